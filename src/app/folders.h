@@ -1,0 +1,13 @@
+// The program's folders on Linux: the root folder holds the settings and the trace log
+// ($XDG_CONFIG_HOME/ondrix, default ~/.config/ondrix, unless "/ROOT:" names another); temporary
+// files go to a folder of the program's own under $TMPDIR (default /tmp).
+#pragma once
+#include <string>
+
+const std::string& RootFolder();
+void SetRootFolder(const std::string& folder);
+// root folder + "/" + name
+std::string MakeRootPath(const std::string& name);
+const std::string& TempFolder();
+// Creates the temporary folder when it does not exist yet; false when it cannot be made.
+bool EnsureTempFolder();

@@ -1,0 +1,30 @@
+// The ondrix program: a batch run ("ondrix @file") needs no display; "--version" prints the version.
+#include "support/program_info.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+void PrintUsage(std::FILE* out)
+{
+    std::fprintf(out,
+                 "usage: ondrix --version\n"
+                 "       ondrix --help\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 2 && (std::strcmp(argv[1], "--version") == 0 || std::strcmp(argv[1], "-v") == 0)) {
+        std::printf("%s\n", ProgramNameAndVersion());
+        return 0;
+    }
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        PrintUsage(stdout);
+        return 0;
+    }
+    PrintUsage(stderr);
+    return 2;
+}

@@ -1,0 +1,44 @@
+// Status codes: 0 is success; every other value is the id of the message text that describes the
+// failure (see message_table). Callers pass a status on unchanged or hand it to the message routine.
+#pragma once
+
+constexpr int kStatusOk = 0;
+constexpr int kStatusMissingFileName = 264;          // "Missing file name."
+constexpr int kStatusPathGroup = 10960;              // a path names a path group or holds '<'
+constexpr int kStatusOutOfMemory = 15002;            // "%EInsufficient memory."
+constexpr int kStatusFloatingPointText = 15003;      // "%EFloating point '%s'."
+constexpr int kStatusEndOfInput = 15007;             // end of input / short read
+constexpr int kStatusBadStringLength = 15009;        // negative length of a stored string
+constexpr int kStatusBadFileName = 15010;            // wildcards or reserved characters in a file name
+constexpr int kStatusWriteFailedNegative = 15022;
+constexpr int kStatusWriteFailedMinusOne = 15023;
+constexpr int kStatusEmptyFileName = 15038;
+constexpr int kStatusAlreadyReported = 15055;        // failed and already shown; never shown again
+constexpr int kStatusStoppedByUser = 15056;          // Esc
+constexpr int kStatusTextStoredAside = 15060;        // the failure's text waits in the run or math slot
+constexpr int kStatusTextAndCodeStored = 15061;      // text and code wait in the math-error slot
+constexpr int kStatusFloatingPointPending = 15071;   // only inside a math-error slot
+constexpr int kStatusFpMathError = 15099;
+constexpr int kStatusFpInvalid = 15100;
+constexpr int kStatusFpDenormal = 15101;
+constexpr int kStatusFpZeroDivide = 15102;
+constexpr int kStatusFpOverflow = 15103;
+constexpr int kStatusFpUnderflow = 15104;
+constexpr int kStatusFpInexact = 15105;
+constexpr int kStatusFpUnemulated = 15106;
+constexpr int kStatusFpNegSqrt = 15107;
+constexpr int kStatusFpStackOverflow = 15108;
+constexpr int kStatusFpStackUnderflow = 15109;
+constexpr int kStatusFpUnknown = 15111;              // also an unexpected exception inside a device load
+constexpr int kStatusFpMultipleFaults = 15112;
+constexpr int kStatusAccessViolation = 15159;
+constexpr int kStatusCLibraryBase = 15950;           // 15950 + errno: the C library's text for errno
+constexpr int kStatusFileNotFound = kStatusCLibraryBase + 2;   // 15952 (ENOENT)
+constexpr int kStatusAccessDenied = kStatusCLibraryBase + 13;  // 15963 (EACCES)
+constexpr int kStatusOpenFailedNoErrno = 15974;
+constexpr int kStatusWriteFailed = 15978;
+
+// SPICE dialect ids (also message ids of the dialect names).
+constexpr int kDialectFirst = 19601;
+constexpr int kDialectPSpice = 19602;
+constexpr int kDialectNone = 19607;
