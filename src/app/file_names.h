@@ -1,0 +1,16 @@
+// Parts of file paths. Both '/' and '\\' separate folders, since paths read from circuit and library
+// files may be written either way.
+#pragma once
+#include <string>
+#include <string_view>
+
+// The file name without its folder and without its extension ("a/b/x.cir" gives "x"). A name that
+// only begins with '.' has no extension (".config" stays ".config").
+std::string GetFileBaseName(std::string_view path);
+
+// The folder of the path with its trailing separator ("a/b/x.cir" gives "a/b/"); empty when the path
+// names no folder.
+std::string GetFileFolder(std::string_view path);
+
+// The path as this system's file calls take it: every '\\' becomes '/'.
+std::string NativePath(std::string_view path);

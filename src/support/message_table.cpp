@@ -1,0 +1,97 @@
+#include "support/message_table.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+// Rows in ascending id order; the order is checked at compile time below.
+constexpr MessageRow kMessageTable[] = {
+    // Button captions of the message dialog.
+    {1, "&OK"},
+    {2, "&Cancel"},
+    {3, "&Abort"},
+    {4, "&Retry"},
+    {5, "&Ignore"},
+    {6, "&Yes"},
+    {7, "&No"},
+    {9, "&Help..."},
+    // Caption words of the two severities.
+    {kMsgErrorCaption, "Error"},
+    {kMsgWarningCaption, "Warning"},
+    {32, "Yes to &All"},
+    {33, "No to All"},
+    {34, "&Syntax..."},
+    {35, "Continue"},
+    {36, "Change..."},
+    {264, "Missing file name."},
+    {5262, "%EAt least one pin name must be specified for the bus."},
+    {5355, "%EThis File is not a recognizable format."},
+    // Expansion lists; the argument is the expanded text.
+    {5500, "%EA list value is missing after a comma in the expansion list. E.g: '[A,]'\n%s"},
+    {5501, "%EA comma or colon may be missing in the expansion list. E.g: '[A B]'\n%s"},
+    {5502, "%EThe ending bracket ']' is missing in the expansion list. E.g: '[A,B'\n%s"},
+    {10960, "%EThe user path name '%s' does not exist."},
+    {13510, "%EThat file name is already in use.\n%s."},
+    // Display names of the analysis kinds 0 to 9.
+    {13960, "Transient"},
+    {13961, "AC"},
+    {13962, "DC"},
+    {13963, "Harmonic Distortion"},
+    {13964, "Intermodulation Distortion"},
+    {13965, "Stability"},
+    {13966, "Dynamic AC"},
+    {13967, "Dynamic DC"},
+    {13968, "Transfer Function"},
+    {13969, "DC OP Worst Case"},
+    {15002, "%EInsufficient memory."},
+    {15003, "%EFloating point '%s'."},
+    {15007, "%EError in loading file %s."},
+    {15009, "%EBad format in loading file '%s'."},
+    {15010, "%EInvalid File name. '%s'"},
+    {15022, "%EFile not found '%s'."},
+    {15023, "%ECannot access '%s'."},
+    {15038, "%EMust specify filename."},
+    // Floating-point failures.
+    {15099, "%EFloating point 'math error'"},
+    {15100, "%EFloating point 'invalid operation'"},
+    {15101, "%EFloating point 'denormal'"},
+    {15102, "%EFloating point 'division by zero'"},
+    {15103, "%EFloating point 'overflow'"},
+    {15104, "%EFloating point 'underflow'"},
+    {15105, "%EFloating point 'inexact'"},
+    {15106, "%EFloating point 'unemulated'"},
+    {15107, "%EFloating point 'neg sqrt()'"},
+    {15108, "%EFloating point 'stack overflow'"},
+    {15109, "%EFloating point 'stack underflow'"},
+    {15111, "%EFloating point Unknown error"},
+    {15112, "%EFloating point 'Multiple Faults'"},
+    {15159, "%EMemory Access Violation."},
+    // 15950 + errno: the C library's own texts (message_text.h), not rows of this table.
+    // Names of the SPICE dialects.
+    {19601, "SPICE2G"},
+    {19602, "PSPICE"},
+    {19603, "SPICE3"},
+    {19604, "HSPICE"},
+    {19605, "ONDXSPICE"},
+    {19606, "AMBIGUOUS"},
+};
+
+constexpr bool IdsAscendUnique()
+{
+    for (size_t i = 1; i < std::size(kMessageTable); ++i)
+        if (kMessageTable[i - 1].id >= kMessageTable[i].id)
+            return false;
+    return true;
+}
+static_assert(IdsAscendUnique(), "message ids must ascend and be unique");
+
+} // namespace
+
+const char* FindMessageText(int id)
+{
+    const auto* end = std::end(kMessageTable);
+    const auto* row = std::lower_bound(std::begin(kMessageTable), end, id,
+                                       [](const MessageRow& r, int key) { return r.id < key; });
+    return row != end && row->id == id ? row->text : nullptr;
+}

@@ -1,0 +1,30 @@
+#include "support/res_string.h"
+
+#include "support/message_table.h"
+
+#include <cstring>
+
+int GetResStringRaw(char* buffer, int size, int id)
+{
+    if (!buffer || size <= 0)
+        return 0;
+    const char* text = FindMessageText(id);
+    if (!text) {
+        buffer[0] = 0;
+        return 0;
+    }
+    size_t n = std::strlen(text);
+    if (n > static_cast<size_t>(size - 1))
+        n = static_cast<size_t>(size - 1);
+    std::memcpy(buffer, text, n);
+    buffer[n] = 0;
+    return static_cast<int>(n);
+}
+
+int GetResString(char* buffer, int size, int id)
+{
+    const int n = GetResStringRaw(buffer, size, id);
+    if (n >= 2 && buffer[0] == '%' && (buffer[1] == 'E' || buffer[1] == 'W'))
+        buffer[0] = '#';
+    return n;
+}
