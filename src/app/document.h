@@ -1,0 +1,52 @@
+// The document base: what every open document has (its place in the open-documents list and its
+// undo history), and the list of open documents.
+#pragma once
+#include "support/link_list.h"
+#include "support/virtual_object.h"
+
+#include <cstdint>
+
+// Value word of every undo record.
+constexpr intptr_t kUndoRecordValue = 41;
+
+class CDoc : public CVirtualObject {
+public:
+    CDoc() = default;
+    CDoc(const CDoc&) = delete;
+    CDoc& operator=(const CDoc&) = delete;
+    // A document destroyed while still open leaves the open-documents list first.
+    ~CDoc() override;
+
+    // Deletes every undo record and clears the current-record marker.
+    void ClearUndo();
+    // Gives memory back for the allocator: an undo history of more than two records keeps only its
+    // first record, a shorter one is cleared.
+    void TrimUndoForMemory();
+
+    CDoc* docNext = nullptr;   // open-documents list links
+    CDoc* docPrev = nullptr;
+    CLinkList undoList;        // undo records, oldest first
+    CLinkNode* currentUndo = nullptr;
+};
+
+// A list of documents linked through their own docNext/docPrev fields; it does not own them.
+class CDocList {
+public:
+    CDoc* head = nullptr;
+    CDoc* tail = nullptr;
+    int32_t count = 0;
+    int32_t insertMode = 2;   // 1: Add links at the front; other values: at the back
+
+    constexpr CDocList() = default;
+    void Init();
+    // Null does nothing.
+    void Add(CDoc* doc);
+    // The document that followed doc, or null when doc is null or not in the list. Clears its links.
+    CDoc* Remove(CDoc* doc);
+};
+
+// Every open document.
+extern CDocList OpenDocuments;
+
+// The allocator's give-back step: trims the undo history of every open document, from the head.
+void GiveBackUndoMemory();

@@ -1,0 +1,72 @@
+// The analysis-document base as the support code sees it: its place in the list of its circuit's
+// analysis documents, its view, and the operations the list calls on every document. The window
+// work derives the real documents and views from these.
+#pragma once
+#include "app/document.h"
+
+#include <cstdint>
+
+class CANDoc;
+
+// Set in an analysis document's flag word when its plot data is cleared on request (CallFlagged).
+constexpr uint32_t kAnalysisClearsPlotData = 0x400;
+
+class CANView {
+public:
+    explicit CANView(CANDoc* doc = nullptr) : document(doc) {}
+    virtual ~CANView() = default;
+
+    // Takes the view's document out of the open-documents list and closes the view's frame; the
+    // status of the main frame's refresh.
+    virtual int CloseDocumentView();
+    // Whether the window is the active child window, or not wholly covered by it.
+    virtual bool IsUncovered();
+    // Invalidates the window without erasing and updates it at once.
+    virtual void Repaint();
+
+    CANDoc* document;
+};
+
+class CANDoc : public CDoc {
+public:
+    CANDoc() = default;
+
+    virtual void OnCloseDocument();
+    // Recomputes the document's data; 0 or a status.
+    virtual int GetDocData();
+    virtual void ClearPlotData();
+
+    CANDoc* anaNext = nullptr;   // links of the circuit's analysis-document list
+    CANDoc* anaPrev = nullptr;
+    CANView* view = nullptr;     // null when the document has no view
+    uint32_t analysisFlags = 0;
+    uint32_t lastRepaintTick = 0;
+    bool repainted = false;      // whether lastRepaintTick holds a repaint yet
+};
+
+// The analysis documents of one circuit, linked through their anaNext/anaPrev fields; it does not
+// own them.
+class CAnalysisDocList {
+public:
+    CANDoc* head = nullptr;
+    CANDoc* tail = nullptr;
+    int32_t count = 0;
+    int32_t insertMode = 2;   // 1: Add links at the front; other values: at the back
+
+    void Add(CANDoc* doc);
+    // The document that followed doc, or null when doc is null or not in the list. Clears its links.
+    CANDoc* Remove(CANDoc* doc);
+    // Unlinks the head document and calls its OnCloseDocument until the list is empty.
+    void DestroyAll();
+    // Closes the view of every document that has one.
+    void CloseViews();
+    // Clears the plot data of every document that has a view and the kAnalysisClearsPlotData flag.
+    void CallFlagged();
+    // Recomputes and repaints the views (only the uncovered ones when asked); a view is repainted at
+    // most once per 100 ms unless forced. The last non-zero data status, else the pending math error.
+    int RepaintViews(bool uncoveredOnly, bool force);
+};
+
+// Where RepaintViews takes the calling thread's pending math error from (and clears it). The default
+// reads the math-error slot's code; the floating-point guard installs its own reading.
+extern int (*PendingMathError)();

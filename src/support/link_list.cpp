@@ -1,0 +1,189 @@
+#include "support/link_list.h"
+
+#include "support/allocation.h"
+
+void CLinkList::Init()
+{
+    head = nullptr;
+    tail = nullptr;
+    nodeSize = 0;
+    count = 0;
+    insertMode = 2;
+    destructor = nullptr;
+}
+
+void CLinkList::LinkFront(CLinkNode* node)
+{
+    node->next = head;
+    node->prev = nullptr;
+    if (head)
+        head->prev = node;
+    else
+        tail = node;
+    head = node;
+    ++count;
+}
+
+void CLinkList::LinkBack(CLinkNode* node)
+{
+    node->prev = tail;
+    node->next = nullptr;
+    if (tail)
+        tail->next = node;
+    else
+        head = node;
+    tail = node;
+    ++count;
+}
+
+void CLinkList::ListAddItem(CLinkNode* node)
+{
+    if (!node)
+        return;
+    if (insertMode == 1)
+        LinkFront(node);
+    else
+        LinkBack(node);
+}
+
+void CLinkList::AddTail(CLinkNode* node)
+{
+    if (node)
+        LinkBack(node);
+}
+
+CLinkNode* CLinkList::NewNode(intptr_t value)
+{
+    // A node always has room for its links, whatever size the owner set.
+    const size_t size = nodeSize > static_cast<int32_t>(sizeof(CLinkNode)) ? static_cast<size_t>(nodeSize)
+                                                                            : sizeof(CLinkNode);
+    auto* node = static_cast<CLinkNode*>(MyCalloc(size));
+    if (node)
+        node->value = value;
+    return node;
+}
+
+CLinkNode* CLinkList::AddNew(intptr_t value)
+{
+    CLinkNode* node = NewNode(value);
+    ListAddItem(node);
+    return node;
+}
+
+void CLinkList::InsertAfter(CLinkNode* position, CLinkNode* node)
+{
+    if (!node)
+        return;
+    if (!position) {
+        LinkBack(node);
+        return;
+    }
+    node->prev = position;
+    node->next = position->next;
+    if (position->next)
+        position->next->prev = node;
+    else
+        tail = node;
+    position->next = node;
+    ++count;
+}
+
+void CLinkList::InsertBefore(CLinkNode* position, CLinkNode* node)
+{
+    if (!node)
+        return;
+    if (!position) {
+        LinkFront(node);
+        return;
+    }
+    node->next = position;
+    node->prev = position->prev;
+    if (position->prev)
+        position->prev->next = node;
+    else
+        head = node;
+    position->prev = node;
+    ++count;
+}
+
+CLinkNode* CLinkList::Unlink(CLinkNode* node)
+{
+    if (!node)
+        return nullptr;
+    CLinkNode* next = node->next;
+    if (node->prev)
+        node->prev->next = next;
+    else
+        head = next;
+    if (next)
+        next->prev = node->prev;
+    else
+        tail = node->prev;
+    node->next = nullptr;
+    node->prev = nullptr;
+    --count;
+    return next;
+}
+
+void CLinkList::Destroy(CLinkNode* node)
+{
+    if (destructor)
+        destructor(node);
+    node->value = -1;
+    MyFree(node);
+}
+
+CLinkNode* CLinkList::Delete(CLinkNode* node)
+{
+    if (!node)
+        return nullptr;
+    CLinkNode* next = node->next;
+    // Unlink keeps the count until the block is gone, as the callback may read it.
+    if (node->prev)
+        node->prev->next = next;
+    else
+        head = next;
+    if (next)
+        next->prev = node->prev;
+    else
+        tail = node->prev;
+    Destroy(node);
+    --count;
+    return next;
+}
+
+void CLinkList::DeleteFrom(CLinkNode* node)
+{
+    if (!node)
+        return;
+    tail = node->prev;
+    if (tail)
+        tail->next = nullptr;
+    else
+        head = nullptr;
+    while (node) {
+        CLinkNode* next = node->next;
+        Destroy(node);
+        --count;
+        node = next;
+    }
+}
+
+void CLinkList::RemoveAll()
+{
+    CLinkNode* node = head;
+    while (node) {
+        CLinkNode* next = node->next;
+        head = next;
+        if (next)
+            next->prev = nullptr;
+        else
+            tail = nullptr;
+        Destroy(node);
+        --count;
+        node = next;
+    }
+    head = nullptr;
+    tail = nullptr;
+    count = 0;
+}

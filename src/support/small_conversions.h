@@ -1,0 +1,16 @@
+// Small number conversions: grouped integer texts, rounding and a logarithm safe at zero.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// The value's decimal text with a ',' between groups of three digits ("1,234,567", "-1,234"; a minus
+// sign is never followed by a comma), cut at n - 1 characters and never ending in a comma.
+char* IntToStrGrouped(char* dst, size_t n, int value);
+char* UIntToStrGrouped(char* dst, size_t n, unsigned value);
+char* UInt64ToStrGrouped(char* dst, size_t n, uint64_t value);
+
+// Halves away from zero; values beyond the int range give its nearest end, NaN gives 0.
+int round_to_int(double x);
+// log10(|x|), and -50 for 0.
+double safe_log10(double x);
+void SwapDouble(double* a, double* b);

@@ -1,0 +1,107 @@
+#include "app/document.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+std::vector<CDoc*> Forward(const CDocList& list)
+{
+    std::vector<CDoc*> docs;
+    const CDoc* prev = nullptr;
+    for (CDoc* d = list.head; d; d = d->docNext) {
+        EXPECT_EQ(d->docPrev, prev);
+        docs.push_back(d);
+        prev = d;
+    }
+    EXPECT_EQ(list.tail, prev);
+    EXPECT_EQ(list.count, static_cast<int32_t>(docs.size()));
+    return docs;
+}
+
+using Docs = std::vector<CDoc*>;
+
+void AddUndoRecords(CDoc& doc, int records)
+{
+    for (int i = 0; i < records; ++i)
+        doc.undoList.AddNew(kUndoRecordValue);
+}
+
+} // namespace
+
+TEST(DocList, AddFollowsTheInsertionModeAndRemoveFindsFirst)
+{
+    CDoc a, b, c, stranger;
+    CDocList list;
+    list.Init();
+    list.Add(&a);
+    list.Add(&b);
+    list.insertMode = 1;
+    list.Add(&c);
+    list.Add(nullptr);
+    EXPECT_EQ(Forward(list), (Docs{&c, &a, &b}));
+
+    EXPECT_EQ(list.Remove(&stranger), nullptr);
+    EXPECT_EQ(list.Remove(nullptr), nullptr);
+    EXPECT_EQ(Forward(list), (Docs{&c, &a, &b}));
+
+    EXPECT_EQ(list.Remove(&a), &b);
+    EXPECT_EQ(a.docNext, nullptr);
+    EXPECT_EQ(a.docPrev, nullptr);
+    EXPECT_EQ(list.Remove(&b), nullptr);
+    EXPECT_EQ(Forward(list), (Docs{&c}));
+    EXPECT_EQ(list.Remove(&c), nullptr);
+    EXPECT_EQ(Forward(list), Docs{});
+}
+
+TEST(DocList, AClosedDocumentLeavesTheOpenDocuments)
+{
+    CDoc kept;
+    OpenDocuments.Add(&kept);
+    {
+        auto closing = std::make_unique<CDoc>();
+        OpenDocuments.Add(closing.get());
+        EXPECT_EQ(OpenDocuments.count, 2);
+    }
+    EXPECT_EQ(Forward(OpenDocuments), (Docs{&kept}));
+    OpenDocuments.Remove(&kept);
+}
+
+TEST(Document, UndoTrimForMemory)
+{
+    const struct {
+        int records;
+        int kept;
+    } cases[] = {{5, 1}, {3, 1}, {2, 0}, {1, 0}, {0, 0}};
+    for (const auto& c : cases) {
+        CDoc doc;
+        AddUndoRecords(doc, c.records);
+        CLinkNode* first = doc.undoList.head;
+        doc.currentUndo = doc.undoList.tail;
+        doc.TrimUndoForMemory();
+        EXPECT_EQ(doc.undoList.count, c.kept) << c.records;
+        if (c.kept) {
+            EXPECT_EQ(doc.undoList.head, first);
+            EXPECT_EQ(doc.undoList.tail, first);
+            EXPECT_EQ(first->next, nullptr);
+            EXPECT_EQ(doc.currentUndo, first);  // never left naming a deleted record
+        } else {
+            EXPECT_EQ(doc.undoList.head, nullptr);
+            EXPECT_EQ(doc.currentUndo, nullptr);
+        }
+    }
+}
+
+TEST(Document, GiveBackWalksOnlyTheOpenDocuments)
+{
+    CDoc open, closed;
+    AddUndoRecords(open, 4);
+    AddUndoRecords(closed, 4);
+    OpenDocuments.Add(&open);
+    GiveBackUndoMemory();
+    EXPECT_EQ(open.undoList.count, 1);
+    EXPECT_EQ(closed.undoList.count, 4);
+    OpenDocuments.Remove(&open);
+}
