@@ -1,5 +1,7 @@
 #include "app/document.h"
 
+#include "support/allocation.h"
+
 CDocList OpenDocuments;
 
 CDoc::~CDoc()
@@ -36,6 +38,7 @@ void CDocList::Init()
 
 void CDocList::Add(CDoc* doc)
 {
+    MemoryGiveBackHook = &GiveBackUndoMemory;
     if (!doc)
         return;
     if (insertMode == 1) {

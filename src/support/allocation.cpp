@@ -1,6 +1,5 @@
 #include "support/allocation.h"
 
-#include "app/document.h"
 #include "support/status_codes.h"
 #include "support/verbose_log.h"
 
@@ -32,13 +31,15 @@ void GiveBackOnce()
     if (g_givingBack)
         return;
     g_givingBack = true;
-    GiveBackUndoMemory();
+    if (MemoryGiveBackHook)
+        MemoryGiveBackHook();
     g_givingBack = false;
 }
 
 } // namespace
 
 bool (*AllocationFailureInjector)(size_t n) = nullptr;
+void (*MemoryGiveBackHook)() = nullptr;
 void (*ReportStatusHook)(int status, const char* codes) = nullptr;
 const double Sqrt2 = 1.41421356237309504880;
 

@@ -128,6 +128,10 @@ extern const double Sqrt2;
 // then (and when null) nothing is shown.
 extern void (*ReportStatusHook)(int status, const char* codes);
 
+// Gives memory back before an allocation is retried (the open documents trim their undo histories).
+// Installed by the document list when the first document opens; null while none can have opened.
+extern void (*MemoryGiveBackHook)();
+
 // Test seam: when set, each run-time allocation made by the checked allocator and the program's byte
 // buffers asks it first, and a true answer makes that allocation fail. Null in the program.
 extern bool (*AllocationFailureInjector)(size_t n);

@@ -128,7 +128,7 @@ void CTokenTable::Free()
     for (uint32_t i = 0; i < count; ++i)
         delete[] slots[i].text;
     // The slot array comes from the checked allocator, whose blocks are plain heap blocks.
-    std::free(slots);
+    MyFree(slots);
     slots = nullptr;
     count = 0;
 }
