@@ -1,5 +1,7 @@
 #include "support/small_conversions.h"
 
+#include "support/number_text.h"
+
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -70,4 +72,13 @@ double safe_log10(double x)
 void SwapDouble(double* a, double* b)
 {
     std::swap(*a, *b);
+}
+
+char* format_value_short(char* dst, size_t n, double value)
+{
+    FormatValue(dst, n, value, 2, 0, 2066);
+    const size_t len = std::strlen(dst);
+    if (len > 0 && dst[len - 1] == ' ')
+        dst[len - 1] = 0;
+    return dst;
 }

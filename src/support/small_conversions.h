@@ -14,3 +14,6 @@ int round_to_int(double x);
 // log10(|x|), and -50 for 0.
 double safe_log10(double x);
 void SwapDouble(double* a, double* b);
+
+// A value in engineering notation with two decimals, as short labels show it, without a trailing blank.
+char* format_value_short(char* dst, size_t n, double value);

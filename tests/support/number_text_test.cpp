@@ -1,4 +1,5 @@
 #include "support/number_text.h"
+#include "support/small_conversions.h"
 
 #include "support/owned_string.h"
 
@@ -450,4 +451,17 @@ TEST(NumberText, ByteCountTexts)
     FormatSize64(&text, 5ull << 30);
     EXPECT_STREQ(text, "5.00 GB");
     str_free(&text);
+}
+
+TEST(FormatValueShort, TwoDecimalsWithoutTrailingBlank)
+{
+    struct Case {
+        double value;
+        const char* expected;
+    };
+    const Case cases[] = {{4700.0, "4.7K"}, {1.0, "1"}, {0.00123, "1.23m"}, {2.2e-12, "2.2p"}};
+    for (const Case& c : cases) {
+        char buffer[32];
+        EXPECT_STREQ(format_value_short(buffer, sizeof buffer, c.value), c.expected) << c.value;
+    }
 }
