@@ -27,10 +27,17 @@ CComplex Plus(const CComplex& a, const CComplex& b)
     return {a.re + b.re, a.im + b.im};
 }
 
+CComplex Minus(const CComplex& a, const CComplex& b)
+{
+    return {a.re - b.re, a.im - b.im};
+}
+
 CComplex Square(const CComplex& z)
 {
     return {z.re * z.re - z.im * z.im, 2.0 * z.re * z.im};
 }
+
+constexpr CComplex kOne{1.0, 0.0};
 
 // magnitude * (cos angle, sin angle); real when the angle is within 1e-50 of 0.
 CComplex Rotated(double magnitude, double angle)
@@ -190,7 +197,7 @@ CComplex CComplex::Asin() const
 {
     // -i ln(iz + sqrt(1 - z^2))
     const CComplex z2 = Square(*this);
-    const CComplex root = ComplexSqrtClean({1.0 - z2.re, -z2.im});
+    const CComplex root = ComplexSqrtClean(Minus(kOne, z2));
     const CComplex log = ComplexLnClean(Plus({-im, re}, root));
     return {log.im, -log.re};
 }
@@ -199,7 +206,7 @@ CComplex CComplex::Acos() const
 {
     // -i ln(z + i sqrt(1 - z^2))
     const CComplex z2 = Square(*this);
-    const CComplex root = ComplexSqrtClean({1.0 - z2.re, -z2.im});
+    const CComplex root = ComplexSqrtClean(Minus(kOne, z2));
     const CComplex log = ComplexLnClean(Plus(*this, {-root.im, root.re}));
     return Cleaned({log.im, -log.re});
 }
@@ -266,7 +273,7 @@ CComplex CComplex::Asinh() const
 {
     // ln(z + sqrt(z^2 + 1))
     const CComplex z2 = Square(*this);
-    const CComplex root = ComplexSqrtClean({z2.re + 1.0, z2.im});
+    const CComplex root = ComplexSqrtClean(Plus(z2, kOne));
     return Cleaned(ComplexLnClean(Plus(*this, root)));
 }
 
@@ -274,7 +281,7 @@ CComplex CComplex::Acosh() const
 {
     // ln(z + sqrt(z^2 - 1)), folded onto the principal branch
     const CComplex z2 = Square(*this);
-    const CComplex root = ComplexSqrtClean({z2.re - 1.0, z2.im});
+    const CComplex root = ComplexSqrtClean(Minus(z2, kOne));
     const CComplex log = ComplexLnClean(Plus(*this, root));
     const double angle = im < 0 ? -std::fabs(log.im) : std::fabs(log.im);
     return Cleaned({std::fabs(log.re), angle});
