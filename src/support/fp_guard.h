@@ -4,7 +4,7 @@
 // the IEEE flags of <cfenv> are cleared when the outermost guard opens, and the routines test them at
 // the points where a trap would have stopped the work (after a device family's load, after an
 // evaluation) with CheckFPFaults, which turns a raised zero-divide, overflow or invalid-operation flag
-// into a CMathErrorStr. A math-library routine called through MathCall1/MathCall2 is checked the same
+// into a CMathErrorStr (gradual underflow is no fault). A math-library routine called through MathCall1/MathCall2 is checked the same
 // way right after the call; inside a guard its error becomes a CMathErrorStr with the routine's name,
 // arguments and error kind (MathErrorHook). Outside every guard the arithmetic keeps its IEEE results
 // (infinities, NaN) and nothing is thrown. No signal handler is involved: a real access violation is
