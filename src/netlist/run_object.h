@@ -1,0 +1,24 @@
+// The run object: one simulation run of a circuit. Only what the floating-point guard needs exists yet.
+#pragma once
+#include "support/fp_guard.h"
+
+#include <span>
+#include <thread>
+
+class CThread {
+public:
+    CMathErrorContext mathErrorContext;  // the run's own guard state; names the thread that computes it
+    int slotIndex = 0;                   // run slot of the circuit document (0 = main run); selects the math-error slot
+};
+
+// Number of run slots of a circuit document: twice the logical processors.
+int RunSlotCount();
+
+// The run slots of the circuit document in analysis, set by the analysis while it runs (empty: none).
+void SetRunsInAnalysis(std::span<CThread* const> runs);
+// The first run in analysis whose math-error context names the thread; null when none.
+CThread* FindRunOfThread(std::thread::id thread);
+
+// The context under which the calling thread computes: the global one on the user-interface thread,
+// else the context of its run in analysis; null when there is none.
+CMathErrorContext* GetCurrentMathErrorContext();
