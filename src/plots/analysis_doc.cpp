@@ -9,19 +9,7 @@ namespace {
 
 constexpr uint32_t kRepaintIntervalMs = 100;
 
-int TakeMathErrorSlotCode()
-{
-    CMathErrorSlot* slot = GetMathErrorSlot();
-    if (!slot)
-        return 0;
-    const int code = slot->mathCode;
-    slot->mathCode = 0;
-    return code;
-}
-
 } // namespace
-
-int (*PendingMathError)() = TakeMathErrorSlotCode;
 
 int CANView::CloseDocumentView()
 {
@@ -138,5 +126,5 @@ int CAnalysisDocList::RepaintViews(bool uncoveredOnly, bool force)
     }
     if (result != 0)
         return result;
-    return PendingMathError ? PendingMathError() : 0;
+    return math_geterror(nullptr);
 }

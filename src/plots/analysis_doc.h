@@ -67,6 +67,3 @@ public:
     int RepaintViews(bool uncoveredOnly, bool force);
 };
 
-// Where RepaintViews takes the calling thread's pending math error from (and clears it). The default
-// reads the math-error slot's code; the floating-point guard installs its own reading.
-extern int (*PendingMathError)();

@@ -1,5 +1,7 @@
 #include "support/fp_guard.h"
 
+#include "support/res_string.h"
+
 #include "netlist/run_object.h"
 #include "support/math_error.h"
 #include "support/status_codes.h"
@@ -22,30 +24,6 @@ StatusTextSource g_statusTextSource = nullptr;
 
 // The longest text a translated fault or a library error carries.
 constexpr size_t kFaultTextMax = 99;
-
-struct StatusText {
-    int status;
-    const char* text;
-};
-
-// The texts of the floating-point and memory statuses.
-constexpr StatusText kStatusTexts[] = {
-    {kStatusFloatingPointText, "%EFloating point '%s'."},
-    {kStatusFpMathError, "%EFloating point 'math error'"},
-    {kStatusFpInvalid, "%EFloating point 'invalid operation'"},
-    {kStatusFpDenormal, "%EFloating point 'denormal'"},
-    {kStatusFpZeroDivide, "%EFloating point 'division by zero'"},
-    {kStatusFpOverflow, "%EFloating point 'overflow'"},
-    {kStatusFpUnderflow, "%EFloating point 'underflow'"},
-    {kStatusFpInexact, "%EFloating point 'inexact'"},
-    {kStatusFpUnemulated, "%EFloating point 'unemulated'"},
-    {kStatusFpNegSqrt, "%EFloating point 'neg sqrt()'"},
-    {kStatusFpStackOverflow, "%EFloating point 'stack overflow'"},
-    {kStatusFpStackUnderflow, "%EFloating point 'stack underflow'"},
-    {kStatusFpUnknown, "%EFloating point Unknown error"},
-    {kStatusFpMultipleFaults, "%EFloating point 'Multiple Faults'"},
-    {kStatusAccessViolation, "%EMemory Access Violation."},
-};
 
 // Error kinds of the math library, by MathErrorKind.
 constexpr const char* kKindTexts[] = {
@@ -287,13 +265,7 @@ double MathCall2(const char* name, double (*routine)(double, double), double x, 
 
 std::string MathStatusText(int status)
 {
-    for (const StatusText& entry : kStatusTexts) {
-        if (entry.status != status)
-            continue;
-        std::string text(entry.text, std::min(std::strlen(entry.text), kFaultTextMax));
-        if (text.size() >= 2 && text[0] == '%' && (text[1] == 'E' || text[1] == 'W'))
-            text[0] = '#';
-        return text;
-    }
-    return {};
+    char buffer[kFaultTextMax + 1];
+    const int length = GetResString(buffer, sizeof buffer, status);
+    return std::string(buffer, static_cast<size_t>(length));
 }
