@@ -701,8 +701,11 @@ void CSectionFile::WriteField(CFieldDesc& row)
         const uint16_t word = *static_cast<const uint16_t*>(f);
         std::string names;
         for (const NameValue& flag : kOutputFlags)
-            if (word & flag.value)
-                names += (names.empty() ? "" : ",") + std::string(flag.name);
+            if (word & flag.value) {
+                if (!names.empty())
+                    names += ',';
+                names += flag.name;
+            }
         WriteKey(key, names.c_str(), 0);
         break;
     }

@@ -53,7 +53,6 @@ constexpr int kStatusStringTooLong = 15011;
 // Proposed text: "%EThe protected file '%s' cannot be read."
 constexpr int kStatusProtectedFile = 15012;
 constexpr int kStatusInvalidArgument = kStatusCLibraryBase + 22;  // 15972 (EINVAL)
-constexpr int kStatusTooManyOpenFiles = kStatusOpenFailedNoErrno; // 15974 (EMFILE)
 constexpr int kStatusNoSpace = kStatusWriteFailed;                // 15978 (ENOSPC)
 
 // SPICE dialect ids, continued.

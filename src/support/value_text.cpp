@@ -612,8 +612,10 @@ int CSectionFile::WriteOnOffValues(const char* key, int flag, const double value
     if (!flag && values[0] == 0 && values[1] == 0 && values[2] == 0 && values[3] == 0)
         return status;
     std::string text = flag ? "On" : "Off";
-    for (int i = 0; i < 4; ++i)
-        text += "," + Format17(values[i]);
+    for (int i = 0; i < 4; ++i) {
+        text += ',';
+        text += Format17(values[i]);
+    }
     return WriteKey(key, text.c_str(), 0);
 }
 

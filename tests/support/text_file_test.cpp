@@ -2,6 +2,7 @@
 
 #include "../common/temp_dir.h"
 #include "app/folders.h"
+#include "app/status_pane.h"
 #include "netlist/source_files.h"
 #include "support/status_codes.h"
 #include "support/verbose_log.h"
@@ -72,6 +73,10 @@ TEST(TextFile, MissingFileGivesNoSuchFileAndTheTwoLogLines)
     CTextFile f;
     const std::string missing = dir / "missing.cir";
     const int rc = f.OpenInput(missing.c_str());
+    CTextFile quietFile;
+    quietFile.quiet = 1;
+    EXPECT_EQ(quietFile.OpenInput((dir / "quiet.cir").c_str()), kStatusFileNotFound);
+    EXPECT_EQ(quietFile.quiet, 1);  // survives the reset of the open
     LogLevel = 0;
     SetRootFolder(oldRoot);
 
@@ -81,6 +86,26 @@ TEST(TextFile, MissingFileGivesNoSuchFileAndTheTwoLogLines)
     const std::string log = ReadBytes(dir / "Verbose.Doc");
     EXPECT_NE(log.find(" Open '" + missing + "' for input r.\n"), std::string::npos) << log;
     EXPECT_NE(log.find(" Failed to Open for Input '" + missing + "'.\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("quiet.cir"), std::string::npos) << log;
+}
+
+namespace {
+int g_statusClears = 0;
+}
+
+TEST(TextFile, CloseClearsTheStatusPaneOnlyAfterProgressWasShown)
+{
+    SetClearStatusTextRoutine([] { ++g_statusClears; });
+    std::string out;
+    CTextFile f;
+    f.OpenString(&out);
+    f.Close();
+    EXPECT_EQ(g_statusClears, 0);
+    f.OpenString(&out);
+    f.progressShown = 1;
+    f.Close();
+    EXPECT_EQ(g_statusClears, 1);
+    SetClearStatusTextRoutine(nullptr);
 }
 
 TEST(TextFile, AFolderIsNotAFile)
