@@ -1,0 +1,217 @@
+#include "platform/draw_styles.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b)
+{
+    return r | (g << 8) | (b << 16);
+}
+
+// The 16 basic colours first, then 48 mixtures: red and green in four steps, blue in three.
+std::array<uint32_t, kPaletteSize> MakePalette()
+{
+    std::array<uint32_t, kPaletteSize> p = {
+        Rgb(0, 0, 0),       Rgb(128, 0, 0),   Rgb(0, 128, 0),   Rgb(128, 128, 0),
+        Rgb(0, 0, 128),     Rgb(128, 0, 128), Rgb(0, 128, 128), Rgb(192, 192, 192),
+        Rgb(128, 128, 128), Rgb(255, 0, 0),   Rgb(0, 255, 0),   Rgb(255, 255, 0),
+        Rgb(0, 0, 255),     Rgb(255, 0, 255), Rgb(0, 255, 255), Rgb(255, 255, 255),
+    };
+    const uint32_t rg[] = {0x20, 0x60, 0xA0, 0xE0};
+    const uint32_t bl[] = {0x40, 0x90, 0xE0};
+    int i = kPaletteSmallSize;
+    for (uint32_t r : rg)
+        for (uint32_t g : rg)
+            for (uint32_t b : bl)
+                p[i++] = Rgb(r, g, b);
+    return p;
+}
+
+const std::array<uint32_t, kPaletteSize>& Palette()
+{
+    static const auto palette = MakePalette();
+    return palette;
+}
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+std::vector<std::string>& FaceTable()
+{
+    static std::vector<std::string> faces;
+    return faces;
+}
+
+std::vector<FillPatternEntry>& FillTable()
+{
+    static std::vector<FillPatternEntry> entries;
+    return entries;
+}
+
+const char* const kPenNames[] = {nullptr,  "Dash",  "Dot",      "DashDot",     "DashDotDot",    "DashDotDotDot",
+                                 "Dash6", "Dot6", "DashDot6", "DashDotDot6", "DashDotDotDot6"};
+// What styles 0..10 are written as before version 8.0.
+const int kOldPenStyle[] = {0, 1, 2, 3, 4, 4, 1, 2, 3, 4, 4};
+constexpr uint32_t kVersion8 = 8u << 16;
+
+const char* const kHatchNames[] = {"Horizontal", "Vertical", "F Diagonal", "B Diagonal", "Cross", "Diagonal Cross"};
+
+} // namespace
+
+uint32_t ParseHtmlColor(const char* text)
+{
+    while (*text == ' ' || (*text >= '\t' && *text <= '\r'))
+        ++text;
+    if (*text == '#')
+        ++text;
+    uint32_t rgb = 0;
+    for (int i = 0; i < 6 && HexValue(text[i]) >= 0; ++i)
+        rgb = rgb << 4 | static_cast<uint32_t>(HexValue(text[i]));
+    return Rgb(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF);
+}
+
+void FormatHtmlColor(char* buffer, int size, uint32_t color)
+{
+    std::snprintf(buffer, static_cast<size_t>(size), "#%06X",
+                  (color & 0xFF) << 16 | (color & 0xFF00) | (color >> 16 & 0xFF));
+}
+
+uint32_t PaletteColor(int index)
+{
+    if (index >= 0 && index < kPaletteSize)
+        return Palette()[static_cast<size_t>(index)];
+    const uint32_t u = static_cast<uint32_t>(index);
+    if (index == 74 || index == -1 || u == kColorNone)
+        return kColorNone;
+    if (u == kColorFillPattern || u == kColorDefault)
+        return u;
+    return 0;
+}
+
+uint32_t NearestPaletteIndex(uint32_t color, bool small)
+{
+    if (color == kColorDefault || color == kColorNone)
+        return color;
+    if (color & kFillPatternFlag)
+        return kColorFillPattern;
+    const int count = small ? kPaletteSmallSize : kPaletteSize;
+    const auto& p = Palette();
+    for (int i = 0; i < count; ++i)
+        if (p[static_cast<size_t>(i)] == color)
+            return static_cast<uint32_t>(i);
+    int best = 0;
+    int bestDistance = 1 << 30;
+    for (int i = 0; i < count; ++i) {
+        const uint32_t e = p[static_cast<size_t>(i)];
+        int d = 0;
+        for (int shift = 0; shift < 24; shift += 8)
+            d += std::abs(static_cast<int>(color >> shift & 0xFF) - static_cast<int>(e >> shift & 0xFF));
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = i;
+        }
+    }
+    return static_cast<uint32_t>(best);
+}
+
+int GetFaceIndex(const char* faceName)
+{
+    std::string name(faceName ? faceName : "");
+    if (name.size() > 31)
+        name.resize(31);
+    auto& faces = FaceTable();
+    for (size_t i = 0; i < faces.size(); ++i)
+        if (strcasecmp(faces[i].c_str(), name.c_str()) == 0)
+            return static_cast<int>(i);
+    faces.push_back(name);
+    return static_cast<int>(faces.size() - 1);
+}
+
+const char* GetFaceName(int index)
+{
+    const auto& faces = FaceTable();
+    return index >= 0 && static_cast<size_t>(index) < faces.size() ? faces[static_cast<size_t>(index)].c_str() : "";
+}
+
+const char* PenStyleName(int style, uint32_t version)
+{
+    if (style <= 0 || style > 10)
+        return nullptr;
+    return kPenNames[version >= kVersion8 ? style : kOldPenStyle[style]];
+}
+
+int PenStyleFromName(uint8_t* style, const char* text)
+{
+    if (strcasecmp(text, "Solid") == 0) {
+        *style = 0;
+        return 1;
+    }
+    for (int i = 1; i <= 10; ++i) {
+        const bool match = i <= 4 ? strcasecmp(text, kPenNames[i]) == 0 : std::strcmp(text, kPenNames[i]) == 0;
+        if (match) {
+            *style = static_cast<uint8_t>(i);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+uint8_t PenStyleOf(const char* text)
+{
+    uint8_t style = 0;
+    PenStyleFromName(&style, text);
+    return style;
+}
+
+const char* HatchName(int hatch)
+{
+    return hatch >= 0 && hatch <= 5 ? kHatchNames[hatch] : nullptr;
+}
+
+int HatchFromName(uint8_t* hatch, const char* text)
+{
+    for (int i = 0; i <= 5; ++i)
+        if (strcasecmp(text, kHatchNames[i]) == 0) {
+            *hatch = static_cast<uint8_t>(i);
+            return 1;
+        }
+    return 0;
+}
+
+int RegisterFillPattern(const FillPatternEntry& entry)
+{
+    auto& table = FillTable();
+    for (size_t i = 0; i < table.size(); ++i)
+        if (table[i] == entry)
+            return static_cast<int>(i);
+    if (table.size() >= 0xFFFFFF)
+        return -1;
+    table.push_back(entry);
+    return static_cast<int>(table.size() - 1);
+}
+
+const FillPatternEntry* GetFillPatternEntry(int index)
+{
+    const auto& table = FillTable();
+    return index >= 0 && static_cast<size_t>(index) < table.size() ? &table[static_cast<size_t>(index)] : nullptr;
+}
+
+int GetFillPatternKind(int index)
+{
+    const FillPatternEntry* e = GetFillPatternEntry(index);
+    return e ? e->kind : 0;
+}

@@ -1,0 +1,154 @@
+// Text streams. Every text file of the program is read or written through CTextFile: a file read line
+// by line, a file or a byte range of it read whole into memory, a text page of an open circuit read
+// in place (so netlisting sees the text in the editor), or a string that collects what is written.
+//
+// A stream keeps the first failure it meets as its status (0 or a message id). Callers run a series
+// of reads or writes and test the status once, normally as the result of Close. Later successful
+// calls never clear it; only the next open does.
+//
+// Files are read as bytes: CR LF and LF both end lines. Streams opened for writing in text mode (a
+// mode without 'b') write each line end as CR LF. A text stream opened with "w" writes to a temporary
+// file in the same folder that replaces the named file only when Close finds the whole write
+// succeeded, so a failed save leaves the old file as it was.
+#pragma once
+#include "support/status_codes.h"
+
+#include <cstdio>
+#include <string>
+
+class CTextPageRun;
+class CTextEditor;
+
+// Path faults, found before the file system is touched: 15038 null or empty; 10960 a '<' (an
+// unresolved path-group prefix such as "<LIBRARY>\x.lib"); 15010 any of * ? " > |. Both '/' and '\\'
+// separate folders.
+int CheckPath(const char* path);
+
+constexpr int kStreamClosed = 0;
+constexpr int kStreamWrite = 1;
+constexpr int kStreamRead = 2;
+
+constexpr int kRangeWholeFile = -999;  // SetPage / OpenSource: read the whole file
+constexpr int kRangeOpenOnly = -2;     // OpenPageOrFile: open, do not position
+
+class CTextFile {
+public:
+    CTextFile();
+    // Closes what is still open without committing it: an unfinished write never replaces a file.
+    virtual ~CTextFile();
+    CTextFile(const CTextFile&) = delete;
+    CTextFile& operator=(const CTextFile&) = delete;
+
+    // Resets every field except the quiet flag. Frees nothing (the open operations close what is
+    // still open before they call it).
+    void Init();
+
+    // Records a failure. The first failure stays: a later call never replaces or clears it.
+    void RecordFailure(int code)
+    {
+        if (status == 0)
+            status = code;
+    }
+
+    // ---- opening ----
+    int OpenRead(const char* path, const char* mode);
+    int OpenInput(const char* path) { return OpenRead(path, "r"); }
+    int OpenWrite(const char* path, const char* mode);
+    int OpenOutput(const char* path) { return OpenWrite(path, "wt+"); }
+    // Everything written is appended to *out (no line-end translation).
+    int OpenString(std::string* out);
+    // Opens the text of a path for reading: from the open circuit that shows it when there is one,
+    // else from the file; then, unless end is kRangeOpenOnly, positions on it with SetPage.
+    int OpenPageOrFile(const char* path, int line, int start, int end, int section, int page);
+    int OpenSource(const char* path, int end) { return OpenPageOrFile(path, 0, 0, end, -1, -1); }
+    int OpenPage(CTextPageRun* pageRun, int section, int page, int line, int start);
+    // Positions reading on a page of the run, or on the byte range start..end (inclusive) of the open
+    // file (kRangeWholeFile: all of it, after which a ";$SpiceType=" last line is taken off).
+    void SetPage(int line, int start, int end, int section, int page);
+    int ReopenPage(int section, int page);
+
+    // ---- reading text ----
+    // One physical line, at most size - 1 characters, line end and trailing white space removed; in
+    // comma mode a ',' also ends the field. 0, kStatusEndOfInput (nothing left; empty buffer) or the
+    // stream status (empty buffer).
+    int ReadTextLine(char* buffer, unsigned size, int commaMode);
+    // The next line that is neither empty nor a ';' comment; the end of input gives 0 and "".
+    int ReadDataLine(char* buffer, int size, int trim);
+    // The next key line: upper-cased key before '=', value after it, white space trimmed.
+    int ReadKeyValue(char* key, int keySize, char* value, int valueSize);
+    int Tell();
+    void Seek(int position);
+    // Reads a whole file into the stream's memory text (CR LF become LF) and closes the file.
+    int LoadWholeFile(const char* path);
+    // The next "key=value" line of the memory text; the value ends at white space. Both empty at the end.
+    int ReadBufferKeyValue(char* key, int keySize, char* value, int valueSize);
+    void ReleaseText();
+
+    // ---- writing text ----
+    int Write(const char* text);
+    int WriteRaw(const char* text);
+    int Printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // Centres the formatted text (at most 1,999 characters) in a line of the given width.
+    void PrintCentered(int width, const char* format, ...) __attribute__((format(printf, 3, 4)));
+
+    // ---- closing ----
+    // Clears the status pane when the progress flag is set, closes the file (committing a save) and
+    // frees the buffers; returns the status, which is the first failure met since the open.
+    int Close();
+    // Closes (and commits) the file only; the C library's close result, 0 when none was open.
+    int CloseStream();
+    void FreeBuffers();
+    // Takes a ";$SpiceType=<name>" last line off an owned memory text of n bytes and sets the dialect.
+    void TakeSpiceTypeTag(int n);
+
+    // ---- fields (the netlist statement reader and the owners use them directly) ----
+    std::FILE* stream = nullptr;
+    int status = 0;
+    void* owner = nullptr;
+    double progressTime = 0;       // seconds on the steady clock, set on every reset
+    int fileLength = 0;
+    int progressShown = 0;         // set by owners that show a loading percentage
+    int mode = kStreamClosed;
+    int update = 0;                // the open mode held '+'
+    int sourceIndex = -1;
+    int ownsText = 0;
+    int lineNumber = 0;
+    int lineNumber2 = 0;           // kept by the netlist statement reader
+    int lineCount = 0;             // lines of the page or memory text, 0 = not counted
+    int statementLine = 0;
+    int statementPos = 0;
+    CTextPageRun* run = nullptr;
+    CTextEditor* editor = nullptr;
+    std::string* outString = nullptr;
+    const char* memText = nullptr; // zero-terminated; freed by the stream when ownsText
+    int memOffset = 0;             // file offset of memText[0]
+    int readPos = 0;
+    int memLength = 0;
+    int section = 0;
+    int page = 0;
+    int wholeLine = 0;             // 0: the blanks after a cut overlong line are skipped
+    int quiet = 0;                 // no log lines; survives resets
+    char* ownedText1 = nullptr;    // owned strings of the netlist statement reader
+    char* ownedText2 = nullptr;
+    int spiceType = kDialectNone;
+
+protected:
+    // Closes what is open and resets the fields, for the open operations.
+    void Reset();
+    // Opens the C stream for a native path; returns errno (0 on success). Write modes of text
+    // streams go through a temporary file when atomic is set.
+    int OpenStream(const char* path, const char* mode, bool atomic);
+    // Writes bytes to the C stream, turning LF into CR LF in text mode; 0 or a status.
+    int PutBytes(const char* data, size_t n);
+    // Closes the C stream; commits or discards a pending save. 0 or a status.
+    int FinishStream(bool commit);
+    // One byte of the current source for the line readers (the memory text when there is one, else
+    // the C stream), EOF at the end; UngetByte puts the last one back.
+    int GetByte();
+    void UngetByte(int c);
+
+    bool textMode_ = false;        // translate LF to CR LF on writing
+    bool lastWasCR_ = false;
+    std::string savePath_;         // the file a pending save replaces
+    std::string tempPath_;         // the temporary file written meanwhile
+};

@@ -1,0 +1,109 @@
+// Text forms of the composite values that the sectioned files store: colours and fills, fonts, line
+// and drawing styles, window placements, rectangles, pairs, on/off switches with four numbers, name
+// lists and named constants; with the small field and key-list parsers they share. Number texts are
+// read in the "C" locale.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/draw_styles.h"
+#include "platform/win_geometry.h"
+
+// ---- numbers at the start of a text (white space skipped; 0 when there is none) ----
+int LeadingInt(const char* text);          // saturates at the int range
+unsigned LeadingUInt(const char* text);    // a '-' wraps as the C library does
+double LeadingDouble(const char* text);
+
+// 1 when the text equals "True", "Yes" or "On" without regard to case.
+int IsTrueText(const char* text);
+int IsYesText(const char* text);
+int IsOnText(const char* text);
+
+// ---- comma fields; the cursor moves past the field and its ',' (which becomes a zero byte) ----
+int NextIntField(char** cursor);
+double NextDoubleField(char** cursor);
+// The field (blanks skipped first, trailing blanks kept); with keepParens a ',' inside parentheses
+// does not end it.
+char* NextCommaField(char** cursor, int keepParens);
+// Takes the next quoted field off the front of text into buffer (empty for an empty or unquoted
+// field); with breaks set, byte 254 becomes CR LF.
+char* NextCsvField(char* buffer, int size, char* text, int breaks);
+// The value of the item with the key in a key list "K1=v1,K2=v2" (keys without case; a value may hold
+// commas inside double quotes, which stay); empty when absent.
+char* GetKeyField(char* out, int outSize, const char* text, const char* key);
+
+// ---- name tables ----
+struct NameValue {
+    const char* name;
+    int value;
+};
+const char* NameOfValue(int value, const NameValue* table, int count, const char* fallback);
+int ValueOfName(const char* name, const NameValue* table, int count, int fallback);
+
+// ---- records bound by the composite field types ----
+// A plot curve's line style.
+struct PlotLineStyle {
+    uint32_t textColor = 0;
+    uint32_t lineColor = 0;
+    int lineWidth = 1;
+    int rainbow = 0;
+    int pointStyle = 3;
+    int curveStyle = 0;
+    uint8_t penPattern = 0;
+    bool operator==(const PlotLineStyle&) const = default;
+};
+
+// The drawing style of a shape or graphic object; the file format leaves the reserved words alone.
+struct DrawStyle {
+    uint32_t reserved1 = 0;
+    uint32_t reserved2 = 0;
+    uint32_t color = kColorNone;
+    uint32_t fillColor = kColorNone;
+    uint8_t penWidth = 1;
+    uint8_t penPattern = 0;
+    uint8_t reserved3 = 0;
+    uint8_t reserved4 = 0;
+    uint8_t fillPattern = kHatchNone;
+    bool operator==(const DrawStyle&) const = default;
+};
+
+// FD_ONOFF_VALUES binds a switch and four numbers kept apart.
+struct OnOffValuesRef {
+    int* flag;
+    double* values;  // four
+};
+
+// What FD_NAME_LIST needs of the name array it binds: its names in order, and refilling it. The
+// name-array container provides it; Add keeps each name once, without regard to case.
+class CNameListAccess {
+public:
+    virtual ~CNameListAccess() = default;
+    virtual int GetNameCount() const = 0;
+    virtual const char* GetNameAt(int index) const = 0;
+    virtual void RemoveAllNames() = 0;
+    virtual int AddName(const char* name) = 0;
+};
+
+// Empties the list, then adds the names of a list of quoted fields until one is empty.
+void SetNameListFromText(CNameListAccess& list, const char* text);
+
+// ---- parsers ----
+uint32_t ParseColor(const char* text);
+uint32_t ParseColorName(const char* text);
+void ParseFontSpec(const char* text, FontSpec* font, int unquoteName);
+void ParseLineSpec(const char* text, PlotLineStyle* style);
+void ParseFillSpec(const char* text, DrawStyle* style);
+void ParseWindowPlacement(const char* text, WinPlacement* placement);
+void ParseRect(WinRect* rect, const char* text);
+void ParseIntPairField(int pair[2], const char* text);
+void ParseOnOffValues(const char* text, int* flag, double values[4]);
+int ParseAlign(const char* text);
+int ParseVAlign(const char* text);
+int ParseAxesKind(const char* text);
+int ParseSlopeUnits(const char* text);
+
+// Plot point and curve styles: 0 "Open Bubbles" .. 3 "Filled Squares"; 0 "Normal" .. 3 "Arrow".
+const char* PointStyleName(int style);
+int PointStyleFromName(const char* text);   // 3 for any other text
+const char* CurveStyleName(int style);
+int CurveStyleFromName(const char* text);   // 0 for any other text
