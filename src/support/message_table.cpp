@@ -49,6 +49,8 @@ constexpr MessageRow kMessageTable[] = {
     {15007, "%EError in loading file %s."},
     {15009, "%EBad format in loading file '%s'."},
     {15010, "%EInvalid File name. '%s'"},
+    {15011, "%EText too long to be stored in file '%s'."},
+    {15012, "%EThe protected file '%s' cannot be read."},
     {15022, "%EFile not found '%s'."},
     {15023, "%ECannot access '%s'."},
     {15038, "%EMust specify filename."},

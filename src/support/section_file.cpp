@@ -332,7 +332,7 @@ void CSectionFile::AssignField(CFieldDesc& row, const char* value)
         break;
     }
     case FD_NAME_LIST:
-        SetNameListFromText(*static_cast<CNameListAccess*>(f), value);
+        SetNameListFromText(*static_cast<CNameArray*>(f), value);
         break;
     case FD_JUSTIFY_ID:
         *static_cast<int*>(f) = ValueOfName(value, kJustify, Count(kJustify), *static_cast<int*>(f));
@@ -674,7 +674,7 @@ void CSectionFile::WriteField(CFieldDesc& row)
         WriteQuoted(key, static_cast<const std::string*>(f)->c_str(), oneLine ? 0 : 1);
         break;
     case FD_NAME_LIST:
-        WriteNameList(key, static_cast<const CNameListAccess*>(f));
+        WriteNameList(key, static_cast<const CNameArray*>(f));
         break;
     case FD_JUSTIFY_ID:
         WriteKey(key, NameOfValue(asInt(), kJustify, Count(kJustify), ""), 0);

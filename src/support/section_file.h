@@ -15,7 +15,7 @@
 #include <string>
 
 class CSectionFile;
-class CNameListAccess;
+class CNameArray;
 struct DrawStyle;
 struct FontSpec;
 struct PlotLineStyle;
@@ -47,7 +47,7 @@ constexpr uint32_t FD_BYTE = 21;            // uint8_t
 constexpr uint32_t FD_ONOFF_VALUES = 22;    // OnOffValuesRef
 constexpr uint32_t FD_QUOTED = 23;          // std::string in double quotes
 constexpr uint32_t FD_MULTILINE = 24;       // std::string, lines separated by CR LF
-constexpr uint32_t FD_NAME_LIST = 25;       // CNameListAccess
+constexpr uint32_t FD_NAME_LIST = 25;       // CNameArray
 constexpr uint32_t FD_JUSTIFY_ID = 26;      // int 1545..1547
 constexpr uint32_t FD_FORMAT_ID = 27;       // int 1543..1544
 constexpr uint32_t FD_FILLSPEC = 28;        // DrawStyle
@@ -154,7 +154,7 @@ public:
     int WriteRect(const char* key, const WinRect* rect);
     int WriteIntPair(const char* key, const int pair[2]);
     int WriteOnOffValues(const char* key, int flag, const double values[4]);
-    int WriteNameList(const char* key, const CNameListAccess* names);
+    int WriteNameList(const char* key, const CNameArray* names);
     int WriteAlign(const char* key, uint8_t align);
     int WriteVAlign(const char* key, uint8_t align);
     int WriteAxesKind(const char* key, int kind);

@@ -47,10 +47,9 @@ constexpr int kDialectNone = 19607;
 constexpr int kStatusUnrecognizedFormat = 5355;      // "%EThis File is not a recognizable format."
 constexpr int kStatusBadFormat = kStatusBadStringLength;  // 15009 "%EBad format in loading file '%s'."
 // A text longer than the 2-byte length of a binary string record can hold (32,767 bytes); nothing of
-// it is written. Proposed text: "%EText too long to be stored in file '%s'."
+// it is written.
 constexpr int kStatusStringTooLong = 15011;
 // A protected (enciphered) text file; the decoder is not available, so its text is not read.
-// Proposed text: "%EThe protected file '%s' cannot be read."
 constexpr int kStatusProtectedFile = 15012;
 constexpr int kStatusInvalidArgument = kStatusCLibraryBase + 22;  // 15972 (EINVAL)
 constexpr int kStatusNoSpace = kStatusWriteFailed;                // 15978 (ENOSPC)

@@ -1,5 +1,7 @@
 #include "support/text_file.h"
 
+#include "support/message_text.h"
+
 #include "app/spice_dialect.h"
 #include "app/status_pane.h"
 #include "app/temp_folder.h"
@@ -26,17 +28,6 @@
 
 namespace {
 
-// 0 gives 0, -1 15023, another negative value 15022, a positive n 15950 + n.
-int ErrnoToCode(int err)
-{
-    if (err == 0)
-        return 0;
-    if (err == -1)
-        return kStatusWriteFailedMinusOne;
-    if (err < 0)
-        return kStatusWriteFailedNegative;
-    return kStatusCLibraryBase + err;
-}
 
 // A failure whose errno may be 0 still records a failure: the fallback code.
 int FailureCode(int err, int fallback)

@@ -11,6 +11,7 @@
 // file in the same folder that replaces the named file only when Close finds the whole write
 // succeeded, so a failed save leaves the old file as it was.
 #pragma once
+#include "support/virtual_object.h"
 #include "support/status_codes.h"
 
 #include <cstdio>
@@ -31,11 +32,11 @@ constexpr int kStreamRead = 2;
 constexpr int kRangeWholeFile = -999;  // SetPage / OpenSource: read the whole file
 constexpr int kRangeOpenOnly = -2;     // OpenPageOrFile: open, do not position
 
-class CTextFile {
+class CTextFile : public CVirtualObject {
 public:
     CTextFile();
     // Closes what is still open without committing it: an unfinished write never replaces a file.
-    virtual ~CTextFile();
+    ~CTextFile() override;
     CTextFile(const CTextFile&) = delete;
     CTextFile& operator=(const CTextFile&) = delete;
 

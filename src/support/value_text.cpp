@@ -232,9 +232,9 @@ int ValueOfName(const char* name, const NameValue* table, int count, int fallbac
     return fallback;
 }
 
-void SetNameListFromText(CNameListAccess& list, const char* text)
+void SetNameListFromText(CNameArray& list, const char* text)
 {
-    list.RemoveAllNames();
+    list.Merge(std::vector<std::string>{});
     std::string rest(text ? text : "");
     char name[200];
     for (;;) {
@@ -242,7 +242,7 @@ void SetNameListFromText(CNameListAccess& list, const char* text)
         rest.resize(std::strlen(rest.c_str()));
         if (!name[0])
             break;
-        list.AddName(name);
+        list.Add(name);
     }
 }
 
@@ -619,15 +619,15 @@ int CSectionFile::WriteOnOffValues(const char* key, int flag, const double value
     return WriteKey(key, text.c_str(), 0);
 }
 
-int CSectionFile::WriteNameList(const char* key, const CNameListAccess* names)
+int CSectionFile::WriteNameList(const char* key, const CNameArray* names)
 {
     std::string text;
-    const int count = names ? names->GetNameCount() : 0;
+    const int count = names ? names->Size() : 0;
     for (int i = 0; i < count; ++i) {
         if (i > 0)
             text += ',';
         text += '"';
-        text += names->GetNameAt(i);
+        text += (*names)[i];
         text += '"';
     }
     return Printf("%s=%s\n", key, text.c_str());

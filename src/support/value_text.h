@@ -3,6 +3,7 @@
 // lists and named constants; with the small field and key-list parsers they share. Number texts are
 // read in the "C" locale.
 #pragma once
+#include "support/name_array.h"
 #include <cstdint>
 #include <string>
 
@@ -73,19 +74,8 @@ struct OnOffValuesRef {
     double* values;  // four
 };
 
-// What FD_NAME_LIST needs of the name array it binds: its names in order, and refilling it. The
-// name-array container provides it; Add keeps each name once, without regard to case.
-class CNameListAccess {
-public:
-    virtual ~CNameListAccess() = default;
-    virtual int GetNameCount() const = 0;
-    virtual const char* GetNameAt(int index) const = 0;
-    virtual void RemoveAllNames() = 0;
-    virtual int AddName(const char* name) = 0;
-};
-
 // Empties the list, then adds the names of a list of quoted fields until one is empty.
-void SetNameListFromText(CNameListAccess& list, const char* text);
+void SetNameListFromText(CNameArray& list, const char* text);
 
 // ---- parsers ----
 uint32_t ParseColor(const char* text);

@@ -17,23 +17,6 @@
 
 namespace {
 
-// A name array that keeps each name once, without regard to case.
-class NameList : public CNameListAccess {
-public:
-    int GetNameCount() const override { return static_cast<int>(names.size()); }
-    const char* GetNameAt(int i) const override { return names[static_cast<size_t>(i)].c_str(); }
-    void RemoveAllNames() override { names.clear(); }
-    int AddName(const char* name) override
-    {
-        for (const auto& n : names)
-            if (strcasecmp(n.c_str(), name) == 0)
-                return 0;
-        names.emplace_back(name);
-        return 1;
-    }
-    std::vector<std::string> names;
-};
-
 struct Pair {
     int a = 0;
     int b = 0;
@@ -84,7 +67,7 @@ struct AllFields {
     OnOffValuesRef onOffRef{&onOffFlag, onOffValues};
     std::string quoted;
     std::string multiline;
-    NameList names;
+    CNameArray names;
     int justify = 0;
     int formatId = 0;
     DrawStyle draw;
