@@ -53,3 +53,13 @@ bool EnsureTempFolder()
     std::filesystem::create_directories(TempFolder(), ec);
     return std::filesystem::is_directory(TempFolder(), ec);
 }
+
+bool EnsureFolderOf(const std::string& path)
+{
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (folder.empty())
+        return true;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    return std::filesystem::is_directory(folder, ec);
+}

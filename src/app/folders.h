@@ -11,3 +11,5 @@ std::string MakeRootPath(const std::string& name);
 const std::string& TempFolder();
 // Creates the temporary folder when it does not exist yet; false when it cannot be made.
 bool EnsureTempFolder();
+// Creates the folder that holds path (and its parents) when missing; false when it cannot be made.
+bool EnsureFolderOf(const std::string& path);

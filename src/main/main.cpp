@@ -1,8 +1,12 @@
 // The ondrix program: a batch run ("ondrix @file") needs no display; "--version" prints the version.
+#include "app/command_line.h"
 #include "support/program_info.h"
+#include "support/verbose_log.h"
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -25,6 +29,9 @@ int main(int argc, char** argv)
         PrintUsage(stdout);
         return 0;
     }
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const std::string commandLine = JoinCommandLine(arguments);
+    VerboseInit(commandLine.c_str());
     PrintUsage(stderr);
     return 2;
 }
