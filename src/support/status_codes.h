@@ -42,3 +42,8 @@ constexpr int kStatusWriteFailed = 15978;
 constexpr int kDialectFirst = 19601;
 constexpr int kDialectPSpice = 19602;
 constexpr int kDialectNone = 19607;
+
+// Expansion lists (bus labels, plot expressions); the message's argument is the expanded text.
+constexpr int kStatusListValueMissing = 5500;      // a comma ends the list
+constexpr int kStatusListSeparatorMissing = 5501;  // an item runs on into something that is no comma
+constexpr int kStatusListBracketMissing = 5502;    // a '[' without its ']'
