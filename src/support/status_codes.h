@@ -60,3 +60,8 @@ constexpr int kDialectSpice3 = 19603;
 constexpr int kDialectHSpice = 19604;
 constexpr int kDialectOndxSpice = 19605;
 constexpr int kDialectAmbiguous = 19606;
+
+// Expansion lists (bus labels, plot expressions); the message's argument is the expanded text.
+constexpr int kStatusListValueMissing = 5500;      // a comma ends the list
+constexpr int kStatusListSeparatorMissing = 5501;  // an item runs on into something that is no comma
+constexpr int kStatusListBracketMissing = 5502;    // a '[' without its ']'

@@ -5,9 +5,9 @@
 #include "platform/screen_info.h"
 #include "support/bounded_text.h"
 #include "support/program_info.h"
-#include "support/text_file.h"
 
 #include <cstdarg>
+#include <cstdio>
 #include <ctime>
 #include <string>
 
@@ -34,7 +34,12 @@ void FormatLocal(char* buffer, size_t size, const char* format)
 
 const char* VerboseLogPath()
 {
-    LogPath() = MakeRootPath("Verbose.Doc");
+    // Rebuilt only when the root folder changed, so that tracing an allocation failure allocates nothing.
+    static std::string root;
+    if (root != RootFolder() || LogPath().empty()) {
+        root = RootFolder();
+        LogPath() = MakeRootPath("Verbose.Doc");
+    }
     return LogPath().c_str();
 }
 
@@ -55,27 +60,26 @@ void VerboseStart()
     if (LogLevel == 0)
         return;
     EnsureFolderOf(VerboseLogPath());
-    CTextFile file;
-    file.quiet = 1;
-    if (file.OpenOutput(VerboseLogPath()) != 0)
+    std::FILE* file = std::fopen(VerboseLogPath(), "w");
+    if (!file)
         return;
     char date[64];
     FormatLocal(date, sizeof date, "%x");
     const ScreenInfo screen = GetScreenInfo();
-    file.Printf("Verbose.Doc\n");
-    file.Printf("Date:%s\n", date);
-    file.Printf("Executable date = %s\n", __DATE__);
-    file.Printf("%s\n", ProgramNameAndVersion());
-    file.Printf("SM_CMONITORS=%d\n", screen.monitors);
-    file.Printf("SM_XVIRTUALSCREEN=%d\n", screen.virtualLeft);
-    file.Printf("SM_YVIRTUALSCREEN=%d\n", screen.virtualTop);
-    file.Printf("SM_CXVIRTUALSCREEN=%d\n", screen.virtualWidth);
-    file.Printf("SM_CYVIRTUALSCREEN=%d\n", screen.virtualHeight);
-    file.Printf("SM_CXSCREEN=%d\n", screen.primaryWidth);
-    file.Printf("SM_CYSCREEN=%d\n", screen.primaryHeight);
-    file.Printf("DPI X=%d\n", screen.dpiX);
-    file.Printf("DPI Y=%d\n", screen.dpiY);
-    file.Close();
+    std::fprintf(file, "Verbose.Doc\n");
+    std::fprintf(file, "Date:%s\n", date);
+    std::fprintf(file, "Executable date = %s\n", __DATE__);
+    std::fprintf(file, "%s\n", ProgramNameAndVersion());
+    std::fprintf(file, "SM_CMONITORS=%d\n", screen.monitors);
+    std::fprintf(file, "SM_XVIRTUALSCREEN=%d\n", screen.virtualLeft);
+    std::fprintf(file, "SM_YVIRTUALSCREEN=%d\n", screen.virtualTop);
+    std::fprintf(file, "SM_CXVIRTUALSCREEN=%d\n", screen.virtualWidth);
+    std::fprintf(file, "SM_CYVIRTUALSCREEN=%d\n", screen.virtualHeight);
+    std::fprintf(file, "SM_CXSCREEN=%d\n", screen.primaryWidth);
+    std::fprintf(file, "SM_CYSCREEN=%d\n", screen.primaryHeight);
+    std::fprintf(file, "DPI X=%d\n", screen.dpiX);
+    std::fprintf(file, "DPI Y=%d\n", screen.dpiY);
+    std::fclose(file);
 }
 
 int VerboseLog(const char* format, ...)
@@ -91,13 +95,11 @@ int VerboseLog(const char* format, ...)
     char stamp[50];
     FormatLocal(stamp, sizeof stamp, "%X");
 
-    CTextFile file;
-    file.quiet = 1;  // opening the log must not itself be logged
-    if (file.OpenWrite(VerboseLogPath(), "a") == 0) {
-        file.Write(stamp);
-        file.Write(" ");
-        file.Write(text);
-        file.Close();
+    // Plain C streams: the log also records allocation failures, so writing it must not need the
+    // checked allocator, and opening it must not log itself.
+    if (std::FILE* file = std::fopen(VerboseLogPath(), "a")) {
+        std::fprintf(file, "%s %s", stamp, text);
+        std::fclose(file);
     }
     return 1;
 }

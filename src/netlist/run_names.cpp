@@ -1,0 +1,97 @@
+#include "netlist/run_names.h"
+
+#include "netlist/run_object.h"
+#include "support/char_class.h"
+#include "support/name_array.h"
+
+#include <cstring>
+
+int CRunNameTables::FindNodeIndex(int number, int kind) const
+{
+    const std::vector<int>& numbers = kind == 0 ? analogNodes : digitalNodes;
+    if (number < 1 || static_cast<size_t>(number) > numbers.size())
+        return -1;
+    const int index = numbers[static_cast<size_t>(number) - 1];
+    return index >= 0 && static_cast<size_t>(index) < nodeTable.size() ? index : -1;
+}
+
+bool CRunNameTables::IsSectionHidden(int section) const
+{
+    return section >= 0 && static_cast<size_t>(section) < sections.size() &&
+           sections[static_cast<size_t>(section)].hidden;
+}
+
+bool CRunNameTables::TakesPartInRun(const CRunElement& element) const
+{
+    if (element.disabled || (element.excludeFlags & kElementExcludedFromRun) || element.generated)
+        return false;
+    if (!element.hasName || element.name.empty() || IsSectionHidden(element.section))
+        return false;
+    if (element.kind == kElementKindCall && element.subKind == kElementSubKindSectionCall) {
+        // A call of a section takes part only while that section is switched in.
+        if (element.calledSection < 0 || static_cast<size_t>(element.calledSection) >= sections.size())
+            return false;
+        const CRunSection& called = sections[static_cast<size_t>(element.calledSection)];
+        return called.active && !called.excluded;
+    }
+    return true;
+}
+
+int CompareNameAt(const char* pattern, const char* candidate)
+{
+    for (size_t i = 0; pattern[i] && pattern[i] != '@'; ++i) {
+        // A candidate that ends here fails too: its terminator maps to no letter of the pattern.
+        if (ToUpperMap(pattern[i]) != ToUpperMap(candidate[i]))
+            return 1;
+    }
+    return 0;
+}
+
+std::string CThread::StripScopePrefix(const std::string& name, int level) const
+{
+    if (level < 0 || static_cast<size_t>(level) >= nameTables.levels.size() || name == "0")
+        return name;
+    const std::string& scope = nameTables.levels[static_cast<size_t>(level)].scopeName;
+    if (scope.empty() || name.size() <= scope.size() + 1 || name[scope.size()] != '.')
+        return name;
+    for (size_t i = 0; i < scope.size(); ++i)
+        if (ToUpperMap(name[i]) != ToUpperMap(scope[i]))
+            return name;
+    return name.substr(scope.size() + 1);
+}
+
+void CThread::CollectMatchingNames(const char* pattern, CNameArray& names) const
+{
+    const size_t length = std::strlen(pattern);
+    if (length == 0 || pattern[length - 1] != '@')
+        return;
+    const CRunNameTables& tables = nameTables;
+
+    if (length < 2 || pattern[length - 2] != '@') {
+        for (const CRunElement& element : tables.elements)
+            if (tables.TakesPartInRun(element) && CompareNameAt(pattern, element.name.c_str()) == 0)
+                names.Add(element.name);
+        return;
+    }
+
+    if (length == 2) {
+        // Every node: analog first, then digital, each by node number, as the user knows them.
+        for (int kind = 0; kind <= 1; ++kind) {
+            const size_t count = kind == 0 ? tables.analogNodes.size() : tables.digitalNodes.size();
+            for (size_t number = 1; number <= count; ++number) {
+                const int index = tables.FindNodeIndex(static_cast<int>(number), kind);
+                if (index < 0)
+                    continue;
+                const CRunNode& node = tables.nodeTable[static_cast<size_t>(index)];
+                if (tables.IsSectionHidden(node.section))
+                    continue;
+                names.Add(StripScopePrefix(node.name, node.level));
+            }
+        }
+        return;
+    }
+
+    for (const CRunNode& node : tables.nodeTable)
+        if (!tables.IsSectionHidden(node.section) && CompareNameAt(pattern, node.name.c_str()) == 0)
+            names.Add(node.name);
+}

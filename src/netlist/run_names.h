@@ -1,0 +1,63 @@
+// The names a run offers to name patterns (R@ for every element whose name begins with R, OUT@@ for
+// every node whose name begins with OUT): its elements in netlist order, its node table with the
+// analog and digital node numbers, its sections and its circuit levels. Only the fields that decide
+// whether a name is listed are kept here; the netlist builds the rest of its records around them.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr uint32_t kElementExcludedFromRun = 0x200;  // bit of CRunElement::excludeFlags
+
+// Element kind and sub-kind of a subcircuit call whose listing depends on the section it calls.
+constexpr int kElementKindCall = 1;
+constexpr int kElementSubKindSectionCall = 4;
+
+struct CRunElement {
+    std::string name;
+    bool hasName = true;
+    bool disabled = false;
+    uint32_t excludeFlags = 0;
+    int section = 0;         // section the element belongs to
+    int kind = 0;
+    int subKind = 0;
+    int calledSection = -1;  // for a section call: the section it calls
+    bool generated = false;  // made by the netlister, not written by the user
+};
+
+struct CRunNode {
+    std::string name;
+    int section = 0;
+    int level = 0;  // circuit level whose scope prefix the name carries
+};
+
+struct CRunSection {
+    bool hidden = false;
+    bool active = true;
+    bool excluded = false;
+};
+
+struct CRunLevel {
+    std::string scopeName;  // empty for the circuit itself
+};
+
+struct CRunNameTables {
+    std::vector<CRunElement> elements;  // netlist order
+    std::vector<CRunNode> nodeTable;
+    // Node number i (from 1) of each kind is entry i - 1: its index in nodeTable, or -1.
+    std::vector<int> analogNodes;
+    std::vector<int> digitalNodes;
+    std::vector<CRunSection> sections;
+    std::vector<CRunLevel> levels;  // indexed by level number
+
+    // Index in nodeTable of node number (from 1) of kind 0 (analog) or 1 (digital); -1 when none.
+    int FindNodeIndex(int number, int kind) const;
+    // A section index outside the table counts as a visible, active section.
+    bool IsSectionHidden(int section) const;
+    // The element is simulated and named, and the user can refer to it.
+    bool TakesPartInRun(const CRunElement& element) const;
+};
+
+// 0 when candidate begins, without regard to case, with the text of pattern before its first '@'
+// (the whole pattern when it has none); non-zero otherwise.
+int CompareNameAt(const char* pattern, const char* candidate);

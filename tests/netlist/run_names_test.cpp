@@ -1,0 +1,121 @@
+#include "netlist/run_names.h"
+
+#include "netlist/run_object.h"
+#include "support/name_array.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+TEST(CompareNameAt, MatchesTheTextBeforeTheFirstAt)
+{
+    const struct {
+        const char* pattern;
+        const char* candidate;
+        bool matches;
+    } cases[] = {
+        {"R@", "R1", true},     {"R@", "r1", true},        {"r@", "R1", true},
+        {"R@", "C1", false},    {"RX@", "R", false},       {"@", "ANY", true},
+        {"OUT@@", "out", true}, {"OUT@@", "OU", false},    {"OUT", "OUTPUT", true},
+        {"A@B", "AX", true},    {"IN@", "OUT", false},     {"@@", "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.pattern) + " " + c.candidate);
+        EXPECT_EQ(CompareNameAt(c.pattern, c.candidate) == 0, c.matches);
+    }
+}
+
+// Sections: 0 visible, 1 hidden, 2 switched off, 3 excluded.
+class RunNamesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CRunNameTables& t = run.nameTables;
+        t.sections = {{}, {.hidden = true}, {.active = false}, {.excluded = true}};
+        t.levels = {{}, {}, {.scopeName = "X1"}};
+    }
+
+    void AddElement(CRunElement element) { run.nameTables.elements.push_back(std::move(element)); }
+
+    int AddNode(std::string name, int section = 0, int level = 1)
+    {
+        run.nameTables.nodeTable.push_back({std::move(name), section, level});
+        return static_cast<int>(run.nameTables.nodeTable.size()) - 1;
+    }
+
+    Names Collect(const char* pattern) const
+    {
+        CNameArray names;
+        run.CollectMatchingNames(pattern, names);
+        return names.names;
+    }
+
+    CThread run;
+};
+
+TEST_F(RunNamesTest, ElementPatternListsOnlyElementsThatTakePartInTheRun)
+{
+    AddElement({.name = "R1"});
+    AddElement({.name = "RDISABLED", .disabled = true});
+    AddElement({.name = "REXCLUDED", .excludeFlags = kElementExcludedFromRun});
+    AddElement({.name = "ROTHERFLAG", .excludeFlags = 0x1});
+    AddElement({.name = "RHIDDEN", .section = 1});
+    AddElement({.name = "RNONAME", .hasName = false});
+    AddElement({.name = "RGENERATED", .generated = true});
+    AddElement({.name = "C1"});
+    AddElement({.name = "RCALLON", .kind = kElementKindCall, .subKind = kElementSubKindSectionCall,
+                .calledSection = 0});
+    AddElement({.name = "RCALLOFF", .kind = kElementKindCall, .subKind = kElementSubKindSectionCall,
+                .calledSection = 2});
+    AddElement({.name = "RCALLEXCLUDED", .kind = kElementKindCall,
+                .subKind = kElementSubKindSectionCall, .calledSection = 3});
+    AddElement({.name = "RPLAINCALL", .kind = kElementKindCall, .calledSection = 2});
+    AddElement({.name = "r2"});
+
+    EXPECT_EQ(Collect("R@"), (Names{"R1", "ROTHERFLAG", "RCALLON", "RPLAINCALL", "r2"}));
+    EXPECT_EQ(Collect("@"), (Names{"R1", "ROTHERFLAG", "C1", "RCALLON", "RPLAINCALL", "r2"}));
+    EXPECT_EQ(Collect("X@"), Names{});
+    EXPECT_EQ(Collect("R"), Names{});  // no pattern
+}
+
+TEST_F(RunNamesTest, NodePatterns)
+{
+    const int out2 = AddNode("OUT2");
+    const int ground = AddNode("0");
+    const int out1 = AddNode("OUT1");
+    const int hidden = AddNode("OUTHIDDEN", 1);
+    const int scoped = AddNode("X1.OUT3", 0, 2);
+    const int digital = AddNode("DOUT");
+    const int unnamed = AddNode("");
+    run.nameTables.analogNodes = {out1, out2, -1, hidden, ground, scoped, unnamed};
+    run.nameTables.digitalNodes = {digital, 99};
+
+    // Every node: analog then digital, by node number, without scope prefix.
+    EXPECT_EQ(Collect("@@"), (Names{"OUT1", "OUT2", "0", "OUT3", "DOUT"}));
+    // A prefix: the node table in its own order, names as they are.
+    EXPECT_EQ(Collect("out@@"), (Names{"OUT2", "OUT1"}));
+    EXPECT_EQ(Collect("X1@@"), (Names{"X1.OUT3"}));
+}
+
+TEST_F(RunNamesTest, StripScopePrefixRemovesOnlyItsOwnLevelsScope)
+{
+    const struct {
+        const char* name;
+        int level;
+        const char* stripped;
+    } cases[] = {
+        {"X1.OUT", 2, "OUT"}, {"x1.OUT", 2, "OUT"}, {"X2.OUT", 2, "X2.OUT"}, {"X1OUT", 2, "X1OUT"},
+        {"X1.", 2, "X1."},    {"0", 2, "0"},        {"X1.OUT", 1, "X1.OUT"}, {"X1.OUT", 9, "X1.OUT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(run.StripScopePrefix(c.name, c.level), c.stripped);
+    }
+}
+
+} // namespace
