@@ -62,7 +62,7 @@ int AddExpandedName(const std::string& name, CNameArray& names)
 
 int AddAll(const CNameArray& from, CNameArray& names)
 {
-    for (const std::string& name : from.names)
+    for (const std::string& name : from.Names())
         if (const int status = AddExpandedName(name, names))
             return status;
     return kStatusOk;
@@ -143,13 +143,13 @@ int ListExpander::BracketItem(const char* text, size_t& position, const std::str
         return kStatusListSeparatorMissing;
 
     if (rest.Size() == 0) {
-        for (const std::string& alternative : alternatives.names)
+        for (const std::string& alternative : alternatives.Names())
             if (const int status = AddOrCollect(word + alternative + suffix, names))
                 return status;
         return kStatusOk;
     }
-    for (const std::string& tail : rest.names)
-        for (const std::string& alternative : alternatives.names)
+    for (const std::string& tail : rest.Names())
+        for (const std::string& alternative : alternatives.Names())
             if (const int status = AddOrCollect(word + alternative + suffix + tail, names))
                 return status;
     return kStatusOk;
@@ -219,7 +219,7 @@ int ListExpander::Brackets(const char* text, CNameArray& names)
     if (const int status = NestedList(std::string(open + 1, groupLength - 2), alternatives))
         return status;
 
-    for (const std::string& alternative : alternatives.names) {
+    for (const std::string& alternative : alternatives.Names()) {
         const std::string formed = prefix + alternative + suffix;
         CNameArray expanded;
         if (const int status = NestedBrackets(formed, expanded))

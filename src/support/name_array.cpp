@@ -1,5 +1,7 @@
 #include "support/name_array.h"
 
+#include "support/char_class.h"
+
 #include <algorithm>
 #include <strings.h>
 
@@ -10,14 +12,20 @@ bool SameName(const std::string& a, const std::string& b)
     return a.size() == b.size() && strcasecmp(a.c_str(), b.c_str()) == 0;
 }
 
+std::string UpperKey(const std::string& name)
+{
+    std::string key = name;
+    for (char& c : key)
+        c = ToUpperMap(c);
+    return key;
+}
+
 } // namespace
 
 int CNameArray::Find(const std::string& name) const
 {
-    for (size_t i = 0; i < names.size(); ++i)
-        if (SameName(names[i], name))
-            return static_cast<int>(i);
-    return -1;
+    const auto found = index_.find(UpperKey(name));
+    return found == index_.end() ? -1 : found->second;
 }
 
 bool CNameArray::Add(const char* name)
@@ -31,14 +39,16 @@ bool CNameArray::Add(const char* name)
     lastName_ = text;
     if (lastIndex_ != -1)
         return false;
-    names.push_back(text);
-    lastIndex_ = static_cast<int>(names.size()) - 1;
+    names_.push_back(text);
+    lastIndex_ = static_cast<int>(names_.size()) - 1;
+    index_.emplace(UpperKey(text), lastIndex_);
     return true;
 }
 
 void CNameArray::Merge(const std::vector<std::string>& other)
 {
-    names.clear();
+    names_.clear();
+    index_.clear();
     lastName_.clear();
     lastIndex_ = -1;
     for (const std::string& name : other)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CNameArray {
@@ -19,14 +20,16 @@ public:
     bool Add(const std::string& name) { return Add(name.c_str()); }
     // Replaces the contents by the names of other, in order, without empty names or duplicates.
     void Merge(const std::vector<std::string>& other);
-    void Merge(const CNameArray& other) { Merge(std::vector<std::string>(other.names)); }
+    void Merge(const CNameArray& other) { Merge(std::vector<std::string>(other.names_)); }
 
-    int Size() const { return static_cast<int>(names.size()); }
-    const std::string& operator[](int i) const { return names[static_cast<size_t>(i)]; }
-
-    std::vector<std::string> names;
+    int Size() const { return static_cast<int>(names_.size()); }
+    const std::string& operator[](int i) const { return names_[static_cast<size_t>(i)]; }
+    const std::vector<std::string>& Names() const { return names_; }
 
 private:
+    std::vector<std::string> names_;
+    // Upper-cased name -> index, so that finding a name costs no walk over the array.
+    std::unordered_map<std::string, int> index_;
     std::string lastName_;
     int lastIndex_ = -1;
 };

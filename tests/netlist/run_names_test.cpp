@@ -52,7 +52,7 @@ protected:
     {
         CNameArray names;
         run.CollectMatchingNames(pattern, names);
-        return names.names;
+        return names.Names();
     }
 
     CThread run;

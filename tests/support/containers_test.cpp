@@ -21,7 +21,7 @@ TEST(NameArray, AddsEachNameOnceWithoutRegardToCase)
     EXPECT_FALSE(names.Add("r1"));   // found by the search
     EXPECT_FALSE(names.Add(""));
     EXPECT_FALSE(names.Add(static_cast<const char*>(nullptr)));
-    EXPECT_EQ(names.names, (Names{"R1", "C1"}));
+    EXPECT_EQ(names.Names(), (Names{"R1", "C1"}));
     EXPECT_EQ(names.Find("c1"), 1);
     EXPECT_EQ(names.Find("C"), -1);
 }
@@ -31,7 +31,7 @@ TEST(NameArray, MergeReplacesTheContentsWithoutEmptyNamesOrDuplicates)
     CNameArray names;
     names.Add("old");
     names.Merge(Names{"A", "", "a", "B", "b", "A"});
-    EXPECT_EQ(names.names, (Names{"A", "B"}));
+    EXPECT_EQ(names.Names(), (Names{"A", "B"}));
     // The cache was reset with the contents: "old" may be added again.
     EXPECT_TRUE(names.Add("old"));
 
@@ -39,9 +39,9 @@ TEST(NameArray, MergeReplacesTheContentsWithoutEmptyNamesOrDuplicates)
     other.Add("X");
     other.Add("y");
     names.Merge(other);
-    EXPECT_EQ(names.names, (Names{"X", "y"}));
+    EXPECT_EQ(names.Names(), (Names{"X", "y"}));
     names.Merge(names);
-    EXPECT_EQ(names.names, (Names{"X", "y"}));
+    EXPECT_EQ(names.Names(), (Names{"X", "y"}));
 }
 
 TEST(NamedBufArray, FindOrAddKeepsOneEntryPerName)

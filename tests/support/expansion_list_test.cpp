@@ -31,12 +31,12 @@ TEST_P(NameListTest, ExpandsWithoutPatterns)
     const ListCase& c = GetParam();
     CNameArray names;
     EXPECT_EQ(ExpandNameList(nullptr, c.text, names, false), c.status);
-    EXPECT_EQ(names.names, c.names);
+    EXPECT_EQ(names.Names(), c.names);
 
     // Without patterns the bracket entry is the same expansion of the whole text.
     CNameArray viaBrackets;
     EXPECT_EQ(ExpandBrackets(nullptr, c.text, viaBrackets, false), c.status);
-    EXPECT_EQ(viaBrackets.names, c.names);
+    EXPECT_EQ(viaBrackets.Names(), c.names);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -127,10 +127,10 @@ TEST(ExpansionLimit, DeepNestingIsRefusedWithoutExhaustingTheStack)
             std::string(static_cast<size_t>(c.depth), '[') + "A" + std::string(static_cast<size_t>(c.depth), ']');
         CNameArray names;
         EXPECT_EQ(ExpandNameList(nullptr, text.c_str(), names, false), c.status);
-        EXPECT_EQ(names.names, c.names);
+        EXPECT_EQ(names.Names(), c.names);
         CNameArray withPatterns;
         EXPECT_EQ(ExpandBrackets(nullptr, text.c_str(), withPatterns, true), c.status);
-        EXPECT_EQ(withPatterns.names, c.names);
+        EXPECT_EQ(withPatterns.Names(), c.names);
     }
 }
 
@@ -179,7 +179,7 @@ TEST_F(PatternTest, ExpandsGroupsInsideAnExpression)
         SCOPED_TRACE(c.text);
         CNameArray names;
         EXPECT_EQ(ExpandBrackets(&run, c.text, names, true), c.status);
-        EXPECT_EQ(names.names, c.names);
+        EXPECT_EQ(names.Names(), c.names);
     }
 }
 
@@ -200,7 +200,7 @@ TEST_F(PatternTest, PatternsInsideListsAndProducts)
         SCOPED_TRACE(c.text);
         CNameArray names;
         EXPECT_EQ(ExpandNameList(&run, c.text, names, c.patterns), c.status);
-        EXPECT_EQ(names.names, c.names);
+        EXPECT_EQ(names.Names(), c.names);
     }
 }
 
@@ -208,7 +208,7 @@ TEST(PatternWithoutRun, AddsNothing)
 {
     CNameArray names;
     EXPECT_EQ(ExpandBrackets(nullptr, "V([R@,X])", names, true), kStatusOk);
-    EXPECT_EQ(names.names, Names{"V(X)"});
+    EXPECT_EQ(names.Names(), Names{"V(X)"});
 }
 
 TEST(FindBracketEnd, CountsNesting)

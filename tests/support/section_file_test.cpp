@@ -208,7 +208,7 @@ struct AllFields {
         onOffValues[3] = 3.0000000000000004;
         quoted = "a \"quoted\" text";
         multiline = "first line\r\n\r\nthird line";
-        names.names = {"R1", "C2", "Out"};
+        names.Merge({"R1", "C2", "Out"});
         justify = 1547;
         formatId = 1544;
         draw = DrawStyle{0, 0, 0x0000FF, 0x00FF00, 3, 2, 0, 0, 4};
@@ -275,7 +275,7 @@ void ExpectEqual(const AllFields& a, const AllFields& b)
         EXPECT_EQ(a.onOffValues[i], b.onOffValues[i]) << i;
     EXPECT_EQ(a.quoted, b.quoted);
     EXPECT_EQ(a.multiline, b.multiline);
-    EXPECT_EQ(a.names.names, b.names.names);
+    EXPECT_EQ(a.names.Names(), b.names.Names());
     EXPECT_EQ(a.justify, b.justify);
     EXPECT_EQ(a.formatId, b.formatId);
     EXPECT_EQ(a.draw, b.draw);
