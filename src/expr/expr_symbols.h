@@ -1,0 +1,77 @@
+// The built-in vocabulary of the expression language: one static table of rows (device and node
+// variables, simulation variables, computed operands, functions, operators, constants) through which
+// the compiler resolves every name and operator, with indexes by operation code and by first letter.
+#pragma once
+#include <cstdint>
+
+class CThread;
+class CANDoc;
+struct CDeviceInstance;
+
+// Where an instance of one device family keeps a quantity (capacitance variables).
+struct ExprFamilyEntry {
+    int32_t source;     // 0: a field of the family's instance record; 1: a named output of the model kit
+    intptr_t field;     // source 0: the field's number; source 1: the output name (const char*)
+    int32_t family;     // the device family (ExprDeviceFamily)
+};
+
+// The device families that family entries name.
+enum ExprDeviceFamily : int32_t {
+    kFamBipolar = 1, kFamMextram, kFamModella, kFamMosModel11, kFamMosModel20, kFamMosModel31,
+    kFamMosModel40, kFamPsp, kFamPspNqs, kFamMosLevel1, kFamMosLevel2, kFamMosLevel3, kFamBsim1,
+    kFamBsim2, kFamBsim3, kFamBsim4, kFamEkv, kFamGaAsFet, kFamJfet, kFamIgbt,
+};
+
+struct ExprSymbol {
+    const char* name;        // as written in expressions; never null (three rows have "")
+    int16_t minArgs;
+    int16_t maxArgs;
+    int16_t tokenClass;      // 1..13 operator precedence (low first), 14 name with arguments, 15 operand
+    int16_t menuGroup;       // Functions submenu, -1 none, 15 simulation-option variables
+    int32_t opcode;          // postfix operation code; 0 for memory variables and constants
+    uint32_t analysisMask;   // bit k: allowed in analysis kind k; 0x400 not inside DER; 0x1000 derivative rows
+    uint32_t kindFlags;
+    uint32_t valueKinds;
+    uint64_t useBits;        // low word first: what the name makes an expression depend on
+    uint32_t deviceMask;     // component kinds that carry a device variable; -1 every kind
+    int32_t location;        // memory variables: which value of the owner
+    double value;            // constants
+    int32_t familyCount;
+    const ExprFamilyEntry* familyEntries;
+    const char* help;
+};
+
+constexpr int kExprSymbolCount = 627;
+constexpr int kExprOpcodeCount = 659;
+
+extern ExprSymbol ExprSymbolTable[kExprSymbolCount];
+extern int32_t ExprOpcodeIndex[kExprOpcodeCount];
+extern unsigned char ExprOperandOpcodes[kExprOpcodeCount];
+extern int32_t ExprFirstLetterIndex[256];
+
+// The captions of the Functions submenus 0..14.
+extern const char* const ExprMenuGroupCaptions[15];
+
+void BuildExprSymbolIndex();
+void BuildExprFirstLetterIndex();
+// Row index of the first row named text (case-insensitive), -1 when none.
+int FindExprSymbol(const char* text);
+int GetExprMinArgs(const char* text);
+// The name of the opcode's row; 120 (unary minus) gives "-"; null when no row has the code.
+const char* GetExprOpcodeName(int opcode);
+int GetExprOpcodeMaxArgs(int opcode);
+uint64_t GetExprOpcodeUseBits(int opcode);
+int ExprOpcodeTakesArgs(int opcode);
+int ExprOpcodeIsOperator(int opcode);
+int IsExprNodeFunction(const char* text);
+int IsExprPinFunction(const char* text);
+// The current analysis kind (-1 none) as the compiler and IsExprNameInAnalysis test it.
+int GetCurrentAnalysisKind();
+void SetCurrentAnalysisKind(int kind);
+int IsExprNameInAnalysis(const char* text);
+int IsExprName(const char* text, int withFunctions, uint32_t mask);
+// Where a memory variable's value lives, null when it has none.
+void* GetExprVariableAddress(int row, CThread* run, CANDoc* document);
+const char* FindExprVariableName(CThread* run, const void* address);
+intptr_t FindExprFamilyField(const CDeviceInstance* device, int row);
+const char* FindExprFamilyOutput(const CDeviceInstance* device, int row);
