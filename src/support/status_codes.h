@@ -42,3 +42,6 @@ constexpr int kStatusWriteFailed = 15978;
 constexpr int kDialectFirst = 19601;
 constexpr int kDialectPSpice = 19602;
 constexpr int kDialectNone = 19607;
+
+// ---- message routine ----
+constexpr int kMsgFileNotFound = 15022;              // "%EFile not found '%s'."
