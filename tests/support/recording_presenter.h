@@ -56,8 +56,13 @@ public:
     // Answers a box; without one the default button is pressed.
     std::function<int(CMessageDlg&)> answer;
 
+    // When set, the modal box cannot be created.
+    bool failCreate = false;
+
     int RunMessageBox(CMessageDlg& box) override
     {
+        if (failCreate)
+            return -1;
         box.OnInitDialog();
         RecordedBox record = Snapshot(box);
         if (answer) {
@@ -313,6 +318,29 @@ public:
     std::vector<std::string> functions;
     std::string generatedText;
     int removals = 0;
+};
+
+class FakeDemo : public CDemoPlayer {
+public:
+    bool IsPlaying() const override { return playing; }
+    void StopWithProblem(const std::string& problemText) override { problems.push_back(problemText); }
+    void RemoveHooks() override { ++hooksRemoved; }
+
+    bool playing = true;
+    std::vector<std::string> problems;
+    int hooksRemoved = 0;
+};
+
+class RecordingWorstCase : public CWorstCaseMessages {
+public:
+    void AddMessage(const char* title, const char* text) override { messages.push_back({title, text}); }
+    std::vector<std::pair<std::string, std::string>> messages;
+};
+
+class RecordingModelCheck : public CModelCheckReport {
+public:
+    void Write(const std::string& text) override { written += text; }
+    std::string written;
 };
 
 class RecordingBatchSink : public CBatchReportSink {
