@@ -34,7 +34,8 @@ public:
 
     // Runs the message dialog modally and returns the id of the pressed button (the dialog's result),
     // or -1 when the dialog could not be created. Once the box's window exists the presenter calls
-    // box.OnInitDialog(), then feeds it the user's buttons and the count-down ticks.
+    // box.OnInitDialog(), then feeds it the user's buttons and the count-down ticks. The window is
+    // owned by the splash window while that is shown, else by box.Parent().
     virtual int RunMessageBox(CMessageDlg& box) = 0;
     // Shows the dialog without waiting; non-zero on success. The caller owns the dialog.
     virtual int OpenModelessBox(CMessageDlg& box) = 0;

@@ -49,6 +49,7 @@
 // returned.
 #pragma once
 #include "circuit/cir_object.h"
+#include "support/message_info.h"
 
 #include <exception>
 
