@@ -11,6 +11,8 @@
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
 
+class CWnd;
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -235,7 +237,7 @@ int GetExceptionText(std::string& out, std::exception_ptr e)
 int CheckFileWritable(void* parent, const char* path)
 {
     if (!path || !*path || GetFileBaseName(path).empty()) {
-        WaitDialog(nullptr, 0, "PE", parent, kStatusMissingFileName);
+        WaitDialog(nullptr, 0, "PE", static_cast<CWnd*>(parent), kStatusMissingFileName);
         return 1;
     }
     std::string folder = NativePath(GetFileFolder(path));
@@ -249,6 +251,6 @@ int CheckFileWritable(void* parent, const char* path)
         id = kStatusAccessDenied;
     if (id == 0)
         return 0;
-    WaitDialog(nullptr, 0, "PE", parent, id, path);
+    WaitDialog(nullptr, 0, "PE", static_cast<CWnd*>(parent), id, path);
     return 1;
 }

@@ -65,3 +65,6 @@ constexpr int kDialectAmbiguous = 19606;
 constexpr int kStatusListValueMissing = 5500;      // a comma ends the list
 constexpr int kStatusListSeparatorMissing = 5501;  // an item runs on into something that is no comma
 constexpr int kStatusListBracketMissing = 5502;    // a '[' without its ']'
+
+// ---- message routine ----
+constexpr int kMsgFileNotFound = 15022;              // "%EFile not found '%s'."

@@ -1,89 +1,564 @@
 #include "support/wait_dialog.h"
 
+#include "analysis/limits_window.h"
+#include "app/demo_player.h"
+#include "app/main_frame.h"
+#include "app/mdi_view.h"
+#include "netlist/current_run.h"
+#include "netlist/message_source.h"
+#include "platform/presenter.h"
+#include "platform/window.h"
+#include "plots/analysis_messages.h"
+#include "results/measure_rec.h"
+#include "support/math_error.h"
+#include "support/message_delivery.h"
+#include "support/message_fp_scope.h"
+#include "support/message_info.h"
 #include "support/message_text.h"
 #include "support/status_codes.h"
+#include "support/verbose_log.h"
 
 #include <cstdarg>
-#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
-WaitDialogHook g_waitDialogHook = nullptr;
+class CMessageDlg;
+
+int InMessageRoutine = 0;
 
 namespace {
 
-// True when the first conversion of a format is %s (flags, width and precision allowed).
-bool FirstDirectiveIsString(const char* format)
+// Longest file name a message shows in full.
+constexpr size_t kShownFileRoom = 50;
+
+// Keeps the in-message-routine flag set for one call; a nested call leaves it as it found it.
+class InMessageRoutineScope {
+public:
+    InMessageRoutineScope() : previous_(InMessageRoutine) { InMessageRoutine = 1; }
+    ~InMessageRoutineScope() { InMessageRoutine = previous_; }
+    InMessageRoutineScope(const InMessageRoutineScope&) = delete;
+    InMessageRoutineScope& operator=(const InMessageRoutineScope&) = delete;
+
+private:
+    int previous_;
+};
+
+// The arguments after the code string, passed on by reference while the letters take theirs.
+struct ArgList {
+    va_list ap;
+};
+
+// What the code letters give beside the fields of the record.
+struct CodeValues {
+    int id = -1;
+    int helpId = -1;
+    bool helpGiven = false;
+    const char* title = nullptr;
+    const char* format = nullptr;
+    int style = 0;
+    bool styleGiven = false;
+    CCirText* gridText = nullptr;
+    const char* statement = nullptr;
+    bool appendLines = false;   // "n"
+    bool attributeDone = false;
+};
+
+bool IsSubCode(char first, char second)
 {
-    for (const char* p = format; (p = std::strchr(p, '%')) != nullptr;) {
-        ++p;
-        if (*p == '%') {
-            ++p;
-            continue;
-        }
-        p += std::strspn(p, "-+ #0123456789.");
-        return *p == 's';
-    }
+    static constexpr const char* kSubCodes[] = {"CT", "ME", "OE", "SZ", "WI"};
+    for (const char* code : kSubCodes)
+        if (first == code[0] && second == code[1])
+            return true;
     return false;
+}
+
+void ReadSubCode(CMessageInfo& info, char first, char second, ArgList& args)
+{
+    switch (first) {
+    case 'C':
+        info.checkBoxCaption = va_arg(args.ap, const char*);
+        break;
+    case 'M':
+        info.AddExprInfo(va_arg(args.ap, CMeasureRec*));
+        break;
+    case 'O': {
+        const char* unexpanded = va_arg(args.ap, const char*);
+        const char* expanded = va_arg(args.ap, const char*);
+        if (unexpanded && info.AddLine("Orignal Text:", unexpanded))
+            info.linesApart = 1;
+        if (expanded && info.AddLine("Expanded Text:", expanded))
+            info.linesApart = 1;
+        break;
+    }
+    case 'S': {
+        const char* text = va_arg(args.ap, const char*);
+        info.text = text ? text : "";
+        break;
+    }
+    case 'W': {
+        const CWnd* window = va_arg(args.ap, CWnd*);
+        if (window && info.HasRoom()) {
+            std::string windowTitle = window->GetWindowText();
+            if (!windowTitle.empty())
+                info.AddOwnedLine("Window:", std::move(windowTitle));
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    (void)second;
+}
+
+void ReadView(CMessageInfo& info, CMDIView* view)
+{
+    info.parent = view;
+    info.view = view;
+    CViewDocument* doc = view ? view->GetViewDocument() : nullptr;
+    if (!doc)
+        return;
+    if (CViewDocument* linked = doc->LinkedDocument()) {
+        info.SetFileName(linked->GetPath().c_str());
+        info.document = linked;
+    } else if (view->ViewKind() >= 1 && view->ViewKind() <= 3) {
+        info.SetFileName(doc->GetPath().c_str());
+        if (doc->DocumentKind() == 1 || doc->DocumentKind() == 2)
+            info.document = doc;
+    }
+}
+
+void ReadFrame(CMessageInfo& info, CFrameWnd* frame)
+{
+    info.parent = frame;
+    if (!frame || frame->FrameKind() < 1 || frame->FrameKind() > 3)
+        return;
+    CMDIView* view = frame->GetActiveView();
+    if (CViewDocument* doc = view ? view->GetViewDocument() : nullptr)
+        info.SetFileName(doc->GetPath().c_str());
+}
+
+void ReadLetter(CMessageInfo& info, CodeValues& values, char letter, ArgList& args)
+{
+    switch (letter) {
+    case 'A':
+        info.parent = GetPresenter().GetActiveWindow();
+        break;
+    case 'B':
+        values.title = va_arg(args.ap, const char*);
+        break;
+    case 'C':
+        info.warnAgain = va_arg(args.ap, int*);
+        break;
+    case 'D':
+        info.parent = GetPresenter().WindowFromHandle(va_arg(args.ap, void*));
+        break;
+    case 'E':
+        values.id = va_arg(args.ap, int);
+        break;
+    case 'F':
+        values.format = va_arg(args.ap, const char*);
+        break;
+    case 'H':
+        values.helpId = va_arg(args.ap, int);
+        values.helpGiven = true;
+        break;
+    case 'K':
+        info.textTarget = va_arg(args.ap, std::string*);
+        break;
+    case 'L':
+        info.level = va_arg(args.ap, int);
+        break;
+    case 'M': {
+        const char* label = va_arg(args.ap, const char*);
+        const char* value = va_arg(args.ap, const char*);
+        if (label && info.AddLine(label, value))
+            info.linesApart = 1;
+        break;
+    }
+    case 'N':
+        info.part = va_arg(args.ap, CCirObject*);
+        if (info.part)
+            info.level = info.part->GetLevel();
+        break;
+    case 'O':
+        info.posX = va_arg(args.ap, int);
+        info.posY = va_arg(args.ap, int);
+        break;
+    case 'P':
+        info.parent = va_arg(args.ap, CWnd*);
+        break;
+    case 'R':
+        info.extraText = va_arg(args.ap, const char*);
+        info.selStart = va_arg(args.ap, int);
+        info.selEnd = va_arg(args.ap, int);
+        break;
+    case 'S':
+        values.style = va_arg(args.ap, int);
+        values.styleGiven = true;
+        break;
+    case 'T':
+        values.gridText = va_arg(args.ap, CCirText*);
+        if (values.gridText) {
+            info.level = values.gridText->level;
+            values.statement = values.gridText->text.c_str();
+        }
+        break;
+    case 'W':
+        info.ApplySource(va_arg(args.ap, CMessageSource*));
+        break;
+    case 'Z':
+        info.SetContext(va_arg(args.ap, CMessageContext*));
+        break;
+    case 'a': {
+        const CCirAttr attr = va_arg(args.ap, CCirAttr);
+        if (!values.attributeDone && info.part) {
+            values.attributeDone = true;
+            if (info.AddOwnedLine("Attribute:", CirAttrKindName(attr) + "=" + info.part->GetAttrValue(attr)))
+                info.linesApart = 1;
+        }
+        break;
+    }
+    case 'd':
+        ReadView(info, va_arg(args.ap, CMDIView*));
+        break;
+    case 'e':
+        info.storeInDocument = va_arg(args.ap, int);
+        break;
+    case 'f':
+        info.SetFileName(va_arg(args.ap, const char*));
+        break;
+    case 'l': {
+        const auto* list = va_arg(args.ap, const std::vector<std::string>*);
+        if (!list)
+            break;
+        for (const std::string& element : *list) {
+            if (!info.HasRoom(3))
+                break;
+            if (info.AddLine(element.c_str(), ""))
+                info.linesApart = 1;
+        }
+        break;
+    }
+    case 'm':
+        if (info.AddLine(va_arg(args.ap, const char*), ""))
+            info.linesApart = 1;
+        break;
+    case 'n':
+        values.appendLines = true;
+        break;
+    case 'o':
+        info.modeless = 1;
+        info.modelessDlg = va_arg(args.ap, CMessageDlg**);
+        break;
+    case 'p':
+        ReadFrame(info, va_arg(args.ap, CFrameWnd*));
+        break;
+    case 'r':
+        info.extraText = va_arg(args.ap, const char*);
+        info.selStart = info.selEnd = 0;
+        break;
+    case 's': {
+        const int severity = va_arg(args.ap, int);
+        if (severity == 'E')
+            info.severityOverride = ErrorCaptionWord();
+        else if (severity == 'W')
+            info.severityOverride = WarningCaptionWord();
+        break;
+    }
+    case 't':
+        values.statement = va_arg(args.ap, const char*);
+        break;
+    case 'w':
+        if (info.suppressible)
+            info.longCountDown = 1;
+        info.suppressible = 1;
+        break;
+    default:
+        break;   // not a code letter: takes no argument
+    }
+}
+
+void ReadCodes(CMessageInfo& info, CodeValues& values, const char* codes, ArgList& args)
+{
+    for (const char* c = codes; c && *c; ++c) {
+        char letter = *c;
+        if (letter == '%') {
+            if (c[1] && c[2] && IsSubCode(c[1], c[2])) {
+                ReadSubCode(info, c[1], c[2], args);
+                c += 2;
+                continue;
+            }
+            // No sub-code: the '%' and the next character are skipped, the one after is a letter.
+            if (!c[1] || !c[2])
+                break;
+            c += 2;
+            letter = *c;
+        }
+        ReadLetter(info, values, letter, args);
+    }
+}
+
+bool IsCLibraryCode(int id)
+{
+    return id > kStatusCLibraryBase && id < kStatusCLibraryBase + kCLibraryMessageCount;
+}
+
+// A long path keeps its start and its file name: "<start>...<separator><name>".
+void ShortenFileName(std::string& path)
+{
+    if (path.size() <= kShownFileRoom)
+        return;
+    const size_t nameStart = path.find_last_of("/\\");
+    const std::string name = nameStart == std::string::npos ? path : path.substr(nameStart + 1);
+    if (name.size() >= kShownFileRoom) {
+        path = name;
+        return;
+    }
+    const std::string head = path.substr(0, kShownFileRoom - name.size());
+    const char separator = nameStart == std::string::npos ? '/' : path[nameStart];
+    path = head.empty() ? name : head + "..." + separator + name;
+}
+
+// Records where the message comes from, for the circuit's error report.
+void RecordOrigin(const CMessageInfo& info, CThread* run, CCirText* gridText)
+{
+    if (info.source) {
+        CThread* owner = run;
+        if (!owner && info.view && (info.view->ViewKind() == 1 || info.view->ViewKind() == 2))
+            if (CViewDocument* doc = info.view->GetViewDocument())
+                owner = doc->GetMainRun();
+        if (CRunMessageSite* site = RunMessageSite(owner))
+            site->SetMessageSource(info.source);
+        return;
+    }
+    CThread* current = GetCurrentRunThread();
+    if (!current)
+        return;
+    CRunMessageSite* site = RunMessageSite(run ? run : current);
+    if (!site)
+        return;
+    const CAnalysisMessageDoc* doc = GetCurrentAnalysisMessageDoc();
+    if (doc && doc->OriginSwitch())
+        site->SetElementMessageSource(nullptr, nullptr);
+    else if (info.part)
+        site->SetElementMessageSource(info.part, nullptr);
+    else
+        site->SetElementMessageSource(nullptr, gridText);
+}
+
+void ComposeAndDeliver(CMessageInfo& info, CThread* run, const char* codes, ArgList& args, int& result)
+{
+    CodeValues values;
+    ReadCodes(info, values, codes, args);
+    if (values.appendLines)
+        info.linesApart = 0;
+
+    if (values.id == 0 || values.id == kStatusAlreadyReported || values.id == kStatusStoppedByUser)
+        return;
+    // Without a main frame there is no count-down preference: the message is shown without one.
+    const CMainFrame* frame = GetMainFrame();
+    if (info.suppressible && frame && frame->countDownSeconds <= 0)
+        return;
+
+    ShortenFileName(info.fileName);
+    if (values.format) {
+        info.text.clear();
+        va_list formatArgs;
+        va_copy(formatArgs, args.ap);
+        AppendFormatV(info.text, values.format, formatArgs);
+        va_end(formatArgs);
+    }
+    va_list buildArgs;
+    va_copy(buildArgs, args.ap);
+    info.Build(values.id, values.gridText, values.statement, values.styleGiven, values.style, buildArgs);
+    va_end(buildArgs);
+
+    if (values.helpGiven)
+        info.helpId = values.helpId;
+    if (info.title.empty())
+        info.title = "Ondrix";
+    if (values.title)
+        info.title = values.title;
+
+    int isWarning = 0;
+    const int divert = info.CheckWarning(&isWarning);
+    if (isWarning && OpenLimitPreparing)
+        return;
+
+    CDemoPlayer* demo = GetDemoPlayer();
+    if (demo && demo->IsPlaying() &&
+        (values.id == kMsgFileNotFound || values.id == kStatusOutOfMemory ||
+         IsCLibraryCode(values.id))) {
+        demo->StopWithProblem(info.text);
+        result = 1;
+    } else {
+        const CMainFrame* mainFrame = GetMainFrame();
+        if (!info.textTarget && !info.storeInDocument && !divert && info.view && mainFrame &&
+            !mainFrame->quietSwitch1 && !mainFrame->quietSwitch2)
+            GetPresenter().BringToFront(info.view);
+        result = DeliverMessage(info, values.gridText);
+    }
+
+    if (!isWarning)
+        RecordOrigin(info, run, values.gridText);
+}
+
+// A fault inside the routine: reported where it can be seen, and the program goes on.
+void ReportMessageFault(const CMessageInfo& info, std::exception_ptr fault)
+{
+    std::string text;
+    GetExceptionText(text, std::move(fault));
+    StripMessagePrefix(text.data(), nullptr);
+    text.resize(std::strlen(text.c_str()));
+    VerboseLog("WaitDialog: %s\n", text.c_str());
+    try {
+        if (IsBatchReportOpen()) {
+            const std::string title = std::string("OX11 ") + ErrorCaptionWord();
+            BatchLogMessage(info.parent, title.c_str(), text.c_str());
+            return;
+        }
+        if (CDemoPlayer* demo = GetDemoPlayer())
+            demo->RemoveHooks();
+        GetPresenter().PlainMessageBox(text.c_str(), "", kStyleExclamationIcon);
+    } catch (...) {
+        // Showing the fault failed as well: the log entry is all that remains.
+    }
+}
+
+int WaitDialogV(CThread* run, int flags, const char* codes, va_list args)
+{
+    MessageFpScope fpScope(run);
+    InMessageRoutineScope inRoutine;
+    CMessageInfo info;
+    info.run = run;
+    info.flags = flags;
+    int result = 0;
+    ArgList list;
+    va_copy(list.ap, args);
+    try {
+        ComposeAndDeliver(info, run, codes, list, result);
+    } catch (...) {
+        ReportMessageFault(info, std::current_exception());
+    }
+    va_end(list.ap);
+    return result;
+}
+
+int WaitDialogList(CThread* run, int flags, const char* codes, ...)
+{
+    va_list args;
+    va_start(args, codes);
+    const int result = WaitDialogV(run, flags, codes, args);
+    va_end(args);
+    return result;
+}
+
+std::string FormatText(const char* format, va_list args)
+{
+    std::string text;
+    AppendFormatV(text, format, args);
+    return text;
+}
+
+CWnd* RunDocumentWindow(CThread* run)
+{
+    CRunMessageSite* site = RunMessageSite(run);
+    return site ? site->DocumentWindow() : nullptr;
 }
 
 } // namespace
 
 int WaitDialog(CThread* run, int flags, const char* codes, ...)
 {
-    WaitDialogCall call;
-    call.codes = codes;
-    bool haveId = false;
-
     va_list args;
     va_start(args, codes);
-    for (const char* c = codes; c && *c; ++c) {
-        if (*c == 'P') {
-            call.parent = va_arg(args, void*);
-        } else if (*c == 'E') {
-            call.id = va_arg(args, int);
-            haveId = true;
-        } else {
-            break;  // letters of the full code language are not read here
-        }
-    }
-    if (!haveId || call.id == 0 || call.id == kStatusAlreadyReported || call.id == kStatusStoppedByUser) {
-        va_end(args);
-        return 0;
-    }
-
-    // A stored text (15060, 15061) is a finished text that may hold a user's words: it is shown as it
-    // is. Every other text comes from the message table and is a format for the arguments.
-    const bool storedText = call.id == kStatusTextStoredAside || call.id == kStatusTextAndCodeStored;
-    char format[1371];
-    call.caption = LoadIdText(format, sizeof format, call.id);
-    if (!format[0]) {
-        std::snprintf(format, sizeof format, "Unknown error %d", call.id);
-        call.caption = ErrorCaption.empty() ? "Error" : ErrorCaption.c_str();
-    }
-    if (storedText) {
-        call.text = format;
-    } else if (FirstDirectiveIsString(format)) {
-        va_list peek;
-        va_copy(peek, args);
-        call.argument = va_arg(peek, const char*);
-        va_end(peek);
-    }
-    if (!storedText) {
-        va_list sizing;
-        va_copy(sizing, args);
-        const int length = std::vsnprintf(nullptr, 0, format, sizing);
-        va_end(sizing);
-        if (length > 0) {
-            call.text.resize(static_cast<size_t>(length) + 1);
-            std::vsnprintf(call.text.data(), call.text.size(), format, args);
-            call.text.resize(static_cast<size_t>(length));
-        }
-    }
+    const int result = WaitDialogV(run, flags, codes, args);
     va_end(args);
+    return result;
+}
 
-    call.title = call.caption ? std::string("OX11 ") + call.caption : std::string("Ondrix");
-    if (g_waitDialogHook)
-        return g_waitDialogHook(call);
-    std::fprintf(stderr, "%s: %s\n", call.title.c_str(), call.text.c_str());
-    return 1;
+int MessagePrintf(CThread* run, int flags, const char* format, ...)
+{
+    if (!format)
+        return 0;
+    va_list args;
+    va_start(args, format);
+    const std::string text = FormatText(format, args);
+    va_end(args);
+    return WaitDialogList(run, flags, "%SZ", text.c_str());
+}
+
+int MessagePrintfPart(CThread* run, int flags, CCirObject* part, const char* format, ...)
+{
+    if (!format)
+        return 0;
+    va_list args;
+    va_start(args, format);
+    const std::string text = FormatText(format, args);
+    va_end(args);
+    return WaitDialogList(run, flags, "N%SZ", part, text.c_str());
+}
+
+int MessagePrintfAt(CThread* run, int flags, CMDIView* view, CCirObject* part, const char* format, ...)
+{
+    if (!format)
+        return 0;
+    va_list args;
+    va_start(args, format);
+    const std::string text = FormatText(format, args);
+    va_end(args);
+    return WaitDialogList(run, flags, "dN%SZ", view, part, text.c_str());
+}
+
+int ReportExprError(CThread* run, int flags, CMeasureRec* record, int id)
+{
+    return WaitDialogList(run, flags, "P%MEE", RunDocumentWindow(run), record, id);
+}
+
+int ReportExprError(CThread* run, int flags, CMeasureRec* record, int id, const char* argument)
+{
+    return WaitDialogList(run, flags, "P%MEE", RunDocumentWindow(run), record, id, argument);
+}
+
+int ReportExprError(CThread* run, int flags, CMeasureRec* record, int id, const char* argument1,
+                    const char* argument2)
+{
+    return WaitDialogList(run, flags, "P%MEE", RunDocumentWindow(run), record, id, argument1, argument2);
+}
+
+int ReportExpansionError(CThread* run, int flags, CMDIView* view, CCirObject* part, CCirAttr attr, int id,
+                         const char* argument1, const char* argument2)
+{
+    const std::string unexpanded = part ? part->GetAttrValue(attr) : "";
+    CRunMessageSite* site = RunMessageSite(run ? run : GetCurrentRunThread());
+    const std::string expanded = site ? site->ExpandAttribute(part, attr) : "";
+    return WaitDialogList(run, flags, "dN%OEE", view, part, unexpanded.c_str(), site ? expanded.c_str() : nullptr,
+                          id, argument1 ? argument1 : "", argument2 ? argument2 : "");
+}
+
+int ReportErrorText(CThread* run, CMDIView* view, const char* text, CCirObject* element)
+{
+    const std::string given = text ? text : "";
+    CRunMessageSite* site = RunMessageSite(run ? run : GetCurrentRunThread());
+    std::string slotText;
+    std::string* target = site ? &site->ErrorText() : &slotText;
+
+    // The text is a finished text: it is copied, never used as a format.
+    if (element)
+        WaitDialogList(run, kMsgNoErrorWindow, "dKN%SZ", view, target, element, given.c_str());
+    else
+        WaitDialogList(run, kMsgNoErrorWindow, "dK%SZ", view, target, given.c_str());
+    if (given.size() >= 2 && given[0] == '#' && (given[1] == 'E' || given[1] == 'W'))
+        target->insert(0, given.substr(0, 2));
+    if (!site)
+        SetMathErrorText(slotText.c_str());
+    return kStatusTextStoredAside;
+}
+
+int ReportException(CThread* run, CMDIView* view, std::exception_ptr exception, CCirObject* element)
+{
+    std::string text;
+    GetExceptionText(text, std::move(exception));
+    return ReportErrorText(run, view, text.c_str(), element);
 }

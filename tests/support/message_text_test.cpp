@@ -8,6 +8,7 @@
 #include "support/res_string.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
+#include "recording_presenter.h"
 
 #include <gtest/gtest.h>
 
@@ -26,22 +27,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// What one shown box carried: its owner, its message id (the help id of the box), caption word,
+// title and text.
 struct RecordedCall {
-    std::string codes;
     void* parent;
     int id;
-    std::string argument;  // "<none>" when the text takes no argument
     std::string caption;   // "<none>" without severity
     std::string title;
     std::string text;
 };
 std::vector<RecordedCall> g_calls;
 
-int Record(const WaitDialogCall& call)
+int Record(CMessageDlg& box)
 {
-    g_calls.push_back({call.codes, call.parent, call.id, call.argument ? call.argument : "<none>",
-                       call.caption ? call.caption : "<none>", call.title, call.text});
-    return 1;
+    const char* caption = GetMessageCaption(box.Title().c_str());
+    g_calls.push_back({box.Parent(), box.HelpId(), caption == box.Title() ? "<none>" : caption, box.Title(),
+                       box.Text()});
+    box.OnButton(box.DefaultButton());
+    return box.Result();
 }
 
 std::string g_runText;
@@ -53,12 +56,14 @@ protected:
     void SetUp() override { Reset(); }
     void TearDown() override { Reset(); }
 
-    static void Reset()
+    testdoubles::MessageEnvironment environment_;
+
+    void Reset()
     {
         ErrorCaption.clear();
         WarningCaption.clear();
         g_calls.clear();
-        g_waitDialogHook = Record;
+        environment_.presenter.answer = Record;
         g_currentRunErrorTextHook = nullptr;
         g_runText.clear();
         CMathErrorSlot* slot = GetMathErrorSlot();
@@ -536,13 +541,11 @@ TEST_F(FileCheckTest, CheckBeforeWritingReportsWhy)
         }
         ASSERT_EQ(g_calls.size(), 1u) << c.path;
         const RecordedCall& call = g_calls[0];
-        EXPECT_EQ(call.codes, "PE");
         EXPECT_EQ(call.parent, &parent);
         EXPECT_EQ(call.id, c.id) << c.path;
         EXPECT_EQ(call.caption, c.caption) << c.path;
         EXPECT_EQ(call.title, c.title) << c.path;
         EXPECT_EQ(call.text, c.text) << c.path;
-        EXPECT_EQ(call.argument, c.id == 264 ? "<none>" : c.path) << c.path;
     }
     EXPECT_EQ(CheckFileWritable(nullptr, nullptr), 1);
     EXPECT_EQ(Content(writable), "V1 1 0 5\n");

@@ -1,0 +1,40 @@
+// Circuit objects as messages read them: a part's level and attribute values, and a grid text (a
+// statement of a text page or a text on the schematic) with its level and source file.
+#pragma once
+#include <string>
+
+// An attribute named by its id (below 256) or by its name. Passed by value, also through the
+// message routine's argument list.
+struct CCirAttr {
+    int id;
+    const char* name;   // used when id is 0
+};
+constexpr CCirAttr CirAttr(int id) { return {id, nullptr}; }
+constexpr CCirAttr CirAttr(const char* name) { return {0, name}; }
+
+constexpr int kAttrPart = 1;        // "PART"
+constexpr int kAttrFile = 4;        // "FILE"
+constexpr int kAttrName = 5;        // "NAME"
+constexpr int kAttrAddedBy = 129;   // the name of the part that added a generated part
+
+// The attribute's name: the kind name of an id, or the given name.
+std::string CirAttrKindName(CCirAttr attr);
+
+class CCirObject {
+public:
+    virtual ~CCirObject() = default;
+    // The loaded circuit level the object belongs to (1: the circuit itself).
+    virtual int GetLevel() const = 0;
+    // Whether the object has an attribute of its own kind (generated parts have none).
+    virtual bool HasOwnKindAttribute() const = 0;
+    // The attribute's value; "" when the attribute or its value is missing.
+    virtual std::string GetAttrValue(CCirAttr attr) const = 0;
+};
+
+class CCirText {
+public:
+    virtual ~CCirText() = default;
+    std::string text;
+    int level = 1;
+    int sourceIndex = -1;   // index in the source-file table, -1 none
+};

@@ -1,0 +1,17 @@
+// Where a message comes from: the record netlist items keep of their origin.
+#pragma once
+
+struct CMessageSource {
+    int kind = 0;           // 1 element, 2 text source, 4 ...: the kinds 1, 2 and 4 carry a level
+    int level = 0;
+    int sourceIndex = -1;   // source-file index, -1 none
+};
+
+// The kinds whose level names the message's circuit level.
+constexpr bool SourceKindHasLevel(int kind) { return kind == 1 || kind == 2 || kind == 4; }
+
+// The name of a source-file index ("" for -1 or an unknown index), read through the source-file
+// table once it is installed.
+using SourceFileNameRoutine = const char* (*)(int index);
+void SetSourceFileNameRoutine(SourceFileNameRoutine routine);
+const char* MessageSourceFileName(int index);

@@ -1,0 +1,71 @@
+#include "support/run_random.h"
+
+#include <chrono>
+#include <climits>
+
+namespace {
+
+// Shared by every run: several runs seeded within one tick must still differ.
+uint32_t g_lastSeedTick = 0;
+int32_t g_repeatCount = 1;
+
+} // namespace
+
+uint32_t TickCount()
+{
+    const auto elapsed = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
+int CRunRandom::RandomInt()
+{
+    if (mode == kRandomNominal)
+        return kRandomMiddle;
+    const uint32_t next = static_cast<uint32_t>(seed) * 214013u + 2531011u;
+    seed = static_cast<int32_t>(next);
+    return static_cast<int>((next >> 16) & 0x7fff);
+}
+
+double CRunRandom::Random()
+{
+    return RandomInt() / static_cast<double>(kRandomMax);
+}
+
+int CRunRandom::SetSeed(int newSeed)
+{
+    const int old = seed;
+    seed = newSeed;
+    return old;
+}
+
+int CRunRandom::SeedRandom(int newSeedValue, int* newSeed)
+{
+    return SeedRandomAt(newSeedValue, newSeed, TickCount());
+}
+
+int CRunRandom::SeedRandomAt(int seedValue, int* newSeed, uint32_t tick)
+{
+    const int old = seed;
+    if (seedValue > 0) {
+        seed = seedValue;
+    } else {
+        uint32_t c;
+        if (tick == g_lastSeedTick) {
+            g_repeatCount = g_repeatCount == INT32_MAX ? INT32_MIN : g_repeatCount + 1;
+            if (g_repeatCount == 0)
+                g_repeatCount = 1;
+            c = ~tick / static_cast<uint32_t>(g_repeatCount);
+        } else {
+            g_repeatCount = 1;
+            c = (tick & 1) ? tick << 16 : tick;
+        }
+        g_lastSeedTick = tick;
+        const int32_t swapped = static_cast<int32_t>((c << 16) | (c >> 16));
+        // The absolute value; the one negative number without a positive counterpart gives the
+        // largest seed instead of staying negative.
+        seed = swapped == INT32_MIN ? INT32_MAX : (swapped < 0 ? -swapped : swapped);
+    }
+    if (newSeed)
+        *newSeed = seed;
+    return old;
+}
