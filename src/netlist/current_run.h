@@ -9,6 +9,7 @@
 
 class CThread;
 class CWnd;
+struct CMathErrorContext;
 struct CMessageSource;
 
 // One loaded circuit level of a run (level 1 is the circuit itself).
@@ -43,6 +44,8 @@ public:
     virtual void SetMessageSource(const CMessageSource* source) {}
     // The same for a part or a grid text (both null: no element).
     virtual void SetElementMessageSource(CCirObject* part, CCirText* gridText) {}
+    // The run's own floating-point guard state (null: the calling thread's context serves).
+    virtual CMathErrorContext* MathErrorContext() { return nullptr; }
     // The part's value of the attribute with the run's symbols substituted, or "" when it has none.
     virtual std::string ExpandAttribute(CCirObject* part, CCirAttr attr) { return {}; }
 };

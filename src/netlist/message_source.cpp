@@ -1,5 +1,7 @@
 #include "netlist/message_source.h"
 
+#include "netlist/source_files.h"
+
 namespace {
 SourceFileNameRoutine g_sourceFileName = nullptr;
 } // namespace
@@ -11,8 +13,8 @@ void SetSourceFileNameRoutine(SourceFileNameRoutine routine)
 
 const char* MessageSourceFileName(int index)
 {
-    if (index < 0 || !g_sourceFileName)
+    if (index < 0)
         return "";
-    const char* name = g_sourceFileName(index);
+    const char* name = g_sourceFileName ? g_sourceFileName(index) : SourceFileName(index);
     return name ? name : "";
 }

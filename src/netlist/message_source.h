@@ -10,8 +10,8 @@ struct CMessageSource {
 // The kinds whose level names the message's circuit level.
 constexpr bool SourceKindHasLevel(int kind) { return kind == 1 || kind == 2 || kind == 4; }
 
-// The name of a source-file index ("" for -1 or an unknown index), read through the source-file
-// table once it is installed.
+// The name of a source-file index ("" for -1 or an unknown index), read from the source-file table
+// (tests may install a routine of their own).
 using SourceFileNameRoutine = const char* (*)(int index);
 void SetSourceFileNameRoutine(SourceFileNameRoutine routine);
 const char* MessageSourceFileName(int index);

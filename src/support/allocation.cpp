@@ -1,6 +1,7 @@
 #include "support/allocation.h"
 
 #include "support/status_codes.h"
+#include "support/wait_dialog.h"
 #include "support/verbose_log.h"
 
 #include <cstdlib>
@@ -40,7 +41,6 @@ void GiveBackOnce()
 
 bool (*AllocationFailureInjector)(size_t n) = nullptr;
 void (*MemoryGiveBackHook)() = nullptr;
-void (*ReportStatusHook)(int status, const char* codes) = nullptr;
 const double Sqrt2 = 1.41421356237309504880;
 
 bool AllocationShouldFail(size_t n)
@@ -150,8 +150,7 @@ double** AllocDenseMatrix(int rows, int columns)
     const size_t headerBytes = sizeof(DenseMatrixHeader) + rowCount * sizeof(double*);
     void* headerBlock = RawMalloc(headerBytes);
     if (!headerBlock) {
-        if (ReportStatusHook)
-            ReportStatusHook(kStatusOutOfMemory, "E");
+        WaitDialog(nullptr, 0, "E", kStatusOutOfMemory);
         return nullptr;
     }
     auto* header = static_cast<DenseMatrixHeader*>(headerBlock);
@@ -166,8 +165,7 @@ double** AllocDenseMatrix(int rows, int columns)
             while (i > 0)
                 std::free(table[--i]);
             std::free(headerBlock);
-            if (ReportStatusHook)
-                ReportStatusHook(kStatusOutOfMemory, "E");
+            WaitDialog(nullptr, 0, "E", kStatusOutOfMemory);
             return nullptr;
         }
     }

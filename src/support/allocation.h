@@ -101,7 +101,7 @@ struct DenseMatrixHeader {
     char** rowNames;
 };
 // Null when a block cannot be had: the rows allocated so far and the header block are freed first,
-// then 15002 is reported through ReportStatusHook with the code string "E".
+// then 15002 is reported through the message routine with the code string "E".
 double** AllocDenseMatrix(int rows, int columns);
 // Frees every row and the header block; null does nothing.
 void FreeDenseMatrix(double** matrix);
@@ -123,10 +123,6 @@ int GrowSize(int n);
 
 // The square root of 2, for distortion and plot code.
 extern const double Sqrt2;
-
-// Where allocation code reports a status to the user. The message routine installs itself here; until
-// then (and when null) nothing is shown.
-extern void (*ReportStatusHook)(int status, const char* codes);
 
 // Gives memory back before an allocation is retried (the open documents trim their undo histories).
 // Installed by the document list when the first document opens; null while none can have opened.

@@ -11,7 +11,7 @@
 #include "plots/analysis_messages.h"
 #include "support/keys_and_sounds.h"
 #include "support/message_dialog.h"
-#include "support/message_fp_scope.h"
+#include "support/fp_guard.h"
 #include "support/message_info.h"
 #include "support/status_codes.h"
 #include "support/verbose_log.h"
@@ -258,7 +258,7 @@ int ShowMessageBox(CMessageInfo& info)
         return created;
     }
 
-    MessageFpScope::ResetUnit();
+    ResetFPU();
     CMessageDlg box(info, frame->countDownSeconds);
     int result = presenter.RunMessageBox(box);
     if (result == -1 && !box.Initialised())

@@ -6,13 +6,14 @@
 #include "app/mdi_view.h"
 #include "netlist/current_run.h"
 #include "netlist/message_source.h"
+#include "netlist/run_object.h"  // GetCurrentMathErrorContext
 #include "platform/presenter.h"
 #include "platform/window.h"
 #include "plots/analysis_messages.h"
 #include "results/measure_rec.h"
+#include "support/fp_guard.h"
 #include "support/math_error.h"
 #include "support/message_delivery.h"
-#include "support/message_fp_scope.h"
 #include "support/message_info.h"
 #include "support/message_text.h"
 #include "support/status_codes.h"
@@ -407,6 +408,12 @@ void ComposeAndDeliver(CMessageInfo& info, CThread* run, const char* codes, ArgL
 // A fault inside the routine: reported where it can be seen, and the program goes on.
 void ReportMessageFault(const CMessageInfo& info, std::exception_ptr fault)
 {
+    try {
+        std::rethrow_exception(fault);
+    } catch (std::exception& e) {
+        TraceException(e, "WaitDialog");
+    } catch (...) {
+    }
     std::string text;
     GetExceptionText(text, std::move(fault));
     StripMessagePrefix(text.data(), nullptr);
@@ -428,7 +435,13 @@ void ReportMessageFault(const CMessageInfo& info, std::exception_ptr fault)
 
 int WaitDialogV(CThread* run, int flags, const char* codes, va_list args)
 {
-    MessageFpScope fpScope(run);
+    // The message's own arithmetic must not disturb the floating-point state of a running analysis.
+    CRunMessageSite* site = RunMessageSite(run);
+    CMathErrorContext* context = site && site->MathErrorContext() ? site->MathErrorContext()
+                                                                  : GetCurrentMathErrorContext();
+    if (!context || context->owningThread == std::thread::id())
+        context = &GlobalMathErrorContext;
+    CFPGuardScope fpScope(context);
     InMessageRoutineScope inRoutine;
     CMessageInfo info;
     info.run = run;

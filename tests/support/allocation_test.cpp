@@ -4,6 +4,8 @@
 #include "support/owned_string.h"
 #include "support/status_codes.h"
 
+#include "recording_presenter.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -237,30 +239,17 @@ TEST_F(OutOfMemoryTest, ExpandStopsAtAShortageAndTellsWhatWasDone)
 
 namespace {
 
-struct ReportedStatus {
-    int status;
-    std::string codes;
-};
-std::vector<ReportedStatus> g_reports;
-
-void RecordReport(int status, const char* codes)
-{
-    g_reports.push_back({status, codes});
-}
-
 } // namespace
 
 TEST_F(OutOfMemoryTest, DenseMatrixFailureFreesItsRowsAndReportsOnce)
 {
-    g_reports.clear();
-    ReportStatusHook = RecordReport;
+    testdoubles::MessageEnvironment messages;
     FailAllocations(3);  // header block and two rows succeed, the third row fails
     EXPECT_EQ(AllocDenseMatrix(3, 4), nullptr);
     StopFailing();
-    ReportStatusHook = nullptr;
-    ASSERT_EQ(g_reports.size(), 1u);
-    EXPECT_EQ(g_reports[0].status, kStatusOutOfMemory);
-    EXPECT_EQ(g_reports[0].codes, "E");
+    ASSERT_EQ(messages.presenter.boxes.size(), 1u);
+    EXPECT_EQ(messages.presenter.boxes[0].title, "OX11 Error");
+    EXPECT_EQ(messages.presenter.boxes[0].text, "Insufficient memory.");
     // The checked allocator's failure path does not run.
     EXPECT_TRUE(LoggedRoutines().empty());
     EXPECT_NE(ReserveBlock(), nullptr);
