@@ -24,11 +24,3 @@ std::string GetFileFolder(std::string_view path)
     return std::string(path.substr(0, NameStart(path)));
 }
 
-std::string NativePath(std::string_view path)
-{
-    std::string native(path);
-    for (char& c : native)
-        if (c == '\\')
-            c = '/';
-    return native;
-}

@@ -1,6 +1,7 @@
 // Parts of file paths. Both '/' and '\\' separate folders, since paths read from circuit and library
 // files may be written either way.
 #pragma once
+#include "platform/path_resolve.h"  // NativePath
 #include <string>
 #include <string_view>
 
@@ -12,5 +13,3 @@ std::string GetFileBaseName(std::string_view path);
 // names no folder.
 std::string GetFileFolder(std::string_view path);
 
-// The path as this system's file calls take it: every '\\' becomes '/'.
-std::string NativePath(std::string_view path);

@@ -8,9 +8,9 @@
 
 namespace fs = std::filesystem;
 
-std::string NativePath(const char* path)
+std::string NativePath(std::string_view path)
 {
-    std::string p(path ? path : "");
+    std::string p(path);
     std::replace(p.begin(), p.end(), '\\', '/');
     return p;
 }
@@ -43,7 +43,7 @@ std::string FindCaseless(const fs::path& folder, const std::string& name)
 
 std::string ResolvePath(const char* path)
 {
-    const std::string native = NativePath(path);
+    const std::string native = NativePath(path ? path : "");
     if (native.empty() || Exists(native))
         return native;
 

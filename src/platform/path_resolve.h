@@ -2,9 +2,10 @@
 // may differ in case from the file on disk.
 #pragma once
 #include <string>
+#include <string_view>
 
 // The path with every '\\' turned into '/'.
-std::string NativePath(const char* path);
+std::string NativePath(std::string_view path);
 
 // The path to open: the native path when it exists as written; otherwise each folder and file name
 // that does not exist with its exact case is looked up without regard to case in its folder (the
