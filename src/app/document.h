@@ -5,6 +5,9 @@
 #include "support/virtual_object.h"
 
 #include <cstdint>
+#include <string>
+
+class CWnd;
 
 // Value word of every undo record.
 constexpr intptr_t kUndoRecordValue = 41;
@@ -22,6 +25,15 @@ public:
     // Gives memory back for the allocator: an undo history of more than two records keeps only its
     // first record, a shorter one is cleared.
     void TrimUndoForMemory();
+
+    // A text document reloads its text from its file into its editor and keeps the file's time; a read
+    // error is reported (15055). Other documents have nothing to reload.
+    virtual bool IsTextDocument() const { return false; }
+    virtual int ReloadFromFile() { return 0; }
+
+    std::string path;          // the document's file; empty while it has none
+    CWnd* window = nullptr;    // its window; null while it has none
+    int64_t fileTime = 0;      // the file's modification time when it was read or saved
 
     CDoc* docNext = nullptr;   // open-documents list links
     CDoc* docPrev = nullptr;

@@ -51,6 +51,7 @@ public:
     // Windows.
     virtual CWnd* GetActiveWindow() { return nullptr; }
     virtual CWnd* GetMainWindow() { return nullptr; }
+    virtual void SetFocus(CWnd* window) {}
     virtual CWnd* WindowFromHandle(void* handle) { return nullptr; }
     virtual void BringToFront(CMDIView* view) {}
     virtual void DisableMainFrame() {}

@@ -1,8 +1,19 @@
 #include "support/file_utils.h"
 
+#include "app/document.h"
 #include "app/file_names.h"
+#include "platform/path_resolve.h"
+#include "platform/presenter.h"
+#include "support/bounded_text.h"
+#include "support/message_text.h"
+#include "support/status_codes.h"
+#include "support/wait_dialog.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <fnmatch.h>
+#include <strings.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -35,4 +46,136 @@ int IsFileWritable(const char* path)
     if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
         return 0;
     return access(file.c_str(), W_OK) == 0 ? 1 : 0;
+}
+
+int64_t FileLength(std::FILE* stream)
+{
+    struct stat st {};
+    if (!stream || fstat(fileno(stream), &st) != 0)
+        return 0;
+    return static_cast<int64_t>(st.st_size);
+}
+
+int64_t FileModTime(const char* path)
+{
+    struct stat st {};
+    if (!path || stat(ResolvePath(path).c_str(), &st) != 0)
+        return 0;
+    return static_cast<int64_t>(st.st_mtime);
+}
+
+int64_t FileTimeOrOpenDoc(const char* path)
+{
+    if (const CDoc* doc = FindOpenDocument(path))
+        return doc->fileTime;
+    return FileModTime(path);
+}
+
+int MakeDir(const char* path)
+{
+    if (!path || mkdir(NativePath(path).c_str(), 0777) != 0)
+        return ErrnoToCode(path ? errno : EINVAL);
+    return 0;
+}
+
+int SetFileMode(int fd, int mode, int* status)
+{
+    if (status)
+        *status = 0;
+    return 0;
+}
+
+int CheckAccess(const char* path, int mode)
+{
+    if (!path)
+        return -1;
+    return access(ResolvePath(path).c_str(), mode == 2 ? W_OK : F_OK) == 0 ? 0 : -1;
+}
+
+void GetTrueFilePath(char* path)
+{
+    if (!path || std::strpbrk(path, "*?"))
+        return;
+    std::error_code ec;
+    const std::filesystem::path resolved = std::filesystem::path(ResolvePath(path));
+    if (!std::filesystem::exists(resolved, ec))
+        return;
+    const std::string full = std::filesystem::absolute(resolved, ec).lexically_normal().string();
+    if (!ec)
+        str_ncpy(path, 260, full.c_str());
+}
+
+int IsForeignFileType(const char* path)
+{
+    static constexpr const char* kForeign[] = {"zip", "rar", "tar", "cur", "xls", "exe",
+                                               "com", "dll", "pdf", "mp3", "mp4"};
+    if (!path)
+        return 0;
+    const std::string name = NativePath(path);
+    const size_t slash = name.rfind('/');
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return 0;
+    const char* extension = name.c_str() + dot + 1;
+    for (const char* kind : kForeign)
+        if (strcasecmp(extension, kind) == 0)
+            return 1;
+    return 0;
+}
+
+const char* CFindFile::FindFirst(const char* pattern)
+{
+    matches_.clear();
+    next_ = 0;
+    name_.clear();
+    if (!pattern)
+        return name_.c_str();
+    const std::string native = NativePath(pattern);
+    const size_t slash = native.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : native.substr(0, slash + 1);
+    const std::string namePattern = slash == std::string::npos ? native : native.substr(slash + 1);
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(ResolvePath(folder.c_str()), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (fnmatch(namePattern.c_str(), name.c_str(), FNM_CASEFOLD | FNM_PERIOD) == 0)
+            matches_.push_back(name);
+    }
+    std::sort(matches_.begin(), matches_.end());
+    FindNext(nullptr);
+    return name_.c_str();
+}
+
+void CFindFile::FindNext(char* buffer)
+{
+    name_ = next_ < matches_.size() ? matches_[next_++] : std::string();
+    if (buffer)
+        str_ncpy(buffer, 260, name_.c_str());
+}
+
+CDoc* FindOpenDocument(const char* path)
+{
+    if (!path)
+        return nullptr;
+    const std::string wanted = NativePath(path);
+    for (CDoc* doc = OpenDocuments.head; doc; doc = doc->docNext)
+        if (doc->window && !doc->path.empty() && strcasecmp(NativePath(doc->path).c_str(), wanted.c_str()) == 0)
+            return doc;
+    return nullptr;
+}
+
+int CheckFileNameInUse(CWnd* parent, CWnd* window, const char* path)
+{
+    const CDoc* doc = FindOpenDocument(path);
+    if (!doc || doc->window == window)
+        return 0;
+    CWnd* active = GetPresenter().GetActiveWindow();
+    WaitDialog(nullptr, 0, "PE", parent, kStatusFileNameInUse, path);
+    GetPresenter().SetFocus(active);
+    return kStatusAlreadyReported;
+}
+
+void ReloadOpenTextDocument(const char* path)
+{
+    if (CDoc* doc = FindOpenDocument(path); doc && doc->IsTextDocument())
+        doc->ReloadFromFile();
 }

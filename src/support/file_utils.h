@@ -1,7 +1,61 @@
-// Small file-system services.
+// Small file-system services, and the lookups of open documents by path: a file that is open in a
+// window is the open document (streams read its text from memory, saving under another open
+// document's name is refused, a changed text document can be reloaded).
 #pragma once
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
 
+class CDoc;
+class CWnd;
+
+// Length in bytes of an open file.
+int64_t FileLength(std::FILE* stream);
+// Modification time of the file in seconds, 0 when its status cannot be read.
+int64_t FileModTime(const char* path);
+// The file time the open document of that path keeps, else FileModTime.
+int64_t FileTimeOrOpenDoc(const char* path);
 // 1 when the file may be written: its folder is writable and the file either does not exist yet or
 // opens for writing and carries a write permission. The test opens an existing file without
 // truncating or creating anything, so its content stays as it is. Else 0.
 int IsFileWritable(const char* path);
+// 0, or 15950 + errno when the folder cannot be created.
+int MakeDir(const char* path);
+// Files are always read and written as bytes here, so there is no translation mode to set: returns 0
+// and clears *status.
+int SetFileMode(int fd, int mode, int* status);
+// 0 when the path may be accessed in the mode (0 existence, 2 writing), else -1.
+int CheckAccess(const char* path, int mode);
+// For a path without wildcards that names an existing file (in any letter case), the path becomes the
+// full path as the file system spells it; otherwise it is left unchanged. The buffer holds 260 bytes.
+void GetTrueFilePath(char* path);
+// 1 when the extension is one of the kinds that are never text (zip, rar, tar, cur, xls, exe, com,
+// dll, pdf, mp3, mp4; any case), else 0.
+int IsForeignFileType(const char* path);
+
+// A search for the files whose names match a pattern ("folder/R*.cir"); the name part may hold '*'
+// and '?' and matches without regard to case, as file names of circuits are written on any system.
+class CFindFile {
+public:
+    // The first matching name (without folder), "" when nothing matches.
+    const char* FindFirst(const char* pattern);
+    // Copies the next name into buffer (at most 259 characters); "" when the search is done.
+    void FindNext(char* buffer);
+    const char* Name() const { return name_.c_str(); }
+
+private:
+    std::vector<std::string> matches_;
+    size_t next_ = 0;
+    std::string name_;
+};
+
+// The open document (one with a window and a file) whose path equals path ignoring case; null for a
+// null path or when there is none. The first in the open-documents list wins.
+CDoc* FindOpenDocument(const char* path);
+// 0, or 15055 after showing message 13510 over parent when another open document (not the one of
+// window) has the path; the focus goes back to the window that was active.
+int CheckFileNameInUse(CWnd* parent, CWnd* window, const char* path);
+// Reloads the open document of the path from its file when it is a text document.
+void ReloadOpenTextDocument(const char* path);

@@ -68,3 +68,6 @@ constexpr int kStatusListBracketMissing = 5502;    // a '[' without its ']'
 
 // ---- message routine ----
 constexpr int kMsgFileNotFound = 15022;              // "%EFile not found '%s'."
+
+// ---- file utilities ----
+constexpr int kStatusFileNameInUse = 13510;          // "%EThat file name is already in use.\n%s."

@@ -102,6 +102,7 @@ public:
     bool IsErrorBarVisible() override { return errorBarVisible; }
     bool ErrorBarHasText() override { return errorBarHasText; }
     CWnd* GetActiveWindow() override { return activeWindow; }
+    void SetFocus(CWnd* window) override { focused = window; }
     CWnd* GetMainWindow() override { return mainWindow; }
     CWnd* WindowFromHandle(void* handle) override
     {
@@ -151,6 +152,7 @@ public:
     bool errorBarVisible = false;
     bool errorBarHasText = false;
     CWnd* activeWindow = nullptr;
+    CWnd* focused = nullptr;
     CWnd* mainWindow = nullptr;
 
 private:
