@@ -2,6 +2,8 @@
 // variables, simulation variables, computed operands, functions, operators, constants) through which
 // the compiler resolves every name and operator, with indexes by operation code and by first letter.
 #pragma once
+#include "analysis/current_analysis.h"
+
 #include <cstdint>
 
 class CThread;
@@ -11,7 +13,7 @@ struct CDeviceInstance;
 // Where an instance of one device family keeps a quantity (capacitance variables).
 struct ExprFamilyEntry {
     int32_t source;     // 0: a field of the family's instance record; 1: a named output of the model kit
-    intptr_t field;     // source 0: the field's number; source 1: the output name (const char*)
+    intptr_t field;     // source 0: the field (ExprCapacitanceField); source 1: the output name (const char*)
     int32_t family;     // the device family (ExprDeviceFamily)
 };
 
@@ -21,6 +23,39 @@ enum ExprDeviceFamily : int32_t {
     kFamMosModel40, kFamPsp, kFamPspNqs, kFamMosLevel1, kFamMosLevel2, kFamMosLevel3, kFamBsim1,
     kFamBsim2, kFamBsim3, kFamBsim4, kFamEkv, kFamGaAsFet, kFamJfet, kFamIgbt,
 };
+
+// The capacitances that device families keep in their instance records (family entries of source 0).
+// Each family maps the ones it carries to its own fields.
+enum ExprCapacitanceField : int32_t {
+    kCapFieldCBE = 1, kCapFieldCEB, kCapFieldCBC, kCapFieldCCB, kCapFieldCCS, kCapFieldCSC,
+    kCapFieldCGS, kCapFieldCSG, kCapFieldCGD, kCapFieldCDG, kCapFieldCGB, kCapFieldCBG, kCapFieldCBD,
+    kCapFieldCDB, kCapFieldCBS, kCapFieldCSB,
+    kCapFieldCGGB, kCapFieldCGDB, kCapFieldCGSB, kCapFieldCBGB, kCapFieldCBDB, kCapFieldCBSB,
+    kCapFieldCDGB, kCapFieldCDDB, kCapFieldCDSB, kCapFieldCSGB, kCapFieldCSDB, kCapFieldCSSB,
+    kCapFieldCGBB, kCapFieldCDBB, kCapFieldCSBB, kCapFieldCBBB, kCapFieldCAPBD, kCapFieldCAPBS,
+    kCapFieldCQGB, kCapFieldCQDB, kCapFieldCQSB, kCapFieldCQBB,
+    kCapFieldCDS, kCapFieldCCER, kCapFieldCMULT,
+};
+
+// `location` of memory variables, by the location code of their kindFlags.
+// Code 1: a value of the run object.
+enum ExprRunValue : int32_t {
+    kRunCaseNumber = 1, kRunDcInput1, kRunTStart, kRunTMax,
+    kRunGmin, kRunAbstol, kRunChgtol, kRunDefad, kRunDefas, kRunDefl, kRunDefw, kRunDigdrvf,
+    kRunDigdrvz, kRunDigerrdefault, kRunDigerrlimit, kRunDigfreq, kRunDiginitstate, kRunDigiolvl,
+    kRunDigmntymx, kRunDigmntyscale, kRunDigovrdrv, kRunDigtymxscale, kRunItl1, kRunItl2, kRunItl4,
+    kRunPivrel, kRunPivtol, kRunReltol, kRunSd, kRunTnom, kRunIterationCount, kRunTrtol, kRunVntol,
+    kRunPerformM, kRunRmin, kRunRNodeGnd,
+    kRunTimeStep, kRunThermalVoltage, kRunTemperature, kRunTime, kRunFrequency,
+    kRunGeneratedTotal, kRunDissipatedTotal, kRunStoredTotal,
+    kRunLoopGain, kRunLoopGainVOl, kRunLoopGainIVinj, kRunMiddlebrook,
+};
+// Code 2: a value of the run's analysis-limits record.
+enum ExprLimitsValue : int32_t { kLimitsFMin = 1, kLimitsFMax };
+// Code 3: a cursor position of the plot being drawn.
+enum ExprCursorValue : int32_t { kCursorLeftX = 1, kCursorRightX, kCursorLeftY, kCursorRightY };
+// Code 4: a program-wide value.
+enum ExprProgramValue : int32_t { kProgramAnalysisKind = 1, kProgramDcMin, kProgramDcMax };
 
 struct ExprSymbol {
     const char* name;        // as written in expressions; never null (three rows have "")
@@ -65,9 +100,8 @@ int ExprOpcodeTakesArgs(int opcode);
 int ExprOpcodeIsOperator(int opcode);
 int IsExprNodeFunction(const char* text);
 int IsExprPinFunction(const char* text);
-// The current analysis kind (-1 none) as the compiler and IsExprNameInAnalysis test it.
-int GetCurrentAnalysisKind();
-void SetCurrentAnalysisKind(int kind);
+// Whether the row found by name allows the current analysis kind (GetCurrentAnalysisKind; bit 8
+// when no analysis runs).
 int IsExprNameInAnalysis(const char* text);
 int IsExprName(const char* text, int withFunctions, uint32_t mask);
 // Where a memory variable's value lives, null when it has none.

@@ -1,5 +1,6 @@
 // The ondrix program: a batch run ("ondrix @file") needs no display; "--version" prints the version.
 #include "app/command_line.h"
+#include "expr/expr_symbols.h"
 #include "support/program_info.h"
 #include "support/verbose_log.h"
 
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const std::string commandLine = JoinCommandLine(arguments);
     VerboseInit(commandLine.c_str());
+    BuildExprSymbolIndex();
     PrintUsage(stderr);
     return 2;
 }

@@ -1,20 +1,87 @@
-// The run object: one simulation run of a circuit. Only what the floating-point guard and name patterns
-// need exists yet.
+// The run object: one simulation run of a circuit. Only what the floating-point guard, name patterns
+// and the memory variables of expressions need exists yet.
 #pragma once
+#include "expr/complex_math.h"
 #include "netlist/run_names.h"
 #include "support/fp_guard.h"
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <thread>
 
 class CNameArray;
 
+// The analysis limits a run works with.
+struct CAnalysisLimits {
+    double acStartFrequency = 0.0;   // AC analysis (FMIN, FMAX)
+    double acEndFrequency = 0.0;
+};
+
+// The run's simulation options that expressions can read by name.
+struct CRunOptions {
+    double gmin = 0.0;
+    double abstol = 0.0;
+    double chgtol = 0.0;
+    double defad = 0.0;
+    double defas = 0.0;
+    double defl = 0.0;
+    double defw = 0.0;
+    double digdrvf = 0.0;
+    double digdrvz = 0.0;
+    int32_t digerrdefault = 0;
+    int32_t digerrlimit = 0;
+    double digfreq = 0.0;
+    int32_t diginitstate = 0;
+    int32_t digiolvl = 0;
+    int32_t digmntymx = 0;
+    double digmntyscale = 0.0;
+    double digovrdrv = 0.0;
+    double digtymxscale = 0.0;
+    int32_t itl1 = 0;
+    int32_t itl2 = 0;
+    int32_t itl4 = 0;
+    double pivrel = 0.0;
+    double pivtol = 0.0;
+    double reltol = 0.0;
+    double sd = 0.0;
+    double tnom = 0.0;
+    double trtol = 0.0;
+    double vntol = 0.0;
+    int32_t performM = 0;
+    double rmin = 0.0;
+    double rNodeGnd = 0.0;
+};
+
 class CThread {
 public:
     CMathErrorContext mathErrorContext;  // the run's own guard state; names the thread that computes it
     int slotIndex = 0;                   // run slot of the circuit document (0 = main run); selects the math-error slot
     CRunNameTables nameTables;           // elements, nodes, sections and levels as name patterns see them
+
+    // Values of the run that expressions read as variables.
+    CRunOptions options;
+    int32_t iterationCount = 0;
+    double caseNumber = 0.0;       // number of the current run case
+    double dcInput1 = 0.0;         // present value of DC sweep variable 1
+    double tstart = 0.0;           // transient start and end time
+    double tmax = 0.0;
+    double timeStep = 0.0;
+    double thermalVoltage = 0.0;
+    double temperature = 0.0;      // degrees Celsius
+    double time = 0.0;             // T
+    double frequency = 0.0;        // F
+    // Running totals of the circuit; each serves the energy and the power variable of its kind
+    // (EGT and PGT, EDT and PDT, EST and PST).
+    CComplex generatedTotal;
+    CComplex dissipatedTotal;
+    CComplex storedTotal;
+    // Loop-gain values of a stability run.
+    CComplex loopGain;
+    CComplex loopGainVOl;
+    CComplex loopGainIVinj;
+    CComplex middlebrook;
+    CAnalysisLimits* analysisLimits = nullptr;   // not owned; null when the run has none
 
     // Adds the names that match a pattern ending in '@': "P@" the elements that take part in the run,
     // "@@" every node (analog, then digital, by number, without scope prefix), "P@@" the nodes of the

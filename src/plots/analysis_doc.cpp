@@ -33,6 +33,11 @@ int CANDoc::GetDocData()
 
 void CANDoc::ClearPlotData() {}
 
+CPlotCursors* CANDoc::GetCursorPlot(bool)
+{
+    return nullptr;
+}
+
 void CAnalysisDocList::Add(CANDoc* doc)
 {
     if (!doc)

@@ -8,6 +8,14 @@
 
 class CANDoc;
 
+// The cursor positions of one plot: where its left and its right cursor stand.
+struct CPlotCursors {
+    double leftX = 0.0;
+    double rightX = 0.0;
+    double leftY = 0.0;
+    double rightY = 0.0;
+};
+
 // Set in an analysis document's flag word when its plot data is cleared on request (CallFlagged).
 constexpr uint32_t kAnalysisClearsPlotData = 0x400;
 
@@ -35,6 +43,10 @@ public:
     // Recomputes the document's data; 0 or a status.
     virtual int GetDocData();
     virtual void ClearPlotData();
+    // The plot whose cursor expressions read: the plot that carries the left cursor, or with
+    // rightCursor the right one (a single-plot document gives its own plot for both); null when the
+    // document has no plot.
+    virtual CPlotCursors* GetCursorPlot(bool rightCursor);
 
     CANDoc* anaNext = nullptr;   // links of the circuit's analysis-document list
     CANDoc* anaPrev = nullptr;
