@@ -105,10 +105,10 @@ void CRecentList::Clear()
 int CRecentList::SlotOfNumber(const char* numberText)
 {
     const long long slot = static_cast<long long>(LeadingInt(numberText)) - 1;
-    if (slot < 0 || slot >= maximum)
+    if (slot < 0)
         return -1;
     if (slot >= count)
-        SetCount(static_cast<int>(slot) + 1);
+        SetCount(slot < maximum ? static_cast<int>(slot) + 1 : maximum);
     return slot < count ? static_cast<int>(slot) : -1;
 }
 
