@@ -128,6 +128,13 @@ uint32_t NearestPaletteIndex(uint32_t color, bool small)
     return static_cast<uint32_t>(best);
 }
 
+bool FontSpecDiffers(const FontSpec& font, const FontSpec& reference)
+{
+    return font.color != reference.color || font.height != reference.height ||
+           font.faceIndex != reference.faceIndex || font.lineHeight != reference.lineHeight ||
+           font.styleBits != reference.styleBits;
+}
+
 int GetFaceIndex(const char* faceName)
 {
     std::string name(faceName ? faceName : "");

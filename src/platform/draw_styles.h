@@ -34,6 +34,9 @@ struct FontSpec {
     uint8_t styleBits = 0;
 };
 
+// True when the two descriptions differ in any field.
+bool FontSpecDiffers(const FontSpec& font, const FontSpec& reference);
+
 // Index of a face name in the program's face table (names compared without case, cut to 31
 // characters), adding it when missing.
 int GetFaceIndex(const char* faceName);

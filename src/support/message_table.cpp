@@ -31,6 +31,11 @@ constexpr MessageRow kMessageTable[] = {
     {5500, "%EA list value is missing after a comma in the expansion list. E.g: '[A,]'\n%s"},
     {5501, "%EA comma or colon may be missing in the expansion list. E.g: '[A B]'\n%s"},
     {5502, "%EThe ending bracket ']' is missing in the expansion list. E.g: '[A,B'\n%s"},
+    // Descriptions of numeric display formats; the argument is the digit count.
+    {5791, "%d Digit Scientific"},
+    {5792, "%d Digit Engineering"},
+    {5793, "%d Digit Decimal"},
+    {5794, "%d Digit Default"},
     {10960, "%EThe user path name '%s' does not exist."},
     {13510, "%EThat file name is already in use.\n%s."},
     // Display names of the analysis kinds 0 to 9.

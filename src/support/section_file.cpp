@@ -464,10 +464,7 @@ int CSectionFile::WriteLines(const char* key, const char* value, bool quoted)
     }
 }
 
-namespace {
-
-// The one-line form: each line break (CR LF, CR or LF) becomes one byte 254.
-std::string OneLineForm(const char* value)
+std::string OneLineText(const char* value)
 {
     std::string out;
     for (const char* p = value; *p; ++p) {
@@ -481,6 +478,8 @@ std::string OneLineForm(const char* value)
     }
     return out;
 }
+
+namespace {
 
 std::string BlanksForBreaks(const char* value)
 {
@@ -506,7 +505,7 @@ int CSectionFile::WriteKey(const char* key, const char* value, int multiLine)
         return Printf("%s\n", key);
     }
     if (oneLine)
-        return Printf("%s=%s\n", key, OneLineForm(value).c_str());
+        return Printf("%s=%s\n", key, OneLineText(value).c_str());
     if (multiLine)
         return WriteLines(key, value, false);
     return Printf("%s=%s\n", key, BlanksForBreaks(value).c_str());
@@ -522,7 +521,7 @@ int CSectionFile::WriteQuoted(const char* key, const char* value, int multiLine)
     if (multiLine)
         return WriteLines(key, value, true);
     if (oneLine)
-        return Printf("%s=\"%s\"\n", key, OneLineForm(value).c_str());
+        return Printf("%s=\"%s\"\n", key, OneLineText(value).c_str());
     return Printf("%s=\"%s\"\n", key, BlanksForBreaks(value).c_str());
 }
 

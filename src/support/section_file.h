@@ -77,6 +77,11 @@ constexpr uint32_t FD_ANGLE = 50;           // int degrees
 constexpr int kCountAll = -66;
 constexpr unsigned char kOneLineBreak = 254;  // a line break inside a one-line value
 
+// The one-line form of a multi-line value: each line break (CR LF, CR or LF) becomes one byte 254.
+std::string OneLineText(const char* value);
+// A point coordinate in grid units of 8 pixels, rounded as CSectionFile::WritePointUnits does.
+int RoundToGridUnits(int pixels);
+
 // A type-41 routine: called as routine(file, value text, field) when reading and
 // routine(file, key, field) when writing; it tells the direction by file->mode.
 using FieldRoutine = int (*)(CSectionFile* file, const char* text, void* field);
@@ -145,6 +150,9 @@ public:
     int WriteColor(const char* key, uint32_t color);
     int WriteColorOrFill(const char* key, uint32_t value);
     int WriteFont(const char* key, const FontSpec* font);
+    // The keys "Height", "FStyle", "Color" and "Font" for what differs from the reference (all of
+    // them without one); nothing when the two are equal.
+    int WriteFontDiff(const FontSpec* font, const FontSpec* reference);
     int WriteLineSpec(const char* key, const PlotLineStyle* style);
     int WriteFillSpec(const char* key, const DrawStyle* style);
     int WritePenStyle(const char* key, int style);
@@ -158,6 +166,12 @@ public:
     int WriteAlign(const char* key, uint8_t align);
     int WriteVAlign(const char* key, uint8_t align);
     int WriteAxesKind(const char* key, int kind);
+    int WriteGridStyle(const char* key, int id);
+    // The key "Analysis" with the kind's settings name for the file's version.
+    int WriteAnalysis(int kind);
+    // A point in pixels under pixelKey, or under gridKey in grid units of 8 pixels (rounded: a
+    // remainder of 4 or more, which has the coordinate's sign, adds 1).
+    int WritePointUnits(const char* gridKey, const char* pixelKey, const int point[2], int pixels);
 
     // File header (file_header.cpp): "FileType", "Version" and "Program" key lines.
     int WriteVersion(const char* key, uint32_t formatVersion);

@@ -29,6 +29,8 @@ constexpr int kStreamClosed = 0;
 constexpr int kStreamWrite = 1;
 constexpr int kStreamRead = 2;
 
+constexpr int kFieldLast = 0x80;       // positional fields: the last field of its line
+
 constexpr int kRangeWholeFile = -999;  // SetPage / OpenSource: read the whole file
 constexpr int kRangeOpenOnly = -2;     // OpenPageOrFile: open, do not position
 
@@ -92,6 +94,43 @@ public:
     // Centres the formatted text (at most 1,999 characters) in a line of the given width.
     void PrintCentered(int width, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
+    // ---- positional fields (positional_fields.cpp) ----
+    // Old file versions store records as values in a fixed order, each followed by ',' (or, with the
+    // flag kFieldLast, by a line end). Each call writes its variable when the stream is open for
+    // writing and reads it back into the same variable when it is open for reading, so one routine
+    // per record serves both directions. Writing returns the stream status, reading the line
+    // reader's result (0, kStatusEndOfInput or the stream status); a failed read leaves the variable
+    // as it was.
+    int ExchangeInt(int* value, int flags);
+    int ExchangeUInt(unsigned* value, int flags);
+    int ExchangeLong(long* value, int flags);
+    int ExchangeShort(short* value, int flags);
+    int ExchangeUShort(unsigned short* value, int flags);
+    int ExchangeByte(unsigned char* value, int flags);
+    int ExchangeDouble(double* value, int flags);  // six significant digits
+    int ExchangeColor(int* color, int flags);      // as the nearest palette index
+    // A text is the last field of its line: read to the line end, cut to size - 1 characters.
+    int ExchangeText(char* buffer, int size, int flags);
+    // The same into an owned string (at most 90 characters); returns 0.
+    int ExchangeOwnedText(char** text, int flags);
+    // Writing sets *field to value and writes it as the last field; reading reads *field.
+    int ExchangeIntNL(int value, int* field);
+    int ExchangePair(long pair[2], int flags);
+    int ExchangeRect(long rect[4]);
+    // A point in pixels stored in grid units of 8 pixels: truncated toward zero, or rounded.
+    int ExchangeGridPoint(int point[2], int flags);
+    int ExchangeGridPointRounded(int point[2], int flags);
+    // Ends a record: writes a line end; reads one field and drops it.
+    int ExchangeNewLine();
+    int ExchangeSkipLines(int count);
+    int WriteField(const char* text, int flags);
+    // The line ":**** <name in lower case> ****"; reading gives kStatusBadFormat for another line.
+    int ExchangeBanner(const char* name);
+    // A whole line of any length in an owned string (see ReadLongLine for the one-line option).
+    int ExchangeLine(char** text);
+    // Reads one line of any length into a growing block: 0, kStatusOutOfMemory or kStatusEndOfInput.
+    int ReadLongLine(char** text, int* capacity, int* length);
+
     // ---- closing ----
     // Clears the status pane when the progress flag is set, closes the file (committing a save) and
     // frees the buffers; returns the status, which is the first failure met since the open.
@@ -147,6 +186,10 @@ protected:
     // the C stream), EOF at the end; UngetByte puts the last one back.
     int GetByte();
     void UngetByte(int c);
+    // One positional field (comma mode) or the rest of the line, read whole and then cut to
+    // maxLength, line end and trailing white space removed; the result as ReadTextLine gives it (the
+    // stream status when the stream is not open for reading).
+    int ReadFieldText(std::string* out, int commaMode, size_t maxLength);
 
     bool textMode_ = false;        // translate LF to CR LF on writing
     bool lastWasCR_ = false;

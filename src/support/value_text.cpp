@@ -2,9 +2,12 @@
 
 #include "support/c_locale.h"
 #include "support/char_class.h"
+#include "support/res_string.h"
 #include "support/section_file.h"
 
+#include <array>
 #include <climits>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -58,6 +61,23 @@ const char* const kCurveStyles[] = {"Normal", "Popsicle", "Data Only", "Arrow"};
 
 const NameValue kPictureModes[] = {
     {"Fit_to_Size", kPictureFitToSize}, {"Tile", kPictureTile}, {"Center", kPictureCenter}};
+
+const NameValue kGridStyles[] = {{"None", kGridNone},   {"Normal", kGridNormal},         {"Bold5", kGridBold5},
+                                 {"Bold6", kGridBold6}, {"BoldUser", kGridBoldUser}, {"GraphPaper", kGridGraphPaper}};
+
+const char* const kAnalysisNames[] = {"Transient",  "AC",        "DC",        "HmDistortion",
+                                      "ImDistortion", "Stability", "DynamicAC", "DynamicDC"};
+constexpr int kAnalysisNameCount = 8;
+constexpr int kAnalysisDisplayCount = 10;
+constexpr int kAnalysisDisplayFirstId = 13960;
+constexpr int kDistortionKind = 3;
+
+// Copies text into out (size bytes), cut and terminated.
+void CopyCut(char* out, int size, const std::string& text)
+{
+    if (size > 0)
+        std::snprintf(out, static_cast<size_t>(size), "%s", text.c_str());
+}
 
 } // namespace
 
@@ -232,6 +252,37 @@ int ValueOfName(const char* name, const NameValue* table, int count, int fallbac
     return fallback;
 }
 
+void ParseKeyValue(const char* text, char* key, int keySize, char* value, int valueSize)
+{
+    const char* equals = std::strchr(text, '=');
+    std::string keyText(text, equals ? static_cast<size_t>(equals - text) : std::strlen(text));
+    TrimBlanks(keyText);
+    for (char& c : keyText)
+        c = ToUpperMap(c);
+    std::string valueText(equals ? equals + 1 : "");
+    TrimBlanks(valueText);
+    CopyCut(key, keySize, keyText);
+    CopyCut(value, valueSize, valueText);
+}
+
+int MatchIndexedKey(const char* key, const char* name, int* index)
+{
+    const char* bracket = std::strchr(key, '[');
+    if (!bracket)
+        return -1;
+    // The whole part before '[' must be the name: "PE[1]" is no key of "PEN".
+    const size_t length = static_cast<size_t>(bracket - key);
+    if (std::strlen(name) != length || std::strncmp(key, name, length) != 0)
+        return 1;
+    char number[49];
+    size_t n = 0;
+    for (const char* p = bracket + 1; *p && *p != ']' && n < sizeof number - 1; ++p)
+        number[n++] = *p;
+    number[n] = 0;
+    *index = LeadingInt(number);
+    return 0;
+}
+
 void SetNameListFromText(CNameArray& list, const char* text)
 {
     list.Merge(std::vector<std::string>{});
@@ -393,6 +444,13 @@ void ParseIntPairField(int pair[2], const char* text)
     pair[1] = NextIntField(&cursor);
 }
 
+void ParseIntPair(int pair[2], char* text)
+{
+    char* cursor = text;
+    pair[0] = NextIntField(&cursor);
+    pair[1] = NextIntField(&cursor);
+}
+
 void ParseOnOffValues(const char* text, int* flag, double values[4])
 {
     std::string copy(text);
@@ -431,6 +489,86 @@ int ParseSlopeUnits(const char* text)
 {
     static const NameValue kUnits[] = {{"Normal", 0}, {"dB/Octave", 1}, {"dB/Decade", 2}};
     return ValueOfName(text, kUnits, 3, 0);
+}
+
+int ParseGridStyle(const char* text)
+{
+    return ValueOfName(text, kGridStyles, static_cast<int>(std::size(kGridStyles)), kGridNone);
+}
+
+const char* GridStyleName(int id)
+{
+    return NameOfValue(id, kGridStyles, static_cast<int>(std::size(kGridStyles)), nullptr);
+}
+
+int AnalysisKindFromName(const char* text)
+{
+    if (strcasecmp(text, "Distortion") == 0)
+        return kDistortionKind;
+    for (int kind = 0; kind < kAnalysisNameCount; ++kind)
+        if (strcasecmp(text, kAnalysisNames[kind]) == 0)
+            return kind;
+    return -1;
+}
+
+const char* AnalysisName(int kind, uint32_t version)
+{
+    if (kind < 0 || kind >= kAnalysisNameCount)
+        return nullptr;
+    if (kind == kDistortionKind && version < (10u << 16))
+        return "Distortion";
+    return kAnalysisNames[kind];
+}
+
+const char* AnalysisDisplayName(int kind)
+{
+    // Loaded once, on first use, and kept for the life of the program.
+    static const auto names = [] {
+        std::array<std::string, kAnalysisDisplayCount> loaded;
+        for (int i = 0; i < kAnalysisDisplayCount; ++i) {
+            char text[100];
+            GetResString(text, sizeof text, kAnalysisDisplayFirstId + i);
+            loaded[static_cast<size_t>(i)] = text;
+        }
+        return loaded;
+    }();
+    return kind >= 0 && kind < kAnalysisDisplayCount ? names[static_cast<size_t>(kind)].c_str() : "";
+}
+
+void EscapeText(std::string& text)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\') {
+            out += "\\\\";
+        } else if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            out += "\\n";
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    text = std::move(out);
+}
+
+void UnescapeText(char* text)
+{
+    char* out = text;
+    const char* p = text;
+    while (*p) {
+        if (p[0] == '\\' && p[1] == 'n') {
+            *out++ = '\r';
+            *out++ = '\n';
+            p += 2;
+        } else if (p[0] == '\\' && p[1] == '\\') {
+            *out++ = '\\';
+            p += 2;
+        } else {
+            *out++ = *p++;
+        }
+    }
+    *out = 0;
 }
 
 const char* PointStyleName(int style)
@@ -647,4 +785,43 @@ int CSectionFile::WriteAxesKind(const char* key, int kind)
 {
     static const char* const kNames[] = {"Rect", "Polar", "Smith"};
     return WriteKey(key, kind >= 0 && kind <= 2 ? kNames[kind] : "", 0);
+}
+
+int CSectionFile::WriteGridStyle(const char* key, int id)
+{
+    if (const char* name = GridStyleName(id))
+        return WriteKey(key, name, 0);
+    return status;
+}
+
+int CSectionFile::WriteAnalysis(int kind)
+{
+    return WriteKey("Analysis", AnalysisName(kind, version), 0);
+}
+
+int CSectionFile::WriteFontDiff(const FontSpec* font, const FontSpec* reference)
+{
+    if (reference && !FontSpecDiffers(*font, *reference))
+        return status;
+    if (!reference || font->height != reference->height)
+        Printf("%s=%d\n", "Height", font->height);
+    if (!reference || font->styleBits != reference->styleBits)
+        Printf("%s=%d\n", "FStyle", font->styleBits);
+    if (!reference || font->color != reference->color)
+        WriteColor("Color", font->color);
+    if (!reference || font->faceIndex != reference->faceIndex)
+        WriteKey("Font", GetFaceName(font->faceIndex), 0);
+    return status;
+}
+
+int RoundToGridUnits(int pixels)
+{
+    return pixels / 8 + (pixels % 8 >= 4 ? 1 : 0);
+}
+
+int CSectionFile::WritePointUnits(const char* gridKey, const char* pixelKey, const int point[2], int pixels)
+{
+    if (pixels)
+        return Printf("%s=%d,%d\n", pixelKey, point[0], point[1]);
+    return Printf("%s=%d,%d\n", gridKey, RoundToGridUnits(point[0]), RoundToGridUnits(point[1]));
 }

@@ -32,6 +32,13 @@ char* NextCsvField(char* buffer, int size, char* text, int breaks);
 // The value of the item with the key in a key list "K1=v1,K2=v2" (keys without case; a value may hold
 // commas inside double quotes, which stay); empty when absent.
 char* GetKeyField(char* out, int outSize, const char* text, const char* key);
+// Splits "key=value" at its first '=': the key upper-cased, both trimmed of blanks and cut to their
+// buffers; without '=' the upper-cased text is the key and the value is empty.
+void ParseKeyValue(const char* text, char* key, int keySize, char* value, int valueSize);
+// Reads a key written as "NAME[index]": -1 when the key has no '['; 0 and *index set when the part
+// before '[' equals name (with case: readers upper-case keys, so names are passed in upper case);
+// any other value when it does not.
+int MatchIndexedKey(const char* key, const char* name, int* index);
 
 // ---- name tables ----
 struct NameValue {
@@ -86,11 +93,41 @@ void ParseFillSpec(const char* text, DrawStyle* style);
 void ParseWindowPlacement(const char* text, WinPlacement* placement);
 void ParseRect(WinRect* rect, const char* text);
 void ParseIntPairField(int pair[2], const char* text);
+// The same on the text itself: the ',' that ends the first field becomes a zero byte.
+void ParseIntPair(int pair[2], char* text);
 void ParseOnOffValues(const char* text, int* flag, double values[4]);
 int ParseAlign(const char* text);
 int ParseVAlign(const char* text);
 int ParseAxesKind(const char* text);
 int ParseSlopeUnits(const char* text);
+
+// Grid styles, stored by the ids of their menu commands.
+constexpr int kGridNone = 17421;
+constexpr int kGridNormal = 17422;
+constexpr int kGridBold5 = 17423;
+constexpr int kGridBold6 = 17424;
+constexpr int kGridBoldUser = 17425;
+constexpr int kGridGraphPaper = 17426;
+// The id of a grid-style name (any case); kGridNone for any other text.
+int ParseGridStyle(const char* text);
+// The name of a grid-style id, null for an id without one.
+const char* GridStyleName(int id);
+
+// Analysis kinds by their settings names: 0 "Transient", 1 "AC", 2 "DC", 3 "HmDistortion",
+// 4 "ImDistortion", 5 "Stability", 6 "DynamicAC", 7 "DynamicDC". Files before version 10.0 call
+// kind 3 "Distortion", which reads as 3 in every version.
+int AnalysisKindFromName(const char* text);  // -1 for any other text
+const char* AnalysisName(int kind, uint32_t version);  // null for a kind without a name
+// The display names of kinds 0 to 9 ("Harmonic Distortion", "DC OP Worst Case" ...), from the
+// program's texts; "" for any other kind.
+const char* AnalysisDisplayName(int kind);
+
+// Multi-line texts kept on one line: every backslash is doubled, then every CR LF becomes a
+// backslash and 'n'.
+void EscapeText(std::string& text);
+// The inverse, in place: a backslash and 'n' become CR LF, two backslashes one; a backslash before
+// anything else stays and the character after it is read normally.
+void UnescapeText(char* text);
 
 // Plot point and curve styles: 0 "Open Bubbles" .. 3 "Filled Squares"; 0 "Normal" .. 3 "Arrow".
 const char* PointStyleName(int style);

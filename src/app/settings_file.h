@@ -1,0 +1,28 @@
+// The settings file "ondx.dat": a sectioned file whose sections belong to many owners. Each owner
+// registers one section with one routine that writes the section (the header is already written)
+// or reads its key lines up to the next header. This is the start of the registry; owners add their
+// rows as they come.
+#pragma once
+#include "support/section_file.h"
+
+#include <cstdint>
+
+class CSettingsFile : public CSectionFile {
+public:
+    // Set while a load should leave the sections as they are: each routine then passes over its
+    // section's lines (SkipSection) instead of reading them.
+    int skipSections = 0;
+};
+
+using SettingsRoutine = int (*)(CSettingsFile* file);
+
+// One row of the registry: the section name (without brackets) and its routine.
+struct SettingsSection {
+    const char* name;
+    SettingsRoutine routine;
+};
+
+constexpr const char* kLastLoadedFilesSection = "Last Loaded Files";
+
+// The rows registered so far, in the order of the sections in a written file.
+const SettingsSection* SettingsSections(int* count);
