@@ -185,7 +185,7 @@ void ExpectSame(const ValueSet& a, const ValueSet& b, const std::string& context
     EXPECT_EQ(a.fill, b.fill) << context;
     EXPECT_EQ(a.line, b.line) << context;
     EXPECT_EQ(std::memcmp(&a.placement, &b.placement, sizeof a.placement), 0) << context;
-    EXPECT_EQ(a.names.names, b.names.names) << context;
+    EXPECT_EQ(a.names.Names(), b.names.Names()) << context;
 }
 
 std::string WriteSet(ValueSet& v, int colorStyle, uint32_t version)
@@ -258,7 +258,7 @@ TEST(ValueText, CompositeValuesReadBackEqualAndRewriteTheSameBytes)
              v.fill = DrawStyle{0, 0, 0x00123456, 0x00654321, 3, 9, 0, 0, 5};
              v.line = PlotLineStyle{0x0000FF00, kColorNone, 4, 1, 0, 3, 10};
              v.placement = WinPlacement{kPlacementLength, 2, 3, {-1, -1}, {-8, -31}, {-20, 10, 650, 500}};
-             v.names.names = {"R1", "a, b", " blank "};
+             v.names.Merge({"R1", "a, b", " blank "});
          },
          nullptr},
         {"palette colours and a picture fill in an old file", 0, MakeVersion(7, 0),
@@ -278,7 +278,7 @@ TEST(ValueText, CompositeValuesReadBackEqualAndRewriteTheSameBytes)
              v.font = Font(kColorDefault, 0, "MS Sans Serif", 255);
              v.fill = DrawStyle{0, 0, kColorDefault, kColorFillPattern, 200, 0, 0, 0, 0};
              v.line = PlotLineStyle{kColorNone, kColorDefault, 1, 0, 2, 2, 0};
-             v.names.names = {"only"};
+             v.names.Merge({"only"});
          },
          nullptr},
         {"what palette numbers and old pen names cannot hold", 0, MakeVersion(7, 0),
