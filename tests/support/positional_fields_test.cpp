@@ -346,7 +346,9 @@ TEST(PositionalFields, LongLinesGrowTheirBlock)
     char* text = nullptr;
     EXPECT_EQ(f.ExchangeLine(&text), 0);
     EXPECT_EQ(std::string(text), line);
-    EXPECT_EQ(str_msize(text), line.size() + 1);  // shrunk to the line
+    // Shrunk to the line (the C library may round a block up by a few bytes).
+    EXPECT_GE(str_msize(text), line.size() + 1);
+    EXPECT_LT(str_msize(text), line.size() + 1 + 32);
     EXPECT_EQ(f.ExchangeLine(&text), 0);
     EXPECT_STREQ(text, "lone\rCR inside");
     EXPECT_EQ(f.lineNumber, 2);
