@@ -35,6 +35,20 @@ void CTextFile::UngetByte(int c)
     }
 }
 
+int CTextFile::GetLineByte()
+{
+    const int c = GetByte();
+    if (c == '\n')
+        return kLineEndByte;
+    if (c == '\r') {
+        const int next = GetByte();
+        if (next != '\n')
+            UngetByte(next);
+        return kLineEndByte;
+    }
+    return c;
+}
+
 int CTextFile::ReadTextLine(char* buffer, unsigned size, int commaMode)
 {
     if (size == 0)
@@ -49,20 +63,13 @@ int CTextFile::ReadTextLine(char* buffer, unsigned size, int commaMode)
     bool cut = false;
     bool atEnd = false;
     for (;;) {
-        const int c = GetByte();
+        const int c = GetLineByte();
         if (c == EOF) {
             atEnd = true;
             break;
         }
         any = true;
-        if (c == '\n') {
-            lineEnd = true;
-            break;
-        }
-        if (c == '\r') {
-            const int next = GetByte();
-            if (next != '\n')
-                UngetByte(next);
+        if (c == kLineEndByte) {
             lineEnd = true;
             break;
         }

@@ -53,20 +53,13 @@ int CTextFile::ReadFieldText(std::string* out, int commaMode, size_t maxLength)
     bool atEnd = false;
     // The whole field is consumed even when it is cut, so the next field starts where it should.
     for (;;) {
-        const int c = GetByte();
+        const int c = GetLineByte();
         if (c == EOF) {
             atEnd = true;
             break;
         }
         any = true;
-        if (c == '\n') {
-            lineEnd = true;
-            break;
-        }
-        if (c == '\r') {
-            const int next = GetByte();
-            if (next != '\n')
-                UngetByte(next);
+        if (c == kLineEndByte) {
             lineEnd = true;
             break;
         }

@@ -186,6 +186,10 @@ protected:
     // the C stream), EOF at the end; UngetByte puts the last one back.
     int GetByte();
     void UngetByte(int c);
+    // The next byte of the current line; kLineEndByte at a line end (LF, CR LF or a lone CR, consumed
+    // whole), EOF at the end of the input.
+    static constexpr int kLineEndByte = -2;
+    int GetLineByte();
     // One positional field (comma mode) or the rest of the line, read whole and then cut to
     // maxLength, line end and trailing white space removed; the result as ReadTextLine gives it (the
     // stream status when the stream is not open for reading).
