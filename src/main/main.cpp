@@ -1,5 +1,6 @@
 // The ondrix program: a batch run ("ondrix @file") needs no display; "--version" prints the version.
 #include "app/command_line.h"
+#include "app/new_handler.h"
 #include "expr/expr_symbols.h"
 #include "support/program_info.h"
 #include "support/verbose_log.h"
@@ -22,6 +23,7 @@ void PrintUsage(std::FILE* out)
 
 int main(int argc, char** argv)
 {
+    InstallMemoryHandlers();
     if (argc == 2 && (std::strcmp(argv[1], "--version") == 0 || std::strcmp(argv[1], "-v") == 0)) {
         std::printf("%s\n", ProgramNameAndVersion());
         return 0;
