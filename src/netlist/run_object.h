@@ -1,14 +1,19 @@
 // The run object: one simulation run of a circuit. Only what the floating-point guard and name patterns
 // need exists yet.
 #pragma once
+#include "expr/eval_slot.h"
 #include "netlist/run_names.h"
 #include "support/fp_guard.h"
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <thread>
+#include <vector>
 
 class CNameArray;
+class CANDoc;
+class CCTDoc;
 
 class CThread {
 public:
@@ -22,6 +27,56 @@ public:
     void CollectMatchingNames(const char* pattern, CNameArray& names) const;
     // A node name without the scope prefix of its circuit level; "0" stays "0".
     std::string StripScopePrefix(const std::string& name, int level) const;
+
+    // ---- Expression evaluation: what CRPNHeader::gettotal reads and writes ----
+    // The evaluation stack: nested evaluations of this run share it, each above its caller's slots.
+    std::vector<EvalSlot> evalStack = std::vector<EvalSlot>(kEvalStackSize);
+    int32_t evalStackIndex = 0;  // top slot; 0 when empty (slot 0 is never used)
+    int32_t evalDepth = 0;       // evaluations running on this run
+    // Solution: node voltages (and branch currents) by node number, real and complex (null when
+    // absent), and the state vector.
+    double* realSolution = nullptr;
+    CComplex* complexSolution = nullptr;
+    int32_t solutionCount = 0;
+    double* stateVector = nullptr;
+    int32_t stateCount = 0;
+    // Any of the three makes node voltages come from the real solution (the first: operating point).
+    int32_t operatingPointFlag = 0;
+    int32_t realModeFlag2 = 0;
+    int32_t realModeFlag3 = 0;
+    bool UsesRealSolution() const { return operatingPointFlag || realModeFlag2 || realModeFlag3; }
+    // Independent variables and sweep limits.
+    double time = 0;               // T
+    double frequency = 0;          // F
+    double previousFrequency = 0;
+    double frequencyBefore = 0;
+    double dcSweepValue = 0;
+    double startTime = 0;
+    double avgStartTime = 0;       // second start time, of AVG and RMS
+    double tstart = 0;             // TSTART: first plotted time
+    double tmax = 0;               // TMAX
+    double breakpointTimeUnit = 0;
+    double sTransientReal = 0;     // real part of S in transient runs
+    // Documents, cases and temperature.
+    CANDoc* analysisDocument = nullptr;
+    CCTDoc* circuitDocument = nullptr;
+    int32_t caseNumber = 0;        // current case of a multi-case analysis
+    double monteCarloCase = 0;
+    double temperature = 27;
+    // Logic levels of the SPICE3 dialect.
+    double logicThreshold = 0.5;
+    double logicOne = 1;
+    double logicZero = 0;
+    // Noise results of a noise analysis.
+    double inputNoise = 0;
+    double outputNoise = 0;
+    int32_t plottedPointCounter = -1;  // -1 before the first plotted point
+    // The pair (iteration mode 1, point flag 0) marks a point that the plots do not store.
+    int32_t iterationMode = 0;
+    int32_t pointFlag = 0;
+    bool PointNotStored() const { return iterationMode == 1 && pointFlag == 0; }
+    // Set by the analysis when the first Fourier point of its records is index 1, not 0.
+    bool fourierStartsAtOne = false;
 };
 
 // Number of run slots of a circuit document: twice the logical processors.

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class CANDoc;
+class CThread;
 
 // Set in an analysis document's flag word when its plot data is cleared on request (CallFlagged).
 constexpr uint32_t kAnalysisClearsPlotData = 0x400;
@@ -35,6 +36,13 @@ public:
     // Recomputes the document's data; 0 or a status.
     virtual int GetDocData();
     virtual void ClearPlotData();
+
+    // ---- What the expression evaluator asks of the document ----
+    // Frees the text tables of the run's plots (after the Fourier store of an expression could not
+    // grow). The plot documents override it; the base has no such tables.
+    virtual void ClearPlotTextTables(CThread* run, int flag) {}
+    bool monteCarloEnabled = false;         // the document runs Monte Carlo cases
+    bool monteCarloFromSecondCase = false;  // case 1 is the nominal run; random values from case 2
 
     CANDoc* anaNext = nullptr;   // links of the circuit's analysis-document list
     CANDoc* anaPrev = nullptr;

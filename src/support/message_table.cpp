@@ -31,6 +31,8 @@ constexpr MessageRow kMessageTable[] = {
     {5500, "%EA list value is missing after a comma in the expansion list. E.g: '[A,]'\n%s"},
     {5501, "%EA comma or colon may be missing in the expansion list. E.g: '[A B]'\n%s"},
     {5502, "%EThe ending bracket ']' is missing in the expansion list. E.g: '[A,B'\n%s"},
+    // Expression evaluation.
+    {10444, "%EA stack overflow occurred in an array variable. It probably contains a self-reference."},
     {10960, "%EThe user path name '%s' does not exist."},
     {13510, "%EThat file name is already in use.\n%s."},
     // Display names of the analysis kinds 0 to 9.
@@ -77,6 +79,10 @@ constexpr MessageRow kMessageTable[] = {
     {19604, "HSPICE"},
     {19605, "ONDXSPICE"},
     {19606, "AMBIGUOUS"},
+    // Expression evaluation: functions not available yet, malformed code, a header without run.
+    {29901, "%EThis function is not available yet."},
+    {29902, "%EThe expression holds an operation that cannot be evaluated."},
+    {29903, "%EThe expression is not bound to a run."},
 };
 
 constexpr bool IdsAscendUnique()

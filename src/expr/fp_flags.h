@@ -1,0 +1,27 @@
+// Keeps the IEEE flags that a caller raised before an expression pass out of the pass's own fault
+// check: they are put aside when the pass starts and raised again when it ends (after the pass has
+// dealt with its own), so a pass never reports its caller's fault and never hides it either.
+#pragma once
+#include <cfenv>
+
+class FPFlagsAside {
+public:
+    FPFlagsAside() : saved_(std::fetestexcept(FE_ALL_EXCEPT))
+    {
+        if (saved_)
+            std::feclearexcept(FE_ALL_EXCEPT);
+    }
+    FPFlagsAside(const FPFlagsAside&) = delete;
+    FPFlagsAside& operator=(const FPFlagsAside&) = delete;
+
+    // Raises the caller's flags again (once).
+    void Restore()
+    {
+        if (saved_)
+            std::feraiseexcept(saved_);
+        saved_ = 0;
+    }
+
+private:
+    int saved_;
+};
