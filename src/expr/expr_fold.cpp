@@ -287,7 +287,7 @@ int CRPNHeader::FoldConstants()
 {
     if (degrees || code.count == 1)
         return kStatusOk;
-    FPFlagsAside callerFlags;
+    FPFlagsAside callerFlags(FPFlagsAside::kMathErrorFlags);
 
     int previous = 0;        // opcode of the node before the current one (0: forgotten)
     int beforePrevious = 0;  // and of the node before that
@@ -368,7 +368,7 @@ int ReplaceByReference(CRPNHeader& header, CRPNNode* first, CRPNNode* last, CRPN
 
 int CRPNHeader::ShareSubexpressions(int depth)
 {
-    FPFlagsAside callerFlags;
+    FPFlagsAside callerFlags(FPFlagsAside::kMathErrorFlags);
     constexpr int kShortestSharedCode = 50;
     constexpr int kShortestSharedProduct = 11;
 

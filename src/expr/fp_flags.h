@@ -6,10 +6,15 @@
 
 class FPFlagsAside {
 public:
-    FPFlagsAside() : saved_(std::fetestexcept(FE_ALL_EXCEPT))
+    // The flags that fail a pass: those the guard turns into faults, and underflow where a pass reads
+    // the pending math error (which counts it).
+    static constexpr int kFaultFlags = FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID;
+    static constexpr int kMathErrorFlags = kFaultFlags | FE_UNDERFLOW;
+
+    explicit FPFlagsAside(int flags) : saved_(std::fetestexcept(flags))
     {
         if (saved_)
-            std::feclearexcept(FE_ALL_EXCEPT);
+            std::feclearexcept(saved_);
     }
     FPFlagsAside(const FPFlagsAside&) = delete;
     FPFlagsAside& operator=(const FPFlagsAside&) = delete;

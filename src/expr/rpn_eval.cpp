@@ -202,7 +202,7 @@ int CRPNHeader::gettotal(CMathErrorContext* guard, CComplex* result, CFourierSto
     const bool guarded = FPGuardOpen();
     std::optional<FPFlagsAside> callerFlags;
     if (guarded)
-        callerFlags.emplace();
+        callerFlags.emplace(FPFlagsAside::kFaultFlags);
 
     const int kind = GetCurrentAnalysisKind();
     EvalFrame frame{*this, *run, run->evalStack.data(), frameScope.Base(), frameScope.Base(),
