@@ -299,26 +299,25 @@ int CRPNHeader::FoldConstants()
         if (previous == kOpConst) {
             CRPNNode* right = node->prev;
             CRPNNode* left = right->prev;
+            // The code is changed first, the text last: a text that cannot be made leaves correct code.
             if (beforePrevious == kOpConst &&
                 FoldBinary(node->opcode, left->operand.value, right->operand.value, value)) {
                 text = std::string("(") + TextOf(left) + TextOf(node) + TextOf(right) + ")";
-                left->operand.value = value;
-                if (left->SetText(text.c_str()) != kStatusOk)
-                    return kStatusOutOfMemory;
                 code.Remove(node);
                 code.Remove(right);
+                left->operand.value = value;
                 folded = left;
             } else if (FoldUnary(node->opcode, right->operand.value, value)) {
                 text = node->opcode == kOpNeg ? std::string(TextOf(node)) + TextOf(right)
                                               : std::string(TextOf(node)) + "(" + TextOf(right) + ")";
-                right->operand.value = value;
-                if (right->SetText(text.c_str()) != kStatusOk)
-                    return kStatusOutOfMemory;
                 code.Remove(node);
+                right->operand.value = value;
                 folded = right;
             }
         }
         if (folded) {
+            if (folded->SetText(text.c_str()) != kStatusOk)
+                return kStatusOutOfMemory;
             // Folds cascade: start again at the last operation before the run of constants.
             CRPNNode* resume = folded->prev;
             while (resume && resume->opcode == kOpConst)
@@ -418,8 +417,10 @@ int CRPNHeader::ShareSubexpressions(int depth)
                     return kStatusOutOfMemory;
                 for (const CRPNNode* node = theirFirst;; node = node->next) {
                     CRPNNode* copy = prelude->AppendNode();
-                    if (!copy || copy->CopyFrom(*node) != kStatusOk)
+                    if (!copy || copy->CopyFrom(*node) != kStatusOk) {
+                        preludes.pop_back();  // not referenced yet: the code stays as it was
                         return kStatusOutOfMemory;
+                    }
                     if (node == position)
                         break;
                 }

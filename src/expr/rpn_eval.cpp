@@ -37,6 +37,12 @@ constexpr int kIntermodulationDistortion = 4;
 bool ReadPlainOperand(const CRPNNode& node, const CThread* run, CComplex& value, int& status)
 {
     status = kStatusOk;
+    const bool addressed = node.opcode == kOpDNode || node.opcode == kOpVarRef || node.opcode == kOpCVarRef ||
+                           node.opcode == kOpIVarRef;
+    if (addressed && !node.operand.address) {
+        status = kStatusNoAction;  // an unbound reference of a check-only compile
+        return true;
+    }
     switch (node.opcode) {
     case kOpDNode:
         value = {static_cast<double>(*static_cast<const int16_t*>(node.operand.address)), 0.0};
@@ -226,6 +232,8 @@ int CRPNHeader::gettotal(CMathErrorContext* guard, CComplex* result, CFourierSto
                     run->analysisDocument->ClearPlotTextTables(run, 0);
                 str_free(&errorText);
                 errorText = LoadStringDup(status);
+                if (callerFlags)
+                    callerFlags->Restore();
                 return kStatusTextStoredAside;
             }
         }

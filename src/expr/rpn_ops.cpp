@@ -154,21 +154,32 @@ int OpDState(EvalFrame& f, CRPNNode& node)
     return kStatusOk;
 }
 
+// Reference operands of a check-only compile may be unbound (a null address); such code has no value.
 int OpDNode(EvalFrame& f, CRPNNode& node)
 {
+    if (!node.operand.address)
+        return kStatusNoAction;
     Top(f).value.re = *static_cast<const int16_t*>(node.operand.address);
     return kStatusOk;
 }
 
 int OpVarRef(EvalFrame& f, CRPNNode& node)
 {
-    Top(f).value.re = f.replay ? f.run.frequency : *static_cast<const double*>(node.operand.address);
+    if (f.replay) {
+        Top(f).value.re = f.run.frequency;
+        return kStatusOk;
+    }
+    if (!node.operand.address)
+        return kStatusNoAction;
+    Top(f).value.re = *static_cast<const double*>(node.operand.address);
     return kStatusOk;
 }
 
 int OpCVarRef(EvalFrame& f, CRPNNode& node)
 {
     const auto* value = static_cast<const CComplex*>(node.operand.address);
+    if (!value)
+        return kStatusNoAction;
     Top(f).value = f.replay ? CComplex{value->re, 0.0} : *value;
     return kStatusOk;
 }
@@ -183,6 +194,8 @@ int OpSrcRef(EvalFrame& f, CRPNNode& node)
 
 int OpIVarRef(EvalFrame& f, CRPNNode& node)
 {
+    if (!node.operand.address)
+        return kStatusNoAction;
     Top(f).value.re = *static_cast<const int32_t*>(node.operand.address);
     return kStatusOk;
 }
