@@ -3,7 +3,9 @@
 #include "expr/expr_symbols.h"
 #include "expr/rpn_header.h"
 #include "netlist/run_object.h"
+#include "plots/analysis_doc.h"
 #include "plots/fourier_store.h"
+#include "support/allocation.h"
 #include "support/fp_guard.h"
 #include "support/owned_string.h"
 
@@ -490,6 +492,33 @@ TEST_F(EvalFlow, ARecordPassStoresEveryPushedValueFromThePlotStart)
     EXPECT_EQ(header.gettotal(nullptr, &value, &unused), kStatusOk);
     EXPECT_DOUBLE_EQ(value.re, 6.0);
     EXPECT_EQ(unused.ColumnCount(), 0);
+}
+
+// The plot document as the evaluator sees it when a store cannot grow.
+class RecordingDocument : public CANDoc {
+public:
+    void ClearPlotTextTables(CThread* run, int) override { clearedFor = run; }
+    CThread* clearedFor = nullptr;
+};
+
+TEST_F(EvalFlow, AStoreThatCannotGrowFailsTheRecordPass)
+{
+    RecordingDocument document;
+    run.analysisDocument = &document;
+    header.flags = 0x80000;
+    Build(header, {C(1), C(2), O(kOpAdd)});
+    CFourierStore store;
+    // Only the store's big blocks fail; the message text can still be had.
+    AllocationFailureInjector = [](size_t n) { return n > 4096; };
+    CComplex value = kSentinel;
+    const int status = header.gettotal(nullptr, &value, &store);
+    AllocationFailureInjector = nullptr;
+    AllocReserve();
+    EXPECT_EQ(status, kStatusTextStoredAside);
+    EXPECT_EQ(ErrorText(), "#EInsufficient memory.");
+    EXPECT_EQ(document.clearedFor, &run);
+    EXPECT_DOUBLE_EQ(value.re, kSentinel.re);
+    run.analysisDocument = nullptr;
 }
 
 } // namespace
