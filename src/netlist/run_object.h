@@ -2,6 +2,7 @@
 // and the memory variables of expressions need exists yet.
 #pragma once
 #include "expr/complex_math.h"
+#include "expr/eval_slot.h"
 #include "netlist/run_names.h"
 #include "support/fp_guard.h"
 
@@ -9,8 +10,11 @@
 #include <span>
 #include <string>
 #include <thread>
+#include <vector>
 
 class CNameArray;
+class CANDoc;
+class CCTDoc;
 
 // The analysis limits a run works with.
 struct CAnalysisLimits {
@@ -62,13 +66,13 @@ public:
     // Values of the run that expressions read as variables.
     CRunOptions options;
     int32_t iterationCount = 0;
-    double caseNumber = 0.0;       // number of the current run case
+    double caseNumber = 0.0;       // number of the current run case (1 for the first case)
     double dcInput1 = 0.0;         // present value of DC sweep variable 1
-    double tstart = 0.0;           // transient start and end time
+    double tstart = 0.0;           // transient start (first plotted time) and end time
     double tmax = 0.0;
     double timeStep = 0.0;
     double thermalVoltage = 0.0;
-    double temperature = 0.0;      // degrees Celsius
+    double temperature = 27.0;     // degrees Celsius
     double time = 0.0;             // T
     double frequency = 0.0;        // F
     // Running totals of the circuit; each serves the energy and the power variable of its kind
@@ -89,6 +93,50 @@ public:
     void CollectMatchingNames(const char* pattern, CNameArray& names) const;
     // A node name without the scope prefix of its circuit level; "0" stays "0".
     std::string StripScopePrefix(const std::string& name, int level) const;
+
+    // ---- Expression evaluation: what CRPNHeader::gettotal reads and writes ----
+    // The evaluation stack: nested evaluations of this run share it, each above its caller's slots.
+    std::vector<EvalSlot> evalStack = std::vector<EvalSlot>(kEvalStackSize);
+    int32_t evalStackIndex = 0;  // top slot; 0 when empty (slot 0 is never used)
+    int32_t evalDepth = 0;       // evaluations running on this run
+    // Solution: node voltages (and branch currents) by node number, real and complex (null when
+    // absent), and the state vector.
+    double* realSolution = nullptr;
+    CComplex* complexSolution = nullptr;
+    int32_t solutionCount = 0;
+    double* stateVector = nullptr;
+    int32_t stateCount = 0;
+    // Any of the three makes node voltages come from the real solution (the first: operating point).
+    int32_t operatingPointFlag = 0;
+    int32_t realModeFlag2 = 0;
+    int32_t realModeFlag3 = 0;
+    bool UsesRealSolution() const { return operatingPointFlag || realModeFlag2 || realModeFlag3; }
+    // Independent variables and sweep limits.
+    double previousFrequency = 0;
+    double frequencyBefore = 0;
+    double dcSweepValue = 0;
+    double startTime = 0;
+    double avgStartTime = 0;       // second start time, of AVG and RMS
+    double breakpointTimeUnit = 0;
+    double sTransientReal = 0;     // real part of S in transient runs
+    // Documents and cases.
+    CANDoc* analysisDocument = nullptr;
+    CCTDoc* circuitDocument = nullptr;
+    double monteCarloCase = 0;
+    // Logic levels of the SPICE3 dialect.
+    double logicThreshold = 0.5;
+    double logicOne = 1;
+    double logicZero = 0;
+    // Noise results of a noise analysis.
+    double inputNoise = 0;
+    double outputNoise = 0;
+    int32_t plottedPointCounter = -1;  // -1 before the first plotted point
+    // The pair (iteration mode 1, point flag 0) marks a point that the plots do not store.
+    int32_t iterationMode = 0;
+    int32_t pointFlag = 0;
+    bool PointNotStored() const { return iterationMode == 1 && pointFlag == 0; }
+    // Set by the analysis when the first Fourier point of its records is index 1, not 0.
+    bool fourierStartsAtOne = false;
 };
 
 // Number of run slots of a circuit document: twice the logical processors.

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class CANDoc;
+class CThread;
 
 // The cursor positions of one plot: where its left and its right cursor stand.
 struct CPlotCursors {
@@ -47,6 +48,13 @@ public:
     // rightCursor the right one (a single-plot document gives its own plot for both); null when the
     // document has no plot.
     virtual CPlotCursors* GetCursorPlot(bool rightCursor);
+
+    // ---- What the expression evaluator asks of the document ----
+    // Frees the text tables of the run's plots (after the Fourier store of an expression could not
+    // grow). The plot documents override it; the base has no such tables.
+    virtual void ClearPlotTextTables(CThread* run, int flag) {}
+    bool monteCarloEnabled = false;         // the document runs Monte Carlo cases
+    bool monteCarloFromSecondCase = false;  // case 1 is the nominal run; random values from case 2
 
     CANDoc* anaNext = nullptr;   // links of the circuit's analysis-document list
     CANDoc* anaPrev = nullptr;

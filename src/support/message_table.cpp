@@ -36,6 +36,8 @@ constexpr MessageRow kMessageTable[] = {
     {5792, "%d Digit Engineering"},
     {5793, "%d Digit Decimal"},
     {5794, "%d Digit Default"},
+    // Expression evaluation.
+    {10444, "%EA stack overflow occurred in an array variable. It probably contains a self-reference."},
     {10960, "%EThe user path name '%s' does not exist."},
     {13510, "%EThat file name is already in use.\n%s."},
     // Display names of the analysis kinds 0 to 9.
@@ -82,6 +84,10 @@ constexpr MessageRow kMessageTable[] = {
     {19604, "HSPICE"},
     {19605, "ONDXSPICE"},
     {19606, "AMBIGUOUS"},
+    // Expression evaluation: functions not available yet, malformed code, a header without run.
+    {29901, "%EThis function is not available yet."},
+    {29902, "%EThe expression holds an operation that cannot be evaluated."},
+    {29903, "%EThe expression is not bound to a run."},
 };
 
 constexpr bool IdsAscendUnique()

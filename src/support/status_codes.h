@@ -71,3 +71,13 @@ constexpr int kMsgFileNotFound = 15022;              // "%EFile not found '%s'."
 
 // ---- file utilities ----
 constexpr int kStatusFileNameInUse = 13510;          // "%EThat file name is already in use.\n%s."
+
+// ---- Expression evaluation ----
+// An operation code that has no action (a malformed or unfinished code list); its message is 29902.
+constexpr int kStatusNoAction = 1;
+constexpr int kStatusEvalStackOverflow = 10444;    // the run's evaluation stack is full
+// A function whose evaluation belongs to a later part of the program (running functions, stored
+// results, Fourier windows).
+constexpr int kStatusNotAvailableYet = 29901;
+constexpr int kStatusCannotEvaluate = 29902;       // the message of kStatusNoAction
+constexpr int kStatusNoRunToEvaluate = 29903;      // a header without a run has code that needs one

@@ -1,0 +1,70 @@
+// State records of the operations that depend on the history of an analysis. A code node of such an
+// operation owns one record, zeroed when the code is built and freed with the node; the values
+// separate what the current point computed from what the last accepted point committed.
+#pragma once
+#include "expr/complex_math.h"
+
+#include <cstdint>
+
+struct CPhaseState {          // PH, PHASE, P
+    CComplex currentPhase;
+    CComplex committedPhase;
+};
+
+struct CGroupDelayState {     // GD
+    CComplex currentPhase;
+    CComplex committedPhase;
+    double currentDelay;
+    double previousDelay;
+    double delayBefore;
+};
+
+struct CSumState {            // SUM
+    CComplex currentX;
+    CComplex committedX;
+    CComplex currentY;
+    CComplex committedY;
+    CComplex currentIntegral;
+    CComplex committedIntegral;
+    uint8_t startGiven;       // the mark the code builder left in the operand
+    int32_t pointCount;
+};
+
+struct CDelState {            // DEL
+    CComplex currentY;
+    CComplex committedY;
+};
+
+struct CAverageState {        // RMS and AVG
+    CComplex committedX;
+    CComplex currentResult;
+    CComplex committedResult;
+    CComplex committedY;
+    CComplex currentY;
+    CComplex currentX;
+};
+
+struct CLastState {           // LAST
+    CComplex* ring;           // n values, oldest first
+    CComplex current;
+};
+
+struct CDelayState {          // analog DELAY: two histories of 16-byte entries
+    CComplex* timeHistory;
+    CComplex* valueHistory;
+};
+
+struct CExtremeState {        // MINR and MAXR
+    CComplex committed;
+    CComplex current;
+};
+
+struct CAddState {            // ADD of two stored curves
+    int32_t rowA;
+    int32_t rowB;
+    double xA;
+    double xB;
+    int32_t hintA;
+    int32_t hintB;
+    int32_t active;
+};
