@@ -470,7 +470,8 @@ const CRPNNode* CDerivative::FindOperationWithoutRule(const CRPNHeader& code)
 // ((x >= lo) AND (x <= hi)) x + (x < lo) lo + (x > hi) hi; takes x, lo and hi.
 DerivNode* CDerivative::Clamp(DerivNode* x, DerivNode* lo, DerivNode* hi)
 {
-    DerivNode* inside = Binary(kOpAnd, Binary(kOpGreaterEqual2, Copy(x), Copy(lo)), Binary(kOpLessEqual2, Copy(x), Copy(hi)));
+    DerivNode* inside =
+        Binary(kOpAnd, Binary(kOpGreaterEqual2, Copy(x), Copy(lo)), Binary(kOpLessEqual2, Copy(x), Copy(hi)));
     DerivNode* below = Product(Binary(kOpLess2, Copy(x), Copy(lo)), lo);
     DerivNode* above = Product(Binary(kOpGreater2, Copy(x), Copy(hi)), hi);
     return Sum(Sum(Product(inside, x), below), above);
@@ -617,9 +618,6 @@ DerivNode* CDerivative::UnaryRule(const DerivNode* node, DerivNode* du)
         if (du->kind == kDerivConstant)
             return opcode == kOpRe ? du : Constant(0);
         return Unary(opcode, du);
-    case kOpMag:
-        // A real u: the magnitude is |u|.
-        return Product(Difference(Binary(kOpGreaterEqual2, Copy(u), Constant(0)), Binary(kOpLess2, Copy(u), Constant(0))), du);
     case kOpDb:
         // 20 LOG(|u|)
         return Product(Constant(20 * kLog10OfE), Quotient(du, Copy(u)));
@@ -628,7 +626,10 @@ DerivNode* CDerivative::UnaryRule(const DerivNode* node, DerivNode* du)
     case kOpExp:
         return Product(call(kOpExp), du);
     case kOpAbs:
-        return Product(Difference(Binary(kOpGreaterEqual2, Copy(u), Constant(0)), Binary(kOpLess2, Copy(u), Constant(0))), du);
+    case kOpMag:  // of a real u: |u|
+        return Product(Difference(Binary(kOpGreaterEqual2, Copy(u), Constant(0)),
+                                  Binary(kOpLess2, Copy(u), Constant(0))),
+                       du);
     case kOpLog:
         return Product(Constant(kLog10OfE), Quotient(du, Copy(u)));
     case kOpSqrt:
@@ -1105,7 +1106,8 @@ bool IsReferenceOpcode(int opcode)
 // A table text with its one "%s" filled (the argument is never used as a format).
 std::string MessageWith(int id, const char* argument)
 {
-    std::string text = FindMessageText(id) ? FindMessageText(id) : "";
+    const char* format = FindMessageText(id);
+    std::string text = format ? format : "";
     const size_t at = text.find("%s");
     if (at != std::string::npos)
         text.replace(at, 2, argument ? argument : "");
@@ -1155,14 +1157,9 @@ int FailedDerivative(const CDerivative& derivative, char* output, size_t outputS
     return derivative.Status();
 }
 
-} // namespace
-
-int DifferentiateExpression(CThread* run, const char* text, char* variableName, size_t nameSize, char* output,
-                            size_t outputSize, int32_t dialect)
+int DifferentiateText(CThread* run, const char* text, char* variableName, size_t nameSize, char* output,
+                      size_t outputSize, int32_t dialect)
 {
-    WriteOutput(output, outputSize, "");
-    if (!g_compileForDerivative)
-        return kStatusNotAvailableYet;
 
     CCalculatorNames names;
     CRPNHeader header;
@@ -1217,4 +1214,25 @@ int DifferentiateExpression(CThread* run, const char* text, char* variableName, 
         return kStatusDerivativeTooLarge;
     WriteOutput(output, outputSize, printed);
     return kStatusOk;
+}
+
+} // namespace
+
+int DifferentiateExpression(CThread* run, const char* text, char* variableName, size_t nameSize, char* output,
+                            size_t outputSize, int32_t dialect)
+{
+    WriteOutput(output, outputSize, "");
+    if (!g_compileForDerivative)
+        return kStatusNotAvailableYet;
+    int status = kStatusOk;
+    try {
+        status = DifferentiateText(run, text, variableName, nameSize, output, outputSize, dialect);
+    } catch (int thrown) {
+        status = thrown;
+    } catch (const std::bad_alloc&) {
+        status = kStatusOutOfMemory;
+    }
+    if (status != kStatusOk && status != kStatusNoDerivativeRule)
+        WriteOutput(output, outputSize, "");
+    return status;
 }

@@ -7,6 +7,7 @@
 #include "app/preferences.h"
 #include "expr/expr_symbols.h"
 #include "netlist/run_object.h"
+#include "support/allocation.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"
 
@@ -16,6 +17,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -125,6 +127,7 @@ protected:
         g_compileForDerivative = nullptr;
         g_knownTexts = nullptr;
         DerivativeSizeLimit = kDefaultDerivativeSizeLimit;
+        AllocationFailureInjector = nullptr;
     }
 
     // The real value of header with x at the given value.
@@ -316,31 +319,31 @@ struct PrintCase {
 // precedence and parentheses, and the cases named for this routine.
 TEST_F(Derivative, PrintsSimplifiedDerivatives)
 {
-    const Term x = Name("x");
+    const Term fx = Name("x");  // the free name x
     run.logicThreshold = 0.5;
     const std::vector<PrintCase> cases = {
-        {"x*x", {x, x, Op(kOpMul)}, "x+x"},
-        {"x/x", {x, x, Op(kOpDivide)}, "0"},
-        {"SIN(2*x)", {N(2), x, Op(kOpMul), Op(kOpSin)}, "COS(2*x)*2"},
-        {"IF(x,x,1)", {x, x, N(1), Op(kOpIf)}, "x!=0"},
-        {"IF(x,x,1) in SPICE3", {x, x, N(1), Op(kOpIf)}, "x>0.5", kDialectSpice3},
-        {"x*1", {x, N(1), Op(kOpMul)}, "1"},
-        {"0+x", {N(0), x, Op(kOpAdd)}, "1"},
-        {"5-x", {N(5), x, Op(kOpSub)}, "-1"},
-        {"-x", {x, Op(kOpNeg)}, "-1"},
-        {"x*3", {x, N(3), Op(kOpMul)}, "3"},
-        {"x^3", {x, N(3), Op(kOpPow, "^")}, "3*x^2"},
-        {"POW(x,3)", {x, N(3), Op(kOpPow, "POW")}, "3*POW(x,2)"},
-        {"x^x", {x, x, Op(kOpPow, "^")}, "x*x^(x-1)+x^x*LN(x)"},
-        {"x*x*x", {x, x, Op(kOpMul), x, Op(kOpMul)}, "(x+x)*x+x*x"},
-        {"LN(x*x)", {x, x, Op(kOpMul), Op(kOpLn)}, "(x+x)/(x*x)"},
-        {"x/2", {x, N(2), Op(kOpDivide)}, "1/2"},
-        {"2/x", {N(2), x, Op(kOpDivide)}, "-(2/x^2)"},
-        {"x-(x-x*x)", {x, x, x, x, Op(kOpMul), Op(kOpSub), Op(kOpSub)}, "1-(1-(x+x))"},
-        {"ABS(x)", {x, Op(kOpAbs)}, "(x>=0)-(x<0)"},
-        {"ASEC(x)", {x, Op(kOpAsec)}, "1/(ABS(x)*(x^2-1)^0.5)"},
-        {"MAX(x,1)", {x, N(1), Op(kOpMax)}, "x>1"},
-        {"LIMIT(x,0,1)", {x, N(0), N(1), Op(kOpLimit)}, "x>=0 AND (x<=1)"},
+        {"x*x", {fx, fx, Op(kOpMul)}, "x+x"},
+        {"x/x", {fx, fx, Op(kOpDivide)}, "0"},
+        {"SIN(2*x)", {N(2), fx, Op(kOpMul), Op(kOpSin)}, "COS(2*x)*2"},
+        {"IF(x,x,1)", {fx, fx, N(1), Op(kOpIf)}, "x!=0"},
+        {"IF(x,x,1) in SPICE3", {fx, fx, N(1), Op(kOpIf)}, "x>0.5", kDialectSpice3},
+        {"x*1", {fx, N(1), Op(kOpMul)}, "1"},
+        {"0+x", {N(0), fx, Op(kOpAdd)}, "1"},
+        {"5-x", {N(5), fx, Op(kOpSub)}, "-1"},
+        {"-x", {fx, Op(kOpNeg)}, "-1"},
+        {"x*3", {fx, N(3), Op(kOpMul)}, "3"},
+        {"x^3", {fx, N(3), Op(kOpPow, "^")}, "3*x^2"},
+        {"POW(x,3)", {fx, N(3), Op(kOpPow, "POW")}, "3*POW(x,2)"},
+        {"x^x", {fx, fx, Op(kOpPow, "^")}, "x*x^(x-1)+x^x*LN(x)"},
+        {"x*x*x", {fx, fx, Op(kOpMul), fx, Op(kOpMul)}, "(x+x)*x+x*x"},
+        {"LN(x*x)", {fx, fx, Op(kOpMul), Op(kOpLn)}, "(x+x)/(x*x)"},
+        {"x/2", {fx, N(2), Op(kOpDivide)}, "1/2"},
+        {"2/x", {N(2), fx, Op(kOpDivide)}, "-(2/x^2)"},
+        {"x-(x-x*x)", {fx, fx, fx, fx, Op(kOpMul), Op(kOpSub), Op(kOpSub)}, "1-(1-(x+x))"},
+        {"ABS(x)", {fx, Op(kOpAbs)}, "(x>=0)-(x<0)"},
+        {"ASEC(x)", {fx, Op(kOpAsec)}, "1/(ABS(x)*(x^2-1)^0.5)"},
+        {"MAX(x,1)", {fx, N(1), Op(kOpMax)}, "x>1"},
+        {"LIMIT(x,0,1)", {fx, N(0), N(1), Op(kOpLimit)}, "x>=0 AND (x<=1)"},
     };
     for (const PrintCase& c : cases) {
         const std::vector<KnownText> known = {{"EXPRESSION", c.code}};
@@ -421,7 +424,11 @@ TEST_F(Derivative, SubExpressionsAndSharedResultsAreDifferentiatedInPlace)
     nested->run = &run;
     BuildTerms(*nested, {X(), X(), Op(kOpAdd)}, &x);
     source.nested.push_back(std::move(nested));
-    CodeBuilder(source).Index(kOpLabelRef, 0, "DER(x*x,x)").Op(kOpDer, "DER").Address(kOpVarRef, &x, "x").Op(kOpMul, "*");
+    CodeBuilder(source)
+        .Index(kOpLabelRef, 0, "DER(x*x,x)")
+        .Op(kOpDer, "DER")
+        .Address(kOpVarRef, &x, "x")
+        .Op(kOpMul, "*");
     ASSERT_EQ(SetupDerivative(source, target, DerivVariable::Address(&x)), kStatusOk);
     EXPECT_NEAR(ValueAt(target, 3), 12, 1e-12);  // d/dx 2x^2
 
@@ -478,7 +485,7 @@ TEST_F(Derivative, OperationsWithoutARuleStopWith870AndLeaveTheTargetEmpty)
     EXPECT_NEAR(ValueAt(target, 3), 6, 1e-15);
 }
 
-TEST_F(Derivative, ReachingTheSizeLimitStopsWith10591)
+TEST_F(Derivative, ReachingTheSizeLimitOrRunningOutOfMemoryStopsTheDifferentiation)
 {
     // SIN(SIN(SIN(SIN(x)))): each level copies its argument again.
     std::vector<Term> nestedSines = {X()};
@@ -499,7 +506,8 @@ TEST_F(Derivative, ReachingTheSizeLimitStopsWith10591)
     // The text path: the same status, with an empty output; an output too small for the whole
     // derivative is the same failure, never a cut formula.
     const Term n = Name("x");
-    const std::vector<KnownText> known = {{"SIN(SIN(SIN(SIN(x))))", {n, Op(kOpSin), Op(kOpSin), Op(kOpSin), Op(kOpSin)}}};
+    const std::vector<KnownText> known = {
+        {"SIN(SIN(SIN(SIN(x))))", {n, Op(kOpSin), Op(kOpSin), Op(kOpSin), Op(kOpSin)}}};
     std::string name = "x";
     std::string out;
     DerivativeSizeLimit = 12;
@@ -510,11 +518,18 @@ TEST_F(Derivative, ReachingTheSizeLimitStopsWith10591)
     EXPECT_EQ(out, "");
     EXPECT_EQ(Differentiate(known, "SIN(SIN(SIN(SIN(x))))", name, out), kStatusOk);
     EXPECT_EQ(out, "COS(SIN(SIN(SIN(x))))*(COS(SIN(SIN(x)))*(COS(SIN(x))*COS(x)))");
+
+    // A block of tree nodes that cannot be had stops both with 15002.
+    AllocationFailureInjector = [](size_t n) { return n == sizeof(DerivNode) * CDerivative::kBlockNodes; };
+    EXPECT_EQ(SetupDerivative(source, target, DerivVariable::Address(&x)), kStatusOutOfMemory);
+    EXPECT_EQ(target.code.count, 0);
+    EXPECT_EQ(Differentiate(known, "SIN(SIN(SIN(SIN(x))))", name, out), kStatusOutOfMemory);
+    EXPECT_EQ(out, "");
+    AllocationFailureInjector = nullptr;
 }
 
 TEST_F(Derivative, TheTextPathChoosesAndChecksItsVariable)
 {
-    run.time = 2;
     const std::vector<KnownText> known = {
         {"y*y", {Name("y"), Name("y"), Op(kOpMul)}},
         {"a*b", {Name("a"), Name("b"), Op(kOpMul)}},
