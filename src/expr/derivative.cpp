@@ -688,8 +688,6 @@ DerivNode* CDerivative::UnaryRule(const DerivNode* node, DerivNode* du)
         // -1 / (|u| sqrt(1 + u^2)): the magnitude keeps the sign right for u < 0.
         return Product(du, Quotient(Constant(-1), Product(call(kOpAbs), root(Sum(Constant(1), square(u))))));
     case kOpURamp:
-        if (IsConstant(u, 0))
-            return Constant(0);
         return Product(Binary(kOpGreaterEqual2, Copy(u), Constant(0)), du);
     default:
         Fail(kStatusNoDerivativeRule, node->source);
