@@ -25,6 +25,8 @@ constexpr MessageRow kMessageTable[] = {
     {35, "Continue"},
     {36, "Change..."},
     {264, "Missing file name."},
+    // Symbolic derivatives: an operation without a rule (the argument is its text).
+    {870, "Unable to calculate the derivative of %s."},
     {5262, "%EAt least one pin name must be specified for the bus."},
     {5355, "%EThis File is not a recognizable format."},
     // Expansion lists; the argument is the expanded text.
@@ -38,6 +40,7 @@ constexpr MessageRow kMessageTable[] = {
     {5794, "%d Digit Default"},
     // Expression evaluation.
     {10444, "%EA stack overflow occurred in an array variable. It probably contains a self-reference."},
+    {10592, "%EThe symbolic derivative has exceeded the specified size limit."},
     {10960, "%EThe user path name '%s' does not exist."},
     {13510, "%EThat file name is already in use.\n%s."},
     // Display names of the analysis kinds 0 to 9.
@@ -88,6 +91,9 @@ constexpr MessageRow kMessageTable[] = {
     {29901, "%EThis function is not available yet."},
     {29902, "%EThe expression holds an operation that cannot be evaluated."},
     {29903, "%EThe expression is not bound to a run."},
+    // Texts of the differentiation of an expression text; the argument is the variable's name.
+    {29910, "'%s' is not a valid differentiation variable."},
+    {29911, "Can't find a valid differentiation variable."},
 };
 
 constexpr bool IdsAscendUnique()

@@ -81,3 +81,12 @@ constexpr int kStatusEvalStackOverflow = 10444;    // the run's evaluation stack
 constexpr int kStatusNotAvailableYet = 29901;
 constexpr int kStatusCannotEvaluate = 29902;       // the message of kStatusNoAction
 constexpr int kStatusNoRunToEvaluate = 29903;      // a header without a run has code that needs one
+
+// ---- Symbolic derivatives ----
+// An operation without a derivative rule; its message takes the operation's text.
+constexpr int kStatusNoDerivativeRule = 870;          // "Unable to calculate the derivative of %s."
+// The derivative tree reached the size limit of the preferences; callers show 10592.
+constexpr int kStatusDerivativeTooLarge = 10591;
+constexpr int kMsgDerivativeTooLarge = 10592;         // "%EThe symbolic derivative has exceeded ..."
+constexpr int kMsgInvalidDerivativeVariable = 29910;  // "'%s' is not a valid differentiation variable."
+constexpr int kMsgNoDerivativeVariable = 29911;       // "Can't find a valid differentiation variable."
