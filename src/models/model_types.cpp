@@ -11,24 +11,24 @@
 // params, tempParamIndex, keyword, polarity, digitalClass, unsetDefaults, typeFlags, displayName,
 // longName, maxNameLength, searchExpression.
 constinit ModelTypeEntry ModelTypeTable[kModelTypeCount] = {
-    {24, 24, 19, nullptr, 20, "OPA", 0, 0, 0, kModelTypeLibrary, "Opamp", "OPAMP", 0, {}},  // 0 OpampRecords
-    {31, 37, 5, nullptr, 27, "D", 0, 0, 0, kModelTypeLibrary, "Diode", "DIODE", 0, {}},  // 1 DiodeRecords
-    {62, 74, 6, nullptr, 52, "NPN", 0, 0, 0, kModelTypeLibrary, "Bipolar Junction Transistors NPN", "NPN", 0, {}},  // 2 BipolarRecords
-    {58, 63, 9, nullptr, 54, "NMOS", 0, 0, 0, kModelTypeLibrary, "Mosfet NMOS", "NMOS", 0, {}},  // 3 MosfetRecords
-    {25, 31, 25, nullptr, 16, "NJF", 0, 0, 0, kModelTypeLibrary, "Jfet NJF", "NJFET", 0, {}},  // 4 JfetRecords
-    {7, 7, 13, nullptr, 0, "PUL", 0, 0, 0, kModelTypeLibrary, "Pulse", "PULSE", 0, {}},  // 5 PulseRecords
-    {7, 7, 17, nullptr, 0, "SIN", 0, 0, 0, kModelTypeLibrary, "Sine Source", "SINUSOIDAL", 0, {}},  // 6 SineRecords
-    {9, 52, 15, nullptr, 0, "TRN", 0, 0, 0, kModelTypeLibrary, "Transmission Line", "Tline", 0, {}},  // 7 TlineRecords
-    {7, 7, 123, nullptr, 0, "CORE", 0, 0, 0, kModelTypeLibrary, "Core", "CORE", 0, {}},  // 8 CoreRecords
-    {36, 42, 48, nullptr, 32, "GASFET", 0, 0, 0, kModelTypeLibrary, "GaAsFET", "GAASFET", 0, {}},  // 9 GaAsFetRecords
-    {6, 6, 115, nullptr, 0, "VSWITCH", 0, 0, 0, kModelTypeLibrary, "S", "S", 0, {}},  // 10 VSwitchRecords
-    {6, 6, 116, nullptr, 0, "ISWITCH", 0, 0, 0, kModelTypeLibrary, "W", "W", 0, {}},  // 11 ISwitchRecords
-    {12, 12, 4, nullptr, 5, "CAP", 0, 0, 0, kModelTypeLibrary, "Capacitor", "CAPACITOR", 0, {}},  // 12 CapacitorRecords
-    {11, 11, 3, nullptr, 5, "IND", 0, 0, 0, kModelTypeLibrary, "Inductor", "INDUCTOR", 0, {}},  // 13 InductorRecords
-    {11, 11, 2, nullptr, 5, "RES", 0, 0, 0, kModelTypeLibrary, "Resistor", "RESISTOR", 0, {}},  // 14 ResistorRecords
-    {62, 74, 7, nullptr, 52, "PNP", 1, 0, 0, kModelTypeLibrary, "Bipolar Junction Transistors PNP", "PNP", 0, {}},  // 15 BipolarRecords
-    {58, 63, 8, nullptr, 54, "PMOS", 1, 0, 0, kModelTypeLibrary, "Mosfet PMOS", "PMOS", 0, {}},  // 16 MosfetRecords
-    {25, 31, 24, nullptr, 16, "PJF", 1, 0, 0, kModelTypeLibrary, "Jfet PJF", "PJFET", 0, {}},  // 17 JfetRecords
+    {24, 24, 19, OpampRecords, 20, "OPA", 0, 0, 0, kModelTypeLibrary, "Opamp", "OPAMP", 0, {}},  // 0
+    {31, 37, 5, DiodeRecords, 27, "D", 0, 0, 0, kModelTypeLibrary, "Diode", "DIODE", 0, {}},  // 1
+    {62, 74, 6, BipolarRecords, 52, "NPN", 0, 0, 0, kModelTypeLibrary, "Bipolar Junction Transistors NPN", "NPN", 0, {}},  // 2
+    {58, 63, 9, MosfetRecords, 54, "NMOS", 0, 0, 0, kModelTypeLibrary, "Mosfet NMOS", "NMOS", 0, {}},  // 3
+    {25, 31, 25, JfetRecords, 16, "NJF", 0, 0, 0, kModelTypeLibrary, "Jfet NJF", "NJFET", 0, {}},  // 4
+    {7, 7, 13, PulseRecords, 0, "PUL", 0, 0, 0, kModelTypeLibrary, "Pulse", "PULSE", 0, {}},  // 5
+    {7, 7, 17, SineRecords, 0, "SIN", 0, 0, 0, kModelTypeLibrary, "Sine Source", "SINUSOIDAL", 0, {}},  // 6
+    {9, 52, 15, TlineRecords, 0, "TRN", 0, 0, 0, kModelTypeLibrary, "Transmission Line", "Tline", 0, {}},  // 7
+    {7, 7, 123, CoreRecords, 0, "CORE", 0, 0, 0, kModelTypeLibrary, "Core", "CORE", 0, {}},  // 8
+    {36, 42, 48, GaAsFetRecords, 32, "GASFET", 0, 0, 0, kModelTypeLibrary, "GaAsFET", "GAASFET", 0, {}},  // 9
+    {6, 6, 115, VSwitchRecords, 0, "VSWITCH", 0, 0, 0, kModelTypeLibrary, "S", "S", 0, {}},  // 10
+    {6, 6, 116, ISwitchRecords, 0, "ISWITCH", 0, 0, 0, kModelTypeLibrary, "W", "W", 0, {}},  // 11
+    {12, 12, 4, CapacitorRecords, 5, "CAP", 0, 0, 0, kModelTypeLibrary, "Capacitor", "CAPACITOR", 0, {}},  // 12
+    {11, 11, 3, InductorRecords, 5, "IND", 0, 0, 0, kModelTypeLibrary, "Inductor", "INDUCTOR", 0, {}},  // 13
+    {11, 11, 2, ResistorRecords, 5, "RES", 0, 0, 0, kModelTypeLibrary, "Resistor", "RESISTOR", 0, {}},  // 14
+    {62, 74, 7, BipolarRecords, 52, "PNP", 1, 0, 0, kModelTypeLibrary, "Bipolar Junction Transistors PNP", "PNP", 0, {}},  // 15
+    {58, 63, 8, MosfetRecords, 54, "PMOS", 1, 0, 0, kModelTypeLibrary, "Mosfet PMOS", "PMOS", 0, {}},  // 16
+    {25, 31, 24, JfetRecords, 16, "PJF", 1, 0, 0, kModelTypeLibrary, "Jfet PJF", "PJFET", 0, {}},  // 17
     {64, 67, 55, nullptr, 0, "DOUTPUT", 0, 2, 0, 0, "Doutput", "", 0, {}},  // 18 DOutputRecords
     {82, 82, 54, nullptr, 0, "DINPUT", 0, 2, 0, 0, "Dinput", "", 0, {}},  // 19 DInputRecords
     {9, 10, 56, nullptr, 0, "UADC", 0, 2, 0, 0, "UADC", "", 0, {}},  // 20 UAdcRecords
@@ -49,7 +49,7 @@ constinit ModelTypeEntry ModelTypeTable[kModelTypeCount] = {
     {154, 160, 8, nullptr, 28, "PMOS", 1, 0, 0, kModelTypeLibrary, "BSIM2 PMOS", "PMOS LEVEL 5 (BSIM 2)", 0, {}},  // 35 Bsim2Records
     {421, 426, 9, nullptr, 36, "NMOS", 0, 0, 0, kModelTypeLibrary, "BSIM3 NMOS", "NMOS LEVEL 8 (BSIM 3)", 0, {}},  // 36 Bsim3Records
     {421, 426, 8, nullptr, 36, "PMOS", 1, 0, 0, kModelTypeLibrary, "BSIM3 PMOS", "PMOS LEVEL 8 (BSIM 3)", 0, {}},  // 37 Bsim3Records
-    {62, 74, 7, nullptr, 52, "LPNP", 1, 0, 0, 0, "Bipolar Junction Transistors LPNP", "LPNP", 0, {}},  // 38 BipolarRecords
+    {62, 74, 7, BipolarRecords, 52, "LPNP", 1, 0, 0, 0, "Bipolar Junction Transistors LPNP", "LPNP", 0, {}},  // 38
     {885, 918, 9, nullptr, 1, "NMOS", 0, 0, 0, 0, "BSIM4 NMOS", "NMOS LEVEL 14 (BSIM 4)", 0, {}},  // 39 Bsim4Records
     {885, 918, 8, nullptr, 1, "PMOS", 1, 0, 0, 0, "BSIM4 PMOS", "PMOS LEVEL 14 (BSIM 4)", 0, {}},  // 40 Bsim4Records
     {85, 87, 9, nullptr, 55, "NMOS", 0, 0, 0, 0, "EKV NMOS", "NMOS LEVEL 44 (EKV)", 0, {}},  // 41 EkvRecords
@@ -143,13 +143,13 @@ const char* NameOfEntry(const ModelTypeEntry& entry)
 }
 
 // The MOSFET entries that a LEVEL selects for the N-type base; the P-type base selects the entry
-// after each.
+// after each. Where several levels select one entry, the one its LEVEL record defaults to comes first.
 struct LevelChoice {
     int level;
     int entry;
 };
 constexpr LevelChoice kMosfetLevels[] = {
-    {4, 32},      {5, 34},      {7, 36},      {8, 36},      {49, 36},     {53, 36},     {14, 39},
+    {4, 32},      {5, 34},      {8, 36},      {7, 36},      {49, 36},     {53, 36},     {14, 39},
     {54, 39},     {44, 41},     {102, 98},    {1020, 100},  {1021, 102},  {1027, 106},  {10208, 108},
     {10219, 110}, {11001, 50},  {11002, 52},  {11011, 54},  {11012, 56},  {11013, 58},  {11014, 60},
     {11015, 62},  {11016, 64},  {11021, 66},  {11022, 68},  {11023, 70},  {11024, 72},  {11025, 74},
@@ -302,5 +302,43 @@ int GetModelTypeForLevel(int base, int level, bool allowZero)
         return MosfetForLevel(base, level);
     default:
         return BipolarForLevel(base, level);
+    }
+}
+
+int SelectingLevel(int type)
+{
+    const int base = GetBaseModelType(type);
+    switch (base) {
+    case kModelDiode:
+        return type == 104 ? 4 : type == 105 ? 200 : 1;
+    case kModelNpn:
+    case kModelPnp:
+    case kModelLpnp:
+        switch (type) {
+        case 44:
+        case 45:
+            return 2;
+        case 46:
+        case 47:
+            return 21;
+        case 48:
+            return 500;
+        case 49:
+            return 501;
+        default:
+            return 1;
+        }
+    case kModelGaAsFet:
+        return type == kModelParkerSkellern ? 4 : 1;
+    case kModelNmos:
+    case kModelPmos: {
+        const int nEntry = base == kModelPmos ? type - 1 : type;
+        for (const LevelChoice& choice : kMosfetLevels)
+            if (choice.entry == nEntry)
+                return choice.level;
+        return -1;
+    }
+    default:
+        return -1;
     }
 }

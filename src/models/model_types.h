@@ -97,3 +97,7 @@ int GetBaseModelType(int type);
 // The entry that a LEVEL value selects for a base entry, or -1 when it selects none. LEVEL 0 gives
 // the base only when allowZero is set. A base whose LEVEL selects nothing gives itself.
 int GetModelTypeForLevel(int base, int level, bool allowZero);
+// The LEVEL value that selects the entry from its base (what the entry's LEVEL record defaults to);
+// -1 for an entry that no LEVEL selects and for the MOSFET level 1 to 3 entries, whose LEVEL comes
+// from the model text.
+int SelectingLevel(int type);
