@@ -210,6 +210,63 @@ TEST(ModelParamTables, RecordsHoldTheirValues)
                  "To view all the available mosfet models click the '...' button to the right of the level parameter");
 }
 
+// The groups the tables are made of: exactly the named records of a type carry the flag bit, or (for
+// the dialect bits) lack it.
+TEST(ModelParamTables, FlagGroupsHoldExactlyTheirRecords)
+{
+    const std::set<std::string> tempRefs = {"T_MEASURED", "T_ABS", "T_REL_GLOBAL", "T_REL_LOCAL"};
+    auto with = [](std::set<std::string> names, const std::set<std::string>& more) {
+        names.insert(more.begin(), more.end());
+        return names;
+    };
+    const struct {
+        int type;
+        uint32_t bit;
+        bool carried;  // the named records carry the bit and no other does; else only they lack it
+        std::set<std::string> names;
+    } groups[] = {
+        {kModelDiode, kParamDiodeLevel2, true,
+         {"ISR", "NR", "IKF", "NBV", "IBVL", "NBVL", "TIKF", "TBV1", "TBV2", "TRS1", "TRS2"}},
+        {kModelDiode, kParamSpice2G, false,
+         with({"ISR", "NR", "IKF", "NBV", "IBVL", "NBVL", "TIKF", "TBV1", "TBV2", "TRS1", "TRS2", "RL", "LEVEL"},
+              tempRefs)},
+        {kModelDiode, kParamMainDC, true, {"IS", "N", "RS"}},
+        {kModelNpn, kParamMainDC, true,
+         {"IS", "BF", "NF", "VAF", "IKF", "ISE", "NE", "BR", "NR", "VAR", "IKR", "ISC", "NC", "RE", "RB", "RC"}},
+        {kModelNpn, kParamSpice2G, false,
+         with({"NK", "ISS", "NS", "TRE1", "TRE2", "TRB1", "TRB2", "TRM1", "TRM2", "TRC1", "TRC2", "RCO", "QCO",
+               "GAMMA", "VO", "QUASIMOD", "VG"},
+              tempRefs)},
+        {kModelNjf, kParamSpice2G, false,
+         with({"ISR", "NR", "N", "ALPHA", "VK", "M", "VTOTC", "BETATCE", "XTI"}, tempRefs)},
+        {kModelNmos, kParamMainDC, true, {"KP", "L", "W", "RD", "RS", "IS", "RB"}},
+        {kModelNmos, kParamSpice2G, false,
+         with({"L", "W", "WD", "RG", "RB", "RDS", "JSW", "N", "PBSW", "TT", "NLEV", "GDSNOI"}, tempRefs)},
+        {kModelGaAsFet, kParamMainDC, true, {"VTO", "ALPHA", "BETA", "B", "RD", "RS"}},
+        {kModelGaAsFet, kParamSpice2G | kParamSpice3, true, {}},
+        {kModelResistor, kParamSpice2G, true, {"R", "TC1", "TC2", "TCE"}},
+        {kModelResistor, kParamPSpice, false, {"NM", "CP", "LS"}},
+        {kModelCapacitor, kParamSpice2G | kParamSpice3, true, {}},
+        {kModelInductor, kParamSpice2G, true, {"CP", "RS"}},
+        {kModelPulse, kParamSpice2G | kParamPSpice | kParamSpice3, true, {}},
+        {kModelSine, kParamSpice2G | kParamPSpice | kParamSpice3, true, {}},
+        {kModelTline, kParamSpice2G | kParamSpice3, true, {}},
+        {kModelTline, kParamPSpice, false, {}},
+        {kModelOpamp, kParamSpice2G | kParamPSpice | kParamSpice3, true, {}},
+        {kModelOpamp, kParamMainDC, true, {"A", "ROUTDC"}},
+        {kModelOpamp, kParamNoTolerance, true, {"TYPE"}},
+        {kModelOpamp, kParamNoSensitivity, true, with({"LEVEL", "TYPE", "C", "SRP", "SRN"}, tempRefs)},
+    };
+    for (const auto& g : groups) {
+        for (const ModelParamRecord& record : ModelParams(g.type)) {
+            const bool named = g.names.count(record.name) != 0;
+            const bool carries = (record.flags & g.bit) != 0;
+            EXPECT_EQ(carries, named == g.carried)
+                << "type " << g.type << " bit 0x" << std::hex << g.bit << " record " << record.name;
+        }
+    }
+}
+
 // The lookup by name: exact names in any case, the exchange of '0' and 'O', then the alternative
 // names of the entry's family.
 TEST(ModelParamTables, NamesResolveToTheirParameters)
