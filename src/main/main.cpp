@@ -2,6 +2,7 @@
 #include "app/command_line.h"
 #include "app/new_handler.h"
 #include "expr/expr_symbols.h"
+#include "models/model_params.h"
 #include "support/program_info.h"
 #include "support/verbose_log.h"
 
@@ -36,6 +37,7 @@ int main(int argc, char** argv)
     const std::string commandLine = JoinCommandLine(arguments);
     VerboseInit(commandLine.c_str());
     BuildExprSymbolIndex();
+    InitModelTables();
     PrintUsage(stderr);
     return 2;
 }

@@ -90,3 +90,19 @@ constexpr int kStatusDerivativeTooLarge = 10591;
 constexpr int kMsgDerivativeTooLarge = 10592;         // "%EThe symbolic derivative has exceeded ..."
 constexpr int kMsgInvalidDerivativeVariable = 29910;  // "'%s' is not a valid differentiation variable."
 constexpr int kMsgNoDerivativeVariable = 29911;       // "Can't find a valid differentiation variable."
+
+// ---- Model catalogue: parameter and LEVEL checks ----
+constexpr int kMsgParamNotPositive = 14070;      // check class '+': "%E%s=%g Value must be greater than zero."
+constexpr int kMsgParamNegative = 14071;         // 'G': value >= 0
+constexpr int kMsgParamNotFraction = 14072;      // '1': 0 to 1
+constexpr int kMsgParamNot0To3 = 14073;          // '3': 0 to 3
+constexpr int kMsgParamNot1To3 = 14074;          // 'L': 1 to 3
+constexpr int kMsgParamNotState = 14075;         // 'D': a digital state character or none
+constexpr int kMsgMosfetLevelList = 14076;       // "%ELEVEL must be %s" with every MOSFET LEVEL value
+constexpr int kMsgMosfetLevel1To3 = 14077;       // "%ELEVEL must be 1,2 or 3"
+constexpr int kMsgThermalLevelList = 14078;      // the thermal MOSFET LEVEL values
+constexpr int kMsgNonThermalLevelList = 14079;   // the other MOSFET LEVEL values
+constexpr int kMsgBipolarLevel = 14080;          // "%ELEVEL must be 1, 2, 21, 500 or 501"
+constexpr int kMsgDiodeLevel1Or2 = 14083;        // "%ELEVEL must be 1 or 2"
+constexpr int kMsgDiodeLevel = 14084;            // "%ELEVEL must be 1, 2, 4 or 200"
+constexpr int kMsgParamNot1To4 = 14085;          // '4': 1 to 4

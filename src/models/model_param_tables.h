@@ -1,0 +1,91 @@
+// The record arrays of the model types, each declared with its record count and defined in the file
+// of its family (model_table_<family>.cpp); see model_params.h for how a table is written. An array
+// that has no definition yet is declared all the same, and its model-type entries keep a null
+// record pointer until it is defined (model_types.cpp names it beside those entries).
+#pragma once
+#include "models/model_params.h"
+
+// model_table_opamp.cpp
+extern ModelParamRecord OpampRecords[24];
+// model_table_diode.cpp
+extern ModelParamRecord DiodeRecords[31];
+// model_table_bipolar.cpp
+extern ModelParamRecord BipolarRecords[62];
+extern const ModelParamAlias BipolarAliases[13];
+// model_table_mosfet.cpp
+extern ModelParamRecord MosfetRecords[58];
+extern const ModelParamAlias MosfetAliases[1];
+// model_table_jfet.cpp
+extern ModelParamRecord JfetRecords[25];
+extern ModelParamRecord GaAsFetRecords[36];
+// model_table_sources.cpp
+extern ModelParamRecord PulseRecords[7];
+extern ModelParamRecord SineRecords[7];
+extern ModelParamRecord TlineRecords[9];
+extern const ModelParamAlias TlineAliases[1];
+// model_table_passive.cpp
+extern ModelParamRecord ResistorRecords[11];
+extern ModelParamRecord CapacitorRecords[12];
+extern ModelParamRecord InductorRecords[11];
+extern ModelParamRecord VSwitchRecords[6];
+extern ModelParamRecord ISwitchRecords[6];
+extern ModelParamRecord CoreRecords[7];
+
+// Not defined yet; the comment names the first entry that uses the array.
+extern ModelParamRecord DOutputRecords[64];  // entry 18
+extern ModelParamRecord DInputRecords[82];  // entry 19
+extern ModelParamRecord UAdcRecords[9];  // entry 20
+extern ModelParamRecord UDacRecords[3];  // entry 21
+extern ModelParamRecord UGateRecords[6];  // entry 22
+extern ModelParamRecord UTGateRecords[18];  // entry 23
+extern ModelParamRecord UEffRecords[30];  // entry 24
+extern ModelParamRecord UGffRecords[33];  // entry 25
+extern ModelParamRecord UDlyRecords[3];  // entry 26
+extern ModelParamRecord UPldRecords[10];  // entry 27
+extern ModelParamRecord URomRecords[18];  // entry 28
+extern ModelParamRecord URamRecords[36];  // entry 29
+extern ModelParamRecord UBgtRecords[1];  // entry 30: no parameters, one empty row for the record pointer
+extern ModelParamRecord UIoRecords[21];  // entry 31
+extern ModelParamRecord Bsim1Records[98];  // entry 32
+extern ModelParamRecord Bsim2Records[154];  // entry 34
+extern ModelParamRecord Bsim3Records[421];  // entry 36
+extern ModelParamRecord Bsim4Records[885];  // entry 39
+extern ModelParamRecord EkvRecords[85];  // entry 41
+extern ModelParamRecord IgbtRecords[21];  // entry 43
+extern ModelParamRecord Mextram504Records[81];  // entry 44
+extern ModelParamRecord Mextram504ThermalRecords[84];  // entry 46
+extern ModelParamRecord ModellaRecords[62];  // entry 48
+extern ModelParamRecord ModellaThermalRecords[65];  // entry 49
+extern ModelParamRecord Mos1100ElectricalRecords[42];  // entry 50
+extern ModelParamRecord Mos1100GeometricalRecords[89];  // entry 52
+extern ModelParamRecord Mos1101ElectricalRecords[57];  // entry 54
+extern ModelParamRecord Mos1101GeometricalRecords[95];  // entry 56
+extern ModelParamRecord Mos1101BinningRecords[193];  // entry 58
+extern ModelParamRecord Mos1101ElectricalThermalRecords[60];  // entry 60
+extern ModelParamRecord Mos1101GeometricalThermalRecords[98];  // entry 62
+extern ModelParamRecord Mos1101BinningThermalRecords[196];  // entry 64
+extern ModelParamRecord Mos1102ElectricalRecords[60];  // entry 66
+extern ModelParamRecord Mos1102GeometricalRecords[108];  // entry 68
+extern ModelParamRecord Mos1102BinningRecords[209];  // entry 70
+extern ModelParamRecord Mos1102ElectricalThermalRecords[63];  // entry 72
+extern ModelParamRecord Mos1102GeometricalThermalRecords[111];  // entry 74
+extern ModelParamRecord Mos1102BinningThermalRecords[212];  // entry 76
+extern ModelParamRecord Mos2001ElectricalRecords[46];  // entry 78
+extern ModelParamRecord Mos2001GeometricalRecords[56];  // entry 80
+extern ModelParamRecord Mos2001ElectricalThermalRecords[49];  // entry 82
+extern ModelParamRecord Mos2001GeometricalThermalRecords[59];  // entry 84
+extern ModelParamRecord Mos2002ElectricalRecords[53];  // entry 86
+extern ModelParamRecord Mos2002GeometricalRecords[65];  // entry 88
+extern ModelParamRecord Mos3100Records[22];  // entry 90
+extern ModelParamRecord Mos3100ThermalRecords[25];  // entry 92
+extern ModelParamRecord Mos40ElectricalRecords[20];  // entry 94
+extern ModelParamRecord Mos40ElectricalThermalRecords[23];  // entry 96
+extern ModelParamRecord Psp102ElectricalRecords[190];  // entry 98
+extern ModelParamRecord Psp102GeometricalRecords[315];  // entry 100
+extern ModelParamRecord Psp102BinningRecords[367];  // entry 102
+extern ModelParamRecord JuncapRecords[29];  // entry 104
+extern ModelParamRecord Juncap2Records[53];  // entry 105
+extern ModelParamRecord PspNqs102ElectricalRecords[192];  // entry 106
+extern ModelParamRecord PspNqs102GeometricalRecords[317];  // entry 108
+extern ModelParamRecord PspNqs102BinningRecords[369];  // entry 110
+extern ModelParamRecord ParkerSkellernRecords[50];  // entry 112

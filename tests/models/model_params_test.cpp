@@ -1,0 +1,656 @@
+#include "models/model_params.h"
+
+#include "../support/recording_presenter.h"
+#include "models/model_record.h"
+#include "models/model_types.h"
+#include "support/message_info.h"
+#include "support/status_codes.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <set>
+#include <string>
+#include <strings.h>
+#include <vector>
+
+using namespace testdoubles;
+
+namespace {
+
+// The types whose records are built, with their record count and first and last parameter.
+struct TableRow {
+    int type;
+    int count;
+    const char* first;
+    const char* last;
+};
+const TableRow kTables[] = {
+    {kModelOpamp, 24, "LEVEL", "T_REL_LOCAL"},   {kModelDiode, 31, "LEVEL", "T_REL_LOCAL"},
+    {kModelNpn, 62, "LEVEL", "VG"},              {kModelPnp, 62, "LEVEL", "VG"},
+    {kModelLpnp, 62, "LEVEL", "VG"},             {kModelNmos, 58, "LEVEL", "T_REL_LOCAL"},
+    {kModelPmos, 58, "LEVEL", "T_REL_LOCAL"},    {kModelNjf, 25, "VTO", "VK"},
+    {kModelPjf, 25, "VTO", "VK"},                {kModelGaAsFet, 36, "LEVEL", "T_REL_LOCAL"},
+    {kModelResistor, 11, "R", "LS"},             {kModelCapacitor, 12, "C", "RS"},
+    {kModelInductor, 11, "L", "RS"},             {kModelVSwitch, 6, "RON", "VH"},
+    {kModelISwitch, 6, "RON", "IH"},             {kModelCore, 7, "AREA", "K"},
+    {kModelPulse, 7, "VZERO", "P5"},             {kModelSine, 7, "F", "TAU"},
+    {kModelTline, 9, "ZO", "LEN"},
+};
+
+bool IsUpperName(const char* name)
+{
+    for (const char* p = name; *p; ++p)
+        if (std::islower(static_cast<unsigned char>(*p)))
+            return false;
+    return true;
+}
+
+// Puts a record array of a test's own in place of an entry's and restores the entry afterwards.
+class ScopedRecords {
+public:
+    ScopedRecords(std::initializer_list<int> types, std::span<ModelParamRecord> records)
+    {
+        for (const int type : types) {
+            saved_.push_back({type, ModelTypeTable[type].params, ModelTypeTable[type].paramCount});
+            ModelTypeTable[type].params = records.data();
+            ModelTypeTable[type].paramCount = static_cast<int32_t>(records.size());
+        }
+    }
+    ~ScopedRecords()
+    {
+        for (const Saved& s : saved_) {
+            ModelTypeTable[s.type].params = s.params;
+            ModelTypeTable[s.type].paramCount = s.count;
+        }
+    }
+    ScopedRecords(const ScopedRecords&) = delete;
+    ScopedRecords& operator=(const ScopedRecords&) = delete;
+
+private:
+    struct Saved {
+        int type;
+        ModelParamRecord* params;
+        int32_t count;
+    };
+    std::vector<Saved> saved_;
+};
+
+} // namespace
+
+// Counts, first and last parameters, and the conventions every built array keeps: upper-case
+// unique names, the own-dialect flag, a known check class, the temperature references where the
+// entry says and the LEVEL record's default selecting its own entry.
+TEST(ModelParamTables, EveryBuiltArrayKeepsTheConventions)
+{
+    for (const TableRow& row : kTables) {
+        SCOPED_TRACE(row.type);
+        const ModelTypeEntry& entry = ModelTypeTable[row.type];
+        const std::span<const ModelParamRecord> records = ModelParams(row.type);
+        ASSERT_EQ(entry.paramCount, row.count);
+        ASSERT_EQ(records.size(), static_cast<size_t>(row.count));
+        EXPECT_STREQ(records.front().name, row.first);
+        EXPECT_STREQ(records.back().name, row.last);
+
+        std::set<std::string> names;
+        for (const ModelParamRecord& record : records) {
+            ASSERT_NE(record.name, nullptr);
+            SCOPED_TRACE(record.name);
+            EXPECT_TRUE(IsUpperName(record.name));
+            EXPECT_LT(std::strlen(record.name), 30u);
+            EXPECT_TRUE(names.insert(record.name).second);
+            ASSERT_NE(record.help, nullptr);
+            EXPECT_NE(record.help[0], '\0');
+            EXPECT_EQ(record.kind, kParamReal);
+            EXPECT_NE(record.flags & kParamOwnDialect, 0u);
+            EXPECT_NE(std::strchr("A+G134LD", record.checkClass), nullptr);
+        }
+
+        if (entry.tempParamIndex != 0) {
+            const char* refs[] = {"T_MEASURED", "T_ABS", "T_REL_GLOBAL", "T_REL_LOCAL"};
+            for (int k = 0; k < 4; ++k) {
+                const ModelParamRecord& record = records[static_cast<size_t>(entry.tempParamIndex + k)];
+                EXPECT_STREQ(record.name, refs[k]);
+                EXPECT_EQ(record.defaultN, NOT_GIVEN);
+                EXPECT_EQ(record.checkClass, 'A');
+            }
+        }
+        for (size_t i = 0; i < records.size(); ++i)
+            if (std::strncmp(records[i].name, "T_", 2) == 0) {
+                EXPECT_TRUE(entry.tempParamIndex != 0 && i >= static_cast<size_t>(entry.tempParamIndex) &&
+                            i < static_cast<size_t>(entry.tempParamIndex) + 4);
+            }
+
+        // A LEVEL record is record 0 and defaults to the LEVEL that selects the entry.
+        for (size_t i = 1; i < records.size(); ++i)
+            EXPECT_EQ(records[i].flags & kParamLevel, 0u);
+        const int base = GetBaseModelType(row.type);
+        const bool levelSelects = GetModelTypeForLevel(base, 1, false) != base ||
+                                  GetModelTypeForLevel(base, 0, false) == -1;
+        if ((records[0].flags & kParamLevel) && levelSelects) {
+            EXPECT_STREQ(records[0].name, "LEVEL");
+            const int level = SelectingLevel(row.type);
+            if (level < 0)
+                EXPECT_EQ(records[0].defaultN, NOT_GIVEN);
+            else
+                EXPECT_EQ(records[0].defaultN, level);
+        }
+    }
+    // N and P entries of a type share one array.
+    EXPECT_EQ(ModelTypeTable[kModelPnp].params, ModelTypeTable[kModelNpn].params);
+    EXPECT_EQ(ModelTypeTable[kModelLpnp].params, ModelTypeTable[kModelNpn].params);
+    EXPECT_EQ(ModelTypeTable[kModelPmos].params, ModelTypeTable[kModelNmos].params);
+    EXPECT_EQ(ModelTypeTable[kModelPjf].params, ModelTypeTable[kModelNjf].params);
+}
+
+// Telling records of each array: defaults of both polarities, check classes, flags, reference values.
+TEST(ModelParamTables, RecordsHoldTheirValues)
+{
+    const struct {
+        int type;
+        const char* name;
+        int index;
+        double defaultN;
+        double defaultP;
+        char check;
+        uint32_t flags;
+        double low, middle, high;  // N column
+        double middleP;
+    } cases[] = {
+        {kModelDiode, "LEVEL", 0, 1, 1, 'A', 0x1201, 0, 1, 0, 1},
+        {kModelDiode, "IS", 1, 1e-14, 1e-14, 'G', 0xf010f, 1e-35, 1e-14, 0.001, 1e-14},
+        {kModelDiode, "ISR", 3, 0, 0, 'A', 0x4005, 0, 0, 0, 0},
+        {kModelDiode, "BV", 6, 0, 0, 'G', 0xf, 0, 500, 0, 500},
+        {kModelDiode, "RL", 26, 0, 0, 'A', 0xf0001, 1000, 1e9, 1e20, 1e9},
+        {kModelNpn, "LEVEL", 0, 1, 1, 'A', 0x160f, 0, 1, 0, 1},
+        {kModelNpn, "BF", 2, 100, 100, '+', 0xf010f, 1, 200, 2000, 200},
+        {kModelPnp, "XCJC", 28, 1, 1, '1', 0x20f, 0, 1, 0, 1},
+        {kModelLpnp, "VG", 61, 1.206, 1.206, 'G', 0x5, 0, 1.206, 0, 1.206},
+        {kModelNjf, "VTO", 0, -2, -2, 'A', 0xf010f, -100, -2, 100, 2},
+        {kModelPjf, "PB", 9, 1, 1, '+', 0xf000f, 1e-6, 1, 10, 1},
+        {kModelGaAsFet, "LEVEL", 0, 1, 1, '4', 0x1215, 0, 1, 0, 1},
+        {kModelGaAsFet, "M", 15, 0.5, 0.5, '+', 0x5, 0, 0.5, 0.999, 0.5},
+        {kModelNmos, "LEVEL", 0, NOT_GIVEN, NOT_GIVEN, 'A', 0x120f, 0, NOT_GIVEN, 0, NOT_GIVEN},
+        {kModelNmos, "VTO", 1, NOT_GIVEN, NOT_GIVEN, 'A', 0xf000f, -20, 3, 20, -3},
+        {kModelPmos, "RDS", 47, 0, 0, 'G', 0xf0025, 1000, 1e6, 1e12, 1e6},
+        {kModelPmos, "NLEV", 52, NOT_GIVEN, NOT_GIVEN, '3', 0x205, 0, NOT_GIVEN, 0, NOT_GIVEN},
+        {kModelResistor, "NM", 4, 1, 1, 'A', 0x201, 0, 1, 0, 1},
+        {kModelCapacitor, "RP", 10, NOT_GIVEN, NOT_GIVEN, 'A', 0x205, 0, NOT_GIVEN, 0, NOT_GIVEN},
+        {kModelInductor, "CP", 9, NOT_GIVEN, NOT_GIVEN, 'A', 0x20f, 0, NOT_GIVEN, 0, NOT_GIVEN},
+        {kModelVSwitch, "ROFF", 1, 1e6, 1e6, 'A', 0x105, 0, 1e6, 0, 1e6},
+        {kModelISwitch, "ION", 2, 0.001, 0.001, 'A', 0x5, 0, 0.001, 0, 0.001},
+        {kModelCore, "MS", 3, 400000, 400000, 'A', 0xf0205, 1, 400000, 1e10, 400000},
+        {kModelPulse, "P4", 5, 5.1e-7, 5.1e-7, 'A', 0x201, 0, 5.1e-7, 0, 5.1e-7},
+        {kModelSine, "RS", 4, 0.001, 0.001, 'G', 0x1, 0, 0.001, 0, 0.001},
+        {kModelTline, "NL", 3, 0.25, 0.25, 'A', 0x205, 0, 0.25, 0, 0.25},
+        {kModelTline, "R", 4, NOT_GIVEN, NOT_GIVEN, 'A', 0x5, 0, NOT_GIVEN, 0, NOT_GIVEN},
+        {kModelOpamp, "LEVEL", 0, 1, 1, 'L', 0x1201, 0, 3, 0, 3},
+        {kModelOpamp, "TYPE", 1, 1, 1, 'L', 0x2201, 0, 1, 0, 1},
+        {kModelOpamp, "VEE", 11, -15, -15, 'A', 0x1, 0, -15, 0, -15},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " of type " + std::to_string(c.type));
+        ASSERT_EQ(FindModelParameterExact(c.type, c.name), c.index);
+        const ModelParamRecord& record = ModelParams(c.type)[static_cast<size_t>(c.index)];
+        EXPECT_EQ(record.defaultN, c.defaultN);
+        EXPECT_EQ(record.defaultP, c.defaultP);
+        EXPECT_EQ(record.checkClass, c.check);
+        EXPECT_EQ(record.flags, c.flags);
+        EXPECT_EQ(record.lowN, c.low);
+        EXPECT_EQ(record.middleN, c.middle);
+        EXPECT_EQ(record.highN, c.high);
+        EXPECT_EQ(record.middleP, c.middleP);
+    }
+    EXPECT_STREQ(ModelParams(kModelDiode)[5].help, "High-injection \"knee\" current");
+    EXPECT_STREQ(ModelParams(kModelVSwitch)[0].help, "\"On\" resistance");
+    EXPECT_STREQ(ModelParams(kModelNmos)[0].help,
+                 "To view all the available mosfet models click the '...' button to the right of the level parameter");
+}
+
+// The groups the tables are made of: exactly the named records of a type carry the flag bit, or (for
+// the dialect bits) lack it.
+TEST(ModelParamTables, FlagGroupsHoldExactlyTheirRecords)
+{
+    const std::set<std::string> tempRefs = {"T_MEASURED", "T_ABS", "T_REL_GLOBAL", "T_REL_LOCAL"};
+    auto with = [](std::set<std::string> names, const std::set<std::string>& more) {
+        names.insert(more.begin(), more.end());
+        return names;
+    };
+    const struct {
+        int type;
+        uint32_t bit;
+        bool carried;  // the named records carry the bit and no other does; else only they lack it
+        std::set<std::string> names;
+    } groups[] = {
+        {kModelDiode, kParamDiodeLevel2, true,
+         {"ISR", "NR", "IKF", "NBV", "IBVL", "NBVL", "TIKF", "TBV1", "TBV2", "TRS1", "TRS2"}},
+        {kModelDiode, kParamSpice2G, false,
+         with({"ISR", "NR", "IKF", "NBV", "IBVL", "NBVL", "TIKF", "TBV1", "TBV2", "TRS1", "TRS2", "RL", "LEVEL"},
+              tempRefs)},
+        {kModelDiode, kParamMainDC, true, {"IS", "N", "RS"}},
+        {kModelNpn, kParamMainDC, true,
+         {"IS", "BF", "NF", "VAF", "IKF", "ISE", "NE", "BR", "NR", "VAR", "IKR", "ISC", "NC", "RE", "RB", "RC"}},
+        {kModelNpn, kParamSpice2G, false,
+         with({"NK", "ISS", "NS", "TRE1", "TRE2", "TRB1", "TRB2", "TRM1", "TRM2", "TRC1", "TRC2", "RCO", "QCO",
+               "GAMMA", "VO", "QUASIMOD", "VG"},
+              tempRefs)},
+        {kModelNjf, kParamSpice2G, false,
+         with({"ISR", "NR", "N", "ALPHA", "VK", "M", "VTOTC", "BETATCE", "XTI"}, tempRefs)},
+        {kModelNmos, kParamMainDC, true, {"KP", "L", "W", "RD", "RS", "IS", "RB"}},
+        {kModelNmos, kParamSpice2G, false,
+         with({"L", "W", "WD", "RG", "RB", "RDS", "JSW", "N", "PBSW", "TT", "NLEV", "GDSNOI"}, tempRefs)},
+        {kModelGaAsFet, kParamMainDC, true, {"VTO", "ALPHA", "BETA", "B", "RD", "RS"}},
+        {kModelGaAsFet, kParamSpice2G | kParamSpice3, true, {}},
+        {kModelResistor, kParamSpice2G, true, {"R", "TC1", "TC2", "TCE"}},
+        {kModelResistor, kParamPSpice, false, {"NM", "CP", "LS"}},
+        {kModelCapacitor, kParamSpice2G | kParamSpice3, true, {}},
+        {kModelInductor, kParamSpice2G, true, {"CP", "RS"}},
+        {kModelPulse, kParamSpice2G | kParamPSpice | kParamSpice3, true, {}},
+        {kModelSine, kParamSpice2G | kParamPSpice | kParamSpice3, true, {}},
+        {kModelTline, kParamSpice2G | kParamSpice3, true, {}},
+        {kModelTline, kParamPSpice, false, {}},
+        {kModelOpamp, kParamSpice2G | kParamPSpice | kParamSpice3, true, {}},
+        {kModelOpamp, kParamMainDC, true, {"A", "ROUTDC"}},
+        {kModelOpamp, kParamNoTolerance, true, {"TYPE"}},
+        {kModelOpamp, kParamNoSensitivity, true, with({"LEVEL", "TYPE", "C", "SRP", "SRN"}, tempRefs)},
+    };
+    for (const auto& g : groups) {
+        for (const ModelParamRecord& record : ModelParams(g.type)) {
+            const bool named = g.names.count(record.name) != 0;
+            const bool carries = (record.flags & g.bit) != 0;
+            EXPECT_EQ(carries, named == g.carried)
+                << "type " << g.type << " bit 0x" << std::hex << g.bit << " record " << record.name;
+        }
+    }
+}
+
+// The lookup by name: exact names in any case, the exchange of '0' and 'O', then the alternative
+// names of the entry's family.
+TEST(ModelParamTables, NamesResolveToTheirParameters)
+{
+    const struct {
+        int type;
+        const char* name;
+        int index;
+    } cases[] = {
+        {kModelNpn, "VAF", 4},   {kModelNpn, "vaf", 4},   {kModelNpn, "VA", 4},    {kModelNpn, "IK", 5},
+        {kModelNpn, "C2", 6},    {kModelNpn, "VB", 10},   {kModelNpn, "C4", 12},   {kModelNpn, "PE", 23},
+        {kModelNpn, "ME", 24},   {kModelNpn, "PC", 26},   {kModelNpn, "MC", 27},   {kModelNpn, "CCS", 29},
+        {kModelNpn, "PS", 30},   {kModelNpn, "MS", 31},   {kModelNpn, "pt", 41},   {kModelPnp, "VA", 4},
+        {kModelLpnp, "PT", 41},  {kModelLpnp, "MC", 27},  {kModelNpn, "V0", 59},   // "VO" after the exchange
+        {kModelNmos, "JSSW", 48}, {kModelPmos, "jssw", 48}, {kModelNmos, "JSW", 48},
+        {kModelNmos, "U0", 31},  {kModelNmos, "UO", 31},
+        {kModelTline, "Z0", 0},  {kModelTline, "z0", 0},  {kModelTline, "ZO", 0},
+        {kModelDiode, "VA", -1}, {kModelNjf, "JSSW", -1}, {kModelNmos, "VA", -1},
+        {kModelNpn, "VAFX", -1}, {kModelNpn, "", -1},     {kModelNpn, nullptr, -1},
+        {kModelBsim3N, "VTH0", -1}, {kModelPwl, "X", -1}, {-1, "IS", -1}, {kModelTypeCount, "IS", -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FindModelParameter(c.type, c.name), c.index) << c.type << " " << (c.name ? c.name : "(null)");
+
+    // The exact lookup knows no exchange and no alternative names.
+    EXPECT_EQ(FindModelParameterExact(kModelNpn, "vaf"), 4);
+    EXPECT_EQ(FindModelParameterExact(kModelNpn, "VA"), -1);
+    EXPECT_EQ(FindModelParameterExact(kModelTline, "Z0"), -1);
+    EXPECT_EQ(FindModelParameterExact(kModelNmos, "U0"), -1);
+
+    // 29 characters may name a parameter; 30 or more never do.
+    ModelParamRecord longNames[] = {
+        RealParam("ABCDEFGHIJKLMNOPQRSTUVWXYZ012", 0, 'A', 0x1, "29 characters"),
+        RealParam("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", 0, 'A', 0x1, "30 characters"),
+    };
+    ScopedRecords scoped({kModelCore}, longNames);
+    EXPECT_EQ(FindModelParameter(kModelCore, "abcdefghijklmnopqrstuvwxyz012"), 0);
+    EXPECT_EQ(FindModelParameter(kModelCore, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123"), -1);
+    EXPECT_EQ(FindModelParameterExact(kModelCore, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123"), -1);
+}
+
+// A new model receives every default of its polarity; the slots of the device family stay 0.
+TEST(ModelParamTables, SetModelDefaultsFillsEveryDefault)
+{
+    for (const TableRow& row : kTables) {
+        SCOPED_TRACE(row.type);
+        const ModelTypeEntry& entry = ModelTypeTable[row.type];
+        CModel model;
+        model.modelType = row.type;
+        SetModelDefaults(model, row.type, false);
+        ASSERT_EQ(model.values.size(), static_cast<size_t>(entry.valueCount));
+        const std::span<const ModelParamRecord> records = ModelParams(row.type);
+        for (size_t i = 0; i < records.size(); ++i)
+            EXPECT_EQ(model.values[i], entry.polarity ? records[i].defaultP : records[i].defaultN) << records[i].name;
+        for (size_t i = records.size(); i < model.values.size(); ++i)
+            EXPECT_EQ(model.values[i], 0.0);
+    }
+
+    // The polarities read their own columns; these arrays give both the same defaults.
+    CModel npn, pnp, njf, pjf;
+    SetModelDefaults(npn, kModelNpn, false);
+    SetModelDefaults(pnp, kModelPnp, false);
+    SetModelDefaults(njf, kModelNjf, false);
+    SetModelDefaults(pjf, kModelPjf, false);
+    EXPECT_EQ(npn.values, pnp.values);
+    EXPECT_EQ(pjf.values[0], -2.0);
+    EXPECT_EQ(njf.values, pjf.values);
+
+    ModelParamRecord polar[] = {RealParam("VTH0", 0.7, 'A', 0x1, "Threshold").P(-0.7)};
+    ScopedRecords scoped({kModelBsim3N, kModelBsim3P}, polar);
+    CModel nmos, pmos;
+    SetModelDefaults(nmos, kModelBsim3N, false);
+    SetModelDefaults(pmos, kModelBsim3P, false);
+    EXPECT_EQ(nmos.values[0], 0.7);
+    EXPECT_EQ(pmos.values[0], -0.7);
+
+    // Defaults of a model that already has values replace every slot that has a record.
+    CModel diode;
+    diode.values.assign(37, 9.0);
+    SetModelDefaults(diode, kModelDiode, false);
+    EXPECT_EQ(diode.values[1], 1e-14);
+    EXPECT_EQ(diode.values[27], NOT_GIVEN);
+    EXPECT_EQ(diode.values[31], 9.0);
+}
+
+// Types whose parameters start unset receive -1 unless the caller wants the real defaults; text
+// parameters receive their default text either way.
+TEST(ModelParamTables, UnsetTypesStartAtMinusOne)
+{
+    ModelParamRecord timing[] = {
+        RealParam("TPLH", 1e-9, 'G', 0x1, "Delay"),
+        TextParam("NAME", "Default", 'A', 0x1, "A text"),
+        CharParam("STATE", 49.0, 'D', 0x1, "A state"),
+    };
+    ScopedRecords scoped({22}, timing);
+    ASSERT_EQ(ModelTypeTable[22].unsetDefaults, 1);
+
+    CModel unset;
+    SetModelDefaults(unset, 22, false);
+    EXPECT_EQ(unset.values[0], -1.0);
+    EXPECT_EQ(unset.values[2], -1.0);
+    ASSERT_EQ(unset.texts.size(), 3u);
+    EXPECT_EQ(unset.texts[1], "Default");
+
+    CModel real;
+    SetModelDefaults(real, 22, true);
+    EXPECT_EQ(real.values[0], 1e-9);
+    EXPECT_EQ(real.texts[1], "Default");
+}
+
+namespace {
+
+class CheckParameterTest : public ::testing::Test {
+protected:
+    // The status of the check, and the text of the box it showed ("" for none).
+    struct Outcome {
+        int status;
+        std::string text;
+    };
+    Outcome Check(int type, const char* name, double value, LevelCheck levelCheck = LevelCheck::kReading,
+                  int skip = -1)
+    {
+        env_.presenter.boxes.clear();
+        const int index = FindModelParameter(type, name);
+        EXPECT_GE(index, 0) << name;
+        const int status = CheckModelParameter(&view_, nullptr, index, type, value, nullptr, skip, levelCheck);
+        const std::string text = env_.presenter.boxes.empty() ? "" : env_.presenter.boxes.back().text;
+        return {status, text};
+    }
+
+    MessageEnvironment env_;
+    FakeDocument doc_{"", 0};
+    FakeView view_{&doc_, 0};
+};
+
+} // namespace
+
+// Each check class at and beyond its limits, with the message that names the parameter and value.
+TEST_F(CheckParameterTest, CheckClassesRefuseValuesOutsideTheirRange)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        int type;
+        const char* name;
+        double value;
+        const char* message;  // "" when the value is accepted
+    } cases[] = {
+        // '+' greater than zero
+        {kModelDiode, "N", 0, "N=0 Value must be greater than zero."},
+        {kModelDiode, "N", 1e-300, ""},
+        {kModelOpamp, "A", -5, "A=-5 Value must be greater than zero."},
+        {kModelNjf, "PB", 0, "PB=0 Value must be greater than zero."},
+        {kModelDiode, "N", nan, "N=nan Value must be greater than zero."},
+        // 'G' zero or more
+        {kModelDiode, "BV", 0, ""},
+        {kModelDiode, "BV", -1, "BV=-1 Value must be greater than or equal to zero."},
+        {kModelPulse, "P1", -1e-9, "P1=-1e-09 Value must be greater than or equal to zero."},
+        {kModelPulse, "P2", -1e-9, ""},
+        // '1' 0 to 1
+        {kModelNpn, "XCJC", 0, ""},
+        {kModelNpn, "XCJC", 1, ""},
+        {kModelNpn, "XCJC", 1.5, "XCJC=1.5 Value must be >=0 and <=1."},
+        {kModelPnp, "XCJC", -0.1, "XCJC=-0.1 Value must be >=0 and <=1."},
+        // '3' 0 to 3
+        {kModelNmos, "NLEV", 0, ""},
+        {kModelNmos, "NLEV", 3, ""},
+        {kModelNmos, "NLEV", 4, "NLEV=4 Value must be >=0 and <=3."},
+        {kModelPmos, "NLEV", -1, "NLEV=-1 Value must be >=0 and <=3."},
+        // 'L' 1 to 3
+        {kModelOpamp, "LEVEL", 1, ""},
+        {kModelOpamp, "LEVEL", 4, "LEVEL=4 Value must be >=1 and <=3."},
+        {kModelOpamp, "TYPE", 3, ""},
+        {kModelOpamp, "TYPE", 0.5, "TYPE=0.5 Value must be >=1 and <=3."},
+        // '4' 1 to 4: the GaAsFET LEVEL has no further LEVEL rule
+        {kModelGaAsFet, "LEVEL", 4, ""},
+        {kModelGaAsFet, "LEVEL", 2.5, ""},
+        {kModelGaAsFet, "LEVEL", 5, "LEVEL=5 Value must be >=1 and <=4."},
+        {kModelGaAsFet, "LEVEL", 0, "LEVEL=0 Value must be >=1 and <=4."},
+        // 'A' accepts anything; a value that was not given is never checked
+        {kModelNpn, "RC", -1e30, ""},
+        {kModelDiode, "N", NOT_GIVEN, ""},
+        {kModelNmos, "KP", NOT_GIVEN, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + "=" + std::to_string(c.value));
+        const Outcome outcome = Check(c.type, c.name, c.value);
+        EXPECT_EQ(outcome.status, c.message[0] ? kStatusAlreadyReported : kStatusOk);
+        EXPECT_EQ(outcome.text, c.message);
+    }
+}
+
+// The name shown is the caller's text when it gives one; without a target nothing is shown but the
+// refusal stands.
+TEST_F(CheckParameterTest, MessagesNameTheCallersTextAndNeedATarget)
+{
+    EXPECT_EQ(CheckModelParameter(&view_, nullptr, 2, kModelDiode, 0.0, "n", -1), kStatusAlreadyReported);
+    ASSERT_EQ(env_.presenter.boxes.size(), 1u);
+    EXPECT_EQ(env_.presenter.boxes[0].text, "n=0 Value must be greater than zero.");
+
+    EXPECT_EQ(CheckModelParameter(nullptr, nullptr, 2, kModelDiode, 0.0, nullptr, -1), kStatusAlreadyReported);
+    EXPECT_EQ(env_.presenter.boxes.size(), 1u);
+
+    // Indices without a record have nothing to check.
+    EXPECT_EQ(CheckModelParameter(&view_, nullptr, 31, kModelDiode, -1.0, nullptr, -1), kStatusOk);
+    EXPECT_EQ(CheckModelParameter(&view_, nullptr, 0, kModelPwl, -1.0, nullptr, -1), kStatusOk);
+    EXPECT_EQ(env_.presenter.boxes.size(), 1u);
+}
+
+// The digital state characters of a character parameter.
+TEST_F(CheckParameterTest, StateCharactersAreChecked)
+{
+    ModelParamRecord states[] = {CharParam("S0NAME", 48.0, 'D', 0x1, "State 0 character")};
+    ScopedRecords scoped({18}, states);
+    for (const char c : {'\0', '0', '1', 'F', 'R', 'X', 'Z'})
+        EXPECT_EQ(Check(18, "S0NAME", MakeCharParamValue(c)).status, kStatusOk) << c;
+    const Outcome refused = Check(18, "S0NAME", MakeCharParamValue('Q'));
+    EXPECT_EQ(refused.status, kStatusAlreadyReported);
+    EXPECT_EQ(refused.text, "S0NAME=Q Value must be \"0\",\"1\",\"R\",\"F\",\"X\",\"Z\",\"\".");
+}
+
+// The LEVEL rules of the diode, MOSFET level 1 to 3 and bipolar entries.
+TEST_F(CheckParameterTest, LevelRulesOfTheBaseEntries)
+{
+    const struct {
+        int type;
+        double level;
+        LevelCheck levelCheck;
+        int skip;
+        std::string message;
+    } cases[] = {
+        {kModelDiode, 1, LevelCheck::kReading, -1, ""},
+        {kModelDiode, 2, LevelCheck::kEditor, -1, ""},
+        {kModelDiode, 3, LevelCheck::kReading, -1, "LEVEL must be 1 or 2"},
+        {kModelDiode, 4, LevelCheck::kReading, -1, "LEVEL must be 1 or 2"},
+        {kModelNmos, 1, LevelCheck::kReading, -1, ""},
+        {kModelPmos, 3, LevelCheck::kEditor, -1, ""},
+        {kModelNmos, 8, LevelCheck::kReading, -1, "LEVEL must be 1,2 or 3"},
+        {kModelPmos, 2.5, LevelCheck::kReading, -1, "LEVEL must be 1,2 or 3"},
+        {kModelNpn, 1, LevelCheck::kReading, -1, ""},
+        {kModelLpnp, 1, LevelCheck::kEditor, -1, ""},
+        {kModelNpn, 7, LevelCheck::kReading, -1, "LEVEL must be 1, 2, 21, 500 or 501"},
+        {kModelPnp, 1.5, LevelCheck::kReading, -1, "LEVEL must be 1, 2, 21, 500 or 501"},
+        // A LEVEL that selects another entry of the base is refused in both uses.
+        {kModelNpn, 2, LevelCheck::kReading, -1, "Level must be 1"},
+        {kModelNpn, 500, LevelCheck::kEditor, -1, "Level must be 1"},
+        // The caller may skip the LEVEL rules; the check class still applies.
+        {kModelNpn, 7, LevelCheck::kReading, 0, ""},
+        {kModelNmos, 8, LevelCheck::kEditor, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + " LEVEL " + std::to_string(c.level));
+        const Outcome outcome = Check(c.type, "LEVEL", c.level, c.levelCheck, c.skip);
+        EXPECT_EQ(outcome.status, c.message.empty() ? kStatusOk : kStatusAlreadyReported);
+        EXPECT_EQ(outcome.text, c.message);
+    }
+}
+
+// Library models with LEVEL 7, 49 or 53 (BSIM3) or 54 (BSIM4) are read; only the model editors
+// demand the LEVEL of the entry's record.
+TEST_F(CheckParameterTest, EveryLevelThatSelectsAnEntryIsReadButEditorsDemandItsOwn)
+{
+    ModelParamRecord bsim3[] = {RealParam("LEVEL", 8, 'A', 0x961f, "Model level")};
+    ModelParamRecord bsim4[] = {RealParam("LEVEL", 14, 'A', 0x961f, "Model level")};
+    ScopedRecords scoped3({kModelBsim3N, kModelBsim3P}, bsim3);
+    ScopedRecords scoped4({kModelBsim4N, kModelBsim4P}, bsim4);
+
+    const std::string listed = "LEVEL must be " + MosfetLevelListText(kMsgMosfetLevelList);
+    const struct {
+        int keywordBase;
+        int level;
+        int type;  // the entry the LEVEL binds the model to
+        std::string reading;
+        std::string editor;
+    } cases[] = {
+        {kModelNmos, 8, kModelBsim3N, "", ""},
+        {kModelNmos, 7, kModelBsim3N, "", "Level must be 8"},
+        {kModelNmos, 49, kModelBsim3N, "", "Level must be 8"},
+        {kModelPmos, 53, kModelBsim3P, "", "Level must be 8"},
+        {kModelNmos, 14, kModelBsim4N, "", ""},
+        {kModelNmos, 54, kModelBsim4N, "", "Level must be 14"},
+        {kModelPmos, 54, kModelBsim4P, "", "Level must be 14"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        ASSERT_EQ(GetModelTypeForLevel(c.keywordBase, c.level, false), c.type);
+        const Outcome reading = Check(c.type, "LEVEL", c.level, LevelCheck::kReading);
+        EXPECT_EQ(reading.status, c.reading.empty() ? kStatusOk : kStatusAlreadyReported);
+        EXPECT_EQ(reading.text, c.reading);
+        const Outcome editor = Check(c.type, "LEVEL", c.level, LevelCheck::kEditor);
+        EXPECT_EQ(editor.status, c.editor.empty() ? kStatusOk : kStatusAlreadyReported);
+        EXPECT_EQ(editor.text, c.editor);
+    }
+
+    // Reading still refuses a LEVEL of another entry, and one that selects no MOSFET entry at all.
+    EXPECT_EQ(Check(kModelBsim3N, "LEVEL", 14).text, "Level must be 8");
+    EXPECT_EQ(Check(kModelBsim4P, "LEVEL", 49).text, "Level must be 14");
+    EXPECT_EQ(Check(kModelBsim3N, "LEVEL", 6).text, listed);
+    EXPECT_EQ(Check(kModelBsim3N, "LEVEL", 0).text, listed);
+    // Editors report the entry's own LEVEL before the list.
+    EXPECT_EQ(Check(kModelBsim3N, "LEVEL", 6, LevelCheck::kEditor).text, "Level must be 8");
+}
+
+// The list of MOSFET LEVEL values: table order, each value once, a line break after 100 characters.
+TEST(MosfetLevelList, ListsTheValuesOfEachKind)
+{
+    EXPECT_EQ(MosfetLevelListText(kMsgMosfetLevelList),
+              "1,2,3,4,5,8,14,44,11001,11002,11011,11012,11013,11014,11015,11016,11021,11022,11023,11024,\n"
+              "11025,11026,20011,20012,20014,20015,20021,20022,31001,31004,40001,40004,102,1020,1021,1027,10208,"
+              " or 10219.");
+    EXPECT_EQ(MosfetLevelListText(kMsgThermalLevelList),
+              "11014,11015,11016,11024,11025,11026,20014,20015,31004, or 40004.");
+    EXPECT_EQ(MosfetLevelListText(kMsgNonThermalLevelList),
+              "1,2,3,4,5,8,14,44,11001,11002,11011,11012,11013,11021,11022,11023,20011,20012,20021,20022,\n"
+              "31001,40001,102,1020,1021,1027,10208, or 10219.");
+
+    MessageEnvironment env;
+    FakeDocument doc("", 0);
+    FakeView view(&doc, 0);
+    EXPECT_EQ(CheckModelLevel(&view, nullptr, kMsgThermalLevelList), kStatusAlreadyReported);
+    ASSERT_EQ(env.presenter.boxes.size(), 1u);
+    EXPECT_EQ(env.presenter.boxes[0].text,
+              "LEVEL must be 11014,11015,11016,11024,11025,11026,20014,20015,31004, or 40004.\n"
+              "Thermal definitions must use a Thermal model.");
+}
+
+// The start-up completion: display order, longest names and search expressions; a second call
+// changes nothing.
+TEST(ModelTablesStartUp, CompletesTheTablesOnce)
+{
+    InitModelTables();
+
+    for (const TableRow& row : kTables) {
+        SCOPED_TRACE(row.type);
+        const std::span<const ModelParamRecord> records = ModelParams(row.type);
+        std::set<int32_t> seen;
+        for (const ModelParamRecord& record : records) {
+            ASSERT_GE(record.displayOrder, 0);
+            ASSERT_LT(record.displayOrder, static_cast<int32_t>(records.size()));
+            EXPECT_TRUE(seen.insert(record.displayOrder).second);
+        }
+        // LEVEL first, then the names in case-blind alphabetical order.
+        const bool hasLevel = (records[0].flags & kParamLevel) != 0;
+        if (hasLevel) {
+            EXPECT_EQ(records[0].displayOrder, 0);
+        }
+        for (size_t k = hasLevel ? 2 : 1; k < records.size(); ++k)
+            EXPECT_LT(strcasecmp(records[static_cast<size_t>(records[k - 1].displayOrder)].name,
+                                 records[static_cast<size_t>(records[k].displayOrder)].name),
+                      0);
+    }
+    // Without a LEVEL record the order is purely alphabetical.
+    const std::span<const ModelParamRecord> jfet = ModelParams(kModelNjf);
+    EXPECT_STREQ(jfet[static_cast<size_t>(jfet[0].displayOrder)].name, "AF");
+    EXPECT_STREQ(jfet[static_cast<size_t>(jfet[1].displayOrder)].name, "ALPHA");
+    EXPECT_STREQ(jfet[static_cast<size_t>(jfet[24].displayOrder)].name, "XTI");
+    const std::span<const ModelParamRecord> diode = ModelParams(kModelDiode);
+    EXPECT_STREQ(diode[static_cast<size_t>(diode[1].displayOrder)].name, "AF");
+    EXPECT_STREQ(diode[static_cast<size_t>(diode[2].displayOrder)].name, "BV");
+
+    const struct {
+        int type;
+        int longest;  // -1 where the records are not part of this check
+        const char* search;
+    } entries[] = {
+        {kModelOpamp, 12, "GBW>1e6"}, {kModelDiode, 12, "RS<1"},    {kModelNpn, 12, "BF>100"},
+        {kModelPnp, 12, "BF>50"},     {kModelLpnp, 12, ""},         {kModelNmos, 12, "VTO>3"},
+        {kModelPmos, 12, "VTO<3"},    {kModelNjf, 12, "BETA>.1"},   {kModelPjf, 12, "BETA>.1"},
+        {kModelCore, 4, "MS>400K"},   {kModelGaAsFet, 12, "VTO<-2"}, {kModelPulse, 5, ""},
+        {kModelTline, 3, ""},         {kModelVSwitch, 4, ""},       {kModelIgbt, -1, "MUN>1000"},
+        {kModelBsim3N, -1, ""},
+    };
+    for (const auto& e : entries) {
+        SCOPED_TRACE(e.type);
+        if (e.longest >= 0) {
+            EXPECT_EQ(ModelTypeTable[e.type].maxNameLength, e.longest);
+        }
+        EXPECT_EQ(ModelTypeTable[e.type].searchExpression, e.search);
+    }
+
+    std::vector<int32_t> before;
+    for (const ModelParamRecord& record : ModelParams(kModelNpn))
+        before.push_back(record.displayOrder);
+    InitModelTables();
+    SortModelParameters();
+    for (size_t k = 0; k < before.size(); ++k)
+        EXPECT_EQ(ModelParams(kModelNpn)[k].displayOrder, before[k]);
+}
