@@ -433,9 +433,11 @@ int CExpr::AcceptSymbolRow(Scan& s, const char* token, int r, bool fits)
 
     // 10 and 11. Functions open a context; operands, operators and constants become items.
     if (row.kindFlags & kArgAnyKind) {
-        s.savedFlags[s.depth + 1] = flagsBefore;
-        s.savedFlags2[s.depth + 1] = flags2Before;
-        s.savedKinds[s.depth + 1] = kindsBefore;
+        if (s.depth + 1 < kMaxArgContexts) {
+            s.savedFlags[s.depth + 1] = flagsBefore;
+            s.savedFlags2[s.depth + 1] = flags2Before;
+            s.savedKinds[s.depth + 1] = kindsBefore;
+        }
         status = AcceptFunctionRow(s, token, r);
     } else {
         status = AcceptOperandRow(s, token, r);

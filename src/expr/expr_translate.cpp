@@ -512,7 +512,7 @@ int CExpr::WarnNumberForDevice(const char* literal, double value)
         return kStatusOk;
     char number[40];
     FormatValue(number, sizeof number, value, -1, 'G', 0);
-    WaitDialog(run, static_cast<int>(messageFlags) | kMsgNoBox, "E", kMsgNumberForDeviceName, literal, number, text);
+    WaitDialog(run, static_cast<int>(messageFlags), "E", kMsgNumberForDeviceName, literal, number, text);
     return kStatusOk;
 }
 
@@ -571,6 +571,11 @@ int CExpr::StepComma(Scan& s)
         break;
     case kOpPn:
         C.flags = kArgAnalog;
+        break;
+    case kOpSeries:
+    case kOpProd:
+        if (C.argCount == 1)
+            C.flags = ExprSymbolTable[C.row].kindFlags;  // start and end are expressions
         break;
     case kOpChanged:
     case kOpChangedLH:
@@ -748,7 +753,7 @@ int CExpr::StepToken(Scan& s)
     int p = start;
     const char c = s.At(p);
     const bool digitalContext =
-        (C.flags & (kArgDigitalSignal | kArgTwoState | kArgFiveState)) || ((C.flags & kArgNode) && !(C.flags & kArgAnalog));
+        (C.flags & (kArgDigitalSignal | kArgTwoState | kArgFiveState | kArgNode)) && !(C.flags & kArgAnalog);
     std::string prefix;
     int measureNumber = -1;
     if (measureRefs && c == '\'') {
