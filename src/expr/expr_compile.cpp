@@ -2,15 +2,20 @@
 // arrays, item primitives and the nested compile of one argument.
 #include "expr/expr_compile.h"
 
+#include "analysis/analysis_window_hooks.h"
 #include "analysis/current_analysis.h"
 #include "app/current_documents.h"
 #include "expr/expr_symbols.h"
 #include "netlist/run_object.h"
 #include "support/allocation.h"
 #include "support/owned_string.h"
+#include "support/message_text.h"
 #include "support/text_scan.h"
+#include "support/wait_dialog.h"
 
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
@@ -492,4 +497,193 @@ void CRPNHeader::TakeCode(CRPNHeader& target)
     from.blockCount = 0;
     from.blocks = nullptr;
     from.usedInLastBlock = 0;
+}
+
+// ---- compiling texts of a run ----
+
+namespace {
+
+bool IsStatefulOpcode(int opcode)
+{
+    switch (opcode) {
+    case kOpPh:
+    case kOpGd:
+    case kOpSum:
+    case kOpDel:
+    case kOpRms:
+    case kOpAvg:
+    case kOpLast:
+    case kOpMinR:
+    case kOpMaxR:
+    case kOpDelay:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The first node that reads a value which exists only while the run computes: a node voltage, the
+// time, the frequency, the DC sweep value or an entry of the real solution.
+const CRPNNode* FindRunValueNode(const CRPNHeader& header, const CThread& run)
+{
+    for (const CRPNNode* node = header.code.head; node; node = node->next) {
+        if (node->opcode == kOpVNode)
+            return node;
+        if (node->opcode != kOpVarRef && node->opcode != kOpCVarRef && node->opcode != kOpIVarRef)
+            continue;
+        const void* address = node->operand.address;
+        if (!address)
+            continue;
+        if (address == &run.time || address == &run.frequency || address == &run.dcInput1)
+            return node;
+        const auto* value = static_cast<const double*>(address);
+        if (run.realSolution && value >= run.realSolution && value < run.realSolution + run.solutionCount)
+            return node;
+    }
+    return nullptr;
+}
+
+uint32_t CompileModeOfAnalysis()
+{
+    const int kind = GetCurrentAnalysisKind();
+    return kind >= 0 && kind < 31 ? (1u << kind) : kModeNoAnalysis;
+}
+
+bool IsComplexAnalysis()
+{
+    const int kind = GetCurrentAnalysisKind();
+    return kind == 1 || kind == 5;
+}
+
+} // namespace
+
+int CRPNHeader::Compile(CThread* compileRun, const char* source, CWnd* dialogContext, CANDoc* analysisDoc,
+                        int stepCase, int group, int row, char** errorTextOut, uint32_t messageFlags)
+{
+    run = compileRun;
+    perfDocument = analysisDoc;
+
+    // Stepped values of the case are substituted by compiling the plot expressions for it first.
+    const bool stepped = stepCase != -1 && !RunPausedFlag && compileRun;
+    if (stepped) {
+        compileRun->steppingCase = stepCase;
+        const int status = CompilePlotExpressions(CurrentAnalysisDocument, compileRun);
+        if (status != kStatusOk) {
+            compileRun->steppingCase = -1;
+            return status;
+        }
+    }
+
+    std::string substituted = source ? source : "";
+    if (compileRun && compileRun->SubstituteDefines(source, 0x32, substituted) != kStatusOk) {
+        compileRun->steppingCase = -1;
+        WaitDialog(compileRun, static_cast<int>(messageFlags), "E", kStatusOutOfMemory);
+        return kStatusAlreadyReported;
+    }
+
+    // Running functions keep their state across a recompile for another case.
+    CRPNHeader aside;
+    const bool movedAside = preludes.empty() && stepCase != -1;
+    if (movedAside) {
+        TakeCode(aside);
+        for (auto& header : nested)
+            header->Clear();
+        nested.clear();
+    }
+    if (compileRun)
+        compileRun->steppingCase = -1;
+
+    int status;
+    {
+        CExpr expr(compileRun);
+        expr.SetExpression(messageFlags, CurrentCircuitDocument, substituted.c_str(), this,
+                           CompileModeOfAnalysis() | 0x40, 0x840);
+        expr.dialogContext = dialogContext;
+        expr.document = analysisDoc;
+        expr.plotGroup = group;
+        expr.plotRow = row;
+        expr.errorSink = errorTextOut || KeepCompileErrorsAsText ? 1 : 0;
+        expr.complexMode = IsComplexAnalysis() ? 1 : 0;
+        status = expr.setuprpn();
+        if (status == kStatusOk && compileRun) {
+            if (const CRPNNode* node = FindRunValueNode(*this, *compileRun)) {
+                const std::string nodeText = node->text ? node->text : "";
+                FreeCode();
+                status = expr.ReportError(13781, nodeText.c_str(), substituted.c_str());
+            }
+        }
+    }
+
+    if (movedAside) {
+        if (code.count == aside.code.count) {
+            CRPNNode* fresh = code.head;
+            CRPNNode* old = aside.code.head;
+            for (; fresh && old && fresh->opcode == old->opcode; fresh = fresh->next, old = old->next)
+                if (IsStatefulOpcode(fresh->opcode))
+                    std::swap(fresh->operand, old->operand);  // the old code, and the fresh record, go now
+        }
+        aside.Clear();
+    }
+
+    if (errorTextOut && status != kStatusOk) {
+        char* message = str_dup(errorText ? errorText : "");
+        if (message) {
+            StripMessagePrefix(message, nullptr);
+            str_free(errorTextOut);
+            *errorTextOut = message;
+        }
+        status = kStatusAlreadyReported;
+    }
+    if (stepped)
+        CompilePlotExpressions(CurrentAnalysisDocument, compileRun);
+    return status;
+}
+
+int CRPNHeader::CompileInRun(CThread* compileRun, const char* source, CWnd* dialogContext)
+{
+    std::string substituted = source ? source : "";
+    if (compileRun && compileRun->SubstituteDefines(source, 0x12, substituted) != kStatusOk) {
+        WaitDialog(compileRun, 0, "E", kStatusOutOfMemory);
+        return kStatusAlreadyReported;
+    }
+    int status;
+    {
+        CExpr expr(compileRun);
+        expr.SetExpression(0, compileRun ? compileRun->circuitDocument : nullptr, substituted.c_str(), this,
+                           CompileModeOfAnalysis() | kModeNoAnalysis, 0x840);
+        expr.dialogContext = dialogContext;
+        expr.complexMode = IsComplexAnalysis() ? 1 : 0;
+        status = expr.setuprpn();
+    }
+    if (errorText && *errorText) {
+        MessagePrintf(compileRun, 0, "%s", errorText);
+        status = kStatusAlreadyReported;
+    }
+    return status;
+}
+
+void SetSmallStringF(SmallString* field, const char* format, ...)
+{
+    char small[51];
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const int length = std::vsnprintf(small, sizeof small, format, args);
+    va_end(args);
+    if (length < 0) {
+        va_end(again);
+        SetSmallString(field, "");
+        return;
+    }
+    if (static_cast<size_t>(length) < sizeof small) {
+        va_end(again);
+        SetSmallString(field, small);
+        return;
+    }
+    std::string large(static_cast<size_t>(length) + 1, '\0');
+    std::vsnprintf(large.data(), large.size(), format, again);
+    va_end(again);
+    large.resize(static_cast<size_t>(length));
+    SetSmallString(field, large.c_str());
 }

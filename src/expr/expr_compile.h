@@ -176,6 +176,10 @@ int ParseMeasurePrefix(const char* text, int& n);
 bool OpcodeTakesArguments(int opcode);
 bool IsPlainOperatorOpcode(int opcode);
 
+// Formats into a text field with an 8-character inline buffer; only a format of the program.
+struct SmallString;
+void SetSmallStringF(SmallString* field, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
 // The running-window depth of an item list: the deepest nesting of PH, GD, SUM, DEL, RMS, AVG and
 // LAST calls (LAST(expr, n) counts n), over the items from start to count - 1.
 int CountWindowDepth(const CExprItem* items, int count, int start);

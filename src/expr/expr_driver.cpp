@@ -1,5 +1,7 @@
 // The compile driver, error reports, item emitters and node binding.
+#include "analysis/analysis_window_hooks.h"
 #include "analysis/current_analysis.h"
+#include "app/current_documents.h"
 #include "expr/expr_compile.h"
 #include "expr/expr_symbols.h"
 #include "netlist/message_source.h"
@@ -188,6 +190,7 @@ int CExpr::ReportError(int id, const char* a1, const char* a2, const char* a3, c
     a3 = a3 ? a3 : "";
     a4 = a4 ? a4 : "";
     errorEnd = std::max(errorEnd, errorStart);
+    CWnd* limitsWindow = openLimitsOnError ? OpenLimitsForError(CurrentAnalysisDocument) : nullptr;
 
     if (errorSink) {
         if (header) {
@@ -212,7 +215,7 @@ int CExpr::ReportError(int id, const char* a1, const char* a2, const char* a3, c
     }
 
     CMessageContext context;
-    context.parent = dialogContext ? dialogContext : GetPresenter().GetMainWindow();
+    context.parent = limitsWindow ? limitsWindow : dialogContext ? dialogContext : GetPresenter().GetMainWindow();
     context.window = dialogContext;
     context.extraText = text;
     context.selStart = errorStart;
