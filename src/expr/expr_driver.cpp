@@ -83,6 +83,19 @@ std::string FormatTableText(int id, const char* a1, const char* a2, const char* 
     return out;
 }
 
+// Compiles inside compiles (argument bodies, constant arguments) nest as deep as the text does;
+// beyond this many the text is refused instead of exhausting the stack.
+constexpr int kMaxNestedCompiles = 100;
+int g_nestedCompiles = 0;
+
+class NestedCompileScope {
+public:
+    NestedCompileScope() { ++g_nestedCompiles; }
+    ~NestedCompileScope() { --g_nestedCompiles; }
+    NestedCompileScope(const NestedCompileScope&) = delete;
+    NestedCompileScope& operator=(const NestedCompileScope&) = delete;
+};
+
 // Takes the first free scratch slot; -1 when all are busy.
 int BorrowScratchSlot()
 {
@@ -106,6 +119,11 @@ int CExpr::setuprpn()
         BuildExprSymbolIndex();
     if (!header)
         return kStatusOutOfMemory;
+    if (g_nestedCompiles >= kMaxNestedCompiles) {
+        header->Clear();
+        return ReportError(10409, text);
+    }
+    NestedCompileScope nesting;
 
     const int slotIndex = BorrowScratchSlot();
     if (slotIndex >= 0) {

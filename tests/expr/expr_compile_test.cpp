@@ -7,6 +7,7 @@
 #include "analysis/current_analysis.h"
 #include "expr/expr_symbols.h"
 #include "netlist/run_object.h"
+#include "support/allocation.h"
 #include "support/number_text.h"
 #include "support/owned_string.h"
 
@@ -338,6 +339,28 @@ TEST_F(ExprCompileTest, NestingLimits)
     EXPECT_EQ(tooDeep.end, 225);
 }
 
+// Bodies compiled on their own nest as deep as the text: far enough, and then refused, not crashed.
+TEST_F(ExprCompileTest, NestedBodiesAreLimited)
+{
+    auto nestedSeries = [](int n) {
+        std::string text;
+        for (int i = 0; i < n; ++i)
+            text += "SERIES(K" + std::to_string(i) + ",1,1,";
+        text += "1";
+        text.append(static_cast<size_t>(n), ')');
+        return text;
+    };
+    CRPNHeader deep;
+    ASSERT_EQ(Compile(deep, nestedSeries(60)).status, kStatusOk);
+    EXPECT_DOUBLE_EQ(Evaluate(deep).re, 1);
+
+    CRPNHeader tooDeep;
+    const Compiled refused = Compile(tooDeep, nestedSeries(150));
+    EXPECT_EQ(refused.status, kStatusTextStoredAside);
+    EXPECT_EQ(refused.error.rfind("#EFormula too complex in '", 0), 0u) << refused.error;
+    EXPECT_EQ(tooDeep.code.count, 0);
+}
+
 // Without the error sink the message goes to a box that shows the text and marks the span; texts
 // of the user (here a node name holding '%') are arguments of the table's text, never a format.
 TEST_F(ExprCompileTest, BoxMessagesQuoteUserTextsLiterally)
@@ -403,13 +426,13 @@ TEST_F(ExprCompileTest, DeviceLikeWordsReadAsNumbersAreWarnedAbout)
 
 TEST_F(ExprCompileTest, NodeVoltagesBindToTheSolution)
 {
-    run.nameTables.nodeTable = {{"OUT", 0, 1}, {"IN", 0, 1}};
-    run.nameTables.analogNodes = {0, 1};
-    double real[3] = {0, 2.5, 4};
-    CComplex complex[3] = {{0, 0}, {1, 2}, {3, 0}};
+    run.nameTables.nodeTable = {{"OUT", 0, 1}, {"IN", 0, 1}, {"A+", 0, 1}};
+    run.nameTables.analogNodes = {0, 1, 2};
+    double real[4] = {0, 2.5, 4, 10};
+    CComplex complex[4] = {{0, 0}, {1, 2}, {3, 0}, {0, 0}};
     run.realSolution = real;
     run.complexSolution = complex;
-    run.solutionCount = 3;
+    run.solutionCount = 4;
 
     SetCurrentAnalysisKind(0);
     CRPNHeader transient;
@@ -424,6 +447,10 @@ TEST_F(ExprCompileTest, NodeVoltagesBindToTheSolution)
     ASSERT_EQ(Compile(pair, "V(OUT,IN)", kTransientMode).status, kStatusOk);
     EXPECT_EQ(CodeText(pair), "V(OUT) V(IN) -");
     EXPECT_DOUBLE_EQ(Evaluate(pair).re, -1.5);
+    CRPNHeader signedName;
+    ASSERT_EQ(Compile(signedName, "V(A+,IN)", kTransientMode).status, kStatusOk);  // '+' belongs to the name
+    EXPECT_EQ(CodeText(signedName), "V(A+) V(IN) -");
+    EXPECT_DOUBLE_EQ(Evaluate(signedName).re, 6);
 
     SetCurrentAnalysisKind(1);
     CRPNHeader ac;
@@ -438,6 +465,47 @@ TEST_F(ExprCompileTest, NodeVoltagesBindToTheSolution)
     // A name that is no node names a device, whose voltages come with the device references.
     CRPNHeader device;
     EXPECT_EQ(Compile(device, "V(Q1)", kAcMode).error, "#EThis function is not available yet.");
+}
+
+// A device call of two nodes becomes their voltage difference; ground drops out.
+TEST_F(ExprCompileTest, NodePairVoltagesReplaceADeviceArgument)
+{
+    run.nameTables.nodeTable = {{"OUT", 0, 1}, {"IN", 0, 1}};
+    run.nameTables.analogNodes = {0, 1};
+    double real[3] = {0, 2.5, 4};
+    run.realSolution = real;
+    run.solutionCount = 3;
+    SetCurrentAnalysisKind(0);
+    struct Case {
+        int a;
+        int b;
+        std::vector<std::string> texts;
+    };
+    const std::vector<Case> cases = {
+        {1, 2, {"(", "V(OUT)", "-", "V(IN)", ")"}},
+        {0, 2, {"(", "-", "V(IN)", ")"}},
+        {1, 0, {"(", "V(OUT)", ")"}},
+    };
+    for (const Case& c : cases) {
+        CRPNHeader header;
+        CExpr expr(&run);
+        expr.SetExpression(0, nullptr, "VCE(Q1)", &header, kTransientMode, kAnalogKinds);
+        ASSERT_EQ(expr.AddOpenParen(), kStatusOk);
+        ASSERT_EQ(expr.AddItem(kOpVarRef, 15, "Q1"), kStatusOk);  // the unbound device argument
+        ASSERT_EQ(expr.AddCloseParen(), kStatusOk);
+        ASSERT_EQ(expr.AddNodePairVoltage(c.a, c.b), kStatusOk);
+        std::vector<std::string> texts;
+        for (int i = 0; i <= expr.itemCount; ++i)
+            texts.push_back(expr.items[i].Text());
+        EXPECT_EQ(texts, c.texts) << c.a << "," << c.b;
+        for (int i = 0; i <= expr.itemCount; ++i) {
+            if (texts[static_cast<size_t>(i)] == "V(IN)") {
+                EXPECT_EQ(expr.items[i].operand.address, &real[2]);
+            }
+            expr.items[i].FreeText();
+        }
+        MyFree(expr.items);  // an array of its own: no compile borrowed a slot
+    }
 }
 
 // ---- defaults and rewrites of calls ----
