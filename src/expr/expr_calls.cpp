@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr double kLongestLastHistory = 1e6;
+
 bool IsConstantItem(const CExprItem& item)
 {
     return item.opcode == kOpConst;
@@ -290,9 +292,12 @@ int CExpr::RunClosingAction(Scan& s)
         return kStatusOk;
     }
     case kOpLast: {
+        // n is the length of the history the run keeps for the call, so it must be a whole number
+        // of a size that can be kept.
         const CExprItem& argument = items[itemCount - 1];
-        if (!IsConstantItem(argument) || items[itemCount - 2].tokenClass != kClassComma ||
-            !(argument.operand.value >= 0))
+        const double n = argument.operand.value;
+        if (!IsConstantItem(argument) || items[itemCount - 2].tokenClass != kClassComma || !(n >= 0) ||
+            n > kLongestLastHistory || n != std::floor(n))
             return ReportError(10439);
         return kStatusOk;
     }

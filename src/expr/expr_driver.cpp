@@ -13,6 +13,7 @@
 #include "support/message_text.h"
 #include "support/owned_string.h"
 #include "support/res_string.h"
+#include "support/verbose_log.h"
 #include "support/wait_dialog.h"
 
 #include <algorithm>
@@ -142,6 +143,8 @@ int CExpr::setuprpn()
         header->code.insertMode = 2;
         header->code.destructor = &CRPNHeader::DestroyNode;
         header->Clear();
+        if (complexMode)
+            header->complexMode = 1;
         if (makeNodeList)
             header->nodeList = std::make_unique<NodeRefList>();
         itemCount = -1;
@@ -255,7 +258,8 @@ int CExpr::ReportError(int id, const char* a1, const char* a2, const char* a3, c
 
 int CExpr::ReportNotAvailableYet(const char* what)
 {
-    (void)what;
+    if (LogLevel > 0)
+        VerboseLog("expression '%s': %s not available yet", text ? text : "", what ? what : "reference");
     return ReportError(kStatusNotAvailableYet);
 }
 

@@ -273,6 +273,10 @@ TEST_F(ExprCompileTest, MalformedTextsReportTheirFaultAndSpan)
         {"T*2", "#ECan't calculate 'T' at this time.", 0, 1},  // no time in a value text
         {"LAST(1,-1)", "#ELast(expr,n) n must be a constant integer and greater than or equal to zero.", 9, 10,
          kTransientMode},
+        {"LAST(1,2.5)", "#ELast(expr,n) n must be a constant integer and greater than or equal to zero.", 10, 11,
+         kTransientMode},
+        {"LAST(1,1E9)", "#ELast(expr,n) n must be a constant integer and greater than or equal to zero.", 10, 11,
+         kTransientMode},  // a history that could not be kept
         {"RNDI(0)", "#EThe argument of the RNDI function is the time interval between random values and must "
                     "be a positive, non-zero constant, like 10ns.",
          6, 7, kTransientMode},
