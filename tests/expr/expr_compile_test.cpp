@@ -53,11 +53,12 @@ protected:
 
     // Compiles with errors kept in the header.
     Compiled Compile(CRPNHeader& header, const std::string& text, uint32_t mode = kValueMode,
-                     uint32_t kinds = kAnalogKinds, const CExprNameTable* names = nullptr, CThread* on = nullptr)
+                     uint32_t kinds = kAnalogKinds, const CExprNameTable* names = nullptr, bool complexMode = false)
     {
-        CExpr expr(on ? on : &run);
+        CExpr expr(&run);
         expr.SetExpression(0, nullptr, text.c_str(), &header, mode, kinds);
         expr.errorSink = 1;
+        expr.complexMode = complexMode ? 1 : 0;
         expr.SetNameTable(names);
         Compiled result;
         result.status = expr.setuprpn();
@@ -95,6 +96,7 @@ struct ValueCase {
     double im = 0;
     uint32_t mode = kValueMode;
     uint32_t kinds = kAnalogKinds;
+    bool complexMode = false;  // compiled for complex arithmetic (AC and stability)
 };
 
 // Texts whose values were worked out by hand: precedence and grouping, scale suffixes, factorial,
@@ -162,6 +164,8 @@ TEST_F(ExprCompileTest, TextsCompileAndEvaluateToTheirValues)
         {"U(0)", 0},
         {"URAMP(-1)", 0},
         // Complex results.
+        {"SQRT(-1)", 0, 1, kAcMode, kAnalogKinds, true},
+        {"(2+J)*(2-J)/J", 0, -5, kAcMode, kAnalogKinds, true},
         {"SQRT(-1)", 0, 1},
         {"SQRT(-4)", 0, 2},
         {"J*J", -1},
@@ -193,8 +197,11 @@ TEST_F(ExprCompileTest, TextsCompileAndEvaluateToTheirValues)
     };
     for (const ValueCase& c : cases) {
         CRPNHeader header;
-        const Compiled compiled = Compile(header, c.text, c.mode, c.kinds);
+        const Compiled compiled = Compile(header, c.text, c.mode, c.kinds, nullptr, c.complexMode);
         ASSERT_EQ(compiled.status, kStatusOk) << c.text << ": " << compiled.error;
+        if (c.complexMode) {
+            EXPECT_EQ(header.complexMode, 1) << c.text;  // the compile's mode reaches the code
+        }
         const CComplex value = Evaluate(header);
         EXPECT_NEAR(value.re, c.re, 1e-9 * std::max(1.0, std::fabs(c.re))) << c.text;
         EXPECT_NEAR(value.im, c.im, 1e-9) << c.text;
