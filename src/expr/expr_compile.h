@@ -145,7 +145,8 @@ public:
 // ---- The caller's own names ----
 
 // Names a caller offers (calculator variables, .FUNC parameters): count, names (a slot may be
-// empty), kinds and values.
+// empty), kinds and values. With values given, a word the compile does not know takes the first
+// empty slot: its name is then an owned text (str_dup) that the caller frees.
 struct CExprNameTable {
     int32_t count = 0;
     char** names = nullptr;
