@@ -19,6 +19,7 @@ class CThread;
 class CANDoc;
 class CCTDoc;
 class CFourierStore;
+class CWnd;
 struct CMathErrorContext;
 struct CDigitalDelayTable;
 
@@ -170,6 +171,18 @@ public:
     int ShareSubexpressions(int depth);
     // Writes the code as the digital simulator's delay table. 0 or 15002.
     int ToDigitalTable(CDigitalDelayTable& table, int constantMode) const;
+
+    // ---- compiling texts (expr_compile.h has the compile object) ----
+    // Compiles a text of run: its .DEFINE symbols substituted, stepping case stepCase (-1 none),
+    // waveform names searched first in plotGroup and plotRow (-1 all). With errorText, an error is
+    // not shown: its text without the severity prefix goes there and the result is 15055. 0, 15002
+    // or 15055.
+    int Compile(CThread* compileRun, const char* source, CWnd* dialogContext, CANDoc* document, int stepCase,
+                int plotGroup, int plotRow, char** errorText, uint32_t messageFlags);
+    // Compiles a text for the run's own use; errors are shown. 0, 15002 or 15055.
+    int CompileInRun(CThread* compileRun, const char* source, CWnd* dialogContext);
+    // Moves the code list into target (whose own code is freed) and leaves this code list empty.
+    void TakeCode(CRPNHeader& target);
 
     // ---- evaluation ----
     // Runs the code. guard: the math-error context to guard the evaluation with (null: no guard of

@@ -1,6 +1,7 @@
 // The ondrix program: a batch run ("ondrix @file") needs no display; "--version" prints the version.
 #include "app/command_line.h"
 #include "app/new_handler.h"
+#include "expr/expr_compile.h"
 #include "expr/expr_symbols.h"
 #include "models/model_params.h"
 #include "support/program_info.h"
@@ -38,6 +39,8 @@ int main(int argc, char** argv)
     VerboseInit(commandLine.c_str());
     BuildExprSymbolIndex();
     InitModelTables();
+    InitExprSlots();
     PrintUsage(stderr);
+    FreeExprSlots();
     return 2;
 }

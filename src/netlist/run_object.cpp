@@ -1,5 +1,9 @@
 #include "netlist/run_object.h"
 
+#include "analysis/current_analysis.h"
+#include "support/char_class.h"
+
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -42,4 +46,98 @@ CMathErrorContext* GetCurrentMathErrorContext()
         return &GlobalMathErrorContext;
     CThread* run = FindRunOfThread(std::this_thread::get_id());
     return run ? &run->mathErrorContext : nullptr;
+}
+
+// ---- what the expression compiler binds names to ----
+
+namespace {
+
+bool SameNameNoCase(const std::string& a, const char* b)
+{
+    const size_t length = std::strlen(b);
+    if (a.size() != length)
+        return false;
+    for (size_t i = 0; i < length; ++i)
+        if (ToUpperMap(a[i]) != ToUpperMap(b[i]))
+            return false;
+    return true;
+}
+
+} // namespace
+
+int CThread::FindNodeNumber(const char* name, int level, int digital) const
+{
+    if (!name || !*name)
+        return -1;
+    if (!digital && std::strcmp(name, "0") == 0)
+        return 0;
+    const std::vector<int>& numbers = digital ? nameTables.digitalNodes : nameTables.analogNodes;
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        const int index = numbers[i];
+        if (index < 0 || static_cast<size_t>(index) >= nameTables.nodeTable.size())
+            continue;
+        const CRunNode& node = nameTables.nodeTable[static_cast<size_t>(index)];
+        if (SameNameNoCase(node.name, name) ||
+            (node.level == level && SameNameNoCase(StripScopePrefix(node.name, level), name)))
+            return static_cast<int>(i) + 1;
+    }
+    return -1;
+}
+
+std::string CThread::GetNodeName(int number, int level, int digital) const
+{
+    if (!digital && number == 0)
+        return "0";
+    const int index = nameTables.FindNodeIndex(number, digital ? 1 : 0);
+    if (index < 0)
+        return {};
+    return StripScopePrefix(nameTables.nodeTable[static_cast<size_t>(index)].name, level);
+}
+
+const CThread::CNamedDevice* CThread::FindNamedDevice(const char* name, uint32_t mask) const
+{
+    if (!name || !*name)
+        return nullptr;
+    for (const CNamedDevice& device : namedDevices)
+        if ((mask == 0xFFFFFFFFu || (device.kindMask & mask)) && SameNameNoCase(device.name, name))
+            return &device;
+    return nullptr;
+}
+
+int CThread::FindArrayVariable(int section, const char* name, int level) const
+{
+    if (!name || section < 0 || static_cast<size_t>(section) >= arrayVariables.size())
+        return -1;
+    const std::vector<CArrayVariable>& table = arrayVariables[static_cast<size_t>(section)];
+    for (size_t i = 0; i < table.size(); ++i)
+        if (table[i].level == level && SameNameNoCase(table[i].name, name))
+            return static_cast<int>(i);
+    return -1;
+}
+
+double* CThread::GetIndependentVariable(const char** name)
+{
+    switch (GetCurrentAnalysisKind()) {
+    case 1:
+    case 5:
+        if (name)
+            *name = "F";
+        return &frequency;
+    case 2:
+        if (name)
+            *name = "DCINPUT1";
+        return &dcInput1;
+    default:
+        if (name)
+            *name = "T";
+        return &time;
+    }
+}
+
+int CThread::SubstituteDefines(const char* text, int flags, std::string& out)
+{
+    if (defineSubstitution)
+        return defineSubstitution(this, text ? text : "", flags, out);
+    out = text ? text : "";
+    return 0;
 }

@@ -5,6 +5,7 @@
 #include "expr/eval_slot.h"
 #include "netlist/run_names.h"
 #include "support/fp_guard.h"
+#include "support/run_random.h"
 
 #include <cstdint>
 #include <span>
@@ -137,6 +138,58 @@ public:
     bool PointNotStored() const { return iterationMode == 1 && pointFlag == 0; }
     // Set by the analysis when the first Fourier point of its records is index 1, not 0.
     bool fourierStartsAtOne = false;
+
+    // ---- What the expression compiler binds names to ----
+    // Node numbers: ground is analog node 0; the analog and the digital nodes are numbered from 1 in
+    // the order of nameTables.analogNodes and nameTables.digitalNodes. The solution vectors are
+    // indexed by node number, and so is the digital state array (entry 0 unused).
+    int AnalogNodeCount() const { return static_cast<int>(nameTables.analogNodes.size()); }
+    int DigitalNodeCount() const { return static_cast<int>(nameTables.digitalNodes.size()); }
+    // The number of the analog (digital 0) or digital node of that name (any case) seen from the
+    // circuit level: its full name, or its name inside that level's scope; -1 when none.
+    int FindNodeNumber(const char* name, int level, int digital) const;
+    // The name of a node as seen from the level; "" when there is no such node.
+    std::string GetNodeName(int number, int level, int digital) const;
+    int16_t* digitalStates = nullptr;   // one state per digital node; null without digital nodes
+    // The devices of the run that expressions may name, with the variable mask of their component
+    // kind (components/comp_kinds.h).
+    struct CNamedDevice {
+        std::string name;
+        uint32_t kindMask = 0;
+    };
+    std::vector<CNamedDevice> namedDevices;
+    // The device of that name (any case) whose kind mask shares a bit with mask (-1: any kind).
+    const CNamedDevice* FindNamedDevice(const char* name, uint32_t mask) const;
+    // .ARRAY and .VAR variables of each circuit section, and the section whose texts are compiled.
+    struct CArrayVariable {
+        std::string name;
+        int level = 0;
+        int16_t dimensionCount = 0;
+        bool used = false;
+        int kind = 0;                    // 22 for an array
+    };
+    std::vector<std::vector<CArrayVariable>> arrayVariables;
+    int currentSection = 0;
+    // The circuit level that encloses each level (-1: none); levels missing here enclose nothing.
+    std::vector<int> enclosingLevels;
+    // The entry of that name declared at that level in the section's table, or -1.
+    int FindArrayVariable(int section, const char* name, int level) const;
+    bool formulaProbing = false;         // set while the netlist probes nonlinear inductor formulas
+    uint32_t powerRequestSummary = 0;    // power and energy totals the run must accumulate
+    CRunRandom random;
+    double Random() { return random.Random(); }
+    // The independent variable of the current analysis (time, frequency or DC sweep value 1) and its
+    // name ("T", "F" or "DCINPUT1").
+    double* GetIndependentVariable(const char** name);
+    // Where the running functions find the start value of the independent variable (SUM, SDT, SD)
+    // and the start of their averaging window (AVG, RMS).
+    double* GetStartVarAddress() { return &startTime; }
+    double* GetAvgStartVarAddress() { return &avgStartTime; }
+    // The .DEFINE and .PARAM substitution of the current section; without a table installed the text
+    // is copied unchanged. Returns 0 or a status.
+    int (*defineSubstitution)(CThread* run, const char* text, int flags, std::string& out) = nullptr;
+    int SubstituteDefines(const char* text, int flags, std::string& out);
+    int steppingCase = -1;               // stepping case the substitution reads; -1 none
 };
 
 // Number of run slots of a circuit document: twice the logical processors.

@@ -106,3 +106,9 @@ constexpr int kMsgBipolarLevel = 14080;          // "%ELEVEL must be 1, 2, 21, 5
 constexpr int kMsgDiodeLevel1Or2 = 14083;        // "%ELEVEL must be 1 or 2"
 constexpr int kMsgDiodeLevel = 14084;            // "%ELEVEL must be 1, 2, 4 or 200"
 constexpr int kMsgParamNot1To4 = 14085;          // '4': 1 to 4
+// ---- Expression compiler ----
+// A compile met LOOPGAIN outside branch mode and is run again in branch mode; never reported.
+constexpr int kStatusCompileAgain = 15083;
+// Warning: a word such as R1 or V3 was read as a number where the expression could have named a
+// device; arguments: the word, its value, the expression.
+constexpr int kMsgNumberForDeviceName = 29904;

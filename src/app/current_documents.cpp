@@ -1,0 +1,6 @@
+#include "app/current_documents.h"
+
+CCTDoc* CurrentCircuitDocument = nullptr;
+CANDoc* CurrentAnalysisDocument = nullptr;
+int RunPausedFlag = 0;
+int KeepCompileErrorsAsText = 0;
