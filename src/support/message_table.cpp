@@ -28,6 +28,8 @@ constexpr MessageRow kMessageTable[] = {
     // The expression compiler.
     {807, "%EFunction '%s' can only be used in an analysis."},
     {810, "%EThe function '%s' can only be used for calculations within analysis text."},
+    // Symbolic derivatives: an operation without a rule (the argument is its text).
+    {870, "Unable to calculate the derivative of %s."},
     {5262, "%EAt least one pin name must be specified for the bus."},
     {5355, "%EThis File is not a recognizable format."},
     // Expansion lists; the argument is the expanded text.
@@ -86,6 +88,7 @@ constexpr MessageRow kMessageTable[] = {
     {10465, "%ECan't use expression '%s' in Stability analysis."},
     {10466, "%ECan not do math with Add() Function."},
     {10467, "Not Available"},
+    {10592, "%EThe symbolic derivative has exceeded the specified size limit."},
     {10960, "%EThe user path name '%s' does not exist."},
     {13510, "%EThat file name is already in use.\n%s."},
     {13781, "%ECan't use '%s' variable in '%s'."},
@@ -139,6 +142,9 @@ constexpr MessageRow kMessageTable[] = {
     {29903, "%EThe expression is not bound to a run."},
     // The expression compiler: a word read as a number where a device could be named.
     {29904, "%W'%s' is read as the number %s in '%.200s': no device of that name was found."},
+    // Texts of the differentiation of an expression text; the argument is the variable's name.
+    {29910, "'%s' is not a valid differentiation variable."},
+    {29911, "Can't find a valid differentiation variable."},
 };
 
 constexpr bool IdsAscendUnique()

@@ -88,3 +88,12 @@ constexpr int kStatusCompileAgain = 15083;
 // Warning: a word such as R1 or V3 was read as a number where the expression could have named a
 // device; arguments: the word, its value, the expression.
 constexpr int kMsgNumberForDeviceName = 29904;
+
+// ---- Symbolic derivatives ----
+// An operation without a derivative rule; its message takes the operation's text.
+constexpr int kStatusNoDerivativeRule = 870;          // "Unable to calculate the derivative of %s."
+// The derivative tree reached the size limit of the preferences; callers show 10592.
+constexpr int kStatusDerivativeTooLarge = 10591;
+constexpr int kMsgDerivativeTooLarge = 10592;         // "%EThe symbolic derivative has exceeded ..."
+constexpr int kMsgInvalidDerivativeVariable = 29910;  // "'%s' is not a valid differentiation variable."
+constexpr int kMsgNoDerivativeVariable = 29911;       // "Can't find a valid differentiation variable."

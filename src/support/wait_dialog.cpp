@@ -458,15 +458,6 @@ int WaitDialogV(CThread* run, int flags, const char* codes, va_list args)
     return result;
 }
 
-int WaitDialogList(CThread* run, int flags, const char* codes, ...)
-{
-    va_list args;
-    va_start(args, codes);
-    const int result = WaitDialogV(run, flags, codes, args);
-    va_end(args);
-    return result;
-}
-
 std::string FormatText(const char* format, va_list args)
 {
     std::string text;
@@ -499,7 +490,7 @@ int MessagePrintf(CThread* run, int flags, const char* format, ...)
     va_start(args, format);
     const std::string text = FormatText(format, args);
     va_end(args);
-    return WaitDialogList(run, flags, "%SZ", text.c_str());
+    return WaitDialog(run, flags, "%SZ", text.c_str());
 }
 
 int MessagePrintfPart(CThread* run, int flags, CCirObject* part, const char* format, ...)
@@ -510,7 +501,7 @@ int MessagePrintfPart(CThread* run, int flags, CCirObject* part, const char* for
     va_start(args, format);
     const std::string text = FormatText(format, args);
     va_end(args);
-    return WaitDialogList(run, flags, "N%SZ", part, text.c_str());
+    return WaitDialog(run, flags, "N%SZ", part, text.c_str());
 }
 
 int MessagePrintfAt(CThread* run, int flags, CMDIView* view, CCirObject* part, const char* format, ...)
@@ -521,23 +512,23 @@ int MessagePrintfAt(CThread* run, int flags, CMDIView* view, CCirObject* part, c
     va_start(args, format);
     const std::string text = FormatText(format, args);
     va_end(args);
-    return WaitDialogList(run, flags, "dN%SZ", view, part, text.c_str());
+    return WaitDialog(run, flags, "dN%SZ", view, part, text.c_str());
 }
 
 int ReportExprError(CThread* run, int flags, CMeasureRec* record, int id)
 {
-    return WaitDialogList(run, flags, "P%MEE", RunDocumentWindow(run), record, id);
+    return WaitDialog(run, flags, "P%MEE", RunDocumentWindow(run), record, id);
 }
 
 int ReportExprError(CThread* run, int flags, CMeasureRec* record, int id, const char* argument)
 {
-    return WaitDialogList(run, flags, "P%MEE", RunDocumentWindow(run), record, id, argument);
+    return WaitDialog(run, flags, "P%MEE", RunDocumentWindow(run), record, id, argument);
 }
 
 int ReportExprError(CThread* run, int flags, CMeasureRec* record, int id, const char* argument1,
                     const char* argument2)
 {
-    return WaitDialogList(run, flags, "P%MEE", RunDocumentWindow(run), record, id, argument1, argument2);
+    return WaitDialog(run, flags, "P%MEE", RunDocumentWindow(run), record, id, argument1, argument2);
 }
 
 int ReportExpansionError(CThread* run, int flags, CMDIView* view, CCirObject* part, CCirAttr attr, int id,
@@ -546,7 +537,7 @@ int ReportExpansionError(CThread* run, int flags, CMDIView* view, CCirObject* pa
     const std::string unexpanded = part ? part->GetAttrValue(attr) : "";
     CRunMessageSite* site = RunMessageSite(run ? run : GetCurrentRunThread());
     const std::string expanded = site ? site->ExpandAttribute(part, attr) : "";
-    return WaitDialogList(run, flags, "dN%OEE", view, part, unexpanded.c_str(), site ? expanded.c_str() : nullptr,
+    return WaitDialog(run, flags, "dN%OEE", view, part, unexpanded.c_str(), site ? expanded.c_str() : nullptr,
                           id, argument1 ? argument1 : "", argument2 ? argument2 : "");
 }
 
@@ -559,9 +550,9 @@ int ReportErrorText(CThread* run, CMDIView* view, const char* text, CCirObject* 
 
     // The text is a finished text: it is copied, never used as a format.
     if (element)
-        WaitDialogList(run, kMsgNoErrorWindow, "dKN%SZ", view, target, element, given.c_str());
+        WaitDialog(run, kMsgNoErrorWindow, "dKN%SZ", view, target, element, given.c_str());
     else
-        WaitDialogList(run, kMsgNoErrorWindow, "dK%SZ", view, target, given.c_str());
+        WaitDialog(run, kMsgNoErrorWindow, "dK%SZ", view, target, given.c_str());
     if (given.size() >= 2 && given[0] == '#' && (given[1] == 'E' || given[1] == 'W'))
         target->insert(0, given.substr(0, 2));
     if (!site)

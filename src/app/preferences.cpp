@@ -1,0 +1,3 @@
+#include "app/preferences.h"
+
+int DerivativeSizeLimit = kDefaultDerivativeSizeLimit;
