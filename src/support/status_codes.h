@@ -97,3 +97,14 @@ constexpr int kStatusDerivativeTooLarge = 10591;
 constexpr int kMsgDerivativeTooLarge = 10592;         // "%EThe symbolic derivative has exceeded ..."
 constexpr int kMsgInvalidDerivativeVariable = 29910;  // "'%s' is not a valid differentiation variable."
 constexpr int kMsgNoDerivativeVariable = 29911;       // "Can't find a valid differentiation variable."
+
+// ---- Formula texts (texts that mix plain text and formulas) ----
+// The messages of a formula text that cannot be read; each becomes the whole output.
+constexpr int kMsgFormulaMissingEnd = 29920;       // "Missing ending '%c'." (the closing delimiter)
+constexpr int kMsgFormulaMissingQuote = 29921;     // "Missing '\"'"
+constexpr int kMsgFormulaIfMissingParen = 29922;   // "Missing '(' after if"
+constexpr int kMsgFormulaIfMissingComma = 29923;   // "Missing ',' for if"
+constexpr int kMsgFormulaIfMissingClose = 29924;   // "Missing ')' for if"
+constexpr int kMsgFormulaStrMissingParen = 29925;  // "Missing '(' after str"
+constexpr int kMsgFormulaStrMissingClose = 29926;  // "Missing ')' for str"
+constexpr int kMsgFormulaUnknown = 29927;          // "Unknown '%c'" (the character)
