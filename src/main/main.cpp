@@ -1,6 +1,7 @@
 // The ondrix program: a batch run ("ondrix @file") needs no display; "--version" prints the version.
 #include "app/command_line.h"
 #include "app/new_handler.h"
+#include "expr/derivative_compile.h"
 #include "expr/expr_symbols.h"
 #include "support/program_info.h"
 #include "support/verbose_log.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv)
     const std::string commandLine = JoinCommandLine(arguments);
     VerboseInit(commandLine.c_str());
     BuildExprSymbolIndex();
+    ConnectDerivativeCompiler();
     PrintUsage(stderr);
     return 2;
 }
