@@ -1,6 +1,7 @@
 // The ondrix program: a batch run ("ondrix @file") needs no display; "--version" prints the version.
 #include "app/command_line.h"
 #include "app/new_handler.h"
+#include "expr/derivative_compile.h"
 #include "expr/expr_compile.h"
 #include "expr/expr_symbols.h"
 #include "models/model_params.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv)
     BuildExprSymbolIndex();
     InitModelTables();
     InitExprSlots();
+    ConnectDerivativeCompiler();
     PrintUsage(stderr);
     FreeExprSlots();
     return 2;

@@ -3,9 +3,11 @@
 #pragma once
 #include "expr/complex_math.h"
 #include "expr/eval_slot.h"
+#include "netlist/define_table.h"
 #include "netlist/run_names.h"
 #include "support/fp_guard.h"
 #include "support/run_random.h"
+#include "support/status_codes.h"
 
 #include <cstdint>
 #include <span>
@@ -190,7 +192,33 @@ public:
     int (*defineSubstitution)(CThread* run, const char* text, int flags, std::string& out) = nullptr;
     int SubstituteDefines(const char* text, int flags, std::string& out);
     int steppingCase = -1;               // stepping case the substitution reads; -1 none
+
+    // ---- Value texts (support/value_eval.h) ----
+    // The two dependency words (the compiled header's flags and flags2) of the last value text
+    // evaluated on this run; both zero after a plain number or a failure.
+    int32_t valueDependWords[2] = {0, 0};
+    // 1 when the last value text was a number given in clock cycles ("20C"); the digital stimulus
+    // reader multiplies such a value by its TIMESTEP.
+    int32_t valueCFlag = 0;
+    int32_t spiceDialect = kDialectAmbiguous;   // the dialect value texts of this run are compiled in
+    std::vector<CDefineTable> defineTables;     // .DEFINE and .PARAM symbols, one table per section
+    // The table of a section; null when the run has none for it.
+    CDefineTable* GetDefineTable(int section);
+    // Evaluates a value text with this run's own compile options. value: the number (0 on failure);
+    // depends: 1 when the value depends on the run (temperature, random values, RNDI/RNDC); message
+    // (may be null): on a failure with a text, receives it (owned) and the result is 15060. Returns 0
+    // or the failing status.
+    int EvalValue(const char* text, double* value, int* depends, char** message);
+    // Evaluates a value text, after substituting the symbols of the current section when defineIndex
+    // is not -1. Returns 1 when the value is a constant, 0 when it depends on the run or the text
+    // failed; result gets the value (0 + 0i on failure). status (may be null) receives 0 or the
+    // failing status, which is how a caller tells a failure from a run-dependent value.
+    int EvalComplexValue(const char* text, int defineIndex, CComplex* result, int* status = nullptr);
 };
+
+// The run object that value texts use when they are evaluated without a run and no circuit is
+// current; it exists for the program's lifetime.
+CThread* GetDefaultThread();
 
 // Number of run slots of a circuit document: twice the logical processors.
 int RunSlotCount();

@@ -161,6 +161,15 @@ constexpr MessageRow kMessageTable[] = {
     // Texts of the differentiation of an expression text; the argument is the variable's name.
     {29910, "'%s' is not a valid differentiation variable."},
     {29911, "Can't find a valid differentiation variable."},
+    // Formula texts that cannot be read; the argument is the delimiter or the character met.
+    {29920, "Missing ending '%c'."},
+    {29921, "Missing '\"'"},
+    {29922, "Missing '(' after if"},
+    {29923, "Missing ',' for if"},
+    {29924, "Missing ')' for if"},
+    {29925, "Missing '(' after str"},
+    {29926, "Missing ')' for str"},
+    {29927, "Unknown '%c'"},
 };
 
 constexpr bool IdsAscendUnique()

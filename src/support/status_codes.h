@@ -82,6 +82,13 @@ constexpr int kStatusNotAvailableYet = 29901;
 constexpr int kStatusCannotEvaluate = 29902;       // the message of kStatusNoAction
 constexpr int kStatusNoRunToEvaluate = 29903;      // a header without a run has code that needs one
 
+// ---- Expression compiler ----
+// A compile met LOOPGAIN outside branch mode and is run again in branch mode; never reported.
+constexpr int kStatusCompileAgain = 15083;
+// Warning: a word such as R1 or V3 was read as a number where the expression could have named a
+// device; arguments: the word, its value, the expression.
+constexpr int kMsgNumberForDeviceName = 29904;
+
 // ---- Symbolic derivatives ----
 // An operation without a derivative rule; its message takes the operation's text.
 constexpr int kStatusNoDerivativeRule = 870;          // "Unable to calculate the derivative of %s."
@@ -106,9 +113,14 @@ constexpr int kMsgBipolarLevel = 14080;          // "%ELEVEL must be 1, 2, 21, 5
 constexpr int kMsgDiodeLevel1Or2 = 14083;        // "%ELEVEL must be 1 or 2"
 constexpr int kMsgDiodeLevel = 14084;            // "%ELEVEL must be 1, 2, 4 or 200"
 constexpr int kMsgParamNot1To4 = 14085;          // '4': 1 to 4
-// ---- Expression compiler ----
-// A compile met LOOPGAIN outside branch mode and is run again in branch mode; never reported.
-constexpr int kStatusCompileAgain = 15083;
-// Warning: a word such as R1 or V3 was read as a number where the expression could have named a
-// device; arguments: the word, its value, the expression.
-constexpr int kMsgNumberForDeviceName = 29904;
+
+// ---- Formula texts (texts that mix plain text and formulas) ----
+// The messages of a formula text that cannot be read; each becomes the whole output.
+constexpr int kMsgFormulaMissingEnd = 29920;       // "Missing ending '%c'." (the closing delimiter)
+constexpr int kMsgFormulaMissingQuote = 29921;     // "Missing '\"'"
+constexpr int kMsgFormulaIfMissingParen = 29922;   // "Missing '(' after if"
+constexpr int kMsgFormulaIfMissingComma = 29923;   // "Missing ',' for if"
+constexpr int kMsgFormulaIfMissingClose = 29924;   // "Missing ')' for if"
+constexpr int kMsgFormulaStrMissingParen = 29925;  // "Missing '(' after str"
+constexpr int kMsgFormulaStrMissingClose = 29926;  // "Missing ')' for str"
+constexpr int kMsgFormulaUnknown = 29927;          // "Unknown '%c'" (the character)
