@@ -408,7 +408,8 @@ int CExpr::AddSubHeader()
 int CExpr::CompileArgument(CThread* runObject, CCTDoc* circuitDoc, CANDoc* analysisDoc, char** errorText,
                            char* source, int& position, CRPNHeader* subHeader, uint32_t kinds,
                            CRPNHeader* locals, int complex, char** argumentText, uint32_t modeBits,
-                           int ownCounters, int sink, int check, CCirObject* statement, int nameLevel)
+                           int ownCounters, int sink, int check, CCirObject* statement, int nameLevel,
+                           const CExprNameTable* names)
 {
     subHeader->Clear();
 
@@ -454,6 +455,7 @@ int CExpr::CompileArgument(CThread* runObject, CCTDoc* circuitDoc, CANDoc* analy
         child.document = analysisDoc;
         subHeader->perfDocument = analysisDoc;
         child.measureRefs = 1;
+        child.SetNameTable(names);
         if (ownCounters) {
             child.mode |= kModeOwnCounters;
             child.measureCounter = &ownList;

@@ -225,12 +225,13 @@ public:
 
     // ---- nested compiles ----
     // Compiles the argument that starts at position into subHeader (see expr_compile.cpp); position
-    // ends at the ',' or ')' that ends it, or at the end of the text.
+    // ends at the ',' or ')' that ends it, or at the end of the text. names, when given, are the
+    // caller's names the argument may read.
     static int CompileArgument(CThread* run, CCTDoc* circuitDocument, CANDoc* document, char** errorText,
                                char* source, int& position, CRPNHeader* subHeader, uint32_t initialKinds,
                                CRPNHeader* localNames, int complexMode, char** argumentText,
                                uint32_t modeBits, int ownCounters, int errorSink, int checkOnly,
-                               CCirObject* statementContext, int level);
+                               CCirObject* statementContext, int level, const CExprNameTable* names = nullptr);
     int CompileSubArgument(char* source, int& position, int subIndex, uint32_t initialKinds, uint32_t modeBits,
                            int ownCounters);
     // Appends a zeroed sub-header to the header's nested headers; its index, or -1 after 15002.
@@ -332,6 +333,11 @@ private:
     bool IsLastArgument(const Scan& s) const;
     bool CanBeNewCallerVariable(const char* token) const;
     int AddNewCallerVariable(Scan& s, const char* token);
+    // DER(u, x): u is compiled at the call's '(' into a nested header, which the ',' replaces by its
+    // derivative with respect to the variable x.
+    int CompileDerivativeOperand(Scan& s);
+    int DifferentiateOperand(Scan& s);
+    int CompileDerivativeArgument(Scan& s, int& position, CRPNHeader* target);
     // Calls.
     int CloseFunctionCall(Scan& s);
     int RunClosingAction(Scan& s);
@@ -346,7 +352,7 @@ private:
     int ItemEnd(int index) const;
     void SetSpanToItem(int index);
     // The routines of references that later work brings (waveforms, branches, measurements, device
-    // variables and currents, user functions, derivatives) report "This function is not available
+    // variables and currents, user functions) report "This function is not available
     // yet." through this one place.
     int ReportNotAvailableYet(const char* what);
 

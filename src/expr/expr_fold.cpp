@@ -14,7 +14,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -283,55 +287,163 @@ CRPNNode* FindOperandStart(CRPNNode* node)
 
 // ---- constant folding ----
 
+namespace {
+
+// The texts of folded constants, kept as trees of pieces until the pass ends and written once then.
+// Spelling each fold's text at once would copy the whole text of a long chain of constants at every
+// fold of it, which is quadratic in the length of the chain.
+class FoldedTexts {
+public:
+    // left takes the text "(left op right)"; right is about to leave the code.
+    void Binary(const CRPNNode* left, const CRPNNode* op, const CRPNNode* right)
+    {
+        Piece piece{Form::Infix, TextOf(op), PieceOf(left), PieceOf(right)};
+        pending_.erase(right);
+        Attach(left, std::move(piece));
+    }
+    // operand takes the text "op(operand)", or "op operand" without blank for a unary minus.
+    void Unary(const CRPNNode* op, const CRPNNode* operand)
+    {
+        Piece piece{op->opcode == kOpNeg ? Form::Prefix : Form::Call, TextOf(op), PieceOf(operand), -1};
+        Attach(operand, std::move(piece));
+    }
+    // Gives every folded constant its text, in code order. 0 or 15002.
+    int Write(CRPNCodeList& code) const
+    {
+        if (pending_.empty())
+            return kStatusOk;
+        std::string spelled;
+        for (CRPNNode* node = code.head; node; node = node->next) {
+            const auto found = pending_.find(node);
+            if (found == pending_.end())
+                continue;
+            spelled.clear();
+            Spell(found->second, spelled);
+            if (node->SetText(spelled.c_str()) != kStatusOk)
+                return kStatusOutOfMemory;
+        }
+        return kStatusOk;
+    }
+
+private:
+    enum class Form { Text, Infix, Call, Prefix };
+    struct Piece {
+        Form form;
+        std::string text;  // Text: the spelling; otherwise the operation's text
+        int first;
+        int second;
+    };
+
+    int PieceOf(const CRPNNode* node)
+    {
+        const auto found = pending_.find(node);
+        if (found != pending_.end())
+            return found->second;
+        pieces_.push_back(Piece{Form::Text, TextOf(node), -1, -1});
+        return static_cast<int>(pieces_.size()) - 1;
+    }
+    void Attach(const CRPNNode* node, Piece&& piece)
+    {
+        pieces_.push_back(std::move(piece));
+        pending_[node] = static_cast<int>(pieces_.size()) - 1;
+    }
+    // Appends the spelling of a piece; without recursion, since a chain nests as deep as it is long.
+    void Spell(int root, std::string& out) const
+    {
+        struct Work {
+            int piece;          // -1: the characters below
+            const char* chars;
+        };
+        std::vector<Work> work{{root, nullptr}};
+        while (!work.empty()) {
+            const Work next = work.back();
+            work.pop_back();
+            if (next.piece < 0) {
+                out += next.chars;
+                continue;
+            }
+            const Piece& piece = pieces_[static_cast<size_t>(next.piece)];
+            const char* op = piece.text.c_str();
+            switch (piece.form) {  // pushed in reverse order
+            case Form::Text:
+                out += piece.text;
+                break;
+            case Form::Infix:
+                work.insert(work.end(), {{-1, ")"}, {piece.second, nullptr}, {-1, op}, {piece.first, nullptr},
+                                         {-1, "("}});
+                break;
+            case Form::Call:
+                work.insert(work.end(), {{-1, ")"}, {piece.first, nullptr}, {-1, "("}, {-1, op}});
+                break;
+            case Form::Prefix:
+                work.insert(work.end(), {{piece.first, nullptr}, {-1, op}});
+                break;
+            }
+        }
+    }
+
+    std::vector<Piece> pieces_;
+    std::unordered_map<const CRPNNode*, int> pending_;  // folded constants and their text
+};
+
+} // namespace
+
 int CRPNHeader::FoldConstants()
 {
     if (degrees || code.count == 1)
         return kStatusOk;
     FPFlagsAside callerFlags(FPFlagsAside::kMathErrorFlags);
 
-    int previous = 0;        // opcode of the node before the current one (0: forgotten)
-    int beforePrevious = 0;  // and of the node before that
-    std::string text;
-    CRPNNode* node = code.head;
-    while (node) {
-        CRPNNode* folded = nullptr;
-        double value = 0;
-        if (previous == kOpConst) {
-            CRPNNode* right = node->prev;
-            CRPNNode* left = right->prev;
-            // The code is changed first, the text last: a text that cannot be made leaves correct code.
-            if (beforePrevious == kOpConst &&
-                FoldBinary(node->opcode, left->operand.value, right->operand.value, value)) {
-                text = std::string("(") + TextOf(left) + TextOf(node) + TextOf(right) + ")";
-                code.Remove(node);
-                code.Remove(right);
-                left->operand.value = value;
-                folded = left;
-            } else if (FoldUnary(node->opcode, right->operand.value, value)) {
-                text = node->opcode == kOpNeg ? std::string(TextOf(node)) + TextOf(right)
-                                              : std::string(TextOf(node)) + "(" + TextOf(right) + ")";
-                code.Remove(node);
-                right->operand.value = value;
-                folded = right;
+    // One walk from the head. After a fold the walk goes on after the folded constant: the nodes
+    // before it are as they were when the walk passed them, so nothing there can fold now, and folds
+    // cascade forward (2 3 + 4 * becomes one constant).
+    int status = kStatusOk;
+    try {
+        FoldedTexts texts;
+        int previous = 0;        // opcode of the node before the current one (0: none)
+        int beforePrevious = 0;  // and of the node before that
+        CRPNNode* node = code.head;
+        while (node) {
+            CRPNNode* folded = nullptr;
+            double value = 0;
+            if (previous == kOpConst) {
+                CRPNNode* right = node->prev;
+                CRPNNode* left = right->prev;
+                if (beforePrevious == kOpConst &&
+                    FoldBinary(node->opcode, left->operand.value, right->operand.value, value)) {
+                    texts.Binary(left, node, right);
+                    code.Remove(node);
+                    code.Remove(right);
+                    left->operand.value = value;
+                    folded = left;
+                } else if (FoldUnary(node->opcode, right->operand.value, value)) {
+                    texts.Unary(node, right);
+                    code.Remove(node);
+                    right->operand.value = value;
+                    folded = right;
+                }
             }
+            if (folded) {
+                previous = kOpConst;
+                beforePrevious = folded->prev ? folded->prev->opcode : 0;
+                node = folded->next;
+                continue;
+            }
+            beforePrevious = previous;
+            previous = node->opcode;
+            node = node->next;
         }
-        if (folded) {
-            if (folded->SetText(text.c_str()) != kStatusOk)
-                return kStatusOutOfMemory;
-            // Folds cascade: start again at the last operation before the run of constants.
-            CRPNNode* resume = folded->prev;
-            while (resume && resume->opcode == kOpConst)
-                resume = resume->prev;
-            node = resume ? resume : code.head;
-            previous = beforePrevious = 0;
-            continue;
-        }
-        beforePrevious = previous;
-        previous = node->opcode;
-        node = node->next;
+        // The code is changed first, the texts last: texts that cannot be made leave correct code.
+        status = texts.Write(code);
+    } catch (const std::bad_alloc&) {
+        status = kStatusOutOfMemory;
+    }
+    if (status != kStatusOk) {
+        callerFlags.Restore();
+        return status;
     }
 
-    const int status = math_geterror(run);
+    status = math_geterror(run);
     callerFlags.Restore();
     return status;
 }

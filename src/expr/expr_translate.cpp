@@ -616,6 +616,8 @@ int CExpr::StepComma(Scan& s)
         return ReportNotAvailableYet("ADD");
     if (C.flags & kArgTimeLiteral)
         return ReportNotAvailableYet("constant argument");
+    if (C.opcode == kOpDer && C.argCount == 1)
+        return DifferentiateOperand(s);
     if ((C.opcode == kOpSeries || C.opcode == kOpProd) && C.argCount == 3) {
         const int bodyStart = s.NextNonBlank(s.pos);
         const int subIndex = AddSubHeader();
@@ -691,7 +693,7 @@ int CExpr::StepOpenParen(Scan& s)
         C.flags = kArgDigitalSignal;
         break;
     case kOpDer:
-        return ReportNotAvailableYet("DER");
+        return CompileDerivativeOperand(s);
     default:
         break;
     }

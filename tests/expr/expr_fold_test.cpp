@@ -65,6 +65,11 @@ TEST_F(Folding, ConstantSubtreesFoldToOneConstant)
         {"1/0", {C(1), C(0), O(kOpDivide)}, {"1", "0", "/"}, 1e50},
         {"(-8)**(1/3)", {C(8), O(kOpNeg), C(1), C(3), O(kOpDivide), O(kOpPow)}, {"-8", "(1/3)", "**"}, 1},
         {"SIN(30) in degrees", {C(30), O(kOpSin)}, {"30", "SIN"}, 0.5, true},
+        // Folding goes on after an operation that stays.
+        {"SQRT(-1)+(2+3)*4",
+         {C(-1), O(kOpSqrt), C(2), C(3), O(kOpAdd), C(4), O(kOpMul), O(kOpAdd)},
+         {"-1", "SQRT", "((2+3)*4)", "+"},
+         20},  // the real part of i + 20
         {"a single node", {C(5)}, {"5"}, 5},
     };
     for (const FoldCase& c : cases) {
@@ -100,6 +105,67 @@ TEST_F(Folding, ConstantSubtreesFoldToOneConstant)
         } else if (std::string(c.name) != "SQRT(-1)" && std::string(c.name) != "LOG(-1)") {
             EXPECT_NEAR(Value(), c.value, 1e-12 * std::max(1.0, std::fabs(c.value))) << c.name;
         }
+    }
+}
+
+// Long chains of constants, as generated formulas and emitted derivatives leave them, fold to one
+// constant with the value and the spelled-out text of the whole chain.
+TEST_F(Folding, LongChainsFoldToOneConstant)
+{
+    constexpr int kTerms = 100000;
+    struct ChainCase {
+        const char* name;
+        void (*build)(CodeBuilder& code);
+        std::string (*text)();
+        double value;
+    };
+    const ChainCase cases[] = {
+        {"1+2+...+n: each fold feeds the next",
+         [](CodeBuilder& code) {
+             code.Const(1, "1");
+             for (int i = 2; i <= kTerms; ++i)
+                 code.Const(i, std::to_string(i).c_str()).Op(kOpAdd, "+");
+         },
+         [] {
+             std::string text(kTerms - 1, '(');
+             text += "1";
+             for (int i = 2; i <= kTerms; ++i)
+                 text += "+" + std::to_string(i) + ")";
+             return text;
+         },
+         0.5 * kTerms * (kTerms + 1.0)},
+        {"1+(2+(...+n)): every constant waits for its operator",
+         [](CodeBuilder& code) {
+             for (int i = 1; i <= kTerms; ++i)
+                 code.Const(i, std::to_string(i).c_str());
+             for (int i = 1; i < kTerms; ++i)
+                 code.Op(kOpAdd, "+");
+         },
+         [] {
+             std::string text;
+             for (int i = 1; i < kTerms; ++i)
+                 text += "(" + std::to_string(i) + "+";
+             return text + std::to_string(kTerms) + std::string(kTerms - 1, ')');
+         },
+         0.5 * kTerms * (kTerms + 1.0)},
+        {"-(-(...-(2))): unary operations nest as deep",
+         [](CodeBuilder& code) {
+             code.Const(2, "2");
+             for (int i = 0; i < kTerms; ++i)
+                 code.Op(kOpNeg, "-");
+         },
+         [] { return std::string(kTerms, '-') + "2"; }, 2},
+    };
+    for (const ChainCase& c : cases) {
+        header.Clear();
+        CodeBuilder code(header);
+        c.build(code);
+        ASSERT_EQ(header.FoldConstants(), kStatusOk) << c.name;
+        ASSERT_EQ(header.code.count, 1) << c.name;
+        EXPECT_EQ(header.code.head->opcode, kOpConst) << c.name;
+        EXPECT_EQ(header.code.head->operand.value, c.value) << c.name;
+        EXPECT_TRUE(header.code.head->text == c.text()) << c.name;  // too long to print on failure
+        EXPECT_EQ(Value(), c.value) << c.name;
     }
 }
 

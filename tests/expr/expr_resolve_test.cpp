@@ -236,7 +236,6 @@ TEST_F(ExprResolveTest, LaterReferencesAreNotAvailableYet)
         "C(Q1)",      // device quantity
         "PD(R1)",     // device power
         "R1.R*2",     // device parameter
-        "DER(T,T)",   // symbolic derivative
         "IMPORT[1]",  // stored data
         "RISE_TIME(V(OUT),0,1,0,1)",  // waveform argument of a performance function
     };
