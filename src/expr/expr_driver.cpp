@@ -52,24 +52,6 @@ int GrowthStep(int n)
     return 500000;
 }
 
-bool SetsComplexFlag(int opcode)
-{
-    switch (opcode) {
-    case kOpCVarRef:
-    case kOpSrcRef:
-    case kOpS:
-    case kOpPow:
-    case kOpLn:
-    case kOpLog:
-    case kOpSqrt:
-    case kOpVNode:
-    case kOpJ:
-        return true;
-    default:
-        return opcode >= kOpAsin && opcode <= kOpAcsch;
-    }
-}
-
 // A message-table text filled with text arguments. Only the table's text is a format.
 std::string FormatTableText(int id, const char* a1, const char* a2, const char* a3, const char* a4)
 {
@@ -302,7 +284,7 @@ int CExpr::AddItem(int opcode, int tokenClass, const char* itemText)
     item.position = errorStart;
     if (item.SetText(itemText) != kStatusOk)
         return ReportError(kStatusOutOfMemory);
-    if (header && SetsComplexFlag(opcode))
+    if (header && IsComplexOpcode(opcode))
         header->complexMode = 1;
     return kStatusOk;
 }
