@@ -1,5 +1,19 @@
 #include "circuit/cir_object.h"
 
+#include "models/device_instance.h"
+
+CCirObject::~CCirObject()
+{
+    CDeviceInstance* held = device;
+    device = nullptr;
+    if (!held)
+        return;
+    if (held->kept && !held->IsLinked())
+        delete held;
+    else if (held->component == this)
+        held->component = nullptr;
+}
+
 std::string CirAttrKindName(CCirAttr attr)
 {
     if (attr.id == 0)

@@ -3,6 +3,8 @@
 #pragma once
 #include <string>
 
+struct CDeviceInstance;
+
 // An attribute named by its id (below 256) or by its name. Passed by value, also through the
 // message routine's argument list.
 struct CCirAttr {
@@ -22,13 +24,26 @@ std::string CirAttrKindName(CCirAttr attr);
 
 class CCirObject {
 public:
-    virtual ~CCirObject() = default;
+    CCirObject() = default;
+    // A copy is a new object: it has no device yet.
+    CCirObject(const CCirObject& other) : pagePlacement(other.pagePlacement) {}
+    CCirObject& operator=(const CCirObject& other)
+    {
+        pagePlacement = other.pagePlacement;
+        return *this;
+    }
+    // A device the component keeps (out of its family list) goes with it; a device still in its
+    // family list only loses its link to the component.
+    virtual ~CCirObject();
     // The loaded circuit level the object belongs to (1: the circuit itself).
     virtual int GetLevel() const = 0;
     // Whether the object has an attribute of its own kind (generated parts have none).
     virtual bool HasOwnKindAttribute() const = 0;
     // The attribute's value; "" when the attribute or its value is missing.
     virtual std::string GetAttrValue(CCirAttr attr) const = 0;
+
+    int pagePlacement = 0;               // the page-placement word; 4 for a part placed on a schematic page
+    CDeviceInstance* device = nullptr;   // the device made from this component, or null
 };
 
 class CCirText {

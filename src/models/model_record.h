@@ -1,11 +1,54 @@
-// A model record as the catalogue's routines fill and read it: its type and its values by parameter
-// index. The run's model lists extend it with the name, origin, AKO link and given flags.
+// Model records: one model of a run (from a .MODEL statement, a library, the component parameters
+// dialog or the worst-case set-up) with its values by parameter index, and the parameter slot of a
+// device record.
+//
+// The value slots of a model follow the records of its type (models/model_params.h); the slots from
+// the type's paramCount to its valueCount belong to the device family as working values.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
-struct CModel {
-    int modelType = -1;
+// The value, text and given-flag arrays of a model and the type they were made for.
+struct CModelValues {
+    // Replaces the arrays with zeroed ones sized by the type's value count (empty for a type without
+    // value slots) and sets valuesIndex and the type. 0, or 15002 when memory runs out; the arrays
+    // are then empty and the index and type unchanged. The text array is left as it is.
+    int Allocate(int index, int type);
+
     std::vector<double> values;      // one per value slot of the type
-    std::vector<std::string> texts;  // values of the text parameters, by parameter index
+    // By parameter index: the values of the text parameters; a model kept by an editor also holds
+    // the display text of each value here.
+    std::vector<std::string> texts;
+    std::vector<uint8_t> given;      // one flag byte per value slot; non-zero: the parameter was given
+    int modelType = -1;              // code in the model-type table
+    int32_t valuesIndex = -1;        // the index the arrays were made for; -1 until allocated
+};
+
+struct CModel : CModelValues {
+    // An empty model of the type: no texts or arrays, both index words -1.
+    explicit CModel(int type = -1);
+
+    // Frees the arrays and texts; the model is empty afterwards. The destructor does the same.
+    void Free();
+
+    std::string name;
+    std::string secondName;
+    int32_t typeWord = 99;           // the model type plus 100
+    int32_t modelIndex = -1;         // -1 until the model is filed
+};
+
+// Giving a diode model one of the parameters of the LEVEL 2 form (record flag kParamDiodeLevel2)
+// without giving LEVEL makes it a LEVEL 2 model: value slot 0 becomes 2 and, when the model keeps
+// value texts, text 0 becomes "2". Only models with given flags are looked at. Returns 0.
+int ApplyDiodeLevel2(CModel& model);
+
+// A parameter slot of a device record: which model parameter it overrides and with what.
+struct CParamSlot {
+    static constexpr int32_t kNoIndex = 0xFFFF;
+
+    double value = 0.0;
+    double secondValue = -1.0;
+    int32_t index = kNoIndex;        // parameter index, kNoIndex for none
+    uint8_t flag = 0;
 };

@@ -4,8 +4,10 @@
 #include "expr/complex_math.h"
 #include "expr/eval_slot.h"
 #include "netlist/define_table.h"
+#include "netlist/device_family.h"
 #include "netlist/run_names.h"
 #include "support/fp_guard.h"
+#include "support/link_list.h"
 #include "support/run_random.h"
 #include "support/status_codes.h"
 
@@ -18,6 +20,7 @@
 class CNameArray;
 class CANDoc;
 class CCTDoc;
+class CCirObject;
 
 // The analysis limits a run works with.
 struct CAnalysisLimits {
@@ -214,6 +217,56 @@ public:
     // failed; result gets the value (0 + 0i on failure). status (may be null) receives 0 or the
     // failing status, which is how a caller tells a failure from a run-dependent value.
     int EvalComplexValue(const char* text, int defineIndex, CComplex* result, int* status = nullptr);
+
+    // ---- Device families (netlist/device_family.h) ----
+    // The 67 family headers, built with the run and owned by it (a run object is not copied); only
+    // their devices come and go. deviceFamilies.loadOrder is the load-order table every visit of all
+    // families walks.
+    CDeviceFamilies deviceFamilies{this};
+    // The summary of the device marks: expressions OR what they ask of the families into the first
+    // word (the analyses test its bit 4); the second summary word is powerRequestSummary above,
+    // which only the expression compiler sets.
+    uint32_t deviceMarkSummary = 0;
+    // 1 when some device carries an expression that the plotting must compute at every accepted point.
+    int32_t pointExpressionFlag = 0;
+    // Event and state-variable records that the digital simulator and the transient analysis share;
+    // they refer to devices, so they go when the devices go.
+    CLinkList eventRecords;
+
+    // Refills the load-order table and sets every header's owner, flags and name.
+    void InitDeviceHeaders();
+    // Calls AddNodePairs(pass) for every family, in load order, that has devices; stops at the first
+    // failing status and returns it.
+    int AddAllNodePairs(int pass);
+    // Deletes the devices of every family and empties eventRecords. With keep, the devices of
+    // level-1 components placed on a schematic page (page-placement word 4) are first taken out of
+    // their lists, marked kept and stripped of their model: their components keep them.
+    void DeleteAllDevices(bool keep);
+    // Destroys the device each of the run's components holds (unlinking it from its family first)
+    // and clears the link; the run's object list passes its component records.
+    void ReleaseElementObjects(std::span<CCirObject* const> components);
+    // pointExpressionFlag becomes 1 when any family (or the sample-and-hold family's own flag) asks
+    // for per-point expressions, else 0.
+    void UpdatePointExpressionFlag();
+    void ClearNoiseTotals();
+    // The sum of the noise totals of the families that have devices.
+    double SumNoiseTotals() const;
+    // ORs bits into mark A of the device and of its header, and into deviceMarkSummary; a null device
+    // is ignored. MarkDeviceBoth also ORs them into both marks B.
+    void MarkDevice(CDeviceInstance* device, int bits);
+    void MarkDeviceBoth(CDeviceInstance* device, int bits);
+    // ORs the low byte of bits into both marks of every header and device, and into deviceMarkSummary.
+    void SetDeviceFlags(int bits);
+    // ANDs the low byte of mask into both marks of every header and device and into both summary words.
+    void ClearDeviceFlags(int mask);
+    // Clears both marks of every header and device and both summary words.
+    void ResetDeviceFlags();
+
+    // ---- Model notes (netlist/model_notes.h) ----
+    // Records an edited model parameter in the analysis document's model notes. Kinds 1 to 3 name a
+    // model of the run section's model list by its index; outside slot 0 only kind 3 is recorded, and
+    // nothing without an analysis document. 0, or 15002 when memory runs out.
+    int AddModelNote(int modelIndex, const char* text, int kind);
 };
 
 // The run object that value texts use when they are evaluated without a run and no circuit is

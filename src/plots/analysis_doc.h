@@ -5,6 +5,8 @@
 #include "app/document.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class CANDoc;
 class CThread;
@@ -15,6 +17,18 @@ struct CPlotCursors {
     double rightX = 0.0;
     double leftY = 0.0;
     double rightY = 0.0;
+};
+
+// A note of a model parameter edited while the analysis was open. Kinds 1 to 3 refer to a model of
+// the run section's model list and carry a copy of what identifies it there.
+struct CModelNote {
+    std::string text;
+    int32_t modelIndex = 0;
+    int32_t kind = 0;
+    std::string modelName;       // kinds 1 to 3
+    int32_t modelType = -1;
+    int32_t modelListIndex = -1;
+    int32_t valuesIndex = -1;
 };
 
 // Set in an analysis document's flag word when its plot data is cleared on request (CallFlagged).
@@ -62,6 +76,7 @@ public:
     uint32_t analysisFlags = 0;
     uint32_t lastRepaintTick = 0;
     bool repainted = false;      // whether lastRepaintTick holds a repaint yet
+    std::vector<CModelNote> modelNotes;
 };
 
 // The analysis documents of one circuit, linked through their anaNext/anaPrev fields; it does not
