@@ -162,6 +162,13 @@ public:
     // ---- queries ----
     bool HasLabelRef() const;
     bool HasFourierFunction() const;
+    // The largest constant that stands just before a vector operation (opcode 131) anywhere in this
+    // header's code or in its nested and prelude headers; 0 when there is none. A predecessor that is
+    // not a constant carries no number and is passed over.
+    int MaxIndexArgument() const;
+    // 1 when other has as many code nodes and, node by node, the same operation codes and operand
+    // words; else 0.
+    int SameCode(const CRPNHeader& other) const;
 
     // ---- finishing passes ----
     // Replaces operations on constants by their results. 0 or the pending math error of the run.

@@ -3,6 +3,7 @@
 #pragma once
 #include "expr/complex_math.h"
 #include "expr/eval_slot.h"
+#include "netlist/current_run.h"
 #include "netlist/define_table.h"
 #include "netlist/device_family.h"
 #include "netlist/run_names.h"
@@ -12,6 +13,7 @@
 #include "support/status_codes.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <thread>
@@ -63,7 +65,7 @@ struct CRunOptions {
     double rNodeGnd = 0.0;
 };
 
-class CThread {
+class CThread : public CRunMessageSite {
 public:
     CMathErrorContext mathErrorContext;  // the run's own guard state; names the thread that computes it
     int slotIndex = 0;                   // run slot of the circuit document (0 = main run); selects the math-error slot
@@ -267,6 +269,42 @@ public:
     // model of the run section's model list by its index; outside slot 0 only kind 3 is recorded, and
     // nothing without an analysis document. 0, or 15002 when memory runs out.
     int AddModelNote(int modelIndex, const char* text, int kind);
+
+    // ---- Run messages, value lists and stepped values (netlist/run_messages.h, value_lists.h) ----
+    std::string errorText;              // the text of the run's last stored report
+    std::string definitionErrorText;    // the text of a message stored in its document
+    std::vector<std::string> skippedCases;   // one line per case skipped after an error, in order
+    int documentKind = 0;               // kind of the owning document; kind 10 shows no run messages
+    CWnd* documentWindow = nullptr;     // the owning document's window, or null
+    int originTag = 0;                  // tags the places of this run's messages
+    int analysisKind = 0;               // the kind of the analysis being run (0 transient ... 5 stability)
+    // The analysis range that stepping writes: start, end, step and width (end minus start).
+    double rangeStart = 0;
+    double rangeEnd = 0;
+    double rangeStep = 0;
+    double rangeWidth = 0;
+
+    // CRunMessageSite, in its least form: the texts, the skipped-case lines and the run's own guard.
+    std::string& ErrorText() override { return errorText; }
+    std::string& DefinitionErrorText() override { return definitionErrorText; }
+    // Records the text as the skipped case's line; the status becomes 0 unless it is 15002,
+    // 15055 or 15056.
+    void SkipCase(int* status, const char* text) override;
+    CMathErrorContext* MathErrorContext() override { return &mathErrorContext; }
+    CWnd* DocumentWindow() override { return documentWindow; }
+
+    // Value lists: every item is evaluated on this run. Each returns nullopt on success, else the
+    // error text (the evaluator's own, "%EMissing parameter." or "%EInsufficient memory.").
+    // One value per non-empty top-level item; the first error stops the list and leaves values empty.
+    std::optional<std::string> ParseValueList(const char* text, std::vector<double>& values);
+    // Fills up to count values (all set to 0 first). With required, an empty item or fewer than count
+    // items is "%EMissing parameter."; without it an empty item leaves its value 0.
+    std::optional<std::string> ParseValueArray(const char* text, double* values, int count, bool required);
+    std::optional<std::string> ParseValueArrayOptional(const char* text, double* values, int count);
+    // The first two top-level items, each with the run's two dependency words of its evaluation; the
+    // second is 0 (flags 0) when there is no second item or the first failed.
+    std::optional<std::string> ParseValuePair(const char* text, double* first, double* second,
+                                              int32_t firstFlags[2], int32_t secondFlags[2]);
 };
 
 // The run object that value texts use when they are evaluated without a run and no circuit is

@@ -103,6 +103,13 @@ constexpr MessageRow kMessageTable[] = {
     {13967, "Dynamic DC"},
     {13968, "Transfer Function"},
     {13969, "DC OP Worst Case"},
+    // Status texts of a running analysis, by analysis kind.
+    {13991, "Running Transient Analysis."},
+    {13992, "Running AC Analysis."},
+    {13993, "Running DC Analysis."},
+    {13994, "Running Harmonic Distortion Analysis"},
+    {13995, "Running Intermodulation Distortion Analysis"},
+    {13996, "Running Stability Analysis"},
     // Model parameter checks; the arguments are the parameter's name and value.
     {14070, "%E%s=%g Value must be greater than zero."},
     {14071, "%E%s=%g Value must be greater than or equal to zero."},
@@ -129,6 +136,7 @@ constexpr MessageRow kMessageTable[] = {
     {15022, "%EFile not found '%s'."},
     {15023, "%ECannot access '%s'."},
     {15038, "%EMust specify filename."},
+    {15040, "%EMissing parameter."},
     // Floating-point failures.
     {15099, "%EFloating point 'math error'"},
     {15100, "%EFloating point 'invalid operation'"},
@@ -145,6 +153,8 @@ constexpr MessageRow kMessageTable[] = {
     {15112, "%EFloating point 'Multiple Faults'"},
     {15159, "%EMemory Access Violation."},
     // 15950 + errno: the C library's own texts (message_text.h), not rows of this table.
+    // Label of the analysis-limits field a run message concerns.
+    {16801, "For Limit Field:"},
     // Names of the SPICE dialects.
     {19601, "SPICE2G"},
     {19602, "PSPICE"},

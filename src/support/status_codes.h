@@ -124,3 +124,6 @@ constexpr int kMsgFormulaIfMissingClose = 29924;   // "Missing ')' for if"
 constexpr int kMsgFormulaStrMissingParen = 29925;  // "Missing '(' after str"
 constexpr int kMsgFormulaStrMissingClose = 29926;  // "Missing ')' for str"
 constexpr int kMsgFormulaUnknown = 29927;          // "Unknown '%c'" (the character)
+
+// ---- Value lists of a run ----
+constexpr int kStatusMissingParameter = 15040;       // "%EMissing parameter."
