@@ -30,6 +30,9 @@ extern ModelParamRecord InductorRecords[11];
 extern ModelParamRecord VSwitchRecords[6];
 extern ModelParamRecord ISwitchRecords[6];
 extern ModelParamRecord CoreRecords[7];
+// model_table_ekv.cpp
+extern ModelParamRecord EkvRecords[85];
+extern const ModelParamAlias EkvAliases[2];
 
 // Not defined yet; the comment names the first entry that uses the array.
 extern ModelParamRecord DOutputRecords[64];  // entry 18
@@ -50,7 +53,6 @@ extern ModelParamRecord Bsim1Records[98];  // entry 32
 extern ModelParamRecord Bsim2Records[154];  // entry 34
 extern ModelParamRecord Bsim3Records[421];  // entry 36
 extern ModelParamRecord Bsim4Records[885];  // entry 39
-extern ModelParamRecord EkvRecords[85];  // entry 41
 extern ModelParamRecord IgbtRecords[21];  // entry 43
 extern ModelParamRecord Mextram504Records[81];  // entry 44
 extern ModelParamRecord Mextram504ThermalRecords[84];  // entry 46

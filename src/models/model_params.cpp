@@ -171,6 +171,9 @@ std::span<const ModelParamAlias> ModelParamAliases(int type)
         return MosfetAliases;
     case kModelTline:
         return TlineAliases;
+    case kModelEkvN:
+    case kModelEkvP:
+        return EkvAliases;
     default:
         return {};
     }

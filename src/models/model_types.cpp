@@ -52,8 +52,8 @@ constinit ModelTypeEntry ModelTypeTable[kModelTypeCount] = {
     {62, 74, 7, BipolarRecords, 52, "LPNP", 1, 0, 0, 0, "Bipolar Junction Transistors LPNP", "LPNP", 0, {}},  // 38
     {885, 918, 9, nullptr, 1, "NMOS", 0, 0, 0, 0, "BSIM4 NMOS", "NMOS LEVEL 14 (BSIM 4)", 0, {}},  // 39 Bsim4Records
     {885, 918, 8, nullptr, 1, "PMOS", 1, 0, 0, 0, "BSIM4 PMOS", "PMOS LEVEL 14 (BSIM 4)", 0, {}},  // 40 Bsim4Records
-    {85, 87, 9, nullptr, 55, "NMOS", 0, 0, 0, 0, "EKV NMOS", "NMOS LEVEL 44 (EKV)", 0, {}},  // 41 EkvRecords
-    {85, 87, 8, nullptr, 55, "PMOS", 1, 0, 0, 0, "EKV PMOS", "PMOS LEVEL 44 (EKV)", 0, {}},  // 42 EkvRecords
+    {85, 87, 9, EkvRecords, 55, "NMOS", 0, 0, 0, 0, "EKV NMOS", "NMOS LEVEL 44 (EKV)", 0, {}},  // 41
+    {85, 87, 8, EkvRecords, 55, "PMOS", 1, 0, 0, 0, "EKV PMOS", "PMOS LEVEL 44 (EKV)", 0, {}},  // 42
     {21, 21, 147, nullptr, 17, "NIGBT", 0, 0, 0, 0, "IGBT", nullptr, 0, {}},  // 43 IgbtRecords
     {81, 81, 6, nullptr, 0, "NPN", 0, 0, 0, kModelTypeKit, "Mextram 504 NPN", nullptr, 0, {}},  // 44 Mextram504Records
     {81, 81, 7, nullptr, 0, "PNP", 1, 0, 0, kModelTypeKit, "Mextram 504 PNP", nullptr, 0, {}},  // 45 Mextram504Records

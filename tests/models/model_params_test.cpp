@@ -39,6 +39,7 @@ const TableRow kTables[] = {
     {kModelISwitch, 6, "RON", "IH"},             {kModelCore, 7, "AREA", "K"},
     {kModelPulse, 7, "VZERO", "P5"},             {kModelSine, 7, "F", "TAU"},
     {kModelTline, 9, "ZO", "LEN"},
+    {kModelEkvN, 85, "LEVEL", "W"},              {kModelEkvP, 85, "LEVEL", "W"},
 };
 
 bool IsUpperName(const char* name)
@@ -190,6 +191,15 @@ TEST(ModelParamTables, RecordsHoldTheirValues)
         {kModelOpamp, "LEVEL", 0, 1, 1, 'L', 0x1201, 0, 3, 0, 3},
         {kModelOpamp, "TYPE", 1, 1, 1, 'L', 0x2201, 0, 1, 0, 1},
         {kModelOpamp, "VEE", 11, -15, -15, 'A', 0x1, 0, -15, 0, -15},
+        {kModelEkvN, "LEVEL", 0, 44, 44, 'A', 0x161f, 0, 44, 0, 44},
+        {kModelEkvP, "TNOM", 1, 27, 27, 'A', 0x5, 0, 27, 0, 27},
+        {kModelEkvN, "SATLIM", 22, 54.59815, 54.59815, 'A', 0x5, 0, 54.5981, 0, 54.5981},
+        {kModelEkvP, "IS", 25, 1e-14, 1e-14, 'G', 0x5, 0, 1e-14, 0, 1e-14},
+        {kModelEkvN, "T_MEASURED", 55, NOT_GIVEN, NOT_GIVEN, 'A', 0x205, 0, NOT_GIVEN, 0, NOT_GIVEN},
+        {kModelEkvN, "T_REL_LOCAL", 58, NOT_GIVEN, NOT_GIVEN, 'A', 0x5, 0, NOT_GIVEN, 0, NOT_GIVEN},
+        {kModelEkvP, "NLEV", 76, NOT_GIVEN, NOT_GIVEN, '3', 0x5, 0, NOT_GIVEN, 0, NOT_GIVEN},
+        {kModelEkvN, "GDSNOI", 77, 1, 1, 'G', 0x205, 0, 1, 0, 1},
+        {kModelEkvP, "W", 84, NOT_GIVEN, NOT_GIVEN, 'A', 0x5, 0, NOT_GIVEN, 0, NOT_GIVEN},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " of type " + std::to_string(c.type));
@@ -286,6 +296,8 @@ TEST(ModelParamTables, NamesResolveToTheirParameters)
         {kModelTline, "Z0", 0},  {kModelTline, "z0", 0},  {kModelTline, "ZO", 0},
         {kModelDiode, "VA", -1}, {kModelNjf, "JSSW", -1}, {kModelNmos, "VA", -1},
         {kModelNpn, "VAFX", -1}, {kModelNpn, "", -1},     {kModelNpn, nullptr, -1},
+        {kModelEkvN, "EO", 54},  {kModelEkvP, "QO", 52},  {kModelEkvN, "E0", 54},  {kModelEkvN, "U0", 63},
+        {kModelEkvP, "uo", 63},  {kModelEkvN, "JSSW", -1}, {kModelNmos, "EO", -1},
         {kModelBsim3N, "VTH0", -1}, {kModelPwl, "X", -1}, {-1, "IS", -1}, {kModelTypeCount, "IS", -1},
     };
     for (const auto& c : cases)
@@ -449,6 +461,9 @@ TEST_F(CheckParameterTest, CheckClassesRefuseValuesOutsideTheirRange)
         {kModelNpn, "RC", -1e30, ""},
         {kModelDiode, "N", NOT_GIVEN, ""},
         {kModelNmos, "KP", NOT_GIVEN, ""},
+        {kModelEkvN, "IS", -1, "IS=-1 Value must be greater than or equal to zero."},
+        {kModelEkvP, "NLEV", 4, "NLEV=4 Value must be >=0 and <=3."},
+        {kModelEkvN, "VTO", -1e30, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + "=" + std::to_string(c.value));
@@ -569,6 +584,29 @@ TEST_F(CheckParameterTest, EveryLevelThatSelectsAnEntryIsReadButEditorsDemandIts
     EXPECT_EQ(Check(kModelBsim3N, "LEVEL", 6, LevelCheck::kEditor).text, "Level must be 8");
 }
 
+// Once a model is bound to an entry, the model editors accept only the LEVEL of the entry's record;
+// a LEVEL that binds another entry of the base is refused while reading as well.
+TEST_F(CheckParameterTest, EditorsDemandTheLevelOfEachEntry)
+{
+    const struct {
+        int type;
+        int own;
+        int other;  // a LEVEL of another entry of the same base
+    } cases[] = {
+        {kModelEkvN, 44, 8},
+        {kModelEkvP, 44, 14},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        const std::string refusal = "Level must be " + std::to_string(c.own);
+        EXPECT_EQ(Check(c.type, "LEVEL", c.own, LevelCheck::kEditor).status, kStatusOk);
+        EXPECT_EQ(Check(c.type, "LEVEL", c.own, LevelCheck::kReading).status, kStatusOk);
+        EXPECT_EQ(Check(c.type, "LEVEL", c.other, LevelCheck::kEditor).text, refusal);
+        EXPECT_EQ(Check(c.type, "LEVEL", c.other, LevelCheck::kReading).text, refusal);
+        EXPECT_EQ(Check(c.type, "LEVEL", c.own + 0.5, LevelCheck::kEditor).text, refusal);
+    }
+}
+
 // The list of MOSFET LEVEL values: table order, each value once, a line break after 100 characters.
 TEST(MosfetLevelList, ListsTheValuesOfEachKind)
 {
@@ -636,7 +674,7 @@ TEST(ModelTablesStartUp, CompletesTheTablesOnce)
         {kModelPmos, 12, "VTO<3"},    {kModelNjf, 12, "BETA>.1"},   {kModelPjf, 12, "BETA>.1"},
         {kModelCore, 4, "MS>400K"},   {kModelGaAsFet, 12, "VTO<-2"}, {kModelPulse, 5, ""},
         {kModelTline, 3, ""},         {kModelVSwitch, 4, ""},       {kModelIgbt, -1, "MUN>1000"},
-        {kModelBsim3N, -1, ""},
+        {kModelBsim3N, -1, ""},       {kModelEkvN, 12, ""},         {kModelEkvP, 12, ""},
     };
     for (const auto& e : entries) {
         SCOPED_TRACE(e.type);
