@@ -33,6 +33,10 @@ extern ModelParamRecord CoreRecords[7];
 // model_table_ekv.cpp
 extern ModelParamRecord EkvRecords[85];
 extern const ModelParamAlias EkvAliases[2];
+// model_table_igbt.cpp
+extern ModelParamRecord IgbtRecords[21];
+// model_table_parker_skellern.cpp
+extern ModelParamRecord ParkerSkellernRecords[50];
 
 // Not defined yet; the comment names the first entry that uses the array.
 extern ModelParamRecord DOutputRecords[64];  // entry 18
@@ -53,7 +57,6 @@ extern ModelParamRecord Bsim1Records[98];  // entry 32
 extern ModelParamRecord Bsim2Records[154];  // entry 34
 extern ModelParamRecord Bsim3Records[421];  // entry 36
 extern ModelParamRecord Bsim4Records[885];  // entry 39
-extern ModelParamRecord IgbtRecords[21];  // entry 43
 extern ModelParamRecord Mextram504Records[81];  // entry 44
 extern ModelParamRecord Mextram504ThermalRecords[84];  // entry 46
 extern ModelParamRecord ModellaRecords[62];  // entry 48
@@ -90,4 +93,3 @@ extern ModelParamRecord Juncap2Records[53];  // entry 105
 extern ModelParamRecord PspNqs102ElectricalRecords[192];  // entry 106
 extern ModelParamRecord PspNqs102GeometricalRecords[317];  // entry 108
 extern ModelParamRecord PspNqs102BinningRecords[369];  // entry 110
-extern ModelParamRecord ParkerSkellernRecords[50];  // entry 112

@@ -54,7 +54,7 @@ constinit ModelTypeEntry ModelTypeTable[kModelTypeCount] = {
     {885, 918, 8, nullptr, 1, "PMOS", 1, 0, 0, 0, "BSIM4 PMOS", "PMOS LEVEL 14 (BSIM 4)", 0, {}},  // 40 Bsim4Records
     {85, 87, 9, EkvRecords, 55, "NMOS", 0, 0, 0, 0, "EKV NMOS", "NMOS LEVEL 44 (EKV)", 0, {}},  // 41
     {85, 87, 8, EkvRecords, 55, "PMOS", 1, 0, 0, 0, "EKV PMOS", "PMOS LEVEL 44 (EKV)", 0, {}},  // 42
-    {21, 21, 147, nullptr, 17, "NIGBT", 0, 0, 0, 0, "IGBT", nullptr, 0, {}},  // 43 IgbtRecords
+    {21, 21, 147, IgbtRecords, 17, "NIGBT", 0, 0, 0, 0, "IGBT", nullptr, 0, {}},  // 43
     {81, 81, 6, nullptr, 0, "NPN", 0, 0, 0, kModelTypeKit, "Mextram 504 NPN", nullptr, 0, {}},  // 44 Mextram504Records
     {81, 81, 7, nullptr, 0, "PNP", 1, 0, 0, kModelTypeKit, "Mextram 504 PNP", nullptr, 0, {}},  // 45 Mextram504Records
     {84, 84, 6, nullptr, 0, "NPN", 0, 0, 0, kModelTypeThermal | kModelTypeKit, "Mextram 504 NPN Thermal", nullptr, 0, {}},  // 46 Mextram504ThermalRecords
@@ -123,7 +123,7 @@ constinit ModelTypeEntry ModelTypeTable[kModelTypeCount] = {
     {317, 318, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS PSP NQS 102 Geometrical PMOS", nullptr, 0, {}},  // 109 PspNqs102GeometricalRecords
     {369, 370, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS PSP NQS 102 Binning NMOS", nullptr, 0, {}},  // 110 PspNqs102BinningRecords
     {369, 370, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS PSP NQS 102 Binning PMOS", nullptr, 0, {}},  // 111 PspNqs102BinningRecords
-    {50, 57, 48, nullptr, 22, "GASFET", 0, 0, 0, 0, "GaAsFET Parker-Skellern model", "GaAsFET Parker-Skellern model", 0, {}},  // 112 ParkerSkellernRecords
+    {50, 57, 48, ParkerSkellernRecords, 22, "GASFET", 0, 0, 0, 0, "GaAsFET Parker-Skellern model", "GaAsFET Parker-Skellern model", 0, {}},  // 112
     {1, 1, 0, nullptr, 0, "PWL", 0, 0, 0, 0, "", "PWL", 0, {}},  // 113
 };
 

@@ -69,6 +69,10 @@ TEST(ModelParamFamilies, FlagWordsOfWholeArrays)
 {
     const FlagPlan plans[] = {
         {kModelEkvN, 0x5, {{0x161f, {"LEVEL"}}, {0x205, {"T_MEASURED", "GDSNOI"}}}},
+        {kModelIgbt, 0xf, {{0xf000f, {"AREA", "KF", "KP", "VT", "WB"}}, {0x205, kTempRefs}}},
+        {kModelParkerSkellern, 0x205,
+         {{0x1215, {"LEVEL"}}, {0x105, {"VTO", "BETA"}}, {0x25, {"RG"}}, {0x125, {"RD", "RS"}},
+          {0x5, {"IS", "N", "VBI", "EG", "DELTA", "LAMBDA"}}}},
     };
     for (const FlagPlan& plan : plans) {
         ExpectNamesExist(plan.type, plan.groups);
@@ -84,6 +88,12 @@ TEST(ModelParamFamilies, CheckClassesOfWholeArrays)
 {
     const CheckPlan plans[] = {
         {kModelEkvP, {{'G', {"IS", "GDSNOI"}}, {'3', {"NLEV"}}}},
+        {kModelIgbt,
+         {{'+', {"AGD", "AREA", "BVF", "BVN", "CGS", "COXD", "JSNE", "KF", "KP", "MUN", "MUP", "WB"}}}},
+        {kModelParkerSkellern,
+         {{'4', {"LEVEL"}},
+          {'+', {"BETA", "VBI", "FC"}},
+          {'G', {"RG", "RD", "RS", "IS", "CGD", "CGS", "CDS", "KF", "AF", "LAMBDA"}}}},
     };
     for (const CheckPlan& plan : plans) {
         ExpectNamesExist(plan.type, plan.classes);
@@ -99,6 +109,7 @@ TEST(ModelParamFamilies, AlternativeNamesAreTheFamilysOwn)
 {
     const AliasPlan plans[] = {
         {{kModelEkvN, kModelEkvP}, {{"EO", 54, "E0"}, {"QO", 52, "Q0"}}},
+        {{kModelIgbt, kModelParkerSkellern}, {}},
     };
     for (const AliasPlan& plan : plans) {
         for (const int type : plan.types) {
@@ -130,6 +141,11 @@ TEST(ModelParamFamilies, NewModelsStartWithTheirFamilysDefaults)
         {kModelEkvN, "KP", NOT_GIVEN},     {kModelEkvP, "GAMMA", NOT_GIVEN}, {kModelEkvN, "PHI", NOT_GIVEN},
         {kModelEkvP, "COX", NOT_GIVEN},    {kModelEkvN, "UCRIT", NOT_GIVEN}, {kModelEkvP, "L", NOT_GIVEN},
         {kModelEkvN, "W", NOT_GIVEN},
+        {kModelIgbt, "AREA", 1e-5},        {kModelIgbt, "KP", 0.38},        {kModelIgbt, "VT", 4.7},
+        {kModelIgbt, "WB", 9e-5},          {kModelIgbt, "T_ABS", NOT_GIVEN},
+        {kModelParkerSkellern, "LEVEL", 4}, {kModelParkerSkellern, "VTO", -2.5}, {kModelParkerSkellern, "BETA", 0.1},
+        {kModelParkerSkellern, "P", 2},    {kModelParkerSkellern, "Q", 2},  {kModelParkerSkellern, "VBD", 1},
+        {kModelParkerSkellern, "XI", 1000}, {kModelParkerSkellern, "Z", 0.5},
     };
     for (const auto& c : cases) {
         CModel model;

@@ -40,6 +40,7 @@ const TableRow kTables[] = {
     {kModelPulse, 7, "VZERO", "P5"},             {kModelSine, 7, "F", "TAU"},
     {kModelTline, 9, "ZO", "LEN"},
     {kModelEkvN, 85, "LEVEL", "W"},              {kModelEkvP, 85, "LEVEL", "W"},
+    {kModelIgbt, 21, "AGD", "T_REL_LOCAL"},      {kModelParkerSkellern, 50, "LEVEL", "Z"},
 };
 
 bool IsUpperName(const char* name)
@@ -200,6 +201,22 @@ TEST(ModelParamTables, RecordsHoldTheirValues)
         {kModelEkvP, "NLEV", 76, NOT_GIVEN, NOT_GIVEN, '3', 0x5, 0, NOT_GIVEN, 0, NOT_GIVEN},
         {kModelEkvN, "GDSNOI", 77, 1, 1, 'G', 0x205, 0, 1, 0, 1},
         {kModelEkvP, "W", 84, NOT_GIVEN, NOT_GIVEN, 'A', 0x5, 0, NOT_GIVEN, 0, NOT_GIVEN},
+        {kModelIgbt, "AGD", 0, 5e-6, 5e-6, '+', 0xf, 0, 5e-6, 0, 5e-6},
+        {kModelIgbt, "AREA", 1, 1e-5, 1e-5, '+', 0xf000f, 1e-5, 1e-5, 2e-4, 1e-5},
+        {kModelIgbt, "KF", 7, 1, 1, '+', 0xf000f, 0.1, 1, 10, 1},
+        {kModelIgbt, "KP", 8, 0.38, 0.38, '+', 0xf000f, 0.1, 0.38, 10, 0.38},
+        {kModelIgbt, "NB", 11, 2e14, 2e14, 'A', 0xf, 0, 2e14, 0, 2e14},
+        {kModelIgbt, "VT", 14, 4.7, 4.7, 'A', 0xf000f, 0.1, 4.7, 10, 4.7},
+        {kModelIgbt, "WB", 16, 9e-5, 9e-5, '+', 0xf000f, 1e-5, 9e-5, 3e-4, 9e-5},
+        {kModelParkerSkellern, "LEVEL", 0, 4, 4, '4', 0x1215, 0, 4, 0, 4},
+        {kModelParkerSkellern, "VTO", 1, -2.5, -2.5, 'A', 0x105, 0, -2.5, 0, -2.5},
+        {kModelParkerSkellern, "FC", 12, 0.5, 0.5, '+', 0x205, 0, 0.5, 0, 0.5},
+        {kModelParkerSkellern, "LAMBDA", 35, 0, 0, 'G', 0x5, 0, 0, 0, 0},
+        {kModelParkerSkellern, "P", 41, 2, 2, 'A', 0x205, 0, 0, 0, 0},
+        {kModelParkerSkellern, "Q", 42, 2, 2, 'A', 0x205, 0, 0, 0, 0},
+        {kModelParkerSkellern, "VBD", 45, 1, 1, 'A', 0x205, 0, 0, 0, 0},
+        {kModelParkerSkellern, "XI", 48, 1000, 1000, 'A', 0x205, 0, 0, 0, 0},
+        {kModelParkerSkellern, "Z", 49, 0.5, 0.5, 'A', 0x205, 0, 0.5, 0, 0.5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " of type " + std::to_string(c.type));
@@ -464,6 +481,14 @@ TEST_F(CheckParameterTest, CheckClassesRefuseValuesOutsideTheirRange)
         {kModelEkvN, "IS", -1, "IS=-1 Value must be greater than or equal to zero."},
         {kModelEkvP, "NLEV", 4, "NLEV=4 Value must be >=0 and <=3."},
         {kModelEkvN, "VTO", -1e30, ""},
+        {kModelIgbt, "AREA", 0, "AREA=0 Value must be greater than zero."},
+        {kModelIgbt, "NB", -1, ""},
+        {kModelIgbt, "TAU", -1, ""},
+        {kModelIgbt, "THETA", -1, ""},
+        {kModelIgbt, "VT", -1, ""},
+        {kModelIgbt, "VTD", -1, ""},
+        {kModelParkerSkellern, "VBI", 0, "VBI=0 Value must be greater than zero."},
+        {kModelParkerSkellern, "RD", -1, "RD=-1 Value must be greater than or equal to zero."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + "=" + std::to_string(c.value));
@@ -530,6 +555,9 @@ TEST_F(CheckParameterTest, LevelRulesOfTheBaseEntries)
         // The caller may skip the LEVEL rules; the check class still applies.
         {kModelNpn, 7, LevelCheck::kReading, 0, ""},
         {kModelNmos, 8, LevelCheck::kEditor, 0, ""},
+        {kModelParkerSkellern, 3, LevelCheck::kEditor, 0, ""},
+        {kModelParkerSkellern, 5, LevelCheck::kEditor, 0, "LEVEL=5 Value must be >=1 and <=4."},
+        {kModelParkerSkellern, 5, LevelCheck::kEditor, -1, "Level must be 4"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + " LEVEL " + std::to_string(c.level));
@@ -595,6 +623,7 @@ TEST_F(CheckParameterTest, EditorsDemandTheLevelOfEachEntry)
     } cases[] = {
         {kModelEkvN, 44, 8},
         {kModelEkvP, 44, 14},
+        {kModelParkerSkellern, 4, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
@@ -673,8 +702,9 @@ TEST(ModelTablesStartUp, CompletesTheTablesOnce)
         {kModelPnp, 12, "BF>50"},     {kModelLpnp, 12, ""},         {kModelNmos, 12, "VTO>3"},
         {kModelPmos, 12, "VTO<3"},    {kModelNjf, 12, "BETA>.1"},   {kModelPjf, 12, "BETA>.1"},
         {kModelCore, 4, "MS>400K"},   {kModelGaAsFet, 12, "VTO<-2"}, {kModelPulse, 5, ""},
-        {kModelTline, 3, ""},         {kModelVSwitch, 4, ""},       {kModelIgbt, -1, "MUN>1000"},
+        {kModelTline, 3, ""},         {kModelVSwitch, 4, ""},       {kModelIgbt, 12, "MUN>1000"},
         {kModelBsim3N, -1, ""},       {kModelEkvN, 12, ""},         {kModelEkvP, 12, ""},
+        {kModelParkerSkellern, 12, ""},
     };
     for (const auto& e : entries) {
         SCOPED_TRACE(e.type);
