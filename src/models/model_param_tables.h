@@ -37,6 +37,11 @@ extern const ModelParamAlias EkvAliases[2];
 extern ModelParamRecord IgbtRecords[21];
 // model_table_parker_skellern.cpp
 extern ModelParamRecord ParkerSkellernRecords[50];
+// model_table_bsim12.cpp
+extern ModelParamRecord Bsim1Records[98];
+extern const ModelParamAlias Bsim1Aliases[10];
+extern ModelParamRecord Bsim2Records[154];
+extern const ModelParamAlias Bsim2Aliases[8];
 
 // Not defined yet; the comment names the first entry that uses the array.
 extern ModelParamRecord DOutputRecords[64];  // entry 18
@@ -53,8 +58,6 @@ extern ModelParamRecord URomRecords[18];  // entry 28
 extern ModelParamRecord URamRecords[36];  // entry 29
 extern ModelParamRecord UBgtRecords[1];  // entry 30: no parameters, one empty row for the record pointer
 extern ModelParamRecord UIoRecords[21];  // entry 31
-extern ModelParamRecord Bsim1Records[98];  // entry 32
-extern ModelParamRecord Bsim2Records[154];  // entry 34
 extern ModelParamRecord Bsim3Records[421];  // entry 36
 extern ModelParamRecord Bsim4Records[885];  // entry 39
 extern ModelParamRecord Mextram504Records[81];  // entry 44

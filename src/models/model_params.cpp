@@ -171,6 +171,12 @@ std::span<const ModelParamAlias> ModelParamAliases(int type)
         return MosfetAliases;
     case kModelTline:
         return TlineAliases;
+    case kModelBsim1N:
+    case kModelBsim1P:
+        return Bsim1Aliases;
+    case kModelBsim2N:
+    case kModelBsim2P:
+        return Bsim2Aliases;
     case kModelEkvN:
     case kModelEkvP:
         return EkvAliases;

@@ -43,10 +43,10 @@ constinit ModelTypeEntry ModelTypeTable[kModelTypeCount] = {
     {36, 36, 114, nullptr, 0, "URAM", 0, 1, 1, 0, "URAM", "", 0, {}},  // 29 URamRecords
     {0, 0, 118, nullptr, 0, "UBGT", 0, 1, 1, 0, "UBGT", "", 0, {}},  // 30 UBgtRecords
     {21, 21, 0, nullptr, 0, "UIO", 0, 1, 0, 0, "UIO", "", 0, {}},  // 31 UIoRecords
-    {98, 100, 9, nullptr, 28, "NMOS", 0, 0, 0, kModelTypeLibrary, "BSIM1 NMOS", "NMOS LEVEL 4 (BSIM 1)", 0, {}},  // 32 Bsim1Records
-    {98, 100, 8, nullptr, 28, "PMOS", 1, 0, 0, kModelTypeLibrary, "BSIM1 PMOS", "PMOS LEVEL 4 (BSIM 1)", 0, {}},  // 33 Bsim1Records
-    {154, 160, 9, nullptr, 28, "NMOS", 0, 0, 0, kModelTypeLibrary, "BSIM2 NMOS", "NMOS LEVEL 5 (BSIM 2)", 0, {}},  // 34 Bsim2Records
-    {154, 160, 8, nullptr, 28, "PMOS", 1, 0, 0, kModelTypeLibrary, "BSIM2 PMOS", "PMOS LEVEL 5 (BSIM 2)", 0, {}},  // 35 Bsim2Records
+    {98, 100, 9, Bsim1Records, 28, "NMOS", 0, 0, 0, kModelTypeLibrary, "BSIM1 NMOS", "NMOS LEVEL 4 (BSIM 1)", 0, {}},  // 32
+    {98, 100, 8, Bsim1Records, 28, "PMOS", 1, 0, 0, kModelTypeLibrary, "BSIM1 PMOS", "PMOS LEVEL 4 (BSIM 1)", 0, {}},  // 33
+    {154, 160, 9, Bsim2Records, 28, "NMOS", 0, 0, 0, kModelTypeLibrary, "BSIM2 NMOS", "NMOS LEVEL 5 (BSIM 2)", 0, {}},  // 34
+    {154, 160, 8, Bsim2Records, 28, "PMOS", 1, 0, 0, kModelTypeLibrary, "BSIM2 PMOS", "PMOS LEVEL 5 (BSIM 2)", 0, {}},  // 35
     {421, 426, 9, nullptr, 36, "NMOS", 0, 0, 0, kModelTypeLibrary, "BSIM3 NMOS", "NMOS LEVEL 8 (BSIM 3)", 0, {}},  // 36 Bsim3Records
     {421, 426, 8, nullptr, 36, "PMOS", 1, 0, 0, kModelTypeLibrary, "BSIM3 PMOS", "PMOS LEVEL 8 (BSIM 3)", 0, {}},  // 37 Bsim3Records
     {62, 74, 7, BipolarRecords, 52, "LPNP", 1, 0, 0, 0, "Bipolar Junction Transistors LPNP", "LPNP", 0, {}},  // 38

@@ -41,6 +41,28 @@ struct AliasPlan {
 
 const NameSet kTempRefs = {"T_MEASURED", "T_ABS", "T_REL_GLOBAL", "T_REL_LOCAL"};
 
+NameSet With(NameSet names, const NameSet& more)
+{
+    names.insert(more.begin(), more.end());
+    return names;
+}
+
+// The first 32 records of BSIM1 and BSIM2 and the records of both that carry other flags than 0x5.
+const std::vector<std::pair<uint32_t, NameSet>> kBsim12Flags = {
+    {0x161f, {"LEVEL"}},
+    {0x105, {"L", "W"}},
+    {0x12f, {"RD", "RS"}},
+    {0x25, {"RG", "RDS"}},
+    {0x125, {"RB"}},
+    {0x2f, {"RSH"}},
+    {0xf, {"IS", "JS", "PB", "MJ", "MJSW"}},
+    {0x20f, {"CBD", "CBS", "CJ", "CJSW", "FC", "CGSO", "CGDO", "CGBO", "KF", "AF"}},
+    {0x205, With({"TT", "XPART", "NLEV", "GDSNOI"}, kTempRefs)},
+};
+const NameSet kBsim12NotNegative = {"L",  "W",    "RD",   "RS",  "RG",  "RB",   "RDS",  "RSH",  "IS",   "JS",
+                                    "JSSW", "N",  "PB",   "PBSW", "CBD", "CBS", "CJ",   "CJSW", "MJ",   "MJSW",
+                                    "FC",   "TT", "CGSO", "CGDO", "CGBO", "KF", "AF",   "GDSNOI"};
+
 // The group a record belongs to in a plan, or none.
 template <typename Value>
 const Value* GroupOf(const std::vector<std::pair<Value, NameSet>>& groups, const std::string& name)
@@ -70,6 +92,8 @@ TEST(ModelParamFamilies, FlagWordsOfWholeArrays)
     const FlagPlan plans[] = {
         {kModelEkvN, 0x5, {{0x161f, {"LEVEL"}}, {0x205, {"T_MEASURED", "GDSNOI"}}}},
         {kModelIgbt, 0xf, {{0xf000f, {"AREA", "KF", "KP", "VT", "WB"}}, {0x205, kTempRefs}}},
+        {kModelBsim1N, 0x5, kBsim12Flags},
+        {kModelBsim2P, 0x5, kBsim12Flags},
         {kModelParkerSkellern, 0x205,
          {{0x1215, {"LEVEL"}}, {0x105, {"VTO", "BETA"}}, {0x25, {"RG"}}, {0x125, {"RD", "RS"}},
           {0x5, {"IS", "N", "VBI", "EG", "DELTA", "LAMBDA"}}}},
@@ -88,6 +112,8 @@ TEST(ModelParamFamilies, CheckClassesOfWholeArrays)
 {
     const CheckPlan plans[] = {
         {kModelEkvP, {{'G', {"IS", "GDSNOI"}}, {'3', {"NLEV"}}}},
+        {kModelBsim1P, {{'+', {"TOX", "PHI", "K1", "MUZ", "MUS", "U0", "VDD"}}, {'3', {"NLEV"}}, {'G', kBsim12NotNegative}}},
+        {kModelBsim2N, {{'+', {"PHI"}}, {'3', {"NLEV"}}, {'G', kBsim12NotNegative}}},
         {kModelIgbt,
          {{'+', {"AGD", "AREA", "BVF", "BVN", "CGS", "COXD", "JSNE", "KF", "KP", "MUN", "MUP", "WB"}}}},
         {kModelParkerSkellern,
@@ -110,6 +136,12 @@ TEST(ModelParamFamilies, AlternativeNamesAreTheFamilysOwn)
     const AliasPlan plans[] = {
         {{kModelEkvN, kModelEkvP}, {{"EO", 54, "E0"}, {"QO", 52, "Q0"}}},
         {{kModelIgbt, kModelParkerSkellern}, {}},
+        {{kModelBsim1N, kModelBsim1P},
+         {{"WDF", 2, "W"}, {"TEMP", 29, "T_ABS"}, {"LVFB", 36, "VFBL"}, {"WVFB", 37, "VFBW"}, {"LPHI", 39, "PHIL"},
+          {"WPHI", 40, "PHIW"}, {"LK1", 42, "K1L"}, {"WK1", 43, "K1W"}, {"LK2", 45, "K2L"}, {"WK2", 46, "K2W"}}},
+        {{kModelBsim2N, kModelBsim2P},
+         {{"LVFB", 36, "VFBL"}, {"WVFB", 37, "VFBW"}, {"LPHI", 39, "PHIL"}, {"WPHI", 40, "PHIW"}, {"LK1", 42, "K1L"},
+          {"WK1", 43, "K1W"}, {"LK2", 45, "K2L"}, {"WK2", 46, "K2W"}}},
     };
     for (const AliasPlan& plan : plans) {
         for (const int type : plan.types) {
@@ -146,6 +178,10 @@ TEST(ModelParamFamilies, NewModelsStartWithTheirFamilysDefaults)
         {kModelParkerSkellern, "LEVEL", 4}, {kModelParkerSkellern, "VTO", -2.5}, {kModelParkerSkellern, "BETA", 0.1},
         {kModelParkerSkellern, "P", 2},    {kModelParkerSkellern, "Q", 2},  {kModelParkerSkellern, "VBD", 1},
         {kModelParkerSkellern, "XI", 1000}, {kModelParkerSkellern, "Z", 0.5},
+        {kModelBsim1N, "L", 5e-6},         {kModelBsim1P, "W", 5e-6},       {kModelBsim2N, "L", 0},
+        {kModelBsim2P, "W", 0},            {kModelBsim1P, "TOX", 1e-7},     {kModelBsim2N, "TOX", 0.03},
+        {kModelBsim1N, "U0", 670},         {kModelBsim2P, "MU0", 400},      {kModelBsim2N, "VGLOW", -0.15},
+        {kModelBsim1P, "NLEV", NOT_GIVEN}, {kModelBsim2N, "GDSNOI", 1},     {kModelBsim1N, "LETA", 0},
     };
     for (const auto& c : cases) {
         CModel model;
@@ -153,5 +189,55 @@ TEST(ModelParamFamilies, NewModelsStartWithTheirFamilysDefaults)
         const int index = FindModelParameterExact(c.type, c.name);
         ASSERT_GE(index, 0) << c.name;
         EXPECT_EQ(model.values[static_cast<size_t>(index)], c.value) << "type " << c.type << " " << c.name;
+    }
+}
+
+// BSIM1 and BSIM2: each length term directly follows its parameter and names it in its help text,
+// and the width term follows the length term.
+TEST(ModelParamFamilies, BsimGeometryTermsFollowTheirParameter)
+{
+    const std::string lengthHelp = "Length dependence of ";
+    const std::string widthHelp = "Width dependence of ";
+    const struct {
+        int type;
+        size_t terms;  // parameters with a length and a width term
+        NameSet spelledAfter;  // the length terms named by a suffix L instead of a prefix
+    } cases[] = {
+        {kModelBsim1N, 19, {"VFBL", "PHIL", "K1L", "K2L"}},
+        {kModelBsim2P, 37, {"VFBL", "PHIL", "K1L", "K2L"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        const std::span<const ModelParamRecord> records = ModelParams(c.type);
+        size_t terms = 0;
+        for (size_t i = 1; i + 1 < records.size(); ++i) {
+            const std::string help = records[i].help;
+            if (help.rfind(lengthHelp, 0) != 0) {
+                EXPECT_NE(help.rfind(widthHelp, 0), 0u) << records[i].name << " has no length term before it";
+                continue;
+            }
+            ++terms;
+            const std::string param = help.substr(lengthHelp.size());
+            const int paramIndex = FindModelParameterExact(c.type, param.c_str());
+            ASSERT_GE(paramIndex, 0) << param;
+            EXPECT_LT(static_cast<size_t>(paramIndex), i);
+            const std::string name = records[i].name;
+            if (c.spelledAfter.count(name)) {
+                EXPECT_EQ(name, param + "L");
+                EXPECT_EQ(std::string(records[i + 1].name), param + "W");
+            } else {
+                // BSIM2's ETA0 keeps the terms of BSIM1's ETA.
+                EXPECT_TRUE(name == "L" + param || (param == "ETA0" && name == "LETA")) << name;
+                EXPECT_EQ(records[i + 1].name[0], 'W');
+            }
+            EXPECT_EQ(records[i + 1].help, widthHelp + param);
+            for (const ModelParamRecord* term : {&records[i], &records[i + 1]}) {
+                EXPECT_EQ(term->defaultN, 0.0);
+                EXPECT_EQ(term->flags, 0x5u);
+                EXPECT_EQ(term->checkClass, 'A');
+            }
+            ++i;  // past the width term
+        }
+        EXPECT_EQ(terms, c.terms);
     }
 }

@@ -41,6 +41,8 @@ const TableRow kTables[] = {
     {kModelTline, 9, "ZO", "LEN"},
     {kModelEkvN, 85, "LEVEL", "W"},              {kModelEkvP, 85, "LEVEL", "W"},
     {kModelIgbt, 21, "AGD", "T_REL_LOCAL"},      {kModelParkerSkellern, 50, "LEVEL", "Z"},
+    {kModelBsim1N, 98, "LEVEL", "GDSNOI"},       {kModelBsim1P, 98, "LEVEL", "GDSNOI"},
+    {kModelBsim2N, 154, "LEVEL", "GDSNOI"},      {kModelBsim2P, 154, "LEVEL", "GDSNOI"},
 };
 
 bool IsUpperName(const char* name)
@@ -217,6 +219,22 @@ TEST(ModelParamTables, RecordsHoldTheirValues)
         {kModelParkerSkellern, "VBD", 45, 1, 1, 'A', 0x205, 0, 0, 0, 0},
         {kModelParkerSkellern, "XI", 48, 1000, 1000, 'A', 0x205, 0, 0, 0, 0},
         {kModelParkerSkellern, "Z", 49, 0.5, 0.5, 'A', 0x205, 0, 0.5, 0, 0.5},
+        {kModelBsim1N, "LEVEL", 0, 4, 4, 'A', 0x161f, 0, 4, 0, 4},
+        {kModelBsim1P, "W", 2, 5e-6, 5e-6, 'G', 0x105, 0, 5e-6, 0, 5e-6},
+        {kModelBsim1N, "TOX", 34, 1e-7, 1e-7, '+', 0x5, 0, 1e-7, 0, 1e-7},
+        {kModelBsim1N, "PHI", 38, NOT_GIVEN, NOT_GIVEN, '+', 0x5, 0, NOT_GIVEN, 0, NOT_GIVEN},
+        {kModelBsim1P, "MUS", 60, 1082, 1082, '+', 0x5, 0, 1082, 0, 1082},
+        {kModelBsim1N, "XPART", 94, 0, 0, 'A', 0x205, 0, 0, 0, 0},
+        {kModelBsim1N, "DELL", 95, 0, 0, 'A', 0x5, 0, 0, 0, 0},
+        {kModelBsim2N, "LEVEL", 0, 5, 5, 'A', 0x161f, 0, 5, 0, 5},
+        {kModelBsim2P, "L", 1, 0, 0, 'G', 0x105, 0, 0, 0, 0},
+        {kModelBsim2N, "RSH", 8, 0, 0, 'G', 0x2f, 0, 0, 0, 0},
+        {kModelBsim2P, "T_REL_LOCAL", 31, NOT_GIVEN, NOT_GIVEN, 'A', 0x205, 0, NOT_GIVEN, 0, NOT_GIVEN},
+        {kModelBsim2N, "TOX", 34, 0.03, 0.03, 'A', 0x5, 0, 0.03, 0, 0.03},
+        {kModelBsim2N, "PHI", 38, 0.75, 0.75, '+', 0x5, 0, 0.75, 0, 0.75},
+        {kModelBsim2P, "VGLOW", 144, -0.15, -0.15, 'A', 0x5, 0, -0.15, 0, -0.15},
+        {kModelBsim2N, "VBB", 149, 5, 5, 'A', 0x5, 0, 5, 0, 5},
+        {kModelBsim2P, "NLEV", 152, NOT_GIVEN, NOT_GIVEN, '3', 0x205, 0, NOT_GIVEN, 0, NOT_GIVEN},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " of type " + std::to_string(c.type));
@@ -489,6 +507,12 @@ TEST_F(CheckParameterTest, CheckClassesRefuseValuesOutsideTheirRange)
         {kModelIgbt, "VTD", -1, ""},
         {kModelParkerSkellern, "VBI", 0, "VBI=0 Value must be greater than zero."},
         {kModelParkerSkellern, "RD", -1, "RD=-1 Value must be greater than or equal to zero."},
+        {kModelBsim1N, "MUZ", 0, "MUZ=0 Value must be greater than zero."},
+        {kModelBsim2N, "MU0", 0, ""},
+        {kModelBsim1P, "RD", -1, "RD=-1 Value must be greater than or equal to zero."},
+        {kModelBsim2P, "RD", -1, "RD=-1 Value must be greater than or equal to zero."},
+        {kModelBsim2N, "TOX", -1, ""},
+        {kModelBsim1N, "NLEV", 3.5, "NLEV=3.5 Value must be >=0 and <=3."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + "=" + std::to_string(c.value));
@@ -624,6 +648,10 @@ TEST_F(CheckParameterTest, EditorsDemandTheLevelOfEachEntry)
         {kModelEkvN, 44, 8},
         {kModelEkvP, 44, 14},
         {kModelParkerSkellern, 4, 1},
+        {kModelBsim1N, 4, 5},
+        {kModelBsim1P, 4, 8},
+        {kModelBsim2N, 5, 4},
+        {kModelBsim2P, 5, 44},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
@@ -704,7 +732,7 @@ TEST(ModelTablesStartUp, CompletesTheTablesOnce)
         {kModelCore, 4, "MS>400K"},   {kModelGaAsFet, 12, "VTO<-2"}, {kModelPulse, 5, ""},
         {kModelTline, 3, ""},         {kModelVSwitch, 4, ""},       {kModelIgbt, 12, "MUN>1000"},
         {kModelBsim3N, -1, ""},       {kModelEkvN, 12, ""},         {kModelEkvP, 12, ""},
-        {kModelParkerSkellern, 12, ""},
+        {kModelParkerSkellern, 12, ""}, {kModelBsim1N, 12, ""},       {kModelBsim2P, 12, ""},
     };
     for (const auto& e : entries) {
         SCOPED_TRACE(e.type);
