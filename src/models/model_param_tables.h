@@ -42,22 +42,23 @@ extern ModelParamRecord Bsim1Records[98];
 extern const ModelParamAlias Bsim1Aliases[10];
 extern ModelParamRecord Bsim2Records[154];
 extern const ModelParamAlias Bsim2Aliases[8];
+// model_table_digital.cpp
+extern ModelParamRecord DOutputRecords[64];
+extern ModelParamRecord DInputRecords[82];
+extern ModelParamRecord UAdcRecords[9];
+extern ModelParamRecord UDacRecords[3];
+extern ModelParamRecord UGateRecords[6];
+extern ModelParamRecord UTGateRecords[18];
+extern ModelParamRecord UEffRecords[30];
+extern ModelParamRecord UGffRecords[33];
+extern ModelParamRecord UDlyRecords[3];
+extern ModelParamRecord UPldRecords[10];
+extern ModelParamRecord URomRecords[18];
+extern ModelParamRecord URamRecords[36];
+extern ModelParamRecord UBgtRecords[1];  // no parameters: one empty row for the record pointer
+extern ModelParamRecord UIoRecords[21];
 
 // Not defined yet; the comment names the first entry that uses the array.
-extern ModelParamRecord DOutputRecords[64];  // entry 18
-extern ModelParamRecord DInputRecords[82];  // entry 19
-extern ModelParamRecord UAdcRecords[9];  // entry 20
-extern ModelParamRecord UDacRecords[3];  // entry 21
-extern ModelParamRecord UGateRecords[6];  // entry 22
-extern ModelParamRecord UTGateRecords[18];  // entry 23
-extern ModelParamRecord UEffRecords[30];  // entry 24
-extern ModelParamRecord UGffRecords[33];  // entry 25
-extern ModelParamRecord UDlyRecords[3];  // entry 26
-extern ModelParamRecord UPldRecords[10];  // entry 27
-extern ModelParamRecord URomRecords[18];  // entry 28
-extern ModelParamRecord URamRecords[36];  // entry 29
-extern ModelParamRecord UBgtRecords[1];  // entry 30: no parameters, one empty row for the record pointer
-extern ModelParamRecord UIoRecords[21];  // entry 31
 extern ModelParamRecord Bsim3Records[421];  // entry 36
 extern ModelParamRecord Bsim4Records[885];  // entry 39
 extern ModelParamRecord Mextram504Records[81];  // entry 44

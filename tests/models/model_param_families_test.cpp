@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -93,6 +94,11 @@ TEST(ModelParamFamilies, FlagWordsOfWholeArrays)
         {kModelEkvN, 0x5, {{0x161f, {"LEVEL"}}, {0x205, {"T_MEASURED", "GDSNOI"}}}},
         {kModelIgbt, 0xf, {{0xf000f, {"AREA", "KF", "KP", "VT", "WB"}}, {0x205, kTempRefs}}},
         {kModelBsim1N, 0x5, kBsim12Flags},
+        {18, 0x5, {{0x205, {"CLOAD"}}}},
+        {19, 0x5, {{0x205, {"CLO", "CHI"}}}},
+        {20, 0x205, {}}, {21, 0x205, {}}, {22, 0x205, {}}, {23, 0x205, {}}, {24, 0x205, {}},
+        {25, 0x205, {}}, {26, 0x5, {}},   {27, 0x205, {}}, {28, 0x205, {}}, {29, 0x205, {}},
+        {kModelUio, 0x205, {}},
         {kModelBsim2P, 0x5, kBsim12Flags},
         {kModelParkerSkellern, 0x205,
          {{0x1215, {"LEVEL"}}, {0x105, {"VTO", "BETA"}}, {0x25, {"RG"}}, {0x125, {"RD", "RS"}},
@@ -112,6 +118,8 @@ TEST(ModelParamFamilies, CheckClassesOfWholeArrays)
 {
     const CheckPlan plans[] = {
         {kModelEkvP, {{'G', {"IS", "GDSNOI"}}, {'3', {"NLEV"}}}},
+        {27, {{'G', {"OFFSET", "COMPOFFSET", "INSCALE", "OUTSCALE"}}}},
+        {20, {}}, {21, {}}, {22, {}}, {23, {}}, {24, {}}, {25, {}}, {26, {}}, {28, {}}, {29, {}}, {kModelUio, {}},
         {kModelBsim1P, {{'+', {"TOX", "PHI", "K1", "MUZ", "MUS", "U0", "VDD"}}, {'3', {"NLEV"}}, {'G', kBsim12NotNegative}}},
         {kModelBsim2N, {{'+', {"PHI"}}, {'3', {"NLEV"}}, {'G', kBsim12NotNegative}}},
         {kModelIgbt,
@@ -136,6 +144,7 @@ TEST(ModelParamFamilies, AlternativeNamesAreTheFamilysOwn)
     const AliasPlan plans[] = {
         {{kModelEkvN, kModelEkvP}, {{"EO", 54, "E0"}, {"QO", 52, "Q0"}}},
         {{kModelIgbt, kModelParkerSkellern}, {}},
+        {{18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, kModelUio}, {}},
         {{kModelBsim1N, kModelBsim1P},
          {{"WDF", 2, "W"}, {"TEMP", 29, "T_ABS"}, {"LVFB", 36, "VFBL"}, {"WVFB", 37, "VFBW"}, {"LPHI", 39, "PHIL"},
           {"WPHI", 40, "PHIW"}, {"LK1", 42, "K1L"}, {"WK1", 43, "K1W"}, {"LK2", 45, "K2L"}, {"WK2", 46, "K2W"}}},
@@ -240,4 +249,119 @@ TEST(ModelParamFamilies, BsimGeometryTermsFollowTheirParameter)
         }
         EXPECT_EQ(terms, c.terms);
     }
+}
+
+// DOUTPUT and DINPUT: twenty states, each a state character followed by its voltage range or its
+// drive; every state-name record (and DOUTPUT's SXNAME) is a checked character.
+TEST(ModelParamFamilies, DigitalStatesFollowTheirPattern)
+{
+    const struct {
+        int type;
+        size_t first;  // index of S0NAME
+        std::vector<std::pair<std::string, std::string>> fields;  // name ending, help after "State 'k' "
+    } cases[] = {
+        {18, 3, {{"VLO", "low level voltage"}, {"VHI", "high level voltage"}}},
+        {19, 2,
+         {{"TSW", "switching time"}, {"RLO", "resistance to low level node"}, {"RHI", "resistance to high level node"}}},
+    };
+    for (const auto& c : cases) {
+        const std::span<const ModelParamRecord> records = ModelParams(c.type);
+        const size_t stride = c.fields.size() + 1;
+        for (int k = 0; k < 20; ++k) {
+            const std::string state = std::to_string(k);
+            const size_t at = c.first + stride * static_cast<size_t>(k);
+            SCOPED_TRACE(std::to_string(c.type) + " state " + state);
+            EXPECT_EQ(std::string(records[at].name), "S" + state + "NAME");
+            EXPECT_EQ(std::string(records[at].help), "State '" + state + "' character abbreviation");
+            EXPECT_EQ(records[at].kind, kParamChar);
+            EXPECT_EQ(records[at].checkClass, 'D');
+            for (size_t f = 0; f < c.fields.size(); ++f) {
+                const ModelParamRecord& record = records[at + 1 + f];
+                EXPECT_EQ(std::string(record.name), "S" + state + c.fields[f].first);
+                EXPECT_EQ(std::string(record.help), "State '" + state + "' " + c.fields[f].second);
+                EXPECT_EQ(record.kind, kParamReal);
+                EXPECT_EQ(record.checkClass, 'A');
+            }
+        }
+    }
+    const ModelParamRecord& outside = ModelParams(18)[63];
+    EXPECT_STREQ(outside.name, "SXNAME");
+    EXPECT_EQ(outside.kind, kParamChar);
+    EXPECT_EQ(outside.checkClass, 'D');
+}
+
+// The timing models list each quantity as minimum, typical and maximum; the tristate gate and the
+// RAM begin with the records of the gate and the ROM.
+TEST(ModelParamFamilies, TimingModelsComeInTriples)
+{
+    for (const int type : {20, 21, 22, 23, 24, 25, 26, 28, 29}) {
+        SCOPED_TRACE(type);
+        const std::span<const ModelParamRecord> records = ModelParams(type);
+        ASSERT_EQ(records.size() % 3, 0u);
+        for (size_t i = 0; i < records.size(); i += 3) {
+            const std::string stem = std::string(records[i].name).substr(0, std::strlen(records[i].name) - 2);
+            EXPECT_EQ(std::string(records[i].name), stem + "MN");
+            EXPECT_EQ(std::string(records[i + 1].name), stem + "TY");
+            EXPECT_EQ(std::string(records[i + 2].name), stem + "MX");
+            for (size_t k = i; k < i + 3; ++k) {
+                EXPECT_EQ(records[k].defaultN, type == 20 || type == 21 ? 1e-8 : 0.0) << records[k].name;
+                EXPECT_EQ(records[k].middleN, 0.0);
+            }
+        }
+    }
+    const struct {
+        int type;
+        int base;
+    } extended[] = {{23, 22}, {29, 28}};
+    for (const auto& e : extended) {
+        const std::span<const ModelParamRecord> base = ModelParams(e.base);
+        const std::span<const ModelParamRecord> records = ModelParams(e.type);
+        ASSERT_GT(records.size(), base.size());
+        for (size_t i = 0; i < base.size(); ++i) {
+            EXPECT_STREQ(records[i].name, base[i].name);
+            EXPECT_STREQ(records[i].help, base[i].help);
+        }
+    }
+    EXPECT_STREQ(ModelParams(22)[1].help, "Delay low to high, nom");
+    EXPECT_STREQ(ModelParams(24)[7].help, "min preb/clrb width low, nom");
+    EXPECT_STREQ(ModelParams(26)[1].help, "Delay typical");
+    EXPECT_STREQ(ModelParams(28)[14].help, "Delay:enable to data, hi to hiZ max");
+    EXPECT_STREQ(ModelParams(29)[35].help, "Min hold time:write enable fall to address change max");
+    EXPECT_STREQ(ModelParams(20)[0].help, "Minimum delay from rising edge of Convert to rising edge of Status");
+}
+
+// New digital models: the timing models that start unset hold -1 until the caller asks for the
+// defaults; the programmable array and the I/O model always get theirs.
+TEST(ModelParamFamilies, NewDigitalModelsStartUnsetOrWithDefaults)
+{
+    for (const bool wantDefaults : {false, true}) {
+        CModel gate;
+        SetModelDefaults(gate, 22, wantDefaults);
+        ASSERT_EQ(gate.values.size(), 6u);
+        for (const double value : gate.values)
+            EXPECT_EQ(value, wantDefaults ? 0.0 : -1.0);
+
+        CModel pld;
+        SetModelDefaults(pld, 27, wantDefaults);
+        ASSERT_EQ(pld.values.size(), 10u);
+        for (size_t i = 0; i < 6; ++i)
+            EXPECT_EQ(pld.values[i], -1.0);
+        EXPECT_EQ(pld.values[6], 0.0);
+        EXPECT_EQ(pld.values[7], 1.0);
+
+        CModel uio;
+        SetModelDefaults(uio, kModelUio, wantDefaults);
+        EXPECT_EQ(uio.values[2], 50.0);
+        EXPECT_EQ(uio.values[3], 50.0);
+    }
+
+    // The bidirectional transfer gate has no parameters at all.
+    EXPECT_NE(ModelTypeTable[30].params, nullptr);
+    EXPECT_TRUE(ModelParams(30).empty());
+    CModel bgt;
+    SetModelDefaults(bgt, 30, true);
+    EXPECT_TRUE(bgt.values.empty());
+    EXPECT_TRUE(bgt.texts.empty());
+    EXPECT_EQ(FindModelParameter(30, ""), -1);
+    EXPECT_EQ(FindModelParameter(30, "TPLHMN"), -1);
 }

@@ -43,7 +43,27 @@ const TableRow kTables[] = {
     {kModelIgbt, 21, "AGD", "T_REL_LOCAL"},      {kModelParkerSkellern, 50, "LEVEL", "Z"},
     {kModelBsim1N, 98, "LEVEL", "GDSNOI"},       {kModelBsim1P, 98, "LEVEL", "GDSNOI"},
     {kModelBsim2N, 154, "LEVEL", "GDSNOI"},      {kModelBsim2P, 154, "LEVEL", "GDSNOI"},
+    {18, 64, "RLOAD", "SXNAME"},                 {19, 82, "CLO", "S19RHI"},
+    {20, 9, "TPCSMN", "TPDSMX"},                 {21, 3, "TSWMN", "TSWMX"},
+    {22, 6, "TPLHMN", "TPHLMX"},                 {23, 18, "TPLHMN", "TPZHMX"},
+    {24, 30, "TPPCQLHMN", "THDCLKMX"},           {25, 33, "TPPCQLHMN", "THDGMX"},
+    {26, 3, "DLYMN", "DLYMX"},                   {27, 10, "TPLHMN", "OUTSCALE"},
+    {28, 18, "TPADHMN", "TPEDLZMX"},             {29, 36, "TPADHMN", "THAEWMX"},
+    {kModelUio, 21, "INLD", "DIGPOWER"},
 };
+
+// The value kind a record must have: the named text parameters, the state characters of the
+// digital input and output models, and real values everywhere else.
+uint8_t ExpectedKind(int type, const std::string& name)
+{
+    const bool uioText = name.rfind("ATOD", 0) == 0 || name.rfind("DTOA", 0) == 0 || name == "DIGPOWER";
+    if ((type == kModelUio && uioText) || ((type == kModelBsim4N || type == kModelBsim4P) && name == "VERSION"))
+        return kParamText;
+    const bool stateName = name.size() > 4 && name.compare(name.size() - 4, 4, "NAME") == 0;
+    if ((type == 18 || type == 19) && stateName)
+        return kParamChar;
+    return kParamReal;
+}
 
 bool IsUpperName(const char* name)
 {
@@ -108,7 +128,7 @@ TEST(ModelParamTables, EveryBuiltArrayKeepsTheConventions)
             EXPECT_TRUE(names.insert(record.name).second);
             ASSERT_NE(record.help, nullptr);
             EXPECT_NE(record.help[0], '\0');
-            EXPECT_EQ(record.kind, kParamReal);
+            EXPECT_EQ(record.kind, ExpectedKind(row.type, record.name));
             EXPECT_NE(record.flags & kParamOwnDialect, 0u);
             EXPECT_NE(std::strchr("A+G134LD", record.checkClass), nullptr);
         }
@@ -235,6 +255,25 @@ TEST(ModelParamTables, RecordsHoldTheirValues)
         {kModelBsim2P, "VGLOW", 144, -0.15, -0.15, 'A', 0x5, 0, -0.15, 0, -0.15},
         {kModelBsim2N, "VBB", 149, 5, 5, 'A', 0x5, 0, 5, 0, 5},
         {kModelBsim2P, "NLEV", 152, NOT_GIVEN, NOT_GIVEN, '3', 0x205, 0, NOT_GIVEN, 0, NOT_GIVEN},
+        // The digital records keep middle values of 0.
+        {18, "CLOAD", 1, 0, 0, 'A', 0x205, 0, 0, 0, 0},
+        {18, "TIMESCALE", 2, 1, 1, 'A', 0x5, 0, 0, 0, 0},
+        {18, "S0VHI", 5, 0.8, 0.8, 'A', 0x5, 0, 0, 0, 0},
+        {18, "S1VHI", 8, 10, 10, 'A', 0x5, 0, 0, 0, 0},
+        {18, "S19VLO", 61, 0, 0, 'A', 0x5, 0, 0, 0, 0},
+        {19, "CHI", 1, 0, 0, 'A', 0x205, 0, 0, 0, 0},
+        {19, "S0RHI", 5, 389, 389, 'A', 0x5, 0, 0, 0, 0},
+        {19, "S1TSW", 7, 5.5e-9, 5.5e-9, 'A', 0x5, 0, 0, 0, 0},
+        {19, "S19TSW", 79, 0, 0, 'A', 0x5, 0, 0, 0, 0},
+        {20, "TPSDTY", 4, 1e-8, 1e-8, 'A', 0x205, 0, 0, 0, 0},
+        {21, "TSWMX", 2, 1e-8, 1e-8, 'A', 0x205, 0, 0, 0, 0},
+        {22, "TPHLTY", 4, 0, 0, 'A', 0x205, 0, 0, 0, 0},
+        {26, "DLYTY", 1, 0, 0, 'A', 0x5, 0, 0, 0, 0},
+        {27, "TPHLMX", 5, -1, -1, 'A', 0x205, 0, 0, 0, 0},
+        {27, "COMPOFFSET", 7, 1, 1, 'G', 0x205, 0, 0, 0, 0},
+        {29, "TSUDEWMN", 18, 0, 0, 'A', 0x205, 0, 0, 0, 0},
+        {kModelUio, "DRVL", 3, 50, 50, 'A', 0x205, 0, 0, 0, 0},
+        {kModelUio, "DIGPOWER", 20, 0, 0, 'A', 0x205, 0, 0, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " of type " + std::to_string(c.type));
@@ -361,15 +400,27 @@ TEST(ModelParamTables, SetModelDefaultsFillsEveryDefault)
     for (const TableRow& row : kTables) {
         SCOPED_TRACE(row.type);
         const ModelTypeEntry& entry = ModelTypeTable[row.type];
-        CModel model;
-        model.modelType = row.type;
-        SetModelDefaults(model, row.type, false);
-        ASSERT_EQ(model.values.size(), static_cast<size_t>(entry.valueCount));
         const std::span<const ModelParamRecord> records = ModelParams(row.type);
-        for (size_t i = 0; i < records.size(); ++i)
-            EXPECT_EQ(model.values[i], entry.polarity ? records[i].defaultP : records[i].defaultN) << records[i].name;
-        for (size_t i = records.size(); i < model.values.size(); ++i)
-            EXPECT_EQ(model.values[i], 0.0);
+        for (const bool wantDefaults : {false, true}) {
+            CModel model;
+            model.modelType = row.type;
+            SetModelDefaults(model, row.type, wantDefaults);
+            ASSERT_EQ(model.values.size(), static_cast<size_t>(entry.valueCount));
+            // Text parameters keep their text beside the values; types that start unset hold -1.
+            const bool unset = entry.unsetDefaults != 0 && !wantDefaults;
+            for (size_t i = 0; i < records.size(); ++i) {
+                if (records[i].kind == kParamText) {
+                    ASSERT_GT(model.texts.size(), i);
+                    EXPECT_EQ(model.texts[i], records[i].defaultText ? records[i].defaultText : "");
+                    EXPECT_EQ(model.values[i], 0.0);
+                    continue;
+                }
+                const double expected = entry.polarity ? records[i].defaultP : records[i].defaultN;
+                EXPECT_EQ(model.values[i], unset ? -1.0 : expected) << records[i].name;
+            }
+            for (size_t i = records.size(); i < model.values.size(); ++i)
+                EXPECT_EQ(model.values[i], 0.0);
+        }
     }
 
     // The polarities read their own columns; these arrays give both the same defaults.
@@ -513,6 +564,9 @@ TEST_F(CheckParameterTest, CheckClassesRefuseValuesOutsideTheirRange)
         {kModelBsim2P, "RD", -1, "RD=-1 Value must be greater than or equal to zero."},
         {kModelBsim2N, "TOX", -1, ""},
         {kModelBsim1N, "NLEV", 3.5, "NLEV=3.5 Value must be >=0 and <=3."},
+        {27, "OFFSET", -1, "OFFSET=-1 Value must be greater than or equal to zero."},
+        {27, "OUTSCALE", 0, ""},
+        {27, "TPLHMN", -1, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + "=" + std::to_string(c.value));
@@ -542,13 +596,24 @@ TEST_F(CheckParameterTest, MessagesNameTheCallersTextAndNeedATarget)
 // The digital state characters of a character parameter.
 TEST_F(CheckParameterTest, StateCharactersAreChecked)
 {
-    ModelParamRecord states[] = {CharParam("S0NAME", 48.0, 'D', 0x1, "State 0 character")};
-    ScopedRecords scoped({18}, states);
-    for (const char c : {'\0', '0', '1', 'F', 'R', 'X', 'Z'})
-        EXPECT_EQ(Check(18, "S0NAME", MakeCharParamValue(c)).status, kStatusOk) << c;
-    const Outcome refused = Check(18, "S0NAME", MakeCharParamValue('Q'));
-    EXPECT_EQ(refused.status, kStatusAlreadyReported);
-    EXPECT_EQ(refused.text, "S0NAME=Q Value must be \"0\",\"1\",\"R\",\"F\",\"X\",\"Z\",\"\".");
+    const struct {
+        int type;
+        const char* name;
+    } states[] = {{18, "S0NAME"}, {18, "S2NAME"}, {18, "SXNAME"}, {19, "S0NAME"}, {19, "S19NAME"}};
+    for (const auto& state : states) {
+        SCOPED_TRACE(std::to_string(state.type) + " " + state.name);
+        for (const char c : {'\0', '0', '1', 'F', 'R', 'X', 'Z'})
+            EXPECT_EQ(Check(state.type, state.name, MakeCharParamValue(c)).status, kStatusOk) << c;
+        for (const char c : {'Q', 'z', '2'}) {
+            const Outcome refused = Check(state.type, state.name, MakeCharParamValue(c));
+            EXPECT_EQ(refused.status, kStatusAlreadyReported);
+            EXPECT_EQ(refused.text, std::string(state.name) + "=" + c +
+                                        " Value must be \"0\",\"1\",\"R\",\"F\",\"X\",\"Z\",\"\".");
+        }
+    }
+    // The voltage and drive records beside them take any value.
+    EXPECT_EQ(Check(18, "S2VLO", -5).status, kStatusOk);
+    EXPECT_EQ(Check(19, "S1RHI", -5).status, kStatusOk);
 }
 
 // The LEVEL rules of the diode, MOSFET level 1 to 3 and bipolar entries.
@@ -733,6 +798,8 @@ TEST(ModelTablesStartUp, CompletesTheTablesOnce)
         {kModelTline, 3, ""},         {kModelVSwitch, 4, ""},       {kModelIgbt, 12, "MUN>1000"},
         {kModelBsim3N, -1, ""},       {kModelEkvN, 12, ""},         {kModelEkvP, 12, ""},
         {kModelParkerSkellern, 12, ""}, {kModelBsim1N, 12, ""},       {kModelBsim2P, 12, ""},
+        {18, 9, ""},                  {19, 7, ""},                  {24, 11, ""},
+        {30, 0, ""},                  {kModelUio, 8, ""},
     };
     for (const auto& e : entries) {
         SCOPED_TRACE(e.type);
@@ -749,4 +816,54 @@ TEST(ModelTablesStartUp, CompletesTheTablesOnce)
     SortModelParameters();
     for (size_t k = 0; k < before.size(); ++k)
         EXPECT_EQ(ModelParams(kModelNpn)[k].displayOrder, before[k]);
+}
+
+// The start-up completion turns the state defaults of the digital input and output models into
+// their characters, once, and gives the interface names of the I/O model their default texts.
+TEST(ModelTablesStartUp, CharacterAndTextDefaultsAreCompleted)
+{
+    InitModelTables();
+    InitModelTables();  // a second call converts nothing again
+
+    const struct {
+        int type;
+        const char* name;
+        char state;
+    } states[] = {
+        {18, "S0NAME", '0'}, {18, "S1NAME", '1'}, {18, "S2NAME", '\0'}, {18, "S19NAME", '\0'}, {18, "SXNAME", '\0'},
+        {19, "S0NAME", '0'}, {19, "S1NAME", '1'}, {19, "S5NAME", '\0'}, {19, "S19NAME", '\0'},
+    };
+    for (const auto& st : states) {
+        SCOPED_TRACE(std::to_string(st.type) + " " + st.name);
+        const int index = FindModelParameterExact(st.type, st.name);
+        ASSERT_GE(index, 0);
+        const ModelParamRecord& record = ModelParams(st.type)[static_cast<size_t>(index)];
+        EXPECT_EQ(record.defaultN, MakeCharParamValue(st.state));
+        EXPECT_EQ(CharParamValue(record.defaultN), st.state);
+        EXPECT_EQ(CharParamValue(record.defaultP), st.state);
+        CModel model;
+        SetModelDefaults(model, st.type, false);
+        EXPECT_EQ(CharParamValue(model.values[static_cast<size_t>(index)]), st.state);
+    }
+    // The real records next to them are left alone.
+    EXPECT_EQ(ModelParams(18)[5].defaultN, 0.8);
+    EXPECT_EQ(ModelParams(19)[4].defaultN, 7.13);
+
+    const struct {
+        const char* name;
+        const char* text;
+    } texts[] = {
+        {"ATOD1", "AtoDDefault"}, {"ATOD2", "AtoDDefault"}, {"ATOD3", "AtoDDefault"}, {"ATOD4", "AtoDDefault"},
+        {"DTOA1", "DtoADefault"}, {"DTOA2", "DtoADefault"}, {"DTOA3", "DtoADefault"}, {"DTOA4", "DtoADefault"},
+        {"DIGPOWER", "DIGIFPWR"},
+    };
+    CModel uio;
+    SetModelDefaults(uio, kModelUio, false);
+    ASSERT_EQ(uio.texts.size(), 21u);
+    for (const auto& t : texts) {
+        const int index = FindModelParameterExact(kModelUio, t.name);
+        ASSERT_GE(index, 0) << t.name;
+        EXPECT_STREQ(ModelParams(kModelUio)[static_cast<size_t>(index)].defaultText, t.text);
+        EXPECT_EQ(uio.texts[static_cast<size_t>(index)], t.text);
+    }
 }
