@@ -57,9 +57,11 @@ extern ModelParamRecord URomRecords[18];
 extern ModelParamRecord URamRecords[36];
 extern ModelParamRecord UBgtRecords[1];  // no parameters: one empty row for the record pointer
 extern ModelParamRecord UIoRecords[21];
+// model_table_bsim3.cpp
+extern ModelParamRecord Bsim3Records[421];
+extern const ModelParamAlias Bsim3Aliases[6];
 
 // Not defined yet; the comment names the first entry that uses the array.
-extern ModelParamRecord Bsim3Records[421];  // entry 36
 extern ModelParamRecord Bsim4Records[885];  // entry 39
 extern ModelParamRecord Mextram504Records[81];  // entry 44
 extern ModelParamRecord Mextram504ThermalRecords[84];  // entry 46

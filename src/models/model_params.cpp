@@ -177,6 +177,9 @@ std::span<const ModelParamAlias> ModelParamAliases(int type)
     case kModelBsim2N:
     case kModelBsim2P:
         return Bsim2Aliases;
+    case kModelBsim3N:
+    case kModelBsim3P:
+        return Bsim3Aliases;
     case kModelEkvN:
     case kModelEkvP:
         return EkvAliases;

@@ -86,11 +86,64 @@ void ExpectNamesExist(int type, const std::vector<std::pair<Value, NameSet>>& gr
             EXPECT_GE(FindModelParameterExact(type, name.c_str()), 0) << "type " << type << ": " << name;
 }
 
+// The binning terms of a type and the parameter each belongs to: a record named by "L", "W" or "P"
+// and a parameter of the type, where all three terms of that parameter exist.
+std::map<std::string, std::string> BinningTerms(int type)
+{
+    std::map<std::string, std::string> terms;
+    for (const ModelParamRecord& record : ModelParams(type)) {
+        const std::string name = record.name;
+        if (name.size() < 2 || std::strchr("LWP", name[0]) == nullptr)
+            continue;
+        const std::string param = name.substr(1);
+        const bool binned = FindModelParameterExact(type, param.c_str()) >= 0 &&
+                            FindModelParameterExact(type, ("L" + param).c_str()) >= 0 &&
+                            FindModelParameterExact(type, ("W" + param).c_str()) >= 0 &&
+                            FindModelParameterExact(type, ("P" + param).c_str()) >= 0;
+        if (binned)
+            terms[name] = param;
+    }
+    return terms;
+}
+
+NameSet NamesOf(const std::map<std::string, std::string>& terms, bool wanted(const std::string& param))
+{
+    NameSet names;
+    for (const auto& [term, param] : terms)
+        if (wanted(param))
+            names.insert(term);
+    return names;
+}
+
 } // namespace
 
 TEST(ModelParamFamilies, FlagWordsOfWholeArrays)
 {
+    const auto bsim3Terms = BinningTerms(kModelBsim3N);
+    const NameSet bsim3Binning = With(
+        NamesOf(bsim3Terms, [](const std::string& param) { return param != "VFBCV"; }),
+        {"WINT", "LINT", "DLC", "DWC", "WLC", "WWC", "WWLC", "LLC", "LWC", "LWLC", "WL", "WLN", "WW", "WWN", "WWL",
+         "LL", "LLN", "LW", "LWN", "LWL"});
     const FlagPlan plans[] = {
+        {kModelBsim3N,
+         0x5,
+         {{0x961f, {"LEVEL"}},
+          {0x8105, {"L", "W"}},
+          {0x812f, {"RD", "RS"}},
+          {0x8025, {"RG", "RDS"}},
+          {0x8125, {"RB"}},
+          {0x820f, {"CBD", "CBS"}},
+          {0x8205, With({"TT", "NQSMOD", "NLEV", "GDSNOI"}, kTempRefs)},
+          {0x8045, {"LREF", "WREF", "BINFLAG", "VTH0M"}},
+          {0x2f, {"RSH"}},
+          {0xf, {"JS", "PB", "MJ", "MJSW"}},
+          {0x9, {"NJ", "XTI", "PBSWG", "MJSWG", "VFBCV"}},
+          {0x20f, {"CJ", "CJSW", "CGSO", "CGDO", "CGBO", "KF", "AF"}},
+          {0x209, {"CJSWG", "PARAMCHK", "VERSION"}},
+          {0x205, {"TCJ", "TCJSW", "TCJSWG", "BINUNIT", "MOBMOD", "CAPMOD", "NOIMOD"}},
+          {0xf0005, {"VTH0"}},
+          {0x49, {"LVFBCV", "WVFBCV", "PVFBCV"}},
+          {0x45, bsim3Binning}}},
         {kModelEkvN, 0x5, {{0x161f, {"LEVEL"}}, {0x205, {"T_MEASURED", "GDSNOI"}}}},
         {kModelIgbt, 0xf, {{0xf000f, {"AREA", "KF", "KP", "VT", "WB"}}, {0x205, kTempRefs}}},
         {kModelBsim1N, 0x5, kBsim12Flags},
@@ -117,6 +170,12 @@ TEST(ModelParamFamilies, FlagWordsOfWholeArrays)
 TEST(ModelParamFamilies, CheckClassesOfWholeArrays)
 {
     const CheckPlan plans[] = {
+        {kModelBsim3P,
+         {{'G', {"L",    "W",    "RD",    "RS",    "RG",   "RB",   "RDS",   "RSH",  "JS",   "JSW",   "NJ",
+                 "XTI",  "PB",   "PBSW",  "PBSWG", "CBD",  "CBS",  "CJ",    "CJSW", "CJSWG", "MJ",   "MJSW",
+                 "MJSWG", "TT",  "CGSO",  "CGDO",  "CGBO", "KF",   "AF",    "PARAMCHK", "VERSION", "GDSNOI"}},
+          {'3', {"NLEV"}},
+          {'+', {"LREF", "WREF"}}}},
         {kModelEkvP, {{'G', {"IS", "GDSNOI"}}, {'3', {"NLEV"}}}},
         {27, {{'G', {"OFFSET", "COMPOFFSET", "INSCALE", "OUTSCALE"}}}},
         {20, {}}, {21, {}}, {22, {}}, {23, {}}, {24, {}}, {25, {}}, {26, {}}, {28, {}}, {29, {}}, {kModelUio, {}},
@@ -144,6 +203,9 @@ TEST(ModelParamFamilies, AlternativeNamesAreTheFamilysOwn)
     const AliasPlan plans[] = {
         {{kModelEkvN, kModelEkvP}, {{"EO", 54, "E0"}, {"QO", 52, "Q0"}}},
         {{kModelIgbt, kModelParkerSkellern}, {}},
+        {{kModelBsim3N, kModelBsim3P},
+         {{"JSSW", 10, "JSW"}, {"VTHO", 51, "VTH0"}, {"LVTHO", 52, "LVTH0"}, {"WVTHO", 53, "WVTH0"},
+          {"PVTHO", 54, "PVTH0"}, {"N", 11, "NJ"}}},
         {{18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, kModelUio}, {}},
         {{kModelBsim1N, kModelBsim1P},
          {{"WDF", 2, "W"}, {"TEMP", 29, "T_ABS"}, {"LVFB", 36, "VFBL"}, {"WVFB", 37, "VFBW"}, {"LPHI", 39, "PHIL"},
@@ -190,7 +252,10 @@ TEST(ModelParamFamilies, NewModelsStartWithTheirFamilysDefaults)
         {kModelBsim1N, "L", 5e-6},         {kModelBsim1P, "W", 5e-6},       {kModelBsim2N, "L", 0},
         {kModelBsim2P, "W", 0},            {kModelBsim1P, "TOX", 1e-7},     {kModelBsim2N, "TOX", 0.03},
         {kModelBsim1N, "U0", 670},         {kModelBsim2P, "MU0", 400},      {kModelBsim2N, "VGLOW", -0.15},
-        {kModelBsim1P, "NLEV", NOT_GIVEN}, {kModelBsim2N, "GDSNOI", 1},     {kModelBsim1N, "LETA", 0},
+        {kModelBsim1P, "NLEV", NOT_GIVEN},
+        {kModelBsim3P, "VTH0", -0.7},      {kModelBsim3N, "VTH0", 0.7},     {kModelBsim3P, "U0", 0.025},
+        {kModelBsim3N, "U0", 0.067},       {kModelBsim3P, "LEVEL", 8},      {kModelBsim3N, "CAPMOD", 3},
+        {kModelBsim3P, "NOIB", 2400},      {kModelBsim3N, "DSUB", NOT_GIVEN}, {kModelBsim3P, "LVTH0", 0}, {kModelBsim2N, "GDSNOI", 1},     {kModelBsim1N, "LETA", 0},
     };
     for (const auto& c : cases) {
         CModel model;
@@ -364,4 +429,31 @@ TEST(ModelParamFamilies, NewDigitalModelsStartUnsetOrWithDefaults)
     EXPECT_TRUE(bgt.texts.empty());
     EXPECT_EQ(FindModelParameter(30, ""), -1);
     EXPECT_EQ(FindModelParameter(30, "TPLHMN"), -1);
+}
+
+// BSIM3: every binnable parameter is followed by its length, width and cross term (VFB, added
+// last, by the length, cross and width term); the terms start at 0 and name their parameter.
+TEST(ModelParamFamilies, Bsim3BinningTermsFollowTheirParameter)
+{
+    const auto terms = BinningTerms(kModelBsim3N);
+    EXPECT_EQ(terms.size(), 3u * 83u);  // 82 binnable parameters and VFB
+    const std::span<const ModelParamRecord> records = ModelParams(kModelBsim3N);
+    std::set<std::string> params;
+    for (const auto& [term, param] : terms)
+        params.insert(param);
+    for (const std::string& param : params) {
+        SCOPED_TRACE(param);
+        const size_t at = static_cast<size_t>(FindModelParameterExact(kModelBsim3N, param.c_str()));
+        ASSERT_LT(at + 3, records.size());
+        const std::string order = param == "VFB" ? "LPW" : "LWP";
+        for (size_t k = 0; k < 3; ++k) {
+            const ModelParamRecord& term = records[at + 1 + k];
+            EXPECT_EQ(std::string(term.name), order[k] + param);
+            const char* lead = order[k] == 'L' ? "Length" : order[k] == 'W' ? "Width" : "Cross-term";
+            EXPECT_EQ(std::string(term.help), std::string(lead) + " dependence of " + param);
+            EXPECT_EQ(term.defaultN, 0.0);
+            EXPECT_EQ(term.defaultP, 0.0);
+            EXPECT_EQ(term.checkClass, 'A');
+        }
+    }
 }

@@ -43,6 +43,7 @@ const TableRow kTables[] = {
     {kModelIgbt, 21, "AGD", "T_REL_LOCAL"},      {kModelParkerSkellern, 50, "LEVEL", "Z"},
     {kModelBsim1N, 98, "LEVEL", "GDSNOI"},       {kModelBsim1P, 98, "LEVEL", "GDSNOI"},
     {kModelBsim2N, 154, "LEVEL", "GDSNOI"},      {kModelBsim2P, 154, "LEVEL", "GDSNOI"},
+    {kModelBsim3N, 421, "LEVEL", "ACNQSMOD"},    {kModelBsim3P, 421, "LEVEL", "ACNQSMOD"},
     {18, 64, "RLOAD", "SXNAME"},                 {19, 82, "CLO", "S19RHI"},
     {20, 9, "TPCSMN", "TPDSMX"},                 {21, 3, "TSWMN", "TSWMX"},
     {22, 6, "TPLHMN", "TPHLMX"},                 {23, 18, "TPLHMN", "TPZHMX"},
@@ -255,6 +256,44 @@ TEST(ModelParamTables, RecordsHoldTheirValues)
         {kModelBsim2P, "VGLOW", 144, -0.15, -0.15, 'A', 0x5, 0, -0.15, 0, -0.15},
         {kModelBsim2N, "VBB", 149, 5, 5, 'A', 0x5, 0, 5, 0, 5},
         {kModelBsim2P, "NLEV", 152, NOT_GIVEN, NOT_GIVEN, '3', 0x205, 0, NOT_GIVEN, 0, NOT_GIVEN},
+        {kModelBsim3N, "LEVEL", 0, 8, 8, 'A', 0x961f, 0, 8, 0, 8},
+        {kModelBsim3P, "RSH", 8, 0, 0, 'G', 0x2f, 0, 0, 0, 0},
+        {kModelBsim3N, "JS", 9, 0.0001, 0.0001, 'G', 0xf, 0, 0.0001, 0, 0.0001},
+        {kModelBsim3N, "PBSWG", 17, NOT_GIVEN, NOT_GIVEN, 'G', 0x9, 0, NOT_GIVEN, 0, NOT_GIVEN},
+        {kModelBsim3P, "CJSWG", 25, NOT_GIVEN, NOT_GIVEN, 'G', 0x209, 0, NOT_GIVEN, 0, NOT_GIVEN},
+        {kModelBsim3N, "TT", 30, 0, 0, 'G', 0x8205, 0, 0, 0, 0},
+        {kModelBsim3N, "T_ABS", 37, NOT_GIVEN, NOT_GIVEN, 'A', 0x8205, 0, NOT_GIVEN, 0, NOT_GIVEN},
+        {kModelBsim3P, "WMAX", 43, NOT_GIVEN, NOT_GIVEN, 'A', 0x5, 0, NOT_GIVEN, 0, NOT_GIVEN},
+        {kModelBsim3N, "NQSMOD", 47, 0, 0, 'A', 0x8205, 0, 0, 0, 0},
+        {kModelBsim3N, "VERSION", 50, 3.3, 3.3, 'G', 0x209, 0, 3.3, 0, 3.3},
+        {kModelBsim3N, "VTH0", 51, 0.7, -0.7, 'A', 0xf0005, 0, 0.7, 10, -0.7},
+        {kModelBsim3P, "PVTH0", 54, 0, 0, 'A', 0x45, 0, 0, 0, 0},
+        {kModelBsim3N, "U0", 103, 0.067, 0.025, 'A', 0x5, 0, 0.067, 0, 0.025},
+        {kModelBsim3N, "PWR", 166, 0, 0, 'A', 0x45, 0, 0, 0, 0},
+        {kModelBsim3N, "WINT", 167, 0, 0, 'A', 0x45, 0, 0, 0, 0},
+        {kModelBsim3N, "DWG", 169, 0, 0, 'A', 0x5, 0, 0, 0, 0},
+        {kModelBsim3P, "PSCBE1", 233, 424000000, 424000000, 'A', 0x5, 0, 424000000, 0, 424000000},
+        {kModelBsim3N, "IJTH", 261, 0.1, 0.1, 'A', 0x5, 0, 0.1, 0, 0.1},
+        {kModelBsim3N, "BETA0", 262, 30, 30, 'A', 0x5, 0, 30, 0, 30},
+        {kModelBsim3N, "XPART", 266, 0, 0, 'A', 0x5, 0, 0, 0, 0},
+        {kModelBsim3N, "DLC", 291, NOT_GIVEN, NOT_GIVEN, 'A', 0x45, 0, NOT_GIVEN, 0, NOT_GIVEN},
+        {kModelBsim3N, "VFBCV", 299, -1, -1, 'A', 0x9, 0, -1, 0, -1},
+        {kModelBsim3P, "PVFBCV", 302, 0, 0, 'A', 0x49, 0, 0, 0, 0},
+        {kModelBsim3N, "WLN", 324, 1, 1, 'A', 0x45, 0, 1, 0, 1},
+        {kModelBsim3N, "TNOM", 333, NOT_GIVEN, NOT_GIVEN, 'A', 0x5, 0, NOT_GIVEN, 0, NOT_GIVEN},
+        {kModelBsim3N, "UB1", 354, -7.61e-18, -7.61e-18, 'A', 0x5, 0, -7.61e-18, 0, -7.61e-18},
+        {kModelBsim3N, "NOIA", 370, 1e20, 9.9e18, 'A', 0x5, 0, 1e20, 0, 9.9e18},
+        {kModelBsim3P, "NOIC", 372, -1.4e-12, 1.4e-12, 'A', 0x5, 0, -1.4e-12, 0, 1.4e-12},
+        {kModelBsim3N, "TOXM", 376, NOT_GIVEN, NOT_GIVEN, 'A', 0x5, 0, NOT_GIVEN, 0, NOT_GIVEN},
+        {kModelBsim3N, "XJ", 377, 1.5e-7, 1.5e-7, 'A', 0x5, 0, 1.5e-7, 0, 1.5e-7},
+        {kModelBsim3N, "NCH", 389, 1.7e17, 1.7e17, 'A', 0x5, 0, 1.7e17, 0, 1.7e17},
+        {kModelBsim3N, "NLEV", 409, NOT_GIVEN, NOT_GIVEN, '3', 0x8205, 0, NOT_GIVEN, 0, NOT_GIVEN},
+        {kModelBsim3P, "GDSNOI", 410, 1, 1, 'G', 0x8205, 0, 1, 0, 1},
+        {kModelBsim3N, "VFB", 411, 0, 0, 'A', 0x5, 0, 0, 0, 0},
+        {kModelBsim3N, "PVFB", 413, 0, 0, 'A', 0x45, 0, 0, 0, 0},
+        {kModelBsim3N, "LREF", 415, NOT_GIVEN, NOT_GIVEN, '+', 0x8045, 0, NOT_GIVEN, 0, NOT_GIVEN},
+        {kModelBsim3P, "VTH0M", 418, 0, 0, 'A', 0x8045, 0, 0, 0, 0},
+        {kModelBsim3N, "LINTNOI", 419, 0, 0, 'A', 0x5, 0, 0, 0, 0},
         // The digital records keep middle values of 0.
         {18, "CLOAD", 1, 0, 0, 'A', 0x205, 0, 0, 0, 0},
         {18, "TIMESCALE", 2, 1, 1, 'A', 0x5, 0, 0, 0, 0},
@@ -372,7 +411,9 @@ TEST(ModelParamTables, NamesResolveToTheirParameters)
         {kModelNpn, "VAFX", -1}, {kModelNpn, "", -1},     {kModelNpn, nullptr, -1},
         {kModelEkvN, "EO", 54},  {kModelEkvP, "QO", 52},  {kModelEkvN, "E0", 54},  {kModelEkvN, "U0", 63},
         {kModelEkvP, "uo", 63},  {kModelEkvN, "JSSW", -1}, {kModelNmos, "EO", -1},
-        {kModelBsim3N, "VTH0", -1}, {kModelPwl, "X", -1}, {-1, "IS", -1}, {kModelTypeCount, "IS", -1},
+        {kModelBsim3N, "VTH0", 51}, {kModelPwl, "X", -1},
+        {kModelBsim3P, "vtho", 51}, {kModelBsim3N, "PVTHO", 54}, {kModelBsim3N, "N", 11},  {kModelBsim3P, "n", 11},
+        {kModelBsim3N, "JSSW", 10}, {kModelBsim3N, "NJ", 11}, {kModelBsim3N, "WVFB", 414}, {kModelBsim3N, "ZO", -1}, {-1, "IS", -1}, {kModelTypeCount, "IS", -1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FindModelParameter(c.type, c.name), c.index) << c.type << " " << (c.name ? c.name : "(null)");
@@ -433,13 +474,24 @@ TEST(ModelParamTables, SetModelDefaultsFillsEveryDefault)
     EXPECT_EQ(pjf.values[0], -2.0);
     EXPECT_EQ(njf.values, pjf.values);
 
-    ModelParamRecord polar[] = {RealParam("VTH0", 0.7, 'A', 0x1, "Threshold").P(-0.7)};
-    ScopedRecords scoped({kModelBsim3N, kModelBsim3P}, polar);
+    // BSIM3 gives the two polarities different thresholds, mobilities and noise parameters.
     CModel nmos, pmos;
     SetModelDefaults(nmos, kModelBsim3N, false);
     SetModelDefaults(pmos, kModelBsim3P, false);
-    EXPECT_EQ(nmos.values[0], 0.7);
-    EXPECT_EQ(pmos.values[0], -0.7);
+    const struct {
+        const char* name;
+        double n, p;
+    } polar[] = {{"VTH0", 0.7, -0.7},  {"U0", 0.067, 0.025}, {"NOIA", 1e20, 9.9e18},
+                 {"NOIB", 50000, 2400}, {"NOIC", -1.4e-12, 1.4e-12}, {"LEVEL", 8, 8}, {"K3", 80, 80}};
+    for (const auto& p : polar) {
+        const size_t index = static_cast<size_t>(FindModelParameterExact(kModelBsim3N, p.name));
+        EXPECT_EQ(nmos.values[index], p.n) << p.name;
+        EXPECT_EQ(pmos.values[index], p.p) << p.name;
+    }
+    size_t differing = 0;
+    for (size_t i = 0; i < ModelParams(kModelBsim3N).size(); ++i)
+        differing += nmos.values[i] != pmos.values[i];
+    EXPECT_EQ(differing, 5u);
 
     // Defaults of a model that already has values replace every slot that has a record.
     CModel diode;
@@ -564,6 +616,10 @@ TEST_F(CheckParameterTest, CheckClassesRefuseValuesOutsideTheirRange)
         {kModelBsim2P, "RD", -1, "RD=-1 Value must be greater than or equal to zero."},
         {kModelBsim2N, "TOX", -1, ""},
         {kModelBsim1N, "NLEV", 3.5, "NLEV=3.5 Value must be >=0 and <=3."},
+        {kModelBsim3N, "NLEV", 4, "NLEV=4 Value must be >=0 and <=3."},
+        {kModelBsim3P, "LREF", 0, "LREF=0 Value must be greater than zero."},
+        {kModelBsim3N, "WREF", 1e-6, ""},
+        {kModelBsim3N, "VERSION", -3.3, "VERSION=-3.3 Value must be greater than or equal to zero."},
         {27, "OFFSET", -1, "OFFSET=-1 Value must be greater than or equal to zero."},
         {27, "OUTSCALE", 0, ""},
         {27, "TPLHMN", -1, ""},
@@ -660,9 +716,7 @@ TEST_F(CheckParameterTest, LevelRulesOfTheBaseEntries)
 // demand the LEVEL of the entry's record.
 TEST_F(CheckParameterTest, EveryLevelThatSelectsAnEntryIsReadButEditorsDemandItsOwn)
 {
-    ModelParamRecord bsim3[] = {RealParam("LEVEL", 8, 'A', 0x961f, "Model level")};
     ModelParamRecord bsim4[] = {RealParam("LEVEL", 14, 'A', 0x961f, "Model level")};
-    ScopedRecords scoped3({kModelBsim3N, kModelBsim3P}, bsim3);
     ScopedRecords scoped4({kModelBsim4N, kModelBsim4P}, bsim4);
 
     const std::string listed = "LEVEL must be " + MosfetLevelListText(kMsgMosfetLevelList);
@@ -717,6 +771,8 @@ TEST_F(CheckParameterTest, EditorsDemandTheLevelOfEachEntry)
         {kModelBsim1P, 4, 8},
         {kModelBsim2N, 5, 4},
         {kModelBsim2P, 5, 44},
+        {kModelBsim3N, 8, 44},
+        {kModelBsim3P, 8, 5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
@@ -796,7 +852,7 @@ TEST(ModelTablesStartUp, CompletesTheTablesOnce)
         {kModelPmos, 12, "VTO<3"},    {kModelNjf, 12, "BETA>.1"},   {kModelPjf, 12, "BETA>.1"},
         {kModelCore, 4, "MS>400K"},   {kModelGaAsFet, 12, "VTO<-2"}, {kModelPulse, 5, ""},
         {kModelTline, 3, ""},         {kModelVSwitch, 4, ""},       {kModelIgbt, 12, "MUN>1000"},
-        {kModelBsim3N, -1, ""},       {kModelEkvN, 12, ""},         {kModelEkvP, 12, ""},
+        {kModelBsim3N, 12, ""},       {kModelEkvN, 12, ""},         {kModelEkvP, 12, ""},
         {kModelParkerSkellern, 12, ""}, {kModelBsim1N, 12, ""},       {kModelBsim2P, 12, ""},
         {18, 9, ""},                  {19, 7, ""},                  {24, 11, ""},
         {30, 0, ""},                  {kModelUio, 8, ""},
