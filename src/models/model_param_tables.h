@@ -60,9 +60,11 @@ extern ModelParamRecord UIoRecords[21];
 // model_table_bsim3.cpp
 extern ModelParamRecord Bsim3Records[421];
 extern const ModelParamAlias Bsim3Aliases[6];
+// model_table_bsim4.cpp
+extern ModelParamRecord Bsim4Records[885];
+extern const ModelParamAlias Bsim4Aliases[4];
 
 // Not defined yet; the comment names the first entry that uses the array.
-extern ModelParamRecord Bsim4Records[885];  // entry 39
 extern ModelParamRecord Mextram504Records[81];  // entry 44
 extern ModelParamRecord Mextram504ThermalRecords[84];  // entry 46
 extern ModelParamRecord ModellaRecords[62];  // entry 48

@@ -180,6 +180,9 @@ std::span<const ModelParamAlias> ModelParamAliases(int type)
     case kModelBsim3N:
     case kModelBsim3P:
         return Bsim3Aliases;
+    case kModelBsim4N:
+    case kModelBsim4P:
+        return Bsim4Aliases;
     case kModelEkvN:
     case kModelEkvP:
         return EkvAliases;

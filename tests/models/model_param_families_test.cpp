@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <map>
 #include <set>
@@ -124,7 +125,18 @@ TEST(ModelParamFamilies, FlagWordsOfWholeArrays)
         NamesOf(bsim3Terms, [](const std::string& param) { return param != "VFBCV"; }),
         {"WINT", "LINT", "DLC", "DWC", "WLC", "WWC", "WWLC", "LLC", "LWC", "LWLC", "WL", "WLN", "WW", "WWN", "WWL",
          "LL", "LLN", "LW", "LWN", "LWL"});
+    NameSet bsim4Binning = NamesOf(BinningTerms(kModelBsim4P), [](const std::string&) { return true; });
+    for (int index = 661; index <= 682; ++index)
+        bsim4Binning.insert(ModelParams(kModelBsim4P)[static_cast<size_t>(index)].name);
     const FlagPlan plans[] = {
+        {kModelBsim4P,
+         0x5,
+         {{0x961f, {"LEVEL"}},
+          {0x8205, {"T_MEASURED", "NLEV", "GDSNOI"}},
+          {0x8005, {"T_ABS", "T_REL_GLOBAL", "T_REL_LOCAL"}},
+          {0xf0005, {"VTH0"}},
+          {0x45, bsim4Binning},
+          {0x8045, {"LREF", "WREF", "BINFLAG", "VTH0M"}}}},
         {kModelBsim3N,
          0x5,
          {{0x961f, {"LEVEL"}},
@@ -170,6 +182,7 @@ TEST(ModelParamFamilies, FlagWordsOfWholeArrays)
 TEST(ModelParamFamilies, CheckClassesOfWholeArrays)
 {
     const CheckPlan plans[] = {
+        {kModelBsim4N, {{'3', {"NLEV"}}, {'G', {"GDSNOI"}}, {'+', {"LREF", "WREF"}}}},
         {kModelBsim3P,
          {{'G', {"L",    "W",    "RD",    "RS",    "RG",   "RB",   "RDS",   "RSH",  "JS",   "JSW",   "NJ",
                  "XTI",  "PB",   "PBSW",  "PBSWG", "CBD",  "CBS",  "CJ",    "CJSW", "CJSWG", "MJ",   "MJSW",
@@ -203,6 +216,8 @@ TEST(ModelParamFamilies, AlternativeNamesAreTheFamilysOwn)
     const AliasPlan plans[] = {
         {{kModelEkvN, kModelEkvP}, {{"EO", 54, "E0"}, {"QO", 52, "Q0"}}},
         {{kModelIgbt, kModelParkerSkellern}, {}},
+        {{kModelBsim4N, kModelBsim4P},
+         {{"VTHO", 91, "VTH0"}, {"LVTHO", 269, "LVTH0"}, {"WVTHO", 402, "WVTH0"}, {"PVTHO", 535, "PVTH0"}}},
         {{kModelBsim3N, kModelBsim3P},
          {{"JSSW", 10, "JSW"}, {"VTHO", 51, "VTH0"}, {"LVTHO", 52, "LVTH0"}, {"WVTHO", 53, "WVTH0"},
           {"PVTHO", 54, "PVTH0"}, {"N", 11, "NJ"}}},
@@ -255,7 +270,12 @@ TEST(ModelParamFamilies, NewModelsStartWithTheirFamilysDefaults)
         {kModelBsim1P, "NLEV", NOT_GIVEN},
         {kModelBsim3P, "VTH0", -0.7},      {kModelBsim3N, "VTH0", 0.7},     {kModelBsim3P, "U0", 0.025},
         {kModelBsim3N, "U0", 0.067},       {kModelBsim3P, "LEVEL", 8},      {kModelBsim3N, "CAPMOD", 3},
-        {kModelBsim3P, "NOIB", 2400},      {kModelBsim3N, "DSUB", NOT_GIVEN}, {kModelBsim3P, "LVTH0", 0}, {kModelBsim2N, "GDSNOI", 1},     {kModelBsim1N, "LETA", 0},
+        {kModelBsim3P, "NOIB", 2400},      {kModelBsim4P, "VTH0", -0.7},    {kModelBsim4N, "VTH0", 0.7},
+        {kModelBsim4P, "U0", 0.025},       {kModelBsim4N, "U0", 0.067},     {kModelBsim4P, "VDDEOT", -1.5},
+        {kModelBsim4N, "VDDEOT", 1.5},     {kModelBsim4P, "NOIA", 6.188e40}, {kModelBsim4N, "NOIA", 6.25e41},
+        {kModelBsim4N, "LEVEL", 14},       {kModelBsim4P, "LEVEL", 14},     {kModelBsim4N, "CAPMOD", 2},
+        {kModelBsim4P, "CAPMOD", 2},       {kModelBsim4N, "CDSCB", 0},      {kModelBsim4P, "LVTH0", 0},
+        {kModelBsim4N, "PKGIDL", 0},       {kModelBsim4P, "PRGISL", NOT_GIVEN}, {kModelBsim4N, "DLC", NOT_GIVEN},      {kModelBsim3N, "DSUB", NOT_GIVEN}, {kModelBsim3P, "LVTH0", 0}, {kModelBsim2N, "GDSNOI", 1},     {kModelBsim1N, "LETA", 0},
     };
     for (const auto& c : cases) {
         CModel model;
@@ -456,4 +476,124 @@ TEST(ModelParamFamilies, Bsim3BinningTermsFollowTheirParameter)
             EXPECT_EQ(term.checkClass, 'A');
         }
     }
+}
+
+// BSIM4: the terms of the 161 binnable parameters stand in three blocks of the core parameters'
+// order, then beside the parameters added later; each names its parameter in lower case.
+TEST(ModelParamFamilies, Bsim4BinningTermsNameTheirParameter)
+{
+    const auto terms = BinningTerms(kModelBsim4N);
+    EXPECT_EQ(terms.size(), 483u);
+    const std::span<const ModelParamRecord> records = ModelParams(kModelBsim4N);
+    std::set<std::string> params;
+    for (const auto& [term, param] : terms) {
+        SCOPED_TRACE(term);
+        params.insert(param);
+        std::string lower = param;
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const char* lead = term[0] == 'L' ? "Length" : term[0] == 'W' ? "Width" : "Cross-term";
+        const ModelParamRecord& record = records[static_cast<size_t>(FindModelParameterExact(kModelBsim4N, term.c_str()))];
+        EXPECT_EQ(std::string(record.help), std::string(lead) + " dependence of " + lower);
+        const bool gisl = param.size() > 3 && param.compare(param.size() - 4, 4, "GISL") == 0;
+        EXPECT_EQ(record.defaultN, gisl ? NOT_GIVEN : 0.0);
+        EXPECT_EQ(record.defaultP, record.defaultN);
+    }
+    EXPECT_EQ(params.size(), 161u);
+
+    // The terms of the core parameters: three blocks of 133 in one order, the length block first.
+    for (size_t k = 0; k < 133; ++k) {
+        const std::string param = std::string(records[226 + k].name).substr(1);
+        EXPECT_EQ(terms.at(records[226 + k].name), param);
+        EXPECT_EQ(std::string(records[359 + k].name), "W" + param);
+        EXPECT_EQ(std::string(records[492 + k].name), "P" + param);
+        EXPECT_LT(FindModelParameterExact(kModelBsim4N, param.c_str()), 226);
+    }
+    EXPECT_STREQ(records[226].help, "Length dependence of cdsc");
+    EXPECT_STREQ(records[624].help, "Cross-term dependence of moin");
+}
+
+// The records whose P-type default differs from the N-type one, and the parameters that start not
+// given.
+TEST(ModelParamFamilies, PolarityAndUnsetDefaultsOfTheMosfetTables)
+{
+    const struct {
+        int type;
+        NameSet differing;
+        size_t notGiven;
+    } cases[] = {
+        {kModelBsim3N, {"VTH0", "U0", "NOIA", "NOIB", "NOIC"}, 32},
+        {kModelBsim4N,
+         {"VDDEOT", "VTH0", "EU", "UCS", "U0", "AIGC", "BIGC", "CIGC", "AIGSD", "BIGSD", "CIGSD", "AIGD", "BIGD", "CIGD",
+          "NOIA", "NOIB"},
+         99},
+        {kModelBsim1N, {}, 6},
+        {kModelBsim2N, {}, 5},
+        {kModelEkvN, {}, 24},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        NameSet differing;
+        size_t notGiven = 0;
+        for (const ModelParamRecord& record : ModelParams(c.type)) {
+            if (record.defaultN != record.defaultP)
+                differing.insert(record.name);
+            notGiven += record.defaultN == NOT_GIVEN;
+        }
+        EXPECT_EQ(differing, c.differing);
+        EXPECT_EQ(notGiven, c.notGiven);
+    }
+}
+
+// The reference values: the middle values repeat the defaults (of each polarity) or are 0 where the
+// family says so, and low and high values are set only on the named records.
+TEST(ModelParamFamilies, ReferenceValuesOfWholeArrays)
+{
+    const struct {
+        int type;
+        bool middleIsDefault;
+        NameSet ranged;            // low and high set
+        NameSet otherMiddle;       // middle neither the default nor 0
+    } cases[] = {
+        {kModelBsim4N, true, {"VTH0"}, {}},
+        {kModelBsim3N, true, {"VTH0"}, {}},
+        {kModelBsim1N, true, {}, {}},
+        {kModelBsim2N, true, {}, {}},
+        {kModelEkvN, true, {}, {"SATLIM"}},
+        {kModelIgbt, true, {"AREA", "KF", "KP", "VT", "WB"}, {}},
+        {kModelParkerSkellern, true, {}, {"P", "Q", "VBD", "XI"}},
+        {18, false, {}, {}}, {19, false, {}, {}}, {20, false, {}, {}}, {22, false, {}, {}},
+        {27, false, {}, {}}, {29, false, {}, {}}, {kModelUio, false, {}, {}},
+    };
+    for (const auto& c : cases) {
+        for (const ModelParamRecord& record : ModelParams(c.type)) {
+            SCOPED_TRACE(std::to_string(c.type) + " " + record.name);
+            const bool ranged = c.ranged.count(record.name) != 0;
+            EXPECT_EQ(record.lowN != 0 || record.highN != 0 || record.lowP != 0 || record.highP != 0, ranged);
+            if (c.otherMiddle.count(record.name) || ranged || record.kind != kParamReal)
+                continue;
+            EXPECT_EQ(record.middleN, c.middleIsDefault ? record.defaultN : 0.0);
+            EXPECT_EQ(record.middleP, c.middleIsDefault ? record.defaultP : 0.0);
+        }
+    }
+    // VTH0 of both BSIM tables ranges from 0 to 10 for N-type and from -10 to 0 for P-type models.
+    for (const int type : {kModelBsim3N, kModelBsim4N}) {
+        const ModelParamRecord& vth0 = ModelParams(type)[static_cast<size_t>(FindModelParameterExact(type, "VTH0"))];
+        EXPECT_EQ(vth0.lowN, 0.0);
+        EXPECT_EQ(vth0.highN, 10.0);
+        EXPECT_EQ(vth0.lowP, -10.0);
+        EXPECT_EQ(vth0.highP, 0.0);
+        EXPECT_EQ(vth0.middleN, 0.7);
+        EXPECT_EQ(vth0.middleP, -0.7);
+    }
+}
+
+// The records the program adds to the BSIM4 table are exactly those whose flags carry 0x8000.
+TEST(ModelParamFamilies, ProgramRecordsOfBsim4CarryTheirMark)
+{
+    NameSet marked;
+    for (const ModelParamRecord& record : ModelParams(kModelBsim4N))
+        if (record.flags & 0x8000)
+            marked.insert(record.name);
+    EXPECT_EQ(marked, With({"LEVEL", "NLEV", "GDSNOI", "LREF", "WREF", "BINFLAG", "VTH0M"}, kTempRefs));
 }

@@ -44,6 +44,7 @@ const TableRow kTables[] = {
     {kModelBsim1N, 98, "LEVEL", "GDSNOI"},       {kModelBsim1P, 98, "LEVEL", "GDSNOI"},
     {kModelBsim2N, 154, "LEVEL", "GDSNOI"},      {kModelBsim2P, 154, "LEVEL", "GDSNOI"},
     {kModelBsim3N, 421, "LEVEL", "ACNQSMOD"},    {kModelBsim3P, 421, "LEVEL", "ACNQSMOD"},
+    {kModelBsim4N, 885, "LEVEL", "RNOIC"},       {kModelBsim4P, 885, "LEVEL", "RNOIC"},
     {18, 64, "RLOAD", "SXNAME"},                 {19, 82, "CLO", "S19RHI"},
     {20, 9, "TPCSMN", "TPDSMX"},                 {21, 3, "TSWMN", "TSWMX"},
     {22, 6, "TPLHMN", "TPHLMX"},                 {23, 18, "TPLHMN", "TPZHMX"},
@@ -294,6 +295,54 @@ TEST(ModelParamTables, RecordsHoldTheirValues)
         {kModelBsim3N, "LREF", 415, NOT_GIVEN, NOT_GIVEN, '+', 0x8045, 0, NOT_GIVEN, 0, NOT_GIVEN},
         {kModelBsim3P, "VTH0M", 418, 0, 0, 'A', 0x8045, 0, 0, 0, 0},
         {kModelBsim3N, "LINTNOI", 419, 0, 0, 'A', 0x5, 0, 0, 0, 0},
+        {kModelBsim4N, "LEVEL", 0, 14, 14, 'A', 0x961f, 0, 14, 0, 14},
+        {kModelBsim4P, "T_MEASURED", 1, NOT_GIVEN, NOT_GIVEN, 'A', 0x8205, 0, NOT_GIVEN, 0, NOT_GIVEN},
+        {kModelBsim4N, "T_REL_LOCAL", 4, NOT_GIVEN, NOT_GIVEN, 'A', 0x8005, 0, NOT_GIVEN, 0, NOT_GIVEN},
+        {kModelBsim4N, "NLEV", 5, NOT_GIVEN, NOT_GIVEN, '3', 0x8205, 0, NOT_GIVEN, 0, NOT_GIVEN},
+        {kModelBsim4P, "GDSNOI", 6, 1, 1, 'G', 0x8205, 0, 1, 0, 1},
+        {kModelBsim4N, "EM", 7, 4.1e7, 4.1e7, 'A', 0x5, 0, 4.1e7, 0, 4.1e7},
+        {kModelBsim4N, "CAPMOD", 11, 2, 2, 'A', 0x5, 0, 2, 0, 2},
+        {kModelBsim4N, "PARAMCHK", 26, 1, 1, 'A', 0x5, 0, 1, 0, 1},
+        {kModelBsim4N, "VDDEOT", 29, 1.5, -1.5, 'A', 0x5, 0, 1.5, 0, -1.5},
+        {kModelBsim4P, "TEMPEOT", 30, 300.15, 300.15, 'A', 0x5, 0, 300.15, 0, 300.15},
+        {kModelBsim4N, "TOXP", 36, NOT_GIVEN, NOT_GIVEN, 'A', 0x5, 0, NOT_GIVEN, 0, NOT_GIVEN},
+        {kModelBsim4N, "NI0SUB", 57, 1.45e10, 1.45e10, 'A', 0x5, 0, 1.45e10, 0, 1.45e10},
+        {kModelBsim4N, "VTH0", 91, 0.7, -0.7, 'A', 0xf0005, 0, 0.7, 10, -0.7},
+        {kModelBsim4N, "EU", 92, 1.67, 1, 'A', 0x5, 0, 1.67, 0, 1},
+        {kModelBsim4P, "U0", 100, 0.067, 0.025, 'A', 0x5, 0, 0.067, 0, 0.025},
+        {kModelBsim4N, "UCSTE", 102, -0.004775, -0.004775, 'A', 0x5, 0, -0.004775, 0, -0.004775},
+        {kModelBsim4N, "AIGC", 147, 0.0136, 0.0098, 'A', 0x5, 0, 0.0136, 0, 0.0098},
+        {kModelBsim4P, "BIGSD", 151, 0.00171, 7.59e-4, 'A', 0x5, 0, 0.00171, 0, 7.59e-4},
+        {kModelBsim4N, "NGCON", 225, 1, 1, 'A', 0x5, 0, 1, 0, 1},
+        {kModelBsim4N, "LCDSC", 226, 0, 0, 'A', 0x45, 0, 0, 0, 0},
+        {kModelBsim4N, "LVTH0", 269, 0, 0, 'A', 0x45, 0, 0, 0, 0},
+        {kModelBsim4N, "LAGISL", 316, NOT_GIVEN, NOT_GIVEN, 'A', 0x45, 0, NOT_GIVEN, 0, NOT_GIVEN},
+        {kModelBsim4N, "LMOIN", 358, 0, 0, 'A', 0x45, 0, 0, 0, 0},
+        {kModelBsim4P, "WCDSC", 359, 0, 0, 'A', 0x45, 0, 0, 0, 0},
+        {kModelBsim4N, "WVTH0", 402, 0, 0, 'A', 0x45, 0, 0, 0, 0},
+        {kModelBsim4N, "PCDSC", 492, 0, 0, 'A', 0x45, 0, 0, 0, 0},
+        {kModelBsim4P, "PVTH0", 535, 0, 0, 'A', 0x45, 0, 0, 0, 0},
+        {kModelBsim4N, "PMOIN", 624, 0, 0, 'A', 0x45, 0, 0, 0, 0},
+        {kModelBsim4N, "TNOM", 625, NOT_GIVEN, NOT_GIVEN, 'A', 0x5, 0, NOT_GIVEN, 0, NOT_GIVEN},
+        {kModelBsim4N, "XTID", 660, NOT_GIVEN, NOT_GIVEN, 'A', 0x5, 0, NOT_GIVEN, 0, NOT_GIVEN},
+        {kModelBsim4N, "LINT", 661, 0, 0, 'A', 0x45, 0, 0, 0, 0},
+        {kModelBsim4P, "WMAX", 682, NOT_GIVEN, NOT_GIVEN, 'A', 0x45, 0, NOT_GIVEN, 0, NOT_GIVEN},
+        {kModelBsim4N, "NOIA", 683, 6.25e41, 6.188e40, 'A', 0x5, 0, 6.25e41, 0, 6.188e40},
+        {kModelBsim4N, "NOIC", 685, 8.75e9, 8.75e9, 'A', 0x5, 0, 8.75e9, 0, 8.75e9},
+        {kModelBsim4N, "LREF", 686, NOT_GIVEN, NOT_GIVEN, '+', 0x8045, 0, NOT_GIVEN, 0, NOT_GIVEN},
+        {kModelBsim4P, "VTH0M", 689, 0, 0, 'A', 0x8045, 0, 0, 0, 0},
+        {kModelBsim4N, "TEMPMOD", 690, 0, 0, 'A', 0x5, 0, 0, 0, 0},
+        {kModelBsim4N, "PLAMBDA", 697, 0, 0, 'A', 0x45, 0, 0, 0, 0},
+        {kModelBsim4N, "LC", 706, 5e-9, 5e-9, 'A', 0x5, 0, 5e-9, 0, 5e-9},
+        {kModelBsim4N, "PKU0", 714, 0, 0, 'A', 0x45, 0, 0, 0, 0},
+        {kModelBsim4N, "LLODKU0", 716, 0, 0, 'A', 0x5, 0, 0, 0, 0},
+        {kModelBsim4P, "LP", 766, 1e-8, 1e-8, 'A', 0x5, 0, 1e-8, 0, 1e-8},
+        {kModelBsim4N, "LLP", 772, 0, 0, 'A', 0x45, 0, 0, 0, 0},
+        {kModelBsim4N, "RBDBY0", 822, 100, 100, 'A', 0x5, 0, 100, 0, 100},
+        {kModelBsim4N, "RGIDL", 838, 1, 1, 'A', 0x5, 0, 1, 0, 1},
+        {kModelBsim4P, "PRGISL", 877, NOT_GIVEN, NOT_GIVEN, 'A', 0x45, 0, NOT_GIVEN, 0, NOT_GIVEN},
+        {kModelBsim4N, "PKGIDL", 875, 0, 0, 'A', 0x45, 0, 0, 0, 0},
+        {kModelBsim4N, "RNOIC", 884, 0.395, 0.395, 'A', 0x5, 0, 0.395, 0, 0.395},
         // The digital records keep middle values of 0.
         {18, "CLOAD", 1, 0, 0, 'A', 0x205, 0, 0, 0, 0},
         {18, "TIMESCALE", 2, 1, 1, 'A', 0x5, 0, 0, 0, 0},
@@ -413,7 +462,9 @@ TEST(ModelParamTables, NamesResolveToTheirParameters)
         {kModelEkvP, "uo", 63},  {kModelEkvN, "JSSW", -1}, {kModelNmos, "EO", -1},
         {kModelBsim3N, "VTH0", 51}, {kModelPwl, "X", -1},
         {kModelBsim3P, "vtho", 51}, {kModelBsim3N, "PVTHO", 54}, {kModelBsim3N, "N", 11},  {kModelBsim3P, "n", 11},
-        {kModelBsim3N, "JSSW", 10}, {kModelBsim3N, "NJ", 11}, {kModelBsim3N, "WVFB", 414}, {kModelBsim3N, "ZO", -1}, {-1, "IS", -1}, {kModelTypeCount, "IS", -1},
+        {kModelBsim3N, "JSSW", 10}, {kModelBsim3N, "NJ", 11}, {kModelBsim3N, "WVFB", 414}, {kModelBsim3N, "ZO", -1},
+        {kModelBsim4N, "VTHO", 91}, {kModelBsim4P, "pvtho", 535}, {kModelBsim4N, "LVTHO", 269},
+        {kModelBsim4N, "N", -1},    {kModelBsim4N, "JSSW", -1}, {kModelBsim4N, "PVFB", 577}, {-1, "IS", -1}, {kModelTypeCount, "IS", -1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FindModelParameter(c.type, c.name), c.index) << c.type << " " << (c.name ? c.name : "(null)");
@@ -620,6 +671,11 @@ TEST_F(CheckParameterTest, CheckClassesRefuseValuesOutsideTheirRange)
         {kModelBsim3P, "LREF", 0, "LREF=0 Value must be greater than zero."},
         {kModelBsim3N, "WREF", 1e-6, ""},
         {kModelBsim3N, "VERSION", -3.3, "VERSION=-3.3 Value must be greater than or equal to zero."},
+        {kModelBsim4N, "NLEV", 4, "NLEV=4 Value must be >=0 and <=3."},
+        {kModelBsim4P, "GDSNOI", -1, "GDSNOI=-1 Value must be greater than or equal to zero."},
+        {kModelBsim4N, "LREF", 0, "LREF=0 Value must be greater than zero."},
+        {kModelBsim4P, "WREF", -1e-6, "WREF=-1e-06 Value must be greater than zero."},
+        {kModelBsim4N, "RSH", -1, ""},
         {27, "OFFSET", -1, "OFFSET=-1 Value must be greater than or equal to zero."},
         {27, "OUTSCALE", 0, ""},
         {27, "TPLHMN", -1, ""},
@@ -716,8 +772,6 @@ TEST_F(CheckParameterTest, LevelRulesOfTheBaseEntries)
 // demand the LEVEL of the entry's record.
 TEST_F(CheckParameterTest, EveryLevelThatSelectsAnEntryIsReadButEditorsDemandItsOwn)
 {
-    ModelParamRecord bsim4[] = {RealParam("LEVEL", 14, 'A', 0x961f, "Model level")};
-    ScopedRecords scoped4({kModelBsim4N, kModelBsim4P}, bsim4);
 
     const std::string listed = "LEVEL must be " + MosfetLevelListText(kMsgMosfetLevelList);
     const struct {
@@ -773,6 +827,8 @@ TEST_F(CheckParameterTest, EditorsDemandTheLevelOfEachEntry)
         {kModelBsim2P, 5, 44},
         {kModelBsim3N, 8, 44},
         {kModelBsim3P, 8, 5},
+        {kModelBsim4N, 14, 8},
+        {kModelBsim4P, 14, 49},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
@@ -855,7 +911,7 @@ TEST(ModelTablesStartUp, CompletesTheTablesOnce)
         {kModelBsim3N, 12, ""},       {kModelEkvN, 12, ""},         {kModelEkvP, 12, ""},
         {kModelParkerSkellern, 12, ""}, {kModelBsim1N, 12, ""},       {kModelBsim2P, 12, ""},
         {18, 9, ""},                  {19, 7, ""},                  {24, 11, ""},
-        {30, 0, ""},                  {kModelUio, 8, ""},
+        {30, 0, ""},                  {kModelUio, 8, ""},           {kModelBsim4N, 13, ""},
     };
     for (const auto& e : entries) {
         SCOPED_TRACE(e.type);
@@ -875,7 +931,8 @@ TEST(ModelTablesStartUp, CompletesTheTablesOnce)
 }
 
 // The start-up completion turns the state defaults of the digital input and output models into
-// their characters, once, and gives the interface names of the I/O model their default texts.
+// their characters, once, and gives the interface names of the I/O model and the BSIM4 version their
+// default texts.
 TEST(ModelTablesStartUp, CharacterAndTextDefaultsAreCompleted)
 {
     InitModelTables();
@@ -913,6 +970,16 @@ TEST(ModelTablesStartUp, CharacterAndTextDefaultsAreCompleted)
         {"DTOA1", "DtoADefault"}, {"DTOA2", "DtoADefault"}, {"DTOA3", "DtoADefault"}, {"DTOA4", "DtoADefault"},
         {"DIGPOWER", "DIGIFPWR"},
     };
+    for (const int type : {kModelBsim4N, kModelBsim4P}) {
+        CModel bsim4;
+        SetModelDefaults(bsim4, type, false);
+        ASSERT_EQ(bsim4.texts.size(), 885u);
+        EXPECT_EQ(bsim4.texts[27], "4.6.5");
+        EXPECT_STREQ(ModelParams(type)[27].defaultText, "4.6.5");
+        EXPECT_EQ(bsim4.values[0], 14.0);
+        EXPECT_EQ(bsim4.values[11], 2.0);
+    }
+
     CModel uio;
     SetModelDefaults(uio, kModelUio, false);
     ASSERT_EQ(uio.texts.size(), 21u);
