@@ -63,12 +63,15 @@ extern const ModelParamAlias Bsim3Aliases[6];
 // model_table_bsim4.cpp
 extern ModelParamRecord Bsim4Records[885];
 extern const ModelParamAlias Bsim4Aliases[4];
+// model_table_kit_bipolar.cpp
+extern ModelParamRecord Mextram504Records[81];
+extern ModelParamRecord Mextram504ThermalRecords[84];
+extern ModelParamRecord ModellaRecords[62];
+extern ModelParamRecord ModellaThermalRecords[65];
+extern ModelParamRecord JuncapRecords[29];
+extern ModelParamRecord Juncap2Records[53];
 
 // Not defined yet; the comment names the first entry that uses the array.
-extern ModelParamRecord Mextram504Records[81];  // entry 44
-extern ModelParamRecord Mextram504ThermalRecords[84];  // entry 46
-extern ModelParamRecord ModellaRecords[62];  // entry 48
-extern ModelParamRecord ModellaThermalRecords[65];  // entry 49
 extern ModelParamRecord Mos1100ElectricalRecords[42];  // entry 50
 extern ModelParamRecord Mos1100GeometricalRecords[89];  // entry 52
 extern ModelParamRecord Mos1101ElectricalRecords[57];  // entry 54
@@ -96,8 +99,6 @@ extern ModelParamRecord Mos40ElectricalThermalRecords[23];  // entry 96
 extern ModelParamRecord Psp102ElectricalRecords[190];  // entry 98
 extern ModelParamRecord Psp102GeometricalRecords[315];  // entry 100
 extern ModelParamRecord Psp102BinningRecords[367];  // entry 102
-extern ModelParamRecord JuncapRecords[29];  // entry 104
-extern ModelParamRecord Juncap2Records[53];  // entry 105
 extern ModelParamRecord PspNqs102ElectricalRecords[192];  // entry 106
 extern ModelParamRecord PspNqs102GeometricalRecords[317];  // entry 108
 extern ModelParamRecord PspNqs102BinningRecords[369];  // entry 110

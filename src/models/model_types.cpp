@@ -55,12 +55,12 @@ constinit ModelTypeEntry ModelTypeTable[kModelTypeCount] = {
     {85, 87, 9, EkvRecords, 55, "NMOS", 0, 0, 0, 0, "EKV NMOS", "NMOS LEVEL 44 (EKV)", 0, {}},  // 41
     {85, 87, 8, EkvRecords, 55, "PMOS", 1, 0, 0, 0, "EKV PMOS", "PMOS LEVEL 44 (EKV)", 0, {}},  // 42
     {21, 21, 147, IgbtRecords, 17, "NIGBT", 0, 0, 0, 0, "IGBT", nullptr, 0, {}},  // 43
-    {81, 81, 6, nullptr, 0, "NPN", 0, 0, 0, kModelTypeKit, "Mextram 504 NPN", nullptr, 0, {}},  // 44 Mextram504Records
-    {81, 81, 7, nullptr, 0, "PNP", 1, 0, 0, kModelTypeKit, "Mextram 504 PNP", nullptr, 0, {}},  // 45 Mextram504Records
-    {84, 84, 6, nullptr, 0, "NPN", 0, 0, 0, kModelTypeThermal | kModelTypeKit, "Mextram 504 NPN Thermal", nullptr, 0, {}},  // 46 Mextram504ThermalRecords
-    {84, 84, 7, nullptr, 0, "PNP", 1, 0, 0, kModelTypeThermal | kModelTypeKit, "Mextram 504 PNP Thermal", nullptr, 0, {}},  // 47 Mextram504ThermalRecords
-    {62, 62, 7, nullptr, 0, "LPNP", 1, 0, 0, kModelTypeKit, "Modella LPNP", nullptr, 0, {}},  // 48 ModellaRecords
-    {65, 65, 7, nullptr, 0, "LPNP", 1, 0, 0, kModelTypeThermal | kModelTypeKit, "Modella LPNP Thermal", nullptr, 0, {}},  // 49 ModellaThermalRecords
+    {81, 81, 6, Mextram504Records, 0, "NPN", 0, 0, 0, kModelTypeKit, "Mextram 504 NPN", nullptr, 0, {}},  // 44
+    {81, 81, 7, Mextram504Records, 0, "PNP", 1, 0, 0, kModelTypeKit, "Mextram 504 PNP", nullptr, 0, {}},  // 45
+    {84, 84, 6, Mextram504ThermalRecords, 0, "NPN", 0, 0, 0, kModelTypeThermal | kModelTypeKit, "Mextram 504 NPN Thermal", nullptr, 0, {}},  // 46
+    {84, 84, 7, Mextram504ThermalRecords, 0, "PNP", 1, 0, 0, kModelTypeThermal | kModelTypeKit, "Mextram 504 PNP Thermal", nullptr, 0, {}},  // 47
+    {62, 62, 7, ModellaRecords, 0, "LPNP", 1, 0, 0, kModelTypeKit, "Modella LPNP", nullptr, 0, {}},  // 48
+    {65, 65, 7, ModellaThermalRecords, 0, "LPNP", 1, 0, 0, kModelTypeThermal | kModelTypeKit, "Modella LPNP Thermal", nullptr, 0, {}},  // 49
     {42, 42, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 11.00 Electrical NMOS", nullptr, 0, {}},  // 50 Mos1100ElectricalRecords
     {42, 42, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 11.00 Electrical PMOS", nullptr, 0, {}},  // 51 Mos1100ElectricalRecords
     {89, 89, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 11.00 Geometrical NMOS", nullptr, 0, {}},  // 52 Mos1100GeometricalRecords
@@ -115,8 +115,8 @@ constinit ModelTypeEntry ModelTypeTable[kModelTypeCount] = {
     {315, 316, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS PSP 102 Geometrical PMOS", nullptr, 0, {}},  // 101 Psp102GeometricalRecords
     {367, 368, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS PSP 102 Binning NMOS", nullptr, 0, {}},  // 102 Psp102BinningRecords
     {367, 368, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS PSP 102 Binning PMOS", nullptr, 0, {}},  // 103 Psp102BinningRecords
-    {29, 29, 5, nullptr, 0, "D", 0, 0, 0, kModelTypeKit, "Diode Juncap", nullptr, 0, {}},  // 104 JuncapRecords
-    {53, 53, 5, nullptr, 0, "D", 0, 0, 0, kModelTypeKit, "Diode Juncap 2", nullptr, 0, {}},  // 105 Juncap2Records
+    {29, 29, 5, JuncapRecords, 0, "D", 0, 0, 0, kModelTypeKit, "Diode Juncap", nullptr, 0, {}},  // 104
+    {53, 53, 5, Juncap2Records, 0, "D", 0, 0, 0, kModelTypeKit, "Diode Juncap 2", nullptr, 0, {}},  // 105
     {192, 193, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS PSP NQS 102 Electrical NMOS", nullptr, 0, {}},  // 106 PspNqs102ElectricalRecords
     {192, 193, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS PSP NQS 102 Electrical PMOS", nullptr, 0, {}},  // 107 PspNqs102ElectricalRecords
     {317, 318, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS PSP NQS 102 Geometrical NMOS", nullptr, 0, {}},  // 108 PspNqs102GeometricalRecords

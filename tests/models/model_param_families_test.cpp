@@ -222,6 +222,7 @@ TEST(ModelParamFamilies, AlternativeNamesAreTheFamilysOwn)
          {{"JSSW", 10, "JSW"}, {"VTHO", 51, "VTH0"}, {"LVTHO", 52, "LVTH0"}, {"WVTHO", 53, "WVTH0"},
           {"PVTHO", 54, "PVTH0"}, {"N", 11, "NJ"}}},
         {{18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, kModelUio}, {}},
+        {{44, 45, 46, 47, 48, 49, 104, 105}, {}},
         {{kModelBsim1N, kModelBsim1P},
          {{"WDF", 2, "W"}, {"TEMP", 29, "T_ABS"}, {"LVFB", 36, "VFBL"}, {"WVFB", 37, "VFBW"}, {"LPHI", 39, "PHIL"},
           {"WPHI", 40, "PHIW"}, {"LK1", 42, "K1L"}, {"WK1", 43, "K1W"}, {"LK2", 45, "K2L"}, {"WK2", 46, "K2W"}}},
@@ -275,7 +276,17 @@ TEST(ModelParamFamilies, NewModelsStartWithTheirFamilysDefaults)
         {kModelBsim4N, "VDDEOT", 1.5},     {kModelBsim4P, "NOIA", 6.188e40}, {kModelBsim4N, "NOIA", 6.25e41},
         {kModelBsim4N, "LEVEL", 14},       {kModelBsim4P, "LEVEL", 14},     {kModelBsim4N, "CAPMOD", 2},
         {kModelBsim4P, "CAPMOD", 2},       {kModelBsim4N, "CDSCB", 0},      {kModelBsim4P, "LVTH0", 0},
-        {kModelBsim4N, "PKGIDL", 0},       {kModelBsim4P, "PRGISL", NOT_GIVEN}, {kModelBsim4N, "DLC", NOT_GIVEN},      {kModelBsim3N, "DSUB", NOT_GIVEN}, {kModelBsim3P, "LVTH0", 0}, {kModelBsim2N, "GDSNOI", 1},     {kModelBsim1N, "LETA", 0},
+        {kModelBsim4N, "PKGIDL", 0},
+        {44, "TREF", 25},                  {45, "EXMOD", 1},                {44, "EXPHI", 1},
+        {45, "IS", 2.2e-17},               {44, "BF", 215},                 {46, "MULT", 1},
+        {47, "RTH", 300},                  {46, "CTH", 3e-9},               {48, "IS", 1.8e-16},
+        {48, "BF", 131},                   {49, "TREF", 25},                {104, "TR", 25},
+        {104, "IMAX", 1000},               {104, "TYPE", 1},                {104, "AB", 1e-12},
+        {104, "LS", 1e-6},                 {104, "LG", 1e-6},               {104, "MULT", 1},
+        {105, "TYPE", 1},                  {105, "IMAX", 1000},             {105, "TRJ", 21},
+        {105, "VJUNREF", 2.5},             {105, "FJUNQ", 0.03},            {44, "LEVEL", 2},
+        {47, "LEVEL", 21},                 {48, "LEVEL", 500},              {49, "LEVEL", 501},
+        {104, "LEVEL", 4},                 {105, "LEVEL", 200},       {kModelBsim4P, "PRGISL", NOT_GIVEN}, {kModelBsim4N, "DLC", NOT_GIVEN},      {kModelBsim3N, "DSUB", NOT_GIVEN}, {kModelBsim3P, "LVTH0", 0}, {kModelBsim2N, "GDSNOI", 1},     {kModelBsim1N, "LETA", 0},
     };
     for (const auto& c : cases) {
         CModel model;
@@ -596,4 +607,123 @@ TEST(ModelParamFamilies, ProgramRecordsOfBsim4CarryTheirMark)
         if (record.flags & 0x8000)
             marked.insert(record.name);
     EXPECT_EQ(marked, With({"LEVEL", "NLEV", "GDSNOI", "LREF", "WREF", "BINFLAG", "VTH0M"}, kTempRefs));
+}
+
+namespace {
+
+// A type the compact-model kit computes: its instance parameters (the tail of its array), the
+// records checked as zero or more and the records whose P-type default differs.
+struct KitPlan {
+    int type;
+    std::vector<std::string> instances;
+    NameSet notNegative;
+    NameSet polar;
+};
+
+const std::vector<std::string> kMultOnly = {"MULT"};
+const std::vector<std::string> kJuncapInstances = {"AB", "LS", "LG", "MULT"};
+
+std::vector<KitPlan> KitPlans()
+{
+    return {
+        {44, kMultOnly, {"IS"}, {}},
+        {45, kMultOnly, {"IS"}, {}},
+        {46, kMultOnly, {"IS"}, {}},
+        {47, kMultOnly, {"IS"}, {}},
+        {48, kMultOnly, {"IS"}, {}},
+        {49, kMultOnly, {"IS"}, {}},
+        {104, kJuncapInstances, {}, {"TYPE"}},
+        {105, kJuncapInstances, {}, {}},
+    };
+}
+
+// A thermal variant and the array it extends.
+struct ThermalPair {
+    int plain;
+    int thermal;
+};
+
+} // namespace
+
+// Every kit table: LEVEL first, then the model parameters, then the instance parameters; no
+// reference values, no temperature references; the value slots match the records.
+TEST(ModelParamFamilies, KitTablesKeepTheirConventions)
+{
+    for (const KitPlan& plan : KitPlans()) {
+        SCOPED_TRACE(plan.type);
+        const ModelTypeEntry& entry = ModelTypeTable[plan.type];
+        const std::span<const ModelParamRecord> records = ModelParams(plan.type);
+        ASSERT_FALSE(records.empty());
+        EXPECT_NE(entry.typeFlags & kModelTypeKit, 0);
+        EXPECT_EQ(entry.tempParamIndex, 0);
+        const bool psp = (plan.type >= 98 && plan.type <= 103) || (plan.type >= 106 && plan.type <= 111);
+        EXPECT_EQ(entry.valueCount, entry.paramCount + (psp ? 1 : 0));
+
+        EXPECT_STREQ(records[0].name, "LEVEL");
+        EXPECT_EQ(records[0].flags, 0x161fu);
+        EXPECT_EQ(records[0].defaultN, SelectingLevel(plan.type));
+        const size_t firstInstance = records.size() - plan.instances.size();
+        NameSet polar;
+        for (size_t i = 0; i < records.size(); ++i) {
+            const ModelParamRecord& record = records[i];
+            SCOPED_TRACE(record.name);
+            if (i >= firstInstance) {
+                EXPECT_EQ(std::string(record.name), plan.instances[i - firstInstance]);
+                EXPECT_EQ(record.flags, 0x90fu);
+            } else if (i > 0) {
+                EXPECT_EQ(record.flags, 0x10fu);
+            }
+            EXPECT_EQ(record.kind, kParamReal);
+            EXPECT_EQ(record.checkClass, plan.notNegative.count(record.name) ? 'G' : 'A');
+            for (const double reference :
+                 {record.lowN, record.middleN, record.highN, record.lowP, record.middleP, record.highP})
+                EXPECT_EQ(reference, 0.0);
+            if (record.defaultN != record.defaultP)
+                polar.insert(record.name);
+        }
+        EXPECT_EQ(polar, plan.polar);
+    }
+}
+
+// A thermal variant is its array with the thermal network inserted before the first instance
+// parameter; only the LEVEL default differs in the records they share.
+TEST(ModelParamFamilies, ThermalVariantsAddTheThermalNetwork)
+{
+    const ThermalPair pairs[] = {{44, 46}, {45, 47}, {48, 49}};
+    for (const ThermalPair& pair : pairs) {
+        SCOPED_TRACE(pair.thermal);
+        const std::span<const ModelParamRecord> plain = ModelParams(pair.plain);
+        const std::span<const ModelParamRecord> thermal = ModelParams(pair.thermal);
+        ASSERT_EQ(thermal.size(), plain.size() + 3);
+        size_t at = 0;
+        while (at < plain.size() && !(plain[at].flags & kParamInstance))
+            ++at;
+        const struct {
+            const char* name;
+            double value;
+            const char* help;
+        } network[] = {{"RTH", 300, "Thermal resistance"},
+                       {"CTH", 3e-9, "Thermal capacitance"},
+                       {"ATH", 0, "Temperature coefficient of the thermal resistance"}};
+        for (size_t k = 0; k < 3; ++k) {
+            EXPECT_STREQ(thermal[at + k].name, network[k].name);
+            EXPECT_EQ(thermal[at + k].defaultN, network[k].value);
+            EXPECT_EQ(thermal[at + k].defaultP, network[k].value);
+            EXPECT_STREQ(thermal[at + k].help, network[k].help);
+            EXPECT_EQ(thermal[at + k].flags, 0x10fu);
+        }
+        for (size_t i = 0; i < plain.size(); ++i) {
+            const ModelParamRecord& a = plain[i];
+            const ModelParamRecord& b = thermal[i < at ? i : i + 3];
+            EXPECT_STREQ(a.name, b.name);
+            EXPECT_STREQ(a.help, b.help);
+            EXPECT_EQ(a.flags, b.flags);
+            EXPECT_EQ(a.checkClass, b.checkClass);
+            if (i > 0) {
+                EXPECT_EQ(a.defaultN, b.defaultN) << a.name;
+                EXPECT_EQ(a.defaultP, b.defaultP) << a.name;
+            }
+        }
+        EXPECT_NE(plain[0].defaultN, thermal[0].defaultN);
+    }
 }

@@ -52,6 +52,10 @@ const TableRow kTables[] = {
     {26, 3, "DLYMN", "DLYMX"},                   {27, 10, "TPLHMN", "OUTSCALE"},
     {28, 18, "TPADHMN", "TPEDLZMX"},             {29, 36, "TPADHMN", "THAEWMX"},
     {kModelUio, 21, "INLD", "DIGPOWER"},
+    {44, 81, "LEVEL", "MULT"},                   {45, 81, "LEVEL", "MULT"},
+    {46, 84, "LEVEL", "MULT"},                   {47, 84, "LEVEL", "MULT"},
+    {48, 62, "LEVEL", "MULT"},                   {49, 65, "LEVEL", "MULT"},
+    {104, 29, "LEVEL", "MULT"},                  {105, 53, "LEVEL", "MULT"},
 };
 
 // The value kind a record must have: the named text parameters, the state characters of the
@@ -464,7 +468,8 @@ TEST(ModelParamTables, NamesResolveToTheirParameters)
         {kModelBsim3P, "vtho", 51}, {kModelBsim3N, "PVTHO", 54}, {kModelBsim3N, "N", 11},  {kModelBsim3P, "n", 11},
         {kModelBsim3N, "JSSW", 10}, {kModelBsim3N, "NJ", 11}, {kModelBsim3N, "WVFB", 414}, {kModelBsim3N, "ZO", -1},
         {kModelBsim4N, "VTHO", 91}, {kModelBsim4P, "pvtho", 535}, {kModelBsim4N, "LVTHO", 269},
-        {kModelBsim4N, "N", -1},    {kModelBsim4N, "JSSW", -1}, {kModelBsim4N, "PVFB", 577}, {-1, "IS", -1}, {kModelTypeCount, "IS", -1},
+        {kModelBsim4N, "N", -1},    {105, "IS", -1},        {104, "IS", -1},         {44, "is", 6},
+        {46, "RTH", 80},           {46, "MULT", 83},       {44, "MULT", 80},        {49, "ATH", 63},    {kModelBsim4N, "JSSW", -1}, {kModelBsim4N, "PVFB", 577}, {-1, "IS", -1}, {kModelTypeCount, "IS", -1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FindModelParameter(c.type, c.name), c.index) << c.type << " " << (c.name ? c.name : "(null)");
@@ -676,6 +681,11 @@ TEST_F(CheckParameterTest, CheckClassesRefuseValuesOutsideTheirRange)
         {kModelBsim4N, "LREF", 0, "LREF=0 Value must be greater than zero."},
         {kModelBsim4P, "WREF", -1e-6, "WREF=-1e-06 Value must be greater than zero."},
         {kModelBsim4N, "RSH", -1, ""},
+        {44, "IS", -1, "IS=-1 Value must be greater than or equal to zero."},
+        {47, "IS", -1, "IS=-1 Value must be greater than or equal to zero."},
+        {48, "IS", -1, "IS=-1 Value must be greater than or equal to zero."},
+        {44, "BF", -1, ""},
+        {104, "TYPE", -1, ""},
         {27, "OFFSET", -1, "OFFSET=-1 Value must be greater than or equal to zero."},
         {27, "OUTSCALE", 0, ""},
         {27, "TPLHMN", -1, ""},
@@ -829,6 +839,11 @@ TEST_F(CheckParameterTest, EditorsDemandTheLevelOfEachEntry)
         {kModelBsim3P, 8, 5},
         {kModelBsim4N, 14, 8},
         {kModelBsim4P, 14, 49},
+        {44, 2, 21},
+        {45, 2, 1},
+        {46, 21, 2},
+        {104, 4, 200},
+        {105, 200, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
