@@ -70,32 +70,33 @@ extern ModelParamRecord ModellaRecords[62];
 extern ModelParamRecord ModellaThermalRecords[65];
 extern ModelParamRecord JuncapRecords[29];
 extern ModelParamRecord Juncap2Records[53];
+// model_table_kit_mos.cpp
+extern ModelParamRecord Mos1100ElectricalRecords[42];
+extern ModelParamRecord Mos1100GeometricalRecords[89];
+extern ModelParamRecord Mos1101ElectricalRecords[57];
+extern ModelParamRecord Mos1101GeometricalRecords[95];
+extern ModelParamRecord Mos1101BinningRecords[193];
+extern ModelParamRecord Mos1101ElectricalThermalRecords[60];
+extern ModelParamRecord Mos1101GeometricalThermalRecords[98];
+extern ModelParamRecord Mos1101BinningThermalRecords[196];
+extern ModelParamRecord Mos1102ElectricalRecords[60];
+extern ModelParamRecord Mos1102GeometricalRecords[108];
+extern ModelParamRecord Mos1102BinningRecords[209];
+extern ModelParamRecord Mos1102ElectricalThermalRecords[63];
+extern ModelParamRecord Mos1102GeometricalThermalRecords[111];
+extern ModelParamRecord Mos1102BinningThermalRecords[212];
+extern ModelParamRecord Mos2001ElectricalRecords[46];
+extern ModelParamRecord Mos2001GeometricalRecords[56];
+extern ModelParamRecord Mos2001ElectricalThermalRecords[49];
+extern ModelParamRecord Mos2001GeometricalThermalRecords[59];
+extern ModelParamRecord Mos2002ElectricalRecords[53];
+extern ModelParamRecord Mos2002GeometricalRecords[65];
+extern ModelParamRecord Mos3100Records[22];
+extern ModelParamRecord Mos3100ThermalRecords[25];
+extern ModelParamRecord Mos40ElectricalRecords[20];
+extern ModelParamRecord Mos40ElectricalThermalRecords[23];
 
 // Not defined yet; the comment names the first entry that uses the array.
-extern ModelParamRecord Mos1100ElectricalRecords[42];  // entry 50
-extern ModelParamRecord Mos1100GeometricalRecords[89];  // entry 52
-extern ModelParamRecord Mos1101ElectricalRecords[57];  // entry 54
-extern ModelParamRecord Mos1101GeometricalRecords[95];  // entry 56
-extern ModelParamRecord Mos1101BinningRecords[193];  // entry 58
-extern ModelParamRecord Mos1101ElectricalThermalRecords[60];  // entry 60
-extern ModelParamRecord Mos1101GeometricalThermalRecords[98];  // entry 62
-extern ModelParamRecord Mos1101BinningThermalRecords[196];  // entry 64
-extern ModelParamRecord Mos1102ElectricalRecords[60];  // entry 66
-extern ModelParamRecord Mos1102GeometricalRecords[108];  // entry 68
-extern ModelParamRecord Mos1102BinningRecords[209];  // entry 70
-extern ModelParamRecord Mos1102ElectricalThermalRecords[63];  // entry 72
-extern ModelParamRecord Mos1102GeometricalThermalRecords[111];  // entry 74
-extern ModelParamRecord Mos1102BinningThermalRecords[212];  // entry 76
-extern ModelParamRecord Mos2001ElectricalRecords[46];  // entry 78
-extern ModelParamRecord Mos2001GeometricalRecords[56];  // entry 80
-extern ModelParamRecord Mos2001ElectricalThermalRecords[49];  // entry 82
-extern ModelParamRecord Mos2001GeometricalThermalRecords[59];  // entry 84
-extern ModelParamRecord Mos2002ElectricalRecords[53];  // entry 86
-extern ModelParamRecord Mos2002GeometricalRecords[65];  // entry 88
-extern ModelParamRecord Mos3100Records[22];  // entry 90
-extern ModelParamRecord Mos3100ThermalRecords[25];  // entry 92
-extern ModelParamRecord Mos40ElectricalRecords[20];  // entry 94
-extern ModelParamRecord Mos40ElectricalThermalRecords[23];  // entry 96
 extern ModelParamRecord Psp102ElectricalRecords[190];  // entry 98
 extern ModelParamRecord Psp102GeometricalRecords[315];  // entry 100
 extern ModelParamRecord Psp102BinningRecords[367];  // entry 102

@@ -61,54 +61,54 @@ constinit ModelTypeEntry ModelTypeTable[kModelTypeCount] = {
     {84, 84, 7, Mextram504ThermalRecords, 0, "PNP", 1, 0, 0, kModelTypeThermal | kModelTypeKit, "Mextram 504 PNP Thermal", nullptr, 0, {}},  // 47
     {62, 62, 7, ModellaRecords, 0, "LPNP", 1, 0, 0, kModelTypeKit, "Modella LPNP", nullptr, 0, {}},  // 48
     {65, 65, 7, ModellaThermalRecords, 0, "LPNP", 1, 0, 0, kModelTypeThermal | kModelTypeKit, "Modella LPNP Thermal", nullptr, 0, {}},  // 49
-    {42, 42, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 11.00 Electrical NMOS", nullptr, 0, {}},  // 50 Mos1100ElectricalRecords
-    {42, 42, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 11.00 Electrical PMOS", nullptr, 0, {}},  // 51 Mos1100ElectricalRecords
-    {89, 89, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 11.00 Geometrical NMOS", nullptr, 0, {}},  // 52 Mos1100GeometricalRecords
-    {89, 89, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 11.00 Geometrical PMOS", nullptr, 0, {}},  // 53 Mos1100GeometricalRecords
-    {57, 57, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 11.01 Electrical NMOS", nullptr, 0, {}},  // 54 Mos1101ElectricalRecords
-    {57, 57, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 11.01 Electrical PMOS", nullptr, 0, {}},  // 55 Mos1101ElectricalRecords
-    {95, 95, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 11.01 Geometrical NMOS", nullptr, 0, {}},  // 56 Mos1101GeometricalRecords
-    {95, 95, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 11.01 Geometrical PMOS", nullptr, 0, {}},  // 57 Mos1101GeometricalRecords
-    {193, 193, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 11.01 Binning NMOS", nullptr, 0, {}},  // 58 Mos1101BinningRecords
-    {193, 193, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 11.01 Binning PMOS", nullptr, 0, {}},  // 59 Mos1101BinningRecords
-    {60, 60, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 11.01 Electrical Thermal NMOS", nullptr, 0, {}},  // 60 Mos1101ElectricalThermalRecords
-    {60, 60, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 11.01 Electrical Thermal PMOS", nullptr, 0, {}},  // 61 Mos1101ElectricalThermalRecords
-    {98, 98, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 11.01 Geometrical Thermal NMOS", nullptr, 0, {}},  // 62 Mos1101GeometricalThermalRecords
-    {98, 98, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 11.01 Geometrical Thermal PMOS", nullptr, 0, {}},  // 63 Mos1101GeometricalThermalRecords
-    {196, 196, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 11.01 Binning Thermal NMOS", nullptr, 0, {}},  // 64 Mos1101BinningThermalRecords
-    {196, 196, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 11.01 Binning Thermal PMOS", nullptr, 0, {}},  // 65 Mos1101BinningThermalRecords
-    {60, 60, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 11.02 Electrical NMOS", nullptr, 0, {}},  // 66 Mos1102ElectricalRecords
-    {60, 60, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 11.02 Electrical PMOS", nullptr, 0, {}},  // 67 Mos1102ElectricalRecords
-    {108, 108, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 11.02 Geometrical NMOS", nullptr, 0, {}},  // 68 Mos1102GeometricalRecords
-    {108, 108, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 11.02 Geometrical PMOS", nullptr, 0, {}},  // 69 Mos1102GeometricalRecords
-    {209, 209, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 11.02 Binning NMOS", nullptr, 0, {}},  // 70 Mos1102BinningRecords
-    {209, 209, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 11.02 Binning PMOS", nullptr, 0, {}},  // 71 Mos1102BinningRecords
-    {63, 63, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 11.02 Electrical Thermal NMOS", nullptr, 0, {}},  // 72 Mos1102ElectricalThermalRecords
-    {63, 63, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 11.02 Electrical Thermal PMOS", nullptr, 0, {}},  // 73 Mos1102ElectricalThermalRecords
-    {111, 111, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 11.02 Geometrical Thermal NMOS", nullptr, 0, {}},  // 74 Mos1102GeometricalThermalRecords
-    {111, 111, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 11.02 Geometrical Thermal PMOS", nullptr, 0, {}},  // 75 Mos1102GeometricalThermalRecords
-    {212, 212, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 11.02 Binning Thermal NMOS", nullptr, 0, {}},  // 76 Mos1102BinningThermalRecords
-    {212, 212, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 11.02 Binning Thermal PMOS", nullptr, 0, {}},  // 77 Mos1102BinningThermalRecords
-    {46, 46, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 20.01 Electrical NMOS", nullptr, 0, {}},  // 78 Mos2001ElectricalRecords
-    {46, 46, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 20.01 Electrical PMOS", nullptr, 0, {}},  // 79 Mos2001ElectricalRecords
-    {56, 56, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 20.01 Geometrical NMOS", nullptr, 0, {}},  // 80 Mos2001GeometricalRecords
-    {56, 56, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 20.01 Geometrical PMOS", nullptr, 0, {}},  // 81 Mos2001GeometricalRecords
-    {49, 49, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 20.01 Electrical NMOS Thermal", nullptr, 0, {}},  // 82 Mos2001ElectricalThermalRecords
-    {49, 49, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 20.01 Electrical PMOS Thermal", nullptr, 0, {}},  // 83 Mos2001ElectricalThermalRecords
-    {59, 59, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 20.01 Geometrical NMOS Thermal", nullptr, 0, {}},  // 84 Mos2001GeometricalThermalRecords
-    {59, 59, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 20.01 Geometrical PMOS Thermal", nullptr, 0, {}},  // 85 Mos2001GeometricalThermalRecords
-    {53, 53, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 20.02 Electrical NMOS", nullptr, 0, {}},  // 86 Mos2002ElectricalRecords
-    {53, 53, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 20.02 Electrical PMOS", nullptr, 0, {}},  // 87 Mos2002ElectricalRecords
-    {65, 65, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 20.02 Geometrical NMOS", nullptr, 0, {}},  // 88 Mos2002GeometricalRecords
-    {65, 65, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 20.02 Geometrical PMOS", nullptr, 0, {}},  // 89 Mos2002GeometricalRecords
-    {22, 22, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 31.00 NMOS", nullptr, 0, {}},  // 90 Mos3100Records
-    {22, 22, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 31.00 PMOS", nullptr, 0, {}},  // 91 Mos3100Records
-    {25, 25, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 31.00 Thermal NMOS", nullptr, 0, {}},  // 92 Mos3100ThermalRecords
-    {25, 25, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 31.00 Thermal PMOS", nullptr, 0, {}},  // 93 Mos3100ThermalRecords
-    {20, 20, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 40 Electrical NMOS", nullptr, 0, {}},  // 94 Mos40ElectricalRecords
-    {20, 20, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 40 Electrical PMOS", nullptr, 0, {}},  // 95 Mos40ElectricalRecords
-    {23, 23, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 40 Electrical Thermal NMOS", nullptr, 0, {}},  // 96 Mos40ElectricalThermalRecords
-    {23, 23, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 40 Electrical Thermal PMOS", nullptr, 0, {}},  // 97 Mos40ElectricalThermalRecords
+    {42, 42, 9, Mos1100ElectricalRecords, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 11.00 Electrical NMOS", nullptr, 0, {}},  // 50
+    {42, 42, 8, Mos1100ElectricalRecords, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 11.00 Electrical PMOS", nullptr, 0, {}},  // 51
+    {89, 89, 9, Mos1100GeometricalRecords, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 11.00 Geometrical NMOS", nullptr, 0, {}},  // 52
+    {89, 89, 8, Mos1100GeometricalRecords, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 11.00 Geometrical PMOS", nullptr, 0, {}},  // 53
+    {57, 57, 9, Mos1101ElectricalRecords, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 11.01 Electrical NMOS", nullptr, 0, {}},  // 54
+    {57, 57, 8, Mos1101ElectricalRecords, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 11.01 Electrical PMOS", nullptr, 0, {}},  // 55
+    {95, 95, 9, Mos1101GeometricalRecords, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 11.01 Geometrical NMOS", nullptr, 0, {}},  // 56
+    {95, 95, 8, Mos1101GeometricalRecords, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 11.01 Geometrical PMOS", nullptr, 0, {}},  // 57
+    {193, 193, 9, Mos1101BinningRecords, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 11.01 Binning NMOS", nullptr, 0, {}},  // 58
+    {193, 193, 8, Mos1101BinningRecords, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 11.01 Binning PMOS", nullptr, 0, {}},  // 59
+    {60, 60, 9, Mos1101ElectricalThermalRecords, 0, "NMOS", 0, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 11.01 Electrical Thermal NMOS", nullptr, 0, {}},  // 60
+    {60, 60, 8, Mos1101ElectricalThermalRecords, 0, "PMOS", 1, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 11.01 Electrical Thermal PMOS", nullptr, 0, {}},  // 61
+    {98, 98, 9, Mos1101GeometricalThermalRecords, 0, "NMOS", 0, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 11.01 Geometrical Thermal NMOS", nullptr, 0, {}},  // 62
+    {98, 98, 8, Mos1101GeometricalThermalRecords, 0, "PMOS", 1, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 11.01 Geometrical Thermal PMOS", nullptr, 0, {}},  // 63
+    {196, 196, 9, Mos1101BinningThermalRecords, 0, "NMOS", 0, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 11.01 Binning Thermal NMOS", nullptr, 0, {}},  // 64
+    {196, 196, 8, Mos1101BinningThermalRecords, 0, "PMOS", 1, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 11.01 Binning Thermal PMOS", nullptr, 0, {}},  // 65
+    {60, 60, 9, Mos1102ElectricalRecords, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 11.02 Electrical NMOS", nullptr, 0, {}},  // 66
+    {60, 60, 8, Mos1102ElectricalRecords, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 11.02 Electrical PMOS", nullptr, 0, {}},  // 67
+    {108, 108, 9, Mos1102GeometricalRecords, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 11.02 Geometrical NMOS", nullptr, 0, {}},  // 68
+    {108, 108, 8, Mos1102GeometricalRecords, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 11.02 Geometrical PMOS", nullptr, 0, {}},  // 69
+    {209, 209, 9, Mos1102BinningRecords, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 11.02 Binning NMOS", nullptr, 0, {}},  // 70
+    {209, 209, 8, Mos1102BinningRecords, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 11.02 Binning PMOS", nullptr, 0, {}},  // 71
+    {63, 63, 9, Mos1102ElectricalThermalRecords, 0, "NMOS", 0, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 11.02 Electrical Thermal NMOS", nullptr, 0, {}},  // 72
+    {63, 63, 8, Mos1102ElectricalThermalRecords, 0, "PMOS", 1, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 11.02 Electrical Thermal PMOS", nullptr, 0, {}},  // 73
+    {111, 111, 9, Mos1102GeometricalThermalRecords, 0, "NMOS", 0, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 11.02 Geometrical Thermal NMOS", nullptr, 0, {}},  // 74
+    {111, 111, 8, Mos1102GeometricalThermalRecords, 0, "PMOS", 1, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 11.02 Geometrical Thermal PMOS", nullptr, 0, {}},  // 75
+    {212, 212, 9, Mos1102BinningThermalRecords, 0, "NMOS", 0, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 11.02 Binning Thermal NMOS", nullptr, 0, {}},  // 76
+    {212, 212, 8, Mos1102BinningThermalRecords, 0, "PMOS", 1, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 11.02 Binning Thermal PMOS", nullptr, 0, {}},  // 77
+    {46, 46, 9, Mos2001ElectricalRecords, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 20.01 Electrical NMOS", nullptr, 0, {}},  // 78
+    {46, 46, 8, Mos2001ElectricalRecords, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 20.01 Electrical PMOS", nullptr, 0, {}},  // 79
+    {56, 56, 9, Mos2001GeometricalRecords, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 20.01 Geometrical NMOS", nullptr, 0, {}},  // 80
+    {56, 56, 8, Mos2001GeometricalRecords, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 20.01 Geometrical PMOS", nullptr, 0, {}},  // 81
+    {49, 49, 9, Mos2001ElectricalThermalRecords, 0, "NMOS", 0, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 20.01 Electrical NMOS Thermal", nullptr, 0, {}},  // 82
+    {49, 49, 8, Mos2001ElectricalThermalRecords, 0, "PMOS", 1, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 20.01 Electrical PMOS Thermal", nullptr, 0, {}},  // 83
+    {59, 59, 9, Mos2001GeometricalThermalRecords, 0, "NMOS", 0, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 20.01 Geometrical NMOS Thermal", nullptr, 0, {}},  // 84
+    {59, 59, 8, Mos2001GeometricalThermalRecords, 0, "PMOS", 1, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 20.01 Geometrical PMOS Thermal", nullptr, 0, {}},  // 85
+    {53, 53, 9, Mos2002ElectricalRecords, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 20.02 Electrical NMOS", nullptr, 0, {}},  // 86
+    {53, 53, 8, Mos2002ElectricalRecords, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 20.02 Electrical PMOS", nullptr, 0, {}},  // 87
+    {65, 65, 9, Mos2002GeometricalRecords, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 20.02 Geometrical NMOS", nullptr, 0, {}},  // 88
+    {65, 65, 8, Mos2002GeometricalRecords, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 20.02 Geometrical PMOS", nullptr, 0, {}},  // 89
+    {22, 22, 9, Mos3100Records, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 31.00 NMOS", nullptr, 0, {}},  // 90
+    {22, 22, 8, Mos3100Records, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 31.00 PMOS", nullptr, 0, {}},  // 91
+    {25, 25, 9, Mos3100ThermalRecords, 0, "NMOS", 0, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 31.00 Thermal NMOS", nullptr, 0, {}},  // 92
+    {25, 25, 8, Mos3100ThermalRecords, 0, "PMOS", 1, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 31.00 Thermal PMOS", nullptr, 0, {}},  // 93
+    {20, 20, 9, Mos40ElectricalRecords, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 40 Electrical NMOS", nullptr, 0, {}},  // 94
+    {20, 20, 8, Mos40ElectricalRecords, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 40 Electrical PMOS", nullptr, 0, {}},  // 95
+    {23, 23, 9, Mos40ElectricalThermalRecords, 0, "NMOS", 0, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 40 Electrical Thermal NMOS", nullptr, 0, {}},  // 96
+    {23, 23, 8, Mos40ElectricalThermalRecords, 0, "PMOS", 1, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 40 Electrical Thermal PMOS", nullptr, 0, {}},  // 97
     {190, 191, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS PSP 102 Electrical NMOS", nullptr, 0, {}},  // 98 Psp102ElectricalRecords
     {190, 191, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS PSP 102 Electrical PMOS", nullptr, 0, {}},  // 99 Psp102ElectricalRecords
     {315, 316, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS PSP 102 Geometrical NMOS", nullptr, 0, {}},  // 100 Psp102GeometricalRecords

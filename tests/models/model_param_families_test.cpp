@@ -222,7 +222,7 @@ TEST(ModelParamFamilies, AlternativeNamesAreTheFamilysOwn)
          {{"JSSW", 10, "JSW"}, {"VTHO", 51, "VTH0"}, {"LVTHO", 52, "LVTH0"}, {"WVTHO", 53, "WVTH0"},
           {"PVTHO", 54, "PVTH0"}, {"N", 11, "NJ"}}},
         {{18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, kModelUio}, {}},
-        {{44, 45, 46, 47, 48, 49, 104, 105}, {}},
+        {{44, 45, 46, 47, 48, 49, 104, 105, 50, 59, 60, 71, 78, 89, 90, 97}, {}},
         {{kModelBsim1N, kModelBsim1P},
          {{"WDF", 2, "W"}, {"TEMP", 29, "T_ABS"}, {"LVFB", 36, "VFBL"}, {"WVFB", 37, "VFBW"}, {"LPHI", 39, "PHIL"},
           {"WPHI", 40, "PHIW"}, {"LK1", 42, "K1L"}, {"WK1", 43, "K1W"}, {"LK2", 45, "K2L"}, {"WK2", 46, "K2W"}}},
@@ -286,7 +286,15 @@ TEST(ModelParamFamilies, NewModelsStartWithTheirFamilysDefaults)
         {105, "TYPE", 1},                  {105, "IMAX", 1000},             {105, "TRJ", 21},
         {105, "VJUNREF", 2.5},             {105, "FJUNQ", 0.03},            {44, "LEVEL", 2},
         {47, "LEVEL", 21},                 {48, "LEVEL", 500},              {49, "LEVEL", 501},
-        {104, "LEVEL", 4},                 {105, "LEVEL", 200},       {kModelBsim4P, "PRGISL", NOT_GIVEN}, {kModelBsim4N, "DLC", NOT_GIVEN},      {kModelBsim3N, "DSUB", NOT_GIVEN}, {kModelBsim3P, "LVTH0", 0}, {kModelBsim2N, "GDSNOI", 1},     {kModelBsim1N, "LETA", 0},
+        {104, "LEVEL", 4},                 {105, "LEVEL", 200},
+        {55, "BET", 3.814e-4},             {54, "BET", 0.0019215},          {50, "BET", 0.0019215},
+        {51, "BET", 3.814e-4},             {50, "THESR", 0.3562},           {51, "THESR", 0.73},
+        {54, "ETAMOB", 1.4},               {55, "ETAMOB", 3},               {52, "BETSQ", 3.709e-4},
+        {53, "BETSQ", 1.15e-4},            {57, "BETSQ", 1.15e-4},          {58, "POBET", 0.001922},
+        {59, "POBET", 3.814e-4},           {66, "CS", 0},                   {69, "CSEXP", 1},
+        {68, "NF", 1},                     {69, "NGCON", 1},                {68, "XGW", 1e-7},
+        {61, "RTH", 300},                  {77, "CTH", 3e-9},               {60, "LEVEL", 11014},
+        {93, "LEVEL", 31004},              {95, "LEVEL", 40001},            {88, "MULT", 1},       {kModelBsim4P, "PRGISL", NOT_GIVEN}, {kModelBsim4N, "DLC", NOT_GIVEN},      {kModelBsim3N, "DSUB", NOT_GIVEN}, {kModelBsim3P, "LVTH0", 0}, {kModelBsim2N, "GDSNOI", 1},     {kModelBsim1N, "LETA", 0},
     };
     for (const auto& c : cases) {
         CModel model;
@@ -623,9 +631,19 @@ struct KitPlan {
 const std::vector<std::string> kMultOnly = {"MULT"};
 const std::vector<std::string> kJuncapInstances = {"AB", "LS", "LG", "MULT"};
 
+// The records of each MOS Model 11 list whose P-type default differs from the N-type one.
+const NameSet kMos11PolarA = {"BET", "THESR", "THEPH", "ETAMOB", "THER", "THESAT", "THETH", "SDIBL", "SSF", "A1", "A2", "A3", "BINV", "COX", "CGDO", "CGSO", "NFA", "NFB", "NFC"};
+const NameSet kMos11PolarB = {"BETSQ", "ETABET", "THESRR", "THEPHR", "ETAMOBR", "NUEXP", "THERR", "ETAR", "THESATR", "ETASAT", "THETHR", "SDIBLO", "BINV", "NFAR", "NFBR", "NFCR"};
+const NameSet kMos11PolarC = {"BET", "ETABET", "THESR", "ETASR", "THEPH", "ETAPH", "ETAMOB", "NUEXP", "THER", "ETAR", "THESAT", "ETASAT", "THETH", "SDIBL", "SSF", "A1", "A2", "A3", "BINV", "COX", "CGDO", "CGSO", "NFA", "NFB", "NFC"};
+const NameSet kMos11PolarD = {"BETSQ", "ETABETR", "THESRR", "ETASR", "THEPHR", "ETAPH", "ETAMOBR", "NUEXP", "THERR", "ETAR", "THESATR", "ETASAT", "THETHR", "BINV", "NFAR", "NFBR", "NFCR"};
+const NameSet kMos11PolarE = {"POBET", "POTHESR", "POTHEPH", "POETAMOB", "POTHER", "POTHESAT", "POTHETH", "POSDIBL", "POSSF", "POA1", "POA2", "POA3", "POBINV", "POCOX", "POCGDO", "POCGSO", "PONFA", "PONFB", "PONFC", "POTETABET", "POTETASR", "POTETAPH", "POTNUEXP", "POTETAR", "POTETASAT"};
+const std::vector<std::string> kGeometryInstances = {"L", "W", "MULT"};
+const std::vector<std::string> kFingerInstances = {"L", "W", "NF", "NGCON", "XGW", "MULT"};
+const std::vector<std::string> kWidthInstances = {"W", "WD", "MULT"};
+
 std::vector<KitPlan> KitPlans()
 {
-    return {
+    std::vector<KitPlan> plans = {
         {44, kMultOnly, {"IS"}, {}},
         {45, kMultOnly, {"IS"}, {}},
         {46, kMultOnly, {"IS"}, {}},
@@ -635,6 +653,29 @@ std::vector<KitPlan> KitPlans()
         {104, kJuncapInstances, {}, {"TYPE"}},
         {105, kJuncapInstances, {}, {}},
     };
+    // MOS Model 11, 20, 31 and 40: both entries of each pair.
+    const struct {
+        int type;
+        std::vector<std::string> instances;
+        NameSet polar;
+    } mos[] = {
+        {50, kMultOnly, kMos11PolarA},          {52, kGeometryInstances, kMos11PolarB},
+        {54, kMultOnly, kMos11PolarC},          {56, kGeometryInstances, kMos11PolarD},
+        {58, kGeometryInstances, kMos11PolarE}, {60, kMultOnly, kMos11PolarC},
+        {62, kGeometryInstances, kMos11PolarD}, {64, kGeometryInstances, kMos11PolarE},
+        {66, kMultOnly, kMos11PolarC},          {68, kFingerInstances, kMos11PolarD},
+        {70, kFingerInstances, kMos11PolarE},   {72, kMultOnly, kMos11PolarC},
+        {74, kFingerInstances, kMos11PolarD},   {76, kFingerInstances, kMos11PolarE},
+        {78, kMultOnly, {}},                    {80, kWidthInstances, {}},
+        {82, kMultOnly, {}},                    {84, kWidthInstances, {}},
+        {86, kMultOnly, {}},                    {88, kWidthInstances, {}},
+        {90, kMultOnly, {}},                    {92, kMultOnly, {}},
+        {94, kMultOnly, {}},                    {96, kMultOnly, {}},
+    };
+    for (const auto& m : mos)
+        for (const int type : {m.type, m.type + 1})
+            plans.push_back({type, m.instances, {}, m.polar});
+    return plans;
 }
 
 // A thermal variant and the array it extends.
@@ -689,7 +730,8 @@ TEST(ModelParamFamilies, KitTablesKeepTheirConventions)
 // parameter; only the LEVEL default differs in the records they share.
 TEST(ModelParamFamilies, ThermalVariantsAddTheThermalNetwork)
 {
-    const ThermalPair pairs[] = {{44, 46}, {45, 47}, {48, 49}};
+    const ThermalPair pairs[] = {{44, 46}, {45, 47}, {48, 49}, {54, 60}, {56, 62}, {58, 64}, {66, 72},
+                                 {68, 74}, {70, 76}, {78, 82}, {80, 84}, {90, 92}, {94, 96}, {95, 97}};
     for (const ThermalPair& pair : pairs) {
         SCOPED_TRACE(pair.thermal);
         const std::span<const ModelParamRecord> plain = ModelParams(pair.plain);
@@ -726,4 +768,69 @@ TEST(ModelParamFamilies, ThermalVariantsAddTheThermalNetwork)
         }
         EXPECT_NE(plain[0].defaultN, thermal[0].defaultN);
     }
+}
+
+// The MOS Model 11.02 arrays are the 11.01 arrays with records added: Coulomb scattering and gate
+// resistance before MULT (electrical) or before L (geometrical, binning), and the fingers and gate
+// contacts before MULT.
+TEST(ModelParamFamilies, Mos1102ExtendsMos1101)
+{
+    const struct {
+        int base;
+        int extended;
+        std::vector<std::string> beforeFirstInstance;
+        std::vector<std::string> beforeMult;
+    } cases[] = {
+        {54, 66, {"CS", "ETACS", "RG"}, {}},
+        {56, 68, {"CSR", "SLCS", "CSEXP", "SWCS", "ETACS", "RGO", "RINT", "RVPOLY", "RSHG", "DLSIL"},
+         {"NF", "NGCON", "XGW"}},
+        {58, 70,
+         {"POCS", "PLCS", "PWCS", "PLWCS", "POTETACS", "PLTETACS", "PWTETACS", "PLWTETACS", "RGO", "RINT",
+          "RVPOLY", "RSHG", "DLSIL"},
+         {"NF", "NGCON", "XGW"}},
+        {60, 72, {"CS", "ETACS", "RG"}, {}},
+        {64, 76,
+         {"POCS", "PLCS", "PWCS", "PLWCS", "POTETACS", "PLTETACS", "PWTETACS", "PLWTETACS", "RGO", "RINT",
+          "RVPOLY", "RSHG", "DLSIL"},
+         {"NF", "NGCON", "XGW"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.extended);
+        const std::span<const ModelParamRecord> base = ModelParams(c.base);
+        const std::span<const ModelParamRecord> extended = ModelParams(c.extended);
+        // The expected order of names: the base's, with the additions at their places. A thermal
+        // base keeps its network just before the first instance parameter.
+        std::vector<std::string> expected;
+        bool added = false;
+        for (const ModelParamRecord& record : base) {
+            const std::string name = record.name;
+            const bool network = name == "RTH";
+            if (!added && (network || (record.flags & kParamInstance))) {
+                expected.insert(expected.end(), c.beforeFirstInstance.begin(), c.beforeFirstInstance.end());
+                added = true;
+            }
+            if (name == "MULT")
+                expected.insert(expected.end(), c.beforeMult.begin(), c.beforeMult.end());
+            expected.push_back(name);
+        }
+        ASSERT_EQ(extended.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(std::string(extended[i].name), expected[i]) << i;
+        // The shared records keep their values.
+        for (const ModelParamRecord& record : base.subspan(1)) {
+            const int at = FindModelParameterExact(c.extended, record.name);
+            ASSERT_GE(at, 0);
+            const ModelParamRecord& same = extended[static_cast<size_t>(at)];
+            EXPECT_EQ(same.defaultN, record.defaultN) << record.name;
+            EXPECT_EQ(same.defaultP, record.defaultP) << record.name;
+            EXPECT_EQ(same.flags, record.flags) << record.name;
+            EXPECT_STREQ(same.help, record.help);
+        }
+    }
+    const std::span<const ModelParamRecord> thermal = ModelParams(60);
+    EXPECT_STREQ(thermal[thermal.size() - 4].name, "RTH");
+    EXPECT_STREQ(thermal[thermal.size() - 3].name, "CTH");
+    EXPECT_STREQ(thermal[thermal.size() - 2].name, "ATH");
+    EXPECT_STREQ(thermal[thermal.size() - 1].name, "MULT");
+    EXPECT_EQ(GetModelTypeForLevel(kModelNmos, 11014, false), 60);
 }

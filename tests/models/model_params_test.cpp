@@ -56,6 +56,30 @@ const TableRow kTables[] = {
     {46, 84, "LEVEL", "MULT"},                   {47, 84, "LEVEL", "MULT"},
     {48, 62, "LEVEL", "MULT"},                   {49, 65, "LEVEL", "MULT"},
     {104, 29, "LEVEL", "MULT"},                  {105, 53, "LEVEL", "MULT"},
+    {50, 42, "LEVEL", "MULT"},                   {51, 42, "LEVEL", "MULT"},
+    {52, 89, "LEVEL", "MULT"},                   {53, 89, "LEVEL", "MULT"},
+    {54, 57, "LEVEL", "MULT"},                   {55, 57, "LEVEL", "MULT"},
+    {56, 95, "LEVEL", "MULT"},                   {57, 95, "LEVEL", "MULT"},
+    {58, 193, "LEVEL", "MULT"},                  {59, 193, "LEVEL", "MULT"},
+    {60, 60, "LEVEL", "MULT"},                   {61, 60, "LEVEL", "MULT"},
+    {62, 98, "LEVEL", "MULT"},                   {63, 98, "LEVEL", "MULT"},
+    {64, 196, "LEVEL", "MULT"},                  {65, 196, "LEVEL", "MULT"},
+    {66, 60, "LEVEL", "MULT"},                   {67, 60, "LEVEL", "MULT"},
+    {68, 108, "LEVEL", "MULT"},                  {69, 108, "LEVEL", "MULT"},
+    {70, 209, "LEVEL", "MULT"},                  {71, 209, "LEVEL", "MULT"},
+    {72, 63, "LEVEL", "MULT"},                   {73, 63, "LEVEL", "MULT"},
+    {74, 111, "LEVEL", "MULT"},                  {75, 111, "LEVEL", "MULT"},
+    {76, 212, "LEVEL", "MULT"},                  {77, 212, "LEVEL", "MULT"},
+    {78, 46, "LEVEL", "MULT"},                   {79, 46, "LEVEL", "MULT"},
+    {80, 56, "LEVEL", "MULT"},                   {81, 56, "LEVEL", "MULT"},
+    {82, 49, "LEVEL", "MULT"},                   {83, 49, "LEVEL", "MULT"},
+    {84, 59, "LEVEL", "MULT"},                   {85, 59, "LEVEL", "MULT"},
+    {86, 53, "LEVEL", "MULT"},                   {87, 53, "LEVEL", "MULT"},
+    {88, 65, "LEVEL", "MULT"},                   {89, 65, "LEVEL", "MULT"},
+    {90, 22, "LEVEL", "MULT"},                   {91, 22, "LEVEL", "MULT"},
+    {92, 25, "LEVEL", "MULT"},                   {93, 25, "LEVEL", "MULT"},
+    {94, 20, "LEVEL", "MULT"},                   {95, 20, "LEVEL", "MULT"},
+    {96, 23, "LEVEL", "MULT"},                   {97, 23, "LEVEL", "MULT"},
 };
 
 // The value kind a record must have: the named text parameters, the state characters of the
@@ -469,7 +493,9 @@ TEST(ModelParamTables, NamesResolveToTheirParameters)
         {kModelBsim3N, "JSSW", 10}, {kModelBsim3N, "NJ", 11}, {kModelBsim3N, "WVFB", 414}, {kModelBsim3N, "ZO", -1},
         {kModelBsim4N, "VTHO", 91}, {kModelBsim4P, "pvtho", 535}, {kModelBsim4N, "LVTHO", 269},
         {kModelBsim4N, "N", -1},    {105, "IS", -1},        {104, "IS", -1},         {44, "is", 6},
-        {46, "RTH", 80},           {46, "MULT", 83},       {44, "MULT", 80},        {49, "ATH", 63},    {kModelBsim4N, "JSSW", -1}, {kModelBsim4N, "PVFB", 577}, {-1, "IS", -1}, {kModelTypeCount, "IS", -1},
+        {46, "RTH", 80},           {46, "MULT", 83},       {44, "MULT", 80},        {49, "ATH", 63},
+        {68, "DLSIL", 101},        {68, "L", 102},         {68, "XGW", 106},        {68, "MULT", 107},
+        {61, "RTH", 56},           {61, "MULT", 59},       {58, "POBET", 20},       {71, "PLWTETACS", 197},    {kModelBsim4N, "JSSW", -1}, {kModelBsim4N, "PVFB", 577}, {-1, "IS", -1}, {kModelTypeCount, "IS", -1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FindModelParameter(c.type, c.name), c.index) << c.type << " " << (c.name ? c.name : "(null)");
@@ -844,6 +870,15 @@ TEST_F(CheckParameterTest, EditorsDemandTheLevelOfEachEntry)
         {46, 21, 2},
         {104, 4, 200},
         {105, 200, 1},
+        {50, 11001, 11002},
+        {59, 11013, 11016},
+        {60, 11014, 11011},
+        {77, 11026, 11023},
+        {78, 20011, 20012},
+        {89, 20022, 20021},
+        {92, 31004, 31001},
+        {94, 40001, 40004},
+        {97, 40004, 40001},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
