@@ -1,7 +1,6 @@
 // The record arrays of the model types, each declared with its record count and defined in the file
-// of its family (model_table_<family>.cpp); see model_params.h for how a table is written. An array
-// that has no definition yet is declared all the same, and its model-type entries keep a null
-// record pointer until it is defined (model_types.cpp names it beside those entries).
+// of its family (model_table_<family>.cpp); see model_params.h for how a table is written. The
+// declared count is checked against the definition by the compiler.
 #pragma once
 #include "models/model_params.h"
 
@@ -95,11 +94,10 @@ extern ModelParamRecord Mos3100Records[22];
 extern ModelParamRecord Mos3100ThermalRecords[25];
 extern ModelParamRecord Mos40ElectricalRecords[20];
 extern ModelParamRecord Mos40ElectricalThermalRecords[23];
-
-// Not defined yet; the comment names the first entry that uses the array.
-extern ModelParamRecord Psp102ElectricalRecords[190];  // entry 98
-extern ModelParamRecord Psp102GeometricalRecords[315];  // entry 100
-extern ModelParamRecord Psp102BinningRecords[367];  // entry 102
-extern ModelParamRecord PspNqs102ElectricalRecords[192];  // entry 106
-extern ModelParamRecord PspNqs102GeometricalRecords[317];  // entry 108
-extern ModelParamRecord PspNqs102BinningRecords[369];  // entry 110
+// model_table_kit_psp.cpp
+extern ModelParamRecord Psp102ElectricalRecords[190];
+extern ModelParamRecord Psp102GeometricalRecords[315];
+extern ModelParamRecord Psp102BinningRecords[367];
+extern ModelParamRecord PspNqs102ElectricalRecords[192];
+extern ModelParamRecord PspNqs102GeometricalRecords[317];
+extern ModelParamRecord PspNqs102BinningRecords[369];

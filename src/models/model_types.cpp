@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cstring>
 
-// One row per model-type code; the comment gives the code and, where the entry shares or awaits a
-// record array, the array's name. Fields in ModelTypeEntry order: paramCount, valueCount, compKind,
-// params, tempParamIndex, keyword, polarity, digitalClass, unsetDefaults, typeFlags, displayName,
-// longName, maxNameLength, searchExpression.
+// One row per model-type code; the comment gives the code. N- and P-type entries of a type share its
+// record array. Fields in ModelTypeEntry order: paramCount, valueCount, compKind, params,
+// tempParamIndex, keyword, polarity, digitalClass, unsetDefaults, typeFlags, displayName, longName,
+// maxNameLength, searchExpression.
 constinit ModelTypeEntry ModelTypeTable[kModelTypeCount] = {
     {24, 24, 19, OpampRecords, 20, "OPA", 0, 0, 0, kModelTypeLibrary, "Opamp", "OPAMP", 0, {}},  // 0
     {31, 37, 5, DiodeRecords, 27, "D", 0, 0, 0, kModelTypeLibrary, "Diode", "DIODE", 0, {}},  // 1
@@ -109,20 +109,20 @@ constinit ModelTypeEntry ModelTypeTable[kModelTypeCount] = {
     {20, 20, 8, Mos40ElectricalRecords, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 40 Electrical PMOS", nullptr, 0, {}},  // 95
     {23, 23, 9, Mos40ElectricalThermalRecords, 0, "NMOS", 0, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 40 Electrical Thermal NMOS", nullptr, 0, {}},  // 96
     {23, 23, 8, Mos40ElectricalThermalRecords, 0, "PMOS", 1, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 40 Electrical Thermal PMOS", nullptr, 0, {}},  // 97
-    {190, 191, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS PSP 102 Electrical NMOS", nullptr, 0, {}},  // 98 Psp102ElectricalRecords
-    {190, 191, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS PSP 102 Electrical PMOS", nullptr, 0, {}},  // 99 Psp102ElectricalRecords
-    {315, 316, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS PSP 102 Geometrical NMOS", nullptr, 0, {}},  // 100 Psp102GeometricalRecords
-    {315, 316, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS PSP 102 Geometrical PMOS", nullptr, 0, {}},  // 101 Psp102GeometricalRecords
-    {367, 368, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS PSP 102 Binning NMOS", nullptr, 0, {}},  // 102 Psp102BinningRecords
-    {367, 368, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS PSP 102 Binning PMOS", nullptr, 0, {}},  // 103 Psp102BinningRecords
+    {190, 191, 9, Psp102ElectricalRecords, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS PSP 102 Electrical NMOS", nullptr, 0, {}},  // 98
+    {190, 191, 8, Psp102ElectricalRecords, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS PSP 102 Electrical PMOS", nullptr, 0, {}},  // 99
+    {315, 316, 9, Psp102GeometricalRecords, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS PSP 102 Geometrical NMOS", nullptr, 0, {}},  // 100
+    {315, 316, 8, Psp102GeometricalRecords, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS PSP 102 Geometrical PMOS", nullptr, 0, {}},  // 101
+    {367, 368, 9, Psp102BinningRecords, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS PSP 102 Binning NMOS", nullptr, 0, {}},  // 102
+    {367, 368, 8, Psp102BinningRecords, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS PSP 102 Binning PMOS", nullptr, 0, {}},  // 103
     {29, 29, 5, JuncapRecords, 0, "D", 0, 0, 0, kModelTypeKit, "Diode Juncap", nullptr, 0, {}},  // 104
     {53, 53, 5, Juncap2Records, 0, "D", 0, 0, 0, kModelTypeKit, "Diode Juncap 2", nullptr, 0, {}},  // 105
-    {192, 193, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS PSP NQS 102 Electrical NMOS", nullptr, 0, {}},  // 106 PspNqs102ElectricalRecords
-    {192, 193, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS PSP NQS 102 Electrical PMOS", nullptr, 0, {}},  // 107 PspNqs102ElectricalRecords
-    {317, 318, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS PSP NQS 102 Geometrical NMOS", nullptr, 0, {}},  // 108 PspNqs102GeometricalRecords
-    {317, 318, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS PSP NQS 102 Geometrical PMOS", nullptr, 0, {}},  // 109 PspNqs102GeometricalRecords
-    {369, 370, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS PSP NQS 102 Binning NMOS", nullptr, 0, {}},  // 110 PspNqs102BinningRecords
-    {369, 370, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS PSP NQS 102 Binning PMOS", nullptr, 0, {}},  // 111 PspNqs102BinningRecords
+    {192, 193, 9, PspNqs102ElectricalRecords, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS PSP NQS 102 Electrical NMOS", nullptr, 0, {}},  // 106
+    {192, 193, 8, PspNqs102ElectricalRecords, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS PSP NQS 102 Electrical PMOS", nullptr, 0, {}},  // 107
+    {317, 318, 9, PspNqs102GeometricalRecords, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS PSP NQS 102 Geometrical NMOS", nullptr, 0, {}},  // 108
+    {317, 318, 8, PspNqs102GeometricalRecords, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS PSP NQS 102 Geometrical PMOS", nullptr, 0, {}},  // 109
+    {369, 370, 9, PspNqs102BinningRecords, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS PSP NQS 102 Binning NMOS", nullptr, 0, {}},  // 110
+    {369, 370, 8, PspNqs102BinningRecords, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS PSP NQS 102 Binning PMOS", nullptr, 0, {}},  // 111
     {50, 57, 48, ParkerSkellernRecords, 22, "GASFET", 0, 0, 0, 0, "GaAsFET Parker-Skellern model", "GaAsFET Parker-Skellern model", 0, {}},  // 112
     {1, 1, 0, nullptr, 0, "PWL", 0, 0, 0, 0, "", "PWL", 0, {}},  // 113
 };

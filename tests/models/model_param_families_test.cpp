@@ -222,7 +222,7 @@ TEST(ModelParamFamilies, AlternativeNamesAreTheFamilysOwn)
          {{"JSSW", 10, "JSW"}, {"VTHO", 51, "VTH0"}, {"LVTHO", 52, "LVTH0"}, {"WVTHO", 53, "WVTH0"},
           {"PVTHO", 54, "PVTH0"}, {"N", 11, "NJ"}}},
         {{18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, kModelUio}, {}},
-        {{44, 45, 46, 47, 48, 49, 104, 105, 50, 59, 60, 71, 78, 89, 90, 97}, {}},
+        {{44, 45, 46, 47, 48, 49, 104, 105, 50, 59, 60, 71, 78, 89, 90, 97, 98, 103, 106, 111}, {}},
         {{kModelBsim1N, kModelBsim1P},
          {{"WDF", 2, "W"}, {"TEMP", 29, "T_ABS"}, {"LVFB", 36, "VFBL"}, {"WVFB", 37, "VFBW"}, {"LPHI", 39, "PHIL"},
           {"WPHI", 40, "PHIW"}, {"LK1", 42, "K1L"}, {"WK1", 43, "K1W"}, {"LK2", 45, "K2L"}, {"WK2", 46, "K2W"}}},
@@ -294,7 +294,16 @@ TEST(ModelParamFamilies, NewModelsStartWithTheirFamilysDefaults)
         {59, "POBET", 3.814e-4},           {66, "CS", 0},                   {69, "CSEXP", 1},
         {68, "NF", 1},                     {69, "NGCON", 1},                {68, "XGW", 1e-7},
         {61, "RTH", 300},                  {77, "CTH", 3e-9},               {60, "LEVEL", 11014},
-        {93, "LEVEL", 31004},              {95, "LEVEL", 40001},            {88, "MULT", 1},       {kModelBsim4P, "PRGISL", NOT_GIVEN}, {kModelBsim4N, "DLC", NOT_GIVEN},      {kModelBsim3N, "DSUB", NOT_GIVEN}, {kModelBsim3P, "LVTH0", 0}, {kModelBsim2N, "GDSNOI", 1},     {kModelBsim1N, "LETA", 0},
+        {93, "LEVEL", 31004},              {95, "LEVEL", 40001},            {88, "MULT", 1},
+        {98, "TR", 21},                    {101, "TR", 21},                 {103, "TR", 21},
+        {98, "QMC", 1},                    {100, "QMC", 1},                 {102, "QMC", 1},
+        {99, "TOX", 2e-9},                 {98, "VFB", -1},                 {98, "NEFF", 5e23},
+        {99, "BETN", 0.07},                {98, "RS", 30},                  {100, "TOXO", 2e-9},
+        {101, "VFBO", -1},                 {100, "NSUBO", 3e23},            {101, "UO", 0.05},
+        {102, "LMIN", 0},                  {103, "LMAX", 1},                {102, "WMIN", 0},
+        {103, "WMAX", 1},                  {98, "MULT", 1},                 {101, "MULT", 1},
+        {102, "MULT", 1},                  {100, "NF", 1},                  {103, "NF", 1},
+        {107, "SWNQS", 0},                 {108, "MUNQSO", 1},              {111, "LEVEL", 10219},       {kModelBsim4P, "PRGISL", NOT_GIVEN}, {kModelBsim4N, "DLC", NOT_GIVEN},      {kModelBsim3N, "DSUB", NOT_GIVEN}, {kModelBsim3P, "LVTH0", 0}, {kModelBsim2N, "GDSNOI", 1},     {kModelBsim1N, "LETA", 0},
     };
     for (const auto& c : cases) {
         CModel model;
@@ -640,6 +649,12 @@ const NameSet kMos11PolarE = {"POBET", "POTHESR", "POTHEPH", "POETAMOB", "POTHER
 const std::vector<std::string> kGeometryInstances = {"L", "W", "MULT"};
 const std::vector<std::string> kFingerInstances = {"L", "W", "NF", "NGCON", "XGW", "MULT"};
 const std::vector<std::string> kWidthInstances = {"W", "WD", "MULT"};
+const std::vector<std::string> kPspElectricalInstances = {"DELVTO",   "FACTUO",  "ABSOURCE", "LSSOURCE", "LGSOURCE",
+                                                          "ABDRAIN",  "LSDRAIN", "LGDRAIN",  "AS",       "PS",
+                                                          "AD",       "PD",      "JW",       "MULT"};
+const std::vector<std::string> kPspGeometryInstances = {
+    "L",        "W",       "SA",      "SB", "SD", "SCA", "SCB", "SCC", "SC",    "DELVTO", "FACTUO", "ABSOURCE", "LSSOURCE",
+    "LGSOURCE", "ABDRAIN", "LSDRAIN", "LGDRAIN", "AS", "PS", "AD", "PD", "MULT", "NF",     "NGCON",  "XGW"};
 
 std::vector<KitPlan> KitPlans()
 {
@@ -671,6 +686,9 @@ std::vector<KitPlan> KitPlans()
         {86, kMultOnly, {}},                    {88, kWidthInstances, {}},
         {90, kMultOnly, {}},                    {92, kMultOnly, {}},
         {94, kMultOnly, {}},                    {96, kMultOnly, {}},
+        {98, kPspElectricalInstances, {}},      {100, kPspGeometryInstances, {}},
+        {102, kPspGeometryInstances, {}},       {106, kPspElectricalInstances, {}},
+        {108, kPspGeometryInstances, {}},       {110, kPspGeometryInstances, {}},
     };
     for (const auto& m : mos)
         for (const int type : {m.type, m.type + 1})
@@ -833,4 +851,44 @@ TEST(ModelParamFamilies, Mos1102ExtendsMos1101)
     EXPECT_STREQ(thermal[thermal.size() - 2].name, "ATH");
     EXPECT_STREQ(thermal[thermal.size() - 1].name, "MULT");
     EXPECT_EQ(GetModelTypeForLevel(kModelNmos, 11014, false), 60);
+}
+
+// A PSP NQS array is its PSP array with the NQS switch and mobility inserted before the gate
+// resistance; the records they share keep their values, only the LEVEL default differs.
+TEST(ModelParamFamilies, PspNqsArraysAddTheNqsRecords)
+{
+    const struct {
+        int plain;
+        int nqs;
+        const char* before;  // the record the two are inserted before
+        const char* mobility;
+    } cases[] = {
+        {98, 106, "RG", "MUNQS"},    {99, 107, "RG", "MUNQS"},    {100, 108, "RGO", "MUNQSO"},
+        {101, 109, "RGO", "MUNQSO"}, {102, 110, "RGO", "MUNQSO"}, {103, 111, "RGO", "MUNQSO"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nqs);
+        const std::span<const ModelParamRecord> plain = ModelParams(c.plain);
+        const std::span<const ModelParamRecord> nqs = ModelParams(c.nqs);
+        ASSERT_EQ(nqs.size(), plain.size() + 2);
+        const size_t at = static_cast<size_t>(FindModelParameterExact(c.plain, c.before));
+        EXPECT_STREQ(nqs[at].name, "SWNQS");
+        EXPECT_EQ(nqs[at].defaultN, 0.0);
+        EXPECT_STREQ(nqs[at].help, "Flag for NQS, 0=off, 1, 2, 3, 5, or 9=number of collocation points");
+        EXPECT_STREQ(nqs[at + 1].name, c.mobility);
+        EXPECT_EQ(nqs[at + 1].defaultN, 1.0);
+        EXPECT_STREQ(nqs[at + 1].help, "Relative mobility for NQS modelling");
+        EXPECT_EQ(nqs[at].flags, 0x10fu);
+        EXPECT_EQ(nqs[at + 1].flags, 0x10fu);
+        for (size_t i = 1; i < plain.size(); ++i) {
+            const ModelParamRecord& a = plain[i];
+            const ModelParamRecord& b = nqs[i < at ? i : i + 2];
+            EXPECT_STREQ(a.name, b.name);
+            EXPECT_STREQ(a.help, b.help);
+            EXPECT_EQ(a.flags, b.flags);
+            EXPECT_EQ(a.defaultN, b.defaultN) << a.name;
+        }
+        EXPECT_NE(plain[0].defaultN, nqs[0].defaultN);
+        EXPECT_EQ(ModelTypeTable[c.nqs].valueCount, ModelTypeTable[c.nqs].paramCount + 1);
+    }
 }

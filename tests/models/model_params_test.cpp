@@ -80,6 +80,12 @@ const TableRow kTables[] = {
     {92, 25, "LEVEL", "MULT"},                   {93, 25, "LEVEL", "MULT"},
     {94, 20, "LEVEL", "MULT"},                   {95, 20, "LEVEL", "MULT"},
     {96, 23, "LEVEL", "MULT"},                   {97, 23, "LEVEL", "MULT"},
+    {98, 190, "LEVEL", "MULT"},                  {99, 190, "LEVEL", "MULT"},
+    {100, 315, "LEVEL", "XGW"},                  {101, 315, "LEVEL", "XGW"},
+    {102, 367, "LEVEL", "XGW"},                  {103, 367, "LEVEL", "XGW"},
+    {106, 192, "LEVEL", "MULT"},                 {107, 192, "LEVEL", "MULT"},
+    {108, 317, "LEVEL", "XGW"},                  {109, 317, "LEVEL", "XGW"},
+    {110, 369, "LEVEL", "XGW"},                  {111, 369, "LEVEL", "XGW"},
 };
 
 // The value kind a record must have: the named text parameters, the state characters of the
@@ -495,6 +501,9 @@ TEST(ModelParamTables, NamesResolveToTheirParameters)
         {kModelBsim4N, "N", -1},    {105, "IS", -1},        {104, "IS", -1},         {44, "is", 6},
         {46, "RTH", 80},           {46, "MULT", 83},       {44, "MULT", 80},        {49, "ATH", 63},
         {68, "DLSIL", 101},        {68, "L", 102},         {68, "XGW", 106},        {68, "MULT", 107},
+        {106, "EF", 80},           {106, "SWNQS", 81},     {106, "MUNQS", 82},      {98, "EF", 80},
+        {98, "RG", 81},            {108, "MUNQSO", 171},   {110, "MUNQSO", 223},    {99, "MULT", 189},
+        {100, "NF", 312},          {102, "MULT", 363},     {103, "XGW", 366},       {98, "NF", -1},
         {61, "RTH", 56},           {61, "MULT", 59},       {58, "POBET", 20},       {71, "PLWTETACS", 197},    {kModelBsim4N, "JSSW", -1}, {kModelBsim4N, "PVFB", 577}, {-1, "IS", -1}, {kModelTypeCount, "IS", -1},
     };
     for (const auto& c : cases)
@@ -879,6 +888,11 @@ TEST_F(CheckParameterTest, EditorsDemandTheLevelOfEachEntry)
         {92, 31004, 31001},
         {94, 40001, 40004},
         {97, 40004, 40001},
+        {98, 102, 1027},
+        {102, 1021, 1020},
+        {103, 1021, 10219},
+        {106, 1027, 102},
+        {111, 10219, 1021},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
