@@ -34,7 +34,8 @@ constexpr const char* kJuncapLevelHelp = "Model level(1=SPICE2G,2=PSPICE 4=JUNCA
     KitParam("BRI", 7, "Ideal reverse current gain"), \
     KitParam("IBR", 1e-15, "Saturation current of the non-ideal reverse base current"), \
     KitParam("VLR", 0.2, "Cross-over voltage of the non-ideal reverse base current"), \
-    KitParam("XEXT", 0.63, "Part of the extrinsic base-collector current and charge that belongs to the external base"), \
+    KitParam("XEXT", 0.63, \
+             "Part of the extrinsic base-collector current and charge that belongs to the external base"), \
     KitParam("WAVL", 1.1e-06, "Epilayer thickness used in the weak-avalanche model"), \
     KitParam("VAVL", 3, "Voltage determining the curvature of the avalanche current"), \
     KitParam("SFH", 0.3, "Current spreading factor of the avalanche model"), \
@@ -126,9 +127,9 @@ ModelParamRecord Mextram504ThermalRecords[] = {
     KitParam("EARL", 13.1, "Early voltage of the lateral reverse current component at zero emitter-base bias"), \
     KitParam("EARV", 104, "Early voltage of the vertical reverse current component at zero emitter-base bias"), \
     KitParam("XES", 0.0027, "Ratio between the saturation currents of the emitter-base-substrate transistor"), \
-    KitParam("XHES", 0.7, "Fraction of the substrate current of the emitter-base-substrate transistor that belongs to high injection"), \
+    KitParam("XHES", 0.7, "High-injection fraction of the emitter-base-substrate current"), \
     KitParam("XCS", 3, "Ratio between the saturation currents of the collector-base-substrate transistor"), \
-    KitParam("XHCS", 1, "Fraction of the substrate current of the collector-base-substrate transistor that belongs to high injection"), \
+    KitParam("XHCS", 1, "High-injection fraction of the collector-base-substrate current"), \
     KitParam("ISS", 4e-13, "Base-substrate saturation current"), \
     KitParam("RCEX", 5, "External part of the collector resistance"), \
     KitParam("RCIN", 47, "Internal part of the collector resistance"), \
@@ -167,7 +168,8 @@ ModelParamRecord Mextram504ThermalRecords[] = {
     KitParam("SNBN", 0.3, "Temperature coefficient of the buried layer electron mobility"), \
     KitParam("SPE", 0.73, "Temperature coefficient of the emitter hole mobility"), \
     KitParam("SPC", 0.73, "Temperature coefficient of the collector hole mobility"), \
-    KitParam("SX", 1, "Temperature coefficient of the combined minority carrier mobilities in emitter and buried layer"), \
+    KitParam("SX", 1, \
+             "Temperature coefficient of the combined minority carrier mobilities in emitter and buried layer"), \
     KitParam("KF", 0, "Flicker noise coefficient"), \
     KitParam("AF", 1, "Flicker noise exponent"), \
     KitParam("EXPHI", 0, "Flag for the distributed high-frequency effects in transient")
@@ -191,12 +193,12 @@ ModelParamRecord JuncapRecords[] = {
     KitParam("DTA", 0, "Difference between the device and the ambient temperature"),
     KitParam("TR", 25, "Reference temperature"),
     KitParam("VR", 0, "Voltage at which the parameters were determined"),
-    KitParam("JSGBR", 0.001, "Bottom saturation current density due to electron-hole generation at the reference temperature"),
-    KitParam("JSDBR", 0.001, "Bottom saturation current density due to diffusion from the back contact"),
-    KitParam("JSGSR", 0.001, "Sidewall saturation current density due to electron-hole generation at the reference temperature"),
-    KitParam("JSDSR", 0.001, "Sidewall saturation current density due to diffusion from the back contact"),
-    KitParam("JSGGR", 0.001, "Gate-edge saturation current density due to electron-hole generation at the reference temperature"),
-    KitParam("JSDGR", 0.001, "Gate-edge saturation current density due to diffusion from the back contact"),
+    KitParam("JSGBR", 0.001, "Bottom generation current density at the reference temperature"),
+    KitParam("JSDBR", 0.001, "Bottom diffusion current density at the reference temperature"),
+    KitParam("JSGSR", 0.001, "Sidewall generation current density at the reference temperature"),
+    KitParam("JSDSR", 0.001, "Sidewall diffusion current density at the reference temperature"),
+    KitParam("JSGGR", 0.001, "Gate-edge generation current density at the reference temperature"),
+    KitParam("JSDGR", 0.001, "Gate-edge diffusion current density at the reference temperature"),
     KitParam("NB", 1, "Emission coefficient of the bottom forward current"),
     KitParam("NS", 1, "Emission coefficient of the sidewall forward current"),
     KitParam("NG", 1, "Emission coefficient of the gate-edge forward current"),
@@ -238,7 +240,8 @@ ModelParamRecord Juncap2Records[] = {
     KitParam("PHIGGAT", 1.16, "Zero-temperature bandgap voltage of the gate-edge component"),
     KitParam("IDSATRBOT", 1e-12, "Saturation current density at the reference temperature of the bottom component"),
     KitParam("IDSATRSTI", 1e-18, "Saturation current density at the reference temperature of the STI-edge component"),
-    KitParam("IDSATRGAT", 1e-18, "Saturation current density at the reference temperature of the gate-edge component"),
+    KitParam("IDSATRGAT", 1e-18,
+             "Saturation current density at the reference temperature of the gate-edge component"),
     KitParam("CSRHBOT", 100, "Shockley-Read-Hall prefactor of the bottom component"),
     KitParam("CSRHSTI", 0.0001, "Shockley-Read-Hall prefactor of the STI-edge component"),
     KitParam("CSRHGAT", 0.0001, "Shockley-Read-Hall prefactor of the gate-edge component"),
@@ -253,12 +256,15 @@ ModelParamRecord Juncap2Records[] = {
     KitParam("CBBTBOT", 1e-12, "Band-to-band tunneling prefactor of the bottom component"),
     KitParam("CBBTSTI", 1e-18, "Band-to-band tunneling prefactor of the STI-edge component"),
     KitParam("CBBTGAT", 1e-18, "Band-to-band tunneling prefactor of the gate-edge component"),
-    KitParam("FBBTRBOT", 1000000000, "Band-to-band tunneling normalization field at the reference temperature, bottom component"),
-    KitParam("FBBTRSTI", 1000000000, "Band-to-band tunneling normalization field at the reference temperature, STI-edge component"),
-    KitParam("FBBTRGAT", 1000000000, "Band-to-band tunneling normalization field at the reference temperature, gate-edge component"),
+    KitParam("FBBTRBOT", 1000000000, "Band-to-band tunneling field at the reference temperature, bottom component"),
+    KitParam("FBBTRSTI", 1000000000, "Band-to-band tunneling field at the reference temperature, STI-edge component"),
+    KitParam("FBBTRGAT", 1000000000,
+             "Band-to-band tunneling field at the reference temperature, gate-edge component"),
     KitParam("STFBBTBOT", -0.001, "Temperature scaling of the band-to-band tunneling field of the bottom component"),
-    KitParam("STFBBTSTI", -0.001, "Temperature scaling of the band-to-band tunneling field of the STI-edge component"),
-    KitParam("STFBBTGAT", -0.001, "Temperature scaling of the band-to-band tunneling field of the gate-edge component"),
+    KitParam("STFBBTSTI", -0.001,
+             "Temperature scaling of the band-to-band tunneling field of the STI-edge component"),
+    KitParam("STFBBTGAT", -0.001,
+             "Temperature scaling of the band-to-band tunneling field of the gate-edge component"),
     KitParam("VBRBOT", 10, "Breakdown voltage of the bottom component"),
     KitParam("VBRSTI", 10, "Breakdown voltage of the STI-edge component"),
     KitParam("VBRGAT", 10, "Breakdown voltage of the gate-edge component"),

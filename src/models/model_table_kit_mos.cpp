@@ -277,7 +277,8 @@ ModelParamRecord Mos1102ElectricalThermalRecords[] = {
     KitParam("SL2PHIB", 0, "Second coefficient of the length dependence of the surface potential"), \
     KitParam("SWPHIB", 0, "Coefficient of the width dependence of the surface potential"), \
     KitParam("BETSQ", 0.0003709, 0.000115, "Gain factor of an infinite square transistor"), \
-    KitParam("ETABETR", 1.3, 0.5, "Exponent of the temperature dependence of the gain factor of the reference transistor"), \
+    KitParam("ETABETR", 1.3, 0.5, \
+             "Exponent of the temperature dependence of the gain factor of the reference transistor"), \
     KitParam("SLETABET", 0, "Coefficient of the length dependence of the gain factor temperature exponent"), \
     KitParam("FBET1", 0, "Relative mobility decrease due to the first lateral profile"), \
     KitParam("LP1", 8e-07, "Characteristic length of the first lateral profile"), \
@@ -411,181 +412,181 @@ ModelParamRecord Mos1102GeometricalThermalRecords[] = {
     KitParam("WMIN", 0, "Minimum channel width of the binning range"), \
     KitParam("WMAX", 1, "Maximum channel width of the binning range"), \
     KitParam("VFB", -1.05, "Flat-band voltage at the reference temperature"), \
-    KitParam("POKO", 0.5, "Body factor, geometry-independent part"), \
+    KitParam("POKO", 0.5, "Geometry-independent part of KO"), \
     KitParam("PLKO", 0, "Coefficient of the length dependence of KO"), \
     KitParam("PWKO", 0, "Coefficient of the width dependence of KO"), \
     KitParam("PLWKO", 0, "Coefficient of the length times width dependence of KO"), \
     KitParam("KPINV", 0, "Inverse of the body factor of the poly-silicon gate"), \
-    KitParam("POPHIB", 0.95, "Surface potential at the onset of strong inversion, geometry-independent part"), \
+    KitParam("POPHIB", 0.95, "Geometry-independent part of PHIB"), \
     KitParam("PLPHIB", 0, "Coefficient of the length dependence of PHIB"), \
     KitParam("PWPHIB", 0, "Coefficient of the width dependence of PHIB"), \
     KitParam("PLWPHIB", 0, "Coefficient of the length times width dependence of PHIB"), \
-    KitParam("POBET", 0.001922, 0.0003814, "Gain factor, geometry-independent part"), \
+    KitParam("POBET", 0.001922, 0.0003814, "Geometry-independent part of BET"), \
     KitParam("PLBET", 0, "Coefficient of the length dependence of BET"), \
     KitParam("PWBET", 0, "Coefficient of the width dependence of BET"), \
     KitParam("PLWBET", 0, "Coefficient of the length times width dependence of BET"), \
-    KitParam("POTHESR", 0.3562, 0.73, "Coefficient of the mobility reduction due to surface roughness scattering, geometry-independent part"), \
+    KitParam("POTHESR", 0.3562, 0.73, "Geometry-independent part of THESR"), \
     KitParam("PLTHESR", 0, "Coefficient of the length dependence of THESR"), \
     KitParam("PWTHESR", 0, "Coefficient of the width dependence of THESR"), \
     KitParam("PLWTHESR", 0, "Coefficient of the length times width dependence of THESR"), \
-    KitParam("POTHEPH", 0.0129, 0.001, "Coefficient of the mobility reduction due to phonon scattering, geometry-independent part"), \
+    KitParam("POTHEPH", 0.0129, 0.001, "Geometry-independent part of THEPH"), \
     KitParam("PLTHEPH", 0, "Coefficient of the length dependence of THEPH"), \
     KitParam("PWTHEPH", 0, "Coefficient of the width dependence of THEPH"), \
     KitParam("PLWTHEPH", 0, "Coefficient of the length times width dependence of THEPH"), \
-    KitParam("POETAMOB", 1.4, 3, "Effective field parameter for the dependence on depletion and inversion charge, geometry-independent part"), \
+    KitParam("POETAMOB", 1.4, 3, "Geometry-independent part of ETAMOB"), \
     KitParam("PLETAMOB", 0, "Coefficient of the length dependence of ETAMOB"), \
     KitParam("PWETAMOB", 0, "Coefficient of the width dependence of ETAMOB"), \
     KitParam("PLWETAMOB", 0, "Coefficient of the length times width dependence of ETAMOB"), \
-    KitParam("POTHER", 0.0812, 0.079, "Coefficient of the series resistance, geometry-independent part"), \
+    KitParam("POTHER", 0.0812, 0.079, "Geometry-independent part of THER"), \
     KitParam("PLTHER", 0, "Coefficient of the length dependence of THER"), \
     KitParam("PWTHER", 0, "Coefficient of the width dependence of THER"), \
     KitParam("PLWTHER", 0, "Coefficient of the length times width dependence of THER"), \
     KitParam("THER1", 0, "Numerator of the gate voltage dependent part of the series resistance"), \
     KitParam("THER2", 1, "Denominator of the gate voltage dependent part of the series resistance"), \
-    KitParam("POTHESAT", 0.2513, 0.1, "Velocity saturation parameter due to optical and acoustic phonon scattering, geometry-independent part"), \
+    KitParam("POTHESAT", 0.2513, 0.1, "Geometry-independent part of THESAT"), \
     KitParam("PLTHESAT", 0, "Coefficient of the length dependence of THESAT"), \
     KitParam("PWTHESAT", 0, "Coefficient of the width dependence of THESAT"), \
     KitParam("PLWTHESAT", 0, "Coefficient of the length times width dependence of THESAT"), \
-    KitParam("POTHETH", 1e-05, 0, "Coefficient of self-heating, geometry-independent part"), \
+    KitParam("POTHETH", 1e-05, 0, "Geometry-independent part of THETH"), \
     KitParam("PLTHETH", 0, "Coefficient of the length dependence of THETH"), \
     KitParam("PWTHETH", 0, "Coefficient of the width dependence of THETH"), \
     KitParam("PLWTHETH", 0, "Coefficient of the length times width dependence of THETH"), \
-    KitParam("POSDIBL", 0.000853, 3.551e-05, "Drain-induced barrier lowering parameter, geometry-independent part"), \
+    KitParam("POSDIBL", 0.000853, 3.551e-05, "Geometry-independent part of SDIBL"), \
     KitParam("PLSDIBL", 0, "Coefficient of the length dependence of SDIBL"), \
     KitParam("PWSDIBL", 0, "Coefficient of the width dependence of SDIBL"), \
     KitParam("PLWSDIBL", 0, "Coefficient of the length times width dependence of SDIBL"), \
-    KitParam("POMO", 0, "Parameter of the short-channel subthreshold slope, geometry-independent part"), \
+    KitParam("POMO", 0, "Geometry-independent part of MO"), \
     KitParam("PLMO", 0, "Coefficient of the length dependence of MO"), \
     KitParam("PWMO", 0, "Coefficient of the width dependence of MO"), \
     KitParam("PLWMO", 0, "Coefficient of the length times width dependence of MO"), \
-    KitParam("POSSF", 0.012, 0.01, "Static feedback parameter, geometry-independent part"), \
+    KitParam("POSSF", 0.012, 0.01, "Geometry-independent part of SSF"), \
     KitParam("PLSSF", 0, "Coefficient of the length dependence of SSF"), \
     KitParam("PWSSF", 0, "Coefficient of the width dependence of SSF"), \
     KitParam("PLWSSF", 0, "Coefficient of the length times width dependence of SSF"), \
-    KitParam("POALP", 0.025, "Factor of the channel length modulation, geometry-independent part"), \
+    KitParam("POALP", 0.025, "Geometry-independent part of ALP"), \
     KitParam("PLALP", 0, "Coefficient of the length dependence of ALP"), \
     KitParam("PWALP", 0, "Coefficient of the width dependence of ALP"), \
     KitParam("PLWALP", 0, "Coefficient of the length times width dependence of ALP"), \
     KitParam("VP", 0.05, "Characteristic voltage of the channel length modulation"), \
-    KitParam("POMEXP", 5, "Smoothing factor of the transition to saturation, geometry-independent part"), \
+    KitParam("POMEXP", 5, "Geometry-independent part of MEXP"), \
     KitParam("PLMEXP", 0, "Coefficient of the length dependence of MEXP"), \
     KitParam("PWMEXP", 0, "Coefficient of the width dependence of MEXP"), \
     KitParam("PLWMEXP", 0, "Coefficient of the length times width dependence of MEXP"), \
-    KitParam("POA1", 6, 6.858, "Factor of the weak-avalanche current, geometry-independent part"), \
+    KitParam("POA1", 6, 6.858, "Geometry-independent part of A1"), \
     KitParam("PLA1", 0, "Coefficient of the length dependence of A1"), \
     KitParam("PWA1", 0, "Coefficient of the width dependence of A1"), \
     KitParam("PLWA1", 0, "Coefficient of the length times width dependence of A1"), \
-    KitParam("POA2", 38, 57.32, "Exponent of the weak-avalanche current, geometry-independent part"), \
+    KitParam("POA2", 38, 57.32, "Geometry-independent part of A2"), \
     KitParam("PLA2", 0, "Coefficient of the length dependence of A2"), \
     KitParam("PWA2", 0, "Coefficient of the width dependence of A2"), \
     KitParam("PLWA2", 0, "Coefficient of the length times width dependence of A2"), \
-    KitParam("POA3", 0.6, 0.4254, "Factor of the drain-source voltage above which weak avalanche occurs, geometry-independent part"), \
+    KitParam("POA3", 0.6, 0.4254, "Geometry-independent part of A3"), \
     KitParam("PLA3", 0, "Coefficient of the length dependence of A3"), \
     KitParam("PWA3", 0, "Coefficient of the width dependence of A3"), \
     KitParam("PLWA3", 0, "Coefficient of the length times width dependence of A3"), \
-    KitParam("POIGINV", 0, "Gain factor of the intrinsic gate tunneling current in inversion, geometry-independent part"), \
+    KitParam("POIGINV", 0, "Geometry-independent part of IGINV"), \
     KitParam("PLIGINV", 0, "Coefficient of the length dependence of IGINV"), \
     KitParam("PWIGINV", 0, "Coefficient of the width dependence of IGINV"), \
     KitParam("PLWIGINV", 0, "Coefficient of the length times width dependence of IGINV"), \
-    KitParam("POBINV", 48, 87.5, "Probability factor of the intrinsic gate tunneling current in inversion, geometry-independent part"), \
+    KitParam("POBINV", 48, 87.5, "Geometry-independent part of BINV"), \
     KitParam("PLBINV", 0, "Coefficient of the length dependence of BINV"), \
     KitParam("PWBINV", 0, "Coefficient of the width dependence of BINV"), \
     KitParam("PLWBINV", 0, "Coefficient of the length times width dependence of BINV"), \
-    KitParam("POIGACC", 0, "Gain factor of the intrinsic gate tunneling current in accumulation, geometry-independent part"), \
+    KitParam("POIGACC", 0, "Geometry-independent part of IGACC"), \
     KitParam("PLIGACC", 0, "Coefficient of the length dependence of IGACC"), \
     KitParam("PWIGACC", 0, "Coefficient of the width dependence of IGACC"), \
     KitParam("PLWIGACC", 0, "Coefficient of the length times width dependence of IGACC"), \
-    KitParam("POBACC", 48, "Probability factor of the intrinsic gate tunneling current in accumulation, geometry-independent part"), \
+    KitParam("POBACC", 48, "Geometry-independent part of BACC"), \
     KitParam("PLBACC", 0, "Coefficient of the length dependence of BACC"), \
     KitParam("PWBACC", 0, "Coefficient of the width dependence of BACC"), \
     KitParam("PLWBACC", 0, "Coefficient of the length times width dependence of BACC"), \
     KitParam("VFBOV", 0, "Flat-band voltage of the source and drain overlaps"), \
     KitParam("KOV", 2.5, "Body factor of the source and drain overlaps"), \
-    KitParam("POIGOV", 0, "Gain factor of the source and drain overlap tunneling current, geometry-independent part"), \
+    KitParam("POIGOV", 0, "Geometry-independent part of IGOV"), \
     KitParam("PLIGOV", 0, "Coefficient of the length dependence of IGOV"), \
     KitParam("PWIGOV", 0, "Coefficient of the width dependence of IGOV"), \
     KitParam("PLWIGOV", 0, "Coefficient of the length times width dependence of IGOV"), \
-    KitParam("POAGIDL", 0, "Gain factor of the gate-induced drain leakage, geometry-independent part"), \
+    KitParam("POAGIDL", 0, "Geometry-independent part of AGIDL"), \
     KitParam("PLAGIDL", 0, "Coefficient of the length dependence of AGIDL"), \
     KitParam("PWAGIDL", 0, "Coefficient of the width dependence of AGIDL"), \
     KitParam("PLWAGIDL", 0, "Coefficient of the length times width dependence of AGIDL"), \
-    KitParam("POBGIDL", 41, "Probability factor of the gate-induced drain leakage at the reference temperature, geometry-independent part"), \
+    KitParam("POBGIDL", 41, "Geometry-independent part of BGIDL"), \
     KitParam("PLBGIDL", 0, "Coefficient of the length dependence of BGIDL"), \
     KitParam("PWBGIDL", 0, "Coefficient of the width dependence of BGIDL"), \
     KitParam("PLWBGIDL", 0, "Coefficient of the length times width dependence of BGIDL"), \
-    KitParam("POCGIDL", 0, "Factor of the lateral field of the gate-induced drain leakage, geometry-independent part"), \
+    KitParam("POCGIDL", 0, "Geometry-independent part of CGIDL"), \
     KitParam("PLCGIDL", 0, "Coefficient of the length dependence of CGIDL"), \
     KitParam("PWCGIDL", 0, "Coefficient of the width dependence of CGIDL"), \
     KitParam("PLWCGIDL", 0, "Coefficient of the length times width dependence of CGIDL"), \
     KitParam("TOX", 3.2e-09, "Gate oxide thickness"), \
-    KitParam("POCOX", 2.98e-14, 2.979e-14, "Oxide capacitance of the intrinsic channel, geometry-independent part"), \
+    KitParam("POCOX", 2.98e-14, 2.979e-14, "Geometry-independent part of COX"), \
     KitParam("PLCOX", 0, "Coefficient of the length dependence of COX"), \
     KitParam("PWCOX", 0, "Coefficient of the width dependence of COX"), \
     KitParam("PLWCOX", 0, "Coefficient of the length times width dependence of COX"), \
-    KitParam("POCGDO", 6.392e-15, 6.38e-15, "Oxide capacitance of the gate-drain overlap, geometry-independent part"), \
+    KitParam("POCGDO", 6.392e-15, 6.38e-15, "Geometry-independent part of CGDO"), \
     KitParam("PLCGDO", 0, "Coefficient of the length dependence of CGDO"), \
     KitParam("PWCGDO", 0, "Coefficient of the width dependence of CGDO"), \
     KitParam("PLWCGDO", 0, "Coefficient of the length times width dependence of CGDO"), \
-    KitParam("POCGSO", 6.392e-15, 6.38e-15, "Oxide capacitance of the gate-source overlap, geometry-independent part"), \
+    KitParam("POCGSO", 6.392e-15, 6.38e-15, "Geometry-independent part of CGSO"), \
     KitParam("PLCGSO", 0, "Coefficient of the length dependence of CGSO"), \
     KitParam("PWCGSO", 0, "Coefficient of the width dependence of CGSO"), \
     KitParam("PLWCGSO", 0, "Coefficient of the length times width dependence of CGSO"), \
     KitParam("GATENOISE", 0, "Flag for the induced gate thermal noise"), \
     KitParam("NT", 1.62e-20, "Coefficient of the thermal noise"), \
-    KitParam("PONFA", 8.323e+22, 1.9e+22, "First coefficient of the flicker noise, geometry-independent part"), \
+    KitParam("PONFA", 8.323e+22, 1.9e+22, "Geometry-independent part of NFA"), \
     KitParam("PLNFA", 0, "Coefficient of the length dependence of NFA"), \
     KitParam("PWNFA", 0, "Coefficient of the width dependence of NFA"), \
     KitParam("PLWNFA", 0, "Coefficient of the length times width dependence of NFA"), \
-    KitParam("PONFB", 25140000, 5043000, "Second coefficient of the flicker noise, geometry-independent part"), \
+    KitParam("PONFB", 25140000, 5043000, "Geometry-independent part of NFB"), \
     KitParam("PLNFB", 0, "Coefficient of the length dependence of NFB"), \
     KitParam("PWNFB", 0, "Coefficient of the width dependence of NFB"), \
     KitParam("PLWNFB", 0, "Coefficient of the length times width dependence of NFB"), \
-    KitParam("PONFC", 0, 3.627e-10, "Third coefficient of the flicker noise, geometry-independent part"), \
+    KitParam("PONFC", 0, 3.627e-10, "Geometry-independent part of NFC"), \
     KitParam("PLNFC", 0, "Coefficient of the length dependence of NFC"), \
     KitParam("PWNFC", 0, "Coefficient of the width dependence of NFC"), \
     KitParam("PLWNFC", 0, "Coefficient of the length times width dependence of NFC"), \
-    KitParam("POTVFB", 0.0005, "Temperature coefficient of the flat-band voltage, geometry-independent part"), \
+    KitParam("POTVFB", 0.0005, "Geometry-independent part of STVFB"), \
     KitParam("PLTVFB", 0, "Coefficient of the length dependence of STVFB"), \
     KitParam("PWTVFB", 0, "Coefficient of the width dependence of STVFB"), \
     KitParam("PLWTVFB", 0, "Coefficient of the length times width dependence of STVFB"), \
-    KitParam("POTPHIB", -0.00085, "Temperature coefficient of the surface potential, geometry-independent part"), \
+    KitParam("POTPHIB", -0.00085, "Geometry-independent part of STPHIB"), \
     KitParam("PLTPHIB", 0, "Coefficient of the length dependence of STPHIB"), \
     KitParam("PWTPHIB", 0, "Coefficient of the width dependence of STPHIB"), \
     KitParam("PLWTPHIB", 0, "Coefficient of the length times width dependence of STPHIB"), \
-    KitParam("POTETABET", 1.3, 0.5, "Exponent of the temperature dependence of the gain factor, geometry-independent part"), \
+    KitParam("POTETABET", 1.3, 0.5, "Geometry-independent part of ETABET"), \
     KitParam("PLTETABET", 0, "Coefficient of the length dependence of ETABET"), \
     KitParam("PWTETABET", 0, "Coefficient of the width dependence of ETABET"), \
     KitParam("PLWTETABET", 0, "Coefficient of the length times width dependence of ETABET"), \
-    KitParam("POTETASR", 0.65, 0.5, "Exponent of the temperature dependence of the surface roughness scattering, geometry-independent part"), \
+    KitParam("POTETASR", 0.65, 0.5, "Geometry-independent part of ETASR"), \
     KitParam("PLTETASR", 0, "Coefficient of the length dependence of ETASR"), \
     KitParam("PWTETASR", 0, "Coefficient of the width dependence of ETASR"), \
     KitParam("PLWTETASR", 0, "Coefficient of the length times width dependence of ETASR"), \
-    KitParam("POTETAPH", 1.35, 3.75, "Exponent of the temperature dependence of the phonon scattering, geometry-independent part"), \
+    KitParam("POTETAPH", 1.35, 3.75, "Geometry-independent part of ETAPH"), \
     KitParam("PLTETAPH", 0, "Coefficient of the length dependence of ETAPH"), \
     KitParam("PWTETAPH", 0, "Coefficient of the width dependence of ETAPH"), \
     KitParam("PLWTETAPH", 0, "Coefficient of the length times width dependence of ETAPH"), \
-    KitParam("POTETAMOB", 0, "Temperature coefficient of the effective field parameter, geometry-independent part"), \
+    KitParam("POTETAMOB", 0, "Geometry-independent part of STETAMOB"), \
     KitParam("PLTETAMOB", 0, "Coefficient of the length dependence of STETAMOB"), \
     KitParam("PWTETAMOB", 0, "Coefficient of the width dependence of STETAMOB"), \
     KitParam("PLWTETAMOB", 0, "Coefficient of the length times width dependence of STETAMOB"), \
     KitParam("NU", 2, "Exponent of the field dependence of the mobility model"), \
-    KitParam("POTNUEXP", 5.25, 3.23, "Exponent of the temperature dependence of the mobility field exponent, geometry-independent part"), \
+    KitParam("POTNUEXP", 5.25, 3.23, "Geometry-independent part of NUEXP"), \
     KitParam("PLTNUEXP", 0, "Coefficient of the length dependence of NUEXP"), \
     KitParam("PWTNUEXP", 0, "Coefficient of the width dependence of NUEXP"), \
     KitParam("PLWTNUEXP", 0, "Coefficient of the length times width dependence of NUEXP"), \
-    KitParam("POTETAR", 0.95, 0.4, "Exponent of the temperature dependence of the series resistance, geometry-independent part"), \
+    KitParam("POTETAR", 0.95, 0.4, "Geometry-independent part of ETAR"), \
     KitParam("PLTETAR", 0, "Coefficient of the length dependence of ETAR"), \
     KitParam("PWTETAR", 0, "Coefficient of the width dependence of ETAR"), \
     KitParam("PLWTETAR", 0, "Coefficient of the length times width dependence of ETAR"), \
-    KitParam("POTETASAT", 1.04, 0.86, "Exponent of the temperature dependence of velocity saturation, geometry-independent part"), \
+    KitParam("POTETASAT", 1.04, 0.86, "Geometry-independent part of ETASAT"), \
     KitParam("PLTETASAT", 0, "Coefficient of the length dependence of ETASAT"), \
     KitParam("PWTETASAT", 0, "Coefficient of the width dependence of ETASAT"), \
     KitParam("PLWTETASAT", 0, "Coefficient of the length times width dependence of ETASAT"), \
-    KitParam("POTA1", 0, "Temperature coefficient of the weak-avalanche factor, geometry-independent part"), \
+    KitParam("POTA1", 0, "Geometry-independent part of STA1"), \
     KitParam("PLTA1", 0, "Coefficient of the length dependence of STA1"), \
     KitParam("PWTA1", 0, "Coefficient of the width dependence of STA1"), \
     KitParam("PLWTA1", 0, "Coefficient of the length times width dependence of STA1"), \
-    KitParam("POTBGIDL", -0.03638, "Temperature coefficient of the gate-induced drain leakage probability factor, geometry-independent part"), \
+    KitParam("POTBGIDL", -0.03638, "Geometry-independent part of STBGIDL"), \
     KitParam("PLTBGIDL", 0, "Coefficient of the length dependence of STBGIDL"), \
     KitParam("PWTBGIDL", 0, "Coefficient of the width dependence of STBGIDL"), \
     KitParam("PLWTBGIDL", 0, "Coefficient of the length times width dependence of STBGIDL"), \
@@ -593,11 +594,11 @@ ModelParamRecord Mos1102GeometricalThermalRecords[] = {
 
 // Added by 11.02 before L: Coulomb scattering and the gate resistance network.
 #define MOS1102_BINNING_ROWS \
-    KitParam("POCS", 0, "Coefficient of Coulomb scattering, geometry-independent part"), \
+    KitParam("POCS", 0, "Geometry-independent part of CS"), \
     KitParam("PLCS", 0, "Coefficient of the length dependence of CS"), \
     KitParam("PWCS", 0, "Coefficient of the width dependence of CS"), \
     KitParam("PLWCS", 0, "Coefficient of the length times width dependence of CS"), \
-    KitParam("POTETACS", 0, "Exponent of the temperature dependence of CS, geometry-independent part"), \
+    KitParam("POTETACS", 0, "Geometry-independent part of ETACS"), \
     KitParam("PLTETACS", 0, "Coefficient of the length dependence of ETACS"), \
     KitParam("PWTETACS", 0, "Coefficient of the width dependence of ETACS"), \
     KitParam("PLWTETACS", 0, "Coefficient of the length times width dependence of ETACS"), \

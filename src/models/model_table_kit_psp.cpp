@@ -31,8 +31,10 @@ constexpr const char* kMosfetLevelHelp =
     KitParam("PHIGSTI", 1.16, "Zero-temperature bandgap voltage of the STI-edge component"), \
     KitParam("PHIGGAT", 1.16, "Zero-temperature bandgap voltage of the gate-edge component"), \
     KitParam("IDSATRBOT", 1e-12, "Saturation current density at the reference temperature of the bottom component"), \
-    KitParam("IDSATRSTI", 1e-18, "Saturation current density at the reference temperature of the STI-edge component"), \
-    KitParam("IDSATRGAT", 1e-18, "Saturation current density at the reference temperature of the gate-edge component"), \
+    KitParam("IDSATRSTI", 1e-18, \
+             "Saturation current density at the reference temperature of the STI-edge component"), \
+    KitParam("IDSATRGAT", 1e-18, \
+             "Saturation current density at the reference temperature of the gate-edge component"), \
     KitParam("CSRHBOT", 100, "Shockley-Read-Hall prefactor of the bottom component"), \
     KitParam("CSRHSTI", 0.0001, "Shockley-Read-Hall prefactor of the STI-edge component"), \
     KitParam("CSRHGAT", 0.0001, "Shockley-Read-Hall prefactor of the gate-edge component"), \
@@ -47,12 +49,17 @@ constexpr const char* kMosfetLevelHelp =
     KitParam("CBBTBOT", 1e-12, "Band-to-band tunneling prefactor of the bottom component"), \
     KitParam("CBBTSTI", 1e-18, "Band-to-band tunneling prefactor of the STI-edge component"), \
     KitParam("CBBTGAT", 1e-18, "Band-to-band tunneling prefactor of the gate-edge component"), \
-    KitParam("FBBTRBOT", 1000000000, "Band-to-band tunneling normalization field at the reference temperature, bottom component"), \
-    KitParam("FBBTRSTI", 1000000000, "Band-to-band tunneling normalization field at the reference temperature, STI-edge component"), \
-    KitParam("FBBTRGAT", 1000000000, "Band-to-band tunneling normalization field at the reference temperature, gate-edge component"), \
-    KitParam("STFBBTBOT", -0.001, "Temperature scaling of the band-to-band tunneling field of the bottom component"), \
-    KitParam("STFBBTSTI", -0.001, "Temperature scaling of the band-to-band tunneling field of the STI-edge component"), \
-    KitParam("STFBBTGAT", -0.001, "Temperature scaling of the band-to-band tunneling field of the gate-edge component"), \
+    KitParam("FBBTRBOT", 1000000000, "Band-to-band tunneling field at the reference temperature, bottom component"), \
+    KitParam("FBBTRSTI", 1000000000, \
+             "Band-to-band tunneling field at the reference temperature, STI-edge component"), \
+    KitParam("FBBTRGAT", 1000000000, \
+             "Band-to-band tunneling field at the reference temperature, gate-edge component"), \
+    KitParam("STFBBTBOT", -0.001, \
+             "Temperature scaling of the band-to-band tunneling field of the bottom component"), \
+    KitParam("STFBBTSTI", -0.001, \
+             "Temperature scaling of the band-to-band tunneling field of the STI-edge component"), \
+    KitParam("STFBBTGAT", -0.001, \
+             "Temperature scaling of the band-to-band tunneling field of the gate-edge component"), \
     KitParam("VBRBOT", 10, "Breakdown voltage of the bottom component"), \
     KitParam("VBRSTI", 10, "Breakdown voltage of the STI-edge component"), \
     KitParam("VBRGAT", 10, "Breakdown voltage of the gate-edge component"), \
@@ -71,9 +78,12 @@ constexpr const char* kMosfetLevelHelp =
     KitParam("PHIGBOTD", 1.16, "Zero-temperature bandgap voltage of the bottom component, drain side"), \
     KitParam("PHIGSTID", 1.16, "Zero-temperature bandgap voltage of the STI-edge component, drain side"), \
     KitParam("PHIGGATD", 1.16, "Zero-temperature bandgap voltage of the gate-edge component, drain side"), \
-    KitParam("IDSATRBOTD", 1e-12, "Saturation current density at the reference temperature of the bottom component, drain side"), \
-    KitParam("IDSATRSTID", 1e-18, "Saturation current density at the reference temperature of the STI-edge component, drain side"), \
-    KitParam("IDSATRGATD", 1e-18, "Saturation current density at the reference temperature of the gate-edge component, drain side"), \
+    KitParam("IDSATRBOTD", 1e-12, \
+             "Saturation current density at the reference temperature of the bottom component, drain side"), \
+    KitParam("IDSATRSTID", 1e-18, \
+             "Saturation current density at the reference temperature of the STI-edge component, drain side"), \
+    KitParam("IDSATRGATD", 1e-18, \
+             "Saturation current density at the reference temperature of the gate-edge component, drain side"), \
     KitParam("CSRHBOTD", 100, "Shockley-Read-Hall prefactor of the bottom component, drain side"), \
     KitParam("CSRHSTID", 0.0001, "Shockley-Read-Hall prefactor of the STI-edge component, drain side"), \
     KitParam("CSRHGATD", 0.0001, "Shockley-Read-Hall prefactor of the gate-edge component, drain side"), \
@@ -83,17 +93,25 @@ constexpr const char* kMosfetLevelHelp =
     KitParam("CTATSTID", 0.0001, "Trap-assisted tunneling prefactor of the STI-edge component, drain side"), \
     KitParam("CTATGATD", 0.0001, "Trap-assisted tunneling prefactor of the gate-edge component, drain side"), \
     KitParam("MEFFTATBOTD", 0.25, "Effective mass for trap-assisted tunneling of the bottom component, drain side"), \
-    KitParam("MEFFTATSTID", 0.25, "Effective mass for trap-assisted tunneling of the STI-edge component, drain side"), \
-    KitParam("MEFFTATGATD", 0.25, "Effective mass for trap-assisted tunneling of the gate-edge component, drain side"), \
+    KitParam("MEFFTATSTID", 0.25, \
+             "Effective mass for trap-assisted tunneling of the STI-edge component, drain side"), \
+    KitParam("MEFFTATGATD", 0.25, \
+             "Effective mass for trap-assisted tunneling of the gate-edge component, drain side"), \
     KitParam("CBBTBOTD", 1e-12, "Band-to-band tunneling prefactor of the bottom component, drain side"), \
     KitParam("CBBTSTID", 1e-18, "Band-to-band tunneling prefactor of the STI-edge component, drain side"), \
     KitParam("CBBTGATD", 1e-18, "Band-to-band tunneling prefactor of the gate-edge component, drain side"), \
-    KitParam("FBBTRBOTD", 1000000000, "Band-to-band tunneling normalization field at the reference temperature, bottom component, drain side"), \
-    KitParam("FBBTRSTID", 1000000000, "Band-to-band tunneling normalization field at the reference temperature, STI-edge component, drain side"), \
-    KitParam("FBBTRGATD", 1000000000, "Band-to-band tunneling normalization field at the reference temperature, gate-edge component, drain side"), \
-    KitParam("STFBBTBOTD", -0.001, "Temperature scaling of the band-to-band tunneling field of the bottom component, drain side"), \
-    KitParam("STFBBTSTID", -0.001, "Temperature scaling of the band-to-band tunneling field of the STI-edge component, drain side"), \
-    KitParam("STFBBTGATD", -0.001, "Temperature scaling of the band-to-band tunneling field of the gate-edge component, drain side"), \
+    KitParam("FBBTRBOTD", 1000000000, \
+             "Band-to-band tunneling field at the reference temperature, bottom component, drain side"), \
+    KitParam("FBBTRSTID", 1000000000, \
+             "Band-to-band tunneling field at the reference temperature, STI-edge component, drain side"), \
+    KitParam("FBBTRGATD", 1000000000, \
+             "Band-to-band tunneling field at the reference temperature, gate-edge component, drain side"), \
+    KitParam("STFBBTBOTD", -0.001, \
+             "Temperature scaling of the band-to-band tunneling field of the bottom component, drain side"), \
+    KitParam("STFBBTSTID", -0.001, \
+             "Temperature scaling of the band-to-band tunneling field of the STI-edge component, drain side"), \
+    KitParam("STFBBTGATD", -0.001, \
+             "Temperature scaling of the band-to-band tunneling field of the gate-edge component, drain side"), \
     KitParam("VBRBOTD", 10, "Breakdown voltage of the bottom component, drain side"), \
     KitParam("VBRSTID", 10, "Breakdown voltage of the STI-edge component, drain side"), \
     KitParam("VBRGATD", 10, "Breakdown voltage of the gate-edge component, drain side"), \
@@ -104,7 +122,8 @@ constexpr const char* kMosfetLevelHelp =
     KitParam("VJUNREF", 2.5, "Typical maximum junction voltage, used by the express model"), \
     KitParam("FJUNQ", 0.03, "Fraction below which a junction capacitance component is neglected (express model)"), \
     KitParam("VJUNREFD", 2.5, "Typical maximum drain junction voltage, used by the express model"), \
-    KitParam("FJUNQD", 0.03, "Fraction below which a drain junction capacitance component is neglected (express model)")
+    KitParam("FJUNQD", 0.03, \
+             "Fraction below which a drain junction capacitance component is neglected (express model)")
 
 // Electrical form: the switches and the local parameters up to the flicker noise (indices 1 to 80).
 #define PSP_ELECTRICAL_HEAD \
@@ -226,7 +245,8 @@ constexpr const char* kMosfetLevelHelp =
     KitParam("LVARL", 0, "Length dependence of LVAR"), \
     KitParam("LVARW", 0, "Width dependence of LVAR"), \
     KitParam("LAP", 0, "Effective channel length reduction per side"), \
-    KitParam("WVARO", 0, "Geometry-independent difference between the actual and the programmed field-oxide opening"), \
+    KitParam("WVARO", 0, \
+             "Geometry-independent difference between the actual and the programmed field-oxide opening"), \
     KitParam("WVARL", 0, "Length dependence of WVAR"), \
     KitParam("WVARW", 0, "Width dependence of WVAR"), \
     KitParam("WOT", 0, "Effective channel width reduction per side"), \
@@ -281,7 +301,8 @@ constexpr const char* kMosfetLevelHelp =
     KitParam("FBET1", 0, "Relative mobility decrease due to the first lateral profile"), \
     KitParam("FBET1W", 0, "Width dependence of the relative mobility decrease due to the first lateral profile"), \
     KitParam("LP1", 1e-08, "Mobility-related characteristic length of the first lateral profile"), \
-    KitParam("LP1W", 0, "Width dependence of the mobility-related characteristic length of the first lateral profile"), \
+    KitParam("LP1W", 0, \
+             "Width dependence of the mobility-related characteristic length of the first lateral profile"), \
     KitParam("FBET2", 0, "Relative mobility decrease due to the second lateral profile"), \
     KitParam("LP2", 1e-08, "Mobility-related characteristic length of the second lateral profile"), \
     KitParam("BETW1", 0, "First higher-order width scaling coefficient of BETN"), \
@@ -308,7 +329,8 @@ constexpr const char* kMosfetLevelHelp =
     KitParam("XCORLW", 0, "Area dependence of the non-universality parameter"), \
     KitParam("STXCORO", 0, "Temperature dependence of the non-universality parameter"), \
     KitParam("FETAO", 1, "Effective field parameter"), \
-    KitParam("RSW1", 2500, "Source and drain series resistance for a channel width of 1 um at the reference temperature"), \
+    KitParam("RSW1", 2500, \
+             "Source and drain series resistance for a channel width of 1 um at the reference temperature"), \
     KitParam("RSW2", 0, "Higher-order width scaling of the source and drain series resistance"), \
     KitParam("STRSO", 1, "Temperature dependence of the source and drain series resistance"), \
     KitParam("RSBO", 0, "Back-bias dependence of the series resistance"), \
@@ -397,210 +419,211 @@ constexpr const char* kMosfetLevelHelp =
     KitParam("LVARO", 0, "Geometry-independent difference between the actual and the programmed gate length"), \
     KitParam("LVARL", 0, "Length dependence of LVAR"), \
     KitParam("LAP", 0, "Effective channel length reduction per side"), \
-    KitParam("WVARO", 0, "Geometry-independent difference between the actual and the programmed field-oxide opening"), \
+    KitParam("WVARO", 0, \
+             "Geometry-independent difference between the actual and the programmed field-oxide opening"), \
     KitParam("WVARW", 0, "Width dependence of WVAR"), \
     KitParam("WOT", 0, "Effective channel width reduction per side"), \
     KitParam("DLQ", 0, "Effective channel length reduction for the capacitances"), \
     KitParam("DWQ", 0, "Effective channel width reduction for the capacitances"), \
-    KitParam("POVFB", -1, "Flat-band voltage at the reference temperature, geometry-independent part"), \
+    KitParam("POVFB", -1, "Geometry-independent part of VFB"), \
     KitParam("PLVFB", 0, "Coefficient of the length dependence of VFB"), \
     KitParam("PWVFB", 0, "Coefficient of the width dependence of VFB"), \
     KitParam("PLWVFB", 0, "Coefficient of the length times width dependence of VFB"), \
-    KitParam("POSTVFB", 0.0005, "Temperature dependence of the flat-band voltage, geometry-independent part"), \
+    KitParam("POSTVFB", 0.0005, "Geometry-independent part of STVFB"), \
     KitParam("PLSTVFB", 0, "Coefficient of the length dependence of STVFB"), \
     KitParam("PWSTVFB", 0, "Coefficient of the width dependence of STVFB"), \
     KitParam("PLWSTVFB", 0, "Coefficient of the length times width dependence of STVFB"), \
-    KitParam("POTOX", 2e-09, "Gate oxide thickness, geometry-independent part"), \
-    KitParam("POEPSROX", 3.9, "Relative permittivity of the gate dielectric, geometry-independent part"), \
-    KitParam("PONEFF", 5e+23, "Effective substrate doping, geometry-independent part"), \
+    KitParam("POTOX", 2e-09, "Geometry-independent part of TOX"), \
+    KitParam("POEPSROX", 3.9, "Geometry-independent part of EPSROX"), \
+    KitParam("PONEFF", 5e+23, "Geometry-independent part of NEFF"), \
     KitParam("PLNEFF", 0, "Coefficient of the length dependence of NEFF"), \
     KitParam("PWNEFF", 0, "Coefficient of the width dependence of NEFF"), \
     KitParam("PLWNEFF", 0, "Coefficient of the length times width dependence of NEFF"), \
-    KitParam("POVNSUB", 0, "Effective doping bias-dependence parameter, geometry-independent part"), \
-    KitParam("PONSLP", 0.05, "Effective doping bias-dependence parameter, geometry-independent part"), \
-    KitParam("PODNSUB", 0, "Effective doping bias-dependence parameter, geometry-independent part"), \
-    KitParam("PODPHIB", 0, "Offset parameter of the surface potential at the onset of strong inversion, geometry-independent part"), \
+    KitParam("POVNSUB", 0, "Geometry-independent part of VNSUB"), \
+    KitParam("PONSLP", 0.05, "Geometry-independent part of NSLP"), \
+    KitParam("PODNSUB", 0, "Geometry-independent part of DNSUB"), \
+    KitParam("PODPHIB", 0, "Geometry-independent part of DPHIB"), \
     KitParam("PLDPHIB", 0, "Coefficient of the length dependence of DPHIB"), \
     KitParam("PWDPHIB", 0, "Coefficient of the width dependence of DPHIB"), \
     KitParam("PLWDPHIB", 0, "Coefficient of the length times width dependence of DPHIB"), \
-    KitParam("PONP", 1e+26, "Gate poly-silicon doping, geometry-independent part"), \
+    KitParam("PONP", 1e+26, "Geometry-independent part of NP"), \
     KitParam("PLNP", 0, "Coefficient of the length dependence of NP"), \
     KitParam("PWNP", 0, "Coefficient of the width dependence of NP"), \
     KitParam("PLWNP", 0, "Coefficient of the length times width dependence of NP"), \
-    KitParam("POCT", 0, "Interface states factor, geometry-independent part"), \
+    KitParam("POCT", 0, "Geometry-independent part of CT"), \
     KitParam("PLCT", 0, "Coefficient of the length dependence of CT"), \
     KitParam("PWCT", 0, "Coefficient of the width dependence of CT"), \
     KitParam("PLWCT", 0, "Coefficient of the length times width dependence of CT"), \
-    KitParam("POTOXOV", 2e-09, "Overlap oxide thickness at the source side, geometry-independent part"), \
-    KitParam("POTOXOVD", 2e-09, "Overlap oxide thickness at the drain side, geometry-independent part"), \
-    KitParam("PONOV", 5e+25, "Effective doping of the source overlap extension region, geometry-independent part"), \
+    KitParam("POTOXOV", 2e-09, "Geometry-independent part of TOXOV"), \
+    KitParam("POTOXOVD", 2e-09, "Geometry-independent part of TOXOVD"), \
+    KitParam("PONOV", 5e+25, "Geometry-independent part of NOV"), \
     KitParam("PLNOV", 0, "Coefficient of the length dependence of NOV"), \
     KitParam("PWNOV", 0, "Coefficient of the width dependence of NOV"), \
     KitParam("PLWNOV", 0, "Coefficient of the length times width dependence of NOV"), \
-    KitParam("PONOVD", 5e+25, "Effective doping of the drain overlap extension region, geometry-independent part"), \
+    KitParam("PONOVD", 5e+25, "Geometry-independent part of NOVD"), \
     KitParam("PLNOVD", 0, "Coefficient of the length dependence of NOVD"), \
     KitParam("PWNOVD", 0, "Coefficient of the width dependence of NOVD"), \
     KitParam("PLWNOVD", 0, "Coefficient of the length times width dependence of NOVD"), \
-    KitParam("POCF", 0, "Drain-induced threshold shift (DIBL) parameter, geometry-independent part"), \
+    KitParam("POCF", 0, "Geometry-independent part of CF"), \
     KitParam("PLCF", 0, "Coefficient of the length dependence of CF"), \
     KitParam("PWCF", 0, "Coefficient of the width dependence of CF"), \
     KitParam("PLWCF", 0, "Coefficient of the length times width dependence of CF"), \
-    KitParam("POCFB", 0, "Back-bias dependence of the drain-induced threshold shift, geometry-independent part"), \
-    KitParam("POBETN", 0.07, "Channel aspect ratio times the zero-field mobility, geometry-independent part"), \
+    KitParam("POCFB", 0, "Geometry-independent part of CFB"), \
+    KitParam("POBETN", 0.07, "Geometry-independent part of BETN"), \
     KitParam("PLBETN", 0, "Coefficient of the length dependence of BETN"), \
     KitParam("PWBETN", 0, "Coefficient of the width dependence of BETN"), \
     KitParam("PLWBETN", 0, "Coefficient of the length times width dependence of BETN"), \
-    KitParam("POSTBET", 1, "Temperature dependence of BETN, geometry-independent part"), \
+    KitParam("POSTBET", 1, "Geometry-independent part of STBET"), \
     KitParam("PLSTBET", 0, "Coefficient of the length dependence of STBET"), \
     KitParam("PWSTBET", 0, "Coefficient of the width dependence of STBET"), \
     KitParam("PLWSTBET", 0, "Coefficient of the length times width dependence of STBET"), \
-    KitParam("POMUE", 0.5, "Mobility reduction coefficient, geometry-independent part"), \
+    KitParam("POMUE", 0.5, "Geometry-independent part of MUE"), \
     KitParam("PLMUE", 0, "Coefficient of the length dependence of MUE"), \
     KitParam("PWMUE", 0, "Coefficient of the width dependence of MUE"), \
     KitParam("PLWMUE", 0, "Coefficient of the length times width dependence of MUE"), \
-    KitParam("POSTMUE", 0, "Temperature dependence of MUE, geometry-independent part"), \
-    KitParam("POTHEMU", 1.5, "Mobility reduction exponent, geometry-independent part"), \
-    KitParam("POSTTHEMU", 1.5, "Temperature dependence of THEMU, geometry-independent part"), \
-    KitParam("POCS", 0, "Coulomb scattering parameter, geometry-independent part"), \
+    KitParam("POSTMUE", 0, "Geometry-independent part of STMUE"), \
+    KitParam("POTHEMU", 1.5, "Geometry-independent part of THEMU"), \
+    KitParam("POSTTHEMU", 1.5, "Geometry-independent part of STTHEMU"), \
+    KitParam("POCS", 0, "Geometry-independent part of CS"), \
     KitParam("PLCS", 0, "Coefficient of the length dependence of CS"), \
     KitParam("PWCS", 0, "Coefficient of the width dependence of CS"), \
     KitParam("PLWCS", 0, "Coefficient of the length times width dependence of CS"), \
-    KitParam("POSTCS", 0, "Temperature dependence of CS, geometry-independent part"), \
-    KitParam("POXCOR", 0, "Non-universality parameter, geometry-independent part"), \
+    KitParam("POSTCS", 0, "Geometry-independent part of STCS"), \
+    KitParam("POXCOR", 0, "Geometry-independent part of XCOR"), \
     KitParam("PLXCOR", 0, "Coefficient of the length dependence of XCOR"), \
     KitParam("PWXCOR", 0, "Coefficient of the width dependence of XCOR"), \
     KitParam("PLWXCOR", 0, "Coefficient of the length times width dependence of XCOR"), \
-    KitParam("POSTXCOR", 0, "Temperature dependence of XCOR, geometry-independent part"), \
-    KitParam("POFETA", 1, "Effective field parameter, geometry-independent part"), \
-    KitParam("PORS", 30, "Series resistance at the reference temperature, geometry-independent part"), \
+    KitParam("POSTXCOR", 0, "Geometry-independent part of STXCOR"), \
+    KitParam("POFETA", 1, "Geometry-independent part of FETA"), \
+    KitParam("PORS", 30, "Geometry-independent part of RS"), \
     KitParam("PLRS", 0, "Coefficient of the length dependence of RS"), \
     KitParam("PWRS", 0, "Coefficient of the width dependence of RS"), \
     KitParam("PLWRS", 0, "Coefficient of the length times width dependence of RS"), \
-    KitParam("POSTRS", 1, "Temperature dependence of RS, geometry-independent part"), \
-    KitParam("PORSB", 0, "Back-bias dependence of the series resistance, geometry-independent part"), \
-    KitParam("PORSG", 0, "Gate-bias dependence of the series resistance, geometry-independent part"), \
-    KitParam("POTHESAT", 1, "Velocity saturation parameter, geometry-independent part"), \
+    KitParam("POSTRS", 1, "Geometry-independent part of STRS"), \
+    KitParam("PORSB", 0, "Geometry-independent part of RSB"), \
+    KitParam("PORSG", 0, "Geometry-independent part of RSG"), \
+    KitParam("POTHESAT", 1, "Geometry-independent part of THESAT"), \
     KitParam("PLTHESAT", 0, "Coefficient of the length dependence of THESAT"), \
     KitParam("PWTHESAT", 0, "Coefficient of the width dependence of THESAT"), \
     KitParam("PLWTHESAT", 0, "Coefficient of the length times width dependence of THESAT"), \
-    KitParam("POSTTHESAT", 1, "Temperature dependence of THESAT, geometry-independent part"), \
+    KitParam("POSTTHESAT", 1, "Geometry-independent part of STTHESAT"), \
     KitParam("PLSTTHESAT", 0, "Coefficient of the length dependence of STTHESAT"), \
     KitParam("PWSTTHESAT", 0, "Coefficient of the width dependence of STTHESAT"), \
     KitParam("PLWSTTHESAT", 0, "Coefficient of the length times width dependence of STTHESAT"), \
-    KitParam("POTHESATB", 0, "Back-bias dependence of velocity saturation, geometry-independent part"), \
+    KitParam("POTHESATB", 0, "Geometry-independent part of THESATB"), \
     KitParam("PLTHESATB", 0, "Coefficient of the length dependence of THESATB"), \
     KitParam("PWTHESATB", 0, "Coefficient of the width dependence of THESATB"), \
     KitParam("PLWTHESATB", 0, "Coefficient of the length times width dependence of THESATB"), \
-    KitParam("POTHESATG", 0, "Gate-bias dependence of velocity saturation, geometry-independent part"), \
+    KitParam("POTHESATG", 0, "Geometry-independent part of THESATG"), \
     KitParam("PLTHESATG", 0, "Coefficient of the length dependence of THESATG"), \
     KitParam("PWTHESATG", 0, "Coefficient of the width dependence of THESATG"), \
     KitParam("PLWTHESATG", 0, "Coefficient of the length times width dependence of THESATG"), \
-    KitParam("POAX", 3, "Linear to saturation transition factor, geometry-independent part"), \
+    KitParam("POAX", 3, "Geometry-independent part of AX"), \
     KitParam("PLAX", 0, "Coefficient of the length dependence of AX"), \
     KitParam("PWAX", 0, "Coefficient of the width dependence of AX"), \
     KitParam("PLWAX", 0, "Coefficient of the length times width dependence of AX"), \
-    KitParam("POALP", 0.01, "Channel length modulation parameter, geometry-independent part"), \
+    KitParam("POALP", 0.01, "Geometry-independent part of ALP"), \
     KitParam("PLALP", 0, "Coefficient of the length dependence of ALP"), \
     KitParam("PWALP", 0, "Coefficient of the width dependence of ALP"), \
     KitParam("PLWALP", 0, "Coefficient of the length times width dependence of ALP"), \
-    KitParam("POALP1", 0, "Channel length modulation enhancement factor below threshold, geometry-independent part"), \
+    KitParam("POALP1", 0, "Geometry-independent part of ALP1"), \
     KitParam("PLALP1", 0, "Coefficient of the length dependence of ALP1"), \
     KitParam("PWALP1", 0, "Coefficient of the width dependence of ALP1"), \
     KitParam("PLWALP1", 0, "Coefficient of the length times width dependence of ALP1"), \
-    KitParam("POALP2", 0, "Channel length modulation enhancement factor above threshold, geometry-independent part"), \
+    KitParam("POALP2", 0, "Geometry-independent part of ALP2"), \
     KitParam("PLALP2", 0, "Coefficient of the length dependence of ALP2"), \
     KitParam("PWALP2", 0, "Coefficient of the width dependence of ALP2"), \
     KitParam("PLWALP2", 0, "Coefficient of the length times width dependence of ALP2"), \
-    KitParam("POVP", 0.05, "Characteristic voltage of the channel length modulation, geometry-independent part"), \
-    KitParam("POA1", 1, "Impact ionization pre-factor, geometry-independent part"), \
+    KitParam("POVP", 0.05, "Geometry-independent part of VP"), \
+    KitParam("POA1", 1, "Geometry-independent part of A1"), \
     KitParam("PLA1", 0, "Coefficient of the length dependence of A1"), \
     KitParam("PWA1", 0, "Coefficient of the width dependence of A1"), \
     KitParam("PLWA1", 0, "Coefficient of the length times width dependence of A1"), \
-    KitParam("POA2", 10, "Impact ionization exponent at the reference temperature, geometry-independent part"), \
-    KitParam("POSTA2", 0, "Temperature dependence of A2, geometry-independent part"), \
-    KitParam("POA3", 1, "Saturation voltage dependence of impact ionization, geometry-independent part"), \
+    KitParam("POA2", 10, "Geometry-independent part of A2"), \
+    KitParam("POSTA2", 0, "Geometry-independent part of STA2"), \
+    KitParam("POA3", 1, "Geometry-independent part of A3"), \
     KitParam("PLA3", 0, "Coefficient of the length dependence of A3"), \
     KitParam("PWA3", 0, "Coefficient of the width dependence of A3"), \
     KitParam("PLWA3", 0, "Coefficient of the length times width dependence of A3"), \
-    KitParam("POA4", 0, "Back-bias dependence of impact ionization, geometry-independent part"), \
+    KitParam("POA4", 0, "Geometry-independent part of A4"), \
     KitParam("PLA4", 0, "Coefficient of the length dependence of A4"), \
     KitParam("PWA4", 0, "Coefficient of the width dependence of A4"), \
     KitParam("PLWA4", 0, "Coefficient of the length times width dependence of A4"), \
-    KitParam("POGCO", 0, "Gate tunneling energy adjustment, geometry-independent part"), \
-    KitParam("POIGINV", 0, "Gate channel current pre-factor, geometry-independent part"), \
+    KitParam("POGCO", 0, "Geometry-independent part of GCO"), \
+    KitParam("POIGINV", 0, "Geometry-independent part of IGINV"), \
     KitParam("PLIGINV", 0, "Coefficient of the length dependence of IGINV"), \
     KitParam("PWIGINV", 0, "Coefficient of the width dependence of IGINV"), \
     KitParam("PLWIGINV", 0, "Coefficient of the length times width dependence of IGINV"), \
-    KitParam("POIGOV", 0, "Gate overlap current pre-factor at the source side, geometry-independent part"), \
+    KitParam("POIGOV", 0, "Geometry-independent part of IGOV"), \
     KitParam("PLIGOV", 0, "Coefficient of the length dependence of IGOV"), \
     KitParam("PWIGOV", 0, "Coefficient of the width dependence of IGOV"), \
     KitParam("PLWIGOV", 0, "Coefficient of the length times width dependence of IGOV"), \
-    KitParam("POIGOVD", 0, "Gate overlap current pre-factor at the drain side, geometry-independent part"), \
+    KitParam("POIGOVD", 0, "Geometry-independent part of IGOVD"), \
     KitParam("PLIGOVD", 0, "Coefficient of the length dependence of IGOVD"), \
     KitParam("PWIGOVD", 0, "Coefficient of the width dependence of IGOVD"), \
     KitParam("PLWIGOVD", 0, "Coefficient of the length times width dependence of IGOVD"), \
-    KitParam("POSTIG", 2, "Temperature dependence of the gate current, geometry-independent part"), \
-    KitParam("POGC2", 0.375, "Gate current slope factor, geometry-independent part"), \
-    KitParam("POGC3", 0.063, "Gate current curvature factor, geometry-independent part"), \
-    KitParam("POCHIB", 3.1, "Tunneling barrier height, geometry-independent part"), \
-    KitParam("POAGIDL", 0, "GIDL pre-factor at the source side, geometry-independent part"), \
+    KitParam("POSTIG", 2, "Geometry-independent part of STIG"), \
+    KitParam("POGC2", 0.375, "Geometry-independent part of GC2"), \
+    KitParam("POGC3", 0.063, "Geometry-independent part of GC3"), \
+    KitParam("POCHIB", 3.1, "Geometry-independent part of CHIB"), \
+    KitParam("POAGIDL", 0, "Geometry-independent part of AGIDL"), \
     KitParam("PLAGIDL", 0, "Coefficient of the length dependence of AGIDL"), \
     KitParam("PWAGIDL", 0, "Coefficient of the width dependence of AGIDL"), \
     KitParam("PLWAGIDL", 0, "Coefficient of the length times width dependence of AGIDL"), \
-    KitParam("POAGIDLD", 0, "GIDL pre-factor at the drain side, geometry-independent part"), \
+    KitParam("POAGIDLD", 0, "Geometry-independent part of AGIDLD"), \
     KitParam("PLAGIDLD", 0, "Coefficient of the length dependence of AGIDLD"), \
     KitParam("PWAGIDLD", 0, "Coefficient of the width dependence of AGIDLD"), \
     KitParam("PLWAGIDLD", 0, "Coefficient of the length times width dependence of AGIDLD"), \
-    KitParam("POBGIDL", 41, "GIDL probability factor at the reference temperature, source side, geometry-independent part"), \
-    KitParam("POBGIDLD", 41, "GIDL probability factor at the reference temperature, drain side, geometry-independent part"), \
-    KitParam("POSTBGIDL", 0, "Temperature dependence of BGIDL, geometry-independent part"), \
-    KitParam("POSTBGIDLD", 0, "Temperature dependence of BGIDLD, geometry-independent part"), \
-    KitParam("POCGIDL", 0, "Back-bias dependence of GIDL at the source side, geometry-independent part"), \
-    KitParam("POCGIDLD", 0, "Back-bias dependence of GIDL at the drain side, geometry-independent part"), \
-    KitParam("POCOX", 1e-14, "Oxide capacitance of the intrinsic channel, geometry-independent part"), \
+    KitParam("POBGIDL", 41, "Geometry-independent part of BGIDL"), \
+    KitParam("POBGIDLD", 41, "Geometry-independent part of BGIDLD"), \
+    KitParam("POSTBGIDL", 0, "Geometry-independent part of STBGIDL"), \
+    KitParam("POSTBGIDLD", 0, "Geometry-independent part of STBGIDLD"), \
+    KitParam("POCGIDL", 0, "Geometry-independent part of CGIDL"), \
+    KitParam("POCGIDLD", 0, "Geometry-independent part of CGIDLD"), \
+    KitParam("POCOX", 1e-14, "Geometry-independent part of COX"), \
     KitParam("PLCOX", 0, "Coefficient of the length dependence of COX"), \
     KitParam("PWCOX", 0, "Coefficient of the width dependence of COX"), \
     KitParam("PLWCOX", 0, "Coefficient of the length times width dependence of COX"), \
-    KitParam("POCGOV", 1e-15, "Oxide capacitance of the gate-source overlap, geometry-independent part"), \
+    KitParam("POCGOV", 1e-15, "Geometry-independent part of CGOV"), \
     KitParam("PLCGOV", 0, "Coefficient of the length dependence of CGOV"), \
     KitParam("PWCGOV", 0, "Coefficient of the width dependence of CGOV"), \
     KitParam("PLWCGOV", 0, "Coefficient of the length times width dependence of CGOV"), \
-    KitParam("POCGOVD", 1e-15, "Oxide capacitance of the gate-drain overlap, geometry-independent part"), \
+    KitParam("POCGOVD", 1e-15, "Geometry-independent part of CGOVD"), \
     KitParam("PLCGOVD", 0, "Coefficient of the length dependence of CGOVD"), \
     KitParam("PWCGOVD", 0, "Coefficient of the width dependence of CGOVD"), \
     KitParam("PLWCGOVD", 0, "Coefficient of the length times width dependence of CGOVD"), \
-    KitParam("POCGBOV", 0, "Oxide capacitance of the gate-bulk overlap, geometry-independent part"), \
+    KitParam("POCGBOV", 0, "Geometry-independent part of CGBOV"), \
     KitParam("PLCGBOV", 0, "Coefficient of the length dependence of CGBOV"), \
     KitParam("PWCGBOV", 0, "Coefficient of the width dependence of CGBOV"), \
     KitParam("PLWCGBOV", 0, "Coefficient of the length times width dependence of CGBOV"), \
-    KitParam("POCFR", 0, "Outer fringe capacitance at the source side, geometry-independent part"), \
+    KitParam("POCFR", 0, "Geometry-independent part of CFR"), \
     KitParam("PLCFR", 0, "Coefficient of the length dependence of CFR"), \
     KitParam("PWCFR", 0, "Coefficient of the width dependence of CFR"), \
     KitParam("PLWCFR", 0, "Coefficient of the length times width dependence of CFR"), \
-    KitParam("POCFRD", 0, "Outer fringe capacitance at the drain side, geometry-independent part"), \
+    KitParam("POCFRD", 0, "Geometry-independent part of CFRD"), \
     KitParam("PLCFRD", 0, "Coefficient of the length dependence of CFRD"), \
     KitParam("PWCFRD", 0, "Coefficient of the width dependence of CFRD"), \
     KitParam("PLWCFRD", 0, "Coefficient of the length times width dependence of CFRD"), \
-    KitParam("POFNT", 1, "Thermal noise coefficient, geometry-independent part"), \
-    KitParam("PONFA", 8e+22, "First coefficient of the flicker noise, geometry-independent part"), \
+    KitParam("POFNT", 1, "Geometry-independent part of FNT"), \
+    KitParam("PONFA", 8e+22, "Geometry-independent part of NFA"), \
     KitParam("PLNFA", 0, "Coefficient of the length dependence of NFA"), \
     KitParam("PWNFA", 0, "Coefficient of the width dependence of NFA"), \
     KitParam("PLWNFA", 0, "Coefficient of the length times width dependence of NFA"), \
-    KitParam("PONFB", 30000000, "Second coefficient of the flicker noise, geometry-independent part"), \
+    KitParam("PONFB", 30000000, "Geometry-independent part of NFB"), \
     KitParam("PLNFB", 0, "Coefficient of the length dependence of NFB"), \
     KitParam("PWNFB", 0, "Coefficient of the width dependence of NFB"), \
     KitParam("PLWNFB", 0, "Coefficient of the length times width dependence of NFB"), \
-    KitParam("PONFC", 0, "Third coefficient of the flicker noise, geometry-independent part"), \
+    KitParam("PONFC", 0, "Geometry-independent part of NFC"), \
     KitParam("PLNFC", 0, "Coefficient of the length dependence of NFC"), \
     KitParam("PWNFC", 0, "Coefficient of the width dependence of NFC"), \
     KitParam("PLWNFC", 0, "Coefficient of the length times width dependence of NFC"), \
-    KitParam("POEF", 1, "Flicker noise frequency exponent, geometry-independent part"), \
+    KitParam("POEF", 1, "Geometry-independent part of EF"), \
     KitParam("DTA", 0, "Difference between the device and the ambient temperature"), \
-    KitParam("POKVTHOWE", 0, "Threshold shift of the well proximity effect, geometry-independent part"), \
+    KitParam("POKVTHOWE", 0, "Geometry-independent part of KVTHOWE"), \
     KitParam("PLKVTHOWE", 0, "Coefficient of the length dependence of KVTHOWE"), \
     KitParam("PWKVTHOWE", 0, "Coefficient of the width dependence of KVTHOWE"), \
     KitParam("PLWKVTHOWE", 0, "Coefficient of the length times width dependence of KVTHOWE"), \
-    KitParam("POKUOWE", 0, "Mobility factor of the well proximity effect, geometry-independent part"), \
+    KitParam("POKUOWE", 0, "Geometry-independent part of KUOWE"), \
     KitParam("PLKUOWE", 0, "Coefficient of the length dependence of KUOWE"), \
     KitParam("PWKUOWE", 0, "Coefficient of the width dependence of KUOWE"), \
     KitParam("PLWKUOWE", 0, "Coefficient of the length times width dependence of KUOWE"), \

@@ -192,7 +192,8 @@ TEST(ModelParamFamilies, CheckClassesOfWholeArrays)
         {kModelEkvP, {{'G', {"IS", "GDSNOI"}}, {'3', {"NLEV"}}}},
         {27, {{'G', {"OFFSET", "COMPOFFSET", "INSCALE", "OUTSCALE"}}}},
         {20, {}}, {21, {}}, {22, {}}, {23, {}}, {24, {}}, {25, {}}, {26, {}}, {28, {}}, {29, {}}, {kModelUio, {}},
-        {kModelBsim1P, {{'+', {"TOX", "PHI", "K1", "MUZ", "MUS", "U0", "VDD"}}, {'3', {"NLEV"}}, {'G', kBsim12NotNegative}}},
+        {kModelBsim1P,
+         {{'+', {"TOX", "PHI", "K1", "MUZ", "MUS", "U0", "VDD"}}, {'3', {"NLEV"}}, {'G', kBsim12NotNegative}}},
         {kModelBsim2N, {{'+', {"PHI"}}, {'3', {"NLEV"}}, {'G', kBsim12NotNegative}}},
         {kModelIgbt,
          {{'+', {"AGD", "AREA", "BVF", "BVN", "CGS", "COXD", "JSNE", "KF", "KP", "MUN", "MUP", "WB"}}}},
@@ -303,7 +304,9 @@ TEST(ModelParamFamilies, NewModelsStartWithTheirFamilysDefaults)
         {102, "LMIN", 0},                  {103, "LMAX", 1},                {102, "WMIN", 0},
         {103, "WMAX", 1},                  {98, "MULT", 1},                 {101, "MULT", 1},
         {102, "MULT", 1},                  {100, "NF", 1},                  {103, "NF", 1},
-        {107, "SWNQS", 0},                 {108, "MUNQSO", 1},              {111, "LEVEL", 10219},       {kModelBsim4P, "PRGISL", NOT_GIVEN}, {kModelBsim4N, "DLC", NOT_GIVEN},      {kModelBsim3N, "DSUB", NOT_GIVEN}, {kModelBsim3P, "LVTH0", 0}, {kModelBsim2N, "GDSNOI", 1},     {kModelBsim1N, "LETA", 0},
+        {107, "SWNQS", 0}, {108, "MUNQSO", 1}, {111, "LEVEL", 10219}, {kModelBsim4P, "PRGISL", NOT_GIVEN},
+        {kModelBsim4N, "DLC", NOT_GIVEN}, {kModelBsim3N, "DSUB", NOT_GIVEN}, {kModelBsim3P, "LVTH0", 0},
+        {kModelBsim2N, "GDSNOI", 1}, {kModelBsim1N, "LETA", 0},
     };
     for (const auto& c : cases) {
         CModel model;
@@ -375,7 +378,9 @@ TEST(ModelParamFamilies, DigitalStatesFollowTheirPattern)
     } cases[] = {
         {18, 3, {{"VLO", "low level voltage"}, {"VHI", "high level voltage"}}},
         {19, 2,
-         {{"TSW", "switching time"}, {"RLO", "resistance to low level node"}, {"RHI", "resistance to high level node"}}},
+         {{"TSW", "switching time"},
+          {"RLO", "resistance to low level node"},
+          {"RHI", "resistance to high level node"}}},
     };
     for (const auto& c : cases) {
         const std::span<const ModelParamRecord> records = ModelParams(c.type);
@@ -521,7 +526,8 @@ TEST(ModelParamFamilies, Bsim4BinningTermsNameTheirParameter)
         for (char& c : lower)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         const char* lead = term[0] == 'L' ? "Length" : term[0] == 'W' ? "Width" : "Cross-term";
-        const ModelParamRecord& record = records[static_cast<size_t>(FindModelParameterExact(kModelBsim4N, term.c_str()))];
+        const int index = FindModelParameterExact(kModelBsim4N, term.c_str());
+        const ModelParamRecord& record = records[static_cast<size_t>(index)];
         EXPECT_EQ(std::string(record.help), std::string(lead) + " dependence of " + lower);
         const bool gisl = param.size() > 3 && param.compare(param.size() - 4, 4, "GISL") == 0;
         EXPECT_EQ(record.defaultN, gisl ? NOT_GIVEN : 0.0);
@@ -552,8 +558,8 @@ TEST(ModelParamFamilies, PolarityAndUnsetDefaultsOfTheMosfetTables)
     } cases[] = {
         {kModelBsim3N, {"VTH0", "U0", "NOIA", "NOIB", "NOIC"}, 32},
         {kModelBsim4N,
-         {"VDDEOT", "VTH0", "EU", "UCS", "U0", "AIGC", "BIGC", "CIGC", "AIGSD", "BIGSD", "CIGSD", "AIGD", "BIGD", "CIGD",
-          "NOIA", "NOIB"},
+         {"VDDEOT", "VTH0", "EU", "UCS", "U0", "AIGC", "BIGC", "CIGC", "AIGSD", "BIGSD", "CIGSD", "AIGD", "BIGD",
+          "CIGD", "NOIA", "NOIB"},
          99},
         {kModelBsim1N, {}, 6},
         {kModelBsim2N, {}, 5},
@@ -641,20 +647,36 @@ const std::vector<std::string> kMultOnly = {"MULT"};
 const std::vector<std::string> kJuncapInstances = {"AB", "LS", "LG", "MULT"};
 
 // The records of each MOS Model 11 list whose P-type default differs from the N-type one.
-const NameSet kMos11PolarA = {"BET", "THESR", "THEPH", "ETAMOB", "THER", "THESAT", "THETH", "SDIBL", "SSF", "A1", "A2", "A3", "BINV", "COX", "CGDO", "CGSO", "NFA", "NFB", "NFC"};
-const NameSet kMos11PolarB = {"BETSQ", "ETABET", "THESRR", "THEPHR", "ETAMOBR", "NUEXP", "THERR", "ETAR", "THESATR", "ETASAT", "THETHR", "SDIBLO", "BINV", "NFAR", "NFBR", "NFCR"};
-const NameSet kMos11PolarC = {"BET", "ETABET", "THESR", "ETASR", "THEPH", "ETAPH", "ETAMOB", "NUEXP", "THER", "ETAR", "THESAT", "ETASAT", "THETH", "SDIBL", "SSF", "A1", "A2", "A3", "BINV", "COX", "CGDO", "CGSO", "NFA", "NFB", "NFC"};
-const NameSet kMos11PolarD = {"BETSQ", "ETABETR", "THESRR", "ETASR", "THEPHR", "ETAPH", "ETAMOBR", "NUEXP", "THERR", "ETAR", "THESATR", "ETASAT", "THETHR", "BINV", "NFAR", "NFBR", "NFCR"};
-const NameSet kMos11PolarE = {"POBET", "POTHESR", "POTHEPH", "POETAMOB", "POTHER", "POTHESAT", "POTHETH", "POSDIBL", "POSSF", "POA1", "POA2", "POA3", "POBINV", "POCOX", "POCGDO", "POCGSO", "PONFA", "PONFB", "PONFC", "POTETABET", "POTETASR", "POTETAPH", "POTNUEXP", "POTETAR", "POTETASAT"};
+const NameSet kMos11PolarA = {
+    "BET", "THESR", "THEPH", "ETAMOB", "THER", "THESAT", "THETH", "SDIBL", "SSF", "A1", "A2", "A3", "BINV",
+    "COX", "CGDO", "CGSO", "NFA", "NFB", "NFC"
+};
+const NameSet kMos11PolarB = {
+    "BETSQ", "ETABET", "THESRR", "THEPHR", "ETAMOBR", "NUEXP", "THERR", "ETAR", "THESATR", "ETASAT",
+    "THETHR", "SDIBLO", "BINV", "NFAR", "NFBR", "NFCR"
+};
+const NameSet kMos11PolarC = {
+    "BET", "ETABET", "THESR", "ETASR", "THEPH", "ETAPH", "ETAMOB", "NUEXP", "THER", "ETAR", "THESAT",
+    "ETASAT", "THETH", "SDIBL", "SSF", "A1", "A2", "A3", "BINV", "COX", "CGDO", "CGSO", "NFA", "NFB", "NFC"
+};
+const NameSet kMos11PolarD = {
+    "BETSQ", "ETABETR", "THESRR", "ETASR", "THEPHR", "ETAPH", "ETAMOBR", "NUEXP", "THERR", "ETAR", "THESATR",
+    "ETASAT", "THETHR", "BINV", "NFAR", "NFBR", "NFCR"
+};
+const NameSet kMos11PolarE = {
+    "POBET", "POTHESR", "POTHEPH", "POETAMOB", "POTHER", "POTHESAT", "POTHETH", "POSDIBL", "POSSF", "POA1",
+    "POA2", "POA3", "POBINV", "POCOX", "POCGDO", "POCGSO", "PONFA", "PONFB", "PONFC", "POTETABET",
+    "POTETASR", "POTETAPH", "POTNUEXP", "POTETAR", "POTETASAT"
+};
 const std::vector<std::string> kGeometryInstances = {"L", "W", "MULT"};
 const std::vector<std::string> kFingerInstances = {"L", "W", "NF", "NGCON", "XGW", "MULT"};
 const std::vector<std::string> kWidthInstances = {"W", "WD", "MULT"};
-const std::vector<std::string> kPspElectricalInstances = {"DELVTO",   "FACTUO",  "ABSOURCE", "LSSOURCE", "LGSOURCE",
-                                                          "ABDRAIN",  "LSDRAIN", "LGDRAIN",  "AS",       "PS",
-                                                          "AD",       "PD",      "JW",       "MULT"};
+const std::vector<std::string> kPspElectricalInstances = {
+    "DELVTO", "FACTUO", "ABSOURCE", "LSSOURCE", "LGSOURCE", "ABDRAIN", "LSDRAIN",
+    "LGDRAIN", "AS", "PS", "AD", "PD", "JW", "MULT"};
 const std::vector<std::string> kPspGeometryInstances = {
-    "L",        "W",       "SA",      "SB", "SD", "SCA", "SCB", "SCC", "SC",    "DELVTO", "FACTUO", "ABSOURCE", "LSSOURCE",
-    "LGSOURCE", "ABDRAIN", "LSDRAIN", "LGDRAIN", "AS", "PS", "AD", "PD", "MULT", "NF",     "NGCON",  "XGW"};
+    "L", "W", "SA", "SB", "SD", "SCA", "SCB", "SCC", "SC", "DELVTO", "FACTUO", "ABSOURCE", "LSSOURCE",
+    "LGSOURCE", "ABDRAIN", "LSDRAIN", "LGDRAIN", "AS", "PS", "AD", "PD", "MULT", "NF", "NGCON", "XGW"};
 
 std::vector<KitPlan> KitPlans()
 {

@@ -504,7 +504,8 @@ TEST(ModelParamTables, NamesResolveToTheirParameters)
         {106, "EF", 80},           {106, "SWNQS", 81},     {106, "MUNQS", 82},      {98, "EF", 80},
         {98, "RG", 81},            {108, "MUNQSO", 171},   {110, "MUNQSO", 223},    {99, "MULT", 189},
         {100, "NF", 312},          {102, "MULT", 363},     {103, "XGW", 366},       {98, "NF", -1},
-        {61, "RTH", 56},           {61, "MULT", 59},       {58, "POBET", 20},       {71, "PLWTETACS", 197},    {kModelBsim4N, "JSSW", -1}, {kModelBsim4N, "PVFB", 577}, {-1, "IS", -1}, {kModelTypeCount, "IS", -1},
+        {61, "RTH", 56}, {61, "MULT", 59}, {58, "POBET", 20}, {71, "PLWTETACS", 197}, {kModelBsim4N, "JSSW", -1},
+        {kModelBsim4N, "PVFB", 577}, {-1, "IS", -1}, {kModelTypeCount, "IS", -1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FindModelParameter(c.type, c.name), c.index) << c.type << " " << (c.name ? c.name : "(null)");
