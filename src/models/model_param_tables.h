@@ -1,7 +1,6 @@
 // The record arrays of the model types, each declared with its record count and defined in the file
-// of its family (model_table_<family>.cpp); see model_params.h for how a table is written. An array
-// that has no definition yet is declared all the same, and its model-type entries keep a null
-// record pointer until it is defined (model_types.cpp names it beside those entries).
+// of its family (model_table_<family>.cpp); see model_params.h for how a table is written. The
+// declared count is checked against the definition by the compiler.
 #pragma once
 #include "models/model_params.h"
 
@@ -30,62 +29,75 @@ extern ModelParamRecord InductorRecords[11];
 extern ModelParamRecord VSwitchRecords[6];
 extern ModelParamRecord ISwitchRecords[6];
 extern ModelParamRecord CoreRecords[7];
-
-// Not defined yet; the comment names the first entry that uses the array.
-extern ModelParamRecord DOutputRecords[64];  // entry 18
-extern ModelParamRecord DInputRecords[82];  // entry 19
-extern ModelParamRecord UAdcRecords[9];  // entry 20
-extern ModelParamRecord UDacRecords[3];  // entry 21
-extern ModelParamRecord UGateRecords[6];  // entry 22
-extern ModelParamRecord UTGateRecords[18];  // entry 23
-extern ModelParamRecord UEffRecords[30];  // entry 24
-extern ModelParamRecord UGffRecords[33];  // entry 25
-extern ModelParamRecord UDlyRecords[3];  // entry 26
-extern ModelParamRecord UPldRecords[10];  // entry 27
-extern ModelParamRecord URomRecords[18];  // entry 28
-extern ModelParamRecord URamRecords[36];  // entry 29
-extern ModelParamRecord UBgtRecords[1];  // entry 30: no parameters, one empty row for the record pointer
-extern ModelParamRecord UIoRecords[21];  // entry 31
-extern ModelParamRecord Bsim1Records[98];  // entry 32
-extern ModelParamRecord Bsim2Records[154];  // entry 34
-extern ModelParamRecord Bsim3Records[421];  // entry 36
-extern ModelParamRecord Bsim4Records[885];  // entry 39
-extern ModelParamRecord EkvRecords[85];  // entry 41
-extern ModelParamRecord IgbtRecords[21];  // entry 43
-extern ModelParamRecord Mextram504Records[81];  // entry 44
-extern ModelParamRecord Mextram504ThermalRecords[84];  // entry 46
-extern ModelParamRecord ModellaRecords[62];  // entry 48
-extern ModelParamRecord ModellaThermalRecords[65];  // entry 49
-extern ModelParamRecord Mos1100ElectricalRecords[42];  // entry 50
-extern ModelParamRecord Mos1100GeometricalRecords[89];  // entry 52
-extern ModelParamRecord Mos1101ElectricalRecords[57];  // entry 54
-extern ModelParamRecord Mos1101GeometricalRecords[95];  // entry 56
-extern ModelParamRecord Mos1101BinningRecords[193];  // entry 58
-extern ModelParamRecord Mos1101ElectricalThermalRecords[60];  // entry 60
-extern ModelParamRecord Mos1101GeometricalThermalRecords[98];  // entry 62
-extern ModelParamRecord Mos1101BinningThermalRecords[196];  // entry 64
-extern ModelParamRecord Mos1102ElectricalRecords[60];  // entry 66
-extern ModelParamRecord Mos1102GeometricalRecords[108];  // entry 68
-extern ModelParamRecord Mos1102BinningRecords[209];  // entry 70
-extern ModelParamRecord Mos1102ElectricalThermalRecords[63];  // entry 72
-extern ModelParamRecord Mos1102GeometricalThermalRecords[111];  // entry 74
-extern ModelParamRecord Mos1102BinningThermalRecords[212];  // entry 76
-extern ModelParamRecord Mos2001ElectricalRecords[46];  // entry 78
-extern ModelParamRecord Mos2001GeometricalRecords[56];  // entry 80
-extern ModelParamRecord Mos2001ElectricalThermalRecords[49];  // entry 82
-extern ModelParamRecord Mos2001GeometricalThermalRecords[59];  // entry 84
-extern ModelParamRecord Mos2002ElectricalRecords[53];  // entry 86
-extern ModelParamRecord Mos2002GeometricalRecords[65];  // entry 88
-extern ModelParamRecord Mos3100Records[22];  // entry 90
-extern ModelParamRecord Mos3100ThermalRecords[25];  // entry 92
-extern ModelParamRecord Mos40ElectricalRecords[20];  // entry 94
-extern ModelParamRecord Mos40ElectricalThermalRecords[23];  // entry 96
-extern ModelParamRecord Psp102ElectricalRecords[190];  // entry 98
-extern ModelParamRecord Psp102GeometricalRecords[315];  // entry 100
-extern ModelParamRecord Psp102BinningRecords[367];  // entry 102
-extern ModelParamRecord JuncapRecords[29];  // entry 104
-extern ModelParamRecord Juncap2Records[53];  // entry 105
-extern ModelParamRecord PspNqs102ElectricalRecords[192];  // entry 106
-extern ModelParamRecord PspNqs102GeometricalRecords[317];  // entry 108
-extern ModelParamRecord PspNqs102BinningRecords[369];  // entry 110
-extern ModelParamRecord ParkerSkellernRecords[50];  // entry 112
+// model_table_ekv.cpp
+extern ModelParamRecord EkvRecords[85];
+extern const ModelParamAlias EkvAliases[2];
+// model_table_igbt.cpp
+extern ModelParamRecord IgbtRecords[21];
+// model_table_parker_skellern.cpp
+extern ModelParamRecord ParkerSkellernRecords[50];
+// model_table_bsim12.cpp
+extern ModelParamRecord Bsim1Records[98];
+extern const ModelParamAlias Bsim1Aliases[10];
+extern ModelParamRecord Bsim2Records[154];
+extern const ModelParamAlias Bsim2Aliases[8];
+// model_table_digital.cpp
+extern ModelParamRecord DOutputRecords[64];
+extern ModelParamRecord DInputRecords[82];
+extern ModelParamRecord UAdcRecords[9];
+extern ModelParamRecord UDacRecords[3];
+extern ModelParamRecord UGateRecords[6];
+extern ModelParamRecord UTGateRecords[18];
+extern ModelParamRecord UEffRecords[30];
+extern ModelParamRecord UGffRecords[33];
+extern ModelParamRecord UDlyRecords[3];
+extern ModelParamRecord UPldRecords[10];
+extern ModelParamRecord URomRecords[18];
+extern ModelParamRecord URamRecords[36];
+extern ModelParamRecord UBgtRecords[1];  // no parameters: one empty row for the record pointer
+extern ModelParamRecord UIoRecords[21];
+// model_table_bsim3.cpp
+extern ModelParamRecord Bsim3Records[421];
+extern const ModelParamAlias Bsim3Aliases[6];
+// model_table_bsim4.cpp
+extern ModelParamRecord Bsim4Records[885];
+extern const ModelParamAlias Bsim4Aliases[4];
+// model_table_kit_bipolar.cpp
+extern ModelParamRecord Mextram504Records[81];
+extern ModelParamRecord Mextram504ThermalRecords[84];
+extern ModelParamRecord ModellaRecords[62];
+extern ModelParamRecord ModellaThermalRecords[65];
+extern ModelParamRecord JuncapRecords[29];
+extern ModelParamRecord Juncap2Records[53];
+// model_table_kit_mos.cpp
+extern ModelParamRecord Mos1100ElectricalRecords[42];
+extern ModelParamRecord Mos1100GeometricalRecords[89];
+extern ModelParamRecord Mos1101ElectricalRecords[57];
+extern ModelParamRecord Mos1101GeometricalRecords[95];
+extern ModelParamRecord Mos1101BinningRecords[193];
+extern ModelParamRecord Mos1101ElectricalThermalRecords[60];
+extern ModelParamRecord Mos1101GeometricalThermalRecords[98];
+extern ModelParamRecord Mos1101BinningThermalRecords[196];
+extern ModelParamRecord Mos1102ElectricalRecords[60];
+extern ModelParamRecord Mos1102GeometricalRecords[108];
+extern ModelParamRecord Mos1102BinningRecords[209];
+extern ModelParamRecord Mos1102ElectricalThermalRecords[63];
+extern ModelParamRecord Mos1102GeometricalThermalRecords[111];
+extern ModelParamRecord Mos1102BinningThermalRecords[212];
+extern ModelParamRecord Mos2001ElectricalRecords[46];
+extern ModelParamRecord Mos2001GeometricalRecords[56];
+extern ModelParamRecord Mos2001ElectricalThermalRecords[49];
+extern ModelParamRecord Mos2001GeometricalThermalRecords[59];
+extern ModelParamRecord Mos2002ElectricalRecords[53];
+extern ModelParamRecord Mos2002GeometricalRecords[65];
+extern ModelParamRecord Mos3100Records[22];
+extern ModelParamRecord Mos3100ThermalRecords[25];
+extern ModelParamRecord Mos40ElectricalRecords[20];
+extern ModelParamRecord Mos40ElectricalThermalRecords[23];
+// model_table_kit_psp.cpp
+extern ModelParamRecord Psp102ElectricalRecords[190];
+extern ModelParamRecord Psp102GeometricalRecords[315];
+extern ModelParamRecord Psp102BinningRecords[367];
+extern ModelParamRecord PspNqs102ElectricalRecords[192];
+extern ModelParamRecord PspNqs102GeometricalRecords[317];
+extern ModelParamRecord PspNqs102BinningRecords[369];

@@ -171,6 +171,21 @@ std::span<const ModelParamAlias> ModelParamAliases(int type)
         return MosfetAliases;
     case kModelTline:
         return TlineAliases;
+    case kModelBsim1N:
+    case kModelBsim1P:
+        return Bsim1Aliases;
+    case kModelBsim2N:
+    case kModelBsim2P:
+        return Bsim2Aliases;
+    case kModelBsim3N:
+    case kModelBsim3P:
+        return Bsim3Aliases;
+    case kModelBsim4N:
+    case kModelBsim4P:
+        return Bsim4Aliases;
+    case kModelEkvN:
+    case kModelEkvP:
+        return EkvAliases;
     default:
         return {};
     }

@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cstring>
 
-// One row per model-type code; the comment gives the code and, where the entry shares or awaits a
-// record array, the array's name. Fields in ModelTypeEntry order: paramCount, valueCount, compKind,
-// params, tempParamIndex, keyword, polarity, digitalClass, unsetDefaults, typeFlags, displayName,
-// longName, maxNameLength, searchExpression.
+// One row per model-type code; the comment gives the code. N- and P-type entries of a type share its
+// record array. Fields in ModelTypeEntry order: paramCount, valueCount, compKind, params,
+// tempParamIndex, keyword, polarity, digitalClass, unsetDefaults, typeFlags, displayName, longName,
+// maxNameLength, searchExpression.
 constinit ModelTypeEntry ModelTypeTable[kModelTypeCount] = {
     {24, 24, 19, OpampRecords, 20, "OPA", 0, 0, 0, kModelTypeLibrary, "Opamp", "OPAMP", 0, {}},  // 0
     {31, 37, 5, DiodeRecords, 27, "D", 0, 0, 0, kModelTypeLibrary, "Diode", "DIODE", 0, {}},  // 1
@@ -29,101 +29,101 @@ constinit ModelTypeEntry ModelTypeTable[kModelTypeCount] = {
     {62, 74, 7, BipolarRecords, 52, "PNP", 1, 0, 0, kModelTypeLibrary, "Bipolar Junction Transistors PNP", "PNP", 0, {}},  // 15
     {58, 63, 8, MosfetRecords, 54, "PMOS", 1, 0, 0, kModelTypeLibrary, "Mosfet PMOS", "PMOS", 0, {}},  // 16
     {25, 31, 24, JfetRecords, 16, "PJF", 1, 0, 0, kModelTypeLibrary, "Jfet PJF", "PJFET", 0, {}},  // 17
-    {64, 67, 55, nullptr, 0, "DOUTPUT", 0, 2, 0, 0, "Doutput", "", 0, {}},  // 18 DOutputRecords
-    {82, 82, 54, nullptr, 0, "DINPUT", 0, 2, 0, 0, "Dinput", "", 0, {}},  // 19 DInputRecords
-    {9, 10, 56, nullptr, 0, "UADC", 0, 2, 0, 0, "UADC", "", 0, {}},  // 20 UAdcRecords
-    {3, 3, 57, nullptr, 0, "UDAC", 0, 2, 0, 0, "UDAC", "", 0, {}},  // 21 UDacRecords
-    {6, 6, 74, nullptr, 0, "UGATE", 0, 1, 1, 0, "UGATE", "", 0, {}},  // 22 UGateRecords
-    {18, 18, 78, nullptr, 0, "UTGATE", 0, 1, 1, 0, "UTGATE", "", 0, {}},  // 23 UTGateRecords
-    {30, 30, 94, nullptr, 0, "UEFF", 0, 1, 1, 0, "UEFF", "", 0, {}},  // 24 UEffRecords
-    {33, 33, 96, nullptr, 0, "UGFF", 0, 1, 1, 0, "UGFF", "", 0, {}},  // 25 UGffRecords
-    {3, 3, 100, nullptr, 0, "UDLY", 0, 1, 1, 0, "UDLY", "", 0, {}},  // 26 UDlyRecords
-    {10, 10, 101, nullptr, 0, "UPLD", 0, 1, 0, 0, "UPLD", "", 0, {}},  // 27 UPldRecords
-    {18, 18, 113, nullptr, 0, "UROM", 0, 1, 1, 0, "UROM", "", 0, {}},  // 28 URomRecords
-    {36, 36, 114, nullptr, 0, "URAM", 0, 1, 1, 0, "URAM", "", 0, {}},  // 29 URamRecords
-    {0, 0, 118, nullptr, 0, "UBGT", 0, 1, 1, 0, "UBGT", "", 0, {}},  // 30 UBgtRecords
-    {21, 21, 0, nullptr, 0, "UIO", 0, 1, 0, 0, "UIO", "", 0, {}},  // 31 UIoRecords
-    {98, 100, 9, nullptr, 28, "NMOS", 0, 0, 0, kModelTypeLibrary, "BSIM1 NMOS", "NMOS LEVEL 4 (BSIM 1)", 0, {}},  // 32 Bsim1Records
-    {98, 100, 8, nullptr, 28, "PMOS", 1, 0, 0, kModelTypeLibrary, "BSIM1 PMOS", "PMOS LEVEL 4 (BSIM 1)", 0, {}},  // 33 Bsim1Records
-    {154, 160, 9, nullptr, 28, "NMOS", 0, 0, 0, kModelTypeLibrary, "BSIM2 NMOS", "NMOS LEVEL 5 (BSIM 2)", 0, {}},  // 34 Bsim2Records
-    {154, 160, 8, nullptr, 28, "PMOS", 1, 0, 0, kModelTypeLibrary, "BSIM2 PMOS", "PMOS LEVEL 5 (BSIM 2)", 0, {}},  // 35 Bsim2Records
-    {421, 426, 9, nullptr, 36, "NMOS", 0, 0, 0, kModelTypeLibrary, "BSIM3 NMOS", "NMOS LEVEL 8 (BSIM 3)", 0, {}},  // 36 Bsim3Records
-    {421, 426, 8, nullptr, 36, "PMOS", 1, 0, 0, kModelTypeLibrary, "BSIM3 PMOS", "PMOS LEVEL 8 (BSIM 3)", 0, {}},  // 37 Bsim3Records
+    {64, 67, 55, DOutputRecords, 0, "DOUTPUT", 0, 2, 0, 0, "Doutput", "", 0, {}},  // 18
+    {82, 82, 54, DInputRecords, 0, "DINPUT", 0, 2, 0, 0, "Dinput", "", 0, {}},  // 19
+    {9, 10, 56, UAdcRecords, 0, "UADC", 0, 2, 0, 0, "UADC", "", 0, {}},  // 20
+    {3, 3, 57, UDacRecords, 0, "UDAC", 0, 2, 0, 0, "UDAC", "", 0, {}},  // 21
+    {6, 6, 74, UGateRecords, 0, "UGATE", 0, 1, 1, 0, "UGATE", "", 0, {}},  // 22
+    {18, 18, 78, UTGateRecords, 0, "UTGATE", 0, 1, 1, 0, "UTGATE", "", 0, {}},  // 23
+    {30, 30, 94, UEffRecords, 0, "UEFF", 0, 1, 1, 0, "UEFF", "", 0, {}},  // 24
+    {33, 33, 96, UGffRecords, 0, "UGFF", 0, 1, 1, 0, "UGFF", "", 0, {}},  // 25
+    {3, 3, 100, UDlyRecords, 0, "UDLY", 0, 1, 1, 0, "UDLY", "", 0, {}},  // 26
+    {10, 10, 101, UPldRecords, 0, "UPLD", 0, 1, 0, 0, "UPLD", "", 0, {}},  // 27
+    {18, 18, 113, URomRecords, 0, "UROM", 0, 1, 1, 0, "UROM", "", 0, {}},  // 28
+    {36, 36, 114, URamRecords, 0, "URAM", 0, 1, 1, 0, "URAM", "", 0, {}},  // 29
+    {0, 0, 118, UBgtRecords, 0, "UBGT", 0, 1, 1, 0, "UBGT", "", 0, {}},  // 30
+    {21, 21, 0, UIoRecords, 0, "UIO", 0, 1, 0, 0, "UIO", "", 0, {}},  // 31
+    {98, 100, 9, Bsim1Records, 28, "NMOS", 0, 0, 0, kModelTypeLibrary, "BSIM1 NMOS", "NMOS LEVEL 4 (BSIM 1)", 0, {}},  // 32
+    {98, 100, 8, Bsim1Records, 28, "PMOS", 1, 0, 0, kModelTypeLibrary, "BSIM1 PMOS", "PMOS LEVEL 4 (BSIM 1)", 0, {}},  // 33
+    {154, 160, 9, Bsim2Records, 28, "NMOS", 0, 0, 0, kModelTypeLibrary, "BSIM2 NMOS", "NMOS LEVEL 5 (BSIM 2)", 0, {}},  // 34
+    {154, 160, 8, Bsim2Records, 28, "PMOS", 1, 0, 0, kModelTypeLibrary, "BSIM2 PMOS", "PMOS LEVEL 5 (BSIM 2)", 0, {}},  // 35
+    {421, 426, 9, Bsim3Records, 36, "NMOS", 0, 0, 0, kModelTypeLibrary, "BSIM3 NMOS", "NMOS LEVEL 8 (BSIM 3)", 0, {}},  // 36
+    {421, 426, 8, Bsim3Records, 36, "PMOS", 1, 0, 0, kModelTypeLibrary, "BSIM3 PMOS", "PMOS LEVEL 8 (BSIM 3)", 0, {}},  // 37
     {62, 74, 7, BipolarRecords, 52, "LPNP", 1, 0, 0, 0, "Bipolar Junction Transistors LPNP", "LPNP", 0, {}},  // 38
-    {885, 918, 9, nullptr, 1, "NMOS", 0, 0, 0, 0, "BSIM4 NMOS", "NMOS LEVEL 14 (BSIM 4)", 0, {}},  // 39 Bsim4Records
-    {885, 918, 8, nullptr, 1, "PMOS", 1, 0, 0, 0, "BSIM4 PMOS", "PMOS LEVEL 14 (BSIM 4)", 0, {}},  // 40 Bsim4Records
-    {85, 87, 9, nullptr, 55, "NMOS", 0, 0, 0, 0, "EKV NMOS", "NMOS LEVEL 44 (EKV)", 0, {}},  // 41 EkvRecords
-    {85, 87, 8, nullptr, 55, "PMOS", 1, 0, 0, 0, "EKV PMOS", "PMOS LEVEL 44 (EKV)", 0, {}},  // 42 EkvRecords
-    {21, 21, 147, nullptr, 17, "NIGBT", 0, 0, 0, 0, "IGBT", nullptr, 0, {}},  // 43 IgbtRecords
-    {81, 81, 6, nullptr, 0, "NPN", 0, 0, 0, kModelTypeKit, "Mextram 504 NPN", nullptr, 0, {}},  // 44 Mextram504Records
-    {81, 81, 7, nullptr, 0, "PNP", 1, 0, 0, kModelTypeKit, "Mextram 504 PNP", nullptr, 0, {}},  // 45 Mextram504Records
-    {84, 84, 6, nullptr, 0, "NPN", 0, 0, 0, kModelTypeThermal | kModelTypeKit, "Mextram 504 NPN Thermal", nullptr, 0, {}},  // 46 Mextram504ThermalRecords
-    {84, 84, 7, nullptr, 0, "PNP", 1, 0, 0, kModelTypeThermal | kModelTypeKit, "Mextram 504 PNP Thermal", nullptr, 0, {}},  // 47 Mextram504ThermalRecords
-    {62, 62, 7, nullptr, 0, "LPNP", 1, 0, 0, kModelTypeKit, "Modella LPNP", nullptr, 0, {}},  // 48 ModellaRecords
-    {65, 65, 7, nullptr, 0, "LPNP", 1, 0, 0, kModelTypeThermal | kModelTypeKit, "Modella LPNP Thermal", nullptr, 0, {}},  // 49 ModellaThermalRecords
-    {42, 42, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 11.00 Electrical NMOS", nullptr, 0, {}},  // 50 Mos1100ElectricalRecords
-    {42, 42, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 11.00 Electrical PMOS", nullptr, 0, {}},  // 51 Mos1100ElectricalRecords
-    {89, 89, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 11.00 Geometrical NMOS", nullptr, 0, {}},  // 52 Mos1100GeometricalRecords
-    {89, 89, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 11.00 Geometrical PMOS", nullptr, 0, {}},  // 53 Mos1100GeometricalRecords
-    {57, 57, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 11.01 Electrical NMOS", nullptr, 0, {}},  // 54 Mos1101ElectricalRecords
-    {57, 57, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 11.01 Electrical PMOS", nullptr, 0, {}},  // 55 Mos1101ElectricalRecords
-    {95, 95, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 11.01 Geometrical NMOS", nullptr, 0, {}},  // 56 Mos1101GeometricalRecords
-    {95, 95, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 11.01 Geometrical PMOS", nullptr, 0, {}},  // 57 Mos1101GeometricalRecords
-    {193, 193, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 11.01 Binning NMOS", nullptr, 0, {}},  // 58 Mos1101BinningRecords
-    {193, 193, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 11.01 Binning PMOS", nullptr, 0, {}},  // 59 Mos1101BinningRecords
-    {60, 60, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 11.01 Electrical Thermal NMOS", nullptr, 0, {}},  // 60 Mos1101ElectricalThermalRecords
-    {60, 60, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 11.01 Electrical Thermal PMOS", nullptr, 0, {}},  // 61 Mos1101ElectricalThermalRecords
-    {98, 98, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 11.01 Geometrical Thermal NMOS", nullptr, 0, {}},  // 62 Mos1101GeometricalThermalRecords
-    {98, 98, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 11.01 Geometrical Thermal PMOS", nullptr, 0, {}},  // 63 Mos1101GeometricalThermalRecords
-    {196, 196, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 11.01 Binning Thermal NMOS", nullptr, 0, {}},  // 64 Mos1101BinningThermalRecords
-    {196, 196, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 11.01 Binning Thermal PMOS", nullptr, 0, {}},  // 65 Mos1101BinningThermalRecords
-    {60, 60, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 11.02 Electrical NMOS", nullptr, 0, {}},  // 66 Mos1102ElectricalRecords
-    {60, 60, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 11.02 Electrical PMOS", nullptr, 0, {}},  // 67 Mos1102ElectricalRecords
-    {108, 108, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 11.02 Geometrical NMOS", nullptr, 0, {}},  // 68 Mos1102GeometricalRecords
-    {108, 108, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 11.02 Geometrical PMOS", nullptr, 0, {}},  // 69 Mos1102GeometricalRecords
-    {209, 209, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 11.02 Binning NMOS", nullptr, 0, {}},  // 70 Mos1102BinningRecords
-    {209, 209, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 11.02 Binning PMOS", nullptr, 0, {}},  // 71 Mos1102BinningRecords
-    {63, 63, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 11.02 Electrical Thermal NMOS", nullptr, 0, {}},  // 72 Mos1102ElectricalThermalRecords
-    {63, 63, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 11.02 Electrical Thermal PMOS", nullptr, 0, {}},  // 73 Mos1102ElectricalThermalRecords
-    {111, 111, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 11.02 Geometrical Thermal NMOS", nullptr, 0, {}},  // 74 Mos1102GeometricalThermalRecords
-    {111, 111, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 11.02 Geometrical Thermal PMOS", nullptr, 0, {}},  // 75 Mos1102GeometricalThermalRecords
-    {212, 212, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 11.02 Binning Thermal NMOS", nullptr, 0, {}},  // 76 Mos1102BinningThermalRecords
-    {212, 212, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 11.02 Binning Thermal PMOS", nullptr, 0, {}},  // 77 Mos1102BinningThermalRecords
-    {46, 46, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 20.01 Electrical NMOS", nullptr, 0, {}},  // 78 Mos2001ElectricalRecords
-    {46, 46, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 20.01 Electrical PMOS", nullptr, 0, {}},  // 79 Mos2001ElectricalRecords
-    {56, 56, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 20.01 Geometrical NMOS", nullptr, 0, {}},  // 80 Mos2001GeometricalRecords
-    {56, 56, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 20.01 Geometrical PMOS", nullptr, 0, {}},  // 81 Mos2001GeometricalRecords
-    {49, 49, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 20.01 Electrical NMOS Thermal", nullptr, 0, {}},  // 82 Mos2001ElectricalThermalRecords
-    {49, 49, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 20.01 Electrical PMOS Thermal", nullptr, 0, {}},  // 83 Mos2001ElectricalThermalRecords
-    {59, 59, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 20.01 Geometrical NMOS Thermal", nullptr, 0, {}},  // 84 Mos2001GeometricalThermalRecords
-    {59, 59, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 20.01 Geometrical PMOS Thermal", nullptr, 0, {}},  // 85 Mos2001GeometricalThermalRecords
-    {53, 53, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 20.02 Electrical NMOS", nullptr, 0, {}},  // 86 Mos2002ElectricalRecords
-    {53, 53, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 20.02 Electrical PMOS", nullptr, 0, {}},  // 87 Mos2002ElectricalRecords
-    {65, 65, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 20.02 Geometrical NMOS", nullptr, 0, {}},  // 88 Mos2002GeometricalRecords
-    {65, 65, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 20.02 Geometrical PMOS", nullptr, 0, {}},  // 89 Mos2002GeometricalRecords
-    {22, 22, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 31.00 NMOS", nullptr, 0, {}},  // 90 Mos3100Records
-    {22, 22, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 31.00 PMOS", nullptr, 0, {}},  // 91 Mos3100Records
-    {25, 25, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 31.00 Thermal NMOS", nullptr, 0, {}},  // 92 Mos3100ThermalRecords
-    {25, 25, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 31.00 Thermal PMOS", nullptr, 0, {}},  // 93 Mos3100ThermalRecords
-    {20, 20, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 40 Electrical NMOS", nullptr, 0, {}},  // 94 Mos40ElectricalRecords
-    {20, 20, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 40 Electrical PMOS", nullptr, 0, {}},  // 95 Mos40ElectricalRecords
-    {23, 23, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 40 Electrical Thermal NMOS", nullptr, 0, {}},  // 96 Mos40ElectricalThermalRecords
-    {23, 23, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 40 Electrical Thermal PMOS", nullptr, 0, {}},  // 97 Mos40ElectricalThermalRecords
-    {190, 191, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS PSP 102 Electrical NMOS", nullptr, 0, {}},  // 98 Psp102ElectricalRecords
-    {190, 191, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS PSP 102 Electrical PMOS", nullptr, 0, {}},  // 99 Psp102ElectricalRecords
-    {315, 316, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS PSP 102 Geometrical NMOS", nullptr, 0, {}},  // 100 Psp102GeometricalRecords
-    {315, 316, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS PSP 102 Geometrical PMOS", nullptr, 0, {}},  // 101 Psp102GeometricalRecords
-    {367, 368, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS PSP 102 Binning NMOS", nullptr, 0, {}},  // 102 Psp102BinningRecords
-    {367, 368, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS PSP 102 Binning PMOS", nullptr, 0, {}},  // 103 Psp102BinningRecords
-    {29, 29, 5, nullptr, 0, "D", 0, 0, 0, kModelTypeKit, "Diode Juncap", nullptr, 0, {}},  // 104 JuncapRecords
-    {53, 53, 5, nullptr, 0, "D", 0, 0, 0, kModelTypeKit, "Diode Juncap 2", nullptr, 0, {}},  // 105 Juncap2Records
-    {192, 193, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS PSP NQS 102 Electrical NMOS", nullptr, 0, {}},  // 106 PspNqs102ElectricalRecords
-    {192, 193, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS PSP NQS 102 Electrical PMOS", nullptr, 0, {}},  // 107 PspNqs102ElectricalRecords
-    {317, 318, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS PSP NQS 102 Geometrical NMOS", nullptr, 0, {}},  // 108 PspNqs102GeometricalRecords
-    {317, 318, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS PSP NQS 102 Geometrical PMOS", nullptr, 0, {}},  // 109 PspNqs102GeometricalRecords
-    {369, 370, 9, nullptr, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS PSP NQS 102 Binning NMOS", nullptr, 0, {}},  // 110 PspNqs102BinningRecords
-    {369, 370, 8, nullptr, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS PSP NQS 102 Binning PMOS", nullptr, 0, {}},  // 111 PspNqs102BinningRecords
-    {50, 57, 48, nullptr, 22, "GASFET", 0, 0, 0, 0, "GaAsFET Parker-Skellern model", "GaAsFET Parker-Skellern model", 0, {}},  // 112 ParkerSkellernRecords
+    {885, 918, 9, Bsim4Records, 1, "NMOS", 0, 0, 0, 0, "BSIM4 NMOS", "NMOS LEVEL 14 (BSIM 4)", 0, {}},  // 39
+    {885, 918, 8, Bsim4Records, 1, "PMOS", 1, 0, 0, 0, "BSIM4 PMOS", "PMOS LEVEL 14 (BSIM 4)", 0, {}},  // 40
+    {85, 87, 9, EkvRecords, 55, "NMOS", 0, 0, 0, 0, "EKV NMOS", "NMOS LEVEL 44 (EKV)", 0, {}},  // 41
+    {85, 87, 8, EkvRecords, 55, "PMOS", 1, 0, 0, 0, "EKV PMOS", "PMOS LEVEL 44 (EKV)", 0, {}},  // 42
+    {21, 21, 147, IgbtRecords, 17, "NIGBT", 0, 0, 0, 0, "IGBT", nullptr, 0, {}},  // 43
+    {81, 81, 6, Mextram504Records, 0, "NPN", 0, 0, 0, kModelTypeKit, "Mextram 504 NPN", nullptr, 0, {}},  // 44
+    {81, 81, 7, Mextram504Records, 0, "PNP", 1, 0, 0, kModelTypeKit, "Mextram 504 PNP", nullptr, 0, {}},  // 45
+    {84, 84, 6, Mextram504ThermalRecords, 0, "NPN", 0, 0, 0, kModelTypeThermal | kModelTypeKit, "Mextram 504 NPN Thermal", nullptr, 0, {}},  // 46
+    {84, 84, 7, Mextram504ThermalRecords, 0, "PNP", 1, 0, 0, kModelTypeThermal | kModelTypeKit, "Mextram 504 PNP Thermal", nullptr, 0, {}},  // 47
+    {62, 62, 7, ModellaRecords, 0, "LPNP", 1, 0, 0, kModelTypeKit, "Modella LPNP", nullptr, 0, {}},  // 48
+    {65, 65, 7, ModellaThermalRecords, 0, "LPNP", 1, 0, 0, kModelTypeThermal | kModelTypeKit, "Modella LPNP Thermal", nullptr, 0, {}},  // 49
+    {42, 42, 9, Mos1100ElectricalRecords, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 11.00 Electrical NMOS", nullptr, 0, {}},  // 50
+    {42, 42, 8, Mos1100ElectricalRecords, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 11.00 Electrical PMOS", nullptr, 0, {}},  // 51
+    {89, 89, 9, Mos1100GeometricalRecords, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 11.00 Geometrical NMOS", nullptr, 0, {}},  // 52
+    {89, 89, 8, Mos1100GeometricalRecords, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 11.00 Geometrical PMOS", nullptr, 0, {}},  // 53
+    {57, 57, 9, Mos1101ElectricalRecords, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 11.01 Electrical NMOS", nullptr, 0, {}},  // 54
+    {57, 57, 8, Mos1101ElectricalRecords, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 11.01 Electrical PMOS", nullptr, 0, {}},  // 55
+    {95, 95, 9, Mos1101GeometricalRecords, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 11.01 Geometrical NMOS", nullptr, 0, {}},  // 56
+    {95, 95, 8, Mos1101GeometricalRecords, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 11.01 Geometrical PMOS", nullptr, 0, {}},  // 57
+    {193, 193, 9, Mos1101BinningRecords, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 11.01 Binning NMOS", nullptr, 0, {}},  // 58
+    {193, 193, 8, Mos1101BinningRecords, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 11.01 Binning PMOS", nullptr, 0, {}},  // 59
+    {60, 60, 9, Mos1101ElectricalThermalRecords, 0, "NMOS", 0, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 11.01 Electrical Thermal NMOS", nullptr, 0, {}},  // 60
+    {60, 60, 8, Mos1101ElectricalThermalRecords, 0, "PMOS", 1, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 11.01 Electrical Thermal PMOS", nullptr, 0, {}},  // 61
+    {98, 98, 9, Mos1101GeometricalThermalRecords, 0, "NMOS", 0, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 11.01 Geometrical Thermal NMOS", nullptr, 0, {}},  // 62
+    {98, 98, 8, Mos1101GeometricalThermalRecords, 0, "PMOS", 1, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 11.01 Geometrical Thermal PMOS", nullptr, 0, {}},  // 63
+    {196, 196, 9, Mos1101BinningThermalRecords, 0, "NMOS", 0, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 11.01 Binning Thermal NMOS", nullptr, 0, {}},  // 64
+    {196, 196, 8, Mos1101BinningThermalRecords, 0, "PMOS", 1, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 11.01 Binning Thermal PMOS", nullptr, 0, {}},  // 65
+    {60, 60, 9, Mos1102ElectricalRecords, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 11.02 Electrical NMOS", nullptr, 0, {}},  // 66
+    {60, 60, 8, Mos1102ElectricalRecords, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 11.02 Electrical PMOS", nullptr, 0, {}},  // 67
+    {108, 108, 9, Mos1102GeometricalRecords, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 11.02 Geometrical NMOS", nullptr, 0, {}},  // 68
+    {108, 108, 8, Mos1102GeometricalRecords, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 11.02 Geometrical PMOS", nullptr, 0, {}},  // 69
+    {209, 209, 9, Mos1102BinningRecords, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 11.02 Binning NMOS", nullptr, 0, {}},  // 70
+    {209, 209, 8, Mos1102BinningRecords, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 11.02 Binning PMOS", nullptr, 0, {}},  // 71
+    {63, 63, 9, Mos1102ElectricalThermalRecords, 0, "NMOS", 0, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 11.02 Electrical Thermal NMOS", nullptr, 0, {}},  // 72
+    {63, 63, 8, Mos1102ElectricalThermalRecords, 0, "PMOS", 1, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 11.02 Electrical Thermal PMOS", nullptr, 0, {}},  // 73
+    {111, 111, 9, Mos1102GeometricalThermalRecords, 0, "NMOS", 0, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 11.02 Geometrical Thermal NMOS", nullptr, 0, {}},  // 74
+    {111, 111, 8, Mos1102GeometricalThermalRecords, 0, "PMOS", 1, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 11.02 Geometrical Thermal PMOS", nullptr, 0, {}},  // 75
+    {212, 212, 9, Mos1102BinningThermalRecords, 0, "NMOS", 0, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 11.02 Binning Thermal NMOS", nullptr, 0, {}},  // 76
+    {212, 212, 8, Mos1102BinningThermalRecords, 0, "PMOS", 1, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 11.02 Binning Thermal PMOS", nullptr, 0, {}},  // 77
+    {46, 46, 9, Mos2001ElectricalRecords, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 20.01 Electrical NMOS", nullptr, 0, {}},  // 78
+    {46, 46, 8, Mos2001ElectricalRecords, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 20.01 Electrical PMOS", nullptr, 0, {}},  // 79
+    {56, 56, 9, Mos2001GeometricalRecords, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 20.01 Geometrical NMOS", nullptr, 0, {}},  // 80
+    {56, 56, 8, Mos2001GeometricalRecords, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 20.01 Geometrical PMOS", nullptr, 0, {}},  // 81
+    {49, 49, 9, Mos2001ElectricalThermalRecords, 0, "NMOS", 0, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 20.01 Electrical NMOS Thermal", nullptr, 0, {}},  // 82
+    {49, 49, 8, Mos2001ElectricalThermalRecords, 0, "PMOS", 1, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 20.01 Electrical PMOS Thermal", nullptr, 0, {}},  // 83
+    {59, 59, 9, Mos2001GeometricalThermalRecords, 0, "NMOS", 0, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 20.01 Geometrical NMOS Thermal", nullptr, 0, {}},  // 84
+    {59, 59, 8, Mos2001GeometricalThermalRecords, 0, "PMOS", 1, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 20.01 Geometrical PMOS Thermal", nullptr, 0, {}},  // 85
+    {53, 53, 9, Mos2002ElectricalRecords, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 20.02 Electrical NMOS", nullptr, 0, {}},  // 86
+    {53, 53, 8, Mos2002ElectricalRecords, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 20.02 Electrical PMOS", nullptr, 0, {}},  // 87
+    {65, 65, 9, Mos2002GeometricalRecords, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 20.02 Geometrical NMOS", nullptr, 0, {}},  // 88
+    {65, 65, 8, Mos2002GeometricalRecords, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 20.02 Geometrical PMOS", nullptr, 0, {}},  // 89
+    {22, 22, 9, Mos3100Records, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 31.00 NMOS", nullptr, 0, {}},  // 90
+    {22, 22, 8, Mos3100Records, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 31.00 PMOS", nullptr, 0, {}},  // 91
+    {25, 25, 9, Mos3100ThermalRecords, 0, "NMOS", 0, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 31.00 Thermal NMOS", nullptr, 0, {}},  // 92
+    {25, 25, 8, Mos3100ThermalRecords, 0, "PMOS", 1, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 31.00 Thermal PMOS", nullptr, 0, {}},  // 93
+    {20, 20, 9, Mos40ElectricalRecords, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS 40 Electrical NMOS", nullptr, 0, {}},  // 94
+    {20, 20, 8, Mos40ElectricalRecords, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS 40 Electrical PMOS", nullptr, 0, {}},  // 95
+    {23, 23, 9, Mos40ElectricalThermalRecords, 0, "NMOS", 0, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 40 Electrical Thermal NMOS", nullptr, 0, {}},  // 96
+    {23, 23, 8, Mos40ElectricalThermalRecords, 0, "PMOS", 1, 0, 0, kModelTypeThermal | kModelTypeKit, "MOS 40 Electrical Thermal PMOS", nullptr, 0, {}},  // 97
+    {190, 191, 9, Psp102ElectricalRecords, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS PSP 102 Electrical NMOS", nullptr, 0, {}},  // 98
+    {190, 191, 8, Psp102ElectricalRecords, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS PSP 102 Electrical PMOS", nullptr, 0, {}},  // 99
+    {315, 316, 9, Psp102GeometricalRecords, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS PSP 102 Geometrical NMOS", nullptr, 0, {}},  // 100
+    {315, 316, 8, Psp102GeometricalRecords, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS PSP 102 Geometrical PMOS", nullptr, 0, {}},  // 101
+    {367, 368, 9, Psp102BinningRecords, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS PSP 102 Binning NMOS", nullptr, 0, {}},  // 102
+    {367, 368, 8, Psp102BinningRecords, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS PSP 102 Binning PMOS", nullptr, 0, {}},  // 103
+    {29, 29, 5, JuncapRecords, 0, "D", 0, 0, 0, kModelTypeKit, "Diode Juncap", nullptr, 0, {}},  // 104
+    {53, 53, 5, Juncap2Records, 0, "D", 0, 0, 0, kModelTypeKit, "Diode Juncap 2", nullptr, 0, {}},  // 105
+    {192, 193, 9, PspNqs102ElectricalRecords, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS PSP NQS 102 Electrical NMOS", nullptr, 0, {}},  // 106
+    {192, 193, 8, PspNqs102ElectricalRecords, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS PSP NQS 102 Electrical PMOS", nullptr, 0, {}},  // 107
+    {317, 318, 9, PspNqs102GeometricalRecords, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS PSP NQS 102 Geometrical NMOS", nullptr, 0, {}},  // 108
+    {317, 318, 8, PspNqs102GeometricalRecords, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS PSP NQS 102 Geometrical PMOS", nullptr, 0, {}},  // 109
+    {369, 370, 9, PspNqs102BinningRecords, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS PSP NQS 102 Binning NMOS", nullptr, 0, {}},  // 110
+    {369, 370, 8, PspNqs102BinningRecords, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS PSP NQS 102 Binning PMOS", nullptr, 0, {}},  // 111
+    {50, 57, 48, ParkerSkellernRecords, 22, "GASFET", 0, 0, 0, 0, "GaAsFET Parker-Skellern model", "GaAsFET Parker-Skellern model", 0, {}},  // 112
     {1, 1, 0, nullptr, 0, "PWL", 0, 0, 0, 0, "", "PWL", 0, {}},  // 113
 };
 

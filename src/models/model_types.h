@@ -68,7 +68,7 @@ struct ModelTypeEntry {
     int32_t paramCount;          // records of the type: the first paramCount of params
     int32_t valueCount;          // value slots of a model; slots from paramCount on belong to the device family
     int32_t compKind;            // component-kind row whose parts use the type; 0 for none
-    ModelParamRecord* params;    // null while the type has no records
+    ModelParamRecord* params;    // the type's records; null only for "PWL"
     int32_t tempParamIndex;      // index of "T_MEASURED"; 0 when the type has none
     const char* keyword;         // .MODEL keyword; shared keywords are told apart by LEVEL
     int32_t polarity;            // 0 N-type (selects defaultN), 1 P-type (defaultP)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 
 namespace {
@@ -72,6 +74,33 @@ TEST(ModelTypeTable, EntriesKeepTheirCountsAndPolarity)
     }
     EXPECT_EQ(ModelTypeTable[kModelPwl].params, nullptr);
     EXPECT_EQ(ModelTypeTable[kModelPwl].paramCount, 1);
+}
+
+// Every searchable entry has its record array; a P-type entry (and the LPNP entry) shares the
+// array of its N-type twin, every other entry owns one.
+TEST(ModelTypeTable, EveryEntryHasItsRecordArray)
+{
+    std::map<int, int> shares = {{15, 2}, {16, 3}, {17, 4}, {33, 32}, {35, 34}, {37, 36},
+                                 {38, 2}, {40, 39}, {42, 41}, {45, 44}, {47, 46}};
+    for (int type = 51; type <= 111; type += 2)
+        if (type != 105)
+            shares[type] = type - 1;
+    std::set<const ModelParamRecord*> owned;
+    for (int type = 0; type < kSearchableModelTypes; ++type) {
+        SCOPED_TRACE(type);
+        const ModelTypeEntry& entry = ModelTypeTable[type];
+        ASSERT_NE(entry.params, nullptr);
+        EXPECT_EQ(ModelParams(type).size(), static_cast<size_t>(entry.paramCount));
+        const auto twin = shares.find(type);
+        if (twin != shares.end()) {
+            EXPECT_EQ(entry.params, ModelTypeTable[twin->second].params);
+            EXPECT_EQ(entry.paramCount, ModelTypeTable[twin->second].paramCount);
+            EXPECT_EQ(entry.valueCount, ModelTypeTable[twin->second].valueCount);
+        } else {
+            EXPECT_TRUE(owned.insert(entry.params).second);
+        }
+    }
+    EXPECT_EQ(owned.size(), 113u - shares.size());
 }
 
 TEST(ModelTypeTable, KeywordLookup)
