@@ -1,0 +1,324 @@
+#include "models/model_text.h"
+
+#include "models/model_params.h"
+#include "models/model_types.h"
+#include "support/number_text.h"
+#include "support/status_codes.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <span>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int kTlineLossyFirst = 4;  // "R", "L", "G", "C", "LEN"; the records before are lossless
+
+double RecordDefault(const ModelParamRecord& record, int type)
+{
+    return ModelTypeTable[type].polarity == 1 ? record.defaultP : record.defaultN;
+}
+
+bool SameSlot(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0 || a == b;
+}
+
+bool IsGiven(const CModel& model, const ModelParamRecord& record, size_t index)
+{
+    const int type = model.modelType;
+    if (index < model.given.size() && model.given[index])
+        return true;
+    if (record.kind == kParamText) {
+        const std::string defaultText = record.defaultText ? record.defaultText : "";
+        return index < model.texts.size() && model.texts[index] != defaultText;
+    }
+    if (index >= model.values.size())
+        return false;
+    const double value = model.values[index];
+    if (value == NOT_GIVEN)
+        return false;
+    // Types whose parameters start unset keep -1.0 for a parameter nobody gave.
+    if (ModelTypeTable[type].unsetDefaults && value == -1.0)
+        return false;
+    return !SameSlot(value, RecordDefault(record, type));
+}
+
+// The fewest significant digits that StrToValue reads back to the same double.
+std::string NumberText(double value)
+{
+    char buffer[64];
+    for (int digits = 6; digits <= 17; ++digits) {
+        FormatValueToRead(buffer, sizeof buffer, value, digits, 'G', 0);
+        int error = 0;
+        if (StrToValue(buffer, &error, nullptr, nullptr) == value && !error)
+            break;
+    }
+    return buffer;
+}
+
+std::string QuotedText(std::string_view text)
+{
+    std::string out = "\"";
+    out += text;
+    out += '"';
+    return out;
+}
+
+std::string ValueText(const CModel& model, const ModelParamRecord& record, size_t index)
+{
+    if (record.kind == kParamText)
+        return QuotedText(index < model.texts.size() ? model.texts[index] : std::string());
+    const double slot = index < model.values.size() ? model.values[index] : 0.0;
+    if (record.kind == kParamChar) {
+        const char c = CharParamValue(slot);
+        return QuotedText(c ? std::string_view(&c, 1) : std::string_view());
+    }
+    return NumberText(slot);
+}
+
+std::string Upper(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// ---- Reading ----
+
+struct Pair {
+    std::string name;
+    std::string value;
+    bool quoted = false;
+};
+
+class StatementScanner {
+public:
+    explicit StatementScanner(std::string_view text) : text_(text) {}
+
+    // Skips blanks and line breaks; a '+' that begins a line continues the statement.
+    void SkipSpace()
+    {
+        bool lineStart = false;
+        while (pos_ < text_.size()) {
+            const char c = text_[pos_];
+            if (c == '\n' || c == '\r') {
+                lineStart = true;
+            } else if (c == '+' && lineStart) {
+                lineStart = false;
+            } else if (!std::isspace(static_cast<unsigned char>(c))) {
+                return;
+            }
+            ++pos_;
+        }
+    }
+    bool AtEnd()
+    {
+        SkipSpace();
+        return pos_ >= text_.size();
+    }
+    bool Take(char c)
+    {
+        SkipSpace();
+        if (pos_ < text_.size() && text_[pos_] == c) {
+            ++pos_;
+            return true;
+        }
+        return false;
+    }
+    // A word: everything up to a blank, '=', a parenthesis or a quote.
+    std::string_view Word()
+    {
+        SkipSpace();
+        const size_t start = pos_;
+        while (pos_ < text_.size()) {
+            const char c = text_[pos_];
+            if (std::isspace(static_cast<unsigned char>(c)) || c == '=' || c == '(' || c == ')' || c == '"')
+                break;
+            ++pos_;
+        }
+        return text_.substr(start, pos_ - start);
+    }
+    // A quoted text after its opening quote; false when the closing quote is missing.
+    bool Quoted(std::string& out)
+    {
+        const size_t end = text_.find('"', pos_);
+        if (end == std::string_view::npos)
+            return false;
+        out.assign(text_.substr(pos_, end - pos_));
+        pos_ = end + 1;
+        return true;
+    }
+
+private:
+    std::string_view text_;
+    size_t pos_ = 0;
+};
+
+ModelTextResult Fault(ModelTextFault fault, std::string parameter, std::string message)
+{
+    return {fault, std::move(parameter), std::move(message)};
+}
+
+} // namespace
+
+std::string WriteModelParameters(const CModel& model, const ModelWriteOptions& options)
+{
+    const int type = model.modelType;
+    if (type < 0 || type >= kModelTypeCount)
+        return {};
+    const ModelTypeEntry& entry = ModelTypeTable[type];
+    const std::span<const ModelParamRecord> records = ModelParams(type);
+
+    std::string text = ".MODEL ";
+    text += model.name;
+    text += ' ';
+    text += entry.keyword ? entry.keyword : "";
+    text += " (";
+
+    // Display order is used only once the type's records have been sorted (record k then names the
+    // k-th index; an unsorted array holds 0 everywhere).
+    bool sorted = options.displayOrder && records.size() > 1;
+    for (size_t k = 0; sorted && k < records.size(); ++k)
+        if (records[k].displayOrder < 0 || static_cast<size_t>(records[k].displayOrder) >= records.size())
+            sorted = false;
+    if (sorted && records[0].displayOrder == 0 && records[1].displayOrder == 0)
+        sorted = false;
+
+    // The transmission line is written in one form: lossy when any lossy record is given.
+    bool lossy = false;
+    if (type == kModelTline)
+        for (size_t i = kTlineLossyFirst; i < records.size(); ++i)
+            lossy = lossy || IsGiven(model, records[i], i);
+
+    bool first = true;
+    for (size_t k = 0; k < records.size(); ++k) {
+        const size_t index = sorted ? static_cast<size_t>(records[k].displayOrder) : k;
+        const ModelParamRecord& record = records[index];
+        if (type == kModelTline && (index >= kTlineLossyFirst) != lossy)
+            continue;
+        // A LEVEL that was never set names no level; written, it would not read back.
+        if ((record.flags & kParamLevel) && index < model.values.size() && model.values[index] == NOT_GIVEN)
+            continue;
+        if (!options.writeAll) {
+            const bool given = IsGiven(model, record, index);
+            const uint32_t needed = given ? kParamOwnDialect : kParamAlwaysWritten;
+            if (!(record.flags & needed))
+                continue;
+            if (!given && record.kind != kParamText && index < model.values.size() &&
+                model.values[index] == NOT_GIVEN)
+                continue;
+        }
+        if (!first)
+            text += ' ';
+        first = false;
+        text += record.name;
+        text += '=';
+        text += ValueText(model, record, index);
+    }
+    text += ')';
+    return text;
+}
+
+ModelTextResult ParseModelStatement(std::string_view text, CModel& model)
+{
+    model.Free();
+    StatementScanner scan(text);
+    if (Upper(scan.Word()) != ".MODEL")
+        return Fault(ModelTextFault::kNotModelStatement, {}, "The text is not a .MODEL statement.");
+    const std::string name(scan.Word());
+    if (name.empty())
+        return Fault(ModelTextFault::kMissingName, {}, "Missing model name.");
+    const std::string keyword(scan.Word());
+    const int keywordType = FindModelType(keyword.c_str());
+    if (keyword.empty() || keywordType < 0 || keywordType >= kSearchableModelTypes)
+        return Fault(ModelTextFault::kUnknownType, keyword, "Unknown model type '" + keyword + "'.");
+
+    // The items first: LEVEL decides the type, and so which names are known.
+    const bool parenthesised = scan.Take('(');
+    std::vector<Pair> pairs;
+    bool closed = false;
+    while (!scan.AtEnd()) {
+        if (scan.Take(')')) {
+            closed = true;
+            break;
+        }
+        Pair pair;
+        pair.name = std::string(scan.Word());
+        if (pair.name.empty())
+            return Fault(ModelTextFault::kSyntax, {}, "Missing parameter name.");
+        if (!scan.Take('='))
+            return Fault(ModelTextFault::kSyntax, pair.name, "Missing '=' after " + pair.name + ".");
+        if (scan.Take('"')) {
+            pair.quoted = true;
+            if (!scan.Quoted(pair.value))
+                return Fault(ModelTextFault::kSyntax, pair.name, "Missing '\"' in the value of " + pair.name + ".");
+        } else {
+            pair.value = std::string(scan.Word());
+            if (pair.value.empty())
+                return Fault(ModelTextFault::kSyntax, pair.name, "Missing value of " + pair.name + ".");
+        }
+        pairs.push_back(std::move(pair));
+    }
+    if (parenthesised && !closed)
+        return Fault(ModelTextFault::kSyntax, {}, "Missing ')'.");
+    if (!parenthesised && closed)
+        return Fault(ModelTextFault::kSyntax, {}, "Unexpected ')'.");
+    if (!scan.AtEnd())
+        return Fault(ModelTextFault::kSyntax, {}, "Unexpected text after ')'.");
+
+    int type = keywordType;
+    for (const Pair& pair : pairs) {
+        if (Upper(pair.name) != "LEVEL")
+            continue;
+        int error = 0;
+        const double level = pair.quoted ? 0.0 : StrToValue(pair.value.c_str(), &error, nullptr, nullptr);
+        if (pair.quoted || error || level != std::floor(level) || std::fabs(level) > 1e9)
+            return Fault(ModelTextFault::kBadLevel, pair.name,
+                         "LEVEL=" + pair.value + " is not a whole number.");
+        type = GetModelTypeForLevel(keywordType, static_cast<int>(level), false);
+        if (type < 0)
+            return Fault(ModelTextFault::kBadLevel, pair.name,
+                         "LEVEL=" + pair.value + " is not a level of model type " + keyword + ".");
+    }
+
+    CModel read(type);
+    read.name = name;
+    if (read.Allocate(0, type) != kStatusOk)
+        return Fault(ModelTextFault::kOutOfMemory, {}, "Insufficient memory.");
+    SetModelDefaults(read, type, true);
+    const std::span<const ModelParamRecord> records = ModelParams(type);
+
+    for (const Pair& pair : pairs) {
+        const int found = FindModelParameter(type, pair.name.c_str());
+        if (found < 0 || static_cast<size_t>(found) >= records.size())
+            return Fault(ModelTextFault::kUnknownParameter, pair.name,
+                         "Unknown parameter " + pair.name + " for model type " + keyword + ".");
+        const size_t index = static_cast<size_t>(found);
+        const ModelParamRecord& record = records[index];
+        if (record.kind == kParamText) {
+            if (read.texts.size() < records.size())
+                read.texts.resize(records.size());
+            read.texts[index] = pair.value;
+        } else if (record.kind == kParamChar) {
+            if (pair.value.size() > 1)
+                return Fault(ModelTextFault::kBadValue, pair.name,
+                             pair.name + "=" + pair.value + ": the value must be one character.");
+            read.values[index] = MakeCharParamValue(pair.value.empty() ? '\0' : pair.value[0]);
+        } else {
+            int error = 0;
+            const double value = pair.quoted ? 0.0 : StrToValue(pair.value.c_str(), &error, nullptr, nullptr);
+            if (pair.quoted || error || !std::isfinite(value))
+                return Fault(ModelTextFault::kBadValue, pair.name,
+                             pair.name + "=" + pair.value + ": the value is not a number.");
+            read.values[index] = value;
+        }
+        if (index < read.given.size())
+            read.given[index] = 1;
+    }
+    model = std::move(read);
+    return {};
+}

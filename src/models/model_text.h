@@ -1,0 +1,49 @@
+// .MODEL text of one model: the writer that turns a model record into its statement, and the least
+// reader of one statement back into a model record (no run sections, libraries or duplicates).
+#pragma once
+#include "models/model_record.h"
+
+#include <string>
+#include <string_view>
+
+struct ModelWriteOptions {
+    // Show the parameters in the display order of the type (when it has been sorted) instead of
+    // index order.
+    bool displayOrder = false;
+    // Write every parameter, whatever its flags and whether it equals its default; a value that is
+    // not given is written too, so that the text reads back to the very same value slots. The
+    // transmission line still writes only one of its two forms.
+    bool writeAll = false;
+};
+
+// The .MODEL text of the model: ".MODEL name KEYWORD (" then "NAME=value" items separated by blanks,
+// then ")". A parameter that was given (given flag, or a value that differs from its default) is
+// written when its record carries kParamOwnDialect; one equal to its default only when it carries
+// kParamAlwaysWritten. Numbers are written in the "C" locale with the fewest significant digits
+// that read back exactly; characters and texts are written in double quotes.
+std::string WriteModelParameters(const CModel& model, const ModelWriteOptions& options = {});
+
+enum class ModelTextFault {
+    kNone,
+    kNotModelStatement,  // the text does not begin with .MODEL
+    kMissingName,
+    kUnknownType,        // the keyword names no model type
+    kBadLevel,           // LEVEL is no whole number or selects no entry of the keyword's type
+    kSyntax,             // a missing '=', value or closing parenthesis, or text after it
+    kUnknownParameter,
+    kBadValue,           // a value that does not read as the parameter's kind
+    kOutOfMemory,
+};
+
+struct ModelTextResult {
+    ModelTextFault fault = ModelTextFault::kNone;
+    std::string parameter;  // the parameter (or keyword) the fault is about; empty when none
+    std::string message;    // a readable description of the fault; empty on success
+
+    bool ok() const { return fault == ModelTextFault::kNone; }
+};
+
+// Reads one .MODEL statement ("+" continuation lines allowed, parentheses optional) into model:
+// the name, the type chosen by the keyword and LEVEL, the type's defaults, and then the given
+// parameters with their given flags set. On a fault the model is left empty of values.
+ModelTextResult ParseModelStatement(std::string_view text, CModel& model);

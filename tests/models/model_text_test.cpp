@@ -1,0 +1,172 @@
+#include "models/model_text.h"
+
+#include "models/model_params.h"
+#include "models/model_types.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <span>
+#include <string>
+
+namespace {
+
+class ModelTextTest : public ::testing::Test {
+protected:
+    void SetUp() override { InitModelTables(); }
+};
+
+CModel DefaultModel(int type, const char* name)
+{
+    CModel model(type);
+    model.name = name;
+    EXPECT_EQ(model.Allocate(0, type), 0);
+    SetModelDefaults(model, type, true);
+    return model;
+}
+
+bool SameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+} // namespace
+
+// Every model type with records: the defaults written with every parameter read back to the same
+// type and the very same value slots and texts.
+TEST_F(ModelTextTest, DefaultsOfEveryTypeReadBackExactly)
+{
+    int checked = 0;
+    for (int type = 0; type < kSearchableModelTypes; ++type) {
+        const std::span<const ModelParamRecord> records = ModelParams(type);
+        if (records.empty())
+            continue;
+        SCOPED_TRACE("type " + std::to_string(type) + " " + ModelTypeTable[type].keyword);
+        const CModel written = DefaultModel(type, "M_1");
+        const std::string text = WriteModelParameters(written, {.writeAll = true});
+
+        CModel read;
+        const ModelTextResult result = ParseModelStatement(text, read);
+        ASSERT_TRUE(result.ok()) << result.message << "\n" << text;
+        EXPECT_EQ(read.modelType, type) << text;
+        EXPECT_EQ(read.name, "M_1");
+        ASSERT_GE(read.values.size(), records.size());
+        for (size_t i = 0; i < records.size(); ++i) {
+            SCOPED_TRACE(records[i].name);
+            if (records[i].kind == kParamText)
+                EXPECT_EQ(read.texts[i], written.texts[i]);
+            else
+                EXPECT_TRUE(SameBits(read.values[i], written.values[i]))
+                    << read.values[i] << " != " << written.values[i];
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 100);
+}
+
+// Changed values, including ones that need all 17 digits, survive the round trip and are marked given.
+TEST_F(ModelTextTest, GivenValuesReadBackWithTheirGivenFlags)
+{
+    CModel model = DefaultModel(kModelDiode, "D1");
+    const int is = FindModelParameter(kModelDiode, "IS");
+    const int rs = FindModelParameter(kModelDiode, "RS");
+    ASSERT_GE(is, 0);
+    ASSERT_GE(rs, 0);
+    model.values[static_cast<size_t>(is)] = 0.1 + 0.2;
+    model.values[static_cast<size_t>(rs)] = -1.0 / 3.0;
+
+    const std::string text = WriteModelParameters(model);
+    EXPECT_EQ(text.rfind(".MODEL D1 D (", 0), 0u) << text;
+    EXPECT_NE(text.find("IS="), std::string::npos) << text;
+
+    CModel read;
+    ASSERT_TRUE(ParseModelStatement(text, read).ok()) << text;
+    EXPECT_EQ(read.values[static_cast<size_t>(is)], 0.1 + 0.2);
+    EXPECT_EQ(read.values[static_cast<size_t>(rs)], -1.0 / 3.0);
+    EXPECT_TRUE(read.given[static_cast<size_t>(is)]);
+    EXPECT_TRUE(read.given[static_cast<size_t>(rs)]);
+}
+
+// Which parameters the plain writer leaves out: defaults without the always-written flag, and for
+// the transmission line the form that is not in use.
+TEST_F(ModelTextTest, WriterLeavesOutDefaultsAndTheUnusedLineForm)
+{
+    const CModel diode = DefaultModel(kModelDiode, "D1");
+    EXPECT_EQ(WriteModelParameters(diode).find("IS="), std::string::npos);
+
+    CModel line = DefaultModel(kModelTline, "T1");
+    line.values[0] = 50.0;  // ZO
+    line.values[1] = 1e-9;  // TD
+    std::string text = WriteModelParameters(line);
+    EXPECT_NE(text.find("ZO=50"), std::string::npos) << text;
+    EXPECT_EQ(text.find("LEN="), std::string::npos) << text;
+
+    line.values[4] = 0.5;  // R: the lossy form wins
+    line.values[8] = 2.0;  // LEN
+    text = WriteModelParameters(line, {.writeAll = true});
+    EXPECT_NE(text.find("R=0.5"), std::string::npos) << text;
+    EXPECT_NE(text.find("LEN=2"), std::string::npos) << text;
+    EXPECT_EQ(text.find("ZO="), std::string::npos) << text;
+    EXPECT_EQ(text.find("NL="), std::string::npos) << text;
+}
+
+// The reader: LEVEL selects the entry, continuation lines, aliases and optional parentheses.
+TEST_F(ModelTextTest, ReaderChoosesTheTypeByKeywordAndLevel)
+{
+    struct Case {
+        const char* text;
+        int type;
+    };
+    const Case cases[] = {
+        {".model q1 npn (bf=150)", kModelNpn},
+        {".MODEL M1 NMOS LEVEL=8 TOX=4n", kModelBsim3N},
+        {".MODEL M2 PMOS (LEVEL=14\n+ VTH0=-0.4)", kModelBsim4P},
+        {".MODEL R1 RES", kModelResistor},
+        {".MODEL T1 TRN (Z0=75)", kModelTline},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CModel model;
+        const ModelTextResult result = ParseModelStatement(c.text, model);
+        ASSERT_TRUE(result.ok()) << result.message;
+        EXPECT_EQ(model.modelType, c.type);
+    }
+    CModel line;
+    ASSERT_TRUE(ParseModelStatement(".MODEL T1 TRN (Z0=75)", line).ok());
+    EXPECT_EQ(line.values[0], 75.0);
+}
+
+TEST_F(ModelTextTest, ReaderFaultsNameTheParameter)
+{
+    struct Case {
+        const char* text;
+        ModelTextFault fault;
+        const char* parameter;
+    };
+    const Case cases[] = {
+        {"MODEL D1 D", ModelTextFault::kNotModelStatement, ""},
+        {".MODEL", ModelTextFault::kMissingName, ""},
+        {".MODEL D1 NOSUCH (IS=1)", ModelTextFault::kUnknownType, "NOSUCH"},
+        {".MODEL D1 D (IS=1 BOGUS=2)", ModelTextFault::kUnknownParameter, "BOGUS"},
+        {".MODEL D1 D (IS=abc)", ModelTextFault::kBadValue, "IS"},
+        {".MODEL D1 D (IS=\"1\")", ModelTextFault::kBadValue, "IS"},
+        {".MODEL D1 D (IS 1)", ModelTextFault::kSyntax, "IS"},
+        {".MODEL D1 D (IS=)", ModelTextFault::kSyntax, "IS"},
+        {".MODEL D1 D (IS=1", ModelTextFault::kSyntax, ""},
+        {".MODEL D1 D (IS=1) RS=2", ModelTextFault::kSyntax, ""},
+        {".MODEL M1 NMOS (LEVEL=6)", ModelTextFault::kBadLevel, "LEVEL"},
+        {".MODEL M1 NMOS (LEVEL=1.5)", ModelTextFault::kBadLevel, "LEVEL"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CModel model;
+        const ModelTextResult result = ParseModelStatement(c.text, model);
+        EXPECT_EQ(result.fault, c.fault) << result.message;
+        EXPECT_EQ(result.parameter, c.parameter);
+        EXPECT_FALSE(result.message.empty());
+        if (*c.parameter) {
+            EXPECT_NE(result.message.find(c.parameter), std::string::npos) << result.message;
+        }
+        EXPECT_TRUE(model.values.empty());
+    }
+}
