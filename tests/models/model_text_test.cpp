@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -169,4 +172,30 @@ TEST_F(ModelTextTest, ReaderFaultsNameTheParameter)
         }
         EXPECT_TRUE(model.values.empty());
     }
+}
+
+// In display order the LEVEL comes first and the other names follow alphabetically; the text still
+// reads back to the same values.
+TEST_F(ModelTextTest, DisplayOrderSortsTheNames)
+{
+    const CModel diode = DefaultModel(kModelDiode, "D1");
+    const std::string text = WriteModelParameters(diode, {.displayOrder = true, .writeAll = true});
+    std::vector<std::string> names;
+    for (size_t at = text.find('('); (at = text.find_first_not_of(" (", at)) != std::string::npos;) {
+        const size_t eq = text.find('=', at);
+        if (eq == std::string::npos)
+            break;
+        std::string name = text.substr(at, eq - at);
+        for (char& c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        names.push_back(name);
+        at = text.find(' ', eq);
+    }
+    ASSERT_GT(names.size(), 2u) << text;
+    EXPECT_EQ(names.front(), "level");
+    EXPECT_TRUE(std::is_sorted(names.begin() + 1, names.end())) << text;
+
+    CModel read;
+    ASSERT_TRUE(ParseModelStatement(text, read).ok()) << text;
+    EXPECT_EQ(read.values, diode.values);
 }
