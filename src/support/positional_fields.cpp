@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr size_t kNumberFieldMax = 90;  // characters of a numeric field or an owned text
 constexpr size_t kSkippedFieldMax = 499;
 constexpr size_t kBannerMax = 199;
 constexpr int kLineGrowStep = 100;
@@ -86,77 +85,49 @@ int CTextFile::ExchangeInt(int* value, int flags)
 {
     if (mode == kStreamWrite)
         return Printf("%d%s", *value, Separator(flags));
-    std::string field;
-    const int rc = ReadFieldText(&field, 1, kNumberFieldMax);
-    if (rc == 0 && mode == kStreamRead)
-        *value = LeadingInt(field.c_str());
-    return rc;
+    return ReadNumberField([&](const char* text) { *value = LeadingInt(text); });
 }
 
 int CTextFile::ExchangeUInt(unsigned* value, int flags)
 {
     if (mode == kStreamWrite)
         return Printf("%u%s", *value, Separator(flags));
-    std::string field;
-    const int rc = ReadFieldText(&field, 1, kNumberFieldMax);
-    if (rc == 0 && mode == kStreamRead)
-        *value = LeadingUInt(field.c_str());
-    return rc;
+    return ReadNumberField([&](const char* text) { *value = LeadingUInt(text); });
 }
 
 int CTextFile::ExchangeLong(long* value, int flags)
 {
     if (mode == kStreamWrite)
         return Printf("%ld%s", *value, Separator(flags));
-    std::string field;
-    const int rc = ReadFieldText(&field, 1, kNumberFieldMax);
-    if (rc == 0 && mode == kStreamRead)
-        *value = LeadingLong(field.c_str());
-    return rc;
+    return ReadNumberField([&](const char* text) { *value = LeadingLong(text); });
 }
 
 int CTextFile::ExchangeShort(short* value, int flags)
 {
     if (mode == kStreamWrite)
         return Printf("%d%s", *value, Separator(flags));
-    std::string field;
-    const int rc = ReadFieldText(&field, 1, kNumberFieldMax);
-    if (rc == 0 && mode == kStreamRead)
-        *value = static_cast<short>(static_cast<unsigned>(LeadingInt(field.c_str())) & 0xFFFF);
-    return rc;
+    return ReadNumberField([&](const char* text) { *value = static_cast<short>(static_cast<unsigned>(LeadingInt(text)) & 0xFFFF); });
 }
 
 int CTextFile::ExchangeUShort(unsigned short* value, int flags)
 {
     if (mode == kStreamWrite)
         return Printf("%u%s", static_cast<unsigned>(*value), Separator(flags));
-    std::string field;
-    const int rc = ReadFieldText(&field, 1, kNumberFieldMax);
-    if (rc == 0 && mode == kStreamRead)
-        *value = static_cast<unsigned short>(static_cast<unsigned>(LeadingInt(field.c_str())) & 0xFFFF);
-    return rc;
+    return ReadNumberField([&](const char* text) { *value = static_cast<unsigned short>(static_cast<unsigned>(LeadingInt(text)) & 0xFFFF); });
 }
 
 int CTextFile::ExchangeByte(unsigned char* value, int flags)
 {
     if (mode == kStreamWrite)
         return Printf("%d%s", static_cast<int>(*value), Separator(flags));
-    std::string field;
-    const int rc = ReadFieldText(&field, 1, kNumberFieldMax);
-    if (rc == 0 && mode == kStreamRead)
-        *value = static_cast<unsigned char>(static_cast<unsigned>(LeadingInt(field.c_str())) & 0xFF);
-    return rc;
+    return ReadNumberField([&](const char* text) { *value = static_cast<unsigned char>(static_cast<unsigned>(LeadingInt(text)) & 0xFF); });
 }
 
 int CTextFile::ExchangeDouble(double* value, int flags)
 {
     if (mode == kStreamWrite)
         return Printf("%g%s", *value, Separator(flags));
-    std::string field;
-    const int rc = ReadFieldText(&field, 1, kNumberFieldMax);
-    if (rc == 0 && mode == kStreamRead)
-        *value = LeadingDouble(field.c_str());
-    return rc;
+    return ReadNumberField([&](const char* text) { *value = LeadingDouble(text); });
 }
 
 int CTextFile::ExchangeColor(int* color, int flags)
@@ -164,11 +135,7 @@ int CTextFile::ExchangeColor(int* color, int flags)
     if (mode == kStreamWrite)
         return Printf("%d%s", static_cast<int>(NearestPaletteIndex(static_cast<uint32_t>(*color), false)),
                       Separator(flags));
-    std::string field;
-    const int rc = ReadFieldText(&field, 1, kNumberFieldMax);
-    if (rc == 0 && mode == kStreamRead)
-        *color = static_cast<int>(PaletteColor(LeadingInt(field.c_str())));
-    return rc;
+    return ReadNumberField([&](const char* text) { *color = static_cast<int>(PaletteColor(LeadingInt(text))); });
 }
 
 int CTextFile::ExchangeText(char* buffer, int size, int flags)
@@ -189,7 +156,7 @@ int CTextFile::ExchangeOwnedText(char** text, int flags)
     if (mode == kStreamWrite)
         return WriteField(*text, flags);
     std::string line;
-    if (ReadFieldText(&line, 0, kNumberFieldMax) == 0 && mode == kStreamRead)
+    if (ReadFieldText(&line, 0, kNumberFieldLength) == 0 && mode == kStreamRead)
         str_pcpy(text, line.c_str());
     return 0;
 }

@@ -194,6 +194,18 @@ protected:
     // maxLength, line end and trailing white space removed; the result as ReadTextLine gives it (the
     // stream status when the stream is not open for reading).
     int ReadFieldText(std::string* out, int commaMode, size_t maxLength);
+    // Characters of a numeric field or an owned text read by the positional exchange.
+    static constexpr size_t kNumberFieldLength = 90;
+    // Reads the next numeric field and, when it was read, hands its text to store.
+    template <class Store>
+    int ReadNumberField(Store store)
+    {
+        std::string field;
+        const int rc = ReadFieldText(&field, 1, kNumberFieldLength);
+        if (rc == 0 && mode == kStreamRead)
+            store(field.c_str());
+        return rc;
+    }
 
     bool textMode_ = false;        // translate LF to CR LF on writing
     bool lastWasCR_ = false;
