@@ -305,6 +305,34 @@ public:
     // second is 0 (flags 0) when there is no second item or the first failed.
     std::optional<std::string> ParseValuePair(const char* text, double* first, double* second,
                                               int32_t firstFlags[2], int32_t secondFlags[2]);
+
+    // ---- Circuit sections and pages, run slots and the run's life ----
+
+    // ---- end: Circuit sections and pages, run slots and the run's life ----
+
+    // ---- Text sources, the include stack and conditional blocks ----
+
+    // ---- end: Text sources, the include stack and conditional blocks ----
+
+    // ---- Netlist tokens and keywords, dialect rewrites ----
+
+    // ---- end: Netlist tokens and keywords, dialect rewrites ----
+
+    // ---- Levels and scoped names ----
+
+    // ---- end: Levels and scoped names ----
+
+    // ---- Define tables, symbol substitution and stepped values ----
+
+    // ---- end: Define tables, symbol substitution and stepped values ----
+
+    // ---- .ARRAY and .VAR items ----
+
+    // ---- end: .ARRAY and .VAR items ----
+
+    // ---- Definitions of a circuit section ----
+
+    // ---- end: Definitions of a circuit section ----
 };
 
 // The run object that value texts use when they are evaluated without a run and no circuit is
