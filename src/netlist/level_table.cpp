@@ -275,7 +275,7 @@ void CThread::FreeLevels()
 {
     for (CNetLevel& level : levelTable)
         level.Free();
-    levelTable = {};
+    std::vector<CNetLevel>().swap(levelTable);
     highestLevel = -1;
     SyncLevelNames();
 }

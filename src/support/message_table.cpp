@@ -89,6 +89,8 @@ constexpr MessageRow kMessageTable[] = {
     {10466, "%ECan not do math with Add() Function."},
     {10467, "Not Available"},
     {10592, "%EThe symbolic derivative has exceeded the specified size limit."},
+    // Levels of the expanded netlist; the argument is the macro or subcircuit name.
+    {10878, "%ERecursive macro found '%s'."},
     {10960, "%EThe user path name '%s' does not exist."},
     {13510, "%EThat file name is already in use.\n%s."},
     {13781, "%ECan't use '%s' variable in '%s'."},
