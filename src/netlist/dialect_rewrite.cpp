@@ -1,5 +1,6 @@
 #include "netlist/dialect_rewrite.h"
 
+#include "expr/expr_symbols.h"
 #include "netlist/run_object.h"
 #include "netlist/spice_translation.h"
 #include "support/allocation.h"
@@ -261,8 +262,8 @@ char* CThread::TranslateExpressionTokens(const CTokenTable& tokens, int level, i
         return str_dup("");
     const bool initialCondition = Same(list[0], ".ic") || Same(list[0], ".nodeset");
 
-    // Node lists: the parentheses after V, I or D (a digital node). Their names are translated and
-    // are never taken for function names.
+    // Node lists: the parentheses after a node function of the expressions (V, I, D for a digital
+    // node...). Their names are translated and are never taken for function names.
     std::vector<bool> inNodeList(list.size(), false);
     struct Open {
         bool nodeList;
@@ -274,7 +275,7 @@ char* CThread::TranslateExpressionTokens(const CTokenTable& tokens, int level, i
         if (token == "(") {
             const std::string before = i > 0 ? list[i - 1] : std::string();
             const bool digital = Same(before, "D");
-            open.push_back({digital || Same(before, "V") || Same(before, "I"), digital});
+            open.push_back({!before.empty() && IsExprNodeFunction(before.c_str()) != 0, digital});
             continue;
         }
         if (token == ")") {

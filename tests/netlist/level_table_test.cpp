@@ -264,9 +264,13 @@ TEST(InitLevels, MakesTheGlobalScopeAndTheCircuit)
     EXPECT_EQ(circuit.runSection, 3);
     EXPECT_EQ(circuit.sourceFile, SourceFileIndex("/home/u/circuits/amp.cir"));
 
+    // Without an origin: a text circuit without a file.
     CThread text;
     ASSERT_EQ(text.InitLevels(), 0);
     EXPECT_EQ(text.levelTable[1].kind, kLevelKindSubckt);
+    EXPECT_EQ(text.levelTable[1].sourceFile, -1);
+    EXPECT_EQ(text.levelTable[1].name, "");
+    EXPECT_EQ(text.levelTable[0].sourceFile, -1);
 }
 
 TEST(SetLevelScope, BlanksBecomeUnderscoresWhileWritingABoardNetlist)
