@@ -140,8 +140,8 @@ int ReportOutOfRange(CThread* run, CCirText* element, const OptionRow& row)
 {
     const std::string minimum = LimitText(row.minimum);
     const std::string maximum = LimitText(row.maximum);
-    WaitDialog(run, 0, "dTE", RunView(run), element, row.zeroAllowed ? kMsgOptionOutOfRangeOrZero : kMsgOptionOutOfRange,
-               row.keyword, minimum.c_str(), maximum.c_str());
+    const int id = row.zeroAllowed ? kMsgOptionOutOfRangeOrZero : kMsgOptionOutOfRange;
+    WaitDialog(run, 0, "dTE", RunView(run), element, id, row.keyword, minimum.c_str(), maximum.c_str());
     return kStatusAlreadyReported;
 }
 
@@ -314,43 +314,68 @@ int ParseOptions(CThread* run, const char* text, bool topLevel, CCirText* elemen
     }
 }
 
-bool ReplaceOptionValue(std::string& statement, const char* keyword, const char* value)
+namespace {
+
+// Replaces the value of every free-standing occurrence of the keyword in text[from, end of the
+// statement); a ';' starts the line's comment, which is left alone.
+bool ReplaceValueFrom(std::string& text, size_t from, const char* keyword, const char* value)
 {
     const size_t keywordLength = std::strlen(keyword);
     if (keywordLength == 0)
         return false;
+    size_t end = text.find(';', from);
+    if (end == std::string::npos)
+        end = text.size();
+    const size_t valueLength = std::strlen(value);
     bool changed = false;
-    size_t from = static_cast<size_t>(OptionsKeywordLength(statement.c_str()));
-    if (from == 0)
-        return false;
-    while (from < statement.size()) {
-        const char* found = str_findi(statement.c_str() + from, keyword);
+    while (from < end) {
+        const char* found = str_findi(text.c_str() + from, keyword);
         if (!found)
             break;
-        const size_t at = static_cast<size_t>(found - statement.c_str());
-        size_t after = at + keywordLength;
-        // The keyword must stand on its own: "SD" inside "ABSD=1" is no match.
-        const bool startsWord = IsBlank(statement[at - 1]);
-        const bool endsWord = after < statement.size() && (IsBlank(statement[after]) || statement[after] == '=');
+        const size_t at = static_cast<size_t>(found - text.c_str());
+        const size_t after = at + keywordLength;
+        if (after > end)
+            break;
+        // The keyword must stand on its own: "SD" inside "XSD=1" is no match.
+        const bool startsWord = at == from || IsBlank(text[at - 1]);
+        const bool endsWord = after < end && (IsBlank(text[after]) || text[after] == '=');
         if (!(startsWord && endsWord)) {
             from = at + 1;
             continue;
         }
         size_t valueStart = after;
-        while (valueStart < statement.size() && (IsBlank(statement[valueStart]) || statement[valueStart] == '='))
+        while (valueStart < end && (IsBlank(text[valueStart]) || text[valueStart] == '='))
             ++valueStart;
         size_t valueEnd = valueStart;
-        while (valueEnd < statement.size() && !IsBlank(statement[valueEnd]))
+        while (valueEnd < end && !IsBlank(text[valueEnd]))
             ++valueEnd;
-        statement.replace(valueStart, valueEnd - valueStart, value);
+        text.replace(valueStart, valueEnd - valueStart, value);
+        end = end - (valueEnd - valueStart) + valueLength;
         changed = true;
-        from = valueStart + std::strlen(value);
+        from = valueStart + valueLength;
     }
     return changed;
 }
 
+// Where the items of a continuation line ("+ ...") begin; npos for any other line.
+size_t ContinuationStart(const std::string& line)
+{
+    const size_t first = line.find_first_not_of(" \t");
+    return first != std::string::npos && line[first] == '+' ? first + 1 : std::string::npos;
+}
+
+} // namespace
+
+bool ReplaceOptionValue(std::string& statement, const char* keyword, const char* value)
+{
+    const size_t from = static_cast<size_t>(OptionsKeywordLength(statement.c_str()));
+    return from != 0 && ReplaceValueFrom(statement, from, keyword, value);
+}
+
 bool WriteOptionIntoPage(std::string& page, const char* keyword, const char* value)
 {
+    // The physical lines of one .OPTIONS statement: its first line and the '+' lines that follow.
+    bool inStatement = false;
     size_t lineStart = 0;
     while (lineStart < page.size()) {
         size_t lineEnd = page.find('\n', lineStart);
@@ -360,7 +385,14 @@ bool WriteOptionIntoPage(std::string& page, const char* keyword, const char* val
         if (contentEnd > lineStart && page[contentEnd - 1] == '\r')
             --contentEnd;
         std::string line = page.substr(lineStart, contentEnd - lineStart);
-        if (OptionsKeywordLength(line.c_str()) && ReplaceOptionValue(line, keyword, value)) {
+        size_t from = std::string::npos;
+        if (const int keywordLength = OptionsKeywordLength(line.c_str())) {
+            inStatement = true;
+            from = static_cast<size_t>(keywordLength);
+        } else if (inStatement && (from = ContinuationStart(line)) == std::string::npos) {
+            inStatement = false;
+        }
+        if (from != std::string::npos && ReplaceValueFrom(line, from, keyword, value)) {
             page.replace(lineStart, contentEnd - lineStart, line);
             return true;
         }
@@ -385,8 +417,8 @@ int CThread::ProcessOptionsText(bool topLevel)
             if (keywordLength == 0)
                 continue;
             std::string substituted;
-            if (SubstituteDefines(grid.text->text.c_str() + keywordLength, 0x12, substituted) != 0)
-                return kStatusOutOfMemory;
+            if (const int status = SubstituteDefines(grid.text->text.c_str() + keywordLength, 0x12, substituted))
+                return status;
             if (const int status = ParseOptions(this, substituted.c_str(), topLevel, grid.text))
                 return status;
         }

@@ -75,10 +75,11 @@ std::string OptionValueText(double value, bool real);
 
 // In a .OPTIONS statement, replaces the value of the keyword (any case, standing after white space
 // and followed by white space or '=') by value: the old value is what follows the blanks and '=' up to
-// the next white space. Every occurrence is replaced. Returns whether the statement changed.
+// the next white space. Every occurrence is replaced; a comment after ';' is left alone. Returns
+// whether the statement changed.
 bool ReplaceOptionValue(std::string& statement, const char* keyword, const char* value);
 
-// In a page's text, the first line that is a .OPTIONS statement naming the keyword after white space
-// gets the new value; the other lines and their line ends stay as they were. Returns whether a line
-// changed.
+// In a page's text, the first line of a .OPTIONS statement (its first line or a '+' continuation
+// line) that names the keyword gets the new value; the other lines and their line ends stay as they
+// were. Returns whether a line changed.
 bool WriteOptionIntoPage(std::string& page, const char* keyword, const char* value);

@@ -23,10 +23,6 @@ class CNameArray;
 class CANDoc;
 class CCTDoc;
 class CCirObject;
-class COptionsCircuit;
-class CThread;
-struct CControlSourceMatch;
-using ControlSourceFinder = bool (*)(CThread* run, const char* name, int level, CControlSourceMatch& match);
 
 // The analysis limits a run works with.
 struct CAnalysisLimits {
@@ -372,7 +368,7 @@ public:
     // ---- Simulation options ----
     // The circuit's texts as the .OPTIONS code reads and writes them (netlist/options_statement.h);
     // installed by the circuit subsystem, null while the run has none (nothing is read or written).
-    COptionsCircuit* optionsCircuit = nullptr;
+    class COptionsCircuit* optionsCircuit = nullptr;
     bool optionsTextDocument = false;    // the circuit is a SPICE text document: NUMDGT applies
     int32_t optionsMacroWarnings = 0;    // 11898 warnings shown in this run
     // Stores the standard (power false) or power defaults of the option table into the slots.
@@ -383,8 +379,9 @@ public:
     // Writes the current value of the option slot (an address inside options) into the circuit's
     // texts as NAME=value; a slot of no table option changes nothing.
     void WriteOptions(const void* slot);
-    // Finds controlling sources by name and level (netlist/control_sources.h); null finds none.
-    ControlSourceFinder findControlSource = nullptr;
+    // Finds controlling sources by name and level (ControlSourceFinder, netlist/control_sources.h);
+    // null finds none.
+    bool (*findControlSource)(CThread* run, const char* name, int level, struct CControlSourceMatch& match) = nullptr;
     // Resolves the controlling source names of every F and H device not yet resolved. 0, or 15055
     // after 10799 for the first name that is missing or is no SPICE voltage or current source.
     int ResolveControlSources();

@@ -672,6 +672,21 @@ TEST_F(CircuitOptionsTest, WritesTheValueIntoTheFirstStatementThatNamesIt)
     EXPECT_EQ(circuit.events, (std::vector<std::string>{"begin", "end"}));
 }
 
+TEST(OptionValueWriting, FindsTheKeywordOnContinuationLinesAndLeavesCommentsAlone)
+{
+    std::string page = ".OPTIONS ITL1=100 ; RELTOL 1m is too tight\n+ ABSTOL=1p\n+RELTOL=1m\n";
+    EXPECT_TRUE(WriteOptionIntoPage(page, "RELTOL", "0.01"));
+    EXPECT_EQ(page, ".OPTIONS ITL1=100 ; RELTOL 1m is too tight\n+ ABSTOL=1p\n+RELTOL=0.01\n");
+
+    // A '+' line after some other statement is not part of an .OPTIONS statement.
+    page = ".OPTIONS ITL1=100\nR1 1 0 1k\n+ RELTOL=1m\n";
+    EXPECT_FALSE(WriteOptionIntoPage(page, "RELTOL", "0.01"));
+
+    std::string statement = ".OPTIONS GMIN=1p;GMIN=2p";
+    EXPECT_TRUE(ReplaceOptionValue(statement, "GMIN", "1n"));
+    EXPECT_EQ(statement, ".OPTIONS GMIN=1n;GMIN=2p");
+}
+
 TEST_F(CircuitOptionsTest, AddsAStatementWhenNoneNamesTheOption)
 {
     circuit.pages = {"R1 1 0 1k\n.OPTIONS ITL1=100\n* .OPTIONS RELTOL=1m\n"};
