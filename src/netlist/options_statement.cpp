@@ -131,15 +131,15 @@ const char* SkipValue(const char* p)
     return q;
 }
 
-std::string LimitText(double limit)
+std::string LimitText(const OptionRow& row, double limit)
 {
-    return OptionValueText(limit, true);
+    return OptionValueText(limit, row.type == OptionType::kReal);
 }
 
 int ReportOutOfRange(CThread* run, CCirText* element, const OptionRow& row)
 {
-    const std::string minimum = LimitText(row.minimum);
-    const std::string maximum = LimitText(row.maximum);
+    const std::string minimum = LimitText(row, row.minimum);
+    const std::string maximum = LimitText(row, row.maximum);
     const int id = row.zeroAllowed ? kMsgOptionOutOfRangeOrZero : kMsgOptionOutOfRange;
     WaitDialog(run, 0, "dTE", RunView(run), element, id, row.keyword, minimum.c_str(), maximum.c_str());
     return kStatusAlreadyReported;

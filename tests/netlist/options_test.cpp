@@ -369,7 +369,7 @@ TEST_F(OptionsTest, ValuesOutsideTheLimitsAreRefusedAndTheDefaultStays)
         {"GMIN=0", "The value of GMIN must lie between 1e-20 and 1e+30."},
         {"RELTOL=-1m", "The value of RELTOL must lie between 1e-50 and 1."},
         {"RELTOL=2", "The value of RELTOL must lie between 1e-50 and 1."},
-        {"ITL1=0.5", "The value of ITL1 must lie between 1 and 2.14748e+09."},
+        {"ITL1=0.5", "The value of ITL1 must lie between 1 and 2147483647."},
         {"DIGIOLVL=6", "The value of DIGIOLVL must lie between 1 and 5."},
         {"TEMP=-10", "The value of TEMP must lie between 0 and 500."},
         {"CSHUNT=1e-30", "The value of CSHUNT must be 0 or lie between 1e-25 and 1e+10."},
