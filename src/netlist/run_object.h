@@ -65,6 +65,37 @@ struct CRunOptions {
     int32_t performM = 0;
     double rmin = 0.0;
     double rNodeGnd = 0.0;
+    // The rest of the option table (netlist/option_table.h).
+    double defnrd = 0.0;
+    double defnrs = 0.0;
+    double defpd = 0.0;
+    double defps = 0.0;
+    double diodeMaxIs = 0.0;
+    int32_t interpolationOrder = 0;
+    int32_t nooutmsg = 0;
+    double sandhPrecision = 0.0;
+    int32_t seed = 0;
+    double temp = 0.0;
+    int32_t trytocompact = 0;
+    int32_t width = 0;
+    int32_t privateDigital = 0;
+    int32_t privateAnalog = 0;
+    int32_t pathToGround = 0;
+    int32_t voltageLoopCheck = 0;
+    int32_t floatingNodesCheck = 0;
+    int32_t numericDerivative = 0;
+    double lthresh = 0.0;
+    double lone = 0.0;
+    double lzero = 0.0;
+    double cshunt = 0.0;          // 0: off
+    double rshunt = 0.0;          // 0: off
+    double rpForIsource = 0.0;    // 0: off
+    // Set by .OPTIONS keywords outside the table.
+    int32_t refactor = 0;
+    int32_t bypassOpCheck = 0;
+    double maxTimeStep = 0.0;     // 0: not given; the smallest positive value given wins
+    int32_t numdgt = 0;           // digits of a text document's numeric output; -1 not given
+    int32_t integrationMethod = 0;   // 0 Euler, 1 Gear, 2 trapezoidal
 };
 
 class CThread : public CRunMessageSite {
@@ -391,6 +422,30 @@ public:
     // ---- Definitions of a circuit section ----
 
     // ---- end: Definitions of a circuit section ----
+
+    // ---- Simulation options ----
+    // The circuit's texts as the .OPTIONS code reads and writes them (netlist/options_statement.h);
+    // installed by the circuit subsystem, null while the run has none (nothing is read or written).
+    class COptionsCircuit* optionsCircuit = nullptr;
+    bool optionsTextDocument = false;    // the circuit is a SPICE text document: NUMDGT applies
+    int32_t optionsMacroWarnings = 0;    // 11898 warnings shown in this run
+    // Stores the standard (power false) or power defaults of the option table into the slots.
+    void ApplyOptionDefaults(bool power);
+    // Reads the circuit's .OPTIONS statements of levels 0 and 1 (topLevel) or of the macro and
+    // subcircuit levels. 0, 15002, or 15055 after the message of a failing statement.
+    int ProcessOptionsText(bool topLevel);
+    // Writes the current value of the option slot (an address inside options) into the circuit's
+    // texts as NAME=value; a slot of no table option changes nothing.
+    void WriteOptions(const void* slot);
+    // Finds controlling sources by name and level (ControlSourceFinder, netlist/control_sources.h);
+    // null finds none.
+    bool (*findControlSource)(CThread* run, const char* name, int level, struct CControlSourceMatch& match) = nullptr;
+    // Resolves the controlling source names of every F and H device not yet resolved. 0, or 15055
+    // after 10799 for the first name that is missing or is no SPICE voltage or current source.
+    int ResolveControlSources();
+    // Frees the controlling source names of every F and H device.
+    void FreeControlNames();
+    // ---- end: Simulation options ----
 };
 
 // The run object that value texts use when they are evaluated without a run and no circuit is

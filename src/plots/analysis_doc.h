@@ -31,6 +31,15 @@ struct CModelNote {
     int32_t valuesIndex = -1;
 };
 
+// A warning of an analysis run, listed in the "Warnings" section of its numeric output.
+struct CAnalysisWarning {
+    std::string name;
+    int32_t kind = 0;
+    int32_t originSource = -1;   // source-file index of the statement it comes from, -1 none
+    std::string originText;      // the statement
+};
+constexpr int32_t kWarningUnknownOption = 4;   // an .OPTIONS keyword that is not recognised
+
 // Set in an analysis document's flag word when its plot data is cleared on request (CallFlagged).
 constexpr uint32_t kAnalysisClearsPlotData = 0x400;
 
@@ -77,6 +86,7 @@ public:
     uint32_t lastRepaintTick = 0;
     bool repainted = false;      // whether lastRepaintTick holds a repaint yet
     std::vector<CModelNote> modelNotes;
+    std::vector<CAnalysisWarning> warnings;
 };
 
 // The analysis documents of one circuit, linked through their anaNext/anaPrev fields; it does not

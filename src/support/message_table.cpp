@@ -91,7 +91,15 @@ constexpr MessageRow kMessageTable[] = {
     {10592, "%EThe symbolic derivative has exceeded the specified size limit."},
     // Levels of the expanded netlist; the argument is the macro or subcircuit name.
     {10878, "%ERecursive macro found '%s'."},
+    // Controlled-source references of F and H elements.
+    {10799, "%ECan't find the source '%s'."},
     {10960, "%EThe user path name '%s' does not exist."},
+    // .OPTIONS statements.
+    {11895, "%EMethod must be followed by either GEAR or TRAP."},
+    {11896, "%EMissing value for '%s'."},
+    {11897, "%EBad value following %s."},
+    {11898, "%WIgnoring .options that are in Macro/Subckt."},
+    {11901, "%EExpecting '%s' to follow '%s'."},
     {13510, "%EThat file name is already in use.\n%s."},
     {13781, "%ECan't use '%s' variable in '%s'."},
     // Display names of the analysis kinds 0 to 9.
@@ -182,6 +190,9 @@ constexpr MessageRow kMessageTable[] = {
     {29925, "Missing '(' after str"},
     {29926, "Missing ')' for str"},
     {29927, "Unknown '%c'"},
+    // .OPTIONS values outside their option's limits: the keyword, the minimum and the maximum.
+    {29960, "%EThe value of %s must lie between %s and %s."},
+    {29961, "%EThe value of %s must be 0 or lie between %s and %s."},
 };
 
 constexpr bool IdsAscendUnique()

@@ -127,3 +127,14 @@ constexpr int kMsgFormulaUnknown = 29927;          // "Unknown '%c'" (the charac
 
 // ---- Value lists of a run ----
 constexpr int kStatusMissingParameter = 15040;       // "%EMissing parameter."
+
+// ---- Simulation options and controlled-source references ----
+constexpr int kMsgCantFindSource = 10799;          // "%ECan't find the source '%s'."
+constexpr int kMsgMethodGearOrTrap = 11895;        // METHOD value not EULER, GEAR or TRAP
+constexpr int kMsgMissingOptionValue = 11896;      // "%EMissing value for '%s'."
+constexpr int kMsgBadOptionValue = 11897;          // "%EBad value following %s."
+constexpr int kMsgOptionsInMacro = 11898;          // warning: .OPTIONS on a macro or subcircuit level
+constexpr int kMsgExpectingAfter = 11901;          // "%EExpecting '%s' to follow '%s'."
+// A value outside the option's limits; arguments: the keyword, the minimum and the maximum.
+constexpr int kMsgOptionOutOfRange = 29960;
+constexpr int kMsgOptionOutOfRangeOrZero = 29961;  // the same for an option that 0 switches off
