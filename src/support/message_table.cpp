@@ -89,10 +89,10 @@ constexpr MessageRow kMessageTable[] = {
     {10466, "%ECan not do math with Add() Function."},
     {10467, "Not Available"},
     {10592, "%EThe symbolic derivative has exceeded the specified size limit."},
-    // Levels of the expanded netlist; the argument is the macro or subcircuit name.
-    {10878, "%ERecursive macro found '%s'."},
     // Controlled-source references of F and H elements.
     {10799, "%ECan't find the source '%s'."},
+    // Levels of the expanded netlist; the argument is the macro or subcircuit name.
+    {10878, "%ERecursive macro found '%s'."},
     {10960, "%EThe user path name '%s' does not exist."},
     // .OPTIONS statements.
     {11895, "%EMethod must be followed by either GEAR or TRAP."},
