@@ -33,6 +33,7 @@ class CANDoc;
 class CCTDoc;
 class CCirObject;
 class CG2DDoc;
+struct CRunMessage;
 
 // The analysis limits a run works with.
 struct CAnalysisLimits {
@@ -423,6 +424,13 @@ public:
     // A positive seed is used as it is, else one is made from the tick count; returns the old seed.
     int SeedRandom(int seed) { return random.SeedRandom(seed, nullptr); }
     int32_t monteCarloSeed = 0;   // the Monte Carlo seed option; at most 0: seeded from the tick count
+
+    // Run messages about a place of the analysis limits (netlist/run_messages.h).
+    void ReportRunMessage(const CRunMessage& message);
+    void ReportRunMessageAt(int kind, int field, int row, const char* placeText, int messageId,
+                            const char* argument1, const char* argument2);
+    void ReportRunMessageId(int kind, int field, int row, const char* placeText, int messageId);
+    void ReportRunMessageFmt(int kind, int field, int row, const char* placeText, const char* messageText);
 
     // ---- end: Circuit sections and pages, run slots and the run's life ----
 

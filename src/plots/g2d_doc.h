@@ -66,6 +66,12 @@ public:
     int32_t sequenceRunCounter = 0;
     int32_t steppingSwitch = 0;          // the analysis steps a quantity
     int32_t engineModeWord = 0;          // copied into every prepared run
+    // What run messages read and write.
+    int32_t plainBox = 0;                // show run messages in a plain box
+    int32_t runSequenceMode = 0;         // run messages go to the Analysis Limits only in modes 0 and 1
+    int32_t runMessageShown = 0;         // a run message of the current run was handled
+    int32_t plotCount = 0;
+    int32_t onBehalfKind = -1;           // the kind code of the analysis an AC run serves; -1 none
 
 private:
     // The run object of a batch position (run order, else slot 0).
