@@ -57,6 +57,7 @@ int CThread::GenerateThread()
         context = &GlobalMathErrorContext;
     CFPGuard guard(context);
     bool guarded = false;
+    std::exception_ptr failure;
     try {
         iterationModeWords[0] = 1;
         iterationModeWords[1] = 1;
@@ -92,10 +93,12 @@ int CThread::GenerateThread()
         return status;
     } catch (std::exception& e) {
         TraceException(e, "CThread::GenerateThread");
+        failure = std::current_exception();
     } catch (...) {
+        failure = std::current_exception();
     }
     analysisCommandsIgnored = 0;
-    GetExceptionText(errorText, std::current_exception());
+    GetExceptionText(errorText, failure);
     if (guarded)
         guard.Leave();
     return kStatusTextStoredAside;
