@@ -3,6 +3,7 @@
 #include "models/model_record.h"
 #include "netlist/run_object.h"
 #include "netlist/source_files.h"
+#include "platform/tick_count.h"
 #include "plots/g2d_doc.h"
 #include "support/list_records.h"
 #include "support/status_codes.h"
@@ -91,6 +92,15 @@ TEST(RunObject, AFreshRunObjectOfEveryClass)
             EXPECT_EQ(counter, 0);
         EXPECT_EQ(run->runStarted, 0);
     }
+}
+
+TEST(RunObject, AFreshRunIsSeededFromTheTickCount)
+{
+    TickCountSource = [] { return 777u; };
+    CTextThread run;
+    TickCountSource = nullptr;
+    EXPECT_EQ(run.random.seed, 777);
+    EXPECT_DOUBLE_EQ(run.Random(), static_cast<double>(((777u * 214013u + 2531011u) >> 16) & 0x7fff) / 32767.0);
 }
 
 TEST(RunObject, DeletingThroughAnyPartDestroysTheWholeRun)
