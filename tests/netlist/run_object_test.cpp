@@ -5,6 +5,7 @@
 #include "netlist/source_files.h"
 #include "platform/tick_count.h"
 #include "plots/g2d_doc.h"
+#include "support/allocation.h"
 #include "support/list_records.h"
 #include "support/status_codes.h"
 
@@ -301,6 +302,27 @@ TEST_F(InitFromMainTest, DestroyingAnExtraRunLeavesTheSharedPageTexts)
     EXPECT_EQ(extra->sections[0].pages[1].text, nullptr);
     EXPECT_EQ(extra->sections[0].pages[2].text, nullptr);
     EXPECT_EQ(main->sections[0].pages[2].text->text, "* text of Main-page2\r\n");
+}
+
+TEST_F(InitFromMainTest, OutOfMemoryWhileCopyingAnObjectIsTheRunsErrorStatus)
+{
+    CCTDoc doc(kDocSchematic);
+    CThread* main = doc.GetThread();
+    Fill(*main);
+    CThread* extra = doc.GetRunThread(1);
+    // Only the first object copy fails: the copies after it must not hide the failure.
+    static int objectAllocations;
+    objectAllocations = 0;
+    AllocationFailureInjector = [](size_t n) {
+        return n == static_cast<size_t>(ObjectSizeOf(kObjComponent)) && ++objectAllocations == 1;
+    };
+    const int status = extra->InitFromMain(*main);
+    AllocationFailureInjector = nullptr;
+    AllocReserve();
+    EXPECT_EQ(status, kStatusOutOfMemory);
+    EXPECT_EQ(extra->errorStatus, kStatusOutOfMemory);
+    EXPECT_EQ(extra->objectList.count, 0);
+    EXPECT_EQ(extra->SectionCount(), 2);   // the sections were copied before
 }
 
 TEST(RunObject, DestroyingARunThatBorrowsAnotherCircuitLeavesItsRecords)
