@@ -310,11 +310,12 @@ TEST_F(InitFromMainTest, OutOfMemoryWhileCopyingAnObjectIsTheRunsErrorStatus)
     CThread* main = doc.GetThread();
     Fill(*main);
     CThread* extra = doc.GetRunThread(1);
-    // Only the first object copy fails: the copies after it must not hide the failure.
+    // Only the first object copy fails (the allocator asks twice: it retries once); the copies after
+    // it must not hide the failure.
     static int objectAllocations;
     objectAllocations = 0;
     AllocationFailureInjector = [](size_t n) {
-        return n == static_cast<size_t>(ObjectSizeOf(kObjComponent)) && ++objectAllocations == 1;
+        return n == static_cast<size_t>(ObjectSizeOf(kObjComponent)) && ++objectAllocations <= 2;
     };
     const int status = extra->InitFromMain(*main);
     AllocationFailureInjector = nullptr;
