@@ -233,3 +233,39 @@ void CG2DDoc::ResetRunSequence()
     }
     ResetStepping(circuitDocument->GetThread());
 }
+
+void CG2DDoc::ApplyPendingChanges()
+{
+    if (!circuitDocument)
+        return;
+    for (int index = 0; index < circuitDocument->SlotCount(); ++index) {
+        CThread* run = circuitDocument->SlotThread(index);
+        if (!run)
+            continue;
+        if (run->pendingSteppingChange)
+            ApplySteppingChange(run);
+        if (run->pendingMonteCarloChange)
+            ApplyMonteCarloChange(run);
+        run->pendingSteppingChange = 0;
+        run->pendingMonteCarloChange = 0;
+    }
+}
+
+void CG2DDoc::ApplyAllChanges()
+{
+    if (optimizerRun || !circuitDocument)
+        return;
+    for (int index = 0; index < circuitDocument->SlotCount(); ++index) {
+        if (CThread* run = circuitDocument->SlotThread(index)) {
+            ApplySteppingChange(run);
+            ApplyMonteCarloChange(run);
+        }
+    }
+}
+
+int CG2DDoc::DrawsPlots() const
+{
+    if (!ActiveScriptRun)
+        return drawsPlots;
+    return ActiveScriptRun->outputMode == 2 || ActiveScriptRun->outputMode == 3 ? 1 : 0;
+}

@@ -32,6 +32,14 @@ public:
     void ResetRunOutcomes();
     // Back to the first case: batch count 0, counters 1, every run's last step and case values -1.
     void ResetRunSequence();
+    // Applies the pending stepping and Monte Carlo changes of every run object and clears its two
+    // pending flags.
+    void ApplyPendingChanges();
+    // Unless the optimizer drives the runs, applies both kinds of change to every run object.
+    void ApplyAllChanges();
+    // Whether the runs draw plots: the analysis's own flag, or during a command script whether its
+    // output mode is 2 or 3.
+    int DrawsPlots() const;
 
     // ---- The analysis's own steps ----
     // Regenerates the netlist of a run (and sets up the next stepped run); 0 or a status.
@@ -50,6 +58,9 @@ public:
     // Fills the run's separate stepping record of a distortion analysis.
     virtual void FillDistortionStepping(CThread* run) {}
     virtual void ResetStepping(CThread* run) {}
+    // Apply a changed stepping or Monte Carlo set-up to a run.
+    virtual void ApplySteppingChange(CThread* run) {}
+    virtual void ApplyMonteCarloChange(CThread* run) {}
     // Refreshes the analysis window after its runs were prepared.
     virtual void RefreshWindow() {}
 
@@ -66,6 +77,7 @@ public:
     int32_t sequenceRunCounter = 0;
     int32_t steppingSwitch = 0;          // the analysis steps a quantity
     int32_t engineModeWord = 0;          // copied into every prepared run
+    int32_t drawsPlots = 1;              // the analysis draws its plots while it runs
     // What run messages read and write.
     int32_t plainBox = 0;                // show run messages in a plain box
     int32_t runSequenceMode = 0;         // run messages go to the Analysis Limits only in modes 0 and 1

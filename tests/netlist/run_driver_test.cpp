@@ -83,6 +83,14 @@ public:
         return 0;
     }
     void RefreshWindow() override { g_steps.push_back("refresh"); }
+    void ApplySteppingChange(CThread* run) override
+    {
+        g_steps.push_back("step change " + std::to_string(run->slotIndex));
+    }
+    void ApplyMonteCarloChange(CThread* run) override
+    {
+        g_steps.push_back("mc change " + std::to_string(run->slotIndex));
+    }
     int setupStatus = 0;
 };
 
@@ -555,6 +563,32 @@ TEST_F(SlotsFixture, AnExtraRunWithoutNetlistIsRegeneratedInsteadOfSetUp)
     extra->regeneratedFlag = 0;
     EXPECT_EQ(extra->RegenerateIfNeeded(), kStatusOk);   // generated: nothing to do
     EXPECT_EQ(extra->regeneratedFlag, 0);
+}
+
+TEST_F(SlotsFixture, PendingChangesAndWhetherPlotsAreDrawn)
+{
+    main->pendingSteppingChange = 1;
+    extra->pendingMonteCarloChange = 1;
+    analysis.ApplyPendingChanges();
+    EXPECT_EQ(g_steps, (std::vector<std::string>{"step change 0", "mc change 1"}));
+    EXPECT_EQ(main->pendingSteppingChange + extra->pendingMonteCarloChange, 0);
+
+    g_steps.clear();
+    analysis.optimizerRun = 1;
+    analysis.ApplyAllChanges();
+    EXPECT_TRUE(g_steps.empty());
+    analysis.optimizerRun = 0;
+    analysis.ApplyAllChanges();
+    EXPECT_EQ(g_steps, (std::vector<std::string>{"step change 0", "mc change 0", "step change 1", "mc change 1"}));
+
+    analysis.drawsPlots = 0;
+    EXPECT_EQ(analysis.DrawsPlots(), 0);
+    CScriptRunContext script;
+    ActiveScriptRun = &script;
+    for (int mode : {0, 1, 2, 3, 4}) {
+        script.outputMode = mode;
+        EXPECT_EQ(analysis.DrawsPlots(), mode == 2 || mode == 3 ? 1 : 0) << mode;
+    }
 }
 
 } // namespace
