@@ -1,14 +1,16 @@
 // The run object: the private copy of a circuit on which netlisting and every analysis work.
 //
 // A run object is built from four parts: the value store (CGraphArrays, which also holds the run's
-// name), the analysis state (CRunAnalysisState), the include stack and the engine statistics
-// (CRunStatistics); deleting it through any of them destroys the whole object. Its two concrete
+// name), the analysis state (CRunAnalysisState), the include stack of its text sources
+// (netlist/include_stack.h) and the engine statistics (CRunStatistics); deleting it through any of
+// them destroys the whole object. Its two concrete
 // classes are CCirThread (schematic circuits) and CTextThread (every other circuit document); a bare
 // CThread serves tests and the program's default run.
 #pragma once
 #include "circuit/circuit_records.h"
 #include "expr/complex_math.h"
 #include "expr/eval_slot.h"
+#include "models/model_types.h"
 #include "netlist/current_run.h"
 #include "netlist/define_table.h"
 #include "netlist/device_family.h"
@@ -16,7 +18,6 @@
 #include "netlist/run_parts.h"
 #include "plots/graph_arrays.h"
 #include "support/fp_guard.h"
-#include "models/model_types.h"
 #include "support/link_list.h"
 #include "support/run_random.h"
 #include "support/status_codes.h"
