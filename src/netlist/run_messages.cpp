@@ -187,6 +187,8 @@ void ShowRunningStatus(int analysisKind)
 {
     if (analysisKind < 0 || analysisKind > 5)
         return;
+    if (g_hooks.showModePrompt)
+        g_hooks.showModePrompt();
     char text[128];
     GetResStringRaw(text, sizeof text, kRunningStatusBase + analysisKind);
     GetPresenter().SetStatusText(text);

@@ -41,6 +41,8 @@ struct CRunMessageHooks {
     void (*openLimitWindow)(CG2DDoc* analysis) = nullptr;    // sets OpenLimitsWindow when it opens
     std::string (*limitFieldName)(int analysisKind, int field) = nullptr;
     void (*scrollToRow)(CWnd* limits, int analysisKind, int field, int row) = nullptr;
+    // Shows the mode prompt in the main frame's status bar (installed while the bar exists).
+    void (*showModePrompt)() = nullptr;
 };
 // Installs the hooks (a copy) and returns the previous ones.
 CRunMessageHooks SetRunMessageHooks(const CRunMessageHooks& hooks);
@@ -52,6 +54,6 @@ int MapOnBehalfField(int field, int code);
 // Called when a run starts: clears the run's mark of a shown run message and the pending user break.
 void BeginRun(CThread& run);
 
-// The status text of the running analysis kind (0 transient ... 5 stability) through the presenter;
-// nothing for another kind.
+// The status text of the running analysis kind (0 transient ... 5 stability) through the presenter,
+// after the mode prompt (CRunMessageHooks::showModePrompt); nothing for another kind.
 void ShowRunningStatus(int analysisKind);

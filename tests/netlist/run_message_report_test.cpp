@@ -169,4 +169,24 @@ TEST_F(RunMessageReportTest, APlainBoxShowsTheMessageOnceOverTheMainFrame)
     EXPECT_EQ(analysis.runMessageShown, 0);
 }
 
+std::vector<std::string>* g_statusEvents = nullptr;
+
+TEST_F(RunMessageReportTest, TheRunningStatusFollowsTheModePrompt)
+{
+    class StatusPresenter : public testdoubles::RecordingPresenter {
+    public:
+        void SetStatusText(const char* text) override { events.push_back(std::string("status ") + text); }
+    } presenter;
+    g_statusEvents = &presenter.events;
+    CRunMessageHooks hooks;
+    hooks.showModePrompt = [] { g_statusEvents->push_back("prompt"); };
+    SetRunMessageHooks(hooks);
+    CPresenter* previous = SetPresenter(&presenter);
+    ShowRunningStatus(4);
+    ShowRunningStatus(6);
+    SetPresenter(previous);
+    EXPECT_EQ(presenter.events,
+              (std::vector<std::string>{"prompt", "status Running Intermodulation Distortion Analysis"}));
+}
+
 } // namespace
