@@ -1,6 +1,7 @@
 // Circuit objects as messages read them: a part's level and attribute values, and a grid text (a
 // statement of a text page or a text on the schematic) with its level and source file.
 #pragma once
+#include <cstdint>
 #include <string>
 
 struct CDeviceInstance;
@@ -49,7 +50,19 @@ public:
 class CCirText {
 public:
     virtual ~CCirText() = default;
+    // Takes over every field of the other grid text.
+    void CopyFrom(const CCirText& other) { *this = other; }
+
     std::string text;
     int level = 1;
     int sourceIndex = -1;   // index in the source-file table, -1 none
+    // Where the text stands and how it is made: a new grid text has both placement words 1.
+    int section = 0;
+    int page = 0;
+    int placement1 = 1;
+    int placement2 = 1;
+    int flags = 0;          // 1 flag object, 2 names a node, 4 refers to an instance pin, 0x80 keeps its name
+    int style = 0;          // text style, taken from the page it is created on
+    int originTag = -1;     // the origin tag of the run that created it (netlist/source_files.h index)
+    uint8_t disabled = 0;
 };

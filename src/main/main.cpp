@@ -1,6 +1,7 @@
 // The ondrix program: a batch run ("ondrix @file") needs no display; "--version" prints the version.
 #include "app/command_line.h"
 #include "app/new_handler.h"
+#include "circuit/circuit_doc.h"
 #include "expr/derivative_compile.h"
 #include "expr/expr_compile.h"
 #include "expr/expr_symbols.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv)
     InitModelTables();
     InitExprSlots();
     ConnectDerivativeCompiler();
+    ConnectRunSlots();
     PrintUsage(stderr);
     FreeExprSlots();
     return 2;

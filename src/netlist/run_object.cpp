@@ -1,6 +1,7 @@
 #include "netlist/run_object.h"
 
 #include "analysis/current_analysis.h"
+#include "circuit/circuit_doc.h"
 #include "support/char_class.h"
 
 #include <cstring>
@@ -33,6 +34,14 @@ CThread* FindRunOfThread(std::thread::id thread)
 {
     if (thread == std::thread::id())
         return nullptr;
+    // The slots in use of the circuit document being run, then the runs the analysis named.
+    if (const CCTDoc* document = RunningCircuitDocument) {
+        for (int index = 0; index < document->slotsInUse; ++index) {
+            CThread* run = document->SlotThread(index);
+            if (run && run->mathErrorContext.owningThread == thread)
+                return run;
+        }
+    }
     std::lock_guard lock(g_runsLock);
     for (CThread* run : g_runsInAnalysis)
         if (run && run->mathErrorContext.owningThread == thread)

@@ -1,14 +1,24 @@
-// The run object: one simulation run of a circuit. Only what the floating-point guard, name patterns
-// and the memory variables of expressions need exists yet.
+// The run object: the private copy of a circuit on which netlisting and every analysis work.
+//
+// A run object is built from four parts: the value store (CGraphArrays, which also holds the run's
+// name), the analysis state (CRunAnalysisState), the include stack of its text sources
+// (netlist/include_stack.h) and the engine statistics (CRunStatistics); deleting it through any of
+// them destroys the whole object. Its two concrete
+// classes are CCirThread (schematic circuits) and CTextThread (every other circuit document); a bare
+// CThread serves tests and the program's default run.
 #pragma once
+#include "circuit/circuit_records.h"
 #include "expr/complex_math.h"
 #include "expr/eval_slot.h"
+#include "models/model_types.h"
 #include "netlist/current_run.h"
 #include "netlist/define_table.h"
 #include "netlist/device_family.h"
 #include "netlist/dialect_rewrite.h"
 #include "netlist/level_table.h"
 #include "netlist/run_names.h"
+#include "netlist/run_parts.h"
+#include "plots/graph_arrays.h"
 #include "support/fp_guard.h"
 #include "support/link_list.h"
 #include "support/run_random.h"
@@ -25,6 +35,8 @@ class CNameArray;
 class CANDoc;
 class CCTDoc;
 class CCirObject;
+class CG2DDoc;
+struct CRunMessage;
 
 // The analysis limits a run works with.
 struct CAnalysisLimits {
@@ -98,7 +110,7 @@ struct CRunOptions {
     int32_t integrationMethod = 0;   // 0 Euler, 1 Gear, 2 trapezoidal
 };
 
-class CThread : public CRunMessageSite {
+class CThread : public CGraphArrays, public CRunAnalysisState, public CRunStatistics, public CRunMessageSite {
 public:
     CMathErrorContext mathErrorContext;  // the run's own guard state; names the thread that computes it
     int slotIndex = 0;                   // run slot of the circuit document (0 = main run); selects the math-error slot
@@ -113,7 +125,7 @@ public:
     double tmax = 0.0;
     double timeStep = 0.0;
     double thermalVoltage = 0.0;
-    double temperature = 27.0;     // degrees Celsius
+    double temperature = 25.0;     // degrees Celsius; the analyses set it and update the models to it
     double time = 0.0;             // T
     double frequency = 0.0;        // F
     // Running totals of the circuit; each serves the energy and the power variable of its kind
@@ -307,9 +319,11 @@ public:
     std::string errorText;              // the text of the run's last stored report
     std::string definitionErrorText;    // the text of a message stored in its document
     std::vector<std::string> skippedCases;   // one line per case skipped after an error, in order
-    int documentKind = 0;               // kind of the owning document; kind 10 shows no run messages
+    int documentKind = -1;              // kind of the owning document (1 schematic); kind 10 shows no run
+                                        // messages; -1 until the run is given to a document
     CWnd* documentWindow = nullptr;     // the owning document's window, or null
-    int originTag = 0;                  // tags the places of this run's messages
+    int originTag = -1;                 // interned origin name (SetOrigin), stamped on the run's objects
+                                        // and the places of its messages; -1 none
     int analysisKind = 0;               // the kind of the analysis being run (0 transient ... 5 stability)
     // The analysis range that stepping writes: start, end, step and width (end minus start).
     double rangeStart = 0;
@@ -340,6 +354,120 @@ public:
                                               int32_t firstFlags[2], int32_t secondFlags[2]);
 
     // ---- Circuit sections and pages, run slots and the run's life ----
+    // Members of the run object that other groups already name keep their place above:
+    // circuitDocument (the owning circuit document), analysisDocument (the analysis that runs on the
+    // run; a CG2DDoc, see GetAnalysisDoc), slotIndex, documentKind, originTag, errorText (the run's
+    // error text), temperature, spiceDialect (the SPICE type of the text), random (the generator:
+    // its seed and its nominal mode), rangeStart ... rangeWidth (the analysis range),
+    // realSolution (the solution vector; null while the run is not generated).
+    CThread();
+    // Frees the sections, the solution vectors, the circuit records (unless they are borrowed from
+    // another document's run) and the model lists; then the parts go, the statistics first.
+    ~CThread() override;
+
+    // Creates a grid text at the end of the grid-text list with the defaults of a new grid text and
+    // the run's origin tag; null when memory runs out. A schematic run also gives it the text style
+    // of the current page.
+    virtual CCirText* CreateText();
+    // Creates an object of the kind (0 component, 1 wire, 2 graphic object, 3 bus) at the end of the
+    // object list, with the record size of the kind and the header defaults (origin tag among them);
+    // null when memory runs out.
+    virtual CCirRecord* CreateObjectOfSize(int kind);
+
+    // Run identity and outcome.
+    int runNumber = -1;          // stepping or Monte Carlo case the run holds; -1 none yet
+    int branchIndex = 0;         // the run's branch in the analysis's stored values
+    int storedValuesFlag = 0;    // the analysis document took over the run's stored values
+    int stopRequest = 0;         // ends the run early (plotting, snapshots, dynamic modes)
+    int regeneratedFlag = 0;     // the run had to be regenerated before its case; its set-up was left out
+    int setupFailedFlag = 0;     // the case set-up failed
+    int warningsFlag = 0;
+    int furtherOutcomeFlag = 0;  // handed on to the analysis document
+    int errorStatus = 0;         // the result of the last run routine, or of a failed copy
+    std::string messageList;     // the messages of the run
+    CG2DDoc* GetAnalysisDoc() const;
+
+    // Generation state the run driver reads and writes.
+    int runSection = -1;             // the section a netlist is generated from; -1 none
+    int generationStatus = 0;        // the last result of generating this run object
+    int regenerationFlag = 0;        // the netlist must be built again before the next run
+    int rebuildFlag = 0;
+    int analysisCommandsIgnored = 0; // analysis statements of the text are not applied (generation)
+    // The engine words a generation sets: three iteration-mode words (two become 1, one 0), the
+    // set-up word, the mode word and the set-up-pending word.
+    int32_t iterationModeWords[3] = {0, 0, 0};
+    int32_t engineSetUpWord = 0;
+    int32_t engineModeWord = 0;
+    int32_t setUpPending = 0;
+
+    // The solution vectors the engine allocates (AllocSolutionVectors): realSolution,
+    // complexSolution and stateVector point into these while the run is generated.
+    std::vector<double> solutionStore;
+    std::vector<CComplex> complexSolutionStore;
+    std::vector<double> stateStore;
+    // Sizes and points the three vectors at the run's own stores; 0, or 15002 when memory runs out
+    // (the vectors are then freed).
+    int AllocSolutionVectors(int count, int states);
+    // Frees the solution, complex and state vectors and sets them to null.
+    void FreeSolutionVectors();
+
+    // Circuit records: objects and grid texts (records of circuit/circuit_records.h in the nodes of
+    // two lists), the sections with their pages, the circuit window's pane layout (4 schematic,
+    // 1 text, 0 bare run object) and current pane.
+    CLinkList objectList;
+    CLinkList gridTextList;
+    std::vector<CCirSection> sections;
+    int paneLayout = 0;
+    int currentPane = 0;
+    int SectionCount() const { return static_cast<int>(sections.size()); }
+    // Sets the number of sections (new ones empty); 0, or 15002 when memory runs out.
+    int ResizeSections(int count);
+    // Index of the first section that is not a macro section; -1 when none.
+    int FindMainSection() const;
+    // Copies the source section's name and settings into the destination, with withPages also its
+    // pages (page texts are not copied), with resetNodeTable clearing the destination's node-display
+    // table. 0, or 15002 when memory runs out.
+    static int CopySection(CCirSection& destination, const CCirSection& source, int withPages, int resetNodeTable);
+    // Frees every section with its pages, the define tables and the .ARRAY items; a run outside slot 0
+    // first lets go of the page texts it shares with slot 0.
+    void FreeSections();
+    // Clears the text handle of every text and info page without freeing the text.
+    void DetachSharedPages();
+    // The section's name; "" for an index outside the sections.
+    const char* GetSectionName(int section) const;
+    // Interns the name as the run's origin tag and stamps it on every object and grid text.
+    void SetOrigin(const char* name);
+    // Frees every object and grid text of the run.
+    void FreeCircuitRecords();
+
+    // The 113 model lists by model type (codes 0 to 112), lists of CModel records.
+    CLinkList modelLists[kSearchableModelTypes];
+
+    // Sets the run's name: "<circuit file name>_<analysis name>_<slot index>".
+    void SetRunName();
+    // Makes this extra run object a copy of the main run object; 0, or the failing status (also
+    // stored as the error status).
+    int InitFromMain(CThread& main);
+
+    // The run driver (netlist/run_driver.h).
+    int GenerateThread();
+    int PrepareRunCase();
+    int RunRoutine(int (*routine)(CThread* run, void* argument), void* argument);
+    int RegenerateIfNeeded();
+    void SeedForCase(int seed, int caseIndex);
+    // A positive seed is used as it is, else one is made from the tick count; returns the old seed.
+    int SeedRandom(int seed) { return random.SeedRandom(seed, nullptr); }
+    int32_t monteCarloSeed = 0;   // the Monte Carlo seed option; at most 0: seeded from the tick count
+    // A changed stepping or Monte Carlo set-up waits here until the analysis applies it.
+    int32_t pendingSteppingChange = 0;
+    int32_t pendingMonteCarloChange = 0;
+
+    // Run messages about a place of the analysis limits (netlist/run_messages.h).
+    void ReportRunMessage(const CRunMessage& message);
+    void ReportRunMessageAt(int kind, int field, int row, const char* placeText, int messageId,
+                            const char* argument1, const char* argument2);
+    void ReportRunMessageId(int kind, int field, int row, const char* placeText, int messageId);
+    void ReportRunMessageFmt(int kind, int field, int row, const char* placeText, const char* messageText);
 
     // ---- end: Circuit sections and pages, run slots and the run's life ----
 
@@ -448,6 +576,47 @@ public:
     // ---- end: Simulation options ----
 };
 
+// The run object of a schematic circuit document (document kind 1): its objects are made by their
+// kinds' own creators, its grid texts take the style of the current page, and it carries the state
+// of the schematic's node fix-up.
+class CCirThread : public CThread {
+public:
+    CCirThread();
+    // Clears its own links and counters and frees its text, then the CThread part goes.
+    ~CCirThread() override;
+
+    // Creates a grid text as CThread does and gives it the text style of the current page.
+    CCirText* CreateText() override { return CreateTextOnPage(); }
+    CCirText* CreateTextOnPage();
+    // Dispatches by kind to the kind's creator (all kinds share one record for now).
+    CCirRecord* CreateObjectOfSize(int kind) override { return CreateObject(kind); }
+    CCirRecord* CreateObject(int kind);
+
+    CCTDoc* schematicDocument = nullptr;   // the owning schematic document
+    int editSection = 0;                   // the section and page being edited (new grid texts go there)
+    int editPage = 0;
+    int32_t statisticsOptions[3] = {0, 0, 0};
+    double lastStatisticsUpdate = 0.0;
+    // 0 none, 1 after an edit, 3 after the circuit file was read (read and cleared by the node fix-up).
+    int32_t nodeUpdateRequest = 0;
+    int32_t nodeFixupWords[2] = {0, 0};
+    const char** flagNames = nullptr;      // the table of flag names
+    int32_t flagNameCount = 0;
+    int32_t flagNameWord = 0;
+    int32_t circuitChanged = 1;            // edits set it; generation consults it
+    int32_t fixupSection = -1;
+    int32_t fixupMode = 1;
+    CLinkList fixupRecords;
+    std::string fixupText;
+};
+
+// The run object of every other circuit document (SPICE texts and the like).
+class CTextThread : public CThread {
+public:
+    CTextThread();
+    CCTDoc* textDocument = nullptr;        // the owning document
+};
+
 // The run object that value texts use when they are evaluated without a run and no circuit is
 // current; it exists for the program's lifetime.
 CThread* GetDefaultThread();
@@ -457,9 +626,11 @@ int RunSlotCount();
 
 // The run slots of the circuit document in analysis, set by the analysis while it runs (empty: none).
 void SetRunsInAnalysis(std::span<CThread* const> runs);
-// The first run in analysis whose math-error context names the thread; null when none.
+// The first run in analysis whose math-error context names the thread: among the slots in use of the
+// circuit document being run, then among the runs set here; null when none.
 CThread* FindRunOfThread(std::thread::id thread);
 
 // The context under which the calling thread computes: the global one on the user-interface thread,
-// else the context of its run in analysis; null when there is none.
+// else the context of the first run in analysis that names the calling thread (the slots in use of
+// RunningCircuitDocument, then the runs of SetRunsInAnalysis); null when there is none.
 CMathErrorContext* GetCurrentMathErrorContext();

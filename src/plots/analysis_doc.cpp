@@ -1,6 +1,10 @@
 #include "plots/analysis_doc.h"
 
+#include "circuit/circuit_doc.h"
+#include "netlist/run_driver.h"
+#include "netlist/run_object.h"
 #include "platform/tick_count.h"
+#include "support/status_codes.h"
 #include "support/math_error.h"
 
 #include <vector>
@@ -132,4 +136,81 @@ int CAnalysisDocList::RepaintViews(bool uncoveredOnly, bool force)
     if (result != 0)
         return result;
     return math_geterror(nullptr);
+}
+
+// ---- the runs of the analysis ----
+
+void CANDoc::DeleteExtraThreads()
+{
+    CCTDoc* circuit = circuitDocument;
+    if (!circuit)
+        return;
+    circuit->slotsPrepared = 0;
+    slotsPrepared = 0;
+    batchCount = 0;
+    slotsInUse = 0;
+    for (int index = 1; index < circuit->slotsInUse; ++index) {
+        CThread* run = circuit->SlotThread(index);
+        if (!run)
+            continue;
+        if (RunEngineHooks().dropPlotExpressions)
+            RunEngineHooks().dropPlotExpressions(run);
+        circuit->DeleteSlot(index);
+    }
+}
+
+CThread* CANDoc::FindThreadByRun(int runNumber, int storedOnly) const
+{
+    if (!circuitDocument)
+        return nullptr;
+    for (int index = 0; index < batchCount; ++index) {
+        CThread* run = circuitDocument->SlotThread(index);
+        if (run && run->runNumber == runNumber)
+            return !storedOnly || run->branchIndex != 0 ? run : nullptr;
+    }
+    return nullptr;
+}
+
+CThread* CANDoc::GetLastThread() const
+{
+    if (!circuitDocument)
+        return nullptr;
+    for (int index = batchCount - 1; index >= 1; --index)
+        if (CThread* run = circuitDocument->SlotThread(index))
+            return run;
+    return circuitDocument->GetThread();
+}
+
+void CANDoc::CollectRunResults(int* status, int* anyFlag, int* warnings, int* setupFailure)
+{
+    if (warnings)
+        *warnings = 0;
+    if (setupFailure)
+        *setupFailure = 0;
+    if (!circuitDocument || !status)
+        return;
+    CThread* main = circuitDocument->GetThread();
+    for (int index = 0; index < batchCount; ++index) {
+        CThread* run = circuitDocument->SlotThread(index);
+        if (!run)
+            continue;
+        if (*status != 0) {
+            if (anyFlag)
+                *anyFlag = 1;
+        } else {
+            if (run->errorStatus != 0) {
+                *status = run->errorStatus;
+                if (*status == kStatusTextStoredAside && index != 0 && main && !run->errorText.empty())
+                    main->errorText = run->errorText;
+            }
+            if (anyFlag && (*status != 0 || run->stopRequest || run->regeneratedFlag))
+                *anyFlag = 1;
+        }
+        if (warnings && run->warningsFlag)
+            *warnings = 1;
+        if (setupFailure && run->setupFailedFlag)
+            *setupFailure = 1;
+        if (run->furtherOutcomeFlag)
+            furtherOutcome = 1;
+    }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 class CANDoc;
+class CCTDoc;
 class CThread;
 
 // The cursor positions of one plot: where its left and its right cursor stand.
@@ -78,6 +79,29 @@ public:
     virtual void ClearPlotTextTables(CThread* run, int flag) {}
     bool monteCarloEnabled = false;         // the document runs Monte Carlo cases
     bool monteCarloFromSecondCase = false;  // case 1 is the nominal run; random values from case 2
+
+    // ---- The runs of the analysis (the slots of its circuit document) ----
+    // Drops the extra run objects: the slots prepared of both documents become 0, the batch count
+    // and the slots in use are reset, and every run object of the slots from 1 below the circuit's
+    // slots in use is destroyed (its plot expressions dropped first) and its slot cleared.
+    void DeleteExtraThreads();
+    // The first run object of the slots below the batch count whose run number is runNumber; with
+    // storedOnly only when its branch index is non-zero. Null when none.
+    CThread* FindThreadByRun(int runNumber, int storedOnly) const;
+    // The run object of the highest non-empty slot from the batch count down to slot 1, else slot 0;
+    // null when there is none.
+    CThread* GetLastThread() const;
+    // Gathers the outcome of the runs below the batch count: the first error status into *status
+    // (an exception's text reported in an extra slot is copied to slot 0), *anyFlag 1 when any run
+    // failed, stopped early or was regenerated, *warnings and *setupFailure from the runs' flags.
+    // Any pointer but status may be null.
+    void CollectRunResults(int* status, int* anyFlag, int* warnings, int* setupFailure);
+
+    CCTDoc* circuitDocument = nullptr;   // the circuit the analysis runs on
+    int32_t batchCount = 0;              // run objects started in the current batch of cases
+    int32_t slotsPrepared = 0;           // mirrored from the circuit document
+    int32_t slotsInUse = 0;              // slots the current run sequence uses
+    int32_t furtherOutcome = 0;          // set when a run hands on its further outcome flag
 
     CANDoc* anaNext = nullptr;   // links of the circuit's analysis-document list
     CANDoc* anaPrev = nullptr;

@@ -1,6 +1,5 @@
 #include "support/run_random.h"
 
-#include <chrono>
 #include <climits>
 
 namespace {
@@ -10,12 +9,6 @@ uint32_t g_lastSeedTick = 0;
 int32_t g_repeatCount = 1;
 
 } // namespace
-
-uint32_t TickCount()
-{
-    const auto elapsed = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
-}
 
 int CRunRandom::RandomInt()
 {

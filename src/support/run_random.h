@@ -29,5 +29,5 @@ public:
     uint32_t mode = 0;
 };
 
-// The system tick count in milliseconds (wraps around after about 49 days).
+// The system tick count in milliseconds (wraps around after about 49 days; platform/tick_count.cpp).
 uint32_t TickCount();

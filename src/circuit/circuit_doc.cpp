@@ -1,0 +1,160 @@
+#include "circuit/circuit_doc.h"
+
+#include "app/thread_count.h"
+#include "netlist/circuit_run.h"
+#include "netlist/current_run.h"
+#include "netlist/run_object.h"
+#include "support/fp_guard.h"
+#include "support/status_codes.h"
+
+#include <algorithm>
+#include <new>
+#include <thread>
+
+CCTDoc* RunningCircuitDocument = nullptr;
+
+CCTDoc::CCTDoc(int kind) : documentKind(kind)
+{
+    createStatus = CreateThreads();
+}
+
+CCTDoc::~CCTDoc()
+{
+    if (RunningCircuitDocument == this)
+        RunningCircuitDocument = nullptr;
+    DeleteThreads();
+}
+
+CThread* CCTDoc::NewRunObject(int index)
+{
+    CThread* run = nullptr;
+    if (documentKind == kDocSchematic) {
+        auto* schematic = new (std::nothrow) CCirThread;
+        if (schematic)
+            schematic->schematicDocument = this;
+        run = schematic;
+    } else {
+        auto* text = new (std::nothrow) CTextThread;
+        if (text && documentKind == kDocText)
+            text->textDocument = this;
+        run = text;
+    }
+    if (!run)
+        return nullptr;
+    run->slotIndex = index;
+    run->circuitDocument = this;
+    run->documentKind = documentKind;
+    return run;
+}
+
+int CCTDoc::CreateThreads()
+{
+    if (slots && slots[0])
+        return kStatusOk;
+    slotsPrepared = 0;
+    if (!slots) {
+        const int count = RunSlotCount();
+        slots.reset(new (std::nothrow) CThread*[static_cast<size_t>(count)]);
+        if (!slots) {
+            slotsInUse = 0;
+            return kStatusOutOfMemory;
+        }
+        slotCount = count;
+        std::fill(slots.get(), slots.get() + count, nullptr);
+    }
+    slotsInUse = std::clamp(ThreadCountSetting, 1, slotCount);
+    slots[0] = NewRunObject(0);
+    if (!slots[0])
+        return kStatusOutOfMemory;
+    slotsPrepared = std::max(slotsPrepared, 1);
+    return kStatusOk;
+}
+
+CThread* CCTDoc::GetRunThread(int index)
+{
+    if (!slots || index < 0 || index >= slotCount)
+        return nullptr;
+    if (slots[index])
+        return slots[index];
+    CThread* run = NewRunObject(index);
+    if (!run)
+        return nullptr;
+    slots[index] = run;
+    if (slotsPrepared < index + 1)
+        slotsPrepared = index + 1;
+    return run;
+}
+
+CThread* CCTDoc::GetThread() const
+{
+    return slots ? slots[0] : nullptr;
+}
+
+CThread* CCTDoc::SlotThread(int index) const
+{
+    return slots && index >= 0 && index < slotCount ? slots[index] : nullptr;
+}
+
+void CCTDoc::DeleteSlot(int index)
+{
+    if (!slots || index < 0 || index >= slotCount)
+        return;
+    CThread* run = slots[index];
+    slots[index] = nullptr;
+    delete run;
+}
+
+void CCTDoc::DeleteThreads()
+{
+    if (!slots)
+        return;
+    // The extra runs go first: they share the page texts of slot 0.
+    for (int index = slotCount - 1; index >= 0; --index)
+        DeleteSlot(index);
+    slots.reset();
+    slotCount = 0;
+}
+
+CThread* GetThread(const CCTDoc* document)
+{
+    return document ? document->GetThread() : nullptr;
+}
+
+namespace {
+
+CThread* MainRunOf(CCTDoc* document)
+{
+    return GetThread(document);
+}
+
+// On the user-interface thread the running document's slot 0; on another thread the slot in use
+// whose run names that thread.
+CThread* CurrentRunOfSlots()
+{
+    CCTDoc* document = RunningCircuitDocument;
+    if (!document)
+        return nullptr;
+    if (IsUserInterfaceThread())
+        return document->GetThread();
+    const std::thread::id caller = std::this_thread::get_id();
+    for (int index = 0; index < document->slotsInUse; ++index) {
+        CThread* run = document->SlotThread(index);
+        if (run && run->mathErrorContext.owningThread == caller)
+            return run;
+    }
+    return nullptr;
+}
+
+CRunMessageSite* SiteOfRun(CThread* run)
+{
+    return run;
+}
+
+} // namespace
+
+void ConnectRunSlots()
+{
+    SetCircuitRunRoutine(MainRunOf);
+    SetCurrentRunRoutine(CurrentRunOfSlots);
+    SetRunMessageSiteRoutine(SiteOfRun);
+}

@@ -1,0 +1,97 @@
+// The circuit records a run object holds: the objects of its object list, the sections with their
+// pages, and the page texts that an extra run shares with the main run.
+//
+// Objects and grid texts live in the run's intrusive lists (support/list_records.h): a record is
+// built in place in a list node and destroyed by the list. All object kinds share one record class
+// for now; the size table still gives each kind its own entry, so kinds can get their own classes.
+#pragma once
+#include "circuit/cir_object.h"
+#include "circuit/page_source.h"
+#include "support/link_list.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Object kinds.
+constexpr int kObjComponent = 0;
+constexpr int kObjWire = 1;
+constexpr int kObjGraphic = 2;
+constexpr int kObjBus = 3;
+constexpr int kObjKindCount = 4;
+
+constexpr int kGraphicPicture = 10;       // graphic kind of a picture
+constexpr int kGraphicKeptOnCopy = 18;    // the one graphic kind an extra run copies from the main run
+constexpr int kPlacedOnSchematicPage = 4; // page-placement word of an object placed on a schematic page
+constexpr int kAttrTemporary = 0x8000;    // attribute flag: made by a generation, removed from copies
+
+// One attribute of an object: a predefined id (below 256) or a name, and its value.
+struct CCirAttrValue {
+    int id = 0;
+    std::string name;     // used when id is 0
+    std::string value;
+    int flags = 0;        // kAttrTemporary
+};
+
+// A circuit object as the run's object list holds it.
+class CCirRecord : public CCirObject {
+public:
+    CCirRecord() = default;
+    int GetLevel() const override { return level; }
+    bool HasOwnKindAttribute() const override { return true; }
+    std::string GetAttrValue(CCirAttr attr) const override;
+
+    // Takes over the other object's fields and attributes; the device link stays this object's own.
+    void CopyFrom(const CCirRecord& other);
+    // Drops the attributes flagged kAttrTemporary (of components and buses only).
+    void RemoveTempAttrs();
+
+    int kind = kObjComponent;
+    int level = 1;
+    int section = 0;
+    int page = 0;
+    int graphicKind = 0;   // graphic objects
+    int flags = 0;         // 0x200 hidden and not netlisted; 0x40, 0x80 numbering marks; 0x10 display
+    uint8_t disabled = 0;
+    int originTag = -1;
+    std::vector<CCirAttrValue> attributes;
+};
+
+// The node size of a new object of each kind, indexed by kind.
+extern const int32_t ObjectSizeTable[kObjKindCount];
+// The node size of a new object of the kind; the component's for an unknown kind.
+int32_t ObjectSizeOf(int kind);
+
+// The object record of a node of an object list (null for null), and of a grid-text list.
+CCirRecord* ObjectOfNode(CLinkNode* node);
+CCirText* GridTextOfNode(CLinkNode* node);
+
+// The text of a text or info page. An extra run object shares the main run's page texts: it holds
+// the same handle and lets go of it before it frees its own sections.
+struct CPageText {
+    std::string text;
+    int lineCount = 0;   // 0 until counted
+};
+using CPageTextHandle = std::shared_ptr<CPageText>;
+
+struct CCirPage {
+    std::string name;
+    int kind = kPageSchematic;   // kPageSchematic, kPageText or kPageInfo
+    bool exists = true;
+    bool switchedOff = false;
+    int textStyle = 0;           // the style a new grid text on the page takes
+    CPageTextHandle text;        // kinds 1 and 2 only
+};
+
+struct CCirSection {
+    // The page's name, or "" for an index outside the section.
+    const char* GetPageName(int page) const;
+
+    std::string name;
+    bool enabled = true;
+    bool macroSection = false;
+    std::string macroName;
+    std::vector<CCirPage> pages;
+    std::vector<int> nodeDisplay;   // the node-display table of the section's schematic
+};

@@ -1,0 +1,271 @@
+#include "plots/g2d_doc.h"
+
+#include "analysis/current_analysis.h"
+#include "circuit/circuit_doc.h"
+#include "netlist/run_object.h"
+#include "support/status_codes.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kHarmonicDistortion = 3;
+constexpr int kIntermodulationDistortion = 4;
+constexpr int kNoRefreshKind1 = 9;
+constexpr int kNoRefreshKind2 = 10;
+
+// Turns the messages of a generation off for the scope and restores the previous setting.
+class MessagesOff {
+public:
+    MessagesOff() : saved_(MessagesPermitted) { MessagesPermitted = 0; }
+    ~MessagesOff() { MessagesPermitted = saved_; }
+    MessagesOff(const MessagesOff&) = delete;
+    MessagesOff& operator=(const MessagesOff&) = delete;
+
+private:
+    int saved_;
+};
+
+} // namespace
+
+int CG2DDoc::ReRunGenerate(CThread* run, int)
+{
+    if (!run)
+        return kStatusOk;
+    run->regenerationFlag = 0;
+    return run->GenerateThread();
+}
+
+CThread* CG2DDoc::RunAtBatchPosition(int position) const
+{
+    if (!circuitDocument)
+        return nullptr;
+    const int slot = position >= 0 && static_cast<size_t>(position) < runOrder.size()
+                         ? runOrder[static_cast<size_t>(position)]
+                         : 0;
+    return circuitDocument->SlotThread(slot);
+}
+
+void CG2DDoc::SetRunOrder(int position, int slot)
+{
+    if (position < 0)
+        return;
+    if (runOrder.size() <= static_cast<size_t>(position))
+        runOrder.resize(static_cast<size_t>(position) + 1, 0);
+    runOrder[static_cast<size_t>(position)] = slot;
+}
+
+int CG2DDoc::GenerateThreads(SlotRoutineFn perSlot, void* argument)
+{
+    runCounters[0] = runCounters[1] = 0;
+    firstFailingStatus = 0;
+    batchCount = 0;
+    CCTDoc* circuit = circuitDocument;
+    if (!circuit)
+        return kStatusOk;
+    circuit->slotsPrepared = 0;
+    slotsPrepared = 0;
+    CThread* main = circuit->GetRunThread(0);
+    if (!main)
+        return kStatusOutOfMemory;
+
+    int status = kStatusOk;
+    const int slotCount = std::clamp(static_cast<int>(slotsUsed), 1, circuit->SlotCount());
+    for (int index = 0; index < slotCount && status == kStatusOk; ++index) {
+        CThread* run = circuit->SlotThread(index);
+        if (!run) {
+            run = circuit->GetRunThread(index);
+            if (!run)
+                return kStatusOutOfMemory;
+            run->analysisDocument = this;
+            status = run->InitFromMain(*main);
+            if (status != kStatusOk) {
+                firstFailingStatus = status;
+                break;
+            }
+        }
+        circuit->slotsPrepared = index + 1;
+        slotsPrepared = index + 1;
+
+        run->analysisDocument = this;
+        if (index == 0)
+            run->SetRunName();
+        run->runNumber = 0;
+        run->dcSweepCounter = 0;
+        run->dcSweepCounter2 = 0;
+        run->runStarted = 0;
+        run->engineModeWord = engineModeWord;
+        run->ClearStatistics();
+        if (main->analysisKind == 0 || main->analysisKind == 1)
+            if (RunEngineHooks().clearLineHistories)
+                RunEngineHooks().clearLineHistories(run);
+
+        if (run->regenerationFlag) {
+            MessagesOff quiet;
+            status = ReRunGenerate(run, 0);
+            run->generationStatus = status;
+            if (status != kStatusOk)
+                break;
+        }
+        if (index > 0) {
+            status = run->AllocBuffers();
+            if (status != kStatusOk) {
+                run->generationStatus = status;
+                break;
+            }
+        }
+        if (!run->realSolution) {
+            MessagesOff quiet;
+            status = run->GenerateThread();
+            run->generationStatus = status;
+            run->rebuildFlag = 0;
+        }
+    }
+
+    if (status == kStatusOk && perSlot) {
+        for (int index = 0; index < slotsPrepared; ++index) {
+            CThread* run = circuit->SlotThread(index);
+            if (!run)
+                continue;
+            status = perSlot(run, argument);
+            if (status != kStatusOk)
+                break;
+        }
+    }
+    if (analysisKind != kNoRefreshKind1 && analysisKind != kNoRefreshKind2)
+        RefreshWindow();
+    return status;
+}
+
+int CG2DDoc::RunCase(RunRoutineFn routine, void* argument, double valueA, double valueB)
+{
+    if (batchCount == 0)
+        ResetRunOutcomes();
+    CThread* run = RunAtBatchPosition(batchCount);
+    if (!run)
+        return kStatusOutOfMemory;   // slot 0 is missing only when it could not be made
+    run->caseValueA = valueA;
+    run->caseValueB = valueB;
+    run->errorText.clear();
+
+    bool regenerated = false;
+    if (run->slotIndex > 0 && !run->realSolution) {
+        run->runSection = run->FindMainSection();
+        const int status = ReRunGenerate(run, 0);
+        if (status != kStatusOk && run->errorStatus == kStatusOk)
+            run->errorStatus = status;
+        run->regeneratedFlag = 1;
+        regenerated = true;
+    }
+    int setupStatus = kStatusOk;
+    if (!regenerated) {
+        setupStatus = SetupCase(run, IsMonteCarloRun(), steppingSwitch != 0 && steppingCounter == 1);
+        if (setupStatus != kStatusOk) {
+            run->setupFailedFlag = 1;
+            run->errorStatus = setupStatus;
+        }
+        EndBranch(run);
+    }
+    const int kind = GetCurrentAnalysisKind();
+    if (kind == kHarmonicDistortion || kind == kIntermodulationDistortion)
+        FillDistortionStepping(run);
+    if (!optimizerRun)
+        run->RunRoutine(routine, argument);
+    return setupStatus;
+}
+
+void CG2DDoc::BeginRuns()
+{
+    steppingCounter = 1;
+    caseCounter = 1;
+    sequenceRunCounter = 0;
+    NextStepValue();
+    SetRunOrder(batchCount, 0);
+    if (CThread* run = circuitDocument ? circuitDocument->GetThread() : nullptr) {
+        run->branchIndex = batchCount;
+        run->temperature = analysisTemperature;
+    }
+    slotsInUse = 0;
+}
+
+CThread* CG2DDoc::SelectFirstRun()
+{
+    SetRunOrder(batchCount, 0);
+    CThread* run = circuitDocument ? circuitDocument->GetThread() : nullptr;
+    if (run)
+        run->branchIndex = batchCount;
+    return run;
+}
+
+void CG2DDoc::ResetRunOutcomes()
+{
+    if (!circuitDocument)
+        return;
+    for (int index = 0; index < slotsPrepared; ++index) {
+        CThread* run = circuitDocument->SlotThread(index);
+        if (!run)
+            continue;
+        run->errorStatus = 0;
+        run->errorText.clear();
+        run->regeneratedFlag = 0;
+        run->furtherOutcomeFlag = 0;
+        run->setupFailedFlag = 0;
+        run->warningsFlag = 0;
+        run->dcSweepCounter = 0;
+        run->runStarted = 0;
+        run->storedValuesFlag = 0;
+        run->messageList.clear();
+    }
+}
+
+void CG2DDoc::ResetRunSequence()
+{
+    batchCount = 0;
+    steppingCounter = 1;
+    caseCounter = 1;
+    if (!circuitDocument)
+        return;
+    for (int index = 0; index < circuitDocument->SlotCount(); ++index) {
+        if (CThread* run = circuitDocument->SlotThread(index)) {
+            run->lastStepValue = -1;
+            run->lastCaseValue = -1;
+        }
+    }
+    ResetStepping(circuitDocument->GetThread());
+}
+
+void CG2DDoc::ApplyPendingChanges()
+{
+    if (!circuitDocument)
+        return;
+    for (int index = 0; index < circuitDocument->SlotCount(); ++index) {
+        CThread* run = circuitDocument->SlotThread(index);
+        if (!run)
+            continue;
+        if (run->pendingSteppingChange)
+            ApplySteppingChange(run);
+        if (run->pendingMonteCarloChange)
+            ApplyMonteCarloChange(run);
+        run->pendingSteppingChange = 0;
+        run->pendingMonteCarloChange = 0;
+    }
+}
+
+void CG2DDoc::ApplyAllChanges()
+{
+    if (optimizerRun || !circuitDocument)
+        return;
+    for (int index = 0; index < circuitDocument->SlotCount(); ++index) {
+        if (CThread* run = circuitDocument->SlotThread(index)) {
+            ApplySteppingChange(run);
+            ApplyMonteCarloChange(run);
+        }
+    }
+}
+
+int CG2DDoc::DrawsPlots() const
+{
+    if (!ActiveScriptRun)
+        return drawsPlots;
+    return ActiveScriptRun->outputMode == 2 || ActiveScriptRun->outputMode == 3 ? 1 : 0;
+}

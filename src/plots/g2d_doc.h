@@ -1,0 +1,92 @@
+// The analysis document of the 2D plot windows as the run driver sees it: how it prepares the run
+// objects of its circuit's slots, runs one case on a run and keeps the bookkeeping of a run sequence.
+//
+// The analysis's own steps (the regeneration check and the set-up of a case, the stepping, the plot
+// rows, the refresh of the window) are virtual operations; the window work overrides them. Their
+// base forms do nothing and succeed, except ReRunGenerate, which generates the run again.
+#pragma once
+#include "netlist/run_driver.h"
+#include "plots/analysis_doc.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CThread;
+
+class CG2DDoc : public CANDoc {
+public:
+    CG2DDoc() = default;
+
+    // Prepares the slots the analysis uses and then calls perSlot on every prepared run object in
+    // slot order; the first non-zero status ends it. Returns 0 or the status.
+    int GenerateThreads(SlotRoutineFn perSlot, void* argument);
+    // Runs one case on the run object of the current batch position; returns the status of the
+    // case set-up (0 when it was left out). The run routine's status stands in the run's error status.
+    int RunCase(RunRoutineFn routine, void* argument, double valueA, double valueB);
+    // The start of a run sequence on slot 0.
+    void BeginRuns();
+    // Puts slot 0 at the current batch position and returns it (null without one).
+    CThread* SelectFirstRun();
+    // Clears the outcome of every prepared run.
+    void ResetRunOutcomes();
+    // Back to the first case: batch count 0, counters 1, every run's last step and case values -1.
+    void ResetRunSequence();
+    // Applies the pending stepping and Monte Carlo changes of every run object and clears its two
+    // pending flags.
+    void ApplyPendingChanges();
+    // Unless the optimizer drives the runs, applies both kinds of change to every run object.
+    void ApplyAllChanges();
+    // Whether the runs draw plots: the analysis's own flag, or during a command script whether its
+    // output mode is 2 or 3.
+    int DrawsPlots() const;
+
+    // ---- The analysis's own steps ----
+    // Regenerates the netlist of a run (and sets up the next stepped run); 0 or a status.
+    virtual int ReRunGenerate(CThread* run, int mode);
+    // The check that runs before a case; 0 or a status.
+    virtual int RegenerationCheck(CThread* run) { return 0; }
+    // Sets up one case; 0 or a status.
+    virtual int SetupCase(CThread* run, bool monteCarlo, bool firstStep) { return 0; }
+    virtual int SetupStepping(CThread* run) { return 0; }
+    // Prepares the analysis's plot rows for the run; 0 or a status.
+    virtual int ProcessLimits(CThread* run) { return 0; }
+    virtual void NextStepValue() {}
+    virtual bool IsMonteCarloRun() const { return monteCarloEnabled; }
+    // Closes the branch records of the case.
+    virtual void EndBranch(CThread* run) {}
+    // Fills the run's separate stepping record of a distortion analysis.
+    virtual void FillDistortionStepping(CThread* run) {}
+    virtual void ResetStepping(CThread* run) {}
+    // Apply a changed stepping or Monte Carlo set-up to a run.
+    virtual void ApplySteppingChange(CThread* run) {}
+    virtual void ApplyMonteCarloChange(CThread* run) {}
+    // Refreshes the analysis window after its runs were prepared.
+    virtual void RefreshWindow() {}
+
+    std::string analysisName;            // the name the run names are made with
+    int32_t analysisKind = 0;            // 9 and 10: no refresh after the preparation
+    double analysisTemperature = 27.0;
+    int32_t slotsUsed = 1;               // slots the analysis runs on (slot 0 first)
+    std::vector<int32_t> runOrder;       // slot of each batch position
+    int32_t firstFailingStatus = 0;
+    int32_t optimizerRun = 0;            // the optimizer drives the runs: no matrix set-up, no run routine
+    int32_t runCounters[2] = {0, 0};
+    int32_t steppingCounter = 1;
+    int32_t caseCounter = 1;
+    int32_t sequenceRunCounter = 0;
+    int32_t steppingSwitch = 0;          // the analysis steps a quantity
+    int32_t engineModeWord = 0;          // copied into every prepared run
+    int32_t drawsPlots = 1;              // the analysis draws its plots while it runs
+    // What run messages read and write.
+    int32_t plainBox = 0;                // show run messages in a plain box
+    int32_t runSequenceMode = 0;         // run messages go to the Analysis Limits only in modes 0 and 1
+    int32_t runMessageShown = 0;         // a run message of the current run was handled
+    int32_t plotCount = 0;
+    int32_t onBehalfKind = -1;           // the kind code of the analysis an AC run serves; -1 none
+
+private:
+    // The run object of a batch position (run order, else slot 0).
+    CThread* RunAtBatchPosition(int position) const;
+    void SetRunOrder(int position, int slot);
+};

@@ -1,0 +1,72 @@
+// C++ records kept in the nodes of an intrusive list (support/link_list.h).
+//
+// A list node is a zeroed block of the list's node size; a record class is constructed in place
+// right after the node's links, and the list's destructor callback runs the record's destructor
+// before the block is freed. The record's size decides the node size, so a list may hold records
+// of several sizes (set the list's node size around AddNew), and a record class with a virtual
+// destructor may be destroyed through its base (DestroyListRecord<Base>).
+#pragma once
+#include "support/allocation.h"
+#include "support/link_list.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <utility>
+
+// Where a record begins inside its node: after the links, at the alignment of any record.
+constexpr size_t kListRecordOffset =
+    (sizeof(CLinkNode) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
+
+// The node size that holds a record of class T.
+template <class T>
+constexpr int32_t ListRecordSize()
+{
+    static_assert(alignof(T) <= alignof(std::max_align_t));
+    return static_cast<int32_t>(kListRecordOffset + sizeof(T));
+}
+
+// The record of a node (null for a null node). T must be the class constructed there or a base
+// that starts at the same address (a single, non-virtual base chain).
+template <class T>
+T* ListRecord(CLinkNode* node)
+{
+    return node ? std::launder(reinterpret_cast<T*>(reinterpret_cast<char*>(node) + kListRecordOffset)) : nullptr;
+}
+
+// The node that holds a record.
+template <class T>
+CLinkNode* ListNodeOf(T* record)
+{
+    return record ? reinterpret_cast<CLinkNode*>(reinterpret_cast<char*>(record) - kListRecordOffset) : nullptr;
+}
+
+// A list destructor callback that destroys the record of class T (virtually, when T's destructor is).
+template <class T>
+void DestroyListRecord(CLinkNode* node)
+{
+    ListRecord<T>(node)->~T();
+}
+
+// Appends a node of the record's size (the list's node size is restored afterwards) and constructs
+// a T in it; null when memory runs out, with nothing linked.
+template <class T, class... Args>
+T* AddListRecord(CLinkList& list, Args&&... args)
+{
+    const int32_t savedSize = list.nodeSize;
+    list.nodeSize = ListRecordSize<T>();
+    CLinkNode* node = list.NewNode(0);
+    list.nodeSize = savedSize;
+    if (!node)
+        return nullptr;
+    T* record = nullptr;
+    try {
+        record = ::new (static_cast<void*>(reinterpret_cast<char*>(node) + kListRecordOffset))
+            T(std::forward<Args>(args)...);
+    } catch (const std::bad_alloc&) {
+        MyFree(node);
+        return nullptr;
+    }
+    list.ListAddItem(node);
+    return record;
+}
