@@ -89,7 +89,15 @@ constexpr MessageRow kMessageTable[] = {
     {10466, "%ECan not do math with Add() Function."},
     {10467, "Not Available"},
     {10592, "%EThe symbolic derivative has exceeded the specified size limit."},
+    // Text sources and conditional blocks of netlist text.
+    {10907, "%EToo many .includes."},
+    {10931, "%E.Ends statement Found outside of a .Subckt."},
     {10960, "%EThe user path name '%s' does not exist."},
+    {11350, "%EAn unexpected .ELSE has been found."},
+    {11351, "%EAn unexpected .ELIF has been found."},
+    {11352, "%EAn unexpected .ENDIF has been found."},
+    {11353, "%EA .ENDIF statement is missing for a .IF condition."},
+    {11354, "%EToo many nested .IF statements are present."},
     {13510, "%EThat file name is already in use.\n%s."},
     {13781, "%ECan't use '%s' variable in '%s'."},
     // Display names of the analysis kinds 0 to 9.
