@@ -236,7 +236,9 @@ int ReadFromMemory(CTextFile* source, char** line, int flags, CIfStack* ifStack)
                 if (!(flags & kReadDropCR))
                     out[n++] = ' ';
             } else if (!mask.Active(physical)) {
-                out[n++] = ' ';
+                // The line feed stays, so that a '+' after an inactive block is still a continuation
+                // mark to the comment blanking (which then turns the line feed into a blank).
+                out[n++] = c == '\n' ? '\n' : ' ';
             } else {
                 out[n++] = pending ? static_cast<char>(c ^ source->ownedText2[i]) : c;
             }
@@ -301,12 +303,10 @@ int ReadFromStream(CTextFile* source, char** line, CIfStack* ifStack)
     const size_t got = std::fread(*line, 1, static_cast<size_t>(length), f);
     (*line)[got] = 0;
     // Leave the stream at the first character of the next logical line.
-    long skip = 0;
-    while ((c = std::getc(f)) == ' ' || c == '\t')
-        ++skip;
+    while ((c = std::getc(f)) == ' ' || c == '\t') {
+    }
     if (c != EOF)
         std::ungetc(c, f);
-    (void)skip;
     return got == static_cast<size_t>(length) ? 0 : kStatusEndOfInput;
 }
 
