@@ -78,7 +78,8 @@ int CIncludeStack::PushFile(const char* path)
         entry.Close();
         return rc;
     }
-    ++top;
+    if (++top == 0)
+        baseOwner = nullptr;
     return 0;
 }
 
@@ -87,6 +88,8 @@ void CIncludeStack::Pop()
     if (top < 0)
         return;
     entries[top].Close();
+    if (top == 0)
+        baseOwner = nullptr;
     --top;
 }
 
@@ -140,7 +143,7 @@ void CThread::SetIncludeBase(CTextFile* source)
 {
     includeStack.CloseAll();
     includeStack.top = 0;
-    includeBaseOwner = source;
+    includeStack.baseOwner = source;
     if (source)
         includeStack.entries[0].TakeOver(*source);
 }
@@ -149,12 +152,12 @@ void CThread::DiscardIncludeStack()
 {
     if (CTextFile* current = includeStack.Current()) {
         // The base entry goes back to the source it was taken from; anything else is ours to close.
-        if (includeStack.top == 0 && includeBaseOwner)
-            includeBaseOwner->TakeOver(*current);
+        if (includeStack.top == 0 && includeStack.baseOwner)
+            includeStack.baseOwner->TakeOver(*current);
         else
             current->Close();
     }
-    includeBaseOwner = nullptr;
+    includeStack.baseOwner = nullptr;
     includeStack.top = -1;
 }
 

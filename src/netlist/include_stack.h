@@ -15,13 +15,17 @@ class CThread;
 struct CIncludeStack {
     int32_t top = -1;                         // index of the current entry; -1 when empty
     CTextFile entries[kIncludeStackSize];
+    // The source entry 0 was taken from (CThread::SetIncludeBase), which gets it back when the stack
+    // is discarded; null when entry 0 was opened here. The source must outlive that use.
+    CTextFile* baseOwner = nullptr;
 
     CTextFile* Current() { return top >= 0 && top < kIncludeStackSize ? &entries[top] : nullptr; }
     // Opens a netlist file (see OpenNetlistFile) as the entry above the current one, which becomes
     // current. 0; 10907 when entry 14 is already in use; else the open status (the stack is then
     // left as it was).
     int PushFile(const char* path);
-    // Closes the current entry and makes the one below current; nothing when empty.
+    // Closes the current entry and makes the one below current; nothing when empty. Closing entry 0
+    // forgets its base owner.
     void Pop();
     // Closes every entry from the top down; the stack is empty afterwards.
     void CloseAll();

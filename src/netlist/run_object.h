@@ -313,10 +313,9 @@ public:
 
     // ---- Text sources, the include stack and conditional blocks ----
     CIncludeStack includeStack;            // the text sources being read (netlist/include_stack.h)
-    CTextFile* includeBaseOwner = nullptr; // the source entry 0 was taken from, or null
     int32_t conditionalBlocks = 0;         // a text read by this run held a conditional block
     // Makes the source the include stack's only entry (entry 0): the entry takes over the source's
-    // reading state, and DiscardIncludeStack gives it back.
+    // reading state, and DiscardIncludeStack gives it back (the source must outlive the stack's use).
     void SetIncludeBase(CTextFile* source);
     // Empties the stack: the current entry goes back to the source SetIncludeBase took it from, or
     // is closed; the top index becomes -1.

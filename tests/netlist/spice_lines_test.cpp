@@ -1,6 +1,8 @@
 #include "netlist/spice_lines.h"
 
 #include "../common/temp_dir.h"
+#include "../support/recording_presenter.h"
+#include "support/allocation.h"
 #include "circuit/page_source.h"
 #include "netlist/if_stack.h"
 #include "netlist/include_stack.h"
@@ -224,6 +226,33 @@ TEST(ReadSpiceLine, InactiveBlockInsideAnElementLineIsAbsorbed)
     EXPECT_EQ(ReadAllLines("R1 1 2\n.IF 1\nR2 2 3 4\n.ENDIF\n", 0, &blocks), (Lines{"R1 1 2", "R2 2 3 4"}));
 }
 
+TEST(ReadSpiceLine, AFailingDirectiveEndsTheLineAndIsReportedOnce)
+{
+    testdoubles::MessageEnvironment env;
+    MemoryText source(".ENDIF\nR1 1 2\n.ELSE\n+ 10k\nR2 2 0 1\n");
+    CIfStack blocks(1, nullptr, 0, -1);
+    char* line = nullptr;
+    EXPECT_EQ(ReadSpiceLine(&source.file, &line, 0, &blocks), kStatusAlreadyReported);
+    EXPECT_STREQ(line, "");
+    EXPECT_EQ(ReadSpiceLine(&source.file, &line, 0, &blocks), kStatusAlreadyReported);
+    EXPECT_STREQ(line, "");
+    EXPECT_EQ(source.file.statementLine, 1);
+    EXPECT_EQ(source.file.lineNumber, 3);      // the failing .ELSE line went with it
+    EXPECT_EQ(ReadSpiceLine(&source.file, &line, 0, &blocks), 0);
+    EXPECT_STREQ(line, "+ 10K");
+    EXPECT_EQ(ReadSpiceLine(&source.file, &line, 0, &blocks), 0);
+    EXPECT_STREQ(line, "R2 2 0 1");
+    str_free(&line);
+    ASSERT_EQ(env.presenter.boxes.size(), 2u);
+    EXPECT_EQ(env.presenter.boxes[0].text, "An unexpected .ENDIF has been found.");
+    EXPECT_EQ(env.presenter.boxes[1].text, "An unexpected .ELSE has been found.");
+    // Under quiet errors the failure is neither shown nor returned.
+    MessageSuppressFlag = 1;
+    EXPECT_EQ(ReadAllLines(".ENDIF\nR1 1 2\n", 0, &blocks), (Lines{"", "R1 1 2"}));
+    MessageSuppressFlag = 0;
+    EXPECT_EQ(env.presenter.boxes.size(), 2u);
+}
+
 TEST(ReadSpiceLine, LineFromBlockTellsWhereTheLineCameFrom)
 {
     MemoryText source("R1 1 2\n.IF 1\nR2 2 3 4\n.ENDIF\nR3 3 0 1\n");
@@ -294,6 +323,23 @@ TEST(ReadSpiceLine, StreamSourcesJoinContinuationsToo)
     ASSERT_EQ(empty.OpenInput((dir / "empty.cir").c_str()), 0);
     EXPECT_EQ(ReadSpiceLine(&empty, &line, 0, nullptr), kStatusEndOfInput);
     EXPECT_EQ(line, nullptr);
+}
+
+TEST(ReadSpiceLine, OutOfMemoryClosesTheSourceAndReportsOnce)
+{
+    testdoubles::MessageEnvironment env;
+    const std::string text = "R1 " + std::string(774, 'x') + "\n";   // a logical line of 778 characters
+    MemoryText source(text.c_str());
+    AllocationFailureInjector = [](size_t n) { return n == 779; };
+    char* line = nullptr;
+    const int rc = ReadSpiceLine(&source.file, &line, 0, nullptr);
+    AllocationFailureInjector = nullptr;
+    EXPECT_EQ(rc, kStatusAlreadyReported);
+    EXPECT_EQ(line, nullptr);
+    EXPECT_EQ(source.file.mode, kStreamClosed);
+    EXPECT_EQ(MoreText(&source.file), 0);
+    ASSERT_EQ(env.presenter.boxes.size(), 1u);
+    EXPECT_EQ(env.presenter.boxes[0].text, "Insufficient memory.");
 }
 
 struct BlankCase {
