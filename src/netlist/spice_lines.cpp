@@ -240,7 +240,7 @@ int ReadFromMemory(CTextFile* source, char** line, int flags, CIfStack* ifStack)
                 // mark to the comment blanking (which then turns the line feed into a blank).
                 out[n++] = c == '\n' ? '\n' : ' ';
             } else {
-                out[n++] = pending ? static_cast<char>(c ^ source->ownedText2[i]) : c;
+                out[n++] = pending && source->ownedText2 ? static_cast<char>(c ^ source->ownedText2[i]) : c;
             }
             if (c == '\n')
                 ++physical;
@@ -255,7 +255,10 @@ int ReadFromMemory(CTextFile* source, char** line, int flags, CIfStack* ifStack)
             str_free(&source->ownedText2);
         } else {
             std::memmove(source->ownedText1, source->ownedText1 + stop, rest + 1);
-            std::memmove(source->ownedText2, source->ownedText2 + stop, rest + 1);
+            // The mask has the pending text's length (it may hold zero bytes, so its own length
+            // is not what strlen says).
+            if (source->ownedText2)
+                std::memmove(source->ownedText2, source->ownedText2 + stop, rest + 1);
         }
     }
     return status;

@@ -284,7 +284,7 @@ TEST(ReadSpiceLine, PendingTextIsReadFirstThroughItsMask)
 {
     MemoryText source("R9 9 0 9\n");
     // The pending text holds the line structure in the clear; the mask turns 'a' into 'R'.
-    const char pending[] = "a1 1 2\n";
+    const char pending[] = "a1 1 2\nR2 2 0\n";
     std::string mask(sizeof pending - 1, '\0');
     mask[0] = static_cast<char>('a' ^ 'R');
     source.file.ownedText1 = str_dup(pending);
@@ -295,6 +295,9 @@ TEST(ReadSpiceLine, PendingTextIsReadFirstThroughItsMask)
     ASSERT_EQ(ReadSpiceLine(&source.file, &line, 0, nullptr), 0);
     EXPECT_STREQ(line, "R1 1 2");
     EXPECT_EQ(source.file.lineNumber, 0);      // lines of a pending text are not counted
+    EXPECT_STREQ(source.file.ownedText1, "R2 2 0\n");
+    ASSERT_EQ(ReadSpiceLine(&source.file, &line, 0, nullptr), 0);
+    EXPECT_STREQ(line, "R2 2 0");
     EXPECT_EQ(source.file.ownedText1, nullptr);
     EXPECT_EQ(source.file.ownedText2, nullptr);
     ASSERT_EQ(ReadSpiceLine(&source.file, &line, 0, nullptr), 0);
