@@ -39,7 +39,8 @@ bool IsLineEndChar(char c)
 
 bool StartsMarkedComment(const char* p, const char* end)
 {
-    return static_cast<size_t>(end - p) >= kMarkedCommentLength && strncasecmp(p, kMarkedComment, kMarkedCommentLength) == 0;
+    return static_cast<size_t>(end - p) >= kMarkedCommentLength &&
+           strncasecmp(p, kMarkedComment, kMarkedCommentLength) == 0;
 }
 
 // A physical line continues the logical line before it when it begins with one of these.

@@ -83,7 +83,8 @@ TEST(CIfStack, SymbolicConditionsSeeTheSubstitutedSymbols)
         return 0;
     };
     CIfStack blocks(1, &run, 0, 0);
-    EXPECT_EQ(Feed(blocks, {".IF LEVEL > 2", "A", ".ELIF LEVEL == 3", "B", ".ENDIF"}), (std::vector<int>{0, 1, 0, 0, 0}));
+    EXPECT_EQ(Feed(blocks, {".IF LEVEL > 2", "A", ".ELIF LEVEL == 3", "B", ".ENDIF"}),
+              (std::vector<int>{0, 1, 0, 0, 0}));
     EXPECT_EQ(Feed(blocks, {".IF(LEVEL<2)", "A", ".ELIF(LEVEL)", "B", ".ENDIF"}), (std::vector<int>{0, 0, 0, 1, 0}));
     EXPECT_EQ(blocks.evaluationFailed, 1);
     // Without a symbol context a condition that is not a number is false and not an error.

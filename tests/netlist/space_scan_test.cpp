@@ -1,11 +1,13 @@
 #include "netlist/space_scan.h"
 
+#include "netlist/netlist_keywords.h"
 #include "netlist/run_object.h"
 #include "support/owned_string.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -106,6 +108,49 @@ TEST(ScanToken, CopyIsCutToTheBuffer)
     char quoted[3];
     EXPECT_EQ(ScanToken(nullptr, "'ab' x", 0, quoted, sizeof quoted, 9), 5);
     EXPECT_STREQ(quoted, "{a");
+}
+
+// The token rules at their edges, one row each: what the scanner gives, written as text.
+TEST(NetlistTokens, EdgeCases)
+{
+    const auto scanned = [](const char* text, int flags) {
+        return std::string(text, static_cast<size_t>(ScanToken(nullptr, text, 0, nullptr, 0, flags)));
+    };
+    const auto nodes = [] {
+        NodeSlot slots[4];
+        const char* cursor = "Q1 (C,B,E) 2N2222";
+        ScanNameAndNodes(slots, 3, &cursor);
+        return std::string(slots[0]) + "|" + slots[1] + "|" + slots[2] + "|" + slots[3] + "|rest=" + cursor;
+    };
+    const auto value = [] {
+        char buffer[16];
+        const char* cursor = "'A*2'";
+        return std::string(ScanValue(buffer, sizeof buffer, &cursor, 0));
+    };
+    const auto skipped = [] {
+        const char* text = " ; comment\n+ next";
+        return std::string(text + SkipSpace(text, 1));
+    };
+    struct Row {
+        const char* name;
+        std::function<std::string()> result;
+        std::string expected;
+    };
+    const Row rows[] = {
+        {".PARAMETERS against .PARAM", [] { return std::to_string(IsKeyword(".PARAMETERS X=1", kKwParam)); }, "0"},
+        {".PARAMETERS against its own row", [] { return std::to_string(IsKeyword(".PARAMETERS X=1", kKwParameters)); },
+         "11"},
+        {".OPT followed by '('", [] { return std::to_string(IsKeyword(".OPT(RELTOL=1m)", kKwOptions)); }, "4"},
+        {".INC followed by a blank", [] { return std::to_string(IsKeyword(".INC x.lib", kKwInclude)); }, "4"},
+        {"the word .INCLUDED", [] { return std::to_string(IsKeyword(".INCLUDED", kKwInclude)); }, "0"},
+        {"space, comment, line end and continuation", skipped, "next"},
+        {"element name and three nodes", nodes, "Q1|C|B|E|rest= 2N2222"},
+        {"quoted value in braces", value, "{A*2}"},
+        {"expression token", [&] { return scanned("1K + R * 2 X", 1); }, "1K + R * 2 "},
+        {"single operand", [&] { return scanned("1K + R * 2 X", 0); }, "1K "},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(row.result(), row.expected) << row.name;
 }
 
 // The edge cases of the token scanners, one table per scanner.
