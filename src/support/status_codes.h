@@ -127,3 +127,12 @@ constexpr int kMsgFormulaUnknown = 29927;          // "Unknown '%c'" (the charac
 
 // ---- Value lists of a run ----
 constexpr int kStatusMissingParameter = 15040;       // "%EMissing parameter."
+
+// ---- Text sources, the include stack and conditional blocks of netlist text ----
+constexpr int kMsgTooManyIncludes = 10907;   // "%EToo many .includes."
+constexpr int kMsgStrayEnds = 10931;         // "%E.Ends statement Found outside of a .Subckt."
+constexpr int kMsgUnexpectedElse = 11350;    // "%EAn unexpected .ELSE has been found."
+constexpr int kMsgUnexpectedElif = 11351;    // "%EAn unexpected .ELIF has been found."
+constexpr int kMsgUnexpectedEndif = 11352;   // "%EAn unexpected .ENDIF has been found."
+constexpr int kMsgMissingEndif = 11353;      // "%EA .ENDIF statement is missing for a .IF condition."
+constexpr int kMsgTooManyIfs = 11354;        // "%EToo many nested .IF statements are present."
