@@ -2,6 +2,7 @@
 
 #include "expr/expr_symbols.h"
 #include "netlist/run_object.h"
+#include "netlist/spice_lines.h"
 #include "netlist/spice_translation.h"
 #include "support/allocation.h"
 #include "support/char_class.h"
@@ -149,22 +150,20 @@ void BraceQuotedText(char* text)
 
 char* NormalizeCrLf(const char* text)
 {
-    if (!text)
+    if (!text || CountBareLineEnds(text) == 0)
         return nullptr;
     std::string copy;
-    bool changed = false;
     for (const char* p = text; *p; ++p) {
         if (*p == '\r' && p[1] == '\n') {
             copy += "\r\n";
             ++p;
         } else if (*p == '\r' || *p == '\n') {
             copy += "\r\n";
-            changed = true;
         } else {
             copy += *p;
         }
     }
-    return changed ? str_dup(copy.c_str()) : nullptr;
+    return str_dup(copy.c_str());
 }
 
 int ReplaceWithCrLf(char** text)

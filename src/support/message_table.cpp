@@ -93,7 +93,15 @@ constexpr MessageRow kMessageTable[] = {
     {10799, "%ECan't find the source '%s'."},
     // Levels of the expanded netlist; the argument is the macro or subcircuit name.
     {10878, "%ERecursive macro found '%s'."},
+    // Text sources and conditional blocks of netlist text.
+    {10907, "%EToo many .includes."},
+    {10931, "%E.Ends statement Found outside of a .Subckt."},
     {10960, "%EThe user path name '%s' does not exist."},
+    {11350, "%EAn unexpected .ELSE has been found."},
+    {11351, "%EAn unexpected .ELIF has been found."},
+    {11352, "%EAn unexpected .ENDIF has been found."},
+    {11353, "%EA .ENDIF statement is missing for a .IF condition."},
+    {11354, "%EToo many nested .IF statements are present."},
     // .OPTIONS statements.
     {11895, "%EMethod must be followed by either GEAR or TRAP."},
     {11896, "%EMissing value for '%s'."},

@@ -138,3 +138,11 @@ constexpr int kMsgExpectingAfter = 11901;          // "%EExpecting '%s' to follo
 // A value outside the option's limits; arguments: the keyword, the minimum and the maximum.
 constexpr int kMsgOptionOutOfRange = 29960;
 constexpr int kMsgOptionOutOfRangeOrZero = 29961;  // the same for an option that 0 switches off
+// ---- Text sources, the include stack and conditional blocks of netlist text ----
+constexpr int kMsgTooManyIncludes = 10907;   // "%EToo many .includes."
+constexpr int kMsgStrayEnds = 10931;         // "%E.Ends statement Found outside of a .Subckt."
+constexpr int kMsgUnexpectedElse = 11350;    // "%EAn unexpected .ELSE has been found."
+constexpr int kMsgUnexpectedElif = 11351;    // "%EAn unexpected .ELIF has been found."
+constexpr int kMsgUnexpectedEndif = 11352;   // "%EAn unexpected .ENDIF has been found."
+constexpr int kMsgMissingEndif = 11353;      // "%EA .ENDIF statement is missing for a .IF condition."
+constexpr int kMsgTooManyIfs = 11354;        // "%EToo many nested .IF statements are present."
