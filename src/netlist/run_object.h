@@ -1,6 +1,7 @@
 // The run object: one simulation run of a circuit. Only what the floating-point guard, name patterns
 // and the memory variables of expressions need exists yet.
 #pragma once
+#include "engine/engine_run_state.h"
 #include "expr/complex_math.h"
 #include "expr/eval_slot.h"
 #include "netlist/current_run.h"
@@ -391,6 +392,12 @@ public:
     // ---- Definitions of a circuit section ----
 
     // ---- end: Definitions of a circuit section ----
+
+    // ---- Engine integration state ----
+    // The transient integration state (method, order, steps, coefficients, charge and current
+    // states) and the non-convergence records of the last Newton iteration.
+    CEngineRunState engine;
+    // ---- end: Engine integration state ----
 };
 
 // The run object that value texts use when they are evaluated without a run and no circuit is
