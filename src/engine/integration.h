@@ -15,9 +15,8 @@
 // last order+2 levels gives the local truncation error; the step that keeps it within TRTOL times
 // the tolerance is
 //     e = TRTOL·tol / max(ABSTOL, factor·|dd|)     (order 2: its square root)
-// The estimates are kept squared while they are folded (so an order-1 estimate, which already has
-// the dimension of a squared step, and an order-2 one compare the same way they do in the
-// published form); the final step is the square root of the smallest one.
+// The estimates are folded into a running bound as squares, and the step is the square root of
+// the smallest, which is the smallest estimate itself.
 #pragma once
 #include <cstdint>
 #include <functional>
