@@ -8,6 +8,7 @@
 // CThread serves tests and the program's default run.
 #pragma once
 #include "circuit/circuit_records.h"
+#include "engine/engine_run_state.h"
 #include "expr/complex_math.h"
 #include "expr/eval_slot.h"
 #include "models/model_types.h"
@@ -592,6 +593,12 @@ public:
     // Frees the controlling source names of every F and H device.
     void FreeControlNames();
     // ---- end: Simulation options ----
+
+    // ---- Engine integration state ----
+    // The transient integration state (method, order, steps, coefficients, charge and current
+    // states) and the non-convergence records of the last Newton iteration.
+    CEngineRunState engine;
+    // ---- end: Engine integration state ----
 };
 
 // The run object of a schematic circuit document (document kind 1): its objects are made by their

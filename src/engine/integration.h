@@ -1,0 +1,113 @@
+// Time integration of charge states and the truncation-error step estimate.
+//
+// Devices report charges; the engine turns each charge state into a companion current
+//     i(t_n) = dq/dt ≈ ag0·q_n + ag1·q_{n-1} + ag2·q_{n-2}            (backward differentiation)
+//     i(t_n) = 2/h·(q_n − q_{n-1}) − i_{n-1}                           (trapezoidal, order 2)
+// with coefficients computed once per step from the method, the order and the step history (the
+// published SPICE3 backward-differentiation and trapezoidal formulations).
+//
+// State arrays: every state of a device owns four consecutive doubles in the charge array and in
+// the current array: level 0 the present iteration, level 1 the last accepted time point, levels 2
+// and 3 the two before. A device addresses a state by the index of its level 0; the states of one
+// instance follow each other four slots apart.
+//
+// Step estimate: for each tested state the (order+1)-th divided difference of the charge over the
+// last order+2 levels gives the local truncation error; the step that keeps it within TRTOL times
+// the tolerance is
+//     e = TRTOL·tol / max(ABSTOL, factor·|dd|)     (order 2: its square root)
+// The estimates are folded into a running bound as squares, and the step is the square root of
+// the smallest, which is the smallest estimate itself.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+// Integration method codes of a run.
+enum : int32_t {
+    kIntegrationNone = -1,
+    kIntegrationEuler = 0,
+    kIntegrationGear = 1,
+    kIntegrationTrap = 2,
+};
+
+constexpr int kStateLevels = 4;        // doubles per state in each state array
+constexpr int kMaxGearOrder = 6;       // the coefficient routine's largest order
+constexpr int kStepHistorySize = 7;
+
+// The options the step estimate reads; the run copies them from its .OPTIONS values at set-up.
+struct CTruncationTolerances {
+    double reltol = 0.0;
+    double abstol = 0.0;
+    double chgtol = 0.0;
+    double trtol = 0.0;
+};
+
+// Which charge states of each instance of a family the step estimate tests.
+enum class TruncationRule : int32_t {
+    kNone,          // the family keeps no charge state the estimate looks at
+    kFirstState,    // state 0
+    kFirstThree,    // states 0, 1, 2
+    kFirstFive,     // states 0 to 4
+    kIgbt,          // states 0 to 3 and 5; state 4 with TRTOL taken as 1
+    kEveryState,    // every state of the instance
+    kOwnEstimate,   // the family makes its own estimate and lowers the bound itself
+};
+
+// The rule of a family (DeviceFamily index, netlist/device_family.h).
+TruncationRule TruncationRuleOf(int family);
+// The families whose states the estimate tests, in the order it visits them.
+extern const int TruncationFamilyOrder[23];
+
+class CIntegrationState {
+public:
+    int32_t method = kIntegrationNone;
+    int32_t order = 1;                 // 1 or 2 in the devices
+    double delta = 0.0;                // the present step
+    // The step history, newest first: previousSteps[0] is the step being taken (the time loop sets
+    // it to delta before the coefficients are computed), previousSteps[1] the one before, ...
+    double previousSteps[kStepHistorySize] = {};
+    double maxStep = 0.0;
+    double ag[kMaxGearOrder + 1] = {};  // coefficients ag0..ag6
+    double a0 = 0.0;                   // copies of ag0 and ag1, which the integration reads
+    double a1 = 0.0;
+    CTruncationTolerances tolerances;
+    std::vector<double> charges;       // kStateLevels per state
+    std::vector<double> currents;
+    uint32_t truncationTicks = 0;      // milliseconds spent in TruncationTimeStep
+
+    // Sizes both arrays for count states, all levels zero.
+    void SetStateCount(int count);
+    int StateCount() const { return static_cast<int>(charges.size() / kStateLevels); }
+
+    // Writes the companion current of the state into level 0 of the current array. Orders other
+    // than 1 and 2 give 0 for the backward-differentiation methods; a negative or unknown method, or
+    // the trapezoidal method at another order, leaves the current as it is.
+    void Integrate(int state);
+    // The same for the compact-model kit's states. At the initial transient point the last accepted
+    // charge is first taken to be the present one, and afterwards the current fills all levels.
+    void IntegrateKitState(int state, bool initialTransientPoint);
+
+    // ag0..ag6, a0 and a1 for the method, order, delta and step history. Backward differentiation
+    // takes orders 1 to 6, the trapezoidal method 1 and 2; anything else changes nothing.
+    void ComputeIntegrationCoefficients();
+
+    // min(bound, e²) for the state's estimate e (see the top of this file), with the run's TRTOL or
+    // the one given. Orders other than 1 and 2 return the bound: the four levels of a state hold the
+    // history of at most an order-2 estimate.
+    double ChargeTruncationStep(int state, double bound) const;
+    double ChargeTruncationStep(int state, double bound, double trtol) const;
+    // Folds the states that the rule tests of one instance (first state, its number of states) into
+    // the bound.
+    double InstanceTruncationBound(TruncationRule rule, int firstState, int stateCount, double bound) const;
+    // The next step allowed by truncation error: foldStates lowers the bound (starting at 1e20) by
+    // the instances of the run, family by family; the step is min(√bound, maxStep), and with
+    // capAtTwice at most 2·delta. The time spent goes to truncationTicks.
+    double TruncationTimeStep(const std::function<double(double)>& foldStates, bool capAtTwice);
+
+    // At an accepted point: level 3 ← 2 ← 1 ← 0 in both arrays (level 0 keeps its value as the
+    // start of the next point).
+    void ShiftStateLevels();
+    // After the first accepted point: levels 2 and 3 ← level 1 in both arrays.
+    void SpreadStateLevels();
+    void ClearStateArrays();
+};

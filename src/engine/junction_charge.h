@@ -1,0 +1,35 @@
+// Charge and incremental capacitance of a pn junction: the depletion charge of a graded junction
+// plus the transit-time (diffusion) charge tt·i.
+//
+// Below the depletion limit vd (usually FC·pb):
+//     Q = pb·cj0·(1 − (1 − v/pb)^(1−m)) / (1 − m)        C = cj0·(1 − v/pb)^(−m)
+// At and above it the depletion charge continues as a quadratic whose coefficients k0, k1, k2 the
+// model pre-computes (so that charge and capacitance join continuously at vd):
+//     Q = cj0·(k2 + k0·v + ½·k1·v²)                      C = cj0·(k0 + k1·v)
+// The transit-time part adds tt·i to the charge and tt·g to the capacitance (i and g the junction's
+// current and conductance).
+#pragma once
+#include <span>
+
+// A grading coefficient at or near 1 would divide the depletion charge by zero; the charge and the
+// capacitance both use at most this value so that they stay consistent (C = dQ/dv). The model
+// checks keep real models well below it.
+constexpr double kMaxJunctionGrading = 0.99;
+
+struct CJunctionCharge {
+    double charge = 0.0;
+    double capacitance = 0.0;
+};
+
+// coefficients[thresholdIndex] is the depletion limit vd; coefficients[coefficientIndex .. +2] are
+// k0, k1, k2. v, pb, m: junction voltage, built-in potential, grading coefficient; tt, current,
+// conductance: transit time and the junction's current and conductance; cj0: zero-bias capacitance.
+CJunctionCharge EvaluateJunctionCharge(const double* coefficients, int thresholdIndex, int coefficientIndex,
+                                       double v, double pb, double m, double tt, double current,
+                                       double cj0, double conductance);
+
+// Writes the junction charge into level 0 of the state (charges[stateIndex]) and returns the
+// capacitance, which also goes to *capacitance when that is not null.
+double JunctionCharge(std::span<double> charges, const double* coefficients, int thresholdIndex,
+                      int coefficientIndex, int stateIndex, double v, double pb, double m, double tt,
+                      double current, double cj0, double conductance, double* capacitance);
