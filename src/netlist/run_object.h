@@ -6,6 +6,7 @@
 #include "netlist/current_run.h"
 #include "netlist/define_table.h"
 #include "netlist/device_family.h"
+#include "netlist/level_table.h"
 #include "netlist/run_names.h"
 #include "support/fp_guard.h"
 #include "support/link_list.h"
@@ -319,6 +320,49 @@ public:
     // ---- end: Netlist tokens and keywords, dialect rewrites ----
 
     // ---- Levels and scoped names ----
+    // The level table (netlist/level_table.h): entry n is level n; highestLevel is -1 while empty.
+    // The table's capacity is levelTable.capacity(). nameTables.levels and enclosingLevels follow it:
+    // the routines below that change a level's scope or instance refresh them.
+    std::vector<CNetLevel> levelTable;
+    int32_t highestLevel = -1;
+    // The level, or null when it is outside the table.
+    CNetLevel* GetNetLevel(int level);
+    const CNetLevel* GetNetLevel(int level) const;
+    // Makes level 0 (the global scope) and level 1 (the circuit). 0 or 15002.
+    int InitLevels();
+    // Grows the table (and the run section's define table) so that level highest exists and makes
+    // it the highest level; new records are empty. 0 or 15002.
+    int EnsureLevels(int highest);
+    // Sets the scope (the instance's level's scope, '.', the instance's part name) and the name of a
+    // new level. Returns 0.
+    int SetLevelScope(int level, const char* baseName, CCirObject* instance);
+    // 0, or 15055 after reporting 10878 when the level repeats one of the levels enclosing it.
+    int CheckMacroRecursion(int level);
+    // The first level whose instance is the element, or -1.
+    int FindLevelIndex(const CCirObject* element) const;
+    // The name scoped by the level as a new owned string (null when memory runs out): level 0
+    // "'GLOBAL'.name", level 1 (or negative, or beyond the table) the name, a higher level
+    // "scope.name". Upper-cased unless keepCase.
+    char* MakeScopedName(const char* name, int level, bool keepCase) const;
+    // The same, upper-cased, in buffer when it fits (with its terminator) in size bytes, else in a
+    // new string that the caller frees; null when that allocation fails.
+    char* MakeScopedNameLimited(const char* name, int level, char* buffer, int size) const;
+    // The element's "PART" value scoped by the element's level, upper-cased, as a new owned string;
+    // EmptyString for a null element, a missing part name or a failed allocation.
+    char* GetScopedPartName(const CCirObject* element) const;
+    // The same through MakeScopedNameLimited: buffer, a new string, or EmptyString.
+    const char* GetScopedPartNameBuf(const CCirObject* element, char* buffer, int size) const;
+    // With strip (and a level above 0 of the table): the name after the level's scope and its '.',
+    // when the name lies in that scope, else the whole name. Without strip: the part after the
+    // last '.'. "0" (ground) is returned unchanged. The result points into name.
+    const char* StripScopePrefix(const char* name, int level, bool strip) const;
+    // Frees every level; the table becomes empty.
+    void FreeLevels();
+    // The message routines read the levels through the run's message site.
+    bool HasLevelTable() const override { return highestLevel >= 0; }
+    bool GetLevelInfo(int level, CRunLevelInfo& out) const override;
+    // Refreshes nameTables.levels and enclosingLevels from the level table.
+    void SyncLevelNames();
 
     // ---- end: Levels and scoped names ----
 

@@ -1,0 +1,305 @@
+#include "netlist/level_table.h"
+
+#include "netlist/run_object.h"
+#include "netlist/source_files.h"
+#include "support/allocation.h"
+#include "support/char_class.h"
+#include "support/owned_string.h"
+#include "support/status_codes.h"
+#include "support/wait_dialog.h"
+
+#include <cstring>
+#include <new>
+#include <strings.h>
+
+namespace {
+
+LevelOriginRoutine g_levelOriginRoutine = nullptr;
+
+// Writes the scoped name into out (which has room for it): the prefix, '.', the name; upper-cased
+// unless keepCase.
+void WriteScoped(char* out, const char* prefix, bool withPrefix, const char* name, bool keepCase)
+{
+    char* at = out;
+    if (withPrefix) {
+        const size_t length = std::strlen(prefix);
+        std::memcpy(at, prefix, length);
+        at += length;
+        *at++ = '.';
+    }
+    const size_t length = std::strlen(name);
+    std::memcpy(at, name, length + 1);
+    if (!keepCase)
+        for (char* c = out; *c; ++c)
+            *c = ToUpperMap(*c);
+}
+
+} // namespace
+
+void CNetLevel::Free()
+{
+    *this = CNetLevel{};
+    sourceFile = -1;
+}
+
+void SetLevelOriginRoutine(LevelOriginRoutine routine) { g_levelOriginRoutine = routine; }
+
+bool GetLevelOrigin(const CThread& run, CLevelOrigin& out)
+{
+    out = CLevelOrigin{};
+    return g_levelOriginRoutine && g_levelOriginRoutine(run, out);
+}
+
+bool IsInScope(const char* name, const char* scope)
+{
+    if (!name || !scope || !*scope)
+        return false;
+    const size_t length = std::strlen(scope);
+    return strncasecmp(name, scope, length) == 0 && name[length] == '.';
+}
+
+// ---- CThread: the level table ----
+
+CNetLevel* CThread::GetNetLevel(int level)
+{
+    return level >= 0 && level <= highestLevel ? &levelTable[static_cast<size_t>(level)] : nullptr;
+}
+
+const CNetLevel* CThread::GetNetLevel(int level) const
+{
+    return level >= 0 && level <= highestLevel ? &levelTable[static_cast<size_t>(level)] : nullptr;
+}
+
+int CThread::EnsureLevels(int highest)
+{
+    if (highest < 0)
+        return 0;
+    const size_t count = static_cast<size_t>(highest) + 1;
+    try {
+        if (levelTable.capacity() < count)
+            levelTable.reserve(static_cast<size_t>(GrowSize(static_cast<int>(count))));
+        // Records past the old highest level start empty, also those a shrunk table left behind.
+        levelTable.resize(count);
+        for (size_t i = static_cast<size_t>(highestLevel + 1); i < count; ++i)
+            levelTable[i] = CNetLevel{};
+    } catch (const std::bad_alloc&) {
+        return kStatusOutOfMemory;
+    }
+    if (EnsureDefineLevels(*this, highest + 1) != 0)
+        return kStatusOutOfMemory;
+    highestLevel = highest;
+    SyncLevelNames();
+    return 0;
+}
+
+int CThread::InitLevels()
+{
+    if (const int status = EnsureLevels(1))
+        return status;
+    CLevelOrigin origin;
+    GetLevelOrigin(*this, origin);
+
+    CNetLevel& global = levelTable[0];
+    global.name.clear();
+    global.scope = kGlobalScope;
+    global.sourceFile = SourceFileIndex(origin.includeFileName.c_str());
+    global.contentRun = nullptr;
+    global.kind = kLevelKindSubckt;
+    global.runSection = 0;
+    global.page = 0;
+
+    CNetLevel& circuit = levelTable[1];
+    const std::string& title = origin.documentTitle;
+    circuit.name = title.substr(0, std::min<size_t>(title.find('.'), 259));
+    circuit.scope.clear();
+    circuit.sourceFile = SourceFileIndex(origin.documentPath.c_str());
+    circuit.contentRun = this;
+    circuit.kind = documentKind == 1 ? kLevelKindMacro : kLevelKindSubckt;
+    circuit.runSection = origin.runSection;
+    circuit.page = 0;
+    circuit.objects = origin.objects;
+    circuit.texts = origin.texts;
+    SyncLevelNames();
+    return 0;
+}
+
+int CThread::SetLevelScope(int level, const char* baseName, CCirObject* instance)
+{
+    CNetLevel* target = GetNetLevel(level);
+    if (!target)
+        return 0;
+    target->instance = instance;
+    target->scope.clear();
+    if (instance) {
+        if (const CNetLevel* outer = GetNetLevel(instance->GetLevel()); outer && outer != target &&
+                                                                        !outer->scope.empty()) {
+            target->scope = outer->scope;
+            target->scope += '.';
+        }
+        target->scope += instance->GetAttrValue(CirAttr(kAttrPart));
+    }
+    target->name = baseName ? baseName : "";
+    CLevelOrigin origin;
+    if (GetLevelOrigin(*this, origin) && origin.pcbTranslation)
+        for (char& c : target->name)
+            if (c == ' ')
+                c = '_';
+    SyncLevelNames();
+    return 0;
+}
+
+int CThread::CheckMacroRecursion(int level)
+{
+    const CNetLevel* added = GetNetLevel(level);
+    if (!added || !added->instance)
+        return 0;
+    // Only the chain of enclosing instances counts: two instances side by side are no recursion.
+    int at = added->instance->GetLevel();
+    for (int steps = 0; at > 0 && steps <= highestLevel; ++steps) {
+        const CNetLevel* outer = GetNetLevel(at);
+        if (!outer)
+            break;
+        if (at != level && outer->kind == added->kind) {
+            const bool repeats =
+                added->kind == kLevelKindMacro
+                    ? outer->sourceFile == added->sourceFile && outer->runSection == added->runSection
+                    : at >= 2 && strcasecmp(outer->name.c_str(), added->name.c_str()) == 0;
+            if (repeats) {
+                WaitDialog(this, 0, "PNE", documentWindow, added->instance, kMsgRecursiveMacro,
+                           added->name.c_str());
+                return kStatusAlreadyReported;
+            }
+        }
+        if (!outer->instance)
+            break;
+        at = outer->instance->GetLevel();
+    }
+    return 0;
+}
+
+int CThread::FindLevelIndex(const CCirObject* element) const
+{
+    for (int i = 0; i <= highestLevel; ++i)
+        if (levelTable[static_cast<size_t>(i)].instance == element)
+            return i;
+    return -1;
+}
+
+namespace {
+
+// The prefix of a scoped name at the level: "'GLOBAL'" for level 0, the scope for a level of 2 or
+// more, none (null) otherwise.
+const char* ScopePrefix(const CThread& run, int level)
+{
+    if (level == 0)
+        return kGlobalScope;
+    const CNetLevel* entry = level >= 2 ? run.GetNetLevel(level) : nullptr;
+    return entry ? entry->scope.c_str() : nullptr;
+}
+
+size_t ScopedLength(const char* prefix, const char* name)
+{
+    return (prefix ? std::strlen(prefix) + 1 : 0) + std::strlen(name);
+}
+
+} // namespace
+
+char* CThread::MakeScopedName(const char* name, int level, bool keepCase) const
+{
+    if (!name)
+        name = "";
+    const char* prefix = ScopePrefix(*this, level);
+    char* result = static_cast<char*>(MyMalloc(ScopedLength(prefix, name) + 1));
+    if (!result)
+        return nullptr;
+    WriteScoped(result, prefix, prefix != nullptr, name, keepCase);
+    return result;
+}
+
+char* CThread::MakeScopedNameLimited(const char* name, int level, char* buffer, int size) const
+{
+    if (!name)
+        name = "";
+    const char* prefix = ScopePrefix(*this, level);
+    const size_t needed = ScopedLength(prefix, name) + 1;
+    char* result = buffer;
+    if (!buffer || size < 0 || needed > static_cast<size_t>(size)) {
+        result = static_cast<char*>(MyMalloc(needed));
+        if (!result)
+            return nullptr;
+    }
+    WriteScoped(result, prefix, prefix != nullptr, name, false);
+    return result;
+}
+
+char* CThread::GetScopedPartName(const CCirObject* element) const
+{
+    if (!element)
+        return EmptyString;
+    const std::string part = element->GetAttrValue(CirAttr(kAttrPart));
+    if (part.empty())
+        return EmptyString;
+    char* result = MakeScopedName(part.c_str(), element->GetLevel(), false);
+    return result ? result : EmptyString;
+}
+
+const char* CThread::GetScopedPartNameBuf(const CCirObject* element, char* buffer, int size) const
+{
+    if (!element)
+        return EmptyString;
+    const std::string part = element->GetAttrValue(CirAttr(kAttrPart));
+    if (part.empty())
+        return EmptyString;
+    const char* result = MakeScopedNameLimited(part.c_str(), element->GetLevel(), buffer, size);
+    return result ? result : EmptyString;
+}
+
+const char* CThread::StripScopePrefix(const char* name, int level, bool strip) const
+{
+    if (!name)
+        return name;
+    if (strip && level > 0 && highestLevel >= 0) {
+        if (std::strcmp(name, "0") == 0)
+            return name;
+        const CNetLevel* entry = level >= 2 ? GetNetLevel(level) : nullptr;
+        // Only a name inside the level's own scope loses it: X1's scope never strips X12.R.
+        if (entry && IsInScope(name, entry->scope.c_str()))
+            return name + entry->scope.size() + 1;
+        return name;
+    }
+    const char* dot = std::strrchr(name, '.');
+    return dot ? dot + 1 : name;
+}
+
+void CThread::FreeLevels()
+{
+    for (CNetLevel& level : levelTable)
+        level.Free();
+    levelTable = {};
+    highestLevel = -1;
+    SyncLevelNames();
+}
+
+bool CThread::GetLevelInfo(int level, CRunLevelInfo& out) const
+{
+    const CNetLevel* entry = GetNetLevel(level);
+    if (!entry)
+        return false;
+    out.ownerKind = entry->instance ? entry->kind : 0;
+    out.sourceIndex = entry->sourceFile;
+    out.scopeName = entry->scope;
+    out.owner = entry->instance;
+    return true;
+}
+
+void CThread::SyncLevelNames()
+{
+    const size_t count = static_cast<size_t>(highestLevel + 1);
+    nameTables.levels.resize(count);
+    enclosingLevels.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        const CNetLevel& entry = levelTable[i];
+        nameTables.levels[i].scopeName = entry.scope;
+        enclosingLevels[i] = i == 0 ? -1 : entry.instance ? entry.instance->GetLevel() : 0;
+    }
+}

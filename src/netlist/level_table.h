@@ -1,0 +1,81 @@
+// The levels of an expanded netlist. Level 0 is the global scope "'GLOBAL'", level 1 the circuit
+// itself, and every further level the content of one macro or subcircuit instance. Names of a level of
+// 2 or more carry the level's scope: the part names of the enclosing instances joined by '.', so node
+// IN inside X3 nested in X1 is X1.X3.IN.
+//
+// The table itself lives in the run object (CThread::levelTable, netlist/run_object.h), together with
+// the routines that build it and scope names with it.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CCirObject;
+class CCirText;
+class CThread;
+
+// What a level holds: schematic content of a macro, or netlist text of a subcircuit.
+constexpr int kLevelKindMacro = 22;
+constexpr int kLevelKindSubckt = 49;
+
+// The scope of level 0.
+inline constexpr const char kGlobalScope[] = "'GLOBAL'";
+
+// The message of a macro or subcircuit that contains an instance of itself.
+constexpr int kMsgRecursiveMacro = 10878;
+
+// One level. Records are plain values: the table grows by moving them.
+struct CNetLevel {
+    int32_t kind = 0;                    // kLevelKindMacro or kLevelKindSubckt; 0 in a fresh record
+    int32_t sourceFile = 0;              // index in the source-file table (SourceFileIndex); -1 once freed
+    std::string name;                    // circuit title, macro base name or subcircuit name
+    std::string scope;                   // "'GLOBAL'" for level 0, empty for level 1
+    CCirObject* instance = nullptr;      // the macro or subcircuit element; null for levels 0 and 1
+    CThread* contentRun = nullptr;       // the run whose circuit holds the content; null for level 0
+    int32_t librariesDone = 0;           // 1 once the level's library statements were processed
+    int32_t reservedFlag = 0;
+    std::vector<int32_t> pinMap;         // one entry per pin of the instance
+    int32_t page = 0;                    // page of the content's section that holds the text
+    int32_t runSection = 0;              // section of the content's circuit that the level uses
+    int32_t definitionStart = 0;         // source position where the definition's text begins
+    int32_t definitionEnd = 0;           // source position after .ENDS, minus 1
+    int32_t subcktLine = 0;              // line number of the .SUBCKT statement
+    int32_t nestingCount = 0;            // .SUBCKT nesting depth of the definition
+    std::vector<std::string> localSubcircuits;   // subcircuits defined inside the level's definition
+    int32_t reserved = 0;
+    CCirObject* objects = nullptr;       // first circuit element of the level (level 1: the circuit's list)
+    CCirText* texts = nullptr;           // first grid text of the level (level 1: the circuit's list)
+    std::vector<unsigned char> workBuffer;
+    int32_t protectedMarks[2] = {0, 0};  // set together when the definition holds protected text
+    // Texts the subcircuit reader keeps for the level; shared with whoever else still holds them.
+    std::vector<std::shared_ptr<const std::string>> keptTexts;
+
+    // Releases what the record owns; the source file becomes -1.
+    void Free();
+};
+
+// What the owning circuit document tells the level table: the circuit's names, its kind and the
+// section the run uses. The circuit subsystem installs the routine that answers; without one, level 1
+// gets an empty name and path, run section 0 and no object lists.
+struct CLevelOrigin {
+    std::string documentPath;      // the circuit's path (its source-file entry)
+    std::string documentTitle;     // the file title: level 1's name is the part before its first '.'
+    std::string includeFileName;   // the circuit's include-file name (level 0's source file)
+    int runSection = 0;            // CThread::GetRunSection of the run
+    bool pcbTranslation = false;   // the document writes a printed-circuit-board netlist
+    CCirObject* objects = nullptr; // heads of the circuit's object and grid-text lists
+    CCirText* texts = nullptr;
+};
+using LevelOriginRoutine = bool (*)(const CThread& run, CLevelOrigin& out);
+// Installs the routine (null removes it).
+void SetLevelOriginRoutine(LevelOriginRoutine routine);
+// Fills out for the run; false (out left default) while no routine is installed or it has no answer.
+bool GetLevelOrigin(const CThread& run, CLevelOrigin& out);
+
+// The define table of the run section keeps one symbol array per level and grows with the level table.
+// The define table implements this; it returns 0, or 15002 when memory runs out.
+int EnsureDefineLevels(CThread& run, int levelCount);
+
+// True when name begins with scope (any case) followed by '.': X1.R is inside scope X1, X12.R is not.
+bool IsInScope(const char* name, const char* scope);
