@@ -138,8 +138,9 @@ public:
                    const CSourceOrigin* messageOrigin = nullptr, int collectFor = -1);
     // The element's attribute value substituted at the element's level; the shared empty text when
     // the attribute is empty or the substitution fails (*status then says why).
-    const char* ExpandAttribute(CCirObject* element, int attributeId, int* status, bool parenthesize);
-    const char* ExpandAttributeText(CCirObject* element, int attributeId, int* status)
+    // The result is owned by the caller (str_free leaves the shared empty text alone).
+    char* ExpandAttribute(CCirObject* element, int attributeId, int* status, bool parenthesize);
+    char* ExpandAttributeText(CCirObject* element, int attributeId, int* status)
     {
         return ExpandAttribute(element, attributeId, status, false);
     }
@@ -151,8 +152,10 @@ public:
     bool DetectCycle(CDefineEntry* start, CDefineEntry* from, int depth);
 
 private:
-    int ExpandCall(const CDefineEntry& entry, const char* atName, int level, int nameLength, std::string& expansion,
-                   int& callLength);
+    // The expansion of a call of the function-like entry whose name stands at nameAt; callLength
+    // receives the length of the call text. 0 or 15055.
+    int ExpandCall(const CDefineEntry& entry, const std::string& text, size_t nameAt, int level, uint32_t flags,
+                   std::string& expansion, size_t& callLength);
     CDefineEntry* FindAt(const char* name, int depth, int level, bool& passedHit, bool onlyParams, int* index);
 };
 
@@ -182,7 +185,7 @@ private:
 };
 
 // Reports a failure while a symbol was expanded (messageId with one text argument, may be null).
-// Returns the button pressed, or the argument... 0 while messages are suppressed.
+// Returns the button pressed; 0 while messages are suppressed.
 int ReportExpansionOrigin(CDefineTable* table, const CDefineEntry* entry, int level, const char* usedText,
                           const CSourceOrigin* origin, int messageId, const char* argument);
 

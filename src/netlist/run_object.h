@@ -193,9 +193,8 @@ public:
     // and the start of their averaging window (AVG, RMS).
     double* GetStartVarAddress() { return &startTime; }
     double* GetAvgStartVarAddress() { return &avgStartTime; }
-    // The .DEFINE and .PARAM substitution of the current section; without a table installed the text
-    // is copied unchanged. Returns 0 or a status.
-    int (*defineSubstitution)(CThread* run, const char* text, int flags, std::string& out) = nullptr;
+    // The .DEFINE and .PARAM substitution of the current section's table at level 1 (flags: as
+    // CDefineTable::Substitute); without a table the text is copied unchanged. Returns 0 or a status.
     int SubstituteDefines(const char* text, int flags, std::string& out);
     int steppingCase = -1;               // stepping case the substitution reads; -1 none
 
@@ -380,8 +379,8 @@ public:
     // not protected; with levelOneOnly only level 1 counts.
     bool HasUsedDefines(bool levelOneOnly);
     // The element's attribute substituted on the run section's table (parenthesized, or as text).
-    const char* ExpandAttribute(CCirObject* element, int attributeId, int* status);
-    const char* ExpandAttributeText(CCirObject* element, int attributeId, int* status);
+    char* ExpandAttribute(CCirObject* element, int attributeId, int* status);
+    char* ExpandAttributeText(CCirObject* element, int attributeId, int* status);
     // The stepped quantities of the analysis that steps this run (not owned; null when it steps
     // nothing); a substitution during a step case (steppingCase) takes stepped symbols from there.
     const CStepDescription* stepDescription = nullptr;

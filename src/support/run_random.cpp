@@ -1,5 +1,7 @@
 #include "support/run_random.h"
 
+#include "platform/tick_count.h"
+
 #include <chrono>
 #include <climits>
 
@@ -10,12 +12,6 @@ uint32_t g_lastSeedTick = 0;
 int32_t g_repeatCount = 1;
 
 } // namespace
-
-uint32_t TickCount()
-{
-    const auto elapsed = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
-}
 
 int CRunRandom::RandomInt()
 {

@@ -127,3 +127,20 @@ constexpr int kMsgFormulaUnknown = 29927;          // "Unknown '%c'" (the charac
 
 // ---- Value lists of a run ----
 constexpr int kStatusMissingParameter = 15040;       // "%EMissing parameter."
+
+// ---- Define table and symbol substitution ----
+constexpr int kMsgDefineRecursive = 10868;        // "%EStatement is Recursive."
+constexpr int kMsgDefineExpectingParen = 10880;   // "%EExpecting '(' to follow '%s'."
+constexpr int kMsgDefineTooComplex = 10881;       // "%EStatement too complex."
+constexpr int kMsgDefineMissingName = 10882;      // "%EMissing identifier in %s."
+constexpr int kMsgDefineParamCount = 10884;       // "%EParameter count mismatch."
+constexpr int kMsgDefineDuplicate = 10885;        // "%EDuplicate statement '%s'."
+constexpr int kMsgDefineIllegalChar = 10886;      // "%EIllegal character in %s identifier"
+constexpr int kMsgDefineMissingBrace = 10890;     // "%EMissing '}' in %s."
+constexpr int kMsgDefineNameInUse = 10936;        // "%EThe NAME in a %s statement is already used ..."
+constexpr int kMsgExpecting = 11900;              // "%EExpecting '%s'."
+constexpr int kMsgExtraText = 11903;              // "%EExtra text '%.200s' found."
+constexpr int kMsgLotMissing = 19891;             // "%EMissing LOT keyword in .define statement."
+constexpr int kMsgLotNotConstant = 19892;         // "%EUse of LOT='%%' with a define statement ..."
+constexpr int kMsgDefineIllegalName = 19893;      // "%EIllegal identifier in %s statement."
+constexpr int kMsgLotWithParameters = 19894;      // "%EThe LOT keyword is not available for use ..."
