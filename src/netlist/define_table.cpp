@@ -385,6 +385,10 @@ int CDefineTable::AddSymbol(const char* name, const char* parameterList, const c
     const bool inSubcircuit = netLevel && netLevel->kind == kLevelKindSubckt;
     const bool passed = kind == kDefineKindPassed;
 
+    // What messages show as the statement.
+    const std::string statement =
+        std::string(KindKeyword(kind)) + " " + name + (parameterList ? parameterList : "") + " " + value;
+
     std::string scoped = name;
     if (run) {
         char* made = run->MakeScopedName(name, level, true);
@@ -407,7 +411,7 @@ int CDefineTable::AddSymbol(const char* name, const char* parameterList, const c
     bool shadowsBuiltIn = false;
     if (run && ((!inSubcircuit && !passed) || paramOrFunc)) {
         if (!IsLegalIdentifier(name)) {
-            ReportDefinition(run, origin, value, kMsgDefineIllegalChar, KindKeyword(kind));
+            ReportDefinition(run, origin, statement.c_str(), kMsgDefineIllegalChar, KindKeyword(kind));
             return kStatusAlreadyReported;
         }
         shadowsBuiltIn = IsExprName(name, parameterList ? 1 : 0, 0) != 0;
@@ -437,7 +441,7 @@ int CDefineTable::AddSymbol(const char* name, const char* parameterList, const c
     if (paramOrFunc && inSubcircuit)
         return kStatusOk;
     if (run && run->FindArrayVariable(run->currentSection, name, level) >= 0) {
-        ReportDefinition(run, origin, value, kMsgDefineNameInUse, ".DEFINE");
+        ReportDefinition(run, origin, statement.c_str(), kMsgDefineNameInUse, ".DEFINE");
         return kStatusAlreadyReported;
     }
 
@@ -462,7 +466,7 @@ int CDefineTable::AddSymbol(const char* name, const char* parameterList, const c
         entry.emptyParamList = entry.paramNames.empty() ? 1 : 0;
         for (const std::string& parameter : entry.paramNames)
             if (!IsLegalIdentifier(parameter)) {
-                ReportDefinition(run, origin, value, kMsgDefineIllegalChar, KindKeyword(kind));
+                ReportDefinition(run, origin, statement.c_str(), kMsgDefineIllegalChar, KindKeyword(kind));
                 entry.name.clear();
                 entry.value.clear();
                 entry.nameLength = 0;
