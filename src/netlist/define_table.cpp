@@ -1,5 +1,6 @@
 #include "netlist/define_table.h"
 
+#include "app/main_frame.h"
 #include "expr/expr_symbols.h"
 #include "netlist/define_messages.h"
 #include "netlist/level_table.h"
@@ -407,6 +408,18 @@ int CDefineTable::AddSymbol(const char* name, const char* parameterList, const c
                     newValue = entry.valueAsWritten;
                     break;
                 }
+
+    // While an analysis runs, a stepped symbol takes the value of the run's step.
+    if (run && RunInProgress && (run->documentKind == 1 || run->documentKind == 2) && run->stepDescription)
+        for (const CSteppedQuantity& quantity : run->stepDescription->quantities)
+            if (quantity.enabled && (quantity.flags & kStepDefinedSymbol) &&
+                strcasecmp(quantity.name.c_str(), name) == 0) {
+                run->runTimeSymbolValues = 1;
+                char buffer[64];
+                std::snprintf(buffer, sizeof buffer, "%.17g", quantity.currentValue);
+                newValue = buffer;
+                break;
+            }
 
     bool shadowsBuiltIn = false;
     if (run && ((!inSubcircuit && !passed) || paramOrFunc)) {

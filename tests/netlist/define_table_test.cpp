@@ -3,6 +3,7 @@
 #include "netlist/define_table.h"
 
 #include "../support/recording_presenter.h"
+#include "app/main_frame.h"
 #include "app/preferences.h"
 #include "netlist/level_table.h"
 #include "netlist/run_object.h"
@@ -511,6 +512,69 @@ TEST_F(StepValuesTest, SteppedRunSubstitutesTheStepValueOfExactlyThatName)
     EXPECT_EQ(Subst("R+R1").text, "1+0.10000000000000001");
     run.steppingCase = -1;
     EXPECT_EQ(Subst("R+R1").text, "1+2");
+}
+
+TEST_F(StepValuesTest, SymbolEnteredDuringASteppedAnalysisTakesItsStepValue)
+{
+    run.stepDescription = &description;
+    RunInProgress = 1;
+    ASSERT_EQ(Define(".DEFINE R1 2", 0), kStatusOk);
+    ASSERT_EQ(Define(".DEFINE R 5", 0), kStatusOk);
+    RunInProgress = 0;
+    EXPECT_EQ(table->FindEntry("R1", 0)->value, "3.2999999999999998");
+    EXPECT_EQ(table->FindEntry("R", 0)->value, "5");
+    EXPECT_EQ(run.runTimeSymbolValues, 1);
+    // Outside an analysis the value stays as written.
+    ASSERT_EQ(Define(".DEFINE R1 2", 2), kStatusOk);
+    EXPECT_EQ(table->FindEntry("R1", 2)->value, "2");
+}
+
+// ---- other ways in ----
+
+TEST_F(DefineTableTest, CommandLineDefinitionOverridesTheCircuitsSymbol)
+{
+    CSourceOrigin commandLine;
+    commandLine.Set(5, 0, nullptr, 0, 0, -1);
+    CommandLineDefines.Clear();
+    ASSERT_EQ(CommandLineDefines.AddStatement(".DEFINE VDD 3.3", commandLine, kDefineKindDefine), kStatusOk);
+    ASSERT_EQ(Define(".DEFINE VDD 5", 1), kStatusOk);
+    // On level 0 the symbol's scoped name is 'GLOBAL'.VDD, which no command-line name matches.
+    ASSERT_EQ(Define(".DEFINE VDD 5", 0), kStatusOk);
+    CommandLineDefines.Clear();
+    EXPECT_EQ(table->FindEntry("VDD", 1)->value, "3.3");
+    EXPECT_EQ(table->FindEntry("VDD", 1)->valueAsWritten, "5");
+    EXPECT_EQ(table->FindEntry("VDD", 0)->value, "5");
+    EXPECT_TRUE(env.presenter.boxes.empty());
+}
+
+TEST_F(DefineTableTest, FormattedDefinitionEntersTheCircuitLevel)
+{
+    ASSERT_EQ(table->AddFormatted("c1", "%gp*%s", 4.7, "k"), kStatusOk);
+    const CDefineEntry* c1 = table->FindEntry("C1", 1);
+    ASSERT_NE(c1, nullptr);
+    EXPECT_EQ(c1->value, "4.7P*K");
+    EXPECT_EQ(c1->kind, kDefineKindDefine);
+    EXPECT_EQ(c1->origin.kind, 2);
+}
+
+TEST_F(DefineTableTest, UsedSymbolsAreSeenOutsideProtectedLevels)
+{
+    MakeInstanceLevels();
+    CSourceOrigin inX1;
+    inX1.Set(2, 2, nullptr, 1, 0, -1);
+    ASSERT_EQ(table->AddStatement(".DEFINE K 4", inX1, kDefineKindDefine), kStatusOk);
+    ASSERT_EQ(Define(".DEFINE A 1"), kStatusOk);
+    ASSERT_EQ(Define(".DEFINE F(X) X"), kStatusOk);
+    EXPECT_FALSE(run.HasUsedDefines(false));
+    Subst("F(2)");
+    EXPECT_FALSE(run.HasUsedDefines(false));   // a symbol with parameters does not count
+    Subst("{K}", kSubstMarkersToParens, 0, 2);
+    EXPECT_TRUE(run.HasUsedDefines(false));
+    EXPECT_FALSE(run.HasUsedDefines(true));
+    run.levelTable[2].protectedMarks[0] = 1;
+    EXPECT_FALSE(run.HasUsedDefines(false));
+    Subst("A");
+    EXPECT_TRUE(run.HasUsedDefines(true));
 }
 
 // ---- small pieces ----
