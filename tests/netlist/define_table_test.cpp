@@ -246,6 +246,23 @@ TEST_F(DefineTableTest, SubstitutionCases)
     EXPECT_EQ(table->FindEntry("R1V", 1)->used, 1);
 }
 
+TEST_F(DefineTableTest, TranslationKeepsParametersByName)
+{
+    ASSERT_EQ(Define(".DEFINE A 1+2"), kStatusOk);
+    ASSERT_EQ(Define(".PARAMETERS(W=2)"), kStatusOk);
+    ASSERT_EQ(Define(".PARAM P 5", 1, kDefineKindParam), kStatusOk);
+    ASSERT_EQ(Define(".FUNC G(X) X*X", 1, kDefineKindFunc), kStatusOk);
+    table->translating = 1;
+    EXPECT_EQ(Subst("3*A").text, "3*(1+2)");
+    EXPECT_EQ(Subst("W*2").text, "W*2");
+    // A kept symbol inside braces leaves the rest of the text as written.
+    EXPECT_EQ(Subst("{W*2}+A").text, "{W*2}+A");
+    EXPECT_EQ(Subst("{P}").text, "{P}");
+    EXPECT_EQ(Subst("{G(2)}").text, "{G(2)}");
+    table->translating = 0;
+    EXPECT_EQ(Subst("{W*2}+A").text, "{2*2}+(1+2)");
+}
+
 TEST_F(DefineTableTest, SlashBelongsToNamesOnlyWhenAsked)
 {
     ASSERT_EQ(Define(".DEFINE A 2"), kStatusOk);
