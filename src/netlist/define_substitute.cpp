@@ -595,6 +595,35 @@ char* CThread::ExpandAttributeText(CCirObject* element, int attributeId, int* st
     return table ? table->ExpandAttribute(element, attributeId, status, false) : EmptyString;
 }
 
+std::string CThread::ExpandAttribute(CCirObject* part, CCirAttr attr)
+{
+    if (!part)
+        return {};
+    // Called while a message is being built: a failing substitution must not start another one.
+    const int savedSuppress = MessageSuppressFlag;
+    MessageSuppressFlag = 1;
+    std::string expanded;
+    int status = kStatusOk;
+    if (attr.id != 0) {
+        char* value = ExpandAttribute(part, attr.id, &status);
+        expanded = value;
+        str_free(&value);
+    } else if (CDefineTable* table = RunDefineTable()) {
+        char* value = nullptr;
+        CSourceOrigin origin;
+        origin.Set(1, part->GetLevel(), part, 0, 0, -1);
+        status = table->Substitute(&value, part->GetLevel(), part->GetAttrValue(attr).c_str(), 0,
+                                   kSubstMarkersToParens, 0, &origin);
+        if (status == kStatusOk && value)
+            expanded = value;
+        str_free(&value);
+    } else {
+        expanded = part->GetAttrValue(attr);
+    }
+    MessageSuppressFlag = savedSuppress;
+    return status == kStatusOk ? expanded : std::string();
+}
+
 CDefineEntry* CThread::FindDefine(const char* name)
 {
     CDefineTable* table = RunDefineTable();

@@ -395,6 +395,9 @@ public:
     // The element's attribute substituted on the run section's table (parenthesized, or as text).
     char* ExpandAttribute(CCirObject* element, int attributeId, int* status);
     char* ExpandAttributeText(CCirObject* element, int attributeId, int* status);
+    // The message routine's view of the same (an attribute by id or by name): "" when the attribute
+    // is empty or the substitution fails; the substitution shows no message of its own here.
+    std::string ExpandAttribute(CCirObject* part, CCirAttr attr) override;
     // The stepped quantities of the analysis that steps this run (not owned; null when it steps
     // nothing); a substitution during a step case (steppingCase) takes stepped symbols from there.
     const CStepDescription* stepDescription = nullptr;

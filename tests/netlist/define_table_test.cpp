@@ -456,6 +456,17 @@ TEST_F(DefineTableTest, AttributesExpandAtTheElementsLevel)
     value = run.ExpandAttribute(&part, 9, &status);
     EXPECT_EQ(value, EmptyString);
     EXPECT_EQ(status, 0);
+
+    // The message routine reaches the same substitution through the run's message site, quietly.
+    CRunMessageSite& site = run;
+    part.named["GAIN"] = "A+1";
+    EXPECT_EQ(site.ExpandAttribute(&part, CirAttr(2)), "(1+2)*2");
+    EXPECT_EQ(site.ExpandAttribute(&part, CirAttr("GAIN")), "(1+2)+1");
+    ASSERT_EQ(Define(".DEFINE BAD BAD"), kStatusOk);
+    part.attrs[2] = "BAD";
+    EXPECT_EQ(site.ExpandAttribute(&part, CirAttr(2)), "");
+    EXPECT_TRUE(env.presenter.boxes.empty());
+    EXPECT_EQ(MessageSuppressFlag, 0);
 }
 
 // ---- stepped values ----
