@@ -100,7 +100,7 @@ public:
     std::vector<std::vector<CDefineEntry>> levels;
 
     int LevelCount() const { return static_cast<int>(levels.size()); }
-    // The symbols of a level; empty beyond the table.
+    // The symbols of a level; null beyond the table.
     std::vector<CDefineEntry>* Level(int level);
 
     // ---- Table management ----
