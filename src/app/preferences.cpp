@@ -1,3 +1,4 @@
 #include "app/preferences.h"
 
 int DerivativeSizeLimit = kDefaultDerivativeSizeLimit;
+int AddParenthesesToDefine = 1;

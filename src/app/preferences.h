@@ -8,3 +8,7 @@
 // thousand operations.
 constexpr int kDefaultDerivativeSizeLimit = 100000;
 extern int DerivativeSizeLimit;
+
+// "Add Parentheses To Define": a symbol's value that is more than one name or number is wrapped in
+// parentheses where it replaces the name. On by default.
+extern int AddParenthesesToDefine;

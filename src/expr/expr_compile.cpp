@@ -577,9 +577,10 @@ int CRPNHeader::Compile(CThread* compileRun, const char* source, CWnd* dialogCon
     }
 
     std::string substituted = source ? source : "";
-    if (compileRun && compileRun->SubstituteDefines(source, 0x32, substituted) != kStatusOk) {
+    if (const int failed = compileRun ? compileRun->SubstituteDefines(source, 0x32, substituted) : kStatusOk) {
         compileRun->steppingCase = -1;
-        WaitDialog(compileRun, static_cast<int>(messageFlags), "E", kStatusOutOfMemory);
+        // A failure the substitution has reported (15055) is not shown again.
+        WaitDialog(compileRun, static_cast<int>(messageFlags), "E", failed);
         return kStatusAlreadyReported;
     }
 
@@ -644,8 +645,8 @@ int CRPNHeader::Compile(CThread* compileRun, const char* source, CWnd* dialogCon
 int CRPNHeader::CompileInRun(CThread* compileRun, const char* source, CWnd* dialogContext)
 {
     std::string substituted = source ? source : "";
-    if (compileRun && compileRun->SubstituteDefines(source, 0x12, substituted) != kStatusOk) {
-        WaitDialog(compileRun, 0, "E", kStatusOutOfMemory);
+    if (const int failed = compileRun ? compileRun->SubstituteDefines(source, 0x12, substituted) : kStatusOk) {
+        WaitDialog(compileRun, 0, "E", failed);
         return kStatusAlreadyReported;
     }
     int status;

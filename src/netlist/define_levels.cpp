@@ -1,8 +1,12 @@
 #include "netlist/level_table.h"
+#include "netlist/run_object.h"
+#include "support/status_codes.h"
 
-// The define table grows its per-level symbol arrays here; until it keeps symbols by level there is
-// nothing to grow.
-int EnsureDefineLevels(CThread& /*run*/, int /*levelCount*/)
+// The run section's define table keeps one symbol array per level and grows with the level table.
+int EnsureDefineLevels(CThread& run, int levelCount)
 {
-    return 0;
+    CDefineTable* table = run.RunDefineTable();
+    if (!table || levelCount <= 0)
+        return kStatusOk;
+    return table->ReserveLevels(levelCount - 1) ? kStatusOk : kStatusOutOfMemory;
 }

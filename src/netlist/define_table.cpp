@@ -1,25 +1,741 @@
 #include "netlist/define_table.h"
 
+#include "app/main_frame.h"
+#include "expr/expr_symbols.h"
+#include "netlist/define_messages.h"
+#include "netlist/level_table.h"
+#include "netlist/netlist_keywords.h"
 #include "netlist/run_object.h"
+#include "support/char_class.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"
+#include "support/value_eval.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
 
 int MessageSuppressFlag = 0;
 int DefineMessageTarget = 0;
+CDefineTable CommandLineDefines;
 
-int CDefineTable::Substitute(char** out, int level, const char* text, int listIndex, uint32_t options)
+namespace {
+
+bool IsIdStart(char c) { return HasClass(c, CC_IDSTART); }
+bool IsIdChar(char c) { return HasClass(c, CC_IDENT); }
+bool IsBlank(char c) { return HasClass(c, CC_SPACE); }
+
+bool IsLegalIdentifier(const std::string& name)
 {
-    (void)level;
-    (void)listIndex;
-    (void)options;
-    str_free(out);
-    *out = str_dup(text ? text : "");
-    return *out ? kStatusOk : kStatusOutOfMemory;
+    if (name.empty() || !IsIdStart(name[0]))
+        return false;
+    for (char c : name)
+        if (!IsIdChar(c))
+            return false;
+    return true;
 }
 
-CDefineTable* CThread::GetDefineTable(int section)
+std::string Upper(std::string text)
 {
-    if (section < 0 || static_cast<size_t>(section) >= defineTables.size())
+    for (char& c : text)
+        c = ToUpperMap(c);
+    return text;
+}
+
+std::string Trim(const std::string& text)
+{
+    size_t first = 0;
+    size_t last = text.size();
+    while (first < last && IsBlank(text[first]))
+        ++first;
+    while (last > first && IsBlank(text[last - 1]))
+        --last;
+    return text.substr(first, last - first);
+}
+
+// Line breaks become blanks: a value is one line wherever it was written.
+void StripLineBreaks(std::string& text)
+{
+    for (char& c : text)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+}
+
+// The keyword that messages name for a statement kind.
+const char* KindKeyword(int kind)
+{
+    switch (kind) {
+    case kDefineKindParam:
+        return ".PARAM";
+    case kDefineKindFunc:
+        return ".FUNC";
+    case kDefineKindPassed:
+        return ".PARAMETERS";
+    default:
+        return ".DEFINE";
+    }
+}
+
+// The statement's own keyword, upper-cased (".FUNC" for a .FUNC read as kind 15).
+std::string StatementKeyword(const char* statement)
+{
+    std::string keyword;
+    for (const char* p = statement; *p && !IsBlank(*p) && *p != '(' && *p != '{'; ++p)
+        keyword += ToUpperMap(*p);
+    return keyword;
+}
+
+bool MessagesQuiet() { return MessageSuppressFlag != 0 || DefineMessageTarget != 0; }
+
+struct ParsedStatement {
+    std::string tolerance;
+    bool hasTolerance = false;
+    std::string name;
+    std::string parameterList;
+    bool hasParameterList = false;
+    std::string value;
+};
+
+} // namespace
+
+// ---- messages about a definition ----
+
+CMessageSource MessageSourceOf(const CSourceOrigin& origin)
+{
+    CMessageSource source;
+    source.kind = origin.kind;
+    source.level = origin.level;
+    source.sourceIndex = origin.file;
+    return source;
+}
+
+int ReportDefinition(CThread* run, const CSourceOrigin& origin, const char* statement, int id, const char* argument)
+{
+    if (MessagesQuiet())
+        return 0;
+    CMessageSource source = MessageSourceOf(origin);
+    return WaitDialog(run, 0, "edWtE", 1, nullptr, &source, statement ? statement : "", id, argument);
+}
+
+bool DefineMessagesQuiet() { return MessagesQuiet(); }
+
+// ---- entries ----
+
+void CDefineEntry::Free()
+{
+    *this = CDefineEntry{};
+}
+
+int CDefineEntry::SetTolerance(CThread* run, const char* statementText)
+{
+    if (!hasTolerance)
+        return kStatusOk;
+    const char* statement = statementText ? statementText : "";
+    const size_t equals = toleranceText.find('=');
+    if (equals == std::string::npos) {
+        ReportDefinition(run, origin, statement, kMsgExpecting, "=");
+        return kStatusAlreadyReported;
+    }
+    const std::string valuePart = toleranceText.substr(equals + 1);
+    toleranceText.resize(equals);
+
+    CToleranceKeyword keyword;
+    const int keywordLength = ParseTolerance(toleranceText.c_str(), keyword);
+    if (keyword.kind != ToleranceKind::Lot) {
+        if (!MessagesQuiet()) {
+            CMessageSource source = MessageSourceOf(origin);
+            WaitDialog(run, 0, "dWME", nullptr, &source, KindKeyword(kind), statement, kMsgLotMissing);
+        }
+        return kStatusAlreadyReported;
+    }
+    const std::string keywordRest = Trim(toleranceText.substr(static_cast<size_t>(keywordLength)));
+    if (!keywordRest.empty()) {
+        ReportDefinition(run, origin, statement, kMsgExtraText, keywordRest.c_str());
+        return kStatusAlreadyReported;
+    }
+    if (HasParameters()) {
+        ReportDefinition(run, origin, statement, kMsgLotWithParameters, nullptr);
+        return kStatusAlreadyReported;
+    }
+
+    // The value token: a number or expression, with '%' right after it for a percentage.
+    size_t at = 0;
+    while (at < valuePart.size() && IsBlank(valuePart[at]))
+        ++at;
+    size_t end = at;
+    int parens = 0;
+    while (end < valuePart.size() && (parens > 0 || !IsBlank(valuePart[end])) && valuePart[end] != '%') {
+        if (valuePart[end] == '(')
+            ++parens;
+        else if (valuePart[end] == ')')
+            --parens;
+        ++end;
+    }
+    std::string token = valuePart.substr(at, end - at);
+    if (end < valuePart.size() && valuePart[end] == '%') {
+        token += '%';
+        ++end;
+    }
+    const bool percent = !token.empty() && token.back() == '%';
+
+    CDefineTable* table = run ? run->RunDefineTable() : nullptr;
+    char* substituted = nullptr;
+    if (table) {
+        const int status = table->Substitute(&substituted, Level(), valueAsWritten.c_str(), 0, 0x12);
+        if (status != kStatusOk) {
+            str_free(&substituted);
+            return status;
+        }
+    } else {
+        substituted = str_dup(valueAsWritten.c_str());
+        if (!substituted)
+            return kStatusOutOfMemory;
+    }
+    char* evalError = nullptr;
+    const double nominal = EvalValueErr(substituted, &evalError, run, false);
+    str_free(&substituted);
+    const bool evaluationFailed = evalError != nullptr;
+    str_free(&evalError);
+    if (evaluationFailed && percent) {
+        ReportDefinition(run, origin, statement, kMsgLotNotConstant, nullptr);
+        return kStatusAlreadyReported;
+    }
+
+    std::string errorText;
+    if (tolerance.Parse(run, nominal, token.c_str(), keyword, errorText) != kStatusOk) {
+        if (!MessagesQuiet()) {
+            CMessageSource source = MessageSourceOf(origin);
+            const std::string lot = std::to_string(keyword.lotNumber);
+            WaitDialog(run, 0, "dWMMF", nullptr, &source, KindKeyword(kind), statement, "Lot #:", lot.c_str(), "%s",
+                       errorText.c_str());
+        }
+        return kStatusAlreadyReported;
+    }
+    const std::string rest = Trim(valuePart.substr(end));
+    if (!rest.empty()) {
+        ReportDefinition(run, origin, statement, kMsgExtraText, rest.c_str());
+        return kStatusAlreadyReported;
+    }
+    return kStatusOk;
+}
+
+// ---- the table ----
+
+std::vector<CDefineEntry>* CDefineTable::Level(int level)
+{
+    if (level < 0 || level >= LevelCount())
         return nullptr;
-    return &defineTables[static_cast<size_t>(section)];
+    return &levels[static_cast<size_t>(level)];
+}
+
+void CDefineTable::Clear()
+{
+    levels.clear();
+    levels.shrink_to_fit();
+    symbolCount = 0;
+    libraryDefinitionsLoaded = 0;
+}
+
+bool CDefineTable::ReserveLevels(int highest)
+{
+    if (highest < LevelCount())
+        return true;
+    try {
+        levels.resize(static_cast<size_t>(highest) + 1);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+// Splits "(A, B=1, C)" (its parentheses included or not) at the commas outside parentheses; items are
+// trimmed and upper-cased. An empty list gives no items.
+std::vector<std::string> SplitDefineArguments(const std::string& list)
+{
+    std::string inner = Trim(list);
+    if (!inner.empty() && inner.front() == '(') {
+        inner.erase(0, 1);
+        if (!inner.empty() && inner.back() == ')')
+            inner.pop_back();
+    }
+    std::vector<std::string> items;
+    if (Trim(inner).empty())
+        return items;
+    int depth = 0;
+    std::string item;
+    for (char c : inner) {
+        if (c == '(')
+            ++depth;
+        else if (c == ')')
+            --depth;
+        if (c == ',' && depth == 0) {
+            items.push_back(Upper(Trim(item)));
+            item.clear();
+        } else {
+            item += c;
+        }
+    }
+    items.push_back(Upper(Trim(item)));
+    return items;
+}
+
+namespace {
+
+int ParseDefineStatement(CThread* run, const char* statement, int kind, const CSourceOrigin& origin,
+                         ParsedStatement& parsed)
+{
+    const std::string keyword = StatementKeyword(statement);
+    const char* p = statement + keyword.size();
+    while (IsBlank(*p))
+        ++p;
+    if (*p == '{') {
+        const char* close = std::strchr(p + 1, '}');
+        if (!close) {
+            ReportDefinition(run, origin, statement, kMsgDefineMissingBrace, keyword.c_str());
+            return kStatusAlreadyReported;
+        }
+        parsed.tolerance.assign(p + 1, close);
+        parsed.hasTolerance = true;
+        p = close + 1;
+        while (IsBlank(*p))
+            ++p;
+    }
+    if (!IsIdStart(*p)) {
+        ReportDefinition(run, origin, statement, *p ? kMsgDefineIllegalName : kMsgDefineMissingName,
+                         keyword.c_str());
+        return kStatusAlreadyReported;
+    }
+    const char* nameStart = p;
+    while (IsIdChar(*p))
+        ++p;
+    parsed.name = Upper(std::string(nameStart, p));
+    if (*p == '(') {
+        const char* listStart = p;
+        int depth = 0;
+        do {
+            if (*p == '(')
+                ++depth;
+            else if (*p == ')')
+                --depth;
+            ++p;
+        } while (*p && depth > 0);
+        if (depth > 0) {
+            ReportDefinition(run, origin, statement, kMsgExpecting, ")");
+            return kStatusAlreadyReported;
+        }
+        parsed.parameterList = Upper(std::string(listStart, p));
+        parsed.hasParameterList = true;
+    }
+    const char* afterName = p;
+    while (IsBlank(*p))
+        ++p;
+    if (kind == kDefineKindFunc && *p == '=') {
+        ++p;
+        while (IsBlank(*p))
+            ++p;
+    }
+    if (p == afterName && *p) {
+        ReportDefinition(run, origin, statement, kMsgDefineIllegalChar, keyword.c_str());
+        return kStatusAlreadyReported;
+    }
+    parsed.value = p;
+    return kStatusOk;
+}
+
+} // namespace
+
+int CDefineTable::AddStatement(const char* statement, const CSourceOrigin& origin, int kind)
+{
+    if (!statement)
+        return kStatusOutOfMemory;
+    if (origin.level == 1 && IsKeyword(statement, kKwParameters)) {
+        const std::string rest = Upper(Trim(statement + IsKeyword(statement, kKwParameters)));
+        if (rest.empty() || rest.front() != '(')
+            return kStatusOk;
+        int status = kStatusOk;
+        for (std::string item : SplitDefineArguments(rest)) {
+            const size_t equals = item.find('=');
+            const std::string line =
+                equals == std::string::npos ? ".define " + item + " 0" : ".define " + item.replace(equals, 1, " ");
+            status = AddStatement(line.c_str(), origin, kDefineKindPassed);
+            if (status != kStatusOk)
+                break;
+        }
+        return status;
+    }
+    const int keywordKind = kind == kDefineKindPassed ? kDefineKindDefine : kind;
+    if (!IsKeyword(statement, keywordKind))
+        return kStatusOk;
+    ParsedStatement parsed;
+    const int status = ParseDefineStatement(run, statement, keywordKind, origin, parsed);
+    if (status != kStatusOk)
+        return status;
+    return AddSymbol(parsed.name.c_str(), parsed.hasParameterList ? parsed.parameterList.c_str() : nullptr,
+                     parsed.value.c_str(), origin, kind, parsed.hasTolerance ? parsed.tolerance.c_str() : nullptr);
+}
+
+int CDefineTable::AddSymbol(const char* name, const char* parameterList, const char* value, const CSourceOrigin& origin,
+                            int kind, const char* toleranceText)
+{
+    if (!name || !value)
+        return kStatusOutOfMemory;
+    const int level = origin.level;
+    const bool paramOrFunc = kind == kDefineKindParam || kind == kDefineKindFunc;
+    const CNetLevel* netLevel = run ? run->GetNetLevel(level) : nullptr;
+    const bool inSubcircuit = netLevel && netLevel->kind == kLevelKindSubckt;
+    const bool passed = kind == kDefineKindPassed;
+
+    // What messages show as the statement.
+    const std::string statement =
+        std::string(KindKeyword(kind)) + " " + name + (parameterList ? parameterList : "") + " " + value;
+
+    std::string scoped = name;
+    if (run) {
+        char* made = run->MakeScopedName(name, level, true);
+        if (!made)
+            return kStatusOutOfMemory;
+        scoped = made;
+        str_free(&made);
+    }
+
+    // A /DEF of the command line overrides the global symbol of that name.
+    std::string newValue = value;
+    if (this != &CommandLineDefines)
+        if (const std::vector<CDefineEntry>* global = CommandLineDefines.Level(0))
+            for (const CDefineEntry& entry : *global)
+                if (strcasecmp(entry.displayName.c_str(), scoped.c_str()) == 0) {
+                    newValue = entry.valueAsWritten;
+                    break;
+                }
+
+    // While an analysis runs, a stepped symbol takes the value of the run's step.
+    if (run && RunInProgress && (run->documentKind == 1 || run->documentKind == 2) && run->stepDescription)
+        for (const CSteppedQuantity& quantity : run->stepDescription->quantities)
+            if (quantity.enabled && (quantity.flags & kStepDefinedSymbol) &&
+                strcasecmp(quantity.name.c_str(), name) == 0) {
+                run->runTimeSymbolValues = 1;
+                char buffer[64];
+                std::snprintf(buffer, sizeof buffer, "%.17g", quantity.currentValue);
+                newValue = buffer;
+                break;
+            }
+
+    bool shadowsBuiltIn = false;
+    if (run && ((!inSubcircuit && !passed) || paramOrFunc)) {
+        if (!IsLegalIdentifier(name)) {
+            ReportDefinition(run, origin, statement.c_str(), kMsgDefineIllegalChar, KindKeyword(kind));
+            return kStatusAlreadyReported;
+        }
+        shadowsBuiltIn = IsExprName(name, parameterList ? 1 : 0, 0) != 0;
+    }
+
+    if (CDefineEntry* existing = FindEntry(name, level)) {
+        if (origin.flag) {
+            existing->origin.flag = 1;
+            return kStatusOk;
+        }
+        if (!run || (paramOrFunc && inSubcircuit))
+            return kStatusOk;
+        if (!MessagesQuiet()) {
+            if (origin.kind == 5) {
+                WaitDialog(run, 0, "WE", nullptr, kMsgDefineDuplicate, name);
+            } else {
+                CMessageSource source = MessageSourceOf(origin);
+                const char* newFile = MessageSourceFileName(origin.file);
+                const char* oldFile = MessageSourceFileName(existing->origin.file);
+                WaitDialog(run, 0, "edWmMmME", 1, nullptr, &source, "Found In:", "File:", newFile, "Also Found In:",
+                           "File:", oldFile, kMsgDefineDuplicate, name);
+            }
+        }
+        return kStatusAlreadyReported;
+    }
+
+    if (paramOrFunc && inSubcircuit)
+        return kStatusOk;
+    if (run && run->FindArrayVariable(run->currentSection, name, level) >= 0) {
+        ReportDefinition(run, origin, statement.c_str(), kMsgDefineNameInUse, ".DEFINE");
+        return kStatusAlreadyReported;
+    }
+
+    if (!ReserveLevels(level))
+        return kStatusOutOfMemory;
+    std::vector<CDefineEntry>& symbols = levels[static_cast<size_t>(level)];
+    symbols.emplace_back();
+    ++symbolCount;
+    CDefineEntry& entry = symbols.back();
+    entry.name = name;
+    entry.scopedName = scoped;
+    entry.value = Trim(newValue);
+    entry.recursive = !passed && strcasecmp(entry.value.c_str(), name) == 0;
+    entry.valueAsWritten = value;
+    entry.origin = origin;
+    entry.kind = kind;
+    entry.shadowsBuiltIn = shadowsBuiltIn;
+
+    if (parameterList) {
+        entry.paramNames = SplitDefineArguments(parameterList);
+        entry.paramCount = static_cast<int16_t>(entry.paramNames.size());
+        entry.emptyParamList = entry.paramNames.empty() ? 1 : 0;
+        for (const std::string& parameter : entry.paramNames)
+            if (!IsLegalIdentifier(parameter)) {
+                ReportDefinition(run, origin, statement.c_str(), kMsgDefineIllegalChar, KindKeyword(kind));
+                entry.name.clear();
+                entry.value.clear();
+                entry.nameLength = 0;
+                return kStatusAlreadyReported;
+            }
+        entry.displayName = std::string(name) + parameterList;
+    } else {
+        entry.displayName = name;
+    }
+    StripLineBreaks(entry.value);
+    entry.value = Trim(entry.value);
+    entry.simpleValue = IsSimpleValue(entry.value.c_str()) ? 1 : 0;
+    entry.nameLength = static_cast<int32_t>(entry.name.size());
+    entry.valueLength = static_cast<int32_t>(entry.value.size());
+    if (toleranceText) {
+        entry.hasTolerance = true;
+        entry.toleranceText = toleranceText;
+    }
+    return kStatusOk;
+}
+
+int CDefineTable::AddFormatted(const char* name, const char* format, ...)
+{
+    if (!name || !format)
+        return kStatusOutOfMemory;
+    char buffer[1000];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    const std::string upperName = Upper(name);
+    const std::string value = Upper(buffer);
+    CSourceOrigin origin;
+    origin.Set(2, 1, nullptr, run ? run->currentSection : 0, 0, -1);
+    return AddSymbol(upperName.c_str(), nullptr, value.c_str(), origin, kDefineKindDefine, nullptr);
+}
+
+// ---- finding symbols ----
+
+CDefineEntry* CDefineTable::FindEntry(const char* name, int level)
+{
+    std::vector<CDefineEntry>* symbols = Level(level);
+    if (!name || !symbols)
+        return nullptr;
+    for (CDefineEntry& entry : *symbols)
+        if (entry.Level() == level && entry.name == name)
+            return &entry;
+    return nullptr;
+}
+
+int CDefineTable::FindSymbolAtLevel(int level, const char* name) const
+{
+    if (!name || level < 0 || level >= LevelCount())
+        return -1;
+    const std::vector<CDefineEntry>& symbols = levels[static_cast<size_t>(level)];
+    for (size_t i = 0; i < symbols.size(); ++i)
+        if (strcasecmp(symbols[i].name.c_str(), name) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+CDefineEntry* CDefineTable::FindAt(const char* name, int depth, int level, bool& passedHit, bool onlyParams, int* index)
+{
+    passedHit = false;
+    if (index)
+        *index = -1;
+    if (levels.empty())
+        return nullptr;
+
+    std::string searched = name;
+    int searchLevel = level;
+    if (run && std::strchr(name, '.')) {
+        // A qualified name X1.R names R on the level whose scope is exactly X1.
+        char* made = run->MakeScopedName(name, level, false);
+        if (!made)
+            return nullptr;
+        const std::string scoped = made;
+        str_free(&made);
+        const size_t dot = scoped.rfind('.');
+        const std::string qualifier = scoped.substr(0, dot);
+        for (int candidate = 0; candidate <= run->highestLevel; ++candidate) {
+            const CNetLevel* netLevel = run->GetNetLevel(candidate);
+            if (netLevel && strcasecmp(netLevel->scope.c_str(), qualifier.c_str()) == 0) {
+                searchLevel = candidate;
+                searched = scoped.substr(dot + 1);
+                break;
+            }
+        }
+    }
+    std::vector<CDefineEntry>* symbols = Level(searchLevel);
+    if (!symbols)
+        return nullptr;
+
+    if (translating && !onlyParams)
+        for (const CDefineEntry& entry : *symbols)
+            if (entry.kind == kDefineKindPassed && strcasecmp(entry.name.c_str(), searched.c_str()) == 0)
+                passedHit = true;
+
+    for (size_t i = 0; i < symbols->size(); ++i) {
+        CDefineEntry& entry = (*symbols)[i];
+        if (onlyParams && entry.kind != kDefineKindParam)
+            continue;
+        if (entry.name.size() != searched.size())
+            continue;
+        const bool visible = entry.kind == kDefineKindDefine || (entry.kind == kDefineKindPassed && !translating) ||
+                             depth > 0;
+        if (!visible || (passedHit && entry.kind != kDefineKindPassed) || entry.Level() != searchLevel)
+            continue;
+        if (strcasecmp(entry.name.c_str(), searched.c_str()) == 0) {
+            if (index)
+                *index = static_cast<int>(i);
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+CDefineEntry* CDefineTable::Lookup(const char* token, int length, int depth, int level, bool inSubcircuit, int* index)
+{
+    int ignored = -1;
+    int& found = index ? *index : ignored;
+    found = -1;
+    if (!token || length <= 0)
+        return nullptr;
+    const std::string name(token, static_cast<size_t>(std::min(length, 499)));
+
+    bool passedHit = false;
+    if (CDefineEntry* entry = FindAt(name.c_str(), depth, level, passedHit, false, &found))
+        return entry;
+    if (!run || passedHit)
+        return nullptr;
+    if (level >= 2) {
+        const CNetLevel* netLevel = run->GetNetLevel(level);
+        if (netLevel && netLevel->instance) {
+            const std::string attribute = "$Param " + name.substr(0, 99);
+            if (!netLevel->instance->GetAttrValue(CirAttr(attribute.c_str())).empty())
+                return nullptr;
+        }
+    }
+    if (level != 1)
+        if (CDefineEntry* entry = FindAt(name.c_str(), depth, 1, passedHit, true, &found))
+            return entry;
+    CDefineEntry* global = FindAt(name.c_str(), depth, 0, passedHit, false, &found);
+    if (global || level < 2)
+        return global;
+    if (inSubcircuit) {
+        const CNetLevel* netLevel = run->GetNetLevel(level);
+        const CNetLevel* parent = netLevel && netLevel->instance ? run->GetNetLevel(netLevel->instance->GetLevel())
+                                                                 : nullptr;
+        if (parent && parent->kind == kLevelKindMacro && parent->sourceFile == netLevel->sourceFile)
+            return FindAt(name.c_str(), depth, netLevel->instance->GetLevel(), passedHit, false, &found);
+    }
+    return nullptr;
+}
+
+// ---- after a level is read ----
+
+bool CDefineTable::DetectCycle(CDefineEntry* start, CDefineEntry* from, int depth)
+{
+    if (depth > deepestChain)
+        deepestChain = depth;
+    if (depth > 1000)
+        return true;
+    for (size_t i = 0; i < from->dependencies.size(); ++i) {
+        const CDefineDependency dependency = from->dependencies[i];
+        std::vector<CDefineEntry>* symbols = Level(dependency.level);
+        if (!symbols || dependency.index < 0 || static_cast<size_t>(dependency.index) >= symbols->size())
+            continue;
+        CDefineEntry* q = &(*symbols)[static_cast<size_t>(dependency.index)];
+        if (q->recursive || q == start)
+            return true;
+        if (q->dependencies.empty())
+            continue;
+        if (!q->visited) {
+            q->visited = 1;
+            if (DetectCycle(q, q, depth + 1)) {
+                q->visited = 0;
+                return true;
+            }
+        }
+        if (DetectCycle(start, q, depth + 1))
+            return true;
+    }
+    return false;
+}
+
+int CDefineTable::ResolveLevel(int flags, int level)
+{
+    std::vector<CDefineEntry>* symbols = Level(level);
+    if (!symbols)
+        return kStatusOk;
+    const auto selected = [&](const CDefineEntry& entry) {
+        return entry.Level() == level && (!(flags & 2) || entry.origin.flag);
+    };
+
+    for (size_t i = 0; i < symbols->size(); ++i) {
+        CDefineEntry& entry = (*symbols)[i];
+        if (!selected(entry) || !entry.hasTolerance)
+            continue;
+        const std::string statement =
+            ".define {" + entry.toleranceText + "} " + entry.displayName + " " + entry.valueAsWritten;
+        const int status = entry.SetTolerance(run, statement.c_str());
+        if (status != kStatusOk)
+            return status;
+    }
+    if (translating)
+        return kStatusOk;
+
+    const auto resolvable = [&](const CDefineEntry& entry) {
+        return selected(entry) && entry.kind != kDefineKindPassed && !entry.name.empty();
+    };
+    for (size_t i = 0; i < symbols->size(); ++i) {
+        CDefineEntry& entry = (*symbols)[i];
+        if (!resolvable(entry))
+            continue;
+        std::string text = entry.value;
+        if (entry.HasParameters())
+            text = ReplaceFormalArgs(entry.value.c_str(), entry.paramNames, nullptr,
+                                     std::vector<std::string>(entry.paramNames.size(), "1"), false);
+        char* ignored = nullptr;
+        const int status = Substitute(&ignored, level, text.c_str(), 1, kSubstParenthesize, 0, nullptr,
+                                      static_cast<int>(i));
+        str_free(&ignored);
+        if (status != kStatusOk)
+            return status;
+    }
+
+    int result = kStatusOk;
+    deepestChain = 0;
+    for (size_t i = 0; i < symbols->size(); ++i) {
+        CDefineEntry& entry = (*symbols)[i];
+        if (!resolvable(entry))
+            continue;
+        if (DetectCycle(&entry, &entry, 0))
+            entry.recursive = 1;
+        if (deepestChain > 1000) {
+            ReportExpansionOrigin(this, &entry, level, entry.value.c_str(), &entry.origin, kMsgDefineRecursive,
+                                  nullptr);
+            result = kStatusAlreadyReported;
+        }
+    }
+
+    for (size_t i = 0; i < symbols->size(); ++i) {
+        CDefineEntry& entry = (*symbols)[i];
+        if (!resolvable(entry) || entry.recursive || entry.HasParameters())
+            continue;
+        char* expanded = nullptr;
+        const int status = Substitute(&expanded, level, entry.value.c_str(), 0, kSubstParenthesize | kSubstKeepSpelling);
+        if (status != kStatusOk) {
+            str_free(&expanded);
+            return status;
+        }
+        entry.value = expanded ? expanded : "";
+        str_free(&expanded);
+        entry.valueLength = static_cast<int32_t>(entry.value.size());
+        entry.simpleValue = IsSimpleValue(entry.value.c_str()) ? 1 : 0;
+    }
+    return result;
 }

@@ -94,7 +94,8 @@ int CIfStack::EvaluateCondition(const char* text, char** errorText)
     ScopedSwitch onSection(target->currentSection, section);
     std::string substituted;
     char* message = nullptr;
-    int status = target->SubstituteDefines(condition.c_str(), 0, substituted);
+    // A condition is an expression as a whole: .PARAM symbols count outside braces too.
+    int status = target->SubstituteDefines(condition.c_str(), kSubstMarkersToParens, substituted, 1);
     if (status == kStatusOk)
         status = target->EvalValue(substituted.c_str(), &value, nullptr, &message);
     if (status == kStatusOk)

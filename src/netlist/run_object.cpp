@@ -143,10 +143,3 @@ double* CThread::GetIndependentVariable(const char** name)
     }
 }
 
-int CThread::SubstituteDefines(const char* text, int flags, std::string& out)
-{
-    if (defineSubstitution)
-        return defineSubstitution(this, text ? text : "", flags, out);
-    out = text ? text : "";
-    return 0;
-}

@@ -239,10 +239,10 @@ public:
     // and the start of their averaging window (AVG, RMS).
     double* GetStartVarAddress() { return &startTime; }
     double* GetAvgStartVarAddress() { return &avgStartTime; }
-    // The .DEFINE and .PARAM substitution of the current section; without a table installed the text
-    // is copied unchanged. Returns 0 or a status.
-    int (*defineSubstitution)(CThread* run, const char* text, int flags, std::string& out) = nullptr;
-    int SubstituteDefines(const char* text, int flags, std::string& out);
+    // The .DEFINE and .PARAM substitution of the current section's table at level 1 (flags: as
+    // CDefineTable::Substitute; evaluateAll: the whole text counts as braced, so .PARAM symbols are
+    // replaced outside braces too); without a table the text is copied unchanged. 0 or a status.
+    int SubstituteDefines(const char* text, int flags, std::string& out, int evaluateAll = 0);
     int steppingCase = -1;               // stepping case the substitution reads; -1 none
 
     // ---- Value texts (support/value_eval.h) ----
@@ -559,6 +559,37 @@ public:
     // ---- end: Levels and scoped names ----
 
     // ---- Define tables, symbol substitution and stepped values ----
+    // The separator set of names in substituted texts: with slashSeparates a '/' ends a name, else
+    // it belongs to names. Callers switch it around single expansions.
+    void SetSlashSeparator(bool slashSeparates) { slashInNames = !slashSeparates; }
+    bool slashInNames = false;
+    // The run section's table: the one every netlist routine uses (null when the run has none).
+    CDefineTable* RunDefineTable() { return GetDefineTable(currentSection); }
+    // The symbol without parameters of the run section whose scoped name is name (any case), searched
+    // level by level; null when none.
+    CDefineEntry* FindDefine(const char* name);
+    // True when the run section holds a used symbol without parameters, not passed, on a level that is
+    // not protected; with levelOneOnly only level 1 counts.
+    bool HasUsedDefines(bool levelOneOnly);
+    // The element's attribute substituted on the run section's table (parenthesized, or as text).
+    char* ExpandAttribute(CCirObject* element, int attributeId, int* status);
+    char* ExpandAttributeText(CCirObject* element, int attributeId, int* status);
+    // The message routine's view of the same (an attribute by id or by name): "" when the attribute
+    // is empty or the substitution fails; the substitution shows no message of its own here.
+    std::string ExpandAttribute(CCirObject* part, CCirAttr attr) override;
+    // The stepped quantities of the analysis that steps this run (not owned; null when it steps
+    // nothing); a substitution during a step case (steppingCase) takes stepped symbols from there.
+    const CStepDescription* stepDescription = nullptr;
+    // Set when a symbol of this run took a stepped value as it was entered during an analysis.
+    int32_t runTimeSymbolValues = 0;
+    // Writes the current values of the stepped symbols (once the record's values were written) and
+    // the record's analysis range into the run.
+    void ApplyStepValues(CStepRecord& record);
+    // Writes the values of one step index into the stepped symbols and the step's range into the run;
+    // nothing when enabled is 0.
+    void ApplyStepValuesAt(CStepRecord& record, int enabled, int stepIndex);
+    // The record gets the description, the run's current range and a clear values-written flag.
+    void InitStepRecord(CStepRecord& record, const CStepDescription* description);
 
     // ---- end: Define tables, symbol substitution and stepped values ----
 

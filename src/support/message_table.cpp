@@ -91,11 +91,21 @@ constexpr MessageRow kMessageTable[] = {
     {10592, "%EThe symbolic derivative has exceeded the specified size limit."},
     // Controlled-source references of F and H elements.
     {10799, "%ECan't find the source '%s'."},
+    {10868, "%EStatement is Recursive."},
     // Levels of the expanded netlist; the argument is the macro or subcircuit name.
     {10878, "%ERecursive macro found '%s'."},
+    // Define tables and symbol substitution.
+    {10880, "%EExpecting '(' to follow '%s'."},
+    {10881, "%EStatement too complex."},
+    {10882, "%EMissing identifier in %s."},
+    {10884, "%EParameter count mismatch."},
+    {10885, "%EDuplicate statement '%s'."},
+    {10886, "%EIllegal character in %s identifier"},
+    {10890, "%EMissing '}' in %s."},
     // Text sources and conditional blocks of netlist text.
     {10907, "%EToo many .includes."},
     {10931, "%E.Ends statement Found outside of a .Subckt."},
+    {10936, "%EThe NAME in a %s statement is already used in another statement."},
     {10960, "%EThe user path name '%s' does not exist."},
     {11350, "%EAn unexpected .ELSE has been found."},
     {11351, "%EAn unexpected .ELIF has been found."},
@@ -107,7 +117,9 @@ constexpr MessageRow kMessageTable[] = {
     {11896, "%EMissing value for '%s'."},
     {11897, "%EBad value following %s."},
     {11898, "%WIgnoring .options that are in Macro/Subckt."},
+    {11900, "%EExpecting '%s'."},
     {11901, "%EExpecting '%s' to follow '%s'."},
+    {11903, "%EExtra text '%.200s' found."},
     {13510, "%EThat file name is already in use.\n%s."},
     {13781, "%ECan't use '%s' variable in '%s'."},
     // Display names of the analysis kinds 0 to 9.
@@ -180,6 +192,10 @@ constexpr MessageRow kMessageTable[] = {
     {19604, "HSPICE"},
     {19605, "ONDXSPICE"},
     {19606, "AMBIGUOUS"},
+    {19891, "%EMissing LOT keyword in .define statement."},
+    {19892, "%EUse of LOT='%%' with a define statement requires that the expression be constant during the run."},
+    {19893, "%EIllegal identifier in %s statement."},
+    {19894, "%EThe LOT keyword is not available for use with a define with parameters."},
     // Expression evaluation: functions not available yet, malformed code, a header without run.
     {29901, "%EThis function is not available yet."},
     {29902, "%EThe expression holds an operation that cannot be evaluated."},

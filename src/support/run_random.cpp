@@ -1,5 +1,7 @@
 #include "support/run_random.h"
 
+#include "platform/tick_count.h"
+
 #include <climits>
 
 namespace {

@@ -374,38 +374,40 @@ TEST_F(ExprResolveTest, SunkErrorsCanGoToTheErrorWindow)
 
 // ---- the compile entries of a run ----
 
-int DoubleTheText(CThread*, const char* text, int, std::string& out)
-{
-    out = std::string("2*(") + text + ")";
-    return 0;
-}
-
 TEST_F(ExprResolveTest, RunCompilesSubstituteAndKeepErrorsAsText)
 {
     SetCurrentAnalysisKind(0);
-    run.defineSubstitution = DoubleTheText;
+    // The symbols of the run's current section are substituted before a text is compiled.
+    run.defineTables.resize(1);
+    run.currentSection = 0;
+    CDefineTable* table = run.GetDefineTable(0);
+    CSourceOrigin origin;
+    origin.Set(2, 1, nullptr, 1, 0, -1);
+    ASSERT_EQ(table->AddStatement(".DEFINE FOUR 3+1", origin, kDefineKindDefine), kStatusOk);
+    ASSERT_EQ(table->AddStatement(".DEFINE PROBE V(OUT)", origin, kDefineKindDefine), kStatusOk);
+    ASSERT_EQ(table->AddStatement(".DEFINE MISSING (ZZ)", origin, kDefineKindDefine), kStatusOk);
 
     CRPNHeader header;
     char* errorText = nullptr;
-    ASSERT_EQ(header.Compile(&run, "3+1", nullptr, nullptr, -1, -1, -1, &errorText, 0), kStatusOk);
+    ASSERT_EQ(header.Compile(&run, "2*FOUR", nullptr, nullptr, -1, -1, -1, &errorText, 0), kStatusOk);
     CComplex value;
     ASSERT_EQ(header.gettotal(nullptr, &value, nullptr), kStatusOk);
     EXPECT_DOUBLE_EQ(value.re, 8);
 
     // Values that exist only while the run computes cannot be used here.
-    EXPECT_EQ(header.Compile(&run, "V(OUT)", nullptr, nullptr, -1, -1, -1, &errorText, 0), kStatusAlreadyReported);
+    EXPECT_EQ(header.Compile(&run, "2*PROBE", nullptr, nullptr, -1, -1, -1, &errorText, 0), kStatusAlreadyReported);
     EXPECT_STREQ(errorText, "Can't use 'V(OUT)' variable in '2*(V(OUT))'.");
     EXPECT_EQ(header.code.count, 0);
 
-    EXPECT_EQ(header.Compile(&run, "ZZ", nullptr, nullptr, -1, -1, -1, &errorText, 0), kStatusAlreadyReported);
+    EXPECT_EQ(header.Compile(&run, "2*MISSING", nullptr, nullptr, -1, -1, -1, &errorText, 0), kStatusAlreadyReported);
     EXPECT_STREQ(errorText, "Unknown identifier 'ZZ' in '2*(ZZ)'.");
     str_free(&errorText);
 
     // The run's own compile shows its errors.
     MessageEnvironment env;
     CRPNHeader own;
-    EXPECT_EQ(own.CompileInRun(&run, "V(OUT)+1", nullptr), kStatusOk);
-    EXPECT_EQ(own.CompileInRun(&run, "ZZ", nullptr), kStatusAlreadyReported);
+    EXPECT_EQ(own.CompileInRun(&run, "2*PROBE+1", nullptr), kStatusOk);
+    EXPECT_EQ(own.CompileInRun(&run, "2*MISSING", nullptr), kStatusAlreadyReported);
     ASSERT_EQ(env.presenter.boxes.size(), 1u);
     EXPECT_EQ(env.presenter.boxes[0].text, "Unknown identifier 'ZZ' in '2*(ZZ)'.");
 }

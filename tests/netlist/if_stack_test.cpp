@@ -76,12 +76,10 @@ TEST(CIfStack, ConditionsOfInactiveBranchesAreNotEvaluated)
 TEST(CIfStack, SymbolicConditionsSeeTheSubstitutedSymbols)
 {
     CThread run;
-    run.defineSubstitution = [](CThread*, const char* text, int, std::string& out) {
-        out = text;
-        if (const size_t at = out.find("LEVEL"); at != std::string::npos)
-            out.replace(at, 5, "3");
-        return 0;
-    };
+    run.defineTables.resize(1);
+    CSourceOrigin origin;
+    origin.Set(2, 1, nullptr, 1, 0, -1);
+    ASSERT_EQ(run.GetDefineTable(0)->AddStatement(".DEFINE LEVEL 3", origin, kDefineKindDefine), 0);
     CIfStack blocks(1, &run, 0, 0);
     EXPECT_EQ(Feed(blocks, {".IF LEVEL > 2", "A", ".ELIF LEVEL == 3", "B", ".ENDIF"}),
               (std::vector<int>{0, 1, 0, 0, 0}));

@@ -1,6 +1,8 @@
 #include "app/global_settings.h"
 #include "netlist/option_table.h"
 #include "netlist/options_statement.h"
+#include "support/allocation.h"
+#include "netlist/define_table.h"
 #include "netlist/run_object.h"
 #include "plots/analysis_doc.h"
 #include "support/status_codes.h"
@@ -626,19 +628,19 @@ TEST_F(CircuitOptionsTest, TheFirstFailingStatementEndsTheReading)
 
 TEST_F(CircuitOptionsTest, SymbolsAreSubstitutedBeforeTheValuesAreRead)
 {
-    run.defineSubstitution = [](CThread*, const char* text, int flags, std::string& out) {
-        EXPECT_EQ(flags, 0x12);
-        out = text;
-        if (const size_t at = out.find("{TOL}"); at != std::string::npos)
-            out.replace(at, 5, "5m");
-        return 0;
-    };
+    run.defineTables.resize(1);
+    CSourceOrigin origin;
+    origin.Set(2, 1, nullptr, 1, 0, -1);
+    ASSERT_EQ(run.GetDefineTable(0)->AddStatement(".PARAM TOL 5m", origin, kDefineKindParam), 0);
     circuit.AddText(".OPTIONS RELTOL={TOL}");
     EXPECT_EQ(run.ProcessOptionsText(true), 0);
     EXPECT_DOUBLE_EQ(run.options.reltol, 5e-3);
 
-    run.defineSubstitution = [](CThread*, const char*, int, std::string&) { return kStatusOutOfMemory; };
-    EXPECT_EQ(run.ProcessOptionsText(true), kStatusOutOfMemory);
+    // Out of memory while the text is substituted: the reading stops with that status.
+    AllocationFailureInjector = [](size_t) { return true; };
+    const int status = run.ProcessOptionsText(true);
+    AllocationFailureInjector = nullptr;
+    EXPECT_EQ(status, kStatusOutOfMemory);
 }
 
 TEST_F(CircuitOptionsTest, DistortionAnalysesIntegrateWithGear)

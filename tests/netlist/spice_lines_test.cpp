@@ -1,3 +1,4 @@
+#include "netlist/define_table.h"
 #include "netlist/dialect_rewrite.h"
 #include "netlist/spice_lines.h"
 
@@ -15,35 +16,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cctype>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
 namespace {
 
 // The symbols the test's substitution knows; .PARAM lines read by the driver add to them.
-std::map<std::string, std::string> g_symbols;
-
-// Stands in for the define table: replaces whole words that name a known symbol by its value.
-int SubstituteKnownSymbols(CThread*, const char* text, int, std::string& out)
+// Enters a .DEFINE or .PARAM statement into the run's table of section 0, at the circuit level.
+int Define(CThread& run, const char* statement, int kind)
 {
-    out.clear();
-    const char* p = text;
-    while (*p) {
-        if (std::isalpha(static_cast<unsigned char>(*p))) {
-            const char* start = p;
-            while (std::isalnum(static_cast<unsigned char>(*p)) || *p == '_')
-                ++p;
-            const std::string word(start, p);
-            auto it = g_symbols.find(word);
-            out += it == g_symbols.end() ? word : it->second;
-        } else {
-            out += *p++;
-        }
-    }
-    return 0;
+    if (run.defineTables.empty())
+        run.defineTables.resize(1);
+    CSourceOrigin origin;
+    origin.Set(2, 1, nullptr, 1, 0, -1);
+    return run.GetDefineTable(0)->AddStatement(statement, origin, kind);
 }
 
 struct LogicalLine {
@@ -85,8 +75,10 @@ std::vector<LogicalLine> ReadThroughIncludes(CThread& run, const std::string& pa
             break;
         lines.push_back({BaseName(SourceFileName(source->sourceIndex)), source->statementLine + 1, line});
         if (std::strncmp(line, ".PARAM ", 7) == 0) {
-            const char* equals = std::strchr(line, '=');
-            g_symbols[std::string(static_cast<const char*>(line) + 7, equals)] = equals + 1;
+            // The dot-command reader hands the table "NAME value" items.
+            std::string statement = line;
+            std::replace(statement.begin(), statement.end(), '=', ' ');
+            EXPECT_EQ(Define(run, statement.c_str(), kDefineKindParam), 0) << line;
         } else if (std::strncmp(line, ".INC ", 5) == 0) {
             std::string name = line + 5;
             for (char& c : name)
@@ -102,9 +94,8 @@ std::vector<LogicalLine> ReadThroughIncludes(CThread& run, const std::string& pa
 
 TEST(ReadSpiceLine, ReadsTheFixtureAsLogicalLinesWithTheirStartLines)
 {
-    g_symbols = {{"MODE", "2"}};
     CThread run;
-    run.defineSubstitution = SubstituteKnownSymbols;
+    ASSERT_EQ(Define(run, ".DEFINE MODE 2", kDefineKindDefine), 0);
     const std::string main = ONDRIX_TEST_DATA "/reader_main.cir";
     const std::string tcBlanks(22, ' ');  // line end, comment line, empty line, '+' and its blank
     const std::vector<LogicalLine> expected = {
