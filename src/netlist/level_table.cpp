@@ -34,6 +34,9 @@ void WriteScoped(char* out, const char* prefix, bool withPrefix, const char* nam
             *c = ToUpperMap(*c);
 }
 
+// A circuit without a file (or without an origin) names no source file.
+int SourceIndexOf(const std::string& path) { return path.empty() ? -1 : SourceFileIndex(path.c_str()); }
+
 } // namespace
 
 void CNetLevel::Free()
@@ -102,7 +105,7 @@ int CThread::InitLevels()
     CNetLevel& global = levelTable[0];
     global.name.clear();
     global.scope = kGlobalScope;
-    global.sourceFile = SourceFileIndex(origin.includeFileName.c_str());
+    global.sourceFile = SourceIndexOf(origin.includeFileName);
     global.contentRun = nullptr;
     global.kind = kLevelKindSubckt;
     global.runSection = 0;
@@ -112,7 +115,7 @@ int CThread::InitLevels()
     const std::string& title = origin.documentTitle;
     circuit.name = title.substr(0, std::min<size_t>(title.find('.'), 259));
     circuit.scope.clear();
-    circuit.sourceFile = SourceFileIndex(origin.documentPath.c_str());
+    circuit.sourceFile = SourceIndexOf(origin.documentPath);
     circuit.contentRun = this;
     circuit.kind = documentKind == 1 ? kLevelKindMacro : kLevelKindSubckt;
     circuit.runSection = origin.runSection;
@@ -275,7 +278,7 @@ void CThread::FreeLevels()
 {
     for (CNetLevel& level : levelTable)
         level.Free();
-    levelTable = {};
+    std::vector<CNetLevel>().swap(levelTable);
     highestLevel = -1;
     SyncLevelNames();
 }

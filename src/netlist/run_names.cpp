@@ -52,11 +52,9 @@ std::string CThread::StripScopePrefix(const std::string& name, int level) const
     if (level < 0 || static_cast<size_t>(level) >= nameTables.levels.size() || name == "0")
         return name;
     const std::string& scope = nameTables.levels[static_cast<size_t>(level)].scopeName;
-    if (scope.empty() || name.size() <= scope.size() + 1 || name[scope.size()] != '.')
+    // X1's scope takes X1.R to R but leaves X12.R whole.
+    if (name.size() <= scope.size() + 1 || !IsInScope(name.c_str(), scope.c_str()))
         return name;
-    for (size_t i = 0; i < scope.size(); ++i)
-        if (ToUpperMap(name[i]) != ToUpperMap(scope[i]))
-            return name;
     return name.substr(scope.size() + 1);
 }
 

@@ -6,6 +6,7 @@
 #include "netlist/current_run.h"
 #include "netlist/define_table.h"
 #include "netlist/device_family.h"
+#include "netlist/dialect_rewrite.h"
 #include "netlist/level_table.h"
 #include "netlist/run_names.h"
 #include "support/fp_guard.h"
@@ -362,6 +363,19 @@ public:
     bool GetLevelInfo(int level, CRunLevelInfo& out) const override;
     // Refreshes nameTables.levels and enclosingLevels from the level table.
     void SyncLevelNames();
+
+    // Expression texts between SPICE dialects (netlist/dialect_rewrite.h).
+    bool powerFunctionWritten = false;   // POW was written as POWER
+    // Rewrites a statement text read in the run's dialect into this program's notation: suffixed node
+    // functions are expanded, square brackets dropped, every token followed by a blank. Texts of the
+    // program's own extended dialect stay as written. 0 or the tokenizer's status.
+    int NormalizeMeasureText(std::string& text);
+    // The statement of the tokens written for SpiceWriteDialect, seen from the level: node lists
+    // translated, functions renamed and collapsed into suffixed node functions. A new owned text, or
+    // null when out of memory. flags: kTranslateBracketNodes and the interface-text flags.
+    char* TranslateExpressionTokens(const CTokenTable& tokens, int level, int flags);
+    // The name written for a node name of the level (result starts as the name). 1 when translated.
+    int TranslateNodeName(std::string& result, const char* name, int level, int flags) const;
 
     // ---- end: Levels and scoped names ----
 

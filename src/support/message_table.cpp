@@ -98,6 +98,8 @@ constexpr MessageRow kMessageTable[] = {
     {10886, "%EIllegal character in %s identifier"},
     {10890, "%EMissing '}' in %s."},
     {10936, "%EThe NAME in a %s statement is already used in another statement."},
+    // Levels of the expanded netlist; the argument is the macro or subcircuit name.
+    {10878, "%ERecursive macro found '%s'."},
     {10960, "%EThe user path name '%s' does not exist."},
     {11900, "%EExpecting '%s'."},
     {11903, "%EExtra text '%.200s' found."},

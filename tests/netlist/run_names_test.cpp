@@ -111,6 +111,7 @@ TEST_F(RunNamesTest, StripScopePrefixRemovesOnlyItsOwnLevelsScope)
     } cases[] = {
         {"X1.OUT", 2, "OUT"}, {"x1.OUT", 2, "OUT"}, {"X2.OUT", 2, "X2.OUT"}, {"X1OUT", 2, "X1OUT"},
         {"X1.", 2, "X1."},    {"0", 2, "0"},        {"X1.OUT", 1, "X1.OUT"}, {"X1.OUT", 9, "X1.OUT"},
+        {"X12.OUT", 2, "X12.OUT"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,386 @@
+#include "netlist/level_table.h"
+
+#include "netlist/run_object.h"
+#include "netlist/source_files.h"
+#include "support/allocation.h"
+#include "support/owned_string.h"
+#include "support/status_codes.h"
+
+#include "../support/recording_presenter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+using testdoubles::FakePart;
+using testdoubles::FakeWindow;
+
+// Frees an owned string unless it is the caller's buffer.
+struct OwnedText {
+    char* text = nullptr;
+    const char* buffer = nullptr;
+    ~OwnedText()
+    {
+        if (text != buffer)
+            str_free(&text);
+    }
+};
+
+std::string Take(char* owned)
+{
+    std::string result = owned ? owned : "<null>";
+    str_free(&owned);
+    return result;
+}
+
+CLevelOrigin g_origin;
+
+bool TestOrigin(const CThread&, CLevelOrigin& out)
+{
+    out = g_origin;
+    return true;
+}
+
+// Level 1 the circuit; level 2 instance X1 (part "x1" on level 1); level 3 instance X3 inside X1;
+// level 4 an instance without a part name.
+class LevelTableTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(run.InitLevels(), 0);
+        AddLevel(2, kLevelKindSubckt, "AMP", &x1);
+        AddLevel(3, kLevelKindSubckt, "STAGE", &x3);
+        AddLevel(4, kLevelKindSubckt, "NONAME", &unnamed);
+    }
+    void TearDown() override { SetLevelOriginRoutine(nullptr); }
+
+    void AddLevel(int level, int kind, const char* name, CCirObject* instance)
+    {
+        ASSERT_EQ(run.EnsureLevels(level), 0);
+        run.levelTable[static_cast<size_t>(level)].kind = kind;
+        run.levelTable[static_cast<size_t>(level)].instance = instance;
+        run.SetLevelScope(level, name, instance);
+    }
+
+    FakePart x1{"x1", 1};
+    FakePart x3{"X3", 2};
+    FakePart unnamed{"", 1};
+    CThread run;
+};
+
+TEST_F(LevelTableTest, ScopeIsTheChainOfEnclosingPartNames)
+{
+    EXPECT_EQ(run.levelTable[0].scope, "'GLOBAL'");
+    EXPECT_EQ(run.levelTable[1].scope, "");
+    EXPECT_EQ(run.levelTable[2].scope, "x1");
+    EXPECT_EQ(run.levelTable[3].scope, "x1.X3");
+    EXPECT_EQ(run.levelTable[4].scope, "");
+    EXPECT_EQ(run.levelTable[3].name, "STAGE");
+}
+
+TEST_F(LevelTableTest, MakeScopedNameByLevel)
+{
+    const struct {
+        const char* name;
+        int level;
+        bool keepCase;
+        const char* scoped;
+    } cases[] = {
+        {"in", 0, false, "'GLOBAL'.IN"},
+        {"in", 1, false, "IN"},
+        {"in", 1, true, "in"},
+        {"in", -1, false, "IN"},
+        {"in", 2, false, "X1.IN"},
+        {"in", 2, true, "x1.in"},
+        {"in", 3, false, "X1.X3.IN"},
+        {"n", 4, false, ".N"},      // an instance without a part name still gets the '.'
+        {"in", 9, false, "IN"},     // beyond the table: no scope to add
+        {"", 2, false, "X1."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.level));
+        EXPECT_EQ(Take(run.MakeScopedName(c.name, c.level, c.keepCase)), c.scoped);
+    }
+}
+
+TEST_F(LevelTableTest, MakeScopedNameLimitedUsesTheBufferOnlyWhenTheWholeNameFits)
+{
+    // "X1.X3.OUT" needs 10 bytes with its terminator.
+    char buffer[16];
+    {
+        OwnedText result{run.MakeScopedNameLimited("out", 3, buffer, 10), buffer};
+        EXPECT_EQ(result.text, buffer);
+        EXPECT_STREQ(result.text, "X1.X3.OUT");
+    }
+    {
+        OwnedText result{run.MakeScopedNameLimited("out", 3, buffer, 9), buffer};
+        ASSERT_NE(result.text, nullptr);
+        EXPECT_NE(result.text, buffer);
+        EXPECT_STREQ(result.text, "X1.X3.OUT");
+    }
+    {
+        OwnedText result{run.MakeScopedNameLimited("out", 0, buffer, sizeof buffer), buffer};
+        EXPECT_STREQ(result.text, "'GLOBAL'.OUT");
+    }
+}
+
+TEST_F(LevelTableTest, ScopedPartNameOfAnElement)
+{
+    FakePart inCircuit{"r1", 1};
+    FakePart inX1{"R1", 2};
+    FakePart inX3{"R1", 3};
+    FakePart global{"R1", 0};
+    FakePart withoutPart{"", 2};
+    withoutPart.attrs.erase(kAttrPart);
+
+    EXPECT_EQ(Take(run.GetScopedPartName(&inCircuit)), "R1");
+    EXPECT_EQ(Take(run.GetScopedPartName(&inX3)), "X1.X3.R1");
+    EXPECT_EQ(Take(run.GetScopedPartName(&global)), "'GLOBAL'.R1");
+    EXPECT_EQ(run.GetScopedPartName(&withoutPart), EmptyString);
+    EXPECT_EQ(run.GetScopedPartName(nullptr), EmptyString);
+
+    char buffer[8];
+    EXPECT_STREQ(run.GetScopedPartNameBuf(&inCircuit, buffer, sizeof buffer), "R1");
+    EXPECT_EQ(run.GetScopedPartNameBuf(&withoutPart, buffer, sizeof buffer), EmptyString);
+    OwnedText longer{const_cast<char*>(run.GetScopedPartNameBuf(&inX3, buffer, sizeof buffer)), buffer};
+    EXPECT_STREQ(longer.text, "X1.X3.R1");
+}
+
+TEST_F(LevelTableTest, StripScopePrefixRemovesOnlyTheLevelsOwnScope)
+{
+    const struct {
+        const char* name;
+        int level;
+        bool strip;
+        const char* stripped;
+    } cases[] = {
+        {"X1.X3.IN", 3, true, "IN"},
+        {"X1.X3.IN", 3, false, "IN"},
+        {"x1.x3.in", 3, true, "in"},
+        {"X1.R", 2, true, "R"},
+        {"X12.R", 2, true, "X12.R"},     // X1 is not a prefix scope of X12
+        {"X1R", 2, true, "X1R"},
+        {"X1", 2, true, "X1"},           // shorter than the scope and its '.'
+        {"X1.X3.IN", 1, true, "X1.X3.IN"},
+        {"X1.X3.IN", 4, true, "X1.X3.IN"},
+        {"0", 3, true, "0"},
+        {"0", 3, false, "0"},
+        {"PLAIN", 2, false, "PLAIN"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.level));
+        const char* result = run.StripScopePrefix(c.name, c.level, c.strip);
+        EXPECT_STREQ(result, c.stripped);
+        EXPECT_TRUE(result >= c.name && result <= c.name + std::strlen(c.name));
+    }
+}
+
+TEST(IsInScope, TheScopeMustEndAtAPoint)
+{
+    EXPECT_TRUE(IsInScope("X1.R", "X1"));
+    EXPECT_TRUE(IsInScope("x1.r", "X1"));
+    EXPECT_TRUE(IsInScope("X1.X3.R", "X1.X3"));
+    EXPECT_FALSE(IsInScope("X12.R", "X1"));
+    EXPECT_FALSE(IsInScope("X1", "X1"));
+    EXPECT_FALSE(IsInScope("R", ""));
+    EXPECT_FALSE(IsInScope(nullptr, "X1"));
+}
+
+TEST_F(LevelTableTest, NamePatternsAndNodeLookupsSeeTheLevelTable)
+{
+    ASSERT_EQ(run.nameTables.levels.size(), 5u);
+    EXPECT_EQ(run.nameTables.levels[3].scopeName, "x1.X3");
+    EXPECT_EQ(run.enclosingLevels, (std::vector<int>{-1, 0, 1, 2, 1}));
+
+    run.nameTables.nodeTable = {{"X1.X3.IN", 0, 3}, {"X12.IN", 0, 3}};
+    run.nameTables.analogNodes = {0, 1};
+    EXPECT_EQ(run.FindNodeNumber("IN", 3, 0), 1);
+    EXPECT_EQ(run.GetNodeName(1, 3, 0), "IN");
+    EXPECT_EQ(run.GetNodeName(2, 3, 0), "X12.IN");
+
+    run.FreeLevels();
+    EXPECT_TRUE(run.nameTables.levels.empty());
+    EXPECT_TRUE(run.enclosingLevels.empty());
+}
+
+TEST_F(LevelTableTest, FindLevelIndexByInstance)
+{
+    EXPECT_EQ(run.FindLevelIndex(&x3), 3);
+    EXPECT_EQ(run.FindLevelIndex(&x1), 2);
+    FakePart other{"X9", 1};
+    EXPECT_EQ(run.FindLevelIndex(&other), -1);
+    // Levels 0 and 1 have no instance.
+    EXPECT_EQ(run.FindLevelIndex(nullptr), 0);
+}
+
+TEST_F(LevelTableTest, EnsureLevelsGrowsWithEmptyRecordsAndFreeLevelsEmptiesTheTable)
+{
+    run.levelTable[4].pinMap = {1, 2};
+    ASSERT_EQ(run.EnsureLevels(6), 0);
+    EXPECT_EQ(run.highestLevel, 6);
+    EXPECT_GE(run.levelTable.capacity(), 7u);
+    EXPECT_EQ(run.levelTable[4].pinMap, (std::vector<int32_t>{1, 2}));   // kept
+    EXPECT_EQ(run.levelTable[6].kind, 0);
+    EXPECT_EQ(run.levelTable[6].instance, nullptr);
+    EXPECT_TRUE(run.levelTable[6].scope.empty());
+
+    run.FreeLevels();
+    EXPECT_EQ(run.highestLevel, -1);
+    EXPECT_EQ(run.levelTable.capacity(), 0u);
+    EXPECT_EQ(run.GetNetLevel(0), nullptr);
+    EXPECT_FALSE(run.HasLevelTable());
+}
+
+TEST(InitLevels, MakesTheGlobalScopeAndTheCircuit)
+{
+    g_origin = {};
+    g_origin.documentPath = "/home/u/circuits/amp.cir";
+    g_origin.documentTitle = "amp.v2.cir";
+    g_origin.includeFileName = "/home/u/circuits/amp.inc";
+    g_origin.runSection = 3;
+    SetLevelOriginRoutine(TestOrigin);
+
+    CThread schematic;
+    schematic.documentKind = 1;
+    ASSERT_EQ(schematic.InitLevels(), 0);
+    SetLevelOriginRoutine(nullptr);
+
+    ASSERT_EQ(schematic.highestLevel, 1);
+    const CNetLevel& global = schematic.levelTable[0];
+    EXPECT_EQ(global.scope, "'GLOBAL'");
+    EXPECT_EQ(global.name, "");
+    EXPECT_EQ(global.kind, kLevelKindSubckt);
+    EXPECT_EQ(global.contentRun, nullptr);
+    EXPECT_EQ(global.sourceFile, SourceFileIndex("/home/u/circuits/amp.inc"));
+    const CNetLevel& circuit = schematic.levelTable[1];
+    EXPECT_EQ(circuit.name, "amp");
+    EXPECT_EQ(circuit.scope, "");
+    EXPECT_EQ(circuit.kind, kLevelKindMacro);
+    EXPECT_EQ(circuit.contentRun, &schematic);
+    EXPECT_EQ(circuit.runSection, 3);
+    EXPECT_EQ(circuit.sourceFile, SourceFileIndex("/home/u/circuits/amp.cir"));
+
+    // Without an origin: a text circuit without a file.
+    CThread text;
+    ASSERT_EQ(text.InitLevels(), 0);
+    EXPECT_EQ(text.levelTable[1].kind, kLevelKindSubckt);
+    EXPECT_EQ(text.levelTable[1].sourceFile, -1);
+    EXPECT_EQ(text.levelTable[1].name, "");
+    EXPECT_EQ(text.levelTable[0].sourceFile, -1);
+}
+
+TEST(SetLevelScope, BlanksBecomeUnderscoresWhileWritingABoardNetlist)
+{
+    g_origin = {};
+    g_origin.pcbTranslation = true;
+    SetLevelOriginRoutine(TestOrigin);
+    CThread run;
+    FakePart instance{"U1", 1};
+    ASSERT_EQ(run.InitLevels(), 0);
+    ASSERT_EQ(run.EnsureLevels(2), 0);
+    run.SetLevelScope(2, "my macro", &instance);
+    SetLevelOriginRoutine(nullptr);
+    EXPECT_EQ(run.levelTable[2].name, "my_macro");
+    EXPECT_EQ(run.levelTable[2].scope, "U1");
+}
+
+TEST(GetLevelInfo, MessagesReadScopeSourceAndOwner)
+{
+    CThread run;
+    FakePart instance{"X1", 1};
+    ASSERT_EQ(run.InitLevels(), 0);
+    ASSERT_EQ(run.EnsureLevels(2), 0);
+    run.levelTable[2].kind = kLevelKindMacro;
+    run.levelTable[2].sourceFile = 7;
+    run.SetLevelScope(2, "AMP", &instance);
+    CRunLevelInfo info;
+    ASSERT_TRUE(run.GetLevelInfo(2, info));
+    EXPECT_EQ(info.ownerKind, kLevelOwnerMacro);
+    EXPECT_EQ(info.sourceIndex, 7);
+    EXPECT_EQ(info.scopeName, "X1");
+    EXPECT_EQ(info.owner, &instance);
+    EXPECT_FALSE(run.GetLevelInfo(3, info));
+}
+
+// Recursion: each level is made the way the expansion makes it, then checked.
+class MacroRecursionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        run.documentWindow = &window;
+        ASSERT_EQ(run.InitLevels(), 0);
+    }
+
+    int Expand(int kind, const char* name, int sourceFile, FakePart& instance)
+    {
+        const int level = run.highestLevel + 1;
+        EXPECT_EQ(run.EnsureLevels(level), 0);
+        CNetLevel& entry = run.levelTable[static_cast<size_t>(level)];
+        entry.kind = kind;
+        entry.sourceFile = sourceFile;
+        entry.runSection = 0;
+        entry.instance = &instance;
+        run.SetLevelScope(level, name, &instance);
+        return run.CheckMacroRecursion(level);
+    }
+
+    testdoubles::MessageEnvironment messages;
+    FakeWindow window{"amp.cir"};
+    CThread run;
+};
+
+TEST_F(MacroRecursionTest, AMacroInsideItselfIsRefused)
+{
+    FakePart outer{"X1", 1};
+    FakePart inner{"X2", 2};
+    EXPECT_EQ(Expand(kLevelKindMacro, "AMP", 5, outer), 0);
+    EXPECT_EQ(Expand(kLevelKindMacro, "AMP", 5, inner), kStatusAlreadyReported);
+    ASSERT_EQ(messages.presenter.boxes.size(), 1u);
+    EXPECT_NE(messages.presenter.boxes[0].text.find("Recursive macro found 'AMP'."), std::string::npos);
+}
+
+TEST_F(MacroRecursionTest, ASubcircuitInsideItselfThroughAnotherIsRefused)
+{
+    FakePart first{"X1", 1};
+    FakePart second{"X2", 2};
+    FakePart third{"X3", 3};
+    EXPECT_EQ(Expand(kLevelKindSubckt, "INV", 0, first), 0);
+    EXPECT_EQ(Expand(kLevelKindSubckt, "BUF", 0, second), 0);
+    EXPECT_EQ(Expand(kLevelKindSubckt, "inv", 0, third), kStatusAlreadyReported);
+    ASSERT_EQ(messages.presenter.boxes.size(), 1u);
+    EXPECT_NE(messages.presenter.boxes[0].text.find("Recursive macro found 'inv'."), std::string::npos);
+}
+
+TEST_F(MacroRecursionTest, InstancesSideBySideAreNoRecursion)
+{
+    FakePart first{"X1", 1};
+    FakePart second{"X2", 1};
+    FakePart inFirst{"X3", 2};
+    EXPECT_EQ(Expand(kLevelKindSubckt, "INV", 0, first), 0);
+    EXPECT_EQ(Expand(kLevelKindSubckt, "INV", 0, second), 0);
+    // A macro level whose kind differs from the subcircuit of the same name around it.
+    EXPECT_EQ(Expand(kLevelKindMacro, "INV", 0, inFirst), 0);
+    EXPECT_TRUE(messages.presenter.boxes.empty());
+}
+
+TEST_F(MacroRecursionTest, AMacroOfAnotherSectionOfTheSameFileIsNoRecursion)
+{
+    FakePart outer{"X1", 1};
+    FakePart inner{"X2", 2};
+    EXPECT_EQ(Expand(kLevelKindMacro, "AMP", 5, outer), 0);
+    const int level = run.highestLevel + 1;
+    ASSERT_EQ(run.EnsureLevels(level), 0);
+    CNetLevel& entry = run.levelTable[static_cast<size_t>(level)];
+    entry.kind = kLevelKindMacro;
+    entry.sourceFile = 5;
+    entry.runSection = 1;
+    entry.instance = &inner;
+    run.SetLevelScope(level, "AMP", &inner);
+    EXPECT_EQ(run.CheckMacroRecursion(level), 0);
+}
+
+} // namespace
