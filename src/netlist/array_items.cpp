@@ -344,6 +344,8 @@ int ArrayReader::ReadElement(int index, const char*& p)
         return Report(kMsgArrayUnexpected, p);
     p += passed;
     CArrayElement* element = item_.Element(index);
+    if (!element && pass_ != kArrayPassDynamic)
+        return kStatusOutOfMemory;  // the elements could not be made
 
     CComplex value;
     if (run_.EvalComplexValue(token.c_str(), -1, &value) == 1) {

@@ -10,6 +10,7 @@
 #include "netlist/define_table.h"
 #include "netlist/run_object.h"
 #include "plots/analysis_doc.h"
+#include "support/allocation.h"
 #include "support/number_text.h"
 
 #include <gtest/gtest.h>
@@ -378,6 +379,20 @@ TEST_F(ArrayItemsTest, ElementsSeeOnlyEarlierItems)
     // The whole level stops at the first failure in the compile pass.
     EXPECT_EQ(run.EvaluateArrayItems(1, kArrayPassCompile), kStatusAlreadyReported);
     EXPECT_EQ(ItemCount(), 3);
+}
+
+TEST_F(ArrayItemsTest, CountIsRestoredWhenTheCompileRunsOutOfMemory)
+{
+    ASSERT_EQ(Enter(".VAR A=1").status, kStatusOk);
+    ASSERT_EQ(Enter(".VAR B=A+1").status, kStatusOk);
+    ASSERT_EQ(Enter(".VAR C=3").status, kStatusOk);
+    AllocationFailureInjector = [](size_t) { return true; };
+    const int status = run.EvaluateArrays(1, 1, kArrayPassCompile);
+    AllocationFailureInjector = nullptr;
+    EXPECT_EQ(status, kStatusOutOfMemory);
+    EXPECT_EQ(ItemCount(), 3);
+    EXPECT_EQ(run.FindArrayItem(0, "C", 1), 2);
+    TakeMessages();
 }
 
 TEST_F(ArrayItemsTest, CountLimitIsRestoredOnEveryWayOut)
