@@ -149,6 +149,32 @@ TEST_F(ArrayItemsTest, NestedRowsFillInRowMajorOrder)
     EXPECT_TRUE(TakeMessages().empty());
 }
 
+// Defined symbols of the item's level are substituted before the text is read, in the dimension list
+// and in the elements alike.
+TEST_F(ArrayItemsTest, DefinedSymbolsAreSubstitutedFirst)
+{
+    ASSERT_EQ(run.defineTables[0].AddStatement(".DEFINE ROWS 2", origin, 3), kStatusOk);
+    ASSERT_EQ(run.defineTables[0].AddStatement(".DEFINE R0 1K", origin, 3), kStatusOk);
+    ASSERT_EQ(Enter(".ARRAY R (ROWS) R0,2*R0").status, kStatusOk);
+    EXPECT_EQ(Item(0).dimensions, std::vector<int32_t>{2});
+    EXPECT_EQ(Values(Item(0)), (std::vector<double>{1000, 2000}));
+
+    EXPECT_EQ(Enter(".ARRAY S (ROWS) 1,2,3").status, kStatusAlreadyReported);
+    EXPECT_EQ(TakeMessages(),
+              std::vector<std::string>{"Found unexpected ',3' within the Array element.\nText:\t.ARRAY S (2) 1,2,3"});
+}
+
+// While the circuit is written out as text, items keep their texts and nothing is evaluated.
+TEST_F(ArrayItemsTest, NothingIsEvaluatedWhileTheCircuitIsTranslated)
+{
+    ASSERT_EQ(Enter(".VAR A=1").status, kStatusOk);
+    ASSERT_EQ(Enter(".VAR B=A+1").status, kStatusOk);
+    run.defineTables[0].translating = 1;
+    EXPECT_EQ(run.EvaluateArrayItems(1, kArrayPassCompile), kStatusOk);
+    EXPECT_EQ(Item(1).elements[0]->status, kArrayElementDeferred);
+    run.defineTables[0].translating = 0;
+}
+
 TEST_F(ArrayItemsTest, ElementIndexIsRowMajorAndBounded)
 {
     ASSERT_EQ(Enter(".ARRAY T (2,3) {{1,2,3},{4,5,6}}").status, kStatusOk);
