@@ -10,6 +10,7 @@
 #include "netlist/dialect_rewrite.h"
 #include "netlist/level_table.h"
 #include "netlist/run_names.h"
+#include "netlist/section_definitions.h"
 #include "support/fp_guard.h"
 #include "support/link_list.h"
 #include "support/run_random.h"
@@ -431,6 +432,22 @@ public:
     // ---- end: .ARRAY and .VAR items ----
 
     // ---- Definitions of a circuit section ----
+    // The symbols saved for the cases of an analysis (the toleranced symbols of Monte Carlo runs):
+    // while an analysis runs, the run section's symbols take their numbers from here.
+    CDefineTable savedDefineTable;
+    // Node-table entries that macro expansion ties together (netlist/section_definitions.h).
+    std::vector<CTiePair> tiePairs;
+    // Frees the define table and the .ARRAY and .VAR items of the section (every section for -1),
+    // then the level table; every table loads its library definitions again on demand.
+    void ClearDefinitions(int section);
+    // Computes the number of every symbol of the run section: outside analyses (and while a Monte
+    // Carlo case is set up) from its substituted value; while an analysis runs, copied from the
+    // saved symbol of the same name and level. Symbols with parameters have no number.
+    void EvaluateDefineValues();
+    // Appends the pair of node-table entries (second -1: none); nothing for an entry tied to itself;
+    // a pair whose first is missing is turned round. 0, or 15002 with the list unchanged.
+    int AddTiePair(int first, int second);
+    void FreeTiePairs();
 
     // ---- end: Definitions of a circuit section ----
 };
