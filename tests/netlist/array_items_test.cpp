@@ -31,7 +31,7 @@ protected:
     {
         BuildExprSymbolIndex();
         InitScaleLetters();
-        InitExprSlots();
+        FreeExprSlots();  // empties the scratch slots, giving back what earlier tests left in them
         SetCurrentAnalysisKind(-1);
         MessageSuppressFlag = 0;
         // The compiler looks .ARRAY and .VAR names up only for a compile that has an analysis document.
