@@ -347,8 +347,15 @@ int ArrayReader::ReadElement(int index, const char*& p)
     if (!element && pass_ != kArrayPassDynamic)
         return kStatusOutOfMemory;  // the elements could not be made
 
+    // The constant test sees the same items as the compile below, so that a later item cannot slip
+    // in as a constant.
     CComplex value;
-    if (run_.EvalComplexValue(token.c_str(), -1, &value) == 1) {
+    int constant = 0;
+    {
+        CArrayCountLimit limit(table_, itemIndex_);
+        constant = run_.EvalComplexValue(token.c_str(), -1, &value);
+    }
+    if (constant == 1) {
         if (pass_ != kArrayPassDynamic) {
             element->valueText = token;
             element->SetConstant(value);
