@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
+#include <vector>
 
 namespace {
 
@@ -79,24 +80,28 @@ size_t AfterMatchingParen(const std::string& text, size_t at)
     return std::string::npos;
 }
 
-// Removes a pair of markers that encloses the whole text, as often as there is one.
+// Removes the pairs of markers that enclose the whole text, outermost first. One pass pairs every
+// marker, so a text of many nested pairs costs no more than a short one.
 void StripOuterMarkers(std::string& text)
 {
-    while (text.size() >= 2 && text.front() == kOpenMarker && text.back() == kCloseMarker) {
-        int depth = 0;
-        size_t match = std::string::npos;
-        for (size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == kOpenMarker)
-                ++depth;
-            else if (text[i] == kCloseMarker && --depth == 0) {
-                match = i;
-                break;
-            }
+    std::vector<size_t> match(text.size(), std::string::npos);
+    std::vector<size_t> open;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == kOpenMarker) {
+            open.push_back(i);
+        } else if (text[i] == kCloseMarker && !open.empty()) {
+            match[open.back()] = i;
+            open.pop_back();
         }
-        if (match != text.size() - 1)
-            return;
-        text = text.substr(1, text.size() - 2);
     }
+    size_t first = 0;
+    size_t last = text.size();   // one past the end of what remains
+    while (last - first >= 2 && text[first] == kOpenMarker && match[first] == last - 1) {
+        ++first;
+        --last;
+    }
+    if (first > 0)
+        text = text.substr(first, last - first);
 }
 
 // The symbol a stepped run gives its own value: the first enabled stepped symbol of exactly that
@@ -423,8 +428,10 @@ int CDefineTable::Substitute(char** out, int level, const char* source, int eval
         CDefineEntry* entry = Lookup(name.c_str(), length, t, level, inSubcircuit, &index);
         if (!entry)
             continue;
-        const bool builtinArgs = IsBuiltinFunctionWithArgs(name.substr(0, 49));
-        if (entry->HasParameters() ? !(next == '(' || builtinArgs) : (next == '(' && builtinArgs))
+        // A symbol with parameters is used in a call (or where it hides a built-in function); one
+        // without is used unless the text calls the built-in function of that name.
+        const auto builtinArgs = [&name] { return IsBuiltinFunctionWithArgs(name.substr(0, 49)); };
+        if (entry->HasParameters() ? !(next == '(' || builtinArgs()) : (next == '(' && builtinArgs()))
             continue;
 
         entry->used = 1;

@@ -1,5 +1,6 @@
 #include "netlist/define_table.h"
 
+#include "app/main_frame.h"
 #include "expr/expr_symbols.h"
 #include "netlist/define_messages.h"
 #include "netlist/level_table.h"
@@ -385,6 +386,10 @@ int CDefineTable::AddSymbol(const char* name, const char* parameterList, const c
     const bool inSubcircuit = netLevel && netLevel->kind == kLevelKindSubckt;
     const bool passed = kind == kDefineKindPassed;
 
+    // What messages show as the statement.
+    const std::string statement =
+        std::string(KindKeyword(kind)) + " " + name + (parameterList ? parameterList : "") + " " + value;
+
     std::string scoped = name;
     if (run) {
         char* made = run->MakeScopedName(name, level, true);
@@ -404,10 +409,22 @@ int CDefineTable::AddSymbol(const char* name, const char* parameterList, const c
                     break;
                 }
 
+    // While an analysis runs, a stepped symbol takes the value of the run's step.
+    if (run && RunInProgress && (run->documentKind == 1 || run->documentKind == 2) && run->stepDescription)
+        for (const CSteppedQuantity& quantity : run->stepDescription->quantities)
+            if (quantity.enabled && (quantity.flags & kStepDefinedSymbol) &&
+                strcasecmp(quantity.name.c_str(), name) == 0) {
+                run->runTimeSymbolValues = 1;
+                char buffer[64];
+                std::snprintf(buffer, sizeof buffer, "%.17g", quantity.currentValue);
+                newValue = buffer;
+                break;
+            }
+
     bool shadowsBuiltIn = false;
     if (run && ((!inSubcircuit && !passed) || paramOrFunc)) {
         if (!IsLegalIdentifier(name)) {
-            ReportDefinition(run, origin, value, kMsgDefineIllegalChar, KindKeyword(kind));
+            ReportDefinition(run, origin, statement.c_str(), kMsgDefineIllegalChar, KindKeyword(kind));
             return kStatusAlreadyReported;
         }
         shadowsBuiltIn = IsExprName(name, parameterList ? 1 : 0, 0) != 0;
@@ -437,7 +454,7 @@ int CDefineTable::AddSymbol(const char* name, const char* parameterList, const c
     if (paramOrFunc && inSubcircuit)
         return kStatusOk;
     if (run && run->FindArrayVariable(run->currentSection, name, level) >= 0) {
-        ReportDefinition(run, origin, value, kMsgDefineNameInUse, ".DEFINE");
+        ReportDefinition(run, origin, statement.c_str(), kMsgDefineNameInUse, ".DEFINE");
         return kStatusAlreadyReported;
     }
 
@@ -462,7 +479,7 @@ int CDefineTable::AddSymbol(const char* name, const char* parameterList, const c
         entry.emptyParamList = entry.paramNames.empty() ? 1 : 0;
         for (const std::string& parameter : entry.paramNames)
             if (!IsLegalIdentifier(parameter)) {
-                ReportDefinition(run, origin, value, kMsgDefineIllegalChar, KindKeyword(kind));
+                ReportDefinition(run, origin, statement.c_str(), kMsgDefineIllegalChar, KindKeyword(kind));
                 entry.name.clear();
                 entry.value.clear();
                 entry.nameLength = 0;

@@ -393,6 +393,8 @@ public:
     // The stepped quantities of the analysis that steps this run (not owned; null when it steps
     // nothing); a substitution during a step case (steppingCase) takes stepped symbols from there.
     const CStepDescription* stepDescription = nullptr;
+    // Set when a symbol of this run took a stepped value as it was entered during an analysis.
+    int32_t runTimeSymbolValues = 0;
     // Writes the current values of the stepped symbols (once the record's values were written) and
     // the record's analysis range into the run.
     void ApplyStepValues(CStepRecord& record);
