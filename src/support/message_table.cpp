@@ -113,8 +113,6 @@ constexpr MessageRow kMessageTable[] = {
     {10939, "%EExpecting a '{' before '%s' within the Array element."},
     {10940, "%EExpecting a ',' before '%s' within the Array element."},
     {10941, "%EExpecting a ')' before '%s'\nThe dimension list for an array must be in the form (n1,n2,n3) where n are integers."},
-    // Levels of the expanded netlist; the argument is the macro or subcircuit name.
-    {10878, "%ERecursive macro found '%s'."},
     {10960, "%EThe user path name '%s' does not exist."},
     {11010, "%EExpecting '=' to follow the name."},
     {11900, "%EExpecting '%s'."},
