@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Puts the rows of the message table back in id order (each row keeps the comment lines above it).
+"""Puts the rows of the message table back in id order (each row keeps the comment lines above it)
+and drops rows that a union merge repeated.
 
 Branches that add rows to the table merge by union; the build refuses a table whose ids do not ascend,
 and this script mends the order after such a merge."""
@@ -23,9 +24,17 @@ while not lines[i].strip().startswith("};"):
         groups.append((int(match.group(1)), pending))
         pending = []
     i += 1
-ids = [g[0] for g in groups]
-if len(ids) != len(set(ids)):
-    sys.exit("duplicate message ids")
+# A union merge repeats rows that both sides added: keep the first of identical rows.
+seen, unique = {}, []
+for message_id, group in groups:
+    text = "\n".join(line for line in group if not line.strip().startswith("//"))
+    if message_id in seen:
+        if seen[message_id] != text:
+            sys.exit("message id %d has two different texts" % message_id)
+        continue
+    seen[message_id] = text
+    unique.append((message_id, group))
+groups = unique
 groups.sort(key=lambda g: g[0])
 out = lines[:start] + [line for _, group in groups for line in group] + pending + lines[i:]
 open(path, "w").write("\n".join(out))

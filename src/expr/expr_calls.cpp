@@ -35,14 +35,11 @@ int CExpr::CheckArgumentCount(int count, int row, char ch, int position)
         if (header)
             header->complexMode = 1;
         const CArgContext& C = scan_->C();
-        if (document && run && run->currentSection >= 0 &&
-            static_cast<size_t>(run->currentSection) < run->arrayVariables.size()) {
-            const auto& table = run->arrayVariables[static_cast<size_t>(run->currentSection)];
-            if (C.arrayIndex >= 0 && static_cast<size_t>(C.arrayIndex) < table.size()) {
-                const CThread::CArrayVariable& entry = table[static_cast<size_t>(C.arrayIndex)];
-                least = most = entry.dimensionCount;
-                arrayName = entry.name;
-                dimensions = std::to_string(entry.dimensionCount);
+        if (document && run) {
+            if (const CArrayItem* entry = run->GetArrayItem(run->currentSection, C.arrayIndex)) {
+                least = most = entry->DimensionCount();
+                arrayName = entry->name;
+                dimensions = std::to_string(entry->DimensionCount());
             }
         }
     }

@@ -16,7 +16,7 @@ namespace {
 
 constexpr uint32_t kWholeWaveformRow = 0x400;
 constexpr uint32_t kDerivativeRowsOnly = 0x1000;
-constexpr int kArrayKind = 22;
+constexpr int kArrayKind = kArrayItemKindArray;
 
 bool IsIdentifier(const char* token)
 {
@@ -184,7 +184,7 @@ int CExpr::ResolveName(Scan& s, const char* token, int start, int end)
         }
 
         // 5. .ARRAY and .VAR variables.
-        if (document && run && !run->arrayVariables.empty()) {
+        if (document && run && run->FindArrayItems(run->currentSection)) {
             const int section = run->currentSection;
             int found = run->FindArrayVariable(section, token, level);
             for (int at = level; found < 0 && at >= 0 && at < static_cast<int>(run->enclosingLevels.size());) {
@@ -195,9 +195,8 @@ int CExpr::ResolveName(Scan& s, const char* token, int start, int end)
             if (found < 0)
                 found = run->FindArrayVariable(section, token, 0);
             if (found >= 0) {
-                CThread::CArrayVariable& entry =
-                    run->arrayVariables[static_cast<size_t>(section)][static_cast<size_t>(found)];
-                entry.used = true;
+                CArrayItem& entry = *run->GetArrayItem(section, found);
+                entry.used = 1;
                 s.arrayEntry = found;
                 const int row = ExprOpcodeIndex[(entry.kind == kArrayKind && parenFollows) ? kOpArrayElem : kOpArrayRef];
                 if (row >= 0)
@@ -547,13 +546,8 @@ int CExpr::AcceptOperandRow(Scan& s, const char* token, int r)
         if (status != kStatusOk)
             return status;
         items[itemCount].operand.index = s.arrayEntry;
-        bool isArray = false;
-        if (run && s.arrayEntry >= 0 && run->currentSection >= 0 &&
-            static_cast<size_t>(run->currentSection) < run->arrayVariables.size()) {
-            const auto& table = run->arrayVariables[static_cast<size_t>(run->currentSection)];
-            isArray = static_cast<size_t>(s.arrayEntry) < table.size() &&
-                      table[static_cast<size_t>(s.arrayEntry)].kind == kArrayKind;
-        }
+        const CArrayItem* entry = run ? run->GetArrayItem(run->currentSection, s.arrayEntry) : nullptr;
+        const bool isArray = entry && entry->kind == kArrayKind;
         header->flags2 |= isArray ? 0x200 : 0x40000;
         return kStatusOk;
     }

@@ -196,7 +196,7 @@ void CThread::FreeSections()
         DetachSharedPages();
     sections.clear();
     defineTables.clear();
-    arrayVariables.clear();
+    arrayItems.clear();
 }
 
 const char* CThread::GetSectionName(int section) const

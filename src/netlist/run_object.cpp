@@ -115,12 +115,12 @@ const CThread::CNamedDevice* CThread::FindNamedDevice(const char* name, uint32_t
 
 int CThread::FindArrayVariable(int section, const char* name, int level) const
 {
-    if (!name || section < 0 || static_cast<size_t>(section) >= arrayVariables.size())
+    const CArrayItemTable* table = FindArrayItems(section);
+    if (!name || !table)
         return -1;
-    const std::vector<CArrayVariable>& table = arrayVariables[static_cast<size_t>(section)];
-    for (size_t i = 0; i < table.size(); ++i)
-        if (table[i].level == level && SameNameNoCase(table[i].name, name))
-            return static_cast<int>(i);
+    for (int i = 0; i < table->Count(); ++i)
+        if (table->At(i)->Level() == level && SameNameNoCase(table->At(i)->name, name))
+            return i;
     return -1;
 }
 

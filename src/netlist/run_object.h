@@ -12,6 +12,7 @@
 #include "expr/complex_math.h"
 #include "expr/eval_slot.h"
 #include "models/model_types.h"
+#include "netlist/array_items.h"
 #include "netlist/current_run.h"
 #include "netlist/define_table.h"
 #include "netlist/device_family.h"
@@ -20,6 +21,7 @@
 #include "netlist/level_table.h"
 #include "netlist/run_names.h"
 #include "netlist/run_parts.h"
+#include "netlist/section_definitions.h"
 #include "plots/graph_arrays.h"
 #include "support/fp_guard.h"
 #include "support/link_list.h"
@@ -214,19 +216,12 @@ public:
     std::vector<CNamedDevice> namedDevices;
     // The device of that name (any case) whose kind mask shares a bit with mask (-1: any kind).
     const CNamedDevice* FindNamedDevice(const char* name, uint32_t mask) const;
-    // .ARRAY and .VAR variables of each circuit section, and the section whose texts are compiled.
-    struct CArrayVariable {
-        std::string name;
-        int level = 0;
-        int16_t dimensionCount = 0;
-        bool used = false;
-        int kind = 0;                    // 22 for an array
-    };
-    std::vector<std::vector<CArrayVariable>> arrayVariables;
+    // The section whose texts are compiled (the .ARRAY and .VAR items are those of this section).
     int currentSection = 0;
     // The circuit level that encloses each level (-1: none); levels missing here enclose nothing.
     std::vector<int> enclosingLevels;
-    // The entry of that name declared at that level in the section's table, or -1.
+    // The .ARRAY or .VAR item of that name (any case) declared at that level in the section, among
+    // the items a compile may see; -1 when none.
     int FindArrayVariable(int section, const char* name, int level) const;
     bool formulaProbing = false;         // set while the netlist probes nonlinear inductor formulas
     uint32_t powerRequestSummary = 0;    // power and energy totals the run must accumulate
@@ -594,10 +589,49 @@ public:
     // ---- end: Define tables, symbol substitution and stepped values ----
 
     // ---- .ARRAY and .VAR items ----
+    // The items of each section (netlist/array_items.h), entered while the circuit is read.
+    std::vector<CArrayItemTable> arrayItems;
+    // Enters one .ARRAY or .VAR statement into the run section and evaluates it in pass 0; index (may
+    // be null) receives the new item's index, or -1. A statement that is neither gives 0. 0, 15002 or
+    // 15055; while messages are suppressed every failure gives 0. A failed statement leaves no item.
+    int AddArrayStatement(const char* statement, const CSourceOrigin& origin, int* index);
+    // Computes the elements of one item of the run section in one pass (ArrayEvaluationPass) when the
+    // item lies on level; pass 1 only for dynamic items. Nothing while the circuit is translated.
+    int EvaluateArrays(int item, int level, int pass);
+    // EvaluateArrays for every item of the run section in order; the first failure is returned.
+    int EvaluateArrayItems(int level, int pass);
+    // Frees every item of the section.
+    void ClearArrays(int section);
+    // The item of that name (compared exactly) and level in the section, or -1.
+    int FindArrayItem(int section, const char* name, int level) const;
+    // FindArrayItem on the run section.
+    bool HasArrayItem(const char* name, int level) const;
+    // The visible item at index in the section; null when there is none.
+    CArrayItem* GetArrayItem(int section, int index);
+    // The items of a section, made when missing; null for a negative section.
+    CArrayItemTable* GetArrayItems(int section);
+    // The items of a section; null when it has none.
+    const CArrayItemTable* FindArrayItems(int section) const;
 
     // ---- end: .ARRAY and .VAR items ----
 
     // ---- Definitions of a circuit section ----
+    // The symbols saved for the cases of an analysis (the toleranced symbols of Monte Carlo runs):
+    // while an analysis runs, the run section's symbols take their numbers from here.
+    CDefineTable savedDefineTable;
+    // Node-table entries that macro expansion ties together (netlist/section_definitions.h).
+    std::vector<CTiePair> tiePairs;
+    // Frees the define table and the .ARRAY and .VAR items of the section (every section for -1),
+    // then the level table; every table loads its library definitions again on demand.
+    void ClearDefinitions(int section);
+    // Computes the number of every symbol of the run section: outside analyses (and while a Monte
+    // Carlo case is set up) from its substituted value; while an analysis runs, copied from the
+    // saved symbol of the same name and level. Symbols with parameters have no number.
+    void EvaluateDefineValues();
+    // Appends the pair of node-table entries (second -1: none); nothing for an entry tied to itself;
+    // a pair whose first is missing is turned round. 0, or 15002 with the list unchanged.
+    int AddTiePair(int first, int second);
+    void FreeTiePairs();
 
     // ---- end: Definitions of a circuit section ----
 

@@ -19,6 +19,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 using testdoubles::MessageEnvironment;
@@ -85,6 +86,20 @@ protected:
         return opcodes;
     }
 
+    // Enters .ARRAY and .VAR items of section 0 as the netlist would leave them.
+    void AddItems(const std::vector<std::pair<std::string, std::vector<int32_t>>>& items)
+    {
+        CArrayItemTable& table = *run.GetArrayItems(0);
+        for (const auto& [name, dimensions] : items) {
+            CArrayItem& item = *table.At(table.Add());
+            item.name = name;
+            item.origin.level = 1;
+            // No dimensions given: a .VAR, which has the one dimension 1.
+            item.kind = dimensions.empty() ? kArrayItemKindVar : kArrayItemKindArray;
+            item.dimensions = dimensions.empty() ? std::vector<int32_t>{1} : dimensions;
+        }
+    }
+
     CThread run;
     double real[3] = {0, 2.5, 4};
     int16_t states[3] = {0, 507, 504};
@@ -95,7 +110,7 @@ protected:
 TEST_F(ExprResolveTest, NamesResolveInTheirFixedOrder)
 {
     CANDoc document;
-    run.arrayVariables = {{{"E", 1, 0, false, 0}, {"PI", 1, 0, false, 0}}};
+    AddItems({{"E", {}}, {"PI", {}}});
 
     char piName[] = "PI";
     char* names[2] = {piName, nullptr};
@@ -123,8 +138,8 @@ TEST_F(ExprResolveTest, NamesResolveInTheirFixedOrder)
         ASSERT_NE(header.code.head, nullptr);
         EXPECT_EQ(header.code.head->opcode, c.opcode) << c.text << " callerNames " << c.callerNames;
     }
-    EXPECT_TRUE(run.arrayVariables[0][0].used);
-    EXPECT_TRUE(run.arrayVariables[0][1].used);
+    EXPECT_TRUE(run.GetArrayItem(0, 0)->used);
+    EXPECT_TRUE(run.GetArrayItem(0, 1)->used);
 
     // The caller's name reads its value.
     CRPNHeader header;
@@ -138,7 +153,7 @@ TEST_F(ExprResolveTest, NamesResolveInTheirFixedOrder)
 TEST_F(ExprResolveTest, ArrayReferencesCheckTheirIndexes)
 {
     CANDoc document;
-    run.arrayVariables = {{{"ARR", 1, 2, false, 22}, {"SCALE", 1, 0, false, 0}}};
+    AddItems({{"ARR", {3, 4}}, {"SCALE", {}}});
 
     CRPNHeader element;
     ASSERT_EQ(Compile(element, "ARR(1,2)+1", kValueMode, kAnalogKinds, nullptr, &document).status, kStatusOk);

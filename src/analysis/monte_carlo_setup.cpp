@@ -1,0 +1,3 @@
+#include "analysis/monte_carlo_setup.h"
+
+int MonteCarloSetupInProgress = 0;
