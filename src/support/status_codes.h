@@ -127,3 +127,7 @@ constexpr int kMsgFormulaUnknown = 29927;          // "Unknown '%c'" (the charac
 
 // ---- Value lists of a run ----
 constexpr int kStatusMissingParameter = 15040;       // "%EMissing parameter."
+
+// ---- Sparse matrix ----
+constexpr int kStatusMatrixNegativeSize = 101;  // a matrix asked for with a negative size or index
+constexpr int kStatusMatrixSingular = 15051;    // "%EMatrix is singular."
