@@ -396,6 +396,30 @@ TEST_F(SparseMatrixTest, ModifiedNodalMatricesMatchDenseLU)
     }
 }
 
+TEST_F(SparseMatrixTest, RcLadderOrdersWithoutFillins)
+{
+    // A transient step's matrix of a 1000-section RC ladder driven by a voltage source: a band with an
+    // elimination order that creates nothing, which the ordering must find.
+    const int sections = 1000;
+    Mna mna(sections + 1);
+    for (int k = 1; k <= sections; ++k) {
+        mna.Resistor(k, k + 1, 1e3);
+        mna.Resistor(k + 1, 0, 1.0);  // C / h of a 1 nF capacitor at a 1 ns step
+        mna.CurrentSource(0, k + 1, 0.5);
+    }
+    mna.VoltageSource(1, 0, 1.0);
+    mna.Finish();
+    auto matrix = NewMatrix();
+    Load(*matrix, mna.system);
+    ASSERT_EQ(matrix->PreorderMNA(), 0);
+    int status = -1;
+    const std::vector<double> x = SolveReal(*matrix, mna.system, &status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(matrix->FillinCount(), 0);
+    EXPECT_LT(BackwardError(mna.system, x), 1e-15);
+    EXPECT_DOUBLE_EQ(x[1], 1.0);
+}
+
 TEST_F(SparseMatrixTest, PreorderMovesVoltageSourceTwinsOntoTheDiagonal)
 {
     // 2 S from node 1 to ground, 3 V source on node 1 with branch unknown 2.
@@ -599,6 +623,31 @@ TEST_F(SparseMatrixTest, ComplexRetryAfterFailureOrdersWithTheNewThreshold)
     ASSERT_EQ(status, 0);
     EXPECT_FALSE(matrix->NeedsOrdering());
     EXPECT_LT(RelativeError(x, system.Dense()), 1e-15);
+}
+
+TEST_F(SparseMatrixTest, OrderFoundInRealArithmeticServesComplexRefactorization)
+{
+    const System<double> real = RandomSystem<double>(40, 3, 41);
+    auto matrix = NewMatrix();
+    Load(*matrix, real);
+    ASSERT_EQ(matrix->Factor(), 0);
+    const Order order = OrderOf(*matrix);
+
+    // The same structure with complex values near the real ones.
+    System<Complex> system;
+    system.n = real.n;
+    std::mt19937 random(42);
+    for (const auto& [place, value] : real.entries)
+        system.entries[place] = Complex(value, 0.1 * RandomValue<double>(random, 0.0, 1.0));
+    system.rhs.assign(real.rhs.begin(), real.rhs.end());
+    matrix->SetComplex();
+    matrix->Clear();
+    Load(*matrix, system);
+    int status = -1;
+    const std::vector<Complex> x = SolveComplex(*matrix, system, &status);
+    ASSERT_EQ(status, 0);
+    EXPECT_TRUE(OrderOf(*matrix) == order);
+    EXPECT_LT(BackwardError(system, x), 1e-9);
 }
 
 TEST_F(SparseMatrixTest, NewElementAfterFactorizationOrdersAgain)
