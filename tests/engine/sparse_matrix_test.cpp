@@ -827,4 +827,25 @@ TEST_F(SparseMatrixTest, ShortMemoryGivesInsufficientMemory)
     EXPECT_EQ(matrix->Factor(), 0);
 }
 
+TEST_F(SparseMatrixTest, ShortMemoryDuringOrderingFailsItAndTheNextOrderingSucceeds)
+{
+    // The first fill-in block cannot hold the fill-ins of this system; the next block is refused.
+    const System<double> system = RandomSystem<double>(60, 4, 21);
+    auto matrix = NewMatrix();
+    Load(*matrix, system);
+    AllocationFailureInjector = [](size_t) { return true; };
+    const int status = matrix->Factor();
+    AllocationFailureInjector = nullptr;
+    EXPECT_EQ(status, kStatusOutOfMemory);
+    EXPECT_FALSE(matrix->IsFactored());
+    EXPECT_TRUE(matrix->NeedsOrdering());
+
+    matrix->Clear();
+    Load(*matrix, system);
+    int again = -1;
+    const std::vector<double> x = SolveReal(*matrix, system, &again);
+    ASSERT_EQ(again, 0);
+    EXPECT_LT(BackwardError(system, x), 1e-9);
+}
+
 } // namespace
