@@ -18,6 +18,8 @@
 // retry with other pivot thresholds can choose other pivots; the values of a failed factorization
 // are partly eliminated, so the caller clears and loads the matrix again before the retry.
 #pragma once
+#include "support/status_codes.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -47,7 +49,7 @@ public:
     CSparseMatrix& operator=(const CSparseMatrix&) = delete;
 
     // The status of the matrix; 15002 for a missing one.
-    static int GetError(const CSparseMatrix* matrix) { return matrix ? matrix->status_ : 15002; }
+    static int GetError(const CSparseMatrix* matrix) { return matrix ? matrix->status_ : kStatusOutOfMemory; }
 
     // The arithmetic of the next factorization and solve.
     void SetComplex() { complex_ = true; }
