@@ -181,6 +181,7 @@ constexpr MessageRow kMessageTable[] = {
     {15023, "%ECannot access '%s'."},
     {15038, "%EMust specify filename."},
     {15040, "%EMissing parameter."},
+    {15051, "%EMatrix is singular."},
     // Floating-point failures.
     {15099, "%EFloating point 'math error'"},
     {15100, "%EFloating point 'invalid operation'"},

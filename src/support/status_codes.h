@@ -162,3 +162,6 @@ constexpr int kMsgLotMissing = 19891;             // "%EMissing LOT keyword in .
 constexpr int kMsgLotNotConstant = 19892;         // "%EUse of LOT='%%' with a define statement ..."
 constexpr int kMsgDefineIllegalName = 19893;      // "%EIllegal identifier in %s statement."
 constexpr int kMsgLotWithParameters = 19894;      // "%EThe LOT keyword is not available for use ..."
+// ---- Sparse matrix ----
+constexpr int kStatusMatrixNegativeSize = 101;  // a matrix asked for with a negative size or index
+constexpr int kStatusMatrixSingular = 15051;    // "%EMatrix is singular."

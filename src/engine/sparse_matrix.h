@@ -1,0 +1,202 @@
+// The engine's sparse linear-equation package.
+//
+// The circuit matrix keeps its non-zero elements in orthogonal linked lists (one list per column,
+// sorted by row; one per row, sorted by column, once rows are linked). Devices reserve their elements
+// once and keep pointers to them, so an element never moves: row and column exchanges relink elements
+// and rewrite their row and column numbers.
+//
+//   Factor:  needs ordering?  -> Markowitz ordering with threshold pivoting, eliminating as it goes;
+//                                fill-ins are created where elimination needs them
+//            otherwise        -> refactor in the kept order (per column: dense scatter-gather or
+//                                pointer updating, whichever costs fewer operations)
+//   Solve:   forward substitution with L (reciprocal pivots on the diagonal), back substitution
+//            with the unit upper triangle U, through the row and column permutations.
+//
+// Rows and columns are addressed by external indices 1..n (0 is ground); the package maps them to
+// internal indices and keeps the permutation to itself. The same element records serve real and
+// complex arithmetic. Any failed factorization leaves the matrix asking for a new ordering, so a
+// retry with other pivot thresholds can choose other pivots; the values of a failed factorization
+// are partly eliminated, so the caller clears and loads the matrix again before the retry.
+#pragma once
+#include "support/status_codes.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CThread;
+
+// One non-zero entry. The real part comes first: devices keep pointers to it.
+struct CSparseElement {
+    double real;
+    double imag;
+    int32_t row;  // internal indices
+    int32_t col;
+    CSparseElement* nextInRow;
+    CSparseElement* nextInCol;
+};
+
+class CSparseMatrix {
+public:
+    // A matrix with room for max(6, size, reserveSize) rows; reserveSize is the run's number of matrix
+    // unknowns. A negative size gives status 101 and no matrix; 15002 when memory is short. run selects
+    // the math-error slot whose pending floating-point fault fails an ordering (null: the calling
+    // thread's).
+    static std::unique_ptr<CSparseMatrix> Create(int size, bool complex, int* status, int reserveSize = 0,
+                                                 CThread* run = nullptr);
+    ~CSparseMatrix();
+    CSparseMatrix(const CSparseMatrix&) = delete;
+    CSparseMatrix& operator=(const CSparseMatrix&) = delete;
+
+    // The status of the matrix; 15002 for a missing one.
+    static int GetError(const CSparseMatrix* matrix) { return matrix ? matrix->status_ : kStatusOutOfMemory; }
+
+    // The arithmetic of the next factorization and solve.
+    void SetComplex() { complex_ = true; }
+    void SetReal() { complex_ = false; }
+    bool IsComplex() const { return complex_; }
+
+    // The element at (row, col), created (zero) when missing. Row or column 0 gives the discard element,
+    // whose values never reach the solution. Null when memory is short (status 15002) or for a
+    // negative index (status 101).
+    CSparseElement* GetElement(int row, int col);
+
+    // Zeroes every element (the imaginary parts too when the matrix is, or was at its last clear,
+    // complex) and the discard element; status 0, not factored.
+    void Clear();
+    // Adds g to every existing diagonal element; nothing for 0.
+    void AddToDiagonal(double g);
+    // Moves the ±1 twins of the branch equations of a modified-nodal matrix onto empty diagonals by
+    // swapping columns; acts only before the first ordering. Returns the status.
+    int PreorderMNA();
+    // Orders and factors when the structure is new, else refactors in the kept order. Returns the
+    // status: 0, 15051 singular (see SingularRow/SingularCol), 15002, or a floating-point status.
+    int Factor();
+    // Solves with the factors: rhs and solution are indexed by external index (entry 0 is ground and
+    // not read); complex vectors hold real and imaginary parts side by side (2 doubles per entry). They
+    // may be the same vector. Without valid factors the solution is left alone and the status of the
+    // failed factorization (15051 when none failed) is returned.
+    int Solve(const double* rhs, double* solution);
+    // Removes the fill-ins (their records are reused) and asks for a new ordering.
+    void StripFills();
+
+    // The pivot thresholds of orderings: relative (the run's PIVREL, taken when in (0, 1]) and absolute
+    // (PIVTOL, taken when not negative).
+    void SetPivotThresholds(double relative, double absolute);
+    double RelativeThreshold() const { return relThreshold_; }
+    double AbsoluteThreshold() const { return absThreshold_; }
+
+    int Size() const { return size_; }
+    int ExternalSize() const { return extSize_; }
+    int ElementCount() const { return elementCount_; }
+    int FillinCount() const { return fillinCount_; }
+    bool NeedsOrdering() const { return needsOrdering_; }
+    bool IsFactored() const { return factored_; }
+    // External row and column of the step at which the last factorization found the matrix singular.
+    int SingularRow() const { return singularRow_; }
+    int SingularCol() const { return singularCol_; }
+    // The external row and column that sit at an internal index (the pivot order).
+    int ExternalRowOf(int internal) const { return intToExtRow_[internal]; }
+    int ExternalColOf(int internal) const { return intToExtCol_[internal]; }
+
+private:
+    CSparseMatrix() = default;
+
+    // Storage (sparse_matrix.cpp).
+    bool AllocateElementBlock(int count);
+    bool AllocateFillinBlock(int count);
+    CSparseElement* NewElement();
+    CSparseElement* NewFillin();
+    bool TranslateIndex(int external);
+    bool GrowInternal(int needed);
+    bool GrowExternal(int needed);
+    CSparseElement* FindOrCreate(int row, int col);
+    void InsertInRow(CSparseElement* element);
+    void FreeWorkVectors();
+    int CountTwins(int col, CSparseElement** twinInCol, CSparseElement** mirror) const;
+    void SwapTwinColumns(int col, CSparseElement* twinInCol, CSparseElement* mirror);
+
+    // Ordering (sparse_order.cpp).
+    int OrderAndFactor(double relative, double absolute, bool diagonalPivoting);
+    void LinkRows();
+    bool AllocateWorkVectors();
+    void CountMarkowitz(int step);
+    int64_t Product(int i) const;
+    CSparseElement* SearchForPivot(int step, bool diagonalPivoting);
+    CSparseElement* SearchForSingleton(int step);
+    CSparseElement* QuicklySearchDiagonal(int step);
+    CSparseElement* SearchDiagonal(int step);
+    CSparseElement* SearchEntireMatrix(int step);
+    double LargestOtherInColumn(const CSparseElement* element, int step) const;
+    bool Acceptable(const CSparseElement* element, int step) const;
+    CSparseElement* FindDiagonal(int index) const;
+    void ExchangeRowsAndCols(CSparseElement* pivot, int step);
+    void ExchangeRows(int row1, int row2);
+    void ExchangeCols(int col1, int col2);
+    void ExchangeInColumn(int col, int row1, CSparseElement* atRow1, int row2, CSparseElement* atRow2);
+    void ExchangeInRow(int row, int col1, CSparseElement* atCol1, int col2, CSparseElement* atCol2);
+    void AdjustSingletons(int64_t oldProduct, int64_t newProduct);
+    int EliminateReal(CSparseElement* pivot, int step);
+    int EliminateComplex(CSparseElement* pivot, int step);
+    CSparseElement* CreateFillin(int row, int col, CSparseElement** colLink);
+    void UpdateMarkowitzNumbers(const CSparseElement* pivot);
+    int Singular(int step);
+
+    // Refactorization and solve (sparse_factor.cpp).
+    void Partition();
+    int RefactorReal();
+    int RefactorComplex();
+    void SolveReal(const double* rhs, double* solution);
+    void SolveComplex(const double* rhs, double* solution);
+
+    double absThreshold_ = 0.0;
+    double relThreshold_ = 1e-3;
+    int allocatedSize_ = 0;
+    int allocatedExtSize_ = 0;
+    bool complex_ = false;
+    bool complexAtClear_ = false;
+    int currentSize_ = 0;
+    int size_ = 0;
+    int extSize_ = 0;
+    // Indexed 1..size (entry 0 unused).
+    std::vector<CSparseElement*> diag_;
+    std::vector<CSparseElement*> firstInCol_;
+    std::vector<CSparseElement*> firstInRow_;
+    std::vector<int> extToIntRow_;  // -1: not yet used
+    std::vector<int> extToIntCol_;
+    std::vector<int> intToExtRow_;  // 0: internal index not yet used
+    std::vector<int> intToExtCol_;
+    int elementCount_ = 0;
+    int fillinCount_ = 0;
+    int status_ = 0;
+    bool needsOrdering_ = true;
+    bool factored_ = false;
+    bool rowsLinked_ = false;
+    bool workAllocated_ = false;
+    bool partitioned_ = false;
+    std::vector<char> realDirect_;
+    std::vector<char> complexDirect_;
+    std::vector<int> markowitzRow_;
+    std::vector<int> markowitzCol_;
+    std::vector<int64_t> markowitzProd_;  // two spare entries: 0 and size + 1
+    int singletons_ = 0;
+    int singularRow_ = 0;
+    int singularCol_ = 0;
+    std::vector<double> work_;               // 2 * (size + 1): doubles or complex pairs
+    std::vector<CSparseElement*> workElements_;  // size + 1: element per row (indirect updating)
+    CSparseElement discard_{};
+    CThread* run_ = nullptr;
+
+    // Element pool: blocks never move, so element pointers stay valid until the matrix is destroyed.
+    struct FillinBlock {
+        CSparseElement* block;
+        int count;
+    };
+    std::vector<void*> blocks_;  // every block, for the destructor
+    CSparseElement* nextElement_ = nullptr;
+    int elementsLeft_ = 0;
+    std::vector<FillinBlock> fillinBlocks_;
+    size_t fillinBlockIndex_ = 0;
+    CSparseElement* nextFillin_ = nullptr;
+    int fillinsLeft_ = 0;
+};
