@@ -6,13 +6,17 @@
 #include "netlist/current_run.h"
 #include "netlist/define_table.h"
 #include "netlist/device_family.h"
+#include "models/model_lists.h"
+#include "models/model_types.h"
 #include "netlist/run_names.h"
 #include "support/fp_guard.h"
 #include "support/link_list.h"
 #include "support/run_random.h"
 #include "support/status_codes.h"
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -333,6 +337,44 @@ public:
     // ---- Definitions of a circuit section ----
 
     // ---- end: Definitions of a circuit section ----
+
+    // ---- Model lists and libraries ----
+    // Model lists of each section, by section number (grown when a section is first used).
+    std::vector<SectionModelLists> sectionModels;
+    // The run's complete models by model type (codes 0 to 112): what devices link to.
+    std::array<std::vector<std::unique_ptr<CModel>>, kSearchableModelTypes> typeModels;
+    LibrarySearchList librarySearch;
+
+    // The model lists of a section (made when missing).
+    SectionModelLists& ModelLists(int section);
+    // Enters a .MODEL statement into the section's model lists. Duplicates (the same name in the
+    // same type group at the same level), unknown types and statements that do not read are reported
+    // here; the result is then 15055. 0 on success (modelIndex, when given, receives the index), 15002.
+    int AddModelStatement(int section, const char* statement, const CModelOrigin& origin, int fromInclude,
+                          int* modelIndex = nullptr);
+    // The index of the model of that name and type (its polarity pair included) in the run
+    // section's model lists, seen from the level (the level, the levels that enclose it, the circuit,
+    // the global level), else loaded from the libraries; -1 when there is none. status: 0, or 15055
+    // after a reported failure (with report, a missing model is reported too: 10834).
+    int FindModel(int type, int level, const char* name, int* status, bool report = false);
+    // The complete model of a model index of the section: a copy of its statement's values, or for an
+    // AKO model its parent's values (the four temperature references excepted) with its own
+    // parameters on top. Kept in typeModels; null with status 15055 after a reported failure.
+    CModel* ResolveModel(int section, int modelIndex, int* status);
+    // With a model index: ResolveModel in the run section. With -1: a new model of the type with its
+    // defaults, added to typeModels. Null with status set on failure.
+    CModel* ResolveModelDefault(CCirObject* element, int type, int modelIndex, int* status);
+    // Finds or loads the library of that name (empty: "NOM.LIB") and the libraries it names, adding
+    // them to the search list. A missing or unreadable file is reported (unless quiet) with its path
+    // and, when given, the including file and line; the result is then 15055. 0, 15002.
+    int FindLibrary(const char* name, const CLibraryOrigin* origin = nullptr, int quiet = 0);
+    // Searches the libraries of the search list (kLibraryFind... kinds, model_lists.h). A model is
+    // entered into the section's lists and its index returned; the other kinds return 0 when found.
+    // -1 when nothing was found; status: 0, or 15055 after a reported failure.
+    int FindInLibraries(const char* name, int kind, int type, int section, CLibraryHit* hit, int* status);
+    // Frees the model lists of a section (-1: of every section) and their complete models.
+    void ClearModelLists(int section);
+    // ---- end: Model lists and libraries ----
 };
 
 // The run object that value texts use when they are evaluated without a run and no circuit is

@@ -89,7 +89,11 @@ constexpr MessageRow kMessageTable[] = {
     {10466, "%ECan not do math with Add() Function."},
     {10467, "Not Available"},
     {10592, "%EThe symbolic derivative has exceeded the specified size limit."},
+    // Model statements: the argument is the model name.
+    {10834, "%EMissing model statement '%s'."},
     {10960, "%EThe user path name '%s' does not exist."},
+    // Tolerances: the argument is the keyword (LOT or DEV).
+    {11863, "%E<%s #> must be in range of 0 to 99."},
     {13510, "%EThat file name is already in use.\n%s."},
     {13781, "%ECan't use '%s' variable in '%s'."},
     // Display names of the analysis kinds 0 to 9.
@@ -180,6 +184,14 @@ constexpr MessageRow kMessageTable[] = {
     {29925, "Missing '(' after str"},
     {29926, "Missing ')' for str"},
     {29927, "Unknown '%c'"},
+    // Model statements and model libraries.
+    {29960, "%EModel '%s' is defined more than once."},
+    {29961, "%EUnknown model type '%s'."},
+    {29962, "%EError in .MODEL '%s': %s"},
+    {29963, "%ECan't find the AKO model '%s' of '%s'."},
+    {29964, "%EThe AKO models of '%s' refer to each other."},
+    {29965, "%EThe AKO model '%s' is not of type %s."},
+    {29966, "%EThe binary model library '%s' cannot be read."},
 };
 
 constexpr bool IdsAscendUnique()

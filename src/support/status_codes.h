@@ -127,3 +127,16 @@ constexpr int kMsgFormulaUnknown = 29927;          // "Unknown '%c'" (the charac
 
 // ---- Value lists of a run ----
 constexpr int kStatusMissingParameter = 15040;       // "%EMissing parameter."
+
+// ---- Model lists, model libraries and tolerances ----
+constexpr int kStatusLibraryNotFound = 15022;        // "%EFile not found '%s'." (the completed path)
+constexpr int kStatusCannotAccess = 15023;           // "%ECannot access '%s'." (not a regular file)
+constexpr int kMsgMissingModel = 10834;              // "%EMissing model statement '%s'."
+constexpr int kMsgToleranceNumberRange = 11863;      // "%E<%s #> must be in range of 0 to 99." (LOT/DEV)
+constexpr int kMsgDuplicateModel = 29960;            // "%EModel '%s' is defined more than once."
+constexpr int kMsgUnknownModelType = 29961;          // "%EUnknown model type '%s'."
+constexpr int kMsgBadModelStatement = 29962;         // "%EError in .MODEL '%s': %s" (name, reader's text)
+constexpr int kMsgMissingAkoParent = 29963;          // "%ECan't find the AKO model '%s' of '%s'."
+constexpr int kMsgAkoLoop = 29964;                   // "%EThe AKO models of '%s' refer to each other."
+constexpr int kMsgAkoTypeMismatch = 29965;           // "%EThe AKO model '%s' is not of type %s."
+constexpr int kMsgBinaryLibrary = 29966;             // "%EThe binary model library '%s' cannot be read."
