@@ -49,7 +49,7 @@ int FileKind(const std::string& path)
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
     if (ec || !fs::exists(status))
-        return kStatusFileNotFound;
+        return kStatusLibraryNotFound;
     return fs::is_regular_file(status) ? kStatusOk : kStatusCannotAccess;
 }
 
@@ -119,7 +119,7 @@ int GetLibraryPath(std::string& path, const char* name, const char* baseFolder)
         candidates.push_back(native);
     }
 
-    int firstStatus = kStatusFileNotFound;
+    int firstStatus = kStatusLibraryNotFound;
     path.clear();
     for (const std::string& candidate : candidates) {
         const std::string resolved = ResolvePath(candidate.c_str());
@@ -129,7 +129,7 @@ int GetLibraryPath(std::string& path, const char* name, const char* baseFolder)
             return kStatusOk;
         }
         // Something that exists but cannot be read as a library is what the user named: say so.
-        if (status == kStatusCannotAccess && firstStatus == kStatusFileNotFound) {
+        if (status == kStatusCannotAccess && firstStatus == kStatusLibraryNotFound) {
             firstStatus = status;
             path = resolved;
         }

@@ -147,6 +147,9 @@ int FindEntry(CThread& run, int section, int type, int level, const std::string&
                 const CModel& model = *lists.models[i];
                 if (model.origin.level != l || model.name != name)
                     continue;
+                // Any type will do: an AKO model need not be followed to its parent here.
+                if (type < 0)
+                    return static_cast<int>(i);
                 const int modelType = EntryType(run, section, static_cast<int>(i), depth + 1);
                 if (TypeMatches(modelType, type, pass == 1))
                     return static_cast<int>(i);
@@ -349,6 +352,10 @@ CModel* CThread::ResolveModel(int section, int modelIndex, int* status)
                 if (result)
                     return nullptr;
             }
+            // A parent of another type, or one whose type cannot be told because of a loop, is taken
+            // by its name, so that the fault is reported as what it is.
+            if (parentIndex < 0 && wanted >= 0)
+                parentIndex = FindEntry(*this, section, -1, entry->origin.level, entry->akoName, false, 0);
             entry = ModelLists(section).models[static_cast<size_t>(modelIndex)].get();
             if (parentIndex < 0 || parentIndex == modelIndex) {
                 result = ReportStatement(this, entry->origin, entry->statement, kMsgMissingAkoParent,

@@ -93,9 +93,12 @@ std::optional<std::string> CTolerance::Parse(CThread* run, double nominal, const
         return std::nullopt;
     const char* keyword = spec.kind == kToleranceLot ? "LOT" : "DEV";
     if (spec.number > 99) {
+        // The severity prefix stays as it is; only the rest of the table text is a format.
+        const std::string format = TableText(kMsgToleranceNumberRange);
+        const size_t prefix = format.rfind("%E", 0) == 0 ? 2 : 0;
         char buffer[256];
-        std::snprintf(buffer, sizeof buffer, TableText(kMsgToleranceNumberRange).c_str(), keyword);
-        return std::string(buffer);
+        std::snprintf(buffer, sizeof buffer, format.c_str() + prefix, keyword);
+        return format.substr(0, prefix) + buffer;
     }
 
     std::string value = valueToken ? valueToken : "";
