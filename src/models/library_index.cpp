@@ -2,11 +2,16 @@
 
 #include "models/library_path.h"
 #include "models/protected_text.h"
+#include "netlist/spice_lines.h"
+#include "support/owned_string.h"
 #include "support/bin_file.h"
 #include "support/file_header.h"
 #include "support/status_codes.h"
+#include "support/text_file.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -445,18 +450,24 @@ void ClearLibraryIndexCache()
 int ReadLibraryItemText(const std::string& path, const CLibraryItem& item, std::string& text)
 {
     text.clear();
-    std::FILE* stream = std::fopen(path.c_str(), "rb");
-    if (!stream)
+    FileStamp stamp;
+    if (StampOf(path, stamp) != kStatusOk || item.offset < 0 || item.length <= 0 ||
+        item.offset + item.length > stamp.size || item.offset + item.length > INT32_MAX)
         return kStatusEndOfInput;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(stream, std::fclose);
-    struct stat info {};
-    if (::fstat(fileno(stream), &info) != 0 || !S_ISREG(info.st_mode) || item.offset < 0 || item.length < 0 ||
-        item.offset + item.length > static_cast<int64_t>(info.st_size))
+    // The item's bytes become a text source of their own, read as the netlist reads any text.
+    CTextFile source;
+    const int first = static_cast<int>(item.offset);
+    const int last = static_cast<int>(item.offset + item.length - 1);
+    if (source.OpenPageOrFile(path.c_str(), item.line - 1, first, last, -1, -1) != 0 || !source.memText)
         return kStatusEndOfInput;
-    std::string bytes(static_cast<size_t>(item.length), '\0');
-    if (std::fseek(stream, static_cast<long>(item.offset), SEEK_SET) != 0 ||
-        std::fread(bytes.data(), 1, bytes.size(), stream) != bytes.size())
-        return kStatusEndOfInput;
-    text = item.kind == LibraryItemKind::kSubckt ? std::move(bytes) : JoinStatementLines(bytes);
-    return kStatusOk;
+    if (item.kind == LibraryItemKind::kSubckt) {
+        text.assign(source.memText, static_cast<size_t>(source.memLength));
+        return kStatusOk;
+    }
+    char* line = nullptr;
+    const int status = ReadSpiceLine(&source, &line, 0, nullptr);
+    if (status == kStatusOk && line)
+        text = line;
+    str_free(&line);
+    return status == kStatusOk ? kStatusOk : (status == kStatusOutOfMemory ? status : kStatusEndOfInput);
 }

@@ -58,9 +58,9 @@ std::string LibraryIndexPath(const std::string& libraryPath);
 // Forgets every index held in memory (index files stay).
 void ClearLibraryIndexCache();
 
-// The text of an item as the library holds it: for a model, macro or definition the statement with
-// its continuation lines joined into one line and its comments dropped; for a subcircuit its lines
-// as written. Returns 0, or 15007 when the bytes cannot be read.
+// The text of an item: for a model, macro or definition its logical line as the netlist reader
+// delivers it (ReadSpiceLine: continuation lines joined, comments blanked, upper case); for a
+// subcircuit its lines as written. Returns 0, 15002, or 15007 when the bytes cannot be read.
 int ReadLibraryItemText(const std::string& path, const CLibraryItem& item, std::string& text);
 
 // A statement of several physical lines as one line: comment lines and ';' comments dropped, the '+'

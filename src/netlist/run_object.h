@@ -8,6 +8,7 @@
 #include "netlist/device_family.h"
 #include "models/model_lists.h"
 #include "models/model_types.h"
+#include "netlist/include_stack.h"
 #include "netlist/run_names.h"
 #include "support/fp_guard.h"
 #include "support/link_list.h"
@@ -315,7 +316,24 @@ public:
     // ---- end: Circuit sections and pages, run slots and the run's life ----
 
     // ---- Text sources, the include stack and conditional blocks ----
-
+    CIncludeStack includeStack;            // the text sources being read (netlist/include_stack.h)
+    int32_t conditionalBlocks = 0;         // a text read by this run held a conditional block
+    // Makes the source the include stack's only entry (entry 0): the entry takes over the source's
+    // reading state, and DiscardIncludeStack gives it back (the source must outlive the stack's use).
+    void SetIncludeBase(CTextFile* source);
+    // Empties the stack: the current entry goes back to the source SetIncludeBase took it from, or
+    // is closed; the top index becomes -1.
+    void DiscardIncludeStack();
+    // Opens a file named by netlist text as the next include entry (regular files only). 0, or
+    // 15055 after a message that names the file and the including file and line (10907 beyond
+    // entry 14).
+    int PushIncludeFile(const char* path);
+    // Reports 10931 for an .ENDS outside a .SUBCKT, with the line and where it was read, and makes
+    // the source the message's origin.
+    void ReportStrayEnds(CTextFile* source, const char* lineText);
+    // ScanValueString (netlist/space_scan.h) in the run's dialect: a call's argument group is taken
+    // along only in HSPICE text.
+    char* ScanValueString(char** string, const char** cursor, int comments);
     // ---- end: Text sources, the include stack and conditional blocks ----
 
     // ---- Netlist tokens and keywords, dialect rewrites ----

@@ -16,14 +16,56 @@ int AdvanceSpace(const char** cursor, int netlistMode);
 int AdvanceSpace(char** cursor, int netlistMode);
 
 // ScanToken flag bits.
-constexpr int kScanExpression = 0x1;  // binary operators join their operands into one token
-constexpr int kScanFunctionWide = 0x8;  // handed on to the function-name test
+constexpr int kScanExpression = 0x1;    // binary operators join their operands into one token
+constexpr int kScanComments = 0x2;      // space skipping passes comments; the copy has them blanked
+constexpr int kScanStopAtTokenEnd = 0x4;  // the count stops before the blanks after the token
+constexpr int kScanFunctionWide = 0x8;  // handed on to the function-name test (so is 0x20)
+constexpr int kScanStopAtEquals = 0x10; // an '=' ends the token
+constexpr int kScanCall = 0x40;         // a name directly followed by '(' takes its argument group
 
-// Scans one value token of netlist text at text: leading white space, then a quoted text, or a row of
+// Scans one value token of netlist text at text: leading space, then a quoted text, or a row of
 // operands (bracket or brace groups, signed numbers with exponent and scale suffix, names and function
 // calls), joined by operators when kScanExpression is set. Returns the number of characters from text
-// to the end of the token plus the white space after it. With a buffer, those characters are copied
-// too (at most size - 1, always terminated); a quoted token is copied with '{' and '}' for its quotes.
-// run and context select the names that count as functions; for now a name counts as a function call
-// when '(' follows it directly.
+// to the end of the token plus the space after it (without kScanStopAtTokenEnd). With a buffer, those
+// characters are copied too (at most size - 1, always terminated); a quoted token is copied with '{'
+// and '}' for its quotes. run and context (the level) decide which names are functions, whose
+// argument group then belongs to the token.
 int ScanToken(CThread* run, const char* text, int context, char* buffer, int size, int flags);
+
+// 1 when the identifier names a function at the level: a built-in function of the expression
+// language, or (with a run) what the run's hook answers (user functions and defined symbols of the
+// level and its enclosing levels; flags 8 and 32 widen that search).
+int IsFunctionName(CThread* run, const char* identifier, int level, int flags);
+extern int (*RunFunctionNameHook)(CThread* run, const char* identifier, int level, int flags);
+
+// Length of the operator the text begins with: 1 for & * + - / ^ | ~ ! < = >; 2, 3 or 4 for OR, AND,
+// DIV, MOD, NOR, NOT, XOR and NAND followed by white space (so a name such as ORDER stays a name);
+// 0 otherwise.
+int OperatorLength(const char* text);
+
+// The word scanners below skip space first (netlist mode when comments is set) and leave *cursor
+// where they stopped.
+// Copies identifier characters (letters, digits, $ % * + - / _ .) into buffer (at most size - 1; the
+// cursor stops where copying stopped). With a null buffer the cursor only moves past the identifier.
+// Returns buffer.
+char* ScanIdentifier(char* buffer, int size, const char** cursor, int comments);
+// A braced group ({...}, balanced) or a quoted one ('...'), copied whole with its quotes turned into
+// braces, the cursor past it; else ScanIdentifier.
+char* ScanValue(char* buffer, int size, const char** cursor, int comments);
+// ScanIdentifier into the owned string *string (its old text freed). Returns *string, null when out
+// of memory.
+char* ScanWord(char** string, const char** cursor, int comments);
+// ScanValue into an owned string; a word directly followed by '(' takes its balanced argument group
+// along (quoted text inside counts as text), so a function call stays one value.
+char* ScanValueString(char** string, const char** cursor, int comments);
+
+// An element line's name and nodes: the name (up to white space or ';') into slots[0], then count
+// node names into slots[1..count]; "(a, b)", "a b" and "[a] [b]" read alike. Each slot keeps at most
+// 99 characters. The cursor is left after the last node (and any ')' or ',' behind it), before the
+// space that follows. Returns the cursor.
+constexpr int kNodeSlotSize = 100;
+using NodeSlot = char[kNodeSlotSize];
+const char* ScanNameAndNodes(NodeSlot* slots, int count, const char** cursor);
+
+// Removes one pair of parentheses that encloses the whole text ("(a+b)" -> "a+b", "(a)+(b)" stays).
+void StripOuterParens(char* text);

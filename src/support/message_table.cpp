@@ -91,7 +91,15 @@ constexpr MessageRow kMessageTable[] = {
     {10592, "%EThe symbolic derivative has exceeded the specified size limit."},
     // Model statements: the argument is the model name.
     {10834, "%EMissing model statement '%s'."},
+    // Text sources and conditional blocks of netlist text.
+    {10907, "%EToo many .includes."},
+    {10931, "%E.Ends statement Found outside of a .Subckt."},
     {10960, "%EThe user path name '%s' does not exist."},
+    {11350, "%EAn unexpected .ELSE has been found."},
+    {11351, "%EAn unexpected .ELIF has been found."},
+    {11352, "%EAn unexpected .ENDIF has been found."},
+    {11353, "%EA .ENDIF statement is missing for a .IF condition."},
+    {11354, "%EToo many nested .IF statements are present."},
     // Tolerances: the argument is the keyword (LOT or DEV).
     {11863, "%E<%s #> must be in range of 0 to 99."},
     {13510, "%EThat file name is already in use.\n%s."},

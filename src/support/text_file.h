@@ -140,6 +140,9 @@ public:
     void FreeBuffers();
     // Takes a ";$SpiceType=<name>" last line off an owned memory text of n bytes and sets the dialect.
     void TakeSpiceTypeTag(int n);
+    // Closes this stream and takes over everything the other one holds (stream, buffers, reading
+    // position, counters, names); the other is left closed and owns nothing.
+    void TakeOver(CTextFile& other);
 
     // ---- fields (the netlist statement reader and the owners use them directly) ----
     std::FILE* stream = nullptr;
@@ -152,11 +155,11 @@ public:
     int update = 0;                // the open mode held '+'
     int sourceIndex = -1;
     int ownsText = 0;
-    int lineNumber = 0;
-    int lineNumber2 = 0;           // kept by the netlist statement reader
+    int lineNumber = 0;            // physical lines read so far
+    int lineNumber2 = 0;           // the netlist reader's last content line of the logical line
     int lineCount = 0;             // lines of the page or memory text, 0 = not counted
-    int statementLine = 0;
-    int statementPos = 0;
+    int statementLine = 0;         // where the netlist reader's current logical line starts: its
+    int statementPos = 0;          // physical line (from 0) and its position (Tell)
     CTextPageRun* run = nullptr;
     CTextEditor* editor = nullptr;
     std::string* outString = nullptr;
@@ -168,8 +171,8 @@ public:
     int page = 0;
     int wholeLine = 0;             // 0: the blanks after a cut overlong line are skipped
     int quiet = 0;                 // no log lines; survives resets
-    char* ownedText1 = nullptr;    // owned strings of the netlist statement reader
-    char* ownedText2 = nullptr;
+    char* ownedText1 = nullptr;    // the netlist reader's pending text (decoded protected text),
+    char* ownedText2 = nullptr;    // read before the buffer, and its mask of the same length
     int spiceType = kDialectNone;
 
 protected:

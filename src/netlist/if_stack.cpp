@@ -1,0 +1,235 @@
+#include "netlist/if_stack.h"
+
+#include "netlist/define_table.h"
+#include "netlist/message_source.h"
+#include "netlist/netlist_keywords.h"
+#include "netlist/run_object.h"
+#include "netlist/source_files.h"
+#include "netlist/spice_lines.h"
+#include "platform/presenter.h"
+#include "support/char_class.h"
+#include "support/message_text.h"
+#include "support/number_text.h"
+#include "support/owned_string.h"
+#include "support/wait_dialog.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Sets a switch for the length of a scope and puts the old value back on every way out.
+class ScopedSwitch {
+public:
+    ScopedSwitch(int& target, int value) : target_(target), saved_(target) { target_ = value; }
+    ~ScopedSwitch() { target_ = saved_; }
+    ScopedSwitch(const ScopedSwitch&) = delete;
+    ScopedSwitch& operator=(const ScopedSwitch&) = delete;
+
+private:
+    int& target_;
+    int saved_;
+};
+
+// The condition of a directive line: the text after the keyword up to the first CR, LF or ';',
+// trimmed of white space.
+std::string ConditionText(const char* text)
+{
+    const char* end = text;
+    while (*end && *end != '\r' && *end != '\n' && *end != ';')
+        ++end;
+    while (text < end && HasClass(*text, CC_SPACE))
+        ++text;
+    while (end > text && HasClass(end[-1], CC_SPACE))
+        --end;
+    return std::string(text, end);
+}
+
+// At most the first 100 characters of a line, cut at its first line feed.
+std::string LineForMessage(const char* line)
+{
+    std::string text;
+    for (const char* p = line; p && *p && *p != '\n' && text.size() < 100; ++p)
+        text += *p;
+    return text;
+}
+
+} // namespace
+
+CIfStack::CIfStack(int kind, CThread* owner, int discard, int sectionIndex)
+{
+    Init(kind, owner, discard, sectionIndex);
+}
+
+void CIfStack::Init(int kind, CThread* owner, int discard, int sectionIndex)
+{
+    std::memset(active, 0, sizeof active);
+    std::memset(branch, 0, sizeof branch);
+    active[0] = 1;
+    depth = 0;
+    contextKind = kind;
+    run = owner;
+    discardErrors = discard;
+    evaluationFailed = 0;
+    section = sectionIndex;
+    spare = 1;
+    lineFromBlock = 0;
+}
+
+int CIfStack::EvaluateCondition(const char* text, char** errorText)
+{
+    if (*errorText)
+        return 0;
+    const std::string condition = ConditionText(text ? text : "");
+    int notNumber = 0;
+    double value = StrToValue(condition.c_str(), &notNumber, nullptr, nullptr);
+    if (!notNumber)
+        return value != 0 ? 1 : 0;
+    if (section == -1)
+        return 0;
+
+    evaluationFailed = 1;
+    CThread* target = run ? run : GetDefaultThread();
+    // The symbols are those of the stack's section, whichever section the run is on.
+    ScopedSwitch onSection(target->currentSection, section);
+    std::string substituted;
+    char* message = nullptr;
+    int status = target->SubstituteDefines(condition.c_str(), 0, substituted);
+    if (status == kStatusOk)
+        status = target->EvalValue(substituted.c_str(), &value, nullptr, &message);
+    if (status == kStatusOk)
+        return value != 0 ? 1 : 0;
+    if (!message)
+        message = LoadStringDup(status);
+    if (discardErrors || !message)
+        str_free(&message);
+    else
+        *errorText = message;
+    return 0;
+}
+
+int CIfStack::IsUnresolvedCondition(const char* line)
+{
+    if (!line || line[0] != '.')
+        return 0;
+    int keyword = 0;
+    if ((keyword = IsKeyword(line, kKwIf)) != 0) {
+        if (active[depth] != 1)
+            return 0;
+    } else if ((keyword = IsKeyword(line, kKwElif)) != 0) {
+        if (depth <= 0 || branch[depth] != 0 || active[depth - 1] != 1)
+            return 0;
+    } else {
+        return 0;
+    }
+    ScopedSwitch quiet(MessageSuppressFlag, 1);
+    char* errorText = nullptr;
+    EvaluateCondition(line + keyword, &errorText);
+    const int unresolved = errorText ? 1 : 0;
+    str_free(&errorText);
+    return unresolved;
+}
+
+int CIfStack::ProcessLine(CTextFile* source, const char* line, int* status, int* isDirective, int lookAhead)
+{
+    if (lookAhead) {
+        const int saved = evaluationFailed;
+        const int answer = IsUnresolvedCondition(line);
+        evaluationFailed = saved;
+        return answer;
+    }
+
+    const int d = depth;
+    int result = active[d];
+    int directive = 0;
+    int failure = 0;
+    char* errorText = nullptr;
+    if (line && line[0] == '.') {
+        if (const int n = IsKeyword(line, kKwIf)) {
+            directive = 1;
+            if (d + 1 >= kIfStackLevels) {
+                failure = kMsgTooManyIfs;
+            } else {
+                active[d + 1] = active[d] ? EvaluateCondition(line + n, &errorText) : 0;
+                branch[d + 1] = active[d + 1];
+                depth = d + 1;
+            }
+        } else if (IsKeyword(line, kKwElse)) {
+            directive = 1;
+            if (d == 0 || branch[d] == -1) {
+                failure = kMsgUnexpectedElse;
+            } else {
+                active[d] = branch[d] == 1 ? 0 : active[d - 1];
+                branch[d] = -1;
+                result = active[d - 1];
+            }
+        } else if (const int m = IsKeyword(line, kKwElif)) {
+            directive = 1;
+            if (d == 0 || branch[d] == -1) {
+                failure = kMsgUnexpectedElif;
+            } else {
+                if (branch[d] == 1) {
+                    active[d] = 0;
+                } else {
+                    active[d] = active[d - 1] ? EvaluateCondition(line + m, &errorText) : 0;
+                    branch[d] = active[d];
+                }
+                result = active[d - 1];
+            }
+        } else if (IsKeyword(line, kKwEndif)) {
+            directive = 1;
+            if (d == 0) {
+                failure = kMsgUnexpectedEndif;
+            } else {
+                depth = d - 1;
+                result = active[depth];
+            }
+        }
+    }
+
+    if (failure || errorText) {
+        if (!MessageSuppressFlag && source)
+            Report(source, line, failure, errorText);
+        if (status)
+            *status = kStatusAlreadyReported;
+    }
+    str_free(&errorText);
+    if (isDirective)
+        *isDirective = directive;
+    if (directive && run)
+        run->conditionalBlocks = 1;
+    return result;
+}
+
+void CIfStack::Report(CTextFile* source, const char* line, int status, const char* errorText)
+{
+    const std::string text = LineForMessage(line);
+    const char* fileName = SourceFileName(source->sourceIndex);
+    if (source->run) {
+        const CSourcePlace place = GetSourcePlace(*source);
+        const std::string lineNumber = std::to_string(source->statementLine + 1);
+        const char* sectionLabel = place.sectionCount > 1 ? "Section:" : nullptr;
+        CWnd* frame = GetPresenter().GetMainWindow();
+        if (errorText)
+            WaitDialog(run, 0, "PMMMMMF", frame, "Text:", text.c_str(), "File:", fileName, sectionLabel,
+                       place.sectionName.c_str(), "Page:", place.pageName.c_str(), "Line:", lineNumber.c_str(),
+                       "%s", errorText);
+        else
+            WaitDialog(run, 0, "PMMMMME", frame, "Text:", text.c_str(), "File:", fileName, sectionLabel,
+                       place.sectionName.c_str(), "Page:", place.pageName.c_str(), "Line:", lineNumber.c_str(),
+                       status);
+    } else {
+        CWnd* frame = GetPresenter().GetMainWindow();
+        if (errorText)
+            WaitDialog(run, 0, "PmmF", frame, text.c_str(), fileName, "%s", errorText);
+        else
+            WaitDialog(run, 0, "PmmE", frame, text.c_str(), fileName, status);
+    }
+    // The message's origin: the source and the line being read.
+    CMessageSource origin;
+    origin.kind = 2;
+    origin.level = 1;
+    origin.sourceIndex = source->sourceIndex;
+    if (CRunMessageSite* site = RunMessageSite(run))
+        site->SetMessageSource(&origin);
+}

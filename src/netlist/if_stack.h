@@ -1,0 +1,52 @@
+// Conditional blocks of netlist text: .IF, .ELIF, .ELSE and .ENDIF, nested up to 49 deep. One stack
+// follows one text line by line and tells the reader which physical lines are active. Conditions are
+// numbers or expressions over the run's .DEFINE and .PARAM symbols of the stack's section, so the
+// answer depends on what was defined above the block.
+#pragma once
+#include <cstdint>
+
+class CThread;
+class CTextFile;
+
+constexpr int kIfStackLevels = 50;           // level 0 (outside any block) and 49 nested blocks
+
+constexpr int kMsgUnexpectedElse = 11350;    // "%EAn unexpected .ELSE has been found."
+constexpr int kMsgUnexpectedElif = 11351;    // "%EAn unexpected .ELIF has been found."
+constexpr int kMsgUnexpectedEndif = 11352;   // "%EAn unexpected .ENDIF has been found."
+constexpr int kMsgMissingEndif = 11353;      // "%EA .ENDIF statement is missing for a .IF condition."
+constexpr int kMsgTooManyIfs = 11354;        // "%EToo many nested .IF statements are present."
+
+class CIfStack {
+public:
+    CIfStack(int contextKind, CThread* run, int discardErrors, int section);
+    // Starts a new text: outside any block, nothing taken, no failed evaluation.
+    void Init(int contextKind, CThread* run, int discardErrors, int section);
+
+    // Feeds one physical line (the text from its first character; only that line is looked at).
+    // Normal mode: updates the blocks and returns the activity that applies to the line; isDirective
+    // receives 1 for an .IF, .ELIF, .ELSE or .ENDIF line. A failure is reported (unless quiet or no
+    // source) and *status becomes 15055. Look-ahead mode: returns IsUnresolvedCondition and changes
+    // nothing.
+    int ProcessLine(CTextFile* source, const char* line, int* status, int* isDirective, int lookAhead);
+    // 1 when the line is an .IF or .ELIF that would be evaluated now and whose condition does not
+    // evaluate without an error (it may use a symbol that is only being defined).
+    int IsUnresolvedCondition(const char* line);
+    // The truth of a condition text (cut at its first CR, LF or ';'): 1 for a value other than 0.
+    // With *errorText already set nothing is evaluated and the answer is 0. A failed evaluation
+    // leaves its message in *errorText (owned) unless discard-errors is set.
+    int EvaluateCondition(const char* text, char** errorText);
+
+    int32_t active[kIfStackLevels] = {};      // activity of the branch being read at each depth
+    int32_t branch[kIfStackLevels] = {};      // 0 nothing taken yet, 1 a branch taken, -1 .ELSE seen
+    int32_t depth = 0;
+    int32_t contextKind = 0;                  // the kind of text the conditions are evaluated as
+    CThread* run = nullptr;                   // whose symbols the conditions see; may be null
+    int32_t discardErrors = 0;
+    int32_t evaluationFailed = 0;             // a condition needed more than a plain number
+    int32_t section = -1;                     // -1: conditions see no symbols
+    int32_t spare = 1;
+    int32_t lineFromBlock = 0;                // set by the reader: the last line came from a block
+
+private:
+    void Report(CTextFile* source, const char* line, int status, const char* errorText);
+};
