@@ -105,7 +105,6 @@ int GetLibraryPath(std::string& path, const char* name, const char* baseFolder)
     if (written.empty())
         written = kDefaultLibraryName;
     const std::string native = NativePath(written);
-    const bool hasFolder = native.find('/') != std::string::npos;
 
     std::vector<std::string> candidates;
     if (!native.empty() && native[0] == '/') {
@@ -113,8 +112,7 @@ int GetLibraryPath(std::string& path, const char* name, const char* baseFolder)
     } else {
         if (baseFolder && *baseFolder)
             candidates.push_back(NativePath(baseFolder) + "/" + native);
-        if (!hasFolder)
-            for (const std::string& folder : LibraryFolders())
+        for (const std::string& folder : LibraryFolders())
                 candidates.push_back(folder + "/" + native);
         candidates.push_back(native);
     }

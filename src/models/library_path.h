@@ -21,10 +21,9 @@ void ResetLibraryFolders();
 const std::string& LibraryIndexFolder();
 void SetLibraryIndexFolder(const std::string& folder);
 
-// Completes a library file name: an empty name (or blanks) means "NOM.LIB". A name with a folder is
-// taken as it is (relative to baseFolder when given and the name is relative, else to the working
-// folder); a bare name is looked for in baseFolder (when given), then in the library folders, then
-// in the working folder. '\\' separates folders as '/' does, and a name that differs only in case from
+// Completes a library file name: an empty name (or blanks) means "NOM.LIB". An absolute name is
+// taken as it is; a relative one is looked for in baseFolder (the including file's folder, when
+// given), then in the library folders, then in the working folder. '\\' separates folders as '/' does, and a name that differs only in case from
 // a file is found. path receives the completed path (the first candidate when none exists). Returns
 // 0 when it names a regular file, 15022 when nothing exists there, 15023 when it is not a regular file
 // (a folder, a device, a pipe).

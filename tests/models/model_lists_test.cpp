@@ -440,6 +440,22 @@ TEST_F(ModelListsTest, LibrariesThatCannotBeReadAreReportedWithTheirPaths)
     EXPECT_GE(run_->FindModel(kModelDiode, 1, "DOUT", nullptr), 0);
 }
 
+TEST_F(ModelListsTest, AFaultyLibraryModelIsReportedAtItsLibraryLine)
+{
+    std::filesystem::create_directory(dir_ / "sub");
+    WriteBytes(dir_ / "sub/Faulty.lib", "* first\n.MODEL DGOOD D\n.MODEL DBAD D (IS=1E-14\n+ NOPE=3)\n");
+    ASSERT_EQ(kStatusOk, run_->FindLibrary("SUB\\faulty.lib"));
+    EXPECT_GE(run_->FindModel(kModelDiode, 1, "DGOOD", nullptr), 0);
+    int status = 0;
+    EXPECT_EQ(-1, run_->FindModel(kModelDiode, 1, "DBAD", &status));
+    EXPECT_EQ(kStatusAlreadyReported, status);
+    ASSERT_EQ(1u, env_.presenter.boxes.size());
+    EXPECT_EQ("Error in .MODEL 'DBAD': Unknown parameter NOPE for model type D.", env_.presenter.boxes[0].text);
+    EXPECT_NE(std::string::npos, env_.presenter.boxes[0].infoText.find("Line:\t3"));
+    EXPECT_NE(std::string::npos, env_.presenter.boxes[0].infoText.find("Text:\t.MODEL DBAD D (IS=1E-14   NOPE=3)")) << env_.presenter.boxes[0].infoText;
+    EXPECT_NE(std::string::npos, env_.presenter.boxes[0].infoText.find("File:\t" + (dir_ / "sub/Faulty.lib")));
+}
+
 TEST_F(ModelListsTest, LibrariesThatNameEachOtherLoadOnce)
 {
     WriteBytes(dir_ / "a.lib", ".LIB b.lib\n.MODEL DA D\n");
