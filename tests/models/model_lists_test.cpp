@@ -87,8 +87,18 @@ TEST_F(ModelListsTest, StatementsEnterTheSectionListWithTypeNameAndOrigin)
     EXPECT_FALSE(model.used);
 
     // LEVEL selects the entry of the keyword's type.
-    ASSERT_EQ(kStatusOk, Add(".MODEL NCH NMOS (LEVEL=8 TOX=4N)", 1, &index));
-    EXPECT_EQ(kModelBsim3N, run_->ModelLists(0).models[static_cast<size_t>(index)]->modelType);
+    const struct {
+        const char* statement;
+        int type;
+    } levels[] = {
+        {".MODEL N7 NMOS (LEVEL=7)", kModelBsim3N},   {".MODEL N8 NMOS (LEVEL=8 TOX=4N)", kModelBsim3N},
+        {".MODEL P49 PMOS (LEVEL=49)", kModelBsim3P}, {".MODEL N53 NMOS (LEVEL=53)", kModelBsim3N},
+        {".MODEL P54 PMOS (LEVEL=54)", kModelBsim4P}, {".MODEL N2 NMOS (LEVEL=2)", kModelNmos},
+    };
+    for (const auto& l : levels) {
+        ASSERT_EQ(kStatusOk, Add(l.statement, 1, &index)) << l.statement;
+        EXPECT_EQ(l.type, run_->ModelLists(0).models[static_cast<size_t>(index)]->modelType) << l.statement;
+    }
     EXPECT_TRUE(env_.presenter.boxes.empty());
 }
 
