@@ -135,6 +135,53 @@ bool ModelItem(std::string_view statement, CLibraryItem& item)
     return true;
 }
 
+// The names a definition statement defines, upper-cased and joined by blanks: the name of .DEFINE
+// (after an optional braced tolerance) and .FUNC, every name before a top-level '=' of .PARAM.
+std::string DefinedSymbols(const std::string& keyword, std::string_view statement)
+{
+    size_t pos = keyword.size();
+    auto skipBlanks = [&] {
+        while (pos < statement.size() && IsBlank(statement[pos]))
+            ++pos;
+    };
+    auto word = [&] {
+        const size_t start = pos;
+        while (pos < statement.size() && !IsBlank(statement[pos]) && statement[pos] != '=' &&
+               statement[pos] != '(' && statement[pos] != ',')
+            ++pos;
+        return Upper(statement.substr(start, pos - start));
+    };
+    skipBlanks();
+    if (keyword != ".PARAM") {
+        if (pos < statement.size() && statement[pos] == '{') {
+            pos = statement.find('}', pos);
+            pos = pos == std::string_view::npos ? statement.size() : pos + 1;
+            skipBlanks();
+        }
+        return word();
+    }
+    std::string names;
+    int depth = 0;
+    while (pos < statement.size()) {
+        const char c = statement[pos];
+        if (c == '(' || c == '{') {
+            ++depth;
+            ++pos;
+        } else if (c == ')' || c == '}') {
+            depth = std::max(0, depth - 1);
+            ++pos;
+        } else if (depth == 0 && (std::isalpha(static_cast<unsigned char>(c)) || c == '_')) {
+            const std::string name = word();
+            skipBlanks();
+            if (pos < statement.size() && statement[pos] == '=')
+                names += (names.empty() ? "" : " ") + name;
+        } else {
+            ++pos;
+        }
+    }
+    return names;
+}
+
 struct FileStamp {
     int64_t size = 0;
     int64_t modified = 0;
@@ -340,6 +387,7 @@ std::vector<CLibraryItem> ScanLibraryText(std::string_view text)
         } else if (keyword == ".PARAM" || keyword == ".DEFINE" || keyword == ".FUNC") {
             item.kind = LibraryItemKind::kDefinition;
             item.name = keyword;
+            item.keyword = DefinedSymbols(keyword, statement);
             items.push_back(std::move(item));
         } else if (keyword == ".LIB" || keyword == ".LIBRARY" || keyword == ".INC" || keyword == ".INCLUDE") {
             item.kind = LibraryItemKind::kLibrary;

@@ -29,6 +29,7 @@ struct CLibraryItem {
     // the keyword (".PARAM" ...) for a definition.
     std::string name;
     // Models: the type keyword upper-cased, or "AKO:" and the parent's name for an AKO model.
+    // Definitions: the names they define, upper-cased, separated by blanks.
     std::string keyword;
     int64_t offset = 0;   // byte offset of the statement's first line
     int64_t length = 0;   // bytes up to the end of its last line (the .ENDS line of a subcircuit)

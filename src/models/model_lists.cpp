@@ -49,6 +49,20 @@ private:
 
 } // namespace
 
+namespace {
+LibraryDefinitionSink g_definitionSink = nullptr;
+} // namespace
+
+void SetLibraryDefinitionSink(LibraryDefinitionSink sink)
+{
+    g_definitionSink = sink;
+}
+
+LibraryDefinitionSink GetLibraryDefinitionSink()
+{
+    return g_definitionSink;
+}
+
 void SectionModelLists::Free()
 {
     std::vector<std::unique_ptr<CModel>>().swap(models);

@@ -7,6 +7,8 @@
 
 #include <memory>
 #include <string>
+
+class CThread;
 #include <string_view>
 #include <vector>
 
@@ -60,7 +62,17 @@ enum : int {
     kLibraryFindSubckt = 16,     // a subcircuit in any library
     kLibraryFindSubcktIn = 17,   // a subcircuit in the library (and what it names) given by hit->path
     kLibraryIsReached = 20,      // whether the library file named is among the run's libraries
+    kLibraryAllDefinitions = 12,   // the .PARAM, .DEFINE and .FUNC statements of every library
+    kLibraryLastDefinitions = 13,  // those of the library added last to the search list
 };
+
+// Where library definitions go: the define table installs it. It receives the statement (as the
+// netlist reader delivers it), the section, the level and the statement's origin; 0 or a status
+// (15055 after a reported failure). Without it definitions are not entered.
+using LibraryDefinitionSink = int (*)(CThread* run, int section, int level, const char* statement,
+                                      const CModelOrigin& origin);
+void SetLibraryDefinitionSink(LibraryDefinitionSink sink);
+LibraryDefinitionSink GetLibraryDefinitionSink();
 
 // The parts of a .MODEL statement before its parameters.
 struct ModelStatementHead {
@@ -78,7 +90,6 @@ bool ReadModelStatementHead(std::string_view statement, ModelStatementHead& head
 // share one group, the MOSFETs one, the JFETs one; every other type is its own base type.
 int ModelTypeGroup(int type);
 
-class CThread;
 // The index of the model of that name among every model type of the section's lists, seen from the
 // level (the level, the levels that enclose it, the circuit, the global level); -1 when none. The
 // libraries are not searched.

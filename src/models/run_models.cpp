@@ -478,6 +478,58 @@ int CThread::FindLibrary(const char* name, const CLibraryOrigin* origin, int qui
     return result;
 }
 
+namespace {
+
+bool DefinesName(const CLibraryItem& item, const std::string& name)
+{
+    if (name.empty())
+        return true;
+    size_t pos = 0;
+    while (pos < item.keyword.size()) {
+        size_t end = item.keyword.find(' ', pos);
+        if (end == std::string::npos)
+            end = item.keyword.size();
+        if (item.keyword.compare(pos, end - pos, name) == 0)
+            return true;
+        pos = end + 1;
+    }
+    return false;
+}
+
+int EnterLibraryDefinitions(CThread& run, const std::string& name, bool lastOnly, int section, int level,
+                            int& result)
+{
+    const LibraryDefinitionSink sink = GetLibraryDefinitionSink();
+    const std::vector<LibrarySearchEntry> libraries = run.librarySearch.entries;
+    if (libraries.empty())
+        return 0;
+    const size_t first = lastOnly ? libraries.size() - 1 : 0;
+    int entered = 0;
+    for (size_t k = first; k < libraries.size(); ++k) {
+        const LibrarySearchEntry& library = libraries[k];
+        for (const CLibraryItem& item : library.index->items) {
+            if (item.kind != LibraryItemKind::kDefinition || !DefinesName(item, name))
+                continue;
+            std::string text;
+            if (ReadLibraryItemText(library.path, item, text) != kStatusOk) {
+                WaitDialog(&run, 0, "E", kStatusCannotAccess, library.path.c_str());
+                result = kStatusAlreadyReported;
+                return entered;
+            }
+            if (!sink)
+                continue;
+            CModelOrigin origin = LibraryOrigin(library, item, section);
+            origin.level = level;
+            if ((result = sink(&run, section, level, text.c_str(), origin)) != kStatusOk)
+                return entered;
+            ++entered;
+        }
+    }
+    return entered;
+}
+
+} // namespace
+
 int CThread::FindInLibraries(const char* name, int kind, int type, int section, CLibraryHit* hit, int* status)
 {
     int ignored = 0;
@@ -491,6 +543,9 @@ int CThread::FindInLibraries(const char* name, int kind, int type, int section, 
             return -1;
         return librarySearch.Find(path) ? 0 : -1;
     }
+
+    if (kind == kLibraryAllDefinitions || kind == kLibraryLastDefinitions)
+        return EnterLibraryDefinitions(*this, wanted, kind == kLibraryLastDefinitions, section, type, result);
 
     // Entries are added while searching (a model's AKO parent), so walk a copy.
     const std::vector<LibrarySearchEntry> libraries = librarySearch.entries;

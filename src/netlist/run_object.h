@@ -386,9 +386,11 @@ public:
     // them to the search list. A missing or unreadable file is reported (unless quiet) with its path
     // and, when given, the including file and line; the result is then 15055. 0, 15002.
     int FindLibrary(const char* name, const CLibraryOrigin* origin = nullptr, int quiet = 0);
-    // Searches the libraries of the search list (kLibraryFind... kinds, model_lists.h). A model is
+    // Searches the libraries of the search list (kLibrary... kinds, model_lists.h). A model is
     // entered into the section's lists and its index returned; the other kinds return 0 when found.
-    // -1 when nothing was found; status: 0, or 15055 after a reported failure.
+    // -1 when nothing was found; status: 0, or 15055 after a reported failure. Kinds 12 and 13 hand
+    // the definitions (all of them for an empty name, else those that define the name) to the
+    // library definition sink on the level given as type, and return the number handed over.
     int FindInLibraries(const char* name, int kind, int type, int section, CLibraryHit* hit, int* status);
     // Frees the model lists of a section (-1: of every section) and their complete models.
     void ClearModelLists(int section);

@@ -35,6 +35,7 @@ protected:
     {
         ResetLibraryFolders();
         SetLibraryIndexFolder("");
+        SetLibraryDefinitionSink(nullptr);
         ClearLibraryIndexCache();
     }
 
@@ -504,6 +505,59 @@ TEST_F(ModelListsTest, ShippedNomLibLoadsWithoutErrors)
     EXPECT_TRUE(env_.presenter.boxes.empty()) << Texts().front();
 }
 
+// What the define table would have received from the libraries.
+struct SunkDefinition {
+    int section;
+    int level;
+    std::string statement;
+    int line;
+};
+std::vector<SunkDefinition> g_sunk;
+
+int RecordDefinition(CThread*, int section, int level, const char* statement, const CModelOrigin& origin)
+{
+    g_sunk.push_back({section, level, statement, origin.line});
+    return kStatusOk;
+}
+
+TEST_F(ModelListsTest, LibraryDefinitionsGoToTheDefinitionSink)
+{
+    WriteBytes(dir_ / "first.lib",
+               ".PARAM A=1, B={A*2} C = 3\n"
+               ".MODEL DF D\n"
+               ".DEFINE {LOT=5%} RNOM 10K\n");
+    WriteBytes(dir_ / "second.lib", ".FUNC TWICE(X) X*2\n.param d=4\n");
+    ASSERT_EQ(kStatusOk, run_->FindLibrary("first.lib"));
+    ASSERT_EQ(kStatusOk, run_->FindLibrary("second.lib"));
+    g_sunk.clear();
+    int status = -1;
+
+    // Without a sink nothing is entered.
+    EXPECT_EQ(0, run_->FindInLibraries("", kLibraryAllDefinitions, 0, 0, nullptr, &status));
+    EXPECT_TRUE(g_sunk.empty());
+
+    SetLibraryDefinitionSink(RecordDefinition);
+    EXPECT_EQ(4, run_->FindInLibraries("", kLibraryAllDefinitions, 0, 2, nullptr, &status));
+    EXPECT_EQ(kStatusOk, status);
+    ASSERT_EQ(4u, g_sunk.size());
+    EXPECT_EQ(".PARAM A=1, B={A*2} C = 3", g_sunk[0].statement);
+    EXPECT_EQ(2, g_sunk[0].section);
+    EXPECT_EQ(0, g_sunk[0].level);
+    EXPECT_EQ(3, g_sunk[1].line);
+    EXPECT_EQ(".FUNC TWICE(X) X*2", g_sunk[2].statement);
+
+    // Only the library added last, on a given level; with a name, only what defines it.
+    g_sunk.clear();
+    EXPECT_EQ(2, run_->FindInLibraries("", kLibraryLastDefinitions, 4, 0, nullptr, &status));
+    ASSERT_EQ(2u, g_sunk.size());
+    EXPECT_EQ(4, g_sunk[0].level);
+    g_sunk.clear();
+    for (const char* name : {"c", "RNOM", "TWICE", "D"})
+        EXPECT_EQ(1, run_->FindInLibraries(name, kLibraryAllDefinitions, 0, 0, nullptr, &status)) << name;
+    EXPECT_EQ(0, run_->FindInLibraries("X", kLibraryAllDefinitions, 0, 0, nullptr, &status));
+    EXPECT_EQ(0, run_->FindInLibraries("LOT", kLibraryAllDefinitions, 0, 0, nullptr, &status));
+}
+
 // ---- Library text ----
 
 TEST(LibraryTextTest, ScanFindsTopLevelItemsWithTheirPlaces)
@@ -536,7 +590,7 @@ TEST(LibraryTextTest, ScanFindsTopLevelItemsWithTheirPlaces)
         {LibraryItemKind::kSubckt, "OUTER", "", 6},
         {LibraryItemKind::kModel, "K1", "AKO:D1", 11},
         {LibraryItemKind::kMacro, "MAC", "", 12},
-        {LibraryItemKind::kDefinition, ".PARAM", "", 13},
+        {LibraryItemKind::kDefinition, ".PARAM", "X", 13},
         {LibraryItemKind::kLibrary, "'not quoted.inc'", "", 14},
         {LibraryItemKind::kLibrary, "sub dir/x.lib", "", 15},
     };
