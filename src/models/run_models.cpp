@@ -277,6 +277,34 @@ int FindModelAnyType(CThread* run, int section, int level, const char* name)
     return FindEntry(*run, section, -1, level, Upper(name), false, 0);
 }
 
+int CThread::FindComponentModel(CCirObject* element, CCirAttr attr, int modelType, int* status)
+{
+    int ignored = 0;
+    int& result = status ? *status : ignored;
+    result = kStatusOk;
+    if (!element)
+        return -1;
+    std::string value = ExpandAttribute(element, attr);
+    if (value.empty())
+        value = element->GetAttrValue(attr);
+    std::string name;
+    for (const char c : value)
+        if (c != '{' && c != '}' && c != '(' && c != ')')
+            name += c;
+    const size_t first = name.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return -1;
+    name = name.substr(first, name.find_last_not_of(" \t") - first + 1);
+
+    const int type = Upper(CirAttrKindName(attr).c_str()) == "I/O MODEL" ? kModelUio : modelType;
+    const int index = FindModel(type, element->GetLevel(), name.c_str(), &result);
+    if (index < 0 && result == kStatusOk) {
+        WaitDialog(this, 0, "NE", element, kMsgMissingModel, name.c_str());
+        result = kStatusAlreadyReported;
+    }
+    return index;
+}
+
 // ---- Complete models ----
 
 namespace {

@@ -392,6 +392,12 @@ public:
     // the definitions (all of them for an empty name, else those that define the name) to the
     // library definition sink on the level given as type, and return the number handed over.
     int FindInLibraries(const char* name, int kind, int type, int section, CLibraryHit* hit, int* status);
+    // The model that the element's attribute names (its value with the run's symbols substituted,
+    // braces and parentheses dropped), looked up for "UIO" when the attribute is "I/O MODEL", else for
+    // modelType, the model type of the element's component kind (which the caller gives until element
+    // records carry their kind). -1 when the attribute is empty (status 0) or after a reported
+    // failure (status 15055; a missing model is 10834, shown about the element).
+    int FindComponentModel(CCirObject* element, CCirAttr attr, int modelType, int* status);
     // Frees the model lists of a section (-1: of every section) and their complete models.
     void ClearModelLists(int section);
     // ---- end: Model lists and libraries ----

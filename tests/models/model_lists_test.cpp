@@ -281,6 +281,29 @@ TEST_F(ModelListsTest, ModelsAreSeenFromEnclosedLevelsOnly)
     EXPECT_EQ(-1, FindModelAnyType(run_.get(), 1, 3, "DINNER"));
 }
 
+TEST_F(ModelListsTest, ComponentModelIsNamedByItsAttribute)
+{
+    ASSERT_EQ(kStatusOk, Add(".MODEL Q2N2222 NPN (BF=200)"));
+    ASSERT_EQ(kStatusOk, Add(".MODEL IO_STD UIO"));
+    FakePart part("Q1", 1);
+    part.named["MODEL"] = "{Q2N2222}";
+    part.named["I/O MODEL"] = " (io_std) ";
+    int status = -1;
+    EXPECT_EQ(0, run_->FindComponentModel(&part, CirAttr("MODEL"), kModelPnp, &status));
+    EXPECT_EQ(kStatusOk, status);
+    // "I/O MODEL" always names a UIO model, whatever the part's own type.
+    EXPECT_EQ(1, run_->FindComponentModel(&part, CirAttr("I/O MODEL"), kModelNpn, &status));
+    EXPECT_EQ(-1, run_->FindComponentModel(&part, CirAttr("TIMING MODEL"), kModelNpn, &status));
+    EXPECT_EQ(kStatusOk, status);
+    EXPECT_TRUE(env_.presenter.boxes.empty());
+
+    part.named["MODEL"] = "QNONE";
+    EXPECT_EQ(-1, run_->FindComponentModel(&part, CirAttr("MODEL"), kModelNpn, &status));
+    EXPECT_EQ(kStatusAlreadyReported, status);
+    ASSERT_EQ(1u, env_.presenter.boxes.size());
+    EXPECT_EQ("Missing model statement 'QNONE'.\nPart:\tQ1", env_.presenter.boxes[0].text);
+}
+
 TEST_F(ModelListsTest, ResolveModelDefaultGivesTheTypesDefaultsOrTheResolvedModel)
 {
     int status = -1;
