@@ -4,7 +4,6 @@
 #include "models/model_lists.h"
 #include "models/model_text.h"
 #include "models/model_types.h"
-#include "netlist/define_table.h"
 #include "netlist/message_source.h"
 #include "netlist/run_object.h"
 #include "netlist/source_files.h"
@@ -44,7 +43,8 @@ int ReportStatement(CThread* run, const CModelOrigin& origin, const std::string&
     return kStatusAlreadyReported;
 }
 
-// The model's type, or its group when the exact type is not known yet.
+// Whether a model of modelType serves a request for wanted: the same base type or, with
+// pairAllowed, its polarity pair. Any known type serves a request for -1.
 bool TypeMatches(int modelType, int wanted, bool pairAllowed)
 {
     if (wanted < 0)
@@ -88,7 +88,8 @@ std::vector<int> VisibleLevels(const CThread& run, int level)
         if (l >= 0 && std::find(levels.begin(), levels.end(), l) == levels.end())
             levels.push_back(l);
     };
-    for (int l = level, steps = 0; l >= 0 && steps < 10000; ++steps) {
+    // A level met twice ends the walk: a damaged level table must not make it endless.
+    for (int l = level; l >= 0 && std::find(levels.begin(), levels.end(), l) == levels.end();) {
         add(l);
         l = l < static_cast<int>(run.enclosingLevels.size()) ? run.enclosingLevels[static_cast<size_t>(l)] : -1;
     }
@@ -174,11 +175,10 @@ int EntryType(CThread& run, int section, int index, int depth)
     }
     if (parent < 0 || parent == index)
         return -1;
+    // The records stay where they are while the list grows, so model is still the entry.
     const int type = EntryType(run, section, parent, depth + 1);
-    // The entry may have moved: FindInLibraries can grow the list.
-    CModel& entry = *run.ModelLists(section).models[static_cast<size_t>(index)];
     if (type >= 0)
-        entry.modelType = type;
+        model.modelType = type;
     return type;
 }
 
@@ -315,6 +315,8 @@ struct ResolveGuard {
     ~ResolveGuard() { chain.pop_back(); }
 };
 
+// The models being completed further up the call stack (AKO parents in the making); the netlist
+// runs on the user-interface thread only.
 std::vector<const CModel*>& ResolveChain()
 {
     static std::vector<const CModel*> chain;
