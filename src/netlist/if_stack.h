@@ -3,18 +3,14 @@
 // numbers or expressions over the run's .DEFINE and .PARAM symbols of the stack's section, so the
 // answer depends on what was defined above the block.
 #pragma once
+#include "support/status_codes.h"
+
 #include <cstdint>
 
 class CThread;
 class CTextFile;
 
 constexpr int kIfStackLevels = 50;           // level 0 (outside any block) and 49 nested blocks
-
-constexpr int kMsgUnexpectedElse = 11350;    // "%EAn unexpected .ELSE has been found."
-constexpr int kMsgUnexpectedElif = 11351;    // "%EAn unexpected .ELIF has been found."
-constexpr int kMsgUnexpectedEndif = 11352;   // "%EAn unexpected .ENDIF has been found."
-constexpr int kMsgMissingEndif = 11353;      // "%EA .ENDIF statement is missing for a .IF condition."
-constexpr int kMsgTooManyIfs = 11354;        // "%EToo many nested .IF statements are present."
 
 class CIfStack {
 public:

@@ -2,13 +2,12 @@
 // that is open above it. Reading always takes the top entry; when it runs dry the entry below goes on
 // at the line after its .INCLUDE.
 #pragma once
+#include "support/status_codes.h"
 #include "support/text_file.h"
 
 #include <cstdint>
 
 constexpr int kIncludeStackSize = 15;
-constexpr int kMsgTooManyIncludes = 10907;   // "%EToo many .includes."
-constexpr int kMsgStrayEnds = 10931;         // "%E.Ends statement Found outside of a .Subckt."
 
 class CThread;
 

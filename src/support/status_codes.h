@@ -140,3 +140,11 @@ constexpr int kMsgMissingAkoParent = 29963;          // "%ECan't find the AKO mo
 constexpr int kMsgAkoLoop = 29964;                   // "%EThe AKO models of '%s' refer to each other."
 constexpr int kMsgAkoTypeMismatch = 29965;           // "%EThe AKO model '%s' is not of type %s."
 constexpr int kMsgBinaryLibrary = 29966;             // "%EThe binary model library '%s' cannot be read."
+// ---- Text sources, the include stack and conditional blocks of netlist text ----
+constexpr int kMsgTooManyIncludes = 10907;   // "%EToo many .includes."
+constexpr int kMsgStrayEnds = 10931;         // "%E.Ends statement Found outside of a .Subckt."
+constexpr int kMsgUnexpectedElse = 11350;    // "%EAn unexpected .ELSE has been found."
+constexpr int kMsgUnexpectedElif = 11351;    // "%EAn unexpected .ELIF has been found."
+constexpr int kMsgUnexpectedEndif = 11352;   // "%EAn unexpected .ENDIF has been found."
+constexpr int kMsgMissingEndif = 11353;      // "%EA .ENDIF statement is missing for a .IF condition."
+constexpr int kMsgTooManyIfs = 11354;        // "%EToo many nested .IF statements are present."
