@@ -140,6 +140,7 @@ constexpr int kMsgMissingAkoParent = 29963;          // "%ECan't find the AKO mo
 constexpr int kMsgAkoLoop = 29964;                   // "%EThe AKO models of '%s' refer to each other."
 constexpr int kMsgAkoTypeMismatch = 29965;           // "%EThe AKO model '%s' is not of type %s."
 constexpr int kMsgBinaryLibrary = 29966;             // "%EThe binary model library '%s' cannot be read."
+
 // ---- Text sources, the include stack and conditional blocks of netlist text ----
 constexpr int kMsgTooManyIncludes = 10907;   // "%EToo many .includes."
 constexpr int kMsgStrayEnds = 10931;         // "%E.Ends statement Found outside of a .Subckt."
