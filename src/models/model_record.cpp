@@ -53,6 +53,8 @@ void CModel::Free()
     Release(given);
     std::string().swap(name);
     std::string().swap(secondName);
+    std::string().swap(akoName);
+    std::string().swap(statement);
 }
 
 int ApplyDiodeLevel2(CModel& model)

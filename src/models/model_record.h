@@ -25,6 +25,16 @@ struct CModelValues {
     int32_t valuesIndex = -1;        // the index the arrays were made for; -1 until allocated
 };
 
+// Where a model statement of a run section's model list comes from.
+struct CModelOrigin {
+    int kind = 2;           // 2: a line of netlist text (the circuit's, an include file's or a library's)
+    int level = 1;          // circuit level the model belongs to: 0 global (libraries), 1 the circuit
+    int section = 0;
+    int page = -1;          // text page of the statement, -1 none
+    int sourceIndex = -1;   // source-file index of the file it was read from, -1 none
+    int line = 0;           // line of the statement in that file or page, 0 unknown
+};
+
 struct CModel : CModelValues {
     // An empty model of the type: no texts or arrays, both index words -1.
     explicit CModel(int type = -1);
@@ -36,6 +46,13 @@ struct CModel : CModelValues {
     std::string secondName;
     int32_t typeWord = 99;           // the model type plus 100
     int32_t modelIndex = -1;         // -1 until the model is filed
+
+    // What a run section's model list keeps of a model statement.
+    std::string akoName;             // the AKO parent's name (upper case); empty for a model of its own
+    std::string statement;           // the .MODEL statement as entered, one line
+    CModelOrigin origin;
+    bool fromInclude = false;        // read from an include file or a library
+    bool used = false;               // a device or another model asked for it
 };
 
 // Giving a diode model one of the parameters of the LEVEL 2 form (record flag kParamDiodeLevel2)

@@ -223,23 +223,12 @@ std::string WriteModelParameters(const CModel& model, const ModelWriteOptions& o
     return text;
 }
 
-ModelTextResult ParseModelStatement(std::string_view text, CModel& model)
-{
-    model.Free();
-    StatementScanner scan(text);
-    if (Upper(scan.Word()) != ".MODEL")
-        return Fault(ModelTextFault::kNotModelStatement, {}, "The text is not a .MODEL statement.");
-    const std::string name(scan.Word());
-    if (name.empty())
-        return Fault(ModelTextFault::kMissingName, {}, "Missing model name.");
-    const std::string keyword(scan.Word());
-    const int keywordType = FindModelType(keyword.c_str());
-    if (keyword.empty() || keywordType < 0 || keywordType >= kSearchableModelTypes)
-        return Fault(ModelTextFault::kUnknownType, keyword, "Unknown model type '" + keyword + "'.");
+namespace {
 
-    // The items first: LEVEL decides the type, and so which names are known.
+// The items after the type keyword: NAME=value pairs, in parentheses or without them.
+ModelTextResult ReadPairs(StatementScanner& scan, std::vector<Pair>& pairs)
+{
     const bool parenthesised = scan.Take('(');
-    std::vector<Pair> pairs;
     bool closed = false;
     while (!scan.AtEnd()) {
         if (scan.Take(')')) {
@@ -269,8 +258,13 @@ ModelTextResult ParseModelStatement(std::string_view text, CModel& model)
         return Fault(ModelTextFault::kSyntax, {}, "Unexpected ')'.");
     if (!scan.AtEnd())
         return Fault(ModelTextFault::kSyntax, {}, "Unexpected text after ')'.");
+    return {};
+}
 
-    int type = keywordType;
+// The entry that the LEVEL items select for the keyword's type; type is left as it is without one.
+ModelTextResult TypeOfPairs(const std::vector<Pair>& pairs, int keywordType, const std::string& keyword,
+                            int& type)
+{
     for (const Pair& pair : pairs) {
         if (Upper(pair.name) != "LEVEL")
             continue;
@@ -284,14 +278,14 @@ ModelTextResult ParseModelStatement(std::string_view text, CModel& model)
             return Fault(ModelTextFault::kBadLevel, pair.name,
                          "LEVEL=" + pair.value + " is not a level of model type " + keyword + ".");
     }
+    return {};
+}
 
-    CModel read(type);
-    read.name = name;
-    if (read.Allocate(0, type) != kStatusOk)
-        return Fault(ModelTextFault::kOutOfMemory, {}, "Insufficient memory.");
-    SetModelDefaults(read, type, true);
+// Sets the given pairs into a model whose arrays are allocated for its type.
+ModelTextResult ApplyPairs(const std::vector<Pair>& pairs, CModel& read, const std::string& keyword)
+{
+    const int type = read.modelType;
     const std::span<const ModelParamRecord> records = ModelParams(type);
-
     for (const Pair& pair : pairs) {
         const int found = FindModelParameter(type, pair.name.c_str());
         if (found < 0 || static_cast<size_t>(found) >= records.size())
@@ -319,6 +313,63 @@ ModelTextResult ParseModelStatement(std::string_view text, CModel& model)
         if (index < read.given.size())
             read.given[index] = 1;
     }
+    return {};
+}
+
+} // namespace
+
+ModelTextResult ParseModelStatement(std::string_view text, CModel& model)
+{
+    model.Free();
+    StatementScanner scan(text);
+    if (Upper(scan.Word()) != ".MODEL")
+        return Fault(ModelTextFault::kNotModelStatement, {}, "The text is not a .MODEL statement.");
+    const std::string name(scan.Word());
+    if (name.empty())
+        return Fault(ModelTextFault::kMissingName, {}, "Missing model name.");
+    const std::string keyword(scan.Word());
+    const int keywordType = FindModelType(keyword.c_str());
+    if (keyword.empty() || keywordType < 0 || keywordType >= kSearchableModelTypes)
+        return Fault(ModelTextFault::kUnknownType, keyword, "Unknown model type '" + keyword + "'.");
+
+    // The items first: LEVEL decides the type, and so which names are known.
+    std::vector<Pair> pairs;
+    if (ModelTextResult result = ReadPairs(scan, pairs); !result.ok())
+        return result;
+    int type = keywordType;
+    if (ModelTextResult result = TypeOfPairs(pairs, keywordType, keyword, type); !result.ok())
+        return result;
+
+    CModel read(type);
+    read.name = name;
+    if (read.Allocate(0, type) != kStatusOk)
+        return Fault(ModelTextFault::kOutOfMemory, {}, "Insufficient memory.");
+    SetModelDefaults(read, type, true);
+    if (ModelTextResult result = ApplyPairs(pairs, read, keyword); !result.ok())
+        return result;
     model = std::move(read);
+    return {};
+}
+
+ModelTextResult ApplyModelParameterText(std::string_view items, CModel& model)
+{
+    const int type = model.modelType;
+    if (type < 0 || type >= kSearchableModelTypes || model.values.empty())
+        return Fault(ModelTextFault::kUnknownType, {}, "The model has no parameters to set.");
+    const int base = GetBaseModelType(type);
+    const std::string keyword = ModelTypeTable[base].keyword ? ModelTypeTable[base].keyword : "";
+    StatementScanner scan(items);
+    std::vector<Pair> pairs;
+    if (ModelTextResult result = ReadPairs(scan, pairs); !result.ok())
+        return result;
+    int selected = type;
+    if (ModelTextResult result = TypeOfPairs(pairs, base, keyword, selected); !result.ok())
+        return result;
+    if (selected != type)
+        return Fault(ModelTextFault::kBadLevel, "LEVEL", "LEVEL does not select the type of the model.");
+    CModel changed = model;
+    if (ModelTextResult result = ApplyPairs(pairs, changed, keyword); !result.ok())
+        return result;
+    model = std::move(changed);
     return {};
 }

@@ -47,3 +47,9 @@ struct ModelTextResult {
 // the name, the type chosen by the keyword and LEVEL, the type's defaults, and then the given
 // parameters with their given flags set. On a fault the model is left empty of values.
 ModelTextResult ParseModelStatement(std::string_view text, CModel& model);
+
+// Reads the parameter items of a .MODEL statement (what follows its type keyword, with or without
+// parentheses) into a model that already holds values of its type (its defaults, or the values an
+// AKO model takes from its parent), setting their given flags. A LEVEL item must select the model's
+// own type. On a fault the model is unchanged.
+ModelTextResult ApplyModelParameterText(std::string_view items, CModel& model);

@@ -1,61 +1,134 @@
 #include "models/tolerance.h"
 
-#include "support/char_class.h"
-#include "support/number_text.h"
+#include "support/owned_string.h"
+#include "support/res_string.h"
 #include "support/status_codes.h"
+#include "support/value_eval.h"
 
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <strings.h>
 
-int ParseTolerance(const char* text, CToleranceKeyword& keyword)
+namespace {
+
+bool IsWordChar(char c)
 {
-    keyword = CToleranceKeyword{};
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+// Length of word at text when text begins with it (any case) and no word character follows.
+size_t MatchWord(const char* text, const char* word)
+{
+    const size_t length = std::strlen(word);
+    if (strncasecmp(text, word, length) != 0 || IsWordChar(text[length]))
+        return 0;
+    return length;
+}
+
+std::string TableText(int id)
+{
+    char buffer[256];
+    GetResStringRaw(buffer, sizeof buffer, id);
+    return buffer;
+}
+
+} // namespace
+
+int ParseTolerance(const char* text, CToleranceSpec& spec)
+{
+    spec = {};
     if (!text)
         return 0;
-    const char* p = text;
-    while (HasClass(*p, CC_SPACE))
-        ++p;
-    if (strncasecmp(p, "LOT", 3) == 0)
-        keyword.kind = ToleranceKind::Lot;
-    else if (strncasecmp(p, "DEV", 3) == 0)
-        keyword.kind = ToleranceKind::Dev;
-    else
+    size_t pos = 0;
+    if (const size_t n = MatchWord(text, "LOT")) {
+        spec.kind = kToleranceLot;
+        pos = n;
+    } else if (const size_t m = MatchWord(text, "DEV")) {
+        spec.kind = kToleranceDev;
+        pos = m;
+    } else {
         return 0;
-    p += 3;
-    if (*p == '/') {
-        static const struct {
-            const char* name;
-            ToleranceDistribution distribution;
-        } kDistributions[] = {{"GAUSS", ToleranceDistribution::Gauss},
-                              {"UNIFORM", ToleranceDistribution::Uniform},
-                              {"WCASE", ToleranceDistribution::WorstCase}};
-        for (const auto& entry : kDistributions) {
-            const size_t length = std::char_traits<char>::length(entry.name);
-            if (strncasecmp(p + 1, entry.name, length) == 0) {
-                keyword.distribution = entry.distribution;
-                p += 1 + length;
+    }
+
+    // "/number", then "/distribution"; each part is optional, the number comes first.
+    if (text[pos] == '/' && std::isdigit(static_cast<unsigned char>(text[pos + 1]))) {
+        size_t end = pos + 1;
+        long number = 0;
+        while (std::isdigit(static_cast<unsigned char>(text[end]))) {
+            if (number < 1000)  // enough to tell a number above 99; no overflow on long digit runs
+                number = number * 10 + (text[end] - '0');
+            ++end;
+        }
+        if (!IsWordChar(text[end])) {
+            spec.number = static_cast<int>(number);
+            pos = end;
+        }
+    }
+    if (text[pos] == '/') {
+        static constexpr struct {
+            const char* word;
+            uint8_t code;
+        } kDistributions[] = {
+            {"GAUSS", kDistributionGauss},
+            {"UNIFORM", kDistributionUniform},
+            {"WCASE", kDistributionWorstCase},
+        };
+        for (const auto& d : kDistributions) {
+            if (const size_t n = MatchWord(text + pos + 1, d.word)) {
+                spec.distribution = d.code;
+                pos += 1 + n;
                 break;
             }
         }
     }
-    return static_cast<int>(p - text);
+    return static_cast<int>(pos);
 }
 
-int CTolerance::Parse(CThread*, double nominalValue, const char* valueToken, const CToleranceKeyword& keyword,
-                      std::string& errorText)
+std::optional<std::string> CTolerance::Parse(CThread* run, double nominal, const char* valueToken,
+                                             const CToleranceSpec& spec)
 {
-    std::string token = valueToken ? valueToken : "";
-    const bool percent = !token.empty() && token.back() == '%';
-    if (percent)
-        token.pop_back();
-    int syntaxError = 0;
-    const double value = token.empty() ? 0.0 : StrToValue(token.c_str(), &syntaxError, nullptr, nullptr);
-    if (token.empty() || syntaxError || value < 0) {
-        errorText = "Illegal tolerance value '" + std::string(valueToken ? valueToken : "") + "'.";
-        return kStatusAlreadyReported;
+    if (spec.kind == kToleranceNone)
+        return std::nullopt;
+    const char* keyword = spec.kind == kToleranceLot ? "LOT" : "DEV";
+    if (spec.number > 99) {
+        // The severity prefix stays as it is; only the rest of the table text is a format.
+        const std::string format = TableText(kMsgToleranceNumberRange);
+        const size_t prefix = format.rfind("%E", 0) == 0 ? 2 : 0;
+        char buffer[256];
+        std::snprintf(buffer, sizeof buffer, format.c_str() + prefix, keyword);
+        return format.substr(0, prefix) + buffer;
     }
-    nominal = nominalValue;
-    lot = keyword;
-    lotValue = value;
-    lotPercent = percent;
-    return kStatusOk;
+
+    std::string value = valueToken ? valueToken : "";
+    while (!value.empty() && std::isspace(static_cast<unsigned char>(value.back())))
+        value.pop_back();
+    const bool percent = !value.empty() && value.back() == '%';
+    if (percent)
+        value.pop_back();
+    if (value.find_first_not_of(" \t") == std::string::npos)
+        return TableText(kStatusMissingParameter);
+
+    char* message = nullptr;
+    double tolerance = EvalValueErr(value.c_str(), &message, run, false);
+    if (message) {
+        std::string text = message;
+        str_free(&message);
+        return text;
+    }
+    if (percent)
+        tolerance = std::fabs(nominal) * tolerance / 100.0;
+
+    const int8_t number = static_cast<int8_t>(spec.number);
+    if (spec.kind == kToleranceLot) {
+        lot = tolerance;
+        lotNumber = number;
+        lotDistribution = spec.distribution;
+    } else {
+        dev = tolerance;
+        devNumber = number;
+        devDistribution = spec.distribution;
+    }
+    return std::nullopt;
 }

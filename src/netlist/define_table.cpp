@@ -140,9 +140,9 @@ int CDefineEntry::SetTolerance(CThread* run, const char* statementText)
     const std::string valuePart = toleranceText.substr(equals + 1);
     toleranceText.resize(equals);
 
-    CToleranceKeyword keyword;
-    const int keywordLength = ParseTolerance(toleranceText.c_str(), keyword);
-    if (keyword.kind != ToleranceKind::Lot) {
+    CToleranceSpec spec;
+    const int keywordLength = ParseTolerance(toleranceText.c_str(), spec);
+    if (spec.kind != kToleranceLot) {
         if (!MessagesQuiet()) {
             CMessageSource source = MessageSourceOf(origin);
             WaitDialog(run, 0, "dWME", nullptr, &source, KindKeyword(kind), statement, kMsgLotMissing);
@@ -202,13 +202,12 @@ int CDefineEntry::SetTolerance(CThread* run, const char* statementText)
         return kStatusAlreadyReported;
     }
 
-    std::string errorText;
-    if (tolerance.Parse(run, nominal, token.c_str(), keyword, errorText) != kStatusOk) {
+    if (const std::optional<std::string> errorText = tolerance.Parse(run, nominal, token.c_str(), spec)) {
         if (!MessagesQuiet()) {
             CMessageSource source = MessageSourceOf(origin);
-            const std::string lot = std::to_string(keyword.lotNumber);
+            const std::string lot = std::to_string(spec.number < 0 ? 0 : spec.number);
             WaitDialog(run, 0, "dWMMF", nullptr, &source, KindKeyword(kind), statement, "Lot #:", lot.c_str(), "%s",
-                       errorText.c_str());
+                       errorText->c_str());
         }
         return kStatusAlreadyReported;
     }

@@ -40,10 +40,6 @@ CThread::CThread()
     objectList.destructor = DestroyListRecord<CCirRecord>;
     gridTextList.nodeSize = ListRecordSize<CCirText>();
     gridTextList.destructor = DestroyListRecord<CCirText>;
-    for (CLinkList& list : modelLists) {
-        list.nodeSize = ListRecordSize<CModel>();
-        list.destructor = DestroyListRecord<CModel>;
-    }
 }
 
 CThread::~CThread()
@@ -59,8 +55,8 @@ CThread::~CThread()
     }
     circuitDocument = nullptr;
     analysisDocument = nullptr;
-    for (CLinkList& list : modelLists)
-        list.RemoveAll();
+    for (auto& list : modelLists)
+        list.clear();
     errorText.clear();
     messageList.clear();
 }

@@ -11,6 +11,7 @@
 #include "engine/engine_run_state.h"
 #include "expr/complex_math.h"
 #include "expr/eval_slot.h"
+#include "models/model_lists.h"
 #include "models/model_types.h"
 #include "netlist/array_items.h"
 #include "netlist/current_run.h"
@@ -28,7 +29,9 @@
 #include "support/run_random.h"
 #include "support/status_codes.h"
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -437,8 +440,6 @@ public:
     // Frees every object and grid text of the run.
     void FreeCircuitRecords();
 
-    // The 113 model lists by model type (codes 0 to 112), lists of CModel records.
-    CLinkList modelLists[kSearchableModelTypes];
 
     // Sets the run's name: "<circuit file name>_<analysis name>_<slot index>".
     void SetRunName();
@@ -634,6 +635,53 @@ public:
     void FreeTiePairs();
 
     // ---- end: Definitions of a circuit section ----
+
+    // ---- Model lists and libraries ----
+    // Model lists of each section, by section number (grown when a section is first used).
+    std::vector<SectionModelLists> sectionModels;
+    // The 113 model lists by model type (codes 0 to 112): the run's complete models, which devices
+    // link to (a model keeps its address while the run lives).
+    std::array<std::vector<std::unique_ptr<CModel>>, kSearchableModelTypes> modelLists;
+    LibrarySearchList librarySearch;
+
+    // The model lists of a section (made when missing).
+    SectionModelLists& ModelLists(int section);
+    // Enters a .MODEL statement into the section's model lists. Duplicates (the same name in the
+    // same type group at the same level), unknown types and statements that do not read are reported
+    // here; the result is then 15055. 0 on success (modelIndex, when given, receives the index), 15002.
+    int AddModelStatement(int section, const char* statement, const CModelOrigin& origin, int fromInclude,
+                          int* modelIndex = nullptr);
+    // The index of the model of that name and type (its polarity pair included) in the run
+    // section's model lists, seen from the level (the level, the levels that enclose it, the circuit,
+    // the global level), else loaded from the libraries; -1 when there is none. status: 0, or 15055
+    // after a reported failure (with report, a missing model is reported too: 10834).
+    int FindModel(int type, int level, const char* name, int* status, bool report = false);
+    // The complete model of a model index of the section: a copy of its statement's values, or for an
+    // AKO model its parent's values (the four temperature references excepted) with its own
+    // parameters on top. Kept in modelLists; null with status 15055 after a reported failure.
+    CModel* ResolveModel(int section, int modelIndex, int* status);
+    // With a model index: ResolveModel in the run section. With -1: a new model of the type with its
+    // defaults, added to modelLists. Null with status set on failure.
+    CModel* ResolveModelDefault(CCirObject* element, int type, int modelIndex, int* status);
+    // Finds or loads the library of that name (empty: "NOM.LIB") and the libraries it names, adding
+    // them to the search list. A missing or unreadable file is reported (unless quiet) with its path
+    // and, when given, the including file and line; the result is then 15055. 0, 15002.
+    int FindLibrary(const char* name, const CLibraryOrigin* origin = nullptr, int quiet = 0);
+    // Searches the libraries of the search list (kLibrary... kinds, model_lists.h). A model is
+    // entered into the section's lists and its index returned; the other kinds return 0 when found.
+    // -1 when nothing was found; status: 0, or 15055 after a reported failure. Kinds 12 and 13 hand
+    // the definitions (all of them for an empty name, else those that define the name) to the
+    // library definition sink on the level given as type, and return the number handed over.
+    int FindInLibraries(const char* name, int kind, int type, int section, CLibraryHit* hit, int* status);
+    // The model that the element's attribute names (its value with the run's symbols substituted,
+    // braces and parentheses dropped), looked up for "UIO" when the attribute is "I/O MODEL", else for
+    // modelType, the model type of the element's component kind (which the caller gives until element
+    // records carry their kind). -1 when the attribute is empty (status 0) or after a reported
+    // failure (status 15055; a missing model is 10834, shown about the element).
+    int FindComponentModel(CCirObject* element, CCirAttr attr, int modelType, int* status);
+    // Frees the model lists of a section (-1: of every section) and their complete models.
+    void ClearModelLists(int section);
+    // ---- end: Model lists and libraries ----
 
     // ---- Simulation options ----
     // The circuit's texts as the .OPTIONS code reads and writes them (netlist/options_statement.h);

@@ -95,6 +95,8 @@ constexpr MessageRow kMessageTable[] = {
     {10592, "%EThe symbolic derivative has exceeded the specified size limit."},
     // Controlled-source references of F and H elements.
     {10799, "%ECan't find the source '%s'."},
+    // Model statements: the argument is the model name.
+    {10834, "%EMissing model statement '%s'."},
     {10868, "%EStatement is Recursive."},
     // Levels of the expanded netlist; the argument is the macro or subcircuit name.
     {10878, "%ERecursive macro found '%s'."},
@@ -126,6 +128,8 @@ constexpr MessageRow kMessageTable[] = {
     {11352, "%EAn unexpected .ENDIF has been found."},
     {11353, "%EA .ENDIF statement is missing for a .IF condition."},
     {11354, "%EToo many nested .IF statements are present."},
+    // Tolerances: the argument is the keyword (LOT or DEV).
+    {11863, "%E<%s #> must be in range of 0 to 99."},
     // .OPTIONS statements.
     {11895, "%EMethod must be followed by either GEAR or TRAP."},
     {11896, "%EMissing value for '%s'."},
@@ -232,6 +236,14 @@ constexpr MessageRow kMessageTable[] = {
     // .OPTIONS values outside their option's limits: the keyword, the minimum and the maximum.
     {29960, "%EThe value of %s must lie between %s and %s."},
     {29961, "%EThe value of %s must be 0 or lie between %s and %s."},
+    // Model statements and model libraries.
+    {29970, "%EModel '%s' is defined more than once."},
+    {29971, "%EUnknown model type '%s'."},
+    {29972, "%EError in .MODEL '%s': %s"},
+    {29973, "%ECan't find the AKO model '%s' of '%s'."},
+    {29974, "%EThe AKO models of '%s' refer to each other."},
+    {29975, "%EThe AKO model '%s' is not of type %s."},
+    {29976, "%EThe binary model library '%s' cannot be read."},
 };
 
 constexpr bool IdsAscendUnique()

@@ -138,6 +138,19 @@ constexpr int kMsgExpectingAfter = 11901;          // "%EExpecting '%s' to follo
 // A value outside the option's limits; arguments: the keyword, the minimum and the maximum.
 constexpr int kMsgOptionOutOfRange = 29960;
 constexpr int kMsgOptionOutOfRangeOrZero = 29961;  // the same for an option that 0 switches off
+// ---- Model lists, model libraries and tolerances ----
+constexpr int kStatusLibraryNotFound = 15022;        // "%EFile not found '%s'." (the completed path)
+constexpr int kStatusCannotAccess = 15023;           // "%ECannot access '%s'." (not a regular file)
+constexpr int kMsgMissingModel = 10834;              // "%EMissing model statement '%s'."
+constexpr int kMsgToleranceNumberRange = 11863;      // "%E<%s #> must be in range of 0 to 99." (LOT/DEV)
+constexpr int kMsgDuplicateModel = 29970;            // "%EModel '%s' is defined more than once."
+constexpr int kMsgUnknownModelType = 29971;          // "%EUnknown model type '%s'."
+constexpr int kMsgBadModelStatement = 29972;         // "%EError in .MODEL '%s': %s" (name, reader's text)
+constexpr int kMsgMissingAkoParent = 29973;          // "%ECan't find the AKO model '%s' of '%s'."
+constexpr int kMsgAkoLoop = 29974;                   // "%EThe AKO models of '%s' refer to each other."
+constexpr int kMsgAkoTypeMismatch = 29975;           // "%EThe AKO model '%s' is not of type %s."
+constexpr int kMsgBinaryLibrary = 29976;             // "%EThe binary model library '%s' cannot be read."
+
 // ---- Text sources, the include stack and conditional blocks of netlist text ----
 constexpr int kMsgTooManyIncludes = 10907;   // "%EToo many .includes."
 constexpr int kMsgStrayEnds = 10931;         // "%E.Ends statement Found outside of a .Subckt."

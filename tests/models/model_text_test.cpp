@@ -176,6 +176,38 @@ TEST_F(ModelTextTest, ReaderFaultsNameTheParameter)
 
 // In display order the LEVEL comes first and the other names follow alphabetically; the text still
 // reads back to the same values.
+// The parameters of an AKO model go on top of values it already has; a fault leaves them all.
+TEST_F(ModelTextTest, ParameterTextSetsItemsOnAModelOfItsType)
+{
+    CModel model;
+    ASSERT_TRUE(ParseModelStatement(".MODEL N1 NMOS (LEVEL=54 TOXE=3N)", model).ok());
+    ASSERT_EQ(kModelBsim4N, model.modelType);
+    const size_t toxe = static_cast<size_t>(FindModelParameter(kModelBsim4N, "TOXE"));
+    const size_t vth0 = static_cast<size_t>(FindModelParameter(kModelBsim4N, "VTH0"));
+
+    ASSERT_TRUE(ApplyModelParameterText("(VTH0=0.45 LEVEL=54)", model).ok());
+    EXPECT_DOUBLE_EQ(0.45, model.values[vth0]);
+    EXPECT_DOUBLE_EQ(3e-9, model.values[toxe]);
+    EXPECT_TRUE(model.given[vth0]);
+    ASSERT_TRUE(ApplyModelParameterText(" VTH0=0.5", model).ok());
+    EXPECT_DOUBLE_EQ(0.5, model.values[vth0]);
+
+    const struct {
+        const char* items;
+        ModelTextFault fault;
+    } faults[] = {
+        {"(VTH0=0.3 LEVEL=8)", ModelTextFault::kBadLevel},   // another entry of the keyword's type
+        {"(VTH0=0.3 NOPE=1)", ModelTextFault::kUnknownParameter},
+        {"(VTH0=0.3", ModelTextFault::kSyntax},
+    };
+    for (const auto& f : faults) {
+        EXPECT_EQ(f.fault, ApplyModelParameterText(f.items, model).fault) << f.items;
+        EXPECT_DOUBLE_EQ(0.5, model.values[vth0]) << f.items;
+    }
+    CModel empty;
+    EXPECT_FALSE(ApplyModelParameterText("(IS=1)", empty).ok());
+}
+
 TEST_F(ModelTextTest, DisplayOrderSortsTheNames)
 {
     const CModel diode = DefaultModel(kModelDiode, "D1");

@@ -368,10 +368,8 @@ TEST_F(DefineTableTest, LotTolerancesAreChecked)
     ASSERT_EQ(table->ResolveLevel(0, 1), kStatusOk);
     const CDefineEntry* ra = table->FindEntry("RA", 1);
     EXPECT_EQ(ra->toleranceText, "LOT");
-    EXPECT_EQ(ra->tolerance.lot.kind, ToleranceKind::Lot);
-    EXPECT_DOUBLE_EQ(ra->tolerance.lotValue, 5);
-    EXPECT_TRUE(ra->tolerance.lotPercent);
-    EXPECT_DOUBLE_EQ(ra->tolerance.nominal, 2000);
+    EXPECT_DOUBLE_EQ(ra->tolerance.lot, 100);   // 5% of the nominal 2000
+    EXPECT_DOUBLE_EQ(ra->tolerance.dev, -1);
 }
 
 // ---- levels ----

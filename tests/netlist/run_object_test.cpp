@@ -85,10 +85,8 @@ TEST(RunObject, AFreshRunObjectOfEveryClass)
         for (CDeviceHeader* header : run->deviceFamilies)
             ASSERT_EQ(header->owner, run.get());
         ASSERT_EQ(std::size(run->modelLists), 113u);
-        for (const CLinkList& list : run->modelLists) {
-            ASSERT_EQ(list.count, 0);
-            ASSERT_EQ(list.head, nullptr);
-        }
+        for (const auto& list : run->modelLists)
+            ASSERT_TRUE(list.empty());
         for (int32_t counter : run->statisticsCounters)
             EXPECT_EQ(counter, 0);
         EXPECT_EQ(run->runStarted, 0);
@@ -110,7 +108,8 @@ TEST(RunObject, DeletingThroughAnyPartDestroysTheWholeRun)
     auto fill = [](CThread* run) {
         run->CreateObjectOfSize(kObjComponent);
         run->CreateText();
-        AddListRecord<CModel>(run->modelLists[0], 0)->name = "D1N4148";
+        run->modelLists[0].push_back(std::make_unique<CModel>(0));
+        run->modelLists[0].back()->name = "D1N4148";
         run->ResizeSections(2);
     };
     CThread* a = new CCirThread;

@@ -1,0 +1,154 @@
+#include "models/library_path.h"
+
+#include "platform/path_resolve.h"
+#include "support/status_codes.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string EnvOr(const char* name, const std::string& fallback)
+{
+    const char* value = std::getenv(name);
+    return value && *value ? std::string(value) : fallback;
+}
+
+std::vector<std::string> DefaultLibraryFolders()
+{
+    std::vector<std::string> folders;
+#ifdef ONDRIX_INSTALL_LIBRARY_DIR
+    folders.push_back(ONDRIX_INSTALL_LIBRARY_DIR);
+#endif
+    const std::string home = EnvOr("HOME", "/tmp");
+    folders.push_back(EnvOr("XDG_DATA_HOME", home + "/.local/share") + "/ondrix/library");
+#ifdef ONDRIX_SOURCE_LIBRARY_DIR
+    folders.push_back(ONDRIX_SOURCE_LIBRARY_DIR);
+#endif
+    return folders;
+}
+
+std::vector<std::string>& FolderStorage()
+{
+    static std::vector<std::string> folders = DefaultLibraryFolders();
+    return folders;
+}
+
+std::string& IndexFolderOverride()
+{
+    static std::string folder;
+    return folder;
+}
+
+// 0 for a regular file, 15022 when nothing is there, 15023 for anything else.
+int FileKind(const std::string& path)
+{
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (ec || !fs::exists(status))
+        return kStatusLibraryNotFound;
+    return fs::is_regular_file(status) ? kStatusOk : kStatusCannotAccess;
+}
+
+std::string Trim(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    const size_t last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+} // namespace
+
+const std::vector<std::string>& LibraryFolders()
+{
+    return FolderStorage();
+}
+
+void SetLibraryFolders(std::vector<std::string> folders)
+{
+    FolderStorage() = std::move(folders);
+}
+
+void ResetLibraryFolders()
+{
+    FolderStorage() = DefaultLibraryFolders();
+}
+
+const std::string& LibraryIndexFolder()
+{
+    static std::string folder;
+    if (!IndexFolderOverride().empty()) {
+        folder = IndexFolderOverride();
+    } else {
+        const std::string home = EnvOr("HOME", "/tmp");
+        folder = EnvOr("XDG_CACHE_HOME", home + "/.cache") + "/ondrix/inx";
+    }
+    return folder;
+}
+
+void SetLibraryIndexFolder(const std::string& folder)
+{
+    std::string f = folder;
+    while (f.size() > 1 && f.back() == '/')
+        f.pop_back();
+    IndexFolderOverride() = f;
+}
+
+int GetLibraryPath(std::string& path, const char* name, const char* baseFolder)
+{
+    std::string written = Trim(name ? name : "");
+    if (written.empty())
+        written = kDefaultLibraryName;
+    const std::string native = NativePath(written);
+
+    std::vector<std::string> candidates;
+    if (!native.empty() && native[0] == '/') {
+        candidates.push_back(native);
+    } else {
+        if (baseFolder && *baseFolder)
+            candidates.push_back(NativePath(baseFolder) + "/" + native);
+        for (const std::string& folder : LibraryFolders())
+                candidates.push_back(folder + "/" + native);
+        candidates.push_back(native);
+    }
+
+    int firstStatus = kStatusLibraryNotFound;
+    path.clear();
+    for (const std::string& candidate : candidates) {
+        const std::string resolved = ResolvePath(candidate.c_str());
+        const int status = FileKind(resolved);
+        if (status == kStatusOk) {
+            path = resolved;
+            return kStatusOk;
+        }
+        // Something that exists but cannot be read as a library is what the user named: say so.
+        if (status == kStatusCannotAccess && firstStatus == kStatusLibraryNotFound) {
+            firstStatus = status;
+            path = resolved;
+        }
+    }
+    if (path.empty())
+        path = ResolvePath(candidates.front().c_str());
+    return firstStatus;
+}
+
+std::string KeepQuotedText(const char* text)
+{
+    const std::string source = text ? text : "";
+    if (source.find('"') == std::string::npos)
+        return Trim(source);
+    std::string kept;
+    bool inside = false;
+    for (const char c : source) {
+        if (c == '"')
+            inside = !inside;
+        else if (inside)
+            kept += c;
+    }
+    return Trim(kept);
+}
