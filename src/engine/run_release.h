@@ -34,8 +34,8 @@ struct CRunReleaseHooks {
     std::vector<CNodeValueRecord>* (*mainSectionValues)(CThread* run) = nullptr;
     void (*freeGenerated)(CThread* run, int bits) = nullptr;
     void (*updateAnimatedParts)(CThread* run) = nullptr;
-    // Temporary generation buffer, display records of the run's objects, the analysis document's
-    // reference to the run's values.
+    // The run's random-value array, the temporary generation buffer, the display records of the
+    // run's objects and the analysis document's reference to the run's values.
     void (*releaseGenerationData)(CThread* run) = nullptr;
     // Digital node-state arrays, event and path arrays, per-node blocks and path tables; lossy-line
     // arrays.

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -350,6 +351,82 @@ TEST_F(EngineRun, StateArraysAreLaidOutFamilyByFamily)
     inductors.DeleteDevices();
     capacitors.DeleteDevices();
     bsim4.DeleteDevices();
+}
+
+std::vector<std::string>* g_hookLog = nullptr;
+
+TEST_F(EngineRun, DigitalAndNodeConditionStepsFollowTheFamilies)
+{
+    g_hookLog = &log;
+    CDeviceLoadHooks hooks;
+    hooks.refreshRandomValues = [](CThread*) { g_hookLog->push_back("random"); };
+    hooks.updateDacOutputs = [](CThread*) { g_hookLog->push_back("dac"); };
+    hooks.evaluateAdcInputs = [](CThread* run) {
+        g_hookLog->push_back("adc");
+        run->engine.setUp.stepRatioCaps[1] = 0.5;   // an input near a logic threshold
+        return 0;
+    };
+    hooks.updateRelayDisplays = [](CThread*) { g_hookLog->push_back("relays"); };
+    hooks.setupNodeConditions = [](CThread* run) {
+        g_hookLog->push_back("reserve conditions");
+        return run->GetMatrixElementPair(2, 0);
+    };
+    hooks.loadNodeConditions = [](CThread* run) {
+        g_hookLog->push_back("load conditions");
+        for (const double g : {-1e6, -1e6, 1e6, 1e6})   // the pair's order: (a, b), (b, a), (a, a), (b, b)
+            *run->NextElement() += g;
+        run->engine.setUp.rhs[2] += 1e6 * 0.25;
+    };
+    const CDeviceLoadHooks saved = SetDeviceLoadHooks(hooks);
+
+    // A node condition of 0.25 V on node 2 holds the divider's middle node.
+    SetNodeCount(run, 2);
+    resistors.Add(1, 2, 1000.0);
+    resistors.Add(2, 0, 1000.0);
+    currents.Add(0, 1, 1e-3);
+    ASSERT_EQ(SetUpDc(), 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"setup Function Source", "setup Resistor", "reserve conditions", "dac",
+                                             "load Function Source", "load Resistor", "adc", "relays",
+                                             "load conditions"}));
+    EXPECT_EQ(State().stepRatioCaps[1], 0.5);
+
+    // A load pass at the operating point before the first iteration refreshes the random values.
+    log.clear();
+    run.operatingPointFlag = 1;
+    run.iterationMode = kIterateFloating;
+    ASSERT_EQ(LoadAndSolve(), 0);
+    EXPECT_EQ(log.front(), "random");
+    EXPECT_NEAR(run.realSolution[2], 0.25, 1e-5);
+    EXPECT_NEAR(run.realSolution[1], 1.25, 1e-5);
+
+    log.clear();
+    run.iterationCount = 3;
+    ASSERT_EQ(run.Devices(), 0);
+    EXPECT_EQ(log.front(), "dac");
+    SetDeviceLoadHooks(saved);
+    g_hookLog = nullptr;
+}
+
+TEST_F(EngineRun, FailingDigitalStepAndExceptionsEndTheLoad)
+{
+    CDeviceLoadHooks hooks;
+    hooks.evaluateAdcInputs = [](CThread*) { return 15055; };
+    const CDeviceLoadHooks saved = SetDeviceLoadHooks(hooks);
+    SetNodeCount(run, 1);
+    resistors.Add(1, 0, 1.0);
+    EXPECT_EQ(SetUpDc(), 15055);
+    SetDeviceLoadHooks(saved);
+
+    class ThrowingFamily : public LoggingFamily {
+    public:
+        int LoadDevices() override { throw std::runtime_error("load failed"); }
+    } capacitors;
+    FamilySlot slot(run, kFamilyCapacitor, capacitors);
+    capacitors.AddDevice(new CDeviceInstance);
+    EXPECT_THROW(SetUpDc(), std::runtime_error);
+    State().loadFlag = 1;
+    EXPECT_THROW(run.Devices(), std::runtime_error);
+    capacitors.DeleteDevices();
 }
 
 TEST(MatrixSetUp, LoadFlagsFollowTheIterationState)
