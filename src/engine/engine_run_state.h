@@ -1,10 +1,13 @@
-// What the analog engine keeps in a run object: the transient integration state and the
-// non-convergence records of the last Newton iteration.
+// What the analog engine keeps in a run object: the transient integration state, the
+// non-convergence records of the last Newton iteration, and the matrices with their reserved
+// elements and the iteration state of the loads.
 #pragma once
 #include "engine/integration.h"
+#include "engine/matrix_setup.h"
 #include "engine/nonconvergence.h"
 
 struct CEngineRunState {
     CIntegrationState integration;
     CNonConvergenceTable nonConvergence;
+    CMatrixSetUpState setUp;
 };

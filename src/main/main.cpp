@@ -2,6 +2,7 @@
 #include "app/command_line.h"
 #include "app/new_handler.h"
 #include "circuit/circuit_doc.h"
+#include "engine/matrix_setup.h"
 #include "expr/derivative_compile.h"
 #include "expr/expr_compile.h"
 #include "expr/expr_symbols.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv)
     InitExprSlots();
     ConnectDerivativeCompiler();
     ConnectRunSlots();
+    InstallMatrixSetUp();
     PrintUsage(stderr);
     FreeExprSlots();
     return 2;

@@ -150,6 +150,10 @@ public:
     const char* name = nullptr;      // the family name (DeviceFamilyTable); null until the run sets it
     uint8_t markA = 0;               // set and cleared together with the marks of the devices
     uint8_t markB = 0;
+    // Where the family's charge and current states start (in states) and how many each device
+    // has; written by CThread::LayoutStateArrays.
+    int32_t stateStart = 0;
+    int32_t statesPerInstance = 0;
 };
 
 // The sample-and-hold family keeps a per-point expression flag of its own besides the header's.

@@ -683,6 +683,53 @@ public:
     void ClearModelLists(int section);
     // ---- end: Model lists and libraries ----
 
+    // ---- Engine set-up and loading ----
+    // Matrix set-up, element reservation, the device load of one iteration and the run's release
+    // (engine/matrix_setup.h, engine/run_release.h); their state is engine.setUp.
+    // Numbers the unknowns, makes (matrix, elements) the active pair, creates the matrix when the
+    // holder has none, lets every family reserve its elements, loads once and preorders. With
+    // zeroSolution the solution vectors are zeroed first. 0 or a status.
+    int SetUp(int zeroSolution, std::unique_ptr<CSparseMatrix>& matrix, CLinkList& elements);
+    // Nodes plus branch unknowns; writes each device's branch index.
+    int NumberBranchUnknowns();
+    // NumberBranchUnknowns, doubled while the analysis kind is 1 or 5 (complex runs).
+    int GetMatrixSize();
+    // Gives state indices family by family and sizes both state arrays. 0 or 15002.
+    int LayoutStateArrays();
+    // The set-up pass: the families of the load order reserve their elements. 0 or a status.
+    int SetupAllDevices();
+    void BuildLoadOrder();
+    // Zeroes the right-hand side, rewinds the cursor and (unless keepMatrix) clears the matrix.
+    void ClearForLoad(bool keepMatrix);
+    // Reservation helpers (set-up pass): each appends its elements to the active list. 0 or 15002.
+    int GetMatrixElement(int row, int col);
+    int ReserveConductance(int a, int b, int c, int d);
+    int GetMatrixElementPair(int a, int b);
+    int ReserveBranch(int k, int p, int n);
+    int ReserveStamp(int type, int k, int p, int n, int q, int r);
+    int ReserveExtraConductance(int a, int b);
+    // Stamping helpers (load pass): each adds into the elements at the cursor and moves it on.
+    void AddStamp(int type, double x);
+    void AddSourceStamp(int k, double x);
+    void AddSmallConductance();
+    // The element at the cursor, and the cursor moved past it. Past the end of the list the value
+    // goes to a sink and the load is marked as overrunning its reservations.
+    double* NextElement();
+    void EvaluatePassiveValues();
+    void KeepPassiveValues();
+    // Loads every family once (the set-up pass reserves first). 0 or a status.
+    int Devices();
+    void ClearIterationRecords();
+    // The active matrix, or null.
+    CSparseMatrix* ActiveMatrix() const;
+    // Ends a run (full = 1) or releases it before a regeneration (full = 0).
+    void ReleaseRun(int full);
+    void DestroyMatrixAndList(std::unique_ptr<CSparseMatrix>& matrix, CLinkList& elements);
+    // The DC pair, then the transient pair.
+    void DestroyMatrixAndList();
+    void UpdateSchematicValues(int releasing);
+    // ---- end: Engine set-up and loading ----
+
     // ---- Simulation options ----
     // The circuit's texts as the .OPTIONS code reads and writes them (netlist/options_statement.h);
     // installed by the circuit subsystem, null while the run has none (nothing is read or written).

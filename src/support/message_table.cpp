@@ -205,6 +205,7 @@ constexpr MessageRow kMessageTable[] = {
     // Label of the analysis-limits field a run message concerns.
     {16801, "For Limit Field:"},
     // Names of the SPICE dialects.
+    {17909, "Clearing arrays."},
     {19601, "SPICE2G"},
     {19602, "PSPICE"},
     {19603, "SPICE3"},
@@ -244,6 +245,7 @@ constexpr MessageRow kMessageTable[] = {
     {29974, "%EThe AKO models of '%s' refer to each other."},
     {29975, "%EThe AKO model '%s' is not of type %s."},
     {29976, "%EThe binary model library '%s' cannot be read."},
+    {29980, "%EThe %s devices load matrix elements they did not reserve."},
 };
 
 constexpr bool IdsAscendUnique()

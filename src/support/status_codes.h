@@ -178,3 +178,7 @@ constexpr int kMsgLotWithParameters = 19894;      // "%EThe LOT keyword is not a
 // ---- Sparse matrix ----
 constexpr int kStatusMatrixNegativeSize = 101;  // a matrix asked for with a negative size or index
 constexpr int kStatusMatrixSingular = 15051;    // "%EMatrix is singular."
+
+// ---- Matrix set-up and device loading ----
+// A device family loaded a different number of matrix elements than it reserved at set-up.
+constexpr int kStatusReservationMismatch = 29980;  // "%EThe %s devices load matrix elements they did not reserve."

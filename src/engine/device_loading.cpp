@@ -1,0 +1,108 @@
+// CThread::Devices: one load of the whole circuit (see engine/matrix_setup.h).
+#include "engine/matrix_setup.h"
+
+#include "netlist/run_object.h"
+#include "platform/tick_count.h"
+#include "support/bounded_text.h"
+#include "support/math_error.h"
+#include "support/res_string.h"
+#include "support/status_codes.h"
+
+#include <exception>
+
+namespace {
+
+constexpr double kNoStepRatioCap = 1e30;
+
+void DeriveLoadFlags(const CThread& run, CMatrixSetUpState& state)
+{
+    CLoadFlags& flags = state.flags;
+    const int mode = run.iterationMode;
+    flags.solutionVoltages = (state.analysisMode == kAnalysisModeDc && mode == kIterateJunctionInit) ||
+                                     (state.uic && mode == kIterateInitialTransient)
+                                 ? 0
+                                 : 1;
+    flags.transientOrAc = state.analysisMode == kAnalysisModeTransient || state.analysisMode == kAnalysisModeAc;
+    flags.transientOpWithUic = state.dcAnalysisKind == kDcKindTransientOperatingPoint && state.uic;
+    flags.capacitanceComputation = state.analysisMode == kAnalysisModeTransient ||
+                                   state.dcAnalysisKind == kDcKindTransientOperatingPoint ||
+                                   mode == kIterateSmallSignal;
+    flags.uicStart = state.pseudoTransient || (mode == kIterateInitialTransient && state.uic);
+    flags.newTimePoint = mode == kIterateInitialTransient || mode == kIteratePredictor;
+    flags.chargeNeeded = flags.transientOrAc || flags.transientOpWithUic || mode == kIterateSmallSignal;
+}
+
+// Stores the mismatch text naming the family in the run's error text and returns its status.
+int ReportReservationMismatch(CThread& run, const CDeviceHeader& header)
+{
+    char format[256];
+    GetResString(format, sizeof format, kStatusReservationMismatch);
+    char text[512];
+    str_nprintf(text, sizeof text, format, header.name ? header.name : "");
+    run.errorText = text;
+    return kStatusReservationMismatch;
+}
+
+} // namespace
+
+void CThread::ClearIterationRecords()
+{
+    for (double& total : engine.setUp.powerTotals)
+        total = 0.0;
+}
+
+int CThread::Devices()
+{
+    CMatrixSetUpState& state = engine.setUp;
+    const CDeviceLoadHooks& hooks = DeviceLoadHooks();
+    const uint32_t started = TickCount();
+    try {
+        if (state.matrixSize <= 0 && DigitalNodeCount() == 0)
+            return kStatusOk;
+        state.flags.operatingPointOrPseudoTransient = operatingPointFlag || state.pseudoTransient ? 1 : 0;
+        ClearIterationRecords();
+        if (state.loadFlag && hooks.refreshRandomValues &&
+            (iterationMode == kIterateInitialTransient || iterationMode == kIteratePredictor ||
+             (operatingPointFlag && iterationCount == 0)))
+            hooks.refreshRandomValues(this);
+        DeriveLoadFlags(*this, state);
+        state.stepRatioCaps[0] = kNoStepRatioCap;
+        state.stepRatioCaps[1] = 1.0;
+
+        if (!state.loadFlag)
+            if (const int status = SetupAllDevices())
+                return status;
+        // The set-up pass keeps the matrix: its one load is what the preordering looks at.
+        ClearForLoad(!state.loadFlag);
+        if (hooks.updateDacOutputs)
+            hooks.updateDacOutputs(this);
+        if (hooks.clearSampledMarks)
+            hooks.clearSampledMarks(this);
+        state.flags.pssCharge =
+            (state.lastIterationCount > 0 || state.acceptedPoints == 0) && state.loadFlag && state.hasPssChargeList;
+
+        for (int i = 0; i < state.loadOrderCount; ++i) {
+            CDeviceHeader* header = state.loadOrder[i];
+            if (const int status = header->LoadDevices())
+                return status;
+            // Every family must consume exactly the elements it reserved, or every later stamp
+            // would land in another device's element.
+            if (state.cursorIndex != state.reservedFrom[i + 1])
+                return ReportReservationMismatch(*this, *header);
+        }
+
+        state.stepRatioCaps[1] = kNoStepRatioCap;
+        if (hooks.evaluateAdcInputs)
+            if (const int status = hooks.evaluateAdcInputs(this))
+                return status;
+        if (hooks.updateRelayDisplays)
+            hooks.updateRelayDisplays(this);
+        if (hooks.loadNodeConditions)
+            hooks.loadNodeConditions(this);
+        state.loadTicks += TickCount() - started;
+        return kStatusOk;
+    } catch (std::exception& e) {
+        TraceException(e, "CThread::Devices");
+        throw;
+    }
+}

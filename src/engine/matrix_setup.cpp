@@ -1,0 +1,516 @@
+#include "engine/matrix_setup.h"
+
+#include "analysis/current_analysis.h"
+#include "engine/run_matrix.h"
+#include "netlist/run_driver.h"
+#include "netlist/run_object.h"
+#include "support/math_error.h"
+#include "support/status_codes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <iterator>
+#include <new>
+
+const int LoadOrderFamilies[kLoadOrderFamilyCount] = {
+    kFamilyDiode,        kFamilyJuncap4,         kFamilyJuncap200,      kFamilyLossyLine,
+    kFamilyDependentSource, kFamilySpicePoly,    kFamilyLaplaceSource,  kFamilyNPort,
+    kFamilyTable3Source, kFamilyFunctionSource,  kFamilyTimer,          kFamilySampleAndHold,
+    kFamilyTableSource,  kFamilyBipolar,         kFamilyMextram,        kFamilyModella,
+    kFamilyOpamp,        kFamilyIgbt,            kFamilyMosfet,         kFamilyBsim1,
+    kFamilyBsim2,        kFamilyBsim3,           kFamilyBsim4,          kFamilyEkv,
+    kFamilyMos11,        kFamilyMos20,           kFamilyMos31,          kFamilyMos40,
+    kFamilyPsp,          kFamilyPspNqs,          kFamilyJfet,           kFamilyGaAsFet,
+    kFamilySineSource,   kFamilyPulseSource,     kFamilySpiceSource,    kFamilyUserSource,
+    kFamilyWavFileSource, kFamilyTransmissionLine, kFamilyDac,          kFamilyResistor,
+    kFamilySDevice,      kFamilyWDevice,         kFamilySwitch,         kFamilyInductor,
+    kFamilyCapacitor,    kFamilyLoopGainProbe,
+};
+
+const CFamilyStates StateFamilies[kStateFamilyCount] = {
+    {kFamilyInductor, 1}, {kFamilyDiode, 1},  {kFamilyJfet, 2},     {kFamilyGaAsFet, 3},
+    {kFamilyBipolar, 7},  {kFamilyMosfet, 7}, {kFamilyBsim1, 7},    {kFamilyBsim2, 7},
+    {kFamilyBsim3, 7},    {kFamilyBsim4, 9},  {kFamilyEkv, 5},      {kFamilyIgbt, 6},
+    {kFamilyMextram, 10}, {kFamilyModella, 10}, {kFamilyMos11, 5},  {kFamilyMos20, 5},
+    {kFamilyMos31, 6},    {kFamilyMos40, 6},  {kFamilyPsp, 7},      {kFamilyPspNqs, 16},
+    {kFamilyJuncap4, 1},  {kFamilyJuncap200, 1}, {kFamilyCapacitor, 1},
+};
+
+namespace {
+
+// Families that own branch unknowns, in numbering order (inductors tied to another element come
+// last, after every other family is numbered).
+constexpr int kBranchFamilies[] = {
+    kFamilyInductor,        kFamilySineSource,     kFamilyPulseSource,   kFamilyUserSource,
+    kFamilyWavFileSource,   kFamilySpiceSource,    kFamilyDependentSource, kFamilySpicePoly,
+    kFamilyFunctionSource,  kFamilySampleAndHold,  kFamilyTableSource,   kFamilyLaplaceSource,
+    kFamilyTable3Source,    kFamilyTransmissionLine, kFamilyLossyLine,   kFamilyDac,
+};
+
+constexpr double kSmallConductanceFactor = 0.001;   // of GMIN, for the optional conductances
+constexpr int kDigErrDefaultLimit = 20;
+constexpr double kCapacitanceFloor = 1e-100;
+
+CDeviceLoadHooks g_loadHooks;
+
+// Calls op for every device of the family that has the part T.
+template <typename T, typename Op>
+void ForEachWith(CThread& run, int family, Op op)
+{
+    for (CDeviceInstance* device = run.deviceFamilies[family].head; device; device = device->next)
+        if (auto* part = dynamic_cast<T*>(device))
+            op(*part);
+}
+
+// Sizes a solution-sized vector; false when memory runs out.
+bool SizeVector(std::vector<double>& vector, size_t size)
+{
+    try {
+        vector.resize(size, 0.0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+static_assert(std::size(LoadOrderFamilies) == kLoadOrderFamilyCount);
+static_assert(std::size(StateFamilies) == kStateFamilyCount);
+
+CMatrixSetUpState::CMatrixSetUpState()
+{
+    dcElements.nodeSize = sizeof(CLinkNode);
+    transientElements.nodeSize = sizeof(CLinkNode);
+}
+
+CDeviceLoadHooks SetDeviceLoadHooks(const CDeviceLoadHooks& hooks)
+{
+    const CDeviceLoadHooks previous = g_loadHooks;
+    g_loadHooks = hooks;
+    return previous;
+}
+
+const CDeviceLoadHooks& DeviceLoadHooks()
+{
+    return g_loadHooks;
+}
+
+double FloorResistance(double value, double rmin)
+{
+    if (value == 0.0)
+        return rmin;
+    if (std::fabs(value) < rmin)
+        return value < 0.0 ? -rmin : rmin;
+    return value;
+}
+
+double FloorCapacitance(double value)
+{
+    return FloorResistance(value, kCapacitanceFloor);
+}
+
+void InstallMatrixSetUp()
+{
+    CRunEngineHooks hooks = RunEngineHooks();
+    hooks.setUpMatrix = [](CThread* run, int mode) {
+        CMatrixSetUpState& state = run->engine.setUp;
+        return run->SetUp(mode, state.dcMatrix, state.dcElements);
+    };
+    SetRunEngineHooks(hooks);
+}
+
+// ---- unknowns and states ----
+
+int CThread::NumberBranchUnknowns()
+{
+    int next = AnalogNodeCount();
+    for (const int family : kBranchFamilies) {
+        ForEachWith<CBranchUnknowns>(*this, family, [&next](CBranchUnknowns& device) {
+            if (device.TiedBranchOwner())
+                return;
+            const int count = device.BranchUnknownCount();
+            if (count > 0) {
+                device.branch = next + 1;
+                next += count;
+            }
+        });
+        if (family == kFamilySpicePoly)
+            ForEachWith<CBranchUnknowns>(*this, family, [](CBranchUnknowns& device) { device.ResolveControlBranches(); });
+    }
+    ForEachWith<CBranchUnknowns>(*this, kFamilyInductor, [](CBranchUnknowns& device) {
+        if (const CBranchUnknowns* owner = device.TiedBranchOwner())
+            device.branch = owner->branch;
+    });
+    return next;
+}
+
+int CThread::GetMatrixSize()
+{
+    const int unknowns = NumberBranchUnknowns();
+    const int kind = GetCurrentAnalysisKind();
+    return kind == 1 || kind == 5 ? 2 * unknowns : unknowns;
+}
+
+int CThread::LayoutStateArrays()
+{
+    CMatrixSetUpState& state = engine.setUp;
+    int next = 0;
+    for (const CFamilyStates& entry : StateFamilies) {
+        CDeviceHeader& header = deviceFamilies[entry.family];
+        header.stateStart = next;
+        header.statesPerInstance = entry.statesPerInstance;
+        for (CDeviceInstance* device = header.head; device; device = device->next) {
+            if (auto* owner = dynamic_cast<CStateOwner*>(device))
+                owner->stateIndex = next * kStateLevels;
+            next += entry.statesPerInstance;
+        }
+    }
+    state.stateCount = next;
+    if (next <= 0) {
+        std::vector<double>().swap(engine.integration.charges);
+        std::vector<double>().swap(engine.integration.currents);
+        return kStatusOk;
+    }
+    try {
+        engine.integration.SetStateCount(next);
+    } catch (const std::bad_alloc&) {
+        std::vector<double>().swap(engine.integration.charges);
+        std::vector<double>().swap(engine.integration.currents);
+        state.stateCount = 0;
+        return kStatusOutOfMemory;
+    }
+    return kStatusOk;
+}
+
+// ---- passive values ----
+
+void CThread::EvaluatePassiveValues()
+{
+    const double rmin = options.rmin;
+    ForEachWith<CPassiveValue>(*this, kFamilyResistor, [this, rmin](CPassiveValue& device) {
+        device.EvaluateValue(*this);
+        device.value = FloorResistance(device.value, rmin);
+    });
+    ForEachWith<CPassiveValue>(*this, kFamilyInductor, [this](CPassiveValue& device) {
+        if (device.GivenByOtherElement())
+            return;
+        device.EvaluateValue(*this);
+        device.value = FloorCapacitance(device.value);
+    });
+    ForEachWith<CPassiveValue>(*this, kFamilyCapacitor, [this](CPassiveValue& device) {
+        device.EvaluateValue(*this);
+        device.value = FloorCapacitance(device.value);
+    });
+    ForEachWith<CPassiveValue>(*this, kFamilyMutualInductor,
+                               [this](CPassiveValue& device) { device.EvaluateValue(*this); });
+}
+
+void CThread::KeepPassiveValues()
+{
+    for (const int family : {kFamilyCapacitor, kFamilyInductor, kFamilyResistor})
+        ForEachWith<CPassiveValue>(*this, family, [](CPassiveValue& device) { device.keptValue = device.value; });
+}
+
+// ---- set-up ----
+
+CSparseMatrix* CThread::ActiveMatrix() const
+{
+    const CMatrixSetUpState& state = engine.setUp;
+    return state.activeMatrix ? state.activeMatrix->get() : nullptr;
+}
+
+void CThread::BuildLoadOrder()
+{
+    CMatrixSetUpState& state = engine.setUp;
+    state.loadOrderCount = 0;
+    for (const int family : LoadOrderFamilies) {
+        CDeviceHeader& header = deviceFamilies[family];
+        if (header.count > 0)
+            state.loadOrder[state.loadOrderCount++] = &header;
+    }
+}
+
+void CThread::ClearForLoad(bool keepMatrix)
+{
+    CMatrixSetUpState& state = engine.setUp;
+    CSparseMatrix* matrix = ActiveMatrix();
+    if (!matrix)
+        return;
+    std::fill(state.rhs.begin(), state.rhs.end(), 0.0);
+    state.cursor = state.activeElements ? state.activeElements->head : nullptr;
+    state.cursorIndex = 0;
+    state.overrun = 0;
+    if (!keepMatrix)
+        matrix->Clear();
+}
+
+int CThread::SetupAllDevices()
+{
+    CMatrixSetUpState& state = engine.setUp;
+    if (state.matrixSize <= 0)
+        return kStatusOk;
+    // Elements of an earlier set-up of this matrix are still in it; reserving them again on a fresh
+    // list keeps the list in step with this set-up's loads.
+    if (state.activeElements)
+        state.activeElements->RemoveAll();
+    ClearForLoad(true);
+    BuildLoadOrder();
+    auto reservedSoFar = [&state] { return state.activeElements ? state.activeElements->count : 0; };
+    for (int i = 0; i < state.loadOrderCount; ++i) {
+        state.reservedFrom[i] = reservedSoFar();
+        if (const int status = state.loadOrder[i]->SetupDevices())
+            return status;
+    }
+    state.reservedFrom[state.loadOrderCount] = reservedSoFar();
+    if (g_loadHooks.setupNodeConditions)
+        if (const int status = g_loadHooks.setupNodeConditions(this))
+            return status;
+    state.reservedNodeConditions = reservedSoFar() - state.reservedFrom[state.loadOrderCount];
+    return kStatusOk;
+}
+
+int CThread::SetUp(int zeroSolution, std::unique_ptr<CSparseMatrix>& matrix, CLinkList& elements)
+{
+    CMatrixSetUpState& state = engine.setUp;
+    try {
+        // Derived tolerances.
+        CDerivedTolerances& tolerances = state.tolerances;
+        tolerances.first = 0.01 * std::pow(2.0, std::log10(options.reltol));
+        tolerances.bypass = options.reltol * 0.001;
+        tolerances.third = options.reltol * 0.001;
+        tolerances.reltol = options.reltol;
+        tolerances.abstol = options.abstol;
+        tolerances.vntol = options.vntol;
+        tolerances.quasiRelative = std::max(options.reltol * 0.1, 0.001);
+        tolerances.quasiAbsolute = std::max(options.vntol * 0.1, 1e-6);
+        state.flags.operatingPointOrPseudoTransient = operatingPointFlag || state.pseudoTransient ? 1 : 0;
+
+        // Run-time defaults.
+        state.digitalEventFlags[0] = 0;
+        state.digitalEventFlags[1] = 0;
+        state.stepGrowthCaps[0] = 1.0;
+        state.stepGrowthCaps[1] = 1e30;
+        if (breakpointTimeUnit <= 0.0)
+            breakpointTimeUnit = 1.0;
+        CIntegrationState& integration = engine.integration;
+        if (integration.previousSteps[1] <= 0.0)
+            integration.previousSteps[1] = 1.0;
+        if (tmax <= 0.0)
+            tmax = 1.0;
+        state.transientControls[0] = 1.0;
+        state.transientControls[1] = 2.0;
+        time = 0.0;
+        iterationMode = kIterateInitialTransient;
+
+        state.matrixSize = NumberBranchUnknowns();
+        state.activeMatrix = &matrix;
+        state.activeElements = &elements;
+        elements.nodeSize = sizeof(CLinkNode);
+        if (integration.delta == 0.0)
+            integration.delta = 1.0;
+        if (AnalogNodeCount() == 0) {
+            operatingPointFlag = 0;
+            return kStatusOk;
+        }
+
+        if (!matrix) {
+            CRunMatrixLink link;
+            link.run = this;
+            link.matrixSize = GetMatrixSize();
+            link.pivrel = options.pivrel;
+            link.pivtol = options.pivtol;
+            int status = kStatusOk;
+            matrix = link.NewMatrix(&status);
+            if (!matrix)
+                return status != kStatusOk ? status : kStatusOutOfMemory;
+            // The matrices of SetUp serve DC and transient work; the AC run makes its own.
+            matrix->SetReal();
+        }
+
+        // The vectors of the unknowns (entry 0 is ground).
+        const size_t size = static_cast<size_t>(state.matrixSize) + 1;
+        if (!realSolution || solutionCount < state.matrixSize)
+            if (const int status = AllocSolutionVectors(state.matrixSize, stateCount))
+                return status;
+        for (std::vector<double>* vector : {&state.rhs, &state.previousSolution, &state.savedSolutions[0],
+                                            &state.savedSolutions[1], &state.spareSolution})
+            if (!SizeVector(*vector, size))
+                return kStatusOutOfMemory;
+
+        if (zeroSolution) {
+            std::fill(realSolution, realSolution + size, 0.0);
+            for (std::vector<double>* vector :
+                 {&state.previousSolution, &state.savedSolutions[0], &state.savedSolutions[1], &state.spareSolution})
+                std::fill(vector->begin(), vector->end(), 0.0);
+            state.retraceCounter = 0;
+        }
+
+        state.loadFlag = 0;
+        EvaluatePassiveValues();
+        if (const int status = Devices())
+            return status;
+        return matrix->PreorderMNA();
+    } catch (std::exception& e) {
+        TraceException(e, "CThread::SetUp");
+        throw;
+    }
+}
+
+// ---- reservation ----
+
+namespace {
+
+// Appends the element (row, col) of the active matrix to the active list.
+int Reserve(CThread& run, int row, int col)
+{
+    CMatrixSetUpState& state = run.engine.setUp;
+    CSparseMatrix* matrix = run.ActiveMatrix();
+    if (!matrix || !state.activeElements)
+        return kStatusOutOfMemory;
+    CSparseElement* element = matrix->GetElement(row, col);
+    if (!element)
+        return kStatusOutOfMemory;
+    if (!state.activeElements->AddNew(reinterpret_cast<intptr_t>(&element->real)))
+        return kStatusOutOfMemory;
+    return kStatusOk;
+}
+
+} // namespace
+
+int CThread::GetMatrixElement(int row, int col)
+{
+    return Reserve(*this, row, col);
+}
+
+int CThread::ReserveConductance(int a, int b, int c, int d)
+{
+    int status = Reserve(*this, c, a);
+    if (status == kStatusOk)
+        status = Reserve(*this, c, b);
+    if (status == kStatusOk)
+        status = Reserve(*this, d, a);
+    if (status == kStatusOk)
+        status = Reserve(*this, d, b);
+    return status;
+}
+
+int CThread::GetMatrixElementPair(int a, int b)
+{
+    int status = Reserve(*this, a, b);
+    if (status == kStatusOk)
+        status = Reserve(*this, b, a);
+    if (status == kStatusOk)
+        status = Reserve(*this, a, a);
+    if (status == kStatusOk)
+        status = Reserve(*this, b, b);
+    return status;
+}
+
+int CThread::ReserveBranch(int k, int p, int n)
+{
+    int status = Reserve(*this, k, p);
+    if (status == kStatusOk)
+        status = Reserve(*this, k, n);
+    if (status == kStatusOk)
+        status = Reserve(*this, p, k);
+    if (status == kStatusOk)
+        status = Reserve(*this, n, k);
+    return status;
+}
+
+int CThread::ReserveStamp(int type, int k, int p, int n, int q, int r)
+{
+    int status = kStatusOk;
+    switch (type) {
+    case kStampConductance:
+        return ReserveConductance(p, n, q, r);
+    case kStampCccs:
+        status = ReserveBranch(k, p, n);
+        if (status == kStatusOk)
+            status = Reserve(*this, q, k);
+        if (status == kStatusOk)
+            status = Reserve(*this, r, k);
+        return status;
+    case kStampVcvs:
+        status = Reserve(*this, k, p);
+        if (status == kStatusOk)
+            status = Reserve(*this, k, n);
+        if (status == kStatusOk)
+            status = ReserveBranch(k, q, r);
+        return status;
+    case kStampCcvs:
+        status = ReserveBranch(k, p, n);
+        if (status == kStatusOk)
+            status = ReserveBranch(k + 1, q, r);
+        if (status == kStatusOk)
+            status = Reserve(*this, k + 1, k);
+        return status;
+    default:
+        return kStatusOk;
+    }
+}
+
+int CThread::ReserveExtraConductance(int a, int b)
+{
+    if (options.digerrdefault <= kDigErrDefaultLimit || !operatingPointFlag)
+        return kStatusOk;
+    return GetMatrixElementPair(a, b);
+}
+
+// ---- stamping ----
+
+double* CThread::NextElement()
+{
+    CMatrixSetUpState& state = engine.setUp;
+    ++state.cursorIndex;
+    if (CLinkNode* node = state.cursor) {
+        state.cursor = node->next;
+        return reinterpret_cast<double*>(node->value);
+    }
+    state.overrun = 1;
+    return &state.overrunSink;
+}
+
+void CThread::AddStamp(int type, double x)
+{
+    auto add = [this](std::initializer_list<double> values) {
+        for (const double value : values)
+            *NextElement() += value;
+    };
+    switch (type) {
+    case kStampConductance:
+        add({x, -x, -x, x});
+        break;
+    case kStampCccs:
+        add({1, -1, 1, -1, x, -x});
+        break;
+    case kStampVcvs:
+        add({-x, x, 1, -1, 1, -1});
+        break;
+    case kStampCcvs:
+        add({1, -1, 1, -1, 1, -1, 1, -1, -x});
+        break;
+    default:
+        break;
+    }
+}
+
+void CThread::AddSourceStamp(int k, double x)
+{
+    for (const double value : {1.0, -1.0, 1.0, -1.0})
+        *NextElement() += value;
+    std::vector<double>& rhs = engine.setUp.rhs;
+    if (k >= 0 && static_cast<size_t>(k) < rhs.size())
+        rhs[static_cast<size_t>(k)] += x;
+}
+
+void CThread::AddSmallConductance()
+{
+    if (options.digerrdefault <= kDigErrDefaultLimit || !operatingPointFlag)
+        return;
+    const double g = options.gmin * kSmallConductanceFactor;
+    for (const double value : {-g, -g, g, g})
+        *NextElement() += value;
+}

@@ -1,0 +1,171 @@
+// Device families of our own for the engine tests: a resistor, a current source and a voltage
+// source that reserve and load their elements through the family interface, and a way to put them
+// in the place of a run's family header.
+#pragma once
+#include "engine/matrix_setup.h"
+#include "netlist/device_family.h"
+#include "netlist/run_object.h"
+
+#include <string>
+#include <vector>
+
+namespace testfamilies {
+
+// Puts the test header in the place of the run's header of the family for the fixture's life.
+class FamilySlot {
+public:
+    FamilySlot(CThread& run, int family, CDeviceHeader& header)
+        : run_(run), family_(family), saved_(run.deviceFamilies.loadOrder[family])
+    {
+        header.owner = &run;
+        header.name = DeviceFamilyTable[family].name;
+        run.deviceFamilies.loadOrder[family] = &header;
+    }
+    ~FamilySlot() { run_.deviceFamilies.loadOrder[family_] = saved_; }
+    FamilySlot(const FamilySlot&) = delete;
+    FamilySlot& operator=(const FamilySlot&) = delete;
+
+private:
+    CThread& run_;
+    int family_;
+    CDeviceHeader* saved_;
+};
+
+// A family that writes its name into a shared log at each operation.
+class LoggingFamily : public CDeviceHeader {
+public:
+    std::vector<std::string>* log = nullptr;
+    int SetupDevices() override
+    {
+        if (log)
+            log->push_back(std::string("setup ") + name);
+        return 0;
+    }
+    int LoadDevices() override
+    {
+        if (log)
+            log->push_back(std::string("load ") + name);
+        return 0;
+    }
+};
+
+struct TestResistor : CDeviceInstance, CPassiveValue {
+    TestResistor(int a, int b, double ohms) : a(a), b(b), ohms(ohms) {}
+    void EvaluateValue(CThread&) override { value = ohms; }
+    int a;
+    int b;
+    double ohms;   // the value text's number
+};
+
+// Conductance 1/R between two nodes: four elements, stamped +g, -g, -g, +g.
+class ResistorFamily : public LoggingFamily {
+public:
+    int extraStamps = 0;      // stamps beyond the reservation (a faulty family)
+    int missingStamps = 0;    // reserved elements left unstamped (another faulty family)
+    int SetupDevices() override
+    {
+        LoggingFamily::SetupDevices();
+        for (CDeviceInstance* device = head; device; device = device->next) {
+            auto* resistor = static_cast<TestResistor*>(device);
+            if (const int status = owner->ReserveConductance(resistor->a, resistor->b, resistor->a, resistor->b))
+                return status;
+        }
+        return 0;
+    }
+    int LoadDevices() override
+    {
+        LoggingFamily::LoadDevices();
+        for (CDeviceInstance* device = head; device; device = device->next) {
+            auto* resistor = static_cast<TestResistor*>(device);
+            const double g = 1.0 / resistor->value;
+            if (device == tail && missingStamps > 0) {
+                for (int i = missingStamps; i < 4; ++i)
+                    *owner->NextElement() += g;
+            } else {
+                owner->AddStamp(kStampConductance, g);
+            }
+        }
+        for (int i = 0; i < extraStamps; ++i)
+            *owner->NextElement() += 1.0;
+        return 0;
+    }
+    TestResistor* Add(int a, int b, double ohms)
+    {
+        auto* resistor = new TestResistor(a, b, ohms);
+        AddDevice(resistor);
+        return resistor;
+    }
+};
+
+struct TestCurrentSource : CDeviceInstance {
+    TestCurrentSource(int from, int to, double amps) : from(from), to(to), amps(amps) {}
+    int from;
+    int to;
+    double amps;   // flows from `from` through the source into `to`
+};
+
+// Reserves nothing; loads the right-hand side.
+class CurrentSourceFamily : public LoggingFamily {
+public:
+    int LoadDevices() override
+    {
+        LoggingFamily::LoadDevices();
+        std::vector<double>& rhs = owner->engine.setUp.rhs;
+        for (CDeviceInstance* device = head; device; device = device->next) {
+            auto* source = static_cast<TestCurrentSource*>(device);
+            rhs[static_cast<size_t>(source->from)] -= source->amps;
+            rhs[static_cast<size_t>(source->to)] += source->amps;
+        }
+        return 0;
+    }
+    void Add(int from, int to, double amps) { AddDevice(new TestCurrentSource(from, to, amps)); }
+};
+
+struct TestVoltageSource : CDeviceInstance, CBranchUnknowns {
+    TestVoltageSource(int p, int n, double volts, int unknowns) : p(p), n(n), volts(volts), unknowns(unknowns) {}
+    int BranchUnknownCount() const override { return unknowns; }
+    const CBranchUnknowns* TiedBranchOwner() const override { return tiedTo; }
+    int p;
+    int n;
+    double volts;
+    int unknowns;
+    const CBranchUnknowns* tiedTo = nullptr;
+};
+
+// An independent voltage source on its own branch unknown.
+class VoltageSourceFamily : public LoggingFamily {
+public:
+    int SetupDevices() override
+    {
+        LoggingFamily::SetupDevices();
+        for (CDeviceInstance* device = head; device; device = device->next) {
+            auto* source = static_cast<TestVoltageSource*>(device);
+            if (const int status = owner->ReserveBranch(source->branch, source->p, source->n))
+                return status;
+        }
+        return 0;
+    }
+    int LoadDevices() override
+    {
+        LoggingFamily::LoadDevices();
+        for (CDeviceInstance* device = head; device; device = device->next) {
+            auto* source = static_cast<TestVoltageSource*>(device);
+            owner->AddSourceStamp(source->branch, source->volts);
+        }
+        return 0;
+    }
+    TestVoltageSource* Add(int p, int n, double volts, int unknowns = 1)
+    {
+        auto* source = new TestVoltageSource(p, n, volts, unknowns);
+        AddDevice(source);
+        return source;
+    }
+};
+
+// Gives the run that many analog nodes.
+inline void SetNodeCount(CThread& run, int nodes)
+{
+    run.nameTables.analogNodes.assign(static_cast<size_t>(nodes), 0);
+}
+
+} // namespace testfamilies
