@@ -42,8 +42,7 @@ int ReadBracedExpression(CThread& run, CCirRecord* element, const char** cursor,
 {
     const char* p = *cursor;
     if (*p != '{') {
-        WaitDialog(&run, 0, "dNE", nullptr, element, kMsgExpecting, "{");
-        return kStatusAlreadyReported;
+        return ReportElementError(&run, element, kMsgExpecting, "{");
     }
     int depth = 0;
     const char* start = p;
@@ -54,8 +53,7 @@ int ReadBracedExpression(CThread& run, CCirRecord* element, const char** cursor,
             break;
     }
     if (!*p) {
-        WaitDialog(&run, 0, "dNE", nullptr, element, kMsgExpecting, "}");
-        return kStatusAlreadyReported;
+        return ReportElementError(&run, element, kMsgExpecting, "}");
     }
     group.assign(start, p + 1);
     *cursor = p + 1;
@@ -149,8 +147,10 @@ int AddControlSource(CThread& run, CCirRecord* element, const std::string& expre
     const std::string part = element->GetAttrValue(CirAttr(kAttrPart));
     const std::string node = InternalNodeName(run, element, "_NFV");
     CCirRecord* source = nullptr;
-    if (const int rc = run.NewNetlistElement(("E_$$" + part + "$$").c_str(), kCompNFV, &source); rc != kStatusOk)
+    // The name is made here, so it skips the part-name check ('$' is no part-name character).
+    if (const int rc = run.NewNetlistElement(part.c_str(), kCompNFV, &source); rc != kStatusOk)
         return rc;
+    source->SetAttrValue(CirAttr(kAttrPart), "E_$$" + part + "$$");
     source->level = element->level;
     source->SetAttrValue(CirAttr(kAttrValue), expression);
     source->SetAttrValue(CirAttr(kAttrAddedBy), part);
@@ -192,8 +192,7 @@ int CThread::AddDependentSource(char* line, int plainKind, int valueKind, int ta
     if (const int rc = AddElementNodes(element, slots, 2); rc != kStatusOk)
         return rc;
     if (std::strcmp(word, "CHEBYSHEV") == 0) {
-        WaitDialog(this, 0, "dNE", nullptr, element, kMsgNoChebyshev);
-        return kStatusAlreadyReported;
+        return ReportElementError(this, element, kMsgNoChebyshev);
     }
     const bool convolution = kind != plainKind && (kind == laplaceKind || kind == freqKind);
     if (convolution) {
@@ -228,8 +227,7 @@ int CThread::AddDependentSource(char* line, int plainKind, int valueKind, int ta
     if (IsNodeVoltage(expression, nodes)) {
         for (size_t i = 0; i < nodes.size(); ++i) {
             if (nodes[i].empty()) {
-                WaitDialog(this, 0, "dNE", nullptr, element, kMsgMissingNodes);
-                return kStatusAlreadyReported;
+                return ReportElementError(this, element, kMsgMissingNodes);
             }
             if (const int rc = BindElementPin(element, static_cast<int>(2 + i), nodes[i].c_str()); rc != kStatusOk)
                 return rc;

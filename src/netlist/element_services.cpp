@@ -3,6 +3,7 @@
 #include "components/comp_kind_rows.h"
 #include "netlist/element_lines.h"
 #include "netlist/run_object.h"
+#include "netlist/source_files.h"
 #include "platform/presenter.h"
 #include "support/char_class.h"
 #include "support/owned_string.h"
@@ -45,6 +46,20 @@ bool TakesLibraryModels(int kind)
 
 } // namespace
 
+int ReportElementError(CThread* run, CCirRecord* element, int id, const char* argument)
+{
+    std::string file;
+    std::string line;
+    if (element) {
+        file = SourceFileName(element->origin.file);
+        if (element->origin.line > 0)
+            line = std::to_string(element->origin.line);
+    }
+    WaitDialog(run, 0, "dNMME", nullptr, element, file.empty() ? nullptr : "File:", file.c_str(),
+               line.empty() ? nullptr : "Line:", line.c_str(), id, argument ? argument : "");
+    return kStatusAlreadyReported;
+}
+
 void CheckPartNameCharacters(CCirRecord* element, CThread* run)
 {
     if (!element)
@@ -82,8 +97,7 @@ void CheckPartNameCharacters(CCirRecord* element, CThread* run)
 int ExpectEquals(CThread* run, const char** cursor, CCirRecord* element)
 {
     if (!cursor || !*cursor || **cursor != '=') {
-        WaitDialog(run, 0, "dNE", nullptr, element, kMsgExpecting, "=");
-        return kStatusAlreadyReported;
+        return ReportElementError(run, element, kMsgExpecting, "=");
     }
     ++*cursor;
     AdvanceSpace(cursor, 0);
@@ -212,8 +226,7 @@ int CThread::AddElementNodes(CCirRecord* element, const NodeSlot* slots, int cou
     for (int i = 1; i <= count; ++i) {
         const char* name = slots[i];
         if (!*name) {
-            WaitDialog(this, 0, "dNE", nullptr, element, kMsgMissingNodes);
-            return kStatusAlreadyReported;
+            return ReportElementError(this, element, kMsgMissingNodes);
         }
         if (element->level > 1) {
             if (const char* alias = FindLevelAlias(element->level, "$.O", name))
@@ -262,8 +275,7 @@ int CThread::CheckNoExtraText(const char* text, CCirRecord* element)
     AdvanceSpace(&cursor, 1);
     if (!*cursor)
         return kStatusOk;
-    WaitDialog(this, 0, "dNE", nullptr, element, kMsgExtraText, cursor);
-    return kStatusAlreadyReported;
+    return ReportElementError(this, element, kMsgExtraText, cursor);
 }
 
 int CThread::ReadElementKeywordItems(CCirRecord* element, const char* text, int allowed)
