@@ -313,3 +313,25 @@ TEST_F(ElementLines, TableModelLinesNeedTwoPortsOfVoltageOrCurrent)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ElementLines, OptionalPinsOfASubcircuitLevelTakeTheNodeTheCallGives)
+{
+    ASSERT_EQ(run.InitLevels(), 0);
+    ASSERT_EQ(run.EnsureLevels(2), 0);
+    CCirRecord* instance = run.CreateObjectOfSize(kObjComponent);
+    instance->SetAttrValue(CirAttr(kAttrPart), "X1");
+    instance->SetAttrValue(CirAttr("$.O VDD"), "SUPPLY");
+    run.levelTable[2].scope = "X1";
+    run.levelTable[2].instance = instance;
+    run.SyncLevelNames();
+    run.currentLevel = 2;
+    const std::vector<std::string> listing = ListText(run, dir, "R1 VDD OUT 1K\nR2 0 OUT 2K\n", kDialectNone);
+    // The instance comes first in the object list.
+    EXPECT_EQ(std::vector<std::string>(listing.begin() + 1, listing.end()),
+              (std::vector<std::string>{"R1 Resistor (X1.SUPPLY,X1.OUT) RESISTANCE=1K",
+                                        "R2 Resistor (0,X1.OUT) RESISTANCE=2K"}));
+}
+
+} // namespace
