@@ -232,6 +232,7 @@ int CThread::AddDependentSource(char* line, int plainKind, int valueKind, int ta
             if (const int rc = BindElementPin(element, static_cast<int>(2 + i), nodes[i].c_str()); rc != kStatusOk)
                 return rc;
         }
+        // A single controlling node is measured against ground.
         if (nodes.size() == 1) {
             if (const int rc = BindElementPin(element, 3, "0"); rc != kStatusOk)
                 return rc;
