@@ -21,6 +21,7 @@
 #include "netlist/dot_commands.h"
 #include "netlist/include_stack.h"
 #include "netlist/level_table.h"
+#include "netlist/node_table.h"
 #include "netlist/run_names.h"
 #include "netlist/run_parts.h"
 #include "netlist/section_definitions.h"
@@ -763,6 +764,20 @@ public:
     // The grid text with the run section's symbols substituted, in the dialect being written; an
     // owned text, or null when the text cannot be tokenized.
     char* TranslateGridText(const CCirText* text);
+    // The node table (netlist/node_table.h).
+    CNodeTable nodes;
+    // Node numbers that a global "$G_" name met with a given number was tied to: {given, global}.
+    std::vector<std::pair<int32_t, int32_t>> globalNodeTies;
+    // Enters a node name of the level and gives it its node-table entry (out index: the entry, -1 when
+    // nothing was entered). number: the number the node must carry, 0 ground, -1 a new number.
+    // keepScope keeps even a global name scoped; lookup reuses an entry of the same scoped name even
+    // when a number is given; tie lets a "$G_" name met with a number tie that number to the global
+    // node. With an element, "[NAME]" is entered as NAME (the name buffer is changed). 0, 15002, or
+    // 15055 after 11900 for an unclosed bracket.
+    int AddNode(CCirObject* element, char* name, int* outIndex, int level, int number, int keepScope, int lookup,
+                int tie);
+    // Records that the node number is tied to the global node's number.
+    void TieGlobalNode(int number, int globalNumber);
     // ---- end: Dot commands and statement services ----
 
     // ---- Simulation options ----
