@@ -15,7 +15,6 @@ class CThread;
 
 // Messages of the dot-command handlers.
 constexpr int kMsgSpiceInSubckt = 10820;        // "%E.Spice commands not allowed in a .Subckt."
-constexpr int kMsgMissingNodes = 10908;         // "%EMissing nodes."
 constexpr int kMsgSecondTr = 10942;             // "%ECan't have more than one .TR statement."
 constexpr int kMsgMissingValues = 10943;        // "%EMissing values."
 constexpr int kMsgTimesNotIncreasing = 10944;   // "%ETime values must be in increasing order."

@@ -111,6 +111,8 @@ constexpr MessageRow kMessageTable[] = {
     {10889, "%EIllegal use of reserved variable or symbol, '%s'."},
     {10890, "%EMissing '}' in %s."},
     // Text sources and conditional blocks of netlist text.
+    {10902, "%EOndrix does not support CHEBYSHEV."},
+    {10905, "%EUnknown command."},
     {10907, "%EToo many .includes."},
     {10908, "%EMissing nodes."},
     {10931, "%E.Ends statement Found outside of a .Subckt."},
@@ -131,6 +133,7 @@ constexpr MessageRow kMessageTable[] = {
     {10960, "%EThe user path name '%s' does not exist."},
     {10974, "%ECan't have more than one .RELTOL statement."},
     {11010, "%EExpecting '=' to follow the name."},
+    {11036, "%EOnly .Measure statements are allowed in a .BEGIN_MEASURE / .END_MEASURE block."},
     {11350, "%EAn unexpected .ELSE has been found."},
     {11351, "%EAn unexpected .ELIF has been found."},
     {11352, "%EAn unexpected .ENDIF has been found."},
