@@ -5,9 +5,12 @@
 #include "../common/temp_dir.h"
 #include "../support/recording_presenter.h"
 #include "netlist/define_table.h"
+#include "netlist/line_dispatch.h"
 #include "netlist/run_object.h"
 #include "netlist/source_files.h"
+#include "netlist/spice_lines.h"
 #include "netlist/statement_services.h"
+#include "support/owned_string.h"
 #include "support/token_table.h"
 
 #include <gtest/gtest.h>
@@ -461,6 +464,125 @@ TEST(StatementTextTest, PlotItemsAreReadOneByOne)
     next = ReadPlotItem(&run, tokens, converted, nullptr, next);
     EXPECT_EQ(converted, "IMPORT(VDB(3))");
     EXPECT_STREQ(tokens.Token(static_cast<uint32_t>(next)), "");
+}
+
+} // namespace
+
+namespace {
+
+// Dot commands read from a text and dispatched as the generation reads them.
+class DotCommandDispatchTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InitNetlistHandlers();
+        MessageSuppressFlag = 0;
+        run.defineTables.resize(1);
+        run.spiceDialect = kDialectOndxSpice;
+    }
+
+    // Dispatches each logical line of the file; the statuses in line order.
+    std::vector<int> DispatchFile(const std::string& path)
+    {
+        EXPECT_EQ(run.PushIncludeFile(path.c_str()), 0);
+        std::vector<int> statuses;
+        char* line = nullptr;
+        while (ReadSpiceLine(run.includeStack.Current(), &line, 0, nullptr) == 0)
+            statuses.push_back(run.ProcessSpiceLine(line));
+        str_free(&line);
+        run.includeStack.CloseAll();
+        return statuses;
+    }
+
+    MessageEnvironment env;
+    CThread run;
+};
+
+// At the circuit level the definitions, models, options and initial conditions were read before the
+// text is dispatched (their rows are skipped there); the run requests, analysis commands and
+// schedules take effect here.
+TEST_F(DotCommandDispatchTest, CircuitLevelStatementsOfATextTakeTheirEffect)
+{
+    const std::vector<int> statuses = DispatchFile(std::string(ONDRIX_TEST_DATA) + "/dot_commands.cir");
+    EXPECT_EQ(statuses, std::vector<int>(24, kStatusOk));
+    EXPECT_TRUE(env.presenter.boxes.empty());
+
+    const CDefineEntry* passed = run.defineTables[0].FindEntry("W", 1);
+    ASSERT_NE(passed, nullptr);
+    EXPECT_EQ(passed->kind, kDefineKindPassed);
+    EXPECT_EQ(run.opMark, 1);
+    EXPECT_EQ(run.tfInput, "VIN");
+    EXPECT_EQ(run.tfOutputs, std::vector<std::string>{"V(OUT)"});
+    EXPECT_EQ(run.sensitivityList, (std::vector<std::string>{"V(1)", "V(2)"}));
+    ASSERT_EQ(run.analysisStatements.size(), 3u);
+    EXPECT_EQ(run.analysisStatements[0].keyword, "TRAN");
+    EXPECT_EQ(run.analysisStatements[0].origin.line, 13);
+    EXPECT_EQ(run.analysisStatements[2].text, ".PRINT TRAN V(1)");
+    ASSERT_EQ(run.maxStepSchedule.size(), 2u);   // the continuation line belongs to the statement
+    EXPECT_DOUBLE_EQ(run.maxStepSchedule[1].time, 10e-6);
+    ASSERT_EQ(run.relTolSchedule.size(), 1u);
+    EXPECT_DOUBLE_EQ(run.relTolSchedule[0].value, 1e-3);
+    EXPECT_EQ(run.gridTextList.count, 1);   // the .WARNING statement
+}
+
+// Inside a subcircuit the same text enters its definitions, initial conditions, options and
+// measurements at that level; analysis commands are not carried out there.
+TEST_F(DotCommandDispatchTest, SubcircuitLevelStatementsOfATextTakeTheirEffect)
+{
+    run.currentLevel = 2;
+    const std::vector<int> statuses = DispatchFile(std::string(ONDRIX_TEST_DATA) + "/dot_commands.cir");
+    EXPECT_EQ(statuses, std::vector<int>(24, kStatusOk));
+    for (const auto& box : env.presenter.boxes)
+        ADD_FAILURE() << box.text;
+
+    struct Symbol {
+        const char* name;
+        int kind;
+    };
+    for (const Symbol& symbol : {Symbol{"A", kDefineKindParam}, Symbol{"B", kDefineKindParam},
+                                 Symbol{"GAIN", kDefineKindDefine}, Symbol{"SQ", kDefineKindFunc}}) {
+        const CDefineEntry* entry = run.defineTables[0].FindEntry(symbol.name, 2);
+        ASSERT_NE(entry, nullptr) << symbol.name;
+        EXPECT_EQ(entry->kind, symbol.kind) << symbol.name;
+        EXPECT_EQ(entry->Level(), 2) << symbol.name;
+    }
+    ASSERT_EQ(run.initialStatements.size(), 2u);
+    EXPECT_EQ(run.initialStatements[1].text, ".NODESET V(2)=1");
+    EXPECT_EQ(run.initialStatements[1].origin.line, 8);
+    EXPECT_EQ(run.initialStatements[1].origin.level, 2);
+    ASSERT_EQ(run.measureStatements.size(), 1u);
+    EXPECT_TRUE(run.analysisStatements.empty());
+    EXPECT_EQ(run.opMark, 0);
+    // .FUNC and .OPTIONS keep their statements in grid texts.
+    EXPECT_EQ(run.gridTextList.count, 2);
+}
+
+// .ARRAY, .VAR, .RELTOL, .WARNING, .PARAMETERS and .SKIP_L_LOOP are read by their own readers: never
+// "Unknown command", at the circuit level or inside a subcircuit.
+TEST_F(DotCommandDispatchTest, StatementsWithTheirOwnReadersAreNotUnknown)
+{
+    TempDir dir;
+    const std::string path = dir / "own.cir";
+    WriteBytes(path, ".ARRAY A 1,2\n.VAR V=1\n.RELTOL 1M 0\n.WARNING \"X\" 1>0\n.PARAMETERS(P=1)\n.SKIP_L_LOOP\n");
+    for (int level : {1, 2}) {
+        CThread fresh;
+        fresh.defineTables.resize(1);
+        fresh.currentLevel = level;
+        std::swap(fresh.includeStack.top, run.includeStack.top);
+        EXPECT_EQ(fresh.PushIncludeFile(path.c_str()), 0);
+        char* line = nullptr;
+        while (ReadSpiceLine(fresh.includeStack.Current(), &line, 0, nullptr) == 0)
+            EXPECT_EQ(fresh.ProcessSpiceLine(line), kStatusOk) << line << " at level " << level;
+        str_free(&line);
+        fresh.includeStack.CloseAll();
+        for (const auto& box : env.presenter.boxes)
+            EXPECT_EQ(box.text.find("Unknown command"), std::string::npos) << box.text;
+        env.presenter.boxes.clear();
+        if (level == 1) {
+            EXPECT_EQ(fresh.relTolSchedule.size(), 1u);
+            EXPECT_NE(fresh.defineTables[0].FindEntry("P", 1), nullptr);
+        }
+    }
 }
 
 } // namespace
