@@ -253,8 +253,6 @@ int CThread::DotInclude(const char* statement)
             ReportStatementError(this, 0, nullptr, CurrentStatementOrigin(), statement, status, name.c_str());
         return kStatusAlreadyReported;
     }
-    if (name.size() >= 260)
-        name.resize(259);
     return PushIncludeFile(name.c_str());
 }
 

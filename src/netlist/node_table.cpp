@@ -2,14 +2,17 @@
 #include "netlist/node_table.h"
 
 #include "netlist/dot_commands.h"
+#include "netlist/element_lines.h"
 #include "netlist/run_object.h"
 #include "support/char_class.h"
 #include "support/owned_string.h"
+#include "support/token_table.h"
 #include "support/wait_dialog.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -187,4 +190,47 @@ int CThread::AddNode(CCirObject* element, char* name, int* outIndex, int level, 
     }
     out = index;
     return kStatusOk;
+}
+
+// ---- Element pins ----
+
+int CThread::AddElementNode(CCirRecord* element, char* name, int size, int pin)
+{
+    if (!name || !*name) {
+        WaitDialog(this, 0, "dNE", nullptr, element, kMsgMissingNodes);
+        return kStatusAlreadyReported;
+    }
+    const int level = element ? element->level : currentLevel;
+    // An optional pin the instance did not pass stands for its default node. The name is copied
+    // into the caller's buffer when it fits; a longer one is entered from a copy of its own.
+    std::vector<char> aliasBuffer;
+    if (level >= 2) {
+        if (const char* alias = FindLevelAlias(level, "$.O", name)) {
+            aliasBuffer.assign(alias, alias + std::strlen(alias) + 1);
+            if (aliasBuffer.size() <= static_cast<size_t>(std::max(size, 0)))
+                std::memcpy(name, aliasBuffer.data(), aliasBuffer.size());
+            else
+                name = aliasBuffer.data();
+        }
+    }
+    int index = -1;
+    if (const int status = AddNode(element, name, &index, level, -1, 0, 0, 0); status != kStatusOk)
+        return status;
+    if (!element)
+        return kStatusOk;
+    if (const int status = BindElementPin(element, pin, name); status != kStatusOk)
+        return status;
+    element->pins[static_cast<size_t>(pin)].nodeIndex = index;
+    return kStatusOk;
+}
+
+void CThread::SubstituteOptionalNode(CTokenTable& tokens, int level, int tokenIndex)
+{
+    if (level < 2 || tokenIndex < 0 || static_cast<uint32_t>(tokenIndex) >= tokens.count)
+        return;
+    const uint32_t index = static_cast<uint32_t>(tokenIndex);
+    if (const char* alias = FindLevelAlias(level, "$.O", tokens.Token(index))) {
+        const std::string value = alias;   // the alias may live in a buffer the token overwrites
+        tokens.SetToken(index, value.c_str(), static_cast<int>(value.size()));
+    }
 }

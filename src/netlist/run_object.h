@@ -857,6 +857,13 @@ public:
                 int tie);
     // Records that the node number is tied to the global node's number.
     void TieGlobalNode(int number, int globalNumber);
+    // Enters the name as a node of the element's level (an optional pin's name inside an instance
+    // first becomes its default node) and binds the element's pin to it. An empty name: 10908 about
+    // the element and 15055. The name buffer (size bytes) may be changed.
+    int AddElementNode(CCirRecord* element, char* name, int size, int pin);
+    // Inside an instance (level 2 and above), replaces the token by the default node of the optional
+    // pin of that name, when the instance did not pass it.
+    void SubstituteOptionalNode(CTokenTable& tokens, int level, int tokenIndex);
     // ---- end: Dot commands and statement services ----
 
     // ---- Simulation options ----

@@ -4,7 +4,9 @@
 
 #include "../common/temp_dir.h"
 #include "../support/recording_presenter.h"
+#include "netlist/define_table.h"
 #include "netlist/run_object.h"
+#include "support/token_table.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +148,57 @@ TEST_F(NodeTableTest, TableGrowsInWideningSteps)
         ASSERT_EQ(Add("N" + std::to_string(i), 1, -1).index, i + 1);
     EXPECT_EQ(run.nodes.Capacity(), 2000);
     EXPECT_EQ(Add("N700", 1, -1).index, 701);
+}
+
+} // namespace
+
+namespace {
+
+class ElementNodeTest : public NodeTableTest {};
+
+TEST_F(ElementNodeTest, PinsOfAnElementAreBoundToTheirEntries)
+{
+    CCirRecord element;
+    element.level = 2;
+    char first[100] = "IN";
+    char second[100] = "0";
+    ASSERT_EQ(run.AddElementNode(&element, first, sizeof first, 0), kStatusOk);
+    ASSERT_EQ(run.AddElementNode(&element, second, sizeof second, 1), kStatusOk);
+    ASSERT_EQ(element.pins.size(), 2u);
+    EXPECT_EQ(element.pins[0].node, "X1.IN");
+    EXPECT_EQ(element.pins[0].nodeIndex, 1);
+    EXPECT_EQ(element.pins[1].nodeIndex, 0);
+
+    char empty[100] = "";
+    EXPECT_EQ(run.AddElementNode(&element, empty, sizeof empty, 2), kStatusAlreadyReported);
+    ASSERT_EQ(env.presenter.boxes.size(), 1u);
+    EXPECT_EQ(env.presenter.boxes[0].text.rfind("Missing nodes.", 0), 0u) << env.presenter.boxes[0].text;
+}
+
+// Instance X1 did not pass its optional pin VDD, whose default node is VCC: a line of the subcircuit
+// that names VDD is connected to VCC.
+TEST_F(ElementNodeTest, OptionalPinThatWasNotPassedTakesItsDefaultNode)
+{
+    run.defineTables.resize(1);
+    CSourceOrigin origin;
+    origin.Set(2, 2, nullptr, 0, 0, -1);
+    ASSERT_EQ(run.defineTables[0].AddSymbol("$.O VDD", nullptr, "VCC", origin, kDefineKindPassed, nullptr), 0);
+    ASSERT_NE(run.FindLevelAlias(2, "$.O", "VDD"), nullptr);
+
+    CCirRecord element;
+    element.level = 2;
+    char name[100] = "VDD";
+    ASSERT_EQ(run.AddElementNode(&element, name, sizeof name, 0), kStatusOk);
+    EXPECT_STREQ(name, "VCC");
+    EXPECT_EQ(element.pins[0].node, "X1.VCC");
+    EXPECT_EQ(run.nodes.entries[1].name, "X1.VCC");
+
+    CTokenTable tokens;
+    ASSERT_EQ(tokens.Tokenize("R1 VDD OUT 1K", kTokenWords), 0);
+    run.SubstituteOptionalNode(tokens, 2, 1);
+    run.SubstituteOptionalNode(tokens, 2, 2);
+    EXPECT_STREQ(tokens.Token(1), "VCC");
+    EXPECT_STREQ(tokens.Token(2), "OUT");
 }
 
 } // namespace
