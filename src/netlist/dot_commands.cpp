@@ -5,12 +5,13 @@
 #include "models/model_record.h"
 #include "netlist/define_messages.h"
 #include "netlist/define_table.h"
+#include "netlist/line_dispatch.h"
 #include "netlist/message_source.h"
 #include "netlist/options_statement.h"
 #include "netlist/run_object.h"
 #include "netlist/source_files.h"
+#include "netlist/space_scan.h"
 #include "platform/presenter.h"
-#include "support/char_class.h"
 #include "support/owned_string.h"
 #include "support/token_table.h"
 #include "support/value_eval.h"
@@ -328,6 +329,8 @@ int CThread::DotSens(const char* statement)
 {
     const size_t length = statement ? std::strlen(statement) : 0;
     const std::string rest = TrimBlanks(length > 5 ? statement + 5 : "");
+    if (rest.empty())
+        return kStatusOk;
     size_t start = 0;
     while (true) {
         const size_t blank = rest.find(' ', start);
@@ -492,28 +495,18 @@ int CThread::ReadSchedule(const char* statement, std::vector<CScheduleRecord>& s
 
 void CThread::CheckSchematicDotCommand(const char* statement)
 {
-    static const char* const kAnalysisKeywords[] = {"DC",  "OP",    "TF",  "SENS", "WCASE", "AC",   "NOISE",
-                                                    "TRAN", "PSS", "MC", "PRINT", "PLOT", "TEMP"};
     const char* at = statement ? statement : "";
-    while (IsBlankChar(*at))
-        ++at;
-    if (*at != '.')
+    char word[100];
+    ScanIdentifier(word, sizeof word, &at, 0);
+    if (word[0] != '.' || FindDotCommand(word + 1, kDotAnalysis) < 0)
         return;
-    const char* end = ++at;
-    while (HasClass(*end, CC_ALNUM) || *end == '_')
-        ++end;
-    const std::string word(at, end);
-    for (const char* keyword : kAnalysisKeywords) {
-        if (word != keyword)
-            continue;
-        CErrorEntry entry;
-        entry.text = std::string("Ignored for schematic files: ") + statement;
-        entry.run = this;
-        GetPresenter().AddError(entry);
-        if (IsBatchReportOpen())
-            BatchLogMessage(nullptr, "Ignored for schematic files:", statement);
-        return;
-    }
+    // A schematic takes these settings from its analysis limits.
+    CErrorEntry entry;
+    entry.text = std::string("Ignored for schematic files: ") + statement;
+    entry.run = this;
+    GetPresenter().AddError(entry);
+    if (IsBatchReportOpen())
+        BatchLogMessage(nullptr, "Ignored for schematic files:", statement);
 }
 
 // ---- The run's life ----

@@ -382,6 +382,15 @@ TEST_F(DotCommandsTest, OptionsStatementIsKeptInAGridText)
     ASSERT_EQ(run.DotOptions(".OPTIONS RELTOL=1M"), kStatusOk);
     ASSERT_EQ(run.gridTextList.count, 1);
     EXPECT_EQ(run.options.reltol, 0.0);   // read later by the option passes
+
+    // The format option takes effect for the lines that follow: its statement is read at once.
+    for (const char* statement : {".OPTIONS SPICE_FORMAT=PSPICE RELTOL=2M", ".OPT RELTOL=3M SPICE_FORMAT=PSPICE"}) {
+        EXPECT_EQ(run.DotOptions(statement), kStatusOk) << statement;
+        for (const auto& box : TakeBoxes())
+            ADD_FAILURE() << box.text;
+    }
+    EXPECT_EQ(run.gridTextList.count, 3);
+    EXPECT_DOUBLE_EQ(run.options.reltol, 3e-3);
 }
 
 // ---- Schematic text pages ----
@@ -583,6 +592,24 @@ TEST_F(DotCommandDispatchTest, StatementsWithTheirOwnReadersAreNotUnknown)
             EXPECT_NE(fresh.defineTables[0].FindEntry("P", 1), nullptr);
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DotCommandsTest, GridTextIsTranslatedWithTheSymbolsSubstituted)
+{
+    ASSERT_EQ(run.DotDefine(".DEFINE RVAL 5K"), kStatusOk);
+    CCirText* text = run.NewStatementText("R1 IN OUT RVAL");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->level, 1);
+    EXPECT_EQ(text->sourceIndex, SourceFileIndex(kCircuitFile));
+    char* translated = run.TranslateGridText(text);
+    ASSERT_NE(translated, nullptr);
+    EXPECT_NE(std::string(translated).find("5K"), std::string::npos) << translated;
+    EXPECT_EQ(std::string(translated).find("RVAL"), std::string::npos) << translated;
+    str_free(&translated);
 }
 
 } // namespace
