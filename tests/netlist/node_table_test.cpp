@@ -179,11 +179,9 @@ TEST_F(ElementNodeTest, PinsOfAnElementAreBoundToTheirEntries)
 // that names VDD is connected to VCC.
 TEST_F(ElementNodeTest, OptionalPinThatWasNotPassedTakesItsDefaultNode)
 {
-    run.defineTables.resize(1);
-    CSourceOrigin origin;
-    origin.Set(2, 2, nullptr, 0, 0, -1);
-    ASSERT_EQ(run.defineTables[0].AddSymbol("$.O VDD", nullptr, "VCC", origin, kDefineKindPassed, nullptr), 0);
-    ASSERT_NE(run.FindLevelAlias(2, "$.O", "VDD"), nullptr);
+    CCirRecord instance;
+    instance.SetAttrValue(CirAttr("$.O VDD"), "VCC");
+    run.levelTable[2].instance = &instance;
 
     CCirRecord element;
     element.level = 2;
@@ -199,6 +197,7 @@ TEST_F(ElementNodeTest, OptionalPinThatWasNotPassedTakesItsDefaultNode)
     run.SubstituteOptionalNode(tokens, 2, 2);
     EXPECT_STREQ(tokens.Token(1), "VCC");
     EXPECT_STREQ(tokens.Token(2), "OUT");
+    run.levelTable[2].instance = nullptr;
 }
 
 } // namespace
