@@ -19,8 +19,10 @@
 #include "netlist/define_table.h"
 #include "netlist/device_family.h"
 #include "netlist/dialect_rewrite.h"
+#include "netlist/dot_commands.h"
 #include "netlist/include_stack.h"
 #include "netlist/level_table.h"
+#include "netlist/node_table.h"
 #include "netlist/run_names.h"
 #include "netlist/run_parts.h"
 #include "netlist/section_definitions.h"
@@ -810,6 +812,106 @@ public:
     int AddBLine(char* line);
     int AddTableModelLine(char* line);
     // ---- end: Line dispatch and element lines ----
+
+    // ---- Dot commands and statement services ----
+    // What the dot-command handlers (netlist/dot_commands.h) keep for later steps of the generation.
+    std::vector<CInitialStatement> initialStatements;   // .IC and .NODESET, in order
+    std::vector<CScheduleRecord> maxStepSchedule;  // .TR {time, value} pairs; empty: none
+    std::vector<CScheduleRecord> relTolSchedule;   // .RELTOL pairs; empty: none
+    int32_t opMark = 0;                            // .OP was read
+    int32_t loadOpRequest = 0;                     // .LOADOP was read
+    std::string tfInput;                           // .TF input source
+    std::vector<std::string> tfOutputs;            // .TF outputs, most recent first
+    std::vector<std::string> sensitivityList;      // .SENS items of the circuit, in order
+    std::vector<CKeptStatement> analysisStatements;   // analysis commands for their reader
+    std::vector<CKeptStatement> measureStatements;    // .MEAS outside a block, in order
+    std::vector<std::vector<CKeptStatement>> measureBlocks;   // .BEGIN_MEASURE blocks and their .MEAS
+    std::vector<std::string> pathStatements;       // .PATH statements for the settings
+    // Hands a .PATH statement to the settings; null keeps it in pathStatements.
+    int (*pathStatementHook)(CThread* run, const char* statement) = nullptr;
+
+    // The origin of the statement just read from the top of the include stack.
+    CSourceOrigin CurrentStatementOrigin();
+    // The handlers; each takes the whole statement.
+    int DotModel(const char* statement);
+    int DotDc(const char* statement);
+    int DotOp(const char* statement);
+    int DotTf(const char* statement);
+    int DotInitial(const char* statement);
+    int DotSens(const char* statement);
+    int DotWcase(const char* statement);
+    int DotInclude(const char* statement);
+    int DotLib(const char* statement);
+    int DotAc(const char* statement);
+    int DotNoise(const char* statement);
+    int DotTran(const char* statement);
+    int DotPss(const char* statement);
+    int DotMc(const char* statement);
+    int DotPlot(const char* statement);
+    int DotOptions(const char* statement);
+    int DotMeasure(const char* statement);
+    int DotBeginMeasure(const char* statement);
+    int DotEndMeasure(const char* statement);
+    int DotTemp(const char* statement);
+    int DotDefine(const char* statement);
+    int DotParam(const char* statement);
+    int DotFunc(const char* statement);
+    int DotLoadOp(const char* statement);
+    int DotTr(const char* statement);
+    int DotRelTol(const char* statement);
+    int DotStep(const char* statement);
+    int DotWatch(const char* statement);
+    int DotPath(const char* statement);
+    int DotSpice(const char* statement);
+    int DotAccepted(const char* statement);     // .PROBE, .DISTO, .FOUR, .WIDTH, .SKIP_L_LOOP, .END
+    // Statements with readers of their own that the dispatcher hands here too.
+    int DotArray(const char* statement);        // .ARRAY and .VAR
+    int DotParameters(const char* statement);   // .PARAMETERS
+    int DotWarning(const char* statement);      // .WARNING: kept in a grid text
+    // The schedule readers for a statement found in a grid text (tokenized without word mode).
+    int ReadGridTr(const char* statement, const CSourceOrigin& origin);
+    int ReadGridRelTol(const char* statement, const CSourceOrigin& origin);
+    // The common reader (kind kScheduleTr or kScheduleRelTol): the pairs that pass the checks are
+    // appended to schedule (the records before a failing pair stay). 0, or 15055 after its message.
+    int ReadSchedule(const char* statement, std::vector<CScheduleRecord>& schedule, const CSourceOrigin& origin,
+                     int kind, bool wordMode);
+    // A schematic's text page: analysis commands are refused with a notice.
+    void CheckSchematicDotCommand(const char* statement);
+    // Frees what the handlers kept; a new generation starts without it.
+    void FreeDotCommandData();
+
+    // Statement services.
+    // Enters the items of a .PARAM statement ("NAME=value, F(X)=value ...") into the run section's
+    // define table; a statement that begins with .FUNC becomes a function. 0 or 15055.
+    int AddParamStatement(const char* statement, const CSourceOrigin& origin);
+    // A grid text at the current level that carries a statement read from netlist text; null when
+    // it cannot be made.
+    CCirText* NewStatementText(const char* text);
+    // The grid text with the run section's symbols substituted, in the dialect being written; an
+    // owned text, or null when the text cannot be tokenized.
+    char* TranslateGridText(const CCirText* text);
+    // The node table (netlist/node_table.h).
+    CNodeTable nodes;
+    // Node numbers that a global "$G_" name met with a given number was tied to: {given, global}.
+    std::vector<std::pair<int32_t, int32_t>> globalNodeTies;
+    // Enters a node name of the level and gives it its node-table entry (out index: the entry, -1 when
+    // nothing was entered). number: the number the node must carry, 0 ground, -1 a new number.
+    // keepScope keeps even a global name scoped; lookup reuses an entry of the same scoped name even
+    // when a number is given; tie lets a "$G_" name met with a number tie that number to the global
+    // node. With an element, "[NAME]" is entered as NAME (the name buffer is changed). 0, 15002, or
+    // 15055 after 11900 for an unclosed bracket.
+    int AddNode(CCirObject* element, char* name, int* outIndex, int level, int number, int keepScope, int lookup,
+                int tie);
+    // Records that the node number is tied to the global node's number.
+    void TieGlobalNode(int number, int globalNumber);
+    // Enters the name as a node of the element's level (an optional pin's name inside an instance
+    // first becomes its default node) and binds the element's pin to it. An empty name: 10908 about
+    // the element and 15055. The name buffer (size bytes) may be changed.
+    int AddElementNode(CCirRecord* element, char* name, int size, int pin);
+    // Inside an instance (level 2 and above), replaces the token by the default node of the optional
+    // pin of that name, when the instance did not pass it.
+    void SubstituteOptionalNode(CTokenTable& tokens, int level, int tokenIndex);
+    // ---- end: Dot commands and statement services ----
 
     // ---- Simulation options ----
     // The circuit's texts as the .OPTIONS code reads and writes them (netlist/options_statement.h);

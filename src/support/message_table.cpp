@@ -96,6 +96,7 @@ constexpr MessageRow kMessageTable[] = {
     // Controlled-source references of F and H elements.
     {10799, "%ECan't find the source '%s'."},
     // Model statements: the argument is the model name.
+    {10820, "%E.Spice commands not allowed in a .Subckt."},
     {10834, "%EMissing model statement '%s'."},
     {10868, "%EStatement is Recursive."},
     // Levels of the expanded netlist; the argument is the macro or subcircuit name.
@@ -124,7 +125,13 @@ constexpr MessageRow kMessageTable[] = {
     {10939, "%EExpecting a '{' before '%s' within the Array element."},
     {10940, "%EExpecting a ',' before '%s' within the Array element."},
     {10941, "%EExpecting a ')' before '%s'\nThe dimension list for an array must be in the form (n1,n2,n3) where n are integers."},
+    {10942, "%ECan't have more than one .TR statement."},
+    {10943, "%EMissing values."},
+    {10944, "%ETime values must be in increasing order."},
+    {10945, "%EMaximum time step values must be > 0."},
+    {10946, "%ETime values must be >= 0."},
     {10960, "%EThe user path name '%s' does not exist."},
+    {10974, "%ECan't have more than one .RELTOL statement."},
     {11010, "%EExpecting '=' to follow the name."},
     {11036, "%EOnly .Measure statements are allowed in a .BEGIN_MEASURE / .END_MEASURE block."},
     {11350, "%EAn unexpected .ELSE has been found."},
@@ -189,6 +196,7 @@ constexpr MessageRow kMessageTable[] = {
     {15023, "%ECannot access '%s'."},
     {15038, "%EMust specify filename."},
     {15040, "%EMissing parameter."},
+    {15047, "%EMissing Quotes in %s."},
     {15051, "%EMatrix is singular."},
     // Floating-point failures.
     {15099, "%EFloating point 'math error'"},

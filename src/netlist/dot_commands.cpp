@@ -1,0 +1,529 @@
+// The dot-command handlers: what each statement writes into the run object, and the messages of the
+// statements that do not read.
+#include "netlist/dot_commands.h"
+
+#include "models/model_record.h"
+#include "netlist/define_messages.h"
+#include "netlist/define_table.h"
+#include "netlist/line_dispatch.h"
+#include "netlist/message_source.h"
+#include "netlist/options_statement.h"
+#include "netlist/run_object.h"
+#include "netlist/source_files.h"
+#include "netlist/space_scan.h"
+#include "platform/presenter.h"
+#include "support/owned_string.h"
+#include "support/token_table.h"
+#include "support/value_eval.h"
+#include "support/wait_dialog.h"
+
+#include <cctype>
+#include <cstring>
+#include <string>
+
+namespace {
+
+bool IsBlankChar(char c) { return c == ' ' || c == '\t'; }
+
+std::string TrimBlanks(const std::string& text)
+{
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && IsBlankChar(text[begin]))
+        ++begin;
+    while (end > begin && IsBlankChar(text[end - 1]))
+        --end;
+    return text.substr(begin, end - begin);
+}
+
+std::string UpperText(const char* text)
+{
+    std::string upper = text ? text : "";
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper;
+}
+
+bool EqualNoCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
+}
+
+// The text after the first word of the statement (its keyword).
+const char* AfterKeyword(const char* statement)
+{
+    const char* at = statement ? statement : "";
+    while (IsBlankChar(*at))
+        ++at;
+    while (*at && !IsBlankChar(*at))
+        ++at;
+    return at;
+}
+
+// The keyword of a statement without its dot, upper-cased.
+std::string KeywordOf(const char* statement)
+{
+    const char* at = statement ? statement : "";
+    while (IsBlankChar(*at))
+        ++at;
+    if (*at == '.')
+        ++at;
+    const char* end = at;
+    while (*end && !IsBlankChar(*end) && *end != '(')
+        ++end;
+    return UpperText(std::string(at, end).c_str());
+}
+
+// The file named after the keyword of .INC or .LIB: trimmed, a pair of double quotes removed. 0, or
+// 15047 when only one end has a quote.
+int ReadFileArgument(const char* statement, std::string& name)
+{
+    name = TrimBlanks(AfterKeyword(statement));
+    const bool quoteFirst = !name.empty() && name.front() == '"';
+    const bool quoteLast = name.size() > 1 && name.back() == '"';
+    if (quoteFirst != quoteLast || (name.size() == 1 && quoteFirst))
+        return kMsgMissingQuotes;
+    if (quoteFirst)
+        name = TrimBlanks(name.substr(1, name.size() - 2));
+    return 0;
+}
+
+// The texts of a tokenized statement up to its ending empty token.
+std::vector<std::string> TokensOf(const CTokenTable& tokens)
+{
+    std::vector<std::string> texts;
+    for (uint32_t i = 0; i < tokens.count && !tokens.slots[i].IsEmpty(); ++i)
+        texts.emplace_back(tokens.Token(i));
+    return texts;
+}
+
+} // namespace
+
+// ---- Shared text services ----
+
+void QuotesToBraces(char* line)
+{
+    if (!line)
+        return;
+    bool inDoubleQuotes = false;
+    bool countParens = false;
+    bool open = false;
+    int parens = 0;
+    for (char* at = line; *at; ++at) {
+        const char c = *at;
+        if (c == '"') {
+            inDoubleQuotes = !inDoubleQuotes;
+            continue;
+        }
+        if (inDoubleQuotes)
+            continue;
+        if (!countParens && strncasecmp(at, "DIFD", 4) == 0) {
+            const char next = at[4];
+            const bool nameGoesOn = std::isalnum(static_cast<unsigned char>(next)) || std::strchr("_$/-+*%", next);
+            if (!next || !nameGoesOn) {
+                countParens = true;
+                at += 3;
+                continue;
+            }
+        }
+        if (countParens && c == '(')
+            ++parens;
+        else if (countParens && c == ')')
+            --parens;
+        else if (c == '\'' && (!countParens || parens <= 0)) {
+            *at = open ? '}' : '{';
+            open = !open;
+        }
+    }
+}
+
+void QuotesToBracesInText(std::string& text)
+{
+    std::vector<char> buffer(text.begin(), text.end());
+    buffer.push_back('\0');
+    QuotesToBraces(buffer.data());
+    text = buffer.data();
+}
+
+int ReportStatementError(CThread* run, int flags, CMDIView* view, const CSourceOrigin& origin, const char* statement,
+                         int id, const char* text)
+{
+    CMessageSource source = MessageSourceOf(origin);
+    const std::string line = std::to_string(origin.line);
+    return WaitDialog(run, flags, "dWtME", view, &source, statement ? statement : "",
+                      origin.line > 0 ? "Line:" : nullptr, line.c_str(), id, text ? text : "");
+}
+
+// ---- The origin of the statement being read ----
+
+CSourceOrigin CThread::CurrentStatementOrigin()
+{
+    CSourceOrigin origin;
+    CTextFile* source = includeStack.Current();
+    int file = -1;
+    if (source && includeStack.top > 0)
+        file = source->sourceIndex;
+    else if (const CNetLevel* level = GetNetLevel(currentLevel); level && level->sourceFile >= 0)
+        file = level->sourceFile;
+    else if (source)
+        file = source->sourceIndex;
+    origin.Set(2, currentLevel, source, source ? source->statementLine + 1 : 0, 0, file);
+    return origin;
+}
+
+// ---- Definitions and functions ----
+
+namespace {
+
+CDefineTable* EnsureRunTable(CThread& run)
+{
+    if (run.currentSection < 0)
+        return nullptr;
+    if (static_cast<size_t>(run.currentSection) >= run.defineTables.size())
+        run.defineTables.resize(static_cast<size_t>(run.currentSection) + 1);
+    return run.RunDefineTable();
+}
+
+} // namespace
+
+int CThread::DotDefine(const char* statement)
+{
+    CDefineTable* table = EnsureRunTable(*this);
+    if (!table)
+        return kStatusOutOfMemory;
+    return table->AddStatement(statement, CurrentStatementOrigin(), kDefineKindDefine);
+}
+
+int CThread::DotParam(const char* statement)
+{
+    return AddParamStatement(statement, CurrentStatementOrigin());
+}
+
+int CThread::DotFunc(const char* statement)
+{
+    CDefineTable* table = EnsureRunTable(*this);
+    CCirText* text = NewStatementText(statement);
+    if (!table || !text)
+        return kStatusOutOfMemory;
+    CSourceOrigin origin = CurrentStatementOrigin();
+    origin.object = text;
+    return table->AddStatement(statement, origin, kDefineKindFunc);
+}
+
+int CThread::DotParameters(const char* statement)
+{
+    CDefineTable* table = EnsureRunTable(*this);
+    if (!table)
+        return kStatusOutOfMemory;
+    return table->AddStatement(statement, CurrentStatementOrigin(), kDefineKindPassed);
+}
+
+int CThread::DotArray(const char* statement)
+{
+    return AddArrayStatement(statement, CurrentStatementOrigin(), nullptr);
+}
+
+int CThread::DotWarning(const char* statement)
+{
+    return NewStatementText(statement) ? kStatusOk : kStatusOutOfMemory;
+}
+
+// ---- Models, libraries, include files, paths ----
+
+int CThread::DotModel(const char* statement)
+{
+    // Level 1's models were entered when the circuit's definitions were read.
+    if (currentLevel == 1)
+        return kStatusOk;
+    const CSourceOrigin at = CurrentStatementOrigin();
+    CModelOrigin origin;
+    origin.kind = 2;
+    origin.level = at.level;
+    origin.section = currentSection;
+    origin.sourceIndex = at.file;
+    origin.line = at.line;
+    const int fromInclude = includeStack.top > 0 ? 1 : 0;
+    return AddModelStatement(currentSection, statement, origin, fromInclude) ? kStatusAlreadyReported : kStatusOk;
+}
+
+int CThread::DotInclude(const char* statement)
+{
+    std::string name;
+    if (const int status = ReadFileArgument(statement, name); status != 0) {
+        if (!MessageSuppressFlag)
+            ReportStatementError(this, 0, nullptr, CurrentStatementOrigin(), statement, status, name.c_str());
+        return kStatusAlreadyReported;
+    }
+    return PushIncludeFile(name.c_str());
+}
+
+int CThread::DotLib(const char* statement)
+{
+    std::string name;
+    if (const int status = ReadFileArgument(statement, name); status != 0) {
+        if (!MessageSuppressFlag)
+            ReportStatementError(this, 0, nullptr, CurrentStatementOrigin(), statement, status, name.c_str());
+        return kStatusAlreadyReported;
+    }
+    const CSourceOrigin at = CurrentStatementOrigin();
+    CLibraryOrigin origin;
+    origin.file = SourceFileName(at.file);
+    origin.line = at.line;
+    return FindLibrary(name.c_str(), &origin, MessageSuppressFlag);
+}
+
+int CThread::DotPath(const char* statement)
+{
+    if (pathStatementHook)
+        return pathStatementHook(this, statement);
+    pathStatements.emplace_back(statement ? statement : "");
+    return kStatusOk;
+}
+
+int CThread::DotOptions(const char* statement)
+{
+    CCirText* text = NewStatementText(statement);
+    if (!text || text->text.empty())
+        return kStatusOutOfMemory;
+    // The format option changes how the lines after it read, so it cannot wait for the option passes.
+    if (std::strstr(statement, "SPICE_FORMAT"))
+        return ParseOptions(this, statement + OptionsKeywordLength(statement), currentLevel <= 1, text);
+    return kStatusOk;
+}
+
+// ---- Initial conditions and run requests ----
+
+int CThread::DotInitial(const char* statement)
+{
+    initialStatements.push_back({CurrentStatementOrigin(), UpperText(statement)});
+    return kStatusOk;
+}
+
+int CThread::DotOp(const char*)
+{
+    opMark = 1;
+    return kStatusOk;
+}
+
+int CThread::DotLoadOp(const char*)
+{
+    loadOpRequest = 1;
+    return kStatusOk;
+}
+
+int CThread::DotTf(const char* statement)
+{
+    const size_t length = statement ? std::strlen(statement) : 0;
+    std::string rest = TrimBlanks(length > 3 ? statement + 3 : "");
+    const size_t blank = rest.find_last_of(" \t");
+    if (blank != std::string::npos) {
+        tfInput = rest.substr(blank + 1);
+        rest = TrimBlanks(rest.substr(0, blank));
+    }
+    std::erase_if(tfOutputs, [&](const std::string& output) { return EqualNoCase(output, rest); });
+    tfOutputs.insert(tfOutputs.begin(), rest);
+    return kStatusOk;
+}
+
+int CThread::DotSens(const char* statement)
+{
+    const size_t length = statement ? std::strlen(statement) : 0;
+    const std::string rest = TrimBlanks(length > 5 ? statement + 5 : "");
+    if (rest.empty())
+        return kStatusOk;
+    size_t start = 0;
+    while (true) {
+        const size_t blank = rest.find(' ', start);
+        sensitivityList.push_back(rest.substr(start, blank == std::string::npos ? std::string::npos : blank - start));
+        if (blank == std::string::npos)
+            break;
+        start = blank + 1;
+    }
+    return kStatusOk;
+}
+
+int CThread::DotSpice(const char*)
+{
+    return kMsgSpiceInSubckt;
+}
+
+int CThread::DotAccepted(const char*)
+{
+    return kStatusOk;
+}
+
+// ---- Analysis commands: kept for their reader ----
+
+namespace {
+
+int KeepAnalysisStatement(CThread& run, const char* statement)
+{
+    run.analysisStatements.push_back({KeywordOf(statement), run.CurrentStatementOrigin(), statement ? statement : ""});
+    return kStatusOk;
+}
+
+} // namespace
+
+int CThread::DotDc(const char* statement) { return KeepAnalysisStatement(*this, statement); }
+int CThread::DotAc(const char* statement) { return KeepAnalysisStatement(*this, statement); }
+int CThread::DotNoise(const char* statement) { return KeepAnalysisStatement(*this, statement); }
+int CThread::DotTran(const char* statement) { return KeepAnalysisStatement(*this, statement); }
+int CThread::DotPss(const char* statement) { return KeepAnalysisStatement(*this, statement); }
+int CThread::DotMc(const char* statement) { return KeepAnalysisStatement(*this, statement); }
+int CThread::DotWcase(const char* statement) { return KeepAnalysisStatement(*this, statement); }
+int CThread::DotPlot(const char* statement) { return KeepAnalysisStatement(*this, statement); }
+int CThread::DotTemp(const char* statement) { return KeepAnalysisStatement(*this, statement); }
+int CThread::DotStep(const char* statement) { return KeepAnalysisStatement(*this, statement); }
+int CThread::DotWatch(const char* statement) { return KeepAnalysisStatement(*this, statement); }
+
+// ---- Measurements ----
+
+int CThread::DotMeasure(const char* statement)
+{
+    CKeptStatement kept{KeywordOf(statement), CurrentStatementOrigin(), statement ? statement : ""};
+    if (spiceDialect != kDialectOndxSpice) {
+        if (const int status = NormalizeMeasureText(kept.text); status != 0)
+            return status;
+    }
+    if (measureBlockIndex < 0 || static_cast<size_t>(measureBlockIndex) >= measureBlocks.size())
+        measureStatements.push_back(std::move(kept));
+    else
+        measureBlocks[static_cast<size_t>(measureBlockIndex)].push_back(std::move(kept));
+    return kStatusOk;
+}
+
+int CThread::DotBeginMeasure(const char* statement)
+{
+    measureBlocks.emplace_back();
+    measureBlocks.back().push_back({KeywordOf(statement), CurrentStatementOrigin(), statement ? statement : ""});
+    measureBlockIndex = static_cast<int32_t>(measureBlocks.size()) - 1;
+    return kStatusOk;
+}
+
+int CThread::DotEndMeasure(const char*)
+{
+    measureBlockIndex = -1;
+    return kStatusOk;
+}
+
+// ---- Maximum-step and relative-tolerance schedules ----
+
+int CThread::DotTr(const char* statement)
+{
+    return ReadSchedule(statement, maxStepSchedule, CurrentStatementOrigin(), kScheduleTr, true);
+}
+
+int CThread::DotRelTol(const char* statement)
+{
+    return ReadSchedule(statement, relTolSchedule, CurrentStatementOrigin(), kScheduleRelTol, true);
+}
+
+int CThread::ReadGridTr(const char* statement, const CSourceOrigin& origin)
+{
+    return ReadSchedule(statement, maxStepSchedule, origin, kScheduleTr, false);
+}
+
+int CThread::ReadGridRelTol(const char* statement, const CSourceOrigin& origin)
+{
+    return ReadSchedule(statement, relTolSchedule, origin, kScheduleRelTol, false);
+}
+
+int CThread::ReadSchedule(const char* statement, std::vector<CScheduleRecord>& schedule, const CSourceOrigin& origin,
+                          int kind, bool wordMode)
+{
+    const char* text = statement ? statement : "";
+    CMessageSource source = MessageSourceOf(origin);
+    const std::string lineText = std::to_string(origin.line);
+    const char* lineLabel = origin.line > 0 ? "Line:" : nullptr;
+    auto report = [&](int id) {
+        const int help = kind == kScheduleTr ? id : kRelTolHelpBase + (id - kMsgSecondTr);
+        WaitDialog(this, 0, "dWtHME", nullptr, &source, text, help, lineLabel, lineText.c_str(), id);
+        return kStatusAlreadyReported;
+    };
+
+    if (!schedule.empty())
+        return report(kind == kScheduleTr ? kMsgSecondTr : kMsgSecondRelTol);
+
+    CTokenTable tokenTable;
+    if (const int status = tokenTable.Tokenize(text, wordMode ? kTokenWords : 0); status != 0)
+        return status;
+    const std::vector<std::string> tokens = TokensOf(tokenTable);
+    if (tokens.size() < 2)
+        return report(kMsgMissingValues);
+    schedule.reserve(tokens.size() / 2);
+
+    size_t at = 1;
+    auto nextNumber = [&](double& number, bool& missing) -> int {
+        while (at < tokens.size() && tokens[at] == ",")
+            ++at;
+        missing = at >= tokens.size();
+        if (missing)
+            return kStatusOk;
+        char* message = nullptr;
+        number = EvalValueErr(tokens[at].c_str(), &message, this, false);
+        ++at;
+        if (message) {
+            WaitDialog(this, 0, "dWtMF", nullptr, &source, text, lineLabel, lineText.c_str(), "%s", message);
+            str_free(&message);
+            return kStatusAlreadyReported;
+        }
+        return kStatusOk;
+    };
+
+    while (true) {
+        CScheduleRecord record;
+        bool missing = false;
+        if (const int status = nextNumber(record.value, missing); status != 0)
+            return status;
+        if (missing)
+            return kStatusOk;
+        if (const int status = nextNumber(record.time, missing); status != 0)
+            return status;
+        if (missing)
+            return report(kMsgMissingValues);
+        if (record.time < 0)
+            return report(kMsgTimeNegative);
+        if (!schedule.empty() && schedule.back().time > record.time)
+            return report(kMsgTimesNotIncreasing);
+        if (!(record.value > 0))
+            return report(kMsgStepNotPositive);
+        schedule.push_back(record);
+    }
+}
+
+// ---- Schematic text pages ----
+
+void CThread::CheckSchematicDotCommand(const char* statement)
+{
+    const char* at = statement ? statement : "";
+    char word[100];
+    ScanIdentifier(word, sizeof word, &at, 0);
+    if (word[0] != '.' || FindDotCommand(word + 1, kDotAnalysis) < 0)
+        return;
+    // A schematic takes these settings from its analysis limits.
+    CErrorEntry entry;
+    entry.text = std::string("Ignored for schematic files: ") + statement;
+    entry.run = this;
+    GetPresenter().AddError(entry);
+    if (IsBatchReportOpen())
+        BatchLogMessage(nullptr, "Ignored for schematic files:", statement);
+}
+
+// ---- The run's life ----
+
+void CThread::FreeDotCommandData()
+{
+    initialStatements.clear();
+    maxStepSchedule.clear();
+    relTolSchedule.clear();
+    measureBlockIndex = -1;
+    opMark = 0;
+    loadOpRequest = 0;
+    tfInput.clear();
+    tfOutputs.clear();
+    sensitivityList.clear();
+    analysisStatements.clear();
+    measureStatements.clear();
+    measureBlocks.clear();
+    pathStatements.clear();
+}

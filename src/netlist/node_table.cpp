@@ -1,0 +1,236 @@
+// The node table and CThread::AddNode, which enters every node name of a netlist.
+#include "netlist/node_table.h"
+
+#include "netlist/dot_commands.h"
+#include "netlist/element_lines.h"
+#include "netlist/run_object.h"
+#include "support/char_class.h"
+#include "support/owned_string.h"
+#include "support/token_table.h"
+#include "support/wait_dialog.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace {
+
+std::string Upper(const std::string& text)
+{
+    std::string upper = text;
+    for (char& c : upper)
+        c = ToUpperMap(c);
+    return upper;
+}
+
+bool StartsWithNoCase(const std::string& text, const char* prefix)
+{
+    const size_t n = std::strlen(prefix);
+    return text.size() >= n && strncasecmp(text.c_str(), prefix, n) == 0;
+}
+
+bool EqualsNoCase(const std::string& text, const char* other) { return strcasecmp(text.c_str(), other) == 0; }
+
+} // namespace
+
+// ---- The table ----
+
+bool CNodeTable::InAlphabet(const std::string& name)
+{
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte > ' ' && byte < 0x7F;
+    });
+}
+
+void CNodeTable::IndexName(const std::string& name, int index)
+{
+    if (!InAlphabet(name))
+        return;
+    index_[Upper(name)] = index;
+}
+
+int CNodeTable::FindName(const std::string& name) const
+{
+    if (!InAlphabet(name))
+        return -1;
+    const auto found = index_.find(Upper(name));
+    return found == index_.end() ? -1 : found->second;
+}
+
+int CNodeTable::GrowthStep(int capacity, int firstStep)
+{
+    if (capacity <= 0)
+        return std::max(1000, firstStep);
+    if (capacity > 200000)
+        return 50000;
+    if (capacity > 100000)
+        return 20000;
+    if (capacity > 10000)
+        return 10000;
+    if (capacity > 1000)
+        return 2000;
+    return 1000;
+}
+
+bool CNodeTable::Reserve(int index, int firstStep)
+{
+    int capacity = Capacity();
+    while (capacity < index + 1)
+        capacity += GrowthStep(capacity, firstStep);
+    if (capacity == Capacity())
+        return true;
+    try {
+        entries.resize(static_cast<size_t>(capacity));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+void CNodeTable::Clear()
+{
+    entries.clear();
+    index_.clear();
+    count = 0;
+    highestNumber = 0;
+    grounded = 0;
+}
+
+// ---- Writing names into the table ----
+
+void CThread::TieGlobalNode(int number, int globalNumber)
+{
+    if (number != globalNumber)
+        globalNodeTies.push_back({number, globalNumber});
+}
+
+int CThread::AddNode(CCirObject* element, char* name, int* outIndex, int level, int number, int keepScope, int lookup,
+                     int tie)
+{
+    int unused = -1;
+    int& out = outIndex ? *outIndex : unused;
+    out = -1;
+    if (!name)
+        return kStatusOutOfMemory;
+
+    if (element && name[0] == '[') {
+        const size_t length = std::strlen(name);
+        if (length < 2 || name[length - 1] != ']') {
+            WaitDialog(this, 0, "dNE", nullptr, element, kMsgExpecting, "]");
+            return kStatusAlreadyReported;
+        }
+        std::memmove(name, name + 1, length - 2);
+        name[length - 2] = '\0';
+    }
+
+    char* scopedText = MakeScopedName(name, level, false);
+    if (!scopedText)
+        return kStatusOutOfMemory;
+    const std::string scoped = scopedText;
+    str_free(&scopedText);
+    const std::string plain = name;
+
+    const bool ground = plain == "0";
+    if (ground) {
+        nodes.grounded = 1;
+        number = 0;
+    }
+    const bool noConnect = EqualsNoCase(plain, "$D_NC");
+    if (!noConnect && (number == -1 || number == 0 || lookup)) {
+        if (const int found = nodes.FindName(scoped); found >= 0) {
+            out = found;
+            return kStatusOk;
+        }
+    }
+
+    const bool globalName = StartsWithNoCase(plain, "$G_");
+    const bool global = ground || (!keepScope && (globalName || EqualsNoCase(plain, "$D_HI") ||
+                                                  EqualsNoCase(plain, "$D_LO") || EqualsNoCase(plain, "$D_X")));
+    std::string entryName = scoped;
+    int entryLevel = level;
+    if (global) {
+        if (level != 1 && globalName) {
+            if (const int found = nodes.FindName(plain); found >= 0) {
+                out = found;
+                if (tie && number >= 0)
+                    TieGlobalNode(number, nodes.entries[static_cast<size_t>(found)].number);
+                return kStatusOk;
+            }
+        }
+        if (number == -1 || number == 0) {
+            if (const int found = nodes.FindName(plain); found >= 0) {
+                out = found;
+                return kStatusOk;
+            }
+        }
+        entryName = Upper(plain);
+        entryLevel = 1;
+    }
+
+    if (number >= 0)
+        nodes.highestNumber = std::max(nodes.highestNumber, number);
+    else
+        number = ++nodes.highestNumber;
+
+    const int index = nodes.count > 0 ? nodes.count : (ground ? 0 : 1);
+    const int firstStep = gridTextList.count + objectList.count + 100;
+    if (!nodes.Reserve(index, firstStep))
+        return kStatusOutOfMemory;
+    nodes.count = index + 1;
+    CNodeEntry& groundEntry = nodes.entries[0];
+    if (groundEntry.name.empty()) {
+        groundEntry = CNodeEntry{"0", 0, 1, -1};
+        nodes.IndexName("0", 0);
+    }
+    if (!ground) {
+        nodes.entries[static_cast<size_t>(index)] = CNodeEntry{entryName, number, entryLevel, -1};
+        nodes.IndexName(entryName, index);
+    }
+    out = index;
+    return kStatusOk;
+}
+
+// ---- Element pins ----
+
+int CThread::AddElementNode(CCirRecord* element, char* name, int size, int pin)
+{
+    if (!name || !*name) {
+        WaitDialog(this, 0, "dNE", nullptr, element, kMsgMissingNodes);
+        return kStatusAlreadyReported;
+    }
+    const int level = element ? element->level : currentLevel;
+    // An optional pin the instance did not pass stands for its default node. The name is copied
+    // into the caller's buffer when it fits; a longer one is entered from a copy of its own.
+    std::vector<char> aliasBuffer;
+    if (level >= 2) {
+        if (const char* alias = FindLevelAlias(level, "$.O", name)) {
+            aliasBuffer.assign(alias, alias + std::strlen(alias) + 1);
+            if (aliasBuffer.size() <= static_cast<size_t>(std::max(size, 0)))
+                std::memcpy(name, aliasBuffer.data(), aliasBuffer.size());
+            else
+                name = aliasBuffer.data();
+        }
+    }
+    int index = -1;
+    if (const int status = AddNode(element, name, &index, level, -1, 0, 0, 0); status != kStatusOk)
+        return status;
+    if (!element)
+        return kStatusOk;
+    if (const int status = BindElementPin(element, pin, name); status != kStatusOk)
+        return status;
+    element->pins[static_cast<size_t>(pin)].nodeIndex = index;
+    return kStatusOk;
+}
+
+void CThread::SubstituteOptionalNode(CTokenTable& tokens, int level, int tokenIndex)
+{
+    if (level < 2 || tokenIndex < 0 || static_cast<uint32_t>(tokenIndex) >= tokens.count)
+        return;
+    const uint32_t index = static_cast<uint32_t>(tokenIndex);
+    if (const char* alias = FindLevelAlias(level, "$.O", tokens.Token(index))) {
+        const std::string value = alias;   // the alias may live in a buffer the token overwrites
+        tokens.SetToken(index, value.c_str(), static_cast<int>(value.size()));
+    }
+}

@@ -1,0 +1,46 @@
+// The node table of a run: every node name the netlist front end meets, with its node number, the
+// level the name belongs to and its class, and an index from names to entries.
+//
+// Entry 0 is always the ground ("0", number 0, level 1); it is written together with the first
+// other entry. Names are stored scoped by their level (level 1 and global names plain) and
+// upper-cased. CThread::AddNode (netlist/run_object.h) is the one writer.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct CNodeEntry {
+    std::string name;
+    int32_t number = 0;
+    int32_t level = 0;
+    int32_t nodeClass = -1;   // -1 until classified: 0 analog, 1 digital
+};
+
+class CNodeTable {
+public:
+    // Entries 0 to count - 1 are in use; entries.size() is the capacity.
+    std::vector<CNodeEntry> entries;
+    int32_t count = 0;
+    int32_t highestNumber = 0;   // the highest node number given so far
+    int32_t grounded = 0;        // the name "0" was entered
+
+    int32_t Capacity() const { return static_cast<int32_t>(entries.size()); }
+    // Indexes the name (upper-cased) for the entry; a name with a character outside the index's
+    // alphabet is not indexed. A name indexed again points at the newer entry.
+    void IndexName(const std::string& name, int index);
+    // The entry indexed under the name (any case); -1 when none.
+    int FindName(const std::string& name) const;
+    // Grows the capacity so that entry index exists, in steps that widen with the size; firstStep is
+    // the step when the table has no capacity yet. false when memory runs out (nothing changes).
+    bool Reserve(int index, int firstStep);
+    void Clear();
+
+    // The step by which a table of that capacity grows.
+    static int GrowthStep(int capacity, int firstStep);
+    // The node-name alphabet: the printable characters other than the blank.
+    static bool InAlphabet(const std::string& name);
+
+private:
+    std::unordered_map<std::string, int> index_;
+};

@@ -1,0 +1,260 @@
+// Services on statement text shared by the dot-command handlers and the definition readers: the
+// .PARAM reader, parameter value texts, grid texts that carry statements, output items of .PLOT and
+// .PRINT, number tokens.
+#include "netlist/dialect_rewrite.h"
+#include "netlist/dot_commands.h"
+#include "netlist/run_object.h"
+#include "netlist/space_scan.h"
+#include "netlist/statement_services.h"
+#include "support/char_class.h"
+#include "support/owned_string.h"
+#include "support/token_table.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+int NormalizeParamValues = 0;
+
+namespace {
+
+bool IsBlankChar(char c) { return c == ' ' || c == '\t'; }
+
+std::string Trimmed(const std::string& text)
+{
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && IsBlankChar(text[begin]))
+        ++begin;
+    while (end > begin && IsBlankChar(text[end - 1]))
+        --end;
+    return text.substr(begin, end - begin);
+}
+
+} // namespace
+
+void NormalizeParamValue(std::string& value, int originKind)
+{
+    if (originKind == 1) {
+        for (char& c : value)
+            if (c == '\r' || c == '\n')
+                c = ' ';
+        value = Trimmed(value);
+        return;
+    }
+    bool lineStart = true;
+    for (size_t i = 0; i < value.size(); ++i) {
+        char& c = value[i];
+        if (c == '\t' || c == '\r') {
+            c = ' ';
+        } else if (c == '\n') {
+            c = ' ';
+            size_t next = i + 1;
+            while (next < value.size() && IsBlankChar(value[next]))
+                value[next++] = ' ';
+            if (next < value.size() && value[next] == '+')
+                value[next++] = ' ';
+            // A '*' at the start of the next line stays as written.
+            i = next - 1;
+            lineStart = true;
+            continue;
+        } else if (c == ';' && value.compare(i, 5, ";$OXE") != 0) {
+            while (i < value.size() && value[i] != '\n')
+                value[i++] = ' ';
+            --i;
+        }
+        lineStart = false;
+    }
+    (void)lineStart;
+    value = Trimmed(value);
+}
+
+int IsNumberToken(const char* text)
+{
+    if (!text)
+        return 0;
+    bool digit = false;
+    for (const char* at = text; *at && HasClass(*at, CC_NUMBER); ++at)
+        digit = digit || HasClass(*at, CC_DIGIT);
+    return digit ? 1 : 0;
+}
+
+// ---- The .PARAM reader ----
+
+int CThread::AddParamStatement(const char* statement, const CSourceOrigin& origin)
+{
+    const char* text = statement ? statement : "";
+    if (currentSection >= 0 && static_cast<size_t>(currentSection) >= defineTables.size())
+        defineTables.resize(static_cast<size_t>(currentSection) + 1);
+    CDefineTable* table = RunDefineTable();
+    if (!table)
+        return kStatusOutOfMemory;
+    // Netlist text may carry ';' comments between the items.
+    const int comments = origin.kind == 2 ? 1 : 0;
+
+    const char* at = text;
+    AdvanceSpace(&at, comments);
+    const char* wordEnd = at;
+    while (*wordEnd && !HasClass(*wordEnd, CC_SPACE) && wordEnd - at < 50)
+        ++wordEnd;
+    if (wordEnd - at == 5 && strncasecmp(at, ".FUNC", 5) == 0)
+        return table->AddStatement(text, origin, kDefineKindFunc);
+    at = wordEnd;
+
+    auto report = [&](int id, const char* argument) {
+        if (!MessageSuppressFlag)
+            ReportStatementError(this, 0, nullptr, origin, text, id, argument);
+        return kStatusAlreadyReported;
+    };
+
+    std::vector<char> buffer(std::strlen(text) + 1);
+    while (true) {
+        AdvanceSpace(&at, comments);
+        if (!*at)
+            return kStatusOk;
+        const char* nameEnd = at;
+        while (HasClass(*nameEnd, CC_IDENT))
+            ++nameEnd;
+        if (nameEnd == at)
+            return report(kMsgExtraText, at);
+        std::string name(at, nameEnd);
+        for (char& c : name)
+            c = ToUpperMap(c);
+        at = nameEnd;
+        AdvanceSpace(&at, comments);
+
+        std::string arguments;
+        bool hasArguments = false;
+        if (*at == '(') {
+            const char* end = at;
+            int depth = 0;
+            do {
+                if (*end == '(')
+                    ++depth;
+                else if (*end == ')')
+                    --depth;
+                ++end;
+            } while (*end && depth > 0);
+            arguments.assign(at, end);
+            hasArguments = true;
+            at = end;
+            AdvanceSpace(&at, comments);
+        }
+        if (*at == '=')
+            ++at;
+        AdvanceSpace(&at, comments);
+
+        const int flags = kScanExpression | (comments ? kScanComments : 0) | kScanStopAtTokenEnd;
+        buffer[0] = '\0';
+        const int length = ScanToken(this, at, currentLevel, buffer.data(), static_cast<int>(buffer.size()), flags);
+        std::string value = Trimmed(buffer.data());
+        const char* rest = at;
+        at += length;
+
+        if (!table->translating)
+            QuotesToBracesInText(value);
+        if (NormalizeParamValues)
+            NormalizeParamValue(value, origin.kind);
+        if (!value.empty() && value.front() == '{' && value.back() != '}')
+            return report(kMsgExpecting, "}");
+        if (value.empty()) {
+            AdvanceSpace(&rest, comments);
+            return *rest ? report(kMsgExtraText, rest) : report(kMsgExpecting, "<value>");
+        }
+        if (table->AddSymbol(name.c_str(), hasArguments ? arguments.c_str() : nullptr, value.c_str(), origin,
+                             kDefineKindParam, nullptr) != kStatusOk)
+            return kStatusAlreadyReported;
+
+        AdvanceSpace(&at, comments);
+        if (*at == ',')
+            ++at;
+    }
+}
+
+// ---- Grid texts that carry statements ----
+
+CCirText* CThread::NewStatementText(const char* text)
+{
+    CCirText* grid = CreateText();
+    if (!grid)
+        return nullptr;
+    const CSourceOrigin origin = CurrentStatementOrigin();
+    grid->text = text ? text : "";
+    grid->level = currentLevel;
+    grid->sourceIndex = origin.file;
+    grid->flags |= 0x80;   // the text is taken as written, not as a node name
+    return grid;
+}
+
+char* CThread::TranslateGridText(const CCirText* text)
+{
+    if (!text)
+        return nullptr;
+    char* substituted = nullptr;
+    CDefineTable* table = RunDefineTable();
+    if (table) {
+        if (table->Substitute(&substituted, text->level, text->text.c_str(), 0, 18) == kStatusOutOfMemory)
+            return nullptr;
+    } else {
+        substituted = str_dup(text->text.c_str());
+    }
+    CTokenTable tokens;
+    const int status = tokens.Tokenize(substituted ? substituted : "", kTokenNetlist);
+    str_free(&substituted);
+    if (status != 0)
+        return nullptr;
+    return TranslateExpressionTokens(tokens, text->level, 0);
+}
+
+// ---- Output items of .PLOT and .PRINT ----
+
+int ReadPlotItem(CThread* run, CTokenTable& tokens, std::string& converted, std::string* raw, int first)
+{
+    converted.clear();
+    if (raw)
+        raw->clear();
+    auto tokenAt = [&](int i) -> std::string {
+        return i >= 0 && static_cast<uint32_t>(i) < tokens.count ? tokens.Token(static_cast<uint32_t>(i)) : "";
+    };
+    const std::string head = tokenAt(first);
+    if ((head == "INOISE" || head == "ONOISE") && tokenAt(first + 1) == "(") {
+        const std::string argument = tokenAt(first + 2);
+        converted = argument + "(" + head + ")";
+        if (raw)
+            *raw = head + "(" + argument + ")";
+        return first + 4;
+    }
+
+    const bool rewrite = !run || run->spiceDialect != kDialectOndxSpice;
+    int depth = 0;
+    int importDepth = 0;   // depth of the IMPORT group the tokens stand in; 0 outside one
+    int i = first;
+    while (true) {
+        std::string token = tokenAt(i);
+        if (token.empty() || (token == ")" && depth == 0))
+            break;
+        if (rewrite && importDepth == 0) {
+            if (ExpandSuffixFunction(tokens, static_cast<uint32_t>(i)) != 0)
+                break;
+            token = tokenAt(i);
+        }
+        const bool import = token == "IMPORT" && tokenAt(i + 1) == "(";
+        if (raw)
+            *raw += token;
+        if (token != "[" && token != "]")
+            converted += token;
+        if (token == "(") {
+            ++depth;
+        } else if (token == ")") {
+            if (importDepth == depth)
+                importDepth = 0;
+            --depth;
+        }
+        ++i;
+        if (import)
+            importDepth = depth + 1;
+        if (depth == 0 && tokenAt(i) != "(")
+            break;
+    }
+    return i;
+}

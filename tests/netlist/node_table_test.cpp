@@ -1,0 +1,203 @@
+// The node table: names entered with their scope, ground, global and digital names, the name index
+// and the table's growth.
+#include "netlist/node_table.h"
+
+#include "../common/temp_dir.h"
+#include "../support/recording_presenter.h"
+#include "netlist/define_table.h"
+#include "netlist/run_object.h"
+#include "support/token_table.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using testdoubles::MessageEnvironment;
+
+namespace {
+
+class FakeElement : public CCirObject {
+public:
+    int GetLevel() const override { return 1; }
+    bool HasOwnKindAttribute() const override { return true; }
+    std::string GetAttrValue(CCirAttr) const override { return "R1"; }
+};
+
+class NodeTableTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(run.InitLevels(), 0);
+        ASSERT_EQ(run.EnsureLevels(3), 0);
+        run.levelTable[2].scope = "X1";
+        run.levelTable[3].scope = "X1.X2";
+    }
+
+    struct Added {
+        int status;
+        int index;
+    };
+    Added Add(const std::string& name, int level, int number, int keep = 0, int lookup = 0, int tie = 0,
+              CCirObject* element = nullptr)
+    {
+        std::vector<char> buffer(name.begin(), name.end());
+        buffer.push_back('\0');
+        Added added{0, -2};
+        added.status = run.AddNode(element, buffer.data(), &added.index, level, number, keep, lookup, tie);
+        return added;
+    }
+
+    // The table as text: index, name, number, level and class of each entry.
+    std::string TableText() const
+    {
+        std::ostringstream out;
+        out << "entries " << run.nodes.count << ", highest number " << run.nodes.highestNumber << ", grounded "
+            << run.nodes.grounded << "\n";
+        for (int i = 0; i < run.nodes.count; ++i) {
+            const CNodeEntry& entry = run.nodes.entries[static_cast<size_t>(i)];
+            out << i << '\t' << entry.name << '\t' << entry.number << '\t' << entry.level << '\t' << entry.nodeClass
+                << "\n";
+        }
+        out << "ties:";
+        for (const auto& [number, global] : run.globalNodeTies)
+            out << ' ' << number << '=' << global;
+        out << "\n";
+        return out.str();
+    }
+
+    MessageEnvironment env;
+    CThread run;
+};
+
+// A list of names as a netlist meets them, and the table they leave.
+TEST_F(NodeTableTest, NamesOfAFixtureGiveTheExpectedTable)
+{
+    std::ifstream calls(std::string(ONDRIX_TEST_DATA) + "/node_names.txt");
+    ASSERT_TRUE(calls);
+    std::ostringstream written;
+    std::string line;
+    while (std::getline(calls, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        int level = 0;
+        std::string name;
+        int number = 0;
+        fields >> level >> name >> number;
+        int keep = 0, lookup = 0, tie = 0;
+        for (std::string flag; fields >> flag;) {
+            keep |= flag == "keep";
+            lookup |= flag == "lookup";
+            tie |= flag == "tie";
+        }
+        const Added added = Add(name, level, number, keep, lookup, tie);
+        ASSERT_EQ(added.status, kStatusOk) << line;
+        written << name << " -> " << added.index << "\n";
+    }
+    written << TableText();
+    EXPECT_EQ(written.str(), ReadBytes(std::string(ONDRIX_TEST_DATA) + "/node_names.expected"));
+    EXPECT_TRUE(env.presenter.boxes.empty());
+}
+
+TEST_F(NodeTableTest, GroundFirstWritesOnlyTheGroundEntry)
+{
+    EXPECT_EQ(Add("0", 1, 0).index, 0);
+    EXPECT_EQ(run.nodes.count, 1);
+    EXPECT_EQ(run.nodes.grounded, 1);
+    EXPECT_EQ(run.nodes.entries[0].name, "0");
+    EXPECT_EQ(Add("A", 1, -1).index, 1);
+}
+
+TEST_F(NodeTableTest, BracketedNamesOfAnElementLoseTheirBrackets)
+{
+    FakeElement element;
+    EXPECT_EQ(Add("[OUT]", 1, -1, 0, 0, 0, &element).index, 1);
+    EXPECT_EQ(run.nodes.entries[1].name, "OUT");
+    EXPECT_EQ(Add("OUT", 1, -1).index, 1);
+
+    const Added refused = Add("[OUT", 1, -1, 0, 0, 0, &element);
+    EXPECT_EQ(refused.status, kStatusAlreadyReported);
+    EXPECT_EQ(refused.index, -1);
+    ASSERT_EQ(env.presenter.boxes.size(), 1u);
+    EXPECT_EQ(env.presenter.boxes[0].text, "Expecting ']'.\nPart:\tR1");
+    EXPECT_EQ(run.nodes.count, 2);
+}
+
+TEST_F(NodeTableTest, NameOutsideTheAlphabetIsEnteredButNotFound)
+{
+    EXPECT_EQ(Add("A\x01", 1, -1).index, 1);
+    EXPECT_EQ(Add("A\x01", 1, -1).index, 2);
+    EXPECT_EQ(run.nodes.count, 3);
+}
+
+TEST_F(NodeTableTest, TableGrowsInWideningSteps)
+{
+    struct Case {
+        int capacity;
+        int step;
+    };
+    for (const Case& c : {Case{0, 1000}, Case{1000, 1000}, Case{1001, 2000}, Case{10001, 10000},
+                          Case{100001, 20000}, Case{200001, 50000}})
+        EXPECT_EQ(CNodeTable::GrowthStep(c.capacity, 10), c.step) << c.capacity;
+    EXPECT_EQ(CNodeTable::GrowthStep(0, 5000), 5000);
+
+    for (int i = 0; i < 1500; ++i)
+        ASSERT_EQ(Add("N" + std::to_string(i), 1, -1).index, i + 1);
+    EXPECT_EQ(run.nodes.Capacity(), 2000);
+    EXPECT_EQ(Add("N700", 1, -1).index, 701);
+}
+
+} // namespace
+
+namespace {
+
+class ElementNodeTest : public NodeTableTest {};
+
+TEST_F(ElementNodeTest, PinsOfAnElementAreBoundToTheirEntries)
+{
+    CCirRecord element;
+    element.level = 2;
+    char first[100] = "IN";
+    char second[100] = "0";
+    ASSERT_EQ(run.AddElementNode(&element, first, sizeof first, 0), kStatusOk);
+    ASSERT_EQ(run.AddElementNode(&element, second, sizeof second, 1), kStatusOk);
+    ASSERT_EQ(element.pins.size(), 2u);
+    EXPECT_EQ(element.pins[0].node, "X1.IN");
+    EXPECT_EQ(element.pins[0].nodeIndex, 1);
+    EXPECT_EQ(element.pins[1].nodeIndex, 0);
+
+    char empty[100] = "";
+    EXPECT_EQ(run.AddElementNode(&element, empty, sizeof empty, 2), kStatusAlreadyReported);
+    ASSERT_EQ(env.presenter.boxes.size(), 1u);
+    EXPECT_EQ(env.presenter.boxes[0].text.rfind("Missing nodes.", 0), 0u) << env.presenter.boxes[0].text;
+}
+
+// Instance X1 did not pass its optional pin VDD, whose default node is VCC: a line of the subcircuit
+// that names VDD is connected to VCC.
+TEST_F(ElementNodeTest, OptionalPinThatWasNotPassedTakesItsDefaultNode)
+{
+    CCirRecord instance;
+    instance.SetAttrValue(CirAttr("$.O VDD"), "VCC");
+    run.levelTable[2].instance = &instance;
+
+    CCirRecord element;
+    element.level = 2;
+    char name[100] = "VDD";
+    ASSERT_EQ(run.AddElementNode(&element, name, sizeof name, 0), kStatusOk);
+    EXPECT_STREQ(name, "VCC");
+    EXPECT_EQ(element.pins[0].node, "X1.VCC");
+    EXPECT_EQ(run.nodes.entries[1].name, "X1.VCC");
+
+    CTokenTable tokens;
+    ASSERT_EQ(tokens.Tokenize("R1 VDD OUT 1K", kTokenWords), 0);
+    run.SubstituteOptionalNode(tokens, 2, 1);
+    run.SubstituteOptionalNode(tokens, 2, 2);
+    EXPECT_STREQ(tokens.Token(1), "VCC");
+    EXPECT_STREQ(tokens.Token(2), "OUT");
+    run.levelTable[2].instance = nullptr;
+}
+
+} // namespace
