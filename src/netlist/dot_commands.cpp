@@ -118,9 +118,11 @@ void QuotesToBraces(char* line)
         if (inDoubleQuotes)
             continue;
         if (!countParens && strncasecmp(at, "DIFD", 4) == 0) {
-            const char next = at[4];
-            const bool nameGoesOn = std::isalnum(static_cast<unsigned char>(next)) || std::strchr("_$/-+*%", next);
-            if (!next || !nameGoesOn) {
+            const auto isNameChar = [](char n) {
+                return n && (std::isalnum(static_cast<unsigned char>(n)) || std::strchr("_$/-+*%", n));
+            };
+            // The word DIFD itself, not the end of a longer name or the start of one.
+            if (!isNameChar(at[4]) && (at == line || !isNameChar(at[-1]))) {
                 countParens = true;
                 at += 3;
                 continue;

@@ -1,5 +1,6 @@
 #include "netlist/line_dispatch.h"
 
+#include "netlist/dot_commands.h"
 #include "netlist/element_lines.h"
 #include "netlist/message_source.h"
 #include "netlist/run_object.h"
@@ -166,41 +167,6 @@ void InitNetlistHandlers()
 
 namespace {
 
-// Turns single-quoted expressions of an element line into braced ones, in place: a double quote
-// toggles quoting; after the word DIFD quotes inside parentheses stay (they belong to its arguments).
-void QuotedExpressionsToBraces(char* line)
-{
-    bool inDoubleQuotes = false;
-    bool countParens = false;
-    bool opening = true;
-    int depth = 0;
-    const auto isNameChar = [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("_$/-+*%", c) != nullptr;
-    };
-    for (char* p = line; *p; ++p) {
-        const char c = *p;
-        if (c == '"') {
-            inDoubleQuotes = !inDoubleQuotes;
-            continue;
-        }
-        if (inDoubleQuotes)
-            continue;
-        if (!countParens && strncasecmp(p, "DIFD", 4) == 0 && !isNameChar(p[4]) && (p == line || !isNameChar(p[-1]))) {
-            countParens = true;
-            p += 3;
-            continue;
-        }
-        if (countParens && c == '(')
-            ++depth;
-        else if (countParens && c == ')' && depth > 0)
-            --depth;
-        else if (c == '\'' && depth == 0) {
-            *p = opening ? '{' : '}';
-            opening = !opening;
-        }
-    }
-}
-
 // The message source and place lines of the line being read.
 struct LinePlace {
     CMessageSource source;
@@ -286,7 +252,7 @@ int CThread::ProcessSpiceLine(char* line)
     char* start = line;
     AdvanceSpace(&start, 0);
     if (*start != 'U' && *start != 'u')
-        QuotedExpressionsToBraces(start);
+        QuotesToBraces(start);
     if (NetlistLineHandler handler = ElementLineHandler(*start))
         return handler(*this, start);
     if (*start == '\0' || *start == '*')
