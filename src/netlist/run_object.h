@@ -633,6 +633,24 @@ public:
     // a pair whose first is missing is turned round. 0, or 15002 with the list unchanged.
     int AddTiePair(int first, int second);
     void FreeTiePairs();
+    // Set while UpdateDefinitions runs, and while it reads the SPICE text of a text document.
+    int32_t updatingDefinitions = 0;
+    int32_t readingDefinitionsFromText = 0;
+    // Re-reads the definitions of one section (every section for -1) outside a generation, with
+    // messages suppressed; withText also reads a text document's SPICE text; force works while an
+    // analysis runs too. A failing section stops the loop, keeps no definitions and leaves the
+    // status's text in errorText. The main section (or the one given) is the run section afterwards.
+    // Nothing is read for a text in no SPICE format. 0 or the failing status.
+    int UpdateDefinitions(int section, bool withText, bool force);
+    // Loads, once per section and per macro level, the library definitions a braced name at the
+    // level may need: those of the run section's libraries, of the circuit's own file while a macro
+    // section is worked on, and of a macro level's file. 0 or the failing status.
+    int LoadLibraryDefinitions(int level);
+    // Records where the message being built comes from (netlist/message_place.h): an element's
+    // origin goes to SetElementMessageSource, a netlist line fills the record; nothing when it is
+    // already set.
+    using CRunMessageSite::SetMessageSource;
+    void SetMessageSource(const CSourceOrigin& origin);
 
     // ---- end: Definitions of a circuit section ----
 
@@ -682,6 +700,48 @@ public:
     // Frees the model lists of a section (-1: of every section) and their complete models.
     void ClearModelLists(int section);
     // ---- end: Model lists and libraries ----
+
+    // ---- Reading a SPICE text ----
+    // The reader's state (netlist/spice_text.h).
+    int32_t libraryModelsFlag = 0;   // element handlers asked for models from the libraries
+    int32_t subcktDepth = 0;         // .SUBCKT nesting of the line just read
+    int32_t opMark = 0;              // the text held .OP (set by its handler)
+    int32_t tranMark = 0;            // the text held .TRAN
+    std::string currentIncludeName;  // the include file being read, for messages
+    int32_t pendingIncludeCounters[2] = {0, 0};
+    int32_t readerAtStart = 1;
+    int32_t pendingLevel = -1;
+    // Loads the library models of a level's parts and adjusts their component kinds to them; the
+    // component code installs it (element records do not carry their kind yet). Null: nothing to do.
+    int (*levelModelLoader)(CThread* run, int level, CCirObject* first, bool flaggedOnly) = nullptr;
+    int LoadLevelModels(int level, CCirObject* first, bool flaggedOnly)
+    {
+        return levelModelLoader ? levelModelLoader(this, level, first, flaggedOnly) : 0;
+    }
+    // Reads the SPICE text of the run section's text page (else of the document's file) with its
+    // include files and dispatches every line outside .SUBCKT blocks. The first failing line's status
+    // is the result; reading goes on after it until more than 100 messages were delivered.
+    int genspice_processfile();
+    // Empties the include stack and the reader's state before a text is read. 0.
+    int ResetTextReader();
+    // Closes every text source (the include stack is empty afterwards).
+    void CloseTextSources();
+    // Closes the top text source.
+    void PopInclude();
+    // Opens an included file onto the include stack: looked for in the including file's folder, the
+    // circuit's library paths and the library folders. 0, or 15055 after a message that names the
+    // file, the including file and line (10907 past 14 include files; a missing file lists the
+    // folders tried).
+    int OpenIncludeFile(const char* name);
+    // ParseFileArgument (netlist/spice_text.h) with its failure shown (unless messages are
+    // suppressed); 0 or 15055.
+    int ParseFileArgumentReported(std::string& text, int* kind, const char* line, std::string* kindWord);
+    // True when the library named (empty: NOM.LIB) is neither a circuit file nor the circuit's own file.
+    bool IsForeignLibrary(const char* name);
+    // Opens the run section's text page (a document without one: its file) as include entry 0. 0 or
+    // 15055 after the message.
+    int OpenOwnText();
+    // ---- end: Reading a SPICE text ----
 
     // ---- Simulation options ----
     // The circuit's texts as the .OPTIONS code reads and writes them (netlist/options_statement.h);
