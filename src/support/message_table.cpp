@@ -110,7 +110,10 @@ constexpr MessageRow kMessageTable[] = {
     {10889, "%EIllegal use of reserved variable or symbol, '%s'."},
     {10890, "%EMissing '}' in %s."},
     // Text sources and conditional blocks of netlist text.
+    {10902, "%EOndrix does not support CHEBYSHEV."},
+    {10905, "%EUnknown command."},
     {10907, "%EToo many .includes."},
+    {10908, "%EMissing nodes."},
     {10931, "%E.Ends statement Found outside of a .Subckt."},
     // .ARRAY and .VAR statements (10936 also for other statements that take an item's name).
     {10934, "%EMissing values in an .Array statement. Syntax is .ARRAY NAME v1,...vn . Ex. .ARRAY RCAR 1K,2K,3K"},
@@ -123,6 +126,7 @@ constexpr MessageRow kMessageTable[] = {
     {10941, "%EExpecting a ')' before '%s'\nThe dimension list for an array must be in the form (n1,n2,n3) where n are integers."},
     {10960, "%EThe user path name '%s' does not exist."},
     {11010, "%EExpecting '=' to follow the name."},
+    {11036, "%EOnly .Measure statements are allowed in a .BEGIN_MEASURE / .END_MEASURE block."},
     {11350, "%EAn unexpected .ELSE has been found."},
     {11351, "%EAn unexpected .ELIF has been found."},
     {11352, "%EAn unexpected .ENDIF has been found."},
