@@ -713,13 +713,39 @@ public:
     int32_t pendingIncludeCounters[2] = {0, 0};
     int32_t readerAtStart = 1;
     int32_t pendingLevel = -1;
-    // Loads the library models of a level's parts and adjusts their component kinds to them; the
-    // component code installs it (element records do not carry their kind yet). Null: nothing to do.
-    int (*levelModelLoader)(CThread* run, int level, CCirObject* first, bool flaggedOnly) = nullptr;
-    int LoadLevelModels(int level, CCirObject* first, bool flaggedOnly)
-    {
-        return levelModelLoader ? levelModelLoader(this, level, first, flaggedOnly) : 0;
-    }
+    // Component models (netlist/component_models.cpp). For the transistor parts of the level (from
+    // first, or every element; with flaggedOnly only those marked 0x10) that name a model: the model
+    // is looked for in the run section's lists, else loaded from the libraries, and the part's kind
+    // adjusted to it (ResolveComponentKind). 0 or the first failing status.
+    int LoadLevelModels(int level, CCirObject* first, bool flaggedOnly);
+    // Looks the part's MODEL up among the run section's models of the level (then of the levels that
+    // hold the instance); a model of a fitting base type makes the part the kind of its polarity (and
+    // thermal kind). *found: 1 when a model was taken. 0 or the status of the kind change.
+    int ResolveComponentKind(CCirRecord* element, int level, int* found);
+    // The run's generated component definition of the kind, through a cache of the ten found last;
+    // kind 0 empties the cache and gives null. Null when there is none.
+    const CCompDef* FindCompDefForKind(int kind);
+    std::array<const CCompDef*, 10> compDefCache{};
+    // Element-line utilities (netlist/element_text.h).
+    // The origin of the line being read (CurrentLineOrigin).
+    void GetCurrentOrigin(CSourceOrigin& origin) const;
+    // SetTextMessageSource for include entry index.
+    void SetIncludeMessageSource(int index);
+    // The file argument of the statement (ParseFileArgument) looked up in the library folders, into a
+    // buffer of kFileArgumentSize bytes. 0, or 15055 after the failure was shown (unless messages are
+    // suppressed).
+    int ResolveFileArgument(char* buffer, const char* statement);
+    // At the token index: a group from the opening to its closing token joined into one text (for
+    // braces "{...}" with inner braces as parentheses), else the one token; the index moves past it.
+    // A missing closing token shows 11900 against the element and gives null.
+    char* ReadGroupedToken(const CTokenTable& tokens, CCirRecord* element, int* index, char opening, char closing);
+    // The tokens from the index to the end joined into one expression (LOG becomes LN outside the
+    // SPICE3 and HSPICE dialects; a blank between tokens except around "(", "=", "," and before ")").
+    // The index moves to the end; *status 15002 when memory runs out (null result).
+    char* JoinExpressionTokens(const CTokenTable& tokens, int* index, int* status);
+    // The rest of a K line: the inductor names into INDUCTORS (each followed by a blank), the next
+    // group or identifier into COUPLING, the next identifier into MODEL.
+    void ReadCouplingLine(CCirRecord* element, const char* text);
     // Reads the SPICE text of the run section's text page (else of the document's file) with its
     // include files and dispatches every line outside .SUBCKT blocks. The first failing line's status
     // is the result; reading goes on after it until more than 100 messages were delivered.

@@ -7,6 +7,7 @@
 #include "circuit/circuit_path.h"
 #include "models/library_path.h"
 #include "netlist/define_table.h"
+#include "netlist/element_lines.h"
 #include "netlist/if_stack.h"
 #include "netlist/netlist_keywords.h"
 #include "netlist/run_object.h"
@@ -118,6 +119,7 @@ void CopyTextSource(CTextFile& destination, CTextFile& source)
 
 int CThread::ResetTextReader()
 {
+    ChangedPartNames().Clear();
     currentIncludeName.clear();
     pendingIncludeCounters[0] = 0;
     pendingIncludeCounters[1] = 0;
@@ -135,6 +137,7 @@ int CThread::ResetTextReader()
 void CThread::CloseTextSources()
 {
     includeStack.CloseAll();
+    ChangedPartNames().Clear();
     pendingLevel = -1;
 }
 
