@@ -159,8 +159,8 @@ int CThread::OpenIncludeFile(const char* name)
         const std::string report = WriteFileSearchReport(tried);
         const std::string file = including ? SourceFileName(including->sourceIndex) : "";
         const std::string line = including ? std::to_string(including->statementLine + 1) : "";
-        WaitDialog(this, 0, "MMMMME", "Name:", name, including ? "File:" : nullptr, file.c_str(),
-                   including ? "Line:" : nullptr, line.c_str(), "Searched:", report.c_str(), found);
+        WaitDialog(this, 0, "MMMME", "Name:", name, including ? "File:" : nullptr, file.c_str(),
+                   including ? "Line:" : nullptr, line.c_str(), "Searched:", report.c_str(), found, name);
         return kStatusAlreadyReported;
     }
     return PushIncludeFile(path.c_str());
@@ -202,6 +202,7 @@ int CThread::OpenOwnText()
             if (candidate.kind != kPageText || !candidate.text || candidate.switchedOff)
                 continue;
             entry.Close();
+            entry.Init();
             entry.memText = candidate.text->text.c_str();
             entry.memLength = static_cast<int>(candidate.text->text.size());
             entry.mode = kStreamRead;

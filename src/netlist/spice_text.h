@@ -4,13 +4,14 @@
 // logical line of a text source, the file argument of .INC, .LIB and .PATH lines, and the reader's
 // reset.
 #pragma once
+#include "support/status_codes.h"
+
 #include <string>
 
 class CIfStack;
 class CTextFile;
 
 // Texts of the reader.
-constexpr int kMsgMissingQuotes = 15047;        // "%EMissing Quotes in %s."
 constexpr int kProgressLineThreshold = 1000;    // texts longer than this show their progress
 constexpr int kMaxMessagesPerText = 100;        // reading stops once more were delivered
 

@@ -189,6 +189,7 @@ constexpr MessageRow kMessageTable[] = {
     {15023, "%ECannot access '%s'."},
     {15038, "%EMust specify filename."},
     {15040, "%EMissing parameter."},
+    {15047, "%EMissing Quotes in %s."},
     {15051, "%EMatrix is singular."},
     // Floating-point failures.
     {15099, "%EFloating point 'math error'"},

@@ -178,3 +178,6 @@ constexpr int kMsgLotWithParameters = 19894;      // "%EThe LOT keyword is not a
 // ---- Sparse matrix ----
 constexpr int kStatusMatrixNegativeSize = 101;  // a matrix asked for with a negative size or index
 constexpr int kStatusMatrixSingular = 15051;    // "%EMatrix is singular."
+
+// ---- Reading a SPICE text ----
+constexpr int kMsgMissingQuotes = 15047;   // "%EMissing Quotes in %s."
