@@ -19,6 +19,7 @@
 #include "support/value_eval.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <strings.h>
 #include <utility>
@@ -259,8 +260,11 @@ int CThread::UpdateDefinitions(int section, bool withText, bool force)
             }
             generationStatus = status;
             if (status != kStatusOk) {
-                if (errorText.empty())
+                if (errorText.empty()) {
                     LoadMessageText(errorText, status, nullptr, 0);
+                    StripMessagePrefix(errorText.data(), nullptr);
+                    errorText.resize(std::strlen(errorText.c_str()));
+                }
                 ClearDefinitions(i);
                 break;
             }
