@@ -47,5 +47,8 @@ void CheckPartNameCharacters(CCirRecord* element, CThread* run);
 // against the element, and 15055.
 int ExpectEquals(CThread* run, const char** cursor, CCirRecord* element);
 
+// Reports the message about an element with the file and line it was read from; returns 15055.
+int ReportElementError(CThread* run, CCirRecord* element, int id, const char* argument = "");
+
 // Whether the dialect takes the whole rest of an R, L or C line as its value and knows B sources.
 bool IsSpice3Dialect(int dialect);
