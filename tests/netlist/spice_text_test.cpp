@@ -181,6 +181,25 @@ TEST_F(SpiceTextTest, OperatingPointWithoutTransientSetsOperPointOnly)
     run->analysisDocument = nullptr;
 }
 
+TEST_F(SpiceTextTest, UpdatingDefinitionsWithTextReadsTheTextQuietly)
+{
+    static int readingMark = -1;
+    RegisterElementHandler('R', [](CThread& r, char* line) {
+        readingMark = r.readingDefinitionsFromText;
+        return RecordLine(r, line);
+    });
+    SetText("title\nR1 1 0 1\n");
+    EXPECT_EQ(run->UpdateDefinitions(-1, true, false), kStatusOk);
+    EXPECT_EQ(SeenTexts(), (std::vector<std::string>{"R1 1 0 1"}));
+    EXPECT_EQ(readingMark, 1);
+    EXPECT_EQ(run->readingDefinitionsFromText, 0);
+    EXPECT_EQ(MessageSuppressFlag, 0);   // suppressed only while the section was read
+
+    seen.clear();
+    EXPECT_EQ(run->UpdateDefinitions(-1, false, false), kStatusOk);   // without text: nothing read
+    EXPECT_TRUE(seen.empty());
+}
+
 // A presenter that keeps the status texts.
 class StatusPresenter : public RecordingPresenter {
 public:
