@@ -11,10 +11,12 @@
 #include "netlist/run_object.h"
 #include "platform/presenter.h"
 #include "plots/g2d_doc.h"
+#include "support/owned_string.h"
 #include "support/status_codes.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -308,6 +310,46 @@ TEST(ForeignLibrary, CircuitFilesAndTheCircuitItselfAreNotForeign)
     EXPECT_FALSE(run->IsForeignLibrary("amp.cir"));
     EXPECT_FALSE(run->IsForeignLibrary("PARTS.LIB")); // the circuit's own file, in another case
     ResetLibraryFolders();
+}
+
+} // namespace
+
+namespace {
+
+TEST(ReadSourceLine, ASourceOfUnknownTypeTakesTheTypeNamedAtItsEnd)
+{
+    const char text[] = "title\nr1 1 0 1\n;$SpiceType=HSPICE\n";
+    const struct {
+        const char* text;
+        int type;
+    } cases[] = {{text, kDialectHSpice}, {"title\nR1 1 0 1\n", kDialectAmbiguous}};
+    for (const auto& c : cases) {
+        CTextFile source;
+        source.memText = c.text;
+        source.memLength = static_cast<int>(std::strlen(c.text));
+        source.mode = kStreamRead;
+        char* line = nullptr;
+        ASSERT_EQ(ReadSourceLine(&source, &line, nullptr), kStatusOk);
+        ASSERT_EQ(ReadSourceLine(&source, &line, nullptr), kStatusOk);
+        EXPECT_STREQ(line, "R1 1 0 1");   // upper-cased
+        EXPECT_EQ(source.spiceType, c.type);
+        str_free(&line);
+    }
+}
+
+TEST(ResetTextReader, EveryIncludeEntryIsClosed)
+{
+    TempDir dir;
+    WriteBytes(dir / "a.inc", "R1 1 0 1\n");
+    CThread run;
+    ASSERT_EQ(run.PushIncludeFile((dir / "a.inc").c_str()), kStatusOk);
+    ASSERT_EQ(run.PushIncludeFile((dir / "a.inc").c_str()), kStatusOk);
+    run.pendingLevel = 3;
+    EXPECT_EQ(run.ResetTextReader(), kStatusOk);
+    EXPECT_EQ(run.includeStack.top, -1);
+    EXPECT_EQ(run.pendingLevel, -1);
+    for (const CTextFile& entry : run.includeStack.entries)
+        EXPECT_EQ(entry.stream, nullptr);
 }
 
 } // namespace
