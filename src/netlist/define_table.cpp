@@ -667,9 +667,13 @@ bool CDefineTable::DetectCycle(CDefineEntry* start, CDefineEntry* from, int dept
 
 int CDefineTable::ResolveLevel(int flags, int level)
 {
+    // Last of all the level's .ARRAY and .VAR items are evaluated (pass 3 at the end of a generation).
+    const auto evaluateArrays = [&]() {
+        return run ? run->EvaluateArrayItems(level, (flags & 0x40) ? 3 : 0) : kStatusOk;
+    };
     std::vector<CDefineEntry>* symbols = Level(level);
     if (!symbols)
-        return kStatusOk;
+        return evaluateArrays();
     const auto selected = [&](const CDefineEntry& entry) {
         return entry.Level() == level && (!(flags & 2) || entry.origin.flag);
     };
@@ -685,7 +689,7 @@ int CDefineTable::ResolveLevel(int flags, int level)
             return status;
     }
     if (translating)
-        return kStatusOk;
+        return evaluateArrays();
 
     const auto resolvable = [&](const CDefineEntry& entry) {
         return selected(entry) && entry.kind != kDefineKindPassed && !entry.name.empty();
@@ -736,5 +740,7 @@ int CDefineTable::ResolveLevel(int flags, int level)
         entry.valueLength = static_cast<int32_t>(entry.value.size());
         entry.simpleValue = IsSimpleValue(entry.value.c_str()) ? 1 : 0;
     }
+    if (const int arrays = evaluateArrays(); arrays != kStatusOk)
+        return arrays;
     return result;
 }

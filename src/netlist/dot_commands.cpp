@@ -9,6 +9,7 @@
 #include "netlist/message_source.h"
 #include "netlist/options_statement.h"
 #include "netlist/run_object.h"
+#include "netlist/spice_text.h"
 #include "netlist/source_files.h"
 #include "netlist/space_scan.h"
 #include "platform/presenter.h"
@@ -49,17 +50,6 @@ bool EqualNoCase(const std::string& a, const std::string& b)
     return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
 }
 
-// The text after the first word of the statement (its keyword).
-const char* AfterKeyword(const char* statement)
-{
-    const char* at = statement ? statement : "";
-    while (IsBlankChar(*at))
-        ++at;
-    while (*at && !IsBlankChar(*at))
-        ++at;
-    return at;
-}
-
 // The keyword of a statement without its dot, upper-cased.
 std::string KeywordOf(const char* statement)
 {
@@ -72,20 +62,6 @@ std::string KeywordOf(const char* statement)
     while (*end && !IsBlankChar(*end) && *end != '(')
         ++end;
     return UpperText(std::string(at, end).c_str());
-}
-
-// The file named after the keyword of .INC or .LIB: trimmed, a pair of double quotes removed. 0, or
-// 15047 when only one end has a quote.
-int ReadFileArgument(const char* statement, std::string& name)
-{
-    name = TrimBlanks(AfterKeyword(statement));
-    const bool quoteFirst = !name.empty() && name.front() == '"';
-    const bool quoteLast = name.size() > 1 && name.back() == '"';
-    if (quoteFirst != quoteLast || (name.size() == 1 && quoteFirst))
-        return kMsgMissingQuotes;
-    if (quoteFirst)
-        name = TrimBlanks(name.substr(1, name.size() - 2));
-    return 0;
 }
 
 // The texts of a tokenized statement up to its ending empty token.
@@ -251,7 +227,7 @@ int CThread::DotModel(const char* statement)
 int CThread::DotInclude(const char* statement)
 {
     std::string name;
-    if (const int status = ReadFileArgument(statement, name); status != 0) {
+    if (const int status = ParseFileArgument(name, nullptr, statement, nullptr); status != 0) {
         if (!MessageSuppressFlag)
             ReportStatementError(this, 0, nullptr, CurrentStatementOrigin(), statement, status, name.c_str());
         return kStatusAlreadyReported;
@@ -262,7 +238,7 @@ int CThread::DotInclude(const char* statement)
 int CThread::DotLib(const char* statement)
 {
     std::string name;
-    if (const int status = ReadFileArgument(statement, name); status != 0) {
+    if (const int status = ParseFileArgument(name, nullptr, statement, nullptr); status != 0) {
         if (!MessageSuppressFlag)
             ReportStatementError(this, 0, nullptr, CurrentStatementOrigin(), statement, status, name.c_str());
         return kStatusAlreadyReported;

@@ -21,7 +21,6 @@ constexpr int kMsgTimesNotIncreasing = 10944;   // "%ETime values must be in inc
 constexpr int kMsgStepNotPositive = 10945;      // "%EMaximum time step values must be > 0."
 constexpr int kMsgTimeNegative = 10946;         // "%ETime values must be >= 0."
 constexpr int kMsgSecondRelTol = 10974;         // "%ECan't have more than one .RELTOL statement."
-constexpr int kMsgMissingQuotes = 15047;        // "%EMissing Quotes in %s."
 
 // The two schedules a run reads from statements: .TR (maximum time step) and .RELTOL.
 constexpr int kScheduleTr = 18;

@@ -638,6 +638,24 @@ public:
     // a pair whose first is missing is turned round. 0, or 15002 with the list unchanged.
     int AddTiePair(int first, int second);
     void FreeTiePairs();
+    // Set while UpdateDefinitions runs, and while it reads the SPICE text of a text document.
+    int32_t updatingDefinitions = 0;
+    int32_t readingDefinitionsFromText = 0;
+    // Re-reads the definitions of one section (every section for -1) outside a generation, with
+    // messages suppressed; withText also reads a text document's SPICE text; force works while an
+    // analysis runs too. A failing section stops the loop, keeps no definitions and leaves the
+    // status's text in errorText. The main section (or the one given) is the run section afterwards.
+    // Nothing is read for a text in no SPICE format. 0 or the failing status.
+    int UpdateDefinitions(int section, bool withText, bool force);
+    // Loads, once per section and per macro level, the library definitions a braced name at the
+    // level may need: those of the run section's libraries, of the circuit's own file while a macro
+    // section is worked on, and of a macro level's file. 0 or the failing status.
+    int LoadLibraryDefinitions(int level);
+    // Records where the message being built comes from (netlist/message_place.h): an element's
+    // origin goes to SetElementMessageSource, a netlist line fills the record; nothing when it is
+    // already set.
+    using CRunMessageSite::SetMessageSource;
+    void SetMessageSource(const CSourceOrigin& origin);
 
     // ---- end: Definitions of a circuit section ----
 
@@ -734,6 +752,72 @@ public:
     void DestroyMatrixAndList();
     void UpdateSchematicValues(int releasing);
     // ---- end: Engine set-up and loading ----
+    // ---- Reading a SPICE text ----
+    // The reader's state (netlist/spice_text.h).
+    int32_t subcktDepth = 0;         // .SUBCKT nesting of the line just read
+    int32_t tranMark = 0;            // the text held .TRAN
+    std::string currentIncludeName;  // the include file being read, for messages
+    int32_t pendingIncludeCounters[2] = {0, 0};
+    int32_t readerAtStart = 1;
+    int32_t pendingLevel = -1;
+    // Component models (netlist/component_models.cpp). For the transistor parts of the level (from
+    // first, or every element; with flaggedOnly only those marked 0x10) that name a model: the model
+    // is looked for in the run section's lists, else loaded from the libraries, and the part's kind
+    // adjusted to it (ResolveComponentKind). 0 or the first failing status.
+    int LoadLevelModels(int level, CCirObject* first, bool flaggedOnly);
+    // Looks the part's MODEL up among the run section's models of the level (then of the levels that
+    // hold the instance); a model of a fitting base type makes the part the kind of its polarity (and
+    // thermal kind). *found: 1 when a model was taken. 0 or the status of the kind change.
+    int ResolveComponentKind(CCirRecord* element, int level, int* found);
+    // The run's generated component definition of the kind, through a cache of the ten found last;
+    // kind 0 empties the cache and gives null. Null when there is none.
+    const CCompDef* FindCompDefForKind(int kind);
+    std::array<const CCompDef*, 10> compDefCache{};
+    // Element-line utilities (netlist/element_text.h).
+    // The origin of the line being read (CurrentLineOrigin).
+    void GetCurrentOrigin(CSourceOrigin& origin) const;
+    // SetTextMessageSource for include entry index.
+    void SetIncludeMessageSource(int index);
+    // The file argument of the statement (ParseFileArgument) looked up in the library folders, into a
+    // buffer of kFileArgumentSize bytes. 0, or 15055 after the failure was shown (unless messages are
+    // suppressed).
+    int ResolveFileArgument(char* buffer, const char* statement);
+    // At the token index: a group from the opening to its closing token joined into one text (for
+    // braces "{...}" with inner braces as parentheses), else the one token; the index moves past it.
+    // A missing closing token shows 11900 against the element and gives null.
+    char* ReadGroupedToken(const CTokenTable& tokens, CCirRecord* element, int* index, char opening, char closing);
+    // The tokens from the index to the end joined into one expression (LOG becomes LN outside the
+    // SPICE3 and HSPICE dialects; a blank between tokens except around "(", "=", "," and before ")").
+    // The index moves to the end; *status 15002 when memory runs out (null result).
+    char* JoinExpressionTokens(const CTokenTable& tokens, int* index, int* status);
+    // The rest of a K line: the inductor names into INDUCTORS (each followed by a blank), the next
+    // group or identifier into COUPLING, the next identifier into MODEL.
+    void ReadCouplingLine(CCirRecord* element, const char* text);
+    // Reads the SPICE text of the run section's text page (else of the document's file) with its
+    // include files and dispatches every line outside .SUBCKT blocks. The first failing line's status
+    // is the result; reading goes on after it until more than 100 messages were delivered.
+    int genspice_processfile();
+    // Empties the include stack and the reader's state before a text is read. 0.
+    int ResetTextReader();
+    // Closes every text source (the include stack is empty afterwards).
+    void CloseTextSources();
+    // Closes the top text source.
+    void PopInclude();
+    // Opens an included file onto the include stack: looked for in the including file's folder, the
+    // circuit's library paths and the library folders. 0, or 15055 after a message that names the
+    // file, the including file and line (10907 past 14 include files; a missing file lists the
+    // folders tried).
+    int OpenIncludeFile(const char* name);
+    // ParseFileArgument (netlist/spice_text.h) with its failure shown (unless messages are
+    // suppressed); 0 or 15055.
+    int ParseFileArgumentReported(std::string& text, int* kind, const char* line, std::string* kindWord);
+    // True when the library named (empty: NOM.LIB) is neither a circuit file nor the circuit's own file.
+    bool IsForeignLibrary(const char* name);
+    // Opens the run section's text page (a document without one: its file) as include entry 0. 0 or
+    // 15055 after the message.
+    int OpenOwnText();
+    // ---- end: Reading a SPICE text ----
+
     // ---- Line dispatch and element lines ----
     // Dispatches one logical line of the current level by its first character (netlist/line_dispatch.h):
     // an element letter to its handler, '.' to ProcessDotCommand, '*' or nothing is a comment (0);

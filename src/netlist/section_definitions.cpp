@@ -2,9 +2,16 @@
 
 #include "analysis/monte_carlo_setup.h"
 #include "app/main_frame.h"
+#include "app/search_paths.h"
 #include "circuit/cir_object.h"
+#include "circuit/circuit_doc.h"
+#include "circuit/circuit_path.h"
 #include "netlist/define_table.h"
+#include "netlist/message_place.h"
+#include "netlist/netlist_keywords.h"
 #include "netlist/run_object.h"
+#include "netlist/source_files.h"
+#include "support/message_text.h"
 #include "support/char_class.h"
 #include "support/allocation.h"
 #include "support/owned_string.h"
@@ -12,6 +19,7 @@
 #include "support/value_eval.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <strings.h>
 #include <utility>
@@ -72,10 +80,13 @@ void CThread::ClearDefinitions(int section)
             table->Clear();
         ClearArrays(i);
     }
+    ClearModelLists(section);
     FreeLevels();
+    librarySearch.Free();
     // Loaded library definitions went with the tables; every section loads them again on demand.
     for (CDefineTable& table : defineTables)
         table.libraryDefinitionsLoaded = 0;
+    ClearCircuitSearchPaths();
 }
 
 void CThread::EvaluateDefineValues()
@@ -132,4 +143,232 @@ void CThread::FreeTiePairs()
 {
     tiePairs.clear();
     tiePairs.shrink_to_fit();
+}
+
+// ---- re-reading the definitions of a section ----
+
+int DefinitionsUpdateSwitch = 0;
+int ReadWithTextSwitch = 0;
+
+namespace {
+
+CircuitTextReader circuitTextReader = nullptr;
+
+// Sets a program-wide switch for the length of a scope.
+class SwitchScope {
+public:
+    SwitchScope(int& target, int value) : target_(target), saved_(target) { target_ = value; }
+    ~SwitchScope() { target_ = saved_; }
+    SwitchScope(const SwitchScope&) = delete;
+    SwitchScope& operator=(const SwitchScope&) = delete;
+
+private:
+    int& target_;
+    int saved_;
+};
+
+// The statement kind of a definition line (.PARAM is the default: the library index only hands over
+// .PARAM, .DEFINE and .FUNC lines).
+int DefinitionKind(const char* statement)
+{
+    if (IsKeyword(statement, kKwDefine))
+        return kDefineKindDefine;
+    if (IsKeyword(statement, kKwFunc))
+        return kDefineKindFunc;
+    return kDefineKindParam;
+}
+
+// The library definition sink: enters one statement into the section's table. A section without
+// table takes nothing (tables are never made here: the substitution that asked for the definitions
+// may be running on one of them).
+int EnterLibraryDefinition(CThread* run, int section, int level, const char* statement, const CModelOrigin& origin)
+{
+    CDefineTable* table = run ? run->GetDefineTable(section) : nullptr;
+    if (!table || !statement)
+        return kStatusOk;
+    if (!table->ReserveLevels(std::max(level, run->highestLevel)))
+        return kStatusOutOfMemory;
+    CSourceOrigin at;
+    at.Set(2, level, nullptr, origin.line, 0, origin.sourceIndex);
+    return table->AddStatement(statement, at, DefinitionKind(statement));
+}
+
+bool IsTextOnSchematicPage(const CThread& run, const CCirText& text, int section)
+{
+    if (text.section != section || section < 0 || section >= run.SectionCount())
+        return false;
+    const CCirSection& owner = run.sections[static_cast<size_t>(section)];
+    if (text.page < 0 || static_cast<size_t>(text.page) >= owner.pages.size())
+        return false;
+    return owner.pages[static_cast<size_t>(text.page)].kind == kPageSchematic;
+}
+
+// The libraries the search list gained since it had count entries: only the last one is let go, as
+// the definitions of a document or macro file are wanted once, not its libraries for model lookups.
+void DropLastLibrary(LibrarySearchList& list, int count)
+{
+    if (list.Count() > count)
+        list.entries.pop_back();
+}
+
+} // namespace
+
+void SetCircuitTextReader(CircuitTextReader reader)
+{
+    circuitTextReader = reader;
+}
+
+void InstallLibraryDefinitionSink()
+{
+    SetLibraryDefinitionSink(EnterLibraryDefinition);
+}
+
+int CThread::UpdateDefinitions(int section, bool withText, bool force)
+{
+    errorText.clear();
+    generationStatus = 0;
+    if (spiceDialect == kDialectNone)
+        return kStatusOk;
+    InstallLibraryDefinitionSink();
+    updatingDefinitions = 1;
+    int status = kStatusOk;
+    if (!RunInProgress || force) {
+        // Every section gets its table before anything is read: tables never move while reading.
+        if (defineTables.size() < sections.size())
+            defineTables.resize(sections.size(), CDefineTable(circuitDocument));
+        for (int i = 0; i < SectionCount(); ++i) {
+            if (section != -1 && i != section)
+                continue;
+            {
+                SwitchScope update(DefinitionsUpdateSwitch, 1);
+                SwitchScope quiet(MessageSuppressFlag, 1);
+                SwitchScope text(ReadWithTextSwitch, withText ? 1 : 0);
+                currentSection = i;
+                runSection = i;
+                ClearDefinitions(i);
+                const bool textDocument = withText && documentKind == kDocText;
+                if (textDocument)
+                    status = ResetTextReader();
+                if (status == kStatusOk && circuitTextReader)
+                    status = circuitTextReader(this, 0x40);
+                if (textDocument) {
+                    readingDefinitionsFromText = 1;
+                    if (status == kStatusOk)
+                        status = genspice_processfile();
+                    readingDefinitionsFromText = 0;
+                }
+            }
+            generationStatus = status;
+            if (status != kStatusOk) {
+                if (errorText.empty()) {
+                    LoadMessageText(errorText, status, nullptr, 0);
+                    StripMessagePrefix(errorText.data(), nullptr);
+                    errorText.resize(std::strlen(errorText.c_str()));
+                }
+                ClearDefinitions(i);
+                break;
+            }
+        }
+    }
+    const int runSectionNow = section == -1 ? FindMainSection() : section;
+    currentSection = std::max(runSectionNow, 0);
+    runSection = runSectionNow;
+    updatingDefinitions = 0;
+    return status;
+}
+
+int CThread::LoadLibraryDefinitions(int level)
+{
+    if (highestLevel < 0)
+        return kStatusOk;
+    InstallLibraryDefinitionSink();
+    int status = kStatusOk;
+    CDefineTable* table = RunDefineTable();
+    if (table && !table->libraryDefinitionsLoaded) {
+        FindInLibraries("", kLibraryAllDefinitions, 0, currentSection, nullptr, &status);
+        for (int i = 0; i <= std::min(1, highestLevel); ++i)
+            levelTable[static_cast<size_t>(i)].librariesDone = 1;
+        table->libraryDefinitionsLoaded = 1;
+    }
+
+    // A macro section of the circuit is worked on outside a generation: the circuit's own definitions
+    // (its file read as a library, and its .PARAM grid texts) are wanted too.
+    if (highestLevel == 1 && !RunInProgress && currentSection != FindMainSection() && circuitDocument &&
+        !circuitDocument->path.empty()) {
+        const int count = librarySearch.Count();
+        status = FindLibrary(circuitDocument->path.c_str());
+        if (status == kStatusOk && librarySearch.Count() > count) {
+            for (int i = 0; i < static_cast<int>(defineTables.size()); ++i) {
+                CDefineTable& sectionTable = defineTables[static_cast<size_t>(i)];
+                if (sectionTable.libraryDefinitionsLoaded)
+                    continue;
+                int ignored = kStatusOk;
+                FindInLibraries("", kLibraryLastDefinitions, 1, i, nullptr, &ignored);
+                sectionTable.libraryDefinitionsLoaded = 1;
+            }
+            for (CLinkNode* node = gridTextList.head; node; node = node->next) {
+                const CCirText* text = GridTextOfNode(node);
+                if (!text || text->disabled || !IsTextOnSchematicPage(*this, *text, currentSection) ||
+                    !IsKeyword(text->text.c_str(), kKwParam))
+                    continue;
+                CSourceOrigin at;
+                at.Set(1, text->level, text, 0, 0, text->sourceIndex);
+                if (CDefineTable* runTable = RunDefineTable())
+                    runTable->AddStatement(text->text.c_str(), at, DefinitionKind(text->text.c_str()));
+            }
+        }
+        DropLastLibrary(librarySearch, count);
+    }
+
+    CNetLevel* macro = GetNetLevel(level);
+    if (status == kStatusOk && macro && macro->kind == kLevelKindMacro && !macro->librariesDone) {
+        // Once per level, found or not: a missing macro file is reported once, not for every name.
+        macro->librariesDone = 1;
+        const int count = librarySearch.Count();
+        const std::string file = SourceFileName(macro->sourceFile);
+        const int runSectionOfLevel = macro->runSection;
+        if (!file.empty() && FindLibrary(file.c_str()) == kStatusOk && librarySearch.Count() > count) {
+            int ignored = kStatusOk;
+            FindInLibraries("", kLibraryLastDefinitions, level, runSectionOfLevel, nullptr, &ignored);
+        }
+        DropLastLibrary(librarySearch, count);
+    }
+    return status;
+}
+
+void CThread::SetMessageSource(const CSourceOrigin& origin)
+{
+    CMessagePlace& place = MessagePlace();
+    if (place.set)
+        return;
+    if (origin.kind == 1 || origin.kind == 4) {
+        SetElementMessageSource(const_cast<CCirObject*>(static_cast<const CCirObject*>(origin.object)), nullptr);
+        return;
+    }
+    if (origin.kind != 2)
+        return;
+    const auto fileRecord = [&place](const char* file) {
+        place.document = nullptr;
+        place.file = file ? file : "";
+        place.placeKind = IsCircuitPath(file) ? kPlaceCircuitFile : kPlaceTextFile;
+    };
+    const CNetLevel* level = GetNetLevel(origin.level);
+    if (origin.file != -1) {
+        fileRecord(SourceFileName(origin.file));
+    } else if (origin.level <= 0 || !level) {
+        const CNetLevel* global = GetNetLevel(0);
+        fileRecord(global ? SourceFileName(global->sourceFile) : "");
+        place.placeKind = kPlaceTextFile;
+    } else if (level->contentRun && level->contentRun->circuitDocument) {
+        place.document = level->contentRun->circuitDocument;
+        place.file.clear();
+        place.placeKind = 0;
+    } else {
+        fileRecord(SourceFileName(level->sourceFile));
+    }
+    place.object = origin.object;
+    place.line = origin.line;
+    place.column = origin.column;
+    place.set = true;
+    SetElementMessageSource(nullptr, nullptr);
 }

@@ -42,3 +42,20 @@ char* GetPartNameUpper(char* buffer, int size, const CCirObject* element);
 
 // Frees the owned text unless it is keep itself (a buffer the text may have been written into).
 void FreeStringUnless(char** text, const char* keep);
+
+class CThread;
+
+// Reads the circuit texts of the run section (its grid texts, text pages and include files) with the
+// given flags (0x40: for definitions only). The circuit reader installs it; without it nothing is
+// read and the result is 0.
+using CircuitTextReader = int (*)(CThread* run, int flags);
+void SetCircuitTextReader(CircuitTextReader reader);
+
+// Makes library definitions that the model libraries hand over (.PARAM, .DEFINE, .FUNC) enter the
+// define table of their section, on the level given. Idempotent.
+void InstallLibraryDefinitionSink();
+
+// Program-wide switches of the re-reading of a section's definitions (set and restored by
+// CThread::UpdateDefinitions).
+extern int DefinitionsUpdateSwitch;   // .PARAMETERS lines define symbols
+extern int ReadWithTextSwitch;        // the section is read with its netlist text

@@ -3,6 +3,7 @@
 #include "analysis/current_analysis.h"
 #include "circuit/circuit_doc.h"
 #include "netlist/run_object.h"
+#include "support/owned_string.h"
 #include "support/status_codes.h"
 
 #include <algorithm>
@@ -268,4 +269,46 @@ int CG2DDoc::DrawsPlots() const
     if (!ActiveScriptRun)
         return drawsPlots;
     return ActiveScriptRun->outputMode == 2 || ActiveScriptRun->outputMode == 3 ? 1 : 0;
+}
+
+// ---- the analysis limits and a SPICE text ----
+
+void CG2DDoc::ClearRangeTexts()
+{
+    for (std::string& text : rangeTexts)
+        std::string().swap(text);
+}
+
+void CG2DDoc::ResetForSpiceText()
+{
+    FreeRows();
+    if (analysisKind == 0 || analysisKind == 1 || analysisKind == 5)
+        operPointOption = true;
+    pendingRowCount = 0;
+    ClearRangeTexts();
+}
+
+void CG2DDoc::MarkUsedSymbols(CThread* run)
+{
+    CDefineTable* table = run ? run->RunDefineTable() : nullptr;
+    if (!table)
+        return;
+    const auto mark = [table](const std::string& text) {
+        char* result = nullptr;
+        (void)table->Substitute(&result, 1, text.c_str(), 1, 0x12);
+        str_free(&result);
+    };
+    {
+        const int saved = MessageSuppressFlag;
+        MessageSuppressFlag = 1;
+        for (const std::string& text : rangeTexts)
+            mark(text);
+        MessageSuppressFlag = saved;
+    }
+    for (const std::string& text : setupTexts)
+        mark(text);
+    for (const CLimitRow& row : plotRows) {
+        mark(row.xExpression);
+        mark(row.yExpression);
+    }
 }

@@ -14,6 +14,15 @@
 
 class CThread;
 
+// One plot row of the analysis limits: its two expression texts (X and Y).
+struct CLimitRow {
+    std::string xExpression;
+    std::string yExpression;
+};
+
+constexpr int kRangeTextCount = 14;   // the range fields of the analysis limits
+constexpr int kSetupTextCount = 3;    // further set-up texts that may name symbols
+
 class CG2DDoc : public CANDoc {
 public:
     CG2DDoc() = default;
@@ -84,6 +93,25 @@ public:
     int32_t runMessageShown = 0;         // a run message of the current run was handled
     int32_t plotCount = 0;
     int32_t onBehalfKind = -1;           // the kind code of the analysis an AC run serves; -1 none
+
+    // ---- The analysis limits as a SPICE text's commands fill them ----
+    std::string rangeTexts[kRangeTextCount];
+    std::string setupTexts[kSetupTextCount];
+    std::vector<CLimitRow> plotRows;
+    int32_t pendingRowCount = 0;
+    bool operPointOption = false;       // "OperPoint": an operating point comes before the run
+    bool operPointOnlyOption = false;   // "OperPointOnly"
+    bool doPssOption = false;           // "DoPSS"
+    int32_t operPointMarks[2] = {0, 0};
+    void FreeRows() { std::vector<CLimitRow>().swap(plotRows); }
+    void ClearRangeTexts();
+    // Before the commands of a SPICE text are read: no plot rows, no range texts, and for the
+    // transient, AC and stability analyses an operating point first.
+    void ResetForSpiceText();
+    // Substitutes the run section's symbols into the range texts (quietly), the set-up texts and the
+    // plot rows' expressions, so that the symbols they use are marked used (and library definitions
+    // they need are loaded); the results are dropped.
+    void MarkUsedSymbols(CThread* run);
 
 private:
     // The run object of a batch position (run order, else slot 0).

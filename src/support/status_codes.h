@@ -182,3 +182,5 @@ constexpr int kStatusMatrixSingular = 15051;    // "%EMatrix is singular."
 // ---- Matrix set-up and device loading ----
 // A device family loaded a different number of matrix elements than it reserved at set-up.
 constexpr int kStatusReservationMismatch = 29980;  // "%EThe %s devices load matrix elements they did not reserve."
+// ---- Reading a SPICE text ----
+constexpr int kMsgMissingQuotes = 15047;   // "%EMissing Quotes in %s."

@@ -1,0 +1,31 @@
+// Where files that a circuit names are looked for: the folders a circuit's .PATH statements add, by
+// path kind, then the program's own folders of that kind.
+#pragma once
+#include <string>
+#include <vector>
+
+constexpr int kPathKindData = 0;
+constexpr int kPathKindLibrary = 1;
+constexpr int kPathKindPicture = 2;
+constexpr int kPathKindDocument = 5;
+
+// "DATA" 0, "LIB" or "LIBRARY" 1, "PIC" or "PICTURE" 2, "DOC" or "DOCUMENT" 5 (any case); else -1.
+int PathKindFromName(const char* word);
+
+// A folder a circuit's .PATH statement adds for the kind (searched before the program's folders, in
+// the order added).
+void AddCircuitSearchPath(int kind, const std::string& folder);
+// Forgets every folder the circuit's .PATH statements added.
+void ClearCircuitSearchPaths();
+const std::vector<std::string>& CircuitSearchPaths(int kind);
+
+// Looks a file name up: an absolute name as it is; a relative one in baseFolder (when given), the
+// circuit's folders of the kind, for the library kind the library folders, and the working folder.
+// '\\' separates folders as '/' does and a name differing only in case from a file is found. path
+// receives the file found, else the name as written. tried (may be null) receives every folder
+// looked in. 0 when a regular file was found, 15952 when none exists.
+int FindFileInPaths(std::string& path, const char* name, int kind, const char* baseFolder,
+                    std::vector<std::string>* tried);
+
+// The folders looked in, one a line, for the message about a missing file.
+std::string WriteFileSearchReport(const std::vector<std::string>& tried);

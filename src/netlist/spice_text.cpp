@@ -1,0 +1,371 @@
+#include "netlist/spice_text.h"
+
+#include "app/file_names.h"
+#include "app/search_paths.h"
+#include "app/spice_dialect.h"
+#include "circuit/circuit_doc.h"
+#include "circuit/circuit_path.h"
+#include "models/library_path.h"
+#include "netlist/define_table.h"
+#include "netlist/element_lines.h"
+#include "netlist/if_stack.h"
+#include "netlist/netlist_keywords.h"
+#include "netlist/run_object.h"
+#include "netlist/source_files.h"
+#include "netlist/space_scan.h"
+#include "netlist/spice_lines.h"
+#include "platform/path_resolve.h"
+#include "platform/presenter.h"
+#include "plots/g2d_doc.h"
+#include "support/message_delivery.h"
+#include "support/owned_string.h"
+#include "support/status_codes.h"
+#include "support/verbose_log.h"
+#include "support/wait_dialog.h"
+
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+#include <vector>
+
+namespace {
+
+// The ";$SpiceType=" comment that names a text's dialect stands on its last line.
+constexpr char kSpiceTypeTag[] = ";$SPICETYPE=";
+constexpr int kSpiceTypeTailBytes = 22;
+
+std::string Trimmed(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    const size_t last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+// The dialect named near the end of a memory text, else 19607.
+int DialectOfTextTail(const CTextFile& source)
+{
+    if (!source.memText || source.memLength <= 0)
+        return kDialectNone;
+    const int from = source.memLength > kSpiceTypeTailBytes ? source.memLength - kSpiceTypeTailBytes : 0;
+    std::string tail(source.memText + from, static_cast<size_t>(source.memLength - from));
+    for (char& c : tail)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const size_t at = tail.find(kSpiceTypeTag);
+    if (at == std::string::npos)
+        return kDialectNone;
+    std::string name = tail.substr(at + sizeof(kSpiceTypeTag) - 1);
+    name = Trimmed(name.substr(0, name.find_first_of("\r\n")));
+    return SpiceTypeFromName(name.c_str());
+}
+
+// Where an included file's relative name is looked for first: the folder of the including file.
+std::string IncludingFolder(const CTextFile* including)
+{
+    if (!including)
+        return {};
+    return GetFileFolder(NativePath(SourceFileName(including->sourceIndex)));
+}
+
+} // namespace
+
+int ReadSourceLine(CTextFile* source, char** line, CIfStack* ifStack)
+{
+    if (source && source->spiceType == kDialectNone) {
+        int dialect = source->run ? source->run->GetSpiceDialect() : kDialectNone;
+        if (dialect == kDialectNone)
+            dialect = DialectOfTextTail(*source);
+        source->spiceType = dialect == kDialectNone ? kDialectAmbiguous : dialect;
+    }
+    return ReadSpiceLine(source, line, kReadForceUpper, ifStack);
+}
+
+int ParseFileArgument(std::string& text, int* kind, const char* line, std::string* kindWord)
+{
+    text.clear();
+    if (kindWord)
+        kindWord->clear();
+    const char* cursor = line ? line : "";
+    char word[101] = {};
+    ScanIdentifier(word, sizeof word, &cursor, 0);
+    AdvanceSpace(&cursor, 0);
+    if (strcasecmp(word, ".PATH") == 0) {
+        char kindText[101] = {};
+        ScanIdentifier(kindText, sizeof kindText, &cursor, 0);
+        AdvanceSpace(&cursor, 0);
+        const int pathKind = PathKindFromName(kindText);
+        if (kind)
+            *kind = pathKind;
+        if (pathKind == -1 && kindWord)
+            *kindWord = kindText;
+    }
+    text = Trimmed(cursor);
+    const bool opens = !text.empty() && text.front() == '"';
+    const bool closes = text.size() > 1 && text.back() == '"';
+    if (opens != closes || (text == "\""))
+        return kMsgMissingQuotes;
+    if (opens)
+        text = Trimmed(text.substr(1, text.size() - 2));
+    return kStatusOk;
+}
+
+void CopyTextSource(CTextFile& destination, CTextFile& source)
+{
+    destination.TakeOver(source);
+}
+
+// ---- the run object ----
+
+int CThread::ResetTextReader()
+{
+    ChangedPartNames().Clear();
+    currentIncludeName.clear();
+    pendingIncludeCounters[0] = 0;
+    pendingIncludeCounters[1] = 0;
+    readerAtStart = 1;
+    pendingLevel = -1;
+    includeStack.CloseAll();
+    for (CTextFile& entry : includeStack.entries)
+        if (entry.mode != kStreamClosed || entry.memText)
+            entry.Close();
+    includeStack.top = -1;
+    includeStack.baseOwner = nullptr;
+    return kStatusOk;
+}
+
+void CThread::CloseTextSources()
+{
+    includeStack.CloseAll();
+    ChangedPartNames().Clear();
+    pendingLevel = -1;
+}
+
+void CThread::PopInclude()
+{
+    includeStack.Pop();
+}
+
+int CThread::OpenIncludeFile(const char* name)
+{
+    CTextFile* including = includeStack.Current();
+    if (includeStack.top + 1 >= kIncludeStackSize)
+        return PushIncludeFile(name);   // reports 10907 with the including file and line
+    std::string path;
+    std::vector<std::string> tried;
+    const std::string folder = IncludingFolder(including);
+    const int found = FindFileInPaths(path, name, kPathKindLibrary, folder.empty() ? nullptr : folder.c_str(), &tried);
+    if (found == kStatusFileNotFound && name && *name) {
+        const std::string report = WriteFileSearchReport(tried);
+        const std::string file = including ? SourceFileName(including->sourceIndex) : "";
+        const std::string line = including ? std::to_string(including->statementLine + 1) : "";
+        WaitDialog(this, 0, "MMMME", "Name:", name, including ? "File:" : nullptr, file.c_str(),
+                   including ? "Line:" : nullptr, line.c_str(), "Searched:", report.c_str(), found, name);
+        return kStatusAlreadyReported;
+    }
+    return PushIncludeFile(path.c_str());
+}
+
+int CThread::ParseFileArgumentReported(std::string& text, int* kind, const char* line, std::string* kindWord)
+{
+    const int status = ParseFileArgument(text, kind, line, kindWord);
+    if (status == kStatusOk)
+        return kStatusOk;
+    if (!MessageSuppressFlag)
+        WaitDialog(this, 0, "E", status, line ? line : "");
+    return kStatusAlreadyReported;
+}
+
+bool CThread::IsForeignLibrary(const char* name)
+{
+    std::string path;
+    GetLibraryPath(path, name && *name ? name : kDefaultLibraryName);
+    if (IsCircuitPath(path.c_str()))
+        return false;
+    if (circuitDocument && !circuitDocument->path.empty() &&
+        ResolvePath(circuitDocument->path.c_str()) == ResolvePath(path.c_str()))
+        return false;
+    return true;
+}
+
+int CThread::OpenOwnText()
+{
+    includeStack.CloseAll();
+    CTextFile& entry = includeStack.entries[0];
+    const std::string documentPath = circuitDocument ? circuitDocument->path : std::string();
+    const int sourceIndex = documentPath.empty() ? -1 : SourceFileIndex(documentPath.c_str());
+    const int section = currentSection;
+    if (section >= 0 && section < SectionCount()) {
+        const CCirSection& owner = sections[static_cast<size_t>(section)];
+        for (size_t page = 0; page < owner.pages.size(); ++page) {
+            const CCirPage& candidate = owner.pages[page];
+            if (candidate.kind != kPageText || !candidate.text || candidate.switchedOff)
+                continue;
+            entry.Close();
+            entry.Init();
+            entry.memText = candidate.text->text.c_str();
+            entry.memLength = static_cast<int>(candidate.text->text.size());
+            entry.mode = kStreamRead;
+            entry.section = section;
+            entry.page = static_cast<int>(page);
+            entry.sourceIndex = sourceIndex;
+            entry.spiceType = kDialectNone;
+            includeStack.top = 0;
+            return kStatusOk;
+        }
+    }
+    // A document without a text page reads its file.
+    if (const int status = OpenNetlistFile(entry, documentPath.c_str())) {
+        WaitDialog(this, 0, "E", status, documentPath.c_str());
+        return kStatusAlreadyReported;
+    }
+    entry.sourceIndex = sourceIndex;
+    includeStack.top = 0;
+    return kStatusOk;
+}
+
+namespace {
+
+// Shows the reading progress of a long text in the status line.
+class ReadProgress {
+public:
+    explicit ReadProgress(int total) : total_(total), step_(total > 0 ? total / 100 : 0) {}
+    ~ReadProgress()
+    {
+        if (shown_)
+            GetPresenter().SetStatusText("");
+    }
+    ReadProgress(const ReadProgress&) = delete;
+    ReadProgress& operator=(const ReadProgress&) = delete;
+
+    void At(int line)
+    {
+        if (total_ <= kProgressLineThreshold || step_ <= 0 || line % step_ != 0)
+            return;
+        char text[70];
+        std::snprintf(text, sizeof text, "Processing SPICE Line %d of %d (%d%%)", line, total_,
+                      static_cast<int>((line + 1) * 100.0 / total_));
+        if (last_ == text)
+            return;
+        last_ = text;
+        shown_ = true;
+        GetPresenter().SetStatusText(last_.substr(0, 49).c_str());
+    }
+
+private:
+    int total_;
+    int step_;
+    bool shown_ = false;
+    std::string last_;
+};
+
+// Frees an owned line when the scope ends.
+struct OwnedLine {
+    char* text = nullptr;
+    ~OwnedLine() { str_free(&text); }
+};
+
+// The number of lines of a memory text (its last line counts without its line end).
+int CountLines(const CTextFile& source)
+{
+    if (!source.memText)
+        return source.lineCount;
+    int lines = 0;
+    for (int i = 0; i < source.memLength; ++i)
+        if (source.memText[i] == '\n')
+            ++lines;
+    if (source.memLength > 0 && source.memText[source.memLength - 1] != '\n')
+        ++lines;
+    return lines;
+}
+
+} // namespace
+
+int CThread::genspice_processfile()
+{
+    libraryModelsFlag = 0;
+    subcktDepth = 0;
+    CG2DDoc* analysis = GetAnalysisDoc();
+    if (analysis && !analysisCommandsIgnored) {
+        analysis->ResetForSpiceText();
+        analysis->doPssOption = false;
+    }
+    opMark = 0;
+    tranMark = 0;
+
+    struct CloseOnExit {
+        CThread& run;
+        ~CloseOnExit() { run.includeStack.CloseAll(); }
+    } closeOnExit{*this};
+
+    if (const int status = OpenOwnText())
+        return status;
+    OwnedLine line;
+    CTextFile* mainText = &includeStack.entries[0];
+    int status = ReadSourceLine(mainText, &line.text, nullptr);   // the title line
+    if (status == kStatusEndOfInput)
+        return kStatusOk;
+    if (status != kStatusOk)
+        return status;
+    mainText->spiceType = spiceDialect;
+    ReadProgress progress(CountLines(*mainText));
+    CIfStack blocks(1, this, 0, currentSection);
+    const int messagesAtStart = MessageCounter;
+    int result = kStatusOk;
+
+    try {
+        while (PopIncludeAtEnd(includeStack.Current(), &includeStack)) {
+            CTextFile* source = includeStack.Current();
+            if (includeStack.top == 0)
+                progress.At(source->lineNumber);
+            status = ReadSourceLine(source, &line.text, &blocks);
+            if (status == kStatusEndOfInput)
+                continue;
+            if (status != kStatusOk) {
+                result = status;
+                break;
+            }
+            const char* text = line.text ? line.text : "";
+            if (IsEncryptedStartLine(text)) {
+                // Protected sections are read by the subcircuit lookup, never dispatched from here.
+                continue;
+            }
+            if (IsSubcktLine(text))
+                ++subcktDepth;
+            else if (IsEndsLine(text) && --subcktDepth < 0) {
+                ReportStrayEnds(source, text);
+                return kStatusAlreadyReported;
+            }
+            if (std::strcmp(text, ".END") == 0) {
+                if (includeStack.top == 0)
+                    break;
+                PopInclude();
+            }
+            if (subcktDepth != 0 || *text == 0)
+                continue;
+            status = ProcessSpiceLine(line.text);
+            if (status != kStatusOk && result == kStatusOk)
+                result = status;
+            if (status != kStatusOk && MessageCounter - messagesAtStart > kMaxMessagesPerText) {
+                result = status;
+                break;
+            }
+        }
+    } catch (...) {
+        includeStack.CloseAll();
+        VerboseLog("exception in %s", "CThread::genspice_processfile");
+        throw;
+    }
+
+    if (libraryModelsFlag) {
+        if (const int models = LoadLevelModels(1, nullptr, false))
+            return models;
+    }
+    if (analysis) {
+        if (result == kStatusOk && !analysisCommandsIgnored && opMark && !tranMark)
+            analysis->operPointOnlyOption = true;
+        analysis->operPointMarks[0] = opMark;
+        analysis->operPointMarks[1] = opMark;
+    }
+    return result;
+}

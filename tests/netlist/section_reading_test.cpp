@@ -1,0 +1,255 @@
+// Re-reading the definitions of a circuit's sections, library definitions loaded on demand, the
+// evaluation of a level's .ARRAY and .VAR items after its symbols are resolved, and where messages
+// about definitions point.
+#include "netlist/section_definitions.h"
+
+#include "../common/temp_dir.h"
+#include "../support/recording_presenter.h"
+#include "expr/expr_compile.h"
+#include "expr/expr_symbols.h"
+#include "models/library_index.h"
+#include "models/library_path.h"
+#include "netlist/message_place.h"
+#include "netlist/run_object.h"
+#include "netlist/source_files.h"
+#include "support/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using testdoubles::MessageEnvironment;
+
+namespace {
+
+// What the circuit text reader saw of each section it was asked to read.
+struct SectionRead {
+    int section;
+    int quiet;
+    int updating;
+};
+std::vector<SectionRead> reads;
+int failingSection = -1;
+
+// Enters "S<section>" into the run section's table, or fails for failingSection.
+int ReadSection(CThread* run, int flags)
+{
+    reads.push_back({run->currentSection, MessageSuppressFlag, DefinitionsUpdateSwitch});
+    EXPECT_EQ(flags, 0x40);
+    CDefineTable* table = run->RunDefineTable();
+    if (!table || !table->ReserveLevels(1))
+        return kStatusOutOfMemory;
+    CSourceOrigin origin;
+    origin.Set(2, 1, nullptr, 1, 0, -1);
+    const std::string statement = ".DEFINE S" + std::to_string(run->currentSection) + " 1";
+    if (const int status = table->AddStatement(statement.c_str(), origin, kDefineKindDefine))
+        return status;
+    return run->currentSection == failingSection ? kStatusOutOfMemory : kStatusOk;
+}
+
+class SectionReadingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        BuildExprSymbolIndex();
+        InitScaleLetters();
+        FreeExprSlots();
+        reads.clear();
+        failingSection = -1;
+        SetCircuitTextReader(ReadSection);
+        SetLibraryFolders({dir.Path()});
+        SetLibraryIndexFolder(dir / "inx");
+        ClearLibraryIndexCache();
+    }
+    void TearDown() override
+    {
+        SetCircuitTextReader(nullptr);
+        SetLibraryDefinitionSink(nullptr);
+        ResetLibraryFolders();
+        SetLibraryIndexFolder("");
+        ClearLibraryIndexCache();
+        ClearMessagePlace();
+        FreeExprSlots();
+    }
+    // Three sections; the first is a macro section, so the main section is 1.
+    void ThreeSections()
+    {
+        ASSERT_EQ(run.ResizeSections(3), kStatusOk);
+        run.sections[0].macroSection = true;
+    }
+    bool HasSymbol(int section, const char* name, int level = 1)
+    {
+        CDefineTable* table = run.GetDefineTable(section);
+        return table && table->FindSymbolAtLevel(level, name) >= 0;
+    }
+
+    MessageEnvironment env;
+    TempDir dir;
+    CThread run;
+};
+
+TEST_F(SectionReadingTest, EverySectionIsReadQuietlyAndTheMainSectionIsLeftAsRunSection)
+{
+    ThreeSections();
+    EXPECT_EQ(run.UpdateDefinitions(-1, false, false), kStatusOk);
+    ASSERT_EQ(reads.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(reads[static_cast<size_t>(i)].section, i);
+        EXPECT_EQ(reads[static_cast<size_t>(i)].quiet, 1);
+        EXPECT_EQ(reads[static_cast<size_t>(i)].updating, 1);
+    }
+    EXPECT_EQ(MessageSuppressFlag, 0);
+    EXPECT_EQ(DefinitionsUpdateSwitch, 0);
+    EXPECT_EQ(run.updatingDefinitions, 0);
+    EXPECT_EQ(run.currentSection, 1);
+    EXPECT_TRUE(HasSymbol(2, "S2"));
+    EXPECT_TRUE(HasSymbol(0, "S0"));   // the level table of the last read goes, the tables stay
+
+    reads.clear();
+    EXPECT_EQ(run.UpdateDefinitions(2, false, false), kStatusOk);
+    ASSERT_EQ(reads.size(), 1u);
+    EXPECT_EQ(run.currentSection, 2);
+}
+
+TEST_F(SectionReadingTest, AFailingSectionKeepsNoDefinitionsAndStopsTheLoop)
+{
+    ThreeSections();
+    failingSection = 1;
+    EXPECT_EQ(run.UpdateDefinitions(-1, false, false), kStatusOutOfMemory);
+    ASSERT_EQ(reads.size(), 2u);   // the third section is not read
+    EXPECT_TRUE(HasSymbol(0, "S0"));
+    EXPECT_FALSE(HasSymbol(1, "S1"));
+    EXPECT_FALSE(HasSymbol(2, "S2"));
+    EXPECT_EQ(run.errorText, "Insufficient memory.");
+    EXPECT_EQ(run.generationStatus, kStatusOutOfMemory);
+    EXPECT_TRUE(env.presenter.boxes.empty());
+}
+
+TEST_F(SectionReadingTest, ATextInNoSpiceFormatKeepsItsDefinitions)
+{
+    ThreeSections();
+    run.spiceDialect = kDialectNone;
+    EXPECT_EQ(run.UpdateDefinitions(-1, false, false), kStatusOk);
+    EXPECT_TRUE(reads.empty());
+}
+
+TEST_F(SectionReadingTest, NothingIsReadWhileAnAnalysisRunsUnlessForced)
+{
+    ThreeSections();
+    RunInProgress = 1;
+    EXPECT_EQ(run.UpdateDefinitions(-1, false, false), kStatusOk);
+    EXPECT_TRUE(reads.empty());
+    EXPECT_EQ(run.UpdateDefinitions(0, false, true), kStatusOk);
+    RunInProgress = 0;
+    EXPECT_EQ(reads.size(), 1u);
+}
+
+// ---- library definitions ----
+
+TEST_F(SectionReadingTest, LibraryDefinitionsEnterTheGlobalLevelOnce)
+{
+    WriteBytes(dir / "defs.lib", ".DEFINE LIBP 5\n.MODEL D1 D\n.DEFINE LIBD 7\n.DEFINE TWICE(X) X*2\n");
+    run.defineTables.resize(1);
+    ASSERT_EQ(run.InitLevels(), kStatusOk);
+    ASSERT_EQ(run.FindLibrary("defs.lib"), kStatusOk);
+    EXPECT_EQ(run.LoadLibraryDefinitions(1), kStatusOk);
+    EXPECT_TRUE(HasSymbol(0, "LIBP", 0));
+    EXPECT_TRUE(HasSymbol(0, "LIBD", 0));
+    EXPECT_TRUE(HasSymbol(0, "TWICE", 0));
+    EXPECT_EQ(run.levelTable[0].librariesDone, 1);
+    EXPECT_EQ(run.levelTable[1].librariesDone, 1);
+    const int symbols = run.defineTables[0].symbolCount;
+    EXPECT_EQ(run.LoadLibraryDefinitions(1), kStatusOk);
+    EXPECT_EQ(run.defineTables[0].symbolCount, symbols);
+    EXPECT_TRUE(env.presenter.boxes.empty());
+
+    // The symbols work in substitutions like the circuit's own.
+    std::string out;
+    ASSERT_EQ(run.SubstituteDefines("{LIBP+LIBD}", 0, out), kStatusOk);
+    EXPECT_EQ(out.find("LIBP"), std::string::npos) << out;
+
+    // Clearing the definitions lets them load again, and frees the search list and model lists.
+    run.ClearDefinitions(-1);
+    EXPECT_EQ(run.librarySearch.Count(), 0);
+    EXPECT_EQ(run.defineTables[0].libraryDefinitionsLoaded, 0);
+    EXPECT_TRUE(run.sectionModels.empty());
+}
+
+TEST_F(SectionReadingTest, AMacroLevelLoadsItsFilesDefinitionsOnce)
+{
+    WriteBytes(dir / "amp.mac", ".DEFINE GAIN 10\n");
+    run.defineTables.resize(1);
+    ASSERT_EQ(run.InitLevels(), kStatusOk);
+    ASSERT_EQ(run.EnsureLevels(2), kStatusOk);
+    run.levelTable[2].kind = kLevelKindMacro;
+    run.levelTable[2].runSection = 0;
+    run.levelTable[2].sourceFile = SourceFileIndex((dir / "amp.mac").c_str());
+    EXPECT_EQ(run.LoadLibraryDefinitions(2), kStatusOk);
+    EXPECT_TRUE(HasSymbol(0, "GAIN", 2));
+    EXPECT_EQ(run.levelTable[2].librariesDone, 1);
+    EXPECT_EQ(run.librarySearch.Count(), 0);   // the macro file is not kept for model lookups
+    const int symbols = run.defineTables[0].symbolCount;
+    EXPECT_EQ(run.LoadLibraryDefinitions(2), kStatusOk);
+    EXPECT_EQ(run.defineTables[0].symbolCount, symbols);
+    EXPECT_TRUE(env.presenter.boxes.empty());
+}
+
+// ---- the level's .ARRAY and .VAR items ----
+
+TEST_F(SectionReadingTest, ResolvingALevelEvaluatesItsItemsInThePassAskedFor)
+{
+    run.defineTables.resize(1);
+    ASSERT_TRUE(run.defineTables[0].ReserveLevels(1));
+    CSourceOrigin origin;
+    origin.Set(2, 1, nullptr, 1, 0, -1);
+    ASSERT_EQ(run.AddArrayStatement(".VAR BAD=NOSUCHNAME+1", origin, nullptr), kStatusOk);
+    ASSERT_TRUE(env.presenter.boxes.empty());
+    EXPECT_EQ(run.defineTables[0].ResolveLevel(0, 1), kStatusOk);   // pass 0: still deferred
+    EXPECT_TRUE(env.presenter.boxes.empty());
+    EXPECT_EQ(run.defineTables[0].ResolveLevel(0x40, 1), kStatusOk);   // pass 3: compiled, shown
+    EXPECT_EQ(env.presenter.boxes.size(), 1u);
+
+    // A table without level arrays still evaluates the items.
+    CThread bare;
+    bare.defineTables.resize(1);
+    ASSERT_EQ(bare.AddArrayStatement(".VAR BAD=NOSUCHNAME+1", origin, nullptr), kStatusOk);
+    const size_t before = env.presenter.boxes.size();
+    EXPECT_EQ(bare.defineTables[0].ResolveLevel(0x40, 1), kStatusOk);
+    EXPECT_EQ(env.presenter.boxes.size(), before + 1);
+}
+
+// ---- where messages point ----
+
+TEST_F(SectionReadingTest, ANetlistLineOriginFillsTheMessagePlaceOnce)
+{
+    ASSERT_EQ(run.InitLevels(), kStatusOk);
+    const int circuitFile = SourceFileIndex("/work/a/amp.cir");
+    const int includeFile = SourceFileIndex("/work/a/parts.inc");
+    CSourceOrigin origin;
+    origin.Set(2, 1, &run, 12, 3, includeFile);
+    run.SetMessageSource(origin);
+    CMessagePlace& place = MessagePlace();
+    EXPECT_TRUE(place.set);
+    EXPECT_EQ(place.file, "/work/a/parts.inc");
+    EXPECT_EQ(place.placeKind, kPlaceTextFile);
+    EXPECT_EQ(place.line, 12);
+    EXPECT_EQ(place.column, 3);
+
+    // Already set: a second origin changes nothing.
+    origin.Set(2, 1, nullptr, 40, 0, circuitFile);
+    run.SetMessageSource(origin);
+    EXPECT_EQ(place.line, 12);
+
+    ClearMessagePlace();
+    run.SetMessageSource(origin);
+    EXPECT_EQ(place.placeKind, kPlaceCircuitFile);
+
+    // Other kinds leave the record alone.
+    ClearMessagePlace();
+    origin.kind = 6;
+    run.SetMessageSource(origin);
+    EXPECT_FALSE(MessagePlace().set);
+}
+
+} // namespace
