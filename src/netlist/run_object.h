@@ -23,13 +23,16 @@
 #include "netlist/run_names.h"
 #include "netlist/run_parts.h"
 #include "netlist/section_definitions.h"
+#include "netlist/subckt_lookup.h"
 #include "plots/graph_arrays.h"
 #include "support/fp_guard.h"
 #include "support/link_list.h"
 #include "support/run_random.h"
 #include "support/status_codes.h"
+#include "support/token_table.h"
 
 #include <array>
+#include <map>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -682,6 +685,63 @@ public:
     // Frees the model lists of a section (-1: of every section) and their complete models.
     void ClearModelLists(int section);
     // ---- end: Model lists and libraries ----
+
+    // ---- Subcircuits and digital lines ----
+    // The pins and origins of the X, N, O and U elements of the run, by element (element records do
+    // not carry pins yet), and the nodes those pins and the subcircuit levels bind to.
+    std::map<const CCirObject*, CElementPins> elementPins;
+    std::vector<CLevelNode> levelNodes;
+    int32_t levelNodeCount = 0;          // the highest node number given out here
+    CTokenTable subcktTokens;            // the tokens of the call or .SUBCKT line being read
+    // The node number of the name at the level: ground "0" is 0; an existing node of the same scoped
+    // name keeps its number unless a number is given; a new node takes the number given, or the next
+    // one for -1. -1 when memory runs out.
+    int BindLevelNode(const char* name, int level, int number);
+    // The pins of an element, made when missing.
+    CElementPins& PinsOf(const CCirObject* element) { return elementPins[element]; }
+    // X lines: a call element with its nodes, NAME, FILE and lists. 0, 15002 or 15055.
+    int AddSubcktCall(const char* line);
+    // N and O lines: digital input and output interface elements. 0, 15002 or 15055.
+    int AddDigitalInputLine(const char* line);
+    int AddDigitalOutputLine(const char* line);
+    // Joins the tokens after *position, each followed by a blank, up to a list keyword or the end,
+    // into the element's attribute of that id; *position ends on the last token taken. 0 or 15002.
+    int ReadAttrTokens(CCirRecord* element, int attributeId, int* position);
+    // Reads the item at *index of the run's token table as the attribute "$" callKind listLetter
+    // " NAME" of the element; a .SUBCKT item ('.') takes the call's value and becomes a symbol of the
+    // highest level unless noSymbol. 0 or 15055.
+    int AddInstanceParameter(CCirRecord* element, char callKind, char listLetter, int* index, bool noSymbol);
+    // Reads one parameter list of the call (PARAMS: 29, OPTIONAL: 108, TEXT: 31) into its items. 0,
+    // 15002 or 15055.
+    int ReadInstanceParameters(CCirRecord* instance, int attributeId, char listLetter, bool raw);
+    // The instance pin for a .SUBCKT pin at position; -1 after 10904.
+    int MatchSubcktPin(CCirRecord* instance, const char* pinName, int position);
+    // Binds the instance to the .SUBCKT line in the token table: the highest level's pin map, level
+    // nodes and parameter symbols. 0, 15002 or 15055.
+    int BindSubcktHeader(CCirRecord* instance, const char* fileName);
+    // The character position of the .SUBCKT line of that name at the outermost nesting of the file
+    // (following its .INCLUDE lines), or -1. place receives file, line and position.
+    int FindSubcktInDocument(const char* file, const char* subcktName, bool report, CSubcktPlace& place,
+                             int* status);
+    // Searches the named library, the file, the circuit's own file and the model libraries. 0 when
+    // found (search.found filled), 1 when not, 15055 after a reported failure.
+    int FindSubcktInFile(CSubcktSearch& search, const char* subcktName);
+    // Looks the call's definition up (FILE, the circuit's file, the libraries) without expanding it
+    // and answers by attribute kind: FILE (4) the file, PARAMS: (29) or TEXT: (31) that part of the
+    // header, else the whole .SUBCKT line; with request->toTheEnd the definition's end is read and
+    // 10918 reported when there is none. Null when not found (10903 shown when report).
+    char* FindSubcktDefinition(CCirRecord* instance, int attributeId, int* encrypted,
+                               CSubcktLookupRequest* request, bool report = false);
+    // The definition's text from its .SUBCKT line through its .ENDS line; null when not found.
+    // hasEncryptedSection: the definition holds a protected section.
+    char* FindSubcktText(CCirRecord* instance, int* encrypted, int* hasEncryptedSection);
+    // Collects the lines after a "$ENCRYPTED_START" line of the current text source up to its end
+    // marker. 10956 when the marker is missing; a protected section is refused (the decoder is not
+    // part of the program). 0, 15055.
+    int ReadEncryptedSection();
+    // U lines: digital primitives. 0, 15002 or 15055.
+    int AddDigitalPrimitive(const char* line);
+    // ---- end: Subcircuits and digital lines ----
 
     // ---- Simulation options ----
     // The circuit's texts as the .OPTIONS code reads and writes them (netlist/options_statement.h);

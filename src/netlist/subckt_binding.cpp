@@ -1,0 +1,433 @@
+// Subcircuit calls (X lines) and their binding to a .SUBCKT header.
+#include "netlist/run_object.h"
+#include "netlist/source_files.h"
+#include "netlist/subckt_lookup.h"
+#include "support/char_class.h"
+#include "support/owned_string.h"
+#include "support/status_codes.h"
+#include "support/wait_dialog.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+#include <strings.h>
+
+namespace {
+
+bool IsListKeyword(const char* token)
+{
+    return std::strcmp(token, "PARAMS:") == 0 || std::strcmp(token, "TEXT:") == 0 ||
+           std::strcmp(token, "OPTIONAL:") == 0;
+}
+
+int ListAttributeOf(const char* token)
+{
+    if (std::strcmp(token, "PARAMS:") == 0)
+        return kAttrParams;
+    if (std::strcmp(token, "TEXT:") == 0)
+        return kAttrText;
+    return kAttrOptional;
+}
+
+CCirAttrValue* FindAttr(CCirRecord* element, CCirAttr attr)
+{
+    for (CCirAttrValue& entry : element->attributes) {
+        const bool match = attr.id != 0 ? entry.id == attr.id
+                                        : entry.id == 0 && strcasecmp(entry.name.c_str(), attr.name) == 0;
+        if (match)
+            return &entry;
+    }
+    return nullptr;
+}
+
+void SetAttr(CCirRecord* element, CCirAttr attr, const std::string& value, int flags = 0)
+{
+    if (CCirAttrValue* entry = FindAttr(element, attr)) {
+        entry->value = value;
+        entry->flags |= flags;
+        return;
+    }
+    element->attributes.push_back(CCirAttrValue{attr.id, attr.id ? std::string() : attr.name, value, flags});
+}
+
+// The place of an element's line for messages: "File:" and "Line:" info.
+struct ElementPlace {
+    std::string file;
+    std::string line;
+};
+
+ElementPlace PlaceOf(CThread& run, const CCirObject* element)
+{
+    ElementPlace place;
+    const auto it = run.elementPins.find(element);
+    if (it != run.elementPins.end() && it->second.origin.kind == 2) {
+        place.file = SourceFileName(it->second.origin.file);
+        place.line = std::to_string(it->second.origin.line);
+    }
+    return place;
+}
+
+// Shows a message about an element with the file and line of its netlist line.
+template <class... Args>
+void ReportAtElement(CThread& run, CCirRecord* element, int messageId, Args... args)
+{
+    const ElementPlace place = PlaceOf(run, element);
+    const bool known = !place.file.empty();
+    WaitDialog(&run, 0, "NMME", static_cast<CCirObject*>(element), known ? "File:" : nullptr, place.file.c_str(),
+               known ? "Line:" : nullptr, place.line.c_str(), messageId, args...);
+}
+
+// The origin of the line the current text source has just delivered; none when no source is open.
+CSourceOrigin CurrentLineOrigin(CThread& run)
+{
+    CSourceOrigin origin;
+    const int level = run.highestLevel >= 1 ? run.highestLevel : 1;
+    if (CTextFile* source = run.includeStack.Current())
+        origin.Set(2, level, source, source->statementLine + 1, 0, source->sourceIndex);
+    else
+        origin.level = level;
+    return origin;
+}
+
+// 10909 and 10919: the call, the definition's file and, when it is being read, the .SUBCKT line.
+void ReportPinCount(CThread& run, CCirRecord* instance, const char* fileName, int messageId, const char* name)
+{
+    const CSourceOrigin at = CurrentLineOrigin(run);
+    WaitDialog(&run, 0, "NMME", static_cast<CCirObject*>(instance), "Macro File:", fileName ? fileName : "",
+               at.kind == 2 ? "Line:" : nullptr, std::to_string(at.line).c_str(), messageId, name);
+}
+
+} // namespace
+
+int CThread::BindLevelNode(const char* name, int level, int number)
+{
+    if (!name || std::strcmp(name, "0") == 0)
+        return 0;
+    char* scoped = MakeScopedName(name, level, false);
+    if (!scoped)
+        return -1;
+    const std::string key = scoped;
+    str_free(&scoped);
+    if (number < 0) {
+        for (const CLevelNode& node : levelNodes)
+            if (node.name == key)
+                return node.number;
+        number = ++levelNodeCount;
+    } else if (number > levelNodeCount) {
+        levelNodeCount = number;
+    }
+    try {
+        levelNodes.push_back(CLevelNode{key, number, level});
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+    return number;
+}
+
+int CThread::ReadAttrTokens(CCirRecord* element, int attributeId, int* position)
+{
+    std::string text;
+    int at = *position;
+    try {
+        while (!subcktTokens.slots[at + 1].IsEmpty() && !IsListKeyword(subcktTokens.Token(static_cast<uint32_t>(at + 1)))) {
+            ++at;
+            text += subcktTokens.Token(static_cast<uint32_t>(at));
+            text += ' ';
+        }
+        SetAttr(element, CirAttr(attributeId), text);
+    } catch (const std::bad_alloc&) {
+        return kStatusOutOfMemory;
+    }
+    *position = at;
+    return 0;
+}
+
+int CThread::AddInstanceParameter(CCirRecord* element, char callKind, char listLetter, int* index, bool noSymbol)
+{
+    int at = *index;
+    const std::string name = subcktTokens.Token(static_cast<uint32_t>(at));
+    char attrName[160];
+    std::snprintf(attrName, sizeof attrName, "$%c%c %s", callKind, listLetter, name.c_str());
+    ++at;
+    if (std::strcmp(subcktTokens.Token(static_cast<uint32_t>(at)), "=") == 0)
+        ++at;
+
+    // The value: one token, or a braced group taken whole.
+    std::string value;
+    const char* first = subcktTokens.Token(static_cast<uint32_t>(at));
+    if (!*first || std::strcmp(first, ",") == 0 || IsListKeyword(first)) {
+        if (callKind == '.') {
+            // A header item: the place is the .SUBCKT line being read, when a source is open.
+            const CSourceOrigin at = CurrentLineOrigin(*this);
+            const bool known = at.kind == 2;
+            WaitDialog(this, 0, "NMME", static_cast<CCirObject*>(element), known ? "File:" : nullptr,
+                       SourceFileName(at.file), known ? "Line:" : nullptr, std::to_string(at.line).c_str(),
+                       kMsgExpectingAfter, "<value>", name.c_str());
+        } else
+            ReportAtElement(*this, element, kMsgExpectingAfter, "<value>", name.c_str());
+        *index = at;
+        return kStatusAlreadyReported;
+    }
+    if (std::strcmp(first, "{") == 0) {
+        int depth = 0;
+        for (;; ++at) {
+            const char* token = subcktTokens.Token(static_cast<uint32_t>(at));
+            if (!*token)
+                break;
+            value += token;
+            if (std::strcmp(token, "{") == 0)
+                ++depth;
+            else if (std::strcmp(token, "}") == 0 && --depth == 0) {
+                ++at;
+                break;
+            }
+        }
+    } else {
+        value = first;
+        ++at;
+    }
+    *index = at;
+
+    if (callKind == 'X') {
+        if (CDefineTable* table = RunDefineTable()) {
+            char* substituted = nullptr;
+            const int rc = table->Substitute(&substituted, element->level, value.c_str(), 0, kSubstParenthesize);
+            if (rc == kStatusOutOfMemory)
+                return rc;
+            if (rc == 0 && substituted)
+                value = substituted;
+            str_free(&substituted);
+        }
+    }
+    if (FindAttr(element, CirAttr(attrName))) {
+        ReportAtElement(*this, element, kMsgDuplicateDefinition, attrName, value.c_str());
+        return kStatusAlreadyReported;
+    }
+    if (callKind == '.' && !noSymbol) {
+        char passedName[160];
+        std::snprintf(passedName, sizeof passedName, "$X%c %s", listLetter, name.c_str());
+        if (CCirAttrValue* passed = FindAttr(element, CirAttr(passedName))) {
+            value = passed->value;
+            passed->flags |= kAttrUsedItem;
+        }
+    }
+    SetAttr(element, CirAttr(attrName), value, kAttrParameterItem | kAttrTemporary);
+    if (callKind == '.' && !noSymbol) {
+        CDefineTable* table = RunDefineTable();
+        if (table) {
+            CSourceOrigin origin = CurrentLineOrigin(*this);
+            origin.level = highestLevel;
+            if (table->AddSymbol(name.c_str(), nullptr, value.c_str(), origin, kDefineKindPassed, nullptr))
+                return kStatusAlreadyReported;
+        }
+    }
+    return 0;
+}
+
+int CThread::ReadInstanceParameters(CCirRecord* instance, int attributeId, char listLetter, bool raw)
+{
+    std::string text = instance->GetAttrValue(CirAttr(attributeId));
+    if (text.empty() || raw)
+        return 0;
+    for (char& c : text)
+        c = ToUpperMap(c);
+    if (const int rc = subcktTokens.Tokenize(text.c_str(), kTokenWords))
+        return rc;
+    int index = 0;
+    while (!subcktTokens.slots[index].IsEmpty()) {
+        if (std::strcmp(subcktTokens.Token(static_cast<uint32_t>(index)), ",") == 0) {
+            ++index;
+            continue;
+        }
+        if (const int rc = AddInstanceParameter(instance, 'X', listLetter, &index, true))
+            return rc;
+    }
+    return 0;
+}
+
+int CThread::MatchSubcktPin(CCirRecord* instance, const char* pinName, int position)
+{
+    // Netlist calls match their pins by position; a schematic macro level matches them by name.
+    const CNetLevel* current = GetNetLevel(highestLevel);
+    if (!current || current->kind != kLevelKindMacro)
+        return position;
+    const CElementPins& pins = PinsOf(instance);
+    for (size_t i = 0; i < pins.pins.size(); ++i)
+        if (strcasecmp(pins.pins[i].node.c_str(), pinName) == 0)
+            return static_cast<int>(i);
+    ReportAtElement(*this, instance, kMsgPinNameNoMatch, pinName, current->name.c_str());
+    return -1;
+}
+
+int CThread::BindSubcktHeader(CCirRecord* instance, const char* fileName)
+{
+    CNetLevel* level = GetNetLevel(highestLevel);
+    if (!level)
+        return kStatusOutOfMemory;
+    const std::vector<CElementPin> instancePins = PinsOf(instance).pins;
+    const int pinCount = static_cast<int>(instancePins.size());
+    try {
+        level->pinMap.assign(static_cast<size_t>(pinCount), -1);
+    } catch (const std::bad_alloc&) {
+        return kStatusOutOfMemory;
+    }
+    const std::string subcktName = subcktTokens.Token(1);
+    enum class Mode { kPins, kOptional, kParams, kText } mode = Mode::kPins;
+    int pinsRead = 0;
+    int optionalMet = 0;
+    int index = 2;
+    while (!subcktTokens.slots[index].IsEmpty()) {
+        const char* token = subcktTokens.Token(static_cast<uint32_t>(index));
+        if (std::strcmp(token, ",") == 0) {
+            ++index;
+            continue;
+        }
+        if (std::strcmp(token, "OPTIONAL:") == 0 || std::strcmp(token, "PARAMS:") == 0 ||
+            std::strcmp(token, "TEXT:") == 0) {
+            mode = token[0] == 'O' ? Mode::kOptional : token[0] == 'P' ? Mode::kParams : Mode::kText;
+            ++index;
+            continue;
+        }
+        if (mode == Mode::kPins && std::strcmp(subcktTokens.Token(static_cast<uint32_t>(index + 1)), "=") == 0)
+            mode = Mode::kParams;
+        if (mode == Mode::kPins) {
+            if (pinsRead < pinCount) {
+                if (std::strcmp(token, "0") == 0) {
+                    ReportAtElement(*this, instance, kMsgCantGroundPin,
+                                    instancePins[static_cast<size_t>(pinsRead)].node.c_str());
+                    return kStatusAlreadyReported;
+                }
+                const int pin = MatchSubcktPin(instance, token, pinsRead);
+                if (pin < 0)
+                    return kStatusAlreadyReported;
+                level->pinMap[static_cast<size_t>(pinsRead)] = pin;
+                if (BindLevelNode(token, highestLevel, instancePins[static_cast<size_t>(pin)].number) < 0)
+                    return kStatusOutOfMemory;
+            }
+            ++pinsRead;
+            ++index;
+            continue;
+        }
+        if (mode == Mode::kOptional) {
+            const std::string pinName = token;
+            if (pinsRead + optionalMet < pinCount) {
+                const int pin = MatchSubcktPin(instance, token, pinsRead + optionalMet);
+                if (pin < 0)
+                    return kStatusAlreadyReported;
+                if (BindLevelNode(pinName.c_str(), highestLevel, instancePins[static_cast<size_t>(pin)].number) < 0)
+                    return kStatusOutOfMemory;
+            }
+            ++optionalMet;
+            if (const int rc = AddInstanceParameter(instance, '.', 'O', &index, true))
+                return rc;
+            continue;
+        }
+        if (const int rc = AddInstanceParameter(instance, '.', mode == Mode::kParams ? 'P' : 'T', &index, false))
+            return rc;
+    }
+
+    if (pinsRead > pinCount) {
+        ReportPinCount(*this, instance, fileName, kMsgTooFewNodes, subcktName.c_str());
+        return kStatusAlreadyReported;
+    }
+
+    // Optional pins: those the call passes take its next nodes, the others their default node.
+    int position = pinsRead;
+    int optionalBound = 0;
+    for (size_t i = 0; i < instance->attributes.size();) {
+        const CCirAttrValue entry = instance->attributes[i];
+        if (entry.id != 0 || entry.name.rfind("$.O ", 0) != 0) {
+            ++i;
+            continue;
+        }
+        const std::string pinName = entry.name.substr(4);
+        if (position < pinCount) {
+            level->pinMap[static_cast<size_t>(position)] = position;
+            ++position;
+            ++optionalBound;
+            instance->attributes.erase(instance->attributes.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        const int number = BindLevelNode(entry.value.c_str(), highestLevel, -1);
+        if (number < 0 || BindLevelNode(pinName.c_str(), highestLevel, number) < 0)
+            return kStatusOutOfMemory;
+        ++i;
+    }
+
+    if (pinsRead + optionalBound < pinCount) {
+        ReportPinCount(*this, instance, fileName, kMsgTooManyNodes, subcktName.c_str());
+        return kStatusAlreadyReported;
+    }
+
+    if (PinsOf(instance).origin.kind != 7) {
+        for (const CCirAttrValue& entry : instance->attributes) {
+            if (entry.id != 0 || !(entry.flags & kAttrTemporary) || (entry.flags & kAttrUsedItem))
+                continue;
+            if (entry.name.rfind("$XP ", 0) == 0 || entry.name.rfind("$XT ", 0) == 0) {
+                ReportAtElement(*this, instance, kMsgNotSubcktParam, entry.name.c_str() + 4);
+                return kStatusAlreadyReported;
+            }
+        }
+    }
+    return 0;
+}
+
+int CThread::AddSubcktCall(const char* line)
+{
+    if (const int rc = subcktTokens.Tokenize(line, kTokenWords))
+        return rc;
+    CCirRecord* element = CreateObjectOfSize(kObjComponent);
+    if (!element)
+        return kStatusOutOfMemory;
+    element->level = highestLevel >= 1 ? highestLevel : 1;
+    CElementPins& pins = PinsOf(element);
+    pins.componentKind = kCompKindSubckt;
+    pins.origin = CurrentLineOrigin(*this);
+    pins.origin.object = element;
+
+    int counted = 0;
+    bool listSeen = false;
+    for (int index = 1; !subcktTokens.slots[index].IsEmpty(); ++index) {
+        const char* token = subcktTokens.Token(static_cast<uint32_t>(index));
+        if (IsListKeyword(token)) {
+            listSeen = true;
+            const int attributeId = ListAttributeOf(token);
+            if (const int rc = ReadAttrTokens(element, attributeId, &index))
+                return rc;
+            continue;
+        }
+        if (!listSeen && std::strcmp(subcktTokens.Token(static_cast<uint32_t>(index + 1)), "=") == 0) {
+            listSeen = true;
+            --index;
+            if (const int rc = ReadAttrTokens(element, kAttrParams, &index))
+                return rc;
+            continue;
+        }
+        if (!listSeen)
+            ++counted;
+    }
+    const std::string part = subcktTokens.Token(0);
+    SetAttr(element, CirAttr(kAttrPart), part);
+    if (counted == 0) {
+        ReportAtElement(*this, element, kMsgExpecting, "subckt name");
+        return kStatusAlreadyReported;
+    }
+    const int nodeCount = counted - 1;
+    for (int j = 0; j < nodeCount; ++j) {
+        std::string node = subcktTokens.Token(static_cast<uint32_t>(j + 1));
+        // An optional pin of the enclosing subcircuit that its call left open stands for its default.
+        if (const CNetLevel* enclosing = GetNetLevel(element->level); enclosing && element->level >= 2) {
+            if (auto* instance = dynamic_cast<CCirRecord*>(enclosing->instance)) {
+                if (const CCirAttrValue* alias = FindAttr(instance, CirAttr(("$.O " + node).c_str())))
+                    node = alias->value;
+            }
+        }
+        const int number = BindLevelNode(node.c_str(), element->level, -1);
+        if (number < 0)
+            return kStatusOutOfMemory;
+        pins.pins.push_back(CElementPin{node, number});
+    }
+    SetAttr(element, CirAttr(kAttrName), subcktTokens.Token(static_cast<uint32_t>(counted)));
+    return 0;
+}
