@@ -243,6 +243,14 @@ int CThread::FindSubcktInFile(CSubcktSearch& search, const char* subcktName)
     search.found = CSubcktPlace{};
     int status = 0;
     CLibraryHit hit;
+    auto takeHit = [&] {
+        search.found.file = hit.path;
+        search.found.position = static_cast<int32_t>(hit.offset);
+        search.found.line = hit.line;
+        search.found.fromLibrary = true;
+        search.found.text = hit.text;
+        return 0;
+    };
     if (!search.libraryFile.empty()) {
         if (FindLibrary(search.libraryFile.c_str(), nullptr, search.report ? 0 : 1) != 0)
             return kStatusAlreadyReported;
@@ -250,7 +258,7 @@ int CThread::FindSubcktInFile(CSubcktSearch& search, const char* subcktName)
             if (strcasecmp(entry.name.c_str(), search.libraryFile.c_str()) == 0)
                 hit.path = entry.path;
         if (FindInLibraries(subcktName, kLibraryFindSubcktIn, -1, currentSection, &hit, &status) == 0)
-            goto fromLibrary;
+            return takeHit();
         if (status)
             return status;
     }
@@ -269,15 +277,9 @@ int CThread::FindSubcktInFile(CSubcktSearch& search, const char* subcktName)
                 return status;
         }
     }
-    if (FindInLibraries(subcktName, kLibraryFindSubckt, -1, currentSection, &hit, &status) != 0)
-        return status ? status : 1;
-fromLibrary:
-    search.found.file = hit.path;
-    search.found.position = static_cast<int32_t>(hit.offset);
-    search.found.line = hit.line;
-    search.found.fromLibrary = true;
-    search.found.text = hit.text;
-    return 0;
+    if (FindInLibraries(subcktName, kLibraryFindSubckt, -1, currentSection, &hit, &status) == 0)
+        return takeHit();
+    return status ? status : 1;
 }
 
 char* CThread::FindSubcktDefinition(CCirRecord* instance, int attributeId, int* encrypted,

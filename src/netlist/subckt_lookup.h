@@ -60,6 +60,8 @@ struct CElementPin {
 // and the line it came from.
 struct CElementPins {
     int32_t componentKind = 0;
+    std::string kindName;            // a digital primitive's type (the single kind of an array)
+    std::vector<int32_t> kindParams; // its kept numbers in parentheses
     std::vector<CElementPin> pins;
     CSourceOrigin origin;
 };
