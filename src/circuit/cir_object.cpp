@@ -22,6 +22,20 @@ std::string CirAttrKindName(CCirAttr attr)
     case kAttrPart: return "PART";
     case kAttrFile: return "FILE";
     case kAttrName: return "NAME";
+    case kAttrValue: return "VALUE";
+    case kAttrModel: return "MODEL";
+    case kAttrFreq: return "FREQ";
+    case kAttrRef: return "REF";
+    case kAttrKeyword: return "KEYWORD";
+    case kAttrNoiseExpression: return "NOISE_EXPRESSION";
+    case kAttrCharge: return "CHARGE";
+    case kAttrFlux: return "FLUX";
+    case kAttrResistance: return "RESISTANCE";
+    case kAttrInductance: return "INDUCTANCE";
+    case kAttrCapacitance: return "CAPACITANCE";
+    case kAttrDataPoints: return "NUMBER_OF_DATAPOINTS";
+    case kAttrTmaxConvolution: return "TMAX_FOR_CONVOLUTION";
+    case kAttrAddedBy: return " WHOADDEDME";
     default: return "";
     }
 }

@@ -19,6 +19,20 @@ constexpr int kAttrPart = 1;        // "PART"
 constexpr int kAttrFile = 4;        // "FILE"
 constexpr int kAttrName = 5;        // "NAME"
 constexpr int kAttrAddedBy = 129;   // the name of the part that added a generated part
+// Attributes that element lines of netlist text set.
+constexpr int kAttrValue = 2;                  // "VALUE"
+constexpr int kAttrModel = 3;                  // "MODEL"
+constexpr int kAttrFreq = 25;                  // "FREQ"
+constexpr int kAttrRef = 27;                   // "REF"
+constexpr int kAttrKeyword = 34;               // "KEYWORD"
+constexpr int kAttrNoiseExpression = 58;       // "NOISE_EXPRESSION"
+constexpr int kAttrCharge = 99;                // "CHARGE"
+constexpr int kAttrFlux = 100;                 // "FLUX"
+constexpr int kAttrResistance = 101;           // "RESISTANCE"
+constexpr int kAttrInductance = 102;           // "INDUCTANCE"
+constexpr int kAttrCapacitance = 103;          // "CAPACITANCE"
+constexpr int kAttrDataPoints = 105;           // "NUMBER_OF_DATAPOINTS"
+constexpr int kAttrTmaxConvolution = 106;      // "TMAX_FOR_CONVOLUTION"
 
 // The attribute's name: the kind name of an id, or the given name.
 std::string CirAttrKindName(CCirAttr attr);

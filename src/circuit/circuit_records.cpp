@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <strings.h>
+#include <utility>
 
 const int32_t ObjectSizeTable[kObjKindCount] = {
     ListRecordSize<CCirRecord>(),   // component
@@ -29,13 +30,8 @@ CCirText* GridTextOfNode(CLinkNode* node)
 
 std::string CCirRecord::GetAttrValue(CCirAttr attr) const
 {
-    for (const CCirAttrValue& entry : attributes) {
-        const bool match = attr.id != 0 ? entry.id == attr.id
-                                        : entry.id == 0 && attr.name && strcasecmp(entry.name.c_str(), attr.name) == 0;
-        if (match)
-            return entry.value;
-    }
-    return {};
+    const CCirAttrValue* entry = FindAttr(attr);
+    return entry ? entry->value : std::string();
 }
 
 void CCirRecord::CopyFrom(const CCirRecord& other)
@@ -50,6 +46,41 @@ void CCirRecord::CopyFrom(const CCirRecord& other)
     disabled = other.disabled;
     originTag = other.originTag;
     attributes = other.attributes;
+    compKind = other.compKind;
+    compDef = other.compDef;
+    spiceDialect = other.spiceDialect;
+    origin = other.origin;
+    pins = other.pins;
+}
+
+CCirAttrValue* CCirRecord::FindAttr(CCirAttr attr)
+{
+    for (CCirAttrValue& entry : attributes) {
+        const bool match = attr.id != 0 ? entry.id == attr.id
+                                        : entry.id == 0 && attr.name && strcasecmp(entry.name.c_str(), attr.name) == 0;
+        if (match)
+            return &entry;
+    }
+    return nullptr;
+}
+
+const CCirAttrValue* CCirRecord::FindAttr(CCirAttr attr) const
+{
+    return const_cast<CCirRecord*>(this)->FindAttr(attr);
+}
+
+CCirAttrValue& CCirRecord::SetAttrValue(CCirAttr attr, std::string value)
+{
+    if (CCirAttrValue* entry = FindAttr(attr)) {
+        entry->value = std::move(value);
+        return *entry;
+    }
+    CCirAttrValue& entry = attributes.emplace_back();
+    entry.id = attr.id;
+    if (attr.id == 0 && attr.name)
+        entry.name = attr.name;
+    entry.value = std::move(value);
+    return entry;
 }
 
 void CCirRecord::RemoveTempAttrs()

@@ -7,6 +7,7 @@
 #pragma once
 #include "circuit/cir_object.h"
 #include "circuit/page_source.h"
+#include "netlist/source_origin.h"
 #include "support/link_list.h"
 
 #include <cstdint>
@@ -34,6 +35,15 @@ struct CCirAttrValue {
     int flags = 0;        // kAttrTemporary
 };
 
+struct CCompDef;
+
+// One pin of an element: the node it is bound to, by name (scoped by the element's level) and, once
+// the node table holds it, by node-table index.
+struct CElementPin {
+    std::string node;      // empty: not bound
+    int nodeIndex = -1;
+};
+
 // A circuit object as the run's object list holds it.
 class CCirRecord : public CCirObject {
 public:
@@ -46,6 +56,11 @@ public:
     void CopyFrom(const CCirRecord& other);
     // Drops the attributes flagged kAttrTemporary (of components and buses only).
     void RemoveTempAttrs();
+    // The attribute's entry; null when the object has none.
+    CCirAttrValue* FindAttr(CCirAttr attr);
+    const CCirAttrValue* FindAttr(CCirAttr attr) const;
+    // Sets the attribute's value (the entry is added when missing) and returns its entry.
+    CCirAttrValue& SetAttrValue(CCirAttr attr, std::string value);
 
     int kind = kObjComponent;
     int level = 1;
@@ -56,6 +71,13 @@ public:
     uint8_t disabled = 0;
     int originTag = -1;
     std::vector<CCirAttrValue> attributes;
+
+    // Components made from netlist element lines.
+    int compKind = 0;                    // row of the component-kind table; 0 none
+    const CCompDef* compDef = nullptr;   // not owned: the library's or the run's generated definition
+    int spiceDialect = 0;                // dialect of the text the element was read from; 0 none
+    CSourceOrigin origin;                // where the element was read
+    std::vector<CElementPin> pins;
 };
 
 // The node size of a new object of each kind, indexed by kind.

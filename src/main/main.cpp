@@ -6,6 +6,7 @@
 #include "expr/expr_compile.h"
 #include "expr/expr_symbols.h"
 #include "models/model_params.h"
+#include "netlist/line_dispatch.h"
 #include "support/program_info.h"
 #include "support/verbose_log.h"
 
@@ -44,6 +45,7 @@ int main(int argc, char** argv)
     InitExprSlots();
     ConnectDerivativeCompiler();
     ConnectRunSlots();
+    InitNetlistHandlers();
     PrintUsage(stderr);
     FreeExprSlots();
     return 2;

@@ -1,5 +1,6 @@
 // Digital netlist lines: the interface elements of N and O lines and the primitives of U lines.
 #include "netlist/digital_primitives.h"
+#include "netlist/element_lines.h"
 #include "netlist/run_object.h"
 #include "netlist/source_files.h"
 #include "netlist/space_scan.h"
@@ -122,25 +123,18 @@ public:
     const char* Take() { return *Peek() ? tokens_.Token(static_cast<uint32_t>(at_++)) : ""; }
     bool AtEnd() const { return !*Peek(); }
 
-    CCirRecord* NewElement(int componentKind, int level)
+    CCirRecord* NewElement(const std::string& part, int componentKind)
     {
-        CCirRecord* element = run_.CreateObjectOfSize(kObjComponent);
-        if (!element)
-            return nullptr;
-        element->level = level;
-        CElementPins& pins = run_.PinsOf(element);
-        pins.componentKind = componentKind;
-        if (CTextFile* source = run_.includeStack.Current())
-            pins.origin.Set(2, level, element, source->statementLine + 1, 0, source->sourceIndex);
-        return element;
+        CCirRecord* element = nullptr;
+        return run_.NewNetlistElement(part.c_str(), componentKind, &element) == 0 ? element : nullptr;
     }
 
     // Shows the message about the first element with its line; the line's result becomes 15055.
     template <class... Args>
     void Report(CCirRecord* element, int messageId, Args... args)
     {
-        const CSourceOrigin& origin = run_.PinsOf(element).origin;
-        const bool known = origin.kind == 2;
+        const CSourceOrigin& origin = element->origin;
+        const bool known = origin.kind == 2 && origin.file >= 0;
         const std::string file = known ? SourceFileName(origin.file) : "";
         const std::string line = std::to_string(origin.line);
         WaitDialog(&run_, 0, "NMME", static_cast<CCirObject*>(element), known ? "File:" : nullptr, file.c_str(),
@@ -149,16 +143,12 @@ public:
             status_ = kStatusAlreadyReported;
     }
 
-    // Binds the node to a pin of the element; the node keeps its name in the pin.
+    // Binds the node to a pin of the element and gives the node its number.
     int Bind(CCirRecord* element, size_t pin, const std::string& node)
     {
-        const int number = run_.BindLevelNode(node.c_str(), element->level, -1);
-        if (number < 0)
+        if (run_.BindElementPin(element, static_cast<int>(pin), node.c_str()) != 0 ||
+            run_.PinNodeNumber(element->pins[pin]) < 0)
             return kStatusOutOfMemory;
-        std::vector<CElementPin>& pins = run_.PinsOf(element).pins;
-        if (pins.size() <= pin)
-            pins.resize(pin + 1);
-        pins[pin] = CElementPin{node, number};
         return 0;
     }
 
@@ -193,19 +183,16 @@ std::string LevelAlias(CThread& run, int level, const char* node)
     return node;
 }
 
-int CurrentLevel(const CThread& run) { return run.highestLevel >= 1 ? run.highestLevel : 1; }
-
 // N and O lines: name, analog nodes, interface model, DGTLNET = node, I/O model, [IS = value].
 int AddInterfaceLine(CThread& run, const char* text, int componentKind, int analogNodes)
 {
     if (const int rc = run.subcktTokens.Tokenize(text, kTokenWords))
         return rc;
     DigitalLine line(run);
-    const int level = CurrentLevel(run);
-    CCirRecord* element = line.NewElement(componentKind, level);
+    const int level = run.currentLevel;
+    CCirRecord* element = line.NewElement(line.Take(), componentKind);
     if (!element)
         return kStatusOutOfMemory;
-    SetAttr(element, kAttrPart, line.Take());
     for (int i = 0; i < analogNodes; ++i) {
         const std::string node = line.Take();
         if (node.empty()) {
@@ -288,6 +275,16 @@ bool ReadPrimitiveNumbers(DigitalLine& line, CCirRecord* element, int count, std
 
 } // namespace
 
+const CDigitalDef* CThread::DigitalDefOf(const CCirRecord* element) const
+{
+    if (!element || !element->compDef)
+        return nullptr;
+    for (const CDigitalDef& definition : digitalDefs)
+        if (definition.compDef == element->compDef)
+            return &definition;
+    return nullptr;
+}
+
 const CDigitalPrimitive* FindDigitalPrimitive(const char* type)
 {
     for (const CDigitalPrimitive& row : kPrimitives)
@@ -305,14 +302,13 @@ int CThread::AddDigitalPrimitive(const char* text)
     if (const int rc = subcktTokens.Tokenize(text, kTokenWords))
         return rc;
     DigitalLine line(*this);
-    const int level = CurrentLevel(*this);
+    const int level = currentLevel;
     const std::string part = line.Take();
     const std::string type = line.Take();
     const CDigitalPrimitive* row = FindDigitalPrimitive(type.c_str());
-    CCirRecord* first = line.NewElement(0, level);
+    CCirRecord* first = line.NewElement(part, 0);
     if (!first)
         return kStatusOutOfMemory;
-    SetAttr(first, kAttrPart, part);
     if (!row) {
         line.Report(first, kMsgUnknownComponent, type.c_str());
         return line.status_;
@@ -378,21 +374,37 @@ int CThread::AddDigitalPrimitive(const char* text)
         return line.status_;
     }
 
-    // The elements: an array becomes elements of its single kind, each keeping the gate's inputs.
+    // The definition: an array's elements are of its single kind, each keeping the gate's inputs;
+    // elements of one kind with the same numbers share it, except the AND-OR gates.
+    const std::string kindName = row->elementKind ? row->elementKind : row->name;
+    const std::vector<int32_t> kept(numbers.begin(), numbers.end() - (perElementCount ? 1 : 0));
+    const CDigitalDef* definition = nullptr;
+    if (row->layout != L::kAndOr)
+        for (const CDigitalDef& existing : digitalDefs)
+            if (existing.type == kindName && existing.params == kept)
+                definition = &existing;
+    if (!definition) {
+        CCompDef* compDef = NewNetlistCompDef(0);
+        if (!compDef)
+            return kStatusAlreadyReported;
+        compDef->pinCount = elementPins;
+        try {
+            digitalDefs.push_back(CDigitalDef{kindName, kept, elementPins, compDef});
+        } catch (const std::bad_alloc&) {
+            return kStatusOutOfMemory;
+        }
+        definition = &digitalDefs.back();
+    }
     std::vector<CCirRecord*> made{first};
     for (int k = 1; k < elements; ++k) {
-        CCirRecord* element = line.NewElement(0, level);
+        CCirRecord* element = line.NewElement(part + "__" + std::to_string(k), 0);
         if (!element)
             return kStatusOutOfMemory;
         made.push_back(element);
     }
-    for (size_t k = 0; k < made.size(); ++k) {
-        CElementPins& pins = PinsOf(made[k]);
-        pins.kindName = row->elementKind ? row->elementKind : row->name;
-        pins.kindParams.assign(numbers.begin(), numbers.end() - (perElementCount ? 1 : 0));
-        pins.pins.resize(static_cast<size_t>(elementPins));
-        if (k > 0)
-            SetAttr(made[k], kAttrPart, part + "__" + std::to_string(k));
+    for (CCirRecord* element : made) {
+        element->compDef = definition->compDef;
+        element->pins.resize(static_cast<size_t>(elementPins));
     }
     if (type == "STIM" && numbers.size() > 1)
         SetAttr(first, kAttrFormat, std::to_string(p2));

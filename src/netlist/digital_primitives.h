@@ -2,6 +2,10 @@
 // array of single elements, whether it takes a timing model, and how many nodes its definition has.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
+
+struct CCompDef;
 
 // How the node list of a primitive is laid out on its line.
 enum class PrimitiveLayout : int8_t {
@@ -29,3 +33,12 @@ struct CDigitalPrimitive {
 // The row of that type (compared exactly, as the line is upper-cased), or null.
 const CDigitalPrimitive* FindDigitalPrimitive(const char* type);
 
+
+// The definition a U element stands for: its type (an array's single kind), the numbers it keeps
+// and its pin count; compDef is the run's generated definition for it.
+struct CDigitalDef {
+    std::string type;
+    std::vector<int32_t> params;
+    int32_t pinCount = 0;
+    const CCompDef* compDef = nullptr;
+};

@@ -8,6 +8,7 @@
 // CThread serves tests and the program's default run.
 #pragma once
 #include "circuit/circuit_records.h"
+#include "components/comp_def.h"
 #include "engine/engine_run_state.h"
 #include "expr/complex_math.h"
 #include "expr/eval_slot.h"
@@ -18,11 +19,14 @@
 #include "netlist/define_table.h"
 #include "netlist/device_family.h"
 #include "netlist/dialect_rewrite.h"
+#include "netlist/digital_primitives.h"
 #include "netlist/include_stack.h"
 #include "netlist/level_table.h"
 #include "netlist/run_names.h"
 #include "netlist/run_parts.h"
 #include "netlist/section_definitions.h"
+#include "netlist/source_origin.h"
+#include "netlist/space_scan.h"
 #include "netlist/subckt_lookup.h"
 #include "plots/graph_arrays.h"
 #include "support/fp_guard.h"
@@ -686,10 +690,87 @@ public:
     void ClearModelLists(int section);
     // ---- end: Model lists and libraries ----
 
+    // ---- Line dispatch and element lines ----
+    // Dispatches one logical line of the current level by its first character (netlist/line_dispatch.h):
+    // an element letter to its handler, '.' to ProcessDotCommand, '*' or nothing is a comment (0);
+    // anything else is an unknown command (10905 with the line's origin, 15055).
+    int ProcessSpiceLine(char* line);
+    // Dispatches a dot command through the dot-command table; see line_dispatch.h for the rows.
+    int ProcessDotCommand(char* line);
+    // The level that the lines being read belong to (1: the circuit; a subcircuit's level while its
+    // definition is read).
+    int32_t currentLevel = 1;
+    // -1 while no .BEGIN_MEASURE block is open; else the index of the open block.
+    int32_t measureBlockIndex = -1;
+    // Set by element handlers whose kinds may take models from the libraries (kinds 6, 9, 25, 36,
+    // 148, 149, 152); the text reader loads the level's library models when it is set.
+    int32_t libraryModelsFlag = 0;
+    // The component definitions generated for netlist elements that have none in the library, and
+    // the running number their names take.
+    std::vector<std::unique_ptr<CCompDef>> generatedCompDefs;
+    int32_t generatedCompDefCounter = 0;
+
+    // Where the line being read comes from: kind 2, the current level, the text source on top of the
+    // include stack with its file index and the line's first line (1-based) and column.
+    CSourceOrigin CurrentLineOrigin() const;
+    // The text source being read, or null.
+    CTextFile* CurrentTextSource() { return includeStack.Current(); }
+    // The dialect of the text source being read (the run's dialect when there is no source).
+    int CurrentDialect();
+
+    // Element-line services.
+    // Creates the element record of a netlist line at the current level: PART = the name (cleaned),
+    // the kind, the kind's component definition (generated when none exists), pins for the kind's pin
+    // count, the line's origin and the text source's dialect; sets the library-models flag for the
+    // kinds that need it. 0, or 15002.
+    int NewNetlistElement(const char* partName, int compKind, CCirRecord** element);
+    // A new generated component definition of the kind ("%s%d$" from the kind's SPICE prefix and the
+    // running number), kept by the run; null after 15002 was shown.
+    CCompDef* NewNetlistCompDef(int compKind);
+    // The definition of the kind among the run's generated definitions, else a new generated one with
+    // the kind's pin count; null when memory runs out.
+    CCompDef* CompDefForKind(int compKind);
+    // Gives the element the definition of another kind; its pins grow or shrink to the kind's pin
+    // count, keeping the bindings they had. 0, or 15002.
+    int SetElementKind(CCirRecord* element, int compKind);
+    // Binds pins 1 to count to the nodes named in slots 1 to count, as names scoped by the element's
+    // level; optional pins of a subcircuit level are first replaced by their alias (FindLevelAlias).
+    // An empty slot reports 10908 against the element: 15055.
+    int AddElementNodes(CCirRecord* element, const NodeSlot* slots, int count);
+    // Binds one pin (0-based) to the node named by name (scoped by the element's level). 0 or 15002.
+    int BindElementPin(CCirRecord* element, int pin, const char* name);
+    // The value of the level's symbol "prefix name" (at most 99 characters); null at levels 0 and 1
+    // and when there is none.
+    const char* FindLevelAlias(int level, const char* prefix, const char* name);
+    // Stores the value text under the kind's value attribute: blanks and comments skipped, '^' made
+    // "**", LOG( made LN( outside the SPICE3 and HSPICE dialects, trimmed.
+    void SetValueText(CCirRecord* element, const char* text, int compKind);
+    // 0 when only blanks and comments remain; else 11903 with the text against the element, 15055.
+    int CheckNoExtraText(const char* text, CCirRecord* element);
+    // Reads the keyword items (CHARGE, FLUX, FREQ, NOISE_EXPRESSION, TRIPDV, TRIPDT) that the allowed
+    // bits (kItem...) permit after an element's value; others are extra text (11903).
+    int ReadElementKeywordItems(CCirRecord* element, const char* text, int allowed);
+    // Adds the hidden attribute "$Param name" with an empty value; returns it.
+    CCirAttrValue* AddParamMarker(CCirRecord* element, const char* name);
+    // The late decision whether the word read as an NPN's model name was an extra node: with the
+    // first word of VALUE as a model that exists, the element gains a terminal on that node. found:
+    // whether the model was found. 0 or 15002.
+    int ResolveExtraNode(CCirRecord* element, int* found);
+
+    // Element handlers (the element-letter table registers them).
+    int AddTwoTerminal(char* line, int compKind);
+    int AddDeviceLine(char* line, int compKind, int nodeCount);
+    int AddTransmissionLine(char* line);
+    int AddCurrentSwitchLine(char* line);
+    int AddCouplingLine(char* line);
+    int AddDependentSource(char* line, int plainKind, int valueKind, int tableKind, int laplaceKind, int freqKind);
+    int AddBLine(char* line);
+    int AddTableModelLine(char* line);
+    // ---- end: Line dispatch and element lines ----
+
     // ---- Subcircuits and digital lines ----
-    // The pins and origins of the X, N, O and U elements of the run, by element (element records do
-    // not carry pins yet), and the nodes those pins and the subcircuit levels bind to.
-    std::map<const CCirObject*, CElementPins> elementPins;
+    // The node numbers of the names that subcircuit calls, their levels and digital lines bind (by
+    // scoped name) until the run's node table gives them.
     std::vector<CLevelNode> levelNodes;
     int32_t levelNodeCount = 0;          // the highest node number given out here
     CTokenTable subcktTokens;            // the tokens of the call or .SUBCKT line being read
@@ -697,8 +778,12 @@ public:
     // name keeps its number unless a number is given; a new node takes the number given, or the next
     // one for -1. -1 when memory runs out.
     int BindLevelNode(const char* name, int level, int number);
-    // The pins of an element, made when missing.
-    CElementPins& PinsOf(const CCirObject* element) { return elementPins[element]; }
+    // The node number of a pin's node (its scoped name); -1 when memory runs out.
+    int PinNodeNumber(const CElementPin& pin) { return BindLevelNode(pin.node.c_str(), 1, -1); }
+    // The component definitions of digital primitives (netlist/digital_primitives.h).
+    std::vector<CDigitalDef> digitalDefs;
+    // The primitive definition of a U element, or null.
+    const CDigitalDef* DigitalDefOf(const CCirRecord* element) const;
     // X lines: a call element with its nodes, NAME, FILE and lists. 0, 15002 or 15055.
     int AddSubcktCall(const char* line);
     // N and O lines: digital input and output interface elements. 0, 15002 or 15055.

@@ -1,4 +1,6 @@
 // Subcircuit calls (X lines) and their binding to a .SUBCKT header.
+#include "netlist/element_lines.h"
+#include "netlist/line_dispatch.h"
 #include "netlist/run_object.h"
 #include "netlist/source_files.h"
 #include "netlist/subckt_lookup.h"
@@ -30,25 +32,9 @@ int ListAttributeOf(const char* token)
     return kAttrOptional;
 }
 
-CCirAttrValue* FindAttr(CCirRecord* element, CCirAttr attr)
-{
-    for (CCirAttrValue& entry : element->attributes) {
-        const bool match = attr.id != 0 ? entry.id == attr.id
-                                        : entry.id == 0 && strcasecmp(entry.name.c_str(), attr.name) == 0;
-        if (match)
-            return &entry;
-    }
-    return nullptr;
-}
-
 void SetAttr(CCirRecord* element, CCirAttr attr, const std::string& value, int flags = 0)
 {
-    if (CCirAttrValue* entry = FindAttr(element, attr)) {
-        entry->value = value;
-        entry->flags |= flags;
-        return;
-    }
-    element->attributes.push_back(CCirAttrValue{attr.id, attr.id ? std::string() : attr.name, value, flags});
+    element->SetAttrValue(attr, value).flags |= flags;
 }
 
 // The place of an element's line for messages: "File:" and "Line:" info.
@@ -57,13 +43,12 @@ struct ElementPlace {
     std::string line;
 };
 
-ElementPlace PlaceOf(CThread& run, const CCirObject* element)
+ElementPlace PlaceOf(const CCirRecord* element)
 {
     ElementPlace place;
-    const auto it = run.elementPins.find(element);
-    if (it != run.elementPins.end() && it->second.origin.kind == 2) {
-        place.file = SourceFileName(it->second.origin.file);
-        place.line = std::to_string(it->second.origin.line);
+    if (element->origin.kind == 2 && element->origin.file >= 0) {
+        place.file = SourceFileName(element->origin.file);
+        place.line = std::to_string(element->origin.line);
     }
     return place;
 }
@@ -72,28 +57,25 @@ ElementPlace PlaceOf(CThread& run, const CCirObject* element)
 template <class... Args>
 void ReportAtElement(CThread& run, CCirRecord* element, int messageId, Args... args)
 {
-    const ElementPlace place = PlaceOf(run, element);
+    const ElementPlace place = PlaceOf(element);
     const bool known = !place.file.empty();
     WaitDialog(&run, 0, "NMME", static_cast<CCirObject*>(element), known ? "File:" : nullptr, place.file.c_str(),
                known ? "Line:" : nullptr, place.line.c_str(), messageId, args...);
 }
 
 // The origin of the line the current text source has just delivered; none when no source is open.
-CSourceOrigin CurrentLineOrigin(CThread& run)
+CSourceOrigin LineOrigin(const CThread& run)
 {
-    CSourceOrigin origin;
-    const int level = run.highestLevel >= 1 ? run.highestLevel : 1;
-    if (CTextFile* source = run.includeStack.Current())
-        origin.Set(2, level, source, source->statementLine + 1, 0, source->sourceIndex);
-    else
-        origin.level = level;
+    CSourceOrigin origin = run.CurrentLineOrigin();
+    if (origin.file < 0)
+        origin.kind = 0;
     return origin;
 }
 
 // 10909 and 10919: the call, the definition's file and, when it is being read, the .SUBCKT line.
 void ReportPinCount(CThread& run, CCirRecord* instance, const char* fileName, int messageId, const char* name)
 {
-    const CSourceOrigin at = CurrentLineOrigin(run);
+    const CSourceOrigin at = LineOrigin(run);
     WaitDialog(&run, 0, "NMME", static_cast<CCirObject*>(instance), "Macro File:", fileName ? fileName : "",
                at.kind == 2 ? "Line:" : nullptr, std::to_string(at.line).c_str(), messageId, name);
 }
@@ -159,7 +141,7 @@ int CThread::AddInstanceParameter(CCirRecord* element, char callKind, char listL
     if (!*first || std::strcmp(first, ",") == 0 || IsListKeyword(first)) {
         if (callKind == '.') {
             // A header item: the place is the .SUBCKT line being read, when a source is open.
-            const CSourceOrigin at = CurrentLineOrigin(*this);
+            const CSourceOrigin at = LineOrigin(*this);
             const bool known = at.kind == 2;
             WaitDialog(this, 0, "NMME", static_cast<CCirObject*>(element), known ? "File:" : nullptr,
                        SourceFileName(at.file), known ? "Line:" : nullptr, std::to_string(at.line).c_str(),
@@ -200,14 +182,14 @@ int CThread::AddInstanceParameter(CCirRecord* element, char callKind, char listL
             str_free(&substituted);
         }
     }
-    if (FindAttr(element, CirAttr(attrName))) {
+    if (element->FindAttr(CirAttr(attrName))) {
         ReportAtElement(*this, element, kMsgDuplicateDefinition, attrName, value.c_str());
         return kStatusAlreadyReported;
     }
     if (callKind == '.' && !noSymbol) {
         char passedName[160];
         std::snprintf(passedName, sizeof passedName, "$X%c %s", listLetter, name.c_str());
-        if (CCirAttrValue* passed = FindAttr(element, CirAttr(passedName))) {
+        if (CCirAttrValue* passed = element->FindAttr(CirAttr(passedName))) {
             value = passed->value;
             passed->flags |= kAttrUsedItem;
         }
@@ -216,7 +198,7 @@ int CThread::AddInstanceParameter(CCirRecord* element, char callKind, char listL
     if (callKind == '.' && !noSymbol) {
         CDefineTable* table = RunDefineTable();
         if (table) {
-            CSourceOrigin origin = CurrentLineOrigin(*this);
+            CSourceOrigin origin = LineOrigin(*this);
             origin.level = highestLevel;
             if (table->AddSymbol(name.c_str(), nullptr, value.c_str(), origin, kDefineKindPassed, nullptr))
                 return kStatusAlreadyReported;
@@ -252,9 +234,9 @@ int CThread::MatchSubcktPin(CCirRecord* instance, const char* pinName, int posit
     const CNetLevel* current = GetNetLevel(highestLevel);
     if (!current || current->kind != kLevelKindMacro)
         return position;
-    const CElementPins& pins = PinsOf(instance);
-    for (size_t i = 0; i < pins.pins.size(); ++i)
-        if (strcasecmp(pins.pins[i].node.c_str(), pinName) == 0)
+    // The call's pins are named after the nodes it was written with.
+    for (size_t i = 0; i < instance->pins.size(); ++i)
+        if (strcasecmp(StripScopePrefix(instance->pins[i].node.c_str(), instance->level, true), pinName) == 0)
             return static_cast<int>(i);
     ReportAtElement(*this, instance, kMsgPinNameNoMatch, pinName, current->name.c_str());
     return -1;
@@ -265,8 +247,15 @@ int CThread::BindSubcktHeader(CCirRecord* instance, const char* fileName)
     CNetLevel* level = GetNetLevel(highestLevel);
     if (!level)
         return kStatusOutOfMemory;
-    const std::vector<CElementPin> instancePins = PinsOf(instance).pins;
-    const int pinCount = static_cast<int>(instancePins.size());
+    const int pinCount = static_cast<int>(instance->pins.size());
+    // The node number of each of the call's pins.
+    std::vector<int> instanceNodes;
+    for (const CElementPin& pin : instance->pins) {
+        const int number = PinNodeNumber(pin);
+        if (number < 0)
+            return kStatusOutOfMemory;
+        instanceNodes.push_back(number);
+    }
     try {
         level->pinMap.assign(static_cast<size_t>(pinCount), -1);
     } catch (const std::bad_alloc&) {
@@ -295,14 +284,14 @@ int CThread::BindSubcktHeader(CCirRecord* instance, const char* fileName)
             if (pinsRead < pinCount) {
                 if (std::strcmp(token, "0") == 0) {
                     ReportAtElement(*this, instance, kMsgCantGroundPin,
-                                    instancePins[static_cast<size_t>(pinsRead)].node.c_str());
+                                    StripScopePrefix(instance->pins[static_cast<size_t>(pinsRead)].node.c_str(), instance->level, true));
                     return kStatusAlreadyReported;
                 }
                 const int pin = MatchSubcktPin(instance, token, pinsRead);
                 if (pin < 0)
                     return kStatusAlreadyReported;
                 level->pinMap[static_cast<size_t>(pinsRead)] = pin;
-                if (BindLevelNode(token, highestLevel, instancePins[static_cast<size_t>(pin)].number) < 0)
+                if (BindLevelNode(token, highestLevel, instanceNodes[static_cast<size_t>(pin)]) < 0)
                     return kStatusOutOfMemory;
             }
             ++pinsRead;
@@ -315,7 +304,7 @@ int CThread::BindSubcktHeader(CCirRecord* instance, const char* fileName)
                 const int pin = MatchSubcktPin(instance, token, pinsRead + optionalMet);
                 if (pin < 0)
                     return kStatusAlreadyReported;
-                if (BindLevelNode(pinName.c_str(), highestLevel, instancePins[static_cast<size_t>(pin)].number) < 0)
+                if (BindLevelNode(pinName.c_str(), highestLevel, instanceNodes[static_cast<size_t>(pin)]) < 0)
                     return kStatusOutOfMemory;
             }
             ++optionalMet;
@@ -352,6 +341,22 @@ int CThread::BindSubcktHeader(CCirRecord* instance, const char* fileName)
         const int number = BindLevelNode(entry.value.c_str(), highestLevel, -1);
         if (number < 0 || BindLevelNode(pinName.c_str(), highestLevel, number) < 0)
             return kStatusOutOfMemory;
+        // Element lines of the level find the default through the level's "$.O" alias symbol.
+        if (CDefineTable* table = RunDefineTable(); table && table->ReserveLevels(highestLevel)) {
+            if (std::vector<CDefineEntry>* symbols = table->Level(highestLevel)) {
+                CDefineEntry alias;
+                alias.name = entry.name;
+                alias.scopedName = entry.name;
+                alias.value = entry.value;
+                alias.kind = kDefineKindPassed;
+                alias.origin.level = highestLevel;
+                try {
+                    symbols->push_back(std::move(alias));
+                } catch (const std::bad_alloc&) {
+                    return kStatusOutOfMemory;
+                }
+            }
+        }
         ++i;
     }
 
@@ -360,7 +365,7 @@ int CThread::BindSubcktHeader(CCirRecord* instance, const char* fileName)
         return kStatusAlreadyReported;
     }
 
-    if (PinsOf(instance).origin.kind != 7) {
+    if (instance->origin.kind != 7) {
         for (const CCirAttrValue& entry : instance->attributes) {
             if (entry.id != 0 || !(entry.flags & kAttrTemporary) || (entry.flags & kAttrUsedItem))
                 continue;
@@ -377,14 +382,14 @@ int CThread::AddSubcktCall(const char* line)
 {
     if (const int rc = subcktTokens.Tokenize(line, kTokenWords))
         return rc;
-    CCirRecord* element = CreateObjectOfSize(kObjComponent);
-    if (!element)
+    CCirRecord* element = nullptr;
+    if (NewNetlistElement(subcktTokens.Token(0), kCompKindSubckt, &element) != 0)
         return kStatusOutOfMemory;
-    element->level = highestLevel >= 1 ? highestLevel : 1;
-    CElementPins& pins = PinsOf(element);
-    pins.componentKind = kCompKindSubckt;
-    pins.origin = CurrentLineOrigin(*this);
-    pins.origin.object = element;
+    // Every call gets a definition of its own: its pins are the call's nodes.
+    CCompDef* definition = NewNetlistCompDef(kCompKindSubckt);
+    if (!definition)
+        return kStatusAlreadyReported;
+    element->compDef = definition;
 
     int counted = 0;
     bool listSeen = false;
@@ -392,12 +397,12 @@ int CThread::AddSubcktCall(const char* line)
         const char* token = subcktTokens.Token(static_cast<uint32_t>(index));
         if (IsListKeyword(token)) {
             listSeen = true;
-            const int attributeId = ListAttributeOf(token);
-            if (const int rc = ReadAttrTokens(element, attributeId, &index))
+            if (const int rc = ReadAttrTokens(element, ListAttributeOf(token), &index))
                 return rc;
             continue;
         }
         if (!listSeen && std::strcmp(subcktTokens.Token(static_cast<uint32_t>(index + 1)), "=") == 0) {
+            // An item before any list keyword starts the PARAMS: list.
             listSeen = true;
             --index;
             if (const int rc = ReadAttrTokens(element, kAttrParams, &index))
@@ -407,27 +412,45 @@ int CThread::AddSubcktCall(const char* line)
         if (!listSeen)
             ++counted;
     }
-    const std::string part = subcktTokens.Token(0);
-    SetAttr(element, CirAttr(kAttrPart), part);
     if (counted == 0) {
         ReportAtElement(*this, element, kMsgExpecting, "subckt name");
         return kStatusAlreadyReported;
     }
     const int nodeCount = counted - 1;
+    definition->pinCount = nodeCount;
     for (int j = 0; j < nodeCount; ++j) {
-        std::string node = subcktTokens.Token(static_cast<uint32_t>(j + 1));
+        const char* node = subcktTokens.Token(static_cast<uint32_t>(j + 1));
         // An optional pin of the enclosing subcircuit that its call left open stands for its default.
-        if (const CNetLevel* enclosing = GetNetLevel(element->level); enclosing && element->level >= 2) {
-            if (auto* instance = dynamic_cast<CCirRecord*>(enclosing->instance)) {
-                if (const CCirAttrValue* alias = FindAttr(instance, CirAttr(("$.O " + node).c_str())))
-                    node = alias->value;
+        if (element->level >= 2) {
+            if (const CNetLevel* enclosing = GetNetLevel(element->level)) {
+                if (auto* instance = dynamic_cast<CCirRecord*>(enclosing->instance)) {
+                    if (const CCirAttrValue* alias = instance->FindAttr(CirAttr((std::string("$.O ") + node).c_str())))
+                        node = alias->value.c_str();
+                }
             }
         }
-        const int number = BindLevelNode(node.c_str(), element->level, -1);
-        if (number < 0)
+        if (BindElementPin(element, j, node) != 0 || PinNodeNumber(element->pins[static_cast<size_t>(j)]) < 0)
             return kStatusOutOfMemory;
-        pins.pins.push_back(CElementPin{node, number});
     }
+    element->pins.resize(static_cast<size_t>(nodeCount));
     SetAttr(element, CirAttr(kAttrName), subcktTokens.Token(static_cast<uint32_t>(counted)));
+    // The definition is searched in the file the call was read from when that is not the circuit's.
+    if (documentKind != 1) {
+        const CNetLevel* circuit = GetNetLevel(1);
+        const char* own = circuit ? SourceFileName(circuit->sourceFile) : "";
+        const char* read = element->origin.file >= 0 ? SourceFileName(element->origin.file) : "";
+        if (*read && strcasecmp(own, read) != 0)
+            SetAttr(element, CirAttr(kAttrFile), read);
+    } else if (const CNetLevel* level = GetNetLevel(element->level); level && level->sourceFile >= 0) {
+        SetAttr(element, CirAttr(kAttrFile), SourceFileName(level->sourceFile));
+    }
     return 0;
+}
+
+void RegisterSubcktLineHandlers()
+{
+    RegisterElementHandler('X', [](CThread& run, char* line) { return run.AddSubcktCall(line); });
+    RegisterElementHandler('N', [](CThread& run, char* line) { return run.AddDigitalInputLine(line); });
+    RegisterElementHandler('O', [](CThread& run, char* line) { return run.AddDigitalOutputLine(line); });
+    RegisterElementHandler('U', [](CThread& run, char* line) { return run.AddDigitalPrimitive(line); });
 }

@@ -301,13 +301,18 @@ char* CThread::FindSubcktDefinition(CCirRecord* instance, int attributeId, int* 
     CSubcktSearch search;
     search.level = instance->level;
     search.report = report;
-    search.file = instance->GetAttrValue(CirAttr(kAttrFile));
-    if (search.file.empty()) {
-        const CNetLevel* own = GetNetLevel(instance->level >= 1 ? instance->level : 1);
-        if (own && own->sourceFile >= 0)
-            search.file = SourceFileName(own->sourceFile);
+    // The file of the call's level first, then the file the call names.
+    const CNetLevel* own = GetNetLevel(instance->level >= 1 ? instance->level : 1);
+    if (own && own->sourceFile >= 0)
+        search.file = SourceFileName(own->sourceFile);
+    const std::string named = instance->GetAttrValue(CirAttr(kAttrFile));
+    if (search.file.empty())
+        search.file = named;
+    int found = FindSubcktInFile(search, name.c_str());
+    if (found == 1 && !named.empty() && strcasecmp(named.c_str(), search.file.c_str()) != 0) {
+        search.file = named;
+        found = FindSubcktInFile(search, name.c_str());
     }
-    const int found = FindSubcktInFile(search, name.c_str());
     if (found != 0) {
         if (found == 1 && report)
             WaitDialog(this, 0, "NE", static_cast<CCirObject*>(instance), kMsgCantFindSubckt, name.c_str());

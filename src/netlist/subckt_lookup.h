@@ -17,8 +17,6 @@ class CCirRecord;
 // Message ids of subcircuit calls, definitions and digital lines.
 constexpr int kMsgCantFindSubckt = 10903;        // "%ECan't find subckt %s."
 constexpr int kMsgPinNameNoMatch = 10904;        // "%ENode %s from subckt %s does not match ..."
-constexpr int kMsgUnknownCommand = 10905;        // "%EUnknown command."
-constexpr int kMsgMissingNodes = 10908;          // "%EMissing nodes."
 constexpr int kMsgTooManyNodes = 10909;          // "%EToo many nodes passed to subckt '%s'."
 constexpr int kMsgUnknownComponent = 10910;      // "%EUnknown component %s."
 constexpr int kMsgIllegalGateCount = 10913;      // "%EIllegal number of gates."
@@ -33,8 +31,7 @@ constexpr int kMsgCantGroundPin = 10953;         // "%ECan't ground pin %s."
 constexpr int kMsgMissingEncryptedEnd = 10956;   // "%EMissing $ENCRIPTED_END for $ENCRIPTED_START."
 constexpr int kMsgExpectingFound = 11902;        // "%EExpecting '%s' but found '%s'."
 
-// Predefined attribute ids the calls and digital lines use.
-constexpr int kAttrModel = 3;          // "MODEL"
+// Predefined attribute ids the calls and digital lines use (beside circuit/cir_object.h).
 constexpr int kAttrIoModel = 7;        // "I/O MODEL"
 constexpr int kAttrParams = 29;        // "PARAMS:"
 constexpr int kAttrText = 31;          // "TEXT:"
@@ -49,22 +46,6 @@ constexpr int kAttrParameterItem = 0x2000; // a parameter attribute of a call or
 constexpr int kCompKindSubckt = 49;
 constexpr int kCompKindDigitalInput = 54;
 constexpr int kCompKindDigitalOutput = 55;
-
-// One pin of a netlist element: the node as written and the node number it is bound to.
-struct CElementPin {
-    std::string node;
-    int32_t number = -1;
-};
-
-// What a netlist element of these lines carries beside its attributes: its component kind, its pins
-// and the line it came from.
-struct CElementPins {
-    int32_t componentKind = 0;
-    std::string kindName;            // a digital primitive's type (the single kind of an array)
-    std::vector<int32_t> kindParams; // its kept numbers in parentheses
-    std::vector<CElementPin> pins;
-    CSourceOrigin origin;
-};
 
 // A node of the run's levels: scoped, upper-cased name and number.
 struct CLevelNode {

@@ -109,9 +109,11 @@ constexpr MessageRow kMessageTable[] = {
     {10886, "%EIllegal character in %s identifier"},
     {10889, "%EIllegal use of reserved variable or symbol, '%s'."},
     {10890, "%EMissing '}' in %s."},
+    // Text sources and conditional blocks of netlist text.
+    {10902, "%EOndrix does not support CHEBYSHEV."},
     {10903, "%ECan't find subckt %s."},
     {10904, "%ENode %s from subckt %s does not match any defined pin name for this part."},
-    // Text sources and conditional blocks of netlist text.
+    {10905, "%EUnknown command."},
     {10907, "%EToo many .includes."},
     {10908, "%EMissing nodes."},
     {10909, "%EToo many nodes passed to subckt '%s'."},
@@ -138,6 +140,7 @@ constexpr MessageRow kMessageTable[] = {
     {10956, "%EMissing $ENCRIPTED_END for $ENCRIPTED_START."},
     {10960, "%EThe user path name '%s' does not exist."},
     {11010, "%EExpecting '=' to follow the name."},
+    {11036, "%EOnly .Measure statements are allowed in a .BEGIN_MEASURE / .END_MEASURE block."},
     {11350, "%EAn unexpected .ELSE has been found."},
     {11351, "%EAn unexpected .ELIF has been found."},
     {11352, "%EAn unexpected .ENDIF has been found."},

@@ -30,7 +30,7 @@ protected:
     std::string Pins(const CCirRecord* element)
     {
         std::string text;
-        for (const CElementPin& pin : run_.elementPins[element].pins)
+        for (const CElementPin& pin : element->pins)
             text += (text.empty() ? "" : " ") + (pin.node.empty() ? "-" : pin.node);
         return text;
     }
@@ -53,9 +53,9 @@ TEST_F(DigitalLinesTest, AnInputInterfaceLineReadsCompletely)
     const std::vector<CCirRecord*> elements = Elements();
     ASSERT_EQ(elements.size(), 1u);
     const CCirRecord* n1 = elements[0];
-    EXPECT_EQ(run_.elementPins[n1].componentKind, kCompKindDigitalInput);
+    EXPECT_EQ(n1->compKind, kCompKindDigitalInput);
     EXPECT_EQ(Pins(n1), "1 0 5 D1");
-    EXPECT_EQ(run_.elementPins[n1].pins[1].number, 0);   // ground
+    EXPECT_EQ(run_.PinNodeNumber(n1->pins[1]), 0);   // ground
     EXPECT_EQ(Attr(n1, kAttrPart), "N1");
     EXPECT_EQ(Attr(n1, kAttrModel), "DINMOD");
     EXPECT_EQ(Attr(n1, kAttrIoModel), "DIOMOD");
@@ -67,7 +67,7 @@ TEST_F(DigitalLinesTest, AnOutputInterfaceLineHasTwoAnalogNodes)
 {
     ASSERT_EQ(run_.AddDigitalOutputLine("O1 3 0 DOUTMOD DGTLNET=Q DIOMOD"), kStatusOk) << FirstMessage();
     const CCirRecord* o1 = Elements().at(0);
-    EXPECT_EQ(run_.elementPins[o1].componentKind, kCompKindDigitalOutput);
+    EXPECT_EQ(o1->compKind, kCompKindDigitalOutput);
     EXPECT_EQ(Pins(o1), "3 0 Q");
     EXPECT_EQ(Attr(o1, kAttrModel), "DOUTMOD");
     EXPECT_EQ(Attr(o1, kAttrIoModel), "DIOMOD");
@@ -98,7 +98,7 @@ TEST_F(DigitalLinesTest, InterfaceLineFaultsAreNamed)
         EXPECT_EQ(rc, kStatusAlreadyReported);
         EXPECT_EQ(FirstMessage(), c.message);
         // The element stays in place.
-        EXPECT_EQ(run.elementPins.size(), 1u);
+        EXPECT_NE(run.objectList.head, nullptr);
     }
 }
 
@@ -110,8 +110,10 @@ TEST_F(DigitalLinesTest, AGateTakesItsNodesAndModels)
     const std::vector<CCirRecord*> elements = Elements();
     ASSERT_EQ(elements.size(), 1u);
     const CCirRecord* u1 = elements[0];
-    EXPECT_EQ(run_.elementPins[u1].kindName, "AND");
-    EXPECT_EQ(run_.elementPins[u1].kindParams, (std::vector<int32_t>{2}));
+    ASSERT_NE(run_.DigitalDefOf(u1), nullptr);
+    EXPECT_EQ(run_.DigitalDefOf(u1)->type, "AND");
+    EXPECT_EQ(run_.DigitalDefOf(u1)->params, (std::vector<int32_t>{2}));
+    EXPECT_EQ(run_.DigitalDefOf(u1)->pinCount, 3);
     EXPECT_EQ(Pins(u1), "IN1 IN2 OUT");
     EXPECT_EQ(Attr(u1, 10), "$G_DPWR");   // POWER NODE
     EXPECT_EQ(Attr(u1, 11), "$G_DGND");   // GROUND NODE
@@ -130,8 +132,11 @@ TEST_F(DigitalLinesTest, AGateArrayBecomesOneElementPerGate)
     for (size_t k = 0; k < 4; ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(Attr(elements[k], kAttrPart), parts[k]);
-        EXPECT_EQ(run_.elementPins[elements[k]].kindName, "NAND");
-        EXPECT_EQ(run_.elementPins[elements[k]].kindParams, (std::vector<int32_t>{2}));
+        ASSERT_NE(run_.DigitalDefOf(elements[k]), nullptr);
+        EXPECT_EQ(run_.DigitalDefOf(elements[k])->type, "NAND");
+        EXPECT_EQ(run_.DigitalDefOf(elements[k])->params, (std::vector<int32_t>{2}));
+        // The gates share one definition.
+        EXPECT_EQ(elements[k]->compDef, elements[0]->compDef);
         const std::string n = std::to_string(k + 1);
         EXPECT_EQ(Pins(elements[k]), "A" + n + " B" + n + " Y" + n);
         EXPECT_EQ(Attr(elements[k], 6), "TM");
@@ -147,7 +152,7 @@ TEST_F(DigitalLinesTest, FlipFlopsShareTheirControlNodes)
     ASSERT_EQ(elements.size(), 2u);
     EXPECT_EQ(Pins(elements[0]), "PRE CLR CLK D1 Q1 QB1");
     EXPECT_EQ(Pins(elements[1]), "PRE CLR CLK D2 Q2 QB2");
-    EXPECT_EQ(run_.elementPins[elements[0]].pins[2].number, run_.elementPins[elements[1]].pins[2].number);
+    EXPECT_EQ(run_.PinNodeNumber(elements[0]->pins[2]), run_.PinNodeNumber(elements[1]->pins[2]));
 }
 
 TEST_F(DigitalLinesTest, TristateArraysShareTheEnable)

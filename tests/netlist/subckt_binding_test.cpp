@@ -4,6 +4,7 @@
 #include "../support/recording_presenter.h"
 #include "models/library_index.h"
 #include "models/library_path.h"
+#include "netlist/line_dispatch.h"
 #include "netlist/run_object.h"
 #include "netlist/source_files.h"
 #include "netlist/spice_lines.h"
@@ -44,11 +45,9 @@ protected:
     // The call element of that part name.
     CCirRecord* Element(const std::string& part)
     {
-        for (auto& [object, pins] : run_.elementPins) {
-            auto* record = const_cast<CCirRecord*>(dynamic_cast<const CCirRecord*>(object));
-            if (record && record->GetAttrValue(CirAttr(kAttrPart)) == part)
-                return record;
-        }
+        for (CLinkNode* node = run_.objectList.head; node; node = node->next)
+            if (ObjectOfNode(node)->GetAttrValue(CirAttr(kAttrPart)) == part)
+                return ObjectOfNode(node);
         return nullptr;
     }
 
@@ -65,7 +64,10 @@ protected:
                 return rc;
         if (int rc = run_.subcktTokens.Tokenize(header, kTokenWords))
             return rc;
-        return run_.BindSubcktHeader(call, "amp.lib");
+        const int rc = run_.BindSubcktHeader(call, "amp.lib");
+        // The definition's lines are read into the new level.
+        run_.currentLevel = level;
+        return rc;
     }
 
     // The number of a node seen from level 1 (scoped names are written in full).
@@ -114,19 +116,34 @@ TEST_F(SubcktTest, ACallKeepsItsNodesNameAndLists)
         CThread run;
         ASSERT_EQ(run.InitLevels(), kStatusOk);
         ASSERT_EQ(run.AddSubcktCall(c.line), kStatusOk);
-        ASSERT_EQ(run.elementPins.size(), 1u);
-        const auto& [object, pins] = *run.elementPins.begin();
-        EXPECT_EQ(pins.componentKind, kCompKindSubckt);
-        ASSERT_EQ(pins.pins.size(), 2u);
-        EXPECT_EQ(pins.pins[0].node, "1");
-        EXPECT_EQ(pins.pins[1].node, "2");
-        EXPECT_NE(pins.pins[0].number, pins.pins[1].number);
+        ASSERT_NE(run.objectList.head, nullptr);
+        const CCirRecord* object = ObjectOfNode(run.objectList.head);
+        EXPECT_EQ(object->compKind, kCompKindSubckt);
+        ASSERT_NE(object->compDef, nullptr);
+        EXPECT_EQ(object->compDef->pinCount, 2);
+        ASSERT_EQ(object->pins.size(), 2u);
+        EXPECT_EQ(object->pins[0].node, "1");
+        EXPECT_EQ(object->pins[1].node, "2");
+        EXPECT_NE(run.PinNodeNumber(object->pins[0]), run.PinNodeNumber(object->pins[1]));
         EXPECT_EQ(object->GetAttrValue(CirAttr(kAttrPart)), "X1");
         EXPECT_EQ(object->GetAttrValue(CirAttr(kAttrName)), "AMP");
         EXPECT_EQ(object->GetAttrValue(CirAttr(kAttrParams)), c.params);
         EXPECT_EQ(object->GetAttrValue(CirAttr(kAttrText)), c.text);
         EXPECT_EQ(object->GetAttrValue(CirAttr(kAttrOptional)), c.optional);
     }
+}
+
+TEST_F(SubcktTest, TheDispatcherSendsCallAndDigitalLinesToTheirReaders)
+{
+    InitNetlistHandlers();
+    char call[] = "X1 1 2 AMP";
+    char input[] = "N1 1 0 5 DINMOD DGTLNET=D1 DIOMOD";
+    char output[] = "O1 3 0 DOUTMOD DGTLNET=Q DIOMOD";
+    char gate[] = "U1 INV VCC 0 A Y TM IOM";
+    for (char* line : {call, input, output, gate})
+        EXPECT_EQ(run_.ProcessSpiceLine(line), kStatusOk) << line << " " << Texts();
+    for (const char* part : {"X1", "N1", "O1", "U1"})
+        EXPECT_NE(Element(part), nullptr) << part;
 }
 
 TEST_F(SubcktTest, ACallWithoutSubcircuitNameIsRefusedWithItsLine)
@@ -199,7 +216,7 @@ TEST_F(SubcktTest, BindingFailuresNameWhatIsWrong)
         run.defineTables.resize(1);
         ASSERT_EQ(run.InitLevels(), kStatusOk);
         ASSERT_EQ(run.AddSubcktCall(c.call), kStatusOk);
-        auto* call = const_cast<CCirRecord*>(dynamic_cast<const CCirRecord*>(run.elementPins.begin()->first));
+        CCirRecord* call = ObjectOfNode(run.objectList.head);
         ASSERT_EQ(run.EnsureLevels(2), kStatusOk);
         run.levelTable[2].kind = kLevelKindSubckt;
         run.SetLevelScope(2, "AMP", call);
@@ -240,7 +257,10 @@ TEST_F(SubcktTest, AnOptionalPinTakesTheCallsNodeOrItsDefault)
 
     // A line of that definition naming the open pin is connected to the default node.
     ASSERT_EQ(run_.AddSubcktCall("X3 VDD OUT BUF"), kStatusOk);
-    EXPECT_EQ(run_.elementPins[Element("X3")].pins[0].node, "VCC");
+    EXPECT_EQ(Element("X3")->pins[0].node, "X1.VCC");
+    // Other element lines find it through the level's alias.
+    ASSERT_NE(run_.FindLevelAlias(2, "$.O", "VDD"), nullptr);
+    EXPECT_STREQ(run_.FindLevelAlias(2, "$.O", "VDD"), "VCC");
 
     CCirRecord* passed = Element("X2");
     ASSERT_EQ(Expand(passed, ".SUBCKT AMP IN OUT OPTIONAL: VDD=VCC"), kStatusOk) << Texts();

@@ -1,0 +1,346 @@
+// Dependent and behavioural source lines: E, F, G and H in their plain, VALUE, TABLE, LAPLACE and
+// FREQ forms, B sources of the SPICE3 and HSPICE dialects, and A lines with port specifications.
+#include "components/comp_kind_rows.h"
+#include "netlist/element_lines.h"
+#include "netlist/run_object.h"
+#include "netlist/message_source.h"
+#include "support/owned_string.h"
+#include "support/token_table.h"
+#include "support/wait_dialog.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <strings.h>
+#include <vector>
+
+namespace {
+
+// The frequency-table output forms, by index.
+int AcOutputForm(const char* word)
+{
+    static constexpr const char* kForms[] = {"MAG", "DB", "DEG", "RAD", "R_I"};
+    for (int i = 0; i < 5; ++i) {
+        if (std::strcmp(word, kForms[i]) == 0)
+            return i;
+    }
+    return -1;
+}
+
+void SkipEquals(const char** cursor)
+{
+    AdvanceSpace(cursor, 1);
+    if (**cursor == '=') {
+        ++*cursor;
+        AdvanceSpace(cursor, 1);
+    }
+}
+
+// The braced group at the cursor, nesting counted, braces included; the cursor moves past it.
+int ReadBracedExpression(CThread& run, CCirRecord* element, const char** cursor, std::string& group)
+{
+    const char* p = *cursor;
+    if (*p != '{') {
+        return ReportElementError(&run, element, kMsgExpecting, "{");
+    }
+    int depth = 0;
+    const char* start = p;
+    for (; *p; ++p) {
+        if (*p == '{')
+            ++depth;
+        else if (*p == '}' && --depth == 0)
+            break;
+    }
+    if (!*p) {
+        return ReportElementError(&run, element, kMsgExpecting, "}");
+    }
+    group.assign(start, p + 1);
+    *cursor = p + 1;
+    return kStatusOk;
+}
+
+std::string Trim(std::string text)
+{
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    const size_t last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+// Whether the braced expression is just a node voltage, V(a) or V(a,b) (extra parentheses allowed);
+// its node names go to nodes (one or two entries, possibly empty).
+bool IsNodeVoltage(const std::string& group, std::vector<std::string>& nodes)
+{
+    std::string inner = Trim(group.substr(1, group.size() - 2));
+    for (;;) {
+        std::vector<char> buffer(inner.begin(), inner.end());
+        buffer.push_back('\0');
+        StripOuterParens(buffer.data());
+        std::string stripped = Trim(buffer.data());
+        if (stripped == inner)
+            break;
+        inner = stripped;
+    }
+    if (inner.size() < 3 || std::toupper(static_cast<unsigned char>(inner[0])) != 'V')
+        return false;
+    size_t open = 1;
+    while (open < inner.size() && (inner[open] == ' ' || inner[open] == '\t'))
+        ++open;
+    if (open >= inner.size() || inner[open] != '(' || inner.back() != ')')
+        return false;
+    const std::string arguments = inner.substr(open + 1, inner.size() - open - 2);
+    if (arguments.find_first_of("()") != std::string::npos)
+        return false;
+    nodes.clear();
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = arguments.find(',', start);
+        nodes.push_back(Trim(arguments.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    if (nodes.size() > 2)
+        return false;
+    for (const std::string& node : nodes) {
+        for (char c : node) {
+            if (c == ' ' || c == '\t' || std::strchr("*/+^", c))
+                return false;
+        }
+    }
+    return true;
+}
+
+// Whether some element pin of the run is bound to that node name.
+bool NodeNameInUse(CThread& run, const std::string& name)
+{
+    for (CLinkNode* node = run.objectList.head; node; node = node->next) {
+        for (const CElementPin& pin : ObjectOfNode(node)->pins) {
+            if (strcasecmp(pin.node.c_str(), name.c_str()) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The internal node of an element: its PART and the suffix, with _1, _2 ... when that name is taken.
+std::string InternalNodeName(CThread& run, CCirRecord* element, const char* suffix)
+{
+    const std::string base = element->GetAttrValue(CirAttr(kAttrPart)) + suffix;
+    std::string candidate = base;
+    for (int n = 1;; ++n) {
+        char* scoped = run.MakeScopedName(candidate.c_str(), element->level, false);
+        const bool taken = scoped && NodeNameInUse(run, scoped);
+        str_free(&scoped);
+        if (!taken)
+            return candidate;
+        candidate = base + "_" + std::to_string(n);
+    }
+}
+
+// The auxiliary VALUE source that computes a controlling expression onto an internal node; the
+// element's controlling pins become that node and ground.
+int AddControlSource(CThread& run, CCirRecord* element, const std::string& expression)
+{
+    const std::string part = element->GetAttrValue(CirAttr(kAttrPart));
+    const std::string node = InternalNodeName(run, element, "_NFV");
+    CCirRecord* source = nullptr;
+    // The name is made here, so it skips the part-name check ('$' is no part-name character).
+    if (const int rc = run.NewNetlistElement(part.c_str(), kCompNFV, &source); rc != kStatusOk)
+        return rc;
+    source->SetAttrValue(CirAttr(kAttrPart), "E_$$" + part + "$$");
+    source->level = element->level;
+    source->SetAttrValue(CirAttr(kAttrValue), expression);
+    source->SetAttrValue(CirAttr(kAttrAddedBy), part);
+    if (const int rc = run.BindElementPin(source, 0, node.c_str()); rc != kStatusOk)
+        return rc;
+    if (const int rc = run.BindElementPin(source, 1, "0"); rc != kStatusOk)
+        return rc;
+    if (const int rc = run.BindElementPin(element, 2, node.c_str()); rc != kStatusOk)
+        return rc;
+    return run.BindElementPin(element, 3, "0");
+}
+
+} // namespace
+
+int CThread::AddDependentSource(char* line, int plainKind, int valueKind, int tableKind, int laplaceKind,
+                                int freqKind)
+{
+    const char* cursor = line;
+    NodeSlot slots[3] = {};
+    cursor = ScanNameAndNodes(slots, 2, &cursor);
+    const char* afterNodes = cursor;
+    char word[100];
+    ScanIdentifier(word, sizeof word, &cursor, 1);
+    if (std::strcmp(word, "CUR") == 0 || std::strcmp(word, "VOL") == 0)
+        std::strcpy(word, "VALUE");
+    int kind = plainKind;
+    if (std::strcmp(word, "VALUE") == 0)
+        kind = valueKind;
+    else if (std::strcmp(word, "TABLE") == 0)
+        kind = tableKind;
+    else if (std::strcmp(word, "LAPLACE") == 0)
+        kind = laplaceKind;
+    else if (std::strcmp(word, "FREQ") == 0)
+        kind = freqKind;
+
+    CCirRecord* element = nullptr;
+    if (const int rc = NewNetlistElement(slots[0], kind, &element); rc != kStatusOk)
+        return rc;
+    if (const int rc = AddElementNodes(element, slots, 2); rc != kStatusOk)
+        return rc;
+    if (std::strcmp(word, "CHEBYSHEV") == 0) {
+        return ReportElementError(this, element, kMsgNoChebyshev);
+    }
+    const bool convolution = kind != plainKind && (kind == laplaceKind || kind == freqKind);
+    if (convolution) {
+        element->SetAttrValue(CirAttr(kAttrDataPoints), "8192");
+        element->SetAttrValue(CirAttr(kAttrTmaxConvolution), "");
+    }
+
+    if (kind == plainKind) {
+        SetValueText(element, afterNodes, kind);
+        return kStatusOk;
+    }
+    if (kind == valueKind) {
+        SkipEquals(&cursor);
+        char value[4000];
+        const int length = ScanToken(this, cursor, element->level, value, sizeof value,
+                                     kScanExpression | kScanStopAtTokenEnd);
+        SetValueText(element, value, kind);
+        cursor += length;
+        int allowed = kItemTripDv | kItemTripDt;
+        if (CurrentDialect() == kDialectOndxSpice)
+            allowed |= kind == kCompNFI ? (kItemFreq | kItemNoiseExpression) : kItemFreq;
+        return ReadElementKeywordItems(element, cursor, allowed);
+    }
+
+    // TABLE, LAPLACE and FREQ: a controlling expression in braces.
+    SkipEquals(&cursor);
+    std::string expression;
+    if (const int rc = ReadBracedExpression(*this, element, &cursor, expression); rc != kStatusOk)
+        return rc;
+    SkipEquals(&cursor);
+    std::vector<std::string> nodes;
+    if (IsNodeVoltage(expression, nodes)) {
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            if (nodes[i].empty()) {
+                return ReportElementError(this, element, kMsgMissingNodes);
+            }
+            if (const int rc = BindElementPin(element, static_cast<int>(2 + i), nodes[i].c_str()); rc != kStatusOk)
+                return rc;
+        }
+        if (nodes.size() == 1) {
+            if (const int rc = BindElementPin(element, 3, "0"); rc != kStatusOk)
+                return rc;
+        }
+    } else if (const int rc = AddControlSource(*this, element, expression.substr(1, expression.size() - 2));
+               rc != kStatusOk) {
+        return rc;
+    }
+    if (kind == freqKind) {
+        std::string keywords;
+        for (;;) {
+            const char* p = cursor;
+            char form[100];
+            ScanIdentifier(form, sizeof form, &p, 1);
+            if (!form[0] || AcOutputForm(form) < 0)
+                break;
+            keywords += form;
+            keywords += ' ';
+            cursor = p;
+        }
+        if (!keywords.empty())
+            element->SetAttrValue(CirAttr(kAttrKeyword), keywords);
+    }
+    SetValueText(element, cursor, kind);
+    return kStatusOk;
+}
+
+int CThread::AddBLine(char* line)
+{
+    CTextFile* source = CurrentTextSource();
+    const int dialect = CurrentDialect();
+    NodeSlot slots[3] = {};
+    const char* cursor = line;
+    cursor = ScanNameAndNodes(slots, 2, &cursor);
+    char word[100];
+    ScanIdentifier(word, sizeof word, &cursor, 1);
+    const bool sourceForm = (std::strcmp(word, "I") == 0 || std::strcmp(word, "V") == 0);
+    if (dialect == kDialectAmbiguous) {
+        const char* p = cursor;
+        AdvanceSpace(&p, 1);
+        const int decided = sourceForm && *p == '=' ? kDialectSpice3 : kDialectPSpice;
+        if (source)
+            source->spiceType = decided;
+        else
+            spiceDialect = decided;
+    }
+    if (!IsSpice3Dialect(CurrentDialect()))
+        return AddDeviceLine(line, kCompGaAsFet, 3);
+    AdvanceSpace(&cursor, 1);
+    if (*cursor == '=')
+        ++cursor;
+    AdvanceSpace(&cursor, 1);
+    std::string expression = cursor;
+    while (!expression.empty() && std::isspace(static_cast<unsigned char>(expression.back())))
+        expression.pop_back();
+    const size_t size = std::strlen(slots[0]) + std::strlen(slots[1]) + std::strlen(slots[2]) + expression.size() + 16;
+    std::string rewritten(size, '\0');
+    std::snprintf(rewritten.data(), size, "%s %s %s VALUE={%s}", slots[0], slots[1], slots[2], expression.c_str());
+    rewritten.resize(std::strlen(rewritten.c_str()));
+    if (std::strcmp(word, "I") == 0)
+        return AddDependentSource(rewritten.data(), kCompGIofV, kCompNFI, kCompNTIofV, kCompLFIofV, kCompLTIofV);
+    return AddDependentSource(rewritten.data(), kCompEVofV, kCompNFV, kCompNTVofV, kCompLFVofV, kCompLTVofV);
+}
+
+int CThread::AddTableModelLine(char* line)
+{
+    const char* cursor = line;
+    char name[100];
+    ScanIdentifier(name, sizeof name, &cursor, 1);
+    CTokenTable tokens;
+    if (const int rc = tokens.Split(line, 1); rc != kStatusOk)
+        return rc;
+    const auto token = [&](uint32_t i) { return i < tokens.count ? tokens.Token(i) : ""; };
+    const auto isPort = [](const char* text) { return std::strlen(text) == 3 && text[0] == '%'; };
+    const CSourceOrigin origin = CurrentLineOrigin();
+    CMessageSource place;
+    place.kind = origin.kind;
+    place.level = origin.level;
+    place.sourceIndex = origin.file;
+    // name port ( node , node ) port ( node , node ) model
+    bool shaped = true;
+    static constexpr const char* kPunct[] = {nullptr, nullptr, "(", nullptr, ",", nullptr, ")", nullptr, "(", nullptr,
+                                             ",", nullptr, ")", nullptr};
+    for (uint32_t i = 0; i < 14 && shaped; ++i) {
+        if (kPunct[i])
+            shaped = std::strcmp(token(i), kPunct[i]) == 0;
+        else
+            shaped = token(i)[0] != '\0';
+    }
+    shaped = shaped && token(14)[0] == '\0' && isPort(token(1)) && isPort(token(7));
+    if (!shaped) {
+        WaitDialog(this, 0, "dWsF", nullptr, &place, 'E', "Error Illegal command in %s.", line);
+        return kStatusAlreadyReported;
+    }
+    const char in = static_cast<char>(std::tolower(static_cast<unsigned char>(token(1)[1])));
+    const char out = static_cast<char>(std::tolower(static_cast<unsigned char>(token(7)[1])));
+    if ((in != 'v' && in != 'i') || (out != 'v' && out != 'i')) {
+        WaitDialog(this, 0, "dF", nullptr, "Error Illegal command in %s.", line);
+        return kStatusAlreadyReported;
+    }
+    const int kind = in == 'v' ? (out == 'v' ? kCompNTVofV : kCompNTIofV) : (out == 'v' ? kCompNTVofI : kCompNTIofI);
+    CCirRecord* element = nullptr;
+    if (const int rc = NewNetlistElement(name, kind, &element); rc != kStatusOk)
+        return rc;
+    const char* pinNodes[4] = {token(9), token(11), token(3), token(5)};
+    for (int pin = 0; pin < 4; ++pin) {
+        if (const int rc = BindElementPin(element, pin, pinNodes[pin]); rc != kStatusOk)
+            return rc;
+    }
+    element->SetAttrValue(CirAttr(kAttrModel), token(13));
+    return kStatusOk;
+}

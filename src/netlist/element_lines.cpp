@@ -1,0 +1,361 @@
+#include "netlist/element_lines.h"
+
+#include "components/comp_kind_rows.h"
+#include "netlist/line_dispatch.h"
+#include "netlist/run_object.h"
+#include "models/tolerance.h"
+
+#include <cctype>
+#include <cstring>
+#include <string>
+#include <strings.h>
+
+int ElementMarkingSwitch = 0;
+
+CChangedNames& ChangedPartNames()
+{
+    static CChangedNames names;
+    return names;
+}
+
+bool IsSpice3Dialect(int dialect)
+{
+    return dialect == kDialectSpice3 || dialect == kDialectHSpice;
+}
+
+void RegisterElementLineHandlers()
+{
+    RegisterElementHandler('A', [](CThread& run, char* line) { return run.AddTableModelLine(line); });
+    RegisterElementHandler('B', [](CThread& run, char* line) { return run.AddBLine(line); });
+    RegisterElementHandler('C', [](CThread& run, char* line) { return run.AddTwoTerminal(line, kCompCapacitor); });
+    RegisterElementHandler('D', [](CThread& run, char* line) { return run.AddDeviceLine(line, kCompDiode, 2); });
+    RegisterElementHandler('E', [](CThread& run, char* line) {
+        return run.AddDependentSource(line, kCompEVofV, kCompNFV, kCompNTVofV, kCompLFVofV, kCompLTVofV);
+    });
+    RegisterElementHandler('F', [](CThread& run, char* line) {
+        return run.AddDependentSource(line, kCompFIofI, kCompNFI, kCompFIofI, kCompFIofI, kCompFIofI);
+    });
+    RegisterElementHandler('G', [](CThread& run, char* line) {
+        return run.AddDependentSource(line, kCompGIofV, kCompNFI, kCompNTIofV, kCompLFIofV, kCompLTIofV);
+    });
+    RegisterElementHandler('H', [](CThread& run, char* line) {
+        return run.AddDependentSource(line, kCompHVofI, kCompNFV, kCompHVofI, kCompHVofI, kCompHVofI);
+    });
+    RegisterElementHandler('I', [](CThread& run, char* line) { return run.AddDeviceLine(line, kCompISpice, 2); });
+    RegisterElementHandler('J', [](CThread& run, char* line) { return run.AddDeviceLine(line, kCompNjfet, 3); });
+    RegisterElementHandler('K', [](CThread& run, char* line) { return run.AddCouplingLine(line); });
+    RegisterElementHandler('L', [](CThread& run, char* line) { return run.AddTwoTerminal(line, kCompInductor); });
+    RegisterElementHandler('M', [](CThread& run, char* line) { return run.AddDeviceLine(line, kCompNmos, 4); });
+    RegisterElementHandler('Q', [](CThread& run, char* line) { return run.AddDeviceLine(line, kCompNpn, 3); });
+    RegisterElementHandler('R', [](CThread& run, char* line) { return run.AddTwoTerminal(line, kCompResistor); });
+    RegisterElementHandler('S', [](CThread& run, char* line) { return run.AddDeviceLine(line, kCompVSwitch, 4); });
+    RegisterElementHandler('T', [](CThread& run, char* line) { return run.AddTransmissionLine(line); });
+    RegisterElementHandler('V', [](CThread& run, char* line) { return run.AddDeviceLine(line, kCompVSpice, 2); });
+    RegisterElementHandler('W', [](CThread& run, char* line) { return run.AddCurrentSwitchLine(line); });
+    RegisterElementHandler('Z', [](CThread& run, char* line) {
+        const int dialect = run.CurrentDialect();
+        const bool pspice = dialect == kDialectPSpice || dialect == kDialectOndxSpice;
+        return run.AddDeviceLine(line, pspice ? kCompIgbt : kCompGaAsFet, 3);
+    });
+}
+
+// ---- element handlers ----
+
+namespace {
+
+constexpr int kMaxSlots = 8;   // the name, at most five nodes and room to spare
+
+struct NodeSlots {
+    NodeSlot slots[kMaxSlots] = {};
+};
+
+std::string TrimmedText(const char* text)
+{
+    std::string value = text ? text : "";
+    const size_t first = value.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    const size_t last = value.find_last_not_of(" \t\r\n");
+    return value.substr(first, last - first + 1);
+}
+
+bool FollowedByEquals(const char* cursor)
+{
+    AdvanceSpace(&cursor, 1);
+    return *cursor == '=';
+}
+
+// Reads an extra transistor node at the cursor: a bracketed name, or decimal digits followed by more
+// text. The cursor moves only when one was read.
+bool ReadExtraNode(const char** cursor, char* slot)
+{
+    const char* p = *cursor;
+    AdvanceSpace(&p, 1);
+    if (*p == '[') {
+        const char* close = std::strchr(p, ']');
+        if (!close)
+            return false;
+        std::string name = TrimmedText(std::string(p + 1, close).c_str());
+        if (name.empty() || name.size() >= kNodeSlotSize)
+            return false;
+        std::strcpy(slot, name.c_str());
+        *cursor = close + 1;
+        return true;
+    }
+    const char* end = p;
+    while (std::isdigit(static_cast<unsigned char>(*end)))
+        ++end;
+    if (end == p || end - p >= kNodeSlotSize || !(*end == ' ' || *end == '\t'))
+        return false;
+    const char* rest = end;
+    AdvanceSpace(&rest, 1);
+    if (!*rest)
+        return false;
+    std::memcpy(slot, p, static_cast<size_t>(end - p));
+    slot[end - p] = '\0';
+    *cursor = end;
+    return true;
+}
+
+// The element's letter as the value keyword of R, L and C lines ("R=10k").
+char KindLetter(int kind)
+{
+    return kind == kCompResistor ? 'R' : kind == kCompInductor ? 'L' : 'C';
+}
+
+bool StartsWithItemKeyword(const char* p)
+{
+    static constexpr const char* kKeywords[] = {"IC", "TC", "LOT", "CHARGE", "FLUX", "FREQ",
+                                                "NOISE_EXPRESSION", "TRIPDV", "TRIPDT"};
+    for (const char* keyword : kKeywords) {
+        const size_t length = std::strlen(keyword);
+        if (strncasecmp(p, keyword, length) == 0 && FollowedByEquals(p + length))
+            return true;
+    }
+    return false;
+}
+
+// One value token at the cursor (an expression joins its operands); the cursor moves past it and the
+// blanks behind it.
+void SkipToken(CThread& run, const char** cursor, int level)
+{
+    *cursor += ScanToken(&run, *cursor, level, nullptr, 0, kScanExpression);
+}
+
+// A name, an optional '=', a token, and optionally ',' and a second token (TC=a,b or IC=v).
+void SkipNamedItem(CThread& run, const char** cursor, int level)
+{
+    ScanIdentifier(nullptr, 0, cursor, 1);
+    AdvanceSpace(cursor, 1);
+    if (**cursor == '=')
+        ++*cursor;
+    SkipToken(run, cursor, level);
+    AdvanceSpace(cursor, 1);
+    if (**cursor == ',') {
+        ++*cursor;
+        SkipToken(run, cursor, level);
+    }
+}
+
+// The value part of an R, L or C line in the extended dialect: the value text ends before the keyword
+// items, which go to ReadElementKeywordItems.
+int ReadExtendedValue(CThread& run, CCirRecord* element, const char* valueStart, int kind)
+{
+    const char* p = valueStart;
+    AdvanceSpace(&p, 1);
+    const int level = element->level;
+    if (!StartsWithItemKeyword(p)) {
+        SkipToken(run, &p, level);
+        AdvanceSpace(&p, 1);
+        CToleranceSpec spec;
+        if (const int read = ParseTolerance(p, spec); read > 0 && spec.kind == kToleranceLot) {
+            p += read;
+            AdvanceSpace(&p, 1);
+            if (*p == '=')
+                ++p;
+            SkipToken(run, &p, level);
+            AdvanceSpace(&p, 1);
+            if (*p == '%')
+                ++p;
+        }
+        const char itemLetter = kind == kCompResistor ? 'T' : 'I';
+        const int itemCount = kind == kCompResistor ? 2 : 1;
+        for (int i = 0; i < itemCount; ++i) {
+            AdvanceSpace(&p, 1);
+            if (std::toupper(static_cast<unsigned char>(*p)) != itemLetter)
+                break;
+            SkipNamedItem(run, &p, level);
+        }
+    }
+    run.SetValueText(element, std::string(valueStart, p).c_str(), kind);
+    const int allowed = kind == kCompResistor ? kItemFreq
+                        : kind == kCompInductor ? (kItemFreq | kItemFlux)
+                                                : (kItemFreq | kItemCharge);
+    return run.ReadElementKeywordItems(element, p, allowed);
+}
+
+// The common start of every element handler: name and nodes, the record, its pins.
+int StartElement(CThread& run, const char** cursor, int kind, int nodeCount, NodeSlots& slots, CCirRecord** element)
+{
+    *cursor = ScanNameAndNodes(slots.slots, nodeCount, cursor);
+    if (const int rc = run.NewNetlistElement(slots.slots[0], kind, element); rc != kStatusOk)
+        return rc;
+    return run.AddElementNodes(*element, slots.slots, nodeCount);
+}
+
+} // namespace
+
+int CThread::AddTwoTerminal(char* line, int compKind)
+{
+    const char* cursor = line;
+    NodeSlots slots;
+    CCirRecord* element = nullptr;
+    if (const int rc = StartElement(*this, &cursor, compKind, 2, slots, &element); rc != kStatusOk)
+        return rc;
+    const CCompKindRow* row = FindCompKindRow(compKind);
+    const CCirAttr valueAttr = CirAttr(row ? row->valueAttribute : kAttrValue);
+    AdvanceSpace(&cursor, 1);
+    const char* afterLetter = cursor;
+    if (std::toupper(static_cast<unsigned char>(*afterLetter)) == KindLetter(compKind))
+        ++afterLetter;
+    if (FollowedByEquals(afterLetter) || *cursor == '=') {
+        const char* equals = std::strchr(cursor, '=');
+        element->SetAttrValue(valueAttr, TrimmedText(equals + 1));
+        return kStatusOk;
+    }
+    if (IsSpice3Dialect(element->spiceDialect)) {
+        element->SetAttrValue(valueAttr, TrimmedText(cursor));
+        return kStatusOk;
+    }
+    const char* valueStart = cursor;
+    const char* p = cursor;
+    char first[100];
+    char second[1000];
+    ScanIdentifier(first, sizeof first, &p, 1);
+    AdvanceSpace(&p, 1);
+    const char* secondStart = p;
+    ScanValue(second, sizeof second, &p, 1);
+    if (first[0] && second[0] && strcasecmp(second, "LOT") != 0 && !FollowedByEquals(p)) {
+        element->SetAttrValue(CirAttr(kAttrModel), first);
+        valueStart = secondStart;
+    }
+    if (element->spiceDialect == kDialectOndxSpice)
+        return ReadExtendedValue(*this, element, valueStart, compKind);
+    SetValueText(element, valueStart, compKind);
+    return kStatusOk;
+}
+
+int CThread::AddDeviceLine(char* line, int compKind, int nodeCount)
+{
+    const char* cursor = line;
+    NodeSlots slots;
+    cursor = ScanNameAndNodes(slots.slots, nodeCount, &cursor);
+    int kind = compKind;
+    int count = nodeCount;
+    const int extraAllowed = compKind == kCompNpn ? 2 : compKind == kCompNmos ? 1 : 0;
+    int extra = 0;
+    while (extra < extraAllowed && ReadExtraNode(&cursor, slots.slots[nodeCount + 1 + extra]))
+        ++extra;
+    if (compKind == kCompNpn && extra > 0)
+        kind = extra == 1 ? kCompNpn4 : kCompNpn4T;
+    else if (compKind == kCompNmos && extra > 0)
+        kind = kCompNmosT;
+    count += extra;
+
+    CCirRecord* element = nullptr;
+    if (const int rc = NewNetlistElement(slots.slots[0], kind, &element); rc != kStatusOk)
+        return rc;
+    if (const int rc = AddElementNodes(element, slots.slots, count); rc != kStatusOk)
+        return rc;
+    const CCompKindRow* row = FindCompKindRow(kind);
+    if (row && row->modelType >= 0 && !row->noModelName) {
+        char model[1000];
+        ScanValue(model, sizeof model, &cursor, 1);
+        if (model[0])
+            element->SetAttrValue(CirAttr(kAttrModel), model);
+    }
+    SetValueText(element, cursor, kind);
+    return kStatusOk;
+}
+
+int CThread::AddTransmissionLine(char* line)
+{
+    const char* cursor = line;
+    NodeSlots slots;
+    CCirRecord* element = nullptr;
+    if (const int rc = StartElement(*this, &cursor, kCompTline, 4, slots, &element); rc != kStatusOk)
+        return rc;
+    const char* p = cursor;
+    char word[100];
+    ScanIdentifier(word, sizeof word, &p, 1);
+    if (word[0] && !FollowedByEquals(p)) {
+        element->SetAttrValue(CirAttr(kAttrModel), word);
+        cursor = p;
+    }
+    SetValueText(element, cursor, kCompTline);
+    return kStatusOk;
+}
+
+int CThread::AddCurrentSwitchLine(char* line)
+{
+    const char* cursor = line;
+    NodeSlots slots;
+    CCirRecord* element = nullptr;
+    if (const int rc = StartElement(*this, &cursor, kCompISwitch, 2, slots, &element); rc != kStatusOk)
+        return rc;
+    char word[100];
+    ScanIdentifier(word, sizeof word, &cursor, 1);
+    element->SetAttrValue(CirAttr(kAttrRef), word);
+    ScanIdentifier(word, sizeof word, &cursor, 1);
+    element->SetAttrValue(CirAttr(kAttrModel), word);
+    return CheckNoExtraText(cursor, element);
+}
+
+int CThread::AddCouplingLine(char* line)
+{
+    const char* cursor = line;
+    NodeSlots slots;
+    CCirRecord* element = nullptr;
+    if (const int rc = StartElement(*this, &cursor, kCompCoupling, 0, slots, &element); rc != kStatusOk)
+        return rc;
+    // The coupled inductors (words that begin with L), the coupling factor and an optional core model.
+    std::string inductors;
+    for (;;) {
+        const char* p = cursor;
+        AdvanceSpace(&p, 1);
+        if (std::toupper(static_cast<unsigned char>(*p)) != 'L')
+            break;
+        char word[100];
+        ScanIdentifier(word, sizeof word, &p, 1);
+        inductors += word;
+        inductors += ' ';
+        cursor = p;
+    }
+    element->SetAttrValue(CirAttr("INDUCTORS"), inductors);
+    AdvanceSpace(&cursor, 1);
+    std::string coupling;
+    if (*cursor == '{' || *cursor == '(') {
+        const char open = *cursor;
+        const char close = open == '{' ? '}' : ')';
+        int depth = 0;
+        do {
+            if (*cursor == open)
+                ++depth;
+            else if (*cursor == close)
+                --depth;
+            if (coupling.size() < 100)
+                coupling += *cursor;
+            ++cursor;
+        } while (*cursor && depth > 0);
+    } else {
+        char word[101];
+        ScanIdentifier(word, sizeof word, &cursor, 1);
+        coupling = word;
+    }
+    element->SetAttrValue(CirAttr("COUPLING"), coupling);
+    char model[100];
+    ScanIdentifier(model, sizeof model, &cursor, 1);
+    if (model[0])
+        element->SetAttrValue(CirAttr(kAttrModel), model);
+    return kStatusOk;
+}

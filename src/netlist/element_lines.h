@@ -1,0 +1,54 @@
+// Element lines of SPICE text: the services that turn a line into an element record of the run's
+// current level (name, pins bound to scoped node names, component kind and definition, attributes),
+// shared by the element handlers of every letter and by subcircuit-call lines.
+//
+// The handlers themselves are members of CThread (netlist/run_object.h, block "Line dispatch and
+// element lines"): AddTwoTerminal (R, L, C), AddDeviceLine (D, I, J, M, Q, S, V, Z and B outside
+// SPICE3/HSPICE), AddTransmissionLine (T), AddCurrentSwitchLine (W), AddCouplingLine (K),
+// AddDependentSource (E, F, G, H), AddBLine (B), AddTableModelLine (A).
+#pragma once
+#include <string>
+
+class CCirRecord;
+class CThread;
+
+// Bits of the keyword items an element handler allows after its value (ReadElementKeywordItems).
+constexpr int kItemFreq = 0x01;
+constexpr int kItemCharge = 0x02;
+constexpr int kItemFlux = 0x04;
+constexpr int kItemNoiseExpression = 0x08;
+constexpr int kItemTripDv = 0x10;
+constexpr int kItemTripDt = 0x20;
+
+// Message ids of element lines.
+constexpr int kMsgUnknownCommand = 10905;     // "%EUnknown command."
+constexpr int kMsgMissingNodes = 10908;       // "%EMissing nodes."
+constexpr int kMsgNoChebyshev = 10902;        // "%EOndrix does not support CHEBYSHEV."
+constexpr int kMsgMeasureBlockOnly = 11036;   // "%EOnly .Measure statements are allowed in a ..."
+constexpr int kMsgPartNamesChanged = 10828;   // the driver's warning with the changed-names text
+
+// The program-wide switch of the schematic text reader: elements made while it is on get flag 0x10.
+extern int ElementMarkingSwitch;
+
+// Part names changed in this generation (program-wide): their count, and while the error window is
+// not open a text of at most ten "old changed to new" lines followed by "...\n" at the eleventh.
+struct CChangedNames {
+    int count = 0;
+    std::string text;
+    void Clear() { *this = CChangedNames{}; }
+};
+CChangedNames& ChangedPartNames();
+
+// Replaces the characters of the element's PART text that are not name characters by '_' and
+// records the change (error window, or the changed-names text).
+void CheckPartNameCharacters(CCirRecord* element, CThread* run);
+
+// The cursor must stand on '=': it is moved past it and the blanks behind it. Else 11900 with "="
+// against the element, and 15055.
+int ExpectEquals(CThread* run, const char** cursor, CCirRecord* element);
+
+// Reports the message about an element with the file and line it was read from; returns 15055.
+int ReportElementError(CThread* run, CCirRecord* element, int id, const char* argument = "");
+
+// Whether the dialect takes the whole rest of an R, L or C line as its value and knows B sources.
+bool IsSpice3Dialect(int dialect);

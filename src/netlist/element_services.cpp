@@ -1,0 +1,376 @@
+// Element-line services: element records with their pins, component definitions, value texts and the
+// keyword items that may follow a value.
+#include "components/comp_kind_rows.h"
+#include "netlist/element_lines.h"
+#include "netlist/run_object.h"
+#include "netlist/source_files.h"
+#include "platform/presenter.h"
+#include "support/char_class.h"
+#include "support/owned_string.h"
+#include "support/wait_dialog.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <strings.h>
+
+namespace {
+
+bool IsPartNameChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.';
+}
+
+std::string Trimmed(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    const size_t last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+// The kinds whose models may come from a library: reading one makes the text reader load them.
+bool TakesLibraryModels(int kind)
+{
+    switch (kind) {
+    case kCompNpn: case kCompNmos: case kCompNjfet: case kCompNpn4: case kCompNpnT: case kCompNpn4T: case kCompNmosT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+int ReportElementError(CThread* run, CCirRecord* element, int id, const char* argument)
+{
+    std::string file;
+    std::string line;
+    if (element) {
+        file = SourceFileName(element->origin.file);
+        if (element->origin.line > 0)
+            line = std::to_string(element->origin.line);
+    }
+    WaitDialog(run, 0, "dNMME", nullptr, element, file.empty() ? nullptr : "File:", file.c_str(),
+               line.empty() ? nullptr : "Line:", line.c_str(), id, argument ? argument : "");
+    return kStatusAlreadyReported;
+}
+
+void CheckPartNameCharacters(CCirRecord* element, CThread* run)
+{
+    if (!element)
+        return;
+    CCirAttrValue* part = element->FindAttr(CirAttr(kAttrPart));
+    if (!part)
+        return;
+    const std::string oldName = part->value;
+    bool changed = false;
+    for (char& c : part->value) {
+        if (!IsPartNameChar(c)) {
+            c = '_';
+            changed = true;
+        }
+    }
+    if (!changed)
+        return;
+    CPresenter& presenter = GetPresenter();
+    if (presenter.IsErrorBarVisible()) {
+        CErrorEntry entry;
+        entry.text = oldName + " changed to " + part->value + "\n";
+        entry.run = run;
+        entry.part = element;
+        presenter.AddError(entry);
+        return;
+    }
+    CChangedNames& names = ChangedPartNames();
+    if (names.count < 10)
+        names.text += oldName + " changed to " + part->value + "\n";
+    else if (names.count == 10)
+        names.text += "...\n";
+    ++names.count;
+}
+
+int ExpectEquals(CThread* run, const char** cursor, CCirRecord* element)
+{
+    if (!cursor || !*cursor || **cursor != '=') {
+        return ReportElementError(run, element, kMsgExpecting, "=");
+    }
+    ++*cursor;
+    AdvanceSpace(cursor, 0);
+    return kStatusOk;
+}
+
+CCompDef* CThread::NewNetlistCompDef(int compKind)
+{
+    const CCompKindRow* row = FindCompKindRow(compKind);
+    try {
+        auto definition = std::make_unique<CCompDef>();
+        definition->name = std::string(row ? row->spicePrefix : "X") + std::to_string(++generatedCompDefCounter) + "$";
+        definition->compKind = compKind;
+        definition->generated = true;
+        generatedCompDefs.push_back(std::move(definition));
+    } catch (const std::bad_alloc&) {
+        WaitDialog(this, 0, "dE", nullptr, kStatusOutOfMemory);
+        return nullptr;
+    }
+    return generatedCompDefs.back().get();
+}
+
+CCompDef* CThread::CompDefForKind(int compKind)
+{
+    for (const std::unique_ptr<CCompDef>& definition : generatedCompDefs) {
+        if (definition->compKind == compKind)
+            return definition.get();
+    }
+    CCompDef* definition = NewNetlistCompDef(compKind);
+    if (definition)
+        definition->pinCount = CompKindPinCount(compKind);
+    return definition;
+}
+
+int CThread::NewNetlistElement(const char* partName, int compKind, CCirRecord** element)
+{
+    if (element)
+        *element = nullptr;
+    if (TakesLibraryModels(compKind))
+        libraryModelsFlag = 1;
+    CCirRecord* record = CreateObjectOfSize(kObjComponent);
+    if (!record)
+        return kStatusOutOfMemory;
+    record->level = currentLevel;
+    if (ElementMarkingSwitch)
+        record->flags |= 0x10;
+    record->origin = CurrentLineOrigin();
+    record->spiceDialect = CurrentDialect();
+    if (CTextFile* source = CurrentTextSource()) {
+        record->section = source->section;
+        record->page = source->page;
+    }
+    try {
+        record->SetAttrValue(CirAttr(kAttrPart), partName ? partName : "");
+        record->pins.assign(static_cast<size_t>(CompKindPinCount(compKind)), CElementPin{});
+    } catch (const std::bad_alloc&) {
+        return kStatusOutOfMemory;
+    }
+    CheckPartNameCharacters(record, this);
+    record->compKind = compKind;
+    record->compDef = CompDefForKind(compKind);
+    if (!record->compDef)
+        return kStatusOutOfMemory;
+    if (element)
+        *element = record;
+    return kStatusOk;
+}
+
+int CThread::SetElementKind(CCirRecord* element, int compKind)
+{
+    if (!element)
+        return kStatusOk;
+    CCompDef* definition = CompDefForKind(compKind);
+    if (!definition)
+        return kStatusOutOfMemory;
+    try {
+        element->pins.resize(static_cast<size_t>(CompKindPinCount(compKind)));
+    } catch (const std::bad_alloc&) {
+        return kStatusOutOfMemory;
+    }
+    element->compKind = compKind;
+    element->compDef = definition;
+    return kStatusOk;
+}
+
+const char* CThread::FindLevelAlias(int level, const char* prefix, const char* name)
+{
+    if (level <= 1 || !prefix || !name)
+        return nullptr;
+    CDefineTable* table = RunDefineTable();
+    if (!table)
+        return nullptr;
+    char symbol[100];
+    std::snprintf(symbol, sizeof symbol, "%s %s", prefix, name);
+    const CDefineEntry* entry = table->FindEntry(symbol, level);
+    return entry ? entry->value.c_str() : nullptr;
+}
+
+int CThread::BindElementPin(CCirRecord* element, int pin, const char* name)
+{
+    if (!element || pin < 0)
+        return kStatusOk;
+    try {
+        if (static_cast<size_t>(pin) >= element->pins.size())
+            element->pins.resize(static_cast<size_t>(pin) + 1);
+        CElementPin& target = element->pins[static_cast<size_t>(pin)];
+        target.nodeIndex = -1;
+        // Ground is one node at every level.
+        if (std::strcmp(name, "0") == 0) {
+            target.node = "0";
+            return kStatusOk;
+        }
+        char* scoped = MakeScopedName(name, element->level, false);
+        if (!scoped)
+            return kStatusOutOfMemory;
+        target.node = scoped;
+        str_free(&scoped);
+    } catch (const std::bad_alloc&) {
+        return kStatusOutOfMemory;
+    }
+    return kStatusOk;
+}
+
+int CThread::AddElementNodes(CCirRecord* element, const NodeSlot* slots, int count)
+{
+    for (int i = 1; i <= count; ++i) {
+        const char* name = slots[i];
+        if (!*name) {
+            return ReportElementError(this, element, kMsgMissingNodes);
+        }
+        if (element->level > 1) {
+            if (const char* alias = FindLevelAlias(element->level, "$.O", name))
+                name = alias;
+        }
+        if (const int rc = BindElementPin(element, i - 1, name); rc != kStatusOk)
+            return rc;
+    }
+    return kStatusOk;
+}
+
+void CThread::SetValueText(CCirRecord* element, const char* text, int compKind)
+{
+    if (!element)
+        return;
+    const char* cursor = text ? text : "";
+    AdvanceSpace(&cursor, 1);
+    std::string value;
+    for (const char* p = cursor; *p; ++p) {
+        if (*p == '^')
+            value += "**";
+        else
+            value += *p;
+    }
+    if (!IsSpice3Dialect(element->spiceDialect)) {
+        for (size_t at = 0; (at = value.find("LOG", at)) != std::string::npos;) {
+            const bool preceded = at > 0 && (std::isalnum(static_cast<unsigned char>(value[at - 1])) || value[at - 1] == '_');
+            size_t next = at + 3;
+            while (next < value.size() && (value[next] == ' ' || value[next] == '\t'))
+                ++next;
+            if (!preceded && next < value.size() && value[next] == '(') {
+                value.replace(at, 3, "LN");
+                at += 2;
+            } else {
+                at += 3;
+            }
+        }
+    }
+    const CCompKindRow* row = FindCompKindRow(compKind);
+    element->SetAttrValue(CirAttr(row ? row->valueAttribute : kAttrValue), Trimmed(value));
+}
+
+int CThread::CheckNoExtraText(const char* text, CCirRecord* element)
+{
+    const char* cursor = text ? text : "";
+    AdvanceSpace(&cursor, 1);
+    if (!*cursor)
+        return kStatusOk;
+    return ReportElementError(this, element, kMsgExtraText, cursor);
+}
+
+int CThread::ReadElementKeywordItems(CCirRecord* element, const char* text, int allowed)
+{
+    struct Item {
+        const char* keyword;
+        int bit;
+        int attribute;   // 0: accepted and ignored
+    };
+    static constexpr Item kItems[] = {
+        {"CHARGE", kItemCharge, kAttrCharge},
+        {"FLUX", kItemFlux, kAttrFlux},
+        {"FREQ", kItemFreq, kAttrFreq},
+        {"NOISE_EXPRESSION", kItemNoiseExpression, kAttrNoiseExpression},
+        {"TRIPDV", kItemTripDv, 0},
+        {"TRIPDT", kItemTripDt, 0},
+    };
+    const char* cursor = text ? text : "";
+    for (;;) {
+        AdvanceSpace(&cursor, 1);
+        const char* itemStart = cursor;
+        std::string keyword;
+        // Keywords are letters, digits and '_' (NOISE_EXPRESSION).
+        while ((std::isalnum(static_cast<unsigned char>(*cursor)) || *cursor == '_') && keyword.size() < 99)
+            keyword += *cursor++;
+        if (keyword.empty())
+            return *itemStart ? CheckNoExtraText(itemStart, element) : kStatusOk;
+        AdvanceSpace(&cursor, 1);
+        if (*cursor == '=') {
+            ++cursor;
+            AdvanceSpace(&cursor, 1);
+        }
+        std::string value;
+        if (*cursor == '{' || *cursor == '\'') {
+            char buffer[1000];
+            ScanValue(buffer, sizeof buffer, &cursor, 1);
+            value = buffer;
+        } else {
+            char buffer[1000];
+            const int length = ScanToken(this, cursor, element ? element->level : currentLevel, buffer, sizeof buffer,
+                                         kScanExpression | kScanStopAtTokenEnd);
+            value = Trimmed(buffer);
+            cursor += length;
+        }
+        const Item* match = nullptr;
+        for (const Item& item : kItems) {
+            if (keyword == item.keyword && (allowed & item.bit))
+                match = &item;
+        }
+        if (!match)
+            return CheckNoExtraText(itemStart, element);
+        if (match->attribute)
+            element->SetAttrValue(CirAttr(match->attribute), value);
+    }
+}
+
+CCirAttrValue* CThread::AddParamMarker(CCirRecord* element, const char* name)
+{
+    if (!element)
+        return nullptr;
+    char attribute[100];
+    std::snprintf(attribute, sizeof attribute, "$Param %s", name ? name : "");
+    CCirAttrValue& entry = element->attributes.emplace_back();
+    entry.name = attribute;
+    return &entry;
+}
+
+int CThread::ResolveExtraNode(CCirRecord* element, int* found)
+{
+    if (found)
+        *found = 0;
+    if (!element)
+        return kStatusOk;
+    const std::string value = element->GetAttrValue(CirAttr(kAttrValue));
+    const char* cursor = value.c_str();
+    AdvanceSpace(&cursor, 1);
+    if (!*cursor)
+        return kStatusOk;
+    char word[100];
+    ScanIdentifier(word, sizeof word, &cursor, 1);
+    const std::string oldModel = element->GetAttrValue(CirAttr(kAttrModel));
+    const CCompKindRow* row = FindCompKindRow(element->compKind);
+    int status = kStatusOk;
+    const int index = row && row->modelType >= 0 ? FindModel(row->modelType, element->level, word, &status) : -1;
+    if (index < 0)
+        return status;
+    if (found)
+        *found = 1;
+    const int newKind = element->compKind == kCompNpnT ? kCompNpn4T : kCompNpn4;
+    if (const int rc = SetElementKind(element, newKind); rc != kStatusOk)
+        return rc;
+    if (const int rc = BindElementPin(element, static_cast<int>(element->pins.size()) - 1, oldModel.c_str()); rc != kStatusOk)
+        return rc;
+    element->SetAttrValue(CirAttr(kAttrModel), word);
+    AdvanceSpace(&cursor, 1);
+    element->SetAttrValue(CirAttr(kAttrValue), Trimmed(cursor));
+    return kStatusOk;
+}

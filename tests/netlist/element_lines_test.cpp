@@ -1,0 +1,315 @@
+#include "netlist/element_lines.h"
+#include "netlist/line_dispatch.h"
+
+#include "../common/temp_dir.h"
+#include "../support/recording_presenter.h"
+#include "components/comp_kind_rows.h"
+#include "netlist/control_sources.h"
+#include "netlist/run_object.h"
+#include "netlist/spice_lines.h"
+#include "support/owned_string.h"
+#include "support/status_codes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testdoubles::MessageEnvironment;
+
+// One element as a line: name, kind, pins, then the attributes other than PART in id order.
+std::string DescribeElement(const CCirRecord& element)
+{
+    std::string text = element.GetAttrValue(CirAttr(kAttrPart)) + " " + CompKindName(element.compKind) + " (";
+    for (size_t i = 0; i < element.pins.size(); ++i)
+        text += (i ? "," : "") + element.pins[i].node;
+    text += ")";
+    std::vector<CCirAttrValue> attributes = element.attributes;
+    std::stable_sort(attributes.begin(), attributes.end(),
+                     [](const CCirAttrValue& a, const CCirAttrValue& b) { return a.id < b.id; });
+    for (const CCirAttrValue& attribute : attributes) {
+        if (attribute.id == kAttrPart)
+            continue;
+        text += " " + CirAttrKindName(attribute.id ? CirAttr(attribute.id) : CirAttr(attribute.name.c_str())) + "=" +
+                attribute.value;
+    }
+    return text;
+}
+
+std::vector<std::string> Listing(CThread& run)
+{
+    std::vector<std::string> lines;
+    for (CLinkNode* node = run.objectList.head; node; node = node->next)
+        lines.push_back(DescribeElement(*ObjectOfNode(node)));
+    return lines;
+}
+
+// Reads every logical line of the file through the dispatcher; the statuses in line order.
+std::vector<int> ReadFile(CThread& run, const std::string& path, int dialect = kDialectNone)
+{
+    std::vector<int> statuses;
+    EXPECT_EQ(run.PushIncludeFile(path.c_str()), 0);
+    run.includeStack.Current()->spiceType = dialect;
+    char* line = nullptr;
+    while (ReadSpiceLine(run.includeStack.Current(), &line, 0, nullptr) == 0)
+        statuses.push_back(run.ProcessSpiceLine(line));
+    str_free(&line);
+    return statuses;
+}
+
+// Reads a small text held in a file of its own.
+std::vector<int> ReadText(CThread& run, TempDir& dir, const std::string& text, int dialect = kDialectNone)
+{
+    const std::string path = dir / "lines.cir";
+    WriteBytes(path, text);
+    return ReadFile(run, path, dialect);
+}
+
+class ElementLines : public ::testing::Test {
+protected:
+    void SetUp() override { InitNetlistHandlers(); }
+    MessageEnvironment env;
+    TempDir dir;
+    CThread run;
+};
+
+TEST(ElementLetterTable, EveryLetterHasItsHandlerAndPAndYHaveNone)
+{
+    InitNetlistHandlers();
+    // Letters read by the subcircuit and digital modules (N, O, U, X) are registered there.
+    const std::string handled = "ABCDEFGHIJKLMNOQRSTUVWXZ";
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const bool expected = handled.find(letter) != std::string::npos;
+        EXPECT_EQ(ElementLineHandler(letter) != nullptr, expected) << letter;
+    }
+    EXPECT_EQ(ElementLineHandler('r'), nullptr);
+    EXPECT_EQ(ElementLineHandler('['), nullptr);
+}
+
+TEST_F(ElementLines, EveryLetterOfTheFixtureBecomesTheExpectedRecord)
+{
+    const std::vector<int> statuses = ReadFile(run, ONDRIX_TEST_DATA "/element_lines.cir");
+    EXPECT_TRUE(std::all_of(statuses.begin(), statuses.end(), [](int s) { return s == 0; }));
+    const std::vector<std::string> expected = {
+        "R1 Resistor (1,2) RESISTANCE=10K",
+        "R2 Resistor (1,2) MODEL=RMOD RESISTANCE=10K",
+        "R3 Resistor (1,2) RESISTANCE=10K TC=1M",
+        "R4 Resistor (1,2) RESISTANCE=10K",
+        "R5 Resistor (1,2) RESISTANCE={2**3}",
+        "C1 Capacitor (2,0) CAPACITANCE=1U IC=1",
+        "L1 Inductor (2,3) INDUCTANCE=LN(10)+CLOG(2)",
+        "D1 Diode (3,0) VALUE=AREA=2 MODEL=DMOD",
+        "I1 ISpice (0,3) VALUE=DC 1M",
+        "J1 NJFET (4,5,6) VALUE= MODEL=JMOD",
+        "M1 NMOS (4,5,6,7) VALUE=L=1U W=2U MODEL=NMOD",
+        "M2 NMOST (4,5,6,7,8) VALUE= MODEL=NMOD",
+        "Q1 NPN (C,B,E) VALUE= MODEL=QMOD",
+        "Q2 NPN4 (C,B,E,5) VALUE= MODEL=QMOD",
+        "Q3 NPN4T (C,B,E,S,T) VALUE=2 MODEL=QMOD",
+        "S1 S (1,2,3,4) VALUE= MODEL=SMOD",
+        "T1 Tline (1,0,2,0) VALUE=Z0=50 TD=1N",
+        "T2 Tline (1,0,2,0) VALUE=LEN=1 MODEL=TMOD",
+        "V1 VSpice (1,0) VALUE=DC 5 AC 1",
+        "W1 W (1,2) MODEL=WMOD REF=VSENSE",
+        "K1 K () INDUCTORS=L1 L2  COUPLING=0.99 MODEL=KMOD",
+        "Z1 GaAsFET (1,2,3) VALUE= MODEL=ZMOD",
+        "B1 GaAsFET (1,2,3) VALUE= MODEL=BMOD",
+        "E1 EVofV (1,2) VALUE=3 4 10",
+        "E2 NFV (1,2) VALUE={V(3)*2}",
+        "E3 NFV (1,2) VALUE={V(3)*2}",
+        "E4 LFVofV (1,2,3,0) VALUE={1/(1+S)} NUMBER_OF_DATAPOINTS=8192 TMAX_FOR_CONVOLUTION=",
+        "E5 LTVofV (1,2,3,4) VALUE=(0,0,0) (1K,-3,-45) KEYWORD=DB DEG  NUMBER_OF_DATAPOINTS=8192 "
+        "TMAX_FOR_CONVOLUTION=",
+        "F1 FIofI (1,2) VALUE=VNAME 3",
+        "F2 NFI (1,2) VALUE={I(V1)}",
+        "F3 FIofI (1,2) VALUE=TABLE X",
+        "G1 NTIofV (1,2,3,4) VALUE=(0,0) (1,1M)",
+        "G2 NTIofV (1,2,G2_NFV,0) VALUE=(0,0) (1,1M)",
+        "E_$$G2$$ NFV (G2_NFV,0) VALUE=V(3)*2  WHOADDEDME=G2",
+        "G3 NFI (1,2) VALUE=V(3)*2",
+        "H1 HVofI (1,2) VALUE=POLY(2) V1 V2 0 1 2",
+        "A1 NTIofV (3,4,1,2) MODEL=AMOD",
+    };
+    const std::vector<std::string> listing = Listing(run);
+    for (size_t i = 0; i < std::max(listing.size(), expected.size()); ++i)
+        EXPECT_EQ(i < listing.size() ? listing[i] : "", i < expected.size() ? expected[i] : "") << "element " << i;
+    EXPECT_TRUE(env.presenter.boxes.empty());
+}
+
+
+// The records of a text read in a dialect, one listing line each.
+std::vector<std::string> ListText(CThread& run, TempDir& dir, const std::string& text, int dialect)
+{
+    const std::vector<int> statuses = ReadText(run, dir, text, dialect);
+    for (size_t i = 0; i < statuses.size(); ++i)
+        EXPECT_EQ(statuses[i], 0) << "line " << i + 1;
+    return Listing(run);
+}
+
+TEST_F(ElementLines, TheSpice3DialectTakesTheWholeRestAsTheValue)
+{
+    EXPECT_EQ(ListText(run, dir, "R1 1 2 RMOD 10K\nC1 1 2 CMOD 1P\n", kDialectSpice3),
+              (std::vector<std::string>{"R1 Resistor (1,2) RESISTANCE=RMOD 10K", "C1 Capacitor (1,2) CAPACITANCE=CMOD 1P"}));
+}
+
+TEST_F(ElementLines, LogBecomesLnOutsideSpice3AndHspice)
+{
+    EXPECT_EQ(ListText(run, dir, "V1 1 0 {LOG (2)*X_LOG(1)}\n", kDialectPSpice),
+              std::vector<std::string>{"V1 VSpice (1,0) VALUE={LN (2)*X_LOG(1)}"});
+    CThread hspice;
+    EXPECT_EQ(ListText(hspice, dir, "V1 1 0 {LOG(2)}\n", kDialectHSpice),
+              std::vector<std::string>{"V1 VSpice (1,0) VALUE={LOG(2)}"});
+}
+
+TEST_F(ElementLines, ZIsAnIgbtInThePspiceDialectsAndAGaAsFetElsewhere)
+{
+    for (const int dialect : {kDialectPSpice, kDialectOndxSpice, kDialectSpice3, kDialectNone}) {
+        CThread fresh;
+        const bool igbt = dialect == kDialectPSpice || dialect == kDialectOndxSpice;
+        EXPECT_EQ(ListText(fresh, dir, "Z1 1 2 3 ZMOD\n", dialect),
+                  std::vector<std::string>{igbt ? "Z1 IGBT (1,2,3) VALUE= MODEL=ZMOD" : "Z1 GaAsFET (1,2,3) VALUE= MODEL=ZMOD"})
+            << dialect;
+    }
+}
+
+TEST_F(ElementLines, TheExtendedDialectSplitsTheValueFromItsKeywordItems)
+{
+    const std::string text = "R1 1 2 RMOD 10K LOT=5% TC=1M,2U FREQ={F*2}\n"
+                             "C1 1 2 1P IC=2 CHARGE='V(1)*1P'\n"
+                             "L1 1 2 FLUX=1M\n"
+                             "R2 1 2 10 TC1=1 TC2=2\n";
+    EXPECT_EQ(ListText(run, dir, text, kDialectOndxSpice),
+              (std::vector<std::string>{
+                  "R1 Resistor (1,2) MODEL=RMOD FREQ={F*2} RESISTANCE=10K LOT=5% TC=1M,2U",
+                  "C1 Capacitor (1,2) CHARGE={V(1)*1P} CAPACITANCE=1P IC=2",
+                  "L1 Inductor (1,2) FLUX=1M INDUCTANCE=",
+                  "R2 Resistor (1,2) RESISTANCE=10 TC1=1 TC2=2",
+              }));
+    // A keyword item the element does not take is extra text.
+    CThread capacitor;
+    EXPECT_EQ(ReadText(capacitor, dir, "C1 1 2 1P FLUX=1M\n", kDialectOndxSpice),
+              std::vector<int>{kStatusAlreadyReported});
+    ASSERT_EQ(env.presenter.boxes.size(), 1u);
+    EXPECT_EQ(env.presenter.boxes[0].text.substr(0, env.presenter.boxes[0].text.find('\n')), "Extra text 'FLUX=1M' found.");
+}
+
+TEST_F(ElementLines, AnAmbiguousTextBecomesSpice3AtItsFirstBehaviouralSource)
+{
+    const std::vector<std::string> listing =
+        ListText(run, dir, "B1 1 0 I=V(2)*2\nR1 1 2 RMOD 10K\nB2 3 0 V = 1+V(1)\n", kDialectAmbiguous);
+    EXPECT_EQ(listing, (std::vector<std::string>{"B1 NFI (1,0) VALUE={V(2)*2}", "R1 Resistor (1,2) RESISTANCE=RMOD 10K",
+                                                 "B2 NFV (3,0) VALUE={1+V(1)}"}));
+    CThread pspice;
+    EXPECT_EQ(ListText(pspice, dir, "B1 1 2 3 BMOD\nR1 1 2 RMOD 10K\n", kDialectAmbiguous),
+              (std::vector<std::string>{"B1 GaAsFET (1,2,3) VALUE= MODEL=BMOD", "R1 Resistor (1,2) MODEL=RMOD RESISTANCE=10K"}));
+}
+
+TEST_F(ElementLines, TheAuxiliaryNodeNameAvoidsNamesInUse)
+{
+    EXPECT_EQ(ListText(run, dir, "R1 G1_NFV 0 1\nG1 1 2 TABLE {V(3)+1} (0,0)\n", kDialectNone),
+              (std::vector<std::string>{"R1 Resistor (G1_NFV,0) RESISTANCE=1", "G1 NTIofV (1,2,G1_NFV_1,0) VALUE=(0,0)",
+                                        "E_$$G1$$ NFV (G1_NFV_1,0) VALUE=V(3)+1  WHOADDEDME=G1"}));
+}
+
+TEST_F(ElementLines, CurrentControlledSourcesKeepTheirSourceNamesReadable)
+{
+    ListText(run, dir, "F1 1 2 VSENSE 3\n", kDialectNone);
+    const std::string value = ObjectOfNode(run.objectList.head)->GetAttrValue(CirAttr(kAttrValue));
+    const char* cursor = value.c_str();
+    std::vector<CControlSourceEntry> entries;
+    ASSERT_TRUE(ReadControlSourceNames(&cursor, 1, entries));
+    EXPECT_EQ(entries[0].name, "VSENSE");
+}
+
+TEST_F(ElementLines, AnNpnWhoseModelNameIsAnExtraNodeGainsATerminal)
+{
+    ASSERT_EQ(run.AddModelStatement(0, ".MODEL QMOD NPN", CModelOrigin{}, 0), 0);
+    ListText(run, dir, "Q1 C B E SUB QMOD BF=2\nQ2 C B E SUB OTHER\n", kDialectNone);
+    int found = -1;
+    CCirRecord* first = ObjectOfNode(run.objectList.head);
+    CCirRecord* second = ObjectOfNode(run.objectList.head->next);
+    EXPECT_EQ(run.ResolveExtraNode(first, &found), 0);
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(DescribeElement(*first), "Q1 NPN4 (C,B,E,SUB) VALUE=BF=2 MODEL=QMOD");
+    EXPECT_EQ(run.ResolveExtraNode(second, &found), 0);
+    EXPECT_EQ(found, 0);
+    EXPECT_EQ(DescribeElement(*second), "Q2 NPN (C,B,E) VALUE=OTHER MODEL=SUB");
+}
+
+TEST_F(ElementLines, PartNamesWithOtherCharactersAreCleanedAndCounted)
+{
+    ChangedPartNames().Clear();
+    std::string text;
+    for (int i = 1; i <= 11; ++i)
+        text += "R#" + std::to_string(i) + " 1 0 1\n";
+    ListText(run, dir, text, kDialectNone);
+    EXPECT_EQ(DescribeElement(*ObjectOfNode(run.objectList.head)), "R_1 Resistor (1,0) RESISTANCE=1");
+    std::string expected;
+    for (int i = 1; i <= 10; ++i)
+        expected += "R#" + std::to_string(i) + " changed to R_" + std::to_string(i) + "\n";
+    expected += "...\n";
+    EXPECT_EQ(ChangedPartNames().count, 11);
+    EXPECT_EQ(ChangedPartNames().text, expected);
+    ChangedPartNames().Clear();
+}
+
+// A malformed line: the status, the message text and its place.
+struct MalformedCase {
+    const char* line;
+    const char* text;     // the message as shown
+    const char* detail;   // what else the message shows besides file and line ("" none)
+};
+
+TEST_F(ElementLines, MalformedLinesAreReportedWithTheirFileAndLine)
+{
+    const MalformedCase cases[] = {
+        {"R1 1", "Missing nodes.", "Part:\tR1"},
+        {"M1 1 2 3", "Missing nodes.", "Part:\tM1"},
+        {"W1 1 2 VSENSE WMOD EXTRA", "Extra text 'EXTRA' found.", "Part:\tW1"},
+        {"E1 1 2 CHEBYSHEV {V(1)} = (0,0)", "Ondrix does not support CHEBYSHEV.", "Part:\tE1"},
+        {"G1 1 2 TABLE V(3) (0,0)", "Expecting '{'.", "Part:\tG1"},
+        {"G1 1 2 LAPLACE {V(3) = {S}", "Expecting '}'.", "Part:\tG1"},
+        {"E1 1 2 TABLE {V(,2)} (0,0)", "Missing nodes.", "Part:\tE1"},
+        {"P1 1 2 3", "Unknown command.", "Text:\tP1"},
+        {"Y1 1 2", "Unknown command.", "Text:\tY1"},
+        {"9X 1 2", "Unknown command.", "Text:\t9X"},
+        {".FOO 1", "Unknown command.", "Text:\t.FOO"},
+    };
+    for (const MalformedCase& c : cases) {
+        CThread fresh;
+        env.presenter.boxes.clear();
+        const std::string path = dir / "bad.cir";
+        WriteBytes(path, std::string("* title\n\n") + c.line + "\n");
+        const std::vector<int> statuses = ReadFile(fresh, path);
+        ASSERT_EQ(statuses.size(), 2u) << c.line;
+        EXPECT_EQ(statuses[1], kStatusAlreadyReported) << c.line;
+        ASSERT_EQ(env.presenter.boxes.size(), 1u) << c.line;
+        const testdoubles::RecordedBox& box = env.presenter.boxes[0];
+        const std::string shown = box.text + "\n" + box.infoText;
+        EXPECT_EQ(shown.substr(0, shown.find('\n')), c.text) << c.line;
+        EXPECT_NE(shown.find("File:\t" + path), std::string::npos) << c.line << ": " << shown;
+        EXPECT_NE(shown.find("Line:\t3"), std::string::npos) << c.line << ": " << shown;
+        EXPECT_NE(shown.find(c.detail), std::string::npos) << c.line << ": " << shown;
+    }
+}
+
+TEST_F(ElementLines, TableModelLinesNeedTwoPortsOfVoltageOrCurrent)
+{
+    EXPECT_EQ(ListText(run, dir, "A1 %ID(1,2) %VD(3,4) AMOD\nA2 %ID(1,2) %ID(3,4) BMOD\n", kDialectNone),
+              (std::vector<std::string>{"A1 NTVofI (3,4,1,2) MODEL=AMOD", "A2 NTIofI (3,4,1,2) MODEL=BMOD"}));
+    for (const char* line : {"A3 %VD(1,2) AMOD", "A4 %XD(1,2) %VD(3,4) AMOD"}) {
+        CThread fresh;
+        env.presenter.boxes.clear();
+        const std::vector<int> statuses = ReadText(fresh, dir, std::string(line) + "\n");
+        ASSERT_EQ(statuses.size(), 1u);
+        EXPECT_EQ(statuses[0], kStatusAlreadyReported) << line;
+        ASSERT_EQ(env.presenter.boxes.size(), 1u) << line;
+        const std::string& text = env.presenter.boxes[0].text;
+        EXPECT_EQ(text.substr(0, text.find('\n')), std::string("Error Illegal command in ") + line + ".");
+    }
+}
+
+} // namespace
