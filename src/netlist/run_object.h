@@ -811,6 +811,15 @@ public:
     // Searches the named library, the file, the circuit's own file and the model libraries. 0 when
     // found (search.found filled), 1 when not, 15055 after a reported failure.
     int FindSubcktInFile(CSubcktSearch& search, const char* subcktName);
+    // Searches the file the element's FILE attribute names (symbols expanded, resolved against the
+    // library folders) when it differs from search.file, and records it as the file of search.newLevel.
+    // As FindSubcktInFile; 1 also when the attribute names no other file.
+    int FindSubcktInInstanceFile(CSubcktSearch& search, CCirRecord* element, const char* subcktName);
+    // Resolves the name against the library folders and makes it the level's file; the file's index,
+    // or -1 for an empty name or a level outside the table.
+    int SetLevelFile(const char* name, int level);
+    // The origin of the line being read: kind 2, the current level, the text source's line and file.
+    void SetOriginToCurrentLine(CSourceOrigin& origin);
     // Looks the call's definition up (FILE, the circuit's file, the libraries) without expanding it
     // and answers by attribute kind: FILE (4) the file, PARAMS: (29) or TEXT: (31) that part of the
     // header, else the whole .SUBCKT line; with request->toTheEnd the definition's end is read and

@@ -2,6 +2,7 @@
 // own file and in the model libraries; the definition's text and its protected sections.
 #include "netlist/subckt_lookup.h"
 
+#include "models/library_path.h"
 #include "models/protected_text.h"
 #include "netlist/if_stack.h"
 #include "netlist/include_stack.h"
@@ -60,26 +61,15 @@ std::string IncludedFile(const char* line)
     return name;
 }
 
-// An included name as a path: as written when it exists, else beside the including file; a name
-// whose case differs from the file on disk is found in that folder too.
-std::string ResolveBeside(const std::string& name, const char* includingFile)
+// An included name as a path: beside the including file, then in the library folders.
+std::string ResolveIncluded(const std::string& name, const char* includingFile)
 {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    std::string path = name;
-    std::replace(path.begin(), path.end(), '\\', '/');
-    if (fs::exists(path, ec))
-        return path;
-    if (!includingFile || !*includingFile || fs::path(path).is_absolute())
-        return path;
-    const fs::path folder = fs::path(includingFile).parent_path();
-    const fs::path beside = folder / path;
-    if (fs::exists(beside, ec))
-        return beside.string();
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder.empty() ? "." : folder, ec))
-        if (strcasecmp(entry.path().filename().c_str(), fs::path(path).filename().c_str()) == 0)
-            return entry.path().string();
-    return beside.string();
+    std::string folder;
+    if (includingFile && *includingFile)
+        folder = std::filesystem::path(includingFile).parent_path().string();
+    std::string path;
+    GetLibraryPath(path, name.c_str(), folder.empty() ? nullptr : folder.c_str());
+    return path;
 }
 
 bool LineStartsWith(const std::string& text, size_t at, const char* keyword, bool (*test)(const char*))
@@ -203,7 +193,7 @@ int CThread::FindSubcktInDocument(const char* file, const char* subcktName, bool
             continue;
         const std::string included = IncludedFile(line);
         if (!included.empty()) {
-            const std::string path = ResolveBeside(included, SourceFileName(source->sourceIndex));
+            const std::string path = ResolveIncluded(included, SourceFileName(source->sourceIndex));
             str_free(&line);
             if (PushIncludeFile(path.c_str()) != 0) {
                 result = kStatusAlreadyReported;
@@ -305,14 +295,9 @@ char* CThread::FindSubcktDefinition(CCirRecord* instance, int attributeId, int* 
     const CNetLevel* own = GetNetLevel(instance->level >= 1 ? instance->level : 1);
     if (own && own->sourceFile >= 0)
         search.file = SourceFileName(own->sourceFile);
-    const std::string named = instance->GetAttrValue(CirAttr(kAttrFile));
-    if (search.file.empty())
-        search.file = named;
     int found = FindSubcktInFile(search, name.c_str());
-    if (found == 1 && !named.empty() && strcasecmp(named.c_str(), search.file.c_str()) != 0) {
-        search.file = named;
-        found = FindSubcktInFile(search, name.c_str());
-    }
+    if (found == 1)
+        found = FindSubcktInInstanceFile(search, instance, name.c_str());
     if (found != 0) {
         if (found == 1 && report)
             WaitDialog(this, 0, "NE", static_cast<CCirObject*>(instance), kMsgCantFindSubckt, name.c_str());
@@ -428,4 +413,39 @@ int CThread::ReadEncryptedSection()
     WaitDialog(this, 0, "MME", "File:", file.c_str(), "Line:", std::to_string(startLine).c_str(),
                kStatusProtectedFile, file.c_str());
     return kStatusAlreadyReported;
+}
+
+void CThread::SetOriginToCurrentLine(CSourceOrigin& origin)
+{
+    origin = CurrentLineOrigin();
+    origin.level = currentLevel;
+}
+
+int CThread::SetLevelFile(const char* name, int level)
+{
+    CNetLevel* entry = GetNetLevel(level);
+    if (!entry || !name || !*name)
+        return -1;
+    std::string path;
+    GetLibraryPath(path, name);
+    entry->sourceFile = SourceFileIndex(path.c_str());
+    return entry->sourceFile;
+}
+
+int CThread::FindSubcktInInstanceFile(CSubcktSearch& search, CCirRecord* element, const char* subcktName)
+{
+    int status = 0;
+    char* named = ExpandAttributeText(element, kAttrFile, &status);
+    const std::string file = Trimmed(named ? named : "");
+    str_free(&named);
+    if (file.empty())
+        return 1;
+    std::string path;
+    GetLibraryPath(path, file.c_str());
+    if (search.newLevel >= 2)
+        SetLevelFile(file.c_str(), search.newLevel);
+    if (strcasecmp(path.c_str(), search.file.c_str()) == 0)
+        return 1;
+    search.file = path;
+    return FindSubcktInFile(search, subcktName);
 }

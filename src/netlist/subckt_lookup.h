@@ -69,6 +69,7 @@ struct CSubcktSearch {
     std::string file;          // the file to search first (may be empty)
     std::string libraryFile;   // the library the call names (may be empty)
     int32_t level = 1;         // the level the call stands on
+    int32_t newLevel = -1;     // the level whose file a file named by the call becomes; -1 none
     bool skipDocuments = false;
     bool report = true;        // errors inside searched texts are shown
     CSubcktPlace found;

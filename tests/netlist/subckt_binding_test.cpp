@@ -322,6 +322,22 @@ TEST_F(SubcktTest, ADefinitionIsFoundInTheCircuitAndInItsIncludeFiles)
     EXPECT_EQ(run_.includeStack.top, -1);   // the search leaves no source open
 }
 
+TEST_F(SubcktTest, TheFileACallNamesIsSearchedAfterTheCircuit)
+{
+    WriteBytes(dir_ / "main.cir", "title\nX1 1 2 AMP\n");
+    WriteBytes(dir_ / "other.cir", "title\n.SUBCKT AMP A B\n.ENDS\n");
+    SetCircuitFile(dir_ / "main.cir");
+    ASSERT_EQ(run_.AddSubcktCall("X1 1 2 AMP"), kStatusOk);
+    CCirRecord* call = Element("X1");
+    call->SetAttrValue(CirAttr(kAttrFile), "other.cir");
+    char* file = run_.FindSubcktDefinition(call, kAttrFile, nullptr, nullptr, true);
+    ASSERT_NE(file, nullptr) << Texts();
+    EXPECT_EQ(std::string(file), dir_ / "other.cir");
+    str_free(&file);
+    // The circuit keeps its own file.
+    EXPECT_STREQ(SourceFileName(run_.levelTable[1].sourceFile), (dir_ / "main.cir").c_str());
+}
+
 TEST_F(SubcktTest, ADefinitionIsFoundInALibrary)
 {
     WriteBytes(dir_ / "main.cir", "title\nX1 1 2 OPAMP\n");
