@@ -206,10 +206,10 @@ int CThread::AddDependentSource(char* line, int plainKind, int valueKind, int ta
     }
     if (kind == valueKind) {
         SkipEquals(&cursor);
-        char value[4000];
-        const int length = ScanToken(this, cursor, element->level, value, sizeof value,
+        std::string value(std::strlen(cursor) + 1, '\0');
+        const int length = ScanToken(this, cursor, element->level, value.data(), static_cast<int>(value.size()),
                                      kScanExpression | kScanStopAtTokenEnd);
-        SetValueText(element, value, kind);
+        SetValueText(element, value.c_str(), kind);
         cursor += length;
         int allowed = kItemTripDv | kItemTripDt;
         if (CurrentDialect() == kDialectOndxSpice)
@@ -232,6 +232,7 @@ int CThread::AddDependentSource(char* line, int plainKind, int valueKind, int ta
             if (const int rc = BindElementPin(element, static_cast<int>(2 + i), nodes[i].c_str()); rc != kStatusOk)
                 return rc;
         }
+        // A single controlling node is measured against ground.
         if (nodes.size() == 1) {
             if (const int rc = BindElementPin(element, 3, "0"); rc != kStatusOk)
                 return rc;

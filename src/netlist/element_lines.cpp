@@ -229,12 +229,13 @@ int CThread::AddTwoTerminal(char* line, int compKind)
     }
     const char* valueStart = cursor;
     const char* p = cursor;
+    // Scratch as long as the line, so that a long second value is read whole.
+    std::string scratch(std::strlen(line) + 1, '\0');
     char first[100];
-    char second[1000];
     ScanIdentifier(first, sizeof first, &p, 1);
     AdvanceSpace(&p, 1);
     const char* secondStart = p;
-    ScanValue(second, sizeof second, &p, 1);
+    const char* second = ScanValue(scratch.data(), static_cast<int>(scratch.size()), &p, 1);
     if (first[0] && second[0] && strcasecmp(second, "LOT") != 0 && !FollowedByEquals(p)) {
         element->SetAttrValue(CirAttr(kAttrModel), first);
         valueStart = secondStart;
@@ -269,10 +270,10 @@ int CThread::AddDeviceLine(char* line, int compKind, int nodeCount)
         return rc;
     const CCompKindRow* row = FindCompKindRow(kind);
     if (row && row->modelType >= 0 && !row->noModelName) {
-        char model[1000];
-        ScanValue(model, sizeof model, &cursor, 1);
+        std::string model(std::strlen(cursor) + 1, '\0');
+        ScanValue(model.data(), static_cast<int>(model.size()), &cursor, 1);
         if (model[0])
-            element->SetAttrValue(CirAttr(kAttrModel), model);
+            element->SetAttrValue(CirAttr(kAttrModel), model.c_str());
     }
     SetValueText(element, cursor, kind);
     return kStatusOk;

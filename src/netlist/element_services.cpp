@@ -187,13 +187,22 @@ const char* CThread::FindLevelAlias(int level, const char* prefix, const char* n
 {
     if (level <= 1 || !prefix || !name)
         return nullptr;
+    char symbol[100];
+    std::snprintf(symbol, sizeof symbol, "%s %s", prefix, name);
+    // The instance of the level carries what its call passed as hidden attributes.
+    if (const CNetLevel* netLevel = GetNetLevel(level)) {
+        if (auto* instance = dynamic_cast<CCirRecord*>(netLevel->instance)) {
+            if (const CCirAttrValue* attribute = instance->FindAttr(CirAttr(symbol)))
+                return attribute->value.c_str();
+        }
+    }
     CDefineTable* table = RunDefineTable();
     if (!table)
         return nullptr;
-    char symbol[100];
-    std::snprintf(symbol, sizeof symbol, "%s %s", prefix, name);
     const CDefineEntry* entry = table->FindEntry(symbol, level);
-    return entry ? entry->value.c_str() : nullptr;
+    if (!entry)
+        return nullptr;
+    return entry->value.empty() ? entry->valueAsWritten.c_str() : entry->value.c_str();
 }
 
 int CThread::BindElementPin(CCirRecord* element, int pin, const char* name)
@@ -308,16 +317,15 @@ int CThread::ReadElementKeywordItems(CCirRecord* element, const char* text, int 
             ++cursor;
             AdvanceSpace(&cursor, 1);
         }
+        std::string buffer(std::strlen(cursor) + 1, '\0');
+        const int size = static_cast<int>(buffer.size());
         std::string value;
         if (*cursor == '{' || *cursor == '\'') {
-            char buffer[1000];
-            ScanValue(buffer, sizeof buffer, &cursor, 1);
-            value = buffer;
+            value = ScanValue(buffer.data(), size, &cursor, 1);
         } else {
-            char buffer[1000];
-            const int length = ScanToken(this, cursor, element ? element->level : currentLevel, buffer, sizeof buffer,
+            const int length = ScanToken(this, cursor, element ? element->level : currentLevel, buffer.data(), size,
                                          kScanExpression | kScanStopAtTokenEnd);
-            value = Trimmed(buffer);
+            value = Trimmed(buffer.c_str());
             cursor += length;
         }
         const Item* match = nullptr;

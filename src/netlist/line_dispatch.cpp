@@ -262,7 +262,8 @@ bool IsMeasureKeyword(const char* keyword)
 CSourceOrigin CThread::CurrentLineOrigin() const
 {
     CSourceOrigin origin;
-    CTextFile* source = const_cast<CIncludeStack&>(includeStack).Current();
+    const int top = includeStack.top;
+    const CTextFile* source = top >= 0 && top < kIncludeStackSize ? &includeStack.entries[top] : nullptr;
     const int level = currentLevel;
     if (source)
         origin.Set(2, level, source, source->statementLine + 1, 0, source->sourceIndex);

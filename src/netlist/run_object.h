@@ -739,8 +739,9 @@ public:
     int AddElementNodes(CCirRecord* element, const NodeSlot* slots, int count);
     // Binds one pin (0-based) to the node named by name (scoped by the element's level). 0 or 15002.
     int BindElementPin(CCirRecord* element, int pin, const char* name);
-    // The value of the level's symbol "prefix name" (at most 99 characters); null at levels 0 and 1
-    // and when there is none.
+    // The value of the level's symbol "prefix name" (at most 99 characters): the attribute of that name
+    // of the level's instance, else the level's define-table symbol; null at levels 0 and 1 and when
+    // there is none.
     const char* FindLevelAlias(int level, const char* prefix, const char* name);
     // Stores the value text under the kind's value attribute: blanks and comments skipped, '^' made
     // "**", LOG( made LN( outside the SPICE3 and HSPICE dialects, trimmed.

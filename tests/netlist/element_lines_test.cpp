@@ -313,3 +313,80 @@ TEST_F(ElementLines, TableModelLinesNeedTwoPortsOfVoltageOrCurrent)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ElementLines, OptionalPinsOfASubcircuitLevelTakeTheNodeTheCallGives)
+{
+    ASSERT_EQ(run.InitLevels(), 0);
+    ASSERT_EQ(run.EnsureLevels(2), 0);
+    CCirRecord* instance = run.CreateObjectOfSize(kObjComponent);
+    instance->SetAttrValue(CirAttr(kAttrPart), "X1");
+    instance->SetAttrValue(CirAttr("$.O VDD"), "SUPPLY");
+    run.levelTable[2].scope = "X1";
+    run.levelTable[2].instance = instance;
+    run.SyncLevelNames();
+    run.currentLevel = 2;
+    const std::vector<std::string> listing = ListText(run, dir, "R1 VDD OUT 1K\nR2 0 OUT 2K\n", kDialectNone);
+    // The instance comes first in the object list.
+    EXPECT_EQ(std::vector<std::string>(listing.begin() + 1, listing.end()),
+              (std::vector<std::string>{"R1 Resistor (X1.SUPPLY,X1.OUT) RESISTANCE=1K",
+                                        "R2 Resistor (0,X1.OUT) RESISTANCE=2K"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ElementLines, KeywordItemsAreStoredOrIgnoredAsAllowed)
+{
+    CCirRecord* element = nullptr;
+    ASSERT_EQ(run.NewNetlistElement("G1", kCompNFI, &element), 0);
+    EXPECT_EQ(run.ReadElementKeywordItems(element, " FREQ=(0,1) NOISE_EXPRESSION '2*V(1)' TRIPDV=1 TRIPDT 2",
+                                          kItemFreq | kItemNoiseExpression | kItemTripDv | kItemTripDt),
+              0);
+    EXPECT_EQ(DescribeElement(*element), "G1 NFI (,) FREQ=(0,1) NOISE_EXPRESSION={2*V(1)}");
+    EXPECT_TRUE(env.presenter.boxes.empty());
+
+    EXPECT_EQ(run.ReadElementKeywordItems(element, " TRIPDV=1 CHARGE=2", kItemTripDv), kStatusAlreadyReported);
+    ASSERT_EQ(env.presenter.boxes.size(), 1u);
+    EXPECT_EQ(env.presenter.boxes[0].text.substr(0, env.presenter.boxes[0].text.find('\n')),
+              "Extra text 'CHARGE=2' found.");
+}
+
+TEST_F(ElementLines, ExpectEqualsMovesPastTheSignOrReportsIt)
+{
+    CCirRecord* element = nullptr;
+    ASSERT_EQ(run.NewNetlistElement("R1", kCompResistor, &element), 0);
+    const char* text = "=  10K";
+    EXPECT_EQ(ExpectEquals(&run, &text, element), 0);
+    EXPECT_STREQ(text, "10K");
+    EXPECT_EQ(ExpectEquals(&run, &text, element), kStatusAlreadyReported);
+    EXPECT_STREQ(text, "10K");
+    ASSERT_EQ(env.presenter.boxes.size(), 1u);
+    EXPECT_EQ(env.presenter.boxes[0].text.substr(0, env.presenter.boxes[0].text.find('\n')), "Expecting '='.");
+
+    CCirAttrValue* marker = run.AddParamMarker(element, "GAIN");
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->name, "$Param GAIN");
+    EXPECT_EQ(marker->value, "");
+}
+
+TEST_F(ElementLines, GeneratedDefinitionsAreSharedByKindAndNamedByPrefixAndNumber)
+{
+    ListText(run, dir, "R1 1 0 1\nC1 1 0 1P\nR2 1 0 2\n", kDialectNone);
+    ASSERT_EQ(run.generatedCompDefs.size(), 2u);
+    EXPECT_EQ(run.generatedCompDefs[0]->name, "R1$");
+    EXPECT_EQ(run.generatedCompDefs[1]->name, "C2$");
+    EXPECT_EQ(run.generatedCompDefs[1]->pinCount, 2);
+    const CCirRecord* first = ObjectOfNode(run.objectList.head);
+    const CCirRecord* third = ObjectOfNode(run.objectList.head->next->next);
+    EXPECT_EQ(first->compDef, third->compDef);
+    EXPECT_EQ(first->origin.line, 1);
+    EXPECT_EQ(third->origin.line, 3);
+    EXPECT_EQ(run.libraryModelsFlag, 0);
+    ListText(run, dir, "Q1 C B E QMOD\n", kDialectNone);
+    EXPECT_EQ(run.libraryModelsFlag, 1);
+}
+
+} // namespace

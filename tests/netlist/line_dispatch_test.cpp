@@ -172,7 +172,7 @@ TEST_F(LineDispatch, OnlyMeasureStatementsPassInsideAMeasureBlock)
               "Only .Measure statements are allowed in a .BEGIN_MEASURE / .END_MEASURE block.");
     // The error window holds the message and the note.
     ASSERT_EQ(env.presenter.errors.size(), 2u);
-    EXPECT_EQ(env.presenter.errors[0].text.rfind("Only .Measure", 0), 0u) << env.presenter.errors[0].text;
+    EXPECT_EQ(env.presenter.errors[0].text.rfind("Error: Only .Measure", 0), 0u) << env.presenter.errors[0].text;
     EXPECT_EQ(env.presenter.errors[1].text, "Ignored: .TRAN 1N 1U");
 }
 
