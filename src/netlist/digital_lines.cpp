@@ -173,14 +173,8 @@ public:
 // An optional pin of the enclosing subcircuit that its call left open stands for its default node.
 std::string LevelAlias(CThread& run, int level, const char* node)
 {
-    const CNetLevel* enclosing = level >= 2 ? run.GetNetLevel(level) : nullptr;
-    if (auto* instance = enclosing ? dynamic_cast<CCirRecord*>(enclosing->instance) : nullptr) {
-        const std::string name = std::string("$.O ") + node;
-        for (const CCirAttrValue& entry : instance->attributes)
-            if (entry.id == 0 && strcasecmp(entry.name.c_str(), name.c_str()) == 0)
-                return entry.value;
-    }
-    return node;
+    const char* alias = run.FindLevelAlias(level, "$.O", node);
+    return alias ? alias : node;
 }
 
 // N and O lines: name, analog nodes, interface model, DGTLNET = node, I/O model, [IS = value].

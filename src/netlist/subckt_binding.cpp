@@ -341,22 +341,6 @@ int CThread::BindSubcktHeader(CCirRecord* instance, const char* fileName)
         const int number = BindLevelNode(entry.value.c_str(), highestLevel, -1);
         if (number < 0 || BindLevelNode(pinName.c_str(), highestLevel, number) < 0)
             return kStatusOutOfMemory;
-        // Element lines of the level find the default through the level's "$.O" alias symbol.
-        if (CDefineTable* table = RunDefineTable(); table && table->ReserveLevels(highestLevel)) {
-            if (std::vector<CDefineEntry>* symbols = table->Level(highestLevel)) {
-                CDefineEntry alias;
-                alias.name = entry.name;
-                alias.scopedName = entry.name;
-                alias.value = entry.value;
-                alias.kind = kDefineKindPassed;
-                alias.origin.level = highestLevel;
-                try {
-                    symbols->push_back(std::move(alias));
-                } catch (const std::bad_alloc&) {
-                    return kStatusOutOfMemory;
-                }
-            }
-        }
         ++i;
     }
 
@@ -421,14 +405,8 @@ int CThread::AddSubcktCall(const char* line)
     for (int j = 0; j < nodeCount; ++j) {
         const char* node = subcktTokens.Token(static_cast<uint32_t>(j + 1));
         // An optional pin of the enclosing subcircuit that its call left open stands for its default.
-        if (element->level >= 2) {
-            if (const CNetLevel* enclosing = GetNetLevel(element->level)) {
-                if (auto* instance = dynamic_cast<CCirRecord*>(enclosing->instance)) {
-                    if (const CCirAttrValue* alias = instance->FindAttr(CirAttr((std::string("$.O ") + node).c_str())))
-                        node = alias->value.c_str();
-                }
-            }
-        }
+        if (const char* alias = FindLevelAlias(element->level, "$.O", node))
+            node = alias;
         if (BindElementPin(element, j, node) != 0 || PinNodeNumber(element->pins[static_cast<size_t>(j)]) < 0)
             return kStatusOutOfMemory;
     }
