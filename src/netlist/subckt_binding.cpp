@@ -172,7 +172,8 @@ int CThread::AddInstanceParameter(CCirRecord* element, char callKind, char listL
     *index = at;
 
     if (callKind == 'X') {
-        if (CDefineTable* table = RunDefineTable()) {
+        // A circuit being written as SPICE text keeps the call's values as written.
+        if (CDefineTable* table = RunDefineTable(); table && !table->translating) {
             char* substituted = nullptr;
             const int rc = table->Substitute(&substituted, element->level, value.c_str(), 0, kSubstParenthesize);
             if (rc == kStatusOutOfMemory)
