@@ -20,6 +20,7 @@
 #include "netlist/device_family.h"
 #include "netlist/dialect_rewrite.h"
 #include "netlist/dot_commands.h"
+#include "netlist/digital_primitives.h"
 #include "netlist/include_stack.h"
 #include "netlist/level_table.h"
 #include "netlist/node_table.h"
@@ -28,13 +29,16 @@
 #include "netlist/section_definitions.h"
 #include "netlist/source_origin.h"
 #include "netlist/space_scan.h"
+#include "netlist/subckt_lookup.h"
 #include "plots/graph_arrays.h"
 #include "support/fp_guard.h"
 #include "support/link_list.h"
 #include "support/run_random.h"
 #include "support/status_codes.h"
+#include "support/token_table.h"
 
 #include <array>
+#include <map>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -996,6 +1000,74 @@ public:
     // pin of that name, when the instance did not pass it.
     void SubstituteOptionalNode(CTokenTable& tokens, int level, int tokenIndex);
     // ---- end: Dot commands and statement services ----
+    // ---- Subcircuits and digital lines ----
+    // The node numbers of the names that subcircuit calls, their levels and digital lines bind (by
+    // scoped name) until the run's node table gives them.
+    std::vector<CLevelNode> levelNodes;
+    int32_t levelNodeCount = 0;          // the highest node number given out here
+    CTokenTable subcktTokens;            // the tokens of the call or .SUBCKT line being read
+    // The node number of the name at the level: ground "0" is 0; an existing node of the same scoped
+    // name keeps its number unless a number is given; a new node takes the number given, or the next
+    // one for -1. -1 when memory runs out.
+    int BindLevelNode(const char* name, int level, int number);
+    // The node number of a pin's node (its scoped name); -1 when memory runs out.
+    int PinNodeNumber(const CElementPin& pin) { return BindLevelNode(pin.node.c_str(), 1, -1); }
+    // The component definitions of digital primitives (netlist/digital_primitives.h).
+    std::vector<CDigitalDef> digitalDefs;
+    // The primitive definition of a U element, or null.
+    const CDigitalDef* DigitalDefOf(const CCirRecord* element) const;
+    // X lines: a call element with its nodes, NAME, FILE and lists. 0, 15002 or 15055.
+    int AddSubcktCall(const char* line);
+    // N and O lines: digital input and output interface elements. 0, 15002 or 15055.
+    int AddDigitalInputLine(const char* line);
+    int AddDigitalOutputLine(const char* line);
+    // Joins the tokens after *position, each followed by a blank, up to a list keyword or the end,
+    // into the element's attribute of that id; *position ends on the last token taken. 0 or 15002.
+    int ReadAttrTokens(CCirRecord* element, int attributeId, int* position);
+    // Reads the item at *index of the run's token table as the attribute "$" callKind listLetter
+    // " NAME" of the element; a .SUBCKT item ('.') takes the call's value and becomes a symbol of the
+    // highest level unless noSymbol. 0 or 15055.
+    int AddInstanceParameter(CCirRecord* element, char callKind, char listLetter, int* index, bool noSymbol);
+    // Reads one parameter list of the call (PARAMS: 29, OPTIONAL: 108, TEXT: 31) into its items. 0,
+    // 15002 or 15055.
+    int ReadInstanceParameters(CCirRecord* instance, int attributeId, char listLetter, bool raw);
+    // The instance pin for a .SUBCKT pin at position; -1 after 10904.
+    int MatchSubcktPin(CCirRecord* instance, const char* pinName, int position);
+    // Binds the instance to the .SUBCKT line in the token table: the highest level's pin map, level
+    // nodes and parameter symbols. 0, 15002 or 15055.
+    int BindSubcktHeader(CCirRecord* instance, const char* fileName);
+    // The character position of the .SUBCKT line of that name at the outermost nesting of the file
+    // (following its .INCLUDE lines), or -1. place receives file, line and position.
+    int FindSubcktInDocument(const char* file, const char* subcktName, bool report, CSubcktPlace& place,
+                             int* status);
+    // Searches the named library, the file, the circuit's own file and the model libraries. 0 when
+    // found (search.found filled), 1 when not, 15055 after a reported failure.
+    int FindSubcktInFile(CSubcktSearch& search, const char* subcktName);
+    // Searches the file the element's FILE attribute names (symbols expanded, resolved against the
+    // library folders) when it differs from search.file, and records it as the file of search.newLevel.
+    // As FindSubcktInFile; 1 also when the attribute names no other file.
+    int FindSubcktInInstanceFile(CSubcktSearch& search, CCirRecord* element, const char* subcktName);
+    // Resolves the name against the library folders and makes it the level's file; the file's index,
+    // or -1 for an empty name or a level outside the table.
+    int SetLevelFile(const char* name, int level);
+    // The origin of the line being read: kind 2, the current level, the text source's line and file.
+    void SetOriginToCurrentLine(CSourceOrigin& origin);
+    // Looks the call's definition up (FILE, the circuit's file, the libraries) without expanding it
+    // and answers by attribute kind: FILE (4) the file, PARAMS: (29) or TEXT: (31) that part of the
+    // header, else the whole .SUBCKT line; with request->toTheEnd the definition's end is read and
+    // 10918 reported when there is none. Null when not found (10903 shown when report).
+    char* FindSubcktDefinition(CCirRecord* instance, int attributeId, int* encrypted,
+                               CSubcktLookupRequest* request, bool report = false);
+    // The definition's text from its .SUBCKT line through its .ENDS line; null when not found.
+    // hasEncryptedSection: the definition holds a protected section.
+    char* FindSubcktText(CCirRecord* instance, int* encrypted, int* hasEncryptedSection);
+    // Collects the lines after a "$ENCRYPTED_START" line of the current text source up to its end
+    // marker. 10956 when the marker is missing; a protected section is refused (the decoder is not
+    // part of the program). 0, 15055.
+    int ReadEncryptedSection();
+    // U lines: digital primitives. 0, 15002 or 15055.
+    int AddDigitalPrimitive(const char* line);
+    // ---- end: Subcircuits and digital lines ----
 
     // ---- Simulation options ----
     // The circuit's texts as the .OPTIONS code reads and writes them (netlist/options_statement.h);

@@ -80,7 +80,7 @@ TEST(ElementLetterTable, EveryLetterHasItsHandlerAndPAndYHaveNone)
 {
     InitNetlistHandlers();
     // Letters read by the subcircuit and digital modules (N, O, U, X) are registered there.
-    const std::string handled = "ABCDEFGHIJKLMQRSTVWZ";
+    const std::string handled = "ABCDEFGHIJKLMNOQRSTUVWXZ";
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         const bool expected = handled.find(letter) != std::string::npos;
         EXPECT_EQ(ElementLineHandler(letter) != nullptr, expected) << letter;

@@ -1,0 +1,44 @@
+// The digital primitives a U line can name: each type's parameters in parentheses, whether it is an
+// array of single elements, whether it takes a timing model, and how many nodes its definition has.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct CCompDef;
+
+// How the node list of a primitive is laid out on its line.
+enum class PrimitiveLayout : int8_t {
+    kPlain,          // the definition's pins in order
+    kGateArray,      // inputs of every gate (k each), then every output
+    kTristateArray,  // inputs of every gate, the shared enable, then every output
+    kFlipFlop,       // three shared nodes, then each data column, the outputs, the inverted outputs
+    kPerElement,     // one node per element (pull-ups)
+    kLogicExpression,  // inputs, then outputs
+    kPinDelay,       // p inputs, e enables, r references, p outputs
+    kConstraint,     // the first parameter's count of inputs
+    kAndOr,          // k·g inputs and one output, one element
+};
+
+struct CDigitalPrimitive {
+    const char* name;
+    int8_t parameterCount;       // numbers in parentheses: 0 to 3
+    const char* elementKind;     // an array's single element; null for other rows
+    int8_t inputsPerGate;        // fixed inputs of a gate (0: the first parameter gives them)
+    int8_t fixedPins;            // pins besides the inputs (outputs, enables, shared nodes)
+    bool timingModel;            // the line names a timing model before its I/O model
+    PrimitiveLayout layout;
+};
+
+// The row of that type (compared exactly, as the line is upper-cased), or null.
+const CDigitalPrimitive* FindDigitalPrimitive(const char* type);
+
+
+// The definition a U element stands for: its type (an array's single kind), the numbers it keeps
+// and its pin count; compDef is the run's generated definition for it.
+struct CDigitalDef {
+    std::string type;
+    std::vector<int32_t> params;
+    int32_t pinCount = 0;
+    const CCompDef* compDef = nullptr;
+};

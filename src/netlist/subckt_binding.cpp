@@ -1,0 +1,435 @@
+// Subcircuit calls (X lines) and their binding to a .SUBCKT header.
+#include "netlist/element_lines.h"
+#include "netlist/line_dispatch.h"
+#include "netlist/run_object.h"
+#include "netlist/source_files.h"
+#include "netlist/subckt_lookup.h"
+#include "support/char_class.h"
+#include "support/owned_string.h"
+#include "support/status_codes.h"
+#include "support/wait_dialog.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+#include <strings.h>
+
+namespace {
+
+bool IsListKeyword(const char* token)
+{
+    return std::strcmp(token, "PARAMS:") == 0 || std::strcmp(token, "TEXT:") == 0 ||
+           std::strcmp(token, "OPTIONAL:") == 0;
+}
+
+int ListAttributeOf(const char* token)
+{
+    if (std::strcmp(token, "PARAMS:") == 0)
+        return kAttrParams;
+    if (std::strcmp(token, "TEXT:") == 0)
+        return kAttrText;
+    return kAttrOptional;
+}
+
+void SetAttr(CCirRecord* element, CCirAttr attr, const std::string& value, int flags = 0)
+{
+    element->SetAttrValue(attr, value).flags |= flags;
+}
+
+// The place of an element's line for messages: "File:" and "Line:" info.
+struct ElementPlace {
+    std::string file;
+    std::string line;
+};
+
+ElementPlace PlaceOf(const CCirRecord* element)
+{
+    ElementPlace place;
+    if (element->origin.kind == 2 && element->origin.file >= 0) {
+        place.file = SourceFileName(element->origin.file);
+        place.line = std::to_string(element->origin.line);
+    }
+    return place;
+}
+
+// Shows a message about an element with the file and line of its netlist line.
+template <class... Args>
+void ReportAtElement(CThread& run, CCirRecord* element, int messageId, Args... args)
+{
+    const ElementPlace place = PlaceOf(element);
+    const bool known = !place.file.empty();
+    WaitDialog(&run, 0, "NMME", static_cast<CCirObject*>(element), known ? "File:" : nullptr, place.file.c_str(),
+               known ? "Line:" : nullptr, place.line.c_str(), messageId, args...);
+}
+
+// The origin of the line the current text source has just delivered; none when no source is open.
+CSourceOrigin LineOrigin(const CThread& run)
+{
+    CSourceOrigin origin = run.CurrentLineOrigin();
+    if (origin.file < 0)
+        origin.kind = 0;
+    return origin;
+}
+
+// 10909 and 10919: the call, the definition's file and, when it is being read, the .SUBCKT line.
+void ReportPinCount(CThread& run, CCirRecord* instance, const char* fileName, int messageId, const char* name)
+{
+    const CSourceOrigin at = LineOrigin(run);
+    WaitDialog(&run, 0, "NMME", static_cast<CCirObject*>(instance), "Macro File:", fileName ? fileName : "",
+               at.kind == 2 ? "Line:" : nullptr, std::to_string(at.line).c_str(), messageId, name);
+}
+
+} // namespace
+
+int CThread::BindLevelNode(const char* name, int level, int number)
+{
+    if (!name || std::strcmp(name, "0") == 0)
+        return 0;
+    char* scoped = MakeScopedName(name, level, false);
+    if (!scoped)
+        return -1;
+    const std::string key = scoped;
+    str_free(&scoped);
+    if (number < 0) {
+        for (const CLevelNode& node : levelNodes)
+            if (node.name == key)
+                return node.number;
+        number = ++levelNodeCount;
+    } else if (number > levelNodeCount) {
+        levelNodeCount = number;
+    }
+    try {
+        levelNodes.push_back(CLevelNode{key, number, level});
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+    return number;
+}
+
+int CThread::ReadAttrTokens(CCirRecord* element, int attributeId, int* position)
+{
+    std::string text;
+    int at = *position;
+    try {
+        while (!subcktTokens.slots[at + 1].IsEmpty() && !IsListKeyword(subcktTokens.Token(static_cast<uint32_t>(at + 1)))) {
+            ++at;
+            text += subcktTokens.Token(static_cast<uint32_t>(at));
+            text += ' ';
+        }
+        SetAttr(element, CirAttr(attributeId), text);
+    } catch (const std::bad_alloc&) {
+        return kStatusOutOfMemory;
+    }
+    *position = at;
+    return 0;
+}
+
+int CThread::AddInstanceParameter(CCirRecord* element, char callKind, char listLetter, int* index, bool noSymbol)
+{
+    int at = *index;
+    const std::string name = subcktTokens.Token(static_cast<uint32_t>(at));
+    char attrName[160];
+    std::snprintf(attrName, sizeof attrName, "$%c%c %s", callKind, listLetter, name.c_str());
+    ++at;
+    if (std::strcmp(subcktTokens.Token(static_cast<uint32_t>(at)), "=") == 0)
+        ++at;
+
+    // The value: one token, or a braced group taken whole.
+    std::string value;
+    const char* first = subcktTokens.Token(static_cast<uint32_t>(at));
+    if (!*first || std::strcmp(first, ",") == 0 || IsListKeyword(first)) {
+        if (callKind == '.') {
+            // A header item: the place is the .SUBCKT line being read, when a source is open.
+            const CSourceOrigin at = LineOrigin(*this);
+            const bool known = at.kind == 2;
+            WaitDialog(this, 0, "NMME", static_cast<CCirObject*>(element), known ? "File:" : nullptr,
+                       SourceFileName(at.file), known ? "Line:" : nullptr, std::to_string(at.line).c_str(),
+                       kMsgExpectingAfter, "<value>", name.c_str());
+        } else
+            ReportAtElement(*this, element, kMsgExpectingAfter, "<value>", name.c_str());
+        *index = at;
+        return kStatusAlreadyReported;
+    }
+    if (std::strcmp(first, "{") == 0) {
+        int depth = 0;
+        for (;; ++at) {
+            const char* token = subcktTokens.Token(static_cast<uint32_t>(at));
+            if (!*token)
+                break;
+            value += token;
+            if (std::strcmp(token, "{") == 0)
+                ++depth;
+            else if (std::strcmp(token, "}") == 0 && --depth == 0) {
+                ++at;
+                break;
+            }
+        }
+    } else {
+        value = first;
+        ++at;
+    }
+    *index = at;
+
+    if (callKind == 'X') {
+        // A circuit being written as SPICE text keeps the call's values as written.
+        if (CDefineTable* table = RunDefineTable(); table && !table->translating) {
+            char* substituted = nullptr;
+            const int rc = table->Substitute(&substituted, element->level, value.c_str(), 0, kSubstParenthesize);
+            if (rc == kStatusOutOfMemory)
+                return rc;
+            if (rc == 0 && substituted)
+                value = substituted;
+            str_free(&substituted);
+        }
+    }
+    if (element->FindAttr(CirAttr(attrName))) {
+        ReportAtElement(*this, element, kMsgDuplicateDefinition, attrName, value.c_str());
+        return kStatusAlreadyReported;
+    }
+    if (callKind == '.' && !noSymbol) {
+        char passedName[160];
+        std::snprintf(passedName, sizeof passedName, "$X%c %s", listLetter, name.c_str());
+        if (CCirAttrValue* passed = element->FindAttr(CirAttr(passedName))) {
+            value = passed->value;
+            passed->flags |= kAttrUsedItem;
+        }
+    }
+    SetAttr(element, CirAttr(attrName), value, kAttrParameterItem | kAttrTemporary);
+    if (callKind == '.' && !noSymbol) {
+        CDefineTable* table = RunDefineTable();
+        if (table) {
+            CSourceOrigin origin = LineOrigin(*this);
+            origin.level = highestLevel;
+            if (table->AddSymbol(name.c_str(), nullptr, value.c_str(), origin, kDefineKindPassed, nullptr))
+                return kStatusAlreadyReported;
+        }
+    }
+    return 0;
+}
+
+int CThread::ReadInstanceParameters(CCirRecord* instance, int attributeId, char listLetter, bool raw)
+{
+    std::string text = instance->GetAttrValue(CirAttr(attributeId));
+    if (text.empty() || raw)
+        return 0;
+    for (char& c : text)
+        c = ToUpperMap(c);
+    if (const int rc = subcktTokens.Tokenize(text.c_str(), kTokenWords))
+        return rc;
+    int index = 0;
+    while (!subcktTokens.slots[index].IsEmpty()) {
+        if (std::strcmp(subcktTokens.Token(static_cast<uint32_t>(index)), ",") == 0) {
+            ++index;
+            continue;
+        }
+        if (const int rc = AddInstanceParameter(instance, 'X', listLetter, &index, true))
+            return rc;
+    }
+    return 0;
+}
+
+int CThread::MatchSubcktPin(CCirRecord* instance, const char* pinName, int position)
+{
+    // Netlist calls match their pins by position; a schematic macro level matches them by name.
+    const CNetLevel* current = GetNetLevel(highestLevel);
+    if (!current || current->kind != kLevelKindMacro)
+        return position;
+    // The call's pins are named after the nodes it was written with.
+    for (size_t i = 0; i < instance->pins.size(); ++i)
+        if (strcasecmp(StripScopePrefix(instance->pins[i].node.c_str(), instance->level, true), pinName) == 0)
+            return static_cast<int>(i);
+    ReportAtElement(*this, instance, kMsgPinNameNoMatch, pinName, current->name.c_str());
+    return -1;
+}
+
+int CThread::BindSubcktHeader(CCirRecord* instance, const char* fileName)
+{
+    CNetLevel* level = GetNetLevel(highestLevel);
+    if (!level)
+        return kStatusOutOfMemory;
+    const int pinCount = static_cast<int>(instance->pins.size());
+    // The node number of each of the call's pins.
+    std::vector<int> instanceNodes;
+    for (const CElementPin& pin : instance->pins) {
+        const int number = PinNodeNumber(pin);
+        if (number < 0)
+            return kStatusOutOfMemory;
+        instanceNodes.push_back(number);
+    }
+    try {
+        level->pinMap.assign(static_cast<size_t>(pinCount), -1);
+    } catch (const std::bad_alloc&) {
+        return kStatusOutOfMemory;
+    }
+    const std::string subcktName = subcktTokens.Token(1);
+    enum class Mode { kPins, kOptional, kParams, kText } mode = Mode::kPins;
+    int pinsRead = 0;
+    int optionalMet = 0;
+    int index = 2;
+    while (!subcktTokens.slots[index].IsEmpty()) {
+        const char* token = subcktTokens.Token(static_cast<uint32_t>(index));
+        if (std::strcmp(token, ",") == 0) {
+            ++index;
+            continue;
+        }
+        if (std::strcmp(token, "OPTIONAL:") == 0 || std::strcmp(token, "PARAMS:") == 0 ||
+            std::strcmp(token, "TEXT:") == 0) {
+            mode = token[0] == 'O' ? Mode::kOptional : token[0] == 'P' ? Mode::kParams : Mode::kText;
+            ++index;
+            continue;
+        }
+        if (mode == Mode::kPins && std::strcmp(subcktTokens.Token(static_cast<uint32_t>(index + 1)), "=") == 0)
+            mode = Mode::kParams;
+        if (mode == Mode::kPins) {
+            if (pinsRead < pinCount) {
+                if (std::strcmp(token, "0") == 0) {
+                    ReportAtElement(*this, instance, kMsgCantGroundPin,
+                                    StripScopePrefix(instance->pins[static_cast<size_t>(pinsRead)].node.c_str(), instance->level, true));
+                    return kStatusAlreadyReported;
+                }
+                const int pin = MatchSubcktPin(instance, token, pinsRead);
+                if (pin < 0)
+                    return kStatusAlreadyReported;
+                level->pinMap[static_cast<size_t>(pinsRead)] = pin;
+                if (BindLevelNode(token, highestLevel, instanceNodes[static_cast<size_t>(pin)]) < 0)
+                    return kStatusOutOfMemory;
+            }
+            ++pinsRead;
+            ++index;
+            continue;
+        }
+        if (mode == Mode::kOptional) {
+            const std::string pinName = token;
+            if (pinsRead + optionalMet < pinCount) {
+                const int pin = MatchSubcktPin(instance, token, pinsRead + optionalMet);
+                if (pin < 0)
+                    return kStatusAlreadyReported;
+                if (BindLevelNode(pinName.c_str(), highestLevel, instanceNodes[static_cast<size_t>(pin)]) < 0)
+                    return kStatusOutOfMemory;
+            }
+            ++optionalMet;
+            if (const int rc = AddInstanceParameter(instance, '.', 'O', &index, true))
+                return rc;
+            continue;
+        }
+        if (const int rc = AddInstanceParameter(instance, '.', mode == Mode::kParams ? 'P' : 'T', &index, false))
+            return rc;
+    }
+
+    if (pinsRead > pinCount) {
+        ReportPinCount(*this, instance, fileName, kMsgTooFewNodes, subcktName.c_str());
+        return kStatusAlreadyReported;
+    }
+
+    // Optional pins: those the call passes take its next nodes, the others their default node.
+    int position = pinsRead;
+    int optionalBound = 0;
+    for (size_t i = 0; i < instance->attributes.size();) {
+        const CCirAttrValue entry = instance->attributes[i];
+        if (entry.id != 0 || entry.name.rfind("$.O ", 0) != 0) {
+            ++i;
+            continue;
+        }
+        const std::string pinName = entry.name.substr(4);
+        if (position < pinCount) {
+            level->pinMap[static_cast<size_t>(position)] = position;
+            ++position;
+            ++optionalBound;
+            instance->attributes.erase(instance->attributes.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        const int number = BindLevelNode(entry.value.c_str(), highestLevel, -1);
+        if (number < 0 || BindLevelNode(pinName.c_str(), highestLevel, number) < 0)
+            return kStatusOutOfMemory;
+        ++i;
+    }
+
+    if (pinsRead + optionalBound < pinCount) {
+        ReportPinCount(*this, instance, fileName, kMsgTooManyNodes, subcktName.c_str());
+        return kStatusAlreadyReported;
+    }
+
+    if (instance->origin.kind != 7) {
+        for (const CCirAttrValue& entry : instance->attributes) {
+            if (entry.id != 0 || !(entry.flags & kAttrTemporary) || (entry.flags & kAttrUsedItem))
+                continue;
+            if (entry.name.rfind("$XP ", 0) == 0 || entry.name.rfind("$XT ", 0) == 0) {
+                ReportAtElement(*this, instance, kMsgNotSubcktParam, entry.name.c_str() + 4);
+                return kStatusAlreadyReported;
+            }
+        }
+    }
+    return 0;
+}
+
+int CThread::AddSubcktCall(const char* line)
+{
+    if (const int rc = subcktTokens.Tokenize(line, kTokenWords))
+        return rc;
+    CCirRecord* element = nullptr;
+    if (NewNetlistElement(subcktTokens.Token(0), kCompKindSubckt, &element) != 0)
+        return kStatusOutOfMemory;
+    // Every call gets a definition of its own: its pins are the call's nodes.
+    CCompDef* definition = NewNetlistCompDef(kCompKindSubckt);
+    if (!definition)
+        return kStatusAlreadyReported;
+    element->compDef = definition;
+
+    int counted = 0;
+    bool listSeen = false;
+    for (int index = 1; !subcktTokens.slots[index].IsEmpty(); ++index) {
+        const char* token = subcktTokens.Token(static_cast<uint32_t>(index));
+        if (IsListKeyword(token)) {
+            listSeen = true;
+            if (const int rc = ReadAttrTokens(element, ListAttributeOf(token), &index))
+                return rc;
+            continue;
+        }
+        if (!listSeen && std::strcmp(subcktTokens.Token(static_cast<uint32_t>(index + 1)), "=") == 0) {
+            // An item before any list keyword starts the PARAMS: list.
+            listSeen = true;
+            --index;
+            if (const int rc = ReadAttrTokens(element, kAttrParams, &index))
+                return rc;
+            continue;
+        }
+        if (!listSeen)
+            ++counted;
+    }
+    if (counted == 0) {
+        ReportAtElement(*this, element, kMsgExpecting, "subckt name");
+        return kStatusAlreadyReported;
+    }
+    const int nodeCount = counted - 1;
+    definition->pinCount = nodeCount;
+    for (int j = 0; j < nodeCount; ++j) {
+        const char* node = subcktTokens.Token(static_cast<uint32_t>(j + 1));
+        // An optional pin of the enclosing subcircuit that its call left open stands for its default.
+        if (const char* alias = FindLevelAlias(element->level, "$.O", node))
+            node = alias;
+        if (BindElementPin(element, j, node) != 0 || PinNodeNumber(element->pins[static_cast<size_t>(j)]) < 0)
+            return kStatusOutOfMemory;
+    }
+    element->pins.resize(static_cast<size_t>(nodeCount));
+    SetAttr(element, CirAttr(kAttrName), subcktTokens.Token(static_cast<uint32_t>(counted)));
+    // The definition is searched in the file the call was read from when that is not the circuit's.
+    if (documentKind != 1) {
+        const CNetLevel* circuit = GetNetLevel(1);
+        const char* own = circuit ? SourceFileName(circuit->sourceFile) : "";
+        const char* read = element->origin.file >= 0 ? SourceFileName(element->origin.file) : "";
+        if (*read && strcasecmp(own, read) != 0)
+            SetAttr(element, CirAttr(kAttrFile), read);
+    } else if (const CNetLevel* level = GetNetLevel(element->level); level && level->sourceFile >= 0) {
+        SetAttr(element, CirAttr(kAttrFile), SourceFileName(level->sourceFile));
+    }
+    return 0;
+}
+
+void RegisterSubcktLineHandlers()
+{
+    RegisterElementHandler('X', [](CThread& run, char* line) { return run.AddSubcktCall(line); });
+    RegisterElementHandler('N', [](CThread& run, char* line) { return run.AddDigitalInputLine(line); });
+    RegisterElementHandler('O', [](CThread& run, char* line) { return run.AddDigitalOutputLine(line); });
+    RegisterElementHandler('U', [](CThread& run, char* line) { return run.AddDigitalPrimitive(line); });
+}

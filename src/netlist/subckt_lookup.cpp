@@ -1,0 +1,451 @@
+// The search for subcircuit definitions: in texts (following their .INCLUDE lines), in the circuit's
+// own file and in the model libraries; the definition's text and its protected sections.
+#include "netlist/subckt_lookup.h"
+
+#include "models/library_path.h"
+#include "models/protected_text.h"
+#include "netlist/if_stack.h"
+#include "netlist/include_stack.h"
+#include "netlist/run_object.h"
+#include "netlist/source_files.h"
+#include "netlist/spice_lines.h"
+#include "support/char_class.h"
+#include "support/owned_string.h"
+#include "support/status_codes.h"
+#include "support/wait_dialog.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <strings.h>
+
+namespace {
+
+std::string Trimmed(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    const size_t last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+// The word after the keyword of a line ("AMP" of ".SUBCKT AMP IN OUT").
+std::string SecondWord(const char* line)
+{
+    const char* p = line;
+    while (*p && *p != ' ' && *p != '\t')
+        ++p;
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    const char* end = p;
+    while (*end && *end != ' ' && *end != '\t' && *end != ';')
+        ++end;
+    return std::string(p, end);
+}
+
+// The file an .INC or .INCLUDE line names, with its quotes taken off; empty for another line.
+std::string IncludedFile(const char* line)
+{
+    if (std::strncmp(line, ".INC", 4) != 0)
+        return {};
+    const char* p = line + 4;
+    if (std::strncmp(p, "LUDE", 4) == 0)
+        p += 4;
+    if (*p != ' ' && *p != '\t')
+        return {};
+    std::string name = Trimmed(p);
+    if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
+        name = Trimmed(name.substr(1, name.size() - 2));
+    return name;
+}
+
+// An included name as a path: beside the including file, then in the library folders.
+std::string ResolveIncluded(const std::string& name, const char* includingFile)
+{
+    std::string folder;
+    if (includingFile && *includingFile)
+        folder = std::filesystem::path(includingFile).parent_path().string();
+    std::string path;
+    GetLibraryPath(path, name.c_str(), folder.empty() ? nullptr : folder.c_str());
+    return path;
+}
+
+bool LineStartsWith(const std::string& text, size_t at, const char* keyword, bool (*test)(const char*))
+{
+    (void)keyword;
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t'))
+        ++at;
+    return at < text.size() && test(text.c_str() + at);
+}
+
+// The length of the definition that starts the text: through the line of the .ENDS that closes the
+// first .SUBCKT (without its line end); npos when the text ends first. encrypted: a protected section
+// starts inside the definition.
+size_t DefinitionLength(const std::string& text, bool* encrypted)
+{
+    int nesting = 0;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        size_t cut = end;
+        if (cut > at && text[cut - 1] == '\r')
+            --cut;
+        if (LineStartsWith(text, at, ".SUBCKT", IsSubcktLine))
+            ++nesting;
+        else if (LineStartsWith(text, at, ".ENDS", IsEndsLine)) {
+            if (--nesting == 0)
+                return cut;
+        } else if (nesting > 0 && encrypted && LineStartsWith(text, at, "$ENCRYPTED_START", IsEncryptedStartLine))
+            *encrypted = true;
+        at = end + 1;
+    }
+    return std::string::npos;
+}
+
+// The first logical line of a text: '+' continuation lines joined, comments after ';' dropped,
+// upper-cased.
+std::string FirstLogicalLine(const std::string& text)
+{
+    std::string line;
+    size_t at = 0;
+    bool first = true;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string physical = text.substr(at, end - at);
+        if (!physical.empty() && physical.back() == '\r')
+            physical.pop_back();
+        const std::string trimmed = Trimmed(physical);
+        if (!first && (trimmed.empty() || trimmed[0] != '+'))
+            break;
+        std::string content = first ? trimmed : trimmed.substr(1);
+        if (const size_t semicolon = content.find(';'); semicolon != std::string::npos)
+            content.resize(semicolon);
+        if (!line.empty())
+            line += ' ';
+        line += Trimmed(content);
+        first = false;
+        at = end + 1;
+    }
+    for (char& c : line)
+        c = ToUpperMap(c);
+    return line;
+}
+
+// The part of a header from keyword on, cut before the other list keywords; empty without it.
+std::string HeaderList(const std::string& header, const char* keyword)
+{
+    const size_t from = header.find(keyword);
+    if (from == std::string::npos)
+        return {};
+    size_t to = header.size();
+    for (const char* other : {"PARAMS:", "TEXT:", "OPTIONAL:"}) {
+        if (std::strcmp(other, keyword) == 0)
+            continue;
+        const size_t at = header.find(other, from + 1);
+        if (at != std::string::npos && at < to)
+            to = at;
+    }
+    return Trimmed(header.substr(from, to - from));
+}
+
+} // namespace
+
+int CThread::FindSubcktInDocument(const char* file, const char* subcktName, bool report, CSubcktPlace& place,
+                                  int* status)
+{
+    int ignored = 0;
+    int& result = status ? *status : ignored;
+    result = 0;
+    place = CSubcktPlace{};
+    if (!file || !*file)
+        return -1;
+    const int savedTop = includeStack.top;
+    if (includeStack.PushFile(file) != 0)
+        return -1;
+    const int base = includeStack.top;
+    CIfStack blocks(1, this, report ? 0 : 1, currentSection);
+    int nesting = 0;
+    int position = -1;
+    for (;;) {
+        CTextFile* source = includeStack.Current();
+        char* line = nullptr;
+        const int rc = MoreText(source) ? ReadSpiceLine(source, &line, kReadForceUpper | kReadDotLinesOnly, &blocks)
+                                        : kStatusEndOfInput;
+        if (rc == kStatusEndOfInput) {
+            if (includeStack.top > base) {
+                includeStack.Pop();
+                continue;
+            }
+            break;
+        }
+        if (rc != 0) {
+            str_free(&line);
+            result = rc;
+            break;
+        }
+        if (!line)
+            continue;
+        const std::string included = IncludedFile(line);
+        if (!included.empty()) {
+            const std::string path = ResolveIncluded(included, SourceFileName(source->sourceIndex));
+            str_free(&line);
+            if (PushIncludeFile(path.c_str()) != 0) {
+                result = kStatusAlreadyReported;
+                break;
+            }
+            continue;
+        }
+        if (IsEndsLine(line)) {
+            if (nesting == 0) {
+                if (report)
+                    ReportStrayEnds(source, line);
+                result = kStatusAlreadyReported;
+                str_free(&line);
+                break;
+            }
+            --nesting;
+        } else if (IsSubcktLine(line)) {
+            if (nesting == 0 && strcasecmp(SecondWord(line).c_str(), subcktName) == 0) {
+                position = source->statementPos;
+                place.position = position;
+                place.line = source->statementLine + 1;
+                place.file = SourceFileName(source->sourceIndex);
+                str_free(&line);
+                break;
+            }
+            ++nesting;
+        }
+        str_free(&line);
+    }
+    while (includeStack.top > savedTop)
+        includeStack.Pop();
+    return position;
+}
+
+int CThread::FindSubcktInFile(CSubcktSearch& search, const char* subcktName)
+{
+    search.found = CSubcktPlace{};
+    int status = 0;
+    CLibraryHit hit;
+    auto takeHit = [&] {
+        search.found.file = hit.path;
+        search.found.position = static_cast<int32_t>(hit.offset);
+        search.found.line = hit.line;
+        search.found.fromLibrary = true;
+        search.found.text = hit.text;
+        return 0;
+    };
+    if (!search.libraryFile.empty()) {
+        if (FindLibrary(search.libraryFile.c_str(), nullptr, search.report ? 0 : 1) != 0)
+            return kStatusAlreadyReported;
+        for (const LibrarySearchEntry& entry : librarySearch.entries)
+            if (strcasecmp(entry.name.c_str(), search.libraryFile.c_str()) == 0)
+                hit.path = entry.path;
+        if (FindInLibraries(subcktName, kLibraryFindSubcktIn, -1, currentSection, &hit, &status) == 0)
+            return takeHit();
+        if (status)
+            return status;
+    }
+    if (!search.skipDocuments) {
+        if (FindSubcktInDocument(search.file.c_str(), subcktName, search.report, search.found, &status) >= 0)
+            return 0;
+        if (status)
+            return status;
+        // A call inside a subcircuit also sees the definitions of the circuit's own text.
+        const CNetLevel* circuit = GetNetLevel(1);
+        const char* circuitFile = circuit ? SourceFileName(circuit->sourceFile) : "";
+        if (search.level >= 2 && *circuitFile && strcasecmp(circuitFile, search.file.c_str()) != 0) {
+            if (FindSubcktInDocument(circuitFile, subcktName, search.report, search.found, &status) >= 0)
+                return 0;
+            if (status)
+                return status;
+        }
+    }
+    if (FindInLibraries(subcktName, kLibraryFindSubckt, -1, currentSection, &hit, &status) == 0)
+        return takeHit();
+    return status ? status : 1;
+}
+
+char* CThread::FindSubcktDefinition(CCirRecord* instance, int attributeId, int* encrypted,
+                                    CSubcktLookupRequest* request, bool report)
+{
+    if (encrypted)
+        *encrypted = 0;
+    if (!instance)
+        return nullptr;
+    int status = 0;
+    char* expanded = ExpandAttributeText(instance, kAttrName, &status);
+    std::string name = Trimmed(expanded ? expanded : "");
+    str_free(&expanded);
+    for (char& c : name)
+        c = ToUpperMap(c);
+    if (name.empty())
+        return nullptr;
+
+    CSubcktSearch search;
+    search.level = instance->level;
+    search.report = report;
+    // The file of the call's level first, then the file the call names.
+    const CNetLevel* own = GetNetLevel(instance->level >= 1 ? instance->level : 1);
+    if (own && own->sourceFile >= 0)
+        search.file = SourceFileName(own->sourceFile);
+    int found = FindSubcktInFile(search, name.c_str());
+    if (found == 1)
+        found = FindSubcktInInstanceFile(search, instance, name.c_str());
+    if (found != 0) {
+        if (found == 1 && report)
+            WaitDialog(this, 0, "NE", static_cast<CCirObject*>(instance), kMsgCantFindSubckt, name.c_str());
+        return nullptr;
+    }
+
+    // The definition's text: from the library index, else from its file at the .SUBCKT line.
+    CSubcktPlace& place = search.found;
+    std::string text;
+    if (place.fromLibrary) {
+        text = place.text;
+    } else {
+        CTextFile source;
+        const int rc = OpenNetlistFile(source, place.file.c_str());
+        if (rc == kStatusProtectedFile || SourceFileProtected(SourceFileIndex(place.file.c_str()))) {
+            if (encrypted)
+                *encrypted = 1;
+            source.Close();
+            return str_dup("");
+        }
+        if (rc != 0 || !source.memText) {
+            source.Close();
+            return nullptr;
+        }
+        const int length = source.memLength;
+        if (place.position >= 0 && place.position < length)
+            text.assign(source.memText + place.position, static_cast<size_t>(length - place.position));
+        source.Close();
+    }
+
+    const size_t length = DefinitionLength(text, nullptr);
+    if (request && request->toTheEnd && length == std::string::npos) {
+        WaitDialog(this, 0, "MMNE", "File:", place.file.c_str(), "Line:", std::to_string(place.line).c_str(),
+                   static_cast<CCirObject*>(instance), kMsgMissingEnds, name.c_str());
+        return nullptr;
+    }
+    if (length != std::string::npos)
+        place.endPosition = place.position + static_cast<int32_t>(length) - 1;
+    if (request)
+        request->place = place;
+
+    std::string answer;
+    const std::string header = FirstLogicalLine(text);
+    if (request && request->toTheEnd && attributeId == 0)
+        answer = length == std::string::npos ? text : text.substr(0, length);
+    else if (attributeId == kAttrFile)
+        answer = place.file;
+    else if (attributeId == kAttrParams)
+        answer = HeaderList(header, "PARAMS:");
+    else if (attributeId == kAttrText)
+        answer = HeaderList(header, "TEXT:");
+    else
+        answer = header;
+    return str_dup(answer.c_str());
+}
+
+char* CThread::FindSubcktText(CCirRecord* instance, int* encrypted, int* hasEncryptedSection)
+{
+    if (hasEncryptedSection)
+        *hasEncryptedSection = 0;
+    CSubcktLookupRequest request;
+    request.toTheEnd = true;
+    char* text = FindSubcktDefinition(instance, 0, encrypted, &request, false);
+    if (!text || (encrypted && *encrypted))
+        return text;
+    bool protectedSection = false;
+    const size_t length = DefinitionLength(text, &protectedSection);
+    if (length != std::string::npos)
+        text[length] = 0;
+    if (hasEncryptedSection)
+        *hasEncryptedSection = protectedSection ? 1 : 0;
+    return text;
+}
+
+int CThread::ReadEncryptedSection()
+{
+    CTextFile* source = includeStack.Current();
+    if (!source)
+        return 0;
+    const int startLine = source->statementLine + 1;
+    std::string section;
+    for (;;) {
+        source = includeStack.Current();
+        char* line = nullptr;
+        const int rc = MoreText(source) ? ReadSpiceLine(source, &line, kReadRaw, nullptr) : kStatusEndOfInput;
+        if (rc == kStatusEndOfInput) {
+            // An include file that ends inside the section hands over to the text that included it.
+            if (includeStack.top > 0) {
+                includeStack.Pop();
+                continue;
+            }
+            const std::string file = source ? SourceFileName(source->sourceIndex) : "";
+            WaitDialog(this, 0, "MME", "File:", file.c_str(), "Line:", std::to_string(startLine).c_str(),
+                       kMsgMissingEncryptedEnd);
+            return kStatusAlreadyReported;
+        }
+        if (rc != 0) {
+            str_free(&line);
+            return rc;
+        }
+        const std::string text = Trimmed(line ? line : "");
+        str_free(&line);
+        if (IsEncryptedEndLine(text.c_str()))
+            break;
+        section += text;
+        section += '\n';
+    }
+    if (Trimmed(section).empty())
+        return 0;
+    // The decoder of protected sections is not part of the program: the section is refused as a
+    // protected text, never taken for a shortage of memory.
+    const std::string file = SourceFileName(source->sourceIndex);
+    WaitDialog(this, 0, "MME", "File:", file.c_str(), "Line:", std::to_string(startLine).c_str(),
+               kStatusProtectedFile, file.c_str());
+    return kStatusAlreadyReported;
+}
+
+void CThread::SetOriginToCurrentLine(CSourceOrigin& origin)
+{
+    origin = CurrentLineOrigin();
+    origin.level = currentLevel;
+}
+
+int CThread::SetLevelFile(const char* name, int level)
+{
+    CNetLevel* entry = GetNetLevel(level);
+    if (!entry || !name || !*name)
+        return -1;
+    std::string path;
+    GetLibraryPath(path, name);
+    entry->sourceFile = SourceFileIndex(path.c_str());
+    return entry->sourceFile;
+}
+
+int CThread::FindSubcktInInstanceFile(CSubcktSearch& search, CCirRecord* element, const char* subcktName)
+{
+    int status = 0;
+    char* named = ExpandAttributeText(element, kAttrFile, &status);
+    const std::string file = Trimmed(named ? named : "");
+    str_free(&named);
+    if (file.empty())
+        return 1;
+    std::string path;
+    GetLibraryPath(path, file.c_str());
+    if (search.newLevel >= 2)
+        SetLevelFile(file.c_str(), search.newLevel);
+    if (strcasecmp(path.c_str(), search.file.c_str()) == 0)
+        return 1;
+    search.file = path;
+    return FindSubcktInFile(search, subcktName);
+}

@@ -1,0 +1,452 @@
+#include "netlist/subckt_lookup.h"
+
+#include "../common/temp_dir.h"
+#include "../support/recording_presenter.h"
+#include "models/library_index.h"
+#include "models/library_path.h"
+#include "netlist/line_dispatch.h"
+#include "netlist/run_object.h"
+#include "netlist/source_files.h"
+#include "netlist/spice_lines.h"
+#include "support/owned_string.h"
+#include "support/status_codes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using testdoubles::MessageEnvironment;
+
+namespace {
+
+// A run whose circuit (level 1) is read from a file of the test's folder; subcircuit levels are added
+// the way the subcircuit expansion adds them.
+class SubcktTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetLibraryFolders({dir_.Path()});
+        SetLibraryIndexFolder(dir_ / "inx");
+        ClearLibraryIndexCache();
+        run_.defineTables.resize(1);
+        ASSERT_EQ(run_.InitLevels(), kStatusOk);
+    }
+    void TearDown() override
+    {
+        run_.includeStack.CloseAll();
+        ResetLibraryFolders();
+        SetLibraryIndexFolder("");
+        ClearLibraryIndexCache();
+    }
+
+    void SetCircuitFile(const std::string& path) { run_.levelTable[1].sourceFile = SourceFileIndex(path.c_str()); }
+
+    // The call element of that part name.
+    CCirRecord* Element(const std::string& part)
+    {
+        for (CLinkNode* node = run_.objectList.head; node; node = node->next)
+            if (ObjectOfNode(node)->GetAttrValue(CirAttr(kAttrPart)) == part)
+                return ObjectOfNode(node);
+        return nullptr;
+    }
+
+    // Opens a level for the call and binds it to the header line; the status of the first failure.
+    int Expand(CCirRecord* call, const char* header)
+    {
+        const int level = run_.highestLevel + 1;
+        if (int rc = run_.EnsureLevels(level))
+            return rc;
+        run_.levelTable[static_cast<size_t>(level)].kind = kLevelKindSubckt;
+        run_.SetLevelScope(level, call->GetAttrValue(CirAttr(kAttrName)).c_str(), call);
+        for (auto [id, letter] : {std::pair{kAttrParams, 'P'}, std::pair{kAttrOptional, 'O'}, std::pair{kAttrText, 'T'}})
+            if (int rc = run_.ReadInstanceParameters(call, id, letter, false))
+                return rc;
+        if (int rc = run_.subcktTokens.Tokenize(header, kTokenWords))
+            return rc;
+        const int rc = run_.BindSubcktHeader(call, "amp.lib");
+        // The definition's lines are read into the new level.
+        run_.currentLevel = level;
+        return rc;
+    }
+
+    // The number of a node seen from level 1 (scoped names are written in full).
+    int Node(const std::string& scopedName)
+    {
+        for (const CLevelNode& node : run_.levelNodes)
+            if (node.name == scopedName)
+                return node.number;
+        return -1;
+    }
+
+    std::string Symbol(int level, const char* name)
+    {
+        const CDefineEntry* entry = run_.defineTables[0].FindEntry(name, level);
+        return entry ? entry->value : "<none>";
+    }
+
+    std::string Texts() const
+    {
+        std::string all;
+        for (const auto& box : env_.presenter.boxes)
+            all += box.text + "|";
+        return all;
+    }
+
+    MessageEnvironment env_;
+    TempDir dir_;
+    CThread run_;
+};
+
+TEST_F(SubcktTest, ACallKeepsItsNodesNameAndLists)
+{
+    struct Case {
+        const char* line;
+        const char* params;
+        const char* text;
+        const char* optional;
+    };
+    const Case cases[] = {
+        {"X1 1 2 AMP PARAMS: GAIN=10", "GAIN = 10 ", "", ""},
+        {"X1 1 2 AMP GAIN=10", "GAIN = 10 ", "", ""},   // an item before any list keyword starts PARAMS:
+        {"X1 1 2 AMP TEXT: T=ABC PARAMS: G={A*2} OPTIONAL: VDD=5", "G = { A*2 } ", "T = ABC ", "VDD = 5 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        CThread run;
+        ASSERT_EQ(run.InitLevels(), kStatusOk);
+        ASSERT_EQ(run.AddSubcktCall(c.line), kStatusOk);
+        ASSERT_NE(run.objectList.head, nullptr);
+        const CCirRecord* object = ObjectOfNode(run.objectList.head);
+        EXPECT_EQ(object->compKind, kCompKindSubckt);
+        ASSERT_NE(object->compDef, nullptr);
+        EXPECT_EQ(object->compDef->pinCount, 2);
+        ASSERT_EQ(object->pins.size(), 2u);
+        EXPECT_EQ(object->pins[0].node, "1");
+        EXPECT_EQ(object->pins[1].node, "2");
+        EXPECT_NE(run.PinNodeNumber(object->pins[0]), run.PinNodeNumber(object->pins[1]));
+        EXPECT_EQ(object->GetAttrValue(CirAttr(kAttrPart)), "X1");
+        EXPECT_EQ(object->GetAttrValue(CirAttr(kAttrName)), "AMP");
+        EXPECT_EQ(object->GetAttrValue(CirAttr(kAttrParams)), c.params);
+        EXPECT_EQ(object->GetAttrValue(CirAttr(kAttrText)), c.text);
+        EXPECT_EQ(object->GetAttrValue(CirAttr(kAttrOptional)), c.optional);
+    }
+}
+
+TEST_F(SubcktTest, TheDispatcherSendsCallAndDigitalLinesToTheirReaders)
+{
+    InitNetlistHandlers();
+    char call[] = "X1 1 2 AMP";
+    char input[] = "N1 1 0 5 DINMOD DGTLNET=D1 DIOMOD";
+    char output[] = "O1 3 0 DOUTMOD DGTLNET=Q DIOMOD";
+    char gate[] = "U1 INV VCC 0 A Y TM IOM";
+    for (char* line : {call, input, output, gate})
+        EXPECT_EQ(run_.ProcessSpiceLine(line), kStatusOk) << line << " " << Texts();
+    for (const char* part : {"X1", "N1", "O1", "U1"})
+        EXPECT_NE(Element(part), nullptr) << part;
+}
+
+TEST_F(SubcktTest, ACallWithoutSubcircuitNameIsRefusedWithItsLine)
+{
+    WriteBytes(dir_ / "main.cir", "title\nX1\n");
+    ASSERT_EQ(run_.PushIncludeFile((dir_ / "main.cir").c_str()), kStatusOk);
+    char* line = nullptr;
+    ReadSpiceLine(run_.includeStack.Current(), &line, 0, nullptr);
+    ReadSpiceLine(run_.includeStack.Current(), &line, 0, nullptr);
+    ASSERT_STREQ(line, "X1");
+    EXPECT_EQ(run_.AddSubcktCall(line), kStatusAlreadyReported);
+    str_free(&line);
+    ASSERT_EQ(env_.presenter.boxes.size(), 1u);
+    EXPECT_EQ(env_.presenter.boxes[0].text, "Expecting 'subckt name'.");
+    EXPECT_NE(env_.presenter.boxes[0].infoText.find("File:\t" + (dir_ / "main.cir")), std::string::npos);
+    EXPECT_NE(env_.presenter.boxes[0].infoText.find("Line:\t2"), std::string::npos);
+}
+
+TEST_F(SubcktTest, ParamsOfTheCallReplaceTheDefaults)
+{
+    ASSERT_EQ(run_.AddSubcktCall("X1 1 2 AMP PARAMS: GAIN=20"), kStatusOk);
+    CCirRecord* call = Element("X1");
+    ASSERT_EQ(Expand(call, ".SUBCKT AMP IN OUT PARAMS: GAIN=10 OFFSET=1"), kStatusOk) << Texts();
+    EXPECT_TRUE(env_.presenter.boxes.empty()) << Texts();
+    EXPECT_EQ(Symbol(2, "GAIN"), "20");
+    EXPECT_EQ(Symbol(2, "OFFSET"), "1");
+    const CNetLevel& level = run_.levelTable[2];
+    EXPECT_EQ(level.pinMap, (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(Node("X1.IN"), Node("1"));
+    EXPECT_EQ(Node("X1.OUT"), Node("2"));
+}
+
+TEST_F(SubcktTest, ItemsWithoutTheParamsKeywordAreParameters)
+{
+    ASSERT_EQ(run_.AddSubcktCall("X1 1 2 AMP GAIN=20"), kStatusOk);
+    ASSERT_EQ(Expand(Element("X1"), ".SUBCKT AMP IN OUT GAIN=10"), kStatusOk) << Texts();
+    EXPECT_EQ(Symbol(2, "GAIN"), "20");
+}
+
+TEST_F(SubcktTest, TextItemsAreKeptOnTheCall)
+{
+    ASSERT_EQ(run_.AddSubcktCall("X1 1 2 AMP TEXT: LABEL=XYZ"), kStatusOk);
+    CCirRecord* call = Element("X1");
+    ASSERT_EQ(Expand(call, ".SUBCKT AMP IN OUT TEXT: LABEL=ABC"), kStatusOk) << Texts();
+    EXPECT_EQ(call->GetAttrValue(CirAttr("$.T LABEL")), "XYZ");
+    EXPECT_EQ(Symbol(2, "LABEL"), "XYZ");
+}
+
+TEST_F(SubcktTest, BindingFailuresNameWhatIsWrong)
+{
+    struct Case {
+        const char* call;
+        const char* header;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"X1 1 2 AMP PARAMS: GAN=20", ".SUBCKT AMP IN OUT PARAMS: GAIN=10", "Not a SUBCKT param GAN."},
+        {"X1 1 2 AMP TEXT: LBL=Q", ".SUBCKT AMP IN OUT TEXT: LABEL=ABC", "Not a SUBCKT param LBL."},
+        {"X1 1 2 3 AMP", ".SUBCKT AMP IN OUT", "Too many nodes passed to subckt 'AMP'."},
+        {"X1 1 AMP", ".SUBCKT AMP IN OUT", "Too few nodes passed to subckt 'AMP'."},
+        {"X1 5 7 AMP", ".SUBCKT AMP IN 0", "Can't ground pin 7."},
+        {"X1 1 2 AMP PARAMS: GAIN=1 GAIN=2", ".SUBCKT AMP IN OUT PARAMS: GAIN=10",
+         "Duplicate definition for $XP GAIN 2."},
+        {"X1 1 2 AMP", ".SUBCKT AMP IN OUT PARAMS: GAIN=", "Expecting '<value>' to follow 'GAIN'."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        env_.presenter.boxes.clear();
+        CThread run;
+        run.defineTables.resize(1);
+        ASSERT_EQ(run.InitLevels(), kStatusOk);
+        ASSERT_EQ(run.AddSubcktCall(c.call), kStatusOk);
+        CCirRecord* call = ObjectOfNode(run.objectList.head);
+        ASSERT_EQ(run.EnsureLevels(2), kStatusOk);
+        run.levelTable[2].kind = kLevelKindSubckt;
+        run.SetLevelScope(2, "AMP", call);
+        int rc = run.ReadInstanceParameters(call, kAttrParams, 'P', false);
+        if (rc == 0)
+            rc = run.ReadInstanceParameters(call, kAttrText, 'T', false);
+        if (rc == 0) {
+            ASSERT_EQ(run.subcktTokens.Tokenize(c.header, kTokenWords), kStatusOk);
+            rc = run.BindSubcktHeader(call, "amp.lib");
+        }
+        EXPECT_EQ(rc, kStatusAlreadyReported);
+        ASSERT_EQ(env_.presenter.boxes.size(), 1u);
+        const auto& box = env_.presenter.boxes[0];
+        EXPECT_EQ(box.text.substr(0, box.text.find('\n')), c.text);
+        // The message names the call element.
+        EXPECT_NE((box.text + box.infoText).find("Part:\tX1"), std::string::npos);
+    }
+}
+
+TEST_F(SubcktTest, PinCountMessagesNameTheDefinitionFile)
+{
+    ASSERT_EQ(run_.AddSubcktCall("X1 1 2 3 AMP"), kStatusOk);
+    EXPECT_EQ(Expand(Element("X1"), ".SUBCKT AMP IN OUT"), kStatusAlreadyReported);
+    ASSERT_EQ(env_.presenter.boxes.size(), 1u);
+    EXPECT_NE(env_.presenter.boxes[0].infoText.find("Macro File:\tamp.lib"), std::string::npos)
+        << env_.presenter.boxes[0].infoText;
+}
+
+TEST_F(SubcktTest, AnOptionalPinTakesTheCallsNodeOrItsDefault)
+{
+    ASSERT_EQ(run_.AddSubcktCall("X1 1 2 AMP"), kStatusOk);
+    ASSERT_EQ(run_.AddSubcktCall("X2 1 2 5 AMP"), kStatusOk);
+    CCirRecord* open = Element("X1");
+    ASSERT_EQ(Expand(open, ".SUBCKT AMP IN OUT OPTIONAL: VDD=VCC"), kStatusOk) << Texts();
+    EXPECT_GT(Node("X1.VCC"), 0);
+    EXPECT_EQ(Node("X1.VDD"), Node("X1.VCC"));
+    EXPECT_EQ(open->GetAttrValue(CirAttr("$.O VDD")), "VCC");
+
+    // A line of that definition naming the open pin is connected to the default node.
+    ASSERT_EQ(run_.AddSubcktCall("X3 VDD OUT BUF"), kStatusOk);
+    EXPECT_EQ(Element("X3")->pins[0].node, "X1.VCC");
+    // Other element lines find it through the level's alias.
+    ASSERT_NE(run_.FindLevelAlias(2, "$.O", "VDD"), nullptr);
+    EXPECT_STREQ(run_.FindLevelAlias(2, "$.O", "VDD"), "VCC");
+
+    CCirRecord* passed = Element("X2");
+    ASSERT_EQ(Expand(passed, ".SUBCKT AMP IN OUT OPTIONAL: VDD=VCC"), kStatusOk) << Texts();
+    EXPECT_EQ(Node("X2.VDD"), Node("5"));
+    EXPECT_EQ(run_.levelTable[3].pinMap, (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_TRUE(passed->GetAttrValue(CirAttr("$.O VDD")).empty());
+}
+
+TEST_F(SubcktTest, NestedCallsScopeTheirNodes)
+{
+    ASSERT_EQ(run_.AddSubcktCall("X1 A B AMP PARAMS: GAIN=3"), kStatusOk);
+    ASSERT_EQ(Expand(Element("X1"), ".SUBCKT AMP IN OUT PARAMS: GAIN=1"), kStatusOk) << Texts();
+    // A call read inside AMP's definition stands on level 2.
+    ASSERT_EQ(run_.AddSubcktCall("X2 IN MID BUF"), kStatusOk);
+    CCirRecord* inner = Element("X2");
+    EXPECT_EQ(inner->level, 2);
+    ASSERT_EQ(Expand(inner, ".SUBCKT BUF P Q"), kStatusOk) << Texts();
+    EXPECT_EQ(run_.levelTable[3].scope, "X1.X2");
+    EXPECT_EQ(Node("X1.X2.P"), Node("A"));
+    EXPECT_EQ(Node("X1.X2.Q"), Node("X1.MID"));
+    EXPECT_NE(Node("X1.MID"), Node("B"));
+    EXPECT_EQ(Symbol(2, "GAIN"), "3");
+}
+
+// ---- Finding definitions ----
+
+TEST_F(SubcktTest, ADefinitionIsFoundInTheCircuitAndInItsIncludeFiles)
+{
+    WriteBytes(dir_ / "main.cir", "title\n.SUBCKT OUTER A B\n.SUBCKT AMP X Y\n.ENDS\n.ENDS\n.INC \"sub.inc\"\nX1 1 2 AMP\n");
+    WriteBytes(dir_ / "sub.inc", "* amplifiers\nR9 1 0 1K\n.SUBCKT AMP IN OUT\n+ PARAMS: GAIN=10\nR1 IN OUT {GAIN}\n.ENDS AMP\n");
+    SetCircuitFile(dir_ / "main.cir");
+    ASSERT_EQ(run_.AddSubcktCall("X1 1 2 AMP"), kStatusOk);
+    CCirRecord* call = Element("X1");
+
+    int encrypted = -1;
+    CSubcktLookupRequest request;
+    char* header = run_.FindSubcktDefinition(call, 0, &encrypted, &request, true);
+    ASSERT_NE(header, nullptr) << Texts();
+    // The definition nested in OUTER does not count: the one of the include file is found.
+    EXPECT_STREQ(header, ".SUBCKT AMP IN OUT PARAMS: GAIN=10");
+    EXPECT_EQ(encrypted, 0);
+    EXPECT_EQ(request.place.file, dir_ / "sub.inc");
+    EXPECT_EQ(request.place.line, 3);
+    str_free(&header);
+
+    char* params = run_.FindSubcktDefinition(call, kAttrParams, nullptr, nullptr, true);
+    EXPECT_STREQ(params, "PARAMS: GAIN=10");
+    str_free(&params);
+    char* file = run_.FindSubcktDefinition(call, kAttrFile, nullptr, nullptr, true);
+    EXPECT_EQ(std::string(file), dir_ / "sub.inc");
+    str_free(&file);
+
+    int hasProtected = -1;
+    char* text = run_.FindSubcktText(call, &encrypted, &hasProtected);
+    EXPECT_STREQ(text, ".SUBCKT AMP IN OUT\n+ PARAMS: GAIN=10\nR1 IN OUT {GAIN}\n.ENDS AMP");
+    EXPECT_EQ(hasProtected, 0);
+    str_free(&text);
+    EXPECT_TRUE(env_.presenter.boxes.empty()) << Texts();
+    EXPECT_EQ(run_.includeStack.top, -1);   // the search leaves no source open
+}
+
+TEST_F(SubcktTest, TheFileACallNamesIsSearchedAfterTheCircuit)
+{
+    WriteBytes(dir_ / "main.cir", "title\nX1 1 2 AMP\n");
+    WriteBytes(dir_ / "other.cir", "title\n.SUBCKT AMP A B\n.ENDS\n");
+    SetCircuitFile(dir_ / "main.cir");
+    ASSERT_EQ(run_.AddSubcktCall("X1 1 2 AMP"), kStatusOk);
+    CCirRecord* call = Element("X1");
+    call->SetAttrValue(CirAttr(kAttrFile), "other.cir");
+    char* file = run_.FindSubcktDefinition(call, kAttrFile, nullptr, nullptr, true);
+    ASSERT_NE(file, nullptr) << Texts();
+    EXPECT_EQ(std::string(file), dir_ / "other.cir");
+    str_free(&file);
+    // The circuit keeps its own file.
+    EXPECT_STREQ(SourceFileName(run_.levelTable[1].sourceFile), (dir_ / "main.cir").c_str());
+}
+
+TEST_F(SubcktTest, ADefinitionIsFoundInALibrary)
+{
+    WriteBytes(dir_ / "main.cir", "title\nX1 1 2 OPAMP\n");
+    WriteBytes(dir_ / "parts.lib", "* parts\n.SUBCKT OPAMP INP INN OUT PARAMS: AOL=1E5\nE1 OUT 0 INP INN {AOL}\n.ENDS\n");
+    SetCircuitFile(dir_ / "main.cir");
+    ASSERT_EQ(run_.FindLibrary("parts.lib"), kStatusOk);
+    ASSERT_EQ(run_.AddSubcktCall("X1 1 2 3 OPAMP"), kStatusOk);
+    CCirRecord* call = Element("X1");
+    CSubcktLookupRequest request;
+    char* header = run_.FindSubcktDefinition(call, 0, nullptr, &request, true);
+    ASSERT_NE(header, nullptr) << Texts();
+    EXPECT_STREQ(header, ".SUBCKT OPAMP INP INN OUT PARAMS: AOL=1E5");
+    EXPECT_TRUE(request.place.fromLibrary);
+    EXPECT_EQ(request.place.file, dir_ / "parts.lib");
+    EXPECT_EQ(request.place.line, 2);
+    str_free(&header);
+    // The header binds: three nodes for three pins.
+    ASSERT_EQ(Expand(call, ".SUBCKT OPAMP INP INN OUT PARAMS: AOL=1E5"), kStatusOk) << Texts();
+    EXPECT_EQ(Symbol(2, "AOL"), "1E5");
+}
+
+TEST_F(SubcktTest, AnUnknownSubcircuitIsReported)
+{
+    WriteBytes(dir_ / "main.cir", "title\nX1 1 2 NOPE\n.SUBCKT AMP A B\n.ENDS\n");
+    SetCircuitFile(dir_ / "main.cir");
+    ASSERT_EQ(run_.AddSubcktCall("X1 1 2 NOPE"), kStatusOk);
+    EXPECT_EQ(run_.FindSubcktDefinition(Element("X1"), 0, nullptr, nullptr, true), nullptr);
+    ASSERT_EQ(env_.presenter.boxes.size(), 1u);
+    EXPECT_EQ(env_.presenter.boxes[0].text, "Can't find subckt NOPE.\nPart:\tX1");
+    // Without report the lookup is silent.
+    EXPECT_EQ(run_.FindSubcktDefinition(Element("X1"), 0, nullptr, nullptr, false), nullptr);
+    EXPECT_EQ(env_.presenter.boxes.size(), 1u);
+}
+
+TEST_F(SubcktTest, AStrayEndsStopsTheSearchWithItsLine)
+{
+    WriteBytes(dir_ / "main.cir", "title\n.ENDS\n.SUBCKT AMP A B\n.ENDS\n");
+    SetCircuitFile(dir_ / "main.cir");
+    ASSERT_EQ(run_.AddSubcktCall("X1 1 2 AMP"), kStatusOk);
+    EXPECT_EQ(run_.FindSubcktDefinition(Element("X1"), 0, nullptr, nullptr, true), nullptr);
+    ASSERT_EQ(env_.presenter.boxes.size(), 1u);
+    EXPECT_EQ(env_.presenter.boxes[0].text, ".Ends statement Found outside of a .Subckt.");
+    EXPECT_NE(env_.presenter.boxes[0].infoText.find("Line:\t2"), std::string::npos) << env_.presenter.boxes[0].infoText;
+}
+
+TEST_F(SubcktTest, AnUnterminatedDefinitionIsReportedWithItsFileAndLine)
+{
+    WriteBytes(dir_ / "main.cir", "title\nR1 1 0 1\n.SUBCKT AMP A B\nR2 A B 1K\n");
+    SetCircuitFile(dir_ / "main.cir");
+    ASSERT_EQ(run_.AddSubcktCall("X1 1 2 AMP"), kStatusOk);
+    int encrypted = 0;
+    int hasProtected = 0;
+    EXPECT_EQ(run_.FindSubcktText(Element("X1"), &encrypted, &hasProtected), nullptr);
+    CSubcktLookupRequest request;
+    request.toTheEnd = true;
+    EXPECT_EQ(run_.FindSubcktDefinition(Element("X1"), 0, nullptr, &request, true), nullptr);
+    ASSERT_FALSE(env_.presenter.boxes.empty());
+    const auto& box = env_.presenter.boxes.back();
+    EXPECT_EQ(box.text, "Missing .ENDS for .SUBCKT AMP.");
+    EXPECT_NE(box.infoText.find("File:\t" + (dir_ / "main.cir")), std::string::npos) << box.infoText;
+    EXPECT_NE(box.infoText.find("Line:\t3"), std::string::npos) << box.infoText;
+}
+
+TEST_F(SubcktTest, AProtectedSectionInsideADefinitionIsFlagged)
+{
+    WriteBytes(dir_ / "main.cir", "title\n.SUBCKT AMP A B\n$ENCRYPTED_START\nQWERTY\n$ENCRYPTED_END\n.ENDS\n");
+    SetCircuitFile(dir_ / "main.cir");
+    ASSERT_EQ(run_.AddSubcktCall("X1 1 2 AMP"), kStatusOk);
+    int encrypted = -1;
+    int hasProtected = -1;
+    char* text = run_.FindSubcktText(Element("X1"), &encrypted, &hasProtected);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(encrypted, 0);
+    EXPECT_EQ(hasProtected, 1);
+    str_free(&text);
+}
+
+TEST_F(SubcktTest, AProtectedSectionIsRefusedAndItsMissingEndReported)
+{
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"$ENCRYPTED_START\nABCDEF\n$ENCRYPTED_END\nR1 1 0 1\n",
+         "The protected file '%s' cannot be read."},
+        {"$ENCRYPTED_START\nABCDEF\n", "Missing $ENCRIPTED_END for $ENCRIPTED_START."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        env_.presenter.boxes.clear();
+        const std::string path = dir_ / "prot.cir";
+        WriteBytes(path, c.text);
+        CThread run;
+        ASSERT_EQ(run.PushIncludeFile(path.c_str()), kStatusOk);
+        char* line = nullptr;
+        ASSERT_EQ(ReadSpiceLine(run.includeStack.Current(), &line, 0, nullptr), kStatusOk);
+        ASSERT_STREQ(line, "$ENCRYPTED_START");
+        str_free(&line);
+        // A section that cannot be decoded is its own error, never a shortage of memory.
+        EXPECT_EQ(run.ReadEncryptedSection(), kStatusAlreadyReported);
+        ASSERT_EQ(env_.presenter.boxes.size(), 1u);
+        std::string expected = c.message;
+        if (const size_t at = expected.find("%s"); at != std::string::npos)
+            expected.replace(at, 2, path);
+        EXPECT_EQ(env_.presenter.boxes[0].text, expected);
+        EXPECT_NE(env_.presenter.boxes[0].infoText.find("Line:\t1"), std::string::npos);
+        run.includeStack.CloseAll();
+    }
+}
+
+} // namespace
