@@ -36,17 +36,17 @@ std::string TableText(int id)
 
 } // namespace
 
-int ParseTolerance(const char* text, CToleranceSpec& spec)
+int ParseTolerance(const char* text, CToleranceItem& toleranceItem)
 {
-    spec = {};
+    toleranceItem = {};
     if (!text)
         return 0;
     size_t pos = 0;
     if (const size_t n = MatchWord(text, "LOT")) {
-        spec.kind = kToleranceLot;
+        toleranceItem.kind = kToleranceLot;
         pos = n;
     } else if (const size_t m = MatchWord(text, "DEV")) {
-        spec.kind = kToleranceDev;
+        toleranceItem.kind = kToleranceDev;
         pos = m;
     } else {
         return 0;
@@ -62,7 +62,7 @@ int ParseTolerance(const char* text, CToleranceSpec& spec)
             ++end;
         }
         if (!IsWordChar(text[end])) {
-            spec.number = static_cast<int>(number);
+            toleranceItem.number = static_cast<int>(number);
             pos = end;
         }
     }
@@ -77,7 +77,7 @@ int ParseTolerance(const char* text, CToleranceSpec& spec)
         };
         for (const auto& d : kDistributions) {
             if (const size_t n = MatchWord(text + pos + 1, d.word)) {
-                spec.distribution = d.code;
+                toleranceItem.distribution = d.code;
                 pos += 1 + n;
                 break;
             }
@@ -87,12 +87,12 @@ int ParseTolerance(const char* text, CToleranceSpec& spec)
 }
 
 std::optional<std::string> CTolerance::Parse(CThread* run, double nominal, const char* valueToken,
-                                             const CToleranceSpec& spec)
+                                             const CToleranceItem& toleranceItem)
 {
-    if (spec.kind == kToleranceNone)
+    if (toleranceItem.kind == kToleranceNone)
         return std::nullopt;
-    const char* keyword = spec.kind == kToleranceLot ? "LOT" : "DEV";
-    if (spec.number > 99) {
+    const char* keyword = toleranceItem.kind == kToleranceLot ? "LOT" : "DEV";
+    if (toleranceItem.number > 99) {
         // The severity prefix stays as it is; only the rest of the table text is a format.
         const std::string format = TableText(kMsgToleranceNumberRange);
         const size_t prefix = format.rfind("%E", 0) == 0 ? 2 : 0;
@@ -120,15 +120,15 @@ std::optional<std::string> CTolerance::Parse(CThread* run, double nominal, const
     if (percent)
         tolerance = std::fabs(nominal) * tolerance / 100.0;
 
-    const int8_t number = static_cast<int8_t>(spec.number);
-    if (spec.kind == kToleranceLot) {
+    const int8_t number = static_cast<int8_t>(toleranceItem.number);
+    if (toleranceItem.kind == kToleranceLot) {
         lot = tolerance;
         lotNumber = number;
-        lotDistribution = spec.distribution;
+        lotDistribution = toleranceItem.distribution;
     } else {
         dev = tolerance;
         devNumber = number;
-        devDistribution = spec.distribution;
+        devDistribution = toleranceItem.distribution;
     }
     return std::nullopt;
 }

@@ -140,9 +140,9 @@ int CDefineEntry::SetTolerance(CThread* run, const char* statementText)
     const std::string valuePart = toleranceText.substr(equals + 1);
     toleranceText.resize(equals);
 
-    CToleranceSpec spec;
-    const int keywordLength = ParseTolerance(toleranceText.c_str(), spec);
-    if (spec.kind != kToleranceLot) {
+    CToleranceItem toleranceItem;
+    const int keywordLength = ParseTolerance(toleranceText.c_str(), toleranceItem);
+    if (toleranceItem.kind != kToleranceLot) {
         if (!MessagesQuiet()) {
             CMessageSource source = MessageSourceOf(origin);
             WaitDialog(run, 0, "dWME", nullptr, &source, KindKeyword(kind), statement, kMsgLotMissing);
@@ -202,10 +202,10 @@ int CDefineEntry::SetTolerance(CThread* run, const char* statementText)
         return kStatusAlreadyReported;
     }
 
-    if (const std::optional<std::string> errorText = tolerance.Parse(run, nominal, token.c_str(), spec)) {
+    if (const std::optional<std::string> errorText = tolerance.Parse(run, nominal, token.c_str(), toleranceItem)) {
         if (!MessagesQuiet()) {
             CMessageSource source = MessageSourceOf(origin);
-            const std::string lot = std::to_string(spec.number < 0 ? 0 : spec.number);
+            const std::string lot = std::to_string(toleranceItem.number < 0 ? 0 : toleranceItem.number);
             WaitDialog(run, 0, "dWMMF", nullptr, &source, KindKeyword(kind), statement, "Lot #:", lot.c_str(), "%s",
                        errorText->c_str());
         }

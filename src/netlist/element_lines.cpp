@@ -167,8 +167,8 @@ int ReadExtendedValue(CThread& run, CCirRecord* element, const char* valueStart,
     if (!StartsWithItemKeyword(p)) {
         SkipToken(run, &p, level);
         AdvanceSpace(&p, 1);
-        CToleranceSpec spec;
-        if (const int read = ParseTolerance(p, spec); read > 0 && spec.kind == kToleranceLot) {
+        CToleranceItem toleranceItem;
+        if (const int read = ParseTolerance(p, toleranceItem); read > 0 && toleranceItem.kind == kToleranceLot) {
             p += read;
             AdvanceSpace(&p, 1);
             if (*p == '=')

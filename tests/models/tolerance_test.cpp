@@ -29,28 +29,28 @@ TEST(ParseToleranceTest, ReadsKeywordNumberAndDistribution)
         {"LOT/3/FOO", 5, kToleranceLot, 3, kDistributionDefault},
         {"LOT/GAUSSIAN", 3, kToleranceLot, -1, kDistributionDefault},
         {"DEV/12X", 3, kToleranceDev, -1, kDistributionDefault},
-        // No specification at all.
+        // No tolerance item at all.
         {"LOTS=5%", 0, kToleranceNone, -1, kDistributionDefault},
         {"DEVICE", 0, kToleranceNone, -1, kDistributionDefault},
         {" LOT=5%", 0, kToleranceNone, -1, kDistributionDefault},
         {"", 0, kToleranceNone, -1, kDistributionDefault},
     };
     for (const auto& c : cases) {
-        CToleranceSpec spec;
-        spec.kind = 99;
-        EXPECT_EQ(c.length, ParseTolerance(c.text, spec)) << c.text;
-        EXPECT_EQ(c.kind, spec.kind) << c.text;
-        EXPECT_EQ(c.number, spec.number) << c.text;
-        EXPECT_EQ(c.distribution, spec.distribution) << c.text;
+        CToleranceItem toleranceItem;
+        toleranceItem.kind = 99;
+        EXPECT_EQ(c.length, ParseTolerance(c.text, toleranceItem)) << c.text;
+        EXPECT_EQ(c.kind, toleranceItem.kind) << c.text;
+        EXPECT_EQ(c.number, toleranceItem.number) << c.text;
+        EXPECT_EQ(c.distribution, toleranceItem.distribution) << c.text;
     }
-    CToleranceSpec spec;
-    EXPECT_EQ(0, ParseTolerance(nullptr, spec));
+    CToleranceItem toleranceItem;
+    EXPECT_EQ(0, ParseTolerance(nullptr, toleranceItem));
 }
 
 TEST(CToleranceTest, ParseFillsTheLotOrDevicePart)
 {
     const struct {
-        const char* spec;
+        const char* toleranceItem;
         double nominal;
         const char* value;
         double lot;
@@ -67,22 +67,22 @@ TEST(CToleranceTest, ParseFillsTheLotOrDevicePart)
         {"LOT", 5, "2*3 %", 0.3, -1, -1, -1},
     };
     for (const auto& c : cases) {
-        CToleranceSpec spec;
-        ParseTolerance(c.spec, spec);
+        CToleranceItem toleranceItem;
+        ParseTolerance(c.toleranceItem, toleranceItem);
         CTolerance tolerance;
-        EXPECT_EQ(std::nullopt, tolerance.Parse(GetDefaultThread(), c.nominal, c.value, spec)) << c.spec;
-        EXPECT_NEAR(c.lot, tolerance.lot, 1e-12 * (1 + c.lot)) << c.spec;
-        EXPECT_NEAR(c.dev, tolerance.dev, 1e-12 * (1 + c.dev)) << c.spec;
-        EXPECT_EQ(c.lotNumber, tolerance.lotNumber) << c.spec;
-        EXPECT_EQ(c.devNumber, tolerance.devNumber) << c.spec;
+        EXPECT_EQ(std::nullopt, tolerance.Parse(GetDefaultThread(), c.nominal, c.value, toleranceItem)) << c.toleranceItem;
+        EXPECT_NEAR(c.lot, tolerance.lot, 1e-12 * (1 + c.lot)) << c.toleranceItem;
+        EXPECT_NEAR(c.dev, tolerance.dev, 1e-12 * (1 + c.dev)) << c.toleranceItem;
+        EXPECT_EQ(c.lotNumber, tolerance.lotNumber) << c.toleranceItem;
+        EXPECT_EQ(c.devNumber, tolerance.devNumber) << c.toleranceItem;
     }
 }
 
 TEST(CToleranceTest, ParseKeepsTheDistributionOfItsPart)
 {
-    CToleranceSpec lotSpec;
+    CToleranceItem lotSpec;
     ParseTolerance("LOT/1/UNIFORM", lotSpec);
-    CToleranceSpec devSpec;
+    CToleranceItem devSpec;
     ParseTolerance("DEV/2/WCASE", devSpec);
     CTolerance tolerance;
     ASSERT_EQ(std::nullopt, tolerance.Parse(GetDefaultThread(), 100, "10%", lotSpec));
@@ -98,7 +98,7 @@ TEST(CToleranceTest, ParseKeepsTheDistributionOfItsPart)
 TEST(CToleranceTest, ParseRefusesBadNumbersAndValuesWithoutChangingTheRecord)
 {
     const struct {
-        const char* spec;
+        const char* toleranceItem;
         const char* value;
         const char* error;  // null: any evaluator text
     } cases[] = {
@@ -110,15 +110,15 @@ TEST(CToleranceTest, ParseRefusesBadNumbersAndValuesWithoutChangingTheRecord)
         {"DEV", "5*(", nullptr},
     };
     for (const auto& c : cases) {
-        CToleranceSpec spec;
-        ParseTolerance(c.spec, spec);
+        CToleranceItem toleranceItem;
+        ParseTolerance(c.toleranceItem, toleranceItem);
         CTolerance tolerance;
-        const std::optional<std::string> error = tolerance.Parse(GetDefaultThread(), 10, c.value, spec);
-        ASSERT_TRUE(error.has_value()) << c.spec;
+        const std::optional<std::string> error = tolerance.Parse(GetDefaultThread(), 10, c.value, toleranceItem);
+        ASSERT_TRUE(error.has_value()) << c.toleranceItem;
         if (c.error)
-            EXPECT_EQ(c.error, *error) << c.spec;
+            EXPECT_EQ(c.error, *error) << c.toleranceItem;
         else
-            EXPECT_FALSE(error->empty()) << c.spec;
+            EXPECT_FALSE(error->empty()) << c.toleranceItem;
         EXPECT_EQ(0, tolerance.lot);
         EXPECT_EQ(-1, tolerance.dev);
         EXPECT_EQ(-1, tolerance.lotNumber);
@@ -128,10 +128,10 @@ TEST(CToleranceTest, ParseRefusesBadNumbersAndValuesWithoutChangingTheRecord)
 
 TEST(CToleranceTest, ASpecificationWithoutKeywordChangesNothing)
 {
-    CToleranceSpec spec;
-    ParseTolerance("TOL=5%", spec);
+    CToleranceItem toleranceItem;
+    ParseTolerance("TOL=5%", toleranceItem);
     CTolerance tolerance;
-    EXPECT_EQ(std::nullopt, tolerance.Parse(GetDefaultThread(), 10, "5%", spec));
+    EXPECT_EQ(std::nullopt, tolerance.Parse(GetDefaultThread(), 10, "5%", toleranceItem));
     EXPECT_EQ(0, tolerance.lot);
     EXPECT_EQ(-1, tolerance.dev);
 }
