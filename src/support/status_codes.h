@@ -182,3 +182,6 @@ constexpr int kStatusMatrixSingular = 15051;    // "%EMatrix is singular."
 // ---- Matrix set-up and device loading ----
 // A device family loaded a different number of matrix elements than it reserved at set-up.
 constexpr int kStatusReservationMismatch = 29980;  // "%EThe %s devices load matrix elements they did not reserve."
+
+// ---- Newton iteration and operating point ----
+constexpr int kStatusFailedToConverge = 14190;  // "%EFailed to converge in specified number of iterations at time=%g."
