@@ -1,0 +1,274 @@
+#include "engine/newton.h"
+
+#include "engine/nonconvergence.h"
+#include "netlist/run_object.h"
+#include "netlist/user_break.h"
+#include "support/res_string.h"
+#include "support/status_codes.h"
+#include "support/text_file.h"
+
+#include "../support/recording_presenter.h"
+#include "test_diode.h"
+#include "test_families.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace testfamilies;
+
+// The stated tolerance of an operating point against its hand calculation.
+void ExpectVoltage(double actual, double expected)
+{
+    EXPECT_NEAR(actual, expected, 1e-6 * std::fabs(expected) + 1e-6);
+}
+
+// The current of a source Vs through R and a chain of n diodes: Vs = I·R + n·nVt·ln(I/Is + 1),
+// solved by bisection.
+double ChainCurrent(double vs, double r, int n, double is, double nvt)
+{
+    double low = 0.0;
+    double high = vs / r;
+    for (int i = 0; i < 200; ++i) {
+        const double mid = 0.5 * (low + high);
+        const double rest = vs - mid * r - n * nvt * std::log(mid / is + 1.0);
+        (rest > 0 ? low : high) = mid;
+    }
+    return 0.5 * (low + high);
+}
+
+// Records the status-line texts beside what the recording presenter keeps.
+class StatusPresenter : public testdoubles::RecordingPresenter {
+public:
+    void SetStatusText(const char* text) override { statusTexts.emplace_back(text); }
+    std::vector<std::string> statusTexts;
+};
+
+class NewtonRun : public ::testing::Test {
+protected:
+    NewtonRun()
+    {
+        SetPresenter(&presenter);
+        ResetUserBreak();
+        run.ApplyOptionDefaults(false);
+        OperatingPointGlobals = {};
+    }
+    ~NewtonRun() override
+    {
+        resistors.DeleteDevices();
+        currents.DeleteDevices();
+        voltages.DeleteDevices();
+        diodes.DeleteDevices();
+        ResetUserBreak();
+        OperatingPointGlobals = {};
+    }
+
+    CMatrixSetUpState& State() { return run.engine.setUp; }
+    // Names the nodes 1..n in order and sets up the DC matrix of an operating point.
+    int SetUpOperatingPoint(std::vector<std::string> names)
+    {
+        run.nameTables.nodeTable.clear();
+        run.nameTables.analogNodes.clear();
+        for (size_t i = 0; i < names.size(); ++i) {
+            run.nameTables.nodeTable.push_back({names[i], 0, static_cast<int>(i + 1)});
+            run.nameTables.analogNodes.push_back(static_cast<int>(i));
+        }
+        State().analysisMode = kAnalysisModeDc;
+        State().dcAnalysisKind = kDcKindOperatingPoint;
+        run.operatingPointFlag = 1;
+        const int status = run.PrepareDCMatrix(State().dcElements, State().dcMatrix, 1);
+        State().loadFlag = 1;
+        return status;
+    }
+    double V(int node) const { return run.realSolution[node]; }
+
+    testdoubles::MessageEnvironment messages;
+    StatusPresenter presenter;
+    CThread run;
+    ResistorFamily resistors;
+    CurrentSourceFamily currents;
+    VoltageSourceFamily voltages;
+    DiodeFamily diodes;
+    FamilySlot resistorSlot{run, kFamilyResistor, resistors};
+    FamilySlot currentSlot{run, kFamilyFunctionSource, currents};
+    FamilySlot voltageSlot{run, kFamilySineSource, voltages};
+    FamilySlot diodeSlot{run, kFamilyDiode, diodes};
+};
+
+TEST_F(NewtonRun, LinearDividerConvergesAfterThirdLoadAndSecondSolve)
+{
+    // 10 V on node 1; 1 kΩ from 1 to 2, 3 kΩ from 2 to ground: V2 = 7.5 V.
+    voltages.Add(1, 0, 10.0);
+    resistors.Add(1, 2, 1000.0);
+    resistors.Add(2, 0, 3000.0);
+    ASSERT_EQ(SetUpOperatingPoint({"IN", "OUT"}), 0);
+    run.iterationMode = kIterateFloating;
+    EXPECT_EQ(run.iter8(run.options.itl1, 0.0), 0);
+    ExpectVoltage(V(1), 10.0);
+    ExpectVoltage(V(2), 7.5);
+    EXPECT_EQ(State().lastIterationCount, 3);
+    EXPECT_EQ(run.newton.solveCount, 2);
+    EXPECT_EQ(run.newton.iterationStop, 0);
+    // The status line counted the iterations of the operating point.
+    ASSERT_FALSE(presenter.statusTexts.empty());
+    EXPECT_EQ(presenter.statusTexts.back(), "Operating point, iteration 2");
+
+    // In transient work a pass in which nothing failed ends the loop after the second load.
+    State().analysisMode = kAnalysisModeTransient;
+    run.iterationMode = kIteratePredictor;
+    run.newton.solveCount = 0;
+    EXPECT_EQ(run.iter8(run.options.itl1, 0.0), 0);
+    EXPECT_EQ(State().lastIterationCount, 2);
+    EXPECT_EQ(run.newton.solveCount, 1);
+}
+
+TEST_F(NewtonRun, DiodeWithSeriesResistorSolvesToHandValue)
+{
+    // 5 V through 1 kΩ into a diode (Is = 1e-14 A, nVt = 25 mV). The solution is as close as the
+    // convergence test asks: RELTOL 1e-6 for the stated tolerance.
+    run.options.reltol = 1e-6;
+    voltages.Add(1, 0, 5.0);
+    resistors.Add(1, 2, 1000.0);
+    diodes.Add(2, 0);
+    ASSERT_EQ(SetUpOperatingPoint({"IN", "A"}), 0);
+    run.iterationMode = kIterateJunctionInit;
+    ASSERT_EQ(run.iter8(run.options.itl1, 0.0), 0);
+    const double current = ChainCurrent(5.0, 1000.0, 1, diodes.is, diodes.nvt);
+    ExpectVoltage(V(2), 5.0 - current * 1000.0);
+    EXPECT_NEAR(V(3), -current, 1e-6 * current);   // the source's branch current
+    EXPECT_EQ(run.iterationMode, kIterateFloating);
+    EXPECT_EQ(run.engine.nonConvergence.count, 0);
+}
+
+TEST_F(NewtonRun, ConvergenceTestsUseReltolWithVntolOrAbstol)
+{
+    // Binary-exact values: tol = RELTOL·max(|new|, |old|) + VNTOL (voltages) or ABSTOL (currents);
+    // at equality the *NotConverged tests pass and the *Converged tests fail.
+    run.options.reltol = 0.25;
+    run.options.vntol = 0.5;
+    run.options.abstol = 0.125;
+    State().tolerances.quasiRelative = 0.25;   // the quasi test with the voltage terms
+    State().tolerances.quasiAbsolute = 0.5;
+    struct Case {
+        double newValue, oldValue;
+        int voltageNot, voltageConverged, currentNot, currentConverged;
+    };
+    const Case cases[] = {
+        {2.0, 1.0, 0, 0, 1, 0},       // voltage tol 1.0 equals the difference; current tol 0.625
+        {-2.0, -1.0, 0, 0, 1, 0},     // magnitudes decide
+        {2.0, 1.25, 0, 1, 1, 0},
+        {0.5, 0.25, 0, 1, 0, 0},      // current tol 0.25 equals the difference
+        {0.0, 0.0, 0, 1, 0, 1},
+        {4.0, 1.0, 1, 0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.newValue << " against " << c.oldValue);
+        run.newton.nonConvergenceCount = 0;
+        EXPECT_EQ(run.VoltageNotConverged(&c.newValue, &c.oldValue), c.voltageNot);
+        EXPECT_EQ(run.VoltageConverged(&c.newValue, &c.oldValue), c.voltageConverged);
+        EXPECT_EQ(run.CurrentNotConverged(&c.newValue, &c.oldValue), c.currentNot);
+        EXPECT_EQ(run.CurrentConverged(&c.newValue, &c.oldValue), c.currentConverged);
+        EXPECT_EQ(run.QuasiNotConverged(&c.newValue, &c.oldValue), c.voltageNot);
+        // Only the *NotConverged tests count.
+        EXPECT_EQ(run.newton.nonConvergenceCount, 2 * c.voltageNot + c.currentNot);
+    }
+
+    // CheckAndStore (absolute term 1e-20) stores the new value whether or not it failed.
+    double stored = 1.0;
+    run.newton.nonConvergenceCount = 0;
+    EXPECT_EQ(run.CheckAndStore(1.0, &stored), 0);
+    EXPECT_EQ(run.CheckAndStore(2.0, &stored), 1);   // tol 0.5 against 1
+    EXPECT_EQ(stored, 2.0);
+    EXPECT_EQ(run.CheckAndStore(2.0, &stored), 0);
+    EXPECT_EQ(run.newton.nonConvergenceCount, 1);
+}
+
+TEST_F(NewtonRun, FloatingNodeGivesSingularMatrixStatusAndMessage)
+{
+    // Node 2 hangs on a resistor from node 1 and nothing else; node 1 is driven by a current
+    // source: no path to ground.
+    resistors.Add(1, 2, 1000.0);
+    currents.Add(0, 1, 1e-3);
+    ASSERT_EQ(SetUpOperatingPoint({"A", "B"}), 0);
+    run.iterationMode = kIterateFloating;
+    EXPECT_EQ(run.iter8(run.options.itl1, 0.0), kStatusMatrixSingular);
+    char text[64];
+    GetResStringRaw(text, sizeof text, kStatusMatrixSingular);
+    EXPECT_STREQ(text, "%EMatrix is singular.");
+}
+
+TEST_F(NewtonRun, NonConvergingRunReportsTheFailingNodeByName)
+{
+    // A device that leaves the convergence decision to the node test, driven hard from junction
+    // initialisation: the second solve moves OUT by volts, and the limit falls on the load that
+    // counts that node failure. The node record of the last solve belongs to that load's count and
+    // stays in the table for the report.
+    diodes.selfTests = false;
+    voltages.Add(1, 0, 20.0);
+    resistors.Add(1, 2, 1.0);
+    diodes.Add(2, 0);
+    ASSERT_EQ(SetUpOperatingPoint({"IN", "OUT"}), 0);
+    run.options.itl1 = 3;
+    run.iterationMode = kIterateJunctionInit;
+    EXPECT_EQ(run.iter8(run.options.itl1, 0.0), kStatusFailedToConverge);
+    EXPECT_EQ(run.newton.iterationStop, 1);
+    EXPECT_EQ(State().lastIterationCount, 3);
+    char text[128];
+    GetResStringRaw(text, sizeof text, kStatusFailedToConverge);
+    EXPECT_STREQ(text, "%EFailed to converge in specified number of iterations at time=%g.");
+
+    CNonConvergenceTable& table = run.engine.nonConvergence;
+    table.reportFlag = 1;
+    std::string output;
+    CTextFile documentOutput;
+    documentOutput.OpenString(&output);
+    CThread* runs[] = {&run};
+    ReportNonConvergence(runs, nullptr, &documentOutput);
+    EXPECT_NE(output.find("At Time= 0 the following devices failed to converge.\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("Failed On node OUT V="), std::string::npos) << output;
+    // Only the first failing node of an iteration is recorded.
+    int nodeRecords = 0;
+    for (const CNonConvergenceRecord& record : table.Records())
+        nodeRecords += record.kind == kNcNode;
+    EXPECT_EQ(nodeRecords, 1);
+}
+
+TEST_F(NewtonRun, EscapeStopsTheIterationWith15056)
+{
+    voltages.Add(1, 0, 5.0);
+    resistors.Add(1, 2, 1000.0);
+    diodes.Add(2, 0);
+    ASSERT_EQ(SetUpOperatingPoint({"IN", "A"}), 0);
+    presenter.keys.push_back(27);
+    run.iterationMode = kIterateJunctionInit;
+    EXPECT_EQ(run.iter8(run.options.itl1, 0.0), kStatusStoppedByUser);
+    EXPECT_EQ(State().lastIterationCount, 0);   // stopped before the first load
+    EXPECT_EQ(UserBreak.stopFlag1, 1);
+    // The stop stays pending for the caller: the next call stops as well.
+    EXPECT_EQ(run.iter8(run.options.itl1, 0.0), kStatusStoppedByUser);
+}
+
+TEST_F(NewtonRun, FactorBeforeSolveClearSolvesAnotherRightHandSideWithTheKeptFactors)
+{
+    voltages.Add(1, 0, 10.0);
+    resistors.Add(1, 2, 1000.0);
+    resistors.Add(2, 0, 1000.0);
+    ASSERT_EQ(SetUpOperatingPoint({"IN", "OUT"}), 0);
+    run.iterationMode = kIterateFloating;
+    ASSERT_EQ(run.iter8(run.options.itl1, 0.0), 0);
+    ExpectVoltage(V(2), 5.0);
+    // The last load of the iteration is factored here; then twice the source is solved with the
+    // factors kept (only the substitution runs).
+    ASSERT_EQ(run.Solve(run.realSolution, 0.0), 0);
+    run.newton.factorBeforeSolve = 0;
+    State().rhs[3] = 20.0;
+    ASSERT_EQ(run.Solve(run.realSolution, 0.0), 0);
+    ExpectVoltage(V(2), 10.0);
+    EXPECT_TRUE(State().dcMatrix->IsFactored());
+}
+
+} // namespace
