@@ -272,3 +272,201 @@ TEST_F(NewtonRun, FactorBeforeSolveClearSolvesAnotherRightHandSideWithTheKeptFac
 }
 
 } // namespace
+
+namespace {
+
+// A device that fails its convergence test at the source levels it is told to, a given number of
+// times each.
+struct TestGate : CDeviceInstance {};
+class GateFamily : public CDeviceHeader {
+public:
+    double failAt = -1.0;
+    int failuresLeft = 0;
+    int SetupDevices() override { return 0; }
+    int LoadDevices() override
+    {
+        if (failuresLeft > 0 && std::fabs(owner->newton.sourceFactor - failAt) < 1e-12) {
+            ++owner->newton.nonConvergenceCount;
+            if (owner->engine.setUp.lastIterationCount + 1 >= owner->options.itl1)
+                --failuresLeft;
+        }
+        return 0;
+    }
+};
+
+// The circuit plain Newton cannot solve within ITL1 = 100: a diode whose load takes every junction
+// step as the solution gives it, driven from a stiff 10 V source through 1 Ω. The first solve after
+// junction initialisation overshoots to about 4 V, from where each Newton step comes down by about
+// nVt: some 200 iterations.
+class HardCircuit : public NewtonRun {
+protected:
+    void Build()
+    {
+        voltages.Add(1, 0, 10.0);
+        resistors.Add(1, 2, 1.0);
+        diodes.Add(2, 0);
+        diodes.limits = false;
+        ASSERT_EQ(SetUpOperatingPoint({"IN", "A"}), 0);
+        run.iterationMode = kIterateJunctionInit;
+        hooks.getMethodList = [](CThread*) { return &list; };
+        previous = SetNewtonHooks(hooks);
+    }
+    ~HardCircuit() override { SetNewtonHooks(previous); }
+    void ExpectHandSolution()
+    {
+        const double current = ChainCurrent(10.0, 1.0, 1, diodes.is, diodes.nvt);
+        ExpectVoltage(V(2), 10.0 - current);
+    }
+    // The information lines with the four leading blanks and the CR LF taken off.
+    std::vector<std::string> InfoLines() const
+    {
+        std::vector<std::string> lines;
+        size_t start = 0;
+        for (size_t end; (end = run.infoText.find("\r\n", start)) != std::string::npos; start = end + 2)
+            lines.push_back(run.infoText.substr(start + 4, end - start - 4));
+        return lines;
+    }
+
+    static inline COPMethodList list;
+    CNewtonHooks hooks;
+    CNewtonHooks previous;
+};
+
+TEST_F(HardCircuit, NewtonFailsAndPowerSupplySteppingSolvesWithPhaseLines)
+{
+    list = {};
+    list.codes[0] = kOpMethodNewton;
+    list.codes[1] = kOpMethodSourceStepping;
+    list.codes[2] = list.codes[3] = list.codes[4] = -1;
+    Build();
+    int stop = 0;
+    EXPECT_EQ(run.OPMethod(&stop), 0);
+    EXPECT_EQ(stop, 0);
+    ExpectHandSolution();
+    const std::vector<std::string> lines = InfoLines();
+    ASSERT_EQ(lines.size(), 3u) << run.infoText;
+    EXPECT_EQ(lines[0], "Phase 0: Solving for the operating point...\n");
+    EXPECT_EQ(lines[1], "Phase 0: Standard Newton-Raphson. Failed.    Iterations =  100 Fillins =   0\n");
+    EXPECT_EQ(lines[2].rfind("Phase 0: Power supply stepping.   Succeeded. Iterations = ", 0), 0u) << lines[2];
+    EXPECT_EQ(run.newton.methodSucceeded[kOpMethodNewton], 0);
+    EXPECT_EQ(run.newton.methodSucceeded[kOpMethodSourceStepping], 1);
+    EXPECT_EQ(run.newton.methodIterations[kOpMethodNewton], 100);
+    EXPECT_GT(run.newton.methodIterations[kOpMethodSourceStepping], 0);
+    EXPECT_EQ(run.newton.sourceFactor, 1.0);
+    EXPECT_EQ(run.newton.iterationStop, 0);
+}
+
+TEST_F(HardCircuit, FailedListRaisesThePhaseAndThenTheIterationLimits)
+{
+    list = {};
+    list.codes[0] = kOpMethodNewton;
+    list.codes[1] = 7;   // unknown codes and unused slots fail
+    list.codes[2] = list.codes[3] = list.codes[4] = -1;
+    Build();
+    int stop = 0;
+    EXPECT_EQ(run.OPMethod(&stop), kStatusFailedToConverge);
+    EXPECT_EQ(stop, 1);
+    EXPECT_EQ(OperatingPointGlobals.phase, 1);
+    EXPECT_EQ(run.newton.firstRetry, 1);
+    EXPECT_EQ(run.options.itl1, 100);
+
+    // The second failure applies the phase-2 limits.
+    stop = 0;
+    run.iterationMode = kIterateJunctionInit;
+    EXPECT_EQ(run.OPMethod(&stop), kStatusFailedToConverge);
+    EXPECT_EQ(stop, 1);
+    EXPECT_EQ(OperatingPointGlobals.phase, 2);
+    EXPECT_EQ(OperatingPointGlobals.appliedRetryPhase, 2);
+    EXPECT_EQ(run.options.itl1, 250);
+    EXPECT_EQ(run.options.pivrel, 1.0);
+    EXPECT_NE(run.infoText.find("Phase 1: Standard Newton-Raphson. Failed."), std::string::npos);
+
+    // Without automatic retry a failure is final.
+    OperatingPointGlobals.automaticRetry = 0;
+    stop = 0;
+    run.options.itl1 = 100;
+    run.iterationMode = kIterateJunctionInit;
+    EXPECT_EQ(run.OPMethod(&stop), kStatusFailedToConverge);
+    EXPECT_EQ(stop, 0);
+    EXPECT_EQ(OperatingPointGlobals.phase, 2);
+}
+
+TEST_F(HardCircuit, UnusedSlotFailsAndTheFirstSuccessEndsTheList)
+{
+    list = {};
+    list.codes[0] = -1;
+    list.codes[1] = kOpMethodSourceStepping;
+    list.codes[2] = kOpMethodNewton;
+    Build();
+    int stop = 0;
+    EXPECT_EQ(run.OPMethod(&stop), 0);
+    ExpectHandSolution();
+    const std::vector<std::string> lines = InfoLines();
+    ASSERT_EQ(lines.size(), 2u) << run.infoText;
+    EXPECT_EQ(lines[1].rfind("Phase 0: Power supply stepping.   Succeeded.", 0), 0u);
+}
+
+TEST_F(HardCircuit, TimingRunTriesEveryMethodAndSortsFailuresLast)
+{
+    list = {};   // the default list 0, 1, 2, 3, 4
+    Build();
+    hooks.timingMode = [](CThread*) { return true; };
+    SetNewtonHooks(hooks);
+    int stop = 0;
+    EXPECT_EQ(run.OPMethod(&stop), 0);
+    EXPECT_EQ(stop, 0);
+    // Only source stepping succeeds (methods 2 to 4 are not installed).
+    EXPECT_EQ(list.codes[0], kOpMethodSourceStepping);
+    EXPECT_LT(list.times[0], 0xFFFFFFFEu);
+    EXPECT_GT(list.iterations[0], 0);
+    const int failed[] = {0, 2, 3, 4};   // in list order, as first of equals wins
+    for (int j = 1; j < 5; ++j) {
+        EXPECT_EQ(list.codes[j], failed[j - 1]);
+        EXPECT_EQ(list.times[j], 0xFFFFFFFEu);
+    }
+    EXPECT_EQ(list.iterations[1], 100);
+}
+
+TEST_F(NewtonRun, SourceSteppingRaisesInDoublingLevelsAndBacksOffWithRootMultiplier)
+{
+    voltages.Add(1, 0, 5.0);
+    resistors.Add(1, 2, 1000.0);
+    diodes.Add(2, 0);
+    GateFamily gates;
+    FamilySlot gateSlot{run, kFamilyJfet, gates};
+    gates.AddDevice(new TestGate);
+    ASSERT_EQ(SetUpOperatingPoint({"IN", "A"}), 0);
+    run.options.itl1 = 20;
+
+    // Smooth: with the iteration-stop flag clear the first solve is at 12.5 %.
+    presenter.statusTexts.clear();
+    run.newton.iterationStop = 0;
+    ASSERT_EQ(run.SourceStepping(run.options.itl1), 0);
+    EXPECT_EQ(presenter.statusTexts,
+              (std::vector<std::string>{"Sources at 12.5%.", "Sources at 25%.", "Sources at 50%.", "Sources at 100%."}));
+    EXPECT_EQ(run.newton.sourceFactor, 1.0);
+    EXPECT_EQ(run.iterationMode, kIterateJunctionInit);
+    EXPECT_EQ(run.newton.iterationText, 1);
+
+    // A failure at 50 % goes back to 25 % and raises by √2.
+    presenter.statusTexts.clear();
+    gates.failAt = 0.5;
+    gates.failuresLeft = 1;
+    run.newton.iterationStop = 0;
+    ASSERT_EQ(run.SourceStepping(run.options.itl1), 0);
+    EXPECT_EQ(presenter.statusTexts,
+              (std::vector<std::string>{"Sources at 12.5%.", "Sources at 25%.", "Sources at 50%.", "Sources at 35.3553%.",
+                                        "Sources at 50%.", "Sources at 70.7107%.", "Sources at 100%."}));
+    const double current = ChainCurrent(5.0, 1000.0, 1, diodes.is, diodes.nvt);
+    EXPECT_NEAR(V(2), 5.0 - current * 1000.0, 1e-3);
+
+    // A level that never converges makes the stepping fail once the multiplier has shrunk.
+    gates.failuresLeft = 1000;
+    run.newton.iterationStop = 0;
+    EXPECT_EQ(run.SourceStepping(run.options.itl1), kStatusFailedToConverge);
+    EXPECT_EQ(run.newton.iterationStop, 1);
+    EXPECT_EQ(run.newton.sourceFactor, 1.0);
+    gates.DeleteDevices();
+}
+
+} // namespace

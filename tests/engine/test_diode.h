@@ -24,6 +24,7 @@ class DiodeFamily : public CDeviceHeader {
 public:
     double is = 1e-14;
     double nvt = 0.025;
+    bool limits = true;      // false: junction steps are taken as the solution gives them
     bool selfTests = true;   // false: a device that leaves convergence to the node test of the iteration
 
     double CriticalVoltage() const { return nvt * std::log(nvt / (std::sqrt(2.0) * is)); }
@@ -55,7 +56,10 @@ public:
                 vd = run.realSolution[diode->anode] - run.realSolution[diode->cathode];
                 const double cdhat = diode->id + diode->gd * (vd - diode->vd);
                 int limited = 1;
-                LimitJunctionVoltageInPlace(&vd, &limited, diode->vd, nvt, vcrit);
+                if (limits)
+                    LimitJunctionVoltageInPlace(&vd, &limited, diode->vd, nvt, vcrit);
+                else
+                    limited = 0;
                 if (!selfTests) {
                 } else if (limited) {
                     ++run.newton.nonConvergenceCount;
