@@ -1,5 +1,6 @@
 #include "engine/newton.h"
 
+#include "analysis/current_analysis.h"
 #include "engine/nonconvergence.h"
 #include "netlist/run_object.h"
 #include "netlist/user_break.h"
@@ -467,6 +468,104 @@ TEST_F(NewtonRun, SourceSteppingRaisesInDoublingLevelsAndBacksOffWithRootMultipl
     EXPECT_EQ(run.newton.iterationStop, 1);
     EXPECT_EQ(run.newton.sourceFactor, 1.0);
     gates.DeleteDevices();
+}
+
+// Records the iteration mode of every load and fails the first loads it is told to.
+class ModeRecorderFamily : public CDeviceHeader {
+public:
+    int failFirstLoads = 0;
+    std::vector<int> modes;
+    int SetupDevices() override { return 0; }
+    int LoadDevices() override
+    {
+        if (!owner->engine.setUp.loadFlag)
+            return 0;
+        modes.push_back(owner->iterationMode);
+        if (static_cast<int>(modes.size()) <= failFirstLoads)
+            ++owner->newton.nonConvergenceCount;
+        return 0;
+    }
+};
+
+TEST_F(NewtonRun, JunctionInitialisationPassesThroughFixedModeOnlyAfterFailures)
+{
+    voltages.Add(1, 0, 10.0);
+    resistors.Add(1, 2, 1000.0);
+    resistors.Add(2, 0, 3000.0);
+    ModeRecorderFamily recorder;
+    FamilySlot recorderSlot{run, kFamilyJfet, recorder};
+    recorder.AddDevice(new TestGate);
+    ASSERT_EQ(SetUpOperatingPoint({"IN", "OUT"}), 0);
+
+    struct Case {
+        int failFirstLoads;
+        std::vector<int> modes;
+    };
+    const Case cases[] = {
+        {0, {kIterateJunctionInit, kIterateFloating, kIterateFloating}},
+        // A floating pass with nothing failed ends the iteration once more than two loads were done.
+        {1, {kIterateJunctionInit, kIterateFixed, kIterateFloating}},
+        {2, {kIterateJunctionInit, kIterateFixed, kIterateFixed, kIterateFloating}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failFirstLoads);
+        recorder.modes.clear();
+        recorder.failFirstLoads = c.failFirstLoads;
+        run.iterationMode = kIterateJunctionInit;
+        EXPECT_EQ(run.iter8(run.options.itl1, 0.0), 0);
+        EXPECT_EQ(recorder.modes, c.modes);
+        ExpectVoltage(V(2), 7.5);
+    }
+
+    // An AC-type capture loads once and solves nothing.
+    SetCurrentAnalysisKind(1);
+    recorder.modes.clear();
+    recorder.failFirstLoads = 0;
+    run.newton.solveCount = 0;
+    run.iterationMode = kIterateSmallSignal;
+    EXPECT_EQ(run.iter8(run.options.itl1, 0.0), 0);
+    SetCurrentAnalysisKind(-1);
+    EXPECT_EQ(recorder.modes, std::vector<int>{kIterateSmallSignal});
+    EXPECT_EQ(run.newton.solveCount, 0);
+    EXPECT_EQ(run.iterationMode, kIterateFloating);
+    recorder.DeleteDevices();
+}
+
+TEST_F(NewtonRun, DigitalChangeAtTheTimePointSolvesTheAnalogPointAgain)
+{
+    voltages.Add(1, 0, 10.0);
+    resistors.Add(1, 2, 1000.0);
+    resistors.Add(2, 0, 3000.0);
+    ModeRecorderFamily recorder;
+    FamilySlot recorderSlot{run, kFamilyJfet, recorder};
+    recorder.AddDevice(new TestGate);
+    ASSERT_EQ(SetUpOperatingPoint({"IN", "OUT"}), 0);
+    State().analysisMode = kAnalysisModeTransient;
+    run.operatingPointFlag = 0;
+    run.time = 3e-6;
+    run.newton.stepStartTime = 2e-6;
+    run.engine.integration.delta = 5e-6;
+
+    static int digitalRuns;
+    digitalRuns = 0;
+    CNewtonHooks hooks;
+    hooks.runDigitalAtTime = [](CThread* r) {
+        // The first run changes a digital node; the second finds nothing new.
+        if (++digitalRuns == 1)
+            r->newton.digitalEventFlags[2] = 1;
+        return 0;
+    };
+    const CNewtonHooks previous = SetNewtonHooks(hooks);
+    run.newton.interleaveState = 1;   // a digital step is pending: no analog solution first
+    run.iterationMode = kIteratePredictor;
+    EXPECT_EQ(run.iter8(run.options.itl4 > 0 ? run.options.itl4 : 10, 0.0), 0);
+    SetNewtonHooks(previous);
+    EXPECT_EQ(digitalRuns, 1);
+    EXPECT_EQ(run.newton.interleaveState, 2);
+    EXPECT_DOUBLE_EQ(run.engine.integration.delta, 1e-6);   // cut to the present time
+    EXPECT_EQ(recorder.modes, (std::vector<int>{kIteratePredictor, kIterateFloating}));
+    ExpectVoltage(V(2), 7.5);
+    recorder.DeleteDevices();
 }
 
 } // namespace
