@@ -517,6 +517,21 @@ TEST_F(NewtonRun, JunctionInitialisationPassesThroughFixedModeOnlyAfterFailures)
         ExpectVoltage(V(2), 7.5);
     }
 
+    // A DC sweep point may end after two loads; with nodesets present the first floating pass
+    // after junction initialisation is not accepted.
+    State().dcAnalysisKind = kDcKindSweepPoint;
+    for (const int nodesets : {0, 1}) {
+        SCOPED_TRACE(nodesets);
+        run.newton.hasNodesets = nodesets;
+        recorder.modes.clear();
+        recorder.failFirstLoads = 0;
+        run.iterationMode = kIterateJunctionInit;
+        EXPECT_EQ(run.iter8(run.options.itl1, 0.0), 0);
+        EXPECT_EQ(recorder.modes.size(), nodesets ? 3u : 2u);
+    }
+    run.newton.hasNodesets = 0;
+    State().dcAnalysisKind = kDcKindOperatingPoint;
+
     // An AC-type capture loads once and solves nothing.
     SetCurrentAnalysisKind(1);
     recorder.modes.clear();
