@@ -345,6 +345,8 @@ int CThread::SetUp(int zeroSolution, std::unique_ptr<CSparseMatrix>& matrix, CLi
                  {&state.previousSolution, &state.savedSolutions[0], &state.savedSolutions[1], &state.spareSolution})
                 std::fill(vector->begin(), vector->end(), 0.0);
             state.retraceCounter = 0;
+            if (const int status = BeginOperatingPoint())
+                return status;
         }
 
         state.loadFlag = 0;

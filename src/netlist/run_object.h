@@ -10,6 +10,7 @@
 #include "circuit/circuit_records.h"
 #include "components/comp_def.h"
 #include "engine/engine_run_state.h"
+#include "engine/newton.h"
 #include "expr/complex_math.h"
 #include "expr/eval_slot.h"
 #include "models/model_lists.h"
@@ -1068,6 +1069,44 @@ public:
     // U lines: digital primitives. 0, 15002 or 15055.
     int AddDigitalPrimitive(const char* line);
     // ---- end: Subcircuits and digital lines ----
+
+    // ---- Newton iteration and operating point ----
+    // The Newton iteration, its solve and convergence tests, source stepping and the operating-point
+    // methods (engine/newton.h); their state is newton.
+    CNewtonState newton;
+    // Lines of run information (StatusMessage flag 1), each as four blanks, the text and CR LF.
+    std::string infoText;
+    // A progress or verbose line of at most 1000 characters, by the bits of flags: 1 the run's
+    // information text, 2 the status line, 8 the error window. format is one of the program's own
+    // texts, never a user's.
+    void StatusMessage(int flags, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    // Loads and solves until nothing fails a convergence test or limit loads were done. 0, 14190 at
+    // the limit in DC work (elsewhere 0 with the iteration-stop flag set), 15056 on Esc, or the
+    // status of a load, the solve or the digital side.
+    int iter8(int limit, double conductance);
+    // Factors the active matrix (adding conductance to its diagonal while diagonal stepping) and
+    // solves the right-hand side into x; x[0] becomes 0. 0 or the factorization's status.
+    int Solve(double* x, double conductance);
+    // Convergence tests: tol = RELTOL × max(|new|, |old|) + VNTOL (voltages), ABSTOL (currents).
+    // The *NotConverged tests return 1 and count a failure when |new − old| > tol; the *Converged
+    // tests return 1 when tol > |new − old| and count nothing.
+    int VoltageNotConverged(const double* newValue, const double* oldValue);
+    int CurrentNotConverged(const double* newValue, const double* oldValue);
+    int VoltageConverged(const double* newValue, const double* oldValue);
+    int CurrentConverged(const double* newValue, const double* oldValue);
+    int QuasiNotConverged(const double* newValue, const double* oldValue);
+    // Compares with the stored value (absolute term 1e-20), counts a failure, then stores newValue.
+    int CheckAndStore(double newValue, double* stored);
+    int SourceStepping(int limit);
+    int OPMethod(int* stop);
+    int newton_raphson(int status);
+    int PowerSupplyStepping(int status);
+    int VerifyOperatingPoint(int status);
+    void RestoreSavedSolution();
+    int PrepareDCMatrix(CLinkList& elements, std::unique_ptr<CSparseMatrix>& matrix, int rebuild);
+    int BeginOperatingPoint();
+    void RaiseIterationLimits();
+    // ---- end: Newton iteration and operating point ----
 
     // ---- Simulation options ----
     // The circuit's texts as the .OPTIONS code reads and writes them (netlist/options_statement.h);

@@ -200,6 +200,7 @@ constexpr MessageRow kMessageTable[] = {
     {14083, "%ELEVEL must be 1 or 2"},
     {14084, "%ELEVEL must be 1, 2, 4 or 200"},
     {14085, "%E%s=%g Value must be >=1 and <=4."},
+    {14190, "%EFailed to converge in specified number of iterations at time=%g."},
     {15002, "%EInsufficient memory."},
     {15003, "%EFloating point '%s'."},
     {15007, "%EError in loading file %s."},

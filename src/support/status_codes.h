@@ -184,3 +184,6 @@ constexpr int kStatusMatrixSingular = 15051;    // "%EMatrix is singular."
 constexpr int kStatusReservationMismatch = 29980;  // "%EThe %s devices load matrix elements they did not reserve."
 // ---- Reading a SPICE text ----
 constexpr int kMsgMissingQuotes = 15047;   // "%EMissing Quotes in %s."
+
+// ---- Newton iteration and operating point ----
+constexpr int kStatusFailedToConverge = 14190;  // "%EFailed to converge in specified number of iterations at time=%g."

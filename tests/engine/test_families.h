@@ -113,8 +113,9 @@ public:
         std::vector<double>& rhs = owner->engine.setUp.rhs;
         for (CDeviceInstance* device = head; device; device = device->next) {
             auto* source = static_cast<TestCurrentSource*>(device);
-            rhs[static_cast<size_t>(source->from)] -= source->amps;
-            rhs[static_cast<size_t>(source->to)] += source->amps;
+            const double amps = source->amps * owner->newton.sourceFactor;
+            rhs[static_cast<size_t>(source->from)] -= amps;
+            rhs[static_cast<size_t>(source->to)] += amps;
         }
         return 0;
     }
@@ -150,7 +151,7 @@ public:
         LoggingFamily::LoadDevices();
         for (CDeviceInstance* device = head; device; device = device->next) {
             auto* source = static_cast<TestVoltageSource*>(device);
-            owner->AddSourceStamp(source->branch, source->volts);
+            owner->AddSourceStamp(source->branch, source->volts * owner->newton.sourceFactor);
         }
         return 0;
     }

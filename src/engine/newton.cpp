@@ -1,0 +1,308 @@
+// CThread::iter8, CThread::Solve and the convergence tests (see engine/newton.h).
+#include "engine/newton.h"
+
+#include "analysis/current_analysis.h"
+#include "engine/nonconvergence.h"
+#include "netlist/run_object.h"
+#include "netlist/user_break.h"
+#include "platform/presenter.h"
+#include "platform/tick_count.h"
+#include "support/bounded_text.h"
+#include "support/keys_and_sounds.h"
+#include "support/math_error.h"
+#include "support/status_codes.h"
+#include "support/wait_dialog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+namespace {
+
+CNewtonHooks g_newtonHooks;
+
+constexpr int kDcSweepKind = 2;
+constexpr double kStoredValueTolerance = 1e-20;
+
+int Call(int (*hook)(CThread*), CThread* run)
+{
+    return hook ? hook(run) : kStatusOk;
+}
+
+bool AcTypeAnalysis()
+{
+    const int kind = GetCurrentAnalysisKind();
+    return kind == 1 || kind == 5;
+}
+
+// Esc or a pending stop gives 15056 and leaves the stop flag set; else a pending error of the
+// analysis document, else 0.
+int PollUserBreak(CThread& run)
+{
+    if (CheckUserBreak(1) == kKeyEscape || UserBreak.stopFlag1) {
+        UserBreak.stopFlag1 = 1;
+        return kStatusStoppedByUser;
+    }
+    return Call(g_newtonHooks.analysisDocumentError, &run);
+}
+
+// tol = reltol × max(|new|, |old|) + absolute; the difference compared with it.
+double Tolerance(double newValue, double oldValue, double reltol, double absolute)
+{
+    return reltol * std::max(std::fabs(newValue), std::fabs(oldValue)) + absolute;
+}
+
+} // namespace
+
+COperatingPointGlobals OperatingPointGlobals;
+
+CNewtonHooks SetNewtonHooks(const CNewtonHooks& hooks)
+{
+    const CNewtonHooks previous = g_newtonHooks;
+    g_newtonHooks = hooks;
+    return previous;
+}
+
+const CNewtonHooks& NewtonHooks()
+{
+    return g_newtonHooks;
+}
+
+// ---- convergence tests ----
+
+int CThread::VoltageNotConverged(const double* newValue, const double* oldValue)
+{
+    if (std::fabs(*newValue - *oldValue) > Tolerance(*newValue, *oldValue, options.reltol, options.vntol)) {
+        ++newton.nonConvergenceCount;
+        return 1;
+    }
+    return 0;
+}
+
+int CThread::CurrentNotConverged(const double* newValue, const double* oldValue)
+{
+    if (std::fabs(*newValue - *oldValue) > Tolerance(*newValue, *oldValue, options.reltol, options.abstol)) {
+        ++newton.nonConvergenceCount;
+        return 1;
+    }
+    return 0;
+}
+
+int CThread::VoltageConverged(const double* newValue, const double* oldValue)
+{
+    return Tolerance(*newValue, *oldValue, options.reltol, options.vntol) > std::fabs(*newValue - *oldValue) ? 1 : 0;
+}
+
+int CThread::CurrentConverged(const double* newValue, const double* oldValue)
+{
+    return Tolerance(*newValue, *oldValue, options.reltol, options.abstol) > std::fabs(*newValue - *oldValue) ? 1 : 0;
+}
+
+int CThread::QuasiNotConverged(const double* newValue, const double* oldValue)
+{
+    const CDerivedTolerances& tolerances = engine.setUp.tolerances;
+    if (std::fabs(*newValue - *oldValue) >
+        Tolerance(*newValue, *oldValue, tolerances.quasiRelative, tolerances.quasiAbsolute)) {
+        ++newton.nonConvergenceCount;
+        return 1;
+    }
+    return 0;
+}
+
+int CThread::CheckAndStore(double newValue, double* stored)
+{
+    const bool failed =
+        std::fabs(newValue - *stored) > Tolerance(newValue, *stored, options.reltol, kStoredValueTolerance);
+    *stored = newValue;
+    if (failed) {
+        ++newton.nonConvergenceCount;
+        return 1;
+    }
+    return 0;
+}
+
+// ---- solve ----
+
+int CThread::Solve(double* x, double conductance)
+{
+    const uint32_t started = TickCount();
+    CSparseMatrix* matrix = ActiveMatrix();
+    if (!matrix)
+        return kStatusOk;
+    int status = kStatusOk;
+    try {
+        if (newton.factorBeforeSolve) {
+            matrix->SetReal();
+            if (newton.diagonalStepping)
+                matrix->AddToDiagonal(conductance);
+            status = matrix->Factor();
+        }
+        if (status == kStatusOk) {
+            status = matrix->Solve(engine.setUp.rhs.data(), x);
+            x[0] = 0.0;
+        }
+    } catch (std::exception& e) {
+        TraceException(e, "CThread::Solve");
+        status = ReportException(this, nullptr, std::current_exception(), nullptr);
+    }
+    newton.solveTicks += TickCount() - started;
+    return status;
+}
+
+// ---- the iteration ----
+
+int CThread::iter8(int limit, double conductance)
+{
+    CMatrixSetUpState& state = engine.setUp;
+    const CNewtonHooks& hooks = g_newtonHooks;
+    try {
+        int firstPass = 1;
+        for (;;) {
+            state.lastIterationCount = 0;
+            iterationCount = 0;
+            int status = kStatusOk;
+            const bool digitalOnly = newton.digitalOnly && !newton.hasInitialConditions;
+            const bool analogLoop =
+                newton.interleaveState == 0 || newton.interleaveState == 2 || operatingPointFlag;
+            if (digitalOnly) {
+                if (newton.digitalOperatingPoint)
+                    status = Call(hooks.settleDigital, this);
+                if (status == kStatusOk)
+                    status = PollUserBreak(*this);
+            } else if (analogLoop) {
+                if (hooks.updateExpressionParameters)
+                    hooks.updateExpressionParameters(this);
+                // Set after a junction-initialisation or fixed pass: with nodesets the first floating
+                // pass after them is not accepted.
+                int passMarker = 0;
+                newton.iterationStop = 0;
+                newton.nonConvergenceCount = 0;
+                // The node that failed after the last solve belongs to the count this iteration reads;
+                // it is kept across the clearing of the records so that a failed run reports it.
+                bool nodeFailed = false;
+                int failedNode = 0;
+                double failedValue = 0.0;
+                std::vector<double>& xOld = state.previousSolution;
+                const int unknowns = state.matrixSize;
+                for (;;) {
+                    engine.nonConvergence.Clear();
+                    if (nodeFailed)
+                        NoteNonConvergenceNode(*this, failedNode, failedValue);
+                    nodeFailed = false;
+                    if ((status = PollUserBreak(*this)) != kStatusOk)
+                        break;
+                    newton.bypass = GetCurrentAnalysisKind() == kDcSweepKind || operatingPointFlag
+                                       ? 0
+                                       : (iterationMode != kIteratePredictor && state.lastIterationCount >= 2 ? 1 : 0);
+                    if (operatingPointFlag && newton.hasSourcesToUpdate)
+                        if ((status = Call(hooks.updateSourceValues, this)) != kStatusOk)
+                            break;
+                    state.flags.pssCharge = (state.lastIterationCount > 0 || state.acceptedPoints == 0) &&
+                                            state.loadFlag && state.hasPssChargeList;
+                    if (state.loadFlag && state.hasPssChargeList && firstPass && hooks.clearPssCharges)
+                        hooks.clearPssCharges(this);
+                    if ((status = Devices()) != kStatusOk)
+                        break;
+                    if (operatingPointFlag) {
+                        if (!newton.iterationText && GetCurrentAnalysisKind() != kDcSweepKind) {
+                            char text[80];
+                            str_nprintf(text, sizeof text, "Operating point, iteration %d", state.lastIterationCount);
+                            GetPresenter().SetStatusText(text);
+                        }
+                        if ((status = Call(hooks.settleDigital, this)) != kStatusOk)
+                            break;
+                    }
+                    if (state.analysisMode == kAnalysisModeDc && state.dcAnalysisKind == kDcKindTransientOperatingPoint &&
+                        state.uic)
+                        break;
+
+                    ++state.lastIterationCount;
+                    iterationCount = state.lastIterationCount;
+                    bool converged = false;
+                    switch (iterationMode) {
+                    case kIterateFloating:
+                        if (state.analysisMode == kAnalysisModeDc && newton.hasNodesets && passMarker) {
+                            newton.nonConvergenceCount = 1;
+                            passMarker = 0;
+                        }
+                        if (newton.nonConvergenceCount == 0 &&
+                            (state.analysisMode == kAnalysisModeTransient ||
+                             (state.dcAnalysisKind == kDcKindSweepPoint && state.lastIterationCount >= 2) ||
+                             state.lastIterationCount > 2))
+                            converged = true;
+                        break;
+                    case kIterateJunctionInit:
+                        iterationMode = newton.nonConvergenceCount ? kIterateFixed : kIterateFloating;
+                        passMarker = 1;
+                        break;
+                    case kIterateFixed:
+                        if (newton.nonConvergenceCount == 0)
+                            iterationMode = kIterateFloating;
+                        passMarker = 1;
+                        break;
+                    case kIterateSmallSignal:
+                    case kIterateInitialTransient:
+                    case kIteratePredictor:
+                        iterationMode = kIterateFloating;
+                        break;
+                    default:
+                        break;
+                    }
+                    // An AC-type run's load captured the small-signal values.
+                    if (converged || (AcTypeAnalysis() && !newton.fullIteration))
+                        break;
+                    if (state.lastIterationCount >= limit) {
+                        if (state.analysisMode == kAnalysisModeDc)
+                            status = kStatusFailedToConverge;
+                        newton.iterationStop = 1;
+                        break;
+                    }
+                    ++newton.solveCount;
+                    if ((status = Solve(realSolution, conductance)) != kStatusOk)
+                        break;
+
+                    if (newton.nonConvergenceCount == 0)
+                        firstPass = 0;
+                    const int counted = newton.nonConvergenceCount;
+                    newton.nonConvergenceCount = 0;
+                    if (counted == 0 && state.lastIterationCount != 1) {
+                        for (int node = 1; node <= AnalogNodeCount() && node <= unknowns; ++node) {
+                            if (VoltageNotConverged(&realSolution[node], &xOld[static_cast<size_t>(node)])) {
+                                failedNode = node;
+                                failedValue = xOld[static_cast<size_t>(node)];
+                                nodeFailed = true;
+                                NoteNonConvergenceNode(*this, node, failedValue);
+                                break;
+                            }
+                        }
+                    }
+                    std::copy(realSolution, realSolution + std::min(xOld.size(), static_cast<size_t>(unknowns) + 1),
+                              xOld.begin());
+                }
+            }
+
+            // Loop end: a digital step pending at this time point runs now; when it changed
+            // something the analog point is solved again with the step cut to where it stands.
+            if (newton.interleaveState == 1) {
+                std::fill(std::begin(newton.digitalEventFlags), std::end(newton.digitalEventFlags), 0);
+                const int digitalStatus = Call(hooks.runDigitalAtTime, this);
+                if (digitalStatus != kStatusOk)
+                    return digitalStatus;
+                const bool changed = std::any_of(std::begin(newton.digitalEventFlags),
+                                                 std::end(newton.digitalEventFlags), [](int32_t flag) { return flag != 0; });
+                if (changed) {
+                    engine.integration.delta = time - newton.stepStartTime;
+                    engine.integration.ComputeIntegrationCoefficients();
+                    newton.interleaveState = 2;
+                    continue;
+                }
+            }
+            if (status != kStatusOk)
+                return status;
+            return math_geterror(this);
+        }
+    } catch (std::exception& e) {
+        TraceException(e, "CThread::iter8");
+        throw;
+    }
+}

@@ -1,0 +1,119 @@
+// The Newton-Raphson iteration of a run and the operating-point methods built on it.
+//
+//   iter8(limit, g):  repeat { clear the records -> poll Esc -> Devices() -> step the iteration
+//       mode (junction init -> fixed -> floating) -> stop when nothing failed, or at the limit
+//       -> Solve(x, g) -> compare the node voltages with the last iterate }
+//   Convergence is decided before the solve of an iteration: the count read after a load holds
+//   the node failures found after the previous solve plus the device failures of this load, so
+//   the solution returned is the one the last load was computed from.
+//
+//   SourceStepping(limit):  scale every independent source by a factor; find a level that
+//       converges by halving from 1/16, then double towards 1, backing off with a smaller
+//       multiplier (its square root) whenever a raise fails.
+//
+//   OPMethod(stop):  runs the circuit's list of operating-point methods in order until one
+//       succeeds (Newton-Raphson, source stepping, the Gmin steppings, pseudo-transient); each
+//       reports one "Phase %d: ..." line.
+#pragma once
+#include <cstdint>
+
+class CThread;
+
+// Newton and operating-point fields of a run (CThread::newton).
+struct CNewtonState {
+    int32_t nonConvergenceCount = 0;   // failed convergence tests since the count was last cleared
+    int32_t totalIterations = 0;
+    int32_t solveCount = 0;
+    int32_t iterationStop = 0;         // the iteration reached its limit
+    int32_t factorBeforeSolve = 1;     // 0: Solve reuses the LU factors and only substitutes
+    int32_t diagonalStepping = 0;      // Solve adds its conductance to every diagonal element
+    int32_t interleaveState = 0;       // 0 none, 1 digital step pending, 2 re-solving after one
+    int32_t digitalEventFlags[4] = {0, 0, 0, 0};
+    int32_t iterationText = 0;         // suppresses the per-iteration status text (source stepping)
+    int32_t fullIteration = 0;         // an AC-type run iterates to convergence
+    int32_t digitalOnly = 0;           // the circuit has no analog part
+    int32_t digitalOperatingPoint = 0; // the digital part settles at each operating-point iteration
+    int32_t hasInitialConditions = 0;  // node initial conditions (.IC) present
+    int32_t hasNodesets = 0;
+    int32_t hasSourcesToUpdate = 0;
+    int32_t bypass = 0;                // the loads may skip devices whose voltages did not move
+    double stepStartTime = 0.0;        // the time before the present step (the transient loop sets it)
+    double sourceFactor = 1.0;         // every independent source multiplies its value by it
+    uint32_t solveTicks = 0;           // milliseconds spent in Solve
+
+    // Operating-point methods.
+    int32_t methodIterations[5] = {};
+    int32_t methodSucceeded[5] = {};
+    double savedGmin = 0.0;
+    int32_t stateVariablesMode = 0;    // 0 Zero, 1 Read, 2 Leave, 3 Retrace
+    int32_t tryEveryMethod = 0;
+    int32_t randomValues = 0;          // the circuit draws random values: no Gmin or pseudo-transient
+    int32_t firstRetry = 0;            // the next attempt starts without junction initialisation
+    int32_t restartedOnce = 0;         // the transient loop restarted the run once
+    int32_t sweepReinitialise = 0;     // a DC sweep point starts its source stepping afresh
+    int32_t matrixSetUpDone = 0;
+    double matrixTime = 0.0;
+};
+
+// State-variables modes.
+enum : int32_t {
+    kStateVariablesZero = 0,
+    kStateVariablesRead = 1,
+    kStateVariablesLeave = 2,
+    kStateVariablesRetrace = 3,
+};
+
+// Operating-point method codes.
+enum : int32_t {
+    kOpMethodNewton = 0,
+    kOpMethodSourceStepping = 1,
+    kOpMethodDiagonalGmin = 2,
+    kOpMethodJunctionGmin = 3,
+    kOpMethodPseudoTransient = 4,
+};
+constexpr int kOpMethodSlots = 5;
+
+// The circuit's Operating Point Methods record.
+struct COPMethodList {
+    int32_t codes[kOpMethodSlots] = {0, 1, 2, 3, 4};   // -1: unused slot
+    uint32_t times[kOpMethodSlots] = {};               // timing run: milliseconds; failures hold -2
+    int32_t iterations[kOpMethodSlots] = {};
+};
+
+// Steps of the iteration and the operating point that belong to other subsystems (the digital
+// simulator, sources, expressions, the analysis document and window). A null hook does nothing and
+// gives 0.
+struct CNewtonHooks {
+    void (*updateExpressionParameters)(CThread* run) = nullptr;
+    int (*updateSourceValues)(CThread* run) = nullptr;
+    int (*settleDigital)(CThread* run) = nullptr;            // the digital part at an operating point
+    int (*runDigitalAtTime)(CThread* run) = nullptr;         // the digital simulator at the present time
+    int (*analysisDocumentError)(CThread* run) = nullptr;    // a pending error of the analysis document
+    void (*clearPssCharges)(CThread* run) = nullptr;
+    // Operating point.
+    COPMethodList* (*getMethodList)(CThread* run) = nullptr; // null: the default list 0, 1, 2, 3, 4
+    bool (*timingMode)(CThread* run) = nullptr;              // the analysis document times the methods
+    void (*resetDigitalStates)(CThread* run) = nullptr;      // every digital node becomes "X"
+    void (*resetDeviceHistories)(CThread* run) = nullptr;
+    int (*loadStateVariables)(CThread* run) = nullptr;       // state-variables mode Read
+    void (*applyDigitalInitialConditions)(CThread* run) = nullptr;
+    int (*applyInitialConditions)(CThread* run) = nullptr;
+    int (*prepareDigitalStates)(CThread* run) = nullptr;
+    // Methods 2, 3 and 4 (Gmin stepping and pseudo-transient): status in, status out. Without a hook
+    // the method leaves the incoming status as it is.
+    int (*diagonalGminStepping)(CThread* run, int status) = nullptr;
+    int (*diagonalGminStepping2)(CThread* run, int status) = nullptr;
+    int (*junctionGminStepping)(CThread* run, int status) = nullptr;
+    int (*junctionGminStepping2)(CThread* run, int status) = nullptr;
+    int (*pseudoTransient)(CThread* run, int status) = nullptr;
+};
+CNewtonHooks SetNewtonHooks(const CNewtonHooks& hooks);
+const CNewtonHooks& NewtonHooks();
+
+// Program-wide operating-point state.
+struct COperatingPointGlobals {
+    int32_t phase = 0;             // the "%d" of every "Phase %d:" line; the run driver resets it
+    int32_t appliedRetryPhase = 0; // which retry settings RaiseIterationLimits applied last
+    int32_t automaticRetry = 1;    // 0: a failed operating point is final
+};
+extern COperatingPointGlobals OperatingPointGlobals;

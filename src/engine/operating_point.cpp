@@ -1,0 +1,319 @@
+// CThread::OPMethod and the shared steps of the operating-point methods (see engine/newton.h).
+#include "engine/newton.h"
+
+#include "analysis/current_analysis.h"
+#include "netlist/run_object.h"
+#include "netlist/user_break.h"
+#include "platform/tick_count.h"
+#include "support/status_codes.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr int kDcSweepKind = 2;
+constexpr uint32_t kFailedTime = static_cast<uint32_t>(-2);
+constexpr uint32_t kUsedTime = std::numeric_limits<uint32_t>::max();
+constexpr int kPhaseLines = 3;     // run information and status line
+constexpr int kProgressLine = 2;
+constexpr int kStatusTimeStepTooSmallOp = 15054;
+
+bool DcSweep()
+{
+    return GetCurrentAnalysisKind() == kDcSweepKind;
+}
+
+int CallHook(int (*hook)(CThread*, int), CThread* run, int status)
+{
+    return hook ? hook(run, status) : status;
+}
+
+int CallHook(int (*hook)(CThread*), CThread* run)
+{
+    return hook ? hook(run) : kStatusOk;
+}
+
+int FillinCount(const CThread& run)
+{
+    const CSparseMatrix* matrix = run.engine.setUp.dcMatrix.get();
+    return matrix ? matrix->FillinCount() : 0;
+}
+
+} // namespace
+
+int CThread::PrepareDCMatrix(CLinkList& elements, std::unique_ptr<CSparseMatrix>& matrix, int rebuild)
+{
+    CMatrixSetUpState& state = engine.setUp;
+    if (!rebuild && matrix) {
+        // The next factorization orders afresh.
+        matrix->StripFills();
+        newton.iterationStop = 0;
+    } else {
+        DestroyMatrixAndList(matrix, elements);
+        StatusMessage(kProgressLine, "Preparing the DC analysis matrix.\n");
+        if (const int status = SetUp(0, matrix, elements))
+            return status;
+    }
+    newton.matrixTime = startTime;
+    newton.matrixSetUpDone = 1;
+    state.matrixReady = 1;
+    state.activeMatrix = &matrix;
+    state.activeElements = &elements;
+    return kStatusOk;
+}
+
+int CThread::BeginOperatingPoint()
+{
+    CMatrixSetUpState& state = engine.setUp;
+    CIntegrationState& integration = engine.integration;
+    const CNewtonHooks& hooks = NewtonHooks();
+    const int mode = newton.stateVariablesMode;
+    const bool continues = mode == kStateVariablesLeave || mode == kStateVariablesRetrace;
+    if (!continues) {
+        if (realSolution)
+            std::fill(realSolution, realSolution + std::max(solutionCount, state.matrixSize) + 1, 0.0);
+        std::fill(state.rhs.begin(), state.rhs.end(), 0.0);
+        std::fill(state.previousSolution.begin(), state.previousSolution.end(), 0.0);
+        integration.ClearStateArrays();
+        if (hooks.resetDigitalStates)
+            hooks.resetDigitalStates(this);
+        if (hooks.resetDeviceHistories)
+            hooks.resetDeviceHistories(this);
+        const double half = integration.maxStep * 0.5;
+        integration.delta = half;
+        std::fill(std::begin(integration.previousSteps), std::end(integration.previousSteps), half);
+    }
+    if (mode == kStateVariablesRead)
+        if (const int status = CallHook(hooks.loadStateVariables, this))
+            return status;
+    if (mode != kStateVariablesRetrace) {
+        if (hooks.applyDigitalInitialConditions)
+            hooks.applyDigitalInitialConditions(this);
+        if (const int status = CallHook(hooks.applyInitialConditions, this))
+            return status;
+    }
+    if (integration.delta == 0.0)
+        integration.delta = 1.0;
+    if (!continues)
+        return CallHook(hooks.prepareDigitalStates, this);
+    return kStatusOk;
+}
+
+void CThread::RestoreSavedSolution()
+{
+    const std::vector<double>& saved = engine.setUp.savedSolutions[0];
+    if (!realSolution)
+        return;
+    const size_t size = std::min(saved.size(), static_cast<size_t>(engine.setUp.matrixSize) + 1);
+    for (size_t i = 1; i < size; ++i)
+        realSolution[i] = saved[i];
+}
+
+int CThread::VerifyOperatingPoint(int status)
+{
+    if (status != kStatusOk || options.bypassOpCheck)
+        return status;
+    const double reltol = options.reltol;
+    const int32_t savedMode = newton.stateVariablesMode;
+    options.reltol = reltol * 0.1;
+    newton.stateVariablesMode = kStateVariablesLeave;
+    iterationMode = kIterateFloating;
+    status = iter8(options.itl1, 0.0);
+    options.reltol = reltol;
+    newton.stateVariablesMode = savedMode;
+    return status;
+}
+
+void CThread::RaiseIterationLimits()
+{
+    COperatingPointGlobals& globals = OperatingPointGlobals;
+    if (newton.restartedOnce)
+        options.itl4 = 50;
+    if (globals.phase == 1) {
+        options.itl1 = 500;
+        globals.appliedRetryPhase = 1;
+    } else if (globals.phase == 2) {
+        options.pivrel = 1.0;
+        options.itl1 = 250;
+        globals.appliedRetryPhase = 2;
+        // The threshold takes effect at the matrix's next ordering.
+        if (CSparseMatrix* matrix = engine.setUp.dcMatrix.get())
+            matrix->SetPivotThresholds(options.pivrel, options.pivtol);
+    }
+}
+
+int CThread::newton_raphson(int status)
+{
+    if (status == kStatusOk && !newton.tryEveryMethod)
+        return status;
+    if (newton.digitalOnly) {
+        newton.methodSucceeded[kOpMethodNewton] = 1;
+        return kStatusOk;
+    }
+    CMatrixSetUpState& state = engine.setUp;
+    if (DcSweep()) {
+        if (const int prepared = PrepareDCMatrix(state.dcElements, state.dcMatrix, 0))
+            return prepared;
+        return iter8(options.itl2, options.gmin);
+    }
+    if (const int prepared = PrepareDCMatrix(state.dcElements, state.dcMatrix, 0))
+        return prepared;
+    if (const int begun = BeginOperatingPoint())
+        return begun;
+    status = iter8(options.itl1, 0.0);
+    newton.methodIterations[kOpMethodNewton] = state.lastIterationCount;
+    newton.totalIterations = state.lastIterationCount;
+    const int phase = OperatingPointGlobals.phase;
+    if (status == kStatusOk) {
+        newton.methodSucceeded[kOpMethodNewton] = 1;
+        StatusMessage(kPhaseLines, "Phase %d: Standard Newton-Raphson. Succeeded. Iterations = %4d Fillins = %3d\n",
+                      phase, state.lastIterationCount, FillinCount(*this));
+    } else {
+        StatusMessage(kPhaseLines, "Phase %d: Standard Newton-Raphson. Failed.    Iterations = %4d Fillins = %3d\n",
+                      phase, state.lastIterationCount, FillinCount(*this));
+    }
+    return status;
+}
+
+int CThread::PowerSupplyStepping(int status)
+{
+    if (status == kStatusOk && !newton.tryEveryMethod)
+        return status;
+    if (newton.digitalOnly) {
+        newton.methodSucceeded[kOpMethodSourceStepping] = 1;
+        return kStatusOk;
+    }
+    if (!DcSweep() || newton.sweepReinitialise)
+        if (const int begun = BeginOperatingPoint())
+            return begun;
+    const int before = newton.totalIterations;
+    iterationMode = kIterateJunctionInit;
+    newton.iterationStop = 1;
+    status = SourceStepping(options.itl1);
+    int iterations = newton.totalIterations - before;
+    const int phase = OperatingPointGlobals.phase;
+    if (status == kStatusOk) {
+        const bool verifies = !options.bypassOpCheck;
+        status = VerifyOperatingPoint(status);
+        if (verifies)
+            iterations += engine.setUp.lastIterationCount;
+        if (status == kStatusOk) {
+            newton.methodSucceeded[kOpMethodSourceStepping] = 1;
+            StatusMessage(kPhaseLines, "Phase %d: Power supply stepping.   Succeeded. Iterations = %4d Fillins = %3d\n",
+                          phase, iterations, FillinCount(*this));
+        } else {
+            StatusMessage(kPhaseLines,
+                          "Phase %d: Power supply stepping.   Failed.    Iterations = %4d Fillins = %3d (Failed Verify)\n",
+                          phase, iterations, FillinCount(*this));
+        }
+    } else {
+        StatusMessage(kPhaseLines, "Phase %d: Power supply stepping.   Failed.    Iterations = %4d Fillins = %3d\n",
+                      phase, iterations, FillinCount(*this));
+    }
+    newton.methodIterations[kOpMethodSourceStepping] = iterations;
+    newton.iterationStop = 0;
+    return status;
+}
+
+int CThread::OPMethod(int* stop)
+{
+    COperatingPointGlobals& globals = OperatingPointGlobals;
+    const CNewtonHooks& hooks = NewtonHooks();
+    const bool sweep = DcSweep();
+    if (!sweep)
+        StatusMessage(kPhaseLines, "Phase %d: Solving for the operating point...\n", globals.phase);
+
+    COPMethodList defaultList;
+    COPMethodList* list = hooks.getMethodList ? hooks.getMethodList(this) : nullptr;
+    if (!list)
+        list = &defaultList;
+    const bool timing = hooks.timingMode && hooks.timingMode(this);
+
+    int status = kStatusFailedToConverge;
+    for (int i = 0; i < kOpMethodSlots; ++i) {
+        const uint32_t started = TickCount();
+        const int code = list->codes[i];
+        switch (code) {
+        case kOpMethodNewton:
+            status = newton_raphson(kStatusFailedToConverge);
+            if (status != kStatusOk)
+                RestoreSavedSolution();
+            break;
+        case kOpMethodSourceStepping:
+            newton.methodIterations[kOpMethodSourceStepping] = 0;
+            newton.methodSucceeded[kOpMethodSourceStepping] = 0;
+            newton.totalIterations = 0;
+            status = PowerSupplyStepping(kStatusFailedToConverge);
+            if (status != kStatusOk)
+                RestoreSavedSolution();
+            break;
+        case kOpMethodDiagonalGmin:
+        case kOpMethodJunctionGmin: {
+            const bool diagonal = code == kOpMethodDiagonalGmin;
+            newton.methodIterations[code] = 0;
+            status = CallHook(diagonal ? hooks.diagonalGminStepping : hooks.junctionGminStepping, this,
+                              kStatusFailedToConverge);
+            if (status != kStatusOk) {
+                RestoreSavedSolution();
+                status = CallHook(diagonal ? hooks.diagonalGminStepping2 : hooks.junctionGminStepping2, this, status);
+                if (status != kStatusOk)
+                    RestoreSavedSolution();
+            }
+            break;
+        }
+        case kOpMethodPseudoTransient:
+            newton.methodIterations[kOpMethodPseudoTransient] = 0;
+            status = CallHook(hooks.pseudoTransient, this, kStatusFailedToConverge);
+            break;
+        default:   // an unused slot (-1) or an unknown code
+            status = kStatusFailedToConverge;
+            break;
+        }
+        if (status == kStatusOutOfMemory)
+            break;
+        if (timing) {
+            list->times[i] = status == kStatusOk ? TickCount() - started : kFailedTime;
+            continue;
+        }
+        if (status == kStatusStoppedByUser || UserBreak.stopFlag1 || status == kStatusTimeStepTooSmallOp ||
+            (status == kStatusOk && !newton.tryEveryMethod))
+            break;
+    }
+
+    if (timing) {
+        // Sorted by time as unsigned numbers, so that failures come last; a position is its method
+        // code because a timing run starts from the default list.
+        uint32_t times[kOpMethodSlots];
+        std::copy(std::begin(list->times), std::end(list->times), times);
+        for (int j = 0; j < kOpMethodSlots; ++j) {
+            int best = 0;
+            for (int i = 1; i < kOpMethodSlots; ++i)
+                if (times[i] < times[best])
+                    best = i;
+            list->codes[j] = best;
+            list->times[j] = times[best];
+            list->iterations[j] = newton.methodIterations[best];
+            times[best] = kUsedTime;
+        }
+        return status == kStatusOutOfMemory ? status : kStatusOk;
+    }
+
+    if (sweep) {
+        *stop = 1;
+        return status;
+    }
+    if (!globals.automaticRetry)
+        return status;
+    if (status == kStatusFailedToConverge || status == kStatusMatrixSingular) {
+        ++globals.phase;
+        if (globals.phase == 1) {
+            newton.firstRetry = 1;
+            *stop = 1;
+        } else if (globals.phase == 2) {
+            RaiseIterationLimits();
+            *stop = 1;
+        }
+    }
+    return status;
+}

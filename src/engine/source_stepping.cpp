@@ -1,0 +1,99 @@
+// CThread::SourceStepping (see engine/newton.h).
+#include "engine/newton.h"
+
+#include "netlist/run_object.h"
+#include "support/status_codes.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kStartFactor = 0.0625;
+constexpr double kSmallestFactor = 1.0 / 512.0;
+constexpr double kFullSourcesDistance = 0.001;
+constexpr double kSmallestMultiplier = 1.0001;
+
+} // namespace
+
+int CThread::SourceStepping(int limit)
+{
+    CMatrixSetUpState& state = engine.setUp;
+    double& factor = newton.sourceFactor;
+    const double gmin = options.gmin;
+    std::vector<double>& kept = state.savedSolutions[1];
+    const size_t size = std::min(kept.size(), static_cast<size_t>(state.matrixSize) + 1);
+    int status = kStatusOk;
+
+    auto end = [this, &factor](int result) {
+        iterationMode = kIterateJunctionInit;
+        factor = 1.0;
+        return result;
+    };
+    auto fail = [this, &end] {
+        newton.iterationStop = 1;
+        return end(kStatusFailedToConverge);
+    };
+    auto attempt = [this, &factor, limit, gmin] {
+        StatusMessage(2, "Sources at %g%%.", 100.0 * factor);
+        return iter8(limit, gmin);
+    };
+
+    iterationMode = kIterateJunctionInit;
+    newton.iterationText = 1;
+    factor = kStartFactor;
+
+    // A level that converges at all, halving from the start factor.
+    int halvings = 0;
+    while (newton.iterationStop) {
+        factor *= 0.5;
+        if (factor <= kSmallestFactor || factor > 1.0)
+            return fail();
+        if (iterationMode == kIterateJunctionInit) {
+            status = attempt();
+            if (status != kStatusFailedToConverge)
+                break;
+            newton.totalIterations += state.lastIterationCount;
+            if (++halvings > options.itl1)
+                break;
+        }
+    }
+
+    // Raise the sources towards full strength from the last level that converged.
+    double multiplier = 2.0;
+    double keptFactor = kStartFactor;
+    int raises = 0;
+    bool raiseFailed = newton.iterationStop != 0;
+    for (;;) {
+        if (!raiseFailed) {
+            keptFactor = factor;
+            std::copy(realSolution, realSolution + size, kept.begin());
+            factor = std::min(multiplier * factor, 1.0);
+            iterationMode = kIterateFixed;
+            status = attempt();
+            if (status == kStatusOutOfMemory)
+                return end(status);
+            newton.totalIterations += state.lastIterationCount;
+            if (++raises > options.itl1 || newton.iterationStop) {
+                raiseFailed = true;
+            } else if (std::fabs(factor - 1.0) > kFullSourcesDistance) {
+                continue;
+            } else {
+                factor = 1.0;
+                for (int repeat = 1; options.itl1 > 0 && newton.iterationStop && repeat < options.itl1; ++repeat)
+                    status = iter8(limit, gmin);
+                return end(status);
+            }
+        }
+        // Back to the last level that converged, with a smaller step.
+        factor = keptFactor;
+        std::copy(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(size), realSolution);
+        std::copy(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(size), state.previousSolution.begin());
+        multiplier = std::sqrt(multiplier);
+        if (multiplier <= kSmallestMultiplier)
+            return fail();
+        newton.iterationStop = 0;
+        raises = 0;
+        raiseFailed = false;
+    }
+}
