@@ -205,8 +205,12 @@ TEST_F(SectionReadingTest, LibraryParamAndFuncLinesEnterTheGlobalLevel)
     for (const char* name : {"LP1", "LP2", "LF", "LD"})
         EXPECT_TRUE(HasSymbol(0, name, 0)) << name;
     const CDefineTable& table = run.defineTables[0];
-    EXPECT_EQ(table.levels[0][static_cast<size_t>(table.FindSymbolAtLevel(0, "LP2"))].kind, kDefineKindParam);
-    EXPECT_EQ(table.levels[0][static_cast<size_t>(table.FindSymbolAtLevel(0, "LF"))].kind, kDefineKindFunc);
+    const int lp2 = table.FindSymbolAtLevel(0, "LP2");
+    const int lf = table.FindSymbolAtLevel(0, "LF");
+    ASSERT_GE(lp2, 0);
+    ASSERT_GE(lf, 0);
+    EXPECT_EQ(table.levels[0][static_cast<size_t>(lp2)].kind, kDefineKindParam);
+    EXPECT_EQ(table.levels[0][static_cast<size_t>(lf)].kind, kDefineKindFunc);
     EXPECT_TRUE(env.presenter.boxes.empty());
 }
 
@@ -257,8 +261,12 @@ TEST_F(SectionReadingTest, ResolvingAMacroLevelSurvivesItsFileGrowingTheLevel)
     ASSERT_EQ(table.ResolveLevel(0, 2), kStatusOk);
     EXPECT_TRUE(HasSymbol(0, "GAIN", 2));
     EXPECT_TRUE(HasSymbol(0, "FILL39", 2));
-    const CDefineEntry& a = table.levels[2][static_cast<size_t>(table.FindSymbolAtLevel(2, "A"))];
-    const CDefineEntry& b = table.levels[2][static_cast<size_t>(table.FindSymbolAtLevel(2, "B"))];
+    const int aIndex = table.FindSymbolAtLevel(2, "A");
+    const int bIndex = table.FindSymbolAtLevel(2, "B");
+    ASSERT_GE(aIndex, 0);
+    ASSERT_GE(bIndex, 0);
+    const CDefineEntry& a = table.levels[2][static_cast<size_t>(aIndex)];
+    const CDefineEntry& b = table.levels[2][static_cast<size_t>(bIndex)];
     EXPECT_EQ(a.value.find("GAIN"), std::string::npos) << a.value;
     EXPECT_NE(a.value.find("10"), std::string::npos) << a.value;
     EXPECT_EQ(b.value.find('A'), std::string::npos) << b.value;
