@@ -18,6 +18,9 @@ CRunReleaseHooks g_releaseHooks;
 
 void FreeGeneratedData(CThread& run, int bits)
 {
+    // What the dot commands of the generation collected goes with it: the next generation reads
+    // its statements afresh (a second .TR is refused only within one generation).
+    run.FreeDotCommandData();
     if (g_releaseHooks.freeGenerated)
         g_releaseHooks.freeGenerated(&run, bits);
     else

@@ -425,6 +425,22 @@ int CDefineTable::Substitute(char** out, int level, const char* source, int eval
             }
         }
 
+        // A braced name may stand for a symbol that only the model libraries define: their
+        // definitions are entered on first need (once per section and macro level).
+        if (t > 0 && run && !noLibraryLoading && run->highestLevel >= 0) {
+            const int loaded = run->LoadLibraryDefinitions(level);
+            if (loaded != kStatusOk)
+                return finish(loaded);
+            // Entering symbols may have grown this table's level arrays: nothing held into them
+            // before the call is valid now.
+            if (collecting) {
+                std::vector<CDefineEntry>* symbols = Level(level);
+                if (!symbols || static_cast<size_t>(collectFor) >= symbols->size())
+                    return finish(kStatusOk);
+                collector = &(*symbols)[static_cast<size_t>(collectFor)];
+            }
+        }
+
         CDefineEntry* entry = Lookup(name.c_str(), length, t, level, inSubcircuit, &index);
         if (!entry)
             continue;

@@ -382,7 +382,10 @@ int CDefineTable::AddSymbol(const char* name, const char* parameterList, const c
     const int level = origin.level;
     const bool paramOrFunc = kind == kDefineKindParam || kind == kDefineKindFunc;
     const CNetLevel* netLevel = run ? run->GetNetLevel(level) : nullptr;
-    const bool inSubcircuit = netLevel && netLevel->kind == kLevelKindSubckt;
+    // Only the level of an expanded .SUBCKT instance (2 and up) counts as a subcircuit: its .PARAM
+    // and .FUNC lines are the subcircuit reader's. Levels 0 and 1 carry the subcircuit kind too (the
+    // global level always, the circuit level of a text), but their statements are the circuit's own.
+    const bool inSubcircuit = level >= 2 && netLevel && netLevel->kind == kLevelKindSubckt;
     const bool passed = kind == kDefineKindPassed;
 
     // What messages show as the statement.
@@ -708,6 +711,8 @@ int CDefineTable::ResolveLevel(int flags, int level)
         str_free(&ignored);
         if (status != kStatusOk)
             return status;
+        // A braced name may have loaded library symbols onto this level: its array may have moved.
+        symbols = Level(level);
     }
 
     int result = kStatusOk;
@@ -735,10 +740,12 @@ int CDefineTable::ResolveLevel(int flags, int level)
             str_free(&expanded);
             return status;
         }
-        entry.value = expanded ? expanded : "";
+        symbols = Level(level);
+        CDefineEntry& resolved = (*symbols)[i];
+        resolved.value = expanded ? expanded : "";
         str_free(&expanded);
-        entry.valueLength = static_cast<int32_t>(entry.value.size());
-        entry.simpleValue = IsSimpleValue(entry.value.c_str()) ? 1 : 0;
+        resolved.valueLength = static_cast<int32_t>(resolved.value.size());
+        resolved.simpleValue = IsSimpleValue(resolved.value.c_str()) ? 1 : 0;
     }
     if (const int arrays = evaluateArrays(); arrays != kStatusOk)
         return arrays;

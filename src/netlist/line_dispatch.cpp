@@ -266,8 +266,10 @@ int CThread::ProcessSpiceLine(char* line)
     const CSourceOrigin origin = CurrentLineOrigin();
     LinePlace place = PlaceOf(origin);
     const char* first = tokens.count > 0 ? tokens.Token(0) : "";
-    WaitDialog(this, 0, "dLtWMME", nullptr, origin.level, first, &place.source, "File:", place.file.c_str(),
-               place.line.empty() ? nullptr : "Line:", place.line.c_str(), kMsgUnknownCommand);
+    // Re-reading a section's definitions suppresses messages; the line still fails.
+    if (!MessageSuppressFlag)
+        WaitDialog(this, 0, "dLtWMME", nullptr, origin.level, first, &place.source, "File:", place.file.c_str(),
+                   place.line.empty() ? nullptr : "Line:", place.line.c_str(), kMsgUnknownCommand);
     RecordLineSource(*this, origin);
     return kStatusAlreadyReported;
 }
@@ -287,8 +289,9 @@ int CThread::ProcessDotCommand(char* line)
         if (std::strcmp(word, ".MACRO") == 0)
             return kStatusOk;
         LinePlace place = PlaceOf(origin);
-        WaitDialog(this, 0, "dWtMME", nullptr, &place.source, word, "File:", place.file.c_str(),
-                   place.line.empty() ? nullptr : "Line:", place.line.c_str(), kMsgUnknownCommand);
+        if (!MessageSuppressFlag)
+            WaitDialog(this, 0, "dWtMME", nullptr, &place.source, word, "File:", place.file.c_str(),
+                       place.line.empty() ? nullptr : "Line:", place.line.c_str(), kMsgUnknownCommand);
         RecordLineSource(*this, origin);
         return kStatusAlreadyReported;
     }

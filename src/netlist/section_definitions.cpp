@@ -81,6 +81,8 @@ void CThread::ClearDefinitions(int section)
         ClearArrays(i);
     }
     ClearModelLists(section);
+    // The statements the dot commands kept were read with these definitions.
+    FreeDotCommandData();
     FreeLevels();
     librarySearch.Free();
     // Loaded library definitions went with the tables; every section loads them again on demand.
@@ -190,7 +192,16 @@ int EnterLibraryDefinition(CThread* run, int section, int level, const char* sta
         return kStatusOutOfMemory;
     CSourceOrigin at;
     at.Set(2, level, nullptr, origin.line, 0, origin.sourceIndex);
-    return table->AddStatement(statement, at, DefinitionKind(statement));
+    const int kind = DefinitionKind(statement);
+    if (kind == kDefineKindDefine)
+        return table->AddStatement(statement, at, kind);
+    // .PARAM and .FUNC lines go through the statement reader (a .PARAM line may hold several
+    // items), which works on the run section's table: the target section is made current for it.
+    const int savedSection = run->currentSection;
+    run->currentSection = section;
+    const int status = run->AddParamStatement(statement, at);
+    run->currentSection = savedSection;
+    return status;
 }
 
 bool IsTextOnSchematicPage(const CThread& run, const CCirText& text, int section)

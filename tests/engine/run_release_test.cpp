@@ -144,6 +144,22 @@ TEST_F(RunRelease, ReleaseFreesMatricesVectorsAndDevicesAndTheRunCanBeSetUpAgain
     EXPECT_NEAR(run.realSolution[1], 2.0, 1e-12);
 }
 
+TEST_F(RunRelease, ReleaseForgetsWhatTheDotCommandsOfTheGenerationKept)
+{
+    for (int full : {0, 1}) {
+        run.maxStepSchedule.push_back({0.0, 1e-9});
+        run.relTolSchedule.push_back({0.0, 1e-3});
+        run.analysisStatements.push_back({});
+        run.measureBlockIndex = 0;
+        run.ReleaseRun(full);
+        // The next generation may have its own .TR and .RELTOL again.
+        EXPECT_TRUE(run.maxStepSchedule.empty()) << full;
+        EXPECT_TRUE(run.relTolSchedule.empty()) << full;
+        EXPECT_TRUE(run.analysisStatements.empty()) << full;
+        EXPECT_EQ(run.measureBlockIndex, -1) << full;
+    }
+}
+
 TEST_F(RunRelease, FullReleaseLeavesTheLastSolutionOnTheSchematic)
 {
     int16_t digital[2] = {0, 3};

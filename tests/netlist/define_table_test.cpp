@@ -5,6 +5,7 @@
 #include "../support/recording_presenter.h"
 #include "app/main_frame.h"
 #include "app/preferences.h"
+#include "circuit/circuit_doc.h"
 #include "netlist/level_table.h"
 #include "netlist/run_object.h"
 #include "support/owned_string.h"
@@ -392,6 +393,35 @@ TEST_F(DefineTableTest, QualifiedNameMatchesItsScopeExactly)
     EXPECT_EQ(run.FindDefine("x12.r"), table->FindEntry("R", 3));
     EXPECT_EQ(run.FindDefine("X1.R"), table->FindEntry("R", 2));
     EXPECT_EQ(run.FindDefine("R"), nullptr);
+}
+
+TEST_F(DefineTableTest, ParamAndFuncAreLeftToTheReaderOnlyOnSubcircuitInstanceLevels)
+{
+    run.documentKind = kDocText;   // the circuit level of a text has the subcircuit kind, like level 0
+    MakeInstanceLevels();
+    ASSERT_EQ(run.levelTable[0].kind, kLevelKindSubckt);
+    ASSERT_EQ(run.levelTable[1].kind, kLevelKindSubckt);
+    struct Case {
+        const char* statement;
+        int level;
+        int kind;
+        const char* name;
+        bool entered;
+    };
+    const Case cases[] = {
+        {".PARAM G0 1", 0, kDefineKindParam, "G0", true},
+        {".FUNC F0(A) {A+1}", 0, kDefineKindFunc, "F0", true},
+        {".PARAM C1 2", 1, kDefineKindParam, "C1", true},
+        {".FUNC F1(A) {A*2}", 1, kDefineKindFunc, "F1", true},
+        {".PARAM S2 3", 2, kDefineKindParam, "S2", false},
+        {".FUNC F2(A) {A}", 2, kDefineKindFunc, "F2", false},
+        {".DEFINE D2 4", 2, kDefineKindDefine, "D2", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Define(c.statement, c.level, c.kind), kStatusOk) << c.statement;
+        EXPECT_EQ(table->FindSymbolAtLevel(c.level, c.name) >= 0, c.entered) << c.statement;
+    }
+    EXPECT_TRUE(env.presenter.boxes.empty());
 }
 
 TEST_F(DefineTableTest, SubcircuitLevelReplacesOnlyInsideBraces)

@@ -226,6 +226,22 @@ TEST_F(DotCommandsTest, SecondScheduleOfAKindIsRefusedButTheOtherKindIsNot)
     EXPECT_EQ(boxes[0].text, "Can't have more than one .RELTOL statement.");
 }
 
+TEST_F(DotCommandsTest, ClearingTheDefinitionsStartsANewGeneration)
+{
+    ASSERT_EQ(run.DotTr(".TR 1N 0"), kStatusOk);
+    ASSERT_EQ(run.DotRelTol(".RELTOL 1M 0"), kStatusOk);
+    ASSERT_EQ(run.DotTran(".TRAN 1N 1U"), kStatusOk);
+    run.ClearDefinitions(-1);
+    EXPECT_TRUE(run.maxStepSchedule.empty());
+    EXPECT_TRUE(run.relTolSchedule.empty());
+    EXPECT_TRUE(run.analysisStatements.empty());
+    EXPECT_EQ(run.DotTr(".TR 2N 0"), kStatusOk);
+    EXPECT_EQ(run.DotRelTol(".RELTOL 2M 0"), kStatusOk);
+    EXPECT_TRUE(TakeBoxes().empty());
+    ASSERT_EQ(run.maxStepSchedule.size(), 1u);
+    EXPECT_DOUBLE_EQ(run.maxStepSchedule[0].value, 2e-9);
+}
+
 TEST_F(DotCommandsTest, GridScheduleUsesTheCallersOrigin)
 {
     CSourceOrigin origin;

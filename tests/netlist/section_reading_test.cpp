@@ -195,6 +195,103 @@ TEST_F(SectionReadingTest, AMacroLevelLoadsItsFilesDefinitionsOnce)
     EXPECT_TRUE(env.presenter.boxes.empty());
 }
 
+TEST_F(SectionReadingTest, LibraryParamAndFuncLinesEnterTheGlobalLevel)
+{
+    WriteBytes(dir / "defs.lib", ".PARAM LP1=2 LP2={LP1*3}\n.FUNC LF(X) {X+1}\n.DEFINE LD 4\n");
+    run.defineTables.resize(1);
+    ASSERT_EQ(run.InitLevels(), kStatusOk);   // level 0 has the subcircuit kind, yet takes them
+    ASSERT_EQ(run.FindLibrary("defs.lib"), kStatusOk);
+    EXPECT_EQ(run.LoadLibraryDefinitions(1), kStatusOk);
+    for (const char* name : {"LP1", "LP2", "LF", "LD"})
+        EXPECT_TRUE(HasSymbol(0, name, 0)) << name;
+    const CDefineTable& table = run.defineTables[0];
+    const int lp2 = table.FindSymbolAtLevel(0, "LP2");
+    const int lf = table.FindSymbolAtLevel(0, "LF");
+    ASSERT_GE(lp2, 0);
+    ASSERT_GE(lf, 0);
+    EXPECT_EQ(table.levels[0][static_cast<size_t>(lp2)].kind, kDefineKindParam);
+    EXPECT_EQ(table.levels[0][static_cast<size_t>(lf)].kind, kDefineKindFunc);
+    EXPECT_TRUE(env.presenter.boxes.empty());
+}
+
+TEST_F(SectionReadingTest, ABracedNameLoadsTheLibraryDefinitionsOnFirstNeed)
+{
+    WriteBytes(dir / "defs.lib", ".PARAM LP=2\n.DEFINE LD 4\n");
+    run.defineTables.resize(1);
+    ASSERT_EQ(run.InitLevels(), kStatusOk);
+    ASSERT_EQ(run.FindLibrary("defs.lib"), kStatusOk);
+    std::string out;
+    // Not while the table forbids it...
+    run.defineTables[0].noLibraryLoading = 1;
+    ASSERT_EQ(run.SubstituteDefines("{LP+LD}", 0, out), kStatusOk);
+    EXPECT_EQ(out, "{LP+LD}");
+    EXPECT_EQ(run.defineTables[0].libraryDefinitionsLoaded, 0);
+    run.defineTables[0].noLibraryLoading = 0;
+    // ...and not for a bare name outside braces.
+    ASSERT_EQ(run.SubstituteDefines("LP", 0, out), kStatusOk);
+    EXPECT_EQ(run.defineTables[0].libraryDefinitionsLoaded, 0);
+
+    ASSERT_EQ(run.SubstituteDefines("{LP+LD}", 0, out), kStatusOk);
+    EXPECT_EQ(out.find("LP"), std::string::npos) << out;
+    EXPECT_EQ(out.find("LD"), std::string::npos) << out;
+    EXPECT_EQ(run.defineTables[0].libraryDefinitionsLoaded, 1);
+    EXPECT_TRUE(env.presenter.boxes.empty());
+}
+
+TEST_F(SectionReadingTest, ResolvingAMacroLevelSurvivesItsFileGrowingTheLevel)
+{
+    // Many symbols, so that the level's array is reallocated while its symbols are resolved.
+    std::string file = ".PARAM GAIN=10\n";
+    for (int i = 0; i < 40; ++i)
+        file += ".DEFINE FILL" + std::to_string(i) + " " + std::to_string(i) + "\n";
+    WriteBytes(dir / "amp.mac", file);
+    run.defineTables.resize(2);
+    ASSERT_EQ(run.InitLevels(), kStatusOk);
+    ASSERT_EQ(run.EnsureLevels(2), kStatusOk);
+    run.levelTable[2].kind = kLevelKindMacro;
+    run.levelTable[2].runSection = 0;
+    run.levelTable[2].sourceFile = SourceFileIndex((dir / "amp.mac").c_str());
+    CDefineTable& table = run.defineTables[0];
+    ASSERT_TRUE(table.ReserveLevels(2));
+    CSourceOrigin origin;
+    origin.Set(2, 2, nullptr, 1, 0, -1);
+    ASSERT_EQ(table.AddStatement(".DEFINE A {GAIN*2}", origin, kDefineKindDefine), kStatusOk);
+    ASSERT_EQ(table.AddStatement(".DEFINE B {A+1}", origin, kDefineKindDefine), kStatusOk);
+
+    ASSERT_EQ(table.ResolveLevel(0, 2), kStatusOk);
+    EXPECT_TRUE(HasSymbol(0, "GAIN", 2));
+    EXPECT_TRUE(HasSymbol(0, "FILL39", 2));
+    const int aIndex = table.FindSymbolAtLevel(2, "A");
+    const int bIndex = table.FindSymbolAtLevel(2, "B");
+    ASSERT_GE(aIndex, 0);
+    ASSERT_GE(bIndex, 0);
+    const CDefineEntry& a = table.levels[2][static_cast<size_t>(aIndex)];
+    const CDefineEntry& b = table.levels[2][static_cast<size_t>(bIndex)];
+    EXPECT_EQ(a.value.find("GAIN"), std::string::npos) << a.value;
+    EXPECT_NE(a.value.find("10"), std::string::npos) << a.value;
+    EXPECT_EQ(b.value.find('A'), std::string::npos) << b.value;
+    EXPECT_EQ(a.recursive, 0);
+    EXPECT_TRUE(env.presenter.boxes.empty());
+}
+
+TEST_F(SectionReadingTest, AMacroLevelEntersItsFilesParamsIntoItsOwnSection)
+{
+    WriteBytes(dir / "amp.mac", ".PARAM MP=3 MQ=4\n");
+    run.defineTables.resize(2);
+    run.currentSection = 0;
+    ASSERT_EQ(run.InitLevels(), kStatusOk);
+    ASSERT_EQ(run.EnsureLevels(2), kStatusOk);
+    run.levelTable[2].kind = kLevelKindMacro;
+    run.levelTable[2].runSection = 1;
+    run.levelTable[2].sourceFile = SourceFileIndex((dir / "amp.mac").c_str());
+    EXPECT_EQ(run.LoadLibraryDefinitions(2), kStatusOk);
+    EXPECT_TRUE(HasSymbol(1, "MP", 2));
+    EXPECT_TRUE(HasSymbol(1, "MQ", 2));
+    EXPECT_FALSE(HasSymbol(0, "MP", 2));
+    EXPECT_EQ(run.currentSection, 0);
+    EXPECT_TRUE(env.presenter.boxes.empty());
+}
+
 // ---- the level's .ARRAY and .VAR items ----
 
 TEST_F(SectionReadingTest, ResolvingALevelEvaluatesItsItemsInThePassAskedFor)
