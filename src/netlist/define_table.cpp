@@ -234,6 +234,7 @@ void CDefineTable::Clear()
     levels.shrink_to_fit();
     symbolCount = 0;
     libraryDefinitionsLoaded = 0;
+    circuitDefinitionsLoaded = 0;
 }
 
 bool CDefineTable::ReserveLevels(int highest)

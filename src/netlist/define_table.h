@@ -92,6 +92,9 @@ public:
     int32_t bracesOnly = 0;            // while set, bare names outside braces are not replaced
     int32_t noLibraryLoading = 0;      // while set, braced names do not load library definitions
     int32_t libraryDefinitionsLoaded = 0;
+    // Set once the circuit's own definitions (its file read as a library, its .PARAM grid texts) were
+    // entered for a macro section worked on outside a generation; they are entered once, not per name.
+    int32_t circuitDefinitionsLoaded = 0;
     int32_t deepestChain = 0;          // largest depth of the last cycle check
     // The owner document writes the circuit as SPICE text or a PCB netlist: passed parameters and
     // .PARAM symbols are then kept by name. Mirrors the document's translation mode.

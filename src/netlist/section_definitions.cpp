@@ -86,8 +86,10 @@ void CThread::ClearDefinitions(int section)
     FreeLevels();
     librarySearch.Free();
     // Loaded library definitions went with the tables; every section loads them again on demand.
-    for (CDefineTable& table : defineTables)
+    for (CDefineTable& table : defineTables) {
         table.libraryDefinitionsLoaded = 0;
+        table.circuitDefinitionsLoaded = 0;
+    }
     ClearCircuitSearchPaths();
 }
 
@@ -304,8 +306,10 @@ int CThread::LoadLibraryDefinitions(int level)
 
     // A macro section of the circuit is worked on outside a generation: the circuit's own definitions
     // (its file read as a library, and its .PARAM grid texts) are wanted too.
+    CDefineTable* ownTable = RunDefineTable();
     if (highestLevel == 1 && !RunInProgress && currentSection != FindMainSection() && circuitDocument &&
-        !circuitDocument->path.empty()) {
+        !circuitDocument->path.empty() && ownTable && !ownTable->circuitDefinitionsLoaded) {
+        ownTable->circuitDefinitionsLoaded = 1;
         const int count = librarySearch.Count();
         status = FindLibrary(circuitDocument->path.c_str());
         if (status == kStatusOk && librarySearch.Count() > count) {
