@@ -30,6 +30,52 @@ inline int64_t HeldProduct(int rowCount, int colCount)
     return std::min(static_cast<int64_t>(rowCount) * colCount, kLargestProduct);
 }
 
+// Exchanges the places of index1 and index2 (index1 < index2) in one sorted row or column list: the
+// element at index1 (if any) moves to index2 and the one at index2 (if any) to index1. Next and Index
+// choose the list's link and the element's position in it, so rows and columns share the code.
+template <CSparseElement* CSparseElement::*Next, int32_t CSparseElement::*Index>
+void ExchangeInList(CSparseElement** head, int index1, CSparseElement* at1, int index2, CSparseElement* at2)
+{
+    CSparseElement** link = head;
+    while ((*link)->*Index < index1)
+        link = &((*link)->*Next);
+    if (at1 && at2) {
+        if (at1->*Next == at2) {
+            at1->*Next = at2->*Next;
+            at2->*Next = at1;
+            *link = at2;
+        } else {
+            CSparseElement** link2 = &(at1->*Next);
+            while (*link2 != at2)
+                link2 = &((*link2)->*Next);
+            CSparseElement* after1 = at1->*Next;
+            CSparseElement* after2 = at2->*Next;
+            *link = at2;
+            at2->*Next = after1;
+            *link2 = at1;
+            at1->*Next = after2;
+        }
+        at1->*Index = index2;
+        at2->*Index = index1;
+    } else if (at1) {
+        *link = at1->*Next;
+        CSparseElement** place = link;
+        while (*place && (*place)->*Index < index2)
+            place = &((*place)->*Next);
+        at1->*Next = *place;
+        *place = at1;
+        at1->*Index = index2;
+    } else {
+        CSparseElement** place = link;
+        while (*place != at2)
+            place = &((*place)->*Next);
+        *place = at2->*Next;
+        at2->*Next = *link;
+        *link = at2;
+        at2->*Index = index1;
+    }
+}
+
 } // namespace
 
 int CSparseMatrix::Factor()
@@ -487,87 +533,13 @@ void CSparseMatrix::ExchangeCols(int col1, int col2)
 // row1 < row2, keeping the column sorted.
 void CSparseMatrix::ExchangeInColumn(int col, int row1, CSparseElement* atRow1, int row2, CSparseElement* atRow2)
 {
-    CSparseElement** link = &firstInCol_[col];
-    while ((*link)->row < row1)
-        link = &(*link)->nextInCol;
-    if (atRow1 && atRow2) {
-        if (atRow1->nextInCol == atRow2) {
-            atRow1->nextInCol = atRow2->nextInCol;
-            atRow2->nextInCol = atRow1;
-            *link = atRow2;
-        } else {
-            CSparseElement** link2 = &atRow1->nextInCol;
-            while (*link2 != atRow2)
-                link2 = &(*link2)->nextInCol;
-            CSparseElement* after1 = atRow1->nextInCol;
-            CSparseElement* after2 = atRow2->nextInCol;
-            *link = atRow2;
-            atRow2->nextInCol = after1;
-            *link2 = atRow1;
-            atRow1->nextInCol = after2;
-        }
-        atRow1->row = row2;
-        atRow2->row = row1;
-    } else if (atRow1) {
-        *link = atRow1->nextInCol;
-        CSparseElement** place = link;
-        while (*place && (*place)->row < row2)
-            place = &(*place)->nextInCol;
-        atRow1->nextInCol = *place;
-        *place = atRow1;
-        atRow1->row = row2;
-    } else {
-        CSparseElement** place = link;
-        while (*place != atRow2)
-            place = &(*place)->nextInCol;
-        *place = atRow2->nextInCol;
-        atRow2->nextInCol = *link;
-        *link = atRow2;
-        atRow2->row = row1;
-    }
+    ExchangeInList<&CSparseElement::nextInCol, &CSparseElement::row>(&firstInCol_[col], row1, atRow1, row2, atRow2);
 }
 
 // The same for two columns within one row.
 void CSparseMatrix::ExchangeInRow(int row, int col1, CSparseElement* atCol1, int col2, CSparseElement* atCol2)
 {
-    CSparseElement** link = &firstInRow_[row];
-    while ((*link)->col < col1)
-        link = &(*link)->nextInRow;
-    if (atCol1 && atCol2) {
-        if (atCol1->nextInRow == atCol2) {
-            atCol1->nextInRow = atCol2->nextInRow;
-            atCol2->nextInRow = atCol1;
-            *link = atCol2;
-        } else {
-            CSparseElement** link2 = &atCol1->nextInRow;
-            while (*link2 != atCol2)
-                link2 = &(*link2)->nextInRow;
-            CSparseElement* after1 = atCol1->nextInRow;
-            CSparseElement* after2 = atCol2->nextInRow;
-            *link = atCol2;
-            atCol2->nextInRow = after1;
-            *link2 = atCol1;
-            atCol1->nextInRow = after2;
-        }
-        atCol1->col = col2;
-        atCol2->col = col1;
-    } else if (atCol1) {
-        *link = atCol1->nextInRow;
-        CSparseElement** place = link;
-        while (*place && (*place)->col < col2)
-            place = &(*place)->nextInRow;
-        atCol1->nextInRow = *place;
-        *place = atCol1;
-        atCol1->col = col2;
-    } else {
-        CSparseElement** place = link;
-        while (*place != atCol2)
-            place = &(*place)->nextInRow;
-        *place = atCol2->nextInRow;
-        atCol2->nextInRow = *link;
-        *link = atCol2;
-        atCol2->col = col1;
-    }
+    ExchangeInList<&CSparseElement::nextInRow, &CSparseElement::col>(&firstInRow_[row], col1, atCol1, col2, atCol2);
 }
 
 CSparseElement* CSparseMatrix::CreateFillin(int row, int col, CSparseElement** colLink)
