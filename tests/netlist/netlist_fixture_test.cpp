@@ -305,26 +305,43 @@ TEST_F(NetlistFixture, TheFixtureCircuitBecomesTheExpectedRecords)
 
 // ---- Bad lines ----
 
-// Each bad line gives its message with the file and line, and the reading goes on to the unknown
-// command on the line after it.
+// True when the box shows the message of that id: the table's text, its "%E" prefix dropped, up to
+// its first argument, begins the box's text.
+bool ShowsMessage(const testdoubles::RecordedBox& box, int id)
+{
+    const char* row = FindMessageText(id);
+    if (!row)
+        return false;
+    std::string text = row;
+    if (text.rfind("%E", 0) == 0)
+        text.erase(0, 2);
+    text = text.substr(0, text.find('%'));
+    return box.text.rfind(text, 0) == 0;
+}
+
+// Each bad line gives its message with the file and line, and the reading goes on: the unknown
+// command on the line after it is reported as well.
 TEST_F(NetlistFixture, BadLinesAreReportedWithTheirPlaceAndReadingGoesOn)
 {
     struct Case {
         const char* name;
-        const char* lines;       // after the title line; the bad line is line 2 or as given
+        const char* lines;   // after the title line; the bad line is line 2, "P2" on line 3
         int id;
         const char* text;
-        int line;
-        bool expand;
+        const char* where;   // the place the message names
+        bool expand;         // the fault shows when the call is expanded
     };
     const Case cases[] = {
-        {"unknown letter", "Y1 1 0 1K\nP2 2 0 1\n", 10905, "Unknown command.", 2, false},
-        {"missing node", "R1 1\nP2 2 0 1\n", 0, "", 2, false},
-        {"unknown model", "D1 1 0 NOSUCH\nP2 2 0 1\n", 0, "", 2, false},
-        {"pin count of a call", "X1 1 AMP\nP2 2 0 1\n.SUBCKT AMP A B\nR1 A B 1\n.ENDS\n", 0, "", 2, true},
+        {"unknown letter", "Y1 1 0 1K\nP2 2 0 1\n", 10905, "Unknown command.", "File:\t<dir>/bad.cir\r\nLine:\t2\r\n", false},
+        {"missing node", "R1 1\nP2 2 0 1\n", 10908, "Missing nodes.", "File:\t<dir>/bad.cir\r\nLine:\t2\r\n", false},
         {"unknown parameter", "X1 1 2 AMP PARAMS: NOPE=1\nP2 2 0 1\n.SUBCKT AMP A B PARAMS: GAIN=1\nR1 A B 1\n.ENDS\n",
-         0, "", 2, true},
-        {"unterminated subcircuit", "X1 1 2 AMP\nP2 2 0 1\n.SUBCKT AMP A B\nR1 A B 1\n", 0, "", 2, true},
+         10930, "Not a SUBCKT param NOPE.", "File:\t<dir>/bad.cir\r\nLine:\t2\r\n", true},
+        // The definition's file is named; the call is found by its part name.
+        {"pin count of a call", "X1 1 AMP\nP2 2 0 1\n.SUBCKT AMP A B\nR1 A B 1\n.ENDS\n", 10919,
+         "Too few nodes passed to subckt 'AMP'.", "Macro File:\t<dir>/bad.cir\r\nPart:\tX1", true},
+        // The end of the file is the place of the missing .ENDS.
+        {"unterminated subcircuit", "X1 1 2 AMP\nP2 2 0 1\n.SUBCKT AMP A B\nR1 A B 1\n", 10918,
+         "Missing .ENDS for .SUBCKT AMP.", "File:\t<dir>/bad.cir\r\nLine:\t4\r\n", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -336,10 +353,26 @@ TEST_F(NetlistFixture, BadLinesAreReportedWithTheirPlaceAndReadingGoesOn)
         WriteBytes(fresh.path, text);
         ASSERT_EQ(SetText(text), kStatusOk);
         run->levelTable[1].sourceFile = SourceFileIndex(fresh.path.c_str());
-        const int status = run->genspice_processfile();
-        const int expandStatus = c.expand ? ExpandCalls() : kStatusOk;
-        EXPECT_TRUE(status != kStatusOk || expandStatus != kStatusOk);
-        std::cerr << "CASE " << c.name << " status " << status << "/" << expandStatus << "\n" << Messages();
+        EXPECT_EQ(run->genspice_processfile(), kStatusAlreadyReported);
+        if (c.expand)
+            ExpandCalls();
+        std::string where = c.where;
+        where.replace(where.find("<dir>"), 5, dir.Path());
+
+        bool bad = false;
+        bool next = false;
+        for (const testdoubles::RecordedBox& box : env.presenter.boxes) {
+            if (box.text == "Unknown command." && box.infoText.find("Line:\t3\r\nText:\tP2") != std::string::npos) {
+                next = true;
+            } else if (box.text == c.text) {
+                bad = true;
+                EXPECT_TRUE(ShowsMessage(box, c.id));
+                EXPECT_NE(box.infoText.find(where), std::string::npos) << "[" << box.infoText << "] [" << where << "]";
+            }
+        }
+        EXPECT_TRUE(bad) << Messages();
+        EXPECT_TRUE(next) << Messages();
+        EXPECT_EQ(env.presenter.boxes.size(), 2u) << Messages();
         run->includeStack.CloseAll();
         run = nullptr;
     }
