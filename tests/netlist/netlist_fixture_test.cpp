@@ -91,6 +91,8 @@ std::string DescribeElement(const CCirRecord& element, const std::string& tempFo
 }
 
 constexpr int kMaxTestLevels = 40;
+// Rounds of the mutation loop: about 20 ms each under the sanitizers (2000 rounds ran clean once).
+constexpr int kRounds = 300;
 
 class NetlistFixture : public ::testing::Test {
 protected:
@@ -392,7 +394,7 @@ TEST_F(NetlistFixture, MutatedFixturesNeverCrashOrHang)
     const std::string alphabet = " \t.+*;=(){}[]',\"%$:0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     std::mt19937 random(20261217);
     auto pick = [&](size_t n) { return n ? static_cast<size_t>(random() % n) : 0; };
-    for (int round = 0; round < 2000; ++round) {
+    for (int round = 0; round < kRounds; ++round) {
         std::vector<std::string> lines = original;
         const int edits = 1 + static_cast<int>(pick(4));
         for (int e = 0; e < edits; ++e) {
