@@ -222,7 +222,9 @@ protected:
         if (!rc)
             rc = run->BindSubcktHeader(call, request.place.file.c_str());
         str_free(&header);
-        if (!rc && body) {
+        if (!rc && !body)
+            rc = kStatusAlreadyReported;   // the definition's text could not be read (reported)
+        if (!rc) {
             run->currentLevel = level;
             const std::string path = dir / ("body" + std::to_string(count) + ".cir");
             WriteBytes(path, body);
@@ -341,7 +343,7 @@ TEST_F(NetlistFixture, BadLinesAreReportedWithTheirPlaceAndReadingGoesOn)
         // The definition's file is named; the call is found by its part name.
         {"pin count of a call", "X1 1 AMP\nP2 2 0 1\n.SUBCKT AMP A B\nR1 A B 1\n.ENDS\n", 10919,
          "Too few nodes passed to subckt 'AMP'.", "Macro File:\t<dir>/bad.cir\r\nPart:\tX1", true},
-        // The end of the file is the place of the missing .ENDS.
+        // The .SUBCKT line that is not closed is named.
         {"unterminated subcircuit", "X1 1 2 AMP\nP2 2 0 1\n.SUBCKT AMP A B\nR1 A B 1\n", 10918,
          "Missing .ENDS for .SUBCKT AMP.", "File:\t<dir>/bad.cir\r\nLine:\t4\r\n", true},
     };
