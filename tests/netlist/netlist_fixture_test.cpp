@@ -12,6 +12,7 @@
 #include "components/comp_kind_rows.h"
 #include "models/library_index.h"
 #include "models/library_path.h"
+#include "models/model_lists.h"
 #include "netlist/line_dispatch.h"
 #include "netlist/options_statement.h"
 #include "netlist/run_object.h"
@@ -292,6 +293,11 @@ TEST_F(NetlistFixture, TheFixtureCircuitBecomesTheExpectedRecords)
     ASSERT_EQ(ExpandCalls(), kStatusOk) << Messages();
     EXPECT_TRUE(env.presenter.boxes.empty()) << Messages();
     EXPECT_EQ(run->includeStack.top, -1);
+    // The circuit's own models, the AKO model among them, and the library model the MOSFET M1 needs
+    // (loaded after the text); the library's index file is written beside the others.
+    for (const char* model : {"DMOD", "DFAST", "QMOD", "NMOD"})
+        EXPECT_GE(FindModelAnyType(run, run->currentSection, 1, model), 0) << model;
+    EXPECT_TRUE(std::ifstream(LibraryIndexPath(ONDRIX_TEST_DATA "/fixture_models.lib")).good());
 
     const std::vector<std::string> listing = Listing();
     const std::vector<std::string> expected = SplitLines(ReadWhole(ONDRIX_TEST_DATA "/fixture_main.expected"));
