@@ -232,7 +232,8 @@ int CThread::DotInclude(const char* statement)
             ReportStatementError(this, 0, nullptr, CurrentStatementOrigin(), statement, status, name.c_str());
         return kStatusAlreadyReported;
     }
-    return PushIncludeFile(name.c_str());
+    // Searched beside the including file and in the library folders, not in the working folder.
+    return OpenIncludeFile(name.c_str());
 }
 
 int CThread::DotLib(const char* statement)
