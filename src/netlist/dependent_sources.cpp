@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <strings.h>
 #include <vector>
 
@@ -327,8 +328,13 @@ int CThread::AddTableModelLine(char* line)
         WaitDialog(this, 0, "dWsF", nullptr, &place, 'E', "Error Illegal command in %s.", line);
         return kStatusAlreadyReported;
     }
-    const char in = static_cast<char>(std::tolower(static_cast<unsigned char>(token(1)[1])));
-    const char out = static_cast<char>(std::tolower(static_cast<unsigned char>(token(7)[1])));
+    // Both ports are three characters long here ("%VD", "%ID"...): the second names the quantity.
+    const auto quantity = [&](uint32_t i) {
+        const std::string_view port = token(i);
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(port.size() > 1 ? port[1] : '\0')));
+    };
+    const char in = quantity(1);
+    const char out = quantity(7);
     if ((in != 'v' && in != 'i') || (out != 'v' && out != 'i')) {
         WaitDialog(this, 0, "dF", nullptr, "Error Illegal command in %s.", line);
         return kStatusAlreadyReported;
