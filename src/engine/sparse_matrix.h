@@ -133,8 +133,6 @@ private:
     void ExchangeRowsAndCols(CSparseElement* pivot, int step);
     void ExchangeRows(int row1, int row2);
     void ExchangeCols(int col1, int col2);
-    void ExchangeInColumn(int col, int row1, CSparseElement* atRow1, int row2, CSparseElement* atRow2);
-    void ExchangeInRow(int row, int col1, CSparseElement* atCol1, int col2, CSparseElement* atCol2);
     void AdjustSingletons(int64_t oldProduct, int64_t newProduct);
     int EliminateReal(CSparseElement* pivot, int step);
     int EliminateComplex(CSparseElement* pivot, int step);

@@ -76,6 +76,33 @@ void ExchangeInList(CSparseElement** head, int index1, CSparseElement* at1, int 
     }
 }
 
+// Exchanges two lines (rows or columns) index1 < index2 whose element lists start at walk1 and walk2
+// (linked by Next, ordered by Position): in every crossing list that holds an element of either line
+// (heads in crossHeads, linked by CrossNext, ordered by CrossIndex) the two elements swap places.
+template <CSparseElement* CSparseElement::*Next, int32_t CSparseElement::*Position,
+          CSparseElement* CSparseElement::*CrossNext, int32_t CSparseElement::*CrossIndex>
+void ExchangeLines(CSparseElement** crossHeads, CSparseElement* walk1, CSparseElement* walk2, int index1, int index2)
+{
+    while (walk1 || walk2) {
+        CSparseElement* at1 = nullptr;
+        CSparseElement* at2 = nullptr;
+        int position = 0;
+        if (walk1 && (!walk2 || walk1->*Position <= walk2->*Position)) {
+            at1 = walk1;
+            position = walk1->*Position;
+        }
+        if (walk2 && (!walk1 || walk2->*Position <= walk1->*Position)) {
+            at2 = walk2;
+            position = walk2->*Position;
+        }
+        if (at1)
+            walk1 = walk1->*Next;
+        if (at2)
+            walk2 = walk2->*Next;
+        ExchangeInList<CrossNext, CrossIndex>(&crossHeads[position], index1, at1, index2, at2);
+    }
+}
+
 } // namespace
 
 int CSparseMatrix::Factor()
@@ -467,26 +494,9 @@ void CSparseMatrix::ExchangeRows(int row1, int row2)
         return;
     if (row1 > row2)
         std::swap(row1, row2);
-    CSparseElement* walk1 = firstInRow_[row1];
-    CSparseElement* walk2 = firstInRow_[row2];
-    while (walk1 || walk2) {
-        CSparseElement* at1 = nullptr;
-        CSparseElement* at2 = nullptr;
-        int col = 0;
-        if (walk1 && (!walk2 || walk1->col <= walk2->col)) {
-            at1 = walk1;
-            col = walk1->col;
-        }
-        if (walk2 && (!walk1 || walk2->col <= walk1->col)) {
-            at2 = walk2;
-            col = walk2->col;
-        }
-        if (at1)
-            walk1 = walk1->nextInRow;
-        if (at2)
-            walk2 = walk2->nextInRow;
-        ExchangeInColumn(col, row1, at1, row2, at2);
-    }
+    // Every column that holds an element of either row swaps the two elements' places.
+    ExchangeLines<&CSparseElement::nextInRow, &CSparseElement::col, &CSparseElement::nextInCol, &CSparseElement::row>(
+        firstInCol_.data(), firstInRow_[row1], firstInRow_[row2], row1, row2);
     if (workAllocated_)
         std::swap(markowitzRow_[row1], markowitzRow_[row2]);
     std::swap(firstInRow_[row1], firstInRow_[row2]);
@@ -501,45 +511,14 @@ void CSparseMatrix::ExchangeCols(int col1, int col2)
         return;
     if (col1 > col2)
         std::swap(col1, col2);
-    CSparseElement* walk1 = firstInCol_[col1];
-    CSparseElement* walk2 = firstInCol_[col2];
-    while (walk1 || walk2) {
-        CSparseElement* at1 = nullptr;
-        CSparseElement* at2 = nullptr;
-        int row = 0;
-        if (walk1 && (!walk2 || walk1->row <= walk2->row)) {
-            at1 = walk1;
-            row = walk1->row;
-        }
-        if (walk2 && (!walk1 || walk2->row <= walk1->row)) {
-            at2 = walk2;
-            row = walk2->row;
-        }
-        if (at1)
-            walk1 = walk1->nextInCol;
-        if (at2)
-            walk2 = walk2->nextInCol;
-        ExchangeInRow(row, col1, at1, col2, at2);
-    }
+    ExchangeLines<&CSparseElement::nextInCol, &CSparseElement::row, &CSparseElement::nextInRow, &CSparseElement::col>(
+        firstInRow_.data(), firstInCol_[col1], firstInCol_[col2], col1, col2);
     if (workAllocated_)
         std::swap(markowitzCol_[col1], markowitzCol_[col2]);
     std::swap(firstInCol_[col1], firstInCol_[col2]);
     std::swap(intToExtCol_[col1], intToExtCol_[col2]);
     extToIntCol_[intToExtCol_[col1]] = col1;
     extToIntCol_[intToExtCol_[col2]] = col2;
-}
-
-// Within one column, the element of row1 (if any) moves to row2 and that of row2 (if any) to row1,
-// row1 < row2, keeping the column sorted.
-void CSparseMatrix::ExchangeInColumn(int col, int row1, CSparseElement* atRow1, int row2, CSparseElement* atRow2)
-{
-    ExchangeInList<&CSparseElement::nextInCol, &CSparseElement::row>(&firstInCol_[col], row1, atRow1, row2, atRow2);
-}
-
-// The same for two columns within one row.
-void CSparseMatrix::ExchangeInRow(int row, int col1, CSparseElement* atCol1, int col2, CSparseElement* atCol2)
-{
-    ExchangeInList<&CSparseElement::nextInRow, &CSparseElement::col>(&firstInRow_[row], col1, atCol1, col2, atCol2);
 }
 
 CSparseElement* CSparseMatrix::CreateFillin(int row, int col, CSparseElement** colLink)
