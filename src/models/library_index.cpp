@@ -7,6 +7,7 @@
 #include "support/bin_file.h"
 #include "support/file_header.h"
 #include "support/status_codes.h"
+#include "support/text_copy.h"
 #include "support/text_file.h"
 
 #include <algorithm>
@@ -29,14 +30,6 @@ namespace {
 constexpr const char* kIndexTag = "INX";
 constexpr uint32_t kIndexVersion = MakeVersion(10, 0);
 constexpr int32_t kMaxIndexItems = 10'000'000;
-
-std::string Upper(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
 
 bool IsBlank(char c)
 {
@@ -122,12 +115,12 @@ bool ModelItem(std::string_view statement, CLibraryItem& item)
     const std::vector<std::string_view> words = Words(statement, 4);
     if (words.size() < 3)
         return false;
-    item.name = Upper(words[1]);
-    const std::string third = Upper(words[2]);
+    item.name = UpperCopy(words[1]);
+    const std::string third = UpperCopy(words[2]);
     if (third.rfind("AKO:", 0) == 0) {
         std::string parent = third.substr(4);
         if (parent.empty() && words.size() > 3)
-            parent = Upper(words[3]);
+            parent = UpperCopy(words[3]);
         item.keyword = "AKO:" + parent;
     } else {
         item.keyword = third;
@@ -149,7 +142,7 @@ std::string DefinedSymbols(const std::string& keyword, std::string_view statemen
         while (pos < statement.size() && !IsBlank(statement[pos]) && statement[pos] != '=' &&
                statement[pos] != '(' && statement[pos] != ',')
             ++pos;
-        return Upper(statement.substr(start, pos - start));
+        return UpperCopy(statement.substr(start, pos - start));
     };
     skipBlanks();
     if (keyword != ".PARAM") {
@@ -350,7 +343,7 @@ std::vector<CLibraryItem> ScanLibraryText(std::string_view text)
         const std::vector<std::string_view> words = Words(statement, 2);
         if (words.empty())
             return;
-        const std::string keyword = Upper(words[0]);
+        const std::string keyword = UpperCopy(words[0]);
         CLibraryItem item;
         item.offset = static_cast<int64_t>(statementBegin);
         item.length = static_cast<int64_t>(statementEnd - statementBegin);
@@ -360,7 +353,7 @@ std::vector<CLibraryItem> ScanLibraryText(std::string_view text)
                 subcktIndexed = words.size() > 1;
                 if (subcktIndexed) {
                     item.kind = LibraryItemKind::kSubckt;
-                    item.name = Upper(words[1]);
+                    item.name = UpperCopy(words[1]);
                     subcktItem = items.size();
                     items.push_back(std::move(item));
                 }
@@ -381,7 +374,7 @@ std::vector<CLibraryItem> ScanLibraryText(std::string_view text)
         } else if (keyword == ".MACRO") {
             if (words.size() > 1) {
                 item.kind = LibraryItemKind::kMacro;
-                item.name = Upper(words[1]);
+                item.name = UpperCopy(words[1]);
                 items.push_back(std::move(item));
             }
         } else if (keyword == ".PARAM" || keyword == ".DEFINE" || keyword == ".FUNC") {

@@ -2,6 +2,7 @@
 
 #include "platform/path_resolve.h"
 #include "support/status_codes.h"
+#include "support/text_copy.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -53,15 +54,6 @@ int FileKind(const std::string& path)
     return fs::is_regular_file(status) ? kStatusOk : kStatusCannotAccess;
 }
 
-std::string Trim(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    const size_t last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
-
 } // namespace
 
 const std::vector<std::string>& LibraryFolders()
@@ -101,7 +93,7 @@ void SetLibraryIndexFolder(const std::string& folder)
 
 int GetLibraryPath(std::string& path, const char* name, const char* baseFolder)
 {
-    std::string written = Trim(name ? name : "");
+    std::string written = TrimmedCopy(name ? name : "");
     if (written.empty())
         written = kDefaultLibraryName;
     const std::string native = NativePath(written);
@@ -141,7 +133,7 @@ std::string KeepQuotedText(const char* text)
 {
     const std::string source = text ? text : "";
     if (source.find('"') == std::string::npos)
-        return Trim(source);
+        return TrimmedCopy(source);
     std::string kept;
     bool inside = false;
     for (const char c : source) {
@@ -150,5 +142,5 @@ std::string KeepQuotedText(const char* text)
         else if (inside)
             kept += c;
     }
-    return Trim(kept);
+    return TrimmedCopy(kept);
 }

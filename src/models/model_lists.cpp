@@ -1,6 +1,7 @@
 #include "models/model_lists.h"
 
 #include "models/model_types.h"
+#include "support/text_copy.h"
 
 #include <cctype>
 
@@ -9,14 +10,6 @@ namespace {
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-std::string Upper(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
 }
 
 class HeadScanner {
@@ -81,28 +74,28 @@ bool ReadModelStatementHead(std::string_view statement, ModelStatementHead& head
 {
     head = {};
     HeadScanner scan(statement);
-    if (Upper(scan.Word()) != ".MODEL")
+    if (UpperCopy(scan.Word()) != ".MODEL")
         return false;
-    head.name = Upper(scan.Word());
+    head.name = UpperCopy(scan.Word());
     if (head.name.empty())
         return false;
 
     const size_t afterName = scan.Position();
-    const std::string word = Upper(scan.Word(true));
+    const std::string word = UpperCopy(scan.Word(true));
     if (word.rfind("AKO:", 0) == 0) {
-        head.akoParent = Upper(scan.Word());
+        head.akoParent = UpperCopy(scan.Word());
         if (head.akoParent.empty())
             return false;
         // An optional type keyword; anything else begins the parameters.
         const size_t beforeKeyword = scan.Position();
-        const std::string keyword = Upper(scan.Word());
+        const std::string keyword = UpperCopy(scan.Word());
         if (!keyword.empty() && keyword.find('=') == std::string::npos && FindModelType(keyword.c_str()) >= 0)
             head.keyword = keyword;
         else
             scan.SetPosition(beforeKeyword);
     } else {
         scan.SetPosition(afterName);
-        head.keyword = Upper(scan.Word());
+        head.keyword = UpperCopy(scan.Word());
         if (head.keyword.empty())
             return false;
     }

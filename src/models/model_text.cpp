@@ -4,6 +4,7 @@
 #include "models/model_types.h"
 #include "support/number_text.h"
 #include "support/status_codes.h"
+#include "support/text_copy.h"
 
 #include <cctype>
 #include <cmath>
@@ -77,14 +78,6 @@ std::string ValueText(const CModel& model, const ModelParamRecord& record, size_
         return QuotedText(c ? std::string_view(&c, 1) : std::string_view());
     }
     return NumberText(slot);
-}
-
-std::string Upper(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
 }
 
 // ---- Reading ----
@@ -266,7 +259,7 @@ ModelTextResult TypeOfPairs(const std::vector<Pair>& pairs, int keywordType, con
                             int& type)
 {
     for (const Pair& pair : pairs) {
-        if (Upper(pair.name) != "LEVEL")
+        if (UpperCopy(pair.name) != "LEVEL")
             continue;
         int error = 0;
         const double level = pair.quoted ? 0.0 : StrToValue(pair.value.c_str(), &error, nullptr, nullptr);
@@ -322,7 +315,7 @@ ModelTextResult ParseModelStatement(std::string_view text, CModel& model)
 {
     model.Free();
     StatementScanner scan(text);
-    if (Upper(scan.Word()) != ".MODEL")
+    if (UpperCopy(scan.Word()) != ".MODEL")
         return Fault(ModelTextFault::kNotModelStatement, {}, "The text is not a .MODEL statement.");
     const std::string name(scan.Word());
     if (name.empty())

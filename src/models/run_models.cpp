@@ -8,6 +8,7 @@
 #include "netlist/run_object.h"
 #include "netlist/source_files.h"
 #include "support/status_codes.h"
+#include "support/text_copy.h"
 #include "support/wait_dialog.h"
 
 #include <algorithm>
@@ -20,14 +21,6 @@ namespace {
 
 // Deep enough for any sensible chain of AKO models; a longer one is a loop.
 constexpr int kMaxAkoDepth = 64;
-
-std::string Upper(const char* text)
-{
-    std::string out = text ? text : "";
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
 
 // Reports a fault of a model statement at its origin; returns 15055.
 template <typename... Args>
@@ -257,7 +250,7 @@ int CThread::AddModelStatement(int section, const char* statement, const CModelO
 int CThread::FindModel(int type, int level, const char* name, int* status, bool report)
 {
     int result = kStatusOk;
-    const std::string wanted = Upper(name);
+    const std::string wanted = UpperCopy(name);
     int index = FindEntry(*this, currentSection, type, level, wanted, true, 0);
     if (index < 0)
         index = FindInLibraries(wanted.c_str(), kLibraryFindModel, type, currentSection, nullptr, &result);
@@ -274,7 +267,7 @@ int FindModelAnyType(CThread* run, int section, int level, const char* name)
 {
     if (!run)
         return -1;
-    return FindEntry(*run, section, -1, level, Upper(name), false, 0);
+    return FindEntry(*run, section, -1, level, UpperCopy(name), false, 0);
 }
 
 int CThread::FindComponentModel(CCirObject* element, CCirAttr attr, int modelType, int* status)
@@ -296,7 +289,7 @@ int CThread::FindComponentModel(CCirObject* element, CCirAttr attr, int modelTyp
         return -1;
     name = name.substr(first, name.find_last_not_of(" \t") - first + 1);
 
-    const int type = Upper(CirAttrKindName(attr).c_str()) == "I/O MODEL" ? kModelUio : modelType;
+    const int type = UpperCopy(CirAttrKindName(attr).c_str()) == "I/O MODEL" ? kModelUio : modelType;
     const int index = FindModel(type, element->GetLevel(), name.c_str(), &result);
     if (index < 0 && result == kStatusOk) {
         WaitDialog(this, 0, "NE", element, kMsgMissingModel, name.c_str());
@@ -565,7 +558,7 @@ int CThread::FindInLibraries(const char* name, int kind, int type, int section, 
     int ignored = 0;
     int& result = status ? *status : ignored;
     result = kStatusOk;
-    const std::string wanted = Upper(name);
+    const std::string wanted = UpperCopy(name);
 
     if (kind == kLibraryIsReached) {
         std::string path;

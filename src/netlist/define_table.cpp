@@ -9,6 +9,7 @@
 #include "support/char_class.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"
+#include "support/text_copy.h"
 #include "support/value_eval.h"
 
 #include <cstdarg>
@@ -34,24 +35,6 @@ bool IsLegalIdentifier(const std::string& name)
         if (!IsIdChar(c))
             return false;
     return true;
-}
-
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        c = ToUpperMap(c);
-    return text;
-}
-
-std::string Trim(const std::string& text)
-{
-    size_t first = 0;
-    size_t last = text.size();
-    while (first < last && IsBlank(text[first]))
-        ++first;
-    while (last > first && IsBlank(text[last - 1]))
-        --last;
-    return text.substr(first, last - first);
 }
 
 // Line breaks become blanks: a value is one line wherever it was written.
@@ -149,7 +132,8 @@ int CDefineEntry::SetTolerance(CThread* run, const char* statementText)
         }
         return kStatusAlreadyReported;
     }
-    const std::string keywordRest = Trim(toleranceText.substr(static_cast<size_t>(keywordLength)));
+    const std::string keywordRest =
+        TrimmedCopy(toleranceText.substr(static_cast<size_t>(keywordLength)), kWhiteSpaceChars);
     if (!keywordRest.empty()) {
         ReportDefinition(run, origin, statement, kMsgExtraText, keywordRest.c_str());
         return kStatusAlreadyReported;
@@ -211,7 +195,7 @@ int CDefineEntry::SetTolerance(CThread* run, const char* statementText)
         }
         return kStatusAlreadyReported;
     }
-    const std::string rest = Trim(valuePart.substr(end));
+    const std::string rest = TrimmedCopy(valuePart.substr(end), kWhiteSpaceChars);
     if (!rest.empty()) {
         ReportDefinition(run, origin, statement, kMsgExtraText, rest.c_str());
         return kStatusAlreadyReported;
@@ -253,14 +237,14 @@ bool CDefineTable::ReserveLevels(int highest)
 // trimmed and upper-cased. An empty list gives no items.
 std::vector<std::string> SplitDefineArguments(const std::string& list)
 {
-    std::string inner = Trim(list);
+    std::string inner = TrimmedCopy(list, kWhiteSpaceChars);
     if (!inner.empty() && inner.front() == '(') {
         inner.erase(0, 1);
         if (!inner.empty() && inner.back() == ')')
             inner.pop_back();
     }
     std::vector<std::string> items;
-    if (Trim(inner).empty())
+    if (TrimmedCopy(inner, kWhiteSpaceChars).empty())
         return items;
     int depth = 0;
     std::string item;
@@ -270,13 +254,13 @@ std::vector<std::string> SplitDefineArguments(const std::string& list)
         else if (c == ')')
             --depth;
         if (c == ',' && depth == 0) {
-            items.push_back(Upper(Trim(item)));
+            items.push_back(UpperCopy(TrimmedCopy(item, kWhiteSpaceChars)));
             item.clear();
         } else {
             item += c;
         }
     }
-    items.push_back(Upper(Trim(item)));
+    items.push_back(UpperCopy(TrimmedCopy(item, kWhiteSpaceChars)));
     return items;
 }
 
@@ -309,7 +293,7 @@ int ParseDefineStatement(CThread* run, const char* statement, int kind, const CS
     const char* nameStart = p;
     while (IsIdChar(*p))
         ++p;
-    parsed.name = Upper(std::string(nameStart, p));
+    parsed.name = UpperCopy(std::string(nameStart, p));
     if (*p == '(') {
         const char* listStart = p;
         int depth = 0;
@@ -324,7 +308,7 @@ int ParseDefineStatement(CThread* run, const char* statement, int kind, const CS
             ReportDefinition(run, origin, statement, kMsgExpecting, ")");
             return kStatusAlreadyReported;
         }
-        parsed.parameterList = Upper(std::string(listStart, p));
+        parsed.parameterList = UpperCopy(std::string(listStart, p));
         parsed.hasParameterList = true;
     }
     const char* afterName = p;
@@ -350,7 +334,8 @@ int CDefineTable::AddStatement(const char* statement, const CSourceOrigin& origi
     if (!statement)
         return kStatusOutOfMemory;
     if (origin.level == 1 && IsKeyword(statement, kKwParameters)) {
-        const std::string rest = Upper(Trim(statement + IsKeyword(statement, kKwParameters)));
+        const std::string rest =
+            UpperCopy(TrimmedCopy(statement + IsKeyword(statement, kKwParameters), kWhiteSpaceChars));
         if (rest.empty() || rest.front() != '(')
             return kStatusOk;
         int status = kStatusOk;
@@ -469,7 +454,7 @@ int CDefineTable::AddSymbol(const char* name, const char* parameterList, const c
     CDefineEntry& entry = symbols.back();
     entry.name = name;
     entry.scopedName = scoped;
-    entry.value = Trim(newValue);
+    entry.value = TrimmedCopy(newValue, kWhiteSpaceChars);
     entry.recursive = !passed && strcasecmp(entry.value.c_str(), name) == 0;
     entry.valueAsWritten = value;
     entry.origin = origin;
@@ -493,7 +478,7 @@ int CDefineTable::AddSymbol(const char* name, const char* parameterList, const c
         entry.displayName = name;
     }
     StripLineBreaks(entry.value);
-    entry.value = Trim(entry.value);
+    entry.value = TrimmedCopy(entry.value, kWhiteSpaceChars);
     entry.simpleValue = IsSimpleValue(entry.value.c_str()) ? 1 : 0;
     entry.nameLength = static_cast<int32_t>(entry.name.size());
     entry.valueLength = static_cast<int32_t>(entry.value.size());
@@ -513,8 +498,8 @@ int CDefineTable::AddFormatted(const char* name, const char* format, ...)
     va_start(args, format);
     std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
-    const std::string upperName = Upper(name);
-    const std::string value = Upper(buffer);
+    const std::string upperName = UpperCopy(name);
+    const std::string value = UpperCopy(buffer);
     CSourceOrigin origin;
     origin.Set(2, 1, nullptr, run ? run->currentSection : 0, 0, -1);
     return AddSymbol(upperName.c_str(), nullptr, value.c_str(), origin, kDefineKindDefine, nullptr);

@@ -5,6 +5,7 @@
 #include "netlist/run_object.h"
 #include "netlist/message_source.h"
 #include "support/owned_string.h"
+#include "support/text_copy.h"
 #include "support/token_table.h"
 #include "support/wait_dialog.h"
 
@@ -61,25 +62,16 @@ int ReadBracedExpression(CThread& run, CCirRecord* element, const char** cursor,
     return kStatusOk;
 }
 
-std::string Trim(std::string text)
-{
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    const size_t last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
-
 // Whether the braced expression is just a node voltage, V(a) or V(a,b) (extra parentheses allowed);
 // its node names go to nodes (one or two entries, possibly empty).
 bool IsNodeVoltage(const std::string& group, std::vector<std::string>& nodes)
 {
-    std::string inner = Trim(group.substr(1, group.size() - 2));
+    std::string inner = TrimmedCopy(group.substr(1, group.size() - 2));
     for (;;) {
         std::vector<char> buffer(inner.begin(), inner.end());
         buffer.push_back('\0');
         StripOuterParens(buffer.data());
-        std::string stripped = Trim(buffer.data());
+        std::string stripped = TrimmedCopy(buffer.data());
         if (stripped == inner)
             break;
         inner = stripped;
@@ -98,7 +90,8 @@ bool IsNodeVoltage(const std::string& group, std::vector<std::string>& nodes)
     size_t start = 0;
     for (;;) {
         const size_t comma = arguments.find(',', start);
-        nodes.push_back(Trim(arguments.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
+        const size_t length = comma == std::string::npos ? std::string::npos : comma - start;
+        nodes.push_back(TrimmedCopy(arguments.substr(start, length)));
         if (comma == std::string::npos)
             break;
         start = comma + 1;

@@ -14,6 +14,7 @@
 #include "netlist/space_scan.h"
 #include "platform/presenter.h"
 #include "support/owned_string.h"
+#include "support/text_copy.h"
 #include "support/token_table.h"
 #include "support/value_eval.h"
 #include "support/wait_dialog.h"
@@ -25,25 +26,6 @@
 namespace {
 
 bool IsBlankChar(char c) { return c == ' ' || c == '\t'; }
-
-std::string TrimBlanks(const std::string& text)
-{
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && IsBlankChar(text[begin]))
-        ++begin;
-    while (end > begin && IsBlankChar(text[end - 1]))
-        --end;
-    return text.substr(begin, end - begin);
-}
-
-std::string UpperText(const char* text)
-{
-    std::string upper = text ? text : "";
-    for (char& c : upper)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper;
-}
 
 bool EqualNoCase(const std::string& a, const std::string& b)
 {
@@ -61,7 +43,7 @@ std::string KeywordOf(const char* statement)
     const char* end = at;
     while (*end && !IsBlankChar(*end) && *end != '(')
         ++end;
-    return UpperText(std::string(at, end).c_str());
+    return UpperCopy(std::string(at, end).c_str());
 }
 
 // The texts of a tokenized statement up to its ending empty token.
@@ -274,7 +256,7 @@ int CThread::DotOptions(const char* statement)
 
 int CThread::DotInitial(const char* statement)
 {
-    initialStatements.push_back({CurrentStatementOrigin(), UpperText(statement)});
+    initialStatements.push_back({CurrentStatementOrigin(), UpperCopy(statement)});
     return kStatusOk;
 }
 
@@ -293,11 +275,11 @@ int CThread::DotLoadOp(const char*)
 int CThread::DotTf(const char* statement)
 {
     const size_t length = statement ? std::strlen(statement) : 0;
-    std::string rest = TrimBlanks(length > 3 ? statement + 3 : "");
+    std::string rest = TrimmedCopy(length > 3 ? statement + 3 : "", kBlankChars);
     const size_t blank = rest.find_last_of(" \t");
     if (blank != std::string::npos) {
         tfInput = rest.substr(blank + 1);
-        rest = TrimBlanks(rest.substr(0, blank));
+        rest = TrimmedCopy(rest.substr(0, blank), kBlankChars);
     }
     std::erase_if(tfOutputs, [&](const std::string& output) { return EqualNoCase(output, rest); });
     tfOutputs.insert(tfOutputs.begin(), rest);
@@ -307,7 +289,7 @@ int CThread::DotTf(const char* statement)
 int CThread::DotSens(const char* statement)
 {
     const size_t length = statement ? std::strlen(statement) : 0;
-    const std::string rest = TrimBlanks(length > 5 ? statement + 5 : "");
+    const std::string rest = TrimmedCopy(length > 5 ? statement + 5 : "", kBlankChars);
     if (rest.empty())
         return kStatusOk;
     size_t start = 0;

@@ -4,6 +4,7 @@
 #include "netlist/line_dispatch.h"
 #include "netlist/run_object.h"
 #include "models/tolerance.h"
+#include "support/text_copy.h"
 
 #include <cctype>
 #include <cstring>
@@ -69,16 +70,6 @@ struct NodeSlots {
     NodeSlot slots[kMaxSlots] = {};
 };
 
-std::string TrimmedText(const char* text)
-{
-    std::string value = text ? text : "";
-    const size_t first = value.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    const size_t last = value.find_last_not_of(" \t\r\n");
-    return value.substr(first, last - first + 1);
-}
-
 bool FollowedByEquals(const char* cursor)
 {
     AdvanceSpace(&cursor, 1);
@@ -95,7 +86,7 @@ bool ReadExtraNode(const char** cursor, char* slot)
         const char* close = std::strchr(p, ']');
         if (!close)
             return false;
-        std::string name = TrimmedText(std::string(p + 1, close).c_str());
+        std::string name = TrimmedCopy(std::string(p + 1, close).c_str());
         if (name.empty() || name.size() >= kNodeSlotSize)
             return false;
         std::strcpy(slot, name.c_str());
@@ -220,11 +211,11 @@ int CThread::AddTwoTerminal(char* line, int compKind)
         ++afterLetter;
     if (FollowedByEquals(afterLetter) || *cursor == '=') {
         const char* equals = std::strchr(cursor, '=');
-        element->SetAttrValue(valueAttr, TrimmedText(equals + 1));
+        element->SetAttrValue(valueAttr, TrimmedCopy(equals + 1));
         return kStatusOk;
     }
     if (IsSpice3Dialect(element->spiceDialect)) {
-        element->SetAttrValue(valueAttr, TrimmedText(cursor));
+        element->SetAttrValue(valueAttr, TrimmedCopy(cursor));
         return kStatusOk;
     }
     const char* valueStart = cursor;

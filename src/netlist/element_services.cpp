@@ -7,6 +7,7 @@
 #include "platform/presenter.h"
 #include "support/char_class.h"
 #include "support/owned_string.h"
+#include "support/text_copy.h"
 #include "support/wait_dialog.h"
 
 #include <cctype>
@@ -22,15 +23,6 @@ namespace {
 bool IsPartNameChar(char c)
 {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.';
-}
-
-std::string Trimmed(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    const size_t last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
 }
 
 // The kinds whose models may come from a library: reading one makes the text reader load them.
@@ -275,7 +267,7 @@ void CThread::SetValueText(CCirRecord* element, const char* text, int compKind)
         }
     }
     const CCompKindRow* row = FindCompKindRow(compKind);
-    element->SetAttrValue(CirAttr(row ? row->valueAttribute : kAttrValue), Trimmed(value));
+    element->SetAttrValue(CirAttr(row ? row->valueAttribute : kAttrValue), TrimmedCopy(value));
 }
 
 int CThread::CheckNoExtraText(const char* text, CCirRecord* element)
@@ -325,7 +317,7 @@ int CThread::ReadElementKeywordItems(CCirRecord* element, const char* text, int 
         } else {
             const int length = ScanToken(this, cursor, element ? element->level : currentLevel, buffer.data(), size,
                                          kScanExpression | kScanStopAtTokenEnd);
-            value = Trimmed(buffer.c_str());
+            value = TrimmedCopy(buffer.c_str());
             cursor += length;
         }
         const Item* match = nullptr;
@@ -379,6 +371,6 @@ int CThread::ResolveExtraNode(CCirRecord* element, int* found)
         return rc;
     element->SetAttrValue(CirAttr(kAttrModel), word);
     AdvanceSpace(&cursor, 1);
-    element->SetAttrValue(CirAttr(kAttrValue), Trimmed(cursor));
+    element->SetAttrValue(CirAttr(kAttrValue), TrimmedCopy(cursor));
     return kStatusOk;
 }

@@ -6,6 +6,7 @@
 #include "netlist/run_object.h"
 #include "support/char_class.h"
 #include "support/owned_string.h"
+#include "support/text_copy.h"
 #include "support/token_table.h"
 #include "support/wait_dialog.h"
 
@@ -15,14 +16,6 @@
 #include <vector>
 
 namespace {
-
-std::string Upper(const std::string& text)
-{
-    std::string upper = text;
-    for (char& c : upper)
-        c = ToUpperMap(c);
-    return upper;
-}
 
 bool StartsWithNoCase(const std::string& text, const char* prefix)
 {
@@ -48,14 +41,14 @@ void CNodeTable::IndexName(const std::string& name, int index)
 {
     if (!InAlphabet(name))
         return;
-    index_[Upper(name)] = index;
+    index_[UpperCopy(name)] = index;
 }
 
 int CNodeTable::FindName(const std::string& name) const
 {
     if (!InAlphabet(name))
         return -1;
-    const auto found = index_.find(Upper(name));
+    const auto found = index_.find(UpperCopy(name));
     return found == index_.end() ? -1 : found->second;
 }
 
@@ -165,7 +158,7 @@ int CThread::AddNode(CCirObject* element, char* name, int* outIndex, int level, 
                 return kStatusOk;
             }
         }
-        entryName = Upper(plain);
+        entryName = UpperCopy(plain);
         entryLevel = 1;
     }
 

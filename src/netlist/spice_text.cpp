@@ -20,6 +20,7 @@
 #include "support/message_delivery.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"
+#include "support/text_copy.h"
 #include "support/verbose_log.h"
 #include "support/wait_dialog.h"
 
@@ -34,15 +35,6 @@ namespace {
 constexpr char kSpiceTypeTag[] = ";$SPICETYPE=";
 constexpr int kSpiceTypeTailBytes = 22;
 
-std::string Trimmed(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    const size_t last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
-
 // The dialect named near the end of a memory text, else 19607.
 int DialectOfTextTail(const CTextFile& source)
 {
@@ -56,7 +48,7 @@ int DialectOfTextTail(const CTextFile& source)
     if (at == std::string::npos)
         return kDialectNone;
     std::string name = tail.substr(at + sizeof(kSpiceTypeTag) - 1);
-    name = Trimmed(name.substr(0, name.find_first_of("\r\n")));
+    name = TrimmedCopy(name.substr(0, name.find_first_of("\r\n")));
     return SpiceTypeFromName(name.c_str());
 }
 
@@ -100,13 +92,13 @@ int ParseFileArgument(std::string& text, int* kind, const char* line, std::strin
         if (pathKind == -1 && kindWord)
             *kindWord = kindText;
     }
-    text = Trimmed(cursor);
+    text = TrimmedCopy(cursor);
     const bool opens = !text.empty() && text.front() == '"';
     const bool closes = text.size() > 1 && text.back() == '"';
     if (opens != closes || (text == "\""))
         return kMsgMissingQuotes;
     if (opens)
-        text = Trimmed(text.substr(1, text.size() - 2));
+        text = TrimmedCopy(text.substr(1, text.size() - 2));
     return kStatusOk;
 }
 

@@ -8,6 +8,7 @@
 #include "netlist/statement_services.h"
 #include "support/char_class.h"
 #include "support/owned_string.h"
+#include "support/text_copy.h"
 #include "support/token_table.h"
 
 #include <cstring>
@@ -20,17 +21,6 @@ namespace {
 
 bool IsBlankChar(char c) { return c == ' ' || c == '\t'; }
 
-std::string Trimmed(const std::string& text)
-{
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && IsBlankChar(text[begin]))
-        ++begin;
-    while (end > begin && IsBlankChar(text[end - 1]))
-        --end;
-    return text.substr(begin, end - begin);
-}
-
 } // namespace
 
 void NormalizeParamValue(std::string& value, int originKind)
@@ -39,7 +29,7 @@ void NormalizeParamValue(std::string& value, int originKind)
         for (char& c : value)
             if (c == '\r' || c == '\n')
                 c = ' ';
-        value = Trimmed(value);
+        value = TrimmedCopy(value, kBlankChars);
         return;
     }
     bool lineStart = true;
@@ -66,7 +56,7 @@ void NormalizeParamValue(std::string& value, int originKind)
         lineStart = false;
     }
     (void)lineStart;
-    value = Trimmed(value);
+    value = TrimmedCopy(value, kBlankChars);
 }
 
 int IsNumberToken(const char* text)
@@ -147,7 +137,7 @@ int CThread::AddParamStatement(const char* statement, const CSourceOrigin& origi
         const int flags = kScanExpression | (comments ? kScanComments : 0) | kScanStopAtTokenEnd;
         buffer[0] = '\0';
         const int length = ScanToken(this, at, currentLevel, buffer.data(), static_cast<int>(buffer.size()), flags);
-        std::string value = Trimmed(buffer.data());
+        std::string value = TrimmedCopy(buffer.data(), kBlankChars);
         const char* rest = at;
         at += length;
 

@@ -12,6 +12,7 @@
 #include "support/char_class.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"
+#include "support/text_copy.h"
 #include "support/wait_dialog.h"
 
 #include <algorithm>
@@ -21,15 +22,6 @@
 #include <strings.h>
 
 namespace {
-
-std::string Trimmed(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return {};
-    const size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
 
 // The word after the keyword of a line ("AMP" of ".SUBCKT AMP IN OUT").
 std::string SecondWord(const char* line)
@@ -55,9 +47,9 @@ std::string IncludedFile(const char* line)
         p += 4;
     if (*p != ' ' && *p != '\t')
         return {};
-    std::string name = Trimmed(p);
+    std::string name = TrimmedCopy(p, kBlankChars);
     if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
-        name = Trimmed(name.substr(1, name.size() - 2));
+        name = TrimmedCopy(name.substr(1, name.size() - 2), kBlankChars);
     return name;
 }
 
@@ -120,7 +112,7 @@ std::string FirstLogicalLine(const std::string& text)
         std::string physical = text.substr(at, end - at);
         if (!physical.empty() && physical.back() == '\r')
             physical.pop_back();
-        const std::string trimmed = Trimmed(physical);
+        const std::string trimmed = TrimmedCopy(physical, kBlankChars);
         if (!first && (trimmed.empty() || trimmed[0] != '+'))
             break;
         std::string content = first ? trimmed : trimmed.substr(1);
@@ -128,7 +120,7 @@ std::string FirstLogicalLine(const std::string& text)
             content.resize(semicolon);
         if (!line.empty())
             line += ' ';
-        line += Trimmed(content);
+        line += TrimmedCopy(content, kBlankChars);
         first = false;
         at = end + 1;
     }
@@ -151,7 +143,7 @@ std::string HeaderList(const std::string& header, const char* keyword)
         if (at != std::string::npos && at < to)
             to = at;
     }
-    return Trimmed(header.substr(from, to - from));
+    return TrimmedCopy(header.substr(from, to - from), kBlankChars);
 }
 
 } // namespace
@@ -281,7 +273,7 @@ char* CThread::FindSubcktDefinition(CCirRecord* instance, int attributeId, int* 
         return nullptr;
     int status = 0;
     char* expanded = ExpandAttributeText(instance, kAttrName, &status);
-    std::string name = Trimmed(expanded ? expanded : "");
+    std::string name = TrimmedCopy(expanded ? expanded : "", kBlankChars);
     str_free(&expanded);
     for (char& c : name)
         c = ToUpperMap(c);
@@ -398,14 +390,14 @@ int CThread::ReadEncryptedSection()
             str_free(&line);
             return rc;
         }
-        const std::string text = Trimmed(line ? line : "");
+        const std::string text = TrimmedCopy(line ? line : "", kBlankChars);
         str_free(&line);
         if (IsEncryptedEndLine(text.c_str()))
             break;
         section += text;
         section += '\n';
     }
-    if (Trimmed(section).empty())
+    if (TrimmedCopy(section, kBlankChars).empty())
         return 0;
     // The decoder of protected sections is not part of the program: the section is refused as a
     // protected text, never taken for a shortage of memory.
@@ -436,7 +428,7 @@ int CThread::FindSubcktInInstanceFile(CSubcktSearch& search, CCirRecord* element
 {
     int status = 0;
     char* named = ExpandAttributeText(element, kAttrFile, &status);
-    const std::string file = Trimmed(named ? named : "");
+    const std::string file = TrimmedCopy(named ? named : "", kBlankChars);
     str_free(&named);
     if (file.empty())
         return 1;

@@ -1,0 +1,48 @@
+// Small copies of texts that many readers of netlist and library text need: a text without its
+// surrounding white space, and an upper-cased text (ASCII letters only, as the character tables map).
+#pragma once
+#include "support/char_class.h"
+
+#include <string>
+#include <string_view>
+
+// White space of netlist text: tab, line feed, vertical tab, form feed, carriage return and blank.
+inline constexpr const char* kWhiteSpaceChars = " \t\n\v\f\r";
+// Blanks and tabs only: what separates the words of one line.
+inline constexpr const char* kBlankChars = " \t";
+
+// The text without the characters of strip at either end.
+inline std::string TrimmedCopy(std::string_view text, const char* strip = " \t\r\n")
+{
+    const size_t first = text.find_first_not_of(strip);
+    if (first == std::string_view::npos)
+        return {};
+    return std::string(text.substr(first, text.find_last_not_of(strip) - first + 1));
+}
+// A null text counts as empty.
+inline std::string TrimmedCopy(const char* text, const char* strip = " \t\r\n")
+{
+    return TrimmedCopy(std::string_view(text ? text : ""), strip);
+}
+inline std::string TrimmedCopy(const std::string& text, const char* strip = " \t\r\n")
+{
+    return TrimmedCopy(std::string_view(text), strip);
+}
+
+// The text with its letters upper-cased.
+inline std::string UpperCopy(std::string_view text)
+{
+    std::string upper(text);
+    for (char& c : upper)
+        c = ToUpperMap(c);
+    return upper;
+}
+// A null text counts as empty.
+inline std::string UpperCopy(const char* text)
+{
+    return UpperCopy(std::string_view(text ? text : ""));
+}
+inline std::string UpperCopy(const std::string& text)
+{
+    return UpperCopy(std::string_view(text));
+}
