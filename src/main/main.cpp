@@ -3,6 +3,7 @@
 #include "app/new_handler.h"
 #include "circuit/circuit_doc.h"
 #include "engine/matrix_setup.h"
+#include "netlist/component_expand.h"
 #include "expr/derivative_compile.h"
 #include "expr/expr_compile.h"
 #include "expr/expr_symbols.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv)
     ConnectRunSlots();
     InstallMatrixSetUp();
     InitNetlistHandlers();
+    InstallDeviceExpanders();
     PrintUsage(stderr);
     FreeExprSlots();
     return 2;

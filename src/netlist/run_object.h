@@ -1108,6 +1108,33 @@ public:
     void RaiseIterationLimits();
     // ---- end: Newton iteration and operating point ----
 
+    // ---- Netlist generation steps ----
+    // The steps of a netlist generation that the driver calls, each defined by the area that owns it
+    // (generation_stubs.cpp holds a stand-in for every step whose area is not built yet).
+    // The generation proper: the driver and its body. 0 or a status (15055 after its message).
+    int generate(int section, int flags);
+    int generate2(int flags);
+    // Expands every component element into device instances (netlist/component_expand.h).
+    int MainGenLoop();
+    // Expands the macro and subcircuit instances level by level and numbers their nodes; `only`
+    // restricts it to one element (null: all).
+    int ExpandMacros(int flags, CCirRecord* only);
+    // Splits mixed analog/digital nodes with interface instances, then gives every node its class
+    // and renumbers each class compactly.
+    int CreateInterfaceElements();
+    int RemapDigitalNodes();
+    // Builds the records of the .IC and .NODESET statements.
+    int CompileInitialConditions();
+    // Applies the analysis commands read from the text (.PLOT, .PRINT and the limits).
+    int ApplyPlotStatements();
+    // Rebuilds the Info page of the run section.
+    void ListCircuitInfo(int status);
+    // Checks and defaults the models of every device family at the temperature (degrees Celsius),
+    // and updates their temperature-dependent values; 0 or the first family's status.
+    int modchk(double celsius);
+    int tmpupd(double celsius);
+    // ---- end: Netlist generation steps ----
+
     // ---- Simulation options ----
     // The circuit's texts as the .OPTIONS code reads and writes them (netlist/options_statement.h);
     // installed by the circuit subsystem, null while the run has none (nothing is read or written).
