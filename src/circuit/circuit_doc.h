@@ -3,6 +3,7 @@
 // needs them and dropped with the analysis's extra runs.
 #pragma once
 #include "app/document.h"
+#include "circuit/listing_settings.h"
 
 #include <cstdint>
 #include <memory>
@@ -44,6 +45,8 @@ public:
     int32_t slotsPrepared = 0;     // slots the current analysis has prepared
     int32_t borrowedCircuit = 0;   // shows another document's circuit and shares its records
     int createStatus = 0;          // the result of CreateThreads when the document was made
+    CInfoListingState infoListing;       // the Info page's switches and bookkeeping
+    CValueDisplaySettings valueDisplay;  // the statistics the schematic shows
 
 private:
     // A new run object of the document's class, set up for the slot; null when memory runs out.

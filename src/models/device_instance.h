@@ -7,7 +7,10 @@
 // then belongs to that component. The component and device links between the two are otherwise
 // plain references, and each side clears the other's link when it goes away.
 #pragma once
+#include "models/device_values.h"
+
 #include <cstdint>
+#include <string>
 
 class CCirObject;
 class CDeviceHeader;
@@ -23,6 +26,22 @@ struct CDeviceInstance {
 
     // True while the device is in its header's list.
     bool IsLinked() const;
+
+    // What the families fill in for the run's listings and the schematic's value display; the base
+    // device has none of it.
+    // The value record of a role and index (device_values.h); an empty reference when the device
+    // keeps none there.
+    virtual CValueRecordRef DisplayValue(int role, int index) { return {}; }
+    // The component kind the device shows its values as when it stands for no schematic component
+    // or carries a kind of its own: function sources their kind, an inductor coupled through a
+    // mutual inductor 3 (inductor); 0 otherwise.
+    virtual int DisplayComponentKind() const { return 0; }
+    // The file the device reads its data from (an N-port's data file, a user or WAV source's file
+    // as a full path, a programmable-logic file); "" for none.
+    virtual std::string DataFileName() const { return {}; }
+    // A WAV source's description of its file (channels, sample rate, bits per sample, duration),
+    // as lines ending in a line feed; "" for other devices.
+    virtual std::string DataFileDescription() const { return {}; }
 
     CDeviceHeader* header = nullptr;   // the family the device belongs to; set before it is linked
     CCirObject* component = nullptr;   // the schematic component it was made from, or null

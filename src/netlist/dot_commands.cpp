@@ -487,4 +487,5 @@ void CThread::FreeDotCommandData()
     measureStatements.clear();
     measureBlocks.clear();
     pathStatements.clear();
+    includedFiles.clear();
 }

@@ -32,11 +32,6 @@ int CThread::ApplyPlotStatements()
     return 0;
 }
 
-// ---- circuit information listing ----
-void CThread::ListCircuitInfo(int /*status*/)
-{
-}
-
 // ---- driver ----
 int CThread::generate(int /*section*/, int /*flags*/)
 {

@@ -1135,6 +1135,50 @@ public:
     int tmpupd(double celsius);
     // ---- end: Netlist generation steps ----
 
+    // ---- Circuit information listing ----
+    // The Info page listing (netlist/info_listing.h) and the value statistics of the schematic
+    // (netlist/value_statistics.h).
+    // The source-file indices of the files the text reader included, each once, in order.
+    std::vector<int32_t> includedFiles;
+    void NoteIncludedFile(int sourceIndex);
+    // Replaces the text behind the listing on the Info page with the statistics of the last run,
+    // then copies the page to the level the circuit window shows.
+    void WriteRunStatistics();
+    // Gives the Info page of the level the circuit window shows the text of level 1's Info page.
+    void CopyInfoPageToShownLevel();
+    // The lists of one level (file: a source-file index; on level 0 only the entries of that file are
+    // listed, on other levels it is the level's own file and decides whether an origin clause is
+    // needed). Each appends its lines to out and the files of used entries to files.
+    void ListDefines(std::string& out, int level, CNameArray& files, int file);
+    void ListArrayItems(std::string& out, int level, CNameArray& files, int file);
+    void ListModels(std::string& out, int level, CNameArray& files, bool showPage, int file);
+    void ListMeasures(std::string& out, int level, CNameArray& files, int file);
+    // Replaces out with the clause that says where an entry comes from; out is left unchanged when
+    // no clause applies (an entry of the level's own text file).
+    void AppendOrigin(std::string& out, int level, const CSourceOrigin& origin, int file);
+    // Replaces out with the name of a page of the level: "section:page" when the level's circuit has
+    // more than one section, else the page name; "Not Found" when it cannot be resolved.
+    void FormatPageLocation(std::string& out, int level, int section, int page);
+    // Adds the file that the element's "FSV" attribute names, when it can be found and accessed.
+    void AddFsvFile(CCirObject* element, CNameArray& files);
+    // The index of the Info page of the section of the level's circuit; -1 when none.
+    int FindInfoPage(int level, int section) const;
+    // The full path of the measurement library "MEASURE.LIB".
+    void MeasureLibName(std::string& path) const;
+    // The keyword of a statement kind of the short keyword table (".DEFINE", ".PARAM", ".ARRAY" ...).
+    static const char* DotCommandName(int keywordIndex);
+    // The value statistics of the schematic (run per accepted time point of a transient run).
+    void PrepareCurrentDisplay();
+    int BuildCurrentVariables(int pass);
+    void UpdateDeviceStatistics(int reset);
+    void ComputeDisplayVoltages() { BuildCurrentVariables(2); }
+    // The record of a device's named pin current ("I", "IA" ...) for its component kind; 0 when the
+    // device keeps one (record receives it), -1 when not. index receives its position among the
+    // kind's named currents.
+    int FindDeviceVariable(CDeviceInstance* device, int compKind, const char* name, int* index,
+                           CValueRecord** record);
+    // ---- end: Circuit information listing ----
+
     // ---- Simulation options ----
     // The circuit's texts as the .OPTIONS code reads and writes them (netlist/options_statement.h);
     // installed by the circuit subsystem, null while the run has none (nothing is read or written).

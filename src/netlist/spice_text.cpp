@@ -155,7 +155,10 @@ int CThread::OpenIncludeFile(const char* name)
                    including ? "Line:" : nullptr, line.c_str(), "Searched:", report.c_str(), found, name);
         return kStatusAlreadyReported;
     }
-    return PushIncludeFile(path.c_str());
+    const int status = PushIncludeFile(path.c_str());
+    if (status == kStatusOk)
+        NoteIncludedFile(includeStack.Current()->sourceIndex);
+    return status;
 }
 
 int CThread::ParseFileArgumentReported(std::string& text, int* kind, const char* line, std::string* kindWord)

@@ -1,0 +1,442 @@
+// Building the whole Info page, writing it, and the run statistics behind it (netlist/info_listing.h).
+#include "netlist/info_listing.h"
+
+#include "circuit/circuit_doc.h"
+#include "netlist/run_object.h"
+#include "netlist/source_files.h"
+#include "support/file_utils.h"
+#include "support/message_table.h"
+#include "support/name_array.h"
+#include "support/owned_string.h"
+#include "support/status_codes.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <new>
+#include <set>
+
+namespace {
+
+constexpr const char kIndent[] = "    ";
+constexpr const char kLineEnd[] = "\r\n";
+
+void AppendLines(std::string& text, const std::vector<std::string>& lines)
+{
+    for (const std::string& line : lines) {
+        text += kIndent;
+        text += line;
+        text += kLineEnd;
+    }
+}
+
+bool HasSourceEntry(int file)
+{
+    return file >= 0 && *SourceFileName(file) != '\0';
+}
+
+bool ProtectedLevel(const CNetLevel* net)
+{
+    return net && (net->protectedMarks[0] || net->protectedMarks[1]);
+}
+
+bool InsideProtectedScope(const CThread& run, int level)
+{
+    for (int depth = 0; level > 1 && depth <= run.highestLevel; ++depth) {
+        const CNetLevel* net = run.GetNetLevel(level);
+        if (ProtectedLevel(net))
+            return true;
+        if (!net || !net->instance)
+            return false;
+        level = net->instance->GetLevel();
+    }
+    return false;
+}
+
+CCirPage* InfoPageOf(CThread& run, int level, int section)
+{
+    const int index = run.FindInfoPage(level, section);
+    if (index < 0)
+        return nullptr;
+    const CNetLevel* net = run.GetNetLevel(level);
+    CThread* content = net && net->contentRun ? net->contentRun : (level == 1 ? &run : nullptr);
+    return &content->sections[static_cast<size_t>(section)].pages[static_cast<size_t>(index)];
+}
+
+// The source-file indices that the level-0 lists may name: the files of the global symbols, items,
+// models and measures, in index order.
+std::set<int> LevelZeroFiles(CThread& run)
+{
+    std::set<int> files;
+    if (CDefineTable* table = run.RunDefineTable())
+        if (const std::vector<CDefineEntry>* entries = table->Level(0))
+            for (const CDefineEntry& entry : *entries)
+                files.insert(entry.origin.file);
+    if (const CArrayItemTable* items = run.FindArrayItems(run.currentSection))
+        for (int i = 0; i < items->Count(); ++i)
+            if (const CArrayItem* item = items->At(i); item && item->Level() == 0)
+                files.insert(item->origin.file);
+    if (run.currentSection >= 0 && run.currentSection < static_cast<int>(run.sectionModels.size()))
+        for (const auto& model : run.sectionModels[static_cast<size_t>(run.currentSection)].models)
+            if (model && model->origin.level == 0)
+                files.insert(model->origin.sourceIndex);
+    for (const CKeptStatement& measure : run.measureStatements)
+        if (measure.origin.level == 0)
+            files.insert(measure.origin.file);
+    files.erase(-1);
+    return files;
+}
+
+} // namespace
+
+namespace {
+
+// The listing of one run; members of the run do the lists, this puts them together.
+class CInfoListingBuilder {
+public:
+    CInfoListingBuilder(CThread& run, const CInfoPageSettings& settings, const CInfoListingHooks& hooks)
+        : run_(run), settings_(settings), hooks_(hooks)
+    {
+    }
+
+    std::string Build()
+    {
+        if (settings_.warnings) {
+            AppendResourceFormat(text_, kMsgInfoWarning);
+            text_ += kLineEnd;
+        }
+        if (settings_.system) {
+            text_ += kLineEnd;
+            AppendResourceFormat(text_, kMsgInfoSystem);
+            text_ += kLineEnd;
+            std::vector<std::string> lines;
+            if (hooks_.programStatistics)
+                hooks_.programStatistics(lines);
+            AppendLines(text_, lines);
+        }
+        for (int level = 0; level <= run_.highestLevel; ++level)
+            if (level <= 1 || settings_.macroSubckt)
+                LevelBlock(level);
+        CollectFiles();
+        if (settings_.componentCounts) {
+            text_ += kLineEnd;
+            AppendResourceFormat(text_, kMsgInfoComponents);
+            text_ += kLineEnd;
+            std::vector<std::string> lines;
+            if (hooks_.componentStatistics)
+                hooks_.componentStatistics(run_, lines);
+            AppendLines(text_, lines);
+        }
+        ComponentWarnings();
+        for (int file : run_.includedFiles)
+            files_.Add(SourceFileName(file));
+        text_ += kLineEnd;
+        AppendResourceFormat(text_, kMsgInfoFilesUsed);
+        text_ += kLineEnd;
+        for (const std::string& name : files_.Names()) {
+            text_ += kIndent;
+            text_ += name;
+            text_ += kLineEnd;
+        }
+        text_ += kLineEnd;
+        AppendResourceFormat(text_, kMsgInfoAnalogNodes, run_.AnalogNodeCount());
+        text_ += kLineEnd;
+        AppendResourceFormat(text_, kMsgInfoDigitalNodes, run_.DigitalNodeCount());
+        text_ += kLineEnd;
+        text_ += kLineEnd;
+        text_ += GenerationWarningText;
+        return std::move(text_);
+    }
+
+private:
+    void LevelBlock(int level)
+    {
+        const CNetLevel* net = run_.GetNetLevel(level);
+        if (!net || (InsideProtectedScope(run_, level) && !ProtectedLevel(net)) || !HasSourceEntry(net->sourceFile))
+            return;
+        const int file = net->sourceFile;
+        const char* fileName = SourceFileName(file);
+        text_ += kLineEnd;
+        if (level == 0) {
+            AppendResourceFormat(text_, kMsgInfoIncluded, fileName);
+        } else if (level == 1) {
+            AppendResourceFormat(text_, kMsgInfoMainFoundIn, fileName);
+            files_.Add(fileName);
+        } else {
+            std::string caller;
+            if (net->instance) {
+                const int instanceLevel = net->instance->GetLevel();
+                if (instanceLevel == 1) {
+                    if (const CNetLevel* circuit = run_.GetNetLevel(1))
+                        caller = circuit->name;
+                } else if (const CNetLevel* outer = run_.GetNetLevel(instanceLevel); outer && instanceLevel >= 0) {
+                    caller = outer->scope;
+                }
+            }
+            AppendResourceFormat(text_, kMsgInfoPartCalls, net->scope.c_str(), caller.c_str(),
+                                 net->kind == kLevelKindMacro ? "Macro" : "SubCkt", net->name.c_str());
+            if (net->contentRun)
+                AppendResourceFormat(text_, kMsgInfoFoundIn, fileName);
+            else
+                AppendResourceFormat(text_, kMsgInfoFoundIn, FindMessageText(kMsgInfoNotFound));
+            files_.Add(fileName);
+        }
+        if (net->contentRun) {
+            std::string page;
+            run_.FormatPageLocation(page, level, net->runSection, net->page);
+            AppendResourceFormat(text_, kMsgInfoOnPage, page.c_str());
+        }
+        text_ += kLineEnd;
+        if (ProtectedLevel(net)) {
+            text_ += kIndent;
+            text_ += "Macro is password protected\r\n";
+            return;
+        }
+        InterfaceInstanceLines(*net);
+        if (level > 0) {
+            if (net->kind == kLevelKindMacro)
+                run_.ListDefines(text_, 0, files_, file);
+            run_.ListDefines(text_, level, files_, file);
+            AppendLists(level, file, net->contentRun && net->contentRun->circuitDocument);
+            return;
+        }
+        // Level 0: the global include file, then the measurement library, then every other file whose
+        // global entries the circuit holds (libraries among them).
+        std::string measurePath;
+        run_.MeasureLibName(measurePath);
+        const int measureFile = SourceFileIndex(measurePath.c_str());
+        run_.ListDefines(text_, 0, files_, file);
+        AppendLists(0, file, false);
+        text_ += kLineEnd;
+        AppendResourceFormat(text_, kMsgInfoIncluded, measurePath.c_str());
+        text_ += kLineEnd;
+        run_.ListDefines(text_, 0, files_, measureFile);
+        AppendLists(0, measureFile, false);
+        std::set<int> skipped = {file, measureFile};
+        for (int other = 1; other <= run_.highestLevel; ++other)
+            if (const CNetLevel* entry = run_.GetNetLevel(other); entry && (other == 1 || entry->kind == kLevelKindMacro))
+                skipped.insert(entry->sourceFile);
+        for (int other : LevelZeroFiles(run_)) {
+            if (skipped.count(other))
+                continue;
+            std::string block;
+            run_.ListDefines(block, 0, files_, other);
+            AppendLists(block, 0, other, false);
+            if (block.empty())
+                continue;
+            text_ += kLineEnd;
+            AppendResourceFormat(text_, kMsgInfoIncluded, SourceFileName(other));
+            text_ += kLineEnd;
+            text_ += block;
+        }
+    }
+
+    void AppendLists(int level, int file, bool showPage) { AppendLists(text_, level, file, showPage); }
+
+    void AppendLists(std::string& out, int level, int file, bool showPage)
+    {
+        if (settings_.array)
+            run_.ListArrayItems(out, level, files_, file);
+        if (settings_.model)
+            run_.ListModels(out, level, files_, showPage, file);
+        if (settings_.measure)
+            run_.ListMeasures(out, level, files_, file);
+    }
+
+    // An instance the analog/digital interface code inserted says so, and between which nodes.
+    void InterfaceInstanceLines(const CNetLevel& net)
+    {
+        const auto* instance = dynamic_cast<const CCirRecord*>(net.instance);
+        if (!instance || instance->origin.kind != 7)
+            return;
+        text_ += kIndent;
+        AppendResourceFormat(text_, kMsgInfoInterfaceAdded);
+        text_ += kLineEnd;
+        const std::string junction = instance->GetAttrValue(CirAttr("JUCTION"));
+        if (junction.empty())
+            return;
+        std::string lines[3];
+        size_t start = 0;
+        for (int i = 0; i < 3 && start <= junction.size(); ++i) {
+            const size_t end = junction.find('\n', start);
+            lines[i] = junction.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            if (end == std::string::npos)
+                break;
+            start = end + 1;
+        }
+        AppendResourceFormat(text_, kMsgInfoInterfaceBetween, kIndent, lines[0].c_str(), lines[2].c_str(),
+                             lines[1].c_str());
+        text_ += kLineEnd;
+    }
+
+    // The data files the devices of the circuit read.
+    void CollectFiles()
+    {
+        const bool macroLevels = settings_.macroSubckt != 0;
+        CDeviceFamilies& families = run_.deviceFamilies;
+        auto considered = [macroLevels](const CDeviceInstance& device) {
+            return macroLevels || !device.component || device.component->GetLevel() <= 1;
+        };
+        auto accessible = [](const std::string& path) { return CheckAccess(path.c_str(), 0) == 0; };
+        for (CDeviceInstance* device = families.nPort.head; device; device = device->next)
+            if (considered(*device))
+                files_.Add(device->DataFileName());
+        for (CDeviceInstance* device = families.userSource.head; device; device = device->next)
+            if (const std::string path = device->DataFileName(); considered(*device) && !path.empty() && accessible(path))
+                files_.Add(path);
+        for (CDeviceHeader* header : {&families.resistor, &families.inductor, &families.capacitor})
+            for (CDeviceInstance* device = header->head; device; device = device->next)
+                if (considered(*device))
+                    run_.AddFsvFile(device->component, files_);
+        bool firstWav = true;
+        for (CDeviceInstance* device = families.wavFileSource.head; device; device = device->next) {
+            if (!considered(*device))
+                continue;
+            if (firstWav) {
+                text_ += "\nWAV File Sources:\n";
+                firstWav = false;
+            }
+            text_ += device->DataFileDescription();
+            if (const std::string path = device->DataFileName(); !path.empty() && accessible(path))
+                files_.Add(path);
+        }
+        for (CDeviceInstance* device = families.programmableLogic.head; device; device = device->next)
+            if (considered(*device))
+                files_.Add(device->DataFileName());
+    }
+
+    // Components that carry a warning of the generation.
+    void ComponentWarnings()
+    {
+        bool first = true;
+        for (CLinkNode* node = run_.objectList.head; node; node = node->next) {
+            const CCirRecord* object = ObjectOfNode(node);
+            if (!object || object->kind != kObjComponent || object->disabled || (object->flags & 0x200) ||
+                (object->pagePlacement == kPlacedOnSchematicPage && object->section != run_.currentSection) ||
+                (!settings_.macroSubckt && object->level > 1))
+                continue;
+            const std::string warning = object->GetAttrValue(CirAttr(kAttrWarning));
+            if (warning.empty())
+                continue;
+            if (first) {
+                text_ += kLineEnd;
+                AppendResourceFormat(text_, kMsgInfoWarnings);
+                text_ += kLineEnd;
+                first = false;
+            }
+            char* part = run_.GetScopedPartName(object);
+            text_ += kIndent;
+            text_ += part ? part : "";
+            text_ += " ";
+            text_ += warning;
+            text_ += kLineEnd;
+            str_free(&part);
+        }
+    }
+
+    CThread& run_;
+    const CInfoPageSettings& settings_;
+    const CInfoListingHooks& hooks_;
+    std::string text_;
+    CNameArray files_;
+};
+
+} // namespace
+
+void CThread::ListCircuitInfo(int status)
+{
+    const CInfoListingHooks hooks = GetInfoListingHooks();
+    if (!circuitDocument || (hooks.automationActive && hooks.automationActive()) ||
+        (hooks.analysisSuppressesInfo && hooks.analysisSuppressesInfo(*this)) ||
+        (hooks.attributeChangeActive && hooks.attributeChangeActive()) || slotIndex != 0)
+        return;
+    CInfoListingState& state = circuitDocument->infoListing;
+    if (state.modeBits & kDocModeNoInfoPage)
+        return;
+
+    std::string text;
+    bool outOfMemory = status == kStatusOutOfMemory;
+    if (state.settings.infoPage && !outOfMemory) {
+        try {
+            text = CInfoListingBuilder(*this, state.settings, hooks).Build();
+        } catch (const std::bad_alloc&) {
+            text.clear();
+            outOfMemory = true;
+        }
+    }
+    if (outOfMemory)
+        text = kInfoOutOfMemory;
+
+    state.listingLength = 0;
+    CCirPage* page = InfoPageOf(*this, 1, currentSection);
+    if (!page || !page->text)
+        return;
+    page->text->text = std::move(text);
+    page->text->lineCount = 0;
+    state.listingLength = static_cast<int32_t>(page->text->text.size());
+}
+
+void CThread::WriteRunStatistics()
+{
+    const CInfoListingHooks hooks = GetInfoListingHooks();
+    if (!circuitDocument || (hooks.automationActive && hooks.automationActive()))
+        return;
+    CInfoListingState& state = circuitDocument->infoListing;
+    CCirPage* page = InfoPageOf(*this, 1, currentSection);
+    if (!page || (state.lastRunTime == 0 && !state.dynamicDisplayMode) || !page->text)
+        return;
+
+    std::string appendix;
+    std::vector<std::string> lines;
+    if (!state.dynamicDisplayMode) {
+        AppendResourceFormat(appendix, kMsgInfoTimings);
+        appendix += kLineEnd;
+        if (hooks.timeStatistics)
+            hooks.timeStatistics(lines);
+        AppendLines(appendix, lines);
+        appendix += kLineEnd;
+    }
+    lines.clear();
+    if (hooks.nodeStatistics)
+        hooks.nodeStatistics(*this, lines);
+    AppendLines(appendix, lines);
+    appendix += kLineEnd;
+    AppendResourceFormat(appendix, kMsgInfoDataPoints);
+    appendix += kLineEnd;
+    lines.clear();
+    if (hooks.waveformStatistics)
+        hooks.waveformStatistics(lines);
+    AppendLines(appendix, lines);
+    if (const std::string messages = hooks.runMessages ? hooks.runMessages() : std::string(); !messages.empty()) {
+        appendix += kLineEnd;
+        appendix += messages;
+        appendix += kLineEnd;
+    }
+
+    // Everything behind the listing gives way to the appendix.
+    std::string& text = page->text->text;
+    const size_t keep = std::min(text.size(), static_cast<size_t>(std::max(0, state.listingLength)));
+    state.programmaticEdit = 1;
+    text.resize(keep);
+    text += appendix;
+    page->text->lineCount = 0;
+    state.programmaticEdit = 0;
+    CopyInfoPageToShownLevel();
+}
+
+void CThread::CopyInfoPageToShownLevel()
+{
+    const CInfoListingHooks hooks = GetInfoListingHooks();
+    const int shown = hooks.shownLevel ? hooks.shownLevel(*this) : 1;
+    if (shown == 1)
+        return;
+    const CNetLevel* target = GetNetLevel(shown);
+    if (!target)
+        return;
+    CCirPage* source = InfoPageOf(*this, 1, currentSection);
+    CCirPage* destination = InfoPageOf(*this, shown, target->runSection);
+    if (!source || !destination || !source->text || !destination->text || source->text == destination->text)
+        return;
+    destination->text->text = source->text->text;
+    destination->text->lineCount = 0;
+}

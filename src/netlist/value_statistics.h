@@ -1,0 +1,60 @@
+// The statistics the schematic shows next to devices and nodes during a transient run: the RMS
+// value, the average and the peak of pin currents, branch voltages and powers.
+//
+// When a run is prepared (CThread::PrepareCurrentDisplay) the devices that stand for schematic
+// components are classified once by component kind, and the value records they keep
+// (models/device_values.h) are gathered into one flat table. At every accepted time point t, with t0
+// the time of the previous update and v the record's current sample:
+//   RMS     = sqrt((RMS^2 * t0 + v^2 * (t - t0)) / t)        (entries with the RMS flag only)
+//   average = ((v + previous) * 0.5 * (t - t0) + t0 * average) / t
+//   peak    = v when |v| > |peak|
+// The RMS of a power is not integrated: it is the product of the RMS of its branch voltage and
+// the RMS of its current.
+#pragma once
+#include "models/device_values.h"
+#include "netlist/subckt_lookup.h"
+
+#include <cstdint>
+#include <vector>
+
+struct CDeviceInstance;
+
+// One entry of the table: a record and whether its RMS value is integrated.
+struct CCurrentVariable {
+    CValueRecord* record = nullptr;
+    int32_t rmsFlag = 1;
+};
+
+// A power whose RMS is the product of two other RMS values.
+struct CPowerProduct {
+    CValueRecord* voltage = nullptr;
+    CValueRecord* current = nullptr;
+    CValueRecord* power = nullptr;
+};
+
+// The table of the run being shown.
+struct CCurrentVariableTable {
+    std::vector<CCurrentVariable> entries;
+    std::vector<CValueRecordRef> branchVoltages;   // the voltages computed from the solution
+    std::vector<CPowerProduct> powerProducts;
+    int Count() const { return static_cast<int>(entries.size()); }
+};
+extern CCurrentVariableTable CurrentVariables;
+
+// Frees the table; its count becomes 0.
+void FreeCurrentVariables();
+
+// Set by the analyses' set-up dialogs: while it is set no table is prepared.
+extern int StatisticsSuppressed;
+
+// The device when the kind is 2, 3 or 4 (resistor, inductor, capacitor), else null.
+CDeviceInstance* IsPassiveDevice(CDeviceInstance* device, int kind);
+
+// How a component kind shows its values: its pin currents (fixed records in the device's order, or
+// named currents looked up by name) and the number of its branch voltages.
+struct CDisplayKindRow {
+    int32_t fixedCurrents = 0;
+    const char* const* currentNames = nullptr;   // null-terminated; null for none
+    int32_t branchVoltages = 0;
+};
+CDisplayKindRow DisplayKindRow(int compKind);

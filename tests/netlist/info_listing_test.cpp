@@ -1,0 +1,520 @@
+// The Info page listing: a fixture circuit with symbols, models (its own, an AKO model, an include
+// file's and a library's), .ARRAY and .VAR items, a .MEASURE statement and an include file is read
+// through the logical-line reader and its statement handlers; the page text is compared whole, and
+// variants of the settings and of the circuit are checked by their key lines.
+#include "netlist/info_listing.h"
+
+#include "../common/temp_dir.h"
+#include "../support/recording_presenter.h"
+#include "circuit/circuit_doc.h"
+#include "models/library_index.h"
+#include "models/library_path.h"
+#include "models/model_lists.h"
+#include "netlist/line_dispatch.h"
+#include "netlist/run_object.h"
+#include "netlist/source_files.h"
+#include "netlist/spice_lines.h"
+#include "support/name_array.h"
+#include "support/owned_string.h"
+#include "support/status_codes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using testdoubles::MessageEnvironment;
+
+namespace {
+
+std::string ReadWhole(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool StartsWith(const char* line, const char* word)
+{
+    return std::strncmp(line, word, std::strlen(word)) == 0;
+}
+
+// The page text with the test data folder written "<data>" and CR LF as LF. Every line feed of the
+// listing must follow a carriage return, except in the WAV block, which the fixture does not have.
+std::string Normalized(const std::string& text)
+{
+    std::string result;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+            result += "<bare LF>";
+        result += text[i];
+    }
+    const std::string folder = ONDRIX_TEST_DATA;
+    for (size_t at = result.find(folder); at != std::string::npos; at = result.find(folder, at))
+        result.replace(at, folder.size(), "<data>");
+    return result;
+}
+
+bool HasLine(const std::string& text, const std::string& line)
+{
+    return ("\n" + Normalized(text)).find("\n" + line + "\n") != std::string::npos;
+}
+
+void ProgramFacts(std::vector<std::string>& lines)
+{
+    lines = {"Version = test", "Executable date = today"};
+}
+void ComponentFacts(const CThread&, std::vector<std::string>& lines)
+{
+    lines = {"Components = 1"};
+}
+void TimeFacts(std::vector<std::string>& lines)
+{
+    lines = {"Run Time = 0.5 Seconds"};
+}
+int g_runCounter = 0;
+void NodeFacts(const CThread&, std::vector<std::string>& lines)
+{
+    lines = {"Iterations = " + std::to_string(g_runCounter)};
+}
+void WaveformFacts(std::vector<std::string>& lines)
+{
+    lines = {"Points = 100"};
+}
+int g_shownLevel = 1;
+int ShownLevel(const CThread&)
+{
+    return g_shownLevel;
+}
+bool g_automation = false;
+bool Automation()
+{
+    return g_automation;
+}
+
+// A device that reads a data file.
+struct FileDevice : CDeviceInstance {
+    std::string file;
+    std::string DataFileName() const override { return file; }
+};
+
+class InfoListing : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InitNetlistHandlers();
+        SetLibraryFolders({ONDRIX_TEST_DATA});
+        SetLibraryIndexFolder(dir / "inx");
+        ClearLibraryIndexCache();
+        CInfoListingHooks hooks;
+        hooks.automationActive = Automation;
+        hooks.programStatistics = ProgramFacts;
+        hooks.componentStatistics = ComponentFacts;
+        hooks.timeStatistics = TimeFacts;
+        hooks.nodeStatistics = NodeFacts;
+        hooks.waveformStatistics = WaveformFacts;
+        hooks.shownLevel = ShownLevel;
+        previousHooks = SetInfoListingHooks(hooks);
+        g_shownLevel = 1;
+        g_automation = false;
+        GenerationWarningText.clear();
+
+        doc.path = ONDRIX_TEST_DATA "/info_main.ckt";
+        run = doc.GetThread();
+        ASSERT_NE(run, nullptr);
+        ASSERT_EQ(run->ResizeSections(1), kStatusOk);
+        run->sections[0].name = "Main";
+        run->sections[0].pages = {TextPage("Text", kPageText), TextPage("Info", kPageInfo)};
+        run->defineTables.resize(1);
+        ASSERT_EQ(run->InitLevels(), kStatusOk);
+        run->levelTable[0].sourceFile = SourceFileIndex(ONDRIX_TEST_DATA "/ONDX.INC");
+        run->levelTable[1].sourceFile = SourceFileIndex(doc.path.c_str());
+        run->levelTable[1].name = "INFO_MAIN";
+        run->SetOrigin(doc.path.c_str());
+    }
+    void TearDown() override
+    {
+        if (run) {
+            run->includeStack.CloseAll();
+            run->deviceFamilies.resistor.DeleteDevices();
+            run->deviceFamilies.nPort.DeleteDevices();
+        }
+        SetInfoListingHooks(previousHooks);
+        GenerationWarningText.clear();
+        ResetLibraryFolders();
+        SetLibraryIndexFolder("");
+        ClearLibraryIndexCache();
+    }
+
+    static CCirPage TextPage(const char* name, int kind)
+    {
+        CCirPage page;
+        page.name = name;
+        page.kind = kind;
+        page.text = std::make_shared<CPageText>();
+        return page;
+    }
+
+    std::string& InfoText() { return run->sections[0].pages[1].text->text; }
+
+    // Reads the circuit file and its include files through the logical-line reader and enters its
+    // statements the way the generation's definition reading does: symbols, models, items and
+    // measures of level 1. Element lines are not needed by the listing.
+    int ReadCircuit(const std::string& path)
+    {
+        if (int rc = run->PushIncludeFile(path.c_str()))
+            return rc;
+        run->currentLevel = 1;
+        int result = kStatusOk;
+        char* line = nullptr;
+        bool title = true;
+        while (run->includeStack.top >= 0) {
+            CTextFile* source = run->includeStack.Current();
+            if (ReadSpiceLine(source, &line, 16, nullptr) != 0) {
+                run->PopInclude();
+                continue;
+            }
+            if (title && run->includeStack.top == 0) {
+                title = false;
+                continue;
+            }
+            int rc = kStatusOk;
+            if (std::strcmp(line, ".END") == 0)
+                break;
+            if (StartsWith(line, ".MODEL")) {
+                CModelOrigin origin;
+                origin.level = 1;
+                origin.section = run->currentSection;
+                origin.sourceIndex = source->sourceIndex;
+                origin.line = source->lineNumber;
+                rc = run->AddModelStatement(run->currentSection, line, origin, run->includeStack.top > 0);
+            } else if (StartsWith(line, ".LIB")) {
+                rc = run->DotLib(line);
+            } else if (StartsWith(line, ".INC")) {
+                rc = run->DotInclude(line);
+            } else if (StartsWith(line, ".DEFINE")) {
+                rc = run->DotDefine(line);
+            } else if (StartsWith(line, ".PARAM")) {
+                rc = run->DotParam(line);
+            } else if (StartsWith(line, ".FUNC")) {
+                rc = run->DotFunc(line);
+            } else if (StartsWith(line, ".ARRAY") || StartsWith(line, ".VAR")) {
+                rc = run->DotArray(line);
+            } else if (StartsWith(line, ".MEAS")) {
+                rc = run->DotMeasure(line);
+            }
+            if (rc && !result)
+                result = rc;
+        }
+        str_free(&line);
+        run->includeStack.CloseAll();
+        return result;
+    }
+
+    // What the generation does after reading: the library definitions, the models the parts ask
+    // for, and the symbols and items that expressions use.
+    void UseCircuit()
+    {
+        ASSERT_EQ(run->LoadLibraryDefinitions(1), kStatusOk);
+        int status = 0;
+        for (const char* name : {"QMOD", "QLIB"})
+            ASSERT_GE(run->FindModel(2, 1, name, &status), 0) << name;
+        for (const char* name : {"DFASTER", "DINC"})
+            ASSERT_GE(run->FindModel(1, 1, name, &status), 0) << name;
+        for (const auto& model : run->ModelLists(0).models)
+            if (model->name != "QSPARE" && model->name != "DMOD")
+                model->used = true;
+        std::string out;
+        ASSERT_EQ(run->SubstituteDefines("{DBL(VSUP,INCSYM)+LIBPAR}", 0, out), kStatusOk);
+        if (CArrayItem* item = run->GetArrayItem(0, 0))
+            item->used = 1;
+    }
+
+    std::string Messages() const
+    {
+        std::string text;
+        for (const auto& box : env.presenter.boxes)
+            text += box.text + " | " + box.infoText + "\n";
+        return text;
+    }
+
+    MessageEnvironment env;
+    TempDir dir;
+    CCTDoc doc{kDocText};
+    CThread* run = nullptr;
+    CInfoListingHooks previousHooks;
+};
+
+TEST_F(InfoListing, TheFixtureCircuitGivesTheExpectedPage)
+{
+    ASSERT_EQ(ReadCircuit(doc.path), kStatusOk) << Messages();
+    UseCircuit();
+    GenerationWarningText = "R9: a generation note\r\n";
+    run->ListCircuitInfo(kStatusOk);
+    EXPECT_TRUE(env.presenter.boxes.empty()) << Messages();
+
+    const std::string actual = Normalized(InfoText());
+    const std::string expected = ReadWhole(ONDRIX_TEST_DATA "/info_main.expected");
+    EXPECT_EQ(actual, expected);
+    if (actual != expected)
+        std::ofstream(dir / "actual.txt") << actual;
+    EXPECT_EQ(doc.infoListing.listingLength, static_cast<int>(InfoText().size()));
+}
+
+// The switches of the circuit document choose the parts of the page.
+TEST_F(InfoListing, SettingsChooseWhatIsListed)
+{
+    ASSERT_EQ(ReadCircuit(doc.path), kStatusOk) << Messages();
+    UseCircuit();
+    struct Case {
+        const char* name;
+        int32_t CInfoPageSettings::*setting;
+        const char* line;   // a line that the switch governs
+    };
+    const Case cases[] = {
+        {"Warnings", &CInfoPageSettings::warnings,
+         "*** Warning any changes made to this page will be overwritten when an analysis is entered."},
+        {"System", &CInfoPageSettings::system, "    Version = test"},
+        {"NotUsed", &CInfoPageSettings::notUsed, "    .define 'UNUSEDSYM' '42' is 'Not Used'"},
+        {"Array", &CInfoPageSettings::array, "    .var 'SCALE' '2.5'=2.5 is constant is 'Not Used'"},
+        {"Model", &CInfoPageSettings::model,
+         "    .model 'QMOD'                 'NPN'  'NPN' is 'Used'"},
+        {"Measure", &CInfoPageSettings::measure, "    .MEASURE TRAN VMAX MAX V(OUT) on page 'Text'"},
+        {"ComponentCounts", &CInfoPageSettings::componentCounts, "    Components = 1"},
+    };
+    for (const Case& c : cases) {
+        doc.infoListing.settings = CInfoPageSettings{};
+        run->ListCircuitInfo(kStatusOk);
+        EXPECT_TRUE(HasLine(InfoText(), c.line)) << c.name << "\n" << Normalized(InfoText());
+        doc.infoListing.settings.*c.setting = 0;
+        run->ListCircuitInfo(kStatusOk);
+        EXPECT_FALSE(HasLine(InfoText(), c.line)) << c.name;
+        EXPECT_TRUE(HasLine(InfoText(), "Main found in '<data>/info_main.ckt' on page 'Text'")) << c.name;
+    }
+    // Without the page switch, and after running out of memory, the page holds no listing.
+    doc.infoListing.settings = CInfoPageSettings{};
+    doc.infoListing.settings.infoPage = 0;
+    run->ListCircuitInfo(kStatusOk);
+    EXPECT_EQ(InfoText(), "");
+    EXPECT_EQ(doc.infoListing.listingLength, 0);
+    doc.infoListing.settings.infoPage = 1;
+    run->ListCircuitInfo(kStatusOutOfMemory);
+    EXPECT_EQ(InfoText(), "Out of Memory");
+}
+
+TEST_F(InfoListing, NothingIsWrittenOutsideSlotZeroOrDuringAutomation)
+{
+    InfoText() = "old";
+    g_automation = true;
+    run->ListCircuitInfo(kStatusOk);
+    EXPECT_EQ(InfoText(), "old");
+    g_automation = false;
+    doc.infoListing.modeBits = kDocModeNoInfoPage;
+    run->ListCircuitInfo(kStatusOk);
+    EXPECT_EQ(InfoText(), "old");
+    doc.infoListing.modeBits = 0;
+    run->slotIndex = 1;
+    run->ListCircuitInfo(kStatusOk);
+    EXPECT_EQ(InfoText(), "old");
+    run->slotIndex = 0;
+    // A section without an Info page keeps its pages as they are.
+    run->sections[0].pages.pop_back();
+    run->ListCircuitInfo(kStatusOk);
+    EXPECT_EQ(doc.infoListing.listingLength, 0);
+    EXPECT_EQ(run->sections[0].pages[0].text->text, "");
+}
+
+TEST_F(InfoListing, ArrayElementsShowTheirIndicesValuesAndFailures)
+{
+    const std::string path = dir / "arrays.ckt";
+    WriteBytes(path, "arrays\n.ARRAY GRID (2,2) {{1,2},{3,4}}\n.ARRAY BAD 1,NOSUCHNAME+1\n.END\n");
+    ASSERT_EQ(ReadCircuit(path), kStatusOk) << Messages();
+    std::string out;
+    CNameArray files;
+    run->ListArrayItems(out, 1, files, SourceFileIndex(path.c_str()));
+    const std::string text = Normalized(out);
+    EXPECT_NE(text.find("    .array 'GRID(2,2)' is 'Not Used'\n"
+                        "        (0,0)='1'=1 is constant\n"
+                        "        (0,1)='2'=2 is constant\n"
+                        "        (1,0)='3'=3 is constant\n"
+                        "        (1,1)='4'=4 is constant\n"),
+              std::string::npos)
+        << text;
+    // The failing element shows the evaluator's message without its severity prefix; the listing
+    // goes on with the next element.
+    const size_t bad = text.find("        (1)='NOSUCHNAME+1' = ");
+    ASSERT_NE(bad, std::string::npos) << text;
+    EXPECT_EQ(text.compare(bad + 29, 2, "%E"), 1) << text;   // no prefix left
+    EXPECT_NE(text.find("is dynamic", bad), std::string::npos) << text;
+    EXPECT_EQ(files.Size(), 0);   // nothing used
+}
+
+TEST_F(InfoListing, PageLocationsNameTheSectionOnlyWhenThereAreSeveral)
+{
+    std::string out;
+    run->FormatPageLocation(out, 1, 0, 0);
+    EXPECT_EQ(out, "Text");
+    run->FormatPageLocation(out, 1, 0, 7);
+    EXPECT_EQ(out, "Not Found");
+    run->FormatPageLocation(out, 0, 0, 0);   // the global level shows no circuit
+    EXPECT_EQ(out, "Not Found");
+    ASSERT_EQ(run->ResizeSections(2), kStatusOk);
+    run->sections[1].name = "Second";
+    run->sections[1].pages = {TextPage("Page 1", kPageSchematic)};
+    run->FormatPageLocation(out, 1, 1, 0);
+    EXPECT_EQ(out, "Second:Page 1");
+    run->FormatPageLocation(out, 1, 0, 1);
+    EXPECT_EQ(out, "Main:Info");
+}
+
+TEST_F(InfoListing, OriginsOfSchematicGridTextsNameTheirPage)
+{
+    const int schematic = SourceFileIndex(ONDRIX_TEST_DATA "/board.cir");
+    const int textFile = SourceFileIndex(ONDRIX_TEST_DATA "/info_defs.inc");
+    CSourceOrigin origin;
+    origin.Set(1, 1, nullptr, 0, 0, schematic);   // section 0, page 0
+    std::string out = "unchanged";
+    run->AppendOrigin(out, 1, origin, schematic);
+    EXPECT_EQ(out, " on page 'Text'");
+    run->AppendOrigin(out, 1, origin, textFile);
+    EXPECT_EQ(out, " found in '" ONDRIX_TEST_DATA "/board.cir' on page 'Text'");
+    origin.Set(2, 1, nullptr, 12, 0, textFile);
+    out = "unchanged";
+    run->AppendOrigin(out, 1, origin, textFile);
+    EXPECT_EQ(out, "unchanged");
+    run->AppendOrigin(out, 1, origin, schematic);
+    EXPECT_EQ(out, " found in '" ONDRIX_TEST_DATA "/info_defs.inc'");
+}
+
+TEST_F(InfoListing, DataFilesOfDevicesAreListedWhenTheyExist)
+{
+    const std::string present = dir / "values.fsv";
+    WriteBytes(present, "1 2\n");
+    CCirRecord* withFile = run->CreateObjectOfSize(kObjComponent);
+    CCirRecord* missing = run->CreateObjectOfSize(kObjComponent);
+    ASSERT_TRUE(withFile && missing);
+    withFile->SetAttrValue(CirAttr(kAttrPart), "R1");
+    withFile->SetAttrValue(CirAttr(kAttrFsv), present);
+    missing->SetAttrValue(CirAttr(kAttrPart), "R2");
+    missing->SetAttrValue(CirAttr(kAttrFsv), dir / "absent.fsv");
+    for (CCirRecord* part : {withFile, missing}) {
+        auto* device = new CDeviceInstance;
+        device->component = part;
+        part->device = device;
+        run->deviceFamilies.resistor.AddDevice(device);
+    }
+    auto* port = new FileDevice;
+    port->file = "ports.s2p";
+    run->deviceFamilies.nPort.AddDevice(port);
+
+    run->ListCircuitInfo(kStatusOk);
+    const std::string text = Normalized(InfoText());
+    const size_t files = text.find("Files Used:\n");
+    ASSERT_NE(files, std::string::npos) << text;
+    EXPECT_NE(text.find("    ports.s2p\n", files), std::string::npos) << text;
+    EXPECT_NE(text.find("    " + present + "\n", files), std::string::npos) << text;
+    EXPECT_EQ(text.find("absent.fsv"), std::string::npos) << text;
+}
+
+TEST_F(InfoListing, ComponentWarningsAndProtectedLevels)
+{
+    CCirRecord* part = run->CreateObjectOfSize(kObjComponent);
+    ASSERT_NE(part, nullptr);
+    part->SetAttrValue(CirAttr(kAttrPart), "q3");
+    part->SetAttrValue(CirAttr(kAttrWarning), "Model defaults used");
+    ASSERT_EQ(run->EnsureLevels(3), kStatusOk);
+    for (int level : {2, 3}) {
+        CNetLevel& net = run->levelTable[static_cast<size_t>(level)];
+        net.kind = kLevelKindSubckt;
+        net.sourceFile = SourceFileIndex(ONDRIX_TEST_DATA "/secret.lib");
+        net.name = level == 2 ? "SECRET" : "INNER";
+    }
+    ASSERT_EQ(run->SetLevelScope(2, "X1", part), 0);
+    run->levelTable[2].protectedMarks[0] = run->levelTable[2].protectedMarks[1] = 1;
+    run->levelTable[3].scope = "X1.X2";
+
+    run->ListCircuitInfo(kStatusOk);
+    const std::string text = Normalized(InfoText());
+    EXPECT_NE(text.find("\nWarnings:\n    Q3 Model defaults used\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nPart 'Q3' called from 'INFO_MAIN' calls SubCkt 'SECRET' found in 'Not Found'\n"
+                        "    Macro is password protected\n"),
+              std::string::npos)
+        << text;
+    // The level inside the protected one is left out.
+    EXPECT_EQ(text.find("INNER"), std::string::npos) << text;
+}
+
+TEST_F(InfoListing, RunStatisticsReplaceWhatFollowsTheListing)
+{
+    ASSERT_EQ(ReadCircuit(doc.path), kStatusOk) << Messages();
+    run->ListCircuitInfo(kStatusOk);
+    const std::string listing = InfoText();
+    ASSERT_FALSE(listing.empty());
+
+    // No run yet: nothing is appended.
+    run->WriteRunStatistics();
+    EXPECT_EQ(InfoText(), listing);
+
+    doc.infoListing.lastRunTime = 250;
+    g_runCounter = 1;
+    run->WriteRunStatistics();
+    const std::string appendix = "Timings:\r\n    Run Time = 0.5 Seconds\r\n\r\n    Iterations = 1\r\n\r\n"
+                                 "Data Points:\r\n    Points = 100\r\n";
+    EXPECT_EQ(InfoText(), listing + appendix);
+    // A second run replaces the first run's statistics.
+    g_runCounter = 2;
+    run->WriteRunStatistics();
+    EXPECT_EQ(InfoText().substr(0, listing.size()), listing);
+    EXPECT_EQ(InfoText().substr(listing.size()), "Timings:\r\n    Run Time = 0.5 Seconds\r\n\r\n    Iterations = 2\r\n\r\n"
+                                                 "Data Points:\r\n    Points = 100\r\n");
+    EXPECT_EQ(doc.infoListing.programmaticEdit, 0);
+    // In a dynamic display mode the timings are left out.
+    doc.infoListing.dynamicDisplayMode = 1;
+    run->WriteRunStatistics();
+    EXPECT_EQ(InfoText().substr(listing.size()), "    Iterations = 2\r\n\r\nData Points:\r\n    Points = 100\r\n");
+}
+
+TEST_F(InfoListing, TheShownLevelReceivesTheCircuitsInfoPage)
+{
+    ASSERT_EQ(ReadCircuit(doc.path), kStatusOk) << Messages();
+    // A macro level whose circuit is another run with its own Info page.
+    CCTDoc macroDoc{kDocText};
+    CThread* macroRun = macroDoc.GetThread();
+    ASSERT_NE(macroRun, nullptr);
+    ASSERT_EQ(macroRun->ResizeSections(1), kStatusOk);
+    macroRun->sections[0].pages = {TextPage("Info", kPageInfo)};
+    ASSERT_EQ(run->EnsureLevels(2), kStatusOk);
+    run->levelTable[2].contentRun = macroRun;
+    run->levelTable[2].runSection = 0;
+
+    run->ListCircuitInfo(kStatusOk);
+    doc.infoListing.lastRunTime = 1;
+    g_shownLevel = 1;
+    run->WriteRunStatistics();
+    EXPECT_EQ(macroRun->sections[0].pages[0].text->text, "");
+    g_shownLevel = 2;
+    run->WriteRunStatistics();
+    EXPECT_EQ(macroRun->sections[0].pages[0].text->text, InfoText());
+    run->levelTable[2].contentRun = nullptr;
+}
+
+TEST(InfoListingTexts, ResourceFormatsAppendToTheText)
+{
+    std::string text = "x";
+    AppendResourceFormat(text, kMsgInfoPartCalls, "X1", "MAIN", "SubCkt", "AMP");
+    EXPECT_EQ(text, "xPart 'X1' called from 'MAIN' calls SubCkt 'AMP'");
+    AppendResourceFormat(text, kMsgInfoAnalogNodes, 12);
+    EXPECT_EQ(text, "xPart 'X1' called from 'MAIN' calls SubCkt 'AMP'Analog Nodes = 12");
+    // A user's text is only ever an argument.
+    text.clear();
+    AppendResourceFormat(text, kMsgInfoFoundIn, "%s%n");
+    EXPECT_EQ(text, " found in '%s%n'");
+}
+
+} // namespace
