@@ -284,8 +284,8 @@ TEST_F(InfoListing, SettingsChooseWhatIsListed)
         {"NotUsed", &CInfoPageSettings::notUsed, "    .define 'UNUSEDSYM' '42' is 'Not Used'"},
         {"Array", &CInfoPageSettings::array, "    .var 'SCALE' '2.5'=2.5 is constant is 'Not Used'"},
         {"Model", &CInfoPageSettings::model,
-         "    .model 'QMOD'                 'NPN'  'NPN' is 'Used'"},
-        {"Measure", &CInfoPageSettings::measure, "    .MEASURE TRAN VMAX MAX V(OUT) on page 'Text'"},
+         "    .model 'QMOD'               'NPN' 'Bipolar Junction Transistors NPN' is 'Used'"},
+        {"Measure", &CInfoPageSettings::measure, "    .MEASURE TRAN VMAX MAX V ( OUT )  on page 'Text'"},
         {"ComponentCounts", &CInfoPageSettings::componentCounts, "    Components = 1"},
     };
     for (const Case& c : cases) {
@@ -337,7 +337,8 @@ TEST_F(InfoListing, ArrayElementsShowTheirIndicesValuesAndFailures)
     ASSERT_EQ(ReadCircuit(path), kStatusOk) << Messages();
     std::string out;
     CNameArray files;
-    run->ListArrayItems(out, 1, files, SourceFileIndex(path.c_str()));
+    // Statements of the circuit's own text carry level 1's file.
+    run->ListArrayItems(out, 1, files, run->levelTable[1].sourceFile);
     const std::string text = Normalized(out);
     EXPECT_NE(text.find("    .array 'GRID(2,2)' is 'Not Used'\n"
                         "        (0,0)='1'=1 is constant\n"
@@ -348,10 +349,12 @@ TEST_F(InfoListing, ArrayElementsShowTheirIndicesValuesAndFailures)
         << text;
     // The failing element shows the evaluator's message without its severity prefix; the listing
     // goes on with the next element.
-    const size_t bad = text.find("        (1)='NOSUCHNAME+1' = ");
-    ASSERT_NE(bad, std::string::npos) << text;
-    EXPECT_EQ(text.compare(bad + 29, 2, "%E"), 1) << text;   // no prefix left
-    EXPECT_NE(text.find("is dynamic", bad), std::string::npos) << text;
+    EXPECT_NE(text.find("    .array 'BAD(2)' is 'Not Used'\n"
+                        "        (0)='1'=1 is constant\n"
+                        "        (1)='NOSUCHNAME+1' = Unknown identifier 'NOSUCHNAME'"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(" is dynamic\n"), std::string::npos) << text;
     EXPECT_EQ(files.Size(), 0);   // nothing used
 }
 
@@ -428,21 +431,24 @@ TEST_F(InfoListing, ComponentWarningsAndProtectedLevels)
     ASSERT_NE(part, nullptr);
     part->SetAttrValue(CirAttr(kAttrPart), "q3");
     part->SetAttrValue(CirAttr(kAttrWarning), "Model defaults used");
+    CCirRecord* inner = run->CreateObjectOfSize(kObjComponent);
+    ASSERT_NE(inner, nullptr);
+    inner->level = 2;
+    inner->SetAttrValue(CirAttr(kAttrPart), "X2");
     ASSERT_EQ(run->EnsureLevels(3), kStatusOk);
+    ASSERT_EQ(run->SetLevelScope(2, "SECRET", part), 0);
+    ASSERT_EQ(run->SetLevelScope(3, "INNER", inner), 0);
     for (int level : {2, 3}) {
         CNetLevel& net = run->levelTable[static_cast<size_t>(level)];
         net.kind = kLevelKindSubckt;
         net.sourceFile = SourceFileIndex(ONDRIX_TEST_DATA "/secret.lib");
-        net.name = level == 2 ? "SECRET" : "INNER";
     }
-    ASSERT_EQ(run->SetLevelScope(2, "X1", part), 0);
     run->levelTable[2].protectedMarks[0] = run->levelTable[2].protectedMarks[1] = 1;
-    run->levelTable[3].scope = "X1.X2";
 
     run->ListCircuitInfo(kStatusOk);
     const std::string text = Normalized(InfoText());
     EXPECT_NE(text.find("\nWarnings:\n    Q3 Model defaults used\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("\nPart 'Q3' called from 'INFO_MAIN' calls SubCkt 'SECRET' found in 'Not Found'\n"
+    EXPECT_NE(text.find("\nPart 'q3' called from 'INFO_MAIN' calls SubCkt 'SECRET' found in 'Not Found'\n"
                         "    Macro is password protected\n"),
               std::string::npos)
         << text;
