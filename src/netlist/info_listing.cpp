@@ -21,8 +21,6 @@
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
-#include <new>
-#include <set>
 
 std::string GenerationWarningText;
 
@@ -41,24 +39,31 @@ std::string LowerCopy(const char* text)
     return result;
 }
 
-// The table text of an id, formatted (the table's texts are the only formats).
-std::string FormatId(int id, ...)
+// Appends the table text of an id formatted with the arguments (the table's texts are the only
+// formats).
+void AppendFormatted(std::string& text, int id, va_list args)
 {
-    std::string text;
     const char* format = FindMessageText(id);
     if (!format)
-        return text;
-    va_list args;
-    va_start(args, id);
+        return;
     va_list copy;
     va_copy(copy, args);
     const int length = std::vsnprintf(nullptr, 0, format, copy);
     va_end(copy);
-    if (length > 0) {
-        text.resize(static_cast<size_t>(length) + 1);
-        std::vsnprintf(text.data(), text.size(), format, args);
-        text.resize(static_cast<size_t>(length));
-    }
+    if (length <= 0)
+        return;
+    const size_t start = text.size();
+    text.resize(start + static_cast<size_t>(length) + 1);
+    std::vsnprintf(text.data() + start, static_cast<size_t>(length) + 1, format, args);
+    text.resize(start + static_cast<size_t>(length));
+}
+
+std::string FormatId(int id, ...)
+{
+    std::string text;
+    va_list args;
+    va_start(args, id);
+    AppendFormatted(text, id, args);
     va_end(args);
     return text;
 }
@@ -75,11 +80,6 @@ const CThread* ContentRunOf(const CThread& run, int level)
     if (net && net->contentRun)
         return net->contentRun;
     return level == 1 ? &run : nullptr;
-}
-
-CThread* ContentRunOf(CThread& run, int level)
-{
-    return const_cast<CThread*>(ContentRunOf(static_cast<const CThread&>(run), level));
 }
 
 // The model type a model of a section's list shows: its own, its keyword's, or its AKO parent's.
@@ -166,21 +166,9 @@ CInfoListingHooks SetInfoListingHooks(const CInfoListingHooks& hooks)
 
 void AppendResourceFormat(std::string& text, int id, ...)
 {
-    const char* format = FindMessageText(id);
-    if (!format)
-        return;
     va_list args;
     va_start(args, id);
-    va_list copy;
-    va_copy(copy, args);
-    const int length = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    if (length > 0) {
-        const size_t start = text.size();
-        text.resize(start + static_cast<size_t>(length) + 1);
-        std::vsnprintf(text.data() + start, static_cast<size_t>(length) + 1, format, args);
-        text.resize(start + static_cast<size_t>(length));
-    }
+    AppendFormatted(text, id, args);
     va_end(args);
 }
 

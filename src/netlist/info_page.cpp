@@ -11,8 +11,6 @@
 #include "support/status_codes.h"
 
 #include <algorithm>
-#include <cstdarg>
-#include <cstdio>
 #include <new>
 #include <set>
 

@@ -265,6 +265,8 @@ TEST_F(InfoListing, TheFixtureCircuitGivesTheExpectedPage)
     if (actual != expected)
         std::ofstream(dir / "actual.txt") << actual;
     EXPECT_EQ(doc.infoListing.listingLength, static_cast<int>(InfoText().size()));
+    // The include file is among the run's included files even where no used entry names it.
+    EXPECT_EQ(run->includedFiles, std::vector<int32_t>{SourceFileIndex(ONDRIX_TEST_DATA "/info_defs.inc")});
 }
 
 // The switches of the circuit document choose the parts of the page.
@@ -454,6 +456,93 @@ TEST_F(InfoListing, ComponentWarningsAndProtectedLevels)
         << text;
     // The level inside the protected one is left out.
     EXPECT_EQ(text.find("INNER"), std::string::npos) << text;
+}
+
+// A symbol of the run section's define table, as the statement readers leave it.
+CDefineEntry Symbol(const char* name, const char* value, int kind, int level, int file)
+{
+    CDefineEntry entry;
+    entry.name = name;
+    entry.value = value;
+    entry.kind = kind;
+    entry.origin.Set(2, level, nullptr, 1, 0, file);
+    entry.used = 1;
+    return entry;
+}
+
+TEST_F(InfoListing, SymbolsShowParenthesesWhereTheSubstitutionMarkedThem)
+{
+    std::string measurePath;
+    run->MeasureLibName(measurePath);
+    CDefineTable* table = run->RunDefineTable();
+    ASSERT_NE(table, nullptr);
+    ASSERT_GE(table->LevelCount(), 2);
+    // A symbol written in the measurement library, one of the global include file, and a function
+    // that shadows a built-in name.
+    table->levels[0].push_back(Symbol("MEASPAR", "\x02X+1\x01*2", kDefineKindParam, 0,
+                                      SourceFileIndex(measurePath.c_str())));
+    table->levels[0].push_back(Symbol("GLOBALDEF", "1", kDefineKindDefine, 0, run->levelTable[0].sourceFile));
+    CDefineEntry function = Symbol("SIN", "\x02" "A+B\x01", kDefineKindFunc, 1, run->levelTable[1].sourceFile);
+    function.paramNames = {"A", "B"};
+    function.paramCount = 2;
+    function.shadowsBuiltIn = 1;
+    table->levels[1].push_back(function);
+
+    run->ListCircuitInfo(kStatusOk);
+    const std::string text = Normalized(InfoText());
+    EXPECT_NE(text.find("\n'<data>/ONDX.INC' included\n"
+                        "    .define 'GLOBALDEF' '1' is 'Used'\n"
+                        "\n'<data>/MEASURE.LIB' included\n"
+                        "    .param 'MEASPAR' '(X+1)*2' is 'Used'\n"),
+              std::string::npos)
+        << text;
+    EXPECT_TRUE(HasLine(InfoText(), "    .func 'SIN(A,B)' '(A+B)' is 'Used' Overwrites the internal Ondrix function or "
+                                    "constant"))
+        << text;
+}
+
+TEST_F(InfoListing, MacroLevelsShowPassedValuesAndInterfaceInstances)
+{
+    // Level 2: an interface instance the analog/digital code inserted; level 3: a macro of the
+    // circuit's own file called from level 1, with a passed value.
+    CCirRecord* interfacePart = run->CreateObjectOfSize(kObjComponent);
+    CCirRecord* macroPart = run->CreateObjectOfSize(kObjComponent);
+    ASSERT_TRUE(interfacePart && macroPart);
+    interfacePart->SetAttrValue(CirAttr(kAttrPart), "AD1");
+    interfacePart->origin.kind = 7;
+    interfacePart->SetAttrValue(CirAttr("JUCTION"), "N1\nU7\nN1$AtoD");
+    macroPart->SetAttrValue(CirAttr(kAttrPart), "X5");
+    ASSERT_EQ(run->EnsureLevels(3), kStatusOk);
+    ASSERT_EQ(run->SetLevelScope(2, "ATOD", interfacePart), 0);
+    ASSERT_EQ(run->SetLevelScope(3, "BLOCK", macroPart), 0);
+    run->levelTable[2].kind = kLevelKindSubckt;
+    run->levelTable[2].sourceFile = SourceFileIndex(ONDRIX_TEST_DATA "/interface.lib");
+    CNetLevel& macro = run->levelTable[3];
+    macro.kind = kLevelKindMacro;
+    macro.sourceFile = run->levelTable[1].sourceFile;
+    macro.contentRun = run;
+    CDefineTable* table = run->RunDefineTable();
+    ASSERT_NE(table, nullptr);
+    ASSERT_GE(table->LevelCount(), 4);
+    table->levels[3].push_back(Symbol("P1", "10", kDefineKindPassed, 3, macro.sourceFile));
+
+    run->ListCircuitInfo(kStatusOk);
+    const std::string text = Normalized(InfoText());
+    EXPECT_NE(text.find("\nPart 'AD1' called from 'INFO_MAIN' calls SubCkt 'ATOD' found in 'Not Found'\n"
+                        "    Automatically added for the A to D interface.\n"
+                        "    A/D interface added between N1 and new node N1$AtoD due to digital part U7.\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\nPart 'X5' called from 'INFO_MAIN' calls Macro 'BLOCK' found in '<data>/info_main.ckt' on "
+                        "page 'Text'\n"
+                        "    Passed Value 'P1' '10' from page 'Text' is 'Used'\n"),
+              std::string::npos)
+        << text;
+    // Without the macro switch only levels 0 and 1 are listed.
+    doc.infoListing.settings.macroSubckt = 0;
+    run->ListCircuitInfo(kStatusOk);
+    EXPECT_EQ(Normalized(InfoText()).find("Part '"), std::string::npos);
+    macro.contentRun = nullptr;
 }
 
 TEST_F(InfoListing, RunStatisticsReplaceWhatFollowsTheListing)
