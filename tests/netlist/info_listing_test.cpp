@@ -101,7 +101,9 @@ bool Automation()
 // A device that reads a data file.
 struct FileDevice : CDeviceInstance {
     std::string file;
+    std::string description;
     std::string DataFileName() const override { return file; }
+    std::string DataFileDescription() const override { return description; }
 };
 
 class InfoListing : public ::testing::Test {
@@ -144,6 +146,8 @@ protected:
             run->includeStack.CloseAll();
             run->deviceFamilies.resistor.DeleteDevices();
             run->deviceFamilies.nPort.DeleteDevices();
+            run->deviceFamilies.userSource.DeleteDevices();
+            run->deviceFamilies.wavFileSource.DeleteDevices();
         }
         SetInfoListingHooks(previousHooks);
         GenerationWarningText.clear();
@@ -417,6 +421,16 @@ TEST_F(InfoListing, DataFilesOfDevicesAreListedWhenTheyExist)
     auto* port = new FileDevice;
     port->file = "ports.s2p";
     run->deviceFamilies.nPort.AddDevice(port);
+    // A user source whose file is missing; a WAV source describes its file.
+    auto* user = new FileDevice;
+    user->file = dir / "absent.usr";
+    run->deviceFamilies.userSource.AddDevice(user);
+    const std::string wavPath = dir / "tone.wav";
+    WriteBytes(wavPath, "RIFF");
+    auto* wav = new FileDevice;
+    wav->file = wavPath;
+    wav->description = "Channels = 1\nDuration = 1s\n";
+    run->deviceFamilies.wavFileSource.AddDevice(wav);
 
     run->ListCircuitInfo(kStatusOk);
     const std::string text = Normalized(InfoText());
@@ -424,7 +438,11 @@ TEST_F(InfoListing, DataFilesOfDevicesAreListedWhenTheyExist)
     ASSERT_NE(files, std::string::npos) << text;
     EXPECT_NE(text.find("    ports.s2p\n", files), std::string::npos) << text;
     EXPECT_NE(text.find("    " + present + "\n", files), std::string::npos) << text;
+    EXPECT_NE(text.find("    " + wavPath + "\n", files), std::string::npos) << text;
     EXPECT_EQ(text.find("absent.fsv"), std::string::npos) << text;
+    EXPECT_EQ(text.find("absent.usr"), std::string::npos) << text;
+    // The WAV block is written with line feeds of its own.
+    EXPECT_NE(InfoText().find("\nWAV File Sources:\nChannels = 1\nDuration = 1s\n"), std::string::npos);
 }
 
 TEST_F(InfoListing, ComponentWarningsAndProtectedLevels)
@@ -573,6 +591,10 @@ TEST_F(InfoListing, RunStatisticsReplaceWhatFollowsTheListing)
     doc.infoListing.dynamicDisplayMode = 1;
     run->WriteRunStatistics();
     EXPECT_EQ(InfoText().substr(listing.size()), "    Iterations = 2\r\n\r\nData Points:\r\n    Points = 100\r\n");
+    // A page cut shorter than the listing (edited by hand) just receives the statistics at its end.
+    InfoText() = "short";
+    run->WriteRunStatistics();
+    EXPECT_EQ(InfoText(), "short    Iterations = 2\r\n\r\nData Points:\r\n    Points = 100\r\n");
 }
 
 TEST_F(InfoListing, TheShownLevelReceivesTheCircuitsInfoPage)
