@@ -440,41 +440,32 @@ void CThread::ListModels(std::string& out, int level, CNameArray& files, bool sh
 
 void CThread::ListMeasures(std::string& out, int level, CNameArray& files, int file)
 {
+    // One line per statement: its text, the file it comes from when that is not the one compared
+    // with, and its page.
+    auto listStatement = [&](const CKeptStatement& statement, int ownFile) {
+        const CSourceOrigin& origin = statement.origin;
+        std::string line = kIndent + statement.text;
+        if (origin.file >= 0 && origin.file != ownFile)
+            line += FormatId(kMsgInfoFoundIn, SourceFileName(origin.file));
+        int section = 0;
+        int page = -1;
+        StatementPage(*this, origin, &section, &page);
+        std::string location;
+        FormatPageLocation(location, level, section, page);
+        line += FormatId(kMsgInfoOnPage, location.c_str());
+        line += kLineEnd;
+        out += line;
+        files.Add(SourceFileName(origin.file));
+    };
+    auto onLevel = [&](const CKeptStatement& statement) {
+        return statement.origin.level == level && (level != 0 || statement.origin.file == file);
+    };
     // The .MEASURE statements read outside a measure block, whatever their use.
-    for (const CKeptStatement& measure : measureStatements) {
-        if (measure.origin.level != level || (level == 0 && measure.origin.file != file))
-            continue;
-        std::string line = kIndent + measure.text;
-        if (measure.origin.file >= 0 && measure.origin.file != originTag)
-            line += FormatId(kMsgInfoFoundIn, SourceFileName(measure.origin.file));
-        int section = 0;
-        int page = -1;
-        StatementPage(*this, measure.origin, &section, &page);
-        std::string location;
-        FormatPageLocation(location, level, section, page);
-        line += FormatId(kMsgInfoOnPage, location.c_str());
-        line += kLineEnd;
-        out += line;
-        files.Add(SourceFileName(measure.origin.file));
-    }
+    for (const CKeptStatement& measure : measureStatements)
+        if (onLevel(measure))
+            listStatement(measure, originTag);
     // The measure blocks: the .BEGIN_MEASURE statement that opens each.
-    for (const std::vector<CKeptStatement>& block : measureBlocks) {
-        if (block.empty())
-            continue;
-        const CKeptStatement& head = block.front();
-        if (head.origin.level != level || (level == 0 && head.origin.file != file))
-            continue;
-        std::string line = kIndent + head.text;
-        if (head.origin.file >= 0 && head.origin.file != file)
-            line += FormatId(kMsgInfoFoundIn, SourceFileName(head.origin.file));
-        int section = 0;
-        int page = -1;
-        StatementPage(*this, head.origin, &section, &page);
-        std::string location;
-        FormatPageLocation(location, level, section, page);
-        line += FormatId(kMsgInfoOnPage, location.c_str());
-        line += kLineEnd;
-        out += line;
-        files.Add(SourceFileName(head.origin.file));
-    }
+    for (const std::vector<CKeptStatement>& block : measureBlocks)
+        if (!block.empty() && onLevel(block.front()))
+            listStatement(block.front(), file);
 }

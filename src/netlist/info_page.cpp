@@ -85,10 +85,6 @@ std::set<int> LevelZeroFiles(CThread& run)
     return files;
 }
 
-} // namespace
-
-namespace {
-
 // The listing of one run; members of the run do the lists, this puts them together.
 class CInfoListingBuilder {
 public:

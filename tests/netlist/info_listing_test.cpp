@@ -563,6 +563,22 @@ TEST_F(InfoListing, MacroLevelsShowPassedValuesAndInterfaceInstances)
     macro.contentRun = nullptr;
 }
 
+TEST_F(InfoListing, MeasureBlocksAreListedByTheirOpeningStatement)
+{
+    CSourceOrigin own;
+    own.Set(2, 1, nullptr, 3, 0, run->levelTable[1].sourceFile);
+    CSourceOrigin included = own;
+    included.file = SourceFileIndex(ONDRIX_TEST_DATA "/info_defs.inc");
+    run->measureBlocks.push_back({{"BEGIN_MEASURE", own, ".BEGIN_MEASURE RISE(A)"}, {"MEAS", own, ".MEAS X"}});
+    run->measureBlocks.push_back({{"BEGIN_MEASURE", included, ".BEGIN_MEASURE FALL(B)"}});
+    std::string out;
+    CNameArray files;
+    run->ListMeasures(out, 1, files, run->levelTable[1].sourceFile);
+    EXPECT_EQ(Normalized(out), "    .BEGIN_MEASURE RISE(A) on page 'Text'\n"
+                               "    .BEGIN_MEASURE FALL(B) found in '<data>/info_defs.inc' on page 'Text'\n");
+    EXPECT_EQ(files.Size(), 2);
+}
+
 TEST_F(InfoListing, RunStatisticsReplaceWhatFollowsTheListing)
 {
     ASSERT_EQ(ReadCircuit(doc.path), kStatusOk) << Messages();
