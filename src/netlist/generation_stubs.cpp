@@ -26,12 +26,6 @@ int CThread::CompileInitialConditions()
     return 0;
 }
 
-// ---- analysis commands ----
-int CThread::ApplyPlotStatements()
-{
-    return 0;
-}
-
 // ---- circuit information listing ----
 void CThread::ListCircuitInfo(int /*status*/)
 {
