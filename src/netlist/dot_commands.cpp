@@ -461,7 +461,7 @@ void CThread::FreeDotCommandData()
     tfInput.clear();
     tfOutputs.clear();
     sensitivityList.clear();
-    analysisStatements.clear();
+    ResetPlotStatements();
     measureStatements.clear();
     measureBlocks.clear();
     pathStatements.clear();

@@ -5,6 +5,7 @@
 #include "../support/recording_presenter.h"
 #include "analysis/current_analysis.h"
 #include "netlist/line_dispatch.h"
+#include "netlist/run_driver.h"
 #include "netlist/run_object.h"
 #include "netlist/spice_lines.h"
 #include "plots/g2d_doc.h"
@@ -695,6 +696,61 @@ TEST_F(AnalysisCommandsTest, OwnDialectStepsStandInAnAnalysisBlock)
                                                      ".if analysis=_TRANSIENT",
                                                      ".STEP LIN PARAM X 1 3 1;Transient Analysis", ".endif",
                                                      ".END"}));
+}
+
+} // namespace
+
+namespace {
+
+// A text page that records what was written into it.
+class RecordingPage : public CAnalysisTextPage {
+public:
+    explicit RecordingPage(std::string initial) : text(std::move(initial)) {}
+    std::string GetText() const override { return text; }
+    void ReplaceText(const std::string& replacement, const char* undoLabel) override
+    {
+        text = replacement;
+        undoLabels.push_back(undoLabel);
+    }
+    std::string text;
+    std::vector<std::string> undoLabels;
+};
+
+TEST_F(AnalysisCommandsTest, StepsFromAConditionalBlockAreWrittenBackThere)
+{
+    std::string text = "* blocks\r\n.TRAN 1E-09 1U 0\r\n.IF 1\r\n.STEP PARAM X 1 3 1\r\n.ENDIF\r\n.END\r\n";
+    CStepParam& entry = docs[kAnalysisTransient].stepEntries[0];
+    entry.name = "X";
+    entry.from = "1";
+    entry.to = "5";
+    entry.step = "2";
+    entry.flags = kStepInUse | kStepLinear | kStepSymbolic;
+    docs[kAnalysisTransient].rangeTexts[kTranTimeRange] = "1U,0";
+    docs[kAnalysisTransient].rangeTexts[kTranTemperature] = "27";
+    docs[kAnalysisTransient].operPointOption = true;
+    ASSERT_EQ(run.RewriteAnalysisCommands(text), kStatusOk);
+    EXPECT_EQ(Lines(text), (std::vector<std::string>{"* blocks", ".TRAN 2e-08 1U 0", ".TEMP 27", ".IF 1",
+                                                     ".STEP LIN PARAM X 1 5 2;Transient Analysis", ".ENDIF",
+                                                     ".END"}));
+}
+
+TEST_F(AnalysisCommandsTest, WritingThePageIsOneUndoableChangeAndNoneDuringABatchRun)
+{
+    RecordingPage page("* page\r\n.TRAN 1N 1U 0\r\n.END\r\n");
+    ASSERT_EQ(ReadText(page.text), kStatusOk);
+    EXPECT_EQ(run.WriteAnalysisCommands(), kStatusOk);   // no page installed: nothing to write
+    run.analysisTextPage = &page;
+
+    CScriptRunContext script;
+    ActiveScriptRun = &script;
+    EXPECT_EQ(run.WriteAnalysisCommands(), kStatusOk);
+    ActiveScriptRun = nullptr;
+    EXPECT_TRUE(page.undoLabels.empty());
+
+    EXPECT_EQ(run.WriteAnalysisCommands(), kStatusOk);
+    EXPECT_EQ(page.undoLabels, std::vector<std::string>{"Analysis limits change"});
+    EXPECT_EQ(page.text, "* page\r\n.TRAN 1e-09 1U 0\r\n.TEMP 27\r\n.END\r\n");
+    run.analysisTextPage = nullptr;
 }
 
 } // namespace

@@ -234,10 +234,14 @@ TEST_F(DotCommandsTest, ClearingTheDefinitionsStartsANewGeneration)
     ASSERT_EQ(run.DotTr(".TR 1N 0"), kStatusOk);
     ASSERT_EQ(run.DotRelTol(".RELTOL 1M 0"), kStatusOk);
     ASSERT_EQ(run.DotPlot(".PLOT TRAN V(1)"), kStatusOk);
+    run.plotRowCounters[0] = 3;
+    run.plotStatementCounter = 1;
     run.ClearDefinitions(-1);
     EXPECT_TRUE(run.maxStepSchedule.empty());
     EXPECT_TRUE(run.relTolSchedule.empty());
     EXPECT_TRUE(run.analysisStatements.empty());
+    EXPECT_EQ(run.plotRowCounters[0], 0);
+    EXPECT_EQ(run.plotStatementCounter, 0);
     EXPECT_EQ(run.DotTr(".TR 2N 0"), kStatusOk);
     EXPECT_EQ(run.DotRelTol(".RELTOL 2M 0"), kStatusOk);
     EXPECT_TRUE(TakeBoxes().empty());
