@@ -126,6 +126,51 @@ std::vector<std::string> TopLevelParts(const std::string& text)
     return parts;
 }
 
+const char* const kAnalysisBlockNames[] = {"_TRANSIENT", "_AC", "_DC"};
+
+// The lines of the blocks ".if analysis=<kind>" ... ".endif" that hold nothing but .STEP statements:
+// the blocks this writer makes for its own dialect. They are replaced as a whole; the reader cannot
+// tell whether such a block is active while no analysis runs.
+std::set<int> OwnStepBlockLines(const std::string& text, const std::vector<size_t>& starts, int kind)
+{
+    std::set<int> lines;
+    if (kind < 0 || kind > 2)
+        return lines;
+    const auto squeezed = [&](size_t line) {
+        std::string result;
+        for (const char c : LineText(text, starts, line))
+            if (c != ' ' && c != '\t')
+                result += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return result;
+    };
+    const std::string opening = std::string(".IFANALYSIS=") + kAnalysisBlockNames[kind];
+    for (size_t line = 0; line < starts.size(); ++line) {
+        if (squeezed(line) != opening)
+            continue;
+        std::vector<int> block{static_cast<int>(line)};
+        size_t inner = line + 1;
+        bool onlySteps = true;
+        for (; inner < starts.size(); ++inner) {
+            const std::string content = squeezed(inner);
+            if (content == ".ENDIF")
+                break;
+            if (!IsStatementLine(LineText(text, starts, inner)))
+                continue;
+            if (content.rfind(".STEP", 0) != 0 && content.rfind("+", 0) != 0) {
+                onlySteps = false;
+                break;
+            }
+            block.push_back(static_cast<int>(inner));
+        }
+        if (!onlySteps || inner >= starts.size())
+            continue;
+        block.push_back(static_cast<int>(inner));
+        lines.insert(block.begin(), block.end());
+        line = inner;
+    }
+    return lines;
+}
+
 class SpiceWriteDialectScope {
 public:
     explicit SpiceWriteDialectScope(int dialect) : saved_(SpiceWriteDialect) { SpiceWriteDialect = dialect; }
@@ -376,7 +421,8 @@ int CThread::RewriteAnalysisCommands(std::string& text)
 
     // Which lines go and where the new statements come.
     const std::vector<size_t> starts = LineStarts(text);
-    std::set<int> doomed;
+    const std::set<int> ownBlocks = OwnStepBlockLines(text, starts, kind);
+    std::set<int> doomed = ownBlocks;
     int insertionLine = -1;
     int stepLine = -1;
     bool noiseMark = false;
@@ -386,7 +432,9 @@ int CThread::RewriteAnalysisCommands(std::string& text)
         page.memText = text.c_str();
         page.memLength = static_cast<int>(text.size());
         page.mode = kStreamRead;
-        CIfStack blocks(1, this, 1, currentSection);
+        // Conditions see the main section's symbols and the current analysis (.if analysis=_TRANSIENT).
+        const int mainSection = FindMainSection();
+        CIfStack blocks(1, this, 1, mainSection < 0 ? 0 : mainSection);
         char* owned = nullptr;
         int depth = 0;
         while (true) {
@@ -436,7 +484,7 @@ int CThread::RewriteAnalysisCommands(std::string& text)
                 replaced = true;
             } else if (keyword == ".STEP") {
                 replaced = true;
-                if (blocks.lineFromBlock)
+                if (blocks.lineFromBlock && !ownBlocks.count(statementLine))
                     stepLine = statementLine;
             } else if ((keyword == ".TRAN" && kind == kAnalysisTransient) || (keyword == ".AC" && kind == kAnalysisAc) ||
                        (keyword == ".NOISE" && kind == kAnalysisAc) || (keyword == ".DC" && kind == kAnalysisDc)) {
@@ -520,9 +568,8 @@ int CThread::RewriteAnalysisCommands(std::string& text)
                 emit(*print);
     }
     if (dialect == kDialectOndxSpice && stepLine < 0 && !steps.empty()) {
-        static const char* const kNames[] = {"_TRANSIENT", "_AC", "_DC"};
         if (kind >= 0 && kind <= kAnalysisDc)
-            added += std::string(".if analysis=") + kNames[kind] + kLineEnd + steps + ".endif" + kLineEnd;
+            added += std::string(".if analysis=") + kAnalysisBlockNames[kind] + kLineEnd + steps + ".endif" + kLineEnd;
         else
             added += steps;   // no analysis name to test: the steps stand unconditionally
     }

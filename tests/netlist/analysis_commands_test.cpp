@@ -754,3 +754,23 @@ TEST_F(AnalysisCommandsTest, WritingThePageIsOneUndoableChangeAndNoneDuringABatc
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AnalysisCommandsTest, OwnDialectTextWrittenTwiceKeepsOneAnalysisBlock)
+{
+    run.spiceDialect = kDialectOndxSpice;
+    std::string text = "* own\r\n.TRAN 1E-09 1U 0\r\n.STEP PARAM X 1 3 1\r\n"
+                       ".if analysis=_AC\r\n.STEP PARAM Y 1 2 1\r\n.endif\r\n.END\r\n";
+    ASSERT_EQ(ReadText(text), kStatusOk);
+    ASSERT_EQ(run.RewriteAnalysisCommands(text), kStatusOk);
+    const std::string once = text;
+    // The block of another analysis stays as the user wrote it.
+    EXPECT_NE(once.find(".if analysis=_AC\r\n.STEP PARAM Y 1 2 1\r\n.endif\r\n"), std::string::npos);
+    EXPECT_EQ(CountStarting(once, ".if analysis=_TRANSIENT"), 1);
+    ASSERT_EQ(run.RewriteAnalysisCommands(text), kStatusOk);
+    EXPECT_EQ(text, once);
+    EXPECT_TRUE(Messages().empty());
+}
+
+} // namespace
