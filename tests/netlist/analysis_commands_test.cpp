@@ -774,3 +774,65 @@ TEST_F(AnalysisCommandsTest, OwnDialectTextWrittenTwiceKeepsOneAnalysisBlock)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AnalysisCommandsTest, NoiseWriterNamesTheNodesOfTheRun)
+{
+    run.nameTables.nodeTable = {{"OUT", 0, 1}, {"5", 0, 1}};
+    run.nameTables.analogNodes = {0, 1};
+    CG2DDoc& ac = docs[kAnalysisAc];
+    ac.rangeTexts[kAcNoiseInput] = "VIN";
+    struct Case {
+        const char* output;
+        int dialect;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"out,5", kDialectPSpice, ".NOISE V([OUT],5) VIN 10"},   // a name in brackets, a number not
+        {"OUT", kDialectSpice3, ".NOISE V(OUT) VIN 10"},
+        {"OUT,0", kDialectOndxSpice, ".NOISE V([OUT],0) VIN 10"},
+        {"GONE,5", kDialectPSpice, ".NOISE V(GONE,5) VIN 10"},   // not a node of the run: as written
+    };
+    for (const Case& c : cases) {
+        ac.rangeTexts[kAcNoiseOutput] = c.output;
+        EXPECT_EQ(run.WriteNoiseCommand(c.dialect), c.written) << c.output;
+    }
+}
+
+TEST_F(AnalysisCommandsTest, MonteCarloAndPeriodicSteadyStateRoundTrip)
+{
+    const std::string original = "* mc\r\n.TEMP 27\r\n.PSS N=4 I=100 E=1M\r\n.MC 10 TRAN V(1) YMAX SEED=5\r\n"
+                                 ".TRAN 1E-09 1U 0\r\n.END\r\n";
+    ASSERT_EQ(ReadText(original), kStatusOk);
+    std::string text = original;
+    ASSERT_EQ(run.RewriteAnalysisCommands(text), kStatusOk);
+    EXPECT_EQ(Lines(text), (std::vector<std::string>{"* mc", ".TRAN 1e-09 1U 0", ".MC 10 TRAN V(1) YMAX SEED=5",
+                                                     ".PSS N=4 I=100 E=1M", ".TEMP 27", ".END"}));
+    CG2DDoc& tran = docs[kAnalysisTransient];
+    tran.monteCarloRuns.clear();
+    tran.pssTexts[0].clear();
+    ASSERT_EQ(ReadText(text), kStatusOk);
+    EXPECT_EQ(tran.monteCarloRuns, "10");
+    EXPECT_EQ(tran.monteCarloSeed, "5");
+    EXPECT_TRUE(tran.doPssOption);
+    EXPECT_EQ(tran.pssTexts[0], "4");
+
+    // SPICE 2G knows no .MC: an old one stays, none is written.
+    run.spiceDialect = kDialectSpice2G;
+    text = original;
+    ASSERT_EQ(run.RewriteAnalysisCommands(text), kStatusOk);
+    EXPECT_EQ(CountStarting(text, ".MC"), 1);
+}
+
+TEST_F(AnalysisCommandsTest, Spice3TextsTakeTheTemperatureAsAnOption)
+{
+    run.spiceDialect = kDialectSpice3;
+    std::string text = "* three\r\n.TEMP 50\r\n.TRAN 1E-09 1U 0\r\n.END\r\n";
+    ASSERT_EQ(ReadText(text), kStatusOk);
+    ASSERT_EQ(run.RewriteAnalysisCommands(text), kStatusOk);
+    EXPECT_EQ(CountStarting(text, ".TEMP"), 0);
+    EXPECT_DOUBLE_EQ(run.options.temp, 50.0);
+}
+
+} // namespace
