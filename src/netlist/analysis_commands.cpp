@@ -39,7 +39,6 @@ public:
         return index >= 0 && static_cast<uint32_t>(index) < count_ ? table_.Token(static_cast<uint32_t>(index)) : "";
     }
     bool Has(int index) const { return index >= 0 && static_cast<uint32_t>(index) < count_; }
-    int Count() const { return static_cast<int>(count_); }
 
 private:
     const CTokenTable& table_;
