@@ -313,29 +313,7 @@ int CThread::DotAccepted(const char*)
     return kStatusOk;
 }
 
-// ---- Analysis commands: kept for their reader ----
-
-namespace {
-
-int KeepAnalysisStatement(CThread& run, const char* statement)
-{
-    run.analysisStatements.push_back({KeywordOf(statement), run.CurrentStatementOrigin(), statement ? statement : ""});
-    return kStatusOk;
-}
-
-} // namespace
-
-int CThread::DotDc(const char* statement) { return KeepAnalysisStatement(*this, statement); }
-int CThread::DotAc(const char* statement) { return KeepAnalysisStatement(*this, statement); }
-int CThread::DotNoise(const char* statement) { return KeepAnalysisStatement(*this, statement); }
-int CThread::DotTran(const char* statement) { return KeepAnalysisStatement(*this, statement); }
-int CThread::DotPss(const char* statement) { return KeepAnalysisStatement(*this, statement); }
-int CThread::DotMc(const char* statement) { return KeepAnalysisStatement(*this, statement); }
-int CThread::DotWcase(const char* statement) { return KeepAnalysisStatement(*this, statement); }
-int CThread::DotPlot(const char* statement) { return KeepAnalysisStatement(*this, statement); }
-int CThread::DotTemp(const char* statement) { return KeepAnalysisStatement(*this, statement); }
-int CThread::DotStep(const char* statement) { return KeepAnalysisStatement(*this, statement); }
-int CThread::DotWatch(const char* statement) { return KeepAnalysisStatement(*this, statement); }
+// The analysis commands (.TRAN ... .PLOT) are read by netlist/analysis_commands.cpp.
 
 // ---- Measurements ----
 
@@ -483,7 +461,7 @@ void CThread::FreeDotCommandData()
     tfInput.clear();
     tfOutputs.clear();
     sensitivityList.clear();
-    analysisStatements.clear();
+    ResetPlotStatements();
     measureStatements.clear();
     measureBlocks.clear();
     pathStatements.clear();

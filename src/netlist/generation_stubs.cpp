@@ -26,12 +26,6 @@ int CThread::CompileInitialConditions()
     return 0;
 }
 
-// ---- analysis commands ----
-int CThread::ApplyPlotStatements()
-{
-    return 0;
-}
-
 // ---- driver ----
 int CThread::generate(int /*section*/, int /*flags*/)
 {

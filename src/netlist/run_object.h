@@ -1178,6 +1178,45 @@ public:
     int FindDeviceVariable(CDeviceInstance* device, int compKind, const char* name, int* index,
                            CValueRecord** record);
     // ---- end: Circuit information listing ----
+    // ---- Analysis commands of SPICE text ----
+    // The analysis commands of a text circuit fill the analysis limits of its analysis documents
+    // (plots/analysis_limits.h) and are written back from them (netlist/analysis_commands.h). The
+    // .PLOT and .PRINT statements are kept in analysisStatements until ApplyPlotStatements.
+    int32_t plotRowCounters[3] = {0, 0, 0};   // the next plot row to fill, per kind 0 to 2
+    int32_t plotStatementCounter = 0;         // .PLOT and .PRINT statements of the current kind applied
+    int32_t uicFlag = 0;                      // .TRAN ... UIC: transient from initial conditions
+    int32_t statementLineWidth = 80;          // written statements continue on a "+ " line beyond it
+    // The analysis document of a kind (0 transient, 1 AC, 2 DC) whose limits the commands fill;
+    // installed by the circuit document. Without it, the run's own analysis document serves its kind.
+    CG2DDoc* (*limitsDocumentFinder)(CThread* run, int kind) = nullptr;
+    CG2DDoc* LimitsDocument(int kind);
+    // Where WriteAnalysisCommands reads and writes the text page of the main section; installed by
+    // the circuit document (null: nothing is written).
+    class CAnalysisTextPage* analysisTextPage = nullptr;
+    // One sweep of a .DC statement from the token index into the fields of variable (0 or 1); returns
+    // the index of the token after the sweep.
+    int ReadDcSweep(const CTokenTable& tokens, int first, int variable, CG2DDoc& document);
+    // Applies one stored .PLOT or .PRINT statement to the plot rows. 0, or 15055 after its message.
+    int ReadPlotStatement(const CKeptStatement& statement);
+    // Forgets the stored plot statements and the row counters.
+    void ResetPlotStatements();
+    // Statement writers (no line end; "" or nullopt when there is nothing to write).
+    std::string WriteNoiseCommand(int dialect);
+    std::string WriteTempCommand(int fromTemp, const std::string& temperature, int dialect);
+    std::string WriteStepCommand(int entry, int kind);
+    std::string WriteWatchCommand(int kind);
+    // A .PLOT (print 0) or .PRINT statement of the rows of a plot group; *continuations counts the
+    // "+ " lines it needed. nullopt when no row belongs to it.
+    std::optional<std::string> WritePlotCommand(int kind, int dialect, int print, int* continuations, int group);
+    // A Y expression in the SPICE text of the dialect; parenthesised unless it is one call.
+    std::string ConvertPlotExpression(const std::string& expression, int dialect, int noise);
+    // Replaces the commands of the current analysis kind in the text of a page by commands built from
+    // the limits. 0, or 15002 (the text is then unchanged).
+    int RewriteAnalysisCommands(std::string& text);
+    // The same on the main section's text page (analysisTextPage), as one undoable change. 0 or 15002
+    // after its message.
+    int WriteAnalysisCommands();
+    // ---- end: Analysis commands of SPICE text ----
 
     // ---- Simulation options ----
     // The circuit's texts as the .OPTIONS code reads and writes them (netlist/options_statement.h);

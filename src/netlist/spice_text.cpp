@@ -1,4 +1,5 @@
 #include "netlist/spice_text.h"
+#include "netlist/spice_type.h"
 
 #include "app/file_names.h"
 #include "app/search_paths.h"
@@ -31,27 +32,6 @@
 
 namespace {
 
-// The ";$SpiceType=" comment that names a text's dialect stands on its last line.
-constexpr char kSpiceTypeTag[] = ";$SPICETYPE=";
-constexpr int kSpiceTypeTailBytes = 22;
-
-// The dialect named near the end of a memory text, else 19607.
-int DialectOfTextTail(const CTextFile& source)
-{
-    if (!source.memText || source.memLength <= 0)
-        return kDialectNone;
-    const int from = source.memLength > kSpiceTypeTailBytes ? source.memLength - kSpiceTypeTailBytes : 0;
-    std::string tail(source.memText + from, static_cast<size_t>(source.memLength - from));
-    for (char& c : tail)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    const size_t at = tail.find(kSpiceTypeTag);
-    if (at == std::string::npos)
-        return kDialectNone;
-    std::string name = tail.substr(at + sizeof(kSpiceTypeTag) - 1);
-    name = TrimmedCopy(name.substr(0, name.find_first_of("\r\n")));
-    return SpiceTypeFromName(name.c_str());
-}
-
 // Where an included file's relative name is looked for first: the folder of the including file.
 std::string IncludingFolder(const CTextFile* including)
 {
@@ -64,12 +44,8 @@ std::string IncludingFolder(const CTextFile* including)
 
 int ReadSourceLine(CTextFile* source, char** line, CIfStack* ifStack)
 {
-    if (source && source->spiceType == kDialectNone) {
-        int dialect = source->run ? source->run->GetSpiceDialect() : kDialectNone;
-        if (dialect == kDialectNone)
-            dialect = DialectOfTextTail(*source);
-        source->spiceType = dialect == kDialectNone ? kDialectAmbiguous : dialect;
-    }
+    if (source && source->spiceType == kDialectNone)
+        source->spiceType = DetermineSpiceType(*source);
     return ReadSpiceLine(source, line, kReadForceUpper, ifStack);
 }
 

@@ -286,6 +286,12 @@ void CG2DDoc::ResetForSpiceText()
         operPointOption = true;
     pendingRowCount = 0;
     ClearRangeTexts();
+    // What only the text's commands give: reading the same text again must not add them twice.
+    for (CStepParam& entry : stepEntries)
+        entry = CStepParam();
+    watchList.clear();
+    worstCaseOutputs.clear();
+    temperatureFromTemp = 0;
 }
 
 void CG2DDoc::MarkUsedSymbols(CThread* run)

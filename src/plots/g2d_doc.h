@@ -7,18 +7,14 @@
 #pragma once
 #include "netlist/run_driver.h"
 #include "plots/analysis_doc.h"
+#include "plots/analysis_limits.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 class CThread;
-
-// One plot row of the analysis limits: its two expression texts (X and Y).
-struct CLimitRow {
-    std::string xExpression;
-    std::string yExpression;
-};
 
 constexpr int kRangeTextCount = 14;   // the range fields of the analysis limits
 constexpr int kSetupTextCount = 3;    // further set-up texts that may name symbols
@@ -105,13 +101,54 @@ public:
     int32_t operPointMarks[2] = {0, 0};
     void FreeRows() { std::vector<CLimitRow>().swap(plotRows); }
     void ClearRangeTexts();
-    // Before the commands of a SPICE text are read: no plot rows, no range texts, and for the
+    // Before the commands of a SPICE text are read: no plot rows, range texts, stepping entries, watch
+    // or worst-case outputs, no temperature from .TEMP, and for the
     // transient, AC and stability analyses an operating point first.
     void ResetForSpiceText();
     // Substitutes the run section's symbols into the range texts (quietly), the set-up texts and the
     // plot rows' expressions, so that the symbols they use are marked used (and library definitions
     // they need are loaded); the results are dropped.
     void MarkUsedSymbols(CThread* run);
+
+    // ---- Analysis limits that a SPICE text's analysis commands fill and are written from ----
+    int32_t acSweepMethod = kSweepLog;               // 1 linear, 2 logarithmic
+    int32_t dcSweepMethod[2] = {kSweepLinear, kSweepNone};   // variable 1, variable 2
+    int32_t dcVariableKind[2] = {0, 0};              // kDcVariableModelParam: a model parameter
+    bool autoScaleRanges = false;                    // "Auto Scale Ranges": .PLOT ranges are not written
+    std::string pssTexts[3];                         // periodic steady state N, I and E (doPssOption: on)
+    uint32_t optionBits = 0;                         // kOptionMonteCarlo
+    std::string monteCarloRuns;
+    std::string monteCarloSeed;
+    int32_t monteCarloAnalysis = 0;                  // the kind the Monte Carlo runs belong to
+    int32_t temperatureFromTemp = 0;                 // a .TEMP statement filled the temperature field
+    std::vector<std::string> watchList;
+    std::vector<std::string> worstCaseOutputs;
+    std::array<CStepParam, kStepEntryCount> stepEntries;
+
+    // The document has count plot rows; new rows are cleared and take the X expression of the
+    // document's kind (time, frequency or the DC sweep variable).
+    void SetRowCount(int count);
+    // Deletes a plot row, moving the later ones down.
+    void DeleteRow(int row);
+    // After a text's .PLOT and .PRINT statements were applied: merges equal rows, renumbers the plot
+    // groups (only the rows the statements named are plotted when there are such rows) and settles the
+    // display flags. Nothing while run ignores analysis commands or no analysis kind is current.
+    void FinishPlotRows(const CThread* run);
+    // Three plotted rows when the document has none (same conditions as FinishPlotRows).
+    void EnsureDefaultRows(const CThread* run);
+    // The temperature field text of the kind; "27" when the kind has none.
+    std::string GetTemperatureText(int kind) const;
+
+    // Analysis statements written from the limits (no line end; "" when there is none). dialect: the
+    // SPICE type being written; run (may be null) evaluates the value texts.
+    std::string WriteTranCommand(CThread* run) const;
+    std::string WriteAcCommand() const;
+    std::string WriteDcSweep(CThread* run, int variable, int dialect) const;   // variable 0 or 1
+    std::string WriteDcCommand(CThread* run, int dialect) const;
+    std::string WriteMcCommand(int dialect) const;
+    std::string WritePssCommand() const;
+    // True when a plot row's Y expression is a noise output (INOISE or ONOISE).
+    bool PlotsUseNoise() const;
 
 private:
     // The run object of a batch position (run order, else slot 0).

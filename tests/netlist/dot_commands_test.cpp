@@ -117,22 +117,25 @@ TEST_F(DotCommandsTest, TransferFunctionTakesInputAndPutsOutputFirst)
     }
 }
 
-TEST_F(DotCommandsTest, AnalysisStatementsAreKeptInOrderForTheirReader)
+// The analysis commands fill the limits of analysis documents (tests/netlist/analysis_commands_test.cpp);
+// without a document only .PLOT and .PRINT are kept, in order, for the plot rows built after reading.
+TEST_F(DotCommandsTest, PlotAndPrintStatementsAreKeptInOrderForTheirReader)
 {
-    const char* statements[] = {".TRAN 1N 1U", ".AC DEC 10 1 1MEG", ".DC V1 0 5 1", ".NOISE V(OUT) VIN", ".PSS 1K",
+    const char* statements[] = {".TRAN 1N 1U", ".AC DEC 10 1 1MEG", ".DC V1 0 5 1", ".NOISE V(OUT) VIN", ".PSS N=1",
                                 ".MC 10",      ".WCASE",           ".PRINT TRAN V(1)", ".PLOT AC VDB(2)", ".TEMP 27",
-                                ".STEP R1 1K 2K 1K", ".WATCH V(1)"};
+                                ".STEP R1 1K 2K 1K", ".WATCH TRAN V(1)"};
     using Handler = int (CThread::*)(const char*);
     const Handler handlers[] = {&CThread::DotTran, &CThread::DotAc,   &CThread::DotDc,   &CThread::DotNoise,
                                 &CThread::DotPss,  &CThread::DotMc,   &CThread::DotWcase, &CThread::DotPlot,
                                 &CThread::DotPlot, &CThread::DotTemp, &CThread::DotStep, &CThread::DotWatch};
     for (size_t i = 0; i < std::size(statements); ++i)
         ASSERT_EQ((run.*handlers[i])(statements[i]), kStatusOk) << statements[i];
-    ASSERT_EQ(run.analysisStatements.size(), std::size(statements));
-    EXPECT_EQ(run.analysisStatements[0].keyword, "TRAN");
-    EXPECT_EQ(run.analysisStatements[8].keyword, "PLOT");
-    EXPECT_EQ(run.analysisStatements[8].text, ".PLOT AC VDB(2)");
-    EXPECT_EQ(run.analysisStatements[11].origin.line, kStatementLine);
+    ASSERT_EQ(run.analysisStatements.size(), 2u);
+    EXPECT_EQ(run.analysisStatements[0].keyword, "PRINT");
+    EXPECT_EQ(run.analysisStatements[1].keyword, "PLOT");
+    EXPECT_EQ(run.analysisStatements[1].text, ".PLOT AC VDB(2)");
+    EXPECT_EQ(run.analysisStatements[1].origin.line, kStatementLine);
+    EXPECT_EQ(run.tranMark, 1);
 }
 
 TEST_F(DotCommandsTest, MeasureStatementsGoToTheOpenBlockOrTheList)
@@ -230,11 +233,15 @@ TEST_F(DotCommandsTest, ClearingTheDefinitionsStartsANewGeneration)
 {
     ASSERT_EQ(run.DotTr(".TR 1N 0"), kStatusOk);
     ASSERT_EQ(run.DotRelTol(".RELTOL 1M 0"), kStatusOk);
-    ASSERT_EQ(run.DotTran(".TRAN 1N 1U"), kStatusOk);
+    ASSERT_EQ(run.DotPlot(".PLOT TRAN V(1)"), kStatusOk);
+    run.plotRowCounters[0] = 3;
+    run.plotStatementCounter = 1;
     run.ClearDefinitions(-1);
     EXPECT_TRUE(run.maxStepSchedule.empty());
     EXPECT_TRUE(run.relTolSchedule.empty());
     EXPECT_TRUE(run.analysisStatements.empty());
+    EXPECT_EQ(run.plotRowCounters[0], 0);
+    EXPECT_EQ(run.plotStatementCounter, 0);
     EXPECT_EQ(run.DotTr(".TR 2N 0"), kStatusOk);
     EXPECT_EQ(run.DotRelTol(".RELTOL 2M 0"), kStatusOk);
     EXPECT_TRUE(TakeBoxes().empty());
@@ -539,10 +546,11 @@ TEST_F(DotCommandDispatchTest, CircuitLevelStatementsOfATextTakeTheirEffect)
     EXPECT_EQ(run.tfInput, "VIN");
     EXPECT_EQ(run.tfOutputs, std::vector<std::string>{"V(OUT)"});
     EXPECT_EQ(run.sensitivityList, (std::vector<std::string>{"V(1)", "V(2)"}));
-    ASSERT_EQ(run.analysisStatements.size(), 3u);
-    EXPECT_EQ(run.analysisStatements[0].keyword, "TRAN");
-    EXPECT_EQ(run.analysisStatements[0].origin.line, 13);
-    EXPECT_EQ(run.analysisStatements[2].text, ".PRINT TRAN V(1)");
+    EXPECT_EQ(run.tranMark, 1);
+    ASSERT_EQ(run.analysisStatements.size(), 1u);   // .TRAN and .AC went to the limits
+    EXPECT_EQ(run.analysisStatements[0].keyword, "PRINT");
+    EXPECT_EQ(run.analysisStatements[0].origin.line, 15);
+    EXPECT_EQ(run.analysisStatements[0].text, ".PRINT TRAN V(1)");
     ASSERT_EQ(run.maxStepSchedule.size(), 2u);   // the continuation line belongs to the statement
     EXPECT_DOUBLE_EQ(run.maxStepSchedule[1].time, 10e-6);
     ASSERT_EQ(run.relTolSchedule.size(), 1u);

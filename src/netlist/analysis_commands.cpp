@@ -1,0 +1,720 @@
+// Reading the analysis commands of a SPICE text into the analysis limits.
+#include "netlist/analysis_commands.h"
+
+#include "analysis/current_analysis.h"
+#include "models/model_types.h"
+#include "netlist/define_messages.h"
+#include "netlist/run_object.h"
+#include "netlist/space_scan.h"
+#include "netlist/statement_services.h"
+#include "plots/g2d_doc.h"
+#include "support/number_text.h"
+#include "support/status_codes.h"
+#include "support/text_copy.h"
+#include "support/token_table.h"
+#include "support/value_eval.h"
+#include "support/wait_dialog.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+namespace {
+
+constexpr int kMaxRowsPerPlot = 80;
+constexpr int kWatchTokenSize = 101;   // at most 100 characters a token
+
+// The tokens of the last statement, read safely: "" past the first empty slot.
+class Tokens {
+public:
+    explicit Tokens(const CTokenTable& table) : table_(table)
+    {
+        while (count_ < table.count && !table.slots[count_].IsEmpty())
+            ++count_;
+    }
+    std::string operator[](int index) const
+    {
+        return index >= 0 && static_cast<uint32_t>(index) < count_ ? table_.Token(static_cast<uint32_t>(index)) : "";
+    }
+    bool Has(int index) const { return index >= 0 && static_cast<uint32_t>(index) < count_; }
+
+private:
+    const CTokenTable& table_;
+    uint32_t count_ = 0;
+};
+
+std::string FormatG(double value, const char* format = "%g")
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, format, value);
+    return buffer;
+}
+
+bool EqualsNoCase(const std::string& a, const char* b)
+{
+    return strcasecmp(a.c_str(), b) == 0;
+}
+
+double NumberOf(const std::string& text)
+{
+    int error = 0;
+    return StrToValue(text.c_str(), &error, nullptr, nullptr);
+}
+
+int ReportAtOrigin(CThread* run, const CSourceOrigin& origin, const char* statement, int id, const char* text)
+{
+    CMessageSource source = MessageSourceOf(origin);
+    WaitDialog(run, 0, "dWtE", nullptr, &source, statement ? statement : "", id, text ? text : "");
+    return kStatusAlreadyReported;
+}
+
+// The analysis word of .WATCH and .WCASE: "TRAN" 0, "AC" 1, "DC" 2 in any case; -1 else.
+int WordKind(const std::string& word)
+{
+    if (EqualsNoCase(word, "TRAN"))
+        return kAnalysisTransient;
+    if (EqualsNoCase(word, "AC"))
+        return kAnalysisAc;
+    if (EqualsNoCase(word, "DC"))
+        return kAnalysisDc;
+    return -1;
+}
+
+// Scans one value token (at most 100 characters) at *cursor; false when nothing can be scanned.
+bool ScanWatchToken(CThread* run, const char** cursor, std::string& token)
+{
+    char buffer[kWatchTokenSize];
+    const int length = ScanToken(run, *cursor, run->currentLevel, buffer, sizeof buffer, 0);
+    if (length <= 0)
+        return false;
+    *cursor += length;
+    token = TrimmedCopy(buffer);
+    AdvanceSpace(cursor, 0);
+    return !token.empty();
+}
+
+// True for a group "( ... )" that holds no comma outside its inner parentheses: one value in
+// parentheses, not a pair.
+bool IsSingleValueGroup(const std::string& token)
+{
+    size_t at = 1;
+    while (at < token.size() && token[at] == ' ')
+        ++at;
+    int depth = 0;
+    for (; at < token.size(); ++at) {
+        const char c = token[at];
+        if (c == '(')
+            ++depth;
+        else if (c == ')')
+            --depth;
+        else if (c == ',' && depth <= 0)
+            return false;
+    }
+    return true;
+}
+
+// A word of a .STEP statement: skips blanks, then an identifier.
+std::string NextWord(const char** cursor)
+{
+    char word[256];
+    ScanIdentifier(word, sizeof word, cursor, 0);
+    return word;
+}
+
+void SkipCharacter(const char** cursor, char c)
+{
+    AdvanceSpace(cursor, 0);
+    if (**cursor == c)
+        ++*cursor;
+}
+
+// The rest of a .STEP LIST statement: the first blank of every run of blanks outside parentheses
+// becomes a comma.
+std::string StepListText(const char* rest)
+{
+    const std::string trimmed = TrimmedCopy(rest);
+    std::string list;
+    int depth = 0;
+    bool inBlanks = false;
+    for (const char c : trimmed) {
+        if (c == '(')
+            ++depth;
+        else if (c == ')')
+            --depth;
+        if (c == ' ' && depth <= 0) {
+            list += inBlanks ? ' ' : ',';
+            inBlanks = true;
+            continue;
+        }
+        inBlanks = false;
+        list += c;
+    }
+    return list;
+}
+
+} // namespace
+
+std::string JoinTokens(const CTokenTable& table, int first, int* consumed)
+{
+    const Tokens tokens(table);
+    std::string joined;
+    int index = first;
+    for (; tokens.Has(index); ++index) {
+        const std::string token = tokens[index];
+        if (std::isalpha(static_cast<unsigned char>(token[0])))
+            break;
+        if (token == ",")
+            continue;
+        if (!joined.empty())
+            joined += ',';
+        joined += token;
+    }
+    if (consumed)
+        *consumed = index - first;
+    return joined;
+}
+
+CG2DDoc* CThread::LimitsDocument(int kind)
+{
+    if (limitsDocumentFinder)
+        return limitsDocumentFinder(this, kind);
+    CG2DDoc* document = GetAnalysisDoc();
+    return document && document->analysisKind == kind ? document : nullptr;
+}
+
+void CThread::ResetPlotStatements()
+{
+    analysisStatements.clear();
+    for (int32_t& counter : plotRowCounters)
+        counter = 0;
+    plotStatementCounter = 0;
+}
+
+// ---- .TRAN, .AC, .NOISE ----
+
+int CThread::DotTran(const char* statement)
+{
+    if (analysisCommandsIgnored)
+        return kStatusOk;
+    tranMark = 1;
+    CG2DDoc* document = LimitsDocument(kAnalysisTransient);
+    if (!document)
+        return kStatusOk;
+    CTokenTable table;
+    if (table.Tokenize(statement, kTokenWords))
+        return kStatusOutOfMemory;
+    const Tokens t(table);
+    std::string* fields = document->rangeTexts;
+    if (t[2].empty()) {
+        fields[kTranTimeRange] = t[1];
+        return kStatusOk;
+    }
+    const double printStep = ::EvalValue(t[1].c_str(), this);
+    if (printStep != 0)
+        fields[kTranPoints] = FormatG(::EvalValue(t[2].c_str(), this) / printStep + 1);
+    fields[kTranTimeRange] = t[2];
+    int next = 3;
+    if (t.Has(3) && t[3] != "UIC") {
+        fields[kTranTimeRange] += "," + t[3];
+        ++next;
+        if (t.Has(4) && t[4] != "UIC") {
+            fields[kTranMaxStep] = t[4];
+            ++next;
+        }
+    }
+    if (t[next] == "UIC") {
+        uicFlag = 1;
+        document->operPointOption = false;
+        document->operPointOnlyOption = false;
+    }
+    return kStatusOk;
+}
+
+int CThread::DotAc(const char* statement)
+{
+    if (analysisCommandsIgnored)
+        return kStatusOk;
+    CG2DDoc* document = LimitsDocument(kAnalysisAc);
+    if (!document)
+        return kStatusOk;
+    CTokenTable table;
+    if (table.Tokenize(statement, kTokenWords))
+        return kStatusOutOfMemory;
+    const Tokens t(table);
+    const std::string sweep = t[1];
+    const bool keyword = sweep == "DEC" || sweep == "OCT" || sweep == "LIN";
+    document->acSweepMethod = sweep == "LIN" ? kSweepLinear : kSweepLog;
+    const int values = keyword ? 2 : 1;
+    const double count = NumberOf(t[values]);
+    const double fmin = NumberOf(t[values + 1]);
+    const double fmax = NumberOf(t[values + 2]);
+    std::string* fields = document->rangeTexts;
+    if (sweep == "LIN" || !keyword) {
+        fields[kAcPoints] = FormatG(count + 1);
+    } else if (fmin != 0 && fmax / fmin > 0) {
+        const double span = sweep == "DEC" ? std::log10(fmax / fmin) : std::log2(fmax / fmin);
+        fields[kAcPoints] = FormatG(span * count + 1);
+    }
+    fields[kAcFrequencyRange] = t[values + 2];
+    if (!t[values + 1].empty())
+        fields[kAcFrequencyRange] += "," + t[values + 1];
+    return kStatusOk;
+}
+
+int CThread::DotNoise(const char* statement)
+{
+    if (analysisCommandsIgnored)
+        return kStatusOk;
+    CG2DDoc* document = LimitsDocument(kAnalysisAc);
+    if (!document)
+        return kStatusOk;
+    CTokenTable table;
+    if (table.Tokenize(statement, kTokenWords))
+        return kStatusOutOfMemory;
+    const Tokens t(table);
+    if (t[1] != "V" || t[2] != "(")
+        return kStatusOk;
+    std::string output;
+    int index = 3;
+    for (; t.Has(index) && t[index] != ")"; ++index)
+        if (t[index] != "[" && t[index] != "]")
+            output += t[index];
+    document->rangeTexts[kAcNoiseOutput] = output;
+    int input = index + 1;
+    if (t[input + 1] == "(")
+        input += 2;
+    document->rangeTexts[kAcNoiseInput] = t[input];
+    return kStatusOk;
+}
+
+// ---- .DC ----
+
+int CThread::ReadDcSweep(const CTokenTable& table, int first, int variable, CG2DDoc& document)
+{
+    const Tokens t(table);
+    const int nameField = variable == 0 ? kDcName1 : kDcName2;
+    const int rangeField = variable == 0 ? kDcRange1 : kDcRange2;
+    int index = first;
+    double logBase = 0;
+    int method = kSweepLinear;
+    if (EqualsNoCase(t[index], "DEC") || EqualsNoCase(t[index], "OCT")) {
+        method = kSweepLog;
+        logBase = EqualsNoCase(t[index], "DEC") ? 10 : 2;
+        ++index;
+    } else if (EqualsNoCase(t[index], "LIN")) {
+        ++index;
+    }
+
+    std::vector<std::string> variableTokens;
+    int variableKind = 0;
+    const std::string head = UpperCopy(t[index]);
+    if (head == "PARAM") {
+        variableTokens = {head, t[index + 1]};
+        index += 2;
+    } else if (!head.empty() && FindModelType(head.c_str()) >= 0) {
+        variableKind = kDcVariableModelParam;
+        variableTokens = {head, t[index + 1]};
+        index += 2;
+        if (t[index] == "(") {
+            variableTokens.insert(variableTokens.end(), {"(", t[index + 1], ")"});
+            index += 3;
+        }
+    } else {
+        variableTokens = {t[index]};
+        ++index;
+    }
+    if (EqualsNoCase(t[index], "LIST")) {
+        method = kSweepList;
+        ++index;
+    }
+
+    std::string name;
+    bool glued = false;
+    for (const std::string& token : variableTokens) {
+        if (!token.empty() && token[0] == '(')
+            glued = true;
+        if (!name.empty() && !glued)
+            name += ' ';
+        name += token;
+    }
+    document.rangeTexts[nameField] = name;
+    document.dcSweepMethod[variable] = method;
+    document.dcVariableKind[variable] = variableKind;
+
+    std::string* fields = document.rangeTexts;
+    if (method == kSweepList) {
+        int consumed = 0;
+        fields[rangeField] = JoinTokens(table, index, &consumed);
+        return index + consumed;
+    }
+    const std::string start = t[index];
+    const std::string end = t[index + 1];
+    const std::string step = t[index + 2];
+    std::string range = end;
+    if (!start.empty())
+        range += "," + start;
+    const double stepValue = ::EvalValue(step.c_str(), this);
+    if (method == kSweepLog && stepValue != 0)
+        range += "," + FormatG(std::exp(std::log(logBase) / stepValue), "%.16g");
+    else if (!step.empty())
+        range += "," + step;
+    fields[rangeField] = range;
+    if (variable == 0 && stepValue != 0)
+        fields[kDcPoints] = FormatG((::EvalValue(end.c_str(), this) - ::EvalValue(start.c_str(), this)) / stepValue);
+    return index + 3;
+}
+
+int CThread::DotDc(const char* statement)
+{
+    if (analysisCommandsIgnored)
+        return kStatusOk;
+    CG2DDoc* document = LimitsDocument(kAnalysisDc);
+    if (!document)
+        return kStatusOk;
+    CTokenTable table;
+    if (table.Tokenize(statement, kTokenWords))
+        return kStatusOutOfMemory;
+    const int next = ReadDcSweep(table, 1, 0, *document);
+    if (Tokens(table).Has(next))
+        ReadDcSweep(table, next, 1, *document);
+    else
+        document->dcSweepMethod[1] = kSweepNone;   // the limits hold what the text says: one sweep
+    return kStatusOk;
+}
+
+// ---- .TEMP, .MC, .PSS ----
+
+int CThread::DotTemp(const char* statement)
+{
+    CTokenTable table;
+    if (table.Tokenize(statement, kTokenWords))
+        return kStatusOutOfMemory;
+    const std::string list = JoinTokens(table, 1, nullptr);
+    for (const int kind : {kAnalysisTransient, kAnalysisAc, kAnalysisDc}) {
+        if (CG2DDoc* document = LimitsDocument(kind)) {
+            document->temperatureFromTemp = 1;
+            document->rangeTexts[GetTemperatureFieldIndex(kind)] = list;
+        }
+    }
+    return kStatusOk;
+}
+
+int CThread::DotMc(const char* statement)
+{
+    if (analysisCommandsIgnored)
+        return kStatusOk;
+    CTokenTable table;
+    if (table.Tokenize(statement, kTokenWords))
+        return kStatusOutOfMemory;
+    const Tokens t(table);
+    const int kind = WordKind(t[2]);
+    CG2DDoc* document = kind >= 0 ? LimitsDocument(kind) : nullptr;
+    if (!document)
+        return kStatusOk;
+    document->monteCarloRuns = t[1];
+    document->optionBits |= kOptionMonteCarlo;
+    document->monteCarloAnalysis = kind;
+    for (int index = 2; t.Has(index); ++index) {
+        if (t[index] == "SEED" && t[index + 1] == "=") {
+            document->monteCarloSeed = t[index + 2];
+            break;
+        }
+    }
+    return kStatusOk;
+}
+
+int CThread::DotPss(const char* statement)
+{
+    if (analysisCommandsIgnored)
+        return kStatusOk;
+    CG2DDoc* document = LimitsDocument(kAnalysisTransient);
+    if (!document)
+        return kStatusOk;
+    document->doPssOption = true;
+    const char* text = statement && std::strlen(statement) >= 4 ? statement + 4 : "";
+    while (true) {
+        while (*text == ' ' || *text == '\t')
+            ++text;
+        if (!*text)
+            break;
+        std::string name;
+        while (*text && name.size() < 99 && (std::isalnum(static_cast<unsigned char>(*text)) || *text == '_'))
+            name += *text++;
+        const int slot = name == "N" ? 0 : name == "I" ? 1 : name == "E" ? 2 : -1;
+        if (slot < 0) {
+            if (name.empty())
+                name = std::string(text, std::strcspn(text, " \t="));
+            return ReportAtOrigin(this, CurrentStatementOrigin(), statement, kMsgExtraText, name.c_str());
+        }
+        if (*text != '=') {
+            CMessageSource source = MessageSourceOf(CurrentStatementOrigin());
+            WaitDialog(this, 0, "dWtE", nullptr, &source, statement, kMsgExpectingAfter, "=", name.c_str());
+            return kStatusAlreadyReported;
+        }
+        ++text;
+        while (*text == ' ' || *text == '\t')
+            ++text;
+        char value[kWatchTokenSize];
+        const int length = ScanToken(this, text, currentLevel, value, sizeof value, 0);
+        if (length <= 0)
+            break;
+        document->pssTexts[slot] = TrimmedCopy(value);
+        text += length;
+    }
+    return kStatusOk;
+}
+
+// ---- .STEP ----
+
+int CThread::DotStep(const char* statement)
+{
+    if (analysisCommandsIgnored)
+        return kStatusOk;
+    CG2DDoc* document = GetAnalysisDoc();
+    if (!document || !statement)
+        return kStatusOk;
+    std::string text = statement;
+    std::string attribute = "Value";
+    if (const size_t marker = text.find(";$OXE"); marker != std::string::npos) {
+        std::string after = text.substr(marker + 5);
+        after = after.substr(0, after.find(';'));   // a comment after the attribute is not part of it
+        attribute = TrimmedCopy(after);
+        text.resize(marker);
+    }
+    CStepParam* entry = nullptr;
+    for (CStepParam& candidate : document->stepEntries) {
+        if (!candidate.InUse()) {
+            entry = &candidate;
+            break;
+        }
+    }
+    if (!entry)
+        return kStatusOk;
+
+    const char* cursor = text.c_str();
+    NextWord(&cursor);   // the keyword
+    CStepParam read;
+    read.flags = kStepInUse;
+    const char* beforeWord = cursor;
+    std::string word = NextWord(&cursor);
+    bool octaves = false;
+    if (word == "LIN") {
+        read.flags |= kStepLinear;
+    } else if (word == "DEC" || word == "OCT") {
+        read.flags |= kStepLog;
+        octaves = word == "OCT";
+    } else {
+        read.flags |= kStepLinear;
+        cursor = beforeWord;
+    }
+    word = NextWord(&cursor);
+    if (word == "PARAM") {
+        read.flags |= kStepSymbolic;
+        read.name = NextWord(&cursor);
+    } else if (word == "TEMP") {
+        read.name = word;
+    } else if (!word.empty() && FindModelType(word.c_str()) >= 0) {
+        read.flags |= kStepModelParam;
+        read.name = word + " " + NextWord(&cursor);
+        SkipCharacter(&cursor, '(');
+        read.parameter = NextWord(&cursor);
+        SkipCharacter(&cursor, ')');
+    } else {
+        read.flags |= kStepComponent;
+        read.name = word;
+        read.parameter = TrimmedCopy(attribute);
+    }
+
+    const char* beforeList = cursor;
+    if (NextWord(&cursor) == "LIST") {
+        read.flags = (read.flags & ~(kStepLog | kStepLinear)) | kStepList;
+        read.from = StepListText(cursor);
+    } else {
+        cursor = beforeList;
+        read.from = NextWord(&cursor);
+        read.to = NextWord(&cursor);
+        read.step = NextWord(&cursor);
+        if (read.flags & kStepLog) {
+            const double points = ::EvalValue(read.step.c_str(), this);
+            if (points != 0)
+                read.step = FormatG(std::exp(std::log(octaves ? 2.0 : 10.0) / points), "%.16g");
+        }
+    }
+    *entry = std::move(read);
+    return kStatusOk;
+}
+
+// ---- .WATCH, .WCASE ----
+
+int CThread::DotWatch(const char* statement)
+{
+    if (analysisCommandsIgnored || !statement)
+        return kStatusOk;
+    const char* cursor = statement;
+    char word[100];
+    ScanIdentifier(word, sizeof word, &cursor, 0);   // the keyword
+    ScanIdentifier(word, sizeof word, &cursor, 0);
+    const int kind = AnalysisKindFromWord(word);
+    if (kind < 0) {
+        WaitDialog(this, 0, "tE", statement, kMsgIllegalAnalysis, word);
+        return kStatusAlreadyReported;
+    }
+    if (kind != GetCurrentAnalysisKind())
+        return kStatusOk;
+    CG2DDoc* document = LimitsDocument(kind);
+    AdvanceSpace(&cursor, 0);
+    while (*cursor) {
+        std::string token;
+        if (!ScanWatchToken(this, &cursor, token)) {
+            WaitDialog(this, 0, "tE", statement, kMsgIllegalWatchChar, static_cast<int>(*cursor));
+            return kStatusAlreadyReported;
+        }
+        if (*cursor == ',') {
+            ++cursor;
+            AdvanceSpace(&cursor, 0);
+            std::string second;
+            if (*cursor && !ScanWatchToken(this, &cursor, second)) {
+                WaitDialog(this, 0, "tE", statement, kMsgIllegalWatchChar, static_cast<int>(*cursor));
+                return kStatusAlreadyReported;
+            }
+            continue;
+        }
+        if (token[0] == '(' && !IsSingleValueGroup(token))
+            continue;
+        if (document)
+            document->watchList.push_back(token);
+    }
+    return kStatusOk;
+}
+
+int CThread::DotWcase(const char* statement)
+{
+    if (!statement)
+        return kStatusOk;
+    const char* cursor = statement;
+    char word[100];
+    ScanIdentifier(word, sizeof word, &cursor, 0);   // the keyword
+    ScanIdentifier(word, sizeof word, &cursor, 0);
+    const int kind = WordKind(word);
+    if (kind < 0 || kind != GetCurrentAnalysisKind())
+        return kStatusOk;
+    CG2DDoc* document = LimitsDocument(kind);
+    if (!document)
+        return kStatusOk;
+    AdvanceSpace(&cursor, 0);
+    std::string token;
+    while (*cursor && ScanWatchToken(this, &cursor, token)) {
+        const std::string upper = UpperCopy(token);
+        if (upper == "YMAX" || upper == "MAX" || upper == "MIN" || upper.rfind("RISE_EDGE", 0) == 0 ||
+            upper.rfind("FALL_EDGE", 0) == 0)
+            break;
+        document->worstCaseOutputs.push_back(token);
+    }
+    return kStatusOk;
+}
+
+// ---- .PLOT and .PRINT ----
+
+int CThread::DotPlot(const char* statement)
+{
+    if (analysisCommandsIgnored)
+        return kStatusOk;
+    const std::string text = statement ? statement : "";
+    analysisStatements.push_back({text.rfind(".PRINT", 0) == 0 ? "PRINT" : "PLOT", CurrentStatementOrigin(), text});
+    return kStatusOk;
+}
+
+int CThread::ReadPlotStatement(const CKeptStatement& statement)
+{
+    CTokenTable table;
+    if (table.Tokenize(statement.text.c_str(), kTokenWords))
+        return kStatusOutOfMemory;
+    const Tokens t(table);
+    const bool plot = t[0] == ".PLOT";
+    const std::string word = t[1];
+    if (word == "DISTO") {
+        WaitDialog(this, 0, "dLE", nullptr, statement.origin.level, kMsgDistoInPlot);
+        return kStatusOk;
+    }
+    const int kind = AnalysisKindFromWord(word.c_str());
+    if (kind < 0)
+        return ReportAtOrigin(this, statement.origin, statement.text.c_str(), kMsgIllegalAnalysis, word.c_str());
+    if (kind != GetCurrentAnalysisKind() || kind > kAnalysisDc)
+        return kStatusOk;
+    CG2DDoc* document = LimitsDocument(kind);
+    if (!document)
+        return kStatusOk;
+
+    std::vector<int> statementRows;
+    int index = 2;
+    while (t.Has(index)) {
+        const int row = plotRowCounters[kind];
+        if (static_cast<size_t>(row) >= document->plotRows.size()) {
+            document->SetRowCount(row + 1);
+            if (kind == kAnalysisTransient || kind == kAnalysisDc)
+                document->plotRows[static_cast<size_t>(row)].flags |= kRowDisplayA | kRowDisplayB;
+        }
+        CLimitRow& limitRow = document->plotRows[static_cast<size_t>(row)];
+        limitRow.SetDefaultStyle(row);
+        std::string converted;
+        std::string raw;
+        int next = ReadPlotItem(this, table, converted, &raw, index);
+        if (next <= index)
+            next = index + 1;
+        limitRow.yExpression = converted;
+        limitRow.ySpiceText = raw;
+        limitRow.readYExpression = converted;
+        if (plot) {
+            if (statementRows.size() < kMaxRowsPerPlot)
+                statementRows.push_back(row);
+            limitRow.SetPlotGroup(plotStatementCounter + 1);
+            limitRow.flags |= kRowNamedByPlot;
+            // A Y range "(lo, hi)" may end the statement.
+            int at = next;
+            const bool parenthesis = t[at] == "(";
+            if (parenthesis)
+                ++at;
+            if (IsNumberToken(t[at].c_str())) {
+                const std::string low = t[at++];
+                if (t[at] == ",")
+                    ++at;
+                if (IsNumberToken(t[at].c_str())) {
+                    const std::string high = t[at++];
+                    const bool closed = !parenthesis || t[at] == ")";
+                    if (closed && parenthesis)
+                        ++at;
+                    if (closed && !t.Has(at)) {
+                        for (const int named : statementRows)
+                            document->plotRows[static_cast<size_t>(named)].yRange = high + "," + low;
+                        next = at;
+                    }
+                }
+            }
+        } else {
+            limitRow.flags |= kRowPrintOnly;
+        }
+        ++plotRowCounters[kind];
+        index = next;
+    }
+    ++plotStatementCounter;
+    return kStatusOk;
+}
+
+int CThread::ApplyPlotStatements()
+{
+    if (analysisCommandsIgnored)
+        return kStatusOk;
+    int kept = kStatusOk;
+    for (const CKeptStatement& statement : analysisStatements) {
+        const int status = ReadPlotStatement(statement);
+        if (status != kStatusOk && kept == kStatusOk)
+            kept = status;
+    }
+    if (CG2DDoc* document = GetAnalysisDoc()) {
+        document->FinishPlotRows(this);
+        document->EnsureDefaultRows(this);
+    }
+    return kept;
+}

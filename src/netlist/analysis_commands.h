@@ -1,0 +1,39 @@
+// The analysis commands of a SPICE text circuit (.TRAN, .AC, .NOISE, .DC, .TEMP, .MC, .PSS, .STEP,
+// .WATCH, .WCASE, .PLOT, .PRINT) and the analysis limits (plots/analysis_limits.h): the handlers of
+// CThread read them into the limits when an analysis is set up, and CThread::WriteAnalysisCommands
+// writes the limits of the analysis that was run back into the text.
+//
+// Reading: while a run object is generated for a run (analysisCommandsIgnored set) the limits window
+// is the master and the handlers do nothing, except .TEMP and .WCASE. .PLOT and .PRINT are kept until
+// the whole text is read (CThread::ApplyPlotStatements), so that the rows of all statements are known
+// before equal rows are merged and the plot groups numbered.
+//
+// Writing: every statement of the current kind outside .SUBCKT blocks is deleted (continuation lines
+// too, comment lines and empty lines stay), and the new statements go where the last analysis
+// statement of the kind stood, else before .END, else at the end.
+#pragma once
+#include <string>
+
+class CTokenTable;
+
+// Messages of the analysis commands.
+constexpr int kMsgDistoInPlot = 10911;        // "%WCan't use DISTO in print/plot statement."
+constexpr int kMsgIllegalAnalysis = 10917;    // "%EIllegal analysis type %s."
+constexpr int kMsgIllegalWatchChar = 10950;   // "%EIllegal character in .Watch %c."
+constexpr int kMsgUpdatingSpiceFile = 17920;  // "Updating Spice file."
+constexpr int kAnalysisNameBase = 13980;      // + kind: "Transient Analysis" ...
+constexpr char kUndoAnalysisLimits[] = "Analysis limits change";
+
+// The text page that analysis commands are written into: the main section's text page of a text
+// circuit, installed in the run by the circuit document.
+class CAnalysisTextPage {
+public:
+    virtual ~CAnalysisTextPage() = default;
+    virtual std::string GetText() const = 0;
+    // Replaces the page's text as one undoable step named undoLabel and marks the circuit changed.
+    virtual void ReplaceText(const std::string& text, const char* undoLabel) = 0;
+};
+
+// The tokens from first up to the end of the statement or the first token that begins with a letter,
+// joined with "," (comma tokens themselves skipped); *consumed receives the number of tokens passed.
+std::string JoinTokens(const CTokenTable& tokens, int first, int* consumed);

@@ -1,0 +1,263 @@
+#include "plots/analysis_limits.h"
+
+#include "analysis/current_analysis.h"
+#include "netlist/run_object.h"
+#include "netlist/value_lists.h"
+#include "plots/g2d_doc.h"
+#include "support/text_copy.h"
+#include "support/value_eval.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// The X expression a new plot row of the kind receives.
+const char* DefaultXExpression(int kind)
+{
+    switch (kind) {
+    case kAnalysisTransient:
+        return "T";
+    case kAnalysisDc:
+        return "DCINPUT1";
+    default:
+        return "F";
+    }
+}
+
+int RowGroupNumber(const CLimitRow& row)
+{
+    return row.plotGroup.empty() ? 0 : std::atoi(row.plotGroup.c_str());
+}
+
+// Both rows show the same curve: equal expressions, and equal ranges where both have one.
+bool RowsAreEqual(const CLimitRow& a, const CLimitRow& b)
+{
+    if (a.xExpression != b.xExpression || a.yExpression != b.yExpression)
+        return false;
+    if (!a.xRange.empty() && !b.xRange.empty() && a.xRange != b.xRange)
+        return false;
+    if (!a.yRange.empty() && !b.yRange.empty() && a.yRange != b.yRange)
+        return false;
+    return true;
+}
+
+bool CommandsIgnored(const CThread* run)
+{
+    return run && run->analysisCommandsIgnored;
+}
+
+} // namespace
+
+// ---- plot rows and stepping entries ----
+
+void CLimitRow::SetPlotGroup(int group)
+{
+    if (group <= 0) {
+        plotGroup.clear();
+        return;
+    }
+    plotGroup = std::to_string(group > kMaxPlotGroup ? kMaxPlotGroup : group);
+}
+
+int CLimitRow::PlotGroup() const
+{
+    return RowGroupNumber(*this);
+}
+
+std::vector<std::string> CStepParam::ListValues() const
+{
+    std::vector<std::string> values;
+    std::string copy = from;
+    char* item = copy.data();
+    while (*item) {
+        char* rest = SplitAtTopComma(item);
+        values.push_back(TrimmedCopy(item));
+        item = rest;
+    }
+    return values;
+}
+
+// ---- analysis kinds and range fields ----
+
+int AnalysisKindFromWord(const char* word)
+{
+    if (!word)
+        return -1;
+    if (std::strcmp(word, "TRAN") == 0)
+        return kAnalysisTransient;
+    if (std::strcmp(word, "NOISE") == 0 || std::strcmp(word, "AC") == 0)
+        return kAnalysisAc;
+    if (std::strcmp(word, "DC") == 0)
+        return kAnalysisDc;
+    if (std::strcmp(word, "DISTO") == 0)
+        return kAnalysisHarmonic;
+    return -1;
+}
+
+const char* AnalysisWordOfKind(int kind)
+{
+    switch (kind) {
+    case kAnalysisTransient:
+        return "TRAN";
+    case kAnalysisAc:
+        return "AC";
+    case kAnalysisDc:
+        return "DC";
+    case kAnalysisHarmonic:
+        return "DISTO";
+    default:
+        return "";
+    }
+}
+
+int GetTemperatureFieldIndex(int kind)
+{
+    switch (kind) {
+    case kAnalysisTransient:
+        return kTranTemperature;
+    case kAnalysisAc:
+        return kAcTemperature;
+    case kAnalysisDc:
+        return kDcTemperature;
+    default:
+        return -1;
+    }
+}
+
+const char* GetLimitFieldLabel(int kind, int field)
+{
+    if (kind == kAnalysisTransient && field == kTranTimeRange)
+        return "1u";
+    return "";
+}
+
+int EvalRangeValues(const char* text, double values[3], int* count, CThread* run)
+{
+    *count = 0;
+    values[0] = values[1] = values[2] = 0.0;
+    std::string copy = text ? text : "";
+    char* part = copy.data();
+    for (int index = 0; index < 3; ++index) {
+        char* rest = SplitAtTopComma(part);
+        const std::string item = TrimmedCopy(part);
+        if (index > 0 && item.empty()) {
+            part = rest;
+            continue;
+        }
+        char* message = nullptr;
+        values[index] = EvalValueErr(item.c_str(), &message, run, false);
+        if (message) {
+            std::free(message);
+            return 1;
+        }
+        ++*count;
+        if (!*rest)
+            break;
+        part = rest;
+    }
+    return 0;
+}
+
+// ---- the analysis document's rows ----
+
+void CG2DDoc::SetRowCount(int count)
+{
+    if (count < 0)
+        count = 0;
+    const size_t before = plotRows.size();
+    plotRows.resize(static_cast<size_t>(count));
+    for (size_t index = before; index < plotRows.size(); ++index)
+        plotRows[index].xExpression = DefaultXExpression(analysisKind);
+}
+
+void CG2DDoc::DeleteRow(int row)
+{
+    if (row >= 0 && static_cast<size_t>(row) < plotRows.size())
+        plotRows.erase(plotRows.begin() + row);
+}
+
+void CG2DDoc::FinishPlotRows(const CThread* run)
+{
+    const int kind = GetCurrentAnalysisKind();
+    if (CommandsIgnored(run) || kind < 0)
+        return;
+
+    for (size_t j = 0; j < plotRows.size(); ++j) {
+        for (size_t k = j + 1; k < plotRows.size();) {
+            if (!RowsAreEqual(plotRows[j], plotRows[k])) {
+                ++k;
+                continue;
+            }
+            CLimitRow& kept = plotRows[j];
+            const CLimitRow& merged = plotRows[k];
+            kept.flags |= merged.flags;
+            if (RowGroupNumber(kept) == 0)
+                kept.plotGroup = merged.plotGroup;
+            if (kept.xRange.empty())
+                kept.xRange = merged.xRange;
+            if (kept.yRange.empty())
+                kept.yRange = merged.yRange;
+            DeleteRow(static_cast<int>(k));
+        }
+    }
+
+    bool anyNamed = false;
+    for (const CLimitRow& row : plotRows)
+        anyNamed = anyNamed || (row.flags & kRowNamedByPlot) != 0;
+    int group = 0;
+    int previousOld = -1;
+    for (CLimitRow& row : plotRows) {
+        if (anyNamed && !(row.flags & kRowNamedByPlot)) {
+            row.SetPlotGroup(0);
+            continue;
+        }
+        const int old = RowGroupNumber(row);
+        if (group == 0 || old != previousOld)
+            ++group;
+        previousOld = old;
+        row.SetPlotGroup(group);
+    }
+
+    for (CLimitRow& row : plotRows) {
+        row.flags &= static_cast<uint16_t>(~kRowNamedByPlot);
+        if (kind == kAnalysisAc || kind == kAnalysisStability) {
+            row.flags &= static_cast<uint16_t>(~kRowDisplayA);
+            row.flags |= kRowDisplayB;
+        }
+    }
+}
+
+void CG2DDoc::EnsureDefaultRows(const CThread* run)
+{
+    if (CommandsIgnored(run) || GetCurrentAnalysisKind() < 0 || !plotRows.empty())
+        return;
+    SetRowCount(3);
+    for (size_t index = 0; index < plotRows.size(); ++index) {
+        CLimitRow& row = plotRows[index];
+        row.SetPlotGroup(1);
+        row.flags = kRowDisplayB;
+        if (analysisKind == kAnalysisTransient || analysisKind == kAnalysisDc)
+            row.flags |= kRowDisplayA;
+        row.SetDefaultStyle(static_cast<int>(index));
+    }
+}
+
+std::string CG2DDoc::GetTemperatureText(int kind) const
+{
+    const int field = GetTemperatureFieldIndex(kind);
+    if (field < 0)
+        return "27";
+    return rangeTexts[field];
+}
+
+bool CG2DDoc::PlotsUseNoise() const
+{
+    for (const CLimitRow& row : plotRows) {
+        const std::string upper = UpperCopy(row.yExpression);
+        if (upper.find("INOISE") != std::string::npos || upper.find("ONOISE") != std::string::npos)
+            return true;
+    }
+    return false;
+}

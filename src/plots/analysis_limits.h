@@ -1,0 +1,115 @@
+// The analysis limits as plain data: analysis kinds, the meaning of the fourteen range-field texts
+// by kind, the plot rows and the stepping entries. The analysis documents (plots/g2d_doc.h) hold
+// them; the readers and writers of a SPICE text's analysis commands fill and write them.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+class CThread;
+
+// Analysis kinds (the program-wide current kind, analysis/current_analysis.h).
+constexpr int kAnalysisTransient = 0;
+constexpr int kAnalysisAc = 1;
+constexpr int kAnalysisDc = 2;
+constexpr int kAnalysisHarmonic = 3;
+constexpr int kAnalysisIntermodulation = 4;
+constexpr int kAnalysisStability = 5;
+
+// Range fields by kind.
+constexpr int kTranTimeRange = 0;       // tmax, or tmax,tstart
+constexpr int kTranMaxStep = 1;
+constexpr int kTranPoints = 2;
+constexpr int kTranTemperature = 3;
+constexpr int kAcFrequencyRange = 0;    // fmax,fmin
+constexpr int kAcPoints = 1;
+constexpr int kAcTemperature = 2;
+constexpr int kAcNoiseInput = 4;        // a source name
+constexpr int kAcNoiseOutput = 5;       // node, or node,reference
+constexpr int kDcRange2 = 0;            // end,start,step or a list
+constexpr int kDcName2 = 1;
+constexpr int kDcRange1 = 2;
+constexpr int kDcName1 = 3;
+constexpr int kDcPoints = 4;
+constexpr int kDcTemperature = 5;
+
+// Sweep methods (AC uses linear and logarithmic only).
+constexpr int kSweepNone = 0;
+constexpr int kSweepLinear = 1;
+constexpr int kSweepLog = 2;
+constexpr int kSweepList = 3;
+// DC variable kind of a model parameter.
+constexpr int kDcVariableModelParam = 4;
+
+// Option bits of an analysis document.
+constexpr uint32_t kOptionMonteCarlo = 0x1000;
+
+// Plot-row flags and states.
+constexpr uint16_t kRowPrintOnly = 0x20;
+constexpr uint16_t kRowDisplayA = 0x40;
+constexpr uint16_t kRowDisplayB = 0x80;
+constexpr uint16_t kRowNamedByPlot = 0x4000;   // temporary: named by the .PLOT being applied
+constexpr int kRowStatePlotted = 0;
+constexpr int kRowStateNeverWritten = 2;
+constexpr int kMaxPlotGroup = 19;
+
+// One plot row of the analysis limits.
+struct CLimitRow {
+    CLimitRow() = default;
+    CLimitRow(std::string x, std::string y) : xExpression(std::move(x)), yExpression(std::move(y)) {}
+
+    std::string xExpression;
+    std::string yExpression;       // in the program's form
+    std::string ySpiceText;        // the Y expression as written in the SPICE text
+    std::string readYExpression;   // the Y expression as it was read (unchanged rows are written as read)
+    std::string xRange;            // "max,min", "Auto", "AutoAlways", "NA", "N/A" or empty
+    std::string yRange;
+    std::string plotGroup;         // at most 3 digits; "" or "0": not plotted
+    int32_t rowState = kRowStatePlotted;
+    uint16_t flags = 0;
+    int32_t styleIndex = 0;        // the default curve style the row was given
+
+    // 0 clears the group; 20 and more become 19.
+    void SetPlotGroup(int group);
+    int PlotGroup() const;
+    void SetDefaultStyle(int index) { styleIndex = index % 10; }
+};
+
+// Stepping-entry flags.
+constexpr uint32_t kStepLog = 0x01;          // by decades or octaves: the step is the factor between values
+constexpr uint32_t kStepLinear = 0x02;
+constexpr uint32_t kStepModelParam = 0x04;
+constexpr uint32_t kStepComponent = 0x08;
+constexpr uint32_t kStepInUse = 0x10;
+constexpr uint32_t kStepSymbolic = 0x20;
+constexpr uint32_t kStepList = 0x40;
+constexpr int kStepEntryCount = 50;
+
+// One stepped quantity.
+struct CStepParam {
+    std::string name;        // component, symbol, "TYPE MODEL" or "TEMP"
+    std::string parameter;   // component attribute or model parameter
+    std::string from;        // or, with kStepList, the list (items separated by commas)
+    std::string to;
+    std::string step;
+    uint32_t flags = 0;
+
+    bool InUse() const { return (flags & kStepInUse) != 0; }
+    // The items of the list (kStepList), trimmed, in order.
+    std::vector<std::string> ListValues() const;
+};
+
+// The kind of an analysis word of a statement: "TRAN" 0, "NOISE" and "AC" 1, "DC" 2, "DISTO" 3,
+// anything else -1 (exact comparison).
+int AnalysisKindFromWord(const char* word);
+// The analysis word written for a kind: "TRAN", "AC", "DC", "DISTO"; "" for other kinds.
+const char* AnalysisWordOfKind(int kind);
+// The index of the temperature field among the range fields of the kind; -1 when it has none.
+int GetTemperatureFieldIndex(int kind);
+// The default text of a range field ("" when the field has none); the transient time range has one.
+const char* GetLimitFieldLabel(int kind, int field);
+// A range text computed into up to three numbers: the parts split at top-level commas, each a value
+// text evaluated with the run (may be null). An empty part after the first is not counted. Returns
+// 0 with *count set, or 1 when a part cannot be computed (count holds the parts computed before it).
+int EvalRangeValues(const char* text, double values[3], int* count, CThread* run);
