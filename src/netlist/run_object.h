@@ -1135,6 +1135,13 @@ public:
     int tmpupd(double celsius);
     // ---- end: Netlist generation steps ----
 
+    // ---- Passive devices and independent sources ----
+    // The device temperature of a model with T_REL_LOCAL given: the T_ABS of its nearest AKO
+    // ancestor that gives one plus T_REL_LOCAL; otherwise celsius is left as it is
+    // (models/model_temperature.h).
+    void AKORelativeTemperature(const CModel& model, int tAbsIndex, double& celsius, int tRelLocalIndex) const;
+    // ---- end: Passive devices and independent sources ----
+
     // ---- Simulation options ----
     // The circuit's texts as the .OPTIONS code reads and writes them (netlist/options_statement.h);
     // installed by the circuit subsystem, null while the run has none (nothing is read or written).
