@@ -252,6 +252,102 @@ TEST_F(PassiveCircuit, ModelParasiticsBecomeDevicesOnInternalNodes)
     ExpectClose(V(l1->branch), 5.0 / 1100);
 }
 
+TEST_F(PassiveCircuit, OperatingPointMatchesReferenceSimulator)
+{
+    // data/passive_op.cir, numbers from `ngspice -b passive_op.cir` (12 digits): a bridge with a
+    // temperature-dependent resistor at 100 degrees, a current source into an inductor and resistors,
+    // a capacitor.
+    Nodes({"IN", "A", "B", "C", "D"});
+    Add(kCompVSpice, "V1", {1, 0}, "DC 10");
+    Add(kCompResistor, "R1", {1, 2}, "1k TC1=2m TC2=10u");
+    Add(kCompResistor, "R2", {2, 0}, "3k");
+    Add(kCompResistor, "R3", {1, 3}, "2k");
+    Add(kCompResistor, "R4", {3, 0}, "2k");
+    Add(kCompResistor, "R5", {2, 3}, "5k");
+    Add(kCompISpice, "I1", {0, 4}, "2m");
+    Add(kCompInductor, "L1", {4, 5}, "10u");
+    Add(kCompResistor, "R6", {5, 0}, "1k");
+    Add(kCompResistor, "R7", {5, 0}, "4k");
+    Add(kCompCapacitor, "C1", {4, 0}, "1n");
+    ASSERT_EQ(Solve(100.0), kStatusOk);
+    const double tolerance = 1e-10;
+    ExpectClose(V(1), 10.0, tolerance);
+    ExpectClose(V(2), 6.876155855414, tolerance);
+    ExpectClose(V(3), 5.312692642569, tolerance);
+    ExpectClose(V(4), 1.6, tolerance);
+    ExpectClose(V(5), 1.6, tolerance);
+    // Branch unknowns: the inductor first, then the voltage source.
+    ExpectClose(V(6), 2e-3, tolerance);
+    ExpectClose(V(7), -4.94839827309e-03, tolerance);
+}
+
+TEST_F(PassiveCircuit, BackwardEulerStepChargesCapacitorAndInductor)
+{
+    // 1 V through 1k into 1 uF, and through 1k into 1 mH, from empty states; one backward-Euler step
+    // of h = 0.1 ms: v = V·h / (h + RC) and i = V·h / (L + R·h).
+    Nodes({"A", "B", "C"});
+    Add(kCompVSpice, "V1", {1, 0}, "1");
+    Add(kCompResistor, "R1", {1, 2}, "1k");
+    Add(kCompCapacitor, "C1", {2, 0}, "1u");
+    Add(kCompResistor, "R2", {1, 3}, "1k");
+    Add(kCompInductor, "L1", {3, 0}, "1m");
+    ASSERT_EQ(run.LayoutStateArrays(), kStatusOk);
+    ASSERT_EQ(Solve(), kStatusOk);
+    ExpectClose(V(2), 1.0);   // open capacitor, shorted inductor
+    ExpectClose(V(3), 0.0);
+
+    const double h = 1e-4;
+    CIntegrationState& integration = run.engine.integration;
+    integration.method = kIntegrationEuler;
+    integration.order = 1;
+    integration.delta = h;
+    integration.previousSteps[0] = h;
+    integration.ComputeIntegrationCoefficients();
+    integration.ClearStateArrays();
+    run.engine.setUp.analysisMode = kAnalysisModeTransient;
+    run.iterationMode = kIteratePredictor;   // the first iteration of a new time point
+    ASSERT_EQ(run.iter8(run.options.itl4, 0.0), kStatusOk);
+    ExpectClose(V(2), h / (h + 1e3 * 1e-6));
+    ExpectClose(V(4), h / (1e-3 + 1e3 * h));   // the inductor's branch current
+}
+
+TEST_F(PassiveCircuit, BackwardEulerStepOfCoupledInductors)
+{
+    // 1 V through 1k into L1 = 1 mH; L2 = 1 mH loaded by 1k; K = 0.5 (M = 0.5 mH). One step h from
+    // empty states: 1 − R·i1 = (L·i1 + M·i2)/h and −R·i2 = (L·i2 + M·i1)/h.
+    Nodes({"A", "B", "C"});
+    Add(kCompVSpice, "V1", {1, 0}, "1");
+    Add(kCompResistor, "R1", {1, 2}, "1k");
+    Add(kCompInductor, "L1", {2, 0}, "1m");
+    Add(kCompInductor, "L2", {3, 0}, "1m");
+    Add(kCompResistor, "R2", {3, 0}, "1k");
+    CCirRecord& k = Element(kCompCoupling, "K1", {}, "");
+    k.SetAttrValue(CirAttr("INDUCTORS"), "L1 L2");
+    k.SetAttrValue(CirAttr("COUPLING"), "0.5");
+    ASSERT_EQ(Expand(k), kStatusOk);
+    ASSERT_EQ(run.SetUpCouplings(), kStatusOk);
+    ASSERT_EQ(run.LayoutStateArrays(), kStatusOk);
+    ASSERT_EQ(Solve(), kStatusOk);
+
+    const double h = 1e-4;
+    CIntegrationState& integration = run.engine.integration;
+    integration.method = kIntegrationEuler;
+    integration.order = 1;
+    integration.delta = h;
+    integration.previousSteps[0] = h;
+    integration.ComputeIntegrationCoefficients();
+    integration.ClearStateArrays();
+    run.engine.setUp.analysisMode = kAnalysisModeTransient;
+    run.iterationMode = kIteratePredictor;
+    ASSERT_EQ(run.iter8(run.options.itl4, 0.0), kStatusOk);
+    const double r = 1e3, a = 1e-3 / h, m = 0.5e-3 / h;
+    const double i1 = 1.0 / (r + a - m * m / (r + a));
+    const double i2 = -m * i1 / (r + a);
+    ExpectClose(V(4), i1);
+    ExpectClose(V(5), i2);
+    ExpectClose(V(3), -r * i2);
+}
+
 TEST_F(PassiveCircuit, CouplingChecksItsValueAndBindsTheInductors)
 {
     Nodes({"A", "B", "C"});
