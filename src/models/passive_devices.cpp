@@ -144,11 +144,6 @@ int CResistorHeader::LoadDevices()
     });
 }
 
-int CResistorHeader::CheckModels(double)
-{
-    return kStatusOk;
-}
-
 int CResistorHeader::UpdateTemperature(double celsius)
 {
     for (CDeviceInstance* item = head; item; item = item->next) {
@@ -221,11 +216,6 @@ int CCapacitorHeader::LoadDevices()
         }
         return kStatusOk;
     });
-}
-
-int CCapacitorHeader::CheckModels(double)
-{
-    return kStatusOk;
 }
 
 int CCapacitorHeader::UpdateTemperature(double celsius)
@@ -363,11 +353,6 @@ int CInductorHeader::LoadDevices()
     });
 }
 
-int CInductorHeader::CheckModels(double)
-{
-    return kStatusOk;
-}
-
 int CInductorHeader::UpdateTemperature(double celsius)
 {
     for (CDeviceInstance* item = head; item; item = item->next) {
@@ -380,16 +365,6 @@ int CInductorHeader::UpdateTemperature(double celsius)
 }
 
 // ---- mutual inductance ----
-
-int CMutualInductorHeader::SetupDevices()
-{
-    return kStatusOk;   // the inductors reserve the coupling elements
-}
-
-int CMutualInductorHeader::LoadDevices()
-{
-    return kStatusOk;   // the inductors load them
-}
 
 int CMutualInductorHeader::CheckModels(double)
 {

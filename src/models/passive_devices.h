@@ -120,7 +120,6 @@ class CResistorHeader : public CDeviceHeader {
 public:
     int SetupDevices() override;
     int LoadDevices() override;
-    int CheckModels(double celsius) override;
     int UpdateTemperature(double celsius) override;
     // A resistor between two nodes with a value (nominal), owned by this family; parasitics and
     // shunts use it. null when memory runs out.
@@ -131,7 +130,6 @@ class CCapacitorHeader : public CDeviceHeader {
 public:
     int SetupDevices() override;
     int LoadDevices() override;
-    int CheckModels(double celsius) override;
     int UpdateTemperature(double celsius) override;
     CCapacitorDevice* NewDevice(int n1, int n2, double farads, const std::string& name);
 };
@@ -140,17 +138,16 @@ class CInductorHeader : public CDeviceHeader {
 public:
     int SetupDevices() override;
     int LoadDevices() override;
-    int CheckModels(double celsius) override;
     int UpdateTemperature(double celsius) override;
     CInductorDevice* NewDevice(int n1, int n2, double henries, const std::string& name);
     // The inductor of that name (any case), or null.
     CInductorDevice* FindByName(const std::string& name) const;
 };
 
+// The coupling elements are reserved and loaded by the inductor family (a flux takes every coupled
+// current before it is integrated), so this family only checks its couplings.
 class CMutualInductorHeader : public CDeviceHeader {
 public:
-    int SetupDevices() override;
-    int LoadDevices() override;
     // Checks the coupling of every K device (GetCouplingCoefficient).
     int CheckModels(double celsius) override;
 };

@@ -163,6 +163,8 @@ int BindPassive(CThread& run, CCirRecord& element, CPassiveDevice& device, const
     device.component = &element;
     element.device = &device;
     device.model = model;
+    if (model && !model->values.empty())
+        device.multiplier = model->values[0];   // R, C or L of the model
     device.valueText = text.value;
     device.constantValue = text.value[0] != '{';
     device.section = element.section;

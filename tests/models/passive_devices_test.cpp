@@ -348,6 +348,26 @@ TEST_F(PassiveCircuit, BackwardEulerStepOfCoupledInductors)
     ExpectClose(V(3), -r * i2);
 }
 
+TEST_F(PassiveCircuit, ValueExpressionsUseTheSectionSymbols)
+{
+    run.defineTables.resize(1);
+    run.currentSection = 0;
+    CSourceOrigin origin;
+    origin.Set(2, 1, nullptr, 1, 0, -1);
+    ASSERT_EQ(run.GetDefineTable(0)->AddStatement(".DEFINE RLOAD 2k", origin, kDefineKindDefine), kStatusOk);
+    ASSERT_EQ(Model(".MODEL RX RES(R=3)"), kStatusOk);
+    Nodes({"A", "B"});
+    Add(kCompVSpice, "V1", {1, 0}, "{RLOAD/1k}");
+    Add(kCompResistor, "R1", {1, 2}, "{RLOAD*2}");
+    Add(kCompResistor, "R2", {2, 0}, "4k/3", "RX");   // 4k with the model's multiplier 3
+    // The model's multiplier holds before any temperature update.
+    run.EvaluatePassiveValues();
+    ExpectClose(static_cast<CPassiveDevice*>(run.deviceFamilies.resistor.tail)->value, 4e3);
+    ASSERT_EQ(Solve(), kStatusOk);
+    ExpectClose(V(1), 2.0);
+    ExpectClose(V(2), 1.0);
+}
+
 TEST_F(PassiveCircuit, CouplingChecksItsValueAndBindsTheInductors)
 {
     Nodes({"A", "B", "C"});
@@ -418,6 +438,16 @@ TEST_F(PassiveCircuit, CouplingBindingErrors)
         ASSERT_FALSE(Messages().empty());
         EXPECT_NE(Messages().front().find(c.text), std::string::npos) << Messages().front();
     }
+    // A K device on a magnetic core model is not available yet.
+    messages.presenter.boxes.clear();
+    CCirRecord& core = Element(kCompCoupling, "K9", {}, "");
+    core.SetAttrValue(CirAttr("INDUCTORS"), "L1 L2");
+    core.SetAttrValue(CirAttr("COUPLING"), "1");
+    core.SetAttrValue(CirAttr(kAttrModel), "K3C8");
+    EXPECT_EQ(Expand(core), kStatusAlreadyReported);
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_NE(Messages().front().find("This function is not available yet."), std::string::npos);
+
     // A second K device over the same pair.
     run.deviceFamilies.mutualInductor.DeleteDevices();
     messages.presenter.boxes.clear();
