@@ -8,12 +8,14 @@
 // (TC=a[,b] or TC1=a TC2=b) take the place of the model's. Without a model T is the run temperature
 // and Tnom the run's TNOM option.
 //
-// Loads (modified nodal analysis; a, b the nodes, k the inductor's branch unknown):
+// Loads (modified nodal analysis with the companion models of the published SPICE3 formulation; a, b
+// the nodes, k the inductor's branch unknown, q and φ the states, dq/dt and dφ/dt their integrated
+// currents):
 //   resistor:  conductance 1/R between a and b
-//   capacitor: conductance geq = ag0·C and current ceq = i − geq·v (transient); open at DC, where
+//   capacitor: conductance geq = ag0·C and current ceq = dq/dt − geq·v (transient); open at DC, where
 //              the reserved block is stamped with zeros
-//   inductor:  branch equation V(a) − V(b) − req·I = veq with req = ag0·L and veq = φ-history
-//              (transient); a short at DC (req = veq = 0)
+//   inductor:  branch equation V(a) − V(b) − req·I = veq with req = ag0·L and veq = dφ/dt − ag0·φ
+//              (transient; φ includes M·I of every coupled inductor); a short at DC (req = veq = 0)
 //   mutual:    −ag0·M in (k1, k2) and (k2, k1), M = K·√(L1·L2); zeros at DC
 // The charge of a capacitor and the flux of an inductor are their one state (levels as in
 // engine/integration.h); the engine integrates them.
