@@ -1,6 +1,8 @@
 // The family headers of a run (the header base class and the family table are in
 // netlist/device_header.h; a family's own header class is declared in its family's header).
 #pragma once
+#include "models/passive_devices.h"
+#include "models/spice_sources.h"
 #include "netlist/device_header.h"
 
 // The family headers of a run: members of the run object that live as long as it, and the
@@ -22,9 +24,9 @@ public:
     CDeviceHeader* const* begin() const { return loadOrder; }
     CDeviceHeader* const* end() const { return loadOrder + loadOrderCount; }
 
-    CDeviceHeader resistor;
-    CDeviceHeader capacitor;
-    CDeviceHeader inductor;
+    CResistorHeader resistor;
+    CCapacitorHeader capacitor;
+    CInductorHeader inductor;
     CDeviceHeader core;
     CDeviceHeader dependentSource;
     CDeviceHeader laplaceSource;
@@ -32,7 +34,7 @@ public:
     CDeviceHeader juncap4;
     CDeviceHeader juncap200;
     CDeviceHeader sineSource;
-    CDeviceHeader mutualInductor;
+    CMutualInductorHeader mutualInductor;
     CDeviceHeader bipolar;
     CDeviceHeader mextram;
     CDeviceHeader modella;
@@ -63,7 +65,7 @@ public:
     CDeviceHeader sDevice;
     CDeviceHeader wDevice;
     CDeviceHeader spicePoly;
-    CDeviceHeader spiceSource;
+    CSpiceSourceHead spiceSource;
     CDeviceHeader aToD;
     CDeviceHeader dToA;
     CDeviceHeader logic;

@@ -11,6 +11,7 @@
 #include "support/status_codes.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <new>
 #include <set>
 
@@ -278,7 +279,7 @@ private:
         for (CDeviceInstance* device = families.userSource.head; device; device = device->next)
             if (const std::string path = device->DataFileName(); considered(*device) && !path.empty() && accessible(path))
                 files_.Add(path);
-        for (CDeviceHeader* header : {&families.resistor, &families.inductor, &families.capacitor})
+        for (CDeviceHeader* header : std::initializer_list<CDeviceHeader*>{&families.resistor, &families.inductor, &families.capacitor})
             for (CDeviceInstance* device = header->head; device; device = device->next)
                 if (considered(*device))
                     run_.AddFsvFile(device->component, files_);

@@ -1217,6 +1217,21 @@ public:
     // after its message.
     int WriteAnalysisCommands();
     // ---- end: Analysis commands of SPICE text ----
+    // ---- Passive devices and independent sources ----
+    // The device temperature of a model with T_REL_LOCAL given: the T_ABS of its nearest AKO
+    // ancestor that gives one plus T_REL_LOCAL; otherwise celsius is left as it is
+    // (models/model_temperature.h).
+    void AKORelativeTemperature(const CModel& model, int tAbsIndex, double& celsius, int tRelLocalIndex) const;
+    // Binds every K device (Mutual Inductor family) to the inductors it names. 0, or 15055 after
+    // 10802, 10803, 10804, 10808, 10810 or 10811 about the first K device that fails.
+    int SetUpCouplings();
+    // Shunts from the options: a capacitor (CSHUNT) or a resistor (RSHUNT) from every analog node to
+    // ground, a resistor (RP_FOR_ISOURCE) across every independent current source. 0 or 15002; the
+    // capacitors lay out the state arrays again.
+    int AddNodeShuntCapacitors(double value);
+    int AddNodeShuntResistors(double value);
+    int AddSourceShuntResistors(double value);
+    // ---- end: Passive devices and independent sources ----
 
     // ---- Simulation options ----
     // The circuit's texts as the .OPTIONS code reads and writes them (netlist/options_statement.h);

@@ -117,10 +117,19 @@ constexpr MessageRow kMessageTable[] = {
     {10615, "Timings:"},
     {10616, "Warnings:"},
     // Controlled-source references of F and H elements.
+    {10622, "%ENeed at least two values for '%s'."},
+    {10635, "%EIllegal value '%.1000s'."},
     {10799, "%ECan't find the source '%s'."},
     // Model statements: the argument is the model name.
+    {10802, "%EError in coupling device. Inductor %s not found."},
+    {10803, "%EError in coupling device. Inductor %s found more than once."},
+    {10804, "%EError in coupling device. Too many inductors."},
+    {10808, "%EError in coupling device. Must have more than one inductor name."},
+    {10810, "%EError in coupling device. '%s' '%s' already coupled."},
+    {10811, "%EError in coupling device. Missing inductor names."},
     {10820, "%E.Spice commands not allowed in a .Subckt."},
     {10834, "%EMissing model statement '%s'."},
+    {10839, "%EAlready have a DC value."},
     {10868, "%EStatement is Recursive."},
     // Levels of the expanded netlist; the argument is the macro or subcircuit name.
     {10878, "%ERecursive macro found '%s'."},
@@ -297,6 +306,7 @@ constexpr MessageRow kMessageTable[] = {
     {29926, "Missing ')' for str"},
     {29927, "Unknown '%c'"},
     // .OPTIONS values outside their option's limits: the keyword, the minimum and the maximum.
+    {29930, "%EK value must be >= -1.0 and <= 1.0."},
     {29960, "%EThe value of %s must lie between %s and %s."},
     {29961, "%EThe value of %s must be 0 or lie between %s and %s."},
     // Model statements and model libraries.

@@ -187,3 +187,15 @@ constexpr int kMsgMissingQuotes = 15047;   // "%EMissing Quotes in %s."
 
 // ---- Newton iteration and operating point ----
 constexpr int kStatusFailedToConverge = 14190;  // "%EFailed to converge in specified number of iterations at time=%g."
+
+// ---- Passive devices and independent sources ----
+constexpr int kMsgNeedTwoValues = 10622;           // "%ENeed at least two values for '%s'."
+constexpr int kMsgIllegalValue = 10635;            // "%EIllegal value '%.1000s'."
+constexpr int kMsgCouplingNotFound = 10802;        // "%EError in coupling device. Inductor %s not found."
+constexpr int kMsgCouplingTwice = 10803;           // "%EError in coupling device. Inductor %s found more than once."
+constexpr int kMsgCouplingTooMany = 10804;         // "%EError in coupling device. Too many inductors."
+constexpr int kMsgCouplingOneInductor = 10808;     // "%EError in coupling device. Must have more than one ..."
+constexpr int kMsgCouplingAlreadyCoupled = 10810;  // "%EError in coupling device. '%s' '%s' already coupled."
+constexpr int kMsgCouplingMissingNames = 10811;    // "%EError in coupling device. Missing inductor names."
+constexpr int kMsgAlreadyDcValue = 10839;          // "%EAlready have a DC value."
+constexpr int kMsgKValueRange = 29930;             // "%EK value must be >= -1.0 and <= 1.0."

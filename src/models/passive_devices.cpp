@@ -1,0 +1,457 @@
+#include "models/passive_devices.h"
+
+#include "circuit/circuit_records.h"
+#include "components/comp_kind_rows.h"
+#include "models/device_support.h"
+#include "models/model_params.h"
+#include "models/model_record.h"
+#include "models/model_temperature.h"
+#include "models/model_types.h"
+#include "models/spice_sources.h"
+#include "netlist/component_expand.h"
+#include "netlist/element_lines.h"
+#include "netlist/run_object.h"
+#include "support/status_codes.h"
+#include "support/wait_dialog.h"
+
+#include <cmath>
+#include <new>
+#include <strings.h>
+
+namespace {
+
+// Model value slots of the three types.
+constexpr int kResTc1 = 1, kResTc2 = 2, kResTce = 3;
+constexpr int kCapTc1 = 3, kCapTc2 = 4;
+constexpr int kIndTc1 = 3, kIndTc2 = 4;
+
+constexpr double kUnitCoupling = 0.999999999999999;
+constexpr int kMaxCoupledInductors = 50;
+
+double ModelValue(const CModel* model, int index, double fallback)
+{
+    if (!model || index < 0 || static_cast<size_t>(index) >= model->values.size())
+        return fallback;
+    return model->values[static_cast<size_t>(index)];
+}
+
+// The temperature update shared by the three families: device temperature, factor and value.
+void UpdatePassiveTemperature(CThread& run, CPassiveDevice& device, int tc1Slot, int tc2Slot, int tceSlot,
+                              double runCelsius)
+{
+    device.multiplier = ModelValue(device.model, 0, 1.0);
+    device.celsius = ModelDeviceTemperature(run, device.model, runCelsius);
+    const double nominal = ModelNominalTemperature(run, device.model);
+    const bool own = device.tc1.given || device.tc2.given;
+    const double tc1 = own ? device.tc1.value : ModelValue(device.model, tc1Slot, 0.0);
+    const double tc2 = own ? device.tc2.value : ModelValue(device.model, tc2Slot, 0.0);
+    const double tce = tceSlot >= 0 ? ModelValue(device.model, tceSlot, 0.0) : 0.0;
+    device.temperatureFactor = PassiveTemperatureFactor(tc1, tc2, tce, device.celsius, nominal);
+}
+
+// The voltage between two nodes in the present solution (0 without one).
+double NodeVoltage(const CThread& run, int a, int b)
+{
+    if (!run.realSolution)
+        return 0.0;
+    return run.realSolution[a] - run.realSolution[b];
+}
+
+}  // namespace
+
+// ---- values ----
+
+double PassiveTemperatureFactor(double tc1, double tc2, double tce, double celsius, double nominalCelsius)
+{
+    const double dt = celsius - nominalCelsius;
+    if (tce != 0.0)
+        return std::pow(1.01, tce * dt);
+    return 1.0 + tc1 * dt + tc2 * dt * dt;
+}
+
+void CPassiveDevice::EvaluateValue(CThread& run)
+{
+    if (!constantValue) {
+        double evaluated = 0.0;
+        if (EvaluateValueToken(run, valueText, section, level, evaluated))
+            nominal = evaluated;
+    }
+    value = nominal * multiplier * temperatureFactor;
+}
+
+void CMutualInductorDevice::EvaluateValue(CThread& run)
+{
+    double result = 0.0;
+    if (GetCouplingCoefficient(run, *this, result) == kStatusOk)
+        value = result;
+}
+
+int GetCouplingCoefficient(CThread& run, CMutualInductorDevice& device, double& result)
+{
+    double k = device.coupling;
+    if (!device.constantCoupling) {
+        if (!EvaluateValueToken(run, device.couplingText, device.section, device.level, k))
+            return ReportElementError(&run, device.element, kMsgIllegalValue, device.couplingText.c_str());
+        device.coupling = k;
+    }
+    if (k < -1.0 || k > 1.0)
+        return ReportElementError(&run, device.element, kMsgKValueRange);
+    if (k == 1.0)
+        k = kUnitCoupling;
+    else if (k == -1.0)
+        k = -kUnitCoupling;
+    result = k;
+    return kStatusOk;
+}
+
+// ---- resistor ----
+
+CResistorDevice* CResistorHeader::NewDevice(int n1, int n2, double ohms, const std::string& name)
+{
+    auto* device = new (std::nothrow) CResistorDevice;
+    if (!device)
+        return nullptr;
+    device->n1 = device->externalN1 = n1;
+    device->n2 = device->externalN2 = n2;
+    device->nominal = device->value = ohms;
+    device->name = name;
+    device->family = kFamilyResistor;
+    AddDevice(device);
+    return device;
+}
+
+int CResistorHeader::SetupDevices()
+{
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& device = static_cast<CResistorDevice&>(*item);
+        if (const int status = owner->ReserveConductance(device.n1, device.n2, device.n1, device.n2))
+            return status;
+    }
+    return kStatusOk;
+}
+
+int CResistorHeader::LoadDevices()
+{
+    CDeviceInstance* current = nullptr;
+    return GuardedLoad(*owner, "CResistorHeader::LoadDevices", current, [&] {
+        for (current = head; current; current = current->next) {
+            auto& device = static_cast<CResistorDevice&>(*current);
+            const double g = 1.0 / device.value;
+            owner->AddStamp(kStampConductance, g);
+            device.current = NodeVoltage(*owner, device.n1, device.n2) * g;
+        }
+        return kStatusOk;
+    });
+}
+
+int CResistorHeader::UpdateTemperature(double celsius)
+{
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& device = static_cast<CResistorDevice&>(*item);
+        UpdatePassiveTemperature(*owner, device, kResTc1, kResTc2, kResTce, celsius);
+        device.EvaluateValue(*owner);
+        device.value = FloorResistance(device.value, owner->options.rmin);
+    }
+    return kStatusOk;
+}
+
+// ---- capacitor ----
+
+CCapacitorDevice* CCapacitorHeader::NewDevice(int n1, int n2, double farads, const std::string& name)
+{
+    auto* device = new (std::nothrow) CCapacitorDevice;
+    if (!device)
+        return nullptr;
+    device->n1 = device->externalN1 = n1;
+    device->n2 = device->externalN2 = n2;
+    device->nominal = device->value = farads;
+    device->name = name;
+    device->family = kFamilyCapacitor;
+    AddDevice(device);
+    return device;
+}
+
+int CCapacitorHeader::SetupDevices()
+{
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& device = static_cast<CCapacitorDevice&>(*item);
+        if (const int status = owner->ReserveConductance(device.n1, device.n2, device.n1, device.n2))
+            return status;
+    }
+    return kStatusOk;
+}
+
+int CCapacitorHeader::LoadDevices()
+{
+    CThread& run = *owner;
+    const CMatrixSetUpState& state = run.engine.setUp;
+    CIntegrationState& integration = run.engine.integration;
+    const bool charges = state.flags.chargeNeeded && !integration.charges.empty();
+    const bool transient = state.analysisMode == kAnalysisModeTransient;
+    const bool initialPoint = run.iterationMode == kIterateInitialTransient;
+    CDeviceInstance* current = nullptr;
+    return GuardedLoad(run, "CCapacitorHeader::LoadDevices", current, [&] {
+        for (current = head; current; current = current->next) {
+            auto& device = static_cast<CCapacitorDevice&>(*current);
+            double geq = 0.0;
+            double ceq = 0.0;
+            if (charges) {
+                const double v = state.flags.uicStart && device.ic.given ? device.ic.value
+                                                                          : NodeVoltage(run, device.n1, device.n2);
+                const auto s = static_cast<size_t>(device.stateIndex);
+                integration.charges[s] = device.value * v;
+                if (initialPoint)
+                    integration.charges[s + 1] = integration.charges[s];
+                if (transient) {
+                    integration.Integrate(device.stateIndex);
+                    if (initialPoint)
+                        integration.currents[s + 1] = integration.currents[s];
+                    geq = integration.ag[0] * device.value;
+                    ceq = integration.currents[s] - geq * v;
+                    device.current = integration.currents[s];
+                }
+            }
+            run.AddStamp(kStampConductance, geq);
+            AddRhsCurrent(run, device.n1, device.n2, ceq);
+        }
+        return kStatusOk;
+    });
+}
+
+int CCapacitorHeader::UpdateTemperature(double celsius)
+{
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& device = static_cast<CCapacitorDevice&>(*item);
+        UpdatePassiveTemperature(*owner, device, kCapTc1, kCapTc2, -1, celsius);
+        device.EvaluateValue(*owner);
+        device.value = FloorCapacitance(device.value);
+    }
+    return kStatusOk;
+}
+
+// ---- inductor (and the mutual inductances, whose elements belong to the inductors' load) ----
+
+CInductorDevice* CInductorHeader::NewDevice(int n1, int n2, double henries, const std::string& name)
+{
+    auto* device = new (std::nothrow) CInductorDevice;
+    if (!device)
+        return nullptr;
+    device->n1 = device->externalN1 = n1;
+    device->n2 = device->externalN2 = n2;
+    device->nominal = device->value = henries;
+    device->name = name;
+    device->family = kFamilyInductor;
+    AddDevice(device);
+    return device;
+}
+
+CInductorDevice* CInductorHeader::FindByName(const std::string& name) const
+{
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto* device = static_cast<CInductorDevice*>(item);
+        if (strcasecmp(device->name.c_str(), name.c_str()) == 0)
+            return device;
+    }
+    return nullptr;
+}
+
+namespace {
+
+// Calls visit(first, second, device) for every coupled pair of bound inductors, in K-device order
+// and, within a device, for i before j.
+template <class Visit>
+void ForEachCoupledPair(CThread& run, Visit&& visit)
+{
+    for (CDeviceInstance* item = run.deviceFamilies.mutualInductor.head; item; item = item->next) {
+        auto& device = static_cast<CMutualInductorDevice&>(*item);
+        for (size_t i = 0; i < device.inductors.size(); ++i)
+            for (size_t j = i + 1; j < device.inductors.size(); ++j)
+                visit(*device.inductors[i], *device.inductors[j], device);
+    }
+}
+
+double MutualInductance(const CMutualInductorDevice& device, const CInductorDevice& a, const CInductorDevice& b)
+{
+    return device.value * std::sqrt(std::fabs(a.value * b.value));
+}
+
+}  // namespace
+
+int CInductorHeader::SetupDevices()
+{
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& device = static_cast<CInductorDevice&>(*item);
+        if (const int status = owner->ReserveBranch(device.branch, device.n1, device.n2))
+            return status;
+        if (const int status = owner->GetMatrixElement(device.branch, device.branch))
+            return status;
+    }
+    int status = kStatusOk;
+    ForEachCoupledPair(*owner, [&](CInductorDevice& a, CInductorDevice& b, CMutualInductorDevice&) {
+        if (status == kStatusOk)
+            status = owner->GetMatrixElement(a.branch, b.branch);
+        if (status == kStatusOk)
+            status = owner->GetMatrixElement(b.branch, a.branch);
+    });
+    return status;
+}
+
+int CInductorHeader::LoadDevices()
+{
+    CThread& run = *owner;
+    const CMatrixSetUpState& state = run.engine.setUp;
+    CIntegrationState& integration = run.engine.integration;
+    const bool fluxes = state.flags.chargeNeeded && !integration.charges.empty();
+    const bool transient = state.analysisMode == kAnalysisModeTransient;
+    const bool initialPoint = run.iterationMode == kIterateInitialTransient;
+    auto branchCurrent = [&](const CInductorDevice& device) {
+        if (state.flags.uicStart && device.ic.given)
+            return device.ic.value;
+        return run.realSolution ? run.realSolution[device.branch] : 0.0;
+    };
+    CDeviceInstance* current = nullptr;
+    return GuardedLoad(run, "CInductorHeader::LoadDevices", current, [&] {
+        if (fluxes) {
+            // Own flux first, then every coupling's share, before any flux is integrated.
+            for (current = head; current; current = current->next) {
+                auto& device = static_cast<CInductorDevice&>(*current);
+                integration.charges[static_cast<size_t>(device.stateIndex)] = device.value * branchCurrent(device);
+            }
+            ForEachCoupledPair(run, [&](CInductorDevice& a, CInductorDevice& b, CMutualInductorDevice& k) {
+                const double m = MutualInductance(k, a, b);
+                integration.charges[static_cast<size_t>(a.stateIndex)] += m * branchCurrent(b);
+                integration.charges[static_cast<size_t>(b.stateIndex)] += m * branchCurrent(a);
+            });
+        }
+        for (current = head; current; current = current->next) {
+            auto& device = static_cast<CInductorDevice&>(*current);
+            double req = 0.0;
+            double veq = 0.0;
+            if (fluxes) {
+                const auto s = static_cast<size_t>(device.stateIndex);
+                if (initialPoint)
+                    integration.charges[s + 1] = integration.charges[s];
+                if (transient) {
+                    integration.Integrate(device.stateIndex);
+                    if (initialPoint)
+                        integration.currents[s + 1] = integration.currents[s];
+                    req = integration.ag[0] * device.value;
+                    veq = integration.currents[s] - integration.ag[0] * integration.charges[s];
+                }
+            }
+            run.AddSourceStamp(device.branch, veq);
+            *run.NextElement() -= req;
+        }
+        current = nullptr;
+        const double ag0 = transient && fluxes ? integration.ag[0] : 0.0;
+        ForEachCoupledPair(run, [&](CInductorDevice& a, CInductorDevice& b, CMutualInductorDevice& k) {
+            const double xm = ag0 * MutualInductance(k, a, b);
+            *run.NextElement() -= xm;
+            *run.NextElement() -= xm;
+        });
+        return kStatusOk;
+    });
+}
+
+int CInductorHeader::UpdateTemperature(double celsius)
+{
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& device = static_cast<CInductorDevice&>(*item);
+        UpdatePassiveTemperature(*owner, device, kIndTc1, kIndTc2, -1, celsius);
+        device.EvaluateValue(*owner);
+        device.value = FloorCapacitance(device.value);
+    }
+    return kStatusOk;
+}
+
+// ---- mutual inductance ----
+
+int CMutualInductorHeader::CheckModels(double)
+{
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& device = static_cast<CMutualInductorDevice&>(*item);
+        double k = 0.0;
+        if (const int status = GetCouplingCoefficient(*owner, device, k))
+            return status;
+        device.value = k;
+    }
+    return kStatusOk;
+}
+
+// ---- couplings ----
+
+int CThread::SetUpCouplings()
+{
+    CInductorHeader& inductors = deviceFamilies.inductor;
+    for (CDeviceInstance* item = deviceFamilies.mutualInductor.head; item; item = item->next) {
+        auto& device = static_cast<CMutualInductorDevice&>(*item);
+        device.inductors.clear();
+        if (device.inductorNames.empty())
+            return ReportElementError(this, device.element, kMsgCouplingMissingNames);
+        for (const std::string& name : device.inductorNames) {
+            if (device.inductors.size() >= kMaxCoupledInductors)
+                return ReportElementError(this, device.element, kMsgCouplingTooMany);
+            CInductorDevice* inductor = inductors.FindByName(name);
+            if (!inductor)
+                return ReportElementError(this, device.element, kMsgCouplingNotFound, name.c_str());
+            for (const CInductorDevice* taken : device.inductors)
+                if (taken == inductor)
+                    return ReportElementError(this, device.element, kMsgCouplingTwice, name.c_str());
+            device.inductors.push_back(inductor);
+        }
+        if (device.inductors.size() == 1)
+            return ReportElementError(this, device.element, kMsgCouplingOneInductor);
+        // A pair that an earlier K device couples already.
+        for (CDeviceInstance* earlier = deviceFamilies.mutualInductor.head; earlier != item; earlier = earlier->next) {
+            const auto& other = static_cast<CMutualInductorDevice&>(*earlier);
+            auto holds = [&other](const CInductorDevice* inductor) {
+                for (const CInductorDevice* coupled : other.inductors)
+                    if (coupled == inductor)
+                        return true;
+                return false;
+            };
+            for (size_t i = 0; i < device.inductors.size(); ++i)
+                for (size_t j = i + 1; j < device.inductors.size(); ++j)
+                    if (holds(device.inductors[i]) && holds(device.inductors[j]))
+                        return ReportElementError2(this, device.element, kMsgCouplingAlreadyCoupled,
+                                                   device.inductors[i]->name.c_str(),
+                                                   device.inductors[j]->name.c_str());
+        }
+    }
+    return kStatusOk;
+}
+
+// ---- shunts ----
+
+int CThread::AddNodeShuntCapacitors(double value)
+{
+    for (int node = 1; node <= AnalogNodeCount(); ++node)
+        if (!deviceFamilies.capacitor.NewDevice(node, 0, value, "CSHUNT" + std::to_string(node)))
+            return kStatusOutOfMemory;
+    return LayoutStateArrays();
+}
+
+int CThread::AddNodeShuntResistors(double value)
+{
+    for (int node = 1; node <= AnalogNodeCount(); ++node) {
+        CResistorDevice* device = deviceFamilies.resistor.NewDevice(node, 0, value, "RSHUNT" + std::to_string(node));
+        if (!device)
+            return kStatusOutOfMemory;
+        device->noise = false;
+    }
+    return kStatusOk;
+}
+
+int CThread::AddSourceShuntResistors(double value)
+{
+    for (CDeviceInstance* item = deviceFamilies.spiceSource.head; item; item = item->next) {
+        const auto& source = static_cast<CSpiceSource&>(*item);
+        if (source.voltage)
+            continue;
+        CResistorDevice* device = deviceFamilies.resistor.NewDevice(source.n1, source.n2, value, source.name + ".RP");
+        if (!device)
+            return kStatusOutOfMemory;
+        device->noise = false;
+    }
+    return kStatusOk;
+}

@@ -1,0 +1,159 @@
+// Resistors, capacitors, inductors and the mutual inductances (K devices) that couple inductors.
+//
+// Values (degrees Celsius; T the device temperature, Tnom the nominal one, models/model_temperature.h):
+//   R(T) = value · R · f(T),  C(T) = value · C · f(T),  L(T) = value · L · f(T)
+//   f(T) = 1 + TC1·dT + TC2·dT²      dT = T − Tnom
+//   resistor with TCE ≠ 0:  f(T) = 1.01^(TCE·dT)
+// R, C and L are the model's multipliers (1 without a model); TC1 and TC2 given on the element
+// (TC=a[,b] or TC1=a TC2=b) take the place of the model's. Without a model T is the run temperature
+// and Tnom the run's TNOM option.
+//
+// Loads (modified nodal analysis with the companion models of the published SPICE3 formulation; a, b
+// the nodes, k the inductor's branch unknown, q and φ the states, dq/dt and dφ/dt their integrated
+// currents):
+//   resistor:  conductance 1/R between a and b
+//   capacitor: conductance geq = ag0·C and current ceq = dq/dt − geq·v (transient); open at DC, where
+//              the reserved block is stamped with zeros
+//   inductor:  branch equation V(a) − V(b) − req·I = veq with req = ag0·L and veq = dφ/dt − ag0·φ
+//              (transient; φ includes M·I of every coupled inductor); a short at DC (req = veq = 0)
+//   mutual:    −ag0·M in (k1, k2) and (k2, k1), M = K·√(L1·L2); zeros at DC
+// The charge of a capacitor and the flux of an inductor are their one state (levels as in
+// engine/integration.h); the engine integrates them.
+//
+// A model's parasitics become devices of their own at expansion, with internal nodes:
+//   resistor  ("RES"): LS in series (node "_IND"), CP across
+//   inductor  ("IND"): V1 (0 V) then RS in series (nodes "_BAT", "_LC"), CP across
+//   capacitor ("CAP"): LS then RS in series (nodes "_IND", "_RES"), RP across
+#pragma once
+#include "engine/matrix_setup.h"
+#include "netlist/device_header.h"
+
+#include <string>
+#include <vector>
+
+class CCirRecord;
+class CThread;
+struct CSpiceSource;
+
+// A value given on an element (TC1=, IC=...), with its given flag.
+struct CGivenValue {
+    double value = 0.0;
+    bool given = false;
+    void Set(double v)
+    {
+        value = v;
+        given = true;
+    }
+};
+
+// What resistors, capacitors and inductors share.
+struct CPassiveDevice : CDeviceInstance, CPassiveValue {
+    // value = nominal · multiplier · temperatureFactor; a value text that is not a constant is
+    // evaluated again first.
+    void EvaluateValue(CThread& run) override;
+
+    int n1 = 0;                 // present first and second node (parasitics move n1 inward)
+    int n2 = 0;
+    int externalN1 = 0;         // the element's pin nodes
+    int externalN2 = 0;
+    std::string name;           // the element's name ("R1"; "R1.LS" for a parasitic)
+    CCirRecord* element = nullptr;   // not owned; null for devices added by the program
+    std::string valueText;      // the value's first token; empty for a value given as a number
+    bool constantValue = true;  // valueText evaluates to nominal once and for all
+    int section = 0;            // where valueText's symbols are looked up
+    int level = 1;
+    double nominal = 0.0;       // the evaluated value text
+    double multiplier = 1.0;    // the model's R, C or L
+    double temperatureFactor = 1.0;
+    double celsius = 27.0;      // device temperature of the last temperature update
+    CGivenValue tc1;            // element's own temperature coefficients
+    CGivenValue tc2;
+};
+
+struct CResistorDevice : CPassiveDevice {
+    bool noise = true;          // a resistor of the netlist; false for those the program adds
+    struct CInductorDevice* ls = nullptr;    // parasitics, owned by their own families
+    struct CCapacitorDevice* cp = nullptr;
+    double current = 0.0;       // of the last load, a to b
+};
+
+struct CCapacitorDevice : CPassiveDevice, CStateOwner {
+    CGivenValue ic;             // initial voltage, kept for the transient
+    CInductorDevice* ls = nullptr;
+    CResistorDevice* rs = nullptr;
+    CResistorDevice* rp = nullptr;
+    double current = 0.0;
+};
+
+struct CInductorDevice : CPassiveDevice, CBranchUnknowns, CStateOwner {
+    int BranchUnknownCount() const override { return 1; }
+    CGivenValue ic;             // initial current, kept for the transient
+    CResistorDevice* rs = nullptr;
+    CCapacitorDevice* cp = nullptr;
+    CSpiceSource* v1 = nullptr;
+};
+
+// A K device: the inductors it couples (bound by CThread::SetUpCouplings) and its coupling.
+struct CMutualInductorDevice : CDeviceInstance, CPassiveValue {
+    // value = the coupling coefficient (GetCouplingCoefficient; an out-of-range value is reported
+    // at the model check).
+    void EvaluateValue(CThread& run) override;
+
+    std::string name;
+    CCirRecord* element = nullptr;        // not owned
+    std::vector<std::string> inductorNames;
+    std::vector<CInductorDevice*> inductors;   // bound, in the order named
+    std::string couplingText;
+    bool constantCoupling = true;
+    double coupling = 0.0;                // the constant, or the last evaluation of couplingText
+    int section = 0;
+    int level = 1;
+};
+
+// The coupling coefficient of a K device into result: its constant, else its coupling text
+// evaluated. Outside [−1, 1]: "%EK value must be >= -1.0 and <= 1.0." about the device and 15055;
+// exactly ±1 is returned as ±0.999999999999999.
+int GetCouplingCoefficient(CThread& run, CMutualInductorDevice& device, double& result);
+
+// The temperature factor f(T) above for a device temperature and nominal temperature.
+double PassiveTemperatureFactor(double tc1, double tc2, double tce, double celsius, double nominalCelsius);
+
+class CResistorHeader : public CDeviceHeader {
+public:
+    int SetupDevices() override;
+    int LoadDevices() override;
+    int UpdateTemperature(double celsius) override;
+    // A resistor between two nodes with a value (nominal), owned by this family; parasitics and
+    // shunts use it. null when memory runs out.
+    CResistorDevice* NewDevice(int n1, int n2, double ohms, const std::string& name);
+};
+
+class CCapacitorHeader : public CDeviceHeader {
+public:
+    int SetupDevices() override;
+    int LoadDevices() override;
+    int UpdateTemperature(double celsius) override;
+    CCapacitorDevice* NewDevice(int n1, int n2, double farads, const std::string& name);
+};
+
+class CInductorHeader : public CDeviceHeader {
+public:
+    int SetupDevices() override;
+    int LoadDevices() override;
+    int UpdateTemperature(double celsius) override;
+    CInductorDevice* NewDevice(int n1, int n2, double henries, const std::string& name);
+    // The inductor of that name (any case), or null.
+    CInductorDevice* FindByName(const std::string& name) const;
+};
+
+// The coupling elements are reserved and loaded by the inductor family (a flux takes every coupled
+// current before it is integrated), so this family only checks its couplings.
+class CMutualInductorHeader : public CDeviceHeader {
+public:
+    // Checks the coupling of every K device (GetCouplingCoefficient).
+    int CheckModels(double celsius) override;
+};
+
+// Installs the expanders of the Resistor, Capacitor, Inductor and K component kinds, and those of
+// the independent sources (InstallSpiceSourceExpanders).
+void InstallPassiveExpanders();

@@ -1,0 +1,366 @@
+// The expanders of the Resistor, Inductor, Capacitor and K component kinds: an element of the netlist
+// becomes its device, with the parasitics its model gives as devices of their own.
+#include "circuit/circuit_records.h"
+#include "components/comp_kind_rows.h"
+#include "models/device_support.h"
+#include "models/model_params.h"
+#include "models/model_record.h"
+#include "models/model_types.h"
+#include "models/passive_devices.h"
+#include "models/spice_sources.h"
+#include "netlist/component_expand.h"
+#include "netlist/element_lines.h"
+#include "netlist/run_object.h"
+#include "netlist/space_scan.h"
+#include "support/status_codes.h"
+#include "support/text_copy.h"
+
+#include <cctype>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Model value slots of the parasitics.
+constexpr int kResCp = 9, kResLs = 10;
+constexpr int kIndCp = 9, kIndRs = 10;
+constexpr int kCapLs = 9, kCapRp = 10, kCapRs = 11;
+
+// What the value text of an R, L or C element gives: the value token and the keyword items.
+struct CPassiveText {
+    std::string value;
+    CGivenValue tc1;
+    CGivenValue tc2;
+    CGivenValue ic;
+};
+
+std::string ElementName(const CCirRecord& element)
+{
+    return element.GetAttrValue(CirAttr(kAttrPart));
+}
+
+// The attribute's text with the run's symbols substituted (as written when that gives nothing).
+std::string ExpandedText(CThread& run, CCirRecord& element, CCirAttr attr)
+{
+    std::string text = run.ExpandAttribute(&element, attr);
+    if (text.empty())
+        text = element.GetAttrValue(attr);
+    return text;
+}
+
+// One value token at the cursor, which moves past it.
+std::string NextToken(CThread& run, const char** cursor, int level)
+{
+    AdvanceSpace(cursor, 1);
+    std::string buffer(std::strlen(*cursor) + 1, '\0');
+    const int length = ScanToken(&run, *cursor, level, buffer.data(), static_cast<int>(buffer.size()),
+                                 kScanExpression | kScanStopAtTokenEnd | kScanStopAtEquals);
+    *cursor += length;
+    return TrimmedCopy(buffer.c_str());
+}
+
+// Reads and evaluates one value token of a keyword item into target.
+int ReadItemValue(CThread& run, CCirRecord& element, const char** cursor, const char* keyword, CGivenValue& target)
+{
+    const std::string token = NextToken(run, cursor, element.level);
+    if (token.empty())
+        return ReportElementError2(&run, &element, kMsgExpectingAfter, "<value>", keyword);
+    double value = 0.0;
+    if (!EvaluateValueToken(run, token, element.section, element.level, value))
+        return ReportElementError(&run, &element, kMsgIllegalValue, token.c_str());
+    target.Set(value);
+    return kStatusOk;
+}
+
+// The value text of an R, L or C element: its first token, then TC=a[,b], TC1=a, TC2=b (resistor) or
+// IC=v (inductor, capacitor).
+int ReadPassiveText(CThread& run, CCirRecord& element, int compKind, CPassiveText& out)
+{
+    const CCompKindRow* row = FindCompKindRow(compKind);
+    const std::string text = ExpandedText(run, element, CirAttr(row ? row->valueAttribute : kAttrValue));
+    const char* cursor = text.c_str();
+    out.value = NextToken(run, &cursor, element.level);
+    if (out.value.empty())
+        return ReportElementError(&run, &element, kMsgExpecting, "<value>");
+    for (;;) {
+        AdvanceSpace(&cursor, 1);
+        if (!*cursor)
+            return kStatusOk;
+        const char* itemStart = cursor;
+        std::string keyword;
+        while (std::isalnum(static_cast<unsigned char>(*cursor)) || *cursor == '_')
+            keyword += static_cast<char>(std::toupper(static_cast<unsigned char>(*cursor++)));
+        AdvanceSpace(&cursor, 1);
+        if (*cursor != '=')
+            return ReportElementError(&run, &element, kMsgExtraText, itemStart);
+        ++cursor;
+        int status = kStatusOk;
+        if (compKind == kCompResistor && keyword == "TC") {
+            status = ReadItemValue(run, element, &cursor, "TC", out.tc1);
+            AdvanceSpace(&cursor, 1);
+            if (status == kStatusOk && *cursor == ',') {
+                ++cursor;
+                status = ReadItemValue(run, element, &cursor, "TC", out.tc2);
+            }
+        } else if (compKind == kCompResistor && keyword == "TC1") {
+            status = ReadItemValue(run, element, &cursor, "TC1", out.tc1);
+        } else if (compKind == kCompResistor && keyword == "TC2") {
+            status = ReadItemValue(run, element, &cursor, "TC2", out.tc2);
+        } else if (compKind != kCompResistor && keyword == "IC") {
+            status = ReadItemValue(run, element, &cursor, "IC", out.ic);
+        } else {
+            return ReportElementError(&run, &element, kMsgExtraText, itemStart);
+        }
+        if (status != kStatusOk)
+            return status;
+    }
+}
+
+// The element's model of the type, or null when its MODEL attribute is empty; status 15055 after a
+// reported failure.
+CModel* ElementModel(CThread& run, CCirRecord& element, int type, int& status)
+{
+    status = kStatusOk;
+    const int index = run.FindComponentModel(&element, CirAttr(kAttrModel), type, &status);
+    if (index < 0 || status != kStatusOk)
+        return nullptr;
+    return run.ResolveModelDefault(&element, type, index, &status);
+}
+
+bool ModelGives(const CModel* model, int slot)
+{
+    return model && slot >= 0 && static_cast<size_t>(slot) < model->values.size() &&
+           model->values[static_cast<size_t>(slot)] != NOT_GIVEN;
+}
+
+double ModelSlot(const CModel* model, int slot)
+{
+    return model->values[static_cast<size_t>(slot)];
+}
+
+// A new analog node of the run for a device's inside, named after the element.
+int NewInternalNode(CThread& run, const CCirRecord& element, const std::string& name)
+{
+    run.nameTables.nodeTable.push_back({name, element.section, element.level});
+    run.nameTables.analogNodes.push_back(static_cast<int>(run.nameTables.nodeTable.size()) - 1);
+    return run.AnalogNodeCount();
+}
+
+// The nodes of a two-pin element; 15055 after a message when a pin is not bound.
+int TwoPinNodes(CThread& run, CCirRecord& element, int& a, int& b)
+{
+    a = ElementPinNode(run, element, 0);
+    b = ElementPinNode(run, element, 1);
+    if (a < 0 || b < 0)
+        return ReportElementError(&run, &element, kMsgExpecting, "<node>");
+    return kStatusOk;
+}
+
+// Fills what every passive device made from an element holds.
+int BindPassive(CThread& run, CCirRecord& element, CPassiveDevice& device, const CPassiveText& text, CModel* model)
+{
+    device.element = &element;
+    device.component = &element;
+    element.device = &device;
+    device.model = model;
+    if (model && !model->values.empty())
+        device.multiplier = model->values[0];   // R, C or L of the model
+    device.valueText = text.value;
+    device.constantValue = text.value[0] != '{';
+    device.section = element.section;
+    device.level = element.level;
+    device.tc1 = text.tc1;
+    device.tc2 = text.tc2;
+    if (!EvaluateValueToken(run, text.value, element.section, element.level, device.nominal))
+        return ReportElementError(&run, &element, kMsgIllegalValue, text.value.c_str());
+    device.value = device.nominal;
+    return kStatusOk;
+}
+
+// Marks a device the program added for an element.
+template <class Device>
+Device* Parasitic(Device* device, CCirRecord& element)
+{
+    if (device)
+        device->component = &element;
+    return device;
+}
+
+int ExpandResistor(CThread& run, CCirRecord& element)
+{
+    int a = 0, b = 0;
+    if (const int status = TwoPinNodes(run, element, a, b))
+        return status;
+    CPassiveText text;
+    if (const int status = ReadPassiveText(run, element, kCompResistor, text))
+        return status;
+    int status = kStatusOk;
+    CModel* model = ElementModel(run, element, kModelResistor, status);
+    if (status != kStatusOk)
+        return status;
+    const std::string name = ElementName(element);
+    CResistorDevice* device = run.deviceFamilies.resistor.NewDevice(a, b, 0.0, name);
+    if (!device)
+        return kStatusOutOfMemory;
+    if ((status = BindPassive(run, element, *device, text, model)) != kStatusOk)
+        return status;
+    if (ModelGives(model, kResLs)) {
+        const int inside = NewInternalNode(run, element, name + "_IND");
+        device->ls = Parasitic(run.deviceFamilies.inductor.NewDevice(device->n1, inside, ModelSlot(model, kResLs),
+                                                                     name + ".LS"), element);
+        if (!device->ls)
+            return kStatusOutOfMemory;
+        device->n1 = inside;
+    }
+    if (ModelGives(model, kResCp)) {
+        device->cp = Parasitic(run.deviceFamilies.capacitor.NewDevice(device->n1, device->n2,
+                                                                      ModelSlot(model, kResCp), name + ".CP"),
+                               element);
+        if (!device->cp)
+            return kStatusOutOfMemory;
+    }
+    return kStatusOk;
+}
+
+int ExpandInductor(CThread& run, CCirRecord& element)
+{
+    int a = 0, b = 0;
+    if (const int status = TwoPinNodes(run, element, a, b))
+        return status;
+    CPassiveText text;
+    if (const int status = ReadPassiveText(run, element, kCompInductor, text))
+        return status;
+    int status = kStatusOk;
+    CModel* model = ElementModel(run, element, kModelInductor, status);
+    if (status != kStatusOk)
+        return status;
+    const std::string name = ElementName(element);
+    CInductorDevice* device = run.deviceFamilies.inductor.NewDevice(a, b, 0.0, name);
+    if (!device)
+        return kStatusOutOfMemory;
+    if ((status = BindPassive(run, element, *device, text, model)) != kStatusOk)
+        return status;
+    device->ic = text.ic;
+    // first pin, V1, BAT, RS, LC, inductor, second pin
+    const bool rs = ModelGives(model, kIndRs);
+    const bool cp = ModelGives(model, kIndCp);
+    if (rs || cp) {
+        int lc = 0;
+        if (rs)
+            lc = NewInternalNode(run, element, name + "_LC");
+        const int bat = NewInternalNode(run, element, name + "_BAT");
+        if (rs) {
+            device->rs = Parasitic(run.deviceFamilies.resistor.NewDevice(bat, lc, ModelSlot(model, kIndRs),
+                                                                         name + ".RS"), element);
+            if (!device->rs)
+                return kStatusOutOfMemory;
+        }
+        device->v1 = Parasitic(run.deviceFamilies.spiceSource.NewDevice(device->n1, bat, true, 0.0, name + ".V1"),
+                               element);
+        if (!device->v1)
+            return kStatusOutOfMemory;
+        device->n1 = rs ? lc : bat;
+    }
+    if (cp) {
+        device->cp = Parasitic(run.deviceFamilies.capacitor.NewDevice(device->n1, device->n2,
+                                                                      ModelSlot(model, kIndCp), name + ".CP"),
+                               element);
+        if (!device->cp)
+            return kStatusOutOfMemory;
+    }
+    return kStatusOk;
+}
+
+int ExpandCapacitor(CThread& run, CCirRecord& element)
+{
+    int a = 0, b = 0;
+    if (const int status = TwoPinNodes(run, element, a, b))
+        return status;
+    CPassiveText text;
+    if (const int status = ReadPassiveText(run, element, kCompCapacitor, text))
+        return status;
+    int status = kStatusOk;
+    CModel* model = ElementModel(run, element, kModelCapacitor, status);
+    if (status != kStatusOk)
+        return status;
+    const std::string name = ElementName(element);
+    CCapacitorDevice* device = run.deviceFamilies.capacitor.NewDevice(a, b, 0.0, name);
+    if (!device)
+        return kStatusOutOfMemory;
+    if ((status = BindPassive(run, element, *device, text, model)) != kStatusOk)
+        return status;
+    device->ic = text.ic;
+    // first pin, LS, RS, capacitor (RP across it), second pin
+    if (ModelGives(model, kCapLs)) {
+        const int inside = NewInternalNode(run, element, name + "_IND");
+        device->ls = Parasitic(run.deviceFamilies.inductor.NewDevice(device->n1, inside, ModelSlot(model, kCapLs),
+                                                                     name + ".LS"), element);
+        if (!device->ls)
+            return kStatusOutOfMemory;
+        device->n1 = inside;
+    }
+    if (ModelGives(model, kCapRs)) {
+        const int inside = NewInternalNode(run, element, name + "_RES");
+        device->rs = Parasitic(run.deviceFamilies.resistor.NewDevice(device->n1, inside, ModelSlot(model, kCapRs),
+                                                                     name + ".RS"), element);
+        if (!device->rs)
+            return kStatusOutOfMemory;
+        device->n1 = inside;
+    }
+    if (ModelGives(model, kCapRp)) {
+        device->rp = Parasitic(run.deviceFamilies.resistor.NewDevice(device->n1, device->n2,
+                                                                     ModelSlot(model, kCapRp), name + ".RP"),
+                               element);
+        if (!device->rp)
+            return kStatusOutOfMemory;
+    }
+    return kStatusOk;
+}
+
+// A K element: the inductor names of "INDUCTORS" and the coupling of "COUPLING"; the inductors are
+// bound later (CThread::SetUpCouplings), when every inductor exists.
+int ExpandCoupling(CThread& run, CCirRecord& element)
+{
+    if (!element.GetAttrValue(CirAttr(kAttrModel)).empty())
+        return ReportElementError(&run, &element, kStatusNotAvailableYet);   // magnetic cores
+    auto* device = new (std::nothrow) CMutualInductorDevice;
+    if (!device)
+        return kStatusOutOfMemory;
+    device->family = kFamilyMutualInductor;
+    device->element = &element;
+    device->component = &element;
+    element.device = device;
+    device->name = ElementName(element);
+    device->section = element.section;
+    device->level = element.level;
+    run.deviceFamilies.mutualInductor.AddDevice(device);
+
+    const std::string names = ExpandedText(run, element, CirAttr("INDUCTORS"));
+    for (size_t at = 0; at < names.size();) {
+        const size_t start = names.find_first_not_of(" \t", at);
+        if (start == std::string::npos)
+            break;
+        const size_t end = names.find_first_of(" \t", start);
+        device->inductorNames.push_back(names.substr(start, end == std::string::npos ? end : end - start));
+        at = end == std::string::npos ? names.size() : end;
+    }
+    device->couplingText = TrimmedCopy(ExpandedText(run, element, CirAttr("COUPLING")).c_str());
+    if (device->couplingText.empty())
+        return ReportElementError2(&run, &element, kMsgExpectingAfter, "<value>", device->name.c_str());
+    device->constantCoupling = device->couplingText[0] != '{';
+    if (!EvaluateValueToken(run, device->couplingText, element.section, element.level, device->coupling))
+        return ReportElementError(&run, &element, kMsgIllegalValue, device->couplingText.c_str());
+    device->value = device->coupling;
+    return kStatusOk;
+}
+
+}  // namespace
+
+void InstallPassiveExpanders()
+{
+    SetComponentExpander(kCompResistor, ExpandResistor);
+    SetComponentExpander(kCompInductor, ExpandInductor);
+    SetComponentExpander(kCompCapacitor, ExpandCapacitor);
+    SetComponentExpander(kCompCoupling, ExpandCoupling);
+    InstallSpiceSourceExpanders();
+}

@@ -1,0 +1,242 @@
+#include "models/spice_sources.h"
+
+#include "circuit/circuit_records.h"
+#include "components/comp_kind_rows.h"
+#include "models/device_support.h"
+#include "netlist/component_expand.h"
+#include "netlist/element_lines.h"
+#include "netlist/run_object.h"
+#include "support/status_codes.h"
+#include "support/text_copy.h"
+
+#include <cctype>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+// ---- family ----
+
+CSpiceSource* CSpiceSourceHead::NewDevice(int n1, int n2, bool voltage, double dc, const std::string& name)
+{
+    auto* device = new (std::nothrow) CSpiceSource;
+    if (!device)
+        return nullptr;
+    device->voltage = voltage;
+    device->n1 = n1;
+    device->n2 = n2;
+    device->spec.dc = device->dcWorking = dc;
+    device->spec.dcGiven = true;
+    device->name = name;
+    device->family = kFamilySpiceSource;
+    AddDevice(device);
+    return device;
+}
+
+int CSpiceSourceHead::SetupDevices()
+{
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& source = static_cast<CSpiceSource&>(*item);
+        if (source.voltage)
+            if (const int status = owner->ReserveBranch(source.branch, source.n1, source.n2))
+                return status;
+    }
+    return kStatusOk;
+}
+
+int CSpiceSourceHead::LoadDevices()
+{
+    CThread& run = *owner;
+    const double factor = run.newton.sourceFactor;
+    CDeviceInstance* current = nullptr;
+    return GuardedLoad(run, "CSpiceSourceHead::LoadDevices", current, [&] {
+        for (current = head; current; current = current->next) {
+            auto& source = static_cast<CSpiceSource&>(*current);
+            const double value = source.dcWorking * factor;
+            if (source.voltage) {
+                run.AddSourceStamp(source.branch, value);
+                source.current = run.realSolution ? run.realSolution[source.branch] : 0.0;
+            } else {
+                AddRhsCurrent(run, source.n1, source.n2, value);
+                source.current = value;
+            }
+        }
+        return kStatusOk;
+    });
+}
+
+// ---- source specification ----
+
+namespace {
+
+struct CFunctionRow {
+    const char* keyword;
+    int code;
+    int maxParams;
+};
+
+constexpr CFunctionRow kFunctions[] = {
+    {"PULSE", kSourceFunctionPulse, 7}, {"SIN", kSourceFunctionSin, 6},      {"SINE", kSourceFunctionSin, 6},
+    {"EXP", kSourceFunctionExp, 6},     {"PWL", kSourceFunctionPwl, 0},      {"SFFM", kSourceFunctionSffm, 5},
+    {"NOISE", kSourceFunctionNoise, 5}, {"GAUSSIAN", kSourceFunctionGaussian, 4},
+};
+
+struct CSpecToken {
+    std::string text;
+    size_t offset;
+};
+
+bool IsSeparator(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ',' || c == '=' || c == '(' || c == ')';
+}
+
+// Tokens are separated by blanks, commas, '=' and parentheses; a brace group is one token.
+std::vector<CSpecToken> SpecTokens(const std::string& text)
+{
+    std::vector<CSpecToken> tokens;
+    size_t i = 0;
+    while (i < text.size()) {
+        if (IsSeparator(text[i])) {
+            ++i;
+            continue;
+        }
+        const size_t start = i;
+        if (text[i] == '{') {
+            int depth = 0;
+            do {
+                if (text[i] == '{')
+                    ++depth;
+                else if (text[i] == '}')
+                    --depth;
+                ++i;
+            } while (i < text.size() && depth > 0);
+        } else {
+            while (i < text.size() && !IsSeparator(text[i]) && text[i] != '{')
+                ++i;
+        }
+        tokens.push_back({text.substr(start, i - start), start});
+    }
+    return tokens;
+}
+
+const CFunctionRow* FindFunction(const std::string& upper)
+{
+    for (const CFunctionRow& row : kFunctions)
+        if (upper == row.keyword)
+            return &row;
+    return nullptr;
+}
+
+}  // namespace
+
+int ParseSourceSpec(CThread& run, CCirRecord* element, const std::string& text, int section, int level,
+                    CSourceValue& value)
+{
+    value = CSourceValue{};
+    const std::vector<CSpecToken> tokens = SpecTokens(text);
+    auto rest = [&](size_t i) { return text.substr(tokens[i].offset); };
+    auto number = [&](size_t i, double& result) {
+        return EvaluateValueToken(run, tokens[i].text, section, level, result);
+    };
+    bool afterMagnitude = false;
+    bool haveFunction = false;
+    size_t i = 0;
+    while (i < tokens.size()) {
+        const std::string upper = UpperCopy(tokens[i].text);
+        double v = 0.0;
+        if (upper == "DC" || upper == "AC") {
+            if (upper == "DC" && value.dcGiven)
+                return ReportElementError(&run, element, kMsgAlreadyDcValue);
+            if (i + 1 >= tokens.size())
+                return ReportElementError2(&run, element, kMsgExpectingAfter, "<value>", upper.c_str());
+            if (!number(i + 1, v))
+                return ReportElementError(&run, element, kMsgIllegalValue, tokens[i + 1].text.c_str());
+            if (upper == "DC") {
+                value.dc = v;
+                value.dcGiven = true;
+            } else {
+                value.acMagnitude = v;
+            }
+            afterMagnitude = upper == "AC";
+            i += 2;
+            continue;
+        }
+        const CFunctionRow* function = haveFunction ? nullptr : FindFunction(upper);
+        if (function) {
+            haveFunction = true;
+            afterMagnitude = false;
+            value.function = function->code;
+            if (function->code == kSourceFunctionPwl) {
+                // The points are read when the transient needs them.
+                value.pwlText = TrimmedCopy(text.substr(tokens[i].offset + tokens[i].text.size()).c_str());
+                return kStatusOk;
+            }
+            ++i;
+            while (i < tokens.size() && value.paramCount < function->maxParams) {
+                const std::string word = UpperCopy(tokens[i].text);
+                if (word == "AC" || word == "DC")
+                    break;
+                if (!number(i, v))
+                    return ReportElementError(&run, element, kMsgExtraText, rest(i).c_str());
+                value.params[value.paramCount++] = v;
+                ++i;
+            }
+            if (value.paramCount == function->maxParams && i < tokens.size())
+                return ReportElementError(&run, element, kMsgExtraText, rest(i).c_str());
+            if (value.paramCount < 2 && function->code != kSourceFunctionNoise)
+                return ReportElementError(&run, element, kMsgNeedTwoValues, function->keyword);
+            continue;
+        }
+        if (!number(i, v))
+            return ReportElementError(&run, element, kMsgExtraText, rest(i).c_str());
+        if (afterMagnitude) {
+            value.acPhase = v;
+        } else {
+            if (value.dcGiven)
+                return ReportElementError(&run, element, kMsgAlreadyDcValue);
+            value.dc = v;
+            value.dcGiven = true;
+        }
+        afterMagnitude = false;
+        ++i;
+    }
+    return kStatusOk;
+}
+
+// ---- expanders ----
+
+namespace {
+
+int ExpandSpiceSource(CThread& run, CCirRecord& element, bool voltage)
+{
+    const int a = ElementPinNode(run, element, 0);
+    const int b = ElementPinNode(run, element, 1);
+    if (a < 0 || b < 0)
+        return ReportElementError(&run, &element, kMsgExpecting, "<node>");
+    std::string text = run.ExpandAttribute(&element, CirAttr(kAttrValue));
+    if (text.empty())
+        text = element.GetAttrValue(CirAttr(kAttrValue));
+    CSourceValue spec;
+    if (const int status = ParseSourceSpec(run, &element, text, element.section, element.level, spec))
+        return status;
+    CSpiceSource* source =
+        run.deviceFamilies.spiceSource.NewDevice(a, b, voltage, spec.dc, element.GetAttrValue(CirAttr(kAttrPart)));
+    if (!source)
+        return kStatusOutOfMemory;
+    source->spec = spec;
+    source->dcWorking = spec.dc;
+    source->element = &element;
+    source->component = &element;
+    element.device = source;
+    return kStatusOk;
+}
+
+}  // namespace
+
+void InstallSpiceSourceExpanders()
+{
+    SetComponentExpander(kCompVSpice, [](CThread& run, CCirRecord& element) { return ExpandSpiceSource(run, element, true); });
+    SetComponentExpander(kCompISpice,
+                         [](CThread& run, CCirRecord& element) { return ExpandSpiceSource(run, element, false); });
+}

@@ -1,0 +1,73 @@
+// Independent SPICE sources: V (voltage, one branch unknown) and I (current) elements.
+//
+// A source's VALUE is a SPICE source specification: an optional DC value ("DC" v or a bare v), an
+// optional AC magnitude and phase ("AC" m [p]) and an optional transient function with its
+// parameters (PULSE, SIN, EXP, PWL, SFFM, NOISE, GAUSSIAN). The record keeps all of it; the loads
+// use the DC value (0 when not given), scaled by the run's source factor (source stepping):
+//   V between p and n, branch k:  V(p) − V(n) = dc · factor     (I(k) flows from p through the source)
+//   I from p through the source to n:  rhs[p] −= dc · factor, rhs[n] += dc · factor
+#pragma once
+#include "engine/matrix_setup.h"
+#include "netlist/device_header.h"
+
+#include <string>
+
+class CCirRecord;
+class CThread;
+
+// Transient function codes of a source specification.
+enum : int {
+    kSourceFunctionNone = 0,
+    kSourceFunctionPulse = 1,
+    kSourceFunctionSin = 2,
+    kSourceFunctionExp = 3,
+    kSourceFunctionPwl = 4,
+    kSourceFunctionSffm = 5,
+    kSourceFunctionNoise = 6,
+    kSourceFunctionGaussian = 7,
+};
+
+constexpr int kSourceParamCount = 7;
+
+// The values of a source specification.
+struct CSourceValue {
+    double dc = 0.0;
+    bool dcGiven = false;
+    double acMagnitude = 0.0;
+    double acPhase = 0.0;          // degrees
+    int function = kSourceFunctionNone;
+    int paramCount = 0;
+    double params[kSourceParamCount] = {};
+    std::string pwlText;           // PWL: the text after the keyword, read when the transient needs it
+};
+
+struct CSpiceSource : CDeviceInstance, CBranchUnknowns {
+    int BranchUnknownCount() const override { return voltage ? 1 : 0; }
+
+    bool voltage = true;         // V element; false: I element
+    int n1 = 0;                  // positive and negative node
+    int n2 = 0;
+    std::string name;
+    CCirRecord* element = nullptr;   // not owned; null for sources the program adds
+    CSourceValue spec;
+    double dcWorking = 0.0;      // the DC value the loads use
+    double current = 0.0;        // of the last load (a current source: its value)
+};
+
+class CSpiceSourceHead : public CDeviceHeader {
+public:
+    int SetupDevices() override;
+    int LoadDevices() override;
+    // A source between two nodes with a DC value, owned by this family; null when memory runs out.
+    CSpiceSource* NewDevice(int n1, int n2, bool voltage, double dc, const std::string& name);
+};
+
+// Reads a source specification into value. section and level look up the text's symbols; the
+// element (may be null) is named in the messages. 0, or 15055 after the message: 10839 "%EAlready
+// have a DC value.", 11901 "%EExpecting '%s' to follow '%s'.", 11903 "%EExtra text '%.200s'
+// found.", 10622 "%ENeed at least two values for '%s'.".
+int ParseSourceSpec(CThread& run, CCirRecord* element, const std::string& text, int section, int level,
+                    CSourceValue& value);
+
+// Installs the expanders of the VSpice and ISpice component kinds.
+void InstallSpiceSourceExpanders();
