@@ -1,6 +1,7 @@
 // The family headers of a run (the header base class and the family table are in
 // netlist/device_header.h; a family's own header class is declared in its family's header).
 #pragma once
+#include "models/diode_devices.h"
 #include "netlist/device_header.h"
 
 // The family headers of a run: members of the run object that live as long as it, and the
@@ -28,7 +29,7 @@ public:
     CDeviceHeader core;
     CDeviceHeader dependentSource;
     CDeviceHeader laplaceSource;
-    CDeviceHeader diode;
+    CDiodeHeader diode;
     CDeviceHeader juncap4;
     CDeviceHeader juncap200;
     CDeviceHeader sineSource;

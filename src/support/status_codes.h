@@ -187,3 +187,6 @@ constexpr int kMsgMissingQuotes = 15047;   // "%EMissing Quotes in %s."
 
 // ---- Newton iteration and operating point ----
 constexpr int kStatusFailedToConverge = 14190;  // "%EFailed to converge in specified number of iterations at time=%g."
+
+// ---- Diode family ----
+constexpr int kMsgAreaMustBePositive = 10840;   // "%EArea must be positive."
