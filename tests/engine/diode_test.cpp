@@ -334,6 +334,12 @@ TEST_F(DiodeRun, ModelTemperatureReferencesSetTheDeviceTemperature)
     EXPECT_DOUBLE_EQ(model->values[kDiodeSlotCelsius], 100.0);
     EXPECT_GT(model->values[kDiodeSlotIs], 1e-14);
 
+    // T_REL_GLOBAL = 73 on the run's 27 degrees is the same temperature.
+    model->values[kDiodeTAbs] = NOT_GIVEN;
+    model->values[kDiodeTRelGlobal] = 73.0;
+    ASSERT_EQ(run.tmpupd(27.0), 0);
+    EXPECT_DOUBLE_EQ(model->values[kDiodeSlotCelsius], 100.0);
+
     // T_MEASURED = 100 as well: the device works at its measurement temperature, IS unchanged.
     model->values[kDiodeTMeasured] = 100.0;
     ASSERT_EQ(run.tmpupd(27.0), 0);
@@ -419,6 +425,42 @@ TEST(DiodeCharge, ChargeIsContinuousAndCapacitanceIsItsSlope)
         const double slope = (at(v + h).charge - at(v - h).charge) / (2 * h);
         ExpectRelative(at(v).capacitance, slope, 1e-6);
     }
+}
+
+TEST_F(DiodeRun, TransientLoadAddsTheChargeCompanionCurrent)
+{
+    const double cjo = 1e-12, tt = 1e-9, h = 1e-9;
+    voltages.Add(1, 0, 5.0);
+    resistors.Add(1, 2, 1000.0);
+    CDiodeDevice* diode = AddDiode(2, 0, Model({{kDiodeCjo, cjo}, {kDiodeTt, tt}}));
+    ASSERT_EQ(SetUp(2), 0);
+    ASSERT_EQ(SolveFrom(kIterateJunctionInit), 0);
+    const double operatingPoint = V(2);
+
+    // First transient load: the accepted charge is the present one, no companion current.
+    CIntegrationState& integration = run.engine.integration;
+    integration.method = kIntegrationEuler;
+    integration.order = 1;
+    integration.delta = h;
+    integration.previousSteps[0] = h;
+    integration.ComputeIntegrationCoefficients();
+    State().analysisMode = kAnalysisModeTransient;
+    run.iterationMode = kIterateInitialTransient;
+    ASSERT_EQ(run.Devices(), 0);
+    const size_t state = static_cast<size_t>(diode->stateIndex);
+    const double accepted = integration.charges[state];
+    EXPECT_EQ(integration.charges[state + 1], accepted);
+    EXPECT_DOUBLE_EQ(diode->current, diode->junctionCurrent);
+
+    // A step of 10 mV: the terminal current carries (q − q_accepted)/h besides the junction current.
+    run.realSolution[2] = operatingPoint + 0.01;
+    run.iterationMode = kIterateFloating;
+    ASSERT_EQ(run.Devices(), 0);
+    EXPECT_DOUBLE_EQ(diode->voltage, operatingPoint + 0.01);
+    const double charge = integration.charges[state];
+    EXPECT_GT(charge, accepted);
+    ExpectRelative(diode->current, diode->junctionCurrent + (charge - accepted) / h, 1e-12);
+    ExpectRelative(integration.currents[state], (charge - accepted) / h, 1e-12);
 }
 
 // ---- Limiting ----
