@@ -104,6 +104,8 @@ int CDiodeHeader::LoadDiode(CThread& run, CDiodeDevice& diode)
 {
     const CMatrixSetUpState& state = run.engine.setUp;
     const CLoadFlags& flags = state.flags;
+    if (!(diode.atTemperature.vt > 0))   // a load before any temperature update
+        UpdateDiodeTemperature(run, diode, run.temperature);
     const CDiodeTemperatureValues& t = diode.atTemperature;
     const int mode = run.iterationMode;
 
@@ -207,30 +209,38 @@ int CDiodeHeader::CheckModels(double /*celsius*/)
 
 int CDiodeHeader::UpdateTemperature(double celsius)
 {
-    CThread& run = *owner;
-    const double reltol = run.options.reltol > 0 ? run.options.reltol : kDefaultReltol;
-    for (CDeviceInstance* device = head; device; device = device->next) {
-        auto* diode = static_cast<CDiodeDevice*>(device);
-        CModel* model = diode->model;
-        const bool usable = model && model->values.size() >= static_cast<size_t>(kDiodeValueCount);
-        diode->params = usable ? DiodeParamsOf(*model) : CDiodeParams{};
-        const double deviceCelsius = ModelDeviceTemperature(run, usable ? model : nullptr, celsius);
-        const double nominalCelsius = ModelNominalTemperature(run, usable ? model : nullptr);
-        const CDiodeTemperatureValues& t = diode->atTemperature =
-            DiodeAtTemperature(diode->params, deviceCelsius + kCelsiusToKelvin, nominalCelsius + kCelsiusToKelvin,
-                               reltol);
-        diode->seriesConductance = t.rs > 0 ? diode->area / t.rs : 0.0;
-        diode->criticalVoltage = DiodeCriticalVoltage(t.vte, t.is * diode->area);
-        if (usable) {
-            Slot(*model, kDiodeSlotCelsius) = deviceCelsius;
-            Slot(*model, kDiodeSlotIs) = t.is;
-            Slot(*model, kDiodeSlotVj) = t.vj;
-            Slot(*model, kDiodeSlotCjo) = t.cjo;
-            Slot(*model, kDiodeSlotBv) = t.bv;
-            Slot(*model, kDiodeSlotRs) = t.rs;
-        }
-    }
+    for (CDeviceInstance* device = head; device; device = device->next)
+        UpdateDiodeTemperature(*owner, *static_cast<CDiodeDevice*>(device), celsius);
     return 0;
+}
+
+void CDiodeHeader::UpdateDiodeTemperature(CThread& run, CDiodeDevice& diode, double celsius)
+{
+    const double reltol = run.options.reltol > 0 ? run.options.reltol : kDefaultReltol;
+    CModel* model = diode.model;
+    const bool usable = model && model->values.size() >= static_cast<size_t>(kDiodeValueCount);
+    diode.params = usable ? DiodeParamsOf(*model) : CDiodeParams{};
+    const double deviceCelsius = ModelDeviceTemperature(run, usable ? model : nullptr, celsius);
+    const double nominalCelsius = ModelNominalTemperature(run, usable ? model : nullptr);
+    const CDiodeTemperatureValues& t = diode.atTemperature = DiodeAtTemperature(
+        diode.params, deviceCelsius + kCelsiusToKelvin, nominalCelsius + kCelsiusToKelvin, reltol);
+    diode.seriesConductance = t.rs > 0 ? diode.area / t.rs : 0.0;
+    diode.criticalVoltage = DiodeCriticalVoltage(t.vte, t.is * diode.area);
+    if (usable) {
+        Slot(*model, kDiodeSlotCelsius) = deviceCelsius;
+        Slot(*model, kDiodeSlotIs) = t.is;
+        Slot(*model, kDiodeSlotVj) = t.vj;
+        Slot(*model, kDiodeSlotCjo) = t.cjo;
+        Slot(*model, kDiodeSlotBv) = t.bv;
+        Slot(*model, kDiodeSlotRs) = t.rs;
+    }
+}
+
+void ReadDiodeNonConvergence(const CDeviceInstance& device, int kind, double quantities[4])
+{
+    const auto* diode = dynamic_cast<const CDiodeDevice*>(&device);
+    if (diode && kind == kNcDiodeCurrent)
+        quantities[0] = diode->junctionCurrent;
 }
 
 // ---- Expansion ----

@@ -64,7 +64,12 @@ public:
 
 private:
     int LoadDiode(CThread& run, CDiodeDevice& diode);
+    void UpdateDiodeTemperature(CThread& run, CDiodeDevice& diode, double celsius);
 };
+
+// What a non-convergence report line of a diode prints beside the recorded value (kind 7: the
+// junction current of the last load); a NonConvergenceQuantityReader part (engine/nonconvergence.h).
+void ReadDiodeNonConvergence(const CDeviceInstance& device, int kind, double quantities[4]);
 
 // Makes the diode of a netlist element of component kind 5: model by "MODEL", value text
 // "[area] [AREA=a] [M=m] [OFF] [IC=v] [TEMP=t]" (TEMP is not used: the model gives the

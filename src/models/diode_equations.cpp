@@ -194,10 +194,10 @@ CDiodeCurrent Level2Current(const CDiodeParams& p, const CDiodeTemperatureValues
         const double er = SafeExp(vd / (p.nr * vt));
         const double irec = t.isr * (er - 1.0);
         const double direc = t.isr * er / (p.nr * vt);
-        const double x = 1.0 - vd / p.vj;
+        const double x = 1.0 - vd / t.vj;
         const double u = x * x + 0.005;
         const double kgen = std::pow(u, 0.5 * p.m);
-        const double dkgen = -p.m / p.vj * x * kgen / u;
+        const double dkgen = -p.m / t.vj * x * kgen / u;
         forward += irec * kgen;
         dforward += direc * kgen + irec * dkgen;
     }

@@ -10,7 +10,7 @@
 // LEVEL 2 (the PSpice form, PSpice Reference Manual, "Diode"), all currents times the area:
 //     Id    = Inrm·Kinj + Irec·Kgen − Irevh − Irevl
 //     Inrm  = IS·(exp(vd/(N·Vt)) − 1)          Kinj = sqrt(IKF/(IKF + Inrm))   (1 when IKF = 0)
-//     Irec  = ISR·(exp(vd/(NR·Vt)) − 1)         Kgen = ((1 − vd/VJ)² + 0.005)^(M/2)
+//     Irec  = ISR·(exp(vd/(NR·Vt)) − 1)         Kgen = ((1 − vd/VJ(T))² + 0.005)^(M/2)
 //     Irevh = IBV·exp(−(vd + BV)/(NBV·Vt))      Irevl = IBVL·exp(−(vd + BV)/(NBVL·Vt))   (BV > 0)
 // Both levels add GMIN·vd (and vd/RL for a leakage resistance RL > 0) across the junction.
 //

@@ -513,6 +513,13 @@ TEST_F(DiodeRun, LimitedStepCountsAsNotConverged)
     ASSERT_EQ(run.engine.nonConvergence.count, 1);
     EXPECT_EQ(run.engine.nonConvergence.records[0].kind, kNcDiodePnJunction);
     EXPECT_EQ(run.engine.nonConvergence.records[0].device, diode);
+
+    // The report line of a current failure prints the junction current of the last load.
+    double quantities[4] = {};
+    ReadDiodeNonConvergence(*diode, kNcDiodePnJunction, quantities);
+    EXPECT_EQ(quantities[0], 0.0);
+    ReadDiodeNonConvergence(*diode, kNcDiodeCurrent, quantities);
+    EXPECT_EQ(quantities[0], diode->junctionCurrent);
 }
 
 TEST_F(DiodeRun, OffDiodeStartsAtZeroAndOthersAtCriticalVoltage)
