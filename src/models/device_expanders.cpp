@@ -1,9 +1,11 @@
 // The one place that installs the component expanders of the device families.
 #include "models/passive_devices.h"
+#include "models/diode_devices.h"
 #include "netlist/component_expand.h"
 
 void InstallDeviceExpanders()
 {
     // Each device family adds the call that installs its expanders here.
     InstallPassiveExpanders();
+    InstallDiodeExpanders();
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include "models/passive_devices.h"
 #include "models/spice_sources.h"
+#include "models/diode_devices.h"
 #include "netlist/device_header.h"
 
 // The family headers of a run: members of the run object that live as long as it, and the
@@ -30,7 +31,7 @@ public:
     CDeviceHeader core;
     CDeviceHeader dependentSource;
     CDeviceHeader laplaceSource;
-    CDeviceHeader diode;
+    CDiodeHeader diode;
     CDeviceHeader juncap4;
     CDeviceHeader juncap200;
     CDeviceHeader sineSource;

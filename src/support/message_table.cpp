@@ -130,6 +130,8 @@ constexpr MessageRow kMessageTable[] = {
     {10820, "%E.Spice commands not allowed in a .Subckt."},
     {10834, "%EMissing model statement '%s'."},
     {10839, "%EAlready have a DC value."},
+    // Device expansion.
+    {10840, "%EArea must be positive."},
     {10868, "%EStatement is Recursive."},
     // Levels of the expanded netlist; the argument is the macro or subcircuit name.
     {10878, "%ERecursive macro found '%s'."},

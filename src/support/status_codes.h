@@ -199,3 +199,5 @@ constexpr int kMsgCouplingAlreadyCoupled = 10810;  // "%EError in coupling devic
 constexpr int kMsgCouplingMissingNames = 10811;    // "%EError in coupling device. Missing inductor names."
 constexpr int kMsgAlreadyDcValue = 10839;          // "%EAlready have a DC value."
 constexpr int kMsgKValueRange = 29930;             // "%EK value must be >= -1.0 and <= 1.0."
+// ---- Diode family ----
+constexpr int kMsgAreaMustBePositive = 10840;   // "%EArea must be positive."

@@ -1,0 +1,473 @@
+#include "models/diode_devices.h"
+
+#include "circuit/circuit_records.h"
+#include "components/comp_kind_rows.h"
+#include "engine/junction_charge.h"
+#include "engine/nonconvergence.h"
+#include "models/model_record.h"
+#include "models/model_temperature.h"
+#include "models/model_types.h"
+#include "netlist/component_expand.h"
+#include "netlist/element_lines.h"
+#include "netlist/run_object.h"
+#include "support/math_error.h"
+#include "support/owned_string.h"
+#include "support/status_codes.h"
+#include "support/value_eval.h"
+#include "support/wait_dialog.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kMaxForwardCoefficient = 0.95;   // FC
+constexpr double kMaxGrading = 0.9;                // M
+constexpr double kMinJunctionPotential = 0.1;      // VJ
+constexpr double kMinBandGap = 0.1;                // EG
+constexpr double kDefaultReltol = 1e-3;
+
+double& Slot(CModel& model, int index)
+{
+    return model.values[static_cast<size_t>(index)];
+}
+
+// Holds a model value at a bound: below (raise) or above (lower) it.
+void Floor(CModel& model, int index, double bound)
+{
+    if (Slot(model, index) < bound)
+        Slot(model, index) = bound;
+}
+void Ceiling(CModel& model, int index, double bound)
+{
+    if (Slot(model, index) > bound)
+        Slot(model, index) = bound;
+}
+// A value that must be positive goes back to its default when it is not.
+void PositiveOrDefault(CModel& model, int index, double fallback)
+{
+    if (!(Slot(model, index) > 0))
+        Slot(model, index) = fallback;
+}
+
+} // namespace
+
+// ---- Family header ----
+
+CDiodeDevice* CDiodeHeader::NewInstance()
+{
+    auto* diode = new (std::nothrow) CDiodeDevice;
+    if (diode)
+        AddDevice(diode);
+    return diode;
+}
+
+int CDiodeHeader::SetupDevices()
+{
+    CThread& run = *owner;
+    for (CDeviceInstance* device = head; device; device = device->next) {
+        auto* diode = static_cast<CDiodeDevice*>(device);
+        if (diode->internal != diode->cathode)
+            if (const int status = run.ReserveConductance(diode->cathode, diode->internal, diode->cathode, diode->internal))
+                return status;
+        if (const int status = run.ReserveConductance(diode->anode, diode->internal, diode->anode, diode->internal))
+            return status;
+    }
+    return 0;
+}
+
+int CDiodeHeader::LoadDevices()
+{
+    CThread& run = *owner;
+    CDiodeDevice* diode = nullptr;
+    try {
+        for (CDeviceInstance* device = head; device; device = device->next) {
+            diode = static_cast<CDiodeDevice*>(device);
+            if (const int status = LoadDiode(run, *diode))
+                return status;
+        }
+    } catch (std::exception& e) {
+        TraceException(e, "CDiodeHeader::LoadDevices");
+        return ReportException(&run, nullptr, std::current_exception(), diode ? diode->element : nullptr);
+    } catch (...) {
+        return kStatusFpUnknown;
+    }
+    return 0;
+}
+
+int CDiodeHeader::LoadDiode(CThread& run, CDiodeDevice& diode)
+{
+    const CMatrixSetUpState& state = run.engine.setUp;
+    const CLoadFlags& flags = state.flags;
+    if (!(diode.atTemperature.vt > 0))   // a load before any temperature update
+        UpdateDiodeTemperature(run, diode, run.temperature);
+    const CDiodeTemperatureValues& t = diode.atTemperature;
+    const int mode = run.iterationMode;
+
+    // Junction voltage by iteration mode.
+    double vd = 0.0;
+    double predicted = 0.0;
+    bool fromSolution = false;
+    int limited = 0;
+    if (!flags.solutionVoltages) {
+        if (mode == kIterateInitialTransient && state.uic)
+            vd = diode.icGiven ? diode.ic : 0.0;
+        else
+            vd = diode.off ? 0.0 : diode.criticalVoltage;
+    } else if (mode == kIterateFixed && diode.off) {
+        vd = 0.0;
+    } else if (mode == kIterateSmallSignal) {
+        vd = diode.voltage;
+    } else {
+        vd = run.realSolution[diode.anode] - run.realSolution[diode.internal];
+        predicted = diode.junctionCurrent + diode.conductance * (vd - diode.voltage);
+        vd = LimitDiodeVoltage(vd, diode.voltage, t.vte, diode.criticalVoltage, t.bv, &limited);
+        fromSolution = true;
+    }
+
+    const CDiodeCurrent junction = DiodeJunctionCurrent(diode.params, t, diode.area, vd, run.options.gmin);
+    double current = junction.current;
+    double conductance = junction.conductance;
+
+    // Charge, capacitance and, in transient work, the charge's companion model.
+    std::vector<double>& charges = run.engine.integration.charges;
+    const size_t lastLevel = static_cast<size_t>(diode.stateIndex) + kStateLevels - 1;
+    if ((flags.chargeNeeded || flags.capacitanceComputation) && lastLevel < charges.size()) {
+        diode.capacitance = JunctionCharge(charges, t.charge, 0, 1, diode.stateIndex, vd, t.vj, diode.params.m,
+                                           diode.params.tt, junction.current, t.cjo * diode.area,
+                                           junction.conductance, nullptr);
+        if (state.analysisMode == kAnalysisModeTransient && !flags.transientOpWithUic) {
+            CIntegrationState& integration = run.engine.integration;
+            const size_t index = static_cast<size_t>(diode.stateIndex);
+            if (mode == kIterateInitialTransient)
+                charges[index + 1] = charges[index];
+            integration.Integrate(diode.stateIndex);
+            if (mode == kIterateInitialTransient)
+                integration.currents[index + 1] = integration.currents[index];
+            conductance += integration.a0 * diode.capacitance;
+            current += integration.currents[index];
+        }
+    }
+
+    // Convergence: a limited step, or a current that moved off its linear prediction.
+    if (fromSolution && state.loadFlag) {
+        if (limited) {
+            ++run.newton.nonConvergenceCount;
+            NoteNonConvergence(run, &diode, kNcDiodePnJunction, vd);
+        } else if (run.CurrentNotConverged(&predicted, &junction.current)) {
+            NoteNonConvergence(run, &diode, kNcDiodeCurrent, predicted);
+        }
+    }
+
+    diode.voltage = vd;
+    diode.junctionCurrent = junction.current;
+    diode.conductance = junction.conductance;
+    diode.current = current;
+    diode.dissipatedPower = junction.current * vd;
+    if (diode.seriesConductance > 0)
+        diode.dissipatedPower += current * current / diode.seriesConductance;
+
+    // Right-hand side and stamps, in the order SetupDevices reserved them.
+    const double equivalent = current - conductance * vd;
+    std::vector<double>& rhs = run.engine.setUp.rhs;
+    rhs[static_cast<size_t>(diode.anode)] -= equivalent;
+    rhs[static_cast<size_t>(diode.internal)] += equivalent;
+    if (diode.internal != diode.cathode)
+        run.AddStamp(kStampConductance, diode.seriesConductance);
+    run.AddStamp(kStampConductance, conductance);
+    return 0;
+}
+
+int CDiodeHeader::CheckModels(double /*celsius*/)
+{
+    std::vector<CModel*> checked;
+    for (CDeviceInstance* device = head; device; device = device->next) {
+        CModel* model = device->model;
+        if (!model || model->values.size() < static_cast<size_t>(kDiodeParamCount) ||
+            std::find(checked.begin(), checked.end(), model) != checked.end())
+            continue;
+        checked.push_back(model);
+        Ceiling(*model, kDiodeFc, kMaxForwardCoefficient);
+        Ceiling(*model, kDiodeM, kMaxGrading);
+        Floor(*model, kDiodeVj, kMinJunctionPotential);
+        Floor(*model, kDiodeEg, kMinBandGap);
+        Floor(*model, kDiodeRs, 0.0);
+        PositiveOrDefault(*model, kDiodeIs, CDiodeParams{}.is);
+        PositiveOrDefault(*model, kDiodeN, CDiodeParams{}.n);
+        PositiveOrDefault(*model, kDiodeNr, CDiodeParams{}.nr);
+        PositiveOrDefault(*model, kDiodeNbv, CDiodeParams{}.nbv);
+        PositiveOrDefault(*model, kDiodeNbvl, CDiodeParams{}.nbvl);
+        PositiveOrDefault(*model, kDiodeIbv, CDiodeParams{}.ibv);
+    }
+    return 0;
+}
+
+int CDiodeHeader::UpdateTemperature(double celsius)
+{
+    for (CDeviceInstance* device = head; device; device = device->next)
+        UpdateDiodeTemperature(*owner, *static_cast<CDiodeDevice*>(device), celsius);
+    return 0;
+}
+
+void CDiodeHeader::UpdateDiodeTemperature(CThread& run, CDiodeDevice& diode, double celsius)
+{
+    const double reltol = run.options.reltol > 0 ? run.options.reltol : kDefaultReltol;
+    CModel* model = diode.model;
+    const bool usable = model && model->values.size() >= static_cast<size_t>(kDiodeValueCount);
+    diode.params = usable ? DiodeParamsOf(*model) : CDiodeParams{};
+    const double deviceCelsius = ModelDeviceTemperature(run, usable ? model : nullptr, celsius);
+    const double nominalCelsius = ModelNominalTemperature(run, usable ? model : nullptr);
+    const CDiodeTemperatureValues& t = diode.atTemperature = DiodeAtTemperature(
+        diode.params, deviceCelsius + kCelsiusToKelvin, nominalCelsius + kCelsiusToKelvin, reltol);
+    diode.seriesConductance = t.rs > 0 ? diode.area / t.rs : 0.0;
+    diode.criticalVoltage = DiodeCriticalVoltage(t.vte, t.is * diode.area);
+    if (usable) {
+        Slot(*model, kDiodeSlotCelsius) = deviceCelsius;
+        Slot(*model, kDiodeSlotIs) = t.is;
+        Slot(*model, kDiodeSlotVj) = t.vj;
+        Slot(*model, kDiodeSlotCjo) = t.cjo;
+        Slot(*model, kDiodeSlotBv) = t.bv;
+        Slot(*model, kDiodeSlotRs) = t.rs;
+    }
+}
+
+void ReadDiodeNonConvergence(const CDeviceInstance& device, int kind, double quantities[4])
+{
+    const auto* diode = dynamic_cast<const CDiodeDevice*>(&device);
+    if (diode && kind == kNcDiodeCurrent)
+        quantities[0] = diode->junctionCurrent;
+}
+
+// ---- Expansion ----
+
+namespace {
+
+struct CDiodeValueItems {
+    double area = 1.0;
+    double multiplier = 1.0;
+    int32_t off = 0;
+    bool icGiven = false;
+    double ic = 0.0;
+};
+
+// A text of the value items: the item keyword (upper case) or the whole item.
+struct CValueWord {
+    std::string keyword;   // empty for an unnamed value
+    std::string value;     // the value text after '=' (or the unnamed value)
+};
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == ',';
+}
+
+// One value text from p: up to a blank outside brackets and braces.
+std::string ReadValueText(const char*& p)
+{
+    std::string text;
+    int depth = 0;
+    for (; *p && (depth > 0 || !IsBlank(*p)); ++p) {
+        if (*p == '(' || *p == '{')
+            ++depth;
+        else if ((*p == ')' || *p == '}') && depth > 0)
+            --depth;
+        text += *p;
+    }
+    return text;
+}
+
+// Splits "[v] [AREA=v] [M=v] [OFF] [IC=v] [TEMP=v]" into words; false with the offending text when
+// an item is not one of these.
+bool SplitValueItems(const std::string& source, std::vector<CValueWord>& words, std::string& offending)
+{
+    std::string text = source;
+    // Parentheses around the whole text are dropped.
+    const size_t first = text.find_first_not_of(" \t");
+    const size_t last = text.find_last_not_of(" \t");
+    if (first != std::string::npos && text[first] == '(' && text[last] == ')')
+        text = text.substr(first + 1, last - first - 1);
+
+    const char* p = text.c_str();
+    for (;;) {
+        while (IsBlank(*p))
+            ++p;
+        if (!*p)
+            return true;
+        const char* start = p;
+        std::string name;
+        while (std::isalpha(static_cast<unsigned char>(*p)))
+            name += static_cast<char>(std::toupper(static_cast<unsigned char>(*p++)));
+        const char* afterName = p;
+        while (*p == ' ' || *p == '\t')
+            ++p;
+        if (!name.empty() && *p == '=' &&
+            (name == "AREA" || name == "M" || name == "IC" || name == "TEMP")) {
+            ++p;
+            while (*p == ' ' || *p == '\t')
+                ++p;
+            CValueWord word{name, ReadValueText(p)};
+            if (word.value.empty()) {
+                offending = start;
+                return false;
+            }
+            words.push_back(std::move(word));
+        } else if (name == "OFF" && (IsBlank(*afterName) || !*afterName)) {
+            p = afterName;
+            words.push_back({name, ""});
+        } else if (words.empty()) {
+            p = start;
+            words.push_back({"", ReadValueText(p)});
+        } else {
+            offending = start;
+            return false;
+        }
+    }
+}
+
+// Reads the value items of a diode; 0, or 15055 after the reported error.
+int ReadDiodeValue(CThread& run, CCirRecord* element, const char* text, CDiodeValueItems& items)
+{
+    std::vector<CValueWord> words;
+    std::string offending;
+    if (!SplitValueItems(text ? text : "", words, offending))
+        return ReportElementError(&run, element, kMsgExtraText, offending.c_str());
+    for (const CValueWord& word : words) {
+        if (word.keyword == "OFF") {
+            items.off = 1;
+            continue;
+        }
+        char* message = nullptr;
+        const double value = EvalValueErr(word.value.c_str(), &message, &run, false);
+        if (message) {
+            str_free(&message);
+            return ReportElementError(&run, element, kMsgBadOptionValue,
+                                      word.keyword.empty() ? "AREA" : word.keyword.c_str());
+        }
+        if (word.keyword.empty() || word.keyword == "AREA") {
+            items.area = value;
+        } else if (word.keyword == "M") {
+            items.multiplier = value;
+        } else if (word.keyword == "IC") {
+            items.icGiven = true;
+            items.ic = value;
+        }
+        // TEMP: the device temperature comes from the model.
+    }
+    return 0;
+}
+
+// The internal node named after the part with the suffix ("_1", "_2" ... appended while that name
+// is taken). Its node number, or -1 with *status set.
+int NewInternalDiodeNode(CThread& run, const std::string& part, int level, int* status)
+{
+    const std::string base = part + "_Cathode_int";
+    std::string name = base;
+    for (int n = 1;; ++n) {
+        char* scoped = run.MakeScopedName(name.c_str(), level, false);
+        if (!scoped) {
+            *status = kStatusOutOfMemory;
+            return -1;
+        }
+        const bool taken = run.nodes.FindName(scoped) >= 0;
+        str_free(&scoped);
+        if (!taken)
+            break;
+        name = base + "_" + std::to_string(n);
+    }
+    std::vector<char> buffer(name.begin(), name.end());
+    buffer.push_back('\0');
+    int index = -1;
+    if (const int rc = run.AddNode(nullptr, buffer.data(), &index, level, -1, 0, 0, 0); rc != kStatusOk || index < 0) {
+        *status = rc != kStatusOk ? rc : kStatusOutOfMemory;
+        return -1;
+    }
+    return run.nodes.entries[static_cast<size_t>(index)].number;
+}
+
+} // namespace
+
+CDiodeDevice* NewDiodeDevice(CThread& run, CCirRecord* element, int anode, int cathode, const char* valueText,
+                             CModel* model, int* status, const char* namePart)
+{
+    if (anode == cathode)
+        return nullptr;
+    if (!model) {
+        const int index = run.FindComponentModel(element, CirAttr(kAttrModel), kModelDiode, status);
+        if (*status != kStatusOk)
+            return nullptr;
+        model = run.ResolveModelDefault(element, kModelDiode, index, status);
+        if (!model)
+            return nullptr;
+    }
+    CDiodeValueItems items;
+    if (const int rc = ReadDiodeValue(run, element, valueText, items)) {
+        *status = rc;
+        return nullptr;
+    }
+    CDiodeDevice* diode = run.deviceFamilies.diode.NewInstance();
+    if (!diode) {
+        *status = kStatusOutOfMemory;
+        return nullptr;
+    }
+    diode->model = model;
+    diode->element = element;
+    diode->component = element;
+    if (element)
+        element->device = diode;
+    diode->multiplier = items.multiplier;
+    diode->area = items.multiplier * items.area;
+    diode->off = items.off;
+    diode->icGiven = items.icGiven ? 1 : 0;
+    diode->ic = items.ic;
+    diode->anode = anode;
+    diode->cathode = cathode;
+    diode->internal = cathode;
+    if (!(diode->area > 0)) {
+        *status = ReportElementError(&run, element, kMsgAreaMustBePositive);
+        return diode;
+    }
+    const double rs = model->values.size() > static_cast<size_t>(kDiodeRs) ? model->values[kDiodeRs] : 0.0;
+    if (rs / diode->area != 0.0) {
+        const std::string part = namePart ? namePart : element ? element->GetAttrValue(CirAttr(kAttrPart)) : "D";
+        const int level = element ? element->level : 1;
+        const int node = NewInternalDiodeNode(run, part, level, status);
+        if (node < 0)
+            return diode;
+        diode->internal = node;
+    }
+    return diode;
+}
+
+int ExpandDiode(CThread& run, CCirRecord& element)
+{
+    const int anode = ElementPinNode(run, element, 0);
+    const int cathode = ElementPinNode(run, element, 1);
+    if (anode < 0 || cathode < 0)
+        return ReportElementError(&run, &element, kMsgMissingNodes);
+    if (anode == cathode)
+        return kStatusOk;
+    int status = kStatusOk;
+    const int index = run.FindComponentModel(&element, CirAttr(kAttrModel), kModelDiode, &status);
+    if (status != kStatusOk)
+        return status;
+    CModel* model = run.ResolveModelDefault(&element, kModelDiode, index, &status);
+    if (!model)
+        return status;
+    if (model->modelType != kModelDiode)
+        return kStatusOk;   // the compact-model kit's junction diodes are built by their own family
+    std::string value = run.ExpandAttribute(&element, CirAttr(kAttrValue));
+    if (value.empty())
+        value = element.GetAttrValue(CirAttr(kAttrValue));
+    NewDiodeDevice(run, &element, anode, cathode, value.c_str(), model, &status);
+    return status;
+}
+
+void InstallDiodeExpanders()
+{
+    SetComponentExpander(kCompDiode, ExpandDiode);
+}

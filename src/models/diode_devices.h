@@ -1,0 +1,87 @@
+// The diode family: instances, the family header and the expansion of diode elements.
+//
+// A diode joins the anode to an internal cathode node through its junction, and the internal node
+// to the cathode pin through its series resistance RS/area; without RS the internal node is the
+// cathode itself. Equations in models/diode_equations.h. One charge state per diode (the junction
+// charge, engine/integration.h).
+//
+// Load of one diode:
+//   junction voltage (by iteration mode) -> limit the Newton step -> current and conductance
+//   -> [charge and capacitance; companion current in transient work] -> convergence test
+//   -> right-hand side and stamps (series conductance, then junction), in set-up order.
+#pragma once
+#include "engine/matrix_setup.h"
+#include "models/diode_equations.h"
+#include "netlist/device_header.h"
+
+#include <cstdint>
+
+class CCirRecord;
+class CThread;
+struct CModel;
+
+struct CDiodeDevice : CDeviceInstance, CStateOwner {
+    // Nodes: anode, cathode pin, and the internal node between junction and series resistance
+    // (equal to the cathode when there is no series resistance). 0 is ground.
+    int32_t anode = 0;
+    int32_t cathode = 0;
+    int32_t internal = 0;
+    double area = 1.0;            // already multiplied by M
+    double multiplier = 1.0;      // M
+    int32_t off = 0;              // OFF: the junction starts at 0 V
+    int32_t icGiven = 0;
+    double ic = 0.0;              // IC: the junction voltage of a start with initial conditions
+    CCirRecord* element = nullptr;   // the netlist element it was made from (null for auxiliary diodes)
+
+    // Set by the temperature update.
+    CDiodeParams params;
+    CDiodeTemperatureValues atTemperature;
+    double seriesConductance = 0.0;   // area / RS(T), 0 without RS
+    double criticalVoltage = 0.0;
+
+    // Operating point of the last load (the values the AC stamp, the reports and the schematic read).
+    double voltage = 0.0;             // junction voltage
+    double junctionCurrent = 0.0;     // DC junction current (GMIN and leakage included)
+    double current = 0.0;             // terminal current, anode to cathode (charge current included)
+    double conductance = 0.0;         // junction small-signal conductance
+    double capacitance = 0.0;         // junction capacitance (depletion + diffusion)
+    double dissipatedPower = 0.0;     // PD: junction and series resistance
+};
+
+class CDiodeHeader : public CDeviceHeader {
+public:
+    // A new diode appended to the family; null when memory runs out.
+    CDiodeDevice* NewInstance();
+
+    int LoadDevices() override;
+    int SetupDevices() override;
+    // Defaults and limits of every diode model in use: FC ≤ 0.95, M ≤ 0.9, VJ ≥ 0.1, EG ≥ 0.1,
+    // positive emission coefficients and IBV, RS ≥ 0. Changes the models' values; returns 0.
+    int CheckModels(double celsius) override;
+    // Temperature-dependent values of every diode at its model's device temperature; the model's
+    // own slots (kDiodeSlot*) get the device temperature and the values at it. Returns 0.
+    int UpdateTemperature(double celsius) override;
+
+private:
+    int LoadDiode(CThread& run, CDiodeDevice& diode);
+    void UpdateDiodeTemperature(CThread& run, CDiodeDevice& diode, double celsius);
+};
+
+// What a non-convergence report line of a diode prints beside the recorded value (kind 7: the
+// junction current of the last load); a NonConvergenceQuantityReader part (engine/nonconvergence.h).
+void ReadDiodeNonConvergence(const CDeviceInstance& device, int kind, double quantities[4]);
+
+// Makes the diode of a netlist element of component kind 5: model by "MODEL", value text
+// "[area] [AREA=a] [M=m] [OFF] [IC=v] [TEMP=t]" (TEMP is not used: the model gives the
+// temperature), the internal cathode node "<part>_Cathode_int" when RS/area is not 0. Anode and
+// cathode on the same node build nothing. 0, 15002, or 15055 after a reported error.
+int ExpandDiode(CThread& run, CCirRecord& element);
+
+// Builds one diode between two nodes with a model (or, when model is null, the model the element's
+// "MODEL" names); element may be null for an auxiliary diode (then it has no internal node name of
+// its own and namePart names it). Returns the instance, or null with *status set (15002, 15055).
+CDiodeDevice* NewDiodeDevice(CThread& run, CCirRecord* element, int anode, int cathode, const char* valueText,
+                             CModel* model, int* status, const char* namePart = nullptr);
+
+// Installs ExpandDiode for component kind 5 (models/device_expanders.cpp calls it).
+void InstallDiodeExpanders();
