@@ -14,7 +14,7 @@
 // of shifting every later stamp into the wrong element.
 #pragma once
 #include "engine/sparse_matrix.h"
-#include "netlist/device_family.h"
+#include "netlist/device_header.h"
 #include "support/link_list.h"
 
 #include <cstdint>

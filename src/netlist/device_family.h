@@ -1,6 +1,8 @@
 // The family headers of a run (the header base class and the family table are in
 // netlist/device_header.h; a family's own header class is declared in its family's header).
 #pragma once
+#include "models/controlled_sources.h"
+#include "models/switch_devices.h"
 #include "netlist/device_header.h"
 
 // The family headers of a run: members of the run object that live as long as it, and the
@@ -26,7 +28,7 @@ public:
     CDeviceHeader capacitor;
     CDeviceHeader inductor;
     CDeviceHeader core;
-    CDeviceHeader dependentSource;
+    CDependentSourceHeader dependentSource;
     CDeviceHeader laplaceSource;
     CDeviceHeader diode;
     CDeviceHeader juncap4;
@@ -60,9 +62,9 @@ public:
     CDeviceHeader userSource;
     CDeviceHeader wavFileSource;
     CDeviceHeader gaasfet;
-    CDeviceHeader sDevice;
-    CDeviceHeader wDevice;
-    CDeviceHeader spicePoly;
+    CSHeader sDevice;
+    CWHeader wDevice;
+    Cspicepolystructhead spicePoly;
     CDeviceHeader spiceSource;
     CDeviceHeader aToD;
     CDeviceHeader dToA;

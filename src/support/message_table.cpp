@@ -94,7 +94,14 @@ constexpr MessageRow kMessageTable[] = {
     {10467, "Not Available"},
     {10592, "%EThe symbolic derivative has exceeded the specified size limit."},
     // Controlled-source references of F and H elements.
+    {10791, "%EBad controlling node '%s' in source."},
+    {10792, "%EToo many dimensions in source."},
+    {10793, "%EMissing controlling node in source."},
+    {10794, "%EBad label or too few labels in source."},
+    {10795, "%EToo many coefficients in source."},
+    {10798, "%EExpressions used in poly coefficients require curly brackets '{' '}'."},
     {10799, "%ECan't find the source '%s'."},
+    {10800, "%EVALUE syntax can be used on E and G devices only."},
     // Model statements: the argument is the model name.
     {10820, "%E.Spice commands not allowed in a .Subckt."},
     {10834, "%EMissing model statement '%s'."},

@@ -187,3 +187,12 @@ constexpr int kMsgMissingQuotes = 15047;   // "%EMissing Quotes in %s."
 
 // ---- Newton iteration and operating point ----
 constexpr int kStatusFailedToConverge = 14190;  // "%EFailed to converge in specified number of iterations at time=%g."
+
+// ---- Controlled sources and switches ----
+constexpr int kMsgPolyBadNode = 10791;              // "%EBad controlling node '%s' in source."
+constexpr int kMsgPolyTooManyDimensions = 10792;    // "%EToo many dimensions in source."
+constexpr int kMsgPolyMissingNode = 10793;          // "%EMissing controlling node in source."
+constexpr int kMsgPolyBadLabel = 10794;             // "%EBad label or too few labels in source."
+constexpr int kMsgPolyTooManyCoefficients = 10795;  // "%EToo many coefficients in source."
+constexpr int kMsgPolyNeedsBraces = 10798;          // "%EExpressions used in poly coefficients require ..."
+constexpr int kMsgPolyValueSyntax = 10800;          // "%EVALUE syntax can be used on E and G devices only."
