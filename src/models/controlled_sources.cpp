@@ -12,6 +12,7 @@
 #include "support/text_copy.h"
 #include "support/wait_dialog.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -49,14 +50,42 @@ void SkipSeparators(const char** cursor)
         ++*cursor;
 }
 
-// A node name: the characters up to the next separator.
+// A node name: the characters up to the next separator; the separators after it are skipped too.
 std::string ReadNodeName(const char** cursor)
 {
     SkipSeparators(cursor);
     const char* start = *cursor;
     while (**cursor && !IsPolySeparator(**cursor))
         ++*cursor;
-    return std::string(start, *cursor);
+    std::string name(start, *cursor);
+    SkipSeparators(cursor);
+    return name;
+}
+
+// A plain number as a coefficient may be written: signs, digits and points (at least one digit), an
+// exponent, then only letters (a scale suffix or a unit).
+bool IsPlainNumber(const std::string& text)
+{
+    size_t i = 0;
+    while (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    bool digits = false;
+    while (i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '.')) {
+        digits = digits || text[i] != '.';
+        ++i;
+    }
+    if (!digits)
+        return false;
+    if (i + 1 < text.size() && (text[i] == 'e' || text[i] == 'E') &&
+        (std::isdigit(static_cast<unsigned char>(text[i + 1])) || text[i + 1] == '+' || text[i + 1] == '-')) {
+        i += 2;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
+            ++i;
+    }
+    for (; i < text.size(); ++i)
+        if (!std::isalpha(static_cast<unsigned char>(text[i])))
+            return false;
+    return true;
 }
 
 // The dimension of POLY(n): a run of digits and points that ends the text or is followed by a blank,
@@ -127,7 +156,7 @@ int ReadPolyCoefficient(CThread& run, CCirRecord& element, const char** cursor, 
         while (*p && *p != ' ' && *p != '\t' && *p != ',' && *p != ')')
             ++p;
         token = TrimmedCopy(std::string(start, p).c_str());
-        if (!IsNumberText(token.c_str()))
+        if (!IsPlainNumber(token))
             return ReportElementError(&run, &element, kMsgPolyNeedsBraces);
     }
     *cursor = p;
