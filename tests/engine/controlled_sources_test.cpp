@@ -4,6 +4,10 @@
 #include "circuit/circuit_records.h"
 #include "components/comp_kind_rows.h"
 #include "engine/newton.h"
+#include "netlist/component_expand.h"
+#include "netlist/line_dispatch.h"
+#include "netlist/spice_lines.h"
+#include "support/owned_string.h"
 #include "engine/nonconvergence.h"
 #include "netlist/run_object.h"
 #include "netlist/user_break.h"
@@ -14,9 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <strings.h>
 #include <string>
 #include <vector>
 
@@ -40,8 +46,6 @@ protected:
     }
     ~ControlledRun() override
     {
-        for (CDeviceInstance* device = voltages.head; device; device = device->next)
-            device->component = nullptr;
         resistors.DeleteDevices();
         voltages.DeleteDevices();
         ResetUserBreak();
@@ -469,6 +473,110 @@ TEST_F(SwitchRun, EveryFamilyLoadsExactlyTheElementsItReserved)
     EXPECT_EQ(Solve(), 0);
     EXPECT_EQ(State().overrun, 0);
     EXPECT_EQ(State().cursorIndex, State().activeElements->count);
+}
+
+// ---- a netlist against reference numbers ----
+
+// Reads a netlist through the line reader and expands it: the E, F, G and H elements by their own
+// expanders, the V and R elements into the test families of the fixture.
+class NetlistRun : public ControlledRun {
+protected:
+    NetlistRun()
+    {
+        current = this;
+        InitNetlistHandlers();
+        InstallDeviceExpanders();
+        savedV = SetComponentExpander(kCompVSpice, &ExpandTestSource);
+        savedR = SetComponentExpander(kCompResistor, &ExpandTestResistor);
+    }
+    ~NetlistRun() override
+    {
+        SetComponentExpander(kCompVSpice, savedV);
+        SetComponentExpander(kCompResistor, savedR);
+        current = nullptr;
+    }
+    static double Value(CThread& run, const std::string& text)
+    {
+        double value = 0.0;
+        int depends = 0;
+        EXPECT_EQ(run.EvalValue(text.c_str(), &value, &depends, nullptr), 0) << text;
+        return value;
+    }
+    static int ExpandTestSource(CThread& run, CCirRecord& element)
+    {
+        TestVoltageSource* source =
+            current->voltages.Add(std::max(0, ElementPinNode(run, element, 0)), std::max(0, ElementPinNode(run, element, 1)),
+                                  Value(run, element.GetAttrValue(CirAttr(kAttrValue))));
+        source->component = &element;
+        element.device = source;
+        return 0;
+    }
+    static int ExpandTestResistor(CThread& run, CCirRecord& element)
+    {
+        // The resistance is the value attribute of the resistor's row.
+        std::string text;
+        for (const CCirAttrValue& attribute : element.attributes)
+            if (attribute.id != kAttrPart && !attribute.value.empty())
+                text = attribute.value;
+        current->resistors.Add(std::max(0, ElementPinNode(run, element, 0)), std::max(0, ElementPinNode(run, element, 1)),
+                               Value(run, text));
+        return 0;
+    }
+    // Reads the file; its nodes are named by their numbers 1..count.
+    int ReadAndExpand(const std::string& path, int count)
+    {
+        EXPECT_EQ(run.PushIncludeFile(path.c_str()), 0);
+        char* line = nullptr;
+        while (ReadSpiceLine(run.includeStack.Current(), &line, 0, nullptr) == 0)
+            EXPECT_EQ(run.ProcessSpiceLine(line), 0) << line;
+        str_free(&line);
+        for (int i = 1; i <= count; ++i) {
+            run.nodes.entries.push_back({std::to_string(i), i, 1, 0});
+            run.nameTables.nodeTable.push_back({std::to_string(i), 0, 1});
+            run.nameTables.analogNodes.push_back(i - 1);
+        }
+        run.nodes.count = count;
+        for (CLinkNode* node = run.objectList.head; node; node = node->next)
+            for (CElementPin& pin : ObjectOfNode(node)->pins)
+                for (int i = 0; i < count; ++i)
+                    if (pin.node == std::to_string(i + 1))
+                        pin.nodeIndex = i;
+        for (CLinkNode* node = run.objectList.head; node; node = node->next) {
+            CCirRecord& element = *ObjectOfNode(node);
+            if (const ComponentExpander expander = GetComponentExpander(element.compKind))
+                if (const int status = expander(run, element))
+                    return status;
+        }
+        return 0;
+    }
+
+    static inline NetlistRun* current = nullptr;
+    ComponentExpander savedV = nullptr;
+    ComponentExpander savedR = nullptr;
+};
+
+TEST_F(NetlistRun, ControlledSourceNetlistMatchesTheReferenceSimulator)
+{
+    ASSERT_EQ(ReadAndExpand(std::string(ONDRIX_TEST_DATA) + "/controlled_sources.cir", 7), 0);
+    EXPECT_EQ(Family(kFamilySpicePoly).count, 5);
+    ASSERT_EQ(SetUpAndSolve(7), 0);
+    // The reference printed six digits; the hand values are exact.
+    const struct {
+        int node;
+        double reference;
+        double exact;
+    } expected[] = {
+        {3, 2.7, 0.1 + 1.5 + 1.0 + 0.3 * 2.25 - 0.7 * 0.75 - 0.2 * 0.25},
+        {4, -3.35938, -(0.5e-3 + 2e-3 * 1.5 - 0.25e-3 * 2.25 + 0.125e-3 * 3.375) * 1000.0},
+        {5, -0.825, -(0.2e-3 - 1e-3 * 1.5 + 2e-3 * 0.5 + 0.5e-3 * 2.25) * 1000.0},
+        {6, -150.0, -150.0},
+        {7, 6.0, 6.0},
+    };
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.node);
+        EXPECT_NEAR(V(e.node), e.reference, 1e-5 * std::fabs(e.reference));
+        ExpectClose(V(e.node), e.exact);
+    }
 }
 
 } // namespace
