@@ -286,6 +286,53 @@ int CWHeader::CheckModels(double)
     return PrepareFamily(*this);
 }
 
+// ---- Switch ----
+
+int CSwitchHeader::SetupDevices()
+{
+    CThread& run = *owner;
+    for (CDeviceInstance* device = head; device; device = device->next) {
+        auto* sw = static_cast<CSwitch*>(device);
+        if (const int status = run.GetMatrixElementPair(sw->nodeA, sw->nodeB))
+            return status;
+    }
+    return kStatusOk;
+}
+
+int CSwitchHeader::LoadDevices()
+{
+    CThread& run = *owner;
+    return GuardedDeviceLoad(run, "CSwitchHeader::LoadDevices", [&](CDeviceInstance*& current) {
+        for (CDeviceInstance* device = head; device; device = device->next) {
+            current = device;
+            auto* sw = static_cast<CSwitch*>(device);
+            double v = run.time;
+            if (sw->mode == kSwitchByVoltage)
+                v = SolutionAt(run, sw->controlPlus) - SolutionAt(run, sw->controlMinus);
+            else if (sw->mode == kSwitchByCurrent)
+                v = sw->inductor ? SolutionAt(run, sw->inductor->branch) : 0.0;
+            const bool on = (sw->t1 < sw->t2 && sw->t1 <= v && v <= sw->t2) ||
+                            (sw->t1 > sw->t2 && (v <= sw->t2 || v >= sw->t1));
+            const double g = on ? sw->onConductance : sw->offConductance;
+            sw->state = on ? kSwitchOn : kSwitchOff;
+            if (sw->state != sw->lastState) {
+                ++run.newton.nonConvergenceCount;
+                NoteNonConvergence(run, sw, kNcSwitch, 0.0);
+                sw->lastState = sw->state;
+            }
+            sw->resistance = 1.0 / g;
+            for (const double value : {-g, -g, g, g})
+                *run.NextElement() += value;
+            if (sw->outputs) {
+                const double across = SolutionAt(run, sw->nodeA) - SolutionAt(run, sw->nodeB);
+                sw->current = g * across;
+                sw->power = g * across * across;
+            }
+        }
+        return kStatusOk;
+    });
+}
+
 // ---- expansion ----
 
 int ExpandSDevice(CThread& run, CCirRecord& element)

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+class CBranchUnknowns;
 class CCirObject;
 class CCirRecord;
 
@@ -80,6 +81,41 @@ public:
     int SetupDevices() override;
     int LoadDevices() override;
     int CheckModels(double celsius) override;
+};
+
+// The program's own switch ("Switch"): on while its control value lies between its thresholds t1
+// and t2 (outside them when t1 > t2; never with equal thresholds), with a fixed on and off
+// conductance. The control value is the time, the voltage between two control nodes or the current
+// of an inductor's branch.
+enum : int32_t {
+    kSwitchByTime = 1,
+    kSwitchByVoltage = 2,
+    kSwitchByCurrent = 3,
+};
+
+struct CSwitch : CDeviceInstance {
+    int32_t mode = kSwitchByTime;
+    double t1 = 0.0;
+    double t2 = 0.0;
+    double onConductance = 1.0;
+    double offConductance = 1e-6;
+    int32_t nodeA = 0;
+    int32_t nodeB = 0;
+    int32_t controlPlus = 0;                  // mode 2
+    int32_t controlMinus = 0;
+    const CBranchUnknowns* inductor = nullptr;   // mode 3: the inductor whose current controls it
+    int32_t state = 0;
+    int32_t lastState = 0;
+    double resistance = 0.0;                  // 1/g of the last load
+    uint8_t outputs = 0;
+    double current = 0.0;
+    double power = 0.0;
+};
+
+class CSwitchHeader : public CDeviceHeader {
+public:
+    int SetupDevices() override;
+    int LoadDevices() override;
 };
 
 // Component expanders of rows 115 (S) and 116 (W).

@@ -57,7 +57,7 @@ public:
     CDeviceHeader functionSource;
     CDeviceHeader tableSource;
     CDeviceHeader table3Source;
-    CDeviceHeader switchDevice;
+    CSwitchHeader switchDevice;
     CDeviceHeader transmissionLine;
     CDeviceHeader userSource;
     CDeviceHeader wavFileSource;

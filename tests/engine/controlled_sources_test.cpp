@@ -437,6 +437,52 @@ TEST_F(SwitchRun, CurrentControlledSwitchReadsTheBranchOfItsSource)
     sense->component = nullptr;
 }
 
+TEST_F(SwitchRun, OwnSwitchIsOnBetweenItsThresholdsOrOutsideThemWhenReversed)
+{
+    // A time-controlled and a voltage-controlled switch, each across a 1 V source of its own.
+    Build();
+    TestVoltageSource* second = voltages.Add(3, 0, 1.0);
+    auto* timed = new CSwitch;
+    timed->mode = kSwitchByTime;
+    timed->nodeA = 2;
+    timed->onConductance = 0.5;
+    timed->offConductance = 1e-3;
+    auto* voltage = new CSwitch;
+    voltage->mode = kSwitchByVoltage;
+    voltage->nodeA = 3;
+    voltage->controlPlus = 1;
+    voltage->onConductance = 0.25;
+    voltage->offConductance = 1e-4;
+    voltage->outputs = kSourceOutputCurrent;
+    Family(kFamilySwitch).AddDevice(timed);
+    Family(kFamilySwitch).AddDevice(voltage);
+    ASSERT_EQ(SetUp(3), 0);
+    const struct {
+        double t1, t2, value;   // both switches get the same thresholds; value is the time and V(1)
+        bool on;
+    } cases[] = {
+        {1.0, 2.0, 1.5, true},  {1.0, 2.0, 2.0, true},  {1.0, 2.0, 2.5, false},
+        {2.0, 1.0, 1.5, false}, {2.0, 1.0, 0.5, true},  {2.0, 1.0, 2.0, true},
+        {1.0, 1.0, 1.0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.t1 << " " << c.t2 << " " << c.value);
+        for (CSwitch* sw : {timed, voltage}) {
+            sw->t1 = c.t1;
+            sw->t2 = c.t2;
+        }
+        run.time = c.value;
+        ASSERT_EQ(SolveAt(c.value), 0);
+        const double g1 = c.on ? 0.5 : 1e-3;
+        const double g2 = c.on ? 0.25 : 1e-4;
+        ExpectClose(-run.realSolution[drive->branch], g1);
+        ExpectClose(-run.realSolution[second->branch], g2);
+        EXPECT_EQ(timed->state, c.on ? kSwitchOn : kSwitchOff);
+        ExpectClose(timed->resistance, 1.0 / g1);
+        ExpectClose(voltage->current, g2);
+    }
+}
+
 // ---- reservation against load ----
 
 TEST_F(SwitchRun, EveryFamilyLoadsExactlyTheElementsItReserved)
