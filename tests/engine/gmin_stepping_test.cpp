@@ -32,6 +32,18 @@ public:
     }
 };
 
+// Notes each new GMIN value that a load sees.
+class GminRecorder : public CDeviceHeader {
+public:
+    std::vector<double> seen;
+    int LoadDevices() override
+    {
+        if (seen.empty() || seen.back() != owner->options.gmin)
+            seen.push_back(owner->options.gmin);
+        return 0;
+    }
+};
+
 // Vs = I·R + nVt·ln(I/Is + 1), by bisection.
 double DiodeCurrent(double vs, double r, double is, double nvt)
 {
@@ -60,6 +72,7 @@ protected:
         voltages.DeleteDevices();
         diodes.DeleteDevices();
         restless.DeleteDevices();
+        recorder.DeleteDevices();
         SetNewtonHooks({});
         SetPseudoTransientHooks({});
         OperatingPointGlobals = {};
@@ -114,10 +127,12 @@ protected:
     VoltageSourceFamily voltages;
     DiodeFamily diodes;
     RestlessFamily restless;
+    GminRecorder recorder;
     FamilySlot resistorSlot{run, kFamilyResistor, resistors};
     FamilySlot voltageSlot{run, kFamilySineSource, voltages};
     FamilySlot diodeSlot{run, kFamilyDiode, diodes};
     FamilySlot restlessSlot{run, kFamilyBipolar, restless};
+    FamilySlot recorderSlot{run, kFamilyJfet, recorder};
 };
 
 TEST_F(GminRun, DiagonalSteppingSolvesWhatPlainNewtonCannot)
@@ -193,6 +208,36 @@ TEST_F(GminRun, AScheduleThatEndsButFailsItsVerificationSaysSo)
     run.options.bypassOpCheck = 1;
     EXPECT_EQ(run.DiagonalGminStepping(kStatusFailedToConverge), 0);
     EXPECT_EQ(Lines()[0].rfind("Phase 0: Diagonal Gmin stepping.  Succeeded.", 0), 0u) << Lines()[0];
+}
+
+void ExpectSchedule(const std::vector<double>& seen, const std::vector<double>& expected)
+{
+    ASSERT_EQ(seen.size(), expected.size());
+    for (size_t i = 0; i < seen.size(); ++i)
+        EXPECT_NEAR(seen[i], expected[i], 1e-9 * expected[i]) << i;
+}
+
+TEST_F(GminRun, JunctionSchedulesStepTheGminOptionDownToItsSavedValue)
+{
+    // GMIN 1e-12: the fixed schedule goes down from 1e-2 by factors of 100; the adaptive one from
+    // 10 with divisors 8, 32, 128 ... until it reaches GMIN.
+    voltages.Add(1, 0, 1.0);
+    resistors.Add(1, 0, 1.0);
+    recorder.AddDevice(new CDeviceInstance);
+    ASSERT_EQ(SetUp(1), 0);
+    recorder.seen.clear();
+    EXPECT_EQ(run.JunctionGminStepping(kStatusFailedToConverge), 0);
+    ExpectSchedule(recorder.seen, {1e-2, 1e-4, 1e-6, 1e-8, 1e-10, 1e-12});
+    EXPECT_EQ(run.options.gmin, 1e-12);
+    recorder.seen.clear();
+    EXPECT_EQ(run.JunctionGminStepping2(kStatusFailedToConverge), 0);
+    ExpectSchedule(recorder.seen, {10.0, 10.0 / 8, 10.0 / 8 / 32, 10.0 / 8 / 32 / 128, 10.0 / 8 / 32 / 128 / 512,
+                                   10.0 / 8 / 32 / 128 / 512 / 2048, 1e-12});
+    EXPECT_EQ(run.options.gmin, 1e-12);
+    const std::vector<std::string> lines = Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].rfind("Phase 0: Junction Gmin stepping.  Succeeded. Iterations = ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind("Phase 0: Junction Gmin stepping2. Succeeded. Iterations = ", 0), 0u) << lines[1];
 }
 
 TEST_F(GminRun, MethodsRunOnlyAfterAFailureAndNotWithRandomValues)
