@@ -177,6 +177,30 @@ TEST_F(Expansion, MalformedPolyTextsAreReported)
     EXPECT_EQ(FirstMessage(), "VALUE syntax can be used on E and G devices only.");
 }
 
+TEST_F(Expansion, LinearDependentSourcesTakeTheirGainAndPins)
+{
+    Read("");
+    CCirRecord* element = nullptr;
+    ASSERT_EQ(run->NewNetlistElement("G5", kCompIofI, &element), 0);
+    element->pins = {{"4", 3}, {"0", -1}, {"1", 0}, {"2", 1}};   // out+, out-, in+, in-
+    element->SetAttrValue(CirAttr(kAttrValue), "2.5m");
+    ASSERT_EQ(GetComponentExpander(kCompIofI)(*run, *element), 0) << FirstMessage();
+    auto* source = static_cast<CDependentSource*>(run->deviceFamilies[kFamilyDependentSource].head);
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->kind, kCompIofI);
+    EXPECT_EQ(source->gain, 2.5e-3);
+    EXPECT_EQ(source->outputPlus, 4);
+    EXPECT_EQ(source->outputMinus, 0);
+    EXPECT_EQ(source->controlPlus, 1);
+    EXPECT_EQ(source->controlMinus, 2);
+    EXPECT_EQ(source->BranchUnknownCount(), 1);
+    EXPECT_EQ(element->device, source);
+
+    element->SetAttrValue(CirAttr(kAttrValue), "{1/}");
+    EXPECT_EQ(GetComponentExpander(kCompIofI)(*run, *element), kStatusAlreadyReported);
+    EXPECT_FALSE(FirstMessage().empty());
+}
+
 TEST_F(Expansion, SwitchesTakeTheirModelAndControls)
 {
     CModelOrigin origin;
