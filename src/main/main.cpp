@@ -2,6 +2,7 @@
 #include "app/command_line.h"
 #include "app/new_handler.h"
 #include "circuit/circuit_doc.h"
+#include "engine/gmin_stepping.h"
 #include "engine/matrix_setup.h"
 #include "netlist/component_expand.h"
 #include "expr/derivative_compile.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv)
     ConnectDerivativeCompiler();
     ConnectRunSlots();
     InstallMatrixSetUp();
+    InstallGminStepping();
     InitNetlistHandlers();
     InstallDeviceExpanders();
     PrintUsage(stderr);

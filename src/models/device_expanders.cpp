@@ -1,6 +1,7 @@
 // The one place that installs the component expanders of the device families.
-#include "models/passive_devices.h"
+#include "models/controlled_sources.h"
 #include "models/diode_devices.h"
+#include "models/passive_devices.h"
 #include "netlist/component_expand.h"
 
 void InstallDeviceExpanders()
@@ -8,4 +9,5 @@ void InstallDeviceExpanders()
     // Each device family adds the call that installs its expanders here.
     InstallPassiveExpanders();
     InstallDiodeExpanders();
+    InstallControlledSourceExpanders();
 }

@@ -4,6 +4,8 @@
 #include "models/passive_devices.h"
 #include "models/spice_sources.h"
 #include "models/diode_devices.h"
+#include "models/controlled_sources.h"
+#include "models/switch_devices.h"
 #include "netlist/device_header.h"
 
 // The family headers of a run: members of the run object that live as long as it, and the
@@ -29,7 +31,7 @@ public:
     CCapacitorHeader capacitor;
     CInductorHeader inductor;
     CDeviceHeader core;
-    CDeviceHeader dependentSource;
+    CDependentSourceHeader dependentSource;
     CDeviceHeader laplaceSource;
     CDiodeHeader diode;
     CDeviceHeader juncap4;
@@ -58,14 +60,14 @@ public:
     CDeviceHeader functionSource;
     CDeviceHeader tableSource;
     CDeviceHeader table3Source;
-    CDeviceHeader switchDevice;
+    CSwitchHeader switchDevice;
     CDeviceHeader transmissionLine;
     CDeviceHeader userSource;
     CDeviceHeader wavFileSource;
     CDeviceHeader gaasfet;
-    CDeviceHeader sDevice;
-    CDeviceHeader wDevice;
-    CDeviceHeader spicePoly;
+    CSHeader sDevice;
+    CWHeader wDevice;
+    Cspicepolystructhead spicePoly;
     CSpiceSourceHead spiceSource;
     CDeviceHeader aToD;
     CDeviceHeader dToA;

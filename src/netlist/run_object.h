@@ -10,6 +10,7 @@
 #include "circuit/circuit_records.h"
 #include "components/comp_def.h"
 #include "engine/engine_run_state.h"
+#include "engine/gmin_stepping.h"
 #include "engine/newton.h"
 #include "expr/complex_math.h"
 #include "expr/eval_slot.h"
@@ -1232,6 +1233,20 @@ public:
     int AddNodeShuntResistors(double value);
     int AddSourceShuntResistors(double value);
     // ---- end: Passive devices and independent sources ----
+    // ---- Controlled sources, switches and Gmin stepping ----
+    // Operating-point methods 2 to 4 (engine/gmin_stepping.h); their state is gminStepping. Each
+    // takes the status of the preceding attempt and runs only when it is not 0 (or every method is
+    // tried); 0 or a status.
+    CGminSteppingState gminStepping;
+    int DiagonalGminStepping(int status);
+    int DiagonalGminStepping2(int status);
+    int JunctionGminStepping(int status);
+    int JunctionGminStepping2(int status);
+    int PseudoTransient(int status);
+    // The settle test after an accepted point of a pseudo-transient run: kSettled, kSettleGoOn or
+    // kSettleGaveUp.
+    int PseudoTransientSettled();
+    // ---- end: Controlled sources, switches and Gmin stepping ----
 
     // ---- Simulation options ----
     // The circuit's texts as the .OPTIONS code reads and writes them (netlist/options_statement.h);

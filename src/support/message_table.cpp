@@ -119,7 +119,14 @@ constexpr MessageRow kMessageTable[] = {
     // Controlled-source references of F and H elements.
     {10622, "%ENeed at least two values for '%s'."},
     {10635, "%EIllegal value '%.1000s'."},
+    {10791, "%EBad controlling node '%s' in source."},
+    {10792, "%EToo many dimensions in source."},
+    {10793, "%EMissing controlling node in source."},
+    {10794, "%EBad label or too few labels in source."},
+    {10795, "%EToo many coefficients in source."},
+    {10798, "%EExpressions used in poly coefficients require curly brackets '{' '}'."},
     {10799, "%ECan't find the source '%s'."},
+    {10800, "%EVALUE syntax can be used on E and G devices only."},
     // Model statements: the argument is the model name.
     {10802, "%EError in coupling device. Inductor %s not found."},
     {10803, "%EError in coupling device. Inductor %s found more than once."},

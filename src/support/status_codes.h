@@ -201,3 +201,11 @@ constexpr int kMsgAlreadyDcValue = 10839;          // "%EAlready have a DC value
 constexpr int kMsgKValueRange = 29930;             // "%EK value must be >= -1.0 and <= 1.0."
 // ---- Diode family ----
 constexpr int kMsgAreaMustBePositive = 10840;   // "%EArea must be positive."
+// ---- Controlled sources and switches ----
+constexpr int kMsgPolyBadNode = 10791;              // "%EBad controlling node '%s' in source."
+constexpr int kMsgPolyTooManyDimensions = 10792;    // "%EToo many dimensions in source."
+constexpr int kMsgPolyMissingNode = 10793;          // "%EMissing controlling node in source."
+constexpr int kMsgPolyBadLabel = 10794;             // "%EBad label or too few labels in source."
+constexpr int kMsgPolyTooManyCoefficients = 10795;  // "%EToo many coefficients in source."
+constexpr int kMsgPolyNeedsBraces = 10798;          // "%EExpressions used in poly coefficients require ..."
+constexpr int kMsgPolyValueSyntax = 10800;          // "%EVALUE syntax can be used on E and G devices only."

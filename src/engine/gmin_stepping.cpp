@@ -1,0 +1,549 @@
+// Operating-point methods 2, 3 and 4 (see engine/gmin_stepping.h).
+#include "engine/gmin_stepping.h"
+
+#include "engine/matrix_setup.h"
+#include "engine/newton.h"
+#include "netlist/run_object.h"
+#include "support/status_codes.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kPhaseLines = 3;
+constexpr int kProgressLine = 2;
+constexpr int kDiagonalFirstSteps = 20;
+constexpr int kDiagonalMostSteps = 1280;
+constexpr double kDiagonalSpan = 1e20;
+constexpr int kJunctionFirstSteps = 5;
+constexpr int kJunctionMostSteps = 10;
+constexpr double kJunctionSpan = 1e10;
+constexpr double kAdaptiveStart = 10.0;
+constexpr int kAdaptiveStepLimit = 20;
+constexpr int kSettleLimitFactor = 50;
+
+CPseudoTransientHooks g_pseudoHooks;
+
+int FillinCount(const CThread& run)
+{
+    const CSparseMatrix* matrix = run.engine.setUp.dcMatrix.get();
+    return matrix ? matrix->FillinCount() : 0;
+}
+
+// The floor of every schedule: GMIN as the operating point found it. A run that never saved it
+// steps down to its present GMIN.
+double SavedGmin(const CThread& run)
+{
+    return run.newton.savedGmin > 0.0 ? run.newton.savedGmin : run.options.gmin;
+}
+
+// Statuses after which no further attempt of a schedule makes sense.
+bool EndsAttempt(int status)
+{
+    return status == kStatusOutOfMemory || status == kStatusStoppedByUser;
+}
+
+// The DC matrix made active again; a rebuilt matrix leaves the set-up pass, so loads follow.
+int PrepareDc(CThread& run, int rebuild)
+{
+    CMatrixSetUpState& state = run.engine.setUp;
+    const int status = run.PrepareDCMatrix(state.dcElements, state.dcMatrix, rebuild);
+    state.loadFlag = 1;
+    return status;
+}
+
+void SaveSolution(CThread& run)
+{
+    std::vector<double>& saved = run.engine.setUp.savedSolutions[0];
+    if (!run.realSolution)
+        return;
+    const size_t size = std::min(saved.size(), static_cast<size_t>(run.engine.setUp.matrixSize) + 1);
+    for (size_t i = 1; i < size; ++i)
+        saved[i] = run.realSolution[i];
+}
+
+// Marks the iteration as not converged before a solve of a schedule.
+void MarkNotConverged(CThread& run)
+{
+    run.newton.nonConvergenceCount = 1;
+}
+
+// The outcome of an adaptive schedule.
+struct AdaptiveResult {
+    int status = kStatusOk;
+    int iterations = 0;
+    double failing = 0.0;
+};
+
+// The adaptive schedule: from 10 down to the floor. apply(g) puts g in place before each solve and
+// diagonal tells the solve whether g is its diagonal conductance.
+template <typename Apply>
+AdaptiveResult AdaptiveSchedule(CThread& run, double floor, bool diagonal, Apply apply)
+{
+    AdaptiveResult result;
+    double g = kAdaptiveStart;
+    double lastGood = kAdaptiveStart;
+    double divisor = 2.0;
+    for (int step = 1;; ++step) {
+        apply(g);
+        MarkNotConverged(run);
+        const int status = run.iter8(run.options.itl1, diagonal ? g : 0.0);
+        result.iterations += run.engine.setUp.lastIterationCount;
+        double base = g;
+        if (status == kStatusOk) {
+            if (floor >= g)
+                return result;
+            divisor *= 4.0;
+            lastGood = g;
+            SaveSolution(run);
+        } else {
+            if (EndsAttempt(status)) {
+                result.status = status;
+                return result;
+            }
+            divisor *= 0.5;
+            result.failing = g;
+            run.RestoreSavedSolution();
+            base = lastGood;
+        }
+        double next = base / divisor;
+        if (next <= floor)
+            next = floor;
+        if (next > kAdaptiveStart || step + 1 >= kAdaptiveStepLimit) {
+            result.status = kStatusFailedToConverge;
+            return result;
+        }
+        g = next;
+    }
+}
+
+} // namespace
+
+CPseudoTransientHooks SetPseudoTransientHooks(const CPseudoTransientHooks& hooks)
+{
+    const CPseudoTransientHooks previous = g_pseudoHooks;
+    g_pseudoHooks = hooks;
+    return previous;
+}
+
+const CPseudoTransientHooks& PseudoTransientHooks()
+{
+    return g_pseudoHooks;
+}
+
+void InstallGminStepping()
+{
+    CNewtonHooks hooks = NewtonHooks();
+    hooks.diagonalGminStepping = [](CThread* run, int status) { return run->DiagonalGminStepping(status); };
+    hooks.diagonalGminStepping2 = [](CThread* run, int status) { return run->DiagonalGminStepping2(status); };
+    hooks.junctionGminStepping = [](CThread* run, int status) { return run->JunctionGminStepping(status); };
+    hooks.junctionGminStepping2 = [](CThread* run, int status) { return run->JunctionGminStepping2(status); };
+    hooks.pseudoTransient = [](CThread* run, int status) { return run->PseudoTransient(status); };
+    SetNewtonHooks(hooks);
+}
+
+// ---- method 2 ----
+
+int CThread::DiagonalGminStepping(int status)
+{
+    if (status == kStatusOk && !newton.tryEveryMethod)
+        return status;
+    if (newton.digitalOnly) {
+        newton.methodSucceeded[kOpMethodDiagonalGmin] = 1;
+        return kStatusOk;
+    }
+    if (newton.randomValues)
+        return status;
+    if (const int prepared = PrepareDc(*this, 1))
+        return prepared;
+    if (const int begun = BeginOperatingPoint())
+        return begun;
+    const double floor = SavedGmin(*this);
+    gminStepping.failingDiagonal = 0.0;
+    int iterations = 0;
+    newton.diagonalStepping = 1;
+    for (int steps = kDiagonalFirstSteps;; steps *= 2) {
+        if (steps > kDiagonalMostSteps)
+            break;
+        iterationMode = kIterateJunctionInit;
+        const double factor = std::pow(kDiagonalSpan, 1.0 / steps);
+        if (const int begun = BeginOperatingPoint()) {
+            newton.diagonalStepping = 0;
+            return begun;
+        }
+        double g = options.gmin;
+        for (int i = 0; i < steps; ++i)
+            g *= factor;
+        g = std::max(g, floor);
+        for (int k = 0; k <= steps; ++k) {
+            MarkNotConverged(*this);
+            status = iter8(options.itl1, g);
+            iterations += engine.setUp.lastIterationCount;
+            if (status != kStatusOk && status != kStatusAlreadyReported)
+                gminStepping.failingDiagonal = g;
+            g = std::max(g / factor, floor);
+            if (status != kStatusOk)
+                break;
+        }
+        if (status == kStatusOk || EndsAttempt(status))
+            break;
+    }
+    newton.diagonalStepping = 0;
+
+    const int phase = OperatingPointGlobals.phase;
+    if (status == kStatusOk) {
+        if (const int prepared = PrepareDc(*this, 0))
+            return prepared;
+        const bool verifies = !options.bypassOpCheck;
+        status = VerifyOperatingPoint(status);
+        if (verifies)
+            iterations += engine.setUp.lastIterationCount;
+        if (status == kStatusOk) {
+            newton.methodSucceeded[kOpMethodDiagonalGmin] = 1;
+            StatusMessage(kPhaseLines, "Phase %d: Diagonal Gmin stepping.  Succeeded. Iterations = %4d Fillins = %3d\n",
+                          phase, iterations, FillinCount(*this));
+        } else {
+            StatusMessage(kPhaseLines,
+                          "Phase %d: Diagonal Gmin stepping.  Failed.    Iterations = %4d Fillins = %3d (Failed Verify)\n",
+                          phase, iterations, FillinCount(*this));
+        }
+    } else {
+        StatusMessage(kPhaseLines, "Phase %d: Diagonal Gmin stepping.  Failed.    Iterations = %4d Fillins = %3d Gmin = %g\n",
+                      phase, iterations, FillinCount(*this), gminStepping.failingDiagonal);
+    }
+    newton.methodIterations[kOpMethodDiagonalGmin] += iterations;
+    newton.totalIterations += iterations;
+    return status;
+}
+
+int CThread::DiagonalGminStepping2(int status)
+{
+    if (status == kStatusOk && !newton.tryEveryMethod)
+        return status;
+    if (newton.digitalOnly) {
+        newton.methodSucceeded[kOpMethodDiagonalGmin] = 1;
+        return kStatusOk;
+    }
+    if (newton.randomValues)
+        return status;
+    if (const int prepared = PrepareDc(*this, 0))
+        return prepared;
+    if (const int begun = BeginOperatingPoint())
+        return begun;
+    iterationMode = kIterateJunctionInit;
+    newton.diagonalStepping = 1;
+    const AdaptiveResult result = AdaptiveSchedule(*this, SavedGmin(*this), true, [](double) {});
+    newton.diagonalStepping = 0;
+    gminStepping.failingDiagonal = result.failing;
+    status = result.status;
+    int iterations = result.iterations;
+
+    const int phase = OperatingPointGlobals.phase;
+    if (status == kStatusOk) {
+        if (const int prepared = PrepareDc(*this, 1))
+            return prepared;
+        const bool verifies = !options.bypassOpCheck;
+        status = VerifyOperatingPoint(status);
+        if (verifies)
+            iterations += engine.setUp.lastIterationCount;
+        if (status == kStatusOk) {
+            newton.methodSucceeded[kOpMethodDiagonalGmin] = 1;
+            StatusMessage(kPhaseLines, "Phase %d: Diagonal Gmin stepping2. Succeeded. Iterations = %4d Fillins = %3d\n",
+                          phase, iterations, FillinCount(*this));
+        } else {
+            StatusMessage(kPhaseLines,
+                          "Phase %d: Diagonal Gmin stepping2. Failed.    Iterations = %4d Fillins = %3d (Failed Verify)\n",
+                          phase, iterations, FillinCount(*this));
+        }
+    } else {
+        StatusMessage(kPhaseLines, "Phase %d: Diagonal Gmin stepping2. Failed.    Iterations = %4d Fillins = %3d Gmin = %g\n",
+                      phase, iterations, FillinCount(*this), gminStepping.failingDiagonal);
+    }
+    newton.methodIterations[kOpMethodDiagonalGmin] += iterations;
+    newton.totalIterations += iterations;
+    return status;
+}
+
+// ---- method 3 ----
+
+int CThread::JunctionGminStepping(int status)
+{
+    if (status == kStatusOk && !newton.tryEveryMethod)
+        return status;
+    if (newton.digitalOnly) {
+        newton.methodSucceeded[kOpMethodJunctionGmin] = 1;
+        return kStatusOk;
+    }
+    if (newton.randomValues)
+        return status;
+    if (const int prepared = PrepareDc(*this, 0))
+        return prepared;
+    if (const int begun = BeginOperatingPoint())
+        return begun;
+    const double floor = SavedGmin(*this);
+    gminStepping.failingJunction = 0.0;
+    int iterations = 0;
+    bool stepped = false;   // a schedule reached its end (its verification may still have failed)
+    for (int steps = kJunctionFirstSteps; steps <= kJunctionMostSteps; steps *= 2) {
+        iterationMode = kIterateJunctionInit;
+        const double factor = std::pow(kJunctionSpan, 1.0 / steps);
+        if (const int begun = BeginOperatingPoint()) {
+            options.gmin = floor;
+            return begun;
+        }
+        double gmin = floor;
+        for (int i = 0; i < steps; ++i)
+            gmin *= factor;
+        options.gmin = std::max(gmin, floor);
+        stepped = false;
+        bool verified = false;
+        for (int k = 0; k <= steps; ++k) {
+            MarkNotConverged(*this);
+            status = iter8(options.itl1, 0.0);
+            iterations += engine.setUp.lastIterationCount;
+            if (status != kStatusOk && status != kStatusAlreadyReported)
+                gminStepping.failingJunction = options.gmin;
+            options.gmin /= factor;
+            if (status != kStatusOk)
+                break;
+            if (options.gmin <= floor) {
+                options.gmin = floor;
+                stepped = true;
+                const bool verifies = !options.bypassOpCheck;
+                status = VerifyOperatingPoint(status);
+                if (verifies)
+                    iterations += engine.setUp.lastIterationCount;
+                verified = status == kStatusOk;
+                break;
+            }
+        }
+        if (!stepped && status == kStatusOk) {
+            options.gmin = floor;
+            stepped = true;
+            const bool verifies = !options.bypassOpCheck;
+            status = VerifyOperatingPoint(status);
+            if (verifies)
+                iterations += engine.setUp.lastIterationCount;
+            verified = status == kStatusOk;
+        }
+        if (verified || EndsAttempt(status))
+            break;
+    }
+    options.gmin = floor;
+
+    const int phase = OperatingPointGlobals.phase;
+    if (status == kStatusOk) {
+        // A successful stepping is verified once more.
+        const bool verifies = !options.bypassOpCheck;
+        status = VerifyOperatingPoint(status);
+        if (verifies)
+            iterations += engine.setUp.lastIterationCount;
+    }
+    if (status == kStatusOk) {
+        newton.methodSucceeded[kOpMethodJunctionGmin] = 1;
+        StatusMessage(kPhaseLines, "Phase %d: Junction Gmin stepping.  Succeeded. Iterations = %4d Fillins = %3d\n",
+                      phase, iterations, FillinCount(*this));
+    } else if (stepped) {
+        StatusMessage(kPhaseLines,
+                      "Phase %d: Junction Gmin stepping.  Failed.    Iterations = %4d Fillins = %3d (Failed Verify)\n",
+                      phase, iterations, FillinCount(*this));
+    } else {
+        StatusMessage(kPhaseLines, "Phase %d: Junction Gmin stepping.  Failed.    Iterations = %4d Fillins = %3d Gmin = %g\n",
+                      phase, iterations, FillinCount(*this), gminStepping.failingJunction);
+    }
+    newton.methodIterations[kOpMethodJunctionGmin] += iterations;
+    newton.totalIterations += iterations;
+    return status;
+}
+
+int CThread::JunctionGminStepping2(int status)
+{
+    if (status == kStatusOk && !newton.tryEveryMethod)
+        return status;
+    if (newton.digitalOnly) {
+        newton.methodSucceeded[kOpMethodJunctionGmin] = 1;
+        return kStatusOk;
+    }
+    if (newton.randomValues)
+        return status;
+    if (const int prepared = PrepareDc(*this, 0))
+        return prepared;
+    if (const int begun = BeginOperatingPoint())
+        return begun;
+    const double floor = SavedGmin(*this);
+    iterationMode = kIterateJunctionInit;
+    newton.diagonalStepping = 0;
+    const AdaptiveResult result =
+        AdaptiveSchedule(*this, floor, false, [this](double gmin) { options.gmin = gmin; });
+    gminStepping.failingJunction = result.failing;
+    options.gmin = floor;
+    status = result.status;
+    int iterations = result.iterations;
+
+    const int phase = OperatingPointGlobals.phase;
+    if (status == kStatusOk) {
+        const bool verifies = !options.bypassOpCheck;
+        status = VerifyOperatingPoint(status);
+        if (verifies)
+            iterations += engine.setUp.lastIterationCount;
+        if (status == kStatusOk) {
+            newton.methodSucceeded[kOpMethodJunctionGmin] = 1;
+            StatusMessage(kPhaseLines, "Phase %d: Junction Gmin stepping2. Succeeded. Iterations = %4d Fillins = %3d\n",
+                          phase, iterations, FillinCount(*this));
+        } else {
+            StatusMessage(kPhaseLines,
+                          "Phase %d: Junction Gmin stepping2. Failed.    Iterations = %4d Fillins = %3d (Failed Verify)\n",
+                          phase, iterations, FillinCount(*this));
+        }
+    } else {
+        StatusMessage(kPhaseLines, "Phase %d: Junction Gmin stepping2. Failed.    Iterations = %4d Fillins = %3d Gmin = %g\n",
+                      phase, iterations, FillinCount(*this), gminStepping.failingJunction);
+    }
+    newton.methodIterations[kOpMethodJunctionGmin] += iterations;
+    newton.totalIterations += iterations;
+    return status;
+}
+
+// ---- method 4 ----
+
+int CThread::PseudoTransient(int status)
+{
+    if (status == kStatusOk && !newton.tryEveryMethod)
+        return status;
+    if (newton.digitalOnly) {
+        newton.methodSucceeded[kOpMethodPseudoTransient] = 1;
+        return kStatusOk;
+    }
+    const CPseudoTransientHooks& hooks = g_pseudoHooks;
+    if (newton.randomValues || !hooks.transientAnalysis || deviceFamilies[kFamilyLossyLine].count > 0)
+        return status;
+    if (const int begun = BeginOperatingPoint())
+        return begun;
+
+    CMatrixSetUpState& state = engine.setUp;
+    CIntegrationState& integration = engine.integration;
+    const double savedTstart = tstart;
+    const double savedTmax = tmax;
+    if (integration.maxStep == 0.0)
+        integration.maxStep = tmax * 0.01;
+    const double savedMaxStep = integration.maxStep;
+    const int32_t savedMethod = integration.method;
+    const double savedReltol = options.reltol;
+    const int32_t savedItl4 = options.itl4;
+    const int32_t savedOperatingPoint = operatingPointFlag;
+    const int32_t savedPhase = gminStepping.matrixPhase;
+
+    options.reltol = 0.001;
+    options.itl4 = 50;
+    integration.method = kIntegrationGear;
+    gminStepping.matrixPhase = 2;
+    state.pseudoTransient = 1;
+    operatingPointFlag = 0;
+    tstart = 0.0;
+    tmax = std::clamp(1e5 * tmax, 0.1, 10000.0);
+    integration.maxStep = tmax * 0.01;
+    if (hooks.setTimeUnit)
+        hooks.setTimeUnit(this);
+    if (hooks.setUpFrequencyDomainDevices)
+        status = hooks.setUpFrequencyDomainDevices(this);
+    else
+        status = kStatusOk;
+    if (status == kStatusOk && hooks.prepareCapacitors)
+        status = hooks.prepareCapacitors(this);
+
+    if (status == kStatusOk) {
+        DestroyMatrixAndList(state.transientMatrix, state.transientElements);
+        StatusMessage(kProgressLine, "Preparing the matrix for pseudo transient analysis.\n");
+        status = SetUp(0, state.transientMatrix, state.transientElements);
+        state.loadFlag = 1;
+    }
+    gminStepping.settleTests = 0;
+    gminStepping.settledCount = 0;
+    gminStepping.settleResult = kSettleGoOn;
+    std::vector<double>().swap(gminStepping.settlePrevious);
+    newton.totalIterations = 0;
+    if (status == kStatusOk) {
+        StatusMessage(kProgressLine, "Starting Pseudo-Transient Analysis.\n");
+        status = hooks.transientAnalysis(this);
+    }
+
+    // Everything back as it was; the DC matrix is built afresh.
+    tstart = savedTstart;
+    tmax = savedTmax;
+    integration.maxStep = savedMaxStep;
+    integration.method = savedMethod;
+    options.reltol = savedReltol;
+    options.itl4 = savedItl4;
+    operatingPointFlag = savedOperatingPoint;
+    gminStepping.matrixPhase = savedPhase;
+    state.pseudoTransient = 0;
+    if (hooks.setTimeUnit)
+        hooks.setTimeUnit(this);
+    if (hooks.setUpFrequencyDomainDevices)
+        hooks.setUpFrequencyDomainDevices(this);
+    time = tstart;
+    DestroyMatrixAndList(state.transientMatrix, state.transientElements);
+    DestroyMatrixAndList(state.dcMatrix, state.dcElements);
+    if (const int prepared = PrepareDc(*this, 1); prepared != kStatusOk && status == kStatusOk)
+        status = prepared;
+    if (hooks.resetHistories)
+        hooks.resetHistories(this);
+
+    if (gminStepping.settleResult == kSettleGaveUp || gminStepping.settleResult == kSettleStepTooSmall)
+        status = kStatusFailedToConverge;
+    const int iterations = gminStepping.settleTests + state.lastIterationCount;
+    newton.methodIterations[kOpMethodPseudoTransient] = iterations;
+    const int phase = OperatingPointGlobals.phase;
+    if (status == kStatusOk || status == kStatusAlreadyReported) {
+        if (status == kStatusOk)
+            newton.methodSucceeded[kOpMethodPseudoTransient] = 1;
+        StatusMessage(kPhaseLines, "Phase %d: Pseudo transient.        Succeeded. Iterations = %4d\n", phase,
+                      iterations);
+    } else {
+        StatusMessage(kPhaseLines, "Phase %d: Pseudo transient.        Failed.    Iterations = %4d\n", phase,
+                      iterations);
+    }
+    return status;
+}
+
+int CThread::PseudoTransientSettled()
+{
+    CGminSteppingState& settle = gminStepping;
+    const CMatrixSetUpState& state = engine.setUp;
+    ++settle.settleTests;
+    if (settle.settleTests > kSettleLimitFactor * options.itl1) {
+        settle.settleResult = kSettleGaveUp;
+        return kSettleGaveUp;
+    }
+    const size_t size = static_cast<size_t>(std::max(state.matrixSize, 0)) + 1;
+    if (settle.settlePrevious.size() != size)
+        settle.settlePrevious.assign(size, 0.0);
+    bool settled = settle.settleTests > 2 && realSolution;
+    if (settled) {
+        const double r = state.tolerances.quasiRelative;
+        const double a = state.tolerances.quasiAbsolute;
+        for (size_t i = 1; i < size; ++i) {
+            const double now = realSolution[i];
+            const double before = settle.settlePrevious[i];
+            if (std::fabs(now - before) > r * std::max(std::fabs(now), std::fabs(before)) + a) {
+                settled = false;
+                break;
+            }
+        }
+    }
+    if (!settled) {
+        settle.settledCount = 0;
+        if (realSolution)
+            std::copy(realSolution, realSolution + size, settle.settlePrevious.begin());
+        settle.settleResult = kSettleGoOn;
+        return kSettleGoOn;
+    }
+    if (settle.settledCount == 0) {
+        settle.settledCount = 1;
+        settle.settleResult = kSettleGoOn;
+        return kSettleGoOn;
+    }
+    settle.settleResult = kSettled;
+    return kSettled;
+}

@@ -1,0 +1,58 @@
+// Gmin stepping and the pseudo-transient operating-point method.
+//
+//   DiagonalGminStepping:   a conductance g from every node to ground (added to the diagonal by
+//       Solve), stepped down geometrically from GMIN·1e20 to GMIN in n = 20 steps; a failed step
+//       restarts the schedule with twice the steps, up to 1280.
+//   DiagonalGminStepping2:  adaptive: from 10 S, dividing by d; d ×4 after a converged solve, ×0.5
+//       (and the last good solution back) after a failed one; at most 19 solves.
+//   JunctionGminStepping(2): the same two schedules (1e10 in 5 and 10 steps) on the GMIN option,
+//       which the device models place across their junctions.
+//   PseudoTransient:        a stretched transient run (Gear, RELTOL 0.001, Tmax 1e5 times longer)
+//       until the solution stops moving (PseudoTransientSettled after every accepted point).
+// Each reports one "Phase %d: ..." line and ends with a verification solve (engine/newton.h).
+#pragma once
+#include <cstdint>
+#include <vector>
+
+class CThread;
+
+// What the stepping methods keep in the run (CThread::gminStepping).
+struct CGminSteppingState {
+    // The conductance (or GMIN) of the last failed solve of each method, for its failure line.
+    double failingDiagonal = 0.0;
+    double failingJunction = 0.0;
+    // Pseudo-transient run.
+    int32_t settleTests = 0;       // settle tests of this run
+    int32_t settledCount = 0;      // consecutive settled tests (0 or 1)
+    int32_t settleResult = 1;      // 0 settled, 1 go on, 2 gave up, 3 step too small
+    int32_t matrixPhase = 0;       // the matrix phase the run works in (2 during the pseudo-transient run)
+    std::vector<double> settlePrevious;   // the solution of the previous accepted point
+};
+
+// Settle results of a pseudo-transient run.
+enum : int32_t {
+    kSettled = 0,
+    kSettleGoOn = 1,
+    kSettleGaveUp = 2,
+    kSettleStepTooSmall = 3,
+};
+
+// The steps of the pseudo-transient method that belong to the transient analysis and the device
+// families. transientAnalysis is the transient time loop: in pseudo-transient mode
+// (engine.setUp.pseudoTransient set) it calls CThread::PseudoTransientSettled after every accepted
+// point, stores the result in gminStepping.settleResult (kSettleStepTooSmall when the step fell
+// below the minimum) and ends on any result but kSettleGoOn. Without it the method does not run
+// and returns the incoming status. A null hook of the others does nothing.
+struct CPseudoTransientHooks {
+    int (*transientAnalysis)(CThread* run) = nullptr;
+    void (*setTimeUnit)(CThread* run) = nullptr;
+    int (*setUpFrequencyDomainDevices)(CThread* run) = nullptr;
+    int (*prepareCapacitors)(CThread* run) = nullptr;
+    void (*resetHistories)(CThread* run) = nullptr;   // Laplace and line histories
+};
+CPseudoTransientHooks SetPseudoTransientHooks(const CPseudoTransientHooks& hooks);
+const CPseudoTransientHooks& PseudoTransientHooks();
+
+// Installs methods 2, 3 and 4 as the operating-point methods of CThread::OPMethod (engine/newton.h
+// hooks). Call once at start-up (the tests call it themselves).
+void InstallGminStepping();

@@ -1,0 +1,392 @@
+#include "models/switch_devices.h"
+
+#include "circuit/circuit_records.h"
+#include "components/comp_kind_rows.h"
+#include "engine/matrix_setup.h"
+#include "engine/nonconvergence.h"
+#include "models/controlled_sources.h"
+#include "models/device_load_guard.h"
+#include "models/model_params.h"
+#include "models/model_record.h"
+#include "netlist/component_expand.h"
+#include "netlist/element_lines.h"
+#include "netlist/run_object.h"
+#include "support/safe_math.h"
+#include "support/status_codes.h"
+#include "support/wait_dialog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <new>
+#include <string>
+
+namespace {
+
+constexpr double kControlStep = 1e-12;   // step of the numerical control derivative
+
+double SolutionAt(const CThread& run, int index)
+{
+    if (!run.realSolution || index <= 0 || index > run.engine.setUp.matrixSize)
+        return 0.0;
+    return run.realSolution[index];
+}
+
+void AddToRhs(CThread& run, int index, double value)
+{
+    std::vector<double>& rhs = run.engine.setUp.rhs;
+    if (index > 0 && static_cast<size_t>(index) < rhs.size())
+        rhs[static_cast<size_t>(index)] += value;
+}
+
+bool IsGiven(const CModel& model, int index)
+{
+    const size_t i = static_cast<size_t>(index);
+    if (i >= model.values.size())
+        return false;
+    if (i < model.given.size() && model.given[i])
+        return true;
+    return model.values[i] != NOT_GIVEN && model.given.empty();
+}
+
+double ValueOr(const CModel& model, int index, double fallback)
+{
+    const size_t i = static_cast<size_t>(index);
+    if (i >= model.values.size() || model.values[i] == NOT_GIVEN)
+        return fallback;
+    return model.values[i];
+}
+
+double SmoothResistance(const CSwitchDeviceBase& sw, double control, double rmin)
+{
+    const double x = (control - sw.vm) / (sw.onValue - sw.offValue);
+    return std::max(SafeExp(sw.lm + 1.5 * sw.lr * x - 2.0 * sw.lr * x * x * x), rmin);
+}
+
+// What one load of a switch stamps.
+struct SwitchStamp {
+    double conductance = 0.0;    // 1/R
+    double control = 0.0;        // H: dI/dc (smooth form only)
+    double equivalent = 0.0;     // Ieq = -H·c (smooth form only)
+    double resistance = 0.0;
+};
+
+// Decides the state and resistance at control value c, runs the convergence test and updates the
+// switch's memory.
+SwitchStamp EvaluateSwitch(CThread& run, CSwitchDeviceBase& sw, double c)
+{
+    const double rmin = run.options.rmin;
+    const double on = sw.onValue;
+    const double off = sw.offValue;
+    const double v = SolutionAt(run, sw.nodePlus) - SolutionAt(run, sw.nodeMinus);
+    SwitchStamp stamp;
+    double r = 0.0;
+    bool fullyOn = (on < off && c <= on) || (on > off && c >= on);
+    bool fullyOff = (on < off && c >= off) || (on > off && c <= off);
+    if (on == off) {
+        // No in-between region: the threshold itself counts as on.
+        fullyOn = c >= on;
+        fullyOff = !fullyOn;
+    }
+    if (fullyOn) {
+        r = sw.ron;
+        sw.state = kSwitchOn;
+    } else if (fullyOff) {
+        r = sw.roff;
+        sw.state = kSwitchOff;
+    } else {
+        sw.state = kSwitchBetween;
+        if (sw.hysteresis) {
+            r = sw.lastResistance;
+            if (sw.ron < sw.roff)
+                r = std::clamp(r, sw.ron, sw.roff);
+        } else {
+            r = SmoothResistance(sw, c, rmin);
+            const double r2 = SmoothResistance(sw, c + kControlStep, rmin);
+            stamp.control = (v / r2 - v / r) / kControlStep;
+            stamp.equivalent = -stamp.control * c;
+        }
+    }
+    r = std::max(r, rmin);
+    // Counted once by the test itself and once more for the device; a change of state alone counts once.
+    const int failed = run.VoltageNotConverged(&r, &sw.lastResistance);
+    if (failed || sw.state != sw.lastState) {
+        ++run.newton.nonConvergenceCount;
+        NoteNonConvergence(run, &sw, kNcSwitch, 0.0);
+    }
+    sw.lastState = sw.state;
+    sw.lastResistance = r;
+    stamp.conductance = 1.0 / r;
+    stamp.resistance = r;
+    if (sw.outputs) {
+        sw.current = v / r;
+        sw.power = sw.current * v;
+        run.engine.setUp.powerTotals[2] += sw.power;
+    }
+    return stamp;
+}
+
+void StampHysteresis(CThread& run, const SwitchStamp& stamp)
+{
+    const double u = stamp.conductance;
+    for (const double value : {-u, -u, u, u})
+        *run.NextElement() += value;
+}
+
+void StampEquivalent(CThread& run, const CSwitchDeviceBase& sw, const SwitchStamp& stamp)
+{
+    AddToRhs(run, sw.nodePlus, -stamp.equivalent);
+    AddToRhs(run, sw.nodeMinus, stamp.equivalent);
+}
+
+// The model of the element (the MODEL attribute; the defaults of the type without one).
+int ElementModel(CThread& run, CCirRecord& element, int type, CModel** model)
+{
+    int status = kStatusOk;
+    const int index = run.FindComponentModel(&element, CirAttr(kAttrModel), type, &status);
+    if (status != kStatusOk)
+        return status;
+    *model = run.ResolveModelDefault(&element, type, index, &status);
+    if (!*model)
+        return status != kStatusOk ? status : kStatusOutOfMemory;
+    return kStatusOk;
+}
+
+int PrepareFamily(CDeviceHeader& header)
+{
+    for (CDeviceInstance* device = header.head; device; device = device->next) {
+        auto* sw = static_cast<CSwitchDeviceBase*>(device);
+        sw->PrepareFromModel();
+        sw->lastResistance = sw->roff;
+        sw->lastState = 0;
+    }
+    return kStatusOk;
+}
+
+} // namespace
+
+void CSwitchDeviceBase::PrepareFromModel()
+{
+    if (model) {
+        ron = ValueOr(*model, kSwitchRon, ron);
+        roff = ValueOr(*model, kSwitchRoff, roff);
+        hysteresis = IsGiven(*model, kSwitchThreshold) || IsGiven(*model, kSwitchHysteresis);
+        if (hysteresis) {
+            const double threshold = ValueOr(*model, kSwitchThreshold, 0.0);
+            const double width = ValueOr(*model, kSwitchHysteresis, 0.0);
+            onValue = threshold + width;
+            offValue = threshold - width;
+        } else {
+            onValue = ValueOr(*model, kSwitchOnThreshold, onValue);
+            offValue = ValueOr(*model, kSwitchOffThreshold, offValue);
+        }
+    }
+    vm = 0.5 * (onValue + offValue);
+    lm = std::log(std::sqrt(ron * roff));
+    lr = std::log(ron / roff);
+    if (lastResistance <= 0.0)
+        lastResistance = roff;
+}
+
+// ---- S Device ----
+
+int CSHeader::SetupDevices()
+{
+    CThread& run = *owner;
+    for (CDeviceInstance* device = head; device; device = device->next) {
+        auto* sw = static_cast<CSDevice*>(device);
+        int status = kStatusOk;
+        if (sw->hysteresis) {
+            status = run.GetMatrixElementPair(sw->nodePlus, sw->nodeMinus);
+        } else {
+            status = run.ReserveConductance(sw->controlPlus, sw->controlMinus, sw->nodePlus, sw->nodeMinus);
+            if (status == kStatusOk)
+                status = run.ReserveConductance(sw->nodePlus, sw->nodeMinus, sw->nodePlus, sw->nodeMinus);
+        }
+        if (status != kStatusOk)
+            return status;
+    }
+    return kStatusOk;
+}
+
+int CSHeader::LoadDevices()
+{
+    CThread& run = *owner;
+    return GuardedDeviceLoad(run, "CSHeader::LoadDevices", [&](CDeviceInstance*& current) {
+        for (CDeviceInstance* device = head; device; device = device->next) {
+            current = device;
+            auto* sw = static_cast<CSDevice*>(device);
+            const double c = SolutionAt(run, sw->controlPlus) - SolutionAt(run, sw->controlMinus);
+            const SwitchStamp stamp = EvaluateSwitch(run, *sw, c);
+            if (sw->hysteresis) {
+                StampHysteresis(run, stamp);
+            } else {
+                run.AddStamp(kStampConductance, stamp.control);
+                run.AddStamp(kStampConductance, stamp.conductance);
+                StampEquivalent(run, *sw, stamp);
+            }
+        }
+        return kStatusOk;
+    });
+}
+
+int CSHeader::CheckModels(double)
+{
+    return PrepareFamily(*this);
+}
+
+// ---- W Device ----
+
+int CWHeader::SetupDevices()
+{
+    CThread& run = *owner;
+    for (CDeviceInstance* device = head; device; device = device->next) {
+        auto* sw = static_cast<CWDevice*>(device);
+        sw->controlBranch = ControlSourceBranch(run, sw->controlElement);
+        int status = kStatusOk;
+        if (sw->hysteresis) {
+            status = run.GetMatrixElementPair(sw->nodePlus, sw->nodeMinus);
+        } else {
+            status = run.GetMatrixElement(sw->nodePlus, sw->controlBranch);
+            if (status == kStatusOk)
+                status = run.GetMatrixElement(sw->nodeMinus, sw->controlBranch);
+            if (status == kStatusOk)
+                status = run.ReserveConductance(sw->nodePlus, sw->nodeMinus, sw->nodePlus, sw->nodeMinus);
+        }
+        if (status != kStatusOk)
+            return status;
+    }
+    return kStatusOk;
+}
+
+int CWHeader::LoadDevices()
+{
+    CThread& run = *owner;
+    return GuardedDeviceLoad(run, "CWHeader::LoadDevices", [&](CDeviceInstance*& current) {
+        for (CDeviceInstance* device = head; device; device = device->next) {
+            current = device;
+            auto* sw = static_cast<CWDevice*>(device);
+            const double c = SolutionAt(run, sw->controlBranch);
+            const SwitchStamp stamp = EvaluateSwitch(run, *sw, c);
+            if (sw->hysteresis) {
+                StampHysteresis(run, stamp);
+            } else {
+                *run.NextElement() += stamp.control;
+                *run.NextElement() -= stamp.control;
+                run.AddStamp(kStampConductance, stamp.conductance);
+                StampEquivalent(run, *sw, stamp);
+            }
+        }
+        return kStatusOk;
+    });
+}
+
+int CWHeader::CheckModels(double)
+{
+    return PrepareFamily(*this);
+}
+
+// ---- Switch ----
+
+int CSwitchHeader::SetupDevices()
+{
+    CThread& run = *owner;
+    for (CDeviceInstance* device = head; device; device = device->next) {
+        auto* sw = static_cast<CSwitch*>(device);
+        if (const int status = run.GetMatrixElementPair(sw->nodeA, sw->nodeB))
+            return status;
+    }
+    return kStatusOk;
+}
+
+int CSwitchHeader::LoadDevices()
+{
+    CThread& run = *owner;
+    return GuardedDeviceLoad(run, "CSwitchHeader::LoadDevices", [&](CDeviceInstance*& current) {
+        for (CDeviceInstance* device = head; device; device = device->next) {
+            current = device;
+            auto* sw = static_cast<CSwitch*>(device);
+            double v = run.time;
+            if (sw->mode == kSwitchByVoltage)
+                v = SolutionAt(run, sw->controlPlus) - SolutionAt(run, sw->controlMinus);
+            else if (sw->mode == kSwitchByCurrent)
+                v = sw->inductor ? SolutionAt(run, sw->inductor->branch) : 0.0;
+            const bool on = (sw->t1 < sw->t2 && sw->t1 <= v && v <= sw->t2) ||
+                            (sw->t1 > sw->t2 && (v <= sw->t2 || v >= sw->t1));
+            const double g = on ? sw->onConductance : sw->offConductance;
+            sw->state = on ? kSwitchOn : kSwitchOff;
+            if (sw->state != sw->lastState) {
+                ++run.newton.nonConvergenceCount;
+                NoteNonConvergence(run, sw, kNcSwitch, 0.0);
+                sw->lastState = sw->state;
+            }
+            sw->resistance = 1.0 / g;
+            for (const double value : {-g, -g, g, g})
+                *run.NextElement() += value;
+            if (sw->outputs) {
+                const double across = SolutionAt(run, sw->nodeA) - SolutionAt(run, sw->nodeB);
+                sw->current = g * across;
+                sw->power = g * across * across;
+            }
+        }
+        return kStatusOk;
+    });
+}
+
+// ---- expansion ----
+
+int ExpandSDevice(CThread& run, CCirRecord& element)
+{
+    CModel* model = nullptr;
+    if (const int status = ElementModel(run, element, kModelTypeVSwitch, &model))
+        return status;
+    auto sw = std::unique_ptr<CSDevice>(new (std::nothrow) CSDevice);
+    if (!sw)
+        return kStatusOutOfMemory;
+    // Pins: switch plus, switch minus, control plus, control minus.
+    sw->nodePlus = std::max(0, ElementPinNode(run, element, 0));
+    sw->nodeMinus = std::max(0, ElementPinNode(run, element, 1));
+    sw->controlPlus = std::max(0, ElementPinNode(run, element, 2));
+    sw->controlMinus = std::max(0, ElementPinNode(run, element, 3));
+    sw->model = model;
+    sw->component = &element;
+    sw->family = kFamilySDevice;
+    sw->PrepareFromModel();
+    CSDevice* device = sw.release();
+    run.deviceFamilies[kFamilySDevice].AddDevice(device);
+    element.device = device;
+    return kStatusOk;
+}
+
+int ExpandWDevice(CThread& run, CCirRecord& element)
+{
+    CModel* model = nullptr;
+    if (const int status = ElementModel(run, element, kModelTypeISwitch, &model))
+        return status;
+    std::string reference = element.GetAttrValue(CirAttr(kAttrRef));
+    CCirRecord* controller = FindControlSourceElement(run, reference.c_str(), element.level);
+    if (!controller) {
+        WaitDialog(&run, 0, "dNE", nullptr, &element, kMsgCantFindSource, reference.c_str());
+        return kStatusAlreadyReported;
+    }
+    auto sw = std::unique_ptr<CWDevice>(new (std::nothrow) CWDevice);
+    if (!sw)
+        return kStatusOutOfMemory;
+    sw->nodePlus = std::max(0, ElementPinNode(run, element, 0));
+    sw->nodeMinus = std::max(0, ElementPinNode(run, element, 1));
+    sw->controlElement = controller;
+    sw->model = model;
+    sw->component = &element;
+    sw->family = kFamilyWDevice;
+    sw->PrepareFromModel();
+    CWDevice* device = sw.release();
+    run.deviceFamilies[kFamilyWDevice].AddDevice(device);
+    element.device = device;
+    return kStatusOk;
+}
+
+void InstallSwitchExpanders()
+{
+    SetComponentExpander(kCompVSwitch, &ExpandSDevice);
+    SetComponentExpander(kCompISwitch, &ExpandWDevice);
+}

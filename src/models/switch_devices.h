@@ -1,0 +1,124 @@
+// Voltage-controlled (S, "S Device") and current-controlled (W, "W Device") switches.
+//
+// The control value c is V(c+) - V(c-) for S and the branch current of the controlling voltage
+// source for W. Two model forms:
+//  - threshold and hysteresis (VT/VH, for W IT/IH given): on at VT + VH, off at VT - VH; between
+//    them the switch keeps its last resistance, so it remembers its state;
+//  - smooth (VON/VOFF): between the thresholds R = exp(Lm + 1.5·Lr·x - 2·Lr·x³) with
+//    x = (c - Vm)/(on - off), Vm the middle of the thresholds, Lm = ln √(RON·ROFF) and
+//    Lr = ln(RON/ROFF); R meets RON and ROFF at the thresholds with zero slope.
+// With equal thresholds the switch is on at or beyond the threshold (in the direction of "on")
+// and off below it, without an in-between region.
+#pragma once
+#include "netlist/device_header.h"
+
+#include <cstdint>
+
+class CBranchUnknowns;
+class CCirObject;
+class CCirRecord;
+
+// Switch state codes.
+enum : int32_t {
+    kSwitchOn = 2,
+    kSwitchOff = 3,
+    kSwitchBetween = 8,
+};
+
+// Model parameter indexes of VSWITCH and ISWITCH models (the same places in both).
+enum : int {
+    kSwitchRon = 0,
+    kSwitchRoff = 1,
+    kSwitchOnThreshold = 2,    // VON / ION
+    kSwitchOffThreshold = 3,   // VOFF / IOFF
+    kSwitchThreshold = 4,      // VT / IT
+    kSwitchHysteresis = 5,     // VH / IH
+};
+constexpr int kModelTypeVSwitch = 10;
+constexpr int kModelTypeISwitch = 11;
+
+struct CSwitchDeviceBase : CDeviceInstance {
+    // Takes RON, ROFF and the thresholds from the model and prepares the smoothing constants.
+    void PrepareFromModel();
+
+    int32_t nodePlus = 0;
+    int32_t nodeMinus = 0;
+    double ron = 1.0;
+    double roff = 1e6;
+    double onValue = 1.0;       // control value of the "on" state
+    double offValue = 0.0;      // control value of the "off" state
+    bool hysteresis = false;    // the VT/VH (IT/IH) form
+    double vm = 0.0;            // smoothing constants of the VON/VOFF form
+    double lr = 0.0;
+    double lm = 0.0;
+    double lastResistance = 0.0;
+    int32_t lastState = 0;
+    int32_t state = 0;
+    uint8_t outputs = 0;        // kSourceOutput* bits (models/controlled_sources.h)
+    double current = 0.0;
+    double power = 0.0;
+};
+
+struct CSDevice : CSwitchDeviceBase {
+    int32_t controlPlus = 0;
+    int32_t controlMinus = 0;
+};
+
+struct CWDevice : CSwitchDeviceBase {
+    CCirObject* controlElement = nullptr;   // the controlling voltage source (REF)
+    int32_t controlBranch = 0;              // its branch, found at set-up
+};
+
+class CSHeader : public CDeviceHeader {
+public:
+    int SetupDevices() override;
+    int LoadDevices() override;
+    int CheckModels(double celsius) override;
+};
+
+class CWHeader : public CDeviceHeader {
+public:
+    int SetupDevices() override;
+    int LoadDevices() override;
+    int CheckModels(double celsius) override;
+};
+
+// The program's own switch ("Switch"): on while its control value lies between its thresholds t1
+// and t2 (outside them when t1 > t2; never with equal thresholds), with a fixed on and off
+// conductance. The control value is the time, the voltage between two control nodes or the current
+// of an inductor's branch.
+enum : int32_t {
+    kSwitchByTime = 1,
+    kSwitchByVoltage = 2,
+    kSwitchByCurrent = 3,
+};
+
+struct CSwitch : CDeviceInstance {
+    int32_t mode = kSwitchByTime;
+    double t1 = 0.0;
+    double t2 = 0.0;
+    double onConductance = 1.0;
+    double offConductance = 1e-6;
+    int32_t nodeA = 0;
+    int32_t nodeB = 0;
+    int32_t controlPlus = 0;                  // mode 2
+    int32_t controlMinus = 0;
+    const CBranchUnknowns* inductor = nullptr;   // mode 3: the inductor whose current controls it
+    int32_t state = 0;
+    int32_t lastState = 0;
+    double resistance = 0.0;                  // 1/g of the last load
+    uint8_t outputs = 0;
+    double current = 0.0;
+    double power = 0.0;
+};
+
+class CSwitchHeader : public CDeviceHeader {
+public:
+    int SetupDevices() override;
+    int LoadDevices() override;
+};
+
+// Component expanders of rows 115 (S) and 116 (W).
+int ExpandSDevice(CThread& run, CCirRecord& element);
+int ExpandWDevice(CThread& run, CCirRecord& element);
+void InstallSwitchExpanders();

@@ -1,0 +1,328 @@
+#include "engine/gmin_stepping.h"
+
+#include "engine/newton.h"
+#include "netlist/run_object.h"
+#include "netlist/user_break.h"
+#include "support/status_codes.h"
+
+#include "../support/recording_presenter.h"
+#include "test_diode.h"
+#include "test_families.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace testfamilies;
+
+// A family whose one device never converges: every load counts it as not converged.
+// With onlyUnaided it converges while a diagonal conductance is stepped and never without one.
+class RestlessFamily : public CDeviceHeader {
+public:
+    bool onlyUnaided = false;
+    int LoadDevices() override
+    {
+        if (!onlyUnaided || !owner->newton.diagonalStepping)
+            ++owner->newton.nonConvergenceCount;
+        return 0;
+    }
+};
+
+// Notes each new GMIN value that a load sees.
+class GminRecorder : public CDeviceHeader {
+public:
+    std::vector<double> seen;
+    int LoadDevices() override
+    {
+        if (seen.empty() || seen.back() != owner->options.gmin)
+            seen.push_back(owner->options.gmin);
+        return 0;
+    }
+};
+
+// Vs = I·R + nVt·ln(I/Is + 1), by bisection.
+double DiodeCurrent(double vs, double r, double is, double nvt)
+{
+    double low = 0.0;
+    double high = vs / r;
+    for (int i = 0; i < 200; ++i) {
+        const double mid = 0.5 * (low + high);
+        ((vs - mid * r - nvt * std::log(mid / is + 1.0)) > 0 ? low : high) = mid;
+    }
+    return 0.5 * (low + high);
+}
+
+class GminRun : public ::testing::Test {
+protected:
+    GminRun()
+    {
+        ResetUserBreak();
+        run.ApplyOptionDefaults(false);
+        OperatingPointGlobals = {};
+        InstallGminStepping();
+        run.newton.savedGmin = run.options.gmin;
+    }
+    ~GminRun() override
+    {
+        resistors.DeleteDevices();
+        voltages.DeleteDevices();
+        diodes.DeleteDevices();
+        restless.DeleteDevices();
+        recorder.DeleteDevices();
+        SetNewtonHooks({});
+        SetPseudoTransientHooks({});
+        OperatingPointGlobals = {};
+    }
+    CMatrixSetUpState& State() { return run.engine.setUp; }
+    int SetUp(int count)
+    {
+        run.nameTables.nodeTable.clear();
+        run.nameTables.analogNodes.clear();
+        for (int i = 0; i < count; ++i) {
+            run.nameTables.nodeTable.push_back({"N" + std::to_string(i + 1), 0, 1});
+            run.nameTables.analogNodes.push_back(i);
+        }
+        State().analysisMode = kAnalysisModeDc;
+        State().dcAnalysisKind = kDcKindOperatingPoint;
+        run.operatingPointFlag = 1;
+        const int status = run.PrepareDCMatrix(State().dcElements, State().dcMatrix, 1);
+        State().loadFlag = 1;
+        return status;
+    }
+    // The run's status lines, without their four leading blanks and CR LF.
+    std::vector<std::string> Lines() const
+    {
+        std::vector<std::string> lines;
+        size_t start = 0;
+        for (size_t end; (end = run.infoText.find("\r\n", start)) != std::string::npos; start = end + 2)
+            lines.push_back(run.infoText.substr(start + 4, end - start - 4));
+        return lines;
+    }
+    // 10 V through 1 Ω into a diode whose junction steps are not limited: Newton from the junction
+    // start overshoots to about 6 V and then creeps back by about nVt per iteration.
+    void BuildStiffDiode()
+    {
+        diodes.limits = false;
+        voltages.Add(1, 0, 10.0);
+        resistors.Add(1, 2, 1.0);
+        diodes.Add(2, 0);
+    }
+    void UseMethods(std::vector<int32_t> codes)
+    {
+        for (int i = 0; i < kOpMethodSlots; ++i)
+            methods.codes[i] = i < static_cast<int>(codes.size()) ? codes[static_cast<size_t>(i)] : -1;
+        CNewtonHooks hooks = NewtonHooks();
+        hooks.getMethodList = [](CThread*) { return &methods; };
+        SetNewtonHooks(hooks);
+    }
+
+    static inline COPMethodList methods;
+    testdoubles::MessageEnvironment messages;
+    CThread run;
+    ResistorFamily resistors;
+    VoltageSourceFamily voltages;
+    DiodeFamily diodes;
+    RestlessFamily restless;
+    GminRecorder recorder;
+    FamilySlot resistorSlot{run, kFamilyResistor, resistors};
+    FamilySlot voltageSlot{run, kFamilySineSource, voltages};
+    FamilySlot diodeSlot{run, kFamilyDiode, diodes};
+    FamilySlot restlessSlot{run, kFamilyBipolar, restless};
+    FamilySlot recorderSlot{run, kFamilyJfet, recorder};
+};
+
+TEST_F(GminRun, DiagonalSteppingSolvesWhatPlainNewtonCannot)
+{
+    BuildStiffDiode();
+    ASSERT_EQ(SetUp(2), 0);
+    UseMethods({kOpMethodNewton, kOpMethodDiagonalGmin});
+    int stop = 0;
+    EXPECT_EQ(run.OPMethod(&stop), 0);
+    const std::vector<std::string> lines = Lines();
+    ASSERT_EQ(lines.size(), 3u) << run.infoText;
+    EXPECT_EQ(lines[1].rfind("Phase 0: Standard Newton-Raphson. Failed.", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2].rfind("Phase 0: Diagonal Gmin stepping.  Succeeded. Iterations = ", 0), 0u) << lines[2];
+    EXPECT_EQ(run.newton.methodSucceeded[kOpMethodDiagonalGmin], 1);
+    EXPECT_GT(run.newton.methodIterations[kOpMethodDiagonalGmin], 0);
+    EXPECT_EQ(run.newton.diagonalStepping, 0);
+    const double current = DiodeCurrent(10.0, 1.0, diodes.is, diodes.nvt);
+    EXPECT_NEAR(run.realSolution[2], 10.0 - current, 1e-6);
+}
+
+TEST_F(GminRun, AdaptiveDiagonalSteppingSolvesTheSameCircuit)
+{
+    BuildStiffDiode();
+    ASSERT_EQ(SetUp(2), 0);
+    EXPECT_EQ(run.DiagonalGminStepping2(kStatusFailedToConverge), 0);
+    ASSERT_EQ(Lines().size(), 1u);
+    EXPECT_EQ(Lines()[0].rfind("Phase 0: Diagonal Gmin stepping2. Succeeded.", 0), 0u) << Lines()[0];
+    const double current = DiodeCurrent(10.0, 1.0, diodes.is, diodes.nvt);
+    EXPECT_NEAR(run.realSolution[2], 10.0 - current, 1e-6);
+}
+
+TEST_F(GminRun, FailedSchedulesReportTheConductanceOfTheirLastFailedSolve)
+{
+    // Nothing converges: the first form tries 20, 40 ... 1280 steps and fails at GMIN·1e20 each time;
+    // the adaptive form fails twice at 10 S.
+    run.options.itl1 = 3;
+    voltages.Add(1, 0, 1.0);
+    resistors.Add(1, 0, 1.0);
+    restless.AddDevice(new CDeviceInstance);
+    ASSERT_EQ(SetUp(1), 0);
+    const std::string fillins = "Fillins =   0";
+    EXPECT_EQ(run.DiagonalGminStepping(kStatusFailedToConverge), kStatusFailedToConverge);
+    EXPECT_EQ(run.DiagonalGminStepping2(kStatusFailedToConverge), kStatusFailedToConverge);
+    EXPECT_EQ(run.JunctionGminStepping(kStatusFailedToConverge), kStatusFailedToConverge);
+    EXPECT_EQ(run.JunctionGminStepping2(kStatusFailedToConverge), kStatusFailedToConverge);
+    const std::vector<std::string> expected = {
+        "Phase 0: Diagonal Gmin stepping.  Failed.    Iterations =   21 " + fillins + " Gmin = 1e+08\n",
+        "Phase 0: Diagonal Gmin stepping2. Failed.    Iterations =    6 " + fillins + " Gmin = 10\n",
+        "Phase 0: Junction Gmin stepping.  Failed.    Iterations =    6 " + fillins + " Gmin = 0.01\n",
+        "Phase 0: Junction Gmin stepping2. Failed.    Iterations =    6 " + fillins + " Gmin = 10\n",
+    };
+    EXPECT_EQ(Lines(), expected);
+    // GMIN is back where it was and no diagonal conductance is left switched on.
+    EXPECT_EQ(run.options.gmin, run.newton.savedGmin);
+    EXPECT_EQ(run.newton.diagonalStepping, 0);
+}
+
+TEST_F(GminRun, AScheduleThatEndsButFailsItsVerificationSaysSo)
+{
+    // Every stepped solve converges; the verification, without diagonal conductance, does not.
+    voltages.Add(1, 0, 1.0);
+    resistors.Add(1, 0, 1.0);
+    restless.onlyUnaided = true;
+    restless.AddDevice(new CDeviceInstance);
+    ASSERT_EQ(SetUp(1), 0);
+    EXPECT_EQ(run.DiagonalGminStepping(kStatusFailedToConverge), kStatusFailedToConverge);
+    ASSERT_EQ(Lines().size(), 1u);
+    EXPECT_NE(Lines()[0].find("Phase 0: Diagonal Gmin stepping.  Failed.    Iterations = "), std::string::npos);
+    EXPECT_NE(Lines()[0].find("(Failed Verify)\n"), std::string::npos) << Lines()[0];
+
+    // With the verification bypassed the same schedule succeeds.
+    run.infoText.clear();
+    run.options.bypassOpCheck = 1;
+    EXPECT_EQ(run.DiagonalGminStepping(kStatusFailedToConverge), 0);
+    EXPECT_EQ(Lines()[0].rfind("Phase 0: Diagonal Gmin stepping.  Succeeded.", 0), 0u) << Lines()[0];
+}
+
+void ExpectSchedule(const std::vector<double>& seen, const std::vector<double>& expected)
+{
+    ASSERT_EQ(seen.size(), expected.size());
+    for (size_t i = 0; i < seen.size(); ++i)
+        EXPECT_NEAR(seen[i], expected[i], 1e-9 * expected[i]) << i;
+}
+
+TEST_F(GminRun, JunctionSchedulesStepTheGminOptionDownToItsSavedValue)
+{
+    // GMIN 1e-12: the fixed schedule goes down from 1e-2 by factors of 100; the adaptive one from
+    // 10 with divisors 8, 32, 128 ... until it reaches GMIN.
+    voltages.Add(1, 0, 1.0);
+    resistors.Add(1, 0, 1.0);
+    recorder.AddDevice(new CDeviceInstance);
+    ASSERT_EQ(SetUp(1), 0);
+    recorder.seen.clear();
+    EXPECT_EQ(run.JunctionGminStepping(kStatusFailedToConverge), 0);
+    ExpectSchedule(recorder.seen, {1e-2, 1e-4, 1e-6, 1e-8, 1e-10, 1e-12});
+    EXPECT_EQ(run.options.gmin, 1e-12);
+    recorder.seen.clear();
+    EXPECT_EQ(run.JunctionGminStepping2(kStatusFailedToConverge), 0);
+    ExpectSchedule(recorder.seen, {10.0, 10.0 / 8, 10.0 / 8 / 32, 10.0 / 8 / 32 / 128, 10.0 / 8 / 32 / 128 / 512,
+                                   10.0 / 8 / 32 / 128 / 512 / 2048, 1e-12});
+    EXPECT_EQ(run.options.gmin, 1e-12);
+    const std::vector<std::string> lines = Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].rfind("Phase 0: Junction Gmin stepping.  Succeeded. Iterations = ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind("Phase 0: Junction Gmin stepping2. Succeeded. Iterations = ", 0), 0u) << lines[1];
+}
+
+TEST_F(GminRun, MethodsRunOnlyAfterAFailureAndNotWithRandomValues)
+{
+    voltages.Add(1, 0, 1.0);
+    resistors.Add(1, 0, 1.0);
+    ASSERT_EQ(SetUp(1), 0);
+    EXPECT_EQ(run.DiagonalGminStepping(0), 0);
+    run.newton.randomValues = 1;
+    EXPECT_EQ(run.JunctionGminStepping(kStatusFailedToConverge), kStatusFailedToConverge);
+    EXPECT_EQ(run.PseudoTransient(kStatusFailedToConverge), kStatusFailedToConverge);
+    EXPECT_TRUE(run.infoText.empty());
+}
+
+// ---- pseudo-transient ----
+
+TEST_F(GminRun, SettleTestNeedsTwoConsecutiveQuietPoints)
+{
+    voltages.Add(1, 0, 1.0);
+    resistors.Add(1, 0, 1.0);
+    ASSERT_EQ(SetUp(1), 0);
+    double* x = run.realSolution;
+    x[1] = 1.0;
+    EXPECT_EQ(run.PseudoTransientSettled(), kSettleGoOn);   // the first two tests never settle
+    EXPECT_EQ(run.PseudoTransientSettled(), kSettleGoOn);
+    EXPECT_EQ(run.PseudoTransientSettled(), kSettleGoOn);   // quiet once
+    x[1] = 1.1;                                              // moved: counting starts again
+    EXPECT_EQ(run.PseudoTransientSettled(), kSettleGoOn);
+    EXPECT_EQ(run.PseudoTransientSettled(), kSettleGoOn);
+    EXPECT_EQ(run.PseudoTransientSettled(), kSettled);
+}
+
+TEST_F(GminRun, SettleTestGivesUpAfterFiftyTimesItl1Tests)
+{
+    run.options.itl1 = 2;
+    voltages.Add(1, 0, 1.0);
+    resistors.Add(1, 0, 1.0);
+    ASSERT_EQ(SetUp(1), 0);
+    int result = kSettleGoOn;
+    int tests = 0;
+    while (result == kSettleGoOn && tests < 1000) {
+        run.realSolution[1] = tests++;   // never quiet
+        result = run.PseudoTransientSettled();
+    }
+    EXPECT_EQ(result, kSettleGaveUp);
+    EXPECT_EQ(tests, 101);
+}
+
+// A time loop of our own: accepted points that settle after a few steps.
+int SettlingLoop(CThread* run)
+{
+    EXPECT_EQ(run->engine.setUp.pseudoTransient, 1);
+    EXPECT_EQ(run->options.reltol, 0.001);
+    EXPECT_EQ(run->engine.integration.method, kIntegrationGear);
+    EXPECT_EQ(run->tmax, 10000.0);
+    for (int point = 0;; ++point) {
+        run->realSolution[1] = point < 4 ? point : 4.0;
+        if (run->PseudoTransientSettled() != kSettleGoOn)
+            return 0;
+    }
+}
+
+TEST_F(GminRun, PseudoTransientRunsTheTimeLoopAndRestoresTheRun)
+{
+    voltages.Add(1, 0, 1.0);
+    resistors.Add(1, 0, 1.0);
+    ASSERT_EQ(SetUp(1), 0);
+    run.tmax = 1.0;
+    run.options.reltol = 0.01;
+    run.engine.integration.method = kIntegrationTrap;
+    CPseudoTransientHooks hooks;
+    hooks.transientAnalysis = &SettlingLoop;
+    SetPseudoTransientHooks(hooks);
+    EXPECT_EQ(run.PseudoTransient(kStatusFailedToConverge), 0);
+    // Points 0 to 4 move, 5 and 6 are quiet: seven tests.
+    EXPECT_EQ(run.gminStepping.settleTests, 7);
+    EXPECT_EQ(run.tmax, 1.0);
+    EXPECT_EQ(run.options.reltol, 0.01);
+    EXPECT_EQ(run.engine.integration.method, kIntegrationTrap);
+    EXPECT_EQ(run.engine.integration.maxStep, 0.01);   // a zero maximum step keeps the derived one
+    EXPECT_EQ(run.engine.setUp.pseudoTransient, 0);
+    EXPECT_EQ(run.operatingPointFlag, 1);
+    EXPECT_NE(run.infoText.find("Phase 0: Pseudo transient.        Succeeded. Iterations = "), std::string::npos)
+        << run.infoText;
+    EXPECT_EQ(run.newton.methodSucceeded[kOpMethodPseudoTransient], 1);
+}
+
+} // namespace
