@@ -4,6 +4,7 @@
 #include "circuit/circuit_doc.h"
 #include "engine/matrix_setup.h"
 #include "netlist/component_expand.h"
+#include "netlist/generation_steps.h"
 #include "expr/derivative_compile.h"
 #include "expr/expr_compile.h"
 #include "expr/expr_symbols.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv)
     InstallMatrixSetUp();
     InitNetlistHandlers();
     InstallDeviceExpanders();
+    InstallNetlistGeneration();
     PrintUsage(stderr);
     FreeExprSlots();
     return 2;

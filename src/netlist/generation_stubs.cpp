@@ -36,19 +36,3 @@ int CThread::ApplyPlotStatements()
 void CThread::ListCircuitInfo(int /*status*/)
 {
 }
-
-// ---- driver ----
-int CThread::generate(int /*section*/, int /*flags*/)
-{
-    return 0;
-}
-
-int CThread::generate2(int /*flags*/)
-{
-    return 0;
-}
-
-int CThread::MainGenLoop()
-{
-    return 0;
-}

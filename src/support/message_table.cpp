@@ -97,8 +97,15 @@ constexpr MessageRow kMessageTable[] = {
     {10799, "%ECan't find the source '%s'."},
     // Model statements: the argument is the model name.
     {10820, "%E.Spice commands not allowed in a .Subckt."},
+    // Netlist generation.
+    {10828, "%WPart names have been changed.\n%s"},
+    {10831, "%EThe circuit is missing a ground."},
     {10834, "%EMissing model statement '%s'."},
+    {10837, "%EThe Charge attribute expression must have V(%s) in its expression or else the Capacitance attribute must be defined."},
+    {10838, "%EThe SPICE circuit is missing a ground node."},
+    {10843, "%EThe Flux attribute expression must have I(%s) in its expression or else the Inductance attribute must be defined."},
     {10868, "%EStatement is Recursive."},
+    {10870, "%ECan't use variables that change during an analysis (like time or V(10)) in a Laplace source."},
     // Levels of the expanded netlist; the argument is the macro or subcircuit name.
     {10878, "%ERecursive macro found '%s'."},
     // Define tables and symbol substitution.
@@ -115,6 +122,7 @@ constexpr MessageRow kMessageTable[] = {
     {10903, "%ECan't find subckt %s."},
     {10904, "%ENode %s from subckt %s does not match any defined pin name for this part."},
     {10905, "%EUnknown command."},
+    {10906, "%WDuplicate definition of parts.\n%s"},
     {10907, "%EToo many .includes."},
     {10908, "%EMissing nodes."},
     {10909, "%EToo many nodes passed to subckt '%s'."},
@@ -233,7 +241,14 @@ constexpr MessageRow kMessageTable[] = {
     // Label of the analysis-limits field a run message concerns.
     {16801, "For Limit Field:"},
     // Names of the SPICE dialects.
+    // Status texts of the generation steps.
+    {17902, "Processing macros."},
+    {17905, "Processing digital components."},
+    {17906, "Checking for voltage loops."},
+    {17908, "Processing device expressions."},
     {17909, "Clearing arrays."},
+    {17915, "Processing K Devices."},
+    {17919, "Setup .IC."},
     {19601, "SPICE2G"},
     {19602, "PSPICE"},
     {19603, "SPICE3"},
@@ -274,6 +289,8 @@ constexpr MessageRow kMessageTable[] = {
     {29975, "%EThe AKO model '%s' is not of type %s."},
     {29976, "%EThe binary model library '%s' cannot be read."},
     {29980, "%EThe %s devices load matrix elements they did not reserve."},
+    // A component kind that no device family expands yet.
+    {29990, "%EThis kind of part cannot be simulated yet."},
 };
 
 constexpr bool IdsAscendUnique()

@@ -1,0 +1,136 @@
+// The main loop of a generation (every component element becomes device instances through the
+// expander of its kind), the node bookkeeping the driver needs around it, and the installation of
+// the driver into the run driver.
+#include "netlist/generation_steps.h"
+
+#include "circuit/circuit_records.h"
+#include "netlist/component_expand.h"
+#include "netlist/device_header.h"
+#include "netlist/run_driver.h"
+#include "netlist/run_object.h"
+#include "netlist/section_definitions.h"
+#include "netlist/user_break.h"
+#include "support/message_delivery.h"
+#include "support/status_codes.h"
+#include "support/wait_dialog.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kHiddenObject = 0x200;
+constexpr int kEscapeKey = 27;
+// Kinds that are expanded elsewhere (macro and subcircuit instances) or carry no device at all
+// (blank, ground, jumper, tie).
+constexpr int kKindsWithoutDevice[] = {0, 18, 20, 22, 23, 47, 49};
+
+// The families whose devices make a run digital: the converters, the primitives and the displays
+// that digital nodes drive.
+constexpr int kDigitalFamilies[] = {
+    kFamilyAToD,       kFamilyDToA, kFamilyLogic, kFamilyPinDelay, kFamilyFlipFlop,
+    kFamilyConstraint, kFamilySevenSeg, kFamilyLed, kFamilyProgrammableLogic, kFamilyAdc,
+    kFamilyDac,        kFamilyTrafficLight,
+};
+
+bool HasNoDevice(int compKind)
+{
+    return std::find(std::begin(kKindsWithoutDevice), std::end(kKindsWithoutDevice), compKind) !=
+           std::end(kKindsWithoutDevice);
+}
+
+bool TakesPart(const CCirRecord& element)
+{
+    return element.kind == kObjComponent && !(element.flags & kHiddenObject) && !element.disabled;
+}
+
+}  // namespace
+
+int CThread::MainGenLoop()
+{
+    int result = kStatusOk;
+    for (CLinkNode* node = objectList.head; node; node = node->next) {
+        CCirRecord* element = ObjectOfNode(node);
+        if (!element || !TakesPart(*element) || HasNoDevice(element->compKind))
+            continue;
+        if (CheckUserBreak(100) == kEscapeKey)
+            return kStatusStoppedByUser;
+        int status = kStatusOk;
+        if (const ComponentExpander expand = GetComponentExpander(element->compKind)) {
+            status = expand(*this, *element);
+        } else {
+            WaitDialog(this, 0, "dNE", nullptr, static_cast<CCirObject*>(element), kMsgKindNotSimulated);
+            status = kStatusAlreadyReported;
+        }
+        if (status == kStatusOk)
+            continue;
+        if (result == kStatusOk)
+            result = status;
+        if (status == kStatusOutOfMemory || status == kStatusStoppedByUser)
+            return status;
+        if (MessageCounter - generationMessageBase > kMaxGenerationMessages)
+            return result;
+    }
+    return result;
+}
+
+int CThread::BindUnboundPinNodes()
+{
+    for (CLinkNode* node = objectList.head; node; node = node->next) {
+        CCirRecord* element = ObjectOfNode(node);
+        if (!element || !TakesPart(*element))
+            continue;
+        for (CElementPin& pin : element->pins) {
+            if (pin.node.empty() || pin.nodeIndex >= 0)
+                continue;
+            // The pin holds the name scoped by the element's level; AddNode scopes it again.
+            std::string name = StripScopePrefix(pin.node.c_str(), element->level, true);
+            std::vector<char> buffer(name.begin(), name.end());
+            buffer.push_back('\0');
+            int index = -1;
+            if (const int status = AddNode(element, buffer.data(), &index, element->level, -1, 0, 0, 0))
+                return status;
+            pin.nodeIndex = index;
+        }
+    }
+    return kStatusOk;
+}
+
+int CThread::CountAnalogNodes() const
+{
+    std::vector<bool> seen(static_cast<size_t>(std::max(nodes.highestNumber, 0)) + 1, false);
+    int count = 0;
+    for (int i = 0; i < nodes.count; ++i) {
+        const CNodeEntry& entry = nodes.entries[static_cast<size_t>(i)];
+        if (entry.number <= 0 || entry.nodeClass == 1)
+            continue;
+        if (static_cast<size_t>(entry.number) >= seen.size())
+            seen.resize(static_cast<size_t>(entry.number) + 1, false);
+        if (!seen[static_cast<size_t>(entry.number)]) {
+            seen[static_cast<size_t>(entry.number)] = true;
+            ++count;
+        }
+    }
+    return count;
+}
+
+void CThread::UpdateDigitalDeviceMark()
+{
+    hasDigitalDevices = DigitalNodeCount() > 0 ? 1 : 0;
+    if (deviceFamilies.loadOrderCount < kDeviceFamilyCount)
+        return;
+    for (const int family : kDigitalFamilies)
+        if (deviceFamilies[family].head)
+            hasDigitalDevices = 1;
+}
+
+void InstallNetlistGeneration()
+{
+    CRunEngineHooks hooks = RunEngineHooks();
+    hooks.generate = [](CThread* run, int section, int flags) { return run->generate(section, flags); };
+    hooks.checkModels = [](CThread* run, double celsius) { return run->modchk(celsius); };
+    hooks.updateTemperature = [](CThread* run, double celsius) { return run->tmpupd(celsius); };
+    SetRunEngineHooks(hooks);
+    SetCircuitTextReader([](CThread* run, int flags) { return run->ReadCircuitText(flags); });
+}
