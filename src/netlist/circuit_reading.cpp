@@ -6,9 +6,12 @@
 #include "circuit/circuit_doc.h"
 #include "models/model_record.h"
 #include "netlist/if_stack.h"
+#include "netlist/line_dispatch.h"
 #include "netlist/netlist_keywords.h"
 #include "netlist/options_statement.h"
+#include "netlist/source_files.h"
 #include "netlist/run_object.h"
+#include "netlist/space_scan.h"
 #include "netlist/spice_lines.h"
 #include "netlist/spice_text.h"
 #include "platform/presenter.h"
@@ -67,9 +70,46 @@ struct OwnedLine {
     ~OwnedLine() { str_free(&text); }
 };
 
-bool StartsWithKeyword(const char* text, int first, int second = -1)
+// The dot-command row of a statement, as the dispatcher finds it; -1 when none.
+int RowOf(const char* statement)
 {
-    return IsKeywordExact(text, first) > 0 || (second >= 0 && IsKeywordExact(text, second) > 0);
+    const char* cursor = statement;
+    char word[100];
+    ScanIdentifier(word, sizeof word, &cursor, 1);
+    const char* keyword = word[0] == '.' ? word + 1 : word;
+    int row = FindDotCommand(keyword, kDotForText);
+    if (row < 0 && IsOwnReaderKeyword(keyword))
+        row = FindDotCommand(std::strcmp(keyword, "VAR") == 0 ? "ARRAY" : keyword, 0);
+    return row;
+}
+
+// One statement of the circuit's own level: the statements the dispatcher leaves to the circuit
+// reader (models, libraries, options, definitions, initial conditions, measurements, paths) are
+// carried out here; include files are followed so that theirs are too. Anything else waits for the
+// text reader.
+int ReadLevelStatement(CThread& run, char* statement, int level)
+{
+    const int row = RowOf(statement);
+    if (row < 0)
+        return kStatusOk;
+    const CDotCommandRow& command = DotCommandTable()[row];
+    if (std::strcmp(command.keyword, "MODEL") == 0) {
+        const CSourceOrigin at = run.CurrentStatementOrigin();
+        CModelOrigin origin;
+        origin.kind = 2;
+        origin.level = level;
+        origin.section = run.currentSection;
+        origin.sourceIndex = at.file;
+        origin.line = at.line;
+        const int fromInclude = run.includeStack.top > 0 ? 1 : 0;
+        return run.AddModelStatement(run.currentSection, statement, origin, fromInclude) ? kStatusAlreadyReported
+                                                                                          : kStatusOk;
+    }
+    if (std::strcmp(command.keyword, "INC") == 0 || std::strcmp(command.keyword, "INCLUDE") == 0)
+        return run.DotInclude(statement);
+    if ((command.flags & kDotSkipAtCircuit) && command.handler)
+        return command.handler(run, statement);
+    return kStatusOk;
 }
 
 }  // namespace
@@ -100,7 +140,11 @@ int CThread::PrepareGeneration(int flags)
         WaitDialog(this, 0, "dE", nullptr, status);
         return kStatusAlreadyReported;
     }
-    return ReadCircuitText(flags);
+    const int status = ReadCircuitText(flags);
+    // The run starts from the standard option values; the circuit's .OPTIONS are applied on them.
+    if (status == kStatusOk)
+        ApplyOptionDefaults(false);
+    return status;
 }
 
 int CThread::ReadCircuitText(int flags)
@@ -118,6 +162,10 @@ int CThread::ReadCircuitText(int flags)
         defineTables.resize(sections.size(), CDefineTable(circuitDocument));
     if (const int status = InitLevels())
         return status;
+    // Without a level-origin routine the circuit level still knows its file: messages and the
+    // subcircuit lookup name it.
+    if (CNetLevel& circuit = levelTable[1]; circuit.sourceFile < 0 && circuitDocument && !circuitDocument->path.empty())
+        circuit.sourceFile = SourceFileIndex(circuitDocument->path.c_str());
 
     const CGenerationSteps& steps = GenerationSteps();
     if (steps.readGlobalInclude)
@@ -194,23 +242,7 @@ int CThread::ReadTextPageDefinitions(int level)
         }
         if (depth != 0 || text[0] != '.')
             continue;
-        if (StartsWithKeyword(text, kKwModel)) {
-            const CSourceOrigin at = CurrentStatementOrigin();
-            CModelOrigin origin;
-            origin.kind = 2;
-            origin.level = level;
-            origin.section = currentSection;
-            origin.sourceIndex = at.file;
-            origin.line = at.line;
-            status = AddModelStatement(currentSection, text, origin, includeStack.top > 0 ? 1 : 0) ? kStatusAlreadyReported
-                                                                                                    : kStatusOk;
-        } else if (StartsWithKeyword(text, kKwLibrary, kKwLib)) {
-            status = DotLib(text);
-        } else if (StartsWithKeyword(text, kKwInclude, kKwInc)) {
-            status = DotInclude(text);
-        } else {
-            continue;
-        }
+        status = ReadLevelStatement(*this, line.text, level);
         if (status == kStatusOutOfMemory)
             return status;
         if (status != kStatusOk && result == kStatusOk)
@@ -218,6 +250,8 @@ int CThread::ReadTextPageDefinitions(int level)
         if (status != kStatusOk && MessageCounter - messagesAtStart > kMaxGenerationMessages)
             break;
     }
+    // A measurement block left open here must not hold up the dispatch of the text.
+    measureBlockIndex = -1;
     return result;
 }
 

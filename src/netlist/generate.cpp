@@ -4,6 +4,7 @@
 #include "netlist/generation_steps.h"
 
 #include "analysis/current_analysis.h"
+#include "app/global_settings.h"
 #include "app/main_frame.h"
 #include "circuit/circuit_doc.h"
 #include "engine/run_release.h"
@@ -133,6 +134,8 @@ int CThread::generate2(int flags)
         renameRequest = 0;
         sourceRunTimeExpression = 0;
         generationMessageBase = MessageCounter;
+        if (slotIndex == 0)
+            ResetGlobalSettingsFlags();
         if (g_steps.freeWarningExprs)
             g_steps.freeWarningExprs(this);
         (void)(flags & kGenerateReportPathAgain);   // the missing-DC-path mark belongs to the schematic
