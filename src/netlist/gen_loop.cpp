@@ -45,7 +45,77 @@ bool TakesPart(const CCirRecord& element)
     return element.kind == kObjComponent && !(element.flags & kHiddenObject) && !element.disabled;
 }
 
+bool IsDigitalPrimitive(int compKind)
+{
+    return (compKind >= 56 && compKind <= 112) || (compKind >= 117 && compKind <= 130);
+}
+
+// What the floating-node check gathers for one node number.
+struct CNodePins {
+    int count = 0;             // analog pins by the counting rules
+    int oDevicePins = 0;       // pins of O devices
+    int otherPins = 0;         // every other analog pin
+    CCirRecord* first = nullptr;
+    int nodeIndex = -1;
+};
+
+constexpr int kKindNDevice = 54;
+constexpr int kKindODevice = 55;
+// Parts that may hang on a node alone (sources and the like).
+constexpr int kSingleConnectionKinds[] = {1, 13, 16, 17, 30, 37, 129, 154};
+
 }  // namespace
+
+int CheckFloatingNodes(CThread& run, int checkOn)
+{
+    std::vector<CNodePins> perNode(static_cast<size_t>(std::max(run.nodes.highestNumber, 0)) + 1);
+    for (CLinkNode* node = run.objectList.head; node; node = node->next) {
+        CCirRecord* element = ObjectOfNode(node);
+        if (!element || !TakesPart(*element) || HasNoDevice(element->compKind) || IsDigitalPrimitive(element->compKind))
+            continue;
+        const bool oDevice = element->compKind == kKindODevice;
+        // The last pin of an N or O device is its digital net.
+        const size_t analogPins = element->compKind == kKindNDevice || oDevice
+                                      ? (element->pins.empty() ? 0 : element->pins.size() - 1)
+                                      : element->pins.size();
+        for (size_t pin = 0; pin < analogPins; ++pin) {
+            const int index = element->pins[pin].nodeIndex;
+            const int number = ElementPinNode(run, *element, static_cast<int>(pin));
+            if (number <= 0 || static_cast<size_t>(number) >= perNode.size() ||
+                run.nodes.entries[static_cast<size_t>(index)].nodeClass == 1)
+                continue;
+            CNodePins& pins = perNode[static_cast<size_t>(number)];
+            if (!pins.first) {
+                pins.first = element;
+                pins.nodeIndex = index;
+            }
+            if (oDevice)
+                ++pins.oDevicePins;
+            else
+                ++pins.otherPins;
+            if (oDevice && !checkOn)
+                continue;
+            const bool twice = element->compKind == 145 || (element->compKind == 146 && pin < 3);
+            pins.count += twice ? 2 : 1;
+        }
+    }
+    for (const CNodePins& pins : perNode) {
+        if (!pins.first)
+            continue;
+        const std::string& name = run.nodes.entries[static_cast<size_t>(pins.nodeIndex)].name;
+        if (checkOn && pins.count == 1 &&
+            std::find(std::begin(kSingleConnectionKinds), std::end(kSingleConnectionKinds), pins.first->compKind) ==
+                std::end(kSingleConnectionKinds)) {
+            WaitDialog(&run, 0, "dNE", nullptr, static_cast<CCirObject*>(pins.first), kMsgOneConnection, name.c_str());
+            return kStatusAlreadyReported;
+        }
+        if (!checkOn && pins.oDevicePins > 0 && pins.otherPins == 0) {
+            WaitDialog(&run, 0, "dNE", nullptr, static_cast<CCirObject*>(pins.first), kMsgODeviceAlone, name.c_str());
+            return kStatusAlreadyReported;
+        }
+    }
+    return kStatusOk;
+}
 
 int CThread::MainGenLoop()
 {

@@ -36,8 +36,6 @@ namespace {
 
 CGenerationSteps g_steps;
 
-// The flag of CThread::generate that asks for the missing-DC-path report to be given again.
-constexpr int kGenerateReportPathAgain = 0x80;
 // ExpandMacros is told that it runs inside a generation.
 constexpr int kExpandInGeneration = 0x08;
 // Bits of the generated scratch data freed after a successful generation.
@@ -138,7 +136,6 @@ int CThread::generate2(int flags)
             ResetGlobalSettingsFlags();
         if (g_steps.freeWarningExprs)
             g_steps.freeWarningExprs(this);
-        (void)(flags & kGenerateReportPathAgain);   // the missing-DC-path mark belongs to the schematic
 
         RunStep(status, g_steps.checkSmoothingFraction, this);
         nodes.grounded = 0;
@@ -185,7 +182,9 @@ int CThread::generate2(int flags)
 
             if (status == kStatusOk)
                 status = SetupInitialConditions();
-            RunStep(status, g_steps.checkFloatingNodes, this, static_cast<int>(options.floatingNodesCheck));
+            if (status == kStatusOk)
+                status = g_steps.checkFloatingNodes ? g_steps.checkFloatingNodes(this, options.floatingNodesCheck)
+                                                    : CheckFloatingNodes(*this, options.floatingNodesCheck);
         }
 
         messageWindow = GetPresenter().GetMainWindow();

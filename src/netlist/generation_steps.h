@@ -19,7 +19,8 @@ struct CGenerationSteps {
     // The function sources' expressions are compiled and the .ARRAY and .VAR items evaluated in
     // pass 1. While null the driver evaluates the items itself.
     int (*compileFunctionSources)(CThread* run) = nullptr;
-    // The floating-node check with the check switch on or off.
+    // The floating-node check with the check switch on or off; while null the driver uses
+    // CheckFloatingNodes below.
     int (*checkFloatingNodes)(CThread* run, int checkOn) = nullptr;
     // Shunt elements of the options (value not 0): a capacitor or a resistor from every node to
     // ground, a resistor across every current source. 0 or 15002.
@@ -62,6 +63,12 @@ struct CGenerationSteps {
     void (*renameComponents)(CThread* run) = nullptr;
 };
 
+// The floating-node check of the netlist elements (macro and subcircuit instances and digital
+// primitives left out): with the check on, a node with exactly one analog pin gives 10842 unless that
+// pin's part may stand alone; with it off, a node whose only pins are O-device pins gives 10855. The
+// first such node is reported against its first part; 15055.
+int CheckFloatingNodes(CThread& run, int checkOn);
+
 // Installs the steps (a copy) and returns the previous ones.
 CGenerationSteps SetGenerationSteps(const CGenerationSteps& steps);
 const CGenerationSteps& GenerationSteps();
@@ -85,6 +92,8 @@ constexpr int kMaxGenerationMessages = 100;
 // The message of a component kind that no device family can expand yet.
 constexpr int kMsgKindNotSimulated = 29990;   // "%EThis kind of part cannot be simulated yet."
 // The message and status texts the driver shows.
+constexpr int kMsgOneConnection = 10842;            // "%ELess than two connections at analog node %s."
+constexpr int kMsgODeviceAlone = 10855;             // "%ENo connections on O Device analog node '%s'."
 constexpr int kMsgCircuitMissingGround = 10831;      // "%EThe circuit is missing a ground."
 constexpr int kMsgSpiceMissingGround = 10838;        // "%EThe SPICE circuit is missing a ground node."
 constexpr int kMsgDuplicateParts = 10906;            // "%WDuplicate definition of parts.\n%s"

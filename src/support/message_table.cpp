@@ -103,7 +103,9 @@ constexpr MessageRow kMessageTable[] = {
     {10834, "%EMissing model statement '%s'."},
     {10837, "%EThe Charge attribute expression must have V(%s) in its expression or else the Capacitance attribute must be defined."},
     {10838, "%EThe SPICE circuit is missing a ground node."},
+    {10842, "%ELess than two connections at analog node %s."},
     {10843, "%EThe Flux attribute expression must have I(%s) in its expression or else the Inductance attribute must be defined."},
+    {10855, "%ENo connections on O Device analog node '%s'."},
     {10868, "%EStatement is Recursive."},
     {10870, "%ECan't use variables that change during an analysis (like time or V(10)) in a Laplace source."},
     // Levels of the expanded netlist; the argument is the macro or subcircuit name.

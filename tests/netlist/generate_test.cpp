@@ -202,6 +202,23 @@ TEST_F(Generation, TheTextsModelsLibrariesAndOptionsAreRead)
     EXPECT_EQ(run->options.itl1, 200);
 }
 
+// Definitions and initial conditions of the circuit's own level are the reader's too; the text
+// reader leaves them alone, so each is entered once.
+TEST_F(Generation, DefinitionsAndInitialConditionsOfTheCircuitAreEnteredOnce)
+{
+    SetText("definitions\n.DEFINE RLOAD 2K\n.PARAM GAIN=3\n.IC V(OUT)=1\n.NODESET V(IN)=2\nV1 IN 0 DC 1\n"
+            "R1 IN OUT RLOAD\nR2 OUT 0 1K\n.END\n");
+    ASSERT_EQ(run->generate(0, 0), kStatusOk) << Messages();
+    const CDefineEntry* load = run->FindDefine("RLOAD");
+    ASSERT_NE(load, nullptr);
+    EXPECT_EQ(load->value, "2K");
+    EXPECT_NE(run->FindDefine("GAIN"), nullptr);
+    ASSERT_EQ(run->initialStatements.size(), 2u);
+    EXPECT_EQ(run->initialStatements[0].text, ".IC V(OUT)=1");
+    EXPECT_EQ(run->initialStatements[1].text, ".NODESET V(IN)=2");
+    EXPECT_TRUE(env.presenter.boxes.empty()) << Messages();
+}
+
 TEST_F(Generation, AModelStatementThatFailsIsReportedAndFailsTheGeneration)
 {
     SetText("bad model\n.MODEL DBAD NOSUCHTYPE(IS=1)\nR1 1 0 1K\n.END\n");
@@ -243,6 +260,42 @@ TEST_F(Generation, OutOfMemoryIsShownOnceAndReportedAsShown)
     // The loop ends at the first element that ran out of memory.
     EXPECT_EQ(g_expanded.size(), 1u);
     EXPECT_EQ(run->generationFailed, 1);
+}
+
+// ---- the floating-node check ----
+
+TEST_F(Generation, FloatingNodesAreReportedByTheCheckSwitch)
+{
+    struct Case {
+        const char* name;
+        const char* lines;
+        const char* message;   // null: the generation passes
+    };
+    const Case cases[] = {
+        {"one pin, check on", ".OPTIONS FLOATING_NODES_CHECK=1\nV1 1 0 DC 1\nR1 1 2 1K\n",
+         "Less than two connections at analog node 2.\nPart:\tR1"},
+        {"one pin, check off", "V1 1 0 DC 1\nR1 1 2 1K\n", nullptr},
+        {"a source may stand alone", ".OPTIONS FLOATING_NODES_CHECK=1\nV1 1 0 DC 1\nR1 0 2 1K\nR2 2 0 1K\n", nullptr},
+        {"an O device alone", "V1 1 0 DC 1\nR1 1 0 1K\nO1 OUT 0 DOUTMOD DGTLNET=Q DIOMOD\n",
+         "No connections on O Device analog node 'OUT'.\nPart:\tO1"},
+        {"an O device on a used node", "V1 1 0 DC 1\nR1 1 0 1K\nO1 1 0 DOUTMOD DGTLNET=Q DIOMOD\n", nullptr},
+    };
+    const ComponentExpander savedO = SetComponentExpander(55, RecordingExpander);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        env.presenter.boxes.clear();
+        SetText(std::string("floating\n") + c.lines + ".END\n");
+        const int status = run->generate(0, 0);
+        if (!c.message) {
+            EXPECT_EQ(status, kStatusOk) << Messages();
+            EXPECT_TRUE(env.presenter.boxes.empty()) << Messages();
+        } else {
+            EXPECT_EQ(status, kStatusAlreadyReported);
+            ASSERT_EQ(env.presenter.boxes.size(), 1u) << Messages();
+            EXPECT_EQ(env.presenter.boxes[0].text, c.message);
+        }
+    }
+    SetComponentExpander(55, savedO);
 }
 
 // ---- shunts from the options ----
@@ -308,6 +361,34 @@ TEST_F(Generation, TheRunDriverGeneratesThroughTheInstalledHooks)
     EXPECT_EQ(g_expanded.size(), 2u);
     SetRunEngineHooks(previous);
     SetCircuitTextReader(nullptr);
+}
+
+// The .IC and .NODESET grid texts of a schematic's run section are entered with their symbols
+// substituted; disabled texts, texts of another section and other statements are not.
+TEST(InitialConditions, GridTextsOfTheRunSectionAreEntered)
+{
+    MessageEnvironment env;
+    CCTDoc schematic{kDocSchematic};
+    CThread* run = schematic.GetThread();
+    ASSERT_NE(run, nullptr);
+    ASSERT_EQ(run->ResizeSections(2), kStatusOk);
+    run->runSection = 0;
+    auto add = [&](const char* text, int section, bool disabled) {
+        CCirText* grid = run->CreateText();
+        ASSERT_NE(grid, nullptr);
+        grid->text = text;
+        grid->section = section;
+        grid->disabled = disabled ? 1 : 0;
+    };
+    add(".ic V(1)=1", 0, false);
+    add(".IC V(2)=2", 1, false);
+    add(".IC V(3)=3", 0, true);
+    add(".PARAM X=1", 0, false);
+    add("  .NODESET V(4)=4", 0, false);
+    ASSERT_EQ(run->SetupInitialConditions(), kStatusOk);
+    ASSERT_EQ(run->initialStatements.size(), 2u);
+    EXPECT_EQ(run->initialStatements[0].text, ".IC V(1)=1");
+    EXPECT_EQ(run->initialStatements[1].text, ".NODESET V(4)=4");
 }
 
 // ---- status lines ----
