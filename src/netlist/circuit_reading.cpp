@@ -187,6 +187,27 @@ int CThread::ReadCircuitText(int flags)
     if (CDefineTable* table = RunDefineTable())
         if (const int status = table->ResolveLevel(0, 1))
             return status;
+
+    // The .MODEL statements written in grid texts; the first that fails ends the loop.
+    for (CLinkNode* node = gridTextList.head; node; node = node->next) {
+        CCirText* text = GridTextOfNode(node);
+        if (!text || text->disabled || (text->flags & kHiddenText))
+            continue;
+        if (documentKind == kDocSchematic && runSection >= 0 && text->section != runSection)
+            continue;
+        const char* statement = text->text.c_str();
+        while (*statement == ' ' || *statement == '\t')
+            ++statement;
+        if (!IsKeyword(statement, kKwModel))
+            continue;
+        CModelOrigin origin;
+        origin.kind = 2;
+        origin.level = text->level;
+        origin.section = currentSection;
+        origin.sourceIndex = text->sourceIndex;
+        if (AddModelStatement(currentSection, statement, origin, 0))
+            return kStatusAlreadyReported;
+    }
     return kStatusOk;
 }
 

@@ -26,6 +26,7 @@
 #include <new>
 #include <string>
 #include <thread>
+#include <vector>
 
 std::string GenerationWarningText;
 int TempAttributeWarned = 0;
@@ -304,6 +305,7 @@ int CThread::generate2(int flags)
             ListCircuitInfo(status);
         if (status != kStatusOk && !RunInProgress) {
             ReleaseRun(1);
+            std::vector<double>().swap(predictorStore);
         } else if (RunReleaseHooks().freeGenerated) {
             RunReleaseHooks().freeGenerated(this, kFreeScratch);
         }

@@ -28,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using testdoubles::MessageEnvironment;
@@ -262,6 +263,23 @@ TEST_F(Generation, OutOfMemoryIsShownOnceAndReportedAsShown)
     EXPECT_EQ(run->generationFailed, 1);
 }
 
+// Part names the reader had to change are listed once, as a warning that does not fail the run; the
+// warning's check box turns it off.
+TEST_F(Generation, ChangedPartNamesAreReportedAsAWarning)
+{
+    SetText("names\nV1 1 0 DC 1\nR$1 1 0 1K\n.END\n");
+    ASSERT_EQ(run->generate(0, 0), kStatusOk) << Messages();
+    ASSERT_EQ(env.presenter.boxes.size(), 1u) << Messages();
+    EXPECT_EQ(env.presenter.boxes[0].text.rfind("Part names have been changed.\n", 0), 0u) << Messages();
+    EXPECT_TRUE(env.presenter.boxes[0].checkBoxShown);
+
+    env.presenter.boxes.clear();
+    WarnChangedPartNames = 0;
+    EXPECT_EQ(run->generate(0, 0), kStatusOk) << Messages();
+    EXPECT_TRUE(env.presenter.boxes.empty()) << Messages();
+    WarnChangedPartNames = 1;
+}
+
 // ---- the floating-node check ----
 
 TEST_F(Generation, FloatingNodesAreReportedByTheCheckSwitch)
@@ -389,6 +407,35 @@ TEST(InitialConditions, GridTextsOfTheRunSectionAreEntered)
     ASSERT_EQ(run->initialStatements.size(), 2u);
     EXPECT_EQ(run->initialStatements[0].text, ".IC V(1)=1");
     EXPECT_EQ(run->initialStatements[1].text, ".NODESET V(4)=4");
+}
+
+// A schematic keeps its .MODEL statements in grid texts; the reader enters those of the run
+// section that are not disabled.
+TEST(CircuitReading, ModelGridTextsOfTheRunSectionAreEntered)
+{
+    MessageEnvironment env;
+    CCTDoc schematic{kDocSchematic};
+    CThread* run = schematic.GetThread();
+    ASSERT_NE(run, nullptr);
+    ASSERT_EQ(run->ResizeSections(2), kStatusOk);
+    run->runSection = 0;
+    const std::tuple<const char*, int, bool> texts[] = {
+        {".MODEL DGRID D(IS=1E-15)", 0, false},
+        {".MODEL DOTHER D(IS=1E-15)", 1, false},
+        {".MODEL DOFF D(IS=1E-15)", 0, true},
+    };
+    for (const auto& [text, section, disabled] : texts) {
+        CCirText* grid = run->CreateText();
+        ASSERT_NE(grid, nullptr);
+        grid->text = text;
+        grid->section = section;
+        grid->disabled = disabled ? 1 : 0;
+    }
+    ASSERT_EQ(run->ReadCircuitText(0x40), kStatusOk);
+    EXPECT_GE(FindModelAnyType(run, 0, 1, "DGRID"), 0);
+    EXPECT_LT(FindModelAnyType(run, 0, 1, "DOTHER"), 0);
+    EXPECT_LT(FindModelAnyType(run, 0, 1, "DOFF"), 0);
+    EXPECT_TRUE(env.presenter.boxes.empty());
 }
 
 // ---- status lines ----
