@@ -4,9 +4,11 @@
 #include "circuit/circuit_records.h"
 #include "expr/derivative.h"
 #include "expr/rpn_header.h"
+#include "expr/rpn_opcodes.h"
 #include "netlist/device_header.h"
 #include "netlist/generation_steps.h"
 #include "netlist/run_object.h"
+#include "support/number_text.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
 
@@ -123,6 +125,40 @@ int DeriveValueFromCharge(CThread& run, CCirObject* component, const char* charg
     ReplaceAll(result, kPlaceholder, search);
     valueText = result;
     return kStatusOk;
+}
+
+int CThread::CompileDeviceExpression(CRPNHeader& expression, const char* text, CCirObject* component, int* status,
+                                     double* numericValue)
+{
+    int unused = kStatusOk;
+    int& result = status ? *status : unused;
+    expression.FreeCode();
+    if (!text || !*text || result == kStatusOutOfMemory)
+        return 0;
+    if (numericValue && component) {
+        int error = 0;
+        const double value = StrToValue(text, &error, nullptr, nullptr);
+        if (!error) {
+            *numericValue = value;
+            return 0;
+        }
+    }
+    expression.dialect = spiceDialect;
+    int rc = expression.CompileInRun(this, text, nullptr);
+    if (rc == kStatusOk)
+        rc = expression.FoldConstants();
+    if (rc != kStatusOk) {
+        expression.FreeCode();
+        if (result == kStatusOk)
+            result = rc == kStatusOutOfMemory ? rc : kStatusAlreadyReported;
+        return 0;
+    }
+    if (numericValue && component && expression.code.count == 1 && expression.code.head->opcode == kOpConst) {
+        *numericValue = expression.code.head->operand.value;
+        expression.FreeCode();
+        return 0;
+    }
+    return (DependencyMask(expression) & kDependsPerPoint) ? 1 : 0;
 }
 
 void CThread::CompileDeviceExpressions(int* status)

@@ -1174,6 +1174,13 @@ public:
     // Compiles the .WARNING conditions and the value expressions of every device family (see
     // netlist/device_expressions.h); a status already set stays.
     void CompileDeviceExpressions(int* status);
+    // Compiles one device expression text into expression with the component as the origin of its
+    // messages. With numericValue and a component, a plain number, or a text that compiles to one
+    // constant, goes to *numericValue and no code is kept. A compile failure sets *status (15055
+    // after its message, or 15002) and drops the code; nothing is compiled while *status is 15002,
+    // and a status already set stays. 1 when the code must be evaluated at every accepted point.
+    int CompileDeviceExpression(class CRPNHeader& expression, const char* text, CCirObject* component, int* status,
+                                double* numericValue);
     // Binds every pin of the run's elements that names a node but has no node-table entry yet. 0,
     // 15002 or 15055.
     int BindUnboundPinNodes();

@@ -7,6 +7,7 @@
 
 #include "../common/temp_dir.h"
 #include "../support/recording_presenter.h"
+#include "analysis/current_analysis.h"
 #include "circuit/circuit_doc.h"
 #include "expr/derivative_compile.h"
 #include "expr/rpn_header.h"
@@ -570,6 +571,57 @@ TEST_F(ChargeDerivation, AGivenValueOrAMissingChargeChangesNothing)
     EXPECT_EQ(DeriveValueFromCharge(run, nullptr, "V(C1)", 'V', none), kStatusOk);
     EXPECT_TRUE(none.empty());
     EXPECT_TRUE(env.presenter.boxes.empty());
+}
+
+// A number, or a text that compiles to one constant, becomes the device's value; other texts keep
+// their code; a text that does not compile is reported and sets the status once.
+TEST(DeviceExpressions, OneExpressionKeepsItsCodeOrBecomesANumber)
+{
+    MessageEnvironment env;
+    CThread run;
+    CCirRecord part;
+    part.SetAttrValue(CirAttr(kAttrPart), "R1");
+    // Device expressions are compiled for the analysis that is about to run.
+    const int analysisKind = GetCurrentAnalysisKind();
+    SetCurrentAnalysisKind(0);
+    struct Case {
+        const char* text;
+        bool numeric;
+        double value;
+    };
+    for (const Case c : {Case{"2K", true, 2000.0}, Case{"1+2", true, 3.0}, Case{"TEMP*2", false, 0.0}}) {
+        SCOPED_TRACE(c.text);
+        CRPNHeader expression;
+        double value = -1.0;
+        int status = kStatusOk;
+        EXPECT_EQ(run.CompileDeviceExpression(expression, c.text, &part, &status, &value), 0);
+        EXPECT_EQ(status, kStatusOk);
+        if (c.numeric) {
+            EXPECT_DOUBLE_EQ(value, c.value);
+            EXPECT_EQ(expression.code.count, 0);
+        } else {
+            EXPECT_DOUBLE_EQ(value, -1.0);
+            EXPECT_GT(expression.code.count, 0);
+        }
+    }
+    // Without a value to hold it, a constant keeps its code.
+    CRPNHeader constant;
+    int status = kStatusOk;
+    run.CompileDeviceExpression(constant, "1+2", &part, &status, nullptr);
+    EXPECT_GT(constant.code.count, 0);
+
+    CRPNHeader broken;
+    EXPECT_EQ(run.CompileDeviceExpression(broken, "1+", &part, &status, nullptr), 0);
+    EXPECT_EQ(status, kStatusAlreadyReported);
+    EXPECT_EQ(broken.code.count, 0);
+    ASSERT_EQ(env.presenter.boxes.size(), 1u) << env.presenter.boxes[0].text << "|" << env.presenter.boxes[0].infoText;
+    // Out of memory stops every further compilation.
+    status = kStatusOutOfMemory;
+    CRPNHeader skipped;
+    run.CompileDeviceExpression(skipped, "TEMP", &part, &status, nullptr);
+    EXPECT_EQ(skipped.code.count, 0);
+    EXPECT_EQ(status, kStatusOutOfMemory);
+    SetCurrentAnalysisKind(analysisKind);
 }
 
 std::vector<int> g_compiled;
