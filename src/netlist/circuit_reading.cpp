@@ -31,7 +31,6 @@
 namespace {
 
 constexpr int kDefinitionsOnly = 0x40;
-constexpr int kHiddenText = 0x200;
 
 // The .OPTIONS statements of a run that no circuit subsystem serves: the run's own grid texts (the
 // statements the text reader kept), none bound to a page.
@@ -51,7 +50,6 @@ public:
             entry.text = text;
             entry.place.level = text->level;
             entry.place.disabled = text->disabled != 0;
-            entry.place.hidden = (text->flags & kHiddenText) != 0;
             texts.push_back(entry);
         }
         return texts;
@@ -191,7 +189,7 @@ int CThread::ReadCircuitText(int flags)
     // The .MODEL statements written in grid texts; the first that fails ends the loop.
     for (CLinkNode* node = gridTextList.head; node; node = node->next) {
         CCirText* text = GridTextOfNode(node);
-        if (!text || text->disabled || (text->flags & kHiddenText))
+        if (!text || text->disabled)
             continue;
         if (documentKind == kDocSchematic && runSection >= 0 && text->section != runSection)
             continue;
@@ -284,7 +282,7 @@ int CThread::SetupInitialConditions()
     int result = kStatusOk;
     for (CLinkNode* node = gridTextList.head; node && result == kStatusOk; node = node->next) {
         CCirText* text = GridTextOfNode(node);
-        if (!text || text->disabled || (text->flags & kHiddenText) || text->level != 1)
+        if (!text || text->disabled || text->level != 1)
             continue;
         // A text placed on a page of another section is that section's.
         if (documentKind == kDocSchematic && runSection >= 0 && text->section != runSection)

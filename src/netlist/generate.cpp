@@ -41,7 +41,6 @@ CGenerationSteps g_steps;
 constexpr int kExpandInGeneration = 0x08;
 // Bits of the generated scratch data freed after a successful generation.
 constexpr int kFreeScratch = 0x21;
-constexpr int kHiddenObject = 0x200;
 constexpr int kPredictorVectors = 6;
 
 void ShowStatusText(int id)
