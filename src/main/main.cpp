@@ -5,6 +5,7 @@
 #include "engine/gmin_stepping.h"
 #include "engine/matrix_setup.h"
 #include "netlist/component_expand.h"
+#include "netlist/generation_steps.h"
 #include "expr/derivative_compile.h"
 #include "expr/expr_compile.h"
 #include "expr/expr_symbols.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv)
     InstallGminStepping();
     InitNetlistHandlers();
     InstallDeviceExpanders();
+    InstallNetlistGeneration();
     PrintUsage(stderr);
     FreeExprSlots();
     return 2;

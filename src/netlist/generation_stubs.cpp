@@ -25,19 +25,3 @@ int CThread::CompileInitialConditions()
 {
     return 0;
 }
-
-// ---- driver ----
-int CThread::generate(int /*section*/, int /*flags*/)
-{
-    return 0;
-}
-
-int CThread::generate2(int /*flags*/)
-{
-    return 0;
-}
-
-int CThread::MainGenLoop()
-{
-    return 0;
-}

@@ -22,8 +22,6 @@
 #include <cstdarg>
 #include <cstdio>
 
-std::string GenerationWarningText;
-
 namespace {
 
 CInfoListingHooks g_hooks;

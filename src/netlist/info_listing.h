@@ -72,10 +72,6 @@ struct CInfoListingHooks {
 CInfoListingHooks SetInfoListingHooks(const CInfoListingHooks& hooks);
 const CInfoListingHooks& GetInfoListingHooks();
 
-// The program-wide text of generation warnings: the component expansion appends lines "part: message"
-// each ending in CR LF; a generation in run slot 0 empties it at its start. The listing ends with it.
-extern std::string GenerationWarningText;
-
 // Appends the table text of the id, formatted with the arguments, to text. The arguments are the
 // format's own (texts as const char*, numbers as int); a user's text is only ever an argument.
 void AppendResourceFormat(std::string& text, int id, ...);

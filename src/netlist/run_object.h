@@ -1247,6 +1247,60 @@ public:
     // kSettleGaveUp.
     int PseudoTransientSettled();
     // ---- end: Controlled sources, switches and Gmin stepping ----
+    // ---- Generation driver ----
+    // The state of one netlist generation (netlist/generate.cpp, gen_loop.cpp) and the reading of
+    // the circuit's texts and definitions before it (netlist/circuit_reading.cpp).
+    int32_t generatingFlag = 0;           // 1 while generate runs
+    int32_t generationFailed = 0;         // the last generation returned a status
+    int32_t globalTextHasElements = 0;    // the global include text held element lines
+    int32_t secondTextPass = 0;           // the text pages are read a second time
+    int32_t renameRequest = 0;            // the user asked to rename the duplicate parts
+    std::vector<std::string> duplicateParts;   // one text per part defined twice
+    int32_t hasDigitalDevices = 0;        // a digital family has devices or digital nodes exist
+    int32_t noAnalogNodes = 0;            // the generation found no analog node
+    // The node counts the analyses read, copied from the classification before the main loop.
+    int32_t generatedAnalogNodes = 0;
+    int32_t generatedDigitalNodes = 0;
+    double gminReciprocal = 0.0;          // 1 / GMIN
+    int32_t matrixUnknowns = 0;           // n: nodes plus branch unknowns (doubled for complex runs)
+    int32_t elementSize = 0;              // (n + 2) * 8
+    // Six vectors of n + 2 doubles: the previous solutions and predictors of the transient analysis.
+    std::vector<double> predictorStore;
+    CWnd* messageWindow = nullptr;        // where the generation's messages go
+    int32_t sourceRunTimeExpression = 0;  // some source has a trigger or run-time expression
+    int32_t generationMessageBase = 0;    // MessageCounter when the generation began
+    // The .OPTIONS texts of the run's own grid texts, used while no circuit subsystem gave the run
+    // its options circuit (optionsCircuit then points at it).
+    std::shared_ptr<class COptionsCircuit> ownOptionsCircuit;
+    // Resets the run for a new generation and reads the circuit's texts and definitions. 0 or a
+    // status (15055 after its message).
+    int PrepareGeneration(int flags);
+    // Reads the definitions and texts of the run section; flags 0x40: definitions only, 0x20: keep
+    // the node numbering of a schematic.
+    int ReadCircuitText(int flags);
+    // Reads the statements of the run section's text (or its file) that a text circuit keeps at its
+    // own level: .MODEL, .LIB and .INC, with the models of included files.
+    int ReadTextPageDefinitions(int level);
+    // Enters the .IC and .NODESET grid texts of the run section. 0 or 15055.
+    int SetupInitialConditions();
+    // Compiles the .WARNING conditions and the value expressions of every device family (see
+    // netlist/device_expressions.h); a status already set stays.
+    void CompileDeviceExpressions(int* status);
+    // Compiles one device expression text into expression with the component as the origin of its
+    // messages. With numericValue and a component, a plain number, or a text that compiles to one
+    // constant, goes to *numericValue and no code is kept. A compile failure sets *status (15055
+    // after its message, or 15002) and drops the code; nothing is compiled while *status is 15002,
+    // and a status already set stays. 1 when the code must be evaluated at every accepted point.
+    int CompileDeviceExpression(class CRPNHeader& expression, const char* text, CCirObject* component, int* status,
+                                double* numericValue);
+    // Binds every pin of the run's elements that names a node but has no node-table entry yet. 0,
+    // 15002 or 15055.
+    int BindUnboundPinNodes();
+    // The analog nodes of the node table (distinct numbers above 0 whose class is not digital).
+    int CountAnalogNodes() const;
+    // Sets hasDigitalDevices from the digital families and the digital nodes.
+    void UpdateDigitalDeviceMark();
+    // ---- end: Generation driver ----
 
     // ---- Simulation options ----
     // The circuit's texts as the .OPTIONS code reads and writes them (netlist/options_statement.h);

@@ -135,11 +135,20 @@ constexpr MessageRow kMessageTable[] = {
     {10810, "%EError in coupling device. '%s' '%s' already coupled."},
     {10811, "%EError in coupling device. Missing inductor names."},
     {10820, "%E.Spice commands not allowed in a .Subckt."},
+    // Netlist generation.
+    {10828, "%WPart names have been changed.\n%s"},
+    {10831, "%EThe circuit is missing a ground."},
     {10834, "%EMissing model statement '%s'."},
+    {10837, "%EThe Charge attribute expression must have V(%s) in its expression or else the Capacitance attribute must be defined."},
+    {10838, "%EThe SPICE circuit is missing a ground node."},
     {10839, "%EAlready have a DC value."},
     // Device expansion.
     {10840, "%EArea must be positive."},
+    {10842, "%ELess than two connections at analog node %s."},
+    {10843, "%EThe Flux attribute expression must have I(%s) in its expression or else the Inductance attribute must be defined."},
+    {10855, "%ENo connections on O Device analog node '%s'."},
     {10868, "%EStatement is Recursive."},
+    {10870, "%ECan't use variables that change during an analysis (like time or V(10)) in a Laplace source."},
     // Levels of the expanded netlist; the argument is the macro or subcircuit name.
     {10878, "%ERecursive macro found '%s'."},
     // Define tables and symbol substitution.
@@ -156,6 +165,7 @@ constexpr MessageRow kMessageTable[] = {
     {10903, "%ECan't find subckt %s."},
     {10904, "%ENode %s from subckt %s does not match any defined pin name for this part."},
     {10905, "%EUnknown command."},
+    {10906, "%WDuplicate definition of parts.\n%s"},
     {10907, "%EToo many .includes."},
     {10908, "%EMissing nodes."},
     {10909, "%EToo many nodes passed to subckt '%s'."},
@@ -284,7 +294,14 @@ constexpr MessageRow kMessageTable[] = {
     // Label of the analysis-limits field a run message concerns.
     {16801, "For Limit Field:"},
     // Names of the SPICE dialects.
+    // Status texts of the generation steps.
+    {17902, "Processing macros."},
+    {17905, "Processing digital components."},
+    {17906, "Checking for voltage loops."},
+    {17908, "Processing device expressions."},
     {17909, "Clearing arrays."},
+    {17915, "Processing K Devices."},
+    {17919, "Setup .IC."},
     {17920, "Updating Spice file."},
     {19601, "SPICE2G"},
     {19602, "PSPICE"},
@@ -327,6 +344,8 @@ constexpr MessageRow kMessageTable[] = {
     {29975, "%EThe AKO model '%s' is not of type %s."},
     {29976, "%EThe binary model library '%s' cannot be read."},
     {29980, "%EThe %s devices load matrix elements they did not reserve."},
+    // A component kind that no device family expands yet.
+    {29990, "%EThis kind of part cannot be simulated yet."},
 };
 
 constexpr bool IdsAscendUnique()

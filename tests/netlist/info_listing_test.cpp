@@ -2,6 +2,7 @@
 // file's and a library's), .ARRAY and .VAR items, a .MEASURE statement and an include file is read
 // through the logical-line reader and its statement handlers; the page text is compared whole, and
 // variants of the settings and of the circuit are checked by their key lines.
+#include "netlist/generation_steps.h"
 #include "netlist/info_listing.h"
 
 #include "../common/temp_dir.h"

@@ -14,7 +14,6 @@
 #include "models/library_path.h"
 #include "models/model_lists.h"
 #include "netlist/line_dispatch.h"
-#include "netlist/options_statement.h"
 #include "netlist/run_object.h"
 #include "netlist/source_files.h"
 #include "netlist/spice_lines.h"
@@ -133,46 +132,9 @@ protected:
         return kStatusOk;
     }
 
-    // The statements the generation driver enters before the text is dispatched: the circuit's own
-    // .MODEL, .OPTIONS and .LIB lines (the dispatcher skips them at level 1). Read from the text
-    // written to a file, through the same logical-line reader; the first status that is not 0.
-    int ReadLevelOneDefinitions(const std::string& text)
-    {
-        const std::string path = dir / "definitions.cir";
-        WriteBytes(path, text);
-        if (int rc = run->PushIncludeFile(path.c_str()))
-            return rc;
-        run->currentLevel = 1;
-        int result = kStatusOk;
-        char* line = nullptr;
-        bool first = true;
-        while (ReadSpiceLine(run->includeStack.Current(), &line, 16, nullptr) == 0) {
-            if (first) {   // the title line
-                first = false;
-                continue;
-            }
-            int rc = kStatusOk;
-            if (std::strcmp(line, ".END") == 0)
-                break;
-            if (StartsWith(line, ".MODEL")) {
-                CModelOrigin origin;
-                origin.kind = 2;
-                origin.level = 1;
-                origin.section = run->currentSection;
-                origin.line = run->includeStack.Current()->lineNumber;
-                rc = run->AddModelStatement(run->currentSection, line, origin, 0) ? kStatusAlreadyReported : kStatusOk;
-            } else if (StartsWith(line, ".OPT")) {
-                rc = ParseOptions(run, line + OptionsKeywordLength(line), true, run->NewStatementText(line));
-            } else if (StartsWith(line, ".LIB")) {
-                rc = run->DotLib(line);
-            }
-            if (rc && !result)
-                result = rc;
-        }
-        str_free(&line);
-        run->includeStack.CloseAll();
-        return result;
-    }
+    // The statements the circuit reader takes before the text is dispatched: the circuit's own
+    // .MODEL, .OPTIONS and .LIB lines and the rest that the dispatcher skips at level 1.
+    int ReadLevelOneDefinitions() { return run->ReadCircuitText(0); }
 
     // Expands every subcircuit call, the ones found inside definitions too, the way the subcircuit
     // expansion does: a new level bound to the definition's .SUBCKT line, then the definition's
@@ -288,8 +250,11 @@ TEST_F(NetlistFixture, TheFixtureCircuitBecomesTheExpectedRecords)
 {
     const std::string text = ReadWhole(ONDRIX_TEST_DATA "/fixture_main.cir");
     ASSERT_EQ(SetText(text), kStatusOk);
-    ASSERT_EQ(ReadLevelOneDefinitions(text), kStatusOk) << Messages();
+    ASSERT_EQ(ReadLevelOneDefinitions(), kStatusOk) << Messages();
     ASSERT_EQ(run->genspice_processfile(), kStatusOk) << Messages();
+    ASSERT_EQ(run->ProcessOptionsText(true), kStatusOk) << Messages();
+    EXPECT_DOUBLE_EQ(run->options.reltol, 1e-4);
+    EXPECT_EQ(run->options.itl1, 200);
     ASSERT_EQ(ExpandCalls(), kStatusOk) << Messages();
     EXPECT_TRUE(env.presenter.boxes.empty()) << Messages();
     EXPECT_EQ(run->includeStack.top, -1);
@@ -442,7 +407,7 @@ TEST_F(NetlistFixture, MutatedFixturesNeverCrashOrHang)
         fresh.path = doc.path;
         run = fresh.GetThread();
         ASSERT_EQ(SetText(text), kStatusOk);
-        ReadLevelOneDefinitions(text);
+        ReadLevelOneDefinitions();
         run->genspice_processfile();
         ExpandCalls();
         ASSERT_EQ(run->includeStack.top, -1);

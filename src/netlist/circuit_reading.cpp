@@ -1,0 +1,314 @@
+// Reading a circuit's texts and definitions before its netlist is built: the reset of the run, the
+// levels, the statements a text circuit keeps at its own level (.MODEL, .LIB and the include files
+// that hold them), the default library, the symbols of level 1 and the .IC grid texts.
+#include "netlist/generation_steps.h"
+
+#include "circuit/circuit_doc.h"
+#include "models/model_record.h"
+#include "netlist/if_stack.h"
+#include "netlist/line_dispatch.h"
+#include "netlist/netlist_keywords.h"
+#include "netlist/options_statement.h"
+#include "netlist/source_files.h"
+#include "netlist/run_object.h"
+#include "netlist/space_scan.h"
+#include "netlist/spice_lines.h"
+#include "netlist/spice_text.h"
+#include "platform/presenter.h"
+#include "support/message_delivery.h"
+#include "support/owned_string.h"
+#include "support/res_string.h"
+#include "support/status_codes.h"
+#include "support/wait_dialog.h"
+
+#include <cctype>
+#include <cstring>
+#include <new>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kDefinitionsOnly = 0x40;
+
+// The .OPTIONS statements of a run that no circuit subsystem serves: the run's own grid texts (the
+// statements the text reader kept), none bound to a page.
+class CRunGridOptions : public COptionsCircuit {
+public:
+    explicit CRunGridOptions(CThread* run) : run_(run) {}
+    int RunSection() override { return run_->runSection; }
+    bool IsSchematic() override { return run_->documentKind == kDocSchematic; }
+    std::vector<COptionsGridText> GridTexts() override
+    {
+        std::vector<COptionsGridText> texts;
+        for (CLinkNode* node = run_->gridTextList.head; node; node = node->next) {
+            CCirText* text = GridTextOfNode(node);
+            if (!text)
+                continue;
+            COptionsGridText entry;
+            entry.text = text;
+            entry.place.level = text->level;
+            entry.place.disabled = text->disabled != 0;
+            texts.push_back(entry);
+        }
+        return texts;
+    }
+    int TextPageCount() override { return 0; }
+    std::string TextPage(int) override { return {}; }
+    void ReplaceTextPage(int, const std::string&) override {}
+    bool AddStatement(const std::string&) override { return false; }
+
+private:
+    CThread* run_;
+};
+
+struct OwnedLine {
+    char* text = nullptr;
+    ~OwnedLine() { str_free(&text); }
+};
+
+// The dot-command row of a statement, as the dispatcher finds it; -1 when none.
+int RowOf(const char* statement)
+{
+    const char* cursor = statement;
+    char word[100];
+    ScanIdentifier(word, sizeof word, &cursor, 1);
+    const char* keyword = word[0] == '.' ? word + 1 : word;
+    int row = FindDotCommand(keyword, kDotForText);
+    if (row < 0 && IsOwnReaderKeyword(keyword))
+        row = FindDotCommand(std::strcmp(keyword, "VAR") == 0 ? "ARRAY" : keyword, 0);
+    return row;
+}
+
+// One statement of the circuit's own level: the statements the dispatcher leaves to the circuit
+// reader (models, libraries, options, definitions, initial conditions, measurements, paths) are
+// carried out here; include files are followed so that theirs are too. Anything else waits for the
+// text reader.
+int ReadLevelStatement(CThread& run, char* statement, int level)
+{
+    const int row = RowOf(statement);
+    if (row < 0)
+        return kStatusOk;
+    const CDotCommandRow& command = DotCommandTable()[row];
+    if (std::strcmp(command.keyword, "MODEL") == 0) {
+        const CSourceOrigin at = run.CurrentStatementOrigin();
+        CModelOrigin origin;
+        origin.kind = 2;
+        origin.level = level;
+        origin.section = run.currentSection;
+        origin.sourceIndex = at.file;
+        origin.line = at.line;
+        const int fromInclude = run.includeStack.top > 0 ? 1 : 0;
+        return run.AddModelStatement(run.currentSection, statement, origin, fromInclude) ? kStatusAlreadyReported
+                                                                                          : kStatusOk;
+    }
+    if (std::strcmp(command.keyword, "INC") == 0 || std::strcmp(command.keyword, "INCLUDE") == 0)
+        return run.DotInclude(statement);
+    if ((command.flags & kDotSkipAtCircuit) && command.handler)
+        return command.handler(run, statement);
+    return kStatusOk;
+}
+
+}  // namespace
+
+int CThread::PrepareGeneration(int flags)
+{
+    // The netlist of the last generation goes; a text circuit's records are all made from its text.
+    DeleteAllDevices(false);
+    errorText.clear();
+    generationFailed = 0;
+    errorStatus = 0;
+    if (documentKind == kDocText) {
+        FreeCircuitRecords();
+        generatedCompDefs.clear();
+        generatedCompDefCounter = 0;
+        FindCompDefForKind(0);
+    }
+    nodes.Clear();
+    globalNodeTies.clear();
+    levelNodes.clear();
+    levelNodeCount = 0;
+    tiePairs.clear();
+    duplicateParts.clear();
+
+    if (runSection >= 0)
+        ClearDefinitions(runSection);
+    if (const int status = ResetTextReader()) {
+        WaitDialog(this, 0, "dE", nullptr, status);
+        return kStatusAlreadyReported;
+    }
+    const int status = ReadCircuitText(flags);
+    // The run starts from the standard option values; the circuit's .OPTIONS are applied on them.
+    if (status == kStatusOk)
+        ApplyOptionDefaults(false);
+    return status;
+}
+
+int CThread::ReadCircuitText(int flags)
+{
+    globalTextHasElements = 0;
+    secondTextPass = 0;
+    if (!optionsCircuit) {
+        if (!ownOptionsCircuit)
+            ownOptionsCircuit = std::make_shared<CRunGridOptions>(this);
+        optionsCircuit = ownOptionsCircuit.get();
+    }
+    if (runSection >= 0)
+        currentSection = runSection;
+    if (defineTables.size() < sections.size())
+        defineTables.resize(sections.size(), CDefineTable(circuitDocument));
+    if (const int status = InitLevels())
+        return status;
+    // Without a level-origin routine the circuit level still knows its file: messages and the
+    // subcircuit lookup name it.
+    if (CNetLevel& circuit = levelTable[1]; circuit.sourceFile < 0 && circuitDocument && !circuitDocument->path.empty())
+        circuit.sourceFile = SourceFileIndex(circuitDocument->path.c_str());
+
+    const CGenerationSteps& steps = GenerationSteps();
+    if (steps.readGlobalInclude)
+        if (const int status = steps.readGlobalInclude(this, flags))
+            return status;
+    if (!(flags & kDefinitionsOnly) && analysisDocument && steps.readMeasureLibrary)
+        if (const int status = steps.readMeasureLibrary(this))
+            return status;
+
+    if (documentKind == kDocText)
+        if (const int status = ReadTextPageDefinitions(1))
+            return status;
+
+    // The default library is searched after every library the circuit names. A missing default
+    // library is no fault of the circuit: a part that needs a model from it reports the model.
+    if (const int status = FindLibrary("", nullptr, 1); status == kStatusOutOfMemory)
+        return status;
+
+    if (CDefineTable* table = RunDefineTable())
+        if (const int status = table->ResolveLevel(0, 1))
+            return status;
+
+    // The .MODEL statements written in grid texts; the first that fails ends the loop.
+    for (CLinkNode* node = gridTextList.head; node; node = node->next) {
+        CCirText* text = GridTextOfNode(node);
+        if (!text || text->disabled)
+            continue;
+        if (documentKind == kDocSchematic && runSection >= 0 && text->section != runSection)
+            continue;
+        const char* statement = text->text.c_str();
+        while (*statement == ' ' || *statement == '\t')
+            ++statement;
+        if (!IsKeyword(statement, kKwModel))
+            continue;
+        CModelOrigin origin;
+        origin.kind = 2;
+        origin.level = text->level;
+        origin.section = currentSection;
+        origin.sourceIndex = text->sourceIndex;
+        if (AddModelStatement(currentSection, statement, origin, 0))
+            return kStatusAlreadyReported;
+    }
+    return kStatusOk;
+}
+
+int CThread::ReadTextPageDefinitions(int level)
+{
+    struct CloseOnExit {
+        CThread& run;
+        ~CloseOnExit() { run.includeStack.CloseAll(); }
+    } closeOnExit{*this};
+    const int savedLevel = currentLevel;
+    currentLevel = level;
+    struct RestoreLevel {
+        CThread& run;
+        int level;
+        ~RestoreLevel() { run.currentLevel = level; }
+    } restoreLevel{*this, savedLevel};
+
+    if (const int status = OpenOwnText())
+        return status;
+    OwnedLine line;
+    CTextFile* mainText = &includeStack.entries[0];
+    int status = ReadSourceLine(mainText, &line.text, nullptr);   // the title line
+    if (status == kStatusEndOfInput)
+        return kStatusOk;
+    if (status != kStatusOk)
+        return status;
+    mainText->spiceType = spiceDialect;
+    // Conditional blocks are followed without their messages: the text reader reports them.
+    CIfStack blocks(1, this, 1, currentSection);
+    const int messagesAtStart = MessageCounter;
+    int depth = 0;
+    int result = kStatusOk;
+    while (PopIncludeAtEnd(includeStack.Current(), &includeStack)) {
+        status = ReadSourceLine(includeStack.Current(), &line.text, &blocks);
+        if (status == kStatusEndOfInput)
+            continue;
+        if (status != kStatusOk)
+            return result != kStatusOk ? result : status;
+        const char* text = line.text ? line.text : "";
+        if (IsSubcktLine(text)) {
+            ++depth;
+            continue;
+        }
+        if (IsEndsLine(text)) {
+            depth = depth > 0 ? depth - 1 : 0;   // a stray .ENDS is the text reader's to report
+            continue;
+        }
+        if (std::strcmp(text, ".END") == 0) {
+            if (includeStack.top == 0)
+                break;
+            PopInclude();
+            continue;
+        }
+        if (depth != 0 || text[0] != '.')
+            continue;
+        status = ReadLevelStatement(*this, line.text, level);
+        if (status == kStatusOutOfMemory)
+            return status;
+        if (status != kStatusOk && result == kStatusOk)
+            result = status;
+        if (status != kStatusOk && MessageCounter - messagesAtStart > kMaxGenerationMessages)
+            break;
+    }
+    // A measurement block left open here must not hold up the dispatch of the text.
+    measureBlockIndex = -1;
+    return result;
+}
+
+int CThread::SetupInitialConditions()
+{
+    char statusText[200];
+    GetResString(statusText, sizeof statusText, kTextSetupIC);
+    GetPresenter().SetStatusText(statusText);
+    int result = kStatusOk;
+    for (CLinkNode* node = gridTextList.head; node && result == kStatusOk; node = node->next) {
+        CCirText* text = GridTextOfNode(node);
+        if (!text || text->disabled || text->level != 1)
+            continue;
+        // A text placed on a page of another section is that section's.
+        if (documentKind == kDocSchematic && runSection >= 0 && text->section != runSection)
+            continue;
+        const char* statement = text->text.c_str();
+        while (*statement == ' ' || *statement == '\t')
+            ++statement;
+        if (!IsKeyword(statement, kKwIc) && !IsKeyword(statement, kKwNodeset))
+            continue;
+        std::string substituted;
+        if (const int status = SubstituteDefines(statement, 0, substituted)) {
+            WaitDialog(this, 0, "dE", nullptr, status);
+            result = kStatusAlreadyReported;
+            break;
+        }
+        CInitialStatement initial;
+        initial.origin.Set(2, text->level, text, 0, 0, text->sourceIndex);
+        for (char& c : substituted)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        initial.text = substituted;
+        try {
+            initialStatements.push_back(std::move(initial));
+        } catch (const std::bad_alloc&) {
+            result = kStatusOutOfMemory;
+        }
+    }
+    GetPresenter().SetStatusText("");
+    return result;
+}

@@ -1,0 +1,206 @@
+// The main loop of a generation (every component element becomes device instances through the
+// expander of its kind), the node bookkeeping the driver needs around it, and the installation of
+// the driver into the run driver.
+#include "netlist/generation_steps.h"
+
+#include "circuit/circuit_records.h"
+#include "netlist/component_expand.h"
+#include "netlist/device_header.h"
+#include "netlist/run_driver.h"
+#include "netlist/run_object.h"
+#include "netlist/section_definitions.h"
+#include "netlist/user_break.h"
+#include "support/message_delivery.h"
+#include "support/status_codes.h"
+#include "support/wait_dialog.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kHiddenObject = 0x200;
+constexpr int kEscapeKey = 27;
+// Kinds that are expanded elsewhere (macro and subcircuit instances) or carry no device at all
+// (blank, ground, jumper, tie).
+constexpr int kKindsWithoutDevice[] = {0, 18, 20, 22, 23, 47, 49};
+
+// The families whose devices make a run digital: the converters, the primitives and the displays
+// that digital nodes drive.
+constexpr int kDigitalFamilies[] = {
+    kFamilyAToD,       kFamilyDToA, kFamilyLogic, kFamilyPinDelay, kFamilyFlipFlop,
+    kFamilyConstraint, kFamilySevenSeg, kFamilyLed, kFamilyProgrammableLogic, kFamilyAdc,
+    kFamilyDac,        kFamilyTrafficLight,
+};
+
+bool HasNoDevice(int compKind)
+{
+    return std::find(std::begin(kKindsWithoutDevice), std::end(kKindsWithoutDevice), compKind) !=
+           std::end(kKindsWithoutDevice);
+}
+
+bool TakesPart(const CCirRecord& element)
+{
+    return element.kind == kObjComponent && !(element.flags & kHiddenObject) && !element.disabled;
+}
+
+bool IsDigitalPrimitive(int compKind)
+{
+    return (compKind >= 56 && compKind <= 112) || (compKind >= 117 && compKind <= 130);
+}
+
+// What the floating-node check gathers for one node number.
+struct CNodePins {
+    int count = 0;             // analog pins by the counting rules
+    int oDevicePins = 0;       // pins of O devices
+    int otherPins = 0;         // every other analog pin
+    CCirRecord* first = nullptr;
+    int nodeIndex = -1;
+};
+
+constexpr int kKindNDevice = 54;
+constexpr int kKindODevice = 55;
+// Parts that may hang on a node alone (sources and the like).
+constexpr int kSingleConnectionKinds[] = {1, 13, 16, 17, 30, 37, 129, 154};
+
+}  // namespace
+
+int CheckFloatingNodes(CThread& run, int checkOn)
+{
+    std::vector<CNodePins> perNode(static_cast<size_t>(std::max(run.nodes.highestNumber, 0)) + 1);
+    for (CLinkNode* node = run.objectList.head; node; node = node->next) {
+        CCirRecord* element = ObjectOfNode(node);
+        if (!element || !TakesPart(*element) || HasNoDevice(element->compKind) || IsDigitalPrimitive(element->compKind))
+            continue;
+        const bool oDevice = element->compKind == kKindODevice;
+        // The last pin of an N or O device is its digital net.
+        const size_t analogPins = element->compKind == kKindNDevice || oDevice
+                                      ? (element->pins.empty() ? 0 : element->pins.size() - 1)
+                                      : element->pins.size();
+        for (size_t pin = 0; pin < analogPins; ++pin) {
+            const int index = element->pins[pin].nodeIndex;
+            const int number = ElementPinNode(run, *element, static_cast<int>(pin));
+            if (number <= 0 || static_cast<size_t>(number) >= perNode.size() ||
+                run.nodes.entries[static_cast<size_t>(index)].nodeClass == 1)
+                continue;
+            CNodePins& pins = perNode[static_cast<size_t>(number)];
+            if (!pins.first) {
+                pins.first = element;
+                pins.nodeIndex = index;
+            }
+            if (oDevice)
+                ++pins.oDevicePins;
+            else
+                ++pins.otherPins;
+            if (oDevice && !checkOn)
+                continue;
+            const bool twice = element->compKind == 145 || (element->compKind == 146 && pin < 3);
+            pins.count += twice ? 2 : 1;
+        }
+    }
+    for (const CNodePins& pins : perNode) {
+        if (!pins.first)
+            continue;
+        const std::string& name = run.nodes.entries[static_cast<size_t>(pins.nodeIndex)].name;
+        if (checkOn && pins.count == 1 &&
+            std::find(std::begin(kSingleConnectionKinds), std::end(kSingleConnectionKinds), pins.first->compKind) ==
+                std::end(kSingleConnectionKinds)) {
+            WaitDialog(&run, 0, "dNE", nullptr, static_cast<CCirObject*>(pins.first), kMsgOneConnection, name.c_str());
+            return kStatusAlreadyReported;
+        }
+        if (!checkOn && pins.oDevicePins > 0 && pins.otherPins == 0) {
+            WaitDialog(&run, 0, "dNE", nullptr, static_cast<CCirObject*>(pins.first), kMsgODeviceAlone, name.c_str());
+            return kStatusAlreadyReported;
+        }
+    }
+    return kStatusOk;
+}
+
+int CThread::MainGenLoop()
+{
+    int result = kStatusOk;
+    for (CLinkNode* node = objectList.head; node; node = node->next) {
+        CCirRecord* element = ObjectOfNode(node);
+        if (!element || !TakesPart(*element) || HasNoDevice(element->compKind))
+            continue;
+        if (CheckUserBreak(100) == kEscapeKey)
+            return kStatusStoppedByUser;
+        int status = kStatusOk;
+        if (const ComponentExpander expand = GetComponentExpander(element->compKind)) {
+            status = expand(*this, *element);
+        } else {
+            WaitDialog(this, 0, "dNE", nullptr, static_cast<CCirObject*>(element), kMsgKindNotSimulated);
+            status = kStatusAlreadyReported;
+        }
+        if (status == kStatusOk)
+            continue;
+        if (result == kStatusOk)
+            result = status;
+        if (status == kStatusOutOfMemory || status == kStatusStoppedByUser)
+            return status;
+        if (MessageCounter - generationMessageBase > kMaxGenerationMessages)
+            return result;
+    }
+    return result;
+}
+
+int CThread::BindUnboundPinNodes()
+{
+    for (CLinkNode* node = objectList.head; node; node = node->next) {
+        CCirRecord* element = ObjectOfNode(node);
+        if (!element || !TakesPart(*element))
+            continue;
+        for (CElementPin& pin : element->pins) {
+            if (pin.node.empty() || pin.nodeIndex >= 0)
+                continue;
+            // The pin holds the name scoped by the element's level; AddNode scopes it again.
+            std::string name = StripScopePrefix(pin.node.c_str(), element->level, true);
+            std::vector<char> buffer(name.begin(), name.end());
+            buffer.push_back('\0');
+            int index = -1;
+            if (const int status = AddNode(element, buffer.data(), &index, element->level, -1, 0, 0, 0))
+                return status;
+            pin.nodeIndex = index;
+        }
+    }
+    return kStatusOk;
+}
+
+int CThread::CountAnalogNodes() const
+{
+    std::vector<bool> seen(static_cast<size_t>(std::max(nodes.highestNumber, 0)) + 1, false);
+    int count = 0;
+    for (int i = 0; i < nodes.count; ++i) {
+        const CNodeEntry& entry = nodes.entries[static_cast<size_t>(i)];
+        if (entry.number <= 0 || entry.nodeClass == 1)
+            continue;
+        if (static_cast<size_t>(entry.number) >= seen.size())
+            seen.resize(static_cast<size_t>(entry.number) + 1, false);
+        if (!seen[static_cast<size_t>(entry.number)]) {
+            seen[static_cast<size_t>(entry.number)] = true;
+            ++count;
+        }
+    }
+    return count;
+}
+
+void CThread::UpdateDigitalDeviceMark()
+{
+    hasDigitalDevices = DigitalNodeCount() > 0 ? 1 : 0;
+    if (deviceFamilies.loadOrderCount < kDeviceFamilyCount)
+        return;
+    for (const int family : kDigitalFamilies)
+        if (deviceFamilies[family].head)
+            hasDigitalDevices = 1;
+}
+
+void InstallNetlistGeneration()
+{
+    CRunEngineHooks hooks = RunEngineHooks();
+    hooks.generate = [](CThread* run, int section, int flags) { return run->generate(section, flags); };
+    hooks.checkModels = [](CThread* run, double celsius) { return run->modchk(celsius); };
+    hooks.updateTemperature = [](CThread* run, double celsius) { return run->tmpupd(celsius); };
+    SetRunEngineHooks(hooks);
+    SetCircuitTextReader([](CThread* run, int flags) { return run->ReadCircuitText(flags); });
+}

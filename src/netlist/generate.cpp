@@ -1,0 +1,333 @@
+// The netlist generation driver: CThread::generate and its body generate2, the fixed order of the
+// generation steps. Steps of areas that are not part of the driver are reached through the run's
+// own routines or through CGenerationSteps (netlist/generation_steps.h).
+#include "netlist/generation_steps.h"
+
+#include "analysis/current_analysis.h"
+#include "app/global_settings.h"
+#include "app/main_frame.h"
+#include "circuit/circuit_doc.h"
+#include "engine/run_release.h"
+#include "netlist/element_lines.h"
+#include "netlist/options_statement.h"
+#include "netlist/run_object.h"
+#include "platform/presenter.h"
+#include "support/allocation.h"
+#include "support/math_error.h"
+#include "support/message_delivery.h"
+#include "support/message_text.h"
+#include "support/res_string.h"
+#include "support/status_codes.h"
+#include "support/verbose_log.h"
+#include "support/wait_dialog.h"
+
+#include <cstring>
+#include <exception>
+#include <new>
+#include <string>
+#include <thread>
+#include <vector>
+
+std::string GenerationWarningText;
+int TempAttributeWarned = 0;
+int WarnDuplicateParts = 1;
+int WarnChangedPartNames = 1;
+
+namespace {
+
+CGenerationSteps g_steps;
+
+// ExpandMacros is told that it runs inside a generation.
+constexpr int kExpandInGeneration = 0x08;
+// Bits of the generated scratch data freed after a successful generation.
+constexpr int kFreeScratch = 0x21;
+constexpr int kPredictorVectors = 6;
+
+void ShowStatusText(int id)
+{
+    char text[200];
+    GetResString(text, sizeof text, id);
+    GetPresenter().SetStatusText(text);
+}
+
+void ClearStatus()
+{
+    GetPresenter().SetStatusText("");
+}
+
+// Runs a step of CGenerationSteps while the status is 0; a null step succeeds.
+template <typename Step, typename... Args>
+void RunStep(int& status, Step step, CThread* run, Args... args)
+{
+    if (status == kStatusOk && step)
+        status = step(run, args...);
+}
+
+}  // namespace
+
+CGenerationSteps SetGenerationSteps(const CGenerationSteps& steps)
+{
+    const CGenerationSteps previous = g_steps;
+    g_steps = steps;
+    return previous;
+}
+
+const CGenerationSteps& GenerationSteps()
+{
+    return g_steps;
+}
+
+int CThread::generate(int section, int flags)
+{
+    generatingFlag = 1;
+    CMathErrorContext* context = GetCurrentMathErrorContext();
+    if (context && context->owningThread == std::thread::id())
+        context = &GlobalMathErrorContext;
+    CFPGuard guard(context);
+    guard.Enter();
+    int result = kStatusOk;
+    try {
+        TempAttributeWarned = 0;
+        if (slotIndex == 0)
+            GenerationWarningText.clear();
+        runSection = section;
+        if (section >= 0)
+            currentSection = section;
+        result = generate2(flags);
+        if (documentKind == kDocSchematic && renameRequest) {
+            if (g_steps.renameComponents)
+                g_steps.renameComponents(this);
+            result = generate2(flags);
+        }
+    } catch (std::exception& e) {
+        TraceException(e, "CThread::generate");
+        std::string text;
+        GetExceptionText(text, std::current_exception());
+        WaitDialog(this, 0, "d%SZ", nullptr, text.c_str());
+        result = kStatusAlreadyReported;
+    } catch (...) {
+        std::string text;
+        GetExceptionText(text, std::current_exception());
+        WaitDialog(this, 0, "d%SZ", nullptr, text.c_str());
+        result = kStatusAlreadyReported;
+    }
+    AllocReserve();
+    generationFailed = result != kStatusOk ? 1 : 0;
+    UpdateDigitalDeviceMark();
+    generatingFlag = 0;
+    if (LogLevel == 1)
+        VerboseLog("end generate\n");
+    guard.Leave();
+    return result;
+}
+
+int CThread::generate2(int flags)
+{
+    int status = kStatusOk;
+    try {
+        // Set-up.
+        DeleteAllDevices(false);
+        generationFailed = 0;
+        duplicateParts.clear();
+        renameRequest = 0;
+        sourceRunTimeExpression = 0;
+        generationMessageBase = MessageCounter;
+        if (slotIndex == 0)
+            ResetGlobalSettingsFlags();
+        if (g_steps.freeWarningExprs)
+            g_steps.freeWarningExprs(this);
+
+        RunStep(status, g_steps.checkSmoothingFraction, this);
+        nodes.grounded = 0;
+
+        // The definitions of every section are read again.
+        ClearDefinitions(-1);
+        if (status == kStatusOk)
+            status = PrepareGeneration(flags);
+
+        const bool textDocument = documentKind == kDocText;
+        if (status == kStatusOk && textDocument) {
+            status = genspice_processfile();
+            if (status != kStatusOk) {
+                WaitDialog(this, 0, "dE", nullptr, status);
+                status = kStatusAlreadyReported;
+            }
+        }
+
+        if (status == kStatusOk) {
+            // .OPTIONS, first pass; then the expansion of macros and subcircuits.
+            if (!optionsCircuit)
+                optionsCircuit = ownOptionsCircuit.get();
+            status = ProcessOptionsText(true);
+            gminReciprocal = options.gmin != 0.0 ? 1.0 / options.gmin : 0.0;
+
+            if (status == kStatusOk) {
+                ShowStatusText(kTextProcessingMacros);
+                status = ExpandMacros(flags | kExpandInGeneration, nullptr);
+                if (status == kStatusOk)
+                    status = BindUnboundPinNodes();
+                if (status == kStatusOk && nodes.count == 0) {
+                    char ground[] = "0";
+                    status = AddNode(nullptr, ground, nullptr, 1, 0, 0, 0, 0);
+                }
+            }
+            if (globalTextHasElements)
+                for (int level = 0; level <= highestLevel; ++level)
+                    LoadLevelModels(level, nullptr, false);
+            if (status == kStatusOk)
+                status = ProcessOptionsText(false);
+            ClearStatus();
+            generatedAnalogNodes = CountAnalogNodes();
+            generatedDigitalNodes = DigitalNodeCount();
+
+            if (status == kStatusOk)
+                status = SetupInitialConditions();
+            if (status == kStatusOk)
+                status = g_steps.checkFloatingNodes ? g_steps.checkFloatingNodes(this, options.floatingNodesCheck)
+                                                    : CheckFloatingNodes(*this, options.floatingNodesCheck);
+        }
+
+        messageWindow = GetPresenter().GetMainWindow();
+        if (status == kStatusOk)
+            status = MainGenLoop();
+
+        // Nonlinear inductors and capacitors, K devices, function sources.
+        RunStep(status, g_steps.expandNonlinearInductors, this);
+        if (status == kStatusOk && g_steps.processCouplingDevices) {
+            ShowStatusText(kTextKDevices);
+            status = g_steps.processCouplingDevices(this);
+            ClearStatus();
+        }
+        RunStep(status, g_steps.expandNonlinearCapacitors, this);
+        if (status == kStatusOk) {
+            if (g_steps.compileFunctionSources)
+                status = g_steps.compileFunctionSources(this);
+            else
+                for (int level = 0; level <= highestLevel && status == kStatusOk; ++level)
+                    status = EvaluateArrayItems(level, 1);
+        }
+
+        // Shunt elements asked for by the options.
+        if (options.cshunt != 0.0)
+            RunStep(status, g_steps.addNodeShuntCapacitors, this, options.cshunt);
+        if (options.rshunt != 0.0)
+            RunStep(status, g_steps.addNodeShuntResistors, this, options.rshunt);
+        if (options.rpForIsource != 0.0)
+            RunStep(status, g_steps.addSourceShuntResistors, this, options.rpForIsource);
+
+        RunStep(status, g_steps.bindSwitchInductors, this);
+
+        // The ground check.
+        if (status == kStatusOk && !nodes.grounded && CountAnalogNodes() > 0) {
+            WaitDialog(this, 0, "dLE", nullptr, 1,
+                       documentKind == kDocSchematic ? kMsgCircuitMissingGround : kMsgSpiceMissingGround);
+            status = kStatusAlreadyReported;
+        }
+
+        if (status == kStatusOk && g_steps.setupDigitalPrimitives) {
+            ShowStatusText(kTextProcessingDigital);
+            status = g_steps.setupDigitalPrimitives(this);
+            ClearStatus();
+        }
+
+        matrixUnknowns = status == kStatusOk ? GetMatrixSize() : 0;
+        if (status == kStatusOk)
+            status = ResolveControlSources();
+        if (status == kStatusOk && g_steps.bindLineModels)
+            g_steps.bindLineModels(this);
+        RunStep(status, g_steps.bindWSwitchSources, this);
+
+        // The solution vectors and the device states.
+        elementSize = (matrixUnknowns + 2) * 8;
+        if (AllocSolutionVectors(matrixUnknowns + 1, 0) != kStatusOk) {
+            if (status == kStatusOk)
+                status = kStatusOutOfMemory;
+        } else if (status == kStatusOk) {
+            status = LayoutStateArrays();
+        }
+
+        if (status == kStatusOk) {
+            ShowStatusText(kTextDeviceExpressions);
+            for (int level = 0; level <= highestLevel && status == kStatusOk; ++level)
+                status = EvaluateArrayItems(level, 2);
+            if (slotIndex == 0)
+                RunStep(status, g_steps.setupMeasures, this);
+        }
+        if (status == kStatusOk && textDocument)
+            status = ApplyPlotStatements();
+        CompileDeviceExpressions(&status);
+        ClearStatus();
+
+        if (status == kStatusOk)
+            KeepPassiveValues();
+        RunStep(status, g_steps.checkCoreTurns, this);
+        RunStep(status, g_steps.checkCoupledNonlinearInductors, this);
+        if (status == kStatusOk && g_steps.warnPartNodeNames)
+            g_steps.warnPartNodeNames(this);
+        if (status == kStatusOk)
+            status = CompileInitialConditions();
+
+        if (!duplicateParts.empty()) {
+            std::string joined;
+            for (const std::string& part : duplicateParts)
+                joined += (joined.empty() ? "" : "\n") + part;
+            WaitDialog(this, 0, "dCE", nullptr, &WarnDuplicateParts, kMsgDuplicateParts, joined.c_str());
+        }
+
+        // Connectivity checks of a netlist that was built whole.
+        if (status == kStatusOk && options.voltageLoopCheck && g_steps.markConnectivity) {
+            ShowStatusText(kTextVoltageLoops);
+            status = g_steps.markConnectivity(this, CountAnalogNodes());
+            ClearStatus();
+        }
+        if (status == kStatusOk && options.pathToGround)
+            RunStep(status, g_steps.checkPathToGround, this, CountAnalogNodes());
+
+        CChangedNames& changed = ChangedPartNames();
+        if (changed.count != 0 && WarnChangedPartNames)
+            WaitDialog(this, 0, "CE", &WarnChangedPartNames, kMsgPartNamesChanged, changed.text.c_str());
+
+        FreeControlNames();
+        RunStep(status, g_steps.setDerivativeModes, this);
+
+        try {
+            predictorStore.assign(static_cast<size_t>(kPredictorVectors) * static_cast<size_t>(matrixUnknowns + 2), 0.0);
+        } catch (const std::bad_alloc&) {
+            if (status == kStatusOk)
+                status = kStatusOutOfMemory;
+        }
+
+        if (CCirThread* schematic = dynamic_cast<CCirThread*>(this))
+            schematic->nodeUpdateRequest = 1;   // the next node update numbers the nodes again
+
+        if (!RunInProgress)
+            ListCircuitInfo(status);
+        if (status != kStatusOk && !RunInProgress) {
+            ReleaseRun(1);
+            std::vector<double>().swap(predictorStore);
+        } else if (RunReleaseHooks().freeGenerated) {
+            RunReleaseHooks().freeGenerated(this, kFreeScratch);
+        }
+        AllocReserve();
+
+        const int analysis = GetCurrentAnalysisKind();
+        if (analysis == 1 || analysis == 5)
+            RunStep(status, g_steps.checkACMagnitudes, this);
+
+        noAnalogNodes = CountAnalogNodes() == 0 ? 1 : 0;
+        EvaluateDefineValues();
+        if (status == kStatusOk)
+            status = math_geterror(this);
+    } catch (std::exception& e) {
+        TraceException(e, "CThread::generate2");
+        ClearStatus();
+        throw;
+    }
+    if (g_steps.freeWarningTexts)
+        g_steps.freeWarningTexts(this);
+    if (status == kStatusOutOfMemory) {
+        WaitDialog(this, 0, "E", kStatusOutOfMemory);
+        status = kStatusAlreadyReported;
+    }
+    return status;
+}

@@ -1,0 +1,677 @@
+// Netlist generation of SPICE text circuits through CThread::generate: the reading road (models,
+// libraries and options of the text), the node table, the ground check, the main loop with its
+// expanders and message limit, the option shunts, out-of-memory reporting, the digital mark and the
+// run driver's hooks; the status lines of CThread::StatusMessage; the pieces of the device
+// expression compilation that stand without device families.
+#include "netlist/generation_steps.h"
+
+#include "../common/temp_dir.h"
+#include "../support/recording_presenter.h"
+#include "analysis/current_analysis.h"
+#include "circuit/circuit_doc.h"
+#include "expr/derivative_compile.h"
+#include "expr/rpn_header.h"
+#include "models/library_index.h"
+#include "models/library_path.h"
+#include "models/model_lists.h"
+#include "netlist/component_expand.h"
+#include "netlist/device_expressions.h"
+#include "netlist/line_dispatch.h"
+#include "netlist/run_driver.h"
+#include "netlist/run_object.h"
+#include "plots/g2d_doc.h"
+#include "support/message_delivery.h"
+#include "support/status_codes.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+using testdoubles::MessageEnvironment;
+
+namespace {
+
+constexpr int kKindResistor = 2;
+constexpr int kKindInductor = 3;
+constexpr int kKindVoltage = 30;
+
+// What the test expanders saw: part name and the node numbers of its pins.
+struct Expanded {
+    std::string part;
+    std::vector<int> nodes;
+};
+std::vector<Expanded> g_expanded;
+int g_expanderStatus = kStatusOk;
+bool g_addLogicDevice = false;
+
+struct TestDevice : CDeviceInstance {};
+
+int RecordingExpander(CThread& run, CCirRecord& element)
+{
+    Expanded seen{element.GetAttrValue(CirAttr(kAttrPart)), {}};
+    for (size_t pin = 0; pin < element.pins.size(); ++pin)
+        seen.nodes.push_back(ElementPinNode(run, element, static_cast<int>(pin)));
+    g_expanded.push_back(seen);
+    if (g_addLogicDevice)
+        run.deviceFamilies[kFamilyLogic].AddDevice(new TestDevice);
+    return g_expanderStatus;
+}
+
+// Counts the calls of the shunt steps and keeps the value of the last one.
+std::map<std::string, std::vector<double>> g_shunts;
+
+class Generation : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InitNetlistHandlers();
+        SetLibraryFolders({dir.Path()});
+        SetLibraryIndexFolder(dir / "inx");
+        ClearLibraryIndexCache();
+        for (const int kind : {kKindResistor, kKindVoltage, kKindInductor})
+            saved[kind] = SetComponentExpander(kind, kind == kKindInductor ? nullptr : RecordingExpander);
+        g_expanded.clear();
+        g_expanderStatus = kStatusOk;
+        g_addLogicDevice = false;
+        g_shunts.clear();
+        savedSteps = GenerationSteps();
+        doc.path = dir / "circuit.cir";
+        run = doc.GetThread();
+        ASSERT_NE(run, nullptr);
+    }
+    void TearDown() override
+    {
+        for (const auto& [kind, expander] : saved)
+            SetComponentExpander(kind, expander);
+        SetGenerationSteps(savedSteps);
+        ResetLibraryFolders();
+        SetLibraryIndexFolder("");
+        ClearLibraryIndexCache();
+    }
+
+    // The circuit's text as the page of its single section (and as its file).
+    void SetText(const std::string& text)
+    {
+        ASSERT_EQ(run->ResizeSections(1), kStatusOk);
+        CCirPage page;
+        page.kind = kPageText;
+        page.text = std::make_shared<CPageText>();
+        page.text->text = text;
+        run->sections[0].pages = {page};
+        WriteBytes(doc.path, text);
+    }
+
+    std::vector<std::string> NodeNames() const
+    {
+        std::vector<std::string> names;
+        for (int i = 0; i < run->nodes.count; ++i)
+            names.push_back(run->nodes.entries[static_cast<size_t>(i)].name);
+        return names;
+    }
+
+    std::string Messages() const
+    {
+        std::string text;
+        for (const auto& box : env.presenter.boxes)
+            text += box.text + "\n";
+        return text;
+    }
+
+    MessageEnvironment env;
+    TempDir dir;
+    CCTDoc doc{kDocText};
+    CThread* run = nullptr;
+    std::map<int, ComponentExpander> saved;
+    CGenerationSteps savedSteps;
+};
+
+// ---- nodes and the ground check ----
+
+TEST_F(Generation, NodesAreNumberedAndEveryElementIsExpanded)
+{
+    SetText("divider\nV1 IN 0 DC 1\nR1 IN OUT 1K\nR2 OUT 0 2K\n.END\n");
+    ASSERT_EQ(run->generate(0, 0), kStatusOk) << Messages();
+    EXPECT_TRUE(env.presenter.boxes.empty()) << Messages();
+    EXPECT_EQ(NodeNames(), (std::vector<std::string>{"0", "IN", "OUT"}));
+    EXPECT_EQ(run->CountAnalogNodes(), 2);
+    EXPECT_EQ(run->generatedAnalogNodes, 2);
+    EXPECT_EQ(run->noAnalogNodes, 0);
+    ASSERT_EQ(g_expanded.size(), 3u);
+    EXPECT_EQ(g_expanded[0].part, "V1");
+    EXPECT_EQ(g_expanded[0].nodes, (std::vector<int>{1, 0}));
+    EXPECT_EQ(g_expanded[1].nodes, (std::vector<int>{1, 2}));
+    EXPECT_EQ(g_expanded[2].nodes, (std::vector<int>{2, 0}));
+    EXPECT_EQ(run->generatingFlag, 0);
+    EXPECT_EQ(run->generationFailed, 0);
+    EXPECT_NE(run->realSolution, nullptr);
+}
+
+// A second generation starts from a fresh reading: the same records, nodes and models, no
+// duplicates.
+TEST_F(Generation, GeneratingAgainGivesTheSameNetlist)
+{
+    SetText("again\nV1 IN 0 DC 1\nR1 IN 0 1K\n.MODEL RMOD RES(R=1)\n.END\n");
+    ASSERT_EQ(run->generate(0, 0), kStatusOk) << Messages();
+    const std::vector<std::string> first = NodeNames();
+    g_expanded.clear();
+    ASSERT_EQ(run->generate(0, 0), kStatusOk) << Messages();
+    EXPECT_EQ(NodeNames(), first);
+    EXPECT_EQ(g_expanded.size(), 2u);
+    EXPECT_TRUE(env.presenter.boxes.empty()) << Messages();
+}
+
+TEST_F(Generation, ACircuitWithoutGroundIsRefused)
+{
+    SetText("floating\nV1 A B DC 1\nR1 A B 1K\n.END\n");
+    EXPECT_EQ(run->generate(0, 0), kStatusAlreadyReported);
+    ASSERT_EQ(env.presenter.boxes.size(), 1u) << Messages();
+    EXPECT_EQ(env.presenter.boxes[0].text, "The SPICE circuit is missing a ground node.");
+    EXPECT_EQ(run->generationFailed, 1);
+    EXPECT_EQ(run->generatingFlag, 0);
+}
+
+TEST_F(Generation, ACircuitWithoutNodesPassesAndIsMarkedSo)
+{
+    SetText("empty\n* nothing but a comment\n.OPTIONS RELTOL=1E-4\n.END\n");
+    EXPECT_EQ(run->generate(0, 0), kStatusOk) << Messages();
+    EXPECT_TRUE(env.presenter.boxes.empty()) << Messages();
+    EXPECT_EQ(NodeNames(), (std::vector<std::string>{"0"}));
+    EXPECT_EQ(run->nodes.grounded, 1);
+    EXPECT_EQ(run->noAnalogNodes, 1);
+}
+
+// ---- the reading road: models, libraries, include files and options of the text ----
+
+TEST_F(Generation, TheTextsModelsLibrariesAndOptionsAreRead)
+{
+    WriteBytes(dir / "parts.lib", "* library\n.MODEL QLIB NPN(BF=50)\n");
+    WriteBytes(dir / "more.inc", "* include\n.MODEL DINC D(IS=2E-14)\n");
+    SetText("models\n.OPTIONS RELTOL=1E-4 ITL1=200\n.MODEL DTOP D(IS=1E-14)\n.LIB parts.lib\n.INC more.inc\n"
+            ".SUBCKT INNER A B\n.MODEL DSUB D\n.ENDS\nR1 1 0 1K\n.END\n");
+    ASSERT_EQ(run->generate(0, 0), kStatusOk) << Messages();
+    EXPECT_GE(FindModelAnyType(run, run->currentSection, 1, "DTOP"), 0);
+    EXPECT_GE(FindModelAnyType(run, run->currentSection, 1, "DINC"), 0);
+    // A model inside a definition belongs to the definition's level, not to the circuit.
+    EXPECT_LT(FindModelAnyType(run, run->currentSection, 1, "DSUB"), 0);
+    int status = 0;
+    EXPECT_GE(run->FindModel(kModelNpn, 1, "QLIB", &status), 0);
+    EXPECT_DOUBLE_EQ(run->options.reltol, 1e-4);
+    EXPECT_EQ(run->options.itl1, 200);
+}
+
+// Definitions and initial conditions of the circuit's own level are the reader's too; the text
+// reader leaves them alone, so each is entered once.
+TEST_F(Generation, DefinitionsAndInitialConditionsOfTheCircuitAreEnteredOnce)
+{
+    SetText("definitions\n.DEFINE RLOAD 2K\n.PARAM GAIN=3\n.IC V(OUT)=1\n.NODESET V(IN)=2\nV1 IN 0 DC 1\n"
+            "R1 IN OUT RLOAD\nR2 OUT 0 1K\n.END\n");
+    ASSERT_EQ(run->generate(0, 0), kStatusOk) << Messages();
+    const CDefineEntry* load = run->FindDefine("RLOAD");
+    ASSERT_NE(load, nullptr);
+    EXPECT_EQ(load->value, "2K");
+    EXPECT_NE(run->FindDefine("GAIN"), nullptr);
+    ASSERT_EQ(run->initialStatements.size(), 2u);
+    EXPECT_EQ(run->initialStatements[0].text, ".IC V(OUT)=1");
+    EXPECT_EQ(run->initialStatements[1].text, ".NODESET V(IN)=2");
+    EXPECT_TRUE(env.presenter.boxes.empty()) << Messages();
+}
+
+TEST_F(Generation, AModelStatementThatFailsIsReportedAndFailsTheGeneration)
+{
+    SetText("bad model\n.MODEL DBAD NOSUCHTYPE(IS=1)\nR1 1 0 1K\n.END\n");
+    EXPECT_EQ(run->generate(0, 0), kStatusAlreadyReported);
+    ASSERT_EQ(env.presenter.boxes.size(), 1u) << Messages();
+    EXPECT_NE(env.presenter.boxes[0].text.find("NOSUCHTYPE"), std::string::npos) << Messages();
+}
+
+// ---- the main loop ----
+
+TEST_F(Generation, AKindWithoutExpanderIsReportedAgainstTheElement)
+{
+    SetText("coil\nV1 1 0 DC 1\nL1 1 0 1M\nR1 1 0 1K\n.END\n");
+    EXPECT_EQ(run->generate(0, 0), kStatusAlreadyReported);
+    ASSERT_EQ(env.presenter.boxes.size(), 1u) << Messages();
+    EXPECT_EQ(env.presenter.boxes[0].text, "This kind of part cannot be simulated yet.\nPart:\tL1");
+    // The loop goes on after a reported element.
+    EXPECT_EQ(g_expanded.size(), 2u);
+}
+
+TEST_F(Generation, TheLoopStopsAfterMoreThanAHundredMessages)
+{
+    std::string text = "coils\n";
+    for (int i = 0; i < 150; ++i)
+        text += "L" + std::to_string(i) + " 1 0 1M\n";
+    SetText(text + "R1 1 0 1K\n.END\n");
+    EXPECT_EQ(run->generate(0, 0), kStatusAlreadyReported);
+    EXPECT_EQ(env.presenter.boxes.size(), 101u);
+    EXPECT_TRUE(g_expanded.empty());
+}
+
+TEST_F(Generation, OutOfMemoryIsShownOnceAndReportedAsShown)
+{
+    SetText("memory\nV1 1 0 DC 1\nR1 1 0 1K\n.END\n");
+    g_expanderStatus = kStatusOutOfMemory;
+    EXPECT_EQ(run->generate(0, 0), kStatusAlreadyReported);
+    ASSERT_EQ(env.presenter.boxes.size(), 1u) << Messages();
+    EXPECT_EQ(env.presenter.boxes[0].text, "Insufficient memory.");
+    // The loop ends at the first element that ran out of memory.
+    EXPECT_EQ(g_expanded.size(), 1u);
+    EXPECT_EQ(run->generationFailed, 1);
+}
+
+// Part names the reader had to change are listed once, as a warning that does not fail the run; the
+// warning's check box turns it off.
+TEST_F(Generation, ChangedPartNamesAreReportedAsAWarning)
+{
+    SetText("names\nV1 1 0 DC 1\nR$1 1 0 1K\n.END\n");
+    ASSERT_EQ(run->generate(0, 0), kStatusOk) << Messages();
+    ASSERT_EQ(env.presenter.boxes.size(), 1u) << Messages();
+    EXPECT_EQ(env.presenter.boxes[0].text.rfind("Part names have been changed.\n", 0), 0u) << Messages();
+    EXPECT_TRUE(env.presenter.boxes[0].checkBoxShown);
+
+    env.presenter.boxes.clear();
+    WarnChangedPartNames = 0;
+    EXPECT_EQ(run->generate(0, 0), kStatusOk) << Messages();
+    EXPECT_TRUE(env.presenter.boxes.empty()) << Messages();
+    WarnChangedPartNames = 1;
+}
+
+// ---- the floating-node check ----
+
+TEST_F(Generation, FloatingNodesAreReportedByTheCheckSwitch)
+{
+    struct Case {
+        const char* name;
+        const char* lines;
+        const char* message;   // null: the generation passes
+    };
+    const Case cases[] = {
+        {"one pin, check on", ".OPTIONS FLOATING_NODES_CHECK=1\nV1 1 0 DC 1\nR1 1 2 1K\n",
+         "Less than two connections at analog node 2.\nPart:\tR1"},
+        {"one pin, check off", "V1 1 0 DC 1\nR1 1 2 1K\n", nullptr},
+        {"a source may stand alone", ".OPTIONS FLOATING_NODES_CHECK=1\nV1 1 0 DC 1\nR1 0 2 1K\nR2 2 0 1K\n", nullptr},
+        {"an O device alone", "V1 1 0 DC 1\nR1 1 0 1K\nO1 OUT 0 DOUTMOD DGTLNET=Q DIOMOD\n",
+         "No connections on O Device analog node 'OUT'.\nPart:\tO1"},
+        {"an O device on a used node", "V1 1 0 DC 1\nR1 1 0 1K\nO1 1 0 DOUTMOD DGTLNET=Q DIOMOD\n", nullptr},
+    };
+    const ComponentExpander savedO = SetComponentExpander(55, RecordingExpander);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        env.presenter.boxes.clear();
+        SetText(std::string("floating\n") + c.lines + ".END\n");
+        const int status = run->generate(0, 0);
+        if (!c.message) {
+            EXPECT_EQ(status, kStatusOk) << Messages();
+            EXPECT_TRUE(env.presenter.boxes.empty()) << Messages();
+        } else {
+            EXPECT_EQ(status, kStatusAlreadyReported);
+            ASSERT_EQ(env.presenter.boxes.size(), 1u) << Messages();
+            EXPECT_EQ(env.presenter.boxes[0].text, c.message);
+        }
+    }
+    SetComponentExpander(55, savedO);
+}
+
+// ---- shunts from the options ----
+
+TEST_F(Generation, ShuntElementsAreAddedOnlyForNonZeroOptions)
+{
+    CGenerationSteps steps = GenerationSteps();
+    steps.addNodeShuntCapacitors = [](CThread*, double value) { g_shunts["C"].push_back(value); return 0; };
+    steps.addNodeShuntResistors = [](CThread*, double value) { g_shunts["R"].push_back(value); return 0; };
+    steps.addSourceShuntResistors = [](CThread*, double value) { g_shunts["I"].push_back(value); return 0; };
+    SetGenerationSteps(steps);
+    struct Case {
+        const char* options;
+        std::map<std::string, std::vector<double>> expected;
+    };
+    const Case cases[] = {
+        {".OPTIONS CSHUNT=0 RSHUNT=0 RP_FOR_ISOURCE=0", {}},
+        {".OPTIONS CSHUNT=1P", {{"C", {1e-12}}}},
+        {".OPTIONS RSHUNT=1G RP_FOR_ISOURCE=1MEG", {{"R", {1e9}}, {"I", {1e6}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        g_shunts.clear();
+        SetText(std::string("shunts\n") + c.options + "\nV1 1 0 DC 1\nR1 1 0 1K\n.END\n");
+        ASSERT_EQ(run->generate(0, 0), kStatusOk) << Messages();
+        ASSERT_EQ(g_shunts.size(), c.expected.size());
+        for (const auto& [name, values] : c.expected) {
+            ASSERT_EQ(g_shunts[name].size(), values.size()) << name;
+            EXPECT_NEAR(g_shunts[name][0], values[0], values[0] * 1e-12) << name;
+        }
+    }
+}
+
+// ---- the digital mark ----
+
+TEST_F(Generation, OnlyDigitalFamiliesMakeTheRunDigital)
+{
+    SetText("digital\nV1 1 0 DC 1\nR1 1 0 1K\n.END\n");
+    ASSERT_EQ(run->generate(0, 0), kStatusOk) << Messages();
+    EXPECT_EQ(run->hasDigitalDevices, 0);
+
+    g_addLogicDevice = true;
+    ASSERT_EQ(run->generate(0, 0), kStatusOk) << Messages();
+    EXPECT_EQ(run->hasDigitalDevices, 1);
+
+    // A new generation drops the devices of the last one.
+    g_addLogicDevice = false;
+    ASSERT_EQ(run->generate(0, 0), kStatusOk) << Messages();
+    EXPECT_EQ(run->hasDigitalDevices, 0);
+}
+
+// ---- the run driver's hooks ----
+
+TEST_F(Generation, TheRunDriverGeneratesThroughTheInstalledHooks)
+{
+    const CRunEngineHooks previous = RunEngineHooks();
+    InstallNetlistGeneration();
+    EXPECT_NE(RunEngineHooks().generate, nullptr);
+    EXPECT_NE(RunEngineHooks().checkModels, nullptr);
+    EXPECT_NE(RunEngineHooks().updateTemperature, nullptr);
+    SetText("driver\nV1 1 0 DC 1\nR1 1 0 1K\n.END\n");
+    EXPECT_EQ(run->GenerateThread(), kStatusOk) << Messages();
+    EXPECT_EQ(g_expanded.size(), 2u);
+    SetRunEngineHooks(previous);
+    SetCircuitTextReader(nullptr);
+}
+
+// The .IC and .NODESET grid texts of a schematic's run section are entered with their symbols
+// substituted; disabled texts, texts of another section and other statements are not.
+TEST(InitialConditions, GridTextsOfTheRunSectionAreEntered)
+{
+    MessageEnvironment env;
+    CCTDoc schematic{kDocSchematic};
+    CThread* run = schematic.GetThread();
+    ASSERT_NE(run, nullptr);
+    ASSERT_EQ(run->ResizeSections(2), kStatusOk);
+    run->runSection = 0;
+    auto add = [&](const char* text, int section, bool disabled) {
+        CCirText* grid = run->CreateText();
+        ASSERT_NE(grid, nullptr);
+        grid->text = text;
+        grid->section = section;
+        grid->disabled = disabled ? 1 : 0;
+    };
+    add(".ic V(1)=1", 0, false);
+    add(".IC V(2)=2", 1, false);
+    add(".IC V(3)=3", 0, true);
+    add(".PARAM X=1", 0, false);
+    add("  .NODESET V(4)=4", 0, false);
+    ASSERT_EQ(run->SetupInitialConditions(), kStatusOk);
+    ASSERT_EQ(run->initialStatements.size(), 2u);
+    EXPECT_EQ(run->initialStatements[0].text, ".IC V(1)=1");
+    EXPECT_EQ(run->initialStatements[1].text, ".NODESET V(4)=4");
+}
+
+// A schematic keeps its .MODEL statements in grid texts; the reader enters those of the run
+// section that are not disabled.
+TEST(CircuitReading, ModelGridTextsOfTheRunSectionAreEntered)
+{
+    MessageEnvironment env;
+    CCTDoc schematic{kDocSchematic};
+    CThread* run = schematic.GetThread();
+    ASSERT_NE(run, nullptr);
+    ASSERT_EQ(run->ResizeSections(2), kStatusOk);
+    run->runSection = 0;
+    const std::tuple<const char*, int, bool> texts[] = {
+        {".MODEL DGRID D(IS=1E-15)", 0, false},
+        {".MODEL DOTHER D(IS=1E-15)", 1, false},
+        {".MODEL DOFF D(IS=1E-15)", 0, true},
+    };
+    for (const auto& [text, section, disabled] : texts) {
+        CCirText* grid = run->CreateText();
+        ASSERT_NE(grid, nullptr);
+        grid->text = text;
+        grid->section = section;
+        grid->disabled = disabled ? 1 : 0;
+    }
+    ASSERT_EQ(run->ReadCircuitText(0x40), kStatusOk);
+    EXPECT_GE(FindModelAnyType(run, 0, 1, "DGRID"), 0);
+    EXPECT_LT(FindModelAnyType(run, 0, 1, "DOTHER"), 0);
+    EXPECT_LT(FindModelAnyType(run, 0, 1, "DOFF"), 0);
+    EXPECT_TRUE(env.presenter.boxes.empty());
+}
+
+// ---- status lines ----
+
+class StatusRecorder : public testdoubles::RecordingPresenter {
+public:
+    void SetStatusText(const char* text) override { statusTexts.emplace_back(text); }
+    std::vector<std::string> statusTexts;
+};
+
+TEST(StatusMessage, EachFlagReachesItsDestination)
+{
+    MessageEnvironment env;
+    StatusRecorder recorder;
+    CPresenter* previous = SetPresenter(&recorder);
+    CThread run;
+    struct Case {
+        int flags;
+        bool info;
+        bool status;
+        bool error;
+    };
+    for (const Case c : {Case{1, true, false, false}, Case{2, false, true, false}, Case{3, true, true, false},
+                         Case{8, false, false, true}, Case{12, false, false, true}}) {
+        SCOPED_TRACE(c.flags);
+        run.infoText.clear();
+        recorder.statusTexts.clear();
+        recorder.errors.clear();
+        run.StatusMessage(c.flags, "Stepping %s\n", "R1");
+        EXPECT_EQ(run.infoText, c.info ? "    Stepping R1\n\r\n" : "");
+        EXPECT_EQ(recorder.statusTexts, c.status ? std::vector<std::string>{"Stepping R1\n"} : std::vector<std::string>{});
+        ASSERT_EQ(recorder.errors.size(), c.error ? 1u : 0u);
+        if (c.error) {
+            EXPECT_EQ(recorder.errors[0].text, "Stepping R1\n");
+        }
+    }
+    SetPresenter(previous);
+}
+
+TEST(StatusMessage, InformationStopsForHiddenAnalysesAndLateCasesAndLongTextsAreCut)
+{
+    MessageEnvironment env;
+    CThread run;
+    CG2DDoc analysis;
+    analysis.analysisKind = 9;
+    run.analysisDocument = &analysis;
+    run.StatusMessage(1, "hidden");
+    EXPECT_EQ(run.infoText, "");
+    run.analysisDocument = nullptr;
+
+    run.caseNumber = 100;
+    run.StatusMessage(1, "late");
+    EXPECT_EQ(run.infoText, "");
+    run.caseNumber = 1;
+
+    const std::string longText(1500, 'x');
+    run.StatusMessage(1, "%s", longText.c_str());
+    EXPECT_EQ(run.infoText, "    " + std::string(999, 'x') + "\r\n");
+}
+
+// ---- device expressions ----
+
+TEST(DeviceExpressions, LaplaceValuesMayDependOnSAndFOnly)
+{
+    struct Case {
+        uint32_t flags;
+        uint32_t flags2;
+        bool allowed;
+    };
+    for (const Case c : {Case{0, 0, true}, Case{0x1000, 0, true}, Case{0x3000, 0, true}, Case{0x2000, 1, true},
+                         Case{0x800, 0, false}, Case{0x1800, 0, false}, Case{0x1000, 2, false}}) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.flags << " " << c.flags2);
+        CRPNHeader header;
+        header.flags = static_cast<int32_t>(c.flags);
+        header.flags2 = static_cast<int32_t>(c.flags2);
+        ASSERT_NE(header.AppendNode(), nullptr);
+        EXPECT_EQ(LaplaceDependenciesAllowed(header), c.allowed);
+    }
+    // An expression without operations depends on nothing.
+    CRPNHeader empty;
+    empty.flags = 0x800;
+    EXPECT_TRUE(LaplaceDependenciesAllowed(empty));
+}
+
+class ChargeDerivation : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ConnectDerivativeCompiler();
+        element.SetAttrValue(CirAttr(kAttrPart), "C1");
+    }
+    MessageEnvironment env;
+    CThread run;
+    CCirRecord element;
+};
+
+TEST_F(ChargeDerivation, TheCapacitanceIsTheDerivativeWithRespectToTheOwnVoltage)
+{
+    std::string value;
+    ASSERT_EQ(DeriveValueFromCharge(run, &element, "2 * V(C1) + 3", 'V', value), kStatusOk) << value;
+    EXPECT_FALSE(value.empty());
+    EXPECT_EQ(value.find("XXX"), std::string::npos) << value;
+    EXPECT_TRUE(env.presenter.boxes.empty());
+
+    std::string square;
+    ASSERT_EQ(DeriveValueFromCharge(run, &element, "V(C1)*V(C1)", 'V', square), kStatusOk);
+    EXPECT_NE(square.find("V(C1)"), std::string::npos) << square;
+}
+
+TEST_F(ChargeDerivation, AChargeWithoutTheOwnVoltageIsRefused)
+{
+    std::string value;
+    EXPECT_EQ(DeriveValueFromCharge(run, &element, "1P*V(OUT)", 'V', value), kStatusAlreadyReported);
+    ASSERT_EQ(env.presenter.boxes.size(), 1u);
+    EXPECT_EQ(env.presenter.boxes[0].text,
+              "The Charge attribute expression must have V(C1) in its expression or else the Capacitance "
+              "attribute must be defined.\nPart:\tC1");
+    EXPECT_TRUE(value.empty());
+
+    std::string flux;
+    EXPECT_EQ(DeriveValueFromCharge(run, &element, "1M*V(C1)", 'I', flux), kStatusAlreadyReported);
+    EXPECT_NE(env.presenter.boxes.back().text.find("must have I(C1)"), std::string::npos);
+}
+
+TEST_F(ChargeDerivation, AGivenValueOrAMissingChargeChangesNothing)
+{
+    std::string value = "1P";
+    EXPECT_EQ(DeriveValueFromCharge(run, &element, "V(C1)", 'V', value), kStatusOk);
+    EXPECT_EQ(value, "1P");
+    std::string none;
+    EXPECT_EQ(DeriveValueFromCharge(run, &element, "", 'V', none), kStatusOk);
+    EXPECT_EQ(DeriveValueFromCharge(run, nullptr, "V(C1)", 'V', none), kStatusOk);
+    EXPECT_TRUE(none.empty());
+    EXPECT_TRUE(env.presenter.boxes.empty());
+}
+
+// A number, or a text that compiles to one constant, becomes the device's value; other texts keep
+// their code; a text that does not compile is reported and sets the status once.
+TEST(DeviceExpressions, OneExpressionKeepsItsCodeOrBecomesANumber)
+{
+    MessageEnvironment env;
+    CThread run;
+    CCirRecord part;
+    part.SetAttrValue(CirAttr(kAttrPart), "R1");
+    // Device expressions are compiled for the analysis that is about to run.
+    const int analysisKind = GetCurrentAnalysisKind();
+    SetCurrentAnalysisKind(0);
+    struct Case {
+        const char* text;
+        bool numeric;
+        double value;
+    };
+    for (const Case c : {Case{"2K", true, 2000.0}, Case{"1+2", true, 3.0}, Case{"TEMP*2", false, 0.0}}) {
+        SCOPED_TRACE(c.text);
+        CRPNHeader expression;
+        double value = -1.0;
+        int status = kStatusOk;
+        EXPECT_EQ(run.CompileDeviceExpression(expression, c.text, &part, &status, &value), 0);
+        EXPECT_EQ(status, kStatusOk);
+        if (c.numeric) {
+            EXPECT_DOUBLE_EQ(value, c.value);
+            EXPECT_EQ(expression.code.count, 0);
+        } else {
+            EXPECT_DOUBLE_EQ(value, -1.0);
+            EXPECT_GT(expression.code.count, 0);
+        }
+    }
+    // Without a value to hold it, a constant keeps its code.
+    CRPNHeader constant;
+    int status = kStatusOk;
+    run.CompileDeviceExpression(constant, "1+2", &part, &status, nullptr);
+    EXPECT_GT(constant.code.count, 0);
+
+    CRPNHeader broken;
+    EXPECT_EQ(run.CompileDeviceExpression(broken, "1+", &part, &status, nullptr), 0);
+    EXPECT_EQ(status, kStatusAlreadyReported);
+    EXPECT_EQ(broken.code.count, 0);
+    ASSERT_EQ(env.presenter.boxes.size(), 1u) << env.presenter.boxes[0].text << "|" << env.presenter.boxes[0].infoText;
+    // Out of memory stops every further compilation.
+    status = kStatusOutOfMemory;
+    CRPNHeader skipped;
+    run.CompileDeviceExpression(skipped, "TEMP", &part, &status, nullptr);
+    EXPECT_EQ(skipped.code.count, 0);
+    EXPECT_EQ(status, kStatusOutOfMemory);
+    SetCurrentAnalysisKind(analysisKind);
+}
+
+std::vector<int> g_compiled;
+
+template <int Family, int Answer>
+int RecordingCompiler(CThread&, int* status)
+{
+    g_compiled.push_back(Family);
+    if (Family == kFamilyResistor && *status == kStatusOk)
+        *status = 12345;   // a failure: the families after it still compile, the lossy lines do not
+    return Answer;
+}
+
+TEST(DeviceExpressions, FamiliesCompileInTheirOrderAndSetTheirPointFlags)
+{
+    MessageEnvironment env;
+    CThread run;
+    run.InitDeviceHeaders();
+    const std::pair<int, DeviceExpressionCompiler> compilers[] = {
+        {kFamilyTimer, RecordingCompiler<kFamilyTimer, 1>},
+        {kFamilyResistor, RecordingCompiler<kFamilyResistor, 0>},
+        {kFamilyFunctionSource, RecordingCompiler<kFamilyFunctionSource, 1>},
+        {kFamilyLossyLine, RecordingCompiler<kFamilyLossyLine, 0>},
+    };
+    for (const auto& [family, compiler] : compilers)
+        EXPECT_EQ(SetDeviceExpressionCompiler(family, compiler), nullptr);
+    // A family outside the order has no compiler.
+    EXPECT_EQ(SetDeviceExpressionCompiler(kFamilyDiode, RecordingCompiler<kFamilyDiode, 0>), nullptr);
+    EXPECT_EQ(SetDeviceExpressionCompiler(kFamilyDiode, nullptr), nullptr);
+
+    run.deviceFamilies[kFamilyResistor].pointExpressionFlag = 1;
+    g_compiled.clear();
+    int status = kStatusOk;
+    run.CompileDeviceExpressions(&status);
+    EXPECT_EQ(status, 12345);
+    EXPECT_EQ(g_compiled, (std::vector<int>{kFamilyFunctionSource, kFamilyResistor, kFamilyTimer}));
+    EXPECT_EQ(run.deviceFamilies[kFamilyFunctionSource].pointExpressionFlag, 1);
+    EXPECT_EQ(run.deviceFamilies[kFamilyTimer].pointExpressionFlag, 1);
+    EXPECT_EQ(run.deviceFamilies[kFamilyResistor].pointExpressionFlag, 0);
+
+    // With no status the lossy lines come last.
+    g_compiled.clear();
+    SetDeviceExpressionCompiler(kFamilyResistor, nullptr);
+    status = kStatusOk;
+    run.CompileDeviceExpressions(&status);
+    EXPECT_EQ(status, kStatusOk);
+    EXPECT_EQ(g_compiled, (std::vector<int>{kFamilyFunctionSource, kFamilyTimer, kFamilyLossyLine}));
+
+    for (const auto& [family, compiler] : compilers)
+        SetDeviceExpressionCompiler(family, nullptr);
+}
+
+}  // namespace
