@@ -1002,17 +1002,7 @@ public:
     void SubstituteOptionalNode(CTokenTable& tokens, int level, int tokenIndex);
     // ---- end: Dot commands and statement services ----
     // ---- Subcircuits and digital lines ----
-    // The node numbers of the names that subcircuit calls, their levels and digital lines bind (by
-    // scoped name) until the run's node table gives them.
-    std::vector<CLevelNode> levelNodes;
-    int32_t levelNodeCount = 0;          // the highest node number given out here
     CTokenTable subcktTokens;            // the tokens of the call or .SUBCKT line being read
-    // The node number of the name at the level: ground "0" is 0; an existing node of the same scoped
-    // name keeps its number unless a number is given; a new node takes the number given, or the next
-    // one for -1. -1 when memory runs out.
-    int BindLevelNode(const char* name, int level, int number);
-    // The node number of a pin's node (its scoped name); -1 when memory runs out.
-    int PinNodeNumber(const CElementPin& pin) { return BindLevelNode(pin.node.c_str(), 1, -1); }
     // The component definitions of digital primitives (netlist/digital_primitives.h).
     std::vector<CDigitalDef> digitalDefs;
     // The primitive definition of a U element, or null.
@@ -1034,8 +1024,9 @@ public:
     int ReadInstanceParameters(CCirRecord* instance, int attributeId, char listLetter, bool raw);
     // The instance pin for a .SUBCKT pin at position; -1 after 10904.
     int MatchSubcktPin(CCirRecord* instance, const char* pinName, int position);
-    // Binds the instance to the .SUBCKT line in the token table: the highest level's pin map, level
-    // nodes and parameter symbols. 0, 15002 or 15055.
+    // Binds the instance to the .SUBCKT line in the token table: the highest level's pin map, its
+    // pin names entered in the node table with the numbers of the call's nodes, and its parameter
+    // symbols. 0, 15002 or 15055.
     int BindSubcktHeader(CCirRecord* instance, const char* fileName);
     // The character position of the .SUBCKT line of that name at the outermost nesting of the file
     // (following its .INCLUDE lines), or -1. place receives file, line and position.
