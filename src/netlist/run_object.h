@@ -54,6 +54,7 @@ class CCTDoc;
 class CCirObject;
 class CG2DDoc;
 struct CRunMessage;
+struct CMacroParams;
 
 // The analysis limits a run works with.
 struct CAnalysisLimits {
@@ -1125,6 +1126,33 @@ public:
     int modchk(double celsius);
     int tmpupd(double celsius);
     // ---- end: Netlist generation steps ----
+
+    // ---- Macro and subcircuit expansion ----
+    // (netlist/macro_expand.h)
+    // Reads the .SUBCKT definition of the subcircuit instance into a new level: the instance's
+    // PARAMS:, OPTIONAL: and TEXT: lists, the definition found in the file of the instance's level,
+    // the definition of an enclosing one, the file the instance names, the circuit's own file or the
+    // model libraries; its header bound to the instance, its lines dispatched into the level.
+    // flags: kSubcktNoFileSearch, kSubcktOwnTextOnly. With headerText (an owned string) nothing is
+    // read into a level: the .SUBCKT line (with toTheEnd the definition's text through its .ENDS) is
+    // copied into it. 0, 15002 or 15055 after the message (10903 no definition, 10918 no .ENDS).
+    int genspice_processsubckt(int flags, CCirRecord* instance, char** headerText, bool toTheEnd);
+    // Splits an argument list, the text after its '(', at top-level commas up to the matching ')':
+    // each item without line ends, trimmed, upper-cased, with the blanks before '=' removed. The
+    // item count, or -1 when the ')' is missing or anything but blanks follows it.
+    static int SplitArgList(const char* afterParenthesis, std::vector<std::string>& items);
+    // Binds every declared parameter of the record as a symbol of the highest level: with positional
+    // values the argument at its place, else the instance's "Param:NAME" attribute, else its
+    // default; the value substituted at the instance's level. 0, 15002, or 15055 after 10871.
+    int BindMacroParameters(CMacroParams& record, int positional, CCirRecord* instance,
+                            const std::vector<std::string>& arguments);
+    // Reports the message about the instance with what the macro requires (its .PARAMETERS text)
+    // and what the instance supplies (its FILE attribute from '(' on), each "None" when empty.
+    void ReportParamMismatch(CCirRecord* instance, const char* required, int messageId, const char* extra);
+    // The file index the search of each subcircuit level started from (-1: none), so that later
+    // instances of the same subcircuit reuse the place where its definition was found.
+    std::vector<int32_t> subcktSearchFiles;
+    // ---- end: Macro and subcircuit expansion ----
 
     // ---- Simulation options ----
     // The circuit's texts as the .OPTIONS code reads and writes them (netlist/options_statement.h);

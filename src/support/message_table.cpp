@@ -100,6 +100,7 @@ constexpr MessageRow kMessageTable[] = {
     {10834, "%EMissing model statement '%s'."},
     {10868, "%EStatement is Recursive."},
     // Levels of the expanded netlist; the argument is the macro or subcircuit name.
+    {10871, "%EMissing value for '%s'."},
     {10878, "%ERecursive macro found '%s'."},
     // Define tables and symbol substitution.
     {10880, "%EExpecting '(' to follow '%s'."},
@@ -233,6 +234,10 @@ constexpr MessageRow kMessageTable[] = {
     // Label of the analysis-limits field a run message concerns.
     {16801, "For Limit Field:"},
     // Names of the SPICE dialects.
+    // Status lines of the macro and subcircuit expansion.
+    {17903, "Processing subcircuits %s %s."},
+    {17904, "Remapping nodes."},
+    {17907, "Scan for AtoD interface."},
     {17909, "Clearing arrays."},
     {19601, "SPICE2G"},
     {19602, "PSPICE"},
