@@ -1,6 +1,7 @@
 // The expansion walk over the run's instances and the parameters of macro instances.
 #include "netlist/macro_expand.h"
 
+#include "circuit/node_numbering.h"
 #include "netlist/define_table.h"
 #include "netlist/element_lines.h"
 #include "netlist/level_table.h"
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <new>
 #include <string>
+#include <vector>
 
 bool MissingMacroParamsBindOne = false;
 
@@ -46,13 +48,90 @@ bool IsActiveComponent(const CCirRecord& object)
     return object.kind == kObjComponent && !object.disabled && !(object.flags & 0x200);
 }
 
+// Enters a name of the level into the run's node table with the number; the entry's index, or -1
+// when memory runs out.
+int EnterNode(CThread& run, const std::string& name, int level, int number)
+{
+    std::vector<char> text(name.begin(), name.end());
+    text.push_back('\0');
+    int index = -1;
+    if (run.AddNode(nullptr, text.data(), &index, level, number, 0, 0, 0) != kStatusOk)
+        return -1;
+    return index;
+}
+
 } // namespace
+
+int CThread::NameSchematicNodes(int level)
+{
+    if (currentSection < 0 || currentSection >= SectionCount())
+        return kStatusOk;
+    CCirSection& section = sections[static_cast<size_t>(currentSection)];
+    std::vector<CNodeRecord>& records = section.nodeRecords;
+    try {
+        // Node number -> node-table index; ground is entry 0.
+        std::vector<int> map(records.size() + 1, -1);
+        if (EnterNode(*this, "0", level, 0) < 0)
+            return kStatusOutOfMemory;
+        map[0] = 0;
+        // Every net is a node named by its number; a net inside an instance is scoped by it.
+        for (const CNodeRecord& record : records) {
+            if (record.kind != 0 || record.page < 0 || record.node <= 0)
+                continue;
+            const int index = EnterNode(*this, std::to_string(record.node), level, record.order);
+            if (index < 0)
+                return kStatusOutOfMemory;
+            if (record.mappedNode >= 0 && static_cast<size_t>(record.mappedNode) < map.size() &&
+                map[static_cast<size_t>(record.mappedNode)] < 0)
+                map[static_cast<size_t>(record.mappedNode)] = index;
+        }
+        // Node-name texts name their nets too, with the net's number.
+        for (CLinkNode* node = gridTextList.head; node; node = node->next) {
+            CCirText* text = GridTextOfNode(node);
+            if (!text || text->level != level || text->disabled || (text->flags & 1) || !(text->flags & kTextNamesNode) ||
+                text->nodeNumber <= 0 || static_cast<size_t>(text->nodeNumber) >= records.size())
+                continue;
+            const int number = records[static_cast<size_t>(text->nodeNumber)].order;
+            const int index = EnterNode(*this, text->text, level, number);
+            if (index < 0)
+                return kStatusOutOfMemory;
+            text->nodeNumber = index;
+        }
+        // The components' pins take the node-table entries of their nets.
+        for (CLinkNode* node = objectList.head; node; node = node->next) {
+            CCirRecord* part = ObjectOfNode(node);
+            if (!part || part->level != level || !IsActiveComponent(*part))
+                continue;
+            if (part->pins.size() < part->nodeArray.size())
+                part->pins.resize(part->nodeArray.size());
+            for (size_t pin = 0; pin < part->nodeArray.size(); ++pin) {
+                const int number = part->nodeArray[pin];
+                if (number < 0 || static_cast<size_t>(number) >= map.size() || map[static_cast<size_t>(number)] < 0)
+                    continue;
+                const int index = map[static_cast<size_t>(number)];
+                part->nodeArray[pin] = index;
+                part->pins[pin].nodeIndex = index;
+                part->pins[pin].node = nodes.entries[static_cast<size_t>(index)].name;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        return kStatusOutOfMemory;
+    }
+    return kStatusOk;
+}
 
 int CThread::ExpandMacros(int flags, CCirRecord* only)
 {
     try {
-        // Macro instances of a schematic are expanded by the schematic's own numbering of its
-        // levels; the text circuits of this program hold subcircuit instances only.
+        // A schematic circuit names the nets of its own level; its macro instances are not
+        // expanded here yet.
+        const CNetLevel* circuit = GetNetLevel(1);
+        if (circuit && circuit->kind == kLevelKindMacro && currentSection >= 0 && currentSection < SectionCount()) {
+            for (CNodeRecord& record : sections[static_cast<size_t>(currentSection)].nodeRecords)
+                record.mappedNode = record.node;
+            if (const int status = NameSchematicNodes(1))
+                return status;
+        }
         if (flags & kExpandInstances) {
             for (CLinkNode* node = objectList.head; node; node = node->next) {
                 CCirRecord* instance = ObjectOfNode(node);

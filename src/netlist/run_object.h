@@ -1149,6 +1149,11 @@ public:
     // Reports the message about the instance with what the macro requires (its .PARAMETERS text)
     // and what the instance supplies (its FILE attribute from '(' on), each "None" when empty.
     void ReportParamMismatch(CCirRecord* instance, const char* required, int messageId, const char* extra);
+    // Enters the nets of the level's schematic into the node table: every analog net with a page as
+    // its node number written in decimal (scoped by the level) with its record's order as number,
+    // every node-name text's name with its net's number (the text's node becomes its entry); the
+    // level's components' pins then hold the entries of their nets. 0 or 15002.
+    int NameSchematicNodes(int level);
     // The file index the search of each subcircuit level started from (-1: none), so that later
     // instances of the same subcircuit reuse the place where its definition was found.
     std::vector<int32_t> subcktSearchFiles;

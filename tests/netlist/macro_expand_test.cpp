@@ -7,9 +7,11 @@
 #include "../common/temp_dir.h"
 #include "../support/recording_presenter.h"
 #include "circuit/circuit_doc.h"
+#include "circuit/node_numbering.h"
 #include "models/library_index.h"
 #include "models/library_path.h"
 #include "models/model_types.h"
+#include "netlist/component_expand.h"
 #include "netlist/define_table.h"
 #include "netlist/line_dispatch.h"
 #include "netlist/run_object.h"
@@ -240,6 +242,52 @@ TEST_F(SubcktExpansion, AnUnknownModelIsReportedAtTheElementsLine)
     EXPECT_EQ(box.text.substr(0, box.text.find('\n')), "Missing model statement 'DNONE'.");
     EXPECT_NE(box.infoText.find("File:\t" + doc->path + "\r\nLine:\t3"), std::string::npos) << box.infoText;
     EXPECT_NE((box.text + box.infoText).find("Part:\tD1"), std::string::npos);
+}
+
+// ---- A schematic circuit's own nets ----
+
+TEST(SchematicNodeNames, NetsAndNodeNamesEnterTheNodeTable)
+{
+    MessageEnvironment env;
+    CThread run;
+    run.documentKind = 1;
+    run.defineTables.resize(1);
+    ASSERT_EQ(run.ResizeSections(1), kStatusOk);
+    run.sections[0].pages.resize(1);
+    ASSERT_EQ(run.InitLevels(), kStatusOk);
+    ASSERT_EQ(run.levelTable[1].kind, kLevelKindMacro);
+    auto part = [&](int compKind, std::vector<CPixelPoint> points) {
+        CCirRecord* object = run.CreateObjectOfSize(kObjComponent);
+        object->compKind = compKind;
+        object->pinPoints = std::move(points);
+        return object;
+    };
+    CCirRecord* r1 = part(2, {{0, 0}, {32, 0}});
+    CCirRecord* r2 = part(2, {{32, 0}, {64, 0}});
+    part(kCompKindGround, {{64, 0}});
+    CCirText* out = run.CreateText();
+    out->text = "OUT";
+    out->flags = kTextNamesNode;
+    out->x = 32;
+    out->y = 0;
+    ASSERT_EQ(NumberSectionNodes(run.objectList, run.gridTextList, run.sections[0], 0, 1), kStatusOk);
+    ASSERT_EQ(r1->nodeArray, (std::vector<int32_t>{1, 2}));
+
+    ASSERT_EQ(run.ExpandMacros(kExpandInstances, nullptr), kStatusOk);
+    auto number = [&](const char* name) {
+        const int index = run.nodes.FindName(name);
+        return index < 0 ? -1 : run.nodes.entries[static_cast<size_t>(index)].number;
+    };
+    EXPECT_EQ(number("1"), 1);
+    EXPECT_EQ(number("2"), 2);
+    EXPECT_EQ(number("OUT"), 2);
+    // The pins now hold node-table entries: the expanders read their node numbers from there.
+    EXPECT_EQ(r1->nodeArray[1], run.nodes.FindName("2"));
+    EXPECT_EQ(ElementPinNode(run, *r1, 0), 1);
+    EXPECT_EQ(ElementPinNode(run, *r1, 1), 2);
+    EXPECT_EQ(ElementPinNode(run, *r2, 1), 0);
+    EXPECT_EQ(out->nodeNumber, run.nodes.FindName("OUT"));
+    EXPECT_TRUE(env.presenter.boxes.empty());
 }
 
 // ---- Argument lists and macro parameters ----
