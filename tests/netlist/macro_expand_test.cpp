@@ -229,6 +229,35 @@ TEST_F(SubcktExpansion, FaultsOfAnInstanceNameTheInstanceAndThePlace)
     }
 }
 
+// Whatever line of the nested circuit is missing (a .SUBCKT, an .ENDS, a call), the expansion ends
+// with its text sources closed and the reader back on the circuit's level.
+TEST_F(SubcktExpansion, ALineMissingAnywhereLeavesTheReaderClean)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(ReadWhole(ONDRIX_TEST_DATA "/nested_params.cir"));
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    for (size_t dropped = 1; dropped < lines.size(); ++dropped) {
+        SCOPED_TRACE(lines[dropped]);
+        std::string text;
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (i != dropped)
+                text += lines[i] + "\n";
+        const int status = ReadAndExpand(text);
+        EXPECT_TRUE(status == kStatusOk || status == kStatusAlreadyReported) << status;
+        EXPECT_EQ(run->includeStack.top, -1);
+        EXPECT_EQ(run->currentLevel, 1);
+    }
+}
+
+TEST_F(SubcktExpansion, ADefinitionThatCallsItselfIsRefused)
+{
+    EXPECT_EQ(ReadAndExpand("title\nX1 1 2 AMP\n.SUBCKT AMP A B\nX1 A B AMP\n.ENDS\n"), kStatusAlreadyReported);
+    ASSERT_EQ(env.presenter.boxes.size(), 1u) << Messages();
+    EXPECT_EQ(env.presenter.boxes[0].text.substr(0, 28), "Recursive macro found 'AMP'.");
+    EXPECT_EQ(run->highestLevel, 3);
+}
+
 TEST_F(SubcktExpansion, AnUnknownModelIsReportedAtTheElementsLine)
 {
     ASSERT_EQ(ReadAndExpand("title\nR1 1 0 1\nD1 1 0 DNONE\n"), kStatusOk) << Messages();
