@@ -290,17 +290,14 @@ int CThread::BindMacroParameters(CMacroParams& record, int positional, CCirRecor
                 }
                 value = "1";
             }
+            // The value is seen from the level the instance stands on.
             char* substituted = nullptr;
             const int rc = table->Substitute(&substituted, instance->level, value.c_str(), 0, 0);
-            if (rc == kStatusOutOfMemory) {
-                str_free(&substituted);
-                return rc;
-            }
             if (rc == kStatusOk && substituted)
                 value = substituted;
             str_free(&substituted);
-            if (rc != kStatusOk && rc != kStatusOutOfMemory)
-                return kStatusAlreadyReported;
+            if (rc != kStatusOk)
+                return rc == kStatusOutOfMemory ? rc : kStatusAlreadyReported;
             CSourceOrigin origin = instance->origin;
             origin.level = highestLevel;
             if (const int added = table->AddSymbol(name.c_str(), nullptr, value.c_str(), origin, kDefineKindPassed, nullptr))
