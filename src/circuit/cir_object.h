@@ -79,4 +79,9 @@ public:
     int style = 0;          // text style, taken from the page it is created on
     int originTag = -1;     // the origin tag of the run that created it (netlist/source_files.h index)
     uint8_t disabled = 0;
+    // Schematic texts: position in pixels, the node a node-name text names (-1 none).
+    int x = 0;
+    int y = 0;
+    int nodeNumber = -1;
+    bool connected = false;
 };

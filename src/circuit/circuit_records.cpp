@@ -51,6 +51,9 @@ void CCirRecord::CopyFrom(const CCirRecord& other)
     spiceDialect = other.spiceDialect;
     origin = other.origin;
     pins = other.pins;
+    pinPoints = other.pinPoints;
+    nodeArray = other.nodeArray;
+    busNumber = other.busNumber;
 }
 
 CCirAttrValue* CCirRecord::FindAttr(CCirAttr attr)

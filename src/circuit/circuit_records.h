@@ -37,6 +37,25 @@ struct CCirAttrValue {
 
 struct CCompDef;
 
+// A position on a schematic page, in pixels.
+struct CPixelPoint {
+    int32_t x = 0;
+    int32_t y = 0;
+};
+
+// One net of a schematic section (index = node number; index 0 holds no net).
+struct CNodeRecord {
+    int32_t x = 0, y = 0;          // the pin that first defined the net
+    int32_t kind = 86;             // 0 analog net, 1 digital side of an analog net, 86 free
+    int32_t order = 0;             // 1, 2, 3 ... in the order the records were filled
+    int32_t node = 0;
+    int32_t mappedNode = 0;        // working copy used by macro expansion
+    int32_t page = 0;              // page of the defining pin
+    int32_t labelOffsetX = 0, labelOffsetY = 0;
+    int16_t flags = 0;             // 0x800: the net is named by a node-name text
+    uint8_t direction = 0;
+};
+
 // One pin of an element: the node it is bound to, by name (scoped by the element's level) and, once
 // the node table holds it, by node-table index.
 struct CElementPin {
@@ -78,6 +97,12 @@ public:
     int spiceDialect = 0;                // dialect of the text the element was read from; 0 none
     CSourceOrigin origin;                // where the element was read
     std::vector<CElementPin> pins;
+
+    // Schematic geometry and connectivity (circuit/node_numbering.h). A component's pin positions
+    // in pixels on its page, a wire's two end points; the node of each pin (a wire has one).
+    std::vector<CPixelPoint> pinPoints;
+    std::vector<int32_t> nodeArray;
+    int32_t busNumber = 0;               // wires: 0 an ordinary wire
 };
 
 // The node size of a new object of each kind, indexed by kind.
@@ -116,4 +141,7 @@ struct CCirSection {
     std::string macroName;
     std::vector<CCirPage> pages;
     std::vector<int> nodeDisplay;   // the node-display table of the section's schematic
+    // Nets of the section's schematic (circuit/node_numbering.h).
+    std::vector<CNodeRecord> nodeRecords;
+    int32_t pinDefinedNodes = 0;    // the highest node number given to a pin
 };

@@ -292,7 +292,13 @@ int CThread::FindComponentModel(CCirObject* element, CCirAttr attr, int modelTyp
     const int type = UpperCopy(CirAttrKindName(attr).c_str()) == "I/O MODEL" ? kModelUio : modelType;
     const int index = FindModel(type, element->GetLevel(), name.c_str(), &result);
     if (index < 0 && result == kStatusOk) {
-        WaitDialog(this, 0, "NE", element, kMsgMissingModel, name.c_str());
+        // An element read from netlist text is reported with the file and line it was read from.
+        const auto* record = dynamic_cast<const CCirRecord*>(element);
+        const bool placed = record && record->origin.file >= 0;
+        const std::string file = placed ? SourceFileName(record->origin.file) : "";
+        const std::string line = placed && record->origin.line > 0 ? std::to_string(record->origin.line) : "";
+        WaitDialog(this, 0, "NMME", element, placed ? "File:" : nullptr, file.c_str(), line.empty() ? nullptr : "Line:",
+                   line.c_str(), kMsgMissingModel, name.c_str());
         result = kStatusAlreadyReported;
     }
     return index;

@@ -127,8 +127,6 @@ int CThread::PrepareGeneration(int flags)
     }
     nodes.Clear();
     globalNodeTies.clear();
-    levelNodes.clear();
-    levelNodeCount = 0;
     tiePairs.clear();
     duplicateParts.clear();
 

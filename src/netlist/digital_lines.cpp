@@ -146,10 +146,9 @@ public:
     // Binds the node to a pin of the element and gives the node its number.
     int Bind(CCirRecord* element, size_t pin, const std::string& node)
     {
-        if (run_.BindElementPin(element, static_cast<int>(pin), node.c_str()) != 0 ||
-            run_.PinNodeNumber(element->pins[pin]) < 0)
-            return kStatusOutOfMemory;
-        return 0;
+        std::vector<char> name(node.begin(), node.end());
+        name.push_back('\0');
+        return run_.AddElementNode(element, name.data(), static_cast<int>(name.size()), static_cast<int>(pin));
     }
 
     // The rest of the line joined by blanks; the tokens are used up.

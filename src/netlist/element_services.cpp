@@ -225,15 +225,12 @@ int CThread::BindElementPin(CCirRecord* element, int pin, const char* name)
 int CThread::AddElementNodes(CCirRecord* element, const NodeSlot* slots, int count)
 {
     for (int i = 1; i <= count; ++i) {
-        const char* name = slots[i];
-        if (!*name) {
+        if (!*slots[i])
             return ReportElementError(this, element, kMsgMissingNodes);
-        }
-        if (element->level > 1) {
-            if (const char* alias = FindLevelAlias(element->level, "$.O", name))
-                name = alias;
-        }
-        if (const int rc = BindElementPin(element, i - 1, name); rc != kStatusOk)
+        // The node table may rewrite the name (an optional pin's default, "[NAME]"): a copy of its own.
+        char name[kNodeSlotSize];
+        std::snprintf(name, sizeof name, "%s", slots[i]);
+        if (const int rc = AddElementNode(element, name, sizeof name, i - 1); rc != kStatusOk)
             return rc;
     }
     return kStatusOk;

@@ -2,12 +2,6 @@
 // An area that builds its step removes the stand-in here.
 #include "netlist/run_object.h"
 
-// ---- macro and subcircuit expansion ----
-int CThread::ExpandMacros(int /*flags*/, CCirRecord* /*only*/)
-{
-    return 0;
-}
-
 // ---- analog-digital interfaces ----
 int CThread::CreateInterfaceElements()
 {

@@ -213,7 +213,14 @@ int CThread::AddElementNode(CCirRecord* element, char* name, int size, int pin)
         return kStatusOk;
     if (const int status = BindElementPin(element, pin, name); status != kStatusOk)
         return status;
-    element->pins[static_cast<size_t>(pin)].nodeIndex = index;
+    CElementPin& bound = element->pins[static_cast<size_t>(pin)];
+    bound.nodeIndex = index;
+    // The pin carries the entry's own name: a global name stays unscoped inside an instance.
+    try {
+        bound.node = nodes.entries[static_cast<size_t>(index)].name;
+    } catch (const std::bad_alloc&) {
+        return kStatusOutOfMemory;
+    }
     return kStatusOk;
 }
 

@@ -55,6 +55,7 @@ class CCTDoc;
 class CCirObject;
 class CG2DDoc;
 struct CRunMessage;
+struct CMacroParams;
 
 // The analysis limits a run works with.
 struct CAnalysisLimits {
@@ -1003,17 +1004,7 @@ public:
     void SubstituteOptionalNode(CTokenTable& tokens, int level, int tokenIndex);
     // ---- end: Dot commands and statement services ----
     // ---- Subcircuits and digital lines ----
-    // The node numbers of the names that subcircuit calls, their levels and digital lines bind (by
-    // scoped name) until the run's node table gives them.
-    std::vector<CLevelNode> levelNodes;
-    int32_t levelNodeCount = 0;          // the highest node number given out here
     CTokenTable subcktTokens;            // the tokens of the call or .SUBCKT line being read
-    // The node number of the name at the level: ground "0" is 0; an existing node of the same scoped
-    // name keeps its number unless a number is given; a new node takes the number given, or the next
-    // one for -1. -1 when memory runs out.
-    int BindLevelNode(const char* name, int level, int number);
-    // The node number of a pin's node (its scoped name); -1 when memory runs out.
-    int PinNodeNumber(const CElementPin& pin) { return BindLevelNode(pin.node.c_str(), 1, -1); }
     // The component definitions of digital primitives (netlist/digital_primitives.h).
     std::vector<CDigitalDef> digitalDefs;
     // The primitive definition of a U element, or null.
@@ -1035,8 +1026,9 @@ public:
     int ReadInstanceParameters(CCirRecord* instance, int attributeId, char listLetter, bool raw);
     // The instance pin for a .SUBCKT pin at position; -1 after 10904.
     int MatchSubcktPin(CCirRecord* instance, const char* pinName, int position);
-    // Binds the instance to the .SUBCKT line in the token table: the highest level's pin map, level
-    // nodes and parameter symbols. 0, 15002 or 15055.
+    // Binds the instance to the .SUBCKT line in the token table: the highest level's pin map, its
+    // pin names entered in the node table with the numbers of the call's nodes, and its parameter
+    // symbols. 0, 15002 or 15055.
     int BindSubcktHeader(CCirRecord* instance, const char* fileName);
     // The character position of the .SUBCKT line of that name at the outermost nesting of the file
     // (following its .INCLUDE lines), or -1. place receives file, line and position.
@@ -1301,6 +1293,37 @@ public:
     // Sets hasDigitalDevices from the digital families and the digital nodes.
     void UpdateDigitalDeviceMark();
     // ---- end: Generation driver ----
+    // ---- Macro and subcircuit expansion ----
+    // (netlist/macro_expand.h)
+    // Reads the .SUBCKT definition of the subcircuit instance into a new level: the instance's
+    // PARAMS:, OPTIONAL: and TEXT: lists, the definition found in the file of the instance's level,
+    // the definition of an enclosing one, the file the instance names, the circuit's own file or the
+    // model libraries; its header bound to the instance, its lines dispatched into the level.
+    // flags: kSubcktNoFileSearch, kSubcktOwnTextOnly. With headerText (an owned string) nothing is
+    // read into a level: the .SUBCKT line (with toTheEnd the definition's text through its .ENDS) is
+    // copied into it. 0, 15002 or 15055 after the message (10903 no definition, 10918 no .ENDS).
+    int genspice_processsubckt(int flags, CCirRecord* instance, char** headerText, bool toTheEnd);
+    // Splits an argument list, the text after its '(', at top-level commas up to the matching ')':
+    // each item without line ends, trimmed, upper-cased, with the blanks before '=' removed. The
+    // item count, or -1 when the ')' is missing or anything but blanks follows it.
+    static int SplitArgList(const char* afterParenthesis, std::vector<std::string>& items);
+    // Binds every declared parameter of the record as a symbol of the highest level: with positional
+    // values the argument at its place, else the instance's "Param:NAME" attribute, else its
+    // default; the value substituted at the instance's level. 0, 15002, or 15055 after 10871.
+    int BindMacroParameters(CMacroParams& record, int positional, CCirRecord* instance,
+                            const std::vector<std::string>& arguments);
+    // Reports the message about the instance with what the macro requires (its .PARAMETERS text)
+    // and what the instance supplies (its FILE attribute from '(' on), each "None" when empty.
+    void ReportParamMismatch(CCirRecord* instance, const char* required, int messageId, const char* extra);
+    // Enters the nets of the level's schematic into the node table: every analog net with a page as
+    // its node number written in decimal (scoped by the level) with its record's order as number,
+    // every node-name text's name with its net's number (the text's node becomes its entry); the
+    // level's components' pins then hold the entries of their nets. 0 or 15002.
+    int NameSchematicNodes(int level);
+    // The file index the search of each subcircuit level started from (-1: none), so that later
+    // instances of the same subcircuit reuse the place where its definition was found.
+    std::vector<int32_t> subcktSearchFiles;
+    // ---- end: Macro and subcircuit expansion ----
 
     // ---- Simulation options ----
     // The circuit's texts as the .OPTIONS code reads and writes them (netlist/options_statement.h);

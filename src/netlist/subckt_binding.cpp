@@ -80,32 +80,29 @@ void ReportPinCount(CThread& run, CCirRecord* instance, const char* fileName, in
                at.kind == 2 ? "Line:" : nullptr, std::to_string(at.line).c_str(), messageId, name);
 }
 
-} // namespace
-
-int CThread::BindLevelNode(const char* name, int level, int number)
+// Enters the name as a node of the level. number: the node number the name must carry (an instance
+// pin's), or -1 for the entry of that name (a new node when there is none). The entry's node
+// number; -1 when memory runs out.
+int EnterLevelNode(CThread& run, const std::string& name, int level, int number)
 {
-    if (!name || std::strcmp(name, "0") == 0)
-        return 0;
-    char* scoped = MakeScopedName(name, level, false);
-    if (!scoped)
+    std::vector<char> text(name.begin(), name.end());
+    text.push_back('\0');
+    int index = -1;
+    if (run.AddNode(nullptr, text.data(), &index, level, number, 0, 0, 0) != kStatusOk || index < 0)
         return -1;
-    const std::string key = scoped;
-    str_free(&scoped);
-    if (number < 0) {
-        for (const CLevelNode& node : levelNodes)
-            if (node.name == key)
-                return node.number;
-        number = ++levelNodeCount;
-    } else if (number > levelNodeCount) {
-        levelNodeCount = number;
-    }
-    try {
-        levelNodes.push_back(CLevelNode{key, number, level});
-    } catch (const std::bad_alloc&) {
-        return -1;
-    }
-    return number;
+    return run.nodes.entries[static_cast<size_t>(index)].number;
 }
+
+// The node number of a call's pin; a pin bound by name only is entered first. -1 when memory runs out.
+int PinNumber(CThread& run, const CElementPin& pin)
+{
+    if (pin.nodeIndex >= 0 && pin.nodeIndex < run.nodes.count)
+        return run.nodes.entries[static_cast<size_t>(pin.nodeIndex)].number;
+    // The pin's name is already scoped: entered as a name of the circuit's level it stays as it is.
+    return EnterLevelNode(run, pin.node, 1, -1);
+}
+
+} // namespace
 
 int CThread::ReadAttrTokens(CCirRecord* element, int attributeId, int* position)
 {
@@ -252,7 +249,7 @@ int CThread::BindSubcktHeader(CCirRecord* instance, const char* fileName)
     // The node number of each of the call's pins.
     std::vector<int> instanceNodes;
     for (const CElementPin& pin : instance->pins) {
-        const int number = PinNodeNumber(pin);
+        const int number = PinNumber(*this, pin);
         if (number < 0)
             return kStatusOutOfMemory;
         instanceNodes.push_back(number);
@@ -292,7 +289,7 @@ int CThread::BindSubcktHeader(CCirRecord* instance, const char* fileName)
                 if (pin < 0)
                     return kStatusAlreadyReported;
                 level->pinMap[static_cast<size_t>(pinsRead)] = pin;
-                if (BindLevelNode(token, highestLevel, instanceNodes[static_cast<size_t>(pin)]) < 0)
+                if (EnterLevelNode(*this, token, highestLevel, instanceNodes[static_cast<size_t>(pin)]) < 0)
                     return kStatusOutOfMemory;
             }
             ++pinsRead;
@@ -305,7 +302,7 @@ int CThread::BindSubcktHeader(CCirRecord* instance, const char* fileName)
                 const int pin = MatchSubcktPin(instance, token, pinsRead + optionalMet);
                 if (pin < 0)
                     return kStatusAlreadyReported;
-                if (BindLevelNode(pinName.c_str(), highestLevel, instanceNodes[static_cast<size_t>(pin)]) < 0)
+                if (EnterLevelNode(*this, pinName, highestLevel, instanceNodes[static_cast<size_t>(pin)]) < 0)
                     return kStatusOutOfMemory;
             }
             ++optionalMet;
@@ -339,8 +336,8 @@ int CThread::BindSubcktHeader(CCirRecord* instance, const char* fileName)
             instance->attributes.erase(instance->attributes.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
-        const int number = BindLevelNode(entry.value.c_str(), highestLevel, -1);
-        if (number < 0 || BindLevelNode(pinName.c_str(), highestLevel, number) < 0)
+        const int number = EnterLevelNode(*this, entry.value, highestLevel, -1);
+        if (number < 0 || EnterLevelNode(*this, pinName, highestLevel, number) < 0)
             return kStatusOutOfMemory;
         ++i;
     }
@@ -404,12 +401,13 @@ int CThread::AddSubcktCall(const char* line)
     const int nodeCount = counted - 1;
     definition->pinCount = nodeCount;
     for (int j = 0; j < nodeCount; ++j) {
-        const char* node = subcktTokens.Token(static_cast<uint32_t>(j + 1));
-        // An optional pin of the enclosing subcircuit that its call left open stands for its default.
-        if (const char* alias = FindLevelAlias(element->level, "$.O", node))
-            node = alias;
-        if (BindElementPin(element, j, node) != 0 || PinNodeNumber(element->pins[static_cast<size_t>(j)]) < 0)
-            return kStatusOutOfMemory;
+        // An optional pin of the enclosing subcircuit that its call left open stands for its default
+        // (the node table takes care of that).
+        std::string node = subcktTokens.Token(static_cast<uint32_t>(j + 1));
+        std::vector<char> name(node.begin(), node.end());
+        name.push_back('\0');
+        if (const int rc = AddElementNode(element, name.data(), static_cast<int>(name.size()), j))
+            return rc;
     }
     element->pins.resize(static_cast<size_t>(nodeCount));
     SetAttr(element, CirAttr(kAttrName), subcktTokens.Token(static_cast<uint32_t>(counted)));

@@ -47,13 +47,6 @@ constexpr int kCompKindSubckt = 49;
 constexpr int kCompKindDigitalInput = 54;
 constexpr int kCompKindDigitalOutput = 55;
 
-// A node of the run's levels: scoped, upper-cased name and number.
-struct CLevelNode {
-    std::string name;
-    int32_t number = 0;
-    int32_t level = 1;
-};
-
 // Where a definition was found.
 struct CSubcktPlace {
     std::string file;        // the file (or the circuit path) that holds the .SUBCKT line

@@ -150,6 +150,7 @@ constexpr MessageRow kMessageTable[] = {
     {10868, "%EStatement is Recursive."},
     {10870, "%ECan't use variables that change during an analysis (like time or V(10)) in a Laplace source."},
     // Levels of the expanded netlist; the argument is the macro or subcircuit name.
+    {10871, "%EMissing value for '%s'."},
     {10878, "%ERecursive macro found '%s'."},
     // Define tables and symbol substitution.
     {10880, "%EExpecting '(' to follow '%s'."},
@@ -296,8 +297,12 @@ constexpr MessageRow kMessageTable[] = {
     // Names of the SPICE dialects.
     // Status texts of the generation steps.
     {17902, "Processing macros."},
+    // Status lines of the macro and subcircuit expansion.
+    {17903, "Processing subcircuits %s %s."},
+    {17904, "Remapping nodes."},
     {17905, "Processing digital components."},
     {17906, "Checking for voltage loops."},
+    {17907, "Scan for AtoD interface."},
     {17908, "Processing device expressions."},
     {17909, "Clearing arrays."},
     {17915, "Processing K Devices."},

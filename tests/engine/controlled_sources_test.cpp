@@ -576,17 +576,15 @@ protected:
         while (ReadSpiceLine(run.includeStack.Current(), &line, 0, nullptr) == 0)
             EXPECT_EQ(run.ProcessSpiceLine(line), 0) << line;
         str_free(&line);
+        // The element lines entered the nodes; each node is numbered by its name.
         for (int i = 1; i <= count; ++i) {
-            run.nodes.entries.push_back({std::to_string(i), i, 1, 0});
             run.nameTables.nodeTable.push_back({std::to_string(i), 0, 1});
             run.nameTables.analogNodes.push_back(i - 1);
+            const int entry = run.nodes.FindName(std::to_string(i));
+            EXPECT_GT(entry, 0) << i;
+            if (entry > 0)
+                run.nodes.entries[static_cast<size_t>(entry)].number = i;
         }
-        run.nodes.count = count;
-        for (CLinkNode* node = run.objectList.head; node; node = node->next)
-            for (CElementPin& pin : ObjectOfNode(node)->pins)
-                for (int i = 0; i < count; ++i)
-                    if (pin.node == std::to_string(i + 1))
-                        pin.nodeIndex = i;
         for (CLinkNode* node = run.objectList.head; node; node = node->next) {
             CCirRecord& element = *ObjectOfNode(node);
             if (const ComponentExpander expander = GetComponentExpander(element.compKind))

@@ -44,17 +44,20 @@ protected:
         while (ReadSpiceLine(run->includeStack.Current(), &line, 0, nullptr) == 0)
             ASSERT_EQ(run->ProcessSpiceLine(line), 0) << line;
         str_free(&line);
+        // The element lines entered their nodes; give node i of the list the number i + 1 so that
+        // the expectations read plainly.
         for (size_t i = 0; i < nodes.size(); ++i) {
             run->nameTables.nodeTable.push_back({nodes[i], 0, 1});
             run->nameTables.analogNodes.push_back(static_cast<int>(i));
-            run->nodes.entries.push_back({nodes[i], static_cast<int32_t>(i + 1), 1, 0});
+            const int entry = run->nodes.FindName(nodes[i]);
+            if (entry > 0) {
+                run->nodes.entries[static_cast<size_t>(entry)].number = static_cast<int32_t>(i + 1);
+            } else {
+                // A node no line named: entered for elements the test makes by hand.
+                run->nodes.entries.push_back({nodes[i], static_cast<int32_t>(i + 1), 1, 0});
+                run->nodes.count = static_cast<int32_t>(run->nodes.entries.size());
+            }
         }
-        run->nodes.count = static_cast<int32_t>(run->nodes.entries.size());
-        for (CLinkNode* node = run->objectList.head; node; node = node->next)
-            for (CElementPin& pin : ObjectOfNode(node)->pins)
-                for (size_t i = 0; i < nodes.size(); ++i)
-                    if (strcasecmp(pin.node.c_str(), nodes[i].c_str()) == 0)
-                        pin.nodeIndex = static_cast<int>(i);
     }
     CCirRecord* Element(const char* name)
     {

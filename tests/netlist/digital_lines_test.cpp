@@ -1,6 +1,7 @@
 #include "netlist/digital_primitives.h"
 
 #include "../support/recording_presenter.h"
+#include "netlist/component_expand.h"
 #include "netlist/run_object.h"
 #include "netlist/subckt_lookup.h"
 #include "support/status_codes.h"
@@ -55,7 +56,7 @@ TEST_F(DigitalLinesTest, AnInputInterfaceLineReadsCompletely)
     const CCirRecord* n1 = elements[0];
     EXPECT_EQ(n1->compKind, kCompKindDigitalInput);
     EXPECT_EQ(Pins(n1), "1 0 5 D1");
-    EXPECT_EQ(run_.PinNodeNumber(n1->pins[1]), 0);   // ground
+    EXPECT_EQ(ElementPinNode(run_, *n1, 1), 0);   // ground
     EXPECT_EQ(Attr(n1, kAttrPart), "N1");
     EXPECT_EQ(Attr(n1, kAttrModel), "DINMOD");
     EXPECT_EQ(Attr(n1, kAttrIoModel), "DIOMOD");
@@ -152,7 +153,7 @@ TEST_F(DigitalLinesTest, FlipFlopsShareTheirControlNodes)
     ASSERT_EQ(elements.size(), 2u);
     EXPECT_EQ(Pins(elements[0]), "PRE CLR CLK D1 Q1 QB1");
     EXPECT_EQ(Pins(elements[1]), "PRE CLR CLK D2 Q2 QB2");
-    EXPECT_EQ(run_.PinNodeNumber(elements[0]->pins[2]), run_.PinNodeNumber(elements[1]->pins[2]));
+    EXPECT_EQ(ElementPinNode(run_, *elements[0], 2), ElementPinNode(run_, *elements[1], 2));
 }
 
 TEST_F(DigitalLinesTest, TristateArraysShareTheEnable)

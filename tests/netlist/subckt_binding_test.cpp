@@ -4,6 +4,7 @@
 #include "../support/recording_presenter.h"
 #include "models/library_index.h"
 #include "models/library_path.h"
+#include "netlist/component_expand.h"
 #include "netlist/line_dispatch.h"
 #include "netlist/run_object.h"
 #include "netlist/source_files.h"
@@ -73,10 +74,8 @@ protected:
     // The number of a node seen from level 1 (scoped names are written in full).
     int Node(const std::string& scopedName)
     {
-        for (const CLevelNode& node : run_.levelNodes)
-            if (node.name == scopedName)
-                return node.number;
-        return -1;
+        const int index = run_.nodes.FindName(scopedName);
+        return index < 0 ? -1 : run_.nodes.entries[static_cast<size_t>(index)].number;
     }
 
     std::string Symbol(int level, const char* name)
@@ -124,7 +123,7 @@ TEST_F(SubcktTest, ACallKeepsItsNodesNameAndLists)
         ASSERT_EQ(object->pins.size(), 2u);
         EXPECT_EQ(object->pins[0].node, "1");
         EXPECT_EQ(object->pins[1].node, "2");
-        EXPECT_NE(run.PinNodeNumber(object->pins[0]), run.PinNodeNumber(object->pins[1]));
+        EXPECT_NE(ElementPinNode(run, *object, 0), ElementPinNode(run, *object, 1));
         EXPECT_EQ(object->GetAttrValue(CirAttr(kAttrPart)), "X1");
         EXPECT_EQ(object->GetAttrValue(CirAttr(kAttrName)), "AMP");
         EXPECT_EQ(object->GetAttrValue(CirAttr(kAttrParams)), c.params);

@@ -1,0 +1,310 @@
+// The expansion walk over the run's instances and the parameters of macro instances.
+#include "netlist/macro_expand.h"
+
+#include "circuit/node_numbering.h"
+#include "netlist/define_table.h"
+#include "netlist/element_lines.h"
+#include "netlist/level_table.h"
+#include "netlist/run_object.h"
+#include "netlist/subckt_lookup.h"
+#include "netlist/user_break.h"
+#include "platform/presenter.h"
+#include "support/char_class.h"
+#include "support/owned_string.h"
+#include "support/res_string.h"
+#include "support/status_codes.h"
+#include "support/text_copy.h"
+#include "support/verbose_log.h"
+#include "support/wait_dialog.h"
+
+#include <cstdio>
+#include <new>
+#include <string>
+#include <vector>
+
+bool MissingMacroParamsBindOne = false;
+
+namespace {
+
+constexpr int kEscapeKey = 27;
+
+// Shows a status-line text of the table, formatted with the arguments.
+template <class... Args>
+void ShowStatus(CThread& run, int messageId, Args... args)
+{
+    char format[200];
+    if (GetResStringRaw(format, sizeof format, messageId) <= 0)
+        return;
+    char text[1000];
+    if constexpr (sizeof...(args) == 0)
+        std::snprintf(text, sizeof text, "%s", format);
+    else
+        std::snprintf(text, sizeof text, format, args...);
+    run.StatusMessage(2, "%s", text);
+}
+
+bool IsActiveComponent(const CCirRecord& object)
+{
+    return object.kind == kObjComponent && !object.disabled && !(object.flags & 0x200);
+}
+
+// Enters a name of the level into the run's node table with the number; the entry's index, or -1
+// when memory runs out.
+int EnterNode(CThread& run, const std::string& name, int level, int number)
+{
+    std::vector<char> text(name.begin(), name.end());
+    text.push_back('\0');
+    int index = -1;
+    if (run.AddNode(nullptr, text.data(), &index, level, number, 0, 0, 0) != kStatusOk)
+        return -1;
+    return index;
+}
+
+} // namespace
+
+int CThread::NameSchematicNodes(int level)
+{
+    if (currentSection < 0 || currentSection >= SectionCount())
+        return kStatusOk;
+    CCirSection& section = sections[static_cast<size_t>(currentSection)];
+    std::vector<CNodeRecord>& records = section.nodeRecords;
+    try {
+        // Node number -> node-table index; ground is entry 0.
+        std::vector<int> map(records.size() + 1, -1);
+        if (EnterNode(*this, "0", level, 0) < 0)
+            return kStatusOutOfMemory;
+        map[0] = 0;
+        // Every net is a node named by its number; a net inside an instance is scoped by it.
+        for (const CNodeRecord& record : records) {
+            if (record.kind != 0 || record.page < 0 || record.node <= 0)
+                continue;
+            const int index = EnterNode(*this, std::to_string(record.node), level, record.order);
+            if (index < 0)
+                return kStatusOutOfMemory;
+            if (record.mappedNode >= 0 && static_cast<size_t>(record.mappedNode) < map.size() &&
+                map[static_cast<size_t>(record.mappedNode)] < 0)
+                map[static_cast<size_t>(record.mappedNode)] = index;
+        }
+        // Node-name texts name their nets too, with the net's number.
+        for (CLinkNode* node = gridTextList.head; node; node = node->next) {
+            CCirText* text = GridTextOfNode(node);
+            if (!text || text->level != level || text->disabled || (text->flags & 1) || !(text->flags & kTextNamesNode) ||
+                text->nodeNumber <= 0 || static_cast<size_t>(text->nodeNumber) >= records.size())
+                continue;
+            const int number = records[static_cast<size_t>(text->nodeNumber)].order;
+            const int index = EnterNode(*this, text->text, level, number);
+            if (index < 0)
+                return kStatusOutOfMemory;
+            text->nodeNumber = index;
+        }
+        // The components' pins take the node-table entries of their nets.
+        for (CLinkNode* node = objectList.head; node; node = node->next) {
+            CCirRecord* part = ObjectOfNode(node);
+            if (!part || part->level != level || !IsActiveComponent(*part))
+                continue;
+            if (part->pins.size() < part->nodeArray.size())
+                part->pins.resize(part->nodeArray.size());
+            for (size_t pin = 0; pin < part->nodeArray.size(); ++pin) {
+                const int number = part->nodeArray[pin];
+                if (number < 0 || static_cast<size_t>(number) >= map.size() || map[static_cast<size_t>(number)] < 0)
+                    continue;
+                const int index = map[static_cast<size_t>(number)];
+                part->nodeArray[pin] = index;
+                part->pins[pin].nodeIndex = index;
+                part->pins[pin].node = nodes.entries[static_cast<size_t>(index)].name;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        return kStatusOutOfMemory;
+    }
+    return kStatusOk;
+}
+
+int CThread::ExpandMacros(int flags, CCirRecord* only)
+{
+    try {
+        // A schematic circuit names the nets of its own level; its macro instances are not
+        // expanded here yet.
+        const CNetLevel* circuit = GetNetLevel(1);
+        if (circuit && circuit->kind == kLevelKindMacro && currentSection >= 0 && currentSection < SectionCount()) {
+            for (CNodeRecord& record : sections[static_cast<size_t>(currentSection)].nodeRecords)
+                record.mappedNode = record.node;
+            if (const int status = NameSchematicNodes(1))
+                return status;
+        }
+        if (flags & kExpandInstances) {
+            for (CLinkNode* node = objectList.head; node; node = node->next) {
+                CCirRecord* instance = ObjectOfNode(node);
+                if (!instance || !IsActiveComponent(*instance) || instance->compKind != kCompKindSubckt)
+                    continue;
+                if (only && instance != only)
+                    continue;
+                if (CheckUserBreak(1) == kEscapeKey && !IsBatchReportOpen())
+                    return kStatusStoppedByUser;
+                if (LogLevel >= 1) {
+                    char* part = GetScopedPartName(instance);
+                    const std::string name = instance->GetAttrValue(CirAttr(kAttrName));
+                    ShowStatus(*this, kMsgProcessingSubckts, part, name.c_str());
+                    str_free(&part);
+                }
+                const int status = genspice_processsubckt(0, instance, nullptr, false);
+                if (status == kStatusOutOfMemory)
+                    return status;
+                if (status != kStatusOk) {
+                    if (status != kStatusAlreadyReported)
+                        WaitDialog(this, 0, "dE", nullptr, status);
+                    return kStatusAlreadyReported;
+                }
+                if (CDefineTable* table = RunDefineTable()) {
+                    if (const int resolved = table->ResolveLevel(0, highestLevel))
+                        return resolved;
+                }
+            }
+            if (flags & kExpandInterfaces) {
+                ShowStatus(*this, kMsgScanInterfaces);
+                if (const int status = CreateInterfaceElements())
+                    return status;
+            }
+        }
+        CLevelOrigin origin;
+        const bool pcbTranslation = GetLevelOrigin(*this, origin) && origin.pcbTranslation;
+        if (!pcbTranslation && (flags & kExpandInterfaces)) {
+            ShowStatus(*this, kMsgRemappingNodes);
+            if (const int status = RemapDigitalNodes())
+                return status;
+        }
+    } catch (...) {
+        VerboseLog("exception in %s", "CThread::ExpandMacros");
+        throw;
+    }
+    return kStatusOk;
+}
+
+// ---- Macro parameters ----
+
+int CThread::SplitArgList(const char* afterParenthesis, std::vector<std::string>& items)
+{
+    items.clear();
+    const char* p = afterParenthesis ? afterParenthesis : "";
+    std::string item;
+    int depth = 0;
+    bool closed = false;
+    bool anyText = false;   // "()" holds no item, "( )" neither
+    auto finish = [&] {
+        std::string clean;
+        for (const char c : item)
+            if (c != '\r' && c != '\n')
+                clean += c;
+        clean = TrimmedCopy(clean, kBlankChars);
+        std::string result;
+        for (const char c : clean) {
+            if (c == '=')
+                while (!result.empty() && (result.back() == ' ' || result.back() == '\t'))
+                    result.pop_back();
+            result += ToUpperMap(c);
+        }
+        items.push_back(std::move(result));
+        item.clear();
+    };
+    for (; *p; ++p) {
+        const char c = *p;
+        if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            if (depth == 0) {
+                closed = true;
+                ++p;
+                break;
+            }
+            --depth;
+        } else if (c == ',' && depth == 0) {
+            finish();
+            anyText = true;
+            continue;
+        }
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+            anyText = true;
+        item += c;
+    }
+    if (!closed)
+        return -1;
+    for (; *p; ++p)
+        if (*p != ' ' && *p != '\t' && *p != '\r' && *p != '\n')
+            return -1;
+    if (anyText)
+        finish();
+    return static_cast<int>(items.size());
+}
+
+void CThread::ReportParamMismatch(CCirRecord* instance, const char* required, int messageId, const char* extra)
+{
+    const char* declared = required && *required ? required : "None";
+    std::string supplied;
+    if (instance) {
+        const std::string file = instance->GetAttrValue(CirAttr(kAttrFile));
+        if (const size_t at = file.find('('); at != std::string::npos)
+            supplied = file.substr(at);
+    }
+    WaitDialog(this, 0, "dNMME", nullptr, static_cast<CCirObject*>(instance), "Parameters required", declared,
+               "Parameters supplied", supplied.empty() ? "None" : supplied.c_str(), messageId, extra ? extra : "");
+}
+
+int CThread::BindMacroParameters(CMacroParams& record, int positional, CCirRecord* instance,
+                                 const std::vector<std::string>& arguments)
+{
+    CDefineTable* table = RunDefineTable();
+    if (!table || !instance)
+        return kStatusOk;
+    try {
+        for (size_t i = 0; i < record.items.size(); ++i) {
+            const std::string& item = record.items[i];
+            const size_t equals = item.find('=');
+            const std::string name = TrimmedCopy(item.substr(0, equals), kBlankChars);
+            const bool hasDefault = equals != std::string::npos;
+            const std::string defaultValue = hasDefault ? item.substr(equals + 1) : std::string();
+            std::string value;
+            bool hasValue = false;
+            if (positional) {
+                if (i < arguments.size() && !arguments[i].empty()) {
+                    value = arguments[i];
+                    hasValue = true;
+                } else if (hasDefault) {
+                    value = defaultValue;
+                    hasValue = true;
+                    if (i >= arguments.size())
+                        ++record.defaultsUsed;
+                }
+            } else {
+                const std::string attribute = "Param:" + name;
+                value = instance->GetAttrValue(CirAttr(attribute.c_str()));
+                hasValue = !value.empty();
+                if (!hasValue && hasDefault) {
+                    value = defaultValue;
+                    hasValue = true;
+                }
+            }
+            if (!hasValue) {
+                if (!MissingMacroParamsBindOne) {
+                    ReportParamMismatch(instance, record.statement.c_str(), kMsgMissingParamValue, name.c_str());
+                    return kStatusAlreadyReported;
+                }
+                value = "1";
+            }
+            // The value is seen from the level the instance stands on.
+            char* substituted = nullptr;
+            const int rc = table->Substitute(&substituted, instance->level, value.c_str(), 0, 0);
+            if (rc == kStatusOk && substituted)
+                value = substituted;
+            str_free(&substituted);
+            if (rc != kStatusOk)
+                return rc == kStatusOutOfMemory ? rc : kStatusAlreadyReported;
+            CSourceOrigin origin = instance->origin;
+            origin.level = highestLevel;
+            if (const int added = table->AddSymbol(name.c_str(), nullptr, value.c_str(), origin, kDefineKindPassed, nullptr))
+                return added;
+        }
+    } catch (const std::bad_alloc&) {
+        return kStatusOutOfMemory;
+    }
+    return kStatusOk;
+}

@@ -1,0 +1,329 @@
+// Reading one subcircuit instance's .SUBCKT definition into a new level.
+//
+// The definition is found once per file (subckt_lookup.cpp); the level records where (its file, the
+// position and line of its .SUBCKT line, or the library text it came from), so that later instances
+// of the same subcircuit open the text right there. The lines of the definition at its own nesting
+// are dispatched into the new level; definitions nested in it are remembered by name and found there
+// for the instances read inside it.
+#include "netlist/macro_expand.h"
+
+#include "app/file_names.h"
+#include "netlist/element_lines.h"
+#include "netlist/if_stack.h"
+#include "netlist/include_stack.h"
+#include "netlist/level_table.h"
+#include "netlist/run_object.h"
+#include "netlist/source_files.h"
+#include "netlist/spice_lines.h"
+#include "netlist/spice_text.h"
+#include "netlist/subckt_lookup.h"
+#include "support/char_class.h"
+#include "support/owned_string.h"
+#include "support/status_codes.h"
+#include "support/text_copy.h"
+#include "support/verbose_log.h"
+#include "support/wait_dialog.h"
+
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <string>
+#include <strings.h>
+
+namespace {
+
+// The word after the keyword: "AMP" of ".SUBCKT AMP IN OUT".
+std::string SecondWord(const char* line)
+{
+    const char* p = line;
+    while (*p && *p != ' ' && *p != '\t')
+        ++p;
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    const char* end = p;
+    while (*end && *end != ' ' && *end != '\t' && *end != ';')
+        ++end;
+    return std::string(p, end);
+}
+
+// Where the wanted definition's text is read from.
+struct DefinitionSource {
+    std::string file;                           // the file that holds the .SUBCKT line
+    int32_t position = -1;                      // character position where reading starts
+    int32_t line = 0;                           // its line, counted from 1
+    std::shared_ptr<const std::string> text;    // a library's text of the definition (starts at position)
+    int targetNesting = 1;                      // the .SUBCKT nesting of the wanted line
+};
+
+// Frees the owned line and closes every text source when the reading ends, also by an exception.
+struct ReadingScope {
+    CThread& run;
+    char* line = nullptr;
+    int32_t savedLevel;
+    explicit ReadingScope(CThread& r) : run(r), savedLevel(r.currentLevel) {}
+    ~ReadingScope()
+    {
+        str_free(&line);
+        run.includeStack.CloseAll();
+        run.currentLevel = savedLevel;
+    }
+    ReadingScope(const ReadingScope&) = delete;
+    ReadingScope& operator=(const ReadingScope&) = delete;
+};
+
+} // namespace
+
+int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** headerText, bool toTheEnd)
+{
+    if (!instance)
+        return kStatusOk;
+    if (headerText) {
+        // A look-up only: no level is opened for it.
+        CSubcktLookupRequest request;
+        request.toTheEnd = toTheEnd;
+        char* found = FindSubcktDefinition(instance, 0, nullptr, &request, false);
+        if (!found)
+            return kStatusAlreadyReported;
+        str_free(headerText);
+        *headerText = found;
+        return kStatusOk;
+    }
+
+    const int outer = instance->level >= 1 ? instance->level : 1;
+    libraryModelsFlag = 0;
+    const int level = highestLevel + 1;
+    if (const int rc = EnsureLevels(level))
+        return rc;
+    try {
+        if (subcktSearchFiles.size() <= static_cast<size_t>(level))
+            subcktSearchFiles.resize(static_cast<size_t>(level) + 1, -1);
+    } catch (const std::bad_alloc&) {
+        return kStatusOutOfMemory;
+    }
+    GetNetLevel(level)->instance = instance;
+    for (auto [attribute, letter] : {std::pair{kAttrParams, 'P'}, std::pair{kAttrOptional, 'O'}, std::pair{kAttrText, 'T'}})
+        if (const int rc = ReadInstanceParameters(instance, attribute, letter, false))
+            return rc;
+
+    // The file searched first: the circuit's own, or the file of the instance's level.
+    const CNetLevel* enclosing = GetNetLevel(outer);
+    int searchedFile = -1;
+    if (flags & kSubcktOwnTextOnly) {
+        if (const CNetLevel* circuit = GetNetLevel(1))
+            searchedFile = circuit->sourceFile;
+    } else if (enclosing) {
+        searchedFile = enclosing->sourceFile;
+    }
+    const std::string currentFile = searchedFile >= 0 ? SourceFileName(searchedFile) : "";
+
+    int status = kStatusOk;
+    char* expanded = ExpandAttributeText(instance, kAttrName, &status);
+    std::string name = TrimmedCopy(expanded ? expanded : "", kBlankChars);
+    str_free(&expanded);
+    if (name.empty())
+        name = GetFileBaseName(currentFile);
+    for (char& c : name)
+        c = ToUpperMap(c);
+
+    CNetLevel* entry = GetNetLevel(level);
+    entry->kind = kLevelKindSubckt;
+    if (SetLevelScope(level, name.c_str(), instance) != kStatusOk)
+        return kStatusAlreadyReported;
+    subcktSearchFiles[static_cast<size_t>(level)] = searchedFile;
+
+    // A place already known: a definition nested in the enclosing one, or one an earlier instance
+    // of the same subcircuit found from the same file.
+    DefinitionSource source;
+    bool known = false;
+    if (outer >= 2 && enclosing) {
+        for (const std::string& local : enclosing->localSubcircuits) {
+            if (strcasecmp(local.c_str(), name.c_str()) != 0)
+                continue;
+            source.file = SourceFileName(enclosing->sourceFile);
+            source.position = enclosing->definitionStart;
+            source.line = enclosing->subcktLine;
+            source.text = enclosing->keptTexts.empty() ? nullptr : enclosing->keptTexts.front();
+            source.targetNesting = 2;
+            entry->nestingCount = enclosing->nestingCount + 1;
+            known = true;
+            break;
+        }
+    }
+    if (!known && !(flags & kSubcktOwnTextOnly)) {
+        for (int earlier = 2; earlier < level; ++earlier) {
+            const CNetLevel* other = GetNetLevel(earlier);
+            if (!other || other->kind != kLevelKindSubckt || other->nestingCount > 1 ||
+                other->runSection != entry->runSection || other->definitionStart < 0 ||
+                subcktSearchFiles[static_cast<size_t>(earlier)] != searchedFile ||
+                strcasecmp(other->name.c_str(), name.c_str()) != 0 || other->subcktLine <= 0)
+                continue;
+            source.file = SourceFileName(other->sourceFile);
+            source.position = other->definitionStart;
+            source.line = other->subcktLine;
+            source.text = other->keptTexts.empty() ? nullptr : other->keptTexts.front();
+            known = true;
+            break;
+        }
+    }
+    entry = GetNetLevel(level);
+    if (entry->nestingCount == 0)
+        entry->nestingCount = 1;
+
+    if (!known && !(flags & kSubcktNoFileSearch)) {
+        CSubcktSearch search;
+        search.file = currentFile;
+        search.level = outer;
+        search.newLevel = level;
+        search.report = true;
+        int found = 1;
+        if (flags & kSubcktOwnTextOnly) {
+            if (FindSubcktInDocument(currentFile.c_str(), name.c_str(), true, search.found, &found) >= 0)
+                found = 0;
+            else if (found == 0)
+                found = 1;
+        } else {
+            found = FindSubcktInFile(search, name.c_str());
+            if (found == 1)
+                found = FindSubcktInInstanceFile(search, instance, name.c_str());
+        }
+        if (found != 0 && found != 1)
+            return found == kStatusOutOfMemory ? found : kStatusAlreadyReported;
+        if (found == 0) {
+            source.file = search.found.file;
+            source.position = search.found.position;
+            source.line = search.found.line;
+            if (search.found.fromLibrary) {
+                try {
+                    source.text = std::make_shared<const std::string>(search.found.text);
+                } catch (const std::bad_alloc&) {
+                    return kStatusOutOfMemory;
+                }
+            }
+            known = true;
+        }
+    }
+    if (!known) {
+        ReportElementError(this, instance, kMsgCantFindSubckt, name.c_str());
+        return kStatusAlreadyReported;
+    }
+
+    // Open the text at the definition's place as the only text source.
+    ReadingScope scope(*this);
+    includeStack.CloseAll();
+    if (source.text) {
+        CTextFile& text = includeStack.entries[0];
+        text.Close();
+        text.Init();
+        text.memText = source.text->c_str();
+        text.memLength = static_cast<int>(source.text->size());
+        text.memOffset = source.position;
+        text.mode = kStreamRead;
+        includeStack.top = 0;
+        try {
+            entry->keptTexts.assign(1, source.text);
+        } catch (const std::bad_alloc&) {
+            return kStatusOutOfMemory;
+        }
+    } else {
+        if (PushIncludeFile(source.file.c_str()) != kStatusOk)
+            return kStatusAlreadyReported;
+        includeStack.Current()->Seek(source.position);
+    }
+    CTextFile* first = includeStack.Current();
+    first->sourceIndex = SourceFileIndex(source.file.c_str());
+    first->lineNumber = source.line > 0 ? source.line - 1 : 0;
+    entry->sourceFile = first->sourceIndex;
+
+    CIfStack blocks(1, this, 0, currentSection);
+    int nesting = 0;
+    int wantedDepth = 0;   // the nesting of the wanted definition's lines, 0 until it was found
+    std::string subcktLineFile;
+    int subcktLineNumber = 0;
+    currentLevel = level;
+    try {
+        while (PopIncludeAtEnd(includeStack.Current(), &includeStack)) {
+            CTextFile* reading = includeStack.Current();
+            const int rc = ReadSourceLine(reading, &scope.line, &blocks);
+            if (rc == kStatusEndOfInput)
+                continue;
+            if (rc != kStatusOk)
+                return rc;
+            const char* text = scope.line ? scope.line : "";
+            if (IsEncryptedStartLine(text)) {
+                if (wantedDepth) {
+                    entry = GetNetLevel(level);
+                    entry->protectedMarks[0] = entry->protectedMarks[1] = 1;
+                }
+                if (const int encrypted = ReadEncryptedSection())
+                    return encrypted;
+                continue;
+            }
+            if (IsSubcktLine(text)) {
+                ++nesting;
+                if (wantedDepth && nesting == wantedDepth + 1) {
+                    try {
+                        GetNetLevel(level)->localSubcircuits.push_back(SecondWord(text));
+                    } catch (const std::bad_alloc&) {
+                        return kStatusOutOfMemory;
+                    }
+                }
+                if (!wantedDepth && nesting == source.targetNesting &&
+                    strcasecmp(SecondWord(text).c_str(), name.c_str()) == 0) {
+                    entry = GetNetLevel(level);
+                    entry->definitionStart = reading->statementPos;
+                    entry->subcktLine = reading->statementLine + 1;
+                    entry->sourceFile = reading->sourceIndex;
+                    subcktLineFile = SourceFileName(reading->sourceIndex);
+                    subcktLineNumber = entry->subcktLine;
+                    if (const int tokenized = subcktTokens.Tokenize(text, kTokenWords))
+                        return tokenized;
+                    if (const int bound = BindSubcktHeader(instance, subcktLineFile.c_str()))
+                        return bound;
+                    wantedDepth = nesting;
+                }
+                continue;
+            }
+            if (IsEndsLine(text)) {
+                if (wantedDepth && nesting == wantedDepth) {
+                    GetNetLevel(level)->definitionEnd = reading->Tell() - 1;
+                    wantedDepth = -1;   // done
+                    break;
+                }
+                if (--nesting < 0) {
+                    ReportStrayEnds(reading, text);
+                    return kStatusAlreadyReported;
+                }
+                if (!wantedDepth && nesting == 0)
+                    break;   // the text that was to hold the definition has ended
+                continue;
+            }
+            if (wantedDepth && nesting == wantedDepth && *text) {
+                char* dispatched = scope.line;
+                if (const int dispatchStatus = ProcessSpiceLine(dispatched))
+                    return dispatchStatus;
+            }
+        }
+    } catch (...) {
+        char routine[300];
+        const std::string part = instance->GetAttrValue(CirAttr(kAttrPart));
+        const std::string file = instance->GetAttrValue(CirAttr(kAttrFile));
+        std::snprintf(routine, sizeof routine, "%s(%s,%s)", "CThread::genspice_processsubckt", part.c_str(), file.c_str());
+        VerboseLog("exception in %s", routine);
+        throw;
+    }
+
+    if (wantedDepth > 0) {
+        WaitDialog(this, 0, "MMNE", "File:", subcktLineFile.c_str(), "Line:", std::to_string(subcktLineNumber).c_str(),
+                   static_cast<CCirObject*>(instance), kMsgMissingEnds, name.c_str());
+        return kStatusAlreadyReported;
+    }
+    if (wantedDepth == 0) {
+        ReportElementError(this, instance, kMsgCantFindSubckt, name.c_str());
+        return kStatusAlreadyReported;
+    }
+    if (libraryModelsFlag) {
+        if (const int models = LoadLevelModels(level, nullptr, false))
+            return models;
+    }
+    return CheckMacroRecursion(level);
+}

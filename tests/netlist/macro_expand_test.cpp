@@ -1,0 +1,431 @@
+// Subcircuit expansion through the text reader: every instance read from the text gets a level of
+// its own with scoped element and node names, its pins joined to the instance's nodes through the
+// node table and its parameters as symbols of the level; and the argument lists and parameter
+// binding of macro instances.
+#include "netlist/macro_expand.h"
+
+#include "../common/temp_dir.h"
+#include "../support/recording_presenter.h"
+#include "circuit/circuit_doc.h"
+#include "circuit/node_numbering.h"
+#include "models/library_index.h"
+#include "models/library_path.h"
+#include "models/model_types.h"
+#include "netlist/component_expand.h"
+#include "netlist/define_table.h"
+#include "netlist/line_dispatch.h"
+#include "netlist/run_object.h"
+#include "netlist/source_files.h"
+#include "netlist/subckt_lookup.h"
+#include "support/status_codes.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using testdoubles::MessageEnvironment;
+
+namespace {
+
+std::string ReadWhole(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class SubcktExpansion : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InitNetlistHandlers();
+        SetLibraryFolders({dir.Path()});
+        SetLibraryIndexFolder(dir / "inx");
+        ClearLibraryIndexCache();
+    }
+    void TearDown() override
+    {
+        if (run)
+            run->includeStack.CloseAll();
+        ResetLibraryFolders();
+        SetLibraryIndexFolder("");
+        ClearLibraryIndexCache();
+    }
+
+    // Reads the circuit text (written as the document's file and page) and expands its instances.
+    // The status of the first step that fails.
+    int ReadAndExpand(const std::string& text)
+    {
+        // A fresh document for every text: its run starts empty.
+        if (run)
+            run->includeStack.CloseAll();
+        doc = std::make_unique<CCTDoc>(kDocText);
+        doc->path = dir / "circuit.cir";
+        WriteBytes(doc->path, text);
+        run = doc->GetThread();
+        if (int rc = run->ResizeSections(1))
+            return rc;
+        CCirPage page;
+        page.kind = kPageText;
+        page.text = std::make_shared<CPageText>();
+        page.text->text = text;
+        run->sections[0].pages = {page};
+        run->defineTables.resize(1);
+        if (int rc = run->InitLevels())
+            return rc;
+        run->levelTable[1].sourceFile = SourceFileIndex(doc->path.c_str());
+        if (int rc = run->genspice_processfile())
+            return rc;
+        return run->ExpandMacros(kExpandInstances, nullptr);
+    }
+
+    // Each element as "PART L<level> (node=number, ...)" with its value, in list order.
+    std::string Listing() const
+    {
+        std::string text;
+        for (CLinkNode* node = run->objectList.head; node; node = node->next) {
+            const CCirRecord& element = *ObjectOfNode(node);
+            text += element.GetAttrValue(CirAttr(kAttrPart)) + " L" + std::to_string(element.level) + " (";
+            for (size_t i = 0; i < element.pins.size(); ++i) {
+                const int index = element.pins[i].nodeIndex;
+                const int number = index >= 0 ? run->nodes.entries[static_cast<size_t>(index)].number : -1;
+                text += (i ? "," : "") + element.pins[i].node + "=" + std::to_string(number);
+            }
+            text += ")";
+            for (int attribute : {kAttrName, kAttrResistance, kAttrCapacitance})
+                if (const std::string value = element.GetAttrValue(CirAttr(attribute)); !value.empty())
+                    text += " " + value;
+            text += "\n";
+        }
+        return text;
+    }
+
+    // The node number of a scoped node name; -1 when the node table has no such name.
+    int Node(const std::string& name) const
+    {
+        const int index = run->nodes.FindName(name);
+        return index < 0 ? -1 : run->nodes.entries[static_cast<size_t>(index)].number;
+    }
+
+    std::string Symbol(int level, const char* name)
+    {
+        const CDefineEntry* entry = run->defineTables[0].FindEntry(name, level);
+        return entry ? entry->value : "<none>";
+    }
+
+    CCirRecord* Element(const std::string& part, int level) const
+    {
+        for (CLinkNode* node = run->objectList.head; node; node = node->next) {
+            CCirRecord* element = ObjectOfNode(node);
+            if (element->level == level && element->GetAttrValue(CirAttr(kAttrPart)) == part)
+                return element;
+        }
+        return nullptr;
+    }
+
+    std::string Messages() const
+    {
+        std::string text;
+        for (const auto& box : env.presenter.boxes)
+            text += box.text + " | " + box.infoText + "\n";
+        return text;
+    }
+
+    MessageEnvironment env;
+    TempDir dir;
+    std::unique_ptr<CCTDoc> doc;
+    CThread* run = nullptr;
+};
+
+TEST_F(SubcktExpansion, NestedInstancesGiveScopedElementsNodesAndParameters)
+{
+    ASSERT_EQ(ReadAndExpand(ReadWhole(ONDRIX_TEST_DATA "/nested_params.cir")), kStatusOk) << Messages();
+    EXPECT_TRUE(env.presenter.boxes.empty()) << Messages();
+    EXPECT_EQ(Listing(), ReadWhole(ONDRIX_TEST_DATA "/nested_params.expected"));
+
+    // Level 2 is X1 (GAIN passed, OFFSET its default), level 3 X2 (both defaults); levels 4 and 5
+    // are the STAGE instances inside them, whose G is computed from the enclosing level's GAIN.
+    ASSERT_EQ(run->highestLevel, 5);
+    EXPECT_EQ(run->levelTable[4].scope, "X1.X1");
+    EXPECT_EQ(run->levelTable[5].scope, "X2.X1");
+    EXPECT_EQ(Symbol(2, "GAIN"), "5");
+    EXPECT_EQ(Symbol(2, "OFFSET"), "1");
+    EXPECT_EQ(Symbol(3, "GAIN"), "2");
+    EXPECT_EQ(Symbol(4, "G"), "{5*10}");   // GAIN of the enclosing instance
+    EXPECT_EQ(Symbol(5, "G"), "{2*10}");
+
+    // Pin names inside a level carry the numbers of the instance's nodes, two levels deep too.
+    EXPECT_EQ(Node("X1.A"), Node("IN"));
+    EXPECT_EQ(Node("X1.B"), Node("OUT"));
+    EXPECT_EQ(Node("X2.B"), 0);
+    EXPECT_EQ(Node("X1.X1.P"), Node("X1.MID"));
+    EXPECT_EQ(Node("X1.X1.Q"), Node("OUT"));
+    EXPECT_EQ(Node("X2.X1.Q"), 0);
+    EXPECT_NE(Node("X1.MID"), Node("X2.MID"));
+    // A global name stays one node in every instance.
+    EXPECT_EQ(Element("C1", 4)->pins[1].node, "$G_VREF");
+    EXPECT_EQ(Element("C1", 4)->pins[1].nodeIndex, Element("C1", 5)->pins[1].nodeIndex);
+}
+
+TEST_F(SubcktExpansion, InstancesOfOneDefinitionReadItFromTheSamePlace)
+{
+    ASSERT_EQ(ReadAndExpand(ReadWhole(ONDRIX_TEST_DATA "/local_subckt.cir")), kStatusOk) << Messages();
+    // X1 and X2 are OUTER (levels 2, 3); INNER is defined inside OUTER only, and is found there for
+    // the instance inside each of them (levels 4, 5).
+    ASSERT_EQ(run->highestLevel, 5);
+    EXPECT_EQ(run->levelTable[2].definitionStart, run->levelTable[3].definitionStart);
+    EXPECT_EQ(run->levelTable[2].subcktLine, 4);
+    EXPECT_EQ(run->levelTable[3].subcktLine, 4);
+    EXPECT_EQ(run->levelTable[2].localSubcircuits, std::vector<std::string>{"INNER"});
+    EXPECT_EQ(run->levelTable[4].subcktLine, 6);
+    EXPECT_EQ(run->levelTable[5].subcktLine, 6);
+    ASSERT_NE(Element("R1", 4), nullptr);
+    EXPECT_EQ(Element("R1", 4)->pins[0].node, "X1.X1.P");
+    EXPECT_EQ(Node("X1.X1.P"), Node("IN"));
+    EXPECT_EQ(Node("X2.X1.Q"), 0);
+    // INNER is not visible from the circuit itself.
+    ASSERT_EQ(ReadAndExpand("title\nX9 1 2 INNER\n.SUBCKT OUTER A B\n.SUBCKT INNER P Q\n.ENDS\n.ENDS\n"),
+              kStatusAlreadyReported);
+    ASSERT_FALSE(env.presenter.boxes.empty());
+    EXPECT_EQ(env.presenter.boxes.back().text.substr(0, 24), "Can't find subckt INNER.");
+}
+
+TEST_F(SubcktExpansion, FaultsOfAnInstanceNameTheInstanceAndThePlace)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* message;
+        const char* place;   // "File:" and "Line:" the message names (<file> is the circuit)
+    };
+    const Case cases[] = {
+        {"too few nodes", "title\nR1 1 0 1\nX1 1 AMP\n.SUBCKT AMP A B\nR1 A B 1\n.ENDS\n",
+         "Too few nodes passed to subckt 'AMP'.", "Macro File:\t<file>\r\nLine:\t4"},
+        {"too many nodes", "title\nX1 1 2 3 AMP\n.SUBCKT AMP A B\nR1 A B 1\n.ENDS\n",
+         "Too many nodes passed to subckt 'AMP'.", "Macro File:\t<file>\r\nLine:\t3"},
+        {"unknown subcircuit", "title\nR1 1 0 1\nX1 1 2 NOPE\n.SUBCKT AMP A B\n.ENDS\n", "Can't find subckt NOPE.",
+         "File:\t<file>\r\nLine:\t3"},
+        {"missing .ENDS", "title\nX1 1 2 AMP\n.SUBCKT AMP A B\nR1 A B 1\n", "Missing .ENDS for .SUBCKT AMP.",
+         "File:\t<file>\r\nLine:\t3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        env.presenter.boxes.clear();
+        EXPECT_EQ(ReadAndExpand(c.text), kStatusAlreadyReported);
+        ASSERT_EQ(env.presenter.boxes.size(), 1u) << Messages();
+        const auto& box = env.presenter.boxes[0];
+        EXPECT_EQ(box.text.substr(0, box.text.find('\n')), c.message);
+        std::string place = c.place;
+        place.replace(place.find("<file>"), 6, doc->path);
+        EXPECT_NE(box.infoText.find(place), std::string::npos) << box.infoText;
+        EXPECT_NE((box.text + box.infoText).find("Part:\tX1"), std::string::npos) << box.text << box.infoText;
+        EXPECT_EQ(run->includeStack.top, -1);
+        EXPECT_EQ(run->currentLevel, 1);
+    }
+}
+
+// Whatever line of the nested circuit is missing (a .SUBCKT, an .ENDS, a call), the expansion ends
+// with its text sources closed and the reader back on the circuit's level.
+TEST_F(SubcktExpansion, ALineMissingAnywhereLeavesTheReaderClean)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(ReadWhole(ONDRIX_TEST_DATA "/nested_params.cir"));
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    for (size_t dropped = 1; dropped < lines.size(); ++dropped) {
+        SCOPED_TRACE(lines[dropped]);
+        std::string text;
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (i != dropped)
+                text += lines[i] + "\n";
+        const int status = ReadAndExpand(text);
+        EXPECT_TRUE(status == kStatusOk || status == kStatusAlreadyReported) << status;
+        EXPECT_EQ(run->includeStack.top, -1);
+        EXPECT_EQ(run->currentLevel, 1);
+    }
+}
+
+TEST_F(SubcktExpansion, ADefinitionThatCallsItselfIsRefused)
+{
+    EXPECT_EQ(ReadAndExpand("title\nX1 1 2 AMP\n.SUBCKT AMP A B\nX1 A B AMP\n.ENDS\n"), kStatusAlreadyReported);
+    ASSERT_EQ(env.presenter.boxes.size(), 1u) << Messages();
+    EXPECT_EQ(env.presenter.boxes[0].text.substr(0, 28), "Recursive macro found 'AMP'.");
+    EXPECT_EQ(run->highestLevel, 3);
+}
+
+TEST_F(SubcktExpansion, AnUnknownModelIsReportedAtTheElementsLine)
+{
+    ASSERT_EQ(ReadAndExpand("title\nR1 1 0 1\nD1 1 0 DNONE\n"), kStatusOk) << Messages();
+    CCirRecord* diode = Element("D1", 1);
+    ASSERT_NE(diode, nullptr);
+    int status = 0;
+    EXPECT_EQ(run->FindComponentModel(diode, CirAttr(kAttrModel), kModelDiode, &status), -1);
+    EXPECT_EQ(status, kStatusAlreadyReported);
+    ASSERT_EQ(env.presenter.boxes.size(), 1u);
+    const auto& box = env.presenter.boxes[0];
+    EXPECT_EQ(box.text.substr(0, box.text.find('\n')), "Missing model statement 'DNONE'.");
+    EXPECT_NE(box.infoText.find("File:\t" + doc->path + "\r\nLine:\t3"), std::string::npos) << box.infoText;
+    EXPECT_NE((box.text + box.infoText).find("Part:\tD1"), std::string::npos);
+}
+
+// ---- A schematic circuit's own nets ----
+
+TEST(SchematicNodeNames, NetsAndNodeNamesEnterTheNodeTable)
+{
+    MessageEnvironment env;
+    CThread run;
+    run.documentKind = 1;
+    run.defineTables.resize(1);
+    ASSERT_EQ(run.ResizeSections(1), kStatusOk);
+    run.sections[0].pages.resize(1);
+    ASSERT_EQ(run.InitLevels(), kStatusOk);
+    ASSERT_EQ(run.levelTable[1].kind, kLevelKindMacro);
+    auto part = [&](int compKind, std::vector<CPixelPoint> points) {
+        CCirRecord* object = run.CreateObjectOfSize(kObjComponent);
+        object->compKind = compKind;
+        object->pinPoints = std::move(points);
+        return object;
+    };
+    CCirRecord* r1 = part(2, {{0, 0}, {32, 0}});
+    CCirRecord* r2 = part(2, {{32, 0}, {64, 0}});
+    part(kCompKindGround, {{64, 0}});
+    CCirText* out = run.CreateText();
+    out->text = "OUT";
+    out->flags = kTextNamesNode;
+    out->x = 32;
+    out->y = 0;
+    ASSERT_EQ(NumberSectionNodes(run.objectList, run.gridTextList, run.sections[0], 0, 1), kStatusOk);
+    ASSERT_EQ(r1->nodeArray, (std::vector<int32_t>{1, 2}));
+
+    ASSERT_EQ(run.ExpandMacros(kExpandInstances, nullptr), kStatusOk);
+    auto number = [&](const char* name) {
+        const int index = run.nodes.FindName(name);
+        return index < 0 ? -1 : run.nodes.entries[static_cast<size_t>(index)].number;
+    };
+    EXPECT_EQ(number("1"), 1);
+    EXPECT_EQ(number("2"), 2);
+    EXPECT_EQ(number("OUT"), 2);
+    // The pins now hold node-table entries: the expanders read their node numbers from there.
+    EXPECT_EQ(r1->nodeArray[1], run.nodes.FindName("2"));
+    EXPECT_EQ(ElementPinNode(run, *r1, 0), 1);
+    EXPECT_EQ(ElementPinNode(run, *r1, 1), 2);
+    EXPECT_EQ(ElementPinNode(run, *r2, 1), 0);
+    EXPECT_EQ(out->nodeNumber, run.nodes.FindName("OUT"));
+    EXPECT_TRUE(env.presenter.boxes.empty());
+}
+
+// ---- Argument lists and macro parameters ----
+
+TEST(MacroArguments, SplitArgListCases)
+{
+    struct Case {
+        const char* afterParenthesis;
+        int count;
+        std::vector<std::string> items;
+    };
+    const Case cases[] = {
+        {"1K, 2)", 2, {"1K", "2"}},
+        {")", 0, {}},
+        {"  ) ", 0, {}},
+        {"a,,b)", 3, {"A", "", "B"}},
+        {"A=1 , B = 2)", 2, {"A=1", "B= 2"}},   // blanks before '=' go, the one after stays
+        {"f(1,2), {x}\r\n)", 2, {"F(1,2)", "{X}"}},
+        {"1, 2", -1, {}},                       // not closed
+        {"1, 2) x", -1, {}},                    // text after the list
+        {"(1, 2)", -1, {}},                     // the inner ')' is not the list's
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.afterParenthesis);
+        std::vector<std::string> items;
+        EXPECT_EQ(CThread::SplitArgList(c.afterParenthesis, items), c.count);
+        if (c.count >= 0) {
+            EXPECT_EQ(items, c.items);
+        }
+    }
+}
+
+class MacroParameters : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        run.defineTables.resize(1);
+        ASSERT_EQ(run.InitLevels(), kStatusOk);
+        ASSERT_EQ(run.EnsureLevels(2), kStatusOk);
+        run.levelTable[2].kind = kLevelKindMacro;
+        instance.SetAttrValue(CirAttr(kAttrPart), "X1");
+        run.SetLevelScope(2, "AMP", &instance);
+        record.statement = ".PARAMETERS(GAIN, R=1K, C)";
+        record.items = {"GAIN", "R=1K", "C"};
+    }
+    void TearDown() override { MissingMacroParamsBindOne = false; }
+
+    std::string Symbol(const char* name)
+    {
+        const CDefineEntry* entry = run.defineTables[0].FindEntry(name, 2);
+        return entry ? entry->valueAsWritten : "<none>";
+    }
+
+    MessageEnvironment env;
+    CThread run;
+    CCirRecord instance;
+    CMacroParams record;
+};
+
+TEST_F(MacroParameters, PositionalValuesTakePrecedenceAndDefaultsFillTheRest)
+{
+    instance.SetAttrValue(CirAttr("Param:GAIN"), "99");   // ignored: an argument list was given
+    ASSERT_EQ(run.BindMacroParameters(record, 1, &instance, {"10", "", "3P"}), kStatusOk) << env.presenter.boxes.size();
+    EXPECT_EQ(Symbol("GAIN"), "10");
+    EXPECT_EQ(Symbol("R"), "1K");   // an empty argument takes the default
+    EXPECT_EQ(Symbol("C"), "3P");
+    EXPECT_EQ(record.defaultsUsed, 0);
+
+    record.items = {"GAIN", "R=1K"};
+    CThread other;
+    other.defineTables.resize(1);
+    ASSERT_EQ(other.InitLevels(), kStatusOk);
+    ASSERT_EQ(other.EnsureLevels(2), kStatusOk);
+    ASSERT_EQ(other.BindMacroParameters(record, 1, &instance, {"10"}), kStatusOk);
+    EXPECT_EQ(record.defaultsUsed, 1);   // R lies beyond the supplied values
+}
+
+TEST_F(MacroParameters, WithoutArgumentsTheParamAttributesBind)
+{
+    instance.SetAttrValue(CirAttr("Param:GAIN"), "20");
+    instance.SetAttrValue(CirAttr("Param:C"), "1N");
+    ASSERT_EQ(run.BindMacroParameters(record, 0, &instance, {}), kStatusOk);
+    EXPECT_EQ(Symbol("GAIN"), "20");
+    EXPECT_EQ(Symbol("R"), "1K");
+    EXPECT_EQ(Symbol("C"), "1N");
+}
+
+TEST_F(MacroParameters, AMissingValueIsReportedUnlessTheSwitchBindsOne)
+{
+    instance.SetAttrValue(CirAttr(kAttrFile), "AMP(10)");
+    EXPECT_EQ(run.BindMacroParameters(record, 1, &instance, {"10"}), kStatusAlreadyReported);
+    ASSERT_EQ(env.presenter.boxes.size(), 1u);
+    const auto& box = env.presenter.boxes[0];
+    EXPECT_EQ(box.text.substr(0, box.text.find('\n')), "Missing value for 'C'.");
+    EXPECT_NE(box.infoText.find("Parameters required\t.PARAMETERS(GAIN, R=1K, C)"), std::string::npos) << box.infoText;
+    EXPECT_NE(box.infoText.find("Parameters supplied\t(10)"), std::string::npos) << box.infoText;
+
+    // With the switch on the parameter binds the text "1", silently.
+    env.presenter.boxes.clear();
+    MissingMacroParamsBindOne = true;
+    CThread fresh;
+    fresh.defineTables.resize(1);
+    ASSERT_EQ(fresh.InitLevels(), kStatusOk);
+    ASSERT_EQ(fresh.EnsureLevels(2), kStatusOk);
+    ASSERT_EQ(fresh.BindMacroParameters(record, 1, &instance, {"10"}), kStatusOk);
+    const CDefineEntry* entry = fresh.defineTables[0].FindEntry("C", 2);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->valueAsWritten, "1");
+    EXPECT_TRUE(env.presenter.boxes.empty());
+}
+
+} // namespace
