@@ -8,24 +8,6 @@ int CThread::ExpandMacros(int /*flags*/, CCirRecord* /*only*/)
     return 0;
 }
 
-// ---- analog-digital interfaces ----
-int CThread::CreateInterfaceElements()
-{
-    return 0;
-}
-
-// ---- node classes ----
-int CThread::RemapDigitalNodes()
-{
-    return 0;
-}
-
-// ---- initial conditions ----
-int CThread::CompileInitialConditions()
-{
-    return 0;
-}
-
 // ---- analysis commands ----
 int CThread::ApplyPlotStatements()
 {
