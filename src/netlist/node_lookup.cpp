@@ -22,8 +22,10 @@ void AppendInterfaceSuffix(char* buffer, size_t size, int direction)
 {
     if (!buffer || size == 0)
         return;
+    const char* suffix = direction == kInterfaceDtoA ? "$DTOA" : "$ATOD";
     const size_t length = std::strlen(buffer);
-    str_ncpy(buffer + length, static_cast<int>(size - length), direction == kInterfaceDtoA ? "$DTOA" : "$ATOD");
+    if (length + std::strlen(suffix) < size)
+        std::strcpy(buffer + length, suffix);
 }
 
 std::string MakeInterfaceNodeName(int nodeNumber, int direction)
