@@ -90,9 +90,8 @@ int ResolveFromModels(CThread* run, CCirRecord* part, int ioLevel, CInterfaceMod
     model.atod = text(4 + 2 * (level - 1));
     model.dtoa = text(5 + 2 * (level - 1));
     model.digpower = text(20);
-    // The resolved record is a working copy for this instance only.
-    auto& list = run->modelLists[kModelUio];
-    std::erase_if(list, [&](const std::unique_ptr<CModel>& entry) { return entry.get() == resolved; });
+    // The complete model stays in the run's list: the model lists hand the same record to every
+    // later part that names the model, so it must outlive this instance.
     return kStatusOk;
 }
 

@@ -4,6 +4,7 @@
 #include "netlist/node_classes.h"
 
 #include "../support/recording_presenter.h"
+#include "models/model_types.h"
 #include "netlist/line_dispatch.h"
 #include "netlist/node_lookup.h"
 #include "netlist/run_object.h"
@@ -248,6 +249,37 @@ TEST(InterfaceNodeNames, SuffixFollowsDirection)
     char small[8] = "123456";
     AppendInterfaceSuffix(small, sizeof small, kInterfaceAtoD);
     EXPECT_STREQ(small, "123456");   // no room: unchanged rather than cut
+}
+
+} // namespace
+
+namespace {
+
+TEST(InterfaceModels, TheDigitalPartsUioModelNamesTheInterfaceAndItsSupply)
+{
+    MessageEnvironment env;
+    const InterfaceModelResolver previous = SetInterfaceModelResolver(nullptr);
+    Circuit circuit;
+    // The circuit's own models are entered with its definitions.
+    CModelOrigin origin;
+    ASSERT_EQ(circuit.run.AddModelStatement(0,
+                                            ".MODEL IO_T UIO (INLD=3P OUTLD=4P DRVH=70 DRVL=60 ATOD1=ATOD_A "
+                                            "DTOA1=DTOA_A ATOD2=ATOD_B DIGPOWER=PWR_A)",
+                                            origin, 0),
+              kStatusOk);
+    circuit.Read({"R1 N1 0 1K", "U1 BUF $G_DPWR $G_DGND N1 Q DLY IO_T", "U2 BUF $G_DPWR $G_DGND N2 Q2 DLY IO_T IO_LEVEL=2",
+                  "R2 N2 0 1K"});
+    EXPECT_EQ(circuit.run.CreateInterfaceElements(), kStatusOk)
+        << (env.presenter.boxes.empty() ? "" : env.presenter.boxes[0].text);
+    SetInterfaceModelResolver(previous);
+    const std::vector<CCirRecord*> instances = circuit.Instances();
+    ASSERT_EQ(instances.size(), 3u);
+    EXPECT_EQ(instances[0]->GetAttrValue(CirAttr(kAttrName)), "ATOD_A");
+    EXPECT_EQ(instances[0]->GetAttrValue(CirAttr(kAttrParams)), "CAPACITANCE=3e-12 DRVH=70 DRVL=60");
+    EXPECT_EQ(instances[1]->GetAttrValue(CirAttr(kAttrName)), "PWR_A");
+    EXPECT_EQ(instances[2]->GetAttrValue(CirAttr(kAttrName)), "ATOD_B");
+    // Both parts share the one complete model, which lives as long as the run.
+    EXPECT_EQ(circuit.run.modelLists[kModelUio].size(), 1u);
 }
 
 } // namespace
