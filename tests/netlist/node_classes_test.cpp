@@ -92,6 +92,14 @@ protected:
         return env.presenter.boxes.empty() ? "<none>" : env.presenter.boxes[0].text;
     }
 
+    // Puts U1's input back on the resistor's node.
+    void BindUToAnalogNode(int entry)
+    {
+        CElementPin& pin = Part("U1")->pins[0];
+        pin.nodeIndex = entry;
+        pin.node = run.nodes.entries[static_cast<size_t>(entry)].name;
+    }
+
     MessageEnvironment env;
     InterfaceModelResolver previous_ = nullptr;
 };
@@ -129,6 +137,20 @@ TEST_F(NodeClassesTest, AnalogNodeWithTwoGateInputsGetsOneAtoDInstance)
     EXPECT_EQ(Part("U1")->GetAttrValue(CirAttr(" ISDTOA ")), "");
     EXPECT_EQ(instances[1]->GetAttrValue(CirAttr(kAttrName)), "DIGPWR_TEST");
     EXPECT_EQ(PinNode(instances[1], 0), "0");
+}
+
+TEST_F(NodeClassesTest, DescriptionNamesEveryNameOfTheNodeAndItsDigitalParts)
+{
+    Read({"R1 N1 0 1K", "U1 BUF $G_DPWR $G_DGND N1 Q DLY IO_STD"});
+    const int number = run.nodes.entries[static_cast<size_t>(run.FindNodeIndex("N1", 1, -1))].number;
+    for (const char* alias : {"N1B", "N1C"}) {
+        std::string name = alias;
+        ASSERT_EQ(run.AddNode(nullptr, name.data(), nullptr, 1, number, 0, 0, 0), kStatusOk);
+    }
+    ASSERT_EQ(run.CreateInterfaceElements(), kStatusOk) << FirstMessage();
+    // One interface although three entries carry the node.
+    ASSERT_EQ(Instances().size(), 2u);
+    EXPECT_EQ(Instances()[0]->GetAttrValue(CirAttr("JUCTION")), "'N1' (aka 'N1B','N1C')\n'U1'\n'N1$ATOD'");
 }
 
 TEST_F(NodeClassesTest, OutputAndInputMeetingAnAnalogPartGetOneDtoAInstance)
@@ -173,6 +195,8 @@ TEST_F(NodeClassesTest, InterfaceFaultsAreReported)
         {{"R1 N1 0 1K", "U1 BUF $G_DPWR $G_DGND N1 Q DLY IO_STD"}, 11, "Missing GND node in part."},
         {{"R1 N1 0 1K", "U1 BUF $G_DPWR $G_DGND N1 Q DLY IO_STD", "N1 N1 0 5 DINMOD DGTLNET=D1 DIOMOD"}, 0,
          "N device has a digital node where an analog node was expected.\nNode: N1"},
+        {{"R1 N1 0 1K", "U1 BUF $G_DPWR $G_DGND N1 Q DLY IO_STD", "N1 A 0 5 DINMOD DGTLNET=N1 DIOMOD"}, 0,
+         "N device has an analog node where a digital node was expected.\nNode: N1"},
     };
     for (const Case& test : cases) {
         MessageEnvironment messages;
@@ -184,6 +208,26 @@ TEST_F(NodeClassesTest, InterfaceFaultsAreReported)
         ASSERT_FALSE(messages.presenter.boxes.empty()) << test.message;
         EXPECT_NE(messages.presenter.boxes[0].text.find(test.message), std::string::npos)
             << messages.presenter.boxes[0].text;
+    }
+}
+
+TEST_F(NodeClassesTest, InterfaceNodeNameMustLeaveRoomForItsSuffix)
+{
+    Read({"R1 N1 0 1K", "U1 BUF $G_DPWR $G_DGND N1 Q DLY IO_STD"});
+    // 195 characters still take the suffix; one more is refused.
+    for (const size_t length : {size_t{195}, size_t{196}}) {
+        env.presenter.boxes.clear();
+        const int entry = run.PinNodeEntry(Part("R1"), 0);
+        run.nodes.entries[static_cast<size_t>(entry)].name = std::string(length, 'L');
+        BindUToAnalogNode(entry);
+        const int status = run.CreateInterfaceElements();
+        if (length == 195) {
+            EXPECT_EQ(status, kStatusOk) << FirstMessage();
+            EXPECT_EQ(PinNode(Part("U1"), 0), std::string(195, 'L') + "$ATOD");
+        } else {
+            EXPECT_EQ(status, kStatusAlreadyReported);
+            EXPECT_NE(FirstMessage().find("Label name too long 'LLL"), std::string::npos) << FirstMessage();
+        }
     }
 }
 
