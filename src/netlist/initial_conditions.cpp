@@ -358,7 +358,8 @@ int CThread::ApplyInitialConditionsToSolution()
                 digitalStates[node] = static_cast<int16_t>(record.state | kForcedStateBits);
         } else if (record.letter == 'I' && record.element && realSolution) {
             const auto* branch = dynamic_cast<const CBranchUnknowns*>(record.element->device);
-            if (branch && branch->branch > 0 && branch->branch < solutionCount)
+            // The vector holds ground and every unknown: indices 0 to solutionCount.
+            if (branch && branch->branch > 0 && branch->branch <= solutionCount)
                 realSolution[branch->branch] = record.value;
         }
     }

@@ -3,6 +3,8 @@
 // reserved.
 #include "netlist/initial_conditions.h"
 
+#include "netlist/line_dispatch.h"
+
 #include "../support/recording_presenter.h"
 #include "engine/matrix_setup.h"
 #include "engine/newton.h"
@@ -165,6 +167,52 @@ TEST_F(InitialConditionRun, DeviceInitialValuesBecomeIcRecords)
     capacitors.DeleteDevices();
     ASSERT_EQ(OperatingPoint(), kStatusOk);
     EXPECT_NEAR(V(2), PulledDivider(3.0), 1e-9);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(InitialConditionRun, InductorCurrentAndDigitalStateAreWrittenBeforeATransientStart)
+{
+    InitNetlistHandlers();
+    std::string line = "L1 OUT 0 1U";
+    ASSERT_EQ(run.ProcessSpiceLine(line.data()), kStatusOk);
+    CCirRecord* inductor = run.FindComponent("L1", 1);
+    ASSERT_NE(inductor, nullptr);
+    TestVoltageSource* branchOwner = voltages.Add(2, 0, 0.0);
+    branchOwner->branch = 3;
+    branchOwner->component = inductor;
+    inductor->device = branchOwner;
+    // One digital node.
+    std::string digital = "DIG";
+    int entry = -1;
+    ASSERT_EQ(run.AddNode(nullptr, digital.data(), &entry, 1, -1, 0, 0, 0), kStatusOk);
+    run.nodes.entries[static_cast<size_t>(entry)].nodeClass = kNodeDigital;
+    run.nodes.entries[static_cast<size_t>(entry)].number = 1;
+    run.digitalNodeTotal = 1;
+    run.SyncNodeNameTables();
+    int16_t states[2] = {0, 0};
+    run.digitalStates = states;
+
+    ASSERT_EQ(Compile(".IC I(L1)=0.25 D(DIG)=1"), kStatusOk);
+    ASSERT_EQ(run.initialConditions.records.size(), 2u);
+    ASSERT_EQ(run.AllocSolutionVectors(3, 0), kStatusOk);
+    run.realSolution[0] = 5.0;
+
+    // An operating point with .IC only writes nothing; a transient start does.
+    run.analysisKind = 2;
+    ASSERT_EQ(run.ApplyInitialConditionsToSolution(), kStatusOk);
+    EXPECT_EQ(run.realSolution[3], 0.0);
+    EXPECT_EQ(states[1], 0);
+
+    run.analysisKind = 0;
+    ASSERT_EQ(run.ApplyInitialConditionsToSolution(), kStatusOk);
+    EXPECT_EQ(run.realSolution[3], 0.25);
+    EXPECT_EQ(run.realSolution[0], 0.0);
+    EXPECT_EQ(states[1], 3 | kForcedStateBits);
+    EXPECT_EQ(run.initialConditions.forcedDigitalNodes.at(1), 1);
+    run.digitalStates = nullptr;
 }
 
 } // namespace
