@@ -97,6 +97,21 @@ std::string CThread::GetPinNodeRawName(int nodeNumber, int level, int nodeClass)
     return index < 0 ? std::string() : nodes.entries[static_cast<size_t>(index)].name;
 }
 
+std::string CThread::GetNodeName(int nodeNumber, int level, int nodeClass, int stripScope) const
+{
+    for (int i = 0; i < nodes.count; ++i) {
+        const CNodeEntry& entry = nodes.entries[static_cast<size_t>(i)];
+        if (entry.number == nodeNumber && entry.level == level && ClassMatches(entry, nodeClass))
+            return StripScopePrefix(entry.name.c_str(), level, stripScope != 0);
+    }
+    for (int i = 0; i < nodes.count; ++i) {
+        const CNodeEntry& entry = nodes.entries[static_cast<size_t>(i)];
+        if (entry.number == nodeNumber && ClassMatches(entry, nodeClass))
+            return StripScopePrefix(entry.name.c_str(), level, stripScope != 0);
+    }
+    return {};
+}
+
 CCirRecord* CThread::FindComponent(const char* name, int level)
 {
     if (!name || !*name)

@@ -1149,6 +1149,10 @@ public:
     std::string GetPinNodeName(int nodeNumber, int level, int nodeClass, int stripScope) const;
     // The stored name of that entry, or "".
     std::string GetPinNodeRawName(int nodeNumber, int level, int nodeClass) const;
+    // The name of the entry with that number, level and class (scope stripped when stripScope);
+    // else of the first entry with that number and class at any level, shown as the part after its
+    // last '.' (or with the level's scope stripped when stripScope); "" when none.
+    std::string GetNodeName(int nodeNumber, int level, int nodeClass, int stripScope) const;
     // The element of that part name (scoped by the level) among the run's elements, or null.
     CCirRecord* FindComponent(const char* name, int level);
     // The node-table entry of an element's pin: its bound index, else the entry of its node name;

@@ -172,6 +172,15 @@ TEST_F(InitialConditionsTest, NodeLookupsByNameAndPin)
     EXPECT_EQ(run.GetPinNodeName(9, 2, 0, 1), "IN");
     EXPECT_EQ(run.GetPinNodeRawName(9, 2, 0), "X1.IN");
     EXPECT_EQ(run.GetPinNodeName(12345, 1, 0, 1), "");
+
+    // By number for display: the level's own entry, else any entry's last name part.
+    EXPECT_EQ(run.GetNodeName(9, 2, 0, 1), "IN");
+    EXPECT_EQ(run.GetNodeName(9, 2, 0, 0), "IN");
+    EXPECT_EQ(run.GetNodeName(outNumber, 2, 0, 1), "OUT");
+    run.nodes.entries[static_cast<size_t>(innerEntry)].level = 3;
+    EXPECT_EQ(run.GetNodeName(9, 1, 0, 0), "IN");
+    EXPECT_EQ(run.GetNodeName(9, 1, 0, 1), "X1.IN");
+    EXPECT_EQ(run.GetNodeName(9, 1, 1, 0), "");
 }
 
 } // namespace

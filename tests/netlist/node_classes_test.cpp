@@ -250,8 +250,9 @@ TEST_F(NodeClassesTest, RenumberingCountsAnalogAndDigitalNodesSeparatelyInTableO
         const int entry = run.FindNodeIndex(node.name, 1, node.nodeClass);
         ASSERT_GE(entry, 0) << node.name;
         EXPECT_EQ(run.nodes.entries[static_cast<size_t>(entry)].number, node.number) << node.name;
-        if (node.number != 0)   // ground is found whatever class is asked
+        if (node.number != 0) {   // ground is found whatever class is asked
             EXPECT_EQ(run.FindNodeIndex(node.name, 1, 1 - node.nodeClass), -1) << node.name;
+        }
     }
     EXPECT_EQ(run.analogNodeTotal, 3);
     EXPECT_EQ(run.AnalogNodeCount(), 3);
