@@ -85,6 +85,37 @@ TEST_F(InitialConditionsTest, ItemsBecomeRecords)
     EXPECT_TRUE(env.presenter.boxes.empty());
 }
 
+TEST_F(InitialConditionsTest, StatementsKeptByTheDotCommandHandlerAreCompiledAtTheirLevel)
+{
+    // Inside a subcircuit instance the dispatcher keeps the statements (the circuit's own come with
+    // its definitions); their nodes are looked up in the instance's scope.
+    ASSERT_EQ(run.EnsureLevels(2), kStatusOk);
+    run.levelTable[2].scope = "X1";
+    std::string inner = "IN";
+    int innerEntry = -1;
+    ASSERT_EQ(run.AddNode(nullptr, inner.data(), &innerEntry, 2, -1, 0, 0, 0), kStatusOk);
+    run.nodes.entries[static_cast<size_t>(innerEntry)].nodeClass = 0;
+    run.nodes.entries[static_cast<size_t>(innerEntry)].number = 9;
+    run.currentLevel = 2;
+    for (std::string line : {".NODESET V(IN)=2", ".IC V(IN,0)=1"})
+        ASSERT_EQ(run.ProcessSpiceLine(line.data()), kStatusOk) << line;
+    run.currentLevel = 1;
+    ASSERT_EQ(run.initialStatements.size(), 2u);
+    EXPECT_EQ(run.initialStatements[0].origin.level, 2);
+    ASSERT_EQ(run.CompileInitialConditions(), kStatusOk);
+    ASSERT_EQ(Records().size(), 1u);
+    EXPECT_EQ(Records()[0].kind, kInitialConditionIc);
+    EXPECT_EQ(Records()[0].node, 9);
+    EXPECT_DOUBLE_EQ(Records()[0].value, 1.0);
+    // Compiling again starts from the statements, not from the records of the last generation.
+    ASSERT_EQ(run.CompileInitialConditions(), kStatusOk);
+    EXPECT_EQ(Records().size(), 1u);
+    run.FreeInitialConditionTexts();
+    ASSERT_EQ(run.CompileInitialConditions(), kStatusOk);
+    EXPECT_TRUE(Records().empty());
+    EXPECT_EQ(run.newton.hasNodesets, 0);
+}
+
 TEST_F(InitialConditionsTest, NodesetNeverOverridesIcOnTheSameNode)
 {
     for (const auto& statements : {std::vector<std::string>{".IC V(OUT)=1", ".NODESET V(OUT)=2"},
