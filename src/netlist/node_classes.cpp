@@ -10,6 +10,7 @@
 #include "netlist/subckt_lookup.h"
 #include "support/bounded_text.h"
 #include "support/owned_string.h"
+#include "support/res_string.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
 
@@ -61,6 +62,14 @@ std::vector<CCirRecord*> ActiveElements(const CThread& run)
 int EntryNumber(const CThread& run, int entry)
 {
     return entry < 0 ? -1 : run.nodes.entries[static_cast<size_t>(entry)].number;
+}
+
+// The status line of a pass: its text from the message table.
+void ShowPassStatus(CThread& run, int id)
+{
+    char text[100];
+    GetResString(text, sizeof text, id);
+    run.StatusMessage(2, "%s", text);
 }
 
 int ShowOutOfMemory(CThread& run)
@@ -296,8 +305,7 @@ int CNodeGroups::Build(const CThread& run)
 
 int CThread::CreateInterfaceElements()
 {
-    StatusMessage(2, "%s", "Scan for AtoD interface.");
-    (void)kStatusScanInterfaces;
+    ShowPassStatus(*this, kStatusScanInterfaces);
     if (nodes.count == 0 || CNodeGroups::CountNumbers(*this) <= 1)
         return kStatusOk;
     CNodeUseTable uses;
@@ -492,8 +500,7 @@ int CThread::RemapNodeClasses(bool allAnalog)
 {
     if (netlistForTranslation)
         return kStatusOk;
-    StatusMessage(2, "%s", "Remapping nodes.");
-    (void)kStatusRemapping;
+    ShowPassStatus(*this, kStatusRemapping);
     analogNodeTotal = 0;
     digitalNodeTotal = 0;
     digitalHiNode = digitalLoNode = digitalXNode = -1;
