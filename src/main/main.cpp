@@ -10,6 +10,7 @@
 #include "expr/expr_compile.h"
 #include "expr/expr_symbols.h"
 #include "models/model_params.h"
+#include "netlist/initial_conditions.h"
 #include "netlist/line_dispatch.h"
 #include "support/program_info.h"
 #include "support/verbose_log.h"
@@ -51,6 +52,7 @@ int main(int argc, char** argv)
     ConnectRunSlots();
     InstallMatrixSetUp();
     InstallGminStepping();
+    InstallInitialConditionHooks();
     InitNetlistHandlers();
     InstallDeviceExpanders();
     InstallNetlistGeneration();

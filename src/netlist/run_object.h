@@ -24,6 +24,8 @@
 #include "netlist/dot_commands.h"
 #include "netlist/digital_primitives.h"
 #include "netlist/include_stack.h"
+#include "netlist/initial_conditions.h"
+#include "netlist/node_classes.h"
 #include "netlist/level_table.h"
 #include "netlist/node_table.h"
 #include "netlist/run_names.h"
@@ -1102,8 +1104,7 @@ public:
     // ---- end: Newton iteration and operating point ----
 
     // ---- Netlist generation steps ----
-    // The steps of a netlist generation that the driver calls, each defined by the area that owns it
-    // (generation_stubs.cpp holds a stand-in for every step whose area is not built yet).
+    // The steps of a netlist generation that the driver calls, each defined by the area that owns it.
     // The generation proper: the driver and its body. 0 or a status (15055 after its message).
     int generate(int section, int flags);
     int generate2(int flags);
@@ -1324,6 +1325,63 @@ public:
     // instances of the same subcircuit reuse the place where its definition was found.
     std::vector<int32_t> subcktSearchFiles;
     // ---- end: Macro and subcircuit expansion ----
+    // ---- Node lookups, initial conditions and node classes ----
+    // Node lookups on the node table (nodes). A name's last part "0" is ground; "$G_" names are
+    // global; at level 2 and above a name is scoped by the level. nodeClass -1 accepts any class.
+    // The node-table index of the name, or -1.
+    int FindNodeIndex(const char* name, int level, int nodeClass) const;
+    // The node-table entry with that number and class at the level (searched from the last entry),
+    // else the last one at any level; -1 when none.
+    int FindPinNodeIndex(int nodeNumber, int level, int nodeClass) const;
+    // The name of that entry (scope stripped when stripScope), or "".
+    std::string GetPinNodeName(int nodeNumber, int level, int nodeClass, int stripScope) const;
+    // The stored name of that entry, or "".
+    std::string GetPinNodeRawName(int nodeNumber, int level, int nodeClass) const;
+    // The name of the entry with that number, level and class (scope stripped when stripScope);
+    // else of the first entry with that number and class at any level, shown as the part after its
+    // last '.' (or with the level's scope stripped when stripScope); "" when none.
+    std::string GetNodeName(int nodeNumber, int level, int nodeClass, int stripScope) const;
+    // The element of that part name (scoped by the level) among the run's elements, or null.
+    CCirRecord* FindComponent(const char* name, int level);
+    // The node-table entry of an element's pin: its bound index, else the entry of its node name;
+    // -1 when none.
+    int PinNodeEntry(const CCirRecord* element, int pin) const;
+    // Refreshes the names the expression compiler and the engine read (nameTables: node table,
+    // analog and digital node lists) from the classified node table.
+    void SyncNodeNameTables();
+
+    // Initial conditions (netlist/initial_conditions.h).
+    CInitialConditionState initialConditions;
+    // Appends a statement text (upper-cased, line breaks removed) with its origin. 0 or 15002.
+    int AddInitialConditionText(const char* text, const CSourceOrigin& origin);
+    void FreeInitialConditionTexts();
+    // Reserves a matrix element pair per 'V' record; the first failure is returned.
+    int ReserveInitialConditionElements();
+    // Adds the records' stamps in a load (after the families).
+    void LoadInitialConditions();
+    // Writes digital states and inductor currents into the solution before an operating point.
+    int ApplyInitialConditionsToSolution();
+
+    // Node classes (netlist/node_classes.h).
+    // Digital node numbers of the power nodes "$D_HI", "$D_LO" and "$D_X" (-1 until found).
+    int32_t digitalHiNode = -1;
+    int32_t digitalLoNode = -1;
+    int32_t digitalXNode = -1;
+    int32_t analogNodeTotal = 0;             // analog nodes after renumbering (ground not counted)
+    int32_t digitalNodeTotal = 0;
+    std::vector<std::string> addedPowerSupplies;   // power-supply subcircuits added this generation
+    // Set while the netlist is generated for a translation or an export: no renumbering, only
+    // level-1 elements count, and the interface parameters follow the subcircuit's own list.
+    int32_t netlistForTranslation = 0;
+    // Splits one mixed node: the digital pins on the entry's node move to a new interface node.
+    int AddInterfaceAtNode(int entry, int direction, std::string& description,
+                           const CNodeUseTable& uses);
+    // Adds the interface subcircuit instance for the part's pin on the interface node entry.
+    int AddInterfaceElement(CCirRecord* part, int interfaceEntry, int analogEntry, int direction,
+                            const std::string& description);
+    // RemapDigitalNodes with every node analog when allAnalog is set.
+    int RemapNodeClasses(bool allAnalog);
+    // ---- end: Node lookups, initial conditions and node classes ----
 
     // ---- Simulation options ----
     // The circuit's texts as the .OPTIONS code reads and writes them (netlist/options_statement.h);

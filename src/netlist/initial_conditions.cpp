@@ -1,0 +1,380 @@
+// .IC and .NODESET: from the statement texts the dot-command handler keeps to the records, and the
+// records' part in the matrix set-up, each load and the solution before an operating point.
+#include "netlist/initial_conditions.h"
+
+#include "components/comp_kind_rows.h"
+#include "engine/matrix_setup.h"
+#include "engine/newton.h"
+#include "netlist/define_messages.h"
+#include "netlist/digital_state_text.h"
+#include "netlist/run_object.h"
+#include "support/char_class.h"
+#include "support/owned_string.h"
+#include "support/status_codes.h"
+#include "support/token_table.h"
+#include "support/value_eval.h"
+#include "support/wait_dialog.h"
+
+#include <cstring>
+#include <new>
+#include <string>
+
+namespace {
+
+constexpr int kMsgExpectingToken = 11900;   // "%EExpecting '%s'."
+constexpr int kMsgExtraStatementText = 11903;   // "%EExtra text '%.200s' found."
+constexpr int kMsgNodeNotDefined = 10924;   // "%ENode not defined."
+constexpr int kMsgExpectingDigitalState = 10925;
+constexpr int kMsgInductorNotDefined = 10926;
+constexpr int kMsgExpectingValue = 10927;
+
+// Analysis kinds whose run starts from the .IC values written into the solution.
+constexpr int kAnalysisTransient = 0;
+constexpr int kAnalysisAc = 1;
+constexpr int kAnalysisStability = 5;
+
+// Reads the items of one kept statement into the run's records.
+class StatementReader {
+public:
+    StatementReader(CThread& run, const CInitialStatement& statement, CTokenTable& tokens)
+        : run_(run), statement_(statement), tokens_(tokens)
+    {
+    }
+
+    int Read()
+    {
+        if (tokens_.Tokenize(statement_.text.c_str(), kTokenWords) != 0)
+            return kStatusOutOfMemory;
+        const bool nodeset = std::strcmp(Token(0), ".NODESET") == 0;
+        kind_ = nodeset ? kInitialConditionNodeset : kInitialConditionIc;
+        (nodeset ? run_.newton.hasNodesets : run_.newton.hasInitialConditions) = 1;
+        index_ = 1;
+        while (*Token(index_)) {
+            const char* word = Token(index_);
+            const char letter = word[0];
+            if (word[1] != '\0' || (letter != 'V' && letter != 'I' && letter != 'D'))
+                return Report(kMsgExtraStatementText, nullptr, nullptr, Rest().c_str());
+            if (std::strcmp(Token(index_ + 1), "(") != 0)
+                return Report(kMsgExpectingToken, nullptr, nullptr, "(");
+            index_ += 2;
+            if (const int status = ReadItem(letter))
+                return status;
+            if (std::strcmp(Token(index_), ",") == 0)
+                ++index_;
+        }
+        return kStatusOk;
+    }
+
+private:
+    const char* Token(uint32_t i) const { return i < tokens_.count ? tokens_.Token(i) : ""; }
+
+    // The tokens from the current one to the end, joined by blanks.
+    std::string Rest() const
+    {
+        std::string text;
+        for (uint32_t i = index_; *Token(i); ++i)
+            text += (text.empty() ? "" : " ") + std::string(Token(i));
+        return text;
+    }
+
+    int Report(int id, const char* label, const char* value, const char* argument)
+    {
+        CMessageSource source = MessageSourceOf(statement_.origin);
+        WaitDialog(&run_, 0, "dWtME", nullptr, &source, statement_.text.c_str(), label, value ? value : "", id,
+                   argument ? argument : "");
+        return kStatusAlreadyReported;
+    }
+
+    // The node number of a node name at the statement's level among the nodes of the class.
+    int NodeNumber(const char* name, int nodeClass, int* number)
+    {
+        const int entry = run_.FindNodeIndex(name, statement_.origin.level, nodeClass);
+        if (entry < 0)
+            return Report(kMsgNodeNotDefined, "Node:", name, nullptr);
+        *number = run_.nodes.entries[static_cast<size_t>(entry)].number;
+        return kStatusOk;
+    }
+
+    int ReadItem(char letter)
+    {
+        CInitialCondition record;
+        record.letter = letter;
+        record.kind = kind_;
+        const std::string first = Token(index_);
+        if (letter == 'I') {
+            record.element = run_.FindComponent(first.c_str(), statement_.origin.level);
+            if (!record.element || record.element->compKind != kCompInductor)
+                return Report(kMsgInductorNotDefined, nullptr, nullptr, nullptr);
+            record.node = PinNumber(record.element, 0);
+            record.node2 = PinNumber(record.element, 1);
+            ++index_;
+        } else {
+            const int nodeClass = letter == 'D' ? kNodeDigital : kNodeAnalog;
+            if (const int status = NodeNumber(first.c_str(), nodeClass, &record.node))
+                return status;
+            ++index_;
+            if (letter == 'V' && std::strcmp(Token(index_), ",") == 0) {
+                ++index_;
+                if (const int status = NodeNumber(Token(index_), nodeClass, &record.node2))
+                    return status;
+                ++index_;
+            }
+        }
+        if (std::strcmp(Token(index_), ")") != 0)
+            return Report(kMsgExpectingToken, nullptr, nullptr, ")");
+        ++index_;
+        if (std::strcmp(Token(index_), "=") == 0)
+            ++index_;
+        const int status = letter == 'D' ? ReadState(record) : ReadValue(record);
+        if (status)
+            return status;
+        return Store(record);
+    }
+
+    int PinNumber(const CCirRecord* element, int pin) const
+    {
+        const int entry = run_.PinNodeEntry(element, pin);
+        return entry < 0 ? 0 : run_.nodes.entries[static_cast<size_t>(entry)].number;
+    }
+
+    int ReadValue(CInitialCondition& record)
+    {
+        std::string text = Token(index_);
+        if (text == "{") {
+            int depth = 0;
+            text.clear();
+            for (; *Token(index_); ++index_) {
+                const std::string token = Token(index_);
+                depth += token == "{" ? 1 : token == "}" ? -1 : 0;
+                text += token;
+                if (depth == 0)
+                    break;
+            }
+            if (depth != 0)
+                return Report(kMsgExpectingValue, nullptr, nullptr, text.c_str());
+        }
+        if (text.empty())
+            return Report(kMsgExpectingValue, nullptr, nullptr, "nothing");
+        char* message = nullptr;
+        record.value = EvalValueReport(text.c_str(), &message, &run_, -1, statement_.origin.level, false);
+        if (message) {
+            str_free(&message);
+            return Report(kMsgExpectingValue, nullptr, nullptr, text.c_str());
+        }
+        ++index_;
+        return kStatusOk;
+    }
+
+    int ReadState(CInitialCondition& record)
+    {
+        const char* text = Token(index_);
+        const char c = text[0] == '\'' || text[0] == '"' ? text[1] : text[0];
+        const int state = c ? DigitalStateIndex(c) : -1;
+        if (state < 0 || state > 5)
+            return Report(kMsgExpectingDigitalState, nullptr, nullptr, *text ? text : "nothing");
+        record.state = static_cast<int16_t>(state);
+        ++index_;
+        return kStatusOk;
+    }
+
+    // A repeated item updates its record; a .NODESET item never replaces an .IC record.
+    int Store(const CInitialCondition& record)
+    {
+        for (CInitialCondition& existing : run_.initialConditions.records) {
+            const bool same = existing.letter == record.letter &&
+                              (record.letter == 'I' ? existing.element == record.element
+                                                    : existing.node == record.node && existing.node2 == record.node2);
+            if (!same)
+                continue;
+            if (record.kind == kInitialConditionNodeset && existing.kind == kInitialConditionIc)
+                return kStatusOk;
+            existing = record;
+            return kStatusOk;
+        }
+        try {
+            run_.initialConditions.records.push_back(record);
+        } catch (const std::bad_alloc&) {
+            return kStatusOutOfMemory;
+        }
+        return kStatusOk;
+    }
+
+    CThread& run_;
+    const CInitialStatement& statement_;
+    CTokenTable& tokens_;
+    int16_t kind_ = kInitialConditionIc;
+    uint32_t index_ = 1;
+};
+
+// The stamps are in force in this load.
+bool ConditionsActive(const CThread& run)
+{
+    const CInitialConditionState& state = run.initialConditions;
+    if (state.forceConditions)
+        return true;
+    if (!run.operatingPointFlag)
+        return false;
+    if (run.newton.hasInitialConditions && !state.skipInitialConditions)
+        return true;
+    return run.newton.hasNodesets &&
+           (run.iterationMode == kIterateJunctionInit || run.iterationMode == kIterateFixed);
+}
+
+double* RhsAt(CThread& run, int node)
+{
+    std::vector<double>& rhs = run.engine.setUp.rhs;
+    return node > 0 && static_cast<size_t>(node) < rhs.size() ? &rhs[static_cast<size_t>(node)] : nullptr;
+}
+
+int SetupHook(CThread* run) { return run->ReserveInitialConditionElements(); }
+void LoadHook(CThread* run) { run->LoadInitialConditions(); }
+int ApplyHook(CThread* run) { return run->ApplyInitialConditionsToSolution(); }
+
+} // namespace
+
+int CThread::AddInitialConditionText(const char* text, const CSourceOrigin& origin)
+{
+    try {
+        std::string line = text ? text : "";
+        for (char& c : line)
+            c = c == '\r' || c == '\n' ? ' ' : static_cast<char>(ToUpperMap(c));
+        initialStatements.push_back({origin, std::move(line)});
+    } catch (const std::bad_alloc&) {
+        return kStatusOutOfMemory;
+    }
+    return kStatusOk;
+}
+
+void CThread::FreeInitialConditionTexts()
+{
+    std::vector<CInitialStatement>().swap(initialStatements);
+}
+
+int CThread::CompileInitialConditions()
+{
+    CInitialConditionState& state = initialConditions;
+    state.records.clear();
+    state.forcedDigitalNodes.clear();
+    newton.hasInitialConditions = 0;
+    newton.hasNodesets = 0;
+    CTokenTable tokens;
+    for (const CInitialStatement& statement : initialStatements) {
+        StatementReader reader(*this, statement, tokens);
+        if (const int status = reader.Read())
+            return status;
+    }
+    // Capacitors and inductors with an initial value.
+    try {
+        for (CDeviceHeader* header : deviceFamilies) {
+            if (!header)
+                continue;
+            for (CDeviceInstance* device = header->head; device; device = device->next) {
+                const auto* owner = dynamic_cast<const CInitialValueOwner*>(device);
+                if (!owner || !owner->initialValueGiven)
+                    continue;
+                CInitialCondition record;
+                record.letter = owner->currentValue ? 'I' : 'V';
+                record.value = owner->initialValue;
+                record.node = owner->initialNode1;
+                record.node2 = owner->initialNode2;
+                record.element = dynamic_cast<CCirRecord*>(device->component);
+                state.records.push_back(record);
+                newton.hasInitialConditions = 1;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        return kStatusOutOfMemory;
+    }
+    return kStatusOk;
+}
+
+int CThread::ReserveInitialConditionElements()
+{
+    for (const CInitialCondition& record : initialConditions.records)
+        if (record.letter == 'V')
+            if (const int status = GetMatrixElementPair(record.node, record.node2))
+                return status;
+    return kStatusOk;
+}
+
+void CThread::LoadInitialConditions()
+{
+    const bool active = ConditionsActive(*this);
+    CInitialConditionState& state = initialConditions;
+    for (const CInitialCondition& record : state.records) {
+        switch (record.letter) {
+        case 'V': {
+            const double g = active ? kConditionConductance : kIdleConditionConductance;
+            // Reservation order: (node, node2), (node2, node), (node, node), (node2, node2).
+            for (const double value : {-g, -g, g, g})
+                *NextElement() += value;
+            if (active) {
+                if (double* at = RhsAt(*this, record.node))
+                    *at += record.value * g;
+                if (double* at = RhsAt(*this, record.node2))
+                    *at -= record.value * g;
+            }
+            break;
+        }
+        case 'I':
+            if (active) {
+                if (double* at = RhsAt(*this, record.node))
+                    *at -= record.value;
+                if (double* at = RhsAt(*this, record.node2))
+                    *at += record.value;
+            }
+            break;
+        case 'D': {
+            const size_t node = static_cast<size_t>(record.node);
+            if (state.forcedDigitalNodes.size() <= node)
+                state.forcedDigitalNodes.resize(node + 1, 0);
+            state.forcedDigitalNodes[node] = active ? 1 : 0;
+            if (active && digitalStates && record.node > 0 && record.node <= DigitalNodeCount())
+                digitalStates[node] = static_cast<int16_t>(record.state | kForcedStateBits);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+int CThread::ApplyInitialConditionsToSolution()
+{
+    const bool nodesetStart = newton.hasNodesets && operatingPointFlag;
+    const bool icStart = newton.hasInitialConditions &&
+                         (analysisKind == kAnalysisTransient || analysisKind == kAnalysisAc ||
+                          analysisKind == kAnalysisStability);
+    if (!nodesetStart && !icStart)
+        return kStatusOk;
+    CInitialConditionState& state = initialConditions;
+    for (const CInitialCondition& record : state.records) {
+        if (record.letter == 'D') {
+            const size_t node = static_cast<size_t>(record.node);
+            if (state.forcedDigitalNodes.size() <= node)
+                state.forcedDigitalNodes.resize(node + 1, 0);
+            state.forcedDigitalNodes[node] = 1;
+            if (digitalStates && record.node > 0 && record.node <= DigitalNodeCount())
+                digitalStates[node] = static_cast<int16_t>(record.state | kForcedStateBits);
+        } else if (record.letter == 'I' && record.element && realSolution) {
+            const auto* branch = dynamic_cast<const CBranchUnknowns*>(record.element->device);
+            // The vector holds ground and every unknown: indices 0 to solutionCount.
+            if (branch && branch->branch > 0 && branch->branch <= solutionCount)
+                realSolution[branch->branch] = record.value;
+        }
+    }
+    if (realSolution)
+        realSolution[0] = 0.0;
+    return kStatusOk;
+}
+
+void InstallInitialConditionHooks()
+{
+    CDeviceLoadHooks hooks = DeviceLoadHooks();
+    hooks.setupNodeConditions = SetupHook;
+    hooks.loadNodeConditions = LoadHook;
+    SetDeviceLoadHooks(hooks);
+    CNewtonHooks newtonHooks = NewtonHooks();
+    newtonHooks.applyInitialConditions = ApplyHook;
+    SetNewtonHooks(newtonHooks);
+}

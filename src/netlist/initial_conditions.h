@@ -1,0 +1,66 @@
+// Initial conditions of a run: the records that .IC and .NODESET statements (and capacitors and
+// inductors with an initial value) give, and the stamps that pin the operating point to them.
+//
+//   CompileInitialConditions:  every kept statement text -> tokens -> items V(n[,n2])=v, I(L)=i,
+//       D(n)=state -> one record per distinct item (.IC wins over .NODESET on the same item)
+//       -> then the initial values of the devices.
+//   Set-up (engine hook):  a matrix element pair per 'V' record, in record order.
+//   Load (engine hook):  while active, a 'V' record is a Norton source of 1e6 S pulling its node
+//       pair to the value; inactive, 1e-20 S keeps the pattern. 'I' records add their current.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+class CCirRecord;
+class CThread;
+
+// Kinds of initial-condition records.
+constexpr int16_t kInitialConditionIc = 1;
+constexpr int16_t kInitialConditionNodeset = 2;
+
+// The conductance that pins a node pair to its initial value, and the one that keeps the matrix
+// pattern while the record is not in force.
+constexpr double kConditionConductance = 1e6;
+constexpr double kIdleConditionConductance = 1e-20;
+
+// Bits set in a digital node's state while an initial condition forces it.
+constexpr int16_t kForcedStateBits = 0x1F8;
+
+struct CInitialCondition {
+    char letter = 'V';                 // 'V' node voltage, 'I' inductor current, 'D' digital state
+    double value = 0.0;                // the voltage or current
+    int16_t state = 0;                 // digital state index ('D')
+    CCirRecord* element = nullptr;     // the inductor ('I'), not owned
+    int32_t node = 0;                  // first node ('V', 'I'), digital node ('D')
+    int32_t node2 = 0;                 // second node ('V', 'I'); 0 when not given
+    int16_t kind = kInitialConditionIc;
+};
+
+// What the run keeps of its initial conditions (CThread::initialConditions).
+struct CInitialConditionState {
+    std::vector<CInitialCondition> records;
+    // The analysis runs with .IC items turned off (they are compiled but not applied).
+    int32_t skipInitialConditions = 0;
+    // The run forces the stamps in every load (a transient start from initial conditions).
+    int32_t forceConditions = 0;
+    // One mark per digital node (entry 0 unused): an initial condition forces its state.
+    std::vector<uint8_t> forcedDigitalNodes;
+};
+
+// A device instance with an initial value that the initial conditions take over: a capacitor
+// (a 'V' record across its nodes) or an inductor (an 'I' record). Device families derive their
+// instance record from it where it applies.
+class CInitialValueOwner {
+public:
+    virtual ~CInitialValueOwner() = default;
+    bool initialValueGiven = false;
+    double initialValue = 0.0;
+    int32_t initialNode1 = 0;
+    int32_t initialNode2 = 0;
+    bool currentValue = false;         // true: an inductor current, false: a capacitor voltage
+};
+
+// Installs the set-up and load steps of the node conditions into the engine's load hooks
+// (engine/matrix_setup.h) and the solution step into the operating point's hooks; the other hooks
+// stay as they are. Call once at start-up (tests call it themselves).
+void InstallInitialConditionHooks();

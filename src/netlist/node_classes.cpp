@@ -1,0 +1,586 @@
+// Analog-digital interfaces and node classes: the splitting of mixed nodes and the renumbering of
+// every node within its class.
+#include "netlist/node_classes.h"
+
+#include "components/comp_kind_rows.h"
+#include "models/model_types.h"
+#include "netlist/digital_primitives.h"
+#include "netlist/node_lookup.h"
+#include "netlist/run_object.h"
+#include "netlist/subckt_lookup.h"
+#include "support/bounded_text.h"
+#include "support/owned_string.h"
+#include "support/res_string.h"
+#include "support/status_codes.h"
+#include "support/wait_dialog.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <strings.h>
+
+namespace {
+
+constexpr int kMsgDigitalPowerOnAnalog = 10912;   // "%E%s can't be connected to an analog device."
+constexpr int kMsgMissingPowerNode = 10915;        // "%EMissing PWR node in part."
+constexpr int kMsgMissingGroundNode = 10920;       // "%EMissing GND node in part."
+constexpr int kMsgLabelTooLong = 10928;            // "%ELabel name too long '%s'."
+constexpr int kMsgAnalogWhereDigital = 10932;
+constexpr int kMsgDigitalWhereAnalog = 10933;
+constexpr int kStatusScanInterfaces = 17907;       // "Scan for AtoD interface."
+constexpr int kStatusRemapping = 17904;            // "Remapping nodes."
+
+constexpr int kAttrIoLevel = 9;        // "IO_LEVEL"
+constexpr int kAttrPowerNode = 10;     // "POWER NODE"
+constexpr int kAttrGroundNode = 11;    // "GROUND NODE"
+constexpr size_t kLongestInterfaceName = 195;
+
+constexpr const char* kDigitalPowerNames[] = {"$D_HI", "$D_LO", "$D_X"};
+
+bool IsInstance(const CCirRecord* element)
+{
+    return element->compKind == kCompKindMacro || element->compKind == kCompKindSubckt;
+}
+
+// The element takes part in the netlist; while translating only the circuit's own elements count.
+bool IsActive(const CThread& run, const CCirRecord* element)
+{
+    if (!element || element->kind != kObjComponent || element->disabled || (element->flags & 0x200))
+        return false;
+    return !run.netlistForTranslation || element->level == 1;
+}
+
+std::vector<CCirRecord*> ActiveElements(const CThread& run)
+{
+    std::vector<CCirRecord*> elements;
+    for (CLinkNode* node = run.objectList.head; node; node = node->next)
+        if (CCirRecord* element = ObjectOfNode(node); IsActive(run, element))
+            elements.push_back(element);
+    return elements;
+}
+
+int EntryNumber(const CThread& run, int entry)
+{
+    return entry < 0 ? -1 : run.nodes.entries[static_cast<size_t>(entry)].number;
+}
+
+// The status line of a pass: its text from the message table.
+void ShowPassStatus(CThread& run, int id)
+{
+    char text[100];
+    GetResString(text, sizeof text, id);
+    run.StatusMessage(2, "%s", text);
+}
+
+int ShowOutOfMemory(CThread& run)
+{
+    WaitDialog(&run, 0, "dE", nullptr, kStatusOutOfMemory);
+    return kStatusAlreadyReported;
+}
+
+// The resolver that reads the part's "UIO" model from the run's model lists.
+int ResolveFromModels(CThread* run, CCirRecord* part, int ioLevel, CInterfaceModel& model)
+{
+    int status = kStatusOk;
+    const int index = run->FindComponentModel(part, CirAttr(kAttrIoModel), kModelUio, &status);
+    if (status)
+        return status;
+    CModel* resolved = run->ResolveModelDefault(part, kModelUio, index, &status);
+    if (!resolved)
+        return status ? status : kStatusAlreadyReported;
+    auto text = [&](size_t i) { return i < resolved->texts.size() ? resolved->texts[i] : std::string(); };
+    auto value = [&](size_t i) { return i < resolved->values.size() ? resolved->values[i] : 0.0; };
+    // Record order of the UIO type: INLD, OUTLD, DRVH, DRVL, then ATODn/DTOAn pairs, DIGPOWER at 20.
+    const size_t level = static_cast<size_t>(std::clamp(ioLevel, 1, 4));
+    model.inputLoad = value(0);
+    model.outputLoad = value(1);
+    model.drvh = value(2);
+    model.drvl = value(3);
+    model.atod = text(4 + 2 * (level - 1));
+    model.dtoa = text(5 + 2 * (level - 1));
+    model.digpower = text(20);
+    // The complete model stays in the run's list: the model lists hand the same record to every
+    // later part that names the model, so it must outlive this instance.
+    return kStatusOk;
+}
+
+InterfaceModelResolver g_resolver = nullptr;
+
+int ResolveInterfaceModel(CThread* run, CCirRecord* part, int ioLevel, CInterfaceModel& model)
+{
+    return (g_resolver ? g_resolver : ResolveFromModels)(run, part, ioLevel, model);
+}
+
+// A new element of kind 49 at the level with a generated definition of its own and pinCount pins.
+CCirRecord* NewInterfaceInstance(CThread& run, int level, int pinCount, int* status)
+{
+    const int savedLevel = run.currentLevel;
+    run.currentLevel = level;
+    CCirRecord* element = nullptr;
+    *status = run.NewNetlistElement("", kCompKindSubckt, &element);
+    run.currentLevel = savedLevel;
+    if (*status)
+        return nullptr;
+    CCompDef* definition = run.NewNetlistCompDef(kCompKindSubckt);
+    if (!definition) {
+        *status = kStatusAlreadyReported;
+        return nullptr;
+    }
+    definition->pinCount = pinCount;
+    element->compDef = definition;
+    element->pins.assign(static_cast<size_t>(pinCount), CElementPin{});
+    element->origin.Set(7, level, nullptr, 0, 0, -1);
+    element->SetAttrValue(CirAttr(kAttrPart), definition->name);
+    return element;
+}
+
+void BindPin(CThread& run, CCirRecord* element, int pin, int entry)
+{
+    CElementPin& bound = element->pins[static_cast<size_t>(pin)];
+    bound.nodeIndex = entry;
+    bound.node = run.nodes.entries[static_cast<size_t>(entry)].name;
+}
+
+// Enters a node name at the level; the entry index, or -1 with *status set.
+int EnterNode(CThread& run, const std::string& name, int level, int* status)
+{
+    std::vector<char> buffer(name.begin(), name.end());
+    buffer.push_back('\0');
+    int entry = -1;
+    *status = run.AddNode(nullptr, buffer.data(), &entry, level, -1, 0, 0, 0);
+    return entry;
+}
+
+// The interface instance's "PARAMS:" text. While translating, only the parameters that the
+// interface subcircuit's own list declares are written.
+std::string InterfaceParams(CThread& run, CCirRecord* instance, double capacitance, const CInterfaceModel& model)
+{
+    char text[200];
+    if (!run.netlistForTranslation) {
+        str_nprintf(text, sizeof text, "CAPACITANCE=%g DRVH=%g DRVL=%g", capacitance, model.drvh, model.drvl);
+        return text;
+    }
+    int encrypted = 0;
+    char* list = run.FindSubcktDefinition(instance, kAttrParams, &encrypted, nullptr, false);
+    std::string params;
+    const struct {
+        const char* name;
+        double value;
+    } items[] = {{"CAPACITANCE", capacitance}, {"DRVH", model.drvh}, {"DRVL", model.drvl}};
+    for (const auto& item : items) {
+        if (!list || !ParamListHasName(list, item.name))
+            continue;
+        str_nprintf(text, sizeof text, " %s=%g", item.name, item.value);
+        params += text;
+    }
+    str_free(&list);
+    const size_t first = params.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : params.substr(first);
+}
+
+} // namespace
+
+InterfaceModelResolver SetInterfaceModelResolver(InterfaceModelResolver resolver)
+{
+    InterfaceModelResolver previous = g_resolver;
+    g_resolver = resolver;
+    return previous;
+}
+
+int ParamListHasName(const char* list, const char* name)
+{
+    if (!list || !name || !*name)
+        return 0;
+    const size_t length = std::strlen(name);
+    for (const char* at = list; (at = strcasestr(at, name)) != nullptr; ++at) {
+        const bool startsWord = at != list && (at[-1] == ' ' || at[-1] == ':');
+        const char after = at[length];
+        if (startsWord && (after == ' ' || after == '=' || after == ';' || after == '\0'))
+            return 1;
+    }
+    return 0;
+}
+
+int IsDigitalPin(const CThread& run, const CCirRecord* element, int pin)
+{
+    if (!element)
+        return 0;
+    // Interface lines: the analog nodes first, the digital net last.
+    if (element->compKind == kCompKindDigitalInput)
+        return pin >= 3 ? 1 : 0;
+    if (element->compKind == kCompKindDigitalOutput)
+        return pin >= 2 ? 1 : 0;
+    if (run.DigitalDefOf(element))
+        return 1;
+    const int kind = element->compKind;
+    return (kind >= 56 && kind <= 112) || (kind >= 117 && kind <= 130) ? 1 : 0;
+}
+
+int DigitalInputPinCount(const CThread& run, const CCirRecord* element)
+{
+    const CDigitalDef* definition = run.DigitalDefOf(element);
+    const int pins = element ? static_cast<int>(element->pins.size()) : 0;
+    if (!definition)
+        return pins;   // no known outputs: every pin reads its node
+    const CDigitalPrimitive* row = FindDigitalPrimitive(definition->type.c_str());
+    if (!row)
+        return pins;
+    const std::vector<int32_t>& p = definition->params;
+    const int p1 = p.size() > 0 ? p[0] : 0;
+    const int p2 = p.size() > 1 ? p[1] : 0;
+    const int p3 = p.size() > 2 ? p[2] : 0;
+    const int inputs = row->inputsPerGate ? row->inputsPerGate : p1;
+    const std::string type = definition->type;
+    switch (row->layout) {
+    case PrimitiveLayout::kLogicExpression:
+        return p1;
+    case PrimitiveLayout::kPinDelay:
+        return p1 + p2 + p3;
+    case PrimitiveLayout::kConstraint:
+        return pins;
+    case PrimitiveLayout::kPerElement:
+        return 0;
+    case PrimitiveLayout::kFlipFlop:
+        return pins - 2;
+    case PrimitiveLayout::kAndOr:
+        return pins - 1;
+    default:
+        break;
+    }
+    if (type == "STIM" || type == "FSTIM")
+        return 0;
+    if (type.rfind("PL", 0) == 0)
+        return p1;
+    // Gates, buffers and tri-state gates (whose enable is an input too): the last pin drives.
+    return std::max(0, std::min(pins - 1, inputs + row->fixedPins - 1));
+}
+
+// ---- The node-use table and the node groups ----
+
+int CNodeUseTable::Build(CThread& run)
+{
+    try {
+        uses.assign(static_cast<size_t>(CNodeGroups::CountNumbers(run)), {});
+        for (CCirRecord* element : ActiveElements(run)) {
+            if (IsInstance(element))
+                continue;
+            for (size_t pin = 0; pin < element->pins.size(); ++pin) {
+                const int number = EntryNumber(run, run.PinNodeEntry(element, static_cast<int>(pin)));
+                if (number >= 0 && static_cast<size_t>(number) < uses.size())
+                    uses[static_cast<size_t>(number)].push_back({element, static_cast<int32_t>(pin)});
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        uses.clear();
+        return kStatusOutOfMemory;
+    }
+    return kStatusOk;
+}
+
+int CNodeGroups::CountNumbers(const CThread& run)
+{
+    int highest = 0;
+    for (int i = 0; i < run.nodes.count; ++i)
+        highest = std::max(highest, run.nodes.entries[static_cast<size_t>(i)].number);
+    return highest + 1;
+}
+
+int CNodeGroups::Build(const CThread& run)
+{
+    try {
+        entries.assign(static_cast<size_t>(CountNumbers(run)), {});
+        for (int i = 0; i < run.nodes.count; ++i) {
+            const int number = run.nodes.entries[static_cast<size_t>(i)].number;
+            if (number >= 0)
+                entries[static_cast<size_t>(number)].push_back(i);
+        }
+    } catch (const std::bad_alloc&) {
+        entries.clear();
+        return 0;
+    }
+    return 1;
+}
+
+// ---- Interfaces ----
+
+int CThread::CreateInterfaceElements()
+{
+    ShowPassStatus(*this, kStatusScanInterfaces);
+    if (nodes.count == 0 || CNodeGroups::CountNumbers(*this) <= 1)
+        return kStatusOk;
+    CNodeUseTable uses;
+    if (uses.Build(*this))
+        return ShowOutOfMemory(*this);
+    std::vector<uint8_t> mask;
+    std::vector<uint8_t> direction;
+    try {
+        mask.assign(uses.uses.size(), 0);
+        direction.assign(uses.uses.size(), kInterfaceAtoD);
+    } catch (const std::bad_alloc&) {
+        return ShowOutOfMemory(*this);
+    }
+    for (size_t number = 0; number < uses.uses.size(); ++number) {
+        for (const CNodeUseTable::CUse& use : uses.uses[number]) {
+            if (!IsDigitalPin(*this, use.element, use.pin)) {
+                mask[number] |= 1;
+                continue;
+            }
+            if (use.pin >= DigitalInputPinCount(*this, use.element))
+                direction[number] = kInterfaceDtoA;
+            // A digital pin on ground needs an interface even without an analog pin there.
+            mask[number] |= number == 0 ? 3 : 2;
+        }
+    }
+    for (int i = 0; i < nodes.count; ++i) {
+        const CNodeEntry& entry = nodes.entries[static_cast<size_t>(i)];
+        if (entry.number < 0 || static_cast<size_t>(entry.number) >= mask.size())
+            continue;
+        const size_t number = static_cast<size_t>(entry.number);
+        const bool power = std::any_of(std::begin(kDigitalPowerNames), std::end(kDigitalPowerNames),
+                                       [&](const char* name) { return strcasecmp(entry.name.c_str(), name) == 0; }) ||
+                           strcasecmp(entry.name.c_str(), "$D_NC") == 0;
+        if (power && mask[number] == 1) {
+            CCirRecord* element = uses.uses[number].empty() ? nullptr : uses.uses[number].front().element;
+            WaitDialog(this, 0, "dNE", nullptr, element, kMsgDigitalPowerOnAnalog, entry.name.c_str());
+            return kStatusAlreadyReported;
+        }
+        if (mask[number] != 3)
+            continue;
+        // 'N1' (aka 'N1B','N1C') \n 'U1','U2'
+        std::string description;
+        int named = 0;
+        for (int k = 0; k < nodes.count; ++k) {
+            const CNodeEntry& other = nodes.entries[static_cast<size_t>(k)];
+            if (other.number != entry.number)
+                continue;
+            description += (named == 0 ? "'" : named == 1 ? " (aka '" : ",'") + other.name + "'";
+            ++named;
+        }
+        if (named > 1)
+            description += ")";
+        description += "\n";
+        bool firstPart = true;
+        for (const CNodeUseTable::CUse& use : uses.uses[number]) {
+            if (!IsDigitalPin(*this, use.element, use.pin))
+                continue;
+            char* scoped = GetScopedPartName(use.element);
+            description += std::string(firstPart ? "'" : ",'") + scoped + "'";
+            if (scoped != EmptyString)
+                str_free(&scoped);
+            firstPart = false;
+        }
+        if (const int status = AddInterfaceAtNode(i, direction[number], description, uses))
+            return status;
+        mask[number] = 0;
+    }
+    return kStatusOk;
+}
+
+int CThread::AddInterfaceAtNode(int entryIndex, int interfaceDirection, std::string& description,
+                                const CNodeUseTable& uses)
+{
+    const CNodeEntry entry = nodes.entries[static_cast<size_t>(entryIndex)];
+    if (entry.name.size() > kLongestInterfaceName) {
+        WaitDialog(this, 0, "dE", nullptr, kMsgLabelTooLong, entry.name.c_str());
+        return kStatusAlreadyReported;
+    }
+    char name[kLongestInterfaceName + 8];
+    str_ncpy(name, sizeof name, entry.level > 1 ? StripScopePrefix(entry.name.c_str(), entry.level, true) : entry.name.c_str());
+    AppendInterfaceSuffix(name, sizeof name, interfaceDirection);
+
+    const auto& onNode = uses.uses[static_cast<size_t>(entry.number)];
+    for (const CNodeUseTable::CUse& use : onNode) {
+        const int kind = use.element->compKind;
+        if (kind != kCompKindDigitalInput && kind != kCompKindDigitalOutput)
+            continue;
+        const char* kindName = CompKindName(kind);
+        if (!*kindName)
+            kindName = kind == kCompKindDigitalInput ? "N" : "O";
+        WaitDialog(this, 0, "dNE", nullptr, use.element,
+                   IsDigitalPin(*this, use.element, use.pin) ? kMsgAnalogWhereDigital : kMsgDigitalWhereAnalog, kindName,
+                   entry.name.c_str());
+        return kStatusAlreadyReported;
+    }
+    int interfaceEntry = -1;
+    for (const CNodeUseTable::CUse& use : onNode) {
+        if (!IsDigitalPin(*this, use.element, use.pin))
+            continue;
+        if (interfaceDirection == kInterfaceDtoA) {
+            CCirAttrValue& marker = use.element->SetAttrValue(CirAttr(" ISDTOA "), "TRUE");
+            marker.flags |= kAttrTemporary;
+        }
+        if (interfaceEntry >= 0) {
+            BindPin(*this, use.element, use.pin, interfaceEntry);
+            continue;
+        }
+        int status = kStatusOk;
+        interfaceEntry = EnterNode(*this, name, entry.level, &status);
+        if (status)
+            return status;
+        BindPin(*this, use.element, use.pin, interfaceEntry);
+        description += "\n'" + nodes.entries[static_cast<size_t>(interfaceEntry)].name + "'";
+        if (const int failed = AddInterfaceElement(use.element, interfaceEntry, entryIndex, interfaceDirection, description))
+            return failed;
+    }
+    return kStatusOk;
+}
+
+int CThread::AddInterfaceElement(CCirRecord* part, int interfaceEntry, int analogEntry, int interfaceDirection,
+                                 const std::string& description)
+{
+    if (IsInstance(part))
+        return kStatusOk;
+    const std::string groundNode = part->GetAttrValue(CirAttr(kAttrGroundNode));
+    const std::string powerNode = part->GetAttrValue(CirAttr(kAttrPowerNode));
+    if (groundNode.empty() || powerNode.empty()) {
+        WaitDialog(this, 0, "dNE", nullptr, part, groundNode.empty() ? kMsgMissingGroundNode : kMsgMissingPowerNode);
+        return kStatusAlreadyReported;
+    }
+    const int level = part->level;
+    int status = kStatusOk;
+    const int groundEntry = EnterNode(*this, groundNode, level, &status);
+    if (status)
+        return status;
+    const int powerEntry = EnterNode(*this, powerNode, level, &status);
+    if (status)
+        return status;
+
+    CCirRecord* instance = NewInterfaceInstance(*this, level, 4, &status);
+    if (!instance)
+        return status;
+    try {
+        instance->SetAttrValue(CirAttr("JUCTION"), description);
+        const bool atod = interfaceDirection == kInterfaceAtoD;
+        BindPin(*this, instance, atod ? 0 : 1, analogEntry);
+        BindPin(*this, instance, atod ? 1 : 0, interfaceEntry);
+        BindPin(*this, instance, 2, powerEntry);
+        BindPin(*this, instance, 3, groundEntry);
+
+        int ioLevel = options.digiolvl;
+        if (const std::string given = part->GetAttrValue(CirAttr(kAttrIoLevel)); !given.empty())
+            ioLevel = std::atoi(given.c_str());
+        ioLevel = std::clamp(ioLevel, 1, 4);
+        CInterfaceModel model;
+        if (const int failed = ResolveInterfaceModel(this, part, ioLevel, model))
+            return failed;
+        instance->SetAttrValue(CirAttr(kAttrName), atod ? model.atod : model.dtoa);
+        const double capacitance = atod ? model.inputLoad : model.outputLoad;
+        instance->SetAttrValue(CirAttr(kAttrParams), InterfaceParams(*this, instance, capacitance, model));
+
+        // One power-supply instance per supply subcircuit.
+        if (model.digpower.empty())
+            return kStatusOk;
+        for (CCirRecord* element : ActiveElements(*this))
+            if (element->compKind == kCompKindSubckt &&
+                strcasecmp(element->GetAttrValue(CirAttr(kAttrName)).c_str(), model.digpower.c_str()) == 0)
+                return kStatusOk;
+        for (const std::string& added : addedPowerSupplies)
+            if (strcasecmp(added.c_str(), model.digpower.c_str()) == 0)
+                return kStatusOk;
+        addedPowerSupplies.push_back(model.digpower);
+        CCirRecord* supply = NewInterfaceInstance(*this, level, 1, &status);
+        if (!supply)
+            return status;
+        BindPin(*this, supply, 0, 0);
+        supply->SetAttrValue(CirAttr(kAttrName), model.digpower);
+    } catch (const std::bad_alloc&) {
+        return kStatusOutOfMemory;
+    }
+    return kStatusOk;
+}
+
+// ---- Node classes ----
+
+int CThread::RemapDigitalNodes()
+{
+    return RemapNodeClasses(false);
+}
+
+int CThread::RemapNodeClasses(bool allAnalog)
+{
+    if (netlistForTranslation)
+        return kStatusOk;
+    ShowPassStatus(*this, kStatusRemapping);
+    analogNodeTotal = 0;
+    digitalNodeTotal = 0;
+    digitalHiNode = digitalLoNode = digitalXNode = -1;
+    const size_t count = static_cast<size_t>(nodes.count);
+    CNodeGroups groups;
+    std::vector<int32_t> newNumbers;
+    std::vector<int32_t> oldNumbers;
+    std::vector<std::pair<CCirRecord*, int>> firstPin;
+    try {
+        newNumbers.assign(count, 0);
+        oldNumbers.resize(count);
+        for (size_t i = 0; i < count; ++i)
+            oldNumbers[i] = nodes.entries[i].number;
+        if (!groups.Build(*this))
+            return ShowOutOfMemory(*this);
+        firstPin.assign(groups.entries.size(), {nullptr, 0});
+    } catch (const std::bad_alloc&) {
+        return ShowOutOfMemory(*this);
+    }
+    const std::vector<CCirRecord*> elements = ActiveElements(*this);
+    for (CCirRecord* element : elements) {
+        if (IsInstance(element))
+            continue;
+        for (size_t pin = 0; pin < element->pins.size(); ++pin) {
+            const int number = EntryNumber(*this, PinNodeEntry(element, static_cast<int>(pin)));
+            if (number >= 0 && static_cast<size_t>(number) < firstPin.size() && !firstPin[static_cast<size_t>(number)].first)
+                firstPin[static_cast<size_t>(number)] = {element, static_cast<int>(pin)};
+        }
+    }
+    for (size_t k = 0; k < count; ++k) {
+        CNodeEntry& entry = nodes.entries[k];
+        const int number = oldNumbers[k];
+        if (entry.nodeClass != kNodeUnclassified || number < 0)
+            continue;
+        const auto& [element, pin] = firstPin[static_cast<size_t>(number)];
+        if (!element && number != 0)
+            continue;
+        const bool digital = number != 0 && !allAnalog && IsDigitalPin(*this, element, pin);
+        int32_t assigned = 0;
+        if (digital) {
+            assigned = ++digitalNodeTotal;
+            for (size_t p = 0; p < std::size(kDigitalPowerNames); ++p)
+                if (strcasecmp(entry.name.c_str(), kDigitalPowerNames[p]) == 0)
+                    (p == 0 ? digitalHiNode : p == 1 ? digitalLoNode : digitalXNode) = assigned;
+        } else if (number != 0) {
+            assigned = ++analogNodeTotal;
+        }
+        const int32_t nodeClass = digital ? kNodeDigital : kNodeAnalog;
+        for (const int32_t other : groups.entries[static_cast<size_t>(number)]) {
+            CNodeEntry& member = nodes.entries[static_cast<size_t>(other)];
+            if (member.nodeClass != kNodeUnclassified)
+                continue;
+            member.nodeClass = nodeClass;
+            newNumbers[static_cast<size_t>(other)] = assigned;
+        }
+    }
+    for (size_t k = 0; k < count; ++k)
+        nodes.entries[k].number = newNumbers[k];
+    // An instance pin on a node no device pin touches joins ground.
+    for (CCirRecord* element : elements) {
+        if (!IsInstance(element))
+            continue;
+        for (size_t pin = 0; pin < element->pins.size(); ++pin) {
+            const int entry = PinNodeEntry(element, static_cast<int>(pin));
+            if (entry < 0 || nodes.entries[static_cast<size_t>(entry)].nodeClass != kNodeUnclassified)
+                continue;
+            const int32_t old = oldNumbers[static_cast<size_t>(entry)];
+            for (size_t k = 0; k < count; ++k) {
+                if (oldNumbers[k] == old && nodes.entries[k].nodeClass == kNodeUnclassified) {
+                    nodes.entries[k].nodeClass = kNodeAnalog;
+                    nodes.entries[k].number = 0;
+                }
+            }
+        }
+    }
+    nodes.highestNumber = std::max(analogNodeTotal, digitalNodeTotal);
+    try {
+        SyncNodeNameTables();
+    } catch (const std::bad_alloc&) {
+        return ShowOutOfMemory(*this);
+    }
+    return kStatusOk;
+}

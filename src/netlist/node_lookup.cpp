@@ -1,0 +1,168 @@
+// Node lookups on the run's node table and the display names of interface nodes.
+#include "netlist/node_lookup.h"
+
+#include "netlist/run_object.h"
+#include "support/bounded_text.h"
+#include "support/owned_string.h"
+#include "support/text_copy.h"
+
+#include <cstring>
+#include <strings.h>
+
+namespace {
+
+bool ClassMatches(const CNodeEntry& entry, int nodeClass)
+{
+    return nodeClass == -1 || entry.nodeClass == nodeClass;
+}
+
+} // namespace
+
+void AppendInterfaceSuffix(char* buffer, size_t size, int direction)
+{
+    if (!buffer || size == 0)
+        return;
+    const char* suffix = direction == kInterfaceDtoA ? "$DTOA" : "$ATOD";
+    const size_t length = std::strlen(buffer);
+    if (length + std::strlen(suffix) < size)
+        std::strcpy(buffer + length, suffix);
+}
+
+std::string MakeInterfaceNodeName(int nodeNumber, int direction)
+{
+    char name[40];
+    str_nprintf(name, sizeof name, "%d", nodeNumber);
+    AppendInterfaceSuffix(name, sizeof name, direction);
+    return name;
+}
+
+int CThread::FindNodeIndex(const char* name, int level, int nodeClass) const
+{
+    if (!name)
+        return -1;
+    // "0" and "X1.0" are ground wherever they are named.
+    const char* dot = std::strrchr(name, '.');
+    if (std::strcmp(dot ? dot + 1 : name, "0") == 0)
+        return nodes.count > 0 ? 0 : -1;
+    std::string key;
+    if (strncasecmp(name, "$G_", 3) == 0 || level <= 1) {
+        key = UpperCopy(name);
+    } else {
+        char* scoped = MakeScopedName(name, level, false);
+        if (!scoped)
+            return -1;
+        key = scoped;
+        str_free(&scoped);
+    }
+    const int found = nodes.FindName(key);
+    if (found >= 0) {
+        if (found < nodes.count && ClassMatches(nodes.entries[static_cast<size_t>(found)], nodeClass))
+            return found;
+        // Another class may carry the same name on another entry (the index keeps the newest).
+    }
+    for (int i = 0; i < nodes.count; ++i) {
+        const CNodeEntry& entry = nodes.entries[static_cast<size_t>(i)];
+        if (ClassMatches(entry, nodeClass) && strcasecmp(entry.name.c_str(), key.c_str()) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int CThread::FindPinNodeIndex(int nodeNumber, int level, int nodeClass) const
+{
+    int anyLevel = -1;
+    for (int i = nodes.count - 1; i >= 0; --i) {
+        const CNodeEntry& entry = nodes.entries[static_cast<size_t>(i)];
+        if (entry.number != nodeNumber || !ClassMatches(entry, nodeClass))
+            continue;
+        if (entry.level == level)
+            return i;
+        if (anyLevel < 0)
+            anyLevel = i;
+    }
+    return anyLevel;
+}
+
+std::string CThread::GetPinNodeName(int nodeNumber, int level, int nodeClass, int stripScope) const
+{
+    const int index = FindPinNodeIndex(nodeNumber, level, nodeClass);
+    if (index < 0)
+        return {};
+    return StripScopePrefix(nodes.entries[static_cast<size_t>(index)].name.c_str(), level, stripScope != 0);
+}
+
+std::string CThread::GetPinNodeRawName(int nodeNumber, int level, int nodeClass) const
+{
+    const int index = FindPinNodeIndex(nodeNumber, level, nodeClass);
+    return index < 0 ? std::string() : nodes.entries[static_cast<size_t>(index)].name;
+}
+
+std::string CThread::GetNodeName(int nodeNumber, int level, int nodeClass, int stripScope) const
+{
+    for (int i = 0; i < nodes.count; ++i) {
+        const CNodeEntry& entry = nodes.entries[static_cast<size_t>(i)];
+        if (entry.number == nodeNumber && entry.level == level && ClassMatches(entry, nodeClass))
+            return StripScopePrefix(entry.name.c_str(), level, stripScope != 0);
+    }
+    for (int i = 0; i < nodes.count; ++i) {
+        const CNodeEntry& entry = nodes.entries[static_cast<size_t>(i)];
+        if (entry.number == nodeNumber && ClassMatches(entry, nodeClass))
+            return StripScopePrefix(entry.name.c_str(), level, stripScope != 0);
+    }
+    return {};
+}
+
+CCirRecord* CThread::FindComponent(const char* name, int level)
+{
+    if (!name || !*name)
+        return nullptr;
+    char* scoped = MakeScopedName(name, level, false);
+    if (!scoped)
+        return nullptr;
+    const std::string wanted = scoped;
+    str_free(&scoped);
+    for (CLinkNode* node = objectList.head; node; node = node->next) {
+        CCirRecord* element = ObjectOfNode(node);
+        if (!element || element->kind != kObjComponent)
+            continue;
+        char* part = GetScopedPartName(element);
+        const bool same = part && strcasecmp(part, wanted.c_str()) == 0;
+        if (part != EmptyString)
+            str_free(&part);
+        if (same)
+            return element;
+    }
+    return nullptr;
+}
+
+int CThread::PinNodeEntry(const CCirRecord* element, int pin) const
+{
+    if (!element || pin < 0 || static_cast<size_t>(pin) >= element->pins.size())
+        return -1;
+    const CElementPin& bound = element->pins[static_cast<size_t>(pin)];
+    if (bound.nodeIndex >= 0 && bound.nodeIndex < nodes.count)
+        return bound.nodeIndex;
+    if (bound.node.empty())
+        return -1;
+    if (bound.node == "0")
+        return nodes.count > 0 ? 0 : -1;
+    const int found = nodes.FindName(bound.node);
+    return found < nodes.count ? found : -1;
+}
+
+void CThread::SyncNodeNameTables()
+{
+    nameTables.nodeTable.clear();
+    nameTables.analogNodes.assign(static_cast<size_t>(analogNodeTotal), -1);
+    nameTables.digitalNodes.assign(static_cast<size_t>(digitalNodeTotal), -1);
+    for (int i = 0; i < nodes.count; ++i) {
+        const CNodeEntry& entry = nodes.entries[static_cast<size_t>(i)];
+        nameTables.nodeTable.push_back({entry.name, runSection < 0 ? 0 : runSection, entry.level});
+        std::vector<int>* numbers = entry.nodeClass == kNodeAnalog    ? &nameTables.analogNodes
+                                    : entry.nodeClass == kNodeDigital ? &nameTables.digitalNodes
+                                                                      : nullptr;
+        if (numbers && entry.number >= 1 && static_cast<size_t>(entry.number) <= numbers->size() &&
+            (*numbers)[static_cast<size_t>(entry.number - 1)] < 0)
+            (*numbers)[static_cast<size_t>(entry.number - 1)] = i;
+    }
+}
