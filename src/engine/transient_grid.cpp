@@ -133,6 +133,9 @@ int CThread::CalcTime(int recompute, int distortion)
         } else if (recompute) {
             status = CallStatusHook(hooks.setDistortionLimits, this, distortion);
         }
+        // A range that could not be evaluated must not move the retrace sequence on.
+        if (status != kStatusOk)
+            return status;
 
         CTransientGlobals& globals = TransientGlobals;
         if (mode == kStateVariablesRetrace) {
@@ -155,8 +158,6 @@ int CThread::CalcTime(int recompute, int distortion)
         if (globals.retraceCount == 0)
             grid.retraceOrigin = grid.runStart;
 
-        if (status != kStatusOk)
-            return status;
         SetTimeUnit();
 
         if (!(tmax > 0.0) || !(tstart >= 0.0) || !(tstart < tmax)) {

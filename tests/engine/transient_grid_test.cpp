@@ -123,6 +123,20 @@ TEST_F(TransientGridTest, RetraceContinuesAtThePreviousEndWithTheSameSpan)
     EXPECT_DOUBLE_EQ(run.grid.runStart, 1e-3);
 }
 
+TEST_F(TransientGridTest, FailedRangeEvaluationLeavesTheRetraceSequenceAlone)
+{
+    CTransientHooks hooks;
+    hooks.evalTimeRange = [](CThread*, double*, double*) { return 15055; };
+    SetTransientHooks(hooks);
+    run.newton.stateVariablesMode = kStateVariablesRetrace;
+    TransientGlobals.retraceCount = 1;
+    TransientGlobals.previousEnd = 1e-3;
+    run.tmax = 1e-3;
+    EXPECT_EQ(run.CalcTime(1, 0), 15055);
+    EXPECT_DOUBLE_EQ(TransientGlobals.previousEnd, 1e-3);
+    EXPECT_DOUBLE_EQ(run.tmax, 1e-3);
+}
+
 TEST_F(TransientGridTest, PlotSheetRerunCoversTheSpanEndingAtThePreviousEnd)
 {
     CTransientHooks hooks;
@@ -170,6 +184,7 @@ TEST_F(TransientGridTest, MaximumStepFromFieldDefaultCapAndDistortionPeriods)
         {"a larger cap leaves the field", 0, 1e-3, 0.0, 1.0, 1e-3},
         {"harmonic: periods of the fundamental", 3, 2.0, 1000.0, 0.0, 2e-3},
         {"intermodulation: periods of its frequency", 4, 0.5, 50.0, 0.0, 1e-2},
+        {"distortion without a frequency: the default", 3, 2.0, 0.0, 0.0, 0.02},
     };
     GridTo(1.0);
     for (const Case& c : cases) {
@@ -275,6 +290,13 @@ TEST_F(TransientGridTest, PeriodCornersBecomeBreakpointsUntilTheRunEnd)
     EXPECT_EQ(units, 1005000000u);
     EXPECT_DOUBLE_EQ(periodStart, 0.985e-3);
     EXPECT_EQ(run.breakpoints.Last()->time, 995000000u);
+
+    // Corners before time 0 are no breakpoints; the period still advances.
+    const int stored = run.breakpoints.Count();
+    periodStart = -1e-4;
+    ASSERT_EQ(run.AddPeriodBreakpoints(&periodStart, timing, 0, 0, &units), 0);
+    EXPECT_EQ(run.breakpoints.Count(), stored);
+    EXPECT_DOUBLE_EQ(periodStart, 0.0);
 
     // A corner beyond every count ends the entry with all bits set.
     periodStart = 1e3;
