@@ -9,9 +9,12 @@
 #pragma once
 #include "circuit/circuit_records.h"
 #include "components/comp_def.h"
+#include "engine/accepted_point.h"
+#include "engine/breakpoints.h"
 #include "engine/engine_run_state.h"
 #include "engine/gmin_stepping.h"
 #include "engine/newton.h"
+#include "engine/transient_grid.h"
 #include "expr/complex_math.h"
 #include "expr/eval_slot.h"
 #include "models/model_lists.h"
@@ -1382,6 +1385,60 @@ public:
     // RemapDigitalNodes with every node analog when allAnalog is set.
     int RemapNodeClasses(bool allAnalog);
     // ---- end: Node lookups, initial conditions and node classes ----
+
+    // ---- Transient time grid and breakpoints ----
+    // The time grid (engine/transient_grid.h), the breakpoint list (engine/breakpoints.h) and the
+    // accepted-point operations (engine/accepted_point.h) the transient time loop calls.
+    CTransientGrid grid;
+    CBreakpointList breakpoints;
+    CAcceptedPointState accepted;
+    // Computes and checks the run's time grid. 0, 15055 after 13545 for an illegal range, or the
+    // status of the range evaluation.
+    int CalcTime(int recompute, int distortion);
+    // The time unit becomes Tmax × 1e-9.
+    void SetTimeUnit();
+    // units = round(time / time unit) (all bits set above the largest count, returning 0); 1 when
+    // the time lies within the run, else 0.
+    int TimeToSteps(double time, uint32_t* units) const;
+    // The question before a run of more than a million periods of a pulse source (warned: the
+    // source's flag). 0, or 15056 when it was answered No.
+    int CheckStepCount(double period, int32_t* warned, CCirObject* part);
+    // Enters the four corners (timing[2..5]) of the period that starts at *periodStart, then
+    // advances it by the period (timing[6]). units receives the last corner's units. 0 or a status.
+    int AddPeriodBreakpoints(double* periodStart, const double* timing, uint8_t byte1, uint8_t byte2,
+                             uint32_t* units);
+    // Reports a failed stepping or Monte Carlo case as skipped ("*text description skipped.") and
+    // clears the status so that the next case runs; 15002, 15055 and 15056 are left as they are.
+    // text: the message, or null for the status's own text.
+    void ReportSkippedCase(int* status, const char* text);
+    // Breakpoint list. Each entering routine returns 0, 15056 (Esc), 15002 (memory) or the analysis
+    // document's abort status.
+    int AddBreakpoint(uint32_t t, uint8_t byte1, uint8_t byte2, uint8_t kind, int32_t key1 = 0,
+                      int32_t key2 = 0, int32_t payload = 0);
+    // The same for a time in seconds (times that no unit count can hold are dropped).
+    int AddBreakpointAtTime(double seconds, uint8_t byte1, uint8_t byte2, uint8_t kind);
+    void RemoveFirstBreakpoint();
+    // Cuts the present step to land on the first breakpoint when it ends within 1 % of it.
+    void StepToBreakpoint();
+    // Forced points p after every max(p, maximum step)-th time and after every analog breakpoint.
+    int AddDelayedBreakpoints(double p);
+    // A source's list of times (seconds) as analog breakpoints; nothing when skip is set.
+    int AddSourceTimeBreakpoints(const double* times, int count, bool skip);
+    // The times of the RELTOL and maximum-step schedules as analog breakpoints.
+    int AddScheduleBreakpoints();
+    // Deletes every breakpoint and frees the Laplace histories.
+    void ClearTransientHistory();
+    // Carries the breakpoints the previous run left over into this run's units (Retrace with a
+    // retrace count: past the old end; Leave: shifted back by the old Tmax); other modes empty the
+    // list. The present Tmax and time unit become the previous-run fields.
+    void CarryOverBreakpoints();
+    // Accepted time points.
+    int AcceptTimePoint();
+    void ApplyTimeSchedules(double* step);
+    void UpdateMaximumStep();
+    void RestoreAcceptedSolution();
+    static bool AtEndTime(uint32_t t);
+    // ---- end: Transient time grid and breakpoints ----
 
     // ---- Simulation options ----
     // The circuit's texts as the .OPTIONS code reads and writes them (netlist/options_statement.h);

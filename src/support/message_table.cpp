@@ -230,6 +230,10 @@ constexpr MessageRow kMessageTable[] = {
     {11902, "%EExpecting '%s' but found '%s'."},
     {11903, "%EExtra text '%.200s' found."},
     {13510, "%EThat file name is already in use.\n%s."},
+    // Transient time grid: the time range and the questions before very long runs.
+    {13544, "%WThis run will require %g periods of at least one pulse source!\nPlease check the time range.\nDo you wish to continue?"},
+    {13545, "%EIllegal time range."},
+    {13546, "%WThe time range and maximum time step specified will require more than 10,000,000 time steps.\nDo you wish to continue?"},
     {13781, "%ECan't use '%s' variable in '%s'."},
     // Display names of the analysis kinds 0 to 9.
     {13960, "Transient"},
@@ -273,6 +277,7 @@ constexpr MessageRow kMessageTable[] = {
     {14084, "%ELEVEL must be 1, 2, 4 or 200"},
     {14085, "%E%s=%g Value must be >=1 and <=4."},
     {14190, "%EFailed to converge in specified number of iterations at time=%g."},
+    {14193, "%EFailed to converge during the DC operating point."},
     {15002, "%EInsufficient memory."},
     {15003, "%EFloating point '%s'."},
     {15007, "%EError in loading file %s."},

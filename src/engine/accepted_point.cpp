@@ -1,0 +1,126 @@
+// Accepted time points and the step schedules (see accepted_point.h).
+#include "engine/accepted_point.h"
+
+#include "engine/transient_hooks.h"
+#include "netlist/run_object.h"
+#include "platform/tick_count.h"
+#include "support/status_codes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr double kCaptureFraction = 0.97;
+constexpr int kCaptureMark = 4;
+
+// The value in force at time t: the first entry at or after t; nullptr past the last entry.
+const CScheduleRecord* EntryInForce(const std::vector<CScheduleRecord>& schedule, double t)
+{
+    for (const CScheduleRecord& entry : schedule)
+        if (entry.time >= t)
+            return &entry;
+    return nullptr;
+}
+
+} // namespace
+
+int CThread::AcceptTimePoint()
+{
+    const CTransientHooks& hooks = TransientHooks();
+    const uint32_t started = TickCount();
+    const double span = grid.span;
+
+    if (!(deviceMarkSummary & kCaptureMark) && hooks.liveValuesShown && hooks.liveValuesShown(this) && span > 0.0) {
+        const double progress = (time - grid.runStart + accepted.caseIndex * span) /
+                                (std::max(accepted.caseCount, 1) * span);
+        if (progress > kCaptureFraction) {
+            // Near the end the devices capture their values for the schematic display.
+            SetDeviceFlags(kCaptureMark);
+            if (hooks.liveValuesReady)
+                hooks.liveValuesReady(this);
+        }
+    }
+
+    if (hooks.evaluatePlotPoint)
+        if (const int status = hooks.evaluatePlotPoint(this))
+            return status;
+    const int snapshotStatus = hooks.saveSnapshot ? hooks.saveSnapshot(this) : kStatusOk;
+    if (hooks.storeOutputPoint)
+        hooks.storeOutputPoint(this);
+    if (hooks.showRunProgress)
+        hooks.showRunProgress(this);
+    if (hooks.updateLivePlots)
+        hooks.updateLivePlots(this);
+    if (hooks.updateRunValueDisplay && span != 0.0)
+        hooks.updateRunValueDisplay(this, (time - grid.runStart) / span);
+
+    accepted.outputTicks += TickCount() - started;
+    return snapshotStatus;
+}
+
+void CThread::UpdateMaximumStep()
+{
+    CIntegrationState& integration = engine.integration;
+    const CScheduleRecord* entry = EntryInForce(maxStepSchedule, time);
+    if (!entry || entry->value == integration.maxStep)
+        return;
+    integration.maxStep = entry->value;
+    // A new schedule value may exceed what the lines and frequency-domain devices allow.
+    if (const CTransientHooks& hooks = TransientHooks(); hooks.applyFamilyStepLimits)
+        hooks.applyFamilyStepLimits(this);
+}
+
+void CThread::ApplyTimeSchedules(double* step)
+{
+    UpdateMaximumStep();
+    if (const CScheduleRecord* entry = EntryInForce(relTolSchedule, time)) {
+        options.reltol = entry->value;
+        // The truncation estimate keeps its own copy of RELTOL.
+        engine.integration.tolerances.reltol = entry->value;
+    }
+    *step = std::min(*step, engine.integration.maxStep);
+}
+
+void CThread::RestoreAcceptedSolution()
+{
+    CMatrixSetUpState& state = engine.setUp;
+    const std::vector<double>& kept = state.savedSolutions[0];
+    if (realSolution) {
+        const size_t size = std::min(kept.size(), static_cast<size_t>(state.matrixSize) + 1);
+        std::copy(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(size), realSolution);
+        if (state.previousSolution.size() < size)
+            state.previousSolution.resize(size, 0.0);
+        std::copy(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(size), state.previousSolution.begin());
+    }
+    if (const CTransientHooks& hooks = TransientHooks(); hooks.restoreDigitalStates)
+        hooks.restoreDigitalStates(this);
+}
+
+bool CThread::AtEndTime(uint32_t t)
+{
+    const int64_t distance = static_cast<int64_t>(kRunEndUnits) - static_cast<int64_t>(t);
+    return (distance < 2 && distance > -2) || t > kRunEndUnits - 1;
+}
+
+double RunProgressFraction(const CRunProgress& progress)
+{
+    const int cases = progress.caseCount - progress.firstCase;
+    if (cases <= 0)
+        return 0.0;
+    double fraction = static_cast<double>(progress.caseInUse - progress.firstCase) / cases;
+    if (!progress.periodicSteadyState) {
+        if (progress.span > 0.0 && progress.slotTimes)
+            for (int i = 0; i < progress.slotsInFlight; ++i)
+                fraction += (progress.slotTimes[i] - progress.tstart) / (progress.span * cases);
+    } else if (progress.slotsInFlight == 0) {
+        fraction = 1.0;
+    }
+    return fraction;
+}
+
+int RunProgressPercent(double fraction)
+{
+    return static_cast<int>(std::trunc(std::clamp(fraction, 0.0, 1.0) * 100.0));
+}

@@ -1,0 +1,246 @@
+// The breakpoint list of a transient run (see breakpoints.h).
+#include "engine/breakpoints.h"
+
+#include "engine/transient_hooks.h"
+#include "netlist/run_object.h"
+#include "netlist/user_break.h"
+#include "support/status_codes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int kKeyEscape = 27;
+constexpr int kBreakPollInterval = 1000;
+
+// Analysis kinds that keep no breakpoints: AC, DC sweep, stability.
+bool KeepsNoBreakpoints(int kind)
+{
+    return kind == 1 || kind == 2 || kind == 5;
+}
+
+uint32_t Distance(uint32_t a, uint32_t b)
+{
+    return a > b ? a - b : b - a;
+}
+
+} // namespace
+
+int CThread::AddBreakpoint(uint32_t t, uint8_t byte1, uint8_t byte2, uint8_t kind, int32_t key1, int32_t key2,
+                           int32_t payload)
+{
+    if (KeepsNoBreakpoints(analysisKind))
+        return kStatusOk;
+    if (CheckUserBreak(kBreakPollInterval) == kKeyEscape)
+        return kStatusStoppedByUser;
+    if (const CTransientHooks& hooks = TransientHooks(); hooks.abortStatus)
+        if (const int abort = hooks.abortStatus(this))
+            return abort;
+
+    CBreakpointList& points = breakpoints;
+    if (t < grid.integerStart || t > kLargestBreakpointUnits) {
+        points.cursor = nullptr;
+        return kStatusOk;
+    }
+
+    // Monotone streams (sources, stimuli) start where the last insertion happened.
+    Breakpoint* node = points.First();
+    if (points.cursorInUse && points.cursor && points.cursor->time < t)
+        node = points.cursor;
+    Breakpoint* previous = node ? node->Prev() : nullptr;
+    const Breakpoint* firstVisited = node;
+    const bool merges = kind == kBreakpointAnalog || kind == kBreakpointForced;
+
+    for (; node; previous = node, node = node->Next()) {
+        if (merges && t != grid.integerStart && Distance(t, node->time) <= kBreakpointMergeUnits) {
+            points.cursor = node == firstVisited ? nullptr : previous;
+            return kStatusOk;
+        }
+        if (node->time > t)
+            break;
+        if (kind == kBreakpointDigital && node->time == t && node->key1 == key1 && node->key2 == key2) {
+            node->payload = payload;
+            points.cursor = node;
+            return kStatusOk;
+        }
+    }
+
+    if (kind == kBreakpointDigital) {
+        // A digital event close to a stored point takes its time and makes it a digital entry, so
+        // that the analog step is not cut a few units apart twice.
+        if (previous && t - previous->time <= kBreakpointMergeUnits) {
+            previous->kind = kBreakpointDigital;
+            t = previous->time;
+        } else if (node && node->time - t <= kBreakpointMergeUnits) {
+            node->kind = kBreakpointDigital;
+            t = node->time;
+        }
+        if (previous && previous->key1 == key1 && previous->key2 == key2 &&
+            Distance(t, previous->time) <= kBreakpointMergeUnits) {
+            previous->time = t;
+            previous->byte1 = byte1;
+            previous->byte2 = byte2;
+            previous->payload = payload;
+            points.cursor = previous;
+            return kStatusOk;
+        }
+    }
+
+    auto* created = reinterpret_cast<Breakpoint*>(points.list.NewNode(0));
+    if (!created)
+        return kStatusOutOfMemory;
+    created->time = t;
+    created->byte1 = byte1;
+    created->byte2 = byte2;
+    if (kind == kBreakpointForced) {
+        created->kind = kBreakpointForced;
+    } else if (kind == kBreakpointDigital) {
+        created->key1 = key1;
+        created->key2 = key2;
+        created->payload = payload;
+        created->kind = kBreakpointDigital;
+    }
+    if (previous)
+        points.list.InsertAfter(&previous->link, &created->link);
+    else
+        points.list.InsertBefore(nullptr, &created->link);
+    points.cursor = previous;
+    return kStatusOk;
+}
+
+int CThread::AddBreakpointAtTime(double seconds, uint8_t byte1, uint8_t byte2, uint8_t kind)
+{
+    bool fits = false;
+    const uint32_t units = SecondsToUnits(seconds, breakpointTimeUnit, &fits);
+    if (!fits)
+        return kStatusOk;
+    return AddBreakpoint(units, byte1, byte2, kind);
+}
+
+void CThread::RemoveFirstBreakpoint()
+{
+    CBreakpointList& points = breakpoints;
+    if (Breakpoint* first = points.First()) {
+        if (points.cursor == first)
+            points.cursor = nullptr;
+        points.list.Delete(&first->link);
+    }
+    points.atBreakpoint = 0;
+}
+
+void CThread::StepToBreakpoint()
+{
+    CBreakpointList& points = breakpoints;
+    const Breakpoint* first = points.First();
+    if (!first)
+        return;
+    if (const CTransientHooks& hooks = TransientHooks(); hooks.fixedTimeStep && hooks.fixedTimeStep(this))
+        return;
+    CIntegrationState& integration = engine.integration;
+    const double gap = std::fabs(UnitsToSeconds(first->time, breakpointTimeUnit) - time);
+    ApplyTimeSchedules(&integration.delta);
+    if (integration.delta * 1.01 > gap && gap > grid.minimumStep) {
+        points.nextPointUnits = first->time;
+        points.atBreakpoint = 1;
+        points.stepBeforeCut = integration.delta;
+        integration.delta = gap;
+        if (first->kind == kBreakpointAnalog)
+            integration.previousSteps[0] = gap;
+    }
+}
+
+int CThread::AddDelayedBreakpoints(double p)
+{
+    const double maxStep = engine.integration.maxStep;
+    const double interval = p == 0.0 ? maxStep : std::min(p, maxStep);
+    if (interval > 1e-9) {
+        for (long k = 0;; ++k) {
+            const double t = grid.runStart + k * interval;
+            if (t > tmax)
+                break;
+            if (const int status = AddBreakpointAtTime(t + p, 0, 0, kBreakpointForced))
+                return status;
+        }
+    }
+    // The twins are collected first: inserting while walking would meet the new nodes.
+    std::vector<double> analogTimes;
+    for (const Breakpoint* node = breakpoints.First(); node; node = node->Next())
+        if (node->kind == kBreakpointAnalog)
+            analogTimes.push_back(UnitsToSeconds(node->time, breakpointTimeUnit));
+    for (const double seconds : analogTimes)
+        if (const int status = AddBreakpointAtTime(seconds + p, 0, 0, kBreakpointForced))
+            return status;
+    return kStatusOk;
+}
+
+int CThread::AddSourceTimeBreakpoints(const double* times, int count, bool skip)
+{
+    if (skip || KeepsNoBreakpoints(analysisKind))
+        return kStatusOk;
+    for (int i = 0; i < count; ++i)
+        if (const int status = AddBreakpointAtTime(times[i], 0, 0, kBreakpointAnalog))
+            return status;
+    return kStatusOk;
+}
+
+int CThread::AddScheduleBreakpoints()
+{
+    for (const std::vector<CScheduleRecord>* schedule : {&relTolSchedule, &maxStepSchedule})
+        for (const CScheduleRecord& entry : *schedule)
+            if (const int status = AddBreakpointAtTime(entry.time, 0, 0, kBreakpointAnalog))
+                return status;
+    return kStatusOk;
+}
+
+void CThread::ClearTransientHistory()
+{
+    breakpoints.list.RemoveAll();
+    breakpoints.cursor = nullptr;
+    breakpoints.atBreakpoint = 0;
+    if (const CTransientHooks& hooks = TransientHooks(); hooks.freeLaplaceData)
+        hooks.freeLaplaceData(this);
+}
+
+void CThread::CarryOverBreakpoints()
+{
+    CBreakpointList& points = breakpoints;
+    const int mode = newton.stateVariablesMode;
+    const double oldTmax = grid.previousTmax;
+    const double oldUnit = grid.previousTimeUnit;
+    const double newUnit = breakpointTimeUnit;
+    const bool retrace = mode == kStateVariablesRetrace && TransientGlobals.retraceCount > 0;
+    const bool leave = mode == kStateVariablesLeave;
+    points.cursor = nullptr;
+
+    if ((retrace || leave) && oldUnit > 0.0 && newUnit > 0.0) {
+        // Every time goes through seconds: the old units are counts of the old unit, the new ones
+        // of this run's. The transform is increasing, so the list stays in order.
+        Breakpoint* node = points.First();
+        while (node) {
+            const double oldSeconds = UnitsToSeconds(node->time, oldUnit);
+            double seconds = 0.0;
+            bool keep = false;
+            if (retrace) {
+                seconds = oldSeconds + grid.runStart - oldTmax;
+                keep = seconds - oldTmax > 1e-14 * std::fabs(oldTmax);
+            } else {
+                seconds = oldSeconds - oldTmax;
+                keep = true;
+            }
+            bool fits = false;
+            const uint32_t units = SecondsToUnits(seconds, newUnit, &fits);
+            if (keep && fits && units <= kLargestBreakpointUnits) {
+                node->time = units;
+                node = node->Next();
+            } else {
+                node = reinterpret_cast<Breakpoint*>(points.list.Delete(&node->link));
+            }
+        }
+    } else {
+        points.list.RemoveAll();
+    }
+    grid.previousTmax = tmax;
+    grid.previousTimeUnit = newUnit;
+}

@@ -1,0 +1,293 @@
+// The time grid of a transient run (see transient_grid.h).
+#include "engine/transient_grid.h"
+
+#include "engine/transient_hooks.h"
+#include "netlist/run_object.h"
+#include "support/math_error.h"
+#include "support/message_dialog.h"
+#include "support/message_info.h"
+#include "support/res_string.h"
+#include "support/status_codes.h"
+#include "support/wait_dialog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <string>
+
+CTransientGlobals TransientGlobals;
+
+namespace {
+
+CTransientHooks InstalledHooks;
+
+constexpr int kMessageIllegalTimeRange = 13545;
+constexpr int kMessageLongRun = 13546;
+constexpr int kMessageManyPeriods = 13544;
+constexpr int kRunReasonPlotRerun = 3;
+constexpr int kTimeRangeField = 0;
+constexpr int kRangeFieldPlace = 1;
+constexpr double kLongRunSteps = 10000000.0;
+constexpr double kManyPeriods = 1000000.0;
+// Yes/No buttons (the low four style bits), No as the default button.
+constexpr int kStyleYesNo = 0x04;
+constexpr int kStyleSecondDefault = 0x100;
+constexpr int kMessageOperatingPointFailed = 14193;
+constexpr int kSkippedCaseLevel = 12;
+
+void TrimInPlace(std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) {
+        text.clear();
+        return;
+    }
+    text.erase(text.find_last_not_of(" \t\r\n") + 1);
+    text.erase(0, first);
+}
+
+template <typename Hook, typename... Args>
+int CallStatusHook(Hook hook, Args... args)
+{
+    return hook ? hook(args...) : kStatusOk;
+}
+
+template <typename Hook, typename... Args>
+bool AskHook(Hook hook, Args... args)
+{
+    return hook && hook(args...);
+}
+
+bool IsDistortionKind(int kind)
+{
+    return kind == 3 || kind == 4;
+}
+
+} // namespace
+
+CTransientHooks SetTransientHooks(const CTransientHooks& hooks)
+{
+    const CTransientHooks previous = InstalledHooks;
+    InstalledHooks = hooks;
+    return previous;
+}
+
+const CTransientHooks& TransientHooks()
+{
+    return InstalledHooks;
+}
+
+uint32_t SecondsToUnits(double seconds, double unit, bool* ok)
+{
+    const double scaled = std::trunc(seconds / unit + 0.5);
+    bool fits = true;
+    uint32_t units = 0;
+    if (!(scaled >= 0.0)) {
+        // Negative, or not a number: no count holds it.
+        fits = false;
+        units = std::isnan(scaled) ? kUnitsOverflow : 0;
+    } else if (scaled > static_cast<double>(kUnitsOverflow)) {
+        fits = false;
+        units = kUnitsOverflow;
+    } else {
+        units = static_cast<uint32_t>(scaled);
+    }
+    if (ok)
+        *ok = fits;
+    return units;
+}
+
+void CThread::SetTimeUnit()
+{
+    breakpointTimeUnit = tmax * 1e-9;
+}
+
+int CThread::TimeToSteps(double time, uint32_t* units) const
+{
+    bool fits = false;
+    *units = SecondsToUnits(time, breakpointTimeUnit, &fits);
+    if (!fits)
+        return 0;   // beyond every count, or before time 0
+    return *units <= kRunEndUnits ? 1 : 0;
+}
+
+int CThread::CalcTime(int recompute, int distortion)
+{
+    try {
+        const CTransientHooks& hooks = TransientHooks();
+        const int mode = newton.stateVariablesMode;
+        if (mode == kStateVariablesRetrace && !recompute)
+            return kStatusOk;
+
+        int status = kStatusOk;
+        if (!IsDistortionKind(analysisKind)) {
+            double end = tmax;
+            double printStart = tstart;
+            status = CallStatusHook(hooks.evalTimeRange, this, &end, &printStart);
+            if (status == kStatusOk) {
+                tmax = end;
+                tstart = printStart;
+            }
+            grid.runStart = 0.0;
+        } else if (recompute) {
+            status = CallStatusHook(hooks.setDistortionLimits, this, distortion);
+        }
+        // A range that could not be evaluated must not move the retrace sequence on.
+        if (status != kStatusOk)
+            return status;
+
+        CTransientGlobals& globals = TransientGlobals;
+        if (mode == kStateVariablesRetrace) {
+            const double width = tmax - tstart;
+            if (globals.retraceCount > 0) {
+                if (CallStatusHook(hooks.runReason, this) == kRunReasonPlotRerun) {
+                    // The plot property sheet asks for the span that ended at the previous end again.
+                    grid.runStart = globals.previousEnd - width;
+                    tmax = globals.previousEnd;
+                } else {
+                    grid.runStart = globals.previousEnd;
+                    tmax = globals.previousEnd + width;
+                }
+            }
+            tstart = grid.runStart;
+            globals.previousEnd = tmax;
+        }
+        if (mode != kStateVariablesLeave && mode != kStateVariablesRetrace)
+            globals.retraceCount = 0;
+        if (globals.retraceCount == 0)
+            grid.retraceOrigin = grid.runStart;
+
+        SetTimeUnit();
+
+        if (!(tmax > 0.0) || !(tstart >= 0.0) || !(tstart < tmax)) {
+            ReportRunMessageId(kRangeFieldPlace, kTimeRangeField, 0, nullptr, kMessageIllegalTimeRange);
+            return kStatusAlreadyReported;
+        }
+        grid.integerStart = SecondsToUnits(grid.runStart, breakpointTimeUnit);
+        grid.span = tmax - grid.runStart;
+        grid.printStep = grid.span / (std::max(globals.numberOfPoints, 2) - 1);
+        return kStatusOk;
+    } catch (std::exception& e) {
+        TraceException(e, "CThread::CalcTime");
+        throw;
+    }
+}
+
+int SetTimeStep(CThread& run, const CTimeStepRequest& request)
+{
+    const CTransientHooks& hooks = TransientHooks();
+    double maxStep = request.fieldValue;
+    if (IsDistortionKind(run.analysisKind))
+        maxStep = request.distortionFrequency > 0.0 ? request.fieldValue / request.distortionFrequency : 0.0;
+    if (maxStep == 0.0)
+        maxStep = run.grid.span * 0.02;
+    // The cap applies to the default step too, so that MAXTIMESTEP always bounds the step.
+    if (run.options.maxTimeStep > 0.0)
+        maxStep = std::min(maxStep, run.options.maxTimeStep);
+    run.engine.integration.maxStep = maxStep;
+    run.grid.firstStep = maxStep * 0.5;
+
+    CTransientGlobals& globals = TransientGlobals;
+    const bool retraceContinuation =
+        run.newton.stateVariablesMode == kStateVariablesRetrace && globals.retraceCount > 0;
+    const bool asked = request.askedFlag && *request.askedFlag;
+    if (asked || maxStep <= 0.0 || run.grid.span / maxStep < kLongRunSteps || retraceContinuation ||
+        request.operatingPointOnly || !globals.askLongRun)
+        return kStatusOk;
+    if (request.askedFlag)
+        *request.askedFlag = 1;
+    const int answer = WaitDialog(&run, 0, "ASCE", kStyleYesNo | kStyleExclamationIcon, &globals.askLongRun,
+                                  kMessageLongRun);
+    if (answer == kIdYes)
+        return kStatusOk;
+    if (hooks.redrawView)
+        hooks.redrawView(&run);
+    return kStatusAlreadyReported;
+}
+
+int CThread::CheckStepCount(double period, int32_t* warned, CCirObject* part)
+{
+    const CTransientHooks& hooks = TransientHooks();
+    CTransientGlobals& globals = TransientGlobals;
+    if (AskHook(hooks.silentRun, this) || !globals.askManyPeriods || AskHook(hooks.monteCarloActive, this) ||
+        *warned)
+        return kStatusOk;
+    if (!(period > 0.0))
+        return kStatusOk;
+    const double periods = grid.span / period;
+    if (periods <= kManyPeriods || CallStatusHook(hooks.runReason, this) == kRunReasonPlotRerun)
+        return kStatusOk;
+    *warned = 1;
+    const int answer = WaitDialog(this, 0, "SCNE", kStyleYesNo | kStyleSecondDefault | kStyleExclamationIcon,
+                                  &globals.askManyPeriods, part, kMessageManyPeriods, periods);
+    return answer == kIdNo ? kStatusStoppedByUser : kStatusOk;
+}
+
+int CThread::AddPeriodBreakpoints(double* periodStart, const double* timing, uint8_t byte1, uint8_t byte2,
+                                  uint32_t* units)
+{
+    for (int corner = 2; corner <= 5; ++corner) {
+        bool fits = false;
+        const uint32_t cornerUnits = SecondsToUnits(timing[corner] + *periodStart, breakpointTimeUnit, &fits);
+        if (!fits && cornerUnits == kUnitsOverflow) {
+            *units = kUnitsOverflow;
+            return kStatusOk;
+        }
+        *units = cornerUnits;
+        if (cornerUnits > kRunEndUnits)
+            return kStatusOk;
+        if (!fits)
+            continue;   // a corner before time 0 is no breakpoint
+        if (const int status = AddBreakpoint(cornerUnits, byte1, byte2, kBreakpointAnalog))
+            return status;
+    }
+    *periodStart += timing[6];
+    return kStatusOk;
+}
+
+void CThread::ReportSkippedCase(int* status, const char* text)
+{
+    const int code = *status;
+    if (code == kStatusOk || code == kStatusOutOfMemory || code == kStatusAlreadyReported ||
+        code == kStatusStoppedByUser)
+        return;
+    const CTransientHooks& hooks = TransientHooks();
+    std::string description = hooks.caseDescription ? hooks.caseDescription(this) : std::string();
+    TrimInPlace(description);
+    int messageId = code;
+    if ((analysisKind == 1 || analysisKind == 5) && code == kStatusFailedToConverge)
+        messageId = kMessageOperatingPointFailed;
+
+    std::string message;
+    bool tableText = false;
+    if (text) {
+        message = text;
+    } else if (code == kStatusTextStoredAside) {
+        message = errorText;
+    } else {
+        char buffer[1024];
+        GetResStringRaw(buffer, sizeof buffer, messageId);
+        message = buffer;
+        tableText = true;
+    }
+    if (message.size() >= 2 && (message[0] == '%' || message[0] == '#') && (message[1] == 'E' || message[1] == 'W'))
+        message.erase(0, 2);
+    if (tableText && messageId == kStatusFailedToConverge) {
+        // The table's own text has one "%g": the time reached. It is filled here, never used as a
+        // format of the run's texts.
+        if (const size_t at = message.find("%g"); at != std::string::npos) {
+            char number[64];
+            std::snprintf(number, sizeof number, "%g", time);
+            message.replace(at, 2, number);
+        }
+    }
+    if (message.empty())
+        message = "...";
+    std::replace(message.begin(), message.end(), '\n', ' ');
+    std::replace(message.begin(), message.end(), '\r', ' ');
+    StatusMessage(kSkippedCaseLevel, "*%s %s skipped.\n", message.c_str(), description.c_str());
+    if (hooks.recordSkippedCase)
+        hooks.recordSkippedCase(this, code);
+    *status = kStatusOk;
+}

@@ -1,0 +1,69 @@
+// The time grid of a transient run and its integer run time.
+//
+//   CalcTime(recompute):  [Retrace without recompute: keep the grid] -> Tmax and print start from
+//       the time range (distortion kinds: from their set-up), Tstart = 0 -> Retrace continuation:
+//       shift the range past the previous end -> time unit = Tmax × 1e-9 -> check the range
+//       -> integer start, span, print step
+//   SetTimeStep:  maximum step from its field (distortion kinds: periods of the fundamental)
+//       -> MAXTIMESTEP cap, 0 -> span × 0.02 -> first step = half of it -> ask before ten
+//       million steps
+//
+// Run time: times that must compare exactly (breakpoints, digital events, schedule entries) are
+// unsigned counts of the time unit Tmax × 1e-9, so a run spans 1 000 000 000 units. Seconds and
+// units never mix silently: SecondsToUnits and UnitsToSeconds are the only conversions.
+//
+// Where the grid lives in the run: Tmax is run.tmax, the print start run.tstart (the TSTART the
+// plots and expressions read), the time unit run.breakpointTimeUnit, the maximum step
+// run.engine.integration.maxStep; the rest is run.grid.
+#pragma once
+#include <cstdint>
+
+class CThread;
+
+constexpr uint32_t kRunEndUnits = 1000000000u;        // the end of every run
+constexpr uint32_t kLargestBreakpointUnits = 2000000000u;
+constexpr uint32_t kUnitsOverflow = 0xFFFFFFFFu;      // a time too large for the run time
+
+// The run's grid fields beside Tmax, the print start and the time unit.
+struct CTransientGrid {
+    double runStart = 0.0;         // Tstart: 0, or the previous end in a retrace continuation
+    double span = 0.0;             // Tmax − Tstart
+    double printStep = 0.0;        // span / (max(number of points, 2) − 1)
+    double firstStep = 0.0;        // half the maximum step
+    double minimumStep = 0.0;      // DELMIN, set by the run driver
+    uint32_t integerStart = 0;     // round(Tstart / time unit)
+    double retraceOrigin = 0.0;    // Tstart of the first run of a retrace sequence
+    // The grid of the previous run, for the breakpoints it leaves over (CarryOverBreakpoints).
+    double previousTmax = 0.0;
+    double previousTimeUnit = 0.0; // 0: no previous run
+};
+
+// Program-wide transient values.
+struct CTransientGlobals {
+    double previousEnd = 0.0;      // end time of the previous run, for retrace continuations
+    int32_t retraceCount = 0;      // finished cases since the last non-retrace start
+    int32_t numberOfPoints = 0;    // the "Number of Points" of the analysis limits
+    // Question preferences (the don't-ask-again cells); 1 asks.
+    int32_t askLongRun = 1;        // more than ten million steps
+    int32_t askManyPeriods = 1;    // more than a million periods of a pulse source
+};
+extern CTransientGlobals TransientGlobals;
+
+// Seconds to run units: trunc(seconds / unit + 0.5). ok (when given) receives false for a value
+// that no unit count can hold (negative, beyond 4 294 967 295, not a number); the result is then 0
+// for a negative time and kUnitsOverflow otherwise.
+uint32_t SecondsToUnits(double seconds, double unit, bool* ok = nullptr);
+inline double UnitsToSeconds(uint32_t units, double unit) { return units * unit; }
+
+// What the maximum step is computed from (the analysis limits, already evaluated by the caller).
+struct CTimeStepRequest {
+    double fieldValue = 0.0;          // "Maximum Time Step", or for the distortion kinds the periods
+    double distortionFrequency = 0.0; // the fundamental of a distortion kind
+    bool operatingPointOnly = false;  // the run is "Operating Point Only"
+    int32_t* askedFlag = nullptr;     // the document's mark that it asked the long-run question
+};
+
+// The analysis document's time-step set-up of a run (CG2DDoc::SetTimeStep without the field
+// evaluation): sets the run's maximum step and first step. 0, or 15055 when the long-run question
+// was not answered Yes.
+int SetTimeStep(CThread& run, const CTimeStepRequest& request);

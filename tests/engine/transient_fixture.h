@@ -1,0 +1,44 @@
+// A run object prepared for the transient grid, breakpoint and accepted-point tests: a recording
+// presenter, no pending key, fresh program-wide transient values and no hooks.
+#pragma once
+#include "engine/transient_hooks.h"
+#include "netlist/run_object.h"
+#include "netlist/user_break.h"
+
+#include "../support/recording_presenter.h"
+
+#include <gtest/gtest.h>
+
+namespace transienttest {
+
+class TransientRun : public ::testing::Test {
+protected:
+    TransientRun()
+    {
+        ResetUserBreak();
+        TransientGlobals = {};
+        previousHooks = SetTransientHooks({});
+        run.ApplyOptionDefaults(false);
+        run.analysisKind = 0;
+    }
+    ~TransientRun() override
+    {
+        SetTransientHooks(previousHooks);
+        ResetUserBreak();
+        TransientGlobals = {};
+    }
+
+    // A grid from 0 to tmax whose time unit is tmax × 1e-9.
+    void GridTo(double tmax)
+    {
+        run.tmax = tmax;
+        run.tstart = 0.0;
+        ASSERT_EQ(run.CalcTime(1, 0), 0);
+    }
+
+    testdoubles::MessageEnvironment messages;
+    CTransientHooks previousHooks;
+    CThread run;
+};
+
+} // namespace transienttest
