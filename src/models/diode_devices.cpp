@@ -361,28 +361,14 @@ int ReadDiodeValue(CThread& run, CCirRecord* element, const char* text, CDiodeVa
     return 0;
 }
 
-// The internal node named after the part with the suffix ("_1", "_2" ... appended while that name
-// is taken). Its node number, or -1 with *status set.
-int NewInternalDiodeNode(CThread& run, const std::string& part, int level, int* status)
+// The internal node between the series resistance and the junction, named after the part; its
+// node number, or -1 with *status set.
+int NewInternalDiodeNode(CThread& run, CCirRecord* element, const std::string& part, int* status)
 {
-    const std::string base = part + "_Cathode_int";
-    std::string name = base;
-    for (int n = 1;; ++n) {
-        char* scoped = run.MakeScopedName(name.c_str(), level, false);
-        if (!scoped) {
-            *status = kStatusOutOfMemory;
-            return -1;
-        }
-        const bool taken = run.nodes.FindName(scoped) >= 0;
-        str_free(&scoped);
-        if (!taken)
-            break;
-        name = base + "_" + std::to_string(n);
-    }
-    std::vector<char> buffer(name.begin(), name.end());
-    buffer.push_back('\0');
     int index = -1;
-    if (const int rc = run.AddNode(nullptr, buffer.data(), &index, level, -1, 0, 0, 0); rc != kStatusOk || index < 0) {
+    const int rc = element ? run.AddInternalNode(element, "_Cathode_int", -1, &index)
+                           : run.AddInternalNode(nullptr, (part + "_Cathode_int").c_str(), -1, &index);
+    if (rc != kStatusOk || index < 0) {
         *status = rc != kStatusOk ? rc : kStatusOutOfMemory;
         return -1;
     }
@@ -434,8 +420,7 @@ CDiodeDevice* NewDiodeDevice(CThread& run, CCirRecord* element, int anode, int c
     const double rs = model->values.size() > static_cast<size_t>(kDiodeRs) ? model->values[kDiodeRs] : 0.0;
     if (rs / diode->area != 0.0) {
         const std::string part = namePart ? namePart : element ? element->GetAttrValue(CirAttr(kAttrPart)) : "D";
-        const int level = element ? element->level : 1;
-        const int node = NewInternalDiodeNode(run, part, level, status);
+        const int node = NewInternalDiodeNode(run, namePart ? nullptr : element, part, status);
         if (node < 0)
             return diode;
         diode->internal = node;

@@ -138,12 +138,14 @@ double ModelSlot(const CModel* model, int slot)
     return model->values[static_cast<size_t>(slot)];
 }
 
-// A new analog node of the run for a device's inside, named after the element.
-int NewInternalNode(CThread& run, const CCirRecord& element, const std::string& name)
+// A new analog node of the run for a device's inside, named after the element and the suffix; ground
+// when no node can be made (memory).
+int NewInternalNode(CThread& run, CCirRecord& element, const char* suffix)
 {
-    run.nameTables.nodeTable.push_back({name, element.section, element.level});
-    run.nameTables.analogNodes.push_back(static_cast<int>(run.nameTables.nodeTable.size()) - 1);
-    return run.AnalogNodeCount();
+    int index = -1;
+    if (run.AddInternalNode(&element, suffix, -1, &index) != kStatusOk || index < 0)
+        return 0;
+    return run.nodes.entries[static_cast<size_t>(index)].number;
 }
 
 // The nodes of a two-pin element; 15055 after a message when a pin is not bound.
@@ -205,7 +207,7 @@ int ExpandResistor(CThread& run, CCirRecord& element)
     if ((status = BindPassive(run, element, *device, text, model)) != kStatusOk)
         return status;
     if (ModelGives(model, kResLs)) {
-        const int inside = NewInternalNode(run, element, name + "_IND");
+        const int inside = NewInternalNode(run, element, "_IND");
         device->ls = Parasitic(run.deviceFamilies.inductor.NewDevice(device->n1, inside, ModelSlot(model, kResLs),
                                                                      name + ".LS"), element);
         if (!device->ls)
@@ -247,8 +249,8 @@ int ExpandInductor(CThread& run, CCirRecord& element)
     if (rs || cp) {
         int lc = 0;
         if (rs)
-            lc = NewInternalNode(run, element, name + "_LC");
-        const int bat = NewInternalNode(run, element, name + "_BAT");
+            lc = NewInternalNode(run, element, "_LC");
+        const int bat = NewInternalNode(run, element, "_BAT");
         if (rs) {
             device->rs = Parasitic(run.deviceFamilies.resistor.NewDevice(bat, lc, ModelSlot(model, kIndRs),
                                                                          name + ".RS"), element);
@@ -292,7 +294,7 @@ int ExpandCapacitor(CThread& run, CCirRecord& element)
     device->ic = text.ic;
     // first pin, LS, RS, capacitor (RP across it), second pin
     if (ModelGives(model, kCapLs)) {
-        const int inside = NewInternalNode(run, element, name + "_IND");
+        const int inside = NewInternalNode(run, element, "_IND");
         device->ls = Parasitic(run.deviceFamilies.inductor.NewDevice(device->n1, inside, ModelSlot(model, kCapLs),
                                                                      name + ".LS"), element);
         if (!device->ls)
@@ -300,7 +302,7 @@ int ExpandCapacitor(CThread& run, CCirRecord& element)
         device->n1 = inside;
     }
     if (ModelGives(model, kCapRs)) {
-        const int inside = NewInternalNode(run, element, name + "_RES");
+        const int inside = NewInternalNode(run, element, "_RES");
         device->rs = Parasitic(run.deviceFamilies.resistor.NewDevice(device->n1, inside, ModelSlot(model, kCapRs),
                                                                      name + ".RS"), element);
         if (!device->rs)

@@ -1130,6 +1130,11 @@ public:
     // and updates their temperature-dependent values; 0 or the first family's status.
     int modchk(double celsius);
     int tmpupd(double celsius);
+    // Makes a new analog node that belongs to an element: named by the element's PART and the
+    // suffix ("_1", "_2" ... appended while the scoped name is taken), entered at the element's level
+    // with the number given (-1: the next analog number, also entered in the engine's node list).
+    // The node-table index goes to outIndex. 0 or 15002.
+    int AddInternalNode(CCirRecord* element, const char* suffix, int number, int* outIndex);
     // ---- end: Netlist generation steps ----
 
     // ---- Circuit information listing ----
