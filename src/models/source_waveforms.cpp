@@ -143,10 +143,17 @@ double Reciprocal(double x)
     return x > 0.0 ? 1.0 / x : 0.0;
 }
 
+// e^x of a decay: 0 far below the smallest normal result, so that a long-settled source raises no
+// underflow for the run's floating-point guard.
+double Decay(double x)
+{
+    return x < -700.0 ? 0.0 : std::exp(x);
+}
+
 // 1 − e^(−x/tau) for x ≥ 0; a time constant of 0 makes it a step.
 double Rise(double x, double tau)
 {
-    return tau > 0.0 ? 1.0 - std::exp(-x / tau) : 1.0;
+    return tau > 0.0 ? 1.0 - Decay(-x / tau) : 1.0;
 }
 
 double PulseValue(const CSourceValue& value, double t, const CSourceTimeDefaults& defaults)
@@ -185,7 +192,7 @@ double SinValue(const CSourceValue& value, double t, const CSourceTimeDefaults& 
     if (t < td)
         return vo + va * std::sin(kTwoPi * phase);
     const double x = t - td;
-    return vo + va * std::exp(-x * theta) * std::sin(kTwoPi * (freq * x + phase));
+    return vo + va * Decay(-x * theta) * std::sin(kTwoPi * (freq * x + phase));
 }
 
 double ExpValue(const CSourceValue& value, double t, const CSourceTimeDefaults& defaults)

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <deque>
 #include <functional>
@@ -66,7 +67,12 @@ protected:
         }
         run.nodes.count = count + 1;
     }
-    CSpiceSource* Add(int kind, const std::string& name, std::vector<int> pins, const std::string& value)
+    // A V or I element; other kinds through Add.
+    CSpiceSource* Source(int kind, const std::string& name, std::vector<int> pins, const std::string& value)
+    {
+        return Add(kind, name, std::move(pins), value) ? static_cast<CSpiceSource*>(elements.back().device) : nullptr;
+    }
+    bool Add(int kind, const std::string& name, std::vector<int> pins, const std::string& value)
     {
         CCirRecord& element = elements.emplace_back();
         element.compKind = kind;
@@ -76,7 +82,7 @@ protected:
             element.pins.push_back({std::to_string(pin), pin});
         const int status = GetComponentExpander(kind)(run, element);
         EXPECT_EQ(status, kStatusOk) << value;
-        return status == kStatusOk ? static_cast<CSpiceSource*>(element.device) : nullptr;
+        return status == kStatusOk;
     }
     CSourceValue Spec(const std::string& text)
     {
@@ -87,6 +93,10 @@ protected:
     // The operating point with the sources as they stand.
     int Solve()
     {
+        if (const int status = run.modchk(27.0))
+            return status;
+        if (const int status = run.tmpupd(27.0))
+            return status;
         CMatrixSetUpState& state = run.engine.setUp;
         state.analysisMode = kAnalysisModeDc;
         state.dcAnalysisKind = kDcKindOperatingPoint;
@@ -213,6 +223,159 @@ TEST_F(SourceRun, EveryFormFollowsItsClosedFormula)
             const double t = (k + 0.37) * grid.tstop / 200;
             EXPECT_NEAR(SourceWaveValue(value, t, grid), c.formula(t), 1e-9) << "t=" << t;
         }
+    }
+}
+
+TEST_F(SourceRun, EveryPulseEdgeAndPwlCornerIsABreakpoint)
+{
+    GridTo(100e-6);
+    Nodes(4);
+    Add(kCompVSpice, "V1", {1, 0}, "PULSE(0 5 1u 2u 3u 4u 20u)");
+    Add(kCompISpice, "I1", {0, 2}, "PWL 0 0 5u 1 REPEAT FOR 3 (0,1) (4u,3) (10u,0) ENDREPEAT 7u 2");
+    Add(kCompVSpice, "V3", {3, 0}, "PWL REPEAT FOREVER (0 0) (7u 1) ENDREPEAT");
+    Add(kCompVSpice, "V4", {4, 0}, "PWL NOBRKPNTS (3u 0) (61u 1)");
+    std::vector<double> expected;
+    for (int k = 0; k < 5; ++k)
+        for (const double corner : {1e-6, 3e-6, 7e-6, 10e-6})
+            expected.push_back(corner + k * 20e-6);
+    for (const double corner : {0.0, 5e-6, 9e-6, 15e-6, 19e-6, 25e-6, 29e-6, 35e-6, 37e-6})
+        expected.push_back(corner);
+    for (int k = 0; k * 7e-6 <= 100e-6; ++k)
+        expected.push_back(k * 7e-6);
+    ASSERT_EQ(run.SourceBreakpoints(1), kStatusOk);
+    std::set<uint32_t> actual = BreakpointUnits();
+    actual.erase(kRunEndUnits);
+    EXPECT_EQ(actual, Units(expected));
+
+    // AC, DC sweep and stability runs keep none.
+    run.breakpoints.list.RemoveAll();
+    run.analysisKind = 1;
+    ASSERT_EQ(run.SourceBreakpoints(1), kStatusOk);
+    EXPECT_TRUE(run.breakpoints.Empty());
+}
+
+TEST_F(SourceRun, OmittedAndZeroParametersTakeTheTimeGrid)
+{
+    TransientGlobals.numberOfPoints = 1001;
+    GridTo(1e-3);
+    const CSourceTimeDefaults grid = run.SourceTimeDefaults();
+    EXPECT_DOUBLE_EQ(grid.tstep, 1e-6);
+    EXPECT_EQ(grid.tstop, 1e-3);
+    Nodes(6);
+    CSpiceSource* pulse = Source(kCompVSpice, "V1", {1, 0}, "PULSE(0 5)");
+    CSpiceSource* zeros = Source(kCompVSpice, "V2", {2, 0}, "PULSE(0 5 0 0 0 0 0)");
+    CSpiceSource* sine = Source(kCompVSpice, "V3", {3, 0}, "DC 4 SIN(1 2)");
+    CSpiceSource* exp = Source(kCompISpice, "I4", {0, 4}, "EXP(0 1)");
+    CSpiceSource* sffm = Source(kCompVSpice, "V5", {5, 0}, "SFFM(0 1)");
+    CSpiceSource* plain = Source(kCompVSpice, "V6", {6, 0}, "3");
+    ASSERT_TRUE(pulse && zeros && sine && exp && sffm && plain);
+    const struct {
+        double t;
+        CSpiceSource* source;
+        double expected;
+    } cases[] = {
+        // TR = TF = TSTEP, PW = PER = TSTOP.
+        {0.5e-6, pulse, 2.5}, {500e-6, pulse, 5}, {1000.5e-6, pulse, 2.5}, {0.25e-6, zeros, 1.25}, {999e-6, zeros, 5},
+        // FREQ = 1/TSTOP.
+        {250e-6, sine, 3}, {750e-6, sine, -1},
+        // TAU1 = TAU2 = TSTEP, TD2 = TD1 + TSTEP.
+        {0.5e-6, exp, 1 - std::exp(-0.5)}, {2e-6, exp, std::exp(-1.0) - std::exp(-2.0)},
+        // FC = FS = 1/TSTOP, MDI = 0.
+        {250e-6, sffm, 1}, {0.5e-3 / 3, sffm, std::sin(kTwoPi / 6)},
+        {123e-6, plain, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source->name + " at " + std::to_string(c.t));
+        run.time = c.t;
+        ASSERT_EQ(run.UpdateSourceValues(1), kStatusOk);
+        EXPECT_NEAR(c.source->PresentValue(), c.expected, 1e-9);
+    }
+    // Long after its time constants an EXP has settled without an underflow that the run's
+    // floating-point guard would report.
+    std::feclearexcept(FE_ALL_EXCEPT);
+    run.time = 900e-6;
+    ASSERT_EQ(run.UpdateSourceValues(1), kStatusOk);
+    EXPECT_EQ(std::fetestexcept(FE_UNDERFLOW), 0);
+    EXPECT_EQ(exp->PresentValue(), 0.0);
+    // Back to the DC values.
+    ASSERT_EQ(run.UpdateSourceValues(0), kStatusOk);
+    EXPECT_EQ(sine->PresentValue(), 4.0);
+    EXPECT_EQ(pulse->PresentValue(), 0.0);
+}
+
+TEST_F(SourceRun, TheLoadsScaleThePresentValueByTheSourceFactor)
+{
+    GridTo(1e-3);
+    Nodes(2);
+    Add(kCompVSpice, "V1", {1, 0}, "DC 7 SIN(0 2 1k)");
+    Add(kCompResistor, "R1", {1, 0}, "1k");
+    Add(kCompISpice, "I1", {0, 2}, "PULSE(0 1m 0 1u 1u 1 2)");
+    Add(kCompResistor, "R2", {2, 0}, "2k");
+    run.time = 250e-6;
+    ASSERT_EQ(run.UpdateSourceValues(1), kStatusOk);
+    run.newton.sourceFactor = 0.5;
+    // The solve's floating-point guard reads the flags; earlier computations of the program may
+    // have left some.
+    std::feclearexcept(FE_ALL_EXCEPT);
+    ASSERT_EQ(Solve(), kStatusOk);
+    run.newton.sourceFactor = 1.0;
+    EXPECT_NEAR(run.realSolution[1], 0.5 * 2, 1e-9);
+    EXPECT_NEAR(run.realSolution[2], 0.5 * 1e-3 * 2e3, 1e-9);
+}
+
+TEST_F(SourceRun, SinusoidalSourcesLimitTheStepToATenthOfTheirPeriod)
+{
+    GridTo(1e-3);
+    Nodes(3);
+    Add(kCompVSpice, "V1", {1, 0}, "SIN(0 1 25k)");
+    Add(kCompVSpice, "V2", {2, 0}, "PULSE(0 1 0 1n 1n 1n 2n)");   // sets no limit
+    double step = 1.0;
+    run.ApplySourceStepLimit(&step);
+    EXPECT_DOUBLE_EQ(step, 0.1 / 25e3);
+    step = 1e-6;
+    run.ApplySourceStepLimit(&step);
+    EXPECT_EQ(step, 1e-6);
+    // SFFM at its highest instantaneous frequency FC + MDI·FS.
+    Add(kCompVSpice, "V3", {3, 0}, "SFFM(0 1 100k 3 10k)");
+    step = 1.0;
+    run.ApplySourceStepLimit(&step);
+    EXPECT_DOUBLE_EQ(step, 0.1 / 130e3);
+}
+
+TEST_F(SourceRun, PwlTextsAreReadIntoEntries)
+{
+    CSourceValue value = Spec("PWL REPEAT FOR 3 (0,0) (1m,1) ENDREPEAT");
+    ASSERT_EQ(value.pwl.entries.size(), 4u);
+    EXPECT_EQ(value.pwl.entries[0].kind, kPwlRepeat);
+    EXPECT_EQ(value.pwl.entries[0].count, 3);
+    EXPECT_EQ(value.pwl.entries[1].kind, kPwlPoint);
+    EXPECT_EQ(value.pwl.entries[2].time, 1e-3);
+    EXPECT_EQ(value.pwl.entries[2].value, 1.0);
+    EXPECT_EQ(value.pwl.entries[3].kind, kPwlEndRepeat);
+    EXPECT_EQ(Spec("PWL REPEAT FOREVER (0 0) (1 1) ENDREPEAT").pwl.entries[0].count, -1);
+
+    const struct {
+        const char* text;
+        const char* message;
+    } errors[] = {
+        {"PWL ENDREPEAT", "ENDREPEAT before REPEAT in PWL"},
+        {"PWL REPEAT FOR 2 ENDREPEAT", "Empty REPEAT ENDREPEAT block in PWL."},
+        {"PWL REPEAT FOR 2 (0 0) (1 1)", "Missing ENDREPEAT in PWL."},
+        {"PWL REPEAT 2 (0 0) ENDREPEAT", "Expecting FOR or FOREVER in PWL."},
+        {"PWL REPEAT FOR", "Missing FOR value in PWL."},
+        {"PWL TIME_SCALE_FACTOR=0 0 0 1 1", "TIME_SCALE_FACTOR can not be zero."},
+        {"PWL VALUE_SCALE_FACTOR", "Missing Value after VALUE_SCALE_FACTOR."},
+        {"PWL (0 0) (1m)", "Missing vn value in PWL."},
+        {"PWL (0 0) (1m FOO)", "Illegal value 'FOO'."},
+        {"PWL TRIGGER {1} (0 0)", "Extra text 'TRIGGER {1} (0 0)' found."},
+    };
+    for (const auto& c : errors) {
+        SCOPED_TRACE(c.text);
+        messages.presenter.boxes.clear();
+        CSourceValue bad;
+        EXPECT_EQ(ParseSourceSpec(run, nullptr, c.text, 0, 1, bad), kStatusAlreadyReported);
+        ASSERT_FALSE(Messages().empty());
+        EXPECT_NE(Messages().front().find(c.message), std::string::npos) << Messages().front();
     }
 }
 
