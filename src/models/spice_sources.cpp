@@ -52,7 +52,7 @@ int CSpiceSourceHead::LoadDevices()
     return GuardedLoad(run, "CSpiceSourceHead::LoadDevices", current, [&] {
         for (current = head; current; current = current->next) {
             auto& source = static_cast<CSpiceSource&>(*current);
-            const double value = source.dcWorking * factor;
+            const double value = source.PresentValue() * factor;
             if (source.voltage) {
                 run.AddSourceStamp(source.branch, value);
                 source.current = run.realSolution ? run.realSolution[source.branch] : 0.0;
@@ -168,9 +168,8 @@ int ParseSourceSpec(CThread& run, CCirRecord* element, const std::string& text, 
             afterMagnitude = false;
             value.function = function->code;
             if (function->code == kSourceFunctionPwl) {
-                // The points are read when the transient needs them.
                 value.pwlText = TrimmedCopy(text.substr(tokens[i].offset + tokens[i].text.size()).c_str());
-                return kStatusOk;
+                return ParsePwlText(run, element, value.pwlText, section, level, value.pwl);
             }
             ++i;
             while (i < tokens.size() && value.paramCount < function->maxParams) {

@@ -8,6 +8,7 @@
 //   I from p through the source to n:  rhs[p] −= dc · factor, rhs[n] += dc · factor
 #pragma once
 #include "engine/matrix_setup.h"
+#include "models/source_waveforms.h"
 #include "netlist/device_header.h"
 
 #include <string>
@@ -38,7 +39,8 @@ struct CSourceValue {
     int function = kSourceFunctionNone;
     int paramCount = 0;
     double params[kSourceParamCount] = {};
-    std::string pwlText;           // PWL: the text after the keyword, read when the transient needs it
+    std::string pwlText;           // PWL: the text after the keyword
+    CPwlWave pwl;                  // PWL: its entries (read with the specification) and points
 };
 
 struct CSpiceSource : CDeviceInstance, CBranchUnknowns {
@@ -52,6 +54,13 @@ struct CSpiceSource : CDeviceInstance, CBranchUnknowns {
     CSourceValue spec;
     double dcWorking = 0.0;      // the DC value the loads use
     double current = 0.0;        // of the last load (a current source: its value)
+    // The value of the transient function at the run's present time (CThread::UpdateSourceValues);
+    // while timeValueActive is clear the loads use dcWorking.
+    bool timeValueActive = false;
+    double timeValue = 0.0;
+    int32_t manyPeriodsWarned = 0;   // the many-periods question was asked for this PULSE
+    // The value the loads use before the source factor.
+    double PresentValue() const { return timeValueActive ? timeValue : dcWorking; }
 };
 
 class CSpiceSourceHead : public CDeviceHeader {

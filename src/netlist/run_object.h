@@ -15,6 +15,7 @@
 #include "engine/gmin_stepping.h"
 #include "engine/newton.h"
 #include "engine/transient_grid.h"
+#include "models/source_waveforms.h"
 #include "expr/complex_math.h"
 #include "expr/eval_slot.h"
 #include "models/model_lists.h"
@@ -1444,6 +1445,25 @@ public:
     void RestoreAcceptedSolution();
     static bool AtEndTime(uint32_t t);
     // ---- end: Transient time grid and breakpoints ----
+
+    // ---- Time-domain sources ----
+    // The transient functions of the SPICE sources (models/source_waveforms.h).
+    // The run's time grid as the omitted PULSE, SIN, EXP and SFFM parameters read it: TSTEP the
+    // print step, TSTOP Tmax.
+    CSourceTimeDefaults SourceTimeDefaults() const;
+    // flag non-zero: every SPICE source with a PULSE, SIN, EXP, SFFM or PWL function takes its
+    // value at the present time; 0: every source goes back to its DC value (the operating points of
+    // the non-transient analyses). The loads scale the value by the source factor. 0, or 15002 when
+    // the points of a PWL cannot be held.
+    int UpdateSourceValues(int flag);
+    // Enters the corners of every PULSE period and of every PWL point up to Tmax as analog
+    // breakpoints (none in the AC, DC sweep and stability kinds, none for a PWL with NOBRKPNTS).
+    // flag non-zero asks once per source before more than a million pulse periods. 0, 15056 (Esc
+    // or the question answered No), 15002, or the analysis document's abort status.
+    int SourceBreakpoints(int flag);
+    // Lowers *step to the sources' own limit: a tenth of the period of the SIN and SFFM sources.
+    void ApplySourceStepLimit(double* step) const;
+    // ---- end: Time-domain sources ----
 
     // ---- Simulation options ----
     // The circuit's texts as the .OPTIONS code reads and writes them (netlist/options_statement.h);

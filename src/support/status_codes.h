@@ -209,3 +209,13 @@ constexpr int kMsgPolyBadLabel = 10794;             // "%EBad label or too few l
 constexpr int kMsgPolyTooManyCoefficients = 10795;  // "%EToo many coefficients in source."
 constexpr int kMsgPolyNeedsBraces = 10798;          // "%EExpressions used in poly coefficients require ..."
 constexpr int kMsgPolyValueSyntax = 10800;          // "%EVALUE syntax can be used on E and G devices only."
+// ---- Time-domain sources ----
+constexpr int kMsgPwlMissingValue = 10621;         // "%EMissing vn value in PWL."
+constexpr int kMsgPwlMissingFor = 10624;           // "%EMissing FOR value in PWL."
+constexpr int kMsgPwlExpectingFor = 10625;         // "%EExpecting FOR or FOREVER in PWL."
+constexpr int kMsgPwlEndRepeatBefore = 10626;      // "%EENDREPEAT before REPEAT in PWL"
+constexpr int kMsgPwlMissingEndRepeat = 10627;     // "%EMissing ENDREPEAT in PWL."
+constexpr int kMsgPwlMissingTimeScale = 10629;     // "%WMissing Value after TIME_SCALE_FACTOR."
+constexpr int kMsgPwlMissingValueScale = 10630;    // "%EMissing Value after VALUE_SCALE_FACTOR."
+constexpr int kMsgPwlEmptyRepeat = 10632;          // "%EEmpty REPEAT ENDREPEAT block in PWL."
+constexpr int kMsgPwlZeroTimeScale = 10633;        // "%ETIME_SCALE_FACTOR can not be zero."
