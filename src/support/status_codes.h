@@ -209,3 +209,7 @@ constexpr int kMsgPolyBadLabel = 10794;             // "%EBad label or too few l
 constexpr int kMsgPolyTooManyCoefficients = 10795;  // "%EToo many coefficients in source."
 constexpr int kMsgPolyNeedsBraces = 10798;          // "%EExpressions used in poly coefficients require ..."
 constexpr int kMsgPolyValueSyntax = 10800;          // "%EVALUE syntax can be used on E and G devices only."
+// ---- Transient time loop ----
+// The step fell below the minimum: the run restarts at T=0 with raised limits (automatic retry) or
+// fails after the message.
+constexpr int kStatusTimeStepTooSmall = 13542;  // "%EInternal time step too small in transient analysis."
