@@ -1,5 +1,6 @@
 #include "engine/transient_loop.h"
 
+#include "engine/gmin_stepping.h"
 #include "engine/newton.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
@@ -340,6 +341,41 @@ TEST_F(TransientLoop, AStepTooSmallWithTheAutomaticRetryAsksForARestartOnce)
     EXPECT_EQ(run.options.itl4, 50);
     EXPECT_TRUE(messages.presenter.boxes.empty());
     EXPECT_EQ(run.tranLoop.failed, 0);
+}
+
+} // namespace
+
+namespace {
+
+COPMethodList g_pseudoOnly;
+
+TEST_F(TransientLoop, ThePseudoTransientMethodRunsTheLoopUntilTheSolutionSettles)
+{
+    // Only method 4: the stretched transient run charges the capacitor to the source voltage.
+    BuildRc(1.0, 1.0);
+    GridTo(kTmax);
+    run.engine.integration.maxStep = kTmax / 50;
+    for (int i = 0; i < kOpMethodSlots; ++i)
+        g_pseudoOnly.codes[i] = i == 0 ? kOpMethodPseudoTransient : -1;
+    CNewtonHooks newtonHooks;
+    newtonHooks.getMethodList = [](CThread*) { return &g_pseudoOnly; };
+    SetNewtonHooks(newtonHooks);
+    InstallGminStepping();
+    CMatrixSetUpState& state = run.engine.setUp;
+    state.analysisMode = kAnalysisModeDc;
+    state.dcAnalysisKind = kDcKindOperatingPoint;
+    run.operatingPointFlag = 1;
+    ASSERT_EQ(run.PrepareDCMatrix(state.dcElements, state.dcMatrix, 1), 0);
+    state.loadFlag = 1;
+    int stop = 0;
+    EXPECT_EQ(run.OPMethod(&stop), 0) << run.infoText;
+    EXPECT_EQ(run.gminStepping.settleResult, kSettled);
+    EXPECT_GT(run.gminStepping.settleTests, 2);
+    EXPECT_EQ(run.newton.methodSucceeded[kOpMethodPseudoTransient], 1);
+    EXPECT_NE(run.infoText.find("Pseudo transient.        Succeeded."), std::string::npos) << run.infoText;
+    EXPECT_NEAR(run.realSolution[2], 1.0, 1e-6);
+    // The pseudo-transient run outputs no points.
+    EXPECT_TRUE(g_points.empty());
 }
 
 } // namespace
