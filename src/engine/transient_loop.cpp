@@ -3,6 +3,7 @@
 
 #include "engine/transient_hooks.h"
 #include "netlist/run_object.h"
+#include "platform/presenter.h"
 #include "platform/tick_count.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
@@ -115,6 +116,29 @@ void CThread::OverwriteAcceptedPoint()
 }
 
 // ---- initial point ----
+
+int CThread::SetUpBreakpoints()
+{
+    const CTransientHooks& documentHooks = TransientHooks();
+    if (!(documentHooks.silentRun && documentHooks.silentRun(this)))
+        GetPresenter().SetStatusText("Adding break points.");
+    CBreakpointList& points = breakpoints;
+    points.cursor = nullptr;
+    points.cursorInUse = 1;
+    CarryOverBreakpoints();
+    int status = AddBreakpointAtTime(tstart, 0, 0, kBreakpointAnalog);
+    if (status == kStatusOk)
+        status = AddBreakpoint(grid.integerStart, 0, 0, kBreakpointAnalog);
+    if (status == kStatusOk)
+        status = AddBreakpoint(kRunEndUnits, 0, 0, kBreakpointAnalog);
+    if (status == kStatusOk)
+        status = CallHook(g_loopHooks.sourceBreakpoints, this);
+    if (status == kStatusOk)
+        status = AddScheduleBreakpoints();
+    points.cursor = nullptr;
+    points.cursorInUse = 0;
+    return status;
+}
 
 int CThread::dctran()
 {

@@ -1455,6 +1455,10 @@ public:
     void SaveAcceptedPoint();
     // The kept solution takes the present solution without rotation (after digital events).
     void OverwriteAcceptedPoint();
+    // The breakpoints of a run before its operating-point phase: those the previous run left
+    // (CarryOverBreakpoints), the print start, the start and the end, the sources' own, the
+    // schedules'. 0 or the first failing status.
+    int SetUpBreakpoints();
     // ---- end: Transient initial point and time loop ----
 
     // ---- Simulation options ----

@@ -379,3 +379,31 @@ TEST_F(TransientLoop, ThePseudoTransientMethodRunsTheLoopUntilTheSolutionSettles
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TransientLoop, TheBreakpointSetUpEntersTheStartTheEndAndTheSources)
+{
+    GridTo(kTmax);
+    run.tstart = 1e-3;   // print start
+    CTransientLoopHooks hooks = TransientLoopHooks();
+    hooks.sourceBreakpoints = [](CThread* r) { return r->AddBreakpointAtTime(kMiddle, 0, 0, kBreakpointAnalog); };
+    SetTransientLoopHooks(hooks);
+    run.relTolSchedule.push_back({4e-3, 1e-4});
+    ASSERT_EQ(run.SetUpBreakpoints(), 0);
+    std::vector<uint32_t> times;
+    for (const Breakpoint* node = run.breakpoints.First(); node; node = node->Next())
+        times.push_back(node->time);
+    const std::vector<uint32_t> expected = {0, 200000000, 500000000, 800000000, kRunEndUnits};
+    EXPECT_EQ(times, expected);
+    EXPECT_EQ(run.breakpoints.cursorInUse, 0);
+    EXPECT_EQ(run.breakpoints.cursor, nullptr);
+    EXPECT_EQ(run.grid.previousTmax, kTmax);
+
+    // A failing source ends the set-up with its status.
+    hooks.sourceBreakpoints = [](CThread*) { return kStatusOutOfMemory; };
+    SetTransientLoopHooks(hooks);
+    EXPECT_EQ(run.SetUpBreakpoints(), kStatusOutOfMemory);
+}
+
+} // namespace
