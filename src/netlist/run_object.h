@@ -16,6 +16,7 @@
 #include "engine/newton.h"
 #include "engine/transient_grid.h"
 #include "models/source_waveforms.h"
+#include "engine/transient_loop.h"
 #include "expr/complex_math.h"
 #include "expr/eval_slot.h"
 #include "models/model_lists.h"
@@ -1464,6 +1465,25 @@ public:
     // Lowers *step to the sources' own limit: a tenth of the period of the SIN and SFFM sources.
     void ApplySourceStepLimit(double* step) const;
     // ---- end: Time-domain sources ----
+    // ---- Transient initial point and time loop ----
+    // The initial point and the time loop of a transient run (engine/transient_loop.h).
+    CTransientLoopState tranLoop;
+    // The operating-point phase (tranLoop.matrixPhase other than 2) or the transient phase of a
+    // case. 0 or a status; the transient phase returns the time loop's status.
+    int dctran();
+    // Advances the run from its initial point to the end time. 0 or a status; 13542 asks the
+    // driver to restart at T=0 (automatic retry); a step that became too small without the retry
+    // shows 13542 and gives 15055 with tranLoop.failed set.
+    int transient_analysis();
+    // The kept solutions rotate (savedSolutions[1] <- [0]) and take the present solution.
+    void SaveAcceptedPoint();
+    // The kept solution takes the present solution without rotation (after digital events).
+    void OverwriteAcceptedPoint();
+    // The breakpoints of a run before its operating-point phase: those the previous run left
+    // (CarryOverBreakpoints), the print start, the start and the end, the sources' own, the
+    // schedules'. 0 or the first failing status.
+    int SetUpBreakpoints();
+    // ---- end: Transient initial point and time loop ----
 
     // ---- Simulation options ----
     // The circuit's texts as the .OPTIONS code reads and writes them (netlist/options_statement.h);

@@ -240,6 +240,8 @@ constexpr MessageRow kMessageTable[] = {
     {11903, "%EExtra text '%.200s' found."},
     {13510, "%EThat file name is already in use.\n%s."},
     // Transient time grid: the time range and the questions before very long runs.
+    // Transient time loop.
+    {13542, "%EInternal time step too small in transient analysis."},
     {13544, "%WThis run will require %g periods of at least one pulse source!\nPlease check the time range.\nDo you wish to continue?"},
     {13545, "%EIllegal time range."},
     {13546, "%WThe time range and maximum time step specified will require more than 10,000,000 time steps.\nDo you wish to continue?"},

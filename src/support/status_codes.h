@@ -219,3 +219,7 @@ constexpr int kMsgPwlMissingTimeScale = 10629;     // "%WMissing Value after TIM
 constexpr int kMsgPwlMissingValueScale = 10630;    // "%EMissing Value after VALUE_SCALE_FACTOR."
 constexpr int kMsgPwlEmptyRepeat = 10632;          // "%EEmpty REPEAT ENDREPEAT block in PWL."
 constexpr int kMsgPwlZeroTimeScale = 10633;        // "%ETIME_SCALE_FACTOR can not be zero."
+// ---- Transient time loop ----
+// The step fell below the minimum: the run restarts at T=0 with raised limits (automatic retry) or
+// fails after the message.
+constexpr int kStatusTimeStepTooSmall = 13542;  // "%EInternal time step too small in transient analysis."

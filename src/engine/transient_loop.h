@@ -1,0 +1,106 @@
+// The initial point of a transient run and its time loop.
+//
+//   dctran(), operating-point phase (matrix phase 1):  start time -> iteration mode (junction
+//       initialisation unless the run continues from kept values) -> OPMethod, or with the
+//       operating-point flag clear (UIC) one load of the initial conditions -> the devices store
+//       their operating-point quantities -> "Operating Point Only": the point is output twice
+//   dctran(), transient phase (matrix phase 2):  one load at the initial point -> transient_analysis
+//
+//   transient_analysis():  cold or warm start -> sources enter their breakpoints -> per output
+//       point { output the last accepted point -> rotate solutions and state levels, shift the
+//       step history -> end? -> at a breakpoint: remove it, order 1, cut the next step to a tenth
+//       of the gap -> digital events -> land on the next breakpoint -> attempt { new time ->
+//       sources -> coefficients -> Newton -> accept (truncation estimate ≥ 0.9 × step, or one of
+//       the first two points) or reject (step cut, solution restored, retried while the step
+//       stays above DELMIN) } }
+//
+// Point kinds: 0 an analog step, 1 a digital event point, 4 a forced point (intermediate solves:
+// not counted, output only at the end), 2 a digital event that had to become an analog step.
+#pragma once
+#include <cstdint>
+
+class CThread;
+
+// Matrix phases of a transient case.
+enum : int32_t {
+    kMatrixPhaseDc = 1,            // operating-point phase on the DC matrix
+    kMatrixPhaseTransient = 2,     // the time loop on the transient matrix
+    kMatrixPhaseAcNoOp = 3,        // AC-type analyses that skip the operating point
+};
+
+// Kinds of the point being solved (the kind byte of the breakpoint that ends the step).
+enum : int32_t {
+    kPointAnalog = 0,
+    kPointDigital = 1,
+    kPointDigitalAsAnalog = 2,
+    kPointForced = 4,
+};
+
+// The run's initial-point and time-loop state (CThread::tranLoop).
+struct CTransientLoopState {
+    int32_t matrixPhase = 0;
+    int32_t operatingPointOnly = 0;    // the case ends after the operating point
+    int32_t noOperatingPoint = 0;      // the initial point was not solved: the first point gets ITL1
+    int32_t periodicSteadyState = 0;   // a shooting run owns the loop (not built here)
+    int32_t pointKind = kPointAnalog;
+    double proposedStep = 0.0;         // the next step: the truncation estimate when one is made
+    double plannedStep = 0.0;          // the analog step planned at the start of this point
+    uint32_t pointUnits = 0;           // integer time of the present point
+    int32_t acceptedCount = 0;
+    int32_t rejectedCount = 0;
+    int32_t iterationCount = 0;        // Newton iterations of the accepted analog points
+    int32_t consecutiveRejections = -1;
+    // Set when the run ended with a convergence failure or a step that became too small; the
+    // non-convergence records of the run are kept only then.
+    int32_t failed = 0;
+    int32_t aborted = 0;               // the run was ended (the document stops its case loops)
+    int32_t mathError = 0;             // the iteration failed with a floating-point exception
+    // Retrace runs: the first saved step starts the next run; the rule holds the step for its
+    // first points.
+    double retraceSteps[2] = {0.0, 0.0};
+    int32_t retraceRule = 0;
+    // Set by the analog-to-digital interface during a load: an input approaches a logic threshold
+    // within the step (the point is rejected at most twice for it), and an input changed its
+    // logic state (the factor-two growth cap of the estimate is lifted).
+    int32_t thresholdCrossing = 0;
+    int32_t inputChanged = 0;
+    uint32_t acceptTicks = 0;          // milliseconds spent accepting points
+};
+
+// Steps of the loop that belong to the sources, the families that keep histories, the digital
+// simulator and the plot side. A null hook does nothing and gives 0 (false for the predicates);
+// a null truncationFold walks the charge states of the run's families.
+struct CTransientLoopHooks {
+    // ---- Sources ----
+    int (*updateSourceValues)(CThread* run) = nullptr;   // evaluate the time forms at run.time
+    int (*sourceBreakpoints)(CThread* run) = nullptr;    // every source enters its breakpoints
+    void (*advanceSources)(CThread* run) = nullptr;      // an accepted point: the sources move on
+    // ---- Device families ----
+    // Families that keep histories record the accepted point (lines, table sources, sample and
+    // hold, converters, user sources); a status ends the run.
+    int (*recordAcceptedPoint)(CThread* run) = nullptr;
+    // The rejected point is discarded (cores, table and Laplace sources, N-ports, sample and hold).
+    void (*discardRejectedPoint)(CThread* run) = nullptr;
+    // MOS-type and GaAsFET instance histories take the accepted point.
+    void (*shiftDeviceHistory)(CThread* run) = nullptr;
+    // Lowers the bound (a squared step, starting at 1e20) by the charge states of the run.
+    double (*truncationFold)(CThread* run, double bound) = nullptr;
+    // ---- Digital simulator (interleaving) ----
+    void (*digitalPrepareFirstStep)(CThread* run) = nullptr;
+    // The analog-to-digital bridges sample and the events up to the present time run.
+    int (*digitalRunToTime)(CThread* run) = nullptr;
+    // The digital-to-analog bridges update their outputs; a limit > 0 caps the next step.
+    double (*digitalStepLimit)(CThread* run) = nullptr;
+    void (*digitalRollBack)(CThread* run) = nullptr;     // back to the present time after a rejection
+    // ---- Plot side and run control ----
+    int (*evaluatePlotExpressions)(CThread* run, int mode) = nullptr;
+    int (*pauseLoop)(CThread* run) = nullptr;
+    void (*updateRunDialog)(CThread* run) = nullptr;
+    void (*resetCaseBranch)(CThread* run) = nullptr;     // before a restart at T=0
+};
+CTransientLoopHooks SetTransientLoopHooks(const CTransientLoopHooks& hooks);
+const CTransientLoopHooks& TransientLoopHooks();
+
+// Makes the time loop the pseudo-transient method's transient analysis (engine/gmin_stepping.h).
+// Call once at start-up (the tests call it themselves).
+void InstallTransientLoop();

@@ -1,0 +1,409 @@
+#include "engine/transient_loop.h"
+
+#include "engine/gmin_stepping.h"
+#include "engine/newton.h"
+#include "netlist/run_object.h"
+#include "support/status_codes.h"
+
+#include "test_families.h"
+#include "transient_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace testfamilies;
+
+struct TestCapacitor : CDeviceInstance, CStateOwner {
+    TestCapacitor(int a, int b, double farads) : a(a), b(b), farads(farads) {}
+    int a;
+    int b;
+    double farads;
+};
+
+// A linear capacitor with the textbook companion model: q = C·v, i = dq/dt from the run's
+// integration formula, stamped as the conductance ag0·C beside the current i − ag0·C·v.
+// Open in DC; at the small-signal capture it only stores its charge.
+class CapacitorFamily : public CDeviceHeader {
+public:
+    int SetupDevices() override
+    {
+        for (CDeviceInstance* device = head; device; device = device->next) {
+            auto* capacitor = static_cast<TestCapacitor*>(device);
+            if (const int status = owner->ReserveConductance(capacitor->a, capacitor->b, capacitor->a, capacitor->b))
+                return status;
+        }
+        return 0;
+    }
+    int LoadDevices() override
+    {
+        CThread& run = *owner;
+        CIntegrationState& integration = run.engine.integration;
+        std::vector<double>& rhs = run.engine.setUp.rhs;
+        for (CDeviceInstance* device = head; device; device = device->next) {
+            auto* capacitor = static_cast<TestCapacitor*>(device);
+            const double v = run.realSolution[capacitor->a] - run.realSolution[capacitor->b];
+            const int s = capacitor->stateIndex;
+            double g = 0.0;
+            if (run.engine.setUp.analysisMode == kAnalysisModeTransient) {
+                integration.charges[static_cast<size_t>(s)] = capacitor->farads * v;
+                if (run.iterationMode == kIterateInitialTransient)
+                    integration.charges[static_cast<size_t>(s) + 1] = integration.charges[static_cast<size_t>(s)];
+                if (run.iterationMode != kIterateSmallSignal) {
+                    integration.Integrate(s);
+                    if (run.iterationMode == kIterateInitialTransient)
+                        integration.currents[static_cast<size_t>(s) + 1] = integration.currents[static_cast<size_t>(s)];
+                    g = integration.ag[0] * capacitor->farads;
+                    const double current = integration.currents[static_cast<size_t>(s)] - g * v;
+                    rhs[static_cast<size_t>(capacitor->a)] -= current;
+                    rhs[static_cast<size_t>(capacitor->b)] += current;
+                }
+            }
+            run.AddStamp(kStampConductance, g);
+        }
+        return 0;
+    }
+};
+
+// A source whose value is `before` at T=0 and `after` from the first time point on.
+struct StepSource {
+    TestVoltageSource* source = nullptr;
+    double before = 1.0;
+    double after = 1.0;
+};
+StepSource g_step;
+
+// Every point handed to the plots: its time and the capacitor's node voltage.
+struct OutputPoint {
+    double time;
+    double volts;
+};
+std::vector<OutputPoint> g_points;
+
+// Truncation doubles: the fold lowers the estimate to `factor` × the step at the first estimate of
+// every accepted point from `fromPoint` on, or (once) at every estimate from there (factor 0: no
+// limit). The step of the last point it limited is noted.
+struct FoldControl {
+    int fromPoint = 1000000;
+    int toPoint = 1000000;
+    double factor = 0.0;
+    bool everyEstimate = true;
+    int lastLimitedPoint = 0;
+    double limitedStep = 0.0;
+};
+FoldControl g_fold;
+
+constexpr double kR = 1000.0;
+constexpr double kC = 1e-6;        // τ = 1 ms
+constexpr double kTmax = 5e-3;
+constexpr double kMiddle = 2.5e-3;
+
+// Refuses to converge (every load counts a failure) while the step exceeds a limit.
+class StepLimitFamily : public CDeviceHeader {
+public:
+    double largestStep = 1e30;
+    int LoadDevices() override
+    {
+        if (owner->engine.setUp.analysisMode == kAnalysisModeTransient && owner->tranLoop.acceptedCount >= 2 &&
+            owner->engine.integration.delta > largestStep)
+            ++owner->newton.nonConvergenceCount;
+        return 0;
+    }
+};
+
+class TransientLoop : public transienttest::TransientRun {
+protected:
+    TransientLoop()
+    {
+        OperatingPointGlobals = {};
+        OperatingPointGlobals.automaticRetry = 0;
+        InstallTransientLoop();
+        g_points.clear();
+        g_fold = {};
+        g_step = {};
+        CTransientHooks documentHooks;
+        documentHooks.evaluatePlotPoint = [](CThread* r) {
+            g_points.push_back({r->time, r->realSolution[2]});
+            return 0;
+        };
+        SetTransientHooks(documentHooks);
+        CTransientLoopHooks hooks;
+        hooks.updateSourceValues = [](CThread* r) {
+            g_step.source->volts = r->time > 0.0 ? g_step.after : g_step.before;
+            return 0;
+        };
+        hooks.truncationFold = [](CThread* r, double bound) {
+            const CIntegrationState& integration = r->engine.integration;
+            const int point = r->tranLoop.acceptedCount;
+            if (point >= g_fold.fromPoint && point <= g_fold.toPoint && g_fold.factor > 0.0 &&
+                (g_fold.everyEstimate || point != g_fold.lastLimitedPoint)) {
+                const double limited = g_fold.factor * integration.delta;
+                g_fold.lastLimitedPoint = point;
+                g_fold.limitedStep = integration.delta;
+                bound = std::min(bound, limited * limited);
+            }
+            return bound;
+        };
+        SetTransientLoopHooks(hooks);
+    }
+    ~TransientLoop() override
+    {
+        resistors.DeleteDevices();
+        voltages.DeleteDevices();
+        capacitors.DeleteDevices();
+        limiter.DeleteDevices();
+        SetTransientLoopHooks({});
+        SetPseudoTransientHooks({});
+        SetNewtonHooks({});
+        OperatingPointGlobals = {};
+    }
+
+    // V1 (node 1) through R into C at node 2.
+    void BuildRc(double before, double after)
+    {
+        g_step.source = voltages.Add(1, 0, before);
+        g_step.before = before;
+        g_step.after = after;
+        resistors.Add(1, 2, kR);
+        capacitors.AddDevice(new TestCapacitor(2, 0, kC));
+        run.nameTables.nodeTable.clear();
+        run.nameTables.analogNodes.clear();
+        for (int i = 0; i < 2; ++i) {
+            run.nameTables.nodeTable.push_back({"N" + std::to_string(i + 1), 0, 1});
+            run.nameTables.analogNodes.push_back(i);
+        }
+        ASSERT_EQ(run.LayoutStateArrays(), 0);
+    }
+
+    // What the run driver does before and between the two phases of a case.
+    int RunCase(bool operatingPoint)
+    {
+        GridTo(kTmax);
+        CIntegrationState& integration = run.engine.integration;
+        integration.method = kIntegrationTrap;
+        integration.maxStep = kTmax / 50;
+        run.grid.minimumStep = 1e-18 * integration.maxStep;
+        for (const uint32_t units : {0u, SecondsToUnits(kMiddle, run.breakpointTimeUnit), kRunEndUnits})
+            if (const int status = run.AddBreakpoint(units, 0, 0, kBreakpointAnalog))
+                return status;
+
+        CMatrixSetUpState& state = run.engine.setUp;
+        state.analysisMode = kAnalysisModeDc;
+        state.dcAnalysisKind = kDcKindTransientOperatingPoint;
+        run.operatingPointFlag = operatingPoint ? 1 : 0;
+        run.tranLoop.noOperatingPoint = operatingPoint ? 0 : 1;
+        run.tranLoop.matrixPhase = kMatrixPhaseDc;
+        if (const int status = run.PrepareDCMatrix(state.dcElements, state.dcMatrix, 1))
+            return status;
+        state.loadFlag = 1;
+        if (const int status = run.BeginOperatingPoint())
+            return status;
+        if (const int status = run.dctran())
+            return status;
+        afterOperatingPoint = run.realSolution[2];
+
+        run.SaveAcceptedPoint();
+        run.operatingPointFlag = 0;
+        run.tranLoop.matrixPhase = kMatrixPhaseTransient;
+        state.analysisMode = kAnalysisModeTransient;
+        if (const int status = run.SetUp(0, state.transientMatrix, state.transientElements))
+            return status;
+        state.loadFlag = 1;
+        return run.dctran();
+    }
+
+    static double Charging(double from, double to, double t) { return to + (from - to) * std::exp(-t / (kR * kC)); }
+
+    ResistorFamily resistors;
+    VoltageSourceFamily voltages;
+    CapacitorFamily capacitors;
+    FamilySlot resistorSlot{run, kFamilyResistor, resistors};
+    FamilySlot voltageSlot{run, kFamilySineSource, voltages};
+    FamilySlot capacitorSlot{run, kFamilyCapacitor, capacitors};
+    StepLimitFamily limiter;   // loaded only when given a device
+    FamilySlot limiterSlot{run, kFamilyBipolar, limiter};
+    double afterOperatingPoint = -1.0;
+};
+
+TEST_F(TransientLoop, StartsFromTheOperatingPointAndLandsOnEveryBreakpoint)
+{
+    BuildRc(1.0, 2.0);
+    ASSERT_EQ(RunCase(true), 0) << run.infoText;
+    EXPECT_NEAR(afterOperatingPoint, 1.0, 1e-9);
+    ASSERT_GE(g_points.size(), 10u);
+    // The operating point is the first output point; the run ends exactly at Tmax.
+    EXPECT_EQ(g_points.front().time, 0.0);
+    EXPECT_NEAR(g_points.front().volts, 1.0, 1e-9);
+    EXPECT_DOUBLE_EQ(g_points.back().time, kTmax);
+    bool middle = false;
+    for (size_t i = 1; i < g_points.size(); ++i) {
+        EXPECT_GT(g_points[i].time, g_points[i - 1].time) << i;
+        if (std::fabs(g_points[i - 1].time - kMiddle) < 1e-18) {
+            // After a breakpoint the step starts again at a tenth of the step before it.
+            middle = true;
+            EXPECT_LE(g_points[i].time - g_points[i - 1].time, 0.1 * run.engine.integration.maxStep * (1 + 1e-9));
+        }
+        EXPECT_NEAR(g_points[i].volts, Charging(1.0, 2.0, g_points[i].time), 2e-3) << g_points[i].time;
+    }
+    EXPECT_TRUE(middle);
+    EXPECT_EQ(run.tranLoop.failed, 0);
+    EXPECT_NE(run.infoText.find("Transient Analysis start AC Fillins="), std::string::npos);
+    EXPECT_NE(run.infoText.find("Transient Analysis end AC Fillins="), std::string::npos);
+}
+
+TEST_F(TransientLoop, InitialConditionsTakeThePlaceOfTheOperatingPoint)
+{
+    // UIC: the capacitor starts at 0 V although the DC solution would hold it at 1 V.
+    BuildRc(1.0, 1.0);
+    run.uicFlag = 1;
+    ASSERT_EQ(RunCase(false), 0) << run.infoText;
+    EXPECT_EQ(afterOperatingPoint, 0.0);
+    EXPECT_EQ(run.infoText.find("Phase"), std::string::npos) << run.infoText;
+    ASSERT_FALSE(g_points.empty());
+    // Without an operating point the initial point is not output.
+    EXPECT_GT(g_points.front().time, 0.0);
+    EXPECT_DOUBLE_EQ(g_points.back().time, kTmax);
+    for (const OutputPoint& point : g_points)
+        EXPECT_NEAR(point.volts, Charging(0.0, 1.0, point.time), 2e-3) << point.time;
+}
+
+TEST_F(TransientLoop, ATruncationErrorRejectsTheThirdPointAndRetriesWithTheEstimate)
+{
+    BuildRc(1.0, 2.0);
+    // The first estimate of the second and the third point asks for half the step: the second point
+    // is still accepted, the third is rejected once and taken again with half its step.
+    g_fold.fromPoint = 2;
+    g_fold.toPoint = 3;
+    g_fold.factor = 0.5;
+    g_fold.everyEstimate = false;
+    ASSERT_EQ(RunCase(true), 0) << run.infoText;
+    EXPECT_EQ(run.tranLoop.rejectedCount, 1);
+    ASSERT_GE(g_points.size(), 4u);
+    // Output points: 0 the operating point, 1 and 2 the first two accepted points.
+    const double secondStep = g_points[2].time - g_points[1].time;
+    const double thirdStep = g_points[3].time - g_points[2].time;
+    EXPECT_EQ(g_fold.lastLimitedPoint, 3);
+    EXPECT_NEAR(thirdStep, 0.5 * g_fold.limitedStep, 1e-12 * kTmax);
+    EXPECT_LE(secondStep, g_fold.limitedStep);
+    EXPECT_LT(thirdStep, g_fold.limitedStep);
+    EXPECT_DOUBLE_EQ(g_points.back().time, kTmax);
+}
+
+TEST_F(TransientLoop, AStepThatDoesNotConvergeIsCutByEight)
+{
+    BuildRc(1.0, 2.0);
+    limiter.AddDevice(new CDeviceInstance);
+    limiter.largestStep = 1.5e-5;
+    run.options.itl4 = 10;
+    ASSERT_EQ(RunCase(true), 0) << run.infoText;
+    EXPECT_GE(run.tranLoop.rejectedCount, 1);
+    bool cut = false;
+    for (size_t i = 3; i < g_points.size(); ++i) {
+        const double step = g_points[i].time - g_points[i - 1].time;
+        EXPECT_LE(step, limiter.largestStep) << g_points[i].time;
+        // The first step refused was twice the one before it; its retry is an eighth of that.
+        cut = cut || std::fabs(step - 2e-5 / 8) < 1e-15;
+    }
+    EXPECT_TRUE(cut);
+    EXPECT_DOUBLE_EQ(g_points.back().time, kTmax);
+    EXPECT_EQ(run.tranLoop.failed, 0);
+    EXPECT_EQ(run.engine.nonConvergence.count, 0);
+}
+
+TEST_F(TransientLoop, AStepTooSmallFailsTheRunAfterItsMessage)
+{
+    BuildRc(1.0, 2.0);
+    g_fold.fromPoint = 3;
+    g_fold.factor = 1e-30;
+    EXPECT_EQ(RunCase(true), kStatusAlreadyReported);
+    EXPECT_EQ(run.tranLoop.failed, 1);
+    EXPECT_EQ(run.tranLoop.aborted, 1);
+    ASSERT_EQ(messages.presenter.boxes.size(), 1u);
+    EXPECT_EQ(messages.presenter.boxes[0].text.find("Internal time step too small in transient analysis."), 0u)
+        << messages.presenter.boxes[0].text;
+    EXPECT_NE(run.infoText.find("Transient analysis failed with a time step too small error at T="), std::string::npos)
+        << run.infoText;
+    EXPECT_LT(g_points.back().time, kTmax);
+}
+
+TEST_F(TransientLoop, AStepTooSmallWithTheAutomaticRetryAsksForARestartOnce)
+{
+    BuildRc(1.0, 2.0);
+    OperatingPointGlobals.automaticRetry = 1;
+    g_fold.fromPoint = 3;
+    g_fold.factor = 1e-30;
+    EXPECT_EQ(RunCase(true), kStatusTimeStepTooSmall);
+    EXPECT_EQ(run.newton.restartedOnce, 1);
+    EXPECT_EQ(run.options.itl4, 50);
+    EXPECT_TRUE(messages.presenter.boxes.empty());
+    EXPECT_EQ(run.tranLoop.failed, 0);
+}
+
+} // namespace
+
+namespace {
+
+COPMethodList g_pseudoOnly;
+
+TEST_F(TransientLoop, ThePseudoTransientMethodRunsTheLoopUntilTheSolutionSettles)
+{
+    // Only method 4: the stretched transient run charges the capacitor to the source voltage.
+    BuildRc(1.0, 1.0);
+    GridTo(kTmax);
+    run.engine.integration.maxStep = kTmax / 50;
+    for (int i = 0; i < kOpMethodSlots; ++i)
+        g_pseudoOnly.codes[i] = i == 0 ? kOpMethodPseudoTransient : -1;
+    CNewtonHooks newtonHooks;
+    newtonHooks.getMethodList = [](CThread*) { return &g_pseudoOnly; };
+    SetNewtonHooks(newtonHooks);
+    InstallGminStepping();
+    CMatrixSetUpState& state = run.engine.setUp;
+    state.analysisMode = kAnalysisModeDc;
+    state.dcAnalysisKind = kDcKindOperatingPoint;
+    run.operatingPointFlag = 1;
+    ASSERT_EQ(run.PrepareDCMatrix(state.dcElements, state.dcMatrix, 1), 0);
+    state.loadFlag = 1;
+    int stop = 0;
+    EXPECT_EQ(run.OPMethod(&stop), 0) << run.infoText;
+    EXPECT_EQ(run.gminStepping.settleResult, kSettled);
+    EXPECT_GT(run.gminStepping.settleTests, 2);
+    EXPECT_EQ(run.newton.methodSucceeded[kOpMethodPseudoTransient], 1);
+    EXPECT_NE(run.infoText.find("Pseudo transient.        Succeeded."), std::string::npos) << run.infoText;
+    EXPECT_NEAR(run.realSolution[2], 1.0, 1e-6);
+    // The pseudo-transient run outputs no points.
+    EXPECT_TRUE(g_points.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TransientLoop, TheBreakpointSetUpEntersTheStartTheEndAndTheSources)
+{
+    GridTo(kTmax);
+    run.tstart = 1e-3;   // print start
+    CTransientLoopHooks hooks = TransientLoopHooks();
+    hooks.sourceBreakpoints = [](CThread* r) { return r->AddBreakpointAtTime(kMiddle, 0, 0, kBreakpointAnalog); };
+    SetTransientLoopHooks(hooks);
+    run.relTolSchedule.push_back({4e-3, 1e-4});
+    ASSERT_EQ(run.SetUpBreakpoints(), 0);
+    std::vector<uint32_t> times;
+    for (const Breakpoint* node = run.breakpoints.First(); node; node = node->Next())
+        times.push_back(node->time);
+    const std::vector<uint32_t> expected = {0, 200000000, 500000000, 800000000, kRunEndUnits};
+    EXPECT_EQ(times, expected);
+    EXPECT_EQ(run.breakpoints.cursorInUse, 0);
+    EXPECT_EQ(run.breakpoints.cursor, nullptr);
+    EXPECT_EQ(run.grid.previousTmax, kTmax);
+
+    // A failing source ends the set-up with its status.
+    hooks.sourceBreakpoints = [](CThread*) { return kStatusOutOfMemory; };
+    SetTransientLoopHooks(hooks);
+    EXPECT_EQ(run.SetUpBreakpoints(), kStatusOutOfMemory);
+}
+
+} // namespace
