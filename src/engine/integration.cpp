@@ -92,6 +92,47 @@ void CIntegrationState::IntegrateKitState(int state, bool initialTransientPoint)
         currents[at + 1] = currents[at + 2] = currents[at + 3] = currents[at];
 }
 
+bool CIntegrationState::IntegrateChargeState(int state)
+{
+    const double* q = charges.data() + state;
+    double* c = currents.data() + state;
+    switch (method) {
+    case kIntegrationEuler:
+    case kIntegrationGear:
+        // Older terms first, so that the sum rounds the same way for every device.
+        c[0] = 0;
+        if (order == 2)
+            c[0] += ag[2] * q[2];
+        if (order == 1 || order == 2)
+            c[0] += a1 * q[1] + a0 * q[0];
+        return true;
+    case kIntegrationTrap:
+        if (order == 1)
+            c[0] = a0 * q[0] + a1 * q[1];
+        else if (order == 2)
+            c[0] = a0 * (q[0] - q[1]) - a1 * c[1];
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CIntegrationState::IntegrateCapacitance(double* conductance, double* current, double capacitance, int state)
+{
+    if (!IntegrateChargeState(state))
+        return;
+    const auto at = static_cast<size_t>(state);
+    *conductance = a0 * capacitance;
+    *current = currents[at] - a0 * charges[at];
+}
+
+void CIntegrationState::IntegrateStateCurrent(double* conductance, double capacitance, int state)
+{
+    if (!IntegrateChargeState(state))
+        return;
+    *conductance = a0 * capacitance;
+}
+
 void CIntegrationState::ComputeIntegrationCoefficients()
 {
     if (method == kIntegrationTrap) {
@@ -228,6 +269,36 @@ double CIntegrationState::InstanceTruncationBound(TruncationRule rule, int first
         break;
     }
     return bound;
+}
+
+double CIntegrationState::CheckedInstanceTruncationBound(TruncationRule rule, int firstState, int stateCount,
+                                                         double bound) const
+{
+    int tested = 0;
+    switch (rule) {
+    case TruncationRule::kFirstState:
+        tested = 1;
+        break;
+    case TruncationRule::kFirstThree:
+        tested = 3;
+        break;
+    case TruncationRule::kFirstFive:
+        tested = 5;
+        break;
+    case TruncationRule::kIgbt:
+        tested = 6;
+        break;
+    case TruncationRule::kEveryState:
+        tested = stateCount;
+        break;
+    case TruncationRule::kNone:
+    case TruncationRule::kOwnEstimate:
+        return bound;
+    }
+    const size_t end = static_cast<size_t>(firstState) + static_cast<size_t>(tested) * kStateLevels;
+    if (firstState < 0 || tested <= 0 || end > charges.size() || end > currents.size())
+        return bound;
+    return InstanceTruncationBound(rule, firstState, stateCount, bound);
 }
 
 double CIntegrationState::TruncationTimeStep(const std::function<double(double)>& foldStates, bool capAtTwice)

@@ -87,6 +87,16 @@ public:
     // charge is first taken to be the present one, and afterwards the current fills all levels.
     void IntegrateKitState(int state, bool initialTransientPoint);
 
+    // The companion model of a charge (or flux) state for the device loads. The caller has written
+    // the present charge q0 into level 0 of the state; both write the integrated current i0 into
+    // level 0 of the current array and give the companion conductance a0·capacitance.
+    // IntegrateCapacitance also gives the companion current i0 − a0·q0, the part of i0 that does
+    // not follow the present charge (stamped as a current source beside the conductance).
+    // IntegrateStateCurrent leaves the caller to read i0 from the current array. With no method set
+    // (negative, or a code of no method) nothing is written, neither the state nor the outputs.
+    void IntegrateCapacitance(double* conductance, double* current, double capacitance, int state);
+    void IntegrateStateCurrent(double* conductance, double capacitance, int state);
+
     // ag0..ag6, a0 and a1 for the method, order, delta and step history. Backward differentiation
     // takes orders 1 to 6, the trapezoidal method 1 and 2; anything else changes nothing.
     void ComputeIntegrationCoefficients();
@@ -99,6 +109,10 @@ public:
     // Folds the states that the rule tests of one instance (first state, its number of states) into
     // the bound.
     double InstanceTruncationBound(TruncationRule rule, int firstState, int stateCount, double bound) const;
+    // The same, doing nothing when the states the rule tests do not all lie inside the arrays (an
+    // instance laid out for a larger run, or arrays not laid out yet).
+    double CheckedInstanceTruncationBound(TruncationRule rule, int firstState, int stateCount,
+                                          double bound) const;
     // The next step allowed by truncation error: foldStates lowers the bound (starting at 1e20) by
     // the instances of the run, family by family; the step is min(√bound, maxStep), and with
     // capAtTwice at most 2·delta. The time spent goes to truncationTicks.
@@ -110,4 +124,9 @@ public:
     // After the first accepted point: levels 2 and 3 ← level 1 in both arrays.
     void SpreadStateLevels();
     void ClearStateArrays();
+
+private:
+    // i0 of a charge state into level 0 of the current array; false (nothing written) without a
+    // method. Backward differentiation at an order other than 1 or 2 gives 0.
+    bool IntegrateChargeState(int state);
 };

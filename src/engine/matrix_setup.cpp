@@ -285,6 +285,8 @@ int CThread::SetUp(int zeroSolution, std::unique_ptr<CSparseMatrix>& matrix, CLi
         tolerances.vntol = options.vntol;
         tolerances.quasiRelative = std::max(options.reltol * 0.1, 0.001);
         tolerances.quasiAbsolute = std::max(options.vntol * 0.1, 1e-6);
+        // The truncation step estimate reads its own copy of the options.
+        engine.integration.tolerances = {options.reltol, options.abstol, options.chgtol, options.trtol};
         state.flags.operatingPointOrPseudoTransient = operatingPointFlag || state.pseudoTransient ? 1 : 0;
 
         // Run-time defaults.

@@ -146,10 +146,11 @@ int CDiodeHeader::LoadDiode(CThread& run, CDiodeDevice& diode)
             const size_t index = static_cast<size_t>(diode.stateIndex);
             if (mode == kIterateInitialTransient)
                 charges[index + 1] = charges[index];
-            integration.Integrate(diode.stateIndex);
+            double chargeConductance = 0.0;
+            run.IntegrateStateCurrent(&chargeConductance, diode.capacitance, diode.stateIndex);
             if (mode == kIterateInitialTransient)
                 integration.currents[index + 1] = integration.currents[index];
-            conductance += integration.a0 * diode.capacitance;
+            conductance += chargeConductance;
             current += integration.currents[index];
         }
     }

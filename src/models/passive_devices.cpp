@@ -203,11 +203,9 @@ int CCapacitorHeader::LoadDevices()
                 if (initialPoint)
                     integration.charges[s + 1] = integration.charges[s];
                 if (transient) {
-                    integration.Integrate(device.stateIndex);
+                    run.IntegrateCapacitance(&geq, &ceq, device.value, device.stateIndex);
                     if (initialPoint)
                         integration.currents[s + 1] = integration.currents[s];
-                    geq = integration.ag[0] * device.value;
-                    ceq = integration.currents[s] - geq * v;
                     device.current = integration.currents[s];
                 }
             }
@@ -332,18 +330,17 @@ int CInductorHeader::LoadDevices()
                 if (initialPoint)
                     integration.charges[s + 1] = integration.charges[s];
                 if (transient) {
-                    integration.Integrate(device.stateIndex);
+                    // The flux's companion: V = req·I + veq on the branch.
+                    run.IntegrateCapacitance(&req, &veq, device.value, device.stateIndex);
                     if (initialPoint)
                         integration.currents[s + 1] = integration.currents[s];
-                    req = integration.ag[0] * device.value;
-                    veq = integration.currents[s] - integration.ag[0] * integration.charges[s];
                 }
             }
             run.AddSourceStamp(device.branch, veq);
             *run.NextElement() -= req;
         }
         current = nullptr;
-        const double ag0 = transient && fluxes ? integration.ag[0] : 0.0;
+        const double ag0 = transient && fluxes && integration.method >= 0 ? integration.a0 : 0.0;
         ForEachCoupledPair(run, [&](CInductorDevice& a, CInductorDevice& b, CMutualInductorDevice& k) {
             const double xm = ag0 * MutualInductance(k, a, b);
             *run.NextElement() -= xm;

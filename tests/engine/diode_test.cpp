@@ -11,6 +11,7 @@
 #include "models/model_record.h"
 #include "models/model_temperature.h"
 #include "models/model_types.h"
+#include "models/passive_devices.h"
 #include "netlist/component_expand.h"
 #include "netlist/run_object.h"
 #include "netlist/user_break.h"
@@ -21,7 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -461,6 +464,101 @@ TEST_F(DiodeRun, TransientLoadAddsTheChargeCompanionCurrent)
     EXPECT_GT(charge, accepted);
     ExpectRelative(diode->current, diode->junctionCurrent + (charge - accepted) / h, 1e-12);
     ExpectRelative(integration.currents[state], (charge - accepted) / h, 1e-12);
+}
+
+TEST_F(DiodeRun, ChargeStateCurrentAtASecondOrderStep)
+{
+    // With the accepted charges q1, q2 and current i1 known, a step of h = 1 ns adds to the junction
+    // current i0 = (1.5·q0 − 2·q1 + 0.5·q2)/h (Gear 2) or 2/h·(q0 − q1) − i1 (trapezoidal 2), and
+    // the conductance a0·C: the stamped equivalent current is i − (g + a0·C)·v.
+    const double h = 1e-9, q1 = 2e-12, q2 = 1.5e-12, i1 = 1e-4;
+    voltages.Add(1, 0, 5.0);
+    resistors.Add(1, 2, 1000.0);
+    CDiodeDevice* diode = AddDiode(2, 0, Model({{kDiodeCjo, 1e-12}, {kDiodeTt, 1e-9}}));
+    ASSERT_EQ(SetUp(2), 0);
+    ASSERT_EQ(SolveFrom(kIterateJunctionInit), 0);
+    const double v = V(2);
+    struct Case {
+        int method;
+        double a0;
+        double (*current)(double q0, double h, double q1, double q2, double i1);
+    };
+    const Case cases[] = {
+        {kIntegrationGear, 1.5 / h,
+         [](double q0, double step, double c1, double c2, double) { return (1.5 * q0 - 2 * c1 + 0.5 * c2) / step; }},
+        {kIntegrationTrap, 2 / h,
+         [](double q0, double step, double c1, double, double d1) { return 2 / step * (q0 - c1) - d1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        CIntegrationState& integration = run.engine.integration;
+        integration.method = c.method;
+        integration.order = 2;
+        integration.delta = h;
+        std::fill(std::begin(integration.previousSteps), std::end(integration.previousSteps), h);
+        integration.ComputeIntegrationCoefficients();
+        const size_t state = static_cast<size_t>(diode->stateIndex);
+        integration.charges[state + 1] = q1;
+        integration.charges[state + 2] = q2;
+        integration.currents[state + 1] = i1;
+        State().analysisMode = kAnalysisModeTransient;
+        run.iterationMode = kIterateFloating;
+        run.realSolution[2] = v;
+        ASSERT_EQ(run.Devices(), 0);
+        const double q0 = integration.charges[state];
+        const double expected = c.current(q0, h, q1, q2, i1);
+        ExpectRelative(integration.currents[state], expected, 1e-9);
+        ExpectRelative(diode->current, diode->junctionCurrent + expected, 1e-9);
+        // The equivalent current the load put on the anode row: the part not carried by the stamps.
+        const double conductance = diode->conductance + c.a0 * diode->capacitance;
+        const double equivalent = diode->current - conductance * v;
+        ExpectRelative(-State().rhs[2], equivalent, 1e-9);
+    }
+}
+
+TEST_F(DiodeRun, TruncationStepTestsTheChargeStateOfDiodesCapacitorsAndInductors)
+{
+    // Backward Euler over two steps of 1 µs; the tested state holds q = 3, 2, 1.5 nC (newest first)
+    // and currents 1 mA, 0.5 mA; the others hold nothing. With RELTOL 1e-3, ABSTOL 1e-12,
+    // CHGTOL 1e-14, TRTOL 7: tol = max(1e-12 + 1e-3·1e-3, 1e-3·3e-9/1e-6) = 3e-6, the second divided
+    // difference is (1e-3 − 5e-4)/2e-6 = 250, and the step is 7·3e-6/(0.5·250) = 1.68e-7.
+    run.options.reltol = 1e-3;
+    run.options.abstol = 1e-12;
+    run.options.chgtol = 1e-14;
+    run.options.trtol = 7;
+    voltages.Add(1, 0, 1.0);
+    resistors.Add(1, 2, 1000.0);
+    CDiodeDevice* diode = AddDiode(2, 0, Model({{kDiodeCjo, 1e-12}}));
+    CCapacitorDevice* capacitor = run.deviceFamilies.capacitor.NewDevice(2, 0, 1e-9, "C1");
+    CInductorDevice* inductor = run.deviceFamilies.inductor.NewDevice(2, 0, 1e-3, "L1");
+    ASSERT_TRUE(capacitor && inductor);
+    ASSERT_EQ(SetUp(2), 0);
+    CIntegrationState& integration = run.engine.integration;
+    integration.method = kIntegrationEuler;
+    integration.order = 1;
+    integration.delta = 1e-6;
+    std::fill(std::begin(integration.previousSteps), std::end(integration.previousSteps), 1e-6);
+    integration.maxStep = 1.0;
+    const std::pair<const char*, int> owners[] = {
+        {"diode", diode->stateIndex}, {"capacitor", capacitor->stateIndex}, {"inductor", inductor->stateIndex}};
+    for (const auto& [name, stateIndex] : owners) {
+        SCOPED_TRACE(name);
+        integration.ClearStateArrays();
+        const auto s = static_cast<size_t>(stateIndex);
+        integration.charges[s] = 3e-9;
+        integration.charges[s + 1] = 2e-9;
+        integration.charges[s + 2] = 1.5e-9;
+        integration.currents[s] = 1e-3;
+        integration.currents[s + 1] = 5e-4;
+        ExpectRelative(run.TruncationTimeStep(false), 1.68e-7, 1e-9);
+        EXPECT_EQ(run.TruncationTimeStep(true), run.TruncationTimeStep(false));   // below 2·delta
+        ExpectRelative(run.ChargeTruncationStep(stateIndex, 1e20), 1.68e-7 * 1.68e-7, 1e-9);
+    }
+    // Flat histories: the step is the maximum step, and twice the present step with the cap.
+    integration.ClearStateArrays();
+    integration.maxStep = 1e-5;
+    EXPECT_EQ(run.TruncationTimeStep(false), 1e-5);
+    EXPECT_EQ(run.TruncationTimeStep(true), 2e-6);
 }
 
 // ---- Limiting ----

@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <deque>
 #include <string>
 #include <vector>
@@ -309,6 +311,72 @@ TEST_F(PassiveCircuit, BackwardEulerStepChargesCapacitorAndInductor)
     ASSERT_EQ(run.iter8(run.options.itl4, 0.0), kStatusOk);
     ExpectClose(V(2), h / (h + 1e3 * 1e-6));
     ExpectClose(V(4), h / (1e-3 + 1e3 * h));   // the inductor's branch current
+}
+
+// Steps of x' = (X − x)/τ from x = x' = 0 as each method and order discretises it, constant step h:
+//   Euler, Gear 1, trapezoidal 1:  (x_n − x_{n−1})/h = x'_n
+//   Gear 2:                        (1.5·x_n − 2·x_{n−1} + 0.5·x_{n−2})/h = x'_n
+//   trapezoidal 2:                 2/h·(x_n − x_{n−1}) − x'_{n−1} = x'_n
+std::vector<double> HandSteps(int method, int order, double target, double tau, double h, int count)
+{
+    std::vector<double> x{0.0, 0.0};   // x_{−1}, x_0
+    double slope = 0.0;
+    for (int n = 0; n < count; ++n) {
+        const double last = x.back(), before = x[x.size() - 2];
+        double next;
+        if (method == kIntegrationGear && order == 2)
+            next = (target / tau + (2 * last - 0.5 * before) / h) / (1.5 / h + 1 / tau);
+        else if (method == kIntegrationTrap && order == 2)
+            next = (target / tau + 2 / h * last + slope) / (2 / h + 1 / tau);
+        else
+            next = (target / tau + last / h) / (1 / h + 1 / tau);
+        slope = (target - next) / tau;
+        x.push_back(next);
+    }
+    return {x.begin() + 2, x.end()};
+}
+
+TEST_F(PassiveCircuit, StepsOfEachMethodFollowTheirCompanionRecurrences)
+{
+    // 1 V through 1k into 1 uF (τ = 1 ms), and through 1k into 100 mH (τ = 0.1 ms); four steps of
+    // h = 0.1 ms from empty states with the run's method and order.
+    struct Case {
+        int method;
+        int order;
+    };
+    const Case cases[] = {{kIntegrationEuler, 1}, {kIntegrationGear, 1}, {kIntegrationGear, 2},
+                          {kIntegrationTrap, 1}, {kIntegrationTrap, 2}};
+    Nodes({"A", "B", "C"});
+    Add(kCompVSpice, "V1", {1, 0}, "1");
+    Add(kCompResistor, "R1", {1, 2}, "1k");
+    Add(kCompCapacitor, "C1", {2, 0}, "1u");
+    Add(kCompResistor, "R2", {1, 3}, "1k");
+    Add(kCompInductor, "L1", {3, 0}, "100m");
+    ASSERT_EQ(run.LayoutStateArrays(), kStatusOk);
+    ASSERT_EQ(Solve(), kStatusOk);
+    const double h = 1e-4;
+    constexpr int kSteps = 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "method " << c.method << " order " << c.order);
+        CIntegrationState& integration = run.engine.integration;
+        integration = {};
+        integration.SetStateCount(run.engine.setUp.stateCount);
+        integration.method = c.method;
+        integration.order = c.order;
+        integration.delta = h;
+        std::fill(std::begin(integration.previousSteps), std::end(integration.previousSteps), h);
+        integration.ComputeIntegrationCoefficients();
+        run.engine.setUp.analysisMode = kAnalysisModeTransient;
+        const std::vector<double> capacitor = HandSteps(c.method, c.order, 1.0, 1e-3, h, kSteps);
+        const std::vector<double> inductor = HandSteps(c.method, c.order, 1e-3, 1e-4, h, kSteps);
+        for (int n = 0; n < kSteps; ++n) {
+            run.iterationMode = kIteratePredictor;
+            ASSERT_EQ(run.iter8(run.options.itl4, 0.0), kStatusOk);
+            ExpectClose(V(2), capacitor[static_cast<size_t>(n)], 1e-8);
+            ExpectClose(V(4), inductor[static_cast<size_t>(n)], 1e-8);   // the inductor's branch current
+            integration.ShiftStateLevels();
+        }
+    }
 }
 
 TEST_F(PassiveCircuit, BackwardEulerStepOfCoupledInductors)

@@ -1,0 +1,40 @@
+// The run object's charge-state integration and truncation step (engine/integration.h holds the
+// arithmetic; here the run's families are walked).
+#include "engine/integration.h"
+#include "engine/matrix_setup.h"
+#include "netlist/device_family.h"
+#include "netlist/run_object.h"
+
+void CThread::IntegrateCapacitance(double* conductance, double* current, double capacitance, int state)
+{
+    engine.integration.IntegrateCapacitance(conductance, current, capacitance, state);
+}
+
+void CThread::IntegrateStateCurrent(double* conductance, double capacitance, int state)
+{
+    engine.integration.IntegrateStateCurrent(conductance, capacitance, state);
+}
+
+double CThread::ChargeTruncationStep(int state, double bound) const
+{
+    return engine.integration.ChargeTruncationStep(state, bound);
+}
+
+double CThread::TruncationBound(double bound) const
+{
+    const CIntegrationState& integration = engine.integration;
+    for (const int family : TruncationFamilyOrder) {
+        const TruncationRule rule = TruncationRuleOf(family);
+        const CDeviceHeader& header = deviceFamilies[family];
+        for (const CDeviceInstance* device = header.head; device; device = device->next)
+            if (const auto* owner = dynamic_cast<const CStateOwner*>(device))
+                bound = integration.CheckedInstanceTruncationBound(rule, owner->stateIndex, header.statesPerInstance,
+                                                                   bound);
+    }
+    return bound;
+}
+
+double CThread::TruncationTimeStep(bool capAtTwice)
+{
+    return engine.integration.TruncationTimeStep([this](double bound) { return TruncationBound(bound); }, capAtTwice);
+}
