@@ -247,8 +247,6 @@ int CThread::transient_analysis()
     const double minimumStep = grid.minimumStep;
     const int32_t savedAnalysisMode = state.analysisMode;
     state.analysisMode = kAnalysisModeTransient;
-    // The truncation estimate reads its own copies of the tolerances.
-    integration.tolerances = {options.reltol, options.abstol, options.chgtol, options.trtol};
 
     // Entry: a cold start takes the maximum step at order 1; a warm start goes on from the values
     // kept or loaded with the step the initial point left.

@@ -5,6 +5,8 @@
 #include "engine/gmin_stepping.h"
 #include "engine/matrix_setup.h"
 #include "netlist/component_expand.h"
+#include "engine/transient_loop.h"
+#include "models/spice_sources.h"
 #include "netlist/generation_steps.h"
 #include "expr/derivative_compile.h"
 #include "expr/expr_compile.h"
@@ -56,6 +58,8 @@ int main(int argc, char** argv)
     InitNetlistHandlers();
     InstallDeviceExpanders();
     InstallNetlistGeneration();
+    InstallTransientLoop();
+    InstallSourceTimeForms();
     PrintUsage(stderr);
     FreeExprSlots();
     return 2;

@@ -1,4 +1,5 @@
 // The run's side of the time-domain sources: present values, breakpoints and the step limit.
+#include "engine/transient_loop.h"
 #include "models/source_waveforms.h"
 #include "models/spice_sources.h"
 #include "netlist/run_object.h"
@@ -122,4 +123,12 @@ void CThread::ApplySourceStepLimit(double* step) const
         if (limit > 0.0)
             *step = std::min(*step, limit);
     }
+}
+
+void InstallSourceTimeForms()
+{
+    CTransientLoopHooks hooks = TransientLoopHooks();
+    hooks.updateSourceValues = [](CThread* run) { return run->UpdateSourceValues(1); };
+    hooks.sourceBreakpoints = [](CThread* run) { return run->SourceBreakpoints(1); };
+    SetTransientLoopHooks(hooks);
 }

@@ -79,4 +79,7 @@ int ParseSourceSpec(CThread& run, CCirRecord* element, const std::string& text, 
                     CSourceValue& value);
 
 // Installs the expanders of the VSpice and ISpice component kinds.
+// Makes the transient time loop evaluate the sources' time forms at every point and enter their
+// breakpoints. Called once at start-up (the tests call it themselves).
+void InstallSourceTimeForms();
 void InstallSpiceSourceExpanders();
