@@ -34,7 +34,7 @@ bool HasTimeForm(int function)
 // The points of a PWL up to the run's end (made again when Tmax changed).
 int ReadyPwl(CSpiceSource& source, double tmax)
 {
-    CPwlWave& wave = source.spec.pwl;
+    CPwlWave& wave = source.waveform.pwl;
     if (wave.expandedTo == tmax)
         return kStatusOk;
     return ExpandPwl(wave, tmax);
@@ -43,7 +43,7 @@ int ReadyPwl(CSpiceSource& source, double tmax)
 int PulseBreakpoints(CThread& run, CSpiceSource& source, const CSourceTimeDefaults& defaults, int flag)
 {
     double timing[7];
-    PulseTiming(source.spec, defaults, timing);
+    PulseTiming(source.waveform, defaults, timing);
     if (flag)
         if (const int status = run.CheckStepCount(timing[6], &source.manyPeriodsWarned, source.component))
             return status;
@@ -63,7 +63,7 @@ int PwlBreakpoints(CThread& run, CSpiceSource& source)
 {
     if (const int status = ReadyPwl(source, run.tmax))
         return status;
-    const CPwlWave& wave = source.spec.pwl;
+    const CPwlWave& wave = source.waveform.pwl;
     std::vector<double> corners;
     corners.reserve(wave.points.size());
     for (const CPwlPoint& point : wave.points)
@@ -83,13 +83,13 @@ int CThread::UpdateSourceValues(int flag)
 {
     const CSourceTimeDefaults defaults = SourceTimeDefaults();
     return ForEachSource(*this, [&](CSpiceSource& source) {
-        source.timeValueActive = flag && HasTimeForm(source.spec.function);
+        source.timeValueActive = flag && HasTimeForm(source.waveform.function);
         if (!source.timeValueActive)
             return kStatusOk;
-        if (source.spec.function == kSourceFunctionPwl)
+        if (source.waveform.function == kSourceFunctionPwl)
             if (const int status = ReadyPwl(source, tmax))
                 return status;
-        source.timeValue = SourceWaveValue(source.spec, time, defaults);
+        source.timeValue = SourceWaveValue(source.waveform, time, defaults);
         return kStatusOk;
     });
 }
@@ -104,9 +104,9 @@ int CThread::SourceBreakpoints(int flag)
     breakpoints.cursorInUse = 1;
     const int status = ForEachSource(*this, [&](CSpiceSource& source) {
         breakpoints.cursor = nullptr;
-        if (source.spec.function == kSourceFunctionPulse)
+        if (source.waveform.function == kSourceFunctionPulse)
             return PulseBreakpoints(*this, source, defaults, flag);
-        if (source.spec.function == kSourceFunctionPwl)
+        if (source.waveform.function == kSourceFunctionPwl)
             return PwlBreakpoints(*this, source);
         return kStatusOk;
     });
@@ -119,7 +119,7 @@ void CThread::ApplySourceStepLimit(double* step) const
 {
     const CSourceTimeDefaults defaults = SourceTimeDefaults();
     for (CDeviceInstance* item = deviceFamilies.spiceSource.head; item; item = item->next) {
-        const double limit = SourceStepLimit(static_cast<const CSpiceSource&>(*item).spec, defaults);
+        const double limit = SourceStepLimit(static_cast<const CSpiceSource&>(*item).waveform, defaults);
         if (limit > 0.0)
             *step = std::min(*step, limit);
     }

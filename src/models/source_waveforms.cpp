@@ -16,43 +16,9 @@ constexpr double kTwoPi = 6.283185307179586;
 
 // ---- PWL text ----
 
-bool IsPwlSeparator(char c)
+bool IsSourceSeparator(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ',' || c == '=' || c == '(' || c == ')';
-}
-
-struct CPwlToken {
-    std::string text;
-    size_t offset;
-};
-
-// Blanks, commas, '=' and parentheses separate; a brace group is one token.
-std::vector<CPwlToken> PwlTokens(const std::string& text)
-{
-    std::vector<CPwlToken> tokens;
-    size_t i = 0;
-    while (i < text.size()) {
-        if (IsPwlSeparator(text[i])) {
-            ++i;
-            continue;
-        }
-        const size_t start = i;
-        if (text[i] == '{') {
-            int depth = 0;
-            do {
-                if (text[i] == '{')
-                    ++depth;
-                else if (text[i] == '}')
-                    --depth;
-                ++i;
-            } while (i < text.size() && depth > 0);
-        } else {
-            while (i < text.size() && !IsPwlSeparator(text[i]) && text[i] != '{')
-                ++i;
-        }
-        tokens.push_back({text.substr(start, i - start), start});
-    }
-    return tokens;
 }
 
 // ---- PWL expansion ----
@@ -227,7 +193,7 @@ int ParsePwlText(CThread& run, CCirRecord* element, const std::string& text, int
                  CPwlWave& wave)
 {
     wave = CPwlWave{};
-    const std::vector<CPwlToken> tokens = PwlTokens(text);
+    const std::vector<CSourceToken> tokens = SourceTextTokens(text);
     auto number = [&](size_t i, double& result) {
         return i < tokens.size() && EvaluateValueToken(run, tokens[i].text, section, level, result);
     };
@@ -346,4 +312,32 @@ double SourceStepLimit(const CSourceValue& value, const CSourceTimeDefaults& def
         frequency = Param(value, 2, Reciprocal(defaults.tstop)) + std::fabs(Param(value, 3, 0.0)) * fs;
     }
     return frequency > 0.0 ? 0.1 / frequency : 0.0;
+}
+
+std::vector<CSourceToken> SourceTextTokens(const std::string& text)
+{
+    std::vector<CSourceToken> tokens;
+    size_t i = 0;
+    while (i < text.size()) {
+        if (IsSourceSeparator(text[i])) {
+            ++i;
+            continue;
+        }
+        const size_t start = i;
+        if (text[i] == '{') {
+            int depth = 0;
+            do {
+                if (text[i] == '{')
+                    ++depth;
+                else if (text[i] == '}')
+                    --depth;
+                ++i;
+            } while (i < text.size() && depth > 0);
+        } else {
+            while (i < text.size() && !IsSourceSeparator(text[i]) && text[i] != '{')
+                ++i;
+        }
+        tokens.push_back({text.substr(start, i - start), start});
+    }
+    return tokens;
 }

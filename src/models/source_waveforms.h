@@ -19,6 +19,7 @@
 // ENDREPEAT later by the length of all their passes (the passes are inserted in place).
 // TIME_SCALE_FACTOR multiplies the times, VALUE_SCALE_FACTOR the values.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,14 @@ enum : int {
     kPwlEndRepeat = 2,
     kPwlPoint = 3,
 };
+
+// A token of a source's value text and where it starts. Blanks, commas, '=' and parentheses
+// separate tokens; a brace group is one token.
+struct CSourceToken {
+    std::string text;
+    size_t offset;
+};
+std::vector<CSourceToken> SourceTextTokens(const std::string& text);
 
 struct CPwlEntry {
     int kind = kPwlPoint;

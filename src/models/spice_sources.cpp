@@ -3,6 +3,7 @@
 #include "circuit/circuit_records.h"
 #include "components/comp_kind_rows.h"
 #include "models/device_support.h"
+#include "models/source_waveforms.h"
 #include "netlist/component_expand.h"
 #include "netlist/element_lines.h"
 #include "netlist/run_object.h"
@@ -25,8 +26,8 @@ CSpiceSource* CSpiceSourceHead::NewDevice(int n1, int n2, bool voltage, double d
     device->voltage = voltage;
     device->n1 = n1;
     device->n2 = n2;
-    device->spec.dc = device->dcWorking = dc;
-    device->spec.dcGiven = true;
+    device->waveform.dc = device->dcWorking = dc;
+    device->waveform.dcGiven = true;
     device->name = name;
     device->family = kFamilySpiceSource;
     AddDevice(device);
@@ -65,7 +66,7 @@ int CSpiceSourceHead::LoadDevices()
     });
 }
 
-// ---- source specification ----
+// ---- source values from the element text ----
 
 namespace {
 
@@ -81,44 +82,6 @@ constexpr CFunctionRow kFunctions[] = {
     {"NOISE", kSourceFunctionNoise, 5}, {"GAUSSIAN", kSourceFunctionGaussian, 4},
 };
 
-struct CSpecToken {
-    std::string text;
-    size_t offset;
-};
-
-bool IsSeparator(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ',' || c == '=' || c == '(' || c == ')';
-}
-
-// Tokens are separated by blanks, commas, '=' and parentheses; a brace group is one token.
-std::vector<CSpecToken> SpecTokens(const std::string& text)
-{
-    std::vector<CSpecToken> tokens;
-    size_t i = 0;
-    while (i < text.size()) {
-        if (IsSeparator(text[i])) {
-            ++i;
-            continue;
-        }
-        const size_t start = i;
-        if (text[i] == '{') {
-            int depth = 0;
-            do {
-                if (text[i] == '{')
-                    ++depth;
-                else if (text[i] == '}')
-                    --depth;
-                ++i;
-            } while (i < text.size() && depth > 0);
-        } else {
-            while (i < text.size() && !IsSeparator(text[i]) && text[i] != '{')
-                ++i;
-        }
-        tokens.push_back({text.substr(start, i - start), start});
-    }
-    return tokens;
-}
 
 const CFunctionRow* FindFunction(const std::string& upper)
 {
@@ -134,7 +97,7 @@ int ParseSourceSpec(CThread& run, CCirRecord* element, const std::string& text, 
                     CSourceValue& value)
 {
     value = CSourceValue{};
-    const std::vector<CSpecToken> tokens = SpecTokens(text);
+    const std::vector<CSourceToken> tokens = SourceTextTokens(text);
     auto rest = [&](size_t i) { return text.substr(tokens[i].offset); };
     auto number = [&](size_t i, double& result) {
         return EvaluateValueToken(run, tokens[i].text, section, level, result);
@@ -216,15 +179,15 @@ int ExpandSpiceSource(CThread& run, CCirRecord& element, bool voltage)
     std::string text = run.ExpandAttribute(&element, CirAttr(kAttrValue));
     if (text.empty())
         text = element.GetAttrValue(CirAttr(kAttrValue));
-    CSourceValue spec;
-    if (const int status = ParseSourceSpec(run, &element, text, element.section, element.level, spec))
+    CSourceValue waveform;
+    if (const int status = ParseSourceSpec(run, &element, text, element.section, element.level, waveform))
         return status;
     CSpiceSource* source =
-        run.deviceFamilies.spiceSource.NewDevice(a, b, voltage, spec.dc, element.GetAttrValue(CirAttr(kAttrPart)));
+        run.deviceFamilies.spiceSource.NewDevice(a, b, voltage, waveform.dc, element.GetAttrValue(CirAttr(kAttrPart)));
     if (!source)
         return kStatusOutOfMemory;
-    source->spec = spec;
-    source->dcWorking = spec.dc;
+    source->waveform = waveform;
+    source->dcWorking = waveform.dc;
     source->element = &element;
     source->component = &element;
     element.device = source;

@@ -51,7 +51,7 @@ struct CSpiceSource : CDeviceInstance, CBranchUnknowns {
     int n2 = 0;
     std::string name;
     CCirRecord* element = nullptr;   // not owned; null for sources the program adds
-    CSourceValue spec;
+    CSourceValue waveform;
     double dcWorking = 0.0;      // the DC value the loads use
     double current = 0.0;        // of the last load (a current source: its value)
     // The value of the transient function at the run's present time (CThread::UpdateSourceValues);
