@@ -1,6 +1,6 @@
 // Independent SPICE sources: V (voltage, one branch unknown) and I (current) elements.
 //
-// A source's VALUE is a SPICE source specification: an optional DC value ("DC" v or a bare v), an
+// A source's VALUE is a SPICE source value text: an optional DC value ("DC" v or a bare v), an
 // optional AC magnitude and phase ("AC" m [p]) and an optional transient function with its
 // parameters (PULSE, SIN, EXP, PWL, SFFM, NOISE, GAUSSIAN). The record keeps all of it; the loads
 // use the DC value (0 when not given), scaled by the run's source factor (source stepping):
@@ -16,7 +16,7 @@
 class CCirRecord;
 class CThread;
 
-// Transient function codes of a source specification.
+// Transient function codes of a source value text.
 enum : int {
     kSourceFunctionNone = 0,
     kSourceFunctionPulse = 1,
@@ -30,7 +30,7 @@ enum : int {
 
 constexpr int kSourceParamCount = 7;
 
-// The values of a source specification.
+// The values of a source value text.
 struct CSourceValue {
     double dc = 0.0;
     bool dcGiven = false;
@@ -40,7 +40,7 @@ struct CSourceValue {
     int paramCount = 0;
     double params[kSourceParamCount] = {};
     std::string pwlText;           // PWL: the text after the keyword
-    CPwlWave pwl;                  // PWL: its entries (read with the specification) and points
+    CPwlWave pwl;                  // PWL: its entries (read with the value text) and points
 };
 
 struct CSpiceSource : CDeviceInstance, CBranchUnknowns {
@@ -71,7 +71,7 @@ public:
     CSpiceSource* NewDevice(int n1, int n2, bool voltage, double dc, const std::string& name);
 };
 
-// Reads a source specification into value. section and level look up the text's symbols; the
+// Reads a source value text into value. section and level look up the text's symbols; the
 // element (may be null) is named in the messages. 0, or 15055 after the message: 10839 "%EAlready
 // have a DC value.", 11901 "%EExpecting '%s' to follow '%s'.", 11903 "%EExtra text '%.200s'
 // found.", 10622 "%ENeed at least two values for '%s'.".

@@ -84,7 +84,7 @@ protected:
         EXPECT_EQ(status, kStatusOk) << value;
         return status == kStatusOk;
     }
-    CSourceValue Spec(const std::string& text)
+    CSourceValue SourceValueOf(const std::string& text)
     {
         CSourceValue value;
         EXPECT_EQ(ParseSourceSpec(run, nullptr, text, 0, 1, value), kStatusOk) << text;
@@ -214,7 +214,7 @@ TEST_F(SourceRun, EveryFormFollowsItsClosedFormula)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        CSourceValue value = Spec(c.text);
+        CSourceValue value = SourceValueOf(c.text);
         if (value.function == kSourceFunctionPwl) {
             ASSERT_EQ(ExpandPwl(value.pwl, grid.tstop), kStatusOk);
         }
@@ -344,7 +344,7 @@ TEST_F(SourceRun, SinusoidalSourcesLimitTheStepToATenthOfTheirPeriod)
 
 TEST_F(SourceRun, PwlTextsAreReadIntoEntries)
 {
-    CSourceValue value = Spec("PWL REPEAT FOR 3 (0,0) (1m,1) ENDREPEAT");
+    CSourceValue value = SourceValueOf("PWL REPEAT FOR 3 (0,0) (1m,1) ENDREPEAT");
     ASSERT_EQ(value.pwl.entries.size(), 4u);
     EXPECT_EQ(value.pwl.entries[0].kind, kPwlRepeat);
     EXPECT_EQ(value.pwl.entries[0].count, 3);
@@ -352,7 +352,7 @@ TEST_F(SourceRun, PwlTextsAreReadIntoEntries)
     EXPECT_EQ(value.pwl.entries[2].time, 1e-3);
     EXPECT_EQ(value.pwl.entries[2].value, 1.0);
     EXPECT_EQ(value.pwl.entries[3].kind, kPwlEndRepeat);
-    EXPECT_EQ(Spec("PWL REPEAT FOREVER (0 0) (1 1) ENDREPEAT").pwl.entries[0].count, -1);
+    EXPECT_EQ(SourceValueOf("PWL REPEAT FOREVER (0 0) (1 1) ENDREPEAT").pwl.entries[0].count, -1);
 
     const struct {
         const char* text;
