@@ -69,6 +69,39 @@ void MarkNotConverged(CThread& run)
     run.newton.nonConvergenceCount = 1;
 }
 
+// Verifies a solution that a schedule reached; the verification's iterations count unless it is
+// bypassed.
+int VerifyReached(CThread& run, int status, int& iterations)
+{
+    const bool verifies = !run.options.bypassOpCheck;
+    status = run.VerifyOperatingPoint(status);
+    if (verifies)
+        iterations += run.engine.setUp.lastIterationCount;
+    return status;
+}
+
+// Writes the phase line of a Gmin method and counts its iterations: success, a reached solution that
+// failed its verification, or a failure on the way that names the Gmin it failed at.
+int ReportGminMethod(CThread& run, int status, int iterations, int method, const char* label, bool verifyFailed,
+                     double failingGmin)
+{
+    const int phase = OperatingPointGlobals.phase;
+    if (status == kStatusOk) {
+        run.newton.methodSucceeded[method] = 1;
+        run.StatusMessage(kPhaseLines, "Phase %d: %s Succeeded. Iterations = %4d Fillins = %3d\n", phase, label,
+                          iterations, FillinCount(run));
+    } else if (verifyFailed) {
+        run.StatusMessage(kPhaseLines, "Phase %d: %s Failed.    Iterations = %4d Fillins = %3d (Failed Verify)\n", phase,
+                          label, iterations, FillinCount(run));
+    } else {
+        run.StatusMessage(kPhaseLines, "Phase %d: %s Failed.    Iterations = %4d Fillins = %3d Gmin = %g\n", phase,
+                          label, iterations, FillinCount(run), failingGmin);
+    }
+    run.newton.methodIterations[method] += iterations;
+    run.newton.totalIterations += iterations;
+    return status;
+}
+
 // The outcome of an adaptive schedule.
 struct AdaptiveResult {
     int status = kStatusOk;
@@ -191,30 +224,15 @@ int CThread::DiagonalGminStepping(int status)
     }
     newton.diagonalStepping = 0;
 
-    const int phase = OperatingPointGlobals.phase;
+    bool verifyFailed = false;
     if (status == kStatusOk) {
         if (const int prepared = PrepareDc(*this, 0))
             return prepared;
-        const bool verifies = !options.bypassOpCheck;
-        status = VerifyOperatingPoint(status);
-        if (verifies)
-            iterations += engine.setUp.lastIterationCount;
-        if (status == kStatusOk) {
-            newton.methodSucceeded[kOpMethodDiagonalGmin] = 1;
-            StatusMessage(kPhaseLines, "Phase %d: Diagonal Gmin stepping.  Succeeded. Iterations = %4d Fillins = %3d\n",
-                          phase, iterations, FillinCount(*this));
-        } else {
-            StatusMessage(kPhaseLines,
-                          "Phase %d: Diagonal Gmin stepping.  Failed.    Iterations = %4d Fillins = %3d (Failed Verify)\n",
-                          phase, iterations, FillinCount(*this));
-        }
-    } else {
-        StatusMessage(kPhaseLines, "Phase %d: Diagonal Gmin stepping.  Failed.    Iterations = %4d Fillins = %3d Gmin = %g\n",
-                      phase, iterations, FillinCount(*this), gminStepping.failingDiagonal);
+        status = VerifyReached(*this, status, iterations);
+        verifyFailed = status != kStatusOk;
     }
-    newton.methodIterations[kOpMethodDiagonalGmin] += iterations;
-    newton.totalIterations += iterations;
-    return status;
+    return ReportGminMethod(*this, status, iterations, kOpMethodDiagonalGmin, "Diagonal Gmin stepping. ", verifyFailed,
+                            gminStepping.failingDiagonal);
 }
 
 int CThread::DiagonalGminStepping2(int status)
@@ -239,30 +257,15 @@ int CThread::DiagonalGminStepping2(int status)
     status = result.status;
     int iterations = result.iterations;
 
-    const int phase = OperatingPointGlobals.phase;
+    bool verifyFailed = false;
     if (status == kStatusOk) {
         if (const int prepared = PrepareDc(*this, 1))
             return prepared;
-        const bool verifies = !options.bypassOpCheck;
-        status = VerifyOperatingPoint(status);
-        if (verifies)
-            iterations += engine.setUp.lastIterationCount;
-        if (status == kStatusOk) {
-            newton.methodSucceeded[kOpMethodDiagonalGmin] = 1;
-            StatusMessage(kPhaseLines, "Phase %d: Diagonal Gmin stepping2. Succeeded. Iterations = %4d Fillins = %3d\n",
-                          phase, iterations, FillinCount(*this));
-        } else {
-            StatusMessage(kPhaseLines,
-                          "Phase %d: Diagonal Gmin stepping2. Failed.    Iterations = %4d Fillins = %3d (Failed Verify)\n",
-                          phase, iterations, FillinCount(*this));
-        }
-    } else {
-        StatusMessage(kPhaseLines, "Phase %d: Diagonal Gmin stepping2. Failed.    Iterations = %4d Fillins = %3d Gmin = %g\n",
-                      phase, iterations, FillinCount(*this), gminStepping.failingDiagonal);
+        status = VerifyReached(*this, status, iterations);
+        verifyFailed = status != kStatusOk;
     }
-    newton.methodIterations[kOpMethodDiagonalGmin] += iterations;
-    newton.totalIterations += iterations;
-    return status;
+    return ReportGminMethod(*this, status, iterations, kOpMethodDiagonalGmin, "Diagonal Gmin stepping2.", verifyFailed,
+                            gminStepping.failingDiagonal);
 }
 
 // ---- method 3 ----
@@ -310,10 +313,7 @@ int CThread::JunctionGminStepping(int status)
             if (options.gmin <= floor) {
                 options.gmin = floor;
                 stepped = true;
-                const bool verifies = !options.bypassOpCheck;
-                status = VerifyOperatingPoint(status);
-                if (verifies)
-                    iterations += engine.setUp.lastIterationCount;
+                status = VerifyReached(*this, status, iterations);
                 verified = status == kStatusOk;
                 break;
             }
@@ -321,10 +321,7 @@ int CThread::JunctionGminStepping(int status)
         if (!stepped && status == kStatusOk) {
             options.gmin = floor;
             stepped = true;
-            const bool verifies = !options.bypassOpCheck;
-            status = VerifyOperatingPoint(status);
-            if (verifies)
-                iterations += engine.setUp.lastIterationCount;
+            status = VerifyReached(*this, status, iterations);
             verified = status == kStatusOk;
         }
         if (verified || EndsAttempt(status))
@@ -332,29 +329,10 @@ int CThread::JunctionGminStepping(int status)
     }
     options.gmin = floor;
 
-    const int phase = OperatingPointGlobals.phase;
-    if (status == kStatusOk) {
-        // A successful stepping is verified once more.
-        const bool verifies = !options.bypassOpCheck;
-        status = VerifyOperatingPoint(status);
-        if (verifies)
-            iterations += engine.setUp.lastIterationCount;
-    }
-    if (status == kStatusOk) {
-        newton.methodSucceeded[kOpMethodJunctionGmin] = 1;
-        StatusMessage(kPhaseLines, "Phase %d: Junction Gmin stepping.  Succeeded. Iterations = %4d Fillins = %3d\n",
-                      phase, iterations, FillinCount(*this));
-    } else if (stepped) {
-        StatusMessage(kPhaseLines,
-                      "Phase %d: Junction Gmin stepping.  Failed.    Iterations = %4d Fillins = %3d (Failed Verify)\n",
-                      phase, iterations, FillinCount(*this));
-    } else {
-        StatusMessage(kPhaseLines, "Phase %d: Junction Gmin stepping.  Failed.    Iterations = %4d Fillins = %3d Gmin = %g\n",
-                      phase, iterations, FillinCount(*this), gminStepping.failingJunction);
-    }
-    newton.methodIterations[kOpMethodJunctionGmin] += iterations;
-    newton.totalIterations += iterations;
-    return status;
+    if (status == kStatusOk)   // a successful stepping is verified once more
+        status = VerifyReached(*this, status, iterations);
+    return ReportGminMethod(*this, status, iterations, kOpMethodJunctionGmin, "Junction Gmin stepping. ", stepped,
+                            gminStepping.failingJunction);
 }
 
 int CThread::JunctionGminStepping2(int status)
@@ -381,28 +359,13 @@ int CThread::JunctionGminStepping2(int status)
     status = result.status;
     int iterations = result.iterations;
 
-    const int phase = OperatingPointGlobals.phase;
+    bool verifyFailed = false;
     if (status == kStatusOk) {
-        const bool verifies = !options.bypassOpCheck;
-        status = VerifyOperatingPoint(status);
-        if (verifies)
-            iterations += engine.setUp.lastIterationCount;
-        if (status == kStatusOk) {
-            newton.methodSucceeded[kOpMethodJunctionGmin] = 1;
-            StatusMessage(kPhaseLines, "Phase %d: Junction Gmin stepping2. Succeeded. Iterations = %4d Fillins = %3d\n",
-                          phase, iterations, FillinCount(*this));
-        } else {
-            StatusMessage(kPhaseLines,
-                          "Phase %d: Junction Gmin stepping2. Failed.    Iterations = %4d Fillins = %3d (Failed Verify)\n",
-                          phase, iterations, FillinCount(*this));
-        }
-    } else {
-        StatusMessage(kPhaseLines, "Phase %d: Junction Gmin stepping2. Failed.    Iterations = %4d Fillins = %3d Gmin = %g\n",
-                      phase, iterations, FillinCount(*this), gminStepping.failingJunction);
+        status = VerifyReached(*this, status, iterations);
+        verifyFailed = status != kStatusOk;
     }
-    newton.methodIterations[kOpMethodJunctionGmin] += iterations;
-    newton.totalIterations += iterations;
-    return status;
+    return ReportGminMethod(*this, status, iterations, kOpMethodJunctionGmin, "Junction Gmin stepping2.", verifyFailed,
+                            gminStepping.failingJunction);
 }
 
 // ---- method 4 ----
