@@ -145,28 +145,6 @@ int CThread::MainGenLoop()
     return result;
 }
 
-int CThread::BindUnboundPinNodes()
-{
-    for (CLinkNode* node = objectList.head; node; node = node->next) {
-        CCirRecord* element = ObjectOfNode(node);
-        if (!element || !TakesPart(*element))
-            continue;
-        for (CElementPin& pin : element->pins) {
-            if (pin.node.empty() || pin.nodeIndex >= 0)
-                continue;
-            // The pin holds the name scoped by the element's level; AddNode scopes it again.
-            std::string name = StripScopePrefix(pin.node.c_str(), element->level, true);
-            std::vector<char> buffer(name.begin(), name.end());
-            buffer.push_back('\0');
-            int index = -1;
-            if (const int status = AddNode(element, buffer.data(), &index, element->level, -1, 0, 0, 0))
-                return status;
-            pin.nodeIndex = index;
-        }
-    }
-    return kStatusOk;
-}
-
 int CThread::CountAnalogNodes() const
 {
     std::vector<bool> seen(static_cast<size_t>(std::max(nodes.highestNumber, 0)) + 1, false);

@@ -164,8 +164,6 @@ int CThread::generate2(int flags)
             if (status == kStatusOk) {
                 ShowStatusText(kTextProcessingMacros);
                 status = ExpandMacros(flags | kExpandInGeneration, nullptr);
-                if (status == kStatusOk)
-                    status = BindUnboundPinNodes();
                 if (status == kStatusOk && nodes.count == 0) {
                     char ground[] = "0";
                     status = AddNode(nullptr, ground, nullptr, 1, 0, 0, 0, 0);

@@ -1296,9 +1296,6 @@ public:
     // and a status already set stays. 1 when the code must be evaluated at every accepted point.
     int CompileDeviceExpression(class CRPNHeader& expression, const char* text, CCirObject* component, int* status,
                                 double* numericValue);
-    // Binds every pin of the run's elements that names a node but has no node-table entry yet. 0,
-    // 15002 or 15055.
-    int BindUnboundPinNodes();
     // The analog nodes of the node table (distinct numbers above 0 whose class is not digital).
     int CountAnalogNodes() const;
     // Sets hasDigitalDevices from the digital families and the digital nodes.
