@@ -583,12 +583,13 @@ TEST_F(SlotsFixture, PendingChangesAndWhetherPlotsAreDrawn)
 
     analysis.drawsPlots = 0;
     EXPECT_EQ(analysis.DrawsPlots(), 0);
-    CScriptRunContext script;
+    static CScriptRunContext script;
     ActiveScriptRun = &script;
     for (int mode : {0, 1, 2, 3, 4}) {
         script.outputMode = mode;
         EXPECT_EQ(analysis.DrawsPlots(), mode == 2 || mode == 3 ? 1 : 0) << mode;
     }
+    ActiveScriptRun = nullptr;   // no script runs for the tests after this one
 }
 
 } // namespace
