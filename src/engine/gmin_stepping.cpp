@@ -69,6 +69,31 @@ void MarkNotConverged(CThread& run)
     run.newton.nonConvergenceCount = 1;
 }
 
+// Whether a Gmin method runs at all: not after an earlier success (unless every method is tried),
+// not with random values; a digital-only circuit succeeds at once. When it does not run, status
+// holds the method's result; when it runs, the DC matrix is prepared and the operating point begun.
+bool StartGminMethod(CThread& run, int method, int& status)
+{
+    if (status == kStatusOk && !run.newton.tryEveryMethod)
+        return false;
+    if (run.newton.digitalOnly) {
+        run.newton.methodSucceeded[method] = 1;
+        status = kStatusOk;
+        return false;
+    }
+    if (run.newton.randomValues)
+        return false;
+    if (const int prepared = PrepareDc(run, 0)) {
+        status = prepared;
+        return false;
+    }
+    if (const int begun = run.BeginOperatingPoint()) {
+        status = begun;
+        return false;
+    }
+    return true;
+}
+
 // Verifies a solution that a schedule reached; the verification's iterations count unless it is
 // bypassed.
 int VerifyReached(CThread& run, int status, int& iterations)
@@ -237,18 +262,8 @@ int CThread::DiagonalGminStepping(int status)
 
 int CThread::DiagonalGminStepping2(int status)
 {
-    if (status == kStatusOk && !newton.tryEveryMethod)
+    if (!StartGminMethod(*this, kOpMethodDiagonalGmin, status))
         return status;
-    if (newton.digitalOnly) {
-        newton.methodSucceeded[kOpMethodDiagonalGmin] = 1;
-        return kStatusOk;
-    }
-    if (newton.randomValues)
-        return status;
-    if (const int prepared = PrepareDc(*this, 0))
-        return prepared;
-    if (const int begun = BeginOperatingPoint())
-        return begun;
     iterationMode = kIterateJunctionInit;
     newton.diagonalStepping = 1;
     const AdaptiveResult result = AdaptiveSchedule(*this, SavedGmin(*this), true, [](double) {});
@@ -272,18 +287,8 @@ int CThread::DiagonalGminStepping2(int status)
 
 int CThread::JunctionGminStepping(int status)
 {
-    if (status == kStatusOk && !newton.tryEveryMethod)
+    if (!StartGminMethod(*this, kOpMethodJunctionGmin, status))
         return status;
-    if (newton.digitalOnly) {
-        newton.methodSucceeded[kOpMethodJunctionGmin] = 1;
-        return kStatusOk;
-    }
-    if (newton.randomValues)
-        return status;
-    if (const int prepared = PrepareDc(*this, 0))
-        return prepared;
-    if (const int begun = BeginOperatingPoint())
-        return begun;
     const double floor = SavedGmin(*this);
     gminStepping.failingJunction = 0.0;
     int iterations = 0;
@@ -337,18 +342,8 @@ int CThread::JunctionGminStepping(int status)
 
 int CThread::JunctionGminStepping2(int status)
 {
-    if (status == kStatusOk && !newton.tryEveryMethod)
+    if (!StartGminMethod(*this, kOpMethodJunctionGmin, status))
         return status;
-    if (newton.digitalOnly) {
-        newton.methodSucceeded[kOpMethodJunctionGmin] = 1;
-        return kStatusOk;
-    }
-    if (newton.randomValues)
-        return status;
-    if (const int prepared = PrepareDc(*this, 0))
-        return prepared;
-    if (const int begun = BeginOperatingPoint())
-        return begun;
     const double floor = SavedGmin(*this);
     iterationMode = kIterateJunctionInit;
     newton.diagonalStepping = 0;
