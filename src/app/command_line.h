@@ -18,3 +18,41 @@ int FindCommandLineSwitch(const char* commandLine, const char* name, char* value
 // Sets the root folder from the command line: a "/ROOT:folder" switch names it, otherwise the default
 // stands.
 void InitProgramFolders(const char* commandLine);
+
+// ---- Switch routines of command lines, batch lines and command scripts ----
+// These work on a line that they change: a switch they find is taken out of it, so that what is
+// left at the end is the list of file names. A switch is '/' and a word, matched without regard to
+// case, outside double-quoted parts; it counts only when the word ends right after it (at the end of
+// the line, a blank, a double quote, '/' or '=').
+
+// Looks for the switch and takes it out of the line; returns where it stood (in the trimmed line
+// that results), -1 when absent. With value: value is emptied first; a double-quoted text after the
+// switch (blanks before it allowed) becomes the value and is taken out too. An unquoted value, or
+// one without its closing quote, is not taken. The line is trimmed of blanks before returning.
+int FindCommandLineSwitch(std::string& line, const char* name, std::string* value = nullptr);
+// FindCommandLineSwitch for '/' and the letter.
+int FindLetterSwitch(std::string& line, char letter);
+// The word after the switch ("/POINTS=400" or "/POINTS 400"), taken out of the line with the
+// switch; the default when the switch is absent.
+std::string GetSwitchText(std::string& line, const char* name, const char* defaultText);
+// Takes the first file name out of the line and returns it (empty: none left). Switches outside
+// quotes and outside '<' ... '>' are passed over; double quotes group a name that holds blanks and
+// are dropped from it; a '<' ... '>' part belongs to the name even with blanks or slashes in it.
+std::string SplitCommandLine(std::string& line);
+// Every white-space character becomes a blank.
+void BlankWhiteSpace(std::string& line);
+
+// Analysis numbers of switches, batch lines and batch reports.
+constexpr int kAnalysisTransient = 0;
+constexpr int kAnalysisAC = 1;
+constexpr int kAnalysisDC = 2;
+constexpr int kAnalysisHarmonicDistortion = 3;
+constexpr int kAnalysisIntermodulation = 4;
+constexpr int kAnalysisStability = 5;
+constexpr int kAnalysisDynamicAC = 6;
+constexpr int kAnalysisDynamicDC = 7;
+constexpr int kAnalysisOperatingPoint = 9;
+
+// Takes every analysis switch out of the line and returns the analysis of the first present in the
+// order /STABILITY, /ID, /HD, /DYNAMIC_AC, /DYNAMIC_DC, /D, /A, /T; -1 when none.
+int AnalysisFromSwitch(std::string& line);

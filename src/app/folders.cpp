@@ -23,6 +23,18 @@ std::string& RootFolderStorage()
 
 } // namespace
 
+const std::string& ProgramFolder()
+{
+    static const std::string folder = [] {
+        std::error_code ec;
+        std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        if (ec || exe.empty())
+            exe = std::filesystem::current_path(ec) / "ondrix";
+        return exe.parent_path().string();
+    }();
+    return folder;
+}
+
 const std::string& RootFolder()
 {
     return RootFolderStorage();

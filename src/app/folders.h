@@ -4,6 +4,9 @@
 #pragma once
 #include <string>
 
+// The folder of the program's own executable (no trailing '/'); the working folder when it cannot
+// be found.
+const std::string& ProgramFolder();
 const std::string& RootFolder();
 void SetRootFolder(const std::string& folder);
 // root folder + "/" + name

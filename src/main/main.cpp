@@ -1,5 +1,7 @@
 // The ondrix program: a batch run ("ondrix @file") needs no display; "--version" prints the version.
+#include "app/batch_run.h"
 #include "app/command_line.h"
+#include "app/startup_switches.h"
 #include "app/new_handler.h"
 #include "circuit/circuit_doc.h"
 #include "engine/gmin_stepping.h"
@@ -15,6 +17,8 @@
 #include "netlist/initial_conditions.h"
 #include "netlist/line_dispatch.h"
 #include "support/program_info.h"
+#include "support/status_codes.h"
+#include "support/wait_dialog.h"
 #include "support/verbose_log.h"
 
 #include <cstdio>
@@ -27,8 +31,11 @@ namespace {
 void PrintUsage(std::FILE* out)
 {
     std::fprintf(out,
-                 "usage: ondrix --version\n"
-                 "       ondrix --help\n");
+                 "usage: ondrix @batchfile [/QUIET] [/PROBE] [/SAVE] [/S | /SVI | /R] [/P | /PC | /PA]\n"
+                 "       ondrix --version\n"
+                 "       ondrix --help\n"
+                 "Each line of the batch file names a circuit file and its analyses (/T /A /D ...);\n"
+                 "the report is written beside it with the extension DOC.\n");
 }
 
 } // namespace
@@ -60,7 +67,19 @@ int main(int argc, char** argv)
     InstallNetlistGeneration();
     InstallTransientLoop();
     InstallSourceTimeForms();
-    PrintUsage(stderr);
+
+    int exitCode = 2;
+    std::string errorText;
+    if (InitFromCommandLine(commandLine, &errorText) != 0) {
+        // A fatal start-up error: the message, then the program ends.
+        WaitDialog(nullptr, 0, "E", kMsgCommandLineError, errorText.c_str());
+        exitCode = 1;
+    } else if (!Startup().batchPath.empty()) {
+        exitCode = RunStartupBatch();
+    } else {
+        // Opening files needs the window program.
+        PrintUsage(stderr);
+    }
     FreeExprSlots();
-    return 2;
+    return exitCode;
 }

@@ -1,5 +1,7 @@
 #include "support/message_table.h"
 
+#include "support/status_codes.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -42,6 +44,8 @@ constexpr MessageRow kMessageTable[] = {
     {5793, "%d Digit Decimal"},
     {5794, "%d Digit Default"},
     // The expression compiler.
+    // Start-up switches and batch lines.
+    {kMsgCommandLineError, "%EError in command line '%s'."},
     {10401, "%EUnknown identifier '%.200s'."},
     {10402, "%EUnknown identifier '%s' in '%.200s'."},
     {10403, "%EOperand expected in '%.200s'."},
@@ -364,6 +368,10 @@ constexpr MessageRow kMessageTable[] = {
     {29927, "Unknown '%c'"},
     // .OPTIONS values outside their option's limits: the keyword, the minimum and the maximum.
     {29930, "%EK value must be >= -1.0 and <= 1.0."},
+    // Command scripts and batch runs.
+    {kMsgCantFindLabel, "%ECan't Find LABEL %s"},
+    {kMsgBatchReportProtected, "%EThe batch report '%s' would overwrite the batch file or one of the program's own files."},
+    {kMsgBatchRunnerMissing, "%ECircuit files cannot be simulated by this program yet: '%s' was not run."},
     {29960, "%EThe value of %s must lie between %s and %s."},
     {29961, "%EThe value of %s must be 0 or lie between %s and %s."},
     // Model statements and model libraries.

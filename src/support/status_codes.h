@@ -223,3 +223,8 @@ constexpr int kMsgPwlZeroTimeScale = 10633;        // "%ETIME_SCALE_FACTOR can n
 // The step fell below the minimum: the run restarts at T=0 with raised limits (automatic retry) or
 // fails after the message.
 constexpr int kStatusTimeStepTooSmall = 13542;  // "%EInternal time step too small in transient analysis."
+// ---- Start-up switches and batch runs ----
+constexpr int kMsgCommandLineError = 10150;     // "%EError in command line '%s'."
+constexpr int kMsgCantFindLabel = 29940;        // "%ECan't Find LABEL %s" (the label of a GOTO)
+constexpr int kMsgBatchReportProtected = 29941; // "%EThe batch report '%s' would overwrite ..."
+constexpr int kMsgBatchRunnerMissing = 29942;   // "%ECircuit files cannot be simulated ..." ('%s' the file)

@@ -1,0 +1,1041 @@
+#include "app/batch_run.h"
+
+#include "app/command_line.h"
+#include "app/search_paths.h"
+#include "app/startup_switches.h"
+#include "support/keys_and_sounds.h"
+#include "support/message_text.h"
+#include "support/status_codes.h"
+#include "support/verbose_log.h"
+#include "support/wait_dialog.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cinttypes>
+#include <cmath>
+#include <cstdarg>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <strings.h>
+#include <system_error>
+
+namespace {
+
+constexpr const char* kReportLabels[] = {"T", "A", "D", "HD", "ID", "STABILITY", "DYAC", "DYDC", "", "DCOP"};
+
+// The runner that stands in until the circuit documents and analyses connect theirs: every line
+// that would run gets a clear error in the report.
+class CUnavailableRunner : public CBatchCircuitRunner {
+public:
+    int OpenCircuit(const std::string& path, const BatchLineOptions&, BatchCircuitInfo*) override
+    {
+        WaitDialog(nullptr, 0, "E", kMsgBatchRunnerMissing, path.c_str());
+        return kStatusAlreadyReported;
+    }
+    BatchRunResult RunAnalysis(const BatchRunRequest& request) override
+    {
+        WaitDialog(nullptr, 0, "E", kMsgBatchRunnerMissing, request.circuitPath.c_str());
+        BatchRunResult result;
+        result.status = kStatusAlreadyReported;
+        return result;
+    }
+    int TranslateIbis(const std::string& path, const BatchLineOptions&) override
+    {
+        WaitDialog(nullptr, 0, "E", kMsgBatchRunnerMissing, path.c_str());
+        return kStatusAlreadyReported;
+    }
+    void CloseCircuit(bool) override {}
+};
+
+CUnavailableRunner g_unavailableRunner;
+CBatchCircuitRunner* g_runner = nullptr;
+
+bool StartsWithNoCase(const std::string& text, const char* prefix)
+{
+    return strncasecmp(text.c_str(), prefix, std::strlen(prefix)) == 0;
+}
+
+bool EqualsNoCase(const std::string& a, const char* b)
+{
+    return strcasecmp(a.c_str(), b) == 0;
+}
+
+std::string TrimBlanks(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// A line of a batch file ready for use: everything from ';' on cut off, white space made blanks,
+// trimmed; "*" and ":" lines are comments. The case stays as written: file names keep it, while
+// switches and keywords match without regard to case.
+std::string PrepareBatchLine(const std::string& raw)
+{
+    std::string line = raw.substr(0, raw.find(';'));
+    BlankWhiteSpace(line);
+    line = TrimBlanks(line);
+    if (!line.empty() && (line[0] == '*' || line[0] == ':'))
+        line.clear();
+    return line;
+}
+
+std::string FileNameOf(const std::string& path)
+{
+    return std::filesystem::path(path).filename().string();
+}
+
+std::string UpperExtension(const std::string& path)
+{
+    std::string ext = std::filesystem::path(path).extension().string();
+    for (char& c : ext)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return ext;
+}
+
+// The batch path with the extension "DOC" (kept as written when it already is one).
+std::string ReportPathOf(const std::string& batchPath)
+{
+    std::filesystem::path path(batchPath);
+    if (strcasecmp(path.extension().string().c_str(), ".DOC") != 0)
+        path.replace_extension(".DOC");
+    return path.string();
+}
+
+std::string LocalTime(const char* format)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buffer[64];
+    if (std::strftime(buffer, sizeof buffer, format, &local) == 0)
+        buffer[0] = 0;
+    return buffer;
+}
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    std::error_code ec;
+    if (std::filesystem::equivalent(a, b, ec))
+        return true;
+    return std::filesystem::weakly_canonical(a, ec) == std::filesystem::weakly_canonical(b, ec);
+}
+
+} // namespace
+
+CBatchCircuitRunner& GetBatchCircuitRunner()
+{
+    return g_runner ? *g_runner : g_unavailableRunner;
+}
+
+CBatchCircuitRunner* SetBatchCircuitRunner(CBatchCircuitRunner* runner)
+{
+    CBatchCircuitRunner* previous = g_runner;
+    g_runner = runner;
+    return previous;
+}
+
+std::string AnalysisReportLabel(int analysis, int checkMode)
+{
+    std::string label = analysis >= 0 && analysis < static_cast<int>(std::size(kReportLabels))
+                            ? kReportLabels[analysis]
+                            : "";
+    if (checkMode == kCheckModeWorstCase)
+        return "WC /" + label;
+    if (checkMode == kCheckModeOptimize)
+        return "OPTIMIZE /" + label;
+    return label;
+}
+
+std::string FormatDuration(double seconds)
+{
+    const long total = std::lround(std::max(0.0, seconds));
+    char buffer[64];
+    if (total < 60)
+        std::snprintf(buffer, sizeof buffer, "%ld sec", total);
+    else if (total % 60 == 0)
+        std::snprintf(buffer, sizeof buffer, "%ld min", total / 60);
+    else
+        std::snprintf(buffer, sizeof buffer, "%ld min %ld sec", total / 60, total % 60);
+    return buffer;
+}
+
+CBatchRun::CBatchRun() = default;
+
+CBatchRun::~CBatchRun()
+{
+    if (report_)
+        std::fclose(report_);
+    if (sinkInstalled_)
+        SetBatchReportSink(previousSink_);
+}
+
+void CBatchRun::PrintText(const std::string& text)
+{
+    if (!report_)
+        return;
+    // The report is a text file with CR LF line ends.
+    for (char c : text) {
+        if (c == '\n')
+            std::fputc('\r', report_);
+        std::fputc(c, report_);
+    }
+}
+
+void CBatchRun::Print(const char* format, ...)
+{
+    char buffer[2048];
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    if (n < 0)
+        return;
+    if (static_cast<size_t>(n) < sizeof buffer) {
+        PrintText(buffer);
+        return;
+    }
+    std::string big(static_cast<size_t>(n) + 1, '\0');
+    va_start(args, format);
+    std::vsnprintf(big.data(), big.size(), format, args);
+    va_end(args);
+    big.pop_back();
+    PrintText(big);
+}
+
+int CBatchRun::Run(const std::string& batchPath)
+{
+    if (const int rc = StartBatchRun(batchPath))
+        return rc;
+    CountBatchRuns();
+    WriteBatchReportHeader();
+    if (!LoadBatchLines()) {
+        WaitDialog(nullptr, 0, "E", kMsgFileNotFound, batchPath_.c_str());
+        ++linesWithErrors;
+        return FinishBatchRun();
+    }
+    RunCommandScript(nullptr);
+    return FinishBatchRun();
+}
+
+int CBatchRun::StartBatchRun(const std::string& batchPath)
+{
+    circuits = simulations = runsWithErrors = runsWithDifaErrors = linesWithErrors = 0;
+    runNumber = totalRuns = 0;
+    totals_ = RunTotals{};
+    stop_ = stoppedByUser_ = finished_ = false;
+    start_ = std::chrono::steady_clock::now();
+    if (BatchMode == kBatchModeNone)
+        BatchMode = kBatchModePlain;
+
+    batchPath_ = batchPath;
+    batchFolder_ = std::filesystem::path(batchPath).parent_path().string();
+    reportPath_ = ReportPathOf(batchPath);
+    // The report is written over whatever has its name: never over the batch file itself or a
+    // file the program keeps for itself.
+    if (SameFile(reportPath_, batchPath_) || IsProgramOwnFile(reportPath_)) {
+        WaitDialog(nullptr, 0, "E", kMsgBatchReportProtected, reportPath_.c_str());
+        finished_ = true;
+        return exitCode_ = kBatchExitFatal;
+    }
+    report_ = std::fopen(reportPath_.c_str(), "wb");
+    if (!report_) {
+        WaitDialog(nullptr, 0, "E", kStatusCannotAccess, reportPath_.c_str());
+        finished_ = true;
+        return exitCode_ = kBatchExitFatal;
+    }
+    previousSink_ = SetBatchReportSink(this);
+    sinkInstalled_ = true;
+    Print("%s %s %s\n", batchPath_.c_str(), LocalTime("%Y-%m-%d").c_str(), LocalTime("%H:%M:%S").c_str());
+    return 0;
+}
+
+bool CBatchRun::LoadBatchLines()
+{
+    lines_.clear();
+    std::ifstream in(batchPath_, std::ios::binary);
+    if (!in)
+        return false;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines_.push_back(line);
+    }
+    return true;
+}
+
+void CBatchRun::CountBatchRuns()
+{
+    BatchCounts counts;
+    if (LoadBatchLines())
+        RunCommandScript(&counts);
+    nameWidth_ = counts.nameWidth;
+    labelWidth_ = counts.labelWidth;
+    totalRuns = counts.runs;
+}
+
+void CBatchRun::WriteBatchReportHeader()
+{
+    Print("%-*s%-*s%s", nameWidth_ + 3, "Circuit", labelWidth_ + 2, "",
+          "Analog       Total   Rejected       Total       Run     Setup      Load     Solve   Device     DoIO"
+          "    Trunc    Break"
+          "    NR    PS    DG    JG    PT    T1    T2    T3\n");
+    Print("%-*s%-*s%s", nameWidth_ + 3, "", labelWidth_ + 2, "",
+          " Nodes  Iterations  Solutions   Solutions      Time      Time      Time      Time     Time     Time"
+          "     Time     Time\n");
+}
+
+void CBatchRun::RunCommandScript(BatchCounts* counts)
+{
+    const bool runPass = counts == nullptr;
+    variableNames_.clear();
+    variableValues_.clear();
+    labelsJumped_.clear();
+    size_t next = 0;
+    while (next < lines_.size() && !(runPass && stop_)) {
+        std::string line = PrepareBatchLine(lines_[next++]);
+        if (line.empty())
+            continue;
+        if (EqualsNoCase(line, "BEGIN_COMMAND")) {
+            std::string command;
+            bool ended = false;
+            bool atEnd = false;
+            while (true) {
+                if (next >= lines_.size()) {
+                    atEnd = true;
+                    break;
+                }
+                const std::string part = PrepareBatchLine(lines_[next++]);
+                if (part.empty())
+                    continue;
+                if (EqualsNoCase(part, "END_COMMAND")) {
+                    ended = true;
+                    break;
+                }
+                if (EqualsNoCase(part, "BEGIN_COMMAND")) {
+                    if (runPass)
+                        Print("Can't nest BEGIN_COMMAND\n");
+                    break;
+                }
+                command += ' ';
+                command += part;
+            }
+            if (!ended && runPass) {
+                Print("Missing END_COMMAND\n");
+                ++linesWithErrors;
+            }
+            if (atEnd)
+                break;
+            line = TrimBlanks(command);
+            if (line.empty())
+                continue;
+            if (runPass)
+                RunCommandLine(line, line);
+            else
+                CountCommandLine(line, counts);
+            continue;
+        }
+        if (StartsWithNoCase(line, "VAR") && TryVariableLine(line))
+            continue;
+        if (StartsWithNoCase(line, "GOTO")) {
+            const std::string label = TrimBlanks(line.substr(4));
+            const bool seen = std::any_of(labelsJumped_.begin(), labelsJumped_.end(),
+                                          [&](const std::string& l) { return EqualsNoCase(l, label.c_str()); });
+            // Counting follows each label once, so that it ends even when the script loops.
+            if (!runPass && seen)
+                continue;
+            if (!seen)
+                labelsJumped_.push_back(label);
+            if (!JumpToLabel(label, &next)) {
+                if (runPass) {
+                    WaitDialog(nullptr, 0, "E", kMsgCantFindLabel, label.c_str());
+                    ++linesWithErrors;
+                }
+                break;
+            }
+            // A loop of jumps without circuit lines still stops on Esc.
+            if (runPass)
+                CheckEscape();
+            continue;
+        }
+        if (StartsWithNoCase(line, "LABEL"))
+            continue;
+        if (runPass)
+            RunCommandLine(line, line);
+        else
+            CountCommandLine(line, counts);
+    }
+    variableNames_.clear();
+    variableValues_.clear();
+    labelsJumped_.clear();
+}
+
+bool CBatchRun::TryVariableLine(const std::string& line)
+{
+    size_t p = 3;
+    while (p < line.size() && line[p] == ' ')
+        ++p;
+    const size_t wordStart = p;
+    while (p < line.size() && line[p] != ' ' && line[p] != '=')
+        ++p;
+    const std::string name = line.substr(wordStart, p - wordStart);
+    while (p < line.size() && line[p] == ' ')
+        ++p;
+    if (name.empty() || p >= line.size() || line[p] != '=')
+        return false;
+    std::string value = TrimBlanks(line.substr(p + 1));
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        value = value.substr(1, value.size() - 2);
+    for (size_t i = 0; i < variableNames_.size(); ++i) {
+        if (EqualsNoCase(variableNames_[i], name.c_str())) {
+            variableValues_[i] = value;
+            return true;
+        }
+    }
+    variableNames_.push_back(name);
+    variableValues_.push_back(value);
+    return true;
+}
+
+bool CBatchRun::JumpToLabel(const std::string& label, size_t* next)
+{
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        const std::string line = PrepareBatchLine(lines_[i]);
+        if (StartsWithNoCase(line, "LABEL") && EqualsNoCase(TrimBlanks(line.substr(5)), label.c_str())) {
+            *next = i + 1;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string CBatchRun::SubstituteBatchVariables(const std::string& fileName) const
+{
+    std::string name = fileName;
+    for (size_t i = 0; i < variableNames_.size(); ++i) {
+        const std::string pattern = "<" + variableNames_[i] + ">";
+        size_t pos = 0;
+        while (pos < name.size()) {
+            if (strncasecmp(name.c_str() + pos, pattern.c_str(), pattern.size()) == 0) {
+                name.replace(pos, pattern.size(), variableValues_[i]);
+                pos += variableValues_[i].size();
+            } else {
+                ++pos;
+            }
+        }
+    }
+    return name;
+}
+
+std::string CBatchRun::ResolveCircuitPath(const std::string& name) const
+{
+    std::string path;
+    FindFileInPaths(path, name.c_str(), kPathKindDocument, batchFolder_.c_str(), nullptr);
+    return path;
+}
+
+void CBatchRun::QuoteExistingPaths(std::string& line) const
+{
+    size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] == ' ') {
+            ++i;
+            continue;
+        }
+        if (line[i] == '"') {
+            const size_t close = line.find('"', i + 1);
+            i = close == std::string::npos ? line.size() : close + 1;
+            continue;
+        }
+        size_t end = i;
+        while (end < line.size() && line[end] != ' ')
+            ++end;
+        const std::string word = line.substr(i, end - i);
+        // A word that names an existing file is a file name, even when it begins with '/'.
+        if (word.find('/') != std::string::npos && word.find_first_of("<\"") == std::string::npos) {
+            std::string path;
+            if (FindFileInPaths(path, word.c_str(), kPathKindDocument, batchFolder_.c_str(), nullptr) == 0) {
+                line.insert(end, 1, '"');
+                line.insert(i, 1, '"');
+                end += 2;
+            }
+        }
+        i = end;
+    }
+}
+
+void CBatchRun::ParseNofSwitch(std::string& line)
+{
+    std::string value;
+    if (FindCommandLineSwitch(line, "/NOF", &value) < 0)
+        return;
+    if (value.empty()) {
+        WaitDialog(nullptr, 0, "E", kMsgCommandLineError, "/NOF");
+        reported_ = true;
+        ++linesWithErrors;
+        return;
+    }
+    line_.numericOutputName = value;
+}
+
+void CBatchRun::ParseDefineSwitches(std::string& line, bool runPass)
+{
+    line_.defines.clear();
+    std::string value;
+    while (FindCommandLineSwitch(line, "/DEF", &value) >= 0) {
+        if (!runPass)
+            continue;
+        if (value.empty()) {
+            WaitDialog(nullptr, 0, "E", kMsgCommandLineError, "/DEF");
+            reported_ = true;
+            ++linesWithErrors;
+        } else {
+            line_.defines.push_back(".DEFINE " + value);
+        }
+    }
+}
+
+namespace {
+
+// Reads KEY = "value" out of a request's text. A key that is absent is no error.
+void ReadQuotedKey(std::string& text, const char* key, std::string* value, std::string* error)
+{
+    value->clear();
+    const size_t keyLength = std::strlen(key);
+    size_t pos = std::string::npos;
+    bool quoted = false;
+    for (size_t i = 0; i + keyLength <= text.size(); ++i) {
+        if (text[i] == '"')
+            quoted = !quoted;
+        else if (!quoted && strncasecmp(text.c_str() + i, key, keyLength) == 0) {
+            pos = i;
+            break;
+        }
+    }
+    if (pos == std::string::npos)
+        return;
+    size_t p = pos + keyLength;
+    while (p < text.size() && text[p] == ' ')
+        ++p;
+    if (p >= text.size() || text[p] != '=') {
+        *error = "Error...Missing '='";
+        return;
+    }
+    ++p;
+    while (p < text.size() && text[p] == ' ')
+        ++p;
+    if (p >= text.size() || text[p] != '"') {
+        if (error->empty())
+            *error = "Error...Expecting a quoted string.";
+        return;
+    }
+    const size_t close = text.find('"', p + 1);
+    if (close == std::string::npos) {
+        if (error->empty())
+            *error = "Error...Missing ending quote.";
+        return;
+    }
+    *value = text.substr(p + 1, close - p - 1);
+    text.erase(pos, close + 1 - pos);
+}
+
+} // namespace
+
+void CBatchRun::ParseOutputRequests(std::string& line, const char* name, int kind)
+{
+    const size_t n = std::strlen(name);
+    size_t pos = 0;
+    bool quoted = false;
+    while (pos < line.size()) {
+        if (line[pos] == '"') {
+            quoted = !quoted;
+            ++pos;
+            continue;
+        }
+        if (quoted || strncasecmp(line.c_str() + pos, name, n) != 0 ||
+            (pos + n < line.size() && line[pos + n] != ' ')) {
+            ++pos;
+            continue;
+        }
+        // The request's text runs to the next '/' outside quotes.
+        size_t end = pos + n;
+        bool inQuote = false;
+        while (end < line.size() && (inQuote || line[end] != '/')) {
+            if (line[end] == '"')
+                inQuote = !inQuote;
+            ++end;
+        }
+        std::string text = TrimBlanks(line.substr(pos + n, end - pos - n));
+        line.erase(pos, end - pos);
+        if (text.empty())
+            continue;
+        BatchOutputRequest request;
+        request.kind = kind;
+        if (kind == 1)
+            ReadQuotedKey(text, "SECTION", &request.section, &request.errorText);
+        if (kind == 1 || kind == 5)
+            ReadQuotedKey(text, "PAGE", &request.page, &request.errorText);
+        else
+            ReadQuotedKey(text, "WINDOW", &request.window, &request.errorText);
+        ReadQuotedKey(text, "OUTPUT", &request.output, &request.errorText);
+        request.extraText = TrimBlanks(text);
+        if (!Startup().quiet)
+            line_.outputs.push_back(request);
+    }
+    line = TrimBlanks(line);
+}
+
+bool CBatchRun::ParseBatchLine(std::string* fileName, std::string& line, bool runPass)
+{
+    fileName->clear();
+    line_ = BatchLineOptions{};
+    reported_ = false;
+    QuoteExistingPaths(line);
+
+    static constexpr const char* kIgnored[] = {"/NOWATCOM", "/NO64",   "/TOSPICE", "/SPICE2G",  "/PSPICE",
+                                               "/SPICE3",   "/HSPICE", "/NODEBUG", "/NOTOSPICE"};
+    for (const char* name : kIgnored)
+        FindCommandLineSwitch(line, name);
+    line_.skipNoQuiet = FindCommandLineSwitch(line, "/NOQUIET") >= 0;
+    line_.skipWin7 = FindCommandLineSwitch(line, "/NOWIN7") >= 0;
+    line_.skipWin8 = FindCommandLineSwitch(line, "/NOWIN8") >= 0;
+
+    line_.performance = FindCommandLineSwitch(line, "/PERFORMANCE") >= 0;
+    line_.probe = FindCommandLineSwitch(line, "/PROBE") >= 0 || Startup().probe;
+    if (FindCommandLineSwitch(line, "/NOPROBE") >= 0) {
+        line_.probe = false;
+        // A line kept out of a probe batch runs nothing.
+        if (Startup().probe)
+            line.clear();
+    }
+
+    const bool worstCase = FindCommandLineSwitch(line, "/WC") >= 0;
+    const bool optimize = FindCommandLineSwitch(line, "/OPTIMIZE") >= 0;
+    if (worstCase && optimize) {
+        *fileName = SubstituteBatchVariables(SplitCommandLine(line));
+        Print("%s Error Can not use /WC with /OPTIMIZE\n", fileName->c_str());
+        reported_ = true;
+        if (runPass)
+            ++linesWithErrors;
+        line.clear();
+        return false;
+    }
+    if (worstCase || optimize) {
+        line_.checkMode = worstCase ? kCheckModeWorstCase : kCheckModeOptimize;
+        *fileName = SubstituteBatchVariables(SplitCommandLine(line));
+        // The check lists after the file name are read by the worst-case and optimizer checks,
+        // which this program does not have yet: the rest of the line stays unread.
+        if (runPass) {
+            const std::string recordName = FileNameOf(*fileName);
+            const int width = std::max(nameWidth_, static_cast<int>(recordName.size()) + 3);
+            if (!line.empty())
+                Print("%-*sError unknown command for %s starting at %s\n", width, recordName.c_str(),
+                      worstCase ? "/WC" : "/Optimize", line.c_str());
+            else
+                Print("%-*sError Did not specify what to run.\n", width, recordName.c_str());
+            reported_ = true;
+            ++linesWithErrors;
+        }
+        line.clear();
+        return !line_.checks.empty();
+    }
+
+    ParseNofSwitch(line);
+    ParseDefineSwitches(line, runPass);
+    line_.analyses[kAnalysisTransient] = FindLetterSwitch(line, 'T') >= 0;
+    line_.analyses[kAnalysisAC] = FindLetterSwitch(line, 'A') >= 0;
+    line_.analyses[kAnalysisDC] = FindLetterSwitch(line, 'D') >= 0;
+    line_.analyses[kAnalysisStability] = FindCommandLineSwitch(line, "/STABILITY") >= 0;
+    line_.analyses[kAnalysisHarmonicDistortion] = FindCommandLineSwitch(line, "/HD") >= 0;
+    line_.analyses[kAnalysisIntermodulation] = FindCommandLineSwitch(line, "/ID") >= 0;
+    line_.ibisComponent = GetSwitchText(line, "/COMPONENT", "");
+    line_.ibisPin = GetSwitchText(line, "/PIN", "");
+    line_.ibisPoints = std::atoi(GetSwitchText(line, "/POINTS", "400").c_str());
+    line_.ibisErrorTolerance = GetSwitchText(line, "/ERRORTOL", ".2");
+    line_.golden = FindCommandLineSwitch(line, "/GOLDEN") >= 0;
+    line_.standard = FindCommandLineSwitch(line, "/STANDARD") >= 0;
+    line_.cornerMin = FindCommandLineSwitch(line, "/MIN") >= 0;
+    line_.cornerTyp = FindCommandLineSwitch(line, "/TYP") >= 0;
+    line_.cornerMax = FindCommandLineSwitch(line, "/MAX") >= 0;
+    line_.performanceTolerance = std::atof(GetSwitchText(line, "/TOL", "1e-3").c_str());
+    for (size_t before = line.size() + 1; line.size() < before;) {
+        before = line.size();
+        ParseOutputRequests(line, "/IC", 1);
+        ParseOutputRequests(line, "/IA", 5);
+        ParseOutputRequests(line, "/IP", 12);
+        ParseOutputRequests(line, "/IF", 13);
+        ParseOutputRequests(line, "/I3", 7);
+        ParseOutputRequests(line, "/IH", 6);
+    }
+    if (FindCommandLineSwitch(line, "/PC") >= 0)
+        line_.printCircuit = true;
+    if (FindCommandLineSwitch(line, "/PA") >= 0)
+        line_.printAnalysis = true;
+    if (FindLetterSwitch(line, 'P') >= 0)
+        line_.printCircuit = line_.printAnalysis = true;
+    if (FindLetterSwitch(line, 'S') >= 0)
+        line_.stateMode = kBatchModeSave;
+    else if (FindCommandLineSwitch(line, "/SVI") >= 0)
+        line_.stateMode = kBatchModeSaveVI;
+    else if (FindLetterSwitch(line, 'R') >= 0)
+        line_.stateMode = kBatchModeRetrieve;
+    *fileName = SubstituteBatchVariables(SplitCommandLine(line));
+    const bool commandLineStates = BatchMode != kBatchModeNone && BatchMode != kBatchModePlain;
+    if (line_.probe && (line_.stateMode != kBatchModePlain || commandLineStates)) {
+        line_.stateMode = kBatchModePlain;
+        Print("%s Error Can not use /PROBE with /S /SVI or /R options\n", fileName->c_str());
+        if (runPass)
+            ++linesWithErrors;
+    }
+
+    const std::string ext = UpperExtension(*fileName);
+    const bool anyAnalysis = std::any_of(std::begin(line_.analyses), std::end(line_.analyses), [](bool b) { return b; });
+    const bool result = anyAnalysis || ext == ".MDL" || ext == ".IBS" || Startup().save;
+    if (!runPass)
+        return result;
+    if ((!result && !fileName->empty() && !EqualsNoCase(*fileName, "LABEL")) || (result && fileName->empty())) {
+        nameWidth_ = std::max(nameWidth_, static_cast<int>(fileName->size()));
+        Print("%-*sError Did not specify what to run.\n", nameWidth_ + 3, fileName->c_str());
+        reported_ = true;
+        ++linesWithErrors;
+        return false;
+    }
+    return result;
+}
+
+bool CBatchRun::ReportLeftovers(const std::string& asRead, const std::string& leftover)
+{
+    bool wrote = false;
+    if (!leftover.empty()) {
+        Print("Command Line %s\n", asRead.c_str());
+        WaitDialog(nullptr, 0, "E", kMsgCommandLineError, leftover.c_str());
+        wrote = true;
+    }
+    bool headed = wrote;
+    bool requestErrors = false;
+    for (const BatchOutputRequest& request : line_.outputs) {
+        if (request.errorText.empty() && request.extraText.empty())
+            continue;
+        requestErrors = true;
+        if (!headed) {
+            Print("Command Line: %s\n", asRead.c_str());
+            headed = true;
+        }
+        if (!request.errorText.empty())
+            Print("   %s\n", request.errorText.c_str());
+        if (!request.extraText.empty())
+            Print("   Extra Text on command line %s\n", request.extraText.c_str());
+    }
+    if (wrote || requestErrors)
+        ++linesWithErrors;
+    return !leftover.empty();
+}
+
+void CBatchRun::CountCommandLine(std::string command, BatchCounts* counts)
+{
+    std::string name;
+    if (!ParseBatchLine(&name, command, false))
+        return;
+    if (line_.skipNoQuiet && Startup().quiet)
+        return;
+    if (!command.empty())
+        return;  // the run pass refuses what is left
+    std::string path;
+    if (FindFileInPaths(path, name.c_str(), kPathKindDocument, batchFolder_.c_str(), nullptr) != 0)
+        return;  // the run pass reports the missing file; the lines after it are still counted
+    counts->nameWidth = std::max(counts->nameWidth, static_cast<int>(FileNameOf(path).size()));
+    const std::string ext = UpperExtension(path);
+    auto countRun = [&](int analysis) {
+        ++counts->runs;
+        counts->labelWidth =
+            std::max(counts->labelWidth, static_cast<int>(AnalysisReportLabel(analysis, line_.checkMode).size()));
+    };
+    if (ext == ".MDL") {
+        ++counts->runs;
+        return;
+    }
+    if (ext == ".IBS") {
+        countRun(kAnalysisTransient);
+        return;
+    }
+    if (line_.checkMode != kCheckModeNone) {
+        for (int analysis : line_.checks)
+            countRun(analysis);
+        return;
+    }
+    for (int analysis = kAnalysisTransient; analysis <= kAnalysisStability; ++analysis)
+        if (line_.analyses[analysis])
+            countRun(analysis);
+}
+
+void CBatchRun::CheckEscape()
+{
+    if (CheckEscapeKey() == kStatusStoppedByUser)
+        stop_ = stoppedByUser_ = true;
+}
+
+void CBatchRun::RunCommandLine(const std::string& asRead, std::string command)
+{
+    std::string name;
+    const bool runnable = ParseBatchLine(&name, command, true);
+    currentCircuit_ = name;
+    if (!runnable || (line_.skipNoQuiet && Startup().quiet)) {
+        currentCircuit_.clear();
+        return;
+    }
+    if (ReportLeftovers(asRead, command)) {
+        currentCircuit_.clear();
+        return;
+    }
+    std::string path;
+    if (FindFileInPaths(path, name.c_str(), kPathKindDocument, batchFolder_.c_str(), nullptr) != 0) {
+        WaitDialog(nullptr, 0, "E", kMsgFileNotFound, path.c_str());
+        ++linesWithErrors;
+        currentCircuit_.clear();
+        return;
+    }
+    currentCircuit_ = path;
+    CBatchCircuitRunner& runner = GetBatchCircuitRunner();
+    if (UpperExtension(path) == ".IBS") {
+        if (!line_.probe && RunIbis(path) == 0)
+            runner.CloseCircuit(Startup().save);
+    } else {
+        BatchCircuitInfo info;
+        if (runner.OpenCircuit(path, line_, &info) != 0) {
+            ++linesWithErrors;
+            currentCircuit_.clear();
+            CheckEscape();
+            return;
+        }
+        ++circuits;
+        CheckEscape();
+        if (!stop_)
+            RunAnalyses(path, info);
+        runner.CloseCircuit(Startup().save);
+    }
+    currentCircuit_.clear();
+    CheckEscape();
+}
+
+int CBatchRun::RunIbis(const std::string& path)
+{
+    bool failed = false;
+    if (!line_.cornerMin && !line_.cornerTyp && !line_.cornerMax) {
+        Print("Error for %s at least one of these /min /typ /max must be Specified.\n", path.c_str());
+        failed = true;
+    }
+    if (line_.golden == line_.standard) {
+        Print("Error for %s there must be exactly one of these /Golden /Standard.\n", path.c_str());
+        failed = true;
+    }
+    if (line_.ibisPin.empty()) {
+        Print("Error for %s missing /Pin=<name>.\n", path.c_str());
+        failed = true;
+    }
+    if (failed || GetBatchCircuitRunner().TranslateIbis(path, line_) != 0) {
+        ++linesWithErrors;
+        return kStatusAlreadyReported;
+    }
+    ++circuits;
+    std::fill(std::begin(line_.analyses), std::end(line_.analyses), false);
+    line_.analyses[kAnalysisTransient] = true;
+    RunOne(path, kAnalysisTransient, -1);
+    return 0;
+}
+
+void CBatchRun::RunAnalyses(const std::string& path, const BatchCircuitInfo& info)
+{
+    if (line_.checkMode != kCheckModeNone) {
+        const char* mode = line_.checkMode == kCheckModeWorstCase ? "/WC" : "/OPTIMIZE";
+        if (line_.probe) {
+            Print("Error Can't run the circuit %s with the %s and /PROBE options.\n", path.c_str(), mode);
+            ++linesWithErrors;
+            return;
+        }
+        if (line_.stateMode != kBatchModePlain) {
+            Print("Error Can't run the circuit %s with the %s and /S,/R or /SVI options.\n", path.c_str(), mode);
+            ++linesWithErrors;
+            return;
+        }
+        for (size_t i = 0; i < line_.checks.size() && !stop_; ++i)
+            RunOne(path, line_.checks[i], static_cast<int>(i));
+        return;
+    }
+    for (int analysis = kAnalysisTransient; analysis <= kAnalysisStability && !stop_; ++analysis) {
+        if (!line_.analyses[analysis])
+            continue;
+        if (info.spiceText && analysis >= kAnalysisHarmonicDistortion) {
+            Print("Error Can't run a Spice netlist %s with the /%s option.\n", path.c_str(),
+                  AnalysisReportLabel(analysis, kCheckModeNone).c_str());
+            ++linesWithErrors;
+            continue;
+        }
+        RunOne(path, analysis, -1);
+    }
+}
+
+void CBatchRun::ShowRunNumber()
+{
+    ++runNumber;
+    char text[64];
+    std::snprintf(text, sizeof text, "Run %d of %d", runNumber, totalRuns);
+    GetPresenter().SetStatusText(text);
+}
+
+void CBatchRun::RunOne(const std::string& path, int analysis, int checkIndex)
+{
+    ShowRunNumber();
+    BatchRunRequest request;
+    request.circuitPath = path;
+    request.analysis = analysis;
+    request.checkMode = line_.checkMode;
+    request.checkIndex = checkIndex;
+    request.quiet = Startup().quiet;
+    request.line = &line_;
+    const int savedMode = BatchMode;
+    if (line_.stateMode != kBatchModePlain)
+        BatchMode = line_.stateMode;
+    request.stateMode = BatchMode;
+    const BatchRunResult result = GetBatchCircuitRunner().RunAnalysis(request);
+    BatchMode = savedMode;
+
+    if (result.status != 0 && result.status != kStatusStoppedByUser)
+        ++runsWithErrors;
+    if (result.difaDifference)
+        ++runsWithDifaErrors;
+    if (result.status == kStatusOutOfMemory)
+        stop_ = true;
+    if (result.stoppedByUser || result.status == kStatusStoppedByUser)
+        stop_ = stoppedByUser_ = true;
+    ++simulations;
+    WriteRunLine(path, analysis, result);
+    totals_.runSeconds += result.runSeconds;
+    totals_.setupMs += result.setupMs;
+    totals_.loadMs += result.loadMs;
+    totals_.solveMs += result.solveMs;
+    totals_.breakpointMs += result.breakpointMs;
+    totals_.deviceMs += result.deviceMs;
+    totals_.ioMs += result.ioMs;
+    totals_.truncationMs += result.truncationMs;
+    CheckEscape();
+}
+
+void CBatchRun::WriteRunLine(const std::string& path, int analysis, const BatchRunResult& result)
+{
+    const std::string name = FileNameOf(path);
+    const std::string label = AnalysisReportLabel(analysis, line_.checkMode);
+    if (line_.checkMode != kCheckModeNone) {
+        Print("%-*s/%-*s%7u%*s%*s%*s%10.3f\n", nameWidth_ + 3, name.c_str(), labelWidth_, label.c_str(),
+              result.nodes, 12, "", 11, "", 12, "", result.runSeconds);
+    } else {
+        Print("%-*s/%-*s%7u%12" PRIu64 "%11lu%12" PRIu64 "%10.3f%10.3f", nameWidth_ + 3, name.c_str(),
+              labelWidth_, label.c_str(), result.nodes, result.iterations, result.rejected, result.solutions,
+              result.runSeconds, result.setupMs * 0.001);
+        Print("%10.3f%10.3f", result.loadMs * 0.001, result.solveMs * 0.001);
+        Print("%9.3f%9.3f%9.3f%9.3f", result.deviceMs * 0.001, result.ioMs * 0.001, result.truncationMs * 0.001,
+              result.breakpointMs * 0.001);
+        const int* counts = result.opMethodCounts;
+        const bool allOne = std::all_of(counts, counts + 5, [](int c) { return c == 1; });
+        if (analysis != kAnalysisDC && !allOne)
+            Print("%6d%6d%6d%6d%6d%6d%6d%6d", counts[0], counts[1], counts[2], counts[3], counts[4],
+                  result.opOutcome == 1 ? 1 : 0, result.opOutcome == 2 ? 1 : 0, result.opOutcome == 3 ? 1 : 0);
+        Print("\n");
+    }
+    if (report_)
+        std::fflush(report_);
+}
+
+int CBatchRun::FinishBatchRun()
+{
+    if (finished_)
+        return exitCode_;
+    finished_ = true;
+    lines_.clear();
+    if (report_) {
+        const double elapsed =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        Print("Total elapsed time             %s\n", FormatDuration(elapsed).c_str());
+        Print("Total run time                 %s\n", FormatDuration(totals_.runSeconds).c_str());
+        Print("Total setup time               %s\n", FormatDuration(totals_.setupMs * 0.001).c_str());
+        Print("Total load time                %s\n", FormatDuration(totals_.loadMs * 0.001).c_str());
+        Print("Total solve time               %s\n", FormatDuration(totals_.solveMs * 0.001).c_str());
+        Print("Total Add Breakpoints time     %s\n", FormatDuration(totals_.breakpointMs * 0.001).c_str());
+        Print("Total Update Device time       %s\n", FormatDuration(totals_.deviceMs * 0.001).c_str());
+        Print("Total DoIO time                %s\n", FormatDuration(totals_.ioMs * 0.001).c_str());
+        Print("Total Truncate time            %s\n", FormatDuration(totals_.truncationMs * 0.001).c_str());
+        Print("Total Circuits\t\t\t          %d\n", circuits);
+        Print("Total Simulations\t\t          %d\n", simulations);
+        Print("Total runs with Error/Warnings %d\n", runsWithErrors);
+        Print("Total runs with Difa Errors    %d\n", runsWithDifaErrors);
+        std::fclose(report_);
+        report_ = nullptr;
+    }
+    if (sinkInstalled_) {
+        SetBatchReportSink(previousSink_);
+        sinkInstalled_ = false;
+    }
+    if (stoppedByUser_)
+        exitCode_ = kBatchExitStopped;
+    else if (linesWithErrors || runsWithErrors || runsWithDifaErrors)
+        exitCode_ = kBatchExitErrors;
+    else
+        exitCode_ = kBatchExitOk;
+    if (LogLevel == 2)
+        LogLevel = 1;
+    VerboseLog("End AutoRun %d\n", exitCode_);
+    BatchMode = kBatchModeNone;
+    return exitCode_;
+}
+
+void CBatchRun::LogMessage(CWnd* parent, const char* title, const char* text)
+{
+    ReportBatchMemoryError(parent, title, text);
+}
+
+void CBatchRun::ReportBatchMemoryError(CWnd*, const char* title, const char* text)
+{
+    // The circuit's file name, as in the report's first column.
+    const std::string name = FileNameOf(currentCircuit_);
+    if (!name.empty())
+        nameWidth_ = std::max(nameWidth_, static_cast<int>(name.size()));
+    const char* caption = GetMessageCaption(title ? title : "");
+    std::string body;
+    for (const char* p = text ? text : ""; *p; ++p) {
+        if (*p == '\r')
+            continue;
+        if (*p == '\n' && !body.empty() && body.back() == '\n')
+            continue;
+        body += *p;
+    }
+    while (!body.empty() && body.back() == '\n')
+        body.pop_back();
+    std::vector<std::string> lines;
+    for (size_t start = 0; start <= body.size();) {
+        size_t end = body.find('\n', start);
+        if (end == std::string::npos)
+            end = body.size();
+        lines.push_back(body.substr(start, end - start));
+        start = end + 1;
+    }
+    if (name.empty())
+        Print("%s", caption);
+    else if (lines.size() > 1)
+        Print("%s %s", name.c_str(), caption);
+    else
+        Print("%-*s%s", nameWidth_ + 3, name.c_str(), caption);
+    for (size_t i = 0; i < lines.size(); ++i)
+        Print("%c%s\n", i == 0 ? ' ' : '\t', lines[i].c_str());
+    if (report_)
+        std::fflush(report_);
+}
+
+int RunStartupBatch()
+{
+    CBatchRun run;
+    return run.Run(Startup().batchPath);
+}

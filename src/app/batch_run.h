@@ -1,0 +1,228 @@
+// Batch runs: a text file whose lines each name a circuit file and, by switches, the analyses to run
+// on it. The runner reads the file twice: a count pass that sizes the report's columns and counts
+// the runs, then the run pass that opens each circuit, runs its analyses and writes one report line
+// per run into the report (the batch file's name with the extension "DOC"), followed by totals.
+// While the report is open, the messages of the message routine are written into it.
+//
+// Running a circuit goes through CBatchCircuitRunner, which the circuit documents and the analysis
+// dispatch implement. Without one, every line that would run reports that simulation is not
+// available and counts as an error.
+//
+// Exit code of a batch run: 0 when every line and run succeeded, 2 when any line or run had an error
+// (the report names it), 27 after Esc, 1 when the report cannot be written.
+#pragma once
+#include "platform/presenter.h"
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+class CWnd;
+
+constexpr int kBatchExitOk = 0;
+constexpr int kBatchExitFatal = 1;
+constexpr int kBatchExitErrors = 2;
+constexpr int kBatchExitStopped = 27;
+
+// Worst-case ("/WC") and optimizer ("/OPTIMIZE") lines run check lists instead of plain analyses.
+constexpr int kCheckModeNone = 0;
+constexpr int kCheckModeWorstCase = 1;
+constexpr int kCheckModeOptimize = 2;
+
+// The report label of an analysis: "T", "A", "D", "HD", "ID", "STABILITY", "DYAC", "DYDC", "",
+// "DCOP"; prefixed "WC /" or "OPTIMIZE /" in those modes.
+std::string AnalysisReportLabel(int analysis, int checkMode);
+
+// Whole seconds to the nearest: "%d sec" under a minute, else "%d min" or "%d min %d sec".
+std::string FormatDuration(double seconds);
+
+// One picture export request of a batch line ("/IC", "/IA", "/IP", "/IF", "/I3", "/IH").
+struct BatchOutputRequest {
+    int kind = 0;            // 1 circuit page, 5 analysis plot, 12 performance, 13 Fourier, 7 3D, 6 histogram
+    std::string section;     // "SECTION" ("/IC" only)
+    std::string page;        // "PAGE" ("/IC", "/IA")
+    std::string window;      // "WINDOW" (the other kinds)
+    std::string output;      // "OUTPUT": the file to write
+    std::string extraText;   // what was left after the keys
+    std::string errorText;   // the first error met while reading the keys
+};
+
+// What one batch line asks for, cleared at the start of every line.
+struct BatchLineOptions {
+    bool analyses[6] = {};             // T, A, D, HD, ID, STABILITY
+    bool probe = false;
+    bool printCircuit = false;
+    bool printAnalysis = false;
+    int stateMode = 8;                 // 8 none, 2 "/S", 16 "/SVI", 1 "/R"
+    bool performance = false;          // "/PERFORMANCE"
+    double performanceTolerance = 1e-3;  // "/TOL"
+    int checkMode = kCheckModeNone;
+    std::vector<int> checks;           // analysis of each check-list entry (worst case, optimizer)
+    std::vector<std::string> defines;  // ".DEFINE ..." statements from "/DEF"
+    std::string numericOutputName;     // "/NOF"
+    // IBIS runs
+    std::string ibisComponent;         // "/COMPONENT"
+    std::string ibisPin;               // "/PIN"
+    int ibisPoints = 400;              // "/POINTS"
+    std::string ibisErrorTolerance;    // "/ERRORTOL"
+    bool golden = false, standard = false, cornerMin = false, cornerTyp = false, cornerMax = false;
+    // skips
+    bool skipNoQuiet = false, skipWin7 = false, skipWin8 = false;
+    std::vector<BatchOutputRequest> outputs;
+};
+
+// What the runner is asked to run: one analysis of an open circuit.
+struct BatchRunRequest {
+    std::string circuitPath;
+    int analysis = 0;
+    int checkMode = kCheckModeNone;
+    int checkIndex = -1;               // the check-list entry in the check modes
+    int stateMode = 8;                 // the batch mode for this run
+    bool quiet = false;                // output requests are dropped in a quiet batch
+    const BatchLineOptions* line = nullptr;  // defines, "/NOF", print flags, output requests
+};
+
+// The outcome of one run, for the report line and the totals.
+struct BatchRunResult {
+    int status = 0;                    // 0 or 15056 count as success
+    bool difaDifference = false;       // a compared value differed
+    bool stoppedByUser = false;        // Esc during the run
+    std::vector<std::string> outputFiles;  // report and numeric-output files the run wrote
+    unsigned nodes = 0;
+    uint64_t iterations = 0;
+    unsigned long rejected = 0;
+    uint64_t solutions = 0;
+    double runSeconds = 0;
+    // milliseconds
+    double setupMs = 0, loadMs = 0, solveMs = 0, breakpointMs = 0, deviceMs = 0, ioMs = 0, truncationMs = 0;
+    int opMethodCounts[5] = {1, 1, 1, 1, 1};  // NR, PS, DG, JG, PT
+    int opOutcome = 0;                 // 1, 2 or 3 sets T1, T2 or T3
+};
+
+struct BatchCircuitInfo {
+    bool spiceText = false;            // a SPICE netlist (no HD, ID or stability runs)
+};
+
+// The seam to the circuit documents and the analyses.
+class CBatchCircuitRunner {
+public:
+    virtual ~CBatchCircuitRunner() = default;
+    // Opens the circuit of a line (an existing file). 0, or a status whose message the runner has
+    // delivered (it goes into the report).
+    virtual int OpenCircuit(const std::string& path, const BatchLineOptions& line, BatchCircuitInfo* info) = 0;
+    virtual BatchRunResult RunAnalysis(const BatchRunRequest& request) = 0;
+    // Runs the IBIS translator on the file of an IBIS line; 0 or a delivered status.
+    virtual int TranslateIbis(const std::string& path, const BatchLineOptions& line) = 0;
+    // Saves the circuit when asked, then closes it.
+    virtual void CloseCircuit(bool save) = 0;
+};
+
+// The runner in use (one that reports that simulation is not available until one is installed).
+CBatchCircuitRunner& GetBatchCircuitRunner();
+// Installs a runner (null: the unavailable one again) and returns the previous one.
+CBatchCircuitRunner* SetBatchCircuitRunner(CBatchCircuitRunner* runner);
+
+// Counters of the count pass.
+struct BatchCounts {
+    int nameWidth = 7;                 // "Circuit"
+    int labelWidth = 0;
+    int runs = 0;
+};
+
+// One batch run. While it runs it is the message sink of the batch report.
+class CBatchRun : public CBatchReportSink {
+public:
+    CBatchRun();
+    ~CBatchRun() override;
+    CBatchRun(const CBatchRun&) = delete;
+    CBatchRun& operator=(const CBatchRun&) = delete;
+
+    // The whole batch run of the file: report, count pass, header, run pass, totals. Returns the
+    // exit code.
+    int Run(const std::string& batchPath);
+
+    // ---- the parts, for the runner and its tests ----
+    // Opens the report and writes its first line; 0 or the exit code of the failure.
+    int StartBatchRun(const std::string& batchPath);
+    void CountBatchRuns();
+    void WriteBatchReportHeader();
+    // The interpreter: the count pass with counts, the run pass without.
+    void RunCommandScript(BatchCounts* counts);
+    // Takes the switches and the circuit file name out of one command line; true when there is
+    // something to run.
+    bool ParseBatchLine(std::string* fileName, std::string& line, bool runPass);
+    // Writes the totals, closes the report and returns the exit code.
+    int FinishBatchRun();
+    void ShowRunNumber();
+
+    // The message sink: the report gets the message with the name of the circuit it belongs to.
+    void LogMessage(CWnd* parent, const char* title, const char* text) override;
+    void ReportBatchMemoryError(CWnd* parent, const char* title, const char* text);
+
+    // Replaces "<name>" of every variable by its value.
+    std::string SubstituteBatchVariables(const std::string& fileName) const;
+
+    const BatchLineOptions& LineOptions() const { return line_; }
+    const std::string& ReportPath() const { return reportPath_; }
+
+    // Totals
+    int circuits = 0;
+    int simulations = 0;
+    int runsWithErrors = 0;
+    int runsWithDifaErrors = 0;
+    int linesWithErrors = 0;           // lines that could not run as written
+    int runNumber = 0;
+    int totalRuns = 0;
+
+private:
+    struct RunTotals {
+        double runSeconds = 0;
+        double setupMs = 0, loadMs = 0, solveMs = 0, breakpointMs = 0, deviceMs = 0, ioMs = 0, truncationMs = 0;
+    };
+
+    void Print(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void PrintText(const std::string& text);
+    bool LoadBatchLines();
+    void RunCommandLine(const std::string& asRead, std::string command);
+    void CountCommandLine(std::string command, BatchCounts* counts);
+    bool ReportLeftovers(const std::string& asRead, const std::string& leftover);
+    void RunAnalyses(const std::string& path, const BatchCircuitInfo& info);
+    void RunOne(const std::string& path, int analysis, int checkIndex);
+    void WriteRunLine(const std::string& path, int analysis, const BatchRunResult& result);
+    void ParseOutputRequests(std::string& line, const char* name, int kind);
+    void ParseDefineSwitches(std::string& line, bool runPass);
+    void ParseNofSwitch(std::string& line);
+    bool TryVariableLine(const std::string& line);
+    bool JumpToLabel(const std::string& label, size_t* next);
+    void CheckEscape();
+    void QuoteExistingPaths(std::string& line) const;
+    std::string ResolveCircuitPath(const std::string& name) const;
+    int RunIbis(const std::string& path);
+
+    std::string batchPath_;
+    std::string batchFolder_;
+    std::string reportPath_;
+    std::FILE* report_ = nullptr;
+    CBatchReportSink* previousSink_ = nullptr;
+    bool sinkInstalled_ = false;
+    std::vector<std::string> lines_;
+    int nameWidth_ = 7;
+    int labelWidth_ = 0;
+    bool stop_ = false;
+    bool stoppedByUser_ = false;
+    bool finished_ = false;
+    bool reported_ = false;            // the current line already has its message
+    int exitCode_ = kBatchExitOk;
+    BatchLineOptions line_;
+    std::string currentCircuit_;       // the circuit whose messages the report gets
+    std::vector<std::string> variableNames_;
+    std::vector<std::string> variableValues_;
+    std::vector<std::string> labelsJumped_;
+    RunTotals totals_;
+    std::chrono::steady_clock::time_point start_;
+};
+
+// "ondrix @file": runs the batch file named by the start-up state; returns the exit code.
+int RunStartupBatch();
