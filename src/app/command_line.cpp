@@ -228,7 +228,9 @@ std::string SplitCommandLine(std::string& line)
     size_t i = 0;
     while (i < line.size()) {
         const char c = line[i];
-        if (c == '/' && !quoted && !bracket) {
+        // A '/' right after characters of the name is a folder separator of it ("<DIR>/x.cir").
+        const bool glued = !name.empty() && i > 0 && !IsBlank(line[i - 1]);
+        if (c == '/' && !quoted && !bracket && !glued) {
             while (i < line.size() && !IsBlank(line[i]))
                 ++i;
             continue;

@@ -37,7 +37,8 @@ int FindLetterSwitch(std::string& line, char letter);
 std::string GetSwitchText(std::string& line, const char* name, const char* defaultText);
 // Takes the first file name out of the line and returns it (empty: none left). Switches outside
 // quotes and outside '<' ... '>' are passed over; double quotes group a name that holds blanks and
-// are dropped from it; a '<' ... '>' part belongs to the name even with blanks or slashes in it.
+// are dropped from it; a '<' ... '>' part belongs to the name even with blanks or slashes in it, and
+// a '/' that follows characters of the name is a folder separator, not a switch.
 std::string SplitCommandLine(std::string& line);
 // Every white-space character becomes a blank.
 void BlankWhiteSpace(std::string& line);
