@@ -10,7 +10,6 @@
 #include "support/wait_dialog.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cinttypes>
 #include <cmath>
 #include <cstdarg>
@@ -684,6 +683,9 @@ bool CBatchRun::ParseBatchLine(std::string* fileName, std::string& line, bool ru
         line_.stateMode = kBatchModeSaveVI;
     else if (FindLetterSwitch(line, 'R') >= 0)
         line_.stateMode = kBatchModeRetrieve;
+    // The print switches of the program's command line hold for every line.
+    line_.printCircuit = line_.printCircuit || Startup().printCircuit;
+    line_.printAnalysis = line_.printAnalysis || Startup().printAnalysis;
     *fileName = SubstituteBatchVariables(SplitCommandLine(line));
     const bool commandLineStates = BatchMode != kBatchModeNone && BatchMode != kBatchModePlain;
     if (line_.probe && (line_.stateMode != kBatchModePlain || commandLineStates)) {

@@ -3,6 +3,7 @@
 #include "app/folders.h"
 #include "support/char_class.h"
 
+#include <algorithm>
 #include <cstring>
 #include <strings.h>
 
@@ -188,7 +189,8 @@ int FindCommandLineSwitch(std::string& line, const char* name, std::string* valu
     }
     size_t leading = 0;
     TrimBlanks(line, &leading);
-    return static_cast<int>(pos > leading ? pos - leading : 0);
+    pos = pos > leading ? pos - leading : 0;
+    return static_cast<int>(std::min(pos, line.size()));
 }
 
 int FindLetterSwitch(std::string& line, char letter)

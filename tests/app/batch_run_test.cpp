@@ -17,10 +17,13 @@ TEST_F(BatchRunTest, BadLinesAreReportedAndTheBatchGoesOn)
                               "good.cir /T /FOO\n"
                               "missing.cir /T\n"
                               "good.cir /WC /OPTIMIZE\n"
+                              "/T\n"
                               "Good2.cir /d\n");
     EXPECT_EQ(code, kBatchExitErrors);
     // The name column is as wide as the widest circuit name (Good2.cir) and three blanks.
     EXPECT_TRUE(ReportHas("good.cir    Error Did not specify what to run.\n")) << report;
+    // a line without a circuit name: the message stands under an empty name
+    EXPECT_TRUE(ReportHas("\n              Error Did not specify what to run.\n")) << report;
     EXPECT_TRUE(ReportHas("Command Line good.cir /T /FOO\n")) << report;
     EXPECT_TRUE(ReportHas("Error in command line '/FOO'.")) << report;
     EXPECT_TRUE(ReportHas("File not found '")) << report;

@@ -21,10 +21,12 @@ TEST(SwitchSearch, TakesTheSwitchOutOnlyWhenItsWordEnds)
     };
     const Case cases[] = {
         {"/probe x.cir", "/PROBE", 0, "x.cir"},
-        {"x.cir /PrObE", "/PROBE", 6, "x.cir"},
+        // a switch at the end stood at the end of the trimmed line
+        {"x.cir /PrObE", "/PROBE", 5, "x.cir"},
         // the one-letter switch does not match inside longer ones
         {"x.cir /PROBE /PC /PA", "/P", -1, "x.cir /PROBE /PC /PA"},
-        {"x.cir /PROBE /P", "/P", 13, "x.cir /PROBE"},
+        {"x.cir /PROBE /P", "/P", 12, "x.cir /PROBE"},
+        {"x.cir /P /PROBE", "/P", 6, "x.cir  /PROBE"},
         // a switch ends at '/', '=' or a quote too
         {"x.cir /T/A", "/T", 6, "x.cir /A"},
         {"x.cir /POINTS=5", "/POINTS", 6, "x.cir =5"},
@@ -78,6 +80,10 @@ TEST(SwitchText, WordAfterBlankOrEqualsAndDefault)
     std::string line = "x.cir /T";
     EXPECT_EQ(GetSwitchText(line, "/POINTS", "400"), "400");
     EXPECT_EQ(line, "x.cir /T");
+    // A switch at the end of the line has an empty word.
+    line = "x.cir /POINTS";
+    EXPECT_EQ(GetSwitchText(line, "/POINTS", "400"), "");
+    EXPECT_EQ(line, "x.cir");
 }
 
 TEST(SplitLine, TakesOneFileNameAtATime)

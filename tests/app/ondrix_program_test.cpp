@@ -66,6 +66,13 @@ TEST_F(OndrixProgram, EmptyBatchSucceeds)
     EXPECT_NE(Report("empty.DOC").find("Total Circuits"), std::string::npos);
 }
 
+TEST_F(OndrixProgram, MissingBatchFileIsReportedInItsReport)
+{
+    EXPECT_EQ(Run({"@" + (dir / "absent.bat")}), 2);
+    const std::string report = Report("absent.DOC");
+    EXPECT_NE(report.find("File not found '" + (dir / "absent.bat") + "'."), std::string::npos) << report;
+}
+
 TEST_F(OndrixProgram, CommandLineErrorsEndWithOne)
 {
     WriteBytes(dir / "empty.bat", "\n");
