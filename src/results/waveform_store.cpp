@@ -223,18 +223,17 @@ double* CGraphArrays::LocateValue(int column, int pointIndex, int side)
         if (readerPage != kStoreFailedPage && changed && IsFilePage(page) && !pageFileName.empty())
             ReadPage(kStoreReader);
     } else {
-        if (changed && IsFilePage(page)) {
-            if (PageFileSlot(page) <= highestSlotWritten) {
-                ReadPage(kStoreWriter);   // a page revisited after it was written keeps its values
-            } else {
-                for (auto& block : writerBuffer_)   // a fresh file page starts zeroed, as memory pages do
-                    if (block)
-                        std::memset(block.get(), 0, kStoreBlockBytes);
-            }
-        }
+        const bool revisited = changed && IsFilePage(page) && PageFileSlot(page) <= highestSlotWritten;
+        if (revisited)
+            ReadPage(kStoreWriter);   // a page revisited after it was written keeps its values
         writerDirty = 1;
         if (writerPage >= PageCount() && AddPage(kStoreWriter))
             return nullptr;
+        if (changed && !revisited && IsFilePage(writerPage)) {
+            for (auto& block : writerBuffer_)   // a fresh file page starts zeroed, as memory pages do
+                if (block)
+                    std::memset(block.get(), 0, kStoreBlockBytes);
+        }
     }
     if (sidePage == kStoreFailedPage)
         return nullptr;
@@ -342,6 +341,8 @@ int CGraphArrays::WritePage(int side)
             ReportFileFailure(err);
         } else {
             fileCreated_ = true;
+            // Whole 32-KiB blocks go straight to the file: a failed write shows at once.
+            std::setvbuf(file_, nullptr, _IONBF, 0);
         }
     }
     if (!file_)
