@@ -28,6 +28,12 @@ CPlottedData::CPlottedData(std::string storeName)
     store.pageFileName = std::move(storeName);
 }
 
+int CPlottedData::CurrentBranch(const CThread* run) const
+{
+    // Without a run the points belong to the branch being filled: the next one to close.
+    return run ? run->branchIndex : branchCount;
+}
+
 CGraphArrays& CPlottedData::SelectStore(CThread* run)
 {
     if (KeepsOwnStore(run))
@@ -79,7 +85,7 @@ bool CPlottedData::NextPoint(CThread* run, int plotIndex)
         return false;
     CGraphArrays& target = SelectStore(run);
     CPlot& plot = plots[static_cast<size_t>(plotIndex)];
-    const int b = run ? run->branchIndex : 0;
+    const int b = CurrentBranch(run);
     const bool hasBranch = b >= 0 && b < static_cast<int>(plot.branchLast.size());
     if (target.writerPage == kStoreFailedPage || target.pagingFailed)
         return false;
@@ -153,7 +159,7 @@ int CPlottedData::GetBranchPointCount(CThread* run, int plotIndex)
     if (plotIndex < 0 || plotIndex >= static_cast<int>(plots.size()))
         return 0;
     const CPlot& plot = plots[static_cast<size_t>(plotIndex)];
-    const int b = run ? run->branchIndex : 0;
+    const int b = CurrentBranch(run);
     if (b < 0 || b >= static_cast<int>(plot.branchFirst.size()))
         return 0;
     if (KeepsOwnStore(run))

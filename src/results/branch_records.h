@@ -115,6 +115,8 @@ public:
     // The store a run reads and writes: the run's own while it keeps values of its own, else the
     // document's.
     CGraphArrays& SelectStore(CThread* run);
+    // The branch a run's points go to: the run's current branch; without a run the branch count.
+    int CurrentBranch(const CThread* run) const;
 
     // ---- Values ----
     // The stored value (the address of a shared 0.0 when it cannot be served); valid until the next

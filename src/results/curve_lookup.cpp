@@ -1,6 +1,7 @@
 #include "results/curve_lookup.h"
 
 #include "netlist/run_object.h"
+#include "plots/analysis_doc.h"
 #include "plots/curve_math.h"
 #include "plots/plot.h"
 #include "results/branch_records.h"
@@ -70,6 +71,11 @@ void HigherOrderValue(CCurveValues& values, const CYAtXQuery& query, int s, doub
 double CPlottedValues::Value(int column, int pointIndex)
 {
     return *data_.GetValue(run_, column, pointIndex);
+}
+
+double CDocumentValues::Value(int column, int pointIndex)
+{
+    return *document_.GetValue(run_, column, pointIndex);
 }
 
 int GetYAtX(CCurveValues& values, const CYAtXQuery& query, double& y, int* inRange)

@@ -6,6 +6,7 @@
 #pragma once
 #include "results/interpolate.h"
 
+class CANDoc;
 class CPlot;
 class CPlottedData;
 class CThread;
@@ -25,6 +26,18 @@ public:
 
 private:
     CPlottedData& data_;
+    CThread* run_;
+};
+
+// The values of any analysis document through its value accessor (a document without stored
+// values reads 0).
+class CDocumentValues : public CCurveValues {
+public:
+    CDocumentValues(CANDoc& document, CThread* run) : document_(document), run_(run) {}
+    double Value(int column, int pointIndex) override;
+
+private:
+    CANDoc& document_;
     CThread* run_;
 };
 
