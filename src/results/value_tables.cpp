@@ -396,7 +396,9 @@ void CWaveformTables::Table(int group, int count, bool measure, int plotChoice, 
                     double value = 0.0;
                     if (indexMode) {
                         value = values.Value(plot.column[column], row);
-                    } else if (run_.analysisKind == kAnalysisTransient && column == kPlotX && plot.xMark == 'T') {
+                    } else if (column == kPlotX) {
+                        // The X column looked up over itself is the row's X; interpolating it in
+                        // log X would bend it (3.16 between 1 and 10 would read 5.5).
                         value = shownX;
                     } else {
                         CYAtXQuery query;

@@ -263,8 +263,16 @@ int CGraphArrays::AddPage(int side)
         pages_.emplace_back();
         PageEntry& entry = pages_.back();
         entry.blocks = AllocMemoryPage(side);
+        // A store without a page file keeps every page in memory while it can get one.
+        if (entry.blocks.empty() && pageFileName.empty() && columnCount > 0)
+            entry.blocks = AllocBlocks(columnCount);
         if (!entry.blocks.empty()) {
             entry.state = kPageInMemory;
+        } else if (pageFileName.empty()) {
+            pages_.pop_back();
+            sidePage = kStoreFailedPage;
+            pagingFailed = 1;
+            return 1;
         } else {
             entry.state = kPageInFile;
             entry.fileSlot = nextFileSlot++;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -157,6 +158,72 @@ TEST_F(WaveformTables, NothingWithoutPrintedValuesOrWhenSwitchedOff)
 {
     settings.includeWaveformValues = false;
     EXPECT_EQ(Print(3), "");
+}
+
+// An AC branch at F = 1, 10, 100, 1000 with Y = log10(F): the stepping follows the stored
+// frequency ratio and interpolates in log X.
+class AcWaveformTables : public ::testing::Test {
+protected:
+    testdoubles::MessageEnvironment messages;
+    AvailableMemoryProbe oldProbe = SetAvailableMemoryProbe(&PlentyOfMemory);
+    CPlottedData data{"graph11.tmp"};
+    CWaveformTableSettings settings;
+    CWaveformTableRun run;
+    std::string report;
+    CTextFile stream;
+
+    void SetUp() override
+    {
+        CPlot gain;
+        gain.xExpression = "F";
+        gain.yExpression = "G";
+        gain.xPrint = gain.yPrint = true;
+        gain.xFormat = {2, 'F'};
+        gain.yFormat = {3, 'F'};
+        gain.xUnit.unit = "None";
+        gain.yUnit.unit = "None";
+        gain.linearX = false;
+        data.plots = {gain};
+        CRunSizing sizing;
+        sizing.analysisKind = kAnalysisAc;
+        ASSERT_EQ(data.AllocGraphArrays(0, 0, sizing), 0);
+        data.store.InitPages();
+        data.BeginBranch(nullptr);
+        for (double f : {1.0, 10.0, 100.0, 1000.0}) {
+            const double values[2] = {f, std::log10(f)};
+            ASSERT_EQ(data.AddPoint(nullptr, 0, values, 2), 0);
+        }
+        data.EndBranch(nullptr, CBranchContext());
+        settings.includeWaveformHeaders = false;
+        settings.delimiter = ',';
+        run.analysisKind = kAnalysisAc;
+        run.rangeStart = 1.0;
+        run.rangeEnd = 1000.0;
+        ASSERT_EQ(stream.OpenString(&report), 0);
+        run.stream = &stream;
+    }
+    void TearDown() override { SetAvailableMemoryProbe(oldProbe); }
+
+    std::string Print(int rows)
+    {
+        CWaveformTables tables(data, settings, run);
+        tables.PrintWaveformValues(rows, rows);
+        stream.Close();
+        return report;
+    }
+};
+
+TEST_F(AcWaveformTables, LogarithmicSteppingInterpolatesInLogX)
+{
+    run.frequencyMethod = 2;
+    settings.beginPrintingAt = "3.1622776601683795";   // half a decade in
+    EXPECT_EQ(Print(3), "     3.16, 0.500\n    31.62, 1.500\n   316.23, 2.500\n\n");
+}
+
+TEST_F(AcWaveformTables, AListOfFrequenciesPrintsTheStoredPoints)
+{
+    run.frequencyMethod = 3;
+    EXPECT_EQ(Print(2), "      1.00, 0.000\n     10.00, 1.000\n    100.00, 2.000\n   1000.00, 3.000\n\n");
 }
 
 TEST(TableLayout, SettingsKeywords)

@@ -234,6 +234,17 @@ TEST(WaveformStore, ReadsThatCannotBeServedGiveZero)
     EXPECT_EQ(*store.ReadValue(0, 0), 1.0);
 }
 
+TEST(WaveformStore, AStoreWithoutAPageFileKeepsItsPagesInMemory)
+{
+    ProbeScope probe(&NoMemory);
+    CGraphArrays store;
+    PrepareStore(store, 1, "", "");
+    FillStore(store, 1, 2 * kStorePagePoints + 1);
+    EXPECT_EQ(store.PageState(1), kPageInMemory);
+    EXPECT_EQ(*store.ReadValue(0, kStorePagePoints + 3), Sample(0, kStorePagePoints + 3));
+    EXPECT_EQ(store.failureStatus, 0);
+}
+
 TEST(WaveformStore, RunPageFileNamesCarryTheSlot)
 {
     EXPECT_EQ(MakeRunPageFileName("amp.cir", "graph11.tmp", 2), "amp.cir_graph11.tmp_2");
