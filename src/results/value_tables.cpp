@@ -159,6 +159,21 @@ std::string FormatAxisValue(const CPlot& plot, double value, int column)
     return buffer;
 }
 
+std::string DcSweptHeaderName(int kind, const std::string& text)
+{
+    std::string name;
+    if (kind == kDcSweepParam) {
+        name = text.size() >= 6 && strncasecmp(text.c_str(), "PARAM ", 6) == 0 ? text.substr(6) : text;
+    } else if (kind == kDcSweepModelParameter) {
+        const size_t blank = text.find(' ');
+        name = blank == std::string::npos ? std::string() : text.substr(blank + 1);
+    }
+    const size_t first = name.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return std::string();
+    return name.substr(first, name.find_last_not_of(' ') - first + 1);
+}
+
 // ---- Tables ----
 
 int CWaveformTables::NextPlotInOrder(bool restart)
@@ -496,8 +511,11 @@ void CWaveformTables::PrintWaveformHeaderCell(CPlot& plot, int column, int row, 
         text = plot.alias.empty() ? plot.yExpression : plot.alias;
     } else {
         text = plot.xExpression;
-        if (run_.analysisKind == kAnalysisDc && strcasecmp(text.c_str(), "DCINPUT1") == 0 && !run_.dcSweptName.empty())
-            text = run_.dcSweptName;
+        if (run_.analysisKind == kAnalysisDc && strcasecmp(text.c_str(), "DCINPUT1") == 0) {
+            const std::string name = DcSweptHeaderName(run_.dcVariableKind, run_.dcVariableText);
+            if (!name.empty())
+                text = name;
+        }
     }
     text = WithoutBlanks(text);
     int32_t& width = column == kPlotX ? plot.xWidth : plot.yWidth;

@@ -45,6 +45,13 @@ std::string GetUnitText(const CPlot& plot, int column);
 // logarithmic axis.
 std::string FormatAxisValue(const CPlot& plot, double value, int column);
 
+// DC sweep variable kinds whose header names are taken from the variable's text.
+constexpr int kDcSweepParam = 1;           // "PARAM <symbol>"
+constexpr int kDcSweepModelParameter = 3;  // "<model> <parameter>"
+// The name a DC table's X header shows: the text after a leading "PARAM " (.PARAM symbol), or after
+// the first blank (model parameter), trimmed; "" for other kinds.
+std::string DcSweptHeaderName(int kind, const std::string& text);
+
 // What the tables read of the numeric-output settings.
 struct CWaveformTableSettings {
     bool includeNumericOutput = true;
@@ -66,7 +73,10 @@ struct CWaveformTableRun {
     double rangeStart = 0.0;          // the swept variable's range (start and end time ...)
     double rangeEnd = 0.0;
     int caseIndex = 0;                // the branch whose values are printed
-    std::string dcSweptName;          // DC runs: the swept name shown for the X expression "DCINPUT1"
+    // DC runs: how the sweep set-up found variable 1 (kDcSweepParam, kDcSweepModelParameter or
+    // another kind) and its text; the X header "DCINPUT1" shows the swept name made of them.
+    int dcVariableKind = 0;
+    std::string dcVariableText;
     bool stopped = false;             // set when a user break ended a table
 };
 

@@ -245,6 +245,15 @@ TEST(TableLayout, SettingsKeywords)
     EXPECT_STREQ(TableLayoutListText(kTableHorizontal), "Horizontal");
 }
 
+TEST(DcHeaders, SweptNames)
+{
+    EXPECT_EQ(DcSweptHeaderName(kDcSweepParam, "PARAM  RLOAD "), "RLOAD");
+    EXPECT_EQ(DcSweptHeaderName(kDcSweepParam, "param Gain"), "Gain");
+    EXPECT_EQ(DcSweptHeaderName(kDcSweepModelParameter, "QN BF"), "BF");
+    EXPECT_EQ(DcSweptHeaderName(kDcSweepModelParameter, "QN"), "");
+    EXPECT_EQ(DcSweptHeaderName(4, "V1"), "");
+}
+
 TEST(UnitTexts, TableScaleAndChoices)
 {
     EXPECT_EQ(FindUnitIndex(1, 0), 0);
