@@ -1500,6 +1500,12 @@ public:
     double TruncationTimeStep(bool capAtTwice);
     // ---- end: Charge-state integration ----
 
+    // ---- waveform store ----
+    // The run stores its points in its own store (the CGraphArrays base) until the analysis
+    // document takes them over (storedValuesFlag); its current branch is branchIndex.
+    int32_t keepsOwnValues = 0;
+    // ---- end: waveform store ----
+
     // ---- Simulation options ----
     // The circuit's texts as the .OPTIONS code reads and writes them (netlist/options_statement.h);
     // installed by the circuit subsystem, null while the run has none (nothing is read or written).

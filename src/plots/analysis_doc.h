@@ -111,6 +111,13 @@ public:
     bool repainted = false;      // whether lastRepaintTick holds a repaint yet
     std::vector<CModelNote> modelNotes;
     std::vector<CAnalysisWarning> warnings;
+
+    // ---- waveform store ----
+    // The stored value of a column at a point index for a run (null: the document's own values).
+    // A document without stored values reads the shared 0.0 and ignores writes.
+    virtual const double* GetValue(CThread* run, int column, int pointIndex);
+    virtual void SetValue(CThread* run, int column, int pointIndex, const double* value) {}
+    // ---- end: waveform store ----
 };
 
 // The analysis documents of one circuit, linked through their anaNext/anaPrev fields; it does not

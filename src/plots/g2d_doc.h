@@ -8,6 +8,7 @@
 #include "netlist/run_driver.h"
 #include "plots/analysis_doc.h"
 #include "plots/analysis_limits.h"
+#include "results/branch_records.h"
 
 #include <array>
 #include <cstdint>
@@ -149,6 +150,19 @@ public:
     std::string WritePssCommand() const;
     // True when a plot row's Y expression is a noise output (INOISE or ONOISE).
     bool PlotsUseNoise() const;
+
+    // ---- waveform store ----
+    // The run's stored values: the paged store "graph11.tmp", the plots' columns and the branch
+    // records (results/branch_records.h). runSizing says how many branches a run has; the stepping
+    // and run set-up fill it before AllocGraphArrays.
+    CPlottedData waveforms{"graph11.tmp"};
+    CRunSizing runSizing;
+    const double* GetValue(CThread* run, int column, int pointIndex) override;
+    void SetValue(CThread* run, int column, int pointIndex, const double* value) override;
+    // Sizes the run's columns and branches by runSizing and the document's analysis kind; 0 or a
+    // reported status.
+    int AllocGraphArrays(int keep, int plotNumber);
+    // ---- end: waveform store ----
 
 private:
     // The run object of a batch position (run order, else slot 0).

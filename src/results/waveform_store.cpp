@@ -1,0 +1,412 @@
+#include "results/waveform_store.h"
+
+#include "app/folders.h"
+#include "netlist/current_run.h"
+#include "platform/presenter.h"
+#include "support/memory_status.h"
+#include "support/message_text.h"
+#include "support/status_codes.h"
+#include "support/wait_dialog.h"
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <sys/types.h>
+
+namespace {
+
+// What every read that cannot be served returns the address of.
+const double kZeroValue = 0.0;
+
+uint64_t SystemAvailableMemory()
+{
+    CMemoryStatus status;
+    if (!GetMemoryStatus(status))
+        return 0;
+    return status.availVirtual;
+}
+
+AvailableMemoryProbe& MemoryProbe()
+{
+    static AvailableMemoryProbe probe = &SystemAvailableMemory;
+    return probe;
+}
+
+void ReportOutOfMemory()
+{
+    WaitDialog(GetCurrentRunThread(), 0, "E", kStatusOutOfMemory);
+}
+
+} // namespace
+
+AvailableMemoryProbe SetAvailableMemoryProbe(AvailableMemoryProbe probe)
+{
+    AvailableMemoryProbe old = MemoryProbe();
+    MemoryProbe() = probe ? probe : &SystemAvailableMemory;
+    return old;
+}
+
+std::string MakeRunPageFileName(const std::string& circuitFile, const std::string& storeName, int slot)
+{
+    return circuitFile + "_" + storeName + "_" + std::to_string(slot);
+}
+
+CGraphArrays::~CGraphArrays()
+{
+    ClosePageFile();
+    FreePages();
+}
+
+std::string CGraphArrays::PageFilePath() const
+{
+    if (pageFileName.empty())
+        return std::string();
+    return (pageFolder.empty() ? TempFolder() : pageFolder) + "/" + pageFileName;
+}
+
+CGraphArrays::Buffer CGraphArrays::AllocBlocks(int count)
+{
+    Buffer blocks;
+    try {
+        blocks.resize(static_cast<size_t>(count > 0 ? count : 0));
+    } catch (const std::bad_alloc&) {
+        return Buffer();
+    }
+    for (auto& block : blocks) {
+        block.reset(new (std::nothrow) double[kStorePagePoints]());
+        if (!block)
+            return Buffer();
+    }
+    return blocks;
+}
+
+int CGraphArrays::AllocBuffers(int grow, int oldColumns, int status)
+{
+    if (grow && status == 0) {
+        for (PageEntry& page : pages_) {
+            if (page.state != kPageInMemory)
+                continue;
+            const size_t from = static_cast<size_t>(oldColumns > 0 ? oldColumns : 0);
+            bool ok = true;
+            try {
+                page.blocks.resize(static_cast<size_t>(columnCount));
+            } catch (const std::bad_alloc&) {
+                ok = false;
+            }
+            for (size_t column = from; ok && column < page.blocks.size(); ++column) {
+                if (!page.blocks[column])
+                    page.blocks[column].reset(new (std::nothrow) double[kStorePagePoints]());
+                ok = page.blocks[column] != nullptr;
+            }
+            if (!ok) {
+                ReportOutOfMemory();
+                status = kStatusAlreadyReported;
+                break;
+            }
+        }
+    }
+    writerBuffer_.clear();
+    readerBuffer_.clear();
+    bufferColumns_ = 0;
+    if (status == 0) {
+        writerBuffer_ = AllocBlocks(columnCount);
+        if (columnCount > 0 && writerBuffer_.empty()) {
+            ReportOutOfMemory();
+            status = kStatusAlreadyReported;
+        } else {
+            readerBuffer_ = AllocBlocks(columnCount);
+            if (columnCount > 0 && readerBuffer_.empty()) {
+                writerBuffer_.clear();
+                ReportOutOfMemory();
+                status = kStatusAlreadyReported;
+            } else {
+                bufferColumns_ = columnCount;
+            }
+        }
+    }
+    writerDirty = 0;
+    return status;
+}
+
+void CGraphArrays::InitPages()
+{
+    // The page table starts again from one page: entries of an earlier run would keep file slots
+    // that the new run hands out again from 0.
+    pages_.clear();
+    writerPage = 0;
+    readerPage = 0;
+    nextFileSlot = 0;
+    highestSlotWritten = -1;
+    pagingFailed = 0;
+    failureStatus = 0;
+    AddPage(kStoreWriter);
+    AddPage(kStoreReader);
+    writerPage = kStoreNoPage;
+    readerPage = kStoreNoPage;
+    writerDirty = 0;
+}
+
+double* CGraphArrays::BlockAddress(int side, int column, int pointIndex)
+{
+    const int page = SidePage(side);
+    if (page < 0 || page >= PageCount() || column < 0)
+        return nullptr;
+    PageEntry& entry = pages_[static_cast<size_t>(page)];
+    double* block = nullptr;
+    if (entry.state == kPageInFile) {
+        Buffer& buffer = SideBuffer(side);
+        if (column < bufferColumns_ && static_cast<size_t>(column) < buffer.size())
+            block = buffer[static_cast<size_t>(column)].get();
+    } else if (entry.state == kPageInMemory) {
+        if (static_cast<size_t>(column) < entry.blocks.size())
+            block = entry.blocks[static_cast<size_t>(column)].get();
+    }
+    return block ? block + (pointIndex & kStorePageMask) : nullptr;
+}
+
+const double* CGraphArrays::ReadValue(int column, int pointIndex)
+{
+    // A read that comes in while a write is under way (from a message pump inside it) must not wait
+    // for the write, which cannot finish before the read returns.
+    if (writerBusy || pointIndex < 0)
+        return &kZeroValue;
+    readerBusy = 1;
+    const double* address = &kZeroValue;
+    const int page = pointIndex >> kStorePageShift;
+    const bool changed = page != readerPage;
+    readerPage = page;
+    bool ok = true;
+    if (page >= PageCount())
+        ok = AddPage(kStoreReader) == 0;
+    if (ok && readerPage == kStoreFailedPage)
+        ok = false;
+    if (ok && changed && IsFilePage(page) && !pageFileName.empty()) {
+        ReadPage(kStoreReader);
+        ok = readerPage != kStoreFailedPage;
+    }
+    if (ok)
+        if (const double* found = BlockAddress(kStoreReader, column, pointIndex))
+            address = found;
+    readerBusy = 0;
+    return address;
+}
+
+void CGraphArrays::WriteValue(int column, int pointIndex, double value)
+{
+    if (readerBusy || pointIndex < 0)
+        return;   // re-entered from inside a read: the write is dropped
+    writerBusy = 1;
+    if (double* address = LocateValue(column, pointIndex, kStoreWriter)) {
+        if (readerPage == writerPage)
+            readerPage = kStoreNoPage;   // the reader fetches the page again on its next access
+        *address = value;
+    }
+    writerBusy = 0;
+}
+
+double* CGraphArrays::LocateValue(int column, int pointIndex, int side)
+{
+    if (pointIndex < 0)
+        return nullptr;
+    const int page = pointIndex >> kStorePageShift;
+    if (side == kStoreWriter && writerPage != page && writerPage != kStoreFailedPage && !pagingFailed &&
+        writerDirty && IsFilePage(writerPage)) {
+        if (!WritePage(kStoreWriter))
+            return nullptr;
+    }
+    int32_t& sidePage = SidePage(side);
+    const bool changed = sidePage != page;
+    sidePage = page;
+    if (side == kStoreReader) {
+        if (page >= PageCount() && AddPage(kStoreReader))
+            return nullptr;
+        if (readerPage != kStoreFailedPage && changed && IsFilePage(page) && !pageFileName.empty())
+            ReadPage(kStoreReader);
+    } else {
+        const bool revisited = changed && IsFilePage(page) && PageFileSlot(page) <= highestSlotWritten;
+        if (revisited)
+            ReadPage(kStoreWriter);   // a page revisited after it was written keeps its values
+        writerDirty = 1;
+        if (writerPage >= PageCount() && AddPage(kStoreWriter))
+            return nullptr;
+        if (changed && !revisited && IsFilePage(writerPage)) {
+            for (auto& block : writerBuffer_)   // a fresh file page starts zeroed, as memory pages do
+                if (block)
+                    std::memset(block.get(), 0, kStoreBlockBytes);
+        }
+    }
+    if (sidePage == kStoreFailedPage)
+        return nullptr;
+    return BlockAddress(side, column, pointIndex);
+}
+
+int CGraphArrays::AddPage(int side)
+{
+    int32_t& sidePage = SidePage(side);
+    if (sidePage < PageCount())
+        return 0;
+    if (pagingFailed) {
+        sidePage = kStoreFailedPage;
+        return 1;
+    }
+    // Callers ask for at most the page after the last; a request further on gets the pages between.
+    while (sidePage >= PageCount()) {
+        if (pages_.size() == pages_.capacity()) {
+            try {
+                pages_.reserve(pages_.capacity() + kStorePageTableStep);
+            } catch (const std::bad_alloc&) {
+                sidePage = kStoreFailedPage;
+                pagingFailed = 1;
+                return 1;
+            }
+        }
+        pages_.emplace_back();
+        PageEntry& entry = pages_.back();
+        entry.blocks = AllocMemoryPage(side);
+        // A store without a page file keeps every page in memory while it can get one.
+        if (entry.blocks.empty() && pageFileName.empty() && columnCount > 0)
+            entry.blocks = AllocBlocks(columnCount);
+        if (!entry.blocks.empty()) {
+            entry.state = kPageInMemory;
+        } else if (pageFileName.empty()) {
+            pages_.pop_back();
+            sidePage = kStoreFailedPage;
+            pagingFailed = 1;
+            return 1;
+        } else {
+            entry.state = kPageInFile;
+            entry.fileSlot = nextFileSlot++;
+        }
+    }
+    return 0;
+}
+
+std::vector<std::unique_ptr<double[]>> CGraphArrays::AllocMemoryPage(int)
+{
+    // Once a page has gone to the file every later page does, so a long run never alternates.
+    if (nextFileSlot != 0 || columnCount <= 0)
+        return Buffer();
+    if (MemoryProbe()() < kStoreMemoryReserve)
+        return Buffer();
+    return AllocBlocks(columnCount);
+}
+
+void CGraphArrays::ReadPage(int side)
+{
+    if (side == kStoreReader && nextFileSlot > 0 && readerPage == writerPage) {
+        // The newest values of the writer's page are in its buffer, not yet in the file.
+        for (size_t column = 0; column < readerBuffer_.size() && column < writerBuffer_.size(); ++column)
+            if (readerBuffer_[column] && writerBuffer_[column])
+                std::memcpy(readerBuffer_[column].get(), writerBuffer_[column].get(), kStoreBlockBytes);
+        return;
+    }
+    if (!file_)
+        return;
+    int32_t& sidePage = SidePage(side);
+    if (sidePage < 0 || sidePage >= PageCount())
+        return;
+    Buffer& buffer = SideBuffer(side);
+    const int64_t offset = static_cast<int64_t>(PageFileSlot(sidePage)) * columnCount * kStoreBlockBytes;
+    if (fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0) {
+        sidePage = kStoreFailedPage;
+        return;
+    }
+    for (int column = 0; column < columnCount; ++column) {
+        double* block = static_cast<size_t>(column) < buffer.size() ? buffer[static_cast<size_t>(column)].get() : nullptr;
+        if (!block || std::fread(block, sizeof(double), kStorePagePoints, file_) != kStorePagePoints) {
+            sidePage = kStoreFailedPage;
+            return;
+        }
+    }
+}
+
+void CGraphArrays::ReportFileFailure(int err)
+{
+    failureStatus = ErrnoToCode(err > 0 ? err : EIO);
+    const std::string path = PageFilePath();
+    WaitDialog(nullptr, 0, "PE", GetPresenter().GetMainWindow(), static_cast<int>(failureStatus), path.c_str());
+}
+
+int CGraphArrays::WritePage(int side)
+{
+    writerDirty = 0;
+    int32_t& sidePage = SidePage(side);
+    if (!IsFilePage(sidePage) || pageFileName.empty())
+        return 1;
+    const int slot = PageFileSlot(sidePage);
+    if (slot > highestSlotWritten)
+        highestSlotWritten = slot;
+    if (slot == 0 && !file_) {
+        if (pageFolder.empty())
+            EnsureTempFolder();
+        const std::string path = PageFilePath();
+        errno = 0;
+        file_ = std::fopen(path.c_str(), "wb+");
+        if (!file_) {
+            const int err = errno;
+            sidePage = kStoreFailedPage;
+            pagingFailed = 1;
+            ReportFileFailure(err);
+        } else {
+            fileCreated_ = true;
+            // Whole 32-KiB blocks go straight to the file: a failed write shows at once.
+            std::setvbuf(file_, nullptr, _IONBF, 0);
+        }
+    }
+    if (!file_)
+        return 0;
+    const Buffer& buffer = SideBuffer(side);
+    const int64_t offset = static_cast<int64_t>(slot) * columnCount * kStoreBlockBytes;
+    errno = 0;
+    bool written = fseeko(file_, static_cast<off_t>(offset), SEEK_SET) == 0;
+    for (int column = 0; written && column < columnCount; ++column) {
+        const double* block = static_cast<size_t>(column) < buffer.size() ? buffer[static_cast<size_t>(column)].get() : nullptr;
+        written = block && std::fwrite(block, sizeof(double), kStorePagePoints, file_) == kStorePagePoints;
+    }
+    // Flushed here so that a full disk shows at this page, not at some later read.
+    if (written)
+        written = std::fflush(file_) == 0;
+    if (!written) {
+        const int err = errno;
+        pagingFailed = 1;
+        ReportFileFailure(err);
+        return 0;
+    }
+    return 1;
+}
+
+void CGraphArrays::FreePages()
+{
+    pages_.clear();
+    pages_.shrink_to_fit();
+    writerBuffer_.clear();
+    readerBuffer_.clear();
+    columnCount = 0;
+    bufferColumns_ = 0;
+}
+
+void CGraphArrays::ClosePageFile()
+{
+    if (file_) {
+        std::fclose(file_);
+        file_ = nullptr;
+    }
+    if (fileCreated_ && !pageFileName.empty())
+        std::remove(PageFilePath().c_str());
+    fileCreated_ = false;
+}
+
+void CGraphArrays::DiscardPoints()
+{
+    if (highestSlotWritten >= 0 && !pageFileName.empty() && fileCreated_)
+        std::remove(PageFilePath().c_str());   // the open stream goes on from slot 0
+    readerPage = 0;
+    writerPage = 0;
+    nextFileSlot = 0;
+    highestSlotWritten = -1;
+    if (!pages_.empty()) {
+        pages_.resize(1);
+        if (pages_[0].state == kPageInFile)
+            nextFileSlot = 1;   // page 0 keeps slot 0
+    }
+}

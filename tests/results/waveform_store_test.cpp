@@ -1,0 +1,317 @@
+// The paged value store: page geometry, pages in memory and in the page file, the byte layout of
+// the page file, and page files that cannot be made or written.
+#include "results/waveform_store.h"
+
+#include "../common/temp_dir.h"
+#include "../support/recording_presenter.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <sys/resource.h>
+
+namespace {
+
+uint64_t NoMemory() { return 0; }
+uint64_t PlentyOfMemory() { return uint64_t{1} << 40; }
+
+// Memory is there for the first `memoryPages` requests, then refused, then there again.
+int g_memoryRequests = 0;
+int g_memoryPages = 0;
+uint64_t MemoryForFirstPages()
+{
+    return g_memoryRequests++ < g_memoryPages || g_memoryRequests > g_memoryPages + 1 ? PlentyOfMemory() : 0;
+}
+
+class ProbeScope {
+public:
+    explicit ProbeScope(AvailableMemoryProbe probe) : old_(SetAvailableMemoryProbe(probe)) {}
+    ~ProbeScope() { SetAvailableMemoryProbe(old_); }
+
+private:
+    AvailableMemoryProbe old_;
+};
+
+// A value that tells column and point apart and is not a round binary fraction.
+double Sample(int column, int point)
+{
+    return point * 0.1 + column / 3.0 - 1e-7 * point * point;
+}
+
+void PrepareStore(CGraphArrays& store, int columns, const std::string& folder, const std::string& name)
+{
+    store.pageFolder = folder;
+    store.pageFileName = name;
+    store.columnCount = columns;
+    ASSERT_EQ(store.AllocBuffers(), 0);
+    store.InitPages();
+}
+
+void FillStore(CGraphArrays& store, int columns, int points)
+{
+    for (int point = 0; point < points; ++point)
+        for (int column = 0; column < columns; ++column)
+            store.WriteValue(column, point, Sample(column, point));
+}
+
+bool SameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+double DoubleAt(const std::string& bytes, size_t offset)
+{
+    double value = 0.0;
+    std::memcpy(&value, bytes.data() + offset, sizeof value);
+    return value;
+}
+
+TEST(WaveformStore, PointIndexesSplitIntoPagesOf4096)
+{
+    ProbeScope probe(&PlentyOfMemory);
+    TempDir dir;
+    CGraphArrays store;
+    PrepareStore(store, 2, dir.Path(), "graph11.tmp");
+    store.WriteValue(1, 4095, 7.5);
+    EXPECT_EQ(store.PageCount(), 1);
+    store.WriteValue(1, 4096, -3.25);
+    EXPECT_EQ(store.PageCount(), 2);
+    EXPECT_EQ(store.PageState(0), kPageInMemory);
+    EXPECT_EQ(store.PageState(1), kPageInMemory);
+    EXPECT_EQ(*store.ReadValue(1, 4095), 7.5);
+    EXPECT_EQ(*store.ReadValue(1, 4096), -3.25);
+    // Memory pages start zeroed: a point past the last one written reads 0.
+    EXPECT_EQ(*store.ReadValue(1, 4097), 0.0);
+    EXPECT_EQ(*store.ReadValue(0, 4096), 0.0);
+    EXPECT_FALSE(store.PageFileOpen());
+}
+
+TEST(WaveformStore, FilePagesReadBackExactlyAndKeepTheSlotLayout)
+{
+    ProbeScope probe(&NoMemory);
+    TempDir dir;
+    const int columns = 3;
+    const int points = 3 * kStorePagePoints + 17;   // pages 0 to 3; pages 0 to 2 written out
+    {
+        CGraphArrays store;
+        PrepareStore(store, columns, dir.Path(), "graph11.tmp");
+        FillStore(store, columns, points);
+        for (int page = 0; page < 4; ++page) {
+            EXPECT_EQ(store.PageState(page), kPageInFile);
+            EXPECT_EQ(store.PageFileSlot(page), page);
+        }
+        // Slot s starts at s * columns * 32768 and holds column 0's block, then column 1's ...
+        const std::string bytes = ReadBytes(dir / "graph11.tmp");
+        ASSERT_EQ(bytes.size(), size_t{3} * columns * 32768);
+        EXPECT_TRUE(SameBits(DoubleAt(bytes, 196608), Sample(0, 2 * 4096)));
+        EXPECT_TRUE(SameBits(DoubleAt(bytes, 229376), Sample(1, 2 * 4096)));
+        EXPECT_TRUE(SameBits(DoubleAt(bytes, 229376 + 5 * 8), Sample(1, 2 * 4096 + 5)));
+
+        // Every value reads back bit for bit, the last page (still in the writer's buffer) too.
+        for (int point = 0; point < points; ++point)
+            for (int column = 0; column < columns; ++column)
+                ASSERT_TRUE(SameBits(*store.ReadValue(column, point), Sample(column, point)))
+                    << "column " << column << " point " << point;
+        // Backwards as well, so that every page is fetched again.
+        for (int point = points - 1; point >= 0; point -= 1000)
+            EXPECT_TRUE(SameBits(*store.ReadValue(2, point), Sample(2, point)));
+    }
+    // The store's page file goes with it.
+    EXPECT_FALSE(std::filesystem::exists(dir / "graph11.tmp"));
+}
+
+TEST(WaveformStore, ReaderSeesTheWritersUnwrittenFilePage)
+{
+    ProbeScope probe(&NoMemory);
+    TempDir dir;
+    CGraphArrays store;
+    PrepareStore(store, 1, dir.Path(), "graph11.tmp");
+    FillStore(store, 1, kStorePagePoints + 10);   // page 1 is being filled, not yet in the file
+    EXPECT_EQ(*store.ReadValue(0, kStorePagePoints + 9), Sample(0, kStorePagePoints + 9));
+    EXPECT_EQ(*store.ReadValue(0, 3), Sample(0, 3));   // page 0 from the file
+    store.WriteValue(0, kStorePagePoints + 10, 42.0);
+    EXPECT_EQ(*store.ReadValue(0, kStorePagePoints + 10), 42.0);
+    // A point of the fresh file page that was not written yet reads 0, not the last page's values.
+    EXPECT_EQ(*store.ReadValue(0, kStorePagePoints + 11), 0.0);
+}
+
+TEST(WaveformStore, RewritingAnEarlierFilePageKeepsItsOtherValues)
+{
+    ProbeScope probe(&NoMemory);
+    TempDir dir;
+    CGraphArrays store;
+    PrepareStore(store, 2, dir.Path(), "graph11.tmp");
+    FillStore(store, 2, 2 * kStorePagePoints + 1);
+    store.WriteValue(1, 100, -1.0);                     // back to page 0
+    store.WriteValue(1, 2 * kStorePagePoints + 1, 9.0); // and forward again
+    EXPECT_EQ(*store.ReadValue(1, 100), -1.0);
+    EXPECT_EQ(*store.ReadValue(1, 101), Sample(1, 101));
+    EXPECT_EQ(*store.ReadValue(0, 100), Sample(0, 100));
+    EXPECT_EQ(*store.ReadValue(1, 2 * kStorePagePoints + 1), 9.0);
+}
+
+TEST(WaveformStore, OnceMemoryIsRefusedEveryLaterPageGoesToTheFile)
+{
+    g_memoryRequests = 0;
+    g_memoryPages = 2;   // pages 0 and 1 in memory, page 2 refused, memory back from page 3 on
+    ProbeScope probe(&MemoryForFirstPages);
+    TempDir dir;
+    CGraphArrays store;
+    PrepareStore(store, 1, dir.Path(), "graph11.tmp");
+    FillStore(store, 1, 5 * kStorePagePoints);
+    EXPECT_EQ(store.PageState(0), kPageInMemory);
+    EXPECT_EQ(store.PageState(1), kPageInMemory);
+    for (int page = 2; page < 5; ++page) {
+        EXPECT_EQ(store.PageState(page), kPageInFile) << page;
+        EXPECT_EQ(store.PageFileSlot(page), page - 2);
+    }
+    for (int point = 0; point < 5 * kStorePagePoints; point += 511)
+        EXPECT_EQ(*store.ReadValue(0, point), Sample(0, point));
+}
+
+TEST(WaveformStore, ANewRunStartsItsFileSlotsAgain)
+{
+    ProbeScope probe(&NoMemory);
+    TempDir dir;
+    CGraphArrays store;
+    PrepareStore(store, 1, dir.Path(), "graph11.tmp");
+    FillStore(store, 1, 3 * kStorePagePoints);
+    store.InitPages();
+    for (int point = 0; point < 4 * kStorePagePoints; ++point)
+        store.WriteValue(0, point, -Sample(0, point));
+    for (int page = 0; page < 4; ++page)
+        EXPECT_EQ(store.PageFileSlot(page), page);
+    for (int point = 0; point < 4 * kStorePagePoints; point += 777)
+        EXPECT_EQ(*store.ReadValue(0, point), -Sample(0, point));
+}
+
+TEST(WaveformStore, DiscardedPointsLeaveOnePageForTheNextRun)
+{
+    ProbeScope probe(&PlentyOfMemory);
+    TempDir dir;
+    CGraphArrays store;
+    PrepareStore(store, 1, dir.Path(), "graph11.tmp");
+    FillStore(store, 1, 3 * kStorePagePoints);
+    store.DiscardPoints();
+    EXPECT_EQ(store.PageCount(), 1);
+    store.WriteValue(0, kStorePagePoints, 5.0);
+    EXPECT_EQ(*store.ReadValue(0, kStorePagePoints), 5.0);
+}
+
+TEST(WaveformStore, ColumnsAddedToAStoreWithPagesStartAtZero)
+{
+    ProbeScope probe(&PlentyOfMemory);
+    TempDir dir;
+    CGraphArrays store;
+    PrepareStore(store, 1, dir.Path(), "graph11.tmp");
+    FillStore(store, 1, 10);
+    store.columnCount = 3;
+    ASSERT_EQ(store.AllocBuffers(1, 1, 0), 0);
+    EXPECT_EQ(*store.ReadValue(0, 9), Sample(0, 9));
+    EXPECT_EQ(*store.ReadValue(2, 9), 0.0);
+    store.WriteValue(2, 9, 4.0);
+    EXPECT_EQ(*store.ReadValue(2, 9), 4.0);
+}
+
+TEST(WaveformStore, ReadsThatCannotBeServedGiveZero)
+{
+    ProbeScope probe(&PlentyOfMemory);
+    TempDir dir;
+    CGraphArrays store;
+    PrepareStore(store, 2, dir.Path(), "graph11.tmp");
+    store.WriteValue(0, 0, 1.0);
+    EXPECT_EQ(*store.ReadValue(5, 0), 0.0);    // no such column
+    EXPECT_EQ(*store.ReadValue(0, -1), 0.0);   // no such point
+    store.writerBusy = 1;                        // a read from inside a write does not wait
+    EXPECT_EQ(*store.ReadValue(0, 0), 0.0);
+    store.writerBusy = 0;
+    store.readerBusy = 1;                        // a write from inside a read is dropped
+    store.WriteValue(0, 0, 2.0);
+    store.readerBusy = 0;
+    EXPECT_EQ(*store.ReadValue(0, 0), 1.0);
+}
+
+TEST(WaveformStore, AStoreWithoutAPageFileKeepsItsPagesInMemory)
+{
+    ProbeScope probe(&NoMemory);
+    CGraphArrays store;
+    PrepareStore(store, 1, "", "");
+    FillStore(store, 1, 2 * kStorePagePoints + 1);
+    EXPECT_EQ(store.PageState(1), kPageInMemory);
+    EXPECT_EQ(*store.ReadValue(0, kStorePagePoints + 3), Sample(0, kStorePagePoints + 3));
+    EXPECT_EQ(store.failureStatus, 0);
+}
+
+TEST(WaveformStore, RunPageFileNamesCarryTheSlot)
+{
+    EXPECT_EQ(MakeRunPageFileName("amp.cir", "graph11.tmp", 2), "amp.cir_graph11.tmp_2");
+}
+
+class PageFileFailure : public ::testing::Test {
+protected:
+    testdoubles::MessageEnvironment messages;
+    TempDir dir;
+};
+
+TEST_F(PageFileFailure, APageFileThatCannotBeCreatedIsReportedWithItsPath)
+{
+    ProbeScope probe(&NoMemory);
+    WriteBytes(dir / "plain", "not a folder");
+    const std::string folder = dir / "plain";
+    CGraphArrays store;
+    PrepareStore(store, 1, folder, "graph11.tmp");
+    FillStore(store, 1, kStorePagePoints + 1);   // leaving page 0 writes it: the open fails
+
+    EXPECT_EQ(store.failureStatus, 15950 + ENOTDIR);
+    EXPECT_EQ(store.pagingFailed, 1);
+    ASSERT_EQ(messages.presenter.boxes.size(), 1u);
+    EXPECT_NE(messages.presenter.boxes[0].text.find(folder + "/graph11.tmp"), std::string::npos)
+        << messages.presenter.boxes[0].text;
+    // The pages beyond memory hold no values.
+    EXPECT_EQ(*store.ReadValue(0, 5), 0.0);
+    EXPECT_EQ(*store.ReadValue(0, kStorePagePoints), 0.0);
+}
+
+// Writes to regular files stop at a size limit: the second slot of the page file cannot be written.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+TEST_F(PageFileFailure, AFailedPageWriteIsReportedAndKeptAsTheStoresStatus)
+{
+    ProbeScope probe(&NoMemory);
+    CGraphArrays store;
+    PrepareStore(store, 1, dir.Path(), "graph11.tmp");
+    {
+        FileSizeLimit limit(40000);   // slot 0 (32768 bytes) fits, slot 1 does not
+        FillStore(store, 1, 2 * kStorePagePoints + 1);
+    }
+    EXPECT_EQ(store.failureStatus, 15950 + EFBIG);
+    EXPECT_EQ(store.pagingFailed, 1);
+    ASSERT_EQ(messages.presenter.boxes.size(), 1u);
+    EXPECT_NE(messages.presenter.boxes[0].text.find(dir / "graph11.tmp"), std::string::npos)
+        << messages.presenter.boxes[0].text;
+    EXPECT_EQ(*store.ReadValue(0, 7), Sample(0, 7));   // slot 0 made it to the file
+}
+
+} // namespace
