@@ -223,3 +223,9 @@ constexpr int kMsgPwlZeroTimeScale = 10633;        // "%ETIME_SCALE_FACTOR can n
 // The step fell below the minimum: the run restarts at T=0 with raised limits (automatic retry) or
 // fails after the message.
 constexpr int kStatusTimeStepTooSmall = 13542;  // "%EInternal time step too small in transient analysis."
+
+// ---- own time sources ----
+constexpr int kMsgIllegalSourceValue = 10636;   // "%EIllegal value '%s' in spice source.\nValue must be greater than 0."
+constexpr int kMsgMustSpecifyFileName = 15038;  // "%EMust specify filename."
+constexpr int kMsgInvalidFileName = 15010;      // "%EInvalid File name. '%s'"
+// ---- end: own time sources ----
