@@ -13,6 +13,7 @@
 #include "models/model_params.h"
 #include "models/spice_sources.h"
 #include "netlist/component_expand.h"
+#include "netlist/device_expressions.h"
 #include "netlist/generation_steps.h"
 #include "netlist/line_dispatch.h"
 #include "netlist/run_driver.h"
@@ -156,6 +157,9 @@ protected:
         InitModelTables();
         InitNetlistHandlers();
         InstallDeviceExpanders();
+        previousLoopHooks = TransientLoopHooks();
+        previousPseudoHooks = PseudoTransientHooks();
+        previousCompiler = SetDeviceExpressionCompiler(kFamilySpiceSource, nullptr);
         InstallTransientLoop();
         InstallSourceTimeForms();
         ResetUserBreak();
@@ -179,6 +183,9 @@ protected:
     void TearDown() override
     {
         SetTransientHooks(previousHooks);
+        SetTransientLoopHooks(previousLoopHooks);
+        SetPseudoTransientHooks(previousPseudoHooks);
+        SetDeviceExpressionCompiler(kFamilySpiceSource, previousCompiler);
         SetCurrentAnalysisKind(previousKind);
         ResetUserBreak();
         OperatingPointGlobals = {};
@@ -257,6 +264,9 @@ protected:
     CCTDoc doc{kDocText};
     CThread* run = nullptr;
     CTransientHooks previousHooks;
+    CTransientLoopHooks previousLoopHooks;
+    CPseudoTransientHooks previousPseudoHooks;
+    DeviceExpressionCompiler previousCompiler = nullptr;
     int previousKind = -1;
 };
 
