@@ -206,6 +206,8 @@ int CThread::SourceBreakpoints(int flag)
     if (KindKeepsNoBreakpoints(analysisKind))
         return kStatusOk;
     const CSourceTimeDefaults defaults = SourceTimeDefaults();
+    // A trigger failure left by an earlier run is not this run's.
+    sourceTriggerStatus = kStatusOk;
     // The corners of one source arrive in ascending order: each insertion starts where the last one
     // happened.
     breakpoints.cursorInUse = 1;
@@ -256,6 +258,7 @@ int CThread::CompileSourceTriggers(int* status)
     int unused = kStatusOk;
     int& result = status ? *status : unused;
     sourceTriggerMark = 0;
+    sourceTriggerStatus = kStatusOk;
     ForEachSource(*this, [&](CSpiceSource& source) {
         source.trigger.reset();
         const std::string& text = source.waveform.pwl.triggerText;
@@ -274,7 +277,8 @@ int CThread::CompileSourceTriggers(int* status)
 
 void CThread::AdvanceSourceTriggers()
 {
-    if (!sourceTriggerMark)
+    // The pseudo-transient operating point runs the time loop on a time of its own.
+    if (!sourceTriggerMark || engine.setUp.pseudoTransient)
         return;
     ForEachSource(*this, [&](CSpiceSource& source) {
         if (!source.trigger || sourceTriggerStatus != kStatusOk)

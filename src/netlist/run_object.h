@@ -1501,6 +1501,9 @@ public:
     // ---- end: Charge-state integration ----
 
     // ---- own time sources ----
+    // UpdateSourceValues, SourceBreakpoints and ApplySourceStepLimit (block "Time-domain sources")
+    // serve the pulse and sine source families (models/pulse_sine_sources.h) and the triggered PWL
+    // sources too; SourceBreakpoints, at the start of the time loop, also re-arms every trigger.
     // Set when some PWL source has a TRIGGER expression (the analyses read it).
     int32_t sourceTriggerMark = 0;
     // A trigger evaluation that failed at an accepted point (already reported); the next
