@@ -2,6 +2,7 @@
 #include "models/controlled_sources.h"
 #include "models/diode_devices.h"
 #include "models/passive_devices.h"
+#include "models/pulse_sine_sources.h"
 #include "netlist/component_expand.h"
 
 void InstallDeviceExpanders()
@@ -10,4 +11,5 @@ void InstallDeviceExpanders()
     InstallPassiveExpanders();
     InstallDiodeExpanders();
     InstallControlledSourceExpanders();
+    InstallPulseSineSourceExpanders();
 }

@@ -1,11 +1,17 @@
 // The run's side of the time-domain sources: present values, breakpoints and the step limit.
+#include "circuit/circuit_records.h"
 #include "engine/transient_loop.h"
+#include "models/pulse_sine_sources.h"
 #include "models/source_waveforms.h"
 #include "models/spice_sources.h"
+#include "netlist/device_expressions.h"
 #include "netlist/run_object.h"
+#include "support/math_error.h"
 #include "support/status_codes.h"
+#include "support/wait_dialog.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -16,13 +22,19 @@ bool KindKeepsNoBreakpoints(int kind)
     return kind == 1 || kind == 2 || kind == 5;
 }
 
+template <class Device = CSpiceSource, class Visit>
+int ForEachSource(CDeviceHeader& header, Visit&& visit)
+{
+    for (CDeviceInstance* item = header.head; item; item = item->next)
+        if (const int status = visit(static_cast<Device&>(*item)))
+            return status;
+    return kStatusOk;
+}
+
 template <class Visit>
 int ForEachSource(CThread& run, Visit&& visit)
 {
-    for (CDeviceInstance* item = run.deviceFamilies.spiceSource.head; item; item = item->next)
-        if (const int status = visit(static_cast<CSpiceSource&>(*item)))
-            return status;
-    return kStatusOk;
+    return ForEachSource(run.deviceFamilies.spiceSource, visit);
 }
 
 bool HasTimeForm(int function)
@@ -59,17 +71,94 @@ int PulseBreakpoints(CThread& run, CSpiceSource& source, const CSourceTimeDefaul
     }
 }
 
-int PwlBreakpoints(CThread& run, CSpiceSource& source)
+// The corners of a PWL that starts at origin, from `after` (exclusive) up to Tmax.
+int PwlBreakpointsFrom(CThread& run, CSpiceSource& source, double origin, double after)
 {
     if (const int status = ReadyPwl(source, run.tmax))
         return status;
     const CPwlWave& wave = source.waveform.pwl;
     std::vector<double> corners;
     corners.reserve(wave.points.size());
-    for (const CPwlPoint& point : wave.points)
-        if (point.time <= run.tmax)
-            corners.push_back(point.time);
+    for (const CPwlPoint& point : wave.points) {
+        const double t = origin + point.time;
+        if (t > after && t <= run.tmax)
+            corners.push_back(t);
+    }
     return run.AddSourceTimeBreakpoints(corners.data(), static_cast<int>(corners.size()), wave.noBreakpoints);
+}
+
+int PwlBreakpoints(CThread& run, CSpiceSource& source)
+{
+    // A triggered waveform enters its corners when its trigger fires.
+    if (source.trigger)
+        return kStatusOk;
+    return PwlBreakpointsFrom(run, source, 0.0, -HUGE_VAL);
+}
+
+// The corners of every period of a pulse source from time 0 up to the run's end.
+int OwnPulseBreakpoints(CThread& run, CPulseSourceDevice& source, int flag)
+{
+    const CPulseShape& shape = source.shape;
+    const double timing[7] = {shape.zero, shape.one, shape.corners[0], shape.corners[1],
+                              shape.corners[2], shape.corners[3], shape.period};
+    if (flag && shape.period > 0.0)
+        if (const int status = run.CheckStepCount(shape.period, &source.manyPeriodsWarned, source.component))
+            return status;
+    double periodStart = 0.0;
+    for (;;) {
+        uint32_t units = 0;
+        const double before = periodStart;
+        if (const int status = run.AddPeriodBreakpoints(&periodStart, timing, 0, 0, &units))
+            return status;
+        if (units == kUnitsOverflow || units > kRunEndUnits || !(periodStart > before))
+            return kStatusOk;
+    }
+}
+
+// The restarts of a damped sine's envelope (every RP) up to the run's end.
+int OwnSineBreakpoints(CThread& run, CSineSourceDevice& source, int flag)
+{
+    const CSineShape& shape = source.shape;
+    if (shape.tau == 0.0 || !(shape.repeat > 0.0))
+        return kStatusOk;
+    if (flag)
+        if (const int status = run.CheckStepCount(shape.repeat, &source.manyPeriodsWarned, source.component))
+            return status;
+    std::vector<double> restarts;
+    for (double k = 1.0; k * shape.repeat <= run.tmax; k += 1.0)
+        restarts.push_back(k * shape.repeat);
+    return run.AddSourceTimeBreakpoints(restarts.data(), static_cast<int>(restarts.size()), false);
+}
+
+// The value of a SPICE source's time form at time t (a triggered PWL counts from its trigger).
+double SpiceSourceTimeValue(const CSpiceSource& source, double t, const CSourceTimeDefaults& defaults)
+{
+    if (source.trigger)
+        t = source.triggered ? t - source.triggerTime : 0.0;
+    return SourceWaveValue(source.waveform, t, defaults);
+}
+
+// Evaluates a trigger at the present solution: 0 and its truth, or a reported failure (15055, 15002).
+int EvaluateTrigger(CThread& run, CSpiceSource& source, bool& truth)
+{
+    CComplex value{};
+    const int status = source.trigger->gettotal(GetCurrentMathErrorContext(), &value, nullptr);
+    if (status == kStatusOk) {
+        truth = value.re != 0.0;
+        return kStatusOk;
+    }
+    if (status == kStatusOutOfMemory)
+        return status;
+    if (status == kStatusTextStoredAside && source.trigger->errorText)
+        ReportErrorText(&run, nullptr, source.trigger->errorText, source.component);
+    else if (status != kStatusAlreadyReported)
+        WaitDialog(&run, 0, "dNE", nullptr, source.component, status);
+    return kStatusAlreadyReported;
+}
+
+int CompileTriggers(CThread& run, int* status)
+{
+    return run.CompileSourceTriggers(status);
 }
 
 } // namespace
@@ -81,15 +170,33 @@ CSourceTimeDefaults CThread::SourceTimeDefaults() const
 
 int CThread::UpdateSourceValues(int flag)
 {
+    if (const int status = sourceTriggerStatus) {
+        sourceTriggerStatus = 0;
+        return status;
+    }
     const CSourceTimeDefaults defaults = SourceTimeDefaults();
-    return ForEachSource(*this, [&](CSpiceSource& source) {
+    int status = ForEachSource(*this, [&](CSpiceSource& source) {
         source.timeValueActive = flag && HasTimeForm(source.waveform.function);
         if (!source.timeValueActive)
             return kStatusOk;
         if (source.waveform.function == kSourceFunctionPwl)
-            if (const int status = ReadyPwl(source, tmax))
-                return status;
-        source.timeValue = SourceWaveValue(source.waveform, time, defaults);
+            if (const int rc = ReadyPwl(source, tmax))
+                return rc;
+        source.timeValue = SpiceSourceTimeValue(source, time, defaults);
+        return kStatusOk;
+    });
+    if (status != kStatusOk)
+        return status;
+    status = ForEachSource<CPulseSourceDevice>(deviceFamilies.pulseSource, [&](CPulseSourceDevice& source) {
+        source.timeValueActive = flag != 0;
+        source.timeValue = PulseShapeValue(source.shape, time);
+        return kStatusOk;
+    });
+    if (status != kStatusOk)
+        return status;
+    return ForEachSource<CSineSourceDevice>(deviceFamilies.sineSource, [&](CSineSourceDevice& source) {
+        source.timeValueActive = flag != 0;
+        source.timeValue = SineShapeValue(source.shape, time);
         return kStatusOk;
     });
 }
@@ -99,17 +206,33 @@ int CThread::SourceBreakpoints(int flag)
     if (KindKeepsNoBreakpoints(analysisKind))
         return kStatusOk;
     const CSourceTimeDefaults defaults = SourceTimeDefaults();
+    // A trigger failure left by an earlier run is not this run's.
+    sourceTriggerStatus = kStatusOk;
     // The corners of one source arrive in ascending order: each insertion starts where the last one
     // happened.
     breakpoints.cursorInUse = 1;
-    const int status = ForEachSource(*this, [&](CSpiceSource& source) {
+    int status = ForEachSource(*this, [&](CSpiceSource& source) {
         breakpoints.cursor = nullptr;
+        // The time loop starts: triggers wait for their first turn to non-zero again.
+        source.triggerTrue = false;
+        source.triggered = false;
+        source.triggerTime = 0.0;
         if (source.waveform.function == kSourceFunctionPulse)
             return PulseBreakpoints(*this, source, defaults, flag);
         if (source.waveform.function == kSourceFunctionPwl)
             return PwlBreakpoints(*this, source);
         return kStatusOk;
     });
+    if (status == kStatusOk)
+        status = ForEachSource<CPulseSourceDevice>(deviceFamilies.pulseSource, [&](CPulseSourceDevice& source) {
+            breakpoints.cursor = nullptr;
+            return OwnPulseBreakpoints(*this, source, flag);
+        });
+    if (status == kStatusOk)
+        status = ForEachSource<CSineSourceDevice>(deviceFamilies.sineSource, [&](CSineSourceDevice& source) {
+            breakpoints.cursor = nullptr;
+            return OwnSineBreakpoints(*this, source, flag);
+        });
     breakpoints.cursorInUse = 0;
     breakpoints.cursor = nullptr;
     return status;
@@ -123,6 +246,59 @@ void CThread::ApplySourceStepLimit(double* step) const
         if (limit > 0.0)
             *step = std::min(*step, limit);
     }
+    for (CDeviceInstance* item = deviceFamilies.sineSource.head; item; item = item->next) {
+        const double limit = SineStepLimit(static_cast<const CSineSourceDevice&>(*item).shape);
+        if (limit > 0.0)
+            *step = std::min(*step, limit);
+    }
+}
+
+int CThread::CompileSourceTriggers(int* status)
+{
+    int unused = kStatusOk;
+    int& result = status ? *status : unused;
+    sourceTriggerMark = 0;
+    sourceTriggerStatus = kStatusOk;
+    ForEachSource(*this, [&](CSpiceSource& source) {
+        source.trigger.reset();
+        const std::string& text = source.waveform.pwl.triggerText;
+        if (source.waveform.function != kSourceFunctionPwl || text.empty())
+            return kStatusOk;
+        auto expression = std::make_unique<CRPNHeader>();
+        CompileDeviceExpression(*expression, text.c_str(), source.component, &result, nullptr);
+        if (expression->code.count > 0) {
+            source.trigger = std::move(expression);
+            sourceTriggerMark = 1;
+        }
+        return kStatusOk;
+    });
+    return sourceTriggerMark;
+}
+
+void CThread::AdvanceSourceTriggers()
+{
+    // The pseudo-transient operating point runs the time loop on a time of its own.
+    if (!sourceTriggerMark || engine.setUp.pseudoTransient)
+        return;
+    ForEachSource(*this, [&](CSpiceSource& source) {
+        if (!source.trigger || sourceTriggerStatus != kStatusOk)
+            return kStatusOk;
+        bool truth = false;
+        if (const int status = EvaluateTrigger(*this, source, truth)) {
+            sourceTriggerStatus = status;
+            return kStatusOk;
+        }
+        const bool fires = truth && !source.triggerTrue;
+        source.triggerTrue = truth;
+        if (!fires)
+            return kStatusOk;
+        source.triggered = true;
+        source.triggerTime = time;
+        breakpoints.cursor = nullptr;
+        if (const int status = PwlBreakpointsFrom(*this, source, time, time))
+            sourceTriggerStatus = status;
+        return kStatusOk;
+    });
 }
 
 void InstallSourceTimeForms()
@@ -130,5 +306,7 @@ void InstallSourceTimeForms()
     CTransientLoopHooks hooks = TransientLoopHooks();
     hooks.updateSourceValues = [](CThread* run) { return run->UpdateSourceValues(1); };
     hooks.sourceBreakpoints = [](CThread* run) { return run->SourceBreakpoints(1); };
+    hooks.advanceSources = [](CThread* run) { run->AdvanceSourceTriggers(); };
     SetTransientLoopHooks(hooks);
+    SetDeviceExpressionCompiler(kFamilySpiceSource, CompileTriggers);
 }

@@ -1,14 +1,24 @@
 // Time-domain forms of the independent SPICE sources (see source_waveforms.h).
 #include "models/source_waveforms.h"
 
+#include "circuit/circuit_records.h"
 #include "models/device_support.h"
 #include "models/spice_sources.h"
 #include "netlist/element_lines.h"
+#include "netlist/run_object.h"
+#include "netlist/source_files.h"
+#include "platform/path_resolve.h"
+#include "support/message_text.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
+#include "support/wait_dialog.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -19,6 +29,99 @@ constexpr double kTwoPi = 6.283185307179586;
 bool IsSourceSeparator(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ',' || c == '=' || c == '(' || c == ')';
+}
+
+// ---- PWL data files ----
+
+// Where a FILE name of a PWL is looked for: as written when absolute, else in the circuit's folder
+// and then in the folder of the file the element was read from. The first candidate that exists
+// wins; when none does, the first is the one reported.
+std::vector<std::string> PwlFileCandidates(const CThread& run, const CCirRecord* element, const std::string& name)
+{
+    const std::string native = NativePath(name);
+    if (!native.empty() && native.front() == '/')
+        return {native};
+    std::vector<std::string> candidates;
+    auto beside = [&](int fileIndex) {
+        const std::string file = fileIndex >= 0 ? SourceFileName(fileIndex) : "";
+        if (file.empty())
+            return;
+        const std::string folder = std::filesystem::path(NativePath(file)).parent_path().string();
+        const std::string candidate = folder.empty() ? native : folder + "/" + native;
+        if (std::find(candidates.begin(), candidates.end(), candidate) == candidates.end())
+            candidates.push_back(candidate);
+    };
+    if (run.levelTable.size() > 1)
+        beside(run.levelTable[1].sourceFile);
+    if (element)
+        beside(element->origin.file);
+    if (candidates.empty())
+        candidates.push_back(native);
+    return candidates;
+}
+
+// Reports a message about a place in a PWL data file. Returns 15055.
+int ReportPwlFileError(CThread& run, CCirRecord* element, const std::string& path, int line, int id,
+                       const char* argument = "")
+{
+    const std::string lineText = std::to_string(line);
+    WaitDialog(&run, 0, "dNMME", nullptr, element, "File:", path.c_str(), "Line:", lineText.c_str(), id, argument);
+    return kStatusAlreadyReported;
+}
+
+struct CFileToken {
+    std::string text;
+    int line;
+};
+
+// Reads the time-value pairs of a PWL data file into entries (as points written in the text).
+int ReadPwlFile(CThread& run, CCirRecord* element, const std::string& name, int section, int level,
+                std::vector<CPwlEntry>& entries)
+{
+    const std::vector<std::string> candidates = PwlFileCandidates(run, element, name);
+    std::string path;
+    struct stat info {};
+    for (const std::string& candidate : candidates) {
+        const std::string resolved = ResolvePath(candidate.c_str());
+        if (::stat(resolved.c_str(), &info) == 0) {
+            path = resolved;
+            break;
+        }
+    }
+    if (path.empty())
+        return ReportElementError(&run, element, kMsgFileNotFound, ResolvePath(candidates.front().c_str()).c_str());
+    // Only a regular file: a folder, a device or a pipe holds no points (and a pipe could block).
+    if (!S_ISREG(info.st_mode))
+        return ReportElementError(&run, element, kMsgInvalidFileName, path.c_str());
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        const int code = ErrnoToCode(errno ? errno : EACCES);
+        return ReportElementError(&run, element, code, path.c_str());
+    }
+    std::vector<CFileToken> tokens;
+    std::string lineText;
+    for (int line = 1; std::getline(in, lineText); ++line) {
+        std::replace(lineText.begin(), lineText.end(), '\t', ' ');
+        std::replace(lineText.begin(), lineText.end(), '\r', ' ');
+        for (CSourceToken& token : SourceTextTokens(lineText))
+            tokens.push_back({std::move(token.text), line});
+    }
+    if (in.bad()) {
+        const int code = ErrnoToCode(errno ? errno : EIO);
+        return ReportElementError(&run, element, code, path.c_str());
+    }
+    for (size_t i = 0; i < tokens.size(); i += 2) {
+        CPwlEntry entry;
+        if (!EvaluateValueToken(run, tokens[i].text, section, level, entry.time))
+            return ReportPwlFileError(run, element, path, tokens[i].line, kMsgIllegalValue, tokens[i].text.c_str());
+        if (i + 1 >= tokens.size())
+            return ReportPwlFileError(run, element, path, tokens[i].line, kMsgPwlMissingValue);
+        if (!EvaluateValueToken(run, tokens[i + 1].text, section, level, entry.value))
+            return ReportPwlFileError(run, element, path, tokens[i + 1].line, kMsgIllegalValue,
+                                      tokens[i + 1].text.c_str());
+        entries.push_back(entry);
+    }
+    return kStatusOk;
 }
 
 // ---- PWL expansion ----
@@ -213,6 +316,38 @@ int ParsePwlText(CThread& run, CCirRecord* element, const std::string& text, int
         } else if (word == "NOBRKPNTS") {
             wave.noBreakpoints = true;
             ++i;
+        } else if (word == "TRIGGER") {
+            if (i + 1 >= tokens.size())
+                return ReportElementError2(&run, element, kMsgExpectingAfter, "<expression>", "TRIGGER");
+            std::string expression = tokens[i + 1].text;
+            if (expression.size() >= 2 && expression.front() == '{' && expression.back() == '}')
+                expression = expression.substr(1, expression.size() - 2);
+            wave.triggerText = TrimmedCopy(expression.c_str());
+            if (wave.triggerText.empty())
+                return ReportElementError2(&run, element, kMsgExpectingAfter, "<expression>", "TRIGGER");
+            i += 2;
+        } else if (word == "FILE") {
+            // A quoted name may hold blanks: it runs to the closing quote.
+            size_t at = tokens[i].offset + tokens[i].text.size();
+            while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '='))
+                ++at;
+            std::string name;
+            ++i;
+            if (at < text.size() && text[at] == '"') {
+                const size_t close = text.find('"', at + 1);
+                if (close == std::string::npos)
+                    return ReportElementError(&run, element, kMsgMissingQuotes, "FILE");
+                name = text.substr(at + 1, close - at - 1);
+                while (i < tokens.size() && tokens[i].offset <= close)
+                    ++i;
+            } else if (i < tokens.size()) {
+                name = tokens[i++].text;
+            }
+            name = TrimmedCopy(name.c_str());
+            if (name.empty())
+                return ReportElementError(&run, element, kMsgMustSpecifyFileName);
+            if (const int status = ReadPwlFile(run, element, name, section, level, wave.entries))
+                return status;
         } else if (word == "REPEAT") {
             const std::string how = i + 1 < tokens.size() ? UpperCopy(tokens[i + 1].text) : std::string();
             CPwlEntry entry{kPwlRepeat, 0.0, 0.0, -1};
@@ -240,10 +375,7 @@ int ParsePwlText(CThread& run, CCirRecord* element, const std::string& text, int
         } else {
             CPwlEntry entry;
             if (!number(i, entry.time))
-                return ReportElementError(&run, element, word == "TRIGGER" || word == "FILE" ? kMsgExtraText
-                                                                                            : kMsgIllegalValue,
-                                          word == "TRIGGER" || word == "FILE" ? text.substr(tokens[i].offset).c_str()
-                                                                              : tokens[i].text.c_str());
+                return ReportElementError(&run, element, kMsgIllegalValue, tokens[i].text.c_str());
             if (i + 1 >= tokens.size())
                 return ReportElementError(&run, element, kMsgPwlMissingValue);
             if (!number(i + 1, entry.value))

@@ -18,6 +18,15 @@
 // ended, so a pass lasts as long as the body's last time. The repeats push the points after
 // ENDREPEAT later by the length of all their passes (the passes are inserted in place).
 // TIME_SCALE_FACTOR multiplies the times, VALUE_SCALE_FACTOR the values.
+//
+// FILE name (quoted or a plain token): a regular file, found beside the circuit file (a relative
+// name is looked up in the circuit document's folder, then in the folder of the file the element
+// was read from), whose text holds further time-value pairs; its points stand where FILE is written.
+//
+// TRIGGER expr (a brace group or one token): the waveform's times count from the last accepted
+// point at which the expression turned non-zero (it is evaluated at every accepted point, false
+// before the first); until it first does, the source holds its value at time 0. Each new turn to
+// non-zero starts the waveform again; its corners from then on are breakpoints (unless NOBRKPNTS).
 #pragma once
 #include <cstddef>
 #include <string>
@@ -61,6 +70,7 @@ struct CPwlWave {
     double valueScale = 1.0;
     bool noBreakpoints = false;          // NOBRKPNTS: the corners enter no breakpoints
     std::vector<CPwlPoint> points;       // ascending times (equal times: a jump)
+    std::string triggerText;             // TRIGGER's expression without its braces; empty: none
     double expandedTo = -1.0;            // the horizon of points; < 0 before the first expansion
 };
 
@@ -79,7 +89,11 @@ constexpr size_t kPwlPointLimit = 10000000;
 // "%EENDREPEAT before REPEAT in PWL", 10627 "%EMissing ENDREPEAT in PWL.", 10629 "%WMissing Value
 // after TIME_SCALE_FACTOR.", 10630 "%EMissing Value after VALUE_SCALE_FACTOR.", 10632 "%EEmpty
 // REPEAT ENDREPEAT block in PWL.", 10633 "%ETIME_SCALE_FACTOR can not be zero.", 10635 "%EIllegal
-// value '%.1000s'.", 11903 "%EExtra text '%.200s' found." (TRIGGER and FILE are not read).
+// value '%.1000s'.", 11901 "%EExpecting '%s' to follow '%s'." (TRIGGER without its expression),
+// 11903 "%EExtra text '%.200s' found.". FILE: 15038 "%EMust specify filename." without a name,
+// 15022 "%EFile not found '%s'.", 15010 "%EInvalid File name. '%s'" for what is not a regular
+// file, the C library's text with the path when it cannot be read; a bad pair inside the file
+// (10635, 10621) names the file and its line.
 int ParsePwlText(CThread& run, CCirRecord* element, const std::string& text, int section, int level,
                  CPwlWave& wave);
 

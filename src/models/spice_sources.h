@@ -8,9 +8,11 @@
 //   I from p through the source to n:  rhs[p] −= dc · factor, rhs[n] += dc · factor
 #pragma once
 #include "engine/matrix_setup.h"
+#include "expr/rpn_header.h"
 #include "models/source_waveforms.h"
 #include "netlist/device_header.h"
 
+#include <memory>
 #include <string>
 
 class CCirRecord;
@@ -59,6 +61,12 @@ struct CSpiceSource : CDeviceInstance, CBranchUnknowns {
     bool timeValueActive = false;
     double timeValue = 0.0;
     int32_t manyPeriodsWarned = 0;   // the many-periods question was asked for this PULSE
+    // A PWL's TRIGGER (source_waveforms.h): the compiled expression (null: none), whether it was
+    // non-zero at the last accepted point, and the time its waveform counts from once it has fired.
+    std::unique_ptr<CRPNHeader> trigger;
+    bool triggerTrue = false;
+    bool triggered = false;
+    double triggerTime = 0.0;
     // The value the loads use before the source factor.
     double PresentValue() const { return timeValueActive ? timeValue : dcWorking; }
 };

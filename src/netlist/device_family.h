@@ -6,6 +6,7 @@
 #include "models/diode_devices.h"
 #include "models/controlled_sources.h"
 #include "models/switch_devices.h"
+#include "models/pulse_sine_sources.h"
 #include "netlist/device_header.h"
 
 // The family headers of a run: members of the run object that live as long as it, and the
@@ -36,7 +37,7 @@ public:
     CDiodeHeader diode;
     CDeviceHeader juncap4;
     CDeviceHeader juncap200;
-    CDeviceHeader sineSource;
+    CSineSourceHeader sineSource;
     CMutualInductorHeader mutualInductor;
     CDeviceHeader bipolar;
     CDeviceHeader mextram;
@@ -56,7 +57,7 @@ public:
     CDeviceHeader jfet;
     CDeviceHeader opamp;
     CDeviceHeader nPort;
-    CDeviceHeader pulseSource;
+    CPulseSourceHeader pulseSource;
     CDeviceHeader functionSource;
     CDeviceHeader tableSource;
     CDeviceHeader table3Source;

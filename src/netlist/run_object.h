@@ -1505,6 +1505,22 @@ public:
     // document takes them over (storedValuesFlag); its current branch is branchIndex.
     int32_t keepsOwnValues = 0;
     // ---- end: waveform store ----
+    // ---- own time sources ----
+    // UpdateSourceValues, SourceBreakpoints and ApplySourceStepLimit (block "Time-domain sources")
+    // serve the pulse and sine source families (models/pulse_sine_sources.h) and the triggered PWL
+    // sources too; SourceBreakpoints, at the start of the time loop, also re-arms every trigger.
+    // Set when some PWL source has a TRIGGER expression (the analyses read it).
+    int32_t sourceTriggerMark = 0;
+    // A trigger evaluation that failed at an accepted point (already reported); the next
+    // UpdateSourceValues hands it out and clears it.
+    int32_t sourceTriggerStatus = 0;
+    // Compiles the TRIGGER expressions of the PWL sources (the expression step of the generation):
+    // returns 1 when some source has one; a failure becomes *status (the first failure wins).
+    int CompileSourceTriggers(int* status);
+    // At an accepted point: evaluates every trigger; one that turns non-zero starts its waveform at
+    // the present time and enters the corners from there on as breakpoints.
+    void AdvanceSourceTriggers();
+    // ---- end: own time sources ----
 
     // ---- Simulation options ----
     // The circuit's texts as the .OPTIONS code reads and writes them (netlist/options_statement.h);

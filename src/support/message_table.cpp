@@ -132,6 +132,7 @@ constexpr MessageRow kMessageTable[] = {
     {10632, "%EEmpty REPEAT ENDREPEAT block in PWL."},
     {10633, "%ETIME_SCALE_FACTOR can not be zero."},
     {10635, "%EIllegal value '%.1000s'."},
+    {10636, "%EIllegal value '%s' in spice source.\nValue must be greater than 0."},
     {10791, "%EBad controlling node '%s' in source."},
     {10792, "%EToo many dimensions in source."},
     {10793, "%EMissing controlling node in source."},

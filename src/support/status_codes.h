@@ -228,3 +228,9 @@ constexpr int kMsgCommandLineError = 10150;     // "%EError in command line '%s'
 constexpr int kMsgCantFindLabel = 29940;        // "%ECan't Find LABEL %s" (the label of a GOTO)
 constexpr int kMsgBatchReportProtected = 29941; // "%EThe batch report '%s' would overwrite ..."
 constexpr int kMsgBatchRunnerMissing = 29942;   // "%ECircuit files cannot be simulated ..." ('%s' the file)
+
+// ---- own time sources ----
+constexpr int kMsgIllegalSourceValue = 10636;   // "%EIllegal value '%s' in spice source.\nValue must be greater than 0."
+constexpr int kMsgMustSpecifyFileName = 15038;  // "%EMust specify filename."
+constexpr int kMsgInvalidFileName = 15010;      // "%EInvalid File name. '%s'"
+// ---- end: own time sources ----

@@ -367,7 +367,7 @@ TEST_F(SourceRun, PwlTextsAreReadIntoEntries)
         {"PWL VALUE_SCALE_FACTOR", "Missing Value after VALUE_SCALE_FACTOR."},
         {"PWL (0 0) (1m)", "Missing vn value in PWL."},
         {"PWL (0 0) (1m FOO)", "Illegal value 'FOO'."},
-        {"PWL TRIGGER {1} (0 0)", "Extra text 'TRIGGER {1} (0 0)' found."},
+        {"PWL (0 0) TRIGGER", "Expecting '<expression>' to follow 'TRIGGER'."},
     };
     for (const auto& c : errors) {
         SCOPED_TRACE(c.text);
