@@ -223,3 +223,7 @@ constexpr int kMsgPwlZeroTimeScale = 10633;        // "%ETIME_SCALE_FACTOR can n
 // The step fell below the minimum: the run restarts at T=0 with raised limits (automatic retry) or
 // fails after the message.
 constexpr int kStatusTimeStepTooSmall = 13542;  // "%EInternal time step too small in transient analysis."
+// ---- Circuit documents ----
+constexpr int kStatusUnknownException = 15053;   // "%EUnknown"
+constexpr int kMsgNeedsSineSource = 10500;       // "%ECircuit must have a Voltage Source or Current Source ..."
+constexpr int kMsgNeedsLoopGainProbe = 11232;    // "%ECircuit must have a Loop Gain Probe component."
