@@ -227,3 +227,4 @@ constexpr int kStatusTimeStepTooSmall = 13542;  // "%EInternal time step too sma
 constexpr int kStatusUnknownException = 15053;   // "%EUnknown"
 constexpr int kMsgNeedsSineSource = 10500;       // "%ECircuit must have a Voltage Source or Current Source ..."
 constexpr int kMsgNeedsLoopGainProbe = 11232;    // "%ECircuit must have a Loop Gain Probe component."
+constexpr int kMsgCannotAccessFile = 15023;      // "%ECannot access '%s'."
