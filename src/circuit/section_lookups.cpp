@@ -289,6 +289,7 @@ void CThread::ValidatePaneTabs()
                     remembered = page;
                     return;
                 }
+            remembered = 0;   // the section has no page of the kind
         };
         settle(section.schematicPage, false);
         settle(section.textPage, true);
