@@ -298,6 +298,12 @@ void CCTDoc::closeallanalysisports(int keepText)
         document->probeRunFlag = 0;
     AnalysisClosingFlag = 0;
     // An analysis document without a view has no window whose closing would forget it.
-    if (!document->view && RunningCircuitDocument == this)
-        ClearCurrentAnalysisDoc();
+    if (!document->view) {
+        if (RunningCircuitDocument == this)
+            ClearCurrentAnalysisDoc();
+        if (CurrentAnalysisDocument == document)
+            CurrentAnalysisDocument = nullptr;
+        currentAnalysisDoc = nullptr;
+        main->analysisDocument = nullptr;
+    }
 }
