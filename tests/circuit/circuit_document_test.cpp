@@ -7,6 +7,7 @@
 #include "circuit/analysis_start.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_open.h"
+#include "circuit/output_file_name.h"
 #include "engine/gmin_stepping.h"
 #include "engine/matrix_setup.h"
 #include "engine/transient_loop.h"
@@ -398,6 +399,54 @@ TEST(JumpLocation, ClearingForgetsEverything)
     place.kind = 1;
     EXPECT_EQ(place.Go(), kStatusOk);
     EXPECT_EQ(place.kind, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(OutputFileName, LettersOfTheAnalysisReplaceTheExtension)
+{
+    CTxtDoc doc;
+    doc.path = "/work/amp.cir";
+    SetCurrentAnalysisKind(0);
+    EXPECT_EQ(FindCircuitFileName(&doc, "NO", false), "/work/amp.TNO");
+    EXPECT_EQ(FindCircuitFileName(&doc, "NO", true), "/work/amp_cir.TNO");
+    SetCurrentAnalysisKind(1);
+    EXPECT_EQ(FindCircuitFileName(&doc, "CSV", false), "/work/amp.ACSV");
+
+    // A dynamic mode names the file even while the run is a transient.
+    SetCurrentAnalysisKind(0);
+    DynamicModeKind = kAnalysisKindDynamicDc;
+    EXPECT_EQ(FindCircuitFileName(&doc, "NO", false), "/work/amp.DDNO");
+    DynamicModeKind = -1;
+
+    // A batch run's output name serves the numeric output only; with an extension it stays as given.
+    EXPECT_EQ(FindCircuitFileName(&doc, "no", false, "/out/result"), "/out/result.Tno");
+    EXPECT_EQ(FindCircuitFileName(&doc, "NO", false, "/out/result.txt"), "/out/result.txt");
+    EXPECT_EQ(FindCircuitFileName(&doc, "CSV", false, "/out/result.txt"), "/work/amp.TCSV");
+
+    // A dot in a folder name is no extension.
+    doc.path = "/work/v1.2/amp";
+    EXPECT_EQ(FindCircuitFileName(&doc, "NO", false), "/work/v1.2/amp.TNO");
+    SetCurrentAnalysisKind(-1);
+}
+
+TEST(CircuitObjects, OnlyTheFourKindsCanBeCreated)
+{
+    CCTDoc doc(kDocSchematic);
+    auto* run = dynamic_cast<CCirThread*>(doc.GetThread());
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->CreateObject(4), nullptr);
+    EXPECT_EQ(run->objectList.count, 0);
+    for (int kind = kObjComponent; kind <= kObjBus; ++kind) {
+        CCirRecord* object = run->CreateObject(kind);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->kind, kind);
+        EXPECT_EQ(object->level, 1);
+        EXPECT_TRUE(object->attributes.empty());
+    }
+    EXPECT_EQ(run->objectList.count, 4);
 }
 
 } // namespace
