@@ -139,6 +139,11 @@ int CTxtDoc::SaveFile(const std::string& filePath)
             return kMsgCannotAccessFile;
         }
     }
+    // The replaced file keeps its permissions.
+    std::error_code error;
+    const auto status = std::filesystem::status(filePath, error);
+    if (!error && std::filesystem::exists(status))
+        std::filesystem::permissions(temporary, status.permissions(), error);
     if (std::rename(temporary.c_str(), filePath.c_str()) != 0) {
         std::remove(temporary.c_str());
         return kMsgCannotAccessFile;

@@ -125,10 +125,15 @@ TEST_F(TextCircuitFile, SavingAndReadingBackLosesNothing)
     ASSERT_EQ(reread.LoadFile(second), kStatusOk);
     EXPECT_EQ(reread.GetText(), original);
 
-    // An edit is saved over the same file; no temporary file is left next to it.
+    // An edit is saved over the same file, which keeps its permissions; no temporary file is left
+    // next to it.
+    namespace fs = std::filesystem;
+    const auto readOnlyForOthers = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(second, readOnlyForOthers);
     doc.SetText(original + "\n* edited\n");
     doc.MarkChanged();
     ASSERT_EQ(doc.SaveFile(second), kStatusOk);
+    EXPECT_EQ(fs::status(second).permissions(), readOnlyForOthers);
     EXPECT_FALSE(doc.changed);
     EXPECT_EQ(ReadBytes(second), original + "\n* edited\n");
     int entries = 0;
