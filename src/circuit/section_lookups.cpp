@@ -303,7 +303,7 @@ CCirAttrValue* CThread::SetObjectAttr(CCirRecord* object, CCirAttr attr, const c
     CCirAttrValue* entry = object->FindAttr(attr);
     if (!entry) {
         entry = &object->AddAttr();
-        if (usePageStyle && !IsTextCircuit()) {
+        if (usePageStyle && documentKind == 1) {   // schematic circuits only
             const CCirSection* section = GetSection(object->section);
             if (const CCirPage* page = section ? section->Page(object->page) : nullptr)
                 entry->textStyle = page->attrTextStyle;
