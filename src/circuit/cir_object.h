@@ -33,6 +33,16 @@ constexpr int kAttrInductance = 102;           // "INDUCTANCE"
 constexpr int kAttrCapacitance = 103;          // "CAPACITANCE"
 constexpr int kAttrDataPoints = 105;           // "NUMBER_OF_DATAPOINTS"
 constexpr int kAttrTmaxConvolution = 106;      // "TMAX_FOR_CONVOLUTION"
+// Attributes the component queries read.
+constexpr int kAttrFormula = 20;               // "FORMULA"
+constexpr int kAttrCoupling = 22;              // "COUPLING"
+constexpr int kAttrState = 61;                 // "STATE"
+constexpr int kAttrOnState = 63;               // "ON STATE"
+constexpr int kAttrRon = 69;                   // "RON"
+constexpr int kAttrRoff = 70;                  // "ROFF"
+constexpr int kAttrAmpsOrVolts = 72;           // "AMPS OR VOLTS"
+constexpr int kAttrAnalogOrDigital = 73;       // "ANALOG OR DIGITAL"
+constexpr int kAttrShapeGroup = 95;            // "SHAPEGROUP"
 
 // The attribute's name: the kind name of an id, or the given name.
 std::string CirAttrKindName(CCirAttr attr);

@@ -1,6 +1,10 @@
 #include "circuit/circuit_doc.h"
 
+#include "app/current_documents.h"
+#include "app/file_names.h"
 #include "app/thread_count.h"
+#include "platform/tick_count.h"
+#include "plots/g2d_doc.h"
 #include "netlist/circuit_run.h"
 #include "netlist/current_run.h"
 #include "netlist/run_object.h"
@@ -22,7 +26,15 @@ CCTDoc::~CCTDoc()
 {
     if (RunningCircuitDocument == this)
         RunningCircuitDocument = nullptr;
+    for (const auto& document : analysisDocs)
+        if (document && CurrentAnalysisDocument == document.get())
+            CurrentAnalysisDocument = nullptr;
+    currentAnalysisDoc = nullptr;
+    // The runs name the analysis documents: they go first.
     DeleteThreads();
+    for (auto& document : analysisDocs)
+        if (document)
+            document->OnCloseDocument();
 }
 
 CThread* CCTDoc::NewRunObject(int index)
@@ -114,6 +126,86 @@ void CCTDoc::DeleteThreads()
     slots.reset();
     slotCount = 0;
 }
+
+// ---- circuit documents ----
+
+namespace {
+
+std::unique_ptr<CG2DDoc> MakePlainAnalysisDoc(int)
+{
+    return std::unique_ptr<CG2DDoc>(new (std::nothrow) CG2DDoc);
+}
+
+// Finds the analysis document whose limits the analysis commands of a text fill.
+CG2DDoc* LimitsDocumentOfRun(CThread* run, int kind)
+{
+    return run && run->circuitDocument ? run->circuitDocument->AnalysisDoc(kind) : nullptr;
+}
+
+} // namespace
+
+CCTDoc::AnalysisDocMaker CCTDoc::analysisDocMaker = MakePlainAnalysisDoc;
+
+int CCTDoc::CreateAnalysisDocs()
+{
+    if (analysisDocs[0])
+        return kStatusOk;
+    for (int kind = 0; kind < kAnalysisKinds; ++kind) {
+        std::unique_ptr<CG2DDoc> document = analysisDocMaker ? analysisDocMaker(kind) : nullptr;
+        if (!document) {
+            for (auto& made : analysisDocs)
+                made.reset();
+            return kStatusOutOfMemory;
+        }
+        document->circuitDocument = this;
+        document->analysisKind = kind;
+        document->windowId = GetFreeWinId();
+        analysisDocs[static_cast<size_t>(kind)] = std::move(document);
+    }
+    if (CThread* run = GetThread())
+        run->limitsDocumentFinder = LimitsDocumentOfRun;
+    return kStatusOk;
+}
+
+CG2DDoc* CCTDoc::AnalysisDoc(int kind) const
+{
+    return kind >= 0 && kind < kAnalysisKinds ? analysisDocs[static_cast<size_t>(kind)].get() : nullptr;
+}
+
+int CCTDoc::GetFreeWinId() const
+{
+    for (int id = 1;; ++id) {
+        bool used = false;
+        for (const auto& document : analysisDocs)
+            if (document && document->windowId == id)
+                used = true;
+        if (!used)
+            return id;
+    }
+}
+
+void CCTDoc::ClearAnalysisWinIds()
+{
+    for (auto& document : analysisDocs)
+        if (document)
+            document->windowId = 0;
+}
+
+void CCTDoc::SetTitle(const std::string& newPath)
+{
+    path = newPath;
+    fileName = newPath.substr(GetFileFolder(newPath).size());
+    if (CThread* run = GetThread())
+        run->SetOrigin(newPath.c_str());
+}
+
+void CCTDoc::MarkChanged()
+{
+    changed = true;
+    changeTime = TickCount();
+}
+
+// ---- end: circuit documents ----
 
 CThread* GetThread(const CCTDoc* document)
 {

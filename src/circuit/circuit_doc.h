@@ -5,9 +5,12 @@
 #include "app/document.h"
 #include "circuit/listing_settings.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
+class CG2DDoc;
 class CThread;
 
 // Document kinds.
@@ -48,12 +51,53 @@ public:
     CInfoListingState infoListing;       // the Info page's switches and bookkeeping
     CValueDisplaySettings valueDisplay;  // the statistics the schematic shows
 
+    // ---- circuit documents ----
+    static constexpr int kAnalysisKinds = 8;   // transient, AC, DC, two distortions, stability, dynamic AC, DC
+    // Makes the analysis documents, one per kind, bound to this circuit with free window ids (what
+    // happens when the document gets its window). 0, or 15002 with none made. Nothing is done when
+    // they exist.
+    int CreateAnalysisDocs();
+    // The analysis document of a kind; null outside 0 to 7 or before CreateAnalysisDocs.
+    CG2DDoc* AnalysisDoc(int kind) const;
+    // The smallest window id from 1 that no analysis document uses.
+    int GetFreeWinId() const;
+    void ClearAnalysisWinIds();
+    // Takes the path as the document's file: its name with extension, and the origin of every
+    // record of the main run.
+    void SetTitle(const std::string& newPath);
+    // Marks the document changed (with a new change time).
+    void MarkChanged();
+
+    // Starting and ending an analysis (circuit/analysis_start.cpp). RunAnalysisCommand is the one
+    // entry point: it chooses the analysis document of the kind (0 to 5) and lets it prepare the run
+    // (netlist, model checks, temperatures, matrix set-up; the analysis itself runs later). 0, or the
+    // status of the failed step, which is then reported and the circuit is back to editing.
+    int RunAnalysisCommand(int kind, int probe);
+    // Makes this the analysed circuit, the section its run section and the analysis document of the
+    // kind (of the dynamic mode while one is on) the current one.
+    void SelectAnalysisDoc(int section, int kind);
+    // Ends the open analysis: releases the run data of every run slot in use and, with keepText 0, a
+    // text circuit gets its analysis statements rewritten from the limits. Nothing without an open
+    // analysis.
+    void closeallanalysisports(int keepText);
+
+    std::string fileName;                      // name and extension of the document's file
+    bool changed = false;                      // changed since it was read or saved
+    int64_t changeTime = 0;
+    CG2DDoc* currentAnalysisDoc = nullptr;     // the analysis open on the circuit, or null
+    uint32_t lastRunTime = 0;                  // milliseconds the last analysis start took
+    // Makes an analysis document of a kind; the window work and tests install their own class.
+    using AnalysisDocMaker = std::unique_ptr<CG2DDoc> (*)(int kind);
+    static AnalysisDocMaker analysisDocMaker;
+    // ---- end: circuit documents ----
+
 private:
     // A new run object of the document's class, set up for the slot; null when memory runs out.
     CThread* NewRunObject(int index);
 
     std::unique_ptr<CThread*[]> slots;
     int slotCount = 0;
+    std::array<std::unique_ptr<CG2DDoc>, kAnalysisKinds> analysisDocs;
 };
 
 // The document's main run object; null for a null document.

@@ -1,5 +1,6 @@
 #include "circuit/circuit_records.h"
 
+#include "circuit/attr_kinds.h"
 #include "support/list_records.h"
 
 #include <algorithm>
@@ -58,12 +59,9 @@ void CCirRecord::CopyFrom(const CCirRecord& other)
 
 CCirAttrValue* CCirRecord::FindAttr(CCirAttr attr)
 {
-    for (CCirAttrValue& entry : attributes) {
-        const bool match = attr.id != 0 ? entry.id == attr.id
-                                        : entry.id == 0 && attr.name && strcasecmp(entry.name.c_str(), attr.name) == 0;
-        if (match)
+    for (CCirAttrValue& entry : attributes)
+        if (AttrMatches(entry, attr))
             return &entry;
-    }
     return nullptr;
 }
 
@@ -79,9 +77,7 @@ CCirAttrValue& CCirRecord::SetAttrValue(CCirAttr attr, std::string value)
         return *entry;
     }
     CCirAttrValue& entry = attributes.emplace_back();
-    entry.id = attr.id;
-    if (attr.id == 0 && attr.name)
-        entry.name = attr.name;
+    entry.SetId(attr);
     entry.value = std::move(value);
     return entry;
 }
@@ -99,3 +95,178 @@ const char* CCirSection::GetPageName(int page) const
         return "";
     return pages[static_cast<size_t>(page)].name.c_str();
 }
+
+// ---- attributes of the circuit editor ----
+
+bool AttrMatches(const CCirAttrValue& entry, CCirAttr attr)
+{
+    if (attr.id != 0)
+        return entry.id == attr.id;
+    if (!attr.name)
+        return false;
+    if (entry.id != 0) {
+        const char* kindName = CirAttrKindName(entry.id);
+        return kindName && strcasecmp(kindName, attr.name) == 0;
+    }
+    return !entry.name.empty() && strcasecmp(entry.name.c_str(), attr.name) == 0;
+}
+
+std::string CCirAttrValue::Name() const
+{
+    if (id != 0) {
+        const char* kindName = CirAttrKindName(id);
+        return kindName ? kindName : "";
+    }
+    return name;
+}
+
+void CCirAttrValue::SetId(CCirAttr attr)
+{
+    name.clear();
+    id = 0;
+    if (attr.id != 0) {
+        id = attr.id;
+        return;
+    }
+    if (!attr.name)
+        return;
+    const CCirAttr kind = CirAttrKindFromName(attr.name);
+    if (kind.id != 0)
+        id = kind.id;
+    else
+        name = attr.name;
+}
+
+void CCirAttrValue::SetValue(const char* text)
+{
+    // The attribute's own text passed back in is left alone, as a null value is.
+    if (text && text != value.c_str())
+        value = text;
+}
+
+bool CCirAttrValue::IsParamAttr() const
+{
+    const std::string own = Name();
+    return own.size() >= 6 && strncasecmp(own.c_str(), "Param:", 6) == 0;
+}
+
+std::string CCirAttrValue::GetDisplayText(int showFlags, bool stripParam) const
+{
+    const int shown = showFlags < 0 ? flags : showFlags;
+    std::string label;
+    if (shown & kAttrShowsName) {
+        label = Name();
+        // Only the exact spelling is dropped: a lower-case "param:" stays part of the name.
+        if (stripParam && label.compare(0, 6, "Param:") == 0)
+            label.erase(0, 6);
+    }
+    std::string text = label;
+    if ((shown & kAttrShowsName) && (shown & kAttrShowsValue) && !label.empty())
+        text += "=";
+    if (shown & kAttrShowsValue)
+        text += value;
+    return text;
+}
+
+CCirAttrValue& CCirRecord::AddAttr()
+{
+    const int lastY = attributes.empty() ? 0 : attributes.back().offsetY;
+    CCirAttrValue& entry = attributes.emplace_back();
+    entry.textStyle = DefaultAttrTextStyle;
+    entry.offsetX = 0;
+    entry.offsetY = lastY + AttributeLineStep;
+    attrTextsStale = true;
+    return entry;
+}
+
+void CCirRecord::PutAttr(CCirAttr attr, const char* value)
+{
+    CCirAttrValue* entry = FindAttr(attr);
+    if (!entry) {
+        entry = &attributes.emplace_back();
+        entry->SetId(attr);
+    }
+    entry->SetValue(value);
+}
+
+void CCirRecord::CopyAttrs(const CCirRecord& source)
+{
+    if (&source == this)
+        return;
+    if (source.kind == kObjComponent)
+        compDef = source.compDef;
+    attributes.clear();
+    for (const CCirAttrValue& from : source.attributes) {
+        CCirAttrValue& to = attributes.emplace_back(from);
+        // An own name spelt like a predefined kind becomes that kind.
+        if (to.id == 0 && !to.name.empty())
+            to.SetId(CirAttr(from.name.c_str()));
+    }
+    attrTextsStale = true;
+}
+
+void CCirRecord::AppendWarning(const char* text)
+{
+    const char* added = text ? text : "";
+    if (CCirAttrValue* entry = FindAttr(CirAttr(kAttrWarningId))) {
+        entry->value += ", ";
+        entry->value += added;
+        entry->flags = kAttrWarningMark;
+        return;
+    }
+    PutAttr(CirAttr(kAttrWarningId), added);
+    FindAttr(CirAttr(kAttrWarningId))->flags = kAttrWarningMark;
+}
+
+void CCirRecord::RemoveWarningAttr()
+{
+    const auto found = std::find_if(attributes.begin(), attributes.end(),
+                                    [](const CCirAttrValue& entry) { return entry.id == kAttrWarningId; });
+    if (found != attributes.end())
+        attributes.erase(found);
+}
+
+// ---- end: attributes of the circuit editor ----
+
+// ---- sections and pages of circuit documents ----
+
+void CCirPage::SetKind(int newKind, const char* newName)
+{
+    kind = newKind;
+    if (newName)
+        name = newName;
+    if (IsTextPage()) {
+        if (!text)
+            text = std::make_shared<CPageText>();
+    } else {
+        text.reset();
+    }
+}
+
+const std::string& CCirPage::Text() const
+{
+    static const std::string none;
+    return text ? text->text : none;
+}
+
+int CCirSection::FindPage(const char* pageName) const
+{
+    if (!pageName)
+        return -1;
+    for (size_t index = 0; index < pages.size(); ++index)
+        if (strcasecmp(pages[index].name.c_str(), pageName) == 0)
+            return static_cast<int>(index);
+    return -1;
+}
+
+CCirPage* CCirSection::Page(int page)
+{
+    return page >= 0 && page < PageCount() ? &pages[static_cast<size_t>(page)] : nullptr;
+}
+
+const CCirPage* CCirSection::Page(int page) const
+{
+    return page >= 0 && page < PageCount() ? &pages[static_cast<size_t>(page)] : nullptr;
+}
+
+// ---- end: sections and pages of circuit documents ----

@@ -26,14 +26,48 @@ constexpr int kGraphicPicture = 10;       // graphic kind of a picture
 constexpr int kGraphicKeptOnCopy = 18;    // the one graphic kind an extra run copies from the main run
 constexpr int kPlacedOnSchematicPage = 4; // page-placement word of an object placed on a schematic page
 constexpr int kAttrTemporary = 0x8000;    // attribute flag: made by a generation, removed from copies
+// Show flags of an attribute (its flags word).
+constexpr int kAttrShowsName = 0x1000;
+constexpr int kAttrShowsValue = 0x2000;
+constexpr int kAttrWarningMark = 0x100;   // the warning attribute (AppendWarning)
+constexpr int kAttrWarningId = 128;       // " WARNING"
 
 // One attribute of an object: a predefined id (below 256) or a name, and its value.
 struct CCirAttrValue {
     int id = 0;
     std::string name;     // used when id is 0
     std::string value;
-    int flags = 0;        // kAttrTemporary
+    int flags = 0;        // kAttrTemporary, kAttrShowsName, kAttrShowsValue, kAttrWarningMark
+    // Display: the text style, the text's offset from the object's position (pixels), selection.
+    int textStyle = 0;
+    int offsetX = 0;
+    int offsetY = 0;
+    bool selected = false;
+
+    // The attribute's name: the kind's table name, or its own name ("" for none).
+    std::string Name() const;
+    // Names the attribute: an id is kept; a name equal to a predefined kind's name becomes that
+    // kind's id; any other name is kept as its own name.
+    void SetId(CCirAttr attr);
+    // Replaces the value; a null value leaves it unchanged.
+    void SetValue(const char* text);
+    void Set(CCirAttr attr, const char* text)
+    {
+        SetId(attr);
+        SetValue(text);
+    }
+    // Whether the name begins with "Param:" (any case).
+    bool IsParamAttr() const;
+    // The text shown for the attribute with the show flags (the attribute's own for -1): the name
+    // (without an exact leading "Param:" when stripParam), "=" when a non-empty name and the value
+    // are both shown, the value; "" when neither is shown.
+    std::string GetDisplayText(int showFlags = -1, bool stripParam = false) const;
 };
+
+// Whether the attribute names the same kind: ids compare as numbers; a name matches an attribute's
+// own name or the table name of its predefined id, ignoring case; an attribute with neither never
+// matches.
+bool AttrMatches(const CCirAttrValue& entry, CCirAttr attr);
 
 struct CCompDef;
 
@@ -80,6 +114,23 @@ public:
     const CCirAttrValue* FindAttr(CCirAttr attr) const;
     // Sets the attribute's value (the entry is added when missing) and returns its entry.
     CCirAttrValue& SetAttrValue(CCirAttr attr, std::string value);
+
+    // ---- attributes of the circuit editor ----
+    // Appends an attribute in the default text style, one line step below the last attribute
+    // (offset x 0); marks the attribute texts stale.
+    CCirAttrValue& AddAttr();
+    // Finds the attribute, or appends a bare one (no style, offset 0); then sets the value unless
+    // it is null.
+    void PutAttr(CCirAttr attr, const char* value);
+    // Replaces the attributes by copies of the source's (a component also takes the source's
+    // component definition); marks the attribute texts stale.
+    void CopyAttrs(const CCirRecord& source);
+    // Appends ", text" to the warning attribute, or adds it with the text; it shows as a warning.
+    void AppendWarning(const char* text);
+    // Deletes the first warning attribute.
+    void RemoveWarningAttr();
+    bool attrTextsStale = false;   // the texts of the attributes must be measured again
+    // ---- end: attributes of the circuit editor ----
 
     int kind = kObjComponent;
     int level = 1;
@@ -129,11 +180,52 @@ struct CCirPage {
     bool switchedOff = false;
     int textStyle = 0;           // the style a new grid text on the page takes
     CPageTextHandle text;        // kinds 1 and 2 only
+
+    // ---- pages of circuit documents ----
+    bool IsTextPage() const { return kind == kPageText || kind == kPageInfo; }
+    // In use: netlisted and shown.
+    bool IsEnabled() const { return exists && !switchedOff; }
+    // Gives the page its kind and, when one is given, its name. Text and info pages get a text of
+    // their own when they have none; a schematic page has none.
+    void SetKind(int newKind, const char* newName);
+    // The page's text ("" for a page without one).
+    const std::string& Text() const;
+    bool print = true;           // printed with the circuit
+    int attrTextStyle = 0;       // the style new attributes of objects on the page take
+    // ---- end: pages of circuit documents ----
 };
+
+constexpr int kSectionMain = 0;
+constexpr int kSectionMacro = 1;
+constexpr int kSectionPlaceholder = 2;   // a section of a level listed by name only, without pages
+constexpr int kPaneCount = 4;            // panes of a schematic window
 
 struct CCirSection {
     // The page's name, or "" for an index outside the section.
     const char* GetPageName(int page) const;
+
+    // ---- sections of circuit documents ----
+    // Main, macro or placeholder section.
+    int Type() const { return placeholder ? kSectionPlaceholder : macroSection ? kSectionMacro : kSectionMain; }
+    void SetType(int type)
+    {
+        placeholder = type == kSectionPlaceholder;
+        macroSection = type == kSectionMacro;
+    }
+    // The first page whose name equals the name ignoring case; -1 when none.
+    int FindPage(const char* pageName) const;
+    bool HasPage(const char* pageName) const { return FindPage(pageName) >= 0; }
+    int PageCount() const { return static_cast<int>(pages.size()); }
+    // The page at the index; null outside the section.
+    CCirPage* Page(int page);
+    const CCirPage* Page(int page) const;
+    bool placeholder = false;
+    int textPage = 0;                       // the text or info page last shown
+    int schematicPage = 0;                  // the drawing page last shown; new objects go there
+    int firstTab[kPaneCount] = {0, 0, 0, 0};
+    int currentPage[kPaneCount] = {0, 0, 0, 0};
+    int tabSize[kPaneCount] = {0, 0, 0, 0};
+    // ---- end: sections of circuit documents ----
 
     std::string name;
     bool enabled = true;

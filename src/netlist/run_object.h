@@ -1521,6 +1521,73 @@ public:
     // the present time and enters the corners from there on as breakpoints.
     void AdvanceSourceTriggers();
     // ---- end: own time sources ----
+    // ---- circuit documents ----
+    // Sections and pages of the circuit (circuit/section_lookups.cpp). The shown sections are the
+    // circuit's own: no window shows a loaded level instead. A text circuit shows one pane.
+    bool IsTextCircuit() const { return documentKind == 2; }
+    // The first section whose name equals the name ignoring case; unless all is set, main sections
+    // take no part. -1 when none.
+    int FindSection(const char* name, bool all) const;
+    bool SectionNameExists(const char* name) const { return FindSection(name, true) >= 0; }
+    // The section record; null outside the sections.
+    CCirSection* GetSection(int section);
+    const CCirSection* GetSection(int section) const;
+    int GetPageCount(int section) const;
+    // First page of the kind that is in use when the section is in use, else the first of the kind;
+    // -1 when none. Info pages do not count as text pages. A text circuit's text page is 0.
+    int FindSchematicPage(int section) const;
+    int FindTextPage(int section) const;
+    int CountSchematicPages(int section) const;
+    int CountTextPages(int section) const;
+    // The first text page named exactly name (case counts); -1 when none; 0 for a text circuit.
+    int FindPage(int section, const char* name) const;
+    // -1 for a section without pages; else the text page "Text", else FindTextPage.
+    int FindTextAreaPage(int section) const;
+    // The text page "Models", else FindTextAreaPage; FindSubcktPage tries "Subckt" first.
+    int FindModelsPage(int section) const;
+    int FindSubcktPage(int section) const;
+    // The remembered schematic (text) page when it is valid and of its kind, else the first one.
+    int GetDrawPageIndex(int section) const;
+    int GetSectionTextPage(int section) const;
+    // Remembers a page index (from 0) as the section's text page or schematic page by its kind.
+    void RememberPage(int section, int page);
+    // The section analyses run on: the chosen run section while it is valid, else the first main
+    // section; -1 when none. GetRunSectionRec: its record, else the first; null without sections.
+    int GetRunSection() const;
+    CCirSection* GetRunSectionRec();
+    // Section tabs are shown: never for a text circuit or while an analysis other than a dynamic
+    // mode is open; otherwise when there is more than one section.
+    bool HasSectionTabs() const;
+    bool IsSectionVisible(int section) const;
+    // The section a pane shows (0 in a text circuit).
+    int GetPaneSection(int pane) const;
+    int GetCurSection() const { return GetPaneSection(currentPane); }
+    // Shows the section in the pane (when section tabs are shown) and makes it the run section.
+    // True when the pane's section changed.
+    bool SetPaneSection(int pane, int section);
+    int paneSections[4] = {0, 0, 0, 0};
+    // Sets the section's page count (new pages are schematic pages without a name). 0, or 15002.
+    int ResizePages(int section, int count);
+    // Appends an enabled macro section without pages; its index, or -1 when memory runs out.
+    int AddSection(const char* name);
+    // Keeps every pane's current page and first tab inside its section, and the remembered
+    // schematic and text pages on pages of their kind.
+    void ValidatePaneTabs();
+
+    // Attributes (circuit/section_lookups.cpp). SetObjectAttr finds the attribute or adds one below
+    // the last (netlist files keep helpers of their own named SetAttr, so the name differs); a
+    // new attribute of a schematic object takes, with usePageStyle, the attribute style of the page
+    // the object lies on. A null value leaves the value unchanged.
+    CCirAttrValue* SetObjectAttr(CCirRecord* object, CCirAttr attr, const char* value, bool usePageStyle);
+    // Removes the temporary attributes of every component and bus, and the warning attribute of
+    // every component.
+    void RemoveAllTempAttrs();
+    void RemoveWarningAttrs();
+
+    // Starting an analysis (circuit/analysis_start.cpp): generates the netlist of the first main
+    // section for an analysis; 0 or the generation's status.
+    int setupforgen();
+    // ---- end: circuit documents ----
 
     // ---- Simulation options ----
     // The circuit's texts as the .OPTIONS code reads and writes them (netlist/options_statement.h);

@@ -163,6 +163,23 @@ public:
     // reported status.
     int AllocGraphArrays(int keep, int plotNumber);
     // ---- end: waveform store ----
+    // ---- circuit documents ----
+    // Prepares an analysis of the kind for the circuit (circuit/analysis_start.cpp): netlist, model
+    // checks and temperatures at 27 degrees, the transient matrix set-up, then the window's own
+    // preparation through AnalysisWindowStep. 0, or the failing status after its report (the
+    // circuit is then back to editing unless keepWindowFlag is set).
+    int TryandRunAnAnalysis(int kind);
+    // The steps of an analysis start and end that belong to the analysis window and the numeric
+    // output (kAnalysisStep... in circuit/analysis_start.h). The base has no window: every step does
+    // nothing and succeeds.
+    virtual int AnalysisWindowStep(int step, int kind);
+    int32_t windowId = 0;              // unique among the windows of the circuit document
+    int32_t probeFlag = 0;             // the start was a probe start
+    int32_t probeRunFlag = 0;
+    int32_t quietFlag = 0;             // started by a tool that shows no limits window
+    int32_t keepWindowFlag = 0;        // a failed start keeps the window open
+    int32_t windowsHiddenFlag = 0;     // the start hid the other document windows
+    // ---- end: circuit documents ----
 
 private:
     // The run object of a batch position (run order, else slot 0).

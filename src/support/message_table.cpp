@@ -96,6 +96,7 @@ constexpr MessageRow kMessageTable[] = {
     {10465, "%ECan't use expression '%s' in Stability analysis."},
     {10466, "%ECan not do math with Add() Function."},
     {10467, "Not Available"},
+    {10500, "%ECircuit must have a Voltage Source or Current Source component with type of Sin or a Sine Source."},
     {10592, "%EThe symbolic derivative has exceeded the specified size limit."},
     // The Info page listing.
     {10595, "*** Warning any changes made to this page will be overwritten when an analysis is entered."},
@@ -227,6 +228,7 @@ constexpr MessageRow kMessageTable[] = {
     {10974, "%ECan't have more than one .RELTOL statement."},
     {11010, "%EExpecting '=' to follow the name."},
     {11036, "%EOnly .Measure statements are allowed in a .BEGIN_MEASURE / .END_MEASURE block."},
+    {11232, "%ECircuit must have a Loop Gain Probe component."},
     {11350, "%EAn unexpected .ELSE has been found."},
     {11351, "%EAn unexpected .ELIF has been found."},
     {11352, "%EAn unexpected .ENDIF has been found."},
@@ -307,6 +309,7 @@ constexpr MessageRow kMessageTable[] = {
     {15040, "%EMissing parameter."},
     {15047, "%EMissing Quotes in %s."},
     {15051, "%EMatrix is singular."},
+    {15053, "%EUnknown"},
     // Floating-point failures.
     {15099, "%EFloating point 'math error'"},
     {15100, "%EFloating point 'invalid operation'"},

@@ -234,3 +234,8 @@ constexpr int kMsgIllegalSourceValue = 10636;   // "%EIllegal value '%s' in spic
 constexpr int kMsgMustSpecifyFileName = 15038;  // "%EMust specify filename."
 constexpr int kMsgInvalidFileName = 15010;      // "%EInvalid File name. '%s'"
 // ---- end: own time sources ----
+// ---- Circuit documents ----
+constexpr int kStatusUnknownException = 15053;   // "%EUnknown"
+constexpr int kMsgNeedsSineSource = 10500;       // "%ECircuit must have a Voltage Source or Current Source ..."
+constexpr int kMsgNeedsLoopGainProbe = 11232;    // "%ECircuit must have a Loop Gain Probe component."
+constexpr int kMsgCannotAccessFile = 15023;      // "%ECannot access '%s'."

@@ -114,7 +114,7 @@ TEST_F(ElementLines, EveryLetterOfTheFixtureBecomesTheExpectedRecord)
         "T2 Tline (1,0,2,0) VALUE=LEN=1 MODEL=TMOD",
         "V1 VSpice (1,0) VALUE=DC 5 AC 1",
         "W1 W (1,2) MODEL=WMOD REF=VSENSE",
-        "K1 K () INDUCTORS=L1 L2  COUPLING=0.99 MODEL=KMOD",
+        "K1 K () MODEL=KMOD INDUCTORS=L1 L2  COUPLING=0.99",
         "Z1 GaAsFET (1,2,3) VALUE= MODEL=ZMOD",
         "B1 GaAsFET (1,2,3) VALUE= MODEL=BMOD",
         "E1 EVofV (1,2) VALUE=3 4 10",

@@ -1,0 +1,309 @@
+#include "circuit/analysis_start.h"
+
+#include "analysis/current_analysis.h"
+#include "app/current_documents.h"
+#include "circuit/circuit_doc.h"
+#include "netlist/run_driver.h"
+#include "models/spice_sources.h"
+#include "netlist/run_object.h"
+#include "netlist/source_files.h"
+#include "platform/tick_count.h"
+#include "plots/g2d_doc.h"
+#include "support/fp_guard.h"
+#include "support/math_error.h"
+#include "support/message_text.h"
+#include "support/status_codes.h"
+#include "support/wait_dialog.h"
+
+#include <exception>
+
+int DynamicModeKind = -1;
+int AnalysisClosingFlag = 0;
+CJumpLocation PendingJump;
+
+namespace {
+
+constexpr double kStartTemperature = 27.0;
+constexpr int kKindAc = 1;
+constexpr int kKindDc = 2;
+constexpr int kKindHarmonicDistortion = 3;
+constexpr int kKindIntermodulation = 4;
+constexpr int kKindStability = 5;
+constexpr int kMatrixSetUpZeroed = 1;
+// Generation asked for by an analysis start.
+constexpr int kGenerateFromStart = kGenerateForAnalysis | 0x80;
+
+bool InDynamicMode()
+{
+    return DynamicModeKind == kAnalysisKindDynamicAc || DynamicModeKind == kAnalysisKindDynamicDc;
+}
+
+bool HasTransientHistory(int kind)
+{
+    return kind == kAnalysisKindTransient || kind == kKindHarmonicDistortion || kind == kKindIntermodulation;
+}
+
+// Runs a step that may throw inside the run's floating-point guard; an exception becomes the run's
+// error text (15060), any other failure of the transient set-up "Unknown".
+template <typename Step>
+int GuardedStep(CThread& run, int kind, const char* routine, Step step)
+{
+    std::exception_ptr failure;
+    bool known = false;
+    try {
+        CFPGuardScope guard(&run.mathErrorContext);
+        return step();
+    } catch (std::exception& e) {
+        if (kind == kKindHarmonicDistortion || kind == kKindIntermodulation)
+            TraceException(e, routine);
+        failure = std::current_exception();
+        known = true;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!known && kind == kAnalysisKindTransient)
+        return kStatusUnknownException;
+    GetExceptionText(run.errorText, failure);
+    return kStatusTextStoredAside;
+}
+
+// A voltage or current source with a sine waveform in the generated circuit.
+bool HasSineSource(CThread& run)
+{
+    for (CDeviceInstance* device = run.deviceFamilies.spiceSource.head; device; device = device->next) {
+        const auto* source = dynamic_cast<const CSpiceSource*>(device);
+        if (source && source->waveform.function == kSourceFunctionSin)
+            return true;
+    }
+    return false;
+}
+
+bool HasLoopGainProbe(CThread& run)
+{
+    return run.deviceFamilies.loopGainProbe.count > 0;
+}
+
+} // namespace
+
+const char* CJumpLocation::GetFileName() const
+{
+    if (sourceFile < 0)
+        return "";
+    const char* name = SourceFileName(sourceFile);
+    return name ? name : "";
+}
+
+int CJumpLocation::Go()
+{
+    // No window shows circuit places yet: the location is only consumed.
+    Clear();
+    return kStatusOk;
+}
+
+CCTDoc* ClearCurrentAnalysisDoc()
+{
+    CCTDoc* circuit = RunningCircuitDocument;
+    if (circuit) {
+        if (CThread* run = circuit->GetThread())
+            run->analysisDocument = nullptr;
+        circuit->currentAnalysisDoc = nullptr;
+    }
+    RunningCircuitDocument = nullptr;
+    CurrentAnalysisDocument = nullptr;
+    return circuit;
+}
+
+int CThread::setupforgen()
+{
+    if (CG2DDoc* document = GetAnalysisDoc())
+        document->windowsHiddenFlag = 0;
+    int status = generate(FindMainSection(), kGenerateFromStart);
+    regenerationFlag = 0;
+    generationStatus = status;
+    return status;
+}
+
+void CCTDoc::SelectAnalysisDoc(int section, int kind)
+{
+    RunningCircuitDocument = this;
+    CThread* run = GetThread();
+    if (run)
+        run->runSection = section;
+    CG2DDoc* document = AnalysisDoc(InDynamicMode() ? DynamicModeKind : kind);
+    currentAnalysisDoc = document;
+    if (run)
+        run->analysisDocument = document;
+    CurrentAnalysisDocument = document;
+}
+
+int CCTDoc::RunAnalysisCommand(int kind, int probe)
+{
+    const uint32_t started = TickCount();
+    CThread* run = GetThread();
+    if (!run)
+        return kStatusOutOfMemory;
+    if (const int status = CreateAnalysisDocs()) {
+        WaitDialog(run, 0, "E", status);
+        return status;
+    }
+    SelectAnalysisDoc(run->FindMainSection(), kind);
+    CG2DDoc* document = currentAnalysisDoc;
+    int status = kStatusOutOfMemory;
+    if (document) {
+        document->probeFlag = probe;
+        document->slotsInUse = slotsInUse;
+        for (int index = 0; index < slotsInUse; ++index)
+            if (CThread* slotRun = SlotThread(index))
+                slotRun->analysisDocument = document;
+        status = document->TryandRunAnAnalysis(kind);
+        if (status != kStatusOk && PendingJump.kind != 0 && window)
+            PendingJump.Go();
+        if (status == kStatusOk && probe)
+            document->AnalysisWindowStep(kAnalysisStepEnterProbe, kind);
+    }
+    lastRunTime = TickCount() - started;
+    return status;
+}
+
+int CG2DDoc::AnalysisWindowStep(int, int)
+{
+    return kStatusOk;
+}
+
+int CG2DDoc::TryandRunAnAnalysis(int kind)
+{
+    CCTDoc* circuit = circuitDocument;
+    CThread* run = circuit ? circuit->GetThread() : nullptr;
+    if (!run)
+        return kStatusOutOfMemory;
+    run->regenerationFlag = 0;
+    if (probeFlag)
+        probeRunFlag = 1;
+    SetCurrentAnalysisKind(kind);
+    if (InDynamicMode())
+        CurrentAnalysis.kindValue = kind == kAnalysisKindTransient ? kAnalysisKindDynamicDc : kAnalysisKindDynamicAc;
+
+    int status = run->setupforgen();
+    bool numericOutputOpen = false;
+    if (status == kStatusOk) {
+        status = AnalysisWindowStep(kAnalysisStepOpenNumericOutput, kind);
+        numericOutputOpen = true;
+    }
+    if (status == kStatusOk) {
+        status = run->modchk(kStartTemperature);
+        if (status == kStatusOk)
+            status = run->tmpupd(kStartTemperature);
+        if (status == kStatusOk && kind != kAnalysisKindTransient && probeRunFlag)
+            run->NumberBranchUnknowns();
+    }
+    // Without a window (a batch run, a hidden circuit) nobody looks at the limits.
+    const bool limitsPrepared = circuit->window && !quietFlag;
+    const auto prepareLimits = [&]() {
+        int result = AnalysisWindowStep(kAnalysisStepSetupAnalysis, kind);
+        if (result == kStatusOk && !probeRunFlag)
+            result = AnalysisWindowStep(kAnalysisStepOpenLimits, kind);
+        return result;
+    };
+    if (status == kStatusOk) {
+        switch (kind) {
+        case kAnalysisKindTransient:
+        case kKindHarmonicDistortion:
+        case kKindIntermodulation:
+            if (kind != kAnalysisKindTransient && !HasSineSource(*run)) {
+                status = kMsgNeedsSineSource;
+                break;
+            }
+            status = GuardedStep(*run, kind, "CG2DDoc::TryandRunAnAnalysis", [&]() {
+                run->operatingPointFlag = 1;
+                CMatrixSetUpState& state = run->engine.setUp;
+                return run->SetUp(kMatrixSetUpZeroed, state.transientMatrix, state.transientElements);
+            });
+            if (status != kStatusOk)
+                break;
+            if (kind != kAnalysisKindTransient)
+                status = limitsPrepared ? AnalysisWindowStep(kAnalysisStepPrepareDistortion, kind) : kStatusOk;
+            else if (InDynamicMode())
+                status = AnalysisWindowStep(kAnalysisStepSetDefaultLimits, kind);
+            else if (limitsPrepared)
+                status = prepareLimits();
+            break;
+        case kKindAc:
+            if (InDynamicMode())
+                status = AnalysisWindowStep(kAnalysisStepSetDefaultLimits, kind);
+            else if (limitsPrepared)
+                status = prepareLimits();
+            break;
+        case kKindStability:
+            if (!HasLoopGainProbe(*run))
+                status = kMsgNeedsLoopGainProbe;
+            else if (limitsPrepared)
+                status = prepareLimits();
+            break;
+        case kKindDc:
+            if (limitsPrepared)
+                status = prepareLimits();
+            break;
+        default:
+            break;
+        }
+    }
+
+    if (status == kStatusOk) {
+        const bool warned = run->warningsFlag != 0 || !warnings.empty();
+        if (!InDynamicMode() && !keepWindowFlag && !quietFlag && warned && !probeRunFlag)
+            AnalysisWindowStep(kAnalysisStepWriteNumericOutput, kind);
+        if (numericOutputOpen)
+            AnalysisWindowStep(kAnalysisStepCloseNumericOutput, kind);
+        return kStatusOk;
+    }
+
+    // 15060 shows the run's stored text (nothing when it is empty); 15055 and 15056 show nothing.
+    if (status != kStatusTextStoredAside || !run->errorText.empty())
+        WaitDialog(run, 0, "E", status);
+    if (!keepWindowFlag) {
+        circuit->closeallanalysisports(1);
+        ClearCurrentAnalysisDoc();
+    }
+    if (numericOutputOpen)
+        AnalysisWindowStep(kAnalysisStepCloseNumericOutput, kind);
+    return status;
+}
+
+void CCTDoc::closeallanalysisports(int keepText)
+{
+    CG2DDoc* document = currentAnalysisDoc;
+    CThread* main = GetThread();
+    if (!document || !main)
+        return;
+    AnalysisClosingFlag = 1;
+    const int kind = GetCurrentAnalysisKind();
+    if (main->generationStatus == kStatusOk)
+        document->AnalysisWindowStep(kAnalysisStepCloseLimits, kind);
+    document->AnalysisWindowStep(kAnalysisStepResetAccumulatedRuns, kind);
+    document->ClearPlotData();
+    for (int index = 0; index < slotsInUse; ++index)
+        if (CThread* run = SlotThread(index); run && HasTransientHistory(kind))
+            run->ClearTransientHistory();
+    if (keepText == 0 && documentKind == kDocText)
+        main->WriteAnalysisCommands();
+    for (int index = 0; index < slotsInUse; ++index) {
+        if (CThread* run = SlotThread(index)) {
+            run->ClearHeldExpression();
+            run->ReleaseRun(1);
+            run->regenerationFlag = 0;
+        }
+    }
+    SetCurrentAnalysisKind(-1);
+    if (!InDynamicMode())
+        document->probeRunFlag = 0;
+    AnalysisClosingFlag = 0;
+    // An analysis document without a view has no window whose closing would forget it.
+    if (!document->view) {
+        if (RunningCircuitDocument == this)
+            ClearCurrentAnalysisDoc();
+        if (CurrentAnalysisDocument == document)
+            CurrentAnalysisDocument = nullptr;
+        currentAnalysisDoc = nullptr;
+        main->analysisDocument = nullptr;
+    }
+}

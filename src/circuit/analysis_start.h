@@ -1,0 +1,71 @@
+// Starting and ending an analysis of a circuit document, as program-wide state and the steps the
+// analysis window takes part in.
+//
+//   CCTDoc::RunAnalysisCommand(kind, probe)
+//     SelectAnalysisDoc -> bind the slots' runs -> CG2DDoc::TryandRunAnAnalysis(kind):
+//       kind and ANALYSIS set -> CThread::setupforgen (netlist of the first main section)
+//       -> open numeric output -> modchk(27) -> tmpupd(27) -> by kind: transient matrix set-up,
+//          the window's limits -> close numeric output
+//       failure: report, end the analysis (closeallanalysisports(1)), forget the analysis document
+//   CCTDoc::closeallanalysisports(keepText): release every run, rewrite a text circuit's analysis
+//     statements (keepText 0), kind -1.
+//
+// The analysed circuit is RunningCircuitDocument (circuit/circuit_doc.h), the current analysis
+// document CurrentAnalysisDocument (app/current_documents.h), the kind CurrentAnalysis
+// (analysis/current_analysis.h).
+#pragma once
+
+class CCTDoc;
+class CCirRecord;
+class CCirText;
+struct CCirAttrValue;
+
+// Steps of CG2DDoc::AnalysisWindowStep.
+constexpr int kAnalysisStepOpenNumericOutput = 1;
+constexpr int kAnalysisStepCloseNumericOutput = 2;
+constexpr int kAnalysisStepWriteNumericOutput = 3;   // warnings were produced
+constexpr int kAnalysisStepSetupAnalysis = 4;        // the limits of the kind
+constexpr int kAnalysisStepOpenLimits = 5;           // the Analysis Limits window
+constexpr int kAnalysisStepPrepareDistortion = 6;
+constexpr int kAnalysisStepEnterProbe = 7;
+constexpr int kAnalysisStepCloseLimits = 8;          // ending: the tool dialogs and the limits window
+constexpr int kAnalysisStepResetAccumulatedRuns = 9;
+constexpr int kAnalysisStepSetDefaultLimits = 10;    // a dynamic mode takes the default limits
+
+// Analysis kinds.
+constexpr int kAnalysisKindTransient = 0;
+constexpr int kAnalysisKindDynamicAc = 6;
+constexpr int kAnalysisKindDynamicDc = 7;
+
+// The dynamic mode that is on: 6 Dynamic AC, 7 Dynamic DC, -1 none.
+extern int DynamicModeKind;
+// 1 while CCTDoc::closeallanalysisports runs.
+extern int AnalysisClosingFlag;
+
+// Forgets the current analysis document: the analysed circuit's run and the circuit itself let go of
+// it, and there is no analysed circuit any more. Returns the circuit that was analysed, or null.
+CCTDoc* ClearCurrentAnalysisDoc();
+
+// Where the last error of a run was found, shown after a failed start.
+struct CJumpLocation {
+    int kind = 0;                    // 0 none, 1 object, 2 grid text, 3 text page place, 4 limits row, 5 attribute
+    CCirRecord* object = nullptr;    // kinds 1 and 5
+    CCirAttrValue* attribute = nullptr;   // kind 5
+    CCirText* gridText = nullptr;    // kind 2
+    int position = 0;                // kind 3: character index; kind 4: column
+    CCTDoc* document = nullptr;
+    int sourceFile = -1;             // source-file index of the file to open; -1 none
+    int line = 0;
+    bool exact = false;
+    bool inLevel = false;
+    int section = 0;
+    int page = 0;
+
+    void Clear() { *this = CJumpLocation(); }
+    // The name of the source file; "" for none.
+    const char* GetFileName() const;
+    // Shows the place (no window shows places yet) and clears the location. 0.
+    int Go();
+};
+
+extern CJumpLocation PendingJump;

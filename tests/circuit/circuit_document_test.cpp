@@ -1,0 +1,457 @@
+// A SPICE text circuit as a document: opened from its file, saved back without loss, and analyses
+// started and ended on it. The analysis window's part of a start is a recording test double.
+#include "../common/temp_dir.h"
+#include "../support/recording_presenter.h"
+#include "analysis/current_analysis.h"
+#include "app/current_documents.h"
+#include "circuit/analysis_start.h"
+#include "circuit/circuit_doc.h"
+#include "circuit/circuit_open.h"
+#include "circuit/output_file_name.h"
+#include "engine/gmin_stepping.h"
+#include "engine/matrix_setup.h"
+#include "engine/transient_loop.h"
+#include "expr/expr_symbols.h"
+#include "models/model_params.h"
+#include "models/spice_sources.h"
+#include "netlist/component_expand.h"
+#include "netlist/generation_steps.h"
+#include "netlist/initial_conditions.h"
+#include "netlist/line_dispatch.h"
+#include "netlist/run_object.h"
+#include "netlist/user_break.h"
+#include "plots/analysis_limits.h"
+#include "plots/g2d_doc.h"
+#include "support/status_codes.h"
+#include "text/txt_doc.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Fixture(const char* name)
+{
+    return std::string(ONDRIX_TEST_DATA) + "/" + name;
+}
+
+// ---- opening and saving ----
+
+class TextCircuitFile : public ::testing::Test {
+protected:
+    std::string Messages() const
+    {
+        std::string text;
+        for (const auto& box : env.presenter.boxes)
+            text += box.text + "\n";
+        return text;
+    }
+
+    testdoubles::MessageEnvironment env;
+    TempDir dir;
+};
+
+TEST_F(TextCircuitFile, OpeningPutsTheFileIntoTheTextPageAndNamesTheDocument)
+{
+    int status = -1;
+    std::unique_ptr<CCTDoc> doc(OpenCircuitFile(Fixture("rc_pulse.cir").c_str(), 0, &status));
+    ASSERT_NE(doc, nullptr) << Messages();
+    EXPECT_EQ(status, kStatusOk);
+    auto* text = dynamic_cast<CTxtDoc*>(doc.get());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(doc->documentKind, kDocText);
+    EXPECT_EQ(text->GetText(), ReadBytes(Fixture("rc_pulse.cir"))) << "the bytes as they are, CR LF kept";
+    EXPECT_EQ(doc->fileName, "rc_pulse.cir");
+    EXPECT_EQ(doc->path, Fixture("rc_pulse.cir"));
+    EXPECT_NE(doc->fileTime, 0);
+    EXPECT_FALSE(doc->changed);
+    for (int kind = 0; kind < CCTDoc::kAnalysisKinds; ++kind) {
+        ASSERT_NE(doc->AnalysisDoc(kind), nullptr);
+        EXPECT_EQ(doc->AnalysisDoc(kind)->analysisKind, kind);
+        EXPECT_EQ(doc->AnalysisDoc(kind)->circuitDocument, doc.get());
+        EXPECT_EQ(doc->AnalysisDoc(kind)->windowId, kind + 1) << "window ids are unique from 1";
+    }
+    EXPECT_EQ(doc->GetFreeWinId(), CCTDoc::kAnalysisKinds + 1);
+
+    // Asking again finds the open document.
+    EXPECT_EQ(OpenCircuitFile(Fixture("rc_pulse.cir").c_str(), 0, &status), doc.get());
+    EXPECT_TRUE(env.presenter.boxes.empty()) << Messages();
+}
+
+TEST_F(TextCircuitFile, AMissingFileIsReportedWithItsName)
+{
+    const std::string missing = dir / "no_such_circuit.cir";
+    int status = 0;
+    CCTDoc* doc = OpenCircuitFile(missing.c_str(), 0, &status);
+    EXPECT_EQ(doc, nullptr);
+    EXPECT_EQ(status, kStatusAlreadyReported);
+    ASSERT_EQ(env.presenter.boxes.size(), 1u);
+    EXPECT_NE(env.presenter.boxes[0].text.find("File not found"), std::string::npos) << Messages();
+    EXPECT_NE(env.presenter.boxes[0].text.find("no_such_circuit.cir"), std::string::npos) << Messages();
+    EXPECT_EQ(OpenDocuments.head, nullptr) << "nothing was left open";
+}
+
+TEST_F(TextCircuitFile, AFolderIsNotReadAsACircuit)
+{
+    CTxtDoc doc;
+    EXPECT_EQ(doc.LoadFile(dir.Path()), kStatusAlreadyReported);
+    ASSERT_EQ(env.presenter.boxes.size(), 1u);
+    EXPECT_NE(env.presenter.boxes[0].text.find(dir.Path()), std::string::npos) << Messages();
+    EXPECT_EQ(doc.GetText(), "");
+    EXPECT_TRUE(doc.path.empty());
+}
+
+TEST_F(TextCircuitFile, SavingAndReadingBackLosesNothing)
+{
+    // Mixed line ends, a tab, bytes above 127, a NUL and no final line end.
+    const std::string original = std::string("Title\r\nR1 a 0 1k\n* \xC2\xB5\tnote\r\n.END\r\nV1 a 0 ") +
+                                 std::string(1, '\0') + "tail";
+    const std::string first = dir / "first.cir";
+    WriteBytes(first, original);
+    CTxtDoc doc;
+    ASSERT_EQ(doc.LoadFile(first), kStatusOk) << Messages();
+
+    const std::string second = dir / "second.cir";
+    ASSERT_EQ(doc.SaveFile(second), kStatusOk);
+    EXPECT_EQ(ReadBytes(second), original);
+    EXPECT_EQ(doc.path, second) << "the document now names the saved file";
+    EXPECT_EQ(doc.fileName, "second.cir");
+
+    CTxtDoc reread;
+    ASSERT_EQ(reread.LoadFile(second), kStatusOk);
+    EXPECT_EQ(reread.GetText(), original);
+
+    // An edit is saved over the same file, which keeps its permissions; no temporary file is left
+    // next to it.
+    namespace fs = std::filesystem;
+    const auto readOnlyForOthers = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(second, readOnlyForOthers);
+    doc.SetText(original + "\n* edited\n");
+    doc.MarkChanged();
+    ASSERT_EQ(doc.SaveFile(second), kStatusOk);
+    EXPECT_EQ(fs::status(second).permissions(), readOnlyForOthers);
+    EXPECT_FALSE(doc.changed);
+    EXPECT_EQ(ReadBytes(second), original + "\n* edited\n");
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        ++entries;
+    EXPECT_EQ(entries, 2);
+}
+
+TEST_F(TextCircuitFile, AFailedSaveLeavesTheOldFileIntact)
+{
+    const std::string target = dir / "keep.cir";
+    WriteBytes(target, "old contents\n");
+    CTxtDoc doc;
+    ASSERT_EQ(doc.LoadFile(target), kStatusOk);
+    doc.SetText("new contents\n");
+    doc.MarkChanged();
+    // The save writes a temporary file next to the target first; a folder in its place makes that
+    // write fail.
+    std::filesystem::create_directory(target + ".saving~");
+    EXPECT_NE(doc.SaveFile(target), kStatusOk);
+    EXPECT_EQ(ReadBytes(target), "old contents\n");
+    EXPECT_TRUE(doc.changed) << "the edit is still unsaved";
+
+    // A folder that does not exist: nothing is written anywhere.
+    EXPECT_NE(doc.SaveFile(dir / "missing/keep.cir"), kStatusOk);
+    EXPECT_EQ(doc.path, target);
+}
+
+// ---- starting and ending an analysis ----
+
+// The analysis window's part of a start, recorded.
+class RecordingAnalysisDoc : public CG2DDoc {
+public:
+    int AnalysisWindowStep(int step, int kind) override
+    {
+        steps.push_back(step);
+        kinds.push_back(kind);
+        return failStep == step ? failStatus : kStatusOk;
+    }
+    bool Took(int step) const { return std::find(steps.begin(), steps.end(), step) != steps.end(); }
+    std::vector<int> steps;
+    std::vector<int> kinds;
+    int failStep = 0;
+    int failStatus = 0;
+};
+
+std::unique_ptr<CG2DDoc> MakeRecordingDoc(int)
+{
+    return std::make_unique<RecordingAnalysisDoc>();
+}
+
+class AnalysisStart : public TextCircuitFile {
+protected:
+    void SetUp() override
+    {
+        BuildExprSymbolIndex();
+        InitModelTables();
+        InstallMatrixSetUp();
+        InstallGminStepping();
+        InstallInitialConditionHooks();
+        InitNetlistHandlers();
+        InstallDeviceExpanders();
+        InstallNetlistGeneration();
+        InstallTransientLoop();
+        InstallSourceTimeForms();
+        ResetUserBreak();
+        CCTDoc::analysisDocMaker = MakeRecordingDoc;
+    }
+    void TearDown() override
+    {
+        doc.reset();
+        CCTDoc::analysisDocMaker = savedMaker;
+        DynamicModeKind = -1;
+        SetCurrentAnalysisKind(-1);
+        PendingJump.Clear();
+    }
+
+    // Opens a copy of the fixture, so that rewriting its statements touches no fixture.
+    void Open(const char* fixture)
+    {
+        const std::string copy = dir / fixture;
+        WriteBytes(copy, ReadBytes(Fixture(fixture)));
+        doc.reset();   // an open document of the same file would be found again
+        int status = 0;
+        doc.reset(dynamic_cast<CTxtDoc*>(OpenCircuitFile(copy.c_str(), 0, &status)));
+        ASSERT_NE(doc, nullptr) << Messages();
+    }
+    RecordingAnalysisDoc* Analysis(int kind) const
+    {
+        return static_cast<RecordingAnalysisDoc*>(doc->AnalysisDoc(kind));
+    }
+    void ExpectEditing() const
+    {
+        EXPECT_EQ(GetCurrentAnalysisKind(), -1);
+        EXPECT_EQ(CurrentAnalysis.kindValue, -1.0);
+        EXPECT_EQ(doc->currentAnalysisDoc, nullptr);
+        EXPECT_EQ(RunningCircuitDocument, nullptr);
+        EXPECT_EQ(CurrentAnalysisDocument, nullptr);
+        EXPECT_EQ(doc->GetThread()->analysisDocument, nullptr);
+    }
+
+    CCTDoc::AnalysisDocMaker savedMaker = CCTDoc::analysisDocMaker;
+    std::unique_ptr<CTxtDoc> doc;
+};
+
+TEST_F(AnalysisStart, TransientStartPreparesTheRunAndEndingReturnsToEditing)
+{
+    Open("rc_pulse.cir");
+    const std::string text = doc->GetText();
+    ASSERT_EQ(doc->RunAnalysisCommand(0, 0), kStatusOk) << Messages();
+    EXPECT_TRUE(env.presenter.boxes.empty()) << Messages();
+
+    RecordingAnalysisDoc* transient = Analysis(0);
+    CThread* run = doc->GetThread();
+    EXPECT_EQ(GetCurrentAnalysisKind(), 0);
+    EXPECT_EQ(CurrentAnalysis.kindValue, 0.0);
+    EXPECT_EQ(doc->currentAnalysisDoc, transient);
+    EXPECT_EQ(CurrentAnalysisDocument, transient);
+    EXPECT_EQ(RunningCircuitDocument, doc.get());
+    EXPECT_EQ(run->analysisDocument, transient);
+    EXPECT_EQ(run->runSection, 0);
+    EXPECT_EQ(run->generationStatus, kStatusOk);
+    // The text's .TRAN filled the transient limits; the matrix is set up for the transient.
+    EXPECT_EQ(transient->rangeTexts[kTranTimeRange], "2M");
+    EXPECT_NE(run->engine.setUp.transientMatrix, nullptr);
+    // Without a window the limits are neither prepared nor opened.
+    EXPECT_EQ(transient->steps,
+              (std::vector<int>{kAnalysisStepOpenNumericOutput, kAnalysisStepCloseNumericOutput}));
+    EXPECT_TRUE(Analysis(1)->steps.empty());
+
+    doc->closeallanalysisports(1);
+    ExpectEditing();
+    EXPECT_TRUE(transient->Took(kAnalysisStepCloseLimits));
+    EXPECT_EQ(doc->GetText(), text) << "keep-text leaves the statements alone";
+    EXPECT_FALSE(doc->changed);
+    doc->closeallanalysisports(1);   // nothing open: nothing happens
+    ExpectEditing();
+}
+
+TEST_F(AnalysisStart, EndingWithoutKeepTextWritesTheLimitsBackIntoTheText)
+{
+    Open("rc_pulse.cir");
+    ASSERT_EQ(doc->RunAnalysisCommand(0, 0), kStatusOk) << Messages();
+    Analysis(0)->rangeTexts[kTranTimeRange] = "5m";
+    doc->closeallanalysisports(0);
+    ExpectEditing();
+    EXPECT_NE(doc->GetText().find("5m"), std::string::npos) << doc->GetText();
+    EXPECT_EQ(doc->GetText().find(".TRAN 10u 2m"), std::string::npos) << doc->GetText();
+    EXPECT_TRUE(doc->changed);
+
+    // Saved and opened again, the rewritten statement is there.
+    ASSERT_EQ(doc->SaveFile(doc->path), kStatusOk);
+    CTxtDoc reread;
+    ASSERT_EQ(reread.LoadFile(doc->path), kStatusOk);
+    EXPECT_EQ(reread.GetText(), doc->GetText());
+}
+
+TEST_F(AnalysisStart, AFailedGenerationIsReportedOnceAndEndsTheAnalysis)
+{
+    Open("broken.cir");
+    const int status = doc->RunAnalysisCommand(0, 0);
+    EXPECT_NE(status, kStatusOk);
+    EXPECT_EQ(env.presenter.boxes.size(), 1u) << Messages();
+    EXPECT_NE(doc->GetThread()->generationStatus, kStatusOk);
+    ExpectEditing();
+    EXPECT_FALSE(Analysis(0)->Took(kAnalysisStepOpenNumericOutput)) << "generation failed first";
+}
+
+TEST_F(AnalysisStart, DistortionAndStabilityNeedTheirSources)
+{
+    const struct {
+        const char* fixture;
+        int kind;
+        int status;
+        const char* message;
+    } cases[] = {
+        {"rc_pulse.cir", 3, kMsgNeedsSineSource, "type of Sin"},
+        {"rc_pulse.cir", 5, kMsgNeedsLoopGainProbe, "Loop Gain Probe"},
+    };
+    for (const auto& c : cases) {
+        env.presenter.boxes.clear();
+        Open(c.fixture);
+        EXPECT_EQ(doc->RunAnalysisCommand(c.kind, 0), c.status) << c.kind;
+        ASSERT_EQ(env.presenter.boxes.size(), 1u) << Messages();
+        EXPECT_NE(env.presenter.boxes[0].text.find(c.message), std::string::npos) << Messages();
+        ExpectEditing();
+    }
+    // With a sine source the distortion start succeeds.
+    env.presenter.boxes.clear();
+    Open("sine_divider.cir");
+    EXPECT_EQ(doc->RunAnalysisCommand(3, 0), kStatusOk) << Messages();
+    EXPECT_EQ(GetCurrentAnalysisKind(), 3);
+    doc->closeallanalysisports(1);
+    ExpectEditing();
+}
+
+TEST_F(AnalysisStart, AFailingWindowStepEndsTheStart)
+{
+    Open("rc_pulse.cir");
+    ASSERT_EQ(doc->CreateAnalysisDocs(), kStatusOk);
+    Analysis(0)->failStep = kAnalysisStepOpenNumericOutput;
+    Analysis(0)->failStatus = kStatusOutOfMemory;
+    EXPECT_EQ(doc->RunAnalysisCommand(0, 0), kStatusOutOfMemory);
+    ASSERT_EQ(env.presenter.boxes.size(), 1u);
+    EXPECT_NE(env.presenter.boxes[0].text.find("Insufficient memory"), std::string::npos) << Messages();
+    ExpectEditing();
+    EXPECT_TRUE(Analysis(0)->Took(kAnalysisStepCloseNumericOutput)) << "what was opened is closed";
+}
+
+TEST_F(AnalysisStart, AKeptWindowStaysOpenAfterAFailure)
+{
+    Open("broken.cir");
+    Analysis(0)->keepWindowFlag = 1;
+    EXPECT_NE(doc->RunAnalysisCommand(0, 0), kStatusOk);
+    EXPECT_EQ(doc->currentAnalysisDoc, Analysis(0));
+    EXPECT_EQ(RunningCircuitDocument, doc.get());
+    doc->closeallanalysisports(1);
+    ExpectEditing();
+}
+
+TEST_F(AnalysisStart, AProbeStartEntersTheProbeDisplay)
+{
+    Open("rc_pulse.cir");
+    ASSERT_EQ(doc->RunAnalysisCommand(0, 1), kStatusOk) << Messages();
+    RecordingAnalysisDoc* transient = Analysis(0);
+    EXPECT_EQ(transient->probeRunFlag, 1);
+    EXPECT_TRUE(transient->Took(kAnalysisStepEnterProbe));
+    EXPECT_FALSE(transient->Took(kAnalysisStepOpenLimits));
+    doc->closeallanalysisports(1);
+    EXPECT_EQ(transient->probeRunFlag, 0);
+    ExpectEditing();
+}
+
+TEST_F(AnalysisStart, InDynamicDcModeATransientStartUsesTheDynamicDocument)
+{
+    Open("rc_pulse.cir");
+    DynamicModeKind = kAnalysisKindDynamicDc;
+    ASSERT_EQ(doc->RunAnalysisCommand(0, 0), kStatusOk) << Messages();
+    EXPECT_EQ(doc->currentAnalysisDoc, Analysis(kAnalysisKindDynamicDc));
+    EXPECT_EQ(GetCurrentAnalysisKind(), 0);
+    EXPECT_EQ(CurrentAnalysis.kindValue, 7.0);
+    EXPECT_TRUE(Analysis(kAnalysisKindDynamicDc)->Took(kAnalysisStepSetDefaultLimits));
+    doc->closeallanalysisports(1);
+    ExpectEditing();
+}
+
+TEST_F(AnalysisStart, ClosingTheDocumentWhileAnAnalysisIsOpenForgetsIt)
+{
+    Open("rc_pulse.cir");
+    ASSERT_EQ(doc->RunAnalysisCommand(0, 0), kStatusOk) << Messages();
+    doc.reset();
+    EXPECT_EQ(RunningCircuitDocument, nullptr);
+    EXPECT_EQ(CurrentAnalysisDocument, nullptr);
+    SetCurrentAnalysisKind(-1);
+}
+
+TEST(JumpLocation, ClearingForgetsEverything)
+{
+    CJumpLocation place;
+    place.kind = 3;
+    place.position = 40;
+    place.sourceFile = 2;
+    place.Clear();
+    EXPECT_EQ(place.kind, 0);
+    EXPECT_EQ(place.position, 0);
+    EXPECT_EQ(place.sourceFile, -1);
+    EXPECT_STREQ(place.GetFileName(), "");
+    place.kind = 1;
+    EXPECT_EQ(place.Go(), kStatusOk);
+    EXPECT_EQ(place.kind, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(OutputFileName, LettersOfTheAnalysisReplaceTheExtension)
+{
+    CTxtDoc doc;
+    doc.path = "/work/amp.cir";
+    SetCurrentAnalysisKind(0);
+    EXPECT_EQ(FindCircuitFileName(&doc, "NO", false), "/work/amp.TNO");
+    EXPECT_EQ(FindCircuitFileName(&doc, "NO", true), "/work/amp_cir.TNO");
+    SetCurrentAnalysisKind(1);
+    EXPECT_EQ(FindCircuitFileName(&doc, "CSV", false), "/work/amp.ACSV");
+
+    // A dynamic mode names the file even while the run is a transient.
+    SetCurrentAnalysisKind(0);
+    DynamicModeKind = kAnalysisKindDynamicDc;
+    EXPECT_EQ(FindCircuitFileName(&doc, "NO", false), "/work/amp.DDNO");
+    DynamicModeKind = -1;
+
+    // A batch run's output name serves the numeric output only; with an extension it stays as given.
+    EXPECT_EQ(FindCircuitFileName(&doc, "no", false, "/out/result"), "/out/result.Tno");
+    EXPECT_EQ(FindCircuitFileName(&doc, "NO", false, "/out/result.txt"), "/out/result.txt");
+    EXPECT_EQ(FindCircuitFileName(&doc, "CSV", false, "/out/result.txt"), "/work/amp.TCSV");
+
+    // A dot in a folder name is no extension.
+    doc.path = "/work/v1.2/amp";
+    EXPECT_EQ(FindCircuitFileName(&doc, "NO", false), "/work/v1.2/amp.TNO");
+    SetCurrentAnalysisKind(-1);
+}
+
+TEST(CircuitObjects, OnlyTheFourKindsCanBeCreated)
+{
+    CCTDoc doc(kDocSchematic);
+    auto* run = dynamic_cast<CCirThread*>(doc.GetThread());
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->CreateObject(4), nullptr);
+    EXPECT_EQ(run->objectList.count, 0);
+    for (int kind = kObjComponent; kind <= kObjBus; ++kind) {
+        CCirRecord* object = run->CreateObject(kind);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->kind, kind);
+        EXPECT_EQ(object->level, 1);
+        EXPECT_TRUE(object->attributes.empty());
+    }
+    EXPECT_EQ(run->objectList.count, 4);
+}
+
+} // namespace
