@@ -6,6 +6,7 @@
 #include "engine/matrix_setup.h"
 #include "netlist/component_expand.h"
 #include "engine/transient_loop.h"
+#include "engine/transient_run.h"
 #include "models/spice_sources.h"
 #include "netlist/generation_steps.h"
 #include "expr/derivative_compile.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv)
     InstallNetlistGeneration();
     InstallTransientLoop();
     InstallSourceTimeForms();
+    InstallTransientRun();
     PrintUsage(stderr);
     FreeExprSlots();
     return 2;
