@@ -164,6 +164,14 @@ int CThread::TransientThread()
     if (errorStatus != kStatusOk)
         return errorStatus;
 
+    // The zero-conditions fallback starts the case as .TRAN ... UIC does; the circuit's own setting
+    // comes back when the case ends, whichever way.
+    struct UicRestore {
+        int32_t& flag;
+        int32_t saved;
+        ~UicRestore() { flag = saved; }
+    } uicRestore{uicFlag, uicFlag};
+
     CFPGuard guard(GuardContext());
     guard.Enter();
     run.stepMarker = 2;
@@ -308,10 +316,16 @@ int CThread::TransientThread()
                             return failRun(begun);
                         operatingPointFlag = 0;
                         run.operatingPointOption = 0;
+                        // The initial point keeps the zero values (and the given initial conditions)
+                        // in place of a DC solution.
+                        uicFlag = 1;
                         loop.noOperatingPoint = 1;
                         opGlobals.phase = 0;
                         run.retryRestart = 0;
                         RestoreRaisedLimits(*this, document);
+                        // The limits are back at their values of the run start: nothing raised is
+                        // left to write back into the circuit.
+                        opGlobals.appliedRetryPhase = 0;
                         StatusMessage(kPhaseLines,
                                       "Phase %d: Operating point failed. Trying transient analysis with zero "
                                       "initial conditions.\n",

@@ -84,6 +84,7 @@ protected:
         savedTransientHooks = TransientHooks();
         savedLoopHooks = TransientLoopHooks();
         savedPseudoHooks = PseudoTransientHooks();
+        savedRunHooks = TransientRunHooks();
         InitModelTables();
         InitNetlistHandlers();
         InstallDeviceExpanders();
@@ -113,6 +114,7 @@ protected:
         SetTransientHooks(savedTransientHooks);
         SetTransientLoopHooks(savedLoopHooks);
         SetPseudoTransientHooks(savedPseudoHooks);
+        SetTransientRunHooks(savedRunHooks);
         SetCurrentAnalysisKind(-1);
         ResetUserBreak();
         OperatingPointGlobals = {};
@@ -181,6 +183,7 @@ protected:
     CTransientHooks savedTransientHooks;
     CTransientLoopHooks savedLoopHooks;
     CPseudoTransientHooks savedPseudoHooks;
+    CTransientRunHooks savedRunHooks;
 };
 
 // ---- linear circuits against their closed forms ----
@@ -363,11 +366,22 @@ TEST_F(TransientRunTest, AStepTooSmallFailsTheAnalysisWithItsMessage)
     EXPECT_LT(analysis.points.back().time, run->tmax);
 }
 
+std::vector<std::string> g_circuitEdits;
+
 TEST_F(TransientRunTest, AStepTooSmallRestartsOnceWithTheRaisedIterationLimit)
 {
     OperatingPointGlobals.automaticRetry = 1;
+    g_circuitEdits.clear();
+    CTransientRunHooks hooks;
+    hooks.recordUndo = [](CThread*, const char* title) { g_circuitEdits.push_back(std::string("undo ") + title); };
+    hooks.markCircuitChanged = [](CThread*) { g_circuitEdits.push_back("changed"); };
+    const CTransientRunHooks saved = SetTransientRunHooks(hooks);
     Load(kNoConvergence, {"OUT"});
-    ASSERT_EQ(analysis.Transient(), kStatusOk) << Messages();
+    const int status = analysis.Transient();
+    SetTransientRunHooks(saved);
+    ASSERT_EQ(status, kStatusOk) << Messages();
+    // The raised ITL4 goes back into the circuit as one undoable change.
+    EXPECT_EQ(g_circuitEdits, (std::vector<std::string>{"undo .OPTIONS change", "changed"}));
     EXPECT_NE(run->infoText.find("Restarting at T=0."), std::string::npos) << run->infoText;
     EXPECT_EQ(run->options.itl4, 50);
     EXPECT_EQ(run->tranRun.retryRestart, 1);
@@ -416,6 +430,12 @@ TEST_F(TransientRunTest, WithoutAutomaticRetryAFailedOperatingPointFallsBackToZe
 TEST_F(TransientRunTest, WithAutomaticRetryTheRetryPhasesComeBeforeTheFallback)
 {
     OperatingPointGlobals.automaticRetry = 1;
+    // An unattended run writes nothing back into the circuit.
+    TransientRunGlobals.unattended = 1;
+    g_circuitEdits.clear();
+    CTransientRunHooks runHooks;
+    runHooks.recordUndo = [](CThread*, const char* title) { g_circuitEdits.push_back(title); };
+    const CTransientRunHooks saved = SetTransientRunHooks(runHooks);
     CNewtonHooks hooks = NewtonHooks();
     hooks.getMethodList = [](CThread*) { return &g_noMethod; };
     SetNewtonHooks(hooks);
@@ -434,6 +454,10 @@ TEST_F(TransientRunTest, WithAutomaticRetryTheRetryPhasesComeBeforeTheFallback)
     EXPECT_EQ(run->options.itl1, 100);
     EXPECT_EQ(run->options.pivrel, analysis.savedRunOptions.pivrel);
     EXPECT_NEAR(At(2e-3, 0), ChargingFromZero(2e-3), 1e-3);
+    SetTransientRunHooks(saved);
+    // Nothing raised is left after the fallback, and an unattended run would not write it anyway.
+    EXPECT_EQ(OperatingPointGlobals.appliedRetryPhase, 0);
+    EXPECT_TRUE(g_circuitEdits.empty());
 }
 
 TEST_F(TransientRunTest, OperatingPointOnlyWithAFailedOperatingPointEndsWithoutFallback)
@@ -444,7 +468,12 @@ TEST_F(TransientRunTest, OperatingPointOnlyWithAFailedOperatingPointEndsWithoutF
     SetNewtonHooks(hooks);
     Load(kNoOperatingPoint, {"OUT"});
     analysis.operPointOnlyOption = true;
-    EXPECT_NE(analysis.Transient(), kStatusOk);
+    // The failure is shown once with its time and reported as shown.
+    EXPECT_EQ(analysis.Transient(), kStatusAlreadyReported);
+    ASSERT_EQ(env.presenter.boxes.size(), 1u) << Messages();
+    EXPECT_NE(env.presenter.boxes[0].text.find("Failed to converge in specified number of iterations at time=0"),
+              std::string::npos)
+        << Messages();
     EXPECT_EQ(run->infoText.find("Trying transient analysis"), std::string::npos) << run->infoText;
     EXPECT_EQ(run->infoText.find("Starting transient analysis."), std::string::npos) << run->infoText;
     EXPECT_TRUE(analysis.points.empty());
