@@ -479,4 +479,52 @@ TEST_F(TransientRunTest, OperatingPointOnlyWithAFailedOperatingPointEndsWithoutF
     EXPECT_TRUE(analysis.points.empty());
 }
 
+// ---- a floating-point fault in the transient phase ----
+
+// How many loads of the transient phase from 1 ms on fail with a floating-point fault (the fault
+// stands in for a device whose evaluation overflows).
+int g_faultsLeft = 0;
+
+int FaultAfterOneMillisecond(CThread* run)
+{
+    if (g_faultsLeft > 0 && run->engine.setUp.analysisMode == kAnalysisModeTransient && run->time > 1e-3) {
+        --g_faultsLeft;
+        return kStatusFpZeroDivide;
+    }
+    return kStatusOk;
+}
+
+TEST_F(TransientRunTest, AFloatingPointFaultReordersOnceAndRestartsAtZero)
+{
+    const CDeviceLoadHooks savedLoad = DeviceLoadHooks();
+    CDeviceLoadHooks hooks = savedLoad;
+    hooks.evaluateAdcInputs = FaultAfterOneMillisecond;
+    SetDeviceLoadHooks(hooks);
+    g_faultsLeft = 1;
+    Load("rc\nV1 IN 0 PULSE(1 2 0.5M 1U 1U 1M 4M)\nR1 IN OUT 1K\nC1 OUT 0 1U\n.TRAN 10U 2M\n.END\n", {"OUT"});
+    const int status = analysis.Transient();
+    SetDeviceLoadHooks(savedLoad);
+    ASSERT_EQ(status, kStatusOk) << Messages();
+    const std::string& info = run->infoText;
+    EXPECT_NE(info.find("Reordering AC matrix and restarting at T=0."), std::string::npos) << info;
+    EXPECT_EQ(analysis.caseResets, 1);
+    // The case ran again from the operating point, through the pulse edge it had passed already.
+    ASSERT_FALSE(analysis.points.empty());
+    EXPECT_EQ(analysis.points.front().time, 0.0);
+    EXPECT_NEAR(analysis.points.front().volts[0], 1.0, 1e-9);
+    EXPECT_TRUE(HasPointAt(0.5e-3, run->tmax * 1e-9));
+    EXPECT_DOUBLE_EQ(analysis.points.back().time, run->tmax);
+    EXPECT_NEAR(At(1.5e-3, 0), 2.0 - std::exp(-(1.5e-3 - 0.5e-3 - 0.5e-6) / 1e-3), 1e-3);
+
+    // A second fault ends the case with its status.
+    analysis.points.clear();
+    SetDeviceLoadHooks(hooks);
+    g_faultsLeft = 2;
+    const int second = analysis.Transient();
+    SetDeviceLoadHooks(savedLoad);
+    EXPECT_EQ(second, kStatusFpZeroDivide);
+    EXPECT_EQ(run->tranRun.runFailed, 1);
+    EXPECT_LT(analysis.points.back().time, run->tmax);
+}
+
 } // namespace
