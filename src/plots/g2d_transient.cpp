@@ -240,8 +240,8 @@ int CG2DDoc::Transient()
                  ++steppingCounter) {
                 StartMonteCarlo();
                 for (; caseCounter <= std::max(monteCarloCount, 1) && !stopped && !runFailed; ++caseCounter) {
-                    const int position = batchCount;
-                    const int slot = position < static_cast<int>(runOrder.size()) ? runOrder[static_cast<size_t>(position)] : 0;
+                    const auto position = static_cast<size_t>(batchCount);
+                    const int slot = position < runOrder.size() ? runOrder[position] : 0;
                     CThread* run = circuitDocument->SlotThread(slot);
                     if (!run)
                         return kStatusOutOfMemory;

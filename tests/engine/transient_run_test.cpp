@@ -285,7 +285,8 @@ TEST_F(TransientRunTest, PulseEdgesAndPwlCornersAreAcceptedPoints)
     ASSERT_EQ(analysis.Transient(), kStatusOk) << Messages();
     const double unit = run->tmax * 1e-9;
     // PULSE(V1 V2 TD TR TF PW PER): corners at TD, TD+TR, TD+TR+PW, TD+TR+PW+TF of every period.
-    const double pulseCorners[] = {0.2e-3, 0.3e-3, 0.8e-3, 1.1e-3, 1.7e-3, 1.8e-3, 2.3e-3, 2.6e-3, 3.2e-3, 3.3e-3, 3.8e-3};
+    const double pulseCorners[] = {0.2e-3, 0.3e-3, 0.8e-3, 1.1e-3, 1.7e-3, 1.8e-3,
+                                   2.3e-3, 2.6e-3, 3.2e-3, 3.3e-3, 3.8e-3};
     const double pwlCorners[] = {0.3e-3, 1.1e-3, 1.7e-3, 2.9e-3};
     for (const double t : pulseCorners)
         EXPECT_TRUE(HasPointAt(t, unit)) << "pulse corner " << t;
