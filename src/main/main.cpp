@@ -8,6 +8,7 @@
 #include "engine/matrix_setup.h"
 #include "netlist/component_expand.h"
 #include "engine/transient_loop.h"
+#include "engine/transient_run.h"
 #include "models/spice_sources.h"
 #include "netlist/generation_steps.h"
 #include "expr/derivative_compile.h"
@@ -80,6 +81,8 @@ int main(int argc, char** argv)
         // Opening files needs the window program.
         PrintUsage(stderr);
     }
+    InstallTransientRun();
+    PrintUsage(stderr);
     FreeExprSlots();
     return exitCode;
 }

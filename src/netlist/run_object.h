@@ -17,6 +17,7 @@
 #include "engine/transient_grid.h"
 #include "models/source_waveforms.h"
 #include "engine/transient_loop.h"
+#include "engine/transient_run.h"
 #include "expr/complex_math.h"
 #include "expr/eval_slot.h"
 #include "models/model_lists.h"
@@ -1588,6 +1589,18 @@ public:
     // section for an analysis; 0 or the generation's status.
     int setupforgen();
     // ---- end: circuit documents ----
+    // ---- transient run ----
+    // One case of a transient analysis with its restarts (engine/transient_run.h).
+    CTransientRunState tranRun;
+    // The set-up of every run slot before the cases (CG2DDoc::GenerateThreads calls it). 0 or a status.
+    int PrepareTransientRun();
+    // The run routine of one case. 0 or a status; an exception is traced with the step it reached
+    // and its text becomes the run's error text (15060).
+    int TransientThread();
+    // After a run: the ITL4, ITL1 and PIVREL values a restart raised are written into the circuit's
+    // .OPTIONS as one undoable change (not in unattended runs).
+    void WriteBackRetryOptions();
+    // ---- end: transient run ----
 
     // ---- Simulation options ----
     // The circuit's texts as the .OPTIONS code reads and writes them (netlist/options_statement.h);

@@ -180,6 +180,82 @@ public:
     int32_t keepWindowFlag = 0;        // a failed start keeps the window open
     int32_t windowsHiddenFlag = 0;     // the start hid the other document windows
     // ---- end: circuit documents ----
+    // ---- transient run ----
+    // The transient analysis of the document (plots/g2d_transient.cpp; one case: engine/transient_run.h).
+    // Runs every stepping and Monte Carlo case of the circuit on the calling thread. 0 or a status
+    // (15055 after a reported failure, 15056 stopped).
+    int Transient();
+    // Copies the document's run options into the run: state-variables mode, operating-point flags.
+    void SetRunOptions(CThread* run);
+    // Hands the finished runs to CollectRunResults (same outputs); a run that failed with 14190
+    // leaves its time as the document's failure time. The finished count becomes 0.
+    void CollectTransientResults(int* status, int* anyFlag, int* warnings, int* setupFailure);
+    // After a stopped periodic-steady-state or distortion run: removes the last count points of every
+    // plot branch of the unfinished case and redraws.
+    void DropUnfinishedPoints(int count);
+    // The time-range field: Tmax and the print start (0 when the field gives none). 0, or 15055
+    // after the field's message.
+    int EvaluateTimeRange(CThread* run, double* tmax, double* printStart);
+    // The run's maximum step and first step from "Maximum Time Step". 0 or a status.
+    int SetTimeStep(CThread* run);
+
+    // Steps of the plot windows, stepping, Monte Carlo, snapshots and numeric output around a
+    // transient run. The base forms do nothing and succeed; the subsystems that own them override.
+    virtual int StartRun() { return 0; }
+    virtual int BuildStepValues(CThread* run) { return 0; }
+    virtual void StartStepping() {}
+    virtual bool HasMoreStepValues() { return false; }
+    virtual void AdvanceStepping() {}
+    virtual void EndStepping() {}
+    // Monte Carlo case counter back to 1.
+    virtual int StartMonteCarlo()
+    {
+        caseCounter = 1;
+        return 0;
+    }
+    virtual int OpenSnapshotFile() { return 0; }
+    virtual int PreparePlotWindows() { return 0; }
+    virtual void PrepareDistortion() {}
+    virtual int SetupTHDNNoise() { return 0; }
+    // The plot side of a run slot, of one case, and its end.
+    virtual int PreparePlotRun(CThread& run) { return 0; }
+    virtual int PreparePlotCase(CThread& run) { return 0; }
+    virtual int EvaluatePlotExpressions(CThread& run) { return 0; }
+    virtual void ResumePlotCurves(CThread& run) {}
+    virtual void EndPlotCase(CThread& run, int status) {}
+    // Every output point of a transient run, the operating point first: run.time and
+    // run.realSolution (indexed by node number, 0 ground) hold the accepted point.
+    virtual void StoreAcceptedPoint(CThread& run) {}
+    // The case restarts at T=0: the points it stored so far are void.
+    virtual void ResetCaseBranch(CThread& run) {}
+    // Removes the last count points the run stored in the present case.
+    virtual void RemoveLastPoints(CThread& run, int count) {}
+    // The operating-point section (operatingPoint 1) or the output of a finished case.
+    virtual void WriteNumericOutput(CThread& run, int operatingPoint) {}
+    virtual void StoreDistortionOperatingPoint(CThread& run) {}
+    virtual void FinishPlots(int* status) {}
+    virtual void ResetPlotRanges() {}
+    // The end-of-run handling: the main run writes back the options its restarts raised. Returns the
+    // final status.
+    virtual int EndRun(int status);
+
+    int32_t stateVariablesOption = 0;   // "State Variables": 0 Zero, 1 Read, 2 Leave, 3 Retrace
+    int32_t fixedTimeStepOption = 0;    // "Fixed Time Step"
+    int32_t operatingPointTiming = 0;   // the Operating Point Methods dialog times the methods
+    int32_t dynamicMode = 0;            // Dynamic AC or Dynamic DC
+    int32_t quietRun = 0;
+    int32_t worstCaseDialogOpen = 0;
+    int32_t runReason = 0;              // 0 or 1 the user, 3 a plot property sheet re-run, 4 after an edit
+    int32_t steppingCount = 1;          // outer stepping cases
+    int32_t monteCarloCount = 1;        // Monte Carlo cases of each stepping case
+    // GMIN and PIVREL at the start of the run (restored after the retry phases raised them).
+    struct CSavedRunOptions {
+        int32_t words[3] = {1, 0, 1};
+        double gmin = 0.0;
+        double pivrel = 0.0;
+    } savedRunOptions;
+    double failureTime = 0.0;           // time of a convergence failure, for its message
+    // ---- end: transient run ----
 
 private:
     // The run object of a batch position (run order, else slot 0).

@@ -248,6 +248,7 @@ constexpr MessageRow kMessageTable[] = {
     {13510, "%EThat file name is already in use.\n%s."},
     // Transient time grid: the time range and the questions before very long runs.
     // Transient time loop.
+    {13541, "%EIllegal temperature."},
     {13542, "%EInternal time step too small in transient analysis."},
     {13544, "%WThis run will require %g periods of at least one pulse source!\nPlease check the time range.\nDo you wish to continue?"},
     {13545, "%EIllegal time range."},

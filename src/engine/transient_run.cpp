@@ -1,0 +1,486 @@
+// One case of a transient analysis and its restarts (see transient_run.h).
+#include "engine/transient_run.h"
+
+#include "app/global_settings.h"
+#include "engine/transient_hooks.h"
+#include "netlist/run_object.h"
+#include "netlist/user_break.h"
+#include "platform/presenter.h"
+#include "plots/g2d_doc.h"
+#include "support/math_error.h"
+#include "support/message_text.h"
+#include "support/res_string.h"
+#include "support/status_codes.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <thread>
+
+CTransientRunGlobals TransientRunGlobals;
+
+namespace {
+
+CTransientRunHooks g_runHooks;
+
+constexpr int kProgressLine = 2;        // status line only
+constexpr int kPhaseLines = 3;          // run information and status line
+constexpr int kMessageRunningBase = 13991;
+constexpr int kKindHarmonic = 3;
+constexpr int kKindIntermodulation = 4;
+constexpr double kMinimumStepFactor = 1e-18;
+constexpr int kKeyEscape = 27;
+
+bool OperatingPointFailed(int status)
+{
+    return status == kStatusFailedToConverge || status == kStatusMatrixSingular;
+}
+
+bool DistortionKind(int kind)
+{
+    return kind == kKindHarmonic || kind == kKindIntermodulation;
+}
+
+template <typename Hook, typename... Args>
+int CallStatus(Hook hook, Args... args)
+{
+    return hook ? hook(args...) : kStatusOk;
+}
+
+template <typename Hook, typename... Args>
+void CallVoid(Hook hook, Args... args)
+{
+    if (hook)
+        hook(args...);
+}
+
+CMathErrorContext* GuardContext()
+{
+    CMathErrorContext* context = GetCurrentMathErrorContext();
+    if (!context || context->owningThread == std::thread::id())
+        context = &GlobalMathErrorContext;
+    return context;
+}
+
+// Restores the limits a failed operating point may have raised: ITL1 to the run's saved value,
+// GMIN and PIVREL to the document's values of the run start.
+void RestoreRaisedLimits(CThread& run, const CG2DDoc* document)
+{
+    run.options.itl1 = run.tranRun.savedItl1;
+    if (document) {
+        run.options.gmin = document->savedRunOptions.gmin;
+        run.options.pivrel = document->savedRunOptions.pivrel;
+    }
+}
+
+} // namespace
+
+CTransientRunHooks SetTransientRunHooks(const CTransientRunHooks& hooks)
+{
+    const CTransientRunHooks previous = g_runHooks;
+    g_runHooks = hooks;
+    return previous;
+}
+
+const CTransientRunHooks& TransientRunHooks()
+{
+    return g_runHooks;
+}
+
+void InstallTransientRun()
+{
+    CTransientHooks hooks = TransientHooks();
+    hooks.evalTimeRange = [](CThread* run, double* tmax, double* printStart) {
+        CG2DDoc* document = run->GetAnalysisDoc();
+        return document ? document->EvaluateTimeRange(run, tmax, printStart) : kStatusOk;
+    };
+    hooks.fixedTimeStep = [](CThread* run) {
+        const CG2DDoc* document = run->GetAnalysisDoc();
+        return document && document->fixedTimeStepOption != 0;
+    };
+    hooks.runReason = [](CThread* run) {
+        const CG2DDoc* document = run->GetAnalysisDoc();
+        return document ? static_cast<int>(document->runReason) : 0;
+    };
+    hooks.updateLivePlots = [](CThread* run) {
+        if (CG2DDoc* document = run->GetAnalysisDoc())
+            document->StoreAcceptedPoint(*run);
+    };
+    SetTransientHooks(hooks);
+
+    CTransientLoopHooks loopHooks = TransientLoopHooks();
+    loopHooks.resetCaseBranch = [](CThread* run) {
+        if (CG2DDoc* document = run->GetAnalysisDoc())
+            document->ResetCaseBranch(*run);
+    };
+    SetTransientLoopHooks(loopHooks);
+}
+
+int CThread::PrepareTransientRun()
+{
+    CTransientRunState& run = tranRun;
+    CMatrixSetUpState& state = engine.setUp;
+    CG2DDoc* document = GetAnalysisDoc();
+    engine.integration.method = MethodGivenSwitch ? options.integrationMethod : TransientRunGlobals.integrationMethod;
+    if (run.periodicSteadyState && engine.integration.method != kIntegrationEuler)
+        engine.integration.method = kIntegrationGear;
+    if (slotIndex > 0) {
+        if (document)
+            if (const int status = document->ProcessLimits(this))
+                return status;
+        if (const int status = CalcTime(1, 0))
+            return status;
+    }
+    state.matrixSize = NumberBranchUnknowns();
+    if (const int status = CallStatus(g_runHooks.prepareLossyLines, this))
+        return status;
+    CallVoid(TransientHooks().freeLaplaceData, this);
+    run.savedItl1 = options.itl1;
+    run.retryRestart = 0;
+    newton.restartedOnce = 0;
+    // The predictor vectors: the two solutions kept from earlier points.
+    std::fill(state.savedSolutions[0].begin(), state.savedSolutions[0].end(), 0.0);
+    std::fill(state.savedSolutions[1].begin(), state.savedSolutions[1].end(), 0.0);
+    SetTimeUnit();
+    if (const int status = CallStatus(g_runHooks.loadSourceFiles, this))
+        return status;
+    if (const int status = CallStatus(g_runHooks.setInitialValues, this))
+        return status;
+    return document ? document->PreparePlotRun(*this) : kStatusOk;
+}
+
+int CThread::TransientThread()
+{
+    CTransientRunState& run = tranRun;
+    CTransientLoopState& loop = tranLoop;
+    CMatrixSetUpState& state = engine.setUp;
+    CIntegrationState& integration = engine.integration;
+    CG2DDoc* document = GetAnalysisDoc();
+    const CTransientRunHooks& hooks = g_runHooks;
+    COperatingPointGlobals& opGlobals = OperatingPointGlobals;
+
+    const int32_t periodicRequest = run.periodicSteadyState;
+    loop.periodicSteadyState = 0;
+    if (errorStatus != kStatusOk)
+        return errorStatus;
+
+    // The zero-conditions fallback starts the case as .TRAN ... UIC does; the circuit's own setting
+    // comes back when the case ends, whichever way.
+    struct UicRestore {
+        int32_t& flag;
+        int32_t saved;
+        ~UicRestore() { flag = saved; }
+    } uicRestore{uicFlag, uicFlag};
+
+    CFPGuard guard(GuardContext());
+    guard.Enter();
+    run.stepMarker = 2;
+    int status = kStatusOk;
+    try {
+        newton.firstRetry = 0;
+        run.dcMatrixDropped = 0;
+        run.runStopped = 0;
+        run.runFailed = 0;
+        opGlobals.phase = 0;
+
+        enum class Step { kRestart, kZeroConditions, kTransientPhase, kEndCase };
+        Step step = Step::kRestart;
+        bool startedTransient = false;
+        bool fellBack = false;   // the zero-conditions fallback is taken once
+        // Ends the case with the status at once, without the end-of-case steps.
+        const auto failRun = [&](int failure) {
+            run.runFailed = 1;
+            guard.Leave();
+            return failure;
+        };
+
+        for (;;) {
+            if (step == Step::kRestart) {
+                // Step 2: the grid, the plot side of the case and the steps.
+                run.stepMarker = 10;
+                if ((status = CalcTime(0, 0)) != kStatusOk) {
+                    setupFailedFlag = 1;
+                    guard.Leave();
+                    return status;
+                }
+                run.caseTimes[0] = grid.runStart;
+                run.caseTimes[1] = tmax;
+                run.caseTimes[2] = tstart;
+                if (document && (status = document->PreparePlotCase(*this)) != kStatusOk) {
+                    setupFailedFlag = 1;
+                    guard.Leave();
+                    return status;
+                }
+                if ((status = CallStatus(hooks.prepareDigitalRun, this)) != kStatusOk) {
+                    setupFailedFlag = 1;
+                    guard.Leave();
+                    return status;
+                }
+                operatingPointFlag = run.operatingPointOption;
+                run.stepMarker = 20;
+                if (document && (status = document->SetTimeStep(this)) != kStatusOk) {
+                    setupFailedFlag = 1;
+                    guard.Leave();
+                    return status;
+                }
+                const bool lossy = hooks.hasLossyLines && hooks.hasLossyLines(this);
+                const int points = TransientGlobals.numberOfPoints;
+                if (!run.noPointStepLimit && !lossy && points > 1)
+                    integration.maxStep = std::min(integration.maxStep, grid.span / (points - 1));
+                ApplySourceStepLimit(&integration.maxStep);
+                CallVoid(hooks.setUpFrequencyDomainDevices, this);
+                grid.minimumStep = kMinimumStepFactor * integration.maxStep;
+                time = grid.runStart;
+                const int mode = newton.stateVariablesMode;
+                if (mode != kStateVariablesLeave && mode != kStateVariablesRetrace) {
+                    if (document && (status = document->EvaluatePlotExpressions(*this)) != kStatusOk) {
+                        setupFailedFlag = 1;
+                        guard.Leave();
+                        return status;
+                    }
+                } else if (document) {
+                    document->ResumePlotCurves(*this);
+                }
+
+                // Step 3: the breakpoints of the case.
+                run.stepMarker = 30;
+                if ((status = SetUpBreakpoints()) != kStatusOk)
+                    return failRun(status);
+                step = Step::kZeroConditions;
+            }
+
+            if (step == Step::kZeroConditions) {
+                // Step 4: a fresh attempt at the initial point.
+                run.stepMarker = 40;
+                loop.aborted = 0;
+                loop.failed = 0;
+                CallVoid(hooks.prepareSourcesForTransient, this);
+                integration.delta = integration.maxStep;
+                ApplyTimeSchedules(&integration.delta);
+                std::fill(std::begin(integration.previousSteps) + 1, std::end(integration.previousSteps),
+                          integration.maxStep);
+                setUpPending = 0;
+                loop.noOperatingPoint = operatingPointFlag ? 0 : 1;
+                loop.matrixPhase = kMatrixPhaseDc;
+                if ((status = BeginOperatingPoint()) != kStatusOk)
+                    return failRun(status);
+
+                // Step 5: the DC matrix.
+                run.stepMarker = 50;
+                if (run.freshMatrices || !state.dcMatrix)
+                    status = PrepareDCMatrix(state.dcElements, state.dcMatrix, 1);
+                if (status != kStatusOk)
+                    return failRun(status);
+                state.activeMatrix = &state.dcMatrix;
+                state.activeElements = &state.dcElements;
+                state.loadFlag = 1;
+                operatingPointFlag = run.operatingPointOption;
+                loop.matrixPhase = kMatrixPhaseDc;
+                loop.operatingPointOnly = run.operatingPointOnly;
+
+                // Step 6: the operating-point phase.
+                run.stepMarker = 60;
+                status = dctran();
+                if (status == kStatusTimeStepTooSmall) {
+                    run.retryRestart = 1;
+                    step = Step::kRestart;
+                    continue;
+                }
+                if (OperatingPointFailed(status)) {
+                    if (!run.dcMatrixDropped) {
+                        // The next attempt orders the matrix afresh.
+                        run.dcMatrixDropped = 1;
+                        DestroyMatrixAndList(state.dcMatrix, state.dcElements);
+                    }
+                    if (opGlobals.automaticRetry && opGlobals.phase <= 1) {
+                        newton.firstRetry = 1;
+                        step = Step::kRestart;
+                        continue;
+                    }
+                    if (opGlobals.automaticRetry && opGlobals.phase == 2) {
+                        // OPMethod applied the limits of phase 2.
+                        newton.firstRetry = 0;
+                        step = Step::kRestart;
+                        continue;
+                    }
+                    if (run.caseCount > 1) {
+                        ReportSkippedCase(&status, nullptr);
+                        step = Step::kEndCase;
+                    } else if (!run.operatingPointOnly && !fellBack) {
+                        // The fallback: the transient starts from zero initial conditions.
+                        const int32_t mode = newton.stateVariablesMode;
+                        newton.stateVariablesMode = kStateVariablesZero;
+                        const int begun = BeginOperatingPoint();
+                        newton.stateVariablesMode = mode;
+                        if (begun != kStatusOk)
+                            return failRun(begun);
+                        operatingPointFlag = 0;
+                        run.operatingPointOption = 0;
+                        // The initial point keeps the zero values (and the given initial conditions)
+                        // in place of a DC solution.
+                        uicFlag = 1;
+                        loop.noOperatingPoint = 1;
+                        opGlobals.phase = 0;
+                        run.retryRestart = 0;
+                        RestoreRaisedLimits(*this, document);
+                        // The limits are back at their values of the run start: nothing raised is
+                        // left to write back into the circuit.
+                        opGlobals.appliedRetryPhase = 0;
+                        StatusMessage(kPhaseLines,
+                                      "Phase %d: Operating point failed. Trying transient analysis with zero "
+                                      "initial conditions.\n",
+                                      opGlobals.phase);
+                        status = kStatusOk;
+                        fellBack = true;
+                        step = Step::kZeroConditions;
+                        continue;
+                    } else if (fellBack) {
+                        // Not even the zero conditions start: the case fails.
+                        return failRun(status);
+                    }
+                } else if (status != kStatusOk) {
+                    RestoreRaisedLimits(*this, document);
+                    opGlobals.appliedRetryPhase = 0;
+                    if (run.caseCount > 1) {
+                        ReportSkippedCase(&status, nullptr);
+                        step = Step::kEndCase;
+                    } else {
+                        return failRun(status);
+                    }
+                }
+
+                if (step != Step::kEndCase) {
+                    // Step 7: the operating point is the first kept solution.
+                    run.stepMarker = 70;
+                    if (OperatingPointFailed(status))
+                        loop.failed = 1;
+                    SaveAcceptedPoint();
+                    if (realSolution)
+                        run.operatingPoint.assign(realSolution, realSolution + state.matrixSize + 1);
+                    if (document && DistortionKind(analysisKind))
+                        document->StoreDistortionOperatingPoint(*this);
+                    if (run.freshMatrices) {
+                        DestroyMatrixAndList(state.transientMatrix, state.transientElements);
+                    }
+                    if (document)
+                        document->WriteNumericOutput(*this, 1);
+                    CallVoid(hooks.startLineHistories, this, newton.stateVariablesMode == kStateVariablesLeave);
+
+                    // Step 8.
+                    if (run.operatingPointOnly) {
+                        step = Step::kEndCase;
+                    } else {
+                        run.stepMarker = 80;
+                        operatingPointFlag = 0;
+                        loop.matrixPhase = kMatrixPhaseTransient;
+                        state.analysisMode = kAnalysisModeTransient;
+                        if (!state.transientMatrix) {
+                            StatusMessage(kProgressLine, "Preparing the transient analysis matrix.\n");
+                            if ((status = SetUp(0, state.transientMatrix, state.transientElements)) != kStatusOk)
+                                return failRun(status);
+                            time = grid.runStart;
+                        }
+                        state.activeMatrix = &state.transientMatrix;
+                        state.activeElements = &state.transientElements;
+                        state.loadFlag = 1;
+                        char text[256];
+                        GetResStringRaw(text, sizeof text, kMessageRunningBase + std::clamp(analysisKind, 0, 4));
+                        GetPresenter().SetStatusText(text);
+                        loop.mathError = 0;
+                        step = Step::kTransientPhase;
+                    }
+                }
+            }
+
+            if (step == Step::kTransientPhase) {
+                // Step 9: the transient phase.
+                run.stepMarker = 90;
+                if (!startedTransient)
+                    StatusMessage(kPhaseLines, "Starting transient analysis.\n");
+                startedTransient = true;
+                loop.periodicSteadyState = periodicRequest;
+                status = periodicRequest && hooks.periodicSteadyState ? hooks.periodicSteadyState(this) : dctran();
+                if (status == kStatusTimeStepTooSmall) {
+                    StatusMessage(kPhaseLines, "Transient analysis failed at T=%g. Restarting at T=0.\n", time);
+                    run.retryRestart = 1;
+                    startedTransient = false;
+                    step = Step::kRestart;
+                    continue;
+                }
+                if (status != kStatusOk && loop.mathError && !run.reordered) {
+                    run.reordered = 1;
+                    run.reorderRequested = 1;
+                    if (state.transientMatrix)
+                        state.transientMatrix->StripFills();
+                    StatusMessage(kPhaseLines,
+                                  "Transient analysis failed at T=%g. Reordering AC matrix and restarting at T=0.\n",
+                                  time);
+                    // Back to the operating point: its solution, and the breakpoints the failed pass
+                    // used up.
+                    if (realSolution && !run.operatingPoint.empty())
+                        std::copy(run.operatingPoint.begin(), run.operatingPoint.end(), realSolution);
+                    SaveAcceptedPoint();
+                    if (document)
+                        document->ResetCaseBranch(*this);
+                    time = grid.runStart;
+                    loop.mathError = 0;
+                    if ((status = SetUpBreakpoints()) != kStatusOk)
+                        return failRun(status);
+                    continue;
+                }
+                if (status != kStatusOk) {
+                    if (run.caseCount > 1)
+                        ReportSkippedCase(&status, nullptr);
+                    else
+                        return failRun(status);
+                }
+                step = Step::kEndCase;
+            }
+
+            if (step == Step::kEndCase)
+                break;
+        }
+
+        // Step 10: the end of the case.
+        run.stepMarker = 100;
+        const bool escape = CheckUserBreak(1) == kKeyEscape;
+        if (stopRequest || status != kStatusOk || escape)
+            run.runStopped = 1;
+        if (escape)
+            ResetUserBreak();
+        const int mode = newton.stateVariablesMode;
+        if (mode == kStateVariablesZero || mode == kStateVariablesRead)
+            CallVoid(hooks.clearLineHistories, this);
+        if (document)
+            document->EndPlotCase(*this, status);
+        guard.Leave();
+        return status;
+    } catch (std::exception& e) {
+        char routine[64];
+        std::snprintf(routine, sizeof routine, "%s %d", "CThread::TransientThread", static_cast<int>(run.stepMarker));
+        TraceException(e, routine);
+        GetExceptionText(errorText, std::current_exception());
+    } catch (...) {
+        GetExceptionText(errorText, std::current_exception());
+    }
+    guard.Leave();
+    return kStatusTextStoredAside;
+}
+
+void CThread::WriteBackRetryOptions()
+{
+    const COperatingPointGlobals& opGlobals = OperatingPointGlobals;
+    if (TransientRunGlobals.unattended)
+        return;
+    const int phase = opGlobals.appliedRetryPhase;
+    if (!tranRun.retryRestart && phase == 0)
+        return;
+    CallVoid(g_runHooks.recordUndo, this, ".OPTIONS change");
+    if (tranRun.retryRestart)
+        WriteOptions(&options.itl4);
+    if (phase == 1 || phase == 2)
+        WriteOptions(&options.itl1);
+    if (phase == 2)
+        WriteOptions(&options.pivrel);
+    CallVoid(g_runHooks.markCircuitChanged, this);
+}

@@ -1,0 +1,92 @@
+// One case of a transient analysis and the restarts that make it converge.
+//
+//   PrepareTransientRun (every run slot, before the cases):  PSS forces Gear -> unknowns counted,
+//       ITL1 kept, predictors zeroed, time unit -> initial values -> the plot side prepares the run
+//   TransientThread (one case):
+//     restart:     time grid (kept by Retrace) -> plot side of the case -> maximum step, limited to
+//                  span / (points − 1) and by the sources -> DELMIN -> breakpoints
+//     zero start:  schedules -> previous steps -> BeginOperatingPoint -> DC matrix active
+//     OP phase:    dctran;  13542 -> restart;  14190/15051 -> retry phases 1 and 2 (restart), then
+//                  the fallback to zero initial conditions (zero start);  other errors end the case
+//     after OP:    kept solution = OP -> numeric output -> "Operating Point Only" ends here
+//     transient:   transient matrix active -> dctran;  13542 -> restart;  a floating-point fault
+//                  in the iteration -> reorder the transient matrix once and run the phase again
+//     end:         run-stopped flag -> the plot side ends the case
+//   WriteBackRetryOptions:  the limits a restart raised go into the circuit's .OPTIONS
+//
+// Steps of subsystems that do not exist yet (lossy and lossless lines, frequency-domain devices,
+// the digital simulator, periodic steady state, the circuit document's undo) are reached through
+// CTransientRunHooks; the plot side through the virtual operations of CG2DDoc.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+class CThread;
+
+// The run's transient-case fields (CThread::tranRun).
+struct CTransientRunState {
+    // Set from the analysis document by CG2DDoc::SetRunOptions.
+    int32_t operatingPointOption = 0;   // compute an operating point first
+    int32_t operatingPointOnly = 0;     // the case ends after the operating point
+    // Run flags the analysis may set.
+    int32_t freshMatrices = 0;          // rebuild the DC and transient matrices in every case
+    int32_t noPointStepLimit = 0;       // the maximum step is not limited to span / (points − 1)
+    int32_t periodicSteadyState = 0;    // the case asks for the shooting method
+    // Kept by PrepareTransientRun.
+    int32_t savedItl1 = 0;
+    // Bookkeeping of one case.
+    int32_t retryRestart = 0;           // the time loop restarted the case (13542)
+    int32_t reorderRequested = 0;       // a floating-point fault asked for a new ordering
+    int32_t reordered = 0;              // the transient matrix was reordered once already
+    int32_t dcMatrixDropped = 0;        // the failed operating point dropped the DC matrix once
+    int32_t runStopped = 0;
+    int32_t runFailed = 0;              // breakpoints, the operating point's preparation or the case failed
+    int32_t stepMarker = 0;             // how far TransientThread got (for the trace of an exception)
+    int32_t caseCount = 1;              // cases of the analysis (more than one: a failure skips the case)
+    int32_t pointCounts[2] = {0, 0};    // number of points, and its two variants for distortion
+    double secondFrequency = 0.0;       // intermodulation distortion
+    double caseTimes[3] = {0.0, 0.0, 0.0};   // Tstart, Tmax and print start of the case
+    std::vector<double> operatingPoint; // the solution the transient phase starts from
+};
+
+// Program-wide switches of the transient driver.
+struct CTransientRunGlobals {
+    int32_t unattended = 0;             // a batch run: nothing is written back, no Pause key
+    int32_t forcedOperatingPoint = 0;   // every run computes its operating point
+    // The integration method of the Global Settings (2 TRAP), used unless the circuit's .OPTIONS
+    // gave METHOD.
+    int32_t integrationMethod = 2;
+};
+extern CTransientRunGlobals TransientRunGlobals;
+
+// Steps of other subsystems. A null hook does nothing, answers false and gives 0.
+struct CTransientRunHooks {
+    bool (*hasLossyLines)(CThread* run) = nullptr;
+    // Lossy lines prepare their histories (PrepareTransientRun).
+    int (*prepareLossyLines)(CThread* run) = nullptr;
+    // Lossless lines start their delay histories after the operating point (keep: Leave mode).
+    void (*startLineHistories)(CThread* run, bool keep) = nullptr;
+    void (*clearLineHistories)(CThread* run) = nullptr;
+    // Laplace, 3-D table and N-port devices set up their transforms for the time grid.
+    void (*setUpFrequencyDomainDevices)(CThread* run) = nullptr;
+    // The sources prepare their transient values; the Laplace devices take the state mode.
+    void (*prepareSourcesForTransient)(CThread* run) = nullptr;
+    // The digital simulator prepares its run and timing.
+    int (*prepareDigitalRun)(CThread* run) = nullptr;
+    // User and WAV sources load their files; the run's initial values are set.
+    int (*loadSourceFiles)(CThread* run) = nullptr;
+    int (*setInitialValues)(CThread* run) = nullptr;
+    // The shooting method of periodic steady state in place of the time loop.
+    int (*periodicSteadyState)(CThread* run) = nullptr;
+    // The circuit document records an undo state with the title before options are written back,
+    // and is marked changed after.
+    void (*recordUndo)(CThread* run, const char* title) = nullptr;
+    void (*markCircuitChanged)(CThread* run) = nullptr;
+};
+CTransientRunHooks SetTransientRunHooks(const CTransientRunHooks& hooks);
+const CTransientRunHooks& TransientRunHooks();
+
+// Connects the transient driver to the rest of the engine: the time range and the accepted points
+// of a run reach its analysis document (CG2DDoc::EvaluateTimeRange, CG2DDoc::StoreAcceptedPoint).
+// Call once at start-up (the tests call it themselves).
+void InstallTransientRun();
