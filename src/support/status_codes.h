@@ -223,3 +223,7 @@ constexpr int kMsgPwlZeroTimeScale = 10633;        // "%ETIME_SCALE_FACTOR can n
 // The step fell below the minimum: the run restarts at T=0 with raised limits (automatic retry) or
 // fails after the message.
 constexpr int kStatusTimeStepTooSmall = 13542;  // "%EInternal time step too small in transient analysis."
+
+// ---- limits and dispatch ----
+constexpr int kStatusFailedUnreported = 15057;   // failed quietly; the caller reports it if it must
+// ---- end: limits and dispatch ----
