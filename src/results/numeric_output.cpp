@@ -144,13 +144,22 @@ bool IsAllowedNumericOutputName(const std::string& resolvedPath)
 std::string CG2DDoc::GetNumericOutputName()
 {
     auto automaticName = [this]() {
-        if (!BatchNumericOutputName.empty() && HasExtension(BatchNumericOutputName))
-            return ResolveReportName(BatchNumericOutputName, circuitDocument);
-        const std::string base = !BatchNumericOutputName.empty() ? BatchNumericOutputName
-                                 : circuitDocument                ? circuitDocument->path
-                                                                  : std::string();
         const int letterKind = DynamicMode.mode >= 0 ? DynamicMode.mode : analysisKind;
-        return ResolveReportName(NumericOutputPath(base, NumericOutputLetter(letterKind)), circuitDocument);
+        const std::string circuitPath = circuitDocument ? circuitDocument->path : std::string();
+        const std::string fromCircuit =
+            ResolveReportName(NumericOutputPath(circuitPath, NumericOutputLetter(letterKind)), circuitDocument);
+        if (BatchNumericOutputName.empty())
+            return fromCircuit;
+        // The batch run's name is the user's too: it may not overwrite what the program keeps.
+        const std::string path =
+            HasExtension(BatchNumericOutputName)
+                ? ResolveReportName(BatchNumericOutputName, circuitDocument)
+                : ResolveReportName(NumericOutputPath(BatchNumericOutputName, NumericOutputLetter(letterKind)),
+                                    circuitDocument);
+        if (IsAllowedNumericOutputName(path))
+            return path;
+        WaitDialog(nullptr, 0, "E", kMessageIllegalNumericOutputName, path.c_str());
+        return fromCircuit;
     };
     if (numericOutput.userFileName.empty())
         return automaticName();
@@ -484,7 +493,7 @@ int CG2DDoc::WriteNumericOutput(CThread* run, bool withOperatingPoint, bool forc
     const int elapsed = static_cast<int>(TickCount() - started);
     run->reportTime += elapsed;
     GetPresenter().SetStatusText("");
-    return elapsed == 0 ? 1 : elapsed;
+    return elapsed;
 }
 
 // ---- the waveform tables ----

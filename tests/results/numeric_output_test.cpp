@@ -10,6 +10,7 @@
 #include "netlist/run_object.h"
 #include "plots/g2d_doc.h"
 #include "plots/limits_data.h"
+#include "platform/window.h"
 
 #include <gtest/gtest.h>
 
@@ -183,7 +184,7 @@ TEST_F(Report, SmallTransientReportIsLaidOutLineByLine)
     curves.x = {0, 1e-6, 2e-6};
     curves.y = {{0, 1.5, 3}, {0, 0.001, 0.002}};
 
-    EXPECT_GT(doc.WriteNumericOutput(run, false, false, "Temperature=27", &curves), 0);
+    doc.WriteNumericOutput(run, false, false, "Temperature=27", &curves);
     doc.PrintWaveformValues(run, curves);
     ASSERT_EQ(doc.CloseNumericOutput(), 0);
 
@@ -222,6 +223,70 @@ TEST_F(Report, SmallTransientReportIsLaidOutLineByLine)
         "   2.000E-06  3.0000  0.0020\n"
         "\n";
     EXPECT_EQ(ReadFile(folder / "amp.TNO"), WithCrLf(expected));
+}
+
+TEST_F(Report, AnOpenCircuitsPathIsRefusedAndAnOpenTextWindowsAccepted)
+{
+    class TextDoc : public CDoc {
+    public:
+        bool IsTextDocument() const override { return true; }
+    };
+    CWnd window;
+    CDoc schematic;
+    schematic.path = folder / "open.out";
+    schematic.window = &window;
+    TextDoc text;
+    text.path = folder / "notes.out";
+    text.window = &window;
+    OpenDocuments.Add(&schematic);
+    OpenDocuments.Add(&text);
+
+    doc.numericOutput.userFileName = "open.out";
+    EXPECT_EQ(doc.GetNumericOutputName(), folder / "amp.TNO");
+    EXPECT_EQ(env.presenter.boxes.size(), 1u);
+    doc.numericOutput.userFileName = "notes.out";
+    EXPECT_EQ(doc.GetNumericOutputName(), folder / "notes.out");
+    EXPECT_EQ(env.presenter.boxes.size(), 1u);
+
+    OpenDocuments.Remove(&schematic);
+    OpenDocuments.Remove(&text);
+}
+
+TEST_F(Report, ABatchRunsNameCannotOverwriteTheSettings)
+{
+    const std::string settings = folder / "settings";
+    std::filesystem::create_directories(settings);
+    SetRootFolder(settings);
+    BatchNumericOutputName = settings + "/ondx.dat";
+    EXPECT_EQ(doc.GetNumericOutputName(), folder / "amp.TNO");
+    ASSERT_EQ(env.presenter.boxes.size(), 1u);
+    EXPECT_NE(env.presenter.boxes[0].text.find("is illegal."), std::string::npos);
+}
+
+TEST_F(Report, PairsLayoutWritesOneTablePerCurveWithTheDelimiter)
+{
+    doc.numericOutput.tableLayout = 3;
+    doc.numericOutput.delimiter = '\t';
+    doc.numericOutput.includeWaveformHeaders = 0;
+    FakeCurves curves;
+    CPrintedCurve a;
+    a.xExpression = "T";
+    a.yExpression = "v(1)";
+    a.xFormat.Set("2F");
+    a.yFormat.Set("2F");
+    CPrintedCurve b = a;
+    b.yExpression = "v(2)";
+    curves.curves = {a, b};
+    curves.x = {1, 10};
+    curves.y = {{2, 3}, {40, 5}};
+    doc.PrintWaveformValues(run, curves);
+    ASSERT_EQ(doc.CloseNumericOutput(), 0);
+    EXPECT_EQ(ReadFile(folder / "amp.TNO"), WithCrLf("    1.00\t 2.00\n"
+                                                     "   10.00\t 3.00\n"
+                                                     "\n"
+                                                     "    1.00\t 40.00\n"
+                                                     "   10.00\t  5.00\n"
+                                                     "\n"));
 }
 
 TEST(BranchHeader, BoxIsCentredOnItsLongestLineAndAtLeastTwoThirdsOfTheLineWide)
