@@ -272,6 +272,9 @@ public:
     void WriteBranchHeader(CThread* run, bool withOperatingPoint, const std::string& branchText);
     // The "Waveform Values" section of the run's case from the curves.
     void PrintWaveformValues(CThread* run, const class CCurveSource& curves);
+    // The end of a case: with final waveform functions only their marker line (the values follow
+    // when the functions are computed), else the case's waveform tables.
+    void EndBranchOutput(CThread* run, const class CCurveSource& curves, bool finalExpressions);
     // ---- end: limits and dispatch ----
 
 private:

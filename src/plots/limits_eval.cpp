@@ -57,7 +57,9 @@ int EvalRangeValues(const char* text, CRangeValue* first, CRangeValue* second, C
         if (!out)
             break;
         part = rest;
-        rest = SplitAtTopComma(part);
+        // The second value ends at the next top-level comma; the third is all that follows it.
+        if (out == second)
+            rest = SplitAtTopComma(part);
         const std::string item = TrimmedCopy(part);
         if (item.empty()) {
             *out = CRangeValue{};

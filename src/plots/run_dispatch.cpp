@@ -124,8 +124,9 @@ int CG2DDoc::RunAnalysis(unsigned kind)
         }
         repeatCount = 1;
         if (kind == kAnalysisTransient && stateVariablesMode == 3 && attended && probeMode == 0) {
-            double runs = 0.0;
-            status = run ? run->EvalLimitValue(4, &runs) : kStatusOk;
+            double runs = 1.0;
+            if (run)
+                status = run->EvalLimitValue(4, &runs);
             if (status != kStatusOk)
                 break;
             repeatCount = static_cast<int32_t>(std::trunc(runs));

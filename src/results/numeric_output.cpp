@@ -644,3 +644,17 @@ void CG2DDoc::PrintWaveformValues(CThread* run, const CCurveSource& curves)
     }
     run->reportTime += static_cast<int32_t>(TickCount() - started);
 }
+
+void CG2DDoc::EndBranchOutput(CThread* run, const CCurveSource& curves, bool finalExpressions)
+{
+    if (!run)
+        return;
+    if (!finalExpressions) {
+        PrintWaveformValues(run, curves);
+        return;
+    }
+    if (!run->reportStream)
+        OpenNumericOutput(run, false);
+    if (run->reportStream)
+        run->reportStream->Printf("%s%d\n", "$$WaveformFinalExpr$$=", run->reportCaseIndex);
+}

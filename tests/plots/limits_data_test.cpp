@@ -157,6 +157,11 @@ TEST(RangeValues, TheFirstFailureStopsAndKeepsItsMessage)
     EXPECT_EQ(EvalRangeValues("1,(2,3", &a, &b, &c, &count, &error, nullptr), 1);
     EXPECT_EQ(count, 1);
     EXPECT_FALSE(error.empty());
+    // The third value is everything after the second comma.
+    error.clear();
+    EXPECT_EQ(EvalRangeValues("1,2,3,4", &a, &b, &c, &count, &error, nullptr), 1);
+    EXPECT_EQ(count, 2);
+    EXPECT_FALSE(error.empty());
 }
 
 struct RunWithLimits : ::testing::Test {

@@ -289,6 +289,21 @@ TEST_F(Report, PairsLayoutWritesOneTablePerCurveWithTheDelimiter)
                                                      "\n"));
 }
 
+TEST_F(Report, CasesWithFinalFunctionsLeaveAMarkerForTheirValues)
+{
+    FakeCurves curves;
+    CPrintedCurve a;
+    a.xExpression = "T";
+    a.yExpression = "v(1)";
+    curves.curves = {a};
+    curves.x = {1};
+    curves.y = {{2}};
+    run->reportCaseIndex = 4;
+    doc.EndBranchOutput(run, curves, true);
+    ASSERT_EQ(doc.CloseNumericOutput(), 0);
+    EXPECT_EQ(ReadFile(folder / "amp.TNO"), "$$WaveformFinalExpr$$=4\r\n");
+}
+
 TEST(BranchHeader, BoxIsCentredOnItsLongestLineAndAtLeastTwoThirdsOfTheLineWide)
 {
     const std::string stars26(26, '*');
