@@ -262,8 +262,8 @@ public:
     void DetachNumericOutput();
     int CloseNumericOutput();
     void CloseCaseOutputs();
-    // The once-per-file part and the branch header of the run; the milliseconds spent (0: nothing
-    // written). branchText: the case's branch lines.
+    // The once-per-file part and the branch header of the run; the milliseconds spent (0 also when
+    // the document writes no report). branchText: the case's branch lines.
     int WriteNumericOutput(CThread* run, bool withOperatingPoint, bool forceBranch,
                            const std::string& branchText, const class CCurveSource* curves);
     void PrintLimits(CTextFile& stream) const;
