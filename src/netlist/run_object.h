@@ -45,6 +45,7 @@
 #include "support/link_list.h"
 #include "support/run_random.h"
 #include "support/status_codes.h"
+#include "support/text_file.h"
 #include "support/token_table.h"
 
 #include <array>
@@ -1601,6 +1602,38 @@ public:
     // .OPTIONS as one undoable change (not in unattended runs).
     void WriteBackRetryOptions();
     // ---- end: transient run ----
+    // ---- limits and dispatch ----
+    // The range text of a field of the run's analysis limits (dynamic-mode texts while a dynamic mode
+    // runs), with the run section's .DEFINE and .PARAM symbols substituted (plots/limits_data.h).
+    std::string GetLimitField(int field);
+    // A range field as one number, up to three numbers (count: how many were given) or up to three
+    // numbers with their texts. A failure is reported as a message of the field; 15055, else 0.
+    int EvalLimitValue(int field, double* value);
+    int EvalLimitField(int field, double* first, double* second, double* third, int* count);
+    int EvalLimitFieldTexts(int field, struct CRangeValue* first, struct CRangeValue* second,
+                            struct CRangeValue* third, int* count);
+    // A point-count field: 1 for a value below 2; 5 (and 15055) when it does not evaluate.
+    int EvalLimitPointCount(int field, int* count);
+    // A range text into up to three numbers on this run; 0, or 1 with *error (may be null) holding the
+    // failure's message.
+    int EvalRangeText(const char* text, double* first, double* second, double* third, int* count,
+                      std::string* error);
+    // The run's numeric-output report (results/numeric_output.h): its stream (null, the document's
+    // shared output or ownReport), the case index of the document (-1 none), the print point counts
+    // over the analysis's own and over the transformed variable, the characters per line, the branch
+    // output option and the milliseconds the writers spent.
+    CTextFile* reportStream = nullptr;
+    std::unique_ptr<CTextFile> ownReport;
+    int32_t reportCaseIndex = -1;
+    int32_t printPointCounts[2] = {51, 51};
+    int32_t reportLineWidth = 80;
+    int32_t branchOutputOption = 0;
+    int32_t reportTime = 0;
+    std::string sourceFileName;   // the name close failures are reported with
+    // Detaches the shared report stream, or closes and frees the run's own (a close failure is
+    // reported with name, or the source-file name); 0 or the close status.
+    int CloseNumericOutput(const char* name);
+    // ---- end: limits and dispatch ----
 
     // ---- Simulation options ----
     // The circuit's texts as the .OPTIONS code reads and writes them (netlist/options_statement.h);

@@ -4,6 +4,7 @@
 #include "netlist/run_object.h"
 #include "netlist/value_lists.h"
 #include "plots/g2d_doc.h"
+#include "plots/limits_data.h"
 #include "support/text_copy.h"
 #include "support/value_eval.h"
 
@@ -12,19 +13,6 @@
 #include <string>
 
 namespace {
-
-// The X expression a new plot row of the kind receives.
-const char* DefaultXExpression(int kind)
-{
-    switch (kind) {
-    case kAnalysisTransient:
-        return "T";
-    case kAnalysisDc:
-        return "DCINPUT1";
-    default:
-        return "F";
-    }
-}
 
 int RowGroupNumber(const CLimitRow& row)
 {
@@ -59,6 +47,36 @@ void CLimitRow::SetPlotGroup(int group)
         return;
     }
     plotGroup = std::to_string(group > kMaxPlotGroup ? kMaxPlotGroup : group);
+}
+
+void CLimitRow::SetDefaultStyle(int index)
+{
+    styleIndex = index % 10;
+    slopeCalculation = PlotDefaults().slopeCalculation;
+    style.SetDefault(index);
+}
+
+void CLimitRow::Reset(int index)
+{
+    CLimitRow fresh;
+    fresh.axisFormats = PlotDefaults().numberFormats;
+    fresh.SetDefaultStyle(index);
+    *this = std::move(fresh);
+}
+
+bool CLimitRow::FillEmptyNumberFormats()
+{
+    bool filled = false;
+    const CAxisFormats& defaults = PlotDefaults().numberFormats;
+    for (size_t axis = 0; axis < 2; ++axis) {
+        for (size_t i = 0; i < 3; ++i) {
+            if (axisFormats.texts[axis][i].empty()) {
+                axisFormats.texts[axis][i] = defaults.texts[axis][i];
+                filled = true;
+            }
+        }
+    }
+    return filled;
 }
 
 int CLimitRow::PlotGroup() const
@@ -114,16 +132,8 @@ const char* AnalysisWordOfKind(int kind)
 
 int GetTemperatureFieldIndex(int kind)
 {
-    switch (kind) {
-    case kAnalysisTransient:
-        return kTranTemperature;
-    case kAnalysisAc:
-        return kAcTemperature;
-    case kAnalysisDc:
-        return kDcTemperature;
-    default:
-        return -1;
-    }
+    static constexpr int kFieldOfKind[] = {kTranTemperature, kAcTemperature, kDcTemperature, 6, 9, 2};
+    return kind >= 0 && kind < 6 ? kFieldOfKind[kind] : -1;
 }
 
 const char* GetLimitFieldLabel(int kind, int field)
@@ -161,16 +171,6 @@ int EvalRangeValues(const char* text, double values[3], int* count, CThread* run
 }
 
 // ---- the analysis document's rows ----
-
-void CG2DDoc::SetRowCount(int count)
-{
-    if (count < 0)
-        count = 0;
-    const size_t before = plotRows.size();
-    plotRows.resize(static_cast<size_t>(count));
-    for (size_t index = before; index < plotRows.size(); ++index)
-        plotRows[index].xExpression = DefaultXExpression(analysisKind);
-}
 
 void CG2DDoc::DeleteRow(int row)
 {

@@ -2,6 +2,9 @@
 // by kind, the plot rows and the stepping entries. The analysis documents (plots/g2d_doc.h) hold
 // them; the readers and writers of a SPICE text's analysis commands fill and write them.
 #pragma once
+#include "plots/curve_style.h"
+
+#include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -42,6 +45,9 @@ constexpr int kSweepList = 3;
 // DC variable kind of a model parameter.
 constexpr int kDcVariableModelParam = 4;
 
+constexpr uint16_t kRowInsertClearedBits = 0x1F;   // cleared in an inserted row
+constexpr int kRowStateSaveOnly = 1;
+
 // Option bits of an analysis document.
 constexpr uint32_t kOptionMonteCarlo = 0x1000;
 
@@ -70,10 +76,40 @@ struct CLimitRow {
     uint16_t flags = 0;
     int32_t styleIndex = 0;        // the default curve style the row was given
 
+    // ---- limits and dispatch ----
+    // flags is the row's option word (kRowPrintOnly: numeric output; kRowDisplayA: linear X axis,
+    // kRowDisplayB: linear Y axis) and rowState its plot status (0 plot, 1 save only, 2 not plotted).
+    CCurveStyle style;
+    CAxisFormats axisFormats;
+    std::string page;              // "" means "Main"
+    std::array<uint8_t, 6> errorMarks{};   // per grid column: the run found the field bad
+    int32_t numOutOrder = 0;       // column position in the numeric output
+    std::string alias;             // column header of the waveform in the numeric output
+    int32_t aliasId = -1;          // unique among the user rows; -1 in a fresh row
+    std::string xGrid, yGrid;      // grid spacing of each axis
+    std::string xBoldGrid, yBoldGrid;
+    std::string xComment, yComment;   // with their leading ';'
+    uint32_t slopeCalculation = 0;
+    int32_t chartType = 0;         // 0 rectangular, 1 polar, 2 Smith chart
+    std::string dataPoints;
+    std::string smithScaleFactor = "1";
+    int32_t parentRow = -1;        // -1: a user row; else the user row a run derived it from
+    uint8_t isNew = 0;             // just added from the waveform buffer
+    uint8_t showDataPoints = 0;
+    uint8_t showDataPointsLabelY = 0;
+
+    // Every text emptied, every mark and flag cleared, default style index mod 10, the default axis
+    // formats and slope calculation, aliasId and parentRow -1, smithScaleFactor "1".
+    void Reset(int index);
+    // Fills the empty axis formats from the plot defaults; true when any was filled.
+    bool FillEmptyNumberFormats();
+    // ---- end: limits and dispatch ----
+
     // 0 clears the group; 20 and more become 19.
     void SetPlotGroup(int group);
     int PlotGroup() const;
-    void SetDefaultStyle(int index) { styleIndex = index % 10; }
+    // The default curve style index mod 10 and the default slope calculation.
+    void SetDefaultStyle(int index);
 };
 
 // Stepping-entry flags.

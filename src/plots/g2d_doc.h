@@ -9,9 +9,14 @@
 #include "plots/analysis_doc.h"
 #include "plots/analysis_limits.h"
 #include "results/branch_records.h"
+#include "netlist/node_table.h"
+#include "plots/plot_page.h"
+#include "results/numeric_output_settings.h"
+#include "support/text_file.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -256,6 +261,127 @@ public:
     } savedRunOptions;
     double failureTime = 0.0;           // time of a convergence failure, for its message
     // ---- end: transient run ----
+    // ---- limits and dispatch ----
+    // Further analysis limits (plots/limits_data.h). The options operPointOption, operPointOnlyOption,
+    // autoScaleRanges and doPssOption (Periodic Steady State) are above, as are the frequency method
+    // (acSweepMethod) and the DC variable methods (dcSweepMethod).
+    std::string dynamicTexts[3];           // a dynamic mode's temperature, frequency and third text
+    int32_t columnWidths[6] = {60, 24, 120, 160, 80, 80};   // grid columns, pixels
+    int32_t visibleRows = 3;
+    int32_t fixedRows = 0;                 // leading rows of a distortion document the user keeps
+    int32_t probeMode = 0;
+    int32_t ignoreExpressionErrors = 0;
+    int32_t fixedTimeStep = 0;
+    int32_t accumulatePlots = 0;
+    int32_t stateVariablesMode = 0;        // 0 Zero, 1 Read, 2 Leave, 3 Retrace
+    int32_t runOption = 0;                 // 0 normal, 1 save to disk, 2 retrieve from disk
+    int32_t saveContent = 2;               // 2 all values, 1 voltages and currents only
+    int32_t temperatureMethod = 0;         // 0 Linear, 1 List, 2 Log
+    int32_t amplitudeMethod = 0;
+    int32_t fundamentalMethod = 0;
+    int32_t setupChanged = 0;
+    int32_t pssValid = 0;
+    int32_t steppingSimultaneous = 0;     // the stepped quantities step together, not nested
+    // Sets the program-wide template selection from analysisKind and probeMode and the field count
+    // of the current analysis kind (into *count when given); the range texts, or null for a kind
+    // outside 0..5.
+    std::string* SelectLimitsTemplate(int* count);
+    // The load resistor the distortion settings name ("" none); the distortion set-up overrides it.
+    virtual std::string KnownLoadResistor() const { return {}; }
+
+    // Plot rows (plots/plot_rows.cpp). plotRowLinks holds, per plot of the window, the row it was
+    // made from (-1 none); every row move keeps those links and the rows' parentRow right.
+    std::vector<int32_t> plotRowLinks;
+    int32_t visibleRowLimit = 0;           // grid lines the open window can show; 0: no window
+    int32_t changeMarks = 0;               // times the circuit was marked changed
+    int32_t accumulatedRuns = 0;
+    virtual void MarkCircuitChanged() { ++changeMarks; }
+    virtual void ResetAccumulatedRuns() { accumulatedRuns = 0; }
+    virtual void RefreshLimitsGrid() {}
+    // The nodes the default rows are filled from; the base reads the main run's node table.
+    virtual std::vector<CNodeEntry> NodesForDefaultRows() const;
+    int InsertRow(int position, bool rawOnly);
+    int UserRowCount() const;
+    int NextFreeAliasId(int after) const;
+    bool CanDeleteRow(int row) const;
+    void DropDerivedRows();
+    // Deletes a user row, the rows derived from it and the links to it; false when it was refused.
+    bool DeleteUserRow(int row);
+    void SwapRows(int a, int b);
+    void SortRows(bool byPlotGroup);
+    // Writes a plot's axis scale (axis 0 X, 1 Y) back into its row.
+    void StoreRangeText(int plot, int axis, double high, double low, double grid);
+    std::string GetCellText(int row, int column) const;
+    void SetCellText(int row, int column, const std::string& text);
+    // Fills an empty set-up with the defaults of its kind; 1 when anything was filled.
+    int SetDefaultLimits(bool keepExpressions, bool forceAutoRanges, bool refreshWindow);
+
+    // Run dispatch (plots/run_dispatch.h).
+    int SetupAnalysis(int kind);
+    int SetupTransient();
+    int RunAnalysis(unsigned kind);
+    int ProcessLimits(CThread* run, int prepare, int rebuild, int fromSheet);
+    // What RunAnalysis calls of the engine and the window; the bases do nothing and succeed.
+    virtual int RunAnalysisKind(int routine) { return 0; }   // a kAnalysisRoutine... value
+    virtual void FinishPeriodicSteadyState() {}
+    virtual int RegenerateAfterEdit(CThread* run) { return 0; }
+    virtual bool CreateAnalysisWindow(int kind) { return true; }
+    virtual void OpenLimit(int mode) {}
+    virtual void ShowRunMessages(CThread* run) {}
+    // What ProcessLimits calls to make plots. The base AddPlotRow appends a plot linked to the row.
+    // 0, or 15057 (the expression failed and was reported; *failingColumn: the grid column) or a status.
+    virtual int AddPlotRow(CThread* run, int row, const std::string& yExpression, int flags, int mode,
+                           int* failingColumn);
+    virtual int SetupPlotForRun(CThread* run, int plot, int rebuild, int ignoreErrors) { return 0; }
+    virtual void RemovePlot(int plot);
+    // The measures, final functions, Monte Carlo, plot layout and store sizing after the rows.
+    virtual int PrepareRunPlots(CThread* run, int prepare) { return 0; }
+    int32_t repeatCount = 1;
+    int32_t repetitionIndex = 0;
+    int32_t lastRepetition = 1;
+    int32_t pssFinished = 0;
+    int32_t runCompleted = 0;
+    int32_t noPlotRun = 0;
+    int32_t quietRun = 0;
+    int32_t optimizerMode = 0;
+    int32_t runStopped = 0;
+    int32_t plotGroupCount = 0;
+    int32_t lastPlotIndex = -1;
+    int32_t waveformOutput = 0;
+    int32_t dataReduction[2] = {1, 1};
+    int32_t lastRunMilliseconds = 0;
+    int32_t removedPlotIndex = 0;
+    std::vector<CPlotPage> plotPages;
+
+    // Numeric output (results/numeric_output.h).
+    CNumericOutputSettings numericOutput;
+    std::unique_ptr<CTextFile> sharedOutput;
+    int32_t mainHeaderWritten = 0;
+    std::vector<uint8_t> branchHeaderWritten;   // per case of the document
+    std::vector<int32_t> reportColumnWidths;    // per curve X and Y; restart at 0 with every file
+    // The report's path: the user's name when it is allowed, else the circuit's path with the
+    // analysis letter and "NO" as its extension. A refused user name is reported and emptied.
+    std::string GetNumericOutputName();
+    // Attaches a report stream to the run (the shared output, or a numbered file of the run's own
+    // for a Monte Carlo case from 1 up); 0 or the open status.
+    int OpenNumericOutput(CThread* run, bool useShared);
+    void DetachNumericOutput();
+    int CloseNumericOutput();
+    void CloseCaseOutputs();
+    // The once-per-file part and the branch header of the run; the milliseconds spent (0 also when
+    // the document writes no report). branchText: the case's branch lines.
+    int WriteNumericOutput(CThread* run, bool withOperatingPoint, bool forceBranch,
+                           const std::string& branchText, const class CCurveSource* curves);
+    void PrintLimits(CTextFile& stream) const;
+    std::string PrintRunOptions() const;
+    void PrintAliases(CTextFile& stream, const class CCurveSource& curves) const;
+    void WriteBranchHeader(CThread* run, bool withOperatingPoint, const std::string& branchText);
+    // The "Waveform Values" section of the run's case from the curves.
+    void PrintWaveformValues(CThread* run, const class CCurveSource& curves);
+    // The end of a case: with final waveform functions only their marker line (the values follow
+    // when the functions are computed), else the case's waveform tables.
+    void EndBranchOutput(CThread* run, const class CCurveSource& curves, bool finalExpressions);
+    // ---- end: limits and dispatch ----
 
 private:
     // The run object of a batch position (run order, else slot 0).

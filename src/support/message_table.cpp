@@ -245,6 +245,7 @@ constexpr MessageRow kMessageTable[] = {
     {11901, "%EExpecting '%s' to follow '%s'."},
     {11902, "%EExpecting '%s' but found '%s'."},
     {11903, "%EExtra text '%.200s' found."},
+    {12531, "%EThe user supplied Numeric Output file name '%s' is illegal."},
     {13510, "%EThat file name is already in use.\n%s."},
     // Transient time grid: the time range and the questions before very long runs.
     // Transient time loop.
@@ -254,6 +255,7 @@ constexpr MessageRow kMessageTable[] = {
     {13545, "%EIllegal time range."},
     {13546, "%WThe time range and maximum time step specified will require more than 10,000,000 time steps.\nDo you wish to continue?"},
     {13781, "%ECan't use '%s' variable in '%s'."},
+    {13801, "%EMust select an expression to plot."},
     // Display names of the analysis kinds 0 to 9.
     {13960, "Transient"},
     {13961, "AC"},
@@ -341,6 +343,7 @@ constexpr MessageRow kMessageTable[] = {
     {17908, "Processing device expressions."},
     {17909, "Clearing arrays."},
     {17915, "Processing K Devices."},
+    {17917, "Process limits."},
     {17919, "Setup .IC."},
     {17920, "Updating Spice file."},
     {19601, "SPICE2G"},
@@ -353,6 +356,7 @@ constexpr MessageRow kMessageTable[] = {
     {19892, "%EUse of LOT='%%' with a define statement requires that the expression be constant during the run."},
     {19893, "%EIllegal identifier in %s statement."},
     {19894, "%EThe LOT keyword is not available for use with a define with parameters."},
+    {20900, "Writing numeric output."},
     // Expression evaluation: functions not available yet, malformed code, a header without run.
     {29901, "%EThis function is not available yet."},
     {29902, "%EThe expression holds an operation that cannot be evaluated."},

@@ -239,3 +239,7 @@ constexpr int kStatusUnknownException = 15053;   // "%EUnknown"
 constexpr int kMsgNeedsSineSource = 10500;       // "%ECircuit must have a Voltage Source or Current Source ..."
 constexpr int kMsgNeedsLoopGainProbe = 11232;    // "%ECircuit must have a Loop Gain Probe component."
 constexpr int kMsgCannotAccessFile = 15023;      // "%ECannot access '%s'."
+
+// ---- limits and dispatch ----
+constexpr int kStatusFailedUnreported = 15057;   // failed quietly; the caller reports it if it must
+// ---- end: limits and dispatch ----

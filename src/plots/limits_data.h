@@ -1,0 +1,65 @@
+// The range fields of every analysis kind: their names, circuit-file keys, defaults and help texts,
+// the Analysis Limits templates, and the program-wide choice of the template in use.
+#pragma once
+#include <string>
+
+class CG2DDoc;
+class CThread;
+
+constexpr int kLimitKindCount = 6;          // transient .. stability
+constexpr int kLimitEditIdBase = 17131;     // edit control of range field i: base + i
+
+// Number of range fields of the kind (0 for a kind outside 0..5).
+int GetLimitFieldCount(int kind);
+// The field's name as the limits window labels it; "" outside the kind's table.
+const char* GetLimitFieldName(int kind, int field);
+// The field's default text; "" outside the table. The load-resistor field of the distortion kinds
+// defaults to the load resistor the document knows (doc may be null).
+std::string GetLimitFieldDefault(const CG2DDoc* doc, int kind, int field);
+// The circuit-file key; "" outside the table.
+const char* GetLimitFieldKey(int kind, int field);
+// The id of the field's help text; 0 outside the table. GetLimitFieldHelpText reads it ("" for 0 or
+// an unknown id).
+int GetLimitFieldHelpId(int kind, int field);
+const char* GetLimitFieldHelpText(int helpId);
+// The Analysis Limits template of the kind (probe-mode templates for probe documents); 0 for other
+// kinds.
+int GetLimitsDialogId(int kind, int probeMode);
+// The X expression a plot row of the kind starts with: "T", "F" or "DCINPUT1"; "" outside 0..5.
+const char* GetDefaultXExpression(int kind);
+// The title of the Analysis Limits window of a template id; "" for an unknown id.
+const char* GetLimitsDialogTitle(int templateId);
+
+// The template selection that CG2DDoc::SelectLimitsTemplate sets.
+struct CLimitsTemplateSelection {
+    int templateId = 0;
+    std::string* rangeTexts = nullptr;   // the document's range texts; null for a kind outside 0..5
+    int fieldCount = 0;
+};
+extern CLimitsTemplateSelection LimitsTemplate;
+
+// Which dynamic mode the main frame runs (6 Dynamic AC, 7 Dynamic DC, -1 none) and its two hold
+// flags; while a mode runs unheld, some range fields are read from the dynamic texts of the document.
+struct CDynamicModeState {
+    int mode = -1;
+    int hold[2] = {0, 0};
+    std::string thirdDefault;   // the default the main frame keeps for the mode's last dynamic text
+    bool Running() const { return mode >= 0 && !hold[0] && !hold[1]; }
+};
+extern CDynamicModeState DynamicMode;
+constexpr int kDynamicAc = 6;
+constexpr int kDynamicDc = 7;
+
+// A range value with the text it was computed from.
+struct CRangeValue {
+    double value = 0.0;
+    std::string text;
+};
+
+// Splits text at its first top-level comma: the first part goes to first; with second, the next part
+// (an empty part gives 0 and is not counted); with third, the rest after the next top-level comma.
+// Without second the whole text goes to first. Each part is a value text evaluated on run (may be
+// null). Returns 0, or 1 at the first failure with its message in *error (may be null); *count (may
+// be null) counts the values computed.
+int EvalRangeValues(const char* text, CRangeValue* first, CRangeValue* second, CRangeValue* third,
+                    int* count, std::string* error, CThread* run);

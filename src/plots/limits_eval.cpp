@@ -1,0 +1,161 @@
+// Range texts of the analysis limits turned into numbers for a run.
+#include "netlist/run_object.h"
+#include "netlist/value_lists.h"
+#include "plots/analysis_limits.h"
+#include "plots/g2d_doc.h"
+#include "plots/limits_data.h"
+#include "support/number_text.h"
+#include "support/status_codes.h"
+#include "support/text_copy.h"
+#include "support/value_eval.h"
+
+#include <cstdlib>
+
+CDynamicModeState DynamicMode;
+
+namespace {
+
+// One part evaluated; false with *error set on failure.
+bool EvalPart(const std::string& part, CRangeValue* out, std::string* error, CThread* run)
+{
+    char* message = nullptr;
+    const double value = EvalValueErr(part.c_str(), &message, run, false);
+    if (message) {
+        if (error)
+            *error = message;
+        std::free(message);
+        return false;
+    }
+    out->value = value;
+    out->text = part;
+    return true;
+}
+
+} // namespace
+
+int EvalRangeValues(const char* text, CRangeValue* first, CRangeValue* second, CRangeValue* third,
+                    int* count, std::string* error, CThread* run)
+{
+    if (count)
+        *count = 0;
+    std::string copy = text ? text : "";
+    if (!second) {
+        if (!EvalPart(TrimmedCopy(copy), first, error, run))
+            return 1;
+        if (count)
+            *count = 1;
+        return 0;
+    }
+
+    char* part = copy.data();
+    char* rest = SplitAtTopComma(part);
+    if (!EvalPart(TrimmedCopy(part), first, error, run))
+        return 1;
+    int computed = 1;
+    CRangeValue* later[2] = {second, third};
+    for (CRangeValue* out : later) {
+        if (!out)
+            break;
+        part = rest;
+        // The second value ends at the next top-level comma; the third is all that follows it.
+        if (out == second)
+            rest = SplitAtTopComma(part);
+        const std::string item = TrimmedCopy(part);
+        if (item.empty()) {
+            *out = CRangeValue{};
+            continue;
+        }
+        if (!EvalPart(item, out, error, run)) {
+            if (count)
+                *count = computed;
+            return 1;
+        }
+        ++computed;
+    }
+    if (count)
+        *count = computed;
+    return 0;
+}
+
+std::string CThread::GetLimitField(int field)
+{
+    CG2DDoc* doc = GetAnalysisDoc();
+    if (!doc || field < 0 || field >= kRangeTextCount)
+        return {};
+    std::string text = doc->rangeTexts[field];
+    if (DynamicMode.Running()) {
+        if ((doc->analysisKind == kAnalysisTransient && field == kTranTemperature) ||
+            (doc->analysisKind == kAnalysisAc && field == kAcTemperature))
+            text = doc->dynamicTexts[0];
+        else if (doc->analysisKind == kAnalysisAc && field == kAcFrequencyRange)
+            text = doc->dynamicTexts[1];
+    }
+    std::string substituted;
+    if (SubstituteDefines(text.c_str(), 0, substituted) != kStatusOk)
+        return text;
+    return substituted;
+}
+
+int CThread::EvalRangeText(const char* text, double* first, double* second, double* third, int* count,
+                           std::string* error)
+{
+    CRangeValue values[3];
+    const int failed = ::EvalRangeValues(text, &values[0], second ? &values[1] : nullptr,
+                                         second && third ? &values[2] : nullptr, count, error, this);
+    if (first)
+        *first = values[0].value;
+    if (second)
+        *second = values[1].value;
+    if (third)
+        *third = values[2].value;
+    return failed;
+}
+
+namespace {
+
+int ReportFieldFailure(CThread& run, int field, const std::string& text, const std::string& error)
+{
+    run.ReportRunMessageFmt(1, field, 0, text.c_str(), error.c_str());
+    return kStatusAlreadyReported;
+}
+
+} // namespace
+
+int CThread::EvalLimitValue(int field, double* value)
+{
+    const std::string text = GetLimitField(field);
+    std::string error;
+    if (EvalRangeText(text.c_str(), value, nullptr, nullptr, nullptr, &error))
+        return ReportFieldFailure(*this, field, text, error);
+    return kStatusOk;
+}
+
+int CThread::EvalLimitField(int field, double* first, double* second, double* third, int* count)
+{
+    const std::string text = GetLimitField(field);
+    std::string error;
+    if (EvalRangeText(text.c_str(), first, second, third, count, &error))
+        return ReportFieldFailure(*this, field, text, error);
+    return kStatusOk;
+}
+
+int CThread::EvalLimitFieldTexts(int field, CRangeValue* first, CRangeValue* second, CRangeValue* third,
+                                 int* count)
+{
+    const std::string text = GetLimitField(field);
+    std::string error;
+    if (::EvalRangeValues(text.c_str(), first, second, third, count, &error, this))
+        return ReportFieldFailure(*this, field, text, error);
+    return kStatusOk;
+}
+
+int CThread::EvalLimitPointCount(int field, int* count)
+{
+    double value = 0.0;
+    if (const int status = EvalLimitValue(field, &value)) {
+        *count = 5;
+        return status;
+    }
+    *count = value < 2.0 ? 1 : DoubleToInt(value);
+    return kStatusOk;
+}

@@ -1,0 +1,489 @@
+// The plot rows of an analysis document: inserting, deleting, moving and sorting them with the plot
+// links and derived-row parents kept right, the texts of the grid cells, and the defaults that fill
+// an empty set-up.
+#include "analysis/current_analysis.h"
+#include "circuit/circuit_doc.h"
+#include "netlist/run_object.h"
+#include "netlist/value_lists.h"
+#include "plots/g2d_doc.h"
+#include "plots/limits_data.h"
+#include "support/number_text.h"
+#include "support/text_copy.h"
+#include "support/text_scan.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+bool KeepsFixedRows(int kind)
+{
+    return kind == kAnalysisHarmonic || kind == kAnalysisIntermodulation || kind == kAnalysisStability;
+}
+
+bool IsDistortionKind(int kind)
+{
+    return kind == kAnalysisHarmonic || kind == kAnalysisIntermodulation;
+}
+
+bool BeginsWithDigit(const std::string& text)
+{
+    return !text.empty() && std::isdigit(static_cast<unsigned char>(text[0]));
+}
+
+// The smallest integer above after that no user row but skip holds as its alias id.
+int FreeAliasId(const std::vector<CLimitRow>& rows, int userCount, int after, int skip)
+{
+    int candidate = after + 1;
+    for (bool taken = true; taken;) {
+        taken = false;
+        for (int i = 0; i < userCount; ++i) {
+            if (i != skip && rows[static_cast<size_t>(i)].aliasId == candidate) {
+                ++candidate;
+                taken = true;
+                break;
+            }
+        }
+    }
+    return candidate;
+}
+
+// Maps a row index through newIndex (-1: the row is gone).
+void Remap(int32_t& index, const std::vector<int>& newIndex)
+{
+    if (index >= 0 && static_cast<size_t>(index) < newIndex.size())
+        index = newIndex[static_cast<size_t>(index)];
+}
+
+// A number as the range texts hold it: "%.6g" (or "%g") with a short exponent.
+std::string RangeNumber(const char* format, double value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, format, value);
+    CleanNumberText(buffer);
+    return buffer;
+}
+
+// Splits at top-level commas (commas inside parentheses do not split).
+std::vector<std::string> SplitTopLevel(const std::string& text)
+{
+    std::vector<std::string> parts;
+    std::string copy = text;
+    char* part = copy.data();
+    for (;;) {
+        char* rest = SplitAtTopComma(part);
+        parts.emplace_back(part);
+        if (rest == part + std::strlen(part))   // no comma followed
+            break;
+        part = rest;
+    }
+    return parts;
+}
+
+} // namespace
+
+// ---- row list ----
+
+void CG2DDoc::SetRowCount(int count)
+{
+    if (count < 0)
+        count = 0;
+    const size_t before = plotRows.size();
+    plotRows.resize(static_cast<size_t>(count));
+    for (size_t index = before; index < plotRows.size(); ++index) {
+        CLimitRow& row = plotRows[index];
+        row.Reset(static_cast<int>(index));
+        if (IsDistortionKind(analysisKind))
+            row.style.rainbow = 1;
+        // A SPICE text's .PLOT rows name only their Y expression: they plot over the kind's variable.
+        row.xExpression = GetDefaultXExpression(analysisKind);
+    }
+}
+
+int CG2DDoc::UserRowCount() const
+{
+    for (size_t i = 0; i < plotRows.size(); ++i) {
+        if (plotRows[i].parentRow != -1)
+            return static_cast<int>(i);
+    }
+    return static_cast<int>(plotRows.size());
+}
+
+int CG2DDoc::NextFreeAliasId(int after) const
+{
+    return FreeAliasId(plotRows, UserRowCount(), after, -1);
+}
+
+bool CG2DDoc::CanDeleteRow(int row) const
+{
+    if (UserRowCount() <= 1)
+        return false;
+    return !(KeepsFixedRows(analysisKind) && row < fixedRows);
+}
+
+int CG2DDoc::InsertRow(int position, bool rawOnly)
+{
+    const int oldCount = static_cast<int>(plotRows.size());
+    SetRowCount(oldCount + 1);
+    if (KeepsFixedRows(analysisKind) && position < fixedRows)
+        position = fixedRows;
+    const int index = std::min(oldCount, std::max(position, 0));
+    for (int i = oldCount; i > index; --i)
+        plotRows[static_cast<size_t>(i)] = plotRows[static_cast<size_t>(i - 1)];
+    for (int32_t& link : plotRowLinks) {
+        if (link >= index)
+            ++link;
+    }
+    for (int i = 0; i <= oldCount; ++i) {
+        if (i != index && plotRows[static_cast<size_t>(i)].parentRow >= index)
+            ++plotRows[static_cast<size_t>(i)].parentRow;
+    }
+    if (rawOnly)
+        return index;
+
+    CLimitRow& row = plotRows[static_cast<size_t>(index)];
+    if (position > 0 && index > 0) {
+        row = plotRows[static_cast<size_t>(index - 1)];
+        row.SetDefaultStyle(std::min(oldCount, position));
+    }
+    row.flags &= static_cast<uint16_t>(~kRowInsertClearedBits);
+    row.FillEmptyNumberFormats();
+    row.aliasId = FreeAliasId(plotRows, UserRowCount(), 0, index);
+    if (row.xRange.empty())
+        row.xRange = "Auto";
+    if (row.yRange.empty())
+        row.yRange = "Auto";
+    if (visibleRowLimit <= 0 || visibleRows < visibleRowLimit)
+        ++visibleRows;
+    MarkCircuitChanged();
+    return index;
+}
+
+void CG2DDoc::DropDerivedRows()
+{
+    const int users = UserRowCount();
+    plotRows.resize(static_cast<size_t>(users));
+    for (int32_t& link : plotRowLinks) {
+        if (link >= users)
+            link = -1;
+    }
+}
+
+bool CG2DDoc::DeleteUserRow(int row)
+{
+    if (UserRowCount() < 2 || row < 0 || row >= UserRowCount())
+        return false;
+    // The row and the rows derived from it go; every later row moves up by the rows gone before it.
+    std::vector<int> newIndex(plotRows.size(), -1);
+    int next = 0;
+    for (size_t i = 0; i < plotRows.size(); ++i) {
+        const bool gone = static_cast<int>(i) == row || plotRows[i].parentRow == row;
+        newIndex[i] = gone ? -1 : next++;
+    }
+    std::vector<CLimitRow> kept;
+    kept.reserve(static_cast<size_t>(next));
+    for (size_t i = 0; i < plotRows.size(); ++i) {
+        if (newIndex[i] >= 0)
+            kept.push_back(std::move(plotRows[i]));
+    }
+    plotRows = std::move(kept);
+    for (CLimitRow& r : plotRows)
+        Remap(r.parentRow, newIndex);
+    for (int32_t& link : plotRowLinks)
+        Remap(link, newIndex);
+    MarkCircuitChanged();
+    ResetAccumulatedRuns();
+    return true;
+}
+
+void CG2DDoc::SwapRows(int a, int b)
+{
+    const int users = UserRowCount();
+    if (a < 0 || b < 0 || a >= users || b >= users || a == b)
+        return;
+    std::swap(plotRows[static_cast<size_t>(a)], plotRows[static_cast<size_t>(b)]);
+    auto exchange = [a, b](int32_t& index) {
+        if (index == a)
+            index = b;
+        else if (index == b)
+            index = a;
+    };
+    for (int32_t& link : plotRowLinks)
+        exchange(link);
+    for (CLimitRow& r : plotRows)
+        exchange(r.parentRow);
+    MarkCircuitChanged();
+    ResetAccumulatedRuns();
+}
+
+void CG2DDoc::SortRows(bool byPlotGroup)
+{
+    const int users = UserRowCount();
+    std::vector<int> order(plotRows.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<int>(i);
+    auto key = [&](int index) -> const std::string& {
+        const CLimitRow& row = plotRows[static_cast<size_t>(index)];
+        return byPlotGroup ? row.plotGroup : row.page;
+    };
+    const int first = std::max(fixedRows, 0);
+    for (bool swapped = true; swapped;) {
+        swapped = false;
+        for (int i = first; i + 1 < users; ++i) {
+            if (str_cmpnatural(key(order[static_cast<size_t>(i)]).c_str(),
+                               key(order[static_cast<size_t>(i + 1)]).c_str()) > 0) {
+                std::swap(order[static_cast<size_t>(i)], order[static_cast<size_t>(i + 1)]);
+                swapped = true;
+            }
+        }
+    }
+    std::vector<CLimitRow> sorted;
+    sorted.reserve(plotRows.size());
+    std::vector<int> newIndex(plotRows.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        sorted.push_back(std::move(plotRows[static_cast<size_t>(order[i])]));
+        newIndex[static_cast<size_t>(order[i])] = static_cast<int>(i);
+    }
+    plotRows = std::move(sorted);
+    for (CLimitRow& r : plotRows)
+        Remap(r.parentRow, newIndex);
+    for (int32_t& link : plotRowLinks)
+        Remap(link, newIndex);
+    MarkCircuitChanged();
+    ResetAccumulatedRuns();
+}
+
+void CG2DDoc::StoreRangeText(int plot, int axis, double high, double low, double grid)
+{
+    if (plot < 0 || static_cast<size_t>(plot) >= plotRowLinks.size())
+        return;
+    const int link = plotRowLinks[static_cast<size_t>(plot)];
+    if (link < 0 || static_cast<size_t>(link) >= plotRows.size())
+        return;
+    CLimitRow& row = plotRows[static_cast<size_t>(link)];
+    std::string text = RangeNumber("%.6g", high);
+    if (low != 0.0)
+        text += "," + RangeNumber("%.6g", low);
+    (axis == 0 ? row.xRange : row.yRange) = text;
+    (axis == 0 ? row.xGrid : row.yGrid) = grid != 0.0 ? RangeNumber("%g", grid) : std::string();
+}
+
+// ---- grid cells ----
+
+std::string CG2DDoc::GetCellText(int rowIndex, int column) const
+{
+    if (rowIndex < 0 || static_cast<size_t>(rowIndex) >= plotRows.size())
+        return {};
+    const CLimitRow& row = plotRows[static_cast<size_t>(rowIndex)];
+    switch (column) {
+    case 0:
+        return row.page;
+    case 1:
+        return row.plotGroup;
+    case 2:
+        return row.xExpression;
+    case 3:
+        return row.yExpression;
+    case 4:
+    case 5: {
+        const bool x = column == 4;
+        std::string text = x ? row.xRange : row.yRange;
+        const std::string& grid = x ? row.xGrid : row.yGrid;
+        const std::string& bold = x ? row.xBoldGrid : row.yBoldGrid;
+        if (!grid.empty() || !bold.empty()) {
+            if (text.find(',') == std::string::npos || text.back() == ',')
+                text += text.empty() || text.back() != ',' ? ",0" : "0";
+            text += "," + grid;
+            if (!bold.empty())
+                text += "," + bold;
+        }
+        return text + (x ? row.xComment : row.yComment);
+    }
+    default:
+        return {};
+    }
+}
+
+void CG2DDoc::SetCellText(int rowIndex, int column, const std::string& text)
+{
+    if (rowIndex < 0 || static_cast<size_t>(rowIndex) >= plotRows.size())
+        return;
+    CLimitRow& row = plotRows[static_cast<size_t>(rowIndex)];
+    auto store = [this](std::string& field, const std::string& value) {
+        if (field == value)
+            return false;
+        field = value;
+        MarkCircuitChanged();
+        return true;
+    };
+    switch (column) {
+    case 0:
+        if (store(row.page, TrimmedCopy(text)))
+            ResetAccumulatedRuns();
+        break;
+    case 1:
+        row.plotGroup = text.substr(0, 3);
+        break;
+    case 2:
+    case 3:
+        if (store(column == 2 ? row.xExpression : row.yExpression, text))
+            ResetAccumulatedRuns();
+        break;
+    case 4:
+    case 5: {
+        const bool x = column == 4;
+        // The comment starts at the first ';' outside double quotes.
+        size_t commentAt = std::string::npos;
+        bool quoted = false;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '"')
+                quoted = !quoted;
+            else if (text[i] == ';' && !quoted) {
+                commentAt = i;
+                break;
+            }
+        }
+        const std::string comment = commentAt == std::string::npos ? "" : text.substr(commentAt);
+        const std::vector<std::string> parts = SplitTopLevel(text.substr(0, commentAt));
+        auto part = [&parts](size_t i) { return i < parts.size() ? TrimmedCopy(parts[i]) : std::string(); };
+        std::string range = part(0);
+        if (parts.size() > 1)
+            range += "," + part(1);
+        store(x ? row.xRange : row.yRange, range);
+        store(x ? row.xGrid : row.yGrid, part(2));
+        store(x ? row.xBoldGrid : row.yBoldGrid, part(3));
+        store(x ? row.xComment : row.yComment, comment);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// ---- defaults of an empty set-up ----
+
+std::vector<CNodeEntry> CG2DDoc::NodesForDefaultRows() const
+{
+    const CThread* run = circuitDocument ? circuitDocument->GetThread() : nullptr;
+    if (!run)
+        return {};
+    const CNodeTable& table = run->nodes;
+    return std::vector<CNodeEntry>(table.entries.begin(),
+                                   table.entries.begin() + std::min<int>(table.count, table.Capacity()));
+}
+
+namespace {
+
+bool AllDigits(const std::string& name)
+{
+    return !name.empty() && std::all_of(name.begin(), name.end(),
+                                        [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
+// The nodes in the order default rows take them: analog before digital; within each, the nodes the
+// user named before the ones that only have a number; node-number order inside each group.
+std::vector<CNodeEntry> DefaultRowNodes(std::vector<CNodeEntry> nodes)
+{
+    std::erase_if(nodes, [](const CNodeEntry& node) { return node.number <= 0; });
+    auto rank = [](const CNodeEntry& node) {
+        return (node.nodeClass == 1 ? 2 : 0) + (AllDigits(node.name) ? 1 : 0);
+    };
+    std::stable_sort(nodes.begin(), nodes.end(), [&rank](const CNodeEntry& a, const CNodeEntry& b) {
+        return rank(a) != rank(b) ? rank(a) < rank(b) : a.number < b.number;
+    });
+    return nodes;
+}
+
+} // namespace
+
+int CG2DDoc::SetDefaultLimits(bool keepExpressions, bool forceAutoRanges, bool refreshWindow)
+{
+    SelectLimitsTemplate(nullptr);
+    int filled = 0;
+
+    if (DynamicMode.mode == kDynamicDc) {
+        if (dynamicTexts[0].empty())
+            dynamicTexts[0] = "27";
+        if (dynamicTexts[1].empty())
+            dynamicTexts[1] = "1E6";
+        if (dynamicTexts[2].empty())
+            dynamicTexts[2] = DynamicMode.thirdDefault;
+    } else if (DynamicMode.mode == kDynamicAc) {
+        if (dynamicTexts[0].empty())
+            dynamicTexts[0] = "27";
+        if (dynamicTexts[1].empty())
+            dynamicTexts[1] = DynamicMode.thirdDefault;
+    }
+
+    if (!keepExpressions) {
+        const int count = GetLimitFieldCount(analysisKind);
+        for (int field = 0; field < count; ++field) {
+            std::string& text = rangeTexts[field];
+            if (!text.empty())
+                continue;
+            text = GetLimitFieldDefault(this, analysisKind, field);
+            if (!text.empty())
+                filled = 1;
+        }
+    }
+
+    const bool twoRowsPerNode = analysisKind == kAnalysisAc || analysisKind == kAnalysisStability;
+    const std::vector<CNodeEntry> nodes = keepExpressions ? std::vector<CNodeEntry>{}
+                                                          : DefaultRowNodes(NodesForDefaultRows());
+    size_t nextNode = 0;
+    int servedByNode = 0;
+    const int users = UserRowCount();
+    for (int index = 0; index < users; ++index) {
+        CLimitRow& row = plotRows[static_cast<size_t>(index)];
+        if (!(row.flags & kRowPrintOnly) && !BeginsWithDigit(row.plotGroup))
+            continue;
+        if (!keepExpressions && row.yExpression.empty()) {
+            if (nextNode >= nodes.size()) {
+                // Every node has its row: the rows still empty are not plotted.
+                for (int rest = index; rest < users; ++rest) {
+                    CLimitRow& left = plotRows[static_cast<size_t>(rest)];
+                    if (left.yExpression.empty())
+                        left.plotGroup.clear();
+                }
+                break;
+            }
+            const CNodeEntry& node = nodes[nextNode];
+            if (node.nodeClass == 1)
+                row.yExpression = twoRowsPerNode ? "" : "d(" + node.name + ")";
+            else if (twoRowsPerNode)
+                row.yExpression = (index % 2 == 0 ? "dB(v(" : "ph(v(") + node.name + "))";
+            else
+                row.yExpression = "v(" + node.name + ")";
+            if (++servedByNode >= (twoRowsPerNode ? 2 : 1)) {
+                ++nextNode;
+                servedByNode = 0;
+            }
+            filled = 1;
+        }
+        if (row.xExpression.empty()) {
+            row.xExpression = GetDefaultXExpression(analysisKind);
+            filled = 1;
+        }
+        if (row.FillEmptyNumberFormats())
+            filled = 1;
+        if (row.aliasId == -1)
+            row.aliasId = NextFreeAliasId(0);
+        if (IsDistortionKind(analysisKind) && index < fixedRows)
+            continue;
+        for (std::string* range : {&row.xRange, &row.yRange}) {
+            if (range->empty() || forceAutoRanges) {
+                *range = "Auto";
+                filled = 1;
+            }
+        }
+    }
+
+    if (filled) {
+        MarkCircuitChanged();
+        if (refreshWindow)
+            RefreshLimitsGrid();
+    }
+    return filled;
+}

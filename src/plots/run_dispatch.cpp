@@ -1,0 +1,335 @@
+#include "plots/run_dispatch.h"
+
+#include "circuit/circuit_doc.h"
+#include "netlist/run_object.h"
+#include "platform/presenter.h"
+#include "platform/tick_count.h"
+#include "plots/g2d_doc.h"
+#include "plots/limits_data.h"
+#include "support/expansion_list.h"
+#include "support/name_array.h"
+#include "support/res_string.h"
+#include "support/status_codes.h"
+#include "support/verbose_log.h"
+#include "support/wait_dialog.h"
+
+#include <cctype>
+#include <cmath>
+#include <strings.h>
+
+int QuietCommandLineRun = 0;
+
+namespace {
+
+constexpr int kMessageNothingToPlot = 13801;
+constexpr int kMessageProcessLimits = 17917;
+constexpr int kHelpExpansionList = 5503;
+constexpr int kColumnPlotGroup = 1;
+constexpr int kColumnYExpression = 3;
+
+bool BeginsWithDigit(const std::string& text)
+{
+    return !text.empty() && std::isdigit(static_cast<unsigned char>(text[0]));
+}
+
+bool IsDistortionKind(int kind)
+{
+    return kind == kAnalysisHarmonic || kind == kAnalysisIntermodulation;
+}
+
+void ShowStatusId(int id)
+{
+    char text[256];
+    GetResString(text, sizeof text, id);
+    GetPresenter().SetStatusText(text);
+}
+
+// Plot role flags from a row's option bits, the first that matches.
+int PlotRoleOf(uint32_t options)
+{
+    static constexpr struct {
+        uint32_t bit;
+        int role;
+    } kRoles[] = {{0x2000, 1024}, {0x0200, 64}, {0x0100, 32}, {0x1000, 512}, {0x0800, 256}};
+    for (const auto& entry : kRoles) {
+        if (options & entry.bit)
+            return entry.role;
+    }
+    return 0;
+}
+
+CPlotPage* FindPage(std::vector<CPlotPage>& pages, const std::string& name)
+{
+    for (CPlotPage& page : pages) {
+        if (strcasecmp(page.name.c_str(), name.c_str()) == 0)
+            return &page;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// ---- set-up ----
+
+int CG2DDoc::SetupAnalysis(int kind)
+{
+    if (LogLevel == 1)
+        VerboseLog("Setup Analysis\n");
+    if (!CreateAnalysisWindow(kind))
+        return kStatusOutOfMemory;
+    SetDefaultLimits(false, false, false);
+    accumulatedRuns = 0;
+    if (LogLevel == 1)
+        VerboseLog("Exit Setup Analysis\n");
+    return kStatusOk;
+}
+
+int CG2DDoc::SetupTransient()
+{
+    const int status = SetupAnalysis(kAnalysisTransient);
+    if (status == kStatusOk && probeMode == 0)
+        OpenLimit(1);
+    return status;
+}
+
+// ---- one run ----
+
+int CG2DDoc::RunAnalysis(unsigned kind)
+{
+    const uint32_t started = TickCount();
+    CThread* run = circuitDocument ? circuitDocument->GetThread() : nullptr;
+
+    ResetStepping(run);
+    if (run && run->regenerationFlag) {
+        if (const int status = RegenerateAfterEdit(run)) {
+            ClearPlotData();
+            accumulatedRuns = 0;
+            return status;
+        }
+    }
+    SetDefaultLimits(false, false, false);
+    runStopped = 0;
+
+    // Attended: someone watches the run (the probe state aside).
+    const bool attended = DynamicMode.mode < 0 && !optimizerMode && !noPlotRun && !quietRun && !QuietCommandLineRun;
+    int status = kStatusOk;
+    switch (kind) {
+    case kAnalysisTransient:
+    case kAnalysisHarmonic:
+    case kAnalysisIntermodulation: {
+        if (doPssOption) {
+            status = RunAnalysisKind(kRoutinePeriodicSteadyState);
+            if (status != kStatusOk)
+                break;
+        }
+        repeatCount = 1;
+        if (kind == kAnalysisTransient && stateVariablesMode == 3 && attended && probeMode == 0) {
+            double runs = 1.0;
+            if (run)
+                status = run->EvalLimitValue(4, &runs);
+            if (status != kStatusOk)
+                break;
+            repeatCount = static_cast<int32_t>(std::trunc(runs));
+        }
+        for (repetitionIndex = 0; repetitionIndex < repeatCount; ++repetitionIndex) {
+            lastRepetition = repetitionIndex == repeatCount - 1 ? 1 : 0;
+            status = RunAnalysisKind(kRoutineTransient);
+            if (status != kStatusOk)
+                break;
+        }
+        lastRepetition = 1;
+        if (pssFinished)
+            FinishPeriodicSteadyState();
+        break;
+    }
+    case kAnalysisAc:
+        status = RunAnalysisKind(kRoutineAc);
+        break;
+    case kAnalysisDc:
+        status = RunAnalysisKind(kRoutineDcSweep);
+        break;
+    case kAnalysisStability:
+        status = RunAnalysisKind(kRoutineStability);
+        break;
+    default:
+        break;
+    }
+
+    runCompleted = 1;
+    lastRunMilliseconds = static_cast<int32_t>(TickCount() - started);
+    if (attended)
+        ShowRunMessages(run);
+    return status;
+}
+
+// ---- plot rows into plots ----
+
+int CG2DDoc::AddPlotRow(CThread* run, int row, const std::string& yExpression, int flags, int mode,
+                        int* failingColumn)
+{
+    if (row < 0 || static_cast<size_t>(row) >= plotRows.size())
+        return kStatusOk;
+    plotRowLinks.push_back(row);
+    plotCount = static_cast<int32_t>(plotRowLinks.size());
+    if (flags & kPlotShown) {
+        const std::string& page = plotRows[static_cast<size_t>(row)].page;
+        const std::string name = page.empty() ? "Main" : page;
+        if (!FindPage(plotPages, name))
+            plotPages.push_back(CPlotPage{name});
+    }
+    return kStatusOk;
+}
+
+void CG2DDoc::RemovePlot(int plot)
+{
+    if (plot < 0 || static_cast<size_t>(plot) >= plotRowLinks.size())
+        return;
+    plotRowLinks.erase(plotRowLinks.begin() + plot);
+    plotCount = static_cast<int32_t>(plotRowLinks.size());
+}
+
+int CG2DDoc::ProcessLimits(CThread* run, int prepare, int rebuild, int fromSheet)
+{
+    ShowStatusId(kMessageProcessLimits);
+    removedPlotIndex = 0;
+    const bool mainRun = !run || run->slotIndex == 0;
+    const int users = UserRowCount();
+    std::vector<CPlotPage> oldPages;
+    if (mainRun) {
+        oldPages = std::move(plotPages);
+        plotPages.clear();
+        for (int i = 0; i < users; ++i)
+            plotRows[static_cast<size_t>(i)].errorMarks.fill(0);
+        plotRowLinks.clear();
+        plotCount = 0;
+    }
+    for (int32_t& count : dataReduction)
+        count = std::max(count, 1);
+
+    auto report = [run](int id) {
+        if (run)
+            run->ReportRunMessageId(0, 0, 0, nullptr, id);
+    };
+
+    int status = kStatusOk;
+    plotGroupCount = 0;
+    waveformOutput = 0;
+    bool anyPlotted = false;
+    for (int i = 0; i < users; ++i) {
+        CLimitRow& row = plotRows[static_cast<size_t>(i)];
+        if (!row.plotGroup.empty() && row.plotGroup[0] == '0')
+            row.plotGroup[0] = ' ';
+        anyPlotted = anyPlotted || BeginsWithDigit(row.plotGroup);
+        if (row.flags & kRowPrintOnly)
+            waveformOutput = 1;
+    }
+    if (!anyPlotted && analysisKind != kAnalysisHarmonic) {
+        report(kMessageNothingToPlot);
+        status = kStatusAlreadyReported;
+    }
+
+    const bool ignoreErrors = ignoreExpressionErrors && mainRun;
+    for (int pass = 1; pass <= 2 && status == kStatusOk; ++pass) {
+        for (int i = 0; i < users && status == kStatusOk; ++i) {
+            CLimitRow& row = plotRows[static_cast<size_t>(i)];
+            if (ignoreErrors && !row.plotGroup.empty() && !BeginsWithDigit(row.plotGroup))
+                row.errorMarks[kColumnPlotGroup] = 1;
+            const bool plotted = BeginsWithDigit(row.plotGroup) && row.rowState != kRowStateNeverWritten;
+            if (plotted != (pass == 1))
+                continue;
+            const bool distortionRole = IsDistortionKind(analysisKind) && (row.flags & kRowDistortionRoles);
+            if (!distortionRole && row.rowState == kRowStateNeverWritten)
+                continue;
+            if (!mainRun && std::any_of(row.errorMarks.begin(), row.errorMarks.end(), [](uint8_t m) { return m; }))
+                continue;
+            const bool numericRow = (row.flags & kRowPrintOnly) != 0;
+            if (!plotted && !numericRow && !distortionRole)
+                continue;
+
+            CNameArray expanded;
+            if (const int expandStatus = ExpandBrackets(run, row.yExpression.c_str(), expanded, true)) {
+                WaitDialog(run, 0, "HE", kHelpExpansionList, expandStatus, row.yExpression.c_str());
+                status = kStatusAlreadyReported;
+                break;
+            }
+            const bool fromList = expanded.Size() > 0;
+            std::vector<std::string> expressions =
+                fromList ? expanded.Names() : std::vector<std::string>{row.yExpression};
+            const int role = PlotRoleOf(row.flags);
+            const int modeExtra = (fromList ? kPlotModeFromList : 0) + (prepare ? 0 : kPlotModeNoPrepare) +
+                                  (ignoreErrors ? kPlotModeIgnoreErrors : 0);
+
+            for (const std::string& expression : expressions) {
+                bool shownMade = false;
+                auto makePlot = [&](int flags, int mode, bool shown) {
+                    int failingColumn = kColumnYExpression;
+                    const int before = plotCount;
+                    if (shown)
+                        ++plotGroupCount;
+                    int made = AddPlotRow(run, i, expression, flags, mode, &failingColumn);
+                    if (made == kStatusFailedUnreported) {
+                        if (shown)
+                            --plotGroupCount;
+                        if (ignoreErrors)
+                            row.errorMarks[static_cast<size_t>(failingColumn) % 6] = 1;
+                        return kStatusOk;
+                    }
+                    if (made != kStatusOk || plotCount == before)
+                        return made;
+                    const int plot = plotCount - 1;
+                    made = SetupPlotForRun(run, plot, rebuild, ignoreErrors);
+                    if (made == kStatusOk) {
+                        shownMade = shownMade || shown;
+                        return kStatusOk;
+                    }
+                    if (!ignoreErrors)
+                        return made;
+                    RemovePlot(plot);
+                    if (shown)
+                        --plotGroupCount;
+                    removedPlotIndex = plotCount;
+                    row.errorMarks[kColumnYExpression] = 1;
+                    return kStatusOk;
+                };
+                if (plotted && pass == 1)
+                    status = makePlot(role | kPlotShown, (fromSheet ? 266 : 264) + modeExtra, true);
+                if (status == kStatusOk && (numericRow || (distortionRole && !shownMade)))
+                    status = makePlot(role | (numericRow ? kPlotNumericOutput : kPlotDistortionRole),
+                                      (fromSheet ? 10 : 8) + modeExtra, false);
+                if (status != kStatusOk)
+                    break;
+                if (plotted && !shownMade) {
+                    const std::string name = row.page.empty() ? "Main" : row.page;
+                    if (!FindPage(plotPages, name))
+                        plotPages.push_back(CPlotPage{name});
+                }
+            }
+        }
+    }
+
+    if (status == kStatusOk) {
+        lastPlotIndex = plotCount - 1;
+        status = PrepareRunPlots(run, prepare);
+    }
+    if (status == kStatusOk && plotGroupCount == 0 && !IsDistortionKind(analysisKind)) {
+        report(kMessageNothingToPlot);
+        status = kStatusAlreadyReported;
+    }
+
+    // Every way out: the pages keep the settings of the pages of the same name before the run.
+    if (mainRun) {
+        if (plotPages.empty()) {
+            plotPages = std::move(oldPages);
+        } else {
+            for (CPlotPage& page : plotPages) {
+                if (const CPlotPage* old = FindPage(oldPages, page.name)) {
+                    const std::string name = page.name;
+                    page = *old;
+                    page.name = name;
+                }
+            }
+        }
+    }
+    GetPresenter().SetStatusText("");
+    return status;
+}

@@ -1,0 +1,660 @@
+#include "results/numeric_output.h"
+
+#include "app/folders.h"
+#include "circuit/circuit_doc.h"
+#include "models/library_path.h"
+#include "netlist/run_object.h"
+#include "platform/path_resolve.h"
+#include "platform/presenter.h"
+#include "platform/tick_count.h"
+#include "plots/g2d_doc.h"
+#include "plots/limits_data.h"
+#include "support/file_utils.h"
+#include "support/res_string.h"
+#include "support/status_codes.h"
+#include "support/text_copy.h"
+#include "support/wait_dialog.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <filesystem>
+#include <strings.h>
+
+std::string BatchNumericOutputName;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr size_t kMaxPathChars = 259;
+
+// Extensions a report never takes: circuits, libraries, the program's own files and pictures.
+constexpr const char* kRefusedExtensions[] = {".cir", ".lib", ".mac", ".ckt", ".lbr", ".exe", ".shp",
+                                              ".cmp", ".pkg", ".pdf", ".bin", ".bmp", ".emf", ".wmf",
+                                              ".gif", ".tif", ".tiff", ".jpg", ".jpeg"};
+
+std::string NormalPath(const std::string& path)
+{
+    std::error_code error;
+    fs::path normal = fs::weakly_canonical(fs::absolute(fs::path(path), error), error);
+    if (error)
+        normal = fs::path(path).lexically_normal();
+    return normal.string();
+}
+
+bool LiesIn(const std::string& path, const std::string& folder)
+{
+    if (folder.empty())
+        return false;
+    std::string prefix = NormalPath(folder);
+    if (prefix.empty())
+        return false;
+    if (prefix.back() != '/')
+        prefix += '/';
+    return path.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool HasExtension(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    const size_t dot = path.find_last_of('.');
+    return dot != std::string::npos && (slash == std::string::npos || dot > slash);
+}
+
+// A user's name is taken relative to the circuit's folder, in the case the disk has it.
+std::string ResolveReportName(const std::string& name, const CCTDoc* circuit)
+{
+    std::string path = NativePath(name);
+    if (!path.empty() && path[0] != '/' && circuit && !circuit->path.empty()) {
+        const std::string folder = fs::path(NativePath(circuit->path)).parent_path().string();
+        if (!folder.empty())
+            path = folder + "/" + path;
+    }
+    path = ResolvePath(path.c_str());
+    if (path.size() > kMaxPathChars)
+        path.resize(kMaxPathChars);
+    return path;
+}
+
+const char* OnOff(int flag)
+{
+    return flag ? "On" : "Off";
+}
+
+void WriteTitle(CTextFile& stream, const char* title)
+{
+    stream.Printf("%s\n%s\n", title, std::string(std::char_traits<char>::length(title), '=').c_str());
+}
+
+// A text without its blanks (column headers hold none).
+std::string WithoutBlanks(std::string text)
+{
+    std::erase(text, ' ');
+    return text;
+}
+
+std::string FormatNumber(const CNumFormat& format, double value)
+{
+    char buffer[64];
+    format.Format(buffer, sizeof buffer, value, 0, 0);
+    return buffer;
+}
+
+} // namespace
+
+// ---- names ----
+
+const char* NumericOutputLetter(int kind)
+{
+    static constexpr const char* kLetters[] = {"T", "A", "D", "H", "I", "S", "DA", "DD"};
+    return kind >= 0 && kind < 8 ? kLetters[kind] : "";
+}
+
+std::string NumericOutputPath(const std::string& circuitPath, const char* letter)
+{
+    std::string base = circuitPath;
+    if (HasExtension(base))
+        base.resize(base.find_last_of('.'));
+    return base + "." + letter + "NO";
+}
+
+bool IsAllowedNumericOutputName(const std::string& resolvedPath)
+{
+    const size_t slash = resolvedPath.find_last_of('/');
+    const size_t dot = resolvedPath.find_last_of('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
+        const std::string extension = resolvedPath.substr(dot);
+        for (const char* refused : kRefusedExtensions) {
+            if (strcasecmp(extension.c_str(), refused) == 0)
+                return false;
+        }
+    }
+    // The settings, the trace log, the model libraries and their index belong to the program.
+    const std::string path = NormalPath(resolvedPath);
+    if (LiesIn(path, RootFolder()) || LiesIn(path, LibraryIndexFolder()))
+        return false;
+    for (const std::string& folder : LibraryFolders()) {
+        if (LiesIn(path, folder))
+            return false;
+    }
+    return true;
+}
+
+std::string CG2DDoc::GetNumericOutputName()
+{
+    auto automaticName = [this]() {
+        const int letterKind = DynamicMode.mode >= 0 ? DynamicMode.mode : analysisKind;
+        const std::string circuitPath = circuitDocument ? circuitDocument->path : std::string();
+        const std::string fromCircuit =
+            ResolveReportName(NumericOutputPath(circuitPath, NumericOutputLetter(letterKind)), circuitDocument);
+        if (BatchNumericOutputName.empty())
+            return fromCircuit;
+        // The batch run's name is the user's too: it may not overwrite what the program keeps.
+        const std::string path =
+            HasExtension(BatchNumericOutputName)
+                ? ResolveReportName(BatchNumericOutputName, circuitDocument)
+                : ResolveReportName(NumericOutputPath(BatchNumericOutputName, NumericOutputLetter(letterKind)),
+                                    circuitDocument);
+        if (IsAllowedNumericOutputName(path))
+            return path;
+        WaitDialog(nullptr, 0, "E", kMessageIllegalNumericOutputName, path.c_str());
+        return fromCircuit;
+    };
+    if (numericOutput.userFileName.empty())
+        return automaticName();
+
+    const std::string path = ResolveReportName(numericOutput.userFileName, circuitDocument);
+    const CDoc* open = FindOpenDocument(path.c_str());
+    if (IsAllowedNumericOutputName(path) && !(open && !open->IsTextDocument()))
+        return path;
+    WaitDialog(nullptr, 0, "E", kMessageIllegalNumericOutputName, path.c_str());
+    numericOutput.userFileName.clear();
+    return automaticName();
+}
+
+// ---- opening and closing ----
+
+int CG2DDoc::OpenNumericOutput(CThread* run, bool useShared)
+{
+    if (!run)
+        return kStatusOk;
+    std::string path = GetNumericOutputName();
+    const int caseNumber = static_cast<int>(run->monteCarloCase);
+    CTextFile* stream = nullptr;
+    if (useShared || caseNumber < 1) {
+        if (!sharedOutput)
+            sharedOutput = std::make_unique<CTextFile>();
+        run->reportStream = sharedOutput.get();
+        if (sharedOutput->mode != kStreamClosed)
+            return kStatusOk;
+        stream = sharedOutput.get();
+    } else {
+        path += std::to_string(caseNumber);
+        run->ownReport = std::make_unique<CTextFile>();
+        run->reportStream = run->ownReport.get();
+        stream = run->ownReport.get();
+    }
+    const int status = stream->OpenOutput(path.c_str());
+    if (caseNumber == 0)
+        mainHeaderWritten = 0;
+    if (status != kStatusOk) {
+        if (stream == sharedOutput.get()) {
+            run->reportStream = nullptr;
+            WaitDialog(run, 0, "E", status, path.c_str());
+        } else {
+            run->CloseNumericOutput(path.c_str());
+        }
+    }
+    reportColumnWidths.clear();
+    return status;
+}
+
+int CThread::CloseNumericOutput(const char* name)
+{
+    if (!reportStream)
+        return kStatusOk;
+    if (!ownReport || reportStream != ownReport.get()) {
+        reportStream = nullptr;
+        return kStatusOk;
+    }
+    const int status = ownReport->Close();
+    ownReport.reset();
+    reportStream = nullptr;
+    if (status != kStatusOk)
+        WaitDialog(this, 0, "E", status, name ? name : sourceFileName.c_str());
+    return status;
+}
+
+void CG2DDoc::DetachNumericOutput()
+{
+    if (!circuitDocument || !sharedOutput)
+        return;
+    for (int slot = 0; slot < circuitDocument->SlotCount(); ++slot) {
+        CThread* run = circuitDocument->SlotThread(slot);
+        if (run && run->reportStream == sharedOutput.get())
+            run->reportStream = nullptr;
+    }
+}
+
+int CG2DDoc::CloseNumericOutput()
+{
+    DetachNumericOutput();
+    if (!sharedOutput || sharedOutput->mode == kStreamClosed)
+        return kStatusOk;
+    return sharedOutput->Close();
+}
+
+void CG2DDoc::CloseCaseOutputs()
+{
+    if (!circuitDocument)
+        return;
+    for (int slot = 0; slot < circuitDocument->SlotCount(); ++slot) {
+        if (CThread* run = circuitDocument->SlotThread(slot))
+            run->CloseNumericOutput(nullptr);
+    }
+}
+
+void RemoveEmptyNumericOutput(CG2DDoc& document)
+{
+    const std::string path = document.GetNumericOutputName();
+    std::error_code error;
+    const auto size = fs::file_size(path, error);
+    if (!error && size <= 2)
+        fs::remove(path, error);
+}
+
+// ---- the once-per-file part ----
+
+std::string CG2DDoc::PrintRunOptions() const
+{
+    const int kind = analysisKind;
+    const int count = GetLimitFieldCount(kind);
+    const char* extraLabel = kind == kAnalysisTransient ? "Operating Point Only"
+                             : kind == kAnalysisDc      ? "Variable 1 Method"
+                                                        : "State Variables";
+    int width = 0;
+    for (const char* label : {"Auto Scale Ranges", "Ignore Expression Errors", extraLabel})
+        width = std::max(width, static_cast<int>(std::char_traits<char>::length(label)));
+    for (int field = 0; field < count; ++field)
+        width = std::max(width, static_cast<int>(std::char_traits<char>::length(GetLimitFieldName(kind, field))));
+
+    std::string text;
+    auto line = [&](const std::string& label, const std::string& value) {
+        char buffer[512];
+        std::snprintf(buffer, sizeof buffer, "%-*s %s\n", width, label.c_str(), value.c_str());
+        text += buffer;
+    };
+    auto field = [&](int index, const char* prefix) {
+        const std::string value = rangeTexts[index];
+        line(GetLimitFieldName(kind, index), *prefix ? std::string(prefix) + " " + value : value);
+    };
+    static constexpr const char* kFrequencyMethods[] = {"Auto", "Linear", "Log", "List"};
+    static constexpr const char* kVariable2Methods[] = {"None", "Linear", "Log", "List"};
+    static constexpr const char* kValueMethods[] = {"Linear", "List", "Log"};
+    auto pick = [](const char* const* names, int size, int value) { return value >= 0 && value < size ? names[value] : ""; };
+
+    const char* temperatureMethodName = pick(kValueMethods, 3, temperatureMethod);
+    if (kind == kAnalysisDc) {
+        line("Variable 1 Method", pick(kFrequencyMethods, 4, dcSweepMethod[0]));
+        field(kDcName1, "");
+        field(kDcRange1, "");
+        line("Variable 2 Method", pick(kVariable2Methods, 4, dcSweepMethod[1]));
+        field(kDcName2, "");
+        field(kDcRange2, "");
+        line(GetLimitFieldName(kind, kDcTemperature), std::string(temperatureMethodName) + " " + rangeTexts[kDcTemperature]);
+        field(kDcPoints, "");
+        field(6, "");
+    } else {
+        const int temperatureField = GetTemperatureFieldIndex(kind);
+        for (int index = 0; index < count; ++index) {
+            const char* prefix = "";
+            if (index == temperatureField)
+                prefix = temperatureMethodName;
+            else if ((kind == kAnalysisAc || kind == kAnalysisStability) && index == 0)
+                prefix = pick(kFrequencyMethods, 4, acSweepMethod);
+            else if (kind == kAnalysisHarmonic && index == 0)
+                prefix = pick(kValueMethods, 3, fundamentalMethod);
+            else if ((kind == kAnalysisHarmonic && index == 2) || (kind == kAnalysisIntermodulation && index == 5))
+                prefix = pick(kValueMethods, 3, amplitudeMethod);
+            field(index, prefix);
+        }
+    }
+    line("Run Options", runOption == 1 ? (saveContent == 2 ? "Save All" : "Save V and I")
+                        : runOption == 2 ? "Retrieve"
+                                         : "Normal");
+    if (kind != kAnalysisDc) {
+        static constexpr const char* kStateModes[] = {"Zero", "Read", "Leave", "Retrace"};
+        line("State Variables", pick(kStateModes, 4, stateVariablesMode));
+        line("Operating Point", OnOff(operPointOption));
+        if (kind == kAnalysisTransient)
+            line("Operating Point Only", OnOff(operPointOnlyOption));
+    }
+    line("Auto Scale Ranges", OnOff(autoScaleRanges));
+    line("Accumulate Plots", OnOff(accumulatePlots));
+    if (kind == kAnalysisTransient)
+        line("Fixed Time Step", OnOff(fixedTimeStep));
+    if (kind == kAnalysisTransient || kind == kAnalysisHarmonic || kind == kAnalysisIntermodulation)
+        line("Periodic Steady State", OnOff(doPssOption));
+    line("Ignore Expression Errors", OnOff(ignoreExpressionErrors));
+
+    bool steppingTitle = false;
+    for (int i = 0; i < kStepEntryCount; ++i) {
+        const CStepParam& step = stepEntries[static_cast<size_t>(i)];
+        if (!step.InUse())
+            continue;
+        if (!steppingTitle) {
+            text += "\nStepping Options\n================\n";
+            text += steppingSimultaneous ? "Stepping is Simultaneous\n\n" : "Stepping is Nested\n\n";
+            steppingTitle = true;
+        }
+        text += "Step What  " + step.name + " " + step.parameter + "\n";
+        text += "From       " + step.from + "\n";
+        if (!(step.flags & kStepList)) {
+            text += "To         " + step.to + "\n";
+            text += "Step Value " + step.step + "\n";
+        }
+        text += std::string("Method     ") +
+                ((step.flags & kStepLinear) ? "Linear" : (step.flags & kStepLog) ? "Log" : "List") + "\n\n";
+    }
+    text += "\n";
+    return text;
+}
+
+void CG2DDoc::PrintLimits(CTextFile& stream) const
+{
+    WriteTitle(stream, "Limits");
+    stream.Write(PrintRunOptions().c_str());
+}
+
+void CG2DDoc::PrintAliases(CTextFile& stream, const CCurveSource& curves) const
+{
+    if (!numericOutput.includeWaveformHeaders)
+        return;
+    bool any = false;
+    for (int i = 0; i < curves.CurveCount(); ++i) {
+        const CPrintedCurve& curve = curves.Curve(i);
+        if (!curve.printY || curve.alias.empty())
+            continue;
+        if (!any)
+            stream.Write("Alias:\n");
+        any = true;
+        stream.Printf("%s=%s\n", curve.alias.c_str(), curve.yExpression.c_str());
+    }
+    if (any)
+        stream.Write("\n");
+}
+
+// ---- the branch header ----
+
+void PrintBoxedLine(std::string& text, int width, const char* format, ...)
+{
+    char line[2000];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(line, sizeof line, format, arguments);
+    va_end(arguments);
+    char framed[2100];
+    std::snprintf(framed, sizeof framed, "*   %-*s   *\r\n", width, line);
+    text += framed;
+}
+
+std::string FormatBranchHeaderBox(const std::string& branchText, int lineWidth)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = branchText.find('\n', start);
+        lines.push_back(branchText.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    int width = lineWidth * 2 / 3 - 8;
+    for (const std::string& line : lines)
+        width = std::max(width, static_cast<int>(line.size()));
+    const std::string stars(static_cast<size_t>(width) + 8, '*');
+    std::string box = "\n" + stars + "\n";
+    for (const std::string& line : lines) {
+        const std::string trimmed = TrimmedCopy(line, " \t\r");
+        if (trimmed.empty())
+            continue;
+        const std::string centred(static_cast<size_t>((width - static_cast<int>(trimmed.size())) / 2), ' ');
+        char framed[4096];
+        std::snprintf(framed, sizeof framed, "*** %-*s ***\n", width, (centred + trimmed).c_str());
+        box += framed;
+    }
+    return box + stars + "\n";
+}
+
+void CG2DDoc::WriteBranchHeader(CThread* run, bool withOperatingPoint, const std::string& branchText)
+{
+    if (!run || (!numericOutput.includeBranchHeader && !run->branchOutputOption))
+        return;
+    const CNumericOutputSettings& settings = numericOutput;
+    const bool somethingFollows = settings.includeWaveformValues || settings.includeModelParameters ||
+                                  settings.includeOperatingPoint || withOperatingPoint;
+    if (!somethingFollows || !run->reportStream)
+        return;
+    if (run->reportCaseIndex >= 0) {
+        const size_t index = static_cast<size_t>(run->reportCaseIndex);
+        if (branchHeaderWritten.size() <= index)
+            branchHeaderWritten.resize(index + 1, 0);
+        branchHeaderWritten[index] = 1;
+    }
+    run->reportStream->Write(FormatBranchHeaderBox(branchText, run->reportLineWidth).c_str());
+}
+
+// ---- a run's report ----
+
+int CG2DDoc::WriteNumericOutput(CThread* run, bool withOperatingPoint, bool forceBranch,
+                                const std::string& branchText, const CCurveSource* curves)
+{
+    if (!run || probeMode || analysisKind == 9 || analysisKind == 10 || optimizerMode ||
+        !numericOutput.includeNumericOutput)
+        return 0;
+    const uint32_t started = TickCount();
+    if (!run->reportStream)
+        OpenNumericOutput(run, false);
+    CTextFile* stream = run->reportStream;
+    if (!stream)
+        return 0;
+    char status[256];
+    GetResString(status, sizeof status, kMessageWritingNumericOutput);
+    GetPresenter().SetStatusText(status);
+
+    const bool branchOutput = waveformOutput || withOperatingPoint || run->branchOutputOption || forceBranch;
+    const bool oncePart = branchOutput || !warnings.empty() || numericOutput.includeAnalysisLimits;
+    if (oncePart && run->reportCaseIndex <= 0 && !mainHeaderWritten) {
+        if (numericOutput.includeMainHeader) {
+            size_t width = 0;
+            for (const std::string& line : numericOutput.headerTemplates)
+                width = std::max(width, line.size());
+            for (const std::string& line : numericOutput.headerTemplates) {
+                if (!line.empty())
+                    stream->Printf("*** %-*s ***\n", static_cast<int>(width), line.c_str());
+            }
+        }
+        mainHeaderWritten = 1;
+        if (stream->status != kStatusOk) {
+            waveformOutput = 0;
+            return static_cast<int>(TickCount() - started);
+        }
+        if (numericOutput.includeAnalysisLimits)
+            PrintLimits(*stream);
+        if (curves)
+            PrintAliases(*stream, *curves);
+    }
+    const bool headerDone = run->reportCaseIndex >= 0 &&
+                            static_cast<size_t>(run->reportCaseIndex) < branchHeaderWritten.size() &&
+                            branchHeaderWritten[static_cast<size_t>(run->reportCaseIndex)];
+    if (branchOutput && run->reportCaseIndex >= 0 && !headerDone)
+        WriteBranchHeader(run, false, branchText);
+    const int elapsed = static_cast<int>(TickCount() - started);
+    run->reportTime += elapsed;
+    GetPresenter().SetStatusText("");
+    return elapsed;
+}
+
+// ---- the waveform tables ----
+
+namespace {
+
+// One table: the columns (curve, column 0 X or 1 Y) in order.
+struct CTableColumn {
+    int curve;
+    int column;
+};
+
+class CTableWriter {
+public:
+    CTableWriter(const CCurveSource& curves, std::vector<int32_t>& widths, char delimiter, bool headers)
+        : curves_(curves), widths_(widths), delimiter_(delimiter), headers_(headers)
+    {
+        widths_.resize(static_cast<size_t>(curves.CurveCount()) * 2, 0);
+    }
+
+    // The measure pass widens the columns; the print pass writes the table.
+    void Run(const std::vector<CTableColumn>& columns, CTextFile* stream)
+    {
+        if (columns.empty())
+            return;
+        if (headers_) {
+            for (int headerRow = 0; headerRow < 2; ++headerRow) {
+                std::vector<std::string> cells;
+                for (const CTableColumn& c : columns)
+                    cells.push_back(HeaderText(c, headerRow));
+                Emit(columns, cells, stream);
+            }
+        }
+        for (int point = 0; point < curves_.PointCount(); ++point) {
+            std::vector<std::string> cells;
+            for (const CTableColumn& c : columns)
+                cells.push_back(ValueText(c, point, stream == nullptr));
+            Emit(columns, cells, stream);
+        }
+        if (stream)
+            stream->Write("\n");
+    }
+
+private:
+    int32_t& Width(const CTableColumn& c) { return widths_[static_cast<size_t>(c.curve * 2 + c.column)]; }
+
+    std::string HeaderText(const CTableColumn& c, int headerRow) const
+    {
+        const CPrintedCurve& curve = curves_.Curve(c.curve);
+        if (headerRow == 1) {
+            const std::string& unit = c.column == 0 ? curve.xUnit : curve.yUnit;
+            return WithoutBlanks(unit.empty() ? unit : "(" + unit + ")");
+        }
+        if (c.column == 1)
+            return WithoutBlanks(curve.alias.empty() ? curve.yExpression : curve.alias);
+        return WithoutBlanks(curve.xExpression);
+    }
+
+    std::string ValueText(const CTableColumn& c, int point, bool measuring)
+    {
+        const CPrintedCurve& curve = curves_.Curve(c.curve);
+        if (point < curve.leadingMissing) {
+            if (measuring)
+                Width(c) = std::max(Width(c), 3);
+            return "NA";
+        }
+        const double value = c.column == 0 ? curves_.XValue(c.curve, point) : curves_.YValue(c.curve, point);
+        std::string text = FormatNumber(c.column == 0 ? curve.xFormat : curve.yFormat, value);
+        if (measuring)
+            Width(c) = std::max(Width(c), static_cast<int32_t>(text.size()) + 1);
+        return text;
+    }
+
+    void Emit(const std::vector<CTableColumn>& columns, const std::vector<std::string>& cells, CTextFile* stream)
+    {
+        if (!stream) {
+            for (size_t i = 0; i < columns.size(); ++i)
+                Width(columns[i]) = std::max(Width(columns[i]), static_cast<int32_t>(cells[i].size()));
+            return;
+        }
+        stream->Write(" ");
+        for (size_t i = 0; i < columns.size(); ++i)
+            stream->Printf("%c%*s", i == 0 ? ' ' : delimiter_, static_cast<int>(Width(columns[i])), cells[i].c_str());
+        stream->Write("\n");
+    }
+
+    const CCurveSource& curves_;
+    std::vector<int32_t>& widths_;
+    char delimiter_;
+    bool headers_;
+};
+
+} // namespace
+
+void CG2DDoc::PrintWaveformValues(CThread* run, const CCurveSource& curves)
+{
+    if (!run || !numericOutput.includeNumericOutput || !numericOutput.includeWaveformValues || optimizerMode)
+        return;
+    if (!run->reportStream)
+        OpenNumericOutput(run, false);
+    CTextFile* stream = run->reportStream;
+    if (!stream)
+        return;
+    const uint32_t started = TickCount();
+    bool anyPrinted = false;
+    for (int i = 0; i < curves.CurveCount(); ++i)
+        anyPrinted = anyPrinted || curves.Curve(i).printX || curves.Curve(i).printY;
+    if (anyPrinted && numericOutput.includeWaveformHeaders)
+        stream->Write("Waveform Values\n===============\n");
+
+    // The tables of the layout: every column side by side, or one table per curve (X then Y, or X
+    // and Y together).
+    std::vector<std::vector<CTableColumn>> tables;
+    auto columnsOf = [&curves](int curve, int only) {
+        std::vector<CTableColumn> columns;
+        const CPrintedCurve& c = curves.Curve(curve);
+        if (c.printX && only != 1)
+            columns.push_back({curve, 0});
+        if (c.printY && only != 0)
+            columns.push_back({curve, 1});
+        return columns;
+    };
+    if (numericOutput.tableLayout == 0) {
+        tables.emplace_back();
+        for (int i = 0; i < curves.CurveCount(); ++i)
+            for (const CTableColumn& c : columnsOf(i, -1))
+                tables.back().push_back(c);
+    } else {
+        for (int i = 0; i < curves.CurveCount(); ++i) {
+            if (numericOutput.tableLayout == 3) {
+                tables.push_back(columnsOf(i, -1));
+            } else {
+                tables.push_back(columnsOf(i, 0));
+                tables.push_back(columnsOf(i, 1));
+            }
+        }
+    }
+    CTableWriter writer(curves, reportColumnWidths, numericOutput.delimiter ? numericOutput.delimiter : ' ',
+                        numericOutput.includeWaveformHeaders != 0);
+    for (const auto& table : tables)
+        writer.Run(table, nullptr);
+    for (const auto& table : tables) {
+        if (stream->status != kStatusOk) {
+            waveformOutput = 0;
+            break;
+        }
+        writer.Run(table, stream);
+    }
+    run->reportTime += static_cast<int32_t>(TickCount() - started);
+}
+
+void CG2DDoc::EndBranchOutput(CThread* run, const CCurveSource& curves, bool finalExpressions)
+{
+    if (!run)
+        return;
+    if (!finalExpressions) {
+        PrintWaveformValues(run, curves);
+        return;
+    }
+    if (!run->reportStream)
+        OpenNumericOutput(run, false);
+    if (run->reportStream)
+        run->reportStream->Printf("%s%d\n", "$$WaveformFinalExpr$$=", run->reportCaseIndex);
+}

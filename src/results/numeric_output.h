@@ -1,0 +1,60 @@
+// The numeric-output report of an analysis run: its file (name, one file per Monte Carlo case,
+// opening and closing), the once-per-file part ("Limits", "Alias:"), the branch header box and the
+// "Waveform Values" tables. The document's routines are declared in plots/g2d_doc.h; this header
+// holds the curve source the tables read and the free helpers.
+#pragma once
+#include "results/numeric_output_settings.h"
+#include "support/num_format.h"
+
+#include <string>
+
+class CG2DDoc;
+class CThread;
+
+constexpr int kMessageIllegalNumericOutputName = 12531;
+constexpr int kMessageWritingNumericOutput = 20900;
+
+// One curve as the numeric output prints it, in the report's plot order.
+struct CPrintedCurve {
+    std::string xExpression;
+    std::string yExpression;
+    std::string alias;        // the Y column's header when not empty
+    std::string xUnit;        // unit texts of the column headers ("" none)
+    std::string yUnit;
+    bool printX = true;       // the column goes to the report
+    bool printY = true;
+    CNumFormat xFormat;       // how the column's numbers are written
+    CNumFormat yFormat;
+    int leadingMissing = 0;   // rows before the curve's first value print "NA"
+};
+
+// Where the report's tables read their curves: the waveform store of the run supplies the values
+// of each printed curve at the output points of the case.
+class CCurveSource {
+public:
+    virtual ~CCurveSource() = default;
+    virtual int CurveCount() const = 0;
+    virtual const CPrintedCurve& Curve(int index) const = 0;
+    // The output points of the case (the rows of the tables).
+    virtual int PointCount() const = 0;
+    virtual double XValue(int curve, int point) const = 0;
+    virtual double YValue(int curve, int point) const = 0;
+};
+
+// The automatic report name of a circuit path for an analysis letter ("T", "A", ..., "DD").
+std::string NumericOutputPath(const std::string& circuitPath, const char* letter);
+// The analysis letter of a kind (0..5) or dynamic mode (6, 7); "" for others.
+const char* NumericOutputLetter(int kind);
+// Whether a user's report name may be written: not a circuit, library, program or picture file
+// (by its extension), not the settings file nor any file in the program's own folders.
+bool IsAllowedNumericOutputName(const std::string& resolvedPath);
+// The branch header box of a case's branch text: at least two thirds of the line width minus 8 wide.
+std::string FormatBranchHeaderBox(const std::string& branchText, int lineWidth);
+// Appends "*   %-*s   *\r\n" with the formatted arguments padded to width.
+void PrintBoxedLine(std::string& text, int width, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+// Deletes the report file of the document when it holds at most 2 bytes.
+void RemoveEmptyNumericOutput(CG2DDoc& document);
+
+// In a batch run, the numeric-output name given with "/NOF" ("" none).
+extern std::string BatchNumericOutputName;

@@ -1,0 +1,245 @@
+// Plot rows: styles, the row list with its plot links and derived rows, grid cell texts and the
+// defaults that fill an empty set-up.
+#include "plots/g2d_doc.h"
+
+#include "plots/limits_data.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A document whose circuit nodes are given by the test.
+class NodesDoc : public CG2DDoc {
+public:
+    std::vector<CNodeEntry> nodes;
+    std::vector<CNodeEntry> NodesForDefaultRows() const override { return nodes; }
+};
+
+CNodeEntry Node(const char* name, int number, int nodeClass = 0)
+{
+    CNodeEntry node;
+    node.name = name;
+    node.number = number;
+    node.nodeClass = nodeClass;
+    return node;
+}
+
+std::vector<std::string> YExpressions(const CG2DDoc& doc)
+{
+    std::vector<std::string> out;
+    for (const CLimitRow& row : doc.plotRows)
+        out.push_back(row.yExpression);
+    return out;
+}
+
+TEST(CurveStyle, FreshStyleAndDefaultsByNumber)
+{
+    const CCurveStyle fresh;
+    EXPECT_EQ(fresh.lineWidth, 1);
+    EXPECT_EQ(fresh.pointStyle, 3);
+    EXPECT_EQ(fresh.curveStyle, -1);
+    EXPECT_EQ(fresh.rainbow, 0);
+
+    PlotDefaults().curveStyles[2].lineWidth = 4;
+    CCurveStyle style;
+    style.SetDefault(12);
+    EXPECT_EQ(style.lineWidth, 4);
+    style.SetDefault(3);
+    EXPECT_EQ(style.lineWidth, 1);
+    ResetPlotDefaults();
+}
+
+TEST(LimitRow, PlotGroupIsClampedAndResetGivesAFreshRow)
+{
+    CLimitRow row;
+    row.SetPlotGroup(25);
+    EXPECT_EQ(row.plotGroup, "19");
+    row.SetPlotGroup(0);
+    EXPECT_EQ(row.plotGroup, "");
+    row.SetPlotGroup(7);
+    EXPECT_EQ(row.plotGroup, "7");
+
+    row.page = "Out";
+    row.aliasId = 4;
+    row.parentRow = 2;
+    row.errorMarks[3] = 1;
+    row.smithScaleFactor = "2";
+    row.Reset(13);
+    EXPECT_EQ(row.page, "");
+    EXPECT_EQ(row.plotGroup, "");
+    EXPECT_EQ(row.aliasId, -1);
+    EXPECT_EQ(row.parentRow, -1);
+    EXPECT_EQ(row.errorMarks[3], 0);
+    EXPECT_EQ(row.smithScaleFactor, "1");
+    EXPECT_EQ(row.styleIndex, 3);
+    EXPECT_EQ(row.style, PlotDefaults().curveStyles[3]);
+    EXPECT_EQ(row.axisFormats, PlotDefaults().numberFormats);
+
+    row.axisFormats.texts[1][2].clear();
+    EXPECT_TRUE(row.FillEmptyNumberFormats());
+    EXPECT_FALSE(row.FillEmptyNumberFormats());
+}
+
+TEST(PlotRows, StoreRangeTextWritesHighAndLowUnlessLowIsZero)
+{
+    CG2DDoc doc;
+    doc.SetRowCount(2);
+    doc.plotRowLinks = {1, -1};
+    doc.StoreRangeText(0, 1, 5, 0, 0);
+    EXPECT_EQ(doc.plotRows[1].yRange, "5");
+    doc.StoreRangeText(0, 0, 5, -2, 0.5);
+    EXPECT_EQ(doc.plotRows[1].xRange, "5,-2");
+    EXPECT_EQ(doc.plotRows[1].xGrid, "0.5");
+    doc.StoreRangeText(0, 0, 1e-6, 0, 0);
+    EXPECT_EQ(doc.plotRows[1].xRange, "1e-6");
+    EXPECT_EQ(doc.plotRows[1].xGrid, "");
+    doc.StoreRangeText(1, 0, 9, 0, 0);   // an unlinked plot has no row
+    EXPECT_EQ(doc.plotRows[0].xRange, "");
+}
+
+TEST(PlotRows, InsertingKeepsLinksAndCopiesTheRowAbove)
+{
+    CG2DDoc doc;
+    doc.analysisKind = 0;
+    doc.SetRowCount(2);
+    doc.plotRows[0].yExpression = "v(1)";
+    doc.plotRows[0].aliasId = 1;
+    doc.plotRows[0].flags = 0x1F | kRowPrintOnly;
+    doc.plotRows[1].yExpression = "v(2)";
+    doc.plotRows[1].aliasId = 2;
+    doc.plotRowLinks = {0, 1};
+
+    // At the top the new row keeps what the move left there: a copy of the first row.
+    EXPECT_EQ(doc.InsertRow(0, false), 0);
+    EXPECT_EQ(YExpressions(doc), (std::vector<std::string>{"v(1)", "v(1)", "v(2)"}));
+    EXPECT_EQ(doc.plotRows[0].flags, kRowPrintOnly);
+    EXPECT_EQ(doc.plotRows[0].aliasId, 3);
+    EXPECT_EQ(doc.plotRows[0].xRange, "Auto");
+    EXPECT_EQ(doc.plotRowLinks, (std::vector<int32_t>{1, 2}));
+
+    // Further down: a copy of the row above with the default style of its position.
+    EXPECT_EQ(doc.InsertRow(3, false), 3);
+    EXPECT_EQ(doc.plotRows[3].yExpression, "v(2)");
+    EXPECT_EQ(doc.plotRows[3].styleIndex, 3);
+    EXPECT_EQ(doc.plotRows[3].aliasId, 4);
+    EXPECT_GT(doc.changeMarks, 0);
+}
+
+TEST(PlotRows, DeletingAUserRowTakesItsDerivedRowsAndLinks)
+{
+    CG2DDoc doc;
+    doc.SetRowCount(5);
+    for (int i = 0; i < 3; ++i)
+        doc.plotRows[static_cast<size_t>(i)].yExpression = "v(" + std::to_string(i) + ")";
+    doc.plotRows[3].parentRow = 1;
+    doc.plotRows[3].yExpression = "derived of 1";
+    doc.plotRows[4].parentRow = 2;
+    doc.plotRows[4].yExpression = "derived of 2";
+    doc.plotRowLinks = {0, 1, 2, 3, 4};
+    EXPECT_EQ(doc.UserRowCount(), 3);
+
+    ASSERT_TRUE(doc.DeleteUserRow(1));
+    EXPECT_EQ(YExpressions(doc), (std::vector<std::string>{"v(0)", "v(2)", "derived of 2"}));
+    EXPECT_EQ(doc.plotRows[2].parentRow, 1);
+    EXPECT_EQ(doc.plotRowLinks, (std::vector<int32_t>{0, -1, 1, -1, 2}));
+
+    ASSERT_TRUE(doc.DeleteUserRow(0));
+    EXPECT_FALSE(doc.DeleteUserRow(0));   // the last user row stays
+    EXPECT_EQ(doc.UserRowCount(), 1);
+    EXPECT_FALSE(doc.CanDeleteRow(0));
+}
+
+TEST(PlotRows, SwapAndSortKeepLinksAndTheFixedRowsOfDistortion)
+{
+    CG2DDoc doc;
+    doc.analysisKind = 3;
+    doc.fixedRows = 2;
+    doc.SetRowCount(6);
+    const char* groups[] = {"9", "8", "10", "2", "", "1"};
+    for (size_t i = 0; i < 6; ++i)
+        doc.plotRows[i].plotGroup = groups[i];
+    doc.plotRowLinks = {0, 2, 5};
+    doc.SortRows(true);
+    std::vector<std::string> sorted;
+    for (const CLimitRow& row : doc.plotRows)
+        sorted.push_back(row.plotGroup);
+    // An empty key sorts after every other; digit runs compare by value.
+    EXPECT_EQ(sorted, (std::vector<std::string>{"9", "8", "1", "2", "10", ""}));
+    EXPECT_EQ(doc.plotRowLinks, (std::vector<int32_t>{0, 4, 2}));
+    EXPECT_FALSE(doc.CanDeleteRow(1));
+    EXPECT_TRUE(doc.CanDeleteRow(2));
+
+    doc.SwapRows(2, 4);
+    EXPECT_EQ(doc.plotRows[2].plotGroup, "10");
+    EXPECT_EQ(doc.plotRowLinks, (std::vector<int32_t>{0, 2, 4}));
+    doc.SwapRows(2, 9);   // outside the user rows: nothing
+    EXPECT_EQ(doc.plotRows[2].plotGroup, "10");
+}
+
+TEST(PlotRows, RangeCellsJoinAndSplitGridsAndComments)
+{
+    CG2DDoc doc;
+    doc.SetRowCount(1);
+    CLimitRow& row = doc.plotRows[0];
+    doc.SetCellText(0, 4, " 5 , -5 , 1 , 2 ;volts \"a;b\"");
+    EXPECT_EQ(row.xRange, "5,-5");
+    EXPECT_EQ(row.xGrid, "1");
+    EXPECT_EQ(row.xBoldGrid, "2");
+    EXPECT_EQ(row.xComment, ";volts \"a;b\"");
+    EXPECT_EQ(doc.GetCellText(0, 4), "5,-5,1,2;volts \"a;b\"");
+
+    doc.SetCellText(0, 5, "max(1,2),0;x");
+    EXPECT_EQ(row.yRange, "max(1,2),0");
+    EXPECT_EQ(row.yGrid, "");
+
+    row.yRange = "5";
+    row.yGrid = "1";
+    row.yComment.clear();
+    EXPECT_EQ(doc.GetCellText(0, 5), "5,0,1");
+
+    doc.SetCellText(0, 0, "  Out  ");
+    doc.SetCellText(0, 1, "12345");
+    EXPECT_EQ(doc.GetCellText(0, 0), "Out");
+    EXPECT_EQ(doc.GetCellText(0, 1), "123");
+}
+
+TEST(DefaultLimits, AcRowsAlternateDbAndPhaseNamedNodesFirst)
+{
+    NodesDoc doc;
+    doc.analysisKind = 1;
+    doc.nodes = {Node("0", 0), Node("2", 1), Node("OUT", 2), Node("5", 3), Node("IN", 4)};
+    doc.SetRowCount(5);
+    for (CLimitRow& row : doc.plotRows)
+        row.plotGroup = "1";
+    EXPECT_EQ(doc.SetDefaultLimits(false, false, false), 1);
+    EXPECT_EQ(YExpressions(doc), (std::vector<std::string>{"dB(v(OUT))", "ph(v(OUT))", "dB(v(IN))",
+                                                           "ph(v(IN))", "dB(v(2))"}));
+    EXPECT_EQ(doc.plotRows[0].xExpression, "F");
+    EXPECT_EQ(doc.plotRows[0].yRange, "Auto");
+    EXPECT_EQ(doc.rangeTexts[0], "1E8,1Meg");
+}
+
+TEST(DefaultLimits, RowsBeyondTheNodesLoseTheirPlotGroup)
+{
+    NodesDoc doc;
+    doc.analysisKind = 0;
+    doc.nodes = {Node("1", 1), Node("CLK", 2, 1)};
+    doc.SetRowCount(4);
+    for (CLimitRow& row : doc.plotRows)
+        row.plotGroup = "1";
+    doc.plotRows[3].yExpression = "i(R1)";
+    doc.SetDefaultLimits(false, false, false);
+    EXPECT_EQ(YExpressions(doc), (std::vector<std::string>{"v(1)", "d(CLK)", "", "i(R1)"}));
+    EXPECT_EQ(doc.plotRows[2].plotGroup, "");
+    EXPECT_EQ(doc.plotRows[3].plotGroup, "1");
+
+    // With expressions kept nothing is filled from nodes; forced ranges become "Auto".
+    doc.plotRows[0].xRange = "1u";
+    EXPECT_EQ(doc.SetDefaultLimits(true, true, false), 1);
+    EXPECT_EQ(doc.plotRows[0].xRange, "Auto");
+}
+
+} // namespace

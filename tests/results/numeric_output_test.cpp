@@ -1,0 +1,327 @@
+// The numeric-output report: its file names, the refusal of names that would overwrite circuits or
+// the program's own files, and the report's text laid out for a small transient run.
+#include "results/numeric_output.h"
+
+#include "../common/temp_dir.h"
+#include "../support/recording_presenter.h"
+#include "app/folders.h"
+#include "circuit/circuit_doc.h"
+#include "models/library_path.h"
+#include "netlist/run_object.h"
+#include "plots/g2d_doc.h"
+#include "plots/limits_data.h"
+#include "platform/window.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The report file ends its lines with CR LF.
+std::string WithCrLf(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+// Curves given by the test: a few points of each.
+class FakeCurves : public CCurveSource {
+public:
+    std::vector<CPrintedCurve> curves;
+    std::vector<double> x;
+    std::vector<std::vector<double>> y;
+    int CurveCount() const override { return static_cast<int>(curves.size()); }
+    const CPrintedCurve& Curve(int index) const override { return curves[static_cast<size_t>(index)]; }
+    int PointCount() const override { return static_cast<int>(x.size()); }
+    double XValue(int, int point) const override { return x[static_cast<size_t>(point)]; }
+    double YValue(int curve, int point) const override
+    {
+        return y[static_cast<size_t>(curve)][static_cast<size_t>(point)];
+    }
+};
+
+struct Report : ::testing::Test {
+    testdoubles::MessageEnvironment env;
+    TempDir folder;
+    CCTDoc circuit{kDocText};
+    CG2DDoc doc;
+    CThread* run = nullptr;
+    std::string savedRoot = RootFolder();
+
+    Report()
+    {
+        circuit.path = folder / "amp.cir";
+        doc.circuitDocument = &circuit;
+        run = circuit.GetThread();
+        run->analysisDocument = &doc;
+    }
+    void SetRangeDefaults()
+    {
+        doc.SetDefaultLimits(false, false, false);
+    }
+    ~Report() override
+    {
+        SetRootFolder(savedRoot);
+        ResetLibraryFolders();
+        DynamicMode = CDynamicModeState{};
+        BatchNumericOutputName.clear();
+    }
+};
+
+TEST_F(Report, AutomaticNamesTakeTheAnalysisLetter)
+{
+    EXPECT_EQ(doc.GetNumericOutputName(), folder / "amp.TNO");
+    doc.analysisKind = 1;
+    EXPECT_EQ(doc.GetNumericOutputName(), folder / "amp.ANO");
+    DynamicMode.mode = kDynamicDc;
+    EXPECT_EQ(doc.GetNumericOutputName(), folder / "amp.DDNO");
+    EXPECT_EQ(NumericOutputPath("a/b.c/amp", "S"), "a/b.c/amp.SNO");
+
+    BatchNumericOutputName = folder / "batch.txt";
+    EXPECT_EQ(doc.GetNumericOutputName(), folder / "batch.txt");
+    BatchNumericOutputName = folder / "batch";
+    EXPECT_EQ(doc.GetNumericOutputName(), folder / "batch.DDNO");
+}
+
+TEST_F(Report, MonteCarloCasesWriteNumberedFilesAndTheNominalRunTheSharedOne)
+{
+    run->monteCarloCase = 3;
+    ASSERT_EQ(doc.OpenNumericOutput(run, false), 0);
+    ASSERT_NE(run->reportStream, nullptr);
+    EXPECT_EQ(run->reportStream, run->ownReport.get());
+    run->reportStream->Write("case 3\n");
+    EXPECT_EQ(run->CloseNumericOutput(nullptr), 0);
+    EXPECT_EQ(run->reportStream, nullptr);
+    EXPECT_TRUE(std::filesystem::exists(folder / "amp.TNO3"));
+
+    run->monteCarloCase = 0;
+    ASSERT_EQ(doc.OpenNumericOutput(run, false), 0);
+    EXPECT_EQ(run->reportStream, doc.sharedOutput.get());
+    EXPECT_EQ(run->CloseNumericOutput(nullptr), 0);   // only detached
+    EXPECT_NE(doc.sharedOutput->mode, kStreamClosed);
+    ASSERT_EQ(doc.OpenNumericOutput(run, true), 0);
+    EXPECT_EQ(doc.CloseNumericOutput(), 0);
+    EXPECT_EQ(run->reportStream, nullptr);
+    EXPECT_TRUE(std::filesystem::exists(folder / "amp.TNO"));
+
+    // An empty report goes when the analysis windows close.
+    RemoveEmptyNumericOutput(doc);
+    EXPECT_FALSE(std::filesystem::exists(folder / "amp.TNO"));
+}
+
+TEST_F(Report, UserNamesOfCircuitsAndProgramFilesAreRefused)
+{
+    const std::string settings = folder / "settings";
+    const std::string library = folder / "library";
+    std::filesystem::create_directories(settings);
+    std::filesystem::create_directories(library);
+    SetRootFolder(settings);
+    SetLibraryFolders({library});
+
+    const std::string refused[] = {"other.CIR", "parts.lib", "plot.Jpeg", settings + "/ondx.dat",
+                                   settings + "/../settings/tool.dat", library + "/NOM.LIB.out"};
+    for (const std::string& name : refused) {
+        SCOPED_TRACE(name);
+        env.presenter.boxes.clear();
+        doc.numericOutput.userFileName = name;
+        EXPECT_EQ(doc.GetNumericOutputName(), folder / "amp.TNO");
+        EXPECT_EQ(doc.numericOutput.userFileName, "");
+        ASSERT_EQ(env.presenter.boxes.size(), 1u);
+        EXPECT_NE(env.presenter.boxes[0].text.find("The user supplied Numeric Output file name '"),
+                  std::string::npos);
+        EXPECT_NE(env.presenter.boxes[0].text.find("' is illegal."), std::string::npos);
+    }
+
+    doc.numericOutput.userFileName = "results.txt";
+    EXPECT_EQ(doc.GetNumericOutputName(), folder / "results.txt");
+    EXPECT_EQ(doc.numericOutput.userFileName, "results.txt");
+    EXPECT_TRUE(IsAllowedNumericOutputName(folder / "amp.out"));
+}
+
+TEST_F(Report, SmallTransientReportIsLaidOutLineByLine)
+{
+    SetRangeDefaults();
+    doc.operPointOption = true;
+    doc.waveformOutput = 1;
+    doc.numericOutput.headerTemplates[0] = "Circuit: amp";
+    doc.numericOutput.headerTemplates[2] = "Page 1";
+    run->reportCaseIndex = 0;
+
+    FakeCurves curves;
+    CPrintedCurve vout;
+    vout.xExpression = "T";
+    vout.yExpression = "v(out)";
+    vout.alias = "VOUT";
+    vout.xUnit = "Secs";
+    vout.yUnit = "V";
+    vout.xFormat.Set("3E");
+    vout.yFormat.Set("4F");
+    CPrintedCurve current = vout;
+    current.yExpression = "i(R 1)";
+    current.alias.clear();
+    current.yUnit = "A";
+    current.printX = false;
+    current.leadingMissing = 1;
+    curves.curves = {vout, current};
+    curves.x = {0, 1e-6, 2e-6};
+    curves.y = {{0, 1.5, 3}, {0, 0.001, 0.002}};
+
+    doc.WriteNumericOutput(run, false, false, "Temperature=27", &curves);
+    doc.PrintWaveformValues(run, curves);
+    ASSERT_EQ(doc.CloseNumericOutput(), 0);
+
+    const std::string stars(53, '*');
+    const std::string expected =
+        "*** Circuit: amp ***\n"
+        "*** Page 1       ***\n"
+        "Limits\n"
+        "======\n"
+        "Time Range               1u\n"
+        "Maximum Time Step        0\n"
+        "Number of Points         51\n"
+        "Temperature              Linear 27\n"
+        "Retrace Runs             1\n"
+        "Run Options              Normal\n"
+        "State Variables          Zero\n"
+        "Operating Point          On\n"
+        "Operating Point Only     Off\n"
+        "Auto Scale Ranges        Off\n"
+        "Accumulate Plots         Off\n"
+        "Fixed Time Step          Off\n"
+        "Periodic Steady State    Off\n"
+        "Ignore Expression Errors Off\n"
+        "\n"
+        "Alias:\n"
+        "VOUT=v(out)\n"
+        "\n"
+        "\n" + stars + "\n"
+        "*** " + std::string(15, ' ') + "Temperature=27" + std::string(16, ' ') + " ***\n" + stars + "\n"
+        "Waveform Values\n"
+        "===============\n"
+        "           T    VOUT   i(R1)\n"
+        "      (Secs)     (V)     (A)\n"
+        "    0.000E00  0.0000      NA\n"
+        "   1.000E-06  1.5000  0.0010\n"
+        "   2.000E-06  3.0000  0.0020\n"
+        "\n";
+    EXPECT_EQ(ReadFile(folder / "amp.TNO"), WithCrLf(expected));
+}
+
+TEST_F(Report, AnOpenCircuitsPathIsRefusedAndAnOpenTextWindowsAccepted)
+{
+    class TextDoc : public CDoc {
+    public:
+        bool IsTextDocument() const override { return true; }
+    };
+    CWnd window;
+    CDoc schematic;
+    schematic.path = folder / "open.out";
+    schematic.window = &window;
+    TextDoc text;
+    text.path = folder / "notes.out";
+    text.window = &window;
+    OpenDocuments.Add(&schematic);
+    OpenDocuments.Add(&text);
+
+    doc.numericOutput.userFileName = "open.out";
+    EXPECT_EQ(doc.GetNumericOutputName(), folder / "amp.TNO");
+    EXPECT_EQ(env.presenter.boxes.size(), 1u);
+    doc.numericOutput.userFileName = "notes.out";
+    EXPECT_EQ(doc.GetNumericOutputName(), folder / "notes.out");
+    EXPECT_EQ(env.presenter.boxes.size(), 1u);
+
+    OpenDocuments.Remove(&schematic);
+    OpenDocuments.Remove(&text);
+}
+
+TEST_F(Report, ABatchRunsNameCannotOverwriteTheSettings)
+{
+    const std::string settings = folder / "settings";
+    std::filesystem::create_directories(settings);
+    SetRootFolder(settings);
+    BatchNumericOutputName = settings + "/ondx.dat";
+    EXPECT_EQ(doc.GetNumericOutputName(), folder / "amp.TNO");
+    ASSERT_EQ(env.presenter.boxes.size(), 1u);
+    EXPECT_NE(env.presenter.boxes[0].text.find("is illegal."), std::string::npos);
+}
+
+TEST_F(Report, PairsLayoutWritesOneTablePerCurveWithTheDelimiter)
+{
+    doc.numericOutput.tableLayout = 3;
+    doc.numericOutput.delimiter = '\t';
+    doc.numericOutput.includeWaveformHeaders = 0;
+    FakeCurves curves;
+    CPrintedCurve a;
+    a.xExpression = "T";
+    a.yExpression = "v(1)";
+    a.xFormat.Set("2F");
+    a.yFormat.Set("2F");
+    CPrintedCurve b = a;
+    b.yExpression = "v(2)";
+    curves.curves = {a, b};
+    curves.x = {1, 10};
+    curves.y = {{2, 3}, {40, 5}};
+    doc.PrintWaveformValues(run, curves);
+    ASSERT_EQ(doc.CloseNumericOutput(), 0);
+    EXPECT_EQ(ReadFile(folder / "amp.TNO"), WithCrLf("    1.00\t 2.00\n"
+                                                     "   10.00\t 3.00\n"
+                                                     "\n"
+                                                     "    1.00\t 40.00\n"
+                                                     "   10.00\t  5.00\n"
+                                                     "\n"));
+}
+
+TEST_F(Report, CasesWithFinalFunctionsLeaveAMarkerForTheirValues)
+{
+    FakeCurves curves;
+    CPrintedCurve a;
+    a.xExpression = "T";
+    a.yExpression = "v(1)";
+    curves.curves = {a};
+    curves.x = {1};
+    curves.y = {{2}};
+    run->reportCaseIndex = 4;
+    doc.EndBranchOutput(run, curves, true);
+    ASSERT_EQ(doc.CloseNumericOutput(), 0);
+    EXPECT_EQ(ReadFile(folder / "amp.TNO"), "$$WaveformFinalExpr$$=4\r\n");
+}
+
+TEST(BranchHeader, BoxIsCentredOnItsLongestLineAndAtLeastTwoThirdsOfTheLineWide)
+{
+    const std::string stars26(26, '*');
+    EXPECT_EQ(FormatBranchHeaderBox("Case=1\n  Temperature=27  \n\n", 30),
+              "\n" + stars26 + "\n"
+              "***       Case=1       ***\n"
+              "***   Temperature=27   ***\n" + stars26 + "\n");
+    const std::string stars53(53, '*');
+    EXPECT_EQ(FormatBranchHeaderBox("T=1", 80),
+              "\n" + stars53 + "\n*** " + std::string(21, ' ') + "T=1" + std::string(21, ' ') + " ***\n" +
+                  stars53 + "\n");
+}
+
+TEST(BoxedLine, PadsTheFormattedTextInsideItsFrame)
+{
+    std::string text;
+    PrintBoxedLine(text, 8, "%s=%d", "N", 42);
+    EXPECT_EQ(text, "*   N=42       *\r\n");
+}
+
+} // namespace
