@@ -68,6 +68,7 @@ int main(int argc, char** argv)
     InstallNetlistGeneration();
     InstallTransientLoop();
     InstallSourceTimeForms();
+    InstallTransientRun();
 
     int exitCode = 2;
     std::string errorText;
@@ -81,8 +82,6 @@ int main(int argc, char** argv)
         // Opening files needs the window program.
         PrintUsage(stderr);
     }
-    InstallTransientRun();
-    PrintUsage(stderr);
     FreeExprSlots();
     return exitCode;
 }

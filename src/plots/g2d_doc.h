@@ -342,7 +342,7 @@ public:
     int32_t pssFinished = 0;
     int32_t runCompleted = 0;
     int32_t noPlotRun = 0;
-    int32_t quietRun = 0;
+    // quietRun: declared with the transient run fields above.
     int32_t optimizerMode = 0;
     int32_t runStopped = 0;
     int32_t plotGroupCount = 0;
