@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -448,6 +449,80 @@ TEST_F(SchematicMacros, ParamsLineListsTheCircuitsDeclaration)
     Text(0, ".PARAMETERS(A=1 , B = 2)");
     ASSERT_EQ(run->GetParamsLine(line), kStatusOk);
     EXPECT_EQ(line, "PARAMS: A=1 B= 2 ");
+}
+
+TEST_F(SchematicMacros, AMacroThatHoldsItselfIsRefused)
+{
+    const int section = MacroSection("SELF");
+    Text(section, "IN", {0, 0});
+    Text(section, "OUT", {10, 0});
+    CCirRecord* inner = Part(section, kMacro, "XS", {{0, 0}, {10, 0}});
+    inner->compDef = &amp;
+    inner->SetAttrValue(CirAttr(kAttrFile), "SELF");
+    TopCircuit("SELF");
+    EXPECT_EQ(Generate(), kStatusAlreadyReported);
+    ASSERT_FALSE(env.presenter.boxes.empty());
+    EXPECT_EQ(env.presenter.boxes[0].text.substr(0, 22), "Recursive macro found ") << Messages();
+}
+
+TEST(MacroFiles, ANameWithoutExtensionTriesMacThenCir)
+{
+    TempDir dir;
+    WriteBytes(dir / "AMP.CIR", "circuit\n");
+    std::string path = "AMP";
+    ASSERT_TRUE(FindMacroFile(path, dir.Path().c_str(), nullptr));
+    EXPECT_EQ(path, dir / "AMP.CIR");
+    WriteBytes(dir / "AMP.MAC", "macro\n");
+    path = "AMP";
+    ASSERT_TRUE(FindMacroFile(path, dir.Path().c_str(), nullptr));
+    EXPECT_EQ(path, dir / "AMP.MAC");
+    // A name with its extension is taken as it is; a name not found is left as given.
+    path = "AMP.CIR";
+    ASSERT_TRUE(FindMacroFile(path, dir.Path().c_str(), nullptr));
+    EXPECT_EQ(path, dir / "AMP.CIR");
+    path = "NONE";
+    EXPECT_FALSE(FindMacroFile(path, dir.Path().c_str(), nullptr));
+    EXPECT_EQ(path, "NONE");
+}
+
+// ---- window-side steps of the generation ----
+
+struct WindowRecord {
+    std::string statusText = "Ready";
+    int busy = 0;
+    int highestBusy = 0;
+    int viewRefsCleared = 0;
+};
+WindowRecord g_window;
+
+TEST_F(SchematicMacros, TheStatusTextAndBusyCounterAreRestoredOnEveryPath)
+{
+    CGenerationWindowSteps steps;
+    steps.getStatusText = [] { return g_window.statusText; };
+    steps.setStatusText = [](const std::string& text) { g_window.statusText = text; };
+    steps.changeBusy = [](int delta) {
+        g_window.busy += delta;
+        g_window.highestBusy = std::max(g_window.highestBusy, g_window.busy);
+    };
+    steps.clearViewElementRefs = [](CThread*) { ++g_window.viewRefsCleared; };
+    const CGenerationWindowSteps previous = SetGenerationWindowSteps(steps);
+    for (const char* file : {"AMP(5)", "NOSUCH"}) {
+        SCOPED_TRACE(file);
+        g_window = WindowRecord{};
+        doc.DeleteThreads();
+        ASSERT_EQ(doc.CreateThreads(), kStatusOk);
+        run = doc.GetThread();
+        ASSERT_EQ(run->ResizeSections(1), kStatusOk);
+        run->sections[0].pages.resize(1);
+        AmpContent(*run, MacroSection("AMP"), ".PARAMETERS(GAIN, OFFSET=2)");
+        TopCircuit(file);
+        Generate();
+        EXPECT_EQ(g_window.statusText, "Ready");
+        EXPECT_EQ(g_window.busy, 0);
+        EXPECT_EQ(g_window.highestBusy, 1);
+        EXPECT_EQ(g_window.viewRefsCleared, 1);
+    }
+    SetGenerationWindowSteps(previous);
 }
 
 } // namespace
