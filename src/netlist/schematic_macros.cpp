@@ -666,7 +666,6 @@ int CThread::processmacro(CCirRecord* instance, int allowInternal)
 
         step = 2;
         int status = kStatusOk;
-        CLevelOrigin levelOrigin;
         char* fileText = ExpandAttributeText(instance, kAttrFile, &status);
         const std::string fileValue = fileText ? fileText : "";
         str_free(&fileText);

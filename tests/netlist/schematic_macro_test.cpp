@@ -370,6 +370,17 @@ TEST_F(SchematicMacros, TwoParametersStatementsAreRefused)
               "Multiple .Parameters statements have been found in the macro.");
 }
 
+// Ground is a node of a schematic only where a ground symbol (or a pin grounded inside a macro)
+// puts it: a circuit without one fails the ground check.
+TEST_F(SchematicMacros, ASchematicWithoutGroundFailsTheGroundCheck)
+{
+    Part(0, kResistor, "R1", {{0, 0}, {10, 0}}, "1K");
+    Part(0, kVoltage, "V1", {{0, 0}, {10, 0}}, "1");
+    EXPECT_EQ(Generate(), kStatusAlreadyReported);
+    ASSERT_EQ(env.presenter.boxes.size(), 1u) << Messages();
+    EXPECT_EQ(env.presenter.boxes[0].text.substr(0, 33), "The circuit is missing a ground.") << Messages();
+}
+
 // ---- macro files ----
 
 CThread* g_macroRun = nullptr;
