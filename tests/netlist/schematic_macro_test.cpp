@@ -381,6 +381,20 @@ TEST_F(SchematicMacros, ASchematicWithoutGroundFailsTheGroundCheck)
     EXPECT_EQ(env.presenter.boxes[0].text.substr(0, 33), "The circuit is missing a ground.") << Messages();
 }
 
+TEST_F(SchematicMacros, APurelyNumericNodeNameDrawsOneWarning)
+{
+    TopCircuit("NOSUCH");
+    // Drop the instance: only the circuit's own nets remain.
+    for (CLinkNode* node = run->objectList.head; node; node = node->next)
+        if (ObjectOfNode(node)->compKind == kMacro)
+            ObjectOfNode(node)->disabled = 1;
+    Text(0, "7", {10, 0});
+    Text(0, "8", {20, 0});
+    ASSERT_EQ(Generate(), kStatusOk) << Messages();
+    ASSERT_EQ(env.presenter.boxes.size(), 1u) << Messages();
+    EXPECT_EQ(env.presenter.boxes[0].text.substr(0, 50), "Purely numeric grid text or pin names have been us");
+}
+
 // ---- macro files ----
 
 CThread* g_macroRun = nullptr;
