@@ -154,6 +154,13 @@ public:
     std::vector<CPixelPoint> pinPoints;
     std::vector<int32_t> nodeArray;
     int32_t busNumber = 0;               // wires: 0 an ordinary wire
+
+    // ---- macro expansion ----
+    // Buses: the anchor point (where bus wires attach) and the name of each member; the member
+    // points are pinPoints and each member's node goes to nodeArray.
+    CPixelPoint busAnchor;
+    std::vector<std::string> busMembers;
+    // ---- end: macro expansion ----
 };
 
 // The node size of a new object of each kind, indexed by kind.
@@ -236,4 +243,11 @@ struct CCirSection {
     // Nets of the section's schematic (circuit/node_numbering.h).
     std::vector<CNodeRecord> nodeRecords;
     int32_t pinDefinedNodes = 0;    // the highest node number given to a pin
+
+    // ---- macro expansion ----
+    // A hidden pin whose node-name text was not found: its node name and the component that asked
+    // for it (reported when the section is expanded as a macro).
+    std::string missingHiddenNode;
+    const CCirRecord* missingHiddenElement = nullptr;
+    // ---- end: macro expansion ----
 };

@@ -1,9 +1,14 @@
 #include "circuit/node_numbering.h"
 
 #include "circuit/circuit_records.h"
+#include "components/comp_def.h"
+#include "components/device_pin_names.h"
 #include "support/status_codes.h"
 
+#include <cctype>
 #include <map>
+#include <set>
+#include <sstream>
 #include <new>
 #include <numeric>
 #include <string>
@@ -12,6 +17,10 @@
 #include <vector>
 
 namespace {
+
+// Macro and subcircuit instances: the kinds whose definitions have hidden pins.
+constexpr int kInstanceKindMacro = 22;
+constexpr int kInstanceKindSubckt = 49;
 
 // A grid cell of a page.
 struct Cell {
@@ -103,6 +112,7 @@ struct Numbering {
     PointMap map;
     std::vector<CCirRecord*> parts;    // active components and wires of the section, in list order
     std::vector<CCirText*> nameTexts;  // active node-name texts of the section
+    int highestNumber = 0;
 
     bool Active(const CCirRecord& object) const
     {
@@ -110,8 +120,67 @@ struct Numbering {
                !(object.flags & 0x200) && PageInUse(section, object.page);
     }
 
+    std::vector<CCirRecord*> buses;    // active buses of the section, in list order
+    std::vector<CCirText*> statements; // active grid texts of the section (for .TIE)
+    int busCount = 0;
+
+    // Bus groups: each bus without a number starts a group that floods from its anchor to the
+    // wires that end there, on along wires joined end to end, and to the buses anchored on the way.
+    // The wires reached are bus wires: they carry the group, not a net.
+    void AssignBusNumbers()
+    {
+        std::vector<CCirRecord*> wires;
+        for (CLinkNode* node = objects.head; node; node = node->next) {
+            CCirRecord* object = ObjectOfNode(node);
+            if (!object || (object->kind != kObjWire && object->kind != kObjBus))
+                continue;
+            if (object->level != level || object->section != sectionIndex)
+                continue;
+            object->busNumber = 0;
+            if (!Active(*object))
+                continue;
+            if (object->kind == kObjBus)
+                buses.push_back(object);
+            else if (object->pinPoints.size() >= 2)
+                wires.push_back(object);
+        }
+        for (CCirRecord* bus : buses) {
+            if (bus->busNumber != 0)
+                continue;
+            bus->busNumber = ++busCount;
+            std::vector<Cell> pending{CellOf(bus->page, bus->busAnchor)};
+            std::set<Cell> seen;
+            while (!pending.empty()) {
+                const Cell cell = pending.back();
+                pending.pop_back();
+                if (!seen.insert(cell).second)
+                    continue;
+                for (CCirRecord* wire : wires) {
+                    if (wire->busNumber != 0)
+                        continue;
+                    const Cell ends[2] = {CellOf(wire->page, wire->pinPoints[0]), CellOf(wire->page, wire->pinPoints[1])};
+                    for (int end = 0; end < 2; ++end)
+                        if (SameCell(ends[end], cell)) {
+                            wire->busNumber = busCount;
+                            pending.push_back(ends[1 - end]);
+                            break;
+                        }
+                }
+                for (CCirRecord* other : buses)
+                    if (other->busNumber == 0 && SameCell(CellOf(other->page, other->busAnchor), cell))
+                        other->busNumber = busCount;
+            }
+        }
+    }
+
+    static bool SameCell(const Cell& a, const Cell& b) { return a.page == b.page && a.x == b.x && a.y == b.y; }
+
     void Collect()
     {
+        AssignBusNumbers();
+        for (CCirRecord* bus : buses)
+            for (const CPixelPoint& point : bus->pinPoints)
+                map.Slot(CellOf(bus->page, point));
         for (CLinkNode* node = objects.head; node; node = node->next) {
             CCirRecord* object = ObjectOfNode(node);
             if (!object || (object->kind != kObjComponent && object->kind != kObjWire))
@@ -129,9 +198,13 @@ struct Numbering {
         }
         for (CLinkNode* node = texts.head; node; node = node->next) {
             CCirText* text = GridTextOfNode(node);
-            if (text && (text->flags & kTextNamesNode) && text->level == level && text->section == sectionIndex &&
-                !text->disabled && PageInUse(section, text->page))
+            if (!text || text->level != level || text->section != sectionIndex || text->disabled ||
+                !PageInUse(section, text->page))
+                continue;
+            if (text->flags & kTextNamesNode)
                 nameTexts.push_back(text);
+            else
+                statements.push_back(text);
         }
     }
 
@@ -162,6 +235,19 @@ struct Numbering {
                 if (strcasecmp(ties[i]->GetAttrValue(CirAttr(kAttrPart)).c_str(),
                                ties[j]->GetAttrValue(CirAttr(kAttrPart)).c_str()) == 0)
                     map.Join(SlotOfPin(*ties[i], 0), SlotOfPin(*ties[j], 0));
+        // Members of equal name (any case) of the buses of one group are one net.
+        for (size_t i = 0; i < buses.size(); ++i)
+            for (size_t j = 0; j < buses.size(); ++j) {
+                if (buses[i]->busNumber != buses[j]->busNumber)
+                    continue;
+                const CCirRecord& a = *buses[i];
+                const CCirRecord& b = *buses[j];
+                for (size_t m = 0; m < a.pinPoints.size() && m < a.busMembers.size(); ++m)
+                    for (size_t n = 0; n < b.pinPoints.size() && n < b.busMembers.size(); ++n)
+                        if ((i != j || m != n) && strcasecmp(a.busMembers[m].c_str(), b.busMembers[n].c_str()) == 0)
+                            map.Join(map.Slot(CellOf(a.page, a.pinPoints[m])), map.Slot(CellOf(b.page, b.pinPoints[n])));
+            }
+        ApplyTieStatements();
         // Node-name texts that stand on a net join the nets of equal names.
         std::vector<int> textSlots;
         for (CCirText* text : nameTexts) {
@@ -178,24 +264,119 @@ struct Numbering {
         }
     }
 
+    // ".TIE kind pin [part ...]": the pin of every active component of the kind (of the listed
+    // parts only, when a list is given) joins the first such pin's net. A kind or pin that is not
+    // known, or a missing pin word, makes the statement do nothing.
+    void ApplyTieStatements()
+    {
+        for (const CCirText* text : statements) {
+            std::string upper = text->text;
+            for (char& c : upper)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            std::istringstream words(upper);
+            std::string keyword, kindName, pinName;
+            words >> keyword >> kindName >> pinName;
+            if (keyword != ".TIE" || pinName.empty())
+                continue;
+            std::vector<std::string> partNames;
+            for (std::string word; words >> word;)
+                partNames.push_back(word);
+            const int compKind = FindCompKindByName(kindName.c_str());
+            const int pin = compKind < 0 ? -1 : FindDevicePin(compKind, pinName.c_str());
+            if (pin < 0)
+                continue;
+            int first = -1;
+            for (CCirRecord* object : parts) {
+                if (object->kind != kObjComponent || object->compKind != compKind ||
+                    static_cast<size_t>(pin) >= object->pinPoints.size())
+                    continue;
+                if (!partNames.empty()) {
+                    bool listed = false;
+                    for (const std::string& name : partNames)
+                        listed = listed || strcasecmp(name.c_str(), object->GetAttrValue(CirAttr(kAttrPart)).c_str()) == 0;
+                    if (!listed)
+                        continue;
+                }
+                const int slot = SlotOfPin(*object, static_cast<size_t>(pin));
+                if (first < 0)
+                    first = slot;
+                else
+                    map.Join(first, slot);
+            }
+        }
+    }
+
+    static bool IsInstanceKind(int compKind) { return compKind == kInstanceKindMacro || compKind == kInstanceKindSubckt; }
+
+    bool IsHiddenPin(const CCirRecord& object, size_t pin) const
+    {
+        return IsInstanceKind(object.compKind) && object.compDef &&
+               object.compDef->IsPinClassFlagged(static_cast<int>(pin));
+    }
+
+    // The node-name text of the section that names the node (any case); null when none.
+    CCirText* FindNameText(const std::string& name) const
+    {
+        for (CCirText* text : nameTexts)
+            if (strcasecmp(text->text.c_str(), name.c_str()) == 0)
+                return text;
+        return nullptr;
+    }
+
     // Gives the nets their numbers in the order component pins first meet them.
     void NumberPins()
     {
         std::vector<int> numbers(map.Size(), -1);
         int next = 0;
+        auto numberOf = [&](int slot) {
+            const int root = map.Root(slot);
+            int& number = numbers[static_cast<size_t>(root)];
+            if (number < 0)
+                number = map.IsGround(root) ? 0 : ++next;
+            return number;
+        };
         for (CCirRecord* object : parts) {
             if (object->kind != kObjComponent || object->compKind == 0 || object->compKind == kCompKindBlank)
                 continue;
             object->nodeArray.assign(object->pinPoints.size(), 0);
-            for (size_t pin = 0; pin < object->pinPoints.size(); ++pin) {
-                const int root = map.Root(SlotOfPin(*object, pin));
-                int& number = numbers[static_cast<size_t>(root)];
-                if (number < 0)
-                    number = map.IsGround(root) ? 0 : ++next;
-                object->nodeArray[pin] = number;
-            }
+            for (size_t pin = 0; pin < object->pinPoints.size(); ++pin)
+                if (!IsHiddenPin(*object, pin))
+                    object->nodeArray[pin] = numberOf(SlotOfPin(*object, pin));
         }
         section.pinDefinedNodes = next;
+        // A hidden pin joins the net of the node-name text its definition names; without such a
+        // text on a net it is grounded and the name is kept for the report.
+        section.missingHiddenNode.clear();
+        section.missingHiddenElement = nullptr;
+        for (CCirRecord* object : parts) {
+            if (object->kind != kObjComponent || !IsInstanceKind(object->compKind))
+                continue;
+            for (size_t pin = 0; pin < object->nodeArray.size(); ++pin) {
+                if (!IsHiddenPin(*object, pin))
+                    continue;
+                const std::string& name = object->compDef->pins[pin].hiddenNode;
+                const CCirText* text = FindNameText(name);
+                const int slot = text ? map.Find(TextCell(*text)) : -1;
+                if (slot >= 0) {
+                    object->nodeArray[pin] = numberOf(slot);
+                } else {
+                    object->nodeArray[pin] = 0;
+                    if (section.missingHiddenNode.empty()) {
+                        section.missingHiddenNode = name;
+                        section.missingHiddenElement = object;
+                    }
+                }
+            }
+        }
+        highestNumber = next;
+        for (CCirRecord* bus : buses) {
+            bus->nodeArray.assign(bus->pinPoints.size(), -1);
+            for (size_t member = 0; member < bus->pinPoints.size(); ++member) {
+                const int root = map.Root(map.Slot(CellOf(bus->page, bus->pinPoints[member])));
+                const int number = numbers[static_cast<size_t>(root)];
+                bus->nodeArray[member] = number < 0 && map.IsGround(root) ? 0 : number;
+            }
+        }
         for (CCirRecord* object : parts) {
             if (object->kind != kObjWire)
                 continue;
@@ -203,23 +384,39 @@ struct Numbering {
             const int number = root < 0 ? -1 : numbers[static_cast<size_t>(root)];
             object->nodeArray.assign(1, number < 0 && root >= 0 && map.IsGround(root) ? 0 : number);
         }
+        // A text on a net that no pin numbered names that net by a label of its own (-2, -3 ...).
+        int label = -1;
+        std::map<int, int> labels;
         for (size_t i = 0; i < nameTexts.size(); ++i) {
             const int slot = map.Find(TextCell(*nameTexts[i]));
-            nameTexts[i]->nodeNumber = slot < 0 ? -1 : numbers[static_cast<size_t>(map.Root(slot))];
+            if (slot < 0) {
+                nameTexts[i]->nodeNumber = -1;
+                continue;
+            }
+            const int root = map.Root(slot);
+            int number = numbers[static_cast<size_t>(root)];
+            if (number < 0 && map.IsGround(root))
+                number = 0;
+            if (number < 0) {
+                const auto found = labels.find(root);
+                number = found != labels.end() ? found->second : (labels[root] = --label);
+            }
+            nameTexts[i]->nodeNumber = number;
         }
     }
 
     // One record per net, in the order of the pins that define them.
     void FixUpNodes()
     {
-        section.nodeRecords.assign(static_cast<size_t>(section.pinDefinedNodes) + 1, CNodeRecord{});
+        const std::vector<CNodeRecord> previous = std::move(section.nodeRecords);
+        section.nodeRecords.assign(static_cast<size_t>(highestNumber) + 1, CNodeRecord{});
         int order = 0;
         for (CCirRecord* object : parts) {
             if (object->kind != kObjComponent)
                 continue;
             for (size_t pin = 0; pin < object->nodeArray.size() && pin < object->pinPoints.size(); ++pin) {
                 const int number = object->nodeArray[pin];
-                if (number <= 0)
+                if (number <= 0 || (IsHiddenPin(*object, pin) && number <= section.pinDefinedNodes))
                     continue;
                 CNodeRecord& record = section.nodeRecords[static_cast<size_t>(number)];
                 if (record.kind != 86)
@@ -236,6 +433,24 @@ struct Numbering {
         for (const CCirText* text : nameTexts)
             if (text->nodeNumber > 0)
                 section.nodeRecords[static_cast<size_t>(text->nodeNumber)].flags |= kNodeNamedByText;
+        // The label offsets of the previous records (or of the records a circuit file gave) stay
+        // with the net of the same position, page and number: first at the same index, then anywhere.
+        auto same = [](const CNodeRecord& a, const CNodeRecord& b) {
+            return a.x == b.x && a.y == b.y && a.page == b.page && a.node == b.node;
+        };
+        for (size_t i = 1; i < section.nodeRecords.size(); ++i) {
+            CNodeRecord& record = section.nodeRecords[i];
+            if (record.kind == 86)
+                continue;
+            const CNodeRecord* match = i < previous.size() && same(previous[i], record) ? &previous[i] : nullptr;
+            for (size_t j = 1; !match && j < previous.size(); ++j)
+                if (same(previous[j], record))
+                    match = &previous[j];
+            if (match) {
+                record.labelOffsetX = match->labelOffsetX;
+                record.labelOffsetY = match->labelOffsetY;
+            }
+        }
     }
 };
 
@@ -243,7 +458,7 @@ struct Numbering {
 
 int NumberSectionNodes(CLinkList& objects, CLinkList& texts, CCirSection& section, int sectionIndex, int level)
 {
-    Numbering numbering{objects, texts, section, sectionIndex, level, {}, {}, {}};
+    Numbering numbering{objects, texts, section, sectionIndex, level, {}, {}, {}, 0, {}, {}, 0};
     try {
         numbering.Collect();
         numbering.Connect();

@@ -7,6 +7,12 @@
 // Node numbers are then given from 1 in the order in which component pins first meet a net (object
 // list order, pin order); wires take the node of their first end, and the section keeps one node
 // record per net with the position of the pin that defined it.
+//
+// Buses: each bus anchor starts a bus group that spreads along the wires joined end to end from it
+// (those wires are bus wires and carry no net) to the other buses anchored on them; members of equal
+// name of one group's buses are one net. ".TIE kind pin [part ...]" texts join that pin of the listed
+// parts (every part of the kind without a list). A hidden pin of a macro or subcircuit instance joins
+// the net of the node-name text its definition names.
 #pragma once
 #include <cstdint>
 

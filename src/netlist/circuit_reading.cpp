@@ -4,6 +4,7 @@
 #include "netlist/generation_steps.h"
 
 #include "circuit/circuit_doc.h"
+#include "circuit/node_numbering.h"
 #include "models/model_record.h"
 #include "netlist/if_stack.h"
 #include "netlist/line_dispatch.h"
@@ -31,6 +32,7 @@
 namespace {
 
 constexpr int kDefinitionsOnly = 0x40;
+constexpr int kKeepNodeNumbering = 0x20;
 
 // The .OPTIONS statements of a run that no circuit subsystem serves: the run's own grid texts (the
 // statements the text reader kept), none bound to a page.
@@ -128,6 +130,9 @@ int CThread::PrepareGeneration(int flags)
     nodes.Clear();
     globalNodeTies.clear();
     tiePairs.clear();
+    macroTiePairs.clear();
+    macroLevelSections.clear();
+    macroNodeCount = 0;
     duplicateParts.clear();
 
     if (runSection >= 0)
@@ -174,6 +179,19 @@ int CThread::ReadCircuitText(int flags)
     if (documentKind == kDocText)
         if (const int status = ReadTextPageDefinitions(1))
             return status;
+
+    // A schematic numbers the nets of its run section from the geometry.
+    if (!(flags & kDefinitionsOnly) && !(flags & kKeepNodeNumbering) && documentKind == kDocSchematic &&
+        runSection >= 0 && runSection < SectionCount()) {
+        CCirSection& section = sections[static_cast<size_t>(runSection)];
+        if (const int status = NumberSectionNodes(objectList, gridTextList, section, runSection, 1))
+            return status;
+        if (!section.missingHiddenNode.empty()) {
+            WaitDialog(this, 0, "dNE", nullptr, const_cast<CCirObject*>(static_cast<const CCirObject*>(section.missingHiddenElement)),
+                       kMsgHiddenNodeMissing, section.missingHiddenNode.c_str());
+            return kStatusAlreadyReported;
+        }
+    }
 
     // The default library is searched after every library the circuit names. A missing default
     // library is no fault of the circuit: a part that needs a model from it reports the model.

@@ -3,6 +3,7 @@
 // the driver into the run driver.
 #include "netlist/generation_steps.h"
 
+#include "circuit/circuit_doc.h"
 #include "circuit/circuit_records.h"
 #include "netlist/component_expand.h"
 #include "netlist/device_header.h"
@@ -123,6 +124,9 @@ int CThread::MainGenLoop()
     for (CLinkNode* node = objectList.head; node; node = node->next) {
         CCirRecord* element = ObjectOfNode(node);
         if (!element || !TakesPart(*element) || HasNoDevice(element->compKind))
+            continue;
+        // A schematic's other sections (macro sections among them) are not part of this netlist.
+        if (documentKind == kDocSchematic && element->level == 1 && runSection >= 0 && element->section != runSection)
             continue;
         if (CheckUserBreak(100) == kEscapeKey)
             return kStatusStoppedByUser;

@@ -123,6 +123,28 @@ int CThread::generate(int section, int flags)
 
 int CThread::generate2(int flags)
 {
+    // The status text shown before the generation comes back at its end, on every path; the main
+    // frame is busy meanwhile.
+    struct WindowState {
+        CThread& run;
+        explicit WindowState(CThread& owner) : run(owner)
+        {
+            const CGenerationWindowSteps& window = GenerationWindowSteps();
+            run.savedStatusText = window.getStatusText ? window.getStatusText() : std::string();
+            if (window.changeBusy)
+                window.changeBusy(1);
+        }
+        ~WindowState()
+        {
+            const CGenerationWindowSteps& window = GenerationWindowSteps();
+            if (window.setStatusText)
+                window.setStatusText(run.savedStatusText);
+            if (window.changeBusy)
+                window.changeBusy(-1);
+        }
+        WindowState(const WindowState&) = delete;
+        WindowState& operator=(const WindowState&) = delete;
+    } windowState(*this);
     int status = kStatusOk;
     try {
         // Set-up.
@@ -327,5 +349,7 @@ int CThread::generate2(int flags)
         WaitDialog(this, 0, "E", kStatusOutOfMemory);
         status = kStatusAlreadyReported;
     }
+    if (documentKind == kDocSchematic && GenerationWindowSteps().clearViewElementRefs)
+        GenerationWindowSteps().clearViewElementRefs(this);
     return status;
 }

@@ -17,6 +17,7 @@
 #include "support/verbose_log.h"
 #include "support/wait_dialog.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -64,16 +65,17 @@ int EnterNode(CThread& run, const std::string& name, int level, int number)
 
 int CThread::NameSchematicNodes(int level)
 {
-    if (currentSection < 0 || currentSection >= SectionCount())
+    const CCirSection* section = LevelSection(level);
+    if (!section)
         return kStatusOk;
-    CCirSection& section = sections[static_cast<size_t>(currentSection)];
-    std::vector<CNodeRecord>& records = section.nodeRecords;
+    const std::vector<CNodeRecord>& records = section->nodeRecords;
+    CLevelOrigin origin;
+    const bool pcbTranslation = GetLevelOrigin(*this, origin) && origin.pcbTranslation;
     try {
-        // Node number -> node-table index; ground is entry 0.
-        std::vector<int> map(records.size() + 1, -1);
-        if (EnterNode(*this, "0", level, 0) < 0)
-            return kStatusOutOfMemory;
-        map[0] = 0;
+        int bound = 0;
+        CountLevelNodes(level, &bound, nullptr);
+        // Node number -> node-table index.
+        std::vector<int> map(static_cast<size_t>(std::max(bound, 1)), -1);
         // Every net is a node named by its number; a net inside an instance is scoped by it.
         for (const CNodeRecord& record : records) {
             if (record.kind != 0 || record.page < 0 || record.node <= 0)
@@ -85,35 +87,52 @@ int CThread::NameSchematicNodes(int level)
                 map[static_cast<size_t>(record.mappedNode)] < 0)
                 map[static_cast<size_t>(record.mappedNode)] = index;
         }
-        // Node-name texts name their nets too, with the net's number.
-        for (CLinkNode* node = gridTextList.head; node; node = node->next) {
-            CCirText* text = GridTextOfNode(node);
-            if (!text || text->level != level || text->disabled || (text->flags & 1) || !(text->flags & kTextNamesNode) ||
-                text->nodeNumber <= 0 || static_cast<size_t>(text->nodeNumber) >= records.size())
-                continue;
-            const int number = records[static_cast<size_t>(text->nodeNumber)].order;
-            const int index = EnterNode(*this, text->text, level, number);
-            if (index < 0)
-                return kStatusOutOfMemory;
-            text->nodeNumber = index;
+        // The instance's pins name the outer nets the level shares.
+        const CNetLevel* levelRecord = GetNetLevel(level);
+        if (!pcbTranslation && level >= 2 && levelRecord && levelRecord->instance) {
+            const CCirRecord* instance = static_cast<const CCirRecord*>(levelRecord->instance);
+            for (size_t pin = 0; pin < instance->pins.size(); ++pin) {
+                const int entry = PinNodeEntry(instance, static_cast<int>(pin));
+                if (entry < 0)
+                    continue;
+                const int number = nodes.entries[static_cast<size_t>(entry)].number;
+                if (number >= 0 && static_cast<size_t>(number) < map.size() && map[static_cast<size_t>(number)] < 0)
+                    map[static_cast<size_t>(number)] = entry;
+            }
         }
+        if (const int status = NameLevelNodes(level, 0, map))
+            return status;
+        if (pcbTranslation)
+            return kStatusOk;
         // The components' pins take the node-table entries of their nets.
         for (CLinkNode* node = objectList.head; node; node = node->next) {
             CCirRecord* part = ObjectOfNode(node);
             if (!part || part->level != level || !IsActiveComponent(*part))
                 continue;
+            if (level == 1 && runSection >= 0 && part->section != runSection)
+                continue;
             if (part->pins.size() < part->nodeArray.size())
                 part->pins.resize(part->nodeArray.size());
             for (size_t pin = 0; pin < part->nodeArray.size(); ++pin) {
                 const int number = part->nodeArray[pin];
-                if (number < 0 || static_cast<size_t>(number) >= map.size() || map[static_cast<size_t>(number)] < 0)
+                if (number < 0 || static_cast<size_t>(number) >= map.size())
                     continue;
+                if (map[static_cast<size_t>(number)] < 0) {
+                    // Ground is entry 0; it is entered the first time a pin meets it.
+                    if (number != 0)
+                        continue;
+                    if (EnterNode(*this, "0", level, 0) < 0)
+                        return kStatusOutOfMemory;
+                    map[0] = 0;
+                }
                 const int index = map[static_cast<size_t>(number)];
                 part->nodeArray[pin] = index;
                 part->pins[pin].nodeIndex = index;
                 part->pins[pin].node = nodes.entries[static_cast<size_t>(index)].name;
             }
         }
+        if (const int status = NameLevelNodes(level, 1, map))
+            return status;
     } catch (const std::bad_alloc&) {
         return kStatusOutOfMemory;
     }
@@ -123,13 +142,41 @@ int CThread::NameSchematicNodes(int level)
 int CThread::ExpandMacros(int flags, CCirRecord* only)
 {
     try {
-        // A schematic circuit names the nets of its own level; its macro instances are not
-        // expanded here yet.
         const CNetLevel* circuit = GetNetLevel(1);
-        if (circuit && circuit->kind == kLevelKindMacro && currentSection >= 0 && currentSection < SectionCount()) {
-            for (CNodeRecord& record : sections[static_cast<size_t>(currentSection)].nodeRecords)
+        const bool schematic = circuit && circuit->kind == kLevelKindMacro;
+        CCirSection* circuitSection = schematic ? LevelSection(1) : nullptr;
+        if (circuitSection) {
+            macroNodeCount = 0;
+            for (CNodeRecord& record : circuitSection->nodeRecords) {
                 record.mappedNode = record.node;
-            if (const int status = NameSchematicNodes(1))
+                macroNodeCount = std::max(macroNodeCount, record.node);
+            }
+            macroNodeCount = std::max(macroNodeCount, circuitSection->pinDefinedNodes);
+        }
+        // Macro instances: the walk reaches the instances inside a macro as they are appended.
+        if (circuitSection && (flags & kExpandInstances)) {
+            for (CLinkNode* node = objectList.head; node; node = node->next) {
+                CCirRecord* instance = ObjectOfNode(node);
+                if (!instance || !IsActiveComponent(*instance) || instance->compKind != kCompKindMacro)
+                    continue;
+                if (instance->level == 1 && runSection >= 0 && instance->section != runSection)
+                    continue;
+                if (only && instance != only)
+                    continue;
+                if (const int status = processmacro(instance, (flags & kExpandNoInternalMacros) ? 0 : 1))
+                    return status;
+            }
+        }
+        // The nodes of every schematic level get their names, level by level.
+        if (circuitSection) {
+            for (int level = 1; level <= highestLevel; ++level) {
+                const CNetLevel* record = GetNetLevel(level);
+                if (!record || (level >= 2 && (record->kind != kLevelKindMacro || !record->contentRun)))
+                    continue;
+                if (const int status = NameSchematicNodes(level))
+                    return status;
+            }
+            if (const int status = ResolveTiePairs())
                 return status;
         }
         if (flags & kExpandInstances) {

@@ -36,6 +36,7 @@
 #include "netlist/node_table.h"
 #include "netlist/run_names.h"
 #include "netlist/run_parts.h"
+#include "netlist/schematic_macros.h"
 #include "netlist/section_definitions.h"
 #include "netlist/source_origin.h"
 #include "netlist/space_scan.h"
@@ -1634,6 +1635,63 @@ public:
     // reported with name, or the source-file name); 0 or the close status.
     int CloseNumericOutput(const char* name);
     // ---- end: limits and dispatch ----
+    // ---- schematic macros ----
+    // (netlist/schematic_macros.h)
+    // Expands one macro instance into a new level. 0, 15002, 15056, or 15055 after its message.
+    int processmacro(CCirRecord* instance, int allowInternal);
+    // Maps the level's node numbers onto the run's: nets reached by an instance pin (pinNodes: the
+    // macro net of each pin, -1 none) take the outer net's number, the others new numbers; the
+    // level's components and node records are renumbered. 0 or 15002.
+    int remapnodes(int level, std::vector<int32_t>& pinNodes);
+    // Looks for the .PARAMETERS statement among a group of the level's texts (1 the schematic grid
+    // texts, 3 the texts that refer to other texts, 2 the lines of the text pages) and fills the
+    // record. 0, or 15055 after 10875 (a second statement) or 10872 (no list).
+    int FindParametersStatement(int group, int level, CMacroParams& record, CCirRecord* instance);
+    // Binds the parameters found in the level's texts and enters their definitions at the level.
+    int ProcessMacroTexts(CThread* content, CCirRecord* instance, int positional,
+                          const std::vector<std::string>& arguments, CMacroParams& record);
+    // The macro name of a FILE text or .MACRO definition: the text before '(' trimmed; its argument
+    // list split when arguments is given (*argCount: -1 without a list); the highest level's scope
+    // and name set; the file name completed (FindMacroFile). *status: 0, or 15055 after 10874.
+    std::string ResolveMacroName(int* argCount, std::vector<std::string>* arguments, const char* name,
+                                 int* status, CCirRecord* instance);
+    // The macro section of the instance's level named so (any case), or -1.
+    int FindMacroSection(const CCirRecord* instance, const char* name) const;
+    // The ".MACRO name definition" grid text of the instance's level whose name is the name (any
+    // case, whole word); the definition, trimmed, goes to buffer (size bytes). Null when none.
+    CCirText* FindMacroStatement(char* buffer, int size, const char* name, const CCirRecord* instance);
+    // "PARAMS: " and each item of the circuit's .PARAMETERS statement followed by a blank; empty
+    // when the circuit has none. 0.
+    int GetParamsLine(std::string& out);
+    // 0, or 15055 after 10877 listing the instance pins that no node-name text of the macro defines.
+    int CheckPinsConnected(CCirRecord* instance, const std::vector<int32_t>& pinNodes);
+    // One more than the largest node number the level uses, and its node-record count plus one.
+    void CountLevelNodes(int level, int* bound, int* recordCount);
+    // Enters the level's node-name texts into the node table (globalPass: only "$G_" names); map
+    // (node number -> node-table index) takes the entries of pin and global texts. 0 or 15002.
+    int NameLevelNodes(int level, int globalPass, std::vector<int>& map);
+    // Queues the ties of an instance's pins: a pin on ground inside the macro, two pins on one net.
+    void TieInstancePins(CCirRecord* instance, const std::vector<int32_t>& pinNodes);
+    // Joins the queued pairs (and the global-name ties): every node-table entry that carried the
+    // replaced number takes the partner's (ground wins). 0.
+    int ResolveTiePairs();
+    // Sets the temporary "$.P name" (declared default, "0" without) and "$XP name" (the value
+    // passed) attributes of the instance.
+    void AddParamAttrs(const CMacroParams& record, CCirRecord* instance, int positional);
+    // A new grid text of the level holding the text (node-name flag set when it is a plain name);
+    // null when memory runs out.
+    CCirText* AddGridTextAtLevel(const char* text, int level);
+    // The section record that a level's schematic is numbered in: the run section for level 1, the
+    // level's own copy for a macro level; null when none.
+    CCirSection* LevelSection(int level);
+    // The section records of the macro levels (index: level; null for the others).
+    std::vector<std::unique_ptr<CCirSection>> macroLevelSections;
+    std::vector<CMacroTiePair> macroTiePairs;
+    int32_t macroNodeCount = 0;          // highest node number given to a net so far
+    int32_t numericNamesWarned = 0;      // 10876 was shown in this run
+    int warnNumericNames = 1;            // the check box of 10876
+    std::string savedStatusText;         // the status text a generation puts back at its end
+    // ---- end: schematic macros ----
 
     // ---- Simulation options ----
     // The circuit's texts as the .OPTIONS code reads and writes them (netlist/options_statement.h);

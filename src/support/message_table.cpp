@@ -162,10 +162,17 @@ constexpr MessageRow kMessageTable[] = {
     {10842, "%ELess than two connections at analog node %s."},
     {10843, "%EThe Flux attribute expression must have I(%s) in its expression or else the Inductance attribute must be defined."},
     {10855, "%ENo connections on O Device analog node '%s'."},
+    {10860, "%EHidden node %s is missing."},
     {10868, "%EStatement is Recursive."},
     {10870, "%ECan't use variables that change during an analysis (like time or V(10)) in a Laplace source."},
     // Levels of the expanded netlist; the argument is the macro or subcircuit name.
     {10871, "%EMissing value for '%s'."},
+    {10872, "%EBad '%s'."},
+    {10873, "%EParameter count mismatch or .parameters statement not found."},
+    {10874, "%EBad parameters '%s'."},
+    {10875, "%EMultiple .Parameters statements have been found in the macro."},
+    {10876, "%WPurely numeric grid text or pin names have been used and might be confused with node numbers."},
+    {10877, "%EPin '%s' not defined."},
     {10878, "%ERecursive macro found '%s'."},
     // Define tables and symbol substitution.
     {10880, "%EExpecting '(' to follow '%s'."},

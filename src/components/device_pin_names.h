@@ -1,0 +1,9 @@
+// Component kinds by display name and the device pin names of a kind, as .TIE statements of a
+// schematic name them.
+#pragma once
+
+// The component kind whose display name is the name (any case); -1 when unknown.
+int FindCompKindByName(const char* displayName);
+// The index of the kind's device pin of that name (any case); -1 when the kind has no pin of that
+// name (kinds without device pin names have none).
+int FindDevicePin(int compKind, const char* pinName);

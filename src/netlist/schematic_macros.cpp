@@ -1,0 +1,886 @@
+// Macro instances whose content is a schematic: the content is found and copied into a level of its
+// own, its parameters bound, its nets numbered and mapped onto the run's node numbers.
+#include "netlist/schematic_macros.h"
+
+#include "app/search_paths.h"
+#include "circuit/circuit_doc.h"
+#include "circuit/node_numbering.h"
+#include "expr/expr_symbols.h"
+#include "models/model_record.h"
+#include "netlist/define_table.h"
+#include "netlist/level_table.h"
+#include "netlist/macro_expand.h"
+#include "netlist/netlist_keywords.h"
+#include "netlist/run_object.h"
+#include "netlist/source_files.h"
+#include "support/char_class.h"
+#include "support/owned_string.h"
+#include "support/status_codes.h"
+#include "support/text_copy.h"
+#include "support/verbose_log.h"
+#include "support/wait_dialog.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <new>
+#include <sstream>
+#include <string>
+#include <strings.h>
+#include <vector>
+
+namespace {
+
+MacroDocumentOpener g_opener = nullptr;
+
+constexpr int kHiddenObject = 0x200;
+
+bool StartsWithNoCase(const std::string& text, const char* prefix)
+{
+    const size_t n = std::strlen(prefix);
+    return text.size() >= n && strncasecmp(text.c_str(), prefix, n) == 0;
+}
+
+const char* SkipBlanks(const char* text)
+{
+    while (*text == ' ' || *text == '\t')
+        ++text;
+    return text;
+}
+
+bool PageInUse(const CCirSection& section, int page)
+{
+    if (page < 0 || static_cast<size_t>(page) >= section.pages.size())
+        return false;
+    const CCirPage& entry = section.pages[static_cast<size_t>(page)];
+    return entry.exists && !entry.switchedOff;
+}
+
+bool IsActiveComponent(const CCirRecord& object)
+{
+    return object.kind == kObjComponent && !object.disabled && !(object.flags & kHiddenObject);
+}
+
+// The active node-name texts of a level (flags excluded).
+std::vector<CCirText*> NodeNameTexts(CThread& run, int level)
+{
+    std::vector<CCirText*> texts;
+    for (CLinkNode* node = run.gridTextList.head; node; node = node->next) {
+        CCirText* text = GridTextOfNode(node);
+        if (text && text->level == level && !text->disabled && (text->flags & kTextNamesNode) &&
+            !(text->flags & kTextIsFlag))
+            texts.push_back(text);
+    }
+    return texts;
+}
+
+std::vector<CCirRecord*> LevelComponents(CThread& run, int level)
+{
+    std::vector<CCirRecord*> parts;
+    for (CLinkNode* node = run.objectList.head; node; node = node->next) {
+        CCirRecord* part = ObjectOfNode(node);
+        if (part && part->level == level && IsActiveComponent(*part))
+            parts.push_back(part);
+    }
+    return parts;
+}
+
+// The instance's pin name (its definition's default name); "" when the definition names none.
+std::string InstancePinName(const CCirRecord& instance, size_t pin)
+{
+    return instance.compDef ? instance.compDef->GetPinName(static_cast<int>(pin)) : std::string();
+}
+
+// The kind of definition statement a text is; 0 when it is none.
+int DefinitionKindOf(const char* statement)
+{
+    if (IsKeyword(statement, kKwDefine))
+        return kDefineKindDefine;
+    if (IsKeyword(statement, kKwParam))
+        return kDefineKindParam;
+    if (IsKeyword(statement, kKwFunc))
+        return kDefineKindFunc;
+    return 0;
+}
+
+bool IsPurelyNumeric(const std::string& name)
+{
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The lines of the section's text pages that are in use.
+std::vector<std::string> TextPageLines(const CCirSection& section)
+{
+    std::vector<std::string> lines;
+    for (size_t page = 0; page < section.pages.size(); ++page) {
+        const CCirPage& entry = section.pages[page];
+        if (entry.kind != kPageText || !entry.text || !PageInUse(section, static_cast<int>(page)))
+            continue;
+        std::istringstream in(entry.text->text);
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
+MacroDocumentOpener SetMacroDocumentOpener(MacroDocumentOpener opener)
+{
+    const MacroDocumentOpener previous = g_opener;
+    g_opener = opener;
+    return previous;
+}
+
+bool FindMacroFile(std::string& path, const char* baseFolder, std::vector<std::string>* tried)
+{
+    const std::string given = path;
+    std::string name = given;
+    for (char& c : name)
+        if (c == '\\')
+            c = '/';
+    const std::string fileName = std::filesystem::path(name).filename().string();
+    std::vector<std::string> candidates;
+    if (fileName.find('.') == std::string::npos) {
+        candidates = {given + ".MAC", given + ".CIR"};
+    } else {
+        candidates = {given};
+    }
+    for (const std::string& candidate : candidates) {
+        std::string found;
+        if (FindFileInPaths(found, candidate.c_str(), kPathKindLibrary, baseFolder, tried) == kStatusOk) {
+            path = found;
+            return true;
+        }
+    }
+    path = given;
+    return false;
+}
+
+CCirSection* CThread::LevelSection(int level)
+{
+    if (level <= 1) {
+        const int section = runSection >= 0 ? runSection : currentSection;
+        return section >= 0 && section < SectionCount() ? &sections[static_cast<size_t>(section)] : nullptr;
+    }
+    if (level < 0 || static_cast<size_t>(level) >= macroLevelSections.size())
+        return nullptr;
+    return macroLevelSections[static_cast<size_t>(level)].get();
+}
+
+std::string CThread::ResolveMacroName(int* argCount, std::vector<std::string>* arguments, const char* name,
+                                      int* status, CCirRecord* instance)
+{
+    int ignored = 0;
+    int& result = status ? *status : ignored;
+    result = kStatusOk;
+    if (argCount)
+        *argCount = -1;
+    std::string text = name ? name : "";
+    std::string baseName = text;
+    const size_t open = text.find('(');
+    if (open != std::string::npos) {
+        baseName = text.substr(0, open);
+        if (arguments) {
+            const int count = SplitArgList(text.c_str() + open + 1, *arguments);
+            if (count < 0) {
+                WaitDialog(this, 0, "dNE", nullptr, static_cast<CCirObject*>(instance), kMsgBadArgumentList,
+                           text.c_str());
+                result = kStatusAlreadyReported;
+                return {};
+            }
+            if (argCount)
+                *argCount = count;
+        }
+    }
+    baseName = TrimmedCopy(baseName, kBlankChars);
+    // The level is named after the file's title without its extension.
+    std::string title = baseName;
+    for (char& c : title)
+        if (c == '\\')
+            c = '/';
+    title = std::filesystem::path(title).stem().string();
+    SetLevelScope(highestLevel, title.c_str(), instance);
+    std::string folder;
+    if (circuitDocument && !circuitDocument->path.empty())
+        folder = std::filesystem::path(circuitDocument->path).parent_path().string();
+    std::string path = baseName;
+    FindMacroFile(path, folder.empty() ? nullptr : folder.c_str(), nullptr);
+    return path;
+}
+
+int CThread::FindMacroSection(const CCirRecord* instance, const char* name) const
+{
+    if (!instance || !name || !*name)
+        return -1;
+    const CNetLevel* level = GetNetLevel(instance->level);
+    const CThread* content = level && level->contentRun ? level->contentRun : this;
+    for (int i = 0; i < content->SectionCount(); ++i) {
+        const CCirSection& section = content->sections[static_cast<size_t>(i)];
+        if (section.macroSection && strcasecmp(section.macroName.c_str(), name) == 0)
+            return i;
+    }
+    return -1;
+}
+
+CCirText* CThread::FindMacroStatement(char* buffer, int size, const char* name, const CCirRecord* instance)
+{
+    if (!buffer || size <= 0 || !name || !instance)
+        return nullptr;
+    buffer[0] = '\0';
+    const size_t nameLength = std::strlen(name);
+    for (CLinkNode* node = gridTextList.head; node; node = node->next) {
+        CCirText* text = GridTextOfNode(node);
+        if (!text || text->disabled || text->level != instance->level)
+            continue;
+        const char* statement = SkipBlanks(text->text.c_str());
+        if (!IsKeyword(statement, kKwMacro))
+            continue;
+        const char* cursor = SkipBlanks(statement + std::strlen(".MACRO"));
+        if (strncasecmp(cursor, name, nameLength) != 0)
+            continue;
+        const char after = cursor[nameLength];
+        if (after != '\0' && after != ' ' && after != '\t')
+            continue;
+        const std::string definition = TrimmedCopy(std::string(cursor + nameLength), kBlankChars);
+        std::snprintf(buffer, static_cast<size_t>(size), "%s", definition.c_str());
+        return text;
+    }
+    return nullptr;
+}
+
+int CThread::FindParametersStatement(int group, int level, CMacroParams& record, CCirRecord* instance)
+{
+    std::vector<std::string> statements;
+    if (group == 1) {
+        for (CLinkNode* node = gridTextList.head; node; node = node->next) {
+            const CCirText* text = GridTextOfNode(node);
+            if (text && text->level == level && !text->disabled && !(text->flags & kTextNamesNode))
+                statements.push_back(SkipBlanks(text->text.c_str()));
+        }
+    } else if (group == 2) {
+        if (const CCirSection* section = LevelSection(level))
+            for (const std::string& line : TextPageLines(*section))
+                statements.push_back(SkipBlanks(line.c_str()));
+    }
+    for (const std::string& statement : statements) {
+        if (!IsKeyword(statement.c_str(), kKwParameters))
+            continue;
+        if (record.found) {
+            WaitDialog(this, 0, "dNE", nullptr, static_cast<CCirObject*>(instance), kMsgMultipleParameters);
+            return kStatusAlreadyReported;
+        }
+        const char* keywordEnd = statement.c_str();
+        while (*keywordEnd && *keywordEnd != ' ' && *keywordEnd != '\t' && *keywordEnd != '(')
+            ++keywordEnd;
+        const std::string list = TrimmedCopy(std::string(keywordEnd), kBlankChars);
+        std::vector<std::string> items;
+        if (list.empty() || list[0] != '(' || SplitArgList(list.c_str() + 1, items) < 0) {
+            WaitDialog(this, 0, "dNE", nullptr, static_cast<CCirObject*>(instance), kMsgBadParametersText,
+                       statement.c_str());
+            return kStatusAlreadyReported;
+        }
+        record.found = true;
+        record.statement = statement;
+        record.items = std::move(items);
+    }
+    return kStatusOk;
+}
+
+int CThread::ProcessMacroTexts(CThread* content, CCirRecord* instance, int positional,
+                               const std::vector<std::string>& arguments, CMacroParams& record)
+{
+    (void)content;
+    const int level = highestLevel;
+    CDefineTable* table = RunDefineTable();
+    record.values = arguments;
+    record.suppliedCount = static_cast<int32_t>(arguments.size());
+    bool bound = false;
+    // The definitions of a group's texts are entered once the parameters they may use are bound.
+    auto enterDefinitions = [&](const std::vector<std::pair<std::string, const CCirText*>>& statements) {
+        if (!table)
+            return kStatusOk;
+        for (const auto& [statement, text] : statements) {
+            const int kind = DefinitionKindOf(statement.c_str());
+            if (kind == 0)
+                continue;
+            CSourceOrigin origin;
+            origin.Set(text ? 1 : 2, level, text, 0, 0, text ? text->sourceIndex : levelTable[static_cast<size_t>(level)].sourceFile);
+            if (const int status = table->AddStatement(statement.c_str(), origin, kind))
+                return status;
+        }
+        return kStatusOk;
+    };
+    for (const int group : {1, 3, 2}) {
+        const bool foundBefore = record.found;
+        if (const int status = FindParametersStatement(group, level, record, instance))
+            return status;
+        if (record.found && !foundBefore) {
+            if (const int status = BindMacroParameters(record, positional, instance, arguments))
+                return status;
+            bound = true;
+        }
+        std::vector<std::pair<std::string, const CCirText*>> statements;
+        if (group == 1) {
+            for (CLinkNode* node = gridTextList.head; node; node = node->next) {
+                const CCirText* text = GridTextOfNode(node);
+                if (text && text->level == level && !text->disabled && !(text->flags & kTextNamesNode))
+                    statements.emplace_back(SkipBlanks(text->text.c_str()), text);
+            }
+        } else if (group == 2) {
+            if (const CCirSection* section = LevelSection(level))
+                for (const std::string& line : TextPageLines(*section))
+                    statements.emplace_back(SkipBlanks(line.c_str()), nullptr);
+        }
+        if (const int status = enterDefinitions(statements))
+            return status;
+    }
+    if (!bound) {
+        CMacroParams empty;
+        return BindMacroParameters(empty, positional, instance, arguments);
+    }
+    return kStatusOk;
+}
+
+void CThread::AddParamAttrs(const CMacroParams& record, CCirRecord* instance, int positional)
+{
+    if (!instance)
+        return;
+    for (size_t i = 0; i < record.items.size(); ++i) {
+        const std::string& item = record.items[i];
+        const size_t equals = item.find('=');
+        const std::string name = TrimmedCopy(item.substr(0, equals), kBlankChars);
+        const std::string declared = equals != std::string::npos ? item.substr(equals + 1) : std::string("0");
+        const std::string defaultName = "$.P " + name;
+        instance->SetAttrValue(CirAttr(defaultName.c_str()), declared).flags |= kAttrTemporary;
+        std::string passed;
+        if (positional) {
+            if (i < record.values.size())
+                passed = record.values[i];
+        } else {
+            const std::string attribute = "Param:" + name;
+            passed = instance->GetAttrValue(CirAttr(attribute.c_str()));
+        }
+        if (!passed.empty()) {
+            const std::string passedName = "$XP " + name;
+            instance->SetAttrValue(CirAttr(passedName.c_str()), passed).flags |= kAttrTemporary;
+        }
+    }
+}
+
+int CThread::GetParamsLine(std::string& out)
+{
+    out.clear();
+    for (CLinkNode* node = gridTextList.head; node; node = node->next) {
+        const CCirText* text = GridTextOfNode(node);
+        if (!text || text->level != 1 || text->disabled || (runSection >= 0 && text->section != runSection))
+            continue;
+        const char* statement = SkipBlanks(text->text.c_str());
+        if (!IsKeyword(statement, kKwParameters))
+            continue;
+        const char* open = std::strchr(statement, '(');
+        std::vector<std::string> items;
+        if (!open || SplitArgList(open + 1, items) < 0)
+            continue;
+        out = "PARAMS: ";
+        for (const std::string& item : items)
+            out += item + " ";
+        break;
+    }
+    return kStatusOk;
+}
+
+int CThread::CheckPinsConnected(CCirRecord* instance, const std::vector<int32_t>& pinNodes)
+{
+    std::string missing;
+    for (size_t pin = 0; pin < pinNodes.size(); ++pin) {
+        if (pinNodes[pin] != -1)
+            continue;
+        if (!missing.empty())
+            missing += ", ";
+        missing += InstancePinName(*instance, pin);
+    }
+    if (missing.empty())
+        return kStatusOk;
+    WaitDialog(this, 0, "dNE", nullptr, static_cast<CCirObject*>(instance), kMsgPinNotDefined, missing.c_str());
+    return kStatusAlreadyReported;
+}
+
+void CThread::TieInstancePins(CCirRecord* instance, const std::vector<int32_t>& pinNodes)
+{
+    for (size_t i = 0; i < pinNodes.size(); ++i) {
+        const int node = pinNodes[i];
+        if (node == 0) {
+            macroTiePairs.push_back({{instance, static_cast<int32_t>(i)}, {nullptr, -1}});
+            continue;
+        }
+        if (node < 0)
+            continue;
+        // Two pins of one class on one macro net: the later pin joins the earlier one's net.
+        for (size_t j = 0; j < i; ++j)
+            if (pinNodes[j] == node && IsDigitalPin(*this, instance, static_cast<int>(i)) ==
+                                           IsDigitalPin(*this, instance, static_cast<int>(j))) {
+                macroTiePairs.push_back({{instance, static_cast<int32_t>(i)}, {instance, static_cast<int32_t>(j)}});
+                break;
+            }
+    }
+}
+
+int CThread::ResolveTiePairs()
+{
+    // The two numbers of every pair, taken once every level is named.
+    std::vector<std::pair<int, int>> joins;
+    auto numberOf = [&](const CMacroPinRef& ref) {
+        if (!ref.instance || ref.pin < 0)
+            return 0;
+        const int entry = PinNodeEntry(ref.instance, ref.pin);
+        return entry < 0 ? -1 : nodes.entries[static_cast<size_t>(entry)].number;
+    };
+    for (const CMacroTiePair& pair : macroTiePairs)
+        joins.emplace_back(numberOf(pair.first), numberOf(pair.second));
+    for (const auto& [number, global] : globalNodeTies)
+        joins.emplace_back(number, global);
+    for (auto [from, to] : joins) {
+        if (from < 0 || to < 0)
+            continue;
+        // Earlier joins may have moved either number along.
+        if (from == 0)
+            std::swap(from, to);   // ground wins
+        if (from == to)
+            continue;
+        for (int i = 0; i < nodes.count; ++i)
+            if (nodes.entries[static_cast<size_t>(i)].number == from)
+                nodes.entries[static_cast<size_t>(i)].number = to;
+        for (auto& [later, laterTo] : joins) {
+            if (later == from)
+                later = to;
+            if (laterTo == from)
+                laterTo = to;
+        }
+    }
+    macroTiePairs.clear();
+    globalNodeTies.clear();
+    return kStatusOk;
+}
+
+CCirText* CThread::AddGridTextAtLevel(const char* text, int level)
+{
+    CCirText* added = CreateText();
+    if (!added)
+        return nullptr;
+    try {
+        added->text = text ? text : "";
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    added->level = level;
+    const bool plainName = !added->text.empty() && std::all_of(added->text.begin(), added->text.end(), [](char c) {
+        return HasClass(c, CC_WORD);
+    });
+    if (plainName)
+        added->flags |= kTextNamesNode;
+    else
+        added->flags &= ~kTextNamesNode;
+    return added;
+}
+
+void CThread::CountLevelNodes(int level, int* bound, int* recordCount)
+{
+    int highest = 0;
+    int records = 0;
+    if (const CCirSection* section = LevelSection(level)) {
+        records = static_cast<int>(section->nodeRecords.size());
+        for (const CNodeRecord& record : section->nodeRecords)
+            highest = std::max({highest, record.node, record.mappedNode, record.order});
+    }
+    for (const CCirRecord* part : LevelComponents(*this, level))
+        for (const int32_t number : part->nodeArray)
+            highest = std::max(highest, static_cast<int>(number));
+    for (const CCirText* text : NodeNameTexts(*this, level))
+        highest = std::max(highest, text->nodeNumber);
+    if (bound)
+        *bound = highest + 1;
+    if (recordCount)
+        *recordCount = records + 1;
+}
+
+int CThread::NameLevelNodes(int level, int globalPass, std::vector<int>& map)
+{
+    const CCirSection* section = LevelSection(level);
+    const CNetLevel* levelRecord = GetNetLevel(level);
+    CCirRecord* instance = level >= 2 && levelRecord ? static_cast<CCirRecord*>(levelRecord->instance) : nullptr;
+    const std::vector<CCirText*> texts = NodeNameTexts(*this, level);
+    auto namesPin = [&](const CCirText* text) {
+        if (!instance)
+            return false;
+        if (text->flags & kTextRefersToPin)
+            return true;
+        for (size_t pin = 0; pin < instance->nodeArray.size(); ++pin)
+            if (strcasecmp(InstancePinName(*instance, pin).c_str(), text->text.c_str()) == 0)
+                return true;
+        return false;
+    };
+    // A macro level names the texts of its inner nets first, then those of its pins.
+    const int walks = instance ? 2 : 1;
+    for (int walk = 0; walk < walks; ++walk) {
+        for (CCirText* text : texts) {
+            if (text->nodeNumber < 0 && !(text->flags & kTextRefersToPin))
+                continue;
+            if (instance && namesPin(text) != (walk == 1))
+                continue;
+            const bool global = StartsWithNoCase(text->text, "$G_");
+            if (globalPass && !global)
+                continue;
+            int number = -1;
+            if (text->flags & kTextRefersToPin) {
+                const int entry = instance ? PinNodeEntry(instance, text->nodeNumber) : -1;
+                number = entry < 0 ? -1 : nodes.entries[static_cast<size_t>(entry)].number;
+            } else if (section && static_cast<size_t>(text->nodeNumber) < section->nodeRecords.size()) {
+                number = section->nodeRecords[static_cast<size_t>(text->nodeNumber)].order;
+            }
+            if (number < 0)
+                continue;
+            if (IsPurelyNumeric(text->text) && !numericNamesWarned) {
+                numericNamesWarned = 1;
+                WaitDialog(this, 0, "dCTE", nullptr, &warnNumericNames, text, kMsgNumericNodeNames);
+            }
+            std::vector<char> name(text->text.begin(), text->text.end());
+            name.push_back('\0');
+            int entry = -1;
+            if (const int status = AddNode(nullptr, name.data(), &entry, level, number, 0, 1, 1))
+                return status;
+            if (entry < 0)
+                continue;
+            if ((global || (text->flags & kTextRefersToPin) || namesPin(text)) && number >= 0 &&
+                static_cast<size_t>(number) < map.size() && map[static_cast<size_t>(number)] < 0)
+                map[static_cast<size_t>(number)] = entry;
+            if (globalPass == (global ? 1 : 0) || !global) {
+                text->nodeNumber = entry;
+                text->flags &= ~kTextRefersToPin;
+            }
+        }
+    }
+    return kStatusOk;
+}
+
+int CThread::remapnodes(int level, std::vector<int32_t>& pinNodes)
+{
+    int step = 0;
+    try {
+        step = 1;
+        CCirSection* section = LevelSection(level);
+        const CNetLevel* levelRecord = GetNetLevel(level);
+        if (!section || !levelRecord || !levelRecord->instance)
+            return kStatusOk;
+        CCirRecord* instance = static_cast<CCirRecord*>(levelRecord->instance);
+        const int recordCount = static_cast<int>(section->nodeRecords.size());
+        std::vector<int> map(static_cast<size_t>(std::max(recordCount, 1)), -1);
+        map[0] = 0;
+
+        step = 2;
+        const std::vector<int32_t> copied = pinNodes;
+        for (size_t pin = 0; pin < pinNodes.size(); ++pin) {
+            const int value = pinNodes[pin];
+            if (value > 0 && value < recordCount) {
+                map[static_cast<size_t>(value)] = pin < instance->nodeArray.size() ? instance->nodeArray[pin] : -1;
+            } else if (value < -1) {
+                // A net inside the macro that carries the pin's name but meets no component pin: its
+                // texts name the outer net of the pin.
+                for (CCirText* text : NodeNameTexts(*this, level))
+                    if (text->nodeNumber == value) {
+                        text->nodeNumber = static_cast<int>(pin);
+                        text->flags |= kTextRefersToPin;
+                    }
+            }
+        }
+
+        step = 3;
+        for (int& entry : map)
+            if (entry == -1)
+                entry = ++macroNodeCount;
+
+        step = 4;
+        TieInstancePins(instance, pinNodes);
+
+        step = 5;
+        CLevelOrigin origin;
+        const bool pcbTranslation = GetLevelOrigin(*this, origin) && origin.pcbTranslation;
+        if (!pcbTranslation) {
+            for (CCirRecord* part : LevelComponents(*this, level))
+                for (int32_t& number : part->nodeArray) {
+                    if (number >= 0 && number < recordCount) {
+                        number = map[static_cast<size_t>(number)];
+                    } else if (number < 0) {
+                        for (size_t pin = 0; pin < copied.size(); ++pin)
+                            if (copied[pin] == number && pin < instance->nodeArray.size()) {
+                                number = instance->nodeArray[pin];
+                                break;
+                            }
+                    }
+                }
+            const CCirSection* parent = LevelSection(instance->level);
+            for (size_t i = 0; i < section->nodeRecords.size(); ++i) {
+                CNodeRecord& record = section->nodeRecords[i];
+                if (record.kind == 86 || record.node < 0 || record.node >= recordCount)
+                    continue;
+                const int mapped = map[static_cast<size_t>(record.node)];
+                record.mappedNode = mapped;
+                record.order = mapped;
+                const bool onPin = std::find(instance->nodeArray.begin(), instance->nodeArray.end(), mapped) !=
+                                   instance->nodeArray.end();
+                if (onPin && parent)
+                    for (const CNodeRecord& outer : parent->nodeRecords)
+                        if (outer.kind != 86 && outer.mappedNode == mapped) {
+                            record.order = outer.order;
+                            break;
+                        }
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        return kStatusOutOfMemory;
+    } catch (...) {
+        VerboseLog("exception in %s(%d,%d)\n", "CThread::remapnodes", level, step);
+        throw;
+    }
+    return kStatusOk;
+}
+
+int CThread::processmacro(CCirRecord* instance, int allowInternal)
+{
+    int step = 0;
+    std::string path;
+    try {
+        step = 1;
+        const int level = highestLevel + 1;
+        if (const int status = EnsureLevels(level))
+            return status;
+        levelTable[static_cast<size_t>(level)].kind = kLevelKindMacro;
+        levelTable[static_cast<size_t>(level)].instance = instance;
+        if (macroLevelSections.size() <= static_cast<size_t>(level))
+            macroLevelSections.resize(static_cast<size_t>(level) + 1);
+
+        step = 2;
+        int status = kStatusOk;
+        char* fileText = ExpandAttributeText(instance, kAttrFile, &status);
+        const std::string fileValue = fileText ? fileText : "";
+        str_free(&fileText);
+        if (status == kStatusOutOfMemory)
+            return status;
+        if (status != kStatusOk)
+            return kStatusAlreadyReported;
+        int argCount = -1;
+        std::vector<std::string> arguments;
+        path = ResolveMacroName(&argCount, &arguments, fileValue.c_str(), &status, instance);
+        if (status != kStatusOk)
+            return status;
+        std::string name = fileValue.substr(0, fileValue.find('('));
+        name = TrimmedCopy(name, kBlankChars);
+        levelTable[static_cast<size_t>(level)].sourceFile = SourceFileIndex(path.c_str());
+
+        step = 3;
+        bool hasParamAttribute = false;
+        for (const CCirAttrValue& attribute : instance->attributes)
+            hasParamAttribute = hasParamAttribute || (attribute.id == 0 && StartsWithNoCase(attribute.name, "Param:"));
+
+        step = 4;
+        CThread* content = nullptr;
+        int contentSection = -1;
+        std::error_code error;
+        bool missing = path.empty() || !std::filesystem::is_regular_file(path, error);
+        if (allowInternal || missing) {
+            const int section = FindMacroSection(instance, name.c_str());
+            if (section >= 0) {
+                const CNetLevel* parent = GetNetLevel(instance->level);
+                content = parent && parent->contentRun ? parent->contentRun : this;
+                contentSection = section;
+                if (parent)
+                    levelTable[static_cast<size_t>(level)].sourceFile = parent->sourceFile;
+            }
+        }
+        auto openDocument = [&](const std::string& file) -> CThread* {
+            int openStatus = kStatusOk;
+            CThread* opened = g_opener ? g_opener(file, &openStatus) : nullptr;
+            if (!opened)
+                status = openStatus != kStatusOk ? openStatus : kStatusFileNotFound;
+            return opened;
+        };
+        if (!content && missing)
+            status = kStatusFileNotFound;
+        else if (!content) {
+            content = openDocument(path);
+            if (content)
+                contentSection = std::max(content->FindMainSection(), 0);
+        }
+        if (!content && status == kStatusFileNotFound && !hasParamAttribute) {
+            char definition[kMacroStatementSize + 1];
+            if (FindMacroStatement(definition, sizeof definition, name.c_str(), instance)) {
+                std::vector<std::string> statementArguments;
+                int statementCount = -1;
+                status = kStatusOk;
+                path = ResolveMacroName(&statementCount, &statementArguments, definition, &status, instance);
+                if (status != kStatusOk)
+                    return status;
+                if (!std::filesystem::is_regular_file(path, error)) {
+                    status = kStatusFileNotFound;
+                } else if ((content = openDocument(path))) {
+                    contentSection = std::max(content->FindMainSection(), 0);
+                    levelTable[static_cast<size_t>(level)].sourceFile = SourceFileIndex(path.c_str());
+                    if (statementCount >= 0) {
+                        argCount = statementCount;
+                        arguments = statementArguments;
+                    }
+                }
+            }
+        }
+        if (!content) {
+            if (status == kStatusOutOfMemory)
+                return status;
+            if (status == kStatusFileNotFound) {
+                std::vector<std::string> tried;
+                std::string folder;
+                if (circuitDocument && !circuitDocument->path.empty())
+                    folder = std::filesystem::path(circuitDocument->path).parent_path().string();
+                std::string looked = name;
+                FindMacroFile(looked, folder.empty() ? nullptr : folder.c_str(), &tried);
+                const std::string report = WriteFileSearchReport(tried);
+                // Where the instance stands: the circuit's file, and the line of a netlist text.
+                const std::string circuitFile = circuitDocument ? circuitDocument->path : std::string();
+                const std::string line = instance->origin.line > 0 ? std::to_string(instance->origin.line) : "";
+                WaitDialog(this, 0, "NdMMMrE", static_cast<CCirObject*>(instance), nullptr, "Macro:", fileValue.c_str(),
+                           circuitFile.empty() ? nullptr : "File:", circuitFile.c_str(), line.empty() ? nullptr : "Line:",
+                           line.c_str(), report.c_str(), kStatusFileNotFound, path.c_str());
+            } else if (status != kStatusAlreadyReported) {
+                WaitDialog(this, 0, "NdE", static_cast<CCirObject*>(instance), nullptr, status, path.c_str());
+            }
+            return kStatusAlreadyReported;
+        }
+
+        step = 5;
+        levelTable[static_cast<size_t>(level)].contentRun = content;
+        levelTable[static_cast<size_t>(level)].runSection = contentSection;
+        if (contentSection < 0 || contentSection >= content->SectionCount())
+            return kStatusOk;
+        auto levelSection = std::make_unique<CCirSection>();
+        if (const int copied = CopySection(*levelSection, content->sections[static_cast<size_t>(contentSection)], 1, 1))
+            return copied;
+        macroLevelSections[static_cast<size_t>(level)] = std::move(levelSection);
+        if (const int recursion = CheckMacroRecursion(level))
+            return recursion;
+
+        step = 7;
+        const CCirSection& source = content->sections[static_cast<size_t>(contentSection)];
+        std::vector<CCirRecord*> objects;
+        for (CLinkNode* node = content->objectList.head; node; node = node->next)
+            if (CCirRecord* object = ObjectOfNode(node); object && object->level == 1 && object->section == contentSection)
+                objects.push_back(object);
+        std::vector<CCirText*> texts;
+        for (CLinkNode* node = content->gridTextList.head; node; node = node->next)
+            if (CCirText* text = GridTextOfNode(node); text && text->level == 1 && text->section == contentSection)
+                texts.push_back(text);
+        for (CCirRecord* object : objects) {
+            CCirRecord* copy = CreateObjectOfSize(object->kind);
+            if (!copy)
+                return kStatusOutOfMemory;
+            copy->CopyFrom(*object);
+            copy->busAnchor = object->busAnchor;
+            copy->busMembers = object->busMembers;
+            copy->level = level;
+            copy->pins.assign(object->pins.size(), CElementPin{});
+            copy->nodeArray.clear();
+            if (object->disabled || (object->flags & kHiddenObject) || !PageInUse(source, object->page))
+                copy->disabled = 1;
+            if (!levelTable[static_cast<size_t>(level)].objects)
+                levelTable[static_cast<size_t>(level)].objects = copy;
+        }
+        for (CCirText* text : texts) {
+            CCirText* copy = CreateText();
+            if (!copy)
+                return kStatusOutOfMemory;
+            copy->CopyFrom(*text);
+            copy->level = level;
+            if (!PageInUse(source, text->page))
+                copy->disabled = 1;
+            if (!levelTable[static_cast<size_t>(level)].texts)
+                levelTable[static_cast<size_t>(level)].texts = copy;
+        }
+
+        step = 8;
+        CMacroParams record;
+        const int positional = argCount >= 0 ? 1 : 0;
+        if (const int processed = ProcessMacroTexts(content, instance, positional, arguments, record))
+            return processed;
+
+        step = 9;
+        CCirSection& section = *macroLevelSections[static_cast<size_t>(level)];
+        if (const int numbered = NumberSectionNodes(objectList, gridTextList, section, contentSection, level))
+            return numbered;
+        if (!section.missingHiddenNode.empty()) {
+            WaitDialog(this, 0, "NE", static_cast<CCirObject*>(instance), kMsgHiddenNodeMissing,
+                       section.missingHiddenNode.c_str());
+            return kStatusAlreadyReported;
+        }
+
+        step = 10;
+        AddParamAttrs(record, instance, positional);
+        if (CDefineTable* table = RunDefineTable())
+            if (const int resolved = table->ResolveLevel(0, level))
+                return resolved;
+
+        step = 11;
+        std::vector<int32_t> pinNodes(instance->nodeArray.size(), -1);
+        for (CCirText* text : NodeNameTexts(*this, level)) {
+            if (IsExprNameInAnalysis(text->text.c_str())) {
+                WaitDialog(this, 0, "dTE", nullptr, text, kMsgReservedNodeName, text->text.c_str());
+                return kStatusAlreadyReported;
+            }
+            const int pin = instance->compDef ? instance->compDef->FindPin(text->text.c_str()) : -1;
+            if (pin >= 0 && static_cast<size_t>(pin) < pinNodes.size() && text->connected)
+                pinNodes[static_cast<size_t>(pin)] = text->nodeNumber;
+        }
+
+        step = 12;
+        if (const int connected = CheckPinsConnected(instance, pinNodes))
+            return connected;
+
+        step = 13;
+        for (CLinkNode* node = gridTextList.head; node; node = node->next) {
+            const CCirText* text = GridTextOfNode(node);
+            if (!text || text->level != level || text->disabled)
+                continue;
+            const char* statement = SkipBlanks(text->text.c_str());
+            if (!IsKeyword(statement, kKwModel))
+                continue;
+            CModelOrigin origin;
+            origin.kind = 2;
+            origin.level = level;
+            origin.section = currentSection;
+            origin.sourceIndex = text->sourceIndex;
+            if (AddModelStatement(currentSection, statement, origin, 0))
+                return kStatusAlreadyReported;
+        }
+
+        step = 14;
+        if (const int remapped = remapnodes(level, pinNodes))
+            return remapped;
+
+        step = 15;
+        if (positional &&
+            record.defaultsUsed + record.suppliedCount != static_cast<int32_t>(record.items.size())) {
+            ReportParamMismatch(instance, record.statement.c_str(), kMsgParamCountMismatch, "");
+            return kStatusAlreadyReported;
+        }
+    } catch (const std::bad_alloc&) {
+        return kStatusOutOfMemory;
+    } catch (...) {
+        VerboseLog("exception in %s(%s,%s,%d)\n", "CThread::processmacro",
+                   instance ? instance->GetAttrValue(CirAttr(kAttrPart)).c_str() : "",
+                   instance ? instance->GetAttrValue(CirAttr(kAttrFile)).c_str() : "", step);
+        throw;
+    }
+    return kStatusOk;
+}

@@ -1,0 +1,96 @@
+// Macros stored as schematics: a circuit placed as a component of kind 22 ("Macro").
+//
+// CThread::processmacro gives the instance a level of its own, finds where its schematic comes from
+// (a circuit file MAC or CIR found through the search paths, a macro section of the same circuit, or
+// a .MACRO grid text naming the file), copies that schematic's objects and grid texts into the level,
+// binds the instance's parameters (.PARAMETERS) as symbols of the level, numbers the level's nets and
+// maps them onto the run's node numbers: nets reached by an instance pin (through a node-name text
+// of the pin's name) take the outer net's number, the others get new numbers. Pins that meet inside
+// the macro, or meet ground there, are tie pairs that join the outer nets once every level is
+// named (CThread::ResolveTiePairs).
+//
+// Node names: a net of level 1 is entered under its number ("5"), a net inside instance X1 as
+// "X1.5"; node-name texts are entered under their names, scoped by the level ("X1.IN"), except
+// global "$G_" names, which are one node everywhere.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CThread;
+class CCirRecord;
+class CSectionFile;
+struct CCirSection;
+
+// Messages of macro expansion.
+constexpr int kMsgHiddenNodeMissing = 10860;      // "%EHidden node %s is missing."
+constexpr int kMsgBadParametersText = 10872;      // "%EBad '%s'."
+constexpr int kMsgParamCountMismatch = 10873;     // "%EParameter count mismatch or .parameters statement not found."
+constexpr int kMsgBadArgumentList = 10874;        // "%EBad parameters '%s'."
+constexpr int kMsgMultipleParameters = 10875;     // "%EMultiple .Parameters statements have been found in the macro."
+constexpr int kMsgNumericNodeNames = 10876;       // "%WPurely numeric grid text or pin names have been used ..."
+constexpr int kMsgPinNotDefined = 10877;          // "%EPin '%s' not defined."
+constexpr int kMsgReservedNodeName = 10889;       // "%EIllegal use of reserved variable or symbol, '%s'."
+
+// Grid-text flags used by macro expansion.
+constexpr int kTextIsFlag = 1;          // a flag object, not a node name
+constexpr int kTextRefersToPin = 4;     // the text's node is an instance pin index
+
+// Longest .MACRO definition text taken from a grid text.
+constexpr int kMacroStatementSize = 685;
+
+// Opens a macro's circuit file (a regular file that exists) as a document, or finds it open, and
+// gives its main run object: its object list, grid texts and sections are the macro's content. The
+// circuit-file reader installs the routine; without one a macro file cannot be opened (the caller
+// reports the file). Null with *status set on failure.
+using MacroDocumentOpener = CThread* (*)(const std::string& path, int* status);
+// Installs the routine and returns the previous one (null removes it).
+MacroDocumentOpener SetMacroDocumentOpener(MacroDocumentOpener opener);
+
+// Completes a macro file name in place: a name without extension is looked for with ".MAC", then
+// ".CIR", through the search paths (relative names also in baseFolder); a name with an extension as
+// it is. True when a regular file was found (path then holds it); otherwise path is left as given.
+// tried (may be null) receives the folders looked in.
+bool FindMacroFile(std::string& path, const char* baseFolder, std::vector<std::string>* tried);
+
+// A reference to one pin of a macro instance: its node becomes known once the instance's level is
+// named. pin -1 stands for ground.
+struct CMacroPinRef {
+    CCirRecord* instance = nullptr;
+    int32_t pin = -1;
+};
+// Two pins whose outer nets must become one node (second.pin -1: the first pin's net is ground).
+struct CMacroTiePair {
+    CMacroPinRef first;
+    CMacroPinRef second;
+};
+
+// The "Node Offsets" section of a circuit file: the positions of the node-number labels of the
+// schematic's nets. Writing: every enabled section of the run (only the run section for a file
+// version up to 0x8FFFF) whose node records carry a label offset gets one section, "Section" its
+// index, then one "Offset" key per record: node,page,x,y,offsetX,offsetY. 0 or the file's status.
+int WriteNodeOffsets(CThread& run, CSectionFile& file, uint32_t fileVersion);
+// Reading, key by key: "SECTION" selects the section (the run section at first; the sections grow
+// when the index lies beyond them), "OFFSET" appends a record to that section's node records. A
+// record without its sixth field is dropped; other keys are ignored. 0, or 15002.
+struct CNodeOffsetReader {
+    int section = -1;   // -1: the run section
+};
+int ReadNodeOffsetKey(CThread& run, CNodeOffsetReader& state, const char* key, const char* value);
+
+// The window-side steps of a netlist generation: the main frame's saved status text and busy
+// counter, and the element references of a schematic view. The window layer installs them;
+// without them the driver saves and restores nothing.
+struct CGenerationWindowSteps {
+    // The status text shown now (saved before the generation).
+    std::string (*getStatusText)() = nullptr;
+    // Shows the text again (after the generation).
+    void (*setStatusText)(const std::string& text) = nullptr;
+    // Raises (+1) or lowers (-1) the main frame's busy counter.
+    void (*changeBusy)(int delta) = nullptr;
+    // A schematic whose view is in mode 1 drops the view's four element references.
+    void (*clearViewElementRefs)(CThread* run) = nullptr;
+};
+CGenerationWindowSteps SetGenerationWindowSteps(const CGenerationWindowSteps& steps);
+const CGenerationWindowSteps& GenerationWindowSteps();
