@@ -27,7 +27,7 @@ double CThread::TruncationBound(double bound) const
         const TruncationRule rule = TruncationRuleOf(family);
         const CDeviceHeader& header = deviceFamilies[family];
         for (const CDeviceInstance* device = header.head; device; device = device->next)
-            if (const auto* owner = dynamic_cast<const CStateOwner*>(device))
+            if (const CStateOwner* owner = device->stateOwner)
                 bound = integration.CheckedInstanceTruncationBound(rule, owner->stateIndex, header.statesPerInstance,
                                                                    bound);
     }

@@ -217,26 +217,49 @@ double CIntegrationState::ChargeTruncationStep(int state, double bound, double t
         reltol * std::max({std::fabs(q[0]), std::fabs(q[1]), tolerances.chgtol}) / delta;
     const double tol = std::max(volttol, chargetol);
 
-    // Divided differences over levels 0..order+1; the divisors grow by one past step per round.
-    double diff[kStateLevels];
-    double span[kStateLevels];
+    const CDifferenceWeights& weighting = DifferenceWeights();
+    double difference = 0.0;
     for (int j = 0; j <= order + 1; ++j)
-        diff[j] = q[j];
-    for (int j = 0; j <= order; ++j)
-        span[j] = previousSteps[j];
-    for (int j = order;;) {
-        for (int i = 0; i <= j; ++i)
-            diff[i] = (diff[i] - diff[i + 1]) / span[i];
-        if (--j < 0)
-            break;
-        for (int i = 0; i <= j; ++i)
-            span[i] = span[i + 1] + previousSteps[i];
-    }
+        difference += weighting.weights[j] * q[j];
 
-    double estimate = trtol * tol / std::max(tolerances.abstol, factor * std::fabs(diff[0]));
+    double estimate = trtol * tol / std::max(tolerances.abstol, factor * std::fabs(difference));
     if (order == 2)
         estimate = std::sqrt(estimate);
     return std::min(bound, estimate * estimate);
+}
+
+const CIntegrationState::CDifferenceWeights& CIntegrationState::DifferenceWeights() const
+{
+    CDifferenceWeights& cached = differenceWeights;
+    bool same = cached.order == order;
+    for (int j = 0; same && j <= order; ++j)
+        same = cached.steps[j] == previousSteps[j];
+    if (same)
+        return cached;
+    cached = {};
+    cached.order = order;
+    for (int j = 0; j <= order; ++j)
+        cached.steps[j] = previousSteps[j];
+    // The divided-difference recursion over levels 0..order+1 (the divisors grow by one past step
+    // per round), run on each unit level: it is linear, so its result for level k is that level's
+    // weight.
+    for (int k = 0; k <= order + 1; ++k) {
+        double diff[kStateLevels] = {};
+        double span[kStateLevels] = {};
+        diff[k] = 1.0;
+        for (int j = 0; j <= order; ++j)
+            span[j] = previousSteps[j];
+        for (int j = order;;) {
+            for (int i = 0; i <= j; ++i)
+                diff[i] = (diff[i] - diff[i + 1]) / span[i];
+            if (--j < 0)
+                break;
+            for (int i = 0; i <= j; ++i)
+                span[i] = span[i + 1] + previousSteps[i];
+        }
+        cached.weights[k] = diff[0];
+    }
+    return cached;
 }
 
 double CIntegrationState::InstanceTruncationBound(TruncationRule rule, int firstState, int stateCount,

@@ -126,6 +126,17 @@ public:
     void ClearStateArrays();
 
 private:
+    // The weights that turn a state's charge levels 0..order+1 into its highest divided difference.
+    // They depend only on the order and the step history, so one time point computes them once for
+    // all its states instead of dividing again for every state.
+    struct CDifferenceWeights {
+        int32_t order = 0;
+        double steps[kStateLevels - 1] = {};
+        double weights[kStateLevels] = {};
+    };
+    const CDifferenceWeights& DifferenceWeights() const;
+    mutable CDifferenceWeights differenceWeights;
+
     // i0 of a charge state into level 0 of the current array; false (nothing written) without a
     // method. Backward differentiation at an order other than 1 or 2 gives 0.
     bool IntegrateChargeState(int state);

@@ -162,8 +162,9 @@ int CThread::LayoutStateArrays()
         header.stateStart = next;
         header.statesPerInstance = entry.statesPerInstance;
         for (CDeviceInstance* device = header.head; device; device = device->next) {
-            if (auto* owner = dynamic_cast<CStateOwner*>(device))
-                owner->stateIndex = next * kStateLevels;
+            device->stateOwner = dynamic_cast<CStateOwner*>(device);
+            if (device->stateOwner)
+                device->stateOwner->stateIndex = next * kStateLevels;
             next += entry.statesPerInstance;
         }
     }

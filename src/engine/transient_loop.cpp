@@ -69,7 +69,7 @@ double FoldFamilyStates(CThread& run, double bound)
         if (!header || rule == TruncationRule::kNone || rule == TruncationRule::kOwnEstimate)
             continue;
         for (const CDeviceInstance* device = header->head; device; device = device->next)
-            if (const auto* owner = dynamic_cast<const CStateOwner*>(device))
+            if (const CStateOwner* owner = device->stateOwner)
                 bound = integration.InstanceTruncationBound(rule, owner->stateIndex, 1, bound);
     }
     return bound;

@@ -16,6 +16,8 @@ class CCirObject;
 class CDeviceHeader;
 struct CModel;
 
+class CStateOwner;
+
 struct CDeviceInstance {
     CDeviceInstance() = default;
     CDeviceInstance(const CDeviceInstance&) = delete;
@@ -48,6 +50,9 @@ struct CDeviceInstance {
     CModel* model = nullptr;           // not owned; null for devices without a model
     CDeviceInstance* next = nullptr;   // links of the family list
     CDeviceInstance* prev = nullptr;
+    // The device's charge states, found once when the run lays out its state arrays so that the
+    // per-point loops over every device need no type lookup; null for devices without states.
+    CStateOwner* stateOwner = nullptr;
     // Marks that expressions set to ask the family for extra quantities (currents, powers...); the
     // bit values are the callers'.
     uint8_t markA = 0;
