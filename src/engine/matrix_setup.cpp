@@ -2,6 +2,7 @@
 
 #include "analysis/current_analysis.h"
 #include "engine/run_matrix.h"
+#include "support/allocation.h"
 #include "netlist/run_driver.h"
 #include "netlist/run_object.h"
 #include "support/math_error.h"
@@ -81,8 +82,6 @@ static_assert(std::size(StateFamilies) == kStateFamilyCount);
 
 CMatrixSetUpState::CMatrixSetUpState()
 {
-    dcElements.nodeSize = sizeof(CLinkNode);
-    transientElements.nodeSize = sizeof(CLinkNode);
 }
 
 CDeviceLoadHooks SetDeviceLoadHooks(const CDeviceLoadHooks& hooks)
@@ -240,7 +239,6 @@ void CThread::ClearForLoad(bool keepMatrix)
     if (!matrix)
         return;
     std::fill(state.rhs.begin(), state.rhs.end(), 0.0);
-    state.cursor = state.activeElements ? state.activeElements->head : nullptr;
     state.cursorIndex = 0;
     state.overrun = 0;
     if (!keepMatrix)
@@ -272,7 +270,7 @@ int CThread::SetupAllDevices()
     return kStatusOk;
 }
 
-int CThread::SetUp(int zeroSolution, std::unique_ptr<CSparseMatrix>& matrix, CLinkList& elements)
+int CThread::SetUp(int zeroSolution, std::unique_ptr<CSparseMatrix>& matrix, CElementList& elements)
 {
     CMatrixSetUpState& state = engine.setUp;
     try {
@@ -310,7 +308,6 @@ int CThread::SetUp(int zeroSolution, std::unique_ptr<CSparseMatrix>& matrix, CLi
         state.matrixSize = NumberBranchUnknowns();
         state.activeMatrix = &matrix;
         state.activeElements = &elements;
-        elements.nodeSize = sizeof(CLinkNode);
         if (integration.delta == 0.0)
             integration.delta = 1.0;
         if (AnalogNodeCount() == 0) {
@@ -377,7 +374,7 @@ int Reserve(CThread& run, int row, int col)
     CSparseElement* element = matrix->GetElement(row, col);
     if (!element)
         return kStatusOutOfMemory;
-    if (!state.activeElements->AddNew(reinterpret_cast<intptr_t>(&element->real)))
+    if (!state.activeElements->AddNew(&element->real))
         return kStatusOutOfMemory;
     return kStatusOk;
 }
@@ -464,16 +461,37 @@ int CThread::ReserveExtraConductance(int a, int b)
     return GetMatrixElementPair(a, b);
 }
 
+bool CElementList::AddNew(double* value)
+{
+    if (count == room) {
+        // Doubling keeps the copies of a large circuit's reservation linear in its size.
+        const int grown = room < 16 ? 16 : room * 2;
+        auto* larger = static_cast<double**>(MyRealloc(items, sizeof(double*) * static_cast<size_t>(grown)));
+        if (!larger)
+            return false;
+        items = larger;
+        room = grown;
+    }
+    items[count++] = value;
+    return true;
+}
+
+void CElementList::RemoveAll()
+{
+    MyFree(items);
+    items = nullptr;
+    count = 0;
+    room = 0;
+}
+
 // ---- stamping ----
 
 double* CThread::NextElement()
 {
     CMatrixSetUpState& state = engine.setUp;
-    ++state.cursorIndex;
-    if (CLinkNode* node = state.cursor) {
-        state.cursor = node->next;
-        return reinterpret_cast<double*>(node->value);
-    }
+    const int32_t at = state.cursorIndex++;
+    if (state.activeElements && at < state.activeElements->count)
+        return state.activeElements->items[at];
     state.overrun = 1;
     return &state.overrunSink;
 }

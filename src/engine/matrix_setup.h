@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 class CThread;
@@ -90,6 +91,25 @@ enum : int {
 };
 
 // What SetUp and Devices keep in the run (CEngineRunState::setUp).
+// The reserved elements of one matrix in reservation order, as the addresses of their values: the
+// load pass walks them with one index, stamp by stamp.
+// Its storage comes from the checked allocator, so a shortage shows as a failed reservation.
+class CElementList {
+public:
+    CElementList() = default;
+    CElementList(const CElementList&) = delete;
+    CElementList& operator=(const CElementList&) = delete;
+    ~CElementList() { RemoveAll(); }
+    // Appends an element; false when memory runs out.
+    bool AddNew(double* value);
+    void RemoveAll();
+    std::span<double* const> Items() const { return {items, static_cast<size_t>(count)}; }
+
+    double** items = nullptr;
+    int32_t count = 0;
+    int32_t room = 0;
+};
+
 struct CMatrixSetUpState {
     CMatrixSetUpState();
     CMatrixSetUpState(const CMatrixSetUpState&) = delete;
@@ -116,16 +136,15 @@ struct CMatrixSetUpState {
 
     // The two matrix/list pairs and the active one.
     std::unique_ptr<CSparseMatrix> dcMatrix;
-    CLinkList dcElements;
+    CElementList dcElements;
     std::unique_ptr<CSparseMatrix> transientMatrix;
-    CLinkList transientElements;
+    CElementList transientElements;
     std::unique_ptr<CSparseMatrix>* activeMatrix = nullptr;
-    CLinkList* activeElements = nullptr;
+    CElementList* activeElements = nullptr;
     int32_t matrixReady = 0;
     int32_t matrixSize = 0;            // unknowns (NumberBranchUnknowns)
 
-    // The walk of the active list: the node of the next element and how many nodes lie before it.
-    CLinkNode* cursor = nullptr;
+    // The walk of the active list: how many elements lie before the next one.
     int32_t cursorIndex = 0;
     // A stamp found no reserved element left; it went into overrunSink.
     int32_t overrun = 0;

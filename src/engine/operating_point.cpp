@@ -42,7 +42,7 @@ int FillinCount(const CThread& run)
 
 } // namespace
 
-int CThread::PrepareDCMatrix(CLinkList& elements, std::unique_ptr<CSparseMatrix>& matrix, int rebuild)
+int CThread::PrepareDCMatrix(CElementList& elements, std::unique_ptr<CSparseMatrix>& matrix, int rebuild)
 {
     CMatrixSetUpState& state = engine.setUp;
     if (!rebuild && matrix) {

@@ -52,14 +52,12 @@ const CRunReleaseHooks& RunReleaseHooks()
     return g_releaseHooks;
 }
 
-void CThread::DestroyMatrixAndList(std::unique_ptr<CSparseMatrix>& matrix, CLinkList& elements)
+void CThread::DestroyMatrixAndList(std::unique_ptr<CSparseMatrix>& matrix, CElementList& elements)
 {
     CMatrixSetUpState& state = engine.setUp;
-    // The cursor walks this list: it must not outlive it.
-    if (state.activeElements == &elements) {
-        state.cursor = nullptr;
+    // The load walk indexes this list: it starts again at the list's first element.
+    if (state.activeElements == &elements)
         state.cursorIndex = 0;
-    }
     matrix.reset();
     elements.RemoveAll();
 }

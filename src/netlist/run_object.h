@@ -729,7 +729,7 @@ public:
     // Numbers the unknowns, makes (matrix, elements) the active pair, creates the matrix when the
     // holder has none, lets every family reserve its elements, loads once and preorders. With
     // zeroSolution the solution vectors are zeroed first. 0 or a status.
-    int SetUp(int zeroSolution, std::unique_ptr<CSparseMatrix>& matrix, CLinkList& elements);
+    int SetUp(int zeroSolution, std::unique_ptr<CSparseMatrix>& matrix, CElementList& elements);
     // Nodes plus branch unknowns; writes each device's branch index.
     int NumberBranchUnknowns();
     // NumberBranchUnknowns, doubled while the analysis kind is 1 or 5 (complex runs).
@@ -764,7 +764,7 @@ public:
     CSparseMatrix* ActiveMatrix() const;
     // Ends a run (full = 1) or releases it before a regeneration (full = 0).
     void ReleaseRun(int full);
-    void DestroyMatrixAndList(std::unique_ptr<CSparseMatrix>& matrix, CLinkList& elements);
+    void DestroyMatrixAndList(std::unique_ptr<CSparseMatrix>& matrix, CElementList& elements);
     // The DC pair, then the transient pair.
     void DestroyMatrixAndList();
     void UpdateSchematicValues(int releasing);
@@ -1106,7 +1106,7 @@ public:
     int PowerSupplyStepping(int status);
     int VerifyOperatingPoint(int status);
     void RestoreSavedSolution();
-    int PrepareDCMatrix(CLinkList& elements, std::unique_ptr<CSparseMatrix>& matrix, int rebuild);
+    int PrepareDCMatrix(CElementList& elements, std::unique_ptr<CSparseMatrix>& matrix, int rebuild);
     int BeginOperatingPoint();
     void RaiseIterationLimits();
     // ---- end: Newton iteration and operating point ----

@@ -512,8 +512,7 @@ protected:
     std::vector<std::pair<int, int>> Reserved()
     {
         std::vector<std::pair<int, int>> cells;
-        for (CLinkNode* node = State().dcElements.head; node; node = node->next) {
-            const auto* value = reinterpret_cast<double*>(node->value);
+        for (const double* value : State().dcElements.Items()) {
             if (value == &Matrix().GetElement(0, 0)->real) {
                 cells.emplace_back(0, 0);
                 continue;
@@ -528,8 +527,8 @@ protected:
     std::vector<double> Loaded()
     {
         std::vector<double> values;
-        for (CLinkNode* node = State().dcElements.head; node; node = node->next)
-            values.push_back(*reinterpret_cast<double*>(node->value));
+        for (const double* value : State().dcElements.Items())
+            values.push_back(*value);
         return values;
     }
 };
@@ -560,7 +559,7 @@ TEST_F(StampTypes, EachTypeReservesAndStampsItsElementsInOrder)
         run.ClearForLoad(false);
         run.AddStamp(c.type, 2.0);
         EXPECT_EQ(Loaded(), c.values);
-        EXPECT_EQ(State().cursor, nullptr);
+        EXPECT_EQ(State().cursorIndex, State().dcElements.count);   // every reserved element was stamped
         EXPECT_EQ(State().overrun, 0);
     }
     // Other types reserve and add nothing.
@@ -587,7 +586,7 @@ TEST_F(StampTypes, PairBranchAndSourceStamps)
     EXPECT_EQ(ValueAt(5, 3), 1.0);
     EXPECT_EQ(ValueAt(3, 5), 1.0);
     EXPECT_EQ(State().rhs[5], 1.5);
-    EXPECT_EQ(State().cursor, nullptr);
+    EXPECT_EQ(State().cursorIndex, State().dcElements.count);   // every reserved element was stamped
 }
 
 TEST_F(StampTypes, OptionalConductancesOnlyAboveDigErrDefaultAtTheOperatingPoint)

@@ -87,7 +87,9 @@ protected:
         EXPECT_EQ(state.dcElements.count, 0);
         EXPECT_EQ(state.transientElements.count, 0);
         EXPECT_EQ(run.ActiveMatrix(), nullptr);
-        EXPECT_EQ(state.cursor, nullptr);
+        EXPECT_EQ(state.cursorIndex, 0);
+        EXPECT_EQ(state.dcElements.items, nullptr);
+        EXPECT_EQ(state.transientElements.items, nullptr);
         EXPECT_EQ(state.loadOrderCount, 0);
         EXPECT_EQ(state.matrixReady, 0);
         EXPECT_EQ(state.matrixSize, 0);
@@ -127,7 +129,8 @@ TEST_F(RunRelease, ReleasingARunThatNeverGotAMatrixFreesNothingTwice)
 TEST_F(RunRelease, ReleaseFreesMatricesVectorsAndDevicesAndTheRunCanBeSetUpAgain)
 {
     SolveDivider();
-    run.engine.setUp.transientElements.AddNew(0);
+    double element = 0.0;
+    run.engine.setUp.transientElements.AddNew(&element);
     run.engine.setUp.matrixReady = 1;
     run.engine.setUp.flags.operatingPointOrPseudoTransient = 1;
     run.ReleaseRun(0);
