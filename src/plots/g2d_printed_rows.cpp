@@ -11,7 +11,9 @@
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
 
+#include <array>
 #include <cmath>
+#include <vector>
 #include <filesystem>
 #include <strings.h>
 
@@ -163,18 +165,39 @@ void CG2DDoc::StoreAcceptedPoint(CThread& run)
 {
     if (!printedBranchOpen)
         return;
-    for (CPrintedRow& row : printedRows) {
-        double values[2] = {run.time, 0.0};
+    // Every curve gets the point or none does: the curves share the time column.
+    std::vector<std::array<double, 2>> point(printedRows.size());
+    for (size_t i = 0; i < printedRows.size(); ++i) {
+        CPrintedRow& row = printedRows[i];
+        point[i] = {run.time, 0.0};
         CComplex result;
-        if (row.xCode) {
-            if (row.xCode->gettotal(&run.mathErrorContext, &result, nullptr) != kStatusOk)
+        for (int axis = 0; axis < 2; ++axis) {
+            CRPNHeader* code = axis == 0 ? row.xCode.get() : row.yCode.get();
+            if (!code)
                 continue;
-            values[0] = result.re;
+            const int status = code->gettotal(&run.mathErrorContext, &result, nullptr);
+            if (status != kStatusOk) {
+                // The run ends with the expression's message.
+                if (status == kStatusTextStoredAside && code->errorText)
+                    MessagePrintf(&run, 0, "%s", code->errorText);
+                if (run.errorStatus == kStatusOk)
+                    run.errorStatus = kStatusAlreadyReported;
+                run.stopRequest = 1;
+                printedBranchOpen = 0;
+                return;
+            }
+            point[i][static_cast<size_t>(axis)] = result.re;
         }
-        if (row.yCode->gettotal(&run.mathErrorContext, &result, nullptr) != kStatusOk)
-            continue;
-        values[1] = result.re;
-        waveforms.AddPoint(nullptr, row.plot, values, 2);
+    }
+    // The document's own store keeps the points (one run slot); a failure was reported by the store.
+    for (size_t i = 0; i < printedRows.size(); ++i) {
+        if (const int status = waveforms.AddPoint(nullptr, printedRows[i].plot, point[i].data(), 2)) {
+            if (run.errorStatus == kStatusOk)
+                run.errorStatus = status;
+            run.stopRequest = 1;
+            printedBranchOpen = 0;
+            return;
+        }
     }
 }
 
