@@ -133,7 +133,11 @@ TEST_F(ExampleBatch, TheBundledBatchRunsBothCircuitsAndPrintsTheirValues)
 
     // The RC filter: V(OUT) = 1 - exp(-t/1ms) at every printed time, 0 to 5 ms by 50 us.
     ASSERT_TRUE(Exists("rc_filter.TNO")) << report;
-    const ValueTable rc = ParseWaveformValues(Text("rc_filter.TNO"));
+    // The limits of the run come before the table.
+    const std::string rcOutput = Text("rc_filter.TNO");
+    EXPECT_LT(rcOutput.find("Limits\n======\n"), rcOutput.find("Waveform Values")) << rcOutput;
+    EXPECT_NE(rcOutput.find("Number of Points         101\n"), std::string::npos) << rcOutput;
+    const ValueTable rc = ParseWaveformValues(rcOutput);
     ASSERT_EQ(rc.headers, (std::vector<std::string>{"T", "V(IN)", "V(OUT)"})) << Text("rc_filter.TNO");
     ASSERT_EQ(rc.rows.size(), 101u);
     for (size_t i = 0; i < rc.rows.size(); ++i) {
@@ -163,6 +167,16 @@ TEST_F(ExampleBatch, TheBundledBatchRunsBothCircuitsAndPrintsTheirValues)
     }
     EXPECT_GT(highestIn - highestOut, 0.4);
     EXPECT_LT(highestIn - highestOut, 1.0);
+    // V(OUT) at the peaks and troughs of the input, from the reference simulator (ngspice).
+    const struct {
+        double time;
+        double volts;
+    } kReference[] = {{5e-3, 9.252511}, {15e-3, 8.409583}, {25e-3, 9.252511}, {35e-3, 8.409583}, {60e-3, 7.999442}};
+    for (const auto& reference : kReference) {
+        const auto row = static_cast<size_t>(std::lround(reference.time / 0.1e-3));
+        ASSERT_NEAR(rect.rows[row][0], reference.time, 1e-12);
+        EXPECT_NEAR(rect.rows[row][static_cast<size_t>(out)], reference.volts, 5e-3) << reference.time;
+    }
 }
 
 TEST_F(ExampleBatch, BadLinesAreReportedAndTheGoodOneStillRuns)
