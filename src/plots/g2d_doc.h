@@ -233,7 +233,7 @@ public:
     // run.realSolution (indexed by node number, 0 ground) hold the accepted point.
     virtual void StoreAcceptedPoint(CThread& run);
     // The case restarts at T=0: the points it stored so far are void.
-    virtual void ResetCaseBranch(CThread& run) {}
+    virtual void ResetCaseBranch(CThread& run);
     // Removes the last count points the run stored in the present case.
     virtual void RemoveLastPoints(CThread& run, int count) {}
     // The operating-point section (operatingPoint 1) or the output of a finished case.

@@ -201,6 +201,19 @@ void CG2DDoc::StoreAcceptedPoint(CThread& run)
     }
 }
 
+void CG2DDoc::ResetCaseBranch(CThread&)
+{
+    if (!printedBranchOpen)
+        return;
+    // The case starts again at T=0 with an empty branch.
+    if (AllocGraphArrays(0, 0) != kStatusOk) {
+        printedBranchOpen = 0;
+        return;
+    }
+    waveforms.store.InitPages();
+    waveforms.BeginBranch(nullptr);
+}
+
 void CG2DDoc::EndBranch(CThread* run)
 {
     if (!printedBranchOpen)
