@@ -156,6 +156,8 @@ int CG2DDoc::PreparePlotCase(CThread& run)
     std::string branchText = "Transient Analysis";
     if (circuitDocument)
         branchText = std::filesystem::path(circuitDocument->path).filename().string() + "\n" + branchText;
+    // The case's number names its branch header in the report.
+    run.reportCaseIndex = run.accepted.caseIndex;
     CStoredCurves curves(*this, run, 0.0, 0.0, 0);
     WriteNumericOutput(&run, false, true, branchText, &curves);
     return kStatusOk;

@@ -137,6 +137,10 @@ TEST_F(ExampleBatch, TheBundledBatchRunsBothCircuitsAndPrintsTheirValues)
     const std::string rcOutput = Text("rc_filter.TNO");
     EXPECT_LT(rcOutput.find("Limits\n======\n"), rcOutput.find("Waveform Values")) << rcOutput;
     EXPECT_NE(rcOutput.find("Number of Points         101\n"), std::string::npos) << rcOutput;
+    // The case's header box names the circuit and the analysis.
+    const size_t box = rcOutput.find("***                 rc_filter.cir                 ***\n");
+    EXPECT_LT(rcOutput.find("Number of Points"), box) << rcOutput;
+    EXPECT_LT(box, rcOutput.find("Waveform Values")) << rcOutput;
     const ValueTable rc = ParseWaveformValues(rcOutput);
     ASSERT_EQ(rc.headers, (std::vector<std::string>{"T", "V(IN)", "V(OUT)"})) << Text("rc_filter.TNO");
     ASSERT_EQ(rc.rows.size(), 101u);
