@@ -1,11 +1,24 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program and runs it on the bundled example.
+# Installs what is missing, builds the program and runs the bundled examples as a batch:
+# "ondrix @examples/runs.bat" writes the batch report examples/runs.DOC and, beside each circuit,
+# its numeric output (rc_filter.TNO, rectifier.TNO) with the printed waveform values.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DONDRIX_BUILD_TESTS=OFF >/dev/null
 cmake --build build -j"$(nproc)"
-out_dir=${TMPDIR:-/tmp}/ondrix-example
-mkdir -p "$out_dir"
-./build/ondrix --version | tee "$out_dir/version.txt"
-echo "Output written to $out_dir"
+./build/ondrix --version
+status=0
+./build/ondrix @examples/runs.bat /QUIET || status=$?
+echo
+echo "== Batch report: examples/runs.DOC (exit code $status)"
+tr -d '\r' <examples/runs.DOC
+for output in examples/rc_filter.TNO examples/rectifier.TNO; do
+    [ -f "$output" ] && echo "== Numeric output: $output"
+done
+if [ -f examples/rc_filter.TNO ]; then
+    echo
+    echo "== Start of examples/rc_filter.TNO"
+    tr -d '\r' <examples/rc_filter.TNO | head -n 40
+fi
+exit "$status"

@@ -617,10 +617,12 @@ bool CBatchRun::ParseBatchLine(std::string* fileName, std::string& line, bool ru
     const bool optimize = FindCommandLineSwitch(line, "/OPTIMIZE") >= 0;
     if (worstCase && optimize) {
         *fileName = SubstituteBatchVariables(SplitCommandLine(line));
-        Print("%s Error Can not use /WC with /OPTIMIZE\n", fileName->c_str());
-        reported_ = true;
-        if (runPass)
+        // Only the run pass reports: the count pass runs before the report's header.
+        if (runPass) {
+            Print("%s Error Can not use /WC with /OPTIMIZE\n", fileName->c_str());
+            reported_ = true;
             ++linesWithErrors;
+        }
         line.clear();
         return false;
     }
@@ -690,9 +692,10 @@ bool CBatchRun::ParseBatchLine(std::string* fileName, std::string& line, bool ru
     const bool commandLineStates = BatchMode != kBatchModeNone && BatchMode != kBatchModePlain;
     if (line_.probe && (line_.stateMode != kBatchModePlain || commandLineStates)) {
         line_.stateMode = kBatchModePlain;
-        Print("%s Error Can not use /PROBE with /S /SVI or /R options\n", fileName->c_str());
-        if (runPass)
+        if (runPass) {
+            Print("%s Error Can not use /PROBE with /S /SVI or /R options\n", fileName->c_str());
             ++linesWithErrors;
+        }
     }
 
     const std::string ext = UpperExtension(*fileName);

@@ -1,5 +1,6 @@
 // The ondrix program: a batch run ("ondrix @file") needs no display; "--version" prints the version.
 #include "app/batch_run.h"
+#include "app/batch_runner.h"
 #include "app/command_line.h"
 #include "app/startup_switches.h"
 #include "app/new_handler.h"
@@ -69,6 +70,7 @@ int main(int argc, char** argv)
     InstallTransientLoop();
     InstallSourceTimeForms();
     InstallTransientRun();
+    InstallCircuitBatchRunner();
 
     int exitCode = 2;
     std::string errorText;

@@ -11,6 +11,7 @@
 #include "results/branch_records.h"
 #include "netlist/node_table.h"
 #include "plots/plot_page.h"
+#include "plots/printed_rows.h"
 #include "results/numeric_output_settings.h"
 #include "support/text_file.h"
 
@@ -65,7 +66,7 @@ public:
     virtual void NextStepValue() {}
     virtual bool IsMonteCarloRun() const { return monteCarloEnabled; }
     // Closes the branch records of the case.
-    virtual void EndBranch(CThread* run) {}
+    virtual void EndBranch(CThread* run);
     // Fills the run's separate stepping record of a distortion analysis.
     virtual void FillDistortionStepping(CThread* run) {}
     virtual void ResetStepping(CThread* run) {}
@@ -224,15 +225,15 @@ public:
     virtual int SetupTHDNNoise() { return 0; }
     // The plot side of a run slot, of one case, and its end.
     virtual int PreparePlotRun(CThread& run) { return 0; }
-    virtual int PreparePlotCase(CThread& run) { return 0; }
+    virtual int PreparePlotCase(CThread& run);
     virtual int EvaluatePlotExpressions(CThread& run) { return 0; }
     virtual void ResumePlotCurves(CThread& run) {}
-    virtual void EndPlotCase(CThread& run, int status) {}
+    virtual void EndPlotCase(CThread& run, int status);
     // Every output point of a transient run, the operating point first: run.time and
     // run.realSolution (indexed by node number, 0 ground) hold the accepted point.
-    virtual void StoreAcceptedPoint(CThread& run) {}
+    virtual void StoreAcceptedPoint(CThread& run);
     // The case restarts at T=0: the points it stored so far are void.
-    virtual void ResetCaseBranch(CThread& run) {}
+    virtual void ResetCaseBranch(CThread& run);
     // Removes the last count points the run stored in the present case.
     virtual void RemoveLastPoints(CThread& run, int count) {}
     // The operating-point section (operatingPoint 1) or the output of a finished case.
@@ -322,7 +323,9 @@ public:
     int RunAnalysis(unsigned kind);
     int ProcessLimits(CThread* run, int prepare, int rebuild, int fromSheet);
     // What RunAnalysis calls of the engine and the window; the bases do nothing and succeed.
-    virtual int RunAnalysisKind(int routine) { return 0; }   // a kAnalysisRoutine... value
+    // A kRoutine... value: the transient routine runs Transient(); the others are not built yet and
+    // give their message (15055).
+    virtual int RunAnalysisKind(int routine);
     virtual void FinishPeriodicSteadyState() {}
     virtual int RegenerateAfterEdit(CThread* run) { return 0; }
     virtual bool CreateAnalysisWindow(int kind) { return true; }
@@ -382,6 +385,16 @@ public:
     // when the functions are computed), else the case's waveform tables.
     void EndBranchOutput(CThread* run, const class CCurveSource& curves, bool finalExpressions);
     // ---- end: limits and dispatch ----
+    // ---- printed rows ----
+    // The .PRINT rows of a transient run (plots/g2d_printed_rows.cpp): compiled for the run when a
+    // case starts, computed at every accepted point into the waveform store, and printed at the
+    // print step into the numeric output when the case ends. The base forms of PreparePlotCase,
+    // StoreAcceptedPoint, EndBranch and EndPlotCase do this work.
+    std::vector<CPrintedRow> printedRows;
+    int32_t printedBranchOpen = 0;     // a branch of the store takes points
+    // Compiles the printed rows for the run and sizes the store; 0 or 15055 after the message.
+    int PreparePrintedRows(CThread& run);
+    // ---- end: printed rows ----
 
 private:
     // The run object of a batch position (run order, else slot 0).

@@ -333,3 +333,27 @@ int CG2DDoc::ProcessLimits(CThread* run, int prepare, int rebuild, int fromSheet
     GetPresenter().SetStatusText("");
     return status;
 }
+
+// ---- the engine's routine of a kind ----
+
+int CG2DDoc::RunAnalysisKind(int routine)
+{
+    if (routine == kRoutineTransient) {
+        const int status = Transient();
+        // The run's numeric output ends with the run.
+        CloseCaseOutputs();
+        if (const int closeStatus = CloseNumericOutput(); closeStatus != kStatusOk && status == kStatusOk) {
+            WaitDialog(circuitDocument ? circuitDocument->GetThread() : nullptr, 0, "E", closeStatus,
+                       GetNumericOutputName().c_str());
+            return kStatusAlreadyReported;
+        }
+        return status;
+    }
+    const char* name = routine == kRoutineAc                      ? "AC"
+                       : routine == kRoutineDcSweep               ? "DC"
+                       : routine == kRoutineStability             ? "Stability"
+                       : routine == kRoutinePeriodicSteadyState   ? "Periodic Steady State"
+                                                                  : "requested";
+    WaitDialog(circuitDocument ? circuitDocument->GetThread() : nullptr, 0, "E", kMsgAnalysisNotAvailable, name);
+    return kStatusAlreadyReported;
+}

@@ -388,6 +388,7 @@ constexpr MessageRow kMessageTable[] = {
     {kMsgCantFindLabel, "%ECan't Find LABEL %s"},
     {kMsgBatchReportProtected, "%EThe batch report '%s' would overwrite the batch file or one of the program's own files."},
     {kMsgBatchRunnerMissing, "%ECircuit files cannot be simulated by this program yet: '%s' was not run."},
+    {kMsgAnalysisNotAvailable, "%EThe %s analysis cannot be run by this program yet."},
     {29960, "%EThe value of %s must lie between %s and %s."},
     {29961, "%EThe value of %s must be 0 or lie between %s and %s."},
     // Model statements and model libraries.

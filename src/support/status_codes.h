@@ -243,3 +243,6 @@ constexpr int kMsgCannotAccessFile = 15023;      // "%ECannot access '%s'."
 // ---- limits and dispatch ----
 constexpr int kStatusFailedUnreported = 15057;   // failed quietly; the caller reports it if it must
 // ---- end: limits and dispatch ----
+// ---- batch analyses ----
+constexpr int kMsgAnalysisNotAvailable = 29943;   // "%EThe %s analysis cannot be run by this program yet."
+// ---- end: batch analyses ----

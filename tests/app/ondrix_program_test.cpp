@@ -45,18 +45,19 @@ protected:
     TempDir dir;
 };
 
-TEST_F(OndrixProgram, BatchRunWithoutSimulationReportsItAndExitsWithTwo)
+TEST_F(OndrixProgram, ARunThatFailsIsReportedAndTheBatchExitsWithTwo)
 {
-    WriteBytes(dir / "amp.cir", "* amplifier\nR1 1 0 1k\n.end\n");
+    // Branch currents cannot be printed yet: the run fails with the compiler's message.
+    WriteBytes(dir / "amp.cir", "* amplifier\nV1 1 0 1\nR1 1 0 1k\n.TRAN 1m 10m\n.PRINT TRAN V(1) I(R1)\n.end\n");
     WriteBytes(dir / "runs.bat", "amp.cir /T\namp.cir /T /FOO\n");
     EXPECT_EQ(Run({"@" + (dir / "runs.bat"), "/QUIET"}), 2);
     const std::string report = Report("runs.DOC");
-    EXPECT_NE(report.find("Circuit files cannot be simulated by this program yet: '" + (dir / "amp.cir") + "' was not run."),
-              std::string::npos)
-        << report;
+    EXPECT_NE(report.find("amp.cir Error This function is not available yet.\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("\namp.cir   /T"), std::string::npos) << report;
     // A switch the program does not know is refused, and the batch goes on.
     EXPECT_NE(report.find("Error in command line '/FOO'."), std::string::npos) << report;
-    EXPECT_NE(report.find("Total Simulations\t\t          0\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("Total Simulations\t\t          1\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("Total runs with Error/Warnings 1\n"), std::string::npos) << report;
 }
 
 TEST_F(OndrixProgram, EmptyBatchSucceeds)

@@ -25,6 +25,7 @@
 #include "netlist/run_object.h"
 #include "netlist/user_break.h"
 #include "plots/g2d_doc.h"
+#include "plots/plot.h"
 #include "support/status_codes.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <numbers>
 #include <sstream>
@@ -56,11 +58,13 @@ public:
         for (const int node : nodes)
             point.volts.push_back(node > 0 ? run.realSolution[node] : 0.0);
         points.push_back(point);
+        CG2DDoc::StoreAcceptedPoint(run);   // the printed rows of the document
     }
-    void ResetCaseBranch(CThread&) override
+    void ResetCaseBranch(CThread& run) override
     {
         ++caseResets;
         points.clear();
+        CG2DDoc::ResetCaseBranch(run);
     }
     std::vector<int> nodes;
     std::vector<StoredPoint> points;
@@ -526,6 +530,63 @@ TEST_F(TransientRunTest, AFloatingPointFaultReordersOnceAndRestartsAtZero)
     EXPECT_EQ(second, kStatusFpZeroDivide);
     EXPECT_EQ(run->tranRun.runFailed, 1);
     EXPECT_LT(analysis.points.back().time, run->tmax);
+}
+
+// The printed rows of a case that restarts at T=0 keep only the restarted case's points, and the
+// numeric output prints them at the print step.
+TEST_F(TransientRunTest, PrintedRowsKeepOnlyThePointsOfTheRestartedCase)
+{
+    const CDeviceLoadHooks savedLoad = DeviceLoadHooks();
+    CDeviceLoadHooks hooks = savedLoad;
+    hooks.evaluateAdcInputs = FaultAfterOneMillisecond;
+    SetDeviceLoadHooks(hooks);
+    g_faultsLeft = 1;
+    Load("rc\nV1 IN 0 PULSE(1 2 0.5M 1U 1U 1M 4M)\nR1 IN OUT 1K\nC1 OUT 0 1U\n.TRAN 0.1M 2M\n"
+         ".PRINT TRAN V(OUT)\n.END\n",
+         {"OUT"});
+    const int status = analysis.Transient();
+    SetDeviceLoadHooks(savedLoad);
+    ASSERT_EQ(status, kStatusOk) << Messages();
+    EXPECT_EQ(analysis.CloseNumericOutput(), kStatusOk);
+    ASSERT_EQ(analysis.caseResets, 1);
+
+    ASSERT_EQ(analysis.printedRows.size(), 1u);
+    ASSERT_EQ(analysis.waveforms.branchCount, 1);
+    const CPlot& plot = analysis.waveforms.plots.at(0);
+    ASSERT_EQ(plot.branchFirst.at(0), 0);
+    ASSERT_EQ(plot.branchLast.at(0) + 1, static_cast<int>(analysis.points.size()));
+    for (int i = 0; i <= plot.branchLast[0]; ++i) {
+        EXPECT_EQ(*analysis.waveforms.GetValue(nullptr, plot.column[kPlotX], i), analysis.points[static_cast<size_t>(i)].time);
+        EXPECT_EQ(*analysis.waveforms.GetValue(nullptr, plot.column[kPlotY], i),
+                  analysis.points[static_cast<size_t>(i)].volts[0]);
+    }
+
+    // The table: T and V(OUT) at 0, 0.1 ms ... 2 ms.
+    std::ifstream file(analysis.GetNumericOutputName(), std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const size_t table = text.find("Waveform Values");
+    ASSERT_NE(table, std::string::npos) << text;
+    std::istringstream lines(text.substr(table));
+    std::string line;
+    for (int skip = 0; skip < 4; ++skip)
+        std::getline(lines, line);
+    int rows = 0;
+    while (std::getline(lines, line) && line.find_first_not_of(" \r") != std::string::npos) {
+        std::istringstream values(line);
+        double t = 0.0;
+        double v = 0.0;
+        ASSERT_TRUE(values >> t >> v) << line;
+        EXPECT_NEAR(t, 0.1e-3 * rows, 1e-12);
+        // The pulse rises at 0.5 ms and falls 1 ms later (edges taken at their middles).
+        const double rise = 0.5e-3 + 0.5e-6;
+        const double fall = rise + 1e-3 + 0.5e-6;
+        const double expected = t <= rise   ? 1.0
+                                : t <= fall ? 2.0 - std::exp(-(t - rise) / 1e-3)
+                                            : 1.0 + (1.0 - std::exp(-(fall - rise) / 1e-3)) * std::exp(-(t - fall) / 1e-3);
+        EXPECT_NEAR(v, expected, 1e-3) << t;
+        ++rows;
+    }
+    EXPECT_EQ(rows, 21);
 }
 
 } // namespace

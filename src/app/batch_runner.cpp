@@ -1,0 +1,130 @@
+#include "app/batch_runner.h"
+
+#include "app/document.h"
+#include "circuit/circuit_doc.h"
+#include "circuit/circuit_open.h"
+#include "engine/transient_loop.h"
+#include "engine/transient_run.h"
+#include "netlist/run_object.h"
+#include "plots/g2d_doc.h"
+#include "plots/run_dispatch.h"
+#include "results/numeric_output.h"
+#include "support/status_codes.h"
+#include "support/wait_dialog.h"
+#include "text/txt_doc.h"
+
+#include <chrono>
+#include <filesystem>
+
+namespace {
+
+bool IsOpenDocument(const std::string& path)
+{
+    for (CDoc* doc = OpenDocuments.head; doc; doc = doc->docNext) {
+        const auto* circuit = dynamic_cast<CCTDoc*>(doc);
+        if (circuit && circuit->path == path)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+CCircuitBatchRunner::~CCircuitBatchRunner()
+{
+    CloseCircuit(false);
+}
+
+int CCircuitBatchRunner::OpenCircuit(const std::string& path, const BatchLineOptions& line, BatchCircuitInfo* info)
+{
+    CloseCircuit(false);
+    const bool wasOpen = IsOpenDocument(path);
+    int status = kStatusOk;
+    CCTDoc* circuit = OpenCircuitFile(path.c_str(), 0, &status);
+    if (!circuit)
+        return status != kStatusOk ? status : kStatusAlreadyReported;
+    circuit_ = circuit;
+    ownsCircuit_ = !wasOpen;
+    BatchNumericOutputName = line.numericOutputName;
+    if (info)
+        info->spiceText = circuit->documentKind == kDocText;
+    return kStatusOk;
+}
+
+BatchRunResult CCircuitBatchRunner::RunAnalysis(const BatchRunRequest& request)
+{
+    BatchRunResult result;
+    if (!circuit_) {
+        WaitDialog(nullptr, 0, "E", kMsgBatchRunnerMissing, request.circuitPath.c_str());
+        result.status = kStatusAlreadyReported;
+        return result;
+    }
+    const auto started = std::chrono::steady_clock::now();
+    // Nobody watches a batch run: nothing is written back into the circuit and no key pauses it.
+    const int32_t savedUnattended = TransientRunGlobals.unattended;
+    TransientRunGlobals.unattended = 1;
+    const int savedQuiet = QuietCommandLineRun;
+    QuietCommandLineRun = 1;
+
+    // Batch analyses are numbered as the analysis kinds (T 0, A 1, D 2, HD 3, ID 4, stability 5).
+    const int kind = request.analysis;
+    int status = circuit_->RunAnalysisCommand(kind, 0);
+    CG2DDoc* analysis = circuit_->currentAnalysisDoc;
+    if (status == kStatusOk && analysis) {
+        status = analysis->RunAnalysis(static_cast<unsigned>(kind));
+        const std::string numericOutput = analysis->GetNumericOutputName();
+        std::error_code error;
+        if (!numericOutput.empty() && std::filesystem::exists(numericOutput, error))
+            result.outputFiles.push_back(numericOutput);
+    } else if (status == kStatusOk) {
+        status = kStatusOutOfMemory;
+    }
+    if (const CThread* run = circuit_->GetThread()) {
+        result.nodes = static_cast<unsigned>(run->analogNodeTotal);
+        result.iterations = static_cast<uint64_t>(run->tranLoop.iterationCount);
+        result.rejected = static_cast<unsigned long>(run->tranLoop.rejectedCount);
+        result.solutions = static_cast<uint64_t>(run->tranLoop.acceptedCount);
+        result.ioMs = run->reportTime;
+    }
+    // The analysis ends; the circuit's text is kept as written.
+    if (circuit_->currentAnalysisDoc)
+        circuit_->closeallanalysisports(1);
+
+    QuietCommandLineRun = savedQuiet;
+    TransientRunGlobals.unattended = savedUnattended;
+    result.status = status;
+    result.stoppedByUser = status == kStatusStoppedByUser;
+    result.runSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    return result;
+}
+
+int CCircuitBatchRunner::TranslateIbis(const std::string& path, const BatchLineOptions&)
+{
+    WaitDialog(nullptr, 0, "E", kMsgBatchRunnerMissing, path.c_str());
+    return kStatusAlreadyReported;
+}
+
+void CCircuitBatchRunner::CloseCircuit(bool save)
+{
+    if (!circuit_)
+        return;
+    if (circuit_->currentAnalysisDoc)
+        circuit_->closeallanalysisports(1);
+    if (save) {
+        if (auto* text = dynamic_cast<CTxtDoc*>(circuit_)) {
+            if (const int status = text->SaveFile(text->path); status != kStatusOk)
+                WaitDialog(nullptr, 0, "E", status, text->path.c_str());
+        }
+    }
+    if (ownsCircuit_)
+        delete circuit_;
+    circuit_ = nullptr;
+    ownsCircuit_ = false;
+    BatchNumericOutputName.clear();
+}
+
+void InstallCircuitBatchRunner()
+{
+    static CCircuitBatchRunner runner;
+    SetBatchCircuitRunner(&runner);
+}

@@ -1,0 +1,24 @@
+// The batch runner of circuit files: each batch line's circuit opens as a text circuit document,
+// each analysis starts through the document's analysis command and runs through its analysis
+// document, and the run's figures and written files go into the batch report.
+#pragma once
+#include "app/batch_run.h"
+
+class CCTDoc;
+
+class CCircuitBatchRunner : public CBatchCircuitRunner {
+public:
+    ~CCircuitBatchRunner() override;
+    int OpenCircuit(const std::string& path, const BatchLineOptions& line, BatchCircuitInfo* info) override;
+    BatchRunResult RunAnalysis(const BatchRunRequest& request) override;
+    // IBIS files need the IBIS translator, which the program does not have yet: reported, not run.
+    int TranslateIbis(const std::string& path, const BatchLineOptions& line) override;
+    void CloseCircuit(bool save) override;
+
+private:
+    CCTDoc* circuit_ = nullptr;
+    bool ownsCircuit_ = false;   // the runner opened it and closes it again
+};
+
+// Installs the circuit runner as the batch runner of the program (start-up).
+void InstallCircuitBatchRunner();

@@ -1,0 +1,243 @@
+// The .PRINT rows of a transient run: compiled when a case starts, computed at every accepted point
+// into the waveform store, printed at the print step into the numeric output when the case ends.
+#include "plots/g2d_doc.h"
+
+#include "circuit/circuit_doc.h"
+#include "engine/transient_grid.h"
+#include "netlist/run_object.h"
+#include "plots/analysis_limits.h"
+#include "plots/plot.h"
+#include "results/curve_lookup.h"
+#include "support/status_codes.h"
+#include "support/wait_dialog.h"
+
+#include <array>
+#include <cmath>
+#include <vector>
+#include <filesystem>
+#include <strings.h>
+
+namespace {
+
+constexpr int kDefaultPrintedPoints = 51;
+
+bool IsTimeText(const std::string& text)
+{
+    return strcasecmp(text.c_str(), "T") == 0 || strcasecmp(text.c_str(), "TIME") == 0;
+}
+
+// The unit of a printed quantity from its leading function name ("" when it has none).
+std::string UnitOf(const std::string& text)
+{
+    if (IsTimeText(text))
+        return "s";
+    if (text.size() > 2 && text[1] == '(') {
+        switch (text[0]) {
+        case 'V': case 'v': return "V";
+        case 'I': case 'i': return "A";
+        default: break;
+        }
+    }
+    return {};
+}
+
+// Compiles one printed expression for the run (its code reads the run's solution and time). 0, or
+// 15055 after the compiler's message.
+int CompilePrinted(CThread& run, const std::string& text, std::unique_ptr<CRPNHeader>& code)
+{
+    code = std::make_unique<CRPNHeader>();
+    const int status = code->CompileInRun(&run, text.c_str(), nullptr);
+    if (status == kStatusOk)
+        return kStatusOk;
+    code.reset();
+    return status == kStatusOutOfMemory ? status : kStatusAlreadyReported;
+}
+
+// The printed curves of a finished case, read from the waveform store at the print times.
+class CStoredCurves : public CCurveSource {
+public:
+    CStoredCurves(CG2DDoc& document, CThread& run, double start, double end, int points)
+        : document_(document), run_(run)
+    {
+        if (points < 2)
+            points = kDefaultPrintedPoints;
+        const double step = (end - start) / (points - 1);
+        for (int i = 0; i < points; ++i)
+            times_.push_back(i == points - 1 ? end : start + step * i);
+        branch_ = document.waveforms.branchCount - 1;
+    }
+    int CurveCount() const override { return static_cast<int>(document_.printedRows.size()); }
+    const CPrintedCurve& Curve(int index) const override
+    {
+        return document_.printedRows[static_cast<size_t>(index)].curve;
+    }
+    int PointCount() const override { return branch_ >= 0 ? static_cast<int>(times_.size()) : 0; }
+    double XValue(int, int point) const override { return times_[static_cast<size_t>(point)]; }
+    double YValue(int curve, int point) const override
+    {
+        const CPrintedRow& row = document_.printedRows[static_cast<size_t>(curve)];
+        const CPlot& plot = document_.waveforms.plots[static_cast<size_t>(row.plot)];
+        const auto branch = static_cast<size_t>(branch_);
+        if (branch >= plot.branchFirst.size() || plot.branchLast[branch] < plot.branchFirst[branch])
+            return 0.0;
+        CYAtXQuery query;
+        query.x = times_[static_cast<size_t>(point)];
+        query.xColumn = plot.column[kPlotX];
+        query.yColumn = plot.column[kPlotY];
+        query.startIndex = plot.branchFirst[branch];
+        query.lastIndex = plot.branchLast[branch];
+        query.monotonic = true;
+        SetLookupOrder(query, &run_);
+        double y = 0.0;
+        GetYAtXInBranch(document_.waveforms, plot, branch_, query, y, nullptr);
+        return y;
+    }
+
+private:
+    CG2DDoc& document_;
+    CThread& run_;
+    std::vector<double> times_;
+    int branch_ = -1;
+};
+
+} // namespace
+
+int CG2DDoc::PreparePrintedRows(CThread& run)
+{
+    printedRows.clear();
+    printedBranchOpen = 0;
+    waveforms.plots.clear();
+    for (const CLimitRow& row : plotRows) {
+        if (!(row.flags & kRowPrintOnly) || row.yExpression.empty())
+            continue;
+        CPrintedRow printed;
+        printed.curve.xExpression = row.xExpression.empty() ? "T" : row.xExpression;
+        printed.curve.yExpression = row.yExpression;
+        printed.curve.xUnit = UnitOf(printed.curve.xExpression);
+        printed.curve.yUnit = UnitOf(printed.curve.yExpression);
+        // Scientific with six digits: every value reads back as a number, whatever its size.
+        printed.curve.xFormat.Set("6E");
+        printed.curve.yFormat.Set("6E");
+        // Every curve of a transient table shares its time column: only the first prints it.
+        printed.curve.printX = printedRows.empty();
+        if (!IsTimeText(printed.curve.xExpression))
+            if (const int status = CompilePrinted(run, printed.curve.xExpression, printed.xCode))
+                return status;
+        if (const int status = CompilePrinted(run, printed.curve.yExpression, printed.yCode))
+            return status;
+        CPlot plot;
+        plot.xMark = printed.xCode ? 0 : 'T';
+        plot.xExpression = printed.curve.xExpression;
+        plot.yExpression = printed.curve.yExpression;
+        plot.xPrint = printed.curve.printX;
+        plot.yPrint = true;
+        printed.plot = static_cast<int>(waveforms.plots.size());
+        waveforms.plots.push_back(plot);
+        printedRows.push_back(std::move(printed));
+    }
+    if (printedRows.empty())
+        return kStatusOk;
+    waveformOutput = 1;
+    if (const int status = AllocGraphArrays(0, 0))
+        return status;
+    waveforms.store.InitPages();
+    waveforms.BeginBranch(nullptr);
+    printedBranchOpen = 1;
+    return kStatusOk;
+}
+
+int CG2DDoc::PreparePlotCase(CThread& run)
+{
+    // A restart of the case prepares it again: the points stored so far are dropped with the store.
+    if (const int status = PreparePrintedRows(run))
+        return status;
+    if (printedRows.empty())
+        return kStatusOk;
+    std::string branchText = "Transient Analysis";
+    if (circuitDocument)
+        branchText = std::filesystem::path(circuitDocument->path).filename().string() + "\n" + branchText;
+    // The case's number names its branch header in the report.
+    run.reportCaseIndex = run.accepted.caseIndex;
+    CStoredCurves curves(*this, run, 0.0, 0.0, 0);
+    WriteNumericOutput(&run, false, true, branchText, &curves);
+    return kStatusOk;
+}
+
+void CG2DDoc::StoreAcceptedPoint(CThread& run)
+{
+    if (!printedBranchOpen)
+        return;
+    // Every curve gets the point or none does: the curves share the time column.
+    std::vector<std::array<double, 2>> point(printedRows.size());
+    for (size_t i = 0; i < printedRows.size(); ++i) {
+        CPrintedRow& row = printedRows[i];
+        point[i] = {run.time, 0.0};
+        CComplex result;
+        for (int axis = 0; axis < 2; ++axis) {
+            CRPNHeader* code = axis == 0 ? row.xCode.get() : row.yCode.get();
+            if (!code)
+                continue;
+            const int status = code->gettotal(&run.mathErrorContext, &result, nullptr);
+            if (status != kStatusOk) {
+                // The run ends with the expression's message.
+                if (status == kStatusTextStoredAside && code->errorText)
+                    MessagePrintf(&run, 0, "%s", code->errorText);
+                if (run.errorStatus == kStatusOk)
+                    run.errorStatus = kStatusAlreadyReported;
+                run.stopRequest = 1;
+                printedBranchOpen = 0;
+                return;
+            }
+            point[i][static_cast<size_t>(axis)] = result.re;
+        }
+    }
+    // The document's own store keeps the points (one run slot); a failure was reported by the store.
+    for (size_t i = 0; i < printedRows.size(); ++i) {
+        if (const int status = waveforms.AddPoint(nullptr, printedRows[i].plot, point[i].data(), 2)) {
+            if (run.errorStatus == kStatusOk)
+                run.errorStatus = status;
+            run.stopRequest = 1;
+            printedBranchOpen = 0;
+            return;
+        }
+    }
+}
+
+void CG2DDoc::ResetCaseBranch(CThread&)
+{
+    if (!printedBranchOpen)
+        return;
+    // The case starts again at T=0 with an empty branch.
+    if (AllocGraphArrays(0, 0) != kStatusOk) {
+        printedBranchOpen = 0;
+        return;
+    }
+    waveforms.store.InitPages();
+    waveforms.BeginBranch(nullptr);
+}
+
+void CG2DDoc::EndBranch(CThread* run)
+{
+    if (!printedBranchOpen)
+        return;
+    CBranchContext context;
+    context.steppingCase = steppingCounter;
+    context.monteCarloCase = caseCounter;
+    waveforms.EndBranch(run, context);
+    printedBranchOpen = 0;
+}
+
+void CG2DDoc::EndPlotCase(CThread& run, int status)
+{
+    if (!printedBranchOpen)
+        return;
+    EndBranch(nullptr);
+    if (status != kStatusOk)
+        return;
+    double tmax = run.tmax;
+    double printStart = 0.0;
+    if (EvaluateTimeRange(&run, &tmax, &printStart) != kStatusOk)
+        return;
+    CStoredCurves curves(*this, run, printStart, run.tmax > 0.0 ? run.tmax : tmax, TransientGlobals.numberOfPoints);
+    EndBranchOutput(&run, curves, false);
+}

@@ -1,0 +1,15 @@
+// One .PRINT row of an analysis document as a run computes it: its compiled expressions, the
+// texts and formats the numeric output prints it with, and the plot of the waveform store that
+// keeps its values.
+#pragma once
+#include "expr/rpn_header.h"
+#include "results/numeric_output.h"
+
+#include <memory>
+
+struct CPrintedRow {
+    CPrintedCurve curve;
+    std::unique_ptr<CRPNHeader> xCode;   // null: X is the run's time
+    std::unique_ptr<CRPNHeader> yCode;
+    int plot = -1;                       // plot of the document's waveform store
+};

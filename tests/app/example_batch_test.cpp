@@ -1,0 +1,218 @@
+// Runs the built program on a copy of the bundled examples: the batch report, the numeric outputs
+// of the runs and the values they hold.
+#include "../common/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+std::string Quoted(const std::string& text)
+{
+    std::string quoted = "'";
+    for (char c : text) {
+        if (c == '\'')
+            quoted += "'\\''";
+        else
+            quoted += c;
+    }
+    return quoted + "'";
+}
+
+// One "Waveform Values" table: its column headers and its rows of numbers.
+struct ValueTable {
+    std::vector<std::string> headers;
+    std::vector<std::vector<double>> rows;
+    int Column(const std::string& header) const
+    {
+        for (size_t i = 0; i < headers.size(); ++i)
+            if (headers[i] == header)
+                return static_cast<int>(i);
+        return -1;
+    }
+};
+
+std::vector<std::string> Words(const std::string& line)
+{
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+// The first table after "Waveform Values": a header line, a units line, then rows up to a blank
+// line. A row that does not read as numbers fails the parse (an empty table).
+ValueTable ParseWaveformValues(const std::string& report)
+{
+    ValueTable table;
+    const size_t title = report.find("Waveform Values\n===============\n");
+    if (title == std::string::npos)
+        return table;
+    std::istringstream in(report.substr(title));
+    std::string line;
+    std::getline(in, line);
+    std::getline(in, line);
+    std::getline(in, line);
+    table.headers = Words(line);
+    std::getline(in, line);   // units
+    while (std::getline(in, line) && !Words(line).empty()) {
+        std::vector<double> row;
+        for (const std::string& word : Words(line)) {
+            char* end = nullptr;
+            const double value = std::strtod(word.c_str(), &end);
+            if (end == word.c_str() || *end != 0)
+                return {};
+            row.push_back(value);
+        }
+        if (row.size() != table.headers.size())
+            return {};
+        table.rows.push_back(row);
+    }
+    return table;
+}
+
+class ExampleBatch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* name : {"rc_filter.cir", "rectifier.cir", "runs.bat"})
+            std::filesystem::copy_file(std::string(ONDRIX_EXAMPLES_DIR) + "/" + name, dir / name);
+    }
+    int Run(const std::string& batch)
+    {
+        const std::string command = Quoted(ONDRIX_EXECUTABLE) + " " + Quoted("@" + (dir / batch)) +
+                                    " /ROOT:" + Quoted(dir / "root") + " >" + Quoted(dir / "stdout.txt") + " 2>" +
+                                    Quoted(dir / "stderr.txt");
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string Text(const std::string& name) const
+    {
+        std::string text;
+        for (char c : ReadBytes(dir / name))
+            if (c != '\r')
+                text += c;
+        return text;
+    }
+    bool Exists(const std::string& name) const { return std::filesystem::exists(dir / name); }
+
+    TempDir dir;
+};
+
+TEST_F(ExampleBatch, TheBundledBatchRunsBothCircuitsAndPrintsTheirValues)
+{
+    ASSERT_EQ(Run("runs.bat"), 0) << Text("runs.DOC") << Text("stderr.txt");
+    const std::string report = Text("runs.DOC");
+    // The header, one line per run, the totals.
+    EXPECT_EQ(report.find(dir / "runs.bat"), 0u) << report;
+    EXPECT_NE(report.find("Circuit"), std::string::npos) << report;
+    EXPECT_NE(report.find("Iterations"), std::string::npos) << report;
+    EXPECT_NE(report.find("\nrc_filter.cir   /T"), std::string::npos) << report;
+    EXPECT_NE(report.find("\nrectifier.cir   /T"), std::string::npos) << report;
+    EXPECT_NE(report.find("Total Circuits\t\t\t          2\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("Total Simulations\t\t          2\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("Total runs with Error/Warnings 0\n"), std::string::npos) << report;
+    // A run line counts the circuit's nodes and the accepted points.
+    std::istringstream lines(report);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("rc_filter.cir", 0) != 0)
+            continue;
+        const std::vector<std::string> words = Words(line);
+        ASSERT_GE(words.size(), 6u) << line;
+        EXPECT_EQ(words[2], "2") << line;              // IN and OUT
+        EXPECT_GE(std::atoi(words[5].c_str()), 100) << line;   // 5 ms in steps of at most 50 us
+    }
+
+    // The RC filter: V(OUT) = 1 - exp(-t/1ms) at every printed time, 0 to 5 ms by 50 us.
+    ASSERT_TRUE(Exists("rc_filter.TNO")) << report;
+    // The limits of the run come before the table.
+    const std::string rcOutput = Text("rc_filter.TNO");
+    EXPECT_LT(rcOutput.find("Limits\n======\n"), rcOutput.find("Waveform Values")) << rcOutput;
+    EXPECT_NE(rcOutput.find("Number of Points         101\n"), std::string::npos) << rcOutput;
+    // The case's header box names the circuit and the analysis.
+    const size_t box = rcOutput.find("***                 rc_filter.cir                 ***\n");
+    EXPECT_LT(rcOutput.find("Number of Points"), box) << rcOutput;
+    EXPECT_LT(box, rcOutput.find("Waveform Values")) << rcOutput;
+    const ValueTable rc = ParseWaveformValues(rcOutput);
+    ASSERT_EQ(rc.headers, (std::vector<std::string>{"T", "V(IN)", "V(OUT)"})) << Text("rc_filter.TNO");
+    ASSERT_EQ(rc.rows.size(), 101u);
+    for (size_t i = 0; i < rc.rows.size(); ++i) {
+        const double t = rc.rows[i][0];
+        EXPECT_NEAR(t, 50e-6 * static_cast<double>(i), 1e-12);
+        if (t >= 1e-8) {
+            EXPECT_NEAR(rc.rows[i][1], 1.0, 1e-6) << t;
+        }
+        EXPECT_NEAR(rc.rows[i][2], 1.0 - std::exp(-t / 1e-3), 1e-3) << t;
+    }
+
+    // The rectifier: the output follows the input's peaks less a diode drop and never goes below 0.
+    ASSERT_TRUE(Exists("rectifier.TNO")) << report;
+    const ValueTable rect = ParseWaveformValues(Text("rectifier.TNO"));
+    ASSERT_EQ(rect.rows.size(), 601u) << Text("rectifier.TNO");
+    const int in = rect.Column("V(IN)");
+    const int out = rect.Column("V(OUT)");
+    ASSERT_GE(in, 0);
+    ASSERT_GE(out, 0);
+    double highestIn = 0.0;
+    double highestOut = 0.0;
+    for (const std::vector<double>& row : rect.rows) {
+        EXPECT_NEAR(row[static_cast<size_t>(in)], 10.0 * std::sin(2.0 * M_PI * 50.0 * row[0]), 1e-3) << row[0];
+        EXPECT_GE(row[static_cast<size_t>(out)], -1e-3) << row[0];
+        highestIn = std::max(highestIn, row[static_cast<size_t>(in)]);
+        highestOut = std::max(highestOut, row[static_cast<size_t>(out)]);
+    }
+    EXPECT_GT(highestIn - highestOut, 0.4);
+    EXPECT_LT(highestIn - highestOut, 1.0);
+    // V(OUT) at the peaks and troughs of the input, from the reference simulator (ngspice).
+    const struct {
+        double time;
+        double volts;
+    } kReference[] = {{5e-3, 9.252511}, {15e-3, 8.409583}, {25e-3, 9.252511}, {35e-3, 8.409583}, {60e-3, 7.999442}};
+    for (const auto& reference : kReference) {
+        const auto row = static_cast<size_t>(std::lround(reference.time / 0.1e-3));
+        ASSERT_NEAR(rect.rows[row][0], reference.time, 1e-12);
+        EXPECT_NEAR(rect.rows[row][static_cast<size_t>(out)], reference.volts, 5e-3) << reference.time;
+    }
+}
+
+TEST_F(ExampleBatch, BadLinesAreReportedAndTheGoodOneStillRuns)
+{
+    WriteBytes(dir / "bad.bat",
+               "rc_filter.cir\n"                 // nothing to run
+               "rc_filter.cir /T /FOO\n"         // a switch nobody knows
+               "absent.cir /T\n"                 // no such circuit
+               "rc_filter.cir /WC /OPTIMIZE\n"   // two check modes at once
+               "rc_filter.cir /T\n");
+    EXPECT_EQ(Run("bad.bat"), 2);
+    const std::string report = Text("bad.DOC");
+    EXPECT_NE(report.find("rc_filter.cir   Error Did not specify what to run.\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("Error in command line '/FOO'."), std::string::npos) << report;
+    EXPECT_NE(report.find("absent.cir      Error File not found 'absent.cir'.\n"), std::string::npos) << report;
+    // Reported once, under the header (the count pass that comes before the header says nothing).
+    const size_t both = report.find("rc_filter.cir Error Can not use /WC with /OPTIMIZE\n");
+    EXPECT_NE(both, std::string::npos) << report;
+    EXPECT_GT(both, report.find("Circuit")) << report;
+    EXPECT_EQ(report.find("Can not use /WC", both + 30), std::string::npos) << report;
+    EXPECT_NE(report.find("\nrc_filter.cir   /T"), std::string::npos) << report;
+    EXPECT_NE(report.find("Total Simulations\t\t          1\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("Total runs with Error/Warnings 0\n"), std::string::npos) << report;
+}
+
+TEST_F(ExampleBatch, AnalysesThatAreNotBuiltYetFailTheirRunWithAMessage)
+{
+    WriteBytes(dir / "ac.bat", "rc_filter.cir /A\n");
+    EXPECT_EQ(Run("ac.bat"), 2);
+    const std::string report = Text("ac.DOC");
+    EXPECT_NE(report.find("The AC analysis cannot be run by this program yet."), std::string::npos) << report;
+    EXPECT_NE(report.find("Total runs with Error/Warnings 1\n"), std::string::npos) << report;
+}
+
+} // namespace
