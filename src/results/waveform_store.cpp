@@ -12,6 +12,7 @@
 #include <cstring>
 #include <new>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 
@@ -61,7 +62,11 @@ std::string CGraphArrays::PageFilePath() const
 {
     if (pageFileName.empty())
         return std::string();
-    return (pageFolder.empty() ? TempFolder() : pageFolder) + "/" + pageFileName;
+    if (!pageFolder.empty())
+        return pageFolder + "/" + pageFileName;
+    // The temporary folder is shared by every running copy of the program: the process id keeps
+    // their page files apart.
+    return TempFolder() + "/" + std::to_string(getpid()) + "_" + pageFileName;
 }
 
 CGraphArrays::Buffer CGraphArrays::AllocBlocks(int count)
