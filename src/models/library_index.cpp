@@ -505,6 +505,11 @@ int ReadLibraryItemText(const std::string& path, const CLibraryItem& item, std::
         text.assign(source.memText, static_cast<size_t>(source.memLength));
         return kStatusOk;
     }
+    // A macro's definition names a file: its case is kept, file names being case-sensitive here.
+    if (item.kind == LibraryItemKind::kMacro) {
+        text = JoinStatementLines(std::string_view(source.memText, static_cast<size_t>(source.memLength)));
+        return kStatusOk;
+    }
     char* line = nullptr;
     const int status = ReadSpiceLine(&source, &line, 0, nullptr);
     if (status == kStatusOk && line)

@@ -59,9 +59,10 @@ std::string LibraryIndexPath(const std::string& libraryPath);
 // Forgets every index held in memory (index files stay).
 void ClearLibraryIndexCache();
 
-// The text of an item: for a model, macro or definition its logical line as the netlist reader
-// delivers it (ReadSpiceLine: continuation lines joined, comments blanked, upper case); for a
-// subcircuit its lines as written. Returns 0, 15002, or 15007 when the bytes cannot be read.
+// The text of an item: for a model or definition its logical line as the netlist reader delivers
+// it (ReadSpiceLine: continuation lines joined, comments blanked, upper case); for a macro its
+// statement joined into one line (JoinStatementLines) with its case kept, as its definition names a
+// file; for a subcircuit its lines as written. Returns 0, 15002, or 15007 when the bytes cannot be read.
 int ReadLibraryItemText(const std::string& path, const CLibraryItem& item, std::string& text);
 
 // A statement of several physical lines as one line: comment lines and ';' comments dropped, the '+'

@@ -58,7 +58,7 @@ struct CLibraryHit {
 // Query kinds of CThread::FindInLibraries.
 enum : int {
     kLibraryFindModel = 1,       // a model of a type (or any type for -1), entered into the section
-    kLibraryFindMacro = 15,      // a .MACRO statement
+    kLibraryFindMacro = 14,      // a .MACRO statement (hit->text: the statement, case kept)
     kLibraryFindSubckt = 16,     // a subcircuit in any library
     kLibraryFindSubcktIn = 17,   // a subcircuit in the library (and what it names) given by hit->path
     kLibraryIsReached = 20,      // whether the library file named is among the run's libraries

@@ -1693,6 +1693,16 @@ public:
     std::string savedStatusText;         // the status text a generation puts back at its end
     // ---- end: schematic macros ----
 
+    // ---- macro libraries ----
+    // For a grid text that is an .INCLUDE or .INC statement: opens the file it names (a regular file,
+    // looked for beside the file the text comes from, in the search paths and the library folders),
+    // records it in the source-file table and enters its .DEFINE, .PARAM and .FUNC statements into the
+    // run section's define table at the level (netlist/include_defines.cpp). 0 for a line that is no
+    // include statement or after the definitions were read; 15055 after the failure was shown (a
+    // missing file lists the places searched), unless messages are suppressed.
+    int ReadIncludeForDefines(const char* line, const CSourceOrigin& origin, int level);
+    // ---- end: macro libraries ----
+
     // ---- Simulation options ----
     // The circuit's texts as the .OPTIONS code reads and writes them (netlist/options_statement.h);
     // installed by the circuit subsystem, null while the run has none (nothing is read or written).

@@ -6,6 +6,7 @@
 #include "circuit/circuit_doc.h"
 #include "circuit/node_numbering.h"
 #include "expr/expr_symbols.h"
+#include "models/model_lists.h"
 #include "models/model_record.h"
 #include "netlist/define_table.h"
 #include "netlist/level_table.h"
@@ -35,8 +36,6 @@ namespace {
 
 MacroDocumentOpener g_opener = nullptr;
 
-constexpr int kHiddenObject = 0x200;
-
 bool StartsWithNoCase(const std::string& text, const char* prefix)
 {
     const size_t n = std::strlen(prefix);
@@ -49,6 +48,22 @@ const char* SkipBlanks(const char* text)
         ++text;
     return text;
 }
+
+// The definition of a ".MACRO name definition" statement: the text after the name, trimmed, at most
+// as long as a definition taken from a grid text.
+std::string MacroDefinitionOf(const std::string& statement)
+{
+    const char* cursor = SkipBlanks(statement.c_str());
+    cursor = SkipBlanks(cursor + IsKeyword(cursor, kKwMacro));
+    while (*cursor && *cursor != ' ' && *cursor != '\t')
+        ++cursor;
+    std::string definition = TrimmedCopy(std::string(cursor), kBlankChars);
+    if (definition.size() > static_cast<size_t>(kMacroStatementSize))
+        definition.resize(static_cast<size_t>(kMacroStatementSize));
+    return definition;
+}
+
+constexpr int kHiddenObject = 0x200;
 
 bool PageInUse(const CCirSection& section, int page)
 {
@@ -716,15 +731,45 @@ int CThread::processmacro(CCirRecord* instance, int allowInternal)
             if (content)
                 contentSection = std::max(content->FindMainSection(), 0);
         }
+        // The file the search report names: the macro's own name, or the file a .MACRO definition names.
+        std::string sought = name;
         if (!content && status == kStatusFileNotFound && !hasParamAttribute) {
-            char definition[kMacroStatementSize + 1];
-            if (FindMacroStatement(definition, sizeof definition, name.c_str(), instance)) {
+            std::string definition;
+            bool defined = false;
+            auto fromTexts = [&] {
+                char buffer[kMacroStatementSize + 1];
+                if (!FindMacroStatement(buffer, sizeof buffer, name.c_str(), instance))
+                    return false;
+                definition = buffer;
+                return true;
+            };
+            // 0 with defined set when a library defines the macro; a reported failure's status.
+            auto fromLibraries = [&] {
+                CLibraryHit hit;
+                int found = kStatusOk;
+                if (FindInLibraries(name.c_str(), kLibraryFindMacro, -1, runSection, &hit, &found) == 0 &&
+                    found == kStatusOk) {
+                    definition = MacroDefinitionOf(hit.text);
+                    defined = true;
+                }
+                return found;
+            };
+            // Macros of the circuit's own texts come first unless the circuit's own are not wanted.
+            if (allowInternal)
+                defined = fromTexts();
+            if (!defined)
+                if (const int found = fromLibraries())
+                    return found;
+            if (!defined && !allowInternal)
+                defined = fromTexts();
+            if (defined) {
                 std::vector<std::string> statementArguments;
                 int statementCount = -1;
                 status = kStatusOk;
-                path = ResolveMacroName(&statementCount, &statementArguments, definition, &status, instance);
+                path = ResolveMacroName(&statementCount, &statementArguments, definition.c_str(), &status, instance);
                 if (status != kStatusOk)
                     return status;
+                sought = TrimmedCopy(definition.substr(0, definition.find('(')), kBlankChars);
                 if (!std::filesystem::is_regular_file(path, error)) {
                     status = kStatusFileNotFound;
                 } else if ((content = openDocument(path))) {
@@ -745,7 +790,7 @@ int CThread::processmacro(CCirRecord* instance, int allowInternal)
                 std::string folder;
                 if (circuitDocument && !circuitDocument->path.empty())
                     folder = std::filesystem::path(circuitDocument->path).parent_path().string();
-                std::string looked = name;
+                std::string looked = sought;
                 FindMacroFile(looked, folder.empty() ? nullptr : folder.c_str(), &tried);
                 const std::string report = WriteFileSearchReport(tried);
                 // Where the instance stands: the circuit's file, and the line of a netlist text.

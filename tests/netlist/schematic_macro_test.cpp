@@ -466,6 +466,74 @@ TEST_F(SchematicMacros, AMacroStatementNamesTheFileOfTheMacro)
     EXPECT_EQ(g_elements[3], "X1.RA (X1.1=2,X1.2=4) {6*1K}");
 }
 
+// A model library (macro_defs.lib, named by the default library) defines BOOST as boost_stage.cir
+// with the value 6; the circuit may define macros of its own in grid texts. Which definition an instance takes depends on whether
+// the circuit's own macros are wanted first.
+TEST_F(SchematicMacros, MacrosDefinedInALibraryAndInTheCircuitAreTakenInOrder)
+{
+    CCTDoc macroDoc{kDocSchematic};
+    CThread* content = macroDoc.GetThread();
+    ASSERT_EQ(content->ResizeSections(1), kStatusOk);
+    content->sections[0].pages.resize(1);
+    AmpContent(*content, 0, ".PARAMETERS(GAIN, OFFSET=2)");
+    g_macroRun = content;
+    SetMacroDocumentOpener(OpenTestMacro);
+    SetLibraryFolders({dir.Path(), ONDRIX_TEST_DATA});
+    WriteBytes(dir / "NOM.LIB", ".LIB macro_defs.lib\n");
+    const std::string own = dir / "own.cir";
+    WriteBytes(own, "own\n");
+    const std::string library = std::string(ONDRIX_TEST_DATA) + "/boost_stage.cir";
+
+    struct Case {
+        const char* name;
+        const char* file;         // FILE of the instance
+        const char* gridText;     // a .MACRO text of the circuit, or ""
+        int flags;                // generation flags besides the analysis
+        std::string opened;
+        const char* gain;
+    };
+    const Case cases[] = {
+        {"library only", "BOOST", "", 0, library, "6"},
+        {"name in other case", "boost", "", 0, library, "6"},
+        {"circuit text first", "BOOST", ".MACRO BOOST own.cir(7)", 0, own, "7"},
+        {"library first", "BOOST", ".MACRO BOOST own.cir(7)", kExpandNoInternalMacros, library, "6"},
+        {"circuit text after the libraries", "MINE", ".MACRO MINE own.cir(8)", kExpandNoInternalMacros, own, "8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.DeleteThreads();
+        ASSERT_EQ(doc.CreateThreads(), kStatusOk);
+        run = doc.GetThread();
+        ASSERT_EQ(run->ResizeSections(1), kStatusOk);
+        run->sections[0].pages.resize(1);
+        g_elements.clear();
+        g_opened.clear();
+        env.presenter.boxes.clear();
+        if (*c.gridText)
+            Text(0, c.gridText);
+        TopCircuit(c.file);
+        ASSERT_EQ(run->generate(0, kGenerateForAnalysis | c.flags), kStatusOk) << Messages();
+        ASSERT_EQ(g_opened.size(), 1u);
+        EXPECT_EQ(g_opened[0], c.opened);
+        ASSERT_EQ(g_elements.size(), 6u);
+        EXPECT_EQ(g_elements[3], std::string("X1.RA (X1.1=2,X1.2=4) {") + c.gain + "*1K}");
+    }
+}
+
+TEST_F(SchematicMacros, ALibraryMacroWhoseFileIsMissingNamesTheFileAndThePlacesSearched)
+{
+    SetLibraryFolders({dir.Path(), ONDRIX_TEST_DATA});
+    WriteBytes(dir / "NOM.LIB", ".LIB macro_defs.lib\n");
+    TopCircuit("LOST");
+    EXPECT_EQ(Generate(), kStatusAlreadyReported);
+    ASSERT_EQ(env.presenter.boxes.size(), 1u) << Messages();
+    const auto& box = env.presenter.boxes[0];
+    EXPECT_EQ(box.text.substr(0, box.text.find('\n')), "No such file or directory 'no_such_stage.cir'");
+    EXPECT_NE((box.text + box.infoText).find("Macro:\tLOST"), std::string::npos) << Messages();
+    EXPECT_NE(box.extraText.find(dir.Path()), std::string::npos) << box.extraText;
+    EXPECT_NE(box.extraText.find(ONDRIX_TEST_DATA), std::string::npos) << box.extraText;
+}
+
 TEST_F(SchematicMacros, ParamsLineListsTheCircuitsDeclaration)
 {
     std::string line = "stale";
