@@ -13,7 +13,9 @@
 #include "support/wait_dialog.h"
 #include "text/txt_doc.h"
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <filesystem>
 
 namespace {
@@ -84,7 +86,22 @@ BatchRunResult CCircuitBatchRunner::RunAnalysis(const BatchRunRequest& request)
         result.iterations = static_cast<uint64_t>(run->tranLoop.iterationCount);
         result.rejected = static_cast<unsigned long>(run->tranLoop.rejectedCount);
         result.solutions = static_cast<uint64_t>(run->tranLoop.acceptedCount);
-        result.ioMs = run->reportTime;
+        const CRunTimeCounters& times = run->runTimes;
+        result.setupMs = times.ms[CRunTimeCounters::kSetup];
+        result.loadMs = times.ms[CRunTimeCounters::kLoad];
+        result.solveMs = times.ms[CRunTimeCounters::kSolve];
+        result.deviceMs = times.ms[CRunTimeCounters::kDeviceUpdate];
+        result.ioMs = times.ms[CRunTimeCounters::kInputOutput];
+        result.truncationMs = times.ms[CRunTimeCounters::kTruncation];
+        result.breakpointMs = times.ms[CRunTimeCounters::kBreakpoint];
+        // A run that found no operating point keeps the "not recorded" counts, which print nothing.
+        const bool anyMethod = std::any_of(std::begin(times.methodUsed), std::end(times.methodUsed),
+                                           [](int32_t used) { return used != 0; });
+        if (anyMethod) {
+            for (int i = 0; i < CRunTimeCounters::kMethodCount; ++i)
+                result.opMethodCounts[i] = times.methodUsed[i] ? run->newton.methodIterations[i] : 0;
+            result.opOutcome = times.opOutcome;
+        }
     }
     // The analysis ends; the circuit's text is kept as written.
     if (circuit_->currentAnalysisDoc)

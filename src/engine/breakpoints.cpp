@@ -31,6 +31,7 @@ uint32_t Distance(uint32_t a, uint32_t b)
 int CThread::AddBreakpoint(uint32_t t, uint8_t byte1, uint8_t byte2, uint8_t kind, int32_t key1, int32_t key2,
                            int32_t payload)
 {
+    CRunSectionTimer timer(runTimes, CRunTimeCounters::kBreakpoint);
     if (KeepsNoBreakpoints(analysisKind))
         return kStatusOk;
     if (CheckUserBreak(kBreakPollInterval) == kKeyEscape)

@@ -36,5 +36,6 @@ double CThread::TruncationBound(double bound) const
 
 double CThread::TruncationTimeStep(bool capAtTwice)
 {
+    CRunSectionTimer timer(runTimes, CRunTimeCounters::kTruncation);
     return engine.integration.TruncationTimeStep([this](double bound) { return TruncationBound(bound); }, capAtTwice);
 }

@@ -56,6 +56,7 @@ int CThread::Devices()
     CMatrixSetUpState& state = engine.setUp;
     const CDeviceLoadHooks& hooks = DeviceLoadHooks();
     const uint32_t started = TickCount();
+    CRunSectionTimer timer(runTimes, CRunTimeCounters::kLoad);
     try {
         if (state.matrixSize <= 0 && DigitalNodeCount() == 0)
             return kStatusOk;

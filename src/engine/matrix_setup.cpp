@@ -272,6 +272,7 @@ int CThread::SetupAllDevices()
 
 int CThread::SetUp(int zeroSolution, std::unique_ptr<CSparseMatrix>& matrix, CElementList& elements)
 {
+    CRunSectionTimer timer(runTimes, CRunTimeCounters::kSetup);
     CMatrixSetUpState& state = engine.setUp;
     try {
         // Derived tolerances.

@@ -126,6 +126,7 @@ int CThread::CheckAndStore(double newValue, double* stored)
 int CThread::Solve(double* x, double conductance)
 {
     const uint32_t started = TickCount();
+    CRunSectionTimer timer(runTimes, CRunTimeCounters::kSolve);
     CSparseMatrix* matrix = ActiveMatrix();
     if (!matrix)
         return kStatusOk;
@@ -170,8 +171,10 @@ int CThread::iter8(int limit, double conductance)
                 if (status == kStatusOk)
                     status = PollUserBreak(*this);
             } else if (analogLoop) {
-                if (hooks.updateExpressionParameters)
+                if (hooks.updateExpressionParameters) {
+                    CRunSectionTimer timer(runTimes, CRunTimeCounters::kDeviceUpdate);
                     hooks.updateExpressionParameters(this);
+                }
                 // Set after a junction-initialisation or fixed pass: with nodesets the first floating
                 // pass after them is not accepted.
                 int passMarker = 0;

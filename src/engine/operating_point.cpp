@@ -234,6 +234,8 @@ int CThread::OPMethod(int* stop)
     for (int i = 0; i < kOpMethodSlots; ++i) {
         const uint32_t started = TickCount();
         const int code = list->codes[i];
+        if (code >= 0 && code < CRunTimeCounters::kMethodCount)
+            runTimes.methodUsed[code] = 1;
         switch (code) {
         case kOpMethodNewton:
             status = newton_raphson(kStatusFailedToConverge);
@@ -315,5 +317,6 @@ int CThread::OPMethod(int* stop)
             *stop = 1;
         }
     }
+    runTimes.NoteOperatingPointPhase(globals.phase);
     return status;
 }

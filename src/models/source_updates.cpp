@@ -170,6 +170,7 @@ CSourceTimeDefaults CThread::SourceTimeDefaults() const
 
 int CThread::UpdateSourceValues(int flag)
 {
+    CRunSectionTimer timer(runTimes, CRunTimeCounters::kDeviceUpdate);
     if (const int status = sourceTriggerStatus) {
         sourceTriggerStatus = 0;
         return status;

@@ -14,6 +14,7 @@
 #include "engine/engine_run_state.h"
 #include "engine/gmin_stepping.h"
 #include "engine/newton.h"
+#include "engine/run_time_counters.h"
 #include "engine/transient_grid.h"
 #include "models/source_waveforms.h"
 #include "engine/transient_loop.h"
@@ -1702,6 +1703,11 @@ public:
     // missing file lists the places searched), unless messages are suppressed.
     int ReadIncludeForDefines(const char* line, const CSourceOrigin& origin, int level);
     // ---- end: macro libraries ----
+    // ---- run statistics ----
+    // Exclusive times of the run's set-up, loads, solves, updates, output, truncation and
+    // breakpoints, and which operating-point methods ran; cleared when an analysis run starts.
+    CRunTimeCounters runTimes;
+    // ---- end: run statistics ----
 
     // ---- Simulation options ----
     // The circuit's texts as the .OPTIONS code reads and writes them (netlist/options_statement.h);

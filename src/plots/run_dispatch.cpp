@@ -98,6 +98,8 @@ int CG2DDoc::RunAnalysis(unsigned kind)
 {
     const uint32_t started = TickCount();
     CThread* run = circuitDocument ? circuitDocument->GetThread() : nullptr;
+    if (run)
+        run->runTimes.Reset();
 
     ResetStepping(run);
     if (run && run->regenerationFlag) {

@@ -454,6 +454,7 @@ int CG2DDoc::WriteNumericOutput(CThread* run, bool withOperatingPoint, bool forc
         !numericOutput.includeNumericOutput)
         return 0;
     const uint32_t started = TickCount();
+    CRunSectionTimer timer(run->runTimes, CRunTimeCounters::kInputOutput);
     if (!run->reportStream)
         OpenNumericOutput(run, false);
     CTextFile* stream = run->reportStream;
@@ -592,6 +593,7 @@ void CG2DDoc::PrintWaveformValues(CThread* run, const CCurveSource& curves)
 {
     if (!run || !numericOutput.includeNumericOutput || !numericOutput.includeWaveformValues || optimizerMode)
         return;
+    CRunSectionTimer timer(run->runTimes, CRunTimeCounters::kInputOutput);
     if (!run->reportStream)
         OpenNumericOutput(run, false);
     CTextFile* stream = run->reportStream;
