@@ -2,7 +2,6 @@
 #include "engine/matrix_setup.h"
 
 #include "netlist/run_object.h"
-#include "platform/tick_count.h"
 #include "support/bounded_text.h"
 #include "support/math_error.h"
 #include "support/res_string.h"
@@ -55,7 +54,6 @@ int CThread::Devices()
 {
     CMatrixSetUpState& state = engine.setUp;
     const CDeviceLoadHooks& hooks = DeviceLoadHooks();
-    const uint32_t started = TickCount();
     CRunSectionTimer timer(runTimes, CRunTimeCounters::kLoad);
     try {
         if (state.matrixSize <= 0 && DigitalNodeCount() == 0)
@@ -100,7 +98,6 @@ int CThread::Devices()
             hooks.updateRelayDisplays(this);
         if (hooks.loadNodeConditions)
             hooks.loadNodeConditions(this);
-        state.loadTicks += TickCount() - started;
         return kStatusOk;
     } catch (std::exception& e) {
         TraceException(e, "CThread::Devices");

@@ -1,7 +1,6 @@
 #include "engine/integration.h"
 
 #include "netlist/device_family.h"
-#include "platform/tick_count.h"
 
 #include <algorithm>
 #include <cmath>
@@ -326,14 +325,12 @@ double CIntegrationState::CheckedInstanceTruncationBound(TruncationRule rule, in
 
 double CIntegrationState::TruncationTimeStep(const std::function<double(double)>& foldStates, bool capAtTwice)
 {
-    const uint32_t start = TickCount();
     double bound = 1e20;
     if (foldStates)
         bound = foldStates(bound);
     double step = std::min(std::sqrt(bound), maxStep);
     if (capAtTwice)
         step = std::min(step, 2 * delta);
-    truncationTicks += TickCount() - start;
     return step;
 }
 

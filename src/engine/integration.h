@@ -73,7 +73,6 @@ public:
     CTruncationTolerances tolerances;
     std::vector<double> charges;       // kStateLevels per state
     std::vector<double> currents;
-    uint32_t truncationTicks = 0;      // milliseconds spent in TruncationTimeStep
 
     // Sizes both arrays for count states, all levels zero.
     void SetStateCount(int count);
@@ -115,7 +114,7 @@ public:
                                           double bound) const;
     // The next step allowed by truncation error: foldStates lowers the bound (starting at 1e20) by
     // the instances of the run, family by family; the step is min(√bound, maxStep), and with
-    // capAtTwice at most 2·delta. The time spent goes to truncationTicks.
+    // capAtTwice at most 2·delta.
     double TruncationTimeStep(const std::function<double(double)>& foldStates, bool capAtTwice);
 
     // At an accepted point: level 3 ← 2 ← 1 ← 0 in both arrays (level 0 keeps its value as the

@@ -167,7 +167,6 @@ struct CMatrixSetUpState {
     double powerTotals[6] = {};
 
     int32_t stateCount = 0;
-    uint32_t loadTicks = 0;            // milliseconds spent in Devices
     int32_t retraceCounter = 0;
 };
 

@@ -6,7 +6,6 @@
 #include "netlist/run_object.h"
 #include "netlist/user_break.h"
 #include "platform/presenter.h"
-#include "platform/tick_count.h"
 #include "support/bounded_text.h"
 #include "support/keys_and_sounds.h"
 #include "support/math_error.h"
@@ -125,7 +124,6 @@ int CThread::CheckAndStore(double newValue, double* stored)
 
 int CThread::Solve(double* x, double conductance)
 {
-    const uint32_t started = TickCount();
     CRunSectionTimer timer(runTimes, CRunTimeCounters::kSolve);
     CSparseMatrix* matrix = ActiveMatrix();
     if (!matrix)
@@ -146,7 +144,6 @@ int CThread::Solve(double* x, double conductance)
         TraceException(e, "CThread::Solve");
         status = ReportException(this, nullptr, std::current_exception(), nullptr);
     }
-    newton.solveTicks += TickCount() - started;
     return status;
 }
 

@@ -39,7 +39,6 @@ struct CNewtonState {
     int32_t bypass = 0;                // the loads may skip devices whose voltages did not move
     double stepStartTime = 0.0;        // the time before the present step (the transient loop sets it)
     double sourceFactor = 1.0;         // every independent source multiplies its value by it
-    uint32_t solveTicks = 0;           // milliseconds spent in Solve
 
     // Operating-point methods.
     int32_t methodIterations[5] = {};
