@@ -169,6 +169,27 @@ TEST_F(GridTextStatements, TextPageDefinitionsOfASchematicAreRead)
     EXPECT_NE(g_values["R1"].find("7K"), std::string::npos) << g_values["R1"];
 }
 
+TEST_F(GridTextStatements, AnIncludeGridTextHasItsFileDefinitionsRead)
+{
+    WriteBytes(dir / "values.inc", "* values\n.DEFINE RVAL 4K\n");
+    Text(".INCLUDE values.inc");
+    ASSERT_EQ(Generate(), kStatusOk) << Messages();
+    EXPECT_EQ(Symbol("RVAL"), "4K");
+    EXPECT_NE(g_values["R1"].find("4K"), std::string::npos) << g_values["R1"];
+}
+
+TEST_F(GridTextStatements, ATrGridTextIsReadAgainOnEveryGeneration)
+{
+    Text(".PARAM RVAL=1K");
+    Text(".TR 1u 2m");
+    for (int generation = 0; generation < 2; ++generation) {
+        ASSERT_EQ(Generate(), kStatusOk) << Messages();
+        ASSERT_EQ(run->maxStepSchedule.size(), 1u);
+        EXPECT_DOUBLE_EQ(run->maxStepSchedule[0].value, 1e-6);
+        EXPECT_DOUBLE_EQ(run->maxStepSchedule[0].time, 2e-3);
+    }
+}
+
 TEST_F(GridTextStatements, ABadStatementIsReportedAtItsGridText)
 {
     Text(".PARAM RVAL=1K");
