@@ -176,9 +176,20 @@ int CThread::ReadCircuitText(int flags)
         if (const int status = steps.readMeasureLibrary(this))
             return status;
 
-    if (documentKind == kDocText)
+    // The statement grid texts of the circuit are read around its text pages: the definitions and
+    // files first, then the text pages, then the statements that are read against them.
+    if (documentKind == kDocSchematic)
+        if (const int status = ReadGridTextStatements(1, 1))
+            return status;
+    if (documentKind == kDocText || documentKind == kDocSchematic)
         if (const int status = ReadTextPageDefinitions(1))
             return status;
+    if (documentKind == kDocSchematic) {
+        if (steps.updateComputedAttributes)
+            steps.updateComputedAttributes(this);
+        if (const int status = ReadGridTextStatements(2, 1))
+            return status;
+    }
 
     // A schematic numbers the nets of its run section from the geometry.
     if (!(flags & kDefinitionsOnly) && !(flags & kKeepNodeNumbering) && documentKind == kDocSchematic &&
@@ -239,23 +250,57 @@ int CThread::ReadTextPageDefinitions(int level)
         ~RestoreLevel() { run.currentLevel = level; }
     } restoreLevel{*this, savedLevel};
 
+    if (documentKind == kDocSchematic) {
+        // Every text page of the section that is in use, each a text of its own without a title line.
+        if (currentSection < 0 || currentSection >= SectionCount())
+            return kStatusOk;
+        const std::string documentPath = circuitDocument ? circuitDocument->path : std::string();
+        const int sourceIndex = documentPath.empty() ? -1 : SourceFileIndex(documentPath.c_str());
+        const CCirSection& section = sections[static_cast<size_t>(currentSection)];
+        for (size_t page = 0; page < section.pages.size(); ++page) {
+            const CCirPage& candidate = section.pages[page];
+            if (candidate.kind != kPageText || !candidate.text || !candidate.IsEnabled())
+                continue;
+            includeStack.CloseAll();
+            CTextFile& entry = includeStack.entries[0];
+            entry.Init();
+            entry.memText = candidate.text->text.c_str();
+            entry.memLength = static_cast<int>(candidate.text->text.size());
+            entry.mode = kStreamRead;
+            entry.section = currentSection;
+            entry.page = static_cast<int>(page);
+            entry.sourceIndex = sourceIndex;
+            entry.spiceType = spiceDialect;
+            includeStack.top = 0;
+            if (const int status = ReadOpenStatements(level))
+                return status;
+        }
+        return kStatusOk;
+    }
+
     if (const int status = OpenOwnText())
         return status;
     OwnedLine line;
     CTextFile* mainText = &includeStack.entries[0];
-    int status = ReadSourceLine(mainText, &line.text, nullptr);   // the title line
+    const int status = ReadSourceLine(mainText, &line.text, nullptr);   // the title line
     if (status == kStatusEndOfInput)
         return kStatusOk;
     if (status != kStatusOk)
         return status;
     mainText->spiceType = spiceDialect;
+    return ReadOpenStatements(level);
+}
+
+int CThread::ReadOpenStatements(int level)
+{
     // Conditional blocks are followed without their messages: the text reader reports them.
     CIfStack blocks(1, this, 1, currentSection);
     const int messagesAtStart = MessageCounter;
+    OwnedLine line;
     int depth = 0;
     int result = kStatusOk;
     while (PopIncludeAtEnd(includeStack.Current(), &includeStack)) {
-        status = ReadSourceLine(includeStack.Current(), &line.text, &blocks);
+        const int status = ReadSourceLine(includeStack.Current(), &line.text, &blocks);
         if (status == kStatusEndOfInput)
             continue;
         if (status != kStatusOk)
@@ -277,12 +322,12 @@ int CThread::ReadTextPageDefinitions(int level)
         }
         if (depth != 0 || text[0] != '.')
             continue;
-        status = ReadLevelStatement(*this, line.text, level);
-        if (status == kStatusOutOfMemory)
-            return status;
-        if (status != kStatusOk && result == kStatusOk)
-            result = status;
-        if (status != kStatusOk && MessageCounter - messagesAtStart > kMaxGenerationMessages)
+        const int read = ReadLevelStatement(*this, line.text, level);
+        if (read == kStatusOutOfMemory)
+            return read;
+        if (read != kStatusOk && result == kStatusOk)
+            result = read;
+        if (read != kStatusOk && MessageCounter - messagesAtStart > kMaxGenerationMessages)
             break;
     }
     // A measurement block left open here must not hold up the dispatch of the text.

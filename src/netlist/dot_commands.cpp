@@ -119,6 +119,11 @@ int ReportStatementError(CThread* run, int flags, CMDIView* view, const CSourceO
 CSourceOrigin CThread::CurrentStatementOrigin()
 {
     CSourceOrigin origin;
+    // A statement written in a grid text points at that text, unless it opened a file of its own.
+    if (statementGridText && includeStack.top < 0) {
+        origin.Set(2, statementGridText->level, statementGridText, 0, 0, statementGridText->sourceIndex);
+        return origin;
+    }
     CTextFile* source = includeStack.Current();
     int file = -1;
     if (source && includeStack.top > 0)

@@ -58,6 +58,9 @@ struct CGenerationSteps {
     int (*readGlobalInclude)(CThread* run, int flags) = nullptr;
     // "MEASURE.LIB", read the same way while an analysis document exists.
     int (*readMeasureLibrary)(CThread* run) = nullptr;
+    // A schematic's page objects whose attribute texts are computed from values get them updated
+    // once the circuit's definitions are read (a window-side service; nothing without one).
+    void (*updateComputedAttributes)(CThread* run) = nullptr;
     // A schematic whose duplicate parts the user chose to rename gets them renamed (the driver then
     // generates once more).
     void (*renameComponents)(CThread* run) = nullptr;

@@ -1286,7 +1286,8 @@ public:
     // the node numbering of a schematic.
     int ReadCircuitText(int flags);
     // Reads the statements of the run section's text (or its file) that a text circuit keeps at its
-    // own level: .MODEL, .LIB and .INC, with the models of included files.
+    // own level: .MODEL, .LIB and .INC, with the models of included files. A schematic reads every
+    // text page of the section that is in use.
     int ReadTextPageDefinitions(int level);
     // Enters the .IC and .NODESET grid texts of the run section. 0 or 15055.
     int SetupInitialConditions();
@@ -1708,6 +1709,21 @@ public:
     // breakpoints, and which operating-point methods ran; cleared when an analysis run starts.
     CRunTimeCounters runTimes;
     // ---- end: run statistics ----
+
+    // ---- grid text statements ----
+    // The statement grid texts of a level (netlist/grid_text_statements.cpp). Pass 1 takes the
+    // definitions and the files they name (.DEFINE, .PARAM, .FUNC, .LIB, .INCLUDE, .PATH), pass 2
+    // what is read against them (.ARRAY, .VAR, .WARNING, .MEASURE, .RELTOL, .TR). Texts that are
+    // disabled, hidden, name a node, or lie on a page of another section or one not in use are
+    // skipped. 0, 15002, or 15055 after the message (the grid text is its origin).
+    int ReadGridTextStatements(int pass, int level);
+    // Reads the statements of the text sources open on the include stack at the level until the
+    // stack runs dry (netlist/circuit_reading.cpp). 0 or the first failure's status.
+    int ReadOpenStatements(int level);
+    // While a grid text's statement goes through a dot-command handler: the text, which
+    // CurrentStatementOrigin then gives as the origin. Null otherwise.
+    const CCirText* statementGridText = nullptr;
+    // ---- end: grid text statements ----
 
     // ---- Simulation options ----
     // The circuit's texts as the .OPTIONS code reads and writes them (netlist/options_statement.h);

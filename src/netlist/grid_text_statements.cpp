@@ -1,0 +1,170 @@
+// Reading the statement grid texts of a schematic level through the same dot-command handlers a
+// line of SPICE text goes through, with the grid text as the origin of their messages.
+#include "netlist/grid_text_statements.h"
+
+#include "circuit/circuit_doc.h"
+#include "circuit/node_numbering.h"
+#include "netlist/dot_commands.h"
+#include "netlist/line_dispatch.h"
+#include "netlist/run_object.h"
+#include "support/status_codes.h"
+
+#include <cctype>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct PassKeyword {
+    const char* keyword;
+    int pass;
+};
+
+constexpr PassKeyword kPassKeywords[] = {
+    {"DEFINE", kGridPassDefinitions}, {"PARAM", kGridPassDefinitions},  {"FUNC", kGridPassDefinitions},
+    {"LIB", kGridPassDefinitions},    {"LIBRARY", kGridPassDefinitions}, {"INC", kGridPassDefinitions},
+    {"INCLUDE", kGridPassDefinitions}, {"PATH", kGridPassDefinitions},  {"ARRAY", kGridPassStatements},
+    {"VAR", kGridPassStatements},     {"WARNING", kGridPassStatements}, {"MEAS", kGridPassStatements},
+    {"MEASURE", kGridPassStatements}, {"RELTOL", kGridPassStatements},  {"TR", kGridPassStatements},
+};
+
+const char* SkipBlanks(const char* text)
+{
+    while (*text == ' ' || *text == '\t' || *text == '\r' || *text == '\n')
+        ++text;
+    return text;
+}
+
+// The keyword after the leading dot, upper-cased; "" when the text is no dot statement.
+std::string KeywordOf(const char* text)
+{
+    const char* cursor = SkipBlanks(text);
+    if (*cursor != '.')
+        return {};
+    std::string keyword;
+    for (++cursor; std::isalnum(static_cast<unsigned char>(*cursor)) || *cursor == '_'; ++cursor)
+        keyword += static_cast<char>(std::toupper(static_cast<unsigned char>(*cursor)));
+    return keyword;
+}
+
+// The statement as the handlers take it: one line (line breaks and tabs are blanks), the dot and the
+// upper-cased keyword first; the rest keeps its case (file names, warning texts).
+std::string HandlerLine(const char* text, const std::string& keyword)
+{
+    const char* rest = SkipBlanks(text) + 1 + keyword.size();
+    std::string line = "." + keyword + rest;
+    for (char& c : line)
+        if (c == '\r' || c == '\n' || c == '\t')
+            c = ' ';
+    while (!line.empty() && line.back() == ' ')
+        line.pop_back();
+    return line;
+}
+
+// Sets the grid text as the origin of the statements' messages for the life of the scope.
+class GridOriginScope {
+public:
+    GridOriginScope(CThread& run, const CCirText* text, int level)
+        : run_(run), savedText_(run.statementGridText), savedLevel_(run.currentLevel)
+    {
+        run.statementGridText = text;
+        run.currentLevel = level;
+    }
+    ~GridOriginScope()
+    {
+        run_.statementGridText = savedText_;
+        run_.currentLevel = savedLevel_;
+    }
+    GridOriginScope(const GridOriginScope&) = delete;
+    GridOriginScope& operator=(const GridOriginScope&) = delete;
+
+private:
+    CThread& run_;
+    const CCirText* savedText_;
+    int savedLevel_;
+};
+
+} // namespace
+
+int GridStatementPass(const char* text)
+{
+    const std::string keyword = KeywordOf(text ? text : "");
+    for (const PassKeyword& entry : kPassKeywords)
+        if (keyword == entry.keyword)
+            return entry.pass;
+    return 0;
+}
+
+bool IsActiveStatementText(const CThread& run, const CCirText& text, int level)
+{
+    if (text.level != level || text.disabled || (text.flags & (kTextHidden | kTextNamesNode)))
+        return false;
+    if (level != 1 || run.documentKind != kDocSchematic)
+        return true;
+    // A text of the circuit itself belongs to the section whose page holds it.
+    const int section = run.runSection >= 0 ? run.runSection : run.currentSection;
+    if (text.section != section || section < 0 || section >= run.SectionCount())
+        return false;
+    const CCirSection& owner = run.sections[static_cast<size_t>(section)];
+    if (text.page < 0 || static_cast<size_t>(text.page) >= owner.pages.size())
+        return false;
+    return owner.pages[static_cast<size_t>(text.page)].IsEnabled();
+}
+
+int CThread::ReadGridTextStatements(int pass, int level)
+{
+    for (CLinkNode* node = gridTextList.head; node; node = node->next) {
+        const CCirText* text = GridTextOfNode(node);
+        if (!text || !IsActiveStatementText(*this, *text, level) || GridStatementPass(text->text.c_str()) != pass)
+            continue;
+        const std::string keyword = KeywordOf(text->text.c_str());
+        std::vector<char> line;
+        try {
+            const std::string statement = HandlerLine(text->text.c_str(), keyword);
+            line.assign(statement.begin(), statement.end());
+            line.push_back('\0');
+        } catch (const std::bad_alloc&) {
+            return kStatusOutOfMemory;
+        }
+
+        GridOriginScope scope(*this, text, level);
+        CSourceOrigin origin;
+        origin.Set(2, level, text, 0, 0, text->sourceIndex);
+        int status = kStatusOk;
+        if (keyword == "TR") {
+            status = ReadGridTr(line.data(), origin);
+        } else if (keyword == "RELTOL") {
+            status = ReadGridRelTol(line.data(), origin);
+        } else {
+            const int row = FindDotCommand(keyword == "VAR" ? "ARRAY" : keyword.c_str(), 0);
+            const NetlistLineHandler handler = row >= 0 ? DotCommandTable()[row].handler : nullptr;
+            if (!handler)
+                continue;
+            const bool includes = keyword == "INC" || keyword == "INCLUDE";
+            struct CloseIncludes {
+                CThread& run;
+                bool active;
+                ~CloseIncludes()
+                {
+                    if (active)
+                        run.includeStack.CloseAll();
+                }
+            } closeIncludes{*this, includes};
+            status = handler(*this, line.data());
+            // An included file's statements are read at the level as a text page's are.
+            if (status == kStatusOk && includes && includeStack.top >= 0)
+                status = ReadOpenStatements(level);
+        }
+        if (status == kStatusOk || status == kStatusAlreadyReported || status == kStatusOutOfMemory) {
+            if (status != kStatusOk)
+                return status;
+            continue;
+        }
+        // A handler that answers with a message id leaves its report to the reader.
+        ReportStatementError(this, 0, nullptr, origin, line.data(), status, nullptr);
+        return kStatusAlreadyReported;
+    }
+    return kStatusOk;
+}

@@ -1,0 +1,21 @@
+// The statement grid texts of a schematic level: which texts take part and which statements each of
+// the two passes of CThread::ReadGridTextStatements reads.
+#pragma once
+
+class CThread;
+class CCirText;
+
+// Text flag (CCirText::flags) of a grid text that is hidden: it is neither shown nor netlisted.
+constexpr int kTextHidden = 0x200;
+
+// The two passes: the definitions and the files they name, then what is read against them.
+constexpr int kGridPassDefinitions = 1;
+constexpr int kGridPassStatements = 2;
+
+// The pass (1 or 2) in which a grid text's statement is read; 0 when it is none of the statements
+// the passes read. Leading blanks are skipped and the keyword is compared without case.
+int GridStatementPass(const char* text);
+
+// True when a grid text of the level takes part in the run: not disabled, not hidden, no node name,
+// and for the circuit itself (level 1 of a schematic) placed on a page in use of the run section.
+bool IsActiveStatementText(const CThread& run, const CCirText& text, int level);
