@@ -327,7 +327,7 @@ int CThread::LoadLibraryDefinitions(int level)
                     !IsKeyword(text->text.c_str(), kKwParam))
                     continue;
                 CSourceOrigin at;
-                at.Set(1, text->level, text, 0, 0, text->sourceIndex);
+                at.Set(2, text->level, text, 0, 0, text->sourceIndex);   // a grid text, not an element
                 if (CDefineTable* runTable = RunDefineTable())
                     runTable->AddStatement(text->text.c_str(), at, DefinitionKind(text->text.c_str()));
             }
