@@ -12,7 +12,7 @@
 
 namespace {
 
-struct PageSpec {
+struct PageDesc {
     const char* name;
     int kind;
 };
@@ -20,7 +20,7 @@ struct PageSpec {
 // A schematic circuit's run with the sections given as (name, type, pages).
 class SchematicSections : public ::testing::Test {
 protected:
-    void AddSection(const char* name, int type, std::initializer_list<PageSpec> pages)
+    void AddSection(const char* name, int type, std::initializer_list<PageDesc> pages)
     {
         const int index = run->SectionCount();
         ASSERT_EQ(run->ResizeSections(index + 1), 0);
@@ -29,8 +29,8 @@ protected:
         section.SetType(type);
         ASSERT_EQ(run->ResizePages(index, static_cast<int>(pages.size())), 0);
         int page = 0;
-        for (const PageSpec& spec : pages)
-            section.pages[static_cast<size_t>(page++)].SetKind(spec.kind, spec.name);
+        for (const PageDesc& desc : pages)
+            section.pages[static_cast<size_t>(page++)].SetKind(desc.kind, desc.name);
     }
     void TearDown() override { SetCurrentAnalysisKind(-1); }
 
