@@ -52,13 +52,10 @@ int ReadyPwl(CSpiceSource& source, double tmax)
     return ExpandPwl(wave, tmax);
 }
 
-int PulseBreakpoints(CThread& run, CSpiceSource& source, const CSourceTimeDefaults& defaults, int flag)
+// The corners of every period of a pulse timing (zero, one, four corners, period) from time 0 up to
+// the run's end.
+int AddEveryPeriodBreakpoints(CThread& run, const double timing[7])
 {
-    double timing[7];
-    PulseTiming(source.waveform, defaults, timing);
-    if (flag)
-        if (const int status = run.CheckStepCount(timing[6], &source.manyPeriodsWarned, source.component))
-            return status;
     double periodStart = 0.0;
     for (;;) {
         uint32_t units = 0;
@@ -69,6 +66,16 @@ int PulseBreakpoints(CThread& run, CSpiceSource& source, const CSourceTimeDefaul
         if (units == kUnitsOverflow || units > kRunEndUnits || !(periodStart > before))
             return kStatusOk;
     }
+}
+
+int PulseBreakpoints(CThread& run, CSpiceSource& source, const CSourceTimeDefaults& defaults, int flag)
+{
+    double timing[7];
+    PulseTiming(source.waveform, defaults, timing);
+    if (flag)
+        if (const int status = run.CheckStepCount(timing[6], &source.manyPeriodsWarned, source.component))
+            return status;
+    return AddEveryPeriodBreakpoints(run, timing);
 }
 
 // The corners of a PWL that starts at origin, from `after` (exclusive) up to Tmax.
@@ -104,15 +111,7 @@ int OwnPulseBreakpoints(CThread& run, CPulseSourceDevice& source, int flag)
     if (flag && shape.period > 0.0)
         if (const int status = run.CheckStepCount(shape.period, &source.manyPeriodsWarned, source.component))
             return status;
-    double periodStart = 0.0;
-    for (;;) {
-        uint32_t units = 0;
-        const double before = periodStart;
-        if (const int status = run.AddPeriodBreakpoints(&periodStart, timing, 0, 0, &units))
-            return status;
-        if (units == kUnitsOverflow || units > kRunEndUnits || !(periodStart > before))
-            return kStatusOk;
-    }
+    return AddEveryPeriodBreakpoints(run, timing);
 }
 
 // The restarts of a damped sine's envelope (every RP) up to the run's end.
