@@ -1,5 +1,6 @@
 // The statistics columns of the batch report line come from the run: the time counters and the
 // operating-point methods that ran.
+#include "shell_command.h"
 #include "../common/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -13,13 +14,7 @@
 
 namespace {
 
-std::string Quoted(const std::string& text)
-{
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
+using testdoubles::Quoted;
 
 // The numbers of a circuit's report line after "name /label".
 std::vector<double> RunLineNumbers(const std::string& report, const std::string& circuit)
@@ -69,8 +64,7 @@ protected:
         Write("runs.bat", batchText);
         const std::string command = Quoted(ONDRIX_EXECUTABLE) + " " + Quoted("@" + (dir / "runs.bat")) +
                                     " /ROOT:" + Quoted(dir / "root") + " >/dev/null 2>&1";
-        const int status = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_EQ(testdoubles::RunCommand(command), 0);
         std::string report;
         for (char c : ReadBytes(dir / "runs.DOC"))
             if (c != '\r')

@@ -1,5 +1,6 @@
 // Runs the built program on a copy of the bundled examples: the batch report, the numeric outputs
 // of the runs and the values they hold.
+#include "shell_command.h"
 #include "../common/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -14,17 +15,7 @@
 
 namespace {
 
-std::string Quoted(const std::string& text)
-{
-    std::string quoted = "'";
-    for (char c : text) {
-        if (c == '\'')
-            quoted += "'\\''";
-        else
-            quoted += c;
-    }
-    return quoted + "'";
-}
+using testdoubles::Quoted;
 
 // One "Waveform Values" table: its column headers and its rows of numbers.
 struct ValueTable {
@@ -91,8 +82,7 @@ protected:
         const std::string command = Quoted(ONDRIX_EXECUTABLE) + " " + Quoted("@" + (dir / batch)) +
                                     " /ROOT:" + Quoted(dir / "root") + " >" + Quoted(dir / "stdout.txt") + " 2>" +
                                     Quoted(dir / "stderr.txt");
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return testdoubles::RunCommand(command);
     }
     std::string Text(const std::string& name) const
     {

@@ -1,4 +1,5 @@
 // Runs the built program on small batch files: what a user sees from "ondrix @file".
+#include "shell_command.h"
 #include "../common/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -9,17 +10,7 @@
 
 namespace {
 
-std::string Quoted(const std::string& text)
-{
-    std::string quoted = "'";
-    for (char c : text) {
-        if (c == '\'')
-            quoted += "'\\''";
-        else
-            quoted += c;
-    }
-    return quoted + "'";
-}
+using testdoubles::Quoted;
 
 class OndrixProgram : public ::testing::Test {
 protected:
@@ -30,8 +21,7 @@ protected:
         for (const std::string& argument : arguments)
             command += " " + Quoted(argument);
         command += " /ROOT:" + Quoted(dir / "root") + " 2>" + Quoted(dir / "stderr.txt");
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return testdoubles::RunCommand(command);
     }
     std::string Report(const std::string& name) const
     {
