@@ -7,6 +7,7 @@
 // then belongs to that component. The component and device links between the two are otherwise
 // plain references, and each side clears the other's link when it goes away.
 #pragma once
+#include "expr/complex_math.h"
 #include "models/device_values.h"
 
 #include <cstdint>
@@ -17,6 +18,24 @@ class CDeviceHeader;
 struct CModel;
 
 class CStateOwner;
+
+// The current an expression reads from a device: the present current (imaginary part 0 outside AC
+// runs) and the AC current. Two-terminal devices keep one; multi-terminal families keep one per
+// terminal, written by their load from the voltages they were loaded with.
+struct CCurrentRecord {
+    CComplex present;
+    CComplex ac;
+};
+
+// Powers of a device, each a real value followed by its AC value: dissipated, stored, generated.
+struct CPowerValues {
+    double dissipated = 0.0;
+    CComplex dissipatedAC;
+    double stored = 0.0;
+    CComplex storedAC;
+    double generated = 0.0;
+    CComplex generatedAC;
+};
 
 struct CDeviceInstance {
     CDeviceInstance() = default;
@@ -45,6 +64,23 @@ struct CDeviceInstance {
     // as lines ending in a line feed; "" for other devices.
     virtual std::string DataFileDescription() const { return {}; }
 
+    // What expressions read from a device (VBE(Q1), IC(Q1), QGS(M1), M1.GM ...). The base device
+    // has none of it; the families override what they keep.
+    // The solution index of the terminal named by its pin letter ('B', 'C', 'E', 'S' of bipolar
+    // parts; 'G', 'D', 'S', 'B' of MOSFETs; 'G', 'D', 'S' of JFETs and GaAsFETs; '+' and '-' of
+    // two-terminal parts); -1 when the device has no such terminal.
+    virtual int TerminalNode(char pin) const { return -1; }
+    // The current record named as expressions name it: "I" for a two-terminal device, "IB", "IC",
+    // "IE", "IS" of bipolar parts, "IG", "ID", "IS", "IB" of MOSFETs...; null when the device keeps
+    // none of that name. Currents flow into the device at the named terminal.
+    virtual CCurrentRecord* TerminalCurrent(const char* name) { return nullptr; }
+    // The address of a named internal value of the device (upper-case names: "GM", "VDSAT", "CGS",
+    // "CBE" ...); null when the device has none of that name.
+    virtual double* OutputValue(const char* name) { return nullptr; }
+    // The index in the run's charge arrays of a named charge state ("QBE", "QGS" ...); -1 when the
+    // device keeps no such charge.
+    virtual int ChargeStateIndex(const char* name) const { return -1; }
+
     CDeviceHeader* header = nullptr;   // the family the device belongs to; set before it is linked
     CCirObject* component = nullptr;   // the schematic component it was made from, or null
     CModel* model = nullptr;           // not owned; null for devices without a model
@@ -57,6 +93,7 @@ struct CDeviceInstance {
     // bit values are the callers'.
     uint8_t markA = 0;
     uint8_t markB = 0;
+    CPowerValues power;  // filled by the families that compute their powers
     bool kept = false;   // out of its family list, kept by its schematic component
     int32_t family = 0;  // the family as the expression symbol table numbers it (ExprDeviceFamily)
 };
