@@ -44,7 +44,9 @@ constexpr std::array<OptionRow, kOptionRowCount> kRows = {{
     Int("DIGINITSTATE", kI, &CRunOptions::diginitstate, "0", "0", 0, kIntMax),
     Int("DIGIOLVL", kI, &CRunOptions::digiolvl, "2", "2", 1, 5),
     Int("DIGMNTYMX", kI, &CRunOptions::digmntymx, "2", "2", 0, 5),
-    Real("DIGMNTYSCALE", &CRunOptions::digmntyscale, "0.4", "0.4", 0, 1),
+    // A minimum-to-typical factor of 0 would leave a delay given only as a minimum without a
+    // typical value (typical = minimum / DIGMNTYSCALE): the factor must be positive.
+    Real("DIGMNTYSCALE", &CRunOptions::digmntyscale, "0.4", "0.4", 1e-30, 1),
     Real("DIGOVRDRV", &CRunOptions::digovrdrv, "3", "3", 1, 1e30),
     Real("DIGTYMXSCALE", &CRunOptions::digtymxscale, "1.6", "1.6", 1, 1e30),
     Real("DIODE_MAX_IS", &CRunOptions::diodeMaxIs, "1e-6", "1e-6", 1e-25, 1e50),

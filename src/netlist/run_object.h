@@ -1725,6 +1725,43 @@ public:
     const CCirText* statementGridText = nullptr;
     // ---- end: grid text statements ----
 
+    // ---- expression name lists ----
+    // Names of the expression language for the expression windows (expr/expr_name_lists.h): the
+    // rows that the selector picks (an opcode, every row, or useBits masks with kExprListUseBits),
+    // valid in the current analysis, written into the target as the flags say. Device rows are
+    // listed per part of the circuit, or for the given part only (device); with deviceOnly and no
+    // part no device rows are listed. prefix (optional) wraps list texts as "PREFIX(text)".
+    struct CExprNameListing ListExprNames(uint64_t selector, struct CExprNameTarget& target, int flags,
+                                          CCirRecord* device, int deviceOnly, const char* prefix);
+    // The number of names (at most kExprCountLimit + 1).
+    int CountExprNames(uint64_t selector, int flags);
+    // Adds the names to a list box; their number.
+    int ListExprNamesInBox(uint64_t selector, struct CNameListBox& box, CCirRecord* device, int deviceOnly,
+                           const char* prefix);
+    // Adds the names to an item list with their opcodes as data; their number.
+    int ListExprNamesInList(uint64_t selector, struct CNameItemList& list, CCirRecord* device);
+    // The internal values of the parts' devices (BSIM3, BSIM4 and the families of the device
+    // output table), for every part or for the given one.
+    struct CExprNameListing ListDeviceOutputVariables(struct CExprNameTarget& target, int flags, CCirRecord* device);
+    // True when the level, or a level that encloses it, holds protected macro or subcircuit text.
+    bool IsProtectedScope(int level) const;
+
+    // Digital delays in whole steps of the digital time resolution (the run's time unit,
+    // breakpointTimeUnit). A negative value is a value not given. With the scale factors
+    // DIGMNTYSCALE and DIGTYMXSCALE, missing members of a (minimum, typical, maximum) triple are
+    // derived from the others; the averaged form derives them without the factors.
+    void QuantizeDelays(int32_t& minSteps, int32_t& typSteps, int32_t& maxSteps, double minimum, double typical,
+                        double maximum) const;
+    void QuantizeDelaysAveraged(int32_t& minSteps, int32_t& typSteps, int32_t& maxSteps, double minimum,
+                                double typical, double maximum) const;
+    // Writes the step counts of a compiled delay table's triples (an opcode-8 entry and the two after
+    // it) and constants (opcode 140) into their entries' step words.
+    void QuantizeDelayTable(struct CDigitalDelayTable& table) const;
+    // The whole steps of a time: trunc(seconds / resolution + 0.5); 0 for a negative or missing
+    // time or a resolution that is not positive, the largest count for a time beyond it.
+    int32_t DelaySteps(double seconds) const;
+    // ---- end: expression name lists ----
+
     // ---- Simulation options ----
     // The circuit's texts as the .OPTIONS code reads and writes them (netlist/options_statement.h);
     // installed by the circuit subsystem, null while the run has none (nothing is read or written).

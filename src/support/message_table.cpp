@@ -363,6 +363,7 @@ constexpr MessageRow kMessageTable[] = {
     {19892, "%EUse of LOT='%%' with a define statement requires that the expression be constant during the run."},
     {19893, "%EIllegal identifier in %s statement."},
     {19894, "%EThe LOT keyword is not available for use with a define with parameters."},
+    {20804, "&Global Settings"},
     {20900, "Writing numeric output."},
     // Expression evaluation: functions not available yet, malformed code, a header without run.
     {29901, "%EThis function is not available yet."},

@@ -246,3 +246,6 @@ constexpr int kStatusFailedUnreported = 15057;   // failed quietly; the caller r
 // ---- batch analyses ----
 constexpr int kMsgAnalysisNotAvailable = 29943;   // "%EThe %s analysis cannot be run by this program yet."
 // ---- end: batch analyses ----
+// ---- expression name lists ----
+constexpr int kStrGlobalSettingsMenu = 20804;     // "&Global Settings" (the option variables' popup)
+// ---- end: expression name lists ----

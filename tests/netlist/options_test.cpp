@@ -58,7 +58,7 @@ const ExpectedRow kExpectedRows[] = {
     {"DIGINITSTATE", I, "0", "0", 0, kIntMax},
     {"DIGIOLVL", I, "2", "2", 1, 5},
     {"DIGMNTYMX", I, "2", "2", 0, 5},
-    {"DIGMNTYSCALE", R, "0.4", "0.4", 0, 1},
+    {"DIGMNTYSCALE", R, "0.4", "0.4", 1e-30, 1},
     {"DIGOVRDRV", R, "3", "3", 1, 1e30},
     {"DIGTYMXSCALE", R, "1.6", "1.6", 1, 1e30},
     {"DIODE_MAX_IS", R, "1e-6", "1e-6", 1e-25, 1e50},
@@ -376,6 +376,10 @@ TEST_F(OptionsTest, ValuesOutsideTheLimitsAreRefusedAndTheDefaultStays)
         {"TEMP=-10", "The value of TEMP must lie between 0 and 500."},
         {"CSHUNT=1e-30", "The value of CSHUNT must be 0 or lie between 1e-25 and 1e+10."},
         {"RSHUNT=-1", "The value of RSHUNT must be 0 or lie between 1e-25 and 1e+50."},
+        // The delay scale factors divide delays given without a typical value: never 0.
+        {"DIGMNTYSCALE=0", "The value of DIGMNTYSCALE must lie between 1e-30 and 1."},
+        {"DIGMNTYSCALE=-0.4", "The value of DIGMNTYSCALE must lie between 1e-30 and 1."},
+        {"DIGTYMXSCALE=0", "The value of DIGTYMXSCALE must lie between 1 and 1e+30."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
