@@ -5,7 +5,7 @@
 // replacement, so values that name further symbols are expanded in turn without recursion. A
 // replacement counter bounds the work and recursive symbols are refused.
 #include "app/preferences.h"
-#include "expr/expr_symbols.h"
+#include "expr/expr_name_lists.h"
 #include "netlist/define_messages.h"
 #include "netlist/define_table.h"
 #include "netlist/level_table.h"
@@ -47,13 +47,6 @@ bool HoldsRunSeparator(const std::string& text, bool slashInNames)
         if (std::strchr(kRunSeparators, c) || (c == '/' && !slashInNames))
             return true;
     return false;
-}
-
-// A built-in function of the expression evaluator that takes arguments.
-bool IsBuiltinFunctionWithArgs(const std::string& name)
-{
-    const int row = FindExprSymbol(name.substr(0, 99).c_str());
-    return row >= 0 && ExprSymbolTable[row].maxArgs != 0 && ExprSymbolTable[row].tokenClass == 14;
 }
 
 // The first character after position at that is not white space.
@@ -413,7 +406,7 @@ int CDefineTable::Substitute(char** out, int level, const char* source, int eval
         const char next = NextNonBlank(text, resume);
 
         int index = -1;
-        if (next == '(' && IsBuiltinFunctionWithArgs(name)) {
+        if (next == '(' && IsBuiltInFunctionName(name.substr(0, 99).c_str())) {
             // A call of a known function stays as written, arguments and all.
             CDefineEntry* own = Lookup(name.c_str(), length, t, level, inSubcircuit, &index);
             if (!own || !own->HasParameters()) {
@@ -446,7 +439,7 @@ int CDefineTable::Substitute(char** out, int level, const char* source, int eval
             continue;
         // A symbol with parameters is used in a call (or where it hides a built-in function); one
         // without is used unless the text calls the built-in function of that name.
-        const auto builtinArgs = [&name] { return IsBuiltinFunctionWithArgs(name.substr(0, 49)); };
+        const auto builtinArgs = [&name] { return IsBuiltInFunctionName(name.substr(0, 49).c_str()) != 0; };
         if (entry->HasParameters() ? !(next == '(' || builtinArgs()) : (next == '(' && builtinArgs()))
             continue;
 

@@ -194,6 +194,7 @@ TEST_F(DefineTableTest, SubstitutionCases)
     ASSERT_EQ(Define(".DEFINE B2 A*2"), kStatusOk);
     ASSERT_EQ(Define(".DEFINE IN 7"), kStatusOk);
     ASSERT_EQ(Define(".DEFINE R 100"), kStatusOk);
+    ASSERT_EQ(Define(".DEFINE SD 3"), kStatusOk);   // also an option variable and a function
     ASSERT_EQ(Define(".PARAM P 5", 1, kDefineKindParam), kStatusOk);
     ASSERT_EQ(Define(".FUNC G(X) X*X", 1, kDefineKindFunc), kStatusOk);
 
@@ -229,6 +230,9 @@ TEST_F(DefineTableTest, SubstitutionCases)
         {"{SIN(P)}", kSubstMarkersToParens, true, 0, "{SIN(P)}"},
         {"V(IN)+IN", kSubstMarkersToParens, true, 0, "V(IN)+7"},
         {"SIN(1)", kSubstMarkersToParens, true, 0, "SIN(1)"},
+        // Functions whose first row of the name is no function, and curve-data readers.
+        {"SD(V(IN))+SD", kSubstMarkersToParens, true, 0, "SD(V(IN))+3"},
+        {"IMPORT(A)", kSubstMarkersToParens, true, 0, "IMPORT(A)"},
         // Only whole names are replaced; quoted text never.
         {"R1+R+RX", kSubstMarkersToParens, true, 0, "R1+100+RX"},
         {"\"A\"+A", kSubstMarkersToParens, true, 0, "\"A\"+(1+2)"},
