@@ -146,7 +146,7 @@ bool HasCoreElement(const CThread& run, const CCirRecord& part)
 }
 
 // Whether the part is shown: not hidden, and when it stands on a schematic page, that page is in use.
-bool IsObjectOnSchematicPage(const CThread& run, const CCirRecord& part)
+bool IsPartShown(const CThread& run, const CCirRecord& part)
 {
     if (part.flags & kHiddenObject)
         return false;
@@ -175,7 +175,7 @@ std::vector<CListedPart> ListedParts(CThread& run, CCirRecord* only)
         CCirRecord* record = ObjectOfNode(node);
         if (!record || record->kind != kObjComponent || (only && record != only))
             continue;
-        if (record->disabled || run.IsProtectedScope(record->level) || !IsObjectOnSchematicPage(run, *record))
+        if (record->disabled || run.IsProtectedScope(record->level) || !IsPartShown(run, *record))
             continue;
         char* scoped = run.GetScopedPartName(record);
         std::string designator = scoped ? scoped : "";

@@ -325,6 +325,33 @@ TEST_F(ExprNameLists, PartsThatAreNotShownOrUnnamedAreSkipped)
         EXPECT_NE(text.find("(Q5)"), std::string::npos) << text;
 }
 
+TEST_F(ExprNameLists, PartsInsideProtectedSubcircuitsAreNotListed)
+{
+    // X1 holds Q1 and the instance X2, which holds Q2.
+    CCirRecord* x1 = AddPart("X1", 0);
+    CCirRecord* x2 = AddPart("X2", 0);
+    CCirRecord* inner = AddPart("Q1", kCompNpn);
+    CCirRecord* deeper = AddPart("Q2", kCompNpn);
+    AddPart("Q3", kCompNpn);
+    x2->level = inner->level = 2;
+    deeper->level = 3;
+    ASSERT_EQ(run.EnsureLevels(3), 0);
+    ASSERT_EQ(run.SetLevelScope(2, "SUB1", x1), 0);
+    ASSERT_EQ(run.SetLevelScope(3, "SUB2", x2), 0);
+    const std::vector<std::string> open = Items(15);
+    EXPECT_TRUE(Contains(open, "VBE(X1.Q1)"));
+    EXPECT_TRUE(Contains(open, "VBE(X1.X2.Q2)"));
+
+    run.levelTable[2].protectedMarks[0] = 1;
+    EXPECT_TRUE(run.IsProtectedScope(2));
+    EXPECT_TRUE(run.IsProtectedScope(3));   // enclosed by the protected level
+    EXPECT_FALSE(run.IsProtectedScope(1));
+    const std::vector<std::string> items = Items(15);
+    EXPECT_TRUE(Contains(items, "VBE(Q3)"));
+    for (const std::string& text : items)
+        EXPECT_EQ(text.find("X1."), std::string::npos) << text;
+}
+
 TEST_F(ExprNameLists, AGivenPartListsOnlyItsOwnRowsWithArguments)
 {
     CCirRecord* q1 = AddPart("Q1", kCompNpn);
