@@ -269,6 +269,12 @@ TEST_F(RunningFunctions, BreakpointPassesAskForTheStartsAndTheDelays)
     EXPECT_EQ(times, (std::vector<uint32_t>{2000, 3000, 6000, 8000, 9000, 11000, 16000}));
     // The delayed ones are ordinary breakpoints once the run's pass is over; only a run pass does it.
     EXPECT_EQ(run.breakpoints.First()->Next()->Next()->kind, kBreakpointForced);
+    run.deviceValueLists[0].headers.push_back(&header);
+    run.pointExpressionFlag = 1;
+    ASSERT_EQ(run.RunStatePasses(nullptr, 1), kStatusOk);
+    for (const Breakpoint* point = run.breakpoints.First(); point; point = point->Next())
+        EXPECT_EQ(point->kind, kBreakpointAnalog) << point->time;
+    run.deviceValueLists[0].headers.clear();
 
     // Past the present point nothing is added.
     run.ClearTransientHistory();
@@ -280,19 +286,22 @@ TEST_F(RunningFunctions, BreakpointPassesAskForTheStartsAndTheDelays)
 
 TEST_F(RunningFunctions, StepAndImpulseBreakpoints)
 {
-    run.breakpointTimeUnit = 1e-9;
+    run.breakpointTimeUnit = 1e-12;
     run.tmax = 1e-3;
-    Compile("STP(2u)+IMPULSE(1MEG)");
+    Compile("STP(2u)+IMPULSE(1MEG)+STP(T)");
     ASSERT_EQ(header.AddStepBreakpoints(), kStatusOk);
     std::vector<uint32_t> times;
     for (const Breakpoint* point = run.breakpoints.First(); point; point = point->Next())
         times.push_back(point->time);
-    // IMPULSE(1MEG): w = 1 us, r = 0.1 ns: 0.1 ns, 1.0001 us and 1.0002 us (within the merge distance
-    // of 10 units the last two are one point); STP at 2 us.
-    ASSERT_FALSE(times.empty());
-    EXPECT_EQ(times.back(), 2000u);
-    EXPECT_EQ(times.front(), 0u);
-    EXPECT_NE(std::find(times.begin(), times.end(), 1000u), times.end());
+    // IMPULSE(1MEG): w = 1 us, r = w x 1e-4 = 0.1 ns: r, r + w, 2r + w; STP at 2 us; STP(T) at the
+    // value its variable holds when the breakpoints are made (the run start, 0).
+    EXPECT_EQ(times, (std::vector<uint32_t>{0, 100, 1000100, 1000200, 2000000}));
+
+    // An argument that is no plain operand gives no breakpoint.
+    run.ClearTransientHistory();
+    Compile("STP(2u*T)");
+    ASSERT_EQ(header.AddStepBreakpoints(), kStatusOk);
+    EXPECT_TRUE(run.breakpoints.Empty());
 }
 
 TEST_F(RunningFunctions, IntervalRandomIsAValueInPlaceOfItsArgument)
@@ -341,6 +350,99 @@ TEST_F(RunningFunctions, TheIntervalRandomTableAddsBreakpointsUpToTheFirstBeyond
     EXPECT_EQ(run.randomUseFlag, 1);
     EXPECT_EQ(run.deviceValueLists[0].randomUse, 1);
     run.deviceValueLists[0].headers.clear();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RunningFunctions, TheRunPassesWalkItsListsAndCommitItsExtremes)
+{
+    // A device-value list takes part while the run computes device expressions at every point; a
+    // disabled measurement does not.
+    Compile("MAXR(T)+SUM(1,T)");
+    CRPNHeader measured;
+    {
+        CExpr expr(&run);
+        expr.SetExpression(0, nullptr, "DEL(T)", &measured, kTransientMode, kAnalogKinds);
+        expr.errorSink = 1;
+        ASSERT_EQ(expr.setuprpn(), kStatusOk);
+    }
+    run.deviceValueLists[2].headers.push_back(&header);
+    run.measureHeaders.push_back(CRunMeasureHeaders{false, {&measured, nullptr}});
+    run.pointExpressionFlag = 1;
+    ASSERT_EQ(run.RunStatePasses(nullptr, 2), kStatusOk);
+    const std::vector<double> times = {2, 1, 3};
+    std::vector<double> values;
+    for (const double t : times) {
+        values.push_back(At(t));
+        ASSERT_EQ(run.CommitStatePasses(), kStatusOk);
+    }
+    // MAXR: 2, 2, 3; SUM of 1: 0, -1, 1.
+    EXPECT_EQ(values, (std::vector<double>{2, 1, 4}));
+    // The disabled measurement saw no commit: DEL(T) still subtracts the 0 of its zeroed record.
+    run.time = 3;
+    CComplex del;
+    ASSERT_EQ(measured.gettotal(nullptr, &del, nullptr), kStatusOk);
+    EXPECT_DOUBLE_EQ(del.re, 3.0);
+
+    // Without per-point device expressions the list is left alone.
+    run.pointExpressionFlag = 0;
+    ASSERT_EQ(run.RunStatePasses(nullptr, 2), kStatusOk);
+    // The extreme and the integral go on from what they committed (a reset would give 5 + 0).
+    EXPECT_DOUBLE_EQ(At(5), 5.0 + 3.0);
+    run.deviceValueLists[2].headers.clear();
+    run.measureHeaders.clear();
+}
+
+TEST_F(RunningFunctions, SweepDirectionAndStarts)
+{
+    run.tmax = 1.0;
+    run.grid.runStart = 0.0;
+    run.time = 0.5;
+    double x = 0;
+    EXPECT_TRUE(run.IsPastStart(0.5, &x));
+    EXPECT_EQ(x, 0.5);
+    EXPECT_FALSE(run.IsPastStart(0.6, nullptr));
+    EXPECT_EQ(run.GetSweepEnd(), 1.0);
+
+    // A descending DC sweep: past the start means below it.
+    SetCurrentAnalysisKind(2);
+    run.dcSweepStart = 5.0;
+    run.dcSweepEnd = -5.0;
+    run.dcInput1 = 4.0;
+    EXPECT_TRUE(run.IsPastStart(4.5, &x));
+    EXPECT_EQ(x, 4.0);
+    EXPECT_FALSE(run.IsPastStart(3.0, nullptr));
+    run.SetRunningStarts();
+    EXPECT_EQ(*run.GetStartVarAddress(), 5.0);
+    EXPECT_EQ(*run.GetAvgStartVarAddress(), 5.0);
+}
+
+TEST_F(RunningFunctions, RandomNodesBeforeAGaussDrawAPair)
+{
+    header.Clear();
+    header.run = &run;
+    header.flags2 = 0x4;
+    CodeBuilder code(header);
+    code.Const(1).Const(0.1).Const(3).Value(kOpRndC, 0.5).Value(kOpRndC, 0.5).Op(kOpGauss).Value(kOpRndC, 0.5).Op(kOpAdd);
+    header.RefreshRandomNodes(kOpRndC);
+    const CRPNNode* first = header.code.head->next->next->next;
+    const CRPNNode* second = first->next;
+    const CRPNNode* single = second->next->next;
+    // The pair lies inside the unit circle as the polar method needs it; the single node is uniform.
+    const double a = 2 * first->operand.value - 1;
+    const double b = 2 * second->operand.value - 1;
+    EXPECT_LT(a * a + b * b, 1.0);
+    EXPECT_NE(single->operand.value, 0.5);
+    EXPECT_GE(single->operand.value, 0.0);
+    EXPECT_LT(single->operand.value, 1.0);
+
+    // Headers that do not read the kind are not touched.
+    header.flags2 = 0;
+    const double kept = single->operand.value;
+    header.RefreshRandomNodes(kOpRndC);
+    EXPECT_EQ(single->operand.value, kept);
 }
 
 } // namespace
