@@ -121,20 +121,26 @@ int32_t DelayEntryCount(const CDelayState& state)
 
 int GrowDelayHistories(CDelayState& state)
 {
-    const auto entries = static_cast<size_t>(EntryCount16(state) + kDelayGrowEntries);
-    const bool fresh = state.timeHistory == nullptr;
-    auto* times = static_cast<CComplex*>(MyRealloc(state.timeHistory, entries * sizeof(CComplex)));
-    if (!times)
+    // Both blocks are made before either is replaced: the capacity is read from the time history,
+    // so the value history must never be the shorter one.
+    const int32_t old = EntryCount16(state);
+    const auto entries = static_cast<size_t>(old + kDelayGrowEntries);
+    auto* times = static_cast<CComplex*>(MyCalloc(entries * sizeof(CComplex)));
+    auto* values = static_cast<CComplex*>(MyCalloc(entries * sizeof(CComplex)));
+    if (!times || !values) {
+        MyFree(times);
+        MyFree(values);
         return kStatusOutOfMemory;
-    state.timeHistory = times;
-    auto* values = static_cast<CComplex*>(MyRealloc(state.valueHistory, entries * sizeof(CComplex)));
-    if (!values)
-        return kStatusOutOfMemory;   // the time history is only larger; both stay usable
-    state.valueHistory = values;
-    if (fresh) {
-        std::memset(static_cast<void*>(times), 0, entries * sizeof(CComplex));
-        std::memset(static_cast<void*>(values), 0, entries * sizeof(CComplex));
     }
+    if (old > 0) {
+        std::memcpy(static_cast<void*>(times), state.timeHistory, static_cast<size_t>(old) * sizeof(CComplex));
+        const size_t valueBytes = std::min(static_cast<size_t>(old) * sizeof(CComplex),
+                                           str_msize(reinterpret_cast<const char*>(state.valueHistory)));
+        std::memcpy(static_cast<void*>(values), state.valueHistory, valueBytes);
+    }
+    ClearDelayState(state);
+    state.timeHistory = times;
+    state.valueHistory = values;
     return kStatusOk;
 }
 

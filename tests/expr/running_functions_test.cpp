@@ -7,6 +7,7 @@
 #include "expr/running_functions.h"
 #include "expr/running_state.h"
 #include "netlist/run_object.h"
+#include "support/allocation.h"
 #include "support/number_text.h"
 
 #include "../support/recording_presenter.h"
@@ -25,6 +26,7 @@ namespace {
 
 constexpr uint32_t kTransientMode = 0x1;
 constexpr uint32_t kAnalogKinds = 0x840;
+size_t g_failFrom = 0;   // allocations of this size and more fail while the injector is set
 
 class RunningFunctions : public ::testing::Test {
 protected:
@@ -188,6 +190,21 @@ TEST_F(RunningFunctions, DelayReadsTheHistoryOfAcceptedPoints)
     EXPECT_EQ(DelayEntryCount(copy), 601);
     EXPECT_EQ(copy.valueHistory[300].re, state.valueHistory[300].re);
     ClearDelayState(copy);
+
+    // Histories that cannot grow fail the evaluation with "Insufficient memory." and stay as they were.
+    while (DelayEntryCount(state) < EntryCount16(state))
+        Accept(0.06 + DelayEntryCount(state) * 1e-4);
+    const int32_t capacity = EntryCount16(state);
+    g_failFrom = static_cast<size_t>(capacity + 250) * 16;
+    AllocationFailureInjector = [](size_t n) { return n >= g_failFrom; };
+    run.time = 0.2;
+    CComplex value;
+    const int status = header.gettotal(nullptr, &value, nullptr);
+    AllocationFailureInjector = nullptr;
+    EXPECT_EQ(status, kStatusOutOfMemory);
+    EXPECT_EQ(EntryCount16(state), capacity);
+    EXPECT_GE(capacity, 750);
+
     Reset();
     EXPECT_EQ(EntryCount16(state), 0);
 }
