@@ -97,8 +97,12 @@ int CThread::RunStatePasses(CMathErrorContext* guard, int kind)
         if (ref.group != kRunHeaderRowX && ref.group != kRunHeaderRowY && !(ref.header->flags & 0x200000))
             continue;
         const int passed = ref.header->RunStatePass(kind, ref.store);
-        if (passed != kStatusOk && status == kStatusOk)
+        if (passed != kStatusOk && status == kStatusOk) {
             status = passed;
+            // The run reports 15060 with its own error text.
+            if (passed == kStatusTextStoredAside && ref.header->errorText)
+                errorText = ref.header->errorText;
+        }
         // A breakpoint that cannot be entered stops the breakpoint pass.
         if (kind == 1 && status != kStatusOk)
             break;

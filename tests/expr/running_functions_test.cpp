@@ -412,6 +412,21 @@ TEST_F(RunningFunctions, TheRunPassesWalkItsListsAndCommitItsExtremes)
     run.measureHeaders.clear();
 }
 
+TEST_F(RunningFunctions, AFailingPassLeavesItsTextWithTheRun)
+{
+    header.Clear();
+    header.run = &run;
+    header.flags = 0x200000;
+    CodeBuilder(header).Address(kOpVarRef, nullptr).Const(1).Op(kOpAdd);
+    run.deviceValueLists[1].headers.push_back(&header);
+    run.pointExpressionFlag = 1;
+    EXPECT_EQ(run.RunStatePasses(nullptr, 3), kStatusTextStoredAside);
+    ASSERT_NE(header.errorText, nullptr);
+    EXPECT_EQ(run.errorText, header.errorText);
+    EXPECT_NE(run.errorText.find("cannot be evaluated"), std::string::npos) << run.errorText;
+    run.deviceValueLists[1].headers.clear();
+}
+
 TEST_F(RunningFunctions, SweepDirectionAndStarts)
 {
     run.tmax = 1.0;
