@@ -156,12 +156,21 @@ int CThread::AddDelayedBreakpoints(double p)
 {
     const double maxStep = engine.integration.maxStep;
     const double interval = p == 0.0 ? maxStep : std::min(p, maxStep);
+    // The pass runs again before every step: times the loop has already passed are left out, as it
+    // could not land on them.
+    const auto addAhead = [this](double seconds) {
+        bool fits = false;
+        const uint32_t units = SecondsToUnits(seconds, breakpointTimeUnit, &fits);
+        if (!fits || units <= tranLoop.pointUnits)
+            return kStatusOk;
+        return AddBreakpoint(units, 0, 0, kBreakpointForced);
+    };
     if (interval > 1e-9) {
         for (long k = 0;; ++k) {
             const double t = grid.runStart + k * interval;
             if (t > tmax)
                 break;
-            if (const int status = AddBreakpointAtTime(t + p, 0, 0, kBreakpointForced))
+            if (const int status = addAhead(t + p))
                 return status;
         }
     }
@@ -171,7 +180,7 @@ int CThread::AddDelayedBreakpoints(double p)
         if (node->kind == kBreakpointAnalog)
             analogTimes.push_back(UnitsToSeconds(node->time, breakpointTimeUnit));
     for (const double seconds : analogTimes)
-        if (const int status = AddBreakpointAtTime(seconds + p, 0, 0, kBreakpointForced))
+        if (const int status = addAhead(seconds + p))
             return status;
     return kStatusOk;
 }

@@ -136,6 +136,7 @@ void CThread::ReleaseRun(int full)
         FreeGeneratedData(*this, kFreeAllButNodeTable);
 
     FreeSolutionVectors();
+    FreeIntervalRandomTable();
     FreeVector(state.rhs);
     FreeVector(state.previousSolution);
     FreeVector(state.savedSolutions[0]);

@@ -2,6 +2,7 @@
 #include "engine/transient_loop.h"
 
 #include "engine/transient_hooks.h"
+#include "expr/rpn_opcodes.h"
 #include "netlist/run_object.h"
 #include "platform/presenter.h"
 #include "platform/tick_count.h"
@@ -310,9 +311,12 @@ int CThread::transient_analysis()
         if (!pseudo && (loop.acceptedCount > 0 || !loop.noOperatingPoint || mode == kStateVariablesRead ||
                         mode == kStateVariablesLeave || keptValues)) {
             output = AnalogPoint(loop.pointKind) || endTest;
-            if (output)
+            if (output) {
                 if ((status = AcceptTimePoint()) != kStatusOk)
                     break;
+                if ((status = CommitStatePasses()) != kStatusOk)
+                    break;
+            }
         }
 
         // The accepted analog point becomes the history of the next step.
@@ -387,6 +391,9 @@ int CThread::transient_analysis()
             if (AnalogPoint(loop.pointKind) || loop.pointKind == kPointDigital)
                 if ((status = CallHook(hooks.pauseLoop, this)) != kStatusOk)
                     break;
+            // The running functions ask for their breakpoints before the step is set on them.
+            if ((status = RunStatePasses(nullptr, 1)) != kStatusOk)
+                break;
             if (!points.Empty())
                 StepToBreakpoint();
             if (loop.pointKind == kPointDigitalAsAnalog)
@@ -449,11 +456,13 @@ int CThread::transient_analysis()
                 loop.pointUnits = SecondsToUnits(time, breakpointTimeUnit);
             else
                 loop.pointUnits = points.nextPointUnits;
-            if (!pseudo)
+            if (!pseudo) {
+                RefreshIntervalRandoms();
                 if ((status = CallHook(hooks.updateSourceValues, this)) != kStatusOk) {
                     endLoop = true;
                     break;
                 }
+            }
 
             // Solve.
             if (loop.pointKind == kPointAnalog) {
@@ -464,6 +473,7 @@ int CThread::transient_analysis()
                 iterationMode = kIteratePredictor;
             const int limit = loop.acceptedCount == 0 && loop.noOperatingPoint ? options.itl1 : options.itl4;
             newton.interleaveState = loop.pointKind == kPointDigital ? 1 : 0;
+            RefreshRandomValues(kOpRnd);
             status = iter8(limit, 0.0);
             if (newton.interleaveState == 2)
                 loop.pointKind = kPointDigitalAsAnalog;

@@ -246,6 +246,9 @@ int CThread::TransientThread()
                 run.stepMarker = 30;
                 if ((status = SetUpBreakpoints()) != kStatusOk)
                     return failRun(status);
+                // The running functions start afresh with the case, and ask for their breakpoints.
+                if ((status = StartStatePasses()) != kStatusOk)
+                    return failRun(status);
                 step = Step::kZeroConditions;
             }
 
@@ -425,6 +428,8 @@ int CThread::TransientThread()
                     time = grid.runStart;
                     loop.mathError = 0;
                     if ((status = SetUpBreakpoints()) != kStatusOk)
+                        return failRun(status);
+                    if ((status = StartStatePasses()) != kStatusOk)
                         return failRun(status);
                     continue;
                 }

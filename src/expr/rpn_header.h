@@ -8,6 +8,7 @@
 #pragma once
 #include "expr/complex_math.h"
 #include "expr/rpn_opcodes.h"
+#include "expr/run_header_lists.h"
 #include "support/status_codes.h"
 #include "support/virtual_object.h"
 
@@ -197,6 +198,24 @@ public:
     // of a record or replay pass, or null. Returns 0, 15002, 15055, or 15060 with the message in
     // errorText.
     [[nodiscard]] int gettotal(CMathErrorContext* guard, CComplex* result, CFourierStore* store);
+
+    // ---- running functions (expr/running_functions.h) ----
+    // One state pass over the code: kind 4 history (headers with flags2 0x100), kind 1 breakpoints
+    // (flags2 0x100 or flags 0x200000), kind 2 reset and any other kind commit (flags 0x200000 or
+    // 0x80000, or flags2 0x40; with store). A header that does not qualify is not evaluated. 0 or
+    // the evaluation's status.
+    [[nodiscard]] int RunStatePass(int kind, CFourierStore* store);
+    // Breakpoints of every STP(t) and IMPULSE(x) whose argument is a plain operand (headers with
+    // flags 0x20000000 or 0x40000000). 0 or the first failing status.
+    int AddStepBreakpoints();
+    // New values for every random node of the opcode; a node two before GAUSS or AGAUSS gets a
+    // pair with the node after it. Only headers whose flags2 name the opcode's kind are walked.
+    void RefreshRandomNodes(int opcode);
+    // Appends every RNDI node of the code (with its interval) to the table.
+    void RegisterIntervalRandoms(std::vector<CIntervalRandom>& table);
+    // Commits the running extremes (flags2 0x80): MINR nodes below, MAXR nodes above their
+    // committed value take the current one.
+    void CommitExtremes();
 
     // ---- fields ----
     CRPNCodeList code;

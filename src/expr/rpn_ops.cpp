@@ -3,6 +3,7 @@
 // its result in the deepest of its k slots. For operators the left value is the slot below the top.
 #include "expr/expr_symbols.h"
 #include "expr/rpn_eval_frame.h"
+#include "expr/running_functions.h"
 #include "expr/running_state.h"
 #include "expr/special_functions.h"
 #include "models/core_state.h"
@@ -354,50 +355,6 @@ int OpHypot(EvalFrame& f, CRPNNode&)
     const double b = Top(f).value.re;
     EvalSlot& left = PopToLeft(f);
     ComplexHypot(left.value, left.value.re, b);
-    return kStatusOk;
-}
-
-// The phase of z in degrees, continued from the previous phase: once points have been plotted, a
-// jump of more than 180 degrees is taken as a wrap and undone by the multiple of 360 that makes it
-// smallest.
-double UnwrapPhaseDeg(const CComplex& z, double previous, int plottedPoints)
-{
-    const double phase = ComplexPhaseDeg(z);
-    double offset = 0;
-    const double jump = phase - previous;
-    if (plottedPoints != 0 && std::fabs(jump) > 180.0) {
-        double best = 1e30;
-        for (double turn = 360.0; turn <= 57600.0; turn += 360.0) {
-            const double down = std::fabs(jump - turn);
-            const double up = std::fabs(jump + turn);
-            const double bestOrUp = std::min(best, up);
-            if (down < bestOrUp) {
-                offset = -turn;
-                best = down;
-            } else if (best > up) {
-                offset = turn;
-                best = bestOrUp;
-            }
-        }
-    }
-    return phase + offset;
-}
-
-// PH: the unwrapped phase against the phase the last accepted point committed. A commit pass
-// commits the current phase; the reset pass starts the committed phase at 1.
-int OpPhase(EvalFrame& f, CRPNNode& node)
-{
-    if (node.operand.spare != kOperandOwnsState || !node.operand.address)
-        return kStatusNoAction;
-    auto& state = *static_cast<CPhaseState*>(node.operand.address);
-    if (f.statePass) {
-        state.committedPhase = f.header.resetPass ? CComplex{1.0, 0.0} : state.currentPhase;
-        SetReal(Top(f), state.currentPhase.re);
-        return kStatusOk;
-    }
-    const double phase = UnwrapPhaseDeg(Top(f).value, state.committedPhase.re, f.run.plottedPointCounter);
-    state.currentPhase = {phase, 0.0};
-    SetReal(Top(f), phase);
     return kStatusOk;
 }
 
@@ -1190,7 +1147,7 @@ int OpSeriesProduct(EvalFrame& f, CRPNNode& node)
 
 // ---- operations of later work, and codes without action ----
 
-// Running functions with their state passes, and references to stored results and array variables.
+// References to stored results and array variables.
 int OpNotAvailableYet(EvalFrame&, CRPNNode&)
 {
     return kStatusNotAvailableYet;
@@ -1232,7 +1189,7 @@ struct ActionTable {
         set(kOpRnd, OpRnd, 0);
         set(kOpRndR, OpStoredRandom, 0);
         set(kOpRndC, OpStoredRandom, 0);
-        set(kOpRndI, OpStoredRandom, 0);
+        set(kOpRndI, OpIntervalRandom, 1);
         set(kOpVNode, OpVNode, 0);
         set(kOpQState, OpQState, 0);
         set(kOpModelParam, OpModelParam, 0);
@@ -1323,8 +1280,15 @@ struct ActionTable {
         set(kOpFourierRms, OpFourier, 1);
         range(kOpFourierSecondFirst, kOpFourierSecondLast, OpFourier, 1);
         // Running functions and their state passes.
-        for (const int opcode : {kOpGd, kOpSum, kOpDel, kOpRms, kOpAvg, kOpLast, kOpMinR, kOpMaxR, kOpDelay})
-            set(opcode, OpNotAvailableYet, 0);
+        set(kOpSum, OpSum, 3);
+        set(kOpAvg, OpAverage, 2);
+        set(kOpRms, OpAverage, 2);
+        set(kOpDel, OpDel, 1);
+        set(kOpLast, OpLast, 2);
+        set(kOpDelay, OpDelay, 2);
+        set(kOpGd, OpGroupDelay, 1);
+        set(kOpMinR, OpRunningExtreme, 1);
+        set(kOpMaxR, OpRunningExtreme, 1);
         // Stored results, performance functions, branches, stability results and array variables.
         for (const int opcode : {kOpMeasRef, kOpRowValue, kOpArrayElem, kOpBranch, kOpBranchAbs, kOpArrayRef,
                                  kOpArrayIndex, kOpAddCurves})

@@ -21,6 +21,7 @@
 #include "engine/transient_run.h"
 #include "expr/complex_math.h"
 #include "expr/eval_slot.h"
+#include "expr/run_header_lists.h"
 #include "models/model_lists.h"
 #include "models/model_types.h"
 #include "netlist/array_items.h"
@@ -1761,6 +1762,63 @@ public:
     // time or a resolution that is not positive, the largest count for a time beyond it.
     int32_t DelaySteps(double seconds) const;
     // ---- end: expression name lists ----
+    // ---- running functions ----
+    // The state passes of the run's expressions and the services the running functions call
+    // (engine/state_passes.cpp; expr/running_functions.h says what each pass does).
+    // Headers walked besides the analysis document's rows: the enabled measurement records, and the
+    // device-value lists while pointExpressionFlag is set. Neither is owned.
+    std::vector<CRunMeasureHeaders> measureHeaders;
+    CDeviceValueLists deviceValueLists;
+    int32_t randomUseFlag = 0;                  // some device-value list reads random values
+    std::vector<CIntervalRandom> intervalRandoms;   // the RNDI table of the run
+    double dcSweepStart = 0.0;                  // the DC sweep's start and end value (set by the sweep)
+    double dcSweepEnd = 0.0;
+    // The headers of the groups (RunHeaderGroup bits): the X headers of the document's rows, then
+    // their Y headers, the measurement headers, the device-value lists' headers.
+    void CollectRunHeaders(int groups, std::vector<CRunHeaderRef>& out) const;
+    // Runs CRPNHeader::RunStatePass(kind) on every header: kind 2 reset, 0 and 3 commit, 1
+    // breakpoints, 4 history. guard: the context the passes run inside (null: none of their own).
+    // A breakpoint pass ends with the run's delay breakpoints made ordinary. The status of the last
+    // header that ran (a breakpoint pass stops at its first failure).
+    int RunStatePasses(CMathErrorContext* guard, int kind);
+    // Commits the running minima and maxima of every header that holds them (after an accepted point).
+    void CommitExtremes();
+    // Breakpoints of STP and IMPULSE calls with constant arguments (transient runs). 0 or the
+    // first failing status of the breakpoint list.
+    int AddStepBreakpoints();
+    // New values for the random nodes of the opcode (RND 99, RNDR 179, RNDC 180, RNDI 181) in the
+    // rows' headers and the device-value lists; a run outside slot 0 takes the RNDR values of its
+    // device-value lists from slot 0.
+    void RefreshRandomValues(int opcode);
+    void RefreshRandomNodesOfList(int list, int opcode);
+    // Copies the RNDR values of the device-value lists from the run of slot 0, pairing lists whose
+    // header counts agree, header by header.
+    void CopyRandomValues(const CThread& source);
+    // Rebuilds the RNDI table from every header and, in transient runs, adds the breakpoints of
+    // every positive interval a: start + k a up to the first one beyond TMAX. 0 or a status.
+    int BuildIntervalRandomTable();
+    // New values for the RNDI nodes whose interval divides the present time (within 1e-14 s).
+    void RefreshIntervalRandoms();
+    void FreeIntervalRandomTable();
+    // flag 0: notes the device-value lists that read random values, refreshes RNDR and RND, and
+    // returns whether a list reads RND or RNDC/RNDI values. flag 1: the same note, or any row header
+    // reading them, without refreshing.
+    int ScanRandomUse(int flag);
+    // Stores the present independent variable in x (may be null) and tells whether it lies at or
+    // beyond start in the direction of the sweep.
+    bool IsPastStart(double start, double* x);
+    // The sweep's start and end by analysis kind (frequency, DC value or time); 0 for other kinds.
+    double GetSweepStart() const;
+    double GetSweepEnd() const;
+    // Points the start values SUM, AVG and RMS read (startTime, avgStartTime) at the sweep start.
+    void SetRunningStarts();
+    // The run start of the passes: start values, random values, the reset pass, then (transient
+    // runs) the step and RNDI breakpoints. 0 or the first failing status.
+    int StartStatePasses();
+    // An accepted point: the commit pass, the history pass, then the running extremes. 0 or the
+    // first failing status.
+    int CommitStatePasses();
+    // ---- end: running functions ----
 
     // ---- Simulation options ----
     // The circuit's texts as the .OPTIONS code reads and writes them (netlist/options_statement.h);

@@ -635,11 +635,15 @@ TEST_F(EvalOps, RandomValuesAndDistributions)
     EXPECT_DOUBLE_EQ(Evaluate().re, -1.0);
     run.operatingPointFlag = 0;
 
-    for (int opcode : {kOpRndR, kOpRndC, kOpRndI}) {
+    for (int opcode : {kOpRndR, kOpRndC}) {
         header.Clear();
         CodeBuilder(header).Value(opcode, 0.75).Op(kOpNeg);
         EXPECT_DOUBLE_EQ(Evaluate().re, -0.75) << opcode;
     }
+    // RNDI(interval) stands in place of its interval.
+    header.Clear();
+    CodeBuilder(header).Const(2).Const(1e-6).Value(kOpRndI, 0.75).Op(kOpSub);
+    EXPECT_DOUBLE_EQ(Evaluate().re, 1.25);
 
     CANDoc document;
     struct DrawCase {

@@ -1,0 +1,334 @@
+// The run's side of the running functions: which headers the state passes walk, the passes at the
+// start of a run, the commit of running extremes, the breakpoints that STP, IMPULSE and RNDI ask
+// for, and the refresh of the random values (expr/running_functions.h has the functions).
+//
+//   run start (StartStatePasses):  start values of SUM/AVG/RMS -> RNDC, RNDR and RND drawn ->
+//       reset pass -> (transient) STP/IMPULSE breakpoints -> RNDI table and its breakpoints
+//   before each step:              breakpoint pass -> delay breakpoints made ordinary
+//   every accepted point:          commit pass -> history pass -> CommitExtremes
+//   every time point:              RefreshIntervalRandoms
+#include "analysis/current_analysis.h"
+#include "circuit/circuit_doc.h"
+#include "expr/rpn_header.h"
+#include "expr/rpn_opcodes.h"
+#include "netlist/run_object.h"
+#include "plots/g2d_doc.h"
+#include "plots/printed_rows.h"
+#include "support/fp_guard.h"
+#include "support/status_codes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+constexpr int kKindTransient = 0;
+constexpr int kKindAc = 1;
+constexpr int kKindDc = 2;
+constexpr int kKindHarmonic = 3;
+constexpr int kKindIntermodulation = 4;
+constexpr int kKindStability = 5;
+constexpr double kIntervalTolerance = 1e-14;
+
+bool TimeKind(int kind)
+{
+    return kind == kKindTransient || kind == kKindHarmonic || kind == kKindIntermodulation;
+}
+
+bool FrequencyKind(int kind)
+{
+    return kind == kKindAc || kind == kKindStability;
+}
+
+int CurrentKind()
+{
+    return GetCurrentAnalysisKind();
+}
+
+bool IntervalDividesTime(double interval, double t)
+{
+    if (!(interval > 0.0))
+        return false;
+    const double rest = std::fmod(t, interval);
+    return rest < kIntervalTolerance || interval - rest < kIntervalTolerance;
+}
+
+} // namespace
+
+void CThread::CollectRunHeaders(int groups, std::vector<CRunHeaderRef>& out) const
+{
+    out.clear();
+    if (const CG2DDoc* document = GetAnalysisDoc()) {
+        // All X headers first, then all Y headers: a Y may read what its X computed.
+        for (const int group : {int{kRunHeaderRowX}, int{kRunHeaderRowY}}) {
+            if (!(groups & group))
+                continue;
+            for (const CPrintedRow& row : document->printedRows) {
+                CRPNHeader* header = group == kRunHeaderRowX ? row.xCode.get() : row.yCode.get();
+                if (header)
+                    out.push_back(CRunHeaderRef{header, nullptr, group});
+            }
+        }
+    }
+    if (groups & kRunHeaderMeasure)
+        for (const CRunMeasureHeaders& record : measureHeaders)
+            if (record.enabled)
+                for (CRPNHeader* header : record.headers)
+                    if (header)
+                        out.push_back(CRunHeaderRef{header, nullptr, kRunHeaderMeasure});
+    if ((groups & kRunHeaderDeviceList) && pointExpressionFlag)
+        for (const CDeviceValueList& list : deviceValueLists)
+            for (CRPNHeader* header : list.headers)
+                if (header)
+                    out.push_back(CRunHeaderRef{header, nullptr, kRunHeaderDeviceList});
+}
+
+int CThread::RunStatePasses(CMathErrorContext* guard, int kind)
+{
+    std::optional<CFPGuardScope> scope;
+    if (guard)
+        scope.emplace(guard);
+    std::vector<CRunHeaderRef> headers;
+    CollectRunHeaders(kRunHeaderAll, headers);
+    int status = kStatusOk;
+    for (const CRunHeaderRef& ref : headers) {
+        // Measurements and device values take part only through their running functions.
+        if (ref.group != kRunHeaderRowX && ref.group != kRunHeaderRowY && !(ref.header->flags & 0x200000))
+            continue;
+        const int passed = ref.header->RunStatePass(kind, ref.store);
+        if (passed != kStatusOk && status == kStatusOk) {
+            status = passed;
+            // The run reports 15060 with its own error text.
+            if (passed == kStatusTextStoredAside && ref.header->errorText)
+                errorText = ref.header->errorText;
+        }
+        // A breakpoint that cannot be entered stops the breakpoint pass.
+        if (kind == 1 && status != kStatusOk)
+            break;
+    }
+    if (kind == 1) {
+        // The delayed breakpoints of this pass are ordinary ones for the next pass and the loop.
+        for (Breakpoint* point = breakpoints.First(); point; point = point->Next())
+            if (point->kind == kBreakpointForced)
+                point->kind = kBreakpointAnalog;
+    }
+    return status;
+}
+
+void CThread::CommitExtremes()
+{
+    std::vector<CRunHeaderRef> headers;
+    CollectRunHeaders(kRunHeaderRowX | kRunHeaderRowY | kRunHeaderDeviceList, headers);
+    for (const CRunHeaderRef& ref : headers)
+        ref.header->CommitExtremes();
+}
+
+int CThread::AddStepBreakpoints()
+{
+    if (!TimeKind(analysisKind))
+        return kStatusOk;
+    std::vector<CRunHeaderRef> headers;
+    CollectRunHeaders(kRunHeaderAll, headers);
+    for (const CRunHeaderRef& ref : headers)
+        if (const int status = ref.header->AddStepBreakpoints())
+            return status;
+    return kStatusOk;
+}
+
+void CThread::RefreshRandomNodesOfList(int list, int opcode)
+{
+    if (list < 0 || list >= kDeviceValueListCount)
+        return;
+    for (CRPNHeader* header : deviceValueLists[static_cast<size_t>(list)].headers)
+        if (header)
+            header->RefreshRandomNodes(opcode);
+}
+
+void CThread::CopyRandomValues(const CThread& source)
+{
+    for (int list = 0; list < kDeviceValueListCount; ++list) {
+        const auto& from = source.deviceValueLists[static_cast<size_t>(list)].headers;
+        const auto& to = deviceValueLists[static_cast<size_t>(list)].headers;
+        if (from.size() != to.size())
+            continue;
+        for (size_t i = 0; i < to.size(); ++i) {
+            if (!from[i] || !to[i])
+                continue;
+            // The two headers were compiled from the same text: their RNDR nodes pair in order.
+            const CRPNNode* a = from[i]->code.head;
+            CRPNNode* b = to[i]->code.head;
+            for (;;) {
+                while (a && a->opcode != kOpRndR)
+                    a = a->next;
+                while (b && b->opcode != kOpRndR)
+                    b = b->next;
+                if (!a || !b)
+                    break;
+                b->operand.value = a->operand.value;
+                a = a->next;
+                b = b->next;
+            }
+        }
+    }
+}
+
+void CThread::RefreshRandomValues(int opcode)
+{
+    if (slotIndex != 0 && opcode == kOpRndR && circuitDocument) {
+        if (const CThread* main = circuitDocument->GetThread(); main && main != this) {
+            CopyRandomValues(*main);
+            return;
+        }
+    }
+    std::vector<CRunHeaderRef> headers;
+    CollectRunHeaders(kRunHeaderRowX | kRunHeaderRowY, headers);
+    for (const CRunHeaderRef& ref : headers)
+        ref.header->RefreshRandomNodes(opcode);
+    for (int list = 0; list < kDeviceValueListCount; ++list)
+        RefreshRandomNodesOfList(list, opcode);
+}
+
+int CThread::ScanRandomUse(int flag)
+{
+    randomUseFlag = 0;
+    bool readsRandom = false;
+    for (CDeviceValueList& list : deviceValueLists) {
+        list.randomUse = 0;
+        for (const CRPNHeader* header : list.headers) {
+            if (!header)
+                continue;
+            if (header->flags2 & 0x200C) {
+                randomUseFlag = 1;
+                list.randomUse = 1;
+            }
+            if (header->flags2 & 0xC)
+                readsRandom = true;
+        }
+    }
+    if (flag == 0) {
+        RefreshRandomValues(kOpRndR);
+        RefreshRandomValues(kOpRnd);
+        return readsRandom ? 1 : 0;
+    }
+    if (readsRandom)
+        return 1;
+    std::vector<CRunHeaderRef> headers;
+    CollectRunHeaders(kRunHeaderRowX | kRunHeaderRowY, headers);
+    for (const CRunHeaderRef& ref : headers)
+        if (ref.header->flags2 & 0xC)
+            return 1;
+    return 0;
+}
+
+int CThread::BuildIntervalRandomTable()
+{
+    intervalRandoms.clear();
+    std::vector<CRunHeaderRef> headers;
+    CollectRunHeaders(kRunHeaderRowX | kRunHeaderRowY | kRunHeaderDeviceList, headers);
+    for (const CRunHeaderRef& ref : headers)
+        if (ref.header->flags2 & 0x4)
+            ref.header->RegisterIntervalRandoms(intervalRandoms);
+    if (!TimeKind(analysisKind))
+        return kStatusOk;
+    const double start = grid.runStart;
+    for (const CIntervalRandom& entry : intervalRandoms) {
+        const double interval = entry.interval;
+        if (!(interval > 0.0) || tmax < start)
+            continue;
+        // Up to and including the first time beyond the end.
+        for (long k = 0;; ++k) {
+            const double t = start + static_cast<double>(k) * interval;
+            if (const int status = AddBreakpointAtTime(t, 0, 0, kBreakpointAnalog))
+                return status;
+            if (t > tmax)
+                break;
+        }
+    }
+    return kStatusOk;
+}
+
+void CThread::RefreshIntervalRandoms()
+{
+    for (const CIntervalRandom& entry : intervalRandoms)
+        if (IntervalDividesTime(entry.interval, time))
+            entry.node->operand.value = Random();
+}
+
+void CThread::FreeIntervalRandomTable()
+{
+    intervalRandoms.clear();
+    intervalRandoms.shrink_to_fit();
+}
+
+double CThread::GetSweepStart() const
+{
+    const int kind = CurrentKind();
+    if (FrequencyKind(kind))
+        return analysisLimits ? analysisLimits->acStartFrequency : 0.0;
+    if (kind == kKindDc)
+        return dcSweepStart;
+    if (TimeKind(kind))
+        return tstart;
+    return 0.0;
+}
+
+double CThread::GetSweepEnd() const
+{
+    const int kind = CurrentKind();
+    if (FrequencyKind(kind))
+        return analysisLimits ? analysisLimits->acEndFrequency : 0.0;
+    if (kind == kKindDc)
+        return dcSweepEnd;
+    if (TimeKind(kind))
+        return tmax;
+    return 0.0;
+}
+
+bool CThread::IsPastStart(double start, double* x)
+{
+    const double present = *GetIndependentVariable(nullptr);
+    if (x)
+        *x = present;
+    const int kind = CurrentKind();
+    const double sweepStart = TimeKind(kind) ? grid.runStart : GetSweepStart();
+    const double sweepEnd = GetSweepEnd();
+    // A sweep whose limits are not known counts as ascending.
+    return sweepEnd >= sweepStart ? present >= start : present <= start;
+}
+
+void CThread::SetRunningStarts()
+{
+    const int kind = CurrentKind();
+    double start = 0.0;
+    if (TimeKind(kind))
+        start = grid.runStart;
+    else if (FrequencyKind(kind) || kind == kKindDc)
+        start = GetSweepStart();
+    startTime = start;
+    avgStartTime = start;
+}
+
+int CThread::StartStatePasses()
+{
+    SetRunningStarts();
+    RefreshRandomValues(kOpRndC);
+    ScanRandomUse(0);
+    if (const int status = RunStatePasses(nullptr, 2))
+        return status;
+    if (const int status = AddStepBreakpoints())
+        return status;
+    if (TimeKind(analysisKind) || FrequencyKind(analysisKind))
+        return BuildIntervalRandomTable();
+    return kStatusOk;
+}
+
+int CThread::CommitStatePasses()
+{
+    int status = RunStatePasses(nullptr, 3);
+    const int history = RunStatePasses(nullptr, 4);
+    if (status == kStatusOk)
+        status = history;
+    CommitExtremes();
+    return status;
+}

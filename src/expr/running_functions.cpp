@@ -1,0 +1,736 @@
+// The running functions and the state passes of a compiled expression (see running_functions.h).
+#include "expr/running_functions.h"
+
+#include "expr/rpn_header.h"
+#include "expr/running_state.h"
+#include "netlist/run_object.h"
+#include "results/interpolate.h"
+#include "support/allocation.h"
+#include "support/owned_string.h"
+#include "support/safe_math.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+namespace {
+
+constexpr double kStartFactor = 0.999999999999;   // SUM counts x as before its start up to this
+constexpr double kTinyDelay = 1e-50;             // GD where the frequency did not move
+constexpr double kDegreesPerRadian = 57.29577951308232;
+constexpr double kExtremeStart = 1e200;
+constexpr int32_t kDelayGrowEntries = 250;        // 4000 bytes of 16-byte entries
+
+EvalSlot& Top(EvalFrame& f)
+{
+    return f.stack[f.sp];
+}
+
+const CComplex& Arg(const EvalFrame& f, int k, int i)
+{
+    return f.stack[f.sp - k + 1 + i].value;
+}
+
+// Drops k - 1 values; the deepest of the k receives the result.
+EvalSlot& CollapseTo(EvalFrame& f, int k)
+{
+    f.sp -= k - 1;
+    return f.stack[f.sp];
+}
+
+void SetReal(EvalSlot& slot, double value)
+{
+    slot.value = {value, 0.0};
+}
+
+template <typename State>
+State* StateOf(CRPNNode& node)
+{
+    if (node.operand.spare != kOperandOwnsState)
+        return nullptr;
+    return static_cast<State*>(node.operand.address);
+}
+
+bool Resetting(const EvalFrame& f)
+{
+    return f.statePass && f.header.resetPass;
+}
+
+bool Committing(const EvalFrame& f)
+{
+    return f.statePass && !f.header.resetPass;
+}
+
+// A breakpoint or history pass: only the operations that take part in it act.
+bool PassOnly(const EvalFrame& f)
+{
+    return f.header.breakpointPass || f.header.historyPass;
+}
+
+// A breakpoint that a running function asks for. Times at or before the present point are passed
+// over: the time loop can only land on points ahead of it.
+int AddRunningBreakpoint(CThread& run, double t)
+{
+    bool fits = false;
+    const uint32_t units = SecondsToUnits(t, run.breakpointTimeUnit, &fits);
+    if (!fits || run.breakpointTimeUnit <= 0.0 || units <= run.tranLoop.pointUnits)
+        return kStatusOk;
+    return run.AddBreakpoint(units, 0, 0, kBreakpointAnalog);
+}
+
+CComplex Half(const CComplex& a, const CComplex& b)
+{
+    return {(a.re + b.re) / 2.0, (a.im + b.im) / 2.0};
+}
+
+// ---- DELAY's histories ----
+
+struct DelayCountWord {
+    int32_t count;
+    int32_t hint;
+};
+
+DelayCountWord ReadCountWord(const CDelayState& state)
+{
+    DelayCountWord word{0, 0};
+    if (state.timeHistory)
+        std::memcpy(&word, static_cast<const void*>(&state.timeHistory[0]), sizeof word);
+    return word;
+}
+
+void WriteCountWord(CDelayState& state, DelayCountWord word)
+{
+    if (state.timeHistory)
+        std::memcpy(static_cast<void*>(&state.timeHistory[0]), &word, sizeof word);
+}
+
+} // namespace
+
+int32_t EntryCount16(const CDelayState& state)
+{
+    if (!state.timeHistory)
+        return 0;
+    return static_cast<int32_t>(str_msize(reinterpret_cast<const char*>(state.timeHistory)) / sizeof(CComplex));
+}
+
+int32_t DelayEntryCount(const CDelayState& state)
+{
+    return ReadCountWord(state).count;
+}
+
+int GrowDelayHistories(CDelayState& state)
+{
+    // Both blocks are made before either is replaced: the capacity is read from the time history,
+    // so the value history must never be the shorter one.
+    const int32_t old = EntryCount16(state);
+    const auto entries = static_cast<size_t>(old + kDelayGrowEntries);
+    auto* times = static_cast<CComplex*>(MyCalloc(entries * sizeof(CComplex)));
+    auto* values = static_cast<CComplex*>(MyCalloc(entries * sizeof(CComplex)));
+    if (!times || !values) {
+        MyFree(times);
+        MyFree(values);
+        return kStatusOutOfMemory;
+    }
+    if (old > 0) {
+        std::memcpy(static_cast<void*>(times), state.timeHistory, static_cast<size_t>(old) * sizeof(CComplex));
+        const size_t valueBytes = std::min(static_cast<size_t>(old) * sizeof(CComplex),
+                                           str_msize(reinterpret_cast<const char*>(state.valueHistory)));
+        std::memcpy(static_cast<void*>(values), state.valueHistory, valueBytes);
+    }
+    ClearDelayState(state);
+    state.timeHistory = times;
+    state.valueHistory = values;
+    return kStatusOk;
+}
+
+int CopyDelayState(CDelayState& target, const CDelayState& source)
+{
+    ClearDelayState(target);
+    const int32_t capacity = EntryCount16(source);
+    if (capacity == 0 || !source.valueHistory)
+        return kStatusOk;
+    const size_t bytes = static_cast<size_t>(capacity) * sizeof(CComplex);
+    target.timeHistory = static_cast<CComplex*>(MyMalloc(bytes));
+    target.valueHistory = static_cast<CComplex*>(MyMalloc(bytes));
+    if (!target.timeHistory || !target.valueHistory) {
+        ClearDelayState(target);
+        return kStatusOutOfMemory;
+    }
+    const size_t valueBytes = std::min(bytes, str_msize(reinterpret_cast<const char*>(source.valueHistory)));
+    std::memcpy(static_cast<void*>(target.timeHistory), source.timeHistory, bytes);
+    std::memset(static_cast<void*>(target.valueHistory), 0, bytes);
+    std::memcpy(static_cast<void*>(target.valueHistory), source.valueHistory, valueBytes);
+    return kStatusOk;
+}
+
+void ClearDelayState(CDelayState& state)
+{
+    MyFree(state.timeHistory);
+    MyFree(state.valueHistory);
+    state.timeHistory = nullptr;
+    state.valueHistory = nullptr;
+}
+
+double UnwrapPhaseDeg(const CComplex& z, double previous, int plottedPoints)
+{
+    const double phase = ComplexPhaseDeg(z);
+    double offset = 0;
+    const double jump = phase - previous;
+    if (plottedPoints != 0 && std::fabs(jump) > 180.0) {
+        double best = 1e30;
+        for (double turn = 360.0; turn <= 57600.0; turn += 360.0) {
+            const double down = std::fabs(jump - turn);
+            const double up = std::fabs(jump + turn);
+            const double bestOrUp = std::min(best, up);
+            if (down < bestOrUp) {
+                offset = -turn;
+                best = down;
+            } else if (best > up) {
+                offset = turn;
+                best = bestOrUp;
+            }
+        }
+    }
+    return phase + offset;
+}
+
+// ---- the actions ----
+
+// SUM(y, x, start): the trapezoid integral of y over x from the first point (or from the first
+// point beyond a given start). The point count is that of the committed points since the reset, so
+// evaluations of rejected points leave no trace in it.
+int OpSum(EvalFrame& f, CRPNNode& node)
+{
+    auto* state = StateOf<CSumState>(node);
+    if (!state)
+        return kStatusNoAction;
+    const CComplex y = Arg(f, 3, 0);
+    const double x = Arg(f, 3, 1).re;
+    const double start = Arg(f, 3, 2).re;
+    EvalSlot& result = CollapseTo(f, 3);
+    const bool beforeStart = state->startGiven && start * kStartFactor >= x;
+    if (f.header.breakpointPass) {
+        result.value = y;
+        return AddRunningBreakpoint(f.run, start);
+    }
+    if (f.header.historyPass) {
+        result.value = y;
+        return kStatusOk;
+    }
+    if (f.statePass) {
+        if (f.header.resetPass || beforeStart) {
+            const uint8_t startGiven = state->startGiven;
+            *state = CSumState{};
+            state->startGiven = startGiven;
+        } else {
+            state->committedX = state->currentX;
+            state->committedY = state->currentY;
+            state->committedIntegral = state->currentIntegral;
+            ++state->pointCount;
+        }
+        result.value = state->committedIntegral;
+        return kStatusOk;
+    }
+    CComplex integral;
+    if (!beforeStart) {
+        state->currentY = y;
+        if (state->pointCount >= 1) {
+            const double dx = x - state->committedX.re;
+            const CComplex mean = Half(state->committedY, y);
+            integral = {mean.re * dx + state->committedIntegral.re, mean.im * dx + state->committedIntegral.im};
+        }
+    }
+    state->currentIntegral = integral;
+    state->currentX = {x, 0.0};
+    result.value = integral;
+    return kStatusOk;
+}
+
+// AVG(y, start) and RMS(y, start): the running trapezoid mean (of the square, then its root) of y
+// over the independent variable from start.
+int OpAverage(EvalFrame& f, CRPNNode& node)
+{
+    auto* state = StateOf<CAverageState>(node);
+    if (!state)
+        return kStatusNoAction;
+    const CComplex y = Arg(f, 2, 0);
+    const double start = Arg(f, 2, 1).re;
+    EvalSlot& result = CollapseTo(f, 2);
+    if (f.header.breakpointPass) {
+        result.value = y;
+        return AddRunningBreakpoint(f.run, start);
+    }
+    if (f.header.historyPass) {
+        result.value = y;
+        return kStatusOk;
+    }
+    double x = 0.0;
+    const bool past = f.run.IsPastStart(start, &x);
+    if (f.statePass) {
+        if (f.header.resetPass) {
+            // Nothing of the previous run may reach the first point of this one.
+            *state = CAverageState{};
+        } else {
+            state->committedX = state->currentX;
+            if (past) {
+                state->committedResult = state->currentResult;
+                state->committedY = state->currentY;
+            } else {
+                state->committedResult = {};
+                state->committedY = {};
+            }
+        }
+        result.value = state->committedResult;
+        return kStatusOk;
+    }
+    state->currentY = y;
+    CComplex value;
+    if (past) {
+        const double span = x - start;
+        if (span == 0.0) {
+            value = y;
+        } else {
+            const double before = std::max(state->committedX.re - start, 0.0);
+            const double width = span - before;
+            if (node.opcode == kOpAvg) {
+                const CComplex mean = Half(state->committedY, y);
+                value = {(mean.re * width + state->committedResult.re * before) / span,
+                         (mean.im * width + state->committedResult.im * before) / span};
+            } else {
+                const auto part = [&](double committedY, double present, double committedResult) {
+                    return ((committedY * committedY + present * present) / 2.0 * width +
+                            committedResult * committedResult * before) /
+                           span;
+                };
+                const double re = part(state->committedY.re, y.re, state->committedResult.re);
+                const double im = part(state->committedY.im, y.im, state->committedResult.im);
+                value = {re >= 0.0 ? std::sqrt(re) : 0.0, im > 0.0 ? std::sqrt(im) : 0.0};
+            }
+        }
+    }
+    state->currentX = {x, 0.0};
+    state->currentResult = value;
+    result.value = value;
+    return kStatusOk;
+}
+
+// DEL(y): y less its value at the last accepted point (0 before the first).
+int OpDel(EvalFrame& f, CRPNNode& node)
+{
+    auto* state = StateOf<CDelState>(node);
+    if (!state)
+        return kStatusNoAction;
+    EvalSlot& slot = Top(f);
+    if (PassOnly(f))
+        return kStatusOk;
+    if (Resetting(f)) {
+        *state = CDelState{};
+        return kStatusOk;
+    }
+    if (Committing(f)) {
+        state->committedY = state->currentY;
+        return kStatusOk;
+    }
+    const CComplex y = slot.value;
+    state->currentY = y;
+    slot.value = {y.re - state->committedY.re, y.im - state->committedY.im};
+    return kStatusOk;
+}
+
+// LAST(y, n): y as it was n accepted points back (0 until there were n); n = 0 gives y.
+int OpLast(EvalFrame& f, CRPNNode& node)
+{
+    auto* state = StateOf<CLastState>(node);
+    if (!state)
+        return kStatusNoAction;
+    const CComplex y = Arg(f, 2, 0);
+    const double count = Arg(f, 2, 1).re;
+    const int n = count >= 1 && state->ring ? static_cast<int>(count) : 0;
+    EvalSlot& result = CollapseTo(f, 2);
+    result.value = y;
+    if (PassOnly(f))
+        return kStatusOk;
+    if (Resetting(f)) {
+        state->current = {};
+        if (n > 0)
+            std::fill(state->ring, state->ring + n, CComplex{});
+        return kStatusOk;
+    }
+    if (Committing(f)) {
+        if (n > 0) {
+            std::copy(state->ring + 1, state->ring + n, state->ring);
+            state->ring[n - 1] = state->current;
+        }
+        return kStatusOk;
+    }
+    state->current = y;
+    if (n > 0)
+        result.value = state->ring[0];
+    return kStatusOk;
+}
+
+// DELAY(y, d): y at T - d, interpolated in the history of accepted points; before the history the
+// first stored value, without any history y itself.
+int OpDelay(EvalFrame& f, CRPNNode& node)
+{
+    auto* state = StateOf<CDelayState>(node);
+    if (!state)
+        return kStatusNoAction;
+    const CComplex y = Arg(f, 2, 0);
+    const double delay = std::max(Arg(f, 2, 1).re, 0.0);
+    EvalSlot& result = CollapseTo(f, 2);
+    result.value = y;
+    CThread& run = f.run;
+    const double now = run.time;
+
+    if (f.header.breakpointPass)
+        return run.AddDelayedBreakpoints(delay);
+    if (f.header.historyPass) {
+        if (!state->timeHistory)
+            return kStatusOk;
+        DelayCountWord word = ReadCountWord(*state);
+        const int32_t k = word.count == 0 ? 1 : word.count;
+        if (k >= EntryCount16(*state))
+            if (const int status = GrowDelayHistories(*state))
+                return status;
+        state->timeHistory[k] = {now, 0.0};
+        state->valueHistory[k] = state->valueHistory[0];
+        word.count = k + 1;
+        WriteCountWord(*state, word);
+        return kStatusOk;
+    }
+    if (Resetting(f)) {
+        ClearDelayState(*state);
+        return kStatusOk;
+    }
+
+    DelayCountWord word = ReadCountWord(*state);
+    const int32_t c = word.count;
+    const double t = now - delay;
+    int32_t hint = std::max(word.hint, 1);
+    double value = y.re;
+    if (c > 1 && t >= state->timeHistory[1].re && t <= state->timeHistory[c - 1].re) {
+        // The stored times ascend: the entry pair that brackets t.
+        const CComplex* first = state->timeHistory + 1;
+        const CComplex* last = state->timeHistory + c;
+        const CComplex* after =
+            std::upper_bound(first, last, t, [](double v, const CComplex& entry) { return v < entry.re; });
+        int32_t h = static_cast<int32_t>(after - state->timeHistory) - 1;
+        h = std::clamp(h, int32_t{1}, c - 2 >= 1 ? c - 2 : int32_t{1});
+        if (c == 2) {
+            value = state->valueHistory[1].re;
+        } else {
+            value = LinearInterpolate(state->valueHistory[h].re, state->valueHistory[h + 1].re, t,
+                                      state->timeHistory[h].re, state->timeHistory[h + 1].re);
+        }
+        hint = h;
+    } else if (c > 1 && t >= 0.0 && t > state->timeHistory[c - 1].re) {
+        value = LinearInterpolate(state->valueHistory[c - 1].re, y.re, t, state->timeHistory[c - 1].re, now);
+        hint = 1;
+    } else {
+        value = c > 1 ? state->valueHistory[1].re : y.re;
+        hint = 1;
+    }
+    result.value = {value, 0.0};
+    if (c >= EntryCount16(*state))
+        if (const int status = GrowDelayHistories(*state))
+            return status;
+    state->valueHistory[0] = y;
+    word = ReadCountWord(*state);
+    word.hint = std::max(hint, 1);
+    WriteCountWord(*state, word);
+    return kStatusOk;
+}
+
+// PH(z): the unwrapped phase in degrees against the phase the last accepted point committed.
+int OpPhase(EvalFrame& f, CRPNNode& node)
+{
+    auto* state = StateOf<CPhaseState>(node);
+    if (!state)
+        return kStatusNoAction;
+    if (PassOnly(f)) {
+        SetReal(Top(f), state->currentPhase.re);
+        return kStatusOk;
+    }
+    if (f.statePass) {
+        state->committedPhase = f.header.resetPass ? CComplex{} : state->currentPhase;
+        SetReal(Top(f), state->currentPhase.re);
+        return kStatusOk;
+    }
+    const double phase = UnwrapPhaseDeg(Top(f).value, state->committedPhase.re, f.run.plottedPointCounter);
+    state->currentPhase = {phase, 0.0};
+    SetReal(Top(f), phase);
+    return kStatusOk;
+}
+
+// GD(z): the group delay -dφ/dω in seconds from the committed phase and the previous frequency; a
+// value more than five times off its neighbour is taken as a wrap artefact and extrapolated.
+int OpGroupDelay(EvalFrame& f, CRPNNode& node)
+{
+    auto* state = StateOf<CGroupDelayState>(node);
+    if (!state)
+        return kStatusNoAction;
+    EvalSlot& slot = Top(f);
+    if (PassOnly(f)) {
+        SetReal(slot, state->currentDelay);
+        return kStatusOk;
+    }
+    if (Resetting(f)) {
+        state->previousDelay = 1.0;
+        state->delayBefore = 1.0;
+        state->committedPhase = {};
+        SetReal(slot, state->currentDelay);
+        return kStatusOk;
+    }
+    if (Committing(f)) {
+        state->committedPhase = state->currentPhase;
+        state->delayBefore = state->previousDelay;
+        state->previousDelay = state->currentDelay;
+        SetReal(slot, state->currentDelay);
+        return kStatusOk;
+    }
+    const CThread& run = f.run;
+    const double step = run.frequency - run.previousFrequency;
+    const double phase = UnwrapPhaseDeg(slot.value, state->committedPhase.re, run.plottedPointCounter);
+    double delay = kTinyDelay;
+    if (step != 0.0) {
+        delay = -((phase - state->committedPhase.re) / kDegreesPerRadian) * (1.0 / (2.0 * std::numbers::pi)) / step;
+        const double smaller = std::min(std::fabs(state->previousDelay), std::fabs(delay));
+        const double previousStep = run.previousFrequency - run.frequencyBefore;
+        if (smaller != 0.0 && run.plottedPointCounter > 2 && std::fabs(delay) / smaller > 5.0 && previousStep != 0.0)
+            delay = state->previousDelay + (state->previousDelay - state->delayBefore) * step / previousStep;
+    }
+    state->currentDelay = delay;
+    state->currentPhase = {phase, 0.0};
+    SetReal(slot, delay);
+    return kStatusOk;
+}
+
+// MINR(x), MAXR(x): the running extreme of x (its magnitude when complex). The commit is
+// CRPNHeader::CommitExtremes, not the commit pass.
+int OpRunningExtreme(EvalFrame& f, CRPNNode& node)
+{
+    auto* state = StateOf<CExtremeState>(node);
+    if (!state)
+        return kStatusNoAction;
+    const bool minimum = node.opcode == kOpMinR;
+    EvalSlot& slot = Top(f);
+    if (PassOnly(f)) {
+        SetReal(slot, state->current.re);
+        return kStatusOk;
+    }
+    if (f.statePass) {
+        if (f.header.resetPass) {
+            const double start = minimum ? kExtremeStart : -kExtremeStart;
+            state->committed = {start, 0.0};
+            state->current = {start, 0.0};
+        }
+        SetReal(slot, state->current.re);
+        return kStatusOk;
+    }
+    const double v = slot.value.RealOrAbs();
+    const double committed = state->committed.re;
+    double value = committed;
+    if (!f.header.holdExtremes)
+        value = minimum ? (v < committed ? v : committed) : (v > committed ? v : committed);
+    state->current = {value, 0.0};
+    SetReal(slot, value);
+    return kStatusOk;
+}
+
+// RNDI(a): the value the run drew for the node at the last multiple of a (in place of a).
+int OpIntervalRandom(EvalFrame& f, CRPNNode& node)
+{
+    SetReal(Top(f), node.operand.value);
+    return kStatusOk;
+}
+
+// ---- the passes of a header ----
+
+namespace {
+
+// The pass selectors of a header and of the sub-expressions it evaluates (DER operands, SERIES
+// bodies, preludes), which run their own code and would otherwise see a normal evaluation.
+void SetPassBytes(CRPNHeader& header, uint8_t reset, uint8_t state, uint8_t breakpoint, uint8_t history)
+{
+    header.resetPass = reset;
+    header.statePass = state;
+    header.breakpointPass = breakpoint;
+    header.historyPass = history;
+    for (auto& nested : header.nested)
+        SetPassBytes(*nested, reset, state, breakpoint, history);
+    for (auto& prelude : header.preludes)
+        SetPassBytes(*prelude, reset, state, breakpoint, history);
+}
+
+class PassScope {
+public:
+    PassScope(CRPNHeader& header, uint8_t reset, uint8_t state, uint8_t breakpoint, uint8_t history)
+        : header_(header)
+    {
+        SetPassBytes(header_, reset, state, breakpoint, history);
+    }
+    ~PassScope() { SetPassBytes(header_, 0, 0, 0, 0); }
+    PassScope(const PassScope&) = delete;
+    PassScope& operator=(const PassScope&) = delete;
+
+private:
+    CRPNHeader& header_;
+};
+
+template <typename Visit>
+void ForEachCode(CRPNHeader& header, Visit visit)
+{
+    for (CRPNNode* node = header.code.head; node; node = node->next)
+        visit(*node);
+    for (auto& nested : header.nested)
+        ForEachCode(*nested, visit);
+    for (auto& prelude : header.preludes)
+        ForEachCode(*prelude, visit);
+}
+
+// The value of a plain operand (a constant, a double, an integer or a stored state); false for
+// other nodes.
+bool PlainOperandValue(const CRPNNode& node, const CThread* run, double& value)
+{
+    switch (node.opcode) {
+    case kOpConst:
+        value = node.operand.value;
+        return true;
+    case kOpVarRef:
+        if (!node.operand.address)
+            return false;
+        value = *static_cast<const double*>(node.operand.address);
+        return true;
+    case kOpIVarRef:
+        if (!node.operand.address)
+            return false;
+        value = *static_cast<const int32_t*>(node.operand.address);
+        return true;
+    case kOpQState:
+        if (!run || !run->stateVector || node.operand.index < 0 || node.operand.index >= run->stateCount)
+            return false;
+        value = run->stateVector[node.operand.index];
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool RefreshFlagsMatch(const CRPNHeader& header, int opcode)
+{
+    switch (opcode) {
+    case kOpRnd:
+        return (header.flags2 & 0x8) != 0;
+    case kOpRndR:
+        return (header.flags2 & 0x2000) != 0;
+    default:
+        return (header.flags2 & 0x4) != 0;
+    }
+}
+
+} // namespace
+
+int CRPNHeader::RunStatePass(int kind, CFourierStore* store)
+{
+    if (kind == 4) {
+        if (!(flags2 & 0x100))
+            return kStatusOk;
+        PassScope scope(*this, 0, 0, 0, 1);
+        return gettotal(nullptr, nullptr, nullptr);
+    }
+    if (kind == 1) {
+        if (!(flags2 & 0x100) && !(flags & 0x200000))
+            return kStatusOk;
+        PassScope scope(*this, 0, 0, 1, 0);
+        return gettotal(nullptr, nullptr, nullptr);
+    }
+    if (!(flags & 0x200000) && !(flags & 0x80000) && !(flags2 & 0x40))
+        return kStatusOk;
+    PassScope scope(*this, kind == 2 ? 1 : 0, 1, 0, 0);
+    return gettotal(nullptr, nullptr, store);
+}
+
+int CRPNHeader::AddStepBreakpoints()
+{
+    if (!run || !(flags & (0x20000000 | 0x40000000)))
+        return kStatusOk;
+    int status = kStatusOk;
+    ForEachCode(*this, [&](CRPNNode& node) {
+        if (status != kStatusOk || (node.opcode != kOpStp && node.opcode != kOpImpulse) || !node.prev)
+            return;
+        double argument = 0.0;
+        if (!PlainOperandValue(*node.prev, run, argument))
+            return;
+        if (node.opcode == kOpStp) {
+            status = run->AddBreakpointAtTime(argument, 0, 0, kBreakpointAnalog);
+            return;
+        }
+        const double width = argument == 0.0 ? 1e-9 : 1.0 / argument;
+        const double ramp = width * 1e-4;
+        for (const double t : {ramp, ramp + width, 2.0 * ramp + width})
+            if (status == kStatusOk)
+                status = run->AddBreakpointAtTime(t, 0, 0, kBreakpointAnalog);
+    });
+    return status;
+}
+
+void CRPNHeader::RefreshRandomNodes(int opcode)
+{
+    if (!run || !RefreshFlagsMatch(*this, opcode))
+        return;
+    CThread* owner = run;
+    const auto refresh = [owner, opcode](CRPNHeader& header) {
+        for (CRPNNode* node = header.code.head; node; node = node->next) {
+            if (node->opcode != opcode)
+                continue;
+            CRPNNode* partner = node->next;
+            const bool gaussPair = partner && partner->next &&
+                                   (partner->next->opcode == kOpGauss || partner->next->opcode == kOpAGauss);
+            if (gaussPair) {
+                double u1 = 0.5;
+                double u2 = 0.5;
+                DrawGaussPair([owner] { return owner->Random(); }, u1, u2);
+                node->operand.value = u1;
+                partner->operand.value = u2;
+                node = partner;
+            } else {
+                node->operand.value = owner->Random();
+            }
+        }
+    };
+    refresh(*this);
+    for (auto& nested : nested)
+        refresh(*nested);
+    for (auto& prelude : preludes)
+        refresh(*prelude);
+}
+
+void CRPNHeader::RegisterIntervalRandoms(std::vector<CIntervalRandom>& table)
+{
+    ForEachCode(*this, [&](CRPNNode& node) {
+        if (node.opcode != kOpRndI)
+            return;
+        double interval = 0.0;
+        if (!node.prev || !PlainOperandValue(*node.prev, run, interval))
+            interval = 0.0;
+        table.push_back(CIntervalRandom{&node, interval});
+    });
+}
+
+void CRPNHeader::CommitExtremes()
+{
+    if (!(flags2 & 0x80))
+        return;
+    ForEachCode(*this, [](CRPNNode& node) {
+        if (node.opcode != kOpMinR && node.opcode != kOpMaxR)
+            return;
+        auto* state = StateOf<CExtremeState>(node);
+        if (!state)
+            return;
+        const bool lower = state->current.re < state->committed.re;
+        if ((node.opcode == kOpMinR && lower) || (node.opcode == kOpMaxR && state->current.re > state->committed.re))
+            state->committed = state->current;
+    });
+}

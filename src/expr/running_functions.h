@@ -1,0 +1,47 @@
+// The operations that depend on the history of an analysis (SUM, AVG, RMS, DEL, LAST, DELAY, PH,
+// GD, MINR, MAXR) and the stored random values. Shared by the action table (rpn_ops.cpp) and the
+// run's state passes; no other code calls the actions.
+//
+// A normal evaluation computes from the committed state and the current point and writes only the
+// "current" fields; the passes of CRPNHeader::RunStatePass do the rest:
+//   reset pass (statePass and resetPass):  every record back to its start values
+//   commit pass (statePass):               committed := current (MINR and MAXR: CommitExtremes)
+//   breakpoint pass (breakpointPass):      SUM, AVG, RMS ask for a breakpoint at their start,
+//                                          DELAY for its delayed breakpoints
+//   history pass (historyPass):            DELAY records (T, value) in its histories
+// In a breakpoint or history pass the operations leave their first argument and change nothing else.
+#pragma once
+#include "expr/complex_math.h"
+#include "expr/rpn_eval_frame.h"
+
+#include <cstdint>
+
+struct CDelayState;
+
+int OpSum(EvalFrame& f, CRPNNode& node);
+int OpAverage(EvalFrame& f, CRPNNode& node);      // AVG and RMS
+int OpDel(EvalFrame& f, CRPNNode& node);
+int OpLast(EvalFrame& f, CRPNNode& node);
+int OpDelay(EvalFrame& f, CRPNNode& node);
+int OpPhase(EvalFrame& f, CRPNNode& node);        // PH
+int OpGroupDelay(EvalFrame& f, CRPNNode& node);   // GD
+int OpRunningExtreme(EvalFrame& f, CRPNNode& node);   // MINR and MAXR
+int OpIntervalRandom(EvalFrame& f, CRPNNode& node);   // RNDI
+
+// The phase of z in degrees, continued from the previous phase: once points have been plotted
+// (plottedPoints not 0), a jump of more than 180 degrees is taken as a wrap and undone by the
+// multiple of 360 (up to 57600) that makes it smallest.
+double UnwrapPhaseDeg(const CComplex& z, double previous, int plottedPoints);
+
+// The capacity of DELAY's histories in entries (16 bytes each); 0 without a time history.
+int32_t EntryCount16(const CDelayState& state);
+// The number of entries in use (entry 0 included) of DELAY's time history; 0 without one.
+int32_t DelayEntryCount(const CDelayState& state);
+// Grows both histories of DELAY by 250 entries (4000 bytes each). 0 or 15002 (the histories are
+// then as they were).
+int GrowDelayHistories(CDelayState& state);
+// Copies a DELAY state into another record (as a recompiled expression keeps its states): the
+// target gets histories of the source's capacity with the same entries. 0 or 15002.
+int CopyDelayState(CDelayState& target, const CDelayState& source);
+// Frees both histories.
+void ClearDelayState(CDelayState& state);
