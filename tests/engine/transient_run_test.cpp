@@ -349,6 +349,30 @@ TEST_F(TransientRunTest, RectifiersAgreeWithTheReferenceSimulator)
     }
 }
 
+// A JFET common-source stage with gate capacitances CGS and CGD (and the Miller effect through
+// CGD) driven through 100 kΩ by a slow pulse: ngspice -b on the fixture, "linearize v(d) v(g)" and
+// "wrdata", every 5th line of the 0.2 µs grid kept (time, drain, gate).
+struct JfetPoint {
+    double time;
+    double drain;
+    double gate;
+};
+const JfetPoint kJfetStage[] = {
+#include "data/jfet_common_source.ref"
+};
+
+TEST_F(TransientRunTest, JfetStageAgreesWithTheReferenceSimulator)
+{
+    Load(ReadFixture("jfet_common_source.cir"), {"D", "G"});
+    ASSERT_EQ(analysis.Transient(), kStatusOk) << Messages();
+    // Swings: the drain moves about 7.4 V, the gate 1 V.
+    for (const JfetPoint& p : kJfetStage) {
+        SCOPED_TRACE(testing::Message() << "T=" << p.time);
+        EXPECT_NEAR(At(p.time, 0), p.drain, 0.001 * 7.4);
+        EXPECT_NEAR(At(p.time, 1), p.gate, 0.001 * 1.0);
+    }
+}
+
 // ---- failures and restarts ----
 
 // One Newton iteration per time point cannot converge: every step is cut until it is too small.
