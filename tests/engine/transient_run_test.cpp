@@ -373,6 +373,36 @@ TEST_F(TransientRunTest, JfetStageAgreesWithTheReferenceSimulator)
     }
 }
 
+// Behavioural sources in a transient run: without storage their outputs follow their expressions at
+// every accepted point, so each point checks against the expression of the input voltage stored
+// with it and of the time (B with I= through tanh, B with V= reading T, E with a product).
+TEST_F(TransientRunTest, FunctionSourcesFollowTheirExpressionsAtEveryPoint)
+{
+    Load("behavioural\nV1 IN 0 SIN(0 2 1K)\n"
+         "B1 0 N I=1M*TANH(V(IN))\nR1 N 0 1K\n"
+         "B2 M 0 V=V(IN)*T*1000\nR2 M 0 1K\n"
+         "E1 P 0 VALUE={2*V(IN)*V(N)}\nR3 P 0 1K\n"
+         ".OPTIONS RELTOL=1E-9 VNTOL=1E-12 ABSTOL=1E-15\n.TRAN 10U 2M\n.END\n",
+         {"IN", "N", "M", "P"});
+    ASSERT_EQ(analysis.Transient(), kStatusOk) << Messages();
+    ASSERT_GE(analysis.points.size(), 100u);
+    for (const StoredPoint& point : analysis.points) {
+        SCOPED_TRACE(testing::Message() << "T=" << point.time);
+        const double in = point.volts[0];
+        const double n = std::tanh(in);   // 1 mA·tanh into 1 kΩ
+        EXPECT_NEAR(point.volts[1], n, 1e-6 * std::fabs(n) + 1e-12);
+        const double m = in * point.time * 1000.0;
+        EXPECT_NEAR(point.volts[2], m, 1e-6 * std::fabs(m) + 1e-12);
+        const double p = 2.0 * in * point.volts[1];
+        EXPECT_NEAR(point.volts[3], p, 1e-6 * std::fabs(p) + 1e-12);
+    }
+    // The sine was followed, not held: the input reached its peaks.
+    double peak = 0.0;
+    for (const StoredPoint& point : analysis.points)
+        peak = std::max(peak, std::fabs(point.volts[0]));
+    EXPECT_GT(peak, 1.9);
+}
+
 // ---- failures and restarts ----
 
 // One Newton iteration per time point cannot converge: every step is cut until it is too small.
