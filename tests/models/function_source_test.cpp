@@ -99,6 +99,20 @@ TEST_F(FunctionSourceCircuit, CurrentOutputsOfGAndB)
     EXPECT_EQ(b1->TerminalCurrent("IB"), nullptr);
 }
 
+// An expression with an operation that has no derivative rule (a table) is linearised with
+// difference quotients: the table is the line 1 mA + 0.5 mA/V·V, so V(M) = 2 as with G1 above.
+TEST_F(FunctionSourceCircuit, OperationsWithoutDerivativeRulesUseDifferenceQuotients)
+{
+    SetText(std::string("table\nG1 0 M VALUE={TABLE(V(M),0,1M,10,6M)}\nR2 M 0 1K\n") + kTight + ".END\n");
+    ASSERT_EQ(GenerateAndSolve(27.0), kStatusOk) << Messages();
+    EXPECT_NEAR(V("M"), 2.0, 2e-6);
+    CFunctionSourceDevice* g1 = Source("G1");
+    ASSERT_NE(g1, nullptr);
+    ASSERT_EQ(g1->inputs.size(), 1u);
+    EXPECT_EQ(g1->inputs[0].derivative, nullptr);
+    EXPECT_NEAR(g1->inputs[0].slope, 0.5e-3, 1e-9);
+}
+
 // A node the circuit does not have is reported against the element, with its file and line (the
 // text of the message is the compiler's).
 TEST_F(FunctionSourceCircuit, UnknownNodeInTheExpressionIsReportedWithFileAndLine)
