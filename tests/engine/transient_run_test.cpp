@@ -352,12 +352,12 @@ TEST_F(TransientRunTest, RectifiersAgreeWithTheReferenceSimulator)
 // A JFET common-source stage with gate capacitances CGS and CGD (and the Miller effect through
 // CGD) driven through 100 kΩ by a slow pulse: ngspice -b on the fixture, "linearize v(d) v(g)" and
 // "wrdata", every 5th line of the 0.2 µs grid kept (time, drain, gate).
-struct JfetPoint {
+struct TwoProbePoint {
     double time;
-    double drain;
-    double gate;
+    double first;    // the first probe (the drain, V(N))
+    double second;   // the second probe (the gate, V(P))
 };
-const JfetPoint kJfetStage[] = {
+const TwoProbePoint kJfetStage[] = {
 #include "data/jfet_common_source.ref"
 };
 
@@ -366,10 +366,10 @@ TEST_F(TransientRunTest, JfetStageAgreesWithTheReferenceSimulator)
     Load(ReadFixture("jfet_common_source.cir"), {"D", "G"});
     ASSERT_EQ(analysis.Transient(), kStatusOk) << Messages();
     // Swings: the drain moves about 7.4 V, the gate 1 V.
-    for (const JfetPoint& p : kJfetStage) {
+    for (const TwoProbePoint& p : kJfetStage) {
         SCOPED_TRACE(testing::Message() << "T=" << p.time);
-        EXPECT_NEAR(At(p.time, 0), p.drain, 0.001 * 7.4);
-        EXPECT_NEAR(At(p.time, 1), p.gate, 0.001 * 1.0);
+        EXPECT_NEAR(At(p.time, 0), p.first, 0.001 * 7.4);
+        EXPECT_NEAR(At(p.time, 1), p.second, 0.001 * 1.0);
     }
 }
 
@@ -401,6 +401,25 @@ TEST_F(TransientRunTest, FunctionSourcesFollowTheirExpressionsAtEveryPoint)
     for (const StoredPoint& point : analysis.points)
         peak = std::max(peak, std::fabs(point.volts[0]));
     EXPECT_GT(peak, 1.9);
+}
+
+// A behavioural current source charging a capacitor (I = 1 mA·tanh(V(IN) − V(N)), so the source
+// reads its own output node) and a product of its output: ngspice -b on the fixture, "linearize
+// v(n) v(p)" and "wrdata", every 5th line of the 5 µs grid kept (time, V(N), V(P)).
+const TwoProbePoint kBehaviouralCharge[] = {
+#include "data/behavioural_charge.ref"
+};
+
+TEST_F(TransientRunTest, BehaviouralChargingAgreesWithTheReferenceSimulator)
+{
+    Load(ReadFixture("behavioural_charge.cir"), {"N", "P"});
+    ASSERT_EQ(analysis.Transient(), kStatusOk) << Messages();
+    // Swings: V(N) about 1.4 V, V(P) about 0.95 V.
+    for (const TwoProbePoint& p : kBehaviouralCharge) {
+        SCOPED_TRACE(testing::Message() << "T=" << p.time);
+        EXPECT_NEAR(At(p.time, 0), p.first, 1e-3 * 1.4);
+        EXPECT_NEAR(At(p.time, 1), p.second, 1e-3 * 0.95);
+    }
 }
 
 // ---- failures and restarts ----
