@@ -444,7 +444,7 @@ int ReadJfetValue(CThread& run, CCirRecord* element, const std::string& source, 
     if (first != std::string::npos && text[first] == '(' && text[last] == ')')
         text = text.substr(first + 1, last - first - 1);
     const char* p = text.c_str();
-    bool first_item = true;
+    bool firstItem = true;
     for (;;) {
         SkipBlanks(p);
         if (*p == ',')
@@ -483,14 +483,14 @@ int ReadJfetValue(CThread& run, CCirRecord* element, const std::string& source, 
         } else if (name == "OFF" && (IsSeparator(*afterName) || !*afterName || *afterName == ',')) {
             p = afterName;
             items.off = 1;
-        } else if (first_item) {
+        } else if (firstItem) {
             p = start;
             if (!Evaluate(run, ReadItemText(p), items.area))
                 return ReportElementError(&run, element, kMsgBadOptionValue, "AREA");
         } else {
             return ReportElementError(&run, element, kMsgExtraText, start);
         }
-        first_item = false;
+        firstItem = false;
     }
 }
 
