@@ -99,6 +99,19 @@ TEST_F(FunctionSourceCircuit, CurrentOutputsOfGAndB)
     EXPECT_EQ(b1->TerminalCurrent("IB"), nullptr);
 }
 
+// A voltage between two nodes, V(a,b), is two inputs: the source reads its own output through a
+// divider, V(OUT) = 1 + 0.5·V(OUT, B) with V(B) = V(OUT)/2, so V(OUT) = 4/3.
+TEST_F(FunctionSourceCircuit, NodePairVoltagesAreInputs)
+{
+    SetText(std::string("pair\nE1 OUT 0 VALUE={1 + 0.5*V(OUT,B)}\nR1 OUT B 1K\nR2 B 0 1K\n") + kTight +
+            ".END\n");
+    ASSERT_EQ(GenerateAndSolve(27.0), kStatusOk) << Messages();
+    EXPECT_NEAR(V("OUT"), 4.0 / 3.0, 1e-9);
+    CFunctionSourceDevice* e1 = Source("E1");
+    ASSERT_NE(e1, nullptr);
+    EXPECT_EQ(e1->inputs.size(), 2u);
+}
+
 // An expression with an operation that has no derivative rule (a table) is linearised with
 // difference quotients: the table is the line 1 mA + 0.5 mA/V·V, so V(M) = 2 as with G1 above.
 TEST_F(FunctionSourceCircuit, OperationsWithoutDerivativeRulesUseDifferenceQuotients)

@@ -122,6 +122,27 @@ TEST_F(JfetCircuit, TerminalCurrentsAreTheCircuitCurrents)
     EXPECT_NEAR(jfet->power.dissipated, pd, 1e-7 * std::fabs(pd));
 }
 
+// A hard forward gate drive (5 V through 100 Ω) against a drain at −3 V: the gate-drain junction
+// carries about 73 mA and the channel runs inverted. The iteration converges from the junction
+// start through the step limiting, to the gate current of the two junctions at the solution.
+TEST_F(JfetCircuit, ForwardGateDriveConvergesThroughLimiting)
+{
+    SetText("forward\nVG IN 0 DC 5\nRG IN G 100\nVD D 0 DC -3\nJ1 D G 0 JF\n"
+            ".MODEL JF NJF(VTO=-2 BETA=1M IS=1E-14)\n.OPTIONS RELTOL=1E-9 VNTOL=1E-12 ABSTOL=1E-18\n.END\n");
+    ASSERT_EQ(GenerateAndSolve(27.0), kStatusOk) << Messages();
+    CJfetDevice* jfet = Jfet("J1");
+    ASSERT_NE(jfet, nullptr);
+    const double ig = jfet->TerminalCurrent("IG")->present.re;
+    EXPECT_NEAR(ig, (5.0 - V("G")) / 100.0, 1e-9 * ig);
+    const double vt = kBoltzmannOverCharge * 300.15;
+    const double vgs = V("G");
+    const double vgd = vgs + 3.0;
+    const double expected = 1e-14 * (std::exp(vgs / vt) - 1) + 1e-14 * (std::exp(vgd / vt) - 1) + 1e-12 * (vgs + vgd);
+    EXPECT_NEAR(ig, expected, 1e-6 * expected);
+    EXPECT_LE(std::fabs(ig + jfet->TerminalCurrent("ID")->present.re + jfet->TerminalCurrent("IS")->present.re),
+              1e-12);
+}
+
 // ---- Equations against hand calculation ----
 
 CJfetParams GateParams()
