@@ -4,6 +4,8 @@
 #include "models/passive_devices.h"
 #include "models/spice_sources.h"
 #include "models/diode_devices.h"
+#include "models/function_sources.h"
+#include "models/jfet_devices.h"
 #include "models/controlled_sources.h"
 #include "models/switch_devices.h"
 #include "models/pulse_sine_sources.h"
@@ -54,11 +56,11 @@ public:
     CDeviceHeader bsim3;
     CDeviceHeader bsim4;
     CDeviceHeader ekv;
-    CDeviceHeader jfet;
+    CJfetHeader jfet;
     CDeviceHeader opamp;
     CDeviceHeader nPort;
     CPulseSourceHeader pulseSource;
-    CDeviceHeader functionSource;
+    CFunctionSourceHeader functionSource;
     CDeviceHeader tableSource;
     CDeviceHeader table3Source;
     CSwitchHeader switchDevice;

@@ -349,6 +349,79 @@ TEST_F(TransientRunTest, RectifiersAgreeWithTheReferenceSimulator)
     }
 }
 
+// A JFET common-source stage with gate capacitances CGS and CGD (and the Miller effect through
+// CGD) driven through 100 kΩ by a slow pulse: ngspice -b on the fixture, "linearize v(d) v(g)" and
+// "wrdata", every 5th line of the 0.2 µs grid kept (time, drain, gate).
+struct TwoProbePoint {
+    double time;
+    double first;    // the first probe (the drain, V(N))
+    double second;   // the second probe (the gate, V(P))
+};
+const TwoProbePoint kJfetStage[] = {
+#include "data/jfet_common_source.ref"
+};
+
+TEST_F(TransientRunTest, JfetStageAgreesWithTheReferenceSimulator)
+{
+    Load(ReadFixture("jfet_common_source.cir"), {"D", "G"});
+    ASSERT_EQ(analysis.Transient(), kStatusOk) << Messages();
+    // Swings: the drain moves about 7.4 V, the gate 1 V.
+    for (const TwoProbePoint& p : kJfetStage) {
+        SCOPED_TRACE(testing::Message() << "T=" << p.time);
+        EXPECT_NEAR(At(p.time, 0), p.first, 0.001 * 7.4);
+        EXPECT_NEAR(At(p.time, 1), p.second, 0.001 * 1.0);
+    }
+}
+
+// Behavioural sources in a transient run: without storage their outputs follow their expressions at
+// every accepted point, so each point checks against the expression of the input voltage stored
+// with it and of the time (B with I= through tanh, B with V= reading T, E with a product).
+TEST_F(TransientRunTest, FunctionSourcesFollowTheirExpressionsAtEveryPoint)
+{
+    Load("behavioural\nV1 IN 0 SIN(0 2 1K)\n"
+         "B1 0 N I=1M*TANH(V(IN))\nR1 N 0 1K\n"
+         "B2 M 0 V=V(IN)*T*1000\nR2 M 0 1K\n"
+         "E1 P 0 VALUE={2*V(IN)*V(N)}\nR3 P 0 1K\n"
+         ".OPTIONS RELTOL=1E-9 VNTOL=1E-12 ABSTOL=1E-15\n.TRAN 10U 2M\n.END\n",
+         {"IN", "N", "M", "P"});
+    ASSERT_EQ(analysis.Transient(), kStatusOk) << Messages();
+    ASSERT_GE(analysis.points.size(), 100u);
+    for (const StoredPoint& point : analysis.points) {
+        SCOPED_TRACE(testing::Message() << "T=" << point.time);
+        const double in = point.volts[0];
+        const double n = std::tanh(in);   // 1 mA·tanh into 1 kΩ
+        EXPECT_NEAR(point.volts[1], n, 1e-6 * std::fabs(n) + 1e-12);
+        const double m = in * point.time * 1000.0;
+        EXPECT_NEAR(point.volts[2], m, 1e-6 * std::fabs(m) + 1e-12);
+        const double p = 2.0 * in * point.volts[1];
+        EXPECT_NEAR(point.volts[3], p, 1e-6 * std::fabs(p) + 1e-12);
+    }
+    // The sine was followed, not held: the input reached its peaks.
+    double peak = 0.0;
+    for (const StoredPoint& point : analysis.points)
+        peak = std::max(peak, std::fabs(point.volts[0]));
+    EXPECT_GT(peak, 1.9);
+}
+
+// A behavioural current source charging a capacitor (I = 1 mA·tanh(V(IN) − V(N)), so the source
+// reads its own output node) and a product of its output: ngspice -b on the fixture, "linearize
+// v(n) v(p)" and "wrdata", every 5th line of the 5 µs grid kept (time, V(N), V(P)).
+const TwoProbePoint kBehaviouralCharge[] = {
+#include "data/behavioural_charge.ref"
+};
+
+TEST_F(TransientRunTest, BehaviouralChargingAgreesWithTheReferenceSimulator)
+{
+    Load(ReadFixture("behavioural_charge.cir"), {"N", "P"});
+    ASSERT_EQ(analysis.Transient(), kStatusOk) << Messages();
+    // Swings: V(N) about 1.4 V, V(P) about 0.95 V.
+    for (const TwoProbePoint& p : kBehaviouralCharge) {
+        SCOPED_TRACE(testing::Message() << "T=" << p.time);
+        EXPECT_NEAR(At(p.time, 0), p.first, 1e-3 * 1.4);
+        EXPECT_NEAR(At(p.time, 1), p.second, 1e-3 * 0.95);
+    }
+}
+
 // ---- failures and restarts ----
 
 // One Newton iteration per time point cannot converge: every step is cut until it is too small.

@@ -1,0 +1,353 @@
+#include "models/function_sources.h"
+
+#include "analysis/current_analysis.h"
+#include "circuit/circuit_records.h"
+#include "components/comp_kind_rows.h"
+#include "engine/nonconvergence.h"
+#include "expr/derivative.h"
+#include "expr/expr_compile.h"
+#include "expr/rpn_header.h"
+#include "models/device_support.h"
+#include "netlist/component_expand.h"
+#include "netlist/device_expressions.h"
+#include "netlist/device_family.h"
+#include "netlist/element_lines.h"
+#include "netlist/run_object.h"
+#include "netlist/source_files.h"
+#include "support/message_text.h"
+#include "support/status_codes.h"
+#include "support/text_copy.h"
+#include "support/wait_dialog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kMsgMissingExpression = 10411;   // "%EMissing expression."
+constexpr double kRelativeStep = 1e-6;   // difference quotients: step relative to the entry's value
+constexpr double kAbsoluteStep = 1e-9;
+
+// The solution entries the code of header (and of its nested and prelude headers) reads.
+void CollectSolutionEntries(const CRPNHeader& header, std::vector<int32_t>& entries)
+{
+    for (const CRPNNode* node = header.code.head; node; node = node->next) {
+        const DerivVariable variable = DerivVariableOf(*node, header);
+        if (variable.space != DerivVariable::kSolutionEntry)
+            continue;
+        const auto entry = static_cast<int32_t>(variable.key);
+        if (std::find(entries.begin(), entries.end(), entry) == entries.end())
+            entries.push_back(entry);
+    }
+    for (const auto& nested : header.nested)
+        if (nested)
+            CollectSolutionEntries(*nested, entries);
+    for (const auto& prelude : header.preludes)
+        if (prelude)
+            CollectSolutionEntries(*prelude, entries);
+}
+
+// Evaluates a compiled expression; 0 with the value, or the reported failure (15055, 15002).
+int Evaluate(CThread& run, CRPNHeader& code, CCirObject* component, double& value)
+{
+    CComplex result{};
+    const int status = code.gettotal(GetCurrentMathErrorContext(), &result, nullptr);
+    if (status == kStatusOk) {
+        value = result.re;
+        return kStatusOk;
+    }
+    if (status == kStatusOutOfMemory)
+        return status;
+    if (status == kStatusTextStoredAside && code.errorText)
+        ReportErrorText(&run, nullptr, code.errorText, component);
+    else if (status != kStatusAlreadyReported)
+        WaitDialog(&run, 0, "dNE", nullptr, component, status);
+    return kStatusAlreadyReported;
+}
+
+// The expression text without the braces around it.
+std::string ExpressionText(const std::string& value)
+{
+    std::string text = TrimmedCopy(value.c_str());
+    while (text.size() >= 2 && text.front() == '{' && text.back() == '}')
+        text = TrimmedCopy(text.substr(1, text.size() - 2).c_str());
+    return text;
+}
+
+// Reports a failure of a source's expression against its element, with the file and line the
+// element was read from. Returns 15055.
+int ReportExpressionError(CThread& run, CCirRecord* element, const char* text)
+{
+    std::string file;
+    std::string line;
+    if (element) {
+        if (const char* name = SourceFileName(element->origin.file))
+            file = name;
+        if (element->origin.line > 0)
+            line = std::to_string(element->origin.line);
+    }
+    WaitDialog(&run, 0, "dNMM%SZ", nullptr, element, file.empty() ? nullptr : "File:", file.c_str(),
+               line.empty() ? nullptr : "Line:", line.c_str(), text);
+    return kStatusAlreadyReported;
+}
+
+// Compiles the expression of a source for the analysis that runs (its .DEFINE symbols substituted);
+// a failure is reported against the element. 0, 15002 or 15055.
+int CompileSourceExpression(CThread& run, CFunctionSourceDevice& source, CRPNHeader& header)
+{
+    std::string substituted = source.text;
+    if (const int failed = run.SubstituteDefines(source.text.c_str(), 0x12, substituted)) {
+        WaitDialog(&run, 0, "dNE", nullptr, source.element, failed);
+        return kStatusAlreadyReported;
+    }
+    header.dialect = run.spiceDialect;
+    const int kind = GetCurrentAnalysisKind();
+    int status = kStatusOk;
+    {
+        CExpr expr(&run);
+        const uint32_t analysis = kind >= 0 && kind < 31 ? (1u << kind) : kModeNoAnalysis;
+        expr.SetExpression(0, run.circuitDocument, substituted.c_str(), &header, analysis | kModeNoAnalysis, 0x840);
+        expr.errorSink = 1;
+        expr.complexMode = kind == 1 || kind == 5 ? 1 : 0;
+        status = expr.setuprpn();
+    }
+    if (status == kStatusOk)
+        status = header.FoldConstants();
+    if (status == kStatusOk || status == kStatusOutOfMemory)
+        return status;
+    std::string message = header.errorText ? header.errorText : "";
+    header.FreeCode();
+    std::vector<char> text(message.begin(), message.end());
+    text.push_back('\0');
+    StripMessagePrefix(text.data(), nullptr);
+    return ReportExpressionError(run, source.element, text.data());
+}
+
+int CompileFunctionSources(CThread& run, int* status)
+{
+    return run.deviceFamilies.functionSource.CompileExpressions(status);
+}
+
+} // namespace
+
+// ---- Instance ----
+
+CFunctionSourceDevice::CFunctionSourceDevice() = default;
+CFunctionSourceDevice::~CFunctionSourceDevice() = default;
+
+bool CFunctionSourceDevice::VoltageOutput() const
+{
+    return kind == kCompNFV;
+}
+
+int CFunctionSourceDevice::BranchUnknownCount() const
+{
+    return VoltageOutput() ? 1 : 0;
+}
+
+int CFunctionSourceDevice::TerminalNode(char pin) const
+{
+    if (pin == '+')
+        return plus;
+    if (pin == '-')
+        return minus;
+    return -1;
+}
+
+CCurrentRecord* CFunctionSourceDevice::TerminalCurrent(const char* name)
+{
+    return name && !std::strcmp(name, "I") ? &currentRecord : nullptr;
+}
+
+double* CFunctionSourceDevice::OutputValue(const char* name)
+{
+    return name && !std::strcmp(name, "VALUE") ? &value : nullptr;
+}
+
+// ---- Family header ----
+
+int CFunctionSourceHeader::CompileExpressions(int* status)
+{
+    CThread& run = *owner;
+    int unused = kStatusOk;
+    int& result = status ? *status : unused;
+    int perPoint = 0;
+    for (CDeviceInstance* device = head; device; device = device->next) {
+        auto& source = *static_cast<CFunctionSourceDevice*>(device);
+        source.inputs.clear();
+        source.loaded = false;
+        auto expression = std::unique_ptr<CRPNHeader>(new (std::nothrow) CRPNHeader);
+        if (!expression) {
+            result = kStatusOutOfMemory;
+            return perPoint;
+        }
+        if (const int rc = CompileSourceExpression(run, source, *expression)) {
+            source.expression.reset();
+            if (result == kStatusOk)
+                result = rc;
+            continue;
+        }
+        if (DependencyMask(*expression) & kDependsPerPoint)
+            perPoint = 1;
+        std::vector<int32_t> entries;
+        CollectSolutionEntries(*expression, entries);
+        for (const int32_t entry : entries) {
+            CFunctionSourceDevice::Input input;
+            input.entry = entry;
+            auto derivative = std::unique_ptr<CRPNHeader>(new (std::nothrow) CRPNHeader);
+            if (!derivative) {
+                result = kStatusOutOfMemory;
+                return perPoint;
+            }
+            const int rc = SetupDerivative(*expression, *derivative, DerivVariable::SolutionEntry(entry));
+            if (rc == kStatusOutOfMemory) {
+                result = rc;
+                return perPoint;
+            }
+            if (rc == kStatusOk)
+                input.derivative = std::move(derivative);
+            source.inputs.push_back(std::move(input));
+        }
+        source.expression = std::move(expression);
+    }
+    return perPoint;
+}
+
+int CFunctionSourceHeader::SetupDevices()
+{
+    CThread& run = *owner;
+    for (CDeviceInstance* device = head; device; device = device->next) {
+        auto& source = *static_cast<CFunctionSourceDevice*>(device);
+        if (source.VoltageOutput()) {
+            if (const int status = run.ReserveBranch(source.branch, source.plus, source.minus))
+                return status;
+            for (const auto& input : source.inputs)
+                if (const int status = run.GetMatrixElement(source.branch, input.entry))
+                    return status;
+        } else {
+            for (const auto& input : source.inputs) {
+                if (const int status = run.GetMatrixElement(source.plus, input.entry))
+                    return status;
+                if (const int status = run.GetMatrixElement(source.minus, input.entry))
+                    return status;
+            }
+        }
+    }
+    return 0;
+}
+
+int CFunctionSourceHeader::LoadDevices()
+{
+    CThread& run = *owner;
+    CDeviceInstance* current = nullptr;
+    return GuardedLoad(run, "CFunctionSourceHeader::LoadDevices", current, [&]() {
+        for (CDeviceInstance* device = head; device; device = device->next) {
+            current = device;
+            if (const int status = LoadSource(run, *static_cast<CFunctionSourceDevice*>(device)))
+                return status;
+        }
+        return 0;
+    });
+}
+
+int CFunctionSourceHeader::LoadSource(CThread& run, CFunctionSourceDevice& source)
+{
+    double* x = run.realSolution;
+    const CMatrixSetUpState& state = run.engine.setUp;
+
+    // The prediction of the last linearisation, for the convergence test.
+    double predicted = source.value;
+    for (const auto& input : source.inputs)
+        predicted += input.slope * (x[input.entry] - input.at);
+
+    double value = 0.0;
+    if (source.expression) {
+        if (const int status = Evaluate(run, *source.expression, source.element, value))
+            return status;
+        for (auto& input : source.inputs) {
+            const double at = x[input.entry];
+            input.at = at;
+            if (input.derivative) {
+                if (const int status = Evaluate(run, *input.derivative, source.element, input.slope))
+                    return status;
+                continue;
+            }
+            // Difference quotient: the entry moved and put back.
+            const double step = kRelativeStep * std::fabs(at) + kAbsoluteStep;
+            double shifted = 0.0;
+            x[input.entry] = at + step;
+            const int status = Evaluate(run, *source.expression, source.element, shifted);
+            x[input.entry] = at;
+            if (status)
+                return status;
+            input.slope = (shifted - value) / step;
+        }
+    }
+    if (source.loaded && state.loadFlag &&
+        (source.VoltageOutput() ? run.VoltageNotConverged(&predicted, &value)
+                                : run.CurrentNotConverged(&predicted, &value)))
+        NoteNonConvergence(run, &source, kNcFunctionSource, predicted);
+    source.value = value;
+    source.loaded = true;
+
+    // The value without the part that follows the inputs.
+    double constant = value;
+    for (const auto& input : source.inputs)
+        constant -= input.slope * input.at;
+
+    std::vector<double>& rhs = run.engine.setUp.rhs;
+    if (source.VoltageOutput()) {
+        run.AddSourceStamp(source.branch, constant);
+        for (const auto& input : source.inputs)
+            *run.NextElement() -= input.slope;
+        source.current = x[source.branch];
+    } else {
+        for (const auto& input : source.inputs) {
+            *run.NextElement() += input.slope;
+            *run.NextElement() -= input.slope;
+        }
+        rhs[static_cast<size_t>(source.plus)] -= constant;
+        rhs[static_cast<size_t>(source.minus)] += constant;
+        source.current = value;
+    }
+    source.currentRecord.present = CComplex(source.current, 0.0);
+    // Generated power: the current leaves the source at + against the voltage across it.
+    source.power.generated = -source.current * (x[source.plus] - x[source.minus]);
+    return 0;
+}
+
+// ---- Expansion ----
+
+int ExpandFunctionSource(CThread& run, CCirRecord& element)
+{
+    const int plus = ElementPinNode(run, element, 0);
+    const int minus = ElementPinNode(run, element, 1);
+    if (plus < 0 || minus < 0)
+        return ReportElementError(&run, &element, kMsgMissingNodes);
+    const std::string text = ExpressionText(element.GetAttrValue(CirAttr(kAttrValue)));
+    if (text.empty())
+        return ReportElementError(&run, &element, kMsgMissingExpression);
+    auto* source = new (std::nothrow) CFunctionSourceDevice;
+    if (!source)
+        return kStatusOutOfMemory;
+    source->kind = element.compKind;
+    source->plus = plus;
+    source->minus = minus;
+    source->element = &element;
+    source->component = &element;
+    source->text = text;
+    run.deviceFamilies[kFamilyFunctionSource].AddDevice(source);
+    element.device = source;
+    return kStatusOk;
+}
+
+void InstallFunctionSourceExpanders()
+{
+    SetComponentExpander(kCompNFV, ExpandFunctionSource);
+    SetComponentExpander(kCompNFI, ExpandFunctionSource);
+    SetDeviceExpressionCompiler(kFamilyFunctionSource, CompileFunctionSources);
+}

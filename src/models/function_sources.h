@@ -1,0 +1,84 @@
+// Behavioural (function) sources: E and G elements with VALUE={expression} and the B element's
+// V=expression and I=expression forms, which the netlist reads as component kinds NFV (voltage
+// output) and NFI (current output).
+//
+// The expression is compiled in the run when the generation compiles the device expressions. The
+// solution entries it reads (node voltages, and branch currents that the compiler binds to the
+// solution) are its inputs; each gets the symbolic partial derivative of the expression, compiled
+// once. Each load evaluates the value f and the slopes s_j at the present iterate x0 and stamps the
+// Newton linearisation f(x) ≈ f(x0) + Σ s_j·(x_j − x0_j):
+//   voltage output (one branch unknown k):  V(+) − V(−) − Σ s_j·x_j = f(x0) − Σ s_j·x0_j
+//   current output (from + through the source to −): Σ s_j·x_j + (f(x0) − Σ s_j·x0_j) leaves +
+//   and enters −.
+// Anything else the expression reads (time, device currents and values kept in device records,
+// parameters) is a value read at the present iterate with slope 0. An expression whose derivative
+// cannot be formed symbolically (an operation without a derivative rule) takes difference
+// quotients of the solution entries instead.
+#pragma once
+#include "engine/matrix_setup.h"
+#include "netlist/device_header.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CCirRecord;
+class CRPNHeader;
+class CThread;
+
+struct CFunctionSourceDevice : CDeviceInstance, CBranchUnknowns {
+    CFunctionSourceDevice();
+    ~CFunctionSourceDevice() override;
+
+    int BranchUnknownCount() const override;
+    int DisplayComponentKind() const override { return kind; }
+    int TerminalNode(char pin) const override;
+    CCurrentRecord* TerminalCurrent(const char* name) override;
+    double* OutputValue(const char* name) override;
+    bool VoltageOutput() const;
+
+    int32_t kind = 0;          // kCompNFV or kCompNFI
+    int32_t plus = 0;
+    int32_t minus = 0;
+    CCirRecord* element = nullptr;
+    std::string text;          // the expression as written (without the braces)
+
+    // One solution entry the expression reads, with the expression's slope with respect to it.
+    struct Input {
+        int32_t entry = 0;
+        std::unique_ptr<CRPNHeader> derivative;   // null: difference quotients
+        double slope = 0.0;
+        double at = 0.0;                          // the entry's value at the last load
+    };
+    std::unique_ptr<CRPNHeader> expression;
+    std::vector<Input> inputs;
+
+    // The last load: the value and the current through the source (+ to − inside it).
+    double value = 0.0;
+    double current = 0.0;
+    bool loaded = false;
+    CCurrentRecord currentRecord;
+};
+
+class CFunctionSourceHeader : public CDeviceHeader {
+public:
+    int SetupDevices() override;
+    int LoadDevices() override;
+
+    // Compiles every source's expression and its partial derivatives. status: the first failure
+    // (15055 after the message, 15002). Returns 1 when some expression must be evaluated at every
+    // accepted point, else 0.
+    int CompileExpressions(int* status);
+
+private:
+    int LoadSource(CThread& run, CFunctionSourceDevice& source);
+};
+
+// Makes the function source of a netlist element of kind NFV or NFI (pins +, −; the value text is
+// the expression, with or without its braces). 0, 15002, or 15055 after a reported error.
+int ExpandFunctionSource(CThread& run, CCirRecord& element);
+
+// Installs ExpandFunctionSource for both kinds and the family's expression compiler
+// (models/device_expanders.cpp).
+void InstallFunctionSourceExpanders();

@@ -1,0 +1,577 @@
+#include "models/jfet_devices.h"
+
+#include "circuit/circuit_records.h"
+#include "components/comp_kind_rows.h"
+#include "engine/integration.h"
+#include "engine/junction_charge.h"
+#include "engine/limiting.h"
+#include "engine/nonconvergence.h"
+#include "models/device_support.h"
+#include "models/model_record.h"
+#include "models/model_temperature.h"
+#include "models/model_types.h"
+#include "netlist/component_expand.h"
+#include "netlist/element_lines.h"
+#include "netlist/run_object.h"
+#include "support/owned_string.h"
+#include "support/status_codes.h"
+#include "support/value_eval.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kMaxForwardCoefficient = 0.95;   // FC
+constexpr double kMaxGrading = 0.9;                // M
+constexpr double kMinJunctionPotential = 0.1;      // PB
+constexpr double kSqrt2 = 1.4142135623730951;
+constexpr double kNegligibleVoltage = 1e-90;
+
+double& Slot(CModel& model, int index)
+{
+    return model.values[static_cast<size_t>(index)];
+}
+
+// The three intrinsic nodes in stamp order.
+enum : int { kGate = 0, kDrainPrime = 1, kSourcePrime = 2 };
+
+} // namespace
+
+// ---- Instance values ----
+
+int CJfetDevice::TerminalNode(char pin) const
+{
+    switch (std::toupper(static_cast<unsigned char>(pin))) {
+    case 'G': return gate;
+    case 'D': return drain;
+    case 'S': return source;
+    default: return -1;
+    }
+}
+
+CCurrentRecord* CJfetDevice::TerminalCurrent(const char* name)
+{
+    if (!name)
+        return nullptr;
+    if (!std::strcmp(name, "IG"))
+        return &gateRecord;
+    if (!std::strcmp(name, "ID"))
+        return &drainRecord;
+    if (!std::strcmp(name, "IS"))
+        return &sourceRecord;
+    return nullptr;
+}
+
+double* CJfetDevice::OutputValue(const char* name)
+{
+    if (!name)
+        return nullptr;
+    const struct {
+        const char* name;
+        double* value;
+    } values[] = {
+        {"VGS", &outVgs}, {"VGD", &outVgd}, {"ID", &outId},   {"IG", &outIg},   {"IGS", &outIgs}, {"IGD", &outIgd},
+        {"GGS", &outGgs}, {"GGD", &outGgd}, {"GM", &outGm},   {"GDS", &outGds}, {"CGS", &outCgs}, {"CGD", &outCgd},
+    };
+    for (const auto& v : values)
+        if (!std::strcmp(name, v.name))
+            return v.value;
+    return nullptr;
+}
+
+int CJfetDevice::ChargeStateIndex(const char* name) const
+{
+    if (!name)
+        return -1;
+    if (!std::strcmp(name, "QGS") || !std::strcmp(name, "QSG"))
+        return stateIndex;
+    if (!std::strcmp(name, "QGD") || !std::strcmp(name, "QDG"))
+        return stateIndex + kStateLevels;
+    return -1;
+}
+
+// ---- Family header ----
+
+CJfetDevice* CJfetHeader::NewInstance()
+{
+    auto* jfet = new (std::nothrow) CJfetDevice;
+    if (jfet)
+        AddDevice(jfet);
+    return jfet;
+}
+
+int CJfetHeader::SetupDevices()
+{
+    CThread& run = *owner;
+    for (CDeviceInstance* device = head; device; device = device->next) {
+        auto* jfet = static_cast<CJfetDevice*>(device);
+        if (jfet->drainPrime != jfet->drain)
+            if (const int status =
+                    run.ReserveConductance(jfet->drain, jfet->drainPrime, jfet->drain, jfet->drainPrime))
+                return status;
+        if (jfet->sourcePrime != jfet->source)
+            if (const int status =
+                    run.ReserveConductance(jfet->source, jfet->sourcePrime, jfet->source, jfet->sourcePrime))
+                return status;
+        const int nodes[3] = {jfet->gate, jfet->drainPrime, jfet->sourcePrime};
+        for (const int row : nodes)
+            for (const int column : nodes)
+                if (const int status = run.GetMatrixElement(row, column))
+                    return status;
+    }
+    return 0;
+}
+
+int CJfetHeader::LoadDevices()
+{
+    CThread& run = *owner;
+    CDeviceInstance* current = nullptr;
+    return GuardedLoad(run, "CJfetHeader::LoadDevices", current, [&]() {
+        for (CDeviceInstance* device = head; device; device = device->next) {
+            current = device;
+            if (const int status = LoadJfet(run, *static_cast<CJfetDevice*>(device)))
+                return status;
+        }
+        return 0;
+    });
+}
+
+int CJfetHeader::LoadJfet(CThread& run, CJfetDevice& jfet)
+{
+    const CMatrixSetUpState& state = run.engine.setUp;
+    const CLoadFlags& flags = state.flags;
+    if (!(jfet.atTemperature.vt > 0))   // a load before any temperature update
+        UpdateJfetTemperature(run, jfet, run.temperature);
+    const CJfetTemperatureValues& t = jfet.atTemperature;
+    const CJfetParams& p = jfet.params;
+    const double type = jfet.type;
+    const int mode = run.iterationMode;
+    const double* x = run.realSolution;
+
+    // Terminal voltages by iteration mode (device polarity).
+    double vgs = 0.0;
+    double vgd = 0.0;
+    bool fromSolution = false;
+    int limited = 0;
+    if (!flags.solutionVoltages) {
+        if (mode == kIterateInitialTransient && state.uic) {
+            vgs = type * jfet.icVgs;
+            vgd = vgs - type * jfet.icVds;
+        } else if (!jfet.off) {
+            vgs = -1.0;   // both junctions start reverse biased, the channel at vds = 0
+            vgd = -1.0;
+        }
+    } else if (mode == kIterateFixed && jfet.off) {
+        vgs = vgd = 0.0;
+    } else if (mode == kIterateSmallSignal) {
+        vgs = jfet.vgs;
+        vgd = jfet.vgd;
+    } else {
+        vgs = type * (x[jfet.gate] - x[jfet.sourcePrime]);
+        vgd = type * (x[jfet.gate] - x[jfet.drainPrime]);
+        fromSolution = true;
+    }
+
+    // Predictions of the last linearisation, for the convergence test.
+    const CJfetCurrents& old = jfet.currents;
+    const double dvgs = vgs - jfet.vgs;
+    const double dvds = (vgs - vgd) - (jfet.vgs - jfet.vgd);
+    const double predictedGate = old.igs + old.igd + (old.igsVgs + old.igdVgs) * dvgs + (old.igsVds + old.igdVds) * dvds;
+    const double predictedDrain = old.id - old.igd + (old.idVgs - old.igdVgs) * dvgs + (old.idVds - old.igdVds) * dvds;
+
+    if (fromSolution) {
+        const double vte = p.n * t.vt;
+        vgs = LimitFetVoltage(vgs, jfet.vgs, t.vto);
+        vgd = LimitFetVoltage(vgd, jfet.vgd, t.vto);
+        int limitedGs = 0;
+        int limitedGd = 0;
+        vgs = LimitJunctionVoltage(vgs, jfet.vgs, vte, jfet.criticalVoltage, &limitedGs);
+        vgd = LimitJunctionVoltage(vgd, jfet.vgd, vte, jfet.criticalVoltage, &limitedGd);
+        limited = limitedGs | limitedGd;
+    }
+    // Voltages that are zero but for rounding would only make the products below underflow.
+    if (std::fabs(vgs) < kNegligibleVoltage)
+        vgs = 0.0;
+    if (std::fabs(vgd) < kNegligibleVoltage)
+        vgd = 0.0;
+    const double vds = vgs - vgd;
+
+    CJfetCurrents c = JfetIntrinsicCurrents(p, t, jfet.area, vgs, vds, run.options.gmin);
+    const CJfetCurrents dc = c;
+
+    // Gate charges, capacitances and, in transient work, their companion currents.
+    std::vector<double>& charges = run.engine.integration.charges;
+    const size_t gsIndex = static_cast<size_t>(jfet.stateIndex);
+    const size_t gdIndex = gsIndex + kStateLevels;
+    const bool haveStates = gdIndex + kStateLevels - 1 < charges.size();
+    const double cgs0 = t.cgs * jfet.area;
+    const double cgd0 = t.cgd * jfet.area;
+    if ((flags.chargeNeeded || flags.capacitanceComputation) && haveStates) {
+        jfet.capacitanceGs = JunctionCharge(charges, t.charge, 0, 1, jfet.stateIndex, vgs, t.pb, p.m, 0.0, 0.0, cgs0,
+                                            0.0, nullptr);
+        jfet.capacitanceGd = JunctionCharge(charges, t.charge, 0, 1, static_cast<int>(gdIndex), vgd, t.pb, p.m, 0.0,
+                                            0.0, cgd0, 0.0, nullptr);
+        if (state.analysisMode == kAnalysisModeTransient && !flags.transientOpWithUic) {
+            CIntegrationState& integration = run.engine.integration;
+            if (mode == kIterateInitialTransient) {
+                charges[gsIndex + 1] = charges[gsIndex];
+                charges[gdIndex + 1] = charges[gdIndex];
+            }
+            double gcgs = 0.0;
+            double gcgd = 0.0;
+            run.IntegrateStateCurrent(&gcgs, jfet.capacitanceGs, jfet.stateIndex);
+            run.IntegrateStateCurrent(&gcgd, jfet.capacitanceGd, static_cast<int>(gdIndex));
+            if (mode == kIterateInitialTransient) {
+                integration.currents[gsIndex + 1] = integration.currents[gsIndex];
+                integration.currents[gdIndex + 1] = integration.currents[gdIndex];
+            }
+            c.igs += integration.currents[gsIndex];
+            c.igsVgs += gcgs;
+            c.igd += integration.currents[gdIndex];
+            c.igdVgs += gcgd;
+            c.igdVds -= gcgd;
+        }
+    } else {
+        jfet.capacitanceGs = EvaluateJunctionCharge(t.charge, 0, 1, vgs, t.pb, p.m, 0.0, 0.0, cgs0, 0.0).capacitance;
+        jfet.capacitanceGd = EvaluateJunctionCharge(t.charge, 0, 1, vgd, t.pb, p.m, 0.0, 0.0, cgd0, 0.0).capacitance;
+    }
+
+    // Convergence: a limited step, or gate or drain current off its linear prediction.
+    if (fromSolution && state.loadFlag) {
+        const double gateDc = dc.igs + dc.igd;
+        const double drainDc = dc.id - dc.igd;
+        if (limited) {
+            ++run.newton.nonConvergenceCount;
+            NoteNonConvergence(run, &jfet, kNcJfetPnJunction, vgs);
+        } else if (run.CurrentNotConverged(&predictedGate, &gateDc)) {
+            NoteNonConvergence(run, &jfet, kNcJfetGateCurrent, predictedGate);
+        } else if (run.CurrentNotConverged(&predictedDrain, &drainDc)) {
+            NoteNonConvergence(run, &jfet, kNcJfetDrainCurrent, predictedDrain);
+        }
+    }
+
+    // Terminal currents into the device (device polarity), as a 3×3 linearisation over gate,
+    // drain' and source': i_k ≈ i0_k + a_k·(vgs − vgs0) + b_k·(vds − vds0).
+    const double i0[3] = {c.igs + c.igd, c.id - c.igd, -c.id - c.igs};
+    const double a[3] = {c.igsVgs + c.igdVgs, c.idVgs - c.igdVgs, -c.idVgs - c.igsVgs};
+    const double b[3] = {c.igsVds + c.igdVds, c.idVds - c.igdVds, -c.idVds - c.igsVds};
+
+    jfet.vgs = vgs;
+    jfet.vgd = vgd;
+    jfet.currents = dc;
+    jfet.gateCurrent = i0[kGate];
+    jfet.drainCurrent = i0[kDrainPrime];
+
+    // Values for expressions and reports, in the circuit's polarity. The source current is the
+    // negative sum of the other two, so the three close exactly.
+    const double ig = type * i0[kGate];
+    const double id = type * i0[kDrainPrime];
+    jfet.gateRecord.present = CComplex(ig, 0.0);
+    jfet.drainRecord.present = CComplex(id, 0.0);
+    jfet.sourceRecord.present = CComplex(-(ig + id), 0.0);
+    jfet.outVgs = type * vgs;
+    jfet.outVgd = type * vgd;
+    jfet.outId = id;
+    jfet.outIg = ig;
+    jfet.outIgs = type * dc.igs;
+    jfet.outIgd = type * dc.igd;
+    jfet.outGgs = dc.ggs;
+    jfet.outGgd = dc.ggd;
+    jfet.outGm = dc.gm;
+    jfet.outGds = dc.gds;
+    jfet.outCgs = jfet.capacitanceGs;
+    jfet.outCgd = jfet.capacitanceGd;
+    double dissipated = dc.id * vds + dc.igs * vgs + dc.igd * vgd;
+    const double drainDc = dc.id - dc.igd;
+    const double sourceDc = dc.id + dc.igs;
+    if (jfet.drainConductance > 0)
+        dissipated += drainDc * drainDc / jfet.drainConductance;
+    if (jfet.sourceConductance > 0)
+        dissipated += sourceDc * sourceDc / jfet.sourceConductance;
+    jfet.power.dissipated = dissipated;
+
+    // Right-hand side and stamps, in the order SetupDevices reserved them.
+    std::vector<double>& rhs = run.engine.setUp.rhs;
+    const int nodes[3] = {jfet.gate, jfet.drainPrime, jfet.sourcePrime};
+    for (int k = 0; k < 3; ++k)
+        rhs[static_cast<size_t>(nodes[k])] -= type * (i0[k] - a[k] * vgs - b[k] * vds);
+    if (jfet.drainPrime != jfet.drain)
+        run.AddStamp(kStampConductance, jfet.drainConductance);
+    if (jfet.sourcePrime != jfet.source)
+        run.AddStamp(kStampConductance, jfet.sourceConductance);
+    for (int k = 0; k < 3; ++k) {
+        // Columns gate, drain', source': ∂/∂V(G) = a, ∂/∂V(D') = b, ∂/∂V(S') = −(a + b).
+        *run.NextElement() += a[k];
+        *run.NextElement() += b[k];
+        *run.NextElement() -= a[k] + b[k];
+    }
+    return 0;
+}
+
+int CJfetHeader::CheckModels(double /*celsius*/)
+{
+    std::vector<CModel*> checked;
+    for (CDeviceInstance* device = head; device; device = device->next) {
+        CModel* model = device->model;
+        if (!model || model->values.size() < static_cast<size_t>(kJfetValueCount) ||
+            std::find(checked.begin(), checked.end(), model) != checked.end())
+            continue;
+        checked.push_back(model);
+        const CJfetParams defaults;
+        Slot(*model, kJfetFc) = std::min(Slot(*model, kJfetFc), kMaxForwardCoefficient);
+        Slot(*model, kJfetM) = std::min(Slot(*model, kJfetM), kMaxGrading);
+        Slot(*model, kJfetPb) = std::max(Slot(*model, kJfetPb), kMinJunctionPotential);
+        Slot(*model, kJfetRd) = std::max(Slot(*model, kJfetRd), 0.0);
+        Slot(*model, kJfetRs) = std::max(Slot(*model, kJfetRs), 0.0);
+        if (!(Slot(*model, kJfetN) > 0))
+            Slot(*model, kJfetN) = defaults.n;
+        if (!(Slot(*model, kJfetNr) > 0))
+            Slot(*model, kJfetNr) = defaults.nr;
+        if (!(Slot(*model, kJfetIs) > 0))
+            Slot(*model, kJfetIs) = defaults.is;
+        Slot(*model, kJfetSlotType) = model->modelType == kModelPjf ? -1.0 : 1.0;
+        const double rd = Slot(*model, kJfetRd);
+        const double rs = Slot(*model, kJfetRs);
+        Slot(*model, kJfetSlotDrainConductance) = rd > 0 ? 1.0 / rd : 0.0;
+        Slot(*model, kJfetSlotSourceConductance) = rs > 0 ? 1.0 / rs : 0.0;
+    }
+    return 0;
+}
+
+int CJfetHeader::UpdateTemperature(double celsius)
+{
+    for (CDeviceInstance* device = head; device; device = device->next)
+        UpdateJfetTemperature(*owner, *static_cast<CJfetDevice*>(device), celsius);
+    return 0;
+}
+
+void CJfetHeader::UpdateJfetTemperature(CThread& run, CJfetDevice& jfet, double celsius)
+{
+    CModel* model = jfet.model;
+    const bool usable = model && model->values.size() >= static_cast<size_t>(kJfetValueCount);
+    jfet.params = usable ? JfetParamsOf(*model) : CJfetParams{};
+    jfet.type = usable && model->modelType == kModelPjf ? -1.0 : 1.0;
+    const double deviceCelsius = ModelDeviceTemperature(run, usable ? model : nullptr, celsius);
+    const double nominalCelsius = ModelNominalTemperature(run, usable ? model : nullptr);
+    const CJfetTemperatureValues& t = jfet.atTemperature =
+        JfetAtTemperature(jfet.params, deviceCelsius + kCelsiusToKelvin, nominalCelsius + kCelsiusToKelvin);
+    const CJfetParams& p = jfet.params;
+    jfet.drainConductance = p.rd > 0 ? jfet.area / p.rd : 0.0;
+    jfet.sourceConductance = p.rs > 0 ? jfet.area / p.rs : 0.0;
+    const double vte = p.n * t.vt;
+    jfet.criticalVoltage = vte * std::log(vte / (kSqrt2 * t.is * jfet.area));
+    if (usable) {
+        Slot(*model, kJfetSlotCelsius) = deviceCelsius;
+        Slot(*model, kJfetSlotType) = jfet.type;
+        Slot(*model, kJfetSlotVto) = t.vto;
+        Slot(*model, kJfetSlotBeta) = t.beta;
+    }
+}
+
+void ReadJfetNonConvergence(const CDeviceInstance& device, int kind, double quantities[4])
+{
+    const auto* jfet = dynamic_cast<const CJfetDevice*>(&device);
+    if (!jfet)
+        return;
+    if (kind == kNcJfetGateCurrent)
+        quantities[0] = jfet->currents.igs + jfet->currents.igd;
+    else if (kind == kNcJfetDrainCurrent)
+        quantities[0] = jfet->currents.id - jfet->currents.igd;
+}
+
+// ---- Expansion ----
+
+namespace {
+
+struct CJfetValueItems {
+    double area = 1.0;
+    double multiplier = 1.0;
+    int32_t off = 0;
+    bool icGiven = false;
+    double icVds = 0.0;
+    double icVgs = 0.0;
+};
+
+bool IsSeparator(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// One value text from p: up to a blank or a comma outside brackets and braces.
+std::string ReadItemText(const char*& p)
+{
+    std::string text;
+    int depth = 0;
+    for (; *p && (depth > 0 || (!IsSeparator(*p) && *p != ',')); ++p) {
+        if (*p == '(' || *p == '{')
+            ++depth;
+        else if ((*p == ')' || *p == '}') && depth > 0)
+            --depth;
+        text += *p;
+    }
+    return text;
+}
+
+void SkipBlanks(const char*& p)
+{
+    while (IsSeparator(*p))
+        ++p;
+}
+
+bool Evaluate(CThread& run, const std::string& text, double& value)
+{
+    char* message = nullptr;
+    value = EvalValueErr(text.c_str(), &message, &run, false);
+    if (message) {
+        str_free(&message);
+        return false;
+    }
+    return !text.empty();
+}
+
+// Reads "[area] [AREA=a] [M=m] [OFF] [IC=vds[,vgs]] [TEMP=t]"; 0, or 15055 after the reported error.
+int ReadJfetValue(CThread& run, CCirRecord* element, const std::string& source, CJfetValueItems& items)
+{
+    std::string text = source;
+    const size_t first = text.find_first_not_of(" \t");
+    const size_t last = text.find_last_not_of(" \t");
+    if (first != std::string::npos && text[first] == '(' && text[last] == ')')
+        text = text.substr(first + 1, last - first - 1);
+    const char* p = text.c_str();
+    bool firstItem = true;
+    for (;;) {
+        SkipBlanks(p);
+        if (*p == ',')
+            ++p;
+        SkipBlanks(p);
+        if (!*p)
+            return 0;
+        const char* start = p;
+        std::string name;
+        while (std::isalpha(static_cast<unsigned char>(*p)))
+            name += static_cast<char>(std::toupper(static_cast<unsigned char>(*p++)));
+        const char* afterName = p;
+        SkipBlanks(p);
+        if (!name.empty() && *p == '=' && (name == "AREA" || name == "M" || name == "IC" || name == "TEMP")) {
+            ++p;
+            SkipBlanks(p);
+            double value = 0.0;
+            if (!Evaluate(run, ReadItemText(p), value))
+                return ReportElementError(&run, element, kMsgBadOptionValue, name.c_str());
+            if (name == "AREA") {
+                items.area = value;
+            } else if (name == "M") {
+                items.multiplier = value;
+            } else if (name == "IC") {
+                items.icGiven = true;
+                items.icVds = value;
+                SkipBlanks(p);
+                if (*p == ',') {
+                    ++p;
+                    SkipBlanks(p);
+                    if (!Evaluate(run, ReadItemText(p), items.icVgs))
+                        return ReportElementError(&run, element, kMsgBadOptionValue, "IC");
+                }
+            }
+            // TEMP: the device temperature comes from the model.
+        } else if (name == "OFF" && (IsSeparator(*afterName) || !*afterName || *afterName == ',')) {
+            p = afterName;
+            items.off = 1;
+        } else if (firstItem) {
+            p = start;
+            if (!Evaluate(run, ReadItemText(p), items.area))
+                return ReportElementError(&run, element, kMsgBadOptionValue, "AREA");
+        } else {
+            return ReportElementError(&run, element, kMsgExtraText, start);
+        }
+        firstItem = false;
+    }
+}
+
+// An internal node named after the part; its node number, or -1 with *status set.
+int NewInternalNode(CThread& run, CCirRecord* element, const char* suffix, int* status)
+{
+    int index = -1;
+    const int rc = run.AddInternalNode(element, suffix, -1, &index);
+    if (rc != kStatusOk || index < 0) {
+        *status = rc != kStatusOk ? rc : kStatusOutOfMemory;
+        return -1;
+    }
+    return run.nodes.entries[static_cast<size_t>(index)].number;
+}
+
+double ModelValue(const CModel& model, int index)
+{
+    return model.values.size() > static_cast<size_t>(index) ? model.values[static_cast<size_t>(index)] : 0.0;
+}
+
+} // namespace
+
+int ExpandJfet(CThread& run, CCirRecord& element)
+{
+    const int drain = ElementPinNode(run, element, 0);
+    const int gate = ElementPinNode(run, element, 1);
+    const int source = ElementPinNode(run, element, 2);
+    if (drain < 0 || gate < 0 || source < 0)
+        return ReportElementError(&run, &element, kMsgMissingNodes);
+    int status = kStatusOk;
+    const int modelType = element.compKind == kCompPjfet ? kModelPjf : kModelNjf;
+    const int index = run.FindComponentModel(&element, CirAttr(kAttrModel), modelType, &status);
+    if (status != kStatusOk)
+        return status;
+    CModel* model = run.ResolveModelDefault(&element, modelType, index, &status);
+    if (!model)
+        return status;
+    if (model->modelType != kModelNjf && model->modelType != kModelPjf)
+        return kStatusOk;
+    std::string value = run.ExpandAttribute(&element, CirAttr(kAttrValue));
+    if (value.empty())
+        value = element.GetAttrValue(CirAttr(kAttrValue));
+    CJfetValueItems items;
+    if (const int rc = ReadJfetValue(run, &element, value, items))
+        return rc;
+    const double area = items.area * items.multiplier;
+    if (!(area > 0))
+        return ReportElementError(&run, &element, kMsgAreaMustBePositive);
+
+    CJfetDevice* jfet = run.deviceFamilies.jfet.NewInstance();
+    if (!jfet)
+        return kStatusOutOfMemory;
+    jfet->model = model;
+    jfet->element = &element;
+    jfet->component = &element;
+    element.device = jfet;
+    jfet->area = area;
+    jfet->off = items.off;
+    jfet->icGiven = items.icGiven ? 1 : 0;
+    jfet->icVds = items.icVds;
+    jfet->icVgs = items.icVgs;
+    jfet->gate = gate;
+    jfet->drain = jfet->drainPrime = drain;
+    jfet->source = jfet->sourcePrime = source;
+    if (ModelValue(*model, kJfetRd) / area != 0.0) {
+        const int node = NewInternalNode(run, &element, "_Drain_int", &status);
+        if (node < 0)
+            return status;
+        jfet->drainPrime = node;
+    }
+    if (ModelValue(*model, kJfetRs) / area != 0.0) {
+        const int node = NewInternalNode(run, &element, "_Source_int", &status);
+        if (node < 0)
+            return status;
+        jfet->sourcePrime = node;
+    }
+    return kStatusOk;
+}
+
+void InstallJfetExpanders()
+{
+    SetComponentExpander(kCompNjfet, ExpandJfet);
+    SetComponentExpander(kCompPjfet, ExpandJfet);
+}
