@@ -263,6 +263,39 @@ TEST_F(DeviceQuantities, DiodeReadsAsATwoTerminalDevice)
     }
 }
 
+// Inductor, capacitor and controlled sources at an operating point:
+//   V1 A 0 1 V; L1 A B 1 mH; R1 B 0 1k; C1 B 0 2 uF  ->  I(L1) = 1 mA, V(L1) = 0, I(C1) = 0;
+//   E1 E 0 (A, 0) gain 2; R2 E 0 1k                 ->  V(E) = 2 V, I(E1) = -2 mA, PG(E1) = 4 mW;
+//   G1 0 G (A, 0) 1 mS; R3 G 0 1k                   ->  1 mA from 0 through G1 into G: V(G) = 1 V,
+//                                                       I(G1) = 1 mA, PG(G1) = 1 mW.
+TEST_F(DeviceQuantities, InductorCapacitorAndControlledSources)
+{
+    Solve("lc\nV1 A 0 DC 1\nL1 A B 1M\nR1 B 0 1K\nC1 B 0 2U\nE1 E 0 A 0 2\nR2 E 0 1K\n"
+          "G1 0 G A 0 1M\nR3 G 0 1K\n.END\n");
+    const ValueCase cases[] = {
+        {"I(L1)", 1e-3, 1e-12},  {"V(L1)", 0.0, 1e-12},   {"L(L1)", 1e-3, 1e-15}, {"I(C1)", 0.0, 0.0},
+        {"C(C1)", 2e-6, 1e-18},  {"PS(C1)", 0.0, 0.0},    {"V(E1)", 2.0, 1e-9},   {"I(E1)", -2e-3, 1e-12},
+        {"PG(E1)", 4e-3, 1e-12}, {"I(G1)", 1e-3, 1e-12},  {"V(G1)", -1.0, 1e-9},  {"PG(G1)", 1e-3, 1e-12},
+    };
+    for (const ValueCase& c : cases) {
+        const Evaluated result = CompileAndEvaluate(run, c.text, kTransientMode);
+        ASSERT_EQ(result.status, kStatusOk) << c.text << ": " << result.error;
+        EXPECT_NEAR(result.value.re, c.expected, c.tolerance) << c.text;
+    }
+    // The inductors of a run have no core: the magnetic quantities do not exist.
+    const Evaluated core = CompileAndEvaluate(run, "B(L1)", kTransientMode);
+    EXPECT_EQ(core.error, "#EThe nonlinear core expression B(L1) is not available for this inductor.");
+
+    // Before the next run every current record and power starts from zero (a voltage-output source
+    // reads its branch unknown, which belongs to the solution).
+    run->ClearDeviceCurrents();
+    for (const char* text : {"I(G1)", "PG(E1)", "I(R1)", "PD(R3)"}) {
+        const Evaluated cleared = CompileAndEvaluate(run, text, kTransientMode);
+        ASSERT_EQ(cleared.status, kStatusOk) << text;
+        EXPECT_EQ(cleared.value.re, 0.0) << text;
+    }
+}
+
 // ---- a short transient: the capacitor's current, charge and stored power ----
 
 // The analysis document of the transient test: compiles its expressions at the first accepted
