@@ -11,6 +11,7 @@
 #include "analysis/current_analysis.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_records.h"
+#include "components/comp_kind_rows.h"
 #include "engine/gmin_stepping.h"
 #include "engine/matrix_setup.h"
 #include "engine/newton.h"
@@ -294,6 +295,63 @@ TEST_F(DeviceQuantities, InductorCapacitorAndControlledSources)
         ASSERT_EQ(cleared.status, kStatusOk) << text;
         EXPECT_EQ(cleared.value.re, 0.0) << text;
     }
+}
+
+// A stand-in for a bipolar transistor: its base on one node, its emitter on another, a collector
+// current record and one charge state; no collector or substrate terminal.
+struct FakeBipolar : CDeviceInstance {
+    int base = -1;
+    int emitter = -1;
+    CCurrentRecord collector;
+    int TerminalNode(char pin) const override { return pin == 'B' ? base : pin == 'E' ? emitter : -1; }
+    CCurrentRecord* TerminalCurrent(const char* name) override
+    {
+        return std::string(name) == "IC" ? &collector : nullptr;
+    }
+    int ChargeStateIndex(const char* name) const override { return std::string(name) == "QBE" ? 0 : -1; }
+};
+
+// Transistor quantities go through the device's terminal table, current records and charge
+// states: R1's part stands for an NPN whose base is A and emitter B.
+TEST_F(DeviceQuantities, TransistorQuantitiesGoThroughTheTerminalTable)
+{
+    Solve(kCurrents);
+    CCirRecord* part = run->FindComponent("R1", 1);
+    ASSERT_NE(part, nullptr);
+    FakeBipolar transistor;
+    transistor.base = part->device->TerminalNode('+');
+    transistor.emitter = part->device->TerminalNode('-');
+    transistor.collector.present = {2.5e-3, 0.0};
+    CDeviceInstance* resistor = part->device;
+    const int resistorKind = part->compKind;
+    part->device = &transistor;
+    part->compKind = kCompNpn;
+    const ValueCase cases[] = {
+        {"VBE(R1)", 4.75, 1e-9},  // V(A) - V(B)
+        {"VEB(R1)", -4.75, 1e-9},
+        {"VB(R1)", 10.0, 1e-9},
+        {"VE(R1)", 5.25, 1e-9},
+        {"IC(R1)", 2.5e-3, 0.0},
+    };
+    for (const ValueCase& c : cases) {
+        const Evaluated result = CompileAndEvaluate(run, c.text, kTransientMode);
+        EXPECT_EQ(result.status, kStatusOk) << c.text << ": " << result.error;
+        EXPECT_NEAR(result.value.re, c.expected, c.tolerance) << c.text;
+    }
+    // A terminal the device does not have is refused with the family's name; QBE is a state item.
+    const Evaluated collector = CompileAndEvaluate(run, "VCE(R1)", kTransientMode);
+    EXPECT_EQ(collector.error, "#EIllegal Operator. Can't use 'VCE' for  with a level of UNDEFINED\nVCE(R1)");
+    CRPNHeader charge;
+    CExpr expr(run);
+    expr.SetExpression(0, nullptr, "QBE(R1)", &charge, kTransientMode, kAnalogKinds);
+    expr.errorSink = 1;
+    expr.level = 1;
+    EXPECT_EQ(expr.setuprpn(), kStatusOk) << (charge.errorText ? charge.errorText : "");
+    ASSERT_NE(charge.code.head, nullptr);
+    EXPECT_EQ(charge.code.head->opcode, kOpQState);
+    EXPECT_EQ(charge.code.head->operand.index, 0);
+    part->device = resistor;
+    part->compKind = resistorKind;
 }
 
 // ---- a short transient: the capacitor's current, charge and stored power ----
