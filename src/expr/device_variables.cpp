@@ -10,11 +10,14 @@
 #include "expr/device_output_names.h"
 #include "expr/expr_scan.h"
 #include "models/controlled_sources.h"
+#include "models/model_params.h"
+#include "models/model_record.h"
 #include "models/passive_devices.h"
 #include "models/pulse_sine_sources.h"
 #include "models/spice_sources.h"
 #include "netlist/run_object.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -87,6 +90,21 @@ int DeviceKind(const CDeviceInstance* device)
     default:
         return 0;
     }
+}
+
+// The model's LEVEL as messages show it; "UNDEFINED" when the model does not give it.
+std::string LevelText(const CDeviceInstance* device)
+{
+    const CModel* model = device ? device->model : nullptr;
+    if (!model)
+        return "UNDEFINED";
+    const int index = FindModelParameter(model->modelType, "LEVEL");
+    if (index < 0 || static_cast<size_t>(index) >= model->values.size() ||
+        static_cast<size_t>(index) >= model->given.size() || !model->given[static_cast<size_t>(index)])
+        return "UNDEFINED";
+    char text[40];
+    std::snprintf(text, sizeof text, "%g", model->values[static_cast<size_t>(index)]);
+    return text;
 }
 
 // The family name messages give a device by.
@@ -398,7 +416,7 @@ int CExpr::TranslateDeviceVariable(CDeviceInstance* device, int kind, const char
         if (IsBipolarKind(kind) || IsMosfetKind(kind)) {
             if (quietDevices)
                 return kStatusAlreadyReported;
-            return ReportError(808, name, FamilyName(device), "UNDEFINED", itemText);
+            return ReportError(808, name, FamilyName(device), LevelText(device).c_str(), itemText);
         }
         return kStatusOk;  // no such terminal: the voltage of ground
     }
@@ -444,7 +462,7 @@ int CExpr::TranslateCharge(CDeviceInstance* device, int kind, const char* name, 
         if (quietDevices)
             return kStatusAlreadyReported;
         if (IsTransistorKind(kind))
-            return ReportError(808, name, FamilyName(device), "UNDEFINED", itemText);
+            return ReportError(808, name, FamilyName(device), LevelText(device).c_str(), itemText);
         return ReportError(10416, name, itemText);
     }
     return AddStateItem(index, itemText);
@@ -459,7 +477,7 @@ int CExpr::TranslateCapacitance(CDeviceInstance* device, int kind, int row, cons
     if (!address) {
         if (quietDevices)
             return kStatusAlreadyReported;
-        return ReportError(808, name, FamilyName(device), "UNDEFINED", itemText);
+        return ReportError(808, name, FamilyName(device), LevelText(device).c_str(), itemText);
     }
     return AddPointer(address, itemText);
 }

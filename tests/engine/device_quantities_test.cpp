@@ -214,6 +214,39 @@ TEST_F(DeviceQuantities, ConductanceIsCurrentOverVoltage)
     EXPECT_NEAR(source.value.re, 4.75e-3 / 10.0, 1e-12);
 }
 
+// An energy is the running sum of the power over time, SUM(PG(V1), T, STARTVAR); in an AC-kind
+// compile a power reads its complex AC value.
+TEST_F(DeviceQuantities, EnergiesSumThePowerAndAcPowersAreComplex)
+{
+    Solve(kCurrents);
+    CRPNHeader energy;
+    {
+        CExpr expr(run);
+        expr.SetExpression(0, nullptr, "EG(V1)", &energy, kTransientMode, kAnalogKinds);
+        expr.errorSink = 1;
+        expr.level = 1;
+        ASSERT_EQ(expr.setuprpn(), kStatusOk) << (energy.errorText ? energy.errorText : "");
+    }
+    std::vector<int> opcodes;
+    for (const CRPNNode* node = energy.code.head; node; node = node->next)
+        opcodes.push_back(node->opcode);
+    ASSERT_EQ(opcodes.size(), 4u);
+    EXPECT_EQ(opcodes[0], kOpVarRef);   // the power
+    EXPECT_EQ(opcodes[3], kOpSum);
+    EXPECT_NE(energy.flags & 0x200000, 0);
+
+    SetCurrentAnalysisKind(1);
+    CRPNHeader power;
+    CExpr expr(run);
+    expr.SetExpression(0, nullptr, "PD(R1)", &power, kAcMode, kAnalogKinds);
+    expr.errorSink = 1;
+    expr.level = 1;
+    ASSERT_EQ(expr.setuprpn(), kStatusOk) << (power.errorText ? power.errorText : "");
+    ASSERT_NE(power.code.head, nullptr);
+    EXPECT_EQ(power.code.head->opcode, kOpCVarRef);
+    EXPECT_EQ(power.complexMode, 1);
+}
+
 struct ErrorCase {
     const char* text;
     const char* error;
