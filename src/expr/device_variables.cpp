@@ -534,6 +534,9 @@ int CExpr::TranslatePowerEnergy(CDeviceInstance* device, int row, const char* it
             return status;
         items[itemCount].operand.address = value;
         header->complexMode = 1;
+        // The compact MOSFET families keep no AC powers: the item stays, the compile fails.
+        if (device->family == kFamilyBsim3 || device->family == kFamilyBsim4 || device->family == kFamilyEkv)
+            return quietDevices ? kStatusAlreadyReported : ReportError(10454);
         return kStatusOk;
     }
     double* value = which == 'D' ? &power.dissipated : which == 'S' ? &power.stored : &power.generated;
