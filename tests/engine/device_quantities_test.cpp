@@ -330,6 +330,24 @@ TEST_F(DeviceQuantities, InductorCapacitorAndControlledSources)
     }
 }
 
+// A voltage-controlled switch held on (control 5 V above VON): 1 ohm in series with 999 ohms across
+// 1 V, so 1 mA flows.
+TEST_F(DeviceQuantities, SwitchReadsItsPresentResistanceAndCurrent)
+{
+    Solve("switch\nV1 A 0 DC 1\nVC C 0 DC 5\nS1 A B C 0 SMOD\nR1 B 0 999\n"
+          ".MODEL SMOD VSWITCH(RON=1 ROFF=1MEG VON=1 VOFF=0)\n.END\n");
+    const ValueCase cases[] = {
+        {"R(S1)", 1.0, 1e-9},
+        {"I(S1)", 1e-3, 1e-12},
+        {"V(S1)", 1e-3, 1e-12},
+    };
+    for (const ValueCase& c : cases) {
+        const Evaluated result = CompileAndEvaluate(run, c.text, kTransientMode);
+        ASSERT_EQ(result.status, kStatusOk) << c.text << ": " << result.error;
+        EXPECT_NEAR(result.value.re, c.expected, c.tolerance) << c.text;
+    }
+}
+
 // A stand-in for a bipolar transistor: its base on one node, its emitter on another, a collector
 // current record and one charge state; no collector or substrate terminal.
 struct FakeBipolar : CDeviceInstance {
