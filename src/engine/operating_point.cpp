@@ -221,6 +221,7 @@ int CThread::OPMethod(int* stop)
     COperatingPointGlobals& globals = OperatingPointGlobals;
     const CNewtonHooks& hooks = NewtonHooks();
     const bool sweep = DcSweep();
+    ClearDeviceCurrents();
     if (!sweep)
         StatusMessage(kPhaseLines, "Phase %d: Solving for the operating point...\n", globals.phase);
 

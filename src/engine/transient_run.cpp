@@ -163,6 +163,7 @@ int CThread::TransientThread()
     loop.periodicSteadyState = 0;
     if (errorStatus != kStatusOk)
         return errorStatus;
+    ClearDeviceCurrents();
 
     // The zero-conditions fallback starts the case as .TRAN ... UIC does; the circuit's own setting
     // comes back when the case ends, whichever way.

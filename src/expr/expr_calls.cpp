@@ -176,32 +176,23 @@ int CExpr::RunClosingAction(Scan& s)
     const int count = C.argCount;
     const int maxArgs = C.row >= 0 ? ExprSymbolTable[C.row].maxArgs : 0;
     switch (C.opcode) {
-    case kOpVFamily: {
-        // A single unbound argument names a device: its voltages belong to the device references.
-        const CExprItem& argument = items[itemCount - 1];
-        if (count == 1 && argument.tokenClass == kClassOperand && !IsBoundOperandItem(argument))
-            return ReportNotAvailableYet("device voltage");
-        return kStatusOk;
-    }
+    case kOpVFamily:
     case kOpIFamily:
-        return ReportNotAvailableYet("device current");
     case kOpB:
     case kOpH:
     case kOpBsi:
     case kOpHsi:
-        return ReportNotAvailableYet("core variable");
     case kOpQ:
     case kOpC:
     case kOpX:
     case kOpL:
     case kOpR:
     case kOpG:
-        return ReportNotAvailableYet("device quantity");
     case kOpPowerVar:
     case kOpEnergyVar:
-        return ReportNotAvailableYet("device power");
     case kOpZ:
-        return ReportNotAvailableYet("impedance");
+        // Device quantities: the call's items become items bound to the device.
+        return CloseDeviceCall(s);
     case kOpSum:
     case kOpRms:
     case kOpAvg:
@@ -328,7 +319,7 @@ int CExpr::RunClosingAction(Scan& s)
     default:
         if (C.row >= 0 && (ExprSymbolTable[C.row].kindFlags & 0x1000) && C.opcode != kOpVFamily &&
             C.opcode != kOpD)
-            return ReportNotAvailableYet("device variable");
+            return CloseDeviceCall(s);
         return kStatusOk;
     }
 }

@@ -29,6 +29,8 @@ class CCTDoc;
 class CCirObject;
 class CWnd;
 class CThread;
+struct CCurrentRecord;
+struct CDeviceInstance;
 struct CMeasureRec;
 struct CMessageSource;
 
@@ -185,6 +187,11 @@ void SetSmallStringF(SmallString* field, const char* format, ...) __attribute__(
 // LAST calls (LAST(expr, n) counts n), over the items from start to count - 1.
 int CountWindowDepth(const CExprItem* items, int count, int start);
 
+// The element inside a passive part (a resistor's capacitor and inductor, an inductor's resistor
+// and capacitor, a capacitor's inductor and resistors) whose kind has a bit of familyMask; kind
+// receives the element's component kind. Null when none fits.
+CDeviceInstance* FindPartDevice(CDeviceInstance* part, int& kind, uint32_t familyMask);
+
 // ---- The compile object ----
 
 class CExpr {
@@ -305,6 +312,39 @@ public:
     // (0xFFFFFFFF any kind).
     bool FindDevice(const char* name, uint32_t familyMask) const;
 
+    // ---- device references (device_variables.cpp, device_currents.cpp) ----
+    // The device of a part name at the compile's level whose component kind has a bit of
+    // familyMask (0xFFFFFFFF any kind), or an element inside the part that fits; kind receives the
+    // component kind. Null when none: with report, 10416 (the part fits no family of the function
+    // of symbol row) or 10413 (no such part) is shown and status is 15055 (also without a message
+    // when quietDevices is set).
+    CDeviceInstance* FindDevice(const char* name, uint32_t familyMask, int& kind, int row, bool report, int& status);
+    // The one active two-terminal device between two nodes (either order) among the families that
+    // familyMask selects; exactCount counts those in the given order. None is 10414, several 10415.
+    CDeviceInstance* FindDeviceBetweenNodes(int node1, int node2, const char* name1, const char* name2,
+                                            uint32_t familyMask, int& kind, int row, int& exactCount,
+                                            int& status);
+    // The closing steps of device calls: the call's items ('(' , the arguments, ')') become items
+    // bound to the device's nodes, branch currents, states or values.
+    int CloseVoltageCall(const CArgContext& C, const char* function);
+    int CloseCurrentCall(const CArgContext& C, const char* function);
+    int AddConductance(const CArgContext& C);
+    int AddImpedance(const CArgContext& C);
+    int AddResistanceItem(CDeviceInstance* device, int kind, const char* itemText);
+    int GetCheckOnlyCurrent(CDeviceInstance* device, int kind, const char* name, int& branchIndex,
+                            CCurrentRecord*& record, const char* itemText);
+    // device.variable: 1 when an item bound to the named value was added, else 0.
+    int AddDeviceOutputVariable(CDeviceInstance* device, const char* itemText, const char* name);
+    int TranslateTerminalVoltage(CDeviceInstance* device, int kind, const char* name, const char* itemText);
+    int TranslateDeviceVariable(CDeviceInstance* device, int kind, const char* name, const char* itemText,
+                                int& node1, int& node2, double*& valueAddress, int* internalNode);
+    int TranslateCharge(CDeviceInstance* device, int kind, const char* name, const char* itemText);
+    int TranslateCapacitance(CDeviceInstance* device, int kind, int row, const char* itemText);
+    int TranslatePowerEnergy(CDeviceInstance* device, int row, const char* itemText);
+    int AddFluxItem(CDeviceInstance* device, const char* itemText);
+    // A current: a solution entry (branchIndex > 0) or a current record; nothing when neither.
+    int AddCurrentItem(int branchIndex, CCurrentRecord* record, bool negate, const char* itemText);
+
 private:
     // ---- the translator (one pass; Scan is its working state) ----
     struct Scan;
@@ -355,6 +395,17 @@ private:
     // variables and currents, user functions) report "This function is not available
     // yet." through this one place.
     int ReportNotAvailableYet(const char* what);
+    // Device calls closed at their ')' (device_variables.cpp).
+    int CloseDeviceCall(Scan& s);
+    int CloseCoreCall(const CArgContext& C, const char* function);
+    int CloseDeviceQuantity(const CArgContext& C, const char* function);
+    int CloseDevicePower(Scan& s, const CArgContext& C, const char* function);
+    // The device a call names: by its one unbound argument, or between its two nodes; a bound
+    // node as the only argument is 10416.
+    CDeviceInstance* CallDevice(const CArgContext& C, const char* function, uint32_t familyMask, int& kind,
+                                int& status, std::string& itemText);
+    // Frees the texts of the last count items and drops them.
+    void DropItems(int count);
 
     Scan* scan_ = nullptr;
 };

@@ -53,11 +53,6 @@ bool CExpr::NextIsOpenParen(const Scan& s, int position) const
     return s.At(s.NextNonBlank(position)) == '(';
 }
 
-bool CExpr::FindDevice(const char* name, uint32_t familyMask) const
-{
-    return run && run->FindNamedDevice(name, familyMask) != nullptr;
-}
-
 // Whether the argument being read is the last one of the CASE call: a ')' of the CASE's own level
 // comes before any further ',' of that level.
 bool CExpr::IsLastArgument(const Scan& s) const
@@ -214,8 +209,14 @@ int CExpr::ResolveName(Scan& s, const char* token, int start, int end)
     // 7. Model parameters.
     const bool modelParameterMode = (mode & kModeModelParameter) == kModeModelParameter;
     if (!modelParameterMode && (C.flags & kArgAnalog) && (mode & 0x3f) && std::strchr(token, '.')) {
-        const std::string devicePart(token, static_cast<size_t>(std::strrchr(token, '.') - token));
-        if (FindDevice(devicePart.c_str(), 0xFFFFFFFFu))
+        const char* dot = std::strrchr(token, '.');
+        const std::string devicePart(token, static_cast<size_t>(dot - token));
+        int kind = 0;
+        int status = kStatusOk;
+        CDeviceInstance* device = FindDevice(devicePart.c_str(), 0xFFFFFFFFu, kind, -1, false, status);
+        if (device && AddDeviceOutputVariable(device, token, dot + 1))
+            return kStatusOk;
+        if (device || FindDevice(devicePart.c_str(), 0xFFFFFFFFu))
             return ReportNotAvailableYet("device parameter");
     }
     if (modelParameterMode) {

@@ -216,6 +216,16 @@ CCirRecord* FindControlSourceElement(CThread& run, const char* name, int level)
 
 // ---- Dependent Source ----
 
+CCurrentRecord* CDependentSource::TerminalCurrent(const char* name)
+{
+    return name && std::strcmp(name, "I") == 0 ? &currentRecord : nullptr;
+}
+
+CCurrentRecord* CSpicePolySource::TerminalCurrent(const char* name)
+{
+    return name && std::strcmp(name, "I") == 0 ? &currentRecord : nullptr;
+}
+
 int CDependentSource::BranchUnknownCount() const
 {
     switch (kind) {
@@ -260,16 +270,20 @@ int CDependentSourceHeader::LoadDevices()
                 source->computedCurrent = source->gain * control;
                 run.AddSmallConductance();
             }
+            // The output current and generated power, which expressions may read at any point.
+            double current = source->computedCurrent;
+            if (source->kind == kCompVofV)
+                current = SolutionAt(run, k);
+            else if (source->kind == kCompVofI)
+                current = SolutionAt(run, k + 1);
+            const double generated =
+                -current * (SolutionAt(run, source->outputPlus) - SolutionAt(run, source->outputMinus));
+            source->currentRecord.present = {current, 0.0};
+            source->CDeviceInstance::power.generated = generated;
             if (source->outputs) {
-                double current = source->computedCurrent;
-                if (source->kind == kCompVofV)
-                    current = SolutionAt(run, k);
-                else if (source->kind == kCompVofI)
-                    current = SolutionAt(run, k + 1);
                 source->outputCurrent = current;
                 if (source->outputs & kSourceOutputPower) {
-                    source->power =
-                        -current * (SolutionAt(run, source->outputPlus) - SolutionAt(run, source->outputMinus));
+                    source->power = generated;
                     run.engine.setUp.powerTotals[0] += source->power;
                 }
             }
@@ -489,11 +503,14 @@ int Cspicepolystructhead::LoadDevices()
                     break;
                 }
             }
+            const double current = source->VoltageOutput() ? SolutionAt(run, k) : y;
+            const double generated = -current * (SolutionAt(run, op) - SolutionAt(run, om));
+            source->currentRecord.present = {current, 0.0};
+            source->CDeviceInstance::power.generated = generated;
             if (source->outputs) {
-                const double current = source->VoltageOutput() ? SolutionAt(run, k) : y;
                 source->outputCurrent = current;
                 if (source->outputs & kSourceOutputPower) {
-                    source->power = -current * (SolutionAt(run, op) - SolutionAt(run, om));
+                    source->power = generated;
                     run.engine.setUp.powerTotals[0] += source->power;
                 }
             }

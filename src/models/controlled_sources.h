@@ -47,6 +47,10 @@ struct CDependentSource : CDeviceInstance, CBranchUnknowns {
     uint8_t outputs = 0;            // kSourceOutput* bits
     double outputCurrent = 0.0;
     double power = 0.0;
+    // The output current into the plus output pin, through the source, out of the minus one.
+    CCurrentRecord currentRecord;
+    int TerminalNode(char pin) const override { return pin == '+' ? outputPlus : pin == '-' ? outputMinus : -1; }
+    CCurrentRecord* TerminalCurrent(const char* name) override;
 };
 
 class CDependentSourceHeader : public CDeviceHeader {
@@ -89,6 +93,9 @@ struct CSpicePolySource : CCurrentControlledSource, CBranchUnknowns {
     uint8_t outputs = 0;
     double outputCurrent = 0.0;
     double power = 0.0;
+    CCurrentRecord currentRecord;   // as a linear controlled source's
+    int TerminalNode(char pin) const override { return pin == '+' ? outputPlus : pin == '-' ? outputMinus : -1; }
+    CCurrentRecord* TerminalCurrent(const char* name) override;
 };
 
 class Cspicepolystructhead : public CDeviceHeader {

@@ -172,6 +172,8 @@ int CDiodeHeader::LoadDiode(CThread& run, CDiodeDevice& diode)
     diode.dissipatedPower = junction.current * vd;
     if (diode.seriesConductance > 0)
         diode.dissipatedPower += current * current / diode.seriesConductance;
+    diode.currentRecord.present = {current, 0.0};
+    diode.power.dissipated = diode.dissipatedPower;
 
     // Right-hand side and stamps, in the order SetupDevices reserved them.
     const double equivalent = current - conductance * vd;
@@ -456,4 +458,38 @@ int ExpandDiode(CThread& run, CCirRecord& element)
 void InstallDiodeExpanders()
 {
     SetComponentExpander(kCompDiode, ExpandDiode);
+}
+
+// ---- what expressions read ----
+
+int CDiodeDevice::TerminalNode(char pin) const
+{
+    if (pin == '+')
+        return anode;
+    if (pin == '-')
+        return cathode;
+    return -1;
+}
+
+CCurrentRecord* CDiodeDevice::TerminalCurrent(const char* name)
+{
+    return name && std::strcmp(name, "I") == 0 ? &currentRecord : nullptr;
+}
+
+double* CDiodeDevice::OutputValue(const char* name)
+{
+    if (!name)
+        return nullptr;
+    if (std::strcmp(name, "VD") == 0)
+        return &voltage;
+    if (std::strcmp(name, "GD") == 0)
+        return &conductance;
+    if (std::strcmp(name, "C") == 0)
+        return &capacitance;
+    return nullptr;
+}
+
+int CDiodeDevice::ChargeStateIndex(const char*) const
+{
+    return stateOwner ? stateIndex : -1;
 }

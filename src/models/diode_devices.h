@@ -46,6 +46,15 @@ struct CDiodeDevice : CDeviceInstance, CStateOwner {
     double conductance = 0.0;         // junction small-signal conductance
     double capacitance = 0.0;         // junction capacitance (depletion + diffusion)
     double dissipatedPower = 0.0;     // PD: junction and series resistance
+    CCurrentRecord currentRecord;     // the terminal current, anode to cathode
+
+    // '+' the anode, '-' the cathode; the current record under "I".
+    int TerminalNode(char pin) const override;
+    CCurrentRecord* TerminalCurrent(const char* name) override;
+    // "VD" the junction voltage, "GD" its conductance, "C" its capacitance.
+    double* OutputValue(const char* name) override;
+    // The junction charge, any name.
+    int ChargeStateIndex(const char* name) const override;
 };
 
 class CDiodeHeader : public CDeviceHeader {

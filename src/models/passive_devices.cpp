@@ -15,6 +15,7 @@
 #include "support/wait_dialog.h"
 
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <strings.h>
 
@@ -104,6 +105,47 @@ int GetCouplingCoefficient(CThread& run, CMutualInductorDevice& device, double& 
     return kStatusOk;
 }
 
+// ---- what expressions read ----
+
+int CPassiveDevice::TerminalNode(char pin) const
+{
+    if (pin == '+')
+        return externalN1;
+    if (pin == '-')
+        return externalN2;
+    return -1;
+}
+
+CCurrentRecord* CPassiveDevice::TerminalCurrent(const char* name)
+{
+    return name && std::strcmp(name, "I") == 0 ? &currentRecord : nullptr;
+}
+
+double* CResistorDevice::OutputValue(const char* name)
+{
+    return name && std::strcmp(name, "R") == 0 ? &value : nullptr;
+}
+
+double* CCapacitorDevice::OutputValue(const char* name)
+{
+    return name && std::strcmp(name, "C") == 0 ? &value : nullptr;
+}
+
+int CCapacitorDevice::ChargeStateIndex(const char*) const
+{
+    return stateOwner ? stateIndex : -1;
+}
+
+double* CInductorDevice::OutputValue(const char* name)
+{
+    return name && std::strcmp(name, "L") == 0 ? &value : nullptr;
+}
+
+int CInductorDevice::ChargeStateIndex(const char*) const
+{
+    return stateOwner ? stateIndex : -1;
+}
+
 // ---- resistor ----
 
 CResistorDevice* CResistorHeader::NewDevice(int n1, int n2, double ohms, const std::string& name)
@@ -138,7 +180,10 @@ int CResistorHeader::LoadDevices()
             auto& device = static_cast<CResistorDevice&>(*current);
             const double g = 1.0 / device.value;
             owner->AddStamp(kStampConductance, g);
-            device.current = NodeVoltage(*owner, device.n1, device.n2) * g;
+            const double v = NodeVoltage(*owner, device.n1, device.n2);
+            device.current = v * g;
+            device.currentRecord.present = {device.current, 0.0};
+            device.power.dissipated = v * device.current;
         }
         return kStatusOk;
     });
@@ -195,9 +240,10 @@ int CCapacitorHeader::LoadDevices()
             auto& device = static_cast<CCapacitorDevice&>(*current);
             double geq = 0.0;
             double ceq = 0.0;
+            double through = 0.0;
+            const double v = state.flags.uicStart && device.ic.given ? device.ic.value
+                                                                      : NodeVoltage(run, device.n1, device.n2);
             if (charges) {
-                const double v = state.flags.uicStart && device.ic.given ? device.ic.value
-                                                                          : NodeVoltage(run, device.n1, device.n2);
                 const auto s = static_cast<size_t>(device.stateIndex);
                 integration.charges[s] = device.value * v;
                 if (initialPoint)
@@ -207,8 +253,12 @@ int CCapacitorHeader::LoadDevices()
                     if (initialPoint)
                         integration.currents[s + 1] = integration.currents[s];
                     device.current = integration.currents[s];
+                    through = device.current;
                 }
             }
+            // Open at DC: no current and no stored power.
+            device.currentRecord.present = {through, 0.0};
+            device.power.stored = v * through;
             run.AddStamp(kStampConductance, geq);
             AddRhsCurrent(run, device.n1, device.n2, ceq);
         }
@@ -338,6 +388,9 @@ int CInductorHeader::LoadDevices()
             }
             run.AddSourceStamp(device.branch, veq);
             *run.NextElement() -= req;
+            const double through = run.realSolution ? run.realSolution[device.branch] : 0.0;
+            device.currentRecord.present = {through, 0.0};
+            device.power.stored = NodeVoltage(run, device.n1, device.n2) * through;
         }
         current = nullptr;
         const double ag0 = transient && fluxes && integration.method >= 0 ? integration.a0 : 0.0;

@@ -69,9 +69,16 @@ struct CPassiveDevice : CDeviceInstance, CPassiveValue {
     double celsius = 27.0;      // device temperature of the last temperature update
     CGivenValue tc1;            // element's own temperature coefficients
     CGivenValue tc2;
+    // The current from the first pin through the device to the second, as the last load saw it.
+    CCurrentRecord currentRecord;
+
+    // The element's pins ('+' first, '-' second); the current record under "I".
+    int TerminalNode(char pin) const override;
+    CCurrentRecord* TerminalCurrent(const char* name) override;
 };
 
 struct CResistorDevice : CPassiveDevice {
+    double* OutputValue(const char* name) override;   // "R": the resistance
     bool noise = true;          // a resistor of the netlist; false for those the program adds
     struct CInductorDevice* ls = nullptr;    // parasitics, owned by their own families
     struct CCapacitorDevice* cp = nullptr;
@@ -79,6 +86,8 @@ struct CResistorDevice : CPassiveDevice {
 };
 
 struct CCapacitorDevice : CPassiveDevice, CStateOwner {
+    double* OutputValue(const char* name) override;   // "C": the capacitance
+    int ChargeStateIndex(const char* name) const override;   // its one charge, any name
     CGivenValue ic;             // initial voltage, kept for the transient
     CInductorDevice* ls = nullptr;
     CResistorDevice* rs = nullptr;
@@ -88,6 +97,8 @@ struct CCapacitorDevice : CPassiveDevice, CStateOwner {
 
 struct CInductorDevice : CPassiveDevice, CBranchUnknowns, CStateOwner {
     int BranchUnknownCount() const override { return 1; }
+    double* OutputValue(const char* name) override;   // "L": the inductance
+    int ChargeStateIndex(const char* name) const override;   // its flux, any name
     CGivenValue ic;             // initial current, kept for the transient
     CResistorDevice* rs = nullptr;
     CCapacitorDevice* cp = nullptr;

@@ -55,8 +55,11 @@ int LoadVoltageSources(CThread& run, CDeviceHeader& header, const char* routine)
     return GuardedLoad(run, routine, current, [&] {
         for (current = header.head; current; current = current->next) {
             auto& source = static_cast<Device&>(*current);
-            run.AddSourceStamp(source.branch, source.PresentValue() * factor);
+            const double value = source.PresentValue() * factor;
+            run.AddSourceStamp(source.branch, value);
             source.current = run.realSolution ? run.realSolution[source.branch] : 0.0;
+            source.currentRecord.present = {source.current, 0.0};
+            source.power.generated = -value * source.current;
         }
         return kStatusOk;
     });

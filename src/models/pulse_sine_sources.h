@@ -89,6 +89,13 @@ struct CPulseSourceDevice : CDeviceInstance, CBranchUnknowns {
     double current = 0.0;            // branch current of the last load
     int32_t manyPeriodsWarned = 0;
     double PresentValue() const { return timeValueActive ? timeValue : shape.zero; }
+    // The branch current into the plus pin, through the source, out of the minus pin.
+    CCurrentRecord currentRecord;
+    int TerminalNode(char pin) const override { return pin == '+' ? plus : pin == '-' ? minus : -1; }
+    CCurrentRecord* TerminalCurrent(const char* name) override
+    {
+        return name && name[0] == 'I' && name[1] == 0 ? &currentRecord : nullptr;
+    }
 };
 
 struct CSineSourceDevice : CDeviceInstance, CBranchUnknowns {
@@ -105,6 +112,13 @@ struct CSineSourceDevice : CDeviceInstance, CBranchUnknowns {
     double current = 0.0;
     int32_t manyPeriodsWarned = 0;
     double PresentValue() const { return timeValueActive ? timeValue : shape.offset; }
+    // The branch current into the plus pin, through the source, out of the minus pin.
+    CCurrentRecord currentRecord;
+    int TerminalNode(char pin) const override { return pin == '+' ? plus : pin == '-' ? minus : -1; }
+    CCurrentRecord* TerminalCurrent(const char* name) override
+    {
+        return name && name[0] == 'I' && name[1] == 0 ? &currentRecord : nullptr;
+    }
 };
 
 class CPulseSourceHeader : public CDeviceHeader {

@@ -45,6 +45,20 @@ int CSpiceSourceHead::SetupDevices()
     return kStatusOk;
 }
 
+int CSpiceSource::TerminalNode(char pin) const
+{
+    if (pin == '+')
+        return n1;
+    if (pin == '-')
+        return n2;
+    return -1;
+}
+
+CCurrentRecord* CSpiceSource::TerminalCurrent(const char* name)
+{
+    return name && std::strcmp(name, "I") == 0 ? &currentRecord : nullptr;
+}
+
 int CSpiceSourceHead::LoadDevices()
 {
     CThread& run = *owner;
@@ -61,6 +75,10 @@ int CSpiceSourceHead::LoadDevices()
                 AddRhsCurrent(run, source.n1, source.n2, value);
                 source.current = value;
             }
+            source.currentRecord.present = {source.current, 0.0};
+            const double across =
+                run.realSolution ? run.realSolution[source.n1] - run.realSolution[source.n2] : 0.0;
+            source.power.generated = -across * source.current;
         }
         return kStatusOk;
     });

@@ -69,6 +69,12 @@ struct CSpiceSource : CDeviceInstance, CBranchUnknowns {
     double triggerTime = 0.0;
     // The value the loads use before the source factor.
     double PresentValue() const { return timeValueActive ? timeValue : dcWorking; }
+
+    // The current into the positive terminal, through the source, out of the negative one (a
+    // source that delivers power has a negative current), as the last load saw it.
+    CCurrentRecord currentRecord;
+    int TerminalNode(char pin) const override;
+    CCurrentRecord* TerminalCurrent(const char* name) override;
 };
 
 class CSpiceSourceHead : public CDeviceHeader {

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -118,8 +119,10 @@ SwitchStamp EvaluateSwitch(CThread& run, CSwitchDeviceBase& sw, double c)
     sw.lastResistance = r;
     stamp.conductance = 1.0 / r;
     stamp.resistance = r;
+    sw.current = v / r;
+    sw.currentRecord.present = {sw.current, 0.0};
+    sw.CDeviceInstance::power.dissipated = sw.current * v;
     if (sw.outputs) {
-        sw.current = v / r;
         sw.power = sw.current * v;
         run.engine.setUp.powerTotals[2] += sw.power;
     }
@@ -323,11 +326,12 @@ int CSwitchHeader::LoadDevices()
             sw->resistance = 1.0 / g;
             for (const double value : {-g, -g, g, g})
                 *run.NextElement() += value;
-            if (sw->outputs) {
-                const double across = SolutionAt(run, sw->nodeA) - SolutionAt(run, sw->nodeB);
-                sw->current = g * across;
+            const double across = SolutionAt(run, sw->nodeA) - SolutionAt(run, sw->nodeB);
+            sw->current = g * across;
+            sw->currentRecord.present = {sw->current, 0.0};
+            sw->CDeviceInstance::power.dissipated = g * across * across;
+            if (sw->outputs)
                 sw->power = g * across * across;
-            }
         }
         return kStatusOk;
     });
@@ -389,4 +393,26 @@ void InstallSwitchExpanders()
 {
     SetComponentExpander(kCompVSwitch, &ExpandSDevice);
     SetComponentExpander(kCompISwitch, &ExpandWDevice);
+}
+
+// ---- what expressions read ----
+
+CCurrentRecord* CSwitchDeviceBase::TerminalCurrent(const char* name)
+{
+    return name && std::strcmp(name, "I") == 0 ? &currentRecord : nullptr;
+}
+
+double* CSwitchDeviceBase::OutputValue(const char* name)
+{
+    return name && std::strcmp(name, "R") == 0 ? &lastResistance : nullptr;
+}
+
+CCurrentRecord* CSwitch::TerminalCurrent(const char* name)
+{
+    return name && std::strcmp(name, "I") == 0 ? &currentRecord : nullptr;
+}
+
+double* CSwitch::OutputValue(const char* name)
+{
+    return name && std::strcmp(name, "R") == 0 ? &resistance : nullptr;
 }

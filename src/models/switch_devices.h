@@ -57,6 +57,11 @@ struct CSwitchDeviceBase : CDeviceInstance {
     uint8_t outputs = 0;        // kSourceOutput* bits (models/controlled_sources.h)
     double current = 0.0;
     double power = 0.0;
+    // The current from the plus pin through the switch to the minus pin.
+    CCurrentRecord currentRecord;
+    int TerminalNode(char pin) const override { return pin == '+' ? nodePlus : pin == '-' ? nodeMinus : -1; }
+    CCurrentRecord* TerminalCurrent(const char* name) override;
+    double* OutputValue(const char* name) override;   // "R": the present resistance
 };
 
 struct CSDevice : CSwitchDeviceBase {
@@ -110,6 +115,10 @@ struct CSwitch : CDeviceInstance {
     uint8_t outputs = 0;
     double current = 0.0;
     double power = 0.0;
+    CCurrentRecord currentRecord;   // from node A through the switch to node B
+    int TerminalNode(char pin) const override { return pin == '+' ? nodeA : pin == '-' ? nodeB : -1; }
+    CCurrentRecord* TerminalCurrent(const char* name) override;
+    double* OutputValue(const char* name) override;   // "R": the present resistance
 };
 
 class CSwitchHeader : public CDeviceHeader {

@@ -65,6 +65,7 @@ class CNameArray;
 class CANDoc;
 class CCTDoc;
 class CCirObject;
+class CExpr;
 class CG2DDoc;
 struct CRunMessage;
 struct CMacroParams;
@@ -1819,6 +1820,24 @@ public:
     // first failing status.
     int CommitStatePasses();
     // ---- end: running functions ----
+    // ---- device quantities ----
+    // Which run value carries a device's current (netlist/device_quantities.cpp): a solution entry
+    // (branchIndex, the branch unknown of sources and inductors) or a current record of the device,
+    // chosen by the component kind and the current's name ("I", "IB", "IC" ...). branchIndex is -1
+    // and record null when the device gives no such current. 0, or 15055 after a message of
+    // compile (10454 for a MOSFET of a compact family in complex mode).
+    int GetDeviceCurrent(CDeviceInstance* device, int kind, const char* name, int& branchIndex,
+                         CCurrentRecord*& record, int complexMode, CExpr* compile);
+    // Copies the solution entry of a branch into the device's present current (complex: the
+    // complex entry into its AC current); zero when the run has no such vector.
+    void CopyBranchCurrent(int complexFlag, CDeviceInstance* device, int branchIndex);
+    // Zeroes the present and AC currents of every device's current records and their powers, and
+    // lets the state items of expressions read the engine's charge states. Called before an
+    // operating point and before a transient run.
+    void ClearDeviceCurrents();
+    // Marks a device whose power an expression reads (power totals the run accumulates).
+    void RequestDevicePower(CDeviceInstance* device, uint32_t bits);
+    // ---- end: device quantities ----
 
     // ---- Simulation options ----
     // The circuit's texts as the .OPTIONS code reads and writes them (netlist/options_statement.h);

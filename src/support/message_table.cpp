@@ -29,6 +29,7 @@ constexpr MessageRow kMessageTable[] = {
     {264, "Missing file name."},
     // The expression compiler.
     {807, "%EFunction '%s' can only be used in an analysis."},
+    {808, "%EIllegal Operator. Can't use '%s' for %s with a level of %s\n%s"},
     {810, "%EThe function '%s' can only be used for calculations within analysis text."},
     // Symbolic derivatives: an operation without a rule (the argument is its text).
     {870, "Unable to calculate the derivative of %s."},
@@ -56,6 +57,12 @@ constexpr MessageRow kMessageTable[] = {
     {10408, "%EIllegal node name '%.200s' in '%.200s'."},
     {10409, "%EFormula too complex in '%.200s'."},
     {10411, "%EMissing expression."},
+    // Device references in expressions.
+    {10412, "%EGlobal designators can only have references to a single type in the statement.\nText:\t%s"},
+    {10413, "%ECan't find label '%s' in %s(...)"},
+    {10414, "%ECan't find device between nodes %s and %s in %s(...)."},
+    {10415, "%EMore than one device found between nodes %s and %s in %s(...)."},
+    {10416, "%EIllegal expression using %s(%s)."},
     {10417, "%EExpecting '(' to follow '%s' in '%.200s'."},
     {10418, "%EExpression not allowed in function '%.200s'."},
     {10419, "%ENot enough parameters found in function '%.200s'."},
@@ -80,6 +87,7 @@ constexpr MessageRow kMessageTable[] = {
     {10439, "%ELast(expr,n) n must be a constant integer and greater than or equal to zero."},
     {10440, "%ECondition missing ':'."},
     {10441, "%ECondition missing '?'."},
+    {10442, "%EThe current for the device in the expression %s is not available to be used directly."},
     // Expression evaluation.
     {10444, "%EA stack overflow occurred in an array variable. It probably contains a self-reference."},
     {10445, "%EThe argument of the RNDI function is the time interval between random values and must be a positive, non-zero constant, like 10ns."},
@@ -91,8 +99,11 @@ constexpr MessageRow kMessageTable[] = {
     {10451, "%EA dimension value is missing within the .Array statement."},
     {10452, "%ECan't use '%s' within a Der operator."},
     {10453, "%EIllegal index variable '%s' in Prod '%s'."},
+    {10454, "%EAC current and power variables are not available for devices of type EKV, BSIM3, or BSIM4."},
+    {10455, "%ETransient/Distortion charge and capacitance variables are not available for devices of type EKV."},
     {10456, "%ECan't use expression '%s' in Intermodulation Distortion analysis."},
     {10459, "%EThe branch selection operator (@) cannot be used with a '%s' function."},
+    {10460, "%EThe nonlinear core expression %s(%s) is not available for this inductor."},
     {10465, "%ECan't use expression '%s' in Stability analysis."},
     {10466, "%ECan not do math with Add() Function."},
     {10467, "Not Available"},

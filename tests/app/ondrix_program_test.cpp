@@ -37,12 +37,12 @@ protected:
 
 TEST_F(OndrixProgram, ARunThatFailsIsReportedAndTheBatchExitsWithTwo)
 {
-    // Branch currents cannot be printed yet: the run fails with the compiler's message.
-    WriteBytes(dir / "amp.cir", "* amplifier\nV1 1 0 1\nR1 1 0 1k\n.TRAN 1m 10m\n.PRINT TRAN V(1) I(R1)\n.end\n");
+    // The current of a part the circuit does not hold: the run fails with the compiler's message.
+    WriteBytes(dir / "amp.cir", "* amplifier\nV1 1 0 1\nR1 1 0 1k\n.TRAN 1m 10m\n.PRINT TRAN V(1) I(R9)\n.end\n");
     WriteBytes(dir / "runs.bat", "amp.cir /T\namp.cir /T /FOO\n");
     EXPECT_EQ(Run({"@" + (dir / "runs.bat"), "/QUIET"}), 2);
     const std::string report = Report("runs.DOC");
-    EXPECT_NE(report.find("amp.cir Error This function is not available yet.\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("amp.cir Error Can't find label 'R9' in I(...)\n"), std::string::npos) << report;
     EXPECT_NE(report.find("\namp.cir   /T"), std::string::npos) << report;
     // A switch the program does not know is refused, and the batch goes on.
     EXPECT_NE(report.find("Error in command line '/FOO'."), std::string::npos) << report;

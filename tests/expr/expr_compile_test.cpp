@@ -473,9 +473,9 @@ TEST_F(ExprCompileTest, NodeVoltagesBindToTheSolution)
     EXPECT_DOUBLE_EQ(value.re, 1);
     EXPECT_DOUBLE_EQ(value.im, 2);
 
-    // A name that is no node names a device, whose voltages come with the device references.
+    // A name that is no node names a device; the run holds none of that name.
     CRPNHeader device;
-    EXPECT_EQ(Compile(device, "V(Q1)", kAcMode).error, "#EThis function is not available yet.");
+    EXPECT_EQ(Compile(device, "V(Q1)", kAcMode).error, "#ECan't find label 'Q1' in V(...)");
 }
 
 // A device call of two nodes becomes their voltage difference; ground drops out.

@@ -246,10 +246,6 @@ TEST_F(ExprResolveTest, LaterReferencesAreNotAvailableYet)
     CANDoc document;
     run.namedDevices = {{"R1", 0x8001}, {"Q1", 0x10}};
     const char* texts[] = {
-        "I(R1)",      // device current
-        "VBE(Q1)",    // device voltage
-        "C(Q1)",      // device quantity
-        "PD(R1)",     // device power
         "R1.R*2",     // device parameter
         "IMPORT[1]",  // stored data
         "RISE_TIME(V(OUT),0,1,0,1)",  // waveform argument of a performance function
@@ -262,6 +258,30 @@ TEST_F(ExprResolveTest, LaterReferencesAreNotAvailableYet)
         expr.document = &document;
         EXPECT_EQ(expr.setuprpn(), kStatusTextStoredAside) << text;
         EXPECT_STREQ(header.errorText, "#EThis function is not available yet.") << text;
+    }
+}
+
+// Device calls whose name the run knows but for which it holds no device are reported by name.
+TEST_F(ExprResolveTest, DeviceCallsWithoutADeviceNameTheMissingLabel)
+{
+    SetCurrentAnalysisKind(0);
+    run.namedDevices = {{"R1", 0x8001}, {"Q1", 0x10}};
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"I(R1)", "#ECan't find label 'R1' in I(...)"},
+        {"VBE(Q1)", "#ECan't find label 'Q1' in VBE(...)"},
+        {"C(Q1)", "#ECan't find label 'Q1' in C(...)"},
+        {"PD(R1)", "#ECan't find label 'R1' in PD(...)"},
+    };
+    for (const auto& c : cases) {
+        CRPNHeader header;
+        CExpr expr(&run);
+        expr.SetExpression(0, nullptr, c.text, &header, 0x401, kAnalogKinds);
+        expr.errorSink = 1;
+        EXPECT_EQ(expr.setuprpn(), kStatusTextStoredAside) << c.text;
+        EXPECT_STREQ(header.errorText, c.error) << c.text;
     }
 }
 

@@ -1,0 +1,165 @@
+// Device currents in expressions, and the quantities built from them: I(R1), IC(Q1), I(N1,N2),
+// the conductance G as current over voltage and the impedance Z as voltage over current. The run
+// decides which of its values carries the current (CThread::GetDeviceCurrent): a branch unknown of
+// the solution or a current record the device's load fills.
+#include "analysis/current_analysis.h"
+#include "expr/device_kinds.h"
+#include "expr/expr_scan.h"
+#include "models/device_instance.h"
+#include "netlist/run_object.h"
+
+#include <string>
+
+namespace {
+
+constexpr int kAcKind = 1;
+constexpr int kStabilityKind = 5;
+
+bool AcTypeRun()
+{
+    const int kind = GetCurrentAnalysisKind();
+    return kind == kAcKind || kind == kStabilityKind;
+}
+
+} // namespace
+
+int CExpr::AddCurrentItem(int branchIndex, CCurrentRecord* record, bool negate, const char* itemText)
+{
+    if (branchIndex <= 0 && !record)
+        return kStatusOk;
+    int status = kStatusOk;
+    if (negate) {
+        status = AddOpenParen();
+        if (status == kStatusOk) {
+            items[itemCount].derived = 1;
+            status = AddItem(kOpNeg, kClassUnary, "-");
+        }
+        if (status != kStatusOk)
+            return status;
+        items[itemCount].derived = 1;
+    }
+    if (branchIndex > 0) {
+        status = AddItem(kOpVarRef, kClassOperand, itemText);
+        if (status == kStatusOk)
+            BindNodeItem(itemCount, branchIndex, 0);
+    } else if (AcTypeRun()) {
+        // The present current is the complex pair of the point; the AC current in complex mode.
+        status = AddItem(kOpCVarRef, kClassOperand, itemText);
+        if (status == kStatusOk) {
+            items[itemCount].operand.address = complexMode ? &record->ac : &record->present;
+            header->complexMode = 1;
+        }
+    } else {
+        status = AddPointer(&record->present.re, itemText);
+    }
+    if (status == kStatusOk && negate) {
+        status = AddCloseParen();
+        if (status == kStatusOk)
+            items[itemCount].derived = 1;
+    }
+    return status;
+}
+
+int CExpr::GetCheckOnlyCurrent(CDeviceInstance* device, int kind, const char* name, int& branchIndex,
+                               CCurrentRecord*& record, const char* itemText)
+{
+    // The current records exist before the run has a solution, so a check-only compile binds them
+    // as a full compile does.
+    (void)itemText;
+    return run->GetDeviceCurrent(device, kind, name, branchIndex, record, complexMode, this);
+}
+
+namespace {
+
+// The items of a device's current, found by the run (or by the check-only step).
+int EmitCurrent(CExpr& compile, CDeviceInstance* device, int kind, const char* name, const std::string& itemText,
+                bool negate)
+{
+    int branch = -1;
+    CCurrentRecord* record = nullptr;
+    const int status = compile.checkOnly
+                           ? compile.GetCheckOnlyCurrent(device, kind, name, branch, record, itemText.c_str())
+                           : compile.run->GetDeviceCurrent(device, kind, name, branch, record, compile.complexMode,
+                                                           &compile);
+    if (status != kStatusOk)
+        return status;
+    return compile.AddCurrentItem(branch, record, negate, itemText.c_str());
+}
+
+} // namespace
+
+int CExpr::CloseCurrentCall(const CArgContext& C, const char* function)
+{
+    int kind = 0;
+    int status = kStatusOk;
+    std::string itemText;
+    CDeviceInstance* device = CallDevice(C, function, C.deviceMask, kind, status, itemText);
+    if (!device)
+        return status;
+    DropItems(itemCount - C.itemIndex + 1);
+    if (powerRequest && run)
+        run->MarkDevice(device, static_cast<int>(powerRequest));
+    return EmitCurrent(*this, device, kind, function, itemText, false);
+}
+
+int CExpr::AddConductance(const CArgContext& C)
+{
+    const char* function = RowName(C.row);
+    int kind = 0;
+    int status = kStatusOk;
+    std::string itemText;
+    CDeviceInstance* device = CallDevice(C, function, C.deviceMask, kind, status, itemText);
+    if (!device)
+        return status;
+    // The call's '(' stays and its own ')' closes the quotient: (I / (V(A) - V(B))).
+    DropItems(itemCount - C.itemIndex);
+    const std::string name = C.names[0];
+    if (IsSourceKind(kind))
+        status = AddItem(kOpNeg, kClassUnary, "-");
+    if (status == kStatusOk)
+        status = EmitCurrent(*this, device, kind, "I", "I(" + name + ")", false);
+    if (status == kStatusOk)
+        status = AddItem(kOpDivide, 11, "/");
+    if (status == kStatusOk)
+        status = AddOpenParen();
+    if (status == kStatusOk)
+        status = AddItem(kOpVarRef, kClassOperand, name.c_str());
+    if (status == kStatusOk)
+        status = AddCloseParen();
+    if (status == kStatusOk)
+        status = TranslateTerminalVoltage(device, kind, "V", ("V(" + name + ")").c_str());
+    if (status == kStatusOk)
+        status = AddCloseParen();
+    return status;
+}
+
+int CExpr::AddImpedance(const CArgContext& C)
+{
+    const char* function = RowName(C.row);
+    int kind = 0;
+    int status = kStatusOk;
+    std::string itemText;
+    CDeviceInstance* device = CallDevice(C, function, C.deviceMask, kind, status, itemText);
+    if (!device)
+        return status;
+    // ((V(A) - V(B)) / I), the call's own parentheses around it.
+    DropItems(itemCount - C.itemIndex);
+    const std::string name = C.names[0];
+    if (IsSourceKind(kind))
+        status = AddItem(kOpNeg, kClassUnary, "-");
+    if (status == kStatusOk)
+        status = AddOpenParen();
+    if (status == kStatusOk)
+        status = AddItem(kOpVarRef, kClassOperand, name.c_str());
+    if (status == kStatusOk)
+        status = AddCloseParen();
+    if (status == kStatusOk)
+        status = TranslateTerminalVoltage(device, kind, "V", ("V(" + name + ")").c_str());
+    if (status == kStatusOk)
+        status = AddItem(kOpDivide, 11, "/");
+    if (status == kStatusOk)
+        status = EmitCurrent(*this, device, kind, "I", "I(" + name + ")", false);
+    if (status == kStatusOk)
+        status = AddCloseParen();
+    return status;
+}
