@@ -529,8 +529,6 @@ int CExpr::AcceptOperandRow(Scan& s, const char* token, int r)
             run->powerRequestSummary |= powerRequest;
             return AddEnergyTotal(address, token);
         }
-        if (branchMode && (row.kindFlags & 0x12000000) && s.At(s.NextNonBlank(s.pos)) == '@')
-            return ReportNotAvailableYet("branch selection");
         int opcode = kOpVarRef;
         if (row.kindFlags & 0x8000000)
             opcode = kOpIVarRef;
@@ -539,6 +537,8 @@ int CExpr::AcceptOperandRow(Scan& s, const char* token, int r)
         const int status = AddItem(opcode, kClassOperand, token);
         if (status == kStatusOk)
             items[itemCount].operand.address = address;
+        if (status == kStatusOk && branchMode && (row.kindFlags & 0x12000000))
+            return AddBranchSelection(s, r, itemCount);
         return status;
     }
     if (row.opcode == kOpArrayRef) {

@@ -613,9 +613,24 @@ int CExpr::StepComma(Scan& s)
         return status;
 
     if (C.opcode == kOpAddCurves)
-        return ReportNotAvailableYet("ADD");
-    if (C.flags & kArgTimeLiteral)
-        return ReportNotAvailableYet("constant argument");
+        return CompileAddArgument(s.src.c_str(), C.argCount, s.pos);
+    if (C.flags & kArgTimeLiteral) {
+        // A constant argument: a value text of the run, not an expression of the point.
+        const int start = s.NextNonBlank(s.pos);
+        int position = start;
+        double value = 0.0;
+        if ((status = ReadConstantArgument(s.src.c_str(), position, value)) != kStatusOk)
+            return status;
+        std::string literal = s.src.substr(static_cast<size_t>(start), static_cast<size_t>(position - start));
+        while (!literal.empty() && Scan::IsBlank(literal.back()))
+            literal.pop_back();
+        errorStart = start;
+        if ((status = AddConstant(value, literal.c_str())) != kStatusOk)
+            return status;
+        errorEnd = std::max(errorEnd, position);
+        s.pos = position;
+        return kStatusOk;
+    }
     if (C.opcode == kOpDer && C.argCount == 1)
         return DifferentiateOperand(s);
     if ((C.opcode == kOpSeries || C.opcode == kOpProd) && C.argCount == 3) {
@@ -694,6 +709,8 @@ int CExpr::StepOpenParen(Scan& s)
         break;
     case kOpDer:
         return CompileDerivativeOperand(s);
+    case kOpAddCurves:
+        return CompileAddArgument(s.src.c_str(), 0, s.pos);
     default:
         break;
     }

@@ -5,6 +5,7 @@
 #include "expr/rpn_eval_frame.h"
 #include "expr/running_state.h"
 #include "expr/special_functions.h"
+#include "expr/stored_result_ops.h"
 #include "models/core_state.h"
 #include "netlist/run_object.h"
 #include "plots/analysis_doc.h"
@@ -1326,11 +1327,16 @@ struct ActionTable {
         for (const int opcode : {kOpGd, kOpSum, kOpDel, kOpRms, kOpAvg, kOpLast, kOpMinR, kOpMaxR, kOpDelay})
             set(opcode, OpNotAvailableYet, 0);
         // Stored results, performance functions, branches, stability results and array variables.
-        for (const int opcode : {kOpMeasRef, kOpRowValue, kOpArrayElem, kOpBranch, kOpBranchAbs, kOpArrayRef,
-                                 kOpArrayIndex, kOpAddCurves})
-            set(opcode, OpNotAvailableYet, 0);
-        range(kOpPerfFirst, kOpPerfLast, OpNotAvailableYet, 0);
-        range(kOpStabilityFirst, kOpStabilityLast, OpNotAvailableYet, 0);
+        set(kOpMeasRef, OpMeasurementRef, 0);
+        set(kOpRowValue, OpRowValue, 0);
+        set(kOpArrayElem, OpArrayElement, 0);
+        set(kOpBranch, OpBranchValue, 1);
+        set(kOpBranchAbs, OpBranchValue, 1);
+        set(kOpArrayRef, OpArrayVariable, 0);
+        set(kOpArrayIndex, OpArrayIndex, 0);
+        set(kOpAddCurves, OpAddCurves, 0);
+        range(kOpPerfFirst, kOpPerfLast, OpPerformance, 0);
+        range(kOpStabilityFirst, kOpStabilityLast, OpStabilityValue, 0);
     }
 };
 

@@ -1,0 +1,6 @@
+#include "plots/state_pass_standin.h"
+
+int RunStatePassesOf(CThread&, int)
+{
+    return 0;
+}
