@@ -84,8 +84,9 @@ int CExpr::AddBranchSelection(Scan& s, int row, int firstItem)
             return ReportError(kMsgBranchDesignator);
         caseNumber = static_cast<int>(n);
     } else {
+        // Without a document there are no rows to read: the name reads the present value.
         const uint32_t kinds = row >= 0 && row < kExprSymbolCount ? ExprSymbolTable[row].kindFlags : 0;
-        if (!(kinds & kBranchableKinds))
+        if (!(kinds & kBranchableKinds) || !document)
             return kStatusOk;
     }
     // Inside the argument of another branch reference.

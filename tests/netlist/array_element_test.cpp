@@ -22,7 +22,7 @@ using testdoubles::MessageEnvironment;
 
 namespace {
 
-constexpr const char* kOutOfBounds = "%EAn attempt was made to access the array variable X outside its bounds.";
+constexpr const char* kOutOfBounds = "#EAn attempt was made to access the array variable X outside its bounds.";
 
 class ArrayElementTest : public ::testing::Test {
 protected:
@@ -80,7 +80,7 @@ protected:
 TEST_F(ArrayElementTest, ElementsAreReadBySubscriptsAndTheBoundsAreKept)
 {
     Enter(".ARRAY X 10,20,30");
-    Enter(".ARRAY M (2,3) {{1,2,3},{4,5,6}}");
+    Enter(".ARRAY TAB (2,3) {{1,2,3},{4,5,6}}");
     Enter(".VAR V=7");
     struct Case {
         const char* text;
@@ -91,7 +91,7 @@ TEST_F(ArrayElementTest, ElementsAreReadBySubscriptsAndTheBoundsAreKept)
     const std::vector<Case> cases = {
         {"X(0)", kStatusOk, 10.0, ""},
         {"X(2)+X(1.9)", kStatusOk, 50.0, ""},   // subscripts are the integer parts
-        {"M(1,2)", kStatusOk, 6.0, ""},
+        {"TAB(1,2)", kStatusOk, 6.0, ""},
         {"V*2", kStatusOk, 14.0, ""},
         {"X(-1)", kStatusTextStoredAside, 0.0, kOutOfBounds},
         {"X(3)", kStatusTextStoredAside, 0.0, kOutOfBounds},
@@ -148,8 +148,8 @@ TEST_F(ArrayElementTest, ASelfReferenceStopsWithoutAHang)
 
     const Result result = Evaluate("X(1)");
     EXPECT_EQ(result.status, kStatusTextStoredAside);
-    EXPECT_TRUE(result.error == "%EThe Array reference produces an expression that is too complex." ||
-                result.error == "%EA stack overflow occurred in an array variable. It probably contains a self-reference.")
+    EXPECT_TRUE(result.error == "#EThe Array reference produces an expression that is too complex." ||
+                result.error == "#EA stack overflow occurred in an array variable. It probably contains a self-reference.")
         << result.error;
     EXPECT_EQ(run.arrayEvaluationDepth, 0);
 }
