@@ -259,3 +259,87 @@ TEST_F(BranchSelectionTest, MeasurementAndStabilityResultsArePerCase)
 }
 
 } // namespace
+
+namespace {
+
+// Rows found by their texts: a plot document with the rows' X and Y texts.
+class RowDocument : public CANDoc {
+public:
+    int GetRowCount() const override { return static_cast<int>(rows.size()); }
+    bool GetRowTexts(int row, CRowTexts& texts) const override
+    {
+        if (row < 0 || row >= GetRowCount())
+            return false;
+        texts = rows[static_cast<size_t>(row)];
+        return true;
+    }
+    int DocumentKind() const override { return 5; }
+    std::vector<CRowTexts> rows;
+};
+
+CRowTexts RowTexts(const char* x, const char* y, int group = 0)
+{
+    CRowTexts texts;
+    texts.x = x;
+    texts.y = y;
+    texts.plotGroup = group;
+    return texts;
+}
+
+} // namespace
+
+TEST_F(BranchSelectionTest, RowsAreFoundByTheirTexts)
+{
+    RowDocument rows;
+    rows.rows = {RowTexts("T", "V(OUT)"), RowTexts("T", "I(R1)*2", 1), RowTexts("T", "I(R1)*2", 2)};
+    EXPECT_EQ(FindPlotRowByText(&rows, "v( out )", -1, -1, -1), 1);
+    EXPECT_EQ(FindPlotRowByText(&rows, "V{OUT}", -1, -1, -1), 1);
+    EXPECT_EQ(FindPlotRowByText(&rows, "TIME", -1, -1, -1), 0);   // TIME is plotted as T
+    EXPECT_EQ(FindPlotRowByText(&rows, "I(R1)*2", -1, 2, -1), 5);  // its own group first
+    EXPECT_EQ(FindPlotRowByText(&rows, "I(R1)*2", -1, -1, -1), 3);
+    EXPECT_EQ(FindPlotRowByText(&rows, "V(IN)", -1, -1, -1), -1);
+    EXPECT_EQ(FindPlotRowByText(nullptr, "V(OUT)", -1, -1, -1), -1);
+
+    std::string copy;
+    int position = 0;
+    int first = 0;
+    EXPECT_EQ(ReadIndexBrackets("[12][3]+1", position, &copy, first), 3);
+    EXPECT_EQ(first, 12);
+    EXPECT_EQ(copy, "[12][3]");
+    EXPECT_EQ(position, 7);
+}
+
+// The curves ADD adds are other rows: a row never stands for itself (its values are not there before
+// it computes them), so a curve argument that only the compiling row matches is not found.
+TEST_F(BranchSelectionTest, AnAddCurveIsAnotherRowNeverTheRowItself)
+{
+    SetCurrentAnalysisKind(1);
+    RowDocument rows;
+    rows.rows = {RowTexts("F", "V(OUT)"), RowTexts("F", "V(A)")};
+    struct Case {
+        int ownerRow;
+        int status;
+        const char* error;
+    };
+    const char* text = "ADD(V(OUT),0,V(A),0,1K)";
+    const std::vector<Case> cases = {
+        {-1, kStatusOk, ""},
+        {0, kStatusTextStoredAside, "#ECan't find waveform 'V(OUT)' in 'ADD(V(OUT),0,V(A),0,1K)'."},
+    };
+    for (const Case& c : cases) {
+        CRPNHeader header;
+        CExpr expr(&run);
+        expr.SetExpression(0, nullptr, text, &header, 0x2 | 0x400, kAnalogKinds);
+        expr.errorSink = 1;
+        expr.document = &rows;
+        expr.ownerRow = c.ownerRow;
+        expr.ownerAxis = 1;
+        EXPECT_EQ(expr.setuprpn(), c.status) << c.ownerRow;
+        EXPECT_STREQ(header.errorText ? header.errorText : "", c.error) << c.ownerRow;
+        if (c.status == kStatusOk) {
+            EXPECT_NE(Code(header).find("517:V(OUT):1"), std::string::npos) << Code(header);
+            EXPECT_NE(Code(header).find("517:V(A):3"), std::string::npos) << Code(header);
+            EXPECT_NE(Code(header).find("656:"), std::string::npos) << Code(header);
+        }
+    }
+}
