@@ -179,8 +179,16 @@ int CExpr::ResolveName(Scan& s, const char* token, int start, int end)
         // 4. User functions and measurement results.
         if ((measureRefs || (mode & 0x47f)) && document) {
             int measureNumber = -1;
-            if (ParseMeasurePrefix(token, measureNumber) > 0)
-                return ReportNotAvailableYet("measurement reference");
+            if (ParseMeasurePrefix(token, measureNumber) > 0) {
+                // The result of measurement N of the document, per case.
+                const int status = AddItem(kOpMeasRef, kClassOperand, token);
+                if (status != kStatusOk)
+                    return status;
+                items[itemCount].operand.index = measureNumber;
+                if (measureRefs)
+                    header->flags2 |= 0x80000;
+                return branchMode ? AddBranchSelection(s, -1, itemCount) : kStatusOk;
+            }
         }
 
         // 5. .ARRAY and .VAR variables.

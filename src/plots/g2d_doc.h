@@ -423,9 +423,6 @@ public:
     // The rows whose Y code holds ADD are filled from the curves they add, for the run's case. 0 or
     // the status of the first failing point.
     int ProcessAdd(CThread* run);
-    // The plot rows' waveform references that could not be bound when they compiled (operand -9 or
-    // -10) are bound now: to the row of that text, or to a new row made for it. 0 or a status.
-    int ResolveLateWaveforms(CThread* run);
     // ---- end: stored results ----
 
 private:
