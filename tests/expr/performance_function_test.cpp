@@ -3,6 +3,7 @@
 // another document, run, curve, case, function or parameters.
 #include "../support/recording_presenter.h"
 #include "analysis/current_analysis.h"
+#include "expr/expr_compile.h"
 #include "expr/expr_symbols.h"
 #include "expr/stored_result_ops.h"
 #include "netlist/run_object.h"
@@ -180,3 +181,52 @@ TEST_F(PerformanceFunctionTest, TheCacheAnswersOnlyTheSameCall)
 }
 
 } // namespace
+
+namespace {
+
+// A plot document whose rows the waveform argument is matched against.
+class RowDocument : public CANDoc {
+public:
+    int GetRowCount() const override { return static_cast<int>(rows.size()); }
+    bool GetRowTexts(int row, CRowTexts& texts) const override
+    {
+        if (row < 0 || row >= GetRowCount())
+            return false;
+        texts = rows[static_cast<size_t>(row)];
+        return true;
+    }
+    int DocumentKind() const override { return 5; }
+    std::vector<CRowTexts> rows;
+};
+
+} // namespace
+
+// The curve argument written as a row's text reaches the engine as that row.
+TEST_F(PerformanceFunctionTest, TheCurveArgumentIsARowOfThatText)
+{
+    InitExprSlots();
+    SetCurrentAnalysisKind(0);
+    RowDocument rows;
+    CRowTexts first;
+    first.x = "T";
+    first.y = "V(IN)";
+    CRowTexts second;
+    second.x = "T";
+    second.y = "V(OUT)";
+    rows.rows = {first, second};
+    CRPNHeader header;
+    {
+        CExpr expr(&run);
+        expr.SetExpression(0, nullptr, "PEAK_Y(v(out),1,2)*2", &header, 0x1 | 0x400, 0x840);
+        expr.errorSink = 1;
+        expr.document = &rows;
+        ASSERT_EQ(expr.setuprpn(), kStatusOk) << (header.errorText ? header.errorText : "");
+    }
+    header.perfDocument = &rows;
+    EXPECT_EQ(Evaluate(header, run), 2.0 * (3000.0 + 10.0 + 1.0));
+    ASSERT_EQ(engine.calls.size(), 1u);
+    EXPECT_EQ(engine.calls[0].row, 1);
+    EXPECT_EQ(engine.calls[0].parameters, (std::vector<double>{1.0, 2.0}));
+    SetCurrentAnalysisKind(-1);
+    FreeExprSlots();
+}
