@@ -32,6 +32,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,23 @@ TEST_F(BranchReferenceRunTest, ARowReadsTheSecondCasesCurveInEveryCase)
     size_t at = 0;
     int tables = 0;
     while ((at = text.find("Waveform Values", at)) != std::string::npos) {
+        const double ohms = analysis.resistances.at(static_cast<size_t>(tables));
+        std::istringstream lines(text.substr(at));
+        std::string line;
+        for (int skip = 0; skip < 4; ++skip)
+            std::getline(lines, line);
+        int rows = 0;
+        while (std::getline(lines, line) && line.find_first_not_of(" \r") != std::string::npos) {
+            std::istringstream values(line);
+            double t = 0.0;
+            double v = 0.0;
+            double referenced = 0.0;
+            ASSERT_TRUE(values >> t >> v >> referenced) << line;
+            EXPECT_NEAR(v, StepResponse(t, ohms), kTolerance) << "case " << tables + 1 << " t=" << t;
+            EXPECT_NEAR(referenced, StepResponse(t, 2e3), kTolerance) << "case " << tables + 1 << " t=" << t;
+            ++rows;
+        }
+        EXPECT_EQ(rows, 41) << "case " << tables + 1;
         ++at;
         ++tables;
     }
