@@ -423,6 +423,9 @@ public:
     // The rows whose Y code holds ADD are filled from the curves they add, for the run's case. 0 or
     // the status of the first failing point.
     int ProcessAdd(CThread* run);
+    // The stored points at which a DIFA or DIFD row failed (Y = 1) go to the batch report, at most
+    // 20 lines in all and then one line per further case.
+    void ReportExpressionErrors() override;
     // ---- end: stored results ----
 
 private:

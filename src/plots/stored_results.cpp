@@ -15,8 +15,11 @@
 #include "plots/state_pass_standin.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
+#include "platform/presenter.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <cmath>
 #include <exception>
 #include <string>
@@ -332,4 +335,61 @@ int CG2DDoc::ProcessAdd(CThread* run)
         status = kStatusTextStoredAside;
     }
     return status;
+}
+
+// ---- DIFA and DIFD rows ----
+
+namespace {
+
+constexpr int32_t kDifferenceRowFlag = 0x8000000;
+constexpr int kReportLineLimit = 20;
+
+bool IsDifferenceRow(const CRPNHeader* code)
+{
+    if (!code)
+        return false;
+    if (code->flags & kDifferenceRowFlag)
+        return true;
+    for (const CRPNNode* node = code->code.head; node; node = node->next)
+        if (node->opcode == kOpDifA || node->opcode == kOpDifD)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void CG2DDoc::ReportExpressionErrors()
+{
+    if (!IsBatchReportOpen())
+        return;
+    const std::string name = std::filesystem::path(path).filename().string();
+    int lines = 0;
+    for (int c = 0; c < waveforms.branchCount; ++c) {
+        const auto at = static_cast<size_t>(c);
+        bool caseDone = false;
+        for (const CPrintedRow& row : printedRows) {
+            if (caseDone || !IsDifferenceRow(row.yCode.get()))
+                continue;
+            const CPlot& plot = waveforms.plots[static_cast<size_t>(row.plot)];
+            if (at >= plot.branchFirst.size())
+                continue;
+            for (int i = plot.branchFirst[at]; i <= plot.branchLast[at]; ++i) {
+                if (*waveforms.GetValue(nullptr, plot.column[kPlotY], i) != 1.0)
+                    continue;
+                const double x = *waveforms.GetValue(nullptr, plot.column[kPlotX], i);
+                char number[40];
+                std::snprintf(number, sizeof number, "%g", x);
+                const std::string line = name + " At " + row.curve.xExpression + " = " + number + ", " +
+                                         row.curve.yExpression + " generated an error.\n";
+                BatchLogMessage(nullptr, "", line.c_str());
+                errorsReported = 1;
+                ++lines;
+                // Past the limit a case gives one line.
+                if (lines >= kReportLineLimit) {
+                    caseDone = true;
+                    break;
+                }
+            }
+        }
+    }
 }
