@@ -15,8 +15,8 @@ public:
     // Whether the function's second argument is a label (a nested expression, not a number).
     virtual bool HasLabel(int function) const { return false; }
     // Computes the function of the context's curve: 0, 15058 (not found) or another status; leaves
-    // the value and the found X and Y (for Y_RANGE the second pair in thirdValue and foundY) in the
-    // context.
+    // the value and the found X and Y in the context. Y_RANGE leaves the Y of its second pair in
+    // thirdValue (the caller's found pair is then the found X with it).
     virtual int Compute(CPerfContext& context, int function, const double* parameters, int count);
 };
 
