@@ -40,6 +40,17 @@ namespace {
 
 constexpr double kCapacitance = 1e-6;
 
+// A floating-point fault once past 1 ms while armed: the case restarts at T=0.
+int g_faultsLeft = 0;
+int FaultAfterOneMillisecond(CThread* run)
+{
+    if (g_faultsLeft > 0 && run->engine.setUp.analysisMode == kAnalysisModeTransient && run->time > 1e-3) {
+        --g_faultsLeft;
+        return kStatusFpZeroDivide;
+    }
+    return kStatusOk;
+}
+
 // The analysis document with a stepped resistor R1: one case per value.
 class SteppedDocument : public CG2DDoc {
 public:
@@ -51,6 +62,7 @@ public:
     int SetupCase(CThread* run, bool, bool) override
     {
         const double ohms = resistances.at(static_cast<size_t>(steppingCounter - 1));
+        g_faultsLeft = steppingCounter == faultCase ? 1 : 0;
         for (CDeviceInstance* device = run->deviceFamilies.resistor.head; device; device = device->next) {
             auto* resistor = static_cast<CResistorDevice*>(device);
             if (resistor->name == "R1") {
@@ -61,6 +73,7 @@ public:
         return 0;
     }
     std::vector<double> resistances;
+    int faultCase = -1;   // the case (from 1) that fails once and restarts
 };
 
 class BranchReferenceRunTest : public ::testing::Test {
@@ -230,6 +243,45 @@ TEST_F(BranchReferenceRunTest, ACaseBeyondTheCountReadsZero)
     for (int i = 0; i <= beyond.lastPoint; ++i) {
         EXPECT_EQ(Stored(beyond, kPlotY, i), 0.0);
         EXPECT_NEAR(Stored(absolute, kPlotY, i), StepResponse(Stored(absolute, kPlotX, i), 2e3), 1e-3);
+    }
+}
+
+// A later case that restarts at T=0 drops only its own points; the earlier cases stay for the rows
+// that read them, and every row's points still line up with the hidden rows'.
+TEST_F(BranchReferenceRunTest, ARestartedLaterCaseKeepsTheEarlierCases)
+{
+    const CDeviceLoadHooks savedLoad = DeviceLoadHooks();
+    CDeviceLoadHooks hooks = savedLoad;
+    hooks.evaluateAdcInputs = FaultAfterOneMillisecond;
+    SetDeviceLoadHooks(hooks);
+    analysis.resistances = {1e3, 2e3, 3e3};
+    analysis.faultCase = 2;
+    Load(".PRINT TRAN V(OUT) V(OUT)@1");
+    const int status = analysis.Transient();
+    SetDeviceLoadHooks(savedLoad);
+    g_faultsLeft = 0;
+    ASSERT_EQ(status, kStatusOk) << Messages();
+    EXPECT_EQ(analysis.CloseNumericOutput(), kStatusOk);
+    EXPECT_NE(run->infoText.find("restarting at T=0"), std::string::npos) << run->infoText;
+
+    ASSERT_EQ(analysis.waveforms.branchCount, 3);
+    const CPlot& plain = analysis.waveforms.plots.at(static_cast<size_t>(analysis.printedRows[0].plot));
+    const CPlot& first = analysis.waveforms.plots.at(static_cast<size_t>(analysis.printedRows[1].plot));
+    const CPlot& hidden = analysis.waveforms.plots.at(static_cast<size_t>(analysis.branchRows.at(0).plot));
+    for (int c = 0; c < 3; ++c) {
+        const auto b = static_cast<size_t>(c);
+        EXPECT_EQ(plain.branchFirst[b], hidden.branchFirst[b]) << c;
+        EXPECT_EQ(plain.branchLast[b], hidden.branchLast[b]) << c;
+        EXPECT_EQ(Stored(plain, kPlotX, plain.branchFirst[b]), 0.0) << c;
+        double previous = -1.0;
+        for (int i = plain.branchFirst[b]; i <= plain.branchLast[b]; ++i) {
+            const double t = Stored(plain, kPlotX, i);
+            EXPECT_GT(t, previous) << "case " << c + 1;
+            previous = t;
+            EXPECT_NEAR(Stored(plain, kPlotY, i), StepResponse(t, analysis.resistances[b]), 1e-3) << c;
+            EXPECT_NEAR(Stored(first, kPlotY, i), StepResponse(t, 1e3), 1e-3) << c;
+        }
+        EXPECT_NEAR(previous, 4e-3, 1e-9) << c;
     }
 }
 
