@@ -163,10 +163,11 @@ int CExpr::CloseFunctionCall(Scan& s)
             }
         }
     }
-    const bool branch = C.branch != 0;
+    const int row = C.row;
+    const int firstItem = C.itemIndex;
     --s.depth;
-    if (branchMode && branch)
-        return ReportNotAvailableYet("branch selection");
+    if (branchMode)
+        return AddBranchSelection(s, row, firstItem);
     return kStatusOk;
 }
 

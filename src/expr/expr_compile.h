@@ -408,4 +408,40 @@ private:
     void DropItems(int count);
 
     Scan* scan_ = nullptr;
+
+    // ---- references to stored results (expr/expr_references.cpp) ----
+    // In branch mode, after a name or call that ended at s.pos: reads an '@n' or '@@n' selector and
+    // replaces the items from firstItem on by a branch reference (opcode 628 or 629) to the
+    // document's row of that text; names that are not device variables, curve data or totals stay
+    // as they are without a selector.
+    int AddBranchSelection(Scan& s, int row, int firstItem);
+
+public:
+    // The argument text at position (to the first ',' at depth 0, the unmatched ')' or the end)
+    // resolved into target: one waveform node (opcode 517, operand row * 2 + axis) when a plot row
+    // has that text, else the argument compiled as a whole-waveform expression. argumentText gets
+    // the argument's text; position moves to its end. 0 or a status.
+    int ResolveWaveformArgument(char** errorTextOut, int& position, const char* source, CRPNHeader* target,
+                                std::string& argumentText);
+    // The row * 2 + axis of the compile's document row whose X or Y text equals text (any case);
+    // -1 when none.
+    int FindPlotRowInDocument(const char* text) const;
+    // One argument of ADD at position: the first and the third are curves (an item of opcode 517),
+    // the others constants. 0 or a reported status (10435 for a curve that is not found).
+    int CompileAddArgument(const char* source, int argumentIndex, int& position);
+    // The argument text at position evaluated as a value text of the run into value; position moves
+    // to its end. 0, or the reported failure (15055, or 15060 in error-sink mode).
+    int ReadConstantArgument(const char* source, int& position, double& value);
+    // Merges kinds into the header's accumulated value kinds; 1 when the kinds cannot be mixed.
+    int MergeValueKinds(uint32_t kinds);
+    // ---- end: references to stored results ----
 };
+
+// The plot row of the current analysis document (null: none) whose X or Y text equals text, blanks
+// removed, any case, braces read as parentheses, among the rows of the level; rows of plotGroup (and
+// only plotRow when it is not -1) are searched first. row * 2 + axis (0 X, 1 Y), or -1. A "TIME"
+// that matches nothing is searched as "T".
+int FindPlotRowByText(CANDoc* document, const char* text, int level, int plotGroup, int plotRow);
+// From position: an optional '[', digits (first), an optional ']', an optional '[', digits (the
+// result), an optional ']'. The characters read are appended to copy when it is given.
+int ReadIndexBrackets(const char* source, int& position, std::string* copy, int& first);

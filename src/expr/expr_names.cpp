@@ -174,8 +174,16 @@ int CExpr::ResolveName(Scan& s, const char* token, int start, int end)
         // 4. User functions and measurement results.
         if ((measureRefs || (mode & 0x47f)) && document) {
             int measureNumber = -1;
-            if (ParseMeasurePrefix(token, measureNumber) > 0)
-                return ReportNotAvailableYet("measurement reference");
+            if (ParseMeasurePrefix(token, measureNumber) > 0) {
+                // The result of measurement N of the document, per case.
+                const int status = AddItem(kOpMeasRef, kClassOperand, token);
+                if (status != kStatusOk)
+                    return status;
+                items[itemCount].operand.index = measureNumber;
+                if (measureRefs)
+                    header->flags2 |= 0x80000;
+                return branchMode ? AddBranchSelection(s, -1, itemCount) : kStatusOk;
+            }
         }
 
         // 5. .ARRAY and .VAR variables.
@@ -530,8 +538,6 @@ int CExpr::AcceptOperandRow(Scan& s, const char* token, int r)
             run->powerRequestSummary |= powerRequest;
             return AddEnergyTotal(address, token);
         }
-        if (branchMode && (row.kindFlags & 0x12000000) && s.At(s.NextNonBlank(s.pos)) == '@')
-            return ReportNotAvailableYet("branch selection");
         int opcode = kOpVarRef;
         if (row.kindFlags & 0x8000000)
             opcode = kOpIVarRef;
@@ -540,6 +546,8 @@ int CExpr::AcceptOperandRow(Scan& s, const char* token, int r)
         const int status = AddItem(opcode, kClassOperand, token);
         if (status == kStatusOk)
             items[itemCount].operand.address = address;
+        if (status == kStatusOk && branchMode && (row.kindFlags & 0x12000000))
+            return AddBranchSelection(s, r, itemCount);
         return status;
     }
     if (row.opcode == kOpArrayRef) {

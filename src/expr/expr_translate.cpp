@@ -10,6 +10,7 @@
 #include "support/owned_string.h"
 #include "support/wait_dialog.h"
 
+#include <cstdlib>
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -613,9 +614,24 @@ int CExpr::StepComma(Scan& s)
         return status;
 
     if (C.opcode == kOpAddCurves)
-        return ReportNotAvailableYet("ADD");
-    if (C.flags & kArgTimeLiteral)
-        return ReportNotAvailableYet("constant argument");
+        return CompileAddArgument(s.src.c_str(), C.argCount, s.pos);
+    if (C.flags & kArgTimeLiteral) {
+        // A constant argument: a value text of the run, not an expression of the point.
+        const int start = s.NextNonBlank(s.pos);
+        int position = start;
+        double value = 0.0;
+        if ((status = ReadConstantArgument(s.src.c_str(), position, value)) != kStatusOk)
+            return status;
+        std::string literal = s.src.substr(static_cast<size_t>(start), static_cast<size_t>(position - start));
+        while (!literal.empty() && Scan::IsBlank(literal.back()))
+            literal.pop_back();
+        errorStart = start;
+        if ((status = AddConstant(value, literal.c_str())) != kStatusOk)
+            return status;
+        errorEnd = std::max(errorEnd, position);
+        s.pos = position;
+        return kStatusOk;
+    }
     if (C.opcode == kOpDer && C.argCount == 1)
         return DifferentiateOperand(s);
     if ((C.opcode == kOpSeries || C.opcode == kOpProd) && C.argCount == 3) {
@@ -694,6 +710,8 @@ int CExpr::StepOpenParen(Scan& s)
         break;
     case kOpDer:
         return CompileDerivativeOperand(s);
+    case kOpAddCurves:
+        return CompileAddArgument(s.src.c_str(), 0, s.pos);
     default:
         break;
     }
@@ -710,8 +728,33 @@ int CExpr::StepOpenParen(Scan& s)
             ++header->perfCallCount;
         const int at = s.NextNonBlank(s.pos);
         static constexpr char kWaveIndex[] = "WAVEINDEX[";
-        if (s.src.compare(static_cast<size_t>(at), sizeof kWaveIndex - 1, kWaveIndex) != 0)
-            return ReportNotAvailableYet("waveform argument");
+        if (s.src.compare(static_cast<size_t>(at), sizeof kWaveIndex - 1, kWaveIndex) != 0) {
+            // A plot row of the argument's text is the curve.
+            CRPNHeader found;
+            std::string argument;
+            int position = at;
+            char* ignored = nullptr;
+            const int savedSink = errorSink;
+            errorSink = 1;
+            status = ResolveWaveformArgument(&ignored, position, s.src.c_str(), &found, argument);
+            errorSink = savedSink;
+            std::free(ignored);
+            str_free(&header->errorText);
+            const CRPNNode* node = found.code.head;
+            if (status != kStatusOk || found.code.count != 1 || !node || node->opcode != kOpWaveIndex)
+                // A whole-waveform expression as the curve needs the windows' waveform operands.
+                return ReportNotAvailableYet("waveform argument");
+            while (!argument.empty() && Scan::IsBlank(argument.back()))
+                argument.pop_back();
+            errorStart = at;
+            if ((status = AddItem(kOpWaveIndex, kClassOperand, argument.c_str())) != kStatusOk)
+                return status;
+            items[itemCount].operand.index = node->operand.index;
+            errorEnd = std::max(errorEnd, position);
+            s.pos = position;
+            C.flags = kArgAnalog;
+            return kStatusOk;
+        }
         int p = at + static_cast<int>(sizeof kWaveIndex - 1);
         long n = 0;
         const int digitsStart = p;

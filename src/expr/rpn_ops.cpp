@@ -6,6 +6,7 @@
 #include "expr/running_functions.h"
 #include "expr/running_state.h"
 #include "expr/special_functions.h"
+#include "expr/stored_result_ops.h"
 #include "models/core_state.h"
 #include "netlist/run_object.h"
 #include "plots/analysis_doc.h"
@@ -1290,11 +1291,16 @@ struct ActionTable {
         set(kOpMinR, OpRunningExtreme, 1);
         set(kOpMaxR, OpRunningExtreme, 1);
         // Stored results, performance functions, branches, stability results and array variables.
-        for (const int opcode : {kOpMeasRef, kOpRowValue, kOpArrayElem, kOpBranch, kOpBranchAbs, kOpArrayRef,
-                                 kOpArrayIndex, kOpAddCurves})
-            set(opcode, OpNotAvailableYet, 0);
-        range(kOpPerfFirst, kOpPerfLast, OpNotAvailableYet, 0);
-        range(kOpStabilityFirst, kOpStabilityLast, OpNotAvailableYet, 0);
+        set(kOpMeasRef, OpMeasurementRef, 0);
+        set(kOpRowValue, OpRowValue, 0);
+        set(kOpArrayElem, OpArrayElement, 0);
+        set(kOpBranch, OpBranchValue, 1);
+        set(kOpBranchAbs, OpBranchValue, 1);
+        set(kOpArrayRef, OpArrayVariable, 0);
+        set(kOpArrayIndex, OpArrayIndex, 0);
+        set(kOpAddCurves, OpAddCurves, 0);
+        range(kOpPerfFirst, kOpPerfLast, OpPerformance, 0);
+        range(kOpStabilityFirst, kOpStabilityLast, OpStabilityValue, 0);
     }
 };
 

@@ -64,6 +64,10 @@ public:
     CComplex constantValue;
     std::string valueText;
     int32_t status = 0;
+    // What expressions read (netlist/array_evaluation.cpp): the value of each result kind once
+    // evaluated (extraWord set), and the message an access to the element fails with (empty: none).
+    CComplex cachedValue[2];
+    std::string message;
 
     // Nothing was read into it: no code, no constant, no status.
     bool IsEmpty() const { return code.count == 0 && !constant && status == 0; }

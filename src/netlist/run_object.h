@@ -1838,6 +1838,16 @@ public:
     // Marks a device whose power an expression reads (power totals the run accumulates).
     void RequestDevicePower(CDeviceInstance* device, uint32_t bits);
     // ---- end: device quantities ----
+    // ---- stored results ----
+    // .ARRAY elements read by expressions (netlist/array_evaluation.cpp). The value of element
+    // subscripts of item array (of the current section) into value; kind 0 or 1 selects which of the
+    // element's cached results is read. Returns "" or the message text of the failure (10443, 10450,
+    // or the element's own message).
+    std::string EvaluateArrayElement(CComplex& value, int array, int kind, const int* subscripts, int count);
+    int32_t arrayEvaluationDepth = 0;   // nesting of element evaluations; refused above 100
+    int32_t clampArrayIndexes = 0;      // subscripts outside an array's bounds read its nearest element
+    int32_t branchGroupFirstCase = 0;   // first case of the current stepping group (expr@n counts from it)
+    // ---- end: stored results ----
 
     // ---- Simulation options ----
     // The circuit's texts as the .OPTIONS code reads and writes them (netlist/options_statement.h);

@@ -11,6 +11,7 @@
 #include "support/text_copy.h"
 #include "support/token_table.h"
 
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -245,6 +246,17 @@ int ReadPlotItem(CThread* run, CTokenTable& tokens, std::string& converted, std:
             importDepth = depth + 1;
         if (depth == 0 && tokenAt(i) != "(")
             break;
+    }
+    // A branch selector (@n or @@n) belongs to the item it follows.
+    if (tokenAt(i) == "@") {
+        std::string selector = tokenAt(i++);
+        if (tokenAt(i) == "@")
+            selector += tokenAt(i++);
+        if (!tokenAt(i).empty() && std::isdigit(static_cast<unsigned char>(tokenAt(i)[0])))
+            selector += tokenAt(i++);
+        converted += selector;
+        if (raw)
+            *raw += selector;
     }
     return i;
 }

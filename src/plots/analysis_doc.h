@@ -3,6 +3,7 @@
 // work derives the real documents and views from these.
 #pragma once
 #include "app/document.h"
+#include "plots/row_curves.h"
 
 #include <cstdint>
 #include <string>
@@ -118,6 +119,31 @@ public:
     virtual const double* GetValue(CThread* run, int column, int pointIndex);
     virtual void SetValue(CThread* run, int column, int pointIndex, const double* value) {}
     // ---- end: waveform store ----
+    // ---- stored results ----
+    // What expressions read of the document's stored results (plots/stored_results.cpp). Rows are
+    // numbered from 0; the rows made for branch expressions come after branchRowBase.
+    // The index of the branch expression text (any case), appended when absent; -1 when the document
+    // keeps no branch expressions.
+    virtual int RegisterBranchExpression(const char* text) { return -1; }
+    // The curve of a row in a case; false when the row or the case has none.
+    virtual bool GetRowCurve(int row, int caseIndex, CRowCurve& curve) { return false; }
+    // The number of cases the document's run sequence has.
+    virtual int GetCaseCount() const { return 0; }
+    // The rows expressions may refer to by their texts.
+    virtual int GetRowCount() const { return 0; }
+    // 5 for the 2D plot documents (their rows are matched by FindPlotRowByText).
+    virtual int DocumentKind() const { return 0; }
+    virtual bool GetRowTexts(int row, CRowTexts& texts) const { return false; }
+    // The row's Y (column) at x, searched from hint up to curve.last (interpolated up to the run's
+    // integration order, linear at the ends); the index where the search stopped.
+    int GetYAtX(CThread* run, double& out, double x, const CRowCurve& curve, int column, int hint);
+    // After a run: the DIFA and DIFD rows' error points go to the batch log (compacting digital
+    // rows first). The plot documents override it; the base has no such rows.
+    virtual void ReportExpressionErrors() {}
+    int32_t branchRowBase = -1;
+    std::vector<CMeasureResult> measureResults;
+    int32_t errorsReported = 0;
+    // ---- end: stored results ----
 };
 
 // The analysis documents of one circuit, linked through their anaNext/anaPrev fields; it does not

@@ -395,6 +395,38 @@ public:
     // Compiles the printed rows for the run and sizes the store; 0 or 15055 after the message.
     int PreparePrintedRows(CThread& run);
     // ---- end: printed rows ----
+    // ---- stored results ----
+    // What expressions read of the document (plots/stored_results.cpp). The rows are the plots of
+    // the waveform store; a case is a branch of it. The texts of expr@n references are registered
+    // while the rows compile; a hidden row is made for each of them, computed and stored before the
+    // rows that read it at every point and never printed.
+    std::vector<std::string> branchExpressions;
+    std::vector<CPrintedRow> branchRows;
+    std::vector<int32_t> caseGroupFirst;   // per case: the first case of its stepping group
+    int32_t printedCase = -1;              // the case whose branch the printed rows fill
+    int32_t rowsReadOtherCases = 0;        // computed again after the last case; tables written then
+    int RegisterBranchExpression(const char* text) override;
+    bool GetRowCurve(int row, int caseIndex, CRowCurve& curve) override;
+    int GetCaseCount() const override;
+    int GetRowCount() const override;
+    bool GetRowTexts(int row, CRowTexts& texts) const override;
+    int DocumentKind() const override { return kDocKind2D; }
+    // Compiles a plot row's expression for the run with this document's references (branch
+    // selection, other rows, whole waveforms). 0, or 15055 after the compiler's message.
+    int CompilePlotExpression(CThread& run, const std::string& text, std::unique_ptr<CRPNHeader>& code, int row);
+    // Makes the hidden rows of the registered branch expressions after the rows numbered below
+    // firstHidden; 0 or 15055.
+    int PrepareBranchRows(CThread& run, int firstHidden);
+    // After the last case: the rows that read other cases are computed again at every stored point
+    // of every case (the later cases were not there when the earlier ones ran). 0 or a status.
+    int ComputeCrossCaseRows(CThread& run);
+    // The rows whose Y code holds ADD are filled from the curves they add, for the run's case. 0 or
+    // the status of the first failing point.
+    int ProcessAdd(CThread* run);
+    // The stored points at which a DIFA or DIFD row failed (Y = 1) go to the batch report, at most
+    // 20 lines in all and then one line per further case.
+    void ReportExpressionErrors() override;
+    // ---- end: stored results ----
 
 private:
     // The run object of a batch position (run order, else slot 0).

@@ -11,6 +11,7 @@
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -41,22 +42,10 @@ std::string UnitOf(const std::string& text)
     return {};
 }
 
-// Compiles one printed expression for the run (its code reads the run's solution and time). 0, or
-// 15055 after the compiler's message.
-int CompilePrinted(CThread& run, const std::string& text, std::unique_ptr<CRPNHeader>& code)
-{
-    code = std::make_unique<CRPNHeader>();
-    const int status = code->CompileInRun(&run, text.c_str(), nullptr);
-    if (status == kStatusOk)
-        return kStatusOk;
-    code.reset();
-    return status == kStatusOutOfMemory ? status : kStatusAlreadyReported;
-}
-
 // The printed curves of a finished case, read from the waveform store at the print times.
 class CStoredCurves : public CCurveSource {
 public:
-    CStoredCurves(CG2DDoc& document, CThread& run, double start, double end, int points)
+    CStoredCurves(CG2DDoc& document, CThread& run, double start, double end, int points, int branch = -1)
         : document_(document), run_(run)
     {
         if (points < 2)
@@ -64,7 +53,7 @@ public:
         const double step = (end - start) / (points - 1);
         for (int i = 0; i < points; ++i)
             times_.push_back(i == points - 1 ? end : start + step * i);
-        branch_ = document.waveforms.branchCount - 1;
+        branch_ = branch >= 0 ? branch : document.waveforms.branchCount - 1;
     }
     int CurveCount() const override { return static_cast<int>(document_.printedRows.size()); }
     const CPrintedCurve& Curve(int index) const override
@@ -100,11 +89,34 @@ private:
     int branch_ = -1;
 };
 
+std::string BranchText(const CG2DDoc& document)
+{
+    std::string branchText = "Transient Analysis";
+    if (document.circuitDocument)
+        branchText = std::filesystem::path(document.circuitDocument->path).filename().string() + "\n" + branchText;
+    return branchText;
+}
+
+// A restarted case drops the points its branch holds so far.
+void DropOpenBranch(CPlottedData& data)
+{
+    const auto b = static_cast<size_t>(data.branchCount);
+    for (CPlot& plot : data.plots) {
+        if (b >= plot.branchFirst.size())
+            continue;
+        plot.lastPoint = plot.branchFirst[b] - 1;
+        plot.branchLast[b] = plot.lastPoint;
+    }
+}
+
 } // namespace
 
 int CG2DDoc::PreparePrintedRows(CThread& run)
 {
     printedRows.clear();
+    branchRows.clear();
+    branchExpressions.clear();
+    rowsReadOtherCases = 0;
     printedBranchOpen = 0;
     waveforms.plots.clear();
     for (const CLimitRow& row : plotRows) {
@@ -120,10 +132,11 @@ int CG2DDoc::PreparePrintedRows(CThread& run)
         printed.curve.yFormat.Set("6E");
         // Every curve of a transient table shares its time column: only the first prints it.
         printed.curve.printX = printedRows.empty();
+        const int plotIndex = static_cast<int>(waveforms.plots.size());
         if (!IsTimeText(printed.curve.xExpression))
-            if (const int status = CompilePrinted(run, printed.curve.xExpression, printed.xCode))
+            if (const int status = CompilePlotExpression(run, printed.curve.xExpression, printed.xCode, plotIndex))
                 return status;
-        if (const int status = CompilePrinted(run, printed.curve.yExpression, printed.yCode))
+        if (const int status = CompilePlotExpression(run, printed.curve.yExpression, printed.yCode, plotIndex))
             return status;
         CPlot plot;
         plot.xMark = printed.xCode ? 0 : 'T';
@@ -137,7 +150,13 @@ int CG2DDoc::PreparePrintedRows(CThread& run)
     }
     if (printedRows.empty())
         return kStatusOk;
+    // The rows of the branch expressions the printed rows read.
+    if (const int status = PrepareBranchRows(run, static_cast<int>(waveforms.plots.size())))
+        return status;
     waveformOutput = 1;
+    // Every case keeps its branch: expressions read the curves of other cases.
+    runSizing.steppingCases = std::max(steppingCount, 1);
+    runSizing.monteCarloCases = std::max(monteCarloCount, 1);
     if (const int status = AllocGraphArrays(0, 0))
         return status;
     waveforms.store.InitPages();
@@ -148,18 +167,33 @@ int CG2DDoc::PreparePrintedRows(CThread& run)
 
 int CG2DDoc::PreparePlotCase(CThread& run)
 {
-    // A restart of the case prepares it again: the points stored so far are dropped with the store.
-    if (const int status = PreparePrintedRows(run))
-        return status;
-    if (printedRows.empty())
+    const int caseIndex = run.accepted.caseIndex;
+    if (caseIndex <= 0 || printedCase < 0) {
+        // The first case prepares the rows and the store; a restart of it prepares them again.
+        if (const int status = PreparePrintedRows(run))
+            return status;
+        caseGroupFirst.clear();
+    } else if (caseIndex == printedCase) {
+        if (printedRows.empty())
+            return kStatusOk;
+        DropOpenBranch(waveforms);
+        printedBranchOpen = 1;
+    } else if (!printedRows.empty()) {
+        waveforms.BeginBranch(nullptr);
+        printedBranchOpen = 1;
+    }
+    printedCase = caseIndex;
+    if (caseIndex >= 0) {
+        if (caseGroupFirst.size() <= static_cast<size_t>(caseIndex))
+            caseGroupFirst.resize(static_cast<size_t>(caseIndex) + 1, 0);
+        caseGroupFirst[static_cast<size_t>(caseIndex)] = run.branchGroupFirstCase;
+    }
+    if (printedRows.empty() || rowsReadOtherCases)
         return kStatusOk;
-    std::string branchText = "Transient Analysis";
-    if (circuitDocument)
-        branchText = std::filesystem::path(circuitDocument->path).filename().string() + "\n" + branchText;
     // The case's number names its branch header in the report.
-    run.reportCaseIndex = run.accepted.caseIndex;
+    run.reportCaseIndex = caseIndex;
     CStoredCurves curves(*this, run, 0.0, 0.0, 0);
-    WriteNumericOutput(&run, false, true, branchText, &curves);
+    WriteNumericOutput(&run, false, true, BranchText(*this), &curves);
     return kStatusOk;
 }
 
@@ -167,38 +201,45 @@ void CG2DDoc::StoreAcceptedPoint(CThread& run)
 {
     if (!printedBranchOpen)
         return;
-    // Every curve gets the point or none does: the curves share the time column.
-    std::vector<std::array<double, 2>> point(printedRows.size());
-    for (size_t i = 0; i < printedRows.size(); ++i) {
-        CPrintedRow& row = printedRows[i];
-        point[i] = {run.time, 0.0};
-        CComplex result;
-        for (int axis = 0; axis < 2; ++axis) {
-            CRPNHeader* code = axis == 0 ? row.xCode.get() : row.yCode.get();
-            if (!code)
-                continue;
-            const int status = code->gettotal(&run.mathErrorContext, &result, nullptr);
-            if (status != kStatusOk) {
-                // The run ends with the expression's message.
-                if (status == kStatusTextStoredAside && code->errorText)
-                    MessagePrintf(&run, 0, "%s", code->errorText);
+    // The point's index in every plot of the store (they all take every point).
+    const int pointIndex = waveforms.plots.empty() ? 0 : waveforms.plots.front().lastPoint + 1;
+    // The hidden rows first: the printed rows read them at this point.
+    for (std::vector<CPrintedRow>* rows : {&branchRows, &printedRows}) {
+        // Every curve gets the point or none does: the curves share the time column.
+        std::vector<std::array<double, 2>> point(rows->size());
+        for (size_t i = 0; i < rows->size(); ++i) {
+            CPrintedRow& row = (*rows)[i];
+            point[i] = {run.time, 0.0};
+            CComplex result;
+            for (int axis = 0; axis < 2; ++axis) {
+                CRPNHeader* code = axis == 0 ? row.xCode.get() : row.yCode.get();
+                if (!code)
+                    continue;
+                code->caseIndex = run.accepted.caseIndex;
+                code->pointIndex = pointIndex;
+                const int status = code->gettotal(&run.mathErrorContext, &result, nullptr);
+                if (status != kStatusOk) {
+                    // The run ends with the expression's message.
+                    if (status == kStatusTextStoredAside && code->errorText)
+                        MessagePrintf(&run, 0, "%s", code->errorText);
+                    if (run.errorStatus == kStatusOk)
+                        run.errorStatus = kStatusAlreadyReported;
+                    run.stopRequest = 1;
+                    printedBranchOpen = 0;
+                    return;
+                }
+                point[i][static_cast<size_t>(axis)] = result.re;
+            }
+        }
+        // The document's own store keeps the points (one run slot); a failure was reported by the store.
+        for (size_t i = 0; i < rows->size(); ++i) {
+            if (const int status = waveforms.AddPoint(nullptr, (*rows)[i].plot, point[i].data(), 2)) {
                 if (run.errorStatus == kStatusOk)
-                    run.errorStatus = kStatusAlreadyReported;
+                    run.errorStatus = status;
                 run.stopRequest = 1;
                 printedBranchOpen = 0;
                 return;
             }
-            point[i][static_cast<size_t>(axis)] = result.re;
-        }
-    }
-    // The document's own store keeps the points (one run slot); a failure was reported by the store.
-    for (size_t i = 0; i < printedRows.size(); ++i) {
-        if (const int status = waveforms.AddPoint(nullptr, printedRows[i].plot, point[i].data(), 2)) {
-            if (run.errorStatus == kStatusOk)
-                run.errorStatus = status;
-            run.stopRequest = 1;
-            printedBranchOpen = 0;
-            return;
         }
     }
 }
@@ -207,6 +248,11 @@ void CG2DDoc::ResetCaseBranch(CThread&)
 {
     if (!printedBranchOpen)
         return;
+    if (printedCase > 0) {
+        // Only this case's points go; the earlier cases stay for the rows that read them.
+        DropOpenBranch(waveforms);
+        return;
+    }
     // The case starts again at T=0 with an empty branch.
     if (AllocGraphArrays(0, 0) != kStatusOk) {
         printedBranchOpen = 0;
@@ -231,13 +277,35 @@ void CG2DDoc::EndPlotCase(CThread& run, int status)
 {
     if (!printedBranchOpen)
         return;
+    if (status == kStatusOk && ProcessAdd(&run) != kStatusOk)
+        status = kStatusAlreadyReported;
     EndBranch(nullptr);
-    if (status != kStatusOk)
+    const bool lastCase = run.accepted.caseIndex + 1 >= std::max(run.accepted.caseCount, 1);
+    if (rowsReadOtherCases && !lastCase)
+        return;
+    if (!rowsReadOtherCases && status != kStatusOk)
         return;
     double tmax = run.tmax;
     double printStart = 0.0;
     if (EvaluateTimeRange(&run, &tmax, &printStart) != kStatusOk)
         return;
-    CStoredCurves curves(*this, run, printStart, run.tmax > 0.0 ? run.tmax : tmax, TransientGlobals.numberOfPoints);
-    EndBranchOutput(&run, curves, false);
+    const double end = run.tmax > 0.0 ? run.tmax : tmax;
+    if (!rowsReadOtherCases) {
+        CStoredCurves curves(*this, run, printStart, end, TransientGlobals.numberOfPoints);
+        EndBranchOutput(&run, curves, false);
+        return;
+    }
+    // Every case is complete now: the rows that read other cases are computed again, and the
+    // cases' tables written.
+    if (ComputeCrossCaseRows(run) != kStatusOk)
+        return;
+    const int32_t savedCase = run.reportCaseIndex;
+    for (int c = 0; c < waveforms.branchCount; ++c) {
+        run.reportCaseIndex = c;
+        CStoredCurves header(*this, run, 0.0, 0.0, 0, c);
+        WriteNumericOutput(&run, false, true, BranchText(*this), &header);
+        CStoredCurves curves(*this, run, printStart, end, TransientGlobals.numberOfPoints, c);
+        EndBranchOutput(&run, curves, false);
+    }
+    run.reportCaseIndex = savedCase;
 }

@@ -5,6 +5,7 @@
 #include "analysis/current_analysis.h"
 #include "circuit/circuit_doc.h"
 #include "engine/transient_run.h"
+#include "expr/stored_result_ops.h"
 #include "netlist/run_object.h"
 #include "netlist/user_break.h"
 #include "support/math_error.h"
@@ -175,6 +176,8 @@ int CG2DDoc::Transient()
         savedRunOptions.gmin = main->options.gmin;
         savedRunOptions.pivrel = main->options.pivrel;
         main->accepted.caseIndex = 0;
+        printedCase = -1;
+        ClearPerformanceCache();
         OperatingPointGlobals.phase = 0;
         OperatingPointGlobals.appliedRetryPhase = 0;
         if (const int status = StartRun())
@@ -235,6 +238,8 @@ int CG2DDoc::Transient()
         const int cases = std::max(steppingCount, 1) * std::max(monteCarloCount, 1);
         int caseIndex = 0;
         do {
+            // expr@n counts the cases of this pass over the stepped values.
+            const int groupFirst = caseIndex;
             StartStepping();
             for (steppingCounter = 1; steppingCounter <= std::max(steppingCount, 1) && !stopped && !runFailed;
                  ++steppingCounter) {
@@ -253,6 +258,7 @@ int CG2DDoc::Transient()
                     run->tranRun.pointCounts[0] = points[0];
                     run->tranRun.pointCounts[1] = points[1];
                     run->accepted.caseIndex = caseIndex++;
+                    run->branchGroupFirstCase = groupFirst;
                     run->accepted.caseCount = cases;
                     SetRunOptions(run);
                     run->temperature = analysisTemperature;

@@ -12,4 +12,5 @@ struct CPrintedRow {
     std::unique_ptr<CRPNHeader> xCode;   // null: X is the run's time
     std::unique_ptr<CRPNHeader> yCode;
     int plot = -1;                       // plot of the document's waveform store
+    bool readsOtherCases = false;        // holds expr@n: computed again after the last case
 };

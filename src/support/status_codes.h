@@ -249,3 +249,13 @@ constexpr int kMsgAnalysisNotAvailable = 29943;   // "%EThe %s analysis cannot b
 // ---- expression name lists ----
 constexpr int kStrGlobalSettingsMenu = 20804;     // "&Global Settings" (the option variables' popup)
 // ---- end: expression name lists ----
+// ---- stored results ----
+constexpr int kMsgArrayOutOfBounds = 10443;      // "%EAn attempt was made to access the array variable %s outside its bounds."
+constexpr int kMsgArrayTooComplex = 10450;       // "%EThe Array reference produces an expression that is too complex."
+constexpr int kMsgBranchDesignator = 10457;      // "%EThe designator for the branch selection operator (@) must be ..."
+constexpr int kMsgBranchNested = 10458;          // "%EBranch selection operators (@) cannot be nested."
+constexpr int kMsgMeasureParameterCount = 10463; // "%EThe wrong number of parameters are specified in the measurement call."
+constexpr int kMsgMeasureChangedInRun = 10464;   // "%EThe variables referenced in a .Measure statement can not be ..."
+constexpr int kMsgCantFindWaveform = 10435;      // "%ECan't find waveform '%s' in '%s'."
+constexpr int kStatusNotFound = 15058;           // a performance function found no result
+// ---- end: stored results ----

@@ -130,10 +130,13 @@ TEST_F(EvalFlow, EveryFailureReachesTheCallerWithItsText)
         {"SUM without its state record", [](CRPNHeader& h) { Build(h, {C(1), C(2), C(3), O(kOpSum)}); }, cannot},
         {"DEL without its state record", [](CRPNHeader& h) { Build(h, {C(1), O(kOpDel)}); }, cannot},
         {"DELAY without its state record", [](CRPNHeader& h) { Build(h, {C(1), C(2), O(kOpDelay)}); }, cannot},
-        {"array element", [](CRPNHeader& h) { Build(h, {C(1), O(kOpArrayElem)}); }, notYet},
-        {"performance function", [](CRPNHeader& h) { Build(h, {C(1), C(2), O(kOpPerfFirst)}); }, notYet},
-        {"measurement reference", [](CRPNHeader& h) { CodeBuilder(h).Index(kOpMeasRef, 0); }, notYet},
-        {"stability result", [](CRPNHeader& h) { CodeBuilder(h).Op(kOpStabilityFirst); }, notYet},
+        {"an element of an array the run does not have", [](CRPNHeader& h) { Build(h, {C(1), O(kOpArrayElem)}); },
+         "#EAn attempt was made to access the array variable  outside its bounds."},
+        {"a performance function short of arguments", [](CRPNHeader& h) { Build(h, {C(1), C(2), O(kOpPerfFirst)}); },
+         cannot},
+        // Until the performance windows install their engine.
+        {"performance function",
+         [](CRPNHeader& h) { Build(h, {C(1), C(2), C(3), C(4), C(5), O(kOpPerfFirst)}); }, notYet},
         {"stack overflow",
          [](CRPNHeader& h) {
              CodeBuilder code(h);
