@@ -1,4 +1,5 @@
 // The one place that installs the component expanders of the device families.
+#include "models/bipolar_devices.h"
 #include "models/controlled_sources.h"
 #include "models/diode_devices.h"
 #include "models/passive_devices.h"
@@ -12,4 +13,5 @@ void InstallDeviceExpanders()
     InstallDiodeExpanders();
     InstallControlledSourceExpanders();
     InstallPulseSineSourceExpanders();
+    InstallBipolarExpanders();
 }

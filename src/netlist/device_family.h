@@ -4,6 +4,7 @@
 #include "models/passive_devices.h"
 #include "models/spice_sources.h"
 #include "models/diode_devices.h"
+#include "models/bipolar_devices.h"
 #include "models/controlled_sources.h"
 #include "models/switch_devices.h"
 #include "models/pulse_sine_sources.h"
@@ -39,7 +40,7 @@ public:
     CDeviceHeader juncap200;
     CSineSourceHeader sineSource;
     CMutualInductorHeader mutualInductor;
-    CDeviceHeader bipolar;
+    CBipolarHeader bipolar;
     CDeviceHeader mextram;
     CDeviceHeader modella;
     CDeviceHeader mos11;
