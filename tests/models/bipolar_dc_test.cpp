@@ -326,3 +326,41 @@ TEST(BipolarEquations, TemperatureRulesAndDefaults)
 }
 
 } // namespace
+
+namespace {
+
+// The substrate junction of each geometry, reverse biased: from the substrate to the collector of
+// an NPN, from the collector to the substrate of a vertical PNP, from the substrate to the base of
+// a lateral PNP. A PNP and an NPN model without parameters have the same values.
+TEST_F(BipolarCircuit, SubstrateJunctionOfEachGeometry)
+{
+    SetText("* substrates\n"
+            "VN CN 0 DC 2\nVBN BN 0 DC 0.65\nQN CN BN 0 7 QN\nVSN 7 0 DC -5\n"
+            "VP CP 0 DC -2\nVBP BP 0 DC -0.65\nQP CP BP 0 8 QP\nVSP 8 0 DC 5\n"
+            "VL CL 0 DC -2\nVBL BL 0 DC -0.65\nQL CL BL 0 9 QL\nVSL 9 0 DC -5\n"
+            ".MODEL QN NPN(ISS=1E-14)\n.MODEL QP PNP(ISS=1E-14)\n.MODEL QL LPNP(ISS=1E-14)\n"
+            ".OPTIONS GMIN=1E-20\n.END\n");
+    ASSERT_EQ(GenerateAndSolve(27.0), kStatusOk) << Messages();
+    auto q = Transistors();
+    EXPECT_NEAR(Current(*q.at("QN"), "IS"), -1e-14, 1e-18);
+    EXPECT_NEAR(Current(*q.at("QP"), "IS"), 1e-14, 1e-18);
+    EXPECT_NEAR(Current(*q.at("QL"), "IS"), -1e-14, 1e-18);
+    // The lateral device's substrate current leaves through its base, the others' through the collector.
+    // With the terminal voltages fixed the junctions see the same voltages, mirrored.
+    const double icN = Current(*q.at("QN"), "IC"), ibN = Current(*q.at("QN"), "IB");
+    EXPECT_NEAR(Current(*q.at("QL"), "IC"), -(icN - 1e-14), 1e-12 * icN);
+    EXPECT_NEAR(Current(*q.at("QL"), "IB"), -ibN + 1e-14, 1e-12 * icN);
+    EXPECT_NEAR(Current(*q.at("QP"), "IC"), -icN, 1e-12 * icN);
+    EXPECT_EQ(q.at("QN")->substrateSlot, kQCp);
+    EXPECT_EQ(q.at("QL")->substrateSlot, kQBp);
+    for (const char* name : {"QN", "QP", "QL"}) {
+        CBipolarDevice& device = *q.at(name);
+        EXPECT_LE(std::fabs(Current(device, "IB") + Current(device, "IC") + Current(device, "IE") + Current(device, "IS")),
+                  1e-12);
+    }
+    // Mirror images: the PNP's currents are the NPN's negated.
+    EXPECT_NEAR(Current(*q.at("QP"), "IB"), -Current(*q.at("QN"), "IB"), 1e-9 * std::fabs(Current(*q.at("QN"), "IB")));
+    EXPECT_EQ(q.at("QP")->params.bf, q.at("QN")->params.bf);
+}
+
+} // namespace
