@@ -364,3 +364,28 @@ TEST_F(BipolarCircuit, SubstrateJunctionOfEachGeometry)
 }
 
 } // namespace
+
+namespace {
+
+// Value items of a Q line: the area and M scale the currents; OFF and IC are kept; an unknown item
+// is reported and nothing is solved.
+TEST_F(BipolarCircuit, ValueItemsScaleTheDeviceAndUnknownItemsAreReported)
+{
+    SetText("* area\nVC C 0 DC 2\nVB B 0 DC 0.7\nQ1 C B 0 QA\nQ2 C B 0 QA 2 M=3 OFF IC=0.6, 2\n"
+            ".MODEL QA NPN(IS=1E-15 BF=100)\n.END\n");
+    ASSERT_EQ(GenerateAndSolve(27.0), kStatusOk) << Messages();
+    auto q = Transistors();
+    EXPECT_DOUBLE_EQ(q.at("Q2")->area, 6.0);
+    EXPECT_EQ(q.at("Q2")->off, 1);
+    EXPECT_EQ(q.at("Q2")->icGiven, 1);
+    EXPECT_DOUBLE_EQ(q.at("Q2")->icVbe, 0.6);
+    EXPECT_DOUBLE_EQ(q.at("Q2")->icVce, 2.0);
+    // GMIN across the collector junction is not scaled: 1e-12 S at -1.3 V per device.
+    EXPECT_NEAR(Current(*q.at("Q2"), "IC"), 6.0 * Current(*q.at("Q1"), "IC"), 1e-11);
+
+    SetText("* bad\nVC C 0 DC 2\nVB B 0 DC 0.7\nQ1 C B 0 QA 2 BOGUS=1\n.MODEL QA NPN(IS=1E-15)\n.END\n");
+    EXPECT_EQ(GenerateAndSolve(27.0), kStatusAlreadyReported);
+    EXPECT_NE(Messages().find("BOGUS"), std::string::npos) << Messages();
+}
+
+} // namespace
