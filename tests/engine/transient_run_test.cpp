@@ -360,6 +360,10 @@ const ReferencePoint kDiffPair[] = {
 const ReferencePoint kCeAmplifier[] = {
 #include "data/ce_amplifier.ref"
 };
+// A stage whose model delays the transport current (PTF); every 25th line of its 20 ps grid.
+const ReferencePoint kExcessPhase[] = {
+#include "data/excess_phase.ref"
+};
 
 struct BipolarCase {
     const char* fixture;
@@ -374,6 +378,7 @@ TEST_F(TransientRunTest, BipolarCircuitsAgreeWithTheReferenceSimulator)
         {"rtl_inverter.cir", "OUT", kRtlInverter, std::size(kRtlInverter)},
         {"diff_pair.cir", "OUTP", kDiffPair, std::size(kDiffPair)},
         {"ce_amplifier.cir", "OUT", kCeAmplifier, std::size(kCeAmplifier)},
+        {"excess_phase.cir", "OUT", kExcessPhase, std::size(kExcessPhase)},
     };
     for (const BipolarCase& c : cases) {
         SCOPED_TRACE(c.fixture);
@@ -391,7 +396,7 @@ TEST_F(TransientRunTest, BipolarCircuitsAgreeWithTheReferenceSimulator)
             high = std::max(high, c.reference[i].volts);
         }
         const double swing = high - low;
-        ASSERT_GT(swing, 0.1);
+        ASSERT_GT(swing, 0.05);
         for (size_t i = 0; i < c.count; ++i)
             EXPECT_NEAR(At(c.reference[i].time, 0), c.reference[i].volts, 0.005 * swing) << "T=" << c.reference[i].time;
     }
