@@ -389,3 +389,45 @@ TEST_F(BipolarCircuit, ValueItemsScaleTheDeviceAndUnknownItemsAreReported)
 }
 
 } // namespace
+
+namespace {
+
+// The generic bipolar models of the default library read and solve: each one in a biased stage
+// conducts in its own polarity.
+TEST_F(BipolarCircuit, LibraryModelsSolveInABiasedStage)
+{
+    std::ifstream file(std::string(ONDRIX_TEST_DATA) + "/../../../data/library/NOM.LIB", std::ios::binary);
+    ASSERT_TRUE(file.is_open());
+    std::string line, block;
+    bool inside = false;
+    while (std::getline(file, line)) {
+        if (line.rfind("* ---- bipolar ----", 0) == 0)
+            inside = true;
+        else if (line.rfind("* ---- end bipolar ----", 0) == 0)
+            inside = false;
+        else if (inside)
+            block += line + "\n";
+    }
+    ASSERT_NE(block.find(".MODEL QNSWITCH"), std::string::npos);
+    SetText("* library models\n"
+            "VCC VCC 0 DC 10\nVEE VEE 0 DC -10\n"
+            "RB1 VCC B1 200K\nQ1 C1 B1 0 QNSWITCH\nRC1 VCC C1 2K\n"
+            "RB2 VCC B2 20K\nQ2 C2 B2 0 QNPOWER\nRC2 VCC C2 20\n"
+            "RB3 VEE B3 200K\nQ3 C3 B3 0 QPLATERAL\nRC3 VEE C3 2K\n" +
+            block + ".END\n");
+    ASSERT_EQ(GenerateAndSolve(27.0), kStatusOk) << Messages();
+    auto q = Transistors();
+    EXPECT_GT(Current(*q.at("Q1"), "IC"), 1e-4);
+    EXPECT_GT(Current(*q.at("Q2"), "IC"), 1e-2);
+    EXPECT_LT(Current(*q.at("Q3"), "IC"), -1e-6);
+    EXPECT_TRUE(q.at("Q2")->quasiSaturation);
+    EXPECT_EQ(q.at("Q3")->substrateSlot, kQBp);
+    for (const auto& [name, device] : q) {
+        SCOPED_TRACE(name);
+        EXPECT_LE(std::fabs(Current(*device, "IB") + Current(*device, "IC") + Current(*device, "IE") +
+                            Current(*device, "IS")),
+                  1e-12);
+    }
+}
+
+} // namespace
