@@ -1,4 +1,5 @@
 // The one place that installs the component expanders of the device families.
+#include "models/bipolar_devices.h"
 #include "models/controlled_sources.h"
 #include "models/diode_devices.h"
 #include "models/function_sources.h"
@@ -16,4 +17,5 @@ void InstallDeviceExpanders()
     InstallFunctionSourceExpanders();
     InstallControlledSourceExpanders();
     InstallPulseSineSourceExpanders();
+    InstallBipolarExpanders();
 }

@@ -6,6 +6,7 @@
 #include "models/diode_devices.h"
 #include "models/function_sources.h"
 #include "models/jfet_devices.h"
+#include "models/bipolar_devices.h"
 #include "models/controlled_sources.h"
 #include "models/switch_devices.h"
 #include "models/pulse_sine_sources.h"
@@ -41,7 +42,7 @@ public:
     CDeviceHeader juncap200;
     CSineSourceHeader sineSource;
     CMutualInductorHeader mutualInductor;
-    CDeviceHeader bipolar;
+    CBipolarHeader bipolar;
     CDeviceHeader mextram;
     CDeviceHeader modella;
     CDeviceHeader mos11;

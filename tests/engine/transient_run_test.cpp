@@ -419,6 +419,56 @@ TEST_F(TransientRunTest, BehaviouralChargingAgreesWithTheReferenceSimulator)
         SCOPED_TRACE(testing::Message() << "T=" << p.time);
         EXPECT_NEAR(At(p.time, 0), p.first, 1e-3 * 1.4);
         EXPECT_NEAR(At(p.time, 1), p.second, 1e-3 * 0.95);
+// Bipolar circuits: the swing of each probe against the reference at every printed time (the same
+// procedure as the rectifiers; every 8th, 6th and 4th line of the printed grids is kept).
+const ReferencePoint kRtlInverter[] = {
+#include "data/rtl_inverter.ref"
+};
+const ReferencePoint kDiffPair[] = {
+#include "data/diff_pair.ref"
+};
+const ReferencePoint kCeAmplifier[] = {
+#include "data/ce_amplifier.ref"
+};
+// A stage whose model delays the transport current (PTF); every 25th line of its 20 ps grid.
+const ReferencePoint kExcessPhase[] = {
+#include "data/excess_phase.ref"
+};
+
+struct BipolarCase {
+    const char* fixture;
+    const char* probe;
+    const ReferencePoint* reference;
+    size_t count;
+};
+
+TEST_F(TransientRunTest, BipolarCircuitsAgreeWithTheReferenceSimulator)
+{
+    const BipolarCase cases[] = {
+        {"rtl_inverter.cir", "OUT", kRtlInverter, std::size(kRtlInverter)},
+        {"diff_pair.cir", "OUTP", kDiffPair, std::size(kDiffPair)},
+        {"ce_amplifier.cir", "OUT", kCeAmplifier, std::size(kCeAmplifier)},
+        {"excess_phase.cir", "OUT", kExcessPhase, std::size(kExcessPhase)},
+    };
+    for (const BipolarCase& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        TearDown();
+        analysis.points.clear();
+        analysis.nodes.clear();
+        run->ReleaseRun(1);
+        SetUp();
+        Load(ReadFixture(c.fixture), {c.probe});
+        ASSERT_EQ(analysis.Transient(), kStatusOk) << Messages();
+        double low = c.reference[0].volts;
+        double high = low;
+        for (size_t i = 0; i < c.count; ++i) {
+            low = std::min(low, c.reference[i].volts);
+            high = std::max(high, c.reference[i].volts);
+        }
+        const double swing = high - low;
+        ASSERT_GT(swing, 0.05);
+        for (size_t i = 0; i < c.count; ++i)
+            EXPECT_NEAR(At(c.reference[i].time, 0), c.reference[i].volts, 0.005 * swing) << "T=" << c.reference[i].time;
     }
 }
 

@@ -1,0 +1,805 @@
+#include "models/bipolar_devices.h"
+
+#include "circuit/circuit_records.h"
+#include "components/comp_kind_rows.h"
+#include "engine/junction_charge.h"
+#include "engine/limiting.h"
+#include "engine/nonconvergence.h"
+#include "models/device_load_guard.h"
+#include "models/model_record.h"
+#include "models/model_temperature.h"
+#include "models/model_types.h"
+#include "netlist/component_expand.h"
+#include "netlist/element_lines.h"
+#include "netlist/run_object.h"
+#include "support/owned_string.h"
+#include "support/status_codes.h"
+#include "support/value_eval.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The charge states of a transistor, in state units from its first state.
+enum : int {
+    kStateQbe = 0, kStateQbc, kStateQcs, kStateQbx, kStateExcessPhase, kStateQo, kStateQw, kBipolarStates
+};
+static_assert(kBipolarStates == 7);
+
+double& Slot(CModel& model, int index)
+{
+    return model.values[static_cast<size_t>(index)];
+}
+
+// The conductances and right-hand side of one load in local slots: a branch current leaves the
+// node of its first slot, enters the device and leaves it at its second slot.
+struct CLocalSystem {
+    double current[kBipolarSlots] = {};               // into the device at each slot
+    double g[kBipolarSlots][kBipolarSlots] = {};
+    double rhs[kBipolarSlots] = {};
+
+    // A controlling voltage of a branch: the pair (plus, minus), the conductance by it, and the
+    // voltage the current was evaluated at (as the pair sees it).
+    struct Control {
+        int plus, minus;
+        double conductance;
+        double voltage;
+    };
+
+    void Branch(int from, int to, double value, std::initializer_list<Control> controls)
+    {
+        double equivalent = value;
+        for (const Control& c : controls) {
+            g[from][c.plus] += c.conductance;
+            g[from][c.minus] -= c.conductance;
+            g[to][c.plus] -= c.conductance;
+            g[to][c.minus] += c.conductance;
+            equivalent -= c.conductance * c.voltage;
+        }
+        current[from] += value;
+        current[to] -= value;
+        rhs[from] -= equivalent;
+        rhs[to] += equivalent;
+    }
+};
+
+// The companion of one charge state in transient work: the present charge is in level 0; the
+// integrated current and the conductance a0·capacitance come back.
+struct CCompanion {
+    double current = 0.0;
+    double conductance = 0.0;
+};
+
+CCompanion Integrate(CThread& run, int state, double capacitance, bool initialPoint)
+{
+    std::vector<double>& charges = run.engine.integration.charges;
+    std::vector<double>& currents = run.engine.integration.currents;
+    const size_t index = static_cast<size_t>(state);
+    if (initialPoint)
+        charges[index + 1] = charges[index];
+    CCompanion c;
+    run.IntegrateStateCurrent(&c.conductance, capacitance, state);
+    if (initialPoint)
+        currents[index + 1] = currents[index];
+    c.current = currents[index];
+    return c;
+}
+
+} // namespace
+
+// ---- Expression seams ----
+
+int CBipolarDevice::TerminalNode(char pin) const
+{
+    switch (std::toupper(static_cast<unsigned char>(pin))) {
+    case 'C': return nodes[kQC];
+    case 'B': return nodes[kQB];
+    case 'E': return nodes[kQE];
+    case 'S': return nodes[kQS];
+    default: return -1;
+    }
+}
+
+CCurrentRecord* CBipolarDevice::TerminalCurrent(const char* name)
+{
+    if (!name)
+        return nullptr;
+    if (std::strcmp(name, "IB") == 0)
+        return &ib;
+    if (std::strcmp(name, "IC") == 0)
+        return &ic;
+    if (std::strcmp(name, "IE") == 0)
+        return &ie;
+    if (std::strcmp(name, "IS") == 0)
+        return &is;
+    return nullptr;
+}
+
+double* CBipolarDevice::OutputValue(const char* name)
+{
+    if (!name)
+        return nullptr;
+    const struct {
+        const char* name;
+        double* value;
+    } table[] = {
+        {"GPI", &gpi},     {"GMU", &gmu},       {"GMO", &gm},       {"GM", &gm},         {"GMOUT", &go},
+        {"GO", &go},       {"GB", &gx},         {"GX", &gx},        {"GEQCB", &geqcb},   {"GECCS", &gccs},
+        {"GEQBX", &geqbx}, {"IBS", &isub},      {"QBS", &qbs},      {"GE", &ge},         {"GC", &gc},
+        {"BETA_DC", &betaDc}, {"BETA_AC", &betaAc}, {"RPI", &rpi}, {"RX", &rx},         {"RO", &ro},
+        {"FT", &ft},       {"CBE", &cbe},       {"CPI", &cbe},      {"CBC", &cbc},       {"CMU", &cbc},
+        {"CBX", &cbx},     {"CCS", &ccs},       {"CJS", &ccs},      {"GSUB", &gsub},
+    };
+    for (const auto& entry : table)
+        if (std::strcmp(entry.name, name) == 0)
+            return entry.value;
+    return nullptr;
+}
+
+int CBipolarDevice::ChargeStateIndex(const char* name) const
+{
+    if (!name)
+        return -1;
+    int state = -1;
+    if (std::strcmp(name, "QBE") == 0 || std::strcmp(name, "QEB") == 0)
+        state = kStateQbe;
+    else if (std::strcmp(name, "QBC") == 0 || std::strcmp(name, "QCB") == 0)
+        state = kStateQbc;
+    else if (std::strcmp(name, "QCS") == 0 || std::strcmp(name, "QSC") == 0)
+        state = kStateQcs;
+    return state < 0 ? -1 : stateIndex + state * kStateLevels;
+}
+
+// ---- Family header ----
+
+CBipolarDevice* CBipolarHeader::NewInstance()
+{
+    auto* device = new (std::nothrow) CBipolarDevice;
+    if (device)
+        AddDevice(device);
+    return device;
+}
+
+namespace {
+
+// The slot pairs a transistor may write, in a fixed order: the blocks of its resistances, the
+// intrinsic transistor, the external base-collector charge, the substrate junction and the
+// epitaxial region; blocks the model leaves empty are not reserved.
+std::vector<std::pair<uint8_t, uint8_t>> StampPattern(const CBipolarDevice& q)
+{
+    bool used[kBipolarSlots][kBipolarSlots] = {};
+    auto block = [&used](std::initializer_list<int> slots) {
+        for (const int r : slots)
+            for (const int c : slots)
+                used[r][c] = true;
+    };
+    const CBipolarParams& p = q.params;
+    if (q.nodes[kQCp] != q.nodes[kQC])
+        block({kQC, kQCp});
+    if (q.nodes[kQEp] != q.nodes[kQE])
+        block({kQE, kQEp});
+    if (q.nodes[kQBp] != q.nodes[kQB])
+        block({kQB, kQBp});
+    block({kQBp, kQCi, kQEp});
+    if (p.cjc * (1.0 - p.xcjc) != 0.0)
+        block({kQB, kQCp});
+    if (p.cjs != 0.0 || p.iss != 0.0)
+        block({kQS, q.substrateSlot});
+    if (q.quasiSaturation)
+        block({kQBp, kQCp, kQCi});
+    std::vector<std::pair<uint8_t, uint8_t>> pattern;
+    for (int r = 0; r < kBipolarSlots; ++r)
+        for (int c = 0; c < kBipolarSlots; ++c)
+            if (used[r][c])
+                pattern.emplace_back(static_cast<uint8_t>(r), static_cast<uint8_t>(c));
+    return pattern;
+}
+
+} // namespace
+
+int CBipolarHeader::SetupDevices()
+{
+    CThread& run = *owner;
+    for (CDeviceInstance* device = head; device; device = device->next) {
+        auto* q = static_cast<CBipolarDevice*>(device);
+        if (q->model && q->model->values.size() >= static_cast<size_t>(kBjtParamCount))
+            q->params = BipolarParamsOf(*q->model);
+        q->pattern = StampPattern(*q);
+        for (const auto& [r, c] : q->pattern)
+            if (const int status = run.GetMatrixElement(q->nodes[r], q->nodes[c]))
+                return status;
+    }
+    return 0;
+}
+
+int CBipolarHeader::LoadDevices()
+{
+    CThread& run = *owner;
+    return GuardedDeviceLoad(run, "CBipolarHeader::LoadDevices", [&](CDeviceInstance*& current) {
+        for (CDeviceInstance* device = head; device; device = device->next) {
+            current = device;
+            if (const int status = LoadBipolar(run, *static_cast<CBipolarDevice*>(device)))
+                return status;
+        }
+        return 0;
+    });
+}
+
+int CBipolarHeader::LoadBipolar(CThread& run, CBipolarDevice& q)
+{
+    const CMatrixSetUpState& state = run.engine.setUp;
+    const CLoadFlags& flags = state.flags;
+    if (!(q.atTemperature.vt > 0))
+        UpdateBipolarTemperature(run, q, run.temperature);
+    const CBipolarParams& p = q.params;
+    const CBipolarTemperatureValues& t = q.atTemperature;
+    const int mode = run.iterationMode;
+    const double pol = q.polarity;
+    const double sub = q.substrateSign;
+    const double* solution = run.realSolution;
+    auto v = [&](int slot) { return solution[q.nodes[slot]]; };
+    const int subSlot = q.substrateSlot;
+
+    // Junction voltages by iteration mode (device polarity).
+    double vbe = 0, vbc = 0, vbx = 0, vsub = 0, vbn = 0;
+    bool fromSolution = false;
+    int limited = 0;
+    if (!flags.solutionVoltages) {
+        if (mode == kIterateInitialTransient && state.uic) {
+            vbe = q.icGiven ? q.icVbe : 0.0;
+            vbc = q.icGiven ? q.icVbe - q.icVce : 0.0;
+            vbx = vbc;
+            vbn = vbc;
+        } else if (!q.off) {
+            vbe = q.criticalVoltage;
+        }
+    } else if (mode == kIterateFixed && q.off) {
+        // all junctions at 0 V
+    } else if (mode == kIterateSmallSignal) {
+        vbe = q.vbe;
+        vbc = q.vbc;
+        vbx = q.vbx;
+        vsub = q.vsub;
+        vbn = q.vbn;
+    } else {
+        vbe = pol * (v(kQBp) - v(kQEp));
+        vbc = pol * (v(kQBp) - v(kQCi));
+        vbx = pol * (v(kQB) - v(kQCp));
+        vsub = sub * (v(kQS) - v(subSlot));
+        vbn = pol * (v(kQBp) - v(kQCp));
+        vbe = LimitJunctionVoltage(vbe, q.vbe, t.vt, q.criticalVoltage, &limited);
+        int limitedBc = 0;
+        vbc = LimitJunctionVoltage(vbc, q.vbc, t.vt, q.criticalVoltage, &limitedBc);
+        limited |= limitedBc;
+        if (q.quasiSaturation) {
+            int limitedBn = 0;
+            vbn = LimitJunctionVoltage(vbn, q.vbn, t.vt, q.criticalVoltage, &limitedBn);
+            limited |= limitedBn;
+        }
+        if (t.iss > 0) {
+            int limitedSub = 0;
+            vsub = LimitJunctionVoltage(vsub, q.vsub, p.ns * t.vt, q.substrateCriticalVoltage, &limitedSub);
+            limited |= limitedSub;
+        }
+        fromSolution = true;
+    }
+    if (!q.quasiSaturation)
+        vbn = vbc;
+
+    const double gmin = run.options.gmin;
+    const CBipolarCurrents c = BipolarCurrents(p, t, q.area, vbe, vbc, gmin);
+    const double qb = c.qb;
+
+    // Forward and reverse transport through the base charge.
+    double forward = c.ibf / qb;
+    double forwardDvbe = c.gbf / qb - c.ibf * c.dqbdve / (qb * qb);
+    double forwardDvbc = -c.ibf * c.dqbdvc / (qb * qb);
+    const double reverse = c.ibr / qb;
+    const double reverseDvbe = -c.ibr * c.dqbdve / (qb * qb);
+    const double reverseDvbc = c.gbr / qb - c.ibr * c.dqbdvc / (qb * qb);
+
+    std::vector<double>& charges = run.engine.integration.charges;
+    const size_t lastLevel = static_cast<size_t>(q.stateIndex) + kBipolarStates * kStateLevels - 1;
+    const bool statesLaidOut = lastLevel < charges.size();
+    const bool transient = state.analysisMode == kAnalysisModeTransient && !flags.transientOpWithUic;
+    const bool initialPoint = mode == kIterateInitialTransient;
+    auto stateOf = [&q](int s) { return q.stateIndex + s * kStateLevels; };
+
+    // Excess phase: the forward transport current through a second-order delay of TD.
+    if (statesLaidOut) {
+        const size_t at = static_cast<size_t>(stateOf(kStateExcessPhase));
+        const CIntegrationState& integration = run.engine.integration;
+        if (transient && t.td != 0.0 && integration.delta > 0) {
+            const double delta = integration.delta;
+            const double previous = integration.previousSteps[1] > 0 ? integration.previousSteps[1] : delta;
+            const double a = delta / t.td;
+            const double b = 3.0 * a;
+            const double aa = b * a;
+            const double denominator = 1.0 + aa + b;
+            const double weight = aa / denominator;
+            if (initialPoint)
+                charges[at + 1] = charges[at + 2] = forward;
+            const double history =
+                (charges[at + 1] * (1.0 + delta / previous + b) - charges[at + 2] * delta / previous) / denominator;
+            forward = history + weight * forward;
+            forwardDvbe *= weight;
+            forwardDvbc *= weight;
+        }
+        charges[at] = forward;
+    }
+
+    const double ibe = c.ibf / t.bf + c.ibeLeak;
+    const double gbe = c.gbf / t.bf + c.gbeLeak;
+    const double ibcBase = c.ibr / t.br + c.ibcLeak;
+    const double gbcBase = c.gbr / t.br + c.gbcLeak;
+    const double transport = forward - reverse;
+    const double transportDvbe = forwardDvbe - reverseDvbe;
+    const double transportDvbc = forwardDvbc - reverseDvbc;
+    const double cc = transport - ibcBase;
+    const double cb = ibe + ibcBase;
+
+    // Substrate junction.
+    double isub = 0.0;
+    double gsub = 0.0;
+    if (t.iss > 0) {
+        const double vts = p.ns * t.vt;
+        const double e = std::exp(std::min(vsub / vts, 700.0));
+        isub = t.iss * q.area * (e - 1.0) + gmin * vsub;
+        gsub = t.iss * q.area * e / vts + gmin;
+    }
+
+    // Quasi-saturation.
+    CEpiRegion epi;
+    if (q.quasiSaturation)
+        epi = EpiRegion(p, t, q.area, vbc, vbn);
+
+    // Charges and capacitances; their companion currents in transient work.
+    CCompanion qbeI, qbcI, qbxI, qcsI, qoI, qwI;
+    double capbe = 0, capbc = 0, capbx = 0, capcs = 0, geqcb = 0;
+    if ((flags.chargeNeeded || flags.capacitanceComputation) && statesLaidOut) {
+        const CTransitCharge transit = ForwardTransitCharge(p, q.area, c, vbe, vbc);
+        capbe = JunctionCharge(charges, t.beCharge, 0, 1, stateOf(kStateQbe), vbe, t.vje, p.mje, 0.0, 0.0,
+                               t.cje * q.area, 0.0, nullptr);
+        charges[static_cast<size_t>(stateOf(kStateQbe))] += transit.charge;
+        capbe += transit.dvbe;
+        geqcb = transit.dvbc;
+        capbc = JunctionCharge(charges, t.bcCharge, 0, 1, stateOf(kStateQbc), vbc, t.vjc, p.mjc, p.tr, c.ibr,
+                               t.cjc * p.xcjc * q.area, c.gbr, nullptr);
+        capbx = JunctionCharge(charges, t.bcCharge, 0, 1, stateOf(kStateQbx), vbx, t.vjc, p.mjc, 0.0, 0.0,
+                               t.cjc * (1.0 - p.xcjc) * q.area, 0.0, nullptr);
+        capcs = JunctionCharge(charges, t.csCharge, 0, 1, stateOf(kStateQcs), vsub, t.vjs, p.mjs, 0.0, 0.0,
+                               t.cjs * q.area, 0.0, nullptr);
+        if (q.quasiSaturation) {
+            charges[static_cast<size_t>(stateOf(kStateQo))] = epi.qo;
+            charges[static_cast<size_t>(stateOf(kStateQw))] = epi.qw;
+        }
+        if (transient) {
+            qbeI = Integrate(run, stateOf(kStateQbe), capbe, initialPoint);
+            qbcI = Integrate(run, stateOf(kStateQbc), capbc, initialPoint);
+            qbxI = Integrate(run, stateOf(kStateQbx), capbx, initialPoint);
+            qcsI = Integrate(run, stateOf(kStateQcs), capcs, initialPoint);
+            if (q.quasiSaturation) {
+                qoI = Integrate(run, stateOf(kStateQo), epi.dqo, initialPoint);
+                qwI = Integrate(run, stateOf(kStateQw), epi.dqw, initialPoint);
+            }
+        }
+    }
+    const double a0 = transient ? run.engine.integration.a0 : 0.0;
+
+    // Convergence: a limited step, or currents off their linear prediction.
+    if (fromSolution && state.loadFlag) {
+        const double dvbe = vbe - q.vbe;
+        const double dvbc = vbc - q.vbc;
+        const double predictedCc = q.cc + q.dccdvbe * dvbe + q.dccdvbc * dvbc;
+        const double predictedCb = q.cb + q.dcbdvbe * dvbe + q.dcbdvbc * dvbc;
+        const double predictedSub = q.isub + q.gsub * (vsub - q.vsub);
+        // The epitaxial current decides the intrinsic collector node, which the collector current
+        // hardly sees in forward operation.
+        const double predictedEpi = q.iepi + q.diepidvbc * dvbc + q.diepidvbn * (vbn - q.vbn);
+        if (limited) {
+            ++run.newton.nonConvergenceCount;
+            NoteNonConvergence(run, &q, kNcBjtPnJunction, 0.0);
+        } else if (run.CurrentNotConverged(&predictedCc, &cc)) {
+            NoteNonConvergence(run, &q, kNcBjtCollectorCurrent, predictedCc);
+        } else if (run.CurrentNotConverged(&predictedCb, &cb)) {
+            NoteNonConvergence(run, &q, kNcBjtBaseCurrent, predictedCb);
+        } else if (q.quasiSaturation && run.CurrentNotConverged(&predictedEpi, &epi.current)) {
+            NoteNonConvergence(run, &q, kNcBjtCollectorCurrent, predictedEpi);
+        } else if (t.iss > 0 && run.CurrentNotConverged(&predictedSub, &isub)) {
+            NoteNonConvergence(run, &q, kNcBjtSubstrateCurrent, predictedSub);
+        }
+    }
+
+    // Base resistance at this bias.
+    const double gx = c.rbb > 0 ? 1.0 / c.rbb : 0.0;
+
+    // Every branch into the local system (actual polarity: currents and voltages times pol).
+    CLocalSystem s;
+    using C = CLocalSystem::Control;
+    s.Branch(kQCi, kQEp, pol * transport,
+             {C{kQBp, kQEp, transportDvbe, pol * vbe}, C{kQBp, kQCi, transportDvbc, pol * vbc}});
+    s.Branch(kQBp, kQEp, pol * (ibe + qbeI.current),
+             {C{kQBp, kQEp, gbe + qbeI.conductance, pol * vbe}, C{kQBp, kQCi, a0 * geqcb, pol * vbc}});
+    s.Branch(kQBp, kQCi, pol * (ibcBase + qbcI.current), {C{kQBp, kQCi, gbcBase + qbcI.conductance, pol * vbc}});
+    if (capbx != 0.0 || qbxI.current != 0.0)
+        s.Branch(kQB, kQCp, pol * qbxI.current, {C{kQB, kQCp, qbxI.conductance, pol * vbx}});
+    if (t.iss > 0 || capcs != 0.0)
+        s.Branch(kQS, subSlot, sub * (isub + qcsI.current), {C{kQS, subSlot, gsub + qcsI.conductance, sub * vsub}});
+    if (q.quasiSaturation) {
+        s.Branch(kQCp, kQCi, pol * epi.current,
+                 {C{kQBp, kQCi, epi.dvbc, pol * vbc}, C{kQBp, kQCp, epi.dvbn, pol * vbn}});
+        s.Branch(kQBp, kQCi, pol * qoI.current, {C{kQBp, kQCi, qoI.conductance, pol * vbc}});
+        s.Branch(kQBp, kQCp, pol * qwI.current, {C{kQBp, kQCp, qwI.conductance, pol * vbn}});
+    }
+    auto resistor = [&](int outer, int inner, double g) {
+        if (q.nodes[outer] != q.nodes[inner])
+            s.Branch(outer, inner, g * (v(outer) - v(inner)), {C{outer, inner, g, v(outer) - v(inner)}});
+    };
+    resistor(kQC, kQCp, q.gc);
+    resistor(kQE, kQEp, q.ge);
+    resistor(kQB, kQBp, gx);
+
+    // Stamps in the order SetupDevices reserved them, then the right-hand side.
+    for (const auto& [r, col] : q.pattern)
+        *run.NextElement() += s.g[r][col];
+    std::vector<double>& rhs = run.engine.setUp.rhs;
+    for (int slot = 0; slot < kBipolarSlots; ++slot)
+        rhs[static_cast<size_t>(q.nodes[slot])] += s.rhs[slot];
+
+    // What the next load predicts from, and the small-signal values.
+    q.vbe = vbe;
+    q.vbc = vbc;
+    q.vbx = vbx;
+    q.vsub = vsub;
+    q.vbn = vbn;
+    q.cc = cc;
+    q.cb = cb;
+    q.isub = isub;
+    q.gsub = gsub;
+    q.iepi = epi.current;
+    q.diepidvbc = epi.dvbc;
+    q.diepidvbn = epi.dvbn;
+    q.dccdvbe = transportDvbe;
+    q.dccdvbc = transportDvbc - gbcBase;
+    q.dcbdvbe = gbe;
+    q.dcbdvbc = gbcBase;
+    q.gpi = gbe;
+    q.gmu = gbcBase;
+    q.go = -q.dccdvbc - q.gmu;
+    q.gm = q.dccdvbe - q.go;
+    q.gx = gx;
+    q.cbe = capbe;
+    q.cbc = capbc;
+    q.cbx = capbx;
+    q.ccs = capcs;
+    q.geqcb = geqcb;
+    q.gccs = qcsI.conductance;
+    q.geqbx = qbxI.conductance;
+    q.qbs = statesLaidOut ? charges[static_cast<size_t>(stateOf(kStateQcs))] : 0.0;
+    q.betaDc = cb != 0.0 ? cc / cb : 0.0;
+    q.betaAc = q.gpi != 0.0 ? q.gm / q.gpi : 0.0;
+    q.rpi = q.gpi != 0.0 ? 1.0 / q.gpi : 0.0;
+    q.rx = c.rbb;
+    q.ro = q.go != 0.0 ? 1.0 / q.go : 0.0;
+    q.ft = capbe + capbc > 0 ? q.gm / (2.0 * std::numbers::pi * (capbe + capbc)) : 0.0;
+
+    // Terminal currents from the voltages loaded with: each external terminal gathers the currents
+    // of the slots that share its node without a resistance between them.
+    int root[kBipolarSlots];
+    for (int slot = 0; slot < kBipolarSlots; ++slot)
+        root[slot] = slot;
+    root[kQCp] = q.nodes[kQCp] == q.nodes[kQC] ? kQC : kQCp;
+    root[kQCi] = q.nodes[kQCi] == q.nodes[kQCp] ? root[kQCp] : kQCi;
+    root[kQBp] = q.nodes[kQBp] == q.nodes[kQB] ? kQB : kQBp;
+    root[kQEp] = q.nodes[kQEp] == q.nodes[kQE] ? kQE : kQEp;
+    double terminal[kBipolarSlots] = {};
+    for (int slot = 0; slot < kBipolarSlots; ++slot)
+        terminal[root[slot]] += s.current[slot];
+    const double iC = terminal[kQC];
+    const double iB = terminal[kQB];
+    const double iS = terminal[kQS];
+    const double iE = -(iB + iC + iS);
+    q.ic.present = CComplex(iC, 0.0);
+    q.ib.present = CComplex(iB, 0.0);
+    q.ie.present = CComplex(iE, 0.0);
+    q.is.present = CComplex(iS, 0.0);
+    q.power.dissipated = v(kQC) * iC + v(kQB) * iB + v(kQE) * iE + v(kQS) * iS;
+    return 0;
+}
+
+int CBipolarHeader::CheckModels(double /*celsius*/)
+{
+    std::vector<CModel*> checked;
+    for (CDeviceInstance* device = head; device; device = device->next) {
+        CModel* model = device->model;
+        if (!model || model->values.size() < static_cast<size_t>(kBjtValueCount) ||
+            std::find(checked.begin(), checked.end(), model) != checked.end())
+            continue;
+        checked.push_back(model);
+        const CBipolarParams defaults;
+        const bool rbmGiven = static_cast<size_t>(kBjtRbm) < model->given.size() ? model->given[kBjtRbm] != 0
+                                                                                 : Slot(*model, kBjtRbm) != 0.0;
+        if (!rbmGiven)
+            Slot(*model, kBjtRbm) = Slot(*model, kBjtRb);
+        Slot(*model, kBjtFc) = std::min(Slot(*model, kBjtFc), 0.9999);
+        for (const int m : {kBjtMje, kBjtMjc, kBjtMjs})
+            Slot(*model, m) = std::clamp(Slot(*model, m), 0.0, 0.9);
+        for (const int vj : {kBjtVje, kBjtVjc, kBjtVjs})
+            Slot(*model, vj) = std::max(Slot(*model, vj), 0.1);
+        Slot(*model, kBjtXcjc) = std::clamp(Slot(*model, kBjtXcjc), 0.0, 1.0);
+        Slot(*model, kBjtEg) = std::max(Slot(*model, kBjtEg), 0.1);
+        for (const int r : {kBjtRe, kBjtRb, kBjtRbm, kBjtRc, kBjtRco})
+            Slot(*model, r) = std::max(Slot(*model, r), 0.0);
+        const struct {
+            int index;
+            double fallback;
+        } positive[] = {{kBjtIs, defaults.is}, {kBjtBf, defaults.bf}, {kBjtNf, defaults.nf},
+                        {kBjtNe, defaults.ne}, {kBjtBr, defaults.br}, {kBjtNr, defaults.nr},
+                        {kBjtNc, defaults.nc}, {kBjtNk, defaults.nk}, {kBjtNs, defaults.ns},
+                        {kBjtVo, defaults.vo}, {kBjtGamma, defaults.gamma}};
+        for (const auto& entry : positive)
+            if (!(Slot(*model, entry.index) > 0))
+                Slot(*model, entry.index) = entry.fallback;
+    }
+    return 0;
+}
+
+int CBipolarHeader::UpdateTemperature(double celsius)
+{
+    for (CDeviceInstance* device = head; device; device = device->next)
+        UpdateBipolarTemperature(*owner, *static_cast<CBipolarDevice*>(device), celsius);
+    return 0;
+}
+
+void CBipolarHeader::UpdateBipolarTemperature(CThread& run, CBipolarDevice& q, double celsius)
+{
+    CModel* model = q.model;
+    const bool usable = model && model->values.size() >= static_cast<size_t>(kBjtValueCount);
+    q.params = usable ? BipolarParamsOf(*model) : CBipolarParams{};
+    const double deviceCelsius = ModelDeviceTemperature(run, usable ? model : nullptr, celsius);
+    const double nominalCelsius = ModelNominalTemperature(run, usable ? model : nullptr);
+    const CBipolarTemperatureValues& t = q.atTemperature =
+        BipolarAtTemperature(q.params, deviceCelsius + kCelsiusToKelvin, nominalCelsius + kCelsiusToKelvin);
+    q.gc = t.rc > 0 ? q.area / t.rc : 0.0;
+    q.ge = t.re > 0 ? q.area / t.re : 0.0;
+    q.criticalVoltage = BipolarCriticalVoltage(t.vt, t.is * q.area);
+    q.substrateCriticalVoltage = t.iss > 0 ? BipolarCriticalVoltage(q.params.ns * t.vt, t.iss * q.area) : 0.0;
+    if (usable) {
+        Slot(*model, kBjtSlotCelsius) = deviceCelsius;
+        Slot(*model, kBjtSlotIs) = t.is;
+        Slot(*model, kBjtSlotBf) = t.bf;
+        Slot(*model, kBjtSlotBr) = t.br;
+        Slot(*model, kBjtSlotIse) = t.ise;
+        Slot(*model, kBjtSlotIsc) = t.isc;
+        Slot(*model, kBjtSlotVje) = t.vje;
+        Slot(*model, kBjtSlotVjc) = t.vjc;
+        Slot(*model, kBjtSlotVjs) = t.vjs;
+        Slot(*model, kBjtSlotGc) = t.rc > 0 ? 1.0 / t.rc : 0.0;
+        Slot(*model, kBjtSlotGe) = t.re > 0 ? 1.0 / t.re : 0.0;
+        Slot(*model, kBjtSlotTd) = t.td;
+    }
+}
+
+void ReadBipolarNonConvergence(const CDeviceInstance& device, int kind, double quantities[4])
+{
+    const auto* q = dynamic_cast<const CBipolarDevice*>(&device);
+    if (!q)
+        return;
+    if (kind == kNcBjtCollectorCurrent)
+        quantities[0] = q->cc;
+    else if (kind == kNcBjtBaseCurrent)
+        quantities[0] = q->cb;
+    else if (kind == kNcBjtSubstrateCurrent)
+        quantities[0] = q->isub;
+}
+
+// ---- Expansion ----
+
+namespace {
+
+struct CBipolarValueItems {
+    double area = 1.0;
+    double multiplier = 1.0;
+    int32_t off = 0;
+    bool icGiven = false;
+    double icVbe = 0.0;
+    double icVce = 0.0;
+};
+
+bool IsSeparator(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// One word of the value text: up to a blank outside brackets and braces.
+std::string ReadWord(const char*& p)
+{
+    std::string word;
+    int depth = 0;
+    for (; *p && (depth > 0 || !IsSeparator(*p)); ++p) {
+        if (*p == '(' || *p == '{')
+            ++depth;
+        else if ((*p == ')' || *p == '}') && depth > 0)
+            --depth;
+        word += *p;
+    }
+    return word;
+}
+
+// Evaluates one value text; false after the reported error.
+bool EvaluateItem(CThread& run, CCirRecord* element, const std::string& text, const char* what, double* value,
+                  int* status)
+{
+    char* message = nullptr;
+    *value = EvalValueErr(text.c_str(), &message, &run, false);
+    if (message) {
+        str_free(&message);
+        *status = ReportElementError(&run, element, kMsgBadOptionValue, what);
+        return false;
+    }
+    return true;
+}
+
+// Reads "[area] [AREA=a] [M=m] [OFF] [IC=vbe[,vce]] [TEMP=t]"; 0, or 15055 after the reported error.
+int ReadBipolarValue(CThread& run, CCirRecord* element, const std::string& source, CBipolarValueItems& items)
+{
+    // "IC = a, b" and "AREA = 2" with blanks around the signs read as one word each.
+    std::string text;
+    for (size_t i = 0; i < source.size(); ++i) {
+        const char ch = source[i];
+        if (IsSeparator(ch)) {
+            size_t next = source.find_first_not_of(" \t", i);
+            const bool beforeJoin = next != std::string::npos && (source[next] == '=' || source[next] == ',');
+            const bool afterJoin = !text.empty() && (text.back() == '=' || text.back() == ',');
+            if (beforeJoin || afterJoin)
+                continue;
+        }
+        text += ch;
+    }
+    const char* p = text.c_str();
+    bool first = true;
+    int status = kStatusOk;
+    while (true) {
+        while (IsSeparator(*p))
+            ++p;
+        if (!*p)
+            return kStatusOk;
+        const std::string word = ReadWord(p);
+        std::string upper;
+        for (const char ch : word)
+            upper += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        const size_t equals = upper.find('=');
+        const std::string key = equals == std::string::npos ? "" : upper.substr(0, equals);
+        const std::string value = equals == std::string::npos ? word : word.substr(equals + 1);
+        double number = 0.0;
+        if (upper == "OFF") {
+            items.off = 1;
+        } else if (key == "AREA" || (key.empty() && first)) {
+            if (!EvaluateItem(run, element, value, "AREA", &number, &status))
+                return status;
+            items.area = number;
+        } else if (key == "M") {
+            if (!EvaluateItem(run, element, value, "M", &number, &status))
+                return status;
+            items.multiplier = number;
+        } else if (key == "IC") {
+            const size_t comma = value.find(',');
+            if (!EvaluateItem(run, element, value.substr(0, comma), "IC", &number, &status))
+                return status;
+            items.icVbe = number;
+            if (comma != std::string::npos) {
+                if (!EvaluateItem(run, element, value.substr(comma + 1), "IC", &number, &status))
+                    return status;
+                items.icVce = number;
+            }
+            items.icGiven = true;
+        } else if (key == "TEMP") {
+            // The device temperature comes from the model.
+        } else {
+            return ReportElementError(&run, element, kMsgExtraText, word.c_str());
+        }
+        first = false;
+    }
+}
+
+// A new internal node of the transistor named after the part; its number, or -1 with *status set.
+int NewInternalNode(CThread& run, CCirRecord* element, const char* suffix, int* status)
+{
+    int index = -1;
+    const int rc = run.AddInternalNode(element, suffix, -1, &index);
+    if (rc != kStatusOk || index < 0) {
+        *status = rc != kStatusOk ? rc : kStatusOutOfMemory;
+        return -1;
+    }
+    return run.nodes.entries[static_cast<size_t>(index)].number;
+}
+
+double ModelValue(const CModel& model, int index)
+{
+    return static_cast<size_t>(index) < model.values.size() ? model.values[static_cast<size_t>(index)] : 0.0;
+}
+
+} // namespace
+
+int ExpandBipolar(CThread& run, CCirRecord& element)
+{
+    const bool fourPins = element.compKind == kCompNpn4 || element.compKind == kCompPnp4;
+    int pins[4] = {0, 0, 0, 0};
+    for (int i = 0; i < (fourPins ? 4 : 3); ++i) {
+        pins[i] = ElementPinNode(run, element, i);
+        if (pins[i] < 0)
+            return ReportElementError(&run, &element, kMsgMissingNodes);
+    }
+    const bool pnpKind = element.compKind == kCompPnp || element.compKind == kCompPnp4;
+    int status = kStatusOk;
+    const int index =
+        run.FindComponentModel(&element, CirAttr(kAttrModel), pnpKind ? kModelPnp : kModelNpn, &status);
+    if (status != kStatusOk)
+        return status;
+    CModel* model = run.ResolveModelDefault(&element, pnpKind ? kModelPnp : kModelNpn, index, &status);
+    if (!model)
+        return status;
+    const int type = model->modelType;
+    if (type != kModelNpn && type != kModelPnp && type != kModelLpnp)
+        return kStatusOk;   // the compact-model kit's transistors are built by their own families
+
+    std::string value = run.ExpandAttribute(&element, CirAttr(kAttrValue));
+    if (value.empty())
+        value = element.GetAttrValue(CirAttr(kAttrValue));
+    CBipolarValueItems items;
+    if (const int rc = ReadBipolarValue(run, &element, value, items))
+        return rc;
+
+    CBipolarDevice* q = run.deviceFamilies.bipolar.NewInstance();
+    if (!q)
+        return kStatusOutOfMemory;
+    q->model = model;
+    q->element = &element;
+    q->component = &element;
+    element.device = q;
+    q->multiplier = items.multiplier;
+    q->area = items.multiplier * items.area;
+    q->off = items.off;
+    q->icGiven = items.icGiven ? 1 : 0;
+    q->icVbe = items.icVbe;
+    q->icVce = items.icVce;
+    q->polarity = type == kModelNpn ? 1 : -1;
+    q->substrateSign = type == kModelPnp ? -1 : 1;
+    q->substrateSlot = type == kModelLpnp ? kQBp : kQCp;
+    q->nodes[kQC] = pins[0];
+    q->nodes[kQB] = pins[1];
+    q->nodes[kQE] = pins[2];
+    q->nodes[kQS] = pins[3];
+    if (!(q->area > 0))
+        return ReportElementError(&run, &element, kMsgAreaMustBePositive);
+
+    q->nodes[kQCp] = q->nodes[kQC];
+    q->nodes[kQBp] = q->nodes[kQB];
+    q->nodes[kQEp] = q->nodes[kQE];
+    if (ModelValue(*model, kBjtRc) > 0 && (q->nodes[kQCp] = NewInternalNode(run, &element, "_Collector_int", &status)) < 0)
+        return status;
+    if (ModelValue(*model, kBjtRb) > 0 && (q->nodes[kQBp] = NewInternalNode(run, &element, "_Base_int", &status)) < 0)
+        return status;
+    if (ModelValue(*model, kBjtRe) > 0 && (q->nodes[kQEp] = NewInternalNode(run, &element, "_Emitter_int", &status)) < 0)
+        return status;
+    q->nodes[kQCi] = q->nodes[kQCp];
+    q->quasiSaturation = ModelValue(*model, kBjtRco) > 0;
+    if (q->quasiSaturation &&
+        (q->nodes[kQCi] = NewInternalNode(run, &element, "_Collector_epi", &status)) < 0)
+        return status;
+    q->params = BipolarParamsOf(*model);
+    return kStatusOk;
+}
+
+void InstallBipolarExpanders()
+{
+    for (const int kind : {kCompNpn, kCompPnp, kCompNpn4, kCompPnp4})
+        SetComponentExpander(kind, ExpandBipolar);
+}

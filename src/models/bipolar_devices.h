@@ -1,0 +1,108 @@
+// The bipolar transistor family (NPN, PNP and lateral PNP): instances, the family header and the
+// expansion of Q elements. Equations in models/bipolar_equations.h.
+//
+// Nodes: the external collector, base, emitter and substrate; the internal collector C' (behind
+// RC), base B' (behind RB), emitter E' (behind RE) and, with quasi-saturation (RCO > 0), the
+// intrinsic collector C'' behind the epitaxial region. An internal node that a zero resistance
+// does not call for is its external node. The substrate junction lies between the substrate and C'
+// (NPN, PNP) or B' (lateral PNP); three-terminal parts have their substrate on ground.
+//
+// States (7 per instance, 4 levels each): 0 QBE, 1 QBC, 2 QCS (the three truncation tests), 3 QBX
+// (the part of CJC from the external base), 4 the excess-phase transport current, 5 and 6 the
+// epitaxial charges Qo and Qw.
+//
+// Load of one transistor:
+//   junction voltages (by iteration mode) -> limit vbe, vbc, (vbn, vsub) -> transport, base
+//   resistance -> [charges; companion currents in transient work] -> convergence test
+//   -> every branch into a local conductance block and right-hand side -> stamps in set-up order
+//   -> terminal currents and power from the voltages loaded with.
+#pragma once
+#include "engine/matrix_setup.h"
+#include "models/bipolar_equations.h"
+#include "netlist/device_header.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+class CCirRecord;
+class CThread;
+struct CModel;
+
+// Local node slots of a transistor.
+enum BipolarSlot : int {
+    kQC = 0, kQB, kQE, kQS, kQCp, kQBp, kQEp, kQCi, kBipolarSlots
+};
+
+struct CBipolarDevice : CDeviceInstance, CStateOwner {
+    int TerminalNode(char pin) const override;
+    CCurrentRecord* TerminalCurrent(const char* name) override;
+    double* OutputValue(const char* name) override;
+    int ChargeStateIndex(const char* name) const override;
+
+    // Node numbers by slot (0 is ground).
+    int32_t nodes[kBipolarSlots] = {};
+    int32_t polarity = 1;        // +1 NPN, −1 PNP and LPNP
+    int32_t substrateSign = 1;   // the substrate junction: +1 from S to its node, −1 the other way
+    int32_t substrateSlot = kQCp;   // C' (vertical) or B' (lateral PNP)
+    bool quasiSaturation = false;
+    double area = 1.0;           // already multiplied by M
+    double multiplier = 1.0;
+    int32_t off = 0;
+    int32_t icGiven = 0;
+    double icVbe = 0.0, icVce = 0.0;
+    CCirRecord* element = nullptr;
+    // The slot pairs of the reserved matrix elements, in reservation order.
+    std::vector<std::pair<uint8_t, uint8_t>> pattern;
+
+    // Set by the temperature update.
+    CBipolarParams params;
+    CBipolarTemperatureValues atTemperature;
+    double criticalVoltage = 0.0;
+    double substrateCriticalVoltage = 0.0;
+
+    // Junction voltages of the last load (device polarity) and what the convergence test predicts from.
+    double vbe = 0, vbc = 0, vbx = 0, vsub = 0, vbn = 0;
+    double cc = 0, cb = 0, isub = 0;                 // intrinsic collector and base, substrate current
+    double iepi = 0, diepidvbc = 0, diepidvbn = 0;   // epitaxial current (quasi-saturation)
+    double dccdvbe = 0, dccdvbc = 0, dcbdvbe = 0, dcbdvbc = 0, dcbdvbn = 0, dccdvbn = 0;
+
+    // Small-signal values at the last load (what the AC and noise work read).
+    double gpi = 0, gmu = 0, gm = 0, go = 0, gx = 0, gsub = 0;
+    double gc = 0, ge = 0;               // area/RC, area/RE
+    double geqcb = 0;                    // d(QBE)/d(vbc), farads
+    double gccs = 0, geqbx = 0;          // companion conductances of the substrate and QBX charges
+    double cbe = 0, cbc = 0, cbx = 0, ccs = 0;
+    double betaDc = 0, betaAc = 0, rpi = 0, rx = 0, ro = 0, ft = 0;
+    double qbs = 0;                      // the substrate charge
+
+    // Terminal currents (into the device) and power.
+    CCurrentRecord ib, ic, ie, is;
+};
+
+class CBipolarHeader : public CDeviceHeader {
+public:
+    CBipolarDevice* NewInstance();
+
+    int LoadDevices() override;
+    int SetupDevices() override;
+    // Defaults and limits of every bipolar model in use: RBM not given takes RB; FC ≤ 0.9999,
+    // grading coefficients ≤ 0.9, potentials ≥ 0.1, positive emission coefficients and betas.
+    int CheckModels(double celsius) override;
+    int UpdateTemperature(double celsius) override;
+
+private:
+    int LoadBipolar(CThread& run, CBipolarDevice& q);
+    void UpdateBipolarTemperature(CThread& run, CBipolarDevice& q, double celsius);
+};
+
+// What a non-convergence report line of a transistor prints beside the value (kinds 15 to 17: its
+// collector, base or substrate current).
+void ReadBipolarNonConvergence(const CDeviceInstance& device, int kind, double quantities[4]);
+
+// Makes the transistor of a netlist element of kind 6, 7 (three pins), 36 or 38 (with substrate):
+// pins C B E [S], model by "MODEL", value text "[area] [AREA=a] [M=m] [OFF] [IC=vbe[,vce]]
+// [TEMP=t]". 0, 15002, or 15055 after a reported error.
+int ExpandBipolar(CThread& run, CCirRecord& element);
+
+void InstallBipolarExpanders();

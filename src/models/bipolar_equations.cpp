@@ -1,0 +1,270 @@
+#include "models/bipolar_equations.h"
+
+#include "models/diode_equations.h"
+#include "models/model_record.h"
+#include "support/safe_math.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double kReferenceKelvin = 300.15;   // the band-gap rules are written around 27 °C
+constexpr double kSqrt2 = 1.4142135623730951;
+
+double Value(const CModelValues& model, int index, double fallback)
+{
+    return static_cast<size_t>(index) < model.values.size() ? model.values[static_cast<size_t>(index)] : fallback;
+}
+
+double ThermalVoltage(double kelvin)
+{
+    return kBoltzmann * kelvin / kElectronCharge;
+}
+
+double SiliconBandGap(double kelvin)
+{
+    return 1.16 - 7.02e-4 * kelvin * kelvin / (kelvin + 1108.0);
+}
+
+// The term by which a junction's built-in potential moves with temperature.
+double PotentialFactor(double kelvin)
+{
+    const double arg = -SiliconBandGap(kelvin) / (2.0 * kBoltzmann * kelvin) +
+                       1.1150877 / (kBoltzmann * 2.0 * kReferenceKelvin);
+    return -2.0 * ThermalVoltage(kelvin) * (1.5 * std::log(kelvin / kReferenceKelvin) + kElectronCharge * arg);
+}
+
+// Built-in potential and zero-bias capacitance of a junction at T, measured at Tnom.
+void JunctionAtTemperature(double vj, double cj, double m, double kelvin, double nominalKelvin, double* vjT,
+                           double* cjT)
+{
+    const double reference = (vj - PotentialFactor(nominalKelvin)) / (nominalKelvin / kReferenceKelvin);
+    const double oldGamma = (vj - reference) / reference;
+    double c = cj / (1.0 + m * (4e-4 * (nominalKelvin - kReferenceKelvin) - oldGamma));
+    *vjT = PotentialFactor(kelvin) + kelvin / kReferenceKelvin * reference;
+    const double newGamma = (*vjT - reference) / reference;
+    c *= 1.0 + m * (4e-4 * (kelvin - kReferenceKelvin) - newGamma);
+    *cjT = c;
+}
+
+// Coefficients of the depletion charge's continuation beyond fc·vj (see engine/junction_charge.h).
+void ChargeCoefficients(double vj, double m, double fc, double out[4])
+{
+    m = std::min(m, 0.99);
+    const double limit = fc * vj;
+    const double f1 = vj * (1.0 - std::pow(1.0 - fc, 1.0 - m)) / (1.0 - m);
+    const double f2 = std::pow(1.0 - fc, 1.0 + m);
+    const double f3 = 1.0 - fc * (1.0 + m);
+    out[0] = limit;
+    out[1] = f3 / f2;
+    out[2] = m / (vj * f2);
+    out[3] = f1 - f3 * limit / f2 - 0.5 * out[2] * limit * limit;
+}
+
+double Inverse(double x)
+{
+    return x != 0.0 ? 1.0 / x : 0.0;
+}
+
+} // namespace
+
+CBipolarParams BipolarParamsOf(const CModelValues& model)
+{
+    CBipolarParams p;
+    double* fields[] = {
+        nullptr, &p.is, &p.bf, &p.nf, &p.vaf, &p.ikf, &p.ise, &p.ne, &p.br, &p.nr, &p.var, &p.ikr, &p.isc,
+        &p.nc, &p.nk, &p.iss, &p.ns, &p.re, &p.rb, &p.rbm, &p.irb, &p.rc, &p.cje, &p.vje, &p.mje, &p.cjc,
+        &p.vjc, &p.mjc, &p.xcjc, &p.cjs, &p.vjs, &p.mjs, &p.fc, &p.tf, &p.xtf, &p.vtf, &p.itf, &p.ptf, &p.tr,
+        &p.eg, &p.xtb, &p.xti, &p.tre1, &p.tre2, &p.trb1, &p.trb2, &p.trm1, &p.trm2, &p.trc1, &p.trc2, &p.kf,
+        &p.af, nullptr, nullptr, nullptr, nullptr, &p.rco, &p.qco, &p.gamma, &p.vo, &p.quasimod, &p.vg,
+    };
+    static_assert(std::size(fields) == kBjtParamCount);
+    for (int i = 0; i < kBjtParamCount; ++i)
+        if (fields[i])
+            *fields[i] = Value(model, i, *fields[i]);
+    return p;
+}
+
+CBipolarTemperatureValues BipolarAtTemperature(const CBipolarParams& p, double kelvin, double nominalKelvin)
+{
+    CBipolarTemperatureValues t;
+    t.kelvin = kelvin;
+    t.vt = ThermalVoltage(kelvin);
+    const double ratio = kelvin / nominalKelvin;
+    const double ratioLog = std::log(ratio);
+    const double factorLog = (ratio - 1.0) * p.eg / t.vt + p.xti * ratioLog;
+    const double betaFactor = SafeExp(ratioLog * p.xtb);
+    t.is = p.is * SafeExp(factorLog);
+    t.bf = p.bf * betaFactor;
+    t.br = p.br * betaFactor;
+    t.ise = p.ise * SafeExp(factorLog / p.ne) / betaFactor;
+    t.isc = p.isc * SafeExp(factorLog / p.nc) / betaFactor;
+    t.iss = p.iss * SafeExp(factorLog / p.ns);
+
+    const double delta = kelvin - nominalKelvin;
+    auto resistance = [delta](double r, double tc1, double tc2) { return r * (1.0 + tc1 * delta + tc2 * delta * delta); };
+    t.re = resistance(p.re, p.tre1, p.tre2);
+    t.rb = resistance(p.rb, p.trb1, p.trb2);
+    t.rbm = resistance(p.rbm, p.trm1, p.trm2);
+    t.rc = resistance(p.rc, p.trc1, p.trc2);
+
+    JunctionAtTemperature(p.vje, p.cje, p.mje, kelvin, nominalKelvin, &t.vje, &t.cje);
+    JunctionAtTemperature(p.vjc, p.cjc, p.mjc, kelvin, nominalKelvin, &t.vjc, &t.cjc);
+    JunctionAtTemperature(p.vjs, p.cjs, p.mjs, kelvin, nominalKelvin, &t.vjs, &t.cjs);
+    ChargeCoefficients(t.vje, p.mje, p.fc, t.beCharge);
+    ChargeCoefficients(t.vjc, p.mjc, p.fc, t.bcCharge);
+    ChargeCoefficients(t.vjs, p.mjs, 0.0, t.csCharge);
+
+    t.gamma = p.gamma;
+    if (p.quasimod != 0.0)
+        t.gamma = p.gamma * SafeExp(p.xti * ratioLog + p.vg / ThermalVoltage(nominalKelvin) - p.vg / t.vt);
+    t.td = p.ptf / 180.0 * std::numbers::pi * p.tf;
+    return t;
+}
+
+CBipolarCurrents BipolarCurrents(const CBipolarParams& p, const CBipolarTemperatureValues& t, double area,
+                                 double vbe, double vbc, double gmin)
+{
+    CBipolarCurrents c;
+    const double vt = t.vt;
+    const double is = t.is * area;
+
+    const double vtf = p.nf * vt;
+    const double ef = SafeExp(vbe / vtf);
+    c.ibf = is * (ef - 1.0);
+    c.gbf = is * ef / vtf;
+    const double vtr = p.nr * vt;
+    const double er = SafeExp(vbc / vtr);
+    c.ibr = is * (er - 1.0);
+    c.gbr = is * er / vtr;
+
+    c.ibeLeak = gmin * vbe;
+    c.gbeLeak = gmin;
+    if (t.ise > 0) {
+        const double vte = p.ne * vt;
+        const double e = SafeExp(vbe / vte);
+        c.ibeLeak += t.ise * area * (e - 1.0);
+        c.gbeLeak += t.ise * area * e / vte;
+    }
+    c.ibcLeak = gmin * vbc;
+    c.gbcLeak = gmin;
+    if (t.isc > 0) {
+        const double vtc = p.nc * vt;
+        const double e = SafeExp(vbc / vtc);
+        c.ibcLeak += t.isc * area * (e - 1.0);
+        c.gbcLeak += t.isc * area * e / vtc;
+    }
+
+    // Normalised base charge.
+    const double invVaf = Inverse(p.vaf);
+    const double invVar = Inverse(p.var);
+    const double invIkf = Inverse(p.ikf * area);
+    const double invIkr = Inverse(p.ikr * area);
+    const double early = 1.0 - vbc * invVaf - vbe * invVar;
+    const double q1 = early > 1e-10 ? 1.0 / early : 1e10;   // far beyond punch-through the charge stays finite
+    const double dq1dve = early > 1e-10 ? q1 * q1 * invVar : 0.0;
+    const double dq1dvc = early > 1e-10 ? q1 * q1 * invVaf : 0.0;
+    const double q2 = c.ibf * invIkf + c.ibr * invIkr;
+    if (q2 == 0.0) {
+        c.qb = q1;
+        c.dqbdve = dq1dve;
+        c.dqbdvc = dq1dvc;
+    } else {
+        const double arg = std::max(0.0, 1.0 + 4.0 * q2);
+        const double root = arg > 0 ? std::pow(arg, p.nk) : 0.0;
+        const double droot = arg > 0 ? 4.0 * p.nk * root / arg : 0.0;   // d(arg^NK)/dq2
+        c.qb = 0.5 * q1 * (1.0 + root);
+        c.dqbdve = 0.5 * (dq1dve * (1.0 + root) + q1 * droot * invIkf * c.gbf);
+        c.dqbdvc = 0.5 * (dq1dvc * (1.0 + root) + q1 * droot * invIkr * c.gbr);
+    }
+
+    c.ib = c.ibf / t.bf + c.ibeLeak + c.ibr / t.br + c.ibcLeak;
+
+    // Base resistance.
+    if (t.rb > 0) {
+        const double rbm = t.rbm / area;
+        const double rbi = t.rb / area - rbm;
+        if (p.irb > 0) {
+            const double x = std::max(c.ib / (p.irb * area), 1e-9);
+            const double z = (std::sqrt(1.0 + 144.0 / (std::numbers::pi * std::numbers::pi) * x) - 1.0) /
+                             (24.0 / (std::numbers::pi * std::numbers::pi) * std::sqrt(x));
+            const double tz = std::tan(z);
+            c.rbb = rbm + 3.0 * rbi * (tz - z) / (z * tz * tz);
+        } else {
+            c.rbb = rbm + rbi / c.qb;
+        }
+    }
+    return c;
+}
+
+CTransitCharge ForwardTransitCharge(const CBipolarParams& p, double area, const CBipolarCurrents& c, double vbe,
+                                    double vbc)
+{
+    CTransitCharge q;
+    if (p.tf == 0.0)
+        return q;
+    if (vbe <= 0.0) {
+        q.charge = p.tf * c.ibf;
+        q.dvbe = p.tf * c.gbf;
+        return q;
+    }
+    // Ibf·(1 + f)/qb with f = XTF·(Ibf/(Ibf + ITF))²·exp(vbc/(1.44·VTF)).
+    const double invVtf = p.vtf != 0.0 ? 1.0 / (1.44 * p.vtf) : 0.0;
+    double f = 0.0;
+    double dfdi = 0.0;   // df/dIbf
+    double dfdvc = 0.0;
+    if (p.xtf != 0.0) {
+        const double e = p.xtf * SafeExp(vbc * invVtf);
+        f = e;
+        if (p.itf > 0) {
+            const double itf = p.itf * area;
+            const double ratio = c.ibf / (c.ibf + itf);
+            f = e * ratio * ratio;
+            dfdi = 2.0 * e * ratio * itf / ((c.ibf + itf) * (c.ibf + itf));
+        }
+        dfdvc = f * invVtf;
+    }
+    const double numerator = c.ibf * (1.0 + f);
+    const double value = numerator / c.qb;
+    q.charge = p.tf * value;
+    q.dvbe = p.tf * ((c.gbf * (1.0 + f) + c.ibf * dfdi * c.gbf) / c.qb - value * c.dqbdve / c.qb);
+    q.dvbc = p.tf * (c.ibf * dfdvc / c.qb - value * c.dqbdvc / c.qb);
+    return q;
+}
+
+CEpiRegion EpiRegion(const CBipolarParams& p, const CBipolarTemperatureValues& t, double area, double vbc, double vbn)
+{
+    CEpiRegion r;
+    const double vt = t.vt;
+    const double ec = t.gamma * SafeExp(vbc / vt);
+    const double en = t.gamma * SafeExp(vbn / vt);
+    const double kbc = std::sqrt(1.0 + ec);
+    const double kbn = std::sqrt(1.0 + en);
+    const double dkbc = ec / (2.0 * vt * kbc);
+    const double dkbn = en / (2.0 * vt * kbn);
+
+    const double rco = p.rco / area;
+    const double difference = vbc - vbn;
+    const double numerator = vt * (kbc - kbn - std::log((1.0 + kbc) / (1.0 + kbn))) + difference;
+    const double dndvc = vt * dkbc * kbc / (1.0 + kbc) + 1.0;
+    const double dndvn = -vt * dkbn * kbn / (1.0 + kbn) - 1.0;
+    const double denominator = rco * (std::fabs(difference) + p.vo);
+    const double sign = difference >= 0 ? 1.0 : -1.0;
+    r.current = p.vo * numerator / denominator;
+    r.dvbc = p.vo * (dndvc * denominator - numerator * rco * sign) / (denominator * denominator);
+    r.dvbn = p.vo * (dndvn * denominator + numerator * rco * sign) / (denominator * denominator);
+
+    const double qco = p.qco * area;
+    r.qo = qco * (kbc - 1.0 - 0.5 * t.gamma);
+    r.dqo = qco * dkbc;
+    r.qw = qco * (kbn - 1.0 - 0.5 * t.gamma);
+    r.dqw = qco * dkbn;
+    return r;
+}
+
+double BipolarCriticalVoltage(double vt, double is)
+{
+    return vt * std::log(vt / (kSqrt2 * is));
+}
