@@ -11,6 +11,7 @@
 #include "components/comp_def.h"
 #include "engine/accepted_point.h"
 #include "engine/breakpoints.h"
+#include "engine/dc_sweep.h"
 #include "engine/engine_run_state.h"
 #include "engine/gmin_stepping.h"
 #include "engine/newton.h"
@@ -1724,6 +1725,16 @@ public:
     // CurrentStatementOrigin then gives as the origin. Null otherwise.
     const CCirText* statementGridText = nullptr;
     // ---- end: grid text statements ----
+
+    // ---- DC sweep ----
+    // The DC transfer sweep of this run slot (engine/dc_sweep.h).
+    CDCRunState dcRun;
+    // The run routine of one value of variable 2: sweeps variable 1. 0 or a status; a point that does
+    // not converge is skipped. An exception is traced and its text becomes the run's error text.
+    int DCThread();
+    // The set-up of every run slot before the cases (CG2DDoc::GenerateThreads). 0 or a status.
+    int DCSetupCallback();
+    // ---- end: DC sweep ----
 
     // ---- Simulation options ----
     // The circuit's texts as the .OPTIONS code reads and writes them (netlist/options_statement.h);

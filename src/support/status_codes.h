@@ -246,3 +246,14 @@ constexpr int kStatusFailedUnreported = 15057;   // failed quietly; the caller r
 // ---- batch analyses ----
 constexpr int kMsgAnalysisNotAvailable = 29943;   // "%EThe %s analysis cannot be run by this program yet."
 // ---- end: batch analyses ----
+// ---- DC sweep ----
+constexpr int kMsgSourceNotFound = 13530;         // "%ESource not found."
+constexpr int kMsgMissingParenthesis = 13582;     // "%EMissing ')'."
+constexpr int kMsgFormatError = 13583;            // "%EFormat error."
+constexpr int kMsgUnknownModelParameter = 13584;  // "%EUnknown model parameter."
+constexpr int kMsgLogSigns = 13585;               // "%EIn log stepping, from and to must have the same sign."
+constexpr int kMsgLogStep = 13586;                // "%EIn log stepping, step can not be 0.0 or 1.0 ..."
+constexpr int kMsgLogZero = 13587;                // "%EIn log stepping, from or to can not be 0.0."
+constexpr int kMsgFailedToConvergeAt = 14192;     // "%EFailed to converge at %g."
+constexpr int kMsgNoSecondVariableInWorstCase = 16969;
+// ---- end: DC sweep ----
