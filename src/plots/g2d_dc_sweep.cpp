@@ -35,6 +35,21 @@ constexpr int kMaximumChangeField = 6;
 constexpr int kMessageRunningDc = 13993;
 constexpr int kMaximumPointCount = 10000000;   // a range that would never end is cut here
 
+constexpr int kDefaultDigits = 7;
+
+// The unit of a printed quantity from its leading function name ("" when it has none).
+std::string UnitOf(const std::string& text)
+{
+    if (text.size() > 2 && text[1] == '(') {
+        switch (text[0]) {
+        case 'V': case 'v': return "V";
+        case 'I': case 'i': return "A";
+        default: break;
+        }
+    }
+    return {};
+}
+
 int NameField(int i)
 {
     return i == 1 ? kDcName1 : kDcName2;
@@ -544,6 +559,7 @@ std::string CG2DDoc::SweepPointText(const CThread& run) const
 int CG2DDoc::PrepareDCPrintedRows(CThread& run)
 {
     printedRows.clear();
+    const int digits = run.options.numdgt > 0 ? run.options.numdgt : kDefaultDigits;
     for (const CLimitRow& row : plotRows) {
         if (!(row.flags & kRowPrintOnly) || row.yExpression.empty())
             continue;
@@ -551,8 +567,11 @@ int CG2DDoc::PrepareDCPrintedRows(CThread& run)
         const bool sweptX = row.xExpression.empty() || strcasecmp(row.xExpression.c_str(), "DCINPUT1") == 0;
         printed.curve.xExpression = sweptX ? SweepVariableHeader() : row.xExpression;
         printed.curve.yExpression = row.yExpression;
-        printed.curve.xFormat.Set("6E");
-        printed.curve.yFormat.Set("6E");
+        printed.curve.yUnit = UnitOf(row.yExpression);
+        // Scientific, seven digits unless the text's .OPTIONS NUMDGT asks for another count.
+        const std::string format = std::to_string(std::clamp(digits, 1, 16) - 1) + "E";
+        printed.curve.xFormat.Set(format.c_str());
+        printed.curve.yFormat.Set(format.c_str());
         // The rows share the swept variable's column: only the first prints it.
         printed.curve.printX = printedRows.empty() || !sweptX;
         const auto compile = [&run](const std::string& text, std::unique_ptr<CRPNHeader>& code) {

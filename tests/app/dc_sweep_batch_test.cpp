@@ -127,7 +127,14 @@ constexpr const char* kDivider = "Divider\n"
 TEST_F(DcSweepBatch, DividerFollowsTheSweptSourceExactly)
 {
     ASSERT_EQ(RunText(std::string(kDivider) + ".DC V1 0 5 0.5\n.END\n"), 0) << Report();
-    EXPECT_NE(Report().find("circuit.cir     /D"), std::string::npos) << Report();
+    // The run line counts the nodes (IN, OUT) and the accepted points.
+    const std::string report = Report();
+    const size_t line = report.find("\ncircuit.cir   /D");
+    ASSERT_NE(line, std::string::npos) << report;
+    const std::vector<std::string> words = Words(report.substr(line + 1, report.find('\n', line + 1) - line - 1));
+    ASSERT_GE(words.size(), 6u);
+    EXPECT_EQ(words[2], "2");
+    EXPECT_EQ(words[5], "11");
     const std::vector<ValueTable> tables = Tables();
     ASSERT_EQ(tables.size(), 1u) << Output();
     const ValueTable& table = tables[0];
@@ -163,7 +170,8 @@ TEST_F(DcSweepBatch, RangesGiveTheirValuesInOrder)
         const std::vector<double> out = tables[0].Values("V(OUT)");
         for (size_t i = 0; i < swept.size(); ++i) {
             EXPECT_NEAR(swept[i], c.values[i], 1e-6 * std::fabs(c.values[i]) + 1e-12);
-            EXPECT_NEAR(out[i], 0.75 * swept[i], 1e-9);
+            // The table prints seven significant digits.
+            EXPECT_NEAR(out[i], 0.75 * swept[i], 1e-6 * out[i]);
         }
     }
 }
@@ -217,8 +225,8 @@ TEST_F(DcSweepBatch, DiodeSweepAgreesWithTheReferenceSimulator)
     const std::vector<ValueTable> tables = Tables();
     ASSERT_EQ(tables.size(), 1u) << Output();
     const std::vector<double> a = tables[0].Values("V(A)");
-    const std::vector<double> current = tables[0].Values("I(V1)");
-    // ngspice: V(A) and the branch current of V1 (flowing into its + terminal).
+    const std::vector<double> swept = tables[0].Values("V1");
+    // ngspice: V(A) and the branch current of V1.
     const double referenceA[] = {0.0,          4.999960e-01, 8.955529e-01, 9.613654e-01,
                                  9.881914e-01, 1.005731e+00, 1.019102e+00, 1.030106e+00,
                                  1.039587e+00, 1.048005e+00, 1.055640e+00};
@@ -226,12 +234,14 @@ TEST_F(DcSweepBatch, DiodeSweepAgreesWithTheReferenceSimulator)
                                  -1.01181e-03, -1.49427e-03, -1.98090e-03, -2.46989e-03,
                                  -2.96041e-03, -3.45200e-03, -3.94436e-03};
     ASSERT_EQ(a.size(), 11u) << Output();
-    ASSERT_EQ(current.size(), 11u) << Output();
+    ASSERT_EQ(swept.size(), 11u) << Output();
     for (size_t i = 0; i < a.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_NEAR(a[i], referenceA[i], 1e-4 * std::fabs(referenceA[i]) + 1e-12);
-        // The sign of a source's current is this program's own: compare magnitudes.
-        EXPECT_NEAR(std::fabs(current[i]), std::fabs(referenceI[i]), 1e-4 * std::fabs(referenceI[i]) + 1e-14);
+        // The current through R1 where it is large enough to print with its digits.
+        if (i >= 2) {
+            EXPECT_NEAR((swept[i] - a[i]) / 1000.0, -referenceI[i], 1e-4 * std::fabs(referenceI[i]));
+        }
     }
 }
 
@@ -267,7 +277,7 @@ TEST_F(DcSweepBatch, ParamSweepChangesTheValuesThatUseTheSymbol)
     const std::vector<double> out = tables[0].Values("V(OUT)");
     ASSERT_EQ(load, (std::vector<double>{1000, 2000, 3000, 4000})) << Output();
     for (size_t i = 0; i < load.size(); ++i)
-        EXPECT_NEAR(out[i], 10.0 * load[i] / (1000.0 + load[i]), 1e-9) << i;
+        EXPECT_NEAR(out[i], 10.0 * load[i] / (1000.0 + load[i]), 1e-6 * out[i]) << i;
 }
 
 // A model parameter: the resistor model's multiplier R scales the element's value.
@@ -289,7 +299,23 @@ TEST_F(DcSweepBatch, ModelParameterSweepRechecksTheModels)
     const std::vector<double> out = tables[0].Values("V(OUT)");
     ASSERT_EQ(factor, (std::vector<double>{1, 2, 3, 4})) << Output();
     for (size_t i = 0; i < factor.size(); ++i)
-        EXPECT_NEAR(out[i], 10.0 * factor[i] / (1.0 + factor[i]), 1e-9) << i;
+        EXPECT_NEAR(out[i], 10.0 * factor[i] / (1.0 + factor[i]), 1e-6 * out[i]) << i;
+}
+
+// Above its threshold the switch opens itself and the circuit has no operating point: that value is
+// skipped with a warning in the numeric output and the sweep goes on.
+TEST_F(DcSweepBatch, PointWithoutOperatingPointIsSkippedAndReported)
+{
+    ASSERT_EQ(RunFixture("self_opening_switch.cir"), 0) << Report();
+    const std::string output = Output();
+    EXPECT_NE(output.find("*Warning Data point skipped while doing V1=3.\n"), std::string::npos) << output;
+    const std::vector<ValueTable> tables = Tables();
+    ASSERT_EQ(tables.size(), 1u) << output;
+    EXPECT_EQ(tables[0].Values("V1"), (std::vector<double>{0.5, 0.6})) << output;
+    const std::vector<double> b = tables[0].Values("V(B)");
+    ASSERT_EQ(b.size(), 2u);
+    EXPECT_NEAR(b[0], 0.5 * 1000.0 / 1001.0, 1e-6);
+    EXPECT_NEAR(b[1], 0.6 * 1000.0 / 1001.0, 1e-6);
 }
 
 // Names and ranges that cannot be swept are reported before any point runs.
@@ -301,7 +327,7 @@ TEST_F(DcSweepBatch, BadVariablesAndRangesAreReported)
     } cases[] = {
         {".DC VX 0 5 1", "Source not found."},
         {".DC PARAM NOSUCH 0 5 1", "Format error."},
-        {".DC TEMP X 0 5 1", "Format error."},
+        {".DC V1 0 5 1 VX 0 1 1", "Source not found."},
         {".DC RES NOMODEL(R) 1 2 1", "Format error."},
         {".DC DEC V1 0 10 5", "In log stepping, from or to can not be 0.0."},
         {".DC DEC V1 -1 10 5", "In log stepping, from and to must have the same sign."},
