@@ -343,6 +343,8 @@ int CThread::DCThread()
                 // Step 6.9: the point is accepted.
                 if (!stopRequest && !retry) {
                     ++dc.acceptedPoints;
+                    if (slotIndex == 0)
+                        document->UpdateDCProgress();
                     document->AcceptDCPoint(*this, point);
                     for (int k = kStepHistorySize - 1; k > 0; --k)
                         integration.previousSteps[k] = integration.previousSteps[k - 1];

@@ -218,6 +218,32 @@ TEST_F(DcSweepBatch, SecondVariableGivesOneBranchPerValue)
     }
 }
 
+// A symbol as variable 2: each run generates the netlist anew, and variable 1 finds its source in it.
+TEST_F(DcSweepBatch, ParamAsSecondVariableRegeneratesEachRun)
+{
+    ASSERT_EQ(RunText("Divider with a swept load\n"
+                      ".PARAM RLOAD=1K\n"
+                      "V1 IN 0 DC 0\n"
+                      "R1 IN OUT 1K\n"
+                      "R2 OUT 0 {RLOAD}\n"
+                      ".DC V1 0 10 5 PARAM RLOAD 1K 3K 1K\n"
+                      ".PRINT DC V(OUT)\n"
+                      ".END\n"),
+              0)
+        << Report();
+    const std::vector<ValueTable> tables = Tables();
+    ASSERT_EQ(tables.size(), 3u) << Output();
+    for (size_t run = 0; run < tables.size(); ++run) {
+        SCOPED_TRACE(run);
+        const double load = 1000.0 * static_cast<double>(run + 1);
+        const std::vector<double> v1 = tables[run].Values("V1");
+        const std::vector<double> out = tables[run].Values("V(OUT)");
+        ASSERT_EQ(v1, (std::vector<double>{0, 5, 10}));
+        for (size_t i = 0; i < v1.size(); ++i)
+            EXPECT_NEAR(out[i], v1[i] * load / (1000.0 + load), 1e-6 * out[i]);
+    }
+}
+
 // Diode with series resistance against the reference simulator (tests/app/data/dc_sweep).
 TEST_F(DcSweepBatch, DiodeSweepAgreesWithTheReferenceSimulator)
 {
