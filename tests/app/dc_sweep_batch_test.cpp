@@ -284,6 +284,19 @@ TEST_F(DcSweepBatch, TemperatureSweepAgreesWithTheReferenceSimulator)
         EXPECT_NEAR(a[i], reference[i], 1e-4 * reference[i]) << i;
 }
 
+// A resistor's own value, written straight into its device.
+TEST_F(DcSweepBatch, ResistorValueSweep)
+{
+    ASSERT_EQ(RunText(std::string(kDivider) + ".DC R2 1K 3K 1K\n.END\n"), 0) << Report();
+    const std::vector<ValueTable> tables = Tables();
+    ASSERT_EQ(tables.size(), 1u) << Output();
+    const std::vector<double> r2 = tables[0].Values("R2");
+    const std::vector<double> out = tables[0].Values("V(OUT)");
+    ASSERT_EQ(r2, (std::vector<double>{1000, 2000, 3000})) << Output();
+    for (size_t i = 0; i < r2.size(); ++i)
+        EXPECT_NEAR(out[i], r2[i] / (1000.0 + r2[i]), 1e-6 * out[i]) << i;
+}
+
 // A .PARAM symbol: every point generates the netlist with the symbol's new value.
 TEST_F(DcSweepBatch, ParamSweepChangesTheValuesThatUseTheSymbol)
 {
