@@ -83,9 +83,15 @@ BatchRunResult CCircuitBatchRunner::RunAnalysis(const BatchRunRequest& request)
     }
     if (const CThread* run = circuit_->GetThread()) {
         result.nodes = static_cast<unsigned>(run->analogNodeTotal);
-        result.iterations = static_cast<uint64_t>(run->tranLoop.iterationCount);
-        result.rejected = static_cast<unsigned long>(run->tranLoop.rejectedCount);
-        result.solutions = static_cast<uint64_t>(run->tranLoop.acceptedCount);
+        if (kind == kAnalysisDc) {
+            // A DC sweep counts the iterations and the accepted points of all its runs.
+            result.iterations = static_cast<uint64_t>(run->dcRun.analysisIterations);
+            result.solutions = static_cast<uint64_t>(run->dcRun.analysisPoints);
+        } else {
+            result.iterations = static_cast<uint64_t>(run->tranLoop.iterationCount);
+            result.rejected = static_cast<unsigned long>(run->tranLoop.rejectedCount);
+            result.solutions = static_cast<uint64_t>(run->tranLoop.acceptedCount);
+        }
         const CRunTimeCounters& times = run->runTimes;
         result.setupMs = times.ms[CRunTimeCounters::kSetup];
         result.loadMs = times.ms[CRunTimeCounters::kLoad];

@@ -409,6 +409,16 @@ int CDefineTable::AddSymbol(const char* name, const char* parameterList, const c
                 break;
             }
 
+    // A symbol a DC sweep varies takes the sweep's present value.
+    if (run && kind == kDefineKindParam) {
+        double swept = 0.0;
+        if (run->dcRun.SweptParamValue(name, &swept)) {
+            char buffer[64];
+            std::snprintf(buffer, sizeof buffer, "%.17g", swept);
+            newValue = buffer;
+        }
+    }
+
     bool shadowsBuiltIn = false;
     if (run && ((!inSubcircuit && !passed) || paramOrFunc)) {
         if (!IsLegalIdentifier(name)) {

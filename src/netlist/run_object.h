@@ -11,6 +11,7 @@
 #include "components/comp_def.h"
 #include "engine/accepted_point.h"
 #include "engine/breakpoints.h"
+#include "engine/dc_sweep.h"
 #include "engine/engine_run_state.h"
 #include "engine/gmin_stepping.h"
 #include "engine/newton.h"
@@ -1848,6 +1849,15 @@ public:
     int32_t clampArrayIndexes = 0;      // subscripts outside an array's bounds read its nearest element
     int32_t branchGroupFirstCase = 0;   // first case of the current stepping group (expr@n counts from it)
     // ---- end: stored results ----
+    // ---- DC sweep ----
+    // The DC transfer sweep of this run slot (engine/dc_sweep.h).
+    CDCRunState dcRun;
+    // The run routine of one value of variable 2: sweeps variable 1. 0 or a status; a point that does
+    // not converge is skipped. An exception is traced and its text becomes the run's error text.
+    int DCThread();
+    // The set-up of every run slot before the cases (CG2DDoc::GenerateThreads). 0 or a status.
+    int DCSetupCallback();
+    // ---- end: DC sweep ----
 
     // ---- Simulation options ----
     // The circuit's texts as the .OPTIONS code reads and writes them (netlist/options_statement.h);

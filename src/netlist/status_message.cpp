@@ -1,5 +1,5 @@
 // CThread::StatusMessage: the run's information text, the status line, the error window and, at log
-// level 1, the verbose log. The numeric-output destination comes with the numeric output.
+// level 1, the verbose log, and the run's numeric output when it has one open.
 #include "netlist/run_object.h"
 #include "platform/presenter.h"
 #include "plots/g2d_doc.h"
@@ -43,6 +43,8 @@ void CThread::StatusMessage(int flags, const char* format, ...)
     }
     if (destinations & kStatusLine)
         GetPresenter().SetStatusText(text);
+    if ((destinations & kNumericOutput) && reportStream)
+        reportStream->Write(text);
     if (destinations & kErrorWindow) {
         CErrorEntry entry;
         entry.text = text;

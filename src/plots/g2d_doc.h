@@ -5,6 +5,7 @@
 // rows, the refresh of the window) are virtual operations; the window work overrides them. Their
 // base forms do nothing and succeed, except ReRunGenerate, which generates the run again.
 #pragma once
+#include "engine/dc_sweep.h"
 #include "netlist/run_driver.h"
 #include "plots/analysis_doc.h"
 #include "plots/analysis_limits.h"
@@ -427,6 +428,57 @@ public:
     // 20 lines in all and then one line per further case.
     void ReportExpressionErrors() override;
     // ---- end: stored results ----
+
+    // ---- DC sweep ----
+    // The DC transfer sweep of the document (plots/g2d_dc_sweep.cpp; one run: CThread::DCThread).
+    CDCSweepSettings dcSweep;
+    double failureValue = 0.0;          // the variable-1 value at which a run failed to converge
+    // Runs every stepping, Monte Carlo and variable-2 case on the calling thread. 0 or a status
+    // (15055 after a reported failure, 15056 stopped).
+    int DCSweep();
+    // The analysis set-up of a DC window (kind 2), then its limits when not probing.
+    int SetupDCAnalysis();
+    // Gathers the finished runs: their iterations into *iterationSum, the variable-1 value of a run
+    // that failed to converge into failureValue; with breakOut, 1 when a run reached its end of data.
+    void CollectDCResults(int* status, int* stop, int64_t* iterationSum, int* fatal, int* breakOut);
+    void UpdateDCProgress();
+    // The variables (i = 1 or 2). set: the resolution keeps what it found in dcSweep.
+    int PrepareSweep(CThread* run, int i, bool set);
+    int ResolveSweepVariable(CThread* run, int i, bool report, CSweepTarget* out, bool set);
+    int ReadSweepRange(CThread* run, int i);
+    int ReadSweepList(CThread* run, int i);
+    int ComputeSweepStep(CThread* run, int i);
+    int CheckLogSweep(CThread* run, int i);
+    void CountSweepPoints(CThread* run, int i);
+    void InitSweepValue(CThread* run, int i);
+    void AdvanceSweepValue(CThread* run, int i);
+    void ClampSweepValue(CThread* run, int i);
+    bool HasMoreSweepPoints(CThread* run, int i, double value) const;
+    // Writes the variable's value into the circuit; *regenerated (may be null) tells whether the
+    // netlist was generated again. 0 or a status.
+    int ApplySweepValue(CThread* run, int i, int* regenerated);
+    bool WriteSweepValues(CThread* run, int* status);
+    bool WriteModelParameterSweep(CThread* run, int i, int* status);
+    int RebindSweepTargets(CThread* run);
+    // The name variable 1 is shown with (the X column of the printed rows).
+    std::string SweepVariableHeader() const;
+    // The printed rows of a DC run: compiled for the run, evaluated at every point, one table row per
+    // accepted point, written with the run's branch header into the numeric output.
+    int PrepareDCPrintedRows(CThread& run);
+    void BeginDCRunOutput(CThread& run);
+    // X, then each printed row's Y, at the present point; 0 or the failing expression's status.
+    int EvaluateDCPoint(CThread& run, std::vector<double>& point);
+    void AcceptDCPoint(CThread& run, const std::vector<double>& point);
+    void EndDCRunOutput(CThread& run);
+    // The Y-axis span the Auto step control compares changes with. Without a plot window: the first
+    // printed row's range text ("max,min") when it has one, else the range its values took so far
+    // in this run (0 while there is none).
+    double AutoStepSpan(CThread& run);
+    // "NAME=value" of the present point of variable 1 (and of variable 2 when it is on).
+    std::string SweepPointText(const CThread& run) const;
+    std::vector<std::vector<double>> dcPrintedPoints;   // per point: X, then each row's Y
+    int32_t dcRunsWritten = 0;                          // run tables written in this analysis
+    // ---- end: DC sweep ----
 
 private:
     // The run object of a batch position (run order, else slot 0).

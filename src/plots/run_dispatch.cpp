@@ -340,8 +340,8 @@ int CG2DDoc::ProcessLimits(CThread* run, int prepare, int rebuild, int fromSheet
 
 int CG2DDoc::RunAnalysisKind(int routine)
 {
-    if (routine == kRoutineTransient) {
-        const int status = Transient();
+    if (routine == kRoutineTransient || routine == kRoutineDcSweep) {
+        const int status = routine == kRoutineTransient ? Transient() : DCSweep();
         // The run's numeric output ends with the run.
         CloseCaseOutputs();
         if (const int closeStatus = CloseNumericOutput(); closeStatus != kStatusOk && status == kStatusOk) {
@@ -352,7 +352,6 @@ int CG2DDoc::RunAnalysisKind(int routine)
         return status;
     }
     const char* name = routine == kRoutineAc                      ? "AC"
-                       : routine == kRoutineDcSweep               ? "DC"
                        : routine == kRoutineStability             ? "Stability"
                        : routine == kRoutinePeriodicSteadyState   ? "Periodic Steady State"
                                                                   : "requested";

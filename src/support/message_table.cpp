@@ -271,6 +271,8 @@ constexpr MessageRow kMessageTable[] = {
     {11903, "%EExtra text '%.200s' found."},
     {12531, "%EThe user supplied Numeric Output file name '%s' is illegal."},
     {13510, "%EThat file name is already in use.\n%s."},
+    // DC sweep variables and ranges.
+    {13530, "%ESource not found."},
     // Transient time grid: the time range and the questions before very long runs.
     // Transient time loop.
     {13541, "%EIllegal temperature."},
@@ -278,6 +280,12 @@ constexpr MessageRow kMessageTable[] = {
     {13544, "%WThis run will require %g periods of at least one pulse source!\nPlease check the time range.\nDo you wish to continue?"},
     {13545, "%EIllegal time range."},
     {13546, "%WThe time range and maximum time step specified will require more than 10,000,000 time steps.\nDo you wish to continue?"},
+    {13582, "%EMissing ')'."},
+    {13583, "%EFormat error."},
+    {13584, "%EUnknown model parameter."},
+    {13585, "%EIn log stepping, from and to must have the same sign."},
+    {13586, "%EIn log stepping, step can not be 0.0 or 1.0 and must be positive."},
+    {13587, "%EIn log stepping, from or to can not be 0.0."},
     {13781, "%ECan't use '%s' variable in '%s'."},
     {13801, "%EMust select an expression to plot."},
     // Display names of the analysis kinds 0 to 9.
@@ -322,6 +330,7 @@ constexpr MessageRow kMessageTable[] = {
     {14084, "%ELEVEL must be 1, 2, 4 or 200"},
     {14085, "%E%s=%g Value must be >=1 and <=4."},
     {14190, "%EFailed to converge in specified number of iterations at time=%g."},
+    {14192, "%EFailed to converge at %g."},
     {14193, "%EFailed to converge during the DC operating point."},
     {15002, "%EInsufficient memory."},
     {15003, "%EFloating point '%s'."},
@@ -355,6 +364,7 @@ constexpr MessageRow kMessageTable[] = {
     // 15950 + errno: the C library's own texts (message_text.h), not rows of this table.
     // Label of the analysis-limits field a run message concerns.
     {16801, "For Limit Field:"},
+    {16969, "%ECan't use the second DC transfer variable in Worst Case (must be set to None)."},
     // Names of the SPICE dialects.
     // Status texts of the generation steps.
     {17902, "Processing macros."},

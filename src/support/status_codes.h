@@ -259,3 +259,14 @@ constexpr int kMsgMeasureChangedInRun = 10464;   // "%EThe variables referenced 
 constexpr int kMsgCantFindWaveform = 10435;      // "%ECan't find waveform '%s' in '%s'."
 constexpr int kStatusNotFound = 15058;           // a performance function found no result
 // ---- end: stored results ----
+// ---- DC sweep ----
+constexpr int kMsgSourceNotFound = 13530;         // "%ESource not found."
+constexpr int kMsgMissingParenthesis = 13582;     // "%EMissing ')'."
+constexpr int kMsgFormatError = 13583;            // "%EFormat error."
+constexpr int kMsgUnknownModelParameter = 13584;  // "%EUnknown model parameter."
+constexpr int kMsgLogSigns = 13585;               // "%EIn log stepping, from and to must have the same sign."
+constexpr int kMsgLogStep = 13586;                // "%EIn log stepping, step can not be 0.0 or 1.0 ..."
+constexpr int kMsgLogZero = 13587;                // "%EIn log stepping, from or to can not be 0.0."
+constexpr int kMsgFailedToConvergeAt = 14192;     // "%EFailed to converge at %g."
+constexpr int kMsgNoSecondVariableInWorstCase = 16969;
+// ---- end: DC sweep ----

@@ -1,0 +1,381 @@
+// One run of a DC sweep (one value of variable 2) and the set-up of its run slots; see dc_sweep.h.
+#include "engine/dc_sweep.h"
+
+#include "engine/transient_run.h"
+#include "models/passive_devices.h"
+#include "models/spice_sources.h"
+#include "netlist/run_object.h"
+#include "netlist/user_break.h"
+#include "plots/g2d_doc.h"
+#include "support/math_error.h"
+#include "support/message_text.h"
+#include "support/status_codes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <strings.h>
+#include <thread>
+
+namespace {
+
+constexpr int kKeyEscape = 27;
+constexpr int kSkippedPointLines = 6;        // status line and numeric output
+constexpr int kUserBreakPeriod = 6;
+constexpr int kMaximumShrinks = 10;          // Auto: shrinks of one point
+constexpr double kShrinkBelow = 0.8;
+constexpr double kGrowAbove = 1.2;
+constexpr double kSmallestFactor = 0.01;
+constexpr double kLargestFactor = 2.0;
+constexpr int kProbeReplay = 3;
+
+CMathErrorContext* GuardContext()
+{
+    CMathErrorContext* context = GetCurrentMathErrorContext();
+    if (!context || context->owningThread == std::thread::id())
+        context = &GlobalMathErrorContext;
+    return context;
+}
+
+double SignOf(double value)
+{
+    return value < 0 ? -1.0 : 1.0;
+}
+
+// Builds the DC matrix afresh (a regenerated netlist has new devices) and makes it the active one.
+int BuildDcMatrix(CThread& run)
+{
+    CMatrixSetUpState& state = run.engine.setUp;
+    state.loadFlag = 0;
+    state.matrixSize = run.NumberBranchUnknowns();
+    const int status = run.PrepareDCMatrix(state.dcElements, state.dcMatrix, 1);
+    state.activeMatrix = &state.dcMatrix;
+    state.activeElements = &state.dcElements;
+    state.loadFlag = 1;
+    return status;
+}
+
+} // namespace
+
+bool CDCRunState::SweptParamValue(const char* name, double* result) const
+{
+    if (!name)
+        return false;
+    // Variable 1 is written last: with both variables on one symbol it wins, as its value changes
+    // at every point.
+    for (const int i : {1, 2}) {
+        if (!paramSymbol[i].empty() && strcasecmp(paramSymbol[i].c_str(), name) == 0) {
+            *result = paramValue[i];
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ResolveComponentTarget(CDeviceInstance* device, CSweepTarget& target)
+{
+    target = CSweepTarget{};
+    if (auto* source = dynamic_cast<CSpiceSource*>(device)) {
+        target.address = &source->dcWorking;
+        target.device = device;
+        return true;
+    }
+    if (auto* resistor = dynamic_cast<CResistorDevice*>(device)) {
+        target.address = &resistor->nominal;
+        target.device = device;
+        target.passive = true;
+        return true;
+    }
+    return false;
+}
+
+void WriteSweepTarget(CThread& run, const CSweepTarget& target, double value)
+{
+    if (!target.address)
+        return;
+    *target.address = value;
+    if (target.passive) {
+        if (auto* resistor = dynamic_cast<CResistorDevice*>(target.device)) {
+            // The swept number is the element's value: its text is not evaluated again.
+            resistor->constantValue = true;
+            resistor->value = resistor->nominal * resistor->multiplier * resistor->temperatureFactor;
+            resistor->value = FloorResistance(resistor->value, run.options.rmin);
+        }
+    }
+}
+
+int CThread::DCSetupCallback()
+{
+    CG2DDoc* document = GetAnalysisDoc();
+    if (!document)
+        return kStatusOk;
+    CDCSweepSettings& sweep = document->dcSweep;
+    CMatrixSetUpState& state = engine.setUp;
+    state.matrixSize = NumberBranchUnknowns();
+    newton.stateVariablesMode = kStateVariablesZero;
+    dcRun.variable2Applied = 0;
+    if (TransientRunHooks().setUpFrequencyDomainDevices)
+        TransientRunHooks().setUpFrequencyDomainDevices(this);
+    tstart = 0.0;
+    tmax = 1.0;
+    SetTimeUnit();
+    state.analysisMode = kAnalysisModeDc;
+    state.dcAnalysisKind = kDcKindSweepPoint;
+    engine.integration.delta = 1.0;
+    dcRun.updateModels = sweep.updateModels[1] || sweep.updateModels[2];
+
+    if (const int status = document->ResolveSweepVariable(this, 1, true, &dcRun.target[1], false))
+        return status;
+    if (slotIndex == 0)
+        if (const int status = document->ReadSweepRange(this, 1))
+            return status;
+    if (const int status = document->ComputeSweepStep(this, 1))
+        return status;
+    document->CountSweepPoints(this, 1);
+    dcRun.runStep[1] = sweep.step[1];
+    if (const int status = document->PrepareSweep(this, 2, false))
+        return status;
+    if (TransientRunHooks().loadSourceFiles)
+        if (const int status = TransientRunHooks().loadSourceFiles(this))
+            return status;
+    // DC work: the sources give their DC values, not their time forms.
+    if (const int status = UpdateSourceValues(0))
+        return status;
+    dcRun.totalIterations = 0;
+    dcRun.acceptedPoints = 0;
+    return document->PreparePlotRun(*this);
+}
+
+int CThread::DCThread()
+{
+    CDCRunState& dc = dcRun;
+    CMatrixSetUpState& state = engine.setUp;
+    CIntegrationState& integration = engine.integration;
+    CG2DDoc* document = GetAnalysisDoc();
+    if (!document)
+        return kStatusOk;
+    CDCSweepSettings& sweep = document->dcSweep;
+
+    CFPGuard guard(GuardContext());
+    guard.Enter();
+    try {
+        // Step 1.
+        if (errorStatus != kStatusOk) {
+            dc.runFailed = 1;
+            guard.Leave();
+            return errorStatus;
+        }
+        if (dc.runFailed) {
+            guard.Leave();
+            return kStatusOk;
+        }
+        const auto fail = [&](int status) {
+            dc.runFailed = 1;
+            guard.Leave();
+            return status;
+        };
+
+        // Step 2: variable 2 (and the models at the run's temperature).
+        document->ClampSweepValue(this, 2);
+        int regenerated = 0;
+        if (const int status = document->ApplySweepValue(this, 2, &regenerated)) {
+            dc.runStopped = 1;
+            return fail(status);
+        }
+        if (!regenerated && !sweep.updateModels[2]) {
+            if (const int status = modchk(temperature))
+                return fail(status);
+            if (const int status = tmpupd(temperature))
+                return fail(status);
+        }
+
+        // Step 3: the DC matrix and the printed rows of the run.
+        if (!state.dcMatrix || regenerated)
+            if (const int status = BuildDcMatrix(*this))
+                return fail(status);
+        state.activeMatrix = &state.dcMatrix;
+        state.activeElements = &state.dcElements;
+        state.loadFlag = 1;
+        dc.value[1] = 0.0;
+        if (const int status = document->PrepareDCPrintedRows(*this))
+            return fail(status);
+        if (const int status = UpdateSourceValues(0))
+            return fail(status);
+
+        // Step 4: variable 1 at its first value.
+        const int method = sweep.method[1];
+        if ((method == kSweepMethodAuto || method == kSweepMethodLinear) && sweep.start[1] > sweep.end[1]) {
+            sweep.step[1] = -std::fabs(sweep.step[1]);
+            if (method == kSweepMethodLinear)
+                dc.runStep[1] = sweep.step[1];
+        }
+        dc.pointIndex = 0;
+        document->InitSweepValue(this, 1);
+        const double smallestStep = std::fabs(dc.runStep[1] * 1e-9);
+        operatingPointFlag = 1;
+        stopRequest = 0;
+        bool retry = false;
+        iterationMode = kIterateJunctionInit;
+        integration.delta = dc.runStep[1] != 0.0 ? dc.runStep[1] : 1.0;
+        std::fill(std::begin(integration.previousSteps), std::end(integration.previousSteps), integration.delta);
+        newton.stateVariablesMode = kStateVariablesZero;
+        tstart = 0.0;
+        tmax = 1.0;
+        SetTimeUnit();
+        if (const int status = BeginOperatingPoint())
+            return fail(status);
+
+        // Steps 5 and 6: the points.
+        document->BeginDCRunOutput(*this);
+        dc.regenerated = 0;
+        dc.skippedPoints = 0;
+        int status = kStatusOk;
+        int shrinks = 0;
+        int evaluated = 0;
+        int autoAccepted = 0;
+        double previousY = 0.0;
+        std::vector<double> point;
+        do {
+            if (dc.pointIndex > 0)
+                document->AdvanceSweepValue(this, 1);
+            if (UserBreak.pendingKey == kKeyEscape)
+                break;
+            dc.firstIteration = 1;
+            const double present = dc.value[1];
+
+            if ((status = UpdateSourceValues(0)) != kStatusOk)
+                return fail(status);
+            document->ClampSweepValue(this, 1);
+            regenerated = 0;
+            if ((status = document->ApplySweepValue(this, 1, &regenerated)) != kStatusOk)
+                return fail(status);
+            dcInput1 = dc.value[1];
+            if (regenerated) {
+                // New devices: a new matrix, and the printed rows compiled against them.
+                if ((status = BuildDcMatrix(*this)) != kStatusOk)
+                    return fail(status);
+                if ((status = document->PrepareDCPrintedRows(*this)) != kStatusOk)
+                    return fail(status);
+                if ((status = UpdateSourceValues(0)) != kStatusOk)
+                    return fail(status);
+                newton.stateVariablesMode = kStateVariablesZero;
+            }
+            if (!state.dcMatrix)
+                if ((status = BuildDcMatrix(*this)) != kStatusOk)
+                    return fail(status);
+
+            if (iterationMode != kIterateJunctionInit)
+                iterationMode = kIteratePredictor;
+            const double ratio =
+                integration.previousSteps[1] != 0.0 ? integration.delta / integration.previousSteps[1] : 1.0;
+            dc.predictor[0] = ratio;
+            dc.predictor[1] = ratio + 1.0;
+            state.dcAnalysisKind = dc.pointIndex == 0 ? kDcKindTransientOperatingPoint : kDcKindSweepPoint;
+            tranLoop.matrixPhase = kMatrixPhaseDc;
+            tranLoop.operatingPointOnly = 0;
+            status = dctran();
+            dc.firstIteration = 0;
+            newton.stateVariablesMode = status == kStatusOk ? kStateVariablesLeave : kStateVariablesZero;
+            dc.pointIterations = state.lastIterationCount;
+
+            if (document->operatingPointTiming) {
+                dc.runFailed = 1;
+                break;
+            }
+            bool skipped = false;
+            if (status == kStatusFailedToConverge && !document->optimizerMode) {
+                // The sweep goes on at the next value; this one is left out of the curve.
+                status = kStatusOk;
+                skipped = true;
+                ++dc.skippedPoints;
+                const std::string text = document->SweepPointText(*this);
+                StatusMessage(kSkippedPointLines, "*Warning Data point skipped while doing %s.\n", text.c_str());
+                // The next point starts afresh from its junction values.
+                iterationMode = kIterateJunctionInit;
+            } else if (status != kStatusOk) {
+                if (status == kStatusFailedToConverge)
+                    document->failureValue = dc.value[1];
+                return fail(status);
+            }
+
+            if (!skipped) {
+                dc.totalIterations += dc.pointIterations;
+                if (CheckUserBreak(kUserBreakPeriod) == kKeyEscape)
+                    stopRequest = 1;
+                retry = false;
+                if ((status = document->EvaluateDCPoint(*this, point)) != kStatusOk)
+                    return fail(status);
+
+                if (method == kSweepMethodAuto) {
+                    const double y = point.size() > 1 ? point[1] : 0.0;
+                    if (document->probeMode != kProbeReplay && evaluated >= 2) {
+                        double dy = y - previousY;
+                        if (std::fabs(dy) < 1e-20)
+                            dy = SignOf(sweep.step[1]) * 1e-20;
+                        // Without a span yet (a flat curve so far) the step may grow.
+                        const double span = document->AutoStepSpan(*this);
+                        double factor = span > 0.0 ? std::fabs(span * sweep.maximumChange / dy + 1e-20) : kLargestFactor;
+                        const bool shrink = factor < kShrinkBelow;
+                        const bool grow = factor > kGrowAbove;
+                        factor = std::clamp(factor, kSmallestFactor, kLargestFactor);
+                        if (shrink && shrinks < kMaximumShrinks && std::fabs(dc.runStep[1]) >= smallestStep) {
+                            dc.value[1] = present - dc.runStep[1];
+                            dc.runStep[1] *= factor;
+                            if (std::fabs(dc.runStep[1]) < smallestStep)
+                                dc.runStep[1] = SignOf(sweep.step[1]) * smallestStep;
+                            RestoreSavedSolution();
+                            retry = true;
+                            ++shrinks;
+                        } else if (grow && autoAccepted >= 3) {
+                            dc.runStep[1] *= factor;
+                            if (std::fabs(dc.runStep[1]) > std::fabs(sweep.step[1]))
+                                dc.runStep[1] = sweep.step[1];
+                        }
+                    }
+                    if (!retry) {
+                        previousY = y;
+                        ++autoAccepted;
+                        shrinks = 0;
+                        ++evaluated;
+                    }
+                }
+
+                // Step 6.9: the point is accepted.
+                if (!stopRequest && !retry) {
+                    ++dc.acceptedPoints;
+                    if (slotIndex == 0)
+                        document->UpdateDCProgress();
+                    document->AcceptDCPoint(*this, point);
+                    for (int k = kStepHistorySize - 1; k > 0; --k)
+                        integration.previousSteps[k] = integration.previousSteps[k - 1];
+                    integration.delta = dc.runStep[1] != 0.0 ? dc.runStep[1] : integration.delta;
+                    integration.previousSteps[0] = integration.delta;
+                    SaveAcceptedPoint();
+                    if (TransientLoopHooks().shiftDeviceHistory)
+                        TransientLoopHooks().shiftDeviceHistory(this);
+                }
+            }
+            ++dc.pointIndex;
+            // A zero step never reaches the end of its range.
+            if (!retry && dc.runStep[1] == 0.0 && method != kSweepMethodList)
+                break;
+        } while (status == kStatusOk && !stopRequest &&
+                 (retry || document->HasMoreSweepPoints(this, 1, dc.value[1])));
+
+        // Step 7.
+        if (UserBreak.pendingKey == kKeyEscape && document->caseCounter > 1)
+            --document->caseCounter;
+        dc.runStopped = (stopRequest || UserBreak.stopFlag1 || status != kStatusOk) ? 1 : 0;
+        document->EndDCRunOutput(*this);
+        guard.Leave();
+        return status;
+    } catch (std::exception& e) {
+        TraceException(e, "CThread::DCThread");
+        GetExceptionText(errorText, std::current_exception());
+    } catch (...) {
+        GetExceptionText(errorText, std::current_exception());
+    }
+    dc.runFailed = 1;
+    guard.Leave();
+    return kStatusTextStoredAside;
+}

@@ -1,0 +1,896 @@
+// The DC transfer sweep of a 2D analysis document: the variables and their ranges, the run set-up,
+// the case loops over the values of variable 2, the printed rows of every run. One run is
+// CThread::DCThread (engine/dc_sweep.h).
+#include "plots/g2d_doc.h"
+
+#include "analysis/current_analysis.h"
+#include "circuit/circuit_doc.h"
+#include "engine/newton.h"
+#include "models/model_params.h"
+#include "models/model_types.h"
+#include "netlist/define_table.h"
+#include "netlist/run_object.h"
+#include "netlist/user_break.h"
+#include "platform/presenter.h"
+#include "plots/run_dispatch.h"
+#include "support/math_error.h"
+#include "support/message_text.h"
+#include "support/res_string.h"
+#include "support/status_codes.h"
+#include "support/text_copy.h"
+#include "support/wait_dialog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <strings.h>
+
+namespace {
+
+constexpr int kLimitsFieldPlace = 1;      // run messages about a range field of the limits
+constexpr int kMaximumChangeField = 6;
+constexpr int kMessageRunningDc = 13993;
+constexpr int kMaximumPointCount = 10000000;   // a range that would never end is cut here
+
+constexpr int kDefaultDigits = 7;
+
+// The unit of a printed quantity from its leading function name ("" when it has none).
+std::string UnitOf(const std::string& text)
+{
+    if (text.size() > 2 && text[1] == '(') {
+        switch (text[0]) {
+        case 'V': case 'v': return "V";
+        case 'I': case 'i': return "A";
+        default: break;
+        }
+    }
+    return {};
+}
+
+int NameField(int i)
+{
+    return i == 1 ? kDcName1 : kDcName2;
+}
+
+int RangeField(int i)
+{
+    return i == 1 ? kDcRange1 : kDcRange2;
+}
+
+// 0, or the message of a logarithmic range that cannot be stepped.
+int CheckLogStep(double from, double to, double step)
+{
+    if (step == 1.0 || step <= 0.0 || std::isnan(step))
+        return kMsgLogStep;
+    if (from == 0.0 || to == 0.0)
+        return kMsgLogZero;
+    if ((from < 0.0) != (to < 0.0))
+        return kMsgLogSigns;
+    return kStatusOk;
+}
+
+// A linear step's magnitude at most the span, negative for a falling range; a log factor unchanged.
+double ClampStep(bool log, double from, double to, double step)
+{
+    if (log)
+        return step;
+    const double span = std::fabs(to - from);
+    const double magnitude = std::min(std::fabs(step), span);
+    return to < from ? -magnitude : magnitude;
+}
+
+int DCCase(CThread* run, void*)
+{
+    return run->DCThread();
+}
+
+int DCSetupSlot(CThread* run, void*)
+{
+    return run->DCSetupCallback();
+}
+
+// The models of the run of that type group whose name is the name (any case), in list order.
+std::vector<CModel*> ModelsNamed(CThread& run, int type, const std::string& name)
+{
+    std::vector<CModel*> found;
+    if (type < 0)
+        return found;
+    const int base = GetBaseModelType(type);
+    for (size_t list = 0; list < run.modelLists.size(); ++list) {
+        const int listType = static_cast<int>(list);
+        if (listType != type && GetBaseModelType(listType) != base)
+            continue;
+        for (const std::unique_ptr<CModel>& model : run.modelLists[list])
+            if (model && strcasecmp(model->name.c_str(), name.c_str()) == 0)
+                found.push_back(model.get());
+    }
+    return found;
+}
+
+// The printed curves of one DC run: every accepted point is a row.
+class CDCCurves : public CCurveSource {
+public:
+    explicit CDCCurves(const CG2DDoc& document) : document_(document) {}
+    int CurveCount() const override { return static_cast<int>(document_.printedRows.size()); }
+    const CPrintedCurve& Curve(int index) const override
+    {
+        return document_.printedRows[static_cast<size_t>(index)].curve;
+    }
+    int PointCount() const override { return static_cast<int>(document_.dcPrintedPoints.size()); }
+    double XValue(int curve, int point) const override { return Value(point, curve * 2); }
+    double YValue(int curve, int point) const override { return Value(point, curve * 2 + 1); }
+
+private:
+    double Value(int point, int column) const
+    {
+        const std::vector<double>& row = document_.dcPrintedPoints[static_cast<size_t>(point)];
+        return static_cast<size_t>(column) < row.size() ? row[static_cast<size_t>(column)] : 0.0;
+    }
+    const CG2DDoc& document_;
+};
+
+} // namespace
+
+// ---- the variables ----
+
+int CG2DDoc::PrepareSweep(CThread* run, int i, bool set)
+{
+    CDCRunState& dc = run->dcRun;
+    if (set)
+        dc.value[i] = 1.0;
+    if (i == 2 && dcSweep.method[2] == kSweepMethodAuto) {
+        // Variable 2 is off: one run.
+        dcSweep.start[2] = dcSweep.end[2] = 0.0;
+        dcSweep.step[2] = 0.0;
+        dc.runStep[2] = 1.0;
+        dcSweep.kind[2] = kSweepKindUnresolved;
+        dc.target[2] = CSweepTarget{};
+        dc.paramSymbol[2].clear();
+    } else {
+        if (const int status = ResolveSweepVariable(run, i, true, &dc.target[i], set))
+            return status;
+        if (run->slotIndex == 0)
+            if (const int status = ReadSweepRange(run, i))
+                return status;
+        if (const int status = ComputeSweepStep(run, i))
+            return status;
+    }
+    CountSweepPoints(run, i);
+    dc.runStep[i] = dcSweep.step[i];
+    return kStatusOk;
+}
+
+int CG2DDoc::ResolveSweepVariable(CThread* run, int i, bool report, CSweepTarget* out, bool set)
+{
+    const int field = NameField(i);
+    const std::string fieldText = rangeTexts[field];
+    std::string text = UpperCopy(TrimmedCopy(fieldText));
+    CDCRunState& dc = run->dcRun;
+    *out = CSweepTarget{};
+    int message = kStatusOk;
+
+    std::string parameter;
+    bool hasParameter = false;
+    if (const size_t open = text.find('('); open != std::string::npos) {
+        const size_t close = text.find(')', open);
+        if (close == std::string::npos) {
+            message = kMsgMissingParenthesis;
+        } else {
+            parameter = TrimmedCopy(text.substr(open + 1, close - open - 1));
+            hasParameter = true;
+        }
+        text = TrimmedCopy(text.substr(0, open));
+    }
+    std::string first = text;
+    std::string second;
+    if (const size_t blank = text.find_first_of(" \t"); blank != std::string::npos) {
+        first = TrimmedCopy(text.substr(0, blank));
+        second = TrimmedCopy(text.substr(blank + 1));
+    }
+
+    if (message == kStatusOk) {
+        if (first == "PARAM") {
+            CDefineTable* table = run->RunDefineTable();
+            bool found = false;
+            if (table && !second.empty() && !hasParameter) {
+                for (const int level : {1, 0}) {
+                    const std::vector<CDefineEntry>* entries = table->Level(level);
+                    const int index = entries ? table->FindSymbolAtLevel(level, second.c_str()) : -1;
+                    if (index >= 0 && (*entries)[static_cast<size_t>(index)].kind == kDefineKindParam) {
+                        found = true;
+                        break;
+                    }
+                }
+            }
+            if (!found) {
+                message = kMsgFormatError;
+            } else {
+                if (set) {
+                    dcSweep.paramName[i] = second;
+                    dcSweep.kind[i] = kSweepKindParam;
+                }
+                dc.paramSymbol[i] = second;
+                out->address = &dc.paramValue[i];
+            }
+        } else if (first == "TEMP") {
+            if (!second.empty() || hasParameter) {
+                message = kMsgFormatError;
+            } else {
+                dcSweep.kind[i] = kSweepKindTemperature;
+                out->address = &run->temperature;
+            }
+        } else if (second.empty() && !hasParameter && !first.empty()) {
+            CCirRecord* element = run->FindComponent(first.c_str(), 1);
+            CSweepTarget target;
+            if (!element || !ResolveComponentTarget(element->device, target)) {
+                message = kMsgSourceNotFound;
+            } else {
+                dcSweep.kind[i] = kSweepKindComponent;
+                *out = target;
+            }
+        } else if (!second.empty() && hasParameter) {
+            const int type = FindModelType(first.c_str());
+            const std::vector<CModel*> models = ModelsNamed(*run, type, second);
+            if (type < 0 || models.empty()) {
+                message = kMsgFormatError;
+            } else {
+                const int index = FindModelParameter(models.front()->modelType >= 0 ? models.front()->modelType : type,
+                                                     parameter.c_str());
+                if (index < 0 || static_cast<size_t>(index) >= models.front()->values.size()) {
+                    message = kMsgUnknownModelParameter;
+                } else {
+                    dcSweep.kind[i] = kSweepKindModelParameter;
+                    if (set) {
+                        dcSweep.modelName[i] = second;
+                        dcSweep.parameterIndex[i] = index;
+                        dcSweep.modelType[i] = type;
+                    }
+                    out->address = &models.front()->values[static_cast<size_t>(index)];
+                }
+            }
+        } else {
+            message = kMsgFormatError;
+        }
+    }
+    if (message == kStatusOk)
+        return kStatusOk;
+    if (!report)
+        return message;
+    run->ReportRunMessageId(kLimitsFieldPlace, field, 0, fieldText.c_str(), message);
+    return kStatusAlreadyReported;
+}
+
+int CG2DDoc::ReadSweepRange(CThread* run, int i)
+{
+    if (dcSweep.method[i] == kSweepMethodList)
+        return ReadSweepList(run, i);
+    double values[3] = {0.0, 0.0, 0.0};
+    int count = 0;
+    if (const int status = run->EvalLimitField(RangeField(i), &values[0], &values[1], &values[2], &count))
+        return status;
+    dcSweep.end[i] = count > 0 ? values[0] : 0.0;
+    dcSweep.start[i] = count > 1 ? values[1] : 0.0;
+    dcSweep.step[i] = count > 2 ? values[2] : 0.0;
+    return kStatusOk;
+}
+
+int CG2DDoc::ReadSweepList(CThread* run, int i)
+{
+    const int field = RangeField(i);
+    std::vector<double>& list = dcSweep.list[i];
+    list.clear();
+    const std::string text = run->GetLimitField(field);
+    if (const std::optional<std::string> error = run->ParseValueList(text.c_str(), list)) {
+        list.clear();
+        dcSweep.count[i] = 0;
+        run->ReportRunMessageFmt(kLimitsFieldPlace, field, 0, text.c_str(), error->c_str());
+        return kStatusAlreadyReported;
+    }
+    dcSweep.count[i] = static_cast<int32_t>(list.size());
+    if (list.empty()) {
+        dcSweep.start[i] = dcSweep.end[i] = 0.0;
+    } else {
+        dcSweep.start[i] = *std::min_element(list.begin(), list.end());
+        dcSweep.end[i] = *std::max_element(list.begin(), list.end());
+    }
+    return kStatusOk;
+}
+
+int CG2DDoc::ComputeSweepStep(CThread* run, int i)
+{
+    const int method = dcSweep.method[i];
+    double& step = dcSweep.step[i];
+    const double start = dcSweep.start[i];
+    const double end = dcSweep.end[i];
+    if (method != kSweepMethodList) {
+        if (step == 0.0) {
+            if (method == kSweepMethodLog)
+                step = start == 0.0 ? 0.0 : std::exp(0.1 * std::log(end / start));
+            else
+                step = (end - start) * (i == 1 ? 0.02 : 0.1);
+        }
+        run->dcRun.runStep[i] = step;
+    }
+    if (const int status = CheckLogSweep(run, i))
+        return status;
+    if (method == kSweepMethodLinear || method == kSweepMethodLog) {
+        step = ClampStep(method == kSweepMethodLog, start, end, step);
+        run->dcRun.runStep[i] = step;
+    }
+    return kStatusOk;
+}
+
+int CG2DDoc::CheckLogSweep(CThread* run, int i)
+{
+    if (dcSweep.method[i] != kSweepMethodLog)
+        return kStatusOk;
+    const int message = CheckLogStep(dcSweep.start[i], dcSweep.end[i], dcSweep.step[i]);
+    if (message == kStatusOk)
+        return kStatusOk;
+    const int field = RangeField(i);
+    run->ReportRunMessageId(kLimitsFieldPlace, field, 0, rangeTexts[field].c_str(), message);
+    return kStatusAlreadyReported;
+}
+
+void CG2DDoc::CountSweepPoints(CThread* run, int i)
+{
+    const int method = dcSweep.method[i];
+    const double step = run->dcRun.runStep[i];
+    int count = 1;
+    if (method == kSweepMethodList) {
+        count = static_cast<int>(dcSweep.list[i].size());
+    } else if (method == kSweepMethodAuto || (method == kSweepMethodLinear && step == 0.0) ||
+               (method == kSweepMethodLog && step <= 0.0)) {
+        count = 1;
+    } else {
+        double value = dcSweep.start[i];
+        while (count < kMaximumPointCount && HasMoreSweepPoints(run, i, value)) {
+            value = method == kSweepMethodLog ? value * step : value + step;
+            ++count;
+        }
+    }
+    dcSweep.count[i] = count;
+    if (i == 2 && method != kSweepMethodList)
+        dcSweep.list[2].assign(static_cast<size_t>(std::max(count, 0)), 0.0);
+}
+
+void CG2DDoc::InitSweepValue(CThread* run, int i)
+{
+    CDCRunState& dc = run->dcRun;
+    double value = dcSweep.start[i];
+    if (dcSweep.method[i] == kSweepMethodAuto) {
+        dc.runStep[i] = dcSweep.step[i] * 0.01;
+    } else if (dcSweep.method[i] == kSweepMethodList) {
+        dc.runStep[i] = dcSweep.step[i];
+        if (!dcSweep.list[i].empty())
+            value = dcSweep.list[i].front();
+    }
+    if (i == 1) {
+        dc.value[1] = value;
+        return;
+    }
+    dcSweep.variable2Value = value;
+    dc.value[2] = value;
+    if (!dcSweep.list[2].empty())
+        dcSweep.list[2][0] = value;
+}
+
+void CG2DDoc::AdvanceSweepValue(CThread* run, int i)
+{
+    CDCRunState& dc = run->dcRun;
+    const int method = dcSweep.method[i];
+    const int index = i == 1 ? dc.pointIndex : dcSweep.variable2Index;
+    double value = i == 1 ? dc.value[1] : dcSweep.variable2Value;
+    if (method == kSweepMethodLog) {
+        value *= dc.runStep[i];
+    } else if (method == kSweepMethodList) {
+        const std::vector<double>& list = dcSweep.list[i];
+        if (index >= 0 && static_cast<size_t>(index) < list.size())
+            value = list[static_cast<size_t>(index)];
+    } else {
+        value += dc.runStep[i];
+    }
+    if (i == 1) {
+        dc.value[1] = value;
+        return;
+    }
+    if (method != kSweepMethodList && index >= 0 && static_cast<size_t>(index) < dcSweep.list[2].size())
+        dcSweep.list[2][static_cast<size_t>(index)] = value;
+    dcSweep.variable2Value = value;
+    dc.value[2] = value;
+}
+
+void CG2DDoc::ClampSweepValue(CThread* run, int i)
+{
+    if (dcSweep.method[i] == kSweepMethodList)
+        return;
+    double& value = run->dcRun.value[i];
+    const double end = dcSweep.end[i];
+    if (end > dcSweep.start[i] ? value > end : value < end)
+        value = end;
+}
+
+bool CG2DDoc::HasMoreSweepPoints(CThread* run, int i, double value) const
+{
+    const double start = dcSweep.start[i];
+    const double end = dcSweep.end[i];
+    switch (dcSweep.method[i]) {
+    case kSweepMethodAuto:
+    case kSweepMethodLinear: {
+        const bool rising = end > start;
+        if (rising ? !(value < end) : !(value > end))
+            return false;
+        // The step as stored: negative for a falling range, which then has no end tolerance.
+        if (std::max(std::fabs(value), std::fabs(end)) != 0.0 && std::fabs(value - end) <= dcSweep.step[i] * 1e-4)
+            return false;
+        return true;
+    }
+    case kSweepMethodLog: {
+        if (end == 0.0)
+            return false;
+        const double ratio = std::fabs(value / end);
+        const bool more = std::fabs(end) > std::fabs(start) ? ratio < 1.0 : ratio > 1.0;
+        return more && !(std::fabs(ratio - 1.0) <= 1e-4);
+    }
+    case kSweepMethodList: {
+        const int index = i == 1 ? run->dcRun.pointIndex : dcSweep.variable2Index;
+        return index < dcSweep.count[i];
+    }
+    default:
+        return true;
+    }
+}
+
+// ---- writing a value into the circuit ----
+
+int CG2DDoc::ApplySweepValue(CThread* run, int i, int* regenerated)
+{
+    CDCRunState& dc = run->dcRun;
+    if (regenerated)
+        *regenerated = 0;
+    if (!dcSweep.updateModels[i]) {
+        WriteSweepTarget(*run, dc.target[1], dc.value[1]);
+        if (dc.target[2].address)
+            WriteSweepTarget(*run, dc.target[2], dc.value[2]);
+        return kStatusOk;
+    }
+    int status = kStatusOk;
+    const bool needsNetlist = WriteSweepValues(run, &status);
+    if (status != kStatusOk)
+        return status;
+    if (dcSweep.kind[i] == kSweepKindParam || needsNetlist) {
+        // A symbol's value reaches the devices only through a new netlist.
+        if (regenerated)
+            *regenerated = 1;
+        dc.regenerated = 1;
+        if ((status = ReRunGenerate(run, i == 1 ? 1 : 0)) != kStatusOk)
+            return status;
+        if ((status = RebindSweepTargets(run)) != kStatusOk)
+            return status;
+    }
+    if (RunEngineHooks().freeDeviceTexts)
+        RunEngineHooks().freeDeviceTexts(run);
+    if ((status = run->modchk(run->temperature)) != kStatusOk)
+        return status;
+    return run->tmpupd(run->temperature);
+}
+
+bool CG2DDoc::WriteSweepValues(CThread* run, int* status)
+{
+    CDCRunState& dc = run->dcRun;
+    bool needsNetlist = false;
+    for (const int i : {1, 2}) {
+        if (i == 2 && (!dc.target[2].address || *status != kStatusOk))
+            break;
+        if (dcSweep.kind[i] == kSweepKindModelParameter)
+            needsNetlist = WriteModelParameterSweep(run, i, status) || needsNetlist;
+        else
+            WriteSweepTarget(*run, dc.target[i], dc.value[i]);
+    }
+    return needsNetlist;
+}
+
+bool CG2DDoc::WriteModelParameterSweep(CThread* run, int i, int* status)
+{
+    const double value = run->dcRun.value[i];
+    const int index = dcSweep.parameterIndex[i];
+    bool written = false;
+    for (CModel* model : ModelsNamed(*run, dcSweep.modelType[i], dcSweep.modelName[i])) {
+        if (index < 0 || static_cast<size_t>(index) >= model->values.size())
+            continue;
+        model->values[static_cast<size_t>(index)] = value;
+        if (static_cast<size_t>(index) < model->given.size())
+            model->given[static_cast<size_t>(index)] = 1;
+        written = true;
+    }
+    if (written && CheckModelParameter(nullptr, nullptr, index, dcSweep.modelType[i], value, nullptr, -1) != kStatusOk) {
+        const int field = NameField(i);
+        char text[256];
+        std::snprintf(text, sizeof text, "%%EThe value %g is not allowed for this model parameter.", value);
+        run->ReportRunMessageFmt(kLimitsFieldPlace, field, 0, rangeTexts[field].c_str(), text);
+        *status = kStatusAlreadyReported;
+    }
+    // The devices read the parameters through the model check; none changes the netlist's shape.
+    return false;
+}
+
+int CG2DDoc::RebindSweepTargets(CThread* run)
+{
+    CDCRunState& dc = run->dcRun;
+    if (dcSweep.method[2] != kSweepMethodAuto)
+        if (const int status = ResolveSweepVariable(run, 2, true, &dc.target[2], false))
+            return status;
+    if (const int status = ResolveSweepVariable(run, 1, true, &dc.target[1], false))
+        return status;
+    int status = kStatusOk;
+    WriteSweepValues(run, &status);
+    return status;
+}
+
+std::string CG2DDoc::SweepVariableHeader() const
+{
+    const std::string name = TrimmedCopy(rangeTexts[kDcName1]);
+    if (dcSweep.kind[1] == kSweepKindParam)
+        return dcSweep.paramName[1];
+    if (dcSweep.kind[1] == kSweepKindModelParameter) {
+        const size_t blank = name.find(' ');
+        return blank == std::string::npos ? name : TrimmedCopy(name.substr(blank + 1));
+    }
+    return name;
+}
+
+std::string CG2DDoc::SweepPointText(const CThread& run) const
+{
+    char text[512];
+    std::snprintf(text, sizeof text, "%s=%g", SweepVariableHeader().c_str(), run.dcRun.value[1]);
+    std::string result = text;
+    if (run.dcRun.target[2].address) {
+        std::snprintf(text, sizeof text, " %s=%g", TrimmedCopy(rangeTexts[kDcName2]).c_str(), run.dcRun.value[2]);
+        result += text;
+    }
+    return result;
+}
+
+// ---- the printed rows of a run ----
+
+int CG2DDoc::PrepareDCPrintedRows(CThread& run)
+{
+    printedRows.clear();
+    const int digits = run.options.numdgt > 0 ? run.options.numdgt : kDefaultDigits;
+    for (const CLimitRow& row : plotRows) {
+        if (!(row.flags & kRowPrintOnly) || row.yExpression.empty())
+            continue;
+        CPrintedRow printed;
+        const bool sweptX = row.xExpression.empty() || strcasecmp(row.xExpression.c_str(), "DCINPUT1") == 0;
+        printed.curve.xExpression = sweptX ? SweepVariableHeader() : row.xExpression;
+        printed.curve.yExpression = row.yExpression;
+        printed.curve.yUnit = UnitOf(row.yExpression);
+        // Scientific, seven digits unless the text's .OPTIONS NUMDGT asks for another count.
+        const std::string format = std::to_string(std::clamp(digits, 1, 16) - 1) + "E";
+        printed.curve.xFormat.Set(format.c_str());
+        printed.curve.yFormat.Set(format.c_str());
+        // The rows share the swept variable's column: only the first prints it.
+        printed.curve.printX = printedRows.empty() || !sweptX;
+        const auto compile = [&run](const std::string& text, std::unique_ptr<CRPNHeader>& code) {
+            code = std::make_unique<CRPNHeader>();
+            const int status = code->CompileInRun(&run, text.c_str(), nullptr);
+            if (status == kStatusOk)
+                return kStatusOk;
+            code.reset();
+            return status == kStatusOutOfMemory ? status : kStatusAlreadyReported;
+        };
+        if (!sweptX)
+            if (const int status = compile(row.xExpression, printed.xCode))
+                return status;
+        if (const int status = compile(row.yExpression, printed.yCode))
+            return status;
+        printedRows.push_back(std::move(printed));
+    }
+    return kStatusOk;
+}
+
+void CG2DDoc::BeginDCRunOutput(CThread& run)
+{
+    dcPrintedPoints.clear();
+    if (printedRows.empty())
+        return;
+    std::string branchText = "DC Analysis";
+    if (circuitDocument)
+        branchText = std::filesystem::path(circuitDocument->path).filename().string() + "\n" + branchText;
+    if (run.dcRun.target[2].address) {
+        char text[256];
+        std::snprintf(text, sizeof text, "\n%s=%g", TrimmedCopy(rangeTexts[kDcName2]).c_str(), run.dcRun.value[2]);
+        branchText += text;
+    }
+    run.reportCaseIndex = dcRunsWritten++;
+    CDCCurves curves(*this);
+    WriteNumericOutput(&run, false, true, branchText, &curves);
+}
+
+int CG2DDoc::EvaluateDCPoint(CThread& run, std::vector<double>& point)
+{
+    point.assign(printedRows.size() * 2, 0.0);
+    for (size_t i = 0; i < printedRows.size(); ++i) {
+        CPrintedRow& row = printedRows[i];
+        point[i * 2] = run.dcRun.value[1];
+        for (int axis = 0; axis < 2; ++axis) {
+            CRPNHeader* code = axis == 0 ? row.xCode.get() : row.yCode.get();
+            if (!code)
+                continue;
+            CComplex result;
+            const int status = code->gettotal(&run.mathErrorContext, &result, nullptr);
+            if (status != kStatusOk) {
+                if (status == kStatusTextStoredAside && code->errorText)
+                    MessagePrintf(&run, 0, "%s", code->errorText);
+                return kStatusAlreadyReported;
+            }
+            point[i * 2 + static_cast<size_t>(axis)] = result.re;
+        }
+    }
+    return kStatusOk;
+}
+
+void CG2DDoc::AcceptDCPoint(CThread&, const std::vector<double>& point)
+{
+    if (!printedRows.empty())
+        dcPrintedPoints.push_back(point);
+}
+
+void CG2DDoc::EndDCRunOutput(CThread& run)
+{
+    if (printedRows.empty())
+        return;
+    CDCCurves curves(*this);
+    EndBranchOutput(&run, curves, false);
+}
+
+double CG2DDoc::AutoStepSpan(CThread&)
+{
+    for (const CLimitRow& row : plotRows) {
+        if (!(row.flags & kRowPrintOnly) || row.yExpression.empty())
+            continue;
+        double high = 0.0;
+        double low = 0.0;
+        if (std::sscanf(row.yRange.c_str(), "%lf,%lf", &high, &low) == 2 && high != low)
+            return std::fabs(high - low);
+        break;
+    }
+    if (dcPrintedPoints.empty())
+        return 0.0;
+    double lowest = dcPrintedPoints.front().size() > 1 ? dcPrintedPoints.front()[1] : 0.0;
+    double highest = lowest;
+    for (const std::vector<double>& point : dcPrintedPoints) {
+        if (point.size() < 2)
+            continue;
+        lowest = std::min(lowest, point[1]);
+        highest = std::max(highest, point[1]);
+    }
+    return highest - lowest;
+}
+
+// ---- the analysis ----
+
+int CG2DDoc::SetupDCAnalysis()
+{
+    const int status = SetupAnalysis(kAnalysisDc);
+    if (status == kStatusOk && probeMode == 0)
+        OpenLimit(1);
+    return status;
+}
+
+void CG2DDoc::CollectDCResults(int* status, int* stop, int64_t* iterationSum, int* fatal, int* breakOut)
+{
+    int anyFlag = 0;
+    CollectRunResults(status, &anyFlag, nullptr, nullptr);
+    if (fatal)
+        *fatal = *status != kStatusOk ? 1 : 0;
+    if (breakOut)
+        *breakOut = 0;
+    if (circuitDocument) {
+        for (int index = 0; index < batchCount; ++index) {
+            const CThread* run = circuitDocument->SlotThread(index);
+            if (!run)
+                continue;
+            if (iterationSum)
+                *iterationSum += run->dcRun.totalIterations;
+            if (run->errorStatus == kStatusFailedToConverge)
+                failureValue = run->dcRun.value[1];
+            if (stop && run->dcRun.runStopped && (run->stopRequest || UserBreak.stopFlag1))
+                *stop = 1;
+        }
+    }
+    batchCount = 0;
+}
+
+void CG2DDoc::UpdateDCProgress()
+{
+    if (dynamicMode || optimizerMode || (probeMode != 0 && probeMode != 1) || !circuitDocument)
+        return;
+    const CThread* main = circuitDocument->GetThread();
+    if (!main)
+        return;
+    const bool list = dcSweep.method[1] == kSweepMethodList;
+    const double span = list ? dcSweep.count[1] : dcSweep.end[1] - dcSweep.start[1];
+    if (span == 0.0)
+        return;
+    const double done = list ? main->dcRun.pointIndex : main->dcRun.value[1] - dcSweep.start[1];
+    const int runs = std::max(dcSweep.count[2], 1);
+    const double percent = (done + dcSweep.variable2Index * span) / (runs * span) * 100.0;
+    GetPresenter().SetProgress(static_cast<int>(percent));
+}
+
+int CG2DDoc::DCSweep()
+{
+    CThread* main = circuitDocument ? circuitDocument->GetThread() : nullptr;
+    if (!main)
+        return kStatusOutOfMemory;
+    try {
+        // Step 1: the run start.
+        SetCurrentAnalysisKind(kAnalysisDc);
+        main->analysisDocument = this;
+        main->analysisKind = kAnalysisDc;
+        main->newton.stateVariablesMode = kStateVariablesZero;
+        main->accepted.caseIndex = 0;
+        OperatingPointGlobals.phase = 0;
+        OperatingPointGlobals.appliedRetryPhase = 0;
+        savedRunOptions.gmin = main->options.gmin;
+        savedRunOptions.pivrel = main->options.pivrel;
+        if (const int status = StartRun())
+            return status;
+        // Step 2.
+        main->engine.setUp.matrixSize = main->NumberBranchUnknowns();
+
+        // Step 3: both variables.
+        dcSweep = CDCSweepSettings{};
+        dcSweep.method[1] = dcSweepMethod[0];
+        dcSweep.method[2] = dcSweepMethod[1];
+        dcSweep.variable2Name = rangeTexts[kDcName2];
+        main->dcRun = CDCRunState{};
+        failureValue = 0.0;
+        dcRunsWritten = 0;
+        for (const int i : {1, 2})
+            if (const int status = PrepareSweep(main, i, true))
+                return status;
+
+        // Step 4.
+        if (worstCaseDialogOpen && dcSweep.method[2] != kSweepMethodAuto) {
+            WaitDialog(main, 0, "E", kMsgNoSecondVariableInWorstCase);
+            return kStatusAlreadyReported;
+        }
+
+        // Step 5: the temperature of the runs (the field's first value).
+        double temperature = analysisTemperature;
+        if (!TrimmedCopy(rangeTexts[kDcTemperature]).empty()) {
+            double values[3] = {0.0, 0.0, 0.0};
+            int count = 0;
+            if (const int status = main->EvalLimitField(kDcTemperature, &values[0], &values[1], &values[2], &count))
+                return status;
+            if (count > 0)
+                temperature = values[0];
+        }
+        if (dcSweep.kind[1] != kSweepKindTemperature)
+            if (const int status = BuildStepValues(main))
+                return status;
+
+        // Step 6.
+        int points = 0;
+        if (!TrimmedCopy(rangeTexts[kDcPoints]).empty()) {
+            double value = 0.0;
+            if (const int status = main->EvalLimitValue(kDcPoints, &value))
+                return status;
+            points = static_cast<int>(std::lround(value));
+        }
+        dcSweep.severalValues = dcSweep.count[2] > 1 ? 1 : 0;
+        for (const int i : {1, 2}) {
+            const int kind = dcSweep.kind[i];
+            if (kind == kSweepKindTemperature)
+                dcSweep.temperatureSwept = 1;
+            dcSweep.updateModels[i] =
+                kind == kSweepKindParam || kind == kSweepKindTemperature || kind == kSweepKindModelParameter;
+        }
+
+        // Step 7.
+        if (const int status = ProcessLimits(main))
+            return status;
+        double change = 0.0;
+        if (!TrimmedCopy(rangeTexts[kMaximumChangeField]).empty())
+            (void)main->EvalLimitValue(kMaximumChangeField, &change);
+        dcSweep.maximumChange = change * 0.01;
+        char runningText[128];
+        GetResStringRaw(runningText, sizeof runningText, kMessageRunningDc);
+        GetPresenter().SetStatusText(runningText);
+
+        // Step 8: every slot.
+        if (const int status = GenerateThreads(DCSetupSlot, nullptr))
+            return status;
+        if (const int status = OpenSnapshotFile())
+            return status;
+        if (const int status = PreparePlotWindows())
+            return status;
+
+        // Step 9: the case loops.
+        int status = kStatusOk;
+        int stopped = 0;
+        bool fatalEnd = false;
+        int64_t iterationSum = 0;
+        int64_t acceptedSum = 0;
+        do {
+            StartStepping();
+            for (steppingCounter = 1; steppingCounter <= std::max(steppingCount, 1) && !stopped && !fatalEnd;
+                 ++steppingCounter) {
+                if ((status = StartMonteCarlo()) != kStatusOk) {
+                    fatalEnd = true;
+                    break;
+                }
+                for (; caseCounter <= std::max(monteCarloCount, 1) && !stopped && !fatalEnd; ++caseCounter) {
+                    dcSweep.variable2Index = 0;
+                    for (int slot = 0; slot < circuitDocument->SlotCount(); ++slot)
+                        if (CThread* run = circuitDocument->SlotThread(slot))
+                            run->dcRun.variable2Applied = 0;
+                    for (;;) {
+                        const auto position = static_cast<size_t>(batchCount);
+                        CThread* run = circuitDocument->SlotThread(position < runOrder.size() ? runOrder[position] : 0);
+                        if (!run)
+                            return kStatusOutOfMemory;
+                        CDCRunState& dc = run->dcRun;
+                        dc.pointCounts[0] = dc.pointCounts[1] = points;
+                        dc.variable2Index = dcSweep.variable2Index;
+                        run->temperature = temperature;
+                        if (dcSweep.variable2Index == 0) {
+                            InitSweepValue(run, 2);
+                            dc.variable2Applied = 1;
+                            dc.runFailed = 0;
+                        } else {
+                            AdvanceSweepValue(run, 2);
+                            dc.variable2Applied = 1;
+                        }
+                        run->operatingPointFlag = 1;
+                        run->stopRequest = 0;
+                        RunCase(DCCase, nullptr, 0.0, 0.0);
+                        acceptedSum += dc.acceptedPoints;
+                        int fatal = 0;
+                        int breakOut = 0;
+                        CollectDCResults(&status, &stopped, &iterationSum, &fatal, &breakOut);
+                        if (fatal) {
+                            fatalEnd = true;
+                            break;
+                        }
+                        if (breakOut)
+                            break;
+                        ++dcSweep.variable2Index;
+                        if (stopped || !HasMoreSweepPoints(run, 2, dcSweep.variable2Value))
+                            break;
+                    }
+                }
+                if (!stopped)
+                    AdvanceStepping();
+            }
+        } while (status == kStatusOk && !stopped && !fatalEnd && !dcSweep.temperatureSwept && HasMoreStepValues());
+
+        // Step 10: the end of the analysis.
+        CollectDCResults(&status, &stopped, &iterationSum, nullptr, nullptr);
+        main->dcRun.analysisIterations = iterationSum;
+        main->dcRun.analysisPoints = acceptedSum;
+        if (stopped && status == kStatusOk)
+            status = kStatusStoppedByUser;
+        if (UserBreak.pendingKey == 27)
+            ResetUserBreak();
+        FinishPlots(&status);
+        if (status == kStatusFailedToConverge) {
+            WaitDialog(main, 0, "E", kMsgFailedToConvergeAt, failureValue);
+            status = kStatusAlreadyReported;
+        }
+        status = EndRun(status);
+        EndStepping();
+        return status;
+    } catch (std::exception& e) {
+        TraceException(e, "CG2DDoc::DCSweep");
+        std::string text;
+        GetExceptionText(text, std::current_exception());
+        WaitDialog(main, 0, "B%SZ", "Error", text.c_str());
+        return kStatusAlreadyReported;
+    }
+}

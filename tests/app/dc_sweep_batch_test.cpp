@@ -1,0 +1,383 @@
+// DC sweeps run by the built program through the batch road ("/D" lines): the numeric output holds
+// one table per value of variable 2, a row per point of variable 1, and the .PRINT DC values.
+#include "shell_command.h"
+#include "../common/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testdoubles::Quoted;
+
+struct ValueTable {
+    std::vector<std::string> headers;
+    std::vector<std::vector<double>> rows;
+    int Column(const std::string& header) const
+    {
+        for (size_t i = 0; i < headers.size(); ++i)
+            if (headers[i] == header)
+                return static_cast<int>(i);
+        return -1;
+    }
+    std::vector<double> Values(const std::string& header) const
+    {
+        std::vector<double> values;
+        const int column = Column(header);
+        if (column >= 0)
+            for (const std::vector<double>& row : rows)
+                values.push_back(row[static_cast<size_t>(column)]);
+        return values;
+    }
+};
+
+std::vector<std::string> Words(const std::string& line)
+{
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+// Every table after a "Waveform Values" title: a header line, a units line, rows up to a blank
+// line. A row that does not read as numbers ends the parse with what was read so far.
+std::vector<ValueTable> ParseTables(const std::string& report)
+{
+    std::vector<ValueTable> tables;
+    const std::string title = "Waveform Values\n===============\n";
+    for (size_t at = report.find(title); at != std::string::npos; at = report.find(title, at + 1)) {
+        std::istringstream in(report.substr(at + title.size()));
+        std::string line;
+        ValueTable table;
+        std::getline(in, line);
+        table.headers = Words(line);
+        std::getline(in, line);   // units
+        while (std::getline(in, line) && !Words(line).empty()) {
+            std::vector<double> row;
+            for (const std::string& word : Words(line)) {
+                char* end = nullptr;
+                const double value = std::strtod(word.c_str(), &end);
+                if (end == word.c_str() || *end != 0)
+                    return tables;
+                row.push_back(value);
+            }
+            if (row.size() != table.headers.size())
+                return tables;
+            table.rows.push_back(row);
+        }
+        tables.push_back(table);
+    }
+    return tables;
+}
+
+class DcSweepBatch : public ::testing::Test {
+protected:
+    // Writes the circuit, runs it with a "/D" batch line and returns the program's exit code.
+    int RunText(const std::string& text)
+    {
+        WriteBytes(dir / "circuit.cir", text);
+        return RunFile("circuit.cir");
+    }
+    int RunFixture(const std::string& name)
+    {
+        std::filesystem::copy_file(std::string(ONDRIX_TEST_DATA) + "/dc_sweep/" + name, dir / name,
+                                   std::filesystem::copy_options::overwrite_existing);
+        return RunFile(name);
+    }
+    int RunFile(const std::string& name)
+    {
+        circuit = std::filesystem::path(name).stem().string();
+        WriteBytes(dir / "runs.bat", name + " /D\n");
+        const std::string command = Quoted(ONDRIX_EXECUTABLE) + " " + Quoted("@" + (dir / "runs.bat")) +
+                                    " /ROOT:" + Quoted(dir / "root") + " >" + Quoted(dir / "stdout.txt") + " 2>" +
+                                    Quoted(dir / "stderr.txt");
+        return testdoubles::RunCommand(command);
+    }
+    std::string Text(const std::string& name) const
+    {
+        if (!std::filesystem::exists(dir / name))
+            return {};
+        std::string text;
+        for (char c : ReadBytes(dir / name))
+            if (c != '\r')
+                text += c;
+        return text;
+    }
+    std::string Output() const { return Text(circuit + ".DNO"); }
+    std::string Report() const { return Text("runs.DOC") + Text("stderr.txt"); }
+    std::vector<ValueTable> Tables() const { return ParseTables(Output()); }
+
+    TempDir dir;
+    std::string circuit;
+};
+
+constexpr const char* kDivider = "Divider\n"
+                                 "V1 IN 0 DC 1\n"
+                                 "R1 IN OUT 1K\n"
+                                 "R2 OUT 0 3K\n"
+                                 ".PRINT DC V(IN) V(OUT)\n";
+
+TEST_F(DcSweepBatch, DividerFollowsTheSweptSourceExactly)
+{
+    ASSERT_EQ(RunText(std::string(kDivider) + ".DC V1 0 5 0.5\n.END\n"), 0) << Report();
+    // The run line counts the nodes (IN, OUT) and the accepted points.
+    const std::string report = Report();
+    const size_t line = report.find("\ncircuit.cir   /D");
+    ASSERT_NE(line, std::string::npos) << report;
+    const std::vector<std::string> words = Words(report.substr(line + 1, report.find('\n', line + 1) - line - 1));
+    ASSERT_GE(words.size(), 6u);
+    EXPECT_EQ(words[2], "2");
+    EXPECT_EQ(words[5], "11");
+    const std::vector<ValueTable> tables = Tables();
+    ASSERT_EQ(tables.size(), 1u) << Output();
+    const ValueTable& table = tables[0];
+    EXPECT_EQ(table.headers, (std::vector<std::string>{"V1", "V(IN)", "V(OUT)"})) << Output();
+    ASSERT_EQ(table.rows.size(), 11u) << Output();
+    for (size_t i = 0; i < table.rows.size(); ++i) {
+        const double v = 0.5 * static_cast<double>(i);
+        EXPECT_NEAR(table.rows[i][0], v, 1e-9);
+        EXPECT_NEAR(table.rows[i][1], v, 1e-9);
+        EXPECT_NEAR(table.rows[i][2], 0.75 * v, 1e-9);
+    }
+}
+
+// The values variable 1 takes for each form of range.
+TEST_F(DcSweepBatch, RangesGiveTheirValuesInOrder)
+{
+    const struct {
+        const char* command;
+        std::vector<double> values;
+    } cases[] = {
+        {".DC V1 5 0 1", {5, 4, 3, 2, 1, 0}},                          // a falling range
+        {".DC V1 LIST 1 3 2", {1, 3, 2}},                              // the list's own order
+        {".DC DEC V1 1 100 2", {1, std::sqrt(10.0), 10, std::sqrt(1000.0), 100}},
+        {".DC V1 0 1 0.3", {0, 0.3, 0.6, 0.9, 1.0}},                   // the last step ends at the end
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        ASSERT_EQ(RunText(std::string(kDivider) + c.command + "\n.END\n"), 0) << Report();
+        const std::vector<ValueTable> tables = Tables();
+        ASSERT_EQ(tables.size(), 1u) << Output();
+        const std::vector<double> swept = tables[0].Values("V1");
+        ASSERT_EQ(swept.size(), c.values.size()) << Output();
+        const std::vector<double> out = tables[0].Values("V(OUT)");
+        for (size_t i = 0; i < swept.size(); ++i) {
+            EXPECT_NEAR(swept[i], c.values[i], 1e-6 * std::fabs(c.values[i]) + 1e-12);
+            // The table prints seven significant digits.
+            EXPECT_NEAR(out[i], 0.75 * swept[i], 1e-6 * out[i]);
+        }
+    }
+}
+
+// A step of 0 takes a fiftieth of the range.
+TEST_F(DcSweepBatch, ZeroStepUsesAFiftiethOfTheRange)
+{
+    ASSERT_EQ(RunText(std::string(kDivider) + ".DC V1 0 5 0\n.END\n"), 0) << Report();
+    const std::vector<ValueTable> tables = Tables();
+    ASSERT_EQ(tables.size(), 1u) << Output();
+    const std::vector<double> swept = tables[0].Values("V1");
+    ASSERT_EQ(swept.size(), 51u) << Output();
+    EXPECT_NEAR(swept[1], 0.1, 1e-12);
+    EXPECT_NEAR(swept.back(), 5.0, 1e-12);
+}
+
+// Variable 2 gives one table per value, each a full sweep of variable 1.
+TEST_F(DcSweepBatch, SecondVariableGivesOneBranchPerValue)
+{
+    ASSERT_EQ(RunText("Two sources\n"
+                      "V1 IN 0 DC 0\n"
+                      "R1 IN OUT 1K\n"
+                      "R2 OUT B 1K\n"
+                      "V2 B 0 DC 0\n"
+                      ".DC V1 0 4 1 V2 0 2 1\n"
+                      ".PRINT DC V(OUT)\n"
+                      ".END\n"),
+              0)
+        << Report();
+    const std::string output = Output();
+    const std::vector<ValueTable> tables = Tables();
+    ASSERT_EQ(tables.size(), 3u) << output;
+    for (size_t run = 0; run < tables.size(); ++run) {
+        SCOPED_TRACE(run);
+        const double v2 = static_cast<double>(run);
+        EXPECT_NE(output.find("V2=" + std::to_string(run) + " "), std::string::npos) << output;
+        const std::vector<double> v1 = tables[run].Values("V1");
+        const std::vector<double> out = tables[run].Values("V(OUT)");
+        ASSERT_EQ(v1.size(), 5u);
+        for (size_t i = 0; i < v1.size(); ++i) {
+            EXPECT_NEAR(v1[i], static_cast<double>(i), 1e-12);
+            EXPECT_NEAR(out[i], (v1[i] + v2) / 2.0, 1e-9);
+        }
+    }
+}
+
+// A symbol as variable 2: each run generates the netlist anew, and variable 1 finds its source in it.
+TEST_F(DcSweepBatch, ParamAsSecondVariableRegeneratesEachRun)
+{
+    ASSERT_EQ(RunText("Divider with a swept load\n"
+                      ".PARAM RLOAD=1K\n"
+                      "V1 IN 0 DC 0\n"
+                      "R1 IN OUT 1K\n"
+                      "R2 OUT 0 {RLOAD}\n"
+                      ".DC V1 0 10 5 PARAM RLOAD 1K 3K 1K\n"
+                      ".PRINT DC V(OUT)\n"
+                      ".END\n"),
+              0)
+        << Report();
+    const std::vector<ValueTable> tables = Tables();
+    ASSERT_EQ(tables.size(), 3u) << Output();
+    for (size_t run = 0; run < tables.size(); ++run) {
+        SCOPED_TRACE(run);
+        const double load = 1000.0 * static_cast<double>(run + 1);
+        const std::vector<double> v1 = tables[run].Values("V1");
+        const std::vector<double> out = tables[run].Values("V(OUT)");
+        ASSERT_EQ(v1, (std::vector<double>{0, 5, 10}));
+        for (size_t i = 0; i < v1.size(); ++i)
+            EXPECT_NEAR(out[i], v1[i] * load / (1000.0 + load), 1e-6 * out[i]);
+    }
+}
+
+// Diode with series resistance against the reference simulator (tests/app/data/dc_sweep).
+TEST_F(DcSweepBatch, DiodeSweepAgreesWithTheReferenceSimulator)
+{
+    ASSERT_EQ(RunFixture("diode_sweep.cir"), 0) << Report();
+    const std::vector<ValueTable> tables = Tables();
+    ASSERT_EQ(tables.size(), 1u) << Output();
+    const std::vector<double> a = tables[0].Values("V(A)");
+    const std::vector<double> swept = tables[0].Values("V1");
+    // ngspice: V(A) and the branch current of V1.
+    const double referenceA[] = {0.0,          4.999960e-01, 8.955529e-01, 9.613654e-01,
+                                 9.881914e-01, 1.005731e+00, 1.019102e+00, 1.030106e+00,
+                                 1.039587e+00, 1.048005e+00, 1.055640e+00};
+    const double referenceI[] = {0.0,          -3.95336e-09, -1.04447e-04, -5.38635e-04,
+                                 -1.01181e-03, -1.49427e-03, -1.98090e-03, -2.46989e-03,
+                                 -2.96041e-03, -3.45200e-03, -3.94436e-03};
+    ASSERT_EQ(a.size(), 11u) << Output();
+    ASSERT_EQ(swept.size(), 11u) << Output();
+    for (size_t i = 0; i < a.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(a[i], referenceA[i], 1e-4 * std::fabs(referenceA[i]) + 1e-12);
+        // The current through R1 where it is large enough to print with its digits.
+        if (i >= 2) {
+            EXPECT_NEAR((swept[i] - a[i]) / 1000.0, -referenceI[i], 1e-4 * std::fabs(referenceI[i]));
+        }
+    }
+}
+
+TEST_F(DcSweepBatch, TemperatureSweepAgreesWithTheReferenceSimulator)
+{
+    ASSERT_EQ(RunFixture("diode_temp.cir"), 0) << Report();
+    const std::vector<ValueTable> tables = Tables();
+    ASSERT_EQ(tables.size(), 1u) << Output();
+    EXPECT_EQ(tables[0].Values("TEMP"), (std::vector<double>{0, 25, 50, 75, 100})) << Output();
+    const std::vector<double> a = tables[0].Values("V(A)");
+    const double reference[] = {1.005562e+00, 9.894959e-01, 9.730000e-01, 9.561154e-01, 9.388769e-01};
+    ASSERT_EQ(a.size(), 5u) << Output();
+    for (size_t i = 0; i < a.size(); ++i)
+        EXPECT_NEAR(a[i], reference[i], 1e-4 * reference[i]) << i;
+}
+
+// A resistor's own value, written straight into its device.
+TEST_F(DcSweepBatch, ResistorValueSweep)
+{
+    ASSERT_EQ(RunText(std::string(kDivider) + ".DC R2 1K 3K 1K\n.END\n"), 0) << Report();
+    const std::vector<ValueTable> tables = Tables();
+    ASSERT_EQ(tables.size(), 1u) << Output();
+    const std::vector<double> r2 = tables[0].Values("R2");
+    const std::vector<double> out = tables[0].Values("V(OUT)");
+    ASSERT_EQ(r2, (std::vector<double>{1000, 2000, 3000})) << Output();
+    for (size_t i = 0; i < r2.size(); ++i)
+        EXPECT_NEAR(out[i], r2[i] / (1000.0 + r2[i]), 1e-6 * out[i]) << i;
+}
+
+// A .PARAM symbol: every point generates the netlist with the symbol's new value.
+TEST_F(DcSweepBatch, ParamSweepChangesTheValuesThatUseTheSymbol)
+{
+    ASSERT_EQ(RunText("Load swept by a symbol\n"
+                      ".PARAM RLOAD=1K\n"
+                      "V1 IN 0 DC 10\n"
+                      "R1 IN OUT 1K\n"
+                      "R2 OUT 0 {RLOAD}\n"
+                      ".DC PARAM RLOAD 1K 4K 1K\n"
+                      ".PRINT DC V(OUT)\n"
+                      ".END\n"),
+              0)
+        << Report();
+    const std::vector<ValueTable> tables = Tables();
+    ASSERT_EQ(tables.size(), 1u) << Output();
+    const std::vector<double> load = tables[0].Values("RLOAD");
+    const std::vector<double> out = tables[0].Values("V(OUT)");
+    ASSERT_EQ(load, (std::vector<double>{1000, 2000, 3000, 4000})) << Output();
+    for (size_t i = 0; i < load.size(); ++i)
+        EXPECT_NEAR(out[i], 10.0 * load[i] / (1000.0 + load[i]), 1e-6 * out[i]) << i;
+}
+
+// A model parameter: the resistor model's multiplier R scales the element's value.
+TEST_F(DcSweepBatch, ModelParameterSweepRechecksTheModels)
+{
+    ASSERT_EQ(RunText("Load swept through its model\n"
+                      "V1 IN 0 DC 10\n"
+                      "R1 IN OUT 1K\n"
+                      "R2 OUT 0 RLOAD 1K\n"
+                      ".MODEL RLOAD RES(R=1)\n"
+                      ".DC RES RLOAD(R) 1 4 1\n"
+                      ".PRINT DC V(OUT)\n"
+                      ".END\n"),
+              0)
+        << Report();
+    const std::vector<ValueTable> tables = Tables();
+    ASSERT_EQ(tables.size(), 1u) << Output();
+    const std::vector<double> factor = tables[0].Values("RLOAD(R)");
+    const std::vector<double> out = tables[0].Values("V(OUT)");
+    ASSERT_EQ(factor, (std::vector<double>{1, 2, 3, 4})) << Output();
+    for (size_t i = 0; i < factor.size(); ++i)
+        EXPECT_NEAR(out[i], 10.0 * factor[i] / (1.0 + factor[i]), 1e-6 * out[i]) << i;
+}
+
+// Above its threshold the switch opens itself and the circuit has no operating point: that value is
+// skipped with a warning in the numeric output and the sweep goes on.
+TEST_F(DcSweepBatch, PointWithoutOperatingPointIsSkippedAndReported)
+{
+    ASSERT_EQ(RunFixture("self_opening_switch.cir"), 0) << Report();
+    const std::string output = Output();
+    EXPECT_NE(output.find("*Warning Data point skipped while doing V1=3.\n"), std::string::npos) << output;
+    const std::vector<ValueTable> tables = Tables();
+    ASSERT_EQ(tables.size(), 1u) << output;
+    EXPECT_EQ(tables[0].Values("V1"), (std::vector<double>{0.5, 0.6})) << output;
+    const std::vector<double> b = tables[0].Values("V(B)");
+    ASSERT_EQ(b.size(), 2u);
+    EXPECT_NEAR(b[0], 0.5 * 1000.0 / 1001.0, 1e-6);
+    EXPECT_NEAR(b[1], 0.6 * 1000.0 / 1001.0, 1e-6);
+}
+
+// Names and ranges that cannot be swept are reported before any point runs.
+TEST_F(DcSweepBatch, BadVariablesAndRangesAreReported)
+{
+    const struct {
+        const char* command;
+        const char* message;
+    } cases[] = {
+        {".DC VX 0 5 1", "Source not found."},
+        {".DC PARAM NOSUCH 0 5 1", "Format error."},
+        {".DC V1 0 5 1 VX 0 1 1", "Source not found."},
+        {".DC RES NOMODEL(R) 1 2 1", "Format error."},
+        {".DC DEC V1 0 10 5", "In log stepping, from or to can not be 0.0."},
+        {".DC DEC V1 -1 10 5", "In log stepping, from and to must have the same sign."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        EXPECT_EQ(RunText(std::string(kDivider) + c.command + "\n.END\n"), 2) << Report();
+        EXPECT_NE(Report().find(c.message), std::string::npos) << Report();
+        EXPECT_NE(Report().find("Total runs with Error/Warnings 1\n"), std::string::npos) << Report();
+        EXPECT_TRUE(Tables().empty()) << Output();
+    }
+}
+
+} // namespace
