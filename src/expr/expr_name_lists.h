@@ -148,3 +148,6 @@ struct CExprNameListHooks {
 // internal element).
 void SetExprNameListHooks(const CExprNameListHooks& hooks);
 const CExprNameListHooks& GetExprNameListHooks();
+// Installs the routines of the expression compiler (quiet checking compiles, internal elements of
+// passive parts); called at start-up.
+void InstallExprNameListHooks();

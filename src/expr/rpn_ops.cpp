@@ -1146,13 +1146,7 @@ int OpSeriesProduct(EvalFrame& f, CRPNNode& node)
     return kStatusOk;
 }
 
-// ---- operations of later work, and codes without action ----
-
-// References to stored results and array variables.
-int OpNotAvailableYet(EvalFrame&, CRPNNode&)
-{
-    return kStatusNotAvailableYet;
-}
+// ---- codes without action ----
 
 int OpNoAction(EvalFrame&, CRPNNode&)
 {

@@ -14,6 +14,7 @@
 #include "netlist/generation_steps.h"
 #include "expr/derivative_compile.h"
 #include "expr/expr_compile.h"
+#include "expr/expr_name_lists.h"
 #include "expr/expr_symbols.h"
 #include "models/model_params.h"
 #include "netlist/initial_conditions.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv)
     InstallSourceTimeForms();
     InstallTransientRun();
     InstallCircuitBatchRunner();
+    InstallExprNameListHooks();
 
     int exitCode = 2;
     std::string errorText;

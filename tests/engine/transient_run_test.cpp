@@ -419,6 +419,9 @@ TEST_F(TransientRunTest, BehaviouralChargingAgreesWithTheReferenceSimulator)
         SCOPED_TRACE(testing::Message() << "T=" << p.time);
         EXPECT_NEAR(At(p.time, 0), p.first, 1e-3 * 1.4);
         EXPECT_NEAR(At(p.time, 1), p.second, 1e-3 * 0.95);
+    }
+}
+
 // Bipolar circuits: the swing of each probe against the reference at every printed time (the same
 // procedure as the rectifiers; every 8th, 6th and 4th line of the printed grids is kept).
 const ReferencePoint kRtlInverter[] = {
