@@ -16,7 +16,7 @@ constexpr uint32_t kAnalogKinds = 0x840;
 int TryDeviceName(CThread& run, const char* text, int, CCirRecord* part, CDeviceInstance*)
 {
     CRPNHeader header;
-    CExpr expr(run);
+    CExpr expr(&run);
     const int kind = std::max(GetCurrentAnalysisKind(), 0);
     expr.SetExpression(0, nullptr, text, &header, 1u << kind, kAnalogKinds);
     expr.quietDevices = 1;

@@ -95,5 +95,5 @@ struct CDeviceInstance {
     uint8_t markB = 0;
     CPowerValues power;  // filled by the families that compute their powers
     bool kept = false;   // out of its family list, kept by its schematic component
-    int32_t family = 0;  // the family as the expression symbol table numbers it (ExprDeviceFamily)
+    int32_t family = 0;  // the DeviceFamily (load-order index) of the device; set by its expander
 };

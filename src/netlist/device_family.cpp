@@ -88,6 +88,8 @@ void CDeviceHeader::AddDevice(CDeviceInstance* device)
     if (!device || device->IsLinked())
         return;
     device->header = this;
+    if (familyIndex >= 0)
+        device->family = familyIndex;   // expressions find a device's named values by its family
     device->kept = false;
     device->next = nullptr;
     device->prev = tail;
@@ -184,6 +186,7 @@ void CDeviceFamilies::Init(CThread* run)
         header->owner = run;
         header->flags = DeviceFamilyTable[i].flags;
         header->name = DeviceFamilyTable[i].name;
+        header->familyIndex = i;
         loadOrder[i] = header;
     }
     loadOrderCount = kDeviceFamilyCount;

@@ -152,6 +152,7 @@ public:
     int32_t pointExpressionFlag = 0;
     double noiseTotal = 0.0;         // summed by the noise analysis
     const char* name = nullptr;      // the family name (DeviceFamilyTable); null until the run sets it
+    int32_t familyIndex = -1;        // the DeviceFamily of the header; -1 until the run sets it
     uint8_t markA = 0;               // set and cleared together with the marks of the devices
     uint8_t markB = 0;
     // Where the family's charge and current states start (in states) and how many each device

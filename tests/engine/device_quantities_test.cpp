@@ -19,6 +19,7 @@
 #include "engine/transient_loop.h"
 #include "engine/transient_run.h"
 #include "expr/expr_compile.h"
+#include "expr/expr_name_lists.h"
 #include "expr/rpn_opcodes.h"
 #include "models/model_params.h"
 #include "models/source_waveforms.h"
@@ -295,6 +296,57 @@ TEST_F(DeviceQuantities, DiodeReadsAsATwoTerminalDevice)
         ASSERT_EQ(result.status, kStatusOk) << c.text << ": " << result.error;
         EXPECT_NEAR(result.value.re, c.expected, c.tolerance) << c.text;
     }
+}
+
+// A real bipolar transistor biased in its active region:
+//   VCC 10 V through RC 1k to C; VB 2 V through RB 100k to B; Q1 C B 0 QMOD.
+//   Expressions read the device's own records: VBE(Q1) is V(B), IC(Q1) the current through RC,
+//   IB(Q1) the current through RB, IE(Q1) = -(IB+IC), PD(Q1) = VBE*IB + VCE*IC, Q1.GPI ~ IB/Vt.
+TEST_F(DeviceQuantities, BipolarTerminalsCurrentsAndNamedValues)
+{
+    Solve("bipolar\nVCC VC 0 DC 10\nRC VC C 1K\nVB VB 0 DC 2\nRB VB B 100K\nQ1 C B 0 QMOD\n"
+          ".MODEL QMOD NPN (IS=1E-15 BF=100)\n"
+          ".OPTIONS RELTOL=1E-7 VNTOL=1E-12 ABSTOL=1E-15\n.END\n");
+    const double vb = V("B");
+    const double vc = V("C");
+    const double ib = (2.0 - vb) / 100e3;
+    const double ic = (10.0 - vc) / 1e3;
+    ASSERT_GT(ic, 1e-3);   // active region
+    ASSERT_GT(vc, vb);
+    const double vt = 1.380649e-23 * 300.15 / 1.602176634e-19;
+    const ValueCase cases[] = {
+        {"VBE(Q1)", vb, 1e-12},
+        {"VCE(Q1)", vc, 1e-12},
+        {"VBC(Q1)", vb - vc, 1e-12},
+        {"IC(Q1)", ic, 1e-5 * ic},
+        {"IB(Q1)", ib, 1e-5 * ib},
+        {"IE(Q1)", -(ib + ic), 1e-5 * ic},
+        {"IB(Q1)+IC(Q1)+IE(Q1)", 0.0, 1e-15},
+        {"PD(Q1)", vb * ib + vc * ic, 1e-5 * vc * ic},
+        {"Q1.GPI", ib / vt, 2e-3 * ib / vt},
+        {"Q1.BETA_DC", ic / ib, 1e-4 * ic / ib},
+    };
+    for (const ValueCase& c : cases) {
+        const Evaluated result = CompileAndEvaluate(run, c.text, kTransientMode);
+        ASSERT_EQ(result.status, kStatusOk) << c.text << ": " << result.error;
+        EXPECT_NEAR(result.value.re, c.expected, c.tolerance) << c.text;
+    }
+
+    // The name lists offer the terminal voltages the device has, checked by a quiet compile:
+    // VBE(Q1) is offered, VTH(Q1) (thermal transistors only) is not.
+    InstallExprNameListHooks();
+    CNameListBox box;
+    run->ListExprNamesInBox(15, box, nullptr, 0, nullptr);
+    auto offered = [&](const std::string& name) {
+        for (const std::string& text : box.texts)
+            if (text.rfind(name, 0) == 0)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(offered("VBE(Q1)"));
+    EXPECT_TRUE(offered("V(RC)"));
+    EXPECT_FALSE(offered("VTH(Q1)"));
+    SetExprNameListHooks({});
 }
 
 // Inductor, capacitor and controlled sources at an operating point:
