@@ -284,6 +284,47 @@ TEST_F(DcSweepBatch, TemperatureSweepAgreesWithTheReferenceSimulator)
         EXPECT_NEAR(a[i], reference[i], 1e-4 * reference[i]) << i;
 }
 
+// Output characteristics of a bipolar transistor through the batch road: VCE swept 0 to 5 V for three
+// base currents (variable 2), at 27 and 100 degrees. The printed IC(Q1) is the device's collector
+// current record (the opposite of the sweep source's branch current) and agrees with ngspice within
+// 0.1 %; IB(Q1) is the base drive itself (the record holds the currents of the last load, within
+// 0.1 % of the converged point).
+TEST_F(DcSweepBatch, BipolarOutputCharacteristicsAgreeWithTheReferenceSimulator)
+{
+    // ngspice at 27 degrees: I(VCE) and V(B), IB = 100u, 200u, 300u, VCE = 0 to 5 V.
+    const double current27[] = {9.280448e-05, -1.130930e-02, -1.150470e-02, -1.170020e-02, -1.189560e-02, -1.209110e-02, 1.770580e-04, -1.987330e-02, -2.021720e-02, -2.056110e-02, -2.090500e-02, -2.124890e-02, 2.541886e-04, -2.702080e-02, -2.748870e-02, -2.795660e-02, -2.842450e-02, -2.889240e-02};
+    const double base27[] = {6.861147e-01, 7.923134e-01, 7.924107e-01, 7.925089e-01, 7.926067e-01, 7.927044e-01, 7.063258e-01, 8.166125e-01, 8.167844e-01, 8.169563e-01, 8.171283e-01, 8.173002e-01, 7.187655e-01, 8.323785e-01, 8.326125e-01, 8.328464e-01, 8.330804e-01, 8.333143e-01};
+    // ngspice at 100 degrees: I(VCE) and V(B), IB = 100u, 200u, 300u, VCE = 0 to 5 V.
+    const double current100[] = {9.231439e-05, -1.494040e-02, -1.519700e-02, -1.545360e-02, -1.571020e-02, -1.596680e-02, 1.754131e-04, -2.565050e-02, -2.609170e-02, -2.653300e-02, -2.697420e-02, -2.741550e-02, 2.511183e-04, -3.442450e-02, -3.501720e-02, -3.561000e-02, -3.620270e-02, -3.679540e-02};
+    const double base100[] = {5.717536e-01, 7.044273e-01, 7.045551e-01, 7.046839e-01, 7.048122e-01, 7.049405e-01, 5.963225e-01, 7.341800e-01, 7.344007e-01, 7.346213e-01, 7.348419e-01, 7.350625e-01, 6.113073e-01, 7.533197e-01, 7.536161e-01, 7.539124e-01, 7.542088e-01, 7.545051e-01};
+    struct Grid {
+        const char* fixture;
+        const double* current;
+        const double* base;
+    };
+    const Grid grids[] = {{"bipolar_output_27.cir", current27, base27}, {"bipolar_output_100.cir", current100, base100}};
+    for (const Grid& grid : grids) {
+        SCOPED_TRACE(grid.fixture);
+        ASSERT_EQ(RunFixture(grid.fixture), 0) << Report();
+        const std::vector<ValueTable> tables = Tables();
+        ASSERT_EQ(tables.size(), 3u) << Output();
+        for (size_t t = 0; t < 3; ++t) {
+            const std::vector<double> ic = tables[t].Values("IC(Q1)");
+            const std::vector<double> ib = tables[t].Values("IB(Q1)");
+            const std::vector<double> vb = tables[t].Values("V(B)");
+            ASSERT_EQ(ic.size(), 6u) << Output();
+            ASSERT_EQ(ib.size(), 6u) << Output();
+            for (size_t i = 0; i < 6; ++i) {
+                SCOPED_TRACE(testing::Message() << "table " << t << " point " << i);
+                const double reference = -grid.current[t * 6 + i];
+                EXPECT_NEAR(ic[i], reference, 1e-3 * std::fabs(reference));
+                EXPECT_NEAR(vb[i], grid.base[t * 6 + i], 1e-3 * grid.base[t * 6 + i]);
+                EXPECT_NEAR(ib[i], 100e-6 * static_cast<double>(t + 1), 1e-7 * static_cast<double>(t + 1));
+            }
+        }
+    }
+}
+
 // A resistor's own value, written straight into its device.
 TEST_F(DcSweepBatch, ResistorValueSweep)
 {
