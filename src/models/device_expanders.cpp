@@ -1,6 +1,7 @@
 // The one place that installs the component expanders of the device families.
 #include "models/controlled_sources.h"
 #include "models/diode_devices.h"
+#include "models/mos_devices.h"
 #include "models/passive_devices.h"
 #include "models/pulse_sine_sources.h"
 #include "netlist/component_expand.h"
@@ -10,6 +11,7 @@ void InstallDeviceExpanders()
     // Each device family adds the call that installs its expanders here.
     InstallPassiveExpanders();
     InstallDiodeExpanders();
+    InstallMosfetExpanders();
     InstallControlledSourceExpanders();
     InstallPulseSineSourceExpanders();
 }

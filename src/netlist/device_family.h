@@ -4,6 +4,7 @@
 #include "models/passive_devices.h"
 #include "models/spice_sources.h"
 #include "models/diode_devices.h"
+#include "models/mos_devices.h"
 #include "models/controlled_sources.h"
 #include "models/switch_devices.h"
 #include "models/pulse_sine_sources.h"
@@ -48,7 +49,7 @@ public:
     CDeviceHeader mos40;
     CDeviceHeader psp;
     CDeviceHeader pspNqs;
-    CDeviceHeader mosfet;
+    CMosfetHeader mosfet;
     CDeviceHeader bsim1;
     CDeviceHeader bsim2;
     CDeviceHeader bsim3;
