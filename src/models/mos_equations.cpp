@@ -102,6 +102,9 @@ CMosModel MosModelOf(const CModelValues& values, double type, double nominalKelv
     m.wd = Read(values, kMosWd, 0);
     m.uo = Read(values, kMosUo, 600, &uoGiven);
     m.vmax = Read(values, kMosVmax, 0);
+    m.ucrit = Read(values, kMosUcrit, 1e4);
+    m.uexp = Read(values, kMosUexp, 0);
+    m.neff = Read(values, kMosNeff, 1);
     m.fc = Read(values, kMosFc, 0.5);
     m.delta = Read(values, kMosDelta, 0);
     m.theta = Read(values, kMosTheta, 0);
@@ -231,6 +234,347 @@ CMosChannel MosChannelLevel1(const CMosModel& m, const CMosTemperature& t, const
     }
     c.gmbs = c.gm * arg;
     return c;
+}
+
+CMosChannel MosChannelLevel2(const CMosModel& m, const CMosTemperature& t, const CMosGeometry& g, double vgs,
+                             double vds, double vbs)
+{
+    CMosChannel c;
+    const double leff = g.leff;
+    const double vt = t.vt;
+    const double phi = t.phi;
+    const double phiMinVbs = phi - vbs;
+    const double oxideCap = g.oxideCap;
+    double xlamda = m.lambda;
+
+    // Square roots of the surface potential at the source (sarg) and at the drain (barg).
+    double sarg, dsrgdb, d2sdb2;
+    if (vbs <= 0) {
+        sarg = std::sqrt(phiMinVbs);
+        dsrgdb = -0.5 / sarg;
+        d2sdb2 = 0.5 * dsrgdb / phiMinVbs;
+    } else {
+        const double sphi = std::sqrt(phi);
+        const double sphi3 = phi * sphi;
+        sarg = sphi / (1.0 + 0.5 * vbs / phi);
+        const double tmp = sarg / sphi3;
+        dsrgdb = -0.5 * sarg * tmp;
+        d2sdb2 = -dsrgdb * tmp;
+    }
+    double barg, dbrgdb, d2bdb2;
+    if (vds - vbs >= 0) {
+        barg = std::sqrt(phiMinVbs + vds);
+        dbrgdb = -0.5 / barg;
+        d2bdb2 = 0.5 * dbrgdb / (phiMinVbs + vds);
+    } else {
+        const double sphi = std::sqrt(phi);
+        const double sphi3 = phi * sphi;
+        barg = sphi / (1.0 + 0.5 * (vbs - vds) / phi);
+        const double tmp = barg / sphi3;
+        dbrgdb = -0.5 * barg * tmp;
+        d2bdb2 = -dbrgdb * tmp;
+    }
+    // Threshold: narrow-channel factor, short-channel body factor.
+    const double factor = oxideCap > 0 ? 0.125 * m.delta * 2.0 * M_PI * kMosSiliconPermittivity / oxideCap * leff : 0.0;
+    const double eta = 1.0 + factor;
+    const double vbin = t.vbi * m.type + factor * phiMinVbs;
+    const double xd = m.depletionWidthCoeff;
+    double gamasd = m.gamma, dgddvb = 0, dgdvds = 0, dgddb2 = 0;
+    if (m.gamma > 0 || m.nsub > 0) {
+        const double xwd = xd * barg;
+        const double xws = xd * sarg;
+        double argss = 0, argsd = 0, dbargs = 0, dbargd = 0, args = 0, argd = 0, argxs = 0, argxd = 0;
+        if (m.xj > 0) {
+            const double tmp = 2.0 / m.xj;
+            argxs = 1.0 + xws * tmp;
+            argxd = 1.0 + xwd * tmp;
+            args = std::sqrt(argxs);
+            argd = std::sqrt(argxd);
+            const double half = 0.5 * m.xj / leff;
+            argss = half * (args - 1.0);
+            argsd = half * (argd - 1.0);
+        }
+        gamasd = m.gamma * (1.0 - argss - argsd);
+        const double dbxwd = xd * dbrgdb;
+        const double dbxws = xd * dsrgdb;
+        if (m.xj > 0) {
+            const double tmp = 0.5 / leff;
+            dbargs = tmp * dbxws / args;
+            dbargd = tmp * dbxwd / argd;
+            const double dasdb2 =
+                -xd * (d2sdb2 + dsrgdb * dsrgdb * xd / (m.xj * argxs)) / (leff * args);
+            const double daddb2 =
+                -xd * (d2bdb2 + dbrgdb * dbrgdb * xd / (m.xj * argxd)) / (leff * argd);
+            dgddb2 = -0.5 * m.gamma * (dasdb2 + daddb2);
+        }
+        dgddvb = -m.gamma * (dbargs + dbargd);
+        if (m.xj > 0) {
+            const double ddxwd = -dbxwd;
+            dgdvds = -m.gamma * 0.5 * ddxwd / (leff * argd);
+        }
+    }
+    double von = vbin + gamasd * sarg;
+    const double vth = von;
+    double vdsat = 0.0;
+    double xn = 1.0, argg = 0.0;
+    const bool weak = m.nfs != 0.0 && oxideCap != 0.0;
+    auto finish = [&](double id, double gm, double gds, double gmbs) {
+        c.id = id;
+        c.gm = gm;
+        c.gds = gds;
+        c.gmbs = gmbs;
+        c.von = von;
+        c.vdsat = vdsat;
+        return c;
+    };
+    if (weak) {
+        const double cfs = kMosCharge * m.nfs * 1e4;
+        const double cdonco = -(gamasd * dsrgdb + dgddvb * sarg) + factor;
+        xn = 1.0 + cfs / oxideCap * g.multiplier * g.weff * leff + cdonco;
+        const double tmp = vt * xn;
+        von += tmp;
+        argg = 1.0 / tmp;
+    } else if (vgs <= von) {
+        return finish(0, 0, 0, 0);
+    }
+    const double vgst = vgs - von;
+    const double sarg3 = sarg * sarg * sarg;
+    const double sbiarg = std::sqrt(t.pb);
+    double gammad = gamasd;
+    double dgdvbs = dgddvb;
+    double body = barg * barg * barg - sarg3;
+    double gdbdv = 2.0 * gammad * (barg * barg * dbrgdb - sarg * sarg * dsrgdb);
+    double dodvbs = -factor + dgdvbs * sarg + gammad * dsrgdb;
+    double dxndvb = 0, dxndvd = 0, dodvds = 0;
+    if (weak) {
+        dxndvb = 2.0 * dgdvbs * dsrgdb + gammad * d2sdb2 + dgddb2 * sarg;
+        dodvbs += vt * dxndvb;
+        dxndvd = dgdvds * dsrgdb;
+        dodvds = dgdvds * sarg + vt * dxndvd;
+    }
+    // Effective mobility.
+    double ufact = 1.0, ueff = t.uo * 1e-4, dudvgs = 0, dudvds = 0, dudvbs = 0;
+    if (oxideCap > 0 && m.oxideCapFactor > 0) {
+        const double udenom = vgst;
+        const double critical = m.ucrit * 100 * kMosSiliconPermittivity / m.oxideCapFactor;
+        if (udenom > critical) {
+            ufact = std::exp(m.uexp * std::log(critical / udenom));
+            ueff = t.uo * 1e-4 * ufact;
+            dudvgs = -ufact * m.uexp / udenom;
+            dudvbs = m.uexp * ufact * dodvbs / vgst;
+        }
+    }
+    // Saturation voltage: Grove-Frohman.
+    double vgsx = vgs;
+    gammad = gamasd / eta;
+    dgdvbs = dgddvb;
+    if (weak)
+        vgsx = std::max(vgs, von);
+    double dsdvgs = 0, dsdvbs = 0;
+    if (gammad > 0) {
+        const double gammd2 = gammad * gammad;
+        const double argv = (vgsx - vbin) / eta + phiMinVbs;
+        if (argv <= 0.0) {
+            vdsat = 0.0;
+        } else {
+            const double arg = std::sqrt(1.0 + 4.0 * argv / gammd2);
+            vdsat = std::max((vgsx - vbin) / eta + gammd2 * (1.0 - arg) / 2.0, 0.0);
+            dsdvgs = (1.0 - 1.0 / arg) / eta;
+            dsdvbs = (gammad * (1.0 - arg) + 2.0 * argv / (gammad * arg)) / eta * dgdvbs + 1.0 / arg +
+                     factor * dsdvgs;
+        }
+    } else {
+        vdsat = std::max((vgsx - vbin) / eta, 0.0);
+        dsdvgs = 1.0;
+    }
+    if (m.vmax > 0) {
+        // Baum's velocity saturation: the smallest positive root of a quartic in √(φ − vbs + vdsat).
+        const double v1 = (vgsx - vbin) / eta + phiMinVbs;
+        const double v2 = phiMinVbs;
+        const double xv = m.vmax * leff / ueff;
+        const double a1 = gammad / 0.75;
+        const double b1 = -2.0 * (v1 + xv);
+        const double c1 = -2.0 * gammad * xv;
+        const double d1 = 2.0 * v1 * (v2 + xv) - v2 * v2 - 4.0 / 3.0 * gammad * sarg3;
+        const double a = -b1;
+        const double b = a1 * c1 - 4.0 * d1;
+        const double cc = -d1 * (a1 * a1 - 4.0 * b1) - c1 * c1;
+        const double r = -a * a / 3.0 + b;
+        const double s = 2.0 * a * a * a / 27.0 - a * b / 3.0 + cc;
+        const double r3 = r * r * r;
+        const double s2 = s * s;
+        const double p = s2 / 4.0 + r3 / 27.0;
+        const double p0 = std::fabs(p);
+        const double p2 = std::sqrt(p0);
+        double y3;
+        if (p < 0) {
+            const double ro = std::exp(std::log(std::sqrt(s2 / 4.0 + p0)) / 3.0);
+            const double fi = std::atan(-2.0 * p2 / s);
+            y3 = 2.0 * ro * std::cos(fi / 3.0) - a / 3.0;
+        } else {
+            const double p3 = std::exp(std::log(std::fabs(-s / 2.0 + p2)) / 3.0);
+            const double p4 = std::exp(std::log(std::fabs(-s / 2.0 - p2)) / 3.0);
+            y3 = p3 + p4 - a / 3.0;
+        }
+        const double sig1[4] = {1.0, -1.0, 1.0, -1.0};
+        const double sig2[4] = {1.0, 1.0, -1.0, -1.0};
+        double x4[8] = {};
+        int iknt = 0;
+        const double a3 = std::sqrt(a1 * a1 / 4.0 - b1 + y3);
+        const double b3 = std::sqrt(y3 * y3 / 4.0 - d1);
+        for (int i = 0; i < 4; ++i) {
+            const double a4 = a1 / 2.0 + sig1[i] * a3;
+            const double b4 = y3 / 2.0 + sig2[i] * b3;
+            const double delta4 = a4 * a4 / 4.0 - b4;
+            if (delta4 < 0)
+                continue;
+            const double root = std::sqrt(delta4);
+            x4[iknt++] = -a4 / 2.0 + root;
+            x4[iknt++] = -a4 / 2.0 - root;
+        }
+        int jknt = 0;
+        double xvalid = 0;
+        for (int j = 0; j < iknt; ++j) {
+            const double xr = x4[j];
+            if (xr <= 0)
+                continue;
+            const double poly = xr * xr * xr * xr + a1 * xr * xr * xr + b1 * xr * xr + c1 * xr + d1;
+            if (std::fabs(poly) > 1.0e-6)
+                continue;
+            ++jknt;
+            if (jknt <= 1 || xr < xvalid)
+                xvalid = xr;
+        }
+        if (jknt > 0)
+            vdsat = xvalid * xvalid - phiMinVbs;
+    }
+    // Effective channel length.
+    double bsarg = 0, dbsrdb = 0, bodys = 0, gdbdvs = 0;
+    double dldvgs = 0, dldvds = 0, dldvbs = 0;
+    if (vds != 0.0) {
+        gammad = gamasd;
+        if (vbs - vdsat <= 0) {
+            bsarg = std::sqrt(vdsat + phiMinVbs);
+            dbsrdb = -0.5 / bsarg;
+        } else {
+            const double sphi = std::sqrt(phi);
+            const double sphi3 = phi * sphi;
+            bsarg = sphi / (1.0 + 0.5 * (vbs - vdsat) / phi);
+            dbsrdb = -0.5 * bsarg * bsarg / sphi3;
+        }
+        bodys = bsarg * bsarg * bsarg - sarg3;
+        gdbdvs = 2.0 * gammad * (bsarg * bsarg * dbsrdb - sarg * sarg * dsrgdb);
+        bool fromDepletion = m.nsub != 0.0 && !(xlamda > 0.0);
+        double dldsat = 0;
+        if (m.vmax <= 0) {
+            if (fromDepletion) {
+                const double argv = (vds - vdsat) / 4.0;
+                const double sargv = std::sqrt(1.0 + argv * argv);
+                const double arg = std::sqrt(argv + sargv);
+                const double xlfact = xd / (leff * vds);
+                xlamda = xlfact * arg;
+                dldsat = vds * xlamda / (8.0 * sargv);
+            }
+        } else {
+            const double argv = (vgsx - vbin) / eta - vdsat;
+            const double xdv = xd / std::sqrt(m.neff);
+            const double xlv = m.vmax * xdv / (2.0 * ueff);
+            const double vqchan = argv - gammad * bsarg;
+            const double dqdsat = -1.0 + gammad * dbsrdb;
+            const double vl = m.vmax * leff;
+            const double dfunds = vl * dqdsat - ueff * vqchan;
+            const double dfundg = (vl - ueff * vdsat) / eta;
+            const double dfundb = -vl * (1.0 + dqdsat - factor / eta) + ueff * (gdbdvs - dgdvbs * bodys / 1.5) / eta;
+            dsdvgs = -dfundg / dfunds;
+            dsdvbs = -dfundb / dfunds;
+            if (fromDepletion) {
+                const double over = std::max(vds - vdsat, 0.0);
+                const double xls = std::sqrt(xlv * xlv + over);
+                dldsat = xdv / (2.0 * xls);
+                const double xlfact = xdv / (leff * vds);
+                xlamda = xlfact * (xls - xlv);
+                dldsat /= leff;
+            }
+        }
+        if (fromDepletion) {
+            dldvgs = dldsat * dsdvgs;
+            dldvds = -xlamda + dldsat;
+            dldvbs = dldsat * dsdvbs;
+        }
+    }
+    // Channel shortening limited at punch-through.
+    double xwb = xd * sbiarg;
+    const double xld = leff - xwb;
+    double clfact = 1.0 - xlamda * vds;
+    dldvds = -xlamda - dldvds;
+    double xleff = leff * clfact;
+    const double deltal = xlamda * vds * leff;
+    if (m.nsub == 0.0)
+        xwb = 0.25e-6;
+    if (xleff < xwb) {
+        xleff = xwb / (1.0 + (deltal - xld) / xwb);
+        clfact = xleff / leff;
+        const double dfact = xleff * xleff / (xwb * xwb);
+        dldvgs *= dfact;
+        dldvds *= dfact;
+        dldvbs *= dfact;
+    }
+    const double beta1 = g.beta * ufact / clfact;
+    gammad = gamasd;
+    dgdvbs = dgddvb;
+    if (vds <= 1.0e-10) {
+        if (vgs <= von) {
+            if (!weak)
+                return finish(0, 0, 0, 0);
+            return finish(0, 0, beta1 * (von - vbin - gammad * sarg) * std::exp(argg * (vgs - von)), 0);
+        }
+        return finish(0, 0, beta1 * (vgs - vbin - gammad * sarg), 0);
+    }
+    if (weak && vgs <= von) {
+        // Weak inversion.
+        if (vdsat <= 0)
+            return finish(0, 0, 0, 0);
+        const double vdson = std::min(vdsat, vds);
+        if (vds > vdsat) {
+            barg = bsarg;
+            dbrgdb = dbsrdb;
+            body = bodys;
+            gdbdv = gdbdvs;
+        }
+        const double cdson = beta1 * ((von - vbin - eta * vdson * 0.5) * vdson - gammad * body / 1.5);
+        const double didvds = beta1 * (von - vbin - eta * vdson - gammad * barg);
+        double gdson = -cdson * dldvds / clfact - beta1 * dgdvds * body / 1.5;
+        if (vds < vdsat)
+            gdson += didvds;
+        double gbson = -cdson * dldvbs / clfact +
+                       beta1 * (dodvbs * vdson + factor * vdson - dgdvbs * body / 1.5 - gdbdv);
+        if (vds > vdsat)
+            gbson += didvds * dsdvbs;
+        const double expg = std::exp(argg * (vgs - von));
+        const double cdrain = cdson * expg;
+        const double gmw = cdrain * argg;
+        double gm = gmw;
+        if (vds > vdsat)
+            gm = gmw + didvds * dsdvgs * expg;
+        const double tmp = gmw * (vgs - von) / xn;
+        return finish(cdrain, gm, gdson * expg - gm * dodvds - tmp * dxndvd, gbson * expg - gm * dodvbs - tmp * dxndvb);
+    }
+    if (vds <= vdsat) {
+        const double cdrain = beta1 * ((vgs - vbin - eta * vds / 2.0) * vds - gammad * body / 1.5);
+        const double gm = cdrain * (dudvgs / ufact - dldvgs / clfact) + beta1 * vds;
+        const double gds = cdrain * (dudvds / ufact - dldvds / clfact) +
+                           beta1 * (vgs - vbin - eta * vds - gammad * barg - dgdvds * body / 1.5);
+        const double gmbs = cdrain * (dudvbs / ufact - dldvbs / clfact) - beta1 * (gdbdv + dgdvbs * body / 1.5 - factor * vds);
+        return finish(cdrain, gm, gds, gmbs);
+    }
+    const double cdrain = beta1 * ((vgs - vbin - eta * vdsat / 2.0) * vdsat - gammad * bodys / 1.5);
+    const double gm = cdrain * (dudvgs / ufact - dldvgs / clfact) + beta1 * vdsat +
+                      beta1 * (vgs - vbin - eta * vdsat - gammad * bsarg) * dsdvgs;
+    const double gds = -cdrain * dldvds / clfact - beta1 * dgdvds * bodys / 1.5;
+    const double gmbs = cdrain * (dudvbs / ufact - dldvbs / clfact) -
+                        beta1 * (gdbdvs + dgdvbs * bodys / 1.5 - factor * vdsat) +
+                        beta1 * (vgs - vbin - eta * vdsat - gammad * bsarg) * dsdvbs;
+    return finish(cdrain, gm, gds, gmbs);
 }
 
 CMosChannel MosChannelLevel3(const CMosModel& m, const CMosTemperature& t, const CMosGeometry& g, double vgs,

@@ -8,6 +8,11 @@
 //     cut-off     vgs ≤ Vth:          Id = 0
 //     linear      vds < vgs − Vth:    Id = β·(1 + λ·vds)·vds·(vgs − Vth − vds/2)
 //     saturation  vds ≥ vgs − Vth:    Id = β/2·(1 + λ·vds)·(vgs − Vth)²
+// LEVEL 2 (the Grove-Frohman model of the same report): the bulk charge integrated along the
+// channel, short- and narrow-channel threshold terms (XJ, DELTA), mobility degradation by the gate
+// field (UCRIT, UEXP), saturation by the Grove-Frohman pinch-off or, with VMAX, by Baum's carrier
+// velocity saturation (a quartic in the surface potential), channel-length modulation from LAMBDA
+// or from the depletion width (NSUB, NEFF), and weak inversion NFS.
 // LEVEL 3 (the semi-empirical short-channel model of the same report): threshold with the
 // short-channel factor from XJ and the depletion width, narrow-width term DELTA, static feedback
 // ETA, mobility modulation THETA, velocity saturation VMAX, channel-length modulation KAPPA and weak
@@ -64,6 +69,7 @@ struct CMosModel {
     double rd = 0, rs = 0, cbd = 0, cbs = 0, is = 1e-14, pb = 0.8;
     double cgso = 0, cgdo = 0, cgbo = 0, rsh = 0, cj = 0, mj = 0.5, cjsw = 0, mjsw = 0.33, js = 0;
     double tox = 0, nsub = 0, nss = 0, nfs = 0, tpg = 1, xj = 0, ld = 0, wd = 0, uo = 600;
+    double ucrit = 1e4, uexp = 0, neff = 1;
     double vmax = 0, fc = 0.5, delta = 0, theta = 0, eta = 0, kappa = 0.2;
     double rg = 0, rb = 0, rds = 0, jsw = 0, n = 1, pbsw = 0.8, tt = 0;
     double defaultL = 0, defaultW = 0;
@@ -116,6 +122,8 @@ struct CMosGeometry {
     double multiplier = 1;
 };
 CMosChannel MosChannelLevel1(const CMosModel& model, const CMosTemperature& t, const CMosGeometry& g,
+                             double vgs, double vds, double vbs);
+CMosChannel MosChannelLevel2(const CMosModel& model, const CMosTemperature& t, const CMosGeometry& g,
                              double vgs, double vds, double vbs);
 CMosChannel MosChannelLevel3(const CMosModel& model, const CMosTemperature& t, const CMosGeometry& g,
                              double vgs, double vds, double vbs);

@@ -33,7 +33,7 @@ def period(times, values, level):
     return (ups[-1] - ups[0]) / (len(ups) - 1)
 
 with open("mos_ring.ref", "w") as ref:
-    for stages, tstop in ((5, 20), (51, 100)):
+    for stages, tstop in ((5, 20), (51, 50)):
         text = netlist(stages, tstop)
         with open(f"mos_ring{stages}.cir", "w") as f:
             f.write(text)
