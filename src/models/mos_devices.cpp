@@ -325,11 +325,11 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
 
     // Channel, in normal mode or with drain and source exchanged.
     const double mode = vds >= 0 ? 1.0 : -1.0;
-    const CMosChannel channel = d.level == 3
-                                    ? (mode > 0 ? MosChannelLevel3(model, t, d.geometry, vgs, vds, vbs)
-                                                : MosChannelLevel3(model, t, d.geometry, vgd, -vds, vbd))
-                                    : (mode > 0 ? MosChannelLevel1(model, t, d.geometry, vgs, vds, vbs)
-                                                : MosChannelLevel1(model, t, d.geometry, vgd, -vds, vbd));
+    using ChannelFunction = CMosChannel (*)(const CMosModel&, const CMosTemperature&, const CMosGeometry&, double,
+                                            double, double);
+    const ChannelFunction evaluate = d.level == 3 ? MosChannelLevel3 : d.level == 2 ? MosChannelLevel2 : MosChannelLevel1;
+    const CMosChannel channel = mode > 0 ? evaluate(model, t, d.geometry, vgs, vds, vbs)
+                                         : evaluate(model, t, d.geometry, vgd, -vds, vbd);
     const double cdrain = channel.id;
     double gm = channel.gm, gds = channel.gds, gmbs = channel.gmbs;
 

@@ -314,7 +314,6 @@ CMosChannel MosChannelLevel2(const CMosModel& m, const CMosTemperature& t, const
         }
     }
     double von = vbin + gamasd * sarg;
-    const double vth = von;
     double vdsat = 0.0;
     double xn = 1.0, argg = 0.0;
     const bool weak = m.nfs != 0.0 && oxideCap != 0.0;

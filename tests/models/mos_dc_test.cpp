@@ -1,4 +1,4 @@
-// MOSFET levels 1 and 3 against ngspice over bias grids: one transistor per grid point (gate, drain
+// MOSFET levels 1, 2 and 3 against ngspice over bias grids: one transistor per grid point (gate, drain
 // and bulk each driven by a source), N- and P-channel, with and without substrate bias, in normal
 // and reversed mode (negative drain voltage), at 27 and 100 degrees. The netlists and the reference
 // drain currents are written by tests/models/data/mos_dc_grid.py (ngspice -b, operating point).
@@ -50,6 +50,7 @@ TEST_P(MosBiasGrid, DrainCurrentsAgreeWithTheReferenceSimulator)
 
 INSTANTIATE_TEST_SUITE_P(Levels, MosBiasGrid,
                          ::testing::Values(GridCase{"mos_dc_l1_27", 27, 1e-3}, GridCase{"mos_dc_l1_100", 100, 1e-3},
+                                           GridCase{"mos_dc_l2_27", 27, 5e-3}, GridCase{"mos_dc_l2_100", 100, 5e-3},
                                            GridCase{"mos_dc_l3_27", 27, 5e-3}, GridCase{"mos_dc_l3_100", 100, 5e-3}),
                          [](const auto& info) { return std::string(info.param.name).substr(7); });
 
