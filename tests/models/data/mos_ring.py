@@ -24,7 +24,7 @@ def netlist(stages, tstop):
         "+ CGSO=0.3N CGDO=0.3N CGBO=0.1N CJ=0.3M MJ=0.5 CJSW=0.3N MJSW=0.33 PB=0.8)",
         ".MODEL PCH PMOS (LEVEL=1 VTO=-0.8 KP=40U GAMMA=0.5 PHI=0.65 LAMBDA=0.03 TOX=20N",
         "+ CGSO=0.3N CGDO=0.3N CGBO=0.1N CJ=0.4M MJ=0.5 CJSW=0.4N MJSW=0.33 PB=0.8)",
-        f".TRAN 5P {tstop}N",
+        f".TRAN 5P {tstop}N 0 5P",
         ".END",
     ]
     return "\n".join(lines) + "\n"
