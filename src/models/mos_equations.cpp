@@ -794,13 +794,25 @@ CMeyerCaps MeyerCapacitances(double vgs, double vgd, double von, double vdsat, d
 {
     CMeyerCaps caps;
     const double vgst = vgs - von;
+    // A saturation voltage of at least 25 mV keeps the split between source and drain smooth where
+    // the channel barely conducts.
+    vdsat = std::max(vdsat, 0.025);
     if (vgst <= -phi) {
         caps.gb = oxideCap / 2;
     } else if (vgst <= -phi / 2) {
         caps.gb = -vgst * oxideCap / (2 * phi);
     } else if (vgst <= 0) {
         caps.gb = -vgst * oxideCap / (2 * phi);
-        caps.gs = vgst * oxideCap / (1.5 * phi) + oxideCap / 3;
+        const double gs = vgst * oxideCap / (1.5 * phi) + oxideCap / 3;
+        const double vds = vgs - vgd;
+        caps.gs = gs;
+        if (vds < vdsat) {
+            const double vddif = 2.0 * vdsat - vds;
+            const double vddif1 = vdsat - vds;
+            const double vddif2 = vddif * vddif;
+            caps.gd = gs * (1.0 - vdsat * vdsat / vddif2);
+            caps.gs = gs * (1.0 - vddif1 * vddif1 / vddif2);
+        }
     } else {
         const double vds = vgs - vgd;
         if (vdsat <= vds) {

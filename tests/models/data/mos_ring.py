@@ -8,14 +8,21 @@ import subprocess, sys
 def netlist(stages, tstop):
     lines = [f"* CMOS ring oscillator of {stages} stages, level 1"]
     lines.append("VDD VDD 0 DC 5")
-    # Stage 1 is a NAND gate enabled at 0.2 ns: before that the ring is a chain with a well-defined
-    # operating point, and both simulators start the oscillation the same way.
-    lines.append("VEN EN 0 PULSE(0 5 0.2N 0.1N 0.1N 1 2)")
-    lines.append("MPA N2 N1 VDD VDD PCH L=1U W=8U AD=16P AS=16P PD=12U PS=12U")
-    lines.append("MPE N2 EN VDD VDD PCH L=1U W=8U AD=16P AS=16P PD=12U PS=12U")
-    lines.append("MNA N2 N1 X 0 NCH L=1U W=8U AD=16P AS=16P PD=12U PS=12U")
-    lines.append("MNE X EN 0 0 NCH L=1U W=8U AD=16P AS=16P PD=12U PS=12U")
-    for k in range(2, stages + 1):
+    if stages < 11:
+        # A short ring finds its operating point directly; a current pulse starts it.
+        lines.append("IKICK 0 N1 PULSE(0 200U 0 0.1N 0.1N 0.5N 1)")
+        first = 1
+    else:
+        # Stage 1 of a long ring is a NAND gate enabled at 0.2 ns: before that the ring is a chain
+        # with a well-defined operating point (the metastable point of a long ring defeats the
+        # operating-point methods), and both simulators start the oscillation the same way.
+        lines.append("VEN EN 0 PULSE(0 5 0.2N 0.1N 0.1N 1 2)")
+        lines.append("MPA N2 N1 VDD VDD PCH L=1U W=8U AD=16P AS=16P PD=12U PS=12U")
+        lines.append("MPE N2 EN VDD VDD PCH L=1U W=8U AD=16P AS=16P PD=12U PS=12U")
+        lines.append("MNA N2 N1 X 0 NCH L=1U W=8U AD=16P AS=16P PD=12U PS=12U")
+        lines.append("MNE X EN 0 0 NCH L=1U W=8U AD=16P AS=16P PD=12U PS=12U")
+        first = 2
+    for k in range(first, stages + 1):
         a, y = f"N{k}", f"N{k % stages + 1}"
         lines.append(f"MP{k} {y} {a} VDD VDD PCH L=1U W=8U AD=16P AS=16P PD=12U PS=12U")
         lines.append(f"MN{k} {y} {a} 0 0 NCH L=1U W=4U AD=8P AS=8P PD=8U PS=8U")
