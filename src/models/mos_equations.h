@@ -1,4 +1,4 @@
-// MOSFET equations of levels 1 and 3: drain current, bulk junctions, gate capacitances and the
+// MOSFET equations of levels 1, 2 and 3: drain current, bulk junctions, gate capacitances and the
 // temperature dependence of the model.
 //
 // LEVEL 1 (Shichman and Hodges, IEEE JSSC SC-3, 1968, in the SPICE2 form of Vladimirescu and Liu,
@@ -19,7 +19,8 @@
 // inversion NFS.
 //
 // Gate capacitances: Meyer's piecewise model (J. E. Meyer, RCA Review 32, 1971) as half-values per
-// time point (the load sums two points), plus the overlap capacitances CGSO·W, CGDO·W, CGBO·Leff.
+// time point (the load sums two points; the saturation voltage is taken as at least 25 mV so that
+// the source/drain split stays smooth near threshold), plus the overlaps CGSO·W, CGDO·W, CGBO·Leff.
 // Bulk junctions: Is·(exp(v/(N·Vt)) − 1) with Is = JS·area + JSW·perimeter (IS when JS·area is 0),
 // depletion charges of the bottom (CJ·area or CBD/CBS, MJ, PB) and sidewall (CJSW·perimeter, MJSW,
 // PBSW) parts, continued linearly in capacitance above FC·PB.
