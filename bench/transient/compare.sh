@@ -66,6 +66,8 @@ compare() {
 
 compare rc_pulse "$here/rc_pulse.cir" out
 compare bridge "$here/bridge.cir" out
+compare ring5 "$here/ring5.cir" n1
+compare ring51 "$here/ring51.cir" n1
 for n in 100 1000 10000; do
     compare "ladder_$n" "$(ladder $n)" "n$n"
 done

@@ -4,6 +4,7 @@
 #include "models/diode_devices.h"
 #include "models/function_sources.h"
 #include "models/jfet_devices.h"
+#include "models/mos_devices.h"
 #include "models/passive_devices.h"
 #include "models/pulse_sine_sources.h"
 #include "netlist/component_expand.h"
@@ -15,6 +16,7 @@ void InstallDeviceExpanders()
     InstallDiodeExpanders();
     InstallJfetExpanders();
     InstallFunctionSourceExpanders();
+    InstallMosfetExpanders();
     InstallControlledSourceExpanders();
     InstallPulseSineSourceExpanders();
     InstallBipolarExpanders();

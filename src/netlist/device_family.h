@@ -7,6 +7,7 @@
 #include "models/function_sources.h"
 #include "models/jfet_devices.h"
 #include "models/bipolar_devices.h"
+#include "models/mos_devices.h"
 #include "models/controlled_sources.h"
 #include "models/switch_devices.h"
 #include "models/pulse_sine_sources.h"
@@ -51,7 +52,7 @@ public:
     CDeviceHeader mos40;
     CDeviceHeader psp;
     CDeviceHeader pspNqs;
-    CDeviceHeader mosfet;
+    CMosfetHeader mosfet;
     CDeviceHeader bsim1;
     CDeviceHeader bsim2;
     CDeviceHeader bsim3;

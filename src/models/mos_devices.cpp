@@ -1,0 +1,851 @@
+#include "models/mos_devices.h"
+
+#include "circuit/circuit_records.h"
+#include "components/comp_kind_rows.h"
+#include "engine/limiting.h"
+#include "engine/nonconvergence.h"
+#include "engine/transient_loop.h"
+#include "models/model_record.h"
+#include "models/model_temperature.h"
+#include "models/model_types.h"
+#include "netlist/component_expand.h"
+#include "netlist/element_lines.h"
+#include "netlist/run_object.h"
+#include "support/math_error.h"
+#include "support/owned_string.h"
+#include "support/status_codes.h"
+#include "support/value_eval.h"
+#include "support/wait_dialog.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <string>
+#include <strings.h>
+#include <vector>
+
+namespace {
+
+constexpr double kMaxForwardCoefficient = 0.95;   // FC
+constexpr double kMaxGrading = 0.9;                // MJ, MJSW
+constexpr double kMinJunctionPotential = 0.1;      // PB, PBSW
+
+double& Slot(CModel& model, int index)
+{
+    return model.values[static_cast<size_t>(index)];
+}
+
+bool Given(const CModel& model, int index)
+{
+    return model.values[static_cast<size_t>(index)] != NOT_GIVEN;
+}
+
+// Model checks on given values only: a value not given keeps meaning "not given".
+void CeilingIfGiven(CModel& model, int index, double bound)
+{
+    if (Given(model, index) && Slot(model, index) > bound)
+        Slot(model, index) = bound;
+}
+void FloorIfGiven(CModel& model, int index, double bound)
+{
+    if (Given(model, index) && Slot(model, index) < bound)
+        Slot(model, index) = bound;
+}
+void NotGivenUnlessPositive(CModel& model, int index)
+{
+    if (Given(model, index) && !(Slot(model, index) > 0))
+        Slot(model, index) = NOT_GIVEN;
+}
+
+bool IsMosModelType(int type)
+{
+    return type == kModelNmos || type == kModelPmos;
+}
+
+// Stamp counts of one MOSFET: the channel block between the internal nodes, and four elements per
+// terminal that has a series resistance.
+constexpr int kCoreStamps = 16;
+constexpr int kSeriesStamps = 4;
+
+// The reserved elements of the next n stamps, the cursor moved past them; null (and the overrun
+// mark set) when the list holds fewer.
+double* const* TakeElements(CMatrixSetUpState& state, int n)
+{
+    const int32_t at = state.cursorIndex;
+    state.cursorIndex += n;
+    if (state.activeElements && at + n <= state.activeElements->count)
+        return state.activeElements->items + at;
+    state.overrun = 1;
+    return nullptr;
+}
+
+void StampSeries(CMatrixSetUpState& state, double conductance)
+{
+    if (double* const* e = TakeElements(state, kSeriesStamps)) {
+        *e[0] += conductance;
+        *e[1] -= conductance;
+        *e[2] -= conductance;
+        *e[3] += conductance;
+    }
+}
+
+} // namespace
+
+// ---- Instance ----
+
+int CMosDevice::TerminalNode(char pin) const
+{
+    switch (std::toupper(static_cast<unsigned char>(pin))) {
+    case 'G': return gate;
+    case 'D': return drain;
+    case 'S': return source;
+    case 'B': return bulk;
+    default: return -1;
+    }
+}
+
+CCurrentRecord* CMosDevice::TerminalCurrent(const char* name)
+{
+    if (!name)
+        return nullptr;
+    static const char* const names[4] = {"IG", "ID", "IS", "IB"};
+    for (int i = 0; i < 4; ++i)
+        if (strcasecmp(name, names[i]) == 0)
+            return &terminalCurrents[i];
+    return nullptr;
+}
+
+double* CMosfetDevice::OutputValue(const char* name)
+{
+    if (!name)
+        return nullptr;
+    struct Entry {
+        const char* name;
+        double CMosfetDevice::*field;
+    };
+    static const Entry entries[] = {
+        {"MODE", &CMosfetDevice::mode},     {"VDSAT", &CMosfetDevice::vdsat}, {"VON", &CMosfetDevice::von},
+        {"VTO", &CMosfetDevice::vt0},       {"ID1", &CMosfetDevice::id1},     {"IBS", &CMosfetDevice::cbs},
+        {"IBD", &CMosfetDevice::cbd},       {"GM", &CMosfetDevice::gm},       {"GDS", &CMosfetDevice::gds},
+        {"GMBS", &CMosfetDevice::gmbs},     {"GBD", &CMosfetDevice::gbd},     {"GBS", &CMosfetDevice::gbs},
+        {"CGS", &CMosfetDevice::capgs},     {"CGD", &CMosfetDevice::capgd},   {"CGB", &CMosfetDevice::capgb},
+        {"CBD", &CMosfetDevice::capbd},     {"CBS", &CMosfetDevice::capbs},
+    };
+    for (const Entry& entry : entries)
+        if (strcasecmp(name, entry.name) == 0)
+            return &(this->*entry.field);
+    return nullptr;
+}
+
+int CMosfetDevice::ChargeStateIndex(const char* name) const
+{
+    if (!name)
+        return -1;
+    static const struct {
+        const char* names[2];
+        int state;
+    } charges[] = {
+        {{"QGS", "QSG"}, kMosQgs}, {{"QGD", "QDG"}, kMosQgd}, {{"QGB", "QBG"}, kMosQgb},
+        {{"QBD", "QDB"}, kMosQbd}, {{"QBS", "QSB"}, kMosQbs},
+    };
+    for (const auto& charge : charges)
+        if (strcasecmp(name, charge.names[0]) == 0 || strcasecmp(name, charge.names[1]) == 0)
+            return stateIndex + charge.state * kStateLevels;
+    return -1;
+}
+
+// ---- Family header ----
+
+CMosfetDevice* CMosfetHeader::NewInstance()
+{
+    auto* device = new (std::nothrow) CMosfetDevice;
+    if (device)
+        AddDevice(device);
+    return device;
+}
+
+int CMosfetHeader::SetupDevices()
+{
+    CThread& run = *owner;
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& d = *static_cast<CMosfetDevice*>(item);
+        const int series[4][2] = {{d.drain, d.drainPrime}, {d.source, d.sourcePrime},
+                                  {d.gate, d.gatePrime},   {d.bulk, d.bulkPrime}};
+        for (const auto& pair : series)
+            if (pair[0] != pair[1])
+                if (const int status = run.ReserveConductance(pair[0], pair[1], pair[0], pair[1]))
+                    return status;
+        const int g = d.gatePrime, b = d.bulkPrime, dp = d.drainPrime, sp = d.sourcePrime;
+        const int core[kCoreStamps][2] = {
+            {g, g}, {b, b}, {dp, dp}, {sp, sp}, {g, b},  {g, dp},  {g, sp},  {b, dp},
+            {b, sp}, {dp, sp}, {dp, g}, {dp, b}, {b, g}, {sp, g}, {sp, b}, {sp, dp},
+        };
+        for (const auto& pair : core)
+            if (const int status = run.GetMatrixElement(pair[0], pair[1]))
+                return status;
+    }
+    return 0;
+}
+
+int CMosfetHeader::LoadDevices()
+{
+    CThread& run = *owner;
+    CMosfetDevice* device = nullptr;
+    try {
+        for (CDeviceInstance* item = head; item; item = item->next) {
+            device = static_cast<CMosfetDevice*>(item);
+            if (const int status = LoadMosfet(run, *device))
+                return status;
+        }
+    } catch (std::exception& e) {
+        TraceException(e, "CMosfetHeader::LoadDevices");
+        return ReportException(&run, nullptr, std::current_exception(), device ? device->element : nullptr);
+    } catch (...) {
+        return kStatusFpUnknown;
+    }
+    return 0;
+}
+
+int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
+{
+    CMatrixSetUpState& state = run.engine.setUp;
+    const CLoadFlags& flags = state.flags;
+    if (!d.temperatureReady)
+        UpdateDeviceTemperature(run, d, run.temperature);
+    const CMosModel& model = d.params;
+    const CMosTemperature& t = d.atTemperature;
+    const double type = d.type;
+    const double nvt = d.nvt;
+    const double gmin = run.options.gmin;
+    const int iteration = run.iterationMode;
+    const bool transient = state.analysisMode == kAnalysisModeTransient;
+    const double* solution = run.realSolution;
+    CIntegrationState& integration = run.engine.integration;
+
+    // Terminal voltages by iteration mode (device polarity).
+    double vbs = 0, vgs = 0, vds = 0, vbd = 0;
+    bool fromSolution = false;
+    int check = 1;
+    double predictedDrain = 0, predictedBulk = 0;
+    const double x = integration.previousSteps[1] > 0 ? integration.previousSteps[0] / integration.previousSteps[1] : 0.0;
+    if (iteration == kIterateSmallSignal) {
+        vbs = d.vbs;
+        vgs = d.vgs;
+        vds = d.vds;
+    } else if (iteration == kIterateInitialTransient && !state.uic) {
+        vbs = d.lastVbs;
+        vgs = d.lastVgs;
+        vds = d.lastVds;
+    } else if (!flags.solutionVoltages) {
+        if (!d.off) {
+            vds = type * d.icVds;
+            vgs = type * d.icVgs;
+            vbs = type * d.icVbs;
+            if (vds == 0 && vgs == 0 && vbs == 0 && !(iteration == kIterateInitialTransient && state.uic) &&
+                !flags.transientOpWithUic) {
+                vbs = -1;
+                vgs = type * t.vto;
+                vds = 0;
+            }
+        }
+    } else if (iteration == kIterateFixed && d.off) {
+        // OFF: every voltage 0.
+    } else {
+        if (iteration == kIteratePredictor) {
+            d.vbs = d.lastVbs;
+            d.vgs = d.lastVgs;
+            d.vds = d.lastVds;
+            d.vbd = d.lastVbs - d.lastVds;
+            vbs = (1 + x) * d.lastVbs - x * d.backVbs;
+            vgs = (1 + x) * d.lastVgs - x * d.backVgs;
+            vds = (1 + x) * d.lastVds - x * d.backVds;
+        } else {
+            const double vsp = solution[d.sourcePrime];
+            vbs = type * (solution[d.bulkPrime] - vsp);
+            vgs = type * (solution[d.gatePrime] - vsp);
+            vds = type * (solution[d.drainPrime] - vsp);
+        }
+        fromSolution = iteration != kIteratePredictor;
+        vbd = vbs - vds;
+        double vgd = vgs - vds;
+        // Linear predictions of the drain and bulk currents for the convergence test.
+        const double dvbs = vbs - d.vbs, dvbd = vbd - d.vbd, dvgs = vgs - d.vgs, dvds = vds - d.vds;
+        const double dvgd = vgd - (d.vgs - d.vds);
+        predictedDrain = d.mode >= 0 ? d.cd - d.gbd * dvbd + d.gmbs * dvbs + d.gm * dvgs + d.gds * dvds
+                                     : d.cd - (d.gbd - d.gmbs) * dvbd - d.gm * dvgd + d.gds * dvds;
+        predictedBulk = d.cbs + d.cbd + d.gbd * dvbd + d.gbs * dvbs;
+
+        // Newton-step limiting: gate first (by the threshold), then drain-source, then the
+        // forward-biased junction.
+        const double von = type * d.von;
+        const double vgdOld = d.vgs - d.vds;
+        if (d.vds >= 0) {
+            vgs = LimitFetVoltage(vgs, d.vgs, von);
+            vds = vgs - vgd;
+            vds = LimitDrainSourceVoltage(vds, d.vds);
+            vgd = vgs - vds;
+        } else {
+            vgd = LimitFetVoltage(vgd, vgdOld, von);
+            vds = vgs - vgd;
+            vds = -LimitDrainSourceVoltage(-vds, -d.vds);
+            vgs = vgd + vds;
+        }
+        if (vds >= 0) {
+            LimitJunctionVoltageInPlace(&vbs, &check, d.vbs, nvt, d.sourceVcrit);
+            vbd = vbs - vds;
+        } else {
+            LimitJunctionVoltageInPlace(&vbd, &check, d.vbd, nvt, d.drainVcrit);
+            vbs = vbd + vds;
+        }
+    }
+    vbd = vbs - vds;
+    const double vgd = vgs - vds;
+    const double vgb = vgs - vbs;
+
+    // Bulk junction currents.
+    double gbs, cbs, gbd, cbd;
+    if (vbs <= -3 * nvt) {
+        gbs = gmin;
+        cbs = gmin * vbs - d.sourceSatCurrent;
+    } else {
+        const double e = std::exp(std::min(vbs / nvt, 709.0));
+        gbs = d.sourceSatCurrent * e / nvt + gmin;
+        cbs = d.sourceSatCurrent * (e - 1) + gmin * vbs;
+    }
+    if (vbd <= -3 * nvt) {
+        gbd = gmin;
+        cbd = gmin * vbd - d.drainSatCurrent;
+    } else {
+        const double e = std::exp(std::min(vbd / nvt, 709.0));
+        gbd = d.drainSatCurrent * e / nvt + gmin;
+        cbd = d.drainSatCurrent * (e - 1) + gmin * vbd;
+    }
+
+    // Channel, in normal mode or with drain and source exchanged.
+    const double mode = vds >= 0 ? 1.0 : -1.0;
+    using ChannelFunction = CMosChannel (*)(const CMosModel&, const CMosTemperature&, const CMosGeometry&, double,
+                                            double, double);
+    const ChannelFunction evaluate = d.level == 3 ? MosChannelLevel3 : d.level == 2 ? MosChannelLevel2 : MosChannelLevel1;
+    const CMosChannel channel = mode > 0 ? evaluate(model, t, d.geometry, vgs, vds, vbs)
+                                         : evaluate(model, t, d.geometry, vgd, -vds, vbd);
+    const double cdrain = channel.id;
+    double gm = channel.gm, gds = channel.gds, gmbs = channel.gmbs;
+
+    // Charges and their companion models.
+    const size_t base = static_cast<size_t>(d.stateIndex);
+    const bool statesReady = base + kMosStateCount * kStateLevels <= integration.charges.size();
+    double gcgs = 0, gcgd = 0, gcgb = 0, ceqgs = 0, ceqgd = 0, ceqgb = 0;
+    double iqgs = 0, iqgd = 0, iqgb = 0;
+    double capbd = 0, capbs = 0;
+    double cbdTotal = cbd, cbsTotal = cbs, gbdTotal = gbd, gbsTotal = gbs;
+    if (flags.capacitanceComputation && statesReady) {
+        std::vector<double>& q = integration.charges;
+        std::vector<double>& iq = integration.currents;
+        const size_t qbd = base + kMosQbd * kStateLevels, qbs = base + kMosQbs * kStateLevels;
+        const CMosJunctionCharge bd = MosJunctionCharge(model, t, d.drainJunction, vbd);
+        const CMosJunctionCharge bs = MosJunctionCharge(model, t, d.sourceJunction, vbs);
+        q[qbd] = bd.charge + model.tt * cbd;
+        q[qbs] = bs.charge + model.tt * cbs;
+        capbd = bd.capacitance + model.tt * gbd;
+        capbs = bs.capacitance + model.tt * gbs;
+        if (transient) {
+            if (iteration == kIterateInitialTransient) {
+                q[qbd + 1] = q[qbd];
+                q[qbs + 1] = q[qbs];
+            }
+            double g = 0;
+            run.IntegrateStateCurrent(&g, capbd, static_cast<int>(qbd));
+            gbdTotal += g;
+            cbdTotal += iq[qbd];
+            run.IntegrateStateCurrent(&g, capbs, static_cast<int>(qbs));
+            gbsTotal += g;
+            cbsTotal += iq[qbs];
+            if (iteration == kIterateInitialTransient) {
+                iq[qbd + 1] = iq[qbd];
+                iq[qbs + 1] = iq[qbs];
+            }
+        }
+
+        // Meyer gate capacitances: the present half-values plus those of the last accepted point
+        // (twice the present ones at the operating point), with the overlaps.
+        d.meyer = mode > 0 ? MeyerCapacitances(vgs, vgd, channel.von, channel.vdsat, t.phi, d.geometry.oxideCap)
+                           : MeyerCapacitances(vgd, vgs, channel.von, channel.vdsat, t.phi, d.geometry.oxideCap);
+        if (mode < 0)
+            std::swap(d.meyer.gs, d.meyer.gd);
+        const CMeyerCaps& last = transient ? d.lastMeyer : d.meyer;
+        const double capgs = d.meyer.gs + last.gs + d.cgso;
+        const double capgd = d.meyer.gd + last.gd + d.cgdo;
+        const double capgb = d.meyer.gb + last.gb + d.cgbo;
+        d.capgs = capgs;
+        d.capgd = capgd;
+        d.capgb = capgb;
+        const size_t sgs = base + kMosQgs * kStateLevels, sgd = base + kMosQgd * kStateLevels,
+                     sgb = base + kMosQgb * kStateLevels;
+        if (!transient) {
+            q[sgs] = vgs * capgs;
+            q[sgd] = vgd * capgd;
+            q[sgb] = vgb * capgb;
+        } else if (iteration == kIterateInitialTransient) {
+            q[sgs + 1] = q[sgs];
+            q[sgd + 1] = q[sgd];
+            q[sgb + 1] = q[sgb];
+            iq[sgs] = iq[sgd] = iq[sgb] = 0;
+        } else if (iteration == kIteratePredictor) {
+            q[sgs] = (1 + x) * q[sgs + 1] - x * q[sgs + 2];
+            q[sgd] = (1 + x) * q[sgd + 1] - x * q[sgd + 2];
+            q[sgb] = (1 + x) * q[sgb + 1] - x * q[sgb + 2];
+        } else {
+            q[sgs] = (vgs - d.lastVgs) * capgs + q[sgs + 1];
+            q[sgd] = (vgd - (d.lastVgs - d.lastVds)) * capgd + q[sgd + 1];
+            q[sgb] = (vgb - (d.lastVgs - d.lastVbs)) * capgb + q[sgb + 1];
+        }
+        if (transient && iteration != kIterateInitialTransient) {
+            auto integrate = [&](double cap, size_t s, double v, double* g, double* ceq, double* current) {
+                if (cap == 0) {
+                    iq[s] = 0;
+                    return;
+                }
+                run.IntegrateStateCurrent(g, cap, static_cast<int>(s));
+                *current = iq[s];
+                *ceq = iq[s] - *g * v;
+            };
+            integrate(capgs, sgs, vgs, &gcgs, &ceqgs, &iqgs);
+            integrate(capgd, sgd, vgd, &gcgd, &ceqgd, &iqgd);
+            integrate(capgb, sgb, vgb, &gcgb, &ceqgb, &iqgb);
+        }
+    }
+
+    // Convergence test.
+    const double cd = mode * cdrain - cbd;
+    if (state.loadFlag && !(d.off && iteration == kIterateFixed) && iteration != kIterateSmallSignal) {
+        if (check) {
+            ++run.newton.nonConvergenceCount;
+            NoteNonConvergence(run, &d, kNcMosfetPnCheck, 0.0);
+        } else if (fromSolution) {
+            const double reltol = run.options.reltol, abstol = run.options.abstol;
+            if (std::fabs(predictedDrain - cd) >= reltol * std::max(std::fabs(predictedDrain), std::fabs(cd)) + abstol) {
+                ++run.newton.nonConvergenceCount;
+                NoteNonConvergence(run, &d, kNcMosfetDrainCurrent, predictedDrain);
+            } else {
+                const double bulk = cbs + cbd;
+                if (std::fabs(predictedBulk - bulk) > reltol * std::max(std::fabs(predictedBulk), std::fabs(bulk)) + abstol) {
+                    ++run.newton.nonConvergenceCount;
+                    NoteNonConvergence(run, &d, kNcMosfetBulkCurrent, predictedBulk);
+                }
+            }
+        }
+    }
+
+    // The operating point of this load.
+    d.vbs = vbs;
+    d.vbd = vbd;
+    d.vgs = vgs;
+    d.vds = vds;
+    d.mode = mode;
+    d.von = type * channel.von;
+    d.vdsat = type * channel.vdsat;
+    d.cd = cd;
+    d.cbs = cbs;
+    d.cbd = cbd;
+    d.gm = gm;
+    d.gds = gds;
+    d.gmbs = gmbs;
+    d.gbd = gbd;
+    d.gbs = gbs;
+    d.capbd = capbd;
+    d.capbs = capbs;
+    d.id1 = cdrain;
+
+    // Right-hand side.
+    const double gshunt = d.shuntConductance;
+    const double ceqbs = type * (cbsTotal - gbsTotal * vbs);
+    const double ceqbd = type * (cbdTotal - gbdTotal * vbd);
+    const double xnrm = mode > 0 ? 1.0 : 0.0, xrev = 1.0 - xnrm;
+    const double cdreq = mode > 0 ? type * (cdrain - gds * vds - gm * vgs - gmbs * vbs)
+                                  : -type * (cdrain + gds * vds - gm * vgd - gmbs * vbd);
+    std::vector<double>& rhs = state.rhs;
+    rhs[static_cast<size_t>(d.gatePrime)] -= type * (ceqgs + ceqgb + ceqgd);
+    rhs[static_cast<size_t>(d.bulkPrime)] -= ceqbs + ceqbd - type * ceqgb;
+    rhs[static_cast<size_t>(d.drainPrime)] += ceqbd - cdreq + type * ceqgd;
+    rhs[static_cast<size_t>(d.sourcePrime)] += cdreq + ceqbs + type * ceqgs;
+
+    // Stamps in the order SetupDevices reserved them.
+    if (d.drain != d.drainPrime)
+        StampSeries(state, d.drainConductance);
+    if (d.source != d.sourcePrime)
+        StampSeries(state, d.sourceConductance);
+    if (d.gate != d.gatePrime)
+        StampSeries(state, d.gateConductance);
+    if (d.bulk != d.bulkPrime)
+        StampSeries(state, d.bulkConductance);
+    if (double* const* e = TakeElements(state, kCoreStamps)) {
+        const double sign = xnrm - xrev;
+        *e[0] += gcgd + gcgs + gcgb;
+        *e[1] += gbdTotal + gbsTotal + gcgb;
+        *e[2] += gds + gbdTotal + xrev * (gm + gmbs) + gcgd + gshunt;
+        *e[3] += gds + gbsTotal + xnrm * (gm + gmbs) + gcgs + gshunt;
+        *e[4] -= gcgb;
+        *e[5] -= gcgd;
+        *e[6] -= gcgs;
+        *e[7] -= gbdTotal;
+        *e[8] -= gbsTotal;
+        *e[9] += -gds - xnrm * (gm + gmbs) - gshunt;
+        *e[10] += sign * gm - gcgd;
+        *e[11] += -gbdTotal + sign * gmbs;
+        *e[12] -= gcgb;
+        *e[13] += -sign * gm - gcgs;
+        *e[14] += -gbsTotal - sign * gmbs;
+        *e[15] += -gds - xrev * (gm + gmbs) - gshunt;
+    }
+
+    // Terminal currents into the device (node polarity) and the dissipated power.
+    const double gateCurrent = type * (iqgs + iqgd + iqgb);
+    const double drainCurrent = type * (mode * cdrain - cbdTotal - iqgd + gshunt * vds);
+    const double bulkCurrent = type * (cbsTotal + cbdTotal - iqgb);
+    const double sourceCurrent = -(gateCurrent + drainCurrent + bulkCurrent);
+    d.terminalCurrents[0].present = CComplex{gateCurrent, 0.0};
+    d.terminalCurrents[1].present = CComplex{drainCurrent, 0.0};
+    d.terminalCurrents[2].present = CComplex{sourceCurrent, 0.0};
+    d.terminalCurrents[3].present = CComplex{bulkCurrent, 0.0};
+    double power = std::fabs(vds * cdrain) + gshunt * vds * vds + std::fabs(cbs * vbs) + std::fabs(cbd * vbd);
+    const double seriesCurrents[4][2] = {{drainCurrent, d.drainConductance},
+                                         {sourceCurrent, d.sourceConductance},
+                                         {gateCurrent, d.gateConductance},
+                                         {bulkCurrent, d.bulkConductance}};
+    for (const auto& series : seriesCurrents)
+        if (series[1] != 0)
+            power += series[0] * series[0] / series[1];
+    d.power.dissipated = power;
+    return 0;
+}
+
+void CMosfetHeader::ShiftHistory()
+{
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& d = *static_cast<CMosfetDevice*>(item);
+        d.backVgs = d.lastVgs;
+        d.backVbs = d.lastVbs;
+        d.backVds = d.lastVds;
+        d.lastVgs = d.vgs;
+        d.lastVbs = d.vbs;
+        d.lastVds = d.vds;
+        d.lastMeyer = d.meyer;
+    }
+}
+
+int CMosfetHeader::CheckModels(double /*celsius*/)
+{
+    std::vector<CModel*> checked;
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        CModel* model = item->model;
+        if (!model || model->values.size() < static_cast<size_t>(kMosValueCount) ||
+            std::find(checked.begin(), checked.end(), model) != checked.end())
+            continue;
+        checked.push_back(model);
+        CeilingIfGiven(*model, kMosFc, kMaxForwardCoefficient);
+        CeilingIfGiven(*model, kMosMj, kMaxGrading);
+        CeilingIfGiven(*model, kMosMjsw, kMaxGrading);
+        FloorIfGiven(*model, kMosPb, kMinJunctionPotential);
+        FloorIfGiven(*model, kMosPbsw, kMinJunctionPotential);
+        for (const int index : {kMosRd, kMosRs, kMosRg, kMosRb, kMosRds, kMosRsh})
+            FloorIfGiven(*model, index, 0.0);
+        for (const int index : {kMosTox, kMosNsub, kMosUo, kMosN, kMosPhi})
+            NotGivenUnlessPositive(*model, index);
+    }
+    return 0;
+}
+
+int CMosfetHeader::UpdateTemperature(double celsius)
+{
+    for (CDeviceInstance* item = head; item; item = item->next)
+        UpdateDeviceTemperature(*owner, *static_cast<CMosfetDevice*>(item), celsius);
+    return 0;
+}
+
+void CMosfetHeader::UpdateDeviceTemperature(CThread& run, CMosfetDevice& d, double celsius)
+{
+    CModel* model = d.model;
+    const bool usable = model && model->values.size() >= static_cast<size_t>(kMosValueCount);
+    const double deviceCelsius = ModelDeviceTemperature(run, usable ? model : nullptr, celsius);
+    const double nominalKelvin = ModelNominalTemperature(run, usable ? model : nullptr) + kCelsiusToKelvin;
+    const double kelvin = deviceCelsius + kCelsiusToKelvin;
+    if (usable)
+        d.params = MosModelOf(*model, d.type, nominalKelvin);
+    else
+        d.params = CMosModel{};
+    d.params.type = d.type;
+    const CMosModel& p = d.params;
+    d.level = p.level;
+    const CMosTemperature& t = d.atTemperature = MosAtTemperature(p, kelvin, nominalKelvin);
+
+    // Size: the element's L and W, else the model's, else 100 µm.
+    const double l = d.l > 0 ? d.l : p.defaultL > 0 ? p.defaultL : 100e-6;
+    const double w = d.w > 0 ? d.w : p.defaultW > 0 ? p.defaultW : 100e-6;
+    const double m = d.m;
+    CMosGeometry& g = d.geometry;
+    g.multiplier = m;
+    g.leff = l - 2 * p.ld;
+    g.weff = p.level == 3 ? w - 2 * p.wd : w;
+    if (!(g.leff > 0))
+        g.leff = l;
+    if (!(g.weff > 0))
+        g.weff = w;
+    g.beta = t.kp * m * g.weff / g.leff;
+    g.oxideCap = p.oxideCapFactor * g.leff * g.weff * m;
+    d.leff = g.leff;
+    d.weff = g.weff;
+    d.cgso = p.cgso * m * w;
+    d.cgdo = p.cgdo * m * w;
+    d.cgbo = p.cgbo * m * g.leff;
+    d.vt0 = t.vto;
+
+    // Series conductances: RD/RS, else the sheet resistance times the squares.
+    auto conductance = [](double r) { return r > 0 ? 1.0 / r : 0.0; };
+    d.drainConductance = m * (p.rd > 0 ? conductance(p.rd) : conductance(p.rsh * d.nrd));
+    d.sourceConductance = m * (p.rs > 0 ? conductance(p.rs) : conductance(p.rsh * d.nrs));
+    d.gateConductance = m * conductance(p.rg);
+    d.bulkConductance = m * conductance(p.rb);
+    d.shuntConductance = m * conductance(p.rds);
+
+    // Bulk junctions.
+    d.nvt = p.n * t.vt;
+    const bool densities = t.js != 0 && d.ad != 0 && d.as != 0;
+    d.drainSatCurrent = densities ? m * (t.js * d.ad + t.jsw * d.pd) : m * t.is;
+    d.sourceSatCurrent = densities ? m * (t.js * d.as + t.jsw * d.ps) : m * t.is;
+    constexpr double root2 = 1.4142135623730951;
+    d.drainVcrit = d.drainSatCurrent > 0 ? t.vt * std::log(t.vt / (root2 * d.drainSatCurrent)) : 0.7;
+    d.sourceVcrit = d.sourceSatCurrent > 0 ? t.vt * std::log(t.vt / (root2 * d.sourceSatCurrent)) : 0.7;
+    d.czbd = p.cbdGiven ? t.cbd * m : p.cjGiven ? t.cj * d.ad * m : 0.0;
+    d.czbs = p.cbsGiven ? t.cbs * m : p.cjGiven ? t.cj * d.as * m : 0.0;
+    d.czbdsw = p.cjswGiven ? t.cjsw * d.pd * m : 0.0;
+    d.czbssw = p.cjswGiven ? t.cjsw * d.ps * m : 0.0;
+    d.drainJunction = {d.czbd, d.czbdsw, d.drainSatCurrent, d.drainVcrit};
+    d.sourceJunction = {d.czbs, d.czbssw, d.sourceSatCurrent, d.sourceVcrit};
+    d.temperatureReady = true;
+    // The history of another run's temperature does not carry over.
+    d.lastVgs = d.lastVbs = d.lastVds = d.backVgs = d.backVbs = d.backVds = 0;
+
+    if (usable) {
+        Slot(*model, kMosSlotType) = d.type;
+        Slot(*model, kMosSlotCelsius) = deviceCelsius;
+        Slot(*model, kMosSlotVto) = t.vto;
+        Slot(*model, kMosSlotPhi) = t.phi;
+        Slot(*model, kMosSlotKp) = t.kp;
+    }
+}
+
+// ---- Expansion ----
+
+namespace {
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == ',';
+}
+
+// One value text from p: up to a blank outside brackets and braces.
+std::string ReadValueText(const char*& p, bool stopAtComma = true)
+{
+    std::string text;
+    int depth = 0;
+    for (; *p; ++p) {
+        if (depth == 0 && (*p == ' ' || *p == '\t' || (stopAtComma && *p == ',')))
+            break;
+        if (*p == '(' || *p == '{')
+            ++depth;
+        else if ((*p == ')' || *p == '}') && depth > 0)
+            --depth;
+        text += *p;
+    }
+    return text;
+}
+
+int EvaluateItem(CThread& run, CCirRecord* element, const std::string& keyword, const std::string& text, double* value)
+{
+    char* message = nullptr;
+    *value = EvalValueErr(text.c_str(), &message, &run, false);
+    if (message) {
+        str_free(&message);
+        return ReportElementError(&run, element, kMsgBadOptionValue, keyword.c_str());
+    }
+    return 0;
+}
+
+// Reads "[L=l] [W=w] [AD=a] [AS=a] [PD=p] [PS=p] [NRD=n] [NRS=n] [M=m] [OFF] [IC=a[,b[,c]]] [TEMP=t]"
+// into the device; 0, or 15055 after the reported error.
+int ReadMosValue(CThread& run, CCirRecord* element, const char* text, CMosfetDevice& d)
+{
+    struct Item {
+        const char* name;
+        double CMosDevice::*field;
+    };
+    static const Item items[] = {
+        {"L", &CMosDevice::l},   {"W", &CMosDevice::w},     {"AD", &CMosDevice::ad},   {"AS", &CMosDevice::as},
+        {"PD", &CMosDevice::pd}, {"PS", &CMosDevice::ps},   {"NRD", &CMosDevice::nrd}, {"NRS", &CMosDevice::nrs},
+        {"M", &CMosDevice::m},
+    };
+    const char* p = text ? text : "";
+    for (;;) {
+        while (IsBlank(*p))
+            ++p;
+        if (!*p)
+            return 0;
+        const char* start = p;
+        std::string name;
+        while (std::isalpha(static_cast<unsigned char>(*p)) || *p == '_')
+            name += static_cast<char>(std::toupper(static_cast<unsigned char>(*p++)));
+        const char* afterName = p;
+        while (*p == ' ' || *p == '\t')
+            ++p;
+        if (name == "OFF" && (IsBlank(*afterName) || !*afterName)) {
+            d.off = 1;
+            p = afterName;
+            continue;
+        }
+        if (name.empty() || *p != '=')
+            return ReportElementError(&run, element, kMsgExtraText, start);
+        ++p;
+        while (*p == ' ' || *p == '\t')
+            ++p;
+        if (name == "IC") {
+            double* targets[3] = {&d.icVds, &d.icVgs, &d.icVbs};
+            for (int i = 0; i < 3; ++i) {
+                const std::string value = ReadValueText(p);
+                if (value.empty())
+                    return i == 0 ? ReportElementError(&run, element, kMsgBadOptionValue, "IC") : 0;
+                if (const int rc = EvaluateItem(run, element, name, value, targets[i]))
+                    return rc;
+                if (*p != ',')
+                    break;
+                ++p;
+            }
+            continue;
+        }
+        const std::string value = ReadValueText(p);
+        if (value.empty())
+            return ReportElementError(&run, element, kMsgBadOptionValue, name.c_str());
+        double number = 0;
+        if (const int rc = EvaluateItem(run, element, name, value, &number))
+            return rc;
+        if (name == "TEMP")
+            continue;   // the device temperature comes from the model
+        const Item* item = nullptr;
+        for (const Item& candidate : items)
+            if (name == candidate.name)
+                item = &candidate;
+        if (!item)
+            return ReportElementError(&run, element, kMsgExtraText, start);
+        d.*(item->field) = number;
+    }
+}
+
+// The internal node of a terminal, named after the part; its node number, or -1 with *status set.
+int NewInternalNode(CThread& run, CCirRecord* element, const char* suffix, int* status)
+{
+    int index = -1;
+    const int rc = run.AddInternalNode(element, suffix, -1, &index);
+    if (rc != kStatusOk || index < 0) {
+        *status = rc != kStatusOk ? rc : kStatusOutOfMemory;
+        return -1;
+    }
+    return run.nodes.entries[static_cast<size_t>(index)].number;
+}
+
+double ModelValue(const CModel& model, int index)
+{
+    const double value = static_cast<size_t>(index) < model.values.size() ? model.values[static_cast<size_t>(index)] : NOT_GIVEN;
+    return value == NOT_GIVEN ? 0.0 : value;
+}
+
+} // namespace
+
+int ExpandMosfet(CThread& run, CCirRecord& element)
+{
+    int nodes[4];
+    for (int i = 0; i < 4; ++i) {
+        nodes[i] = ElementPinNode(run, element, i);
+        if (nodes[i] < 0)
+            return ReportElementError(&run, &element, kMsgMissingNodes);
+    }
+    int status = kStatusOk;
+    const int index = run.FindComponentModel(&element, CirAttr(kAttrModel), kModelNmos, &status);
+    if (status != kStatusOk)
+        return status;
+    CModel* model = run.ResolveModelDefault(&element, kModelNmos, index, &status);
+    if (!model)
+        return status;
+    if (!IsMosModelType(model->modelType))
+        return kStatusOk;   // the BSIM, EKV and compact-model families build their own devices
+    if (model->values.size() < static_cast<size_t>(kMosValueCount))
+        model->values.resize(static_cast<size_t>(kMosValueCount), 0.0);
+
+    CMosfetDevice* device = run.deviceFamilies.mosfet.NewInstance();
+    if (!device)
+        return kStatusOutOfMemory;
+    device->model = model;
+    device->element = &element;
+    device->component = &element;
+    element.device = device;
+    device->type = model->modelType == kModelPmos ? -1.0 : 1.0;
+    Slot(*model, kMosSlotType) = device->type;
+    device->drain = device->drainPrime = nodes[0];
+    device->gate = device->gatePrime = nodes[1];
+    device->source = device->sourcePrime = nodes[2];
+    device->bulk = device->bulkPrime = nodes[3];
+
+    std::string value = run.ExpandAttribute(&element, CirAttr(kAttrValue));
+    if (value.empty())
+        value = element.GetAttrValue(CirAttr(kAttrValue));
+    if (const int rc = ReadMosValue(run, &element, value.c_str(), *device))
+        return rc;
+    if (!(device->m > 0))
+        return ReportElementError(&run, &element, kMsgBadOptionValue, "M");
+
+    const double rsh = ModelValue(*model, kMosRsh);
+    const struct {
+        bool needed;
+        const char* suffix;
+        int32_t* node;
+    } internals[] = {
+        {ModelValue(*model, kMosRd) > 0 || rsh * device->nrd > 0, "_Drain_int", &device->drainPrime},
+        {ModelValue(*model, kMosRs) > 0 || rsh * device->nrs > 0, "_Source_int", &device->sourcePrime},
+        {ModelValue(*model, kMosRg) > 0, "_Gate_int", &device->gatePrime},
+        {ModelValue(*model, kMosRb) > 0, "_Bulk_int", &device->bulkPrime},
+    };
+    for (const auto& internal : internals) {
+        if (!internal.needed)
+            continue;
+        const int node = NewInternalNode(run, &element, internal.suffix, &status);
+        if (node < 0)
+            return status;
+        *internal.node = node;
+    }
+    return kStatusOk;
+}
+
+namespace {
+
+void (*g_previousShift)(CThread*) = nullptr;
+
+void ShiftDeviceHistories(CThread* run)
+{
+    if (g_previousShift)
+        g_previousShift(run);
+    run->deviceFamilies.mosfet.ShiftHistory();
+}
+
+} // namespace
+
+void InstallMosfetExpanders()
+{
+    SetComponentExpander(kCompNmos, ExpandMosfet);
+    SetComponentExpander(kCompPmos, ExpandMosfet);
+    CTransientLoopHooks hooks = TransientLoopHooks();
+    if (hooks.shiftDeviceHistory != ShiftDeviceHistories) {
+        g_previousShift = hooks.shiftDeviceHistory;
+        hooks.shiftDeviceHistory = ShiftDeviceHistories;
+        SetTransientLoopHooks(hooks);
+    }
+}

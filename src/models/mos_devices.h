@@ -1,0 +1,130 @@
+// The MOSFET family of levels 1 to 3: instances, the family header and the expansion of MOSFET
+// elements. Equations in models/mos_equations.h.
+//
+// A MOSFET joins its external terminals to internal ones through series resistances: drain' by RD
+// (or RSH·NRD), source' by RS (or RSH·NRS), gate' by RG and bulk' by RB; a terminal without its
+// resistance is its own internal node. The channel, the bulk junctions and the gate capacitances sit
+// between the internal nodes; RDS shunts drain' to source'.
+//
+// Charge states per device (7, the last two unused): QGS, QGD, QGB (Meyer gate charges, the ones
+// the truncation error tests), QBD, QBS (bulk junctions). The terminal voltages of the last two
+// accepted points and the Meyer half-capacitances of the last accepted point live in the instance;
+// ShiftMosHistory moves them on at every accepted point.
+//
+// Load of one MOSFET:
+//   terminal voltages (by iteration mode) -> limit the Newton step -> bulk junction currents
+//   -> channel current in normal or reversed mode -> [junction charges, Meyer charges and their
+//   companion models in transient work] -> convergence test -> right-hand side and stamps in
+//   set-up order -> terminal currents and power.
+#pragma once
+#include "engine/matrix_setup.h"
+#include "models/mos_equations.h"
+#include "netlist/device_header.h"
+
+#include <cstdint>
+
+class CCirRecord;
+class CThread;
+struct CModel;
+
+// The common part of every MOSFET instance: terminal currents, the nodes and the geometry the
+// element gives (zero when not given: the model's defaults then apply).
+struct CMosDevice : CDeviceInstance, CStateOwner {
+    // Terminal currents into the device at gate, drain, source, bulk (written by the load).
+    CCurrentRecord terminalCurrents[4];
+    // Nodes: external gate, drain, source, bulk, then internal gate', drain', source', bulk' (an
+    // internal node equals its external node when it has no series resistance). 0 is ground.
+    int32_t gate = 0, drain = 0, source = 0, bulk = 0;
+    int32_t gatePrime = 0, drainPrime = 0, sourcePrime = 0, bulkPrime = 0;
+    // Geometry of the element: drawn length and width, drain and source areas and perimeters,
+    // squares of the drain and source diffusions, multiplier.
+    double l = 0, w = 0, ad = 0, as = 0, pd = 0, ps = 0, nrd = 0, nrs = 0, m = 1;
+    int32_t off = 0;                       // OFF: starts with every terminal voltage at 0
+    double icVds = 0, icVgs = 0, icVbs = 0;   // IC=vds,vgs,vbs
+    CCirRecord* element = nullptr;         // the netlist element it was made from
+
+    int TerminalNode(char pin) const override;
+    CCurrentRecord* TerminalCurrent(const char* name) override;
+};
+
+// The part shared by the MOSFET levels 1 to 3 (and the first BSIM levels): the operating point and
+// its history, the series conductances and the junction values at temperature.
+struct CMosLevelDevice : CMosDevice {
+    int32_t level = 1;
+    double type = 1.0;                    // +1 N-channel, −1 P-channel
+    double drainConductance = 0, sourceConductance = 0, gateConductance = 0, bulkConductance = 0;
+    double vdsat = 0, von = 0;            // times the type sign
+    double mode = 1.0;                    // +1 normal, −1 drain and source exchanged
+    double vt0 = 0;                       // zero-bias threshold (device polarity times type)
+    // Present terminal voltages (device polarity), the last accepted and two accepted points back.
+    double vbs = 0, vgs = 0, vds = 0, vbd = 0;
+    double lastVgs = 0, lastVbs = 0, lastVds = 0;
+    double backVgs = 0, backVbs = 0, backVds = 0;
+    double cd = 0, cbs = 0, cbd = 0, gm = 0, gds = 0, gmbs = 0, gbd = 0, gbs = 0;
+    double cgso = 0, cgdo = 0, cgbo = 0;  // overlap capacitances
+    double capbd = 0, capbs = 0;          // junction capacitances of the last load
+    double sourceVcrit = 0, drainVcrit = 0;
+    double czbd = 0, czbs = 0, czbdsw = 0, czbssw = 0;
+    double nvt = 0;                       // N·Vt
+    double sourceSatCurrent = 0, drainSatCurrent = 0;
+    double leff = 0, weff = 0;
+};
+
+// A MOSFET of levels 1 to 3.
+struct CMosfetDevice : CMosLevelDevice {
+    CMosModel params;
+    CMosTemperature atTemperature;
+    CMosGeometry geometry;
+    CMosJunction drainJunction, sourceJunction;
+    double shuntConductance = 0;          // 1/RDS
+    // Meyer half-capacitances of the present and the last accepted point.
+    CMeyerCaps meyer, lastMeyer;
+    // Gate capacitances of the last load (overlap included, both halves summed).
+    double capgs = 0, capgd = 0, capgb = 0;
+    double id1 = 0;                       // channel current (device polarity, normal orientation)
+    // Run values shown by expressions.
+    double modeValue = 1, vdsatValue = 0, vonValue = 0, vtoValue = 0, idValue = 0, ibsValue = 0,
+           ibdValue = 0, gmValue = 0, gdsValue = 0, gmbsValue = 0, gbdValue = 0, gbsValue = 0;
+    double cgsValue = 0, cgdValue = 0, cgbValue = 0, cbdValue = 0, cbsValue = 0;
+    bool temperatureReady = false;
+
+    double* OutputValue(const char* name) override;
+    int ChargeStateIndex(const char* name) const override;
+};
+
+// Charge states of one MOSFET, in state order.
+enum MosState : int { kMosQgs = 0, kMosQgd, kMosQgb, kMosQbd, kMosQbs, kMosStateCount = 7 };
+
+class CMosfetHeader : public CDeviceHeader {
+public:
+    // A new MOSFET appended to the family; null when memory runs out.
+    CMosfetDevice* NewInstance();
+
+    int LoadDevices() override;
+    int SetupDevices() override;
+    // Defaults and limits of the models in use: FC ≤ 0.95, MJ and MJSW ≤ 0.9, PB and PBSW ≥ 0.1,
+    // TOX, NSUB, UO, N positive or their defaults, non-negative resistances. Returns 0.
+    int CheckModels(double celsius) override;
+    // The model's values at each device's temperature, the series conductances and the junction
+    // values of every device. Returns 0.
+    int UpdateTemperature(double celsius) override;
+
+    // Every device takes the accepted point into its history: two points back ← last ← present for
+    // the terminal voltages; in transient work also the Meyer capacitances.
+    void ShiftHistory();
+
+private:
+    int LoadMosfet(CThread& run, CMosfetDevice& device);
+    void UpdateDeviceTemperature(CThread& run, CMosfetDevice& device, double celsius);
+};
+
+// Makes the MOSFET of a netlist element of component kind 8 or 9 whose model is of level 1 to 3:
+// nodes drain, gate, source, bulk; value text "[L=l] [W=w] [AD=a] [AS=a] [PD=p] [PS=p] [NRD=n]
+// [NRS=n] [M=m] [OFF] [IC=vds[,vgs[,vbs]]] [TEMP=t]". Internal nodes "<part>_Drain_int",
+// "_Source_int", "_Gate_int", "_Bulk_int" where the series resistance is not 0. 0, 15002, or
+// 15055 after a reported error.
+int ExpandMosfet(CThread& run, CCirRecord& element);
+
+// Installs ExpandMosfet for the MOSFET component kinds and the accepted-point history shift
+// (models/device_expanders.cpp calls it).
+void InstallMosfetExpanders();

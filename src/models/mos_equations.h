@@ -1,0 +1,154 @@
+// MOSFET equations of levels 1, 2 and 3: drain current, bulk junctions, gate capacitances and the
+// temperature dependence of the model.
+//
+// LEVEL 1 (Shichman and Hodges, IEEE JSSC SC-3, 1968, in the SPICE2 form of Vladimirescu and Liu,
+// "The Simulation of MOS Integrated Circuits Using SPICE2", UCB/ERL M80/7, 1980), in normal mode
+// (vds ≥ 0; otherwise drain and source change roles), β = KP·W/Leff, Leff = L − 2·LD:
+//     Vth  = Vbi + γ·√(φ − vbs)                      (vbs > 0: √φ − vbs/(2√φ), at least 0)
+//     cut-off     vgs ≤ Vth:          Id = 0
+//     linear      vds < vgs − Vth:    Id = β·(1 + λ·vds)·vds·(vgs − Vth − vds/2)
+//     saturation  vds ≥ vgs − Vth:    Id = β/2·(1 + λ·vds)·(vgs − Vth)²
+// LEVEL 2 (the Grove-Frohman model of the same report): the bulk charge integrated along the
+// channel, short- and narrow-channel threshold terms (XJ, DELTA), mobility degradation by the gate
+// field (UCRIT, UEXP), saturation by the Grove-Frohman pinch-off or, with VMAX, by Baum's carrier
+// velocity saturation (a quartic in the surface potential), channel-length modulation from LAMBDA
+// or from the depletion width (NSUB, NEFF), and weak inversion NFS.
+// LEVEL 3 (the semi-empirical short-channel model of the same report): threshold with the
+// short-channel factor from XJ and the depletion width, narrow-width term DELTA, static feedback
+// ETA, mobility modulation THETA, velocity saturation VMAX, channel-length modulation KAPPA and weak
+// inversion NFS.
+//
+// Gate capacitances: Meyer's piecewise model (J. E. Meyer, RCA Review 32, 1971) as half-values per
+// time point (the load sums two points; the saturation voltage is taken as at least 25 mV so that
+// the source/drain split stays smooth near threshold), plus the overlaps CGSO·W, CGDO·W, CGBO·Leff.
+// Bulk junctions: Is·(exp(v/(N·Vt)) − 1) with Is = JS·area + JSW·perimeter (IS when JS·area is 0),
+// depletion charges of the bottom (CJ·area or CBD/CBS, MJ, PB) and sidewall (CJSW·perimeter, MJSW,
+// PBSW) parts, continued linearly in capacitance above FC·PB.
+// Temperature: the SPICE3 rules (β and mobility ∝ (T/Tnom)^−1.5, φ, Vbi, PB and the junction
+// capacitances through the silicon band gap Eg(T) = 1.16 − 7.02e-4·T²/(T + 1108), the saturation
+// currents by exp(Eg(Tnom)/Vt(Tnom) − Eg(T)/Vt(T))).
+//
+// Units: volts, amperes, siemens, farads, metres; temperatures in kelvin unless named celsius.
+// All voltages here are in device polarity (type sign times the node differences).
+#pragma once
+#include <cstdint>
+
+struct CModelValues;
+
+// Parameter indices of the MOSFET model of levels 1 to 3 (models/model_table_mosfet.cpp).
+enum MosParam : int {
+    kMosLevel = 0, kMosVto, kMosKp, kMosL, kMosW, kMosGamma, kMosPhi, kMosLambda, kMosRd, kMosRs,
+    kMosCbd, kMosCbs, kMosIs, kMosPb, kMosCgso, kMosCgdo, kMosCgbo, kMosRsh, kMosCj, kMosMj, kMosCjsw,
+    kMosMjsw, kMosJs, kMosTox, kMosNsub, kMosNss, kMosNfs, kMosTpg, kMosXj, kMosLd, kMosWd, kMosUo,
+    kMosUcrit, kMosUexp, kMosUtra, kMosVmax, kMosNeff, kMosXqc, kMosKf, kMosAf, kMosFc, kMosDelta,
+    kMosTheta, kMosEta, kMosKappa, kMosRg, kMosRb, kMosRds, kMosJsw, kMosN, kMosPbsw, kMosTt, kMosNlev,
+    kMosGdsnoi, kMosTMeasured, kMosTAbs, kMosTRelGlobal, kMosTRelLocal,
+    kMosParamCount,
+    // The family's own value slots after the parameters.
+    kMosSlotType = kMosParamCount,   // +1 N-channel, −1 P-channel (set by the expansion)
+    kMosSlotCelsius,                 // device temperature, °C (temperature update)
+    kMosSlotVto,                     // VTO(T)
+    kMosSlotPhi,                     // PHI(T)
+    kMosSlotKp,                      // KP(T)
+    kMosValueCount
+};
+static_assert(kMosParamCount == 58 && kMosValueCount == 63);
+
+// Physical constants (CODATA 2014) and the reference temperature of the band-gap rules.
+constexpr double kMosBoltzmann = 1.38064852e-23;
+constexpr double kMosCharge = 1.6021766208e-19;
+constexpr double kMosReferenceKelvin = 300.15;
+constexpr double kMosOxidePermittivity = 3.9 * 8.854214871e-12;
+constexpr double kMosSiliconPermittivity = 11.7 * 8.854214871e-12;
+
+// The model as the equations read it, after the model-level derivations (KP from UO and TOX, PHI,
+// GAMMA and VTO from NSUB ...). Given flags where a default depends on whether a value was given.
+struct CMosModel {
+    int32_t level = 1;
+    double type = 1.0;
+    double vto = 0, kp = 2e-5, gamma = 0, phi = 0.6, lambda = 0;
+    double rd = 0, rs = 0, cbd = 0, cbs = 0, is = 1e-14, pb = 0.8;
+    double cgso = 0, cgdo = 0, cgbo = 0, rsh = 0, cj = 0, mj = 0.5, cjsw = 0, mjsw = 0.33, js = 0;
+    double tox = 0, nsub = 0, nss = 0, nfs = 0, tpg = 1, xj = 0, ld = 0, wd = 0, uo = 600;
+    double ucrit = 1e4, uexp = 0, neff = 1;
+    double vmax = 0, fc = 0.5, delta = 0, theta = 0, eta = 0, kappa = 0.2;
+    double rg = 0, rb = 0, rds = 0, jsw = 0, n = 1, pbsw = 0.8, tt = 0;
+    double defaultL = 0, defaultW = 0;
+    bool cbdGiven = false, cbsGiven = false, cjGiven = false, cjswGiven = false;
+    // Derived at model level.
+    double oxideCapFactor = 0;       // εox/TOX, F/m² (0 without TOX: no gate capacitance)
+    double narrowFactor = 0;         // LEVEL 3: DELTA·π/2·εsi/Cox
+    double depletionWidthCoeff = 0;  // LEVEL 3: √(2εsi/(q·NSUB))
+    double alpha = 0;                // LEVEL 3: 2εsi/(q·NSUB)
+};
+
+// Reads and derives the model at the nominal temperature (kelvin). type is +1 or −1.
+CMosModel MosModelOf(const CModelValues& values, double type, double nominalKelvin);
+
+// The model at the device temperature.
+struct CMosTemperature {
+    double kelvin = 0;
+    double vt = 0;            // k·T/q
+    double kp = 0;            // KP(T)
+    double uo = 0;            // UO(T), cm²/V·s
+    double phi = 0;           // PHI(T)
+    double vbi = 0;           // built-in voltage of the threshold (device polarity... times type)
+    double vto = 0;           // VTO(T) (model polarity)
+    double is = 0;            // IS(T)
+    double js = 0;            // JS(T)
+    double jsw = 0;           // JSW(T)
+    double pb = 0;            // PB(T)
+    double pbsw = 0;          // PBSW(T)
+    double cbd = 0, cbs = 0, cj = 0, cjsw = 0;   // capacitances at T
+    double depletionLimit = 0;    // FC·PB(T)
+    double depletionLimitSw = 0;  // FC·PBSW(T)
+};
+CMosTemperature MosAtTemperature(const CMosModel& model, double kelvin, double nominalKelvin);
+
+// Drain current and its derivatives in normal mode (vds ≥ 0) at vgs, vds, vbs (device polarity),
+// for one device of effective size leff × weff and multiplier m.
+struct CMosChannel {
+    double id = 0;
+    double gm = 0;
+    double gds = 0;
+    double gmbs = 0;
+    double von = 0;
+    double vdsat = 0;
+};
+struct CMosGeometry {
+    double leff = 0;
+    double weff = 0;
+    double beta = 0;        // KP(T)·m·weff/leff
+    double oxideCap = 0;    // Cox·leff·weff·m
+    double multiplier = 1;
+};
+CMosChannel MosChannelLevel1(const CMosModel& model, const CMosTemperature& t, const CMosGeometry& g,
+                             double vgs, double vds, double vbs);
+CMosChannel MosChannelLevel2(const CMosModel& model, const CMosTemperature& t, const CMosGeometry& g,
+                             double vgs, double vds, double vbs);
+CMosChannel MosChannelLevel3(const CMosModel& model, const CMosTemperature& t, const CMosGeometry& g,
+                             double vgs, double vds, double vbs);
+
+// Meyer's gate capacitances (half-values of one time point) of a device in normal mode.
+struct CMeyerCaps {
+    double gs = 0;
+    double gd = 0;
+    double gb = 0;
+};
+CMeyerCaps MeyerCapacitances(double vgs, double vgd, double von, double vdsat, double phi, double oxideCap);
+
+// Zero-bias junction values of one bulk junction and its charge coefficients.
+struct CMosJunction {
+    double bottom = 0;      // zero-bias bottom capacitance
+    double sidewall = 0;    // zero-bias sidewall capacitance
+    double saturation = 0;  // saturation current
+    double vcrit = 0;       // critical voltage of the step limiting
+};
+// Charge and capacitance of a bulk junction at v (the depletion parts; the transit-time part is the
+// caller's).
+struct CMosJunctionCharge {
+    double charge = 0;
+    double capacitance = 0;
+};
+CMosJunctionCharge MosJunctionCharge(const CMosModel& model, const CMosTemperature& t, const CMosJunction& j,
+                                     double v);

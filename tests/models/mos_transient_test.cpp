@@ -1,0 +1,177 @@
+// Transient runs of CMOS circuits of level 1 MOSFETs (Meyer gate capacitances, overlaps, bottom and
+// sidewall junction capacitances) against ngspice: an inverter chain at printed times and the period
+// of 5- and 51-stage ring oscillators. Netlists and references: tests/models/data/mos_inverter_chain.*
+// (ngspice -b, .options interp) and mos_ring.py.
+#include "analysis/current_analysis.h"
+#include "engine/gmin_stepping.h"
+#include "engine/matrix_setup.h"
+#include "engine/transient_hooks.h"
+#include "engine/transient_loop.h"
+#include "engine/transient_run.h"
+#include "netlist/initial_conditions.h"
+#include "plots/g2d_doc.h"
+
+#include "mos_circuit.h"
+
+#include <algorithm>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+using mostest::ReadFixture;
+
+// Keeps the time and the voltages of chosen nodes at every accepted point.
+class RecordingDocument : public CG2DDoc {
+public:
+    void StoreAcceptedPoint(CThread& run) override
+    {
+        times.push_back(run.time);
+        for (size_t i = 0; i < nodes.size(); ++i)
+            values[i].push_back(run.realSolution[nodes[i]]);
+    }
+    std::vector<int> nodes;
+    std::vector<double> times;
+    std::vector<std::vector<double>> values;
+};
+
+class MosTransient : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedHooks = TransientHooks();
+        savedLoopHooks = TransientLoopHooks();
+        savedPseudoHooks = PseudoTransientHooks();
+        InitModelTables();
+        InitNetlistHandlers();
+        InstallDeviceExpanders();
+        InstallMatrixSetUp();
+        InstallGminStepping();
+        InstallInitialConditionHooks();
+        InstallNetlistGeneration();
+        InstallTransientLoop();
+        InstallSourceTimeForms();
+        InstallTransientRun();
+        SetCurrentAnalysisKind(kAnalysisTransient);
+        ResetUserBreak();
+        circuit.path = dir / "circuit.cir";
+        analysis.circuitDocument = &circuit;
+        analysis.analysisKind = kAnalysisTransient;
+        run = circuit.GetThread();
+        ASSERT_NE(run, nullptr);
+        run->analysisDocument = &analysis;
+    }
+    void TearDown() override
+    {
+        if (run)
+            run->analysisDocument = nullptr;
+        SetTransientHooks(savedHooks);
+        SetTransientLoopHooks(savedLoopHooks);
+        SetPseudoTransientHooks(savedPseudoHooks);
+        ResetUserBreak();
+    }
+
+    // Reads the text, records the named nodes and runs the transient analysis of its .TRAN.
+    void RunTransient(const std::string& text, const std::vector<std::string>& nodeNames)
+    {
+        ASSERT_EQ(run->ResizeSections(1), kStatusOk);
+        CCirPage page;
+        page.kind = kPageText;
+        page.text = std::make_shared<CPageText>();
+        page.text->text = text;
+        run->sections[0].pages = {page};
+        ASSERT_EQ(run->generate(0, kGenerateForAnalysis), kStatusOk) << Messages();
+        for (const std::string& name : nodeNames) {
+            const int entry = run->nodes.FindName(name.c_str());
+            ASSERT_GE(entry, 0) << name;
+            analysis.nodes.push_back(run->nodes.entries[static_cast<size_t>(entry)].number);
+        }
+        analysis.values.resize(nodeNames.size());
+        run->ReleaseRun(1);
+        ASSERT_EQ(analysis.Transient(), kStatusOk) << Messages();
+        ASSERT_GT(analysis.times.size(), 10u);
+    }
+
+    // The recorded value of node i at time t, linear between accepted points.
+    double At(size_t i, double t) const
+    {
+        const std::vector<double>& times = analysis.times;
+        const auto after = std::lower_bound(times.begin(), times.end(), t);
+        if (after == times.begin())
+            return analysis.values[i].front();
+        if (after == times.end())
+            return analysis.values[i].back();
+        const size_t k = static_cast<size_t>(after - times.begin());
+        const double f = (t - times[k - 1]) / (times[k] - times[k - 1]);
+        return analysis.values[i][k - 1] + f * (analysis.values[i][k] - analysis.values[i][k - 1]);
+    }
+
+    // Mean spacing of the rising crossings of level by node i in the second half of the run.
+    double Period(size_t i, double level) const
+    {
+        const std::vector<double>& times = analysis.times;
+        const std::vector<double>& v = analysis.values[i];
+        std::vector<double> ups;
+        for (size_t k = 1; k < times.size(); ++k)
+            if (times[k] > times.back() / 2 && v[k - 1] < level && level <= v[k])
+                ups.push_back(times[k - 1] + (level - v[k - 1]) / (v[k] - v[k - 1]) * (times[k] - times[k - 1]));
+        EXPECT_GE(ups.size(), 3u);
+        return ups.size() < 2 ? 0.0 : (ups.back() - ups.front()) / static_cast<double>(ups.size() - 1);
+    }
+
+    std::string Messages() const
+    {
+        std::string text;
+        for (const auto& box : env.presenter.boxes)
+            text += box.text + "\n";
+        return text;
+    }
+
+    testdoubles::MessageEnvironment env;
+    TempDir dir;
+    CCTDoc circuit{kDocText};
+    RecordingDocument analysis;
+    CThread* run = nullptr;
+    CTransientHooks savedHooks;
+    CTransientLoopHooks savedLoopHooks;
+    CPseudoTransientHooks savedPseudoHooks;
+};
+
+TEST_F(MosTransient, InverterChainFollowsTheReferenceWaveforms)
+{
+    RunTransient(ReadFixture("mos_inverter_chain.cir"), {"N1", "N2", "OUT"});
+    std::istringstream reference(ReadFixture("mos_inverter_chain.ref"));
+    std::string line;
+    int rows = 0;
+    constexpr double swing = 5.0;
+    while (std::getline(reference, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream row(line);
+        double t = 0, expected[3] = {};
+        row >> t >> expected[0] >> expected[1] >> expected[2];
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_NEAR(At(i, t), expected[i], 0.005 * swing) << "node " << i << " at " << t;
+        ++rows;
+    }
+    EXPECT_EQ(rows, 101);
+}
+
+class MosRingOscillator : public MosTransient, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MosRingOscillator, PeriodAgreesWithTheReference)
+{
+    const int stages = GetParam();
+    std::istringstream reference(ReadFixture("mos_ring.ref"));
+    int rowStages = 0;
+    double expected = 0;
+    while (reference >> rowStages >> expected && rowStages != stages) {
+    }
+    ASSERT_EQ(rowStages, stages);
+    RunTransient(ReadFixture("mos_ring" + std::to_string(stages) + ".cir"), {"N1"});
+    EXPECT_NEAR(Period(0, 2.5), expected, 0.01 * expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, MosRingOscillator, ::testing::Values(5, 51));
+
+} // namespace
