@@ -74,7 +74,7 @@ class ExampleBatch : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char* name : {"rc_filter.cir", "rectifier.cir", "runs.bat"})
+        for (const char* name : {"rc_filter.cir", "rectifier.cir", "transistor_curves.cir", "runs.bat"})
             std::filesystem::copy_file(std::string(ONDRIX_EXAMPLES_DIR) + "/" + name, dir / name);
     }
     int Run(const std::string& batch)
@@ -97,7 +97,7 @@ protected:
     TempDir dir;
 };
 
-TEST_F(ExampleBatch, TheBundledBatchRunsBothCircuitsAndPrintsTheirValues)
+TEST_F(ExampleBatch, TheBundledBatchRunsEveryCircuitAndPrintsTheirValues)
 {
     ASSERT_EQ(Run("runs.bat"), 0) << Text("runs.DOC") << Text("stderr.txt");
     const std::string report = Text("runs.DOC");
@@ -105,10 +105,16 @@ TEST_F(ExampleBatch, TheBundledBatchRunsBothCircuitsAndPrintsTheirValues)
     EXPECT_EQ(report.find(dir / "runs.bat"), 0u) << report;
     EXPECT_NE(report.find("Circuit"), std::string::npos) << report;
     EXPECT_NE(report.find("Iterations"), std::string::npos) << report;
-    EXPECT_NE(report.find("\nrc_filter.cir   /T"), std::string::npos) << report;
-    EXPECT_NE(report.find("\nrectifier.cir   /T"), std::string::npos) << report;
-    EXPECT_NE(report.find("Total Circuits\t\t\t          2\n"), std::string::npos) << report;
-    EXPECT_NE(report.find("Total Simulations\t\t          2\n"), std::string::npos) << report;
+    // One run line per circuit, the names padded to the longest one, then the analysis switch.
+    auto runLine = [&](const std::string& name) {
+        const size_t start = report.find("\n" + name + " ");
+        return start == std::string::npos ? std::string() : Words(report.substr(start + 1, report.find('\n', start + 1) - start - 1))[1];
+    };
+    EXPECT_EQ(runLine("rc_filter.cir"), "/T") << report;
+    EXPECT_EQ(runLine("rectifier.cir"), "/T") << report;
+    EXPECT_EQ(runLine("transistor_curves.cir"), "/D") << report;
+    EXPECT_NE(report.find("Total Circuits\t\t\t          3\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("Total Simulations\t\t          3\n"), std::string::npos) << report;
     EXPECT_NE(report.find("Total runs with Error/Warnings 0\n"), std::string::npos) << report;
     // A run line counts the circuit's nodes and the accepted points.
     std::istringstream lines(report);
@@ -141,6 +147,24 @@ TEST_F(ExampleBatch, TheBundledBatchRunsBothCircuitsAndPrintsTheirValues)
             EXPECT_NEAR(rc.rows[i][1], 1.0, 1e-6) << t;
         }
         EXPECT_NEAR(rc.rows[i][2], 1.0 - std::exp(-t / 1e-3), 1e-3) << t;
+    }
+
+    // The transistor's output characteristics: one table per base current; IC(Q1) at VCE = 5 V and
+    // 10 V against ngspice (its collector source's branch current) within 0.1 %.
+    ASSERT_TRUE(Exists("transistor_curves.DNO")) << report;
+    const std::string curves = Text("transistor_curves.DNO");
+    const double kCollector[3][2] = {{2.71277e-03, 2.87375e-03}, {5.29132e-03, 5.60538e-03}, {7.69672e-03, 8.15360e-03}};
+    size_t at = 0;
+    for (const auto& expected : kCollector) {
+        at = curves.find("Waveform Values\n", at);
+        ASSERT_NE(at, std::string::npos) << curves;
+        const ValueTable table = ParseWaveformValues(curves.substr(at));
+        at += 1;
+        const int ic = table.Column("IC(Q1)");
+        ASSERT_GE(ic, 0) << curves;
+        ASSERT_EQ(table.rows.size(), 21u) << curves;
+        EXPECT_NEAR(table.rows[10][static_cast<size_t>(ic)], expected[0], 1e-3 * expected[0]);
+        EXPECT_NEAR(table.rows[20][static_cast<size_t>(ic)], expected[1], 1e-3 * expected[1]);
     }
 
     // The rectifier: the output follows the input's peaks less a diode drop and never goes below 0.
