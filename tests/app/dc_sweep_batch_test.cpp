@@ -325,6 +325,39 @@ TEST_F(DcSweepBatch, BipolarOutputCharacteristicsAgreeWithTheReferenceSimulator)
     }
 }
 
+// MOSFET output characteristics through the batch road: VDS 0 to 5 V for VGS = 1, 3 and 5 V, levels 1
+// and 3 at 27 and 100 degrees, against ngspice's drain current (the opposite of its VDS branch
+// current): within 0.1 % for level 1 and 0.5 % for level 3, above a 1 pA floor.
+TEST_F(DcSweepBatch, MosfetOutputCharacteristicsAgreeWithTheReferenceSimulator)
+{
+    struct Grid {
+        const char* fixture;
+        double tolerance;
+        double current[18];
+    };
+    const Grid grids[] = {
+        {"mos1_output_27.cir", 1e-3, {0.000000e+00, -2.415790e-05, -2.463160e-05, -2.510530e-05, -2.557900e-05, -2.605260e-05, 0.000000e+00, -9.663160e-04, -1.423160e-03, -1.475630e-03, -1.503470e-03, -1.531320e-03, 0.000000e+00, -2.040000e-03, -3.612630e-03, -4.686320e-03, -5.229470e-03, -5.352370e-03}},
+        {"mos1_output_100.cir", 1e-3, {0.000000e+00, -3.226280e-05, -3.289540e-05, -3.352800e-05, -3.416060e-05, -3.479320e-05, 0.000000e+00, -7.390060e-04, -1.112120e-03, -1.167030e-03, -1.189050e-03, -1.211070e-03, 0.000000e+00, -1.513570e-03, -2.691620e-03, -3.511370e-03, -3.950040e-03, -4.057980e-03}},
+        {"mos3_output_27.cir", 5e-3, {0.000000e+00, -2.385770e-05, -2.457030e-05, -2.530140e-05, -2.605140e-05, -2.682070e-05, 0.000000e+00, -6.660800e-04, -8.115880e-04, -8.409380e-04, -8.677760e-04, -8.931200e-04, 0.000000e+00, -1.298880e-03, -1.953890e-03, -2.173340e-03, -2.260960e-03, -2.337680e-03}},
+        {"mos3_output_100.cir", 5e-3, {0.000000e+00, -2.777930e-05, -2.839050e-05, -2.901380e-05, -2.964960e-05, -3.029820e-05, 0.000000e+00, -5.230320e-04, -6.596180e-04, -6.755700e-04, -6.911040e-04, -7.063430e-04, 0.000000e+00, -9.915180e-04, -1.539620e-03, -1.754430e-03, -1.805330e-03, -1.852190e-03}},
+    };
+    for (const Grid& grid : grids) {
+        SCOPED_TRACE(grid.fixture);
+        ASSERT_EQ(RunFixture(grid.fixture), 0) << Report();
+        const std::vector<ValueTable> tables = Tables();
+        ASSERT_EQ(tables.size(), 3u) << Output();
+        for (size_t t = 0; t < 3; ++t) {
+            const std::vector<double> id = tables[t].Values("ID(M1)");
+            ASSERT_EQ(id.size(), 6u) << Output();
+            for (size_t i = 0; i < 6; ++i) {
+                const double reference = -grid.current[t * 6 + i];
+                EXPECT_NEAR(id[i], reference, grid.tolerance * std::fabs(reference) + 1e-12)
+                    << "VGS table " << t << " point " << i;
+            }
+        }
+    }
+}
+
 // A resistor's own value, written straight into its device.
 TEST_F(DcSweepBatch, ResistorValueSweep)
 {
