@@ -5,26 +5,13 @@
 // against hand calculation.
 #include "models/bipolar_devices.h"
 
-#include "../common/temp_dir.h"
-#include "../support/recording_presenter.h"
-#include "circuit/circuit_doc.h"
-#include "circuit/circuit_records.h"
-#include "engine/newton.h"
-#include "models/model_params.h"
-#include "netlist/component_expand.h"
-#include "netlist/generation_steps.h"
-#include "netlist/line_dispatch.h"
-#include "netlist/run_driver.h"
-#include "netlist/run_object.h"
-#include "netlist/user_break.h"
-#include "support/status_codes.h"
+#include "../common/spice_run.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
 #include <map>
-#include <memory>
 #include <numbers>
 #include <sstream>
 #include <string>
@@ -32,73 +19,10 @@
 
 namespace {
 
-std::string ReadFixture(const char* name)
-{
-    std::ifstream file(std::string(ONDRIX_TEST_DATA) + "/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using spicerun::ReadFixture;
 
-class BipolarCircuit : public ::testing::Test {
+class BipolarCircuit : public spicerun::SpiceRun {
 protected:
-    void SetUp() override
-    {
-        InitModelTables();
-        InitNetlistHandlers();
-        InstallDeviceExpanders();
-        ResetUserBreak();
-        OperatingPointGlobals = {};
-        doc.path = dir / "circuit.cir";
-        run = doc.GetThread();
-        ASSERT_NE(run, nullptr);
-    }
-    void TearDown() override
-    {
-        ResetUserBreak();
-        OperatingPointGlobals = {};
-    }
-
-    void SetText(const std::string& text)
-    {
-        ASSERT_EQ(run->ResizeSections(1), kStatusOk);
-        CCirPage page;
-        page.kind = kPageText;
-        page.text = std::make_shared<CPageText>();
-        page.text->text = text;
-        run->sections[0].pages = {page};
-        WriteBytes(doc.path, text);
-    }
-
-    int GenerateAndSolve(double celsius)
-    {
-        if (const int status = run->generate(0, kGenerateForAnalysis))
-            return status;
-        run->temperature = celsius;
-        if (const int status = run->modchk(celsius))
-            return status;
-        if (const int status = run->tmpupd(celsius))
-            return status;
-        CMatrixSetUpState& state = run->engine.setUp;
-        state.analysisMode = kAnalysisModeDc;
-        state.dcAnalysisKind = kDcKindOperatingPoint;
-        run->operatingPointFlag = 1;
-        if (const int status = run->PrepareDCMatrix(state.dcElements, state.dcMatrix, 1))
-            return status;
-        state.loadFlag = 1;
-        run->iterationMode = kIterateJunctionInit;
-        return run->iter8(run->options.itl1, 0.0);
-    }
-
-    double V(const std::string& name) const
-    {
-        const int entry = run->nodes.FindName(name.c_str());
-        EXPECT_GE(entry, 0) << name;
-        if (entry < 0)
-            return NAN;
-        return run->realSolution[run->nodes.entries[static_cast<size_t>(entry)].number];
-    }
-
     // The transistors of the run by part name.
     std::map<std::string, CBipolarDevice*> Transistors() const
     {
@@ -109,19 +33,6 @@ protected:
         }
         return byName;
     }
-
-    std::string Messages() const
-    {
-        std::string text;
-        for (const auto& box : env.presenter.boxes)
-            text += box.text + "\n";
-        return text;
-    }
-
-    testdoubles::MessageEnvironment env;
-    TempDir dir;
-    CCTDoc doc{kDocText};
-    CThread* run = nullptr;
 };
 
 double Current(CBipolarDevice& q, const char* name)
