@@ -2,8 +2,7 @@
 // V(OUT)@2 is case 2's V(OUT) in every case, at the time of the point being computed. The RC
 // step response with the stepped resistor is the reference. The stepping is a test double that
 // sets the resistor for each case (the stepping of the analysis set-up is not part of this).
-#include "../common/temp_dir.h"
-#include "../support/recording_presenter.h"
+#include "../common/spice_run.h"
 #include "analysis/current_analysis.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_records.h"
@@ -76,75 +75,16 @@ public:
     int faultCase = -1;   // the case (from 1) that fails once and restarts
 };
 
-class BranchReferenceRunTest : public ::testing::Test {
+class BranchReferenceRunTest : public spicerun::SpiceTransientRun<SteppedDocument> {
 protected:
-    void SetUp() override
-    {
-        savedEngineHooks = RunEngineHooks();
-        savedNewtonHooks = NewtonHooks();
-        savedTransientHooks = TransientHooks();
-        savedLoopHooks = TransientLoopHooks();
-        savedPseudoHooks = PseudoTransientHooks();
-        savedRunHooks = TransientRunHooks();
-        InitModelTables();
-        InitNetlistHandlers();
-        InstallDeviceExpanders();
-        InstallMatrixSetUp();
-        InstallGminStepping();
-        InstallInitialConditionHooks();
-        InstallNetlistGeneration();
-        InstallTransientLoop();
-        InstallSourceTimeForms();
-        InstallTransientRun();
-        ResetUserBreak();
-        OperatingPointGlobals = {};
-        TransientGlobals = {};
-        TransientRunGlobals = {};
-        SetCurrentAnalysisKind(kAnalysisTransient);
-        doc.path = dir / "stepped.cir";
-        run = doc.GetThread();
-        ASSERT_NE(run, nullptr);
-        analysis.circuitDocument = &doc;
-        analysis.analysisKind = kAnalysisTransient;
-        run->analysisDocument = &analysis;
-    }
-    void TearDown() override
-    {
-        SetRunEngineHooks(savedEngineHooks);
-        SetNewtonHooks(savedNewtonHooks);
-        SetTransientHooks(savedTransientHooks);
-        SetTransientLoopHooks(savedLoopHooks);
-        SetPseudoTransientHooks(savedPseudoHooks);
-        SetTransientRunHooks(savedRunHooks);
-        SetCurrentAnalysisKind(-1);
-        ResetUserBreak();
-        OperatingPointGlobals = {};
-        TransientGlobals = {};
-        TransientRunGlobals = {};
-    }
+    BranchReferenceRunTest() : SpiceTransientRun("stepped.cir") {}
 
     // An RC low-pass driven by a 1 V step at T=0; the .PRINT line names the rows.
     void Load(const std::string& printLine)
     {
         const std::string text = "stepped rc\nV1 IN 0 PULSE(0 1 0 1N 1N 1 2)\nR1 IN OUT 1K\nC1 OUT 0 1U\n"
                                  ".TRAN 0.1M 4M\n" + printLine + "\n.END\n";
-        ASSERT_EQ(run->ResizeSections(1), kStatusOk);
-        CCirPage page;
-        page.kind = kPageText;
-        page.text = std::make_shared<CPageText>();
-        page.text->text = text;
-        run->sections[0].pages = {page};
-        WriteBytes(doc.path, text);
-        ASSERT_EQ(run->generate(0, kGenerateForAnalysis), kStatusOk) << Messages();
-        run->ReleaseRun(1);
-    }
-
-    std::string Messages() const
-    {
-        std::string text;
-        for (const auto& box : env.presenter.boxes)
-            text += box.text + "\n";
-        return text + run->infoText;
+        ASSERT_NO_FATAL_FAILURE(SpiceTransientRun::Load(text));
     }
 
     // The stored value of a printed row's column at a point.
@@ -152,18 +92,6 @@ protected:
     {
         return *analysis.waveforms.GetValue(nullptr, plot.column[expression], point);
     }
-
-    testdoubles::MessageEnvironment env;
-    TempDir dir;
-    CCTDoc doc{kDocText};
-    SteppedDocument analysis;
-    CThread* run = nullptr;
-    CRunEngineHooks savedEngineHooks;
-    CNewtonHooks savedNewtonHooks;
-    CTransientHooks savedTransientHooks;
-    CTransientLoopHooks savedLoopHooks;
-    CPseudoTransientHooks savedPseudoHooks;
-    CTransientRunHooks savedRunHooks;
 };
 
 double StepResponse(double t, double ohms)

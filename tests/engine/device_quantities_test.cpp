@@ -6,8 +6,7 @@
 //   V1 A 0 10 V; R1 A-B 1k; R2, R3 B-0 4k each; R4 B-C 1k; R5 C-0 1k; I1 from 0 into C 1 mA.
 //   Node equations: 10 = 2.5·V(B) − V(C) and V(B) = 2·V(C) − 1, so V(C) = 3.125 V, V(B) = 5.25 V;
 //   I(R1) = 4.75 mA, I(V1) = −4.75 mA (SPICE sign: into the + terminal), I(R4) = 2.125 mA.
-#include "../common/temp_dir.h"
-#include "../support/recording_presenter.h"
+#include "../common/spice_run.h"
 #include "analysis/current_analysis.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_records.h"
@@ -70,70 +69,28 @@ Evaluated CompileAndEvaluate(CThread* run, const char* text, uint32_t mode)
     return result;
 }
 
-class DeviceQuantities : public ::testing::Test {
+class DeviceQuantities : public spicerun::SpiceRun {
 protected:
     void SetUp() override
     {
-        InitModelTables();
-        InitNetlistHandlers();
-        InstallDeviceExpanders();
-        ResetUserBreak();
-        OperatingPointGlobals = {};
-        doc.path = dir / "circuit.cir";
-        run = doc.GetThread();
-        ASSERT_NE(run, nullptr);
+        SpiceRun::SetUp();
         SetCurrentAnalysisKind(0);
     }
     void TearDown() override
     {
         SetCurrentAnalysisKind(-1);
-        ResetUserBreak();
-        OperatingPointGlobals = {};
+        SpiceRun::TearDown();
     }
 
+    // Generated and solved at 27 degrees, with the device currents cleared before the iteration.
     void Solve(const std::string& text)
     {
-        ASSERT_EQ(run->ResizeSections(1), kStatusOk);
-        CCirPage page;
-        page.kind = kPageText;
-        page.text = std::make_shared<CPageText>();
-        page.text->text = text;
-        run->sections[0].pages = {page};
-        WriteBytes(doc.path, text);
-        ASSERT_EQ(run->generate(0, kGenerateForAnalysis), kStatusOk) << Messages();
-        run->temperature = 27.0;
-        ASSERT_EQ(run->modchk(27.0), kStatusOk);
-        ASSERT_EQ(run->tmpupd(27.0), kStatusOk);
-        CMatrixSetUpState& state = run->engine.setUp;
-        state.analysisMode = kAnalysisModeDc;
-        state.dcAnalysisKind = kDcKindOperatingPoint;
-        run->operatingPointFlag = 1;
-        ASSERT_EQ(run->PrepareDCMatrix(state.dcElements, state.dcMatrix, 1), kStatusOk);
+        ASSERT_NO_FATAL_FAILURE(SetText(text));
+        ASSERT_EQ(GenerateAt(27.0), kStatusOk) << Messages();
+        ASSERT_EQ(PrepareOperatingPoint(), kStatusOk);
         run->ClearDeviceCurrents();
-        state.loadFlag = 1;
-        run->iterationMode = kIterateJunctionInit;
-        ASSERT_EQ(run->iter8(run->options.itl1, 0.0), kStatusOk) << Messages();
+        ASSERT_EQ(IterateOperatingPoint(), kStatusOk) << Messages();
     }
-
-    double V(const char* name) const
-    {
-        const int entry = run->nodes.FindName(name);
-        EXPECT_GE(entry, 0) << name;
-        return entry < 0 ? NAN : run->realSolution[run->nodes.entries[static_cast<size_t>(entry)].number];
-    }
-
-    std::string Messages() const
-    {
-        std::string text;
-        for (const auto& box : env.presenter.boxes)
-            text += box.text + "\n";
-        return text;
-    }
-
-    testdoubles::MessageEnvironment env;
-    TempDir dir;
-    CCTDoc doc{kDocText};
-    CThread* run = nullptr;
 };
 
 constexpr const char* kCurrents = "currents\n"
@@ -499,86 +456,7 @@ public:
     std::string compileError;
 };
 
-class DeviceQuantitiesTransient : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        savedEngineHooks = RunEngineHooks();
-        savedNewtonHooks = NewtonHooks();
-        savedTransientHooks = TransientHooks();
-        savedLoopHooks = TransientLoopHooks();
-        savedPseudoHooks = PseudoTransientHooks();
-        savedRunHooks = TransientRunHooks();
-        InitModelTables();
-        InitNetlistHandlers();
-        InstallDeviceExpanders();
-        InstallMatrixSetUp();
-        InstallGminStepping();
-        InstallInitialConditionHooks();
-        InstallNetlistGeneration();
-        InstallTransientLoop();
-        InstallSourceTimeForms();
-        InstallTransientRun();
-        ResetUserBreak();
-        OperatingPointGlobals = {};
-        TransientGlobals = {};
-        TransientRunGlobals = {};
-        SetCurrentAnalysisKind(kAnalysisTransient);
-        doc.path = dir / "circuit.cir";
-        run = doc.GetThread();
-        ASSERT_NE(run, nullptr);
-        analysis.circuitDocument = &doc;
-        analysis.analysisKind = kAnalysisTransient;
-        run->analysisDocument = &analysis;
-    }
-    void TearDown() override
-    {
-        SetRunEngineHooks(savedEngineHooks);
-        SetNewtonHooks(savedNewtonHooks);
-        SetTransientHooks(savedTransientHooks);
-        SetTransientLoopHooks(savedLoopHooks);
-        SetPseudoTransientHooks(savedPseudoHooks);
-        SetTransientRunHooks(savedRunHooks);
-        SetCurrentAnalysisKind(-1);
-        ResetUserBreak();
-        OperatingPointGlobals = {};
-        TransientGlobals = {};
-        TransientRunGlobals = {};
-    }
-
-    void Load(const std::string& text)
-    {
-        ASSERT_EQ(run->ResizeSections(1), kStatusOk);
-        CCirPage page;
-        page.kind = kPageText;
-        page.text = std::make_shared<CPageText>();
-        page.text->text = text;
-        run->sections[0].pages = {page};
-        WriteBytes(doc.path, text);
-        ASSERT_EQ(run->generate(0, kGenerateForAnalysis), kStatusOk) << Messages();
-        run->ReleaseRun(1);
-    }
-
-    std::string Messages() const
-    {
-        std::string text;
-        for (const auto& box : env.presenter.boxes)
-            text += box.text + "\n";
-        return text + run->infoText;
-    }
-
-    testdoubles::MessageEnvironment env;
-    TempDir dir;
-    CCTDoc doc{kDocText};
-    ExpressionDocument analysis;
-    CThread* run = nullptr;
-    CRunEngineHooks savedEngineHooks;
-    CNewtonHooks savedNewtonHooks;
-    CTransientHooks savedTransientHooks;
-    CTransientLoopHooks savedLoopHooks;
-    CPseudoTransientHooks savedPseudoHooks;
-    CTransientRunHooks savedRunHooks;
-};
+using DeviceQuantitiesTransient = spicerun::SpiceTransientRun<ExpressionDocument>;
 
 // An RC step (τ = 1 ms): V(OUT) = 1 − e^(−t/τ), I(C1) = e^(−t/τ)/1k, Q(C1) = 1 µF·V(OUT) and the
 // stored power PS(C1) = V(OUT)·I(C1). Each expression must agree with the same quantity built from

@@ -2,8 +2,7 @@
 // .PRINT TRAN rows of running functions goes through the analysis document's Transient; the values
 // the rows stored at every accepted point are compared with their closed forms (computed from the
 // stored time points where the running function itself depends on them).
-#include "../common/temp_dir.h"
-#include "../support/recording_presenter.h"
+#include "../common/spice_run.h"
 #include "analysis/current_analysis.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_records.h"
@@ -42,76 +41,20 @@ constexpr double kSlope = 2000.0;          // the ramp: 2 V in 1 ms
 constexpr double kOmega = 2.0 * std::numbers::pi * 1e3;
 constexpr double kDelay = 0.2e-3;
 
-class RunningFunctionsRun : public ::testing::Test {
+class RunningFunctionsRun : public spicerun::SpiceTransientRun<> {
 protected:
     void SetUp() override
     {
-        savedEngineHooks = RunEngineHooks();
-        savedNewtonHooks = NewtonHooks();
-        savedTransientHooks = TransientHooks();
-        savedLoopHooks = TransientLoopHooks();
-        savedPseudoHooks = PseudoTransientHooks();
-        savedRunHooks = TransientRunHooks();
         BuildExprSymbolIndex();
-        InitModelTables();
-        InitNetlistHandlers();
-        InstallDeviceExpanders();
-        InstallMatrixSetUp();
-        InstallGminStepping();
-        InstallInitialConditionHooks();
-        InstallNetlistGeneration();
-        InstallTransientLoop();
-        InstallSourceTimeForms();
-        InstallTransientRun();
-        ResetUserBreak();
-        OperatingPointGlobals = {};
-        TransientGlobals = {};
-        TransientRunGlobals = {};
-        SetCurrentAnalysisKind(kAnalysisTransient);
-        doc.path = dir / "circuit.cir";
-        run = doc.GetThread();
-        ASSERT_NE(run, nullptr);
-        analysis.circuitDocument = &doc;
-        analysis.analysisKind = kAnalysisTransient;
-        run->analysisDocument = &analysis;
-    }
-    void TearDown() override
-    {
-        SetRunEngineHooks(savedEngineHooks);
-        SetNewtonHooks(savedNewtonHooks);
-        SetTransientHooks(savedTransientHooks);
-        SetTransientLoopHooks(savedLoopHooks);
-        SetPseudoTransientHooks(savedPseudoHooks);
-        SetTransientRunHooks(savedRunHooks);
-        SetCurrentAnalysisKind(-1);
-        ResetUserBreak();
-        OperatingPointGlobals = {};
-        TransientGlobals = {};
-        TransientRunGlobals = {};
+        SpiceTransientRun::SetUp();
     }
 
     // Reads the text as the circuit's page and runs its transient analysis.
     void Run(const std::string& text)
     {
-        ASSERT_EQ(run->ResizeSections(1), kStatusOk);
-        CCirPage page;
-        page.kind = kPageText;
-        page.text = std::make_shared<CPageText>();
-        page.text->text = text;
-        run->sections[0].pages = {page};
-        std::ofstream(doc.path, std::ios::binary) << text;
-        ASSERT_EQ(run->generate(0, kGenerateForAnalysis), kStatusOk) << Messages();
-        run->ReleaseRun(1);
+        ASSERT_NO_FATAL_FAILURE(Load(text));
         ASSERT_EQ(analysis.Transient(), kStatusOk) << Messages();
         analysis.CloseNumericOutput();
-    }
-
-    std::string Messages() const
-    {
-        std::string text;
-        for (const auto& box : env.presenter.boxes)
-            text += box.text + "\n";
-        return text + run->infoText;
     }
 
     // The stored values of a printed row (by its expression) at every accepted point.
@@ -129,18 +72,6 @@ protected:
         ADD_FAILURE() << "no printed row " << expression;
         return values;
     }
-
-    testdoubles::MessageEnvironment env;
-    TempDir dir;
-    CCTDoc doc{kDocText};
-    CG2DDoc analysis;
-    CThread* run = nullptr;
-    CRunEngineHooks savedEngineHooks;
-    CNewtonHooks savedNewtonHooks;
-    CTransientHooks savedTransientHooks;
-    CTransientLoopHooks savedLoopHooks;
-    CPseudoTransientHooks savedPseudoHooks;
-    CTransientRunHooks savedRunHooks;
 };
 
 // |a - b| within 1e-6 of the larger magnitude (with a floor for values that pass through 0).

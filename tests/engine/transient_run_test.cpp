@@ -4,8 +4,7 @@
 // checked against their closed-form responses, the rectifiers against reference numbers printed by
 // ngspice (tests/engine/data/*_rectifier.cir), and the restarts and failures of a case by their
 // status, messages and points.
-#include "../common/temp_dir.h"
-#include "../support/recording_presenter.h"
+#include "../common/spice_run.h"
 #include "analysis/current_analysis.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_records.h"
@@ -71,73 +70,15 @@ public:
     int caseResets = 0;
 };
 
-std::string ReadFixture(const char* name)
-{
-    std::ifstream file(std::string(ONDRIX_TEST_DATA) + "/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using spicerun::ReadFixture;
 
-class TransientRunTest : public ::testing::Test {
+class TransientRunTest : public spicerun::SpiceTransientRun<RecordingDocument> {
 protected:
-    void SetUp() override
-    {
-        savedEngineHooks = RunEngineHooks();
-        savedNewtonHooks = NewtonHooks();
-        savedTransientHooks = TransientHooks();
-        savedLoopHooks = TransientLoopHooks();
-        savedPseudoHooks = PseudoTransientHooks();
-        savedRunHooks = TransientRunHooks();
-        InitModelTables();
-        InitNetlistHandlers();
-        InstallDeviceExpanders();
-        InstallMatrixSetUp();
-        InstallGminStepping();
-        InstallInitialConditionHooks();
-        InstallNetlistGeneration();
-        InstallTransientLoop();
-        InstallSourceTimeForms();
-        InstallTransientRun();
-        ResetUserBreak();
-        OperatingPointGlobals = {};
-        TransientGlobals = {};
-        TransientRunGlobals = {};
-        SetCurrentAnalysisKind(kAnalysisTransient);
-        doc.path = dir / "circuit.cir";
-        run = doc.GetThread();
-        ASSERT_NE(run, nullptr);
-        analysis.circuitDocument = &doc;
-        analysis.analysisKind = kAnalysisTransient;
-        run->analysisDocument = &analysis;
-    }
-    void TearDown() override
-    {
-        SetRunEngineHooks(savedEngineHooks);
-        SetNewtonHooks(savedNewtonHooks);
-        SetTransientHooks(savedTransientHooks);
-        SetTransientLoopHooks(savedLoopHooks);
-        SetPseudoTransientHooks(savedPseudoHooks);
-        SetTransientRunHooks(savedRunHooks);
-        SetCurrentAnalysisKind(-1);
-        ResetUserBreak();
-        OperatingPointGlobals = {};
-        TransientGlobals = {};
-        TransientRunGlobals = {};
-    }
-
     // Reads the text as the circuit's page: a first generation applies its analysis commands to the
     // document; the run is then released so that the analysis generates it afresh.
     void Load(const std::string& text, std::initializer_list<const char*> probes)
     {
-        ASSERT_EQ(run->ResizeSections(1), kStatusOk);
-        CCirPage page;
-        page.kind = kPageText;
-        page.text = std::make_shared<CPageText>();
-        page.text->text = text;
-        run->sections[0].pages = {page};
-        WriteBytes(doc.path, text);
-        ASSERT_EQ(run->generate(0, kGenerateForAnalysis), kStatusOk) << Messages();
+        ASSERT_NO_FATAL_FAILURE(GenerateText(text));
         ASSERT_FALSE(analysis.rangeTexts[kTranTimeRange].empty());
         for (const char* name : probes) {
             const int entry = run->nodes.FindName(name);
@@ -146,14 +87,6 @@ protected:
         }
         run->ReleaseRun(1);
         ASSERT_EQ(run->realSolution, nullptr);
-    }
-
-    std::string Messages() const
-    {
-        std::string text;
-        for (const auto& box : env.presenter.boxes)
-            text += box.text + "\n";
-        return text + run->infoText;
     }
 
     // Our voltage of probe k at time t, interpolated linearly between the accepted points around it.
@@ -176,18 +109,6 @@ protected:
         return std::any_of(analysis.points.begin(), analysis.points.end(),
                            [&](const StoredPoint& p) { return std::fabs(p.time - t) <= tolerance; });
     }
-
-    testdoubles::MessageEnvironment env;
-    TempDir dir;
-    CCTDoc doc{kDocText};
-    RecordingDocument analysis;
-    CThread* run = nullptr;
-    CRunEngineHooks savedEngineHooks;
-    CNewtonHooks savedNewtonHooks;
-    CTransientHooks savedTransientHooks;
-    CTransientLoopHooks savedLoopHooks;
-    CPseudoTransientHooks savedPseudoHooks;
-    CTransientRunHooks savedRunHooks;
 };
 
 // ---- linear circuits against their closed forms ----

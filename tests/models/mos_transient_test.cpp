@@ -2,13 +2,6 @@
 // sidewall junction capacitances) against ngspice: an inverter chain at printed times and the period
 // of 5- and 51-stage ring oscillators. Netlists and references: tests/models/data/mos_inverter_chain.*
 // (ngspice -b, .options interp) and mos_ring.py.
-#include "analysis/current_analysis.h"
-#include "engine/gmin_stepping.h"
-#include "engine/matrix_setup.h"
-#include "engine/transient_hooks.h"
-#include "engine/transient_loop.h"
-#include "engine/transient_run.h"
-#include "netlist/initial_conditions.h"
 #include "plots/g2d_doc.h"
 
 #include "mos_circuit.h"
@@ -35,52 +28,12 @@ public:
     std::vector<std::vector<double>> values;
 };
 
-class MosTransient : public ::testing::Test {
+class MosTransient : public spicerun::SpiceTransientRun<RecordingDocument> {
 protected:
-    void SetUp() override
-    {
-        savedHooks = TransientHooks();
-        savedLoopHooks = TransientLoopHooks();
-        savedPseudoHooks = PseudoTransientHooks();
-        InitModelTables();
-        InitNetlistHandlers();
-        InstallDeviceExpanders();
-        InstallMatrixSetUp();
-        InstallGminStepping();
-        InstallInitialConditionHooks();
-        InstallNetlistGeneration();
-        InstallTransientLoop();
-        InstallSourceTimeForms();
-        InstallTransientRun();
-        SetCurrentAnalysisKind(kAnalysisTransient);
-        ResetUserBreak();
-        circuit.path = dir / "circuit.cir";
-        analysis.circuitDocument = &circuit;
-        analysis.analysisKind = kAnalysisTransient;
-        run = circuit.GetThread();
-        ASSERT_NE(run, nullptr);
-        run->analysisDocument = &analysis;
-    }
-    void TearDown() override
-    {
-        if (run)
-            run->analysisDocument = nullptr;
-        SetTransientHooks(savedHooks);
-        SetTransientLoopHooks(savedLoopHooks);
-        SetPseudoTransientHooks(savedPseudoHooks);
-        ResetUserBreak();
-    }
-
     // Reads the text, records the named nodes and runs the transient analysis of its .TRAN.
     void RunTransient(const std::string& text, const std::vector<std::string>& nodeNames)
     {
-        ASSERT_EQ(run->ResizeSections(1), kStatusOk);
-        CCirPage page;
-        page.kind = kPageText;
-        page.text = std::make_shared<CPageText>();
-        page.text->text = text;
-        run->sections[0].pages = {page};
-        ASSERT_EQ(run->generate(0, kGenerateForAnalysis), kStatusOk) << Messages();
+        ASSERT_NO_FATAL_FAILURE(GenerateText(text));
         for (const std::string& name : nodeNames) {
             const int entry = run->nodes.FindName(name.c_str());
             ASSERT_GE(entry, 0) << name;
@@ -118,23 +71,6 @@ protected:
         EXPECT_GE(ups.size(), 3u);
         return ups.size() < 2 ? 0.0 : (ups.back() - ups.front()) / static_cast<double>(ups.size() - 1);
     }
-
-    std::string Messages() const
-    {
-        std::string text;
-        for (const auto& box : env.presenter.boxes)
-            text += box.text + "\n";
-        return text;
-    }
-
-    testdoubles::MessageEnvironment env;
-    TempDir dir;
-    CCTDoc circuit{kDocText};
-    RecordingDocument analysis;
-    CThread* run = nullptr;
-    CTransientHooks savedHooks;
-    CTransientLoopHooks savedLoopHooks;
-    CPseudoTransientHooks savedPseudoHooks;
 };
 
 TEST_F(MosTransient, InverterChainFollowsTheReferenceWaveforms)
