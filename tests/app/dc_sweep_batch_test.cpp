@@ -2,80 +2,20 @@
 // one table per value of variable 2, a row per point of variable 1, and the .PRINT DC values.
 #include "shell_command.h"
 #include "../common/temp_dir.h"
+#include "../common/value_table.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-using testdoubles::Quoted;
-
-struct ValueTable {
-    std::vector<std::string> headers;
-    std::vector<std::vector<double>> rows;
-    int Column(const std::string& header) const
-    {
-        for (size_t i = 0; i < headers.size(); ++i)
-            if (headers[i] == header)
-                return static_cast<int>(i);
-        return -1;
-    }
-    std::vector<double> Values(const std::string& header) const
-    {
-        std::vector<double> values;
-        const int column = Column(header);
-        if (column >= 0)
-            for (const std::vector<double>& row : rows)
-                values.push_back(row[static_cast<size_t>(column)]);
-        return values;
-    }
-};
-
-std::vector<std::string> Words(const std::string& line)
-{
-    std::istringstream in(line);
-    std::vector<std::string> words;
-    for (std::string word; in >> word;)
-        words.push_back(word);
-    return words;
-}
-
-// Every table after a "Waveform Values" title: a header line, a units line, rows up to a blank
-// line. A row that does not read as numbers ends the parse with what was read so far.
-std::vector<ValueTable> ParseTables(const std::string& report)
-{
-    std::vector<ValueTable> tables;
-    const std::string title = "Waveform Values\n===============\n";
-    for (size_t at = report.find(title); at != std::string::npos; at = report.find(title, at + 1)) {
-        std::istringstream in(report.substr(at + title.size()));
-        std::string line;
-        ValueTable table;
-        std::getline(in, line);
-        table.headers = Words(line);
-        std::getline(in, line);   // units
-        while (std::getline(in, line) && !Words(line).empty()) {
-            std::vector<double> row;
-            for (const std::string& word : Words(line)) {
-                char* end = nullptr;
-                const double value = std::strtod(word.c_str(), &end);
-                if (end == word.c_str() || *end != 0)
-                    return tables;
-                row.push_back(value);
-            }
-            if (row.size() != table.headers.size())
-                return tables;
-            table.rows.push_back(row);
-        }
-        tables.push_back(table);
-    }
-    return tables;
-}
+using valuetable::ParseTables;
+using valuetable::ValueTable;
+using valuetable::Words;
 
 class DcSweepBatch : public ::testing::Test {
 protected:
@@ -95,21 +35,9 @@ protected:
     {
         circuit = std::filesystem::path(name).stem().string();
         WriteBytes(dir / "runs.bat", name + " /D\n");
-        const std::string command = Quoted(ONDRIX_EXECUTABLE) + " " + Quoted("@" + (dir / "runs.bat")) +
-                                    " /ROOT:" + Quoted(dir / "root") + " >" + Quoted(dir / "stdout.txt") + " 2>" +
-                                    Quoted(dir / "stderr.txt");
-        return testdoubles::RunCommand(command);
+        return testdoubles::RunBatchFile(dir, "runs.bat");
     }
-    std::string Text(const std::string& name) const
-    {
-        if (!std::filesystem::exists(dir / name))
-            return {};
-        std::string text;
-        for (char c : ReadBytes(dir / name))
-            if (c != '\r')
-                text += c;
-        return text;
-    }
+    std::string Text(const std::string& name) const { return testdoubles::ReadText(dir, name); }
     std::string Output() const { return Text(circuit + ".DNO"); }
     std::string Report() const { return Text("runs.DOC") + Text("stderr.txt"); }
     std::vector<ValueTable> Tables() const { return ParseTables(Output()); }

@@ -2,6 +2,7 @@
 // of the runs and the values they hold.
 #include "shell_command.h"
 #include "../common/temp_dir.h"
+#include "../common/value_table.h"
 
 #include <gtest/gtest.h>
 
@@ -10,65 +11,13 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
 
-using testdoubles::Quoted;
-
-// One "Waveform Values" table: its column headers and its rows of numbers.
-struct ValueTable {
-    std::vector<std::string> headers;
-    std::vector<std::vector<double>> rows;
-    int Column(const std::string& header) const
-    {
-        for (size_t i = 0; i < headers.size(); ++i)
-            if (headers[i] == header)
-                return static_cast<int>(i);
-        return -1;
-    }
-};
-
-std::vector<std::string> Words(const std::string& line)
-{
-    std::istringstream in(line);
-    std::vector<std::string> words;
-    for (std::string word; in >> word;)
-        words.push_back(word);
-    return words;
-}
-
-// The first table after "Waveform Values": a header line, a units line, then rows up to a blank
-// line. A row that does not read as numbers fails the parse (an empty table).
-ValueTable ParseWaveformValues(const std::string& report)
-{
-    ValueTable table;
-    const size_t title = report.find("Waveform Values\n===============\n");
-    if (title == std::string::npos)
-        return table;
-    std::istringstream in(report.substr(title));
-    std::string line;
-    std::getline(in, line);
-    std::getline(in, line);
-    std::getline(in, line);
-    table.headers = Words(line);
-    std::getline(in, line);   // units
-    while (std::getline(in, line) && !Words(line).empty()) {
-        std::vector<double> row;
-        for (const std::string& word : Words(line)) {
-            char* end = nullptr;
-            const double value = std::strtod(word.c_str(), &end);
-            if (end == word.c_str() || *end != 0)
-                return {};
-            row.push_back(value);
-        }
-        if (row.size() != table.headers.size())
-            return {};
-        table.rows.push_back(row);
-    }
-    return table;
-}
+using valuetable::ParseWaveformValues;
+using valuetable::ValueTable;
+using valuetable::Words;
 
 class ExampleBatch : public ::testing::Test {
 protected:
@@ -77,21 +26,8 @@ protected:
         for (const char* name : {"rc_filter.cir", "rectifier.cir", "transistor_curves.cir", "runs.bat"})
             std::filesystem::copy_file(std::string(ONDRIX_EXAMPLES_DIR) + "/" + name, dir / name);
     }
-    int Run(const std::string& batch)
-    {
-        const std::string command = Quoted(ONDRIX_EXECUTABLE) + " " + Quoted("@" + (dir / batch)) +
-                                    " /ROOT:" + Quoted(dir / "root") + " >" + Quoted(dir / "stdout.txt") + " 2>" +
-                                    Quoted(dir / "stderr.txt");
-        return testdoubles::RunCommand(command);
-    }
-    std::string Text(const std::string& name) const
-    {
-        std::string text;
-        for (char c : ReadBytes(dir / name))
-            if (c != '\r')
-                text += c;
-        return text;
-    }
+    int Run(const std::string& batch) { return testdoubles::RunBatchFile(dir, batch); }
+    std::string Text(const std::string& name) const { return testdoubles::ReadText(dir, name); }
     bool Exists(const std::string& name) const { return std::filesystem::exists(dir / name); }
 
     TempDir dir;

@@ -1,0 +1,81 @@
+// The "Waveform Values" tables of a numeric output read back as numbers, for tests that check what a
+// run printed.
+#pragma once
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace valuetable {
+
+// One table: its column headers and its rows of numbers.
+struct ValueTable {
+    std::vector<std::string> headers;
+    std::vector<std::vector<double>> rows;
+    int Column(const std::string& header) const
+    {
+        for (size_t i = 0; i < headers.size(); ++i)
+            if (headers[i] == header)
+                return static_cast<int>(i);
+        return -1;
+    }
+    std::vector<double> Values(const std::string& header) const
+    {
+        std::vector<double> values;
+        const int column = Column(header);
+        if (column >= 0)
+            for (const std::vector<double>& row : rows)
+                values.push_back(row[static_cast<size_t>(column)]);
+        return values;
+    }
+};
+
+// The blank-separated words of a line.
+inline std::vector<std::string> Words(const std::string& line)
+{
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+// Every table after a "Waveform Values" title: a header line, a units line, rows up to a blank
+// line. A row that does not read as numbers ends the parse with the tables read before its own.
+inline std::vector<ValueTable> ParseTables(const std::string& report)
+{
+    std::vector<ValueTable> tables;
+    const std::string title = "Waveform Values\n===============\n";
+    for (size_t at = report.find(title); at != std::string::npos; at = report.find(title, at + 1)) {
+        std::istringstream in(report.substr(at + title.size()));
+        std::string line;
+        ValueTable table;
+        std::getline(in, line);
+        table.headers = Words(line);
+        std::getline(in, line);   // units
+        while (std::getline(in, line) && !Words(line).empty()) {
+            std::vector<double> row;
+            for (const std::string& word : Words(line)) {
+                char* end = nullptr;
+                const double value = std::strtod(word.c_str(), &end);
+                if (end == word.c_str() || *end != 0)
+                    return tables;
+                row.push_back(value);
+            }
+            if (row.size() != table.headers.size())
+                return tables;
+            table.rows.push_back(row);
+        }
+        tables.push_back(table);
+    }
+    return tables;
+}
+
+// The first table; an empty one when there is none or a row of it does not read as numbers.
+inline ValueTable ParseWaveformValues(const std::string& report)
+{
+    std::vector<ValueTable> tables = ParseTables(report);
+    return tables.empty() ? ValueTable{} : tables.front();
+}
+
+} // namespace valuetable
