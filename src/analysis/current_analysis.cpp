@@ -12,3 +12,11 @@ void SetCurrentAnalysisKind(int kind)
     CurrentAnalysis.kind = kind;
     CurrentAnalysis.kindValue = kind;
 }
+
+bool IsAcTypeRun()
+{
+    constexpr int kAcKind = 1;
+    constexpr int kStabilityKind = 5;
+    const int kind = GetCurrentAnalysisKind();
+    return kind == kAcKind || kind == kStabilityKind;
+}

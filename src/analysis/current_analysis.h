@@ -15,3 +15,5 @@ extern CCurrentAnalysis CurrentAnalysis;
 int GetCurrentAnalysisKind();
 // Sets the kind and its double copy.
 void SetCurrentAnalysisKind(int kind);
+// True while an AC or stability analysis runs: the kinds whose values are complex.
+bool IsAcTypeRun();

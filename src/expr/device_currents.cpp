@@ -10,19 +10,6 @@
 
 #include <string>
 
-namespace {
-
-constexpr int kAcKind = 1;
-constexpr int kStabilityKind = 5;
-
-bool AcTypeRun()
-{
-    const int kind = GetCurrentAnalysisKind();
-    return kind == kAcKind || kind == kStabilityKind;
-}
-
-} // namespace
-
 int CExpr::AddCurrentItem(int branchIndex, CCurrentRecord* record, bool negate, const char* itemText)
 {
     if (branchIndex <= 0 && !record)
@@ -42,7 +29,7 @@ int CExpr::AddCurrentItem(int branchIndex, CCurrentRecord* record, bool negate, 
         status = AddItem(kOpVarRef, kClassOperand, itemText);
         if (status == kStatusOk)
             BindNodeItem(itemCount, branchIndex, 0);
-    } else if (AcTypeRun()) {
+    } else if (IsAcTypeRun()) {
         // The present current is the complex pair of the point; the AC current in complex mode.
         status = AddItem(kOpCVarRef, kClassOperand, itemText);
         if (status == kStatusOk) {
@@ -86,6 +73,20 @@ int EmitCurrent(CExpr& compile, CDeviceInstance* device, int kind, const char* n
     return compile.AddCurrentItem(branch, record, negate, itemText.c_str());
 }
 
+// The items of the voltage across the device the call names: its name in parentheses, bound to
+// the device's terminal voltage.
+int EmitTerminalVoltage(CExpr& compile, CDeviceInstance* device, int kind, const std::string& name)
+{
+    int status = compile.AddOpenParen();
+    if (status == kStatusOk)
+        status = compile.AddItem(kOpVarRef, kClassOperand, name.c_str());
+    if (status == kStatusOk)
+        status = compile.AddCloseParen();
+    if (status == kStatusOk)
+        status = compile.TranslateTerminalVoltage(device, kind, "V", ("V(" + name + ")").c_str());
+    return status;
+}
+
 } // namespace
 
 int CExpr::CloseCurrentCall(const CArgContext& C, const char* function)
@@ -121,13 +122,7 @@ int CExpr::AddConductance(const CArgContext& C)
     if (status == kStatusOk)
         status = AddItem(kOpDivide, 11, "/");
     if (status == kStatusOk)
-        status = AddOpenParen();
-    if (status == kStatusOk)
-        status = AddItem(kOpVarRef, kClassOperand, name.c_str());
-    if (status == kStatusOk)
-        status = AddCloseParen();
-    if (status == kStatusOk)
-        status = TranslateTerminalVoltage(device, kind, "V", ("V(" + name + ")").c_str());
+        status = EmitTerminalVoltage(*this, device, kind, name);
     if (status == kStatusOk)
         status = AddCloseParen();
     return status;
@@ -148,13 +143,7 @@ int CExpr::AddImpedance(const CArgContext& C)
     if (IsSourceKind(kind))
         status = AddItem(kOpNeg, kClassUnary, "-");
     if (status == kStatusOk)
-        status = AddOpenParen();
-    if (status == kStatusOk)
-        status = AddItem(kOpVarRef, kClassOperand, name.c_str());
-    if (status == kStatusOk)
-        status = AddCloseParen();
-    if (status == kStatusOk)
-        status = TranslateTerminalVoltage(device, kind, "V", ("V(" + name + ")").c_str());
+        status = EmitTerminalVoltage(*this, device, kind, name);
     if (status == kStatusOk)
         status = AddItem(kOpDivide, 11, "/");
     if (status == kStatusOk)

@@ -23,15 +23,6 @@
 
 namespace {
 
-constexpr int kAcKind = 1;
-constexpr int kStabilityKind = 5;
-
-bool AcTypeRun()
-{
-    const int kind = GetCurrentAnalysisKind();
-    return kind == kAcKind || kind == kStabilityKind;
-}
-
 uint32_t KindMask(int kind)
 {
     return DeviceKindMask(kind);
@@ -527,7 +518,7 @@ int CExpr::TranslatePowerEnergy(CDeviceInstance* device, int row, const char* it
 {
     const char which = RowName(row)[1];
     CPowerValues& power = device->power;
-    if (AcTypeRun()) {
+    if (IsAcTypeRun()) {
         CComplex* value = which == 'D' ? &power.dissipatedAC : which == 'S' ? &power.storedAC : &power.generatedAC;
         const int status = AddItem(kOpCVarRef, kClassOperand, itemText);
         if (status != kStatusOk)

@@ -27,15 +27,6 @@ namespace {
 // The value that references of check-only compiles read.
 double g_dummyValue = 0.0;
 
-constexpr int kAcKind = 1;
-constexpr int kStabilityKind = 5;
-
-bool IsAcTypeRun()
-{
-    const int kind = GetCurrentAnalysisKind();
-    return kind == kAcKind || kind == kStabilityKind;
-}
-
 // The growth step of the item array at last index n.
 int GrowthStep(int n)
 {

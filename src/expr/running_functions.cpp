@@ -79,6 +79,14 @@ int AddRunningBreakpoint(CThread& run, double t)
     return run.AddBreakpoint(units, 0, 0, kBreakpointAnalog);
 }
 
+// A breakpoint or history pass of a function that runs from a start: y passes through, and the
+// breakpoint pass asks for the start.
+int PassFromStart(EvalFrame& f, EvalSlot& result, const CComplex& y, double start)
+{
+    result.value = y;
+    return f.header.breakpointPass ? AddRunningBreakpoint(f.run, start) : kStatusOk;
+}
+
 CComplex Half(const CComplex& a, const CComplex& b)
 {
     return {(a.re + b.re) / 2.0, (a.im + b.im) / 2.0};
@@ -210,14 +218,8 @@ int OpSum(EvalFrame& f, CRPNNode& node)
     const double start = Arg(f, 3, 2).re;
     EvalSlot& result = CollapseTo(f, 3);
     const bool beforeStart = state->startGiven && start * kStartFactor >= x;
-    if (f.header.breakpointPass) {
-        result.value = y;
-        return AddRunningBreakpoint(f.run, start);
-    }
-    if (f.header.historyPass) {
-        result.value = y;
-        return kStatusOk;
-    }
+    if (PassOnly(f))
+        return PassFromStart(f, result, y, start);
     if (f.statePass) {
         if (f.header.resetPass || beforeStart) {
             const uint8_t startGiven = state->startGiven;
@@ -257,14 +259,8 @@ int OpAverage(EvalFrame& f, CRPNNode& node)
     const CComplex y = Arg(f, 2, 0);
     const double start = Arg(f, 2, 1).re;
     EvalSlot& result = CollapseTo(f, 2);
-    if (f.header.breakpointPass) {
-        result.value = y;
-        return AddRunningBreakpoint(f.run, start);
-    }
-    if (f.header.historyPass) {
-        result.value = y;
-        return kStatusOk;
-    }
+    if (PassOnly(f))
+        return PassFromStart(f, result, y, start);
     double x = 0.0;
     const bool past = f.run.IsPastStart(start, &x);
     if (f.statePass) {

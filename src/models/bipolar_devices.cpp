@@ -6,6 +6,7 @@
 #include "engine/limiting.h"
 #include "engine/nonconvergence.h"
 #include "models/device_load_guard.h"
+#include "models/device_support.h"
 #include "models/model_record.h"
 #include "models/model_temperature.h"
 #include "models/model_types.h"
@@ -604,51 +605,21 @@ void ReadBipolarNonConvergence(const CDeviceInstance& device, int kind, double q
 
 namespace {
 
-struct CBipolarValueItems {
-    double area = 1.0;
-    double multiplier = 1.0;
-    int32_t off = 0;
-    bool icGiven = false;
-    double icVbe = 0.0;
-    double icVce = 0.0;
-};
-
 bool IsSeparator(char c)
 {
     return c == ' ' || c == '\t';
-}
-
-// One word of the value text: up to a blank outside brackets and braces.
-std::string ReadWord(const char*& p)
-{
-    std::string word;
-    int depth = 0;
-    for (; *p && (depth > 0 || !IsSeparator(*p)); ++p) {
-        if (*p == '(' || *p == '{')
-            ++depth;
-        else if ((*p == ')' || *p == '}') && depth > 0)
-            --depth;
-        word += *p;
-    }
-    return word;
 }
 
 // Evaluates one value text; false after the reported error.
 bool EvaluateItem(CThread& run, CCirRecord* element, const std::string& text, const char* what, double* value,
                   int* status)
 {
-    char* message = nullptr;
-    *value = EvalValueErr(text.c_str(), &message, &run, false);
-    if (message) {
-        str_free(&message);
-        *status = ReportElementError(&run, element, kMsgBadOptionValue, what);
-        return false;
-    }
-    return true;
+    *status = EvaluateElementItem(run, element, what, text, value);
+    return *status == 0;
 }
 
 // Reads "[area] [AREA=a] [M=m] [OFF] [IC=vbe[,vce]] [TEMP=t]"; 0, or 15055 after the reported error.
-int ReadBipolarValue(CThread& run, CCirRecord* element, const std::string& source, CBipolarValueItems& items)
+int ReadBipolarValue(CThread& run, CCirRecord* element, const std::string& source, CDeviceValueItems& items)
 {
     // "IC = a, b" and "AREA = 2" with blanks around the signs read as one word each.
     std::string text;
@@ -671,7 +642,7 @@ int ReadBipolarValue(CThread& run, CCirRecord* element, const std::string& sourc
             ++p;
         if (!*p)
             return kStatusOk;
-        const std::string word = ReadWord(p);
+        const std::string word = ReadItemText(p, false);
         std::string upper;
         for (const char ch : word)
             upper += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
@@ -693,11 +664,11 @@ int ReadBipolarValue(CThread& run, CCirRecord* element, const std::string& sourc
             const size_t comma = value.find(',');
             if (!EvaluateItem(run, element, value.substr(0, comma), "IC", &number, &status))
                 return status;
-            items.icVbe = number;
+            items.ic[0] = number;
             if (comma != std::string::npos) {
                 if (!EvaluateItem(run, element, value.substr(comma + 1), "IC", &number, &status))
                     return status;
-                items.icVce = number;
+                items.ic[1] = number;
             }
             items.icGiven = true;
         } else if (key == "TEMP") {
@@ -707,23 +678,6 @@ int ReadBipolarValue(CThread& run, CCirRecord* element, const std::string& sourc
         }
         first = false;
     }
-}
-
-// A new internal node of the transistor named after the part; its number, or -1 with *status set.
-int NewInternalNode(CThread& run, CCirRecord* element, const char* suffix, int* status)
-{
-    int index = -1;
-    const int rc = run.AddInternalNode(element, suffix, -1, &index);
-    if (rc != kStatusOk || index < 0) {
-        *status = rc != kStatusOk ? rc : kStatusOutOfMemory;
-        return -1;
-    }
-    return run.nodes.entries[static_cast<size_t>(index)].number;
-}
-
-double ModelValue(const CModel& model, int index)
-{
-    return static_cast<size_t>(index) < model.values.size() ? model.values[static_cast<size_t>(index)] : 0.0;
 }
 
 } // namespace
@@ -750,10 +704,8 @@ int ExpandBipolar(CThread& run, CCirRecord& element)
     if (type != kModelNpn && type != kModelPnp && type != kModelLpnp)
         return kStatusOk;   // the compact-model kit's transistors are built by their own families
 
-    std::string value = run.ExpandAttribute(&element, CirAttr(kAttrValue));
-    if (value.empty())
-        value = element.GetAttrValue(CirAttr(kAttrValue));
-    CBipolarValueItems items;
+    const std::string value = ElementValueText(run, element);
+    CDeviceValueItems items;
     if (const int rc = ReadBipolarValue(run, &element, value, items))
         return rc;
 
@@ -768,8 +720,8 @@ int ExpandBipolar(CThread& run, CCirRecord& element)
     q->area = items.multiplier * items.area;
     q->off = items.off;
     q->icGiven = items.icGiven ? 1 : 0;
-    q->icVbe = items.icVbe;
-    q->icVce = items.icVce;
+    q->icVbe = items.ic[0];
+    q->icVce = items.ic[1];
     q->polarity = type == kModelNpn ? 1 : -1;
     q->substrateSign = type == kModelPnp ? -1 : 1;
     q->substrateSlot = type == kModelLpnp ? kQBp : kQCp;
@@ -783,14 +735,14 @@ int ExpandBipolar(CThread& run, CCirRecord& element)
     q->nodes[kQCp] = q->nodes[kQC];
     q->nodes[kQBp] = q->nodes[kQB];
     q->nodes[kQEp] = q->nodes[kQE];
-    if (ModelValue(*model, kBjtRc) > 0 && (q->nodes[kQCp] = NewInternalNode(run, &element, "_Collector_int", &status)) < 0)
+    if (ModelValueOrZero(*model, kBjtRc) > 0 && (q->nodes[kQCp] = NewInternalNode(run, &element, "_Collector_int", &status)) < 0)
         return status;
-    if (ModelValue(*model, kBjtRb) > 0 && (q->nodes[kQBp] = NewInternalNode(run, &element, "_Base_int", &status)) < 0)
+    if (ModelValueOrZero(*model, kBjtRb) > 0 && (q->nodes[kQBp] = NewInternalNode(run, &element, "_Base_int", &status)) < 0)
         return status;
-    if (ModelValue(*model, kBjtRe) > 0 && (q->nodes[kQEp] = NewInternalNode(run, &element, "_Emitter_int", &status)) < 0)
+    if (ModelValueOrZero(*model, kBjtRe) > 0 && (q->nodes[kQEp] = NewInternalNode(run, &element, "_Emitter_int", &status)) < 0)
         return status;
     q->nodes[kQCi] = q->nodes[kQCp];
-    q->quasiSaturation = ModelValue(*model, kBjtRco) > 0;
+    q->quasiSaturation = ModelValueOrZero(*model, kBjtRco) > 0;
     if (q->quasiSaturation &&
         (q->nodes[kQCi] = NewInternalNode(run, &element, "_Collector_epi", &status)) < 0)
         return status;

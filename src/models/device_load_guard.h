@@ -3,24 +3,13 @@
 // returned); any other exception gives 15111.
 #pragma once
 #include "models/device_instance.h"
+#include "models/device_support.h"
 #include "netlist/run_object.h"
-#include "support/math_error.h"
-#include "support/status_codes.h"
-#include "support/wait_dialog.h"
-
-#include <exception>
 
 // loop(current) runs the loop, keeping current at the device it is loading; its status is returned.
 template <typename Loop>
 int GuardedDeviceLoad(CThread& run, const char* routine, Loop loop)
 {
     CDeviceInstance* current = nullptr;
-    try {
-        return loop(current);
-    } catch (CMathErrorStr& e) {
-        TraceException(e, routine);
-        return ReportException(&run, nullptr, std::current_exception(), current ? current->component : nullptr);
-    } catch (...) {
-        return kStatusFpUnknown;
-    }
+    return GuardedLoad(run, routine, current, [&]() { return loop(current); });
 }

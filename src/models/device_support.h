@@ -5,17 +5,19 @@
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
 
+#include <cstdint>
 #include <exception>
 #include <string>
 
 class CCirRecord;
 class CThread;
 struct CDeviceInstance;
+struct CModel;
 
-// Runs a family's instance loop (body returns 0 or a status). The program's own exception is traced
-// under routine and reported with the instance being loaded (current); any other exception gives
-// 15111.
-template <class Body>
+// Runs a family's instance loop (body returns 0 or a status). The program's own exception (or any
+// exception of type Caught) is traced under routine and reported with the instance being loaded
+// (current); any other exception gives 15111.
+template <class Caught = CMathErrorStr, class Body>
 int GuardedLoad(CThread& run, const char* routine, CDeviceInstance*& current, Body&& body);
 
 // A current i that leaves node a through the device and enters node b: rhs[a] −= i, rhs[b] += i
@@ -29,15 +31,49 @@ bool EvaluateValueToken(CThread& run, const std::string& token, int section, int
 // As ReportElementError (netlist/element_lines.h), for a message with two arguments. Returns 15055.
 int ReportElementError2(CThread* run, CCirRecord* element, int id, const char* first, const char* second);
 
+// ---- Reading an element's value items ----
+
+// What the value text of a junction device gives: its area, multiplier, OFF and up to two initial
+// voltages (in the family's own order).
+struct CDeviceValueItems {
+    double area = 1.0;
+    double multiplier = 1.0;
+    int32_t off = 0;
+    bool icGiven = false;
+    double ic[2] = {0.0, 0.0};
+};
+
+// The element's value text with the run's symbols substituted (as written when that gives nothing).
+std::string ElementValueText(CThread& run, CCirRecord& element);
+
+// The text without one pair of parentheses enclosing all of it (blanks around them ignored).
+std::string WithoutEnclosingParentheses(const std::string& source);
+
+// One item text from p: up to a blank or tab (and a comma when stopAtComma) outside brackets and
+// braces; p is left at the character that ended it.
+std::string ReadItemText(const char*& p, bool stopAtComma);
+
+// Evaluates the text of the item named keyword into *value (assigned whatever the outcome); 0, or
+// 15055 after reporting the keyword's value as bad.
+int EvaluateElementItem(CThread& run, CCirRecord* element, const char* keyword, const std::string& text,
+                        double* value);
+
+// A new internal node named after the part (element) with suffix, or named suffix itself when
+// element is null; its node number, or -1 with *status set.
+int NewInternalNode(CThread& run, CCirRecord* element, const char* suffix, int* status);
+
+// The model's value at index, 0 when the model has no such slot.
+double ModelValueOrZero(const CModel& model, int index);
+
 // ---- implementation ----
 int ReportGuardedException(CThread& run, const char* routine, CDeviceInstance* current, std::exception& e);
 
-template <class Body>
+template <class Caught, class Body>
 int GuardedLoad(CThread& run, const char* routine, CDeviceInstance*& current, Body&& body)
 {
     try {
         return body();
-    } catch (CMathErrorStr& e) {
+    } catch (Caught& e) {
         return ReportGuardedException(run, routine, current, e);
     } catch (...) {
         return kStatusFpUnknown;

@@ -4,6 +4,7 @@
 #include "components/comp_kind_rows.h"
 #include "engine/junction_charge.h"
 #include "engine/nonconvergence.h"
+#include "models/device_support.h"
 #include "models/model_record.h"
 #include "models/model_temperature.h"
 #include "models/model_types.h"
@@ -84,20 +85,15 @@ int CDiodeHeader::SetupDevices()
 int CDiodeHeader::LoadDevices()
 {
     CThread& run = *owner;
-    CDiodeDevice* diode = nullptr;
-    try {
+    CDeviceInstance* current = nullptr;
+    return GuardedLoad<std::exception>(run, "CDiodeHeader::LoadDevices", current, [&]() {
         for (CDeviceInstance* device = head; device; device = device->next) {
-            diode = static_cast<CDiodeDevice*>(device);
-            if (const int status = LoadDiode(run, *diode))
+            current = device;
+            if (const int status = LoadDiode(run, *static_cast<CDiodeDevice*>(device)))
                 return status;
         }
-    } catch (std::exception& e) {
-        TraceException(e, "CDiodeHeader::LoadDevices");
-        return ReportException(&run, nullptr, std::current_exception(), diode ? diode->element : nullptr);
-    } catch (...) {
-        return kStatusFpUnknown;
-    }
-    return 0;
+        return 0;
+    });
 }
 
 int CDiodeHeader::LoadDiode(CThread& run, CDiodeDevice& diode)
@@ -250,14 +246,6 @@ void ReadDiodeNonConvergence(const CDeviceInstance& device, int kind, double qua
 
 namespace {
 
-struct CDiodeValueItems {
-    double area = 1.0;
-    double multiplier = 1.0;
-    int32_t off = 0;
-    bool icGiven = false;
-    double ic = 0.0;
-};
-
 // A text of the value items: the item keyword (upper case) or the whole item.
 struct CValueWord {
     std::string keyword;   // empty for an unnamed value
@@ -269,32 +257,12 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t' || c == ',';
 }
 
-// One value text from p: up to a blank outside brackets and braces.
-std::string ReadValueText(const char*& p)
-{
-    std::string text;
-    int depth = 0;
-    for (; *p && (depth > 0 || !IsBlank(*p)); ++p) {
-        if (*p == '(' || *p == '{')
-            ++depth;
-        else if ((*p == ')' || *p == '}') && depth > 0)
-            --depth;
-        text += *p;
-    }
-    return text;
-}
-
 // Splits "[v] [AREA=v] [M=v] [OFF] [IC=v] [TEMP=v]" into words; false with the offending text when
 // an item is not one of these.
 bool SplitValueItems(const std::string& source, std::vector<CValueWord>& words, std::string& offending)
 {
-    std::string text = source;
     // Parentheses around the whole text are dropped.
-    const size_t first = text.find_first_not_of(" \t");
-    const size_t last = text.find_last_not_of(" \t");
-    if (first != std::string::npos && text[first] == '(' && text[last] == ')')
-        text = text.substr(first + 1, last - first - 1);
-
+    const std::string text = WithoutEnclosingParentheses(source);
     const char* p = text.c_str();
     for (;;) {
         while (IsBlank(*p))
@@ -313,7 +281,7 @@ bool SplitValueItems(const std::string& source, std::vector<CValueWord>& words, 
             ++p;
             while (*p == ' ' || *p == '\t')
                 ++p;
-            CValueWord word{name, ReadValueText(p)};
+            CValueWord word{name, ReadItemText(p, true)};
             if (word.value.empty()) {
                 offending = start;
                 return false;
@@ -324,7 +292,7 @@ bool SplitValueItems(const std::string& source, std::vector<CValueWord>& words, 
             words.push_back({name, ""});
         } else if (words.empty()) {
             p = start;
-            words.push_back({"", ReadValueText(p)});
+            words.push_back({"", ReadItemText(p, true)});
         } else {
             offending = start;
             return false;
@@ -333,7 +301,7 @@ bool SplitValueItems(const std::string& source, std::vector<CValueWord>& words, 
 }
 
 // Reads the value items of a diode; 0, or 15055 after the reported error.
-int ReadDiodeValue(CThread& run, CCirRecord* element, const char* text, CDiodeValueItems& items)
+int ReadDiodeValue(CThread& run, CCirRecord* element, const char* text, CDeviceValueItems& items)
 {
     std::vector<CValueWord> words;
     std::string offending;
@@ -344,38 +312,21 @@ int ReadDiodeValue(CThread& run, CCirRecord* element, const char* text, CDiodeVa
             items.off = 1;
             continue;
         }
-        char* message = nullptr;
-        const double value = EvalValueErr(word.value.c_str(), &message, &run, false);
-        if (message) {
-            str_free(&message);
-            return ReportElementError(&run, element, kMsgBadOptionValue,
-                                      word.keyword.empty() ? "AREA" : word.keyword.c_str());
-        }
+        double value = 0.0;
+        if (const int rc = EvaluateElementItem(run, element, word.keyword.empty() ? "AREA" : word.keyword.c_str(),
+                                               word.value, &value))
+            return rc;
         if (word.keyword.empty() || word.keyword == "AREA") {
             items.area = value;
         } else if (word.keyword == "M") {
             items.multiplier = value;
         } else if (word.keyword == "IC") {
             items.icGiven = true;
-            items.ic = value;
+            items.ic[0] = value;
         }
         // TEMP: the device temperature comes from the model.
     }
     return 0;
-}
-
-// The internal node between the series resistance and the junction, named after the part; its
-// node number, or -1 with *status set.
-int NewInternalDiodeNode(CThread& run, CCirRecord* element, const std::string& part, int* status)
-{
-    int index = -1;
-    const int rc = element ? run.AddInternalNode(element, "_Cathode_int", -1, &index)
-                           : run.AddInternalNode(nullptr, (part + "_Cathode_int").c_str(), -1, &index);
-    if (rc != kStatusOk || index < 0) {
-        *status = rc != kStatusOk ? rc : kStatusOutOfMemory;
-        return -1;
-    }
-    return run.nodes.entries[static_cast<size_t>(index)].number;
 }
 
 } // namespace
@@ -393,7 +344,7 @@ CDiodeDevice* NewDiodeDevice(CThread& run, CCirRecord* element, int anode, int c
         if (!model)
             return nullptr;
     }
-    CDiodeValueItems items;
+    CDeviceValueItems items;
     if (const int rc = ReadDiodeValue(run, element, valueText, items)) {
         *status = rc;
         return nullptr;
@@ -412,7 +363,7 @@ CDiodeDevice* NewDiodeDevice(CThread& run, CCirRecord* element, int anode, int c
     diode->area = items.multiplier * items.area;
     diode->off = items.off;
     diode->icGiven = items.icGiven ? 1 : 0;
-    diode->ic = items.ic;
+    diode->ic = items.ic[0];
     diode->anode = anode;
     diode->cathode = cathode;
     diode->internal = cathode;
@@ -420,10 +371,11 @@ CDiodeDevice* NewDiodeDevice(CThread& run, CCirRecord* element, int anode, int c
         *status = ReportElementError(&run, element, kMsgAreaMustBePositive);
         return diode;
     }
-    const double rs = model->values.size() > static_cast<size_t>(kDiodeRs) ? model->values[kDiodeRs] : 0.0;
-    if (rs / diode->area != 0.0) {
+    if (ModelValueOrZero(*model, kDiodeRs) / diode->area != 0.0) {
         const std::string part = namePart ? namePart : element ? element->GetAttrValue(CirAttr(kAttrPart)) : "D";
-        const int node = NewInternalDiodeNode(run, namePart ? nullptr : element, part, status);
+        // The internal node between the series resistance and the junction, named after the part.
+        CCirRecord* owner = namePart ? nullptr : element;
+        const int node = NewInternalNode(run, owner, owner ? "_Cathode_int" : (part + "_Cathode_int").c_str(), status);
         if (node < 0)
             return diode;
         diode->internal = node;
@@ -448,9 +400,7 @@ int ExpandDiode(CThread& run, CCirRecord& element)
         return status;
     if (model->modelType != kModelDiode)
         return kStatusOk;   // the compact-model kit's junction diodes are built by their own family
-    std::string value = run.ExpandAttribute(&element, CirAttr(kAttrValue));
-    if (value.empty())
-        value = element.GetAttrValue(CirAttr(kAttrValue));
+    const std::string value = ElementValueText(run, element);
     NewDiodeDevice(run, &element, anode, cathode, value.c_str(), model, &status);
     return status;
 }

@@ -389,33 +389,9 @@ void ReadJfetNonConvergence(const CDeviceInstance& device, int kind, double quan
 
 namespace {
 
-struct CJfetValueItems {
-    double area = 1.0;
-    double multiplier = 1.0;
-    int32_t off = 0;
-    bool icGiven = false;
-    double icVds = 0.0;
-    double icVgs = 0.0;
-};
-
 bool IsSeparator(char c)
 {
     return c == ' ' || c == '\t';
-}
-
-// One value text from p: up to a blank or a comma outside brackets and braces.
-std::string ReadItemText(const char*& p)
-{
-    std::string text;
-    int depth = 0;
-    for (; *p && (depth > 0 || (!IsSeparator(*p) && *p != ',')); ++p) {
-        if (*p == '(' || *p == '{')
-            ++depth;
-        else if ((*p == ')' || *p == '}') && depth > 0)
-            --depth;
-        text += *p;
-    }
-    return text;
 }
 
 void SkipBlanks(const char*& p)
@@ -424,25 +400,19 @@ void SkipBlanks(const char*& p)
         ++p;
 }
 
-bool Evaluate(CThread& run, const std::string& text, double& value)
+// Evaluates one item text; 0, or 15055 after reporting the keyword's value as bad (an empty text
+// is a bad value too).
+int Evaluate(CThread& run, CCirRecord* element, const char* keyword, const std::string& text, double& value)
 {
-    char* message = nullptr;
-    value = EvalValueErr(text.c_str(), &message, &run, false);
-    if (message) {
-        str_free(&message);
-        return false;
-    }
-    return !text.empty();
+    if (const int rc = EvaluateElementItem(run, element, keyword, text, &value))
+        return rc;
+    return text.empty() ? ReportElementError(&run, element, kMsgBadOptionValue, keyword) : 0;
 }
 
 // Reads "[area] [AREA=a] [M=m] [OFF] [IC=vds[,vgs]] [TEMP=t]"; 0, or 15055 after the reported error.
-int ReadJfetValue(CThread& run, CCirRecord* element, const std::string& source, CJfetValueItems& items)
+int ReadJfetValue(CThread& run, CCirRecord* element, const std::string& source, CDeviceValueItems& items)
 {
-    std::string text = source;
-    const size_t first = text.find_first_not_of(" \t");
-    const size_t last = text.find_last_not_of(" \t");
-    if (first != std::string::npos && text[first] == '(' && text[last] == ')')
-        text = text.substr(first + 1, last - first - 1);
+    const std::string text = WithoutEnclosingParentheses(source);
     const char* p = text.c_str();
     bool firstItem = true;
     for (;;) {
@@ -462,21 +432,21 @@ int ReadJfetValue(CThread& run, CCirRecord* element, const std::string& source, 
             ++p;
             SkipBlanks(p);
             double value = 0.0;
-            if (!Evaluate(run, ReadItemText(p), value))
-                return ReportElementError(&run, element, kMsgBadOptionValue, name.c_str());
+            if (const int rc = Evaluate(run, element, name.c_str(), ReadItemText(p, true), value))
+                return rc;
             if (name == "AREA") {
                 items.area = value;
             } else if (name == "M") {
                 items.multiplier = value;
             } else if (name == "IC") {
                 items.icGiven = true;
-                items.icVds = value;
+                items.ic[0] = value;
                 SkipBlanks(p);
                 if (*p == ',') {
                     ++p;
                     SkipBlanks(p);
-                    if (!Evaluate(run, ReadItemText(p), items.icVgs))
-                        return ReportElementError(&run, element, kMsgBadOptionValue, "IC");
+                    if (const int rc = Evaluate(run, element, "IC", ReadItemText(p, true), items.ic[1]))
+                        return rc;
                 }
             }
             // TEMP: the device temperature comes from the model.
@@ -485,30 +455,13 @@ int ReadJfetValue(CThread& run, CCirRecord* element, const std::string& source, 
             items.off = 1;
         } else if (firstItem) {
             p = start;
-            if (!Evaluate(run, ReadItemText(p), items.area))
-                return ReportElementError(&run, element, kMsgBadOptionValue, "AREA");
+            if (const int rc = Evaluate(run, element, "AREA", ReadItemText(p, true), items.area))
+                return rc;
         } else {
             return ReportElementError(&run, element, kMsgExtraText, start);
         }
         firstItem = false;
     }
-}
-
-// An internal node named after the part; its node number, or -1 with *status set.
-int NewInternalNode(CThread& run, CCirRecord* element, const char* suffix, int* status)
-{
-    int index = -1;
-    const int rc = run.AddInternalNode(element, suffix, -1, &index);
-    if (rc != kStatusOk || index < 0) {
-        *status = rc != kStatusOk ? rc : kStatusOutOfMemory;
-        return -1;
-    }
-    return run.nodes.entries[static_cast<size_t>(index)].number;
-}
-
-double ModelValue(const CModel& model, int index)
-{
-    return model.values.size() > static_cast<size_t>(index) ? model.values[static_cast<size_t>(index)] : 0.0;
 }
 
 } // namespace
@@ -530,10 +483,8 @@ int ExpandJfet(CThread& run, CCirRecord& element)
         return status;
     if (model->modelType != kModelNjf && model->modelType != kModelPjf)
         return kStatusOk;
-    std::string value = run.ExpandAttribute(&element, CirAttr(kAttrValue));
-    if (value.empty())
-        value = element.GetAttrValue(CirAttr(kAttrValue));
-    CJfetValueItems items;
+    const std::string value = ElementValueText(run, element);
+    CDeviceValueItems items;
     if (const int rc = ReadJfetValue(run, &element, value, items))
         return rc;
     const double area = items.area * items.multiplier;
@@ -550,18 +501,18 @@ int ExpandJfet(CThread& run, CCirRecord& element)
     jfet->area = area;
     jfet->off = items.off;
     jfet->icGiven = items.icGiven ? 1 : 0;
-    jfet->icVds = items.icVds;
-    jfet->icVgs = items.icVgs;
+    jfet->icVds = items.ic[0];
+    jfet->icVgs = items.ic[1];
     jfet->gate = gate;
     jfet->drain = jfet->drainPrime = drain;
     jfet->source = jfet->sourcePrime = source;
-    if (ModelValue(*model, kJfetRd) / area != 0.0) {
+    if (ModelValueOrZero(*model, kJfetRd) / area != 0.0) {
         const int node = NewInternalNode(run, &element, "_Drain_int", &status);
         if (node < 0)
             return status;
         jfet->drainPrime = node;
     }
-    if (ModelValue(*model, kJfetRs) / area != 0.0) {
+    if (ModelValueOrZero(*model, kJfetRs) / area != 0.0) {
         const int node = NewInternalNode(run, &element, "_Source_int", &status);
         if (node < 0)
             return status;

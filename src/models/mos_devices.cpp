@@ -5,6 +5,7 @@
 #include "engine/limiting.h"
 #include "engine/nonconvergence.h"
 #include "engine/transient_loop.h"
+#include "models/device_support.h"
 #include "models/model_record.h"
 #include "models/model_temperature.h"
 #include "models/model_types.h"
@@ -192,20 +193,15 @@ int CMosfetHeader::SetupDevices()
 int CMosfetHeader::LoadDevices()
 {
     CThread& run = *owner;
-    CMosfetDevice* device = nullptr;
-    try {
+    CDeviceInstance* current = nullptr;
+    return GuardedLoad<std::exception>(run, "CMosfetHeader::LoadDevices", current, [&]() {
         for (CDeviceInstance* item = head; item; item = item->next) {
-            device = static_cast<CMosfetDevice*>(item);
-            if (const int status = LoadMosfet(run, *device))
+            current = item;
+            if (const int status = LoadMosfet(run, *static_cast<CMosfetDevice*>(item)))
                 return status;
         }
-    } catch (std::exception& e) {
-        TraceException(e, "CMosfetHeader::LoadDevices");
-        return ReportException(&run, nullptr, std::current_exception(), device ? device->element : nullptr);
-    } catch (...) {
-        return kStatusFpUnknown;
-    }
-    return 0;
+        return 0;
+    });
 }
 
 int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
@@ -645,34 +641,6 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t' || c == ',';
 }
 
-// One value text from p: up to a blank outside brackets and braces.
-std::string ReadValueText(const char*& p, bool stopAtComma = true)
-{
-    std::string text;
-    int depth = 0;
-    for (; *p; ++p) {
-        if (depth == 0 && (*p == ' ' || *p == '\t' || (stopAtComma && *p == ',')))
-            break;
-        if (*p == '(' || *p == '{')
-            ++depth;
-        else if ((*p == ')' || *p == '}') && depth > 0)
-            --depth;
-        text += *p;
-    }
-    return text;
-}
-
-int EvaluateItem(CThread& run, CCirRecord* element, const std::string& keyword, const std::string& text, double* value)
-{
-    char* message = nullptr;
-    *value = EvalValueErr(text.c_str(), &message, &run, false);
-    if (message) {
-        str_free(&message);
-        return ReportElementError(&run, element, kMsgBadOptionValue, keyword.c_str());
-    }
-    return 0;
-}
-
 // Reads "[L=l] [W=w] [AD=a] [AS=a] [PD=p] [PS=p] [NRD=n] [NRS=n] [M=m] [OFF] [IC=a[,b[,c]]] [TEMP=t]"
 // into the device; 0, or 15055 after the reported error.
 int ReadMosValue(CThread& run, CCirRecord* element, const char* text, CMosfetDevice& d)
@@ -712,10 +680,10 @@ int ReadMosValue(CThread& run, CCirRecord* element, const char* text, CMosfetDev
         if (name == "IC") {
             double* targets[3] = {&d.icVds, &d.icVgs, &d.icVbs};
             for (int i = 0; i < 3; ++i) {
-                const std::string value = ReadValueText(p);
+                const std::string value = ReadItemText(p, true);
                 if (value.empty())
                     return i == 0 ? ReportElementError(&run, element, kMsgBadOptionValue, "IC") : 0;
-                if (const int rc = EvaluateItem(run, element, name, value, targets[i]))
+                if (const int rc = EvaluateElementItem(run, element, name.c_str(), value, targets[i]))
                     return rc;
                 if (*p != ',')
                     break;
@@ -723,11 +691,11 @@ int ReadMosValue(CThread& run, CCirRecord* element, const char* text, CMosfetDev
             }
             continue;
         }
-        const std::string value = ReadValueText(p);
+        const std::string value = ReadItemText(p, true);
         if (value.empty())
             return ReportElementError(&run, element, kMsgBadOptionValue, name.c_str());
         double number = 0;
-        if (const int rc = EvaluateItem(run, element, name, value, &number))
+        if (const int rc = EvaluateElementItem(run, element, name.c_str(), value, &number))
             return rc;
         if (name == "TEMP")
             continue;   // the device temperature comes from the model
@@ -739,18 +707,6 @@ int ReadMosValue(CThread& run, CCirRecord* element, const char* text, CMosfetDev
             return ReportElementError(&run, element, kMsgExtraText, start);
         d.*(item->field) = number;
     }
-}
-
-// The internal node of a terminal, named after the part; its node number, or -1 with *status set.
-int NewInternalNode(CThread& run, CCirRecord* element, const char* suffix, int* status)
-{
-    int index = -1;
-    const int rc = run.AddInternalNode(element, suffix, -1, &index);
-    if (rc != kStatusOk || index < 0) {
-        *status = rc != kStatusOk ? rc : kStatusOutOfMemory;
-        return -1;
-    }
-    return run.nodes.entries[static_cast<size_t>(index)].number;
 }
 
 double ModelValue(const CModel& model, int index)
@@ -795,9 +751,7 @@ int ExpandMosfet(CThread& run, CCirRecord& element)
     device->source = device->sourcePrime = nodes[2];
     device->bulk = device->bulkPrime = nodes[3];
 
-    std::string value = run.ExpandAttribute(&element, CirAttr(kAttrValue));
-    if (value.empty())
-        value = element.GetAttrValue(CirAttr(kAttrValue));
+    const std::string value = ElementValueText(run, element);
     if (const int rc = ReadMosValue(run, &element, value.c_str(), *device))
         return rc;
     if (!(device->m > 0))
