@@ -413,21 +413,8 @@ int CExpr::CompileArgument(CThread* runObject, CCTDoc* circuitDoc, CANDoc* analy
 {
     subHeader->Clear();
 
-    // The argument ends at the first ',' of its own level, at the ')' that closes its call, or at the
-    // end of the text.
     const int length = static_cast<int>(std::strlen(source));
-    int end = std::min(std::max(position, 0), length);
-    for (int depth = 0; end < length; ++end) {
-        const char c = source[end];
-        if (c == '(') {
-            ++depth;
-        } else if (c == ')') {
-            if (--depth < 0)
-                break;
-        } else if (c == ',' && depth == 0) {
-            break;
-        }
-    }
+    const int end = ArgumentEnd(source, position);
     const char saved = source[end];
     source[end] = 0;
     const char* argument = source + std::min(std::max(position, 0), length);
@@ -689,4 +676,24 @@ void SetSmallStringF(SmallString* field, const char* format, ...)
     va_end(again);
     large.resize(static_cast<size_t>(length));
     SetSmallString(field, large.c_str());
+}
+
+// The end of the argument that starts at position: the first ',' at depth 0, the ')' that closes
+// the enclosing call, or the end of the text.
+int ArgumentEnd(const char* source, int position)
+{
+    const int length = static_cast<int>(std::strlen(source));
+    int end = std::min(std::max(position, 0), length);
+    for (int depth = 0; end < length; ++end) {
+        const char c = source[end];
+        if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            if (--depth < 0)
+                break;
+        } else if (c == ',' && depth == 0) {
+            break;
+        }
+    }
+    return end;
 }

@@ -445,3 +445,6 @@ int FindPlotRowByText(CANDoc* document, const char* text, int level, int plotGro
 // From position: an optional '[', digits (first), an optional ']', an optional '[', digits (the
 // result), an optional ']'. The characters read are appended to copy when it is given.
 int ReadIndexBrackets(const char* source, int& position, std::string* copy, int& first);
+// The end of the argument that starts at position: the first ',' at depth 0, the ')' that closes
+// the enclosing call, or the end of the text.
+int ArgumentEnd(const char* source, int position);

@@ -37,26 +37,6 @@ std::string MatchForm(const char* text)
     return out;
 }
 
-// The end of the argument that starts at position: the first ',' at depth 0, the ')' that closes
-// the enclosing call, or the end of the text.
-int ArgumentEnd(const char* source, int position)
-{
-    const int length = static_cast<int>(std::strlen(source));
-    int end = std::min(std::max(position, 0), length);
-    for (int depth = 0; end < length; ++end) {
-        const char c = source[end];
-        if (c == '(') {
-            ++depth;
-        } else if (c == ')') {
-            if (--depth < 0)
-                break;
-        } else if (c == ',' && depth == 0) {
-            break;
-        }
-    }
-    return end;
-}
-
 } // namespace
 
 // ---- branch selection ----
