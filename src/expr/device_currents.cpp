@@ -103,7 +103,9 @@ int CExpr::CloseCurrentCall(const CArgContext& C, const char* function)
     return EmitCurrent(*this, device, kind, function, itemText, false);
 }
 
-int CExpr::AddConductance(const CArgContext& C)
+// G and Z of a device: I / (V(A) - V(B)) or (V(A) - V(B)) / I, negated for sources. The call's own
+// '(' stays in the list and the final ')' closes the quotient.
+int CExpr::AddDeviceQuotient(const CArgContext& C, bool currentOverVoltage)
 {
     const char* function = RowName(C.row);
     int kind = 0;
@@ -112,43 +114,29 @@ int CExpr::AddConductance(const CArgContext& C)
     CDeviceInstance* device = CallDevice(C, function, C.deviceMask, kind, status, itemText);
     if (!device)
         return status;
-    // The call's '(' stays and its own ')' closes the quotient: (I / (V(A) - V(B))).
     DropItems(itemCount - C.itemIndex);
     const std::string name = C.names[0];
+    auto current = [&] { return EmitCurrent(*this, device, kind, "I", "I(" + name + ")", false); };
+    auto voltage = [&] { return EmitTerminalVoltage(*this, device, kind, name); };
     if (IsSourceKind(kind))
         status = AddItem(kOpNeg, kClassUnary, "-");
     if (status == kStatusOk)
-        status = EmitCurrent(*this, device, kind, "I", "I(" + name + ")", false);
+        status = currentOverVoltage ? current() : voltage();
     if (status == kStatusOk)
         status = AddItem(kOpDivide, 11, "/");
     if (status == kStatusOk)
-        status = EmitTerminalVoltage(*this, device, kind, name);
+        status = currentOverVoltage ? voltage() : current();
     if (status == kStatusOk)
         status = AddCloseParen();
     return status;
 }
 
+int CExpr::AddConductance(const CArgContext& C)
+{
+    return AddDeviceQuotient(C, true);
+}
+
 int CExpr::AddImpedance(const CArgContext& C)
 {
-    const char* function = RowName(C.row);
-    int kind = 0;
-    int status = kStatusOk;
-    std::string itemText;
-    CDeviceInstance* device = CallDevice(C, function, C.deviceMask, kind, status, itemText);
-    if (!device)
-        return status;
-    // ((V(A) - V(B)) / I), the call's own parentheses around it.
-    DropItems(itemCount - C.itemIndex);
-    const std::string name = C.names[0];
-    if (IsSourceKind(kind))
-        status = AddItem(kOpNeg, kClassUnary, "-");
-    if (status == kStatusOk)
-        status = EmitTerminalVoltage(*this, device, kind, name);
-    if (status == kStatusOk)
-        status = AddItem(kOpDivide, 11, "/");
-    if (status == kStatusOk)
-        status = EmitCurrent(*this, device, kind, "I", "I(" + name + ")", false);
-    if (status == kStatusOk)
-        status = AddCloseParen();
-    return status;
+    return AddDeviceQuotient(C, false);
 }

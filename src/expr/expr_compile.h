@@ -402,6 +402,8 @@ private:
     int CloseDevicePower(Scan& s, const CArgContext& C, const char* function);
     // The device a call names: by its one unbound argument, or between its two nodes; a bound
     // node as the only argument is 10416.
+    // G and Z: I / (V(A) - V(B)) or (V(A) - V(B)) / I of the call's device, negated for sources.
+    int AddDeviceQuotient(const CArgContext& C, bool currentOverVoltage);
     CDeviceInstance* CallDevice(const CArgContext& C, const char* function, uint32_t familyMask, int& kind,
                                 int& status, std::string& itemText);
     // Frees the texts of the last count items and drops them.
