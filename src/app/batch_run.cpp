@@ -131,6 +131,11 @@ CBatchCircuitRunner& GetBatchCircuitRunner()
     return g_runner ? *g_runner : g_unavailableRunner;
 }
 
+bool BatchCircuitRunnerInstalled()
+{
+    return g_runner != nullptr;
+}
+
 CBatchCircuitRunner* SetBatchCircuitRunner(CBatchCircuitRunner* runner)
 {
     CBatchCircuitRunner* previous = g_runner;

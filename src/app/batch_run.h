@@ -123,6 +123,8 @@ public:
 CBatchCircuitRunner& GetBatchCircuitRunner();
 // Installs a runner (null: the unavailable one again) and returns the previous one.
 CBatchCircuitRunner* SetBatchCircuitRunner(CBatchCircuitRunner* runner);
+// True when a runner other than the unavailable one is installed.
+bool BatchCircuitRunnerInstalled();
 
 // Counters of the count pass.
 struct BatchCounts {

@@ -1,28 +1,13 @@
 // The ondrix program: a batch run ("ondrix @file") needs no display; "--version" prints the version.
 #include "app/batch_run.h"
-#include "app/batch_runner.h"
 #include "app/command_line.h"
-#include "app/startup_switches.h"
+#include "app/core_install.h"
 #include "app/new_handler.h"
-#include "circuit/circuit_doc.h"
-#include "engine/gmin_stepping.h"
-#include "engine/matrix_setup.h"
-#include "netlist/component_expand.h"
-#include "engine/transient_loop.h"
-#include "engine/transient_run.h"
-#include "models/spice_sources.h"
-#include "netlist/generation_steps.h"
-#include "expr/derivative_compile.h"
-#include "expr/expr_compile.h"
-#include "expr/expr_name_lists.h"
-#include "expr/expr_symbols.h"
-#include "models/model_params.h"
-#include "netlist/initial_conditions.h"
-#include "netlist/line_dispatch.h"
+#include "app/startup_switches.h"
 #include "support/program_info.h"
 #include "support/status_codes.h"
-#include "support/wait_dialog.h"
 #include "support/verbose_log.h"
+#include "support/wait_dialog.h"
 
 #include <cstdio>
 #include <cstring>
@@ -57,22 +42,13 @@ int main(int argc, char** argv)
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const std::string commandLine = JoinCommandLine(arguments);
     VerboseInit(commandLine.c_str());
-    BuildExprSymbolIndex();
-    InitModelTables();
-    InitExprSlots();
-    ConnectDerivativeCompiler();
-    ConnectRunSlots();
-    InstallMatrixSetUp();
-    InstallGminStepping();
-    InstallInitialConditionHooks();
-    InitNetlistHandlers();
-    InstallDeviceExpanders();
-    InstallNetlistGeneration();
-    InstallTransientLoop();
-    InstallSourceTimeForms();
-    InstallTransientRun();
-    InstallCircuitBatchRunner();
-    InstallExprNameListHooks();
+    std::string missing;
+    if (!InstallCore(&missing)) {
+        // A seam of the core is still empty: the program cannot run anything correctly.
+        std::fprintf(stderr, "ondrix: cannot start: these services are not installed: %s\n", missing.c_str());
+        ReleaseCore();
+        return 3;
+    }
 
     int exitCode = 2;
     std::string errorText;
@@ -86,6 +62,6 @@ int main(int argc, char** argv)
         // Opening files needs the window program.
         PrintUsage(stderr);
     }
-    FreeExprSlots();
+    ReleaseCore();
     return exitCode;
 }

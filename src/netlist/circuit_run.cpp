@@ -9,6 +9,11 @@ void SetCircuitRunRoutine(CircuitRunRoutine routine)
     g_circuitRun = routine;
 }
 
+bool CircuitRunRoutineInstalled()
+{
+    return g_circuitRun != nullptr;
+}
+
 CThread* GetCircuitDocThread(CCTDoc* document)
 {
     return document && g_circuitRun ? g_circuitRun(document) : nullptr;

@@ -9,6 +9,7 @@ class CThread;
 using CircuitRunRoutine = CThread* (*)(CCTDoc* document);
 // Installs the routine (null removes it).
 void SetCircuitRunRoutine(CircuitRunRoutine routine);
+bool CircuitRunRoutineInstalled();
 
 // The document's main run object; null for a null document, a document without runs, or while no
 // routine is installed.

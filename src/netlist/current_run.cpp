@@ -17,6 +17,11 @@ void SetCurrentRunRoutine(CurrentRunRoutine routine)
     g_currentRun = routine;
 }
 
+bool CurrentRunRoutineInstalled()
+{
+    return g_currentRun != nullptr;
+}
+
 CRunMessageSite* RunMessageSite(CThread* run)
 {
     return run && g_siteOf ? g_siteOf(run) : nullptr;

@@ -54,6 +54,7 @@ using RunMessageSiteRoutine = CRunMessageSite* (*)(CThread* run);
 using CurrentRunRoutine = CThread* (*)();
 void SetRunMessageSiteRoutine(RunMessageSiteRoutine routine);
 void SetCurrentRunRoutine(CurrentRunRoutine routine);
+bool CurrentRunRoutineInstalled();
 
 // The site of a run; null for a null run or while no routine is installed.
 CRunMessageSite* RunMessageSite(CThread* run);

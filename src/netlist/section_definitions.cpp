@@ -231,6 +231,11 @@ void SetCircuitTextReader(CircuitTextReader reader)
     circuitTextReader = reader;
 }
 
+bool CircuitTextReaderInstalled()
+{
+    return circuitTextReader != nullptr;
+}
+
 void InstallLibraryDefinitionSink()
 {
     SetLibraryDefinitionSink(EnterLibraryDefinition);

@@ -50,6 +50,7 @@ class CThread;
 // read and the result is 0.
 using CircuitTextReader = int (*)(CThread* run, int flags);
 void SetCircuitTextReader(CircuitTextReader reader);
+bool CircuitTextReaderInstalled();
 
 // Makes library definitions that the model libraries hand over (.PARAM, .DEFINE, .FUNC) enter the
 // define table of their section, on the level given. Idempotent.

@@ -646,8 +646,10 @@ TEST(DeviceExpressions, FamiliesCompileInTheirOrderAndSetTheirPointFlags)
         {kFamilyFunctionSource, RecordingCompiler<kFamilyFunctionSource, 1>},
         {kFamilyLossyLine, RecordingCompiler<kFamilyLossyLine, 0>},
     };
+    // The program's own compilers step aside for the recording ones and come back at the end.
+    std::vector<std::pair<int, DeviceExpressionCompiler>> installed;
     for (const auto& [family, compiler] : compilers)
-        EXPECT_EQ(SetDeviceExpressionCompiler(family, compiler), nullptr);
+        installed.emplace_back(family, SetDeviceExpressionCompiler(family, compiler));
     // A family outside the order has no compiler.
     EXPECT_EQ(SetDeviceExpressionCompiler(kFamilyDiode, RecordingCompiler<kFamilyDiode, 0>), nullptr);
     EXPECT_EQ(SetDeviceExpressionCompiler(kFamilyDiode, nullptr), nullptr);
@@ -670,8 +672,8 @@ TEST(DeviceExpressions, FamiliesCompileInTheirOrderAndSetTheirPointFlags)
     EXPECT_EQ(status, kStatusOk);
     EXPECT_EQ(g_compiled, (std::vector<int>{kFamilyFunctionSource, kFamilyTimer, kFamilyLossyLine}));
 
-    for (const auto& [family, compiler] : compilers)
-        SetDeviceExpressionCompiler(family, nullptr);
+    for (const auto& [family, compiler] : installed)
+        SetDeviceExpressionCompiler(family, compiler);
 }
 
 }  // namespace

@@ -1,0 +1,108 @@
+#include "app/core_install.h"
+
+#include "app/batch_run.h"
+#include "app/batch_runner.h"
+#include "circuit/circuit_doc.h"
+#include "engine/gmin_stepping.h"
+#include "engine/matrix_setup.h"
+#include "engine/newton.h"
+#include "engine/transient_hooks.h"
+#include "engine/transient_loop.h"
+#include "engine/transient_run.h"
+#include "expr/derivative.h"
+#include "expr/derivative_compile.h"
+#include "expr/expr_compile.h"
+#include "expr/expr_name_lists.h"
+#include "expr/expr_symbols.h"
+#include "models/model_params.h"
+#include "models/spice_sources.h"
+#include "netlist/circuit_run.h"
+#include "netlist/component_expand.h"
+#include "netlist/current_run.h"
+#include "netlist/generation_steps.h"
+#include "netlist/initial_conditions.h"
+#include "netlist/line_dispatch.h"
+#include "netlist/run_driver.h"
+#include "netlist/section_definitions.h"
+
+namespace {
+
+// A required service and how to see that it is there.
+struct CoreService {
+    const char* name;
+    bool (*present)();
+};
+
+const CoreService kRequiredServices[] = {
+    {"netlist generation", [] { return RunEngineHooks().generate != nullptr; }},
+    {"model check", [] { return RunEngineHooks().checkModels != nullptr; }},
+    {"temperature update", [] { return RunEngineHooks().updateTemperature != nullptr; }},
+    {"matrix set-up", [] { return RunEngineHooks().setUpMatrix != nullptr; }},
+    {"circuit text reader", [] { return CircuitTextReaderInstalled(); }},
+    {"circuit runs", [] { return CircuitRunRoutineInstalled(); }},
+    {"current run", [] { return CurrentRunRoutineInstalled(); }},
+    {"Gmin stepping", [] {
+         const CNewtonHooks& hooks = NewtonHooks();
+         return hooks.diagonalGminStepping && hooks.diagonalGminStepping2 && hooks.junctionGminStepping &&
+                hooks.junctionGminStepping2 && hooks.pseudoTransient;
+     }},
+    {"initial conditions", [] {
+         return DeviceLoadHooks().setupNodeConditions && DeviceLoadHooks().loadNodeConditions &&
+                NewtonHooks().applyInitialConditions;
+     }},
+    {"pseudo-transient time loop", [] { return PseudoTransientHooks().transientAnalysis != nullptr; }},
+    {"source time forms", [] {
+         const CTransientLoopHooks& hooks = TransientLoopHooks();
+         return hooks.updateSourceValues && hooks.sourceBreakpoints && hooks.advanceSources;
+     }},
+    {"transient analysis document", [] {
+         return TransientHooks().evalTimeRange && TransientHooks().updateLivePlots;
+     }},
+    {"derivative compiler", [] { return g_compileForDerivative != nullptr; }},
+    {"expression name lists", [] { return GetExprNameListHooks().findPartDevice != nullptr; }},
+    {"batch circuit runner", [] { return BatchCircuitRunnerInstalled(); }},
+};
+
+} // namespace
+
+bool CheckCoreServices(std::string* missing)
+{
+    std::string names;
+    for (const CoreService& service : kRequiredServices) {
+        if (service.present())
+            continue;
+        if (!names.empty())
+            names += ", ";
+        names += service.name;
+    }
+    if (missing)
+        *missing = names;
+    return names.empty();
+}
+
+bool InstallCore(std::string* missing)
+{
+    // Tables first (the later steps read them), then the seams from the bottom layer up.
+    BuildExprSymbolIndex();
+    InitModelTables();
+    FreeExprSlots();   // empty scratch slots, also when installing again
+    InitNetlistHandlers();
+    ConnectDerivativeCompiler();
+    InstallExprNameListHooks();
+    InstallDeviceExpanders();
+    InstallSourceTimeForms();
+    InstallInitialConditionHooks();
+    InstallNetlistGeneration();
+    InstallMatrixSetUp();
+    InstallGminStepping();
+    InstallTransientLoop();
+    InstallTransientRun();
+    ConnectRunSlots();
+    InstallCircuitBatchRunner();
+    return CheckCoreServices(missing);
+}
+
+void ReleaseCore()
+{
+    FreeExprSlots();
+}

@@ -1,0 +1,46 @@
+// The composition root: every required service is present after start-up, and an empty seam is
+// named instead of doing nothing at run time.
+#include "app/batch_run.h"
+#include "app/core_install.h"
+#include "expr/derivative.h"
+#include "netlist/run_driver.h"
+#include "netlist/section_definitions.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+TEST(CoreInstall, EveryRequiredServiceIsInstalled)
+{
+    std::string missing = "stale";
+    EXPECT_TRUE(CheckCoreServices(&missing));
+    EXPECT_EQ(missing, "");
+}
+
+TEST(CoreInstall, AMissingServiceIsNamedAndInstallingAgainRestoresIt)
+{
+    const struct {
+        const char* service;
+        std::function<void()> remove;
+    } cases[] = {
+        {"netlist generation",
+         [] {
+             CRunEngineHooks hooks = RunEngineHooks();
+             hooks.generate = nullptr;
+             SetRunEngineHooks(hooks);
+         }},
+        {"circuit text reader", [] { SetCircuitTextReader(nullptr); }},
+        {"derivative compiler", [] { g_compileForDerivative = nullptr; }},
+        {"batch circuit runner", [] { SetBatchCircuitRunner(nullptr); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.service);
+        c.remove();
+        std::string missing;
+        EXPECT_FALSE(CheckCoreServices(&missing));
+        EXPECT_EQ(missing, c.service);
+        EXPECT_TRUE(InstallCore(&missing)) << missing;
+        EXPECT_EQ(missing, "");
+    }
+}
