@@ -2,6 +2,7 @@
 #include "engine/accepted_point.h"
 
 #include "engine/transient_hooks.h"
+#include "netlist/family_walks.h"
 #include "netlist/run_object.h"
 #include "platform/tick_count.h"
 #include "support/status_codes.h"
@@ -47,8 +48,7 @@ int CThread::AcceptTimePoint()
         if (const int status = hooks.evaluatePlotPoint(this))
             return status;
     const int snapshotStatus = hooks.saveSnapshot ? hooks.saveSnapshot(this) : kStatusOk;
-    if (hooks.storeOutputPoint)
-        hooks.storeOutputPoint(this);
+    StoreFamilyOutputPoint(*this);
     if (hooks.showRunProgress)
         hooks.showRunProgress(this);
     if (hooks.updateLivePlots)
@@ -68,8 +68,9 @@ void CThread::UpdateMaximumStep()
         return;
     integration.maxStep = entry->value;
     // A new schedule value may exceed what the lines and frequency-domain devices allow.
-    if (const CTransientHooks& hooks = TransientHooks(); hooks.applyFamilyStepLimits)
-        hooks.applyFamilyStepLimits(this);
+    deviceFamilies.VisitAll([&](const CDeviceHeader& family) {
+        family.LimitMaximumStep(*this, &integration.maxStep, false);
+    });
 }
 
 void CThread::ApplyTimeSchedules(double* step)
@@ -94,8 +95,6 @@ void CThread::RestoreAcceptedSolution()
             state.previousSolution.resize(size, 0.0);
         std::copy(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(size), state.previousSolution.begin());
     }
-    if (const CTransientHooks& hooks = TransientHooks(); hooks.restoreDigitalStates)
-        hooks.restoreDigitalStates(this);
 }
 
 bool CThread::AtEndTime(uint32_t t)

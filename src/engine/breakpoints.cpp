@@ -2,6 +2,7 @@
 #include "engine/breakpoints.h"
 
 #include "engine/transient_hooks.h"
+#include "netlist/family_walks.h"
 #include "netlist/run_object.h"
 #include "netlist/user_break.h"
 #include "support/status_codes.h"
@@ -209,8 +210,7 @@ void CThread::ClearTransientHistory()
     breakpoints.list.RemoveAll();
     breakpoints.cursor = nullptr;
     breakpoints.atBreakpoint = 0;
-    if (const CTransientHooks& hooks = TransientHooks(); hooks.freeLaplaceData)
-        hooks.freeLaplaceData(this);
+    FreeFamilyHistories(*this);
 }
 
 void CThread::CarryOverBreakpoints()

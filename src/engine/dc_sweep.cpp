@@ -4,6 +4,7 @@
 #include "engine/transient_run.h"
 #include "models/passive_devices.h"
 #include "models/spice_sources.h"
+#include "netlist/family_walks.h"
 #include "netlist/run_object.h"
 #include "netlist/user_break.h"
 #include "plots/g2d_doc.h"
@@ -114,11 +115,11 @@ int CThread::DCSetupCallback()
     state.matrixSize = NumberBranchUnknowns();
     newton.stateVariablesMode = kStateVariablesZero;
     dcRun.variable2Applied = 0;
-    if (TransientRunHooks().setUpFrequencyDomainDevices)
-        TransientRunHooks().setUpFrequencyDomainDevices(this);
     tstart = 0.0;
     tmax = 1.0;
     SetTimeUnit();
+    if (const int status = PrepareFamilyTimeGrid(*this))
+        return status;
     state.analysisMode = kAnalysisModeDc;
     state.dcAnalysisKind = kDcKindSweepPoint;
     engine.integration.delta = 1.0;
@@ -135,9 +136,8 @@ int CThread::DCSetupCallback()
     dcRun.runStep[1] = sweep.step[1];
     if (const int status = document->PrepareSweep(this, 2, false))
         return status;
-    if (TransientRunHooks().loadSourceFiles)
-        if (const int status = TransientRunHooks().loadSourceFiles(this))
-            return status;
+    if (const int status = PrepareFamilyRun(*this))
+        return status;
     // DC work: the sources give their DC values, not their time forms.
     if (const int status = UpdateSourceValues(0))
         return status;
@@ -351,8 +351,7 @@ int CThread::DCThread()
                     integration.delta = dc.runStep[1] != 0.0 ? dc.runStep[1] : integration.delta;
                     integration.previousSteps[0] = integration.delta;
                     SaveAcceptedPoint();
-                    if (TransientLoopHooks().shiftDeviceHistory)
-                        TransientLoopHooks().shiftDeviceHistory(this);
+                    ShiftFamilyHistories(*this);
                 }
             }
             ++dc.pointIndex;

@@ -1,6 +1,7 @@
 // CThread::Devices: one load of the whole circuit (see engine/matrix_setup.h).
 #include "engine/matrix_setup.h"
 
+#include "netlist/family_walks.h"
 #include "netlist/run_object.h"
 #include "support/bounded_text.h"
 #include "support/math_error.h"
@@ -73,10 +74,7 @@ int CThread::Devices()
                 return status;
         // The set-up pass keeps the matrix: its one load is what the preordering looks at.
         ClearForLoad(!state.loadFlag);
-        if (hooks.updateDacOutputs)
-            hooks.updateDacOutputs(this);
-        if (hooks.clearSampledMarks)
-            hooks.clearSampledMarks(this);
+        PrepareFamilyLoads(*this);
         state.flags.pssCharge =
             (state.lastIterationCount > 0 || state.acceptedPoints == 0) && state.loadFlag && state.hasPssChargeList;
 
@@ -91,11 +89,8 @@ int CThread::Devices()
         }
 
         state.stepRatioCaps[1] = kNoStepRatioCap;
-        if (hooks.evaluateAdcInputs)
-            if (const int status = hooks.evaluateAdcInputs(this))
-                return status;
-        if (hooks.updateRelayDisplays)
-            hooks.updateRelayDisplays(this);
+        if (const int status = FinishFamilyLoads(*this))
+            return status;
         if (hooks.loadNodeConditions)
             hooks.loadNodeConditions(this);
         return kStatusOk;

@@ -3,6 +3,7 @@
 
 #include "engine/matrix_setup.h"
 #include "engine/newton.h"
+#include "netlist/family_walks.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
 
@@ -403,10 +404,7 @@ int CThread::PseudoTransient(int status)
     integration.maxStep = tmax * 0.01;
     if (hooks.setTimeUnit)
         hooks.setTimeUnit(this);
-    if (hooks.setUpFrequencyDomainDevices)
-        status = hooks.setUpFrequencyDomainDevices(this);
-    else
-        status = kStatusOk;
+    status = PrepareFamilyTimeGrid(*this);
     if (status == kStatusOk && hooks.prepareCapacitors)
         status = hooks.prepareCapacitors(this);
 
@@ -438,15 +436,13 @@ int CThread::PseudoTransient(int status)
     state.pseudoTransient = 0;
     if (hooks.setTimeUnit)
         hooks.setTimeUnit(this);
-    if (hooks.setUpFrequencyDomainDevices)
-        hooks.setUpFrequencyDomainDevices(this);
+    PrepareFamilyTimeGrid(*this);
     time = tstart;
     DestroyMatrixAndList(state.transientMatrix, state.transientElements);
     DestroyMatrixAndList(state.dcMatrix, state.dcElements);
     if (const int prepared = PrepareDc(*this, 1); prepared != kStatusOk && status == kStatusOk)
         status = prepared;
-    if (hooks.resetHistories)
-        hooks.resetHistories(this);
+    ResetFamilyHistories(*this);
 
     if (gminStepping.settleResult == kSettleGaveUp || gminStepping.settleResult == kSettleStepTooSmall)
         status = kStatusFailedToConverge;

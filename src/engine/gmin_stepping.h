@@ -37,8 +37,8 @@ enum : int32_t {
     kSettleStepTooSmall = 3,
 };
 
-// The steps of the pseudo-transient method that belong to the transient analysis and the device
-// families. transientAnalysis is the transient time loop: in pseudo-transient mode
+// The steps of the pseudo-transient method that belong to the transient analysis (the device
+// families' part goes through PrepareTimeGrid and ResetHistories). transientAnalysis is the transient time loop: in pseudo-transient mode
 // (engine.setUp.pseudoTransient set) it calls CThread::PseudoTransientSettled after every accepted
 // point, stores the result in gminStepping.settleResult (kSettleStepTooSmall when the step fell
 // below the minimum) and ends on any result but kSettleGoOn. Without it the method does not run
@@ -46,9 +46,7 @@ enum : int32_t {
 struct CPseudoTransientHooks {
     int (*transientAnalysis)(CThread* run) = nullptr;
     void (*setTimeUnit)(CThread* run) = nullptr;
-    int (*setUpFrequencyDomainDevices)(CThread* run) = nullptr;
     int (*prepareCapacitors)(CThread* run) = nullptr;
-    void (*resetHistories)(CThread* run) = nullptr;   // Laplace and line histories
 };
 CPseudoTransientHooks SetPseudoTransientHooks(const CPseudoTransientHooks& hooks);
 const CPseudoTransientHooks& PseudoTransientHooks();

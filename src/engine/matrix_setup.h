@@ -5,7 +5,8 @@
 //       -> set-up pass: Devices() with the load flag clear (every family reserves its elements in
 //          load order, then loads once) -> PreorderMNA
 //   Devices():  derived load flags -> [set-up pass: SetupAllDevices] -> ClearForLoad
-//       -> LoadDevices of every family in load order -> digital interfaces -> node conditions
+//       -> PrepareLoad of every family -> LoadDevices of every family in load order
+//       -> FinishLoad of every family -> node conditions
 //
 // Reserve equals load: a family's SetupDevices appends one list node per element it reserves
 // (pointing at the element's value); every later load walks the same list with one cursor, one
@@ -213,15 +214,12 @@ double FloorResistance(double value, double rmin);
 // The same with 1e-100 (capacitors and inductors).
 double FloorCapacitance(double value);
 
-// Steps of Devices that belong to other subsystems (random sources, digital interfaces, relays,
-// node initial conditions). A null hook is a step that does not exist yet: it does nothing and
-// gives 0.
+// Steps of Devices that belong to other subsystems (random sources, node initial conditions). A
+// null hook is a step that does not exist yet: it does nothing and gives 0. The families' steps
+// around the load (digital interfaces, sample and hold, relays) are their PrepareLoad and
+// FinishLoad operations.
 struct CDeviceLoadHooks {
     void (*refreshRandomValues)(CThread* run) = nullptr;
-    void (*updateDacOutputs)(CThread* run) = nullptr;        // D-to-A analog levels
-    void (*clearSampledMarks)(CThread* run) = nullptr;       // sample-and-hold instances
-    int (*evaluateAdcInputs)(CThread* run) = nullptr;        // A-to-D inputs (and ADC/DAC at the OP)
-    void (*updateRelayDisplays)(CThread* run) = nullptr;
     int (*setupNodeConditions)(CThread* run) = nullptr;      // reserves a pair per 'V' entry
     void (*loadNodeConditions)(CThread* run) = nullptr;
 };

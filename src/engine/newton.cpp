@@ -3,6 +3,7 @@
 
 #include "analysis/current_analysis.h"
 #include "engine/nonconvergence.h"
+#include "netlist/family_walks.h"
 #include "netlist/run_object.h"
 #include "netlist/user_break.h"
 #include "platform/presenter.h"
@@ -164,7 +165,7 @@ int CThread::iter8(int limit, double conductance)
                 newton.interleaveState == 0 || newton.interleaveState == 2 || operatingPointFlag;
             if (digitalOnly) {
                 if (newton.digitalOperatingPoint)
-                    status = Call(hooks.settleDigital, this);
+                    status = RunFamilyEvents(*this);
                 if (status == kStatusOk)
                     status = PollUserBreak(*this);
             } else if (analogLoop) {
@@ -195,7 +196,7 @@ int CThread::iter8(int limit, double conductance)
                                        ? 0
                                        : (iterationMode != kIteratePredictor && state.lastIterationCount >= 2 ? 1 : 0);
                     if (operatingPointFlag && newton.hasSourcesToUpdate)
-                        if ((status = Call(hooks.updateSourceValues, this)) != kStatusOk)
+                        if ((status = UpdateSourceValues(1)) != kStatusOk)
                             break;
                     state.flags.pssCharge = (state.lastIterationCount > 0 || state.acceptedPoints == 0) &&
                                             state.loadFlag && state.hasPssChargeList;
@@ -209,7 +210,7 @@ int CThread::iter8(int limit, double conductance)
                             str_nprintf(text, sizeof text, "Operating point, iteration %d", state.lastIterationCount);
                             GetPresenter().SetStatusText(text);
                         }
-                        if ((status = Call(hooks.settleDigital, this)) != kStatusOk)
+                        if ((status = RunFamilyEvents(*this)) != kStatusOk)
                             break;
                     }
                     if (state.analysisMode == kAnalysisModeDc && state.dcAnalysisKind == kDcKindTransientOperatingPoint &&
@@ -285,7 +286,7 @@ int CThread::iter8(int limit, double conductance)
             // something the analog point is solved again with the step cut to where it stands.
             if (newton.interleaveState == 1) {
                 std::fill(std::begin(newton.digitalEventFlags), std::end(newton.digitalEventFlags), 0);
-                const int digitalStatus = Call(hooks.runDigitalAtTime, this);
+                const int digitalStatus = RunFamilyEvents(*this);
                 if (digitalStatus != kStatusOk)
                     return digitalStatus;
                 const bool changed = std::any_of(std::begin(newton.digitalEventFlags),

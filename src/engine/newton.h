@@ -79,25 +79,19 @@ struct COPMethodList {
     int32_t iterations[kOpMethodSlots] = {};
 };
 
-// Steps of the iteration and the operating point that belong to other subsystems (the digital
-// simulator, sources, expressions, the analysis document and window). A null hook does nothing and
-// gives 0.
+// Steps of the iteration and the operating point that belong to other subsystems (expressions,
+// the analysis document and window). A null hook does nothing and gives 0. The device families'
+// work (source values, events, histories) goes through the CDeviceHeader operations
+// (netlist/family_walks.h).
 struct CNewtonHooks {
     void (*updateExpressionParameters)(CThread* run) = nullptr;
-    int (*updateSourceValues)(CThread* run) = nullptr;
-    int (*settleDigital)(CThread* run) = nullptr;            // the digital part at an operating point
-    int (*runDigitalAtTime)(CThread* run) = nullptr;         // the digital simulator at the present time
     int (*analysisDocumentError)(CThread* run) = nullptr;    // a pending error of the analysis document
     void (*clearPssCharges)(CThread* run) = nullptr;
     // Operating point.
     COPMethodList* (*getMethodList)(CThread* run) = nullptr; // null: the default list 0, 1, 2, 3, 4
     bool (*timingMode)(CThread* run) = nullptr;              // the analysis document times the methods
-    void (*resetDigitalStates)(CThread* run) = nullptr;      // every digital node becomes "X"
-    void (*resetDeviceHistories)(CThread* run) = nullptr;
     int (*loadStateVariables)(CThread* run) = nullptr;       // state-variables mode Read
-    void (*applyDigitalInitialConditions)(CThread* run) = nullptr;
     int (*applyInitialConditions)(CThread* run) = nullptr;
-    int (*prepareDigitalStates)(CThread* run) = nullptr;
     // Methods 2, 3 and 4 (Gmin stepping and pseudo-transient): status in, status out. Without a hook
     // the method leaves the incoming status as it is.
     int (*diagonalGminStepping)(CThread* run, int status) = nullptr;

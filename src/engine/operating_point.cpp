@@ -2,6 +2,7 @@
 #include "engine/newton.h"
 
 #include "analysis/current_analysis.h"
+#include "netlist/family_walks.h"
 #include "netlist/run_object.h"
 #include "netlist/user_break.h"
 #include "platform/tick_count.h"
@@ -76,10 +77,7 @@ int CThread::BeginOperatingPoint()
         std::fill(state.rhs.begin(), state.rhs.end(), 0.0);
         std::fill(state.previousSolution.begin(), state.previousSolution.end(), 0.0);
         integration.ClearStateArrays();
-        if (hooks.resetDigitalStates)
-            hooks.resetDigitalStates(this);
-        if (hooks.resetDeviceHistories)
-            hooks.resetDeviceHistories(this);
+        ResetFamilyHistories(*this);
         const double half = integration.maxStep * 0.5;
         integration.delta = half;
         std::fill(std::begin(integration.previousSteps), std::end(integration.previousSteps), half);
@@ -87,16 +85,11 @@ int CThread::BeginOperatingPoint()
     if (mode == kStateVariablesRead)
         if (const int status = CallHook(hooks.loadStateVariables, this))
             return status;
-    if (mode != kStateVariablesRetrace) {
-        if (hooks.applyDigitalInitialConditions)
-            hooks.applyDigitalInitialConditions(this);
+    if (mode != kStateVariablesRetrace)
         if (const int status = CallHook(hooks.applyInitialConditions, this))
             return status;
-    }
     if (integration.delta == 0.0)
         integration.delta = 1.0;
-    if (!continues)
-        return CallHook(hooks.prepareDigitalStates, this);
     return kStatusOk;
 }
 

@@ -2,6 +2,7 @@
 
 #include "analysis/current_analysis.h"
 #include "models/library_index.h"
+#include "netlist/family_walks.h"
 #include "netlist/run_object.h"
 #include "platform/presenter.h"
 #include "support/res_string.h"
@@ -146,8 +147,5 @@ void CThread::ReleaseRun(int full)
     FreeVector(engine.integration.currents);
     state.matrixSize = 0;
     state.stateCount = 0;
-    if (g_releaseHooks.freeDigitalArrays)
-        g_releaseHooks.freeDigitalArrays(this);
-    if (g_releaseHooks.freeLineArrays)
-        g_releaseHooks.freeLineArrays(this);
+    FreeFamilyHistories(*this);
 }

@@ -3,10 +3,10 @@
 //   ReleaseRun(full):  animated parts of a schematic main run -> "Clearing arrays." -> load order,
 //       model lists -> DC and transient matrix with their element lists -> [full: library index
 //       cache] -> schematic values kept (full, with a solution) and generated data freed
-//       -> every vector of the run freed, sizes 0 -> lossy-line and digital tables freed
+//       -> every vector of the run freed, sizes 0 -> the families free their histories
 //
-// The steps that belong to other subsystems (generated netlist data, display objects, digital
-// arrays, the schematic's value records) are reached through CRunReleaseHooks.
+// The steps that belong to other subsystems (generated netlist data, display objects, the
+// schematic's value records) are reached through CRunReleaseHooks.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -37,10 +37,6 @@ struct CRunReleaseHooks {
     // The run's random-value array, the temporary generation buffer, the display records of the
     // run's objects and the analysis document's reference to the run's values.
     void (*releaseGenerationData)(CThread* run) = nullptr;
-    // Digital node-state arrays, event and path arrays, per-node blocks and path tables; lossy-line
-    // arrays.
-    void (*freeDigitalArrays)(CThread* run) = nullptr;
-    void (*freeLineArrays)(CThread* run) = nullptr;
 };
 CRunReleaseHooks SetRunReleaseHooks(const CRunReleaseHooks& hooks);
 const CRunReleaseHooks& RunReleaseHooks();

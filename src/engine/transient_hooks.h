@@ -1,6 +1,7 @@
 // Steps of the transient time grid, the breakpoint list and the accepted-point bookkeeping that
-// belong to other subsystems: the analysis document and its limits, the plot windows, snapshots,
-// the device families that keep histories, and the digital simulator.
+// belong to other subsystems: the analysis document and its limits, the plot windows and snapshots.
+// The device families' part (step limits, histories, output points) goes through the
+// CDeviceHeader operations (netlist/family_walks.h).
 //
 // A null hook is a step that does not exist yet: it does nothing, answers false, and gives 0.
 #pragma once
@@ -33,15 +34,6 @@ struct CTransientHooks {
     // plot branches of the case and clears its plot texts (nothing when the run has no case index).
     void (*recordSkippedCase)(CThread* run, int status) = nullptr;
 
-    // ---- Device families ----
-    // Applies the step limits of the lossless lines (half their delay), Laplace sources, 3-D table
-    // sources and N-port devices to the run's maximum step.
-    void (*applyFamilyStepLimits)(CThread* run) = nullptr;
-    // Frees the history arrays of the Laplace sources.
-    void (*freeLaplaceData)(CThread* run) = nullptr;
-    // The magnetic cores, 3-D table sources, Laplace sources and N-port devices store an output point.
-    void (*storeOutputPoint)(CThread* run) = nullptr;
-
     // ---- Output of an accepted point ----
     // The circuit document shows live values on the schematic.
     bool (*liveValuesShown)(CThread* run) = nullptr;
@@ -59,10 +51,6 @@ struct CTransientHooks {
     // Updates the values shown on the schematic (first case of a live-values run) with the fraction
     // of the span done.
     void (*updateRunValueDisplay)(CThread* run, double fraction) = nullptr;
-
-    // ---- Digital simulator (interleaving is not part of the analog engine yet) ----
-    // Copies the kept digital node states and value arrays back after a rejected step.
-    void (*restoreDigitalStates)(CThread* run) = nullptr;
 };
 
 // Installs the hooks (a copy) and returns the previous ones.

@@ -3,6 +3,7 @@
 
 #include "engine/transient_hooks.h"
 #include "expr/rpn_opcodes.h"
+#include "netlist/family_walks.h"
 #include "netlist/run_object.h"
 #include "platform/presenter.h"
 #include "platform/tick_count.h"
@@ -133,7 +134,7 @@ int CThread::SetUpBreakpoints()
     if (status == kStatusOk)
         status = AddBreakpoint(kRunEndUnits, 0, 0, kBreakpointAnalog);
     if (status == kStatusOk)
-        status = CallHook(g_loopHooks.sourceBreakpoints, this);
+        status = SourceBreakpoints(1);
     if (status == kStatusOk)
         status = AddScheduleBreakpoints();
     points.cursor = nullptr;
@@ -146,7 +147,6 @@ int CThread::dctran()
     CTransientLoopState& loop = tranLoop;
     CMatrixSetUpState& state = engine.setUp;
     CIntegrationState& integration = engine.integration;
-    const CTransientLoopHooks& hooks = g_loopHooks;
     const int kind = analysisKind;
 
     newton.tryEveryMethod = 0;
@@ -164,10 +164,10 @@ int CThread::dctran()
         time = TransientKind(kind) ? grid.runStart : 0.0;
         loop.pointUnits = SecondsToUnits(time, breakpointTimeUnit);
         if (kind == kAnalysisAc || kind == kAnalysisDc || kind == kAnalysisStability)
-            if (const int status = CallHook(hooks.sourceBreakpoints, this))
+            if (const int status = SourceBreakpoints(1))
                 return status;
         if (kind != kAnalysisDc)
-            if (const int status = CallHook(hooks.updateSourceValues, this))
+            if (const int status = UpdateSourceValues(1))
                 return status;
         const int phase = OperatingPointGlobals.phase;
         if (phase == 0 && operatingPointFlag) {
@@ -212,7 +212,7 @@ int CThread::dctran()
             if (const int loaded = Devices())
                 return loaded;
         }
-        CallHook(hooks.shiftDeviceHistory, this);
+        ShiftFamilyHistories(*this);
         if (loop.operatingPointOnly && TransientKind(kind)) {
             for (int i = 0; i < 2; ++i)
                 if (const int output = AcceptTimePoint())
@@ -252,7 +252,6 @@ int CThread::transient_analysis()
     // Entry: a cold start takes the maximum step at order 1; a warm start goes on from the values
     // kept or loaded with the step the initial point left.
     if (mode != kStateVariablesRead && !loop.periodicSteadyState && !keptValues) {
-        CallHook(hooks.digitalPrepareFirstStep, this);
         iterationMode = kIterateInitialTransient;
         integration.order = 1;
         points.atBreakpoint = 1;
@@ -278,7 +277,7 @@ int CThread::transient_analysis()
     newton.stepStartTime = time;
     loop.pointUnits = pseudo ? 0 : SecondsToUnits(time, breakpointTimeUnit);
 
-    int status = CallHook(hooks.sourceBreakpoints, this);
+    int status = SourceBreakpoints(1);
     if (status != kStatusOk) {
         state.analysisMode = savedAnalysisMode;
         return status;
@@ -326,9 +325,7 @@ int CThread::transient_analysis()
             if (!newton.digitalOnly) {
                 SaveAcceptedPoint();
                 integration.ShiftStateLevels();
-                CallHook(hooks.shiftDeviceHistory, this);
-                if ((status = CallHook(hooks.recordAcceptedPoint, this)) != kStatusOk)
-                    break;
+                ShiftFamilyHistories(*this);
                 if ((status = EvaluatePlot(this, kPlotAcceptMode)) != kStatusOk)
                     break;
                 for (int i = kStepHistorySize - 1; i > 0; --i)
@@ -336,8 +333,10 @@ int CThread::transient_analysis()
                 integration.previousSteps[0] = loop.proposedStep;
             }
             newton.stepStartTime = time;
-            CallHook(hooks.advanceSources, this);
+            status = AcceptFamilyPoint(*this);
             loop.acceptTicks += TickCount() - started;
+            if (status != kStatusOk)
+                break;
         }
         integration.delta = stepRules(loop.proposedStep);
 
@@ -380,9 +379,9 @@ int CThread::transient_analysis()
             if (AnalogPoint(loop.pointKind))
                 loop.plannedStep = integration.delta;
 
-            // Digital events up to the present time (nothing while the digital side is empty).
-            if (AnalogPoint(loop.pointKind) && hooks.digitalRunToTime) {
-                if ((status = hooks.digitalRunToTime(this)) != kStatusOk) {
+            // The families' events up to the present time (digital bridges sample their inputs).
+            if (AnalogPoint(loop.pointKind)) {
+                if ((status = RunFamilyEvents(*this)) != kStatusOk) {
                     loop.aborted = 1;
                     break;
                 }
@@ -398,11 +397,8 @@ int CThread::transient_analysis()
                 StepToBreakpoint();
             if (loop.pointKind == kPointDigitalAsAnalog)
                 loop.pointKind = kPointAnalog;
-            if (hooks.digitalStepLimit) {
-                const double limit = hooks.digitalStepLimit(this);
-                if (limit > 0.0)
-                    integration.delta = std::min(integration.delta, limit);
-            }
+            if (const double limit = FamilyNextStepLimit(*this); limit > 0.0)
+                integration.delta = std::min(integration.delta, limit);
             if ((status = EvaluatePlot(this, kPlotPointMode)) != kStatusOk)
                 break;
             CallHook(hooks.updateRunDialog, this);
@@ -458,7 +454,7 @@ int CThread::transient_analysis()
                 loop.pointUnits = points.nextPointUnits;
             if (!pseudo) {
                 RefreshIntervalRandoms();
-                if ((status = CallHook(hooks.updateSourceValues, this)) != kStatusOk) {
+                if ((status = UpdateSourceValues(1)) != kStatusOk) {
                     endLoop = true;
                     break;
                 }
@@ -508,8 +504,8 @@ int CThread::transient_analysis()
             const double caps[2] = {state.stepRatioCaps[0], state.stepRatioCaps[1]};
             const bool crossing = loop.thresholdCrossing != 0;
             const bool inputChanged = loop.inputChanged != 0;
-            const auto fold = [this, &hooks](double bound) {
-                return hooks.truncationFold ? hooks.truncationFold(this, bound) : FoldFamilyStates(*this, bound);
+            const auto fold = [this](double bound) {
+                return FamilyTruncationBound(*this, FoldFamilyStates(*this, bound));
             };
             if (newton.iterationStop) {
                 integration.order = 1;
@@ -548,13 +544,12 @@ int CThread::transient_analysis()
             // Rejection: back to the last accepted point with the shorter step.
             --loop.acceptedCount;
             state.acceptedPoints = loop.acceptedCount;
-            CallHook(hooks.discardRejectedPoint, this);
             ++loop.rejectedCount;
             points.atBreakpoint = 0;
             integration.previousSteps[0] = integration.delta;
             RestoreAcceptedSolution();
             time = newton.stepStartTime;
-            CallHook(hooks.digitalRollBack, this);
+            RejectFamilyPoint(*this);
             if (!pseudo)
                 StepToBreakpoint();
             if (integration.delta >= minimumStep) {

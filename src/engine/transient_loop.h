@@ -67,31 +67,11 @@ struct CTransientLoopState {
     uint32_t acceptTicks = 0;          // milliseconds spent accepting points
 };
 
-// Steps of the loop that belong to the sources, the families that keep histories, the digital
-// simulator and the plot side. A null hook does nothing and gives 0 (false for the predicates);
-// a null truncationFold walks the charge states of the run's families.
+// Steps of the loop that belong to the plot side. A null hook does nothing and gives 0. The device
+// families' work (source values and breakpoints, histories, accepted and rejected points, their
+// truncation estimates, events and step limits) goes through the CDeviceHeader operations
+// (netlist/family_walks.h).
 struct CTransientLoopHooks {
-    // ---- Sources ----
-    int (*updateSourceValues)(CThread* run) = nullptr;   // evaluate the time forms at run.time
-    int (*sourceBreakpoints)(CThread* run) = nullptr;    // every source enters its breakpoints
-    void (*advanceSources)(CThread* run) = nullptr;      // an accepted point: the sources move on
-    // ---- Device families ----
-    // Families that keep histories record the accepted point (lines, table sources, sample and
-    // hold, converters, user sources); a status ends the run.
-    int (*recordAcceptedPoint)(CThread* run) = nullptr;
-    // The rejected point is discarded (cores, table and Laplace sources, N-ports, sample and hold).
-    void (*discardRejectedPoint)(CThread* run) = nullptr;
-    // MOS-type and GaAsFET instance histories take the accepted point.
-    void (*shiftDeviceHistory)(CThread* run) = nullptr;
-    // Lowers the bound (a squared step, starting at 1e20) by the charge states of the run.
-    double (*truncationFold)(CThread* run, double bound) = nullptr;
-    // ---- Digital simulator (interleaving) ----
-    void (*digitalPrepareFirstStep)(CThread* run) = nullptr;
-    // The analog-to-digital bridges sample and the events up to the present time run.
-    int (*digitalRunToTime)(CThread* run) = nullptr;
-    // The digital-to-analog bridges update their outputs; a limit > 0 caps the next step.
-    double (*digitalStepLimit)(CThread* run) = nullptr;
-    void (*digitalRollBack)(CThread* run) = nullptr;     // back to the present time after a rejection
     // ---- Plot side and run control ----
     int (*evaluatePlotExpressions)(CThread* run, int mode) = nullptr;
     int (*pauseLoop)(CThread* run) = nullptr;

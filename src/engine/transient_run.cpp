@@ -3,6 +3,7 @@
 
 #include "app/global_settings.h"
 #include "engine/transient_hooks.h"
+#include "netlist/family_walks.h"
 #include "netlist/run_object.h"
 #include "netlist/user_break.h"
 #include "platform/presenter.h"
@@ -132,9 +133,7 @@ int CThread::PrepareTransientRun()
             return status;
     }
     state.matrixSize = NumberBranchUnknowns();
-    if (const int status = CallStatus(g_runHooks.prepareLossyLines, this))
-        return status;
-    CallVoid(TransientHooks().freeLaplaceData, this);
+    FreeFamilyHistories(*this);
     run.savedItl1 = options.itl1;
     run.retryRestart = 0;
     newton.restartedOnce = 0;
@@ -142,7 +141,7 @@ int CThread::PrepareTransientRun()
     std::fill(state.savedSolutions[0].begin(), state.savedSolutions[0].end(), 0.0);
     std::fill(state.savedSolutions[1].begin(), state.savedSolutions[1].end(), 0.0);
     SetTimeUnit();
-    if (const int status = CallStatus(g_runHooks.loadSourceFiles, this))
+    if (const int status = PrepareFamilyRun(*this))
         return status;
     if (const int status = CallStatus(g_runHooks.setInitialValues, this))
         return status;
@@ -212,11 +211,6 @@ int CThread::TransientThread()
                     guard.Leave();
                     return status;
                 }
-                if ((status = CallStatus(hooks.prepareDigitalRun, this)) != kStatusOk) {
-                    setupFailedFlag = 1;
-                    guard.Leave();
-                    return status;
-                }
                 operatingPointFlag = run.operatingPointOption;
                 run.stepMarker = 20;
                 if (document && (status = document->SetTimeStep(this)) != kStatusOk) {
@@ -224,12 +218,16 @@ int CThread::TransientThread()
                     guard.Leave();
                     return status;
                 }
-                const bool lossy = hooks.hasLossyLines && hooks.hasLossyLines(this);
+                const bool lossy = deviceFamilies.lossyLine.count > 0;
                 const int points = TransientGlobals.numberOfPoints;
                 if (!run.noPointStepLimit && !lossy && points > 1)
                     integration.maxStep = std::min(integration.maxStep, grid.span / (points - 1));
                 ApplySourceStepLimit(&integration.maxStep);
-                CallVoid(hooks.setUpFrequencyDomainDevices, this);
+                if ((status = PrepareFamilyTimeGrid(*this)) != kStatusOk) {
+                    setupFailedFlag = 1;
+                    guard.Leave();
+                    return status;
+                }
                 grid.minimumStep = kMinimumStepFactor * integration.maxStep;
                 time = grid.runStart;
                 const int mode = newton.stateVariablesMode;
@@ -258,7 +256,8 @@ int CThread::TransientThread()
                 run.stepMarker = 40;
                 loop.aborted = 0;
                 loop.failed = 0;
-                CallVoid(hooks.prepareSourcesForTransient, this);
+                if ((status = PrepareFamilyTransient(*this)) != kStatusOk)
+                    return failRun(status);
                 integration.delta = integration.maxStep;
                 ApplyTimeSchedules(&integration.delta);
                 std::fill(std::begin(integration.previousSteps) + 1, std::end(integration.previousSteps),
@@ -368,7 +367,6 @@ int CThread::TransientThread()
                     }
                     if (document)
                         document->WriteNumericOutput(*this, 1);
-                    CallVoid(hooks.startLineHistories, this, newton.stateVariablesMode == kStateVariablesLeave);
 
                     // Step 8.
                     if (run.operatingPointOnly) {
@@ -456,7 +454,7 @@ int CThread::TransientThread()
             ResetUserBreak();
         const int mode = newton.stateVariablesMode;
         if (mode == kStateVariablesZero || mode == kStateVariablesRead)
-            CallVoid(hooks.clearLineHistories, this);
+            FreeFamilyHistories(*this);
         if (document)
             document->EndPlotCase(*this, status);
         guard.Leave();

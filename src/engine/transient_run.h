@@ -14,9 +14,10 @@
 //     end:         run-stopped flag -> the plot side ends the case
 //   WriteBackRetryOptions:  the limits a restart raised go into the circuit's .OPTIONS
 //
-// Steps of subsystems that do not exist yet (lossy and lossless lines, frequency-domain devices,
-// the digital simulator, periodic steady state, the circuit document's undo) are reached through
-// CTransientRunHooks; the plot side through the virtual operations of CG2DDoc.
+// The device families take part through their CDeviceHeader operations (PrepareRun,
+// PrepareTimeGrid, PrepareTransient, FreeHistories); steps of subsystems that do not exist yet
+// (periodic steady state, the circuit document's undo) are reached through CTransientRunHooks;
+// the plot side through the virtual operations of CG2DDoc.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -59,22 +60,11 @@ struct CTransientRunGlobals {
 };
 extern CTransientRunGlobals TransientRunGlobals;
 
-// Steps of other subsystems. A null hook does nothing, answers false and gives 0.
+// Steps of other subsystems. A null hook does nothing, answers false and gives 0. The device
+// families' part (run and time-grid preparation, transient values, histories) goes through the
+// CDeviceHeader operations (netlist/family_walks.h).
 struct CTransientRunHooks {
-    bool (*hasLossyLines)(CThread* run) = nullptr;
-    // Lossy lines prepare their histories (PrepareTransientRun).
-    int (*prepareLossyLines)(CThread* run) = nullptr;
-    // Lossless lines start their delay histories after the operating point (keep: Leave mode).
-    void (*startLineHistories)(CThread* run, bool keep) = nullptr;
-    void (*clearLineHistories)(CThread* run) = nullptr;
-    // Laplace, 3-D table and N-port devices set up their transforms for the time grid.
-    void (*setUpFrequencyDomainDevices)(CThread* run) = nullptr;
-    // The sources prepare their transient values; the Laplace devices take the state mode.
-    void (*prepareSourcesForTransient)(CThread* run) = nullptr;
-    // The digital simulator prepares its run and timing.
-    int (*prepareDigitalRun)(CThread* run) = nullptr;
-    // User and WAV sources load their files; the run's initial values are set.
-    int (*loadSourceFiles)(CThread* run) = nullptr;
+    // The run's initial values are set (PrepareTransientRun).
     int (*setInitialValues)(CThread* run) = nullptr;
     // The shooting method of periodic steady state in place of the time loop.
     int (*periodicSteadyState)(CThread* run) = nullptr;

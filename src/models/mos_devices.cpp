@@ -4,7 +4,6 @@
 #include "components/comp_kind_rows.h"
 #include "engine/limiting.h"
 #include "engine/nonconvergence.h"
-#include "engine/transient_loop.h"
 #include "models/device_support.h"
 #include "models/model_record.h"
 #include "models/model_temperature.h"
@@ -517,7 +516,7 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
     return 0;
 }
 
-void CMosfetHeader::ShiftHistory()
+void CMosfetHeader::ShiftHistory(CThread&)
 {
     for (CDeviceInstance* item = head; item; item = item->next) {
         auto& d = *static_cast<CMosfetDevice*>(item);
@@ -779,27 +778,8 @@ int ExpandMosfet(CThread& run, CCirRecord& element)
     return kStatusOk;
 }
 
-namespace {
-
-void (*g_previousShift)(CThread*) = nullptr;
-
-void ShiftDeviceHistories(CThread* run)
-{
-    if (g_previousShift)
-        g_previousShift(run);
-    run->deviceFamilies.mosfet.ShiftHistory();
-}
-
-} // namespace
-
 void InstallMosfetExpanders()
 {
     SetComponentExpander(kCompNmos, ExpandMosfet);
     SetComponentExpander(kCompPmos, ExpandMosfet);
-    CTransientLoopHooks hooks = TransientLoopHooks();
-    if (hooks.shiftDeviceHistory != ShiftDeviceHistories) {
-        g_previousShift = hooks.shiftDeviceHistory;
-        hooks.shiftDeviceHistory = ShiftDeviceHistories;
-        SetTransientLoopHooks(hooks);
-    }
 }

@@ -111,7 +111,7 @@ public:
 
     // Every device takes the accepted point into its history: two points back ← last ← present for
     // the terminal voltages; in transient work also the Meyer capacitances.
-    void ShiftHistory();
+    void ShiftHistory(CThread& run) override;
 
 private:
     int LoadMosfet(CThread& run, CMosfetDevice& device);

@@ -132,6 +132,9 @@ public:
     int CheckModels(double celsius) override;
     // Takes the model's values into every instance. Returns 0.
     int UpdateTemperature(double celsius) override;
+    // The shape at run.time and the corners of every period (models/source_updates.cpp).
+    int UpdateSources(CThread& run, int flag) override;
+    int EnterBreakpoints(CThread& run, int flag) override;
 };
 
 class CSineSourceHeader : public CDeviceHeader {
@@ -140,6 +143,11 @@ public:
     int SetupDevices() override;
     int LoadDevices() override;
     int UpdateTemperature(double celsius) override;
+    // The shape at run.time, the restarts of a damped envelope and the step limit of the shape
+    // (models/source_updates.cpp).
+    int UpdateSources(CThread& run, int flag) override;
+    int EnterBreakpoints(CThread& run, int flag) override;
+    void LimitMaximumStep(const CThread& run, double* step, bool caseStart) const override;
 };
 
 // Installs the expanders of component kinds 13 and 17 (models/device_expanders.cpp calls it). Each

@@ -1,6 +1,5 @@
 // The run's side of the time-domain sources: present values, breakpoints and the step limit.
 #include "circuit/circuit_records.h"
-#include "engine/transient_loop.h"
 #include "models/pulse_sine_sources.h"
 #include "models/source_waveforms.h"
 #include "models/spice_sources.h"
@@ -170,69 +169,20 @@ CSourceTimeDefaults CThread::SourceTimeDefaults() const
 int CThread::UpdateSourceValues(int flag)
 {
     CRunSectionTimer timer(runTimes, CRunTimeCounters::kDeviceUpdate);
-    if (const int status = sourceTriggerStatus) {
-        sourceTriggerStatus = 0;
-        return status;
-    }
-    const CSourceTimeDefaults defaults = SourceTimeDefaults();
-    int status = ForEachSource(*this, [&](CSpiceSource& source) {
-        source.timeValueActive = flag && HasTimeForm(source.waveform.function);
-        if (!source.timeValueActive)
-            return kStatusOk;
-        if (source.waveform.function == kSourceFunctionPwl)
-            if (const int rc = ReadyPwl(source, tmax))
-                return rc;
-        source.timeValue = SpiceSourceTimeValue(source, time, defaults);
-        return kStatusOk;
-    });
-    if (status != kStatusOk)
-        return status;
-    status = ForEachSource<CPulseSourceDevice>(deviceFamilies.pulseSource, [&](CPulseSourceDevice& source) {
-        source.timeValueActive = flag != 0;
-        source.timeValue = PulseShapeValue(source.shape, time);
-        return kStatusOk;
-    });
-    if (status != kStatusOk)
-        return status;
-    return ForEachSource<CSineSourceDevice>(deviceFamilies.sineSource, [&](CSineSourceDevice& source) {
-        source.timeValueActive = flag != 0;
-        source.timeValue = SineShapeValue(source.shape, time);
-        return kStatusOk;
-    });
+    return deviceFamilies.Walk([&](CDeviceHeader& family) { return family.UpdateSources(*this, flag); });
 }
 
 int CThread::SourceBreakpoints(int flag)
 {
     if (KindKeepsNoBreakpoints(analysisKind))
         return kStatusOk;
-    const CSourceTimeDefaults defaults = SourceTimeDefaults();
     // A trigger failure left by an earlier run is not this run's.
     sourceTriggerStatus = kStatusOk;
     // The corners of one source arrive in ascending order: each insertion starts where the last one
     // happened.
     breakpoints.cursorInUse = 1;
-    int status = ForEachSource(*this, [&](CSpiceSource& source) {
-        breakpoints.cursor = nullptr;
-        // The time loop starts: triggers wait for their first turn to non-zero again.
-        source.triggerTrue = false;
-        source.triggered = false;
-        source.triggerTime = 0.0;
-        if (source.waveform.function == kSourceFunctionPulse)
-            return PulseBreakpoints(*this, source, defaults, flag);
-        if (source.waveform.function == kSourceFunctionPwl)
-            return PwlBreakpoints(*this, source);
-        return kStatusOk;
-    });
-    if (status == kStatusOk)
-        status = ForEachSource<CPulseSourceDevice>(deviceFamilies.pulseSource, [&](CPulseSourceDevice& source) {
-            breakpoints.cursor = nullptr;
-            return OwnPulseBreakpoints(*this, source, flag);
-        });
-    if (status == kStatusOk)
-        status = ForEachSource<CSineSourceDevice>(deviceFamilies.sineSource, [&](CSineSourceDevice& source) {
-            breakpoints.cursor = nullptr;
-            return OwnSineBreakpoints(*this, source, flag);
-        });
+    const int status =
+        deviceFamilies.Walk([&](CDeviceHeader& family) { return family.EnterBreakpoints(*this, flag); });
     breakpoints.cursorInUse = 0;
     breakpoints.cursor = nullptr;
     return status;
@@ -240,13 +190,107 @@ int CThread::SourceBreakpoints(int flag)
 
 void CThread::ApplySourceStepLimit(double* step) const
 {
-    const CSourceTimeDefaults defaults = SourceTimeDefaults();
-    for (CDeviceInstance* item = deviceFamilies.spiceSource.head; item; item = item->next) {
+    deviceFamilies.VisitAll([&](const CDeviceHeader& family) { family.LimitMaximumStep(*this, step, true); });
+}
+
+// ---- SPICE sources ----
+
+int CSpiceSourceHead::UpdateSources(CThread& run, int flag)
+{
+    // A trigger that failed at the last accepted point ends the run now.
+    if (const int status = run.sourceTriggerStatus) {
+        run.sourceTriggerStatus = 0;
+        return status;
+    }
+    const CSourceTimeDefaults defaults = run.SourceTimeDefaults();
+    return ForEachSource(*this, [&](CSpiceSource& source) {
+        source.timeValueActive = flag && HasTimeForm(source.waveform.function);
+        if (!source.timeValueActive)
+            return kStatusOk;
+        if (source.waveform.function == kSourceFunctionPwl)
+            if (const int rc = ReadyPwl(source, run.tmax))
+                return rc;
+        source.timeValue = SpiceSourceTimeValue(source, run.time, defaults);
+        return kStatusOk;
+    });
+}
+
+int CSpiceSourceHead::EnterBreakpoints(CThread& run, int flag)
+{
+    const CSourceTimeDefaults defaults = run.SourceTimeDefaults();
+    return ForEachSource(*this, [&](CSpiceSource& source) {
+        run.breakpoints.cursor = nullptr;
+        // The time loop starts: triggers wait for their first turn to non-zero again.
+        source.triggerTrue = false;
+        source.triggered = false;
+        source.triggerTime = 0.0;
+        if (source.waveform.function == kSourceFunctionPulse)
+            return PulseBreakpoints(run, source, defaults, flag);
+        if (source.waveform.function == kSourceFunctionPwl)
+            return PwlBreakpoints(run, source);
+        return kStatusOk;
+    });
+}
+
+void CSpiceSourceHead::LimitMaximumStep(const CThread& run, double* step, bool caseStart) const
+{
+    if (!caseStart)
+        return;
+    const CSourceTimeDefaults defaults = run.SourceTimeDefaults();
+    for (CDeviceInstance* item = head; item; item = item->next) {
         const double limit = SourceStepLimit(static_cast<const CSpiceSource&>(*item).waveform, defaults);
         if (limit > 0.0)
             *step = std::min(*step, limit);
     }
-    for (CDeviceInstance* item = deviceFamilies.sineSource.head; item; item = item->next) {
+}
+
+int CSpiceSourceHead::AcceptPoint(CThread& run)
+{
+    run.AdvanceSourceTriggers();
+    return kStatusOk;
+}
+
+// ---- pulse and sine sources ----
+
+int CPulseSourceHeader::UpdateSources(CThread& run, int flag)
+{
+    return ForEachSource<CPulseSourceDevice>(*this, [&](CPulseSourceDevice& source) {
+        source.timeValueActive = flag != 0;
+        source.timeValue = PulseShapeValue(source.shape, run.time);
+        return kStatusOk;
+    });
+}
+
+int CPulseSourceHeader::EnterBreakpoints(CThread& run, int flag)
+{
+    return ForEachSource<CPulseSourceDevice>(*this, [&](CPulseSourceDevice& source) {
+        run.breakpoints.cursor = nullptr;
+        return OwnPulseBreakpoints(run, source, flag);
+    });
+}
+
+int CSineSourceHeader::UpdateSources(CThread& run, int flag)
+{
+    return ForEachSource<CSineSourceDevice>(*this, [&](CSineSourceDevice& source) {
+        source.timeValueActive = flag != 0;
+        source.timeValue = SineShapeValue(source.shape, run.time);
+        return kStatusOk;
+    });
+}
+
+int CSineSourceHeader::EnterBreakpoints(CThread& run, int flag)
+{
+    return ForEachSource<CSineSourceDevice>(*this, [&](CSineSourceDevice& source) {
+        run.breakpoints.cursor = nullptr;
+        return OwnSineBreakpoints(run, source, flag);
+    });
+}
+
+void CSineSourceHeader::LimitMaximumStep(const CThread&, double* step, bool caseStart) const
+{
+    if (!caseStart)
+        return;
+    for (CDeviceInstance* item = head; item; item = item->next) {
         const double limit = SineStepLimit(static_cast<const CSineSourceDevice&>(*item).shape);
         if (limit > 0.0)
             *step = std::min(*step, limit);
@@ -303,10 +347,5 @@ void CThread::AdvanceSourceTriggers()
 
 void InstallSourceTimeForms()
 {
-    CTransientLoopHooks hooks = TransientLoopHooks();
-    hooks.updateSourceValues = [](CThread* run) { return run->UpdateSourceValues(1); };
-    hooks.sourceBreakpoints = [](CThread* run) { return run->SourceBreakpoints(1); };
-    hooks.advanceSources = [](CThread* run) { run->AdvanceSourceTriggers(); };
-    SetTransientLoopHooks(hooks);
     SetDeviceExpressionCompiler(kFamilySpiceSource, CompileTriggers);
 }

@@ -81,6 +81,12 @@ class CSpiceSourceHead : public CDeviceHeader {
 public:
     int SetupDevices() override;
     int LoadDevices() override;
+    // The time forms at run.time, the PULSE and PWL corners, the step limit of the waveforms, and
+    // the PWL triggers that look at each accepted point (models/source_updates.cpp).
+    int UpdateSources(CThread& run, int flag) override;
+    int EnterBreakpoints(CThread& run, int flag) override;
+    void LimitMaximumStep(const CThread& run, double* step, bool caseStart) const override;
+    int AcceptPoint(CThread& run) override;
     // A source between two nodes with a DC value, owned by this family; null when memory runs out.
     CSpiceSource* NewDevice(int n1, int n2, bool voltage, double dc, const std::string& name);
 };
@@ -92,8 +98,8 @@ public:
 int ParseSourceSpec(CThread& run, CCirRecord* element, const std::string& text, int section, int level,
                     CSourceValue& value);
 
-// Installs the expanders of the VSpice and ISpice component kinds.
-// Makes the transient time loop evaluate the sources' time forms at every point and enter their
-// breakpoints. Called once at start-up (the tests call it themselves).
+// Registers the compiler of the PWL triggers (the device expressions of the SPICE source family).
+// Called once at start-up (the tests call it themselves).
 void InstallSourceTimeForms();
+// Installs the expanders of the VSpice and ISpice component kinds.
 void InstallSpiceSourceExpanders();

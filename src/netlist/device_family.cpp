@@ -2,6 +2,7 @@
 
 #include "circuit/cir_object.h"
 #include "netlist/run_object.h"
+#include "support/status_codes.h"
 
 #include <cstdint>
 #include <iterator>
@@ -81,6 +82,16 @@ const DeviceFamilyEntry DeviceFamilyTable[kDeviceFamilyCount] = {
 CDeviceHeader::~CDeviceHeader()
 {
     DeleteDevices();
+}
+
+int CDeviceHeader::StampAc(CThread&)
+{
+    return kStatusNotAvailableYet;
+}
+
+int CDeviceHeader::StampNoise(CThread&)
+{
+    return kStatusNotAvailableYet;
 }
 
 void CDeviceHeader::AddDevice(CDeviceInstance* device)

@@ -32,6 +32,24 @@ public:
     CDeviceHeader* const* begin() const { return loadOrder; }
     CDeviceHeader* const* end() const { return loadOrder + loadOrderCount; }
 
+    // Calls visit(header) on every family in load order; the first status other than 0 ends the
+    // walk and is returned.
+    template <class Visit>
+    int Walk(Visit&& visit) const
+    {
+        for (CDeviceHeader* header : *this)
+            if (const int status = visit(*header))
+                return status;
+        return 0;
+    }
+    // Calls visit(header) on every family in load order.
+    template <class Visit>
+    void VisitAll(Visit&& visit) const
+    {
+        for (CDeviceHeader* header : *this)
+            visit(*header);
+    }
+
     CResistorHeader resistor;
     CCapacitorHeader capacitor;
     CInductorHeader inductor;

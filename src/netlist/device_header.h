@@ -128,6 +128,60 @@ public:
     virtual int CheckModels(double celsius) { return 0; }
     virtual int UpdateTemperature(double celsius) { return 0; }
 
+    // Work of a run besides the load. The engine walks every family in the order of
+    // DeviceFamilyTable (CDeviceFamilies) and calls the operation on each; a family with no such
+    // work keeps the base version, which does nothing and gives 0 (or hands back the value it got).
+    // A status other than 0 ends the walk and is the caller's status.
+    //
+    // Values of the family's time-domain sources at run.time; flag 0 leaves every source at its
+    // DC value (DC sweeps), 1 makes the time forms active.
+    virtual int UpdateSources(CThread& run, int flag) { return 0; }
+    // Enters the family's breakpoints for the time loop; flag 1 also checks that a period is not
+    // too short for the run (the "many periods" question).
+    virtual int EnterBreakpoints(CThread& run, int flag) { return 0; }
+    // Lowers the run's maximum step (*step) to what the family's waveforms, delays or transforms
+    // need: at the start of a case (caseStart), and again whenever a schedule changes the maximum
+    // step (the waveform limits of the sources hold only at the start of a case).
+    virtual void LimitMaximumStep(const CThread& run, double* step, bool caseStart) const {}
+    // A limit > 0 caps the next step of the time loop (digital-to-analog bridges).
+    virtual double NextStepLimit(CThread& run) { return 0.0; }
+    // Lowers the truncation bound (a squared step) by an estimate of the family's own. The charge
+    // states the engine's truncation rules cover are folded by the engine, not here.
+    virtual double TruncationBound(CThread& run, double bound) { return bound; }
+    // The point just solved becomes the history of the next step (after the operating point, at
+    // every accepted analog point and after every DC sweep point).
+    virtual void ShiftHistory(CThread& run) {}
+    // An accepted time point: histories record it, triggers look at it.
+    virtual int AcceptPoint(CThread& run) { return 0; }
+    // A rejected time point: run.time and the solution are back at the last accepted point; the
+    // family drops what it kept of the rejected attempt.
+    virtual void RejectPoint(CThread& run) {}
+    // An output point of the time loop (the point is also handed to the plots and snapshots).
+    virtual void StoreOutputPoint(CThread& run) {}
+    // Once per transient or DC sweep run, before its cases: histories are sized, files are read.
+    virtual int PrepareRun(CThread& run) { return 0; }
+    // A case's time grid is known (and its maximum step): the family sets up what depends on it.
+    virtual int PrepareTimeGrid(CThread& run) { return 0; }
+    // Before the initial point of a transient case: the family prepares its transient values.
+    virtual int PrepareTransient(CThread& run) { return 0; }
+    // A fresh start from zero (operating point not continued from kept values): histories and
+    // internal states go back to their initial values.
+    virtual void ResetHistories(CThread& run) {}
+    // Frees what the family kept for the last run's time grid.
+    virtual void FreeHistories(CThread& run) {}
+    // Before the families load (every load): values that other families read during the load.
+    virtual void PrepareLoad(CThread& run) {}
+    // After every family has loaded: inputs that read the load's results.
+    virtual int FinishLoad(CThread& run) { return 0; }
+    // Runs the family's events at run.time (an operating point: until they settle). Sets
+    // run.newton.digitalEventFlags when something changed.
+    virtual int RunEvents(CThread& run) { return 0; }
+    // Small-signal stamps of an AC point and noise sources of a noise point. No analysis calls
+    // them yet (AC and noise analyses are refused by the run dispatch); a family without the
+    // stamps answers that they are not available, never a silent 0.
+    virtual int StampAc(CThread& run);
+    virtual int StampNoise(CThread& run);
+
     // Appends the device at the tail and makes this header its owner. Null, and a device already
     // in a list, are ignored (linking it twice would corrupt both lists).
     void AddDevice(CDeviceInstance* device);

@@ -1,6 +1,7 @@
 #include "netlist/run_driver.h"
 
 #include "analysis/current_analysis.h"
+#include "netlist/family_walks.h"
 #include "netlist/run_object.h"
 #include "plots/g2d_doc.h"
 #include "support/fp_guard.h"
@@ -79,8 +80,7 @@ int CThread::GenerateThread()
         if (status == kStatusOk && hooks.updateTemperature)
             status = hooks.updateTemperature(this, kGenerationTemperature);
         if (status == kStatusOk && GetCurrentAnalysisKind() == kTransientAnalysis) {
-            if (hooks.freeLaplaceData)
-                hooks.freeLaplaceData(this);
+            FreeFamilyHistories(*this);
             const int32_t savedMode = engineModeWord;
             engineModeWord = 0;
             setUpPending = 1;

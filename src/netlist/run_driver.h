@@ -34,9 +34,7 @@ struct CRunEngineHooks {
     int (*updateTemperature)(CThread* run, double temperature) = nullptr;// models updated to it
     int (*setUpMatrix)(CThread* run, int mode) = nullptr;                // matrix set-up
     void (*freeDeviceTexts)(CThread* run) = nullptr;
-    void (*freeLaplaceData)(CThread* run) = nullptr;
     void (*dropPlotExpressions)(CThread* run) = nullptr;                 // the run's compiled plot expressions
-    void (*clearLineHistories)(CThread* run) = nullptr;                  // lossless lines' delay histories
 };
 // Installs the hooks (a copy) and returns the previous ones.
 CRunEngineHooks SetRunEngineHooks(const CRunEngineHooks& hooks);

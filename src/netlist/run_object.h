@@ -1453,21 +1453,24 @@ public:
     // ---- end: Transient time grid and breakpoints ----
 
     // ---- Time-domain sources ----
-    // The transient functions of the SPICE sources (models/source_waveforms.h).
+    // The transient functions of the SPICE sources (models/source_waveforms.h). The three walks
+    // below call UpdateSources, EnterBreakpoints and LimitMaximumStep of every family in load
+    // order (the source families override them: models/source_updates.cpp).
     // The run's time grid as the omitted PULSE, SIN, EXP and SFFM parameters read it: TSTEP the
     // print step, TSTOP Tmax.
     CSourceTimeDefaults SourceTimeDefaults() const;
     // flag non-zero: every SPICE source with a PULSE, SIN, EXP, SFFM or PWL function takes its
     // value at the present time; 0: every source goes back to its DC value (the operating points of
-    // the non-transient analyses). The loads scale the value by the source factor. 0, or 15002 when
-    // the points of a PWL cannot be held.
+    // the non-transient analyses). The loads scale the value by the source factor. 0, 15002 when
+    // the points of a PWL cannot be held, or the failure a trigger left at the last accepted point.
     int UpdateSourceValues(int flag);
     // Enters the corners of every PULSE period and of every PWL point up to Tmax as analog
     // breakpoints (none in the AC, DC sweep and stability kinds, none for a PWL with NOBRKPNTS).
     // flag non-zero asks once per source before more than a million pulse periods. 0, 15056 (Esc
     // or the question answered No), 15002, or the analysis document's abort status.
     int SourceBreakpoints(int flag);
-    // Lowers *step to the sources' own limit: a tenth of the period of the SIN and SFFM sources.
+    // Lowers *step to the families' own limits (the sources: a tenth of the period of the SIN and
+    // SFFM sources).
     void ApplySourceStepLimit(double* step) const;
     // ---- end: Time-domain sources ----
     // ---- Transient initial point and time loop ----
@@ -1514,9 +1517,8 @@ public:
     int32_t keepsOwnValues = 0;
     // ---- end: waveform store ----
     // ---- own time sources ----
-    // UpdateSourceValues, SourceBreakpoints and ApplySourceStepLimit (block "Time-domain sources")
-    // serve the pulse and sine source families (models/pulse_sine_sources.h) and the triggered PWL
-    // sources too; SourceBreakpoints, at the start of the time loop, also re-arms every trigger.
+    // SourceBreakpoints, at the start of the time loop, also re-arms every trigger; the SPICE
+    // source family advances them at every accepted point (CSpiceSourceHead::AcceptPoint).
     // Set when some PWL source has a TRIGGER expression (the analyses read it).
     int32_t sourceTriggerMark = 0;
     // A trigger evaluation that failed at an accepted point (already reported); the next

@@ -2,6 +2,7 @@
 
 #include "analysis/current_analysis.h"
 #include "circuit/circuit_doc.h"
+#include "netlist/family_walks.h"
 #include "netlist/run_object.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"
@@ -98,8 +99,7 @@ int CG2DDoc::GenerateThreads(SlotRoutineFn perSlot, void* argument)
         run->engineModeWord = engineModeWord;
         run->ClearStatistics();
         if (main->analysisKind == 0 || main->analysisKind == 1)
-            if (RunEngineHooks().clearLineHistories)
-                RunEngineHooks().clearLineHistories(run);
+            FreeFamilyHistories(*run);
 
         if (run->regenerationFlag) {
             MessagesOff quiet;

@@ -108,8 +108,7 @@ void CG2DDoc::SetRunOptions(CThread* run)
     CTransientRunState& options = run->tranRun;
     options.operatingPointOption = 0;
     options.operatingPointOnly = 0;
-    const CTransientRunHooks& hooks = TransientRunHooks();
-    const bool lossy = hooks.hasLossyLines && hooks.hasLossyLines(run);
+    const bool lossy = run->deviceFamilies.lossyLine.count > 0;
     int32_t mode = stateVariablesOption;
     if (dynamicMode || quietRun || worstCaseDialogOpen)
         mode = kStateVariablesZero;

@@ -2,6 +2,7 @@
 
 #include "support/status_codes.h"
 
+#include "test_families.h"
 #include "transient_fixture.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 
 namespace {
 
+using testfamilies::FamilySlot;
+using testfamilies::WorkFamily;
 using transienttest::TransientRun;
 
 using AcceptedPointTest = TransientRun;
@@ -63,14 +66,14 @@ TEST_F(AcceptedPointTest, StepLongerThanTheMaximumStepIsCut)
 
 TEST_F(AcceptedPointTest, MaximumStepScheduleReappliesFamilyLimitsOnlyWhenItChanges)
 {
-    static int limitCalls = 0;
-    limitCalls = 0;
-    CTransientHooks hooks;
-    hooks.applyFamilyStepLimits = [](CThread* r) {
+    int limitCalls = 0;
+    WorkFamily lines;
+    lines.limitMaximumStep = [&](const CThread&, double* step, bool caseStart) {
+        EXPECT_FALSE(caseStart);
         ++limitCalls;
-        r->engine.integration.maxStep = std::min(r->engine.integration.maxStep, 5e-5);
+        *step = std::min(*step, 5e-5);
     };
-    SetTransientHooks(hooks);
+    FamilySlot slot{run, kFamilyTransmissionLine, lines};
     run.maxStepSchedule = {{1e-3, 1e-5}, {2e-3, 1e-4}};
     run.engine.integration.maxStep = 1e-3;
 
@@ -99,12 +102,7 @@ TEST_F(AcceptedPointTest, MaximumStepScheduleReappliesFamilyLimitsOnlyWhenItChan
 
 TEST_F(AcceptedPointTest, RejectedStepPutsTheLastAcceptedSolutionBack)
 {
-    static int digitalRestores = 0;
-    digitalRestores = 0;
-    CTransientHooks hooks;
-    hooks.restoreDigitalStates = [](CThread*) { ++digitalRestores; };
-    SetTransientHooks(hooks);
-
+    // (The families learn of the rejection from the time loop: TransientLoop tests.)
     ASSERT_EQ(run.AllocSolutionVectors(3, 0), 0);
     CMatrixSetUpState& state = run.engine.setUp;
     state.matrixSize = 3;
@@ -116,7 +114,6 @@ TEST_F(AcceptedPointTest, RejectedStepPutsTheLastAcceptedSolutionBack)
     run.RestoreAcceptedSolution();
     EXPECT_EQ(std::vector<double>(run.realSolution, run.realSolution + 4), (std::vector<double>{0, 1, 2, 3}));
     EXPECT_EQ(state.previousSolution, (std::vector<double>{0, 1, 2, 3}));
-    EXPECT_EQ(digitalRestores, 1);
 }
 
 // Records the order in which the output steps of an accepted point run.
@@ -142,7 +139,6 @@ CTransientHooks RecordingHooks()
         Output->steps.push_back("snapshot");
         return Output->snapshotStatus;
     };
-    hooks.storeOutputPoint = [](CThread*) { Output->steps.push_back("families"); };
     hooks.showRunProgress = [](CThread*) { Output->steps.push_back("progress"); };
     hooks.updateLivePlots = [](CThread*) { Output->steps.push_back("draw"); };
     hooks.updateRunValueDisplay = [](CThread*, double fraction) {
@@ -158,10 +154,13 @@ protected:
     {
         Output = &record;
         SetTransientHooks(RecordingHooks());
+        cores.storeOutputPoint = [](CThread&) { Output->steps.push_back("families"); };
         GridTo(1e-3);
     }
     ~AcceptTimePointTest() override { Output = nullptr; }
     OutputRecord record;
+    WorkFamily cores;
+    FamilySlot coreSlot{run, kFamilyCore, cores};
 };
 
 TEST_F(AcceptTimePointTest, OutputStepsRunInOrderWithTheFractionOfTheSpan)

@@ -25,6 +25,7 @@
 #include "plots/g2d_doc.h"
 #include "plots/plot.h"
 #include "support/status_codes.h"
+#include "test_families.h"
 
 #include <gtest/gtest.h>
 
@@ -178,15 +179,14 @@ TEST_F(BranchReferenceRunTest, ACaseBeyondTheCountReadsZero)
 // that read them, and every row's points still line up with the hidden rows'.
 TEST_F(BranchReferenceRunTest, ARestartedLaterCaseKeepsTheEarlierCases)
 {
-    const CDeviceLoadHooks savedLoad = DeviceLoadHooks();
-    CDeviceLoadHooks hooks = savedLoad;
-    hooks.evaluateAdcInputs = FaultAfterOneMillisecond;
-    SetDeviceLoadHooks(hooks);
     analysis.resistances = {1e3, 2e3, 3e3};
     analysis.faultCase = 2;
     Load(".PRINT TRAN V(OUT) V(OUT)@1");
+    // A family whose inputs read the load's results fails there once in the faulting case.
+    testfamilies::WorkFamily faulting;
+    faulting.finishLoad = [](CThread& r) { return FaultAfterOneMillisecond(&r); };
+    testfamilies::FamilySlot slot{*run, kFamilyAToD, faulting};
     const int status = analysis.Transient();
-    SetDeviceLoadHooks(savedLoad);
     g_faultsLeft = 0;
     ASSERT_EQ(status, kStatusOk) << Messages();
     EXPECT_EQ(analysis.CloseNumericOutput(), kStatusOk);

@@ -3,6 +3,7 @@
 #include "support/allocation.h"
 #include "support/status_codes.h"
 
+#include "test_families.h"
 #include "transient_fixture.h"
 
 #include <gtest/gtest.h>
@@ -347,11 +348,10 @@ TEST_F(BreakpointListTest, SourceTimesAndScheduleTimesAreAnalogBreakpoints)
 
 TEST_F(BreakpointListTest, ClearingTheHistoryEmptiesTheListAndFreesLaplaceHistories)
 {
-    static int freed = 0;
-    freed = 0;
-    CTransientHooks hooks;
-    hooks.freeLaplaceData = [](CThread*) { ++freed; };
-    SetTransientHooks(hooks);
+    int freed = 0;
+    testfamilies::WorkFamily laplace;
+    laplace.freeHistories = [&](CThread&) { ++freed; };
+    testfamilies::FamilySlot slot{run, kFamilyLaplaceSource, laplace};
     Add(1000);
     Add(2000);
     run.ClearTransientHistory();

@@ -360,13 +360,22 @@ TEST_F(EngineRun, DigitalAndNodeConditionStepsFollowTheFamilies)
     g_hookLog = &log;
     CDeviceLoadHooks hooks;
     hooks.refreshRandomValues = [](CThread*) { g_hookLog->push_back("random"); };
-    hooks.updateDacOutputs = [](CThread*) { g_hookLog->push_back("dac"); };
-    hooks.evaluateAdcInputs = [](CThread* run) {
+    // Families that act around the load: D-to-A levels before it, A-to-D inputs and relay
+    // displays after it.
+    testfamilies::WorkFamily dac, adc, relays;
+    dac.prepareLoad = [](CThread&) { g_hookLog->push_back("dac"); };
+    adc.finishLoad = [](CThread& r) {
         g_hookLog->push_back("adc");
-        run->engine.setUp.stepRatioCaps[1] = 0.5;   // an input near a logic threshold
+        r.engine.setUp.stepRatioCaps[1] = 0.5;   // an input near a logic threshold
         return 0;
     };
-    hooks.updateRelayDisplays = [](CThread*) { g_hookLog->push_back("relays"); };
+    relays.finishLoad = [](CThread&) {
+        g_hookLog->push_back("relays");
+        return 0;
+    };
+    testfamilies::FamilySlot dacSlot{run, kFamilyDToA, dac};
+    testfamilies::FamilySlot adcSlot{run, kFamilyAToD, adc};
+    testfamilies::FamilySlot relaySlot{run, kFamilyRelay, relays};
     hooks.setupNodeConditions = [](CThread* run) {
         g_hookLog->push_back("reserve conditions");
         return run->GetMatrixElementPair(2, 0);
@@ -407,15 +416,24 @@ TEST_F(EngineRun, DigitalAndNodeConditionStepsFollowTheFamilies)
     g_hookLog = nullptr;
 }
 
+TEST_F(EngineRun, AFamilyWithoutSmallSignalOrNoiseStampsSaysSo)
+{
+    // No AC or noise analysis runs yet; a family must not answer with a silent 0 there.
+    CDeviceHeader family;
+    EXPECT_EQ(family.StampAc(run), kStatusNotAvailableYet);
+    EXPECT_EQ(family.StampNoise(run), kStatusNotAvailableYet);
+}
+
 TEST_F(EngineRun, FailingDigitalStepAndExceptionsEndTheLoad)
 {
-    CDeviceLoadHooks hooks;
-    hooks.evaluateAdcInputs = [](CThread*) { return 15055; };
-    const CDeviceLoadHooks saved = SetDeviceLoadHooks(hooks);
-    SetNodeCount(run, 1);
-    resistors.Add(1, 0, 1.0);
-    EXPECT_EQ(SetUpDc(), 15055);
-    SetDeviceLoadHooks(saved);
+    {
+        testfamilies::WorkFamily adc;
+        adc.finishLoad = [](CThread&) { return 15055; };
+        testfamilies::FamilySlot slot{run, kFamilyAToD, adc};
+        SetNodeCount(run, 1);
+        resistors.Add(1, 0, 1.0);
+        EXPECT_EQ(SetUpDc(), 15055);
+    }
 
     class ThrowingFamily : public LoggingFamily {
     public:

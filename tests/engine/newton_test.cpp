@@ -561,20 +561,18 @@ TEST_F(NewtonRun, DigitalChangeAtTheTimePointSolvesTheAnalogPointAgain)
     run.newton.stepStartTime = 2e-6;
     run.engine.integration.delta = 5e-6;
 
-    static int digitalRuns;
-    digitalRuns = 0;
-    CNewtonHooks hooks;
-    hooks.runDigitalAtTime = [](CThread* r) {
+    int digitalRuns = 0;
+    WorkFamily logic;
+    logic.runEvents = [&](CThread& r) {
         // The first run changes a digital node; the second finds nothing new.
         if (++digitalRuns == 1)
-            r->newton.digitalEventFlags[2] = 1;
+            r.newton.digitalEventFlags[2] = 1;
         return 0;
     };
-    const CNewtonHooks previous = SetNewtonHooks(hooks);
+    FamilySlot logicSlot{run, kFamilyLogic, logic};
     run.newton.interleaveState = 1;   // a digital step is pending: no analog solution first
     run.iterationMode = kIteratePredictor;
     EXPECT_EQ(run.iter8(run.options.itl4 > 0 ? run.options.itl4 : 10, 0.0), 0);
-    SetNewtonHooks(previous);
     EXPECT_EQ(digitalRuns, 1);
     EXPECT_EQ(run.newton.interleaveState, 2);
     EXPECT_DOUBLE_EQ(run.engine.integration.delta, 1e-6);   // cut to the present time

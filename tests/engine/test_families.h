@@ -6,6 +6,7 @@
 #include "netlist/device_family.h"
 #include "netlist/run_object.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -168,5 +169,71 @@ inline void SetNodeCount(CThread& run, int nodes)
 {
     run.nameTables.analogNodes.assign(static_cast<size_t>(nodes), 0);
 }
+
+} // namespace testfamilies
+
+namespace testfamilies {
+
+// A family whose run operations besides the load are given as functions: a stand-in for a family
+// that has such work. An operation left empty keeps the base behaviour.
+class WorkFamily : public CDeviceHeader {
+public:
+    std::function<int(CThread&, int)> updateSources;
+    std::function<int(CThread&, int)> enterBreakpoints;
+    std::function<void(const CThread&, double*, bool)> limitMaximumStep;
+    std::function<double(CThread&)> nextStepLimit;
+    std::function<double(CThread&, double)> truncationBound;
+    std::function<void(CThread&)> shiftHistory;
+    std::function<int(CThread&)> acceptPoint;
+    std::function<void(CThread&)> rejectPoint;
+    std::function<void(CThread&)> storeOutputPoint;
+    std::function<int(CThread&)> prepareRun;
+    std::function<int(CThread&)> prepareTimeGrid;
+    std::function<int(CThread&)> prepareTransient;
+    std::function<void(CThread&)> resetHistories;
+    std::function<void(CThread&)> freeHistories;
+    std::function<void(CThread&)> prepareLoad;
+    std::function<int(CThread&)> finishLoad;
+    std::function<int(CThread&)> runEvents;
+
+    int UpdateSources(CThread& run, int flag) override { return updateSources ? updateSources(run, flag) : 0; }
+    int EnterBreakpoints(CThread& run, int flag) override
+    {
+        return enterBreakpoints ? enterBreakpoints(run, flag) : 0;
+    }
+    void LimitMaximumStep(const CThread& run, double* step, bool caseStart) const override
+    {
+        if (limitMaximumStep)
+            limitMaximumStep(run, step, caseStart);
+    }
+    double NextStepLimit(CThread& run) override { return nextStepLimit ? nextStepLimit(run) : 0.0; }
+    double TruncationBound(CThread& run, double bound) override
+    {
+        return truncationBound ? truncationBound(run, bound) : bound;
+    }
+    void ShiftHistory(CThread& run) override { Call(shiftHistory, run); }
+    int AcceptPoint(CThread& run) override { return Call(acceptPoint, run); }
+    void RejectPoint(CThread& run) override { Call(rejectPoint, run); }
+    void StoreOutputPoint(CThread& run) override { Call(storeOutputPoint, run); }
+    int PrepareRun(CThread& run) override { return Call(prepareRun, run); }
+    int PrepareTimeGrid(CThread& run) override { return Call(prepareTimeGrid, run); }
+    int PrepareTransient(CThread& run) override { return Call(prepareTransient, run); }
+    void ResetHistories(CThread& run) override { Call(resetHistories, run); }
+    void FreeHistories(CThread& run) override { Call(freeHistories, run); }
+    void PrepareLoad(CThread& run) override { Call(prepareLoad, run); }
+    int FinishLoad(CThread& run) override { return Call(finishLoad, run); }
+    int RunEvents(CThread& run) override { return Call(runEvents, run); }
+
+private:
+    static int Call(const std::function<int(CThread&)>& operation, CThread& run)
+    {
+        return operation ? operation(run) : 0;
+    }
+    static void Call(const std::function<void(CThread&)>& operation, CThread& run)
+    {
+        if (operation)
+            operation(run);
+    }
+};
 
 } // namespace testfamilies

@@ -131,14 +131,14 @@ protected:
             return 0;
         };
         SetTransientHooks(documentHooks);
-        CTransientLoopHooks hooks;
-        hooks.updateSourceValues = [](CThread* r) {
-            g_step.source->volts = r->time > 0.0 ? g_step.after : g_step.before;
+        // A source family that steps at T=0 and a family with a truncation estimate of its own.
+        sources.updateSources = [](CThread& r, int) {
+            g_step.source->volts = r.time > 0.0 ? g_step.after : g_step.before;
             return 0;
         };
-        hooks.truncationFold = [](CThread* r, double bound) {
-            const CIntegrationState& integration = r->engine.integration;
-            const int point = r->tranLoop.acceptedCount;
+        sources.truncationBound = [](CThread& r, double bound) {
+            const CIntegrationState& integration = r.engine.integration;
+            const int point = r.tranLoop.acceptedCount;
             if (point >= g_fold.fromPoint && point <= g_fold.toPoint && g_fold.factor > 0.0 &&
                 (g_fold.everyEstimate || point != g_fold.lastLimitedPoint)) {
                 const double limited = g_fold.factor * integration.delta;
@@ -148,7 +148,6 @@ protected:
             }
             return bound;
         };
-        SetTransientLoopHooks(hooks);
     }
     ~TransientLoop() override
     {
@@ -226,6 +225,8 @@ protected:
     FamilySlot capacitorSlot{run, kFamilyCapacitor, capacitors};
     StepLimitFamily limiter;   // loaded only when given a device
     FamilySlot limiterSlot{run, kFamilyBipolar, limiter};
+    WorkFamily sources;        // no devices: only its run operations take part
+    FamilySlot sourcesSlot{run, kFamilyPulseSource, sources};
     double afterOperatingPoint = -1.0;
 };
 
@@ -280,8 +281,15 @@ TEST_F(TransientLoop, ATruncationErrorRejectsTheThirdPointAndRetriesWithTheEstim
     g_fold.toPoint = 3;
     g_fold.factor = 0.5;
     g_fold.everyEstimate = false;
+    // The families learn of the rejection with the run back at the last accepted point.
+    int rejections = 0;
+    sources.rejectPoint = [&](CThread& r) {
+        ++rejections;
+        EXPECT_EQ(r.time, r.newton.stepStartTime);
+    };
     ASSERT_EQ(RunCase(true), 0) << run.infoText;
     EXPECT_EQ(run.tranLoop.rejectedCount, 1);
+    EXPECT_EQ(rejections, 1);
     ASSERT_GE(g_points.size(), 4u);
     // Output points: 0 the operating point, 1 and 2 the first two accepted points.
     const double secondStep = g_points[2].time - g_points[1].time;
@@ -386,9 +394,7 @@ TEST_F(TransientLoop, TheBreakpointSetUpEntersTheStartTheEndAndTheSources)
 {
     GridTo(kTmax);
     run.tstart = 1e-3;   // print start
-    CTransientLoopHooks hooks = TransientLoopHooks();
-    hooks.sourceBreakpoints = [](CThread* r) { return r->AddBreakpointAtTime(kMiddle, 0, 0, kBreakpointAnalog); };
-    SetTransientLoopHooks(hooks);
+    sources.enterBreakpoints = [](CThread& r, int) { return r.AddBreakpointAtTime(kMiddle, 0, 0, kBreakpointAnalog); };
     run.relTolSchedule.push_back({4e-3, 1e-4});
     ASSERT_EQ(run.SetUpBreakpoints(), 0);
     std::vector<uint32_t> times;
@@ -401,8 +407,7 @@ TEST_F(TransientLoop, TheBreakpointSetUpEntersTheStartTheEndAndTheSources)
     EXPECT_EQ(run.grid.previousTmax, kTmax);
 
     // A failing source ends the set-up with its status.
-    hooks.sourceBreakpoints = [](CThread*) { return kStatusOutOfMemory; };
-    SetTransientLoopHooks(hooks);
+    sources.enterBreakpoints = [](CThread&, int) { return kStatusOutOfMemory; };
     EXPECT_EQ(run.SetUpBreakpoints(), kStatusOutOfMemory);
 }
 

@@ -26,6 +26,7 @@
 #include "plots/g2d_doc.h"
 #include "plots/plot.h"
 #include "support/status_codes.h"
+#include "test_families.h"
 
 #include <gtest/gtest.h>
 
@@ -546,16 +547,22 @@ int FaultAfterOneMillisecond(CThread* run)
     return kStatusOk;
 }
 
+// A family whose inputs read the load's results fails there (FaultAfterOneMillisecond).
+struct FaultingFamily {
+    explicit FaultingFamily(CThread& run) : slot(run, kFamilyAToD, family)
+    {
+        family.finishLoad = [](CThread& r) { return FaultAfterOneMillisecond(&r); };
+    }
+    testfamilies::WorkFamily family;
+    testfamilies::FamilySlot slot;
+};
+
 TEST_F(TransientRunTest, AFloatingPointFaultReordersOnceAndRestartsAtZero)
 {
-    const CDeviceLoadHooks savedLoad = DeviceLoadHooks();
-    CDeviceLoadHooks hooks = savedLoad;
-    hooks.evaluateAdcInputs = FaultAfterOneMillisecond;
-    SetDeviceLoadHooks(hooks);
     g_faultsLeft = 1;
     Load("rc\nV1 IN 0 PULSE(1 2 0.5M 1U 1U 1M 4M)\nR1 IN OUT 1K\nC1 OUT 0 1U\n.TRAN 10U 2M\n.END\n", {"OUT"});
+    FaultingFamily faulting(*run);
     const int status = analysis.Transient();
-    SetDeviceLoadHooks(savedLoad);
     ASSERT_EQ(status, kStatusOk) << Messages();
     const std::string& info = run->infoText;
     EXPECT_NE(info.find("Reordering AC matrix and restarting at T=0."), std::string::npos) << info;
@@ -570,10 +577,9 @@ TEST_F(TransientRunTest, AFloatingPointFaultReordersOnceAndRestartsAtZero)
 
     // A second fault ends the case with its status.
     analysis.points.clear();
-    SetDeviceLoadHooks(hooks);
     g_faultsLeft = 2;
     const int second = analysis.Transient();
-    SetDeviceLoadHooks(savedLoad);
+    g_faultsLeft = 0;
     EXPECT_EQ(second, kStatusFpZeroDivide);
     EXPECT_EQ(run->tranRun.runFailed, 1);
     EXPECT_LT(analysis.points.back().time, run->tmax);
@@ -583,16 +589,13 @@ TEST_F(TransientRunTest, AFloatingPointFaultReordersOnceAndRestartsAtZero)
 // numeric output prints them at the print step.
 TEST_F(TransientRunTest, PrintedRowsKeepOnlyThePointsOfTheRestartedCase)
 {
-    const CDeviceLoadHooks savedLoad = DeviceLoadHooks();
-    CDeviceLoadHooks hooks = savedLoad;
-    hooks.evaluateAdcInputs = FaultAfterOneMillisecond;
-    SetDeviceLoadHooks(hooks);
     g_faultsLeft = 1;
     Load("rc\nV1 IN 0 PULSE(1 2 0.5M 1U 1U 1M 4M)\nR1 IN OUT 1K\nC1 OUT 0 1U\n.TRAN 0.1M 2M\n"
          ".PRINT TRAN V(OUT)\n.END\n",
          {"OUT"});
+    FaultingFamily faulting(*run);
     const int status = analysis.Transient();
-    SetDeviceLoadHooks(savedLoad);
+    g_faultsLeft = 0;
     ASSERT_EQ(status, kStatusOk) << Messages();
     EXPECT_EQ(analysis.CloseNumericOutput(), kStatusOk);
     ASSERT_EQ(analysis.caseResets, 1);
