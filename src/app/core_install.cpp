@@ -51,10 +51,6 @@ const CoreService kRequiredServices[] = {
                 NewtonHooks().applyInitialConditions;
      }},
     {"pseudo-transient time loop", [] { return PseudoTransientHooks().transientAnalysis != nullptr; }},
-    {"source time forms", [] {
-         const CTransientLoopHooks& hooks = TransientLoopHooks();
-         return hooks.updateSourceValues && hooks.sourceBreakpoints && hooks.advanceSources;
-     }},
     {"transient analysis document", [] {
          return TransientHooks().evalTimeRange && TransientHooks().updateLivePlots;
      }},
