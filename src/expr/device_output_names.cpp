@@ -1,15 +1,18 @@
 #include "expr/device_output_names.h"
 
+#include "models/device_outputs.h"
 #include "netlist/device_header.h"
 
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 namespace {
 
-// The values of the families other than BSIM3 and BSIM4, family by family. EKV lists CBD and CBS
-// twice: first as the junction currents, then as the bottom junction capacitances; a look-up by
-// name finds the first.
-const DeviceOutputName kOtherFamilies[] = {
+// The values of the families other than BSIM3 and BSIM4 whose instances keep no output table yet,
+// family by family. EKV lists CBD and CBS twice: first as the junction currents, then as the bottom
+// junction capacitances; a look-up by name finds the first.
+const DeviceOutputName kIgbt[] = {
     // IGBT: conductances of the model's currents (MOSFET, base, collector, multiplication, total)
     // with respect to its terminal voltages, and of its capacitances.
     {"GIMGS", "Conductance dImos/dVgs", kFamilyIgbt},
@@ -32,25 +35,8 @@ const DeviceOutputName kOtherFamilies[] = {
     {"GCEB", "Emitter-base capacitance conductance", kFamilyIgbt},
     {"GCCEBC", "Collector-emitter capacitance conductance", kFamilyIgbt},
     {"GCIBC", "Multiplication capacitance conductance", kFamilyIgbt},
-    // Bipolar transistors.
-    {"GPI", "Base-emitter input conductance", kFamilyBipolar},
-    {"GMU", "Base-collector feedback conductance", kFamilyBipolar},
-    {"GMO", "Transconductance", kFamilyBipolar},
-    {"GMOUT", "Output conductance", kFamilyBipolar},
-    {"GB", "Base conductance", kFamilyBipolar},
-    {"GEQCB", "Base charge conductance from the base-collector voltage", kFamilyBipolar},
-    {"GECCS", "Collector-substrate conductance", kFamilyBipolar},
-    {"GEQBX", "Extrinsic base-collector conductance", kFamilyBipolar},
-    {"IBS", "Substrate junction current", kFamilyBipolar},
-    {"QBS", "Substrate junction charge", kFamilyBipolar},
-    {"GE", "Emitter conductance", kFamilyBipolar},
-    {"GC", "Collector conductance", kFamilyBipolar},
-    {"BETA_DC", "DC current gain", kFamilyBipolar},
-    {"BETA_AC", "AC current gain", kFamilyBipolar},
-    {"RPI", "Base-emitter input resistance", kFamilyBipolar},
-    {"RX", "Base resistance", kFamilyBipolar},
-    {"RO", "Output resistance", kFamilyBipolar},
-    {"FT", "Transition frequency", kFamilyBipolar},
+};
+const DeviceOutputName kMosfet[] = {
     // MOSFET levels 1 to 3.
     {"MODE", "Operating mode (1 normal, -1 drain and source swapped)", kFamilyMosfet},
     {"VDSAT", "Saturation voltage", kFamilyMosfet},
@@ -64,9 +50,8 @@ const DeviceOutputName kOtherFamilies[] = {
     {"GMBS", "Bulk transconductance", kFamilyMosfet},
     {"GBD", "Bulk-drain junction conductance", kFamilyMosfet},
     {"GBS", "Bulk-source junction conductance", kFamilyMosfet},
-    // Diodes.
-    {"VD", "Diode voltage", kFamilyDiode},
-    {"GD", "Diode conductance", kFamilyDiode},
+};
+const DeviceOutputName kLaterFamilies[] = {
     // GaAsFETs.
     {"VGD", "Gate-drain voltage", kFamilyGaAsFet},
     {"VGS", "Gate-source voltage", kFamilyGaAsFet},
@@ -187,9 +172,20 @@ const char* const kBsim4Parameters[] = {
 
 } // namespace
 
+// The families in the lists' order: IGBT, bipolar, MOSFET levels 1 to 3, diode, GaAsFET, JFET, EKV.
 std::span<const DeviceOutputName> DeviceOutputNames()
 {
-    return kOtherFamilies;
+    static const std::vector<DeviceOutputName> names = [] {
+        std::vector<DeviceOutputName> all(std::begin(kIgbt), std::end(kIgbt));
+        const std::span<const DeviceOutputName> bipolar = BipolarOutputNames();
+        all.insert(all.end(), bipolar.begin(), bipolar.end());
+        all.insert(all.end(), std::begin(kMosfet), std::end(kMosfet));
+        const std::span<const DeviceOutputName> diode = DiodeOutputNames();
+        all.insert(all.end(), diode.begin(), diode.end());
+        all.insert(all.end(), std::begin(kLaterFamilies), std::end(kLaterFamilies));
+        return all;
+    }();
+    return names;
 }
 
 std::span<const char* const> Bsim3OutputNames() { return kBsim3; }

@@ -6,6 +6,7 @@
 #include "engine/limiting.h"
 #include "engine/nonconvergence.h"
 #include "models/device_load_guard.h"
+#include "models/device_outputs.h"
 #include "models/device_support.h"
 #include "models/model_record.h"
 #include "models/model_temperature.h"
@@ -108,40 +109,64 @@ int CBipolarDevice::TerminalNode(char pin) const
     }
 }
 
+namespace {
+
+// The values of the last load. GM, GO and GX are the small-signal names of GMO, GMOUT and GB that
+// the expression lists never offered; CBE, CBC and CCS answer the capacitance functions (CBE(Q1)),
+// CPI, CMU, CBX, CJS and GSUB the family's own callers.
+constexpr COutputRow<CBipolarDevice> kBipolarOutputs[] = {
+    {"GPI", "Base-emitter input conductance", &CBipolarDevice::gpi},
+    {"GMU", "Base-collector feedback conductance", &CBipolarDevice::gmu},
+    {"GMO", "Transconductance", &CBipolarDevice::gm},
+    {"GMOUT", "Output conductance", &CBipolarDevice::go},
+    {"GB", "Base conductance", &CBipolarDevice::gx},
+    {"GEQCB", "Base charge conductance from the base-collector voltage", &CBipolarDevice::geqcb},
+    {"GECCS", "Collector-substrate conductance", &CBipolarDevice::gccs},
+    {"GEQBX", "Extrinsic base-collector conductance", &CBipolarDevice::geqbx},
+    {"IBS", "Substrate junction current", &CBipolarDevice::isub},
+    {"QBS", "Substrate junction charge", &CBipolarDevice::qbs},
+    {"GE", "Emitter conductance", &CBipolarDevice::ge},
+    {"GC", "Collector conductance", &CBipolarDevice::gc},
+    {"BETA_DC", "DC current gain", &CBipolarDevice::betaDc},
+    {"BETA_AC", "AC current gain", &CBipolarDevice::betaAc},
+    {"RPI", "Base-emitter input resistance", &CBipolarDevice::rpi},
+    {"RX", "Base resistance", &CBipolarDevice::rx},
+    {"RO", "Output resistance", &CBipolarDevice::ro},
+    {"FT", "Transition frequency", &CBipolarDevice::ft},
+    {"GM", nullptr, &CBipolarDevice::gm},
+    {"GO", nullptr, &CBipolarDevice::go},
+    {"GX", nullptr, &CBipolarDevice::gx},
+    {"CBE", nullptr, &CBipolarDevice::cbe},
+    {"CPI", nullptr, &CBipolarDevice::cbe},
+    {"CBC", nullptr, &CBipolarDevice::cbc},
+    {"CMU", nullptr, &CBipolarDevice::cbc},
+    {"CBX", nullptr, &CBipolarDevice::cbx},
+    {"CCS", nullptr, &CBipolarDevice::ccs},
+    {"CJS", nullptr, &CBipolarDevice::ccs},
+    {"GSUB", nullptr, &CBipolarDevice::gsub},
+};
+
+constexpr CTerminalCurrentRow<CBipolarDevice> kBipolarCurrents[] = {
+    {"IB", &CBipolarDevice::ib}, {"IC", &CBipolarDevice::ic}, {"IE", &CBipolarDevice::ie}, {"IS", &CBipolarDevice::is},
+};
+
+constexpr auto kBipolarListed = ListedOutputs<ListedOutputCount(kBipolarOutputs)>(kBipolarOutputs, kFamilyBipolar);
+
+} // namespace
+
+std::span<const DeviceOutputName> BipolarOutputNames()
+{
+    return kBipolarListed;
+}
+
 CCurrentRecord* CBipolarDevice::TerminalCurrent(const char* name)
 {
-    if (!name)
-        return nullptr;
-    if (std::strcmp(name, "IB") == 0)
-        return &ib;
-    if (std::strcmp(name, "IC") == 0)
-        return &ic;
-    if (std::strcmp(name, "IE") == 0)
-        return &ie;
-    if (std::strcmp(name, "IS") == 0)
-        return &is;
-    return nullptr;
+    return FindTerminalCurrent(*this, kBipolarCurrents, name);
 }
 
 double* CBipolarDevice::OutputValue(const char* name)
 {
-    if (!name)
-        return nullptr;
-    const struct {
-        const char* name;
-        double* value;
-    } table[] = {
-        {"GPI", &gpi},     {"GMU", &gmu},       {"GMO", &gm},       {"GM", &gm},         {"GMOUT", &go},
-        {"GO", &go},       {"GB", &gx},         {"GX", &gx},        {"GEQCB", &geqcb},   {"GECCS", &gccs},
-        {"GEQBX", &geqbx}, {"IBS", &isub},      {"QBS", &qbs},      {"GE", &ge},         {"GC", &gc},
-        {"BETA_DC", &betaDc}, {"BETA_AC", &betaAc}, {"RPI", &rpi}, {"RX", &rx},         {"RO", &ro},
-        {"FT", &ft},       {"CBE", &cbe},       {"CPI", &cbe},      {"CBC", &cbc},       {"CMU", &cbc},
-        {"CBX", &cbx},     {"CCS", &ccs},       {"CJS", &ccs},      {"GSUB", &gsub},
-    };
-    for (const auto& entry : table)
-        if (std::strcmp(entry.name, name) == 0)
-            return entry.value;
-    return nullptr;
+    return FindOutput(*this, kBipolarOutputs, name);
 }
 
 int CBipolarDevice::ChargeStateIndex(const char* name) const

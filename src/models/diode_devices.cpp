@@ -4,6 +4,7 @@
 #include "components/comp_kind_rows.h"
 #include "engine/junction_charge.h"
 #include "engine/nonconvergence.h"
+#include "models/device_outputs.h"
 #include "models/device_support.h"
 #include "models/model_record.h"
 #include "models/model_temperature.h"
@@ -421,22 +422,34 @@ int CDiodeDevice::TerminalNode(char pin) const
     return -1;
 }
 
+namespace {
+
+// The values of the last load; "C" answers the capacitance function C(D1).
+constexpr COutputRow<CDiodeDevice> kDiodeOutputs[] = {
+    {"VD", "Diode voltage", &CDiodeDevice::voltage},
+    {"GD", "Diode conductance", &CDiodeDevice::conductance},
+    {"C", nullptr, &CDiodeDevice::capacitance},
+};
+
+constexpr CTerminalCurrentRow<CDiodeDevice> kDiodeCurrents[] = {{"I", &CDiodeDevice::currentRecord}};
+
+constexpr auto kDiodeListed = ListedOutputs<ListedOutputCount(kDiodeOutputs)>(kDiodeOutputs, kFamilyDiode);
+
+} // namespace
+
+std::span<const DeviceOutputName> DiodeOutputNames()
+{
+    return kDiodeListed;
+}
+
 CCurrentRecord* CDiodeDevice::TerminalCurrent(const char* name)
 {
-    return name && std::strcmp(name, "I") == 0 ? &currentRecord : nullptr;
+    return FindTerminalCurrent(*this, kDiodeCurrents, name);
 }
 
 double* CDiodeDevice::OutputValue(const char* name)
 {
-    if (!name)
-        return nullptr;
-    if (std::strcmp(name, "VD") == 0)
-        return &voltage;
-    if (std::strcmp(name, "GD") == 0)
-        return &conductance;
-    if (std::strcmp(name, "C") == 0)
-        return &capacitance;
-    return nullptr;
+    return FindOutput(*this, kDiodeOutputs, name);
 }
 
 int CDiodeDevice::ChargeStateIndex(const char*) const
