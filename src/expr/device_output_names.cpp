@@ -9,8 +9,8 @@
 
 namespace {
 
-// The values of the families other than BSIM3 and BSIM4 whose instances keep no output table yet,
-// family by family. EKV lists CBD and CBS twice: first as the junction currents, then as the bottom
+// The values of the families other than BSIM3 and BSIM4 whose instances keep no output table yet
+// (the others list theirs from models/device_outputs.h), family by family. EKV lists CBD and CBS twice: first as the junction currents, then as the bottom
 // junction capacitances; a look-up by name finds the first.
 const DeviceOutputName kIgbt[] = {
     // IGBT: conductances of the model's currents (MOSFET, base, collector, multiplication, total)
@@ -51,7 +51,7 @@ const DeviceOutputName kMosfet[] = {
     {"GBD", "Bulk-drain junction conductance", kFamilyMosfet},
     {"GBS", "Bulk-source junction conductance", kFamilyMosfet},
 };
-const DeviceOutputName kLaterFamilies[] = {
+const DeviceOutputName kGaAsFet[] = {
     // GaAsFETs.
     {"VGD", "Gate-drain voltage", kFamilyGaAsFet},
     {"VGS", "Gate-source voltage", kFamilyGaAsFet},
@@ -66,19 +66,8 @@ const DeviceOutputName kLaterFamilies[] = {
     {"CGS", "Gate-source capacitance", kFamilyGaAsFet},
     {"CGD", "Gate-drain capacitance", kFamilyGaAsFet},
     {"CDS", "Drain-source capacitance", kFamilyGaAsFet},
-    // JFETs.
-    {"VGD", "Gate-drain voltage", kFamilyJfet},
-    {"VGS", "Gate-source voltage", kFamilyJfet},
-    {"ID", "Drain current", kFamilyJfet},
-    {"IG", "Gate current", kFamilyJfet},
-    {"IGS", "Gate-source current", kFamilyJfet},
-    {"IGD", "Gate-drain current", kFamilyJfet},
-    {"GGD", "Gate-drain conductance", kFamilyJfet},
-    {"GGS", "Gate-source conductance", kFamilyJfet},
-    {"GDS", "Output conductance", kFamilyJfet},
-    {"GM", "Transconductance", kFamilyJfet},
-    {"CGS", "Gate-source capacitance", kFamilyJfet},
-    {"CGD", "Gate-drain capacitance", kFamilyJfet},
+};
+const DeviceOutputName kEkv[] = {
     // EKV MOSFETs.
     {"VON", "Threshold voltage", kFamilyEkv},
     {"VDSAT", "Saturation voltage", kFamilyEkv},
@@ -182,7 +171,10 @@ std::span<const DeviceOutputName> DeviceOutputNames()
         all.insert(all.end(), std::begin(kMosfet), std::end(kMosfet));
         const std::span<const DeviceOutputName> diode = DiodeOutputNames();
         all.insert(all.end(), diode.begin(), diode.end());
-        all.insert(all.end(), std::begin(kLaterFamilies), std::end(kLaterFamilies));
+        all.insert(all.end(), std::begin(kGaAsFet), std::end(kGaAsFet));
+        const std::span<const DeviceOutputName> jfet = JfetOutputNames();
+        all.insert(all.end(), jfet.begin(), jfet.end());
+        all.insert(all.end(), std::begin(kEkv), std::end(kEkv));
         return all;
     }();
     return names;

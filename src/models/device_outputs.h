@@ -73,3 +73,4 @@ constexpr std::array<DeviceOutputName, Count> ListedOutputs(const COutputRow<Dev
 // The families whose outputs come from their own tables (defined in the family's .cpp).
 std::span<const DeviceOutputName> BipolarOutputNames();
 std::span<const DeviceOutputName> DiodeOutputNames();
+std::span<const DeviceOutputName> JfetOutputNames();

@@ -17,7 +17,7 @@ extern const std::array<ModelParamAlias, 13> BipolarAliases;
 extern ModelParamRecord MosfetRecords[58];
 extern const ModelParamAlias MosfetAliases[1];
 // model_table_jfet.cpp
-extern ModelParamRecord JfetRecords[25];
+extern std::array<ModelParamRecord, 25> JfetRecords;
 extern ModelParamRecord GaAsFetRecords[36];
 // model_table_sources.cpp
 extern ModelParamRecord PulseRecords[7];
