@@ -30,12 +30,6 @@
 
 namespace {
 
-// The charge states of a transistor, in state units from its first state.
-enum : int {
-    kStateQbe = 0, kStateQbc, kStateQcs, kStateQbx, kStateExcessPhase, kStateQo, kStateQw, kBipolarStates
-};
-static_assert(kBipolarStates == 7);
-
 double& Slot(CModel& model, int index)
 {
     return model.values[static_cast<size_t>(index)];

@@ -219,7 +219,7 @@ int CJfetHeader::LoadJfet(CThread& run, CJfetDevice& jfet)
     std::vector<double>& charges = run.engine.integration.charges;
     const size_t gsIndex = static_cast<size_t>(jfet.stateIndex);
     const size_t gdIndex = gsIndex + kStateLevels;
-    const bool haveStates = gdIndex + kStateLevels - 1 < charges.size();
+    const bool haveStates = gsIndex + kJfetTraits.statesPerInstance * kStateLevels - 1 < charges.size();
     const double cgs0 = t.cgs * jfet.area;
     const double cgd0 = t.cgd * jfet.area;
     if (EvaluatesCharges(state) && haveStates) {
