@@ -14,8 +14,8 @@ extern std::array<ModelParamRecord, 31> DiodeRecords;
 extern std::array<ModelParamRecord, 62> BipolarRecords;
 extern const std::array<ModelParamAlias, 13> BipolarAliases;
 // model_table_mosfet.cpp
-extern ModelParamRecord MosfetRecords[58];
-extern const ModelParamAlias MosfetAliases[1];
+extern std::array<ModelParamRecord, 58> MosfetRecords;
+extern const std::array<ModelParamAlias, 1> MosfetAliases;
 // model_table_jfet.cpp
 extern std::array<ModelParamRecord, 25> JfetRecords;
 extern ModelParamRecord GaAsFetRecords[36];

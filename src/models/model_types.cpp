@@ -14,7 +14,7 @@ constinit ModelTypeEntry ModelTypeTable[kModelTypeCount] = {
     {24, 24, 19, OpampRecords, 20, "OPA", 0, 0, 0, kModelTypeLibrary, "Opamp", "OPAMP", 0, {}},  // 0
     {31, 37, 5, DiodeRecords.data(), 27, "D", 0, 0, 0, kModelTypeLibrary, "Diode", "DIODE", 0, {}},  // 1
     {62, 74, 6, BipolarRecords.data(), 52, "NPN", 0, 0, 0, kModelTypeLibrary, "Bipolar Junction Transistors NPN", "NPN", 0, {}},  // 2
-    {58, 63, 9, MosfetRecords, 54, "NMOS", 0, 0, 0, kModelTypeLibrary, "Mosfet NMOS", "NMOS", 0, {}},  // 3
+    {58, 63, 9, MosfetRecords.data(), 54, "NMOS", 0, 0, 0, kModelTypeLibrary, "Mosfet NMOS", "NMOS", 0, {}},  // 3
     {25, 31, 25, JfetRecords.data(), 16, "NJF", 0, 0, 0, kModelTypeLibrary, "Jfet NJF", "NJFET", 0, {}},  // 4
     {7, 7, 13, PulseRecords, 0, "PUL", 0, 0, 0, kModelTypeLibrary, "Pulse", "PULSE", 0, {}},  // 5
     {7, 7, 17, SineRecords, 0, "SIN", 0, 0, 0, kModelTypeLibrary, "Sine Source", "SINUSOIDAL", 0, {}},  // 6
@@ -27,7 +27,7 @@ constinit ModelTypeEntry ModelTypeTable[kModelTypeCount] = {
     {11, 11, 3, InductorRecords, 5, "IND", 0, 0, 0, kModelTypeLibrary, "Inductor", "INDUCTOR", 0, {}},  // 13
     {11, 11, 2, ResistorRecords, 5, "RES", 0, 0, 0, kModelTypeLibrary, "Resistor", "RESISTOR", 0, {}},  // 14
     {62, 74, 7, BipolarRecords.data(), 52, "PNP", 1, 0, 0, kModelTypeLibrary, "Bipolar Junction Transistors PNP", "PNP", 0, {}},  // 15
-    {58, 63, 8, MosfetRecords, 54, "PMOS", 1, 0, 0, kModelTypeLibrary, "Mosfet PMOS", "PMOS", 0, {}},  // 16
+    {58, 63, 8, MosfetRecords.data(), 54, "PMOS", 1, 0, 0, kModelTypeLibrary, "Mosfet PMOS", "PMOS", 0, {}},  // 16
     {25, 31, 24, JfetRecords.data(), 16, "PJF", 1, 0, 0, kModelTypeLibrary, "Jfet PJF", "PJFET", 0, {}},  // 17
     {64, 67, 55, DOutputRecords, 0, "DOUTPUT", 0, 2, 0, 0, "Doutput", "", 0, {}},  // 18
     {82, 82, 54, DInputRecords, 0, "DINPUT", 0, 2, 0, 0, "Dinput", "", 0, {}},  // 19

@@ -31,6 +31,7 @@ struct CParamRow {
     ModelParamRecord record;
     double Params::*field = nullptr;   // null: the family reads the value where it uses it (LEVEL, T_*)
     const char* alias = nullptr;       // the name another dialect gives the parameter, if any
+    double unset = 0.0;                // the field of a parameter whose record says "not given" by default
 };
 
 template <class Params, size_t N>
@@ -88,20 +89,27 @@ constexpr bool RowsAreSound(const CParamRow<Params> (&rows)[N], int count)
 }
 
 // The N-type default of every bound row (the families with a row of this kind have one default
-// for both polarities).
+// for both polarities), or the row's unset value where the record's default is NOT_GIVEN.
 template <class Params, size_t N>
 void FillDefaults(Params& params, const CParamRow<Params> (&rows)[N])
 {
     for (const CParamRow<Params>& row : rows)
         if (row.field)
-            params.*row.field = row.record.defaultN;
+            params.*row.field = row.record.defaultN == NOT_GIVEN ? row.unset : row.record.defaultN;
 }
 
-// The bound fields from the model's value slots; a slot the model does not have keeps the field.
+// Whether the model gives the parameter: it has the slot and the slot does not hold NOT_GIVEN.
+inline bool ParamGiven(const CModelValues& model, int index)
+{
+    return static_cast<size_t>(index) < model.values.size() &&
+           model.values[static_cast<size_t>(index)] != NOT_GIVEN;
+}
+
+// The bound fields from the model's value slots; a parameter the model does not give keeps the field.
 template <class Params, size_t N>
 void ReadParams(Params& params, const CParamRow<Params> (&rows)[N], const CModelValues& model)
 {
     for (const CParamRow<Params>& row : rows)
-        if (row.field && static_cast<size_t>(row.index) < model.values.size())
+        if (row.field && ParamGiven(model, row.index))
             params.*row.field = model.values[static_cast<size_t>(row.index)];
 }

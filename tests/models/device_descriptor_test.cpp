@@ -7,6 +7,7 @@
 #include "models/model_params.h"
 #include "models/model_record.h"
 #include "models/model_types.h"
+#include "models/mos_equations.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,43 @@ TEST(ParameterRows, EachDiodeAndJfetFieldIsReadFromTheSlotOfItsName)
                      {"RS", j.rs},   {"N", j.n},       {"NR", j.nr},   {"VK", j.vk}};
     for (const auto& c : jfetCases)
         EXPECT_EQ(c.value, 1000.0 + Slot(kModelNjf, c.name)) << c.name;
+}
+
+TEST(ParameterRows, MosfetFieldsAreReadFromTheSlotsOfTheirNames)
+{
+    const CMosModel m = MosModelOf(NumberedModel(kModelNmos), 1.0, 300.15);
+    const struct {
+        const char* name;
+        double value;
+    } cases[] = {
+        {"VTO", m.vto}, {"KP", m.kp},     {"GAMMA", m.gamma}, {"PHI", m.phi},   {"L", m.defaultL},
+        {"W", m.defaultW}, {"CBD", m.cbd}, {"CBS", m.cbs},    {"TOX", m.tox},   {"NSUB", m.nsub},
+        {"UO", m.uo},   {"KAPPA", m.kappa}, {"JSW", m.jsw},   {"JSSW", m.jsw},  {"PBSW", m.pbsw},
+        {"TT", m.tt},   {"RG", m.rg},     {"RB", m.rb},       {"RDS", m.rds},   {"N", m.n},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.value, 1000.0 + Slot(kModelNmos, c.name)) << c.name;
+    EXPECT_TRUE(m.cbdGiven && m.cbsGiven && m.cjGiven && m.cjswGiven);
+
+    // Not given: the values the equations take in place of the records' NOT_GIVEN; PBSW follows PB.
+    CModelValues unset;
+    unset.values.assign(static_cast<size_t>(kMosValueCount), NOT_GIVEN);
+    unset.values[kMosPb] = 0.7;
+    const CMosModel d = MosModelOf(unset, 1.0, 300.15);
+    EXPECT_EQ(d.level, 1);
+    EXPECT_EQ(d.vto, 0.0);
+    EXPECT_EQ(d.kp, 2e-5);
+    EXPECT_EQ(d.gamma, 0.0);
+    EXPECT_EQ(d.phi, 0.6);
+    EXPECT_EQ(d.tpg, 1.0);
+    EXPECT_EQ(d.uo, 600.0);
+    EXPECT_EQ(d.kappa, 0.2);
+    EXPECT_EQ(d.pbsw, 0.7);
+    EXPECT_EQ(d.lambda, 0.0);
+    EXPECT_EQ(d.mjsw, 0.33);
+    EXPECT_EQ(d.ucrit, 1e4);
+    EXPECT_FALSE(d.cbdGiven || d.cjGiven);
+    EXPECT_EQ(d.oxideCapFactor, 0.0);   // level 1 without TOX: no gate capacitance
 }
 
 TEST(ParameterRows, DefaultStructsHoldTheRecordDefaults)
