@@ -6,6 +6,7 @@
 #include "models/bipolar_devices.h"
 #include "models/diode_devices.h"
 #include "models/jfet_devices.h"
+#include "models/mos_devices.h"
 #include "netlist/device_family.h"
 
 #include <array>
@@ -20,7 +21,7 @@ constexpr std::array<CFamilyTraits, kStateFamilyCount> kRows = {{
     kJfetTraits,
     {kFamilyGaAsFet, 3, kFirstState},
     kBipolarTraits,
-    {kFamilyMosfet, 7, kFirstThree},
+    kMosfetTraits,
     {kFamilyBsim1, 7, kFirstThree},
     {kFamilyBsim2, 7, kFirstThree},
     {kFamilyBsim3, 7, kFirstThree},

@@ -36,21 +36,6 @@ const DeviceOutputName kIgbt[] = {
     {"GCCEBC", "Collector-emitter capacitance conductance", kFamilyIgbt},
     {"GCIBC", "Multiplication capacitance conductance", kFamilyIgbt},
 };
-const DeviceOutputName kMosfet[] = {
-    // MOSFET levels 1 to 3.
-    {"MODE", "Operating mode (1 normal, -1 drain and source swapped)", kFamilyMosfet},
-    {"VDSAT", "Saturation voltage", kFamilyMosfet},
-    {"VON", "Turn-on voltage", kFamilyMosfet},
-    {"VTO", "Threshold voltage", kFamilyMosfet},
-    {"ID1", "Drain current", kFamilyMosfet},
-    {"IBS", "Bulk-source junction current", kFamilyMosfet},
-    {"IBD", "Bulk-drain junction current", kFamilyMosfet},
-    {"GM", "Transconductance", kFamilyMosfet},
-    {"GDS", "Output conductance", kFamilyMosfet},
-    {"GMBS", "Bulk transconductance", kFamilyMosfet},
-    {"GBD", "Bulk-drain junction conductance", kFamilyMosfet},
-    {"GBS", "Bulk-source junction conductance", kFamilyMosfet},
-};
 const DeviceOutputName kGaAsFet[] = {
     // GaAsFETs.
     {"VGD", "Gate-drain voltage", kFamilyGaAsFet},
@@ -168,7 +153,8 @@ std::span<const DeviceOutputName> DeviceOutputNames()
         std::vector<DeviceOutputName> all(std::begin(kIgbt), std::end(kIgbt));
         const std::span<const DeviceOutputName> bipolar = BipolarOutputNames();
         all.insert(all.end(), bipolar.begin(), bipolar.end());
-        all.insert(all.end(), std::begin(kMosfet), std::end(kMosfet));
+        const std::span<const DeviceOutputName> mosfet = MosfetOutputNames();
+        all.insert(all.end(), mosfet.begin(), mosfet.end());
         const std::span<const DeviceOutputName> diode = DiodeOutputNames();
         all.insert(all.end(), diode.begin(), diode.end());
         all.insert(all.end(), std::begin(kGaAsFet), std::end(kGaAsFet));

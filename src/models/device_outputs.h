@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <strings.h>
 
 template <class Device>
 struct COutputRow {
@@ -26,14 +27,18 @@ struct CTerminalCurrentRow {
     CCurrentRecord Device::*record;
 };
 
-// The field of the row with that name (compared byte for byte), or null.
+// How a family compares the names it is asked for.
+enum class NameMatch { kExact, kIgnoreCase };
+
+// The field of the row with that name, or null.
 template <class Device, size_t N>
-double* FindOutput(Device& device, const COutputRow<Device> (&rows)[N], const char* name)
+double* FindOutput(Device& device, const COutputRow<Device> (&rows)[N], const char* name,
+                   NameMatch match = NameMatch::kExact)
 {
     if (!name)
         return nullptr;
     for (const COutputRow<Device>& row : rows)
-        if (std::strcmp(row.name, name) == 0)
+        if ((match == NameMatch::kExact ? std::strcmp(row.name, name) : strcasecmp(row.name, name)) == 0)
             return &(device.*row.value);
     return nullptr;
 }
@@ -74,3 +79,4 @@ constexpr std::array<DeviceOutputName, Count> ListedOutputs(const COutputRow<Dev
 std::span<const DeviceOutputName> BipolarOutputNames();
 std::span<const DeviceOutputName> DiodeOutputNames();
 std::span<const DeviceOutputName> JfetOutputNames();
+std::span<const DeviceOutputName> MosfetOutputNames();

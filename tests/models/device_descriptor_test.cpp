@@ -7,6 +7,7 @@
 #include "models/model_params.h"
 #include "models/model_record.h"
 #include "models/model_types.h"
+#include "models/mos_devices.h"
 #include "models/mos_equations.h"
 
 #include <gtest/gtest.h>
@@ -174,11 +175,12 @@ TEST(OutputTables, EveryListedNameReadsAValueOfTheInstance)
     CBipolarDevice q;
     CDiodeDevice d;
     CJfetDevice j;
+    CMosfetDevice m;
     const struct {
         int family;
         CDeviceInstance* device;
         size_t listed;
-    } families[] = {{kFamilyBipolar, &q, 18}, {kFamilyDiode, &d, 2}, {kFamilyJfet, &j, 12}};
+    } families[] = {{kFamilyBipolar, &q, 18}, {kFamilyDiode, &d, 2}, {kFamilyJfet, &j, 12}, {kFamilyMosfet, &m, 12}};
     for (const auto& f : families) {
         size_t listed = 0;
         for (const DeviceOutputName& entry : DeviceOutputNames()) {
@@ -200,6 +202,11 @@ TEST(OutputTables, EveryListedNameReadsAValueOfTheInstance)
     EXPECT_EQ(d.OutputValue("C"), &d.capacitance);
     EXPECT_EQ(FindDeviceOutputName(kFamilyDiode, "C"), nullptr);
     EXPECT_EQ(j.OutputValue("GM"), &j.outGm);
+    // MOSFET names are taken in either case, the others exactly.
+    EXPECT_EQ(m.OutputValue("gm"), &m.gm);
+    EXPECT_EQ(m.OutputValue("CBD"), &m.capbd);
+    EXPECT_EQ(FindDeviceOutputName(kFamilyMosfet, "CBD"), nullptr);
+    EXPECT_EQ(q.OutputValue("gpi"), nullptr);
     EXPECT_EQ(q.OutputValue("NOPE"), nullptr);
     EXPECT_EQ(q.OutputValue(nullptr), nullptr);
 }
@@ -223,11 +230,13 @@ TEST(FamilyTraits, StateCountsComeFromTheFamilyRows)
     EXPECT_EQ(kBipolarTraits.statesPerInstance, 7);
     EXPECT_EQ(kDiodeTraits.statesPerInstance, 1);
     EXPECT_EQ(kJfetTraits.statesPerInstance, 2);
+    EXPECT_EQ(kMosfetTraits.statesPerInstance, 7);
     EXPECT_EQ(TruncationRuleOf(kFamilyBipolar), TruncationRule::kFirstThree);
     EXPECT_EQ(TruncationRuleOf(kFamilyJfet), TruncationRule::kFirstState);
     int seen = 0;
     for (const CFamilyTraits& row : StateFamilies)
-        if (row.family == kFamilyBipolar || row.family == kFamilyDiode || row.family == kFamilyJfet)
+        if (row.family == kFamilyBipolar || row.family == kFamilyDiode || row.family == kFamilyJfet ||
+            row.family == kFamilyMosfet)
             ++seen;
-    EXPECT_EQ(seen, 3);
+    EXPECT_EQ(seen, 4);
 }
