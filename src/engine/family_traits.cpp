@@ -7,6 +7,7 @@
 #include "models/diode_devices.h"
 #include "models/jfet_devices.h"
 #include "models/mos_devices.h"
+#include "models/passive_devices.h"
 #include "netlist/device_family.h"
 
 #include <array>
@@ -16,7 +17,7 @@ namespace {
 using enum TruncationRule;
 
 constexpr std::array<CFamilyTraits, kStateFamilyCount> kRows = {{
-    {kFamilyInductor, 1, kFirstState},
+    kInductorTraits,
     kDiodeTraits,
     kJfetTraits,
     {kFamilyGaAsFet, 3, kFirstState},
@@ -38,7 +39,7 @@ constexpr std::array<CFamilyTraits, kStateFamilyCount> kRows = {{
     {kFamilyPspNqs, 16, kEveryState},
     {kFamilyJuncap4, 1, kEveryState},
     {kFamilyJuncap200, 1, kEveryState},
-    {kFamilyCapacitor, 1, kFirstState},
+    kCapacitorTraits,
 }};
 
 constexpr std::array<int, kStateFamilyCount> FamiliesOf(const std::array<CFamilyTraits, kStateFamilyCount>& rows)
