@@ -8,6 +8,7 @@
 #pragma once
 #include "expr/device_output_names.h"
 #include "models/device_instance.h"
+#include "models/row_tables.h"
 
 #include <array>
 #include <cstddef>
@@ -57,22 +58,16 @@ CCurrentRecord* FindTerminalCurrent(Device& device, const CTerminalCurrentRow<De
 template <class Device, size_t N>
 constexpr size_t ListedOutputCount(const COutputRow<Device> (&rows)[N])
 {
-    size_t count = 0;
-    for (const COutputRow<Device>& row : rows)
-        count += row.help != nullptr;
-    return count;
+    return CountRows(rows, [](const COutputRow<Device>& row) { return row.help != nullptr; });
 }
 
 // The rows with help, in table order, as entries of the device.variable lists of the family.
 template <size_t Count, class Device, size_t N>
 constexpr std::array<DeviceOutputName, Count> ListedOutputs(const COutputRow<Device> (&rows)[N], int family)
 {
-    std::array<DeviceOutputName, Count> names{};
-    size_t k = 0;
-    for (const COutputRow<Device>& row : rows)
-        if (row.help)
-            names[k++] = {row.name, row.help, family};
-    return names;
+    return CollectRows<DeviceOutputName, Count>(
+        rows, [](const COutputRow<Device>& row) { return row.help != nullptr; },
+        [family](const COutputRow<Device>& row) { return DeviceOutputName{row.name, row.help, family}; });
 }
 
 // The families whose outputs come from their own tables (defined in the family's .cpp).

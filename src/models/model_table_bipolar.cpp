@@ -91,7 +91,5 @@ CBipolarParams::CBipolarParams()
 
 CBipolarParams BipolarParamsOf(const CModelValues& model)
 {
-    CBipolarParams p;
-    ReadParams(p, kBipolarRows, model);
-    return p;
+    return ParamsFrom(kBipolarRows, model);
 }

@@ -57,8 +57,7 @@ CDiodeParams::CDiodeParams()
 
 CDiodeParams DiodeParamsOf(const CModelValues& model)
 {
-    CDiodeParams p;
-    ReadParams(p, kDiodeRows, model);
+    CDiodeParams p = ParamsFrom(kDiodeRows, model);
     const bool levelGiven = static_cast<size_t>(kDiodeLevel) < model.values.size();
     p.level = levelGiven && model.values[static_cast<size_t>(kDiodeLevel)] == 2.0 ? 2 : 1;
     return p;

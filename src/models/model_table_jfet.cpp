@@ -52,9 +52,7 @@ CJfetParams::CJfetParams()
 
 CJfetParams JfetParamsOf(const CModelValues& model)
 {
-    CJfetParams p;
-    ReadParams(p, kJfetRows, model);
-    return p;
+    return ParamsFrom(kJfetRows, model);
 }
 
 

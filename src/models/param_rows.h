@@ -4,7 +4,7 @@
 // derived from the rows:
 //   the record table of the model type       RecordsOf(rows)
 //   the defaults of the parameter struct     FillDefaults(params, rows)
-//   the struct read from a model's values    ReadParams(params, rows, model)
+//   the struct read from a model's values    ParamsFrom(rows, model)
 // and RowsAreSound(rows, count) checks at compile time that row k carries index k, that the rows
 // cover the enum up to its count and that no field is bound twice; the alternative names of the
 // type come from the rows as well (AliasesOf).
@@ -18,9 +18,11 @@
 //   static_assert(RowsAreSound(kFooRows, kFooParamCount));
 //   constinit std::array<ModelParamRecord, kFooParamCount> FooRecords = RecordsOf(kFooRows);
 //   CFooParams::CFooParams() { FillDefaults(*this, kFooRows); }
+//   CFooParams FooParamsOf(const CModelValues& model) { return ParamsFrom(kFooRows, model); }
 #pragma once
 #include "models/model_params.h"
 #include "models/model_record.h"
+#include "models/row_tables.h"
 
 #include <array>
 #include <cstddef>
@@ -47,30 +49,21 @@ constexpr std::array<ModelParamRecord, N> RecordsOf(const CParamRow<Params> (&ro
 template <class Params, size_t N>
 constexpr size_t AliasCount(const CParamRow<Params> (&rows)[N])
 {
-    size_t count = 0;
-    for (const CParamRow<Params>& row : rows)
-        count += row.alias != nullptr;
-    return count;
+    return CountRows(rows, [](const CParamRow<Params>& row) { return row.alias != nullptr; });
 }
 template <size_t Count, class Params, size_t N>
 constexpr std::array<ModelParamAlias, Count> AliasesOf(const CParamRow<Params> (&rows)[N])
 {
-    std::array<ModelParamAlias, Count> aliases{};
-    size_t k = 0;
-    for (const CParamRow<Params>& row : rows)
-        if (row.alias)
-            aliases[k++] = {row.alias, row.index};
-    return aliases;
+    return CollectRows<ModelParamAlias, Count>(
+        rows, [](const CParamRow<Params>& row) { return row.alias != nullptr; },
+        [](const CParamRow<Params>& row) { return ModelParamAlias{row.alias, row.index}; });
 }
 
 // The number of rows that fill a field of the struct.
 template <class Params, size_t N>
 constexpr size_t BoundRowCount(const CParamRow<Params> (&rows)[N])
 {
-    size_t count = 0;
-    for (const CParamRow<Params>& row : rows)
-        count += row.field != nullptr;
-    return count;
+    return CountRows(rows, [](const CParamRow<Params>& row) { return row.field != nullptr; });
 }
 
 template <class Params, size_t N>
@@ -112,4 +105,13 @@ void ReadParams(Params& params, const CParamRow<Params> (&rows)[N], const CModel
     for (const CParamRow<Params>& row : rows)
         if (row.field && ParamGiven(model, row.index))
             params.*row.field = model.values[static_cast<size_t>(row.index)];
+}
+
+// The struct read from a model: the defaults, then every parameter the model gives.
+template <class Params, size_t N>
+Params ParamsFrom(const CParamRow<Params> (&rows)[N], const CModelValues& model)
+{
+    Params params;
+    ReadParams(params, rows, model);
+    return params;
 }
