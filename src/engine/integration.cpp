@@ -1,53 +1,7 @@
 #include "engine/integration.h"
 
-#include "netlist/device_family.h"
-
 #include <algorithm>
 #include <cmath>
-
-const int TruncationFamilyOrder[23] = {
-    kFamilyInductor, kFamilyDiode, kFamilyJfet, kFamilyGaAsFet, kFamilyBipolar, kFamilyMosfet,
-    kFamilyBsim1, kFamilyBsim2, kFamilyBsim3, kFamilyBsim4, kFamilyEkv, kFamilyIgbt,
-    kFamilyMextram, kFamilyModella, kFamilyMos11, kFamilyMos20, kFamilyMos31, kFamilyMos40,
-    kFamilyPsp, kFamilyPspNqs, kFamilyJuncap4, kFamilyJuncap200, kFamilyCapacitor,
-};
-
-TruncationRule TruncationRuleOf(int family)
-{
-    switch (family) {
-    case kFamilyInductor:
-    case kFamilyDiode:
-    case kFamilyJfet:
-    case kFamilyGaAsFet:
-    case kFamilyCapacitor:
-        return TruncationRule::kFirstState;
-    case kFamilyBipolar:
-    case kFamilyMosfet:
-    case kFamilyBsim1:
-    case kFamilyBsim2:
-    case kFamilyBsim3:
-        return TruncationRule::kFirstThree;
-    case kFamilyBsim4:
-        return TruncationRule::kOwnEstimate;
-    case kFamilyEkv:
-        return TruncationRule::kFirstFive;
-    case kFamilyIgbt:
-        return TruncationRule::kIgbt;
-    case kFamilyMextram:
-    case kFamilyModella:
-    case kFamilyMos11:
-    case kFamilyMos20:
-    case kFamilyMos31:
-    case kFamilyMos40:
-    case kFamilyPsp:
-    case kFamilyPspNqs:
-    case kFamilyJuncap4:
-    case kFamilyJuncap200:
-        return TruncationRule::kEveryState;
-    default:
-        return TruncationRule::kNone;
-    }
-}
 
 void CIntegrationState::SetStateCount(int count)
 {

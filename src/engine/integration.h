@@ -18,6 +18,7 @@
 // The estimates are folded into a running bound as squares, and the step is the square root of
 // the smallest, which is the smallest estimate itself.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -53,10 +54,20 @@ enum class TruncationRule : int32_t {
     kOwnEstimate,   // the family makes its own estimate and lowers the bound itself
 };
 
-// The rule of a family (DeviceFamily index, netlist/device_family.h).
+// What the engine needs of a device family that keeps charge states: the states of each instance
+// and the rule of the step estimate. A family declares its row beside its instance type (e.g.
+// kBipolarTraits in models/bipolar_devices.h); StateFamilies (engine/matrix_setup.h) gathers them.
+struct CFamilyTraits {
+    int family;              // DeviceFamily index
+    int statesPerInstance;
+    TruncationRule truncation;
+};
+
+// The rule of a family (DeviceFamily index, netlist/device_family.h); kNone for a family without
+// charge states.
 TruncationRule TruncationRuleOf(int family);
-// The families whose states the estimate tests, in the order it visits them.
-extern const int TruncationFamilyOrder[23];
+// The families whose states the estimate tests, in the order it visits them (that of StateFamilies).
+extern const std::array<int, 23> TruncationFamilyOrder;
 
 class CIntegrationState {
 public:

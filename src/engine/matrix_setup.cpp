@@ -29,15 +29,6 @@ const int LoadOrderFamilies[kLoadOrderFamilyCount] = {
     kFamilyCapacitor,    kFamilyLoopGainProbe,
 };
 
-const CFamilyStates StateFamilies[kStateFamilyCount] = {
-    {kFamilyInductor, 1}, {kFamilyDiode, 1},  {kFamilyJfet, 2},     {kFamilyGaAsFet, 3},
-    {kFamilyBipolar, 7},  {kFamilyMosfet, 7}, {kFamilyBsim1, 7},    {kFamilyBsim2, 7},
-    {kFamilyBsim3, 7},    {kFamilyBsim4, 9},  {kFamilyEkv, 5},      {kFamilyIgbt, 6},
-    {kFamilyMextram, 10}, {kFamilyModella, 10}, {kFamilyMos11, 5},  {kFamilyMos20, 5},
-    {kFamilyMos31, 6},    {kFamilyMos40, 6},  {kFamilyPsp, 7},      {kFamilyPspNqs, 16},
-    {kFamilyJuncap4, 1},  {kFamilyJuncap200, 1}, {kFamilyCapacitor, 1},
-};
-
 namespace {
 
 // Families that own branch unknowns, in numbering order (inductors tied to another element come
@@ -78,7 +69,6 @@ bool SizeVector(std::vector<double>& vector, size_t size)
 } // namespace
 
 static_assert(std::size(LoadOrderFamilies) == kLoadOrderFamilyCount);
-static_assert(std::size(StateFamilies) == kStateFamilyCount);
 
 CMatrixSetUpState::CMatrixSetUpState()
 {
@@ -156,7 +146,7 @@ int CThread::LayoutStateArrays()
 {
     CMatrixSetUpState& state = engine.setUp;
     int next = 0;
-    for (const CFamilyStates& entry : StateFamilies) {
+    for (const CFamilyTraits& entry : StateFamilies) {
         CDeviceHeader& header = deviceFamilies[entry.family];
         header.stateStart = next;
         header.statesPerInstance = entry.statesPerInstance;

@@ -14,10 +14,12 @@
 // nodes it reserved, so a family that loads an element it never reserved is caught at once instead
 // of shifting every later stamp into the wrong element.
 #pragma once
+#include "engine/integration.h"
 #include "engine/sparse_matrix.h"
 #include "netlist/device_header.h"
 #include "support/link_list.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -29,14 +31,10 @@ class CThread;
 constexpr int kLoadOrderFamilyCount = 46;
 extern const int LoadOrderFamilies[kLoadOrderFamilyCount];
 
-// States per instance of the families that keep charge and current states, in the order in which
-// LayoutStateArrays gives out state indices.
-struct CFamilyStates {
-    int family;
-    int statesPerInstance;
-};
+// The traits rows of the families that keep charge and current states, in the order in which
+// LayoutStateArrays gives out state indices and the step estimate visits them.
 constexpr int kStateFamilyCount = 23;
-extern const CFamilyStates StateFamilies[kStateFamilyCount];
+extern const std::array<CFamilyTraits, kStateFamilyCount> StateFamilies;
 
 // Values SetUp derives from the options for the device loads and the convergence tests.
 struct CDerivedTolerances {

@@ -1,15 +1,18 @@
 #include "expr/device_output_names.h"
 
+#include "models/device_outputs.h"
 #include "netlist/device_header.h"
 
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 namespace {
 
-// The values of the families other than BSIM3 and BSIM4, family by family. EKV lists CBD and CBS
-// twice: first as the junction currents, then as the bottom junction capacitances; a look-up by
-// name finds the first.
-const DeviceOutputName kOtherFamilies[] = {
+// The values of the families other than BSIM3 and BSIM4 whose instances keep no output table yet
+// (the others list theirs from models/device_outputs.h), family by family. EKV lists CBD and CBS twice: first as the junction currents, then as the bottom
+// junction capacitances; a look-up by name finds the first.
+const DeviceOutputName kIgbt[] = {
     // IGBT: conductances of the model's currents (MOSFET, base, collector, multiplication, total)
     // with respect to its terminal voltages, and of its capacitances.
     {"GIMGS", "Conductance dImos/dVgs", kFamilyIgbt},
@@ -32,41 +35,8 @@ const DeviceOutputName kOtherFamilies[] = {
     {"GCEB", "Emitter-base capacitance conductance", kFamilyIgbt},
     {"GCCEBC", "Collector-emitter capacitance conductance", kFamilyIgbt},
     {"GCIBC", "Multiplication capacitance conductance", kFamilyIgbt},
-    // Bipolar transistors.
-    {"GPI", "Base-emitter input conductance", kFamilyBipolar},
-    {"GMU", "Base-collector feedback conductance", kFamilyBipolar},
-    {"GMO", "Transconductance", kFamilyBipolar},
-    {"GMOUT", "Output conductance", kFamilyBipolar},
-    {"GB", "Base conductance", kFamilyBipolar},
-    {"GEQCB", "Base charge conductance from the base-collector voltage", kFamilyBipolar},
-    {"GECCS", "Collector-substrate conductance", kFamilyBipolar},
-    {"GEQBX", "Extrinsic base-collector conductance", kFamilyBipolar},
-    {"IBS", "Substrate junction current", kFamilyBipolar},
-    {"QBS", "Substrate junction charge", kFamilyBipolar},
-    {"GE", "Emitter conductance", kFamilyBipolar},
-    {"GC", "Collector conductance", kFamilyBipolar},
-    {"BETA_DC", "DC current gain", kFamilyBipolar},
-    {"BETA_AC", "AC current gain", kFamilyBipolar},
-    {"RPI", "Base-emitter input resistance", kFamilyBipolar},
-    {"RX", "Base resistance", kFamilyBipolar},
-    {"RO", "Output resistance", kFamilyBipolar},
-    {"FT", "Transition frequency", kFamilyBipolar},
-    // MOSFET levels 1 to 3.
-    {"MODE", "Operating mode (1 normal, -1 drain and source swapped)", kFamilyMosfet},
-    {"VDSAT", "Saturation voltage", kFamilyMosfet},
-    {"VON", "Turn-on voltage", kFamilyMosfet},
-    {"VTO", "Threshold voltage", kFamilyMosfet},
-    {"ID1", "Drain current", kFamilyMosfet},
-    {"IBS", "Bulk-source junction current", kFamilyMosfet},
-    {"IBD", "Bulk-drain junction current", kFamilyMosfet},
-    {"GM", "Transconductance", kFamilyMosfet},
-    {"GDS", "Output conductance", kFamilyMosfet},
-    {"GMBS", "Bulk transconductance", kFamilyMosfet},
-    {"GBD", "Bulk-drain junction conductance", kFamilyMosfet},
-    {"GBS", "Bulk-source junction conductance", kFamilyMosfet},
-    // Diodes.
-    {"VD", "Diode voltage", kFamilyDiode},
-    {"GD", "Diode conductance", kFamilyDiode},
+};
+const DeviceOutputName kGaAsFet[] = {
     // GaAsFETs.
     {"VGD", "Gate-drain voltage", kFamilyGaAsFet},
     {"VGS", "Gate-source voltage", kFamilyGaAsFet},
@@ -81,19 +51,8 @@ const DeviceOutputName kOtherFamilies[] = {
     {"CGS", "Gate-source capacitance", kFamilyGaAsFet},
     {"CGD", "Gate-drain capacitance", kFamilyGaAsFet},
     {"CDS", "Drain-source capacitance", kFamilyGaAsFet},
-    // JFETs.
-    {"VGD", "Gate-drain voltage", kFamilyJfet},
-    {"VGS", "Gate-source voltage", kFamilyJfet},
-    {"ID", "Drain current", kFamilyJfet},
-    {"IG", "Gate current", kFamilyJfet},
-    {"IGS", "Gate-source current", kFamilyJfet},
-    {"IGD", "Gate-drain current", kFamilyJfet},
-    {"GGD", "Gate-drain conductance", kFamilyJfet},
-    {"GGS", "Gate-source conductance", kFamilyJfet},
-    {"GDS", "Output conductance", kFamilyJfet},
-    {"GM", "Transconductance", kFamilyJfet},
-    {"CGS", "Gate-source capacitance", kFamilyJfet},
-    {"CGD", "Gate-drain capacitance", kFamilyJfet},
+};
+const DeviceOutputName kEkv[] = {
     // EKV MOSFETs.
     {"VON", "Threshold voltage", kFamilyEkv},
     {"VDSAT", "Saturation voltage", kFamilyEkv},
@@ -187,9 +146,24 @@ const char* const kBsim4Parameters[] = {
 
 } // namespace
 
+// The families in the lists' order: IGBT, bipolar, MOSFET levels 1 to 3, diode, GaAsFET, JFET, EKV.
 std::span<const DeviceOutputName> DeviceOutputNames()
 {
-    return kOtherFamilies;
+    static const std::vector<DeviceOutputName> names = [] {
+        std::vector<DeviceOutputName> all(std::begin(kIgbt), std::end(kIgbt));
+        const std::span<const DeviceOutputName> bipolar = BipolarOutputNames();
+        all.insert(all.end(), bipolar.begin(), bipolar.end());
+        const std::span<const DeviceOutputName> mosfet = MosfetOutputNames();
+        all.insert(all.end(), mosfet.begin(), mosfet.end());
+        const std::span<const DeviceOutputName> diode = DiodeOutputNames();
+        all.insert(all.end(), diode.begin(), diode.end());
+        all.insert(all.end(), std::begin(kGaAsFet), std::end(kGaAsFet));
+        const std::span<const DeviceOutputName> jfet = JfetOutputNames();
+        all.insert(all.end(), jfet.begin(), jfet.end());
+        all.insert(all.end(), std::begin(kEkv), std::end(kEkv));
+        return all;
+    }();
+    return names;
 }
 
 std::span<const char* const> Bsim3OutputNames() { return kBsim3; }

@@ -4,8 +4,10 @@
 #include "components/comp_kind_rows.h"
 #include "engine/junction_charge.h"
 #include "engine/limiting.h"
+#include "engine/load_helpers.h"
 #include "engine/nonconvergence.h"
 #include "models/device_load_guard.h"
+#include "models/device_outputs.h"
 #include "models/device_support.h"
 #include "models/model_record.h"
 #include "models/model_temperature.h"
@@ -27,12 +29,6 @@
 #include <vector>
 
 namespace {
-
-// The charge states of a transistor, in state units from its first state.
-enum : int {
-    kStateQbe = 0, kStateQbc, kStateQcs, kStateQbx, kStateExcessPhase, kStateQo, kStateQw, kBipolarStates
-};
-static_assert(kBipolarStates == 7);
 
 double& Slot(CModel& model, int index)
 {
@@ -71,28 +67,6 @@ struct CLocalSystem {
     }
 };
 
-// The companion of one charge state in transient work: the present charge is in level 0; the
-// integrated current and the conductance a0·capacitance come back.
-struct CCompanion {
-    double current = 0.0;
-    double conductance = 0.0;
-};
-
-CCompanion Integrate(CThread& run, int state, double capacitance, bool initialPoint)
-{
-    std::vector<double>& charges = run.engine.integration.charges;
-    std::vector<double>& currents = run.engine.integration.currents;
-    const size_t index = static_cast<size_t>(state);
-    if (initialPoint)
-        charges[index + 1] = charges[index];
-    CCompanion c;
-    run.IntegrateStateCurrent(&c.conductance, capacitance, state);
-    if (initialPoint)
-        currents[index + 1] = currents[index];
-    c.current = currents[index];
-    return c;
-}
-
 } // namespace
 
 // ---- Expression seams ----
@@ -108,40 +82,64 @@ int CBipolarDevice::TerminalNode(char pin) const
     }
 }
 
+namespace {
+
+// The values of the last load. GM, GO and GX are the small-signal names of GMO, GMOUT and GB that
+// the expression lists never offered; CBE, CBC and CCS answer the capacitance functions (CBE(Q1)),
+// CPI, CMU, CBX, CJS and GSUB the family's own callers.
+constexpr COutputRow<CBipolarDevice> kBipolarOutputs[] = {
+    {"GPI", "Base-emitter input conductance", &CBipolarDevice::gpi},
+    {"GMU", "Base-collector feedback conductance", &CBipolarDevice::gmu},
+    {"GMO", "Transconductance", &CBipolarDevice::gm},
+    {"GMOUT", "Output conductance", &CBipolarDevice::go},
+    {"GB", "Base conductance", &CBipolarDevice::gx},
+    {"GEQCB", "Base charge conductance from the base-collector voltage", &CBipolarDevice::geqcb},
+    {"GECCS", "Collector-substrate conductance", &CBipolarDevice::gccs},
+    {"GEQBX", "Extrinsic base-collector conductance", &CBipolarDevice::geqbx},
+    {"IBS", "Substrate junction current", &CBipolarDevice::isub},
+    {"QBS", "Substrate junction charge", &CBipolarDevice::qbs},
+    {"GE", "Emitter conductance", &CBipolarDevice::ge},
+    {"GC", "Collector conductance", &CBipolarDevice::gc},
+    {"BETA_DC", "DC current gain", &CBipolarDevice::betaDc},
+    {"BETA_AC", "AC current gain", &CBipolarDevice::betaAc},
+    {"RPI", "Base-emitter input resistance", &CBipolarDevice::rpi},
+    {"RX", "Base resistance", &CBipolarDevice::rx},
+    {"RO", "Output resistance", &CBipolarDevice::ro},
+    {"FT", "Transition frequency", &CBipolarDevice::ft},
+    {"GM", nullptr, &CBipolarDevice::gm},
+    {"GO", nullptr, &CBipolarDevice::go},
+    {"GX", nullptr, &CBipolarDevice::gx},
+    {"CBE", nullptr, &CBipolarDevice::cbe},
+    {"CPI", nullptr, &CBipolarDevice::cbe},
+    {"CBC", nullptr, &CBipolarDevice::cbc},
+    {"CMU", nullptr, &CBipolarDevice::cbc},
+    {"CBX", nullptr, &CBipolarDevice::cbx},
+    {"CCS", nullptr, &CBipolarDevice::ccs},
+    {"CJS", nullptr, &CBipolarDevice::ccs},
+    {"GSUB", nullptr, &CBipolarDevice::gsub},
+};
+
+constexpr CTerminalCurrentRow<CBipolarDevice> kBipolarCurrents[] = {
+    {"IB", &CBipolarDevice::ib}, {"IC", &CBipolarDevice::ic}, {"IE", &CBipolarDevice::ie}, {"IS", &CBipolarDevice::is},
+};
+
+constexpr auto kBipolarListed = ListedOutputs<ListedOutputCount(kBipolarOutputs)>(kBipolarOutputs, kFamilyBipolar);
+
+} // namespace
+
+std::span<const DeviceOutputName> BipolarOutputNames()
+{
+    return kBipolarListed;
+}
+
 CCurrentRecord* CBipolarDevice::TerminalCurrent(const char* name)
 {
-    if (!name)
-        return nullptr;
-    if (std::strcmp(name, "IB") == 0)
-        return &ib;
-    if (std::strcmp(name, "IC") == 0)
-        return &ic;
-    if (std::strcmp(name, "IE") == 0)
-        return &ie;
-    if (std::strcmp(name, "IS") == 0)
-        return &is;
-    return nullptr;
+    return FindTerminalCurrent(*this, kBipolarCurrents, name);
 }
 
 double* CBipolarDevice::OutputValue(const char* name)
 {
-    if (!name)
-        return nullptr;
-    const struct {
-        const char* name;
-        double* value;
-    } table[] = {
-        {"GPI", &gpi},     {"GMU", &gmu},       {"GMO", &gm},       {"GM", &gm},         {"GMOUT", &go},
-        {"GO", &go},       {"GB", &gx},         {"GX", &gx},        {"GEQCB", &geqcb},   {"GECCS", &gccs},
-        {"GEQBX", &geqbx}, {"IBS", &isub},      {"QBS", &qbs},      {"GE", &ge},         {"GC", &gc},
-        {"BETA_DC", &betaDc}, {"BETA_AC", &betaAc}, {"RPI", &rpi}, {"RX", &rx},         {"RO", &ro},
-        {"FT", &ft},       {"CBE", &cbe},       {"CPI", &cbe},      {"CBC", &cbc},       {"CMU", &cbc},
-        {"CBX", &cbx},     {"CCS", &ccs},       {"CJS", &ccs},      {"GSUB", &gsub},
-    };
-    for (const auto& entry : table)
-        if (std::strcmp(entry.name, name) == 0)
-            return entry.value;
-    return nullptr;
+    return FindOutput(*this, kBipolarOutputs, name);
 }
 
 int CBipolarDevice::ChargeStateIndex(const char* name) const
@@ -223,20 +221,13 @@ int CBipolarHeader::SetupDevices()
 int CBipolarHeader::LoadDevices()
 {
     CThread& run = *owner;
-    return GuardedDeviceLoad(run, "CBipolarHeader::LoadDevices", [&](CDeviceInstance*& current) {
-        for (CDeviceInstance* device = head; device; device = device->next) {
-            current = device;
-            if (const int status = LoadBipolar(run, *static_cast<CBipolarDevice*>(device)))
-                return status;
-        }
-        return 0;
-    });
+    return LoadEachDevice<CBipolarDevice>(run, "CBipolarHeader::LoadDevices", head,
+                                          [&](CBipolarDevice& q) { return LoadBipolar(run, q); });
 }
 
 int CBipolarHeader::LoadBipolar(CThread& run, CBipolarDevice& q)
 {
     const CMatrixSetUpState& state = run.engine.setUp;
-    const CLoadFlags& flags = state.flags;
     if (!(q.atTemperature.vt > 0))
         UpdateBipolarTemperature(run, q, run.temperature);
     const CBipolarParams& p = q.params;
@@ -250,26 +241,28 @@ int CBipolarHeader::LoadBipolar(CThread& run, CBipolarDevice& q)
 
     // Junction voltages by iteration mode (device polarity).
     double vbe = 0, vbc = 0, vbx = 0, vsub = 0, vbn = 0;
-    bool fromSolution = false;
     int limited = 0;
-    if (!flags.solutionVoltages) {
-        if (mode == kIterateInitialTransient && state.uic) {
-            vbe = q.icGiven ? q.icVbe : 0.0;
-            vbc = q.icGiven ? q.icVbe - q.icVce : 0.0;
-            vbx = vbc;
-            vbn = vbc;
-        } else if (!q.off) {
-            vbe = q.criticalVoltage;
-        }
-    } else if (mode == kIterateFixed && q.off) {
-        // all junctions at 0 V
-    } else if (mode == kIterateSmallSignal) {
+    const JunctionStart start = JunctionStartOf(state, mode, q.off != 0);
+    switch (start) {
+    case JunctionStart::kInitialConditions:
+        vbe = q.icGiven ? q.icVbe : 0.0;
+        vbc = q.icGiven ? q.icVbe - q.icVce : 0.0;
+        vbx = vbc;
+        vbn = vbc;
+        break;
+    case JunctionStart::kZero:
+        break;
+    case JunctionStart::kJunctionInit:
+        vbe = q.criticalVoltage;
+        break;
+    case JunctionStart::kLastLoad:
         vbe = q.vbe;
         vbc = q.vbc;
         vbx = q.vbx;
         vsub = q.vsub;
         vbn = q.vbn;
-    } else {
+        break;
+    case JunctionStart::kSolution: {
         vbe = pol * (v(kQBp) - v(kQEp));
         vbc = pol * (v(kQBp) - v(kQCi));
         vbx = pol * (v(kQB) - v(kQCp));
@@ -289,8 +282,10 @@ int CBipolarHeader::LoadBipolar(CThread& run, CBipolarDevice& q)
             vsub = LimitJunctionVoltage(vsub, q.vsub, p.ns * t.vt, q.substrateCriticalVoltage, &limitedSub);
             limited |= limitedSub;
         }
-        fromSolution = true;
+        break;
     }
+    }
+    const bool fromSolution = start == JunctionStart::kSolution;
     if (!q.quasiSaturation)
         vbn = vbc;
 
@@ -309,7 +304,7 @@ int CBipolarHeader::LoadBipolar(CThread& run, CBipolarDevice& q)
     std::vector<double>& charges = run.engine.integration.charges;
     const size_t lastLevel = static_cast<size_t>(q.stateIndex) + kBipolarStates * kStateLevels - 1;
     const bool statesLaidOut = lastLevel < charges.size();
-    const bool transient = state.analysisMode == kAnalysisModeTransient && !flags.transientOpWithUic;
+    const bool transient = IntegratesCharges(state);
     const bool initialPoint = mode == kIterateInitialTransient;
     auto stateOf = [&q](int s) { return q.stateIndex + s * kStateLevels; };
 
@@ -362,9 +357,9 @@ int CBipolarHeader::LoadBipolar(CThread& run, CBipolarDevice& q)
         epi = EpiRegion(p, t, q.area, vbc, vbn);
 
     // Charges and capacitances; their companion currents in transient work.
-    CCompanion qbeI, qbcI, qbxI, qcsI, qoI, qwI;
+    CChargeCompanion qbeI, qbcI, qbxI, qcsI, qoI, qwI;
     double capbe = 0, capbc = 0, capbx = 0, capcs = 0, geqcb = 0;
-    if ((flags.chargeNeeded || flags.capacitanceComputation) && statesLaidOut) {
+    if (EvaluatesCharges(state) && statesLaidOut) {
         const CTransitCharge transit = ForwardTransitCharge(p, q.area, c, vbe, vbc);
         capbe = JunctionCharge(charges, t.beCharge, 0, 1, stateOf(kStateQbe), vbe, t.vje, p.mje, 0.0, 0.0,
                                t.cje * q.area, 0.0, nullptr);
@@ -382,13 +377,13 @@ int CBipolarHeader::LoadBipolar(CThread& run, CBipolarDevice& q)
             charges[static_cast<size_t>(stateOf(kStateQw))] = epi.qw;
         }
         if (transient) {
-            qbeI = Integrate(run, stateOf(kStateQbe), capbe, initialPoint);
-            qbcI = Integrate(run, stateOf(kStateQbc), capbc, initialPoint);
-            qbxI = Integrate(run, stateOf(kStateQbx), capbx, initialPoint);
-            qcsI = Integrate(run, stateOf(kStateQcs), capcs, initialPoint);
+            qbeI = ChargeCompanion(run.engine.integration, stateOf(kStateQbe), capbe, initialPoint);
+            qbcI = ChargeCompanion(run.engine.integration, stateOf(kStateQbc), capbc, initialPoint);
+            qbxI = ChargeCompanion(run.engine.integration, stateOf(kStateQbx), capbx, initialPoint);
+            qcsI = ChargeCompanion(run.engine.integration, stateOf(kStateQcs), capcs, initialPoint);
             if (q.quasiSaturation) {
-                qoI = Integrate(run, stateOf(kStateQo), epi.dqo, initialPoint);
-                qwI = Integrate(run, stateOf(kStateQw), epi.dqw, initialPoint);
+                qoI = ChargeCompanion(run.engine.integration, stateOf(kStateQo), epi.dqo, initialPoint);
+                qwI = ChargeCompanion(run.engine.integration, stateOf(kStateQw), epi.dqw, initialPoint);
             }
         }
     }

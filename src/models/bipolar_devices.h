@@ -29,6 +29,14 @@ class CCirRecord;
 class CThread;
 struct CModel;
 
+// The charge states of a transistor, in state units from its first state.
+enum BipolarState : int {
+    kStateQbe = 0, kStateQbc, kStateQcs, kStateQbx, kStateExcessPhase, kStateQo, kStateQw, kBipolarStates
+};
+
+// States per transistor; the step estimate tests QBE, QBC and QCS.
+inline constexpr CFamilyTraits kBipolarTraits{kFamilyBipolar, kBipolarStates, TruncationRule::kFirstThree};
+
 // Local node slots of a transistor.
 enum BipolarSlot : int {
     kQC = 0, kQB, kQE, kQS, kQCp, kQBp, kQEp, kQCi, kBipolarSlots

@@ -1,7 +1,6 @@
 #include "models/bipolar_equations.h"
 
 #include "models/diode_equations.h"
-#include "models/model_record.h"
 #include "support/safe_math.h"
 
 #include <algorithm>
@@ -12,11 +11,6 @@ namespace {
 
 constexpr double kReferenceKelvin = 300.15;   // the band-gap rules are written around 27 °C
 constexpr double kSqrt2 = 1.4142135623730951;
-
-double Value(const CModelValues& model, int index, double fallback)
-{
-    return static_cast<size_t>(index) < model.values.size() ? model.values[static_cast<size_t>(index)] : fallback;
-}
 
 double ThermalVoltage(double kelvin)
 {
@@ -69,23 +63,6 @@ double Inverse(double x)
 }
 
 } // namespace
-
-CBipolarParams BipolarParamsOf(const CModelValues& model)
-{
-    CBipolarParams p;
-    double* fields[] = {
-        nullptr, &p.is, &p.bf, &p.nf, &p.vaf, &p.ikf, &p.ise, &p.ne, &p.br, &p.nr, &p.var, &p.ikr, &p.isc,
-        &p.nc, &p.nk, &p.iss, &p.ns, &p.re, &p.rb, &p.rbm, &p.irb, &p.rc, &p.cje, &p.vje, &p.mje, &p.cjc,
-        &p.vjc, &p.mjc, &p.xcjc, &p.cjs, &p.vjs, &p.mjs, &p.fc, &p.tf, &p.xtf, &p.vtf, &p.itf, &p.ptf, &p.tr,
-        &p.eg, &p.xtb, &p.xti, &p.tre1, &p.tre2, &p.trb1, &p.trb2, &p.trm1, &p.trm2, &p.trc1, &p.trc2, &p.kf,
-        &p.af, nullptr, nullptr, nullptr, nullptr, &p.rco, &p.qco, &p.gamma, &p.vo, &p.quasimod, &p.vg,
-    };
-    static_assert(std::size(fields) == kBjtParamCount);
-    for (int i = 0; i < kBjtParamCount; ++i)
-        if (fields[i])
-            *fields[i] = Value(model, i, *fields[i]);
-    return p;
-}
 
 CBipolarTemperatureValues BipolarAtTemperature(const CBipolarParams& p, double kelvin, double nominalKelvin)
 {

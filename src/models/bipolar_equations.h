@@ -44,7 +44,7 @@
 
 struct CModelValues;
 
-// Parameter indices of the bipolar model (models/model_table_bipolar.cpp).
+// Parameter indices of the bipolar model (the rows of models/model_table_bipolar.cpp follow them).
 enum BipolarParam : int {
     kBjtLevel = 0, kBjtIs, kBjtBf, kBjtNf, kBjtVaf, kBjtIkf, kBjtIse, kBjtNe, kBjtBr, kBjtNr, kBjtVar,
     kBjtIkr, kBjtIsc, kBjtNc, kBjtNk, kBjtIss, kBjtNs, kBjtRe, kBjtRb, kBjtRbm, kBjtIrb, kBjtRc,
@@ -70,14 +70,17 @@ enum BipolarParam : int {
 };
 static_assert(kBjtParamCount == 62 && kBjtValueCount == 74);
 
+// The model parameters by name; a default-made struct holds every parameter's default (the rows of
+// models/model_table_bipolar.cpp fill it).
 struct CBipolarParams {
-    double is = 1e-16, bf = 100, nf = 1, vaf = 0, ikf = 0, ise = 0, ne = 1.5, br = 1, nr = 1, var = 0;
-    double ikr = 0, isc = 0, nc = 2, nk = 0.5, iss = 0, ns = 1, re = 0, rb = 0, rbm = 0, irb = 0, rc = 0;
-    double cje = 0, vje = 0.75, mje = 0.33, cjc = 0, vjc = 0.75, mjc = 0.33, xcjc = 1, cjs = 0, vjs = 0.75,
-           mjs = 0, fc = 0.5;
-    double tf = 0, xtf = 0, vtf = 0, itf = 0, ptf = 0, tr = 0, eg = 1.11, xtb = 0, xti = 3;
-    double tre1 = 0, tre2 = 0, trb1 = 0, trb2 = 0, trm1 = 0, trm2 = 0, trc1 = 0, trc2 = 0, kf = 0, af = 1;
-    double rco = 0, qco = 0, gamma = 1e-11, vo = 10, quasimod = 0, vg = 1.206;
+    double is, bf, nf, vaf, ikf, ise, ne, br, nr, var;
+    double ikr, isc, nc, nk, iss, ns, re, rb, rbm, irb, rc;
+    double cje, vje, mje, cjc, vjc, mjc, xcjc, cjs, vjs, mjs, fc;
+    double tf, xtf, vtf, itf, ptf, tr, eg, xtb, xti;
+    double tre1, tre2, trb1, trb2, trm1, trm2, trc1, trc2, kf, af;
+    double rco, qco, gamma, vo, quasimod, vg;
+
+    CBipolarParams();
 };
 
 // Reads the parameters from a bipolar model's value slots.

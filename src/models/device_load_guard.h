@@ -13,3 +13,20 @@ int GuardedDeviceLoad(CThread& run, const char* routine, Loop loop)
     CDeviceInstance* current = nullptr;
     return GuardedLoad(run, routine, current, [&]() { return loop(current); });
 }
+
+// The load loop of a family: load(device) for every instance of the list from head, in order, under
+// the guard (exceptions of type Caught are reported with the instance being loaded); the first
+// non-zero status ends the loop and is returned.
+template <class Device, class Caught = CMathErrorStr, class Load>
+int LoadEachDevice(CThread& run, const char* routine, CDeviceInstance* head, Load load)
+{
+    CDeviceInstance* current = nullptr;
+    return GuardedLoad<Caught>(run, routine, current, [&]() {
+        for (CDeviceInstance* device = head; device; device = device->next) {
+            current = device;
+            if (const int status = load(*static_cast<Device*>(device)))
+                return status;
+        }
+        return 0;
+    });
+}

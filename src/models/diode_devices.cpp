@@ -3,7 +3,10 @@
 #include "circuit/circuit_records.h"
 #include "components/comp_kind_rows.h"
 #include "engine/junction_charge.h"
+#include "engine/load_helpers.h"
 #include "engine/nonconvergence.h"
+#include "models/device_load_guard.h"
+#include "models/device_outputs.h"
 #include "models/device_support.h"
 #include "models/model_record.h"
 #include "models/model_temperature.h"
@@ -85,21 +88,13 @@ int CDiodeHeader::SetupDevices()
 int CDiodeHeader::LoadDevices()
 {
     CThread& run = *owner;
-    CDeviceInstance* current = nullptr;
-    return GuardedLoad<std::exception>(run, "CDiodeHeader::LoadDevices", current, [&]() {
-        for (CDeviceInstance* device = head; device; device = device->next) {
-            current = device;
-            if (const int status = LoadDiode(run, *static_cast<CDiodeDevice*>(device)))
-                return status;
-        }
-        return 0;
-    });
+    return LoadEachDevice<CDiodeDevice, std::exception>(run, "CDiodeHeader::LoadDevices", head,
+                                                        [&](CDiodeDevice& diode) { return LoadDiode(run, diode); });
 }
 
 int CDiodeHeader::LoadDiode(CThread& run, CDiodeDevice& diode)
 {
     const CMatrixSetUpState& state = run.engine.setUp;
-    const CLoadFlags& flags = state.flags;
     if (!(diode.atTemperature.vt > 0))   // a load before any temperature update
         UpdateDiodeTemperature(run, diode, run.temperature);
     const CDiodeTemperatureValues& t = diode.atTemperature;
@@ -108,23 +103,27 @@ int CDiodeHeader::LoadDiode(CThread& run, CDiodeDevice& diode)
     // Junction voltage by iteration mode.
     double vd = 0.0;
     double predicted = 0.0;
-    bool fromSolution = false;
     int limited = 0;
-    if (!flags.solutionVoltages) {
-        if (mode == kIterateInitialTransient && state.uic)
-            vd = diode.icGiven ? diode.ic : 0.0;
-        else
-            vd = diode.off ? 0.0 : diode.criticalVoltage;
-    } else if (mode == kIterateFixed && diode.off) {
-        vd = 0.0;
-    } else if (mode == kIterateSmallSignal) {
+    const JunctionStart start = JunctionStartOf(state, mode, diode.off != 0);
+    switch (start) {
+    case JunctionStart::kInitialConditions:
+        vd = diode.icGiven ? diode.ic : 0.0;
+        break;
+    case JunctionStart::kZero:
+        break;
+    case JunctionStart::kJunctionInit:
+        vd = diode.criticalVoltage;
+        break;
+    case JunctionStart::kLastLoad:
         vd = diode.voltage;
-    } else {
+        break;
+    case JunctionStart::kSolution:
         vd = run.realSolution[diode.anode] - run.realSolution[diode.internal];
         predicted = diode.junctionCurrent + diode.conductance * (vd - diode.voltage);
         vd = LimitDiodeVoltage(vd, diode.voltage, t.vte, diode.criticalVoltage, t.bv, &limited);
-        fromSolution = true;
+        break;
     }
+    const bool fromSolution = start == JunctionStart::kSolution;
 
     const CDiodeCurrent junction = DiodeJunctionCurrent(diode.params, t, diode.area, vd, run.options.gmin);
     double current = junction.current;
@@ -132,22 +131,16 @@ int CDiodeHeader::LoadDiode(CThread& run, CDiodeDevice& diode)
 
     // Charge, capacitance and, in transient work, the charge's companion model.
     std::vector<double>& charges = run.engine.integration.charges;
-    const size_t lastLevel = static_cast<size_t>(diode.stateIndex) + kStateLevels - 1;
-    if ((flags.chargeNeeded || flags.capacitanceComputation) && lastLevel < charges.size()) {
+    const size_t lastLevel = static_cast<size_t>(diode.stateIndex) + kDiodeTraits.statesPerInstance * kStateLevels - 1;
+    if (EvaluatesCharges(state) && lastLevel < charges.size()) {
         diode.capacitance = JunctionCharge(charges, t.charge, 0, 1, diode.stateIndex, vd, t.vj, diode.params.m,
                                            diode.params.tt, junction.current, t.cjo * diode.area,
                                            junction.conductance, nullptr);
-        if (state.analysisMode == kAnalysisModeTransient && !flags.transientOpWithUic) {
-            CIntegrationState& integration = run.engine.integration;
-            const size_t index = static_cast<size_t>(diode.stateIndex);
-            if (mode == kIterateInitialTransient)
-                charges[index + 1] = charges[index];
-            double chargeConductance = 0.0;
-            run.IntegrateStateCurrent(&chargeConductance, diode.capacitance, diode.stateIndex);
-            if (mode == kIterateInitialTransient)
-                integration.currents[index + 1] = integration.currents[index];
-            conductance += chargeConductance;
-            current += integration.currents[index];
+        if (IntegratesCharges(state)) {
+            const CChargeCompanion companion = ChargeCompanion(run.engine.integration, diode.stateIndex,
+                                                               diode.capacitance, mode == kIterateInitialTransient);
+            conductance += companion.conductance;
+            current += companion.current;
         }
     }
 
@@ -421,22 +414,34 @@ int CDiodeDevice::TerminalNode(char pin) const
     return -1;
 }
 
+namespace {
+
+// The values of the last load; "C" answers the capacitance function C(D1).
+constexpr COutputRow<CDiodeDevice> kDiodeOutputs[] = {
+    {"VD", "Diode voltage", &CDiodeDevice::voltage},
+    {"GD", "Diode conductance", &CDiodeDevice::conductance},
+    {"C", nullptr, &CDiodeDevice::capacitance},
+};
+
+constexpr CTerminalCurrentRow<CDiodeDevice> kDiodeCurrents[] = {{"I", &CDiodeDevice::currentRecord}};
+
+constexpr auto kDiodeListed = ListedOutputs<ListedOutputCount(kDiodeOutputs)>(kDiodeOutputs, kFamilyDiode);
+
+} // namespace
+
+std::span<const DeviceOutputName> DiodeOutputNames()
+{
+    return kDiodeListed;
+}
+
 CCurrentRecord* CDiodeDevice::TerminalCurrent(const char* name)
 {
-    return name && std::strcmp(name, "I") == 0 ? &currentRecord : nullptr;
+    return FindTerminalCurrent(*this, kDiodeCurrents, name);
 }
 
 double* CDiodeDevice::OutputValue(const char* name)
 {
-    if (!name)
-        return nullptr;
-    if (std::strcmp(name, "VD") == 0)
-        return &voltage;
-    if (std::strcmp(name, "GD") == 0)
-        return &conductance;
-    if (std::strcmp(name, "C") == 0)
-        return &capacitance;
-    return nullptr;
+    return FindOutput(*this, kDiodeOutputs, name);
 }
 
 int CDiodeDevice::ChargeStateIndex(const char*) const

@@ -20,6 +20,9 @@ class CCirRecord;
 class CThread;
 struct CModel;
 
+// One state per diode, the junction charge, which the step estimate tests.
+inline constexpr CFamilyTraits kDiodeTraits{kFamilyDiode, 1, TruncationRule::kFirstState};
+
 struct CDiodeDevice : CDeviceInstance, CStateOwner {
     // Nodes: anode, cathode pin, and the internal node between junction and series resistance
     // (equal to the cathode when there is no series resistance). 0 is ground.

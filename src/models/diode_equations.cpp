@@ -1,7 +1,6 @@
 #include "models/diode_equations.h"
 
 #include "engine/limiting.h"
-#include "models/model_record.h"
 #include "support/safe_math.h"
 
 #include <algorithm>
@@ -59,45 +58,7 @@ double MatchedBreakdownVoltage(double bv, double ibv, double is, double vt, doub
     return xbv;
 }
 
-double Value(const CModelValues& model, int index, double fallback)
-{
-    return static_cast<size_t>(index) < model.values.size() ? model.values[static_cast<size_t>(index)] : fallback;
-}
-
 } // namespace
-
-CDiodeParams DiodeParamsOf(const CModelValues& model)
-{
-    CDiodeParams p;
-    p.level = Value(model, kDiodeLevel, 1) == 2.0 ? 2 : 1;
-    p.is = Value(model, kDiodeIs, p.is);
-    p.n = Value(model, kDiodeN, p.n);
-    p.isr = Value(model, kDiodeIsr, p.isr);
-    p.nr = Value(model, kDiodeNr, p.nr);
-    p.ikf = Value(model, kDiodeIkf, p.ikf);
-    p.bv = Value(model, kDiodeBv, p.bv);
-    p.ibv = Value(model, kDiodeIbv, p.ibv);
-    p.nbv = Value(model, kDiodeNbv, p.nbv);
-    p.ibvl = Value(model, kDiodeIbvl, p.ibvl);
-    p.nbvl = Value(model, kDiodeNbvl, p.nbvl);
-    p.rs = Value(model, kDiodeRs, p.rs);
-    p.tt = Value(model, kDiodeTt, p.tt);
-    p.cjo = Value(model, kDiodeCjo, p.cjo);
-    p.vj = Value(model, kDiodeVj, p.vj);
-    p.m = Value(model, kDiodeM, p.m);
-    p.fc = Value(model, kDiodeFc, p.fc);
-    p.eg = Value(model, kDiodeEg, p.eg);
-    p.xti = Value(model, kDiodeXti, p.xti);
-    p.tikf = Value(model, kDiodeTikf, p.tikf);
-    p.tbv1 = Value(model, kDiodeTbv1, p.tbv1);
-    p.tbv2 = Value(model, kDiodeTbv2, p.tbv2);
-    p.trs1 = Value(model, kDiodeTrs1, p.trs1);
-    p.trs2 = Value(model, kDiodeTrs2, p.trs2);
-    p.kf = Value(model, kDiodeKf, p.kf);
-    p.af = Value(model, kDiodeAf, p.af);
-    p.rl = Value(model, kDiodeRl, p.rl);
-    return p;
-}
 
 CDiodeTemperatureValues DiodeAtTemperature(const CDiodeParams& p, double kelvin, double nominalKelvin,
                                            double reltol)

@@ -51,13 +51,17 @@ enum DiodeParam : int {
 static_assert(kDiodeParamCount == 31 && kDiodeValueCount == 37);
 
 // The model's parameters as the equations read them.
+// The model parameters by name; a default-made struct holds every parameter's default (the rows of
+// models/model_table_diode.cpp fill it).
 struct CDiodeParams {
     int32_t level = 1;   // 1 SPICE2G, 2 PSpice
-    double is = 1e-14, n = 1, isr = 0, nr = 2, ikf = 0;
-    double bv = 0, ibv = 1e-10, nbv = 1, ibvl = 0, nbvl = 1;
-    double rs = 0, tt = 0, cjo = 0, vj = 1, m = 0.5, fc = 0.5, eg = 1.11, xti = 3;
-    double tikf = 0, tbv1 = 0, tbv2 = 0, trs1 = 0, trs2 = 0;
-    double kf = 0, af = 1, rl = 0;
+    double is, n, isr, nr, ikf;
+    double bv, ibv, nbv, ibvl, nbvl;
+    double rs, tt, cjo, vj, m, fc, eg, xti;
+    double tikf, tbv1, tbv2, trs1, trs2;
+    double kf, af, rl;
+
+    CDiodeParams();
 };
 
 // Reads the parameters from a diode model's value slots (LEVEL other than 2 counts as 1).

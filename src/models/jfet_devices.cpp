@@ -5,7 +5,10 @@
 #include "engine/integration.h"
 #include "engine/junction_charge.h"
 #include "engine/limiting.h"
+#include "engine/load_helpers.h"
 #include "engine/nonconvergence.h"
+#include "models/device_load_guard.h"
+#include "models/device_outputs.h"
 #include "models/device_support.h"
 #include "models/model_record.h"
 #include "models/model_temperature.h"
@@ -55,34 +58,46 @@ int CJfetDevice::TerminalNode(char pin) const
     }
 }
 
+namespace {
+
+// The values of the last load, in the circuit's polarity; CGS and CGD also answer the capacitance
+// functions (CGS(J1)).
+constexpr COutputRow<CJfetDevice> kJfetOutputs[] = {
+    {"VGD", "Gate-drain voltage", &CJfetDevice::outVgd},
+    {"VGS", "Gate-source voltage", &CJfetDevice::outVgs},
+    {"ID", "Drain current", &CJfetDevice::outId},
+    {"IG", "Gate current", &CJfetDevice::outIg},
+    {"IGS", "Gate-source current", &CJfetDevice::outIgs},
+    {"IGD", "Gate-drain current", &CJfetDevice::outIgd},
+    {"GGD", "Gate-drain conductance", &CJfetDevice::outGgd},
+    {"GGS", "Gate-source conductance", &CJfetDevice::outGgs},
+    {"GDS", "Output conductance", &CJfetDevice::outGds},
+    {"GM", "Transconductance", &CJfetDevice::outGm},
+    {"CGS", "Gate-source capacitance", &CJfetDevice::outCgs},
+    {"CGD", "Gate-drain capacitance", &CJfetDevice::outCgd},
+};
+
+constexpr CTerminalCurrentRow<CJfetDevice> kJfetCurrents[] = {
+    {"IG", &CJfetDevice::gateRecord}, {"ID", &CJfetDevice::drainRecord}, {"IS", &CJfetDevice::sourceRecord},
+};
+
+constexpr auto kJfetListed = ListedOutputs<ListedOutputCount(kJfetOutputs)>(kJfetOutputs, kFamilyJfet);
+
+} // namespace
+
+std::span<const DeviceOutputName> JfetOutputNames()
+{
+    return kJfetListed;
+}
+
 CCurrentRecord* CJfetDevice::TerminalCurrent(const char* name)
 {
-    if (!name)
-        return nullptr;
-    if (!std::strcmp(name, "IG"))
-        return &gateRecord;
-    if (!std::strcmp(name, "ID"))
-        return &drainRecord;
-    if (!std::strcmp(name, "IS"))
-        return &sourceRecord;
-    return nullptr;
+    return FindTerminalCurrent(*this, kJfetCurrents, name);
 }
 
 double* CJfetDevice::OutputValue(const char* name)
 {
-    if (!name)
-        return nullptr;
-    const struct {
-        const char* name;
-        double* value;
-    } values[] = {
-        {"VGS", &outVgs}, {"VGD", &outVgd}, {"ID", &outId},   {"IG", &outIg},   {"IGS", &outIgs}, {"IGD", &outIgd},
-        {"GGS", &outGgs}, {"GGD", &outGgd}, {"GM", &outGm},   {"GDS", &outGds}, {"CGS", &outCgs}, {"CGD", &outCgd},
-    };
-    for (const auto& v : values)
-        if (!std::strcmp(name, v.name))
-            return v.value;
-    return nullptr;
+    return FindOutput(*this, kJfetOutputs, name);
 }
 
 int CJfetDevice::ChargeStateIndex(const char* name) const
@@ -131,21 +146,13 @@ int CJfetHeader::SetupDevices()
 int CJfetHeader::LoadDevices()
 {
     CThread& run = *owner;
-    CDeviceInstance* current = nullptr;
-    return GuardedLoad(run, "CJfetHeader::LoadDevices", current, [&]() {
-        for (CDeviceInstance* device = head; device; device = device->next) {
-            current = device;
-            if (const int status = LoadJfet(run, *static_cast<CJfetDevice*>(device)))
-                return status;
-        }
-        return 0;
-    });
+    return LoadEachDevice<CJfetDevice>(run, "CJfetHeader::LoadDevices", head,
+                                       [&](CJfetDevice& jfet) { return LoadJfet(run, jfet); });
 }
 
 int CJfetHeader::LoadJfet(CThread& run, CJfetDevice& jfet)
 {
     const CMatrixSetUpState& state = run.engine.setUp;
-    const CLoadFlags& flags = state.flags;
     if (!(jfet.atTemperature.vt > 0))   // a load before any temperature update
         UpdateJfetTemperature(run, jfet, run.temperature);
     const CJfetTemperatureValues& t = jfet.atTemperature;
@@ -157,26 +164,29 @@ int CJfetHeader::LoadJfet(CThread& run, CJfetDevice& jfet)
     // Terminal voltages by iteration mode (device polarity).
     double vgs = 0.0;
     double vgd = 0.0;
-    bool fromSolution = false;
     int limited = 0;
-    if (!flags.solutionVoltages) {
-        if (mode == kIterateInitialTransient && state.uic) {
-            vgs = type * jfet.icVgs;
-            vgd = vgs - type * jfet.icVds;
-        } else if (!jfet.off) {
-            vgs = -1.0;   // both junctions start reverse biased, the channel at vds = 0
-            vgd = -1.0;
-        }
-    } else if (mode == kIterateFixed && jfet.off) {
-        vgs = vgd = 0.0;
-    } else if (mode == kIterateSmallSignal) {
+    const JunctionStart start = JunctionStartOf(state, mode, jfet.off != 0);
+    switch (start) {
+    case JunctionStart::kInitialConditions:
+        vgs = type * jfet.icVgs;
+        vgd = vgs - type * jfet.icVds;
+        break;
+    case JunctionStart::kZero:
+        break;
+    case JunctionStart::kJunctionInit:
+        vgs = -1.0;   // both junctions start reverse biased, the channel at vds = 0
+        vgd = -1.0;
+        break;
+    case JunctionStart::kLastLoad:
         vgs = jfet.vgs;
         vgd = jfet.vgd;
-    } else {
+        break;
+    case JunctionStart::kSolution:
         vgs = type * (x[jfet.gate] - x[jfet.sourcePrime]);
         vgd = type * (x[jfet.gate] - x[jfet.drainPrime]);
-        fromSolution = true;
+        break;
     }
+    const bool fromSolution = start == JunctionStart::kSolution;
 
     // Predictions of the last linearisation, for the convergence test.
     const CJfetCurrents& old = jfet.currents;
@@ -209,33 +219,25 @@ int CJfetHeader::LoadJfet(CThread& run, CJfetDevice& jfet)
     std::vector<double>& charges = run.engine.integration.charges;
     const size_t gsIndex = static_cast<size_t>(jfet.stateIndex);
     const size_t gdIndex = gsIndex + kStateLevels;
-    const bool haveStates = gdIndex + kStateLevels - 1 < charges.size();
+    const bool haveStates = gsIndex + kJfetTraits.statesPerInstance * kStateLevels - 1 < charges.size();
     const double cgs0 = t.cgs * jfet.area;
     const double cgd0 = t.cgd * jfet.area;
-    if ((flags.chargeNeeded || flags.capacitanceComputation) && haveStates) {
+    if (EvaluatesCharges(state) && haveStates) {
         jfet.capacitanceGs = JunctionCharge(charges, t.charge, 0, 1, jfet.stateIndex, vgs, t.pb, p.m, 0.0, 0.0, cgs0,
                                             0.0, nullptr);
         jfet.capacitanceGd = JunctionCharge(charges, t.charge, 0, 1, static_cast<int>(gdIndex), vgd, t.pb, p.m, 0.0,
                                             0.0, cgd0, 0.0, nullptr);
-        if (state.analysisMode == kAnalysisModeTransient && !flags.transientOpWithUic) {
+        if (IntegratesCharges(state)) {
             CIntegrationState& integration = run.engine.integration;
-            if (mode == kIterateInitialTransient) {
-                charges[gsIndex + 1] = charges[gsIndex];
-                charges[gdIndex + 1] = charges[gdIndex];
-            }
-            double gcgs = 0.0;
-            double gcgd = 0.0;
-            run.IntegrateStateCurrent(&gcgs, jfet.capacitanceGs, jfet.stateIndex);
-            run.IntegrateStateCurrent(&gcgd, jfet.capacitanceGd, static_cast<int>(gdIndex));
-            if (mode == kIterateInitialTransient) {
-                integration.currents[gsIndex + 1] = integration.currents[gsIndex];
-                integration.currents[gdIndex + 1] = integration.currents[gdIndex];
-            }
-            c.igs += integration.currents[gsIndex];
-            c.igsVgs += gcgs;
-            c.igd += integration.currents[gdIndex];
-            c.igdVgs += gcgd;
-            c.igdVds -= gcgd;
+            const bool initialPoint = mode == kIterateInitialTransient;
+            const CChargeCompanion gs = ChargeCompanion(integration, jfet.stateIndex, jfet.capacitanceGs, initialPoint);
+            const CChargeCompanion gd =
+                ChargeCompanion(integration, static_cast<int>(gdIndex), jfet.capacitanceGd, initialPoint);
+            c.igs += gs.current;
+            c.igsVgs += gs.conductance;
+            c.igd += gd.current;
+            c.igdVgs += gd.conductance;
+            c.igdVds -= gd.conductance;
         }
     } else {
         jfet.capacitanceGs = EvaluateJunctionCharge(t.charge, 0, 1, vgs, t.pb, p.m, 0.0, 0.0, cgs0, 0.0).capacitance;

@@ -23,6 +23,9 @@ class CCirRecord;
 class CThread;
 struct CModel;
 
+// Two states per JFET (gate-source, then gate-drain charge); the step estimate tests the first.
+inline constexpr CFamilyTraits kJfetTraits{kFamilyJfet, 2, TruncationRule::kFirstState};
+
 struct CJfetDevice : CDeviceInstance, CStateOwner {
     // External nodes and the internal drain' and source' nodes (equal to the pins without RD, RS).
     int32_t gate = 0;

@@ -1,7 +1,6 @@
 #include "models/jfet_equations.h"
 
 #include "models/diode_equations.h"
-#include "models/model_record.h"
 #include "support/safe_math.h"
 
 #include <algorithm>
@@ -16,11 +15,6 @@ constexpr double kBandGap = 1.11;   // eV, silicon, for the saturation currents
 double JunctionExp(double x)
 {
     return SafeExp(std::max(x, -80.0));
-}
-
-double Value(const CModelValues& model, int index, double fallback)
-{
-    return static_cast<size_t>(index) < model.values.size() ? model.values[static_cast<size_t>(index)] : fallback;
 }
 
 // One gate junction: diffusion and recombination currents and their slope, GMIN included.
@@ -52,33 +46,6 @@ CJunction GateJunction(const CJfetParams& p, const CJfetTemperatureValues& t, do
 }
 
 } // namespace
-
-CJfetParams JfetParamsOf(const CModelValues& model)
-{
-    CJfetParams p;
-    p.vto = Value(model, kJfetVto, p.vto);
-    p.beta = Value(model, kJfetBeta, p.beta);
-    p.lambda = Value(model, kJfetLambda, p.lambda);
-    p.is = Value(model, kJfetIs, p.is);
-    p.rd = Value(model, kJfetRd, p.rd);
-    p.rs = Value(model, kJfetRs, p.rs);
-    p.cgd = Value(model, kJfetCgd, p.cgd);
-    p.cgs = Value(model, kJfetCgs, p.cgs);
-    p.m = Value(model, kJfetM, p.m);
-    p.pb = Value(model, kJfetPb, p.pb);
-    p.fc = Value(model, kJfetFc, p.fc);
-    p.vtotc = Value(model, kJfetVtotc, p.vtotc);
-    p.betatce = Value(model, kJfetBetatce, p.betatce);
-    p.xti = Value(model, kJfetXti, p.xti);
-    p.kf = Value(model, kJfetKf, p.kf);
-    p.af = Value(model, kJfetAf, p.af);
-    p.isr = Value(model, kJfetIsr, p.isr);
-    p.nr = Value(model, kJfetNr, p.nr);
-    p.n = Value(model, kJfetN, p.n);
-    p.alpha = Value(model, kJfetAlpha, p.alpha);
-    p.vk = Value(model, kJfetVk, p.vk);
-    return p;
-}
 
 CJfetTemperatureValues JfetAtTemperature(const CJfetParams& p, double kelvin, double nominalKelvin)
 {

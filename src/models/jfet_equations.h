@@ -32,7 +32,7 @@
 
 struct CModelValues;
 
-// Parameter indices of the junction FET models (models/model_table_jfet.cpp).
+// Parameter indices of the junction FET models (the rows of models/model_table_jfet.cpp follow them).
 enum JfetParam : int {
     kJfetVto = 0, kJfetBeta, kJfetLambda, kJfetIs, kJfetRd, kJfetRs, kJfetCgd, kJfetCgs, kJfetM, kJfetPb,
     kJfetFc, kJfetVtotc, kJfetBetatce, kJfetXti, kJfetKf, kJfetAf,
@@ -52,11 +52,15 @@ enum JfetParam : int {
 static_assert(kJfetParamCount == 25 && kJfetValueCount == 31);
 
 // The model's parameters as the equations read them.
+// The model's parameters as the equations read them; a default-made struct holds every
+// parameter's default (the rows of models/model_table_jfet.cpp fill it).
 struct CJfetParams {
-    double vto = -2, beta = 1e-4, lambda = 0, is = 1e-14, rd = 0, rs = 0, cgd = 0, cgs = 0, m = 0.5, pb = 1;
-    double fc = 0.5, vtotc = 0, betatce = 0, xti = 3, kf = 0, af = 1;
-    double isr = 0, nr = 2, n = 1, alpha = 0, vk = 0;
+    double vto, beta, lambda, is, rd, rs, cgd, cgs, m, pb;
+    double fc, vtotc, betatce, xti, kf, af;
+    double isr, nr, n, alpha, vk;
     double b = 1;   // doping-tail factor; the catalogue has no such parameter, so models keep 1
+
+    CJfetParams();
 };
 
 // Reads the parameters from a JFET model's value slots.

@@ -4,18 +4,20 @@
 #pragma once
 #include "models/model_params.h"
 
+#include <array>
+
 // model_table_opamp.cpp
 extern ModelParamRecord OpampRecords[24];
 // model_table_diode.cpp
-extern ModelParamRecord DiodeRecords[31];
+extern std::array<ModelParamRecord, 31> DiodeRecords;
 // model_table_bipolar.cpp
-extern ModelParamRecord BipolarRecords[62];
-extern const ModelParamAlias BipolarAliases[13];
+extern std::array<ModelParamRecord, 62> BipolarRecords;
+extern const std::array<ModelParamAlias, 13> BipolarAliases;
 // model_table_mosfet.cpp
-extern ModelParamRecord MosfetRecords[58];
-extern const ModelParamAlias MosfetAliases[1];
+extern std::array<ModelParamRecord, 58> MosfetRecords;
+extern const std::array<ModelParamAlias, 1> MosfetAliases;
 // model_table_jfet.cpp
-extern ModelParamRecord JfetRecords[25];
+extern std::array<ModelParamRecord, 25> JfetRecords;
 extern ModelParamRecord GaAsFetRecords[36];
 // model_table_sources.cpp
 extern ModelParamRecord PulseRecords[7];

@@ -1,33 +1,60 @@
 // Junction FET records (shared by NJF and PJF; value slots 25 to 30 belong to the JFET device family)
 // and GaAsFET records (LEVEL 1 Curtice, 2 Raytheon or Statz, 3 TriQuint; value slots 36 to 41 belong
 // to the GaAsFET device family).
+#include "models/jfet_equations.h"
 #include "models/model_param_tables.h"
+#include "models/param_rows.h"
 
-ModelParamRecord JfetRecords[] = {
-    RealParam("VTO", -2, 'A', 0xf010f, "Threshold voltage").Refs(-100, -2, 100).RefsP(-100, 2, 100),  // 0
-    RealParam("BETA", 0.0001, '+', 0xf010f, "Transconductance").Refs(1e-6, 0.002, 10),  // 1
-    RealParam("LAMBDA", 0, 'G', 0xf000f, "Channel-length modulation").Refs(0, 0.001, 1),  // 2
-    RealParam("IS", 1e-14, 'G', 0xf, "Gate p-n saturation current"),  // 3
-    RealParam("RD", 0, 'G', 0x12f, "Drain ohmic resistance"),  // 4
-    RealParam("RS", 0, 'G', 0xf012f, "Source ohmic resistance").Refs(0, 10, 1000),  // 5
-    RealParam("CGD", 0, 'G', 0xf020f, "GD zero-bias junction capacitance").Refs(1e-20, 1e-12, 1),  // 6
-    RealParam("CGS", 0, 'G', 0xf020f, "GS zero-bias junction capacitance").Refs(1e-20, 1e-12, 1),  // 7
-    RealParam("M", 0.5, 'A', 0x5, "Gate p-n grading coefficient").Refs(0, 0.5, 0.999),  // 8
-    RealParam("PB", 1, '+', 0xf000f, "Gate junction potential").Refs(1e-6, 1, 10),  // 9
-    RealParam("FC", 0.5, 'G', 0xf020f, "Forward bias depletion coefficient").Refs(0.001, 0.5, 1),  // 10
-    RealParam("VTOTC", 0, 'A', 0x205, "VTO temperature coefficient"),  // 11
-    RealParam("BETATCE", 0, 'A', 0x205, "BETA exponential temperature coefficient"),  // 12
-    RealParam("XTI", 3, 'A', 0x205, "IS temperature coefficient"),  // 13
-    RealParam("KF", 0, 'G', 0xf020f, "Flicker noise coefficient").Refs(1e-25, 1e-18, 1e-5),  // 14
-    RealParam("AF", 1, 'G', 0xf020f, "Flicker noise exponent").Refs(0.1, 0.5, 10),  // 15
+namespace {
+
+// Each row declares one JFET parameter: its index, record and the field of CJfetParams it fills
+// (see param_rows.h).
+constexpr CParamRow<CJfetParams> kJfetRows[] = {
+    {kJfetVto, RealParam("VTO", -2, 'A', 0xf010f, "Threshold voltage").Refs(-100, -2, 100).RefsP(-100, 2, 100), &CJfetParams::vto},
+    {kJfetBeta, RealParam("BETA", 0.0001, '+', 0xf010f, "Transconductance").Refs(1e-6, 0.002, 10), &CJfetParams::beta},
+    {kJfetLambda, RealParam("LAMBDA", 0, 'G', 0xf000f, "Channel-length modulation").Refs(0, 0.001, 1), &CJfetParams::lambda},
+    {kJfetIs, RealParam("IS", 1e-14, 'G', 0xf, "Gate p-n saturation current"), &CJfetParams::is},
+    {kJfetRd, RealParam("RD", 0, 'G', 0x12f, "Drain ohmic resistance"), &CJfetParams::rd},
+    {kJfetRs, RealParam("RS", 0, 'G', 0xf012f, "Source ohmic resistance").Refs(0, 10, 1000), &CJfetParams::rs},
+    {kJfetCgd, RealParam("CGD", 0, 'G', 0xf020f, "GD zero-bias junction capacitance").Refs(1e-20, 1e-12, 1), &CJfetParams::cgd},
+    {kJfetCgs, RealParam("CGS", 0, 'G', 0xf020f, "GS zero-bias junction capacitance").Refs(1e-20, 1e-12, 1), &CJfetParams::cgs},
+    {kJfetM, RealParam("M", 0.5, 'A', 0x5, "Gate p-n grading coefficient").Refs(0, 0.5, 0.999), &CJfetParams::m},
+    {kJfetPb, RealParam("PB", 1, '+', 0xf000f, "Gate junction potential").Refs(1e-6, 1, 10), &CJfetParams::pb},
+    {kJfetFc, RealParam("FC", 0.5, 'G', 0xf020f, "Forward bias depletion coefficient").Refs(0.001, 0.5, 1), &CJfetParams::fc},
+    {kJfetVtotc, RealParam("VTOTC", 0, 'A', 0x205, "VTO temperature coefficient"), &CJfetParams::vtotc},
+    {kJfetBetatce, RealParam("BETATCE", 0, 'A', 0x205, "BETA exponential temperature coefficient"), &CJfetParams::betatce},
+    {kJfetXti, RealParam("XTI", 3, 'A', 0x205, "IS temperature coefficient"), &CJfetParams::xti},
+    {kJfetKf, RealParam("KF", 0, 'G', 0xf020f, "Flicker noise coefficient").Refs(1e-25, 1e-18, 1e-5), &CJfetParams::kf},
+    {kJfetAf, RealParam("AF", 1, 'G', 0xf020f, "Flicker noise exponent").Refs(0.1, 0.5, 10), &CJfetParams::af},
     // 16 to 19: temperature references
-    TempRef(0, 0x205), TempRef(1, 0x205), TempRef(2, 0x205), TempRef(3, 0x205),
-    RealParam("ISR", 0, 'G', 0xf020d, "Gate p-n recombination current parameter").Refs(1e-30, 1e-12, 1e-6),  // 20
-    RealParam("NR", 2, '+', 0xf020d, "Emission coefficient for ISR").Refs(0.1, 2, 4),  // 21
-    RealParam("N", 1, '+', 0xf020d, "Gate p-n emission coefficient").Refs(0.1, 1, 4),  // 22
-    RealParam("ALPHA", 0, 'A', 0xf020d, "Ionization coefficient").Refs(0, 1e-5, 1),  // 23
-    RealParam("VK", 0, 'A', 0xf020d, "Ionization knee voltage").Refs(0, 10, 10000),  // 24
+    {kJfetTMeasured, TempRef(0, 0x205)},
+    {kJfetTAbs, TempRef(1, 0x205)},
+    {kJfetTRelGlobal, TempRef(2, 0x205)},
+    {kJfetTRelLocal, TempRef(3, 0x205)},
+    {kJfetIsr, RealParam("ISR", 0, 'G', 0xf020d, "Gate p-n recombination current parameter").Refs(1e-30, 1e-12, 1e-6), &CJfetParams::isr},
+    {kJfetNr, RealParam("NR", 2, '+', 0xf020d, "Emission coefficient for ISR").Refs(0.1, 2, 4), &CJfetParams::nr},
+    {kJfetN, RealParam("N", 1, '+', 0xf020d, "Gate p-n emission coefficient").Refs(0.1, 1, 4), &CJfetParams::n},
+    {kJfetAlpha, RealParam("ALPHA", 0, 'A', 0xf020d, "Ionization coefficient").Refs(0, 1e-5, 1), &CJfetParams::alpha},
+    {kJfetVk, RealParam("VK", 0, 'A', 0xf020d, "Ionization knee voltage").Refs(0, 10, 10000), &CJfetParams::vk},
 };
+static_assert(RowsAreSound(kJfetRows, kJfetParamCount));
+// Every field of the struct but the doping-tail factor has its row.
+static_assert((BoundRowCount(kJfetRows) + 1) * sizeof(double) == sizeof(CJfetParams));
+
+} // namespace
+
+constinit std::array<ModelParamRecord, kJfetParamCount> JfetRecords = RecordsOf(kJfetRows);
+
+CJfetParams::CJfetParams()
+{
+    FillDefaults(*this, kJfetRows);
+}
+
+CJfetParams JfetParamsOf(const CModelValues& model)
+{
+    return ParamsFrom(kJfetRows, model);
+}
+
 
 ModelParamRecord GaAsFetRecords[] = {
     RealParam("LEVEL", 1, '4', 0x1215,

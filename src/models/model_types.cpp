@@ -12,10 +12,10 @@
 // maxNameLength, searchExpression.
 constinit ModelTypeEntry ModelTypeTable[kModelTypeCount] = {
     {24, 24, 19, OpampRecords, 20, "OPA", 0, 0, 0, kModelTypeLibrary, "Opamp", "OPAMP", 0, {}},  // 0
-    {31, 37, 5, DiodeRecords, 27, "D", 0, 0, 0, kModelTypeLibrary, "Diode", "DIODE", 0, {}},  // 1
-    {62, 74, 6, BipolarRecords, 52, "NPN", 0, 0, 0, kModelTypeLibrary, "Bipolar Junction Transistors NPN", "NPN", 0, {}},  // 2
-    {58, 63, 9, MosfetRecords, 54, "NMOS", 0, 0, 0, kModelTypeLibrary, "Mosfet NMOS", "NMOS", 0, {}},  // 3
-    {25, 31, 25, JfetRecords, 16, "NJF", 0, 0, 0, kModelTypeLibrary, "Jfet NJF", "NJFET", 0, {}},  // 4
+    {31, 37, 5, DiodeRecords.data(), 27, "D", 0, 0, 0, kModelTypeLibrary, "Diode", "DIODE", 0, {}},  // 1
+    {62, 74, 6, BipolarRecords.data(), 52, "NPN", 0, 0, 0, kModelTypeLibrary, "Bipolar Junction Transistors NPN", "NPN", 0, {}},  // 2
+    {58, 63, 9, MosfetRecords.data(), 54, "NMOS", 0, 0, 0, kModelTypeLibrary, "Mosfet NMOS", "NMOS", 0, {}},  // 3
+    {25, 31, 25, JfetRecords.data(), 16, "NJF", 0, 0, 0, kModelTypeLibrary, "Jfet NJF", "NJFET", 0, {}},  // 4
     {7, 7, 13, PulseRecords, 0, "PUL", 0, 0, 0, kModelTypeLibrary, "Pulse", "PULSE", 0, {}},  // 5
     {7, 7, 17, SineRecords, 0, "SIN", 0, 0, 0, kModelTypeLibrary, "Sine Source", "SINUSOIDAL", 0, {}},  // 6
     {9, 52, 15, TlineRecords, 0, "TRN", 0, 0, 0, kModelTypeLibrary, "Transmission Line", "Tline", 0, {}},  // 7
@@ -26,9 +26,9 @@ constinit ModelTypeEntry ModelTypeTable[kModelTypeCount] = {
     {12, 12, 4, CapacitorRecords, 5, "CAP", 0, 0, 0, kModelTypeLibrary, "Capacitor", "CAPACITOR", 0, {}},  // 12
     {11, 11, 3, InductorRecords, 5, "IND", 0, 0, 0, kModelTypeLibrary, "Inductor", "INDUCTOR", 0, {}},  // 13
     {11, 11, 2, ResistorRecords, 5, "RES", 0, 0, 0, kModelTypeLibrary, "Resistor", "RESISTOR", 0, {}},  // 14
-    {62, 74, 7, BipolarRecords, 52, "PNP", 1, 0, 0, kModelTypeLibrary, "Bipolar Junction Transistors PNP", "PNP", 0, {}},  // 15
-    {58, 63, 8, MosfetRecords, 54, "PMOS", 1, 0, 0, kModelTypeLibrary, "Mosfet PMOS", "PMOS", 0, {}},  // 16
-    {25, 31, 24, JfetRecords, 16, "PJF", 1, 0, 0, kModelTypeLibrary, "Jfet PJF", "PJFET", 0, {}},  // 17
+    {62, 74, 7, BipolarRecords.data(), 52, "PNP", 1, 0, 0, kModelTypeLibrary, "Bipolar Junction Transistors PNP", "PNP", 0, {}},  // 15
+    {58, 63, 8, MosfetRecords.data(), 54, "PMOS", 1, 0, 0, kModelTypeLibrary, "Mosfet PMOS", "PMOS", 0, {}},  // 16
+    {25, 31, 24, JfetRecords.data(), 16, "PJF", 1, 0, 0, kModelTypeLibrary, "Jfet PJF", "PJFET", 0, {}},  // 17
     {64, 67, 55, DOutputRecords, 0, "DOUTPUT", 0, 2, 0, 0, "Doutput", "", 0, {}},  // 18
     {82, 82, 54, DInputRecords, 0, "DINPUT", 0, 2, 0, 0, "Dinput", "", 0, {}},  // 19
     {9, 10, 56, UAdcRecords, 0, "UADC", 0, 2, 0, 0, "UADC", "", 0, {}},  // 20
@@ -49,7 +49,7 @@ constinit ModelTypeEntry ModelTypeTable[kModelTypeCount] = {
     {154, 160, 8, Bsim2Records, 28, "PMOS", 1, 0, 0, kModelTypeLibrary, "BSIM2 PMOS", "PMOS LEVEL 5 (BSIM 2)", 0, {}},  // 35
     {421, 426, 9, Bsim3Records, 36, "NMOS", 0, 0, 0, kModelTypeLibrary, "BSIM3 NMOS", "NMOS LEVEL 8 (BSIM 3)", 0, {}},  // 36
     {421, 426, 8, Bsim3Records, 36, "PMOS", 1, 0, 0, kModelTypeLibrary, "BSIM3 PMOS", "PMOS LEVEL 8 (BSIM 3)", 0, {}},  // 37
-    {62, 74, 7, BipolarRecords, 52, "LPNP", 1, 0, 0, 0, "Bipolar Junction Transistors LPNP", "LPNP", 0, {}},  // 38
+    {62, 74, 7, BipolarRecords.data(), 52, "LPNP", 1, 0, 0, 0, "Bipolar Junction Transistors LPNP", "LPNP", 0, {}},  // 38
     {885, 918, 9, Bsim4Records, 1, "NMOS", 0, 0, 0, 0, "BSIM4 NMOS", "NMOS LEVEL 14 (BSIM 4)", 0, {}},  // 39
     {885, 918, 8, Bsim4Records, 1, "PMOS", 1, 0, 0, 0, "BSIM4 PMOS", "PMOS LEVEL 14 (BSIM 4)", 0, {}},  // 40
     {85, 87, 9, EkvRecords, 55, "NMOS", 0, 0, 0, 0, "EKV NMOS", "NMOS LEVEL 44 (EKV)", 0, {}},  // 41

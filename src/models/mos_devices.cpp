@@ -3,7 +3,10 @@
 #include "circuit/circuit_records.h"
 #include "components/comp_kind_rows.h"
 #include "engine/limiting.h"
+#include "engine/load_helpers.h"
 #include "engine/nonconvergence.h"
+#include "models/device_load_guard.h"
+#include "models/device_outputs.h"
 #include "models/device_support.h"
 #include "models/model_record.h"
 #include "models/model_temperature.h"
@@ -117,26 +120,42 @@ CCurrentRecord* CMosDevice::TerminalCurrent(const char* name)
     return nullptr;
 }
 
+namespace {
+
+// The values of the last load; the capacitances answer the capacitance functions (CGS(M1)). The
+// family takes names in either case.
+constexpr COutputRow<CMosfetDevice> kMosfetOutputs[] = {
+    {"MODE", "Operating mode (1 normal, -1 drain and source swapped)", &CMosfetDevice::mode},
+    {"VDSAT", "Saturation voltage", &CMosfetDevice::vdsat},
+    {"VON", "Turn-on voltage", &CMosfetDevice::von},
+    {"VTO", "Threshold voltage", &CMosfetDevice::vt0},
+    {"ID1", "Drain current", &CMosfetDevice::id1},
+    {"IBS", "Bulk-source junction current", &CMosfetDevice::cbs},
+    {"IBD", "Bulk-drain junction current", &CMosfetDevice::cbd},
+    {"GM", "Transconductance", &CMosfetDevice::gm},
+    {"GDS", "Output conductance", &CMosfetDevice::gds},
+    {"GMBS", "Bulk transconductance", &CMosfetDevice::gmbs},
+    {"GBD", "Bulk-drain junction conductance", &CMosfetDevice::gbd},
+    {"GBS", "Bulk-source junction conductance", &CMosfetDevice::gbs},
+    {"CGS", nullptr, &CMosfetDevice::capgs},
+    {"CGD", nullptr, &CMosfetDevice::capgd},
+    {"CGB", nullptr, &CMosfetDevice::capgb},
+    {"CBD", nullptr, &CMosfetDevice::capbd},
+    {"CBS", nullptr, &CMosfetDevice::capbs},
+};
+
+constexpr auto kMosfetListed = ListedOutputs<ListedOutputCount(kMosfetOutputs)>(kMosfetOutputs, kFamilyMosfet);
+
+} // namespace
+
+std::span<const DeviceOutputName> MosfetOutputNames()
+{
+    return kMosfetListed;
+}
+
 double* CMosfetDevice::OutputValue(const char* name)
 {
-    if (!name)
-        return nullptr;
-    struct Entry {
-        const char* name;
-        double CMosfetDevice::*field;
-    };
-    static const Entry entries[] = {
-        {"MODE", &CMosfetDevice::mode},     {"VDSAT", &CMosfetDevice::vdsat}, {"VON", &CMosfetDevice::von},
-        {"VTO", &CMosfetDevice::vt0},       {"ID1", &CMosfetDevice::id1},     {"IBS", &CMosfetDevice::cbs},
-        {"IBD", &CMosfetDevice::cbd},       {"GM", &CMosfetDevice::gm},       {"GDS", &CMosfetDevice::gds},
-        {"GMBS", &CMosfetDevice::gmbs},     {"GBD", &CMosfetDevice::gbd},     {"GBS", &CMosfetDevice::gbs},
-        {"CGS", &CMosfetDevice::capgs},     {"CGD", &CMosfetDevice::capgd},   {"CGB", &CMosfetDevice::capgb},
-        {"CBD", &CMosfetDevice::capbd},     {"CBS", &CMosfetDevice::capbs},
-    };
-    for (const Entry& entry : entries)
-        if (strcasecmp(name, entry.name) == 0)
-            return &(this->*entry.field);
-    return nullptr;
+    return FindOutput(*this, kMosfetOutputs, name, NameMatch::kIgnoreCase);
 }
 
 int CMosfetDevice::ChargeStateIndex(const char* name) const
@@ -192,15 +211,8 @@ int CMosfetHeader::SetupDevices()
 int CMosfetHeader::LoadDevices()
 {
     CThread& run = *owner;
-    CDeviceInstance* current = nullptr;
-    return GuardedLoad<std::exception>(run, "CMosfetHeader::LoadDevices", current, [&]() {
-        for (CDeviceInstance* item = head; item; item = item->next) {
-            current = item;
-            if (const int status = LoadMosfet(run, *static_cast<CMosfetDevice*>(item)))
-                return status;
-        }
-        return 0;
-    });
+    return LoadEachDevice<CMosfetDevice, std::exception>(run, "CMosfetHeader::LoadDevices", head,
+                                                         [&](CMosfetDevice& d) { return LoadMosfet(run, d); });
 }
 
 int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
@@ -346,21 +358,13 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
         capbd = bd.capacitance + model.tt * gbd;
         capbs = bs.capacitance + model.tt * gbs;
         if (transient) {
-            if (iteration == kIterateInitialTransient) {
-                q[qbd + 1] = q[qbd];
-                q[qbs + 1] = q[qbs];
-            }
-            double g = 0;
-            run.IntegrateStateCurrent(&g, capbd, static_cast<int>(qbd));
-            gbdTotal += g;
-            cbdTotal += iq[qbd];
-            run.IntegrateStateCurrent(&g, capbs, static_cast<int>(qbs));
-            gbsTotal += g;
-            cbsTotal += iq[qbs];
-            if (iteration == kIterateInitialTransient) {
-                iq[qbd + 1] = iq[qbd];
-                iq[qbs + 1] = iq[qbs];
-            }
+            const bool initialPoint = iteration == kIterateInitialTransient;
+            const CChargeCompanion bdCompanion = ChargeCompanion(integration, static_cast<int>(qbd), capbd, initialPoint);
+            const CChargeCompanion bsCompanion = ChargeCompanion(integration, static_cast<int>(qbs), capbs, initialPoint);
+            gbdTotal += bdCompanion.conductance;
+            cbdTotal += bdCompanion.current;
+            gbsTotal += bsCompanion.conductance;
+            cbsTotal += bsCompanion.current;
         }
 
         // Meyer gate capacitances: the present half-values plus those of the last accepted point

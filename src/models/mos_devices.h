@@ -92,8 +92,11 @@ struct CMosfetDevice : CMosLevelDevice {
     int ChargeStateIndex(const char* name) const override;
 };
 
-// Charge states of one MOSFET, in state order.
+// Charge states of one MOSFET, in state order (two more states are laid out than the load uses).
 enum MosState : int { kMosQgs = 0, kMosQgd, kMosQgb, kMosQbd, kMosQbs, kMosStateCount = 7 };
+
+// The step estimate tests QGS, QGD and QGB.
+inline constexpr CFamilyTraits kMosfetTraits{kFamilyMosfet, kMosStateCount, TruncationRule::kFirstThree};
 
 class CMosfetHeader : public CDeviceHeader {
 public:

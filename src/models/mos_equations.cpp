@@ -2,6 +2,7 @@
 
 #include "models/model_params.h"
 #include "models/model_record.h"
+#include "models/param_rows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,59 +67,17 @@ CMosModel MosModelOf(const CModelValues& values, double type, double nominalKelv
     m.type = type < 0 ? -1.0 : 1.0;
     const double level = Read(values, kMosLevel, 1);
     m.level = level == 2 ? 2 : level == 3 ? 3 : 1;
-    bool vtoGiven = false, kpGiven = false, gammaGiven = false, phiGiven = false, toxGiven = false;
-    bool nsubGiven = false, nssGiven = false, tpgGiven = false, uoGiven = false, pbswGiven = false;
-    m.vto = Read(values, kMosVto, 0, &vtoGiven);
-    m.kp = Read(values, kMosKp, 2e-5, &kpGiven);
-    m.defaultL = Read(values, kMosL, 0);
-    m.defaultW = Read(values, kMosW, 0);
-    m.gamma = Read(values, kMosGamma, 0, &gammaGiven);
-    m.phi = Read(values, kMosPhi, 0.6, &phiGiven);
-    m.lambda = Read(values, kMosLambda, 0);
-    m.rd = Read(values, kMosRd, 0);
-    m.rs = Read(values, kMosRs, 0);
-    m.cbd = Read(values, kMosCbd, 0, &m.cbdGiven);
-    m.cbs = Read(values, kMosCbs, 0, &m.cbsGiven);
-    m.cbdGiven = m.cbdGiven && m.cbd != 0;
-    m.cbsGiven = m.cbsGiven && m.cbs != 0;
-    m.is = Read(values, kMosIs, 1e-14);
-    m.pb = Read(values, kMosPb, 0.8);
-    m.cgso = Read(values, kMosCgso, 0);
-    m.cgdo = Read(values, kMosCgdo, 0);
-    m.cgbo = Read(values, kMosCgbo, 0);
-    m.rsh = Read(values, kMosRsh, 0);
-    m.cj = Read(values, kMosCj, 0, &m.cjGiven);
-    m.mj = Read(values, kMosMj, 0.5);
-    m.cjsw = Read(values, kMosCjsw, 0, &m.cjswGiven);
-    m.mjsw = Read(values, kMosMjsw, 0.33);
-    m.js = Read(values, kMosJs, 0);
-    m.tox = Read(values, kMosTox, 0, &toxGiven);
-    m.nsub = Read(values, kMosNsub, 0, &nsubGiven);
-    m.nss = Read(values, kMosNss, 0, &nssGiven);
-    m.nfs = Read(values, kMosNfs, 0);
-    m.tpg = Read(values, kMosTpg, 1, &tpgGiven);
-    m.xj = Read(values, kMosXj, 0);
-    m.ld = Read(values, kMosLd, 0);
-    m.wd = Read(values, kMosWd, 0);
-    m.uo = Read(values, kMosUo, 600, &uoGiven);
-    m.vmax = Read(values, kMosVmax, 0);
-    m.ucrit = Read(values, kMosUcrit, 1e4);
-    m.uexp = Read(values, kMosUexp, 0);
-    m.neff = Read(values, kMosNeff, 1);
-    m.fc = Read(values, kMosFc, 0.5);
-    m.delta = Read(values, kMosDelta, 0);
-    m.theta = Read(values, kMosTheta, 0);
-    m.eta = Read(values, kMosEta, 0);
-    m.kappa = Read(values, kMosKappa, 0.2);
-    m.rg = Read(values, kMosRg, 0);
-    m.rb = Read(values, kMosRb, 0);
-    m.rds = Read(values, kMosRds, 0);
-    m.jsw = Read(values, kMosJsw, 0);
-    m.n = Read(values, kMosN, 1);
-    m.pbsw = Read(values, kMosPbsw, m.pb, &pbswGiven);
-    if (!pbswGiven)
+    ReadMosParameters(m, values);
+    const auto given = [&values](int index) { return ParamGiven(values, index); };
+    m.cbdGiven = given(kMosCbd) && m.cbd != 0;
+    m.cbsGiven = given(kMosCbs) && m.cbs != 0;
+    m.cjGiven = given(kMosCj);
+    m.cjswGiven = given(kMosCjsw);
+    if (!given(kMosPbsw))
         m.pbsw = m.pb;
-    m.tt = Read(values, kMosTt, 0);
+    bool toxGiven = given(kMosTox);
+    const bool vtoGiven = given(kMosVto), kpGiven = given(kMosKp), gammaGiven = given(kMosGamma);
+    const bool phiGiven = given(kMosPhi), nsubGiven = given(kMosNsub), nssGiven = given(kMosNss);
     if (!(m.n > 0))
         m.n = 1;
 

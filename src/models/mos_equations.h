@@ -63,17 +63,22 @@ constexpr double kMosSiliconPermittivity = 11.7 * 8.854214871e-12;
 
 // The model as the equations read it, after the model-level derivations (KP from UO and TOX, PHI,
 // GAMMA and VTO from NSUB ...). Given flags where a default depends on whether a value was given.
+// A default-made model holds every parameter's default (the rows of models/model_table_mosfet.cpp
+// fill the parameter fields).
 struct CMosModel {
+    CMosModel();
+
     int32_t level = 1;
     double type = 1.0;
-    double vto = 0, kp = 2e-5, gamma = 0, phi = 0.6, lambda = 0;
-    double rd = 0, rs = 0, cbd = 0, cbs = 0, is = 1e-14, pb = 0.8;
-    double cgso = 0, cgdo = 0, cgbo = 0, rsh = 0, cj = 0, mj = 0.5, cjsw = 0, mjsw = 0.33, js = 0;
-    double tox = 0, nsub = 0, nss = 0, nfs = 0, tpg = 1, xj = 0, ld = 0, wd = 0, uo = 600;
-    double ucrit = 1e4, uexp = 0, neff = 1;
-    double vmax = 0, fc = 0.5, delta = 0, theta = 0, eta = 0, kappa = 0.2;
-    double rg = 0, rb = 0, rds = 0, jsw = 0, n = 1, pbsw = 0.8, tt = 0;
-    double defaultL = 0, defaultW = 0;
+    // The parameters.
+    double vto, kp, gamma, phi, lambda;
+    double rd, rs, cbd, cbs, is, pb;
+    double cgso, cgdo, cgbo, rsh, cj, mj, cjsw, mjsw, js;
+    double tox, nsub, nss, nfs, tpg, xj, ld, wd, uo;
+    double ucrit, uexp, neff;
+    double vmax, fc, delta, theta, eta, kappa;
+    double rg, rb, rds, jsw, n, pbsw, tt;
+    double defaultL, defaultW;   // L and W
     bool cbdGiven = false, cbsGiven = false, cjGiven = false, cjswGiven = false;
     // Derived at model level.
     double oxideCapFactor = 0;       // εox/TOX, F/m² (0 without TOX: no gate capacitance)
@@ -81,6 +86,9 @@ struct CMosModel {
     double depletionWidthCoeff = 0;  // LEVEL 3: √(2εsi/(q·NSUB))
     double alpha = 0;                // LEVEL 3: 2εsi/(q·NSUB)
 };
+
+// The parameter fields from the model's value slots; a parameter not given keeps its field.
+void ReadMosParameters(CMosModel& model, const CModelValues& values);
 
 // Reads and derives the model at the nominal temperature (kelvin). type is +1 or −1.
 CMosModel MosModelOf(const CModelValues& values, double type, double nominalKelvin);

@@ -85,6 +85,10 @@ struct CResistorDevice : CPassiveDevice {
     double current = 0.0;       // of the last load, a to b
 };
 
+// One state each (the capacitor's charge, the inductor's flux), which the step estimate tests.
+inline constexpr CFamilyTraits kCapacitorTraits{kFamilyCapacitor, 1, TruncationRule::kFirstState};
+inline constexpr CFamilyTraits kInductorTraits{kFamilyInductor, 1, TruncationRule::kFirstState};
+
 struct CCapacitorDevice : CPassiveDevice, CStateOwner {
     double* OutputValue(const char* name) override;   // "C": the capacitance
     int ChargeStateIndex(const char* name) const override;   // its one charge, any name

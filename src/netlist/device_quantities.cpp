@@ -50,9 +50,9 @@ int CThread::GetDeviceCurrent(CDeviceInstance* device, int kind, const char* nam
     const uint32_t mask = DeviceKindMask(kind);
     auto is = [kindName](std::initializer_list<const char*> names) { return NameIn(kindName, names); };
 
+    // The bipolar and JFET families answer exactly the names of their terminal-current tables.
     if (mask & kKindBipolar) {
-        if (NameIn(name, {"IB", "IC", "IE", "IS"}))
-            record = device->TerminalCurrent(name);
+        record = device->TerminalCurrent(name);
         return kStatusOk;
     }
     if (mask & kKindMosfet) {
@@ -68,8 +68,7 @@ int CThread::GetDeviceCurrent(CDeviceInstance* device, int kind, const char* nam
         return kStatusOk;
     }
     if (mask & (kKindJfet | kKindGaAsFet)) {
-        if (NameIn(name, {"IG", "ID", "IS"}))
-            record = device->TerminalCurrent(name);
+        record = device->TerminalCurrent(name);
         return kStatusOk;
     }
     if (mask & kKindIgbt) {
