@@ -18,6 +18,7 @@
 #include "netlist/initial_conditions.h"
 #include "netlist/line_dispatch.h"
 #include "netlist/run_object.h"
+#include "netlist/support_services.h"
 #include "plots/g2d_doc.h"
 #include "support/status_codes.h"
 
@@ -70,6 +71,7 @@ int main(int argc, char** argv)
     std::ostringstream text;
     text << file.rdbuf();
 
+    InstallSupportServices();
     InitModelTables();
     InitNetlistHandlers();
     InstallDeviceExpanders();

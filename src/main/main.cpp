@@ -19,6 +19,8 @@
 #include "models/model_params.h"
 #include "netlist/initial_conditions.h"
 #include "netlist/line_dispatch.h"
+#include "netlist/support_services.h"
+#include "support/core_services.h"
 #include "support/program_info.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
@@ -56,6 +58,11 @@ int main(int argc, char** argv)
     }
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const std::string commandLine = JoinCommandLine(arguments);
+    InstallSupportServices();
+    if (std::string missing; MissingCoreServices(&missing)) {
+        std::fprintf(stderr, "Ondrix: start-up did not install: %s\n", missing.c_str());
+        return 1;
+    }
     VerboseInit(commandLine.c_str());
     BuildExprSymbolIndex();
     InitModelTables();
