@@ -5,18 +5,10 @@
 //   bench_transient_run circuit.cir OUT
 //   -> "time_s=0.123 peak_kb=4567 accepted=1000 rejected=3 status=0 end=0.001 out=0.5"
 #include "analysis/current_analysis.h"
+#include "app/core_install.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_records.h"
-#include "engine/gmin_stepping.h"
-#include "engine/matrix_setup.h"
-#include "engine/transient_loop.h"
 #include "engine/transient_run.h"
-#include "models/model_params.h"
-#include "models/spice_sources.h"
-#include "netlist/component_expand.h"
-#include "netlist/generation_steps.h"
-#include "netlist/initial_conditions.h"
-#include "netlist/line_dispatch.h"
 #include "netlist/run_object.h"
 #include "plots/g2d_doc.h"
 #include "support/status_codes.h"
@@ -70,16 +62,10 @@ int main(int argc, char** argv)
     std::ostringstream text;
     text << file.rdbuf();
 
-    InitModelTables();
-    InitNetlistHandlers();
-    InstallDeviceExpanders();
-    InstallMatrixSetUp();
-    InstallGminStepping();
-    InstallInitialConditionHooks();
-    InstallNetlistGeneration();
-    InstallTransientLoop();
-    InstallSourceTimeForms();
-    InstallTransientRun();
+    if (std::string missing; !InstallCore(&missing)) {
+        std::fprintf(stderr, "services not installed: %s\n", missing.c_str());
+        return 2;
+    }
     SetCurrentAnalysisKind(kAnalysisTransient);
 
     CCTDoc circuit{kDocText};

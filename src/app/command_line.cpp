@@ -2,6 +2,7 @@
 
 #include "app/folders.h"
 #include "support/char_class.h"
+#include "support/verbose_log.h"
 
 #include <algorithm>
 #include <cstring>
@@ -113,6 +114,18 @@ void InitProgramFolders(const char* commandLine)
     char folder[4096];
     if (FindCommandLineSwitch(commandLine, "/ROOT:", folder, sizeof folder) >= 0 && folder[0])
         SetRootFolder(folder);
+}
+
+void VerboseInit(const char* commandLine)
+{
+    LogLevel = 0;
+    InitProgramFolders(commandLine);
+    if (FindCommandLineSwitch(commandLine, "/DEBUG") >= 0)
+        LogLevel = 1;
+    if (FindCommandLineSwitch(commandLine, "/DEBUGEND") >= 0)
+        LogLevel = 2;
+    if (LogLevel != 0)
+        VerboseStart();
 }
 
 namespace {

@@ -18,6 +18,9 @@ int FindCommandLineSwitch(const char* commandLine, const char* name, char* value
 // Sets the root folder from the command line: a "/ROOT:folder" switch names it, otherwise the default
 // stands.
 void InitProgramFolders(const char* commandLine);
+// Sets the program folders and the trace log's level (LogLevel) from the command line and, with the
+// log on, starts it.
+void VerboseInit(const char* commandLine);
 
 // ---- Switch routines of command lines, batch lines and command scripts ----
 // These work on a line that they change: a switch they find is taken out of it, so that what is

@@ -24,6 +24,8 @@
 #include "netlist/line_dispatch.h"
 #include "netlist/run_driver.h"
 #include "netlist/section_definitions.h"
+#include "netlist/support_services.h"
+#include "support/core_services.h"
 
 namespace {
 
@@ -64,6 +66,7 @@ const CoreService kRequiredServices[] = {
 bool CheckCoreServices(std::string* missing)
 {
     std::string names;
+    MissingCoreServices(&names);   // the support layer's own
     for (const CoreService& service : kRequiredServices) {
         if (service.present())
             continue;
@@ -78,7 +81,9 @@ bool CheckCoreServices(std::string* missing)
 
 bool InstallCore(std::string* missing)
 {
-    // Tables first (the later steps read them), then the seams from the bottom layer up.
+    // Tables first (the later steps read them), then the seams from the bottom layer up; the run
+    // lookup before anything may compute on a worker thread.
+    InstallSupportServices();
     BuildExprSymbolIndex();
     InitModelTables();
     FreeExprSlots();   // empty scratch slots, also when installing again

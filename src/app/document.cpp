@@ -1,6 +1,14 @@
 #include "app/document.h"
 
+#include "platform/path_resolve.h"
+#include "platform/presenter.h"
 #include "support/allocation.h"
+#include "support/file_utils.h"
+#include "support/status_codes.h"
+#include "support/wait_dialog.h"
+
+#include <string>
+#include <strings.h>
 
 CDocList OpenDocuments;
 
@@ -89,4 +97,39 @@ void GiveBackUndoMemory()
 {
     for (CDoc* doc = OpenDocuments.head; doc; doc = doc->docNext)
         doc->TrimUndoForMemory();
+}
+
+int64_t FileTimeOrOpenDoc(const char* path)
+{
+    if (const CDoc* doc = FindOpenDocument(path))
+        return doc->fileTime;
+    return FileModTime(path);
+}
+
+CDoc* FindOpenDocument(const char* path)
+{
+    if (!path)
+        return nullptr;
+    const std::string wanted = NativePath(path);
+    for (CDoc* doc = OpenDocuments.head; doc; doc = doc->docNext)
+        if (doc->window && !doc->path.empty() && strcasecmp(NativePath(doc->path).c_str(), wanted.c_str()) == 0)
+            return doc;
+    return nullptr;
+}
+
+int CheckFileNameInUse(CWnd* parent, CWnd* window, const char* path)
+{
+    const CDoc* doc = FindOpenDocument(path);
+    if (!doc || doc->window == window)
+        return 0;
+    CWnd* active = GetPresenter().GetActiveWindow();
+    WaitDialog(nullptr, 0, "PE", parent, kStatusFileNameInUse, path);
+    GetPresenter().SetFocus(active);
+    return kStatusAlreadyReported;
+}
+
+void ReloadOpenTextDocument(const char* path)
+{
+    if (CDoc* doc = FindOpenDocument(path); doc && doc->IsTextDocument())
+        doc->ReloadFromFile();
 }

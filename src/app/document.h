@@ -62,3 +62,18 @@ extern CDocList OpenDocuments;
 
 // The allocator's give-back step: trims the undo history of every open document, from the head.
 void GiveBackUndoMemory();
+
+// The lookups of open documents by path: a file that is open in a window is the open document
+// (streams read its text from memory, saving under another open document's name is refused, a
+// changed text document can be reloaded).
+//
+// The file time the open document of that path keeps, else FileModTime.
+int64_t FileTimeOrOpenDoc(const char* path);
+// The open document (one with a window and a file) whose path equals path ignoring case; null for a
+// null path or when there is none. The first in the open-documents list wins.
+CDoc* FindOpenDocument(const char* path);
+// 0, or 15055 after showing message 13510 over parent when another open document (not the one of
+// window) has the path; the focus goes back to the window that was active.
+int CheckFileNameInUse(CWnd* parent, CWnd* window, const char* path);
+// Reloads the open document of the path from its file when it is a text document.
+void ReloadOpenTextDocument(const char* path);

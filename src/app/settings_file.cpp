@@ -12,6 +12,13 @@ const SettingsSection kSections[] = {
 
 } // namespace
 
+int SerializeRecentFiles(CSettingsFile* file)
+{
+    if (file->skipSections)
+        return file->SkipSection();
+    return RecentFiles().Serialize(file, 0);
+}
+
 const SettingsSection* SettingsSections(int* count)
 {
     if (count)

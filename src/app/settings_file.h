@@ -26,3 +26,7 @@ constexpr const char* kLastLoadedFilesSection = "Last Loaded Files";
 
 // The rows registered so far, in the order of the sections in a written file.
 const SettingsSection* SettingsSections(int* count);
+
+// The settings routine of the recent-files section: skips the section when the settings file asks
+// for that, else serializes the recent files (keys not prefixed).
+int SerializeRecentFiles(CSettingsFile* file);

@@ -1,6 +1,5 @@
 // Closing a function call: argument counts, the closing actions (default arguments, rewrites) and
 // the hand-over of device quantities to the device references.
-#include "analysis/current_analysis.h"
 #include "expr/expr_scan.h"
 #include "netlist/run_object.h"
 

@@ -15,15 +15,6 @@ std::vector<CThread*> g_runsInAnalysis;
 
 } // namespace
 
-int RunSlotCount()
-{
-    static const int count = [] {
-        const unsigned processors = std::thread::hardware_concurrency();
-        return processors > 0 ? static_cast<int>(2 * processors) : 2;
-    }();
-    return count;
-}
-
 void SetRunsInAnalysis(std::span<CThread* const> runs)
 {
     std::lock_guard lock(g_runsLock);
@@ -47,14 +38,6 @@ CThread* FindRunOfThread(std::thread::id thread)
         if (run && run->mathErrorContext.owningThread == thread)
             return run;
     return nullptr;
-}
-
-CMathErrorContext* GetCurrentMathErrorContext()
-{
-    if (IsUserInterfaceThread())
-        return &GlobalMathErrorContext;
-    CThread* run = FindRunOfThread(std::this_thread::get_id());
-    return run ? &run->mathErrorContext : nullptr;
 }
 
 // ---- what the expression compiler binds names to ----

@@ -46,7 +46,9 @@
 #include "netlist/subckt_lookup.h"
 #include "plots/graph_arrays.h"
 #include "support/fp_guard.h"
+#include "support/expansion_list.h"
 #include "support/link_list.h"
+#include "support/math_error.h"
 #include "support/run_random.h"
 #include "support/status_codes.h"
 #include "support/text_file.h"
@@ -143,7 +145,8 @@ struct CRunOptions {
     int32_t integrationMethod = 0;   // 0 Euler, 1 Gear, 2 trapezoidal
 };
 
-class CThread : public CGraphArrays, public CRunAnalysisState, public CRunStatistics, public CRunMessageSite {
+class CThread : public CGraphArrays, public CRunAnalysisState, public CRunStatistics, public CRunMessageSite,
+                public CPatternNameSource {
 public:
     CMathErrorContext mathErrorContext;  // the run's own guard state; names the thread that computes it
     int slotIndex = 0;                   // run slot of the circuit document (0 = main run); selects the math-error slot
@@ -176,7 +179,7 @@ public:
     // Adds the names that match a pattern ending in '@': "P@" the elements that take part in the run,
     // "@@" every node (analog, then digital, by number, without scope prefix), "P@@" the nodes of the
     // node table. Names of hidden sections are left out.
-    void CollectMatchingNames(const char* pattern, CNameArray& names) const;
+    void CollectMatchingNames(const char* pattern, CNameArray& names) const override;
     // A node name without the scope prefix of its circuit level; "0" stays "0".
     std::string StripScopePrefix(const std::string& name, int level) const;
 
@@ -1937,16 +1940,8 @@ public:
 // current; it exists for the program's lifetime.
 CThread* GetDefaultThread();
 
-// Number of run slots of a circuit document: twice the logical processors.
-int RunSlotCount();
-
 // The run slots of the circuit document in analysis, set by the analysis while it runs (empty: none).
 void SetRunsInAnalysis(std::span<CThread* const> runs);
 // The first run in analysis whose math-error context names the thread: among the slots in use of the
 // circuit document being run, then among the runs set here; null when none.
 CThread* FindRunOfThread(std::thread::id thread);
-
-// The context under which the calling thread computes: the global one on the user-interface thread,
-// else the context of the first run in analysis that names the calling thread (the slots in use of
-// RunningCircuitDocument, then the runs of SetRunsInAnalysis); null when there is none.
-CMathErrorContext* GetCurrentMathErrorContext();

@@ -1,19 +1,9 @@
-// Skipping the space between netlist words, and the scanner of one value token of netlist text.
-//
-// In netlist mode "space" is more than white space: a ';' comment runs to the end of its line, and a
-// statement continues on the next line when that line (after its leading white space) begins with '+';
-// a whole line that begins with '*' there is a comment and is passed too.
+// The scanner of one value token of netlist text. Skipping the space between netlist words
+// (SkipSpace, AdvanceSpace) lives with the other text scanners in support/text_scan.h.
 #pragma once
+#include "support/text_scan.h"
 
 class CThread;
-
-// Number of characters to skip at text: white space, and in netlist mode also ';' comments,
-// '*' comment lines and '+' continuation marks that follow a line feed.
-int SkipSpace(const char* text, int netlistMode);
-
-// Moves *cursor past what SkipSpace skips; returns the number of characters passed.
-int AdvanceSpace(const char** cursor, int netlistMode);
-int AdvanceSpace(char** cursor, int netlistMode);
 
 // ScanToken flag bits.
 constexpr int kScanExpression = 0x1;    // binary operators join their operands into one token
@@ -69,3 +59,14 @@ const char* ScanNameAndNodes(NodeSlot* slots, int count, const char** cursor);
 
 // Removes one pair of parentheses that encloses the whole text ("(a+b)" -> "a+b", "(a)+(b)" stays).
 void StripOuterParens(char* text);
+
+// For a text that is one {...} group: blanks a doubled outer pair of braces, and removes the braces
+// (trimming the text) when what they hold is more than one value, as the netlist value scanner cuts
+// it with scanMode (the scan mode of the element the text belongs to).
+void str_stripbraces(CThread* run, int scanMode, char* text);
+
+// Trims blanks from both ends of a parameter value (a text buffer of size bytes) and encloses the
+// value in braces when it is an expression: neither a plain number nor already one {...} group. With
+// firstOnly only the first value of the text is considered and the rest follows it after a blank.
+// Returns whether the text was changed.
+bool BraceParamValue(CThread* run, char* text, size_t size, bool firstOnly);

@@ -76,20 +76,9 @@ public:
     virtual int Beep(int type) { return 1; }
 };
 
-// Writes every message to a stream (stderr by default) and answers every box with its default
-// button.
-class CConsolePresenter : public CPresenter {
-public:
-    explicit CConsolePresenter(std::FILE* out = stderr) : out_(out) {}
-    int RunMessageBox(CMessageDlg& box) override;
-    int OpenModelessBox(CMessageDlg& box) override;
-    int PlainMessageBox(const char* text, const char* title, int style) override;
-
-private:
-    std::FILE* out_;
-};
-
-// The current presenter; the console presenter until another is installed.
+// The current presenter; the console presenter (support/console_presenter.h) until another is
+// installed. Defined beside the console presenter, which this layer cannot build: it answers boxes
+// with the message dialog's logic.
 CPresenter& GetPresenter();
 // Installs a presenter (null: the console presenter again) and returns the previous one.
 CPresenter* SetPresenter(CPresenter* presenter);

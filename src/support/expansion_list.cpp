@@ -1,6 +1,5 @@
 #include "support/expansion_list.h"
 
-#include "netlist/run_object.h"
 #include "support/char_class.h"
 #include "support/name_array.h"
 #include "support/status_codes.h"
@@ -31,7 +30,7 @@ uint64_t ReadRangeNumber(const char* text, size_t& position)
 // One expansion with its run, its pattern switch and the depth of the lists being expanded.
 class ListExpander {
 public:
-    ListExpander(const CThread* run, bool patterns) : run_(run), patterns_(patterns) {}
+    ListExpander(const CPatternNameSource* run, bool patterns) : run_(run), patterns_(patterns) {}
 
     int NameList(const char* text, CNameArray& names);
     int Brackets(const char* text, CNameArray& names);
@@ -44,7 +43,7 @@ private:
     int BracketItem(const char* text, size_t& position, const std::string& word, CNameArray& names);
     int AddOrCollect(const std::string& name, CNameArray& names);
 
-    const CThread* run_;
+    const CPatternNameSource* run_;
     bool patterns_;
     int depth_ = 0;
 };
@@ -233,12 +232,12 @@ int ListExpander::Brackets(const char* text, CNameArray& names)
 
 } // namespace
 
-int ExpandBrackets(const CThread* run, const char* text, CNameArray& names, bool patterns)
+int ExpandBrackets(const CPatternNameSource* run, const char* text, CNameArray& names, bool patterns)
 {
     return ListExpander(run, patterns).Brackets(text ? text : "", names);
 }
 
-int ExpandNameList(const CThread* run, const char* text, CNameArray& names, bool patterns)
+int ExpandNameList(const CPatternNameSource* run, const char* text, CNameArray& names, bool patterns)
 {
     return ListExpander(run, patterns).NameList(text ? text : "", names);
 }

@@ -17,7 +17,14 @@
 #include <string>
 
 class CNameArray;
-class CThread;
+
+// Where the names of '@' patterns come from: the run object.
+class CPatternNameSource {
+public:
+    virtual ~CPatternNameSource() = default;
+    // Adds the names that match a pattern ending in '@'.
+    virtual void CollectMatchingNames(const char* pattern, CNameArray& names) const = 0;
+};
 
 constexpr int kMaxExpandedNames = 10000;
 constexpr int kMaxListNesting = 200;  // brackets inside brackets, and groups one after another
@@ -26,13 +33,13 @@ constexpr size_t kListWordMax = 99;   // characters of one word, and digits of o
 // With patterns off: ExpandNameList of the whole text. With patterns on: expands every '[...]' group
 // of an arbitrary text (a plot expression) and keeps the text around the groups; a text without '['
 // adds nothing and returns 0, so that the caller uses it unchanged. run supplies the names of
-// patterns and may be null when patterns are off.
-int ExpandBrackets(const CThread* run, const char* text, CNameArray& names, bool patterns);
+// patterns; without it a pattern names nothing.
+int ExpandBrackets(const CPatternNameSource* run, const char* text, CNameArray& names, bool patterns);
 
 // Expands a comma-separated expansion list. Each item is a word, a range n:m (ascending whatever
 // the order written), or a word with '[...]' groups: W[a,b]S gives WaS, WbS, and further groups that
 // follow vary slower than the first ('[A,B][1,2]' gives A1, B1, A2, B2).
-int ExpandNameList(const CThread* run, const char* text, CNameArray& names, bool patterns);
+int ExpandNameList(const CPatternNameSource* run, const char* text, CNameArray& names, bool patterns);
 
 // text begins with '['; the index just after the ']' that matches it (nesting counted), 0 when
 // there is none.

@@ -1,13 +1,9 @@
 #include "support/file_utils.h"
 
-#include "app/document.h"
 #include "app/file_names.h"
 #include "platform/path_resolve.h"
-#include "platform/presenter.h"
 #include "support/bounded_text.h"
 #include "support/message_text.h"
-#include "support/status_codes.h"
-#include "support/wait_dialog.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -62,13 +58,6 @@ int64_t FileModTime(const char* path)
     if (!path || stat(ResolvePath(path).c_str(), &st) != 0)
         return 0;
     return static_cast<int64_t>(st.st_mtime);
-}
-
-int64_t FileTimeOrOpenDoc(const char* path)
-{
-    if (const CDoc* doc = FindOpenDocument(path))
-        return doc->fileTime;
-    return FileModTime(path);
 }
 
 int MakeDir(const char* path)
@@ -150,32 +139,4 @@ void CFindFile::FindNext(char* buffer)
     name_ = next_ < matches_.size() ? matches_[next_++] : std::string();
     if (buffer)
         str_ncpy(buffer, 260, name_.c_str());
-}
-
-CDoc* FindOpenDocument(const char* path)
-{
-    if (!path)
-        return nullptr;
-    const std::string wanted = NativePath(path);
-    for (CDoc* doc = OpenDocuments.head; doc; doc = doc->docNext)
-        if (doc->window && !doc->path.empty() && strcasecmp(NativePath(doc->path).c_str(), wanted.c_str()) == 0)
-            return doc;
-    return nullptr;
-}
-
-int CheckFileNameInUse(CWnd* parent, CWnd* window, const char* path)
-{
-    const CDoc* doc = FindOpenDocument(path);
-    if (!doc || doc->window == window)
-        return 0;
-    CWnd* active = GetPresenter().GetActiveWindow();
-    WaitDialog(nullptr, 0, "PE", parent, kStatusFileNameInUse, path);
-    GetPresenter().SetFocus(active);
-    return kStatusAlreadyReported;
-}
-
-void ReloadOpenTextDocument(const char* path)
-{
-    if (CDoc* doc = FindOpenDocument(path); doc && doc->IsTextDocument())
-        doc->ReloadFromFile();
 }

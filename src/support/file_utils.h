@@ -1,6 +1,5 @@
-// Small file-system services, and the lookups of open documents by path: a file that is open in a
-// window is the open document (streams read its text from memory, saving under another open
-// document's name is refused, a changed text document can be reloaded).
+// Small file-system services. The lookups of open documents by path live with the documents
+// (app/document.h).
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -8,15 +7,12 @@
 #include <string>
 #include <vector>
 
-class CDoc;
 class CWnd;
 
 // Length in bytes of an open file.
 int64_t FileLength(std::FILE* stream);
 // Modification time of the file in seconds, 0 when its status cannot be read.
 int64_t FileModTime(const char* path);
-// The file time the open document of that path keeps, else FileModTime.
-int64_t FileTimeOrOpenDoc(const char* path);
 // 1 when the file may be written: its folder is writable and the file either does not exist yet or
 // opens for writing and carries a write permission. The test opens an existing file without
 // truncating or creating anything, so its content stays as it is. Else 0.
@@ -50,12 +46,3 @@ private:
     size_t next_ = 0;
     std::string name_;
 };
-
-// The open document (one with a window and a file) whose path equals path ignoring case; null for a
-// null path or when there is none. The first in the open-documents list wins.
-CDoc* FindOpenDocument(const char* path);
-// 0, or 15055 after showing message 13510 over parent when another open document (not the one of
-// window) has the path; the focus goes back to the window that was active.
-int CheckFileNameInUse(CWnd* parent, CWnd* window, const char* path);
-// Reloads the open document of the path from its file when it is a text document.
-void ReloadOpenTextDocument(const char* path);

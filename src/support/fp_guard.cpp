@@ -2,7 +2,7 @@
 
 #include "support/res_string.h"
 
-#include "netlist/run_object.h"
+#include "support/core_services.h"
 #include "support/math_error.h"
 #include "support/status_codes.h"
 
@@ -150,6 +150,13 @@ private:
 bool IsUserInterfaceThread()
 {
     return GlobalMathErrorContext.owningThread == std::this_thread::get_id();
+}
+
+CMathErrorContext* GetCurrentMathErrorContext()
+{
+    if (IsUserInterfaceThread())
+        return &GlobalMathErrorContext;
+    return RunLookup().ContextOfThread(std::this_thread::get_id());
 }
 
 void CFPGuard::Enter()

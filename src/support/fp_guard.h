@@ -25,6 +25,11 @@ struct CMathErrorContext {
 extern CMathErrorContext GlobalMathErrorContext;
 bool IsUserInterfaceThread();
 
+// The context under which the calling thread computes: the global one on the user-interface thread,
+// else the context of the run in analysis that computes on the calling thread (RunLookup); null when
+// there is none.
+CMathErrorContext* GetCurrentMathErrorContext();
+
 // Opens and closes a guarded region on a context; a guard without context does nothing. Only the
 // outermost Enter and Leave of a context reset the unit, so nested guards cost a counter change.
 class CFPGuard {

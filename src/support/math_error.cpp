@@ -1,6 +1,6 @@
 #include "support/math_error.h"
 
-#include "netlist/run_object.h"
+#include "support/core_services.h"
 #include "support/fp_guard.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"
@@ -49,6 +49,15 @@ constexpr char kStackHeading[] = "\nStack:\n";
 
 } // namespace
 
+int RunSlotCount()
+{
+    static const int count = [] {
+        const unsigned processors = std::thread::hardware_concurrency();
+        return processors > 0 ? static_cast<int>(2 * processors) : 2;
+    }();
+    return count;
+}
+
 void InitError()
 {
     VerboseLog("InitError\n");
@@ -73,8 +82,8 @@ CMathErrorSlot* GetMathErrorSlot()
 {
     if (IsUserInterfaceThread())
         return GetMathErrorSlotAt(0);
-    const CThread* run = FindRunOfThread(std::this_thread::get_id());
-    return run ? GetMathErrorSlotAt(run->slotIndex) : nullptr;
+    const int slot = RunLookup().SlotOfThread(std::this_thread::get_id());
+    return slot == kNoRunSlot ? nullptr : GetMathErrorSlotAt(slot);
 }
 
 const char* SetMathErrorText(const char* text)
@@ -128,7 +137,7 @@ int GetMathError()
 
 int math_geterror(CThread* run)
 {
-    CMathErrorSlot* slot = run ? GetMathErrorSlotAt(run->slotIndex) : GetMathErrorSlot();
+    CMathErrorSlot* slot = run ? GetMathErrorSlotAt(RunLookup().SlotOfRun(*run)) : GetMathErrorSlot();
     if (!slot)
         return 0;
     if (slot->mathCode == 0)

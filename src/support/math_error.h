@@ -36,6 +36,9 @@ constexpr int kFpuZeroDivide = 131;
 constexpr int kFpuOverflow = 132;
 constexpr int kFpuUnderflow = 133;
 
+// Number of run slots of a circuit document: twice the logical processors.
+int RunSlotCount();
+
 // Allocates the slot array (one slot per run slot, all fields 0) after freeing a previous one; the array
 // is null when the allocation fails. Called at start-up on the user-interface thread.
 void InitError();

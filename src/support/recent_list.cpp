@@ -1,6 +1,5 @@
 #include "support/recent_list.h"
 
-#include "app/settings_file.h"
 #include "support/owned_string.h"
 #include "support/section_file.h"
 #include "support/value_text.h"
@@ -185,11 +184,4 @@ CRecentList& RecentFiles()
 {
     static CRecentList files(kRecentFilesCount, "FILE_");
     return files;
-}
-
-int SerializeRecentFiles(CSettingsFile* file)
-{
-    if (file->skipSections)
-        return file->SkipSection();
-    return RecentFiles().Serialize(file, 0);
 }

@@ -7,7 +7,6 @@
 #include <cstdint>
 
 class CSectionFile;
-class CSettingsFile;
 
 class CRecentList {
 public:
@@ -57,7 +56,3 @@ private:
 
 // The program's recently used files ("FILE_", 30 entries at start).
 CRecentList& RecentFiles();
-
-// The settings routine of the recent-files section: skips the section when the settings file asks
-// for that, else serializes the recent files (keys not prefixed).
-int SerializeRecentFiles(CSettingsFile* file);

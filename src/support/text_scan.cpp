@@ -1,6 +1,5 @@
 #include "support/text_scan.h"
 
-#include "netlist/space_scan.h"
 #include "support/char_class.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"
@@ -13,6 +12,11 @@ namespace {
 bool IsSpace(char c)
 {
     return HasClass(c, CC_SPACE);
+}
+
+bool IsLineEnd(char c)
+{
+    return c == '\r' || c == '\n';
 }
 
 bool IsDigit(char c)
@@ -389,55 +393,6 @@ bool str_stripouter(char* text, char open, char close, bool keepWhole, bool keep
     return blanked;
 }
 
-void str_stripbraces(CThread* run, int scanMode, char* text)
-{
-    if (!str_isbraced(text))
-        return;
-    str_stripouter(text, '{', '}', true, false);
-    char* open = SkipSpaces(text);
-    if (*open != '{')
-        return;
-    const int length = ScanToken(run, open + 1, scanMode, nullptr, 0, kScanExpression | kScanFunctionWide);
-    if (*SkipSpaces(open + 1 + length) == '}')
-        return;  // one value: its braces mark it as an expression and stay
-    char* close = str_findclose(open, '{', '}');
-    *open = ' ';
-    if (*close)
-        *close = ' ';
-    str_trim(text);
-}
-
-bool BraceParamValue(CThread* run, char* text, size_t size, bool firstOnly)
-{
-    if (!text || !*text)
-        return false;
-    const size_t before = std::strlen(text);
-    str_trim(text);
-    bool changed = std::strlen(text) != before;
-    std::string value;
-    std::string rest;
-    if (firstOnly) {
-        const int length = ScanToken(run, text, 0, nullptr, 0, kScanExpression | kScanFunctionWide);
-        value.assign(text, static_cast<size_t>(length));
-        rest = text + length;
-    } else {
-        value = text;
-    }
-    const size_t first = value.find_first_not_of(' ');
-    value = first == std::string::npos ? std::string() : value.substr(first, value.find_last_not_of(' ') - first + 1);
-    if (value.empty() || str_isbraced(value.c_str()) || str_isnumber(value.c_str()))
-        return changed;
-    std::string braced = "{" + value + "}";
-    if (!rest.empty())
-        braced += " " + rest;
-    if (size > 0) {
-        const size_t n = braced.size() < size - 1 ? braced.size() : size - 1;
-        std::memcpy(text, braced.data(), n);
-        text[n] = 0;
-    }
-    return true;
-}
-
 char* CTextCursor::NextToken(uint32_t separators, bool keepCommaFreeGroups)
 {
     tokenEnd = nullptr;
@@ -490,4 +445,44 @@ char* CTextCursor::NextToken(uint32_t separators, bool keepCommaFreeGroups)
         current = p;
     }
     return start;
+}
+
+int SkipSpace(const char* text, int netlistMode)
+{
+    const char* p = text;
+    for (;;) {
+        const char c = *p;
+        if (netlistMode && c == ';') {
+            while (*p && !IsLineEnd(*p))
+                ++p;
+        } else if (netlistMode && c == '\n') {
+            ++p;
+            while (HasClass(*p, CC_SPACE) && !IsLineEnd(*p))
+                ++p;
+            if (*p == '*') {
+                while (*p && !IsLineEnd(*p))
+                    ++p;
+            } else if (*p == '+') {
+                ++p;
+            }
+        } else if (HasClass(c, CC_SPACE)) {
+            ++p;
+        } else {
+            return static_cast<int>(p - text);
+        }
+    }
+}
+
+int AdvanceSpace(const char** cursor, int netlistMode)
+{
+    const int n = SkipSpace(*cursor, netlistMode);
+    *cursor += n;
+    return n;
+}
+
+int AdvanceSpace(char** cursor, int netlistMode)
+{
+    const int n = SkipSpace(*cursor, netlistMode);
+    *cursor += n;
+    return n;
 }

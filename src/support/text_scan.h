@@ -8,7 +8,17 @@
 #include <cstddef>
 #include <cstdint>
 
-class CThread;
+// The space between netlist words. In netlist mode "space" is more than white space: a ';' comment
+// runs to the end of its line, and a statement continues on the next line when that line (after its
+// leading white space) begins with '+'; a whole line that begins with '*' there is a comment and is
+// passed too.
+//
+// Number of characters to skip at text: white space, and in netlist mode also ';' comments,
+// '*' comment lines and '+' continuation marks that follow a line feed.
+int SkipSpace(const char* text, int netlistMode);
+// Moves *cursor past what SkipSpace skips; returns the number of characters passed.
+int AdvanceSpace(const char** cursor, int netlistMode);
+int AdvanceSpace(char** cursor, int netlistMode);
 
 // Advances the cursor over white space (CC_SPACE).
 void str_skipws(const char** cursor);
@@ -95,17 +105,6 @@ int str_cmpnatural(const char* a, const char* b);
 // (unless keepDoubled), and a pair that encloses the whole text (unless keepWhole). Returns whether
 // anything was blanked.
 bool str_stripouter(char* text, char open, char close, bool keepWhole, bool keepDoubled);
-
-// For a text that is one {...} group: blanks a doubled outer pair of braces, and removes the braces
-// (trimming the text) when what they hold is more than one value, as the netlist value scanner cuts
-// it with scanMode (the scan mode of the element the text belongs to).
-void str_stripbraces(CThread* run, int scanMode, char* text);
-
-// Trims blanks from both ends of a parameter value (a text buffer of size bytes) and encloses the
-// value in braces when it is an expression: neither a plain number nor already one {...} group. With
-// firstOnly only the first value of the text is considered and the rest follows it after a blank.
-// Returns whether the text was changed.
-bool BraceParamValue(CThread* run, char* text, size_t size, bool firstOnly);
 
 // An in-place tokenizer: each token is cut out of the writable text by overwriting its terminator.
 class CTextCursor {

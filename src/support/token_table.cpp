@@ -1,9 +1,9 @@
 #include "support/token_table.h"
 
-#include "netlist/space_scan.h"
 #include "support/char_class.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"
+#include "support/text_scan.h"
 
 #include <algorithm>
 #include <cstdlib>

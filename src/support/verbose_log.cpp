@@ -1,6 +1,5 @@
 #include "support/verbose_log.h"
 
-#include "app/command_line.h"
 #include "app/folders.h"
 #include "platform/screen_info.h"
 #include "support/bounded_text.h"
@@ -41,18 +40,6 @@ const char* VerboseLogPath()
         LogPath() = MakeRootPath("Verbose.Doc");
     }
     return LogPath().c_str();
-}
-
-void VerboseInit(const char* commandLine)
-{
-    LogLevel = 0;
-    InitProgramFolders(commandLine);
-    if (FindCommandLineSwitch(commandLine, "/DEBUG") >= 0)
-        LogLevel = 1;
-    if (FindCommandLineSwitch(commandLine, "/DEBUGEND") >= 0)
-        LogLevel = 2;
-    if (LogLevel != 0)
-        VerboseStart();
 }
 
 void VerboseStart()

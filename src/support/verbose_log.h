@@ -7,8 +7,7 @@
 // 0 off (default), 1 with "/DEBUG", 2 with "/DEBUGEND". Some owners trace only at level 1.
 extern int LogLevel;
 
-// Sets the program folders and the log level from the command line and, with the log on, starts it.
-void VerboseInit(const char* commandLine);
+// VerboseInit (app/command_line.h) sets the log level from the command line.
 // Creates (or empties) the log file and writes its header; only with the log on.
 void VerboseStart();
 // Appends one entry when the log is on and returns 1; 0 when it is off (the disk is not touched).

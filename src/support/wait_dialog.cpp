@@ -6,7 +6,6 @@
 #include "app/mdi_view.h"
 #include "netlist/current_run.h"
 #include "netlist/message_source.h"
-#include "netlist/run_object.h"  // GetCurrentMathErrorContext
 #include "platform/presenter.h"
 #include "platform/window.h"
 #include "plots/analysis_messages.h"

@@ -1,6 +1,7 @@
 #include "platform/presenter.h"
 #include "platform/window.h"
 
+#include "support/console_presenter.h"
 #include "support/message_dialog.h"
 #include "support/message_info.h"
 

@@ -1,5 +1,6 @@
 #include "support/text_scan.h"
 
+#include "netlist/space_scan.h"
 #include "support/char_class.h"
 
 #include <gtest/gtest.h>
