@@ -8,7 +8,7 @@
 // Counters: fill-ins (a ladder must have none) and elements.
 #include "rc_ladder.h"
 
-#include "engine/sparse_matrix.h"
+#include "solver/sparse_matrix.h"
 #include "support/fp_guard.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 #include "app/command_line.h"
 
-#include "app/folders.h"
+#include "platform/folders.h"
 #include "support/char_class.h"
 #include "support/verbose_log.h"
 

@@ -18,7 +18,7 @@
 #include "models/spice_sources.h"
 #include "netlist/circuit_run.h"
 #include "netlist/component_expand.h"
-#include "netlist/current_run.h"
+#include "support/current_run.h"
 #include "netlist/generation_steps.h"
 #include "netlist/initial_conditions.h"
 #include "netlist/line_dispatch.h"

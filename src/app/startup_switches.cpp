@@ -1,7 +1,7 @@
 #include "app/startup_switches.h"
 
 #include "app/command_line.h"
-#include "app/folders.h"
+#include "platform/folders.h"
 #include "models/library_path.h"
 #include "support/status_codes.h"
 

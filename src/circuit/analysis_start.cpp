@@ -6,7 +6,7 @@
 #include "netlist/run_driver.h"
 #include "models/spice_sources.h"
 #include "netlist/run_object.h"
-#include "netlist/source_files.h"
+#include "support/source_files.h"
 #include "platform/tick_count.h"
 #include "plots/g2d_doc.h"
 #include "support/fp_guard.h"

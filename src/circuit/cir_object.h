@@ -1,19 +1,12 @@
 // Circuit objects as messages read them: a part's level and attribute values, and a grid text (a
 // statement of a text page or a text on the schematic) with its level and source file.
 #pragma once
+#include "support/cir_attr.h"
+
 #include <cstdint>
 #include <string>
 
 struct CDeviceInstance;
-
-// An attribute named by its id (below 256) or by its name. Passed by value, also through the
-// message routine's argument list.
-struct CCirAttr {
-    int id;
-    const char* name;   // used when id is 0
-};
-constexpr CCirAttr CirAttr(int id) { return {id, nullptr}; }
-constexpr CCirAttr CirAttr(const char* name) { return {0, name}; }
 
 constexpr int kAttrPart = 1;        // "PART"
 constexpr int kAttrFile = 4;        // "FILE"

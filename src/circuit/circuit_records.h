@@ -6,7 +6,7 @@
 // for now; the size table still gives each kind its own entry, so kinds can get their own classes.
 #pragma once
 #include "circuit/cir_object.h"
-#include "circuit/page_source.h"
+#include "support/page_source.h"
 #include "netlist/source_origin.h"
 #include "support/link_list.h"
 

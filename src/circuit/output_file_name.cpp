@@ -1,7 +1,7 @@
 #include "circuit/output_file_name.h"
 
 #include "analysis/current_analysis.h"
-#include "app/file_names.h"
+#include "platform/file_names.h"
 #include "circuit/analysis_start.h"
 #include "circuit/circuit_doc.h"
 

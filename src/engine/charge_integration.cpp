@@ -1,6 +1,6 @@
-// The run object's charge-state integration and truncation step (engine/integration.h holds the
+// The run object's charge-state integration and truncation step (solver/integration.h holds the
 // arithmetic; here the run's families are walked).
-#include "engine/integration.h"
+#include "solver/integration.h"
 #include "engine/matrix_setup.h"
 #include "netlist/device_family.h"
 #include "netlist/run_object.h"

@@ -2,7 +2,7 @@
 // non-convergence records of the last Newton iteration, and the matrices with their reserved
 // elements and the iteration state of the loads.
 #pragma once
-#include "engine/integration.h"
+#include "solver/integration.h"
 #include "engine/matrix_setup.h"
 #include "engine/nonconvergence.h"
 

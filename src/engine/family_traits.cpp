@@ -1,7 +1,7 @@
 // The traits rows of the families that keep charge states: the order in which their states are
 // laid out and the step estimate visits them, their states per instance and truncation rule. The
 // converted families declare their rows in their own headers.
-#include "engine/integration.h"
+#include "solver/integration.h"
 #include "engine/matrix_setup.h"
 #include "models/bipolar_devices.h"
 #include "models/diode_devices.h"

@@ -10,7 +10,7 @@
 //   if (EvaluatesCharges(setUp)) { charges and capacitances into level 0 of the states;
 //       if (IntegratesCharges(setUp)) companion = ChargeCompanion(integration, state, C, initialPoint) }
 #pragma once
-#include "engine/integration.h"
+#include "solver/integration.h"
 #include "engine/matrix_setup.h"
 
 enum class JunctionStart { kInitialConditions, kZero, kJunctionInit, kLastLoad, kSolution };

@@ -1,7 +1,7 @@
 #include "engine/matrix_setup.h"
 
 #include "analysis/current_analysis.h"
-#include "engine/run_matrix.h"
+#include "solver/run_matrix.h"
 #include "support/allocation.h"
 #include "netlist/run_driver.h"
 #include "netlist/run_object.h"

@@ -14,8 +14,8 @@
 // nodes it reserved, so a family that loads an element it never reserved is caught at once instead
 // of shifting every later stamp into the wrong element.
 #pragma once
-#include "engine/integration.h"
-#include "engine/sparse_matrix.h"
+#include "solver/integration.h"
+#include "solver/sparse_matrix.h"
 #include "netlist/device_header.h"
 #include "support/link_list.h"
 

@@ -1,6 +1,6 @@
 // One value of the evaluation stack that every run object keeps for its expressions.
 #pragma once
-#include "expr/complex_math.h"
+#include "support/complex_math.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 #include "app/current_documents.h"
 #include "expr/expr_compile.h"
 #include "expr/expr_symbols.h"
-#include "netlist/message_source.h"
+#include "support/message_source.h"
 #include "netlist/run_object.h"
 #include "platform/presenter.h"
 #include "support/allocation.h"

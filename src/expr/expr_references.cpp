@@ -6,7 +6,7 @@
 #include "netlist/run_object.h"
 #include "plots/analysis_doc.h"
 #include "support/owned_string.h"
-#include "support/value_eval.h"
+#include "netlist/value_eval.h"
 
 #include <cstdlib>
 #include <cstring>

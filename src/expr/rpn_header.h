@@ -6,7 +6,7 @@
 // names and values, its node-list object, its texts and its error text. It does not own the run, the
 // circuit document or the parameter values it reads.
 #pragma once
-#include "expr/complex_math.h"
+#include "support/complex_math.h"
 #include "expr/rpn_opcodes.h"
 #include "expr/run_header_lists.h"
 #include "support/status_codes.h"

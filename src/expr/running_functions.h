@@ -11,7 +11,7 @@
 //   history pass (historyPass):            DELAY records (T, value) in its histories
 // In a breakpoint or history pass the operations leave their first argument and change nothing else.
 #pragma once
-#include "expr/complex_math.h"
+#include "support/complex_math.h"
 #include "expr/rpn_eval_frame.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // operation owns one record, zeroed when the code is built and freed with the node; the values
 // separate what the current point computed from what the last accepted point committed.
 #pragma once
-#include "expr/complex_math.h"
+#include "support/complex_math.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // Special functions of the expression language: factorials, Legendre polynomials, the Lambert W
 // function and the Bessel series for complex arguments.
 #pragma once
-#include "expr/complex_math.h"
+#include "support/complex_math.h"
 
 #include <cstdint>
 

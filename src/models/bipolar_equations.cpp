@@ -43,7 +43,7 @@ void JunctionAtTemperature(double vj, double cj, double m, double kelvin, double
     *cjT = c;
 }
 
-// Coefficients of the depletion charge's continuation beyond fc·vj (see engine/junction_charge.h).
+// Coefficients of the depletion charge's continuation beyond fc·vj (see solver/junction_charge.h).
 void ChargeCoefficients(double vj, double m, double fc, double out[4])
 {
     m = std::min(m, 0.99);

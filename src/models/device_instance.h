@@ -7,7 +7,7 @@
 // then belongs to that component. The component and device links between the two are otherwise
 // plain references, and each side clears the other's link when it goes away.
 #pragma once
-#include "expr/complex_math.h"
+#include "support/complex_math.h"
 #include "models/device_values.h"
 
 #include <cstdint>

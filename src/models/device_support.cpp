@@ -4,9 +4,9 @@
 #include "models/model_record.h"
 #include "netlist/element_lines.h"
 #include "netlist/run_object.h"
-#include "netlist/source_files.h"
+#include "support/source_files.h"
 #include "support/owned_string.h"
-#include "support/value_eval.h"
+#include "netlist/value_eval.h"
 
 #include <string>
 

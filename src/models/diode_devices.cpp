@@ -2,7 +2,7 @@
 
 #include "circuit/circuit_records.h"
 #include "components/comp_kind_rows.h"
-#include "engine/junction_charge.h"
+#include "solver/junction_charge.h"
 #include "engine/load_helpers.h"
 #include "engine/nonconvergence.h"
 #include "models/device_load_guard.h"
@@ -17,7 +17,7 @@
 #include "support/math_error.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"
-#include "support/value_eval.h"
+#include "netlist/value_eval.h"
 #include "support/wait_dialog.h"
 
 #include <algorithm>

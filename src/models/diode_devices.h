@@ -3,7 +3,7 @@
 // A diode joins the anode to an internal cathode node through its junction, and the internal node
 // to the cathode pin through its series resistance RS/area; without RS the internal node is the
 // cathode itself. Equations in models/diode_equations.h. One charge state per diode (the junction
-// charge, engine/integration.h).
+// charge, solver/integration.h).
 //
 // Load of one diode:
 //   junction voltage (by iteration mode) -> limit the Newton step -> current and conductance

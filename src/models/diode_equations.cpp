@@ -1,6 +1,6 @@
 #include "models/diode_equations.h"
 
-#include "engine/limiting.h"
+#include "solver/limiting.h"
 #include "support/safe_math.h"
 
 #include <algorithm>

@@ -19,7 +19,7 @@
 //     VJ(T), CJO(T): the SPICE3 rules through the silicon band gap Eg(T) = 1.16 − 7.02e-4·T²/(T + 1108)
 //     LEVEL 2 only: IKF·(1 + TIKF·ΔT), BV·(1 + TBV1·ΔT + TBV2·ΔT²), RS·(1 + TRS1·ΔT + TRS2·ΔT²)
 //
-// Charge (engine/junction_charge.h): depletion charge of CJO(T)·area with VJ(T), M, and beyond
+// Charge (solver/junction_charge.h): depletion charge of CJO(T)·area with VJ(T), M, and beyond
 // FC·VJ(T) its quadratic continuation; plus the transit-time charge TT·Id.
 //
 // Units: volts, amperes, siemens, farads, coulombs; temperatures in kelvin unless named celsius.

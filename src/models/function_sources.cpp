@@ -13,7 +13,7 @@
 #include "netlist/device_family.h"
 #include "netlist/element_lines.h"
 #include "netlist/run_object.h"
-#include "netlist/source_files.h"
+#include "support/source_files.h"
 #include "support/message_text.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"

@@ -2,9 +2,9 @@
 
 #include "circuit/circuit_records.h"
 #include "components/comp_kind_rows.h"
-#include "engine/integration.h"
-#include "engine/junction_charge.h"
-#include "engine/limiting.h"
+#include "solver/integration.h"
+#include "solver/junction_charge.h"
+#include "solver/limiting.h"
 #include "engine/load_helpers.h"
 #include "engine/nonconvergence.h"
 #include "models/device_load_guard.h"
@@ -18,7 +18,7 @@
 #include "netlist/run_object.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"
-#include "support/value_eval.h"
+#include "netlist/value_eval.h"
 
 #include <algorithm>
 #include <cctype>

@@ -26,7 +26,7 @@
 //     band gap, capacitance with the grading M).
 //
 // Charge: each gate junction keeps a depletion charge of its zero-bias capacitance with PB(T), M and
-// beyond FC·PB(T) its quadratic continuation (engine/junction_charge.h).
+// beyond FC·PB(T) its quadratic continuation (solver/junction_charge.h).
 #pragma once
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "models/library_index.h"
 
 #include "models/library_path.h"
-#include "models/protected_text.h"
+#include "support/protected_text.h"
 #include "netlist/spice_lines.h"
 #include "support/owned_string.h"
 #include "support/bin_file.h"

@@ -6,7 +6,7 @@
 #include "models/spice_sources.h"
 #include "netlist/element_lines.h"
 #include "netlist/run_object.h"
-#include "netlist/source_files.h"
+#include "support/source_files.h"
 #include "platform/path_resolve.h"
 #include "support/message_text.h"
 #include "support/status_codes.h"

@@ -1,12 +1,12 @@
 #include "netlist/array_items.h"
 
 #include "analysis/current_analysis.h"
-#include "app/mdi_view.h"
+#include "platform/mdi_view.h"
 #include "expr/expr_compile.h"
 #include "expr/expr_symbols.h"
 #include "netlist/define_messages.h"
 #include "netlist/define_table.h"
-#include "netlist/message_source.h"
+#include "support/message_source.h"
 #include "netlist/netlist_keywords.h"
 #include "netlist/run_object.h"
 #include "netlist/space_scan.h"
@@ -15,7 +15,7 @@
 #include "support/message_text.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"
-#include "support/value_eval.h"
+#include "netlist/value_eval.h"
 #include "support/wait_dialog.h"
 
 #include <cmath>

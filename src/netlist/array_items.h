@@ -10,7 +10,7 @@
 // exist. The run object (netlist/run_object.h) keeps one CArrayItemTable per section and the routines
 // that enter and evaluate the statements.
 #pragma once
-#include "expr/complex_math.h"
+#include "support/complex_math.h"
 #include "expr/rpn_header.h"
 #include "netlist/source_origin.h"
 

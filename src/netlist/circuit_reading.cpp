@@ -10,7 +10,7 @@
 #include "netlist/line_dispatch.h"
 #include "netlist/netlist_keywords.h"
 #include "netlist/options_statement.h"
-#include "netlist/source_files.h"
+#include "support/source_files.h"
 #include "netlist/run_object.h"
 #include "netlist/space_scan.h"
 #include "netlist/spice_lines.h"

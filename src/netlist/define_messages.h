@@ -1,7 +1,7 @@
 // What the define table and the substitution share inside the netlist code: the messages about a
 // definition and the splitting of parameter and argument lists.
 #pragma once
-#include "netlist/message_source.h"
+#include "support/message_source.h"
 #include "netlist/source_origin.h"
 #include "support/wait_dialog.h"
 

@@ -10,7 +10,7 @@
 #include "netlist/define_table.h"
 #include "netlist/level_table.h"
 #include "netlist/run_object.h"
-#include "netlist/source_files.h"
+#include "support/source_files.h"
 #include "support/char_class.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"

@@ -1,6 +1,6 @@
 #include "netlist/define_table.h"
 
-#include "app/main_frame.h"
+#include "support/main_frame.h"
 #include "expr/expr_symbols.h"
 #include "netlist/define_messages.h"
 #include "netlist/level_table.h"
@@ -10,7 +10,7 @@
 #include "support/owned_string.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
-#include "support/value_eval.h"
+#include "netlist/value_eval.h"
 
 #include <cstdarg>
 #include <cstdio>

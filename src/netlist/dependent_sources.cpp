@@ -3,7 +3,7 @@
 #include "components/comp_kind_rows.h"
 #include "netlist/element_lines.h"
 #include "netlist/run_object.h"
-#include "netlist/message_source.h"
+#include "support/message_source.h"
 #include "support/owned_string.h"
 #include "support/text_copy.h"
 #include "support/token_table.h"

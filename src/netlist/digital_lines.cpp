@@ -2,7 +2,7 @@
 #include "netlist/digital_primitives.h"
 #include "netlist/element_lines.h"
 #include "netlist/run_object.h"
-#include "netlist/source_files.h"
+#include "support/source_files.h"
 #include "netlist/space_scan.h"
 #include "netlist/subckt_lookup.h"
 #include "support/status_codes.h"

@@ -3,7 +3,7 @@
 #include "components/comp_kind_rows.h"
 #include "netlist/element_lines.h"
 #include "netlist/run_object.h"
-#include "netlist/source_files.h"
+#include "support/source_files.h"
 #include "platform/presenter.h"
 #include "support/char_class.h"
 #include "support/owned_string.h"

@@ -2,7 +2,7 @@
 
 #include "app/search_paths.h"
 #include "circuit/circuit_records.h"
-#include "netlist/source_files.h"
+#include "support/source_files.h"
 #include "netlist/define_table.h"
 #include "netlist/message_place.h"
 #include "netlist/run_object.h"

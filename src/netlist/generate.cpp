@@ -5,7 +5,7 @@
 
 #include "analysis/current_analysis.h"
 #include "app/global_settings.h"
-#include "app/main_frame.h"
+#include "support/main_frame.h"
 #include "circuit/circuit_doc.h"
 #include "engine/run_release.h"
 #include "netlist/element_lines.h"

@@ -1,10 +1,10 @@
 #include "netlist/if_stack.h"
 
 #include "netlist/define_table.h"
-#include "netlist/message_source.h"
+#include "support/message_source.h"
 #include "netlist/netlist_keywords.h"
 #include "netlist/run_object.h"
-#include "netlist/source_files.h"
+#include "support/source_files.h"
 #include "netlist/spice_lines.h"
 #include "platform/presenter.h"
 #include "support/char_class.h"

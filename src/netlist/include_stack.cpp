@@ -1,9 +1,9 @@
 #include "netlist/include_stack.h"
 
-#include "circuit/page_source.h"
-#include "netlist/message_source.h"
+#include "support/page_source.h"
+#include "support/message_source.h"
 #include "netlist/run_object.h"
-#include "netlist/source_files.h"
+#include "support/source_files.h"
 #include "netlist/spice_lines.h"
 #include "platform/path_resolve.h"
 #include "support/wait_dialog.h"

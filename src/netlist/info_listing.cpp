@@ -8,14 +8,14 @@
 #include "models/model_types.h"
 #include "netlist/netlist_keywords.h"
 #include "netlist/run_object.h"
-#include "netlist/source_files.h"
+#include "support/source_files.h"
 #include "support/file_utils.h"
 #include "support/message_table.h"
 #include "support/message_text.h"
 #include "support/name_array.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"
-#include "support/value_eval.h"
+#include "netlist/value_eval.h"
 
 #include <algorithm>
 #include <cctype>

@@ -4,7 +4,7 @@
 
 #include "circuit/circuit_doc.h"
 #include "netlist/run_object.h"
-#include "netlist/source_files.h"
+#include "support/source_files.h"
 #include "support/file_utils.h"
 #include "support/message_table.h"
 #include "support/name_array.h"

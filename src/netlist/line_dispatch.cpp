@@ -2,9 +2,9 @@
 
 #include "netlist/dot_commands.h"
 #include "netlist/element_lines.h"
-#include "netlist/message_source.h"
+#include "support/message_source.h"
 #include "netlist/run_object.h"
-#include "netlist/source_files.h"
+#include "support/source_files.h"
 #include "platform/presenter.h"
 #include "support/token_table.h"
 #include "support/wait_dialog.h"

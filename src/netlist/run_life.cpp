@@ -4,7 +4,7 @@
 
 #include "circuit/circuit_doc.h"
 #include "models/model_record.h"
-#include "netlist/source_files.h"
+#include "support/source_files.h"
 #include "platform/tick_count.h"
 #include "plots/g2d_doc.h"
 #include "support/list_records.h"

@@ -1,7 +1,7 @@
 #include "netlist/run_messages.h"
 
 #include "analysis/current_analysis.h"
-#include "analysis/limits_window.h"
+#include "support/limits_window.h"
 #include "circuit/circuit_doc.h"
 #include "netlist/run_object.h"
 #include "netlist/user_break.h"

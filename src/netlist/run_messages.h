@@ -1,7 +1,7 @@
 // Messages of a run about a place of its analysis limits, the status text of a running analysis and
 // what a run does to the program-wide run state when it starts.
 #pragma once
-#include "netlist/message_source.h"
+#include "support/message_source.h"
 
 #include <optional>
 #include <string>

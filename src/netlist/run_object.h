@@ -20,13 +20,13 @@
 #include "models/source_waveforms.h"
 #include "engine/transient_loop.h"
 #include "engine/transient_run.h"
-#include "expr/complex_math.h"
+#include "support/complex_math.h"
 #include "expr/eval_slot.h"
 #include "expr/run_header_lists.h"
 #include "models/model_lists.h"
 #include "models/model_types.h"
 #include "netlist/array_items.h"
-#include "netlist/current_run.h"
+#include "support/current_run.h"
 #include "netlist/define_table.h"
 #include "netlist/device_family.h"
 #include "netlist/dialect_rewrite.h"
@@ -1497,7 +1497,7 @@ public:
     // ---- end: Transient initial point and time loop ----
     // ---- Charge-state integration ----
     // The companion models of the devices' charge and flux states and the truncation-error step of
-    // the transient loop (engine/integration.h; the state is engine.integration, with the run's
+    // the transient loop (solver/integration.h; the state is engine.integration, with the run's
     // method, order and coefficients). The loads call the first two in transient work only.
     // Companion conductance a0·capacitance and current i0 − a0·q0 of the state (i0 written into
     // level 0 of the current array); without an integration method nothing is written.

@@ -13,7 +13,7 @@
 #include "netlist/macro_expand.h"
 #include "netlist/netlist_keywords.h"
 #include "netlist/run_object.h"
-#include "netlist/source_files.h"
+#include "support/source_files.h"
 #include "support/char_class.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"

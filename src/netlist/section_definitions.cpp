@@ -1,7 +1,7 @@
 #include "netlist/section_definitions.h"
 
 #include "analysis/monte_carlo_setup.h"
-#include "app/main_frame.h"
+#include "support/main_frame.h"
 #include "app/search_paths.h"
 #include "circuit/cir_object.h"
 #include "circuit/circuit_doc.h"
@@ -10,13 +10,13 @@
 #include "netlist/message_place.h"
 #include "netlist/netlist_keywords.h"
 #include "netlist/run_object.h"
-#include "netlist/source_files.h"
+#include "support/source_files.h"
 #include "support/message_text.h"
 #include "support/char_class.h"
 #include "support/allocation.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"
-#include "support/value_eval.h"
+#include "netlist/value_eval.h"
 
 #include <algorithm>
 #include <cstring>

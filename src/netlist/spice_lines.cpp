@@ -1,6 +1,6 @@
 #include "netlist/spice_lines.h"
 
-#include "circuit/page_source.h"
+#include "support/page_source.h"
 #include "netlist/define_table.h"
 #include "netlist/if_stack.h"
 #include "netlist/netlist_keywords.h"

@@ -1,7 +1,7 @@
 #include "netlist/spice_type.h"
 
-#include "app/spice_dialect.h"
-#include "circuit/page_source.h"
+#include "support/spice_dialect.h"
+#include "support/page_source.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
 #include "support/text_file.h"

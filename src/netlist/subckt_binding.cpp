@@ -2,7 +2,7 @@
 #include "netlist/element_lines.h"
 #include "netlist/line_dispatch.h"
 #include "netlist/run_object.h"
-#include "netlist/source_files.h"
+#include "support/source_files.h"
 #include "netlist/subckt_lookup.h"
 #include "support/char_class.h"
 #include "support/owned_string.h"

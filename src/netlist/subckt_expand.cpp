@@ -7,13 +7,13 @@
 // for the instances read inside it.
 #include "netlist/macro_expand.h"
 
-#include "app/file_names.h"
+#include "platform/file_names.h"
 #include "netlist/element_lines.h"
 #include "netlist/if_stack.h"
 #include "netlist/include_stack.h"
 #include "netlist/level_table.h"
 #include "netlist/run_object.h"
-#include "netlist/source_files.h"
+#include "support/source_files.h"
 #include "netlist/spice_lines.h"
 #include "netlist/spice_text.h"
 #include "netlist/subckt_lookup.h"

@@ -3,11 +3,11 @@
 #include "netlist/subckt_lookup.h"
 
 #include "models/library_path.h"
-#include "models/protected_text.h"
+#include "support/protected_text.h"
 #include "netlist/if_stack.h"
 #include "netlist/include_stack.h"
 #include "netlist/run_object.h"
-#include "netlist/source_files.h"
+#include "support/source_files.h"
 #include "netlist/spice_lines.h"
 #include "support/char_class.h"
 #include "support/owned_string.h"

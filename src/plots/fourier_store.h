@@ -3,7 +3,7 @@
 // Fourier processing then transforms whole columns and a replay pass evaluates the expression again
 // from the stored columns, stopping at the Fourier function whose result it needs.
 #pragma once
-#include "expr/complex_math.h"
+#include "support/complex_math.h"
 
 #include <cstdint>
 #include <vector>

@@ -11,7 +11,7 @@
 #include "support/math_error.h"
 #include "support/message_text.h"
 #include "support/status_codes.h"
-#include "support/value_eval.h"
+#include "netlist/value_eval.h"
 #include "support/wait_dialog.h"
 
 #include <cmath>

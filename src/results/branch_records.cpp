@@ -1,6 +1,6 @@
 #include "results/branch_records.h"
 
-#include "netlist/current_run.h"
+#include "support/current_run.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"

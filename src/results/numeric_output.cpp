@@ -1,6 +1,6 @@
 #include "results/numeric_output.h"
 
-#include "app/folders.h"
+#include "platform/folders.h"
 #include "circuit/circuit_doc.h"
 #include "models/library_path.h"
 #include "netlist/run_object.h"

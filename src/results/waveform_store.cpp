@@ -1,7 +1,7 @@
 #include "results/waveform_store.h"
 
-#include "app/folders.h"
-#include "netlist/current_run.h"
+#include "platform/folders.h"
+#include "support/current_run.h"
 #include "platform/presenter.h"
 #include "support/memory_status.h"
 #include "support/message_text.h"

@@ -1,6 +1,6 @@
 #include "support/bin_file.h"
 
-#include "app/temp_folder.h"
+#include "platform/temp_folder.h"
 #include "platform/path_resolve.h"
 #include "support/owned_string.h"
 #include "support/verbose_log.h"

@@ -1,6 +1,6 @@
 #include "support/file_utils.h"
 
-#include "app/file_names.h"
+#include "platform/file_names.h"
 #include "platform/path_resolve.h"
 #include "support/bounded_text.h"
 #include "support/message_text.h"

@@ -1,6 +1,6 @@
 #include "support/keys_and_sounds.h"
 
-#include "app/main_frame.h"
+#include "support/main_frame.h"
 #include "platform/presenter.h"
 #include "support/status_codes.h"
 

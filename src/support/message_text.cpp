@@ -1,7 +1,7 @@
 #include "support/message_text.h"
 
-#include "app/file_names.h"
-#include "netlist/current_run.h"
+#include "platform/file_names.h"
+#include "support/current_run.h"
 #include "support/char_class.h"
 #include "support/file_utils.h"
 #include "support/math_error.h"

@@ -2,7 +2,7 @@
 
 #include "support/char_class.h"
 #include "support/status_codes.h"
-#include "text/word_match.h"
+#include "support/word_match.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
 #include "support/safe_math.h"
 
-#include "expr/complex_math.h"
+#include "support/complex_math.h"
 #include "support/fp_guard.h"
 #include "support/math_error.h"
 

@@ -1,7 +1,7 @@
 #include "support/section_file.h"
 
-#include "app/command_table.h"
-#include "app/spice_dialect.h"
+#include "support/command_table.h"
+#include "support/spice_dialect.h"
 #include "support/char_class.h"
 #include "support/num_format.h"
 #include "support/owned_string.h"

@@ -1,6 +1,6 @@
 #include "support/verbose_log.h"
 
-#include "app/folders.h"
+#include "platform/folders.h"
 #include "platform/screen_info.h"
 #include "support/bounded_text.h"
 #include "support/program_info.h"

@@ -1,6 +1,6 @@
 #include "text/txt_doc.h"
 
-#include "app/file_names.h"
+#include "platform/file_names.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"

@@ -1,6 +1,6 @@
 #include "batch_fixture.h"
 
-#include "app/folders.h"
+#include "platform/folders.h"
 #include "support/keys_and_sounds.h"
 
 #include <filesystem>

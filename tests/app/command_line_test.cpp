@@ -1,5 +1,5 @@
 #include "app/command_line.h"
-#include "app/folders.h"
+#include "platform/folders.h"
 #include "app/startup_switches.h"
 #include "support/status_codes.h"
 

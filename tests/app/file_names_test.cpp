@@ -1,4 +1,4 @@
-#include "app/file_names.h"
+#include "platform/file_names.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/integration.h"
+#include "solver/integration.h"
 
 #include <gtest/gtest.h>
 

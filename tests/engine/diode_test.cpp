@@ -6,7 +6,7 @@
 #include "analysis/current_analysis.h"
 #include "circuit/circuit_records.h"
 #include "components/comp_kind_rows.h"
-#include "engine/junction_charge.h"
+#include "solver/junction_charge.h"
 #include "models/model_params.h"
 #include "models/model_record.h"
 #include "models/model_temperature.h"

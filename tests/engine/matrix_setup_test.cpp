@@ -1,7 +1,7 @@
 #include "engine/matrix_setup.h"
 
 #include "analysis/current_analysis.h"
-#include "engine/sparse_matrix.h"
+#include "solver/sparse_matrix.h"
 #include "netlist/run_driver.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"

@@ -2,7 +2,7 @@
 // with the junction limiting of the engine, the junction initialisation at the critical voltage and
 // the current convergence test of a device load.
 #pragma once
-#include "engine/limiting.h"
+#include "solver/limiting.h"
 #include "engine/matrix_setup.h"
 #include "engine/nonconvergence.h"
 #include "netlist/run_object.h"

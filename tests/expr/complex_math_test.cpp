@@ -1,4 +1,4 @@
-#include "expr/complex_math.h"
+#include "support/complex_math.h"
 
 #include "support/fp_guard.h"
 #include "support/math_error.h"

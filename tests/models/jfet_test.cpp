@@ -6,7 +6,7 @@
 #include "spice_circuit.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_records.h"
-#include "engine/integration.h"
+#include "solver/integration.h"
 #include "engine/newton.h"
 #include "models/jfet_devices.h"
 #include "models/model_params.h"

@@ -18,7 +18,7 @@
 #include "netlist/line_dispatch.h"
 #include "netlist/run_driver.h"
 #include "netlist/run_object.h"
-#include "netlist/source_files.h"
+#include "support/source_files.h"
 #include "netlist/user_break.h"
 #include "support/status_codes.h"
 

@@ -3,14 +3,14 @@
 #include "netlist/define_table.h"
 
 #include "../support/recording_presenter.h"
-#include "app/main_frame.h"
+#include "support/main_frame.h"
 #include "app/preferences.h"
 #include "circuit/circuit_doc.h"
 #include "netlist/level_table.h"
 #include "netlist/run_object.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"
-#include "support/value_eval.h"
+#include "netlist/value_eval.h"
 
 #include <gtest/gtest.h>
 

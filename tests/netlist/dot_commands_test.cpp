@@ -7,7 +7,7 @@
 #include "netlist/define_table.h"
 #include "netlist/line_dispatch.h"
 #include "netlist/run_object.h"
-#include "netlist/source_files.h"
+#include "support/source_files.h"
 #include "netlist/spice_lines.h"
 #include "netlist/statement_services.h"
 #include "support/owned_string.h"

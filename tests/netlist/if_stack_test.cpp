@@ -1,10 +1,10 @@
 #include "netlist/if_stack.h"
 
 #include "../support/recording_presenter.h"
-#include "circuit/page_source.h"
+#include "support/page_source.h"
 #include "netlist/define_table.h"
 #include "netlist/run_object.h"
-#include "netlist/source_files.h"
+#include "support/source_files.h"
 #include "netlist/spice_lines.h"
 #include "support/status_codes.h"
 

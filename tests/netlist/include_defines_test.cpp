@@ -5,7 +5,7 @@
 #include "models/library_path.h"
 #include "netlist/define_table.h"
 #include "netlist/run_object.h"
-#include "netlist/source_files.h"
+#include "support/source_files.h"
 #include "support/number_text.h"
 #include "support/status_codes.h"
 

@@ -3,7 +3,7 @@
 #include "../common/temp_dir.h"
 #include "../support/recording_presenter.h"
 #include "netlist/run_object.h"
-#include "netlist/source_files.h"
+#include "support/source_files.h"
 #include "netlist/spice_lines.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"

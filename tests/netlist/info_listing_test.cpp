@@ -13,7 +13,7 @@
 #include "models/model_lists.h"
 #include "netlist/line_dispatch.h"
 #include "netlist/run_object.h"
-#include "netlist/source_files.h"
+#include "support/source_files.h"
 #include "netlist/spice_lines.h"
 #include "support/name_array.h"
 #include "support/owned_string.h"

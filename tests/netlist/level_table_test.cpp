@@ -1,7 +1,7 @@
 #include "netlist/level_table.h"
 
 #include "netlist/run_object.h"
-#include "netlist/source_files.h"
+#include "support/source_files.h"
 #include "support/allocation.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"

@@ -1,7 +1,7 @@
-#include "netlist/line_reader.h"
+#include "support/line_reader.h"
 
 #include "../common/temp_dir.h"
-#include "netlist/source_files.h"
+#include "support/source_files.h"
 #include "support/status_codes.h"
 
 #include <gtest/gtest.h>

@@ -15,7 +15,7 @@
 #include "netlist/define_table.h"
 #include "netlist/line_dispatch.h"
 #include "netlist/run_object.h"
-#include "netlist/source_files.h"
+#include "support/source_files.h"
 #include "netlist/subckt_lookup.h"
 #include "support/status_codes.h"
 

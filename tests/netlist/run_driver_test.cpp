@@ -2,7 +2,7 @@
 #include "app/thread_count.h"
 #include "circuit/circuit_doc.h"
 #include "netlist/circuit_run.h"
-#include "netlist/current_run.h"
+#include "support/current_run.h"
 #include "netlist/run_driver.h"
 #include "netlist/run_object.h"
 #include "platform/tick_count.h"

@@ -1,5 +1,5 @@
 #include "analysis/current_analysis.h"
-#include "analysis/limits_window.h"
+#include "support/limits_window.h"
 #include "circuit/circuit_doc.h"
 #include "netlist/run_messages.h"
 #include "netlist/run_object.h"

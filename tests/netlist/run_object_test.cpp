@@ -2,7 +2,7 @@
 #include "circuit/circuit_records.h"
 #include "models/model_record.h"
 #include "netlist/run_object.h"
-#include "netlist/source_files.h"
+#include "support/source_files.h"
 #include "platform/tick_count.h"
 #include "plots/g2d_doc.h"
 #include "support/allocation.h"

@@ -4,7 +4,7 @@
 
 #include "../support/recording_presenter.h"
 #include "analysis/monte_carlo_setup.h"
-#include "app/main_frame.h"
+#include "support/main_frame.h"
 #include "expr/expr_compile.h"
 #include "expr/expr_symbols.h"
 #include "netlist/run_object.h"

@@ -11,7 +11,7 @@
 #include "models/library_path.h"
 #include "netlist/message_place.h"
 #include "netlist/run_object.h"
-#include "netlist/source_files.h"
+#include "support/source_files.h"
 #include "support/number_text.h"
 
 #include <gtest/gtest.h>

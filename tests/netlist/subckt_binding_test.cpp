@@ -7,7 +7,7 @@
 #include "netlist/component_expand.h"
 #include "netlist/line_dispatch.h"
 #include "netlist/run_object.h"
-#include "netlist/source_files.h"
+#include "support/source_files.h"
 #include "netlist/spice_lines.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"

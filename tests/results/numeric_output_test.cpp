@@ -4,7 +4,7 @@
 
 #include "../common/temp_dir.h"
 #include "../support/recording_presenter.h"
-#include "app/folders.h"
+#include "platform/folders.h"
 #include "circuit/circuit_doc.h"
 #include "models/library_path.h"
 #include "netlist/run_object.h"

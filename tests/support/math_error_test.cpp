@@ -1,6 +1,6 @@
 #include "support/math_error.h"
 
-#include "app/folders.h"
+#include "platform/folders.h"
 #include "netlist/run_object.h"
 #include "support/fp_guard.h"
 #include "support/verbose_log.h"

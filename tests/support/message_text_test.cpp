@@ -1,6 +1,6 @@
 #include "support/message_text.h"
 
-#include "netlist/current_run.h"
+#include "support/current_run.h"
 #include "support/file_utils.h"
 #include "support/math_error.h"
 #include "support/message_table.h"

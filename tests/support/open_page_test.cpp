@@ -3,9 +3,9 @@
 #include "support/text_file.h"
 
 #include "../common/temp_dir.h"
-#include "circuit/page_source.h"
-#include "netlist/line_reader.h"
-#include "netlist/source_files.h"
+#include "support/page_source.h"
+#include "support/line_reader.h"
+#include "support/source_files.h"
 #include "support/status_codes.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Makes the checked allocator fail on request and reads back the trace log it writes.
 #pragma once
-#include "app/folders.h"
+#include "platform/folders.h"
 #include "support/allocation.h"
 #include "support/verbose_log.h"
 

@@ -1,7 +1,7 @@
 #include "support/section_file.h"
 
 #include "../common/temp_dir.h"
-#include "app/command_table.h"
+#include "support/command_table.h"
 #include "support/file_header.h"
 #include "support/num_format.h"
 #include "support/owned_string.h"

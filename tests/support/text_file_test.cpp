@@ -1,9 +1,9 @@
 #include "support/text_file.h"
 
 #include "../common/temp_dir.h"
-#include "app/folders.h"
-#include "app/status_pane.h"
-#include "netlist/source_files.h"
+#include "platform/folders.h"
+#include "support/status_pane.h"
+#include "support/source_files.h"
 #include "support/status_codes.h"
 #include "support/verbose_log.h"
 

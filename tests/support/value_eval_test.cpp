@@ -1,4 +1,4 @@
-#include "support/value_eval.h"
+#include "netlist/value_eval.h"
 
 #include "analysis/current_analysis.h"
 #include "app/current_documents.h"

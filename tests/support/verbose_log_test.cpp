@@ -2,7 +2,7 @@
 
 #include "../common/temp_dir.h"
 #include "app/command_line.h"
-#include "app/folders.h"
+#include "platform/folders.h"
 #include "support/program_info.h"
 
 #include <gtest/gtest.h>

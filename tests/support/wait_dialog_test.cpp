@@ -1,7 +1,7 @@
 #include "support/wait_dialog.h"
 
 #include "recording_presenter.h"
-#include "results/measure_rec.h"
+#include "support/measure_rec.h"
 #include "support/message_info.h"
 #include "support/status_codes.h"
 

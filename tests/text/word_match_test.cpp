@@ -1,4 +1,4 @@
-#include "text/word_match.h"
+#include "support/word_match.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,0 @@
-#include "analysis/limits_window.h"
-
-int OpenLimitPreparing = 0;
-CWnd* OpenLimitsWindow = nullptr;

@@ -1,0 +1,315 @@
+#include "solver/integration.h"
+
+#include <algorithm>
+#include <cmath>
+
+void CIntegrationState::SetStateCount(int count)
+{
+    const size_t size = static_cast<size_t>(std::max(count, 0)) * kStateLevels;
+    charges.assign(size, 0.0);
+    currents.assign(size, 0.0);
+}
+
+void CIntegrationState::Integrate(int state)
+{
+    const double* q = charges.data() + state;
+    double* c = currents.data() + state;
+    switch (method) {
+    case kIntegrationEuler:
+    case kIntegrationGear:
+        if (order == 1)
+            c[0] = a0 * q[0] + a1 * q[1];
+        else if (order == 2)
+            c[0] = a0 * q[0] + a1 * q[1] + ag[2] * q[2];
+        else
+            c[0] = 0;
+        break;
+    case kIntegrationTrap:
+        if (order == 1)
+            c[0] = a0 * q[0] + a1 * q[1];
+        else if (order == 2)
+            c[0] = a0 * (q[0] - q[1]) - a1 * c[1];
+        break;
+    default:
+        break;
+    }
+}
+
+void CIntegrationState::IntegrateKitState(int state, bool initialTransientPoint)
+{
+    const size_t at = static_cast<size_t>(state);
+    if (initialTransientPoint)
+        charges[at + 1] = charges[at];
+    Integrate(state);
+    if (initialTransientPoint)
+        currents[at + 1] = currents[at + 2] = currents[at + 3] = currents[at];
+}
+
+bool CIntegrationState::IntegrateChargeState(int state)
+{
+    const double* q = charges.data() + state;
+    double* c = currents.data() + state;
+    switch (method) {
+    case kIntegrationEuler:
+    case kIntegrationGear:
+        // Older terms first, so that the sum rounds the same way for every device.
+        c[0] = 0;
+        if (order == 2)
+            c[0] += ag[2] * q[2];
+        if (order == 1 || order == 2)
+            c[0] += a1 * q[1] + a0 * q[0];
+        return true;
+    case kIntegrationTrap:
+        if (order == 1)
+            c[0] = a0 * q[0] + a1 * q[1];
+        else if (order == 2)
+            c[0] = a0 * (q[0] - q[1]) - a1 * c[1];
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CIntegrationState::IntegrateCapacitance(double* conductance, double* current, double capacitance, int state)
+{
+    if (!IntegrateChargeState(state))
+        return;
+    const auto at = static_cast<size_t>(state);
+    *conductance = a0 * capacitance;
+    *current = currents[at] - a0 * charges[at];
+}
+
+void CIntegrationState::IntegrateStateCurrent(double* conductance, double capacitance, int state)
+{
+    if (!IntegrateChargeState(state))
+        return;
+    *conductance = a0 * capacitance;
+}
+
+void CIntegrationState::ComputeIntegrationCoefficients()
+{
+    if (method == kIntegrationTrap) {
+        if (order == 1) {
+            ag[0] = 1 / delta;
+            ag[1] = -1 / delta;
+        } else if (order == 2) {
+            ag[0] = 2 / delta;
+            ag[1] = 1;
+        }
+    } else if (method == kIntegrationEuler || method == kIntegrationGear) {
+        if (order < 1 || order > kMaxGearOrder)
+            return;
+        // Solve M·ag = (0, −1/delta, 0, ...) where row 0 says the coefficients sum to zero and row
+        // j says the formula differentiates t^j exactly; the past points enter as their distance
+        // from the new point in units of delta.
+        constexpr int kMax = kMaxGearOrder + 1;
+        const int n = order + 1;
+        double m[kMax][kMax] = {};
+        std::fill(std::begin(ag), std::end(ag), 0.0);
+        ag[1] = -1 / delta;
+        for (int i = 0; i < n; ++i)
+            m[0][i] = 1;
+        double distance = 0;
+        for (int i = 1; i < n; ++i) {
+            distance += previousSteps[i - 1];
+            double power = 1;
+            for (int j = 1; j < n; ++j) {
+                power *= distance / delta;
+                m[j][i] = power;
+            }
+        }
+        // Elimination without pivoting: column 0 is already eliminated below row 0, and the rest
+        // is a Vandermonde matrix of distinct positive distances, whose pivots are not zero.
+        for (int p = 0; p < n; ++p)
+            for (int r = p + 1; r < n; ++r) {
+                const double factor = m[r][p] / m[p][p];
+                if (factor == 0)
+                    continue;
+                for (int k = p; k < n; ++k)
+                    m[r][k] -= factor * m[p][k];
+                ag[r] -= factor * ag[p];
+            }
+        for (int r = n - 1; r >= 0; --r) {
+            double sum = ag[r];
+            for (int k = r + 1; k < n; ++k)
+                sum -= m[r][k] * ag[k];
+            ag[r] = sum / m[r][r];
+        }
+    } else {
+        return;
+    }
+    a0 = ag[0];
+    a1 = ag[1];
+}
+
+double CIntegrationState::ChargeTruncationStep(int state, double bound) const
+{
+    return ChargeTruncationStep(state, bound, tolerances.trtol);
+}
+
+double CIntegrationState::ChargeTruncationStep(int state, double bound, double trtol) const
+{
+    // Error constants of the methods at orders 1 and 2.
+    static constexpr double kGearFactor[2] = {0.5, 0.2222222222};
+    static constexpr double kTrapFactor[2] = {0.5, 0.08333333333};
+    if (order < 1 || order > 2)
+        return bound;
+    double factor;
+    if (method == kIntegrationEuler || method == kIntegrationGear)
+        factor = kGearFactor[order - 1];
+    else if (method == kIntegrationTrap)
+        factor = kTrapFactor[order - 1];
+    else
+        return bound;
+
+    const double* q = charges.data() + state;
+    const double* c = currents.data() + state;
+    const double reltol = tolerances.reltol;
+    const double volttol = tolerances.abstol + reltol * std::max(std::fabs(c[0]), std::fabs(c[1]));
+    const double chargetol =
+        reltol * std::max({std::fabs(q[0]), std::fabs(q[1]), tolerances.chgtol}) / delta;
+    const double tol = std::max(volttol, chargetol);
+
+    const CDifferenceWeights& weighting = DifferenceWeights();
+    double difference = 0.0;
+    for (int j = 0; j <= order + 1; ++j)
+        difference += weighting.weights[j] * q[j];
+
+    double estimate = trtol * tol / std::max(tolerances.abstol, factor * std::fabs(difference));
+    if (order == 2)
+        estimate = std::sqrt(estimate);
+    return std::min(bound, estimate * estimate);
+}
+
+const CIntegrationState::CDifferenceWeights& CIntegrationState::DifferenceWeights() const
+{
+    CDifferenceWeights& cached = differenceWeights;
+    bool same = cached.order == order;
+    for (int j = 0; same && j <= order; ++j)
+        same = cached.steps[j] == previousSteps[j];
+    if (same)
+        return cached;
+    cached = {};
+    cached.order = order;
+    for (int j = 0; j <= order; ++j)
+        cached.steps[j] = previousSteps[j];
+    // The divided-difference recursion over levels 0..order+1 (the divisors grow by one past step
+    // per round), run on each unit level: it is linear, so its result for level k is that level's
+    // weight.
+    for (int k = 0; k <= order + 1; ++k) {
+        double diff[kStateLevels] = {};
+        double span[kStateLevels] = {};
+        diff[k] = 1.0;
+        for (int j = 0; j <= order; ++j)
+            span[j] = previousSteps[j];
+        for (int j = order;;) {
+            for (int i = 0; i <= j; ++i)
+                diff[i] = (diff[i] - diff[i + 1]) / span[i];
+            if (--j < 0)
+                break;
+            for (int i = 0; i <= j; ++i)
+                span[i] = span[i + 1] + previousSteps[i];
+        }
+        cached.weights[k] = diff[0];
+    }
+    return cached;
+}
+
+double CIntegrationState::InstanceTruncationBound(TruncationRule rule, int firstState, int stateCount,
+                                                  double bound) const
+{
+    auto fold = [&](int first, int last) {
+        for (int k = first; k <= last; ++k)
+            bound = ChargeTruncationStep(firstState + k * kStateLevels, bound);
+    };
+    switch (rule) {
+    case TruncationRule::kFirstState:
+        fold(0, 0);
+        break;
+    case TruncationRule::kFirstThree:
+        fold(0, 2);
+        break;
+    case TruncationRule::kFirstFive:
+        fold(0, 4);
+        break;
+    case TruncationRule::kIgbt:
+        fold(0, 3);
+        bound = ChargeTruncationStep(firstState + 4 * kStateLevels, bound, 1.0);
+        fold(5, 5);
+        break;
+    case TruncationRule::kEveryState:
+        fold(0, stateCount - 1);
+        break;
+    case TruncationRule::kNone:
+    case TruncationRule::kOwnEstimate:
+        break;
+    }
+    return bound;
+}
+
+double CIntegrationState::CheckedInstanceTruncationBound(TruncationRule rule, int firstState, int stateCount,
+                                                         double bound) const
+{
+    int tested = 0;
+    switch (rule) {
+    case TruncationRule::kFirstState:
+        tested = 1;
+        break;
+    case TruncationRule::kFirstThree:
+        tested = 3;
+        break;
+    case TruncationRule::kFirstFive:
+        tested = 5;
+        break;
+    case TruncationRule::kIgbt:
+        tested = 6;
+        break;
+    case TruncationRule::kEveryState:
+        tested = stateCount;
+        break;
+    case TruncationRule::kNone:
+    case TruncationRule::kOwnEstimate:
+        return bound;
+    }
+    const size_t end = static_cast<size_t>(firstState) + static_cast<size_t>(tested) * kStateLevels;
+    if (firstState < 0 || tested <= 0 || end > charges.size() || end > currents.size())
+        return bound;
+    return InstanceTruncationBound(rule, firstState, stateCount, bound);
+}
+
+double CIntegrationState::TruncationTimeStep(const std::function<double(double)>& foldStates, bool capAtTwice)
+{
+    double bound = 1e20;
+    if (foldStates)
+        bound = foldStates(bound);
+    double step = std::min(std::sqrt(bound), maxStep);
+    if (capAtTwice)
+        step = std::min(step, 2 * delta);
+    return step;
+}
+
+void CIntegrationState::ShiftStateLevels()
+{
+    for (std::vector<double>* levels : {&charges, &currents})
+        for (size_t at = 0; at + kStateLevels <= levels->size(); at += kStateLevels) {
+            double* s = levels->data() + at;
+            s[3] = s[2];
+            s[2] = s[1];
+            s[1] = s[0];
+        }
+}
+
+void CIntegrationState::SpreadStateLevels()
+{
+    for (std::vector<double>* levels : {&charges, &currents})
+        for (size_t at = 0; at + kStateLevels <= levels->size(); at += kStateLevels) {
+            double* s = levels->data() + at;
+            s[2] = s[3] = s[1];
+        }
+}
+
+void CIntegrationState::ClearStateArrays()
+{
+    std::fill(charges.begin(), charges.end(), 0.0);
+    std::fill(currents.begin(), currents.end(), 0.0);
+}

@@ -1,0 +1,98 @@
+#include "solver/limiting.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The compressed value of a step that needs limiting.
+double CompressJunctionStep(double vnew, double vold, double vt, double vcrit)
+{
+    if (vold > 0) {
+        const double arg = 1 + (vnew - vold) / vt;
+        return arg > 0 ? vold + vt * std::log(arg) : vcrit;
+    }
+    // From reverse or zero bias the voltage restarts where the junction current is about vnew/vt
+    // times its saturation value. A zero vnew (only possible with a negative vcrit) stays zero.
+    return vnew == 0 ? 0.0 : vt * std::log(std::fabs(vnew / vt));
+}
+
+bool JunctionStepNeedsLimit(double vnew, double vold, double vt, double vcrit)
+{
+    return vnew > vcrit && std::fabs(vnew - vold) > vt + vt;
+}
+
+}  // namespace
+
+double LimitJunctionVoltage(double vnew, double vold, double vt, double vcrit, int* limited)
+{
+    if (JunctionStepNeedsLimit(vnew, vold, vt, vcrit)) {
+        *limited = 1;
+        return CompressJunctionStep(vnew, vold, vt, vcrit);
+    }
+    *limited = 0;
+    return vnew;
+}
+
+void LimitJunctionVoltageInPlace(double* vnew, int* limited, double vold, double vt, double vcrit)
+{
+    if (JunctionStepNeedsLimit(*vnew, vold, vt, vcrit))
+        *vnew = CompressJunctionStep(*vnew, vold, vt, vcrit);
+    else
+        *limited = 0;
+}
+
+double LimitFetVoltage(double vnew, double vold, double vto)
+{
+    const double vtsthi = std::fabs(2 * (vold - vto)) + 2;
+    const double vtstlo = vtsthi / 2 + 2;
+    const double vtox = vto + 3.5;
+    const double delv = vnew - vold;
+
+    if (vold >= vto) {
+        if (vold >= vtox) {
+            // Fully on.
+            if (delv <= 0) {
+                if (vnew >= vtox) {
+                    if (-delv > vtstlo)
+                        vnew = vold - vtstlo;
+                } else {
+                    vnew = std::max(vnew, vto + 2);
+                }
+            } else if (delv >= vtsthi) {
+                vnew = vold + vtsthi;
+            }
+        } else {
+            // Just above threshold: keep it near the threshold either way.
+            vnew = delv <= 0 ? std::max(vnew, vto - 0.5) : std::min(vnew, vto + 4);
+        }
+    } else {
+        // Off.
+        if (delv <= 0) {
+            if (-delv > vtsthi)
+                vnew = vold - vtsthi;
+        } else if (vnew > vto + 0.5) {
+            vnew = vto + 0.5;
+        } else if (delv > vtstlo) {
+            vnew = vold + vtstlo;
+        }
+    }
+    return vnew;
+}
+
+void LimitFetVoltageInPlace(double* vnew, double vold, double vto)
+{
+    *vnew = LimitFetVoltage(*vnew, vold, vto);
+}
+
+double LimitDrainSourceVoltage(double vnew, double vold)
+{
+    if (vold >= 3.5) {
+        if (vnew > vold)
+            return std::min(vnew, 3 * vold + 2);
+        if (vnew < 3.5)
+            return std::max(vnew, 2.0);
+        return vnew;
+    }
+    return vnew > vold ? std::min(vnew, 4.0) : std::max(vnew, -0.5);
+}

@@ -1,0 +1,401 @@
+// Sparse matrix: creation, element storage, index translation, clearing, preordering and fill-in
+// removal. Ordering is in sparse_order.cpp, refactorization and solve in sparse_factor.cpp.
+#include "solver/sparse_matrix.h"
+
+#include "support/allocation.h"
+#include "support/status_codes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <utility>
+
+namespace {
+
+constexpr int kMinimumAllocatedSize = 6;
+constexpr int kLaterBlockSize = 2040;
+
+// Growth of an allocated room: half as much again, or what is needed when that is more.
+int GrownRoom(int room, int needed)
+{
+    return std::max(static_cast<int>(room * 1.5), needed);
+}
+
+} // namespace
+
+std::unique_ptr<CSparseMatrix> CSparseMatrix::Create(int size, bool complex, int* status, int reserveSize,
+                                                     CThread* run)
+{
+    int localStatus = 0;
+    int& result = status ? *status : localStatus;
+    if (size < 0) {
+        result = kStatusMatrixNegativeSize;
+        return nullptr;
+    }
+    std::unique_ptr<CSparseMatrix> matrix(new (std::nothrow) CSparseMatrix);
+    if (!matrix) {
+        result = kStatusOutOfMemory;
+        return nullptr;
+    }
+    const int room = std::max({kMinimumAllocatedSize, size, reserveSize});
+    matrix->complex_ = complex;
+    matrix->complexAtClear_ = complex;
+    matrix->size_ = size;
+    matrix->run_ = run;
+    try {
+        matrix->allocatedSize_ = room;
+        matrix->diag_.assign(room + 1, nullptr);
+        matrix->firstInCol_.assign(room + 1, nullptr);
+        matrix->firstInRow_.assign(room + 1, nullptr);
+        matrix->intToExtRow_.assign(room + 1, 0);
+        matrix->intToExtCol_.assign(room + 1, 0);
+        matrix->allocatedExtSize_ = room;
+        matrix->extToIntRow_.assign(room + 1, -1);
+        matrix->extToIntCol_.assign(room + 1, -1);
+    } catch (const std::bad_alloc&) {
+        result = kStatusOutOfMemory;
+        return nullptr;
+    }
+    if (!matrix->AllocateElementBlock(6 * room) || !matrix->AllocateFillinBlock(4 * room)) {
+        result = kStatusOutOfMemory;
+        return nullptr;
+    }
+    result = 0;
+    return matrix;
+}
+
+CSparseMatrix::~CSparseMatrix()
+{
+    for (void* block : blocks_)
+        MyFree(block);
+}
+
+bool CSparseMatrix::AllocateElementBlock(int count)
+{
+    try {
+        blocks_.reserve(blocks_.size() + 1);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    auto* block = static_cast<CSparseElement*>(MyCalloc(sizeof(CSparseElement) * static_cast<size_t>(count)));
+    if (!block)
+        return false;
+    blocks_.push_back(block);
+    nextElement_ = block;
+    elementsLeft_ = count;
+    return true;
+}
+
+bool CSparseMatrix::AllocateFillinBlock(int count)
+{
+    try {
+        blocks_.reserve(blocks_.size() + 1);
+        fillinBlocks_.reserve(fillinBlocks_.size() + 1);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    auto* block = static_cast<CSparseElement*>(MyCalloc(sizeof(CSparseElement) * static_cast<size_t>(count)));
+    if (!block)
+        return false;
+    blocks_.push_back(block);
+    fillinBlocks_.push_back({block, count});
+    fillinBlockIndex_ = fillinBlocks_.size() - 1;
+    nextFillin_ = block;
+    fillinsLeft_ = count;
+    return true;
+}
+
+CSparseElement* CSparseMatrix::NewElement()
+{
+    if (elementsLeft_ == 0 && !AllocateElementBlock(kLaterBlockSize))
+        return nullptr;
+    --elementsLeft_;
+    return nextElement_++;
+}
+
+CSparseElement* CSparseMatrix::NewFillin()
+{
+    if (fillinsLeft_ == 0) {
+        // Blocks kept from before a StripFills are used again before new ones are allocated.
+        if (fillinBlockIndex_ + 1 < fillinBlocks_.size()) {
+            const FillinBlock& next = fillinBlocks_[++fillinBlockIndex_];
+            nextFillin_ = next.block;
+            fillinsLeft_ = next.count;
+        } else if (!AllocateFillinBlock(kLaterBlockSize)) {
+            return nullptr;
+        }
+    }
+    --fillinsLeft_;
+    return nextFillin_++;
+}
+
+bool CSparseMatrix::GrowInternal(int needed)
+{
+    const int room = GrownRoom(allocatedSize_, needed);
+    try {
+        diag_.resize(room + 1, nullptr);
+        firstInCol_.resize(room + 1, nullptr);
+        firstInRow_.resize(room + 1, nullptr);
+        intToExtRow_.resize(room + 1, 0);
+        intToExtCol_.resize(room + 1, 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    allocatedSize_ = room;
+    FreeWorkVectors();
+    return true;
+}
+
+bool CSparseMatrix::GrowExternal(int needed)
+{
+    const int room = GrownRoom(allocatedExtSize_, needed);
+    try {
+        extToIntRow_.resize(room + 1, -1);
+        extToIntCol_.resize(room + 1, -1);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    allocatedExtSize_ = room;
+    return true;
+}
+
+void CSparseMatrix::FreeWorkVectors()
+{
+    // The work vectors are sized for the matrix; the next ordering allocates them anew.
+    work_ = {};
+    workElements_ = {};
+    markowitzRow_ = {};
+    markowitzCol_ = {};
+    markowitzProd_ = {};
+    realDirect_ = {};
+    complexDirect_ = {};
+    workAllocated_ = false;
+    partitioned_ = false;
+}
+
+bool CSparseMatrix::TranslateIndex(int external)
+{
+    if (external > allocatedExtSize_ && !GrowExternal(external))
+        return false;
+    if (extToIntRow_[external] == -1) {
+        const int internal = currentSize_ + 1;
+        if (internal > size_) {
+            if (internal > allocatedSize_ && !GrowInternal(internal))
+                return false;
+            size_ = internal;
+            needsOrdering_ = true;
+        }
+        currentSize_ = internal;
+        extToIntRow_[external] = internal;
+        extToIntCol_[external] = internal;
+        intToExtRow_[internal] = external;
+        intToExtCol_[internal] = external;
+    }
+    extSize_ = std::max(extSize_, external);
+    return true;
+}
+
+CSparseElement* CSparseMatrix::GetElement(int row, int col)
+{
+    if (row < 0 || col < 0) {
+        status_ = kStatusMatrixNegativeSize;
+        return nullptr;
+    }
+    if (row == 0 || col == 0)
+        return &discard_;
+    if (!TranslateIndex(row) || !TranslateIndex(col)) {
+        status_ = kStatusOutOfMemory;
+        return nullptr;
+    }
+    const int intRow = extToIntRow_[row];
+    const int intCol = extToIntCol_[col];
+    if (intRow == intCol && diag_[intRow])
+        return diag_[intRow];
+    return FindOrCreate(intRow, intCol);
+}
+
+CSparseElement* CSparseMatrix::FindOrCreate(int row, int col)
+{
+    CSparseElement** link = &firstInCol_[col];
+    while (*link && (*link)->row < row)
+        link = &(*link)->nextInCol;
+    if (*link && (*link)->row == row)
+        return *link;
+    CSparseElement* element = NewElement();
+    if (!element) {
+        status_ = kStatusOutOfMemory;
+        return nullptr;
+    }
+    *element = CSparseElement{0.0, 0.0, row, col, nullptr, *link};
+    *link = element;
+    if (row == col)
+        diag_[row] = element;
+    ++elementCount_;
+    if (rowsLinked_) {
+        InsertInRow(element);
+        needsOrdering_ = true;
+    }
+    return element;
+}
+
+void CSparseMatrix::InsertInRow(CSparseElement* element)
+{
+    CSparseElement** link = &firstInRow_[element->row];
+    while (*link && (*link)->col < element->col)
+        link = &(*link)->nextInRow;
+    element->nextInRow = *link;
+    *link = element;
+}
+
+void CSparseMatrix::Clear()
+{
+    const bool clearImaginary = complex_ || complexAtClear_;
+    for (int col = 1; col <= size_; ++col) {
+        for (CSparseElement* element = firstInCol_[col]; element; element = element->nextInCol) {
+            element->real = 0.0;
+            if (clearImaginary)
+                element->imag = 0.0;
+        }
+    }
+    discard_.real = 0.0;
+    discard_.imag = 0.0;
+    status_ = 0;
+    factored_ = false;
+    singularRow_ = 0;
+    singularCol_ = 0;
+    complexAtClear_ = complex_;
+}
+
+void CSparseMatrix::AddToDiagonal(double g)
+{
+    if (g == 0.0)
+        return;
+    for (int i = 1; i <= size_; ++i)
+        if (diag_[i])
+            diag_[i]->real += g;
+}
+
+void CSparseMatrix::SetPivotThresholds(double relative, double absolute)
+{
+    if (relative > 0.0 && relative <= 1.0)
+        relThreshold_ = relative;
+    if (absolute >= 0.0)
+        absThreshold_ = absolute;
+}
+
+// The twins of column col: elements (r, col) with |value| 1 whose mirror (col, r) also has |value| 1.
+// Counting stops at 2; the first pair found is returned.
+int CSparseMatrix::CountTwins(int col, CSparseElement** twinInCol, CSparseElement** mirror) const
+{
+    int twins = 0;
+    for (CSparseElement* candidate = firstInCol_[col]; candidate; candidate = candidate->nextInCol) {
+        if (std::fabs(candidate->real) != 1.0)
+            continue;
+        const int row = candidate->row;
+        CSparseElement* other = firstInCol_[row];
+        while (other && other->row != col)
+            other = other->nextInCol;
+        if (!other || std::fabs(other->real) != 1.0)
+            continue;
+        if (++twins >= 2)
+            return twins;
+        *twinInCol = candidate;
+        *mirror = other;
+    }
+    return twins;
+}
+
+// Swaps column col with the column of the mirror, so that both twins land on the diagonal.
+void CSparseMatrix::SwapTwinColumns(int col, CSparseElement* twinInCol, CSparseElement* mirror)
+{
+    const int other = twinInCol->row;
+    std::swap(firstInCol_[col], firstInCol_[other]);
+    std::swap(intToExtCol_[col], intToExtCol_[other]);
+    extToIntCol_[intToExtCol_[col]] = col;
+    extToIntCol_[intToExtCol_[other]] = other;
+    // The mirror (row col) now heads column col's list; the twin (row other) column other's.
+    mirror->col = col;
+    twinInCol->col = other;
+    diag_[col] = mirror;
+    diag_[other] = twinInCol;
+}
+
+int CSparseMatrix::PreorderMNA()
+{
+    if (rowsLinked_)
+        return status_;
+    int start = 1;
+    bool anotherPass = false;
+    do {
+        anotherPass = false;
+        bool swapped = false;
+        CSparseElement* twin = nullptr;
+        CSparseElement* mirror = nullptr;
+        for (int col = start; col <= size_; ++col) {
+            if (diag_[col])
+                continue;
+            const int twins = CountTwins(col, &twin, &mirror);
+            if (twins == 1) {
+                SwapTwinColumns(col, twin, mirror);
+                swapped = true;
+            } else if (twins > 1 && !anotherPass) {
+                anotherPass = true;
+                start = col;
+            }
+        }
+        // Only columns with several twins are left: settle the first of them and look again.
+        if (anotherPass && !swapped) {
+            for (int col = start; col <= size_; ++col) {
+                if (!diag_[col] && CountTwins(col, &twin, &mirror) > 0) {
+                    SwapTwinColumns(col, twin, mirror);
+                    break;
+                }
+            }
+        }
+    } while (anotherPass);
+    return status_;
+}
+
+void CSparseMatrix::StripFills()
+{
+    if (fillinCount_ == 0)
+        return;
+    needsOrdering_ = true;
+    elementCount_ -= fillinCount_;
+    // Fill-ins are handed out in block order; row 0 marks them for unlinking.
+    int left = fillinCount_;
+    for (const FillinBlock& block : fillinBlocks_) {
+        const int used = std::min(left, block.count);
+        for (int i = 0; i < used; ++i)
+            block.block[i].row = 0;
+        left -= used;
+        if (left == 0)
+            break;
+    }
+    fillinCount_ = 0;
+    fillinBlockIndex_ = 0;
+    nextFillin_ = fillinBlocks_[0].block;
+    fillinsLeft_ = fillinBlocks_[0].count;
+
+    for (int col = 1; col <= size_; ++col) {
+        CSparseElement** link = &firstInCol_[col];
+        while (*link) {
+            if ((*link)->row == 0) {
+                if (diag_[col] == *link)
+                    diag_[col] = nullptr;
+                *link = (*link)->nextInCol;
+            } else {
+                link = &(*link)->nextInCol;
+            }
+        }
+    }
+    for (int row = 1; row <= size_; ++row) {
+        CSparseElement** link = &firstInRow_[row];
+        while (*link) {
+            if ((*link)->row == 0)
+                *link = (*link)->nextInRow;
+            else
+                link = &(*link)->nextInRow;
+        }
+    }
+}

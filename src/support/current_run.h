@@ -1,0 +1,73 @@
+// The run object (CThread) as the message routines see it, and the run of the circuit in analysis.
+//
+// The run object implements CRunMessageSite; the run subsystem installs the routine that gives the
+// site of a run, and the routine that names the current run. Without them no run is known.
+#pragma once
+#include "support/cir_attr.h"
+
+#include <string>
+
+class CCirObject;
+class CCirText;
+class CThread;
+class CWnd;
+struct CMathErrorContext;
+struct CMessageSource;
+
+// One loaded circuit level of a run (level 1 is the circuit itself).
+struct CRunLevelInfo {
+    int ownerKind = 0;             // the kind of the element that owns the level; 22 a macro
+    int sourceIndex = -1;          // source-file index of the level's file
+    std::string scopeName;
+    CCirObject* owner = nullptr;   // the element that owns the level, null when none
+};
+constexpr int kLevelOwnerMacro = 22;
+
+class CRunMessageSite {
+public:
+    virtual ~CRunMessageSite() = default;
+    // The text of the run's last stored report (read for status 15060).
+    virtual std::string& ErrorText() = 0;
+    // The definition-error text (written for a message stored in its document).
+    virtual std::string& DefinitionErrorText() = 0;
+    virtual bool HasLevelTable() const { return false; }
+    // False when the run has no such level.
+    virtual bool GetLevelInfo(int level, CRunLevelInfo& out) const { return false; }
+    // Non-zero when an error in one case must not stop a multi-case analysis.
+    virtual int MultiCaseSwitch() const { return 0; }
+    // True while the run generates its netlist.
+    virtual bool IsGeneratingNetlist() const { return false; }
+    // The window of the run's circuit document, or null.
+    virtual CWnd* DocumentWindow() { return nullptr; }
+    // Reports the current case as skipped with the status and text; the status becomes 0 unless it
+    // is 15002, 15055 or 15056.
+    virtual void SkipCase(int* status, const char* text) = 0;
+    // Records where the message being built comes from, for the circuit's error report.
+    virtual void SetMessageSource(const CMessageSource* source) {}
+    // The same for a part or a grid text (both null: no element).
+    virtual void SetElementMessageSource(CCirObject* part, CCirText* gridText) {}
+    // The run's own floating-point guard state (null: the calling thread's context serves).
+    virtual CMathErrorContext* MathErrorContext() { return nullptr; }
+    // The part's value of the attribute with the run's symbols substituted, or "" when it has none.
+    virtual std::string ExpandAttribute(CCirObject* part, CCirAttr attr) { return {}; }
+};
+
+using RunMessageSiteRoutine = CRunMessageSite* (*)(CThread* run);
+using CurrentRunRoutine = CThread* (*)();
+void SetRunMessageSiteRoutine(RunMessageSiteRoutine routine);
+void SetCurrentRunRoutine(CurrentRunRoutine routine);
+bool CurrentRunRoutineInstalled();
+
+// The site of a run; null for a null run or while no routine is installed.
+CRunMessageSite* RunMessageSite(CThread* run);
+
+// The run of the circuit document in analysis on the calling thread (its main run on the
+// user-interface thread); null when no circuit is in analysis.
+CThread* GetCurrentRunThread();
+
+using CurrentRunErrorTextHook = std::string* (*)();
+extern CurrentRunErrorTextHook g_currentRunErrorTextHook;
+
+// The error text of the run in analysis on the calling thread; null when no circuit is in analysis.
+// The hook, when set, answers; otherwise the current run's site.
+std::string* GetCurrentRunErrorText();

@@ -1,0 +1,4 @@
+#include "support/limits_window.h"
+
+int OpenLimitPreparing = 0;
+CWnd* OpenLimitsWindow = nullptr;

@@ -1,0 +1,17 @@
+#include "support/main_frame.h"
+
+int RunInProgress = 0;
+
+namespace {
+CMainFrame* g_mainFrame = nullptr;
+} // namespace
+
+CMainFrame* GetMainFrame()
+{
+    return g_mainFrame;
+}
+
+void SetMainFrame(CMainFrame* frame)
+{
+    g_mainFrame = frame;
+}
