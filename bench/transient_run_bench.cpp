@@ -79,7 +79,6 @@ int main(int argc, char** argv)
     InstallNetlistGeneration();
     InstallTransientLoop();
     InstallSourceTimeForms();
-    InstallTransientRun();
     SetCurrentAnalysisKind(kAnalysisTransient);
 
     CCTDoc circuit{kDocText};

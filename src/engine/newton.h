@@ -80,18 +80,15 @@ struct COPMethodList {
 };
 
 // Steps of the iteration and the operating point that belong to other subsystems (the digital
-// simulator, sources, expressions, the analysis document and window). A null hook does nothing and
-// gives 0.
+// simulator, sources, expressions); the analysis document's are the run's CAnalysisSite. A null hook
+// does nothing and gives 0.
 struct CNewtonHooks {
     void (*updateExpressionParameters)(CThread* run) = nullptr;
     int (*updateSourceValues)(CThread* run) = nullptr;
     int (*settleDigital)(CThread* run) = nullptr;            // the digital part at an operating point
     int (*runDigitalAtTime)(CThread* run) = nullptr;         // the digital simulator at the present time
-    int (*analysisDocumentError)(CThread* run) = nullptr;    // a pending error of the analysis document
     void (*clearPssCharges)(CThread* run) = nullptr;
     // Operating point.
-    COPMethodList* (*getMethodList)(CThread* run) = nullptr; // null: the default list 0, 1, 2, 3, 4
-    bool (*timingMode)(CThread* run) = nullptr;              // the analysis document times the methods
     void (*resetDigitalStates)(CThread* run) = nullptr;      // every digital node becomes "X"
     void (*resetDeviceHistories)(CThread* run) = nullptr;
     int (*loadStateVariables)(CThread* run) = nullptr;       // state-variables mode Read
@@ -109,10 +106,3 @@ struct CNewtonHooks {
 CNewtonHooks SetNewtonHooks(const CNewtonHooks& hooks);
 const CNewtonHooks& NewtonHooks();
 
-// Program-wide operating-point state.
-struct COperatingPointGlobals {
-    int32_t phase = 0;             // the "%d" of every "Phase %d:" line; the run driver resets it
-    int32_t appliedRetryPhase = 0; // which retry settings RaiseIterationLimits applied last
-    int32_t automaticRetry = 1;    // 0: a failed operating point is final
-};
-extern COperatingPointGlobals OperatingPointGlobals;

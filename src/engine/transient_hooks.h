@@ -1,6 +1,6 @@
 // Steps of the transient time grid, the breakpoint list and the accepted-point bookkeeping that
-// belong to other subsystems: the analysis document and its limits, the plot windows, snapshots,
-// the device families that keep histories, and the digital simulator.
+// belong to other subsystems: the device families that keep histories, and the digital simulator.
+// (What the analysis document does for a run is its CAnalysisSite, engine/analysis_site.h.)
 //
 // A null hook is a step that does not exist yet: it does nothing, answers false, and gives 0.
 #pragma once
@@ -9,30 +9,6 @@
 class CThread;
 
 struct CTransientHooks {
-    // ---- Analysis document and limits ----
-    // Evaluates the time-range field into Tmax and the print start. Without a hook the values the
-    // run holds stand (run.tmax, run.tstart).
-    int (*evalTimeRange)(CThread* run, double* tmax, double* printStart) = nullptr;
-    // Harmonic and intermodulation distortion: computes the time range from the distortion set-up
-    // into run.tmax and run.tstart.
-    int (*setDistortionLimits)(CThread* run, int flag) = nullptr;
-    // Why the analysis runs: 0 or 1 started by the user, 3 a re-run asked for by the plot property
-    // sheet, 4 a re-run after an edit.
-    int (*runReason)(CThread* run) = nullptr;
-    bool (*silentRun)(CThread* run) = nullptr;
-    bool (*monteCarloActive)(CThread* run) = nullptr;
-    // A non-zero abort status the analysis document holds.
-    int (*abortStatus)(CThread* run) = nullptr;
-    // The document's "Fixed Time Step" option.
-    bool (*fixedTimeStep)(CThread* run) = nullptr;
-    // Redraws the analysis view (after a question answered No).
-    void (*redrawView)(CThread* run) = nullptr;
-    // The description of the run's case (the plot text of the document, its macros expanded).
-    std::string (*caseDescription)(CThread* run) = nullptr;
-    // A skipped case: the document stores the status in the record of the run's case, resets the
-    // plot branches of the case and clears its plot texts (nothing when the run has no case index).
-    void (*recordSkippedCase)(CThread* run, int status) = nullptr;
-
     // ---- Device families ----
     // Applies the step limits of the lossless lines (half their delay), Laplace sources, 3-D table
     // sources and N-port devices to the run's maximum step.
@@ -41,24 +17,6 @@ struct CTransientHooks {
     void (*freeLaplaceData)(CThread* run) = nullptr;
     // The magnetic cores, 3-D table sources, Laplace sources and N-port devices store an output point.
     void (*storeOutputPoint)(CThread* run) = nullptr;
-
-    // ---- Output of an accepted point ----
-    // The circuit document shows live values on the schematic.
-    bool (*liveValuesShown)(CThread* run) = nullptr;
-    // Tells the circuit document that its live values are ready.
-    void (*liveValuesReady)(CThread* run) = nullptr;
-    // Evaluates the plot rows at the present point.
-    int (*evaluatePlotPoint)(CThread* run) = nullptr;
-    // Hands the point to the snapshot file when the document saves snapshots (and, with periodic
-    // steady state, once its shooting has finished).
-    int (*saveSnapshot)(CThread* run) = nullptr;
-    // Shows the run's progress when the progress option is on and the run is not silent.
-    void (*showRunProgress)(CThread* run) = nullptr;
-    // Stores the point in the plot windows and draws it.
-    void (*updateLivePlots)(CThread* run) = nullptr;
-    // Updates the values shown on the schematic (first case of a live-values run) with the fraction
-    // of the span done.
-    void (*updateRunValueDisplay)(CThread* run, double fraction) = nullptr;
 
     // ---- Digital simulator (interleaving is not part of the analog engine yet) ----
     // Copies the kept digital node states and value arrays back after a rejected step.

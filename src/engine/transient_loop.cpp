@@ -1,6 +1,7 @@
 // The initial transient point and the transient time loop (see transient_loop.h).
 #include "engine/transient_loop.h"
 
+#include "engine/analysis_site.h"
 #include "engine/transient_hooks.h"
 #include "expr/rpn_opcodes.h"
 #include "netlist/run_object.h"
@@ -47,7 +48,7 @@ void CallHook(void (*hook)(CThread*), CThread* run)
 
 int EvaluatePlot(CThread* run, int mode)
 {
-    return g_loopHooks.evaluatePlotExpressions ? g_loopHooks.evaluatePlotExpressions(run, mode) : kStatusOk;
+    return run->Site().EvaluateLoopPlotExpressions(*run, mode);
 }
 
 bool AnalogPoint(int kind)
@@ -120,8 +121,7 @@ void CThread::OverwriteAcceptedPoint()
 
 int CThread::SetUpBreakpoints()
 {
-    const CTransientHooks& documentHooks = TransientHooks();
-    if (!(documentHooks.silentRun && documentHooks.silentRun(this)))
+    if (!Site().SilentRun())
         GetPresenter().SetStatusText("Adding break points.");
     CBreakpointList& points = breakpoints;
     points.cursor = nullptr;
@@ -169,14 +169,14 @@ int CThread::dctran()
         if (kind != kAnalysisDc)
             if (const int status = CallHook(hooks.updateSourceValues, this))
                 return status;
-        const int phase = OperatingPointGlobals.phase;
+        const int phase = Context().operatingPoint.phase;
         if (phase == 0 && operatingPointFlag) {
             std::fill(std::begin(newton.methodIterations), std::end(newton.methodIterations), 0);
             gminStepping.settleResult = kSettleGoOn;
         }
         const int mode = newton.stateVariablesMode;
         const bool continues = mode == kStateVariablesRead || mode == kStateVariablesLeave ||
-                               (mode == kStateVariablesRetrace && TransientGlobals.retraceCount > 0) ||
+                               (mode == kStateVariablesRetrace && Context().transient.retraceCount > 0) ||
                                (kind != kAnalysisDc && newton.firstRetry);
         iterationMode = continues ? kIterateFloating : kIterateJunctionInit;
         newton.tryEveryMethod = 0;
@@ -239,15 +239,13 @@ int CThread::transient_analysis()
     CIntegrationState& integration = engine.integration;
     CBreakpointList& points = breakpoints;
     const CTransientLoopHooks& hooks = g_loopHooks;
-    const CTransientHooks& documentHooks = TransientHooks();
     const bool pseudo = state.pseudoTransient != 0;
     const int mode = newton.stateVariablesMode;
     const bool keptValues = (mode == kStateVariablesLeave || mode == kStateVariablesRetrace) &&
-                            TransientGlobals.retraceCount > 0;
-    const bool fixedStep = documentHooks.fixedTimeStep && documentHooks.fixedTimeStep(this);
+                            Context().transient.retraceCount > 0;
+    const bool fixedStep = Site().FixedTimeStep();
     const double minimumStep = grid.minimumStep;
-    const int32_t savedAnalysisMode = state.analysisMode;
-    state.analysisMode = kAnalysisModeTransient;
+    const CAnalysisModeScope modeScope(state.analysisMode, kAnalysisModeTransient);
 
     // Entry: a cold start takes the maximum step at order 1; a warm start goes on from the values
     // kept or loaded with the step the initial point left.
@@ -279,12 +277,10 @@ int CThread::transient_analysis()
     loop.pointUnits = pseudo ? 0 : SecondsToUnits(time, breakpointTimeUnit);
 
     int status = CallHook(hooks.sourceBreakpoints, this);
-    if (status != kStatusOk) {
-        state.analysisMode = savedAnalysisMode;
+    if (status != kStatusOk)
         return status;
-    }
     loop.retraceRule = 0;
-    if (mode == kStateVariablesRetrace && TransientGlobals.retraceCount > 0) {
+    if (mode == kStateVariablesRetrace && Context().transient.retraceCount > 0) {
         integration.delta = loop.retraceSteps[0];
         loop.retraceRule = 1;
     }
@@ -344,7 +340,7 @@ int CThread::transient_analysis()
         if (endTest) {
             if (output)
                 status = EvaluatePlot(this, kPlotPointMode);
-            CallHook(hooks.updateRunDialog, this);
+            Site().UpdateRunDialog(*this);
             break;
         }
 
@@ -389,7 +385,7 @@ int CThread::transient_analysis()
                 OverwriteAcceptedPoint();
             }
             if (AnalogPoint(loop.pointKind) || loop.pointKind == kPointDigital)
-                if ((status = CallHook(hooks.pauseLoop, this)) != kStatusOk)
+                if ((status = Site().PauseLoop(*this)) != kStatusOk)
                     break;
             // The running functions ask for their breakpoints before the step is set on them.
             if ((status = RunStatePasses(nullptr, 1)) != kStatusOk)
@@ -405,7 +401,7 @@ int CThread::transient_analysis()
             }
             if ((status = EvaluatePlot(this, kPlotPointMode)) != kStatusOk)
                 break;
-            CallHook(hooks.updateRunDialog, this);
+            Site().UpdateRunDialog(*this);
         }
         firstPoint = false;
 
@@ -418,10 +414,8 @@ int CThread::transient_analysis()
                 integration.previousSteps[1] = integration.delta;
             if (pseudo && firstAttempt) {
                 const int settle = PseudoTransientSettled();
-                if (settle != kSettleGoOn) {
-                    state.analysisMode = savedAnalysisMode;
+                if (settle != kSettleGoOn)
                     return kStatusOk;
-                }
             }
             if (mode == kStateVariablesRetrace && loop.acceptedCount > 5) {
                 loop.retraceSteps[0] = loop.retraceSteps[1];
@@ -563,14 +557,12 @@ int CThread::transient_analysis()
             }
             if (pseudo) {
                 gminStepping.settleResult = kSettleStepTooSmall;
-                state.analysisMode = savedAnalysisMode;
                 return kStatusOk;
             }
-            if (OperatingPointGlobals.automaticRetry && !newton.restartedOnce) {
+            if (Context().operatingPoint.automaticRetry && !newton.restartedOnce) {
                 newton.restartedOnce = 1;
                 RaiseIterationLimits();
-                CallHook(hooks.resetCaseBranch, this);
-                state.analysisMode = savedAnalysisMode;
+                Site().ResetCaseBranch(*this);
                 return kStatusTimeStepTooSmall;
             }
             WaitDialog(this, 0, "E", kStatusTimeStepTooSmall);
@@ -588,7 +580,6 @@ int CThread::transient_analysis()
 
     if (!loop.periodicSteadyState && state.transientMatrix)
         StatusMessage(kPhaseLines, "Transient Analysis end AC Fillins=%d\n", FillinCount(state.transientMatrix.get()));
-    state.analysisMode = savedAnalysisMode;
     if (pseudo) {
         gminStepping.settleResult = status != kStatusOk ? kSettleStepTooSmall : kSettled;
         return status;

@@ -67,9 +67,10 @@ struct CTransientLoopState {
     uint32_t acceptTicks = 0;          // milliseconds spent accepting points
 };
 
-// Steps of the loop that belong to the sources, the families that keep histories, the digital
-// simulator and the plot side. A null hook does nothing and gives 0 (false for the predicates);
-// a null truncationFold walks the charge states of the run's families.
+// Steps of the loop that belong to the sources, the families that keep histories and the digital
+// simulator (the plot side and run control are the run's CAnalysisSite). A null hook does nothing
+// and gives 0 (false for the predicates); a null truncationFold walks the charge states of the
+// run's families.
 struct CTransientLoopHooks {
     // ---- Sources ----
     int (*updateSourceValues)(CThread* run) = nullptr;   // evaluate the time forms at run.time
@@ -92,11 +93,6 @@ struct CTransientLoopHooks {
     // The digital-to-analog bridges update their outputs; a limit > 0 caps the next step.
     double (*digitalStepLimit)(CThread* run) = nullptr;
     void (*digitalRollBack)(CThread* run) = nullptr;     // back to the present time after a rejection
-    // ---- Plot side and run control ----
-    int (*evaluatePlotExpressions)(CThread* run, int mode) = nullptr;
-    int (*pauseLoop)(CThread* run) = nullptr;
-    void (*updateRunDialog)(CThread* run) = nullptr;
-    void (*resetCaseBranch)(CThread* run) = nullptr;     // before a restart at T=0
 };
 CTransientLoopHooks SetTransientLoopHooks(const CTransientLoopHooks& hooks);
 const CTransientLoopHooks& TransientLoopHooks();

@@ -70,7 +70,6 @@ int main(int argc, char** argv)
     InstallNetlistGeneration();
     InstallTransientLoop();
     InstallSourceTimeForms();
-    InstallTransientRun();
     InstallCircuitBatchRunner();
     InstallExprNameListHooks();
 

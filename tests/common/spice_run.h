@@ -60,13 +60,11 @@ protected:
         InitNetlistHandlers();
         InstallDeviceExpanders();
         ResetUserBreak();
-        OperatingPointGlobals = {};
         OpenRun();
     }
     void TearDown() override
     {
         ResetUserBreak();
-        OperatingPointGlobals = {};
     }
 
     // Names the document's file in the scratch folder and takes its run.
@@ -179,11 +177,7 @@ protected:
         InstallNetlistGeneration();
         InstallTransientLoop();
         InstallSourceTimeForms();
-        InstallTransientRun();
         ResetUserBreak();
-        OperatingPointGlobals = {};
-        TransientGlobals = {};
-        TransientRunGlobals = {};
         SetCurrentAnalysisKind(kAnalysisTransient);
         ASSERT_NO_FATAL_FAILURE(OpenRun());
         analysis.circuitDocument = &doc;
@@ -202,9 +196,6 @@ protected:
         SetTransientRunHooks(savedRunHooks);
         SetCurrentAnalysisKind(-1);
         ResetUserBreak();
-        OperatingPointGlobals = {};
-        TransientGlobals = {};
-        TransientRunGlobals = {};
     }
 
     // Sets the text and generates the run once: its analysis commands reach the document.

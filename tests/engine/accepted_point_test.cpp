@@ -129,26 +129,27 @@ struct OutputRecord {
 };
 OutputRecord* Output = nullptr;
 
-CTransientHooks RecordingHooks()
+// The analysis site's output steps record themselves; the families' step is a hook.
+CTransientHooks RecordingHooks(testdoubles::TestAnalysisSite& site)
 {
-    CTransientHooks hooks;
-    hooks.liveValuesShown = [](CThread*) { return Output->liveValues; };
-    hooks.liveValuesReady = [](CThread*) { Output->steps.push_back("ready"); };
-    hooks.evaluatePlotPoint = [](CThread*) {
+    site.liveValuesShown = [](CThread*) { return Output->liveValues; };
+    site.liveValuesReady = [](CThread*) { Output->steps.push_back("ready"); };
+    site.evaluatePlotPoint = [](CThread*) {
         Output->steps.push_back("plot");
         return Output->plotStatus;
     };
-    hooks.saveSnapshot = [](CThread*) {
+    site.saveSnapshot = [](CThread*) {
         Output->steps.push_back("snapshot");
         return Output->snapshotStatus;
     };
-    hooks.storeOutputPoint = [](CThread*) { Output->steps.push_back("families"); };
-    hooks.showRunProgress = [](CThread*) { Output->steps.push_back("progress"); };
-    hooks.updateLivePlots = [](CThread*) { Output->steps.push_back("draw"); };
-    hooks.updateRunValueDisplay = [](CThread*, double fraction) {
+    site.showRunProgress = [](CThread*) { Output->steps.push_back("progress"); };
+    site.updateLivePlots = [](CThread*) { Output->steps.push_back("draw"); };
+    site.updateRunValueDisplay = [](CThread*, double fraction) {
         Output->steps.push_back("values");
         Output->fraction = fraction;
     };
+    CTransientHooks hooks;
+    hooks.storeOutputPoint = [](CThread*) { Output->steps.push_back("families"); };
     return hooks;
 }
 
@@ -157,7 +158,7 @@ protected:
     AcceptTimePointTest()
     {
         Output = &record;
-        SetTransientHooks(RecordingHooks());
+        SetTransientHooks(RecordingHooks(site));
         GridTo(1e-3);
     }
     ~AcceptTimePointTest() override { Output = nullptr; }

@@ -119,18 +119,15 @@ class TransientLoop : public transienttest::TransientRun {
 protected:
     TransientLoop()
     {
-        OperatingPointGlobals = {};
-        OperatingPointGlobals.automaticRetry = 0;
+        run.Context().operatingPoint.automaticRetry = 0;
         InstallTransientLoop();
         g_points.clear();
         g_fold = {};
         g_step = {};
-        CTransientHooks documentHooks;
-        documentHooks.evaluatePlotPoint = [](CThread* r) {
+        site.evaluatePlotPoint = [](CThread* r) {
             g_points.push_back({r->time, r->realSolution[2]});
             return 0;
         };
-        SetTransientHooks(documentHooks);
         CTransientLoopHooks hooks;
         hooks.updateSourceValues = [](CThread* r) {
             g_step.source->volts = r->time > 0.0 ? g_step.after : g_step.before;
@@ -159,7 +156,6 @@ protected:
         SetTransientLoopHooks({});
         SetPseudoTransientHooks({});
         SetNewtonHooks({});
-        OperatingPointGlobals = {};
     }
 
     // V1 (node 1) through R into C at node 2.
@@ -333,7 +329,7 @@ TEST_F(TransientLoop, AStepTooSmallFailsTheRunAfterItsMessage)
 TEST_F(TransientLoop, AStepTooSmallWithTheAutomaticRetryAsksForARestartOnce)
 {
     BuildRc(1.0, 2.0);
-    OperatingPointGlobals.automaticRetry = 1;
+    run.Context().operatingPoint.automaticRetry = 1;
     g_fold.fromPoint = 3;
     g_fold.factor = 1e-30;
     EXPECT_EQ(RunCase(true), kStatusTimeStepTooSmall);
@@ -357,9 +353,7 @@ TEST_F(TransientLoop, ThePseudoTransientMethodRunsTheLoopUntilTheSolutionSettles
     run.engine.integration.maxStep = kTmax / 50;
     for (int i = 0; i < kOpMethodSlots; ++i)
         g_pseudoOnly.codes[i] = i == 0 ? kOpMethodPseudoTransient : -1;
-    CNewtonHooks newtonHooks;
-    newtonHooks.getMethodList = [](CThread*) { return &g_pseudoOnly; };
-    SetNewtonHooks(newtonHooks);
+    site.getMethodList = [](CThread*) { return &g_pseudoOnly; };
     InstallGminStepping();
     CMatrixSetUpState& state = run.engine.setUp;
     state.analysisMode = kAnalysisModeDc;
@@ -376,6 +370,44 @@ TEST_F(TransientLoop, ThePseudoTransientMethodRunsTheLoopUntilTheSolutionSettles
     EXPECT_NEAR(run.realSolution[2], 1.0, 1e-6);
     // The pseudo-transient run outputs no points.
     EXPECT_TRUE(g_points.empty());
+}
+
+// The loop runs in transient mode, and whichever way it ends, the caller finds its own mode again:
+// the pseudo-transient method calls it from the operating point's DC mode.
+TEST_F(TransientLoop, TheLoopGivesTheCallersAnalysisModeBackOnEveryExit)
+{
+    struct ExitCase {
+        const char* name;
+        int (*sourceBreakpoints)(CThread*);
+        bool settles;
+    };
+    const ExitCase cases[] = {
+        {"the sources fail at the start", [](CThread*) { return static_cast<int>(kStatusOutOfMemory); }, false},
+        {"the solution settles", nullptr, true},
+    };
+    BuildRc(1.0, 1.0);
+    for (int i = 0; i < kOpMethodSlots; ++i)
+        g_pseudoOnly.codes[i] = i == 0 ? kOpMethodPseudoTransient : -1;
+    site.getMethodList = [](CThread*) { return &g_pseudoOnly; };
+    InstallGminStepping();
+    for (const ExitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTransientLoopHooks hooks = TransientLoopHooks();
+        hooks.sourceBreakpoints = c.sourceBreakpoints;
+        SetTransientLoopHooks(hooks);
+        GridTo(kTmax);
+        run.engine.integration.maxStep = kTmax / 50;
+        CMatrixSetUpState& state = run.engine.setUp;
+        state.analysisMode = kAnalysisModeDc;
+        state.dcAnalysisKind = kDcKindOperatingPoint;
+        run.operatingPointFlag = 1;
+        ASSERT_EQ(run.PrepareDCMatrix(state.dcElements, state.dcMatrix, 1), 0);
+        state.loadFlag = 1;
+        int stop = 0;
+        EXPECT_EQ(run.OPMethod(&stop) == kStatusOk, c.settles) << run.infoText;
+        EXPECT_EQ(run.gminStepping.settleResult == kSettled, c.settles);
+        EXPECT_EQ(state.analysisMode, kAnalysisModeDc);
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "models/source_waveforms.h"
 
 #include "../common/temp_dir.h"
+#include "../engine/test_analysis_site.h"
 #include "../support/recording_presenter.h"
 #include "analysis/current_analysis.h"
 #include "circuit/circuit_doc.h"
@@ -163,33 +164,27 @@ protected:
         InstallTransientLoop();
         InstallSourceTimeForms();
         ResetUserBreak();
-        OperatingPointGlobals = {};
-        OperatingPointGlobals.automaticRetry = 0;
-        TransientGlobals = {};
         // The device expressions are compiled for the analysis that runs.
         previousKind = GetCurrentAnalysisKind();
         SetCurrentAnalysisKind(0);
         g_plot.clear();
-        CTransientHooks hooks;
-        hooks.evaluatePlotPoint = [](CThread* r) {
+        site.evaluatePlotPoint = [](CThread* r) {
             g_plot.push_back({r->time, r->realSolution[g_inNode], r->realSolution[g_outNode]});
             return 0;
         };
-        previousHooks = SetTransientHooks(hooks);
         doc.path = dir / "trigger.cir";
         run = doc.GetThread();
         ASSERT_NE(run, nullptr);
+        site.InstallOn(*run);
+        run->Context().operatingPoint.automaticRetry = 0;
     }
     void TearDown() override
     {
-        SetTransientHooks(previousHooks);
         SetTransientLoopHooks(previousLoopHooks);
         SetPseudoTransientHooks(previousPseudoHooks);
         SetDeviceExpressionCompiler(kFamilySpiceSource, previousCompiler);
         SetCurrentAnalysisKind(previousKind);
         ResetUserBreak();
-        OperatingPointGlobals = {};
-        TransientGlobals = {};
     }
 
     int Generate(const std::string& text)
@@ -261,9 +256,9 @@ protected:
 
     testdoubles::MessageEnvironment env;
     TempDir dir;
+    testdoubles::TestAnalysisSite site;   // the plot rows of the analysis: records every point
     CCTDoc doc{kDocText};
     CThread* run = nullptr;
-    CTransientHooks previousHooks;
     CTransientLoopHooks previousLoopHooks;
     CPseudoTransientHooks previousPseudoHooks;
     DeviceExpressionCompiler previousCompiler = nullptr;

@@ -34,7 +34,6 @@ protected:
         InitModelTables();
         InstallDeviceExpanders();
         ResetUserBreak();
-        TransientGlobals = {};
         previousHooks = SetTransientHooks({});
         run.ApplyOptionDefaults(false);
         run.analysisKind = 0;
@@ -43,7 +42,6 @@ protected:
     {
         SetTransientHooks(previousHooks);
         ResetUserBreak();
-        TransientGlobals = {};
     }
 
     void GridTo(double tmax)
@@ -256,7 +254,7 @@ TEST_F(SourceRun, EveryPulseEdgeAndPwlCornerIsABreakpoint)
 
 TEST_F(SourceRun, OmittedAndZeroParametersTakeTheTimeGrid)
 {
-    TransientGlobals.numberOfPoints = 1001;
+    run.Context().transient.numberOfPoints = 1001;
     GridTo(1e-3);
     const CSourceTimeDefaults grid = run.SourceTimeDefaults();
     EXPECT_DOUBLE_EQ(grid.tstep, 1e-6);
