@@ -30,6 +30,8 @@ int CAnalysisSite::PendingError(CThread&) { return 0; }
 COPMethodList* CAnalysisSite::MethodList(CThread&) { return nullptr; }
 bool CAnalysisSite::TimingMode(CThread&) { return false; }
 
+bool CAnalysisSite::SuppressesInfoPage() const { return false; }
+
 void CAnalysisSite::DropPlotExpressions(CThread&) {}
 
 CAnalysisSite& StandaloneAnalysisSite()

@@ -78,6 +78,10 @@ public:
     // The analysis times the operating-point methods. Default: not timed.
     virtual bool TimingMode(CThread& run);
 
+    // ---- The Info page ----
+    // The analysis is in a mode in which the run's Info page is not rebuilt. Default: no such mode.
+    virtual bool SuppressesInfoPage() const;
+
     // ---- The run driver ----
     // Drops the run's compiled plot expressions. Default: none compiled.
     virtual void DropPlotExpressions(CThread& run);
