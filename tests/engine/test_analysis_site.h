@@ -33,74 +33,59 @@ public:
     // Makes this the site of the run's own context (a run with no analysis document).
     void InstallOn(CThread& run) { run.Context().SetSite(this); }
 
+    // The test's step when it gave one, else the default.
+    template <typename Step, typename Default, typename... Args>
+    static auto Or(const Step& step, Default byDefault, Args... args)
+    {
+        return step ? step(args...) : byDefault();
+    }
+    template <typename Step, typename... Args>
+    static void Do(const Step& step, Args... args)
+    {
+        if (step)
+            step(args...);
+    }
+
     int EvaluateTimeRange(CThread* run, double* tmax, double* printStart) override
     {
-        return evalTimeRange ? evalTimeRange(run, tmax, printStart)
-                             : CAnalysisSite::EvaluateTimeRange(run, tmax, printStart);
+        return Or(evalTimeRange, [&] { return CAnalysisSite::EvaluateTimeRange(run, tmax, printStart); }, run, tmax,
+                  printStart);
     }
-    int RunReason() const override { return runReason ? runReason() : CAnalysisSite::RunReason(); }
+    int RunReason() const override { return Or(runReason, [&] { return CAnalysisSite::RunReason(); }); }
     bool MonteCarloActive() const override
     {
-        return monteCarloActive ? monteCarloActive() : CAnalysisSite::MonteCarloActive();
+        return Or(monteCarloActive, [&] { return CAnalysisSite::MonteCarloActive(); });
     }
-    int AbortStatus() const override { return abortStatus ? abortStatus() : CAnalysisSite::AbortStatus(); }
-    bool FixedTimeStep() const override { return fixedTimeStep ? fixedTimeStep() : CAnalysisSite::FixedTimeStep(); }
-    void RedrawView() override
-    {
-        if (redrawView)
-            redrawView();
-    }
+    int AbortStatus() const override { return Or(abortStatus, [&] { return CAnalysisSite::AbortStatus(); }); }
+    bool FixedTimeStep() const override { return Or(fixedTimeStep, [&] { return CAnalysisSite::FixedTimeStep(); }); }
+    void RedrawView() override { Do(redrawView); }
     std::string CaseDescription(CThread& run) override
     {
-        return caseDescription ? caseDescription(&run) : CAnalysisSite::CaseDescription(run);
+        return Or(caseDescription, [&] { return CAnalysisSite::CaseDescription(run); }, &run);
     }
-    void RecordSkippedCase(CThread& run, int status) override
-    {
-        if (recordSkippedCase)
-            recordSkippedCase(&run, status);
-    }
+    void RecordSkippedCase(CThread& run, int status) override { Do(recordSkippedCase, &run, status); }
     bool LiveValuesShown(CThread& run) override
     {
-        return liveValuesShown ? liveValuesShown(&run) : CAnalysisSite::LiveValuesShown(run);
+        return Or(liveValuesShown, [&] { return CAnalysisSite::LiveValuesShown(run); }, &run);
     }
-    void LiveValuesReady(CThread& run) override
-    {
-        if (liveValuesReady)
-            liveValuesReady(&run);
-    }
+    void LiveValuesReady(CThread& run) override { Do(liveValuesReady, &run); }
     int EvaluatePlotPoint(CThread& run) override
     {
-        return evaluatePlotPoint ? evaluatePlotPoint(&run) : CAnalysisSite::EvaluatePlotPoint(run);
+        return Or(evaluatePlotPoint, [&] { return CAnalysisSite::EvaluatePlotPoint(run); }, &run);
     }
     int SaveSnapshot(CThread& run) override
     {
-        return saveSnapshot ? saveSnapshot(&run) : CAnalysisSite::SaveSnapshot(run);
+        return Or(saveSnapshot, [&] { return CAnalysisSite::SaveSnapshot(run); }, &run);
     }
-    void ShowRunProgress(CThread& run) override
-    {
-        if (showRunProgress)
-            showRunProgress(&run);
-    }
-    void StoreAcceptedPoint(CThread& run) override
-    {
-        if (updateLivePlots)
-            updateLivePlots(&run);
-    }
-    void UpdateRunValueDisplay(CThread& run, double fraction) override
-    {
-        if (updateRunValueDisplay)
-            updateRunValueDisplay(&run, fraction);
-    }
+    void ShowRunProgress(CThread& run) override { Do(showRunProgress, &run); }
+    void StoreAcceptedPoint(CThread& run) override { Do(updateLivePlots, &run); }
+    void UpdateRunValueDisplay(CThread& run, double fraction) override { Do(updateRunValueDisplay, &run, fraction); }
     COPMethodList* MethodList(CThread& run) override
     {
-        return getMethodList ? getMethodList(&run) : CAnalysisSite::MethodList(run);
+        return Or(getMethodList, [&] { return CAnalysisSite::MethodList(run); }, &run);
     }
-    bool TimingMode(CThread& run) override { return timingMode ? timingMode(&run) : CAnalysisSite::TimingMode(run); }
-    void DropPlotExpressions(CThread& run) override
-    {
-        if (dropPlotExpressions)
-            dropPlotExpressions(&run);
-    }
+    bool TimingMode(CThread& run) override { return Or(timingMode, [&] { return CAnalysisSite::TimingMode(run); }, &run); }
+    void DropPlotExpressions(CThread& run) override { Do(dropPlotExpressions, &run); }
 };
 
 } // namespace testdoubles

@@ -214,6 +214,30 @@ protected:
 
     static double Charging(double from, double to, double t) { return to + (from - to) * std::exp(-t / (kR * kC)); }
 
+    // The operating point by the pseudo-transient method alone, from the DC mode on the grid to
+    // kTmax; the status of OPMethod.
+    int PseudoTransientOperatingPoint()
+    {
+        GridTo(kTmax);
+        run.engine.integration.maxStep = kTmax / 50;
+        for (int i = 0; i < kOpMethodSlots; ++i)
+            pseudoOnly.codes[i] = i == 0 ? kOpMethodPseudoTransient : -1;
+        site.getMethodList = [](CThread*) { return &pseudoOnly; };
+        InstallGminStepping();
+        CMatrixSetUpState& state = run.engine.setUp;
+        state.analysisMode = kAnalysisModeDc;
+        state.dcAnalysisKind = kDcKindOperatingPoint;
+        run.operatingPointFlag = 1;
+        const int prepared = run.PrepareDCMatrix(state.dcElements, state.dcMatrix, 1);
+        EXPECT_EQ(prepared, 0) << "the DC matrix";
+        if (prepared != kStatusOk)
+            return prepared;
+        state.loadFlag = 1;
+        int stop = 0;
+        return run.OPMethod(&stop);
+    }
+    static inline COPMethodList pseudoOnly;
+
     ResistorFamily resistors;
     VoltageSourceFamily voltages;
     CapacitorFamily capacitors;
@@ -343,26 +367,11 @@ TEST_F(TransientLoop, AStepTooSmallWithTheAutomaticRetryAsksForARestartOnce)
 
 namespace {
 
-COPMethodList g_pseudoOnly;
-
 TEST_F(TransientLoop, ThePseudoTransientMethodRunsTheLoopUntilTheSolutionSettles)
 {
     // Only method 4: the stretched transient run charges the capacitor to the source voltage.
     BuildRc(1.0, 1.0);
-    GridTo(kTmax);
-    run.engine.integration.maxStep = kTmax / 50;
-    for (int i = 0; i < kOpMethodSlots; ++i)
-        g_pseudoOnly.codes[i] = i == 0 ? kOpMethodPseudoTransient : -1;
-    site.getMethodList = [](CThread*) { return &g_pseudoOnly; };
-    InstallGminStepping();
-    CMatrixSetUpState& state = run.engine.setUp;
-    state.analysisMode = kAnalysisModeDc;
-    state.dcAnalysisKind = kDcKindOperatingPoint;
-    run.operatingPointFlag = 1;
-    ASSERT_EQ(run.PrepareDCMatrix(state.dcElements, state.dcMatrix, 1), 0);
-    state.loadFlag = 1;
-    int stop = 0;
-    EXPECT_EQ(run.OPMethod(&stop), 0) << run.infoText;
+    EXPECT_EQ(PseudoTransientOperatingPoint(), 0) << run.infoText;
     EXPECT_EQ(run.gminStepping.settleResult, kSettled);
     EXPECT_GT(run.gminStepping.settleTests, 2);
     EXPECT_EQ(run.newton.methodSucceeded[kOpMethodPseudoTransient], 1);
@@ -386,27 +395,14 @@ TEST_F(TransientLoop, TheLoopGivesTheCallersAnalysisModeBackOnEveryExit)
         {"the solution settles", nullptr, true},
     };
     BuildRc(1.0, 1.0);
-    for (int i = 0; i < kOpMethodSlots; ++i)
-        g_pseudoOnly.codes[i] = i == 0 ? kOpMethodPseudoTransient : -1;
-    site.getMethodList = [](CThread*) { return &g_pseudoOnly; };
-    InstallGminStepping();
     for (const ExitCase& c : cases) {
         SCOPED_TRACE(c.name);
         CTransientLoopHooks hooks = TransientLoopHooks();
         hooks.sourceBreakpoints = c.sourceBreakpoints;
         SetTransientLoopHooks(hooks);
-        GridTo(kTmax);
-        run.engine.integration.maxStep = kTmax / 50;
-        CMatrixSetUpState& state = run.engine.setUp;
-        state.analysisMode = kAnalysisModeDc;
-        state.dcAnalysisKind = kDcKindOperatingPoint;
-        run.operatingPointFlag = 1;
-        ASSERT_EQ(run.PrepareDCMatrix(state.dcElements, state.dcMatrix, 1), 0);
-        state.loadFlag = 1;
-        int stop = 0;
-        EXPECT_EQ(run.OPMethod(&stop) == kStatusOk, c.settles) << run.infoText;
+        EXPECT_EQ(PseudoTransientOperatingPoint() == kStatusOk, c.settles) << run.infoText;
         EXPECT_EQ(run.gminStepping.settleResult == kSettled, c.settles);
-        EXPECT_EQ(state.analysisMode, kAnalysisModeDc);
+        EXPECT_EQ(run.engine.setUp.analysisMode, kAnalysisModeDc);
     }
 }
 
