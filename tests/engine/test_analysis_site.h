@@ -84,7 +84,10 @@ public:
     {
         return Or(getMethodList, [&] { return CAnalysisSite::MethodList(run); }, &run);
     }
-    bool TimingMode(CThread& run) override { return Or(timingMode, [&] { return CAnalysisSite::TimingMode(run); }, &run); }
+    bool TimingMode(CThread& run) override
+    {
+        return Or(timingMode, [&] { return CAnalysisSite::TimingMode(run); }, &run);
+    }
     void DropPlotExpressions(CThread& run) override { Do(dropPlotExpressions, &run); }
 };
 
