@@ -15,8 +15,5 @@ void SetCurrentAnalysisKind(int kind)
 
 bool IsAcTypeRun()
 {
-    constexpr int kAcKind = 1;
-    constexpr int kStabilityKind = 5;
-    const int kind = GetCurrentAnalysisKind();
-    return kind == kAcKind || kind == kStabilityKind;
+    return IsAcTypeKind(GetCurrentAnalysisKind());
 }

@@ -12,6 +12,14 @@ struct CCurrentAnalysis {
 
 extern CCurrentAnalysis CurrentAnalysis;
 
+// The analysis kinds whose values are complex: AC and stability. The one place this rule is written.
+constexpr bool IsAcTypeKind(int kind)
+{
+    constexpr int kAcKind = 1;
+    constexpr int kStabilityKind = 5;
+    return kind == kAcKind || kind == kStabilityKind;
+}
+
 int GetCurrentAnalysisKind();
 // Sets the kind and its double copy.
 void SetCurrentAnalysisKind(int kind);

@@ -907,12 +907,9 @@ void CBatchRun::RunOne(const std::string& path, int analysis, int checkIndex)
     request.checkIndex = checkIndex;
     request.quiet = Startup().quiet;
     request.line = &line_;
-    const int savedMode = BatchMode;
-    if (line_.stateMode != kBatchModePlain)
-        BatchMode = line_.stateMode;
-    request.stateMode = BatchMode;
+    // The line's own state-variable switch overrides the command line's for this run.
+    request.stateMode = line_.stateMode != kBatchModePlain ? line_.stateMode : BatchMode;
     const BatchRunResult result = GetBatchCircuitRunner().RunAnalysis(request);
-    BatchMode = savedMode;
 
     if (result.status != 0 && result.status != kStatusStoppedByUser)
         ++runsWithErrors;

@@ -62,18 +62,20 @@ BatchRunResult CCircuitBatchRunner::RunAnalysis(const BatchRunRequest& request)
         return result;
     }
     const auto started = std::chrono::steady_clock::now();
-    // Nobody watches a batch run: nothing is written back into the circuit and no key pauses it.
-    const int32_t savedUnattended = TransientRunGlobals.unattended;
-    TransientRunGlobals.unattended = 1;
-    const int savedQuiet = QuietCommandLineRun;
-    QuietCommandLineRun = 1;
-
     // Batch analyses are numbered as the analysis kinds (T 0, A 1, D 2, HD 3, ID 4, stability 5).
     const int kind = request.analysis;
     int status = circuit_->RunAnalysisCommand(kind, 0);
     CG2DDoc* analysis = circuit_->currentAnalysisDoc;
     if (status == kStatusOk && analysis) {
+        // Nobody watches a batch run: nothing is written back into the circuit and no key pauses it.
+        CRunContext& context = analysis->runContext;
+        const int32_t savedUnattended = context.unattended;
+        const int32_t savedQuiet = context.quiet;
+        context.unattended = 1;
+        context.quiet = 1;
         status = analysis->RunAnalysis(static_cast<unsigned>(kind));
+        context.unattended = savedUnattended;
+        context.quiet = savedQuiet;
         const std::string numericOutput = analysis->GetNumericOutputName();
         std::error_code error;
         if (!numericOutput.empty() && std::filesystem::exists(numericOutput, error))
@@ -113,8 +115,6 @@ BatchRunResult CCircuitBatchRunner::RunAnalysis(const BatchRunRequest& request)
     if (circuit_->currentAnalysisDoc)
         circuit_->closeallanalysisports(1);
 
-    QuietCommandLineRun = savedQuiet;
-    TransientRunGlobals.unattended = savedUnattended;
     result.status = status;
     result.stoppedByUser = status == kStatusStoppedByUser;
     result.runSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -6,7 +6,6 @@
 #include "engine/gmin_stepping.h"
 #include "engine/matrix_setup.h"
 #include "engine/newton.h"
-#include "engine/transient_hooks.h"
 #include "engine/transient_loop.h"
 #include "engine/transient_run.h"
 #include "expr/derivative.h"
@@ -53,9 +52,6 @@ const CoreService kRequiredServices[] = {
                 NewtonHooks().applyInitialConditions;
      }},
     {"pseudo-transient time loop", [] { return PseudoTransientHooks().transientAnalysis != nullptr; }},
-    {"transient analysis document", [] {
-         return TransientHooks().evalTimeRange && TransientHooks().updateLivePlots;
-     }},
     {"derivative compiler", [] { return g_compileForDerivative != nullptr; }},
     {"expression name lists", [] { return GetExprNameListHooks().findPartDevice != nullptr; }},
     {"batch circuit runner", [] { return BatchCircuitRunnerInstalled(); }},
@@ -97,7 +93,6 @@ bool InstallCore(std::string* missing)
     InstallMatrixSetUp();
     InstallGminStepping();
     InstallTransientLoop();
-    InstallTransientRun();
     ConnectRunSlots();
     InstallCircuitBatchRunner();
     return CheckCoreServices(missing);

@@ -1,7 +1,7 @@
 // Accepted time points and the step schedules (see accepted_point.h).
 #include "engine/accepted_point.h"
 
-#include "engine/transient_hooks.h"
+#include "netlist/analysis_site.h"
 #include "netlist/family_walks.h"
 #include "netlist/run_object.h"
 #include "platform/tick_count.h"
@@ -29,32 +29,28 @@ const CScheduleRecord* EntryInForce(const std::vector<CScheduleRecord>& schedule
 
 int CThread::AcceptTimePoint()
 {
-    const CTransientHooks& hooks = TransientHooks();
+    CAnalysisSite& site = Site();
     const uint32_t started = TickCount();
     const double span = grid.span;
 
-    if (!(deviceMarkSummary & kCaptureMark) && hooks.liveValuesShown && hooks.liveValuesShown(this) && span > 0.0) {
+    if (!(deviceMarkSummary & kCaptureMark) && site.LiveValuesShown(*this) && span > 0.0) {
         const double progress = (time - grid.runStart + accepted.caseIndex * span) /
                                 (std::max(accepted.caseCount, 1) * span);
         if (progress > kCaptureFraction) {
             // Near the end the devices capture their values for the schematic display.
             SetDeviceFlags(kCaptureMark);
-            if (hooks.liveValuesReady)
-                hooks.liveValuesReady(this);
+            site.LiveValuesReady(*this);
         }
     }
 
-    if (hooks.evaluatePlotPoint)
-        if (const int status = hooks.evaluatePlotPoint(this))
-            return status;
-    const int snapshotStatus = hooks.saveSnapshot ? hooks.saveSnapshot(this) : kStatusOk;
+    if (const int status = site.EvaluatePlotPoint(*this))
+        return status;
+    const int snapshotStatus = site.SaveSnapshot(*this);
     StoreFamilyOutputPoint(*this);
-    if (hooks.showRunProgress)
-        hooks.showRunProgress(this);
-    if (hooks.updateLivePlots)
-        hooks.updateLivePlots(this);
-    if (hooks.updateRunValueDisplay && span != 0.0)
-        hooks.updateRunValueDisplay(this, (time - grid.runStart) / span);
+    site.ShowRunProgress(*this);
+    site.StoreAcceptedPoint(*this);
+    if (span != 0.0)
+        site.UpdateRunValueDisplay(*this, (time - grid.runStart) / span);
 
     accepted.outputTicks += TickCount() - started;
     return snapshotStatus;

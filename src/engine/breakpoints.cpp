@@ -1,7 +1,7 @@
 // The breakpoint list of a transient run (see breakpoints.h).
 #include "engine/breakpoints.h"
 
-#include "engine/transient_hooks.h"
+#include "netlist/analysis_site.h"
 #include "netlist/family_walks.h"
 #include "netlist/run_object.h"
 #include "netlist/user_break.h"
@@ -37,9 +37,8 @@ int CThread::AddBreakpoint(uint32_t t, uint8_t byte1, uint8_t byte2, uint8_t kin
         return kStatusOk;
     if (CheckUserBreak(kBreakPollInterval) == kKeyEscape)
         return kStatusStoppedByUser;
-    if (const CTransientHooks& hooks = TransientHooks(); hooks.abortStatus)
-        if (const int abort = hooks.abortStatus(this))
-            return abort;
+    if (const int abort = Site().AbortStatus())
+        return abort;
 
     CBreakpointList& points = breakpoints;
     if (t < grid.integerStart || t > kLargestBreakpointUnits) {
@@ -138,7 +137,7 @@ void CThread::StepToBreakpoint()
     const Breakpoint* first = points.First();
     if (!first)
         return;
-    if (const CTransientHooks& hooks = TransientHooks(); hooks.fixedTimeStep && hooks.fixedTimeStep(this))
+    if (Site().FixedTimeStep())
         return;
     CIntegrationState& integration = engine.integration;
     const double gap = std::fabs(UnitsToSeconds(first->time, breakpointTimeUnit) - time);
@@ -220,7 +219,7 @@ void CThread::CarryOverBreakpoints()
     const double oldTmax = grid.previousTmax;
     const double oldUnit = grid.previousTimeUnit;
     const double newUnit = breakpointTimeUnit;
-    const bool retrace = mode == kStateVariablesRetrace && TransientGlobals.retraceCount > 0;
+    const bool retrace = mode == kStateVariablesRetrace && Context().transient.retraceCount > 0;
     const bool leave = mode == kStateVariablesLeave;
     points.cursor = nullptr;
 

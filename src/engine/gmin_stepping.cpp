@@ -111,7 +111,7 @@ int VerifyReached(CThread& run, int status, int& iterations)
 int ReportGminMethod(CThread& run, int status, int iterations, int method, const char* label, bool verifyFailed,
                      double failingGmin)
 {
-    const int phase = OperatingPointGlobals.phase;
+    const int phase = run.Context().operatingPoint.phase;
     if (status == kStatusOk) {
         run.newton.methodSucceeded[method] = 1;
         run.StatusMessage(kPhaseLines, "Phase %d: %s Succeeded. Iterations = %4d Fillins = %3d\n", phase, label,
@@ -448,7 +448,7 @@ int CThread::PseudoTransient(int status)
         status = kStatusFailedToConverge;
     const int iterations = gminStepping.settleTests + state.lastIterationCount;
     newton.methodIterations[kOpMethodPseudoTransient] = iterations;
-    const int phase = OperatingPointGlobals.phase;
+    const int phase = Context().operatingPoint.phase;
     if (status == kStatusOk || status == kStatusAlreadyReported) {
         if (status == kStatusOk)
             newton.methodSucceeded[kOpMethodPseudoTransient] = 1;

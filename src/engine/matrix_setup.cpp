@@ -138,8 +138,7 @@ int CThread::NumberBranchUnknowns()
 int CThread::GetMatrixSize()
 {
     const int unknowns = NumberBranchUnknowns();
-    const int kind = GetCurrentAnalysisKind();
-    return kind == 1 || kind == 5 ? 2 * unknowns : unknowns;
+    return IsAcTypeRun() ? 2 * unknowns : unknowns;
 }
 
 int CThread::LayoutStateArrays()

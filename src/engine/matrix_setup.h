@@ -67,6 +67,20 @@ enum : int32_t {
     kAnalysisModeTransient = 2,
     kAnalysisModeAc = 3,
 };
+// Sets a run's analysis mode for a scope and puts the mode it found back on every way out
+// (returns and exceptions alike), so that a caller never sees the mode of a finished phase.
+class CAnalysisModeScope {
+public:
+    CAnalysisModeScope(int32_t& mode, int32_t scoped) : mode_(mode), saved_(mode) { mode_ = scoped; }
+    ~CAnalysisModeScope() { mode_ = saved_; }
+    CAnalysisModeScope(const CAnalysisModeScope&) = delete;
+    CAnalysisModeScope& operator=(const CAnalysisModeScope&) = delete;
+
+private:
+    int32_t& mode_;
+    const int32_t saved_;
+};
+
 enum : int32_t {
     kDcKindOperatingPoint = 1,
     kDcKindTransientOperatingPoint = 2,

@@ -1,6 +1,7 @@
 // CThread::iter8, CThread::Solve and the convergence tests (see engine/newton.h).
 #include "engine/newton.h"
 
+#include "netlist/analysis_site.h"
 #include "analysis/current_analysis.h"
 #include "engine/nonconvergence.h"
 #include "netlist/family_walks.h"
@@ -29,12 +30,6 @@ int Call(int (*hook)(CThread*), CThread* run)
     return hook ? hook(run) : kStatusOk;
 }
 
-bool AcTypeAnalysis()
-{
-    const int kind = GetCurrentAnalysisKind();
-    return kind == 1 || kind == 5;
-}
-
 // Esc or a pending stop gives 15056 and leaves the stop flag set; else a pending error of the
 // analysis document, else 0.
 int PollUserBreak(CThread& run)
@@ -43,7 +38,7 @@ int PollUserBreak(CThread& run)
         UserBreak.stopFlag1 = 1;
         return kStatusStoppedByUser;
     }
-    return Call(g_newtonHooks.analysisDocumentError, &run);
+    return run.Site().PendingError(run);
 }
 
 // tol = reltol × max(|new|, |old|) + absolute; the difference compared with it.
@@ -54,7 +49,6 @@ double Tolerance(double newValue, double oldValue, double reltol, double absolut
 
 } // namespace
 
-COperatingPointGlobals OperatingPointGlobals;
 
 CNewtonHooks SetNewtonHooks(const CNewtonHooks& hooks)
 {
@@ -250,7 +244,7 @@ int CThread::iter8(int limit, double conductance)
                         break;
                     }
                     // An AC-type run's load captured the small-signal values.
-                    if (converged || (AcTypeAnalysis() && !newton.fullIteration))
+                    if (converged || (IsAcTypeRun() && !newton.fullIteration))
                         break;
                     if (state.lastIterationCount >= limit) {
                         if (state.analysisMode == kAnalysisModeDc)

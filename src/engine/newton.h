@@ -79,17 +79,14 @@ struct COPMethodList {
     int32_t iterations[kOpMethodSlots] = {};
 };
 
-// Steps of the iteration and the operating point that belong to other subsystems (expressions,
-// the analysis document and window). A null hook does nothing and gives 0. The device families'
-// work (source values, events, histories) goes through the CDeviceHeader operations
-// (netlist/family_walks.h).
+// Steps of the iteration and the operating point that belong to other subsystems (expressions);
+// the analysis document's are the run's CAnalysisSite and the device families' work (source values,
+// events, histories) goes through the CDeviceHeader operations (netlist/family_walks.h). A null
+// hook does nothing and gives 0.
 struct CNewtonHooks {
     void (*updateExpressionParameters)(CThread* run) = nullptr;
-    int (*analysisDocumentError)(CThread* run) = nullptr;    // a pending error of the analysis document
     void (*clearPssCharges)(CThread* run) = nullptr;
     // Operating point.
-    COPMethodList* (*getMethodList)(CThread* run) = nullptr; // null: the default list 0, 1, 2, 3, 4
-    bool (*timingMode)(CThread* run) = nullptr;              // the analysis document times the methods
     int (*loadStateVariables)(CThread* run) = nullptr;       // state-variables mode Read
     int (*applyInitialConditions)(CThread* run) = nullptr;
     // Methods 2, 3 and 4 (Gmin stepping and pseudo-transient): status in, status out. Without a hook
@@ -103,10 +100,3 @@ struct CNewtonHooks {
 CNewtonHooks SetNewtonHooks(const CNewtonHooks& hooks);
 const CNewtonHooks& NewtonHooks();
 
-// Program-wide operating-point state.
-struct COperatingPointGlobals {
-    int32_t phase = 0;             // the "%d" of every "Phase %d:" line; the run driver resets it
-    int32_t appliedRetryPhase = 0; // which retry settings RaiseIterationLimits applied last
-    int32_t automaticRetry = 1;    // 0: a failed operating point is final
-};
-extern COperatingPointGlobals OperatingPointGlobals;

@@ -2,6 +2,7 @@
 #include "engine/newton.h"
 
 #include "analysis/current_analysis.h"
+#include "netlist/analysis_site.h"
 #include "netlist/family_walks.h"
 #include "netlist/run_object.h"
 #include "netlist/user_break.h"
@@ -120,16 +121,16 @@ int CThread::VerifyOperatingPoint(int status)
 
 void CThread::RaiseIterationLimits()
 {
-    COperatingPointGlobals& globals = OperatingPointGlobals;
+    COperatingPointRetry& opRetry = Context().operatingPoint;
     if (newton.restartedOnce)
         options.itl4 = 50;
-    if (globals.phase == 1) {
+    if (opRetry.phase == 1) {
         options.itl1 = 500;
-        globals.appliedRetryPhase = 1;
-    } else if (globals.phase == 2) {
+        opRetry.appliedRetryPhase = 1;
+    } else if (opRetry.phase == 2) {
         options.pivrel = 1.0;
         options.itl1 = 250;
-        globals.appliedRetryPhase = 2;
+        opRetry.appliedRetryPhase = 2;
         // The threshold takes effect at the matrix's next ordering.
         if (CSparseMatrix* matrix = engine.setUp.dcMatrix.get())
             matrix->SetPivotThresholds(options.pivrel, options.pivtol);
@@ -157,7 +158,7 @@ int CThread::newton_raphson(int status)
     status = iter8(options.itl1, 0.0);
     newton.methodIterations[kOpMethodNewton] = state.lastIterationCount;
     newton.totalIterations = state.lastIterationCount;
-    const int phase = OperatingPointGlobals.phase;
+    const int phase = Context().operatingPoint.phase;
     if (status == kStatusOk) {
         newton.methodSucceeded[kOpMethodNewton] = 1;
         StatusMessage(kPhaseLines, "Phase %d: Standard Newton-Raphson. Succeeded. Iterations = %4d Fillins = %3d\n",
@@ -185,7 +186,7 @@ int CThread::PowerSupplyStepping(int status)
     newton.iterationStop = 1;
     status = SourceStepping(options.itl1);
     int iterations = newton.totalIterations - before;
-    const int phase = OperatingPointGlobals.phase;
+    const int phase = Context().operatingPoint.phase;
     if (status == kStatusOk) {
         const bool verifies = !options.bypassOpCheck;
         status = VerifyOperatingPoint(status);
@@ -211,18 +212,18 @@ int CThread::PowerSupplyStepping(int status)
 
 int CThread::OPMethod(int* stop)
 {
-    COperatingPointGlobals& globals = OperatingPointGlobals;
+    COperatingPointRetry& opRetry = Context().operatingPoint;
     const CNewtonHooks& hooks = NewtonHooks();
     const bool sweep = DcSweep();
     ClearDeviceCurrents();
     if (!sweep)
-        StatusMessage(kPhaseLines, "Phase %d: Solving for the operating point...\n", globals.phase);
+        StatusMessage(kPhaseLines, "Phase %d: Solving for the operating point...\n", opRetry.phase);
 
     COPMethodList defaultList;
-    COPMethodList* list = hooks.getMethodList ? hooks.getMethodList(this) : nullptr;
+    COPMethodList* list = Site().MethodList(*this);
     if (!list)
         list = &defaultList;
-    const bool timing = hooks.timingMode && hooks.timingMode(this);
+    const bool timing = Site().TimingMode(*this);
 
     int status = kStatusFailedToConverge;
     for (int i = 0; i < kOpMethodSlots; ++i) {
@@ -299,18 +300,18 @@ int CThread::OPMethod(int* stop)
         *stop = 1;
         return status;
     }
-    if (!globals.automaticRetry)
+    if (!opRetry.automaticRetry)
         return status;
     if (status == kStatusFailedToConverge || status == kStatusMatrixSingular) {
-        ++globals.phase;
-        if (globals.phase == 1) {
+        ++opRetry.phase;
+        if (opRetry.phase == 1) {
             newton.firstRetry = 1;
             *stop = 1;
-        } else if (globals.phase == 2) {
+        } else if (opRetry.phase == 2) {
             RaiseIterationLimits();
             *stop = 1;
         }
     }
-    runTimes.NoteOperatingPointPhase(globals.phase);
+    runTimes.NoteOperatingPointPhase(opRetry.phase);
     return status;
 }

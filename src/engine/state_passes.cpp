@@ -24,11 +24,9 @@
 namespace {
 
 constexpr int kKindTransient = 0;
-constexpr int kKindAc = 1;
 constexpr int kKindDc = 2;
 constexpr int kKindHarmonic = 3;
 constexpr int kKindIntermodulation = 4;
-constexpr int kKindStability = 5;
 constexpr double kIntervalTolerance = 1e-14;
 
 bool TimeKind(int kind)
@@ -38,7 +36,7 @@ bool TimeKind(int kind)
 
 bool FrequencyKind(int kind)
 {
-    return kind == kKindAc || kind == kKindStability;
+    return IsAcTypeKind(kind);
 }
 
 int CurrentKind()

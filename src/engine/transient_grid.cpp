@@ -1,7 +1,8 @@
 // The time grid of a transient run (see transient_grid.h).
 #include "engine/transient_grid.h"
 
-#include "engine/transient_hooks.h"
+#include "analysis/current_analysis.h"
+#include "netlist/analysis_site.h"
 #include "netlist/run_object.h"
 #include "support/math_error.h"
 #include "support/message_dialog.h"
@@ -16,11 +17,8 @@
 #include <exception>
 #include <string>
 
-CTransientGlobals TransientGlobals;
 
 namespace {
-
-CTransientHooks InstalledHooks;
 
 constexpr int kMessageIllegalTimeRange = 13545;
 constexpr int kMessageLongRun = 13546;
@@ -47,36 +45,12 @@ void TrimInPlace(std::string& text)
     text.erase(0, first);
 }
 
-template <typename Hook, typename... Args>
-int CallStatusHook(Hook hook, Args... args)
-{
-    return hook ? hook(args...) : kStatusOk;
-}
-
-template <typename Hook, typename... Args>
-bool AskHook(Hook hook, Args... args)
-{
-    return hook && hook(args...);
-}
-
 bool IsDistortionKind(int kind)
 {
     return kind == 3 || kind == 4;
 }
 
 } // namespace
-
-CTransientHooks SetTransientHooks(const CTransientHooks& hooks)
-{
-    const CTransientHooks previous = InstalledHooks;
-    InstalledHooks = hooks;
-    return previous;
-}
-
-const CTransientHooks& TransientHooks()
-{
-    return InstalledHooks;
-}
 
 uint32_t SecondsToUnits(double seconds, double unit, bool* ok)
 {
@@ -115,7 +89,7 @@ int CThread::TimeToSteps(double time, uint32_t* units) const
 int CThread::CalcTime(int recompute, int distortion)
 {
     try {
-        const CTransientHooks& hooks = TransientHooks();
+        CAnalysisSite& site = Site();
         const int mode = newton.stateVariablesMode;
         if (mode == kStateVariablesRetrace && !recompute)
             return kStatusOk;
@@ -124,38 +98,38 @@ int CThread::CalcTime(int recompute, int distortion)
         if (!IsDistortionKind(analysisKind)) {
             double end = tmax;
             double printStart = tstart;
-            status = CallStatusHook(hooks.evalTimeRange, this, &end, &printStart);
+            status = site.EvaluateTimeRange(this, &end, &printStart);
             if (status == kStatusOk) {
                 tmax = end;
                 tstart = printStart;
             }
             grid.runStart = 0.0;
         } else if (recompute) {
-            status = CallStatusHook(hooks.setDistortionLimits, this, distortion);
+            status = site.SetDistortionLimits(*this, distortion);
         }
         // A range that could not be evaluated must not move the retrace sequence on.
         if (status != kStatusOk)
             return status;
 
-        CTransientGlobals& globals = TransientGlobals;
+        CTransientRetrace& retrace = Context().transient;
         if (mode == kStateVariablesRetrace) {
             const double width = tmax - tstart;
-            if (globals.retraceCount > 0) {
-                if (CallStatusHook(hooks.runReason, this) == kRunReasonPlotRerun) {
+            if (retrace.retraceCount > 0) {
+                if (site.RunReason() == kRunReasonPlotRerun) {
                     // The plot property sheet asks for the span that ended at the previous end again.
-                    grid.runStart = globals.previousEnd - width;
-                    tmax = globals.previousEnd;
+                    grid.runStart = retrace.previousEnd - width;
+                    tmax = retrace.previousEnd;
                 } else {
-                    grid.runStart = globals.previousEnd;
-                    tmax = globals.previousEnd + width;
+                    grid.runStart = retrace.previousEnd;
+                    tmax = retrace.previousEnd + width;
                 }
             }
             tstart = grid.runStart;
-            globals.previousEnd = tmax;
+            retrace.previousEnd = tmax;
         }
         if (mode != kStateVariablesLeave && mode != kStateVariablesRetrace)
-            globals.retraceCount = 0;
-        if (globals.retraceCount == 0)
+            retrace.retraceCount = 0;
+        if (retrace.retraceCount == 0)
             grid.retraceOrigin = grid.runStart;
 
         SetTimeUnit();
@@ -166,7 +140,7 @@ int CThread::CalcTime(int recompute, int distortion)
         }
         grid.integerStart = SecondsToUnits(grid.runStart, breakpointTimeUnit);
         grid.span = tmax - grid.runStart;
-        grid.printStep = grid.span / (std::max(globals.numberOfPoints, 2) - 1);
+        grid.printStep = grid.span / (std::max(retrace.numberOfPoints, 2) - 1);
         return kStatusOk;
     } catch (std::exception& e) {
         TraceException(e, "CThread::CalcTime");
@@ -176,7 +150,6 @@ int CThread::CalcTime(int recompute, int distortion)
 
 int SetTimeStep(CThread& run, const CTimeStepRequest& request)
 {
-    const CTransientHooks& hooks = TransientHooks();
     double maxStep = request.fieldValue;
     if (IsDistortionKind(run.analysisKind))
         maxStep = request.distortionFrequency > 0.0 ? request.fieldValue / request.distortionFrequency : 0.0;
@@ -188,39 +161,37 @@ int SetTimeStep(CThread& run, const CTimeStepRequest& request)
     run.engine.integration.maxStep = maxStep;
     run.grid.firstStep = maxStep * 0.5;
 
-    CTransientGlobals& globals = TransientGlobals;
+    CTransientRetrace& retrace = run.Context().transient;
     const bool retraceContinuation =
-        run.newton.stateVariablesMode == kStateVariablesRetrace && globals.retraceCount > 0;
+        run.newton.stateVariablesMode == kStateVariablesRetrace && retrace.retraceCount > 0;
     const bool asked = request.askedFlag && *request.askedFlag;
     if (asked || maxStep <= 0.0 || run.grid.span / maxStep < kLongRunSteps || retraceContinuation ||
-        request.operatingPointOnly || !globals.askLongRun)
+        request.operatingPointOnly || !TransientSettings.askLongRun)
         return kStatusOk;
     if (request.askedFlag)
         *request.askedFlag = 1;
-    const int answer = WaitDialog(&run, 0, "ASCE", kStyleYesNo | kStyleExclamationIcon, &globals.askLongRun,
+    const int answer = WaitDialog(&run, 0, "ASCE", kStyleYesNo | kStyleExclamationIcon, &TransientSettings.askLongRun,
                                   kMessageLongRun);
     if (answer == kIdYes)
         return kStatusOk;
-    if (hooks.redrawView)
-        hooks.redrawView(&run);
+    run.Site().RedrawView();
     return kStatusAlreadyReported;
 }
 
 int CThread::CheckStepCount(double period, int32_t* warned, CCirObject* part)
 {
-    const CTransientHooks& hooks = TransientHooks();
-    CTransientGlobals& globals = TransientGlobals;
-    if (AskHook(hooks.silentRun, this) || !globals.askManyPeriods || AskHook(hooks.monteCarloActive, this) ||
+    const CAnalysisSite& site = Site();
+    if (site.SilentRun() || !TransientSettings.askManyPeriods || site.MonteCarloActive() ||
         *warned)
         return kStatusOk;
     if (!(period > 0.0))
         return kStatusOk;
     const double periods = grid.span / period;
-    if (periods <= kManyPeriods || CallStatusHook(hooks.runReason, this) == kRunReasonPlotRerun)
+    if (periods <= kManyPeriods || site.RunReason() == kRunReasonPlotRerun)
         return kStatusOk;
     *warned = 1;
     const int answer = WaitDialog(this, 0, "SCNE", kStyleYesNo | kStyleSecondDefault | kStyleExclamationIcon,
-                                  &globals.askManyPeriods, part, kMessageManyPeriods, periods);
+                                  &TransientSettings.askManyPeriods, part, kMessageManyPeriods, periods);
     return answer == kIdNo ? kStatusStoppedByUser : kStatusOk;
 }
 
@@ -252,11 +223,10 @@ void CThread::ReportSkippedCase(int* status, const char* text)
     if (code == kStatusOk || code == kStatusOutOfMemory || code == kStatusAlreadyReported ||
         code == kStatusStoppedByUser)
         return;
-    const CTransientHooks& hooks = TransientHooks();
-    std::string description = hooks.caseDescription ? hooks.caseDescription(this) : std::string();
+    std::string description = Site().CaseDescription(*this);
     TrimInPlace(description);
     int messageId = code;
-    if ((analysisKind == 1 || analysisKind == 5) && code == kStatusFailedToConverge)
+    if (IsAcTypeKind(analysisKind) && code == kStatusFailedToConverge)
         messageId = kMessageOperatingPointFailed;
 
     std::string message;
@@ -287,7 +257,6 @@ void CThread::ReportSkippedCase(int* status, const char* text)
     std::replace(message.begin(), message.end(), '\n', ' ');
     std::replace(message.begin(), message.end(), '\r', ' ');
     StatusMessage(kSkippedCaseLevel, "*%s %s skipped.\n", message.c_str(), description.c_str());
-    if (hooks.recordSkippedCase)
-        hooks.recordSkippedCase(this, code);
+    Site().RecordSkippedCase(*this, code);
     *status = kStatusOk;
 }

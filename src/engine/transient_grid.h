@@ -38,16 +38,8 @@ struct CTransientGrid {
     double previousTimeUnit = 0.0; // 0: no previous run
 };
 
-// Program-wide transient values.
-struct CTransientGlobals {
-    double previousEnd = 0.0;      // end time of the previous run, for retrace continuations
-    int32_t retraceCount = 0;      // finished cases since the last non-retrace start
-    int32_t numberOfPoints = 0;    // the "Number of Points" of the analysis limits
-    // Question preferences (the don't-ask-again cells); 1 asks.
-    int32_t askLongRun = 1;        // more than ten million steps
-    int32_t askManyPeriods = 1;    // more than a million periods of a pulse source
-};
-extern CTransientGlobals TransientGlobals;
+// The retrace state and the number of points, which outlive one case, are the analysis's
+// (CRunContext::transient).
 
 // Seconds to run units: trunc(seconds / unit + 0.5). ok (when given) receives false for a value
 // that no unit count can hold (negative, beyond 4 294 967 295, not a number); the result is then 0

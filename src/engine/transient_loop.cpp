@@ -1,7 +1,7 @@
 // The initial transient point and the transient time loop (see transient_loop.h).
 #include "engine/transient_loop.h"
 
-#include "engine/transient_hooks.h"
+#include "netlist/analysis_site.h"
 #include "expr/rpn_opcodes.h"
 #include "netlist/family_walks.h"
 #include "netlist/run_object.h"
@@ -28,27 +28,14 @@ constexpr int kAnalysisHarmonic = 3;
 constexpr int kAnalysisIntermodulation = 4;
 constexpr int kAnalysisStability = 5;
 
-CTransientLoopHooks g_loopHooks;
-
 bool TransientKind(int kind)
 {
     return kind == kAnalysisTransient || kind == kAnalysisHarmonic || kind == kAnalysisIntermodulation;
 }
 
-int CallHook(int (*hook)(CThread*), CThread* run)
-{
-    return hook ? hook(run) : kStatusOk;
-}
-
-void CallHook(void (*hook)(CThread*), CThread* run)
-{
-    if (hook)
-        hook(run);
-}
-
 int EvaluatePlot(CThread* run, int mode)
 {
-    return g_loopHooks.evaluatePlotExpressions ? g_loopHooks.evaluatePlotExpressions(run, mode) : kStatusOk;
+    return run->Site().EvaluateLoopPlotExpressions(*run, mode);
 }
 
 bool AnalogPoint(int kind)
@@ -78,18 +65,6 @@ double FoldFamilyStates(CThread& run, double bound)
 }
 
 } // namespace
-
-CTransientLoopHooks SetTransientLoopHooks(const CTransientLoopHooks& hooks)
-{
-    const CTransientLoopHooks previous = g_loopHooks;
-    g_loopHooks = hooks;
-    return previous;
-}
-
-const CTransientLoopHooks& TransientLoopHooks()
-{
-    return g_loopHooks;
-}
 
 void InstallTransientLoop()
 {
@@ -121,8 +96,7 @@ void CThread::OverwriteAcceptedPoint()
 
 int CThread::SetUpBreakpoints()
 {
-    const CTransientHooks& documentHooks = TransientHooks();
-    if (!(documentHooks.silentRun && documentHooks.silentRun(this)))
+    if (!Site().SilentRun())
         GetPresenter().SetStatusText("Adding break points.");
     CBreakpointList& points = breakpoints;
     points.cursor = nullptr;
@@ -169,14 +143,14 @@ int CThread::dctran()
         if (kind != kAnalysisDc)
             if (const int status = UpdateSourceValues(1))
                 return status;
-        const int phase = OperatingPointGlobals.phase;
+        const int phase = Context().operatingPoint.phase;
         if (phase == 0 && operatingPointFlag) {
             std::fill(std::begin(newton.methodIterations), std::end(newton.methodIterations), 0);
             gminStepping.settleResult = kSettleGoOn;
         }
         const int mode = newton.stateVariablesMode;
         const bool continues = mode == kStateVariablesRead || mode == kStateVariablesLeave ||
-                               (mode == kStateVariablesRetrace && TransientGlobals.retraceCount > 0) ||
+                               (mode == kStateVariablesRetrace && Context().transient.retraceCount > 0) ||
                                (kind != kAnalysisDc && newton.firstRetry);
         iterationMode = continues ? kIterateFloating : kIterateJunctionInit;
         newton.tryEveryMethod = 0;
@@ -238,16 +212,13 @@ int CThread::transient_analysis()
     CMatrixSetUpState& state = engine.setUp;
     CIntegrationState& integration = engine.integration;
     CBreakpointList& points = breakpoints;
-    const CTransientLoopHooks& hooks = g_loopHooks;
-    const CTransientHooks& documentHooks = TransientHooks();
     const bool pseudo = state.pseudoTransient != 0;
     const int mode = newton.stateVariablesMode;
     const bool keptValues = (mode == kStateVariablesLeave || mode == kStateVariablesRetrace) &&
-                            TransientGlobals.retraceCount > 0;
-    const bool fixedStep = documentHooks.fixedTimeStep && documentHooks.fixedTimeStep(this);
+                            Context().transient.retraceCount > 0;
+    const bool fixedStep = Site().FixedTimeStep();
     const double minimumStep = grid.minimumStep;
-    const int32_t savedAnalysisMode = state.analysisMode;
-    state.analysisMode = kAnalysisModeTransient;
+    const CAnalysisModeScope modeScope(state.analysisMode, kAnalysisModeTransient);
 
     // Entry: a cold start takes the maximum step at order 1; a warm start goes on from the values
     // kept or loaded with the step the initial point left.
@@ -278,12 +249,10 @@ int CThread::transient_analysis()
     loop.pointUnits = pseudo ? 0 : SecondsToUnits(time, breakpointTimeUnit);
 
     int status = SourceBreakpoints(1);
-    if (status != kStatusOk) {
-        state.analysisMode = savedAnalysisMode;
+    if (status != kStatusOk)
         return status;
-    }
     loop.retraceRule = 0;
-    if (mode == kStateVariablesRetrace && TransientGlobals.retraceCount > 0) {
+    if (mode == kStateVariablesRetrace && Context().transient.retraceCount > 0) {
         integration.delta = loop.retraceSteps[0];
         loop.retraceRule = 1;
     }
@@ -343,7 +312,7 @@ int CThread::transient_analysis()
         if (endTest) {
             if (output)
                 status = EvaluatePlot(this, kPlotPointMode);
-            CallHook(hooks.updateRunDialog, this);
+            Site().UpdateRunDialog(*this);
             break;
         }
 
@@ -388,7 +357,7 @@ int CThread::transient_analysis()
                 OverwriteAcceptedPoint();
             }
             if (AnalogPoint(loop.pointKind) || loop.pointKind == kPointDigital)
-                if ((status = CallHook(hooks.pauseLoop, this)) != kStatusOk)
+                if ((status = Site().PauseLoop(*this)) != kStatusOk)
                     break;
             // The running functions ask for their breakpoints before the step is set on them.
             if ((status = RunStatePasses(nullptr, 1)) != kStatusOk)
@@ -401,7 +370,7 @@ int CThread::transient_analysis()
                 integration.delta = std::min(integration.delta, limit);
             if ((status = EvaluatePlot(this, kPlotPointMode)) != kStatusOk)
                 break;
-            CallHook(hooks.updateRunDialog, this);
+            Site().UpdateRunDialog(*this);
         }
         firstPoint = false;
 
@@ -414,10 +383,8 @@ int CThread::transient_analysis()
                 integration.previousSteps[1] = integration.delta;
             if (pseudo && firstAttempt) {
                 const int settle = PseudoTransientSettled();
-                if (settle != kSettleGoOn) {
-                    state.analysisMode = savedAnalysisMode;
+                if (settle != kSettleGoOn)
                     return kStatusOk;
-                }
             }
             if (mode == kStateVariablesRetrace && loop.acceptedCount > 5) {
                 loop.retraceSteps[0] = loop.retraceSteps[1];
@@ -558,14 +525,12 @@ int CThread::transient_analysis()
             }
             if (pseudo) {
                 gminStepping.settleResult = kSettleStepTooSmall;
-                state.analysisMode = savedAnalysisMode;
                 return kStatusOk;
             }
-            if (OperatingPointGlobals.automaticRetry && !newton.restartedOnce) {
+            if (Context().operatingPoint.automaticRetry && !newton.restartedOnce) {
                 newton.restartedOnce = 1;
                 RaiseIterationLimits();
-                CallHook(hooks.resetCaseBranch, this);
-                state.analysisMode = savedAnalysisMode;
+                Site().ResetCaseBranch(*this);
                 return kStatusTimeStepTooSmall;
             }
             WaitDialog(this, 0, "E", kStatusTimeStepTooSmall);
@@ -583,7 +548,6 @@ int CThread::transient_analysis()
 
     if (!loop.periodicSteadyState && state.transientMatrix)
         StatusMessage(kPhaseLines, "Transient Analysis end AC Fillins=%d\n", FillinCount(state.transientMatrix.get()));
-    state.analysisMode = savedAnalysisMode;
     if (pseudo) {
         gminStepping.settleResult = status != kStatusOk ? kSettleStepTooSmall : kSettled;
         return status;

@@ -67,20 +67,6 @@ struct CTransientLoopState {
     uint32_t acceptTicks = 0;          // milliseconds spent accepting points
 };
 
-// Steps of the loop that belong to the plot side. A null hook does nothing and gives 0. The device
-// families' work (source values and breakpoints, histories, accepted and rejected points, their
-// truncation estimates, events and step limits) goes through the CDeviceHeader operations
-// (netlist/family_walks.h).
-struct CTransientLoopHooks {
-    // ---- Plot side and run control ----
-    int (*evaluatePlotExpressions)(CThread* run, int mode) = nullptr;
-    int (*pauseLoop)(CThread* run) = nullptr;
-    void (*updateRunDialog)(CThread* run) = nullptr;
-    void (*resetCaseBranch)(CThread* run) = nullptr;     // before a restart at T=0
-};
-CTransientLoopHooks SetTransientLoopHooks(const CTransientLoopHooks& hooks);
-const CTransientLoopHooks& TransientLoopHooks();
-
 // Makes the time loop the pseudo-transient method's transient analysis (engine/gmin_stepping.h).
 // Call once at start-up (the tests call it themselves).
 void InstallTransientLoop();

@@ -2,7 +2,6 @@
 #include "engine/transient_run.h"
 
 #include "app/global_settings.h"
-#include "engine/transient_hooks.h"
 #include "netlist/family_walks.h"
 #include "netlist/run_object.h"
 #include "netlist/user_break.h"
@@ -18,7 +17,7 @@
 #include <exception>
 #include <thread>
 
-CTransientRunGlobals TransientRunGlobals;
+CTransientSettings TransientSettings;
 
 namespace {
 
@@ -88,41 +87,12 @@ const CTransientRunHooks& TransientRunHooks()
     return g_runHooks;
 }
 
-void InstallTransientRun()
-{
-    CTransientHooks hooks = TransientHooks();
-    hooks.evalTimeRange = [](CThread* run, double* tmax, double* printStart) {
-        CG2DDoc* document = run->GetAnalysisDoc();
-        return document ? document->EvaluateTimeRange(run, tmax, printStart) : kStatusOk;
-    };
-    hooks.fixedTimeStep = [](CThread* run) {
-        const CG2DDoc* document = run->GetAnalysisDoc();
-        return document && document->fixedTimeStepOption != 0;
-    };
-    hooks.runReason = [](CThread* run) {
-        const CG2DDoc* document = run->GetAnalysisDoc();
-        return document ? static_cast<int>(document->runReason) : 0;
-    };
-    hooks.updateLivePlots = [](CThread* run) {
-        if (CG2DDoc* document = run->GetAnalysisDoc())
-            document->StoreAcceptedPoint(*run);
-    };
-    SetTransientHooks(hooks);
-
-    CTransientLoopHooks loopHooks = TransientLoopHooks();
-    loopHooks.resetCaseBranch = [](CThread* run) {
-        if (CG2DDoc* document = run->GetAnalysisDoc())
-            document->ResetCaseBranch(*run);
-    };
-    SetTransientLoopHooks(loopHooks);
-}
-
 int CThread::PrepareTransientRun()
 {
     CTransientRunState& run = tranRun;
     CMatrixSetUpState& state = engine.setUp;
     CG2DDoc* document = GetAnalysisDoc();
-    engine.integration.method = MethodGivenSwitch ? options.integrationMethod : TransientRunGlobals.integrationMethod;
+    engine.integration.method = MethodGivenSwitch ? options.integrationMethod : TransientSettings.integrationMethod;
     if (run.periodicSteadyState && engine.integration.method != kIntegrationEuler)
         engine.integration.method = kIntegrationGear;
     if (slotIndex > 0) {
@@ -156,7 +126,7 @@ int CThread::TransientThread()
     CIntegrationState& integration = engine.integration;
     CG2DDoc* document = GetAnalysisDoc();
     const CTransientRunHooks& hooks = g_runHooks;
-    COperatingPointGlobals& opGlobals = OperatingPointGlobals;
+    COperatingPointRetry& opRetry = Context().operatingPoint;
 
     const int32_t periodicRequest = run.periodicSteadyState;
     loop.periodicSteadyState = 0;
@@ -181,7 +151,7 @@ int CThread::TransientThread()
         run.dcMatrixDropped = 0;
         run.runStopped = 0;
         run.runFailed = 0;
-        opGlobals.phase = 0;
+        opRetry.phase = 0;
 
         enum class Step { kRestart, kZeroConditions, kTransientPhase, kEndCase };
         Step step = Step::kRestart;
@@ -219,7 +189,7 @@ int CThread::TransientThread()
                     return status;
                 }
                 const bool lossy = deviceFamilies.lossyLine.count > 0;
-                const int points = TransientGlobals.numberOfPoints;
+                const int points = Context().transient.numberOfPoints;
                 if (!run.noPointStepLimit && !lossy && points > 1)
                     integration.maxStep = std::min(integration.maxStep, grid.span / (points - 1));
                 ApplySourceStepLimit(&integration.maxStep);
@@ -295,12 +265,12 @@ int CThread::TransientThread()
                         run.dcMatrixDropped = 1;
                         DestroyMatrixAndList(state.dcMatrix, state.dcElements);
                     }
-                    if (opGlobals.automaticRetry && opGlobals.phase <= 1) {
+                    if (opRetry.automaticRetry && opRetry.phase <= 1) {
                         newton.firstRetry = 1;
                         step = Step::kRestart;
                         continue;
                     }
-                    if (opGlobals.automaticRetry && opGlobals.phase == 2) {
+                    if (opRetry.automaticRetry && opRetry.phase == 2) {
                         // OPMethod applied the limits of phase 2.
                         newton.firstRetry = 0;
                         step = Step::kRestart;
@@ -323,16 +293,16 @@ int CThread::TransientThread()
                         // in place of a DC solution.
                         uicFlag = 1;
                         loop.noOperatingPoint = 1;
-                        opGlobals.phase = 0;
+                        opRetry.phase = 0;
                         run.retryRestart = 0;
                         RestoreRaisedLimits(*this, document);
                         // The limits are back at their values of the run start: nothing raised is
                         // left to write back into the circuit.
-                        opGlobals.appliedRetryPhase = 0;
+                        opRetry.appliedRetryPhase = 0;
                         StatusMessage(kPhaseLines,
                                       "Phase %d: Operating point failed. Trying transient analysis with zero "
                                       "initial conditions.\n",
-                                      opGlobals.phase);
+                                      opRetry.phase);
                         status = kStatusOk;
                         fellBack = true;
                         step = Step::kZeroConditions;
@@ -343,7 +313,7 @@ int CThread::TransientThread()
                     }
                 } else if (status != kStatusOk) {
                     RestoreRaisedLimits(*this, document);
-                    opGlobals.appliedRetryPhase = 0;
+                    opRetry.appliedRetryPhase = 0;
                     if (run.caseCount > 1) {
                         ReportSkippedCase(&status, nullptr);
                         step = Step::kEndCase;
@@ -473,10 +443,10 @@ int CThread::TransientThread()
 
 void CThread::WriteBackRetryOptions()
 {
-    const COperatingPointGlobals& opGlobals = OperatingPointGlobals;
-    if (TransientRunGlobals.unattended)
+    const COperatingPointRetry& opRetry = Context().operatingPoint;
+    if (Context().unattended)
         return;
-    const int phase = opGlobals.appliedRetryPhase;
+    const int phase = opRetry.appliedRetryPhase;
     if (!tranRun.retryRestart && phase == 0)
         return;
     CallVoid(g_runHooks.recordUndo, this, ".OPTIONS change");

@@ -50,15 +50,17 @@ struct CTransientRunState {
     std::vector<double> operatingPoint; // the solution the transient phase starts from
 };
 
-// Program-wide switches of the transient driver.
-struct CTransientRunGlobals {
-    int32_t unattended = 0;             // a batch run: nothing is written back, no Pause key
+// The Global Settings of the transient driver: program settings the user chooses once, the same for
+// every analysis (what one run or analysis changes lives in its CRunContext).
+struct CTransientSettings {
     int32_t forcedOperatingPoint = 0;   // every run computes its operating point
-    // The integration method of the Global Settings (2 TRAP), used unless the circuit's .OPTIONS
-    // gave METHOD.
+    // The integration method (2 TRAP), used unless the circuit's .OPTIONS gave METHOD.
     int32_t integrationMethod = 2;
+    // The don't-ask-again cells of the run questions; 1 asks.
+    int32_t askLongRun = 1;        // more than ten million steps
+    int32_t askManyPeriods = 1;    // more than a million periods of a pulse source
 };
-extern CTransientRunGlobals TransientRunGlobals;
+extern CTransientSettings TransientSettings;
 
 // Steps of other subsystems. A null hook does nothing, answers false and gives 0. The device
 // families' part (run and time-grid preparation, transient values, histories) goes through the
@@ -76,7 +78,3 @@ struct CTransientRunHooks {
 CTransientRunHooks SetTransientRunHooks(const CTransientRunHooks& hooks);
 const CTransientRunHooks& TransientRunHooks();
 
-// Connects the transient driver to the rest of the engine: the time range and the accepted points
-// of a run reach its analysis document (CG2DDoc::EvaluateTimeRange, CG2DDoc::StoreAcceptedPoint).
-// Call once at start-up (the tests call it themselves).
-void InstallTransientRun();

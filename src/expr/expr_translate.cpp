@@ -320,7 +320,7 @@ int CExpr::StepNodeName(Scan& s, bool& handled)
         }
         if (C.flags & kArgTwoNode)
             itemText = std::string(RowName(C.row)) + "(" + itemText + ")";
-        const bool acRun = GetCurrentAnalysisKind() == 1 || GetCurrentAnalysisKind() == 5;
+        const bool acRun = IsAcTypeRun();
         int status = AddItem(acRun ? kOpVNode : kOpVarRef, kClassOperand, itemText.c_str());
         if (status != kStatusOk)
             return status;

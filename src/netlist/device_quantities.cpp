@@ -59,7 +59,7 @@ int CThread::GetDeviceCurrent(CDeviceInstance* device, int kind, const char* nam
         if (!NameIn(name, {"IG", "ID", "IS", "IB"}))
             return kStatusOk;
         const int analysis = GetCurrentAnalysisKind();
-        if (complexMode && (analysis == 1 || analysis == 5) && IsCompactMosfetFamily(device->family)) {
+        if (complexMode && IsAcTypeKind(analysis) && IsCompactMosfetFamily(device->family)) {
             if (!compile || compile->quietDevices)
                 return kStatusAlreadyReported;
             return compile->ReportError(10454);

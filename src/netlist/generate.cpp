@@ -330,8 +330,7 @@ int CThread::generate2(int flags)
         }
         AllocReserve();
 
-        const int analysis = GetCurrentAnalysisKind();
-        if (analysis == 1 || analysis == 5)
+        if (IsAcTypeRun())
             RunStep(status, g_steps.checkACMagnitudes, this);
 
         noAnalogNodes = CountAnalogNodes() == 0 ? 1 : 0;

@@ -52,8 +52,6 @@ inline constexpr const char kMeasureLibraryName[] = "MEASURE.LIB";
 struct CInfoListingHooks {
     // A command script or an automatic run is in progress (the program-wide automation flags).
     bool (*automationActive)() = nullptr;
-    // The run's analysis document is in a mode in which the Info page is not rebuilt.
-    bool (*analysisSuppressesInfo)(const CThread& run) = nullptr;
     // A component parameter change is being applied to the circuit.
     bool (*attributeChangeActive)() = nullptr;
     // Lines of the program facts, the component counts, the run timings, the node and iteration

@@ -3,6 +3,7 @@
 #include "netlist/info_listing.h"
 
 #include "circuit/circuit_doc.h"
+#include "netlist/analysis_site.h"
 #include "netlist/run_object.h"
 #include "support/source_files.h"
 #include "support/file_utils.h"
@@ -343,7 +344,7 @@ void CThread::ListCircuitInfo(int status)
 {
     const CInfoListingHooks hooks = GetInfoListingHooks();
     if (!circuitDocument || (hooks.automationActive && hooks.automationActive()) ||
-        (hooks.analysisSuppressesInfo && hooks.analysisSuppressesInfo(*this)) ||
+        Site().SuppressesInfoPage() ||
         (hooks.attributeChangeActive && hooks.attributeChangeActive()) || slotIndex != 0)
         return;
     CInfoListingState& state = circuitDocument->infoListing;

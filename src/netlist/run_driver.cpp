@@ -13,7 +13,6 @@
 #include <exception>
 #include <thread>
 
-int MessagesPermitted = 1;
 CScriptRunContext* ActiveScriptRun = nullptr;
 
 namespace {
@@ -65,8 +64,7 @@ int CThread::GenerateThread()
         iterationModeWords[2] = 0;
         analysisCommandsIgnored = 1;
         int status = hooks.generate ? hooks.generate(this, FindMainSection(), kGenerateForAnalysis) : kStatusOk;
-        if (hooks.dropPlotExpressions)
-            hooks.dropPlotExpressions(this);
+        Site().DropPlotExpressions(*this);
         analysisCommandsIgnored = 0;
         if (status != kStatusOk)
             return status;

@@ -34,15 +34,10 @@ struct CRunEngineHooks {
     int (*updateTemperature)(CThread* run, double temperature) = nullptr;// models updated to it
     int (*setUpMatrix)(CThread* run, int mode) = nullptr;                // matrix set-up
     void (*freeDeviceTexts)(CThread* run) = nullptr;
-    void (*dropPlotExpressions)(CThread* run) = nullptr;                 // the run's compiled plot expressions
 };
 // Installs the hooks (a copy) and returns the previous ones.
 CRunEngineHooks SetRunEngineHooks(const CRunEngineHooks& hooks);
 const CRunEngineHooks& RunEngineHooks();
-
-// While 0, messages of a generation are not shown; the driver turns it off around the generation
-// and regeneration of its slots.
-extern int MessagesPermitted;
 
 // The context of a command-script run: its output mode and plot-request word. Null when no script
 // runs.

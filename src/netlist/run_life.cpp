@@ -61,6 +61,11 @@ CThread::~CThread()
     messageList.clear();
 }
 
+CRunContext& CThread::Context() const
+{
+    return analysisDocument ? analysisDocument->runContext : ownContext_;
+}
+
 CG2DDoc* CThread::GetAnalysisDoc() const
 {
     return dynamic_cast<CG2DDoc*>(analysisDocument);

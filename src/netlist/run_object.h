@@ -15,6 +15,7 @@
 #include "engine/engine_run_state.h"
 #include "engine/gmin_stepping.h"
 #include "engine/newton.h"
+#include "netlist/run_context.h"
 #include "engine/run_time_counters.h"
 #include "engine/transient_grid.h"
 #include "models/source_waveforms.h"
@@ -208,8 +209,12 @@ public:
     double avgStartTime = 0;       // second start time, of AVG and RMS
     double breakpointTimeUnit = 0;
     double sTransientReal = 0;     // real part of S in transient runs
-    // Documents and cases.
+    // Documents and cases. The analysis binds its runs by setting analysisDocument; the run reaches
+    // the analysis's run context (and through it the analysis site) only through that pointer.
     CANDoc* analysisDocument = nullptr;
+    // The run context of the run's analysis, or the run's own when no analysis stands behind it.
+    CRunContext& Context() const;
+    CAnalysisSite& Site() const { return Context().Site(); }
     CCTDoc* circuitDocument = nullptr;
     double monteCarloCase = 0;
     // Logic levels of the SPICE3 dialect.
@@ -1893,6 +1898,10 @@ public:
     // states) and the non-convergence records of the last Newton iteration.
     CEngineRunState engine;
     // ---- end: Engine integration state ----
+
+private:
+    // The context of a run outside any analysis (Context()).
+    mutable CRunContext ownContext_;
 };
 
 // The run object of a schematic circuit document (document kind 1): its objects are made by their

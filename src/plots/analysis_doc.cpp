@@ -153,8 +153,7 @@ void CANDoc::DeleteExtraThreads()
         CThread* run = circuit->SlotThread(index);
         if (!run)
             continue;
-        if (RunEngineHooks().dropPlotExpressions)
-            RunEngineHooks().dropPlotExpressions(run);
+        run->Site().DropPlotExpressions(*run);
         circuit->DeleteSlot(index);
     }
 }

@@ -3,6 +3,8 @@
 // work derives the real documents and views from these.
 #pragma once
 #include "app/document.h"
+#include "netlist/analysis_site.h"
+#include "netlist/run_context.h"
 #include "plots/row_curves.h"
 
 #include <cstdint>
@@ -61,9 +63,15 @@ public:
     CANDoc* document;
 };
 
-class CANDoc : public CDoc {
+// An analysis document is the analysis site of its runs and owns their run context.
+class CANDoc : public CDoc, public CAnalysisSite {
 public:
-    CANDoc() = default;
+    CANDoc() { runContext.SetSite(this); }
+    CANDoc(const CANDoc&) = delete;
+    CANDoc& operator=(const CANDoc&) = delete;
+
+    // What the runs of this analysis share (CThread::Context()).
+    CRunContext runContext;
 
     virtual void OnCloseDocument();
     // Recomputes the document's data; 0 or a status.

@@ -734,8 +734,8 @@ int CG2DDoc::DCSweep()
         main->analysisKind = kAnalysisDc;
         main->newton.stateVariablesMode = kStateVariablesZero;
         main->accepted.caseIndex = 0;
-        OperatingPointGlobals.phase = 0;
-        OperatingPointGlobals.appliedRetryPhase = 0;
+        runContext.operatingPoint.phase = 0;
+        runContext.operatingPoint.appliedRetryPhase = 0;
         savedRunOptions.gmin = main->options.gmin;
         savedRunOptions.pivrel = main->options.pivrel;
         if (const int status = StartRun())

@@ -19,13 +19,14 @@ constexpr int kNoRefreshKind2 = 10;
 // Turns the messages of a generation off for the scope and restores the previous setting.
 class MessagesOff {
 public:
-    MessagesOff() : saved_(MessagesPermitted) { MessagesPermitted = 0; }
-    ~MessagesOff() { MessagesPermitted = saved_; }
+    explicit MessagesOff(CRunContext& context) : flag_(context.messagesPermitted), saved_(flag_) { flag_ = 0; }
+    ~MessagesOff() { flag_ = saved_; }
     MessagesOff(const MessagesOff&) = delete;
     MessagesOff& operator=(const MessagesOff&) = delete;
 
 private:
-    int saved_;
+    int32_t& flag_;
+    int32_t saved_;
 };
 
 } // namespace
@@ -102,7 +103,7 @@ int CG2DDoc::GenerateThreads(SlotRoutineFn perSlot, void* argument)
             FreeFamilyHistories(*run);
 
         if (run->regenerationFlag) {
-            MessagesOff quiet;
+            MessagesOff quiet(run->Context());
             status = ReRunGenerate(run, 0);
             run->generationStatus = status;
             if (status != kStatusOk)
@@ -116,7 +117,7 @@ int CG2DDoc::GenerateThreads(SlotRoutineFn perSlot, void* argument)
             }
         }
         if (!run->realSolution) {
-            MessagesOff quiet;
+            MessagesOff quiet(run->Context());
             status = run->GenerateThread();
             run->generationStatus = status;
             run->rebuildFlag = 0;

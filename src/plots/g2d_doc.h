@@ -202,7 +202,9 @@ public:
     void DropUnfinishedPoints(int count);
     // The time-range field: Tmax and the print start (0 when the field gives none). 0, or 15055
     // after the field's message.
-    int EvaluateTimeRange(CThread* run, double* tmax, double* printStart);
+    int EvaluateTimeRange(CThread* run, double* tmax, double* printStart) override;
+    int RunReason() const override { return runReason; }
+    bool FixedTimeStep() const override { return fixedTimeStepOption != 0; }
     // The run's maximum step and first step from "Maximum Time Step". 0 or a status.
     int SetTimeStep(CThread* run);
 
@@ -232,9 +234,9 @@ public:
     virtual void EndPlotCase(CThread& run, int status);
     // Every output point of a transient run, the operating point first: run.time and
     // run.realSolution (indexed by node number, 0 ground) hold the accepted point.
-    virtual void StoreAcceptedPoint(CThread& run);
+    void StoreAcceptedPoint(CThread& run) override;
     // The case restarts at T=0: the points it stored so far are void.
-    virtual void ResetCaseBranch(CThread& run);
+    void ResetCaseBranch(CThread& run) override;
     // Removes the last count points the run stored in the present case.
     virtual void RemoveLastPoints(CThread& run, int count) {}
     // The operating-point section (operatingPoint 1) or the output of a finished case.

@@ -291,7 +291,7 @@ void CG2DDoc::EndPlotCase(CThread& run, int status)
         return;
     const double end = run.tmax > 0.0 ? run.tmax : tmax;
     if (!rowsReadOtherCases) {
-        CStoredCurves curves(*this, run, printStart, end, TransientGlobals.numberOfPoints);
+        CStoredCurves curves(*this, run, printStart, end, runContext.transient.numberOfPoints);
         EndBranchOutput(&run, curves, false);
         return;
     }
@@ -304,7 +304,7 @@ void CG2DDoc::EndPlotCase(CThread& run, int status)
         run.reportCaseIndex = c;
         CStoredCurves header(*this, run, 0.0, 0.0, 0, c);
         WriteNumericOutput(&run, false, true, BranchText(*this), &header);
-        CStoredCurves curves(*this, run, printStart, end, TransientGlobals.numberOfPoints, c);
+        CStoredCurves curves(*this, run, printStart, end, runContext.transient.numberOfPoints, c);
         EndBranchOutput(&run, curves, false);
     }
     run.reportCaseIndex = savedCase;

@@ -117,7 +117,7 @@ void CG2DDoc::SetRunOptions(CThread* run)
     if (mode == kStateVariablesRetrace && (DistortionKind(analysisKind) || lossy))
         mode = kStateVariablesZero;
     run->newton.stateVariablesMode = mode;
-    if (mode == kStateVariablesRetrace && TransientGlobals.retraceCount > 0)
+    if (mode == kStateVariablesRetrace && runContext.transient.retraceCount > 0)
         return;
     if (operPointOption)
         options.operatingPointOption = 1;
@@ -125,7 +125,7 @@ void CG2DDoc::SetRunOptions(CThread* run)
         options.operatingPointOption = 1;
         options.operatingPointOnly = 1;
     }
-    if (dynamicMode || TransientRunGlobals.forcedOperatingPoint) {
+    if (dynamicMode || TransientSettings.forcedOperatingPoint) {
         options.operatingPointOption = 1;
         options.operatingPointOnly = 1;
     }
@@ -177,8 +177,8 @@ int CG2DDoc::Transient()
         main->accepted.caseIndex = 0;
         printedCase = -1;
         ClearPerformanceCache();
-        OperatingPointGlobals.phase = 0;
-        OperatingPointGlobals.appliedRetryPhase = 0;
+        runContext.operatingPoint.phase = 0;
+        runContext.operatingPoint.appliedRetryPhase = 0;
         if (const int status = StartRun())
             return status;
 
@@ -192,12 +192,12 @@ int CG2DDoc::Transient()
             for (int i = 0; i < 2; ++i)
                 if (const int status = EvalFieldInt(*this, main, fields[i], &points[i]))
                     return status;
-            TransientGlobals.numberOfPoints = kDistortionPoints;
+            runContext.transient.numberOfPoints = kDistortionPoints;
         } else {
             if (const int status = EvalFieldInt(*this, main, kTranPoints, &points[0]))
                 return status;
             points[1] = points[0];
-            TransientGlobals.numberOfPoints = points[0];
+            runContext.transient.numberOfPoints = points[0];
         }
 
         // Step 4: the time grid and the stepped values.
@@ -276,7 +276,7 @@ int CG2DDoc::Transient()
                     if (!stopped)
                         AdvanceStepping();
                     if (runReason != 3)
-                        ++TransientGlobals.retraceCount;
+                        ++runContext.transient.retraceCount;
                 }
             }
             if (status != kStatusOk && cases > 1)

@@ -429,7 +429,7 @@ int CG2DDoc::SetDefaultLimits(bool keepExpressions, bool forceAutoRanges, bool r
         }
     }
 
-    const bool twoRowsPerNode = analysisKind == kAnalysisAc || analysisKind == kAnalysisStability;
+    const bool twoRowsPerNode = IsAcTypeKind(analysisKind);
     const std::vector<CNodeEntry> nodes = keepExpressions ? std::vector<CNodeEntry>{}
                                                           : DefaultRowNodes(NodesForDefaultRows());
     size_t nextNode = 0;

@@ -17,7 +17,6 @@
 #include <cmath>
 #include <strings.h>
 
-int QuietCommandLineRun = 0;
 
 namespace {
 
@@ -113,7 +112,7 @@ int CG2DDoc::RunAnalysis(unsigned kind)
     runStopped = 0;
 
     // Attended: someone watches the run (the probe state aside).
-    const bool attended = DynamicMode.mode < 0 && !optimizerMode && !noPlotRun && !quietRun && !QuietCommandLineRun;
+    const bool attended = DynamicMode.mode < 0 && !optimizerMode && !noPlotRun && !quietRun && !runContext.quiet;
     int status = kStatusOk;
     switch (kind) {
     case kAnalysisTransient:

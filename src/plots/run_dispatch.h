@@ -22,6 +22,3 @@ constexpr int kPlotModeIgnoreErrors = 64;
 // Row option bits that give a distortion analysis row its role.
 constexpr unsigned kRowDistortionRoles = 0x3B00;
 
-// Set by the "/QUIET" command-line switch: runs are unattended.
-extern int QuietCommandLineRun;
-

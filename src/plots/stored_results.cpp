@@ -130,7 +130,7 @@ int CG2DDoc::CompilePlotExpression(CThread& run, const std::string& text, std::u
         expr.document = this;
         expr.ownerRow = row;
         expr.ownerAxis = kPlotY;
-        expr.complexMode = kind == 1 || kind == 5 ? 1 : 0;
+        expr.complexMode = IsAcTypeKind(kind) ? 1 : 0;
         status = expr.setuprpn();
     }
     code->perfDocument = this;

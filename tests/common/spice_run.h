@@ -13,7 +13,6 @@
 #include "engine/matrix_setup.h"
 #include "engine/newton.h"
 #include "engine/transient_grid.h"
-#include "engine/transient_hooks.h"
 #include "engine/transient_loop.h"
 #include "engine/transient_run.h"
 #include "models/model_params.h"
@@ -56,17 +55,12 @@ protected:
 
     void SetUp() override
     {
-        InitModelTables();
-        InitNetlistHandlers();
-        InstallDeviceExpanders();
         ResetUserBreak();
-        OperatingPointGlobals = {};
         OpenRun();
     }
     void TearDown() override
     {
         ResetUserBreak();
-        OperatingPointGlobals = {};
     }
 
     // Names the document's file in the scratch folder and takes its run.
@@ -155,8 +149,8 @@ protected:
 };
 
 // A run whose transient analysis goes through the analysis document (a CG2DDoc or a test's own
-// derived document) with the engine's hooks installed as the program installs them; the hooks in
-// place before are put back afterwards.
+// derived document), wired as the program wires it (the test main installs the core before every
+// test).
 template <class Document = CG2DDoc>
 class SpiceTransientRun : public SpiceRun {
 protected:
@@ -164,26 +158,7 @@ protected:
 
     void SetUp() override
     {
-        savedEngineHooks = RunEngineHooks();
-        savedNewtonHooks = NewtonHooks();
-        savedTransientHooks = TransientHooks();
-        savedLoopHooks = TransientLoopHooks();
-        savedPseudoHooks = PseudoTransientHooks();
-        savedRunHooks = TransientRunHooks();
-        InitModelTables();
-        InitNetlistHandlers();
-        InstallDeviceExpanders();
-        InstallMatrixSetUp();
-        InstallGminStepping();
-        InstallInitialConditionHooks();
-        InstallNetlistGeneration();
-        InstallTransientLoop();
-        InstallSourceTimeForms();
-        InstallTransientRun();
         ResetUserBreak();
-        OperatingPointGlobals = {};
-        TransientGlobals = {};
-        TransientRunGlobals = {};
         SetCurrentAnalysisKind(kAnalysisTransient);
         ASSERT_NO_FATAL_FAILURE(OpenRun());
         analysis.circuitDocument = &doc;
@@ -194,17 +169,8 @@ protected:
     {
         if (run)
             run->analysisDocument = nullptr;   // the analysis document goes before the run does
-        SetRunEngineHooks(savedEngineHooks);
-        SetNewtonHooks(savedNewtonHooks);
-        SetTransientHooks(savedTransientHooks);
-        SetTransientLoopHooks(savedLoopHooks);
-        SetPseudoTransientHooks(savedPseudoHooks);
-        SetTransientRunHooks(savedRunHooks);
         SetCurrentAnalysisKind(-1);
         ResetUserBreak();
-        OperatingPointGlobals = {};
-        TransientGlobals = {};
-        TransientRunGlobals = {};
     }
 
     // Sets the text and generates the run once: its analysis commands reach the document.
@@ -225,12 +191,6 @@ protected:
     std::string Messages() const { return SpiceRun::Messages() + run->infoText; }
 
     Document analysis;
-    CRunEngineHooks savedEngineHooks;
-    CNewtonHooks savedNewtonHooks;
-    CTransientHooks savedTransientHooks;
-    CTransientLoopHooks savedLoopHooks;
-    CPseudoTransientHooks savedPseudoHooks;
-    CTransientRunHooks savedRunHooks;
 };
 
 } // namespace spicerun

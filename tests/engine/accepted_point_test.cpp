@@ -126,26 +126,25 @@ struct OutputRecord {
 };
 OutputRecord* Output = nullptr;
 
-CTransientHooks RecordingHooks()
+// The analysis site's output steps record themselves; the families' step is a family's own.
+void RecordOutputSteps(testdoubles::TestAnalysisSite& site)
 {
-    CTransientHooks hooks;
-    hooks.liveValuesShown = [](CThread*) { return Output->liveValues; };
-    hooks.liveValuesReady = [](CThread*) { Output->steps.push_back("ready"); };
-    hooks.evaluatePlotPoint = [](CThread*) {
+    site.liveValuesShown = [](CThread*) { return Output->liveValues; };
+    site.liveValuesReady = [](CThread*) { Output->steps.push_back("ready"); };
+    site.evaluatePlotPoint = [](CThread*) {
         Output->steps.push_back("plot");
         return Output->plotStatus;
     };
-    hooks.saveSnapshot = [](CThread*) {
+    site.saveSnapshot = [](CThread*) {
         Output->steps.push_back("snapshot");
         return Output->snapshotStatus;
     };
-    hooks.showRunProgress = [](CThread*) { Output->steps.push_back("progress"); };
-    hooks.updateLivePlots = [](CThread*) { Output->steps.push_back("draw"); };
-    hooks.updateRunValueDisplay = [](CThread*, double fraction) {
+    site.showRunProgress = [](CThread*) { Output->steps.push_back("progress"); };
+    site.updateLivePlots = [](CThread*) { Output->steps.push_back("draw"); };
+    site.updateRunValueDisplay = [](CThread*, double fraction) {
         Output->steps.push_back("values");
         Output->fraction = fraction;
     };
-    return hooks;
 }
 
 class AcceptTimePointTest : public TransientRun {
@@ -153,7 +152,7 @@ protected:
     AcceptTimePointTest()
     {
         Output = &record;
-        SetTransientHooks(RecordingHooks());
+        RecordOutputSteps(site);
         cores.storeOutputPoint = [](CThread&) { Output->steps.push_back("families"); };
         GridTo(1e-3);
     }

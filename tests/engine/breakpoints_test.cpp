@@ -80,8 +80,8 @@ TEST_F(BreakpointListTest, PointAtTheRunStartIsStoredBesideANeighbour)
     run.tmax = 2.0;
     run.tstart = 0.0;
     run.newton.stateVariablesMode = kStateVariablesRetrace;
-    TransientGlobals.retraceCount = 1;
-    TransientGlobals.previousEnd = 1.0;
+    run.Context().transient.retraceCount = 1;
+    run.Context().transient.previousEnd = 1.0;
     ASSERT_EQ(run.CalcTime(1, 0), 0);   // the run goes from 1 s to 3 s
     const uint32_t start = run.grid.integerStart;
     ASSERT_EQ(start, 333333333u);
@@ -202,11 +202,9 @@ TEST_F(BreakpointListTest, EscAbortAndMemoryFailuresLeaveTheListAsItWas)
     EXPECT_EQ(run.AddBreakpoint(2000, 0, 0, kBreakpointAnalog), kStatusStoppedByUser);
     ResetUserBreak();
 
-    CTransientHooks hooks;
-    hooks.abortStatus = [](CThread*) { return 14190; };
-    SetTransientHooks(hooks);
+    site.abortStatus = [] { return 14190; };
     EXPECT_EQ(run.AddBreakpoint(2000, 0, 0, kBreakpointAnalog), 14190);
-    SetTransientHooks({});
+    site.abortStatus = nullptr;
 
     AllocationFailureInjector = [](size_t) { return true; };
     EXPECT_EQ(run.AddBreakpoint(2000, 0, 0, kBreakpointAnalog), kStatusOutOfMemory);
@@ -283,13 +281,11 @@ TEST_F(StepToBreakpointTest, FixedStepGapBelowMinimumAndMaximumStepRules)
 {
     Add(100000);
     // The fixed-step option leaves the step alone.
-    CTransientHooks hooks;
-    hooks.fixedTimeStep = [](CThread*) { return true; };
-    SetTransientHooks(hooks);
+    site.fixedTimeStep = [] { return true; };
     Integration().delta = 2e-7;
     run.StepToBreakpoint();
     EXPECT_DOUBLE_EQ(Integration().delta, 2e-7);
-    SetTransientHooks({});
+    site.fixedTimeStep = nullptr;
 
     // A gap not above DELMIN is no reason to cut.
     run.time = 1e-7;
@@ -390,8 +386,8 @@ TEST_F(CarryOverTest, RetraceKeepsOnlyLeftoversPastThePreviousEnd)
     PreviousRun({900000000, 1000000000, 1500000000});
     run.breakpoints.Last()->payload = 42;
     run.newton.stateVariablesMode = kStateVariablesRetrace;
-    TransientGlobals.retraceCount = 1;
-    TransientGlobals.previousEnd = 1.0;
+    run.Context().transient.retraceCount = 1;
+    run.Context().transient.previousEnd = 1.0;
     run.tmax = 1.0;
     run.tstart = 0.0;
     ASSERT_EQ(run.CalcTime(1, 0), 0);   // 1 s to 2 s, 2 ns units

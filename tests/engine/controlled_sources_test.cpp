@@ -42,14 +42,12 @@ protected:
     {
         ResetUserBreak();
         run.ApplyOptionDefaults(false);
-        OperatingPointGlobals = {};
     }
     ~ControlledRun() override
     {
         resistors.DeleteDevices();
         voltages.DeleteDevices();
         ResetUserBreak();
-        OperatingPointGlobals = {};
     }
 
     CMatrixSetUpState& State() { return run.engine.setUp; }

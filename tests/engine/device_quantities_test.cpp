@@ -14,7 +14,6 @@
 #include "engine/gmin_stepping.h"
 #include "engine/matrix_setup.h"
 #include "engine/newton.h"
-#include "engine/transient_hooks.h"
 #include "engine/transient_loop.h"
 #include "engine/transient_run.h"
 #include "expr/expr_compile.h"

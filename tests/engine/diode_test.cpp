@@ -83,7 +83,6 @@ protected:
         SetPresenter(&presenter);
         ResetUserBreak();
         run.ApplyOptionDefaults(false);
-        OperatingPointGlobals = {};
         // Tight tolerances: the operating point is then as exact as the reference simulator's.
         run.options.reltol = 1e-10;
         run.options.vntol = 1e-14;
@@ -95,7 +94,6 @@ protected:
         voltages.DeleteDevices();
         Diodes().DeleteDevices();
         ResetUserBreak();
-        OperatingPointGlobals = {};
     }
 
     CDiodeHeader& Diodes() { return run.deviceFamilies.diode; }

@@ -6,6 +6,7 @@
 #include "support/status_codes.h"
 
 #include "../support/recording_presenter.h"
+#include "test_analysis_site.h"
 #include "test_diode.h"
 #include "test_families.h"
 
@@ -62,7 +63,6 @@ protected:
     {
         ResetUserBreak();
         run.ApplyOptionDefaults(false);
-        OperatingPointGlobals = {};
         InstallGminStepping();
         run.newton.savedGmin = run.options.gmin;
     }
@@ -75,7 +75,6 @@ protected:
         recorder.DeleteDevices();
         SetNewtonHooks({});
         SetPseudoTransientHooks({});
-        OperatingPointGlobals = {};
     }
     CMatrixSetUpState& State() { return run.engine.setUp; }
     int SetUp(int count)
@@ -115,13 +114,13 @@ protected:
     {
         for (int i = 0; i < kOpMethodSlots; ++i)
             methods.codes[i] = i < static_cast<int>(codes.size()) ? codes[static_cast<size_t>(i)] : -1;
-        CNewtonHooks hooks = NewtonHooks();
-        hooks.getMethodList = [](CThread*) { return &methods; };
-        SetNewtonHooks(hooks);
+        site.getMethodList = [](CThread*) { return &methods; };
+        site.InstallOn(run);
     }
 
     static inline COPMethodList methods;
     testdoubles::MessageEnvironment messages;
+    testdoubles::TestAnalysisSite site;
     CThread run;
     ResistorFamily resistors;
     VoltageSourceFamily voltages;

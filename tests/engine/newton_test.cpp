@@ -9,6 +9,7 @@
 #include "support/text_file.h"
 
 #include "../support/recording_presenter.h"
+#include "test_analysis_site.h"
 #include "test_diode.h"
 #include "test_families.h"
 
@@ -56,7 +57,6 @@ protected:
         SetPresenter(&presenter);
         ResetUserBreak();
         run.ApplyOptionDefaults(false);
-        OperatingPointGlobals = {};
     }
     ~NewtonRun() override
     {
@@ -65,7 +65,6 @@ protected:
         voltages.DeleteDevices();
         diodes.DeleteDevices();
         ResetUserBreak();
-        OperatingPointGlobals = {};
     }
 
     CMatrixSetUpState& State() { return run.engine.setUp; }
@@ -309,10 +308,9 @@ protected:
         diodes.limits = false;
         ASSERT_EQ(SetUpOperatingPoint({"IN", "A"}), 0);
         run.iterationMode = kIterateJunctionInit;
-        hooks.getMethodList = [](CThread*) { return &list; };
-        previous = SetNewtonHooks(hooks);
+        site.getMethodList = [](CThread*) { return &list; };
+        site.InstallOn(run);
     }
-    ~HardCircuit() override { SetNewtonHooks(previous); }
     void ExpectHandSolution()
     {
         const double current = ChainCurrent(10.0, 1.0, 1, diodes.is, diodes.nvt);
@@ -329,8 +327,7 @@ protected:
     }
 
     static inline COPMethodList list;
-    CNewtonHooks hooks;
-    CNewtonHooks previous;
+    testdoubles::TestAnalysisSite site;
 };
 
 TEST_F(HardCircuit, NewtonFailsAndPowerSupplySteppingSolvesWithPhaseLines)
@@ -367,7 +364,7 @@ TEST_F(HardCircuit, FailedListRaisesThePhaseAndThenTheIterationLimits)
     int stop = 0;
     EXPECT_EQ(run.OPMethod(&stop), kStatusFailedToConverge);
     EXPECT_EQ(stop, 1);
-    EXPECT_EQ(OperatingPointGlobals.phase, 1);
+    EXPECT_EQ(run.Context().operatingPoint.phase, 1);
     EXPECT_EQ(run.newton.firstRetry, 1);
     EXPECT_EQ(run.options.itl1, 100);
 
@@ -376,20 +373,20 @@ TEST_F(HardCircuit, FailedListRaisesThePhaseAndThenTheIterationLimits)
     run.iterationMode = kIterateJunctionInit;
     EXPECT_EQ(run.OPMethod(&stop), kStatusFailedToConverge);
     EXPECT_EQ(stop, 1);
-    EXPECT_EQ(OperatingPointGlobals.phase, 2);
-    EXPECT_EQ(OperatingPointGlobals.appliedRetryPhase, 2);
+    EXPECT_EQ(run.Context().operatingPoint.phase, 2);
+    EXPECT_EQ(run.Context().operatingPoint.appliedRetryPhase, 2);
     EXPECT_EQ(run.options.itl1, 250);
     EXPECT_EQ(run.options.pivrel, 1.0);
     EXPECT_NE(run.infoText.find("Phase 1: Standard Newton-Raphson. Failed."), std::string::npos);
 
     // Without automatic retry a failure is final.
-    OperatingPointGlobals.automaticRetry = 0;
+    run.Context().operatingPoint.automaticRetry = 0;
     stop = 0;
     run.options.itl1 = 100;
     run.iterationMode = kIterateJunctionInit;
     EXPECT_EQ(run.OPMethod(&stop), kStatusFailedToConverge);
     EXPECT_EQ(stop, 0);
-    EXPECT_EQ(OperatingPointGlobals.phase, 2);
+    EXPECT_EQ(run.Context().operatingPoint.phase, 2);
 }
 
 TEST_F(HardCircuit, UnusedSlotFailsAndTheFirstSuccessEndsTheList)
@@ -411,12 +408,16 @@ TEST_F(HardCircuit, TimingRunTriesEveryMethodAndSortsFailuresLast)
 {
     list = {};   // the default list 0, 1, 2, 3, 4
     Build();
-    hooks.timingMode = [](CThread*) { return true; };
+    site.timingMode = [](CThread*) { return true; };
+    // Methods 2 to 4 taken out: they leave the failure as it is.
+    CNewtonHooks hooks = NewtonHooks();
+    hooks.diagonalGminStepping = hooks.diagonalGminStepping2 = nullptr;
+    hooks.junctionGminStepping = hooks.junctionGminStepping2 = hooks.pseudoTransient = nullptr;
     SetNewtonHooks(hooks);
     int stop = 0;
     EXPECT_EQ(run.OPMethod(&stop), 0);
     EXPECT_EQ(stop, 0);
-    // Only source stepping succeeds (methods 2 to 4 are not installed).
+    // Only source stepping succeeds.
     EXPECT_EQ(list.codes[0], kOpMethodSourceStepping);
     EXPECT_LT(list.times[0], 0xFFFFFFFEu);
     EXPECT_GT(list.iterations[0], 0);

@@ -1,9 +1,9 @@
 // A run object prepared for the transient grid, breakpoint and accepted-point tests: a recording
-// presenter, no pending key, fresh program-wide transient values and no hooks.
+// presenter, no pending key, no hooks and a test analysis site; the run keeps its own run context.
 #pragma once
-#include "engine/transient_hooks.h"
 #include "netlist/run_object.h"
 #include "netlist/user_break.h"
+#include "test_analysis_site.h"
 
 #include "../support/recording_presenter.h"
 
@@ -16,16 +16,13 @@ protected:
     TransientRun()
     {
         ResetUserBreak();
-        TransientGlobals = {};
-        previousHooks = SetTransientHooks({});
         run.ApplyOptionDefaults(false);
         run.analysisKind = 0;
+        site.InstallOn(run);
     }
     ~TransientRun() override
     {
-        SetTransientHooks(previousHooks);
         ResetUserBreak();
-        TransientGlobals = {};
     }
 
     // A grid from 0 to tmax whose time unit is tmax × 1e-9.
@@ -37,7 +34,7 @@ protected:
     }
 
     testdoubles::MessageEnvironment messages;
-    CTransientHooks previousHooks;
+    testdoubles::TestAnalysisSite site;   // what the analysis document would do; empty steps do nothing
     CThread run;
 };
 

@@ -19,7 +19,7 @@ using TransientGridTest = TransientRun;
 
 TEST_F(TransientGridTest, GridOfOneMillisecondHasPicosecondUnitsAndPrintStep)
 {
-    TransientGlobals.numberOfPoints = 11;
+    run.Context().transient.numberOfPoints = 11;
     GridTo(1e-3);
     EXPECT_DOUBLE_EQ(run.breakpointTimeUnit, 1e-12);
     EXPECT_DOUBLE_EQ(run.grid.runStart, 0.0);
@@ -37,7 +37,7 @@ TEST_F(TransientGridTest, GridOfOneMillisecondHasPicosecondUnitsAndPrintStep)
 TEST_F(TransientGridTest, FewerThanTwoPointsGiveOneIntervalOverTheSpan)
 {
     for (const int points : {0, 1, 2}) {
-        TransientGlobals.numberOfPoints = points;
+        run.Context().transient.numberOfPoints = points;
         GridTo(2.0);
         EXPECT_DOUBLE_EQ(run.grid.printStep, 2.0) << points;
     }
@@ -79,13 +79,11 @@ TEST_F(TransientGridTest, IllegalTimeRangesAreReportedAndRefused)
 
 TEST_F(TransientGridTest, TimeRangeComesFromTheLimitsAndItsErrorIsReturned)
 {
-    CTransientHooks hooks;
-    hooks.evalTimeRange = [](CThread*, double* tmax, double* printStart) {
+    site.evalTimeRange = [](CThread*, double* tmax, double* printStart) {
         *tmax = 4e-3;
         *printStart = 1e-3;
         return 0;
     };
-    SetTransientHooks(hooks);
     ASSERT_EQ(run.CalcTime(1, 0), 0);
     EXPECT_DOUBLE_EQ(run.tmax, 4e-3);
     EXPECT_DOUBLE_EQ(run.tstart, 1e-3);
@@ -93,8 +91,7 @@ TEST_F(TransientGridTest, TimeRangeComesFromTheLimitsAndItsErrorIsReturned)
     EXPECT_DOUBLE_EQ(run.grid.span, 4e-3);
     EXPECT_EQ(run.grid.integerStart, 0u);
 
-    hooks.evalTimeRange = [](CThread*, double*, double*) { return 15055; };
-    SetTransientHooks(hooks);
+    site.evalTimeRange = [](CThread*, double*, double*) { return 15055; };
     EXPECT_EQ(run.CalcTime(1, 0), 15055);
     EXPECT_TRUE(messages.presenter.boxes.empty());
 }
@@ -102,19 +99,19 @@ TEST_F(TransientGridTest, TimeRangeComesFromTheLimitsAndItsErrorIsReturned)
 TEST_F(TransientGridTest, RetraceContinuesAtThePreviousEndWithTheSameSpan)
 {
     run.newton.stateVariablesMode = kStateVariablesRetrace;
-    TransientGlobals.retraceCount = 1;
-    TransientGlobals.previousEnd = 1e-3;
+    run.Context().transient.retraceCount = 1;
+    run.Context().transient.previousEnd = 1e-3;
     run.tmax = 1e-3;
     run.tstart = 0.0;
     ASSERT_EQ(run.CalcTime(1, 0), 0);
     EXPECT_DOUBLE_EQ(run.grid.runStart, 1e-3);
     EXPECT_DOUBLE_EQ(run.tmax, 2e-3);
     EXPECT_DOUBLE_EQ(run.tstart, 1e-3);
-    EXPECT_DOUBLE_EQ(TransientGlobals.previousEnd, 2e-3);
+    EXPECT_DOUBLE_EQ(run.Context().transient.previousEnd, 2e-3);
     EXPECT_DOUBLE_EQ(run.breakpointTimeUnit, 2e-12);
     EXPECT_EQ(run.grid.integerStart, 500000000u);
     EXPECT_DOUBLE_EQ(run.grid.span, 1e-3);
-    EXPECT_EQ(TransientGlobals.retraceCount, 1);
+    EXPECT_EQ(run.Context().transient.retraceCount, 1);
 
     // Without recompute a retrace run keeps the grid its driver computed.
     run.tmax = 9.0;
@@ -125,44 +122,40 @@ TEST_F(TransientGridTest, RetraceContinuesAtThePreviousEndWithTheSameSpan)
 
 TEST_F(TransientGridTest, FailedRangeEvaluationLeavesTheRetraceSequenceAlone)
 {
-    CTransientHooks hooks;
-    hooks.evalTimeRange = [](CThread*, double*, double*) { return 15055; };
-    SetTransientHooks(hooks);
+    site.evalTimeRange = [](CThread*, double*, double*) { return 15055; };
     run.newton.stateVariablesMode = kStateVariablesRetrace;
-    TransientGlobals.retraceCount = 1;
-    TransientGlobals.previousEnd = 1e-3;
+    run.Context().transient.retraceCount = 1;
+    run.Context().transient.previousEnd = 1e-3;
     run.tmax = 1e-3;
     EXPECT_EQ(run.CalcTime(1, 0), 15055);
-    EXPECT_DOUBLE_EQ(TransientGlobals.previousEnd, 1e-3);
+    EXPECT_DOUBLE_EQ(run.Context().transient.previousEnd, 1e-3);
     EXPECT_DOUBLE_EQ(run.tmax, 1e-3);
 }
 
 TEST_F(TransientGridTest, PlotSheetRerunCoversTheSpanEndingAtThePreviousEnd)
 {
-    CTransientHooks hooks;
-    hooks.runReason = [](CThread*) { return 3; };
-    SetTransientHooks(hooks);
+    site.runReason = [] { return 3; };
     run.newton.stateVariablesMode = kStateVariablesRetrace;
-    TransientGlobals.retraceCount = 2;
-    TransientGlobals.previousEnd = 3e-3;
+    run.Context().transient.retraceCount = 2;
+    run.Context().transient.previousEnd = 3e-3;
     run.tmax = 1e-3;
     run.tstart = 0.0;
     ASSERT_EQ(run.CalcTime(1, 0), 0);
     EXPECT_DOUBLE_EQ(run.grid.runStart, 2e-3);
     EXPECT_DOUBLE_EQ(run.tmax, 3e-3);
-    EXPECT_DOUBLE_EQ(TransientGlobals.previousEnd, 3e-3);
+    EXPECT_DOUBLE_EQ(run.Context().transient.previousEnd, 3e-3);
     EXPECT_DOUBLE_EQ(run.grid.span, 1e-3);
 }
 
 TEST_F(TransientGridTest, RetraceCountRestartsOutsideLeaveAndRetrace)
 {
-    TransientGlobals.retraceCount = 4;
+    run.Context().transient.retraceCount = 4;
     run.newton.stateVariablesMode = kStateVariablesLeave;
     GridTo(1.0);
-    EXPECT_EQ(TransientGlobals.retraceCount, 4);
+    EXPECT_EQ(run.Context().transient.retraceCount, 4);
     run.newton.stateVariablesMode = kStateVariablesZero;
     GridTo(1.0);
-    EXPECT_EQ(TransientGlobals.retraceCount, 0);
+    EXPECT_EQ(run.Context().transient.retraceCount, 0);
     EXPECT_DOUBLE_EQ(run.grid.retraceOrigin, 0.0);
 }
 
@@ -205,9 +198,7 @@ TEST_F(TransientGridTest, TenMillionStepsAreAskedAboutOnce)
     int redraws = 0;
     static int* redrawCounter = nullptr;
     redrawCounter = &redraws;
-    CTransientHooks hooks;
-    hooks.redrawView = [](CThread*) { ++*redrawCounter; };
-    SetTransientHooks(hooks);
+    site.redrawView = [] { ++*redrawCounter; };
     GridTo(1.0);
 
     int32_t asked = 0;
@@ -258,9 +249,7 @@ TEST_F(TransientGridTest, PulsePeriodQuestionStopsOnNoAndWarnsOncePerSource)
     EXPECT_EQ(messages.presenter.boxes.size(), 1u);
 
     // Monte Carlo runs are not interrupted.
-    CTransientHooks hooks;
-    hooks.monteCarloActive = [](CThread*) { return true; };
-    SetTransientHooks(hooks);
+    site.monteCarloActive = [] { return true; };
     warned = 0;
     EXPECT_EQ(run.CheckStepCount(1e-7, &warned, nullptr), 0);
     EXPECT_EQ(warned, 0);
@@ -314,10 +303,8 @@ protected:
     SkippedCaseTest()
     {
         Skips = &record;
-        CTransientHooks hooks;
-        hooks.caseDescription = [](CThread*) { return std::string("  R1=2k \n"); };
-        hooks.recordSkippedCase = [](CThread*, int status) { Skips->statuses.push_back(status); };
-        SetTransientHooks(hooks);
+        site.caseDescription = [](CThread*) { return std::string("  R1=2k \n"); };
+        site.recordSkippedCase = [](CThread*, int status) { Skips->statuses.push_back(status); };
     }
     ~SkippedCaseTest() override { Skips = nullptr; }
     std::vector<std::string> ErrorLines() const

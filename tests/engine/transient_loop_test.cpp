@@ -119,18 +119,15 @@ class TransientLoop : public transienttest::TransientRun {
 protected:
     TransientLoop()
     {
-        OperatingPointGlobals = {};
-        OperatingPointGlobals.automaticRetry = 0;
+        run.Context().operatingPoint.automaticRetry = 0;
         InstallTransientLoop();
         g_points.clear();
         g_fold = {};
         g_step = {};
-        CTransientHooks documentHooks;
-        documentHooks.evaluatePlotPoint = [](CThread* r) {
+        site.evaluatePlotPoint = [](CThread* r) {
             g_points.push_back({r->time, r->realSolution[2]});
             return 0;
         };
-        SetTransientHooks(documentHooks);
         // A source family that steps at T=0 and a family with a truncation estimate of its own.
         sources.updateSources = [](CThread& r, int) {
             g_step.source->volts = r.time > 0.0 ? g_step.after : g_step.before;
@@ -155,10 +152,8 @@ protected:
         voltages.DeleteDevices();
         capacitors.DeleteDevices();
         limiter.DeleteDevices();
-        SetTransientLoopHooks({});
         SetPseudoTransientHooks({});
         SetNewtonHooks({});
-        OperatingPointGlobals = {};
     }
 
     // V1 (node 1) through R into C at node 2.
@@ -216,6 +211,30 @@ protected:
     }
 
     static double Charging(double from, double to, double t) { return to + (from - to) * std::exp(-t / (kR * kC)); }
+
+    // The operating point by the pseudo-transient method alone, from the DC mode on the grid to
+    // kTmax; the status of OPMethod.
+    int PseudoTransientOperatingPoint()
+    {
+        GridTo(kTmax);
+        run.engine.integration.maxStep = kTmax / 50;
+        for (int i = 0; i < kOpMethodSlots; ++i)
+            pseudoOnly.codes[i] = i == 0 ? kOpMethodPseudoTransient : -1;
+        site.getMethodList = [](CThread*) { return &pseudoOnly; };
+        InstallGminStepping();
+        CMatrixSetUpState& state = run.engine.setUp;
+        state.analysisMode = kAnalysisModeDc;
+        state.dcAnalysisKind = kDcKindOperatingPoint;
+        run.operatingPointFlag = 1;
+        const int prepared = run.PrepareDCMatrix(state.dcElements, state.dcMatrix, 1);
+        EXPECT_EQ(prepared, 0) << "the DC matrix";
+        if (prepared != kStatusOk)
+            return prepared;
+        state.loadFlag = 1;
+        int stop = 0;
+        return run.OPMethod(&stop);
+    }
+    static inline COPMethodList pseudoOnly;
 
     ResistorFamily resistors;
     VoltageSourceFamily voltages;
@@ -341,7 +360,7 @@ TEST_F(TransientLoop, AStepTooSmallFailsTheRunAfterItsMessage)
 TEST_F(TransientLoop, AStepTooSmallWithTheAutomaticRetryAsksForARestartOnce)
 {
     BuildRc(1.0, 2.0);
-    OperatingPointGlobals.automaticRetry = 1;
+    run.Context().operatingPoint.automaticRetry = 1;
     g_fold.fromPoint = 3;
     g_fold.factor = 1e-30;
     EXPECT_EQ(RunCase(true), kStatusTimeStepTooSmall);
@@ -355,28 +374,11 @@ TEST_F(TransientLoop, AStepTooSmallWithTheAutomaticRetryAsksForARestartOnce)
 
 namespace {
 
-COPMethodList g_pseudoOnly;
-
 TEST_F(TransientLoop, ThePseudoTransientMethodRunsTheLoopUntilTheSolutionSettles)
 {
     // Only method 4: the stretched transient run charges the capacitor to the source voltage.
     BuildRc(1.0, 1.0);
-    GridTo(kTmax);
-    run.engine.integration.maxStep = kTmax / 50;
-    for (int i = 0; i < kOpMethodSlots; ++i)
-        g_pseudoOnly.codes[i] = i == 0 ? kOpMethodPseudoTransient : -1;
-    CNewtonHooks newtonHooks;
-    newtonHooks.getMethodList = [](CThread*) { return &g_pseudoOnly; };
-    SetNewtonHooks(newtonHooks);
-    InstallGminStepping();
-    CMatrixSetUpState& state = run.engine.setUp;
-    state.analysisMode = kAnalysisModeDc;
-    state.dcAnalysisKind = kDcKindOperatingPoint;
-    run.operatingPointFlag = 1;
-    ASSERT_EQ(run.PrepareDCMatrix(state.dcElements, state.dcMatrix, 1), 0);
-    state.loadFlag = 1;
-    int stop = 0;
-    EXPECT_EQ(run.OPMethod(&stop), 0) << run.infoText;
+    EXPECT_EQ(PseudoTransientOperatingPoint(), 0) << run.infoText;
     EXPECT_EQ(run.gminStepping.settleResult, kSettled);
     EXPECT_GT(run.gminStepping.settleTests, 2);
     EXPECT_EQ(run.newton.methodSucceeded[kOpMethodPseudoTransient], 1);
@@ -384,6 +386,29 @@ TEST_F(TransientLoop, ThePseudoTransientMethodRunsTheLoopUntilTheSolutionSettles
     EXPECT_NEAR(run.realSolution[2], 1.0, 1e-6);
     // The pseudo-transient run outputs no points.
     EXPECT_TRUE(g_points.empty());
+}
+
+// The loop runs in transient mode, and whichever way it ends, the caller finds its own mode again:
+// the pseudo-transient method calls it from the operating point's DC mode.
+TEST_F(TransientLoop, TheLoopGivesTheCallersAnalysisModeBackOnEveryExit)
+{
+    struct ExitCase {
+        const char* name;
+        int (*sourceBreakpoints)(CThread&, int);
+        bool settles;
+    };
+    const ExitCase cases[] = {
+        {"the sources fail at the start", [](CThread&, int) { return static_cast<int>(kStatusOutOfMemory); }, false},
+        {"the solution settles", nullptr, true},
+    };
+    BuildRc(1.0, 1.0);
+    for (const ExitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        sources.enterBreakpoints = c.sourceBreakpoints;
+        EXPECT_EQ(PseudoTransientOperatingPoint() == kStatusOk, c.settles) << run.infoText;
+        EXPECT_EQ(run.gminStepping.settleResult == kSettled, c.settles);
+        EXPECT_EQ(run.engine.setUp.analysisMode, kAnalysisModeDc);
+    }
 }
 
 } // namespace

@@ -11,7 +11,6 @@
 #include "engine/gmin_stepping.h"
 #include "engine/matrix_setup.h"
 #include "engine/newton.h"
-#include "engine/transient_hooks.h"
 #include "engine/transient_loop.h"
 #include "engine/transient_run.h"
 #include "models/model_params.h"
@@ -66,6 +65,9 @@ public:
         points.clear();
         CG2DDoc::ResetCaseBranch(run);
     }
+    // The operating-point methods the test gives; null: the document's own.
+    COPMethodList* MethodList(CThread& run) override { return methods ? methods : CG2DDoc::MethodList(run); }
+    COPMethodList* methods = nullptr;
     std::vector<int> nodes;
     std::vector<StoredPoint> points;
     int caseResets = 0;
@@ -405,7 +407,7 @@ const char* const kNoConvergence = "stuck\nV1 IN 0 SIN(0 10 1K)\nD1 IN OUT DMOD\
 
 TEST_F(TransientRunTest, AStepTooSmallFailsTheAnalysisWithItsMessage)
 {
-    OperatingPointGlobals.automaticRetry = 0;
+    analysis.runContext.operatingPoint.automaticRetry = 0;
     Load(kNoConvergence, {"OUT"});
     const int status = analysis.Transient();
     EXPECT_NE(status, kStatusOk);
@@ -423,7 +425,7 @@ std::vector<std::string> g_circuitEdits;
 
 TEST_F(TransientRunTest, AStepTooSmallRestartsOnceWithTheRaisedIterationLimit)
 {
-    OperatingPointGlobals.automaticRetry = 1;
+    analysis.runContext.operatingPoint.automaticRetry = 1;
     g_circuitEdits.clear();
     CTransientRunHooks hooks;
     hooks.recordUndo = [](CThread*, const char* title) { g_circuitEdits.push_back(std::string("undo ") + title); };
@@ -460,10 +462,8 @@ double ChargingFromZero(double t)
 
 TEST_F(TransientRunTest, WithoutAutomaticRetryAFailedOperatingPointFallsBackToZeroConditions)
 {
-    OperatingPointGlobals.automaticRetry = 0;
-    CNewtonHooks hooks = NewtonHooks();
-    hooks.getMethodList = [](CThread*) { return &g_noMethod; };
-    SetNewtonHooks(hooks);
+    analysis.runContext.operatingPoint.automaticRetry = 0;
+    analysis.methods = &g_noMethod;
     Load(kNoOperatingPoint, {"OUT"});
     const int itl1 = 100;
     ASSERT_EQ(analysis.Transient(), kStatusOk) << Messages();
@@ -473,7 +473,7 @@ TEST_F(TransientRunTest, WithoutAutomaticRetryAFailedOperatingPointFallsBackToZe
         << info;
     EXPECT_EQ(info.find("Phase 1:"), std::string::npos) << info;
     EXPECT_EQ(run->options.itl1, itl1);
-    EXPECT_EQ(OperatingPointGlobals.appliedRetryPhase, 0);
+    EXPECT_EQ(analysis.runContext.operatingPoint.appliedRetryPhase, 0);
     ASSERT_FALSE(analysis.points.empty());
     EXPECT_DOUBLE_EQ(analysis.points.back().time, run->tmax);
     for (const StoredPoint& point : analysis.points)
@@ -482,16 +482,14 @@ TEST_F(TransientRunTest, WithoutAutomaticRetryAFailedOperatingPointFallsBackToZe
 
 TEST_F(TransientRunTest, WithAutomaticRetryTheRetryPhasesComeBeforeTheFallback)
 {
-    OperatingPointGlobals.automaticRetry = 1;
+    analysis.runContext.operatingPoint.automaticRetry = 1;
     // An unattended run writes nothing back into the circuit.
-    TransientRunGlobals.unattended = 1;
+    analysis.runContext.unattended = 1;
     g_circuitEdits.clear();
     CTransientRunHooks runHooks;
     runHooks.recordUndo = [](CThread*, const char* title) { g_circuitEdits.push_back(title); };
     const CTransientRunHooks saved = SetTransientRunHooks(runHooks);
-    CNewtonHooks hooks = NewtonHooks();
-    hooks.getMethodList = [](CThread*) { return &g_noMethod; };
-    SetNewtonHooks(hooks);
+    analysis.methods = &g_noMethod;
     Load(kNoOperatingPoint, {"OUT"});
     ASSERT_EQ(analysis.Transient(), kStatusOk) << Messages();
     const std::string& info = run->infoText;
@@ -509,16 +507,14 @@ TEST_F(TransientRunTest, WithAutomaticRetryTheRetryPhasesComeBeforeTheFallback)
     EXPECT_NEAR(At(2e-3, 0), ChargingFromZero(2e-3), 1e-3);
     SetTransientRunHooks(saved);
     // Nothing raised is left after the fallback, and an unattended run would not write it anyway.
-    EXPECT_EQ(OperatingPointGlobals.appliedRetryPhase, 0);
+    EXPECT_EQ(analysis.runContext.operatingPoint.appliedRetryPhase, 0);
     EXPECT_TRUE(g_circuitEdits.empty());
 }
 
 TEST_F(TransientRunTest, OperatingPointOnlyWithAFailedOperatingPointEndsWithoutFallback)
 {
-    OperatingPointGlobals.automaticRetry = 0;
-    CNewtonHooks hooks = NewtonHooks();
-    hooks.getMethodList = [](CThread*) { return &g_noMethod; };
-    SetNewtonHooks(hooks);
+    analysis.runContext.operatingPoint.automaticRetry = 0;
+    analysis.methods = &g_noMethod;
     Load(kNoOperatingPoint, {"OUT"});
     analysis.operPointOnlyOption = true;
     // The failure is shown once with its time and reported as shown.

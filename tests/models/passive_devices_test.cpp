@@ -32,12 +32,10 @@ protected:
         InstallDeviceExpanders();
         ResetUserBreak();
         run.ApplyOptionDefaults(false);
-        OperatingPointGlobals = {};
     }
     ~PassiveCircuit() override
     {
         ResetUserBreak();
-        OperatingPointGlobals = {};
     }
 
     // Names the analog nodes 1..n (node-table index i holds node number i; 0 is ground).

@@ -35,16 +35,12 @@ protected:
         InitModelTables();
         InstallDeviceExpanders();
         ResetUserBreak();
-        TransientGlobals = {};
         run.ApplyOptionDefaults(false);
         run.analysisKind = 0;
-        OperatingPointGlobals = {};
     }
     ~OwnSources() override
     {
         ResetUserBreak();
-        TransientGlobals = {};
-        OperatingPointGlobals = {};
     }
 
     void GridTo(double tmax)

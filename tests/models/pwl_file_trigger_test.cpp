@@ -2,13 +2,13 @@
 #include "models/source_waveforms.h"
 
 #include "../common/temp_dir.h"
+#include "../engine/test_analysis_site.h"
 #include "../support/recording_presenter.h"
 #include "analysis/current_analysis.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_records.h"
 #include "engine/gmin_stepping.h"
 #include "engine/newton.h"
-#include "engine/transient_hooks.h"
 #include "engine/transient_loop.h"
 #include "models/model_params.h"
 #include "models/spice_sources.h"
@@ -157,39 +157,31 @@ protected:
         InitModelTables();
         InitNetlistHandlers();
         InstallDeviceExpanders();
-        previousLoopHooks = TransientLoopHooks();
         previousPseudoHooks = PseudoTransientHooks();
         previousCompiler = SetDeviceExpressionCompiler(kFamilySpiceSource, nullptr);
         InstallTransientLoop();
         InstallSourceTimeForms();
         ResetUserBreak();
-        OperatingPointGlobals = {};
-        OperatingPointGlobals.automaticRetry = 0;
-        TransientGlobals = {};
         // The device expressions are compiled for the analysis that runs.
         previousKind = GetCurrentAnalysisKind();
         SetCurrentAnalysisKind(0);
         g_plot.clear();
-        CTransientHooks hooks;
-        hooks.evaluatePlotPoint = [](CThread* r) {
+        site.evaluatePlotPoint = [](CThread* r) {
             g_plot.push_back({r->time, r->realSolution[g_inNode], r->realSolution[g_outNode]});
             return 0;
         };
-        previousHooks = SetTransientHooks(hooks);
         doc.path = dir / "trigger.cir";
         run = doc.GetThread();
         ASSERT_NE(run, nullptr);
+        site.InstallOn(*run);
+        run->Context().operatingPoint.automaticRetry = 0;
     }
     void TearDown() override
     {
-        SetTransientHooks(previousHooks);
-        SetTransientLoopHooks(previousLoopHooks);
         SetPseudoTransientHooks(previousPseudoHooks);
         SetDeviceExpressionCompiler(kFamilySpiceSource, previousCompiler);
         SetCurrentAnalysisKind(previousKind);
         ResetUserBreak();
-        OperatingPointGlobals = {};
-        TransientGlobals = {};
     }
 
     int Generate(const std::string& text)
@@ -261,10 +253,9 @@ protected:
 
     testdoubles::MessageEnvironment env;
     TempDir dir;
+    testdoubles::TestAnalysisSite site;   // the plot rows of the analysis: records every point
     CCTDoc doc{kDocText};
     CThread* run = nullptr;
-    CTransientHooks previousHooks;
-    CTransientLoopHooks previousLoopHooks;
     CPseudoTransientHooks previousPseudoHooks;
     DeviceExpressionCompiler previousCompiler = nullptr;
     int previousKind = -1;

@@ -2,7 +2,6 @@
 
 #include "analysis/current_analysis.h"
 #include "components/comp_kind_rows.h"
-#include "engine/transient_hooks.h"
 #include "models/model_params.h"
 #include "models/spice_sources.h"
 #include "netlist/component_expand.h"
@@ -34,16 +33,12 @@ protected:
         InitModelTables();
         InstallDeviceExpanders();
         ResetUserBreak();
-        TransientGlobals = {};
-        previousHooks = SetTransientHooks({});
         run.ApplyOptionDefaults(false);
         run.analysisKind = 0;
     }
     ~SourceRun() override
     {
-        SetTransientHooks(previousHooks);
         ResetUserBreak();
-        TransientGlobals = {};
     }
 
     void GridTo(double tmax)
@@ -130,7 +125,6 @@ protected:
     }
 
     testdoubles::MessageEnvironment messages;
-    CTransientHooks previousHooks;
     std::deque<CCirRecord> elements;
     CThread run;
 };
@@ -256,7 +250,7 @@ TEST_F(SourceRun, EveryPulseEdgeAndPwlCornerIsABreakpoint)
 
 TEST_F(SourceRun, OmittedAndZeroParametersTakeTheTimeGrid)
 {
-    TransientGlobals.numberOfPoints = 1001;
+    run.Context().transient.numberOfPoints = 1001;
     GridTo(1e-3);
     const CSourceTimeDefaults grid = run.SourceTimeDefaults();
     EXPECT_DOUBLE_EQ(grid.tstep, 1e-6);

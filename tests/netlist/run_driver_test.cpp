@@ -1,3 +1,4 @@
+#include "../engine/test_analysis_site.h"
 #include "analysis/current_analysis.h"
 #include "app/thread_count.h"
 #include "circuit/circuit_doc.h"
@@ -30,7 +31,7 @@ int Generate(CThread* run, int section, int flags)
     g_steps.push_back("generate " + std::to_string(run->slotIndex) + " section " + std::to_string(section) +
                       " flags " + std::to_string(flags) + " ignored " +
                       std::to_string(run->analysisCommandsIgnored));
-    g_messagesDuringGenerate = MessagesPermitted;
+    g_messagesDuringGenerate = run->Context().messagesPermitted;
     if (g_generateThrows)
         throw std::runtime_error("netlist exploded");
     if (g_generateStatus == 0)
@@ -83,6 +84,7 @@ public:
         return 0;
     }
     void RefreshWindow() override { g_steps.push_back("refresh"); }
+    void DropPlotExpressions(CThread& run) override { DropPlots(&run); }
     void ApplySteppingChange(CThread* run) override
     {
         g_steps.push_back("step change " + std::to_string(run->slotIndex));
@@ -116,8 +118,8 @@ protected:
         hooks.checkModels = CheckModels;
         hooks.updateTemperature = UpdateTemperature;
         hooks.setUpMatrix = SetUpMatrix;
-        hooks.dropPlotExpressions = DropPlots;
         savedHooks_ = SetRunEngineHooks(hooks);
+        site_.dropPlotExpressions = DropPlots;
         SetCurrentAnalysisKind(0);
     }
     void TearDown() override
@@ -128,10 +130,10 @@ protected:
         RunningCircuitDocument = nullptr;
         TickCountSource = nullptr;
         ActiveScriptRun = nullptr;
-        MessagesPermitted = 1;
     }
 
     CRunEngineHooks savedHooks_;
+    testdoubles::TestAnalysisSite site_;   // the analysis side of a run without an analysis document
     int savedThreadCount_ = 1;
 };
 
@@ -291,6 +293,7 @@ TEST_F(RunDriverTest, PrepareRunCaseSeedsFromTheOptionOrTheTickCount)
 TEST_F(RunDriverTest, GenerateThreadRunsItsStepsInOrder)
 {
     CThread run;
+    site_.InstallOn(run);
     run.sections.resize(2);
     run.sections[0].macroSection = true;
     ASSERT_EQ(run.GenerateThread(), kStatusOk);
@@ -389,7 +392,7 @@ TEST_F(RunDriverTest, GenerateThreadsPreparesEverySlotThenCallsThePerSlotRoutine
                                                  "tmpupd 27", "setup 1 pending 1 nesting 1", "slot 0", "slot 1",
                                                  "refresh"}));
     EXPECT_EQ(g_messagesDuringGenerate, 0);
-    EXPECT_EQ(MessagesPermitted, 1);
+    EXPECT_EQ(analysis.runContext.messagesPermitted, 1);
     EXPECT_EQ(doc.slotsPrepared, 2);
     EXPECT_EQ(analysis.slotsPrepared, 2);
     CThread* extra = doc.SlotThread(1);

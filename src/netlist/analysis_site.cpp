@@ -1,0 +1,47 @@
+#include "netlist/analysis_site.h"
+
+#include "netlist/run_context.h"
+
+int CAnalysisSite::EvaluateTimeRange(CThread*, double*, double*) { return 0; }
+int CAnalysisSite::SetDistortionLimits(CThread&, int) { return 0; }
+int CAnalysisSite::RunReason() const { return 0; }
+bool CAnalysisSite::SilentRun() const { return false; }
+bool CAnalysisSite::MonteCarloActive() const { return false; }
+int CAnalysisSite::AbortStatus() const { return 0; }
+bool CAnalysisSite::FixedTimeStep() const { return false; }
+void CAnalysisSite::RedrawView() {}
+std::string CAnalysisSite::CaseDescription(CThread&) { return {}; }
+void CAnalysisSite::RecordSkippedCase(CThread&, int) {}
+
+bool CAnalysisSite::LiveValuesShown(CThread&) { return false; }
+void CAnalysisSite::LiveValuesReady(CThread&) {}
+int CAnalysisSite::EvaluatePlotPoint(CThread&) { return 0; }
+int CAnalysisSite::SaveSnapshot(CThread&) { return 0; }
+void CAnalysisSite::ShowRunProgress(CThread&) {}
+void CAnalysisSite::StoreAcceptedPoint(CThread&) {}
+void CAnalysisSite::UpdateRunValueDisplay(CThread&, double) {}
+
+int CAnalysisSite::EvaluateLoopPlotExpressions(CThread&, int) { return 0; }
+int CAnalysisSite::PauseLoop(CThread&) { return 0; }
+void CAnalysisSite::UpdateRunDialog(CThread&) {}
+void CAnalysisSite::ResetCaseBranch(CThread&) {}
+
+int CAnalysisSite::PendingError(CThread&) { return 0; }
+COPMethodList* CAnalysisSite::MethodList(CThread&) { return nullptr; }
+bool CAnalysisSite::TimingMode(CThread&) { return false; }
+
+bool CAnalysisSite::SuppressesInfoPage() const { return false; }
+
+void CAnalysisSite::DropPlotExpressions(CThread&) {}
+
+CAnalysisSite& StandaloneAnalysisSite()
+{
+    // Stateless: every member is a default, so one instance serves every run.
+    static CAnalysisSite site;
+    return site;
+}
+
+CAnalysisSite& CRunContext::Site() const
+{
+    return site_ ? *site_ : StandaloneAnalysisSite();
+}

@@ -1,0 +1,91 @@
+// What the engine asks of the analysis its runs belong to: the analysis limits, the plot windows, the
+// run's progress display and its run control. The analysis document implements it (CANDoc and
+// CG2DDoc in plots/); a run reaches it through its run context (engine/run_context.h).
+//
+// The defaults are those of a run that no analysis document stands behind (a generation without a
+// window, the engine's tests): the run's own time range stands, nothing is plotted, drawn, shown or
+// saved, no case record is kept, no question is asked, and the operating point uses the default
+// method list untimed. A document overrides what it has; each default below says what it means.
+#pragma once
+#include <string>
+
+class CThread;
+struct COPMethodList;
+
+class CAnalysisSite {
+public:
+    virtual ~CAnalysisSite() = default;
+
+    // ---- Limits ----
+    // Evaluates the time-range field into Tmax and the print start. Default: the values the run
+    // holds stand (run.tmax, run.tstart).
+    virtual int EvaluateTimeRange(CThread* run, double* tmax, double* printStart);
+    // Harmonic and intermodulation distortion: computes the time range from the distortion set-up
+    // into run.tmax and run.tstart. Default: nothing to compute (no distortion set-up).
+    virtual int SetDistortionLimits(CThread& run, int flag);
+    // Why the analysis runs: 0 or 1 started by the user, 3 a re-run asked for by the plot property
+    // sheet, 4 a re-run after an edit. Default 0.
+    virtual int RunReason() const;
+    // The analysis runs without asking questions. Default: questions may be asked.
+    virtual bool SilentRun() const;
+    // A Monte Carlo sequence runs (no question per case). Default: none.
+    virtual bool MonteCarloActive() const;
+    // A non-zero abort status the analysis holds. Default 0.
+    virtual int AbortStatus() const;
+    // The "Fixed Time Step" option. Default off.
+    virtual bool FixedTimeStep() const;
+    // Redraws the analysis view (after a question answered No). Default: no view to redraw.
+    virtual void RedrawView();
+    // The description of the run's case (the plot text, its macros expanded). Default: none.
+    virtual std::string CaseDescription(CThread& run);
+    // A skipped case: the analysis stores the status in the record of the run's case, resets the
+    // plot branches of the case and clears its plot texts. Default: no case records kept.
+    virtual void RecordSkippedCase(CThread& run, int status);
+
+    // ---- Output of an accepted point ----
+    // The circuit shows live values on the schematic. Default: no schematic shows them.
+    virtual bool LiveValuesShown(CThread& run);
+    // The live values are ready. Default: nobody waits for them.
+    virtual void LiveValuesReady(CThread& run);
+    // Evaluates the plot rows at the present point. Default: no plot rows.
+    virtual int EvaluatePlotPoint(CThread& run);
+    // Hands the point to the snapshot file when the analysis saves snapshots. Default: no file.
+    virtual int SaveSnapshot(CThread& run);
+    // Shows the run's progress. Default: no progress display.
+    virtual void ShowRunProgress(CThread& run);
+    // Stores the point in the plot windows and draws it. Default: no plots.
+    virtual void StoreAcceptedPoint(CThread& run);
+    // Updates the values shown on the schematic with the fraction of the span done. Default: none
+    // shown.
+    virtual void UpdateRunValueDisplay(CThread& run, double fraction);
+
+    // ---- The time loop ----
+    // Evaluates the plot expressions at the loop's present point (mode as the loop gives it).
+    // Default: no plot expressions.
+    virtual int EvaluateLoopPlotExpressions(CThread& run, int mode);
+    // The Pause key: waits while the analysis is paused. Default: nothing pauses the run.
+    virtual int PauseLoop(CThread& run);
+    // Updates the run dialog. Default: no dialog.
+    virtual void UpdateRunDialog(CThread& run);
+    // Before a restart at T=0: the plot branch of the case starts again. Default: no plots.
+    virtual void ResetCaseBranch(CThread& run);
+
+    // ---- The operating point ----
+    // A pending error of the analysis, checked at every Newton iteration. Default 0.
+    virtual int PendingError(CThread& run);
+    // The operating-point methods to try. Default null: the list 0, 1, 2, 3, 4.
+    virtual COPMethodList* MethodList(CThread& run);
+    // The analysis times the operating-point methods. Default: not timed.
+    virtual bool TimingMode(CThread& run);
+
+    // ---- The Info page ----
+    // The analysis is in a mode in which the run's Info page is not rebuilt. Default: no such mode.
+    virtual bool SuppressesInfoPage() const;
+
+    // ---- The run driver ----
+    // Drops the run's compiled plot expressions. Default: none compiled.
+    virtual void DropPlotExpressions(CThread& run);
+};
+
+// The site of a run with no analysis document behind it: every step as the defaults above say.
+CAnalysisSite& StandaloneAnalysisSite();
