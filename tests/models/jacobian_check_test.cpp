@@ -98,6 +98,12 @@ std::vector<TextCase> BipolarCases()
         {0.2, 0.80, 0.0, -2.0},   // hard saturation
         {0.0, 0.70, 2.0, -2.0},   // reverse
     };
+    // The lateral PNP's substrate junction lies between S and B': the PNP's biases with the
+    // substrate below the base, then one with that junction forward.
+    const std::vector<std::vector<double>> lateralBiases = {
+        {-3.0, -0.72, 0.0, -5.0}, {-3.0, -0.92, 0.0, -5.0}, {-0.15, -0.80, 0.0, -5.0},
+        {0.0, -0.72, -3.0, -5.0}, {-2.0, 0.5, 0.0, -5.0},   {-2.0, 0.1, 0.0, 0.7},
+    };
     const std::vector<std::string> pins = {"C", "B", "E", "[S]"};
     return {
         {"BipolarNpn", kFamilyBipolar,
@@ -105,7 +111,7 @@ std::vector<TextCase> BipolarCases()
         {"BipolarPnp", kFamilyBipolar,
          Deck("PNP", Instances("Q", pins, "QP", kBipolarBiases, -1.0) + ".MODEL QP PNP(" + general + ")\n")},
         {"BipolarLateralPnp", kFamilyBipolar,
-         Deck("LPNP", Instances("Q", pins, "QL", kBipolarBiases, -1.0) + ".MODEL QL LPNP(" + general + ")\n")},
+         Deck("LPNP", Instances("Q", pins, "QL", lateralBiases) + ".MODEL QL LPNP(" + general + ")\n")},
         {"BipolarQuasiSaturation", kFamilyBipolar,
          Deck("quasi-saturation", Instances("Q", pins, "QQ", quasiBiases) + ".MODEL QQ NPN(" + quasi + ")\n")},
     };
