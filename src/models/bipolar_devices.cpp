@@ -185,7 +185,7 @@ std::vector<std::pair<uint8_t, uint8_t>> StampPattern(const CBipolarDevice& q)
     if (q.nodes[kQEp] != q.nodes[kQE])
         block({kQE, kQEp});
     if (q.nodes[kQBp] != q.nodes[kQB])
-        block({kQB, kQBp});
+        block({kQB, kQBp, kQCi, kQEp});   // the base resistance's slopes by vbe and vbc reach B
     block({kQBp, kQCi, kQEp});
     if (p.cjc * (1.0 - p.xcjc) != 0.0)
         block({kQB, kQCp});
@@ -440,7 +440,14 @@ int CBipolarHeader::LoadBipolar(CThread& run, CBipolarDevice& q)
     };
     resistor(kQC, kQCp, q.gc);
     resistor(kQE, kQEp, q.ge);
-    resistor(kQB, kQBp, gx);
+    if (q.nodes[kQB] != q.nodes[kQBp]) {
+        // The base resistance varies with vbe and vbc: its current (vB − vB')/rbb has slopes by both.
+        const double vx = v(kQB) - v(kQBp);
+        const double byVbe = gx > 0 ? -vx * gx * gx * c.drbbdve : 0.0;
+        const double byVbc = gx > 0 ? -vx * gx * gx * c.drbbdvc : 0.0;
+        s.Branch(kQB, kQBp, gx * vx,
+                 {C{kQB, kQBp, gx, vx}, C{kQBp, kQEp, pol * byVbe, pol * vbe}, C{kQBp, kQCi, pol * byVbc, pol * vbc}});
+    }
 
     // Stamps in the order SetupDevices reserved them, then the right-hand side.
     for (const auto& [r, col] : q.pattern)

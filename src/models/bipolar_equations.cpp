@@ -163,14 +163,30 @@ CBipolarCurrents BipolarCurrents(const CBipolarParams& p, const CBipolarTemperat
     if (t.rb > 0) {
         const double rbm = t.rbm / area;
         const double rbi = t.rb / area - rbm;
+        // The base resistance follows the bias: its derivatives belong in the Jacobian too.
+        const double dibdve = c.gbf / t.bf + c.gbeLeak;
+        const double dibdvc = c.gbr / t.br + c.gbcLeak;
         if (p.irb > 0) {
-            const double x = std::max(c.ib / (p.irb * area), 1e-9);
-            const double z = (std::sqrt(1.0 + 144.0 / (std::numbers::pi * std::numbers::pi) * x) - 1.0) /
-                             (24.0 / (std::numbers::pi * std::numbers::pi) * std::sqrt(x));
+            const double k1 = 144.0 / (std::numbers::pi * std::numbers::pi);
+            const double k2 = 24.0 / (std::numbers::pi * std::numbers::pi);
+            const double raw = c.ib / (p.irb * area);
+            const double x = std::max(raw, 1e-9);
+            const double s = std::sqrt(1.0 + k1 * x);
+            const double r = std::sqrt(x);
+            const double z = (s - 1.0) / (k2 * r);
             const double tz = std::tan(z);
             c.rbb = rbm + 3.0 * rbi * (tz - z) / (z * tz * tz);
+            const double dzdx = raw > 1e-9 ? (k1 / (2.0 * s * r) - (s - 1.0) / (2.0 * r * r * r)) / k2 : 0.0;
+            const double n = tz - z;
+            const double d = z * tz * tz;
+            const double dfdz = (tz * tz * d - n * (tz * tz + 2.0 * z * tz * (1.0 + tz * tz))) / (d * d);
+            const double drbbdib = 3.0 * rbi * dfdz * dzdx / (p.irb * area);
+            c.drbbdve = drbbdib * dibdve;
+            c.drbbdvc = drbbdib * dibdvc;
         } else {
             c.rbb = rbm + rbi / c.qb;
+            c.drbbdve = -rbi / (c.qb * c.qb) * c.dqbdve;
+            c.drbbdvc = -rbi / (c.qb * c.qb) * c.dqbdvc;
         }
     }
     return c;

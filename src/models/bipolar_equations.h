@@ -118,6 +118,7 @@ struct CBipolarCurrents {
     double qb = 1, dqbdve = 0, dqbdvc = 0;
     double ib = 0;                     // base current, the IRB rule's argument
     double rbb = 0;                    // base resistance at this bias, 0 without RB
+    double drbbdve = 0, drbbdvc = 0;   // its derivatives by vbe and vbc
 };
 
 CBipolarCurrents BipolarCurrents(const CBipolarParams& p, const CBipolarTemperatureValues& t, double area,

@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr double kControlStep = 1e-12;   // step of the numerical control derivative
-
 double SolutionAt(const CThread& run, int index)
 {
     if (!run.realSolution || index <= 0 || index > run.engine.setUp.matrixSize)
@@ -103,8 +101,10 @@ SwitchStamp EvaluateSwitch(CThread& run, CSwitchDeviceBase& sw, double c)
                 r = std::clamp(r, sw.ron, sw.roff);
         } else {
             r = SmoothResistance(sw, c, rmin);
-            const double r2 = SmoothResistance(sw, c + kControlStep, rmin);
-            stamp.control = (v / r2 - v / r) / kControlStep;
+            // d(v/R)/dc from the exponent's derivative: a difference over 1e-12 kept only 4 digits.
+            const double x = (c - sw.vm) / (on - off);
+            const double exponentSlope = (1.5 * sw.lr - 6.0 * sw.lr * x * x) / (on - off);
+            stamp.control = r > rmin ? -v / r * exponentSlope : 0.0;
             stamp.equivalent = -stamp.control * c;
         }
     }
