@@ -10,7 +10,7 @@
 // mode the run is in (DC, or transient with the charge history of the last accepted point).
 #pragma once
 #include "engine/matrix_setup.h"
-#include "engine/sparse_matrix.h"
+#include "solver/sparse_matrix.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
 
@@ -83,7 +83,7 @@ public:
         for (double* value : elements->Items()) {
             if (value == discard)
                 continue;
-            // A reserved value is the first member of its element record (engine/sparse_matrix.h).
+            // A reserved value is the first member of its element record (solver/sparse_matrix.h).
             const auto* element = reinterpret_cast<const CSparseElement*>(value);
             cells_.push_back({value, matrix->ExternalRowOf(element->row), matrix->ExternalColOf(element->col)});
         }
