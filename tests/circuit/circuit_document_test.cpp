@@ -189,16 +189,6 @@ class AnalysisStart : public TextCircuitFile {
 protected:
     void SetUp() override
     {
-        BuildExprSymbolIndex();
-        InitModelTables();
-        InstallMatrixSetUp();
-        InstallGminStepping();
-        InstallInitialConditionHooks();
-        InitNetlistHandlers();
-        InstallDeviceExpanders();
-        InstallNetlistGeneration();
-        InstallTransientLoop();
-        InstallSourceTimeForms();
         ResetUserBreak();
         CCTDoc::analysisDocMaker = MakeRecordingDoc;
     }

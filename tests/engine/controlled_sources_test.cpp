@@ -528,8 +528,6 @@ protected:
     NetlistRun()
     {
         current = this;
-        InitNetlistHandlers();
-        InstallDeviceExpanders();
         savedV = SetComponentExpander(kCompVSpice, &ExpandTestSource);
         savedR = SetComponentExpander(kCompResistor, &ExpandTestResistor);
     }

@@ -63,7 +63,6 @@ protected:
     {
         ResetUserBreak();
         run.ApplyOptionDefaults(false);
-        InstallGminStepping();
         run.newton.savedGmin = run.options.gmin;
     }
     ~GminRun() override

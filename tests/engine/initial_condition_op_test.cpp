@@ -42,7 +42,6 @@ protected:
         ResetUserBreak();
         run.ApplyOptionDefaults(false);
         run.options.reltol = 1e-6;
-        InstallInitialConditionHooks();
         // The divider: 10 V on IN, 1 kΩ from IN to OUT, 3 kΩ from OUT to ground (OUT = 7.5 V).
         EXPECT_EQ(run.InitLevels(), kStatusOk);
         for (const char* name : {"IN", "OUT"}) {
@@ -175,7 +174,6 @@ namespace {
 
 TEST_F(InitialConditionRun, InductorCurrentAndDigitalStateAreWrittenBeforeATransientStart)
 {
-    InitNetlistHandlers();
     std::string line = "L1 OUT 0 1U";
     ASSERT_EQ(run.ProcessSpiceLine(line.data()), kStatusOk);
     CCirRecord* inductor = run.FindComponent("L1", 1);

@@ -687,7 +687,6 @@ TEST_F(ReservationMemory, ReservationWithoutMemoryReturnsInsufficientMemory)
 TEST_F(EngineRun, RunDriverHookSetsUpTheDcMatrix)
 {
     const CRunEngineHooks saved = RunEngineHooks();
-    InstallMatrixSetUp();
     ASSERT_NE(RunEngineHooks().setUpMatrix, nullptr);
     SetNodeCount(run, 2);
     resistors.Add(1, 2, 1000.0);

@@ -44,7 +44,6 @@ class RunningFunctionsRun : public spicerun::SpiceTransientRun<> {
 protected:
     void SetUp() override
     {
-        BuildExprSymbolIndex();
         SpiceTransientRun::SetUp();
     }
 

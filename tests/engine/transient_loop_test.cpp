@@ -120,7 +120,6 @@ protected:
     TransientLoop()
     {
         run.Context().operatingPoint.automaticRetry = 0;
-        InstallTransientLoop();
         g_points.clear();
         g_fold = {};
         g_step = {};
@@ -221,7 +220,6 @@ protected:
         for (int i = 0; i < kOpMethodSlots; ++i)
             pseudoOnly.codes[i] = i == 0 ? kOpMethodPseudoTransient : -1;
         site.getMethodList = [](CThread*) { return &pseudoOnly; };
-        InstallGminStepping();
         CMatrixSetUpState& state = run.engine.setUp;
         state.analysisMode = kAnalysisModeDc;
         state.dcAnalysisKind = kDcKindOperatingPoint;

@@ -78,9 +78,7 @@ class BranchSelectionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        BuildExprSymbolIndex();
         InitScaleLetters();
-        InitExprSlots();
         SetCurrentAnalysisKind(0);
         run.nameTables.nodeTable = {{"OUT", 0, 1}, {"A", 0, 1}};
         run.nameTables.analogNodes = {0, 1};

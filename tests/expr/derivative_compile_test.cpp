@@ -21,9 +21,7 @@ class DerivativeOfText : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        BuildExprSymbolIndex();
         SetCurrentAnalysisKind(-1);
-        ConnectDerivativeCompiler();
     }
     void TearDown() override
     {

@@ -116,7 +116,6 @@ class Derivative : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        BuildExprSymbolIndex();
         SetCurrentAnalysisKind(-1);
         source.run = &run;
         g_compileForDerivative = CompileKnownText;

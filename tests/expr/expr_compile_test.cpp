@@ -40,9 +40,7 @@ class ExprCompileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        BuildExprSymbolIndex();
         InitScaleLetters();
-        InitExprSlots();
         SetCurrentAnalysisKind(-1);
     }
     void TearDown() override

@@ -28,9 +28,7 @@ class DerCallTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        BuildExprSymbolIndex();
         InitScaleLetters();
-        InitExprSlots();
         SetCurrentAnalysisKind(-1);
     }
     void TearDown() override

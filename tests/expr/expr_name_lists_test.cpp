@@ -138,7 +138,6 @@ class ExprNameLists : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        BuildExprSymbolIndex();
         BuildExprFirstLetterIndex();
         savedKind = GetCurrentAnalysisKind();
         SetCurrentAnalysisKind(0);
@@ -545,7 +544,6 @@ TEST(ExprMenus, GlobalSettingsPopupHoldsTheOptionVariables)
 
 TEST(ExprNameTests, BuiltInFunctionNames)
 {
-    BuildExprSymbolIndex();
     BuildExprFirstLetterIndex();
     struct Case {
         const char* text;
@@ -566,7 +564,6 @@ TEST(ExprNameTests, BuiltInFunctionNames)
 
 TEST(ExprNameTests, CurveDataFunctionsUnlessTheRunDefinesTheName)
 {
-    BuildExprSymbolIndex();
     BuildExprFirstLetterIndex();
     CThread run;
     for (const char* name : {"IMPORT", "IMP", "BUFFER", "CURVEX", "CURVEY", "WAVEFORMX", "WAVEFORMY", "import"})

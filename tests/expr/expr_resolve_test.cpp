@@ -34,9 +34,7 @@ class ExprResolveTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        BuildExprSymbolIndex();
         InitScaleLetters();
-        InitExprSlots();
         SetCurrentAnalysisKind(-1);
         // Analog nodes OUT (1) and A (2); digital nodes DIG (1) and A$ATOD (2).
         run.nameTables.nodeTable = {{"OUT", 0, 1}, {"A", 0, 1}, {"DIG", 0, 1}, {"A$ATOD", 0, 1}};

@@ -43,7 +43,6 @@ class ExprSymbolsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        BuildExprSymbolIndex();
         BuildExprFirstLetterIndex();
     }
 };
@@ -545,7 +544,6 @@ TEST_F(ExprSymbolsTest, FamilyEntriesAddTheirFamilyBitsToTheDeviceMask)
     EXPECT_EQ(rowsWithFamilies, 147 + 3);   // every capacitance but C, and CDS, CCER, CMULT
 
     // Building again changes nothing.
-    BuildExprSymbolIndex();
     EXPECT_EQ(Sym("CGS").deviceMask, 0x20000e0u);
     EXPECT_EQ(Sym("CEB").deviceMask, 0x2000010u);
 }

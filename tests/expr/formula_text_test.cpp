@@ -54,7 +54,6 @@ class FormulaText : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        BuildExprSymbolIndex();
         SetCurrentAnalysisKind(-1);
         SetCircuitRunRoutine(RunOfDocument);
         g_documentRun = nullptr;

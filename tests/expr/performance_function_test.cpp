@@ -51,7 +51,6 @@ class PerformanceFunctionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        BuildExprSymbolIndex();
         previous = SetPerformanceFunctionEngine(&engine);
         ClearPerformanceCache();
     }
@@ -204,7 +203,6 @@ public:
 // The curve argument written as a row's text reaches the engine as that row.
 TEST_F(PerformanceFunctionTest, TheCurveArgumentIsARowOfThatText)
 {
-    InitExprSlots();
     SetCurrentAnalysisKind(0);
     RowDocument rows;
     CRowTexts first;

@@ -32,9 +32,7 @@ class RunningFunctions : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        BuildExprSymbolIndex();
         InitScaleLetters();
-        InitExprSlots();
         SetCurrentAnalysisKind(0);
         run.analysisKind = 0;
         run.tmax = 1.0;

@@ -31,8 +31,6 @@ class Expansion : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        InitNetlistHandlers();
-        InstallDeviceExpanders();
     }
 
     void Read(const std::string& text, const std::vector<std::string>& nodes = {"1", "2", "3", "4"})

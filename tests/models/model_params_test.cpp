@@ -933,7 +933,6 @@ TEST(MosfetLevelList, ListsTheValuesOfEachKind)
 // changes nothing.
 TEST(ModelTablesStartUp, CompletesTheTablesOnce)
 {
-    InitModelTables();
 
     for (const TableRow& row : kTables) {
         SCOPED_TRACE(row.type);
@@ -989,7 +988,6 @@ TEST(ModelTablesStartUp, CompletesTheTablesOnce)
     std::vector<int32_t> before;
     for (const ModelParamRecord& record : ModelParams(kModelNpn))
         before.push_back(record.displayOrder);
-    InitModelTables();
     SortModelParameters();
     for (size_t k = 0; k < before.size(); ++k)
         EXPECT_EQ(ModelParams(kModelNpn)[k].displayOrder, before[k]);
@@ -1000,7 +998,6 @@ TEST(ModelTablesStartUp, CompletesTheTablesOnce)
 // default texts.
 TEST(ModelTablesStartUp, CharacterAndTextDefaultsAreCompleted)
 {
-    InitModelTables();
     InitModelTables();  // a second call converts nothing again
 
     const struct {

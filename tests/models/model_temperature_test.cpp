@@ -16,7 +16,6 @@ class ModelTemperatureTest : public ::testing::Test {
 protected:
     ModelTemperatureTest()
     {
-        InitModelTables();
         run.ApplyOptionDefaults(false);
     }
 

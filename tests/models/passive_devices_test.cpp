@@ -28,8 +28,6 @@ class PassiveCircuit : public ::testing::Test {
 protected:
     PassiveCircuit()
     {
-        InitModelTables();
-        InstallDeviceExpanders();
         ResetUserBreak();
         run.ApplyOptionDefaults(false);
     }

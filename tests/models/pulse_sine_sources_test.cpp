@@ -32,8 +32,6 @@ class OwnSources : public ::testing::Test {
 protected:
     OwnSources()
     {
-        InitModelTables();
-        InstallDeviceExpanders();
         ResetUserBreak();
         run.ApplyOptionDefaults(false);
         run.analysisKind = 0;

@@ -37,7 +37,6 @@ class PwlFile : public ::testing::Test {
 protected:
     PwlFile()
     {
-        InitModelTables();
         run.ApplyOptionDefaults(false);
         // The element was read from line 7 of a circuit file in the fixture folder.
         element.SetAttrValue(CirAttr(kAttrPart), "V1");
@@ -154,13 +153,6 @@ class TriggeredPwl : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        InitModelTables();
-        InitNetlistHandlers();
-        InstallDeviceExpanders();
-        previousPseudoHooks = PseudoTransientHooks();
-        previousCompiler = SetDeviceExpressionCompiler(kFamilySpiceSource, nullptr);
-        InstallTransientLoop();
-        InstallSourceTimeForms();
         ResetUserBreak();
         // The device expressions are compiled for the analysis that runs.
         previousKind = GetCurrentAnalysisKind();
@@ -178,8 +170,6 @@ protected:
     }
     void TearDown() override
     {
-        SetPseudoTransientHooks(previousPseudoHooks);
-        SetDeviceExpressionCompiler(kFamilySpiceSource, previousCompiler);
         SetCurrentAnalysisKind(previousKind);
         ResetUserBreak();
     }
@@ -256,8 +246,6 @@ protected:
     testdoubles::TestAnalysisSite site;   // the plot rows of the analysis: records every point
     CCTDoc doc{kDocText};
     CThread* run = nullptr;
-    CPseudoTransientHooks previousPseudoHooks;
-    DeviceExpressionCompiler previousCompiler = nullptr;
     int previousKind = -1;
 };
 

@@ -30,8 +30,6 @@ class SourceRun : public ::testing::Test {
 protected:
     SourceRun()
     {
-        InitModelTables();
-        InstallDeviceExpanders();
         ResetUserBreak();
         run.ApplyOptionDefaults(false);
         run.analysisKind = 0;

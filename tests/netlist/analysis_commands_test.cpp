@@ -30,7 +30,6 @@ class AnalysisCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        InitNetlistHandlers();
         MessageSuppressFlag = 0;
         run.defineTables.resize(1);
         run.spiceDialect = kDialectPSpice;

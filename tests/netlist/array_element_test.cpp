@@ -28,7 +28,6 @@ class ArrayElementTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        BuildExprSymbolIndex();
         InitScaleLetters();
         FreeExprSlots();
         SetCurrentAnalysisKind(-1);

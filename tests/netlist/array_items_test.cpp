@@ -29,7 +29,6 @@ class ArrayItemsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        BuildExprSymbolIndex();
         InitScaleLetters();
         FreeExprSlots();  // empties the scratch slots, giving back what earlier tests left in them
         SetCurrentAnalysisKind(-1);

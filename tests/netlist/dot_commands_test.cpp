@@ -507,7 +507,6 @@ class DotCommandDispatchTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        InitNetlistHandlers();
         MessageSuppressFlag = 0;
         run.defineTables.resize(1);
         run.spiceDialect = kDialectOndxSpice;

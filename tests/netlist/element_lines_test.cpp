@@ -78,7 +78,6 @@ protected:
 
 TEST(ElementLetterTable, EveryLetterHasItsHandlerAndPAndYHaveNone)
 {
-    InitNetlistHandlers();
     // Letters read by the subcircuit and digital modules (N, O, U, X) are registered there.
     const std::string handled = "ABCDEFGHIJKLMNOQRSTUVWXZ";
     for (char letter = 'A'; letter <= 'Z'; ++letter) {

@@ -69,7 +69,6 @@ class Generation : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        InitNetlistHandlers();
         SetLibraryFolders({dir.Path()});
         SetLibraryIndexFolder(dir / "inx");
         ClearLibraryIndexCache();
@@ -371,7 +370,6 @@ TEST_F(Generation, OnlyDigitalFamiliesMakeTheRunDigital)
 TEST_F(Generation, TheRunDriverGeneratesThroughTheInstalledHooks)
 {
     const CRunEngineHooks previous = RunEngineHooks();
-    InstallNetlistGeneration();
     EXPECT_NE(RunEngineHooks().generate, nullptr);
     EXPECT_NE(RunEngineHooks().checkModels, nullptr);
     EXPECT_NE(RunEngineHooks().updateTemperature, nullptr);
@@ -525,7 +523,6 @@ class ChargeDerivation : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ConnectDerivativeCompiler();
         element.SetAttrValue(CirAttr(kAttrPart), "C1");
     }
     MessageEnvironment env;

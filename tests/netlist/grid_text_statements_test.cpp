@@ -46,7 +46,6 @@ class GridTextStatements : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        InitNetlistHandlers();
         SetLibraryFolders({dir.Path()});
         SetLibraryIndexFolder(dir / "inx");
         ClearLibraryIndexCache();

@@ -21,7 +21,6 @@ class IncludeDefines : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        BuildExprSymbolIndex();
         InitScaleLetters();
         FreeExprSlots();
         SetLibraryFolders({ONDRIX_TEST_DATA});

@@ -111,7 +111,6 @@ class InfoListing : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        InitNetlistHandlers();
         SetLibraryFolders({ONDRIX_TEST_DATA});
         SetLibraryIndexFolder(dir / "inx");
         ClearLibraryIndexCache();

@@ -20,7 +20,6 @@ class InitialConditionsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        InitNetlistHandlers();
         ASSERT_EQ(run.InitLevels(), kStatusOk);
         Read({"R1 IN OUT 1K", "R2 OUT 0 1K", "L1 OUT MID 1U", "R3 MID 0 1"});
         ASSERT_EQ(run.RemapDigitalNodes(), kStatusOk);

@@ -32,7 +32,6 @@ class LineDispatch : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        InitNetlistHandlers();
         handled.clear();
     }
     void TearDown() override { InitNetlistHandlers(); }
@@ -59,7 +58,6 @@ protected:
 
 TEST(DotCommandTable, HoldsTheRowsInTheirFixedOrder)
 {
-    InitNetlistHandlers();
     const CDotCommandRow* rows = DotCommandTable();
     struct Row {
         int index;

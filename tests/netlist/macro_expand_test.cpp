@@ -43,7 +43,6 @@ class SubcktExpansion : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        InitNetlistHandlers();
         SetLibraryFolders({dir.Path()});
         SetLibraryIndexFolder(dir / "inx");
         ClearLibraryIndexCache();

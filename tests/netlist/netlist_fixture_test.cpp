@@ -98,7 +98,6 @@ class NetlistFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        InitNetlistHandlers();
         SetLibraryFolders({ONDRIX_TEST_DATA});
         SetLibraryIndexFolder(dir / "inx");
         ClearLibraryIndexCache();

@@ -36,7 +36,6 @@ int TestIoModel(CThread*, CCirRecord*, int ioLevel, CInterfaceModel& model)
 struct Circuit {
     Circuit()
     {
-        InitNetlistHandlers();
         EXPECT_EQ(run.InitLevels(), kStatusOk);
         run.options.digiolvl = 1;
     }

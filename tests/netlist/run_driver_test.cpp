@@ -209,7 +209,6 @@ TEST_F(RunDriverTest, GetThreadAndGetRunThread)
 TEST_F(RunDriverTest, TheSeamsAnswerOnceConnected)
 {
     CCTDoc doc(kDocText);
-    ConnectRunSlots();
     EXPECT_EQ(GetCircuitDocThread(&doc), doc.GetThread());
     EXPECT_EQ(GetCurrentRunThread(), nullptr);   // no circuit is being run
     RunningCircuitDocument = &doc;

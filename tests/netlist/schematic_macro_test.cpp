@@ -61,7 +61,6 @@ class SchematicMacros : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        InitNetlistHandlers();
         SetLibraryFolders({dir.Path()});
         SetLibraryIndexFolder(dir / "inx");
         ClearLibraryIndexCache();

@@ -25,7 +25,6 @@ class SectionDefinitionsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        BuildExprSymbolIndex();
         InitScaleLetters();
         FreeExprSlots();  // empties the scratch slots, giving back what earlier tests left in them
         run.defineTables.resize(2);

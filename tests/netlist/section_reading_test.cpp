@@ -52,7 +52,6 @@ class SectionReadingTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        BuildExprSymbolIndex();
         InitScaleLetters();
         FreeExprSlots();
         reads.clear();

@@ -53,7 +53,6 @@ protected:
     void SetUp() override
     {
         seen.clear();
-        InitNetlistHandlers();
         RegisterElementHandler('R', RecordLine);
         RegisterElementHandler('C', RecordLine);
         RegisterDotCommandHandler("INC", IncludeLine);
@@ -67,7 +66,6 @@ protected:
     }
     void TearDown() override
     {
-        InitNetlistHandlers();
         ResetLibraryFolders();
     }
 

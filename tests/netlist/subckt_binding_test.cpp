@@ -134,7 +134,6 @@ TEST_F(SubcktTest, ACallKeepsItsNodesNameAndLists)
 
 TEST_F(SubcktTest, TheDispatcherSendsCallAndDigitalLinesToTheirReaders)
 {
-    InitNetlistHandlers();
     char call[] = "X1 1 2 AMP";
     char input[] = "N1 1 0 5 DINMOD DGTLNET=D1 DIOMOD";
     char output[] = "O1 3 0 DOUTMOD DGTLNET=Q DIOMOD";

@@ -53,7 +53,6 @@ class ValueStatistics : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        InitNetlistHandlers();
         SetCurrentAnalysisKind(0);
         run = doc.GetThread();
         ASSERT_NE(run, nullptr);

@@ -51,7 +51,6 @@ class ValueEval : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        BuildExprSymbolIndex();
         SetCurrentAnalysisKind(-1);
         CurrentCircuitDocument = nullptr;
         SetCircuitRunRoutine(RunOfCircuit);
@@ -354,7 +353,6 @@ protected:
     void SetUp() override
     {
         OutOfMemoryTest::SetUp();
-        BuildExprSymbolIndex();
         SetCurrentAnalysisKind(-1);
     }
     void TearDown() override
