@@ -1,5 +1,5 @@
 // What the runs of one analysis share: the retry and retrace state of its cases, how it was started
-// (quiet, unattended), and the analysis site the engine calls back into (engine/analysis_site.h).
+// (quiet, unattended), and the analysis site the engine calls back into (netlist/analysis_site.h).
 //
 //   analysis (CANDoc::runContext) --owns--> CRunContext --site--> the analysis document
 //   every run slot (CThread::context) --------^   set when the analysis binds its runs
