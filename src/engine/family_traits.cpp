@@ -57,8 +57,13 @@ constinit const std::array<int, kStateFamilyCount> TruncationFamilyOrder = Famil
 
 TruncationRule TruncationRuleOf(int family)
 {
-    for (const CFamilyTraits& traits : StateFamilies)
-        if (traits.family == family)
-            return traits.truncation;
-    return kNone;
+    // Read at every truncation estimate: a table by family, built once from the traits rows.
+    static const std::array<TruncationRule, kDeviceFamilyCount> rules = [] {
+        std::array<TruncationRule, kDeviceFamilyCount> table;
+        table.fill(kNone);
+        for (const CFamilyTraits& traits : StateFamilies)
+            table[static_cast<size_t>(traits.family)] = traits.truncation;
+        return table;
+    }();
+    return family >= 0 && family < kDeviceFamilyCount ? rules[static_cast<size_t>(family)] : kNone;
 }

@@ -32,22 +32,26 @@ public:
     CDeviceHeader* const* begin() const { return loadOrder; }
     CDeviceHeader* const* end() const { return loadOrder + loadOrderCount; }
 
-    // Calls visit(header) on every family in load order; the first status other than 0 ends the
-    // walk and is returned.
+    // Calls visit(header) on every family that has devices (or asks to be visited without), in load
+    // order; the first status other than 0 ends the walk and is returned. A family's run work
+    // concerns its devices, and most of the 67 families are empty in a given circuit: passing over
+    // them keeps the walks of every time point cheap.
     template <class Visit>
     int Walk(Visit&& visit) const
     {
         for (CDeviceHeader* header : *this)
-            if (const int status = visit(*header))
-                return status;
+            if (header->head || header->visitWithoutDevices)
+                if (const int status = visit(*header))
+                    return status;
         return 0;
     }
-    // Calls visit(header) on every family in load order.
+    // Calls visit(header) on every family that has devices (or asks to be visited without).
     template <class Visit>
     void VisitAll(Visit&& visit) const
     {
         for (CDeviceHeader* header : *this)
-            visit(*header);
+            if (header->head || header->visitWithoutDevices)
+                visit(*header);
     }
 
     CResistorHeader resistor;

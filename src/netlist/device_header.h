@@ -207,6 +207,9 @@ public:
     double noiseTotal = 0.0;         // summed by the noise analysis
     const char* name = nullptr;      // the family name (DeviceFamilyTable); null until the run sets it
     int32_t familyIndex = -1;        // the DeviceFamily of the header; -1 until the run sets it
+    // The run's walks pass over a family without devices unless this is set (a family with work
+    // of its own besides its devices).
+    bool visitWithoutDevices = false;
     uint8_t markA = 0;               // set and cleared together with the marks of the devices
     uint8_t markB = 0;
     // Where the family's charge and current states start (in states) and how many each device

@@ -178,6 +178,9 @@ namespace testfamilies {
 // that has such work. An operation left empty keeps the base behaviour.
 class WorkFamily : public CDeviceHeader {
 public:
+    // Visited whether or not it holds devices: its work is the point.
+    WorkFamily() { visitWithoutDevices = true; }
+
     std::function<int(CThread&, int)> updateSources;
     std::function<int(CThread&, int)> enterBreakpoints;
     std::function<void(const CThread&, double*, bool)> limitMaximumStep;
