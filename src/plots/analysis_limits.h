@@ -2,6 +2,7 @@
 // by kind, the plot rows and the stepping entries. The analysis documents (plots/g2d_doc.h) hold
 // them; the readers and writers of a SPICE text's analysis commands fill and write them.
 #pragma once
+#include "engine/analysis_kinds.h"
 #include "plots/curve_style.h"
 
 #include <array>
@@ -12,13 +13,6 @@
 
 class CThread;
 
-// Analysis kinds (the program-wide current kind, analysis/current_analysis.h).
-constexpr int kAnalysisTransient = 0;
-constexpr int kAnalysisAc = 1;
-constexpr int kAnalysisDc = 2;
-constexpr int kAnalysisHarmonic = 3;
-constexpr int kAnalysisIntermodulation = 4;
-constexpr int kAnalysisStability = 5;
 
 // Range fields by kind.
 constexpr int kTranTimeRange = 0;       // tmax, or tmax,tstart

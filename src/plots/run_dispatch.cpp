@@ -1,6 +1,7 @@
 #include "plots/run_dispatch.h"
 
 #include "circuit/circuit_doc.h"
+#include "engine/analysis_table.h"
 #include "netlist/run_object.h"
 #include "platform/presenter.h"
 #include "platform/tick_count.h"
@@ -66,6 +67,67 @@ CPlotPage* FindPage(std::vector<CPlotPage>& pages, const std::string& name)
     return nullptr;
 }
 
+// The analysis table's steps on a 2D analysis document.
+class CG2DRunner final : public CAnalysisRunner {
+public:
+    CG2DRunner(CG2DDoc& document, bool attended) : doc_(document), attended_(attended) {}
+
+    int RunRoutine(int routine) override { return doc_.RunAnalysisKind(routine); }
+
+    int RunRepetitions(int routine) override
+    {
+        int status = kStatusOk;
+        for (doc_.repetitionIndex = 0; doc_.repetitionIndex < doc_.repeatCount; ++doc_.repetitionIndex) {
+            doc_.lastRepetition = doc_.repetitionIndex == doc_.repeatCount - 1 ? 1 : 0;
+            status = doc_.RunAnalysisKind(routine);
+            if (status != kStatusOk)
+                break;
+        }
+        doc_.lastRepetition = 1;
+        return status;
+    }
+
+    // Retrace (state variables mode 3) repeats a watched transient run as often as field 4 says.
+    int CountRepetitions(int kind) override
+    {
+        doc_.repeatCount = 1;
+        if (kind != kAnalysisTransient || doc_.stateVariablesMode != 3 || !attended_ || doc_.probeMode != 0)
+            return kStatusOk;
+        double runs = 1.0;
+        if (CThread* run = MainRun())
+            if (const int status = run->EvalLimitValue(4, &runs))
+                return status;
+        doc_.repeatCount = static_cast<int32_t>(std::trunc(runs));
+        return kStatusOk;
+    }
+
+    bool PeriodicSteadyStateAsked() const override { return doc_.doPssOption; }
+    bool PeriodicSteadyStateFinished() const override { return doc_.pssFinished != 0; }
+    void FinishPeriodicSteadyState() override { doc_.FinishPeriodicSteadyState(); }
+
+    int RunTransient() override { return doc_.Transient(); }
+    int RunDCSweep() override { return doc_.DCSweep(); }
+
+    // The run's numeric output ends with the run.
+    int CloseRunOutputs(int status) override
+    {
+        doc_.CloseCaseOutputs();
+        if (const int closeStatus = doc_.CloseNumericOutput(); closeStatus != kStatusOk && status == kStatusOk) {
+            WaitDialog(MainRun(), 0, "E", closeStatus, doc_.GetNumericOutputName().c_str());
+            return kStatusAlreadyReported;
+        }
+        return status;
+    }
+
+    void ReportNotBuilt(const char* name) override { WaitDialog(MainRun(), 0, "E", kMsgAnalysisNotAvailable, name); }
+
+private:
+    CThread* MainRun() const { return doc_.circuitDocument ? doc_.circuitDocument->GetThread() : nullptr; }
+
+    CG2DDoc& doc_;
+    bool attended_;
+};
+
 } // namespace
 
 // ---- set-up ----
@@ -113,48 +175,8 @@ int CG2DDoc::RunAnalysis(unsigned kind)
 
     // Attended: someone watches the run (the probe state aside).
     const bool attended = DynamicMode.mode < 0 && !optimizerMode && !noPlotRun && !quietRun && !runContext.quiet;
-    int status = kStatusOk;
-    switch (kind) {
-    case kAnalysisTransient:
-    case kAnalysisHarmonic:
-    case kAnalysisIntermodulation: {
-        if (doPssOption) {
-            status = RunAnalysisKind(kRoutinePeriodicSteadyState);
-            if (status != kStatusOk)
-                break;
-        }
-        repeatCount = 1;
-        if (kind == kAnalysisTransient && stateVariablesMode == 3 && attended && probeMode == 0) {
-            double runs = 1.0;
-            if (run)
-                status = run->EvalLimitValue(4, &runs);
-            if (status != kStatusOk)
-                break;
-            repeatCount = static_cast<int32_t>(std::trunc(runs));
-        }
-        for (repetitionIndex = 0; repetitionIndex < repeatCount; ++repetitionIndex) {
-            lastRepetition = repetitionIndex == repeatCount - 1 ? 1 : 0;
-            status = RunAnalysisKind(kRoutineTransient);
-            if (status != kStatusOk)
-                break;
-        }
-        lastRepetition = 1;
-        if (pssFinished)
-            FinishPeriodicSteadyState();
-        break;
-    }
-    case kAnalysisAc:
-        status = RunAnalysisKind(kRoutineAc);
-        break;
-    case kAnalysisDc:
-        status = RunAnalysisKind(kRoutineDcSweep);
-        break;
-    case kAnalysisStability:
-        status = RunAnalysisKind(kRoutineStability);
-        break;
-    default:
-        break;
-    }
+    CG2DRunner runner(*this, attended);
+    const int status = RunAnalysisOfKind(runner, static_cast<int>(kind));
 
     runCompleted = 1;
     lastRunMilliseconds = static_cast<int32_t>(TickCount() - started);
@@ -339,21 +361,6 @@ int CG2DDoc::ProcessLimits(CThread* run, int prepare, int rebuild, int fromSheet
 
 int CG2DDoc::RunAnalysisKind(int routine)
 {
-    if (routine == kRoutineTransient || routine == kRoutineDcSweep) {
-        const int status = routine == kRoutineTransient ? Transient() : DCSweep();
-        // The run's numeric output ends with the run.
-        CloseCaseOutputs();
-        if (const int closeStatus = CloseNumericOutput(); closeStatus != kStatusOk && status == kStatusOk) {
-            WaitDialog(circuitDocument ? circuitDocument->GetThread() : nullptr, 0, "E", closeStatus,
-                       GetNumericOutputName().c_str());
-            return kStatusAlreadyReported;
-        }
-        return status;
-    }
-    const char* name = routine == kRoutineAc                      ? "AC"
-                       : routine == kRoutineStability             ? "Stability"
-                       : routine == kRoutinePeriodicSteadyState   ? "Periodic Steady State"
-                                                                  : "requested";
-    WaitDialog(circuitDocument ? circuitDocument->GetThread() : nullptr, 0, "E", kMsgAnalysisNotAvailable, name);
-    return kStatusAlreadyReported;
+    CG2DRunner runner(*this, false);
+    return RunAnalysisRoutine(runner, routine);
 }

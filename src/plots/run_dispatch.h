@@ -1,15 +1,18 @@
 // Carrying an analysis from the user's request to plotted results: the set-up of an analysis
-// window, the run of its analysis (CG2DDoc::RunAnalysis calls the engine's routine of the kind
-// through CG2DDoc::RunAnalysisKind) and the turning of the plot rows into the plots of a run
+// window, the run of its analysis (CG2DDoc::RunAnalysis walks the kind's row of the analysis table,
+// engine/analysis_table.h, whose engine routines run through CG2DDoc::RunAnalysisKind) and the turning of the plot rows into the plots of a run
 // (CG2DDoc::ProcessLimits).
 #pragma once
 
-// What CG2DDoc::RunAnalysisKind is asked to run.
-constexpr int kRoutineTransient = 0;   // also the two distortion kinds
-constexpr int kRoutineAc = 1;
-constexpr int kRoutineDcSweep = 2;
-constexpr int kRoutineStability = 5;
-constexpr int kRoutinePeriodicSteadyState = 10;
+#include "engine/analysis_kinds.h"
+
+// What CG2DDoc::RunAnalysisKind is asked to run: the engine routine of a row of the analysis table
+// (engine/analysis_table.h).
+constexpr int kRoutineTransient = kAnalysisTransient;   // also the two distortion kinds
+constexpr int kRoutineAc = kAnalysisAc;
+constexpr int kRoutineDcSweep = kAnalysisDc;
+constexpr int kRoutineStability = kAnalysisStability;
+constexpr int kRoutinePeriodicSteadyState = kAnalysisPeriodicSteadyState;
 
 // Plot flags and modes of CG2DDoc::AddPlotRow.
 constexpr int kPlotShown = 4;

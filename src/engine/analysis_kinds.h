@@ -1,0 +1,13 @@
+// The analysis kinds the program knows. The analysis table (engine/analysis_table.h) has a row for
+// each; the analysis documents and the netlist's analysis commands store them as plain ints.
+#pragma once
+
+constexpr int kAnalysisTransient = 0;
+constexpr int kAnalysisAc = 1;
+constexpr int kAnalysisDc = 2;
+constexpr int kAnalysisHarmonic = 3;
+constexpr int kAnalysisIntermodulation = 4;
+constexpr int kAnalysisStability = 5;
+// Not a kind of its own: the run a transient or distortion analysis makes first when the
+// "Periodic Steady State" option is on.
+constexpr int kAnalysisPeriodicSteadyState = 10;

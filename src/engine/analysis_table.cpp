@@ -1,0 +1,103 @@
+#include "engine/analysis_table.h"
+
+#include "support/status_codes.h"
+
+namespace {
+
+int NothingToPrepare(CAnalysisRunner&, const CAnalysisRow&)
+{
+    return kStatusOk;
+}
+
+void NothingToFinish(CAnalysisRunner&, const CAnalysisRow&) {}
+
+// The run of a kind that runs its engine routine once.
+int RunOnce(CAnalysisRunner& runner, const CAnalysisRow& row)
+{
+    return runner.RunRoutine(row.kind);
+}
+
+// Transient and distortion: the periodic steady state first when asked, then the retrace
+// repetitions of the transient routine.
+int PrepareTransient(CAnalysisRunner& runner, const CAnalysisRow& row)
+{
+    if (runner.PeriodicSteadyStateAsked())
+        if (const int status = runner.RunRoutine(kAnalysisPeriodicSteadyState))
+            return status;
+    return runner.CountRepetitions(row.kind);
+}
+
+int RunTransientRepetitions(CAnalysisRunner& runner, const CAnalysisRow&)
+{
+    return runner.RunRepetitions(kAnalysisTransient);
+}
+
+void FinishTransient(CAnalysisRunner& runner, const CAnalysisRow&)
+{
+    if (runner.PeriodicSteadyStateFinished())
+        runner.FinishPeriodicSteadyState();
+}
+
+int TransientEngine(CAnalysisRunner& runner, const CAnalysisRow&)
+{
+    return runner.CloseRunOutputs(runner.RunTransient());
+}
+
+int DCSweepEngine(CAnalysisRunner& runner, const CAnalysisRow&)
+{
+    return runner.CloseRunOutputs(runner.RunDCSweep());
+}
+
+// The engine routine of a kind not built yet: it says so and stops the analysis.
+int NotBuilt(CAnalysisRunner& runner, const CAnalysisRow& row)
+{
+    runner.ReportNotBuilt(row.name);
+    return kStatusAlreadyReported;
+}
+
+// The distortion kinds run the transient routine over the time range their set-up gives; their
+// own rows' engine steps are never asked for.
+constexpr CAnalysisRow kAnalysisRows[] = {
+    {kAnalysisTransient, "Transient", PrepareTransient, RunTransientRepetitions, FinishTransient, TransientEngine},
+    {kAnalysisAc, "AC", NothingToPrepare, RunOnce, NothingToFinish, NotBuilt},
+    {kAnalysisDc, "DC", NothingToPrepare, RunOnce, NothingToFinish, DCSweepEngine},
+    {kAnalysisHarmonic, "Harmonic Distortion", PrepareTransient, RunTransientRepetitions, FinishTransient,
+     TransientEngine},
+    {kAnalysisIntermodulation, "Intermodulation Distortion", PrepareTransient, RunTransientRepetitions,
+     FinishTransient, TransientEngine},
+    {kAnalysisStability, "Stability", NothingToPrepare, RunOnce, NothingToFinish, NotBuilt},
+    {kAnalysisPeriodicSteadyState, "Periodic Steady State", NothingToPrepare, RunOnce, NothingToFinish, NotBuilt},
+};
+
+const CAnalysisRow kRequestedRow = {-1, "requested", NothingToPrepare, RunOnce, NothingToFinish, NotBuilt};
+
+} // namespace
+
+const CAnalysisRow* FindAnalysisRow(int kind)
+{
+    for (const CAnalysisRow& row : kAnalysisRows)
+        if (row.kind == kind)
+            return &row;
+    return nullptr;
+}
+
+int RunAnalysisOfKind(CAnalysisRunner& runner, int kind)
+{
+    // The periodic steady state runs only ahead of a transient-like kind, never as an analysis.
+    const CAnalysisRow* row = kind == kAnalysisPeriodicSteadyState ? nullptr : FindAnalysisRow(kind);
+    if (!row)
+        return kStatusOk;
+    if (const int status = row->prepare(runner, *row))
+        return status;
+    const int status = row->run(runner, *row);
+    row->finish(runner, *row);
+    return status;
+}
+
+int RunAnalysisRoutine(CAnalysisRunner& runner, int routine)
+{
+    const CAnalysisRow* row = FindAnalysisRow(routine);
+    if (!row)
+        row = &kRequestedRow;
+    return row->engine(runner, *row);
+}
