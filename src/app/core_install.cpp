@@ -11,7 +11,8 @@
 #include "expr/derivative.h"
 #include "expr/derivative_compile.h"
 #include "expr/expr_compile.h"
-#include "expr/expr_name_lists.h"
+#include "plots/expr_name_lists.h"
+#include "plots/stored_result_ops.h"
 #include "expr/expr_symbols.h"
 #include "models/model_params.h"
 #include "models/spice_sources.h"
@@ -54,6 +55,7 @@ const CoreService kRequiredServices[] = {
     {"pseudo-transient time loop", [] { return PseudoTransientHooks().transientAnalysis != nullptr; }},
     {"derivative compiler", [] { return g_compileForDerivative != nullptr; }},
     {"expression name lists", [] { return GetExprNameListHooks().findPartDevice != nullptr; }},
+    {"stored-result operations", [] { return StoredResultActionsInstalled(); }},
     {"batch circuit runner", [] { return BatchCircuitRunnerInstalled(); }},
 };
 
@@ -86,6 +88,7 @@ bool InstallCore(std::string* missing)
     InitNetlistHandlers();
     ConnectDerivativeCompiler();
     InstallExprNameListHooks();
+    InstallStoredResultActions();
     InstallDeviceExpanders();
     InstallSourceTimeForms();
     InstallInitialConditionHooks();

@@ -1,6 +1,6 @@
 // Finishing passes over a compiled code list: constant folding, shared subexpressions, the state
 // records of the stateful operations, the operand-start walk and the digital delay table.
-#include "digital/delay_table.h"
+#include "expr/delay_table.h"
 #include "expr/fp_flags.h"
 #include "expr/rpn_header.h"
 #include "expr/running_state.h"

@@ -3,6 +3,7 @@
 #include "models/device_instance.h"
 #include "netlist/run_object.h"
 #include "plots/analysis_doc.h"
+#include "support/char_class.h"
 
 #include <algorithm>
 #include <array>
@@ -22,6 +23,8 @@ constexpr uint32_t kOperatorFlags = 0x400000;
 constexpr uint32_t kNodeArgsFlag = 0x100;
 constexpr uint32_t kPinArgsFlags = 0x500;
 constexpr uint32_t kNoAnalysisBit = 0x100;
+constexpr uint64_t kCurveDataUseBit = 0x4000000;   // useBits: reads external curve data
+constexpr uint32_t kPinDelayKindBit = 0x80;        // valueKinds: pin-delay rows
 
 // The operation codes that push an operand.
 constexpr int kOperandOpcodes[] = {
@@ -408,4 +411,20 @@ const char* FindExprFamilyOutput(const CDeviceInstance* device, int row)
 {
     const ExprFamilyEntry* entry = FindFamilyEntry(device, row, 1);
     return entry ? reinterpret_cast<const char*>(entry->field) : nullptr;
+}
+
+int IsBuiltInFunctionName(const char* text)
+{
+    if (!text || !*text || HasClass(*text, CC_DIGIT))
+        return 0;
+    const unsigned char first = static_cast<unsigned char>(ToUpperMap(*text));
+    const int32_t start = std::max<int32_t>(ExprFirstLetterIndex[first], 0);
+    for (int32_t i = start; i < kExprSymbolCount; ++i) {
+        const ExprSymbol& row = ExprSymbolTable[i];
+        if (!SameNameNoCase(row.name, text))
+            continue;
+        if ((row.minArgs != 0 || (row.useBits & kCurveDataUseBit)) && !(row.valueKinds & kPinDelayKindBit))
+            return 1;
+    }
+    return 0;
 }

@@ -98,6 +98,9 @@ int GetExprOpcodeMaxArgs(int opcode);
 uint64_t GetExprOpcodeUseBits(int opcode);
 int ExprOpcodeTakesArgs(int opcode);
 int ExprOpcodeIsOperator(int opcode);
+// 1 when the text names a built-in function: not empty, not starting with a digit, and some row of
+// that name (any case) takes arguments or reads external curve data, and is no pin-delay row.
+int IsBuiltInFunctionName(const char* text);
 int IsExprNodeFunction(const char* text);
 int IsExprPinFunction(const char* text);
 // Whether the row found by name allows the current analysis kind (GetCurrentAnalysisKind; bit 8

@@ -36,6 +36,12 @@ struct EvalOp {
 // The operation of an opcode; codes without an action end the evaluation with status 1.
 const EvalOp& EvalOpOf(int opcode);
 
+// The actions that read results kept outside the run (other plot rows, measurements, performance
+// and stability results, .ARRAY variables) live with the documents, whose layer installs them at
+// start-up; until then their codes have no action. A null action removes one.
+void InstallEvalAction(int opcode, EvalAction action, int needs);
+bool EvalActionInstalled(int opcode);
+
 // Evaluates a sub-expression of the frame's header (DER, SERIES, PROD bodies) on the same stack,
 // above the frame's slots. A failure is passed on: 15060 with the sub-expression's message copied
 // into the frame's header.

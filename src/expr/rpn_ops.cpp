@@ -6,13 +6,12 @@
 #include "expr/running_functions.h"
 #include "expr/running_state.h"
 #include "expr/special_functions.h"
-#include "expr/stored_result_ops.h"
 #include "models/core_state.h"
 #include "netlist/run_object.h"
 #include "plots/analysis_doc.h"
 #include "plots/fourier_store.h"
 #include "plots/fourier_windows.h"
-#include "results/interpolate.h"
+#include "expr/interpolate.h"
 #include "support/fp_guard.h"
 #include "support/owned_string.h"
 #include "support/safe_math.h"
@@ -1284,21 +1283,13 @@ struct ActionTable {
         set(kOpGd, OpGroupDelay, 1);
         set(kOpMinR, OpRunningExtreme, 1);
         set(kOpMaxR, OpRunningExtreme, 1);
-        // Stored results, performance functions, branches, stability results and array variables.
-        set(kOpMeasRef, OpMeasurementRef, 0);
-        set(kOpRowValue, OpRowValue, 0);
-        set(kOpArrayElem, OpArrayElement, 0);
-        set(kOpBranch, OpBranchValue, 1);
-        set(kOpBranchAbs, OpBranchValue, 1);
-        set(kOpArrayRef, OpArrayVariable, 0);
-        set(kOpArrayIndex, OpArrayIndex, 0);
-        set(kOpAddCurves, OpAddCurves, 0);
-        range(kOpPerfFirst, kOpPerfLast, OpPerformance, 0);
-        range(kOpStabilityFirst, kOpStabilityLast, OpStabilityValue, 0);
+        // Stored results, performance functions, branches, stability results and array variables
+        // read documents: their layer installs them (InstallEvalAction).
     }
 };
 
-const ActionTable g_actions;
+// Filled once at start-up, then only read.
+ActionTable g_actions;
 
 } // namespace
 
@@ -1308,6 +1299,18 @@ const EvalOp& EvalOpOf(int opcode)
     if (opcode < 0 || opcode >= kRpnOpcodeLimit)
         return noAction;
     return g_actions.ops[static_cast<size_t>(opcode)];
+}
+
+void InstallEvalAction(int opcode, EvalAction action, int needs)
+{
+    if (opcode < 0 || opcode >= kRpnOpcodeLimit)
+        return;
+    g_actions.ops[static_cast<size_t>(opcode)] = action ? EvalOp{action, needs} : EvalOp{OpNoAction, 0};
+}
+
+bool EvalActionInstalled(int opcode)
+{
+    return opcode >= 0 && opcode < kRpnOpcodeLimit && g_actions.ops[static_cast<size_t>(opcode)].action != OpNoAction;
 }
 
 int EvaluateNested(EvalFrame& frame, CRPNHeader& nested, CComplex& value)

@@ -4,7 +4,7 @@
 #include "expr/rpn_header.h"
 #include "expr/running_state.h"
 #include "netlist/run_object.h"
-#include "results/interpolate.h"
+#include "expr/interpolate.h"
 #include "support/allocation.h"
 #include "support/owned_string.h"
 #include "support/safe_math.h"

@@ -1,12 +1,12 @@
 // One output table per device family: the internal values an instance keeps after a load, each
 // with its name, the help text the expression name lists show and the field that holds it. The
 // table answers CDeviceInstance::OutputValue and gives the family's entries of the device.variable
-// lists (expr/device_output_names.h); its terminal currents answer TerminalCurrent.
+// lists (models/device_output_names.h); its terminal currents answer TerminalCurrent.
 //
 // A row without help is not offered as device.variable: it is read by a capacitance function
 // (CBE(Q1)), or by the family's own callers only.
 #pragma once
-#include "expr/device_output_names.h"
+#include "models/device_output_names.h"
 #include "models/device_instance.h"
 #include "models/row_tables.h"
 

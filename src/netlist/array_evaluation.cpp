@@ -1,6 +1,6 @@
 // The value of a .ARRAY or .VAR element as an expression reads it: looked up by its subscripts
 // (clamped to the bounds when the run asks for it), evaluated once and cached.
-#include "expr/stored_result_ops.h"
+#include "support/res_string.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
 

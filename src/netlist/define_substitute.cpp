@@ -5,7 +5,7 @@
 // replacement, so values that name further symbols are expanded in turn without recursion. A
 // replacement counter bounds the work and recursive symbols are refused.
 #include "app/preferences.h"
-#include "expr/expr_name_lists.h"
+#include "expr/expr_symbols.h"
 #include "netlist/define_messages.h"
 #include "netlist/define_table.h"
 #include "netlist/level_table.h"

@@ -9,7 +9,7 @@
 //   only the minimum given:   typical = minimum / s_min, maximum = s_max * typical
 // Values still missing become 0. The option check refuses factors that are not positive; a factor
 // that is not positive all the same leaves the member it would divide into missing.
-#include "digital/delay_table.h"
+#include "expr/delay_table.h"
 #include "engine/transient_grid.h"
 #include "expr/rpn_opcodes.h"
 #include "netlist/run_object.h"

@@ -1739,7 +1739,7 @@ public:
     // ---- end: grid text statements ----
 
     // ---- expression name lists ----
-    // Names of the expression language for the expression windows (expr/expr_name_lists.h): the
+    // Names of the expression language for the expression windows (plots/expr_name_lists.h): the
     // rows that the selector picks (an opcode, every row, or useBits masks with kExprListUseBits),
     // valid in the current analysis, written into the target as the flags say. Device rows are
     // listed per part of the circuit, or for the given part only (device); with deviceOnly and no

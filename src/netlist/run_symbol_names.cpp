@@ -1,6 +1,6 @@
 #include "netlist/run_symbol_names.h"
 
-#include "expr/expr_name_lists.h"
+#include "expr/expr_symbols.h"
 #include "netlist/run_object.h"
 
 #include <cstring>

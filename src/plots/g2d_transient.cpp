@@ -5,7 +5,7 @@
 #include "analysis/current_analysis.h"
 #include "circuit/circuit_doc.h"
 #include "engine/transient_run.h"
-#include "expr/stored_result_ops.h"
+#include "plots/stored_result_ops.h"
 #include "netlist/run_object.h"
 #include "netlist/user_break.h"
 #include "support/math_error.h"

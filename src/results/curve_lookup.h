@@ -4,7 +4,7 @@
 // A curve is a Y column over an X column of a store, between a start and a last point index.
 // Column 0 is the shared sweep column (time, frequency or the swept DC value).
 #pragma once
-#include "results/interpolate.h"
+#include "expr/interpolate.h"
 
 class CANDoc;
 class CPlot;

@@ -2,6 +2,7 @@
 
 #include "support/message_table.h"
 
+#include <cstdio>
 #include <cstring>
 
 int GetResStringRaw(char* buffer, int size, int id)
@@ -27,4 +28,17 @@ int GetResString(char* buffer, int size, int id)
     if (n >= 2 && buffer[0] == '%' && (buffer[1] == 'E' || buffer[1] == 'W'))
         buffer[0] = '#';
     return n;
+}
+
+std::string MessageWithName(int id, const char* name)
+{
+    char format[256];
+    GetResString(format, sizeof format, id);
+    const int length = std::snprintf(nullptr, 0, format, name ? name : "");
+    if (length <= 0)
+        return format;
+    std::string out(static_cast<size_t>(length) + 1, '\0');
+    std::snprintf(out.data(), out.size(), format, name ? name : "");
+    out.resize(static_cast<size_t>(length));
+    return out;
 }

@@ -3,6 +3,7 @@
 #include "app/batch_run.h"
 #include "app/core_install.h"
 #include "expr/derivative.h"
+#include "expr/rpn_eval_frame.h"
 #include "netlist/run_driver.h"
 #include "netlist/section_definitions.h"
 
@@ -33,6 +34,7 @@ TEST(CoreInstall, AMissingServiceIsNamedAndInstallingAgainRestoresIt)
         {"circuit text reader", [] { SetCircuitTextReader(nullptr); }},
         {"derivative compiler", [] { g_compileForDerivative = nullptr; }},
         {"batch circuit runner", [] { SetBatchCircuitRunner(nullptr); }},
+        {"stored-result operations", [] { InstallEvalAction(kOpPerfLast, nullptr, 0); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.service);

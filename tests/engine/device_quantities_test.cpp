@@ -17,7 +17,7 @@
 #include "engine/transient_loop.h"
 #include "engine/transient_run.h"
 #include "expr/expr_compile.h"
-#include "expr/expr_name_lists.h"
+#include "plots/expr_name_lists.h"
 #include "expr/rpn_opcodes.h"
 #include "models/model_params.h"
 #include "models/source_waveforms.h"

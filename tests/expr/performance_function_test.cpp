@@ -5,7 +5,7 @@
 #include "analysis/current_analysis.h"
 #include "expr/expr_compile.h"
 #include "expr/expr_symbols.h"
-#include "expr/stored_result_ops.h"
+#include "plots/stored_result_ops.h"
 #include "netlist/run_object.h"
 #include "plots/analysis_doc.h"
 #include "plots/performance_engine.h"

@@ -1,6 +1,6 @@
 // The compiled expression record: its pooled code list, node texts and state records, clearing,
 // prelude headers, code queries and the digital delay table. Leaks and double frees show under ASan.
-#include "digital/delay_table.h"
+#include "expr/delay_table.h"
 #include "expr/rpn_header.h"
 #include "expr/running_state.h"
 #include "netlist/run_object.h"

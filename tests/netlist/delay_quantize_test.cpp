@@ -1,4 +1,4 @@
-#include "digital/delay_table.h"
+#include "expr/delay_table.h"
 #include "expr/rpn_opcodes.h"
 #include "netlist/run_object.h"
 #include "support/allocation.h"

@@ -1,4 +1,4 @@
-#include "results/interpolate.h"
+#include "expr/interpolate.h"
 
 #include <cmath>
 

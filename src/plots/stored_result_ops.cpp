@@ -1,4 +1,4 @@
-#include "expr/stored_result_ops.h"
+#include "plots/stored_result_ops.h"
 
 #include "app/current_documents.h"
 #include "engine/stability_results.h"
@@ -139,19 +139,6 @@ bool IsConstantLabel(const CRPNHeader* label)
 }
 
 } // namespace
-
-std::string MessageWithName(int id, const char* name)
-{
-    char format[256];
-    GetResString(format, sizeof format, id);
-    const int length = std::snprintf(nullptr, 0, format, name ? name : "");
-    if (length <= 0)
-        return format;
-    std::string out(static_cast<size_t>(length) + 1, '\0');
-    std::snprintf(out.data(), out.size(), format, name ? name : "");
-    out.resize(static_cast<size_t>(length));
-    return out;
-}
 
 void ClearPerformanceCache()
 {
@@ -442,4 +429,44 @@ int OpArrayIndex(EvalFrame& f, CRPNNode& node)
     slot.value = {static_cast<double>(ArrayElementIndex(*item, std::span<const int>(subscripts, static_cast<size_t>(k)))),
                   0.0};
     return kStatusOk;
+}
+
+namespace {
+
+struct StoredResultAction {
+    int first;
+    int last;
+    EvalAction action;
+    int needs;
+};
+
+constexpr StoredResultAction kStoredResultActions[] = {
+    {kOpMeasRef, kOpMeasRef, OpMeasurementRef, 0},
+    {kOpRowValue, kOpRowValue, OpRowValue, 0},
+    {kOpArrayElem, kOpArrayElem, OpArrayElement, 0},
+    {kOpBranch, kOpBranch, OpBranchValue, 1},
+    {kOpBranchAbs, kOpBranchAbs, OpBranchValue, 1},
+    {kOpArrayRef, kOpArrayRef, OpArrayVariable, 0},
+    {kOpArrayIndex, kOpArrayIndex, OpArrayIndex, 0},
+    {kOpAddCurves, kOpAddCurves, OpAddCurves, 0},
+    {kOpPerfFirst, kOpPerfLast, OpPerformance, 0},
+    {kOpStabilityFirst, kOpStabilityLast, OpStabilityValue, 0},
+};
+
+} // namespace
+
+void InstallStoredResultActions()
+{
+    for (const StoredResultAction& row : kStoredResultActions)
+        for (int opcode = row.first; opcode <= row.last; ++opcode)
+            InstallEvalAction(opcode, row.action, row.needs);
+}
+
+bool StoredResultActionsInstalled()
+{
+    for (const StoredResultAction& row : kStoredResultActions)
+        for (int opcode = row.first; opcode <= row.last; ++opcode)
+            if (!EvalActionInstalled(opcode))
+                return false;
+    return true;
 }

@@ -1,13 +1,13 @@
 // Lists and menus of expression names (expr_name_lists.h): the walk over the symbol table and the
 // run's parts, the row texts, the Functions and Global Settings menus, and the name tests that
 // the .DEFINE substitution asks.
-#include "expr/expr_name_lists.h"
+#include "plots/expr_name_lists.h"
 
 #include "analysis/current_analysis.h"
 #include "circuit/circuit_records.h"
 #include "components/comp_kind_rows.h"
 #include "components/comp_kinds.h"
-#include "expr/device_output_names.h"
+#include "models/device_output_names.h"
 #include "expr/expr_symbols.h"
 #include "models/model_params.h"
 #include "models/model_types.h"
@@ -30,7 +30,6 @@ CExprNameListHooks InstalledHooks;
 constexpr uint32_t kOperatorKind = 0x400000;      // kindFlags of an operator row
 constexpr uint32_t kNoAnalysisBit = 0x100;        // analysisMask: offered while no analysis is open
 constexpr uint64_t kCurveDataUse = 0x4000000;     // useBits: reads external curve data
-constexpr uint32_t kPinDelayKind = 0x80;          // valueKinds: pin-delay rows
 constexpr uint32_t kCoreDeviceBit = 0x4000000;    // deviceMask: needs an inductor with a core
 
 constexpr int kOpVoltage = 15;
@@ -69,14 +68,6 @@ bool RowInAnalysis(const ExprSymbol& row)
 bool RowHasArguments(const ExprSymbol& row)
 {
     return row.minArgs != 0 || row.maxArgs != 0;
-}
-
-bool SameNameNoCase(const char* a, const char* b)
-{
-    for (; *a && *b; ++a, ++b)
-        if (ToUpperMap(*a) != ToUpperMap(*b))
-            return false;
-    return *a == *b;
 }
 
 // The text of a menu item: '&' marks a mnemonic in menus, so a literal one is doubled.
@@ -611,22 +602,6 @@ void AppendGlobalSettingsMenu(CNameMenu& menu, int& counter)
 }
 
 // ---- Names ----
-
-int IsBuiltInFunctionName(const char* text)
-{
-    if (!text || !*text || HasClass(*text, CC_DIGIT))
-        return 0;
-    const unsigned char first = static_cast<unsigned char>(ToUpperMap(*text));
-    const int32_t start = std::max<int32_t>(ExprFirstLetterIndex[first], 0);
-    for (int32_t i = start; i < kExprSymbolCount; ++i) {
-        const ExprSymbol& row = ExprSymbolTable[i];
-        if (!SameNameNoCase(row.name, text))
-            continue;
-        if ((row.minArgs != 0 || (row.useBits & kCurveDataUse)) && !(row.valueKinds & kPinDelayKind))
-            return 1;
-    }
-    return 0;
-}
 
 int IsCurveDataFunctionName(CThread* run, int level, const char* text)
 {

@@ -16,10 +16,11 @@ int OpArrayElement(EvalFrame& f, CRPNNode& node);       // 604 NAME(i, j, ...)
 int OpArrayVariable(EvalFrame& f, CRPNNode& node);      // 630 NAME without subscripts
 int OpArrayIndex(EvalFrame& f, CRPNNode& node);         // 632 the linear element number
 
+// Installs the operations above into the evaluator's action table (start-up); whether all are there.
+void InstallStoredResultActions();
+bool StoredResultActionsInstalled();
+
 // The performance functions' one-entry cache is forgotten (a run starts, documents go away).
 void ClearPerformanceCache();
 // How often the cache answered a call (for the tests of the cache).
 int PerformanceCacheHits();
-
-// A message-table text with one text argument (only the table's text is a format).
-std::string MessageWithName(int id, const char* name);

@@ -1,6 +1,6 @@
 // The compiler's side of the expression name lists: a V, Q or C row is offered for a part only when
 // a quiet checking compile of "NAME(DESIGNATOR)" binds it to the part's device.
-#include "expr/expr_name_lists.h"
+#include "plots/expr_name_lists.h"
 
 #include "analysis/current_analysis.h"
 #include "circuit/circuit_records.h"

@@ -1,9 +1,9 @@
-#include "expr/expr_name_lists.h"
+#include "plots/expr_name_lists.h"
 
 #include "analysis/current_analysis.h"
 #include "circuit/circuit_records.h"
 #include "components/comp_kind_rows.h"
-#include "expr/device_output_names.h"
+#include "models/device_output_names.h"
 #include "expr/expr_symbols.h"
 #include "models/device_instance.h"
 #include "netlist/run_object.h"

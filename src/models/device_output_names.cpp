@@ -1,4 +1,4 @@
-#include "expr/device_output_names.h"
+#include "models/device_output_names.h"
 
 #include "models/device_outputs.h"
 #include "netlist/device_header.h"

@@ -119,9 +119,6 @@ void AppendGlobalSettingsMenu(CNameMenu& menu, int& counter);
 
 // ---- Names ----
 
-// 1 when the text names a built-in function: not empty, not starting with a digit, and some row of
-// that name (any case) takes arguments or reads external curve data, and is no pin-delay row.
-int IsBuiltInFunctionName(const char* text);
 // 1 when the text is no symbol, user function or measurement of the run at that level and names a
 // row that reads external curve data (IMPORT, IMP, BUFFER, CURVEX, CURVEY, WAVEFORMX, WAVEFORMY).
 int IsCurveDataFunctionName(CThread* run, int level, const char* text);

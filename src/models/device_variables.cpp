@@ -7,7 +7,7 @@
 #include "components/comp_kind_rows.h"
 #include "components/comp_kinds.h"
 #include "expr/device_kinds.h"
-#include "expr/device_output_names.h"
+#include "models/device_output_names.h"
 #include "expr/expr_scan.h"
 #include "models/controlled_sources.h"
 #include "models/model_params.h"

@@ -1,4 +1,4 @@
-#include "app/document_macros.h"
+#include "plots/document_macros.h"
 
 namespace {
 DocumentMacroRoutine g_expandMacros = nullptr;

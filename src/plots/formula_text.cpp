@@ -1,7 +1,7 @@
-#include "expr/formula_text.h"
+#include "plots/formula_text.h"
 
 #include "analysis/current_analysis.h"
-#include "app/document_macros.h"
+#include "plots/document_macros.h"
 #include "expr/expr_compile.h"
 #include "netlist/circuit_run.h"
 #include "netlist/define_table.h"
