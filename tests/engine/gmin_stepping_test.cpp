@@ -293,7 +293,7 @@ TEST_F(GminRun, ReadingStateVariablesStopsTheOperatingPointWithAMessage)
     EXPECT_EQ(run.BeginOperatingPoint(), kStatusNotAvailableYet);
     EXPECT_EQ(run.errorText, "Reading state variables from a file is not available yet.");
     ASSERT_EQ(Lines().size(), 1u) << run.infoText;
-    EXPECT_EQ(Lines()[0], run.errorText);
+    EXPECT_EQ(Lines()[0], run.errorText + "\n");
 }
 
 TEST_F(GminRun, PseudoTransientRunsTheTimeLoopAndRestoresTheRun)
