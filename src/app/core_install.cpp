@@ -3,10 +3,7 @@
 #include "app/batch_run.h"
 #include "app/batch_runner.h"
 #include "circuit/circuit_doc.h"
-#include "engine/gmin_stepping.h"
 #include "engine/matrix_setup.h"
-#include "engine/newton.h"
-#include "engine/transient_loop.h"
 #include "engine/transient_run.h"
 #include "expr/derivative.h"
 #include "expr/derivative_compile.h"
@@ -20,7 +17,6 @@
 #include "netlist/component_expand.h"
 #include "support/current_run.h"
 #include "netlist/generation_steps.h"
-#include "netlist/initial_conditions.h"
 #include "netlist/line_dispatch.h"
 #include "netlist/run_driver.h"
 #include "netlist/section_definitions.h"
@@ -43,16 +39,6 @@ const CoreService kRequiredServices[] = {
     {"circuit text reader", [] { return CircuitTextReaderInstalled(); }},
     {"circuit runs", [] { return CircuitRunRoutineInstalled(); }},
     {"current run", [] { return CurrentRunRoutineInstalled(); }},
-    {"Gmin stepping", [] {
-         const CNewtonHooks& hooks = NewtonHooks();
-         return hooks.diagonalGminStepping && hooks.diagonalGminStepping2 && hooks.junctionGminStepping &&
-                hooks.junctionGminStepping2 && hooks.pseudoTransient;
-     }},
-    {"initial conditions", [] {
-         return DeviceLoadHooks().setupNodeConditions && DeviceLoadHooks().loadNodeConditions &&
-                NewtonHooks().applyInitialConditions;
-     }},
-    {"pseudo-transient time loop", [] { return PseudoTransientHooks().transientAnalysis != nullptr; }},
     {"derivative compiler", [] { return g_compileForDerivative != nullptr; }},
     {"expression name lists", [] { return GetExprNameListHooks().findPartDevice != nullptr; }},
     {"stored-result operations", [] { return StoredResultActionsInstalled(); }},
@@ -91,11 +77,8 @@ bool InstallCore(std::string* missing)
     InstallStoredResultActions();
     InstallDeviceExpanders();
     InstallSourceTimeForms();
-    InstallInitialConditionHooks();
     InstallNetlistGeneration();
     InstallMatrixSetUp();
-    InstallGminStepping();
-    InstallTransientLoop();
     ConnectRunSlots();
     InstallCircuitBatchRunner();
     return CheckCoreServices(missing);

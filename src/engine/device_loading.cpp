@@ -91,8 +91,7 @@ int CThread::Devices()
         state.stepRatioCaps[1] = kNoStepRatioCap;
         if (const int status = FinishFamilyLoads(*this))
             return status;
-        if (hooks.loadNodeConditions)
-            hooks.loadNodeConditions(this);
+        LoadInitialConditions();
         return kStatusOk;
     } catch (std::exception& e) {
         TraceException(e, "CThread::Devices");

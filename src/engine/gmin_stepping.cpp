@@ -24,7 +24,6 @@ constexpr double kAdaptiveStart = 10.0;
 constexpr int kAdaptiveStepLimit = 20;
 constexpr int kSettleLimitFactor = 50;
 
-CPseudoTransientHooks g_pseudoHooks;
 
 int FillinCount(const CThread& run)
 {
@@ -178,29 +177,6 @@ AdaptiveResult AdaptiveSchedule(CThread& run, double floor, bool diagonal, Apply
 }
 
 } // namespace
-
-CPseudoTransientHooks SetPseudoTransientHooks(const CPseudoTransientHooks& hooks)
-{
-    const CPseudoTransientHooks previous = g_pseudoHooks;
-    g_pseudoHooks = hooks;
-    return previous;
-}
-
-const CPseudoTransientHooks& PseudoTransientHooks()
-{
-    return g_pseudoHooks;
-}
-
-void InstallGminStepping()
-{
-    CNewtonHooks hooks = NewtonHooks();
-    hooks.diagonalGminStepping = [](CThread* run, int status) { return run->DiagonalGminStepping(status); };
-    hooks.diagonalGminStepping2 = [](CThread* run, int status) { return run->DiagonalGminStepping2(status); };
-    hooks.junctionGminStepping = [](CThread* run, int status) { return run->JunctionGminStepping(status); };
-    hooks.junctionGminStepping2 = [](CThread* run, int status) { return run->JunctionGminStepping2(status); };
-    hooks.pseudoTransient = [](CThread* run, int status) { return run->PseudoTransient(status); };
-    SetNewtonHooks(hooks);
-}
 
 // ---- method 2 ----
 
@@ -374,8 +350,7 @@ int CThread::PseudoTransient(int status)
         newton.methodSucceeded[kOpMethodPseudoTransient] = 1;
         return kStatusOk;
     }
-    const CPseudoTransientHooks& hooks = g_pseudoHooks;
-    if (newton.randomValues || !hooks.transientAnalysis || deviceFamilies[kFamilyLossyLine].count > 0)
+    if (newton.randomValues || deviceFamilies[kFamilyLossyLine].count > 0)
         return status;
     if (const int begun = BeginOperatingPoint())
         return begun;
@@ -402,11 +377,10 @@ int CThread::PseudoTransient(int status)
     tstart = 0.0;
     tmax = std::clamp(1e5 * tmax, 0.1, 10000.0);
     integration.maxStep = tmax * 0.01;
-    if (hooks.setTimeUnit)
-        hooks.setTimeUnit(this);
+    SetTimeUnit();
     status = PrepareFamilyTimeGrid(*this);
-    if (status == kStatusOk && hooks.prepareCapacitors)
-        status = hooks.prepareCapacitors(this);
+    if (status == kStatusOk)
+        status = PrepareFamilyTransient(*this);
 
     if (status == kStatusOk) {
         DestroyMatrixAndList(state.transientMatrix, state.transientElements);
@@ -421,7 +395,7 @@ int CThread::PseudoTransient(int status)
     newton.totalIterations = 0;
     if (status == kStatusOk) {
         StatusMessage(kProgressLine, "Starting Pseudo-Transient Analysis.\n");
-        status = hooks.transientAnalysis(this);
+        status = transient_analysis();
     }
 
     // Everything back as it was; the DC matrix is built afresh.
@@ -434,8 +408,7 @@ int CThread::PseudoTransient(int status)
     operatingPointFlag = savedOperatingPoint;
     gminStepping.matrixPhase = savedPhase;
     state.pseudoTransient = 0;
-    if (hooks.setTimeUnit)
-        hooks.setTimeUnit(this);
+    SetTimeUnit();
     PrepareFamilyTimeGrid(*this);
     time = tstart;
     DestroyMatrixAndList(state.transientMatrix, state.transientElements);

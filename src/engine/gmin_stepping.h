@@ -37,20 +37,9 @@ enum : int32_t {
     kSettleStepTooSmall = 3,
 };
 
-// The steps of the pseudo-transient method that belong to the transient analysis (the device
-// families' part goes through PrepareTimeGrid and ResetHistories). transientAnalysis is the transient time loop: in pseudo-transient mode
-// (engine.setUp.pseudoTransient set) it calls CThread::PseudoTransientSettled after every accepted
-// point, stores the result in gminStepping.settleResult (kSettleStepTooSmall when the step fell
-// below the minimum) and ends on any result but kSettleGoOn. Without it the method does not run
-// and returns the incoming status. A null hook of the others does nothing.
-struct CPseudoTransientHooks {
-    int (*transientAnalysis)(CThread* run) = nullptr;
-    void (*setTimeUnit)(CThread* run) = nullptr;
-    int (*prepareCapacitors)(CThread* run) = nullptr;
-};
-CPseudoTransientHooks SetPseudoTransientHooks(const CPseudoTransientHooks& hooks);
-const CPseudoTransientHooks& PseudoTransientHooks();
+// Method 4 runs the transient time loop (CThread::transient_analysis) with
+// engine.setUp.pseudoTransient set: the loop calls CThread::PseudoTransientSettled after every
+// accepted point, stores the result in gminStepping.settleResult (kSettleStepTooSmall when the step
+// fell below the minimum) and ends on any result but kSettleGoOn. The device families take part
+// through PrepareTimeGrid, PrepareTransient and ResetHistories.
 
-// Installs methods 2, 3 and 4 as the operating-point methods of CThread::OPMethod (engine/newton.h
-// hooks). Call once at start-up (the tests call it themselves).
-void InstallGminStepping();

@@ -252,9 +252,9 @@ int CThread::SetupAllDevices()
             return status;
     }
     state.reservedFrom[state.loadOrderCount] = reservedSoFar();
-    if (g_loadHooks.setupNodeConditions)
-        if (const int status = g_loadHooks.setupNodeConditions(this))
-            return status;
+    // The node conditions (.IC, .NODESET) reserve after every family: their elements come last.
+    if (const int status = ReserveInitialConditionElements())
+        return status;
     state.reservedNodeConditions = reservedSoFar() - state.reservedFrom[state.loadOrderCount];
     return kStatusOk;
 }

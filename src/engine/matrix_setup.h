@@ -226,14 +226,13 @@ double FloorResistance(double value, double rmin);
 // The same with 1e-100 (capacitors and inductors).
 double FloorCapacitance(double value);
 
-// Steps of Devices that belong to other subsystems (random sources, node initial conditions). A
-// null hook is a step that does not exist yet: it does nothing and gives 0. The families' steps
-// around the load (digital interfaces, sample and hold, relays) are their PrepareLoad and
-// FinishLoad operations.
+// The random-value refresh of Devices (at the first load of an operating point and at the first load
+// of a time step). A null hook does nothing: the time loop refreshes the random values itself before
+// each step's solve. The node conditions are the run's own step (netlist/initial_conditions.h) and
+// the families' steps around the load (digital interfaces, sample and hold, relays) are their
+// PrepareLoad and FinishLoad operations.
 struct CDeviceLoadHooks {
     void (*refreshRandomValues)(CThread* run) = nullptr;
-    int (*setupNodeConditions)(CThread* run) = nullptr;      // reserves a pair per 'V' entry
-    void (*loadNodeConditions)(CThread* run) = nullptr;
 };
 CDeviceLoadHooks SetDeviceLoadHooks(const CDeviceLoadHooks& hooks);
 const CDeviceLoadHooks& DeviceLoadHooks();

@@ -17,18 +17,13 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <string>
 
 namespace {
 
-CNewtonHooks g_newtonHooks;
-
 constexpr int kDcSweepKind = 2;
+constexpr int kPhaseLines = 3;   // run information and status line
 constexpr double kStoredValueTolerance = 1e-20;
-
-int Call(int (*hook)(CThread*), CThread* run)
-{
-    return hook ? hook(run) : kStatusOk;
-}
 
 // Esc or a pending stop gives 15056 and leaves the stop flag set; else a pending error of the
 // analysis document, else 0.
@@ -50,16 +45,11 @@ double Tolerance(double newValue, double oldValue, double reltol, double absolut
 } // namespace
 
 
-CNewtonHooks SetNewtonHooks(const CNewtonHooks& hooks)
+int StepNotAvailable(CThread& run, const char* what)
 {
-    const CNewtonHooks previous = g_newtonHooks;
-    g_newtonHooks = hooks;
-    return previous;
-}
-
-const CNewtonHooks& NewtonHooks()
-{
-    return g_newtonHooks;
+    run.errorText = std::string(what) + " is not available yet.";
+    run.StatusMessage(kPhaseLines, "%s\n", run.errorText.c_str());
+    return kStatusNotAvailableYet;
 }
 
 // ---- convergence tests ----
@@ -147,7 +137,6 @@ int CThread::Solve(double* x, double conductance)
 int CThread::iter8(int limit, double conductance)
 {
     CMatrixSetUpState& state = engine.setUp;
-    const CNewtonHooks& hooks = g_newtonHooks;
     try {
         int firstPass = 1;
         for (;;) {
@@ -163,10 +152,6 @@ int CThread::iter8(int limit, double conductance)
                 if (status == kStatusOk)
                     status = PollUserBreak(*this);
             } else if (analogLoop) {
-                if (hooks.updateExpressionParameters) {
-                    CRunSectionTimer timer(runTimes, CRunTimeCounters::kDeviceUpdate);
-                    hooks.updateExpressionParameters(this);
-                }
                 // Set after a junction-initialisation or fixed pass: with nodesets the first floating
                 // pass after them is not accepted.
                 int passMarker = 0;
@@ -194,8 +179,10 @@ int CThread::iter8(int limit, double conductance)
                             break;
                     state.flags.pssCharge = (state.lastIterationCount > 0 || state.acceptedPoints == 0) &&
                                             state.loadFlag && state.hasPssChargeList;
-                    if (state.loadFlag && state.hasPssChargeList && firstPass && hooks.clearPssCharges)
-                        hooks.clearPssCharges(this);
+                    if (state.loadFlag && state.hasPssChargeList && firstPass) {
+                        status = StepNotAvailable(*this, "Periodic steady state");
+                        break;
+                    }
                     if ((status = Devices()) != kStatusOk)
                         break;
                     if (operatingPointFlag) {

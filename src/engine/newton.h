@@ -79,24 +79,8 @@ struct COPMethodList {
     int32_t iterations[kOpMethodSlots] = {};
 };
 
-// Steps of the iteration and the operating point that belong to other subsystems (expressions);
-// the analysis document's are the run's CAnalysisSite and the device families' work (source values,
-// events, histories) goes through the CDeviceHeader operations (netlist/family_walks.h). A null
-// hook does nothing and gives 0.
-struct CNewtonHooks {
-    void (*updateExpressionParameters)(CThread* run) = nullptr;
-    void (*clearPssCharges)(CThread* run) = nullptr;
-    // Operating point.
-    int (*loadStateVariables)(CThread* run) = nullptr;       // state-variables mode Read
-    int (*applyInitialConditions)(CThread* run) = nullptr;
-    // Methods 2, 3 and 4 (Gmin stepping and pseudo-transient): status in, status out. Without a hook
-    // the method leaves the incoming status as it is.
-    int (*diagonalGminStepping)(CThread* run, int status) = nullptr;
-    int (*diagonalGminStepping2)(CThread* run, int status) = nullptr;
-    int (*junctionGminStepping)(CThread* run, int status) = nullptr;
-    int (*junctionGminStepping2)(CThread* run, int status) = nullptr;
-    int (*pseudoTransient)(CThread* run, int status) = nullptr;
-};
-CNewtonHooks SetNewtonHooks(const CNewtonHooks& hooks);
-const CNewtonHooks& NewtonHooks();
+// A step of a run that this program does not have yet (reading state variables from a file,
+// periodic-steady-state charges, the shooting method): it shows which in the run's messages and
+// gives kStatusNotAvailableYet, so that the run stops instead of going on without it.
+int StepNotAvailable(CThread& run, const char* what);
 

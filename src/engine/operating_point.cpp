@@ -26,16 +26,6 @@ bool DcSweep()
     return GetCurrentAnalysisKind() == kDcSweepKind;
 }
 
-int CallHook(int (*hook)(CThread*, int), CThread* run, int status)
-{
-    return hook ? hook(run, status) : status;
-}
-
-int CallHook(int (*hook)(CThread*), CThread* run)
-{
-    return hook ? hook(run) : kStatusOk;
-}
-
 int FillinCount(const CThread& run)
 {
     const CSparseMatrix* matrix = run.engine.setUp.dcMatrix.get();
@@ -69,7 +59,6 @@ int CThread::BeginOperatingPoint()
 {
     CMatrixSetUpState& state = engine.setUp;
     CIntegrationState& integration = engine.integration;
-    const CNewtonHooks& hooks = NewtonHooks();
     const int mode = newton.stateVariablesMode;
     const bool continues = mode == kStateVariablesLeave || mode == kStateVariablesRetrace;
     if (!continues) {
@@ -84,10 +73,9 @@ int CThread::BeginOperatingPoint()
         std::fill(std::begin(integration.previousSteps), std::end(integration.previousSteps), half);
     }
     if (mode == kStateVariablesRead)
-        if (const int status = CallHook(hooks.loadStateVariables, this))
-            return status;
+        return StepNotAvailable(*this, "Reading state variables from a file");
     if (mode != kStateVariablesRetrace)
-        if (const int status = CallHook(hooks.applyInitialConditions, this))
+        if (const int status = ApplyInitialConditionsToSolution())
             return status;
     if (integration.delta == 0.0)
         integration.delta = 1.0;
@@ -213,7 +201,6 @@ int CThread::PowerSupplyStepping(int status)
 int CThread::OPMethod(int* stop)
 {
     COperatingPointRetry& opRetry = Context().operatingPoint;
-    const CNewtonHooks& hooks = NewtonHooks();
     const bool sweep = DcSweep();
     ClearDeviceCurrents();
     if (!sweep)
@@ -249,11 +236,11 @@ int CThread::OPMethod(int* stop)
         case kOpMethodJunctionGmin: {
             const bool diagonal = code == kOpMethodDiagonalGmin;
             newton.methodIterations[code] = 0;
-            status = CallHook(diagonal ? hooks.diagonalGminStepping : hooks.junctionGminStepping, this,
-                              kStatusFailedToConverge);
+            status = diagonal ? DiagonalGminStepping(kStatusFailedToConverge)
+                              : JunctionGminStepping(kStatusFailedToConverge);
             if (status != kStatusOk) {
                 RestoreSavedSolution();
-                status = CallHook(diagonal ? hooks.diagonalGminStepping2 : hooks.junctionGminStepping2, this, status);
+                status = diagonal ? DiagonalGminStepping2(status) : JunctionGminStepping2(status);
                 if (status != kStatusOk)
                     RestoreSavedSolution();
             }
@@ -261,7 +248,7 @@ int CThread::OPMethod(int* stop)
         }
         case kOpMethodPseudoTransient:
             newton.methodIterations[kOpMethodPseudoTransient] = 0;
-            status = CallHook(hooks.pseudoTransient, this, kStatusFailedToConverge);
+            status = PseudoTransient(kStatusFailedToConverge);
             break;
         default:   // an unused slot (-1) or an unknown code
             status = kStatusFailedToConverge;

@@ -66,13 +66,6 @@ double FoldFamilyStates(CThread& run, double bound)
 
 } // namespace
 
-void InstallTransientLoop()
-{
-    CPseudoTransientHooks hooks = PseudoTransientHooks();
-    hooks.transientAnalysis = [](CThread* run) { return run->transient_analysis(); };
-    SetPseudoTransientHooks(hooks);
-}
-
 void CThread::SaveAcceptedPoint()
 {
     CMatrixSetUpState& state = engine.setUp;

@@ -66,7 +66,3 @@ struct CTransientLoopState {
     int32_t inputChanged = 0;
     uint32_t acceptTicks = 0;          // milliseconds spent accepting points
 };
-
-// Makes the time loop the pseudo-transient method's transient analysis (engine/gmin_stepping.h).
-// Call once at start-up (the tests call it themselves).
-void InstallTransientLoop();

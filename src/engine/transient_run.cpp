@@ -2,6 +2,7 @@
 #include "engine/transient_run.h"
 
 #include "app/global_settings.h"
+#include "engine/newton.h"
 #include "netlist/family_walks.h"
 #include "netlist/run_object.h"
 #include "netlist/user_break.h"
@@ -21,8 +22,6 @@ CTransientSettings TransientSettings;
 
 namespace {
 
-CTransientRunHooks g_runHooks;
-
 constexpr int kProgressLine = 2;        // status line only
 constexpr int kPhaseLines = 3;          // run information and status line
 constexpr int kMessageRunningBase = 13991;
@@ -39,19 +38,6 @@ bool OperatingPointFailed(int status)
 bool DistortionKind(int kind)
 {
     return kind == kKindHarmonic || kind == kKindIntermodulation;
-}
-
-template <typename Hook, typename... Args>
-int CallStatus(Hook hook, Args... args)
-{
-    return hook ? hook(args...) : kStatusOk;
-}
-
-template <typename Hook, typename... Args>
-void CallVoid(Hook hook, Args... args)
-{
-    if (hook)
-        hook(args...);
 }
 
 CMathErrorContext* GuardContext()
@@ -74,18 +60,6 @@ void RestoreRaisedLimits(CThread& run, const CG2DDoc* document)
 }
 
 } // namespace
-
-CTransientRunHooks SetTransientRunHooks(const CTransientRunHooks& hooks)
-{
-    const CTransientRunHooks previous = g_runHooks;
-    g_runHooks = hooks;
-    return previous;
-}
-
-const CTransientRunHooks& TransientRunHooks()
-{
-    return g_runHooks;
-}
 
 int CThread::PrepareTransientRun()
 {
@@ -113,8 +87,6 @@ int CThread::PrepareTransientRun()
     SetTimeUnit();
     if (const int status = PrepareFamilyRun(*this))
         return status;
-    if (const int status = CallStatus(g_runHooks.setInitialValues, this))
-        return status;
     return document ? document->PreparePlotRun(*this) : kStatusOk;
 }
 
@@ -125,7 +97,6 @@ int CThread::TransientThread()
     CMatrixSetUpState& state = engine.setUp;
     CIntegrationState& integration = engine.integration;
     CG2DDoc* document = GetAnalysisDoc();
-    const CTransientRunHooks& hooks = g_runHooks;
     COperatingPointRetry& opRetry = Context().operatingPoint;
 
     const int32_t periodicRequest = run.periodicSteadyState;
@@ -371,7 +342,7 @@ int CThread::TransientThread()
                     StatusMessage(kPhaseLines, "Starting transient analysis.\n");
                 startedTransient = true;
                 loop.periodicSteadyState = periodicRequest;
-                status = periodicRequest && hooks.periodicSteadyState ? hooks.periodicSteadyState(this) : dctran();
+                status = periodicRequest ? StepNotAvailable(*this, "Periodic steady state") : dctran();
                 if (status == kStatusTimeStepTooSmall) {
                     StatusMessage(kPhaseLines, "Transient analysis failed at T=%g. Restarting at T=0.\n", time);
                     run.retryRestart = 1;
@@ -449,12 +420,12 @@ void CThread::WriteBackRetryOptions()
     const int phase = opRetry.appliedRetryPhase;
     if (!tranRun.retryRestart && phase == 0)
         return;
-    CallVoid(g_runHooks.recordUndo, this, ".OPTIONS change");
+    Site().RecordCircuitUndo(*this, ".OPTIONS change");
     if (tranRun.retryRestart)
         WriteOptions(&options.itl4);
     if (phase == 1 || phase == 2)
         WriteOptions(&options.itl1);
     if (phase == 2)
         WriteOptions(&options.pivrel);
-    CallVoid(g_runHooks.markCircuitChanged, this);
+    Site().MarkCircuitChanged(*this);
 }

@@ -1,7 +1,8 @@
 // One case of a transient analysis and the restarts that make it converge.
 //
 //   PrepareTransientRun (every run slot, before the cases):  PSS forces Gear -> unknowns counted,
-//       ITL1 kept, predictors zeroed, time unit -> initial values -> the plot side prepares the run
+//       ITL1 kept, predictors zeroed, time unit -> the families prepare the run (their initial values)
+//       -> the plot side prepares the run
 //   TransientThread (one case):
 //     restart:     time grid (kept by Retrace) -> plot side of the case -> maximum step, limited to
 //                  span / (points − 1) and by the sources -> DELMIN -> breakpoints
@@ -15,9 +16,10 @@
 //   WriteBackRetryOptions:  the limits a restart raised go into the circuit's .OPTIONS
 //
 // The device families take part through their CDeviceHeader operations (PrepareRun,
-// PrepareTimeGrid, PrepareTransient, FreeHistories); steps of subsystems that do not exist yet
-// (periodic steady state, the circuit document's undo) are reached through CTransientRunHooks;
-// the plot side through the virtual operations of CG2DDoc.
+// PrepareTimeGrid, PrepareTransient, FreeHistories); the circuit document's undo record of a
+// write-back through the run's CAnalysisSite; the plot side through the virtual operations of
+// CG2DDoc. A case that asks for periodic steady state stops with kStatusNotAvailableYet: the
+// shooting method does not exist yet.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -61,20 +63,4 @@ struct CTransientSettings {
     int32_t askManyPeriods = 1;    // more than a million periods of a pulse source
 };
 extern CTransientSettings TransientSettings;
-
-// Steps of other subsystems. A null hook does nothing, answers false and gives 0. The device
-// families' part (run and time-grid preparation, transient values, histories) goes through the
-// CDeviceHeader operations (netlist/family_walks.h).
-struct CTransientRunHooks {
-    // The run's initial values are set (PrepareTransientRun).
-    int (*setInitialValues)(CThread* run) = nullptr;
-    // The shooting method of periodic steady state in place of the time loop.
-    int (*periodicSteadyState)(CThread* run) = nullptr;
-    // The circuit document records an undo state with the title before options are written back,
-    // and is marked changed after.
-    void (*recordUndo)(CThread* run, const char* title) = nullptr;
-    void (*markCircuitChanged)(CThread* run) = nullptr;
-};
-CTransientRunHooks SetTransientRunHooks(const CTransientRunHooks& hooks);
-const CTransientRunHooks& TransientRunHooks();
 

@@ -33,6 +33,8 @@ bool CAnalysisSite::TimingMode(CThread&) { return false; }
 bool CAnalysisSite::SuppressesInfoPage() const { return false; }
 
 void CAnalysisSite::DropPlotExpressions(CThread&) {}
+void CAnalysisSite::RecordCircuitUndo(CThread&, const char*) {}
+void CAnalysisSite::MarkCircuitChanged(CThread&) {}
 
 CAnalysisSite& StandaloneAnalysisSite()
 {

@@ -82,6 +82,13 @@ public:
     // The analysis is in a mode in which the run's Info page is not rebuilt. Default: no such mode.
     virtual bool SuppressesInfoPage() const;
 
+    // ---- The circuit document ----
+    // Before the run writes raised limits back into the circuit's .OPTIONS: the circuit document
+    // records an undo state with this title. Default: no circuit document, nothing to record.
+    virtual void RecordCircuitUndo(CThread& run, const char* title);
+    // After the write-back: the circuit document is marked changed. Default: no circuit document.
+    virtual void MarkCircuitChanged(CThread& run);
+
     // ---- The run driver ----
     // Drops the run's compiled plot expressions. Default: none compiled.
     virtual void DropPlotExpressions(CThread& run);

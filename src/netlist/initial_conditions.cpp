@@ -4,7 +4,6 @@
 
 #include "components/comp_kind_rows.h"
 #include "engine/matrix_setup.h"
-#include "engine/newton.h"
 #include "netlist/define_messages.h"
 #include "netlist/digital_state_text.h"
 #include "netlist/run_object.h"
@@ -226,10 +225,6 @@ double* RhsAt(CThread& run, int node)
     return node > 0 && static_cast<size_t>(node) < rhs.size() ? &rhs[static_cast<size_t>(node)] : nullptr;
 }
 
-int SetupHook(CThread* run) { return run->ReserveInitialConditionElements(); }
-void LoadHook(CThread* run) { run->LoadInitialConditions(); }
-int ApplyHook(CThread* run) { return run->ApplyInitialConditionsToSolution(); }
-
 } // namespace
 
 int CThread::AddInitialConditionText(const char* text, const CSourceOrigin& origin)
@@ -366,15 +361,4 @@ int CThread::ApplyInitialConditionsToSolution()
     if (realSolution)
         realSolution[0] = 0.0;
     return kStatusOk;
-}
-
-void InstallInitialConditionHooks()
-{
-    CDeviceLoadHooks hooks = DeviceLoadHooks();
-    hooks.setupNodeConditions = SetupHook;
-    hooks.loadNodeConditions = LoadHook;
-    SetDeviceLoadHooks(hooks);
-    CNewtonHooks newtonHooks = NewtonHooks();
-    newtonHooks.applyInitialConditions = ApplyHook;
-    SetNewtonHooks(newtonHooks);
 }

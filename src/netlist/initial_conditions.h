@@ -59,8 +59,3 @@ public:
     int32_t initialNode2 = 0;
     bool currentValue = false;         // true: an inductor current, false: a capacitor voltage
 };
-
-// Installs the set-up and load steps of the node conditions into the engine's load hooks
-// (engine/matrix_setup.h) and the solution step into the operating point's hooks; the other hooks
-// stay as they are. Call once at start-up (tests call it themselves).
-void InstallInitialConditionHooks();

@@ -205,6 +205,11 @@ public:
     int EvaluateTimeRange(CThread* run, double* tmax, double* printStart) override;
     int RunReason() const override { return runReason; }
     bool FixedTimeStep() const override { return fixedTimeStepOption != 0; }
+    // The limits a restart raised go into the circuit's .OPTIONS: the circuit document keeps no
+    // undo states yet, so the status line says that the change cannot be undone; the circuit is then
+    // marked changed.
+    void RecordCircuitUndo(CThread& run, const char* title) override;
+    void MarkCircuitChanged(CThread& run) override;
     // The run's maximum step and first step from "Maximum Time Step". 0 or a status.
     int SetTimeStep(CThread* run);
 

@@ -103,6 +103,18 @@ int CG2DDoc::SetTimeStep(CThread* run)
     return ::SetTimeStep(*run, request);
 }
 
+void CG2DDoc::RecordCircuitUndo(CThread& run, const char* title)
+{
+    constexpr int kStatusLine = 2;
+    run.StatusMessage(kStatusLine, "%s: the circuit keeps no undo states yet.\n", title);
+}
+
+void CG2DDoc::MarkCircuitChanged(CThread& run)
+{
+    if (run.circuitDocument)
+        run.circuitDocument->MarkChanged();
+}
+
 void CG2DDoc::SetRunOptions(CThread* run)
 {
     CTransientRunState& options = run->tranRun;

@@ -72,8 +72,6 @@ protected:
         diodes.DeleteDevices();
         restless.DeleteDevices();
         recorder.DeleteDevices();
-        SetNewtonHooks({});
-        SetPseudoTransientHooks({});
     }
     CMatrixSetUpState& State() { return run.engine.setUp; }
     int SetUp(int count)
@@ -284,18 +282,18 @@ TEST_F(GminRun, SettleTestGivesUpAfterFiftyTimesItl1Tests)
     EXPECT_EQ(tests, 101);
 }
 
-// A time loop of our own: accepted points that settle after a few steps.
-int SettlingLoop(CThread* run)
+// State-variable files do not exist yet: an operating point asked to start from one stops and
+// says why, rather than starting from zero as if nothing had been asked.
+TEST_F(GminRun, ReadingStateVariablesStopsTheOperatingPointWithAMessage)
 {
-    EXPECT_EQ(run->engine.setUp.pseudoTransient, 1);
-    EXPECT_EQ(run->options.reltol, 0.001);
-    EXPECT_EQ(run->engine.integration.method, kIntegrationGear);
-    EXPECT_EQ(run->tmax, 10000.0);
-    for (int point = 0;; ++point) {
-        run->realSolution[1] = point < 4 ? point : 4.0;
-        if (run->PseudoTransientSettled() != kSettleGoOn)
-            return 0;
-    }
+    voltages.Add(1, 0, 1.0);
+    resistors.Add(1, 0, 1.0);
+    ASSERT_EQ(SetUp(1), 0);
+    run.newton.stateVariablesMode = kStateVariablesRead;
+    EXPECT_EQ(run.BeginOperatingPoint(), kStatusNotAvailableYet);
+    EXPECT_EQ(run.errorText, "Reading state variables from a file is not available yet.");
+    ASSERT_EQ(Lines().size(), 1u) << run.infoText;
+    EXPECT_EQ(Lines()[0], run.errorText + "\n");
 }
 
 TEST_F(GminRun, PseudoTransientRunsTheTimeLoopAndRestoresTheRun)
@@ -306,11 +304,23 @@ TEST_F(GminRun, PseudoTransientRunsTheTimeLoopAndRestoresTheRun)
     run.tmax = 1.0;
     run.options.reltol = 0.01;
     run.engine.integration.method = kIntegrationTrap;
-    CPseudoTransientHooks hooks;
-    hooks.transientAnalysis = &SettlingLoop;
-    SetPseudoTransientHooks(hooks);
+    // The time loop runs in pseudo-transient mode; a family of the test makes its accepted points
+    // settle after a few steps: node 1 goes 0, 1, 2, 3 and then stays at 4.
+    testfamilies::WorkFamily settling;
+    testfamilies::FamilySlot settlingSlot{run, kFamilyRelay, settling};
+    int accepted = 0;
+    settling.acceptPoint = [&accepted](CThread& r) {
+        EXPECT_EQ(r.engine.setUp.pseudoTransient, 1);
+        EXPECT_EQ(r.options.reltol, 0.001);
+        EXPECT_EQ(r.engine.integration.method, kIntegrationGear);
+        EXPECT_EQ(r.tmax, 10000.0);
+        r.realSolution[1] = accepted < 4 ? accepted : 4.0;
+        ++accepted;
+        return 0;
+    };
     EXPECT_EQ(run.PseudoTransient(kStatusFailedToConverge), 0);
-    // Points 0 to 4 move, 5 and 6 are quiet: seven tests.
+    // The start point is accepted before the first test: the tests see 0, 1, 2, 3, 4, then 4 twice
+    // quiet, seven tests.
     EXPECT_EQ(run.gminStepping.settleTests, 7);
     EXPECT_EQ(run.tmax, 1.0);
     EXPECT_EQ(run.options.reltol, 0.01);

@@ -37,7 +37,7 @@ struct TestChargedCapacitor : CDeviceInstance, CInitialValueOwner {
 
 class InitialConditionRun : public ::testing::Test {
 protected:
-    InitialConditionRun() : savedLoadHooks_(DeviceLoadHooks()), savedNewtonHooks_(NewtonHooks())
+    InitialConditionRun()
     {
         ResetUserBreak();
         run.ApplyOptionDefaults(false);
@@ -62,8 +62,6 @@ protected:
         resistors.DeleteDevices();
         voltages.DeleteDevices();
         capacitors.DeleteDevices();
-        SetDeviceLoadHooks(savedLoadHooks_);
-        SetNewtonHooks(savedNewtonHooks_);
         ResetUserBreak();
     }
 
@@ -99,8 +97,6 @@ protected:
     FamilySlot capacitorSlot{run, kFamilyCapacitor, capacitors};
 
 private:
-    CDeviceLoadHooks savedLoadHooks_;
-    CNewtonHooks savedNewtonHooks_;
 };
 
 // The node voltage of OUT pulled by a 1e6 S Norton source towards volts against the divider.

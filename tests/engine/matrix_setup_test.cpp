@@ -2,6 +2,7 @@
 
 #include "analysis/current_analysis.h"
 #include "solver/sparse_matrix.h"
+#include "netlist/initial_conditions.h"
 #include "netlist/run_driver.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
@@ -369,34 +370,38 @@ TEST_F(EngineRun, DigitalAndNodeConditionStepsFollowTheFamilies)
         r.engine.setUp.stepRatioCaps[1] = 0.5;   // an input near a logic threshold
         return 0;
     };
-    relays.finishLoad = [](CThread&) {
+    // The node condition is stamped after the families' last step: its right-hand side is not
+    // there yet when the relays finish.
+    relays.finishLoad = [](CThread& r) {
         g_hookLog->push_back("relays");
+        if (r.engine.setUp.rhs[2] != 0.0)
+            g_hookLog->push_back("conditions before relays");
         return 0;
     };
     testfamilies::FamilySlot dacSlot{run, kFamilyDToA, dac};
     testfamilies::FamilySlot adcSlot{run, kFamilyAToD, adc};
     testfamilies::FamilySlot relaySlot{run, kFamilyRelay, relays};
-    hooks.setupNodeConditions = [](CThread* run) {
-        g_hookLog->push_back("reserve conditions");
-        return run->GetMatrixElementPair(2, 0);
-    };
-    hooks.loadNodeConditions = [](CThread* run) {
-        g_hookLog->push_back("load conditions");
-        for (const double g : {-1e6, -1e6, 1e6, 1e6})   // the pair's order: (a, b), (b, a), (a, a), (b, b)
-            *run->NextElement() += g;
-        run->engine.setUp.rhs[2] += 1e6 * 0.25;
-    };
     const CDeviceLoadHooks saved = SetDeviceLoadHooks(hooks);
 
-    // A node condition of 0.25 V on node 2 holds the divider's middle node.
+    // A node condition of 0.25 V on node 2 holds the divider's middle node (1e6 S to 0.25 V).
+    CInitialCondition condition;
+    condition.letter = 'V';
+    condition.value = 0.25;
+    condition.node = 2;
+    run.initialConditions.records.push_back(condition);
+    run.initialConditions.forceConditions = 1;
     SetNodeCount(run, 2);
     resistors.Add(1, 2, 1000.0);
     resistors.Add(2, 0, 1000.0);
     currents.Add(0, 1, 1e-3);
     ASSERT_EQ(SetUpDc(), 0);
-    EXPECT_EQ(log, (std::vector<std::string>{"setup Function Source", "setup Resistor", "reserve conditions", "dac",
-                                             "load Function Source", "load Resistor", "adc", "relays",
-                                             "load conditions"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"setup Function Source", "setup Resistor", "dac", "load Function Source",
+                                             "load Resistor", "adc", "relays"}));
+    // The condition's pair is reserved after every family's elements and stamped after the load.
+    const CMatrixSetUpState& setUp = State();
+    EXPECT_EQ(setUp.reservedNodeConditions, 4);
+    EXPECT_EQ(setUp.activeElements->count, setUp.reservedFrom[setUp.loadOrderCount] + 4);
+    EXPECT_DOUBLE_EQ(setUp.rhs[2], 1e6 * 0.25);
     EXPECT_EQ(State().stepRatioCaps[1], 0.5);
 
     // A load pass at the operating point before the first iteration refreshes the random values.

@@ -409,11 +409,8 @@ TEST_F(HardCircuit, TimingRunTriesEveryMethodAndSortsFailuresLast)
     list = {};   // the default list 0, 1, 2, 3, 4
     Build();
     site.timingMode = [](CThread*) { return true; };
-    // Methods 2 to 4 taken out: they leave the failure as it is.
-    CNewtonHooks hooks = NewtonHooks();
-    hooks.diagonalGminStepping = hooks.diagonalGminStepping2 = nullptr;
-    hooks.junctionGminStepping = hooks.junctionGminStepping2 = hooks.pseudoTransient = nullptr;
-    SetNewtonHooks(hooks);
+    // Methods 2 to 4 taken out: a circuit that draws random values leaves them the failure as it is.
+    run.newton.randomValues = 1;
     int stop = 0;
     EXPECT_EQ(run.OPMethod(&stop), 0);
     EXPECT_EQ(stop, 0);

@@ -151,8 +151,6 @@ protected:
         voltages.DeleteDevices();
         capacitors.DeleteDevices();
         limiter.DeleteDevices();
-        SetPseudoTransientHooks({});
-        SetNewtonHooks({});
     }
 
     // V1 (node 1) through R into C at node 2.

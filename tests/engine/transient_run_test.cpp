@@ -48,7 +48,8 @@ struct StoredPoint {
     std::vector<double> volts;
 };
 
-// The analysis document of the tests: keeps every accepted point, counts the case restarts.
+// The analysis document of the tests: keeps every accepted point, counts the case restarts and
+// records the edits the run makes to the circuit.
 class RecordingDocument : public CG2DDoc {
 public:
     void StoreAcceptedPoint(CThread& run) override
@@ -67,7 +68,18 @@ public:
     }
     // The operating-point methods the test gives; null: the document's own.
     COPMethodList* MethodList(CThread& run) override { return methods ? methods : CG2DDoc::MethodList(run); }
+    void RecordCircuitUndo(CThread& run, const char* title) override
+    {
+        circuitEdits.push_back(std::string("undo ") + title);
+        CG2DDoc::RecordCircuitUndo(run, title);
+    }
+    void MarkCircuitChanged(CThread& run) override
+    {
+        circuitEdits.push_back("changed");
+        CG2DDoc::MarkCircuitChanged(run);
+    }
     COPMethodList* methods = nullptr;
+    std::vector<std::string> circuitEdits;
     std::vector<int> nodes;
     std::vector<StoredPoint> points;
     int caseResets = 0;
@@ -421,22 +433,14 @@ TEST_F(TransientRunTest, AStepTooSmallFailsTheAnalysisWithItsMessage)
     EXPECT_LT(analysis.points.back().time, run->tmax);
 }
 
-std::vector<std::string> g_circuitEdits;
-
 TEST_F(TransientRunTest, AStepTooSmallRestartsOnceWithTheRaisedIterationLimit)
 {
     analysis.runContext.operatingPoint.automaticRetry = 1;
-    g_circuitEdits.clear();
-    CTransientRunHooks hooks;
-    hooks.recordUndo = [](CThread*, const char* title) { g_circuitEdits.push_back(std::string("undo ") + title); };
-    hooks.markCircuitChanged = [](CThread*) { g_circuitEdits.push_back("changed"); };
-    const CTransientRunHooks saved = SetTransientRunHooks(hooks);
     Load(kNoConvergence, {"OUT"});
     const int status = analysis.Transient();
-    SetTransientRunHooks(saved);
     ASSERT_EQ(status, kStatusOk) << Messages();
     // The raised ITL4 goes back into the circuit as one undoable change.
-    EXPECT_EQ(g_circuitEdits, (std::vector<std::string>{"undo .OPTIONS change", "changed"}));
+    EXPECT_EQ(analysis.circuitEdits, (std::vector<std::string>{"undo .OPTIONS change", "changed"}));
     EXPECT_NE(run->infoText.find("Restarting at T=0."), std::string::npos) << run->infoText;
     EXPECT_EQ(run->options.itl4, 50);
     EXPECT_EQ(run->tranRun.retryRestart, 1);
@@ -485,10 +489,6 @@ TEST_F(TransientRunTest, WithAutomaticRetryTheRetryPhasesComeBeforeTheFallback)
     analysis.runContext.operatingPoint.automaticRetry = 1;
     // An unattended run writes nothing back into the circuit.
     analysis.runContext.unattended = 1;
-    g_circuitEdits.clear();
-    CTransientRunHooks runHooks;
-    runHooks.recordUndo = [](CThread*, const char* title) { g_circuitEdits.push_back(title); };
-    const CTransientRunHooks saved = SetTransientRunHooks(runHooks);
     analysis.methods = &g_noMethod;
     Load(kNoOperatingPoint, {"OUT"});
     ASSERT_EQ(analysis.Transient(), kStatusOk) << Messages();
@@ -505,10 +505,9 @@ TEST_F(TransientRunTest, WithAutomaticRetryTheRetryPhasesComeBeforeTheFallback)
     EXPECT_EQ(run->options.itl1, 100);
     EXPECT_EQ(run->options.pivrel, analysis.savedRunOptions.pivrel);
     EXPECT_NEAR(At(2e-3, 0), ChargingFromZero(2e-3), 1e-3);
-    SetTransientRunHooks(saved);
     // Nothing raised is left after the fallback, and an unattended run would not write it anyway.
     EXPECT_EQ(analysis.runContext.operatingPoint.appliedRetryPhase, 0);
-    EXPECT_TRUE(g_circuitEdits.empty());
+    EXPECT_TRUE(analysis.circuitEdits.empty());
 }
 
 TEST_F(TransientRunTest, OperatingPointOnlyWithAFailedOperatingPointEndsWithoutFallback)
