@@ -209,7 +209,8 @@ int CThread::dctran()
 namespace {
 
 // How a step of the time loop leaves it: go on, end the loop through its closing messages, or
-// return the status at once (a settled pseudo-transient run, a case restarted with raised limits).
+// return the status at once (a pseudo-transient run that settled or whose step became too small,
+// a case restarted with raised limits).
 enum class LoopFlow { kGoOn, kEndLoop, kLeave };
 
 // What the steps of one time loop share: the run's parts they work on and the start-up facts
