@@ -199,355 +199,476 @@ int CThread::dctran()
 
 // ---- time loop ----
 
-int CThread::transient_analysis()
-{
-    CTransientLoopState& loop = tranLoop;
-    CMatrixSetUpState& state = engine.setUp;
-    CIntegrationState& integration = engine.integration;
-    CBreakpointList& points = breakpoints;
-    const bool pseudo = state.pseudoTransient != 0;
-    const int mode = newton.stateVariablesMode;
-    const bool keptValues = (mode == kStateVariablesLeave || mode == kStateVariablesRetrace) &&
-                            Context().transient.retraceCount > 0;
-    const bool fixedStep = Site().FixedTimeStep();
-    const double minimumStep = grid.minimumStep;
-    const CAnalysisModeScope modeScope(state.analysisMode, kAnalysisModeTransient);
+namespace {
 
-    // Entry: a cold start takes the maximum step at order 1; a warm start goes on from the values
-    // kept or loaded with the step the initial point left.
-    if (mode != kStateVariablesRead && !loop.periodicSteadyState && !keptValues) {
-        iterationMode = kIterateInitialTransient;
-        integration.order = 1;
-        points.atBreakpoint = 1;
-        integration.delta = integration.maxStep;
-        ApplyTimeSchedules(&integration.delta);
-        std::fill(std::begin(integration.previousSteps), std::end(integration.previousSteps), integration.delta);
-    } else {
-        iterationMode = kIteratePredictor;
-        integration.order = 2;
-        points.atBreakpoint = 1;
-    }
-    loop.acceptedCount = 0;
-    state.acceptedPoints = 0;
-    if (integration.method == kIntegrationEuler)
-        integration.order = 1;
-    loop.rejectedCount = 0;
-    loop.iterationCount = 0;
-    loop.consecutiveRejections = -1;
-    loop.proposedStep = integration.delta;
-    loop.plannedStep = integration.delta;
-    points.stepBeforeCut = integration.maxStep;
-    time = pseudo ? tstart : grid.runStart;
-    newton.stepStartTime = time;
-    loop.pointUnits = pseudo ? 0 : SecondsToUnits(time, breakpointTimeUnit);
+// How a step of the time loop leaves it: go on, end the loop through its closing messages, or
+// return the status at once (a pseudo-transient run that settled or whose step became too small,
+// a case restarted with raised limits).
+enum class LoopFlow { kGoOn, kEndLoop, kLeave };
 
-    int status = SourceBreakpoints(1);
-    if (status != kStatusOk)
-        return status;
-    loop.retraceRule = 0;
-    if (mode == kStateVariablesRetrace && Context().transient.retraceCount > 0) {
-        integration.delta = loop.retraceSteps[0];
-        loop.retraceRule = 1;
+// What the steps of one time loop share: the run's parts they work on and the start-up facts
+// that stay fixed for the whole loop.
+struct CTimeLoop {
+    explicit CTimeLoop(CThread& owner)
+        : run(owner), loop(owner.tranLoop), state(owner.engine.setUp), integration(owner.engine.integration),
+          points(owner.breakpoints), pseudo(state.pseudoTransient != 0), mode(owner.newton.stateVariablesMode),
+          keptValues((mode == kStateVariablesLeave || mode == kStateVariablesRetrace) &&
+                     owner.Context().transient.retraceCount > 0),
+          fixedStep(owner.Site().FixedTimeStep()), minimumStep(owner.grid.minimumStep),
+          readStart(mode == kStateVariablesRead), leaveStart(mode == kStateVariablesLeave)
+    {
     }
-    const bool readStart = mode == kStateVariablesRead;
-    const bool leaveStart = mode == kStateVariablesLeave;
-    bool firstPoint = true;
 
     // Applies the fixed-step and retrace rules to a step.
-    const auto stepRules = [&](double step) {
+    double StepRules(double step) const
+    {
         if (fixedStep)
             step = integration.maxStep;
         if (loop.retraceRule)
             step = loop.retraceSteps[0];
         return step;
-    };
-
-    for (;;) {
-        // End test: nothing left to hit, or the present point is the run's end.
-        const Breakpoint* first = points.First();
-        const bool endTest = !pseudo && (!first || (AtEndTime(first->time) && AtEndTime(loop.pointUnits)));
-
-        // Output of the last accepted point.
-        bool output = false;
-        if (!pseudo && (loop.acceptedCount > 0 || !loop.noOperatingPoint || mode == kStateVariablesRead ||
-                        mode == kStateVariablesLeave || keptValues)) {
-            output = AnalogPoint(loop.pointKind) || endTest;
-            if (output) {
-                if ((status = AcceptTimePoint()) != kStatusOk)
-                    break;
-                if ((status = CommitStatePasses()) != kStatusOk)
-                    break;
-            }
-        }
-
-        // The accepted analog point becomes the history of the next step.
-        if (AnalogPoint(loop.pointKind)) {
-            const uint32_t started = TickCount();
-            ApplyTimeSchedules(&loop.proposedStep);
-            if (!newton.digitalOnly) {
-                SaveAcceptedPoint();
-                integration.ShiftStateLevels();
-                ShiftFamilyHistories(*this);
-                if ((status = EvaluatePlot(this, kPlotAcceptMode)) != kStatusOk)
-                    break;
-                for (int i = kStepHistorySize - 1; i > 0; --i)
-                    integration.previousSteps[i] = integration.previousSteps[i - 1];
-                integration.previousSteps[0] = loop.proposedStep;
-            }
-            newton.stepStartTime = time;
-            status = AcceptFamilyPoint(*this);
-            loop.acceptTicks += TickCount() - started;
-            if (status != kStatusOk)
-                break;
-        }
-        integration.delta = stepRules(loop.proposedStep);
-
-        if (endTest) {
-            if (output)
-                status = EvaluatePlot(this, kPlotPointMode);
-            Site().UpdateRunDialog(*this);
-            break;
-        }
-
-        if (!pseudo) {
-            // A breakpoint reached: every entry at its time goes; the next step starts at order 1
-            // and small enough to meet the following breakpoint gently.
-            if (points.atBreakpoint) {
-                if (AnalogPoint(loop.pointKind))
-                    integration.order = 1;
-                const uint32_t reached = points.First() ? points.First()->time : 0;
-                while (points.First() && points.First()->time == reached)
-                    RemoveFirstBreakpoint();
-                const int64_t fromEnd = static_cast<int64_t>(loop.pointUnits) - kRunEndUnits;
-                if (points.Empty() || (fromEnd <= 1 && fromEnd >= -1)) {
-                    status = kStatusOk;
-                    break;
-                }
-                const bool firstOfRead = firstPoint && readStart;
-                if (!firstOfRead && AnalogPoint(loop.pointKind)) {
-                    const Breakpoint* next = points.First();
-                    if (next->kind == kBreakpointAnalog || (firstPoint && leaveStart)) {
-                        const double gap = UnitsToSeconds(next->time, breakpointTimeUnit) - time;
-                        const double limit =
-                            std::min(0.1 * std::min(gap, points.stepBeforeCut), integration.maxStep);
-                        if (integration.delta > limit)
-                            integration.delta = std::max(limit, minimumStep);
-                    }
-                    integration.delta = stepRules(integration.delta);
-                    ApplyTimeSchedules(&integration.delta);
-                    integration.previousSteps[0] = integration.delta;
-                }
-            }
-            if (AnalogPoint(loop.pointKind))
-                loop.plannedStep = integration.delta;
-
-            // The families' events up to the present time (digital bridges sample their inputs).
-            if (AnalogPoint(loop.pointKind)) {
-                if ((status = RunFamilyEvents(*this)) != kStatusOk) {
-                    loop.aborted = 1;
-                    break;
-                }
-                OverwriteAcceptedPoint();
-            }
-            if (AnalogPoint(loop.pointKind) || loop.pointKind == kPointDigital)
-                if ((status = Site().PauseLoop(*this)) != kStatusOk)
-                    break;
-            // The running functions ask for their breakpoints before the step is set on them.
-            if ((status = RunStatePasses(nullptr, 1)) != kStatusOk)
-                break;
-            if (!points.Empty())
-                StepToBreakpoint();
-            if (loop.pointKind == kPointDigitalAsAnalog)
-                loop.pointKind = kPointAnalog;
-            if (const double limit = FamilyNextStepLimit(*this); limit > 0.0)
-                integration.delta = std::min(integration.delta, limit);
-            if ((status = EvaluatePlot(this, kPlotPointMode)) != kStatusOk)
-                break;
-            Site().UpdateRunDialog(*this);
-        }
-        firstPoint = false;
-
-        // Attempts at the new point until one is accepted.
-        const double passStartTime = time;
-        bool firstAttempt = true;
-        bool endLoop = false;
-        for (;;) {
-            if (integration.previousSteps[1] == 0.0)
-                integration.previousSteps[1] = integration.delta;
-            if (pseudo && firstAttempt) {
-                const int settle = PseudoTransientSettled();
-                if (settle != kSettleGoOn)
-                    return kStatusOk;
-            }
-            if (mode == kStateVariablesRetrace && loop.acceptedCount > 5) {
-                loop.retraceSteps[0] = loop.retraceSteps[1];
-                loop.retraceSteps[1] = integration.delta;
-            }
-            if (loop.retraceRule && loop.acceptedCount > 3)
-                loop.retraceRule = 0;
-            ApplyTimeSchedules(&integration.delta);
-
-            // The new time point and its kind.
-            if (time + integration.delta > newton.stepStartTime + loop.plannedStep) {
-                loop.pointKind = kPointAnalog;
-                points.atBreakpoint = 0;
-            } else {
-                loop.pointKind = points.atBreakpoint && points.First() ? static_cast<int32_t>(points.First()->kind) : int32_t{kPointAnalog};
-            }
-            if (firstAttempt && loop.pointKind == kPointAnalog) {
-                // An analog step starts again from the last accepted analog point.
-                time = newton.stepStartTime;
-                integration.delta = loop.plannedStep;
-                if (!pseudo)
-                    StepToBreakpoint();
-                loop.pointKind = points.atBreakpoint && points.First() ? static_cast<int32_t>(points.First()->kind) : int32_t{kPointAnalog};
-                integration.previousSteps[0] = integration.delta;
-            }
-            if (time + integration.delta < passStartTime && loop.pointKind != kPointAnalog)
-                time = passStartTime - integration.delta;
-            time += integration.delta;
-            if (pseudo)
-                loop.pointUnits = 0;
-            else if (!points.atBreakpoint)
-                loop.pointUnits = SecondsToUnits(time, breakpointTimeUnit);
-            else
-                loop.pointUnits = points.nextPointUnits;
-            if (!pseudo) {
-                RefreshIntervalRandoms();
-                if ((status = UpdateSourceValues(1)) != kStatusOk) {
-                    endLoop = true;
-                    break;
-                }
-            }
-
-            // Solve.
-            if (loop.pointKind == kPointAnalog) {
-                integration.previousSteps[0] = integration.delta;
-                integration.ComputeIntegrationCoefficients();
-            }
-            if (iterationMode != kIterateInitialTransient)
-                iterationMode = kIteratePredictor;
-            const int limit = loop.acceptedCount == 0 && loop.noOperatingPoint ? options.itl1 : options.itl4;
-            newton.interleaveState = loop.pointKind == kPointDigital ? 1 : 0;
-            RefreshRandomValues(kOpRnd);
-            status = iter8(limit, 0.0);
-            if (newton.interleaveState == 2)
-                loop.pointKind = kPointDigitalAsAnalog;
-            newton.interleaveState = 0;
-            if (status != kStatusOk) {
-                if (status >= kStatusFpMathError && status <= kStatusFpStackOverflow)
-                    loop.mathError = 1;
-                endLoop = true;
-                break;
-            }
-
-            if (newton.digitalOnly) {
-                if (loop.pointKind != kPointDigital) {
-                    ++loop.acceptedCount;
-                    if (loop.acceptedCount >= 2)
-                        loop.proposedStep = std::max(std::min(2.0 * integration.delta, integration.maxStep),
-                                                     integration.delta);
-                }
-                break;
-            }
-            if (!AnalogPoint(loop.pointKind))
-                break;
-
-            // Truncation control of an analog point.
-            loop.iterationCount += state.lastIterationCount;
-            ++loop.acceptedCount;
-            state.acceptedPoints = loop.acceptedCount;
-            if (loop.acceptedCount == 1)
-                integration.SpreadStateLevels();
-            loop.proposedStep = integration.delta;
-            bool reject = false;
-            const double caps[2] = {state.stepRatioCaps[0], state.stepRatioCaps[1]};
-            const bool crossing = loop.thresholdCrossing != 0;
-            const bool inputChanged = loop.inputChanged != 0;
-            const auto fold = [this](double bound) {
-                return FamilyTruncationBound(*this, FoldFamilyStates(*this, bound));
-            };
-            if (newton.iterationStop) {
-                integration.order = 1;
-                newton.iterationStop = 0;
-                time = newton.stepStartTime;
-                integration.delta /= kNonConvergenceCut;
-                reject = true;
-            } else if (loop.acceptedCount == 1 || fixedStep || loop.retraceRule) {
-                // accepted without truncation control
-            } else {
-                const double estimate = integration.TruncationTimeStep(fold, !(inputChanged && !crossing));
-                const double next =
-                    std::min({estimate, caps[0] * integration.delta, caps[1] * integration.delta});
-                loop.proposedStep = next;
-                if (next >= kAcceptRatio * integration.delta && !crossing) {
-                    loop.consecutiveRejections = -1;
-                } else {
-                    loop.consecutiveRejections = std::min(loop.consecutiveRejections + 1, kRejectionCountLimit);
-                    if (crossing && loop.consecutiveRejections > 1) {
-                        loop.consecutiveRejections = -1;
-                    } else if (loop.acceptedCount >= 3) {
-                        integration.delta = next;
-                        reject = true;
-                    }
-                }
-            }
-
-            if (!reject) {
-                if (integration.order == 1 && loop.acceptedCount > 1) {
-                    integration.order = integration.method == kIntegrationEuler ? 1 : 2;
-                    loop.proposedStep = integration.TruncationTimeStep(fold, true);
-                }
-                break;
-            }
-
-            // Rejection: back to the last accepted point with the shorter step.
-            --loop.acceptedCount;
-            state.acceptedPoints = loop.acceptedCount;
-            ++loop.rejectedCount;
-            points.atBreakpoint = 0;
-            integration.previousSteps[0] = integration.delta;
-            RestoreAcceptedSolution();
-            time = newton.stepStartTime;
-            RejectFamilyPoint(*this);
-            if (!pseudo)
-                StepToBreakpoint();
-            if (integration.delta >= minimumStep) {
-                firstAttempt = false;
-                continue;
-            }
-            if (pseudo) {
-                gminStepping.settleResult = kSettleStepTooSmall;
-                return kStatusOk;
-            }
-            if (Context().operatingPoint.automaticRetry && !newton.restartedOnce) {
-                newton.restartedOnce = 1;
-                RaiseIterationLimits();
-                Site().ResetCaseBranch(*this);
-                return kStatusTimeStepTooSmall;
-            }
-            WaitDialog(this, 0, "E", kStatusTimeStepTooSmall);
-            StatusMessage(kPhaseLines, "Transient analysis failed with a time step too small error at T=%g\n", time);
-            loop.failed = 1;
-            loop.aborted = 1;
-            // The message has been shown; the caller still learns that the run failed.
-            status = kStatusAlreadyReported;
-            endLoop = true;
-            break;
-        }
-        if (endLoop)
-            break;
     }
 
-    if (!loop.periodicSteadyState && state.transientMatrix)
-        StatusMessage(kPhaseLines, "Transient Analysis end AC Fillins=%d\n", FillinCount(state.transientMatrix.get()));
-    if (pseudo) {
-        gminStepping.settleResult = status != kStatusOk ? kSettleStepTooSmall : kSettled;
+    // The truncation estimate of the run's families for the step in integration.delta.
+    double TruncationStep(bool capAtTwice) const
+    {
+        return integration.TruncationTimeStep(
+            [this](double bound) { return FamilyTruncationBound(run, FoldFamilyStates(run, bound)); }, capAtTwice);
+    }
+
+    CThread& run;
+    CTransientLoopState& loop;
+    CMatrixSetUpState& state;
+    CIntegrationState& integration;
+    CBreakpointList& points;
+    const bool pseudo;
+    const int mode;
+    const bool keptValues;
+    const bool fixedStep;
+    const double minimumStep;
+    const bool readStart;
+    const bool leaveStart;
+    bool firstPoint = true;
+    // Of the present pass: the run is at its end, and the last accepted point was output.
+    bool endTest = false;
+    bool output = false;
+};
+
+// Entry: a cold start takes the maximum step at order 1; a warm start goes on from the values kept
+// or loaded with the step the initial point left. The sources enter their breakpoints.
+int StartTimeLoop(CTimeLoop& t)
+{
+    CThread& run = t.run;
+    CIntegrationState& integration = t.integration;
+    if (t.mode != kStateVariablesRead && !t.loop.periodicSteadyState && !t.keptValues) {
+        run.iterationMode = kIterateInitialTransient;
+        integration.order = 1;
+        t.points.atBreakpoint = 1;
+        integration.delta = integration.maxStep;
+        run.ApplyTimeSchedules(&integration.delta);
+        std::fill(std::begin(integration.previousSteps), std::end(integration.previousSteps), integration.delta);
+    } else {
+        run.iterationMode = kIteratePredictor;
+        integration.order = 2;
+        t.points.atBreakpoint = 1;
+    }
+    t.loop.acceptedCount = 0;
+    t.state.acceptedPoints = 0;
+    if (integration.method == kIntegrationEuler)
+        integration.order = 1;
+    t.loop.rejectedCount = 0;
+    t.loop.iterationCount = 0;
+    t.loop.consecutiveRejections = -1;
+    t.loop.proposedStep = integration.delta;
+    t.loop.plannedStep = integration.delta;
+    t.points.stepBeforeCut = integration.maxStep;
+    run.time = t.pseudo ? run.tstart : run.grid.runStart;
+    run.newton.stepStartTime = run.time;
+    t.loop.pointUnits = t.pseudo ? 0 : SecondsToUnits(run.time, run.breakpointTimeUnit);
+
+    const int status = run.SourceBreakpoints(1);
+    if (status != kStatusOk)
+        return status;
+    t.loop.retraceRule = 0;
+    if (t.mode == kStateVariablesRetrace && run.Context().transient.retraceCount > 0) {
+        integration.delta = t.loop.retraceSteps[0];
+        t.loop.retraceRule = 1;
+    }
+    return kStatusOk;
+}
+
+// Accept: the end test, the output of the last accepted point, and the accepted analog point
+// becomes the history of the next step (solutions, state levels, family histories, step history).
+LoopFlow AcceptPoint(CTimeLoop& t, int& status)
+{
+    CThread& run = t.run;
+    CTransientLoopState& loop = t.loop;
+    CIntegrationState& integration = t.integration;
+    const Breakpoint* first = t.points.First();
+    t.endTest = !t.pseudo && (!first || (CThread::AtEndTime(first->time) && CThread::AtEndTime(loop.pointUnits)));
+
+    t.output = false;
+    if (!t.pseudo && (loop.acceptedCount > 0 || !loop.noOperatingPoint || t.mode == kStateVariablesRead ||
+                      t.mode == kStateVariablesLeave || t.keptValues)) {
+        t.output = AnalogPoint(loop.pointKind) || t.endTest;
+        if (t.output) {
+            if ((status = run.AcceptTimePoint()) != kStatusOk)
+                return LoopFlow::kEndLoop;
+            if ((status = run.CommitStatePasses()) != kStatusOk)
+                return LoopFlow::kEndLoop;
+        }
+    }
+
+    if (AnalogPoint(loop.pointKind)) {
+        const uint32_t started = TickCount();
+        run.ApplyTimeSchedules(&loop.proposedStep);
+        if (!run.newton.digitalOnly) {
+            run.SaveAcceptedPoint();
+            integration.ShiftStateLevels();
+            ShiftFamilyHistories(run);
+            if ((status = EvaluatePlot(&run, kPlotAcceptMode)) != kStatusOk)
+                return LoopFlow::kEndLoop;
+            for (int i = kStepHistorySize - 1; i > 0; --i)
+                integration.previousSteps[i] = integration.previousSteps[i - 1];
+            integration.previousSteps[0] = loop.proposedStep;
+        }
+        run.newton.stepStartTime = run.time;
+        status = AcceptFamilyPoint(run);
+        loop.acceptTicks += TickCount() - started;
+        if (status != kStatusOk)
+            return LoopFlow::kEndLoop;
+    }
+    integration.delta = t.StepRules(loop.proposedStep);
+    return LoopFlow::kGoOn;
+}
+
+// A breakpoint reached: every entry at its time goes; the next step starts at order 1 and small
+// enough to meet the following breakpoint gently. False when no breakpoint is left before the end.
+bool PassBreakpoint(CTimeLoop& t)
+{
+    CThread& run = t.run;
+    CBreakpointList& points = t.points;
+    CIntegrationState& integration = t.integration;
+    if (AnalogPoint(t.loop.pointKind))
+        integration.order = 1;
+    const uint32_t reached = points.First() ? points.First()->time : 0;
+    while (points.First() && points.First()->time == reached)
+        run.RemoveFirstBreakpoint();
+    const int64_t fromEnd = static_cast<int64_t>(t.loop.pointUnits) - kRunEndUnits;
+    if (points.Empty() || (fromEnd <= 1 && fromEnd >= -1))
+        return false;
+    const bool firstOfRead = t.firstPoint && t.readStart;
+    if (!firstOfRead && AnalogPoint(t.loop.pointKind)) {
+        const Breakpoint* next = points.First();
+        if (next->kind == kBreakpointAnalog || (t.firstPoint && t.leaveStart)) {
+            const double gap = UnitsToSeconds(next->time, run.breakpointTimeUnit) - run.time;
+            const double limit = std::min(0.1 * std::min(gap, points.stepBeforeCut), integration.maxStep);
+            if (integration.delta > limit)
+                integration.delta = std::max(limit, t.minimumStep);
+        }
+        integration.delta = t.StepRules(integration.delta);
+        run.ApplyTimeSchedules(&integration.delta);
+        integration.previousSteps[0] = integration.delta;
+    }
+    return true;
+}
+
+// Plan: end the run at its end; otherwise pass a reached breakpoint, run the families' events,
+// land on the next breakpoint and apply the families' step limits.
+LoopFlow PlanStep(CTimeLoop& t, int& status)
+{
+    CThread& run = t.run;
+    CTransientLoopState& loop = t.loop;
+    if (t.endTest) {
+        if (t.output)
+            status = EvaluatePlot(&run, kPlotPointMode);
+        run.Site().UpdateRunDialog(run);
+        return LoopFlow::kEndLoop;
+    }
+    if (!t.pseudo) {
+        if (t.points.atBreakpoint && !PassBreakpoint(t)) {
+            status = kStatusOk;
+            return LoopFlow::kEndLoop;
+        }
+        if (AnalogPoint(loop.pointKind))
+            loop.plannedStep = t.integration.delta;
+
+        // The families' events up to the present time (digital bridges sample their inputs).
+        if (AnalogPoint(loop.pointKind)) {
+            if ((status = RunFamilyEvents(run)) != kStatusOk) {
+                loop.aborted = 1;
+                return LoopFlow::kEndLoop;
+            }
+            run.OverwriteAcceptedPoint();
+        }
+        if (AnalogPoint(loop.pointKind) || loop.pointKind == kPointDigital)
+            if ((status = run.Site().PauseLoop(run)) != kStatusOk)
+                return LoopFlow::kEndLoop;
+        // The running functions ask for their breakpoints before the step is set on them.
+        if ((status = run.RunStatePasses(nullptr, 1)) != kStatusOk)
+            return LoopFlow::kEndLoop;
+        if (!t.points.Empty())
+            run.StepToBreakpoint();
+        if (loop.pointKind == kPointDigitalAsAnalog)
+            loop.pointKind = kPointAnalog;
+        if (const double limit = FamilyNextStepLimit(run); limit > 0.0)
+            t.integration.delta = std::min(t.integration.delta, limit);
+        if ((status = EvaluatePlot(&run, kPlotPointMode)) != kStatusOk)
+            return LoopFlow::kEndLoop;
+        run.Site().UpdateRunDialog(run);
+    }
+    t.firstPoint = false;
+    return LoopFlow::kGoOn;
+}
+
+// The kind of the point the step ends on: the kind byte of the breakpoint it lands on.
+int32_t LandingKind(const CBreakpointList& points)
+{
+    return points.atBreakpoint && points.First() ? static_cast<int32_t>(points.First()->kind) : int32_t{kPointAnalog};
+}
+
+// Attempt: the new time point and its kind (an analog step starts again from the last accepted
+// analog point), the sources at it, the integration coefficients, and Newton from the predictor.
+LoopFlow AttemptStep(CTimeLoop& t, int& status, double passStartTime, bool firstAttempt)
+{
+    CThread& run = t.run;
+    CTransientLoopState& loop = t.loop;
+    CIntegrationState& integration = t.integration;
+    CBreakpointList& points = t.points;
+    if (integration.previousSteps[1] == 0.0)
+        integration.previousSteps[1] = integration.delta;
+    if (t.pseudo && firstAttempt && run.PseudoTransientSettled() != kSettleGoOn) {
+        status = kStatusOk;
+        return LoopFlow::kLeave;
+    }
+    if (t.mode == kStateVariablesRetrace && loop.acceptedCount > 5) {
+        loop.retraceSteps[0] = loop.retraceSteps[1];
+        loop.retraceSteps[1] = integration.delta;
+    }
+    if (loop.retraceRule && loop.acceptedCount > 3)
+        loop.retraceRule = 0;
+    run.ApplyTimeSchedules(&integration.delta);
+
+    if (run.time + integration.delta > run.newton.stepStartTime + loop.plannedStep) {
+        loop.pointKind = kPointAnalog;
+        points.atBreakpoint = 0;
+    } else {
+        loop.pointKind = LandingKind(points);
+    }
+    if (firstAttempt && loop.pointKind == kPointAnalog) {
+        run.time = run.newton.stepStartTime;
+        integration.delta = loop.plannedStep;
+        if (!t.pseudo)
+            run.StepToBreakpoint();
+        loop.pointKind = LandingKind(points);
+        integration.previousSteps[0] = integration.delta;
+    }
+    if (run.time + integration.delta < passStartTime && loop.pointKind != kPointAnalog)
+        run.time = passStartTime - integration.delta;
+    run.time += integration.delta;
+    if (t.pseudo)
+        loop.pointUnits = 0;
+    else if (!points.atBreakpoint)
+        loop.pointUnits = SecondsToUnits(run.time, run.breakpointTimeUnit);
+    else
+        loop.pointUnits = points.nextPointUnits;
+    if (!t.pseudo) {
+        run.RefreshIntervalRandoms();
+        if ((status = run.UpdateSourceValues(1)) != kStatusOk)
+            return LoopFlow::kEndLoop;
+    }
+
+    if (loop.pointKind == kPointAnalog) {
+        integration.previousSteps[0] = integration.delta;
+        integration.ComputeIntegrationCoefficients();
+    }
+    if (run.iterationMode != kIterateInitialTransient)
+        run.iterationMode = kIteratePredictor;
+    const int limit = loop.acceptedCount == 0 && loop.noOperatingPoint ? run.options.itl1 : run.options.itl4;
+    run.newton.interleaveState = loop.pointKind == kPointDigital ? 1 : 0;
+    run.RefreshRandomValues(kOpRnd);
+    status = run.iter8(limit, 0.0);
+    if (run.newton.interleaveState == 2)
+        loop.pointKind = kPointDigitalAsAnalog;
+    run.newton.interleaveState = 0;
+    if (status != kStatusOk) {
+        if (status >= kStatusFpMathError && status <= kStatusFpStackOverflow)
+            loop.mathError = 1;
+        return LoopFlow::kEndLoop;
+    }
+    return LoopFlow::kGoOn;
+}
+
+// Truncation control of an analog point: rejected when Newton stopped early (the step is cut
+// eightfold) or when its truncation estimate falls below 0.9 × step (the step becomes the
+// estimate); the first point, fixed steps and retrace rules skip the estimate. True when the point
+// is accepted; proposedStep holds the next step.
+bool JudgeAnalogPoint(CTimeLoop& t)
+{
+    CThread& run = t.run;
+    CTransientLoopState& loop = t.loop;
+    CIntegrationState& integration = t.integration;
+    loop.iterationCount += t.state.lastIterationCount;
+    ++loop.acceptedCount;
+    t.state.acceptedPoints = loop.acceptedCount;
+    if (loop.acceptedCount == 1)
+        integration.SpreadStateLevels();
+    loop.proposedStep = integration.delta;
+    const double caps[2] = {t.state.stepRatioCaps[0], t.state.stepRatioCaps[1]};
+    const bool crossing = loop.thresholdCrossing != 0;
+    const bool inputChanged = loop.inputChanged != 0;
+    if (run.newton.iterationStop) {
+        integration.order = 1;
+        run.newton.iterationStop = 0;
+        run.time = run.newton.stepStartTime;
+        integration.delta /= kNonConvergenceCut;
+        return false;
+    }
+    if (loop.acceptedCount == 1 || t.fixedStep || loop.retraceRule)
+        return true;
+    const double estimate = t.TruncationStep(!(inputChanged && !crossing));
+    const double next = std::min({estimate, caps[0] * integration.delta, caps[1] * integration.delta});
+    loop.proposedStep = next;
+    if (next >= kAcceptRatio * integration.delta && !crossing) {
+        loop.consecutiveRejections = -1;
+        return true;
+    }
+    loop.consecutiveRejections = std::min(loop.consecutiveRejections + 1, kRejectionCountLimit);
+    if (crossing && loop.consecutiveRejections > 1) {
+        loop.consecutiveRejections = -1;
+        return true;
+    }
+    if (loop.acceptedCount < 3)
+        return true;
+    integration.delta = next;
+    return false;
+}
+
+// After an accepted analog point at order 1 the run goes to order 2 (not with backward Euler) and
+// the next step is estimated again at that order.
+void RaiseOrder(CTimeLoop& t)
+{
+    CIntegrationState& integration = t.integration;
+    if (integration.order == 1 && t.loop.acceptedCount > 1) {
+        integration.order = integration.method == kIntegrationEuler ? 1 : 2;
+        t.loop.proposedStep = t.TruncationStep(true);
+    }
+}
+
+// Reject: back to the last accepted point with the shorter step. The step is retried while it stays
+// above DELMIN; below it the run restarts once with raised limits (automatic retry) or fails.
+LoopFlow RejectPoint(CTimeLoop& t, int& status)
+{
+    CThread& run = t.run;
+    CTransientLoopState& loop = t.loop;
+    CIntegrationState& integration = t.integration;
+    --loop.acceptedCount;
+    t.state.acceptedPoints = loop.acceptedCount;
+    ++loop.rejectedCount;
+    t.points.atBreakpoint = 0;
+    integration.previousSteps[0] = integration.delta;
+    run.RestoreAcceptedSolution();
+    run.time = run.newton.stepStartTime;
+    RejectFamilyPoint(run);
+    if (!t.pseudo)
+        run.StepToBreakpoint();
+    if (integration.delta >= t.minimumStep)
+        return LoopFlow::kGoOn;
+    if (t.pseudo) {
+        run.gminStepping.settleResult = kSettleStepTooSmall;
+        status = kStatusOk;
+        return LoopFlow::kLeave;
+    }
+    if (run.Context().operatingPoint.automaticRetry && !run.newton.restartedOnce) {
+        run.newton.restartedOnce = 1;
+        run.RaiseIterationLimits();
+        run.Site().ResetCaseBranch(run);
+        status = kStatusTimeStepTooSmall;
+        return LoopFlow::kLeave;
+    }
+    WaitDialog(&run, 0, "E", kStatusTimeStepTooSmall);
+    run.StatusMessage(kPhaseLines, "Transient analysis failed with a time step too small error at T=%g\n", run.time);
+    loop.failed = 1;
+    loop.aborted = 1;
+    // The message has been shown; the caller still learns that the run failed.
+    status = kStatusAlreadyReported;
+    return LoopFlow::kEndLoop;
+}
+
+// Judge: a digital point is taken as it is (a digital-only run grows its step up to twice); an
+// analog point passes the truncation control and, accepted, may raise the order. True when the
+// point is accepted.
+bool JudgePoint(CTimeLoop& t)
+{
+    CTransientLoopState& loop = t.loop;
+    CIntegrationState& integration = t.integration;
+    if (t.run.newton.digitalOnly) {
+        if (loop.pointKind != kPointDigital) {
+            ++loop.acceptedCount;
+            if (loop.acceptedCount >= 2)
+                loop.proposedStep = std::max(std::min(2.0 * integration.delta, integration.maxStep), integration.delta);
+        }
+        return true;
+    }
+    if (!AnalogPoint(loop.pointKind))
+        return true;
+    if (!JudgeAnalogPoint(t))
+        return false;
+    RaiseOrder(t);
+    return true;
+}
+
+// Attempts at the new point until one is accepted.
+LoopFlow SolvePoint(CTimeLoop& t, int& status)
+{
+    const double passStartTime = t.run.time;
+    for (bool firstAttempt = true;; firstAttempt = false) {
+        if (const LoopFlow flow = AttemptStep(t, status, passStartTime, firstAttempt); flow != LoopFlow::kGoOn)
+            return flow;
+        if (JudgePoint(t))
+            return LoopFlow::kGoOn;
+        if (const LoopFlow flow = RejectPoint(t, status); flow != LoopFlow::kGoOn)
+            return flow;
+    }
+}
+
+// The closing messages; a pseudo-transient run reports whether it settled, a transient run keeps
+// its non-convergence records only when it failed.
+int FinishTimeLoop(CTimeLoop& t, int status)
+{
+    CThread& run = t.run;
+    if (!t.loop.periodicSteadyState && t.state.transientMatrix)
+        run.StatusMessage(kPhaseLines, "Transient Analysis end AC Fillins=%d\n", FillinCount(t.state.transientMatrix.get()));
+    if (t.pseudo) {
+        run.gminStepping.settleResult = status != kStatusOk ? kSettleStepTooSmall : kSettled;
         return status;
     }
     if (status == kStatusFailedToConverge || status == kStatusMatrixSingular)
-        loop.failed = 1;
-    if (!loop.failed)
-        engine.nonConvergence.Clear();
+        t.loop.failed = 1;
+    if (!t.loop.failed)
+        run.engine.nonConvergence.Clear();
     return status;
+}
+
+} // namespace
+
+int CThread::transient_analysis()
+{
+    CTimeLoop steps(*this);
+    const CAnalysisModeScope modeScope(engine.setUp.analysisMode, kAnalysisModeTransient);
+    int status = StartTimeLoop(steps);
+    if (status != kStatusOk)
+        return status;
+    for (;;) {
+        LoopFlow flow = AcceptPoint(steps, status);
+        if (flow == LoopFlow::kGoOn)
+            flow = PlanStep(steps, status);
+        if (flow == LoopFlow::kGoOn)
+            flow = SolvePoint(steps, status);
+        if (flow == LoopFlow::kLeave)
+            return status;
+        if (flow == LoopFlow::kEndLoop)
+            break;
+    }
+    return FinishTimeLoop(steps, status);
 }

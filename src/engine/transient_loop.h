@@ -6,13 +6,25 @@
 //       their operating-point quantities -> "Operating Point Only": the point is output twice
 //   dctran(), transient phase (matrix phase 2):  one load at the initial point -> transient_analysis
 //
-//   transient_analysis():  cold or warm start -> sources enter their breakpoints -> per output
-//       point { output the last accepted point -> rotate solutions and state levels, shift the
-//       step history -> end? -> at a breakpoint: remove it, order 1, cut the next step to a tenth
-//       of the gap -> digital events -> land on the next breakpoint -> attempt { new time ->
-//       sources -> coefficients -> Newton -> accept (truncation estimate ≥ 0.9 × step, or one of
-//       the first two points) or reject (step cut, solution restored, retried while the step
-//       stays above DELMIN) } }
+//   transient_analysis(), a short orchestrator of named steps (transient_loop.cpp):
+//       StartTimeLoop      cold start (maximum step, order 1) or warm start (kept values, order 2);
+//                          the sources enter their breakpoints; retrace runs take their saved step
+//       per output point {
+//         AcceptPoint      end test; output the last accepted point; an analog point becomes the
+//                          history (rotate solutions and state levels, shift the step history)
+//         PlanStep         end? -> PassBreakpoint (remove it, order 1, cut the next step to a
+//                          tenth of the gap) -> families' events -> land on the next breakpoint
+//                          -> families' step limits
+//         SolvePoint       attempts until one is accepted {
+//           AttemptStep    new time and point kind -> sources -> coefficients -> Newton
+//           JudgePoint     digital points pass; an analog point is accepted when its truncation
+//                          estimate is ≥ 0.9 × step (or it is one of the first two points), then
+//                          RaiseOrder; else
+//           RejectPoint    step cut, solution restored, retried while the step stays above DELMIN
+//         } }
+//       FinishTimeLoop     closing messages; a pseudo-transient run reports whether it settled
+//   Each step reports whether the loop goes on, ends through FinishTimeLoop, or returns at once;
+//   a CAnalysisModeScope restores the analysis mode on every exit.
 //
 // Point kinds: 0 an analog step, 1 a digital event point, 4 a forced point (intermediate solves:
 // not counted, output only at the end), 2 a digital event that had to become an analog step.

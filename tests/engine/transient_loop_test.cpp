@@ -391,18 +391,28 @@ TEST_F(TransientLoop, TheLoopGivesTheCallersAnalysisModeBackOnEveryExit)
     struct ExitCase {
         const char* name;
         int (*sourceBreakpoints)(CThread&, int);
+        double foldFactor;     // the truncation estimate from the third point on, × step (0: none)
         bool settles;
     };
     const ExitCase cases[] = {
-        {"the sources fail at the start", [](CThread&, int) { return static_cast<int>(kStatusOutOfMemory); }, false},
-        {"the solution settles", nullptr, true},
+        {"the sources fail at the start", [](CThread&, int) { return static_cast<int>(kStatusOutOfMemory); }, 0.0,
+         false},
+        {"the solution settles", nullptr, 0.0, true},
+        // Every retry is refused until the step falls below DELMIN: the run leaves from its rejection.
+        {"the step becomes too small", nullptr, 1e-30, false},
     };
     BuildRc(1.0, 1.0);
     for (const ExitCase& c : cases) {
         SCOPED_TRACE(c.name);
         sources.enterBreakpoints = c.sourceBreakpoints;
+        g_fold = {};
+        g_fold.fromPoint = 3;
+        g_fold.factor = c.foldFactor;
         EXPECT_EQ(PseudoTransientOperatingPoint() == kStatusOk, c.settles) << run.infoText;
         EXPECT_EQ(run.gminStepping.settleResult == kSettled, c.settles);
+        if (c.foldFactor > 0.0) {
+            EXPECT_EQ(run.gminStepping.settleResult, kSettleStepTooSmall);
+        }
         EXPECT_EQ(run.engine.setUp.analysisMode, kAnalysisModeDc);
     }
 }
