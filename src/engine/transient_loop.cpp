@@ -1,6 +1,8 @@
 // The initial transient point and the transient time loop (see transient_loop.h).
 #include "engine/transient_loop.h"
 
+#include "engine/analysis_kinds.h"
+
 #include "netlist/analysis_site.h"
 #include "expr/rpn_opcodes.h"
 #include "netlist/family_walks.h"
@@ -21,12 +23,6 @@ constexpr int kPlotAcceptMode = 4;      // plot expressions at an accepted point
 constexpr double kAcceptRatio = 0.9;    // a truncation estimate this close to the step accepts it
 constexpr int kRejectionCountLimit = 10;
 constexpr int kNonConvergenceCut = 8;   // a step that did not converge is retried 8 times shorter
-constexpr int kAnalysisTransient = 0;
-constexpr int kAnalysisAc = 1;
-constexpr int kAnalysisDc = 2;
-constexpr int kAnalysisHarmonic = 3;
-constexpr int kAnalysisIntermodulation = 4;
-constexpr int kAnalysisStability = 5;
 
 bool TransientKind(int kind)
 {
