@@ -1,6 +1,6 @@
 // The engine's walks over the device families for the work of a run besides the load (the
-// operations of CDeviceHeader in netlist/device_header.h). Each walk visits every family of the
-// run in load order; a family without such work does nothing.
+// operations of CDeviceHeader in netlist/device_header.h). Each walk visits the families of the run
+// that have devices, in load order; a family without such work does nothing.
 #pragma once
 
 class CThread;

@@ -2,6 +2,8 @@
 // records' part in the matrix set-up, each load and the solution before an operating point.
 #include "netlist/initial_conditions.h"
 
+#include "netlist/analysis_kinds.h"
+
 #include "components/comp_kind_rows.h"
 #include "engine/matrix_setup.h"
 #include "netlist/define_messages.h"
@@ -28,9 +30,6 @@ constexpr int kMsgInductorNotDefined = 10926;
 constexpr int kMsgExpectingValue = 10927;
 
 // Analysis kinds whose run starts from the .IC values written into the solution.
-constexpr int kAnalysisTransient = 0;
-constexpr int kAnalysisAc = 1;
-constexpr int kAnalysisStability = 5;
 
 // Reads the items of one kept statement into the run's records.
 class StatementReader {
