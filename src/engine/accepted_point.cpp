@@ -64,7 +64,7 @@ void CThread::UpdateMaximumStep()
         return;
     integration.maxStep = entry->value;
     // A new schedule value may exceed what the lines and frequency-domain devices allow.
-    deviceFamilies.VisitAll([&](const CDeviceHeader& family) {
+    deviceFamilies.VisitAll(kWorkLimitMaximumStep, [&](const CDeviceHeader& family) {
         family.LimitMaximumStep(*this, &integration.maxStep, false);
     });
 }

@@ -169,7 +169,8 @@ CSourceTimeDefaults CThread::SourceTimeDefaults() const
 int CThread::UpdateSourceValues(int flag)
 {
     CRunSectionTimer timer(runTimes, CRunTimeCounters::kDeviceUpdate);
-    return deviceFamilies.Walk([&](CDeviceHeader& family) { return family.UpdateSources(*this, flag); });
+    return deviceFamilies.Walk(kWorkUpdateSources,
+                               [&](CDeviceHeader& family) { return family.UpdateSources(*this, flag); });
 }
 
 int CThread::SourceBreakpoints(int flag)
@@ -181,8 +182,8 @@ int CThread::SourceBreakpoints(int flag)
     // The corners of one source arrive in ascending order: each insertion starts where the last one
     // happened.
     breakpoints.cursorInUse = 1;
-    const int status =
-        deviceFamilies.Walk([&](CDeviceHeader& family) { return family.EnterBreakpoints(*this, flag); });
+    const int status = deviceFamilies.Walk(
+        kWorkEnterBreakpoints, [&](CDeviceHeader& family) { return family.EnterBreakpoints(*this, flag); });
     breakpoints.cursorInUse = 0;
     breakpoints.cursor = nullptr;
     return status;
@@ -190,7 +191,8 @@ int CThread::SourceBreakpoints(int flag)
 
 void CThread::ApplySourceStepLimit(double* step) const
 {
-    deviceFamilies.VisitAll([&](const CDeviceHeader& family) { family.LimitMaximumStep(*this, step, true); });
+    deviceFamilies.VisitAll(kWorkLimitMaximumStep,
+                            [&](const CDeviceHeader& family) { family.LimitMaximumStep(*this, step, true); });
 }
 
 // ---- SPICE sources ----

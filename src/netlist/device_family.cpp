@@ -94,10 +94,23 @@ int CDeviceHeader::StampNoise(CThread&)
     return kStatusNotAvailableYet;
 }
 
+namespace {
+
+// The header's run finds its active families anew when the list turns empty or non-empty.
+void NoteListChange(const CDeviceHeader& header)
+{
+    if (header.owner)
+        header.owner->deviceFamilies.MarkChanged();
+}
+
+} // namespace
+
 void CDeviceHeader::AddDevice(CDeviceInstance* device)
 {
     if (!device || device->IsLinked())
         return;
+    if (!head)
+        NoteListChange(*this);
     device->header = this;
     if (familyIndex >= 0)
         device->family = familyIndex;   // expressions find a device's named values by its family
@@ -122,6 +135,8 @@ CDeviceInstance* CDeviceHeader::RemoveDevice(CDeviceInstance* device)
         device->prev->next = following;
     else
         head = following;
+    if (!head)
+        NoteListChange(*this);
     if (following)
         following->prev = device->prev;
     else
@@ -145,6 +160,8 @@ bool CDeviceHeader::ContainsDevice(const CDeviceInstance* device) const
 void CDeviceHeader::DeleteDevices()
 {
     CDeviceInstance* device = head;
+    if (head)
+        NoteListChange(*this);
     head = nullptr;
     tail = nullptr;
     count = 0;
@@ -161,6 +178,8 @@ void CDeviceHeader::MoveDevicesFrom(CDeviceHeader& other)
 {
     if (&other == this || !other.head)
         return;
+    NoteListChange(*this);
+    NoteListChange(other);
     for (CDeviceInstance* device = other.head; device; device = device->next)
         device->header = this;
     if (tail) {
@@ -201,6 +220,16 @@ void CDeviceFamilies::Init(CThread* run)
         loadOrder[i] = header;
     }
     loadOrderCount = kDeviceFamilyCount;
+    activeStale_ = true;
+}
+
+void CDeviceFamilies::RefreshActive() const
+{
+    activeCount_ = 0;
+    for (CDeviceHeader* header : *this)
+        if (header->head || header->visitWithoutDevices)
+            active_[activeCount_++] = header;
+    activeStale_ = false;
 }
 
 // ---- run-level visits ----

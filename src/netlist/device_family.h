@@ -32,26 +32,39 @@ public:
     CDeviceHeader* const* begin() const { return loadOrder; }
     CDeviceHeader* const* end() const { return loadOrder + loadOrderCount; }
 
-    // Calls visit(header) on every family that has devices (or asks to be visited without), in load
-    // order; the first status other than 0 ends the walk and is returned. A family's run work
-    // concerns its devices, and most of the 67 families are empty in a given circuit: passing over
+    // Calls visit(header), in load order, on every family that has devices (or asks to be visited
+    // without) and has not shown the work idle (FamilyWork); the first status other than 0 ends the
+    // walk and is returned. A family's run work concerns its devices, and most of the 67 families
+    // are empty in a given circuit, and most of the rest have no work of a given kind: passing over
     // them keeps the walks of every time point cheap.
     template <class Visit>
-    int Walk(Visit&& visit) const
+    int Walk(FamilyWork work, Visit&& visit) const
     {
-        for (CDeviceHeader* header : *this)
-            if (header->head || header->visitWithoutDevices)
-                if (const int status = visit(*header))
+        if (activeStale_)
+            RefreshActive();
+        for (int32_t i = 0; i < activeCount_; ++i)
+            if (!(active_[i]->idleWork & work))
+                if (const int status = visit(*active_[i]))
                     return status;
         return 0;
     }
-    // Calls visit(header) on every family that has devices (or asks to be visited without).
+    // The same walk for operations without a status.
     template <class Visit>
-    void VisitAll(Visit&& visit) const
+    void VisitAll(FamilyWork work, Visit&& visit) const
     {
-        for (CDeviceHeader* header : *this)
-            if (header->head || header->visitWithoutDevices)
-                visit(*header);
+        Walk(work, [&](CDeviceHeader& header) {
+            visit(header);
+            return 0;
+        });
+    }
+
+    // A family gained its first device or lost its last: the next walk finds the families anew.
+    void MarkChanged() { activeStale_ = true; }
+    // Puts header in the load-order slot of family (a test's own family in place of the run's).
+    void Place(int family, CDeviceHeader* header)
+    {
+        loadOrder[family] = header;
+        activeStale_ = true;
     }
 
     CResistorHeader resistor;
@@ -124,4 +137,11 @@ public:
 
     CDeviceHeader* loadOrder[kDeviceFamilyCount] = {};
     int32_t loadOrderCount = 0;
+
+private:
+    // The families a walk visits, in load order; rebuilt on the first walk after a change.
+    void RefreshActive() const;
+    mutable CDeviceHeader* active_[kDeviceFamilyCount] = {};
+    mutable int32_t activeCount_ = 0;
+    mutable bool activeStale_ = true;
 };

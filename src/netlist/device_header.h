@@ -103,9 +103,39 @@ struct DeviceFamilyEntry {
 // The 67 families in load order.
 extern const DeviceFamilyEntry DeviceFamilyTable[kDeviceFamilyCount];
 
+// The run's work besides the load, one bit per operation of CDeviceHeader. The base version of an
+// operation marks its bit in the header's idleWork: the family has no such work, and the walks
+// (CDeviceFamilies) pass over it from then on. An override therefore never calls the base version.
+enum FamilyWork : uint32_t {
+    kWorkUpdateSources = 1u << 0,
+    kWorkEnterBreakpoints = 1u << 1,
+    kWorkLimitMaximumStep = 1u << 2,
+    kWorkNextStepLimit = 1u << 3,
+    kWorkTruncationBound = 1u << 4,
+    kWorkShiftHistory = 1u << 5,
+    kWorkAcceptPoint = 1u << 6,
+    kWorkRejectPoint = 1u << 7,
+    kWorkStoreOutputPoint = 1u << 8,
+    kWorkPrepareRun = 1u << 9,
+    kWorkPrepareTimeGrid = 1u << 10,
+    kWorkPrepareTransient = 1u << 11,
+    kWorkResetHistories = 1u << 12,
+    kWorkFreeHistories = 1u << 13,
+    kWorkPrepareLoad = 1u << 14,
+    kWorkFinishLoad = 1u << 15,
+    kWorkRunEvents = 1u << 16,
+};
+
 // The header of one device family. A family class derives from it and overrides the operations it
 // needs; the base operations do nothing and return 0.
 class CDeviceHeader {
+    // The base operations' common part: the operation is idle for this family; gives 0.
+    int Idle(FamilyWork work) const
+    {
+        idleWork |= work;
+        return 0;
+    }
+
 public:
     CDeviceHeader() = default;
     CDeviceHeader(const CDeviceHeader&) = delete;
@@ -128,54 +158,62 @@ public:
     virtual int CheckModels(double celsius) { return 0; }
     virtual int UpdateTemperature(double celsius) { return 0; }
 
-    // Work of a run besides the load. The engine walks every family in the order of
+    // Work of a run besides the load. The engine walks the families in the order of
     // DeviceFamilyTable (CDeviceFamilies) and calls the operation on each; a family with no such
-    // work keeps the base version, which does nothing and gives 0 (or hands back the value it got).
+    // work keeps the base version, which does nothing and gives 0 (or hands back the value it got)
+    // and marks the operation idle for the family (FamilyWork).
     // A status other than 0 ends the walk and is the caller's status.
     //
     // Values of the family's time-domain sources at run.time; flag 0 leaves every source at its
     // DC value (DC sweeps), 1 makes the time forms active.
-    virtual int UpdateSources(CThread& run, int flag) { return 0; }
+    virtual int UpdateSources(CThread& run, int flag) { return Idle(kWorkUpdateSources); }
     // Enters the family's breakpoints for the time loop; flag 1 also checks that a period is not
     // too short for the run (the "many periods" question).
-    virtual int EnterBreakpoints(CThread& run, int flag) { return 0; }
+    virtual int EnterBreakpoints(CThread& run, int flag) { return Idle(kWorkEnterBreakpoints); }
     // Lowers the run's maximum step (*step) to what the family's waveforms, delays or transforms
     // need: at the start of a case (caseStart), and again whenever a schedule changes the maximum
     // step (the waveform limits of the sources hold only at the start of a case).
-    virtual void LimitMaximumStep(const CThread& run, double* step, bool caseStart) const {}
+    virtual void LimitMaximumStep(const CThread& run, double* step, bool caseStart) const
+    {
+        Idle(kWorkLimitMaximumStep);
+    }
     // A limit > 0 caps the next step of the time loop (digital-to-analog bridges).
-    virtual double NextStepLimit(CThread& run) { return 0.0; }
+    virtual double NextStepLimit(CThread& run) { return Idle(kWorkNextStepLimit); }
     // Lowers the truncation bound (a squared step) by an estimate of the family's own. The charge
     // states the engine's truncation rules cover are folded by the engine, not here.
-    virtual double TruncationBound(CThread& run, double bound) { return bound; }
+    virtual double TruncationBound(CThread& run, double bound)
+    {
+        Idle(kWorkTruncationBound);
+        return bound;
+    }
     // The point just solved becomes the history of the next step (after the operating point, at
     // every accepted analog point and after every DC sweep point).
-    virtual void ShiftHistory(CThread& run) {}
+    virtual void ShiftHistory(CThread& run) { Idle(kWorkShiftHistory); }
     // An accepted time point: histories record it, triggers look at it.
-    virtual int AcceptPoint(CThread& run) { return 0; }
+    virtual int AcceptPoint(CThread& run) { return Idle(kWorkAcceptPoint); }
     // A rejected time point: run.time and the solution are back at the last accepted point; the
     // family drops what it kept of the rejected attempt.
-    virtual void RejectPoint(CThread& run) {}
+    virtual void RejectPoint(CThread& run) { Idle(kWorkRejectPoint); }
     // An output point of the time loop (the point is also handed to the plots and snapshots).
-    virtual void StoreOutputPoint(CThread& run) {}
+    virtual void StoreOutputPoint(CThread& run) { Idle(kWorkStoreOutputPoint); }
     // Once per transient or DC sweep run, before its cases: histories are sized, files are read.
-    virtual int PrepareRun(CThread& run) { return 0; }
+    virtual int PrepareRun(CThread& run) { return Idle(kWorkPrepareRun); }
     // A case's time grid is known (and its maximum step): the family sets up what depends on it.
-    virtual int PrepareTimeGrid(CThread& run) { return 0; }
+    virtual int PrepareTimeGrid(CThread& run) { return Idle(kWorkPrepareTimeGrid); }
     // Before the initial point of a transient case: the family prepares its transient values.
-    virtual int PrepareTransient(CThread& run) { return 0; }
+    virtual int PrepareTransient(CThread& run) { return Idle(kWorkPrepareTransient); }
     // A fresh start from zero (operating point not continued from kept values): histories and
     // internal states go back to their initial values.
-    virtual void ResetHistories(CThread& run) {}
+    virtual void ResetHistories(CThread& run) { Idle(kWorkResetHistories); }
     // Frees what the family kept for the last run's time grid.
-    virtual void FreeHistories(CThread& run) {}
+    virtual void FreeHistories(CThread& run) { Idle(kWorkFreeHistories); }
     // Before the families load (every load): values that other families read during the load.
-    virtual void PrepareLoad(CThread& run) {}
+    virtual void PrepareLoad(CThread& run) { Idle(kWorkPrepareLoad); }
     // After every family has loaded: inputs that read the load's results.
-    virtual int FinishLoad(CThread& run) { return 0; }
+    virtual int FinishLoad(CThread& run) { return Idle(kWorkFinishLoad); }
     // Runs the family's events at run.time (an operating point: until they settle). Sets
     // run.newton.digitalEventFlags when something changed.
-    virtual int RunEvents(CThread& run) { return 0; }
+    virtual int RunEvents(CThread& run) { return Idle(kWorkRunEvents); }
     // Small-signal stamps of an AC point and noise sources of a noise point. No analysis calls
     // them yet (AC and noise analyses are refused by the run dispatch); a family without the
     // stamps answers that they are not available, never a silent 0.
@@ -208,8 +246,10 @@ public:
     const char* name = nullptr;      // the family name (DeviceFamilyTable); null until the run sets it
     int32_t familyIndex = -1;        // the DeviceFamily of the header; -1 until the run sets it
     // The run's walks pass over a family without devices unless this is set (a family with work
-    // of its own besides its devices).
+    // of its own besides its devices); set before the header is placed in a run.
     bool visitWithoutDevices = false;
+    // The FamilyWork operations whose base version ran: the walks pass over them.
+    mutable uint32_t idleWork = 0;
     uint8_t markA = 0;               // set and cleared together with the marks of the devices
     uint8_t markB = 0;
     // Where the family's charge and current states start (in states) and how many each device

@@ -20,9 +20,9 @@ public:
     {
         header.owner = &run;
         header.name = DeviceFamilyTable[family].name;
-        run.deviceFamilies.loadOrder[family] = &header;
+        run.deviceFamilies.Place(family, &header);
     }
-    ~FamilySlot() { run_.deviceFamilies.loadOrder[family_] = saved_; }
+    ~FamilySlot() { run_.deviceFamilies.Place(family_, saved_); }
     FamilySlot(const FamilySlot&) = delete;
     FamilySlot& operator=(const FamilySlot&) = delete;
 
