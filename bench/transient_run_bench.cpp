@@ -4,7 +4,6 @@
 //
 //   bench_transient_run circuit.cir OUT
 //   -> "time_s=0.123 peak_kb=4567 accepted=1000 rejected=3 status=0 end=0.001 out=0.5"
-#include "analysis/current_analysis.h"
 #include "app/core_install.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_records.h"
@@ -66,7 +65,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "services not installed: %s\n", missing.c_str());
         return 2;
     }
-    SetCurrentAnalysisKind(kAnalysisTransient);
 
     CCTDoc circuit{kDocText};
     circuit.path = argv[1];
@@ -75,6 +73,7 @@ int main(int argc, char** argv)
     analysis.analysisKind = kAnalysisTransient;
     CThread* run = circuit.GetThread();
     run->analysisDocument = &analysis;
+    analysis.runContext.SetAnalysisKind(kAnalysisTransient);
     if (run->ResizeSections(1) != kStatusOk)
         return 2;
     CCirPage page;

@@ -1,6 +1,6 @@
 #include "circuit/analysis_start.h"
 
-#include "analysis/current_analysis.h"
+#include "netlist/analysis_kinds.h"
 #include "app/current_documents.h"
 #include "circuit/circuit_doc.h"
 #include "netlist/run_driver.h"
@@ -179,9 +179,9 @@ int CG2DDoc::TryandRunAnAnalysis(int kind)
     run->regenerationFlag = 0;
     if (probeFlag)
         probeRunFlag = 1;
-    SetCurrentAnalysisKind(kind);
+    runContext.SetAnalysisKind(kind);
     if (InDynamicMode())
-        CurrentAnalysis.kindValue = kind == kAnalysisKindTransient ? kAnalysisKindDynamicDc : kAnalysisKindDynamicAc;
+        runContext.analysisValue = kind == kAnalysisKindTransient ? kAnalysisKindDynamicDc : kAnalysisKindDynamicAc;
 
     int status = run->setupforgen();
     bool numericOutputOpen = false;
@@ -276,7 +276,7 @@ void CCTDoc::closeallanalysisports(int keepText)
     if (!document || !main)
         return;
     AnalysisClosingFlag = 1;
-    const int kind = GetCurrentAnalysisKind();
+    const int kind = document->runContext.analysisKind;
     if (main->generationStatus == kStatusOk)
         document->AnalysisWindowStep(kAnalysisStepCloseLimits, kind);
     document->AnalysisWindowStep(kAnalysisStepResetAccumulatedRuns, kind);
@@ -293,7 +293,7 @@ void CCTDoc::closeallanalysisports(int keepText)
             run->regenerationFlag = 0;
         }
     }
-    SetCurrentAnalysisKind(-1);
+    document->runContext.SetAnalysisKind(kAnalysisNone);
     if (!InDynamicMode())
         document->probeRunFlag = 0;
     AnalysisClosingFlag = 0;

@@ -3,7 +3,8 @@
 //
 //   CCTDoc::RunAnalysisCommand(kind, probe)
 //     SelectAnalysisDoc -> bind the slots' runs -> CG2DDoc::TryandRunAnAnalysis(kind):
-//       kind and ANALYSIS set -> CThread::setupforgen (netlist of the first main section)
+//       kind and ANALYSIS set in the analysis's run context
+//       -> CThread::setupforgen (netlist of the first main section)
 //       -> open numeric output -> modchk(27) -> tmpupd(27) -> by kind: transient matrix set-up,
 //          the window's limits -> close numeric output
 //       failure: report, end the analysis (closeallanalysisports(1)), forget the analysis document
@@ -11,8 +12,8 @@
 //     statements (keepText 0), kind -1.
 //
 // The analysed circuit is RunningCircuitDocument (circuit/circuit_doc.h), the current analysis
-// document CurrentAnalysisDocument (app/current_documents.h), the kind CurrentAnalysis
-// (analysis/current_analysis.h).
+// document CurrentAnalysisDocument (app/current_documents.h); the kind lives in the run context of
+// that document (CANDoc::runContext), which every run of the analysis reads through Context().
 #pragma once
 
 class CCTDoc;

@@ -1,9 +1,9 @@
 #include "circuit/output_file_name.h"
 
-#include "analysis/current_analysis.h"
 #include "platform/file_names.h"
 #include "circuit/analysis_start.h"
 #include "circuit/circuit_doc.h"
+#include "netlist/run_object.h"
 
 #include <strings.h>
 
@@ -26,7 +26,7 @@ std::string FindCircuitFileName(const CCTDoc* document, const char* suffix, bool
 {
     const int kind = DynamicModeKind == kAnalysisKindDynamicAc || DynamicModeKind == kAnalysisKindDynamicDc
                          ? DynamicModeKind
-                         : GetCurrentAnalysisKind();
+                         : AnalysisKindOf(document ? document->GetThread() : nullptr);
     std::string extension = kind >= 0 && kind < 8 ? kAnalysisLetters[kind] : "";
     extension += suffix ? suffix : "";
 

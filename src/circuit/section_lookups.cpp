@@ -1,6 +1,5 @@
 // The sections and pages of a circuit as its run object answers for them, and the attributes the
 // run sets on its objects.
-#include "analysis/current_analysis.h"
 #include "circuit/attr_kinds.h"
 #include "netlist/run_object.h"
 
@@ -189,7 +188,7 @@ bool CThread::HasSectionTabs() const
 {
     if (IsTextCircuit())
         return false;
-    const int kind = GetCurrentAnalysisKind();
+    const int kind = AnalysisKindNow();
     if (kind >= 0 && kind != kDynamicAcKind && kind != kDynamicDcKind)
         return false;
     return SectionCount() > 1;

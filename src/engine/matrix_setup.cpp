@@ -1,6 +1,5 @@
 #include "engine/matrix_setup.h"
 
-#include "analysis/current_analysis.h"
 #include "solver/run_matrix.h"
 #include "support/allocation.h"
 #include "netlist/run_driver.h"
@@ -138,7 +137,7 @@ int CThread::NumberBranchUnknowns()
 int CThread::GetMatrixSize()
 {
     const int unknowns = NumberBranchUnknowns();
-    return IsAcTypeRun() ? 2 * unknowns : unknowns;
+    return AcTypeRun() ? 2 * unknowns : unknowns;
 }
 
 int CThread::LayoutStateArrays()

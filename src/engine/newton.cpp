@@ -2,7 +2,6 @@
 #include "engine/newton.h"
 
 #include "netlist/analysis_site.h"
-#include "analysis/current_analysis.h"
 #include "engine/nonconvergence.h"
 #include "netlist/family_walks.h"
 #include "netlist/run_object.h"
@@ -171,7 +170,7 @@ int CThread::iter8(int limit, double conductance)
                     nodeFailed = false;
                     if ((status = PollUserBreak(*this)) != kStatusOk)
                         break;
-                    newton.bypass = GetCurrentAnalysisKind() == kDcSweepKind || operatingPointFlag
+                    newton.bypass = AnalysisKindNow() == kDcSweepKind || operatingPointFlag
                                        ? 0
                                        : (iterationMode != kIteratePredictor && state.lastIterationCount >= 2 ? 1 : 0);
                     if (operatingPointFlag && newton.hasSourcesToUpdate)
@@ -186,7 +185,7 @@ int CThread::iter8(int limit, double conductance)
                     if ((status = Devices()) != kStatusOk)
                         break;
                     if (operatingPointFlag) {
-                        if (!newton.iterationText && GetCurrentAnalysisKind() != kDcSweepKind) {
+                        if (!newton.iterationText && AnalysisKindNow() != kDcSweepKind) {
                             char text[80];
                             str_nprintf(text, sizeof text, "Operating point, iteration %d", state.lastIterationCount);
                             GetPresenter().SetStatusText(text);
@@ -231,7 +230,7 @@ int CThread::iter8(int limit, double conductance)
                         break;
                     }
                     // An AC-type run's load captured the small-signal values.
-                    if (converged || (IsAcTypeRun() && !newton.fullIteration))
+                    if (converged || (AcTypeRun() && !newton.fullIteration))
                         break;
                     if (state.lastIterationCount >= limit) {
                         if (state.analysisMode == kAnalysisModeDc)

@@ -1,7 +1,6 @@
 // CThread::OPMethod and the shared steps of the operating-point methods (see engine/newton.h).
 #include "engine/newton.h"
 
-#include "analysis/current_analysis.h"
 #include "netlist/analysis_site.h"
 #include "netlist/family_walks.h"
 #include "netlist/run_object.h"
@@ -21,9 +20,9 @@ constexpr int kPhaseLines = 3;     // run information and status line
 constexpr int kProgressLine = 2;
 constexpr int kStatusTimeStepTooSmallOp = 15054;
 
-bool DcSweep()
+bool DcSweep(const CThread& run)
 {
-    return GetCurrentAnalysisKind() == kDcSweepKind;
+    return run.AnalysisKindNow() == kDcSweepKind;
 }
 
 int FillinCount(const CThread& run)
@@ -134,7 +133,7 @@ int CThread::newton_raphson(int status)
         return kStatusOk;
     }
     CMatrixSetUpState& state = engine.setUp;
-    if (DcSweep()) {
+    if (DcSweep(*this)) {
         if (const int prepared = PrepareDCMatrix(state.dcElements, state.dcMatrix, 0))
             return prepared;
         return iter8(options.itl2, options.gmin);
@@ -166,7 +165,7 @@ int CThread::PowerSupplyStepping(int status)
         newton.methodSucceeded[kOpMethodSourceStepping] = 1;
         return kStatusOk;
     }
-    if (!DcSweep() || newton.sweepReinitialise)
+    if (!DcSweep(*this) || newton.sweepReinitialise)
         if (const int begun = BeginOperatingPoint())
             return begun;
     const int before = newton.totalIterations;
@@ -201,7 +200,7 @@ int CThread::PowerSupplyStepping(int status)
 int CThread::OPMethod(int* stop)
 {
     COperatingPointRetry& opRetry = Context().operatingPoint;
-    const bool sweep = DcSweep();
+    const bool sweep = DcSweep(*this);
     ClearDeviceCurrents();
     if (!sweep)
         StatusMessage(kPhaseLines, "Phase %d: Solving for the operating point...\n", opRetry.phase);

@@ -1,6 +1,5 @@
 #include "engine/run_release.h"
 
-#include "analysis/current_analysis.h"
 #include "models/library_index.h"
 #include "netlist/family_walks.h"
 #include "netlist/run_object.h"
@@ -92,7 +91,7 @@ void CThread::UpdateSchematicValues(int releasing)
     }
     if (!records)
         return;
-    const bool complexValues = GetCurrentAnalysisKind() == kDynamicAcAnalysis;
+    const bool complexValues = AnalysisKindNow() == kDynamicAcAnalysis;
     for (CNodeValueRecord& record : *records) {
         if (record.digital) {
             if (digitalStates && record.node >= 1 && record.node <= DigitalNodeCount())

@@ -7,7 +7,7 @@
 //   before each step:              breakpoint pass -> delay breakpoints made ordinary
 //   every accepted point:          commit pass -> history pass -> CommitExtremes
 //   every time point:              RefreshIntervalRandoms
-#include "analysis/current_analysis.h"
+#include "netlist/analysis_kinds.h"
 #include "circuit/circuit_doc.h"
 #include "expr/rpn_header.h"
 #include "expr/rpn_opcodes.h"
@@ -39,10 +39,6 @@ bool FrequencyKind(int kind)
     return IsAcTypeKind(kind);
 }
 
-int CurrentKind()
-{
-    return GetCurrentAnalysisKind();
-}
 
 bool IntervalDividesTime(double interval, double t)
 {
@@ -261,7 +257,7 @@ void CThread::FreeIntervalRandomTable()
 
 double CThread::GetSweepStart() const
 {
-    const int kind = CurrentKind();
+    const int kind = AnalysisKindNow();
     if (FrequencyKind(kind))
         return analysisLimits ? analysisLimits->acStartFrequency : 0.0;
     if (kind == kKindDc)
@@ -273,7 +269,7 @@ double CThread::GetSweepStart() const
 
 double CThread::GetSweepEnd() const
 {
-    const int kind = CurrentKind();
+    const int kind = AnalysisKindNow();
     if (FrequencyKind(kind))
         return analysisLimits ? analysisLimits->acEndFrequency : 0.0;
     if (kind == kKindDc)
@@ -288,7 +284,7 @@ bool CThread::IsPastStart(double start, double* x)
     const double present = *GetIndependentVariable(nullptr);
     if (x)
         *x = present;
-    const int kind = CurrentKind();
+    const int kind = AnalysisKindNow();
     const double sweepStart = TimeKind(kind) ? grid.runStart : GetSweepStart();
     const double sweepEnd = GetSweepEnd();
     // A sweep whose limits are not known counts as ascending.
@@ -297,7 +293,7 @@ bool CThread::IsPastStart(double start, double* x)
 
 void CThread::SetRunningStarts()
 {
-    const int kind = CurrentKind();
+    const int kind = AnalysisKindNow();
     double start = 0.0;
     if (TimeKind(kind))
         start = grid.runStart;

@@ -1,6 +1,5 @@
 #include "expr/derivative.h"
 
-#include "analysis/current_analysis.h"
 #include "app/preferences.h"
 #include "expr/expr_symbols.h"
 #include "netlist/run_object.h"
@@ -1121,7 +1120,7 @@ void WriteOutput(char* output, size_t outputSize, const std::string& text)
 uint32_t CompileModeOf(const CThread* run)
 {
     constexpr uint32_t kNoAnalysisBit = 0x100;
-    const int kind = GetCurrentAnalysisKind();
+    const int kind = AnalysisKindOf(run);
     if (!run || (!run->realSolution && !run->complexSolution) || kind < 0 || kind >= 32)
         return kNoAnalysisBit;
     return 1u << kind;

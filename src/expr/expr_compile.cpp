@@ -3,7 +3,6 @@
 #include "expr/expr_compile.h"
 
 #include "analysis/analysis_window_hooks.h"
-#include "analysis/current_analysis.h"
 #include "app/current_documents.h"
 #include "expr/expr_symbols.h"
 #include "netlist/run_object.h"
@@ -422,7 +421,7 @@ int CExpr::CompileArgument(CThread* runObject, CCTDoc* circuitDoc, CANDoc* analy
         str_pcpy(argumentText, argument);
 
     uint32_t childMode = modeBits;
-    const int kind = GetCurrentAnalysisKind();
+    const int kind = AnalysisKindOf(runObject);
     if ((runObject && runObject->realSolution) || check)
         childMode |= kind >= 0 && kind < 31 ? (1u << kind) : kModeNoAnalysis;
     else
@@ -532,16 +531,15 @@ const CRPNNode* FindRunValueNode(const CRPNHeader& header, const CThread& run)
     return nullptr;
 }
 
-uint32_t CompileModeOfAnalysis()
+uint32_t CompileModeOfAnalysis(const CThread* run)
 {
-    const int kind = GetCurrentAnalysisKind();
+    const int kind = AnalysisKindOf(run);
     return kind >= 0 && kind < 31 ? (1u << kind) : kModeNoAnalysis;
 }
 
-bool IsComplexAnalysis()
+bool IsComplexAnalysis(const CThread* run)
 {
-    const int kind = GetCurrentAnalysisKind();
-    return kind == 1 || kind == 5;
+    return IsAcTypeKind(AnalysisKindOf(run));
 }
 
 } // namespace
@@ -587,13 +585,13 @@ int CRPNHeader::Compile(CThread* compileRun, const char* source, CWnd* dialogCon
     {
         CExpr expr(compileRun);
         expr.SetExpression(messageFlags, CurrentCircuitDocument, substituted.c_str(), this,
-                           CompileModeOfAnalysis() | 0x40, 0x840);
+                           CompileModeOfAnalysis(compileRun) | 0x40, 0x840);
         expr.dialogContext = dialogContext;
         expr.document = analysisDoc;
         expr.plotGroup = group;
         expr.plotRow = row;
         expr.errorSink = errorTextOut || KeepCompileErrorsAsText ? 1 : 0;
-        expr.complexMode = IsComplexAnalysis() ? 1 : 0;
+        expr.complexMode = IsComplexAnalysis(compileRun) ? 1 : 0;
         status = expr.setuprpn();
         if (status == kStatusOk && compileRun) {
             if (const CRPNNode* node = FindRunValueNode(*this, *compileRun)) {
@@ -640,9 +638,9 @@ int CRPNHeader::CompileInRun(CThread* compileRun, const char* source, CWnd* dial
     {
         CExpr expr(compileRun);
         expr.SetExpression(0, compileRun ? compileRun->circuitDocument : nullptr, substituted.c_str(), this,
-                           CompileModeOfAnalysis() | kModeNoAnalysis, 0x840);
+                           CompileModeOfAnalysis(compileRun) | kModeNoAnalysis, 0x840);
         expr.dialogContext = dialogContext;
-        expr.complexMode = IsComplexAnalysis() ? 1 : 0;
+        expr.complexMode = IsComplexAnalysis(compileRun) ? 1 : 0;
         status = expr.setuprpn();
     }
     if (errorText && *errorText) {

@@ -1,6 +1,5 @@
 // The compile driver, error reports, item emitters and node binding.
 #include "analysis/analysis_window_hooks.h"
-#include "analysis/current_analysis.h"
 #include "app/current_documents.h"
 #include "expr/expr_compile.h"
 #include "expr/expr_symbols.h"
@@ -316,7 +315,7 @@ void CExpr::BindNodeItem(int itemIndex, int node, int digital)
             item.operand.address = &run->digitalStates[node];
         return;
     }
-    if (IsAcTypeRun()) {
+    if (run && run->AcTypeRun()) {
         item.opcode = kOpVNode;
         item.operand.index = node;
         if (header)

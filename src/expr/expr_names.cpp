@@ -1,7 +1,6 @@
 // The translator's name resolution: index and local variables, the caller's names, user functions,
 // .ARRAY and .VAR variables, the symbol table, model parameters and new caller variables, in that
 // fixed order; then the items of an accepted symbol row.
-#include "analysis/current_analysis.h"
 #include "expr/expr_scan.h"
 #include "models/model_parameters.h"
 #include "netlist/run_object.h"
@@ -385,7 +384,7 @@ int CExpr::AcceptSymbolRow(Scan& s, const char* token, int r, bool fits)
                 return ReportError(10432, token, text);
             }
         } else {
-            switch (GetCurrentAnalysisKind()) {
+            switch (AnalysisKindOf(run)) {
             case 0:
                 return ReportError(10428, token);
             case 1:
@@ -533,7 +532,7 @@ int CExpr::AcceptOperandRow(Scan& s, const char* token, int r)
             return ReportError(810, token);
         header->readsRunVariable = 1;
         if (row.opcode == kOpEnergyVar && row.minArgs == 0) {
-            if (GetCurrentAnalysisKind() == -1)
+            if (AnalysisKindOf(run) == kAnalysisNone)
                 return ReportError(807, token);
             run->powerRequestSummary |= powerRequest;
             return AddEnergyTotal(address, token);

@@ -215,12 +215,16 @@ void* CursorValueAddress(CANDoc& document, int32_t location)
     }
 }
 
-void* ProgramValueAddress(int32_t location)
+// The values of the analysis the run belongs to; without a run, the analysis document's kind.
+void* AnalysisValueAddress(CThread* run, CANDoc* document, int32_t location)
 {
     switch (location) {
-    case kProgramAnalysisKind: return &CurrentAnalysis.kindValue;
-    case kProgramDcMin: return &CurrentAnalysis.dcSweepStart;
-    case kProgramDcMax: return &CurrentAnalysis.dcSweepEnd;
+    case kProgramAnalysisKind:
+        if (run)
+            return &run->Context().analysisValue;
+        return document ? &document->runContext.analysisValue : nullptr;
+    case kProgramDcMin: return run ? &run->dcSweepStart : nullptr;
+    case kProgramDcMax: return run ? &run->dcSweepEnd : nullptr;
     default: return nullptr;
     }
 }
@@ -338,12 +342,11 @@ int IsExprPinFunction(const char* text)
     return AnyRowNamed(text, kPinArgsFlags, true) ? 1 : 0;
 }
 
-int IsExprNameInAnalysis(const char* text)
+int IsExprNameInAnalysis(const char* text, int kind)
 {
     const ExprSymbol* row = RowOfName(text);
     if (!row)
         return 0;
-    const int kind = GetCurrentAnalysisKind();
     const uint32_t bit = (kind >= 0 && kind < 32) ? (1u << kind) : kNoAnalysisBit;
     return (row->analysisMask & bit) ? 1 : 0;
 }
@@ -381,7 +384,7 @@ void* GetExprVariableAddress(int row, CThread* run, CANDoc* document)
     case kLocationCursor:
         return document ? CursorValueAddress(*document, symbol.location) : nullptr;
     case kLocationProgram:
-        return ProgramValueAddress(symbol.location);
+        return AnalysisValueAddress(run, document, symbol.location);
     default:
         return nullptr;
     }

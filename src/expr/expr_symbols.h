@@ -2,7 +2,6 @@
 // variables, simulation variables, computed operands, functions, operators, constants) through which
 // the compiler resolves every name and operator, with indexes by operation code and by first letter.
 #pragma once
-#include "analysis/current_analysis.h"
 
 #include <cstdint>
 
@@ -54,7 +53,8 @@ enum ExprRunValue : int32_t {
 enum ExprLimitsValue : int32_t { kLimitsFMin = 1, kLimitsFMax };
 // Code 3: a cursor position of the plot being drawn.
 enum ExprCursorValue : int32_t { kCursorLeftX = 1, kCursorRightX, kCursorLeftY, kCursorRightY };
-// Code 4: a program-wide value.
+// Code 4: a value of the analysis the run belongs to (ANALYSIS from its run context; DCMIN and
+// DCMAX from the run's sweep range).
 enum ExprProgramValue : int32_t { kProgramAnalysisKind = 1, kProgramDcMin, kProgramDcMax };
 
 struct ExprSymbol {
@@ -103,9 +103,8 @@ int ExprOpcodeIsOperator(int opcode);
 int IsBuiltInFunctionName(const char* text);
 int IsExprNodeFunction(const char* text);
 int IsExprPinFunction(const char* text);
-// Whether the row found by name allows the current analysis kind (GetCurrentAnalysisKind; bit 8
-// when no analysis runs).
-int IsExprNameInAnalysis(const char* text);
+// Whether the row found by name allows the analysis kind (bit 8 when kind is kAnalysisNone).
+int IsExprNameInAnalysis(const char* text, int kind);
 int IsExprName(const char* text, int withFunctions, uint32_t mask);
 // Where a memory variable's value lives, null when it has none.
 void* GetExprVariableAddress(int row, CThread* run, CANDoc* document);

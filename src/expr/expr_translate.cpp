@@ -1,6 +1,5 @@
 // The translator's scan of the text: preparation, the translation loop, node and device names,
 // numbers, argument separators, parentheses, tokens, value kinds and the end of translation.
-#include "analysis/current_analysis.h"
 #include "expr/expr_scan.h"
 #include "netlist/run_object.h"
 #include "support/allocation.h"
@@ -320,7 +319,7 @@ int CExpr::StepNodeName(Scan& s, bool& handled)
         }
         if (C.flags & kArgTwoNode)
             itemText = std::string(RowName(C.row)) + "(" + itemText + ")";
-        const bool acRun = IsAcTypeRun();
+        const bool acRun = run && run->AcTypeRun();
         int status = AddItem(acRun ? kOpVNode : kOpVarRef, kClassOperand, itemText.c_str());
         if (status != kStatusOk)
             return status;

@@ -93,7 +93,7 @@ bool ReadPlainOperand(const CRPNNode& node, const CThread* run, CComplex& value,
 // Whether the run is at or past the first point its plots show.
 bool AtOrPastPlotStart(const CThread& run)
 {
-    const int kind = GetCurrentAnalysisKind();
+    const int kind = run.AnalysisKindNow();
     const bool timeSweep = kind == kTransient || kind == kHarmonicDistortion || kind == kIntermodulationDistortion;
     if (!timeSweep || run.tstart == 0)
         return true;
@@ -210,7 +210,7 @@ int CRPNHeader::gettotal(CMathErrorContext* guard, CComplex* result, CFourierSto
     if (guarded)
         callerFlags.emplace(FPFlagsAside::kFaultFlags);
 
-    const int kind = GetCurrentAnalysisKind();
+    const int kind = run->AnalysisKindNow();
     EvalFrame frame{*this, *run, run->evalStack.data(), frameScope.Base(), frameScope.Base(),
                     complexMode != 0, dialect == kDialectSpice3, 0.0, 1.0, 0.0, statePass != 0, kind,
                     storeMode ? store : nullptr, replay, 0, false};

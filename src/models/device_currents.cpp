@@ -2,7 +2,6 @@
 // the conductance G as current over voltage and the impedance Z as voltage over current. The run
 // decides which of its values carries the current (CThread::GetDeviceCurrent): a branch unknown of
 // the solution or a current record the device's load fills.
-#include "analysis/current_analysis.h"
 #include "expr/device_kinds.h"
 #include "expr/expr_scan.h"
 #include "models/device_instance.h"
@@ -29,7 +28,7 @@ int CExpr::AddCurrentItem(int branchIndex, CCurrentRecord* record, bool negate, 
         status = AddItem(kOpVarRef, kClassOperand, itemText);
         if (status == kStatusOk)
             BindNodeItem(itemCount, branchIndex, 0);
-    } else if (IsAcTypeRun()) {
+    } else if (run && run->AcTypeRun()) {
         // The present current is the complex pair of the point; the AC current in complex mode.
         status = AddItem(kOpCVarRef, kClassOperand, itemText);
         if (status == kStatusOk) {

@@ -3,7 +3,6 @@
 // functions of inductors and the device.variable values. Each closing step replaces the call's
 // items ('(' , the arguments, ')') by items bound to the device's nodes, charge states or values;
 // the device families say what they keep through the CDeviceInstance queries only.
-#include "analysis/current_analysis.h"
 #include "components/comp_kind_rows.h"
 #include "components/comp_kinds.h"
 #include "expr/device_kinds.h"
@@ -518,7 +517,7 @@ int CExpr::TranslatePowerEnergy(CDeviceInstance* device, int row, const char* it
 {
     const char which = RowName(row)[1];
     CPowerValues& power = device->power;
-    if (IsAcTypeRun()) {
+    if (run && run->AcTypeRun()) {
         CComplex* value = which == 'D' ? &power.dissipatedAC : which == 'S' ? &power.storedAC : &power.generatedAC;
         const int status = AddItem(kOpCVarRef, kClassOperand, itemText);
         if (status != kStatusOk)

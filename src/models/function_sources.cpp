@@ -1,6 +1,5 @@
 #include "models/function_sources.h"
 
-#include "analysis/current_analysis.h"
 #include "circuit/circuit_records.h"
 #include "components/comp_kind_rows.h"
 #include "engine/nonconvergence.h"
@@ -105,7 +104,7 @@ int CompileSourceExpression(CThread& run, CFunctionSourceDevice& source, CRPNHea
         return kStatusAlreadyReported;
     }
     header.dialect = run.spiceDialect;
-    const int kind = GetCurrentAnalysisKind();
+    const int kind = run.AnalysisKindNow();
     int status = kStatusOk;
     {
         CExpr expr(&run);

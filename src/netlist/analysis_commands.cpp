@@ -1,7 +1,6 @@
 // Reading the analysis commands of a SPICE text into the analysis limits.
 #include "netlist/analysis_commands.h"
 
-#include "analysis/current_analysis.h"
 #include "models/model_types.h"
 #include "netlist/define_messages.h"
 #include "netlist/run_object.h"
@@ -561,7 +560,7 @@ int CThread::DotWatch(const char* statement)
         WaitDialog(this, 0, "tE", statement, kMsgIllegalAnalysis, word);
         return kStatusAlreadyReported;
     }
-    if (kind != GetCurrentAnalysisKind())
+    if (kind != AnalysisKindNow())
         return kStatusOk;
     CG2DDoc* document = LimitsDocument(kind);
     AdvanceSpace(&cursor, 0);
@@ -598,7 +597,7 @@ int CThread::DotWcase(const char* statement)
     ScanIdentifier(word, sizeof word, &cursor, 0);   // the keyword
     ScanIdentifier(word, sizeof word, &cursor, 0);
     const int kind = WordKind(word);
-    if (kind < 0 || kind != GetCurrentAnalysisKind())
+    if (kind < 0 || kind != AnalysisKindNow())
         return kStatusOk;
     CG2DDoc* document = LimitsDocument(kind);
     if (!document)
@@ -641,7 +640,7 @@ int CThread::ReadPlotStatement(const CKeptStatement& statement)
     const int kind = AnalysisKindFromWord(word.c_str());
     if (kind < 0)
         return ReportAtOrigin(this, statement.origin, statement.text.c_str(), kMsgIllegalAnalysis, word.c_str());
-    if (kind != GetCurrentAnalysisKind() || kind > kAnalysisDc)
+    if (kind != AnalysisKindNow() || kind > kAnalysisDc)
         return kStatusOk;
     CG2DDoc* document = LimitsDocument(kind);
     if (!document)

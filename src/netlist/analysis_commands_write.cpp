@@ -1,7 +1,6 @@
 // Writing the analysis limits back into a SPICE text as analysis commands.
 #include "netlist/analysis_commands.h"
 
-#include "analysis/current_analysis.h"
 #include "netlist/dialect_rewrite.h"
 #include "netlist/if_stack.h"
 #include "netlist/run_driver.h"
@@ -408,7 +407,7 @@ std::string CThread::ConvertPlotExpression(const std::string& expression, int di
 
 int CThread::RewriteAnalysisCommands(std::string& text)
 {
-    const int kind = GetCurrentAnalysisKind();
+    const int kind = AnalysisKindNow();
     CG2DDoc* document = LimitsDocument(kind);
     if (!document)
         return kStatusOk;

@@ -1,6 +1,5 @@
 #include "netlist/array_items.h"
 
-#include "analysis/current_analysis.h"
 #include "platform/mdi_view.h"
 #include "expr/expr_compile.h"
 #include "expr/expr_symbols.h"
@@ -139,9 +138,9 @@ int ReportText(CThread& run, const CSourceOrigin& origin, const char* statement,
 
 // The analysis class that reserved names are looked up for: the bit of the running analysis, or the
 // bit of names that exist outside analyses.
-uint32_t AnalysisClassMask()
+uint32_t AnalysisClassMask(const CThread& run)
 {
-    const int kind = GetCurrentAnalysisKind();
+    const int kind = run.AnalysisKindNow();
     return kind >= 0 && kind < 8 ? 1u << kind : kModeNoAnalysis;
 }
 
@@ -400,7 +399,7 @@ int ArrayReader::CompileElement(CArrayElement& element, const std::string& text)
     CArrayCountLimit limit(table_, itemIndex_);
     CExpr compile(&run_);
     uint32_t mode = kModeNoAnalysis;
-    const int kind = GetCurrentAnalysisKind();
+    const int kind = run_.AnalysisKindNow();
     if (kind >= 0 && kind < 8)
         mode |= 1u << kind;
     compile.SetExpression(0, run_.circuitDocument, text.c_str(), &element, mode, kArrayElementKinds);
@@ -584,7 +583,7 @@ bool CheckReservedName(CThread& run, const char* name, const CSourceOrigin& orig
                        bool skipReserved, const char* statement)
 {
     if (!skipReserved && std::strcmp(name, "PI") != 0 &&
-        IsExprName(name, withArguments ? 1 : 0, AnalysisClassMask())) {
+        IsExprName(name, withArguments ? 1 : 0, AnalysisClassMask(run))) {
         if (!DefineMessagesQuiet()) {
             CMessageSource source = MessageSourceOf(origin);
             WaitDialog(&run, 0, "edWE", 1, static_cast<CMDIView*>(nullptr), &source, kMsgArrayReservedName, name);

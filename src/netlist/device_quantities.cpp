@@ -2,7 +2,7 @@
 // the reset of the current records before a run, and the marks of devices whose powers are read.
 #include "netlist/run_object.h"
 
-#include "analysis/current_analysis.h"
+#include "netlist/analysis_kinds.h"
 #include "components/comp_kind_rows.h"
 #include "components/comp_kinds.h"
 #include "engine/matrix_setup.h"
@@ -58,7 +58,7 @@ int CThread::GetDeviceCurrent(CDeviceInstance* device, int kind, const char* nam
     if (mask & kKindMosfet) {
         if (!NameIn(name, {"IG", "ID", "IS", "IB"}))
             return kStatusOk;
-        const int analysis = GetCurrentAnalysisKind();
+        const int analysis = AnalysisKindNow();
         if (complexMode && IsAcTypeKind(analysis) && IsCompactMosfetFamily(device->family)) {
             if (!compile || compile->quietDevices)
                 return kStatusAlreadyReported;

@@ -3,7 +3,6 @@
 // own routines or through CGenerationSteps (netlist/generation_steps.h).
 #include "netlist/generation_steps.h"
 
-#include "analysis/current_analysis.h"
 #include "app/global_settings.h"
 #include "support/main_frame.h"
 #include "circuit/circuit_doc.h"
@@ -330,7 +329,7 @@ int CThread::generate2(int flags)
         }
         AllocReserve();
 
-        if (IsAcTypeRun())
+        if (AcTypeRun())
             RunStep(status, g_steps.checkACMagnitudes, this);
 
         noAnalogNodes = CountAnalogNodes() == 0 ? 1 : 0;

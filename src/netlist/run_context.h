@@ -1,4 +1,4 @@
-// What the runs of one analysis share: the retry and retrace state of its cases, how it was started
+// What the runs of one analysis share: the kind of the analysis in progress, the retry and retrace state of its cases, how it was started
 // (quiet, unattended), and the analysis site the engine calls back into (netlist/analysis_site.h).
 //
 //   analysis (CANDoc::runContext) --owns--> CRunContext --site--> the analysis document
@@ -9,6 +9,8 @@
 // any analysis (a generation without a window, a test) uses the context it owns itself, whose site
 // is the do-nothing CAnalysisSite.
 #pragma once
+#include "netlist/analysis_kinds.h"
+
 #include <cstdint>
 
 class CAnalysisSite;
@@ -29,6 +31,21 @@ struct CTransientRetrace {
 
 class CRunContext {
 public:
+    // The analysis in progress (netlist/analysis_kinds.h), kAnalysisNone while none runs. The
+    // analysis sets it when it starts and puts kAnalysisNone back when it ends; every run of the
+    // analysis reads it here, so runs of different analyses never see each other's kind.
+    int32_t analysisKind = kAnalysisNone;
+    // What expressions read as ANALYSIS: the kind, or in a dynamic mode that mode's kind (6 Dynamic
+    // AC, 7 Dynamic DC) while the kind is transient or AC.
+    double analysisValue = kAnalysisNone;
+    // Sets the kind and the value ANALYSIS reads.
+    void SetAnalysisKind(int32_t kind)
+    {
+        analysisKind = kind;
+        analysisValue = kind;
+    }
+    // An AC or stability analysis: the kinds whose values are complex.
+    bool AcType() const { return IsAcTypeKind(analysisKind); }
     COperatingPointRetry operatingPoint;
     CTransientRetrace transient;
     // A batch or command-line run: nothing is written back into the circuit and no key pauses it.

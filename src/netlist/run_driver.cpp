@@ -1,6 +1,5 @@
 #include "netlist/run_driver.h"
 
-#include "analysis/current_analysis.h"
 #include "netlist/family_walks.h"
 #include "netlist/run_object.h"
 #include "plots/g2d_doc.h"
@@ -77,7 +76,7 @@ int CThread::GenerateThread()
         status = hooks.checkModels ? hooks.checkModels(this, kGenerationTemperature) : kStatusOk;
         if (status == kStatusOk && hooks.updateTemperature)
             status = hooks.updateTemperature(this, kGenerationTemperature);
-        if (status == kStatusOk && GetCurrentAnalysisKind() == kTransientAnalysis) {
+        if (status == kStatusOk && AnalysisKindNow() == kTransientAnalysis) {
             FreeFamilyHistories(*this);
             const int32_t savedMode = engineModeWord;
             engineModeWord = 0;

@@ -66,6 +66,11 @@ CRunContext& CThread::Context() const
     return analysisDocument ? analysisDocument->runContext : ownContext_;
 }
 
+int AnalysisKindOf(const CThread* run)
+{
+    return run ? run->AnalysisKindNow() : kAnalysisNone;
+}
+
 CG2DDoc* CThread::GetAnalysisDoc() const
 {
     return dynamic_cast<CG2DDoc*>(analysisDocument);

@@ -1,6 +1,5 @@
 #include "netlist/run_messages.h"
 
-#include "analysis/current_analysis.h"
 #include "support/limits_window.h"
 #include "circuit/circuit_doc.h"
 #include "netlist/run_object.h"
@@ -115,7 +114,7 @@ void CThread::ReportRunMessage(const CRunMessage& message)
 
         CLimitPlace place;
         place.kind = kSourceLimitPlace;
-        place.analysisKind = GetCurrentAnalysisKind();
+        place.analysisKind = AnalysisKindNow();
         place.field = message.field;
         place.row = message.row;
         place.originTag = originTag;

@@ -1,6 +1,5 @@
 #include "netlist/run_object.h"
 
-#include "analysis/current_analysis.h"
 #include "circuit/circuit_doc.h"
 #include "support/char_class.h"
 
@@ -109,7 +108,7 @@ int CThread::FindArrayVariable(int section, const char* name, int level) const
 
 double* CThread::GetIndependentVariable(const char** name)
 {
-    switch (GetCurrentAnalysisKind()) {
+    switch (AnalysisKindNow()) {
     case 1:
     case 5:
         if (name)

@@ -215,6 +215,10 @@ public:
     // The run context of the run's analysis, or the run's own when no analysis stands behind it.
     CRunContext& Context() const;
     CAnalysisSite& Site() const { return Context().Site(); }
+    // The kind of the analysis the run belongs to (its run context's), kAnalysisNone while none runs.
+    int AnalysisKindNow() const { return Context().analysisKind; }
+    // An AC or stability analysis runs on this run: its values are complex.
+    bool AcTypeRun() const { return Context().AcType(); }
     CCTDoc* circuitDocument = nullptr;
     double monteCarloCase = 0;
     // Logic levels of the SPICE3 dialect.
@@ -1954,3 +1958,7 @@ void SetRunsInAnalysis(std::span<CThread* const> runs);
 // The first run in analysis whose math-error context names the thread: among the slots in use of the
 // circuit document being run, then among the runs set here; null when none.
 CThread* FindRunOfThread(std::thread::id thread);
+
+// The kind of the analysis the run belongs to; kAnalysisNone without a run (a compile with no run
+// behind it sees no analysis).
+int AnalysisKindOf(const CThread* run);

@@ -879,7 +879,7 @@ int CThread::processmacro(CCirRecord* instance, int allowInternal)
         step = 11;
         std::vector<int32_t> pinNodes(instance->nodeArray.size(), -1);
         for (CCirText* text : NodeNameTexts(*this, level)) {
-            if (IsExprNameInAnalysis(text->text.c_str())) {
+            if (IsExprNameInAnalysis(text->text.c_str(), AnalysisKindNow())) {
                 WaitDialog(this, 0, "dTE", nullptr, text, kMsgReservedNodeName, text->text.c_str());
                 return kStatusAlreadyReported;
             }

@@ -1,6 +1,5 @@
 #include "netlist/value_eval.h"
 
-#include "analysis/current_analysis.h"
 #include "app/current_documents.h"
 #include "expr/expr_compile.h"
 #include "netlist/circuit_run.h"
@@ -315,7 +314,7 @@ int CThread::EvalComplexValue(const char* text, int defineIndex, CComplex* resul
     // A run in analysis compiles with the bit of its analysis, so that the text may read the run's
     // solution (node voltages); such a value is not a constant.
     uint32_t mode = kValueTextMode;
-    const int kind = GetCurrentAnalysisKind();
+    const int kind = AnalysisKindNow();
     if (realSolution && kind >= 0 && kind < 31)
         mode |= 1u << kind;
     Evaluation evaluation;

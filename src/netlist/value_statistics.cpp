@@ -1,7 +1,6 @@
 // The value statistics of the schematic (netlist/value_statistics.h).
 #include "netlist/value_statistics.h"
 
-#include "analysis/current_analysis.h"
 #include "circuit/circuit_doc.h"
 #include "netlist/run_object.h"
 
@@ -266,7 +265,7 @@ void CThread::UpdateDeviceStatistics(int reset)
 
 void CThread::PrepareCurrentDisplay()
 {
-    if (StatisticsSuppressed || GetCurrentAnalysisKind() != 0 || !circuitDocument)
+    if (StatisticsSuppressed || AnalysisKindNow() != 0 || !circuitDocument)
         return;
     CValueDisplaySettings& settings = circuitDocument->valueDisplay;
     const int32_t options[3] = {settings.calcRms, settings.calcAvg, settings.calcPeak};

@@ -1,6 +1,6 @@
 #include "plots/analysis_limits.h"
 
-#include "analysis/current_analysis.h"
+#include "netlist/analysis_kinds.h"
 #include "netlist/run_object.h"
 #include "netlist/value_lists.h"
 #include "plots/g2d_doc.h"
@@ -180,7 +180,7 @@ void CG2DDoc::DeleteRow(int row)
 
 void CG2DDoc::FinishPlotRows(const CThread* run)
 {
-    const int kind = GetCurrentAnalysisKind();
+    const int kind = AnalysisKindOf(run);
     if (CommandsIgnored(run) || kind < 0)
         return;
 
@@ -231,7 +231,7 @@ void CG2DDoc::FinishPlotRows(const CThread* run)
 
 void CG2DDoc::EnsureDefaultRows(const CThread* run)
 {
-    if (CommandsIgnored(run) || GetCurrentAnalysisKind() < 0 || !plotRows.empty())
+    if (CommandsIgnored(run) || AnalysisKindOf(run) < 0 || !plotRows.empty())
         return;
     SetRowCount(3);
     for (size_t index = 0; index < plotRows.size(); ++index) {

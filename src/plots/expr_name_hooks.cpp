@@ -2,10 +2,10 @@
 // a quiet checking compile of "NAME(DESIGNATOR)" binds it to the part's device.
 #include "plots/expr_name_lists.h"
 
-#include "analysis/current_analysis.h"
 #include "circuit/circuit_records.h"
 #include "expr/expr_compile.h"
 #include "expr/rpn_header.h"
+#include "netlist/run_object.h"
 
 #include <algorithm>
 
@@ -17,7 +17,7 @@ int TryDeviceName(CThread& run, const char* text, int, CCirRecord* part, CDevice
 {
     CRPNHeader header;
     CExpr expr(&run);
-    const int kind = std::max(GetCurrentAnalysisKind(), 0);
+    const int kind = std::max(run.AnalysisKindNow(), 0);
     expr.SetExpression(0, nullptr, text, &header, 1u << kind, kAnalogKinds);
     expr.quietDevices = 1;
     expr.checkOnly = 1;

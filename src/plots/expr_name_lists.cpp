@@ -3,7 +3,6 @@
 // the .DEFINE substitution asks.
 #include "plots/expr_name_lists.h"
 
-#include "analysis/current_analysis.h"
 #include "circuit/circuit_records.h"
 #include "components/comp_kind_rows.h"
 #include "components/comp_kinds.h"
@@ -38,9 +37,6 @@ constexpr int kOpCharge = 19;
 constexpr int kOpCapacitance = 20;
 constexpr int kOpPower = 24;
 
-constexpr int kAnalysisAC = 1;
-constexpr int kAnalysisStability = 5;
-
 constexpr int kHiddenObject = 0x200;       // object flag: hidden and not netlisted
 constexpr int kDeviceItemsPerColumn = 10;
 constexpr int kOperatorsFirstColumn = 8;   // the operator menu breaks before items 9, 18, 27 ...
@@ -57,9 +53,8 @@ constexpr int kOpEvenHarmonics = 75;   // HE
 constexpr int kOpArcSine = 586;        // ASIN
 constexpr int kOpArcSineH = 598;       // ASINH
 
-bool RowInAnalysis(const ExprSymbol& row)
+bool RowInAnalysis(const ExprSymbol& row, int kind)
 {
-    const int kind = GetCurrentAnalysisKind();
     if (kind < 0)
         return (row.analysisMask & kNoAnalysisBit) != 0;
     return kind < 32 && (row.analysisMask & (uint32_t{1} << kind)) != 0;
@@ -412,7 +407,7 @@ CExprNameListing CThread::ListExprNames(uint64_t selector, CExprNameTarget& targ
 
     if (flags & kExprListOperators) {
         for (const ExprSymbol& row : ExprSymbolTable) {
-            if (row.kindFlags != kOperatorKind || !RowInAnalysis(row))
+            if (row.kindFlags != kOperatorKind || !RowInAnalysis(row, AnalysisKindNow()))
                 continue;
             const int number = sink.Count() + 1;
             const bool columnBreak = inMenu && (number - 1) % kOperatorsPerColumn == kOperatorsFirstColumn;
@@ -427,12 +422,12 @@ CExprNameListing CThread::ListExprNames(uint64_t selector, CExprNameTarget& targ
     std::vector<CListedPart> parts;
     if (!(deviceOnly && !device))
         parts = ListedParts(*this, device);
-    const int analysis = GetCurrentAnalysisKind();
+    const int analysis = AnalysisKindNow();
     int deviceItems = 0;
 
     for (int index = 0; index < kExprSymbolCount; ++index) {
         const ExprSymbol& row = ExprSymbolTable[index];
-        if (!RowInAnalysis(row))
+        if (!RowInAnalysis(row, AnalysisKindNow()))
             continue;
         const bool selected = byUseBits ? (row.useBits & selector) != 0 : allRows || row.opcode == opcode;
         if (!selected)
@@ -457,7 +452,7 @@ CExprNameListing CThread::ListExprNames(uint64_t selector, CExprNameTarget& targ
                 continue;
             const int family = FamilyOfDevice(*this, rowDevice);
             if ((row.opcode == kOpCurrent || row.opcode == kOpPower) &&
-                (analysis == kAnalysisAC || analysis == kAnalysisStability) && IsCompactMosFamily(family))
+                IsAcTypeKind(analysis) && IsCompactMosFamily(family))
                 continue;
             const std::string text = RowPartText(row.name, part.designator);
             if (!CompilesOnPart(*this, index, text, part, rowDevice))
@@ -564,14 +559,14 @@ CExprNameListing CThread::ListDeviceOutputVariables(CExprNameTarget& target, int
 
 // ---- Menus ----
 
-CNameMenuHandle BuildFunctionsMenu()
+CNameMenuHandle BuildFunctionsMenu(int analysisKind)
 {
     auto menu = std::make_unique<CNameMenu>();
     int id = kFunctionsMenuFirstId;
     for (int group = 0; group < 15; ++group) {
         auto popup = std::make_unique<CNameMenu>();
         for (const ExprSymbol& row : ExprSymbolTable) {
-            if (row.menuGroup != group || !RowInAnalysis(row))
+            if (row.menuGroup != group || !RowInAnalysis(row, analysisKind))
                 continue;
             const bool columnBreak = (group == kFourierGroup && row.opcode == kOpEvenHarmonics) ||
                                      (group == kTrigonometricGroup && row.opcode == kOpArcSine) ||

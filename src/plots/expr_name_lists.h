@@ -108,10 +108,11 @@ std::string FormatDeviceOutputEntryFor(const DeviceOutputName& entry, int modelT
 // ---- Menus ----
 
 // The Functions menu: one popup per category (menu groups 0 to 14, in order, under the captions
-// of ExprMenuGroupCaptions) holding the functions valid in the current analysis, command ids from
+// of ExprMenuGroupCaptions) holding the functions valid in the analysis of the given kind (the
+// caller's run or analysis document says which; kAnalysisNone: none open), command ids from
 // kFunctionsMenuFirstId across all popups; empty popups are left out.
 constexpr int kFunctionsMenuFirstId = 3400;
-CNameMenuHandle BuildFunctionsMenu();
+CNameMenuHandle BuildFunctionsMenu(int analysisKind);
 
 // Appends the "&Global Settings" popup of the simulation-option variables to the menu, ids from
 // the counter (which is advanced), a new column after every 16 items.

@@ -1,6 +1,5 @@
 #include "plots/formula_text.h"
 
-#include "analysis/current_analysis.h"
 #include "plots/document_macros.h"
 #include "expr/expr_compile.h"
 #include "netlist/circuit_run.h"
@@ -411,7 +410,7 @@ int CompileFormulaOperand(CCTDoc* document, CRPNHeader* header, const char* text
         return kStatusOutOfMemory;
     header->dialect = dialect;
     CThread* run = FormulaRun(document);
-    const int kind = GetCurrentAnalysisKind();
+    const int kind = run->AnalysisKindNow();
     uint32_t mode = kModeNoAnalysis;
     if (run->realSolution && kind >= 0 && kind < 31)
         mode = (1u << kind) | kSolutionModeBit;

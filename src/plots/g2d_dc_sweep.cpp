@@ -3,7 +3,6 @@
 // CThread::DCThread (engine/dc_sweep.h).
 #include "plots/g2d_doc.h"
 
-#include "analysis/current_analysis.h"
 #include "circuit/circuit_doc.h"
 #include "engine/newton.h"
 #include "models/model_params.h"
@@ -729,7 +728,7 @@ int CG2DDoc::DCSweep()
         return kStatusOutOfMemory;
     try {
         // Step 1: the run start.
-        SetCurrentAnalysisKind(kAnalysisDc);
+        runContext.SetAnalysisKind(kAnalysisDc);
         main->analysisDocument = this;
         main->analysisKind = kAnalysisDc;
         main->newton.stateVariablesMode = kStateVariablesZero;

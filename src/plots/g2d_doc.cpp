@@ -1,6 +1,5 @@
 #include "plots/g2d_doc.h"
 
-#include "analysis/current_analysis.h"
 #include "circuit/circuit_doc.h"
 #include "netlist/family_walks.h"
 #include "netlist/run_object.h"
@@ -168,7 +167,7 @@ int CG2DDoc::RunCase(RunRoutineFn routine, void* argument, double valueA, double
         }
         EndBranch(run);
     }
-    const int kind = GetCurrentAnalysisKind();
+    const int kind = run->AnalysisKindNow();
     if (kind == kHarmonicDistortion || kind == kIntermodulationDistortion)
         FillDistortionStepping(run);
     if (!optimizerRun)

@@ -2,7 +2,6 @@
 // the run. One case is CThread::TransientThread (engine/transient_run.h).
 #include "plots/g2d_doc.h"
 
-#include "analysis/current_analysis.h"
 #include "circuit/circuit_doc.h"
 #include "engine/transient_run.h"
 #include "plots/stored_result_ops.h"
@@ -181,7 +180,7 @@ int CG2DDoc::Transient()
     try {
         // Step 1: the run start.
         const int kind = DistortionKind(analysisKind) ? analysisKind : kAnalysisTransient;
-        SetCurrentAnalysisKind(kind);
+        runContext.SetAnalysisKind(kind);
         main->analysisDocument = this;
         main->analysisKind = kind;
         savedRunOptions.gmin = main->options.gmin;

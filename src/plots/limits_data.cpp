@@ -1,8 +1,9 @@
 #include "plots/limits_data.h"
 
-#include "analysis/current_analysis.h"
 #include "plots/analysis_limits.h"
 #include "plots/g2d_doc.h"
+#include "circuit/circuit_doc.h"
+#include "netlist/run_object.h"
 
 #include <iterator>
 
@@ -230,7 +231,7 @@ const char* GetLimitsDialogTitle(int templateId)
 std::string* CG2DDoc::SelectLimitsTemplate(int* count)
 {
     const int kind = analysisKind;
-    const int current = GetCurrentAnalysisKind();
+    const int current = AnalysisKindOf(circuitDocument ? circuitDocument->GetThread() : nullptr);
     if (kind < 0 || kind >= kLimitKindCount) {
         LimitsTemplate = CLimitsTemplateSelection{};
         if (count)

@@ -3,7 +3,7 @@
 // and the late waveform references.
 #include "plots/g2d_doc.h"
 
-#include "analysis/current_analysis.h"
+#include "netlist/analysis_kinds.h"
 #include "expr/expr_compile.h"
 #include "expr/running_state.h"
 #include "netlist/run_object.h"
@@ -120,7 +120,7 @@ int CG2DDoc::CompilePlotExpression(CThread& run, const std::string& text, std::u
         code.reset();
         return kStatusAlreadyReported;
     }
-    const int kind = GetCurrentAnalysisKind();
+    const int kind = run.AnalysisKindNow();
     const uint32_t analysisBit = kind >= 0 && kind < 31 ? (1u << kind) : kModeNoAnalysis;
     int status;
     {

@@ -2,7 +2,6 @@
 // started and ended on it. The analysis window's part of a start is a recording test double.
 #include "../common/temp_dir.h"
 #include "../support/recording_presenter.h"
-#include "analysis/current_analysis.h"
 #include "app/current_documents.h"
 #include "circuit/analysis_start.h"
 #include "circuit/circuit_doc.h"
@@ -197,7 +196,6 @@ protected:
         doc.reset();
         CCTDoc::analysisDocMaker = savedMaker;
         DynamicModeKind = -1;
-        SetCurrentAnalysisKind(-1);
         PendingJump.Clear();
     }
 
@@ -215,10 +213,16 @@ protected:
     {
         return static_cast<RecordingAnalysisDoc*>(doc->AnalysisDoc(kind));
     }
+    // The kind of the run and of every analysis document is back to none, and so is ANALYSIS.
     void ExpectEditing() const
     {
-        EXPECT_EQ(GetCurrentAnalysisKind(), -1);
-        EXPECT_EQ(CurrentAnalysis.kindValue, -1.0);
+        EXPECT_EQ(doc->GetThread()->AnalysisKindNow(), -1);
+        EXPECT_EQ(doc->GetThread()->Context().analysisValue, -1.0);
+        for (int kind = 0; kind <= kAnalysisKindDynamicDc; ++kind)
+            if (const RecordingAnalysisDoc* analysis = Analysis(kind)) {
+                EXPECT_EQ(analysis->runContext.analysisKind, -1) << kind;
+                EXPECT_EQ(analysis->runContext.analysisValue, -1.0) << kind;
+            }
         EXPECT_EQ(doc->currentAnalysisDoc, nullptr);
         EXPECT_EQ(RunningCircuitDocument, nullptr);
         EXPECT_EQ(CurrentAnalysisDocument, nullptr);
@@ -238,8 +242,9 @@ TEST_F(AnalysisStart, TransientStartPreparesTheRunAndEndingReturnsToEditing)
 
     RecordingAnalysisDoc* transient = Analysis(0);
     CThread* run = doc->GetThread();
-    EXPECT_EQ(GetCurrentAnalysisKind(), 0);
-    EXPECT_EQ(CurrentAnalysis.kindValue, 0.0);
+    EXPECT_EQ(run->AnalysisKindNow(), 0);
+    EXPECT_EQ(run->Context().analysisValue, 0.0);
+    EXPECT_EQ(transient->runContext.analysisKind, 0);
     EXPECT_EQ(doc->currentAnalysisDoc, transient);
     EXPECT_EQ(CurrentAnalysisDocument, transient);
     EXPECT_EQ(RunningCircuitDocument, doc.get());
@@ -315,7 +320,7 @@ TEST_F(AnalysisStart, DistortionAndStabilityNeedTheirSources)
     env.presenter.boxes.clear();
     Open("sine_divider.cir");
     EXPECT_EQ(doc->RunAnalysisCommand(3, 0), kStatusOk) << Messages();
-    EXPECT_EQ(GetCurrentAnalysisKind(), 3);
+    EXPECT_EQ(doc->GetThread()->AnalysisKindNow(), 3);
     doc->closeallanalysisports(1);
     ExpectEditing();
 }
@@ -363,8 +368,8 @@ TEST_F(AnalysisStart, InDynamicDcModeATransientStartUsesTheDynamicDocument)
     DynamicModeKind = kAnalysisKindDynamicDc;
     ASSERT_EQ(doc->RunAnalysisCommand(0, 0), kStatusOk) << Messages();
     EXPECT_EQ(doc->currentAnalysisDoc, Analysis(kAnalysisKindDynamicDc));
-    EXPECT_EQ(GetCurrentAnalysisKind(), 0);
-    EXPECT_EQ(CurrentAnalysis.kindValue, 7.0);
+    EXPECT_EQ(doc->GetThread()->AnalysisKindNow(), 0);
+    EXPECT_EQ(doc->GetThread()->Context().analysisValue, 7.0);
     EXPECT_TRUE(Analysis(kAnalysisKindDynamicDc)->Took(kAnalysisStepSetDefaultLimits));
     doc->closeallanalysisports(1);
     ExpectEditing();
@@ -377,7 +382,6 @@ TEST_F(AnalysisStart, ClosingTheDocumentWhileAnAnalysisIsOpenForgetsIt)
     doc.reset();
     EXPECT_EQ(RunningCircuitDocument, nullptr);
     EXPECT_EQ(CurrentAnalysisDocument, nullptr);
-    SetCurrentAnalysisKind(-1);
 }
 
 TEST(JumpLocation, ClearingForgetsEverything)
@@ -404,14 +408,16 @@ TEST(OutputFileName, LettersOfTheAnalysisReplaceTheExtension)
 {
     CTxtDoc doc;
     doc.path = "/work/amp.cir";
-    SetCurrentAnalysisKind(0);
+    // The letters follow the kind of the analysis the circuit's run belongs to.
+    CRunContext& context = doc.GetThread()->Context();
+    context.SetAnalysisKind(0);
     EXPECT_EQ(FindCircuitFileName(&doc, "NO", false), "/work/amp.TNO");
     EXPECT_EQ(FindCircuitFileName(&doc, "NO", true), "/work/amp_cir.TNO");
-    SetCurrentAnalysisKind(1);
+    context.SetAnalysisKind(1);
     EXPECT_EQ(FindCircuitFileName(&doc, "CSV", false), "/work/amp.ACSV");
 
     // A dynamic mode names the file even while the run is a transient.
-    SetCurrentAnalysisKind(0);
+    context.SetAnalysisKind(0);
     DynamicModeKind = kAnalysisKindDynamicDc;
     EXPECT_EQ(FindCircuitFileName(&doc, "NO", false), "/work/amp.DDNO");
     DynamicModeKind = -1;
@@ -424,7 +430,6 @@ TEST(OutputFileName, LettersOfTheAnalysisReplaceTheExtension)
     // A dot in a folder name is no extension.
     doc.path = "/work/v1.2/amp";
     EXPECT_EQ(FindCircuitFileName(&doc, "NO", false), "/work/v1.2/amp.TNO");
-    SetCurrentAnalysisKind(-1);
 }
 
 TEST(CircuitObjects, OnlyTheFourKindsCanBeCreated)

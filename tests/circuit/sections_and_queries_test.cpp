@@ -1,5 +1,4 @@
 // Sections and pages as the run answers for them, and what components' attributes say about them.
-#include "analysis/current_analysis.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/comp_queries.h"
 #include "netlist/run_object.h"
@@ -32,7 +31,6 @@ protected:
         for (const PageDesc& desc : pages)
             section.pages[static_cast<size_t>(page++)].SetKind(desc.kind, desc.name);
     }
-    void TearDown() override { SetCurrentAnalysisKind(-1); }
 
     CCTDoc doc{kDocSchematic};
     CThread* run = doc.GetThread();
@@ -115,11 +113,11 @@ TEST_F(SchematicSections, SectionTabsHideWhileAnAnalysisOtherThanADynamicModeIsO
     EXPECT_FALSE(run->SetPaneSection(2, 1));
     EXPECT_FALSE(run->SetPaneSection(2, 5));
 
-    SetCurrentAnalysisKind(0);
+    run->Context().SetAnalysisKind(0);
     EXPECT_FALSE(run->HasSectionTabs());
     EXPECT_EQ(run->GetPaneSection(2), run->GetRunSection()) << "every pane shows the run section";
     EXPECT_FALSE(run->IsSectionVisible(1) && run->sections[1].Type() != kSectionMain);
-    SetCurrentAnalysisKind(7);
+    run->Context().SetAnalysisKind(7);
     EXPECT_TRUE(run->HasSectionTabs());
 }
 

@@ -6,7 +6,6 @@
 #pragma once
 #include "../support/recording_presenter.h"
 #include "temp_dir.h"
-#include "analysis/current_analysis.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_records.h"
 #include "engine/gmin_stepping.h"
@@ -159,17 +158,16 @@ protected:
     void SetUp() override
     {
         ResetUserBreak();
-        SetCurrentAnalysisKind(kAnalysisTransient);
         ASSERT_NO_FATAL_FAILURE(OpenRun());
         analysis.circuitDocument = &doc;
         analysis.analysisKind = kAnalysisTransient;
+        analysis.runContext.SetAnalysisKind(kAnalysisTransient);
         run->analysisDocument = &analysis;
     }
     void TearDown() override
     {
         if (run)
             run->analysisDocument = nullptr;   // the analysis document goes before the run does
-        SetCurrentAnalysisKind(-1);
         ResetUserBreak();
     }
 

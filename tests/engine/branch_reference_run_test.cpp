@@ -3,7 +3,6 @@
 // step response with the stepped resistor is the reference. The stepping is a test double that
 // sets the resistor for each case (the stepping of the analysis set-up is not part of this).
 #include "../common/spice_run.h"
-#include "analysis/current_analysis.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_records.h"
 #include "engine/gmin_stepping.h"

@@ -7,7 +7,6 @@
 //   Node equations: 10 = 2.5·V(B) − V(C) and V(B) = 2·V(C) − 1, so V(C) = 3.125 V, V(B) = 5.25 V;
 //   I(R1) = 4.75 mA, I(V1) = −4.75 mA (SPICE sign: into the + terminal), I(R4) = 2.125 mA.
 #include "../common/spice_run.h"
-#include "analysis/current_analysis.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_records.h"
 #include "components/comp_kind_rows.h"
@@ -73,12 +72,7 @@ protected:
     void SetUp() override
     {
         SpiceRun::SetUp();
-        SetCurrentAnalysisKind(0);
-    }
-    void TearDown() override
-    {
-        SetCurrentAnalysisKind(-1);
-        SpiceRun::TearDown();
+        run->Context().SetAnalysisKind(0);
     }
 
     // Generated and solved at 27 degrees, with the device currents cleared before the iteration.
@@ -149,7 +143,7 @@ TEST_F(DeviceQuantities, OperatingPointQuantitiesMatchTheHandValues)
 TEST_F(DeviceQuantities, ConductanceIsCurrentOverVoltage)
 {
     Solve(kCurrents);
-    SetCurrentAnalysisKind(1);
+    run->Context().SetAnalysisKind(1);
     CRPNHeader header;
     CExpr expr(run);
     expr.SetExpression(0, nullptr, "G(R1)", &header, kAcMode, kAnalogKinds);
@@ -192,7 +186,7 @@ TEST_F(DeviceQuantities, EnergiesSumThePowerAndAcPowersAreComplex)
     EXPECT_EQ(opcodes[3], kOpSum);
     EXPECT_NE(energy.flags & 0x200000, 0);
 
-    SetCurrentAnalysisKind(1);
+    run->Context().SetAnalysisKind(1);
     CRPNHeader power;
     CExpr expr(run);
     expr.SetExpression(0, nullptr, "PD(R1)", &power, kAcMode, kAnalogKinds);

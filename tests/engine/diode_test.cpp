@@ -3,7 +3,6 @@
 // netlist elements.
 #include "models/diode_devices.h"
 
-#include "analysis/current_analysis.h"
 #include "circuit/circuit_records.h"
 #include "components/comp_kind_rows.h"
 #include "solver/junction_charge.h"

@@ -1,6 +1,5 @@
 #include "engine/matrix_setup.h"
 
-#include "analysis/current_analysis.h"
 #include "solver/sparse_matrix.h"
 #include "netlist/initial_conditions.h"
 #include "netlist/run_driver.h"
@@ -286,12 +285,12 @@ TEST_F(EngineRun, ComplexAnalysesDoubleTheMatrixSize)
 {
     SetNodeCount(run, 2);
     voltages.Add(1, 0, 1.0);
-    const int saved = GetCurrentAnalysisKind();
+    const int saved = run.AnalysisKindNow();
     for (const auto& [kind, size] : {std::pair{0, 3}, {1, 6}, {2, 3}, {5, 6}, {6, 3}}) {
-        SetCurrentAnalysisKind(kind);
+        run.Context().SetAnalysisKind(kind);
         EXPECT_EQ(run.GetMatrixSize(), size) << "kind " << kind;
     }
-    SetCurrentAnalysisKind(saved);
+    run.Context().SetAnalysisKind(saved);
 }
 
 TEST_F(EngineRun, BranchUnknownsFollowTheNodesInNumberingOrder)

@@ -1,6 +1,5 @@
 #include "engine/newton.h"
 
-#include "analysis/current_analysis.h"
 #include "engine/nonconvergence.h"
 #include "netlist/run_object.h"
 #include "netlist/user_break.h"
@@ -531,13 +530,13 @@ TEST_F(NewtonRun, JunctionInitialisationPassesThroughFixedModeOnlyAfterFailures)
     State().dcAnalysisKind = kDcKindOperatingPoint;
 
     // An AC-type capture loads once and solves nothing.
-    SetCurrentAnalysisKind(1);
+    run.Context().SetAnalysisKind(1);
     recorder.modes.clear();
     recorder.failFirstLoads = 0;
     run.newton.solveCount = 0;
     run.iterationMode = kIterateSmallSignal;
     EXPECT_EQ(run.iter8(run.options.itl1, 0.0), 0);
-    SetCurrentAnalysisKind(-1);
+    run.Context().SetAnalysisKind(-1);
     EXPECT_EQ(recorder.modes, std::vector<int>{kIterateSmallSignal});
     EXPECT_EQ(run.newton.solveCount, 0);
     EXPECT_EQ(run.iterationMode, kIterateFloating);

@@ -1,6 +1,5 @@
 #include "engine/run_release.h"
 
-#include "analysis/current_analysis.h"
 #include "engine/matrix_setup.h"
 #include "netlist/run_object.h"
 #include "plots/analysis_doc.h"
@@ -187,10 +186,10 @@ TEST_F(RunRelease, DynamicAcReleaseKeepsComplexValues)
     recorder.records = {{2, 0, {0, 0}}};
     SolveDivider();
     run.complexSolution[2] = CComplex{0.5, -0.25};
-    const int saved = GetCurrentAnalysisKind();
-    SetCurrentAnalysisKind(6);
+    const int saved = run.AnalysisKindNow();
+    run.Context().SetAnalysisKind(6);
     run.ReleaseRun(1);
-    SetCurrentAnalysisKind(saved);
+    run.Context().SetAnalysisKind(saved);
     EXPECT_EQ(recorder.records[0].values[0], 0.5);
     EXPECT_EQ(recorder.records[0].values[1], -0.25);
 }

@@ -3,7 +3,6 @@
 // the rows stored at every accepted point are compared with their closed forms (computed from the
 // stored time points where the running function itself depends on them).
 #include "../common/spice_run.h"
-#include "analysis/current_analysis.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_records.h"
 #include "engine/gmin_stepping.h"

@@ -5,7 +5,6 @@
 // ngspice (tests/engine/data/*_rectifier.cir), and the restarts and failures of a case by their
 // status, messages and points.
 #include "../common/spice_run.h"
-#include "analysis/current_analysis.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_records.h"
 #include "engine/gmin_stepping.h"

@@ -4,7 +4,6 @@
 #include "expr/expr_compile.h"
 
 #include "../support/recording_presenter.h"
-#include "analysis/current_analysis.h"
 #include "app/current_documents.h"
 #include "engine/stability_results.h"
 #include "expr/expr_symbols.h"
@@ -79,7 +78,7 @@ protected:
     void SetUp() override
     {
         InitScaleLetters();
-        SetCurrentAnalysisKind(0);
+        run.Context().SetAnalysisKind(0);
         run.nameTables.nodeTable = {{"OUT", 0, 1}, {"A", 0, 1}};
         run.nameTables.analogNodes = {0, 1};
         run.realSolution = real;
@@ -88,7 +87,7 @@ protected:
     }
     void TearDown() override
     {
-        SetCurrentAnalysisKind(-1);
+        run.Context().SetAnalysisKind(-1);
         CurrentAnalysisDocument = nullptr;
         FreeExprSlots();
     }
@@ -311,7 +310,7 @@ TEST_F(BranchSelectionTest, RowsAreFoundByTheirTexts)
 // it computes them), so a curve argument that only the compiling row matches is not found.
 TEST_F(BranchSelectionTest, AnAddCurveIsAnotherRowNeverTheRowItself)
 {
-    SetCurrentAnalysisKind(1);
+    run.Context().SetAnalysisKind(1);
     RowDocument rows;
     rows.rows = {RowTexts("F", "V(OUT)"), RowTexts("F", "V(A)")};
     struct Case {

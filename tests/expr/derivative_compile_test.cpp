@@ -2,7 +2,6 @@
 // value at a point against the derivative worked out by hand.
 #include "expr/derivative_compile.h"
 
-#include "analysis/current_analysis.h"
 #include "expr/expr_compile.h"
 #include "expr/expr_symbols.h"
 #include "netlist/run_object.h"
@@ -21,12 +20,12 @@ class DerivativeOfText : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetCurrentAnalysisKind(-1);
+        run.Context().SetAnalysisKind(-1);
     }
     void TearDown() override
     {
         g_compileForDerivative = nullptr;
-        SetCurrentAnalysisKind(-1);
+        run.Context().SetAnalysisKind(-1);
         FreeExprSlots();
     }
 
@@ -119,7 +118,7 @@ TEST_F(DerivativeOfText, NodeVoltagesOfARunInAnalysisAreVariables)
     run.nameTables.analogNodes = {0, 1};
     run.realSolution = solution;
     run.solutionCount = 3;
-    SetCurrentAnalysisKind(0);
+    run.Context().SetAnalysisKind(0);
 
     struct Case {
         const char* text;

@@ -3,7 +3,6 @@
 // identified, the refusals and the size limit, and the text path through a stand-in compiler.
 #include "expr/derivative.h"
 
-#include "analysis/current_analysis.h"
 #include "app/preferences.h"
 #include "expr/expr_symbols.h"
 #include "netlist/run_object.h"
@@ -116,7 +115,7 @@ class Derivative : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetCurrentAnalysisKind(-1);
+        run.Context().SetAnalysisKind(-1);
         source.run = &run;
         g_compileForDerivative = CompileKnownText;
         g_compiledTexts.clear();

@@ -4,7 +4,6 @@
 #include "expr/expr_compile.h"
 
 #include "../support/recording_presenter.h"
-#include "analysis/current_analysis.h"
 #include "expr/expr_symbols.h"
 #include "netlist/run_object.h"
 #include "support/allocation.h"
@@ -41,11 +40,11 @@ protected:
     void SetUp() override
     {
         InitScaleLetters();
-        SetCurrentAnalysisKind(-1);
+        run.Context().SetAnalysisKind(-1);
     }
     void TearDown() override
     {
-        SetCurrentAnalysisKind(-1);
+        run.Context().SetAnalysisKind(-1);
         FreeExprSlots();
     }
 
@@ -380,7 +379,7 @@ TEST_F(ExprCompileTest, BoxMessagesQuoteUserTextsLiterally)
     double solution[2] = {0, 1};
     run.realSolution = solution;
     run.solutionCount = 2;
-    SetCurrentAnalysisKind(0);
+    run.Context().SetAnalysisKind(0);
 
     CRPNHeader header;
     CExpr expr(&run);
@@ -409,7 +408,7 @@ TEST_F(ExprCompileTest, BoxMessagesQuoteUserTextsLiterally)
 TEST_F(ExprCompileTest, DeviceLikeWordsReadAsNumbersAreWarnedAbout)
 {
     MessageEnvironment env;
-    SetCurrentAnalysisKind(0);
+    run.Context().SetAnalysisKind(0);
 
     CRPNHeader plot;
     ASSERT_EQ(Compile(plot, "R1*2", kTransientMode).status, kStatusOk);
@@ -443,7 +442,7 @@ TEST_F(ExprCompileTest, NodeVoltagesBindToTheSolution)
     run.complexSolution = complex;
     run.solutionCount = 4;
 
-    SetCurrentAnalysisKind(0);
+    run.Context().SetAnalysisKind(0);
     CRPNHeader transient;
     ASSERT_EQ(Compile(transient, "V(OUT)*2", kTransientMode).status, kStatusOk);
     ASSERT_NE(transient.code.head, nullptr);
@@ -461,7 +460,7 @@ TEST_F(ExprCompileTest, NodeVoltagesBindToTheSolution)
     EXPECT_EQ(CodeText(signedName), "V(A+) V(IN) -");
     EXPECT_DOUBLE_EQ(Evaluate(signedName).re, 6);
 
-    SetCurrentAnalysisKind(1);
+    run.Context().SetAnalysisKind(1);
     CRPNHeader ac;
     ASSERT_EQ(Compile(ac, "V(OUT)", kAcMode).status, kStatusOk);
     EXPECT_EQ(ac.code.head->opcode, kOpVNode);
@@ -484,7 +483,7 @@ TEST_F(ExprCompileTest, NodePairVoltagesReplaceADeviceArgument)
     double real[3] = {0, 2.5, 4};
     run.realSolution = real;
     run.solutionCount = 3;
-    SetCurrentAnalysisKind(0);
+    run.Context().SetAnalysisKind(0);
     struct Case {
         int a;
         int b;
@@ -521,7 +520,7 @@ TEST_F(ExprCompileTest, NodePairVoltagesReplaceADeviceArgument)
 
 TEST_F(ExprCompileTest, CallsGetTheirDefaultArguments)
 {
-    SetCurrentAnalysisKind(0);
+    run.Context().SetAnalysisKind(0);
     struct Case {
         const char* text;
         const char* code;
@@ -584,7 +583,7 @@ TEST_F(ExprCompileTest, RandomInputsAreDrawnAtEachCompile)
 // LOOPGAIN is met outside branch mode: the text is compiled a second time, in branch mode.
 TEST_F(ExprCompileTest, LoopGainCompilesAgainInBranchMode)
 {
-    SetCurrentAnalysisKind(5);
+    run.Context().SetAnalysisKind(5);
     run.loopGain = {2, 1};
     CRPNHeader header;
     CExpr expr(&run);
@@ -741,7 +740,7 @@ TEST_F(ExprCompileTest, NoInputCrashesTheCompiler)
         }
         }
         const int kind = kinds[pick(4)];
-        SetCurrentAnalysisKind(kind);
+        run.Context().SetAnalysisKind(kind);
         const uint32_t mode = modes[pick(5)];
         CRPNHeader header;
         CThread* on = pick(5) == 0 ? nullptr : &run;

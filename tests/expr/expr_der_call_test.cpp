@@ -4,7 +4,6 @@
 #include "expr/expr_compile.h"
 
 #include "../support/recording_presenter.h"
-#include "analysis/current_analysis.h"
 #include "app/preferences.h"
 #include "expr/expr_symbols.h"
 #include "netlist/run_object.h"
@@ -29,11 +28,11 @@ protected:
     void SetUp() override
     {
         InitScaleLetters();
-        SetCurrentAnalysisKind(-1);
+        run.Context().SetAnalysisKind(-1);
     }
     void TearDown() override
     {
-        SetCurrentAnalysisKind(-1);
+        run.Context().SetAnalysisKind(-1);
         DerivativeSizeLimit = kDefaultDerivativeSizeLimit;
         FreeExprSlots();
     }
@@ -168,7 +167,7 @@ TEST_F(DerCallTest, NodeVoltagesAreVariablesOfTheRun)
     double real[3] = {0, 3, 0.5};
     run.realSolution = real;
     run.solutionCount = 3;
-    SetCurrentAnalysisKind(0);
+    run.Context().SetAnalysisKind(0);
 
     struct Case {
         const char* text;

@@ -5,7 +5,6 @@
 #include "expr/expr_compile.h"
 
 #include "../support/recording_presenter.h"
-#include "analysis/current_analysis.h"
 #include "app/current_documents.h"
 #include "expr/expr_symbols.h"
 #include "models/model_parameters.h"
@@ -35,7 +34,7 @@ protected:
     void SetUp() override
     {
         InitScaleLetters();
-        SetCurrentAnalysisKind(-1);
+        run.Context().SetAnalysisKind(-1);
         // Analog nodes OUT (1) and A (2); digital nodes DIG (1) and A$ATOD (2).
         run.nameTables.nodeTable = {{"OUT", 0, 1}, {"A", 0, 1}, {"DIG", 0, 1}, {"A$ATOD", 0, 1}};
         run.nameTables.analogNodes = {0, 1};
@@ -46,7 +45,7 @@ protected:
     }
     void TearDown() override
     {
-        SetCurrentAnalysisKind(-1);
+        run.Context().SetAnalysisKind(-1);
         SetModelParameterLookup(nullptr);
         CurrentAnalysisDocument = nullptr;
         FreeExprSlots();
@@ -176,7 +175,7 @@ TEST_F(ExprResolveTest, ArrayReferencesCheckTheirIndexes)
 // V() of a digital-only node becomes D(); BIN() makes a number of digital states.
 TEST_F(ExprResolveTest, DigitalNodesAndTheirFunctions)
 {
-    SetCurrentAnalysisKind(0);
+    run.Context().SetAnalysisKind(0);
     struct Case {
         const char* text;
         uint32_t kinds;
@@ -231,7 +230,7 @@ TEST_F(ExprResolveTest, NamesOutOfTheirContextAreRefused)
         {"'1&'0", 0, kTransientMode, 0x860, "#EMissing or invalid expression."},
     };
     for (const Case& c : cases) {
-        SetCurrentAnalysisKind(c.kind);
+        run.Context().SetAnalysisKind(c.kind);
         CRPNHeader header;
         EXPECT_EQ(Compile(header, c.text, c.mode, c.kinds).error, c.error) << c.text;
     }
@@ -240,7 +239,7 @@ TEST_F(ExprResolveTest, NamesOutOfTheirContextAreRefused)
 // The routines of the references that later work brings answer that they are not available yet.
 TEST_F(ExprResolveTest, LaterReferencesAreNotAvailableYet)
 {
-    SetCurrentAnalysisKind(0);
+    run.Context().SetAnalysisKind(0);
     CANDoc document;
     run.namedDevices = {{"R1", 0x8001}, {"Q1", 0x10}};
     const char* texts[] = {
@@ -262,7 +261,7 @@ TEST_F(ExprResolveTest, LaterReferencesAreNotAvailableYet)
 // Device calls whose name the run knows but for which it holds no device are reported by name.
 TEST_F(ExprResolveTest, DeviceCallsWithoutADeviceNameTheMissingLabel)
 {
-    SetCurrentAnalysisKind(0);
+    run.Context().SetAnalysisKind(0);
     run.namedDevices = {{"R1", 0x8001}, {"Q1", 0x10}};
     const struct {
         const char* text;
@@ -336,7 +335,7 @@ TEST_F(ExprResolveTest, AnExceptionInsideACompileIsReported)
 // Fourier variants of RE, IM, MAG, PH and RMS, the measurement counter and the running-window depth.
 TEST_F(ExprResolveTest, FourierOperandsAndWindowDepth)
 {
-    SetCurrentAnalysisKind(0);
+    run.Context().SetAnalysisKind(0);
     std::vector<CMeasureCounter> counters;
     CRPNHeader header;
     CExpr expr(&run);
@@ -365,7 +364,7 @@ TEST_F(ExprResolveTest, FourierOperandsAndWindowDepth)
 // The node list of a compile that asks for it, and the energy totals as running integrals.
 TEST_F(ExprResolveTest, NodeListsAndEnergyTotals)
 {
-    SetCurrentAnalysisKind(0);
+    run.Context().SetAnalysisKind(0);
     CRPNHeader header;
     CExpr expr(&run);
     expr.SetExpression(0, nullptr, "V(OUT)+V(A)*V(OUT)", &header, kTransientMode, kAnalogKinds);
@@ -409,7 +408,7 @@ TEST_F(ExprResolveTest, SunkErrorsCanGoToTheErrorWindow)
 
 TEST_F(ExprResolveTest, RunCompilesSubstituteAndKeepErrorsAsText)
 {
-    SetCurrentAnalysisKind(0);
+    run.Context().SetAnalysisKind(0);
     // The symbols of the run's current section are substituted before a text is compiled.
     run.defineTables.resize(1);
     run.currentSection = 0;
@@ -448,7 +447,7 @@ TEST_F(ExprResolveTest, RunCompilesSubstituteAndKeepErrorsAsText)
 // Recompiling for another stepping case keeps the state of the running functions.
 TEST_F(ExprResolveTest, RecompilingForACaseKeepsRunningState)
 {
-    SetCurrentAnalysisKind(0);
+    run.Context().SetAnalysisKind(0);
     CRPNHeader header;
     char* errorText = nullptr;
     ASSERT_EQ(header.Compile(&run, "MINR(2)+1", nullptr, nullptr, 1, -1, -1, &errorText, 0), kStatusOk);

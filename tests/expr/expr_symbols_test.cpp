@@ -1,6 +1,5 @@
 #include "expr/expr_symbols.h"
 
-#include "analysis/current_analysis.h"
 #include "components/comp_kinds.h"
 #include "models/device_instance.h"
 #include "netlist/run_object.h"
@@ -45,15 +44,6 @@ protected:
     {
         BuildExprFirstLetterIndex();
     }
-};
-
-class AnalysisKindScope {
-public:
-    explicit AnalysisKindScope(int kind) : saved_(GetCurrentAnalysisKind()) { SetCurrentAnalysisKind(kind); }
-    ~AnalysisKindScope() { SetCurrentAnalysisKind(saved_); }
-
-private:
-    int saved_;
 };
 
 // A document whose left and right cursors stand on the plots it is given.
@@ -729,10 +719,8 @@ TEST_F(ExprSymbolsTest, NamesAllowedInTheCurrentAnalysis)
         {3, "DT", 1},        {1, "DT", 0},        {1, "sin", 1},       {0, "NOPE", 0},
         {6, "TIME", 0},      {7, "VT", 1},        {8, "PI", 1},        {8, "TIME", 0},
     };
-    for (const auto& c : cases) {
-        AnalysisKindScope scope(c.kind);
-        EXPECT_EQ(IsExprNameInAnalysis(c.text), c.expected) << c.text << " in kind " << c.kind;
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(IsExprNameInAnalysis(c.text, c.kind), c.expected) << c.text << " in kind " << c.kind;
 }
 
 TEST_F(ExprSymbolsTest, MinimumArgumentsByName)
@@ -817,14 +805,17 @@ TEST_F(ExprSymbolsTest, LimitsCursorAndProgramVariables)
     for (const auto& c : cursors)
         EXPECT_EQ(GetExprVariableAddress(RowNamed(c.name), &run, c.document), c.address) << c.name;
 
+    // ANALYSIS reads the run's analysis (its run context), DCMIN and DCMAX the run's sweep range;
+    // without a run, ANALYSIS reads the analysis document's kind, and with neither there is none.
     const int analysis = RowNamed("ANALYSIS");
-    EXPECT_EQ(GetExprVariableAddress(analysis, nullptr, nullptr), &CurrentAnalysis.kindValue);
-    EXPECT_EQ(GetExprVariableAddress(RowNamed("DCMIN"), nullptr, nullptr), &CurrentAnalysis.dcSweepStart);
-    EXPECT_EQ(GetExprVariableAddress(RowNamed("DCMAX"), nullptr, nullptr), &CurrentAnalysis.dcSweepEnd);
-    {
-        AnalysisKindScope scope(2);
-        EXPECT_EQ(*static_cast<const double*>(GetExprVariableAddress(analysis, nullptr, nullptr)), 2.0);
-    }
+    EXPECT_EQ(GetExprVariableAddress(analysis, &run, nullptr), &run.Context().analysisValue);
+    EXPECT_EQ(GetExprVariableAddress(RowNamed("DCMIN"), &run, nullptr), &run.dcSweepStart);
+    EXPECT_EQ(GetExprVariableAddress(RowNamed("DCMAX"), &run, nullptr), &run.dcSweepEnd);
+    EXPECT_EQ(GetExprVariableAddress(analysis, nullptr, &plain), &plain.runContext.analysisValue);
+    EXPECT_EQ(GetExprVariableAddress(analysis, nullptr, nullptr), nullptr);
+    EXPECT_EQ(GetExprVariableAddress(RowNamed("DCMIN"), nullptr, &plain), nullptr);
+    run.Context().SetAnalysisKind(2);
+    EXPECT_EQ(*static_cast<const double*>(GetExprVariableAddress(analysis, &run, nullptr)), 2.0);
 
     // Rows that are no memory variables have no address.
     for (const char* name : {"V", "S", "PI", "CURVEX", "SIN", "TRUE", "PM_RE", "+"})
@@ -847,8 +838,8 @@ TEST_F(ExprSymbolsTest, VariableNameOfAnAddressIsTheFirstRowReadingIt)
         {&run.temperature, "TEMP"},          {&run.time, "T"},                {&run.frequency, "F"},
         {&run.generatedTotal, "EGT"},        {&run.storedTotal, "EST"},       {&run.options.sd, "SD"},
         {&run.caseNumber, "CASE"},           {&run.middlebrook, "MIDDLEBROOK"},
-        {&limits.acEndFrequency, "FMAX"},    {&CurrentAnalysis.kindValue, "ANALYSIS"},
-        {&CurrentAnalysis.dcSweepEnd, "DCMAX"},
+        {&limits.acEndFrequency, "FMAX"},    {&run.Context().analysisValue, "ANALYSIS"},
+        {&run.dcSweepEnd, "DCMAX"},
         {&plot.leftX, nullptr},              // cursors need a document
         {&elsewhere, nullptr},               {nullptr, nullptr},
     };
@@ -859,8 +850,8 @@ TEST_F(ExprSymbolsTest, VariableNameOfAnAddressIsTheFirstRowReadingIt)
         else
             EXPECT_EQ(name, nullptr);
     }
-    // Without a run only the program-wide values are found.
-    EXPECT_STREQ(FindExprVariableName(nullptr, &CurrentAnalysis.kindValue), "ANALYSIS");
+    // Without a run no value of a run is found, not even its analysis kind.
+    EXPECT_EQ(FindExprVariableName(nullptr, &run.Context().analysisValue), nullptr);
     EXPECT_EQ(FindExprVariableName(nullptr, &run.time), nullptr);
 }
 

@@ -2,7 +2,6 @@
 // engine, the state-pass placeholder, "Not found", and the one-entry cache that never answers for
 // another document, run, curve, case, function or parameters.
 #include "../support/recording_presenter.h"
-#include "analysis/current_analysis.h"
 #include "expr/expr_compile.h"
 #include "expr/expr_symbols.h"
 #include "plots/stored_result_ops.h"
@@ -203,7 +202,7 @@ public:
 // The curve argument written as a row's text reaches the engine as that row.
 TEST_F(PerformanceFunctionTest, TheCurveArgumentIsARowOfThatText)
 {
-    SetCurrentAnalysisKind(0);
+    run.Context().SetAnalysisKind(0);
     RowDocument rows;
     CRowTexts first;
     first.x = "T";
@@ -225,6 +224,6 @@ TEST_F(PerformanceFunctionTest, TheCurveArgumentIsARowOfThatText)
     ASSERT_EQ(engine.calls.size(), 1u);
     EXPECT_EQ(engine.calls[0].row, 1);
     EXPECT_EQ(engine.calls[0].parameters, (std::vector<double>{1.0, 2.0}));
-    SetCurrentAnalysisKind(-1);
+    run.Context().SetAnalysisKind(-1);
     FreeExprSlots();
 }

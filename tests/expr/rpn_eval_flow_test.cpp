@@ -30,12 +30,12 @@ class EvalFlow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetCurrentAnalysisKind(-1);
+        run.Context().SetAnalysisKind(-1);
         header.run = &run;
     }
     void TearDown() override
     {
-        SetCurrentAnalysisKind(-1);
+        run.Context().SetAnalysisKind(-1);
         EXPECT_EQ(run.evalStackIndex, 0);
         EXPECT_EQ(run.evalDepth, 0);
     }
@@ -442,7 +442,7 @@ TEST_F(EvalFlow, AReplayStopsAtTheFourierFunction)
 
 TEST_F(EvalFlow, ARecordPassStoresEveryPushedValueFromThePlotStart)
 {
-    SetCurrentAnalysisKind(0);
+    run.Context().SetAnalysisKind(0);
     run.tstart = 1;
     double x = 3;
     header.flags2 = 0x40;

@@ -47,10 +47,10 @@ class EvalOps : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetCurrentAnalysisKind(-1);
+        run.Context().SetAnalysisKind(-1);
         header.run = &run;
     }
-    void TearDown() override { SetCurrentAnalysisKind(-1); }
+    void TearDown() override { run.Context().SetAnalysisKind(-1); }
 
     // Evaluates; the value stays at the sentinel unless the evaluation succeeds.
     CComplex Evaluate(int expectedStatus = kStatusOk)
@@ -492,7 +492,7 @@ TEST_F(EvalOps, OperandsReadTheirSources)
     for (const OperandCase& c : cases) {
         header.Clear();
         header.paramValues = parameters;
-        SetCurrentAnalysisKind(c.kind);
+        run.Context().SetAnalysisKind(c.kind);
         CodeBuilder code(header);
         c.build(code, &variable, &complexVariable, &integer);
         const CComplex value = Evaluate();
@@ -618,7 +618,7 @@ TEST_F(EvalOps, StepAndUnitStep)
     const StpCase cases[] = {{0, 1, 1}, {0, 2, 1}, {0, 3, 0}, {1, 1, 0}, {-1, 1, 0}};
     for (const StpCase& c : cases) {
         header.Clear();
-        SetCurrentAnalysisKind(c.kind);
+        run.Context().SetAnalysisKind(c.kind);
         Build(header, {C(c.at), O(kOpStp)});
         EXPECT_DOUBLE_EQ(Evaluate().re, c.expected) << c.kind << " " << c.at;
     }
@@ -631,7 +631,7 @@ TEST_F(EvalOps, RandomValuesAndDistributions)
     EXPECT_DOUBLE_EQ(Evaluate().re, -0.25);
     run.operatingPointFlag = 1;
     EXPECT_DOUBLE_EQ(Evaluate().re, -0.25);  // no analysis kind
-    SetCurrentAnalysisKind(2);
+    run.Context().SetAnalysisKind(2);
     EXPECT_DOUBLE_EQ(Evaluate().re, -1.0);
     run.operatingPointFlag = 0;
 

@@ -2,7 +2,6 @@
 // evaluation followed by the commit pass, the history pass and the commit of the extremes, as the
 // time loop does it; a reset pass starts every sequence.
 #include "expr/expr_compile.h"
-#include "analysis/current_analysis.h"
 #include "expr/expr_symbols.h"
 #include "expr/running_functions.h"
 #include "expr/running_state.h"
@@ -33,13 +32,13 @@ protected:
     void SetUp() override
     {
         InitScaleLetters();
-        SetCurrentAnalysisKind(0);
+        run.Context().SetAnalysisKind(0);
         run.analysisKind = 0;
         run.tmax = 1.0;
     }
     void TearDown() override
     {
-        SetCurrentAnalysisKind(-1);
+        run.Context().SetAnalysisKind(-1);
         FreeExprSlots();
     }
 
@@ -437,7 +436,7 @@ TEST_F(RunningFunctions, SweepDirectionAndStarts)
     EXPECT_EQ(run.GetSweepEnd(), 1.0);
 
     // A descending DC sweep: past the start means below it.
-    SetCurrentAnalysisKind(2);
+    run.Context().SetAnalysisKind(2);
     run.dcSweepStart = 5.0;
     run.dcSweepEnd = -5.0;
     run.dcInput1 = 4.0;

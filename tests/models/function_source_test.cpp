@@ -4,7 +4,6 @@
 // reported against the element with its file and line.
 #include "spice_circuit.h"
 
-#include "analysis/current_analysis.h"
 #include "components/comp_kind_rows.h"
 #include "models/function_sources.h"
 
@@ -21,12 +20,7 @@ protected:
     void SetUp() override
     {
         SpiceCircuit::SetUp();
-        SetCurrentAnalysisKind(2);
-    }
-    void TearDown() override
-    {
-        SetCurrentAnalysisKind(-1);
-        SpiceCircuit::TearDown();
+        run->Context().SetAnalysisKind(2);
     }
     CFunctionSourceDevice* Source(const char* part)
     {

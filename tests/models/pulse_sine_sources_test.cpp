@@ -1,6 +1,5 @@
 #include "models/pulse_sine_sources.h"
 
-#include "analysis/current_analysis.h"
 #include "circuit/circuit_records.h"
 #include "components/comp_kind_rows.h"
 #include "models/model_params.h"

@@ -4,7 +4,6 @@
 #include "../common/temp_dir.h"
 #include "../engine/test_analysis_site.h"
 #include "../support/recording_presenter.h"
-#include "analysis/current_analysis.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_records.h"
 #include "engine/gmin_stepping.h"
@@ -154,9 +153,6 @@ protected:
     void SetUp() override
     {
         ResetUserBreak();
-        // The device expressions are compiled for the analysis that runs.
-        previousKind = GetCurrentAnalysisKind();
-        SetCurrentAnalysisKind(0);
         g_plot.clear();
         site.evaluatePlotPoint = [](CThread* r) {
             g_plot.push_back({r->time, r->realSolution[g_inNode], r->realSolution[g_outNode]});
@@ -166,11 +162,12 @@ protected:
         run = doc.GetThread();
         ASSERT_NE(run, nullptr);
         site.InstallOn(*run);
+        // The device expressions are compiled for the analysis that runs.
+        run->Context().SetAnalysisKind(0);
         run->Context().operatingPoint.automaticRetry = 0;
     }
     void TearDown() override
     {
-        SetCurrentAnalysisKind(previousKind);
         ResetUserBreak();
     }
 
@@ -246,7 +243,6 @@ protected:
     testdoubles::TestAnalysisSite site;   // the plot rows of the analysis: records every point
     CCTDoc doc{kDocText};
     CThread* run = nullptr;
-    int previousKind = -1;
 };
 
 // The PWL of the triggered source, from its start.

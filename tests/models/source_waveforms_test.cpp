@@ -1,6 +1,5 @@
 #include "models/source_waveforms.h"
 
-#include "analysis/current_analysis.h"
 #include "components/comp_kind_rows.h"
 #include "models/model_params.h"
 #include "models/spice_sources.h"

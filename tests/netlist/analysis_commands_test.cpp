@@ -3,7 +3,6 @@
 #include "netlist/analysis_commands.h"
 
 #include "../support/recording_presenter.h"
-#include "analysis/current_analysis.h"
 #include "netlist/line_dispatch.h"
 #include "netlist/run_driver.h"
 #include "netlist/run_object.h"
@@ -43,15 +42,15 @@ protected:
     }
     void TearDown() override
     {
-        SetCurrentAnalysisKind(-1);
         run.analysisDocument = nullptr;
         current = nullptr;
     }
 
+    // The run joins the analysis document of the kind, whose run context holds the kind.
     void SetKind(int kind)
     {
-        SetCurrentAnalysisKind(kind);
         run.analysisDocument = &docs[kind];
+        run.Context().SetAnalysisKind(kind);
     }
 
     // Reads the analysis commands of a text as the set-up of the current analysis does: the limits
@@ -59,7 +58,7 @@ protected:
     // are applied.
     int ReadText(const std::string& text)
     {
-        CG2DDoc& document = docs[GetCurrentAnalysisKind()];
+        CG2DDoc& document = docs[run.AnalysisKindNow()];
         document.ResetForSpiceText();
         document.doPssOption = false;
         run.ResetPlotStatements();

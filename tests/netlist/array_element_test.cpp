@@ -4,7 +4,6 @@
 
 #include "../expr/rpn_code_builder.h"
 #include "../support/recording_presenter.h"
-#include "analysis/current_analysis.h"
 #include "app/current_documents.h"
 #include "expr/expr_compile.h"
 #include "expr/expr_symbols.h"
@@ -30,7 +29,7 @@ protected:
     {
         InitScaleLetters();
         FreeExprSlots();
-        SetCurrentAnalysisKind(-1);
+        run.Context().SetAnalysisKind(-1);
         CurrentAnalysisDocument = &analysisDocument;
         run.defineTables.resize(1);
         origin.Set(2, 1, nullptr, 12, 0, -1);
@@ -38,7 +37,7 @@ protected:
     void TearDown() override
     {
         CurrentAnalysisDocument = nullptr;
-        SetCurrentAnalysisKind(-1);
+        run.Context().SetAnalysisKind(-1);
         FreeExprSlots();
     }
 

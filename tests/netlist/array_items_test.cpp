@@ -3,7 +3,6 @@
 #include "netlist/array_items.h"
 
 #include "../support/recording_presenter.h"
-#include "analysis/current_analysis.h"
 #include "app/current_documents.h"
 #include "expr/expr_compile.h"
 #include "expr/expr_symbols.h"
@@ -31,7 +30,7 @@ protected:
     {
         InitScaleLetters();
         FreeExprSlots();  // empties the scratch slots, giving back what earlier tests left in them
-        SetCurrentAnalysisKind(-1);
+        run.Context().SetAnalysisKind(-1);
         MessageSuppressFlag = 0;
         // The compiler looks .ARRAY and .VAR names up only for a compile that has an analysis document.
         CurrentAnalysisDocument = &analysisDocument;
@@ -42,7 +41,7 @@ protected:
     {
         CurrentAnalysisDocument = nullptr;
         MessageSuppressFlag = 0;
-        SetCurrentAnalysisKind(-1);
+        run.Context().SetAnalysisKind(-1);
         FreeExprSlots();
     }
 
@@ -305,7 +304,7 @@ TEST_F(ArrayItemsTest, NameChecks)
         {".ARRAY 1X 3", 1, -1, "Illegal character in .ARRAY identifier\nText:\t.ARRAY 1X 3"},
     };
     for (const Case& c : cases) {
-        SetCurrentAnalysisKind(c.analysis);
+        run.Context().SetAnalysisKind(c.analysis);
         const int before = ItemCount();
         const Entered entered = Enter(c.statement, c.level);
         if (!c.message.empty()) {

@@ -7,7 +7,6 @@
 
 #include "../common/temp_dir.h"
 #include "../support/recording_presenter.h"
-#include "analysis/current_analysis.h"
 #include "circuit/circuit_doc.h"
 #include "expr/derivative_compile.h"
 #include "expr/rpn_header.h"
@@ -579,8 +578,8 @@ TEST(DeviceExpressions, OneExpressionKeepsItsCodeOrBecomesANumber)
     CCirRecord part;
     part.SetAttrValue(CirAttr(kAttrPart), "R1");
     // Device expressions are compiled for the analysis that is about to run.
-    const int analysisKind = GetCurrentAnalysisKind();
-    SetCurrentAnalysisKind(0);
+    const int analysisKind = run.AnalysisKindNow();
+    run.Context().SetAnalysisKind(0);
     struct Case {
         const char* text;
         bool numeric;
@@ -618,7 +617,7 @@ TEST(DeviceExpressions, OneExpressionKeepsItsCodeOrBecomesANumber)
     run.CompileDeviceExpression(skipped, "TEMP", &part, &status, nullptr);
     EXPECT_EQ(skipped.code.count, 0);
     EXPECT_EQ(status, kStatusOutOfMemory);
-    SetCurrentAnalysisKind(analysisKind);
+    run.Context().SetAnalysisKind(analysisKind);
 }
 
 std::vector<int> g_compiled;

@@ -1,5 +1,4 @@
 #include "../engine/test_analysis_site.h"
-#include "analysis/current_analysis.h"
 #include "app/thread_count.h"
 #include "circuit/circuit_doc.h"
 #include "netlist/circuit_run.h"
@@ -120,12 +119,10 @@ protected:
         hooks.setUpMatrix = SetUpMatrix;
         savedHooks_ = SetRunEngineHooks(hooks);
         site_.dropPlotExpressions = DropPlots;
-        SetCurrentAnalysisKind(0);
     }
     void TearDown() override
     {
         SetRunEngineHooks(savedHooks_);
-        SetCurrentAnalysisKind(-1);
         ThreadCountSetting = savedThreadCount_;
         RunningCircuitDocument = nullptr;
         TickCountSource = nullptr;
@@ -292,6 +289,7 @@ TEST_F(RunDriverTest, PrepareRunCaseSeedsFromTheOptionOrTheTickCount)
 TEST_F(RunDriverTest, GenerateThreadRunsItsStepsInOrder)
 {
     CThread run;
+    run.Context().SetAnalysisKind(kAnalysisTransient);
     site_.InstallOn(run);
     run.sections.resize(2);
     run.sections[0].macroSection = true;
@@ -305,7 +303,7 @@ TEST_F(RunDriverTest, GenerateThreadRunsItsStepsInOrder)
     EXPECT_EQ(GlobalMathErrorContext.nesting, 0);
 
     // Outside a transient analysis there is no matrix set-up; a failed netlist stops at once.
-    SetCurrentAnalysisKind(1);
+    run.Context().SetAnalysisKind(1);
     g_steps.clear();
     run.GenerateThread();
     EXPECT_EQ(g_steps.back(), "tmpupd 27");
@@ -378,6 +376,7 @@ TEST_F(RunDriverTest, GenerateThreadsPreparesEverySlotThenCallsThePerSlotRoutine
     analysis.circuitDocument = &doc;
     analysis.slotsUsed = 2;
     analysis.analysisName = "AC";
+    analysis.runContext.SetAnalysisKind(kAnalysisTransient);
     doc.path = "dir/a.cir";
 
     auto perSlot = [](CThread* run, void*) {

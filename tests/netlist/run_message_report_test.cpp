@@ -1,4 +1,3 @@
-#include "analysis/current_analysis.h"
 #include "support/limits_window.h"
 #include "circuit/circuit_doc.h"
 #include "netlist/run_messages.h"
@@ -58,16 +57,15 @@ protected:
         };
         hooks.scrollToRow = [](CWnd*, int kind, int field, int row) { g_scrolls.push_back({kind, field, row}); };
         saved_ = SetRunMessageHooks(hooks);
-        SetCurrentAnalysisKind(0);
         env.presenter.mainWindow = &mainWindow;
         run.analysisDocument = &analysis;
+        run.Context().SetAnalysisKind(0);
         run.originTag = 42;
         run.documentKind = kDocText;
     }
     void TearDown() override
     {
         SetRunMessageHooks(saved_);
-        SetCurrentAnalysisKind(-1);
     }
 
     MessageEnvironment env;
@@ -121,7 +119,7 @@ TEST_F(RunMessageReportTest, AnACRunOnBehalfOfAnotherAnalysisNumbersItsFieldsAsT
     for (const Case& c : cases)
         EXPECT_EQ(MapOnBehalfField(c.field, c.code), c.mapped) << c.field << " code " << c.code;
 
-    SetCurrentAnalysisKind(1);
+    run.Context().SetAnalysisKind(1);
     analysis.onBehalfKind = 3;
     run.ReportRunMessageFmt(1, 4, 1, "", "Bad value.");
     EXPECT_EQ(run.place.analysisKind, 3);

@@ -5,7 +5,6 @@
 
 #include "../common/temp_dir.h"
 #include "../support/recording_presenter.h"
-#include "analysis/current_analysis.h"
 #include "circuit/circuit_doc.h"
 #include "netlist/line_dispatch.h"
 #include "netlist/run_object.h"
@@ -53,9 +52,9 @@ class ValueStatistics : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetCurrentAnalysisKind(0);
         run = doc.GetThread();
         ASSERT_NE(run, nullptr);
+        run->Context().SetAnalysisKind(0);
         schematic = dynamic_cast<CCirThread*>(run);
         ASSERT_NE(schematic, nullptr);
         ASSERT_EQ(run->InitLevels(), kStatusOk);
@@ -87,7 +86,6 @@ protected:
         FreeCurrentVariables();
         for (CDeviceHeader* header : run->deviceFamilies)
             header->DeleteDevices();
-        SetCurrentAnalysisKind(-1);
     }
 
     void Options(int rms, int average, int peak, int voltage)
@@ -128,7 +126,7 @@ TEST_F(ValueStatistics, WithEveryOptionOffNoTableIsMade)
 TEST_F(ValueStatistics, OutsideTransientRunsNothingIsPrepared)
 {
     Options(1, 1, 1, 1);
-    SetCurrentAnalysisKind(1);
+    run->Context().SetAnalysisKind(1);
     run->PrepareCurrentDisplay();
     EXPECT_EQ(CurrentVariables.Count(), 0);
     EXPECT_EQ(schematic->statisticsOptions[0], 0);

@@ -1,6 +1,5 @@
 #include "plots/expr_name_lists.h"
 
-#include "analysis/current_analysis.h"
 #include "circuit/circuit_records.h"
 #include "components/comp_kind_rows.h"
 #include "models/device_output_names.h"
@@ -139,14 +138,12 @@ protected:
     void SetUp() override
     {
         BuildExprFirstLetterIndex();
-        savedKind = GetCurrentAnalysisKind();
-        SetCurrentAnalysisKind(0);
+        run.Context().SetAnalysisKind(0);
         savedHooks = GetExprNameListHooks();
         SetExprNameListHooks({});
     }
     void TearDown() override
     {
-        SetCurrentAnalysisKind(savedKind);
         SetExprNameListHooks(savedHooks);
     }
 
@@ -187,13 +184,12 @@ protected:
     }
 
     CThread run;
-    int savedKind = -1;
     CExprNameListHooks savedHooks;
 };
 
 TEST_F(ExprNameLists, WithoutAnAnalysisOnlyRowsMarkedForNoAnalysisAreOffered)
 {
-    SetCurrentAnalysisKind(-1);
+    run.Context().SetAnalysisKind(-1);
     const std::vector<std::string> names = Items(kExprSelectAll);
     ASSERT_FALSE(names.empty());
     std::set<std::string> allowed;
@@ -205,7 +201,7 @@ TEST_F(ExprNameLists, WithoutAnAnalysisOnlyRowsMarkedForNoAnalysisAreOffered)
     EXPECT_TRUE(Contains(names, "GMIN"));   // simulation options are offered without analysis
     EXPECT_FALSE(Contains(names, "T"));     // time exists only in an analysis
 
-    SetCurrentAnalysisKind(0);
+    run.Context().SetAnalysisKind(0);
     EXPECT_TRUE(Contains(Items(kExprSelectAll), "T"));
 }
 
@@ -284,7 +280,7 @@ TEST_F(ExprNameLists, ConductanceOnlyInAcAndStabilityImpedanceInEveryKind)
     const int zOpcode = Row("Z").opcode;
     for (int kind = -1; kind <= 5; ++kind) {
         SCOPED_TRACE(kind);
-        SetCurrentAnalysisKind(kind);
+        run.Context().SetAnalysisKind(kind);
         EXPECT_EQ(Contains(Items(static_cast<uint64_t>(gOpcode)), "G(R1)"), kind == 1 || kind == 5);
         EXPECT_EQ(Contains(Items(static_cast<uint64_t>(zOpcode)), "Z(R1)"), kind >= 0);
     }
@@ -294,12 +290,12 @@ TEST_F(ExprNameLists, CompactMosfetCurrentsAreLeftOutOfAcLists)
 {
     AddPart("M1", kCompNmos, &run.deviceFamilies.bsim3);
     AddPart("M2", kCompNmos, &run.deviceFamilies.mosfet);
-    SetCurrentAnalysisKind(0);
+    run.Context().SetAnalysisKind(0);
     std::vector<std::string> items = Items(16);
     EXPECT_TRUE(Contains(items, "ID(M1)"));
     EXPECT_TRUE(Contains(items, "ID(M2)"));
     for (int kind : {1, 5}) {
-        SetCurrentAnalysisKind(kind);
+        run.Context().SetAnalysisKind(kind);
         items = Items(16);
         EXPECT_FALSE(Contains(items, "ID(M1)")) << kind;
         EXPECT_TRUE(Contains(items, "ID(M2)")) << kind;
@@ -405,7 +401,7 @@ TEST_F(ExprNameLists, EnergyAndPowerTotalsHaveMenuTexts)
     EXPECT_TRUE(Contains(Box(static_cast<uint64_t>(Row("EDT").opcode)), "EDT"));
 
     // A menu that would be empty is not made.
-    SetCurrentAnalysisKind(-1);
+    run.Context().SetAnalysisKind(-1);
     const CExprNameListing empty = run.ListExprNames(15, target, kExprListMenu, nullptr, 0, nullptr);
     EXPECT_EQ(empty.menu, nullptr);
     EXPECT_EQ(empty.count, 0);
@@ -483,9 +479,7 @@ TEST(DeviceOutputTexts, BsimNamesTakeTheModelParametersHelpText)
 
 TEST(ExprMenus, FunctionsMenuHasTheCategoriesInOrderWithRunningIds)
 {
-    const int saved = GetCurrentAnalysisKind();
-    SetCurrentAnalysisKind(0);
-    const CNameMenuHandle menu = BuildFunctionsMenu();
+    const CNameMenuHandle menu = BuildFunctionsMenu(kAnalysisTransient);
     ASSERT_NE(menu, nullptr);
     const std::vector<std::string> captions = ItemTexts(*menu);
     // The categories keep their group order (those without a function in this analysis drop out).
@@ -515,7 +509,6 @@ TEST(ExprMenus, FunctionsMenuHasTheCategoriesInOrderWithRunningIds)
         {"&Fourier", "HE"}, {"&Trigonometric", "ASIN"}, {"&Hyperbolic", "ASINH"},
     };
     EXPECT_EQ(breaks, expectedBreaks);
-    SetCurrentAnalysisKind(saved);
 }
 
 TEST(ExprMenus, GlobalSettingsPopupHoldsTheOptionVariables)

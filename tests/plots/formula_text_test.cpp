@@ -1,6 +1,5 @@
 #include "plots/formula_text.h"
 
-#include "analysis/current_analysis.h"
 #include "plots/document_macros.h"
 #include "expr/expr_compile.h"
 #include "expr/expr_symbols.h"
@@ -54,7 +53,6 @@ class FormulaText : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetCurrentAnalysisKind(-1);
         SetCircuitRunRoutine(RunOfDocument);
         g_documentRun = nullptr;
     }
@@ -62,7 +60,6 @@ protected:
     {
         SetCircuitRunRoutine(nullptr);
         SetDocumentMacroRoutine(nullptr);
-        SetCurrentAnalysisKind(-1);
         FreeExprSlots();
     }
 
@@ -218,7 +215,7 @@ TEST_F(FormulaText, TheDocumentsRunEvaluatesAndDigitalValuesShowAsStates)
     run.digitalStates = states;
     run.tstart = 0.125;
     g_documentRun = &run;
-    SetCurrentAnalysisKind(0);
+    run.Context().SetAnalysisKind(0);
     context.document = Document();
 
     struct Case {

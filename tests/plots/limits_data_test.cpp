@@ -2,7 +2,7 @@
 #include "plots/limits_data.h"
 
 #include "../support/recording_presenter.h"
-#include "analysis/current_analysis.h"
+#include "circuit/circuit_doc.h"
 #include "netlist/run_object.h"
 #include "plots/g2d_doc.h"
 
@@ -95,22 +95,24 @@ TEST(LimitFieldTable, LoadResistorDefaultsToTheOneTheDocumentKnows)
 
 TEST(LimitsTemplate, SelectionFollowsTheDocumentAndTheCurrentKind)
 {
+    // The kind that runs now is the one of the run of the document's circuit.
+    CCTDoc circuit{kDocSchematic};
+    CRunContext& running = circuit.GetThread()->Context();
     CG2DDoc doc;
+    doc.circuitDocument = &circuit;
     doc.analysisKind = 2;
     doc.probeMode = 4;
-    SetCurrentAnalysisKind(-1);
     int count = -1;
     EXPECT_EQ(doc.SelectLimitsTemplate(&count), doc.rangeTexts);
     EXPECT_EQ(count, 7);
     EXPECT_EQ(LimitsTemplate.templateId, 16077);
-    SetCurrentAnalysisKind(0);
+    running.SetAnalysisKind(0);
     doc.SelectLimitsTemplate(&count);
     EXPECT_EQ(count, 5);
     doc.analysisKind = 8;
     EXPECT_EQ(doc.SelectLimitsTemplate(&count), nullptr);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(LimitsTemplate.rangeTexts, nullptr);
-    SetCurrentAnalysisKind(-1);
 }
 
 TEST(RangeValues, CountsThePartsGivenAndSplitsOnlyAtTopLevelCommas)

@@ -1,6 +1,5 @@
 #include "netlist/value_eval.h"
 
-#include "analysis/current_analysis.h"
 #include "app/current_documents.h"
 #include "expr/expr_compile.h"
 #include "expr/expr_symbols.h"
@@ -51,7 +50,6 @@ class ValueEval : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetCurrentAnalysisKind(-1);
         CurrentCircuitDocument = nullptr;
         SetCircuitRunRoutine(RunOfCircuit);
         g_circuitRun = nullptr;
@@ -59,7 +57,6 @@ protected:
     }
     void TearDown() override
     {
-        SetCurrentAnalysisKind(-1);
         CurrentCircuitDocument = nullptr;
         SetCircuitRunRoutine(nullptr);
         FreeExprSlots();
@@ -312,7 +309,7 @@ TEST_F(ValueEval, ComplexValueTellsConstantsFromRunValues)
     CThread run;
     AddNodes(run);
     run.tstart = 1e-3;
-    SetCurrentAnalysisKind(0);
+    run.Context().SetAnalysisKind(0);
     struct Case {
         const char* text;
         int defineIndex;
@@ -353,7 +350,6 @@ protected:
     void SetUp() override
     {
         OutOfMemoryTest::SetUp();
-        SetCurrentAnalysisKind(-1);
     }
     void TearDown() override
     {
