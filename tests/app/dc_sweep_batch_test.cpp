@@ -76,6 +76,31 @@ TEST_F(DcSweepBatch, DividerFollowsTheSweptSourceExactly)
     }
 }
 
+// One batch runs a transient and then a DC sweep of the same circuit: each prints the kind of its
+// own analysis as ANALYSIS (0 transient, 2 DC), so the sweep never reads the transient's kind.
+TEST_F(DcSweepBatch, EachRunOfABatchPrintsTheKindOfItsOwnAnalysis)
+{
+    WriteBytes(dir / "circuit.cir", std::string(kDivider) +
+                                        ".PRINT TRAN V(OUT) ANALYSIS\n"
+                                        ".PRINT DC V(OUT) ANALYSIS\n"
+                                        ".TRAN 1M 2M\n"
+                                        ".DC V1 0 2 1\n"
+                                        ".END\n");
+    WriteBytes(dir / "runs.bat", "circuit.cir /T\ncircuit.cir /D\n");
+    ASSERT_EQ(testdoubles::RunBatchFile(dir, "runs.bat"), 0) << Report();
+    const struct {
+        const char* output;
+        double kind;
+        size_t points;
+    } runs[] = {{"circuit.TNO", 0.0, 3}, {"circuit.DNO", 2.0, 3}};
+    for (const auto& run : runs) {
+        const std::string text = Text(run.output);
+        const std::vector<ValueTable> tables = ParseTables(text);
+        ASSERT_EQ(tables.size(), 1u) << run.output << "\n" << text;
+        EXPECT_EQ(tables[0].Values("ANALYSIS"), std::vector<double>(run.points, run.kind)) << text;
+    }
+}
+
 // The values variable 1 takes for each form of range.
 TEST_F(DcSweepBatch, RangesGiveTheirValuesInOrder)
 {
