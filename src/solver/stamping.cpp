@@ -3,20 +3,26 @@
 #include "support/status_codes.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace {
 
-// Appends the element (row, col) of the active matrix to the active list.
-int Reserve(CLoadState& state, int row, int col)
+struct Cell {
+    int row;
+    int col;
+};
+
+// Appends the elements of the active matrix to the active list in order; the first failure stops.
+int Reserve(CLoadState& state, std::initializer_list<Cell> cells)
 {
     CSparseMatrix* matrix = state.activeMatrix ? state.activeMatrix->get() : nullptr;
     if (!matrix || !state.activeElements)
         return kStatusOutOfMemory;
-    CSparseElement* element = matrix->GetElement(row, col);
-    if (!element)
-        return kStatusOutOfMemory;
-    if (!state.activeElements->AddNew(&element->real))
-        return kStatusOutOfMemory;
+    for (const Cell& cell : cells) {
+        CSparseElement* element = matrix->GetElement(cell.row, cell.col);
+        if (!element || !state.activeElements->AddNew(&element->real))
+            return kStatusOutOfMemory;
+    }
     return kStatusOk;
 }
 
@@ -24,72 +30,36 @@ int Reserve(CLoadState& state, int row, int col)
 
 int GetMatrixElement(CLoadState& state, int row, int col)
 {
-    return Reserve(state, row, col);
+    return Reserve(state, {{row, col}});
 }
 
 int ReserveConductance(CLoadState& state, int a, int b, int c, int d)
 {
-    int status = Reserve(state, c, a);
-    if (status == kStatusOk)
-        status = Reserve(state, c, b);
-    if (status == kStatusOk)
-        status = Reserve(state, d, a);
-    if (status == kStatusOk)
-        status = Reserve(state, d, b);
-    return status;
+    return Reserve(state, {{c, a}, {c, b}, {d, a}, {d, b}});
 }
 
 int GetMatrixElementPair(CLoadState& state, int a, int b)
 {
-    int status = Reserve(state, a, b);
-    if (status == kStatusOk)
-        status = Reserve(state, b, a);
-    if (status == kStatusOk)
-        status = Reserve(state, a, a);
-    if (status == kStatusOk)
-        status = Reserve(state, b, b);
-    return status;
+    return Reserve(state, {{a, b}, {b, a}, {a, a}, {b, b}});
 }
 
 int ReserveBranch(CLoadState& state, int k, int p, int n)
 {
-    int status = Reserve(state, k, p);
-    if (status == kStatusOk)
-        status = Reserve(state, k, n);
-    if (status == kStatusOk)
-        status = Reserve(state, p, k);
-    if (status == kStatusOk)
-        status = Reserve(state, n, k);
-    return status;
+    return Reserve(state, {{k, p}, {k, n}, {p, k}, {n, k}});
 }
 
 int ReserveStamp(CLoadState& state, int type, int k, int p, int n, int q, int r)
 {
-    int status = kStatusOk;
     switch (type) {
     case kStampConductance:
         return ReserveConductance(state, p, n, q, r);
-    case kStampCccs:
-        status = ReserveBranch(state, k, p, n);
-        if (status == kStatusOk)
-            status = Reserve(state, q, k);
-        if (status == kStatusOk)
-            status = Reserve(state, r, k);
-        return status;
-    case kStampVcvs:
-        status = Reserve(state, k, p);
-        if (status == kStatusOk)
-            status = Reserve(state, k, n);
-        if (status == kStatusOk)
-            status = ReserveBranch(state, k, q, r);
-        return status;
-    case kStampCcvs:
-        status = ReserveBranch(state, k, p, n);
-        if (status == kStatusOk)
-            status = ReserveBranch(state, k + 1, q, r);
-        if (status == kStatusOk)
-            status = Reserve(state, k + 1, k);
-        return status;
+    case kStampCccs:   // the controlling branch, then the output pair's column of it
+        return Reserve(state, {{k, p}, {k, n}, {p, k}, {n, k}, {q, k}, {r, k}});
+    case kStampVcvs:   // the controlling pair on the branch row, then the output branch
+        return Reserve(state, {{k, p}, {k, n}, {k, q}, {k, r}, {q, k}, {r, k}});
+    case kStampCcvs:   // the controlling branch k, the output branch k + 1 and their coupling
+        return Reserve(state, {{k, p}, {k, n}, {p, k}, {n, k},
+                               {k + 1, q}, {k + 1, r}, {q, k + 1}, {r, k + 1}, {k + 1, k}});
     default:
         return kStatusOk;
     }
