@@ -54,17 +54,12 @@ void CThread::ClearIterationRecords()
 int CThread::Devices()
 {
     CMatrixSetUpState& state = engine.setUp;
-    const CDeviceLoadHooks& hooks = DeviceLoadHooks();
     CRunSectionTimer timer(runTimes, CRunTimeCounters::kLoad);
     try {
         if (state.matrixSize <= 0 && DigitalNodeCount() == 0)
             return kStatusOk;
         state.flags.operatingPointOrPseudoTransient = operatingPointFlag || state.pseudoTransient ? 1 : 0;
         ClearIterationRecords();
-        if (state.loadFlag && hooks.refreshRandomValues &&
-            (iterationMode == kIterateInitialTransient || iterationMode == kIteratePredictor ||
-             (operatingPointFlag && iterationCount == 0)))
-            hooks.refreshRandomValues(this);
         DeriveLoadFlags(*this, state);
         state.stepRatioCaps[0] = kNoStepRatioCap;
         state.stepRatioCaps[1] = 1.0;

@@ -4,7 +4,7 @@
 #pragma once
 #include "solver/integration.h"
 #include "engine/matrix_setup.h"
-#include "engine/nonconvergence.h"
+#include "solver/nonconvergence_table.h"
 
 struct CEngineRunState {
     CIntegrationState integration;

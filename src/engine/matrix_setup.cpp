@@ -1,7 +1,6 @@
 #include "engine/matrix_setup.h"
 
 #include "solver/run_matrix.h"
-#include "support/allocation.h"
 #include "netlist/run_driver.h"
 #include "netlist/run_object.h"
 #include "support/math_error.h"
@@ -39,12 +38,6 @@ constexpr int kBranchFamilies[] = {
     kFamilyTable3Source,    kFamilyTransmissionLine, kFamilyLossyLine,   kFamilyDac,
 };
 
-constexpr double kSmallConductanceFactor = 0.001;   // of GMIN, for the optional conductances
-constexpr int kDigErrDefaultLimit = 20;
-constexpr double kCapacitanceFloor = 1e-100;
-
-CDeviceLoadHooks g_loadHooks;
-
 // Calls op for every device of the family that has the part T.
 template <typename T, typename Op>
 void ForEachWith(CThread& run, int family, Op op)
@@ -68,36 +61,6 @@ bool SizeVector(std::vector<double>& vector, size_t size)
 } // namespace
 
 static_assert(std::size(LoadOrderFamilies) == kLoadOrderFamilyCount);
-
-CMatrixSetUpState::CMatrixSetUpState()
-{
-}
-
-CDeviceLoadHooks SetDeviceLoadHooks(const CDeviceLoadHooks& hooks)
-{
-    const CDeviceLoadHooks previous = g_loadHooks;
-    g_loadHooks = hooks;
-    return previous;
-}
-
-const CDeviceLoadHooks& DeviceLoadHooks()
-{
-    return g_loadHooks;
-}
-
-double FloorResistance(double value, double rmin)
-{
-    if (value == 0.0)
-        return rmin;
-    if (std::fabs(value) < rmin)
-        return value < 0.0 ? -rmin : rmin;
-    return value;
-}
-
-double FloorCapacitance(double value)
-{
-    return FloorResistance(value, kCapacitanceFloor);
-}
 
 void InstallMatrixSetUp()
 {
@@ -220,19 +183,6 @@ void CThread::BuildLoadOrder()
     }
 }
 
-void CThread::ClearForLoad(bool keepMatrix)
-{
-    CMatrixSetUpState& state = engine.setUp;
-    CSparseMatrix* matrix = ActiveMatrix();
-    if (!matrix)
-        return;
-    std::fill(state.rhs.begin(), state.rhs.end(), 0.0);
-    state.cursorIndex = 0;
-    state.overrun = 0;
-    if (!keepMatrix)
-        matrix->Clear();
-}
-
 int CThread::SetupAllDevices()
 {
     CMatrixSetUpState& state = engine.setUp;
@@ -347,182 +297,4 @@ int CThread::SetUp(int zeroSolution, std::unique_ptr<CSparseMatrix>& matrix, CEl
         TraceException(e, "CThread::SetUp");
         throw;
     }
-}
-
-// ---- reservation ----
-
-namespace {
-
-// Appends the element (row, col) of the active matrix to the active list.
-int Reserve(CThread& run, int row, int col)
-{
-    CMatrixSetUpState& state = run.engine.setUp;
-    CSparseMatrix* matrix = run.ActiveMatrix();
-    if (!matrix || !state.activeElements)
-        return kStatusOutOfMemory;
-    CSparseElement* element = matrix->GetElement(row, col);
-    if (!element)
-        return kStatusOutOfMemory;
-    if (!state.activeElements->AddNew(&element->real))
-        return kStatusOutOfMemory;
-    return kStatusOk;
-}
-
-} // namespace
-
-int CThread::GetMatrixElement(int row, int col)
-{
-    return Reserve(*this, row, col);
-}
-
-int CThread::ReserveConductance(int a, int b, int c, int d)
-{
-    int status = Reserve(*this, c, a);
-    if (status == kStatusOk)
-        status = Reserve(*this, c, b);
-    if (status == kStatusOk)
-        status = Reserve(*this, d, a);
-    if (status == kStatusOk)
-        status = Reserve(*this, d, b);
-    return status;
-}
-
-int CThread::GetMatrixElementPair(int a, int b)
-{
-    int status = Reserve(*this, a, b);
-    if (status == kStatusOk)
-        status = Reserve(*this, b, a);
-    if (status == kStatusOk)
-        status = Reserve(*this, a, a);
-    if (status == kStatusOk)
-        status = Reserve(*this, b, b);
-    return status;
-}
-
-int CThread::ReserveBranch(int k, int p, int n)
-{
-    int status = Reserve(*this, k, p);
-    if (status == kStatusOk)
-        status = Reserve(*this, k, n);
-    if (status == kStatusOk)
-        status = Reserve(*this, p, k);
-    if (status == kStatusOk)
-        status = Reserve(*this, n, k);
-    return status;
-}
-
-int CThread::ReserveStamp(int type, int k, int p, int n, int q, int r)
-{
-    int status = kStatusOk;
-    switch (type) {
-    case kStampConductance:
-        return ReserveConductance(p, n, q, r);
-    case kStampCccs:
-        status = ReserveBranch(k, p, n);
-        if (status == kStatusOk)
-            status = Reserve(*this, q, k);
-        if (status == kStatusOk)
-            status = Reserve(*this, r, k);
-        return status;
-    case kStampVcvs:
-        status = Reserve(*this, k, p);
-        if (status == kStatusOk)
-            status = Reserve(*this, k, n);
-        if (status == kStatusOk)
-            status = ReserveBranch(k, q, r);
-        return status;
-    case kStampCcvs:
-        status = ReserveBranch(k, p, n);
-        if (status == kStatusOk)
-            status = ReserveBranch(k + 1, q, r);
-        if (status == kStatusOk)
-            status = Reserve(*this, k + 1, k);
-        return status;
-    default:
-        return kStatusOk;
-    }
-}
-
-int CThread::ReserveExtraConductance(int a, int b)
-{
-    if (options.digerrdefault <= kDigErrDefaultLimit || !operatingPointFlag)
-        return kStatusOk;
-    return GetMatrixElementPair(a, b);
-}
-
-bool CElementList::AddNew(double* value)
-{
-    if (count == room) {
-        // Doubling keeps the copies of a large circuit's reservation linear in its size.
-        const int grown = room < 16 ? 16 : room * 2;
-        auto* larger = static_cast<double**>(MyRealloc(items, sizeof(double*) * static_cast<size_t>(grown)));
-        if (!larger)
-            return false;
-        items = larger;
-        room = grown;
-    }
-    items[count++] = value;
-    return true;
-}
-
-void CElementList::RemoveAll()
-{
-    MyFree(items);
-    items = nullptr;
-    count = 0;
-    room = 0;
-}
-
-// ---- stamping ----
-
-double* CThread::NextElement()
-{
-    CMatrixSetUpState& state = engine.setUp;
-    const int32_t at = state.cursorIndex++;
-    if (state.activeElements && at < state.activeElements->count)
-        return state.activeElements->items[at];
-    state.overrun = 1;
-    return &state.overrunSink;
-}
-
-void CThread::AddStamp(int type, double x)
-{
-    auto add = [this](std::initializer_list<double> values) {
-        for (const double value : values)
-            *NextElement() += value;
-    };
-    switch (type) {
-    case kStampConductance:
-        add({x, -x, -x, x});
-        break;
-    case kStampCccs:
-        add({1, -1, 1, -1, x, -x});
-        break;
-    case kStampVcvs:
-        add({-x, x, 1, -1, 1, -1});
-        break;
-    case kStampCcvs:
-        add({1, -1, 1, -1, 1, -1, 1, -1, -x});
-        break;
-    default:
-        break;
-    }
-}
-
-void CThread::AddSourceStamp(int k, double x)
-{
-    for (const double value : {1.0, -1.0, 1.0, -1.0})
-        *NextElement() += value;
-    std::vector<double>& rhs = engine.setUp.rhs;
-    if (k >= 0 && static_cast<size_t>(k) < rhs.size())
-        rhs[static_cast<size_t>(k)] += x;
-}
-
-void CThread::AddSmallConductance()
-{
-    if (options.digerrdefault <= kDigErrDefaultLimit || !operatingPointFlag)
-        return;
-    const double g = options.gmin * kSmallConductanceFactor;
-    for (const double value : {-g, -g, g, g})
-        *NextElement() += value;
 }

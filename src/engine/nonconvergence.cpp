@@ -123,27 +123,6 @@ bool IsOpenForWriting(const CTextFile* file)
 
 }  // namespace
 
-void CNonConvergenceTable::Note(CDeviceInstance* device, int kind, double value, double now)
-{
-    if (count >= kNonConvergenceRecordLimit)
-        return;
-    records[count++] = {.device = device, .node = -1, .value = value, .kind = kind};
-    time = now;
-}
-
-void CNonConvergenceTable::NoteNode(int node, double value, double now)
-{
-    if (count >= kNonConvergenceRecordLimit)
-        return;
-    records[count++] = {.device = nullptr, .node = node, .value = value, .kind = kNcNode};
-    time = now;
-}
-
-void NoteNonConvergence(CThread& run, CDeviceInstance* device, int kind, double value)
-{
-    run.engine.nonConvergence.Note(device, kind, value, run.time);
-}
-
 void NoteNonConvergenceNode(CThread& run, int node, double value)
 {
     run.engine.nonConvergence.NoteNode(node, value, run.time);

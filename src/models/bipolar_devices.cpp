@@ -4,11 +4,11 @@
 #include "components/comp_kind_rows.h"
 #include "solver/junction_charge.h"
 #include "solver/limiting.h"
-#include "engine/load_helpers.h"
-#include "engine/nonconvergence.h"
+#include "solver/load_helpers.h"
 #include "models/device_load_guard.h"
 #include "models/device_outputs.h"
 #include "models/device_support.h"
+#include "solver/nonconvergence_table.h"
 #include "models/model_record.h"
 #include "models/model_temperature.h"
 #include "models/model_types.h"
@@ -227,7 +227,7 @@ int CBipolarHeader::LoadDevices()
 
 int CBipolarHeader::LoadBipolar(CThread& run, CBipolarDevice& q)
 {
-    const CMatrixSetUpState& state = run.engine.setUp;
+    const CLoadState& state = run.engine.setUp;
     if (!(q.atTemperature.vt > 0))
         UpdateBipolarTemperature(run, q, run.temperature);
     const CBipolarParams& p = q.params;

@@ -17,7 +17,9 @@
 //   -> every branch into a local conductance block and right-hand side -> stamps in set-up order
 //   -> terminal currents and power from the voltages loaded with.
 #pragma once
-#include "engine/matrix_setup.h"
+#include "models/device_parts.h"
+#include "solver/integration.h"
+#include "solver/stamping.h"
 #include "models/bipolar_equations.h"
 #include "netlist/device_header.h"
 

@@ -2,7 +2,8 @@
 
 #include "circuit/circuit_records.h"
 #include "components/comp_kind_rows.h"
-#include "engine/nonconvergence.h"
+#include "models/device_support.h"
+#include "solver/nonconvergence_table.h"
 #include "models/device_load_guard.h"
 #include "models/switch_devices.h"
 #include "netlist/component_expand.h"

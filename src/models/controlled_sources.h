@@ -12,7 +12,9 @@
 // x are controlling voltages (E, G) or branch currents of named voltage sources (F, H). The load
 // linearises y around the present solution.
 #pragma once
-#include "engine/matrix_setup.h"
+#include "models/device_parts.h"
+#include "solver/integration.h"
+#include "solver/stamping.h"
 #include "netlist/control_sources.h"
 #include "netlist/device_header.h"
 

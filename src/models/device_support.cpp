@@ -16,6 +16,11 @@ int ReportGuardedException(CThread& run, const char* routine, CDeviceInstance* c
     return ReportException(&run, nullptr, std::current_exception(), current ? current->component : nullptr);
 }
 
+void NoteNonConvergence(CThread& run, CDeviceInstance* device, int kind, double value)
+{
+    run.engine.nonConvergence.Note(device, kind, value, run.time);
+}
+
 void AddRhsCurrent(CThread& run, int a, int b, double i)
 {
     std::vector<double>& rhs = run.engine.setUp.rhs;

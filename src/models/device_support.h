@@ -24,6 +24,10 @@ int GuardedLoad(CThread& run, const char* routine, CDeviceInstance*& current, Bo
 // (ground's entry is ignored by the solve).
 void AddRhsCurrent(CThread& run, int a, int b, double i);
 
+// Records a device's failure of the run's present iteration at the run's present time in the run's
+// non-convergence table (kind: NonConvergenceKind of solver/nonconvergence_table.h).
+void NoteNonConvergence(CThread& run, CDeviceInstance* device, int kind, double value);
+
 // Evaluates one value token with the symbols of the section and level. false when it does not
 // evaluate (result unchanged).
 bool EvaluateValueToken(CThread& run, const std::string& token, int section, int level, double& result);

@@ -3,11 +3,11 @@
 #include "circuit/circuit_records.h"
 #include "components/comp_kind_rows.h"
 #include "solver/junction_charge.h"
-#include "engine/load_helpers.h"
-#include "engine/nonconvergence.h"
+#include "solver/load_helpers.h"
 #include "models/device_load_guard.h"
 #include "models/device_outputs.h"
 #include "models/device_support.h"
+#include "solver/nonconvergence_table.h"
 #include "models/model_record.h"
 #include "models/model_temperature.h"
 #include "models/model_types.h"
@@ -94,7 +94,7 @@ int CDiodeHeader::LoadDevices()
 
 int CDiodeHeader::LoadDiode(CThread& run, CDiodeDevice& diode)
 {
-    const CMatrixSetUpState& state = run.engine.setUp;
+    const CLoadState& state = run.engine.setUp;
     if (!(diode.atTemperature.vt > 0))   // a load before any temperature update
         UpdateDiodeTemperature(run, diode, run.temperature);
     const CDiodeTemperatureValues& t = diode.atTemperature;

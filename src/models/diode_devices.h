@@ -10,7 +10,9 @@
 //   -> [charge and capacitance; companion current in transient work] -> convergence test
 //   -> right-hand side and stamps (series conductance, then junction), in set-up order.
 #pragma once
-#include "engine/matrix_setup.h"
+#include "models/device_parts.h"
+#include "solver/integration.h"
+#include "solver/stamping.h"
 #include "models/diode_equations.h"
 #include "netlist/device_header.h"
 

@@ -2,11 +2,11 @@
 
 #include "circuit/circuit_records.h"
 #include "components/comp_kind_rows.h"
-#include "engine/nonconvergence.h"
 #include "expr/derivative.h"
 #include "expr/expr_compile.h"
 #include "expr/rpn_header.h"
 #include "models/device_support.h"
+#include "solver/nonconvergence_table.h"
 #include "netlist/component_expand.h"
 #include "netlist/device_expressions.h"
 #include "netlist/device_family.h"
@@ -256,7 +256,7 @@ int CFunctionSourceHeader::LoadDevices()
 int CFunctionSourceHeader::LoadSource(CThread& run, CFunctionSourceDevice& source)
 {
     double* x = run.realSolution;
-    const CMatrixSetUpState& state = run.engine.setUp;
+    const CLoadState& state = run.engine.setUp;
 
     // The prediction of the last linearisation, for the convergence test.
     double predicted = source.value;

@@ -15,7 +15,9 @@
 // cannot be formed symbolically (an operation without a derivative rule) takes difference
 // quotients of the solution entries instead.
 #pragma once
-#include "engine/matrix_setup.h"
+#include "models/device_parts.h"
+#include "solver/integration.h"
+#include "solver/stamping.h"
 #include "netlist/device_header.h"
 
 #include <cstdint>

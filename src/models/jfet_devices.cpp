@@ -5,11 +5,11 @@
 #include "solver/integration.h"
 #include "solver/junction_charge.h"
 #include "solver/limiting.h"
-#include "engine/load_helpers.h"
-#include "engine/nonconvergence.h"
+#include "solver/load_helpers.h"
 #include "models/device_load_guard.h"
 #include "models/device_outputs.h"
 #include "models/device_support.h"
+#include "solver/nonconvergence_table.h"
 #include "models/model_record.h"
 #include "models/model_temperature.h"
 #include "models/model_types.h"
@@ -152,7 +152,7 @@ int CJfetHeader::LoadDevices()
 
 int CJfetHeader::LoadJfet(CThread& run, CJfetDevice& jfet)
 {
-    const CMatrixSetUpState& state = run.engine.setUp;
+    const CLoadState& state = run.engine.setUp;
     if (!(jfet.atTemperature.vt > 0))   // a load before any temperature update
         UpdateJfetTemperature(run, jfet, run.temperature);
     const CJfetTemperatureValues& t = jfet.atTemperature;

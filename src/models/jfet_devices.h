@@ -13,7 +13,9 @@
 //   -> convergence test -> terminal currents and power -> right-hand side and stamps (RD, RS, then
 //   the 3×3 block of gate, drain' and source'), in set-up order.
 #pragma once
-#include "engine/matrix_setup.h"
+#include "models/device_parts.h"
+#include "solver/integration.h"
+#include "solver/stamping.h"
 #include "models/jfet_equations.h"
 #include "netlist/device_header.h"
 

@@ -3,11 +3,11 @@
 #include "circuit/circuit_records.h"
 #include "components/comp_kind_rows.h"
 #include "solver/limiting.h"
-#include "engine/load_helpers.h"
-#include "engine/nonconvergence.h"
+#include "solver/load_helpers.h"
 #include "models/device_load_guard.h"
 #include "models/device_outputs.h"
 #include "models/device_support.h"
+#include "solver/nonconvergence_table.h"
 #include "models/model_record.h"
 #include "models/model_temperature.h"
 #include "models/model_types.h"
@@ -74,7 +74,7 @@ constexpr int kSeriesStamps = 4;
 
 // The reserved elements of the next n stamps, the cursor moved past them; null (and the overrun
 // mark set) when the list holds fewer.
-double* const* TakeElements(CMatrixSetUpState& state, int n)
+double* const* TakeElements(CLoadState& state, int n)
 {
     const int32_t at = state.cursorIndex;
     state.cursorIndex += n;
@@ -84,7 +84,7 @@ double* const* TakeElements(CMatrixSetUpState& state, int n)
     return nullptr;
 }
 
-void StampSeries(CMatrixSetUpState& state, double conductance)
+void StampSeries(CLoadState& state, double conductance)
 {
     if (double* const* e = TakeElements(state, kSeriesStamps)) {
         *e[0] += conductance;
@@ -217,7 +217,7 @@ int CMosfetHeader::LoadDevices()
 
 int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
 {
-    CMatrixSetUpState& state = run.engine.setUp;
+    CLoadState& state = run.engine.setUp;
     const CLoadFlags& flags = state.flags;
     if (!d.temperatureReady)
         UpdateDeviceTemperature(run, d, run.temperature);

@@ -17,7 +17,9 @@
 //   companion models in transient work] -> convergence test -> right-hand side and stamps in
 //   set-up order -> terminal currents and power.
 #pragma once
-#include "engine/matrix_setup.h"
+#include "models/device_parts.h"
+#include "solver/integration.h"
+#include "solver/stamping.h"
 #include "models/mos_equations.h"
 #include "netlist/device_header.h"
 

@@ -229,7 +229,7 @@ int CCapacitorHeader::SetupDevices()
 int CCapacitorHeader::LoadDevices()
 {
     CThread& run = *owner;
-    const CMatrixSetUpState& state = run.engine.setUp;
+    const CLoadState& state = run.engine.setUp;
     CIntegrationState& integration = run.engine.integration;
     const bool charges = state.flags.chargeNeeded && !integration.charges.empty();
     const bool transient = state.analysisMode == kAnalysisModeTransient;
@@ -347,7 +347,7 @@ int CInductorHeader::SetupDevices()
 int CInductorHeader::LoadDevices()
 {
     CThread& run = *owner;
-    const CMatrixSetUpState& state = run.engine.setUp;
+    const CLoadState& state = run.engine.setUp;
     CIntegrationState& integration = run.engine.integration;
     const bool fluxes = state.flags.chargeNeeded && !integration.charges.empty();
     const bool transient = state.analysisMode == kAnalysisModeTransient;

@@ -26,7 +26,9 @@
 //   inductor  ("IND"): V1 (0 V) then RS in series (nodes "_BAT", "_LC"), CP across
 //   capacitor ("CAP"): LS then RS in series (nodes "_IND", "_RES"), RP across
 #pragma once
-#include "engine/matrix_setup.h"
+#include "models/device_parts.h"
+#include "solver/integration.h"
+#include "solver/stamping.h"
 #include "netlist/device_header.h"
 
 #include <string>

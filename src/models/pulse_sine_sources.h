@@ -15,7 +15,9 @@
 // pulse period and, for a damped sine with RP, the restarts of the envelope are breakpoints; a
 // sine limits the step to a tenth of its period.
 #pragma once
-#include "engine/matrix_setup.h"
+#include "models/device_parts.h"
+#include "solver/integration.h"
+#include "solver/stamping.h"
 #include "netlist/device_header.h"
 
 #include <cstdint>

@@ -7,7 +7,9 @@
 //   V between p and n, branch k:  V(p) − V(n) = dc · factor     (I(k) flows from p through the source)
 //   I from p through the source to n:  rhs[p] −= dc · factor, rhs[n] += dc · factor
 #pragma once
-#include "engine/matrix_setup.h"
+#include "models/device_parts.h"
+#include "solver/integration.h"
+#include "solver/stamping.h"
 #include "expr/rpn_header.h"
 #include "models/source_waveforms.h"
 #include "netlist/device_header.h"

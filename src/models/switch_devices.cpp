@@ -2,8 +2,10 @@
 
 #include "circuit/circuit_records.h"
 #include "components/comp_kind_rows.h"
-#include "engine/matrix_setup.h"
-#include "engine/nonconvergence.h"
+#include "models/device_parts.h"
+#include "solver/stamping.h"
+#include "models/device_support.h"
+#include "solver/nonconvergence_table.h"
 #include "models/controlled_sources.h"
 #include "models/device_load_guard.h"
 #include "models/model_params.h"

@@ -5,7 +5,7 @@
 #include "netlist/analysis_kinds.h"
 #include "components/comp_kind_rows.h"
 #include "components/comp_kinds.h"
-#include "engine/matrix_setup.h"
+#include "models/device_parts.h"
 #include "expr/device_kinds.h"
 #include "expr/expr_compile.h"
 #include "models/controlled_sources.h"

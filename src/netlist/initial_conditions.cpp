@@ -5,7 +5,8 @@
 #include "netlist/analysis_kinds.h"
 
 #include "components/comp_kind_rows.h"
-#include "engine/matrix_setup.h"
+#include "models/device_parts.h"
+#include "solver/load_state.h"
 #include "netlist/define_messages.h"
 #include "netlist/digital_state_text.h"
 #include "netlist/run_object.h"

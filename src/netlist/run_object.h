@@ -755,22 +755,33 @@ public:
     // The set-up pass: the families of the load order reserve their elements. 0 or a status.
     int SetupAllDevices();
     void BuildLoadOrder();
+    // The reservation and stamping helpers of solver/stamping.h on this run's load state.
     // Zeroes the right-hand side, rewinds the cursor and (unless keepMatrix) clears the matrix.
-    void ClearForLoad(bool keepMatrix);
+    void ClearForLoad(bool keepMatrix) { ::ClearForLoad(engine.setUp, keepMatrix); }
     // Reservation helpers (set-up pass): each appends its elements to the active list. 0 or 15002.
-    int GetMatrixElement(int row, int col);
-    int ReserveConductance(int a, int b, int c, int d);
-    int GetMatrixElementPair(int a, int b);
-    int ReserveBranch(int k, int p, int n);
-    int ReserveStamp(int type, int k, int p, int n, int q, int r);
-    int ReserveExtraConductance(int a, int b);
+    int GetMatrixElement(int row, int col) { return ::GetMatrixElement(engine.setUp, row, col); }
+    int ReserveConductance(int a, int b, int c, int d) { return ::ReserveConductance(engine.setUp, a, b, c, d); }
+    int GetMatrixElementPair(int a, int b) { return ::GetMatrixElementPair(engine.setUp, a, b); }
+    int ReserveBranch(int k, int p, int n) { return ::ReserveBranch(engine.setUp, k, p, n); }
+    int ReserveStamp(int type, int k, int p, int n, int q, int r)
+    {
+        return ::ReserveStamp(engine.setUp, type, k, p, n, q, r);
+    }
+    // The pair for a small conductance at the operating point when DIGERRDEFAULT is above 20.
+    int ReserveExtraConductance(int a, int b)
+    {
+        return ::ReserveExtraConductance(engine.setUp, a, b, options.digerrdefault, operatingPointFlag != 0);
+    }
     // Stamping helpers (load pass): each adds into the elements at the cursor and moves it on.
-    void AddStamp(int type, double x);
-    void AddSourceStamp(int k, double x);
-    void AddSmallConductance();
+    void AddStamp(int type, double x) { ::AddStamp(engine.setUp, type, x); }
+    void AddSourceStamp(int k, double x) { ::AddSourceStamp(engine.setUp, k, x); }
+    void AddSmallConductance()
+    {
+        ::AddSmallConductance(engine.setUp, options.gmin, options.digerrdefault, operatingPointFlag != 0);
+    }
     // The element at the cursor, and the cursor moved past it. Past the end of the list the value
     // goes to a sink and the load is marked as overrunning its reservations.
-    double* NextElement();
+    double* NextElement() { return ::NextElement(engine.setUp); }
     void EvaluatePassiveValues();
     void KeepPassiveValues();
     // Loads every family once (the set-up pass reserves first). 0 or a status.

@@ -358,8 +358,6 @@ std::vector<std::string>* g_hookLog = nullptr;
 TEST_F(EngineRun, DigitalAndNodeConditionStepsFollowTheFamilies)
 {
     g_hookLog = &log;
-    CDeviceLoadHooks hooks;
-    hooks.refreshRandomValues = [](CThread*) { g_hookLog->push_back("random"); };
     // Families that act around the load: D-to-A levels before it, A-to-D inputs and relay
     // displays after it.
     testfamilies::WorkFamily dac, adc, relays;
@@ -380,7 +378,6 @@ TEST_F(EngineRun, DigitalAndNodeConditionStepsFollowTheFamilies)
     testfamilies::FamilySlot dacSlot{run, kFamilyDToA, dac};
     testfamilies::FamilySlot adcSlot{run, kFamilyAToD, adc};
     testfamilies::FamilySlot relaySlot{run, kFamilyRelay, relays};
-    const CDeviceLoadHooks saved = SetDeviceLoadHooks(hooks);
 
     // A node condition of 0.25 V on node 2 holds the divider's middle node (1e6 S to 0.25 V).
     CInitialCondition condition;
@@ -403,12 +400,14 @@ TEST_F(EngineRun, DigitalAndNodeConditionStepsFollowTheFamilies)
     EXPECT_DOUBLE_EQ(setUp.rhs[2], 1e6 * 0.25);
     EXPECT_EQ(State().stepRatioCaps[1], 0.5);
 
-    // A load pass at the operating point before the first iteration refreshes the random values.
+    // A load pass at the operating point: the same steps in the same order, and the condition holds
+    // the node. (The random values are the run's to refresh, before a case and before each time
+    // step's solve, never the load's: tests/engine/running_functions_run_test.cpp.)
     log.clear();
     run.operatingPointFlag = 1;
     run.iterationMode = kIterateFloating;
     ASSERT_EQ(LoadAndSolve(), 0);
-    EXPECT_EQ(log.front(), "random");
+    EXPECT_EQ(log, (std::vector<std::string>{"dac", "load Function Source", "load Resistor", "adc", "relays"}));
     EXPECT_NEAR(run.realSolution[2], 0.25, 1e-5);
     EXPECT_NEAR(run.realSolution[1], 1.25, 1e-5);
 
@@ -416,7 +415,6 @@ TEST_F(EngineRun, DigitalAndNodeConditionStepsFollowTheFamilies)
     run.iterationCount = 3;
     ASSERT_EQ(run.Devices(), 0);
     EXPECT_EQ(log.front(), "dac");
-    SetDeviceLoadHooks(saved);
     g_hookLog = nullptr;
 }
 
@@ -517,7 +515,7 @@ TEST(MatrixSetUp, PssChargeNeedsALoadPassAndAChargeList)
     EXPECT_EQ(state.flags.pssCharge, 0);
 }
 
-// Reserves one stamp of each type on a fresh matrix and loads it with x = 2.
+// A fresh 6 × 6 matrix as the run's active matrix (the stamps themselves: tests/solver/stamping_test.cpp).
 class StampTypes : public EngineRun {
 protected:
     void SetUp() override
@@ -530,86 +528,7 @@ protected:
         State().activeElements = &State().dcElements;
         State().rhs.assign(7, 0.0);
     }
-    // The elements the list holds, in order, as (row, col); the discard element as (0, 0).
-    std::vector<std::pair<int, int>> Reserved()
-    {
-        std::vector<std::pair<int, int>> cells;
-        for (const double* value : State().dcElements.Items()) {
-            if (value == &Matrix().GetElement(0, 0)->real) {
-                cells.emplace_back(0, 0);
-                continue;
-            }
-            for (int row = 1; row <= 6; ++row)
-                for (int col = 1; col <= 6; ++col)
-                    if (value == &Matrix().GetElement(row, col)->real)
-                        cells.emplace_back(row, col);
-        }
-        return cells;
-    }
-    std::vector<double> Loaded()
-    {
-        std::vector<double> values;
-        for (const double* value : State().dcElements.Items())
-            values.push_back(*value);
-        return values;
-    }
 };
-
-TEST_F(StampTypes, EachTypeReservesAndStampsItsElementsInOrder)
-{
-    using Cells = std::vector<std::pair<int, int>>;
-    struct Case {
-        int type;
-        Cells cells;
-        std::vector<double> values;
-    };
-    // k = 5, p = 1, n = 2, q = 3, r = 4.
-    const Case cases[] = {
-        {kStampConductance, {{3, 1}, {3, 2}, {4, 1}, {4, 2}}, {2, -2, -2, 2}},
-        {kStampCccs, {{5, 1}, {5, 2}, {1, 5}, {2, 5}, {3, 5}, {4, 5}}, {1, -1, 1, -1, 2, -2}},
-        {kStampVcvs, {{5, 1}, {5, 2}, {5, 3}, {5, 4}, {3, 5}, {4, 5}}, {-2, 2, 1, -1, 1, -1}},
-        {kStampCcvs,
-         {{5, 1}, {5, 2}, {1, 5}, {2, 5}, {6, 3}, {6, 4}, {3, 6}, {4, 6}, {6, 5}},
-         {1, -1, 1, -1, 1, -1, 1, -1, -2}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.type);
-        State().dcElements.RemoveAll();
-        Matrix().Clear();
-        ASSERT_EQ(run.ReserveStamp(c.type, 5, 1, 2, 3, 4), 0);
-        EXPECT_EQ(Reserved(), c.cells);
-        run.ClearForLoad(false);
-        run.AddStamp(c.type, 2.0);
-        EXPECT_EQ(Loaded(), c.values);
-        EXPECT_EQ(State().cursorIndex, State().dcElements.count);   // every reserved element was stamped
-        EXPECT_EQ(State().overrun, 0);
-    }
-    // Other types reserve and add nothing.
-    State().dcElements.RemoveAll();
-    EXPECT_EQ(run.ReserveStamp(7, 5, 1, 2, 3, 4), 0);
-    EXPECT_EQ(State().dcElements.count, 0);
-    run.ClearForLoad(false);
-    run.AddStamp(7, 2.0);
-    EXPECT_EQ(State().cursorIndex, 0);
-}
-
-TEST_F(StampTypes, PairBranchAndSourceStamps)
-{
-    ASSERT_EQ(run.GetMatrixElementPair(1, 2), 0);
-    ASSERT_EQ(run.ReserveBranch(5, 3, 0), 0);
-    // The branch's stamps at ground go to the discard element and still take their place.
-    EXPECT_EQ(Reserved(),
-              (std::vector<std::pair<int, int>>{{1, 2}, {2, 1}, {1, 1}, {2, 2}, {5, 3}, {0, 0}, {3, 5}, {0, 0}}));
-    run.ClearForLoad(false);
-    run.AddStamp(kStampConductance, 4.0);
-    run.AddSourceStamp(5, 1.5);
-    EXPECT_EQ(ValueAt(1, 2), 4.0);   // the pair's order: (a, b), (b, a), (a, a), (b, b)
-    EXPECT_EQ(ValueAt(2, 2), 4.0);
-    EXPECT_EQ(ValueAt(5, 3), 1.0);
-    EXPECT_EQ(ValueAt(3, 5), 1.0);
-    EXPECT_EQ(State().rhs[5], 1.5);
-    EXPECT_EQ(State().cursorIndex, State().dcElements.count);   // every reserved element was stamped
-}
 
 TEST_F(StampTypes, OptionalConductancesOnlyAboveDigErrDefaultAtTheOperatingPoint)
 {

@@ -169,3 +169,23 @@ TEST_F(RunningFunctionsRun, IntervalRandomsGetTheirBreakpoints)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RunningFunctionsRun, RandomValuesAreNewAtEveryTimeStep)
+{
+    // RND is drawn when the case starts (its operating point sees that value) and again before each
+    // time step's solve; the loads themselves never draw. So every stored point holds its own value.
+    Run("rnd\nV1 A 0 PWL(0 0 5U 1)\nR1 A 0 1K\n.TRAN 0.1U 5U\n.PRINT TRAN RND\n.END\n");
+    const std::vector<double> values = Column("RND");
+    ASSERT_GE(values.size(), 10u);
+    for (size_t i = 0; i < values.size(); ++i) {
+        EXPECT_GE(values[i], 0.0) << i;
+        EXPECT_LT(values[i], 1.0) << i;
+        if (i > 0) {
+            EXPECT_NE(values[i], values[i - 1]) << "point " << i;
+        }
+    }
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 // The family descriptors: parameter rows bind each record to one field of the family's parameter
 // struct, and the output tables answer both the device.variable lists and the instances.
+#include "engine/matrix_setup.h"
 #include "models/device_output_names.h"
 #include "models/bipolar_devices.h"
 #include "models/diode_devices.h"

@@ -11,11 +11,11 @@
 //       if (IntegratesCharges(setUp)) companion = ChargeCompanion(integration, state, C, initialPoint) }
 #pragma once
 #include "solver/integration.h"
-#include "engine/matrix_setup.h"
+#include "solver/load_state.h"
 
 enum class JunctionStart { kInitialConditions, kZero, kJunctionInit, kLastLoad, kSolution };
 
-inline JunctionStart JunctionStartOf(const CMatrixSetUpState& state, int iterationMode, bool off)
+inline JunctionStart JunctionStartOf(const CLoadState& state, int iterationMode, bool off)
 {
     if (!state.flags.solutionVoltages) {
         if (iterationMode == kIterateInitialTransient && state.uic)
@@ -30,13 +30,13 @@ inline JunctionStart JunctionStartOf(const CMatrixSetUpState& state, int iterati
 }
 
 // Charges are evaluated for transient work and for the capacitances the small-signal work reads.
-inline bool EvaluatesCharges(const CMatrixSetUpState& state)
+inline bool EvaluatesCharges(const CLoadState& state)
 {
     return state.flags.chargeNeeded || state.flags.capacitanceComputation;
 }
 
 // Charges are integrated in transient work, except at the operating point of a start with UIC.
-inline bool IntegratesCharges(const CMatrixSetUpState& state)
+inline bool IntegratesCharges(const CLoadState& state)
 {
     return state.analysisMode == kAnalysisModeTransient && !state.flags.transientOpWithUic;
 }

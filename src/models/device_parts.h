@@ -1,0 +1,59 @@
+// Per-instance parts the matrix set-up reads. A family's instance record derives from the ones it
+// needs beside CDeviceInstance; instances without them are left alone by the walks that read them
+// (engine/matrix_setup.h: numbering the branch unknowns, laying out the states, evaluating values).
+#pragma once
+#include <cmath>
+#include <cstdint>
+
+class CThread;
+
+// A device that owns branch unknowns (sources, inductors, controlled sources, lines).
+class CBranchUnknowns {
+public:
+    virtual ~CBranchUnknowns() = default;
+    // How many unknowns the device adds (its kind decides: 0, 1 or 2).
+    virtual int BranchUnknownCount() const = 0;
+    // The element whose branch an inductor shares; null when the device has its own.
+    virtual const CBranchUnknowns* TiedBranchOwner() const { return nullptr; }
+    // Called after the family is numbered: a polynomial source copies the branches of its
+    // controlling sources into its control table.
+    virtual void ResolveControlBranches() {}
+
+    int32_t branch = 0;   // first branch unknown; the second (if any) is branch + 1
+};
+
+// A device with charge and current states.
+class CStateOwner {
+public:
+    virtual ~CStateOwner() = default;
+    int32_t stateIndex = 0;   // index of slot 0 of the first state in the charge and current arrays
+};
+
+// A resistor, capacitor or inductor with an evaluated value.
+class CPassiveValue {
+public:
+    virtual ~CPassiveValue() = default;
+    // Evaluates the device's value text (stepping included) into value.
+    virtual void EvaluateValue(CThread& run) {}
+    // An inductor given by another element's branch is not evaluated.
+    virtual bool GivenByOtherElement() const { return false; }
+    // A mutual inductor evaluates its coupling here.
+    double value = 0.0;
+    double keptValue = 0.0;
+};
+
+// 0 becomes rmin; a magnitude below rmin becomes ±rmin with the value's sign.
+inline double FloorResistance(double value, double rmin)
+{
+    if (value == 0.0)
+        return rmin;
+    if (std::fabs(value) < rmin)
+        return value < 0.0 ? -rmin : rmin;
+    return value;
+}
+
+// The same with 1e-100 (capacitors and inductors).
+inline double FloorCapacitance(double value)
+{
+    return FloorResistance(value, 1e-100);
+}
