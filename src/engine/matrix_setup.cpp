@@ -3,7 +3,6 @@
 #include "analysis/current_analysis.h"
 #include "solver/run_matrix.h"
 #include "support/allocation.h"
-#include "netlist/run_driver.h"
 #include "netlist/run_object.h"
 #include "support/math_error.h"
 #include "support/status_codes.h"
@@ -98,16 +97,6 @@ double FloorResistance(double value, double rmin)
 double FloorCapacitance(double value)
 {
     return FloorResistance(value, kCapacitanceFloor);
-}
-
-void InstallMatrixSetUp()
-{
-    CRunEngineHooks hooks = RunEngineHooks();
-    hooks.setUpMatrix = [](CThread* run, int mode) {
-        CMatrixSetUpState& state = run->engine.setUp;
-        return run->SetUp(mode, state.dcMatrix, state.dcElements);
-    };
-    SetRunEngineHooks(hooks);
 }
 
 // ---- unknowns and states ----

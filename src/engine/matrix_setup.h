@@ -237,6 +237,3 @@ struct CDeviceLoadHooks {
 CDeviceLoadHooks SetDeviceLoadHooks(const CDeviceLoadHooks& hooks);
 const CDeviceLoadHooks& DeviceLoadHooks();
 
-// Installs CThread::SetUp as the run driver's matrix set-up (netlist/run_driver.h), on the DC pair
-// with the solution zeroed. Returns nothing; call once at start-up (the tests call it themselves).
-void InstallMatrixSetUp();

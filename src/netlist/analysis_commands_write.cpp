@@ -4,7 +4,7 @@
 #include "analysis/current_analysis.h"
 #include "netlist/dialect_rewrite.h"
 #include "netlist/if_stack.h"
-#include "netlist/run_driver.h"
+#include "netlist/script_run.h"
 #include "netlist/run_object.h"
 #include "netlist/spice_lines.h"
 #include "netlist/spice_translation.h"
