@@ -50,6 +50,8 @@ void CAnalysisSite::RestoreStartOptions(CThread&) {}
 void CAnalysisSite::StoreDistortionOperatingPoint(CThread&) {}
 void CAnalysisSite::WriteNumericOutput(CThread&, int) {}
 void CAnalysisSite::EndPlotCase(CThread&, int) {}
+
+void CAnalysisSite::CollectPrintedRowHeaders(int, std::vector<CRunHeaderRef>&) const {}
 void CAnalysisSite::RecordCircuitUndo(CThread&, const char*) {}
 void CAnalysisSite::MarkCircuitChanged(CThread&) {}
 

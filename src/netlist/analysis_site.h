@@ -8,8 +8,10 @@
 // method list untimed. A document overrides what it has; each default below says what it means.
 #pragma once
 #include <string>
+#include <vector>
 
 class CThread;
+struct CRunHeaderRef;
 struct COPMethodList;
 
 class CAnalysisSite {
@@ -129,6 +131,12 @@ public:
     virtual void WriteNumericOutput(CThread& run, int operatingPoint);
     // The end of a case with its status. Default: nothing to close.
     virtual void EndPlotCase(CThread& run, int status);
+
+    // ---- The running functions (engine/state_passes.cpp) ----
+    // Appends the compiled X and Y headers of the analysis's printed rows for the groups asked
+    // (kRunHeaderRowX, kRunHeaderRowY): every X first, then every Y, since a Y may read what its X
+    // computed. Default: no printed rows.
+    virtual void CollectPrintedRowHeaders(int groups, std::vector<CRunHeaderRef>& out) const;
 };
 
 // The site of a run with no analysis document behind it: every step as the defaults above say.

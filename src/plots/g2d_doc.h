@@ -239,6 +239,7 @@ public:
     // ResumePlotCurves are the analysis site's, their defaults succeed and do nothing).
     int PreparePlotCase(CThread& run) override;
     void EndPlotCase(CThread& run, int status) override;
+    void CollectPrintedRowHeaders(int groups, std::vector<CRunHeaderRef>& out) const override;
     // Every output point of a transient run, the operating point first: run.time and
     // run.realSolution (indexed by node number, 0 ground) hold the accepted point.
     void StoreAcceptedPoint(CThread& run) override;
