@@ -3,7 +3,6 @@
 #include "app/batch_run.h"
 #include "app/batch_runner.h"
 #include "circuit/circuit_doc.h"
-#include "engine/matrix_setup.h"
 #include "expr/derivative.h"
 #include "expr/derivative_compile.h"
 #include "expr/expr_compile.h"
@@ -14,7 +13,6 @@
 #include "netlist/component_expand.h"
 #include "netlist/generation_steps.h"
 #include "netlist/line_dispatch.h"
-#include "netlist/run_driver.h"
 #include "netlist/section_definitions.h"
 #include "netlist/support_services.h"
 #include "plots/expr_name_lists.h"
@@ -31,10 +29,6 @@ struct CoreService {
 };
 
 const CoreService kRequiredServices[] = {
-    {"netlist generation", [] { return RunEngineHooks().generate != nullptr; }},
-    {"model check", [] { return RunEngineHooks().checkModels != nullptr; }},
-    {"temperature update", [] { return RunEngineHooks().updateTemperature != nullptr; }},
-    {"matrix set-up", [] { return RunEngineHooks().setUpMatrix != nullptr; }},
     {"circuit text reader", [] { return CircuitTextReaderInstalled(); }},
     {"circuit runs", [] { return CircuitRunRoutineInstalled(); }},
     {"current run", [] { return CurrentRunRoutineInstalled(); }},
@@ -77,7 +71,6 @@ bool InstallCore(std::string* missing)
     InstallDeviceExpanders();
     InstallSourceTimeForms();
     InstallNetlistGeneration();
-    InstallMatrixSetUp();
     ConnectRunSlots();
     InstallCircuitBatchRunner();
     return CheckCoreServices(missing);

@@ -3,7 +3,7 @@
 #include "netlist/analysis_kinds.h"
 #include "app/current_documents.h"
 #include "circuit/circuit_doc.h"
-#include "netlist/run_driver.h"
+#include "engine/run_driver.h"
 #include "models/spice_sources.h"
 #include "netlist/run_object.h"
 #include "support/source_files.h"

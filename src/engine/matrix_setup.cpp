@@ -1,7 +1,6 @@
 #include "engine/matrix_setup.h"
 
 #include "solver/run_matrix.h"
-#include "netlist/run_driver.h"
 #include "netlist/run_object.h"
 #include "support/math_error.h"
 #include "support/status_codes.h"
@@ -61,16 +60,6 @@ bool SizeVector(std::vector<double>& vector, size_t size)
 } // namespace
 
 static_assert(std::size(LoadOrderFamilies) == kLoadOrderFamilyCount);
-
-void InstallMatrixSetUp()
-{
-    CRunEngineHooks hooks = RunEngineHooks();
-    hooks.setUpMatrix = [](CThread* run, int mode) {
-        CMatrixSetUpState& state = run->engine.setUp;
-        return run->SetUp(mode, state.dcMatrix, state.dcElements);
-    };
-    SetRunEngineHooks(hooks);
-}
 
 // ---- unknowns and states ----
 

@@ -54,6 +54,3 @@ struct CMatrixSetUpState : CLoadState {
     int32_t reservedNodeConditions = 0;
 };
 
-// Installs CThread::SetUp as the run driver's matrix set-up (netlist/run_driver.h), on the DC pair
-// with the solution zeroed. Returns nothing; call once at start-up (the tests call it themselves).
-void InstallMatrixSetUp();

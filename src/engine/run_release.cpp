@@ -14,22 +14,16 @@ constexpr int kSchematicDocument = 1;
 constexpr int kDynamicAcAnalysis = 6;
 constexpr int kClearingArraysText = 17909;
 
-CRunReleaseHooks g_releaseHooks;
+CRunReleaseSite g_defaultReleaseSite;
+CRunReleaseSite* g_releaseSite = nullptr;
 
 void FreeGeneratedData(CThread& run, int bits)
 {
     // What the dot commands of the generation collected goes with it: the next generation reads
     // its statements afresh (a second .TR is refused only within one generation).
     run.FreeDotCommandData();
-    if (g_releaseHooks.freeGenerated)
-        g_releaseHooks.freeGenerated(&run, bits);
-    else
-        run.DeleteAllDevices(false);
-}
-
-bool MainFrameBusy()
-{
-    return g_releaseHooks.mainFrameBusy && g_releaseHooks.mainFrameBusy();
+    RunReleaseSite().FreeGeneratedRecords(run, bits);
+    run.DeleteAllDevices(false);
 }
 
 template <typename T>
@@ -40,16 +34,23 @@ void FreeVector(std::vector<T>& vector)
 
 } // namespace
 
-CRunReleaseHooks SetRunReleaseHooks(const CRunReleaseHooks& hooks)
+bool CRunReleaseSite::MainFrameBusy() const { return false; }
+bool CRunReleaseSite::PendingAnalysisDocument() const { return false; }
+std::vector<CNodeValueRecord>* CRunReleaseSite::MainSectionValues(CThread&) { return nullptr; }
+void CRunReleaseSite::FreeGeneratedRecords(CThread&, int) {}
+void CRunReleaseSite::UpdateAnimatedParts(CThread&) {}
+void CRunReleaseSite::ReleaseGenerationData(CThread&) {}
+
+CRunReleaseSite* SetRunReleaseSite(CRunReleaseSite* site)
 {
-    const CRunReleaseHooks previous = g_releaseHooks;
-    g_releaseHooks = hooks;
+    CRunReleaseSite* previous = g_releaseSite;
+    g_releaseSite = site;
     return previous;
 }
 
-const CRunReleaseHooks& RunReleaseHooks()
+CRunReleaseSite& RunReleaseSite()
 {
-    return g_releaseHooks;
+    return g_releaseSite ? *g_releaseSite : g_defaultReleaseSite;
 }
 
 void CThread::DestroyMatrixAndList(std::unique_ptr<CSparseMatrix>& matrix, CElementList& elements)
@@ -71,14 +72,14 @@ void CThread::DestroyMatrixAndList()
 
 void CThread::UpdateSchematicValues(int releasing)
 {
-    const bool busy = MainFrameBusy();
+    CRunReleaseSite& site = RunReleaseSite();
+    const bool busy = site.MainFrameBusy();
     const bool mainRun = slotIndex == 0;
     const bool schematic = documentKind == kSchematicDocument;
     std::vector<CNodeValueRecord>* records = nullptr;
-    if (!busy && !(g_releaseHooks.pendingAnalysisDocument && g_releaseHooks.pendingAnalysisDocument()) &&
-        schematic && runSection >= 0 && runSection == FindMainSection() && mainRun &&
-        g_releaseHooks.mainSectionValues)
-        records = g_releaseHooks.mainSectionValues(this);
+    if (!busy && !site.PendingAnalysisDocument() && schematic && runSection >= 0 &&
+        runSection == FindMainSection() && mainRun)
+        records = site.MainSectionValues(*this);
 
     if (releasing) {
         // The records go aside while the generated data (their node table among them) are freed.
@@ -110,17 +111,16 @@ void CThread::UpdateSchematicValues(int releasing)
 void CThread::ReleaseRun(int full)
 {
     CMatrixSetUpState& state = engine.setUp;
+    CRunReleaseSite& site = RunReleaseSite();
     state.flags.operatingPointOrPseudoTransient = 0;
-    if (analysisDocument && documentKind == kSchematicDocument && slotIndex == 0 &&
-        g_releaseHooks.updateAnimatedParts && !MainFrameBusy())
-        g_releaseHooks.updateAnimatedParts(this);
+    if (analysisDocument && documentKind == kSchematicDocument && slotIndex == 0 && !site.MainFrameBusy())
+        site.UpdateAnimatedParts(*this);
     char text[64];
     GetResString(text, sizeof text, kClearingArraysText);
     GetPresenter().SetStatusText(text);
 
     state.loadOrderCount = 0;
-    if (g_releaseHooks.releaseGenerationData)
-        g_releaseHooks.releaseGenerationData(this);
+    site.ReleaseGenerationData(*this);
     ClearModelLists(-1);
 
     DestroyMatrixAndList();

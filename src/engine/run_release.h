@@ -5,8 +5,9 @@
 //       cache] -> schematic values kept (full, with a solution) and generated data freed
 //       -> every vector of the run freed, sizes 0 -> the families free their histories
 //
-// The steps that belong to other subsystems (generated netlist data, display objects, the
-// schematic's value records) are reached through CRunReleaseHooks.
+// The devices, matrices and vectors are freed here directly; what the application and the documents
+// keep of a run (the main frame, the schematic's value records and animated parts, the node table
+// and display records of the generation) is reached through the installed CRunReleaseSite.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -24,19 +25,28 @@ struct CNodeValueRecord {
     double values[2] = {};   // real value, or complex pair; a digital record holds the state in [0]
 };
 
-// A null hook is a step that does not exist yet. freeGenerated defaults to deleting the run's
-// devices (CThread::DeleteAllDevices).
-struct CRunReleaseHooks {
-    bool (*mainFrameBusy)() = nullptr;
+// What the release of a run asks of the application and the documents above the engine. The
+// defaults are those of a program without windows, and each is a true "nothing to do" there: no main
+// frame is busy, no analysis document is pending, no schematic shows values or animated parts, and
+// no document keeps records of the generation beside the run's devices. The windows install their
+// site (SetRunReleaseSite) when they exist.
+class CRunReleaseSite {
+public:
+    virtual ~CRunReleaseSite() = default;
+    // The main frame is busy (values are then not taken, the node table stays).
+    virtual bool MainFrameBusy() const;
     // The application holds a pending analysis document (values are then not taken).
-    bool (*pendingAnalysisDocument)() = nullptr;
+    virtual bool PendingAnalysisDocument() const;
     // The value records of the run's main section; null when it has none.
-    std::vector<CNodeValueRecord>* (*mainSectionValues)(CThread* run) = nullptr;
-    void (*freeGenerated)(CThread* run, int bits) = nullptr;
-    void (*updateAnimatedParts)(CThread* run) = nullptr;
-    // The run's random-value array, the temporary generation buffer, the display records of the
-    // run's objects and the analysis document's reference to the run's values.
-    void (*releaseGenerationData)(CThread* run) = nullptr;
+    virtual std::vector<CNodeValueRecord>* MainSectionValues(CThread& run);
+    // The generated data the documents keep of the run, by bits (kFreeAllGenerated,
+    // kFreeAllButNodeTable); the run's own devices are freed by the release itself.
+    virtual void FreeGeneratedRecords(CThread& run, int bits);
+    virtual void UpdateAnimatedParts(CThread& run);
+    // The display records of the run's objects and the analysis document's reference to the
+    // run's values.
+    virtual void ReleaseGenerationData(CThread& run);
 };
-CRunReleaseHooks SetRunReleaseHooks(const CRunReleaseHooks& hooks);
-const CRunReleaseHooks& RunReleaseHooks();
+// Installs the site (null: the defaults) and returns the previous one (null when none was).
+CRunReleaseSite* SetRunReleaseSite(CRunReleaseSite* site);
+CRunReleaseSite& RunReleaseSite();

@@ -8,12 +8,11 @@
 //   every accepted point:          commit pass -> history pass -> CommitExtremes
 //   every time point:              RefreshIntervalRandoms
 #include "netlist/analysis_kinds.h"
-#include "circuit/circuit_doc.h"
 #include "expr/rpn_header.h"
 #include "expr/rpn_opcodes.h"
+#include "netlist/analysis_site.h"
+#include "netlist/circuit_run.h"
 #include "netlist/run_object.h"
-#include "plots/g2d_doc.h"
-#include "plots/printed_rows.h"
 #include "support/fp_guard.h"
 #include "support/status_codes.h"
 
@@ -53,18 +52,7 @@ bool IntervalDividesTime(double interval, double t)
 void CThread::CollectRunHeaders(int groups, std::vector<CRunHeaderRef>& out) const
 {
     out.clear();
-    if (const CG2DDoc* document = GetAnalysisDoc()) {
-        // All X headers first, then all Y headers: a Y may read what its X computed.
-        for (const int group : {int{kRunHeaderRowX}, int{kRunHeaderRowY}}) {
-            if (!(groups & group))
-                continue;
-            for (const CPrintedRow& row : document->printedRows) {
-                CRPNHeader* header = group == kRunHeaderRowX ? row.xCode.get() : row.yCode.get();
-                if (header)
-                    out.push_back(CRunHeaderRef{header, nullptr, group});
-            }
-        }
-    }
+    Site().CollectPrintedRowHeaders(groups, out);
     if (groups & kRunHeaderMeasure)
         for (const CRunMeasureHeaders& record : measureHeaders)
             if (record.enabled)
@@ -170,7 +158,7 @@ void CThread::CopyRandomValues(const CThread& source)
 void CThread::RefreshRandomValues(int opcode)
 {
     if (slotIndex != 0 && opcode == kOpRndR && circuitDocument) {
-        if (const CThread* main = circuitDocument->GetThread(); main && main != this) {
+        if (const CThread* main = GetCircuitDocThread(circuitDocument); main && main != this) {
             CopyRandomValues(*main);
             return;
         }

@@ -7,7 +7,7 @@
 #include "netlist/run_object.h"
 #include "netlist/user_break.h"
 #include "platform/presenter.h"
-#include "plots/g2d_doc.h"
+#include "netlist/analysis_site.h"
 #include "support/math_error.h"
 #include "support/message_text.h"
 #include "support/res_string.h"
@@ -49,14 +49,11 @@ CMathErrorContext* GuardContext()
 }
 
 // Restores the limits a failed operating point may have raised: ITL1 to the run's saved value,
-// GMIN and PIVREL to the document's values of the run start.
-void RestoreRaisedLimits(CThread& run, const CG2DDoc* document)
+// GMIN and PIVREL to the analysis's values of the run start.
+void RestoreRaisedLimits(CThread& run)
 {
     run.options.itl1 = run.tranRun.savedItl1;
-    if (document) {
-        run.options.gmin = document->savedRunOptions.gmin;
-        run.options.pivrel = document->savedRunOptions.pivrel;
-    }
+    run.Site().RestoreStartOptions(run);
 }
 
 } // namespace
@@ -65,14 +62,13 @@ int CThread::PrepareTransientRun()
 {
     CTransientRunState& run = tranRun;
     CMatrixSetUpState& state = engine.setUp;
-    CG2DDoc* document = GetAnalysisDoc();
+    CAnalysisSite& site = Site();
     engine.integration.method = MethodGivenSwitch ? options.integrationMethod : TransientSettings.integrationMethod;
     if (run.periodicSteadyState && engine.integration.method != kIntegrationEuler)
         engine.integration.method = kIntegrationGear;
     if (slotIndex > 0) {
-        if (document)
-            if (const int status = document->ProcessLimits(this))
-                return status;
+        if (const int status = site.ProcessLimits(this))
+            return status;
         if (const int status = CalcTime(1, 0))
             return status;
     }
@@ -87,7 +83,7 @@ int CThread::PrepareTransientRun()
     SetTimeUnit();
     if (const int status = PrepareFamilyRun(*this))
         return status;
-    return document ? document->PreparePlotRun(*this) : kStatusOk;
+    return site.PreparePlotRun(*this);
 }
 
 int CThread::TransientThread()
@@ -96,7 +92,7 @@ int CThread::TransientThread()
     CTransientLoopState& loop = tranLoop;
     CMatrixSetUpState& state = engine.setUp;
     CIntegrationState& integration = engine.integration;
-    CG2DDoc* document = GetAnalysisDoc();
+    CAnalysisSite& site = Site();
     COperatingPointRetry& opRetry = Context().operatingPoint;
 
     const int32_t periodicRequest = run.periodicSteadyState;
@@ -147,14 +143,14 @@ int CThread::TransientThread()
                 run.caseTimes[0] = grid.runStart;
                 run.caseTimes[1] = tmax;
                 run.caseTimes[2] = tstart;
-                if (document && (status = document->PreparePlotCase(*this)) != kStatusOk) {
+                if ((status = site.PreparePlotCase(*this)) != kStatusOk) {
                     setupFailedFlag = 1;
                     guard.Leave();
                     return status;
                 }
                 operatingPointFlag = run.operatingPointOption;
                 run.stepMarker = 20;
-                if (document && (status = document->SetTimeStep(this)) != kStatusOk) {
+                if ((status = site.SetTimeStep(this)) != kStatusOk) {
                     setupFailedFlag = 1;
                     guard.Leave();
                     return status;
@@ -173,13 +169,13 @@ int CThread::TransientThread()
                 time = grid.runStart;
                 const int mode = newton.stateVariablesMode;
                 if (mode != kStateVariablesLeave && mode != kStateVariablesRetrace) {
-                    if (document && (status = document->EvaluatePlotExpressions(*this)) != kStatusOk) {
+                    if ((status = site.EvaluatePlotExpressions(*this)) != kStatusOk) {
                         setupFailedFlag = 1;
                         guard.Leave();
                         return status;
                     }
-                } else if (document) {
-                    document->ResumePlotCurves(*this);
+                } else {
+                    site.ResumePlotCurves(*this);
                 }
 
                 // Step 3: the breakpoints of the case.
@@ -266,7 +262,7 @@ int CThread::TransientThread()
                         loop.noOperatingPoint = 1;
                         opRetry.phase = 0;
                         run.retryRestart = 0;
-                        RestoreRaisedLimits(*this, document);
+                        RestoreRaisedLimits(*this);
                         // The limits are back at their values of the run start: nothing raised is
                         // left to write back into the circuit.
                         opRetry.appliedRetryPhase = 0;
@@ -283,7 +279,7 @@ int CThread::TransientThread()
                         return failRun(status);
                     }
                 } else if (status != kStatusOk) {
-                    RestoreRaisedLimits(*this, document);
+                    RestoreRaisedLimits(*this);
                     opRetry.appliedRetryPhase = 0;
                     if (run.caseCount > 1) {
                         ReportSkippedCase(&status, nullptr);
@@ -301,13 +297,12 @@ int CThread::TransientThread()
                     SaveAcceptedPoint();
                     if (realSolution)
                         run.operatingPoint.assign(realSolution, realSolution + state.matrixSize + 1);
-                    if (document && DistortionKind(analysisKind))
-                        document->StoreDistortionOperatingPoint(*this);
+                    if (DistortionKind(analysisKind))
+                        site.StoreDistortionOperatingPoint(*this);
                     if (run.freshMatrices) {
                         DestroyMatrixAndList(state.transientMatrix, state.transientElements);
                     }
-                    if (document)
-                        document->WriteNumericOutput(*this, 1);
+                    site.WriteNumericOutput(*this, 1);
 
                     // Step 8.
                     if (run.operatingPointOnly) {
@@ -363,8 +358,7 @@ int CThread::TransientThread()
                     if (realSolution && !run.operatingPoint.empty())
                         std::copy(run.operatingPoint.begin(), run.operatingPoint.end(), realSolution);
                     SaveAcceptedPoint();
-                    if (document)
-                        document->ResetCaseBranch(*this);
+                    site.ResetCaseBranch(*this);
                     time = grid.runStart;
                     loop.mathError = 0;
                     if ((status = SetUpBreakpoints()) != kStatusOk)
@@ -396,8 +390,7 @@ int CThread::TransientThread()
         const int mode = newton.stateVariablesMode;
         if (mode == kStateVariablesZero || mode == kStateVariablesRead)
             FreeFamilyHistories(*this);
-        if (document)
-            document->EndPlotCase(*this, status);
+        site.EndPlotCase(*this, status);
         guard.Leave();
         return status;
     } catch (std::exception& e) {

@@ -3,7 +3,7 @@
 
 #include "netlist/dialect_rewrite.h"
 #include "netlist/if_stack.h"
-#include "netlist/run_driver.h"
+#include "netlist/script_run.h"
 #include "netlist/run_object.h"
 #include "netlist/spice_lines.h"
 #include "netlist/spice_translation.h"

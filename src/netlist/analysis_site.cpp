@@ -1,6 +1,7 @@
 #include "netlist/analysis_site.h"
 
 #include "netlist/run_context.h"
+#include "netlist/run_object.h"
 
 int CAnalysisSite::EvaluateTimeRange(CThread*, double*, double*) { return 0; }
 int CAnalysisSite::SetDistortionLimits(CThread&, int) { return 0; }
@@ -33,6 +34,24 @@ bool CAnalysisSite::TimingMode(CThread&) { return false; }
 bool CAnalysisSite::SuppressesInfoPage() const { return false; }
 
 void CAnalysisSite::DropPlotExpressions(CThread&) {}
+int CAnalysisSite::ReRunGenerate(CThread* run, int) { return run ? run->GenerateThread() : 0; }
+int CAnalysisSite::RegenerationCheck(CThread*) { return 0; }
+int CAnalysisSite::SetupStepping(CThread*) { return 0; }
+int CAnalysisSite::ProcessLimits(CThread*) { return 0; }
+bool CAnalysisSite::OptimizerDrivesRuns() const { return false; }
+void CAnalysisSite::CountStartedRun() {}
+
+int CAnalysisSite::PreparePlotRun(CThread&) { return 0; }
+int CAnalysisSite::PreparePlotCase(CThread&) { return 0; }
+int CAnalysisSite::SetTimeStep(CThread*) { return 0; }
+int CAnalysisSite::EvaluatePlotExpressions(CThread&) { return 0; }
+void CAnalysisSite::ResumePlotCurves(CThread&) {}
+void CAnalysisSite::RestoreStartOptions(CThread&) {}
+void CAnalysisSite::StoreDistortionOperatingPoint(CThread&) {}
+void CAnalysisSite::WriteNumericOutput(CThread&, int) {}
+void CAnalysisSite::EndPlotCase(CThread&, int) {}
+
+void CAnalysisSite::CollectPrintedRowHeaders(int, std::vector<CRunHeaderRef>&) const {}
 void CAnalysisSite::RecordCircuitUndo(CThread&, const char*) {}
 void CAnalysisSite::MarkCircuitChanged(CThread&) {}
 

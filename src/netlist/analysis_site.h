@@ -8,8 +8,10 @@
 // method list untimed. A document overrides what it has; each default below says what it means.
 #pragma once
 #include <string>
+#include <vector>
 
 class CThread;
+struct CRunHeaderRef;
 struct COPMethodList;
 
 class CAnalysisSite {
@@ -89,9 +91,52 @@ public:
     // After the write-back: the circuit document is marked changed. Default: no circuit document.
     virtual void MarkCircuitChanged(CThread& run);
 
-    // ---- The run driver ----
+    // ---- The run driver (engine/run_driver.h) ----
     // Drops the run's compiled plot expressions. Default: none compiled.
     virtual void DropPlotExpressions(CThread& run);
+    // Generates the run's netlist again (mode 1: for sweep variable 2); 0 or a status. Default:
+    // the run's own generation (CThread::GenerateThread).
+    virtual int ReRunGenerate(CThread* run, int mode);
+    // The check that runs before the cases of a run; 0 or a status. Default: nothing to check.
+    virtual int RegenerationCheck(CThread* run);
+    // Sets up the stepping of the run's cases; 0 or a status. Default: no stepping.
+    virtual int SetupStepping(CThread* run);
+    // Prepares the analysis's plot rows for the run; 0 or a status. Default: no plot rows.
+    virtual int ProcessLimits(CThread* run);
+    // The optimizer drives the runs: no matrix set-up at generation, no run routine. Default: no.
+    virtual bool OptimizerDrivesRuns() const;
+    // A run routine starts on one of the analysis's runs. Default: no count kept.
+    virtual void CountStartedRun();
+
+    // ---- A transient run (engine/transient_run.cpp) ----
+    // The plot side of a run slot; 0 or a status. Default: no plots.
+    virtual int PreparePlotRun(CThread& run);
+    // The plot side of one case; 0 or a status. Default: no plots.
+    virtual int PreparePlotCase(CThread& run);
+    // The run's maximum step and first step from the analysis's "Maximum Time Step"; 0 or a
+    // status. Default: the run's own steps stand.
+    virtual int SetTimeStep(CThread* run);
+    // Evaluates the plot expressions at the operating point of a case; 0 or a status. Default: no
+    // plot expressions.
+    virtual int EvaluatePlotExpressions(CThread& run);
+    // A retraced case goes on with the curves it had. Default: no curves.
+    virtual void ResumePlotCurves(CThread& run);
+    // GMIN and PIVREL back to the analysis's values at the start of the run (after the retry phases
+    // raised them). Default: no analysis values; the run's own stand.
+    virtual void RestoreStartOptions(CThread& run);
+    // The operating point of a distortion analysis. Default: not kept.
+    virtual void StoreDistortionOperatingPoint(CThread& run);
+    // The operating-point section (operatingPoint 1) or the output of a finished case. Default: no
+    // numeric output.
+    virtual void WriteNumericOutput(CThread& run, int operatingPoint);
+    // The end of a case with its status. Default: nothing to close.
+    virtual void EndPlotCase(CThread& run, int status);
+
+    // ---- The running functions (engine/state_passes.cpp) ----
+    // Appends the compiled X and Y headers of the analysis's printed rows for the groups asked
+    // (kRunHeaderRowX, kRunHeaderRowY): every X first, then every Y, since a Y may read what its X
+    // computed. Default: no printed rows.
+    virtual void CollectPrintedRowHeaders(int groups, std::vector<CRunHeaderRef>& out) const;
 };
 
 // The site of a run with no analysis document behind it: every step as the defaults above say.

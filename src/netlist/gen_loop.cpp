@@ -7,7 +7,6 @@
 #include "circuit/circuit_records.h"
 #include "netlist/component_expand.h"
 #include "netlist/device_header.h"
-#include "netlist/run_driver.h"
 #include "netlist/run_object.h"
 #include "netlist/section_definitions.h"
 #include "netlist/user_break.h"
@@ -179,10 +178,5 @@ void CThread::UpdateDigitalDeviceMark()
 
 void InstallNetlistGeneration()
 {
-    CRunEngineHooks hooks = RunEngineHooks();
-    hooks.generate = [](CThread* run, int section, int flags) { return run->generate(section, flags); };
-    hooks.checkModels = [](CThread* run, double celsius) { return run->modchk(celsius); };
-    hooks.updateTemperature = [](CThread* run, double celsius) { return run->tmpupd(celsius); };
-    SetRunEngineHooks(hooks);
     SetCircuitTextReader([](CThread* run, int flags) { return run->ReadCircuitText(flags); });
 }

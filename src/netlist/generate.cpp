@@ -6,7 +6,6 @@
 #include "app/global_settings.h"
 #include "support/main_frame.h"
 #include "circuit/circuit_doc.h"
-#include "engine/run_release.h"
 #include "netlist/element_lines.h"
 #include "netlist/options_statement.h"
 #include "netlist/run_object.h"
@@ -38,8 +37,6 @@ CGenerationSteps g_steps;
 
 // ExpandMacros is told that it runs inside a generation.
 constexpr int kExpandInGeneration = 0x08;
-// Bits of the generated scratch data freed after a successful generation.
-constexpr int kFreeScratch = 0x21;
 constexpr int kPredictorVectors = 6;
 
 void ShowStatusText(int id)
@@ -324,9 +321,10 @@ int CThread::generate2(int flags)
         if (status != kStatusOk && !RunInProgress) {
             ReleaseRun(1);
             std::vector<double>().swap(predictorStore);
-        } else if (RunReleaseHooks().freeGenerated) {
-            RunReleaseHooks().freeGenerated(this, kFreeScratch);
         }
+        // Otherwise the scratch records of the generation (bits 0x21 of the generated data) would
+        // go; only the documents with windows keep such records beside the
+        // run, so without windows there is nothing to free here.
         AllocReserve();
 
         if (AcTypeRun())

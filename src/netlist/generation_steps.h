@@ -76,9 +76,8 @@ int CheckFloatingNodes(CThread& run, int checkOn);
 CGenerationSteps SetGenerationSteps(const CGenerationSteps& steps);
 const CGenerationSteps& GenerationSteps();
 
-// Installs the driver as the run driver's generate hook, with the model check and the temperature
-// update of the families, and the circuit-text reader of CThread::UpdateDefinitions. Called once at
-// start-up; calling it again changes nothing.
+// Installs the circuit-text reader of CThread::UpdateDefinitions (the generation reads the circuit's
+// text through it). Called once at start-up; calling it again changes nothing.
 void InstallNetlistGeneration();
 
 // The lines of generation warnings ("part: message" and CR LF each) collected in the main run; a

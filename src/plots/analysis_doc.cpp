@@ -1,7 +1,7 @@
 #include "plots/analysis_doc.h"
 
 #include "circuit/circuit_doc.h"
-#include "netlist/run_driver.h"
+#include "engine/run_driver.h"
 #include "netlist/run_object.h"
 #include "platform/tick_count.h"
 #include "support/status_codes.h"

@@ -470,8 +470,8 @@ int CG2DDoc::ApplySweepValue(CThread* run, int i, int* regenerated)
         if ((status = RebindSweepTargets(run)) != kStatusOk)
             return status;
     }
-    if (RunEngineHooks().freeDeviceTexts)
-        RunEngineHooks().freeDeviceTexts(run);
+    // Devices keep no texts of their own (models/device_instance.h): nothing to free before the
+    // model check.
     if ((status = run->modchk(run->temperature)) != kStatusOk)
         return status;
     return run->tmpupd(run->temperature);

@@ -2,6 +2,7 @@
 
 #include "circuit/circuit_doc.h"
 #include "netlist/family_walks.h"
+#include "netlist/script_run.h"
 #include "netlist/run_object.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"
@@ -35,6 +36,11 @@ int CG2DDoc::ReRunGenerate(CThread* run, int)
     if (!run)
         return kStatusOk;
     run->regenerationFlag = 0;
+    return GenerateSlot(run);
+}
+
+int CG2DDoc::GenerateSlot(CThread* run)
+{
     return run->GenerateThread();
 }
 
@@ -117,7 +123,7 @@ int CG2DDoc::GenerateThreads(SlotRoutineFn perSlot, void* argument)
         }
         if (!run->realSolution) {
             MessagesOff quiet(run->Context());
-            status = run->GenerateThread();
+            status = GenerateSlot(run);
             run->generationStatus = status;
             run->rebuildFlag = 0;
         }

@@ -6,7 +6,7 @@
 // base forms do nothing and succeed, except ReRunGenerate, which generates the run again.
 #pragma once
 #include "engine/dc_sweep.h"
-#include "netlist/run_driver.h"
+#include "engine/run_driver.h"
 #include "plots/analysis_doc.h"
 #include "plots/analysis_limits.h"
 #include "results/branch_records.h"
@@ -56,14 +56,16 @@ public:
 
     // ---- The analysis's own steps ----
     // Regenerates the netlist of a run (and sets up the next stepped run); 0 or a status.
-    virtual int ReRunGenerate(CThread* run, int mode);
-    // The check that runs before a case; 0 or a status.
-    virtual int RegenerationCheck(CThread* run) { return 0; }
+    int ReRunGenerate(CThread* run, int mode) override;
+    // Generates a run of a slot (CThread::GenerateThread); GenerateThreads and ReRunGenerate take it.
+    virtual int GenerateSlot(CThread* run);
+    // RegenerationCheck, SetupStepping and ProcessLimits(run) are the analysis site's (their
+    // defaults succeed); the window work overrides them.
+    using CAnalysisSite::ProcessLimits;
     // Sets up one case; 0 or a status.
     virtual int SetupCase(CThread* run, bool monteCarlo, bool firstStep) { return 0; }
-    virtual int SetupStepping(CThread* run) { return 0; }
-    // Prepares the analysis's plot rows for the run; 0 or a status.
-    virtual int ProcessLimits(CThread* run) { return 0; }
+    bool OptimizerDrivesRuns() const override { return optimizerRun != 0; }
+    void CountStartedRun() override { ++batchCount; }
     virtual void NextStepValue() {}
     virtual bool IsMonteCarloRun() const { return monteCarloEnabled; }
     // Closes the branch records of the case.
@@ -211,7 +213,9 @@ public:
     void RecordCircuitUndo(CThread& run, const char* title) override;
     void MarkCircuitChanged(CThread& run) override;
     // The run's maximum step and first step from "Maximum Time Step". 0 or a status.
-    int SetTimeStep(CThread* run);
+    int SetTimeStep(CThread* run) override;
+    // GMIN and PIVREL back to their values at the start of the run (savedRunOptions).
+    void RestoreStartOptions(CThread& run) override;
 
     // Steps of the plot windows, stepping, Monte Carlo, snapshots and numeric output around a
     // transient run. The base forms do nothing and succeed; the subsystems that own them override.
@@ -231,12 +235,11 @@ public:
     virtual int PreparePlotWindows() { return 0; }
     virtual void PrepareDistortion() {}
     virtual int SetupTHDNNoise() { return 0; }
-    // The plot side of a run slot, of one case, and its end.
-    virtual int PreparePlotRun(CThread& run) { return 0; }
-    virtual int PreparePlotCase(CThread& run);
-    virtual int EvaluatePlotExpressions(CThread& run) { return 0; }
-    virtual void ResumePlotCurves(CThread& run) {}
-    virtual void EndPlotCase(CThread& run, int status);
+    // The plot side of a case and its end (PreparePlotRun, EvaluatePlotExpressions and
+    // ResumePlotCurves are the analysis site's, their defaults succeed and do nothing).
+    int PreparePlotCase(CThread& run) override;
+    void EndPlotCase(CThread& run, int status) override;
+    void CollectPrintedRowHeaders(int groups, std::vector<CRunHeaderRef>& out) const override;
     // Every output point of a transient run, the operating point first: run.time and
     // run.realSolution (indexed by node number, 0 ground) hold the accepted point.
     void StoreAcceptedPoint(CThread& run) override;
@@ -244,9 +247,9 @@ public:
     void ResetCaseBranch(CThread& run) override;
     // Removes the last count points the run stored in the present case.
     virtual void RemoveLastPoints(CThread& run, int count) {}
-    // The operating-point section (operatingPoint 1) or the output of a finished case.
-    virtual void WriteNumericOutput(CThread& run, int operatingPoint) {}
-    virtual void StoreDistortionOperatingPoint(CThread& run) {}
+    // WriteNumericOutput(run, operatingPoint) and StoreDistortionOperatingPoint are the analysis
+    // site's (their defaults write and store nothing).
+    using CAnalysisSite::WriteNumericOutput;
     virtual void FinishPlots(int* status) {}
     virtual void ResetPlotRanges() {}
     // The end-of-run handling: the main run writes back the options its restarts raised. Returns the

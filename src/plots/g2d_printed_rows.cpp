@@ -4,6 +4,7 @@
 
 #include "circuit/circuit_doc.h"
 #include "engine/transient_grid.h"
+#include "expr/run_header_lists.h"
 #include "netlist/run_object.h"
 #include "plots/analysis_limits.h"
 #include "plots/plot.h"
@@ -163,6 +164,19 @@ int CG2DDoc::PreparePrintedRows(CThread& run)
     waveforms.BeginBranch(nullptr);
     printedBranchOpen = 1;
     return kStatusOk;
+}
+
+void CG2DDoc::CollectPrintedRowHeaders(int groups, std::vector<CRunHeaderRef>& out) const
+{
+    for (const int group : {int{kRunHeaderRowX}, int{kRunHeaderRowY}}) {
+        if (!(groups & group))
+            continue;
+        for (const CPrintedRow& row : printedRows) {
+            CRPNHeader* header = group == kRunHeaderRowX ? row.xCode.get() : row.yCode.get();
+            if (header)
+                out.push_back(CRunHeaderRef{header, nullptr, group});
+        }
+    }
 }
 
 int CG2DDoc::PreparePlotCase(CThread& run)

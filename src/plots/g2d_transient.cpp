@@ -88,6 +88,12 @@ int CG2DDoc::EvaluateTimeRange(CThread* run, double* tmax, double* printStart)
     return kStatusOk;
 }
 
+void CG2DDoc::RestoreStartOptions(CThread& run)
+{
+    run.options.gmin = savedRunOptions.gmin;
+    run.options.pivrel = savedRunOptions.pivrel;
+}
+
 int CG2DDoc::SetTimeStep(CThread* run)
 {
     CTimeStepRequest request;

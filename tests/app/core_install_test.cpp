@@ -4,7 +4,6 @@
 #include "app/core_install.h"
 #include "expr/derivative.h"
 #include "expr/rpn_eval_frame.h"
-#include "netlist/run_driver.h"
 #include "netlist/section_definitions.h"
 
 #include <gtest/gtest.h>
@@ -25,12 +24,6 @@ TEST(CoreInstall, AMissingServiceIsNamedAndInstallingAgainRestoresIt)
         const char* service;
         std::function<void()> remove;
     } cases[] = {
-        {"netlist generation",
-         [] {
-             CRunEngineHooks hooks = RunEngineHooks();
-             hooks.generate = nullptr;
-             SetRunEngineHooks(hooks);
-         }},
         {"circuit text reader", [] { SetCircuitTextReader(nullptr); }},
         {"derivative compiler", [] { g_compileForDerivative = nullptr; }},
         {"batch circuit runner", [] { SetBatchCircuitRunner(nullptr); }},

@@ -24,7 +24,7 @@
 #include "netlist/generation_steps.h"
 #include "netlist/initial_conditions.h"
 #include "netlist/line_dispatch.h"
-#include "netlist/run_driver.h"
+#include "engine/run_driver.h"
 #include "netlist/run_object.h"
 #include "netlist/user_break.h"
 #include "plots/g2d_doc.h"

@@ -2,7 +2,7 @@
 
 #include "solver/sparse_matrix.h"
 #include "netlist/initial_conditions.h"
-#include "netlist/run_driver.h"
+#include "engine/run_driver.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
 
@@ -607,18 +607,16 @@ TEST_F(ReservationMemory, ReservationWithoutMemoryReturnsInsufficientMemory)
     resistors.DeleteDevices();
 }
 
-TEST_F(EngineRun, RunDriverHookSetsUpTheDcMatrix)
+TEST_F(EngineRun, RunDriverSetsUpTheDcMatrix)
 {
-    const CRunEngineHooks saved = RunEngineHooks();
-    ASSERT_NE(RunEngineHooks().setUpMatrix, nullptr);
     SetNodeCount(run, 2);
     resistors.Add(1, 2, 1000.0);
     resistors.Add(2, 0, 1000.0);
     currents.Add(0, 1, 1e-3);
-    EXPECT_EQ(RunEngineHooks().setUpMatrix(&run, 1), 0);
+    CRunGenerationSteps steps;
+    EXPECT_EQ(steps.SetUpMatrix(run, 1), 0);
     EXPECT_NE(State().dcMatrix, nullptr);
     EXPECT_EQ(State().activeElements, &State().dcElements);
-    SetRunEngineHooks(saved);
 }
 
 } // namespace

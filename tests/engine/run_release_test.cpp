@@ -24,30 +24,26 @@ public:
     std::vector<std::string> statusTexts;
 };
 
-// What the release hooks saw.
-struct ReleaseRecorder {
+// What the release asked of the application and the documents.
+class ReleaseRecorder : public CRunReleaseSite {
+public:
+    bool MainFrameBusy() const override { return busy; }
+    std::vector<CNodeValueRecord>* MainSectionValues(CThread&) override { return &records; }
+    void FreeGeneratedRecords(CThread&, int bits) override { freedBits.push_back(bits); }
+    void UpdateAnimatedParts(CThread&) override { ++animatedUpdates; }
+
     std::vector<int> freedBits;
     std::vector<CNodeValueRecord> records;
     bool busy = false;
     int animatedUpdates = 0;
 };
-ReleaseRecorder* g_recorder = nullptr;
 
 class RunRelease : public ::testing::Test {
 protected:
     RunRelease()
     {
         SetPresenter(&presenter);
-        g_recorder = &recorder;
-        CRunReleaseHooks hooks;
-        hooks.mainFrameBusy = [] { return g_recorder->busy; };
-        hooks.mainSectionValues = [](CThread*) { return &g_recorder->records; };
-        hooks.freeGenerated = [](CThread* run, int bits) {
-            g_recorder->freedBits.push_back(bits);
-            run->DeleteAllDevices(false);
-        };
-        hooks.updateAnimatedParts = [](CThread*) { ++g_recorder->animatedUpdates; };
-        savedHooks = SetRunReleaseHooks(hooks);
+        savedSite = SetRunReleaseSite(&recorder);
 
         run.ApplyOptionDefaults(false);
         run.documentKind = 1;   // a schematic's main run on its main section
@@ -56,8 +52,7 @@ protected:
     }
     ~RunRelease() override
     {
-        SetRunReleaseHooks(savedHooks);
-        g_recorder = nullptr;
+        SetRunReleaseSite(savedSite);
         resistors.DeleteDevices();
         currents.DeleteDevices();
     }
@@ -106,7 +101,7 @@ protected:
     testdoubles::MessageEnvironment messages;
     StatusPresenter presenter;
     ReleaseRecorder recorder;
-    CRunReleaseHooks savedHooks;
+    CRunReleaseSite* savedSite = nullptr;
     CThread run;
     ResistorFamily resistors;
     CurrentSourceFamily currents;
@@ -144,6 +139,18 @@ TEST_F(RunRelease, ReleaseFreesMatricesVectorsAndDevicesAndTheRunCanBeSetUpAgain
 
     SolveDivider();
     EXPECT_NEAR(run.realSolution[1], 2.0, 1e-12);
+}
+
+TEST_F(RunRelease, WithoutWindowsTheReleaseFreesTheDevicesAndTakesNoValues)
+{
+    SetRunReleaseSite(nullptr);   // the program without windows installs no site
+    SolveDivider();
+    run.ReleaseRun(1);
+    ExpectEverythingFreed();
+    EXPECT_EQ(resistors.count, 0);
+    EXPECT_EQ(currents.count, 0);
+    EXPECT_TRUE(recorder.freedBits.empty());
+    EXPECT_TRUE(recorder.records.empty());
 }
 
 TEST_F(RunRelease, ReleaseForgetsWhatTheDotCommandsOfTheGenerationKept)

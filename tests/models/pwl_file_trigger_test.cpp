@@ -15,7 +15,7 @@
 #include "netlist/device_expressions.h"
 #include "netlist/generation_steps.h"
 #include "netlist/line_dispatch.h"
-#include "netlist/run_driver.h"
+#include "engine/run_driver.h"
 #include "netlist/run_object.h"
 #include "support/source_files.h"
 #include "netlist/user_break.h"

@@ -4,7 +4,7 @@
 
 #include "../support/recording_presenter.h"
 #include "netlist/line_dispatch.h"
-#include "netlist/run_driver.h"
+#include "netlist/script_run.h"
 #include "netlist/run_object.h"
 #include "netlist/spice_lines.h"
 #include "plots/g2d_doc.h"

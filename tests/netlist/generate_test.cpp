@@ -16,7 +16,7 @@
 #include "netlist/component_expand.h"
 #include "netlist/device_expressions.h"
 #include "netlist/line_dispatch.h"
-#include "netlist/run_driver.h"
+#include "engine/run_driver.h"
 #include "netlist/run_object.h"
 #include "plots/g2d_doc.h"
 #include "support/message_delivery.h"
@@ -364,18 +364,13 @@ TEST_F(Generation, OnlyDigitalFamiliesMakeTheRunDigital)
     EXPECT_EQ(run->hasDigitalDevices, 0);
 }
 
-// ---- the run driver's hooks ----
+// ---- the run driver ----
 
-TEST_F(Generation, TheRunDriverGeneratesThroughTheInstalledHooks)
+TEST_F(Generation, TheRunDriverGeneratesTheRunsNetlist)
 {
-    const CRunEngineHooks previous = RunEngineHooks();
-    EXPECT_NE(RunEngineHooks().generate, nullptr);
-    EXPECT_NE(RunEngineHooks().checkModels, nullptr);
-    EXPECT_NE(RunEngineHooks().updateTemperature, nullptr);
     SetText("driver\nV1 1 0 DC 1\nR1 1 0 1K\n.END\n");
     EXPECT_EQ(run->GenerateThread(), kStatusOk) << Messages();
     EXPECT_EQ(g_expanded.size(), 2u);
-    SetRunEngineHooks(previous);
     SetCircuitTextReader(nullptr);
 }
 

@@ -14,7 +14,7 @@
 #include "netlist/define_table.h"
 #include "netlist/generation_steps.h"
 #include "netlist/line_dispatch.h"
-#include "netlist/run_driver.h"
+#include "engine/run_driver.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
 

@@ -16,7 +16,7 @@
 #include "netlist/generation_steps.h"
 #include "netlist/line_dispatch.h"
 #include "netlist/macro_expand.h"
-#include "netlist/run_driver.h"
+#include "engine/run_driver.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
 

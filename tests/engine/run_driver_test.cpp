@@ -3,7 +3,8 @@
 #include "circuit/circuit_doc.h"
 #include "netlist/circuit_run.h"
 #include "support/current_run.h"
-#include "netlist/run_driver.h"
+#include "engine/run_driver.h"
+#include "netlist/script_run.h"
 #include "netlist/run_object.h"
 #include "platform/tick_count.h"
 #include "plots/g2d_doc.h"
@@ -19,39 +20,50 @@
 
 namespace {
 
-// What the engine hooks saw, in order.
+// What the generation steps and the analysis saw, in order.
 std::vector<std::string> g_steps;
 int g_generateStatus = 0;
 bool g_generateThrows = false;
 int g_messagesDuringGenerate = -1;
 
-int Generate(CThread* run, int section, int flags)
+// The generation's steps, recorded instead of generating a netlist.
+class RecordingSteps : public CRunGenerationSteps {
+public:
+    int Generate(CThread& run, int section, int flags) override
+    {
+        g_steps.push_back("generate " + std::to_string(run.slotIndex) + " section " + std::to_string(section) +
+                          " flags " + std::to_string(flags) + " ignored " +
+                          std::to_string(run.analysisCommandsIgnored));
+        g_messagesDuringGenerate = run.Context().messagesPermitted;
+        if (g_generateThrows)
+            throw std::runtime_error("netlist exploded");
+        if (g_generateStatus == 0)
+            run.AllocSolutionVectors(3, 0);
+        return g_generateStatus;
+    }
+    int CheckModels(CThread&, double temperature) override
+    {
+        g_steps.push_back("modchk " + std::to_string(static_cast<int>(temperature)));
+        return 0;
+    }
+    int UpdateTemperature(CThread&, double temperature) override
+    {
+        g_steps.push_back("tmpupd " + std::to_string(static_cast<int>(temperature)));
+        return 0;
+    }
+    int SetUpMatrix(CThread& run, int mode) override
+    {
+        g_steps.push_back("setup " + std::to_string(mode) + " pending " + std::to_string(run.setUpPending) +
+                          " nesting " + std::to_string(GlobalMathErrorContext.nesting));
+        return 0;
+    }
+};
+RecordingSteps g_recordingSteps;
+
+// A generation of the run with the recorded steps.
+int RecordedGeneration(CThread& run)
 {
-    g_steps.push_back("generate " + std::to_string(run->slotIndex) + " section " + std::to_string(section) +
-                      " flags " + std::to_string(flags) + " ignored " +
-                      std::to_string(run->analysisCommandsIgnored));
-    g_messagesDuringGenerate = run->Context().messagesPermitted;
-    if (g_generateThrows)
-        throw std::runtime_error("netlist exploded");
-    if (g_generateStatus == 0)
-        run->AllocSolutionVectors(3, 0);
-    return g_generateStatus;
-}
-int CheckModels(CThread*, double temperature)
-{
-    g_steps.push_back("modchk " + std::to_string(static_cast<int>(temperature)));
-    return 0;
-}
-int UpdateTemperature(CThread*, double temperature)
-{
-    g_steps.push_back("tmpupd " + std::to_string(static_cast<int>(temperature)));
-    return 0;
-}
-int SetUpMatrix(CThread* run, int mode)
-{
-    g_steps.push_back("setup " + std::to_string(mode) + " pending " + std::to_string(run->setUpPending) +
-                      " nesting " + std::to_string(GlobalMathErrorContext.nesting));
-    return 0;
+    return GenerateRun(run, g_recordingSteps);
 }
 void DropPlots(CThread* run)
 {
@@ -92,6 +104,8 @@ public:
     {
         g_steps.push_back("mc change " + std::to_string(run->slotIndex));
     }
+    // The slots are generated with the recorded steps.
+    int GenerateSlot(CThread* run) override { return RecordedGeneration(*run); }
     int setupStatus = 0;
 };
 
@@ -112,24 +126,16 @@ protected:
         g_generateThrows = false;
         g_routineCalls = 0;
         savedThreadCount_ = ThreadCountSetting;
-        CRunEngineHooks hooks;
-        hooks.generate = Generate;
-        hooks.checkModels = CheckModels;
-        hooks.updateTemperature = UpdateTemperature;
-        hooks.setUpMatrix = SetUpMatrix;
-        savedHooks_ = SetRunEngineHooks(hooks);
         site_.dropPlotExpressions = DropPlots;
     }
     void TearDown() override
     {
-        SetRunEngineHooks(savedHooks_);
         ThreadCountSetting = savedThreadCount_;
         RunningCircuitDocument = nullptr;
         TickCountSource = nullptr;
         ActiveScriptRun = nullptr;
     }
 
-    CRunEngineHooks savedHooks_;
     testdoubles::TestAnalysisSite site_;   // the analysis side of a run without an analysis document
     int savedThreadCount_ = 1;
 };
@@ -293,7 +299,7 @@ TEST_F(RunDriverTest, GenerateThreadRunsItsStepsInOrder)
     site_.InstallOn(run);
     run.sections.resize(2);
     run.sections[0].macroSection = true;
-    ASSERT_EQ(run.GenerateThread(), kStatusOk);
+    ASSERT_EQ(RecordedGeneration(run), kStatusOk);
     EXPECT_EQ(g_steps, (std::vector<std::string>{"generate 0 section 1 flags 4 ignored 1", "drop 0", "modchk 27",
                                                  "tmpupd 27", "setup 1 pending 1 nesting 1"}));
     EXPECT_EQ(run.analysisCommandsIgnored, 0);
@@ -305,11 +311,11 @@ TEST_F(RunDriverTest, GenerateThreadRunsItsStepsInOrder)
     // Outside a transient analysis there is no matrix set-up; a failed netlist stops at once.
     run.Context().SetAnalysisKind(1);
     g_steps.clear();
-    run.GenerateThread();
+    RecordedGeneration(run);
     EXPECT_EQ(g_steps.back(), "tmpupd 27");
     g_generateStatus = kStatusAlreadyReported;
     g_steps.clear();
-    EXPECT_EQ(run.GenerateThread(), kStatusAlreadyReported);
+    EXPECT_EQ(RecordedGeneration(run), kStatusAlreadyReported);
     EXPECT_EQ(g_steps, (std::vector<std::string>{"generate 0 section 1 flags 4 ignored 1", "drop 0"}));
 }
 
@@ -317,7 +323,7 @@ TEST_F(RunDriverTest, AnExceptionDuringGenerationBecomesTheRunsErrorText)
 {
     CThread run;
     g_generateThrows = true;
-    EXPECT_EQ(run.GenerateThread(), kStatusTextStoredAside);
+    EXPECT_EQ(RecordedGeneration(run), kStatusTextStoredAside);
     EXPECT_NE(run.errorText.find("netlist exploded"), std::string::npos);
     EXPECT_EQ(run.analysisCommandsIgnored, 0);
     EXPECT_EQ(GlobalMathErrorContext.nesting, 0);
@@ -332,7 +338,7 @@ TEST_F(RunDriverTest, TheOptimizerSkipsMatrixSetUpAndTheRunRoutine)
     CThread* run = doc.GetThread();
     run->analysisDocument = &analysis;
 
-    ASSERT_EQ(run->GenerateThread(), kStatusOk);
+    ASSERT_EQ(RecordedGeneration(*run), kStatusOk);
     EXPECT_EQ(g_steps.back(), "tmpupd 27");
 
     g_steps.clear();

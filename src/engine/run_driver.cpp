@@ -1,8 +1,10 @@
-#include "netlist/run_driver.h"
+#include "engine/run_driver.h"
 
+#include "engine/matrix_setup.h"
+#include "netlist/analysis_site.h"
 #include "netlist/family_walks.h"
 #include "netlist/run_object.h"
-#include "plots/g2d_doc.h"
+#include "netlist/script_run.h"
 #include "support/fp_guard.h"
 #include "support/math_error.h"
 #include "support/message_text.h"
@@ -12,27 +14,32 @@
 #include <exception>
 #include <thread>
 
-CScriptRunContext* ActiveScriptRun = nullptr;
-
 namespace {
-
-CRunEngineHooks g_engineHooks;
 
 constexpr int kTransientAnalysis = 0;
 constexpr int kMatrixSetUpForGeneration = 1;
 
 } // namespace
 
-CRunEngineHooks SetRunEngineHooks(const CRunEngineHooks& hooks)
+int CRunGenerationSteps::Generate(CThread& run, int section, int flags)
 {
-    const CRunEngineHooks previous = g_engineHooks;
-    g_engineHooks = hooks;
-    return previous;
+    return run.generate(section, flags);
 }
 
-const CRunEngineHooks& RunEngineHooks()
+int CRunGenerationSteps::CheckModels(CThread& run, double celsius)
 {
-    return g_engineHooks;
+    return run.modchk(celsius);
+}
+
+int CRunGenerationSteps::UpdateTemperature(CThread& run, double celsius)
+{
+    return run.tmpupd(celsius);
+}
+
+int CRunGenerationSteps::SetUpMatrix(CThread& run, int mode)
+{
+    CMatrixSetUpState& state = run.engine.setUp;
+    return run.SetUp(mode, state.dcMatrix, state.dcElements);
 }
 
 int CaseSeed(int seed, int caseIndex)
@@ -50,7 +57,12 @@ void CThread::SeedForCase(int seed, int caseIndex)
 
 int CThread::GenerateThread()
 {
-    const CRunEngineHooks& hooks = g_engineHooks;
+    CRunGenerationSteps steps;
+    return GenerateRun(*this, steps);
+}
+
+int GenerateRun(CThread& run, CRunGenerationSteps& steps)
+{
     CMathErrorContext* context = GetCurrentMathErrorContext();
     if (!context || context->owningThread == std::thread::id())
         context = &GlobalMathErrorContext;
@@ -58,33 +70,32 @@ int CThread::GenerateThread()
     bool guarded = false;
     std::exception_ptr failure;
     try {
-        iterationModeWords[0] = 1;
-        iterationModeWords[1] = 1;
-        iterationModeWords[2] = 0;
-        analysisCommandsIgnored = 1;
-        int status = hooks.generate ? hooks.generate(this, FindMainSection(), kGenerateForAnalysis) : kStatusOk;
-        Site().DropPlotExpressions(*this);
-        analysisCommandsIgnored = 0;
+        run.iterationModeWords[0] = 1;
+        run.iterationModeWords[1] = 1;
+        run.iterationModeWords[2] = 0;
+        run.analysisCommandsIgnored = 1;
+        int status = steps.Generate(run, run.FindMainSection(), kGenerateForAnalysis);
+        run.Site().DropPlotExpressions(run);
+        run.analysisCommandsIgnored = 0;
         if (status != kStatusOk)
             return status;
 
-        engineSetUpWord = 1;
+        run.engineSetUpWord = 1;
         guard.Enter();
         guarded = true;
-        if (hooks.freeDeviceTexts)
-            hooks.freeDeviceTexts(this);
-        status = hooks.checkModels ? hooks.checkModels(this, kGenerationTemperature) : kStatusOk;
-        if (status == kStatusOk && hooks.updateTemperature)
-            status = hooks.updateTemperature(this, kGenerationTemperature);
-        if (status == kStatusOk && AnalysisKindNow() == kTransientAnalysis) {
-            FreeFamilyHistories(*this);
-            const int32_t savedMode = engineModeWord;
-            engineModeWord = 0;
-            setUpPending = 1;
-            const CG2DDoc* analysis = GetAnalysisDoc();
-            if (!(analysis && analysis->optimizerRun) && hooks.setUpMatrix)
-                status = hooks.setUpMatrix(this, kMatrixSetUpForGeneration);
-            engineModeWord = savedMode;
+        // Devices keep no texts of their own (models/device_instance.h): nothing to free before
+        // the model check.
+        status = steps.CheckModels(run, kGenerationTemperature);
+        if (status == kStatusOk)
+            status = steps.UpdateTemperature(run, kGenerationTemperature);
+        if (status == kStatusOk && run.AnalysisKindNow() == kTransientAnalysis) {
+            FreeFamilyHistories(run);
+            const int32_t savedMode = run.engineModeWord;
+            run.engineModeWord = 0;
+            run.setUpPending = 1;
+            if (!run.Site().OptimizerDrivesRuns())
+                status = steps.SetUpMatrix(run, kMatrixSetUpForGeneration);
+            run.engineModeWord = savedMode;
         }
         guard.Leave();
         return status;
@@ -94,8 +105,8 @@ int CThread::GenerateThread()
     } catch (...) {
         failure = std::current_exception();
     }
-    analysisCommandsIgnored = 0;
-    GetExceptionText(errorText, failure);
+    run.analysisCommandsIgnored = 0;
+    GetExceptionText(run.errorText, failure);
     if (guarded)
         guard.Leave();
     return kStatusTextStoredAside;
@@ -103,30 +114,29 @@ int CThread::GenerateThread()
 
 int CThread::PrepareRunCase()
 {
-    CG2DDoc* analysis = GetAnalysisDoc();
+    CAnalysisSite& analysis = Site();
     branchIndex = 0;
-    int status = analysis ? analysis->RegenerationCheck(this) : kStatusOk;
+    int status = analysis.RegenerationCheck(this);
     if (monteCarloSeed <= 0)
         SeedRandom(0);
     else
         SeedForCase(monteCarloSeed, slotIndex);
     ClearHeldExpression();
-    if (status == kStatusOk && analysis)
-        status = analysis->SetupStepping(this);
+    if (status == kStatusOk)
+        status = analysis.SetupStepping(this);
     if (status != kStatusOk)
         return status;
     // A command script that neither draws nor asks for plots needs no plot rows.
     if (ActiveScriptRun && ActiveScriptRun->outputMode != 2 && ActiveScriptRun->outputMode != 3 &&
         ActiveScriptRun->plotRequest == 0)
         return kStatusOk;
-    return analysis ? analysis->ProcessLimits(this) : kStatusOk;
+    return analysis.ProcessLimits(this);
 }
 
 int CThread::RunRoutine(RunRoutineFn routine, void* argument)
 {
     runStarted = 1;
-    if (CG2DDoc* analysis = GetAnalysisDoc())
-        ++analysis->batchCount;
+    Site().CountStartedRun();
     const int status = routine ? routine(this, argument) : kStatusOk;
     errorStatus = status;
     return status;
@@ -137,8 +147,7 @@ int CThread::RegenerateIfNeeded()
     if (realSolution)
         return errorStatus;
     runSection = FindMainSection();
-    CG2DDoc* analysis = GetAnalysisDoc();
-    const int status = analysis ? analysis->ReRunGenerate(this, 0) : GenerateThread();
+    const int status = Site().ReRunGenerate(this, 0);
     if (errorStatus == kStatusOk)
         errorStatus = status;
     regeneratedFlag = 1;

@@ -1,0 +1,3 @@
+#include "netlist/script_run.h"
+
+CScriptRunContext* ActiveScriptRun = nullptr;
