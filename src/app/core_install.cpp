@@ -18,6 +18,7 @@
 #include "netlist/line_dispatch.h"
 #include "netlist/run_driver.h"
 #include "netlist/run_messages.h"
+#include "netlist/schematic_macros.h"
 #include "netlist/section_definitions.h"
 #include "netlist/support_services.h"
 #include "netlist/user_break.h"
@@ -47,6 +48,7 @@ const CoreService kRequiredServices[] = {
     {"user-break site", [] { return UserBreakSiteInstalled(); }},
     {"run-message windows", [] { return RunMessageWindowsInstalled(); }},
     {"Info listing source", [] { return InfoListingSourceInstalled(); }},
+    {"generation windows", [] { return GenerationWindowsInstalled(); }},
 };
 
 } // namespace

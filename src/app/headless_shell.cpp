@@ -8,6 +8,7 @@ namespace {
 CHeadlessUserBreak g_userBreak;
 CHeadlessRunMessageWindows g_runMessageWindows;
 CHeadlessInfoListing g_infoListing;
+CHeadlessGenerationWindows g_generationWindows;
 
 [[noreturn]] void NeedsWindows(const char* what)
 {
@@ -36,4 +37,5 @@ void InstallHeadlessShell()
     SetUserBreakSite(&g_userBreak);
     SetRunMessageWindows(&g_runMessageWindows);
     SetInfoListingSource(&g_infoListing);
+    SetGenerationWindows(&g_generationWindows);
 }

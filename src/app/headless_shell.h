@@ -9,6 +9,7 @@
 #pragma once
 #include "netlist/info_listing.h"
 #include "netlist/run_messages.h"
+#include "netlist/schematic_macros.h"
 #include "netlist/user_break.h"
 
 #include <string>
@@ -55,5 +56,15 @@ public:
     std::string RunMessages() override { return {}; }        // run messages go to the batch report
 };
 
-// Installs the headless answers of the three seams above.
+// No main frame and no schematic views: no status text to save and show again, no busy counter, no
+// element references of a view to drop.
+class CHeadlessGenerationWindows : public CGenerationWindows {
+public:
+    std::string StatusText() override { return {}; }
+    void ShowStatusText(const std::string&) override {}
+    void ChangeBusy(int) override {}
+    void ClearViewElementRefs(CThread*) override {}
+};
+
+// Installs the headless answers of the seams above.
 void InstallHeadlessShell();

@@ -7,6 +7,7 @@
 #include "netlist/info_listing.h"
 #include "netlist/run_driver.h"
 #include "netlist/run_messages.h"
+#include "netlist/schematic_macros.h"
 #include "netlist/user_break.h"
 #include "netlist/section_definitions.h"
 
@@ -41,6 +42,7 @@ TEST(CoreInstall, AMissingServiceIsNamedAndInstallingAgainRestoresIt)
         {"user-break site", [] { SetUserBreakSite(nullptr); }},
         {"run-message windows", [] { SetRunMessageWindows(nullptr); }},
         {"Info listing source", [] { SetInfoListingSource(nullptr); }},
+        {"generation windows", [] { SetGenerationWindows(nullptr); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.service);

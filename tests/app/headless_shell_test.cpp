@@ -27,6 +27,8 @@ TEST(HeadlessShell, ModesAndViewsAreOff)
     EXPECT_EQ(windows.LimitFieldName(0, 2), "");
     EXPECT_EQ(listing.ShownLevel(CThread{}), 1);
     EXPECT_EQ(listing.RunMessages(), "");
+    CHeadlessGenerationWindows generation;
+    EXPECT_EQ(generation.StatusText(), "");
 }
 
 TEST(HeadlessShell, WhatOnlyAWindowDoesStopsWithItsName)
