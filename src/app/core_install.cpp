@@ -2,6 +2,7 @@
 
 #include "app/batch_run.h"
 #include "app/batch_runner.h"
+#include "app/headless_shell.h"
 #include "circuit/circuit_doc.h"
 #include "expr/derivative.h"
 #include "expr/derivative_compile.h"
@@ -12,10 +13,13 @@
 #include "netlist/circuit_run.h"
 #include "netlist/component_expand.h"
 #include "netlist/generation_steps.h"
+#include "netlist/info_listing.h"
 #include "netlist/line_dispatch.h"
+#include "netlist/run_messages.h"
+#include "netlist/schematic_macros.h"
 #include "netlist/section_definitions.h"
 #include "netlist/support_services.h"
-#include "plots/expr_name_lists.h"
+#include "netlist/user_break.h"
 #include "plots/stored_result_ops.h"
 #include "support/core_services.h"
 #include "support/current_run.h"
@@ -33,9 +37,12 @@ const CoreService kRequiredServices[] = {
     {"circuit runs", [] { return CircuitRunRoutineInstalled(); }},
     {"current run", [] { return CurrentRunRoutineInstalled(); }},
     {"derivative compiler", [] { return g_compileForDerivative != nullptr; }},
-    {"expression name lists", [] { return GetExprNameListHooks().findPartDevice != nullptr; }},
     {"stored-result operations", [] { return StoredResultActionsInstalled(); }},
     {"batch circuit runner", [] { return BatchCircuitRunnerInstalled(); }},
+    {"user-break site", [] { return UserBreakSiteInstalled(); }},
+    {"run-message windows", [] { return RunMessageWindowsInstalled(); }},
+    {"Info listing source", [] { return InfoListingSourceInstalled(); }},
+    {"generation windows", [] { return GenerationWindowsInstalled(); }},
 };
 
 } // namespace
@@ -66,13 +73,13 @@ bool InstallCore(std::string* missing)
     FreeExprSlots();   // empty scratch slots, also when installing again
     InitNetlistHandlers();
     ConnectDerivativeCompiler();
-    InstallExprNameListHooks();
     InstallStoredResultActions();
     InstallDeviceExpanders();
     InstallSourceTimeForms();
     InstallNetlistGeneration();
     ConnectRunSlots();
     InstallCircuitBatchRunner();
+    InstallHeadlessShell();
     return CheckCoreServices(missing);
 }
 

@@ -1,7 +1,7 @@
 // The composition root: the one place where the layers of the core are connected.
 //
 // Lower layers reach the services of higher ones (the run driver's engine steps, the circuit
-// documents' runs, the expression name lists, the batch runner ...) through small seams that are
+// documents' runs, the batch runner, the headless shell ...) through small seams that are
 // filled here, in one fixed order. The program calls InstallCore() once before it reads its command
 // line; every test program calls it before its first test (tests/common/core_environment.cpp), so
 // tests run the same wiring as the program.

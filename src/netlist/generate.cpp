@@ -11,6 +11,7 @@
 #include "netlist/run_object.h"
 #include "platform/presenter.h"
 #include "support/allocation.h"
+#include "support/core_services.h"
 #include "support/math_error.h"
 #include "support/message_delivery.h"
 #include "support/message_text.h"
@@ -34,6 +35,7 @@ int WarnChangedPartNames = 1;
 namespace {
 
 CGenerationSteps g_steps;
+CServiceSlot<CGenerationWindows> g_windows("generation windows");
 
 // ExpandMacros is told that it runs inside a generation.
 constexpr int kExpandInGeneration = 0x08;
@@ -60,6 +62,21 @@ void RunStep(int& status, Step step, CThread* run, Args... args)
 }
 
 }  // namespace
+
+CGenerationWindows* SetGenerationWindows(CGenerationWindows* windows)
+{
+    return g_windows.Install(windows);
+}
+
+CGenerationWindows& GenerationWindows()
+{
+    return g_windows.Get();
+}
+
+bool GenerationWindowsInstalled()
+{
+    return g_windows.Installed();
+}
 
 CGenerationSteps SetGenerationSteps(const CGenerationSteps& steps)
 {
@@ -125,18 +142,15 @@ int CThread::generate2(int flags)
         CThread& run;
         explicit WindowState(CThread& owner) : run(owner)
         {
-            const CGenerationWindowSteps& window = GenerationWindowSteps();
-            run.savedStatusText = window.getStatusText ? window.getStatusText() : std::string();
-            if (window.changeBusy)
-                window.changeBusy(1);
+            CGenerationWindows& window = GenerationWindows();
+            run.savedStatusText = window.StatusText();
+            window.ChangeBusy(1);
         }
         ~WindowState()
         {
-            const CGenerationWindowSteps& window = GenerationWindowSteps();
-            if (window.setStatusText)
-                window.setStatusText(run.savedStatusText);
-            if (window.changeBusy)
-                window.changeBusy(-1);
+            CGenerationWindows& window = GenerationWindows();
+            window.ShowStatusText(run.savedStatusText);
+            window.ChangeBusy(-1);
         }
         WindowState(const WindowState&) = delete;
         WindowState& operator=(const WindowState&) = delete;
@@ -345,7 +359,7 @@ int CThread::generate2(int flags)
         WaitDialog(this, 0, "E", kStatusOutOfMemory);
         status = kStatusAlreadyReported;
     }
-    if (documentKind == kDocSchematic && GenerationWindowSteps().clearViewElementRefs)
-        GenerationWindowSteps().clearViewElementRefs(this);
+    if (documentKind == kDocSchematic)
+        GenerationWindows().ClearViewElementRefs(this);
     return status;
 }

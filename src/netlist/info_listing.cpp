@@ -9,6 +9,7 @@
 #include "netlist/netlist_keywords.h"
 #include "netlist/run_object.h"
 #include "support/source_files.h"
+#include "support/core_services.h"
 #include "support/file_utils.h"
 #include "support/message_table.h"
 #include "support/message_text.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-CInfoListingHooks g_hooks;
+CServiceSlot<CInfoListingSource> g_source("Info listing source");
 
 constexpr const char kIndent[] = "    ";
 constexpr const char kLineEnd[] = "\r\n";
@@ -150,16 +151,19 @@ std::string DocumentFolder(const CThread& run)
 
 } // namespace
 
-const CInfoListingHooks& GetInfoListingHooks()
+CInfoListingSource* SetInfoListingSource(CInfoListingSource* source)
 {
-    return g_hooks;
+    return g_source.Install(source);
 }
 
-CInfoListingHooks SetInfoListingHooks(const CInfoListingHooks& hooks)
+CInfoListingSource& InfoListingSource()
 {
-    CInfoListingHooks previous = g_hooks;
-    g_hooks = hooks;
-    return previous;
+    return g_source.Get();
+}
+
+bool InfoListingSourceInstalled()
+{
+    return g_source.Installed();
 }
 
 void AppendResourceFormat(std::string& text, int id, ...)

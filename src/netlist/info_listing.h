@@ -47,28 +47,33 @@ inline constexpr const char kInfoOutOfMemory[] = "Out of Memory";
 // The measurement library read with every analysis.
 inline constexpr const char kMeasureLibraryName[] = "MEASURE.LIB";
 
-// What the listing asks of the application shell, the analysis windows and the circuit window; any
-// routine may be null (false, 0 or no lines).
-struct CInfoListingHooks {
+// What the listing asks of the application shell, the analysis windows and the circuit window. The
+// application installs one at start-up (the headless shell answers for a program without windows);
+// a listing stops the program with a message while none is installed.
+class CInfoListingSource {
+public:
+    virtual ~CInfoListingSource() = default;
     // A command script or an automatic run is in progress (the program-wide automation flags).
-    bool (*automationActive)() = nullptr;
+    virtual bool AutomationActive() const = 0;
     // A component parameter change is being applied to the circuit.
-    bool (*attributeChangeActive)() = nullptr;
+    virtual bool AttributeChangeActive() const = 0;
     // Lines of the program facts, the component counts, the run timings, the node and iteration
     // counts and the data-point counts.
-    void (*programStatistics)(std::vector<std::string>& lines) = nullptr;
-    void (*componentStatistics)(const CThread& run, std::vector<std::string>& lines) = nullptr;
-    void (*timeStatistics)(std::vector<std::string>& lines) = nullptr;
-    void (*nodeStatistics)(const CThread& run, std::vector<std::string>& lines) = nullptr;
-    void (*waveformStatistics)(std::vector<std::string>& lines) = nullptr;
+    virtual void ProgramStatistics(std::vector<std::string>& lines) = 0;
+    virtual void ComponentStatistics(const CThread& run, std::vector<std::string>& lines) = 0;
+    virtual void TimeStatistics(std::vector<std::string>& lines) = 0;
+    virtual void NodeStatistics(const CThread& run, std::vector<std::string>& lines) = 0;
+    virtual void WaveformStatistics(std::vector<std::string>& lines) = 0;
     // The level the circuit window shows (1 when no window says otherwise).
-    int (*shownLevel)(const CThread& run) = nullptr;
+    virtual int ShownLevel(const CThread& run) = 0;
     // The messages of the runs, gathered when an analysis finishes its runs.
-    std::string (*runMessages)() = nullptr;
+    virtual std::string RunMessages() = 0;
 };
-// Installs the hooks (a copy) and returns the previous ones.
-CInfoListingHooks SetInfoListingHooks(const CInfoListingHooks& hooks);
-const CInfoListingHooks& GetInfoListingHooks();
+// Installs the source (null removes it) and returns the previous one; InfoListingSource() stops the
+// program with a message while none is installed.
+CInfoListingSource* SetInfoListingSource(CInfoListingSource* source);
+CInfoListingSource& InfoListingSource();
+bool InfoListingSourceInstalled();
 
 // Appends the table text of the id, formatted with the arguments, to text. The arguments are the
 // format's own (texts as const char*, numbers as int); a user's text is only ever an argument.

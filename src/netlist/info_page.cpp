@@ -91,8 +91,8 @@ std::set<int> LevelZeroFiles(CThread& run)
 // The listing of one run; members of the run do the lists, this puts them together.
 class CInfoListingBuilder {
 public:
-    CInfoListingBuilder(CThread& run, const CInfoPageSettings& settings, const CInfoListingHooks& hooks)
-        : run_(run), settings_(settings), hooks_(hooks)
+    CInfoListingBuilder(CThread& run, const CInfoPageSettings& settings, CInfoListingSource& source)
+        : run_(run), settings_(settings), source_(source)
     {
     }
 
@@ -107,8 +107,7 @@ public:
             AppendResourceFormat(text_, kMsgInfoSystem);
             text_ += kLineEnd;
             std::vector<std::string> lines;
-            if (hooks_.programStatistics)
-                hooks_.programStatistics(lines);
+            source_.ProgramStatistics(lines);
             AppendLines(text_, lines);
         }
         for (int level = 0; level <= run_.highestLevel; ++level)
@@ -120,8 +119,7 @@ public:
             AppendResourceFormat(text_, kMsgInfoComponents);
             text_ += kLineEnd;
             std::vector<std::string> lines;
-            if (hooks_.componentStatistics)
-                hooks_.componentStatistics(run_, lines);
+            source_.ComponentStatistics(run_, lines);
             AppendLines(text_, lines);
         }
         ComponentWarnings();
@@ -333,7 +331,7 @@ private:
 
     CThread& run_;
     const CInfoPageSettings& settings_;
-    const CInfoListingHooks& hooks_;
+    CInfoListingSource& source_;
     std::string text_;
     CNameArray files_;
 };
@@ -342,10 +340,9 @@ private:
 
 void CThread::ListCircuitInfo(int status)
 {
-    const CInfoListingHooks hooks = GetInfoListingHooks();
-    if (!circuitDocument || (hooks.automationActive && hooks.automationActive()) ||
-        Site().SuppressesInfoPage() ||
-        (hooks.attributeChangeActive && hooks.attributeChangeActive()) || slotIndex != 0)
+    CInfoListingSource& source = InfoListingSource();
+    if (!circuitDocument || source.AutomationActive() || Site().SuppressesInfoPage() ||
+        source.AttributeChangeActive() || slotIndex != 0)
         return;
     CInfoListingState& state = circuitDocument->infoListing;
     if (state.modeBits & kDocModeNoInfoPage)
@@ -355,7 +352,7 @@ void CThread::ListCircuitInfo(int status)
     bool outOfMemory = status == kStatusOutOfMemory;
     if (state.settings.infoPage && !outOfMemory) {
         try {
-            text = CInfoListingBuilder(*this, state.settings, hooks).Build();
+            text = CInfoListingBuilder(*this, state.settings, source).Build();
         } catch (const std::bad_alloc&) {
             text.clear();
             outOfMemory = true;
@@ -375,8 +372,8 @@ void CThread::ListCircuitInfo(int status)
 
 void CThread::WriteRunStatistics()
 {
-    const CInfoListingHooks hooks = GetInfoListingHooks();
-    if (!circuitDocument || (hooks.automationActive && hooks.automationActive()))
+    CInfoListingSource& source = InfoListingSource();
+    if (!circuitDocument || source.AutomationActive())
         return;
     CInfoListingState& state = circuitDocument->infoListing;
     CCirPage* page = InfoPageOf(*this, 1, currentSection);
@@ -388,23 +385,20 @@ void CThread::WriteRunStatistics()
     if (!state.dynamicDisplayMode) {
         AppendResourceFormat(appendix, kMsgInfoTimings);
         appendix += kLineEnd;
-        if (hooks.timeStatistics)
-            hooks.timeStatistics(lines);
+        source.TimeStatistics(lines);
         AppendLines(appendix, lines);
         appendix += kLineEnd;
     }
     lines.clear();
-    if (hooks.nodeStatistics)
-        hooks.nodeStatistics(*this, lines);
+    source.NodeStatistics(*this, lines);
     AppendLines(appendix, lines);
     appendix += kLineEnd;
     AppendResourceFormat(appendix, kMsgInfoDataPoints);
     appendix += kLineEnd;
     lines.clear();
-    if (hooks.waveformStatistics)
-        hooks.waveformStatistics(lines);
+    source.WaveformStatistics(lines);
     AppendLines(appendix, lines);
-    if (const std::string messages = hooks.runMessages ? hooks.runMessages() : std::string(); !messages.empty()) {
+    if (const std::string messages = source.RunMessages(); !messages.empty()) {
         appendix += kLineEnd;
         appendix += messages;
         appendix += kLineEnd;
@@ -423,8 +417,7 @@ void CThread::WriteRunStatistics()
 
 void CThread::CopyInfoPageToShownLevel()
 {
-    const CInfoListingHooks hooks = GetInfoListingHooks();
-    const int shown = hooks.shownLevel ? hooks.shownLevel(*this) : 1;
+    const int shown = InfoListingSource().ShownLevel(*this);
     if (shown == 1)
         return;
     const CNetLevel* target = GetNetLevel(shown);

@@ -8,20 +8,13 @@
 #include <new>
 #include <utility>
 
-namespace {
-
-RunSectionModelRoutine g_sectionModel = nullptr;
-
-} // namespace
-
-void SetRunSectionModelRoutine(RunSectionModelRoutine routine)
-{
-    g_sectionModel = routine;
-}
-
 const CModel* FindRunSectionModel(CThread* run, int modelIndex)
 {
-    return g_sectionModel ? g_sectionModel(run, modelIndex) : nullptr;
+    const int section = run ? run->GetRunSection() : -1;
+    if (section < 0 || modelIndex < 0 || section >= static_cast<int>(run->sectionModels.size()))
+        return nullptr;
+    const auto& models = run->sectionModels[static_cast<size_t>(section)].models;
+    return modelIndex < static_cast<int>(models.size()) ? models[static_cast<size_t>(modelIndex)].get() : nullptr;
 }
 
 int CThread::AddModelNote(int modelIndex, const char* text, int kind)

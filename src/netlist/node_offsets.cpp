@@ -13,8 +13,6 @@
 
 namespace {
 
-CGenerationWindowSteps g_windowSteps;
-
 // Circuit files up to this version keep the offsets of the run section only.
 constexpr uint32_t kLastSingleSectionVersion = 0x8FFFF;
 constexpr int kFreeRecord = 86;
@@ -89,14 +87,3 @@ int ReadNodeOffsetKey(CThread& run, CNodeOffsetReader& state, const char* key, c
     return kStatusOk;
 }
 
-CGenerationWindowSteps SetGenerationWindowSteps(const CGenerationWindowSteps& steps)
-{
-    const CGenerationWindowSteps previous = g_windowSteps;
-    g_windowSteps = steps;
-    return previous;
-}
-
-const CGenerationWindowSteps& GenerationWindowSteps()
-{
-    return g_windowSteps;
-}

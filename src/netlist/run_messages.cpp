@@ -6,6 +6,7 @@
 #include "netlist/user_break.h"
 #include "platform/presenter.h"
 #include "plots/g2d_doc.h"
+#include "support/core_services.h"
 #include "support/fp_guard.h"
 #include "support/res_string.h"
 #include "support/status_codes.h"
@@ -24,7 +25,12 @@ constexpr int kAcAnalysis = 1;
 constexpr int kOnBehalfCodeThree = 3;
 constexpr int kLimitWindowWaits = 10;
 
-CRunMessageHooks g_hooks;
+CServiceSlot<CRunMessageWindows> g_windows("run-message windows");
+
+CRunMessageWindows& Windows()
+{
+    return g_windows.Get();
+}
 
 // One run message on its way to WaitDialog. The code string is built letter by letter together with
 // the arguments the letters take: P parent, W place, t place text, M label and field name, then
@@ -65,11 +71,14 @@ int WithPlaceText(const MessageCall& call, const std::string& codes, Args... arg
 
 } // namespace
 
-CRunMessageHooks SetRunMessageHooks(const CRunMessageHooks& hooks)
+CRunMessageWindows* SetRunMessageWindows(CRunMessageWindows* windows)
 {
-    const CRunMessageHooks previous = g_hooks;
-    g_hooks = hooks;
-    return previous;
+    return g_windows.Install(windows);
+}
+
+bool RunMessageWindowsInstalled()
+{
+    return g_windows.Installed();
 }
 
 int MapOnBehalfField(int field, int code)
@@ -87,30 +96,28 @@ int MapOnBehalfField(int field, int code)
 void CThread::ReportRunMessage(const CRunMessage& message)
 {
     CG2DDoc* analysis = GetAnalysisDoc();
-    const bool dynamicMode = g_hooks.dynamicMode && g_hooks.dynamicMode();
-    if (dynamicMode || (analysis && analysis->plainBox)) {
+    CRunMessageWindows& windows = Windows();
+    if (windows.DynamicMode() || (analysis && analysis->plainBox)) {
         // Shown once, in a plain box over the main frame.
         const MessageCall call{this, kMsgNoAnalysisChecks, message, nullptr, nullptr};
         WithPlaceText(call, "P", GetPresenter().GetMainWindow());
         return;
     }
-    if (circuitDocument && circuitDocument->window && analysis && g_hooks.eraseAllViews)
-        g_hooks.eraseAllViews(analysis);
+    if (circuitDocument && circuitDocument->window && analysis)
+        windows.EraseAllViews(analysis);
     if (analysis && analysis->runMessageShown)
         return;
     if (analysis)
         analysis->plotCount = 0;
 
     const bool limitsTakeIt = !analysis || analysis->runSequenceMode == 0 || analysis->runSequenceMode == 1 ||
-                              (g_hooks.secondAnalysisSet && g_hooks.secondAnalysisSet());
+                              windows.SecondAnalysisSet();
     if (documentKind != kDocumentWithoutMessages && limitsTakeIt) {
-        if (analysis && analysis->optimizerRun && g_hooks.restoreOptimizerLimits)
-            g_hooks.restoreOptimizerLimits(analysis);
-        if (g_hooks.openLimitWindow) {
-            g_hooks.openLimitWindow(analysis);
+        if (analysis && analysis->optimizerRun)
+            windows.RestoreOptimizerLimits(analysis);
+        if (windows.OpenLimitWindow(analysis))
             for (int wait = 0; wait < kLimitWindowWaits && !OpenLimitsWindow && !IsUserInterfaceThread(); ++wait)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
 
         CLimitPlace place;
         place.kind = kSourceLimitPlace;
@@ -123,8 +130,8 @@ void CThread::ReportRunMessage(const CRunMessage& message)
             place.field = MapOnBehalfField(message.field, analysis->onBehalfKind);
         }
         std::string fieldName;
-        if (message.kind == 1 && g_hooks.limitFieldName)
-            fieldName = g_hooks.limitFieldName(place.analysisKind, place.field);
+        if (message.kind == 1)
+            fieldName = windows.LimitFieldName(place.analysisKind, place.field);
         char label[64] = "";
         if (!fieldName.empty())
             GetResStringRaw(label, sizeof label, kLabelLimitField);
@@ -132,8 +139,8 @@ void CThread::ReportRunMessage(const CRunMessage& message)
         CWnd* parent = OpenLimitsWindow ? OpenLimitsWindow : GetPresenter().GetMainWindow();
         const MessageCall call{this, 0, message, fieldName.empty() ? nullptr : label, fieldName.c_str()};
         WithPlaceText(call, "PW", parent, static_cast<CMessageSource*>(&place));
-        if (OpenLimitsWindow && g_hooks.scrollToRow)
-            g_hooks.scrollToRow(OpenLimitsWindow, place.analysisKind, place.field, place.row);
+        if (OpenLimitsWindow)
+            windows.ScrollToRow(OpenLimitsWindow, place.analysisKind, place.field, place.row);
     }
     if (analysis)
         analysis->runMessageShown = 1;
@@ -186,8 +193,7 @@ void ShowRunningStatus(int analysisKind)
 {
     if (analysisKind < 0 || analysisKind > 5)
         return;
-    if (g_hooks.showModePrompt)
-        g_hooks.showModePrompt();
+    Windows().ShowModePrompt();
     char text[128];
     GetResStringRaw(text, sizeof text, kRunningStatusBase + analysisKind);
     GetPresenter().SetStatusText(text);

@@ -32,20 +32,28 @@ struct CLimitPlace : CMessageSource {
     int originTag = -1;
 };
 
-// What run messages ask of the analysis windows; any hook may be null (nothing done, no field name).
-struct CRunMessageHooks {
-    bool (*dynamicMode)() = nullptr;                         // the main frame's dynamic mode is on
-    bool (*secondAnalysisSet)() = nullptr;                   // a second analysis is referenced
-    void (*eraseAllViews)(CANDoc* analysis) = nullptr;
-    void (*restoreOptimizerLimits)(CG2DDoc* analysis) = nullptr;
-    void (*openLimitWindow)(CG2DDoc* analysis) = nullptr;    // sets OpenLimitsWindow when it opens
-    std::string (*limitFieldName)(int analysisKind, int field) = nullptr;
-    void (*scrollToRow)(CWnd* limits, int analysisKind, int field, int row) = nullptr;
-    // Shows the mode prompt in the main frame's status bar (installed while the bar exists).
-    void (*showModePrompt)() = nullptr;
+// What run messages ask of the main frame and the analysis windows. The application installs one at
+// start-up (the headless shell answers for a program without windows); a run message stops the
+// program with a message while none is installed.
+class CRunMessageWindows {
+public:
+    virtual ~CRunMessageWindows() = default;
+    virtual bool DynamicMode() const = 0;          // the main frame's dynamic mode is on
+    virtual bool SecondAnalysisSet() const = 0;    // a second analysis is referenced
+    virtual void EraseAllViews(CANDoc* analysis) = 0;
+    virtual void RestoreOptimizerLimits(CG2DDoc* analysis) = 0;
+    // Opens the analysis limits of the analysis: true when a window opens, which sets
+    // OpenLimitsWindow once it is open (possibly on the user-interface thread, a little later).
+    virtual bool OpenLimitWindow(CG2DDoc* analysis) = 0;
+    // The name of a range field of the analysis limits, or "" (no label line).
+    virtual std::string LimitFieldName(int analysisKind, int field) = 0;
+    virtual void ScrollToRow(CWnd* limits, int analysisKind, int field, int row) = 0;
+    // Shows the mode prompt in the main frame's status bar.
+    virtual void ShowModePrompt() = 0;
 };
-// Installs the hooks (a copy) and returns the previous ones.
-CRunMessageHooks SetRunMessageHooks(const CRunMessageHooks& hooks);
+// Installs the windows (null removes them) and returns the previous ones.
+CRunMessageWindows* SetRunMessageWindows(CRunMessageWindows* windows);
+bool RunMessageWindowsInstalled();
 
 // The field index of an AC run that serves an analysis of another kind, as that analysis numbers
 // its fields (code 3 and the other codes number them differently); other fields stay.
@@ -55,5 +63,5 @@ int MapOnBehalfField(int field, int code);
 void BeginRun(CThread& run);
 
 // The status text of the running analysis kind (0 transient ... 5 stability) through the presenter,
-// after the mode prompt (CRunMessageHooks::showModePrompt); nothing for another kind.
+// after the mode prompt (CRunMessageWindows::ShowModePrompt); nothing for another kind.
 void ShowRunningStatus(int analysisKind);

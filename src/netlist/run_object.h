@@ -485,7 +485,7 @@ public:
     // stored as the error status).
     int InitFromMain(CThread& main);
 
-    // The run driver (netlist/run_driver.h).
+    // The run driver (engine/run_driver.h).
     int GenerateThread();
     int PrepareRunCase();
     int RunRoutine(int (*routine)(CThread* run, void* argument), void* argument);

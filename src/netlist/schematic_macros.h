@@ -79,18 +79,23 @@ struct CNodeOffsetReader {
 };
 int ReadNodeOffsetKey(CThread& run, CNodeOffsetReader& state, const char* key, const char* value);
 
-// The window-side steps of a netlist generation: the main frame's saved status text and busy
-// counter, and the element references of a schematic view. The window layer installs them;
-// without them the driver saves and restores nothing.
-struct CGenerationWindowSteps {
+// The window side of a netlist generation: the main frame's status text and busy counter, and the
+// element references of a schematic view. The application installs one at start-up (the headless
+// shell answers for a program without windows); a generation stops the program with a message
+// while none is installed.
+class CGenerationWindows {
+public:
+    virtual ~CGenerationWindows() = default;
     // The status text shown now (saved before the generation).
-    std::string (*getStatusText)() = nullptr;
+    virtual std::string StatusText() = 0;
     // Shows the text again (after the generation).
-    void (*setStatusText)(const std::string& text) = nullptr;
+    virtual void ShowStatusText(const std::string& text) = 0;
     // Raises (+1) or lowers (-1) the main frame's busy counter.
-    void (*changeBusy)(int delta) = nullptr;
+    virtual void ChangeBusy(int delta) = 0;
     // A schematic whose view is in mode 1 drops the view's four element references.
-    void (*clearViewElementRefs)(CThread* run) = nullptr;
+    virtual void ClearViewElementRefs(CThread* run) = 0;
 };
-CGenerationWindowSteps SetGenerationWindowSteps(const CGenerationWindowSteps& steps);
-const CGenerationWindowSteps& GenerationWindowSteps();
+// Installs the window side (null removes it) and returns the previous one.
+CGenerationWindows* SetGenerationWindows(CGenerationWindows* windows);
+CGenerationWindows& GenerationWindows();
+bool GenerationWindowsInstalled();

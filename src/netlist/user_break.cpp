@@ -1,16 +1,12 @@
 #include "netlist/user_break.h"
 
+#include "support/core_services.h"
 #include "support/keys_and_sounds.h"
 
 CUserBreakState UserBreak;
 
 namespace {
-CUserBreakHooks g_hooks;
-
-bool Ask(bool (*hook)())
-{
-    return hook && hook();
-}
+CServiceSlot<CUserBreakSite> g_site("user-break site");
 
 uint8_t UpperKey(int key)
 {
@@ -20,11 +16,14 @@ uint8_t UpperKey(int key)
 }
 } // namespace
 
-CUserBreakHooks SetUserBreakHooks(const CUserBreakHooks& hooks)
+CUserBreakSite* SetUserBreakSite(CUserBreakSite* site)
 {
-    CUserBreakHooks previous = g_hooks;
-    g_hooks = hooks;
-    return previous;
+    return g_site.Install(site);
+}
+
+bool UserBreakSiteInstalled()
+{
+    return g_site.Installed();
 }
 
 int CheckUserBreak(int n)
@@ -34,8 +33,9 @@ int CheckUserBreak(int n)
     UserBreak.callCounter = (UserBreak.callCounter + 1) % n;
     if (UserBreak.callCounter != 0)
         return UserBreak.pendingKey;
-    const bool script = Ask(g_hooks.scriptRunActive);
-    if (Ask(g_hooks.dynamicMode) && !script && !Ask(g_hooks.optimizerDriven))
+    CUserBreakSite& site = g_site.Get();
+    const bool script = site.ScriptRunActive();
+    if (site.DynamicMode() && !script && !site.OptimizerDriven())
         return UserBreak.pendingKey;
     if (UserBreak.pendingKey)
         return UserBreak.pendingKey;
@@ -48,8 +48,7 @@ int CheckUserBreak(int n)
         UserBreak.pendingKey = 0;
         if (script)
             return kKeyPause;
-        if (g_hooks.pause)
-            g_hooks.pause();
+        site.PauseAnalysis();
         return 0;
     case kKeyEscape:
         UserBreak.stopFlag1 = 1;
@@ -59,10 +58,9 @@ int CheckUserBreak(int n)
         // A P that is not taken is not kept pending either: a pending key is returned without
         // reading the keyboard, so it would hide a later Esc.
         UserBreak.pendingKey = 0;
-        if (Ask(g_hooks.inputLocked) || !Ask(g_hooks.hasCurrentAnalysis) || script)
+        if (site.InputLocked() || !site.HasAnalysisView() || script)
             return kKeyWatchToggle;
-        if (g_hooks.toggleWatch)
-            g_hooks.toggleWatch();
+        site.ToggleWatch();
         return 0;
     default:
         UserBreak.pendingKey = 0;

@@ -6,19 +6,23 @@
 constexpr int kKeyPause = 19;
 constexpr int kKeyWatchToggle = 'P';
 
-// What the analysis windows and the command scripts tell the poll; any routine may be null (false,
-// or nothing done).
-struct CUserBreakHooks {
-    bool (*dynamicMode)() = nullptr;          // the main frame's dynamic mode is on
-    bool (*scriptRunActive)() = nullptr;      // a command script runs
-    bool (*optimizerDriven)() = nullptr;      // the current analysis is driven by the optimizer
-    bool (*inputLocked)() = nullptr;          // the analysis windows take no keys now
-    bool (*hasCurrentAnalysis)() = nullptr;
-    void (*pause)() = nullptr;                // the Pause command of the current analysis view
-    void (*toggleWatch)() = nullptr;          // toggles the watch display, redraws, does idle work
+// What the poll asks of the program around the run: its modes and the view of the current
+// analysis. The application installs one at start-up (the headless shell answers for a program
+// without windows); the poll stops the program with a message while none is installed.
+class CUserBreakSite {
+public:
+    virtual ~CUserBreakSite() = default;
+    virtual bool DynamicMode() const = 0;        // the main frame's dynamic mode is on
+    virtual bool ScriptRunActive() const = 0;    // a command script runs
+    virtual bool OptimizerDriven() const = 0;    // the current analysis is driven by the optimizer
+    virtual bool InputLocked() const = 0;        // the analysis windows take no keys now
+    virtual bool HasAnalysisView() const = 0;    // a current analysis has a view to act on
+    virtual void PauseAnalysis() = 0;            // the Pause command of the current analysis view
+    virtual void ToggleWatch() = 0;              // toggles the watch display, redraws, does idle work
 };
-// Installs the hooks (a copy) and returns the previous ones.
-CUserBreakHooks SetUserBreakHooks(const CUserBreakHooks& hooks);
+// Installs the site (null removes it) and returns the previous one.
+CUserBreakSite* SetUserBreakSite(CUserBreakSite* site);
+bool UserBreakSiteInstalled();
 
 // Program-wide break state.
 struct CUserBreakState {

@@ -23,8 +23,6 @@
 
 namespace {
 
-CExprNameListHooks InstalledHooks;
-
 // Symbol-row bits the listing reads.
 constexpr uint32_t kOperatorKind = 0x400000;      // kindFlags of an operator row
 constexpr uint32_t kNoAnalysisBit = 0x100;        // analysisMask: offered while no analysis is open
@@ -240,26 +238,20 @@ bool RowAppliesToPart(CThread& run, const ExprSymbol& row, const CListedPart& pa
         device = part.record->device;
         return true;
     }
-    if (InstalledHooks.findPartDevice) {
-        int elementKind = 0;
-        device = InstalledHooks.findPartDevice(part.record, &elementKind, row.deviceMask);
-        return device != nullptr;
-    }
-    return false;
+    int elementKind = 0;
+    device = InternalPartDevice(part.record, &elementKind, row.deviceMask);
+    return device != nullptr;
 }
 
-// The compiler's check of a V, Q or C row on the device; rows of other opcodes, and every row
-// while the compiler has not installed its check, pass.
-bool CompilesOnPart(CThread& run, int rowIndex, const std::string& text, CListedPart& part, CDeviceInstance* device)
+// The compiler's check of a V, Q or C row on the part; rows of other opcodes pass.
+bool CompilesOnPart(CThread& run, int rowIndex, const std::string& text, CListedPart& part)
 {
-    ExprNameTryRoutine routine = nullptr;
     switch (ExprSymbolTable[rowIndex].opcode) {
-    case kOpVoltage: routine = InstalledHooks.translateTerminalVoltage; break;
-    case kOpCharge: routine = InstalledHooks.translateCharge; break;
-    case kOpCapacitance: routine = InstalledHooks.translateCapacitance; break;
+    case kOpVoltage:
+    case kOpCharge:
+    case kOpCapacitance: return TryDeviceName(run, text.c_str(), part.record) == kStatusOk;
     default: return true;
     }
-    return !routine || routine(run, text.c_str(), rowIndex, part.record, device) == kStatusOk;
 }
 
 bool IsCompactMosFamily(int family)
@@ -286,16 +278,6 @@ void CNameMenu::AppendPopup(std::unique_ptr<CNameMenu> popup, std::string text)
     item.text = std::move(text);
     item.popup = std::move(popup);
     items.push_back(std::move(item));
-}
-
-void SetExprNameListHooks(const CExprNameListHooks& hooks)
-{
-    InstalledHooks = hooks;
-}
-
-const CExprNameListHooks& GetExprNameListHooks()
-{
-    return InstalledHooks;
 }
 
 // ---- Row texts ----
@@ -455,7 +437,7 @@ CExprNameListing CThread::ListExprNames(uint64_t selector, CExprNameTarget& targ
                 IsAcTypeKind(analysis) && IsCompactMosFamily(family))
                 continue;
             const std::string text = RowPartText(row.name, part.designator);
-            if (!CompilesOnPart(*this, index, text, part, rowDevice))
+            if (!CompilesOnPart(*this, index, text, part))
                 continue;
             if (checkFamily) {
                 if (family >= 0 && family == target.family)

@@ -124,28 +124,12 @@ void AppendGlobalSettingsMenu(CNameMenu& menu, int& counter);
 // row that reads external curve data (IMPORT, IMP, BUFFER, CURVEX, CURVEY, WAVEFORMX, WAVEFORMY).
 int IsCurveDataFunctionName(CThread* run, int level, const char* text);
 
-// ---- Hooks into the compiler ----
+// ---- The compiler's checks ----
 
 // Tries a name on a part the way a checking compile would, without messages; 0 when the compile
-// succeeds. text is "NAME(DESIGNATOR)"; device is the part's device or the internal element that
-// the row applies to.
-using ExprNameTryRoutine = int (*)(CThread& run, const char* text, int row, CCirRecord* part,
-                                   CDeviceInstance* device);
+// succeeds. text is "NAME(DESIGNATOR)", compiled at the part's level (1 without a part) for the
+// analysis in progress.
+int TryDeviceName(CThread& run, const char* text, CCirRecord* part);
 // The internal element of a passive part that a row applies to (a resistor part's capacitor or
 // inductor ...): the element and its component kind, or null.
-using ExprPartDeviceRoutine = CDeviceInstance* (*)(CCirRecord* part, int* kind, uint32_t familyMask);
-
-struct CExprNameListHooks {
-    ExprNameTryRoutine translateTerminalVoltage = nullptr;   // V rows
-    ExprNameTryRoutine translateCharge = nullptr;            // Q rows
-    ExprNameTryRoutine translateCapacitance = nullptr;       // C rows
-    ExprPartDeviceRoutine findPartDevice = nullptr;
-};
-
-// Installs the compiler's routines; a routine left null offers every V, Q or C row (and finds no
-// internal element).
-void SetExprNameListHooks(const CExprNameListHooks& hooks);
-const CExprNameListHooks& GetExprNameListHooks();
-// Installs the routines of the expression compiler (quiet checking compiles, internal elements of
-// passive parts); called at start-up.
-void InstallExprNameListHooks();
+CDeviceInstance* InternalPartDevice(CCirRecord* part, int* kind, uint32_t familyMask);

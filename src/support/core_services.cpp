@@ -5,34 +5,30 @@
 
 namespace {
 
-CRunLookup* g_runLookup = nullptr;
+CServiceSlot<CRunLookup> g_runLookup("run lookup");
 
-[[noreturn]] void StopForMissingService(const char* name)
+} // namespace
+
+void StopForMissingService(const char* name)
 {
     std::fprintf(stderr, "Ondrix: the %s service is not installed; start-up must install it before use\n", name);
     std::abort();
 }
 
-} // namespace
-
 CRunLookup* InstallRunLookup(CRunLookup* lookup)
 {
-    CRunLookup* previous = g_runLookup;
-    g_runLookup = lookup;
-    return previous;
+    return g_runLookup.Install(lookup);
 }
 
 CRunLookup& RunLookup()
 {
-    if (!g_runLookup)
-        StopForMissingService("run lookup");
-    return *g_runLookup;
+    return g_runLookup.Get();
 }
 
 bool MissingCoreServices(std::string* names)
 {
     std::string missing;
-    if (!g_runLookup)
+    if (!g_runLookup.Installed())
         missing += "run lookup";
     if (names)
         *names = missing;

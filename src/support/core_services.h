@@ -28,6 +28,34 @@ CRunLookup* InstallRunLookup(CRunLookup* lookup);
 // The installed run lookup; stops the program with a message when none is installed.
 CRunLookup& RunLookup();
 
+// Stops the program with a message naming a service that was used before start-up installed it.
+[[noreturn]] void StopForMissingService(const char* name);
+
+// The pointer behind one installed service. Installing answers the previous service; the service is
+// reached only while one is installed, otherwise the program stops naming it.
+template <class Service>
+class CServiceSlot {
+public:
+    explicit constexpr CServiceSlot(const char* name) : name_(name) {}
+    Service* Install(Service* service)
+    {
+        Service* previous = service_;
+        service_ = service;
+        return previous;
+    }
+    Service& Get() const
+    {
+        if (!service_)
+            StopForMissingService(name_);
+        return *service_;
+    }
+    bool Installed() const { return service_ != nullptr; }
+
+private:
+    const char* name_;
+    Service* service_ = nullptr;
+};
+
 // True when a required service is missing; names (may be null) receives their names, separated by
 // ", ".
 bool MissingCoreServices(std::string* names);

@@ -10,8 +10,5 @@ struct CMessageSource {
 // The kinds whose level names the message's circuit level.
 constexpr bool SourceKindHasLevel(int kind) { return kind == 1 || kind == 2 || kind == 4; }
 
-// The name of a source-file index ("" for -1 or an unknown index), read from the source-file table
-// (tests may install a routine of their own).
-using SourceFileNameRoutine = const char* (*)(int index);
-void SetSourceFileNameRoutine(SourceFileNameRoutine routine);
+// The name of a source-file index ("" for -1 or an unknown index), read from the source-file table.
 const char* MessageSourceFileName(int index);

@@ -1,18 +1,8 @@
 #include "support/status_pane.h"
 
-namespace {
-
-ClearStatusTextRoutine g_clearStatusText = nullptr;
-
-} // namespace
-
-void SetClearStatusTextRoutine(ClearStatusTextRoutine routine)
-{
-    g_clearStatusText = routine;
-}
+#include "platform/presenter.h"
 
 void ClearStatusText()
 {
-    if (g_clearStatusText)
-        g_clearStatusText();
+    GetPresenter().SetStatusText("");
 }

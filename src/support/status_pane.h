@@ -1,10 +1,6 @@
-// The status pane of the main window as window-free code sees it: the window layer installs its
-// routine; without one the calls do nothing.
+// The status pane of the main window as window-free code sees it: through the presenter, which a
+// program without windows answers itself.
 #pragma once
 
-using ClearStatusTextRoutine = void (*)();
-
-// Installs the routine that empties the status pane (null removes it).
-void SetClearStatusTextRoutine(ClearStatusTextRoutine routine);
 // Empties the status pane.
 void ClearStatusText();

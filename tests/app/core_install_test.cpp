@@ -4,6 +4,10 @@
 #include "app/core_install.h"
 #include "expr/derivative.h"
 #include "expr/rpn_eval_frame.h"
+#include "netlist/info_listing.h"
+#include "netlist/run_messages.h"
+#include "netlist/schematic_macros.h"
+#include "netlist/user_break.h"
 #include "netlist/section_definitions.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +32,10 @@ TEST(CoreInstall, AMissingServiceIsNamedAndInstallingAgainRestoresIt)
         {"derivative compiler", [] { g_compileForDerivative = nullptr; }},
         {"batch circuit runner", [] { SetBatchCircuitRunner(nullptr); }},
         {"stored-result operations", [] { InstallEvalAction(kOpPerfLast, nullptr, 0); }},
+        {"user-break site", [] { SetUserBreakSite(nullptr); }},
+        {"run-message windows", [] { SetRunMessageWindows(nullptr); }},
+        {"Info listing source", [] { SetInfoListingSource(nullptr); }},
+        {"generation windows", [] { SetGenerationWindows(nullptr); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.service);

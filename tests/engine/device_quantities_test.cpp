@@ -295,7 +295,6 @@ TEST_F(DeviceQuantities, BipolarTerminalsCurrentsAndNamedValues)
     EXPECT_TRUE(offered("VBE(Q1)"));
     EXPECT_TRUE(offered("V(RC)"));
     EXPECT_FALSE(offered("VTH(Q1)"));
-    SetExprNameListHooks({});
 }
 
 // Inductor, capacitor and controlled sources at an operating point:

@@ -99,6 +99,21 @@ bool Automation()
     return g_automation;
 }
 
+// The shell's side of the listing with fixed facts, the shown level and the automation flag as the
+// tests set them; no attribute change and no run messages.
+class FactsSource : public CInfoListingSource {
+public:
+    bool AutomationActive() const override { return Automation(); }
+    bool AttributeChangeActive() const override { return false; }
+    void ProgramStatistics(std::vector<std::string>& lines) override { ProgramFacts(lines); }
+    void ComponentStatistics(const CThread& run, std::vector<std::string>& lines) override { ComponentFacts(run, lines); }
+    void TimeStatistics(std::vector<std::string>& lines) override { TimeFacts(lines); }
+    void NodeStatistics(const CThread& run, std::vector<std::string>& lines) override { NodeFacts(run, lines); }
+    void WaveformStatistics(std::vector<std::string>& lines) override { WaveformFacts(lines); }
+    int ShownLevel(const CThread& run) override { return ::ShownLevel(run); }
+    std::string RunMessages() override { return {}; }
+};
+
 // A device that reads a data file.
 struct FileDevice : CDeviceInstance {
     std::string file;
@@ -114,15 +129,7 @@ protected:
         SetLibraryFolders({ONDRIX_TEST_DATA});
         SetLibraryIndexFolder(dir / "inx");
         ClearLibraryIndexCache();
-        CInfoListingHooks hooks;
-        hooks.automationActive = Automation;
-        hooks.programStatistics = ProgramFacts;
-        hooks.componentStatistics = ComponentFacts;
-        hooks.timeStatistics = TimeFacts;
-        hooks.nodeStatistics = NodeFacts;
-        hooks.waveformStatistics = WaveformFacts;
-        hooks.shownLevel = ShownLevel;
-        previousHooks = SetInfoListingHooks(hooks);
+        previousSource = SetInfoListingSource(&source);
         g_shownLevel = 1;
         g_automation = false;
         GenerationWarningText.clear();
@@ -149,7 +156,7 @@ protected:
             run->deviceFamilies.userSource.DeleteDevices();
             run->deviceFamilies.wavFileSource.DeleteDevices();
         }
-        SetInfoListingHooks(previousHooks);
+        SetInfoListingSource(previousSource);
         GenerationWarningText.clear();
         ResetLibraryFolders();
         SetLibraryIndexFolder("");
@@ -252,7 +259,8 @@ protected:
     TempDir dir;
     CCTDoc doc{kDocText};
     CThread* run = nullptr;
-    CInfoListingHooks previousHooks;
+    FactsSource source;
+    CInfoListingSource* previousSource = nullptr;
 };
 
 TEST_F(InfoListing, TheFixtureCircuitGivesTheExpectedPage)

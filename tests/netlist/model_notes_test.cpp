@@ -12,27 +12,19 @@
 namespace {
 
 // The run section's model list of these tests: one model at index 2.
-const CModel& SectionModel()
-{
-    static const CModel model = [] {
-        CModel m(kModelDiode);
-        m.name = "D1N4148";
-        m.modelIndex = 6;
-        m.valuesIndex = 2;
-        return m;
-    }();
-    return model;
-}
-
-const CModel* FindTestModel(CThread*, int modelIndex)
-{
-    return modelIndex == 2 ? &SectionModel() : nullptr;
-}
-
 class ModelNotesTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetRunSectionModelRoutine(FindTestModel); }
-    void TearDown() override { SetRunSectionModelRoutine(nullptr); }
+    void SetUp() override
+    {
+        run->sections.resize(1);
+        run->runSection = 0;
+        auto& models = run->ModelLists(0).models;
+        models.resize(3);
+        models[2] = std::make_unique<CModel>(kModelDiode);
+        models[2]->name = "D1N4148";
+        models[2]->modelIndex = 6;
+        models[2]->valuesIndex = 2;
+    }
 
     std::unique_ptr<CThread> run = std::make_unique<CThread>();
     CANDoc document;

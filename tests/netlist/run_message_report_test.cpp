@@ -35,11 +35,34 @@ std::vector<std::vector<int>> g_scrolls;
 int g_opened = 0;
 testdoubles::FakeWindow g_limits("Analysis Limits");
 
-std::string FieldName(int kind, int field)
-{
-    g_fieldNameAsks.emplace_back(kind, field);
-    return field == 7 ? std::string() : "Field" + std::to_string(field);
-}
+std::vector<std::string>* g_statusEvents = nullptr;
+
+// The analysis windows as the tests need them: a limits window that opens at once, field names and
+// the scrolls and prompts recorded; the rest as without windows.
+class LimitWindows : public CRunMessageWindows {
+public:
+    bool DynamicMode() const override { return false; }
+    bool SecondAnalysisSet() const override { return false; }
+    void EraseAllViews(CANDoc*) override {}
+    void RestoreOptimizerLimits(CG2DDoc*) override {}
+    bool OpenLimitWindow(CG2DDoc*) override
+    {
+        ++g_opened;
+        OpenLimitsWindow = &g_limits;
+        return true;
+    }
+    std::string LimitFieldName(int kind, int field) override
+    {
+        g_fieldNameAsks.emplace_back(kind, field);
+        return field == 7 ? std::string() : "Field" + std::to_string(field);
+    }
+    void ScrollToRow(CWnd*, int kind, int field, int row) override { g_scrolls.push_back({kind, field, row}); }
+    void ShowModePrompt() override
+    {
+        if (g_statusEvents)
+            g_statusEvents->push_back("prompt");
+    }
+};
 
 class RunMessageReportTest : public ::testing::Test {
 protected:
@@ -49,14 +72,7 @@ protected:
         g_fieldNameAsks.clear();
         g_scrolls.clear();
         g_opened = 0;
-        CRunMessageHooks hooks;
-        hooks.limitFieldName = FieldName;
-        hooks.openLimitWindow = [](CG2DDoc*) {
-            ++g_opened;
-            OpenLimitsWindow = &g_limits;
-        };
-        hooks.scrollToRow = [](CWnd*, int kind, int field, int row) { g_scrolls.push_back({kind, field, row}); };
-        saved_ = SetRunMessageHooks(hooks);
+        saved_ = SetRunMessageWindows(&windows);
         env.presenter.mainWindow = &mainWindow;
         run.analysisDocument = &analysis;
         run.Context().SetAnalysisKind(0);
@@ -65,14 +81,16 @@ protected:
     }
     void TearDown() override
     {
-        SetRunMessageHooks(saved_);
+        SetRunMessageWindows(saved_);
+        g_statusEvents = nullptr;
     }
 
     MessageEnvironment env;
     testdoubles::FakeWindow mainWindow{"Main"};
     CG2DDoc analysis;
     PlaceRecordingRun run;
-    CRunMessageHooks saved_;
+    LimitWindows windows;
+    CRunMessageWindows* saved_ = nullptr;
 };
 
 TEST_F(RunMessageReportTest, AMessageAboutARangeFieldOpensTheLimitsAtItsPlace)
@@ -167,8 +185,6 @@ TEST_F(RunMessageReportTest, APlainBoxShowsTheMessageOnceOverTheMainFrame)
     EXPECT_EQ(analysis.runMessageShown, 0);
 }
 
-std::vector<std::string>* g_statusEvents = nullptr;
-
 TEST_F(RunMessageReportTest, TheRunningStatusFollowsTheModePrompt)
 {
     class StatusPresenter : public testdoubles::RecordingPresenter {
@@ -176,9 +192,6 @@ TEST_F(RunMessageReportTest, TheRunningStatusFollowsTheModePrompt)
         void SetStatusText(const char* text) override { events.push_back(std::string("status ") + text); }
     } presenter;
     g_statusEvents = &presenter.events;
-    CRunMessageHooks hooks;
-    hooks.showModePrompt = [] { g_statusEvents->push_back("prompt"); };
-    SetRunMessageHooks(hooks);
     CPresenter* previous = SetPresenter(&presenter);
     ShowRunningStatus(4);
     ShowRunningStatus(6);

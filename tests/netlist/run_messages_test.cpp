@@ -1,3 +1,4 @@
+#include "app/headless_shell.h"
 #include "netlist/digital_state_text.h"
 #include "netlist/run_messages.h"
 #include "netlist/run_object.h"
@@ -37,25 +38,44 @@ public:
     std::string status;
 };
 
+// The program around the poll as a test sets it: every mode off unless the test turns it on.
+class BreakSite : public CUserBreakSite {
+public:
+    bool DynamicMode() const override { return dynamicMode; }
+    bool ScriptRunActive() const override { return script; }
+    bool OptimizerDriven() const override { return optimizer; }
+    bool InputLocked() const override { return false; }
+    bool HasAnalysisView() const override { return hasAnalysis; }
+    void PauseAnalysis() override { ++pauses; }
+    void ToggleWatch() override { ++toggles; }
+    bool dynamicMode = false;
+    bool script = false;
+    bool optimizer = false;
+    bool hasAnalysis = false;
+    int pauses = 0;
+    int toggles = 0;
+};
+
 class UserBreakTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         previous_ = SetPresenter(&presenter);
         UserBreak = CUserBreakState{};
-        savedHooks_ = SetUserBreakHooks(CUserBreakHooks{});
+        savedSite_ = SetUserBreakSite(&site);
     }
     void TearDown() override
     {
         SetPresenter(previous_);
-        SetUserBreakHooks(savedHooks_);
+        SetUserBreakSite(savedSite_);
         UserBreak = CUserBreakState{};
     }
     KeyPresenter presenter;
+    BreakSite site;
 
 private:
     CPresenter* previous_ = nullptr;
-    CUserBreakHooks savedHooks_;
+    CUserBreakSite* savedSite_ = nullptr;
 };
 
 TEST_F(UserBreakTest, LooksAtTheKeyboardEveryNthCallAndKeepsEscPending)
@@ -89,9 +109,6 @@ TEST_F(UserBreakTest, AStartingRunClearsAnEscOfTheRunBefore)
     EXPECT_EQ(CheckUserBreak(1), kKeyEscape);
 }
 
-int g_pauses = 0;
-int g_toggles = 0;
-
 TEST_F(UserBreakTest, KeysOtherThanEsc)
 {
     struct Case {
@@ -113,17 +130,13 @@ TEST_F(UserBreakTest, KeysOtherThanEsc)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         UserBreak = CUserBreakState{};
-        g_pauses = g_toggles = 0;
-        CUserBreakHooks hooks;
-        hooks.scriptRunActive = c.script ? +[] { return true; } : nullptr;
-        hooks.hasCurrentAnalysis = c.hasAnalysis ? +[] { return true; } : nullptr;
-        hooks.pause = [] { ++g_pauses; };
-        hooks.toggleWatch = [] { ++g_toggles; };
-        SetUserBreakHooks(hooks);
+        site.pauses = site.toggles = 0;
+        site.script = c.script;
+        site.hasAnalysis = c.hasAnalysis;
         presenter.keys = {c.key, kKeyEscape};
         EXPECT_EQ(CheckUserBreak(1), c.expected);
-        EXPECT_EQ(g_pauses, c.pauses);
-        EXPECT_EQ(g_toggles, c.toggles);
+        EXPECT_EQ(site.pauses, c.pauses);
+        EXPECT_EQ(site.toggles, c.toggles);
         // No key is left pending, so a following Esc is read.
         EXPECT_EQ(CheckUserBreak(1), kKeyEscape);
     }
@@ -131,14 +144,22 @@ TEST_F(UserBreakTest, KeysOtherThanEsc)
 
 TEST_F(UserBreakTest, DynamicModeDoesNotReadTheKeyboard)
 {
-    CUserBreakHooks hooks;
-    hooks.dynamicMode = [] { return true; };
-    SetUserBreakHooks(hooks);
+    site.dynamicMode = true;
     presenter.keys = {kKeyEscape};
     EXPECT_EQ(CheckUserBreak(1), 0);
     EXPECT_EQ(presenter.peeks, 0);
-    hooks.optimizerDriven = [] { return true; };
-    SetUserBreakHooks(hooks);
+    site.optimizer = true;
+    EXPECT_EQ(CheckUserBreak(1), kKeyEscape);
+}
+
+// The poll of a program without windows still reads Esc; a P is handed back to the caller, as
+// there is no watch display to toggle.
+TEST_F(UserBreakTest, WithoutWindowsEscIsReadAndPIsHandedBack)
+{
+    CHeadlessUserBreak headless;
+    SetUserBreakSite(&headless);
+    presenter.keys = {'p', kKeyEscape};
+    EXPECT_EQ(CheckUserBreak(1), kKeyWatchToggle);
     EXPECT_EQ(CheckUserBreak(1), kKeyEscape);
 }
 

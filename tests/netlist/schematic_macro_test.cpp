@@ -589,15 +589,18 @@ WindowRecord g_window;
 
 TEST_F(SchematicMacros, TheStatusTextAndBusyCounterAreRestoredOnEveryPath)
 {
-    CGenerationWindowSteps steps;
-    steps.getStatusText = [] { return g_window.statusText; };
-    steps.setStatusText = [](const std::string& text) { g_window.statusText = text; };
-    steps.changeBusy = [](int delta) {
-        g_window.busy += delta;
-        g_window.highestBusy = std::max(g_window.highestBusy, g_window.busy);
-    };
-    steps.clearViewElementRefs = [](CThread*) { ++g_window.viewRefsCleared; };
-    const CGenerationWindowSteps previous = SetGenerationWindowSteps(steps);
+    class RecordingWindows : public CGenerationWindows {
+    public:
+        std::string StatusText() override { return g_window.statusText; }
+        void ShowStatusText(const std::string& text) override { g_window.statusText = text; }
+        void ChangeBusy(int delta) override
+        {
+            g_window.busy += delta;
+            g_window.highestBusy = std::max(g_window.highestBusy, g_window.busy);
+        }
+        void ClearViewElementRefs(CThread*) override { ++g_window.viewRefsCleared; }
+    } windows;
+    CGenerationWindows* previous = SetGenerationWindows(&windows);
     for (const char* file : {"AMP(5)", "NOSUCH"}) {
         SCOPED_TRACE(file);
         g_window = WindowRecord{};
@@ -614,7 +617,7 @@ TEST_F(SchematicMacros, TheStatusTextAndBusyCounterAreRestoredOnEveryPath)
         EXPECT_EQ(g_window.highestBusy, 1);
         EXPECT_EQ(g_window.viewRefsCleared, 1);
     }
-    SetGenerationWindowSteps(previous);
+    SetGenerationWindows(previous);
 }
 
 } // namespace

@@ -8,6 +8,9 @@
 #include "netlist/run_object.h"
 #include "netlist/run_symbol_names.h"
 
+#include "models/bipolar_devices.h"
+#include "models/passive_devices.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -139,12 +142,6 @@ protected:
     {
         BuildExprFirstLetterIndex();
         run.Context().SetAnalysisKind(0);
-        savedHooks = GetExprNameListHooks();
-        SetExprNameListHooks({});
-    }
-    void TearDown() override
-    {
-        SetExprNameListHooks(savedHooks);
     }
 
     // A component as element lines leave it in the run: its part name, kind, level and (for a
@@ -156,7 +153,10 @@ protected:
         part->SetAttrValue(CirAttr(kAttrPart), name);
         part->compKind = compKind;
         if (family) {
-            auto* device = new CDeviceInstance;
+            // The device type of the family where the compiler's check reads it.
+            CDeviceInstance* device = family == &run.deviceFamilies.resistor ? new CResistorDevice
+                                      : family == &run.deviceFamilies.bipolar ? new CBipolarDevice
+                                                                              : new CDeviceInstance;
             device->component = part;
             part->device = device;
             family->AddDevice(device);
@@ -184,7 +184,6 @@ protected:
     }
 
     CThread run;
-    CExprNameListHooks savedHooks;
 };
 
 TEST_F(ExprNameLists, WithoutAnAnalysisOnlyRowsMarkedForNoAnalysisAreOffered)
@@ -304,16 +303,16 @@ TEST_F(ExprNameLists, CompactMosfetCurrentsAreLeftOutOfAcLists)
 
 TEST_F(ExprNameLists, PartsThatAreNotShownOrUnnamedAreSkipped)
 {
-    AddPart("Q1", kCompNpn)->flags |= 0x200;   // hidden
-    AddPart("Q2", kCompNpn)->disabled = 1;
-    AddPart("", kCompNpn);                      // no designator
-    CCirRecord* off = AddPart("Q4", kCompNpn);
+    AddPart("Q1", kCompNpn, &run.deviceFamilies.bipolar)->flags |= 0x200;   // hidden
+    AddPart("Q2", kCompNpn, &run.deviceFamilies.bipolar)->disabled = 1;
+    AddPart("", kCompNpn, &run.deviceFamilies.bipolar);                      // no designator
+    CCirRecord* off = AddPart("Q4", kCompNpn, &run.deviceFamilies.bipolar);
     run.sections.resize(1);
     run.sections[0].pages.resize(2);
     run.sections[0].pages[1].switchedOff = true;
     off->pagePlacement = kPlacedOnSchematicPage;
     off->page = 1;
-    AddPart("Q5", kCompNpn);
+    AddPart("Q5", kCompNpn, &run.deviceFamilies.bipolar);
     const std::vector<std::string> items = Items(15);
     EXPECT_TRUE(Contains(items, "VBE(Q5)"));
     for (const std::string& text : items)
@@ -325,17 +324,19 @@ TEST_F(ExprNameLists, PartsInsideProtectedSubcircuitsAreNotListed)
     // X1 holds Q1 and the instance X2, which holds Q2.
     CCirRecord* x1 = AddPart("X1", 0);
     CCirRecord* x2 = AddPart("X2", 0);
-    CCirRecord* inner = AddPart("Q1", kCompNpn);
-    CCirRecord* deeper = AddPart("Q2", kCompNpn);
-    AddPart("Q3", kCompNpn);
+    CCirRecord* inner = AddPart("Q1", kCompNpn, &run.deviceFamilies.bipolar);
+    CCirRecord* deeper = AddPart("Q2", kCompNpn, &run.deviceFamilies.bipolar);
+    AddPart("Q3", kCompNpn, &run.deviceFamilies.bipolar);
     x2->level = inner->level = 2;
     deeper->level = 3;
     ASSERT_EQ(run.EnsureLevels(3), 0);
     ASSERT_EQ(run.SetLevelScope(2, "SUB1", x1), 0);
     ASSERT_EQ(run.SetLevelScope(3, "SUB2", x2), 0);
-    const std::vector<std::string> open = Items(15);
-    EXPECT_TRUE(Contains(open, "VBE(X1.Q1)"));
-    EXPECT_TRUE(Contains(open, "VBE(X1.X2.Q2)"));
+    // Current rows: the scoped names are listed without a compile, which these stand-in parts
+    // (no nodes in the levels' netlists) would not pass.
+    const std::vector<std::string> open = Items(16);
+    EXPECT_TRUE(Contains(open, "IC(X1.Q1)"));
+    EXPECT_TRUE(Contains(open, "IC(X1.X2.Q2)"));
 
     run.levelTable[2].protectedMarks[0] = 1;
     EXPECT_TRUE(run.IsProtectedScope(2));
@@ -345,12 +346,16 @@ TEST_F(ExprNameLists, PartsInsideProtectedSubcircuitsAreNotListed)
     EXPECT_TRUE(Contains(items, "VBE(Q3)"));
     for (const std::string& text : items)
         EXPECT_EQ(text.find("X1."), std::string::npos) << text;
+    const std::vector<std::string> currents = Items(16);
+    EXPECT_TRUE(Contains(currents, "IC(Q3)"));
+    for (const std::string& text : currents)
+        EXPECT_EQ(text.find("X1."), std::string::npos) << text;
 }
 
 TEST_F(ExprNameLists, AGivenPartListsOnlyItsOwnRowsWithArguments)
 {
-    CCirRecord* q1 = AddPart("Q1", kCompNpn);
-    AddPart("Q2", kCompNpn);
+    CCirRecord* q1 = AddPart("Q1", kCompNpn, &run.deviceFamilies.bipolar);
+    AddPart("Q2", kCompNpn, &run.deviceFamilies.bipolar);
     const std::vector<std::string> own = Items(kExprSelectAll, q1);
     EXPECT_TRUE(Contains(own, "VBE(Q1)"));
     EXPECT_TRUE(Contains(own, "IC(Q1)"));
@@ -366,16 +371,13 @@ TEST_F(ExprNameLists, AGivenPartListsOnlyItsOwnRowsWithArguments)
 
 TEST_F(ExprNameLists, TheCompilersCheckDecidesWhichTerminalRowsAreOffered)
 {
-    AddPart("Q1", kCompNpn);
-    CExprNameListHooks hooks;
-    hooks.translateTerminalVoltage = [](CThread&, const char* text, int, CCirRecord*, CDeviceInstance*) {
-        return std::strcmp(text, "VBC(Q1)") == 0 ? 15055 : 0;
-    };
-    SetExprNameListHooks(hooks);
+    // A transistor of the bipolar family: the quiet compile binds VBE to it, but not VTH, which
+    // only thermal transistors have.
+    AddPart("Q1", kCompNpn, &run.deviceFamilies.bipolar);
     const std::vector<std::string> items = Items(15);
-    EXPECT_FALSE(Contains(items, "VBC(Q1)"));
+    EXPECT_FALSE(Contains(items, "VTH(Q1)"));
     EXPECT_TRUE(Contains(items, "VBE(Q1)"));
-    // Current rows are not checked by the voltage routine.
+    // Current rows are not checked by the compile.
     EXPECT_TRUE(Contains(Items(16), "IC(Q1)"));
 }
 

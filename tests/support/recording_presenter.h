@@ -385,7 +385,6 @@ public:
         SetWorstCaseMessages(nullptr);
         SetModelCheckReport(nullptr);
         SetDemoPlayer(nullptr);
-        SetSourceFileNameRoutine(nullptr);
         g_currentRunErrorTextHook = nullptr;
         ErrorCaption.clear();
         WarningCaption.clear();

@@ -2,7 +2,7 @@
 
 #include "../common/temp_dir.h"
 #include "platform/folders.h"
-#include "support/status_pane.h"
+#include "platform/presenter.h"
 #include "support/source_files.h"
 #include "support/status_codes.h"
 #include "support/verbose_log.h"
@@ -89,23 +89,31 @@ TEST(TextFile, MissingFileGivesNoSuchFileAndTheTwoLogLines)
     EXPECT_EQ(log.find("quiet.cir"), std::string::npos) << log;
 }
 
-namespace {
-int g_statusClears = 0;
-}
-
 TEST(TextFile, CloseClearsTheStatusPaneOnlyAfterProgressWasShown)
 {
-    SetClearStatusTextRoutine([] { ++g_statusClears; });
+    class StatusPane : public CPresenter {
+    public:
+        int RunMessageBox(CMessageDlg&) override { return 0; }
+        int OpenModelessBox(CMessageDlg&) override { return 0; }
+        int PlainMessageBox(const char*, const char*, int) override { return 0; }
+        void SetStatusText(const char* text) override
+        {
+            if (text && !*text)
+                ++clears;
+        }
+        int clears = 0;
+    } pane;
+    CPresenter* previous = SetPresenter(&pane);
     std::string out;
     CTextFile f;
     f.OpenString(&out);
     f.Close();
-    EXPECT_EQ(g_statusClears, 0);
+    EXPECT_EQ(pane.clears, 0);
     f.OpenString(&out);
     f.progressShown = 1;
     f.Close();
-    EXPECT_EQ(g_statusClears, 1);
-    SetClearStatusTextRoutine(nullptr);
+    EXPECT_EQ(pane.clears, 1);
+    SetPresenter(previous);
 }
 
 TEST(TextFile, AFolderIsNotAFile)

@@ -5,6 +5,8 @@
 #include "support/message_info.h"
 #include "support/status_codes.h"
 
+#include "support/source_files.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,12 +25,6 @@ protected:
     MessageEnvironment env_;
     RecordingPresenter& presenter_ = env_.presenter;
 };
-
-const char* kSourceFiles[] = {"", "", "", "/lib/amp.mac", "", "/w/main.cir"};
-const char* SourceFile(int index)
-{
-    return index >= 0 && index < 6 ? kSourceFiles[index] : "";
-}
 
 void BuildRecord(CMessageInfo* info, ...)
 {
@@ -263,14 +259,15 @@ TEST_F(WaitDialogTest, LongFileNamesAreShortened)
 // Parts, grid texts and message sources inside loaded macro and subcircuit levels.
 TEST_F(WaitDialogTest, LevelsNameScopesFilesAndCallers)
 {
-    SetSourceFileNameRoutine(SourceFile);
+    const int ampFile = SourceFileIndex("/lib/amp.mac");
+    const int mainFile = SourceFileIndex("/w/main.cir");
     FakeRun run;
     FakePart macroCall("XAMP");
     macroCall.attrs[kAttrFile] = "amp.mac";
     FakePart subcktCall("XD");
     subcktCall.attrs[kAttrName] = "DIFF";
     run.levels[1] = {0, -1, "", nullptr};
-    run.levels[2] = {kLevelOwnerMacro, 3, "X1", &macroCall};
+    run.levels[2] = {kLevelOwnerMacro, ampFile, "X1", &macroCall};
     run.levels[3] = {0, -1, "X2", &subcktCall};
 
     FakePart r5("R5", 2);
@@ -280,8 +277,8 @@ TEST_F(WaitDialogTest, LevelsNameScopesFilesAndCallers)
     byQ7.attrs[kAttrAddedBy] = "Q7";
     CCirText statement;
     statement.text = "R1 1 0 {bad}";
-    statement.sourceIndex = 5;
-    CMessageSource source{1, 3, 3};
+    statement.sourceIndex = mainFile;
+    CMessageSource source{1, 3, ampFile};
 
     struct Case {
         const char* name;

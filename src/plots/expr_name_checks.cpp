@@ -13,7 +13,9 @@ namespace {
 
 constexpr uint32_t kAnalogKinds = 0x840;
 
-int TryDeviceName(CThread& run, const char* text, int, CCirRecord* part, CDeviceInstance*)
+} // namespace
+
+int TryDeviceName(CThread& run, const char* text, CCirRecord* part)
 {
     CRPNHeader header;
     CExpr expr(&run);
@@ -25,7 +27,7 @@ int TryDeviceName(CThread& run, const char* text, int, CCirRecord* part, CDevice
     return expr.setuprpn();
 }
 
-CDeviceInstance* PartDevice(CCirRecord* part, int* kind, uint32_t familyMask)
+CDeviceInstance* InternalPartDevice(CCirRecord* part, int* kind, uint32_t familyMask)
 {
     if (!part || !part->device)
         return nullptr;
@@ -36,14 +38,3 @@ CDeviceInstance* PartDevice(CCirRecord* part, int* kind, uint32_t familyMask)
     return device;
 }
 
-} // namespace
-
-void InstallExprNameListHooks()
-{
-    CExprNameListHooks hooks;
-    hooks.translateTerminalVoltage = TryDeviceName;
-    hooks.translateCharge = TryDeviceName;
-    hooks.translateCapacitance = TryDeviceName;
-    hooks.findPartDevice = PartDevice;
-    SetExprNameListHooks(hooks);
-}

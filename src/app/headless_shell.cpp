@@ -1,0 +1,41 @@
+#include "app/headless_shell.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+CHeadlessUserBreak g_userBreak;
+CHeadlessRunMessageWindows g_runMessageWindows;
+CHeadlessInfoListing g_infoListing;
+CHeadlessGenerationWindows g_generationWindows;
+
+[[noreturn]] void NeedsWindows(const char* what)
+{
+    throw std::logic_error(std::string("ondrix: ") + what + " needs the analysis windows, which this program has not");
+}
+
+} // namespace
+
+void CHeadlessUserBreak::PauseAnalysis()
+{
+    NeedsWindows("pausing an analysis");
+}
+
+void CHeadlessUserBreak::ToggleWatch()
+{
+    NeedsWindows("the watch display");
+}
+
+void CHeadlessRunMessageWindows::RestoreOptimizerLimits(CG2DDoc*)
+{
+    NeedsWindows("the optimizer");
+}
+
+void InstallHeadlessShell()
+{
+    SetUserBreakSite(&g_userBreak);
+    SetRunMessageWindows(&g_runMessageWindows);
+    SetInfoListingSource(&g_infoListing);
+    SetGenerationWindows(&g_generationWindows);
+}
