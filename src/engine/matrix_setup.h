@@ -16,7 +16,7 @@
 #pragma once
 #include "solver/integration.h"
 #include "solver/sparse_matrix.h"
-#include "netlist/device_header.h"
+#include "netlist/family_registry.h"
 #include "support/link_list.h"
 
 #include <array>
@@ -26,15 +26,6 @@
 #include <vector>
 
 class CThread;
-
-// The families in load order: the families that have instances are set up and loaded in this order.
-constexpr int kLoadOrderFamilyCount = 46;
-extern const int LoadOrderFamilies[kLoadOrderFamilyCount];
-
-// The traits rows of the families that keep charge and current states, in the order in which
-// LayoutStateArrays gives out state indices and the step estimate visits them.
-constexpr int kStateFamilyCount = 23;
-extern const std::array<CFamilyTraits, kStateFamilyCount> StateFamilies;
 
 // Values SetUp derives from the options for the device loads and the convergence tests.
 struct CDerivedTolerances {
@@ -165,9 +156,9 @@ struct CMatrixSetUpState {
 
     // Load-order table, rebuilt at every set-up pass; reservedFrom[i] is the number of list nodes
     // that lay before the reservations of loadOrder[i], reservedFrom[loadOrderCount] the total.
-    CDeviceHeader* loadOrder[kLoadOrderFamilyCount] = {};
+    CDeviceHeader* loadOrder[kDeviceFamilyCount] = {};
     int32_t loadOrderCount = 0;
-    int32_t reservedFrom[kLoadOrderFamilyCount + 1] = {};
+    int32_t reservedFrom[kDeviceFamilyCount + 1] = {};
     int32_t reservedNodeConditions = 0;
 
     // Vectors of one double per unknown plus ground (the present solution is the run's realSolution).

@@ -113,8 +113,9 @@ int32_t ControlSourceBranch(CThread& run, CCirObject* element);
 CCirRecord* FindControlSourceElement(CThread& run, const char* name, int level);
 
 // Component expanders: rows 26 to 29 (the gain is VALUE evaluated as a number) and rows 50 to 53
-// (VALUE holds the rest of a SPICE E, F, G or H line). InstallControlledSourceExpanders installs
-// these and the switch expanders (models/switch_devices.h).
+// (VALUE holds the rest of a SPICE E, F, G or H line); installed by the dependent-source and the
+// SPICE poly rows of the family registry.
 int ExpandDependentSource(CThread& run, CCirRecord& element);
 int ExpandPolySource(CThread& run, CCirRecord& element);
-void InstallControlledSourceExpanders();
+void InstallDependentSourceExpanders();
+void InstallPolySourceExpanders();

@@ -80,5 +80,5 @@ private:
 int ExpandFunctionSource(CThread& run, CCirRecord& element);
 
 // Installs ExpandFunctionSource for both kinds and the family's expression compiler
-// (models/device_expanders.cpp).
+// (the family registry calls it).
 void InstallFunctionSourceExpanders();

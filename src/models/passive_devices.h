@@ -86,8 +86,13 @@ struct CResistorDevice : CPassiveDevice {
 };
 
 // One state each (the capacitor's charge, the inductor's flux), which the step estimate tests.
-inline constexpr CFamilyTraits kCapacitorTraits{kFamilyCapacitor, 1, TruncationRule::kFirstState};
-inline constexpr CFamilyTraits kInductorTraits{kFamilyInductor, 1, TruncationRule::kFirstState};
+inline constexpr CFamilyTraits kCapacitorTraits{.family = kFamilyCapacitor, .statesPerInstance = 1,
+                                                .truncation = TruncationRule::kFirstState, .stateRank = 230,
+                                                .setUpRank = 450};
+// The inductor's flux state; its current is a branch unknown, numbered before every other family's.
+inline constexpr CFamilyTraits kInductorTraits{.family = kFamilyInductor, .statesPerInstance = 1,
+                                               .truncation = TruncationRule::kFirstState, .stateRank = 10,
+                                               .setUpRank = 440, .branchRank = 10};
 
 struct CCapacitorDevice : CPassiveDevice, CStateOwner {
     double* OutputValue(const char* name) override;   // "C": the capacitance
@@ -170,6 +175,9 @@ public:
     int CheckModels(double celsius) override;
 };
 
-// Installs the expanders of the Resistor, Capacitor, Inductor and K component kinds, and those of
-// the independent sources (InstallSpiceSourceExpanders).
-void InstallPassiveExpanders();
+// Install the expanders of the Resistor, Capacitor, Inductor and K component kinds, one family each
+// (the family registry calls them).
+void InstallResistorExpanders();
+void InstallCapacitorExpanders();
+void InstallInductorExpanders();
+void InstallCouplingExpanders();

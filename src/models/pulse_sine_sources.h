@@ -150,7 +150,8 @@ public:
     void LimitMaximumStep(const CThread& run, double* step, bool caseStart) const override;
 };
 
-// Installs the expanders of component kinds 13 and 17 (models/device_expanders.cpp calls it). Each
-// takes the model named by "MODEL" (a default one when the attribute is empty; a missing model is
-// reported) and its two pins.
-void InstallPulseSineSourceExpanders();
+// Install the expanders of component kinds 13 (pulse) and 17 (sine); the family registry calls
+// them. Each takes the model named by "MODEL" (a default one when the attribute is empty; a missing
+// model is reported) and its two pins.
+void InstallPulseSourceExpanders();
+void InstallSineSourceExpanders();

@@ -130,4 +130,5 @@ public:
 // Component expanders of rows 115 (S) and 116 (W).
 int ExpandSDevice(CThread& run, CCirRecord& element);
 int ExpandWDevice(CThread& run, CCirRecord& element);
-void InstallSwitchExpanders();
+void InstallSDeviceExpanders();
+void InstallWDeviceExpanders();

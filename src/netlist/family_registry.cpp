@@ -1,0 +1,350 @@
+// The device-family registry (see netlist/family_registry.h): one row per family, in load order.
+// A new family adds its row here and its devices header to the includes; everything else about it
+// lives in its own equations and devices files.
+#include "netlist/family_registry.h"
+
+#include "models/device_outputs.h"
+#include "models/model_param_tables.h"
+#include "models/model_types.h"
+#include "netlist/device_family.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
+namespace {
+
+using enum TruncationRule;
+
+// The model types of the families whose devices take models.
+constexpr int kResistorTypes[] = {kModelResistor};
+constexpr int kCapacitorTypes[] = {kModelCapacitor};
+constexpr int kInductorTypes[] = {kModelInductor};
+constexpr int kDiodeTypes[] = {kModelDiode};
+constexpr int kSineSourceTypes[] = {kModelSine};
+constexpr int kBipolarTypes[] = {kModelNpn, kModelPnp, kModelLpnp};
+constexpr int kMosfetTypes[] = {kModelNmos, kModelPmos};
+constexpr int kBsim1Types[] = {kModelBsim1N, kModelBsim1P};
+constexpr int kBsim2Types[] = {kModelBsim2N, kModelBsim2P};
+constexpr int kBsim3Types[] = {kModelBsim3N, kModelBsim3P};
+constexpr int kBsim4Types[] = {kModelBsim4N, kModelBsim4P};
+constexpr int kEkvTypes[] = {kModelEkvN, kModelEkvP};
+constexpr int kJfetTypes[] = {kModelNjf, kModelPjf};
+constexpr int kOpampTypes[] = {kModelOpamp};
+constexpr int kPulseSourceTypes[] = {kModelPulse};
+constexpr int kTransmissionLineTypes[] = {kModelTline};
+constexpr int kCoreTypes[] = {kModelCore};
+constexpr int kGaAsFetTypes[] = {kModelGaAsFet, kModelParkerSkellern};
+constexpr int kSDeviceTypes[] = {kModelVSwitch};
+constexpr int kWDeviceTypes[] = {kModelISwitch};
+constexpr int kIgbtTypes[] = {kModelIgbt};
+
+} // namespace
+
+// Field order: family, name, flags, header class; traits (states, truncation rule, state, set-up and
+// branch ranks); outputs (names, list rank), expander installer, model types, parameter aliases.
+constexpr DeviceFamilyEntry DeviceFamilyTable[kDeviceFamilyCount] = {
+    {kFamilyResistor, "Resistor", 1, &MakeHeader<CResistorHeader>,
+     {.family = kFamilyResistor, .statesPerInstance = 0, .truncation = kNone, .setUpRank = 400},
+     {}, &InstallResistorExpanders, kResistorTypes, {}},
+    {kFamilyCapacitor, "Capacitor", 1, &MakeHeader<CCapacitorHeader>,
+     kCapacitorTraits,
+     {}, &InstallCapacitorExpanders, kCapacitorTypes, {}},
+    {kFamilyInductor, "Inductor", 1, &MakeHeader<CInductorHeader>,
+     kInductorTraits,
+     {}, &InstallInductorExpanders, kInductorTypes, {}},
+    {kFamilyDiode, "Diode", 0, &MakeHeader<CDiodeHeader>,
+     kDiodeTraits,
+     {&DiodeOutputNames, 40}, &InstallDiodeExpanders, kDiodeTypes, {}},
+    {kFamilyJuncap4, "Juncap 4", 0, &MakeHeader<CDeviceHeader>,
+     {.family = kFamilyJuncap4, .statesPerInstance = 1, .truncation = kEveryState, .stateRank = 210, .setUpRank = 20},
+     {}, nullptr, {}, {}},
+    {kFamilyJuncap200, "Juncap 200", 0, &MakeHeader<CDeviceHeader>,
+     {.family = kFamilyJuncap200, .statesPerInstance = 1, .truncation = kEveryState, .stateRank = 220, .setUpRank = 30},
+     {}, nullptr, {}, {}},
+    {kFamilySineSource, "Sine source", 1, &MakeHeader<CSineSourceHeader>,
+     {.family = kFamilySineSource, .statesPerInstance = 0, .truncation = kNone, .setUpRank = 330, .branchRank = 20},
+     {}, &InstallSineSourceExpanders, kSineSourceTypes, {}},
+    {kFamilyMutualInductor, "Mutual Inductor", 0, &MakeHeader<CMutualInductorHeader>,
+     {.family = kFamilyMutualInductor, .statesPerInstance = 0, .truncation = kNone},
+     {}, &InstallCouplingExpanders, {}, {}},
+    {kFamilyBipolar, "Bipolar", 0, &MakeHeader<CBipolarHeader>,
+     kBipolarTraits,
+     {&BipolarOutputNames, 20}, &InstallBipolarExpanders, kBipolarTypes, BipolarAliases},
+    {kFamilyMextram, "Mextram", 0, &MakeHeader<CDeviceHeader>,
+     {.family = kFamilyMextram, .statesPerInstance = 10, .truncation = kEveryState, .stateRank = 130, .setUpRank = 150},
+     {}, nullptr, {}, {}},
+    {kFamilyModella, "Modella", 0, &MakeHeader<CDeviceHeader>,
+     {.family = kFamilyModella, .statesPerInstance = 10, .truncation = kEveryState, .stateRank = 140, .setUpRank = 160},
+     {}, nullptr, {}, {}},
+    {kFamilyMos11, "MOS 11", 0, &MakeHeader<CDeviceHeader>,
+     {.family = kFamilyMos11, .statesPerInstance = 5, .truncation = kEveryState, .stateRank = 150, .setUpRank = 250},
+     {}, nullptr, {}, {}},
+    {kFamilyMos20, "MOS 20", 0, &MakeHeader<CDeviceHeader>,
+     {.family = kFamilyMos20, .statesPerInstance = 5, .truncation = kEveryState, .stateRank = 160, .setUpRank = 260},
+     {}, nullptr, {}, {}},
+    {kFamilyMos31, "MOS 31", 0, &MakeHeader<CDeviceHeader>,
+     {.family = kFamilyMos31, .statesPerInstance = 6, .truncation = kEveryState, .stateRank = 170, .setUpRank = 270},
+     {}, nullptr, {}, {}},
+    {kFamilyMos40, "MOS 40", 0, &MakeHeader<CDeviceHeader>,
+     {.family = kFamilyMos40, .statesPerInstance = 6, .truncation = kEveryState, .stateRank = 180, .setUpRank = 280},
+     {}, nullptr, {}, {}},
+    {kFamilyPsp, "Mosfet PSP", 0, &MakeHeader<CDeviceHeader>,
+     {.family = kFamilyPsp, .statesPerInstance = 7, .truncation = kEveryState, .stateRank = 190, .setUpRank = 290},
+     {}, nullptr, {}, {}},
+    {kFamilyPspNqs, "Mosfet PSP NQS", 0, &MakeHeader<CDeviceHeader>,
+     {.family = kFamilyPspNqs, .statesPerInstance = 16, .truncation = kEveryState, .stateRank = 200, .setUpRank = 300},
+     {}, nullptr, {}, {}},
+    {kFamilyMosfet, "Mosfet", 0, &MakeHeader<CMosfetHeader>,
+     kMosfetTraits,
+     {&MosfetOutputNames, 30}, &InstallMosfetExpanders, kMosfetTypes, MosfetAliases},
+    {kFamilyBsim1, "BSIM 1", 0, &MakeHeader<CDeviceHeader>,
+     {.family = kFamilyBsim1, .statesPerInstance = 7, .truncation = kFirstThree, .stateRank = 70, .setUpRank = 200},
+     {}, nullptr, kBsim1Types, Bsim1Aliases},
+    {kFamilyBsim2, "BSIM 2", 0, &MakeHeader<CDeviceHeader>,
+     {.family = kFamilyBsim2, .statesPerInstance = 7, .truncation = kFirstThree, .stateRank = 80, .setUpRank = 210},
+     {}, nullptr, kBsim2Types, Bsim2Aliases},
+    {kFamilyBsim3, "BSIM 3", 0, &MakeHeader<CDeviceHeader>,
+     {.family = kFamilyBsim3, .statesPerInstance = 7, .truncation = kFirstThree, .stateRank = 90, .setUpRank = 220},
+     {}, nullptr, kBsim3Types, Bsim3Aliases},
+    {kFamilyBsim4, "BSIM 4", 0, &MakeHeader<CDeviceHeader>,
+     {.family = kFamilyBsim4, .statesPerInstance = 9, .truncation = kOwnEstimate, .stateRank = 100, .setUpRank = 230},
+     {}, nullptr, kBsim4Types, Bsim4Aliases},
+    {kFamilyEkv, "EKV", 0, &MakeHeader<CDeviceHeader>,
+     {.family = kFamilyEkv, .statesPerInstance = 5, .truncation = kFirstFive, .stateRank = 110, .setUpRank = 240},
+     {&EkvOutputNames, 70}, nullptr, kEkvTypes, EkvAliases},
+    {kFamilyJfet, "Jfet", 0, &MakeHeader<CJfetHeader>,
+     kJfetTraits,
+     {&JfetOutputNames, 60}, &InstallJfetExpanders, kJfetTypes, {}},
+    {kFamilyOpamp, "Opamp", 0, &MakeHeader<CDeviceHeader>,
+     {.family = kFamilyOpamp, .statesPerInstance = 0, .truncation = kNone, .setUpRank = 170},
+     {}, nullptr, kOpampTypes, {}},
+    {kFamilyNPort, "NPort", 0, &MakeHeader<CDeviceHeader>,
+     {.family = kFamilyNPort, .statesPerInstance = 0, .truncation = kNone, .setUpRank = 80},
+     {}, nullptr, {}, {}},
+    {kFamilyPulseSource, "PulseSource", 1, &MakeHeader<CPulseSourceHeader>,
+     {.family = kFamilyPulseSource, .statesPerInstance = 0, .truncation = kNone, .setUpRank = 340, .branchRank = 30},
+     {}, &InstallPulseSourceExpanders, kPulseSourceTypes, {}},
+    {kFamilyDependentSource, "Dependent Source", 2, &MakeHeader<CDependentSourceHeader>,
+     {.family = kFamilyDependentSource, .statesPerInstance = 0, .truncation = kNone, .setUpRank = 50, .branchRank = 70},
+     {}, &InstallDependentSourceExpanders, {}, {}},
+    {kFamilyLaplaceSource, "Laplace Source", 2, &MakeHeader<CDeviceHeader>,
+     {.family = kFamilyLaplaceSource, .statesPerInstance = 0, .truncation = kNone, .setUpRank = 70, .branchRank = 120},
+     {}, nullptr, {}, {}},
+    {kFamilyFunctionSource, "Function Source", 1, &MakeHeader<CFunctionSourceHeader>,
+     {.family = kFamilyFunctionSource, .statesPerInstance = 0, .truncation = kNone, .setUpRank = 100, .branchRank = 90},
+     {}, &InstallFunctionSourceExpanders, {}, {}},
+    {kFamilyTableSource, "Table Source", 2, &MakeHeader<CDeviceHeader>,
+     {.family = kFamilyTableSource, .statesPerInstance = 0, .truncation = kNone, .setUpRank = 130, .branchRank = 110},
+     {}, nullptr, {}, {}},
+    {kFamilyTable3Source, "Table3 Source", 2, &MakeHeader<CDeviceHeader>,
+     {.family = kFamilyTable3Source, .statesPerInstance = 0, .truncation = kNone, .setUpRank = 90, .branchRank = 130},
+     {}, nullptr, {}, {}},
+    {kFamilySwitch, "Switch", 0, &MakeHeader<CSwitchHeader>,
+     {.family = kFamilySwitch, .statesPerInstance = 0, .truncation = kNone, .setUpRank = 430},
+     {}, nullptr, {}, {}},
+    {kFamilyTransmissionLine, "Transmission Line", 0, &MakeHeader<CDeviceHeader>,
+     {.family = kFamilyTransmissionLine, .statesPerInstance = 0, .truncation = kNone, .setUpRank = 380, .branchRank = 140},
+     {}, nullptr, kTransmissionLineTypes, TlineAliases},
+    {kFamilyUserSource, "User Source", 1, &MakeHeader<CDeviceHeader>,
+     {.family = kFamilyUserSource, .statesPerInstance = 0, .truncation = kNone, .setUpRank = 360, .branchRank = 40},
+     {}, nullptr, {}, {}},
+    {kFamilyWavFileSource, "WAV File Source", 1, &MakeHeader<CDeviceHeader>,
+     {.family = kFamilyWavFileSource, .statesPerInstance = 0, .truncation = kNone, .setUpRank = 370, .branchRank = 50},
+     {}, nullptr, {}, {}},
+    {kFamilyCore, "Core", 0, &MakeHeader<CDeviceHeader>,
+     {.family = kFamilyCore, .statesPerInstance = 0, .truncation = kNone},
+     {}, nullptr, kCoreTypes, {}},
+    {kFamilyGaAsFet, "GaAsFET", 0, &MakeHeader<CDeviceHeader>,
+     {.family = kFamilyGaAsFet, .statesPerInstance = 3, .truncation = kFirstState, .stateRank = 40, .setUpRank = 320},
+     {&GaAsFetOutputNames, 50}, nullptr, kGaAsFetTypes, {}},
+    {kFamilySDevice, "S Device", 0, &MakeHeader<CSHeader>,
+     {.family = kFamilySDevice, .statesPerInstance = 0, .truncation = kNone, .setUpRank = 410},
+     {}, &InstallSDeviceExpanders, kSDeviceTypes, {}},
+    {kFamilyWDevice, "W Device", 1, &MakeHeader<CWHeader>,
+     {.family = kFamilyWDevice, .statesPerInstance = 0, .truncation = kNone, .setUpRank = 420},
+     {}, &InstallWDeviceExpanders, kWDeviceTypes, {}},
+    {kFamilySpicePoly, "Spice Poly", 1, &MakeHeader<Cspicepolystructhead>,
+     {.family = kFamilySpicePoly, .statesPerInstance = 0, .truncation = kNone, .setUpRank = 60, .branchRank = 80},
+     {}, &InstallPolySourceExpanders, {}, {}},
+    {kFamilySpiceSource, "Spice Source", 1, &MakeHeader<CSpiceSourceHead>,
+     {.family = kFamilySpiceSource, .statesPerInstance = 0, .truncation = kNone, .setUpRank = 350, .branchRank = 60},
+     {}, &InstallSpiceSourceExpanders, {}, {}},
+    {kFamilyAToD, "A to D", 0, &MakeHeader<CDeviceHeader>,
+     {.family = kFamilyAToD, .statesPerInstance = 0, .truncation = kNone},
+     {}, nullptr, {}, {}},
+    {kFamilyDToA, "D to A", 0, &MakeHeader<CDeviceHeader>,
+     {.family = kFamilyDToA, .statesPerInstance = 0, .truncation = kNone},
+     {}, nullptr, {}, {}},
+    {kFamilyLogic, "Logic", 0, &MakeHeader<CDeviceHeader>,
+     {.family = kFamilyLogic, .statesPerInstance = 0, .truncation = kNone},
+     {}, nullptr, {}, {}},
+    {kFamilyPinDelay, "Pin Delay", 0, &MakeHeader<CDeviceHeader>,
+     {.family = kFamilyPinDelay, .statesPerInstance = 0, .truncation = kNone},
+     {}, nullptr, {}, {}},
+    {kFamilyLossyLine, "Lossy Transmission Line", 0, &MakeHeader<CDeviceHeader>,
+     {.family = kFamilyLossyLine, .statesPerInstance = 0, .truncation = kNone, .setUpRank = 40, .branchRank = 150},
+     {}, nullptr, {}, {}},
+    {kFamilyFlipFlop, "Flip FLop", 0, &MakeHeader<CDeviceHeader>,
+     {.family = kFamilyFlipFlop, .statesPerInstance = 0, .truncation = kNone},
+     {}, nullptr, {}, {}},
+    {kFamilyConstraint, "Constraint", 0, &MakeHeader<CDeviceHeader>,
+     {.family = kFamilyConstraint, .statesPerInstance = 0, .truncation = kNone},
+     {}, nullptr, {}, {}},
+    {kFamilySevenSeg, "Seven Seg", 0, &MakeHeader<CDeviceHeader>,
+     {.family = kFamilySevenSeg, .statesPerInstance = 0, .truncation = kNone},
+     {}, nullptr, {}, {}},
+    {kFamilyLed, "LED", 0, &MakeHeader<CDeviceHeader>,
+     {.family = kFamilyLed, .statesPerInstance = 0, .truncation = kNone},
+     {}, nullptr, {}, {}},
+    {kFamilySampleAndHold, "Sample and Hold", 1, &MakeHeader<CSAndHHeader>,
+     {.family = kFamilySampleAndHold, .statesPerInstance = 0, .truncation = kNone, .setUpRank = 120, .branchRank = 100},
+     {}, nullptr, {}, {}},
+    {kFamilyProgrammableLogic, "Programmable Logic", 0, &MakeHeader<CDeviceHeader>,
+     {.family = kFamilyProgrammableLogic, .statesPerInstance = 0, .truncation = kNone},
+     {}, nullptr, {}, {}},
+    {kFamilyAdc, "ADC", 0, &MakeHeader<CDeviceHeader>,
+     {.family = kFamilyAdc, .statesPerInstance = 0, .truncation = kNone},
+     {}, nullptr, {}, {}},
+    {kFamilyDac, "DAC", 0, &MakeHeader<CDeviceHeader>,
+     {.family = kFamilyDac, .statesPerInstance = 0, .truncation = kNone, .setUpRank = 390, .branchRank = 160},
+     {}, nullptr, {}, {}},
+    {kFamilyTrafficLight, "Traffic Light", 0, &MakeHeader<CDeviceHeader>,
+     {.family = kFamilyTrafficLight, .statesPerInstance = 0, .truncation = kNone},
+     {}, nullptr, {}, {}},
+    {kFamilyAnimatedMeter, "Animated Meter", 1, &MakeHeader<CDeviceHeader>,
+     {.family = kFamilyAnimatedMeter, .statesPerInstance = 0, .truncation = kNone},
+     {}, nullptr, {}, {}},
+    {kFamilyAnalogBar, "Analog Bar", 1, &MakeHeader<CDeviceHeader>,
+     {.family = kFamilyAnalogBar, .statesPerInstance = 0, .truncation = kNone},
+     {}, nullptr, {}, {}},
+    {kFamilyRelay, "Relay", 0, &MakeHeader<CDeviceHeader>,
+     {.family = kFamilyRelay, .statesPerInstance = 0, .truncation = kNone},
+     {}, nullptr, {}, {}},
+    {kFamilyAnalogLed, "Analog Led", 1, &MakeHeader<CDeviceHeader>,
+     {.family = kFamilyAnalogLed, .statesPerInstance = 0, .truncation = kNone},
+     {}, nullptr, {}, {}},
+    {kFamilyMotor, "Motor", 1, &MakeHeader<CDeviceHeader>,
+     {.family = kFamilyMotor, .statesPerInstance = 0, .truncation = kNone},
+     {}, nullptr, {}, {}},
+    {kFamilySpstSwitch, "SPST Switch", 0, &MakeHeader<CDeviceHeader>,
+     {.family = kFamilySpstSwitch, .statesPerInstance = 0, .truncation = kNone},
+     {}, nullptr, {}, {}},
+    {kFamilySpdtSwitch, "SPDTS witch", 0, &MakeHeader<CDeviceHeader>,
+     {.family = kFamilySpdtSwitch, .statesPerInstance = 0, .truncation = kNone},
+     {}, nullptr, {}, {}},
+    {kFamilyDpstSwitch, "DPST witch", 0, &MakeHeader<CDeviceHeader>,
+     {.family = kFamilyDpstSwitch, .statesPerInstance = 0, .truncation = kNone},
+     {}, nullptr, {}, {}},
+    {kFamilyTimer, "Timer", 0, &MakeHeader<CDeviceHeader>,
+     {.family = kFamilyTimer, .statesPerInstance = 0, .truncation = kNone, .setUpRank = 110},
+     {}, nullptr, {}, {}},
+    {kFamilyIgbt, "IGBT", 0, &MakeHeader<CDeviceHeader>,
+     {.family = kFamilyIgbt, .statesPerInstance = 6, .truncation = kIgbt, .stateRank = 120, .setUpRank = 180},
+     {&IgbtOutputNames, 10}, nullptr, kIgbtTypes, {}},
+    {kFamilyLoopGainProbe, "Loop Gain Probe", 1, &MakeHeader<CDeviceHeader>,
+     {.family = kFamilyLoopGainProbe, .statesPerInstance = 0, .truncation = kNone, .setUpRank = 460},
+     {}, nullptr, {}, {}},
+};
+
+namespace {
+
+constexpr std::span<const DeviceFamilyEntry> kRows{DeviceFamilyTable};
+
+constexpr bool RowsStandInTheirPlaces()
+{
+    for (size_t i = 0; i < kRows.size(); ++i)
+        if (kRows[i].family != static_cast<int>(i) || kRows[i].traits.family != static_cast<int>(i) ||
+            !kRows[i].name)
+            return false;
+    return true;
+}
+static_assert(RowsStandInTheirPlaces(), "a registry row stands out of its DeviceFamily place");
+
+// A family keeps states exactly when it has a place in the state order, and a truncation rule only
+// with states.
+constexpr bool StatesAgreeWithRanks()
+{
+    for (const DeviceFamilyEntry& row : kRows) {
+        const CFamilyTraits& t = row.traits;
+        if ((t.statesPerInstance > 0) != (t.stateRank > 0) ||
+            (t.statesPerInstance > 0) != (t.truncation != kNone))
+            return false;
+    }
+    return true;
+}
+static_assert(StatesAgreeWithRanks(), "a family with states needs a state rank and a truncation rule");
+
+template <class Rank>
+constexpr size_t RankedCount(Rank rank)
+{
+    return static_cast<size_t>(std::count_if(kRows.begin(), kRows.end(),
+                                             [&](const DeviceFamilyEntry& row) { return rank(row) > 0; }));
+}
+
+template <class Rank>
+constexpr bool RanksAreDistinct(Rank rank)
+{
+    for (size_t i = 0; i < kRows.size(); ++i)
+        for (size_t j = i + 1; j < kRows.size(); ++j)
+            if (rank(kRows[i]) > 0 && rank(kRows[i]) == rank(kRows[j]))
+                return false;
+    return true;
+}
+
+// The families with a rank, in ascending rank.
+template <size_t Count, class Rank>
+constexpr std::array<int, Count> FamiliesByRank(Rank rank)
+{
+    std::array<int, Count> families{};
+    size_t n = 0;
+    for (const DeviceFamilyEntry& row : kRows)
+        if (rank(row) > 0)
+            families[n++] = row.family;
+    std::sort(families.begin(), families.end(),
+              [&](int a, int b) { return rank(kRows[static_cast<size_t>(a)]) < rank(kRows[static_cast<size_t>(b)]); });
+    return families;
+}
+
+constexpr auto kStateRank = [](const DeviceFamilyEntry& row) { return row.traits.stateRank; };
+constexpr auto kSetUpRank = [](const DeviceFamilyEntry& row) { return row.traits.setUpRank; };
+constexpr auto kBranchRank = [](const DeviceFamilyEntry& row) { return row.traits.branchRank; };
+static_assert(RanksAreDistinct(kStateRank), "two families share a state rank");
+static_assert(RanksAreDistinct(kSetUpRank), "two families share a set-up rank");
+static_assert(RanksAreDistinct(kBranchRank), "two families share a branch rank");
+static_assert(RanksAreDistinct([](const DeviceFamilyEntry& row) { return row.outputs.listRank; }),
+              "two families share an output list rank");
+
+constexpr auto kStateOrder = FamiliesByRank<RankedCount(kStateRank)>(kStateRank);
+constexpr auto kSetUpOrder = FamiliesByRank<RankedCount(kSetUpRank)>(kSetUpRank);
+constexpr auto kBranchOrder = FamiliesByRank<RankedCount(kBranchRank)>(kBranchRank);
+
+constexpr std::array<CFamilyTraits, kStateOrder.size()> TraitsInStateOrder()
+{
+    std::array<CFamilyTraits, kStateOrder.size()> traits{};
+    for (size_t i = 0; i < kStateOrder.size(); ++i)
+        traits[i] = kRows[static_cast<size_t>(kStateOrder[i])].traits;
+    return traits;
+}
+constexpr auto kStateTraits = TraitsInStateOrder();
+
+constexpr std::array<TruncationRule, kDeviceFamilyCount> RulesByFamily()
+{
+    std::array<TruncationRule, kDeviceFamilyCount> rules{};
+    for (const DeviceFamilyEntry& row : kRows)
+        rules[static_cast<size_t>(row.family)] = row.traits.truncation;
+    return rules;
+}
+constexpr auto kRules = RulesByFamily();
+
+} // namespace
+
+constinit const std::span<const int> LoadOrderFamilies{kSetUpOrder};
+constinit const std::span<const int> BranchFamilies{kBranchOrder};
+constinit const std::span<const CFamilyTraits> StateFamilies{kStateTraits};
+constinit const std::span<const int> TruncationFamilyOrder{kStateOrder};
+
+TruncationRule TruncationRuleOf(int family)
+{
+    return family >= 0 && family < kDeviceFamilyCount ? kRules[static_cast<size_t>(family)] : kNone;
+}
