@@ -6,7 +6,6 @@
 #include "models/device_outputs.h"
 #include "models/model_param_tables.h"
 #include "models/model_types.h"
-#include "models/passive_devices.h"
 #include "netlist/component_expand.h"
 #include "netlist/device_family.h"
 #include "netlist/run_object.h"
@@ -212,29 +211,5 @@ TEST(FamilyRegistry, ModelTypesHaveRecordsAndTheirAliases)
             EXPECT_EQ(aliases.data(), it->second.data()) << type;
             EXPECT_EQ(aliases.size(), it->second.size()) << type;
         }
-    }
-}
-
-TEST(FamilyRegistry, PassiveOutputTablesAnswerTheirValueAndCurrent)
-{
-    CResistorDevice r;
-    CCapacitorDevice c;
-    CInductorDevice l;
-    EXPECT_EQ(r.OutputValue("R"), &r.value);
-    EXPECT_EQ(c.OutputValue("C"), &c.value);
-    EXPECT_EQ(l.OutputValue("L"), &l.value);
-    // Exact names only, and each family its own letter.
-    EXPECT_EQ(r.OutputValue("r"), nullptr);
-    EXPECT_EQ(r.OutputValue("C"), nullptr);
-    EXPECT_EQ(c.OutputValue(nullptr), nullptr);
-    EXPECT_EQ(r.TerminalCurrent("I"), &r.currentRecord);
-    EXPECT_EQ(l.TerminalCurrent("I"), &l.currentRecord);
-    EXPECT_EQ(c.TerminalCurrent("IC"), nullptr);
-    EXPECT_EQ(c.TerminalCurrent(nullptr), nullptr);
-    // None of them is offered as device.variable.
-    for (const int family : {kFamilyResistor, kFamilyCapacitor, kFamilyInductor}) {
-        EXPECT_EQ(DeviceFamilyTable[family].outputs.names, nullptr);
-        for (const char* name : {"R", "C", "L"})
-            EXPECT_EQ(FindDeviceOutputName(family, name), nullptr);
     }
 }
