@@ -12,6 +12,7 @@
 // x are controlling voltages (E, G) or branch currents of named voltage sources (F, H). The load
 // linearises y around the present solution.
 #pragma once
+#include "solver/integration.h"
 #include "engine/matrix_setup.h"
 #include "netlist/control_sources.h"
 #include "netlist/device_header.h"
@@ -52,6 +53,9 @@ struct CDependentSource : CDeviceInstance, CBranchUnknowns {
     int TerminalNode(char pin) const override { return pin == '+' ? outputPlus : pin == '-' ? outputMinus : -1; }
     CCurrentRecord* TerminalCurrent(const char* name) override;
 };
+
+// The dependent source loads after the diodes; its output branch is numbered after the independent sources'.
+inline constexpr CFamilyTraits kDependentSourceTraits{.family = kFamilyDependentSource, .setUpRank = 50, .branchRank = 70};
 
 class CDependentSourceHeader : public CDeviceHeader {
 public:
@@ -97,6 +101,10 @@ struct CSpicePolySource : CCurrentControlledSource, CBranchUnknowns {
     int TerminalNode(char pin) const override { return pin == '+' ? outputPlus : pin == '-' ? outputMinus : -1; }
     CCurrentRecord* TerminalCurrent(const char* name) override;
 };
+
+// SPICE E, F, G, H sources: their branches are numbered after the dependent sources', and their controls
+// resolved at once.
+inline constexpr CFamilyTraits kSpicePolyTraits{.family = kFamilySpicePoly, .setUpRank = 60, .branchRank = 80};
 
 class Cspicepolystructhead : public CDeviceHeader {
 public:

@@ -15,6 +15,7 @@
 // cannot be formed symbolically (an operation without a derivative rule) takes difference
 // quotients of the solution entries instead.
 #pragma once
+#include "solver/integration.h"
 #include "engine/matrix_setup.h"
 #include "netlist/device_header.h"
 
@@ -60,6 +61,8 @@ struct CFunctionSourceDevice : CDeviceInstance, CBranchUnknowns {
     bool loaded = false;
     CCurrentRecord currentRecord;
 };
+
+inline constexpr CFamilyTraits kFunctionSourceTraits{.family = kFamilyFunctionSource, .setUpRank = 100, .branchRank = 90};
 
 class CFunctionSourceHeader : public CDeviceHeader {
 public:

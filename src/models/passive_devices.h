@@ -26,6 +26,7 @@
 //   inductor  ("IND"): V1 (0 V) then RS in series (nodes "_BAT", "_LC"), CP across
 //   capacitor ("CAP"): LS then RS in series (nodes "_IND", "_RES"), RP across
 #pragma once
+#include "solver/integration.h"
 #include "engine/matrix_setup.h"
 #include "netlist/device_header.h"
 
@@ -139,6 +140,8 @@ int GetCouplingCoefficient(CThread& run, CMutualInductorDevice& device, double& 
 // The temperature factor f(T) above for a device temperature and nominal temperature.
 double PassiveTemperatureFactor(double tc1, double tc2, double tce, double celsius, double nominalCelsius);
 
+inline constexpr CFamilyTraits kResistorTraits{.family = kFamilyResistor, .setUpRank = 400};
+
 class CResistorHeader : public CDeviceHeader {
 public:
     int SetupDevices() override;
@@ -169,6 +172,9 @@ public:
 
 // The coupling elements are reserved and loaded by the inductor family (a flux takes every coupled
 // current before it is integrated), so this family only checks its couplings.
+// Couplings have no place in the set-up and load order: the inductor family visits their coupled pairs.
+inline constexpr CFamilyTraits kMutualInductorTraits{.family = kFamilyMutualInductor};
+
 class CMutualInductorHeader : public CDeviceHeader {
 public:
     // Checks the coupling of every K device (GetCouplingCoefficient).

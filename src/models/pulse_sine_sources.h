@@ -15,6 +15,7 @@
 // pulse period and, for a damped sine with RP, the restarts of the envelope are breakpoints; a
 // sine limits the step to a tenth of its period.
 #pragma once
+#include "solver/integration.h"
 #include "engine/matrix_setup.h"
 #include "netlist/device_header.h"
 
@@ -121,6 +122,8 @@ struct CSineSourceDevice : CDeviceInstance, CBranchUnknowns {
     }
 };
 
+inline constexpr CFamilyTraits kPulseSourceTraits{.family = kFamilyPulseSource, .setUpRank = 340, .branchRank = 30};
+
 class CPulseSourceHeader : public CDeviceHeader {
 public:
     CPulseSourceDevice* NewInstance();
@@ -136,6 +139,8 @@ public:
     int UpdateSources(CThread& run, int flag) override;
     int EnterBreakpoints(CThread& run, int flag) override;
 };
+
+inline constexpr CFamilyTraits kSineSourceTraits{.family = kFamilySineSource, .setUpRank = 330, .branchRank = 20};
 
 class CSineSourceHeader : public CDeviceHeader {
 public:

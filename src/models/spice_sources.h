@@ -7,6 +7,7 @@
 //   V between p and n, branch k:  V(p) − V(n) = dc · factor     (I(k) flows from p through the source)
 //   I from p through the source to n:  rhs[p] −= dc · factor, rhs[n] += dc · factor
 #pragma once
+#include "solver/integration.h"
 #include "engine/matrix_setup.h"
 #include "expr/rpn_header.h"
 #include "models/source_waveforms.h"
@@ -76,6 +77,8 @@ struct CSpiceSource : CDeviceInstance, CBranchUnknowns {
     int TerminalNode(char pin) const override;
     CCurrentRecord* TerminalCurrent(const char* name) override;
 };
+
+inline constexpr CFamilyTraits kSpiceSourceTraits{.family = kFamilySpiceSource, .setUpRank = 350, .branchRank = 60};
 
 class CSpiceSourceHead : public CDeviceHeader {
 public:
