@@ -225,9 +225,17 @@ TEST(OutputTables, TerminalCurrentsByName)
     EXPECT_EQ(d.TerminalCurrent("IC"), nullptr);
     EXPECT_EQ(j.TerminalCurrent("ID"), &j.drainRecord);
     EXPECT_EQ(j.TerminalCurrent(nullptr), nullptr);
+    // The passive families share one terminal-current table.
+    CResistorDevice r;
+    CCapacitorDevice c;
+    CInductorDevice l;
+    EXPECT_EQ(r.TerminalCurrent("I"), &r.currentRecord);
+    EXPECT_EQ(l.TerminalCurrent("I"), &l.currentRecord);
+    EXPECT_EQ(c.TerminalCurrent("IC"), nullptr);
+    EXPECT_EQ(c.TerminalCurrent(nullptr), nullptr);
 }
 
-TEST(OutputTables, PassiveFamiliesAnswerTheirValueAndCurrent)
+TEST(OutputTables, PassiveFamiliesAnswerTheirValueUnlisted)
 {
     CResistorDevice r;
     CCapacitorDevice c;
@@ -239,10 +247,6 @@ TEST(OutputTables, PassiveFamiliesAnswerTheirValueAndCurrent)
     EXPECT_EQ(r.OutputValue("r"), nullptr);
     EXPECT_EQ(r.OutputValue("C"), nullptr);
     EXPECT_EQ(c.OutputValue(nullptr), nullptr);
-    EXPECT_EQ(r.TerminalCurrent("I"), &r.currentRecord);
-    EXPECT_EQ(l.TerminalCurrent("I"), &l.currentRecord);
-    EXPECT_EQ(c.TerminalCurrent("IC"), nullptr);
-    EXPECT_EQ(c.TerminalCurrent(nullptr), nullptr);
     // None of them is offered as device.variable.
     for (const int family : {kFamilyResistor, kFamilyCapacitor, kFamilyInductor}) {
         EXPECT_EQ(DeviceFamilyTable[family].outputs.names, nullptr);
