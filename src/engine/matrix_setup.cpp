@@ -11,31 +11,7 @@
 #include <iterator>
 #include <new>
 
-const int LoadOrderFamilies[kLoadOrderFamilyCount] = {
-    kFamilyDiode,        kFamilyJuncap4,         kFamilyJuncap200,      kFamilyLossyLine,
-    kFamilyDependentSource, kFamilySpicePoly,    kFamilyLaplaceSource,  kFamilyNPort,
-    kFamilyTable3Source, kFamilyFunctionSource,  kFamilyTimer,          kFamilySampleAndHold,
-    kFamilyTableSource,  kFamilyBipolar,         kFamilyMextram,        kFamilyModella,
-    kFamilyOpamp,        kFamilyIgbt,            kFamilyMosfet,         kFamilyBsim1,
-    kFamilyBsim2,        kFamilyBsim3,           kFamilyBsim4,          kFamilyEkv,
-    kFamilyMos11,        kFamilyMos20,           kFamilyMos31,          kFamilyMos40,
-    kFamilyPsp,          kFamilyPspNqs,          kFamilyJfet,           kFamilyGaAsFet,
-    kFamilySineSource,   kFamilyPulseSource,     kFamilySpiceSource,    kFamilyUserSource,
-    kFamilyWavFileSource, kFamilyTransmissionLine, kFamilyDac,          kFamilyResistor,
-    kFamilySDevice,      kFamilyWDevice,         kFamilySwitch,         kFamilyInductor,
-    kFamilyCapacitor,    kFamilyLoopGainProbe,
-};
-
 namespace {
-
-// Families that own branch unknowns, in numbering order (inductors tied to another element come
-// last, after every other family is numbered).
-constexpr int kBranchFamilies[] = {
-    kFamilyInductor,        kFamilySineSource,     kFamilyPulseSource,   kFamilyUserSource,
-    kFamilyWavFileSource,   kFamilySpiceSource,    kFamilyDependentSource, kFamilySpicePoly,
-    kFamilyFunctionSource,  kFamilySampleAndHold,  kFamilyTableSource,   kFamilyLaplaceSource,
-    kFamilyTable3Source,    kFamilyTransmissionLine, kFamilyLossyLine,   kFamilyDac,
-};
 
 // Calls op for every device of the family that has the part T.
 template <typename T, typename Op>
@@ -59,14 +35,13 @@ bool SizeVector(std::vector<double>& vector, size_t size)
 
 } // namespace
 
-static_assert(std::size(LoadOrderFamilies) == kLoadOrderFamilyCount);
-
 // ---- unknowns and states ----
 
 int CThread::NumberBranchUnknowns()
 {
     int next = AnalogNodeCount();
-    for (const int family : kBranchFamilies) {
+    // Inductors tied to another element come last, after every other family is numbered.
+    for (const int family : BranchFamilies) {
         ForEachWith<CBranchUnknowns>(*this, family, [&next](CBranchUnknowns& device) {
             if (device.TiedBranchOwner())
                 return;

@@ -25,21 +25,13 @@
 #include "solver/load_state.h"
 #include "solver/sparse_matrix.h"
 #include "solver/stamping.h"
+#include "netlist/family_registry.h"
 #include "support/link_list.h"
 
 #include <array>
 #include <cstdint>
 
 class CThread;
-
-// The families in load order: the families that have instances are set up and loaded in this order.
-constexpr int kLoadOrderFamilyCount = 46;
-extern const int LoadOrderFamilies[kLoadOrderFamilyCount];
-
-// The traits rows of the families that keep charge and current states, in the order in which
-// LayoutStateArrays gives out state indices and the step estimate visits them.
-constexpr int kStateFamilyCount = 23;
-extern const std::array<CFamilyTraits, kStateFamilyCount> StateFamilies;
 
 // What SetUp and Devices keep in the run (CEngineRunState::setUp): the load state of the families
 // and the load order of the present set-up.
@@ -48,9 +40,9 @@ struct CMatrixSetUpState : CLoadState {
 
     // Load-order table, rebuilt at every set-up pass; reservedFrom[i] is the number of list nodes
     // that lay before the reservations of loadOrder[i], reservedFrom[loadOrderCount] the total.
-    CDeviceHeader* loadOrder[kLoadOrderFamilyCount] = {};
+    CDeviceHeader* loadOrder[kDeviceFamilyCount] = {};
     int32_t loadOrderCount = 0;
-    int32_t reservedFrom[kLoadOrderFamilyCount + 1] = {};
+    int32_t reservedFrom[kDeviceFamilyCount + 1] = {};
     int32_t reservedNodeConditions = 0;
 };
 

@@ -37,7 +37,9 @@ enum BipolarState : int {
 };
 
 // States per transistor; the step estimate tests QBE, QBC and QCS.
-inline constexpr CFamilyTraits kBipolarTraits{kFamilyBipolar, kBipolarStates, TruncationRule::kFirstThree};
+inline constexpr CFamilyTraits kBipolarTraits{.family = kFamilyBipolar, .statesPerInstance = kBipolarStates,
+                                              .truncation = TruncationRule::kFirstThree, .stateRank = 50,
+                                              .setUpRank = 140};
 
 // Local node slots of a transistor.
 enum BipolarSlot : int {

@@ -627,11 +627,14 @@ int ExpandPolySource(CThread& run, CCirRecord& element)
     return kStatusOk;
 }
 
-void InstallControlledSourceExpanders()
+void InstallDependentSourceExpanders()
 {
     for (const int kind : {kCompIofV, kCompIofI, kCompVofV, kCompVofI})
         SetComponentExpander(kind, &ExpandDependentSource);
+}
+
+void InstallPolySourceExpanders()
+{
     for (const int kind : {kCompGIofV, kCompFIofI, kCompEVofV, kCompHVofI})
         SetComponentExpander(kind, &ExpandPolySource);
-    InstallSwitchExpanders();
 }

@@ -55,6 +55,9 @@ struct CDependentSource : CDeviceInstance, CBranchUnknowns {
     CCurrentRecord* TerminalCurrent(const char* name) override;
 };
 
+// The dependent source loads after the diodes; its output branch is numbered after the independent sources'.
+inline constexpr CFamilyTraits kDependentSourceTraits{.family = kFamilyDependentSource, .setUpRank = 50, .branchRank = 70};
+
 class CDependentSourceHeader : public CDeviceHeader {
 public:
     int SetupDevices() override;
@@ -100,6 +103,10 @@ struct CSpicePolySource : CCurrentControlledSource, CBranchUnknowns {
     CCurrentRecord* TerminalCurrent(const char* name) override;
 };
 
+// SPICE E, F, G, H sources: their branches are numbered after the dependent sources', and their controls
+// resolved at once.
+inline constexpr CFamilyTraits kSpicePolyTraits{.family = kFamilySpicePoly, .setUpRank = 60, .branchRank = 80};
+
 class Cspicepolystructhead : public CDeviceHeader {
 public:
     int SetupDevices() override;
@@ -115,8 +122,9 @@ int32_t ControlSourceBranch(CThread& run, CCirObject* element);
 CCirRecord* FindControlSourceElement(CThread& run, const char* name, int level);
 
 // Component expanders: rows 26 to 29 (the gain is VALUE evaluated as a number) and rows 50 to 53
-// (VALUE holds the rest of a SPICE E, F, G or H line). InstallControlledSourceExpanders installs
-// these and the switch expanders (models/switch_devices.h).
+// (VALUE holds the rest of a SPICE E, F, G or H line); installed by the dependent-source and the
+// SPICE poly rows of the family registry.
 int ExpandDependentSource(CThread& run, CCirRecord& element);
 int ExpandPolySource(CThread& run, CCirRecord& element);
-void InstallControlledSourceExpanders();
+void InstallDependentSourceExpanders();
+void InstallPolySourceExpanders();

@@ -1,16 +1,18 @@
 #include "models/device_output_names.h"
 
 #include "models/device_outputs.h"
-#include "netlist/device_header.h"
+#include "netlist/family_registry.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <vector>
 
 namespace {
 
-// The values of the families other than BSIM3 and BSIM4 whose instances keep no output table yet
-// (the others list theirs from models/device_outputs.h), family by family. EKV lists CBD and CBS twice: first as the junction currents, then as the bottom
+// The lists of the families that have no devices yet (the built families list theirs from their
+// output tables, models/device_outputs.h); each moves into its family's output table when the
+// family is built. EKV lists CBD and CBS twice: first as the junction currents, then as the bottom
 // junction capacitances; a look-up by name finds the first.
 const DeviceOutputName kIgbt[] = {
     // IGBT: conductances of the model's currents (MOSFET, base, collector, multiplication, total)
@@ -146,21 +148,27 @@ const char* const kBsim4Parameters[] = {
 
 } // namespace
 
-// The families in the lists' order: IGBT, bipolar, MOSFET levels 1 to 3, diode, GaAsFET, JFET, EKV.
+std::span<const DeviceOutputName> IgbtOutputNames() { return kIgbt; }
+std::span<const DeviceOutputName> GaAsFetOutputNames() { return kGaAsFet; }
+std::span<const DeviceOutputName> EkvOutputNames() { return kEkv; }
+
+// The families' lists joined in the order of their list ranks in the family registry (IGBT,
+// bipolar, MOSFET levels 1 to 3, diode, GaAsFET, JFET, EKV).
 std::span<const DeviceOutputName> DeviceOutputNames()
 {
     static const std::vector<DeviceOutputName> names = [] {
-        std::vector<DeviceOutputName> all(std::begin(kIgbt), std::end(kIgbt));
-        const std::span<const DeviceOutputName> bipolar = BipolarOutputNames();
-        all.insert(all.end(), bipolar.begin(), bipolar.end());
-        const std::span<const DeviceOutputName> mosfet = MosfetOutputNames();
-        all.insert(all.end(), mosfet.begin(), mosfet.end());
-        const std::span<const DeviceOutputName> diode = DiodeOutputNames();
-        all.insert(all.end(), diode.begin(), diode.end());
-        all.insert(all.end(), std::begin(kGaAsFet), std::end(kGaAsFet));
-        const std::span<const DeviceOutputName> jfet = JfetOutputNames();
-        all.insert(all.end(), jfet.begin(), jfet.end());
-        all.insert(all.end(), std::begin(kEkv), std::end(kEkv));
+        std::vector<const DeviceFamilyEntry*> listed;
+        for (const DeviceFamilyEntry& row : DeviceFamilyTable)
+            if (row.outputs.names && row.outputs.listRank > 0)
+                listed.push_back(&row);
+        std::sort(listed.begin(), listed.end(), [](const DeviceFamilyEntry* a, const DeviceFamilyEntry* b) {
+            return a->outputs.listRank < b->outputs.listRank;
+        });
+        std::vector<DeviceOutputName> all;
+        for (const DeviceFamilyEntry* row : listed) {
+            const std::span<const DeviceOutputName> entries = row->outputs.names();
+            all.insert(all.end(), entries.begin(), entries.end());
+        }
         return all;
     }();
     return names;

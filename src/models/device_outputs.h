@@ -70,7 +70,11 @@ constexpr std::array<DeviceOutputName, Count> ListedOutputs(const COutputRow<Dev
         [family](const COutputRow<Device>& row) { return DeviceOutputName{row.name, row.help, family}; });
 }
 
-// The families whose outputs come from their own tables (defined in the family's .cpp).
+// The device.variable lists of the families (defined in the family's .cpp; those of the families
+// without devices yet in device_output_names.cpp). The family registry names each family's list.
+std::span<const DeviceOutputName> IgbtOutputNames();
+std::span<const DeviceOutputName> GaAsFetOutputNames();
+std::span<const DeviceOutputName> EkvOutputNames();
 std::span<const DeviceOutputName> BipolarOutputNames();
 std::span<const DeviceOutputName> DiodeOutputNames();
 std::span<const DeviceOutputName> JfetOutputNames();

@@ -23,7 +23,9 @@ class CThread;
 struct CModel;
 
 // One state per diode, the junction charge, which the step estimate tests.
-inline constexpr CFamilyTraits kDiodeTraits{kFamilyDiode, 1, TruncationRule::kFirstState};
+inline constexpr CFamilyTraits kDiodeTraits{.family = kFamilyDiode, .statesPerInstance = 1,
+                                            .truncation = TruncationRule::kFirstState, .stateRank = 20,
+                                            .setUpRank = 10};
 
 struct CDiodeDevice : CDeviceInstance, CStateOwner {
     // Nodes: anode, cathode pin, and the internal node between junction and series resistance
@@ -97,5 +99,5 @@ int ExpandDiode(CThread& run, CCirRecord& element);
 CDiodeDevice* NewDiodeDevice(CThread& run, CCirRecord* element, int anode, int cathode, const char* valueText,
                              CModel* model, int* status, const char* namePart = nullptr);
 
-// Installs ExpandDiode for component kind 5 (models/device_expanders.cpp calls it).
+// Installs ExpandDiode for component kind 5 (the family registry calls it).
 void InstallDiodeExpanders();

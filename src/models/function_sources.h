@@ -63,6 +63,8 @@ struct CFunctionSourceDevice : CDeviceInstance, CBranchUnknowns {
     CCurrentRecord currentRecord;
 };
 
+inline constexpr CFamilyTraits kFunctionSourceTraits{.family = kFamilyFunctionSource, .setUpRank = 100, .branchRank = 90};
+
 class CFunctionSourceHeader : public CDeviceHeader {
 public:
     int SetupDevices() override;
@@ -82,5 +84,5 @@ private:
 int ExpandFunctionSource(CThread& run, CCirRecord& element);
 
 // Installs ExpandFunctionSource for both kinds and the family's expression compiler
-// (models/device_expanders.cpp).
+// (the family registry calls it).
 void InstallFunctionSourceExpanders();

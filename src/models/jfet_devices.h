@@ -26,7 +26,9 @@ class CThread;
 struct CModel;
 
 // Two states per JFET (gate-source, then gate-drain charge); the step estimate tests the first.
-inline constexpr CFamilyTraits kJfetTraits{kFamilyJfet, 2, TruncationRule::kFirstState};
+inline constexpr CFamilyTraits kJfetTraits{.family = kFamilyJfet, .statesPerInstance = 2,
+                                           .truncation = TruncationRule::kFirstState, .stateRank = 30,
+                                           .setUpRank = 310};
 
 struct CJfetDevice : CDeviceInstance, CStateOwner {
     // External nodes and the internal drain' and source' nodes (equal to the pins without RD, RS).
@@ -104,5 +106,5 @@ void ReadJfetNonConvergence(const CDeviceInstance& device, int kind, double quan
 // RS/area are not 0. 0, 15002, or 15055 after a reported error.
 int ExpandJfet(CThread& run, CCirRecord& element);
 
-// Installs ExpandJfet for the N- and P-channel component kinds (models/device_expanders.cpp).
+// Installs ExpandJfet for the N- and P-channel component kinds (the family registry calls it).
 void InstallJfetExpanders();

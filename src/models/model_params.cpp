@@ -3,12 +3,14 @@
 #include "models/model_param_tables.h"
 #include "models/model_record.h"
 #include "models/model_types.h"
+#include "netlist/family_registry.h"
 #include "support/char_class.h"
 #include "support/message_info.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -157,38 +159,19 @@ std::span<ModelParamRecord> ModelParams(int type)
     return {entry.params, static_cast<size_t>(entry.paramCount)};
 }
 
-// The alternative names go by entry, not by base: the kit entries that share a base keyword with
-// the bipolar types have records of their own, at other indices.
+// The alternative names go by model type, as the family registry gives them: the kit entries that
+// share a base keyword with the bipolar types have records of their own, at other indices, and no
+// aliases.
 std::span<const ModelParamAlias> ModelParamAliases(int type)
 {
-    switch (type) {
-    case kModelNpn:
-    case kModelPnp:
-    case kModelLpnp:
-        return BipolarAliases;
-    case kModelNmos:
-    case kModelPmos:
-        return MosfetAliases;
-    case kModelTline:
-        return TlineAliases;
-    case kModelBsim1N:
-    case kModelBsim1P:
-        return Bsim1Aliases;
-    case kModelBsim2N:
-    case kModelBsim2P:
-        return Bsim2Aliases;
-    case kModelBsim3N:
-    case kModelBsim3P:
-        return Bsim3Aliases;
-    case kModelBsim4N:
-    case kModelBsim4P:
-        return Bsim4Aliases;
-    case kModelEkvN:
-    case kModelEkvP:
-        return EkvAliases;
-    default:
-        return {};
-    }
+    static const std::array<std::span<const ModelParamAlias>, kModelTypeCount> byType = [] {
+        std::array<std::span<const ModelParamAlias>, kModelTypeCount> table{};
+        for (const DeviceFamilyEntry& row : DeviceFamilyTable)
+            for (const int code : row.modelTypes)
+                table[static_cast<size_t>(code)] = row.aliases;
+        return table;
+    }();
+    return type >= 0 && type < kModelTypeCount ? byType[static_cast<size_t>(type)] : std::span<const ModelParamAlias>{};
 }
 
 int FindModelParameterExact(int type, const char* name)

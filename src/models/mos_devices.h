@@ -98,7 +98,9 @@ struct CMosfetDevice : CMosLevelDevice {
 enum MosState : int { kMosQgs = 0, kMosQgd, kMosQgb, kMosQbd, kMosQbs, kMosStateCount = 7 };
 
 // The step estimate tests QGS, QGD and QGB.
-inline constexpr CFamilyTraits kMosfetTraits{kFamilyMosfet, kMosStateCount, TruncationRule::kFirstThree};
+inline constexpr CFamilyTraits kMosfetTraits{.family = kFamilyMosfet, .statesPerInstance = kMosStateCount,
+                                             .truncation = TruncationRule::kFirstThree, .stateRank = 60,
+                                             .setUpRank = 190};
 
 class CMosfetHeader : public CDeviceHeader {
 public:
@@ -131,5 +133,5 @@ private:
 int ExpandMosfet(CThread& run, CCirRecord& element);
 
 // Installs ExpandMosfet for the MOSFET component kinds and the accepted-point history shift
-// (models/device_expanders.cpp calls it).
+// (the family registry calls it).
 void InstallMosfetExpanders();

@@ -2,6 +2,7 @@
 
 #include "circuit/circuit_records.h"
 #include "components/comp_kind_rows.h"
+#include "models/device_outputs.h"
 #include "models/device_support.h"
 #include "models/model_params.h"
 #include "models/model_record.h"
@@ -116,19 +117,31 @@ int CPassiveDevice::TerminalNode(char pin) const
     return -1;
 }
 
+namespace {
+
+// The passive families' outputs: the value of the last evaluation, read by the capacitance,
+// inductance and resistance functions (C(C1) ...), not offered as device.variable; the one
+// terminal current.
+constexpr COutputRow<CResistorDevice> kResistorOutputs[] = {{"R", nullptr, &CResistorDevice::value}};
+constexpr COutputRow<CCapacitorDevice> kCapacitorOutputs[] = {{"C", nullptr, &CCapacitorDevice::value}};
+constexpr COutputRow<CInductorDevice> kInductorOutputs[] = {{"L", nullptr, &CInductorDevice::value}};
+constexpr CTerminalCurrentRow<CPassiveDevice> kPassiveCurrents[] = {{"I", &CPassiveDevice::currentRecord}};
+
+} // namespace
+
 CCurrentRecord* CPassiveDevice::TerminalCurrent(const char* name)
 {
-    return name && std::strcmp(name, "I") == 0 ? &currentRecord : nullptr;
+    return FindTerminalCurrent(*this, kPassiveCurrents, name);
 }
 
 double* CResistorDevice::OutputValue(const char* name)
 {
-    return name && std::strcmp(name, "R") == 0 ? &value : nullptr;
+    return FindOutput(*this, kResistorOutputs, name);
 }
 
 double* CCapacitorDevice::OutputValue(const char* name)
 {
-    return name && std::strcmp(name, "C") == 0 ? &value : nullptr;
+    return FindOutput(*this, kCapacitorOutputs, name);
 }
 
 int CCapacitorDevice::ChargeStateIndex(const char*) const
@@ -138,7 +151,7 @@ int CCapacitorDevice::ChargeStateIndex(const char*) const
 
 double* CInductorDevice::OutputValue(const char* name)
 {
-    return name && std::strcmp(name, "L") == 0 ? &value : nullptr;
+    return FindOutput(*this, kInductorOutputs, name);
 }
 
 int CInductorDevice::ChargeStateIndex(const char*) const

@@ -88,8 +88,13 @@ struct CResistorDevice : CPassiveDevice {
 };
 
 // One state each (the capacitor's charge, the inductor's flux), which the step estimate tests.
-inline constexpr CFamilyTraits kCapacitorTraits{kFamilyCapacitor, 1, TruncationRule::kFirstState};
-inline constexpr CFamilyTraits kInductorTraits{kFamilyInductor, 1, TruncationRule::kFirstState};
+inline constexpr CFamilyTraits kCapacitorTraits{.family = kFamilyCapacitor, .statesPerInstance = 1,
+                                                .truncation = TruncationRule::kFirstState, .stateRank = 230,
+                                                .setUpRank = 450};
+// The inductor's flux state; its current is a branch unknown, numbered before every other family's.
+inline constexpr CFamilyTraits kInductorTraits{.family = kFamilyInductor, .statesPerInstance = 1,
+                                               .truncation = TruncationRule::kFirstState, .stateRank = 10,
+                                               .setUpRank = 440, .branchRank = 10};
 
 struct CCapacitorDevice : CPassiveDevice, CStateOwner {
     double* OutputValue(const char* name) override;   // "C": the capacitance
@@ -136,6 +141,8 @@ int GetCouplingCoefficient(CThread& run, CMutualInductorDevice& device, double& 
 // The temperature factor f(T) above for a device temperature and nominal temperature.
 double PassiveTemperatureFactor(double tc1, double tc2, double tce, double celsius, double nominalCelsius);
 
+inline constexpr CFamilyTraits kResistorTraits{.family = kFamilyResistor, .setUpRank = 400};
+
 class CResistorHeader : public CDeviceHeader {
 public:
     int SetupDevices() override;
@@ -166,12 +173,18 @@ public:
 
 // The coupling elements are reserved and loaded by the inductor family (a flux takes every coupled
 // current before it is integrated), so this family only checks its couplings.
+// Couplings have no place in the set-up and load order: the inductor family visits their coupled pairs.
+inline constexpr CFamilyTraits kMutualInductorTraits{.family = kFamilyMutualInductor};
+
 class CMutualInductorHeader : public CDeviceHeader {
 public:
     // Checks the coupling of every K device (GetCouplingCoefficient).
     int CheckModels(double celsius) override;
 };
 
-// Installs the expanders of the Resistor, Capacitor, Inductor and K component kinds, and those of
-// the independent sources (InstallSpiceSourceExpanders).
-void InstallPassiveExpanders();
+// Install the expanders of the Resistor, Capacitor, Inductor and K component kinds, one family each
+// (the family registry calls them).
+void InstallResistorExpanders();
+void InstallCapacitorExpanders();
+void InstallInductorExpanders();
+void InstallCouplingExpanders();

@@ -358,11 +358,22 @@ int ExpandCoupling(CThread& run, CCirRecord& element)
 
 }  // namespace
 
-void InstallPassiveExpanders()
+void InstallResistorExpanders()
 {
     SetComponentExpander(kCompResistor, ExpandResistor);
-    SetComponentExpander(kCompInductor, ExpandInductor);
+}
+
+void InstallCapacitorExpanders()
+{
     SetComponentExpander(kCompCapacitor, ExpandCapacitor);
+}
+
+void InstallInductorExpanders()
+{
+    SetComponentExpander(kCompInductor, ExpandInductor);
+}
+
+void InstallCouplingExpanders()
+{
     SetComponentExpander(kCompCoupling, ExpandCoupling);
-    InstallSpiceSourceExpanders();
 }

@@ -309,8 +309,12 @@ int ExpandSineSource(CThread& run, CCirRecord& element)
 
 }  // namespace
 
-void InstallPulseSineSourceExpanders()
+void InstallPulseSourceExpanders()
 {
     SetComponentExpander(kCompPulseSource, ExpandPulseSource);
+}
+
+void InstallSineSourceExpanders()
+{
     SetComponentExpander(kCompSineSource, ExpandSineSource);
 }

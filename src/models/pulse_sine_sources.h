@@ -123,6 +123,8 @@ struct CSineSourceDevice : CDeviceInstance, CBranchUnknowns {
     }
 };
 
+inline constexpr CFamilyTraits kPulseSourceTraits{.family = kFamilyPulseSource, .setUpRank = 340, .branchRank = 30};
+
 class CPulseSourceHeader : public CDeviceHeader {
 public:
     CPulseSourceDevice* NewInstance();
@@ -139,6 +141,8 @@ public:
     int EnterBreakpoints(CThread& run, int flag) override;
 };
 
+inline constexpr CFamilyTraits kSineSourceTraits{.family = kFamilySineSource, .setUpRank = 330, .branchRank = 20};
+
 class CSineSourceHeader : public CDeviceHeader {
 public:
     CSineSourceDevice* NewInstance();
@@ -152,7 +156,8 @@ public:
     void LimitMaximumStep(const CThread& run, double* step, bool caseStart) const override;
 };
 
-// Installs the expanders of component kinds 13 and 17 (models/device_expanders.cpp calls it). Each
-// takes the model named by "MODEL" (a default one when the attribute is empty; a missing model is
-// reported) and its two pins.
-void InstallPulseSineSourceExpanders();
+// Install the expanders of component kinds 13 (pulse) and 17 (sine); the family registry calls
+// them. Each takes the model named by "MODEL" (a default one when the attribute is empty; a missing
+// model is reported) and its two pins.
+void InstallPulseSourceExpanders();
+void InstallSineSourceExpanders();

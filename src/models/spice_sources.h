@@ -79,6 +79,8 @@ struct CSpiceSource : CDeviceInstance, CBranchUnknowns {
     CCurrentRecord* TerminalCurrent(const char* name) override;
 };
 
+inline constexpr CFamilyTraits kSpiceSourceTraits{.family = kFamilySpiceSource, .setUpRank = 350, .branchRank = 60};
+
 class CSpiceSourceHead : public CDeviceHeader {
 public:
     int SetupDevices() override;

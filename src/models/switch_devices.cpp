@@ -391,9 +391,13 @@ int ExpandWDevice(CThread& run, CCirRecord& element)
     return kStatusOk;
 }
 
-void InstallSwitchExpanders()
+void InstallSDeviceExpanders()
 {
     SetComponentExpander(kCompVSwitch, &ExpandSDevice);
+}
+
+void InstallWDeviceExpanders()
+{
     SetComponentExpander(kCompISwitch, &ExpandWDevice);
 }
 

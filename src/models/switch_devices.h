@@ -10,6 +10,7 @@
 // With equal thresholds the switch is on at or beyond the threshold (in the direction of "on")
 // and off below it, without an in-between region.
 #pragma once
+#include "solver/integration.h"
 #include "netlist/device_header.h"
 
 #include <cstdint>
@@ -74,12 +75,16 @@ struct CWDevice : CSwitchDeviceBase {
     int32_t controlBranch = 0;              // its branch, found at set-up
 };
 
+inline constexpr CFamilyTraits kSDeviceTraits{.family = kFamilySDevice, .setUpRank = 410};
+
 class CSHeader : public CDeviceHeader {
 public:
     int SetupDevices() override;
     int LoadDevices() override;
     int CheckModels(double celsius) override;
 };
+
+inline constexpr CFamilyTraits kWDeviceTraits{.family = kFamilyWDevice, .setUpRank = 420};
 
 class CWHeader : public CDeviceHeader {
 public:
@@ -121,6 +126,8 @@ struct CSwitch : CDeviceInstance {
     double* OutputValue(const char* name) override;   // "R": the present resistance
 };
 
+inline constexpr CFamilyTraits kSwitchTraits{.family = kFamilySwitch, .setUpRank = 430};
+
 class CSwitchHeader : public CDeviceHeader {
 public:
     int SetupDevices() override;
@@ -130,4 +137,5 @@ public:
 // Component expanders of rows 115 (S) and 116 (W).
 int ExpandSDevice(CThread& run, CCirRecord& element);
 int ExpandWDevice(CThread& run, CCirRecord& element);
-void InstallSwitchExpanders();
+void InstallSDeviceExpanders();
+void InstallWDeviceExpanders();

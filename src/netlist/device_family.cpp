@@ -7,76 +7,6 @@
 #include <cstdint>
 #include <iterator>
 
-const DeviceFamilyEntry DeviceFamilyTable[kDeviceFamilyCount] = {
-    {"Resistor", 1},
-    {"Capacitor", 1},
-    {"Inductor", 1},
-    {"Diode", 0},
-    {"Juncap 4", 0},
-    {"Juncap 200", 0},
-    {"Sine source", 1},
-    {"Mutual Inductor", 0},
-    {"Bipolar", 0},
-    {"Mextram", 0},
-    {"Modella", 0},
-    {"MOS 11", 0},
-    {"MOS 20", 0},
-    {"MOS 31", 0},
-    {"MOS 40", 0},
-    {"Mosfet PSP", 0},
-    {"Mosfet PSP NQS", 0},
-    {"Mosfet", 0},
-    {"BSIM 1", 0},
-    {"BSIM 2", 0},
-    {"BSIM 3", 0},
-    {"BSIM 4", 0},
-    {"EKV", 0},
-    {"Jfet", 0},
-    {"Opamp", 0},
-    {"NPort", 0},
-    {"PulseSource", 1},
-    {"Dependent Source", 2},
-    {"Laplace Source", 2},
-    {"Function Source", 1},
-    {"Table Source", 2},
-    {"Table3 Source", 2},
-    {"Switch", 0},
-    {"Transmission Line", 0},
-    {"User Source", 1},
-    {"WAV File Source", 1},
-    {"Core", 0},
-    {"GaAsFET", 0},
-    {"S Device", 0},
-    {"W Device", 1},
-    {"Spice Poly", 1},
-    {"Spice Source", 1},
-    {"A to D", 0},
-    {"D to A", 0},
-    {"Logic", 0},
-    {"Pin Delay", 0},
-    {"Lossy Transmission Line", 0},
-    {"Flip FLop", 0},
-    {"Constraint", 0},
-    {"Seven Seg", 0},
-    {"LED", 0},
-    {"Sample and Hold", 1},
-    {"Programmable Logic", 0},
-    {"ADC", 0},
-    {"DAC", 0},
-    {"Traffic Light", 0},
-    {"Animated Meter", 1},
-    {"Analog Bar", 1},
-    {"Relay", 0},
-    {"Analog Led", 1},
-    {"Motor", 1},
-    {"SPST Switch", 0},
-    {"SPDTS witch", 0},
-    {"DPST witch", 0},
-    {"Timer", 0},
-    {"IGBT", 0},
-    {"Loop Gain Probe", 1},
-};
-
 // ---- the family list ----
 
 CDeviceHeader::~CDeviceHeader()
@@ -197,22 +127,18 @@ void CDeviceHeader::MoveDevicesFrom(CDeviceHeader& other)
 
 // ---- the headers of a run ----
 
+std::array<std::unique_ptr<CDeviceHeader>, kDeviceFamilyCount> CDeviceFamilies::MakeHeaders()
+{
+    std::array<std::unique_ptr<CDeviceHeader>, kDeviceFamilyCount> headers;
+    for (int i = 0; i < kDeviceFamilyCount; ++i)
+        headers[static_cast<size_t>(i)] = DeviceFamilyTable[i].makeHeader();
+    return headers;
+}
+
 void CDeviceFamilies::Init(CThread* run)
 {
-    CDeviceHeader* const members[] = {
-        &resistor, &capacitor, &inductor, &diode, &juncap4, &juncap200, &sineSource, &mutualInductor,
-        &bipolar, &mextram, &modella, &mos11, &mos20, &mos31, &mos40, &psp, &pspNqs, &mosfet, &bsim1,
-        &bsim2, &bsim3, &bsim4, &ekv, &jfet, &opamp, &nPort, &pulseSource, &dependentSource,
-        &laplaceSource, &functionSource, &tableSource, &table3Source, &switchDevice, &transmissionLine,
-        &userSource, &wavFileSource, &core, &gaasfet, &sDevice, &wDevice, &spicePoly, &spiceSource,
-        &aToD, &dToA, &logic, &pinDelay, &lossyLine, &flipFlop, &constraint, &sevenSeg, &led,
-        &sampleAndHold, &programmableLogic, &adc, &dac, &trafficLight, &animatedMeter, &analogBar,
-        &relay, &analogLed, &motor, &spstSwitch, &spdtSwitch, &dpstSwitch, &timer, &igbt,
-        &loopGainProbe,
-    };
-    static_assert(std::size(members) == kDeviceFamilyCount);
     for (int i = 0; i < kDeviceFamilyCount; ++i) {
-        CDeviceHeader* header = members[i];
+        CDeviceHeader* header = owned_[static_cast<size_t>(i)].get();
         header->owner = run;
         header->flags = DeviceFamilyTable[i].flags;
         header->name = DeviceFamilyTable[i].name;

@@ -1,5 +1,6 @@
-// The family headers of a run (the header base class and the family table are in
-// netlist/device_header.h; a family's own header class is declared in its family's header).
+// The family headers of a run (the header base class is in netlist/device_header.h, the family
+// table in netlist/family_registry.h; a family's own header class is declared in its family's
+// header).
 #pragma once
 #include "models/passive_devices.h"
 #include "models/spice_sources.h"
@@ -12,13 +13,32 @@
 #include "models/switch_devices.h"
 #include "models/pulse_sine_sources.h"
 #include "netlist/device_header.h"
+#include "netlist/family_registry.h"
 
-// The family headers of a run: members of the run object that live as long as it, and the
-// load-order table through which every visit of all families goes. The members are kept in a
-// fixed order of their own (resistor, capacitor, inductor, core, dependent and Laplace source,
-// then the rest); a family's own header class takes the place of CDeviceHeader here when the
-// family is built.
+#include <array>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+// The family headers of a run: made from the family registry (netlist/family_registry.h), one per
+// family, and owned here for as long as the run lives; the load-order table through which every
+// visit of all families goes. The named references below are the families that other code reaches
+// by their header class; a family reached only through the walks needs none.
 class CDeviceFamilies {
+    // The headers, made before the named references below are bound to them.
+    std::array<std::unique_ptr<CDeviceHeader>, kDeviceFamilyCount> owned_ = MakeHeaders();
+    static std::array<std::unique_ptr<CDeviceHeader>, kDeviceFamilyCount> MakeHeaders();
+    // The header of family as its class; a registry row that names another class stops the run's
+    // construction with an exception rather than handing out a header of the wrong class.
+    template <class Header>
+    Header& Member(int family)
+    {
+        if (auto* header = dynamic_cast<Header*>(owned_[static_cast<size_t>(family)].get()))
+            return *header;
+        throw std::logic_error(std::string("the family registry makes another header class for ") +
+                               DeviceFamilyTable[family].name);
+    }
+
 public:
     explicit CDeviceFamilies(CThread* run) { Init(run); }
     CDeviceFamilies(const CDeviceFamilies&) = delete;
@@ -67,73 +87,73 @@ public:
         activeStale_ = true;
     }
 
-    CResistorHeader resistor;
-    CCapacitorHeader capacitor;
-    CInductorHeader inductor;
-    CDeviceHeader core;
-    CDependentSourceHeader dependentSource;
-    CDeviceHeader laplaceSource;
-    CDiodeHeader diode;
-    CDeviceHeader juncap4;
-    CDeviceHeader juncap200;
-    CSineSourceHeader sineSource;
-    CMutualInductorHeader mutualInductor;
-    CBipolarHeader bipolar;
-    CDeviceHeader mextram;
-    CDeviceHeader modella;
-    CDeviceHeader mos11;
-    CDeviceHeader mos20;
-    CDeviceHeader mos31;
-    CDeviceHeader mos40;
-    CDeviceHeader psp;
-    CDeviceHeader pspNqs;
-    CMosfetHeader mosfet;
-    CDeviceHeader bsim1;
-    CDeviceHeader bsim2;
-    CDeviceHeader bsim3;
-    CDeviceHeader bsim4;
-    CDeviceHeader ekv;
-    CJfetHeader jfet;
-    CDeviceHeader opamp;
-    CDeviceHeader nPort;
-    CPulseSourceHeader pulseSource;
-    CFunctionSourceHeader functionSource;
-    CDeviceHeader tableSource;
-    CDeviceHeader table3Source;
-    CSwitchHeader switchDevice;
-    CDeviceHeader transmissionLine;
-    CDeviceHeader userSource;
-    CDeviceHeader wavFileSource;
-    CDeviceHeader gaasfet;
-    CSHeader sDevice;
-    CWHeader wDevice;
-    Cspicepolystructhead spicePoly;
-    CSpiceSourceHead spiceSource;
-    CDeviceHeader aToD;
-    CDeviceHeader dToA;
-    CDeviceHeader logic;
-    CDeviceHeader pinDelay;
-    CDeviceHeader lossyLine;
-    CDeviceHeader flipFlop;
-    CDeviceHeader constraint;
-    CDeviceHeader sevenSeg;
-    CDeviceHeader led;
-    CSAndHHeader sampleAndHold;
-    CDeviceHeader programmableLogic;
-    CDeviceHeader adc;
-    CDeviceHeader dac;
-    CDeviceHeader trafficLight;
-    CDeviceHeader animatedMeter;
-    CDeviceHeader analogBar;
-    CDeviceHeader relay;
-    CDeviceHeader analogLed;
-    CDeviceHeader motor;
-    CDeviceHeader spstSwitch;
-    CDeviceHeader spdtSwitch;
-    CDeviceHeader dpstSwitch;
-    CDeviceHeader timer;
-    CDeviceHeader igbt;
-    CDeviceHeader loopGainProbe;
+    CResistorHeader& resistor = Member<CResistorHeader>(kFamilyResistor);
+    CCapacitorHeader& capacitor = Member<CCapacitorHeader>(kFamilyCapacitor);
+    CInductorHeader& inductor = Member<CInductorHeader>(kFamilyInductor);
+    CDeviceHeader& core = Member<CDeviceHeader>(kFamilyCore);
+    CDependentSourceHeader& dependentSource = Member<CDependentSourceHeader>(kFamilyDependentSource);
+    CDeviceHeader& laplaceSource = Member<CDeviceHeader>(kFamilyLaplaceSource);
+    CDiodeHeader& diode = Member<CDiodeHeader>(kFamilyDiode);
+    CDeviceHeader& juncap4 = Member<CDeviceHeader>(kFamilyJuncap4);
+    CDeviceHeader& juncap200 = Member<CDeviceHeader>(kFamilyJuncap200);
+    CSineSourceHeader& sineSource = Member<CSineSourceHeader>(kFamilySineSource);
+    CMutualInductorHeader& mutualInductor = Member<CMutualInductorHeader>(kFamilyMutualInductor);
+    CBipolarHeader& bipolar = Member<CBipolarHeader>(kFamilyBipolar);
+    CDeviceHeader& mextram = Member<CDeviceHeader>(kFamilyMextram);
+    CDeviceHeader& modella = Member<CDeviceHeader>(kFamilyModella);
+    CDeviceHeader& mos11 = Member<CDeviceHeader>(kFamilyMos11);
+    CDeviceHeader& mos20 = Member<CDeviceHeader>(kFamilyMos20);
+    CDeviceHeader& mos31 = Member<CDeviceHeader>(kFamilyMos31);
+    CDeviceHeader& mos40 = Member<CDeviceHeader>(kFamilyMos40);
+    CDeviceHeader& psp = Member<CDeviceHeader>(kFamilyPsp);
+    CDeviceHeader& pspNqs = Member<CDeviceHeader>(kFamilyPspNqs);
+    CMosfetHeader& mosfet = Member<CMosfetHeader>(kFamilyMosfet);
+    CDeviceHeader& bsim1 = Member<CDeviceHeader>(kFamilyBsim1);
+    CDeviceHeader& bsim2 = Member<CDeviceHeader>(kFamilyBsim2);
+    CDeviceHeader& bsim3 = Member<CDeviceHeader>(kFamilyBsim3);
+    CDeviceHeader& bsim4 = Member<CDeviceHeader>(kFamilyBsim4);
+    CDeviceHeader& ekv = Member<CDeviceHeader>(kFamilyEkv);
+    CJfetHeader& jfet = Member<CJfetHeader>(kFamilyJfet);
+    CDeviceHeader& opamp = Member<CDeviceHeader>(kFamilyOpamp);
+    CDeviceHeader& nPort = Member<CDeviceHeader>(kFamilyNPort);
+    CPulseSourceHeader& pulseSource = Member<CPulseSourceHeader>(kFamilyPulseSource);
+    CFunctionSourceHeader& functionSource = Member<CFunctionSourceHeader>(kFamilyFunctionSource);
+    CDeviceHeader& tableSource = Member<CDeviceHeader>(kFamilyTableSource);
+    CDeviceHeader& table3Source = Member<CDeviceHeader>(kFamilyTable3Source);
+    CSwitchHeader& switchDevice = Member<CSwitchHeader>(kFamilySwitch);
+    CDeviceHeader& transmissionLine = Member<CDeviceHeader>(kFamilyTransmissionLine);
+    CDeviceHeader& userSource = Member<CDeviceHeader>(kFamilyUserSource);
+    CDeviceHeader& wavFileSource = Member<CDeviceHeader>(kFamilyWavFileSource);
+    CDeviceHeader& gaasfet = Member<CDeviceHeader>(kFamilyGaAsFet);
+    CSHeader& sDevice = Member<CSHeader>(kFamilySDevice);
+    CWHeader& wDevice = Member<CWHeader>(kFamilyWDevice);
+    Cspicepolystructhead& spicePoly = Member<Cspicepolystructhead>(kFamilySpicePoly);
+    CSpiceSourceHead& spiceSource = Member<CSpiceSourceHead>(kFamilySpiceSource);
+    CDeviceHeader& aToD = Member<CDeviceHeader>(kFamilyAToD);
+    CDeviceHeader& dToA = Member<CDeviceHeader>(kFamilyDToA);
+    CDeviceHeader& logic = Member<CDeviceHeader>(kFamilyLogic);
+    CDeviceHeader& pinDelay = Member<CDeviceHeader>(kFamilyPinDelay);
+    CDeviceHeader& lossyLine = Member<CDeviceHeader>(kFamilyLossyLine);
+    CDeviceHeader& flipFlop = Member<CDeviceHeader>(kFamilyFlipFlop);
+    CDeviceHeader& constraint = Member<CDeviceHeader>(kFamilyConstraint);
+    CDeviceHeader& sevenSeg = Member<CDeviceHeader>(kFamilySevenSeg);
+    CDeviceHeader& led = Member<CDeviceHeader>(kFamilyLed);
+    CSAndHHeader& sampleAndHold = Member<CSAndHHeader>(kFamilySampleAndHold);
+    CDeviceHeader& programmableLogic = Member<CDeviceHeader>(kFamilyProgrammableLogic);
+    CDeviceHeader& adc = Member<CDeviceHeader>(kFamilyAdc);
+    CDeviceHeader& dac = Member<CDeviceHeader>(kFamilyDac);
+    CDeviceHeader& trafficLight = Member<CDeviceHeader>(kFamilyTrafficLight);
+    CDeviceHeader& animatedMeter = Member<CDeviceHeader>(kFamilyAnimatedMeter);
+    CDeviceHeader& analogBar = Member<CDeviceHeader>(kFamilyAnalogBar);
+    CDeviceHeader& relay = Member<CDeviceHeader>(kFamilyRelay);
+    CDeviceHeader& analogLed = Member<CDeviceHeader>(kFamilyAnalogLed);
+    CDeviceHeader& motor = Member<CDeviceHeader>(kFamilyMotor);
+    CDeviceHeader& spstSwitch = Member<CDeviceHeader>(kFamilySpstSwitch);
+    CDeviceHeader& spdtSwitch = Member<CDeviceHeader>(kFamilySpdtSwitch);
+    CDeviceHeader& dpstSwitch = Member<CDeviceHeader>(kFamilyDpstSwitch);
+    CDeviceHeader& timer = Member<CDeviceHeader>(kFamilyTimer);
+    CDeviceHeader& igbt = Member<CDeviceHeader>(kFamilyIgbt);
+    CDeviceHeader& loopGainProbe = Member<CDeviceHeader>(kFamilyLoopGainProbe);
 
     CDeviceHeader* loadOrder[kDeviceFamilyCount] = {};
     int32_t loadOrderCount = 0;

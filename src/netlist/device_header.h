@@ -4,7 +4,8 @@
 // families. Each family has one header inside the run object; the header keeps the family's devices
 // in an intrusive list and offers the four operations through which the engine drives the family,
 // in this order: SaveStates, AddNodePairs, LoadDevices, SetupDevices. The engine and every run-level
-// visit walk the families in one fixed load order, the order of DeviceFamilyTable.
+// visit walk the families in one fixed load order, the order of DeviceFamilyTable
+// (netlist/family_registry.h).
 #pragma once
 #include "models/device_instance.h"
 
@@ -94,14 +95,6 @@ enum : int32_t {
     kFamilyFlag2 = 0x2,
     kFamilyListed = 0x4,
 };
-
-struct DeviceFamilyEntry {
-    const char* name;   // the family name as lists and messages show it
-    int32_t flags;
-};
-
-// The 67 families in load order.
-extern const DeviceFamilyEntry DeviceFamilyTable[kDeviceFamilyCount];
 
 // The run's work besides the load, one bit per operation of CDeviceHeader. The base version of an
 // operation marks its bit in the header's idleWork: the family has no such work, and the walks

@@ -21,6 +21,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 // Integration method codes of a run.
@@ -54,20 +55,26 @@ enum class TruncationRule : int32_t {
     kOwnEstimate,   // the family makes its own estimate and lowers the bound itself
 };
 
-// What the engine needs of a device family that keeps charge states: the states of each instance
-// and the rule of the step estimate. A family declares its row beside its instance type (e.g.
-// kBipolarTraits in models/bipolar_devices.h); StateFamilies (engine/matrix_setup.h) gathers them.
+// What the engine needs of a device family besides its loads: the states of each instance, the rule
+// of the step estimate, and where the family stands in the three orders that are not the load
+// order of the families (a rank of 0: the family takes no part; ranks ascend, and are spaced so
+// that a new family slots in between two without renumbering). A built family declares its row
+// beside its instance type (e.g. kBipolarTraits in models/bipolar_devices.h); the family registry
+// (netlist/family_registry.h) holds every family's row and derives the orders from the ranks.
 struct CFamilyTraits {
     int family;              // DeviceFamily index
     int statesPerInstance;
     TruncationRule truncation;
+    int stateRank = 0;       // state layout and step-estimate order; non-zero exactly with states
+    int setUpRank = 0;       // set-up and load order; 0: never set up nor loaded
+    int branchRank = 0;      // branch-unknown numbering order; 0: the family owns none
 };
 
 // The rule of a family (DeviceFamily index, netlist/device_family.h); kNone for a family without
 // charge states.
 TruncationRule TruncationRuleOf(int family);
 // The families whose states the estimate tests, in the order it visits them (that of StateFamilies).
-extern const std::array<int, 23> TruncationFamilyOrder;
+extern const std::span<const int> TruncationFamilyOrder;
 
 class CIntegrationState {
 public:

@@ -10,6 +10,8 @@
 #include "models/model_types.h"
 #include "models/mos_devices.h"
 #include "models/mos_equations.h"
+#include "models/passive_devices.h"
+#include "netlist/family_registry.h"
 
 #include <gtest/gtest.h>
 
@@ -224,6 +226,34 @@ TEST(OutputTables, TerminalCurrentsByName)
     EXPECT_EQ(d.TerminalCurrent("IC"), nullptr);
     EXPECT_EQ(j.TerminalCurrent("ID"), &j.drainRecord);
     EXPECT_EQ(j.TerminalCurrent(nullptr), nullptr);
+    // The passive families share one terminal-current table.
+    CResistorDevice r;
+    CCapacitorDevice c;
+    CInductorDevice l;
+    EXPECT_EQ(r.TerminalCurrent("I"), &r.currentRecord);
+    EXPECT_EQ(l.TerminalCurrent("I"), &l.currentRecord);
+    EXPECT_EQ(c.TerminalCurrent("IC"), nullptr);
+    EXPECT_EQ(c.TerminalCurrent(nullptr), nullptr);
+}
+
+TEST(OutputTables, PassiveFamiliesAnswerTheirValueUnlisted)
+{
+    CResistorDevice r;
+    CCapacitorDevice c;
+    CInductorDevice l;
+    EXPECT_EQ(r.OutputValue("R"), &r.value);
+    EXPECT_EQ(c.OutputValue("C"), &c.value);
+    EXPECT_EQ(l.OutputValue("L"), &l.value);
+    // Exact names only, and each family its own letter.
+    EXPECT_EQ(r.OutputValue("r"), nullptr);
+    EXPECT_EQ(r.OutputValue("C"), nullptr);
+    EXPECT_EQ(c.OutputValue(nullptr), nullptr);
+    // None of them is offered as device.variable.
+    for (const int family : {kFamilyResistor, kFamilyCapacitor, kFamilyInductor}) {
+        EXPECT_EQ(DeviceFamilyTable[family].outputs.names, nullptr);
+        for (const char* name : {"R", "C", "L"})
+            EXPECT_EQ(FindDeviceOutputName(family, name), nullptr);
+    }
 }
 
 TEST(FamilyTraits, StateCountsComeFromTheFamilyRows)

@@ -1,0 +1,270 @@
+// The device-family registry (see netlist/family_registry.h): one row per family, in load order.
+// A new family adds its row here and its devices header to the includes; everything else about it
+// lives in its own equations and devices files.
+#include "netlist/family_registry.h"
+
+#include "models/device_outputs.h"
+#include "models/model_param_tables.h"
+#include "models/model_types.h"
+#include "netlist/device_family.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
+namespace {
+
+using enum TruncationRule;
+
+// The model types of the families whose devices take models.
+constexpr int kResistorTypes[] = {kModelResistor};
+constexpr int kCapacitorTypes[] = {kModelCapacitor};
+constexpr int kInductorTypes[] = {kModelInductor};
+constexpr int kDiodeTypes[] = {kModelDiode};
+constexpr int kSineSourceTypes[] = {kModelSine};
+constexpr int kBipolarTypes[] = {kModelNpn, kModelPnp, kModelLpnp};
+constexpr int kMosfetTypes[] = {kModelNmos, kModelPmos};
+constexpr int kBsim1Types[] = {kModelBsim1N, kModelBsim1P};
+constexpr int kBsim2Types[] = {kModelBsim2N, kModelBsim2P};
+constexpr int kBsim3Types[] = {kModelBsim3N, kModelBsim3P};
+constexpr int kBsim4Types[] = {kModelBsim4N, kModelBsim4P};
+constexpr int kEkvTypes[] = {kModelEkvN, kModelEkvP};
+constexpr int kJfetTypes[] = {kModelNjf, kModelPjf};
+constexpr int kOpampTypes[] = {kModelOpamp};
+constexpr int kPulseSourceTypes[] = {kModelPulse};
+constexpr int kTransmissionLineTypes[] = {kModelTline};
+constexpr int kCoreTypes[] = {kModelCore};
+constexpr int kGaAsFetTypes[] = {kModelGaAsFet, kModelParkerSkellern};
+constexpr int kSDeviceTypes[] = {kModelVSwitch};
+constexpr int kWDeviceTypes[] = {kModelISwitch};
+constexpr int kIgbtTypes[] = {kModelIgbt};
+
+// The row of a family that is not built yet: the base header class, no expanders; traits without
+// their family, which the row fills in.
+constexpr DeviceFamilyEntry Unbuilt(DeviceFamily family, const char* name, int32_t flags, CFamilyTraits traits,
+                                    CFamilyOutputs outputs = {}, std::span<const int> modelTypes = {},
+                                    std::span<const ModelParamAlias> aliases = {})
+{
+    traits.family = family;
+    return {family, name, flags, &MakeHeader<CDeviceHeader>, traits, outputs, nullptr, modelTypes, aliases};
+}
+
+} // namespace
+
+// Field order: family, name, flags, header class; traits (states, truncation rule, state, set-up and
+// branch ranks); outputs (names, list rank), expander installer, model types, parameter aliases.
+constexpr DeviceFamilyEntry DeviceFamilyTable[kDeviceFamilyCount] = {
+    {kFamilyResistor, "Resistor", 1, &MakeHeader<CResistorHeader>,
+     kResistorTraits,
+     {}, &InstallResistorExpanders, kResistorTypes, {}},
+    {kFamilyCapacitor, "Capacitor", 1, &MakeHeader<CCapacitorHeader>,
+     kCapacitorTraits,
+     {}, &InstallCapacitorExpanders, kCapacitorTypes, {}},
+    {kFamilyInductor, "Inductor", 1, &MakeHeader<CInductorHeader>,
+     kInductorTraits,
+     {}, &InstallInductorExpanders, kInductorTypes, {}},
+    {kFamilyDiode, "Diode", 0, &MakeHeader<CDiodeHeader>,
+     kDiodeTraits,
+     {&DiodeOutputNames, 40}, &InstallDiodeExpanders, kDiodeTypes, {}},
+    Unbuilt(kFamilyJuncap4, "Juncap 4", 0, {.statesPerInstance = 1, .truncation = kEveryState, .stateRank = 210, .setUpRank = 20}),
+    Unbuilt(kFamilyJuncap200, "Juncap 200", 0, {.statesPerInstance = 1, .truncation = kEveryState, .stateRank = 220, .setUpRank = 30}),
+    {kFamilySineSource, "Sine source", 1, &MakeHeader<CSineSourceHeader>,
+     kSineSourceTraits,
+     {}, &InstallSineSourceExpanders, kSineSourceTypes, {}},
+    {kFamilyMutualInductor, "Mutual Inductor", 0, &MakeHeader<CMutualInductorHeader>,
+     kMutualInductorTraits,
+     {}, &InstallCouplingExpanders, {}, {}},
+    {kFamilyBipolar, "Bipolar", 0, &MakeHeader<CBipolarHeader>,
+     kBipolarTraits,
+     {&BipolarOutputNames, 20}, &InstallBipolarExpanders, kBipolarTypes, BipolarAliases},
+    Unbuilt(kFamilyMextram, "Mextram", 0, {.statesPerInstance = 10, .truncation = kEveryState, .stateRank = 130, .setUpRank = 150}),
+    Unbuilt(kFamilyModella, "Modella", 0, {.statesPerInstance = 10, .truncation = kEveryState, .stateRank = 140, .setUpRank = 160}),
+    Unbuilt(kFamilyMos11, "MOS 11", 0, {.statesPerInstance = 5, .truncation = kEveryState, .stateRank = 150, .setUpRank = 250}),
+    Unbuilt(kFamilyMos20, "MOS 20", 0, {.statesPerInstance = 5, .truncation = kEveryState, .stateRank = 160, .setUpRank = 260}),
+    Unbuilt(kFamilyMos31, "MOS 31", 0, {.statesPerInstance = 6, .truncation = kEveryState, .stateRank = 170, .setUpRank = 270}),
+    Unbuilt(kFamilyMos40, "MOS 40", 0, {.statesPerInstance = 6, .truncation = kEveryState, .stateRank = 180, .setUpRank = 280}),
+    Unbuilt(kFamilyPsp, "Mosfet PSP", 0, {.statesPerInstance = 7, .truncation = kEveryState, .stateRank = 190, .setUpRank = 290}),
+    Unbuilt(kFamilyPspNqs, "Mosfet PSP NQS", 0, {.statesPerInstance = 16, .truncation = kEveryState, .stateRank = 200, .setUpRank = 300}),
+    {kFamilyMosfet, "Mosfet", 0, &MakeHeader<CMosfetHeader>,
+     kMosfetTraits,
+     {&MosfetOutputNames, 30}, &InstallMosfetExpanders, kMosfetTypes, MosfetAliases},
+    Unbuilt(kFamilyBsim1, "BSIM 1", 0, {.statesPerInstance = 7, .truncation = kFirstThree, .stateRank = 70, .setUpRank = 200},
+            {}, kBsim1Types, Bsim1Aliases),
+    Unbuilt(kFamilyBsim2, "BSIM 2", 0, {.statesPerInstance = 7, .truncation = kFirstThree, .stateRank = 80, .setUpRank = 210},
+            {}, kBsim2Types, Bsim2Aliases),
+    Unbuilt(kFamilyBsim3, "BSIM 3", 0, {.statesPerInstance = 7, .truncation = kFirstThree, .stateRank = 90, .setUpRank = 220},
+            {}, kBsim3Types, Bsim3Aliases),
+    Unbuilt(kFamilyBsim4, "BSIM 4", 0, {.statesPerInstance = 9, .truncation = kOwnEstimate, .stateRank = 100, .setUpRank = 230},
+            {}, kBsim4Types, Bsim4Aliases),
+    Unbuilt(kFamilyEkv, "EKV", 0, {.statesPerInstance = 5, .truncation = kFirstFive, .stateRank = 110, .setUpRank = 240},
+            {&EkvOutputNames, 70}, kEkvTypes, EkvAliases),
+    {kFamilyJfet, "Jfet", 0, &MakeHeader<CJfetHeader>,
+     kJfetTraits,
+     {&JfetOutputNames, 60}, &InstallJfetExpanders, kJfetTypes, {}},
+    Unbuilt(kFamilyOpamp, "Opamp", 0, {.setUpRank = 170}, {}, kOpampTypes),
+    Unbuilt(kFamilyNPort, "NPort", 0, {.setUpRank = 80}),
+    {kFamilyPulseSource, "PulseSource", 1, &MakeHeader<CPulseSourceHeader>,
+     kPulseSourceTraits,
+     {}, &InstallPulseSourceExpanders, kPulseSourceTypes, {}},
+    {kFamilyDependentSource, "Dependent Source", 2, &MakeHeader<CDependentSourceHeader>,
+     kDependentSourceTraits,
+     {}, &InstallDependentSourceExpanders, {}, {}},
+    Unbuilt(kFamilyLaplaceSource, "Laplace Source", 2, {.setUpRank = 70, .branchRank = 120}),
+    {kFamilyFunctionSource, "Function Source", 1, &MakeHeader<CFunctionSourceHeader>,
+     kFunctionSourceTraits,
+     {}, &InstallFunctionSourceExpanders, {}, {}},
+    Unbuilt(kFamilyTableSource, "Table Source", 2, {.setUpRank = 130, .branchRank = 110}),
+    Unbuilt(kFamilyTable3Source, "Table3 Source", 2, {.setUpRank = 90, .branchRank = 130}),
+    {kFamilySwitch, "Switch", 0, &MakeHeader<CSwitchHeader>,
+     kSwitchTraits,
+     {}, nullptr, {}, {}},
+    Unbuilt(kFamilyTransmissionLine, "Transmission Line", 0, {.setUpRank = 380, .branchRank = 140},
+            {}, kTransmissionLineTypes, TlineAliases),
+    Unbuilt(kFamilyUserSource, "User Source", 1, {.setUpRank = 360, .branchRank = 40}),
+    Unbuilt(kFamilyWavFileSource, "WAV File Source", 1, {.setUpRank = 370, .branchRank = 50}),
+    Unbuilt(kFamilyCore, "Core", 0, {}, {}, kCoreTypes),
+    Unbuilt(kFamilyGaAsFet, "GaAsFET", 0, {.statesPerInstance = 3, .truncation = kFirstState, .stateRank = 40, .setUpRank = 320},
+            {&GaAsFetOutputNames, 50}, kGaAsFetTypes),
+    {kFamilySDevice, "S Device", 0, &MakeHeader<CSHeader>,
+     kSDeviceTraits,
+     {}, &InstallSDeviceExpanders, kSDeviceTypes, {}},
+    {kFamilyWDevice, "W Device", 1, &MakeHeader<CWHeader>,
+     kWDeviceTraits,
+     {}, &InstallWDeviceExpanders, kWDeviceTypes, {}},
+    {kFamilySpicePoly, "Spice Poly", 1, &MakeHeader<Cspicepolystructhead>,
+     kSpicePolyTraits,
+     {}, &InstallPolySourceExpanders, {}, {}},
+    {kFamilySpiceSource, "Spice Source", 1, &MakeHeader<CSpiceSourceHead>,
+     kSpiceSourceTraits,
+     {}, &InstallSpiceSourceExpanders, {}, {}},
+    Unbuilt(kFamilyAToD, "A to D", 0, {}),
+    Unbuilt(kFamilyDToA, "D to A", 0, {}),
+    Unbuilt(kFamilyLogic, "Logic", 0, {}),
+    Unbuilt(kFamilyPinDelay, "Pin Delay", 0, {}),
+    Unbuilt(kFamilyLossyLine, "Lossy Transmission Line", 0, {.setUpRank = 40, .branchRank = 150}),
+    Unbuilt(kFamilyFlipFlop, "Flip FLop", 0, {}),
+    Unbuilt(kFamilyConstraint, "Constraint", 0, {}),
+    Unbuilt(kFamilySevenSeg, "Seven Seg", 0, {}),
+    Unbuilt(kFamilyLed, "LED", 0, {}),
+    {kFamilySampleAndHold, "Sample and Hold", 1, &MakeHeader<CSAndHHeader>,
+     {.family = kFamilySampleAndHold, .setUpRank = 120, .branchRank = 100},
+     {}, nullptr, {}, {}},
+    Unbuilt(kFamilyProgrammableLogic, "Programmable Logic", 0, {}),
+    Unbuilt(kFamilyAdc, "ADC", 0, {}),
+    Unbuilt(kFamilyDac, "DAC", 0, {.setUpRank = 390, .branchRank = 160}),
+    Unbuilt(kFamilyTrafficLight, "Traffic Light", 0, {}),
+    Unbuilt(kFamilyAnimatedMeter, "Animated Meter", 1, {}),
+    Unbuilt(kFamilyAnalogBar, "Analog Bar", 1, {}),
+    Unbuilt(kFamilyRelay, "Relay", 0, {}),
+    Unbuilt(kFamilyAnalogLed, "Analog Led", 1, {}),
+    Unbuilt(kFamilyMotor, "Motor", 1, {}),
+    Unbuilt(kFamilySpstSwitch, "SPST Switch", 0, {}),
+    Unbuilt(kFamilySpdtSwitch, "SPDTS witch", 0, {}),
+    Unbuilt(kFamilyDpstSwitch, "DPST witch", 0, {}),
+    Unbuilt(kFamilyTimer, "Timer", 0, {.setUpRank = 110}),
+    Unbuilt(kFamilyIgbt, "IGBT", 0, {.statesPerInstance = 6, .truncation = kIgbt, .stateRank = 120, .setUpRank = 180},
+            {&IgbtOutputNames, 10}, kIgbtTypes),
+    Unbuilt(kFamilyLoopGainProbe, "Loop Gain Probe", 1, {.setUpRank = 460}),
+};
+
+namespace {
+
+constexpr std::span<const DeviceFamilyEntry> kRows{DeviceFamilyTable};
+
+constexpr bool RowsStandInTheirPlaces()
+{
+    for (size_t i = 0; i < kRows.size(); ++i)
+        if (kRows[i].family != static_cast<int>(i) || kRows[i].traits.family != static_cast<int>(i) ||
+            !kRows[i].name)
+            return false;
+    return true;
+}
+static_assert(RowsStandInTheirPlaces(), "a registry row stands out of its DeviceFamily place");
+
+// A family keeps states exactly when it has a place in the state order, and a truncation rule only
+// with states.
+constexpr bool StatesAgreeWithRanks()
+{
+    for (const DeviceFamilyEntry& row : kRows) {
+        const CFamilyTraits& t = row.traits;
+        if ((t.statesPerInstance > 0) != (t.stateRank > 0) ||
+            (t.statesPerInstance > 0) != (t.truncation != kNone))
+            return false;
+    }
+    return true;
+}
+static_assert(StatesAgreeWithRanks(), "a family with states needs a state rank and a truncation rule");
+
+template <class Rank>
+constexpr size_t RankedCount(Rank rank)
+{
+    return static_cast<size_t>(std::count_if(kRows.begin(), kRows.end(),
+                                             [&](const DeviceFamilyEntry& row) { return rank(row) > 0; }));
+}
+
+template <class Rank>
+constexpr bool RanksAreDistinct(Rank rank)
+{
+    for (size_t i = 0; i < kRows.size(); ++i)
+        for (size_t j = i + 1; j < kRows.size(); ++j)
+            if (rank(kRows[i]) > 0 && rank(kRows[i]) == rank(kRows[j]))
+                return false;
+    return true;
+}
+
+// The families with a rank, in ascending rank.
+template <size_t Count, class Rank>
+constexpr std::array<int, Count> FamiliesByRank(Rank rank)
+{
+    std::array<int, Count> families{};
+    size_t n = 0;
+    for (const DeviceFamilyEntry& row : kRows)
+        if (rank(row) > 0)
+            families[n++] = row.family;
+    std::sort(families.begin(), families.end(),
+              [&](int a, int b) { return rank(kRows[static_cast<size_t>(a)]) < rank(kRows[static_cast<size_t>(b)]); });
+    return families;
+}
+
+constexpr auto kStateRank = [](const DeviceFamilyEntry& row) { return row.traits.stateRank; };
+constexpr auto kSetUpRank = [](const DeviceFamilyEntry& row) { return row.traits.setUpRank; };
+constexpr auto kBranchRank = [](const DeviceFamilyEntry& row) { return row.traits.branchRank; };
+static_assert(RanksAreDistinct(kStateRank), "two families share a state rank");
+static_assert(RanksAreDistinct(kSetUpRank), "two families share a set-up rank");
+static_assert(RanksAreDistinct(kBranchRank), "two families share a branch rank");
+static_assert(RanksAreDistinct([](const DeviceFamilyEntry& row) { return row.outputs.listRank; }),
+              "two families share an output list rank");
+
+constexpr auto kStateOrder = FamiliesByRank<RankedCount(kStateRank)>(kStateRank);
+constexpr auto kSetUpOrder = FamiliesByRank<RankedCount(kSetUpRank)>(kSetUpRank);
+constexpr auto kBranchOrder = FamiliesByRank<RankedCount(kBranchRank)>(kBranchRank);
+
+constexpr std::array<CFamilyTraits, kStateOrder.size()> TraitsInStateOrder()
+{
+    std::array<CFamilyTraits, kStateOrder.size()> traits{};
+    for (size_t i = 0; i < kStateOrder.size(); ++i)
+        traits[i] = kRows[static_cast<size_t>(kStateOrder[i])].traits;
+    return traits;
+}
+constexpr auto kStateTraits = TraitsInStateOrder();
+
+constexpr std::array<TruncationRule, kDeviceFamilyCount> RulesByFamily()
+{
+    std::array<TruncationRule, kDeviceFamilyCount> rules{};
+    for (const DeviceFamilyEntry& row : kRows)
+        rules[static_cast<size_t>(row.family)] = row.traits.truncation;
+    return rules;
+}
+constexpr auto kRules = RulesByFamily();
+
+} // namespace
+
+constinit const std::span<const int> LoadOrderFamilies{kSetUpOrder};
+constinit const std::span<const int> BranchFamilies{kBranchOrder};
+constinit const std::span<const CFamilyTraits> StateFamilies{kStateTraits};
+constinit const std::span<const int> TruncationFamilyOrder{kStateOrder};
+
+TruncationRule TruncationRuleOf(int family)
+{
+    return family >= 0 && family < kDeviceFamilyCount ? kRules[static_cast<size_t>(family)] : kNone;
+}

@@ -1,0 +1,215 @@
+// The device-family registry: every family has what the program needs of it, and the orders derived
+// from the rows are the orders the engine has always used (they decide the numbering of unknowns and
+// states and the order of the matrix reservations, and so the numbers of every run).
+#include "netlist/family_registry.h"
+
+#include "models/device_outputs.h"
+#include "models/model_param_tables.h"
+#include "models/model_types.h"
+#include "netlist/component_expand.h"
+#include "netlist/device_family.h"
+#include "netlist/run_object.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace {
+
+// More than the component-kind codes the expander table holds; the table answers null beyond it.
+constexpr int kCompKindsTried = 1024;
+
+std::vector<int> KindsWithExpanders()
+{
+    std::vector<int> kinds;
+    for (int kind = 0; kind < kCompKindsTried; ++kind)
+        if (GetComponentExpander(kind))
+            kinds.push_back(kind);
+    return kinds;
+}
+
+void ClearExpanders()
+{
+    for (const int kind : KindsWithExpanders())
+        SetComponentExpander(kind, nullptr);
+}
+
+bool HasOwnHeaderClass(const DeviceFamilyEntry& row)
+{
+    const std::unique_ptr<CDeviceHeader> header = row.makeHeader();
+    return typeid(*header) != typeid(CDeviceHeader);
+}
+
+} // namespace
+
+TEST(FamilyRegistry, DerivedOrdersAreTheEnginesOrders)
+{
+    const std::vector<int> setUp = {
+        kFamilyDiode,         kFamilyJuncap4,          kFamilyJuncap200,     kFamilyLossyLine,
+        kFamilyDependentSource, kFamilySpicePoly,      kFamilyLaplaceSource, kFamilyNPort,
+        kFamilyTable3Source,  kFamilyFunctionSource,   kFamilyTimer,         kFamilySampleAndHold,
+        kFamilyTableSource,   kFamilyBipolar,          kFamilyMextram,       kFamilyModella,
+        kFamilyOpamp,         kFamilyIgbt,             kFamilyMosfet,        kFamilyBsim1,
+        kFamilyBsim2,         kFamilyBsim3,            kFamilyBsim4,         kFamilyEkv,
+        kFamilyMos11,         kFamilyMos20,            kFamilyMos31,         kFamilyMos40,
+        kFamilyPsp,           kFamilyPspNqs,           kFamilyJfet,          kFamilyGaAsFet,
+        kFamilySineSource,    kFamilyPulseSource,      kFamilySpiceSource,   kFamilyUserSource,
+        kFamilyWavFileSource, kFamilyTransmissionLine, kFamilyDac,           kFamilyResistor,
+        kFamilySDevice,       kFamilyWDevice,          kFamilySwitch,        kFamilyInductor,
+        kFamilyCapacitor,     kFamilyLoopGainProbe,
+    };
+    EXPECT_EQ(std::vector<int>(LoadOrderFamilies.begin(), LoadOrderFamilies.end()), setUp);
+
+    const std::vector<int> branches = {
+        kFamilyInductor,       kFamilySineSource,    kFamilyPulseSource,  kFamilyUserSource,
+        kFamilyWavFileSource,  kFamilySpiceSource,   kFamilyDependentSource, kFamilySpicePoly,
+        kFamilyFunctionSource, kFamilySampleAndHold, kFamilyTableSource,  kFamilyLaplaceSource,
+        kFamilyTable3Source,   kFamilyTransmissionLine, kFamilyLossyLine, kFamilyDac,
+    };
+    EXPECT_EQ(std::vector<int>(BranchFamilies.begin(), BranchFamilies.end()), branches);
+
+    using enum TruncationRule;
+    const struct {
+        int family;
+        int states;
+        TruncationRule rule;
+    } states[] = {
+        {kFamilyInductor, 1, kFirstState}, {kFamilyDiode, 1, kFirstState},   {kFamilyJfet, 2, kFirstState},
+        {kFamilyGaAsFet, 3, kFirstState},  {kFamilyBipolar, 7, kFirstThree}, {kFamilyMosfet, 7, kFirstThree},
+        {kFamilyBsim1, 7, kFirstThree},    {kFamilyBsim2, 7, kFirstThree},   {kFamilyBsim3, 7, kFirstThree},
+        {kFamilyBsim4, 9, kOwnEstimate},   {kFamilyEkv, 5, kFirstFive},      {kFamilyIgbt, 6, kIgbt},
+        {kFamilyMextram, 10, kEveryState}, {kFamilyModella, 10, kEveryState}, {kFamilyMos11, 5, kEveryState},
+        {kFamilyMos20, 5, kEveryState},    {kFamilyMos31, 6, kEveryState},   {kFamilyMos40, 6, kEveryState},
+        {kFamilyPsp, 7, kEveryState},      {kFamilyPspNqs, 16, kEveryState}, {kFamilyJuncap4, 1, kEveryState},
+        {kFamilyJuncap200, 1, kEveryState}, {kFamilyCapacitor, 1, kFirstState},
+    };
+    ASSERT_EQ(StateFamilies.size(), std::size(states));
+    ASSERT_EQ(TruncationFamilyOrder.size(), std::size(states));
+    for (size_t i = 0; i < std::size(states); ++i) {
+        SCOPED_TRACE(DeviceFamilyTable[states[i].family].name);
+        EXPECT_EQ(StateFamilies[i].family, states[i].family);
+        EXPECT_EQ(StateFamilies[i].statesPerInstance, states[i].states);
+        EXPECT_EQ(StateFamilies[i].truncation, states[i].rule);
+        EXPECT_EQ(TruncationFamilyOrder[i], states[i].family);
+        EXPECT_EQ(TruncationRuleOf(states[i].family), states[i].rule);
+    }
+}
+
+TEST(FamilyRegistry, TheRunMakesEachHeaderOfTheClassItsRowNames)
+{
+    auto run = std::make_unique<CThread>();
+    for (const DeviceFamilyEntry& row : DeviceFamilyTable) {
+        SCOPED_TRACE(row.name);
+        const std::unique_ptr<CDeviceHeader> made = row.makeHeader();
+        const CDeviceHeader& header = run->deviceFamilies[row.family];
+        EXPECT_EQ(typeid(header), typeid(*made));
+        EXPECT_EQ(header.familyIndex, row.family);
+        EXPECT_STREQ(header.name, row.name);
+    }
+    // The named members are the headers of their families.
+    EXPECT_EQ(&run->deviceFamilies[kFamilyBipolar], &run->deviceFamilies.bipolar);
+    EXPECT_EQ(&run->deviceFamilies[kFamilySampleAndHold], &run->deviceFamilies.sampleAndHold);
+    EXPECT_EQ(&run->deviceFamilies[kFamilyLoopGainProbe], &run->deviceFamilies.loopGainProbe);
+}
+
+// Each family's installer installs expanders, and only for kinds no other family claims: the
+// installers may then run in any order.
+TEST(FamilyRegistry, EachBuiltFamilyInstallsItsOwnExpanders)
+{
+    // Built families into which no element expands yet, and why.
+    const std::set<int> withoutExpander = {
+        kFamilySwitch,          // the timed and controlled switches are loaded; their component is not built
+        kFamilySampleAndHold,   // the header keeps the per-point expression flag; no devices yet
+    };
+    std::map<int, std::string> owner;
+    for (const DeviceFamilyEntry& row : DeviceFamilyTable) {
+        SCOPED_TRACE(row.name);
+        if (!row.installExpanders) {
+            EXPECT_TRUE(!HasOwnHeaderClass(row) || withoutExpander.count(row.family))
+                << "a built family has no expander installer";
+            continue;
+        }
+        ClearExpanders();
+        row.installExpanders();
+        const std::vector<int> kinds = KindsWithExpanders();
+        EXPECT_FALSE(kinds.empty());
+        for (const int kind : kinds) {
+            EXPECT_EQ(owner.count(kind), 0u) << "kind " << kind << " also installed by " << owner[kind];
+            owner[kind] = row.name;
+        }
+    }
+    // Installing every family gives the union.
+    ClearExpanders();
+    InstallDeviceExpanders();
+    EXPECT_EQ(KindsWithExpanders().size(), owner.size());
+}
+
+TEST(FamilyRegistry, OutputListsBelongToTheirFamilies)
+{
+    size_t total = 0;
+    for (const DeviceFamilyEntry& row : DeviceFamilyTable) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.outputs.names != nullptr, row.outputs.listRank > 0);
+        if (!row.outputs.names)
+            continue;
+        const std::span<const DeviceOutputName> names = row.outputs.names();
+        EXPECT_FALSE(names.empty());
+        for (const DeviceOutputName& entry : names)
+            EXPECT_EQ(entry.family, row.family) << entry.name;
+        total += names.size();
+    }
+    // The joint list is every family's list and nothing else.
+    EXPECT_EQ(DeviceOutputNames().size(), total);
+    for (const DeviceOutputName& entry : DeviceOutputNames())
+        EXPECT_NE(DeviceFamilyTable[entry.family].outputs.names, nullptr) << entry.name;
+}
+
+TEST(FamilyRegistry, ModelTypesHaveRecordsAndTheirAliases)
+{
+    std::set<int> seen;
+    for (const DeviceFamilyEntry& row : DeviceFamilyTable) {
+        SCOPED_TRACE(row.name);
+        EXPECT_TRUE(row.aliases.empty() || !row.modelTypes.empty()) << "aliases of no model type";
+        for (const int type : row.modelTypes) {
+            ASSERT_GE(type, 0);
+            ASSERT_LT(type, kModelTypeCount);
+            EXPECT_TRUE(seen.insert(type).second) << "type " << type << " named by two families";
+            const std::span<const ModelParamRecord> records = ModelParams(type);
+            EXPECT_FALSE(records.empty()) << type;
+            for (const ModelParamAlias& alias : row.aliases) {
+                EXPECT_GE(alias.index, 0) << alias.name;
+                EXPECT_LT(static_cast<size_t>(alias.index), records.size()) << alias.name;
+            }
+        }
+    }
+    // The built families that take models name their types.
+    for (const int family : {kFamilyResistor, kFamilyCapacitor, kFamilyInductor, kFamilyDiode, kFamilyBipolar,
+                             kFamilyMosfet, kFamilyJfet, kFamilyPulseSource, kFamilySineSource, kFamilySDevice,
+                             kFamilyWDevice})
+        EXPECT_FALSE(DeviceFamilyTable[family].modelTypes.empty()) << DeviceFamilyTable[family].name;
+
+    // The aliases by model type: the families' types take them, every other type none.
+    const std::map<int, std::span<const ModelParamAlias>> expected = {
+        {kModelNpn, BipolarAliases},   {kModelPnp, BipolarAliases},   {kModelLpnp, BipolarAliases},
+        {kModelNmos, MosfetAliases},   {kModelPmos, MosfetAliases},   {kModelTline, TlineAliases},
+        {kModelBsim1N, Bsim1Aliases},  {kModelBsim1P, Bsim1Aliases},  {kModelBsim2N, Bsim2Aliases},
+        {kModelBsim2P, Bsim2Aliases},  {kModelBsim3N, Bsim3Aliases},  {kModelBsim3P, Bsim3Aliases},
+        {kModelBsim4N, Bsim4Aliases},  {kModelBsim4P, Bsim4Aliases},  {kModelEkvN, EkvAliases},
+        {kModelEkvP, EkvAliases},
+    };
+    for (int type = -1; type <= kModelTypeCount; ++type) {
+        const std::span<const ModelParamAlias> aliases = ModelParamAliases(type);
+        const auto it = expected.find(type);
+        if (it == expected.end()) {
+            EXPECT_TRUE(aliases.empty()) << type;
+        } else {
+            EXPECT_EQ(aliases.data(), it->second.data()) << type;
+            EXPECT_EQ(aliases.size(), it->second.size()) << type;
+        }
+    }
+}
