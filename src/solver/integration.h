@@ -62,9 +62,9 @@ enum class TruncationRule : int32_t {
 // beside its instance type (e.g. kBipolarTraits in models/bipolar_devices.h); the family registry
 // (netlist/family_registry.h) holds every family's row and derives the orders from the ranks.
 struct CFamilyTraits {
-    int family;              // DeviceFamily index
-    int statesPerInstance;
-    TruncationRule truncation;
+    int family = -1;         // DeviceFamily index
+    int statesPerInstance = 0;
+    TruncationRule truncation = TruncationRule::kNone;
     int stateRank = 0;       // state layout and step-estimate order; non-zero exactly with states
     int setUpRank = 0;       // set-up and load order; 0: never set up nor loaded
     int branchRank = 0;      // branch-unknown numbering order; 0: the family owns none
