@@ -12,7 +12,7 @@ CHeadlessGenerationWindows g_generationWindows;
 
 [[noreturn]] void NeedsWindows(const char* what)
 {
-    throw std::logic_error(std::string("ondrix: ") + what + " needs the analysis windows, which this program has not");
+    throw std::logic_error(std::string("ondrix: ") + what + " needs the analysis windows, which this program does not have");
 }
 
 } // namespace

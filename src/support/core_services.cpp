@@ -11,7 +11,7 @@ CServiceSlot<CRunLookup> g_runLookup("run lookup");
 
 void StopForMissingService(const char* name)
 {
-    std::fprintf(stderr, "Ondrix: the %s service is not installed; start-up must install it before use\n", name);
+    std::fprintf(stderr, "ondrix: the %s service is not installed; start-up must install it before use\n", name);
     std::abort();
 }
 
