@@ -1,13 +1,39 @@
 #include "netlist/device_family.h"
 
 #include "circuit/cir_object.h"
+#include "models/bipolar_devices.h"
+#include "models/controlled_sources.h"
+#include "models/diode_devices.h"
+#include "models/function_sources.h"
+#include "models/jfet_devices.h"
+#include "models/mos_devices.h"
+#include "models/passive_devices.h"
+#include "models/pulse_sine_sources.h"
+#include "models/spice_sources.h"
+#include "models/switch_devices.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
 
 #include <cstdint>
 #include <iterator>
+#include <stdexcept>
+#include <string>
 
 // ---- the family list ----
+
+template <class Header>
+Header& CDeviceFamilies::Member(int family)
+{
+    if (auto* header = dynamic_cast<Header*>(owned_[static_cast<size_t>(family)].get()))
+        return *header;
+    throw std::logic_error(std::string("the family registry makes another header class for ") +
+                           DeviceFamilyTable[family].name);
+}
+
+CDeviceFamilies::CDeviceFamilies(CThread* run)
+{
+    Init(run);
+}
 
 CDeviceHeader::~CDeviceHeader()
 {

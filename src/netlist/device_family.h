@@ -2,23 +2,30 @@
 // table in netlist/family_registry.h; a family's own header class is declared in its family's
 // header).
 #pragma once
-#include "models/passive_devices.h"
-#include "models/spice_sources.h"
-#include "models/diode_devices.h"
-#include "models/function_sources.h"
-#include "models/jfet_devices.h"
-#include "models/bipolar_devices.h"
-#include "models/mos_devices.h"
-#include "models/controlled_sources.h"
-#include "models/switch_devices.h"
-#include "models/pulse_sine_sources.h"
 #include "netlist/device_header.h"
 #include "netlist/family_registry.h"
 
 #include <array>
 #include <memory>
-#include <stdexcept>
-#include <string>
+
+// The header classes of the built families (declared in their families' headers under models/).
+class CResistorHeader;
+class CCapacitorHeader;
+class CInductorHeader;
+class CDependentSourceHeader;
+class CDiodeHeader;
+class CSineSourceHeader;
+class CMutualInductorHeader;
+class CBipolarHeader;
+class CMosfetHeader;
+class CJfetHeader;
+class CPulseSourceHeader;
+class CFunctionSourceHeader;
+class CSwitchHeader;
+class CSHeader;
+class CWHeader;
+class Cspicepolystructhead;
+class CSpiceSourceHead;
 
 // The family headers of a run: made from the family registry (netlist/family_registry.h), one per
 // family, and owned here for as long as the run lives; the load-order table through which every
@@ -30,17 +37,12 @@ class CDeviceFamilies {
     static std::array<std::unique_ptr<CDeviceHeader>, kDeviceFamilyCount> MakeHeaders();
     // The header of family as its class; a registry row that names another class stops the run's
     // construction with an exception rather than handing out a header of the wrong class.
+    // (Defined in device_family.cpp, where the header classes are complete.)
     template <class Header>
-    Header& Member(int family)
-    {
-        if (auto* header = dynamic_cast<Header*>(owned_[static_cast<size_t>(family)].get()))
-            return *header;
-        throw std::logic_error(std::string("the family registry makes another header class for ") +
-                               DeviceFamilyTable[family].name);
-    }
+    Header& Member(int family);
 
 public:
-    explicit CDeviceFamilies(CThread* run) { Init(run); }
+    explicit CDeviceFamilies(CThread* run);
     CDeviceFamilies(const CDeviceFamilies&) = delete;
     CDeviceFamilies& operator=(const CDeviceFamilies&) = delete;
 

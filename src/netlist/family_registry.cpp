@@ -3,7 +3,17 @@
 // lives in its own equations and devices files.
 #include "netlist/family_registry.h"
 
+#include "models/bipolar_devices.h"
+#include "models/controlled_sources.h"
 #include "models/device_outputs.h"
+#include "models/diode_devices.h"
+#include "models/function_sources.h"
+#include "models/jfet_devices.h"
+#include "models/mos_devices.h"
+#include "models/passive_devices.h"
+#include "models/pulse_sine_sources.h"
+#include "models/spice_sources.h"
+#include "models/switch_devices.h"
 #include "models/model_param_tables.h"
 #include "models/model_types.h"
 #include "netlist/device_family.h"

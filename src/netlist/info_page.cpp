@@ -1,5 +1,6 @@
 // Building the whole Info page, writing it, and the run statistics behind it (netlist/info_listing.h).
 #include "netlist/generation_steps.h"
+#include "models/passive_devices.h"
 #include "netlist/info_listing.h"
 
 #include "circuit/circuit_doc.h"

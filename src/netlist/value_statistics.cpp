@@ -2,6 +2,11 @@
 #include "netlist/value_statistics.h"
 
 #include "circuit/circuit_doc.h"
+#include "models/controlled_sources.h"
+#include "models/function_sources.h"
+#include "models/passive_devices.h"
+#include "models/pulse_sine_sources.h"
+#include "models/spice_sources.h"
 #include "netlist/run_object.h"
 
 #include <cmath>

@@ -1,4 +1,5 @@
 #include "netlist/control_sources.h"
+#include "models/controlled_sources.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
 

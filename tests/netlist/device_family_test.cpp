@@ -1,7 +1,17 @@
 #include "netlist/device_family.h"
 
 #include "circuit/cir_object.h"
+#include "models/bipolar_devices.h"
+#include "models/controlled_sources.h"
+#include "models/diode_devices.h"
+#include "models/function_sources.h"
+#include "models/jfet_devices.h"
 #include "models/model_record.h"
+#include "models/mos_devices.h"
+#include "models/passive_devices.h"
+#include "models/pulse_sine_sources.h"
+#include "models/spice_sources.h"
+#include "models/switch_devices.h"
 #include "netlist/run_object.h"
 
 #include <gtest/gtest.h>

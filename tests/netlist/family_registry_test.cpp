@@ -3,6 +3,7 @@
 // states and the order of the matrix reservations, and so the numbers of every run).
 #include "netlist/family_registry.h"
 
+#include "models/bipolar_devices.h"
 #include "models/device_outputs.h"
 #include "models/model_param_tables.h"
 #include "models/model_types.h"

@@ -3,6 +3,7 @@
 // through the logical-line reader and its statement handlers; the page text is compared whole, and
 // variants of the settings and of the circuit are checked by their key lines.
 #include "netlist/generation_steps.h"
+#include "models/passive_devices.h"
 #include "netlist/info_listing.h"
 
 #include "../common/temp_dir.h"

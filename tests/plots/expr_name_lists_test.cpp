@@ -2,9 +2,10 @@
 
 #include "circuit/circuit_records.h"
 #include "components/comp_kind_rows.h"
-#include "models/device_output_names.h"
 #include "expr/expr_symbols.h"
 #include "models/device_instance.h"
+#include "models/device_output_names.h"
+#include "models/mos_devices.h"
 #include "netlist/run_object.h"
 #include "netlist/run_symbol_names.h"
 
