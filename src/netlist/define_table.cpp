@@ -1,6 +1,5 @@
 #include "netlist/define_table.h"
 
-#include "support/main_frame.h"
 #include "expr/expr_symbols.h"
 #include "netlist/define_messages.h"
 #include "netlist/level_table.h"
@@ -398,7 +397,7 @@ int CDefineTable::AddSymbol(const char* name, const char* parameterList, const c
                 }
 
     // While an analysis runs, a stepped symbol takes the value of the run's step.
-    if (run && RunInProgress && (run->documentKind == 1 || run->documentKind == 2) && run->stepDescription)
+    if (run && run->Context().analysisRunning && (run->documentKind == 1 || run->documentKind == 2) && run->stepDescription)
         for (const CSteppedQuantity& quantity : run->stepDescription->quantities)
             if (quantity.enabled && (quantity.flags & kStepDefinedSymbol) &&
                 strcasecmp(quantity.name.c_str(), name) == 0) {

@@ -4,7 +4,6 @@
 #include "netlist/generation_steps.h"
 
 #include "app/global_settings.h"
-#include "support/main_frame.h"
 #include "circuit/circuit_doc.h"
 #include "netlist/element_lines.h"
 #include "netlist/options_statement.h"
@@ -330,9 +329,9 @@ int CThread::generate2(int flags)
         if (CCirThread* schematic = dynamic_cast<CCirThread*>(this))
             schematic->nodeUpdateRequest = 1;   // the next node update numbers the nodes again
 
-        if (!RunInProgress)
+        if (!Context().analysisRunning)
             ListCircuitInfo(status);
-        if (status != kStatusOk && !RunInProgress) {
+        if (status != kStatusOk && !Context().analysisRunning) {
             ReleaseRun(1);
             std::vector<double>().swap(predictorStore);
         }

@@ -55,6 +55,12 @@ public:
     // While 0, messages of a generation are not shown; the analysis turns it off around the
     // generation and regeneration of its slots.
     int32_t messagesPermitted = 1;
+    // Set while the analysis runs its cases: the symbols of its runs keep the numbers the analysis
+    // fixed for them, and messages of a multi-case analysis become skipped-case lines.
+    int32_t analysisRunning = 0;
+    // Set while a Monte Carlo case is prepared (its toleranced values drawn): the symbols then take
+    // their numbers from their own values again, not from those saved for the analysis.
+    int32_t monteCarloSetup = 0;
 
     // The analysis the engine calls back into; never null (the do-nothing site when no analysis
     // document stands behind the runs).

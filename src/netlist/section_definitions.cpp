@@ -1,7 +1,5 @@
 #include "netlist/section_definitions.h"
 
-#include "analysis/monte_carlo_setup.h"
-#include "support/main_frame.h"
 #include "app/search_paths.h"
 #include "circuit/cir_object.h"
 #include "circuit/circuit_doc.h"
@@ -98,7 +96,7 @@ void CThread::EvaluateDefineValues()
     CDefineTable* table = RunDefineTable();
     if (!table)
         return;
-    const bool fromSaved = RunInProgress && !MonteCarloSetupInProgress;
+    const bool fromSaved = Context().analysisRunning && !Context().monteCarloSetup;
     for (int level = 0; level < table->LevelCount(); ++level) {
         std::vector<CDefineEntry>& symbols = *table->Level(level);
         if (fromSaved) {
@@ -250,7 +248,7 @@ int CThread::UpdateDefinitions(int section, bool withText, bool force)
     InstallLibraryDefinitionSink();
     updatingDefinitions = 1;
     int status = kStatusOk;
-    if (!RunInProgress || force) {
+    if (!Context().analysisRunning || force) {
         // Every section gets its table before anything is read: tables never move while reading.
         if (defineTables.size() < sections.size())
             defineTables.resize(sections.size(), CDefineTable(circuitDocument));
@@ -312,7 +310,7 @@ int CThread::LoadLibraryDefinitions(int level)
     // A macro section of the circuit is worked on outside a generation: the circuit's own definitions
     // (its file read as a library, and its .PARAM grid texts) are wanted too.
     CDefineTable* ownTable = RunDefineTable();
-    if (highestLevel == 1 && !RunInProgress && currentSection != FindMainSection() && circuitDocument &&
+    if (highestLevel == 1 && !Context().analysisRunning && currentSection != FindMainSection() && circuitDocument &&
         !circuitDocument->path.empty() && ownTable && !ownTable->circuitDefinitionsLoaded) {
         ownTable->circuitDefinitionsLoaded = 1;
         const int count = librarySearch.Count();

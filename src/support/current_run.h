@@ -35,6 +35,8 @@ public:
     virtual bool GetLevelInfo(int level, CRunLevelInfo& out) const { return false; }
     // Non-zero when an error in one case must not stop a multi-case analysis.
     virtual int MultiCaseSwitch() const { return 0; }
+    // True while the analysis the run belongs to runs its cases.
+    virtual bool AnalysisRunning() const { return false; }
     // True while the run generates its netlist.
     virtual bool IsGeneratingNetlist() const { return false; }
     // The window of the run's circuit document, or null.

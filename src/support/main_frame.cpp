@@ -1,7 +1,5 @@
 #include "support/main_frame.h"
 
-int RunInProgress = 0;
-
 namespace {
 CMainFrame* g_mainFrame = nullptr;
 } // namespace

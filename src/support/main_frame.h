@@ -17,6 +17,3 @@ public:
 
 CMainFrame* GetMainFrame();
 void SetMainFrame(CMainFrame* frame);
-
-// Set while an analysis runs.
-extern int RunInProgress;

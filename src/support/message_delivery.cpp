@@ -106,10 +106,10 @@ std::string DynamicErrorText(const CMessageInfo& info)
 
 int CMessageInfo::CheckWarning(int* isWarning) const
 {
-    const CThread* theRun = run ? run : GetCurrentRunThread();
+    const CRunMessageSite* site = RunMessageSite(run ? run : GetCurrentRunThread());
     const CAnalysisMessageDoc* doc = GetCurrentAnalysisMessageDoc();
-    int divert = !textTarget && theRun && (flags & (kMsgNoAnalysisChecks | kMsgNoBoxWhileRunning)) == 0 &&
-                 RunInProgress && doc && !doc->CaseReportFirstSwitch() && doc->CaseReportSecondSwitch() &&
+    int divert = !textTarget && site && (flags & (kMsgNoAnalysisChecks | kMsgNoBoxWhileRunning)) == 0 &&
+                 site->AnalysisRunning() && doc && !doc->CaseReportFirstSwitch() && doc->CaseReportSecondSwitch() &&
                  doc->CaseCount() > 1 && (style & kStyleButtonMask) == 0;
     // Before the captions are loaded the literal word stands in (an empty word would match every
     // title).

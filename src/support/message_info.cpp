@@ -287,8 +287,8 @@ void CMessageInfo::Build(int id, CCirText* gridText, const char* statementText, 
     const CAnalysisMessageDoc* doc = GetCurrentAnalysisMessageDoc();
     const bool analysisChecks = (flags & kMsgNoAnalysisChecks) == 0;
     const bool plainOkWithSeverity = (style & kStyleButtonMask) == 0 && !caption.empty();
-    if (analysisChecks && plainOkWithSeverity && RunInProgress &&
-        ((site && site->MultiCaseSwitch() && doc && doc->CaseCount() > 1) ||
+    if (analysisChecks && plainOkWithSeverity && site && site->AnalysisRunning() &&
+        ((site->MultiCaseSwitch() && doc && doc->CaseCount() > 1) ||
          (flags & kMsgNoBoxWhileRunning)))
         showBox = 0;
     if (analysisChecks && plainOkWithSeverity && site && site->IsGeneratingNetlist() &&

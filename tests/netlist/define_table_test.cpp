@@ -577,10 +577,10 @@ TEST_F(StepValuesTest, SteppedRunSubstitutesTheStepValueOfExactlyThatName)
 TEST_F(StepValuesTest, SymbolEnteredDuringASteppedAnalysisTakesItsStepValue)
 {
     run.stepDescription = &description;
-    RunInProgress = 1;
+    run.Context().analysisRunning = 1;
     ASSERT_EQ(Define(".DEFINE R1 2", 0), kStatusOk);
     ASSERT_EQ(Define(".DEFINE R 5", 0), kStatusOk);
-    RunInProgress = 0;
+    run.Context().analysisRunning = 0;
     EXPECT_EQ(table->FindEntry("R1", 0)->value, "3.2999999999999998");
     EXPECT_EQ(table->FindEntry("R", 0)->value, "5");
     EXPECT_EQ(run.runTimeSymbolValues, 1);

@@ -3,7 +3,6 @@
 #include "netlist/section_definitions.h"
 
 #include "../support/recording_presenter.h"
-#include "analysis/monte_carlo_setup.h"
 #include "support/main_frame.h"
 #include "expr/expr_compile.h"
 #include "expr/expr_symbols.h"
@@ -32,8 +31,8 @@ protected:
     }
     void TearDown() override
     {
-        RunInProgress = 0;
-        MonteCarloSetupInProgress = 0;
+        run.Context().analysisRunning = 0;
+        run.Context().monteCarloSetup = 0;
         FreeExprSlots();
     }
 
@@ -102,14 +101,14 @@ TEST_F(SectionDefinitionsTest, RunningAnalysisTakesTheSavedNumbers)
     ASSERT_EQ(run.savedDefineTable.AddStatement(".DEFINE a 2", at, 3), kStatusOk);
     (*run.savedDefineTable.Level(1))[0].numericValue = 2.2;
 
-    RunInProgress = 1;
+    run.Context().analysisRunning = 1;
     run.EvaluateDefineValues();
     EXPECT_DOUBLE_EQ(NumberOf("A"), 2.2);
     EXPECT_DOUBLE_EQ(NumberOf("B"), 0);     // not saved: left alone
     EXPECT_DOUBLE_EQ(NumberOf("G", 0), 0);  // the saved table has no level 0 symbols
 
     // Setting up a Monte Carlo case computes them from the values again.
-    MonteCarloSetupInProgress = 1;
+    run.Context().monteCarloSetup = 1;
     run.EvaluateDefineValues();
     EXPECT_DOUBLE_EQ(NumberOf("A"), 2);
     EXPECT_DOUBLE_EQ(NumberOf("B"), 3);

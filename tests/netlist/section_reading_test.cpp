@@ -136,11 +136,11 @@ TEST_F(SectionReadingTest, ATextInNoSpiceFormatKeepsItsDefinitions)
 TEST_F(SectionReadingTest, NothingIsReadWhileAnAnalysisRunsUnlessForced)
 {
     ThreeSections();
-    RunInProgress = 1;
+    run.Context().analysisRunning = 1;
     EXPECT_EQ(run.UpdateDefinitions(-1, false, false), kStatusOk);
     EXPECT_TRUE(reads.empty());
     EXPECT_EQ(run.UpdateDefinitions(0, false, true), kStatusOk);
-    RunInProgress = 0;
+    run.Context().analysisRunning = 0;
     EXPECT_EQ(reads.size(), 1u);
 }
 

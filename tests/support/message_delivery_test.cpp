@@ -36,7 +36,7 @@ protected:
         analysis_.firstSwitch = false;
         analysis_.secondSwitch = true;
         SetCurrentAnalysisMessageDoc(&analysis_);
-        RunInProgress = 1;
+        run_.analysisRunning = true;
     }
 
     // Runs the cases; the failing one reports its error. Unless the error became a skipped-case
@@ -112,7 +112,7 @@ TEST_F(DeliveryTest, DivertOnlyForPlainErrorsOfMultiCaseRuns)
          [&] { WaitDialog(run_.Token(), 0, "E", kMsgFileNotFound, "a"); }, false},
         {"one case", [&] { analysis_.cases = 1; }, [&] { WaitDialog(run_.Token(), 0, "E", kMsgFileNotFound, "a"); },
          false},
-        {"no analysis running", [] { RunInProgress = 0; },
+        {"no analysis running", [&] { run_.analysisRunning = false; },
          [&] { WaitDialog(run_.Token(), 0, "E", kMsgFileNotFound, "a"); }, false},
         {"buttons", [] {}, [&] { WaitDialog(run_.Token(), 0, "SE", 1, kMsgFileNotFound, "a"); }, false},
         {"warning", [] {}, [&] { WaitDialog(run_.Token(), 0, "%SZ", "#WCheck the values"); }, false},
@@ -171,10 +171,10 @@ TEST_F(DeliveryTest, ShowBoxDecision)
         {"first quiet switch with 0x01", [&] { env_.frame.quietSwitch1 = 1; }, 0x01, true},
         {"second quiet switch with 0x01", [&] { env_.frame.quietSwitch2 = 1; }, 0x01, false},
         {"delivery quiet switch", [] { QuietSwitch = 1; }, 0, false},
-        {"analysis running with 0x02", [] { RunInProgress = 1; }, 0x02, false},
-        {"analysis running", [] { RunInProgress = 1; }, 0, true},
+        {"analysis running with 0x02", [&] { run_.analysisRunning = true; }, 0x02, false},
+        {"analysis running", [&] { run_.analysisRunning = true; }, 0, true},
         {"multi-case run", [&] {
-             RunInProgress = 1;
+             run_.analysisRunning = true;
              run_.multiCase = 1;
              analysis_.cases = 3;
              analysis_.secondSwitch = false;

@@ -230,6 +230,7 @@ public:
         return true;
     }
     int MultiCaseSwitch() const override { return multiCase; }
+    bool AnalysisRunning() const override { return analysisRunning; }
     bool IsGeneratingNetlist() const override { return generating; }
     CWnd* DocumentWindow() override { return documentWindow; }
     void SkipCase(int* status, const char* text) override
@@ -253,6 +254,7 @@ public:
     std::string definitionErrorText;
     std::map<int, CRunLevelInfo> levels;
     int multiCase = 0;
+    bool analysisRunning = false;
     bool generating = false;
     CWnd* documentWindow = nullptr;
     std::vector<Skip> skipped;
@@ -388,7 +390,6 @@ public:
         g_currentRunErrorTextHook = nullptr;
         ErrorCaption.clear();
         WarningCaption.clear();
-        RunInProgress = 0;
         QuietSwitch = 0;
         DynamicUpdateSwitch = 0;
         DynamicMessageMarker = 0;

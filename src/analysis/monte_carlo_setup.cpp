@@ -1,3 +1,0 @@
-#include "analysis/monte_carlo_setup.h"
-
-int MonteCarloSetupInProgress = 0;
