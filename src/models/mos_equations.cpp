@@ -90,7 +90,26 @@ constexpr Bias operator*(const Bias& a, const Bias& b)
 constexpr Bias operator/(const Bias& a, const Bias& b)
 {
     const double q = a.v / b.v;
-    return {q, (a.g - q * b.g) / b.v, (a.d - q * b.d) / b.v, (a.b - q * b.b) / b.v};
+    const double inverse = 1.0 / b.v;
+    return {q, (a.g - q * b.g) * inverse, (a.d - q * b.d) * inverse, (a.b - q * b.b) * inverse};
+}
+// With a constant: the same values, without the products of zero derivatives.
+constexpr Bias operator+(const Bias& a, double k) { return {a.v + k, a.g, a.d, a.b}; }
+constexpr Bias operator+(double k, const Bias& a) { return {k + a.v, a.g, a.d, a.b}; }
+constexpr Bias operator-(const Bias& a, double k) { return {a.v - k, a.g, a.d, a.b}; }
+constexpr Bias operator-(double k, const Bias& a) { return {k - a.v, -a.g, -a.d, -a.b}; }
+constexpr Bias operator*(const Bias& a, double k) { return {a.v * k, a.g * k, a.d * k, a.b * k}; }
+constexpr Bias operator*(double k, const Bias& a) { return {k * a.v, k * a.g, k * a.d, k * a.b}; }
+constexpr Bias operator/(const Bias& a, double k)
+{
+    const double inverse = 1.0 / k;
+    return {a.v / k, a.g * inverse, a.d * inverse, a.b * inverse};
+}
+constexpr Bias operator/(double k, const Bias& a)
+{
+    const double q = k / a.v;
+    const double slope = -q / a.v;
+    return {q, a.g * slope, a.d * slope, a.b * slope};
 }
 constexpr Bias& operator+=(Bias& a, const Bias& b) { return a = a + b; }
 constexpr Bias& operator*=(Bias& a, const Bias& b) { return a = a * b; }
