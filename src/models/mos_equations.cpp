@@ -134,14 +134,7 @@ Bias Min(const Bias& a, const Bias& b) { return b.v < a.v ? b : a; }
 // The channel's answer from a current that carries its derivatives.
 CMosChannel ChannelOf(const Bias& id, const Bias& von, const Bias& vdsat)
 {
-    CMosChannel c;
-    c.id = id.v;
-    c.gm = id.g;
-    c.gds = id.d;
-    c.gmbs = id.b;
-    c.von = von.v;
-    c.vdsat = vdsat.v;
-    return c;
+    return {id.v, id.g, id.d, id.b, von.v, vdsat.v};
 }
 
 } // namespace
