@@ -433,13 +433,13 @@ CMosChannel MosChannelLevel2(const CMosModel& m, const CMosTemperature& t, const
     }
     // Channel-length modulation: LAMBDA, else from the depletion width beyond pinch-off.
     Bias bsarg = 0, bodys = 0;
+    const bool fromDepletion = m.nsub != 0.0 && !(xlamda.v > 0.0);
     if (vdsIn != 0.0) {
         if ((vbs - vdsat).v <= 0)
             bsarg = Sqrt(vdsat + phiMinVbs);
         else
             bsarg = sphi / (1.0 + 0.5 * (vbs - vdsat) / phi);
         bodys = bsarg * bsarg * bsarg - sarg3;
-        const bool fromDepletion = m.nsub != 0.0 && !(xlamda.v > 0.0);
         if (fromDepletion && m.vmax <= 0) {
             const Bias argv = (vds - vdsat) / 4.0;
             const Bias sargv = Sqrt(1.0 + argv * argv);
@@ -457,9 +457,16 @@ CMosChannel MosChannelLevel2(const CMosModel& m, const CMosTemperature& t, const
     // Channel shortening limited at punch-through.
     double xwb = xd * sbiarg;
     const double xld = leff - xwb;
-    Bias clfact = 1.0 - xlamda * vds;
+    // The shortening xlamda·vds; at vds = 0 the depletion-width rule without VMAX has a limit
+    // other than 0, which the slope there takes.
+    Bias shortening = xlamda * vds;
+    if (vdsIn == 0.0 && fromDepletion && m.vmax <= 0) {
+        const double argv = -vdsat.v / 4.0;
+        shortening = xd / leff * std::sqrt(argv + std::sqrt(1.0 + argv * argv));
+    }
+    Bias clfact = 1.0 - shortening;
     Bias xleff = leff * clfact;
-    const Bias deltal = xlamda * vds * leff;
+    const Bias deltal = shortening * leff;
     if (m.nsub == 0.0)
         xwb = 0.25e-6;
     if (xleff.v < xwb) {

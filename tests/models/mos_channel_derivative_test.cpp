@@ -152,6 +152,29 @@ TEST_P(MosChannelDerivatives, ConductancesAreTheDerivativesOfTheDrainCurrent)
     }
 }
 
+// At vds = 0 the channel carries no current and gds is the slope of the linear region there (the
+// load exchanges drain and source below 0, so the slope holds on both sides), against the
+// three-point one-sided difference (−3·f(0) + 4·f(h) − f(2h))/(2h). Level 2's channel shortening
+// from the depletion width tends to a value other than 0 as vds falls to 0, which that slope takes.
+TEST_P(MosChannelDerivatives, AtZeroDrainVoltageGdsIsTheSlopeOfTheLinearRegion)
+{
+    constexpr double step = 1e-6;
+    const CDevice d = DeviceOf(GetParam());
+    int conducting = 0;
+    for (const double vbs : {-1.0, -0.1})
+        for (const double vgs : {0.55, 0.75, 1.3, 3.4}) {
+            const CMosChannel c = Channel(d, vgs, 0.0, vbs);
+            EXPECT_EQ(c.id, 0.0);
+            EXPECT_EQ(c.gm, 0.0);
+            EXPECT_EQ(c.gmbs, 0.0);
+            const double slope =
+                (-3 * c.id + 4 * Channel(d, vgs, step, vbs).id - Channel(d, vgs, 2 * step, vbs).id) / (2 * step);
+            conducting += slope > 0;
+            EXPECT_NEAR(c.gds, slope, 1e-5 * std::fabs(slope) + 1e-18) << "vgs " << vgs << " vbs " << vbs;
+        }
+    EXPECT_GT(conducting, 3);
+}
+
 // At vbs = 0 the forward-bias continuation of √(φ − vbs) meets the root in value and slope but not
 // in curvature, and level 2's weak-inversion factor n takes that slope: with NFS its current has a
 // corner there (through von, also in strong inversion), and gmbs is the slope on the reverse side,
