@@ -59,6 +59,84 @@ CMosJunctionCharge DepletionPart(double cz, double pb, double m, double fc, doub
     return out;
 }
 
+// A value with its partial derivatives by vgs, vds and vbs. Levels 2 and 3 compute their drain
+// current in this type: every operation carries the chain rule, so gm, gds and gmbs are the exact
+// derivatives of the current the same lines compute, through the mobility, the saturation voltage
+// (the quartic root of the velocity-saturated level 2 included), the channel-length modulation
+// and weak inversion. The values are those the same expressions give in plain doubles.
+struct CBiasValue {
+    double v = 0;   // the value
+    double g = 0;   // ∂/∂vgs
+    double d = 0;   // ∂/∂vds
+    double b = 0;   // ∂/∂vbs
+    constexpr CBiasValue() = default;
+    constexpr CBiasValue(double value) : v(value) {}   // a constant
+    constexpr CBiasValue(double value, double dg, double dd, double db) : v(value), g(dg), d(dd), b(db) {}
+};
+using Bias = CBiasValue;
+
+// f(a) with f'(a) given: the chain rule.
+constexpr Bias Chain(double value, const Bias& a, double slope)
+{
+    return {value, a.g * slope, a.d * slope, a.b * slope};
+}
+constexpr Bias operator-(const Bias& a) { return {-a.v, -a.g, -a.d, -a.b}; }
+constexpr Bias operator+(const Bias& a, const Bias& b) { return {a.v + b.v, a.g + b.g, a.d + b.d, a.b + b.b}; }
+constexpr Bias operator-(const Bias& a, const Bias& b) { return {a.v - b.v, a.g - b.g, a.d - b.d, a.b - b.b}; }
+constexpr Bias operator*(const Bias& a, const Bias& b)
+{
+    return {a.v * b.v, a.g * b.v + a.v * b.g, a.d * b.v + a.v * b.d, a.b * b.v + a.v * b.b};
+}
+constexpr Bias operator/(const Bias& a, const Bias& b)
+{
+    const double q = a.v / b.v;
+    const double inverse = 1.0 / b.v;
+    return {q, (a.g - q * b.g) * inverse, (a.d - q * b.d) * inverse, (a.b - q * b.b) * inverse};
+}
+// With a constant: the same values, without the products of zero derivatives.
+constexpr Bias operator+(const Bias& a, double k) { return {a.v + k, a.g, a.d, a.b}; }
+constexpr Bias operator+(double k, const Bias& a) { return {k + a.v, a.g, a.d, a.b}; }
+constexpr Bias operator-(const Bias& a, double k) { return {a.v - k, a.g, a.d, a.b}; }
+constexpr Bias operator-(double k, const Bias& a) { return {k - a.v, -a.g, -a.d, -a.b}; }
+constexpr Bias operator*(const Bias& a, double k) { return {a.v * k, a.g * k, a.d * k, a.b * k}; }
+constexpr Bias operator*(double k, const Bias& a) { return {k * a.v, k * a.g, k * a.d, k * a.b}; }
+constexpr Bias operator/(const Bias& a, double k)
+{
+    const double inverse = 1.0 / k;
+    return {a.v / k, a.g * inverse, a.d * inverse, a.b * inverse};
+}
+constexpr Bias operator/(double k, const Bias& a)
+{
+    const double q = k / a.v;
+    const double slope = -q / a.v;
+    return {q, a.g * slope, a.d * slope, a.b * slope};
+}
+constexpr Bias& operator+=(Bias& a, const Bias& b) { return a = a + b; }
+constexpr Bias& operator*=(Bias& a, const Bias& b) { return a = a * b; }
+Bias Sqrt(const Bias& a)
+{
+    const double r = std::sqrt(a.v);
+    return Chain(r, a, 0.5 / r);
+}
+Bias Exp(const Bias& a)
+{
+    const double e = std::exp(a.v);
+    return Chain(e, a, e);
+}
+Bias Log(const Bias& a) { return Chain(std::log(a.v), a, 1.0 / a.v); }
+Bias Atan(const Bias& a) { return Chain(std::atan(a.v), a, 1.0 / (1.0 + a.v * a.v)); }
+Bias Cos(const Bias& a) { return Chain(std::cos(a.v), a, -std::sin(a.v)); }
+Bias Fabs(const Bias& a) { return a.v < 0 ? -a : a; }
+// As std::max and std::min: the first argument unless the second is strictly beyond it.
+Bias Max(const Bias& a, const Bias& b) { return a.v < b.v ? b : a; }
+Bias Min(const Bias& a, const Bias& b) { return b.v < a.v ? b : a; }
+
+// The channel's answer from a current that carries its derivatives.
+CMosChannel ChannelOf(const Bias& id, const Bias& von, const Bias& vdsat)
+{
+    return {id.v, id.g, id.d, id.b, von.v, vdsat.v};
+}
+
 } // namespace
 
 CMosModel MosModelOf(const CModelValues& values, double type, double nominalKelvin)
@@ -168,17 +246,19 @@ CMosChannel MosChannelLevel1(const CMosModel& m, const CMosTemperature& t, const
                              double vds, double vbs)
 {
     CMosChannel c;
-    double sarg = 0;
+    // sarg and arg = −∂von/∂vbs; with the bulk forward biased the root continues along its tangent.
+    double sarg = 0, arg = 0;
     if (vbs <= 0) {
         sarg = std::sqrt(t.phi - vbs);
+        arg = m.gamma / (sarg + sarg);
     } else {
-        sarg = std::sqrt(t.phi);
-        sarg = std::max(0.0, sarg - vbs / (sarg + sarg));
+        const double sphi = std::sqrt(t.phi);
+        sarg = std::max(0.0, sphi - vbs / (sphi + sphi));
+        arg = sarg <= 0 ? 0 : m.gamma / (sphi + sphi);
     }
     c.von = t.vbi * m.type + m.gamma * sarg;
     const double vgst = vgs - c.von;
     c.vdsat = std::max(vgst, 0.0);
-    const double arg = sarg <= 0 ? 0 : m.gamma / (sarg + sarg);
     if (vgst <= 0)
         return c;
     const double betap = g.beta * (1 + m.lambda * vds);
@@ -195,351 +275,235 @@ CMosChannel MosChannelLevel1(const CMosModel& m, const CMosTemperature& t, const
     return c;
 }
 
-CMosChannel MosChannelLevel2(const CMosModel& m, const CMosTemperature& t, const CMosGeometry& g, double vgs,
-                             double vds, double vbs)
+CMosChannel MosChannelLevel2(const CMosModel& m, const CMosTemperature& t, const CMosGeometry& g, double vgsIn,
+                             double vdsIn, double vbsIn)
 {
-    CMosChannel c;
+    const Bias vgs(vgsIn, 1, 0, 0), vds(vdsIn, 0, 1, 0), vbs(vbsIn, 0, 0, 1);
     const double leff = g.leff;
     const double vt = t.vt;
     const double phi = t.phi;
-    const double phiMinVbs = phi - vbs;
+    const double sphi = std::sqrt(phi);
+    const double sphi3 = phi * sphi;
+    const Bias phiMinVbs = phi - vbs;
     const double oxideCap = g.oxideCap;
-    double xlamda = m.lambda;
+    Bias xlamda = m.lambda;
 
-    // Square roots of the surface potential at the source (sarg) and at the drain (barg).
-    double sarg, dsrgdb, d2sdb2;
-    if (vbs <= 0) {
-        sarg = std::sqrt(phiMinVbs);
+    // Square roots of the surface potential at the source (sarg) and at the drain (barg), with
+    // their slopes by vbs (terms of the weak-inversion slope factor).
+    Bias sarg, dsrgdb;
+    if (vbsIn <= 0) {
+        sarg = Sqrt(phiMinVbs);
         dsrgdb = -0.5 / sarg;
-        d2sdb2 = 0.5 * dsrgdb / phiMinVbs;
     } else {
-        const double sphi = std::sqrt(phi);
-        const double sphi3 = phi * sphi;
         sarg = sphi / (1.0 + 0.5 * vbs / phi);
-        const double tmp = sarg / sphi3;
-        dsrgdb = -0.5 * sarg * tmp;
-        d2sdb2 = -dsrgdb * tmp;
+        dsrgdb = -0.5 * sarg * (sarg / sphi3);
     }
-    double barg, dbrgdb, d2bdb2;
-    if (vds - vbs >= 0) {
-        barg = std::sqrt(phiMinVbs + vds);
+    Bias barg, dbrgdb;
+    if (vdsIn - vbsIn >= 0) {
+        barg = Sqrt(phiMinVbs + vds);
         dbrgdb = -0.5 / barg;
-        d2bdb2 = 0.5 * dbrgdb / (phiMinVbs + vds);
     } else {
-        const double sphi = std::sqrt(phi);
-        const double sphi3 = phi * sphi;
         barg = sphi / (1.0 + 0.5 * (vbs - vds) / phi);
-        const double tmp = barg / sphi3;
-        dbrgdb = -0.5 * barg * tmp;
-        d2bdb2 = -dbrgdb * tmp;
+        dbrgdb = -0.5 * barg * (barg / sphi3);
     }
-    // Threshold: narrow-channel factor, short-channel body factor.
+    // Threshold: narrow-channel factor, short-channel body factor and its slope by vbs.
     const double factor = oxideCap > 0 ? 0.125 * m.delta * 2.0 * M_PI * kMosSiliconPermittivity / oxideCap * leff : 0.0;
     const double eta = 1.0 + factor;
-    const double vbin = t.vbi * m.type + factor * phiMinVbs;
+    const Bias vbin = t.vbi * m.type + factor * phiMinVbs;
     const double xd = m.depletionWidthCoeff;
-    double gamasd = m.gamma, dgddvb = 0, dgdvds = 0, dgddb2 = 0;
+    Bias gamasd = m.gamma, dgddvb = 0;
     if (m.gamma > 0 || m.nsub > 0) {
-        const double xwd = xd * barg;
-        const double xws = xd * sarg;
-        double argss = 0, argsd = 0, dbargs = 0, dbargd = 0, args = 0, argd = 0, argxs = 0, argxd = 0;
+        Bias argss = 0, argsd = 0, dbargs = 0, dbargd = 0;
         if (m.xj > 0) {
             const double tmp = 2.0 / m.xj;
-            argxs = 1.0 + xws * tmp;
-            argxd = 1.0 + xwd * tmp;
-            args = std::sqrt(argxs);
-            argd = std::sqrt(argxd);
+            const Bias args = Sqrt(1.0 + xd * sarg * tmp);
+            const Bias argd = Sqrt(1.0 + xd * barg * tmp);
             const double half = 0.5 * m.xj / leff;
             argss = half * (args - 1.0);
             argsd = half * (argd - 1.0);
+            const double slope = 0.5 / leff;
+            dbargs = slope * (xd * dsrgdb) / args;
+            dbargd = slope * (xd * dbrgdb) / argd;
         }
         gamasd = m.gamma * (1.0 - argss - argsd);
-        const double dbxwd = xd * dbrgdb;
-        const double dbxws = xd * dsrgdb;
-        if (m.xj > 0) {
-            const double tmp = 0.5 / leff;
-            dbargs = tmp * dbxws / args;
-            dbargd = tmp * dbxwd / argd;
-            const double dasdb2 =
-                -xd * (d2sdb2 + dsrgdb * dsrgdb * xd / (m.xj * argxs)) / (leff * args);
-            const double daddb2 =
-                -xd * (d2bdb2 + dbrgdb * dbrgdb * xd / (m.xj * argxd)) / (leff * argd);
-            dgddb2 = -0.5 * m.gamma * (dasdb2 + daddb2);
-        }
         dgddvb = -m.gamma * (dbargs + dbargd);
-        if (m.xj > 0) {
-            const double ddxwd = -dbxwd;
-            dgdvds = -m.gamma * 0.5 * ddxwd / (leff * argd);
-        }
     }
-    double von = vbin + gamasd * sarg;
-    double vdsat = 0.0;
-    double xn = 1.0, argg = 0.0;
+    Bias von = vbin + gamasd * sarg;
+    Bias vdsat = 0.0;
+    Bias argg = 0.0;
     const bool weak = m.nfs != 0.0 && oxideCap != 0.0;
-    auto finish = [&](double id, double gm, double gds, double gmbs) {
-        c.id = id;
-        c.gm = gm;
-        c.gds = gds;
-        c.gmbs = gmbs;
-        c.von = von;
-        c.vdsat = vdsat;
-        return c;
-    };
     if (weak) {
         const double cfs = kMosCharge * m.nfs * 1e4;
-        const double cdonco = -(gamasd * dsrgdb + dgddvb * sarg) + factor;
-        xn = 1.0 + cfs / oxideCap * g.multiplier * g.weff * leff + cdonco;
-        const double tmp = vt * xn;
+        const Bias cdonco = -(gamasd * dsrgdb + dgddvb * sarg) + factor;
+        const Bias xn = 1.0 + cfs / oxideCap * g.multiplier * g.weff * leff + cdonco;
+        const Bias tmp = vt * xn;
         von += tmp;
         argg = 1.0 / tmp;
-    } else if (vgs <= von) {
-        return finish(0, 0, 0, 0);
+    } else if (vgsIn <= von.v) {
+        return ChannelOf(0, von, vdsat);
     }
-    const double vgst = vgs - von;
-    const double sarg3 = sarg * sarg * sarg;
+    const Bias vgst = vgs - von;
+    const Bias sarg3 = sarg * sarg * sarg;
     const double sbiarg = std::sqrt(t.pb);
-    double gammad = gamasd;
-    double dgdvbs = dgddvb;
-    double body = barg * barg * barg - sarg3;
-    double gdbdv = 2.0 * gammad * (barg * barg * dbrgdb - sarg * sarg * dsrgdb);
-    double dodvbs = -factor + dgdvbs * sarg + gammad * dsrgdb;
-    double dxndvb = 0, dxndvd = 0, dodvds = 0;
-    if (weak) {
-        dxndvb = 2.0 * dgdvbs * dsrgdb + gammad * d2sdb2 + dgddb2 * sarg;
-        dodvbs += vt * dxndvb;
-        dxndvd = dgdvds * dsrgdb;
-        dodvds = dgdvds * sarg + vt * dxndvd;
-    }
+    Bias body = barg * barg * barg - sarg3;
     // Effective mobility.
-    double ufact = 1.0, ueff = t.uo * 1e-4, dudvgs = 0, dudvds = 0, dudvbs = 0;
+    Bias ufact = 1.0, ueff = t.uo * 1e-4;
     if (oxideCap > 0 && m.oxideCapFactor > 0) {
-        const double udenom = vgst;
         const double critical = m.ucrit * 100 * kMosSiliconPermittivity / m.oxideCapFactor;
-        if (udenom > critical) {
-            ufact = std::exp(m.uexp * std::log(critical / udenom));
+        if (vgst.v > critical) {
+            ufact = Exp(m.uexp * Log(critical / vgst));
             ueff = t.uo * 1e-4 * ufact;
-            dudvgs = -ufact * m.uexp / udenom;
-            dudvbs = m.uexp * ufact * dodvbs / vgst;
         }
     }
     // Saturation voltage: Grove-Frohman.
-    double vgsx = vgs;
-    gammad = gamasd / eta;
-    dgdvbs = dgddvb;
-    if (weak)
-        vgsx = std::max(vgs, von);
-    double dsdvgs = 0, dsdvbs = 0;
-    if (gammad > 0) {
-        const double gammd2 = gammad * gammad;
-        const double argv = (vgsx - vbin) / eta + phiMinVbs;
-        if (argv <= 0.0) {
+    const Bias vgsx = weak ? Max(vgs, von) : vgs;
+    Bias gammad = gamasd / eta;
+    if (gammad.v > 0) {
+        const Bias gammd2 = gammad * gammad;
+        const Bias argv = (vgsx - vbin) / eta + phiMinVbs;
+        if (argv.v <= 0.0) {
             vdsat = 0.0;
         } else {
-            const double arg = std::sqrt(1.0 + 4.0 * argv / gammd2);
-            vdsat = std::max((vgsx - vbin) / eta + gammd2 * (1.0 - arg) / 2.0, 0.0);
-            dsdvgs = (1.0 - 1.0 / arg) / eta;
-            dsdvbs = (gammad * (1.0 - arg) + 2.0 * argv / (gammad * arg)) / eta * dgdvbs + 1.0 / arg +
-                     factor * dsdvgs;
+            const Bias arg = Sqrt(1.0 + 4.0 * argv / gammd2);
+            vdsat = Max((vgsx - vbin) / eta + gammd2 * (1.0 - arg) / 2.0, 0.0);
         }
     } else {
-        vdsat = std::max((vgsx - vbin) / eta, 0.0);
-        dsdvgs = 1.0;
+        vdsat = Max((vgsx - vbin) / eta, 0.0);
     }
     if (m.vmax > 0) {
         // Baum's velocity saturation: the smallest positive root of a quartic in √(φ − vbs + vdsat).
-        const double v1 = (vgsx - vbin) / eta + phiMinVbs;
-        const double v2 = phiMinVbs;
-        const double xv = m.vmax * leff / ueff;
-        const double a1 = gammad / 0.75;
-        const double b1 = -2.0 * (v1 + xv);
-        const double c1 = -2.0 * gammad * xv;
-        const double d1 = 2.0 * v1 * (v2 + xv) - v2 * v2 - 4.0 / 3.0 * gammad * sarg3;
-        const double a = -b1;
-        const double b = a1 * c1 - 4.0 * d1;
-        const double cc = -d1 * (a1 * a1 - 4.0 * b1) - c1 * c1;
-        const double r = -a * a / 3.0 + b;
-        const double s = 2.0 * a * a * a / 27.0 - a * b / 3.0 + cc;
-        const double r3 = r * r * r;
-        const double s2 = s * s;
-        const double p = s2 / 4.0 + r3 / 27.0;
-        const double p0 = std::fabs(p);
-        const double p2 = std::sqrt(p0);
-        double y3;
-        if (p < 0) {
-            const double ro = std::exp(std::log(std::sqrt(s2 / 4.0 + p0)) / 3.0);
-            const double fi = std::atan(-2.0 * p2 / s);
-            y3 = 2.0 * ro * std::cos(fi / 3.0) - a / 3.0;
+        const Bias v1 = (vgsx - vbin) / eta + phiMinVbs;
+        const Bias v2 = phiMinVbs;
+        const Bias xv = m.vmax * leff / ueff;
+        const Bias a1 = gammad / 0.75;
+        const Bias b1 = -2.0 * (v1 + xv);
+        const Bias c1 = -2.0 * gammad * xv;
+        const Bias d1 = 2.0 * v1 * (v2 + xv) - v2 * v2 - 4.0 / 3.0 * gammad * sarg3;
+        const Bias a = -b1;
+        const Bias b = a1 * c1 - 4.0 * d1;
+        const Bias cc = -d1 * (a1 * a1 - 4.0 * b1) - c1 * c1;
+        const Bias r = -a * a / 3.0 + b;
+        const Bias s = 2.0 * a * a * a / 27.0 - a * b / 3.0 + cc;
+        const Bias r3 = r * r * r;
+        const Bias s2 = s * s;
+        const Bias p = s2 / 4.0 + r3 / 27.0;
+        const Bias p0 = Fabs(p);
+        const Bias p2 = Sqrt(p0);
+        Bias y3;
+        if (p.v < 0) {
+            const Bias ro = Exp(Log(Sqrt(s2 / 4.0 + p0)) / 3.0);
+            const Bias fi = Atan(-2.0 * p2 / s);
+            y3 = 2.0 * ro * Cos(fi / 3.0) - a / 3.0;
         } else {
-            const double p3 = std::exp(std::log(std::fabs(-s / 2.0 + p2)) / 3.0);
-            const double p4 = std::exp(std::log(std::fabs(-s / 2.0 - p2)) / 3.0);
+            const Bias p3 = Exp(Log(Fabs(-s / 2.0 + p2)) / 3.0);
+            const Bias p4 = Exp(Log(Fabs(-s / 2.0 - p2)) / 3.0);
             y3 = p3 + p4 - a / 3.0;
         }
         const double sig1[4] = {1.0, -1.0, 1.0, -1.0};
         const double sig2[4] = {1.0, 1.0, -1.0, -1.0};
-        double x4[8] = {};
+        Bias x4[8];
         int iknt = 0;
-        const double a3 = std::sqrt(a1 * a1 / 4.0 - b1 + y3);
-        const double b3 = std::sqrt(y3 * y3 / 4.0 - d1);
+        const Bias a3 = Sqrt(a1 * a1 / 4.0 - b1 + y3);
+        const Bias b3 = Sqrt(y3 * y3 / 4.0 - d1);
         for (int i = 0; i < 4; ++i) {
-            const double a4 = a1 / 2.0 + sig1[i] * a3;
-            const double b4 = y3 / 2.0 + sig2[i] * b3;
-            const double delta4 = a4 * a4 / 4.0 - b4;
-            if (delta4 < 0)
+            const Bias a4 = a1 / 2.0 + sig1[i] * a3;
+            const Bias b4 = y3 / 2.0 + sig2[i] * b3;
+            const Bias delta4 = a4 * a4 / 4.0 - b4;
+            if (delta4.v < 0)
                 continue;
-            const double root = std::sqrt(delta4);
+            const Bias root = Sqrt(delta4);
             x4[iknt++] = -a4 / 2.0 + root;
             x4[iknt++] = -a4 / 2.0 - root;
         }
         int jknt = 0;
-        double xvalid = 0;
+        Bias xvalid = 0;
         for (int j = 0; j < iknt; ++j) {
-            const double xr = x4[j];
+            const double xr = x4[j].v;
             if (xr <= 0)
                 continue;
-            const double poly = xr * xr * xr * xr + a1 * xr * xr * xr + b1 * xr * xr + c1 * xr + d1;
+            const double poly = xr * xr * xr * xr + a1.v * xr * xr * xr + b1.v * xr * xr + c1.v * xr + d1.v;
             if (std::fabs(poly) > 1.0e-6)
                 continue;
             ++jknt;
-            if (jknt <= 1 || xr < xvalid)
-                xvalid = xr;
+            if (jknt <= 1 || xr < xvalid.v)
+                xvalid = x4[j];
         }
         if (jknt > 0)
             vdsat = xvalid * xvalid - phiMinVbs;
     }
-    // Effective channel length.
-    double bsarg = 0, dbsrdb = 0, bodys = 0, gdbdvs = 0;
-    double dldvgs = 0, dldvds = 0, dldvbs = 0;
-    if (vds != 0.0) {
-        gammad = gamasd;
-        if (vbs - vdsat <= 0) {
-            bsarg = std::sqrt(vdsat + phiMinVbs);
-            dbsrdb = -0.5 / bsarg;
-        } else {
-            const double sphi = std::sqrt(phi);
-            const double sphi3 = phi * sphi;
+    // Channel-length modulation: LAMBDA, else from the depletion width beyond pinch-off.
+    Bias bsarg = 0, bodys = 0;
+    const bool fromDepletion = m.nsub != 0.0 && !(xlamda.v > 0.0);
+    if (vdsIn != 0.0) {
+        if ((vbs - vdsat).v <= 0)
+            bsarg = Sqrt(vdsat + phiMinVbs);
+        else
             bsarg = sphi / (1.0 + 0.5 * (vbs - vdsat) / phi);
-            dbsrdb = -0.5 * bsarg * bsarg / sphi3;
-        }
         bodys = bsarg * bsarg * bsarg - sarg3;
-        gdbdvs = 2.0 * gammad * (bsarg * bsarg * dbsrdb - sarg * sarg * dsrgdb);
-        bool fromDepletion = m.nsub != 0.0 && !(xlamda > 0.0);
-        double dldsat = 0;
-        if (m.vmax <= 0) {
-            if (fromDepletion) {
-                const double argv = (vds - vdsat) / 4.0;
-                const double sargv = std::sqrt(1.0 + argv * argv);
-                const double arg = std::sqrt(argv + sargv);
-                const double xlfact = xd / (leff * vds);
-                xlamda = xlfact * arg;
-                dldsat = vds * xlamda / (8.0 * sargv);
-            }
-        } else {
-            const double argv = (vgsx - vbin) / eta - vdsat;
+        if (fromDepletion && m.vmax <= 0) {
+            const Bias argv = (vds - vdsat) / 4.0;
+            const Bias sargv = Sqrt(1.0 + argv * argv);
+            const Bias arg = Sqrt(argv + sargv);
+            const Bias xlfact = xd / (leff * vds);
+            xlamda = xlfact * arg;
+        } else if (fromDepletion) {
             const double xdv = xd / std::sqrt(m.neff);
-            const double xlv = m.vmax * xdv / (2.0 * ueff);
-            const double vqchan = argv - gammad * bsarg;
-            const double dqdsat = -1.0 + gammad * dbsrdb;
-            const double vl = m.vmax * leff;
-            const double dfunds = vl * dqdsat - ueff * vqchan;
-            const double dfundg = (vl - ueff * vdsat) / eta;
-            const double dfundb = -vl * (1.0 + dqdsat - factor / eta) + ueff * (gdbdvs - dgdvbs * bodys / 1.5) / eta;
-            dsdvgs = -dfundg / dfunds;
-            dsdvbs = -dfundb / dfunds;
-            if (fromDepletion) {
-                const double over = std::max(vds - vdsat, 0.0);
-                const double xls = std::sqrt(xlv * xlv + over);
-                dldsat = xdv / (2.0 * xls);
-                const double xlfact = xdv / (leff * vds);
-                xlamda = xlfact * (xls - xlv);
-                dldsat /= leff;
-            }
-        }
-        if (fromDepletion) {
-            dldvgs = dldsat * dsdvgs;
-            dldvds = -xlamda + dldsat;
-            dldvbs = dldsat * dsdvbs;
+            const Bias xlv = m.vmax * xdv / (2.0 * ueff);
+            const Bias xls = Sqrt(xlv * xlv + Max(vds - vdsat, 0.0));
+            const Bias xlfact = xdv / (leff * vds);
+            xlamda = xlfact * (xls - xlv);
         }
     }
     // Channel shortening limited at punch-through.
     double xwb = xd * sbiarg;
     const double xld = leff - xwb;
-    double clfact = 1.0 - xlamda * vds;
-    dldvds = -xlamda - dldvds;
-    double xleff = leff * clfact;
-    const double deltal = xlamda * vds * leff;
+    // The shortening xlamda·vds; at vds = 0 the depletion-width rule without VMAX has a limit
+    // other than 0, which the slope there takes.
+    Bias shortening = xlamda * vds;
+    if (vdsIn == 0.0 && fromDepletion && m.vmax <= 0) {
+        const double argv = -vdsat.v / 4.0;
+        shortening = xd / leff * std::sqrt(argv + std::sqrt(1.0 + argv * argv));
+    }
+    Bias clfact = 1.0 - shortening;
+    Bias xleff = leff * clfact;
+    const Bias deltal = shortening * leff;
     if (m.nsub == 0.0)
         xwb = 0.25e-6;
-    if (xleff < xwb) {
+    if (xleff.v < xwb) {
         xleff = xwb / (1.0 + (deltal - xld) / xwb);
         clfact = xleff / leff;
-        const double dfact = xleff * xleff / (xwb * xwb);
-        dldvgs *= dfact;
-        dldvds *= dfact;
-        dldvbs *= dfact;
     }
-    const double beta1 = g.beta * ufact / clfact;
+    const Bias beta1 = g.beta * ufact / clfact;
     gammad = gamasd;
-    dgdvbs = dgddvb;
-    if (vds <= 1.0e-10) {
-        if (vgs <= von) {
-            if (!weak)
-                return finish(0, 0, 0, 0);
-            return finish(0, 0, beta1 * (von - vbin - gammad * sarg) * std::exp(argg * (vgs - von)), 0);
-        }
-        return finish(0, 0, beta1 * (vgs - vbin - gammad * sarg), 0);
+    if (vdsIn <= 1.0e-10) {
+        // No current at vds = 0; its slope there by vds, the limit of the linear region.
+        CMosChannel c = ChannelOf(0, von, vdsat);
+        if (vgsIn > von.v)
+            c.gds = (beta1 * (vgs - vbin - gammad * sarg)).v;
+        else if (weak)
+            c.gds = (beta1 * (von - vbin - gammad * sarg) * Exp(argg * (vgs - von))).v;
+        return c;
     }
-    if (weak && vgs <= von) {
-        // Weak inversion.
-        if (vdsat <= 0)
-            return finish(0, 0, 0, 0);
-        const double vdson = std::min(vdsat, vds);
-        if (vds > vdsat) {
-            barg = bsarg;
-            dbrgdb = dbsrdb;
+    if (weak && vgsIn <= von.v) {
+        // Weak inversion: the current at von falling off exponentially below it.
+        if (vdsat.v <= 0)
+            return ChannelOf(0, von, vdsat);
+        const Bias vdson = Min(vdsat, vds);
+        if (vdsIn > vdsat.v)
             body = bodys;
-            gdbdv = gdbdvs;
-        }
-        const double cdson = beta1 * ((von - vbin - eta * vdson * 0.5) * vdson - gammad * body / 1.5);
-        const double didvds = beta1 * (von - vbin - eta * vdson - gammad * barg);
-        double gdson = -cdson * dldvds / clfact - beta1 * dgdvds * body / 1.5;
-        if (vds < vdsat)
-            gdson += didvds;
-        double gbson = -cdson * dldvbs / clfact +
-                       beta1 * (dodvbs * vdson + factor * vdson - dgdvbs * body / 1.5 - gdbdv);
-        if (vds > vdsat)
-            gbson += didvds * dsdvbs;
-        const double expg = std::exp(argg * (vgs - von));
-        const double cdrain = cdson * expg;
-        const double gmw = cdrain * argg;
-        double gm = gmw;
-        if (vds > vdsat)
-            gm = gmw + didvds * dsdvgs * expg;
-        const double tmp = gmw * (vgs - von) / xn;
-        return finish(cdrain, gm, gdson * expg - gm * dodvds - tmp * dxndvd, gbson * expg - gm * dodvbs - tmp * dxndvb);
+        const Bias cdson = beta1 * ((von - vbin - eta * vdson * 0.5) * vdson - gammad * body / 1.5);
+        return ChannelOf(cdson * Exp(argg * (vgs - von)), von, vdsat);
     }
-    if (vds <= vdsat) {
-        const double cdrain = beta1 * ((vgs - vbin - eta * vds / 2.0) * vds - gammad * body / 1.5);
-        const double gm = cdrain * (dudvgs / ufact - dldvgs / clfact) + beta1 * vds;
-        const double gds = cdrain * (dudvds / ufact - dldvds / clfact) +
-                           beta1 * (vgs - vbin - eta * vds - gammad * barg - dgdvds * body / 1.5);
-        const double gmbs = cdrain * (dudvbs / ufact - dldvbs / clfact) - beta1 * (gdbdv + dgdvbs * body / 1.5 - factor * vds);
-        return finish(cdrain, gm, gds, gmbs);
-    }
-    const double cdrain = beta1 * ((vgs - vbin - eta * vdsat / 2.0) * vdsat - gammad * bodys / 1.5);
-    const double gm = cdrain * (dudvgs / ufact - dldvgs / clfact) + beta1 * vdsat +
-                      beta1 * (vgs - vbin - eta * vdsat - gammad * bsarg) * dsdvgs;
-    const double gds = -cdrain * dldvds / clfact - beta1 * dgdvds * bodys / 1.5;
-    const double gmbs = cdrain * (dudvbs / ufact - dldvbs / clfact) -
-                        beta1 * (gdbdvs + dgdvbs * bodys / 1.5 - factor * vdsat) +
-                        beta1 * (vgs - vbin - eta * vdsat - gammad * bsarg) * dsdvbs;
-    return finish(cdrain, gm, gds, gmbs);
+    if (vdsIn <= vdsat.v)
+        return ChannelOf(beta1 * ((vgs - vbin - eta * vds / 2.0) * vds - gammad * body / 1.5), von, vdsat);
+    return ChannelOf(beta1 * ((vgs - vbin - eta * vdsat / 2.0) * vdsat - gammad * bodys / 1.5), von, vdsat);
 }
 
-CMosChannel MosChannelLevel3(const CMosModel& m, const CMosTemperature& t, const CMosGeometry& g, double vgs,
-                             double vds, double vbs)
+CMosChannel MosChannelLevel3(const CMosModel& m, const CMosTemperature& t, const CMosGeometry& g, double vgsIn,
+                             double vdsIn, double vbsIn)
 {
     constexpr double coeff0 = 0.0631353, coeff1 = 0.8013292, coeff2 = -0.01110777;
-    CMosChannel c;
+    const Bias vgs(vgsIn, 1, 0, 0), vds(vdsIn, 0, 1, 0), vbs(vbsIn, 0, 0, 1);
     const double leff = g.leff;
     const double weff = g.weff;
     const double vt = t.vt;
@@ -547,206 +511,107 @@ CMosChannel MosChannelLevel3(const CMosModel& m, const CMosTemperature& t, const
     const double eta = m.oxideCapFactor > 0 ? m.eta * 8.15e-22 / (m.oxideCapFactor * leff * leff * leff) : 0.0;
 
     // Square-root term of the body effect.
-    double phibs = 0, sqphbs = 0, dsqdvb = 0;
-    if (vbs <= 0) {
+    Bias phibs, sqphbs;
+    if (vbsIn <= 0) {
         phibs = t.phi - vbs;
-        sqphbs = std::sqrt(phibs);
-        dsqdvb = -0.5 / sqphbs;
+        sqphbs = Sqrt(phibs);
     } else {
-        const double sqphis = std::sqrt(t.phi);
-        const double sqphs3 = t.phi * sqphis;
-        sqphbs = sqphis / (1.0 + vbs / (t.phi + t.phi));
+        sqphbs = std::sqrt(t.phi) / (1.0 + vbs / (t.phi + t.phi));
         phibs = sqphbs * sqphbs;
-        dsqdvb = -phibs / (sqphs3 + sqphs3);
     }
     // Short-channel factor.
-    double fshort = 1.0, dfsdvb = 0.0;
+    Bias fshort = 1.0;
     if (m.xj != 0 && m.depletionWidthCoeff != 0) {
-        const double wps = m.depletionWidthCoeff * sqphbs;
+        const Bias wps = m.depletionWidthCoeff * sqphbs;
         const double oneoverxj = 1.0 / m.xj;
         const double xjonxl = m.xj * oneoverxl;
         const double djonxj = m.ld * oneoverxj;
-        const double wponxj = wps * oneoverxj;
-        const double wconxj = coeff0 + coeff1 * wponxj + coeff2 * wponxj * wponxj;
-        const double arga = wconxj + djonxj;
-        const double argc = wponxj / (1.0 + wponxj);
-        const double argb = std::sqrt(1.0 - argc * argc);
+        const Bias wponxj = wps * oneoverxj;
+        const Bias wconxj = coeff0 + coeff1 * wponxj + coeff2 * wponxj * wponxj;
+        const Bias arga = wconxj + djonxj;
+        const Bias argc = wponxj / (1.0 + wponxj);
+        const Bias argb = Sqrt(1.0 - argc * argc);
         fshort = 1.0 - xjonxl * (arga * argb - djonxj);
-        const double dwpdvb = m.depletionWidthCoeff * dsqdvb;
-        const double dadvb = (coeff1 + coeff2 * (wponxj + wponxj)) * dwpdvb * oneoverxj;
-        const double dbdvb = -argc * argc * (1.0 - argc) * dwpdvb / (argb * wps);
-        dfsdvb = -xjonxl * (dadvb * argb + dbdvb * arga);
     }
     // Body effect.
-    const double gammas = m.gamma * fshort;
-    const double fbodys = 0.5 * gammas / (sqphbs + sqphbs);
-    const double fbody = fbodys + m.narrowFactor / weff;
-    const double onfbdy = 1.0 / (1.0 + fbody);
-    const double dfbdvb = -fbodys * dsqdvb / sqphbs + fbodys * dfsdvb / fshort;
-    const double qbonco = gammas * sqphbs + m.narrowFactor * phibs / weff;
-    const double dqbdvb = gammas * dsqdvb + m.gamma * dfsdvb * sqphbs - m.narrowFactor / weff;
+    const Bias gammas = m.gamma * fshort;
+    const Bias fbodys = 0.5 * gammas / (sqphbs + sqphbs);
+    const Bias fbody = fbodys + m.narrowFactor / weff;
+    const Bias onfbdy = 1.0 / (1.0 + fbody);
+    const Bias qbonco = gammas * sqphbs + m.narrowFactor * phibs / weff;
     // Static feedback and threshold.
-    const double vbix = t.vbi * m.type - eta * vds;
-    const double vth = vbix + qbonco;
-    const double dvtdvd = -eta;
-    const double dvtdvb = dqbdvb;
+    const Bias vbix = t.vbi * m.type - eta * vds;
+    const Bias vth = vbix + qbonco;
     // Weak and strong inversion joined.
-    double von = vth, xn = 1.0, dxndvb = 0, dvodvd = 0, dvodvb = 0;
-    c.von = von;
+    Bias von = vth, xn = 1.0;
     if (m.nfs != 0 && g.oxideCap > 0) {
         const double csonco = kMosCharge * m.nfs * 1e4 * leff * weff * g.multiplier / g.oxideCap;
-        const double cdonco = qbonco / (phibs + phibs);
+        const Bias cdonco = qbonco / (phibs + phibs);
         xn = 1.0 + csonco + cdonco;
         von = vth + vt * xn;
-        dxndvb = dqbdvb / (phibs + phibs) - qbonco * dsqdvb / (phibs * sqphbs);
-        dvodvd = dvtdvd;
-        dvodvb = dvtdvb + vt * dxndvb;
-        c.von = von;
-    } else if (vgs <= von) {
-        c.vdsat = 0;
-        return c;
+    } else if (vgsIn <= von.v) {
+        return ChannelOf(0, von, 0);
     }
-    const double vgsx = std::max(vgs, von);
+    const Bias vgsx = Max(vgs, von);
     // Mobility modulation by the gate.
-    const double onfg = 1.0 + m.theta * (vgsx - vth);
-    const double fgate = 1.0 / onfg;
-    const double us = t.uo * 1e-4 * fgate;
-    const double dfgdvg = -m.theta * fgate * fgate;
-    const double dfgdvd = -dfgdvg * dvtdvd;
-    const double dfgdvb = -dfgdvg * dvtdvb;
+    const Bias onfg = 1.0 + m.theta * (vgsx - vth);
+    const Bias fgate = 1.0 / onfg;
+    const Bias us = t.uo * 1e-4 * fgate;
     // Saturation voltage.
-    double vdsat = (vgsx - vth) * onfbdy;
-    double dvsdvg = 0, dvsdvd = 0, dvsdvb = 0, vdsc = 0, onvdsc = 0;
-    if (m.vmax <= 0) {
-        dvsdvg = onfbdy;
-        dvsdvd = -dvsdvg * dvtdvd;
-        dvsdvb = -dvsdvg * dvtdvb - vdsat * dfbdvb * onfbdy;
-    } else {
-        vdsc = leff * m.vmax / us;
+    Bias vdsat = (vgsx - vth) * onfbdy;
+    Bias onvdsc = 0;
+    if (m.vmax > 0) {
+        const Bias vdsc = leff * m.vmax / us;
         onvdsc = 1.0 / vdsc;
-        const double arga = (vgsx - vth) * onfbdy;
-        const double argb = std::sqrt(arga * arga + vdsc * vdsc);
+        const Bias arga = (vgsx - vth) * onfbdy;
+        const Bias argb = Sqrt(arga * arga + vdsc * vdsc);
         vdsat = arga + vdsc - argb;
-        const double dvsdga = (1.0 - arga / argb) * onfbdy;
-        dvsdvg = dvsdga - (1.0 - vdsc / argb) * vdsc * dfgdvg * onfg;
-        dvsdvd = -dvsdvg * dvtdvd;
-        dvsdvb = -dvsdvg * dvtdvb - arga * dvsdga * dfbdvb;
     }
-    c.vdsat = vdsat;
-    double beta = g.beta;
-    const double vdsx = std::min(vds, vdsat);
-    if (vdsx == 0.0) {
-        beta *= fgate;
-        c.gds = beta * (vgsx - vth);
-        if (m.nfs != 0 && vgs < von)
-            c.gds *= std::exp((vgs - von) / (vt * xn));
+    const Bias vdsx = Min(vds, vdsat);
+    if (vdsx.v == 0.0) {
+        // No current at vds = 0; its slope there by vds.
+        CMosChannel c = ChannelOf(0, von, vdsat);
+        c.gds = g.beta * fgate.v * (vgsx - vth).v;
+        if (m.nfs != 0 && vgsIn < von.v)
+            c.gds *= std::exp((vgsIn - von.v) / (vt * xn.v));
         return c;
     }
-    // Linear-region current factors.
-    const double cdo = vgsx - vth - 0.5 * (1.0 + fbody) * vdsx;
-    const double dcodvb = -dvtdvb - 0.5 * dfbdvb * vdsx;
-    const double cdnorm = cdo * vdsx;
-    double gm = vdsx;
-    double gds = vds > vdsat ? -dvtdvd * vdsx : vgsx - vth - (1.0 + fbody + dvtdvd) * vdsx;
-    double gmbs = dcodvb * vdsx;
-    const double cd1 = beta * cdnorm;
-    beta *= fgate;
-    double cdrain = beta * cdnorm;
-    gm = beta * gm + dfgdvg * cd1;
-    gds = beta * gds + dfgdvd * cd1;
-    gmbs = beta * gmbs + dfgdvb * cd1;
+    // Linear-region current.
+    const Bias cdo = vgsx - vth - 0.5 * (1.0 + fbody) * vdsx;
+    Bias cdrain = g.beta * fgate * (cdo * vdsx);
     // Velocity saturation.
-    double fdrain = 0, dfddvg = 0, dfddvd = 0, dfddvb = 0;
+    Bias fdrain = 0;
     if (m.vmax > 0) {
         fdrain = 1.0 / (1.0 + vdsx * onvdsc);
-        const double fd2 = fdrain * fdrain;
-        const double arga = fd2 * vdsx * onvdsc * onfg;
-        dfddvg = -dfgdvg * arga;
-        dfddvd = vds > vdsat ? -dfgdvd * arga : -dfgdvd * arga - fd2 * onvdsc;
-        dfddvb = -dfgdvb * arga;
-        gm = fdrain * gm + dfddvg * cdrain;
-        gds = fdrain * gds + dfddvd * cdrain;
-        gmbs = fdrain * gmbs + dfddvb * cdrain;
         cdrain *= fdrain;
-        beta *= fdrain;
     }
     // Channel-length modulation in saturation.
-    double gds0 = 0;
-    bool modulate = vds > vdsat;
-    double delxl = 0, dldvd = 0, ddldvg = 0, ddldvd = 0, ddldvb = 0;
+    bool modulate = vdsIn > vdsat.v;
+    Bias delxl = 0;
     if (modulate) {
         if (m.vmax <= 0) {
-            delxl = std::sqrt(m.kappa * (vds - vdsat) * m.alpha);
-            dldvd = 0.5 * delxl / (vds - vdsat);
-            ddldvd = -dldvd;
+            delxl = Sqrt(m.kappa * (vds - vdsat) * m.alpha);
         } else if (m.alpha == 0.0) {
             modulate = false;
         } else {
-            const double cdsat = cdrain;
-            const double gdsat = std::max(1.0e-12, cdsat * (1.0 - fdrain) * onvdsc);
-            const double gdoncd = gdsat / cdsat;
-            const double gdonfd = gdsat / (1.0 - fdrain);
-            const double gdonfg = gdsat * onfg;
-            const double dgdvg = gdoncd * gm - gdonfd * dfddvg + gdonfg * dfgdvg;
-            const double dgdvd = gdoncd * gds - gdonfd * dfddvd + gdonfg * dfgdvd;
-            const double dgdvb = gdoncd * gmbs - gdonfd * dfddvb + gdonfg * dfgdvb;
-            const double emax = m.kappa * cdsat * oneoverxl / gdsat;
-            const double emoncd = emax / cdsat;
-            const double emongd = emax / gdsat;
-            const double demdvg = emoncd * gm - emongd * dgdvg;
-            const double demdvd = emoncd * gds - emongd * dgdvd;
-            const double demdvb = emoncd * gmbs - emongd * dgdvb;
-            const double arga = 0.5 * emax * m.alpha;
-            const double argc = m.kappa * m.alpha;
-            const double argb = std::sqrt(arga * arga + argc * (vds - vdsat));
+            // The drain field at pinch-off from the saturation current and its slope.
+            const Bias gdsat = Max(1.0e-12, cdrain * (1.0 - fdrain) * onvdsc);
+            const Bias emax = m.kappa * cdrain * oneoverxl / gdsat;
+            const Bias arga = 0.5 * emax * m.alpha;
+            const Bias argb = Sqrt(arga * arga + m.kappa * m.alpha * (vds - vdsat));
             delxl = argb - arga;
-            dldvd = argc / (argb + argb);
-            const double dldem = 0.5 * (arga / argb - 1.0) * m.alpha;
-            ddldvg = dldem * demdvg;
-            ddldvd = dldem * demdvd - dldvd;
-            ddldvb = dldem * demdvb;
         }
     }
     if (modulate) {
         // Punch-through approximation.
-        if (delxl > 0.5 * leff) {
+        if (delxl.v > 0.5 * leff)
             delxl = leff - leff * leff / (4.0 * delxl);
-            const double arga = 4.0 * (leff - delxl) * (leff - delxl) / (leff * leff);
-            ddldvg *= arga;
-            ddldvd *= arga;
-            ddldvb *= arga;
-            dldvd *= arga;
-        }
-        const double dlonxl = delxl * oneoverxl;
-        const double xlfact = 1.0 / (1.0 - dlonxl);
-        cdrain *= xlfact;
-        const double diddl = cdrain / (leff - delxl);
-        gm = gm * xlfact + diddl * ddldvg;
-        gds0 = gds * xlfact + diddl * ddldvd;
-        gmbs = gmbs * xlfact + diddl * ddldvb;
-        gm += gds0 * dvsdvg;
-        gmbs += gds0 * dvsdvb;
-        gds = gds0 * dvsdvd + diddl * dldvd;
+        cdrain *= 1.0 / (1.0 - delxl * oneoverxl);
     }
     // Weak inversion below von.
-    if (vgs < von) {
-        const double onxn = 1.0 / xn;
-        const double ondvt = onxn / vt;
-        const double wfact = std::exp((vgs - von) * ondvt);
-        cdrain *= wfact;
-        const double gms = gm * wfact;
-        const double gmw = cdrain * ondvt;
-        gm = gmw;
-        if (vds > vdsat)
-            gm += gds0 * dvsdvg * wfact;
-        gds = gds * wfact + (gms - gmw) * dvodvd;
-        gmbs = gmbs * wfact + (gms - gmw) * dvodvb - gmw * (vgs - von) * onxn * dxndvb;
-    }
-    c.id = cdrain;
-    c.gm = gm;
-    c.gds = gds;
-    c.gmbs = gmbs;
-    return c;
+    if (vgsIn < von.v)
+        cdrain *= Exp((vgs - von) * ((1.0 / xn) / vt));
+    return ChannelOf(cdrain, von, vdsat);
 }
 
 CMeyerCaps MeyerCapacitances(double vgs, double vgd, double von, double vdsat, double phi, double oxideCap)

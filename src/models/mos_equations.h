@@ -114,7 +114,9 @@ struct CMosTemperature {
 CMosTemperature MosAtTemperature(const CMosModel& model, double kelvin, double nominalKelvin);
 
 // Drain current and its derivatives in normal mode (vds ≥ 0) at vgs, vds, vbs (device polarity),
-// for one device of effective size leff × weff and multiplier m.
+// for one device of effective size leff × weff and multiplier m. gm, gds and gmbs are the partial
+// derivatives of the id returned (levels 2 and 3 carry them through every term of the current);
+// where the model has a corner (vds = vdsat, vgs = von, vbs = 0) they are the slope of one side.
 struct CMosChannel {
     double id = 0;
     double gm = 0;

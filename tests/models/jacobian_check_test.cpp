@@ -40,7 +40,6 @@ struct TextCase {
     std::string name;
     int family;
     std::string text;
-    double relative = jacobian::kRelative;   // the relative part of the tolerance
 };
 void PrintTo(const TextCase& c, std::ostream* out) { *out << c.name; }
 
@@ -148,12 +147,6 @@ std::vector<TextCase> JfetCases()
     };
 }
 
-// Levels 2 and 3 stamp conductances that depart from the derivatives of their own currents: gm,
-// gds and gmbs of level 2 by up to 6 %, of level 3 by up to 42 % (gds in saturation, gm and gmbs by
-// up to 10 %). Until those derivatives are made exact these bounds hold them where they are; level 1
-// is exact.
-constexpr double kLevelRelative[3] = {jacobian::kRelative, 0.07, 0.45};
-
 std::vector<TextCase> MosfetCases()
 {
     const std::vector<std::string> pins = {"D", "G", "S", "B"};
@@ -180,7 +173,7 @@ std::vector<TextCase> MosfetCases()
             const std::string text = Instances("M", pins, model + " " + geometry, biases, n ? 1.0 : -1.0) +
                                      ".MODEL " + model + (n ? " NMOS(" : " PMOS(") + card + charges;
             cases.push_back({"MosfetLevel" + std::to_string(level) + (n ? "N" : "P"), kFamilyMosfet,
-                             Deck("MOSFET", text), kLevelRelative[level - 1]});
+                             Deck("MOSFET", text)});
         }
     return cases;
 }
@@ -251,7 +244,7 @@ constexpr Mode kModes[] = {
 
 // Runs every mode at the present point and puts the run back as it was, so that the time loop goes
 // on unchanged. The failures go to report, a block per mode; false when a load failed.
-bool CheckEveryMode(CThread& run, double relative, std::string& report)
+bool CheckEveryMode(CThread& run, std::string& report)
 {
     CMatrixSetUpState& state = run.engine.setUp;
     CIntegrationState& integration = run.engine.integration;
@@ -278,7 +271,7 @@ bool CheckEveryMode(CThread& run, double relative, std::string& report)
             integration.ComputeIntegrationCoefficients();
         }
         std::vector<CMismatch> mismatches;
-        if (probe.Check(mismatches, relative) != kStatusOk) {
+        if (probe.Check(mismatches) != kStatusOk) {
             report += std::string(mode.name) + ": a load failed\n";
             loaded = false;
         } else if (!mismatches.empty()) {
@@ -311,10 +304,9 @@ public:
             return;
         checked = true;
         devicesOfFamily = run.deviceFamilies[family].count;
-        loaded = CheckEveryMode(run, relative, report);
+        loaded = CheckEveryMode(run, report);
     }
     int family = -1;
-    double relative = jacobian::kRelative;
     int points = 0;
     bool checked = false;
     bool loaded = false;
@@ -329,7 +321,6 @@ TEST_P(TextFamilies, StampedJacobianMatchesDifferencesOfTheLoadedCurrents)
 {
     const TextCase& c = GetParam();
     analysis.family = c.family;
-    analysis.relative = c.relative;
     ASSERT_NO_FATAL_FAILURE(Load(c.text));
     ASSERT_EQ(analysis.Transient(), kStatusOk) << Messages();
     ASSERT_TRUE(analysis.checked) << "the run ended before its third accepted point";

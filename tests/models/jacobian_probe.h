@@ -58,7 +58,7 @@ struct CMismatch {
 // Steps and tolerances. The differences step node voltages by 1 µV and branch currents by 1 nA:
 // for an exponential junction at Vt = 26 mV the central difference is then exact to
 // (h/Vt)²/6 ≈ 3e-10 relative, far below kRelative. An entry passes when
-//     |G − D| ≤ relative·max(|G|, |D|) + kRowShare·max|G(row, :)|
+//     |G − D| ≤ kRelative·max(|G|, |D|) + kRowShare·max|G(row, :)|
 //               + kRounding·ε·max(row magnitude at x ± h)/h + kFloor,
 // the second term an error too small beside the row's largest entry to change a Newton step, the
 // third the rounding of the residual rows that the difference divides by 2h.
@@ -114,7 +114,7 @@ public:
 
     // Every entry of G at the present solution that its differences contradict; the run is loaded
     // at the present solution again afterwards.
-    int Check(std::vector<CMismatch>& mismatches, double relative = kRelative)
+    int Check(std::vector<CMismatch>& mismatches)
     {
         const std::vector<double> x(run_.realSolution, run_.realSolution + n_ + 1);
         CLinearised at, plus, minus;
@@ -139,7 +139,7 @@ public:
                 const double g = at.G(i, j);
                 const double rounding = kRounding * std::numeric_limits<double>::epsilon() *
                                         std::max(plus.Magnitude(i, xp), minus.Magnitude(i, xm)) / h;
-                if (std::fabs(g - d) > relative * std::max(std::fabs(g), std::fabs(d)) +
+                if (std::fabs(g - d) > kRelative * std::max(std::fabs(g), std::fabs(d)) +
                                            kRowShare * rowLargest[static_cast<size_t>(i)] + rounding + kFloor)
                     mismatches.push_back({i, j, g, d});
             }

@@ -1,13 +1,15 @@
-// Transient runs of CMOS circuits of level 1 MOSFETs (Meyer gate capacitances, overlaps, bottom and
-// sidewall junction capacitances) against ngspice: an inverter chain at printed times and the period
-// of 5- and 51-stage ring oscillators. Netlists and references: tests/models/data/mos_inverter_chain.*
-// (ngspice -b, .options interp) and mos_ring.py.
+// Transient runs of CMOS circuits (Meyer gate capacitances, overlaps, bottom and sidewall junction
+// capacitances) against ngspice: an inverter chain of level 1 MOSFETs at printed times and the
+// period of ring oscillators, of 5 and 51 stages with level 1 and of 5 stages with levels 2 and 3.
+// Netlists and references: tests/models/data/mos_inverter_chain.* (ngspice -b, .options interp)
+// and mos_ring.py.
 #include "plots/g2d_doc.h"
 
 #include "mos_circuit.h"
 
 #include <algorithm>
 #include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -93,21 +95,41 @@ TEST_F(MosTransient, InverterChainFollowsTheReferenceWaveforms)
     EXPECT_EQ(rows, 101);
 }
 
-class MosRingOscillator : public MosTransient, public ::testing::WithParamInterface<int> {};
+// A ring, its reference file and its row there (the ring's stages, or the level of its transistors).
+struct RingCase {
+    const char* name;
+    const char* circuit;
+    const char* reference;
+    int row;
+};
+void PrintTo(const RingCase& c, std::ostream* out) { *out << c.name; }
+
+// Level 1 rings of 5 and 51 stages, and the five-stage ring with the transistors of levels 2 and 3
+// (weak inversion, mobility degradation and modulation, velocity saturation, static feedback, both
+// channel-length modulations), whose fast edges sweep every region of the channel equations.
+const RingCase kRings[] = {
+    {"Stages5", "mos_ring5.cir", "mos_ring.ref", 5},
+    {"Stages51", "mos_ring51.cir", "mos_ring.ref", 51},
+    {"Stages5Level2", "mos_ring5_l2.cir", "mos_ring_levels.ref", 2},
+    {"Stages5Level3", "mos_ring5_l3.cir", "mos_ring_levels.ref", 3},
+};
+
+class MosRingOscillator : public MosTransient, public ::testing::WithParamInterface<RingCase> {};
 
 TEST_P(MosRingOscillator, PeriodAgreesWithTheReference)
 {
-    const int stages = GetParam();
-    std::istringstream reference(ReadFixture("mos_ring.ref"));
-    int rowStages = 0;
+    const RingCase& c = GetParam();
+    std::istringstream reference(ReadFixture(c.reference));
+    int row = 0;
     double expected = 0;
-    while (reference >> rowStages >> expected && rowStages != stages) {
+    while (reference >> row >> expected && row != c.row) {
     }
-    ASSERT_EQ(rowStages, stages);
-    RunTransient(ReadFixture("mos_ring" + std::to_string(stages) + ".cir"), {"N1"});
+    ASSERT_EQ(row, c.row);
+    RunTransient(ReadFixture(c.circuit), {"N1"});
     EXPECT_NEAR(Period(0, 2.5), expected, 0.01 * expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, MosRingOscillator, ::testing::Values(5, 51));
+INSTANTIATE_TEST_SUITE_P(Rings, MosRingOscillator, ::testing::ValuesIn(kRings),
+                         [](const ::testing::TestParamInfo<RingCase>& info) { return std::string(info.param.name); });
 
 } // namespace
