@@ -9,6 +9,8 @@
 #include "netlist/user_break.h"
 #include "support/status_codes.h"
 
+#include "recording_cases.h"
+
 #include "../support/recording_presenter.h"
 
 #include <gtest/gtest.h>
@@ -18,89 +20,12 @@
 
 namespace {
 
-// The case loops of a document with one run slot: each case runs on the main run, whose outcome
-// the test sets in onCase (the engine's run routine is not called).
-class RecordingCases final : public CCaseLoopSite {
-public:
-    explicit RecordingCases(CThread& run) : run_(run) {}
-
-    std::vector<std::string> steps;
-    int steppingCount = 1;
-    int monteCarloCount = 1;
-    int32_t steppingCounter = 1;
-    int32_t caseCounter = 1;
-    double temperature = 27.0;
-    int finished = 0;
-    // What one case leaves on the run.
-    void (*onCase)(CThread& run, int caseNumber) = nullptr;
-    int casesRun = 0;
-
-    CThread* MainRun() const override { return &run_; }
-    void BindRun(CThread& main, int kind) override { main.Context().SetAnalysisKind(kind); }
-    void KeepStartOptions(const CThread&) override { steps.push_back("keep options"); }
-    int StartRun() override { return Step("start"); }
-    int BuildStepValues(CThread&) override { return Step("step values"); }
-    int ProcessLimits(CThread&) override { return Step("plot rows"); }
-    int GenerateThreads(SlotRoutineFn, void*) override { return Step("slots"); }
-    int OpenSnapshotFile() override { return Step("snapshot"); }
-    int PreparePlotWindows() override { return Step("plot windows"); }
-
-    int SteppingCount() const override { return steppingCount; }
-    int MonteCarloCount() const override { return monteCarloCount; }
-    int32_t& SteppingCounter() override { return steppingCounter; }
-    int32_t& CaseCounter() override { return caseCounter; }
-    void StartStepping() override { steps.push_back("start stepping"); }
-    int StartMonteCarlo() override
-    {
-        caseCounter = 1;
-        return 0;
-    }
-    void AdvanceStepping() override {}
-    bool HasMoreStepValues() override { return false; }
-    void EndStepping() override { steps.push_back("end stepping"); }
-    bool IsMonteCarloRun() const override { return monteCarloCount > 1; }
-    double AnalysisTemperature() const override { return temperature; }
-    int SlotCount() const override { return 1; }
-    CThread* SlotRun(int slot) const override { return slot == 0 ? &run_ : nullptr; }
-    CThread* RunOfNextCase() const override { return &run_; }
-    int RunCase(RunRoutineFn, void*) override
-    {
-        run_.errorStatus = kStatusOk;
-        if (onCase)
-            onCase(run_, casesRun);
-        ++casesRun;
-        ++finished;
-        return kStatusOk;
-    }
-    int FinishedRunCount() const override { return finished; }
-    void CollectFinishedRuns(int* status, int*, int*, int*) override
-    {
-        if (finished > 0 && *status == kStatusOk)
-            *status = run_.errorStatus;
-    }
-    void ForgetFinishedRuns() override { finished = 0; }
-    void FinishPlots(int*) override { steps.push_back("finish plots"); }
-    int EndRun(int status) override
-    {
-        steps.push_back("end run");
-        return status;
-    }
-
-private:
-    int Step(const char* name)
-    {
-        steps.push_back(name);
-        return kStatusOk;
-    }
-    CThread& run_;
-};
-
 // A sweep whose variable 2 runs 1, 2, 3 (linear, step 1) and whose variable 1 the runs never reach.
 class RecordingSweep final : public CDCSweepSite {
 public:
     explicit RecordingSweep(CThread& run) : cases(run) {}
 
-    RecordingCases cases;
+    testdoubles::RecordingCases cases;
     CDCSweepSettings settings;
     std::vector<double> variable2Values;   // dc.value[2] of every run, in order
     int points = 0;
