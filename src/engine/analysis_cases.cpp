@@ -8,6 +8,14 @@
 #include <exception>
 #include <string>
 
+int ReportConvergenceFailure(CThread& main, int status, int message, double failedAt)
+{
+    if (status != kStatusFailedToConverge)
+        return status;
+    WaitDialog(&main, 0, "E", message, failedAt);
+    return kStatusAlreadyReported;
+}
+
 int RunAnalysisOnMainRun(CCaseLoopSite& cases, const char* routineName, AnalysisBodyFn body, void* site)
 {
     CThread* main = cases.MainRun();

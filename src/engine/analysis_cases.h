@@ -74,9 +74,21 @@ public:
     virtual int EndRun(int status) = 0;
 };
 
+// A status of kStatusFailedToConverge becomes the message (with the time or value the run failed
+// at) and kStatusAlreadyReported; any other status stands.
+int ReportConvergenceFailure(CThread& main, int status, int message, double failedAt);
+
 // The body of an analysis: every case of one run, on the main run; site is the analysis's own site.
 // 0 or a status.
 using AnalysisBodyFn = int (*)(CThread& main, void* site);
 // Runs body on the site's main run (kStatusOutOfMemory without one). An exception ends the analysis:
 // it is traced under routineName and its text shown in an "Error" box (kStatusAlreadyReported).
 int RunAnalysisOnMainRun(CCaseLoopSite& cases, const char* routineName, AnalysisBodyFn body, void* site);
+// The same for an analysis whose body takes its own site (Site::Cases() gives the case loops).
+template <class Site, int (*Body)(Site& site, CThread& main)>
+int RunAnalysisOnMainRun(Site& site, const char* routineName)
+{
+    return RunAnalysisOnMainRun(
+        site.Cases(), routineName, [](CThread& main, void* own) { return Body(*static_cast<Site*>(own), main); },
+        &site);
+}

@@ -192,23 +192,15 @@ int DCSweep(CDCSweepSite& site, CThread& main)
     if (UserBreak.pendingKey == kKeyEscape)
         ResetUserBreak();
     cases.FinishPlots(&status);
-    if (status == kStatusFailedToConverge) {
-        WaitDialog(&main, 0, "E", kMsgFailedToConvergeAt, sweep.failureValue);
-        status = kStatusAlreadyReported;
-    }
+    status = ReportConvergenceFailure(main, status, kMsgFailedToConvergeAt, sweep.failureValue);
     status = cases.EndRun(status);
     cases.EndStepping();
     return status;
-}
-
-int DCSweepBody(CThread& main, void* site)
-{
-    return DCSweep(*static_cast<CDCSweepSite*>(site), main);
 }
 
 } // namespace
 
 int RunDCSweepAnalysis(CDCSweepSite& site)
 {
-    return RunAnalysisOnMainRun(site.Cases(), "CG2DDoc::DCSweep", DCSweepBody, &site);
+    return RunAnalysisOnMainRun<CDCSweepSite, DCSweep>(site, "CG2DDoc::DCSweep");
 }

@@ -7,7 +7,6 @@
 #include "netlist/run_object.h"
 #include "netlist/user_break.h"
 #include "support/status_codes.h"
-#include "support/wait_dialog.h"
 
 #include <algorithm>
 
@@ -166,10 +165,7 @@ int Transient(CTransientSite& site, CThread& main)
     if (status == kStatusStoppedByUser && (main.tranRun.periodicSteadyState || DistortionKind(kind)))
         site.DropUnfinishedPoints(main.tranLoop.acceptedCount);
     cases.FinishPlots(&status);
-    if (status == kStatusFailedToConverge) {
-        WaitDialog(&main, 0, "E", kStatusFailedToConverge, failureTime);
-        status = kStatusAlreadyReported;
-    }
+    status = ReportConvergenceFailure(main, status, kStatusFailedToConverge, failureTime);
     if (main.tranRun.periodicSteadyState)
         site.ResetPlotRanges();
     status = cases.EndRun(status);
@@ -177,14 +173,9 @@ int Transient(CTransientSite& site, CThread& main)
     return status;
 }
 
-int TransientBody(CThread& main, void* site)
-{
-    return Transient(*static_cast<CTransientSite*>(site), main);
-}
-
 } // namespace
 
 int RunTransientAnalysis(CTransientSite& site)
 {
-    return RunAnalysisOnMainRun(site.Cases(), "CG2DDoc::Transient", TransientBody, &site);
+    return RunAnalysisOnMainRun<CTransientSite, Transient>(site, "CG2DDoc::Transient");
 }
