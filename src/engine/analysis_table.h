@@ -10,8 +10,10 @@
 //       "The <name> analysis cannot be run by this program yet." and gives kStatusAlreadyReported
 //
 // The steps reach the analysis document through CAnalysisRunner, which the document side
-// implements (plots/run_dispatch.cpp). A new analysis adds its row here and its engine routine to
-// CAnalysisRunner; see docs/architecture.md, "Add an analysis".
+// implements (plots/run_dispatch.cpp). The engine routines are the analyses' own engine files
+// (RunTransientAnalysis, RunDCSweepAnalysis), which the runner runs with the document's adapter. A
+// new analysis adds its row here and its engine routine to CAnalysisRunner; see
+// docs/architecture.md, "Add an analysis".
 #pragma once
 #include "netlist/analysis_kinds.h"
 
@@ -35,7 +37,8 @@ public:
     virtual bool PeriodicSteadyStateFinished() const = 0;
     virtual void FinishPeriodicSteadyState() = 0;
 
-    // The engine routines that exist: every case of one run, then the run's outputs closed.
+    // The engine routines that exist (engine/transient_analysis.h, engine/dc_sweep_analysis.h):
+    // every case of one run, then the run's outputs closed.
     virtual int RunTransient() = 0;
     virtual int RunDCSweep() = 0;
     // Closes the numeric outputs of a finished run; a failure to close is reported and becomes

@@ -1,13 +1,14 @@
 // One run of a DC sweep (one value of variable 2) and the set-up of its run slots; see dc_sweep.h.
 #include "engine/dc_sweep.h"
 
+#include "engine/dc_sweep_analysis.h"
+#include "engine/sweep_values.h"
 #include "engine/transient_run.h"
 #include "models/passive_devices.h"
 #include "models/spice_sources.h"
 #include "netlist/family_walks.h"
 #include "netlist/run_object.h"
 #include "netlist/user_break.h"
-#include "plots/g2d_doc.h"
 #include "support/math_error.h"
 #include "support/message_text.h"
 #include "support/status_codes.h"
@@ -28,7 +29,6 @@ constexpr double kShrinkBelow = 0.8;
 constexpr double kGrowAbove = 1.2;
 constexpr double kSmallestFactor = 0.01;
 constexpr double kLargestFactor = 2.0;
-constexpr int kProbeReplay = 3;
 
 CMathErrorContext* GuardContext()
 {
@@ -105,12 +105,9 @@ void WriteSweepTarget(CThread& run, const CSweepTarget& target, double value)
     }
 }
 
-int CThread::DCSetupCallback()
+int CThread::DCSetupCallback(CDCSweepSite& site)
 {
-    CG2DDoc* document = GetAnalysisDoc();
-    if (!document)
-        return kStatusOk;
-    CDCSweepSettings& sweep = document->dcSweep;
+    CDCSweepSettings& sweep = site.Sweep();
     CMatrixSetUpState& state = engine.setUp;
     state.matrixSize = NumberBranchUnknowns();
     newton.stateVariablesMode = kStateVariablesZero;
@@ -125,16 +122,16 @@ int CThread::DCSetupCallback()
     engine.integration.delta = 1.0;
     dcRun.updateModels = sweep.updateModels[1] || sweep.updateModels[2];
 
-    if (const int status = document->ResolveSweepVariable(this, 1, true, &dcRun.target[1], false))
+    if (const int status = site.ResolveSweepVariable(*this, 1, &dcRun.target[1]))
         return status;
     if (slotIndex == 0)
-        if (const int status = document->ReadSweepRange(this, 1))
+        if (const int status = site.ReadSweepRange(*this, 1))
             return status;
-    if (const int status = document->ComputeSweepStep(this, 1))
+    if (const int status = site.ComputeSweepStep(*this, 1))
         return status;
-    document->CountSweepPoints(this, 1);
+    CountSweepPoints(sweep, dcRun, 1);
     dcRun.runStep[1] = sweep.step[1];
-    if (const int status = document->PrepareSweep(this, 2, false))
+    if (const int status = site.PrepareSweep(*this, 2, false))
         return status;
     if (const int status = PrepareFamilyRun(*this))
         return status;
@@ -143,18 +140,15 @@ int CThread::DCSetupCallback()
         return status;
     dcRun.totalIterations = 0;
     dcRun.acceptedPoints = 0;
-    return document->PreparePlotRun(*this);
+    return site.PreparePlotRun(*this);
 }
 
-int CThread::DCThread()
+int CThread::DCThread(CDCSweepSite& site)
 {
     CDCRunState& dc = dcRun;
     CMatrixSetUpState& state = engine.setUp;
     CIntegrationState& integration = engine.integration;
-    CG2DDoc* document = GetAnalysisDoc();
-    if (!document)
-        return kStatusOk;
-    CDCSweepSettings& sweep = document->dcSweep;
+    CDCSweepSettings& sweep = site.Sweep();
 
     CFPGuard guard(GuardContext());
     guard.Enter();
@@ -176,9 +170,9 @@ int CThread::DCThread()
         };
 
         // Step 2: variable 2 (and the models at the run's temperature).
-        document->ClampSweepValue(this, 2);
+        ClampSweepValue(sweep, dc, 2);
         int regenerated = 0;
-        if (const int status = document->ApplySweepValue(this, 2, &regenerated)) {
+        if (const int status = site.ApplySweepValue(*this, 2, &regenerated)) {
             dc.runStopped = 1;
             return fail(status);
         }
@@ -197,7 +191,7 @@ int CThread::DCThread()
         state.activeElements = &state.dcElements;
         state.loadFlag = 1;
         dc.value[1] = 0.0;
-        if (const int status = document->PrepareDCPrintedRows(*this))
+        if (const int status = site.PrepareDCPrintedRows(*this))
             return fail(status);
         if (const int status = UpdateSourceValues(0))
             return fail(status);
@@ -210,7 +204,7 @@ int CThread::DCThread()
                 dc.runStep[1] = sweep.step[1];
         }
         dc.pointIndex = 0;
-        document->InitSweepValue(this, 1);
+        InitSweepValue(sweep, dc, 1);
         const double smallestStep = std::fabs(dc.runStep[1] * 1e-9);
         operatingPointFlag = 1;
         stopRequest = 0;
@@ -226,7 +220,7 @@ int CThread::DCThread()
             return fail(status);
 
         // Steps 5 and 6: the points.
-        document->BeginDCRunOutput(*this);
+        site.BeginDCRunOutput(*this);
         dc.regenerated = 0;
         dc.skippedPoints = 0;
         int status = kStatusOk;
@@ -237,7 +231,7 @@ int CThread::DCThread()
         std::vector<double> point;
         do {
             if (dc.pointIndex > 0)
-                document->AdvanceSweepValue(this, 1);
+                AdvanceSweepValue(sweep, dc, 1);
             if (UserBreak.pendingKey == kKeyEscape)
                 break;
             dc.firstIteration = 1;
@@ -245,16 +239,16 @@ int CThread::DCThread()
 
             if ((status = UpdateSourceValues(0)) != kStatusOk)
                 return fail(status);
-            document->ClampSweepValue(this, 1);
+            ClampSweepValue(sweep, dc, 1);
             regenerated = 0;
-            if ((status = document->ApplySweepValue(this, 1, &regenerated)) != kStatusOk)
+            if ((status = site.ApplySweepValue(*this, 1, &regenerated)) != kStatusOk)
                 return fail(status);
             dcInput1 = dc.value[1];
             if (regenerated) {
                 // New devices: a new matrix, and the printed rows compiled against them.
                 if ((status = BuildDcMatrix(*this)) != kStatusOk)
                     return fail(status);
-                if ((status = document->PrepareDCPrintedRows(*this)) != kStatusOk)
+                if ((status = site.PrepareDCPrintedRows(*this)) != kStatusOk)
                     return fail(status);
                 if ((status = UpdateSourceValues(0)) != kStatusOk)
                     return fail(status);
@@ -278,23 +272,23 @@ int CThread::DCThread()
             newton.stateVariablesMode = status == kStatusOk ? kStateVariablesLeave : kStateVariablesZero;
             dc.pointIterations = state.lastIterationCount;
 
-            if (document->operatingPointTiming) {
+            if (site.OperatingPointTimed()) {
                 dc.runFailed = 1;
                 break;
             }
             bool skipped = false;
-            if (status == kStatusFailedToConverge && !document->optimizerMode) {
+            if (status == kStatusFailedToConverge && !site.OptimizerRun()) {
                 // The sweep goes on at the next value; this one is left out of the curve.
                 status = kStatusOk;
                 skipped = true;
                 ++dc.skippedPoints;
-                const std::string text = document->SweepPointText(*this);
+                const std::string text = site.SweepPointText(*this);
                 StatusMessage(kSkippedPointLines, "*Warning Data point skipped while doing %s.\n", text.c_str());
                 // The next point starts afresh from its junction values.
                 iterationMode = kIterateJunctionInit;
             } else if (status != kStatusOk) {
                 if (status == kStatusFailedToConverge)
-                    document->failureValue = dc.value[1];
+                    sweep.failureValue = dc.value[1];
                 return fail(status);
             }
 
@@ -303,17 +297,17 @@ int CThread::DCThread()
                 if (CheckUserBreak(kUserBreakPeriod) == kKeyEscape)
                     stopRequest = 1;
                 retry = false;
-                if ((status = document->EvaluateDCPoint(*this, point)) != kStatusOk)
+                if ((status = site.EvaluateDCPoint(*this, point)) != kStatusOk)
                     return fail(status);
 
                 if (method == kSweepMethodAuto) {
                     const double y = point.size() > 1 ? point[1] : 0.0;
-                    if (document->probeMode != kProbeReplay && evaluated >= 2) {
+                    if (!site.ProbeReplay() && evaluated >= 2) {
                         double dy = y - previousY;
                         if (std::fabs(dy) < 1e-20)
                             dy = SignOf(sweep.step[1]) * 1e-20;
                         // Without a span yet (a flat curve so far) the step may grow.
-                        const double span = document->AutoStepSpan(*this);
+                        const double span = site.AutoStepSpan(*this);
                         double factor = span > 0.0 ? std::fabs(span * sweep.maximumChange / dy + 1e-20) : kLargestFactor;
                         const bool shrink = factor < kShrinkBelow;
                         const bool grow = factor > kGrowAbove;
@@ -344,8 +338,8 @@ int CThread::DCThread()
                 if (!stopRequest && !retry) {
                     ++dc.acceptedPoints;
                     if (slotIndex == 0)
-                        document->UpdateDCProgress();
-                    document->AcceptDCPoint(*this, point);
+                        site.UpdateDCProgress();
+                    site.AcceptDCPoint(*this, point);
                     for (int k = kStepHistorySize - 1; k > 0; --k)
                         integration.previousSteps[k] = integration.previousSteps[k - 1];
                     integration.delta = dc.runStep[1] != 0.0 ? dc.runStep[1] : integration.delta;
@@ -359,13 +353,13 @@ int CThread::DCThread()
             if (!retry && dc.runStep[1] == 0.0 && method != kSweepMethodList)
                 break;
         } while (status == kStatusOk && !stopRequest &&
-                 (retry || document->HasMoreSweepPoints(this, 1, dc.value[1])));
+                 (retry || HasMoreSweepPoints(sweep, dc, 1, dc.value[1])));
 
         // Step 7.
-        if (UserBreak.pendingKey == kKeyEscape && document->caseCounter > 1)
-            --document->caseCounter;
+        if (UserBreak.pendingKey == kKeyEscape && site.Cases().CaseCounter() > 1)
+            --site.Cases().CaseCounter();
         dc.runStopped = (stopRequest || UserBreak.stopFlag1 || status != kStatusOk) ? 1 : 0;
-        document->EndDCRunOutput(*this);
+        site.EndDCRunOutput(*this);
         guard.Leave();
         return status;
     } catch (std::exception& e) {

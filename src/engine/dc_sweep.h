@@ -1,7 +1,7 @@
 // The DC transfer sweep: one or two swept quantities, an operating point at every value.
 //
-//   CG2DDoc::DCSweep (plots/g2d_dc_sweep.cpp):  both variables prepared -> number of points ->
-//       plot rows -> every slot set up (CThread::DCSetupCallback) -> stepping cases { Monte Carlo
+//   RunDCSweepAnalysis (engine/dc_sweep_analysis.h):  both variables prepared -> number of points
+//       -> plot rows -> every slot set up (CThread::DCSetupCallback) -> stepping cases { Monte Carlo
 //       cases { every value of variable 2: the value written into the circuit -> one run of
 //       CThread::DCThread } } -> results collected; a failed point left over shows 14192
 //   CThread::DCThread (one value of variable 2):  variable 2 applied -> DC matrix -> variable 1 at
@@ -19,6 +19,7 @@
 #include <vector>
 
 class CThread;
+class CDCSweepSite;
 struct CDeviceInstance;
 
 // Kinds of a sweep variable.
@@ -62,6 +63,7 @@ struct CDCSweepSettings {
     std::string variable2Name;             // copy of limits field 1
     double start[3] = {0.0, 0.0, 0.0};
     double end[3] = {0.0, 0.0, 0.0};
+    double failureValue = 0.0;             // the variable-1 value at which a run failed to converge
 };
 
 // Where a sweep variable's value goes in a run.

@@ -1,9 +1,9 @@
 // One case of a transient analysis and its restarts (see transient_run.h).
 #include "engine/transient_run.h"
 
-#include "app/global_settings.h"
 #include "engine/newton.h"
 #include "netlist/family_walks.h"
+#include "netlist/global_settings.h"
 #include "netlist/run_object.h"
 #include "netlist/user_break.h"
 #include "platform/presenter.h"

@@ -3,7 +3,7 @@
 // own routines or through CGenerationSteps (netlist/generation_steps.h).
 #include "netlist/generation_steps.h"
 
-#include "app/global_settings.h"
+#include "netlist/global_settings.h"
 #include "circuit/circuit_doc.h"
 #include "netlist/element_lines.h"
 #include "netlist/options_statement.h"

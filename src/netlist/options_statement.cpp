@@ -1,7 +1,7 @@
 #include "netlist/options_statement.h"
 
-#include "app/global_settings.h"
 #include "circuit/cir_object.h"
+#include "netlist/global_settings.h"
 #include "netlist/netlist_keywords.h"
 #include "netlist/option_table.h"
 #include "netlist/run_object.h"

@@ -1878,11 +1878,12 @@ public:
     // ---- DC sweep ----
     // The DC transfer sweep of this run slot (engine/dc_sweep.h).
     CDCRunState dcRun;
-    // The run routine of one value of variable 2: sweeps variable 1. 0 or a status; a point that does
-    // not converge is skipped. An exception is traced and its text becomes the run's error text.
-    int DCThread();
+    // The run routine of one value of variable 2: sweeps variable 1, asking the sweep's document
+    // through site (engine/dc_sweep_analysis.h). 0 or a status; a point that does not converge is
+    // skipped. An exception is traced and its text becomes the run's error text.
+    int DCThread(CDCSweepSite& site);
     // The set-up of every run slot before the cases (CG2DDoc::GenerateThreads). 0 or a status.
-    int DCSetupCallback();
+    int DCSetupCallback(CDCSweepSite& site);
     // ---- end: DC sweep ----
 
     // ---- Simulation options ----

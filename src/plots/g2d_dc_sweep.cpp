@@ -1,20 +1,18 @@
-// The DC transfer sweep of a 2D analysis document: the variables and their ranges, the run set-up,
-// the case loops over the values of variable 2, the printed rows of every run. One run is
-// CThread::DCThread (engine/dc_sweep.h).
+// The document side of the DC transfer sweep (engine/dc_sweep_analysis.h): the variables and their
+// ranges, the limits of the run, the printed rows of every run and the progress display, and the
+// adapter that answers the engine's questions with them. One run is CThread::DCThread
+// (engine/dc_sweep.h).
 #include "plots/g2d_doc.h"
 
 #include "circuit/circuit_doc.h"
-#include "engine/newton.h"
+#include "engine/dc_sweep_analysis.h"
+#include "engine/sweep_values.h"
 #include "models/model_params.h"
 #include "models/model_types.h"
 #include "netlist/define_table.h"
 #include "netlist/run_object.h"
-#include "netlist/user_break.h"
 #include "platform/presenter.h"
-#include "plots/run_dispatch.h"
-#include "support/math_error.h"
-#include "support/message_text.h"
-#include "support/res_string.h"
+#include "plots/g2d_case_loop.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
 #include "support/wait_dialog.h"
@@ -22,8 +20,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <exception>
 #include <filesystem>
 #include <strings.h>
 
@@ -31,8 +27,7 @@ namespace {
 
 constexpr int kLimitsFieldPlace = 1;      // run messages about a range field of the limits
 constexpr int kMaximumChangeField = 6;
-constexpr int kMessageRunningDc = 13993;
-constexpr int kMaximumPointCount = 10000000;   // a range that would never end is cut here
+constexpr int kProbeReplay = 3;          // a probe replays a stored run
 
 constexpr int kDefaultDigits = 7;
 
@@ -57,38 +52,6 @@ int NameField(int i)
 int RangeField(int i)
 {
     return i == 1 ? kDcRange1 : kDcRange2;
-}
-
-// 0, or the message of a logarithmic range that cannot be stepped.
-int CheckLogStep(double from, double to, double step)
-{
-    if (step == 1.0 || step <= 0.0 || std::isnan(step))
-        return kMsgLogStep;
-    if (from == 0.0 || to == 0.0)
-        return kMsgLogZero;
-    if ((from < 0.0) != (to < 0.0))
-        return kMsgLogSigns;
-    return kStatusOk;
-}
-
-// A linear step's magnitude at most the span, negative for a falling range; a log factor unchanged.
-double ClampStep(bool log, double from, double to, double step)
-{
-    if (log)
-        return step;
-    const double span = std::fabs(to - from);
-    const double magnitude = std::min(std::fabs(step), span);
-    return to < from ? -magnitude : magnitude;
-}
-
-int DCCase(CThread* run, void*)
-{
-    return run->DCThread();
-}
-
-int DCSetupSlot(CThread* run, void*)
-{
-    return run->DCSetupCallback();
 }
 
 // The models of the run of that type group whose name is the name (any case), in list order.
@@ -131,6 +94,88 @@ private:
     const CG2DDoc& document_;
 };
 
+// The DC sweep's questions answered by the document: its sweep settings, the limits of the run,
+// the printed rows and the progress display.
+class CG2DDCSweepSite final : public CDCSweepSite {
+public:
+    explicit CG2DDCSweepSite(CG2DDoc& document) : doc_(document), cases_(document) {}
+
+    CCaseLoopSite& Cases() override { return cases_; }
+
+    CDCSweepSettings& Sweep() override { return doc_.dcSweep; }
+    void ResetSweep() override
+    {
+        doc_.dcSweep = CDCSweepSettings{};
+        doc_.dcSweep.method[1] = doc_.dcSweepMethod[0];
+        doc_.dcSweep.method[2] = doc_.dcSweepMethod[1];
+        doc_.dcSweep.variable2Name = doc_.rangeTexts[kDcName2];
+        doc_.dcRunsWritten = 0;
+    }
+    int PrepareSweep(CThread& run, int i, bool set) override { return doc_.PrepareSweep(&run, i, set); }
+    int ResolveSweepVariable(CThread& run, int i, CSweepTarget* out) override
+    {
+        return doc_.ResolveSweepVariable(&run, i, true, out, false);
+    }
+    int ReadSweepRange(CThread& run, int i) override { return doc_.ReadSweepRange(&run, i); }
+    int ComputeSweepStep(CThread& run, int i) override { return doc_.ComputeSweepStep(&run, i); }
+    int ApplySweepValue(CThread& run, int i, int* regenerated) override
+    {
+        return doc_.ApplySweepValue(&run, i, regenerated);
+    }
+    std::string SweepPointText(const CThread& run) const override { return doc_.SweepPointText(run); }
+
+    // The field's first value; the analysis's temperature when the field is empty or gives none.
+    int ReadTemperature(CThread& main, double* temperature) override
+    {
+        *temperature = doc_.analysisTemperature;
+        if (TrimmedCopy(doc_.rangeTexts[kDcTemperature]).empty())
+            return kStatusOk;
+        double values[3] = {0.0, 0.0, 0.0};
+        int count = 0;
+        if (const int status = main.EvalLimitField(kDcTemperature, &values[0], &values[1], &values[2], &count))
+            return status;
+        if (count > 0)
+            *temperature = values[0];
+        return kStatusOk;
+    }
+    int ReadPointCount(CThread& main, int* points) override
+    {
+        *points = 0;
+        if (TrimmedCopy(doc_.rangeTexts[kDcPoints]).empty())
+            return kStatusOk;
+        double value = 0.0;
+        if (const int status = main.EvalLimitValue(kDcPoints, &value))
+            return status;
+        *points = static_cast<int>(std::lround(value));
+        return kStatusOk;
+    }
+    // A field that does not evaluate leaves no limit (0).
+    double ReadMaximumChange(CThread& main) override
+    {
+        double change = 0.0;
+        if (!TrimmedCopy(doc_.rangeTexts[kMaximumChangeField]).empty())
+            (void)main.EvalLimitValue(kMaximumChangeField, &change);
+        return change * 0.01;
+    }
+    bool WorstCaseRun() const override { return doc_.worstCaseDialogOpen != 0; }
+    bool OperatingPointTimed() const override { return doc_.operatingPointTiming != 0; }
+    bool OptimizerRun() const override { return doc_.optimizerMode != 0; }
+    bool ProbeReplay() const override { return doc_.probeMode == kProbeReplay; }
+
+    int PrepareDCPrintedRows(CThread& run) override { return doc_.PrepareDCPrintedRows(run); }
+    void BeginDCRunOutput(CThread& run) override { doc_.BeginDCRunOutput(run); }
+    int EvaluateDCPoint(CThread& run, std::vector<double>& point) override { return doc_.EvaluateDCPoint(run, point); }
+    void AcceptDCPoint(CThread& run, const std::vector<double>& point) override { doc_.AcceptDCPoint(run, point); }
+    void EndDCRunOutput(CThread& run) override { doc_.EndDCRunOutput(run); }
+    double AutoStepSpan(CThread& run) override { return doc_.AutoStepSpan(run); }
+    void UpdateDCProgress() override { doc_.UpdateDCProgress(); }
+    int PreparePlotRun(CThread& run) override { return doc_.PreparePlotRun(run); }
+
+private:
+    CG2DDoc& doc_;
+    CG2DCaseLoop cases_;
+};
+
 } // namespace
 
 // ---- the variables ----
@@ -157,7 +202,7 @@ int CG2DDoc::PrepareSweep(CThread* run, int i, bool set)
         if (const int status = ComputeSweepStep(run, i))
             return status;
     }
-    CountSweepPoints(run, i);
+    CountSweepPoints(dcSweep, run->dcRun, i);
     dc.runStep[i] = dcSweep.step[i];
     return kStatusOk;
 }
@@ -300,147 +345,12 @@ int CG2DDoc::ReadSweepList(CThread* run, int i)
 
 int CG2DDoc::ComputeSweepStep(CThread* run, int i)
 {
-    const int method = dcSweep.method[i];
-    double& step = dcSweep.step[i];
-    const double start = dcSweep.start[i];
-    const double end = dcSweep.end[i];
-    if (method != kSweepMethodList) {
-        if (step == 0.0) {
-            if (method == kSweepMethodLog)
-                step = start == 0.0 ? 0.0 : std::exp(0.1 * std::log(end / start));
-            else
-                step = (end - start) * (i == 1 ? 0.02 : 0.1);
-        }
-        run->dcRun.runStep[i] = step;
-    }
-    if (const int status = CheckLogSweep(run, i))
-        return status;
-    if (method == kSweepMethodLinear || method == kSweepMethodLog) {
-        step = ClampStep(method == kSweepMethodLog, start, end, step);
-        run->dcRun.runStep[i] = step;
-    }
-    return kStatusOk;
-}
-
-int CG2DDoc::CheckLogSweep(CThread* run, int i)
-{
-    if (dcSweep.method[i] != kSweepMethodLog)
-        return kStatusOk;
-    const int message = CheckLogStep(dcSweep.start[i], dcSweep.end[i], dcSweep.step[i]);
+    const int message = SetSweepStep(dcSweep, run->dcRun, i);
     if (message == kStatusOk)
         return kStatusOk;
     const int field = RangeField(i);
     run->ReportRunMessageId(kLimitsFieldPlace, field, 0, rangeTexts[field].c_str(), message);
     return kStatusAlreadyReported;
-}
-
-void CG2DDoc::CountSweepPoints(CThread* run, int i)
-{
-    const int method = dcSweep.method[i];
-    const double step = run->dcRun.runStep[i];
-    int count = 1;
-    if (method == kSweepMethodList) {
-        count = static_cast<int>(dcSweep.list[i].size());
-    } else if (method == kSweepMethodAuto || (method == kSweepMethodLinear && step == 0.0) ||
-               (method == kSweepMethodLog && step <= 0.0)) {
-        count = 1;
-    } else {
-        double value = dcSweep.start[i];
-        while (count < kMaximumPointCount && HasMoreSweepPoints(run, i, value)) {
-            value = method == kSweepMethodLog ? value * step : value + step;
-            ++count;
-        }
-    }
-    dcSweep.count[i] = count;
-    if (i == 2 && method != kSweepMethodList)
-        dcSweep.list[2].assign(static_cast<size_t>(std::max(count, 0)), 0.0);
-}
-
-void CG2DDoc::InitSweepValue(CThread* run, int i)
-{
-    CDCRunState& dc = run->dcRun;
-    double value = dcSweep.start[i];
-    if (dcSweep.method[i] == kSweepMethodAuto) {
-        dc.runStep[i] = dcSweep.step[i] * 0.01;
-    } else if (dcSweep.method[i] == kSweepMethodList) {
-        dc.runStep[i] = dcSweep.step[i];
-        if (!dcSweep.list[i].empty())
-            value = dcSweep.list[i].front();
-    }
-    if (i == 1) {
-        dc.value[1] = value;
-        return;
-    }
-    dcSweep.variable2Value = value;
-    dc.value[2] = value;
-    if (!dcSweep.list[2].empty())
-        dcSweep.list[2][0] = value;
-}
-
-void CG2DDoc::AdvanceSweepValue(CThread* run, int i)
-{
-    CDCRunState& dc = run->dcRun;
-    const int method = dcSweep.method[i];
-    const int index = i == 1 ? dc.pointIndex : dcSweep.variable2Index;
-    double value = i == 1 ? dc.value[1] : dcSweep.variable2Value;
-    if (method == kSweepMethodLog) {
-        value *= dc.runStep[i];
-    } else if (method == kSweepMethodList) {
-        const std::vector<double>& list = dcSweep.list[i];
-        if (index >= 0 && static_cast<size_t>(index) < list.size())
-            value = list[static_cast<size_t>(index)];
-    } else {
-        value += dc.runStep[i];
-    }
-    if (i == 1) {
-        dc.value[1] = value;
-        return;
-    }
-    if (method != kSweepMethodList && index >= 0 && static_cast<size_t>(index) < dcSweep.list[2].size())
-        dcSweep.list[2][static_cast<size_t>(index)] = value;
-    dcSweep.variable2Value = value;
-    dc.value[2] = value;
-}
-
-void CG2DDoc::ClampSweepValue(CThread* run, int i)
-{
-    if (dcSweep.method[i] == kSweepMethodList)
-        return;
-    double& value = run->dcRun.value[i];
-    const double end = dcSweep.end[i];
-    if (end > dcSweep.start[i] ? value > end : value < end)
-        value = end;
-}
-
-bool CG2DDoc::HasMoreSweepPoints(CThread* run, int i, double value) const
-{
-    const double start = dcSweep.start[i];
-    const double end = dcSweep.end[i];
-    switch (dcSweep.method[i]) {
-    case kSweepMethodAuto:
-    case kSweepMethodLinear: {
-        const bool rising = end > start;
-        if (rising ? !(value < end) : !(value > end))
-            return false;
-        // The step as stored: negative for a falling range, which then has no end tolerance.
-        if (std::max(std::fabs(value), std::fabs(end)) != 0.0 && std::fabs(value - end) <= dcSweep.step[i] * 1e-4)
-            return false;
-        return true;
-    }
-    case kSweepMethodLog: {
-        if (end == 0.0)
-            return false;
-        const double ratio = std::fabs(value / end);
-        const bool more = std::fabs(end) > std::fabs(start) ? ratio < 1.0 : ratio > 1.0;
-        return more && !(std::fabs(ratio - 1.0) <= 1e-4);
-    }
-    case kSweepMethodList: {
-        const int index = i == 1 ? run->dcRun.pointIndex : dcSweep.variable2Index;
-        return index < dcSweep.count[i];
-    }
-    default:
-        return true;
-    }
 }
 
 // ---- writing a value into the circuit ----
@@ -680,30 +590,6 @@ int CG2DDoc::SetupDCAnalysis()
     return status;
 }
 
-void CG2DDoc::CollectDCResults(int* status, int* stop, int64_t* iterationSum, int* fatal, int* breakOut)
-{
-    int anyFlag = 0;
-    CollectRunResults(status, &anyFlag, nullptr, nullptr);
-    if (fatal)
-        *fatal = *status != kStatusOk ? 1 : 0;
-    if (breakOut)
-        *breakOut = 0;
-    if (circuitDocument) {
-        for (int index = 0; index < batchCount; ++index) {
-            const CThread* run = circuitDocument->SlotThread(index);
-            if (!run)
-                continue;
-            if (iterationSum)
-                *iterationSum += run->dcRun.totalIterations;
-            if (run->errorStatus == kStatusFailedToConverge)
-                failureValue = run->dcRun.value[1];
-            if (stop && run->dcRun.runStopped && (run->stopRequest || UserBreak.stopFlag1))
-                *stop = 1;
-        }
-    }
-    batchCount = 0;
-}
-
 void CG2DDoc::UpdateDCProgress()
 {
     if (dynamicMode || optimizerMode || (probeMode != 0 && probeMode != 1) || !circuitDocument)
@@ -723,173 +609,6 @@ void CG2DDoc::UpdateDCProgress()
 
 int CG2DDoc::DCSweep()
 {
-    CThread* main = circuitDocument ? circuitDocument->GetThread() : nullptr;
-    if (!main)
-        return kStatusOutOfMemory;
-    try {
-        // Step 1: the run start.
-        runContext.SetAnalysisKind(kAnalysisDc);
-        main->analysisDocument = this;
-        main->analysisKind = kAnalysisDc;
-        main->newton.stateVariablesMode = kStateVariablesZero;
-        main->accepted.caseIndex = 0;
-        runContext.operatingPoint.phase = 0;
-        runContext.operatingPoint.appliedRetryPhase = 0;
-        savedRunOptions.gmin = main->options.gmin;
-        savedRunOptions.pivrel = main->options.pivrel;
-        if (const int status = StartRun())
-            return status;
-        // Step 2.
-        main->engine.setUp.matrixSize = main->NumberBranchUnknowns();
-
-        // Step 3: both variables.
-        dcSweep = CDCSweepSettings{};
-        dcSweep.method[1] = dcSweepMethod[0];
-        dcSweep.method[2] = dcSweepMethod[1];
-        dcSweep.variable2Name = rangeTexts[kDcName2];
-        main->dcRun = CDCRunState{};
-        failureValue = 0.0;
-        dcRunsWritten = 0;
-        for (const int i : {1, 2})
-            if (const int status = PrepareSweep(main, i, true))
-                return status;
-
-        // Step 4.
-        if (worstCaseDialogOpen && dcSweep.method[2] != kSweepMethodAuto) {
-            WaitDialog(main, 0, "E", kMsgNoSecondVariableInWorstCase);
-            return kStatusAlreadyReported;
-        }
-
-        // Step 5: the temperature of the runs (the field's first value).
-        double temperature = analysisTemperature;
-        if (!TrimmedCopy(rangeTexts[kDcTemperature]).empty()) {
-            double values[3] = {0.0, 0.0, 0.0};
-            int count = 0;
-            if (const int status = main->EvalLimitField(kDcTemperature, &values[0], &values[1], &values[2], &count))
-                return status;
-            if (count > 0)
-                temperature = values[0];
-        }
-        if (dcSweep.kind[1] != kSweepKindTemperature)
-            if (const int status = BuildStepValues(main))
-                return status;
-
-        // Step 6.
-        int points = 0;
-        if (!TrimmedCopy(rangeTexts[kDcPoints]).empty()) {
-            double value = 0.0;
-            if (const int status = main->EvalLimitValue(kDcPoints, &value))
-                return status;
-            points = static_cast<int>(std::lround(value));
-        }
-        dcSweep.severalValues = dcSweep.count[2] > 1 ? 1 : 0;
-        for (const int i : {1, 2}) {
-            const int kind = dcSweep.kind[i];
-            if (kind == kSweepKindTemperature)
-                dcSweep.temperatureSwept = 1;
-            dcSweep.updateModels[i] =
-                kind == kSweepKindParam || kind == kSweepKindTemperature || kind == kSweepKindModelParameter;
-        }
-
-        // Step 7.
-        if (const int status = ProcessLimits(main))
-            return status;
-        double change = 0.0;
-        if (!TrimmedCopy(rangeTexts[kMaximumChangeField]).empty())
-            (void)main->EvalLimitValue(kMaximumChangeField, &change);
-        dcSweep.maximumChange = change * 0.01;
-        char runningText[128];
-        GetResStringRaw(runningText, sizeof runningText, kMessageRunningDc);
-        GetPresenter().SetStatusText(runningText);
-
-        // Step 8: every slot.
-        if (const int status = GenerateThreads(DCSetupSlot, nullptr))
-            return status;
-        if (const int status = OpenSnapshotFile())
-            return status;
-        if (const int status = PreparePlotWindows())
-            return status;
-
-        // Step 9: the case loops.
-        int status = kStatusOk;
-        int stopped = 0;
-        bool fatalEnd = false;
-        int64_t iterationSum = 0;
-        int64_t acceptedSum = 0;
-        do {
-            StartStepping();
-            for (steppingCounter = 1; steppingCounter <= std::max(steppingCount, 1) && !stopped && !fatalEnd;
-                 ++steppingCounter) {
-                if ((status = StartMonteCarlo()) != kStatusOk) {
-                    fatalEnd = true;
-                    break;
-                }
-                for (; caseCounter <= std::max(monteCarloCount, 1) && !stopped && !fatalEnd; ++caseCounter) {
-                    dcSweep.variable2Index = 0;
-                    for (int slot = 0; slot < circuitDocument->SlotCount(); ++slot)
-                        if (CThread* run = circuitDocument->SlotThread(slot))
-                            run->dcRun.variable2Applied = 0;
-                    for (;;) {
-                        const auto position = static_cast<size_t>(batchCount);
-                        CThread* run = circuitDocument->SlotThread(position < runOrder.size() ? runOrder[position] : 0);
-                        if (!run)
-                            return kStatusOutOfMemory;
-                        CDCRunState& dc = run->dcRun;
-                        dc.pointCounts[0] = dc.pointCounts[1] = points;
-                        dc.variable2Index = dcSweep.variable2Index;
-                        run->temperature = temperature;
-                        if (dcSweep.variable2Index == 0) {
-                            InitSweepValue(run, 2);
-                            dc.variable2Applied = 1;
-                            dc.runFailed = 0;
-                        } else {
-                            AdvanceSweepValue(run, 2);
-                            dc.variable2Applied = 1;
-                        }
-                        run->operatingPointFlag = 1;
-                        run->stopRequest = 0;
-                        RunCase(DCCase, nullptr, 0.0, 0.0);
-                        acceptedSum += dc.acceptedPoints;
-                        int fatal = 0;
-                        int breakOut = 0;
-                        CollectDCResults(&status, &stopped, &iterationSum, &fatal, &breakOut);
-                        if (fatal) {
-                            fatalEnd = true;
-                            break;
-                        }
-                        if (breakOut)
-                            break;
-                        ++dcSweep.variable2Index;
-                        if (stopped || !HasMoreSweepPoints(run, 2, dcSweep.variable2Value))
-                            break;
-                    }
-                }
-                if (!stopped)
-                    AdvanceStepping();
-            }
-        } while (status == kStatusOk && !stopped && !fatalEnd && !dcSweep.temperatureSwept && HasMoreStepValues());
-
-        // Step 10: the end of the analysis.
-        CollectDCResults(&status, &stopped, &iterationSum, nullptr, nullptr);
-        main->dcRun.analysisIterations = iterationSum;
-        main->dcRun.analysisPoints = acceptedSum;
-        if (stopped && status == kStatusOk)
-            status = kStatusStoppedByUser;
-        if (UserBreak.pendingKey == 27)
-            ResetUserBreak();
-        FinishPlots(&status);
-        if (status == kStatusFailedToConverge) {
-            WaitDialog(main, 0, "E", kMsgFailedToConvergeAt, failureValue);
-            status = kStatusAlreadyReported;
-        }
-        status = EndRun(status);
-        EndStepping();
-        return status;
-    } catch (std::exception& e) {
-        TraceException(e, "CG2DDoc::DCSweep");
-        std::string text;
-        GetExceptionText(text, std::current_exception());
-        WaitDialog(main, 0, "B%SZ", "Error", text.c_str());
-        return kStatusAlreadyReported;
-    }
+    CG2DDCSweepSite site(*this);
+    return RunDCSweepAnalysis(site);
 }

@@ -190,15 +190,13 @@ public:
     int32_t windowsHiddenFlag = 0;     // the start hid the other document windows
     // ---- end: circuit documents ----
     // ---- transient run ----
-    // The transient analysis of the document (plots/g2d_transient.cpp; one case: engine/transient_run.h).
-    // Runs every stepping and Monte Carlo case of the circuit on the calling thread. 0 or a status
-    // (15055 after a reported failure, 15056 stopped).
+    // The transient analysis of the document (engine/transient_analysis.h, through the document's
+    // adapter in plots/g2d_transient.cpp; one case: engine/transient_run.h). Runs every stepping and
+    // Monte Carlo case of the circuit on the calling thread. 0 or a status (15055 after a reported
+    // failure, 15056 stopped).
     int Transient();
     // Copies the document's run options into the run: state-variables mode, operating-point flags.
     void SetRunOptions(CThread* run);
-    // Hands the finished runs to CollectRunResults (same outputs); a run that failed with 14190
-    // leaves its time as the document's failure time. The finished count becomes 0.
-    void CollectTransientResults(int* status, int* anyFlag, int* warnings, int* setupFailure);
     // After a stopped periodic-steady-state or distortion run: removes the last count points of every
     // plot branch of the unfinished case and redraws.
     void DropUnfinishedPoints(int count);
@@ -271,7 +269,6 @@ public:
         double gmin = 0.0;
         double pivrel = 0.0;
     } savedRunOptions;
-    double failureTime = 0.0;           // time of a convergence failure, for its message
     // ---- end: transient run ----
     // ---- limits and dispatch ----
     // Further analysis limits (plots/limits_data.h). The options operPointOption, operPointOnlyOption,
@@ -440,30 +437,24 @@ public:
     // ---- end: stored results ----
 
     // ---- DC sweep ----
-    // The DC transfer sweep of the document (plots/g2d_dc_sweep.cpp; one run: CThread::DCThread).
+    // The DC transfer sweep of the document (engine/dc_sweep_analysis.h, through the document's
+    // adapter in plots/g2d_dc_sweep.cpp; one run: CThread::DCThread). dcSweep holds the sweep
+    // settings of the analysis in progress.
     CDCSweepSettings dcSweep;
-    double failureValue = 0.0;          // the variable-1 value at which a run failed to converge
     // Runs every stepping, Monte Carlo and variable-2 case on the calling thread. 0 or a status
     // (15055 after a reported failure, 15056 stopped).
     int DCSweep();
     // The analysis set-up of a DC window (kind 2), then its limits when not probing.
     int SetupDCAnalysis();
-    // Gathers the finished runs: their iterations into *iterationSum, the variable-1 value of a run
-    // that failed to converge into failureValue; with breakOut, 1 when a run reached its end of data.
-    void CollectDCResults(int* status, int* stop, int64_t* iterationSum, int* fatal, int* breakOut);
     void UpdateDCProgress();
-    // The variables (i = 1 or 2). set: the resolution keeps what it found in dcSweep.
+    // The variables (i = 1 or 2). set: the resolution keeps what it found in dcSweep. Their values
+    // and steps are the engine's (engine/sweep_values.h); ComputeSweepStep reports a range that
+    // cannot be stepped at its field.
     int PrepareSweep(CThread* run, int i, bool set);
     int ResolveSweepVariable(CThread* run, int i, bool report, CSweepTarget* out, bool set);
     int ReadSweepRange(CThread* run, int i);
     int ReadSweepList(CThread* run, int i);
     int ComputeSweepStep(CThread* run, int i);
-    int CheckLogSweep(CThread* run, int i);
-    void CountSweepPoints(CThread* run, int i);
-    void InitSweepValue(CThread* run, int i);
-    void AdvanceSweepValue(CThread* run, int i);
-    void ClampSweepValue(CThread* run, int i);
-    bool HasMoreSweepPoints(CThread* run, int i, double value) const;
     // Writes the variable's value into the circuit; *regenerated (may be null) tells whether the
     // netlist was generated again. 0 or a status.
     int ApplySweepValue(CThread* run, int i, int* regenerated);
@@ -490,8 +481,9 @@ public:
     int32_t dcRunsWritten = 0;                          // run tables written in this analysis
     // ---- end: DC sweep ----
 
-private:
     // The run object of a batch position (run order, else slot 0).
     CThread* RunAtBatchPosition(int position) const;
+
+private:
     void SetRunOrder(int position, int slot);
 };

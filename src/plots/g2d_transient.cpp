@@ -1,21 +1,19 @@
-// The transient analysis of a 2D analysis document: the run set-up, the case loops and the end of
-// the run. One case is CThread::TransientThread (engine/transient_run.h).
+// The document side of the transient analysis (engine/transient_analysis.h): the analysis limits it
+// reads (time range, maximum step, number of points), the run options, and the adapter that answers
+// the engine's questions with the document's settings and plot side.
 #include "plots/g2d_doc.h"
 
 #include "circuit/circuit_doc.h"
+#include "engine/transient_analysis.h"
 #include "engine/transient_run.h"
+#include "plots/g2d_case_loop.h"
 #include "plots/stored_result_ops.h"
 #include "netlist/run_object.h"
-#include "netlist/user_break.h"
-#include "support/math_error.h"
-#include "support/message_text.h"
 #include "support/status_codes.h"
 #include "netlist/value_eval.h"
-#include "support/wait_dialog.h"
 
 #include <cmath>
 #include <cstdlib>
-#include <exception>
 #include <string>
 
 namespace {
@@ -23,7 +21,6 @@ namespace {
 constexpr int kRangeFieldPlace = 1;
 constexpr int kMessageIllegalTemperature = 13541;
 constexpr double kTemperatureLimit = 10000.0;
-constexpr int kDistortionPoints = 16384;
 // Fields of the distortion kinds that hold their two point-count variants.
 constexpr int kHarmonicPointFields[2] = {11, 12};
 constexpr int kIntermodulationPointFields[2] = {12, 13};
@@ -65,15 +62,53 @@ int EvalFieldInt(CG2DDoc& document, CThread* run, int field, int* value)
     return kStatusOk;
 }
 
-int TransientCase(CThread* run, void*)
-{
-    return run->TransientThread();
-}
+// The transient analysis's questions answered by the document.
+class CG2DTransientSite final : public CTransientSite {
+public:
+    explicit CG2DTransientSite(CG2DDoc& document) : doc_(document), cases_(document) {}
 
-int PrepareSlot(CThread* run, void*)
-{
-    return run->PrepareTransientRun();
-}
+    CCaseLoopSite& Cases() override { return cases_; }
+    int DocumentKind() const override { return doc_.analysisKind; }
+    int RunReason() const override { return doc_.runReason; }
+    void ResetRunOutput() override
+    {
+        doc_.printedCase = -1;
+        ClearPerformanceCache();
+    }
+    void SetRunOptions(CThread& run) override { doc_.SetRunOptions(&run); }
+
+    int ReadPointCounts(CThread& main, int kind, int points[2]) override
+    {
+        if (DistortionKind(kind)) {
+            const int* fields = kind == kAnalysisHarmonic ? kHarmonicPointFields : kIntermodulationPointFields;
+            for (int i = 0; i < 2; ++i)
+                if (const int status = EvalFieldInt(doc_, &main, fields[i], &points[i]))
+                    return status;
+            return kStatusOk;
+        }
+        if (const int status = EvalFieldInt(doc_, &main, kTranPoints, &points[0]))
+            return status;
+        points[1] = points[0];
+        return kStatusOk;
+    }
+
+    int ReportTemperatureOutOfRange(CThread& main) override
+    {
+        if (!(std::fabs(doc_.analysisTemperature) > kTemperatureLimit))
+            return kStatusOk;
+        main.ReportRunMessageId(kRangeFieldPlace, kTranTemperature, 0, nullptr, kMessageIllegalTemperature);
+        return kStatusAlreadyReported;
+    }
+
+    void PrepareDistortion() override { doc_.PrepareDistortion(); }
+    int SetupTHDNNoise() override { return doc_.SetupTHDNNoise(); }
+    void DropUnfinishedPoints(int count) override { doc_.DropUnfinishedPoints(count); }
+    void ResetPlotRanges() override { doc_.ResetPlotRanges(); }
+
+private:
+    CG2DDoc& doc_;
+    CG2DCaseLoop cases_;
+};
 
 } // namespace
 
@@ -148,19 +183,6 @@ void CG2DDoc::SetRunOptions(CThread* run)
     }
 }
 
-void CG2DDoc::CollectTransientResults(int* status, int* anyFlag, int* warnings, int* setupFailure)
-{
-    CollectRunResults(status, anyFlag, warnings, setupFailure);
-    if (circuitDocument) {
-        for (int index = 0; index < batchCount; ++index) {
-            const CThread* run = circuitDocument->SlotThread(index);
-            if (run && run->errorStatus == kStatusFailedToConverge)
-                failureTime = run->time;
-        }
-    }
-    batchCount = 0;
-}
-
 void CG2DDoc::DropUnfinishedPoints(int count)
 {
     if (!circuitDocument || count <= 0)
@@ -180,152 +202,6 @@ int CG2DDoc::EndRun(int status)
 
 int CG2DDoc::Transient()
 {
-    CThread* main = circuitDocument ? circuitDocument->GetThread() : nullptr;
-    if (!main)
-        return kStatusOutOfMemory;
-    try {
-        // Step 1: the run start.
-        const int kind = DistortionKind(analysisKind) ? analysisKind : kAnalysisTransient;
-        runContext.SetAnalysisKind(kind);
-        main->analysisDocument = this;
-        main->analysisKind = kind;
-        savedRunOptions.gmin = main->options.gmin;
-        savedRunOptions.pivrel = main->options.pivrel;
-        main->accepted.caseIndex = 0;
-        printedCase = -1;
-        ClearPerformanceCache();
-        runContext.operatingPoint.phase = 0;
-        runContext.operatingPoint.appliedRetryPhase = 0;
-        if (const int status = StartRun())
-            return status;
-
-        // Step 2.
-        SetRunOptions(main);
-
-        // Step 3: the number of points.
-        int points[2] = {0, 0};
-        if (DistortionKind(kind)) {
-            const int* fields = kind == kAnalysisHarmonic ? kHarmonicPointFields : kIntermodulationPointFields;
-            for (int i = 0; i < 2; ++i)
-                if (const int status = EvalFieldInt(*this, main, fields[i], &points[i]))
-                    return status;
-            runContext.transient.numberOfPoints = kDistortionPoints;
-        } else {
-            if (const int status = EvalFieldInt(*this, main, kTranPoints, &points[0]))
-                return status;
-            points[1] = points[0];
-            runContext.transient.numberOfPoints = points[0];
-        }
-
-        // Step 4: the time grid and the stepped values.
-        main->engine.nonConvergence.Clear();
-        main->tranLoop.failed = 0;
-        if (const int status = main->CalcTime(1, 0))
-            return status;
-        if (const int status = BuildStepValues(main)) {
-            if (std::fabs(analysisTemperature) > kTemperatureLimit) {
-                main->ReportRunMessageId(kRangeFieldPlace, kTranTemperature, 0, nullptr, kMessageIllegalTemperature);
-                return kStatusAlreadyReported;
-            }
-            return status;
-        }
-
-        // Step 5.
-        if (const int status = ProcessLimits(main))
-            return status;
-        if (DistortionKind(kind))
-            PrepareDistortion();
-
-        // Step 6: every run slot is prepared.
-        if (const int status = GenerateThreads(PrepareSlot, nullptr))
-            return status;
-        if (const int status = OpenSnapshotFile())
-            return status;
-        if (DistortionKind(kind))
-            if (const int status = SetupTHDNNoise())
-                return status;
-        if (const int status = PreparePlotWindows())
-            return status;
-
-        // Steps 7 and 8: the case loops.
-        int status = kStatusOk;
-        int stopped = 0;
-        bool runFailed = false;
-        const int cases = std::max(steppingCount, 1) * std::max(monteCarloCount, 1);
-        int caseIndex = 0;
-        do {
-            // expr@n counts the cases of this pass over the stepped values.
-            const int groupFirst = caseIndex;
-            StartStepping();
-            for (steppingCounter = 1; steppingCounter <= std::max(steppingCount, 1) && !stopped && !runFailed;
-                 ++steppingCounter) {
-                StartMonteCarlo();
-                for (; caseCounter <= std::max(monteCarloCount, 1) && !stopped && !runFailed; ++caseCounter) {
-                    const auto position = static_cast<size_t>(batchCount);
-                    const int slot = position < runOrder.size() ? runOrder[position] : 0;
-                    CThread* run = circuitDocument->SlotThread(slot);
-                    if (!run)
-                        return kStatusOutOfMemory;
-                    run->tranRun.retryRestart = 0;
-                    run->tranRun.reordered = 0;
-                    run->tranRun.reorderRequested = 0;
-                    run->newton.restartedOnce = 0;
-                    run->tranRun.caseCount = cases;
-                    run->tranRun.pointCounts[0] = points[0];
-                    run->tranRun.pointCounts[1] = points[1];
-                    run->accepted.caseIndex = caseIndex++;
-                    run->branchGroupFirstCase = groupFirst;
-                    run->accepted.caseCount = cases;
-                    SetRunOptions(run);
-                    run->temperature = analysisTemperature;
-                    run->stopRequest = 0;
-                    RunCase(TransientCase, nullptr, 0.0, 0.0);
-                    if (run->tranRun.runStopped && (run->stopRequest || UserBreak.stopFlag1))
-                        stopped = 1;
-
-                    int anyFlag = 0;
-                    int setupFailure = 0;
-                    CollectTransientResults(&status, &anyFlag, nullptr, &setupFailure);
-                    if (setupFailure || run->setupFailedFlag)
-                        return status != kStatusOk ? status : kStatusAlreadyReported;
-                    if (run->tranRun.runFailed)
-                        runFailed = true;
-                    if (!stopped)
-                        AdvanceStepping();
-                    if (runReason != 3)
-                        ++runContext.transient.retraceCount;
-                }
-            }
-            if (status != kStatusOk && cases > 1)
-                main->ReportSkippedCase(&status, nullptr);
-            if (UserBreak.pendingKey == 27)
-                ResetUserBreak();
-            if (IsMonteCarloRun() && status != kStatusStoppedByUser)
-                status = kStatusOk;
-        } while (status == kStatusOk && !stopped && !runFailed && HasMoreStepValues());
-
-        // Step 9: the end of the run.
-        int anyFlag = 0;
-        CollectTransientResults(&status, &anyFlag, nullptr, nullptr);
-        if (stopped && status == kStatusOk)
-            status = kStatusStoppedByUser;
-        if (status == kStatusStoppedByUser && (main->tranRun.periodicSteadyState || DistortionKind(kind)))
-            DropUnfinishedPoints(main->tranLoop.acceptedCount);
-        FinishPlots(&status);
-        if (status == kStatusFailedToConverge) {
-            WaitDialog(main, 0, "E", kStatusFailedToConverge, failureTime);
-            status = kStatusAlreadyReported;
-        }
-        if (main->tranRun.periodicSteadyState)
-            ResetPlotRanges();
-        status = EndRun(status);
-        EndStepping();
-        return status;
-    } catch (std::exception& e) {
-        TraceException(e, "CG2DDoc::Transient");
-        std::string text;
-        GetExceptionText(text, std::current_exception());
-        WaitDialog(main, 0, "B%SZ", "Error", text.c_str());
-        return kStatusAlreadyReported;
-    }
+    CG2DTransientSite site(*this);
+    return RunTransientAnalysis(site);
 }

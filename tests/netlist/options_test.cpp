@@ -1,4 +1,4 @@
-#include "app/global_settings.h"
+#include "netlist/global_settings.h"
 #include "netlist/option_table.h"
 #include "netlist/options_statement.h"
 #include "support/allocation.h"

@@ -2,6 +2,7 @@
 // and log forms that the text's .DC statement does not reach.
 #include "../support/recording_presenter.h"
 #include "circuit/circuit_doc.h"
+#include "engine/sweep_values.h"
 #include "netlist/run_object.h"
 #include "plots/g2d_doc.h"
 #include "support/status_codes.h"
@@ -37,16 +38,16 @@ struct DcRanges : ::testing::Test {
         std::vector<double> values;
         CDCRunState& dc = run->dcRun;
         dc.pointIndex = 0;
-        doc.InitSweepValue(run, 1);
+        InitSweepValue(doc.dcSweep, dc, 1);
         if (doc.dcSweep.method[1] == kSweepMethodLinear || doc.dcSweep.method[1] == kSweepMethodLog)
             dc.runStep[1] = doc.dcSweep.step[1];
         do {
             if (dc.pointIndex > 0)
-                doc.AdvanceSweepValue(run, 1);
-            doc.ClampSweepValue(run, 1);
+                AdvanceSweepValue(doc.dcSweep, dc, 1);
+            ClampSweepValue(doc.dcSweep, dc, 1);
             values.push_back(dc.value[1]);
             ++dc.pointIndex;
-        } while (values.size() < 1000 && doc.HasMoreSweepPoints(run, 1, dc.value[1]));
+        } while (values.size() < 1000 && HasMoreSweepPoints(doc.dcSweep, dc, 1, dc.value[1]));
         return values;
     }
 };
@@ -100,7 +101,7 @@ TEST_F(DcRanges, ValuesAndCountsAgree)
         SCOPED_TRACE(c.start * 100 + c.step);
         Range(1, c.method, c.start, c.end, c.step);
         run->dcRun.runStep[1] = c.step;
-        doc.CountSweepPoints(run, 1);
+        CountSweepPoints(doc.dcSweep, run->dcRun, 1);
         EXPECT_EQ(doc.dcSweep.count[1], static_cast<int>(c.values.size()));
         const std::vector<double> values = Values();
         ASSERT_EQ(values.size(), c.values.size());
@@ -114,15 +115,15 @@ TEST_F(DcRanges, SecondVariableRecordsItsValues)
 {
     Range(2, kSweepMethodLinear, 1, 3, 1);
     run->dcRun.runStep[2] = 1;
-    doc.CountSweepPoints(run, 2);
+    CountSweepPoints(doc.dcSweep, run->dcRun, 2);
     ASSERT_EQ(doc.dcSweep.count[2], 3);
     doc.dcSweep.variable2Index = 0;
-    doc.InitSweepValue(run, 2);
+    InitSweepValue(doc.dcSweep, run->dcRun, 2);
     while (true) {
         ++doc.dcSweep.variable2Index;
-        if (!doc.HasMoreSweepPoints(run, 2, doc.dcSweep.variable2Value))
+        if (!HasMoreSweepPoints(doc.dcSweep, run->dcRun, 2, doc.dcSweep.variable2Value))
             break;
-        doc.AdvanceSweepValue(run, 2);
+        AdvanceSweepValue(doc.dcSweep, run->dcRun, 2);
     }
     EXPECT_EQ(doc.dcSweep.list[2], (std::vector<double>{1, 2, 3}));
     EXPECT_EQ(run->dcRun.value[2], 3.0);

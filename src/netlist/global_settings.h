@@ -1,5 +1,7 @@
 // What the netlist front end reads and sets of the Global Settings: the integration-method names,
 // the switches that .OPTIONS statements set program-wide, and the reset of the per-option marks.
+// The switches are program-wide on purpose (the Global Settings hold one value for every circuit);
+// the transient driver reads MethodGivenSwitch when it picks a run's integration method.
 #pragma once
 
 // "EULER" 0, "GEAR" 1, "TRAP" 2 (any case); -1 for any other text.

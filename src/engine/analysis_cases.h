@@ -1,0 +1,94 @@
+// What the case loops of an analysis ask of the analysis document that runs them: its run slots,
+// the stepping and Monte Carlo sequence, and the plot side around the run. The transient analysis
+// (engine/transient_analysis.h) and the DC sweep (engine/dc_sweep_analysis.h) share these steps:
+//
+//   bind the main run -> start options kept -> StartRun -> ... -> GenerateThreads(per slot)
+//     -> snapshot file -> plot windows
+//   do { StartStepping; for each stepping case { StartMonteCarlo; for each Monte Carlo case {
+//          RunOfNextCase -> RunCase -> CollectFinishedRuns } AdvanceStepping } }
+//     while HasMoreStepValues
+//   CollectFinishedRuns -> FinishPlots -> EndRun -> EndStepping
+//
+// The analysis document implements it (plots/g2d_case_loop.h); the engine never sees the document.
+#pragma once
+#include "engine/run_driver.h"
+
+#include <cstdint>
+
+class CThread;
+
+class CCaseLoopSite {
+public:
+    virtual ~CCaseLoopSite() = default;
+
+    // ---- The run start ----
+    // The run of slot 0 of the analysis's circuit; null without a circuit.
+    virtual CThread* MainRun() const = 0;
+    // Binds the main run to the analysis, whose run context takes the kind.
+    virtual void BindRun(CThread& main, int kind) = 0;
+    // Keeps GMIN and PIVREL of the run start (CAnalysisSite::RestoreStartOptions gives them back).
+    virtual void KeepStartOptions(const CThread& main) = 0;
+    // The plot windows, stepping and numeric output start; 0 or a status.
+    virtual int StartRun() = 0;
+    // The stepped values of the run; 0 or a status.
+    virtual int BuildStepValues(CThread& main) = 0;
+    // The plot rows of the run (CAnalysisSite::ProcessLimits); 0 or a status.
+    virtual int ProcessLimits(CThread& main) = 0;
+    // Prepares every run slot and calls perSlot on each; 0 or the first failing status.
+    virtual int GenerateThreads(SlotRoutineFn perSlot, void* argument) = 0;
+    virtual int OpenSnapshotFile() = 0;
+    virtual int PreparePlotWindows() = 0;
+
+    // ---- The case loops ----
+    virtual int SteppingCount() const = 0;       // outer stepping cases
+    virtual int MonteCarloCount() const = 0;     // Monte Carlo cases of each stepping case
+    // The counters the loops run; the document's stepping and run driver read them.
+    virtual int32_t& SteppingCounter() = 0;
+    virtual int32_t& CaseCounter() = 0;
+    virtual void StartStepping() = 0;
+    // The Monte Carlo case counter back to 1; 0 or a status.
+    virtual int StartMonteCarlo() = 0;
+    virtual void AdvanceStepping() = 0;
+    virtual bool HasMoreStepValues() = 0;
+    virtual void EndStepping() = 0;
+    virtual bool IsMonteCarloRun() const = 0;
+    // The temperature the cases run at unless a sweep sets another.
+    virtual double AnalysisTemperature() const = 0;
+    // The run slots the document prepared.
+    virtual int SlotCount() const = 0;
+    virtual CThread* SlotRun(int slot) const = 0;
+    // The run object the next case runs on (the batch position's slot); null when it is missing.
+    virtual CThread* RunOfNextCase() const = 0;
+    // Runs one case on the run of the batch position (CG2DDoc::RunCase); 0 or the set-up's status.
+    virtual int RunCase(RunRoutineFn routine, void* argument) = 0;
+    // The runs finished since the last collection (the batch count).
+    virtual int FinishedRunCount() const = 0;
+    // Gathers the outcome of the finished runs (CANDoc::CollectRunResults) without forgetting them.
+    virtual void CollectFinishedRuns(int* status, int* anyFlag, int* warnings, int* setupFailure) = 0;
+    // The finished runs were collected: the batch count goes back to 0.
+    virtual void ForgetFinishedRuns() = 0;
+
+    // ---- The end of the run ----
+    virtual void FinishPlots(int* status) = 0;
+    // The main run writes back the options its restarts raised; the final status.
+    virtual int EndRun(int status) = 0;
+};
+
+// A status of kStatusFailedToConverge becomes the message (with the time or value the run failed
+// at) and kStatusAlreadyReported; any other status stands.
+int ReportConvergenceFailure(CThread& main, int status, int message, double failedAt);
+
+// The body of an analysis: every case of one run, on the main run; site is the analysis's own site.
+// 0 or a status.
+using AnalysisBodyFn = int (*)(CThread& main, void* site);
+// Runs body on the site's main run (kStatusOutOfMemory without one). An exception ends the analysis:
+// it is traced under routineName and its text shown in an "Error" box (kStatusAlreadyReported).
+int RunAnalysisOnMainRun(CCaseLoopSite& cases, const char* routineName, AnalysisBodyFn body, void* site);
+// The same for an analysis whose body takes its own site (Site::Cases() gives the case loops).
+template <class Site, int (*Body)(Site& site, CThread& main)>
+int RunAnalysisOnMainRun(Site& site, const char* routineName)
+{
+    return RunAnalysisOnMainRun(
+        site.Cases(), routineName, [](CThread& main, void* own) { return Body(*static_cast<Site*>(own), main); },
+        &site);
+}

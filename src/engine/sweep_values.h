@@ -1,0 +1,33 @@
+// The values a DC sweep variable takes: its step from the range, how many points the range has, the
+// first value, the next one, the clamp at the range's end and the end test.
+//
+//   Linear:  start, start + step, ... up to end (the last step cut at end); default step a fiftieth
+//            of the span for variable 1, a tenth for variable 2; the step's size at most the span,
+//            negative for a falling range
+//   Log:     start, start × step, ... up to end; default factor (end / start)^(1/10); the factor
+//            must be positive and not 1, start and end non-zero and of one sign
+//   List:    the list's values in their order
+//   Auto:    variable 1 only: starts at a hundredth of the step, which the sweep then adapts
+//            (engine/dc_sweep.cpp); for variable 2 the same number means the variable is off
+//
+// Variable 2 keeps the values it ran in the settings' list, one per index.
+#pragma once
+
+struct CDCSweepSettings;
+struct CDCRunState;
+
+// The step of variable i (1 or 2) from its range: the default when it is 0, then limited to the
+// span. 0, or the message of a logarithmic range that cannot be stepped (kMsgLogStep, kMsgLogZero,
+// kMsgLogSigns), the step then left as it was given or defaulted.
+int SetSweepStep(CDCSweepSettings& sweep, CDCRunState& dc, int i);
+// The number of values of variable i into sweep.count[i] (variable 2 off or Auto: 1); variable 2
+// sizes the list of the values it runs.
+void CountSweepPoints(CDCSweepSettings& sweep, const CDCRunState& dc, int i);
+// Variable i at its first value.
+void InitSweepValue(CDCSweepSettings& sweep, CDCRunState& dc, int i);
+// Variable i at its next value (variable 1 by dc.pointIndex, variable 2 by sweep.variable2Index).
+void AdvanceSweepValue(CDCSweepSettings& sweep, CDCRunState& dc, int i);
+// A value past the range's end becomes the end (not for a list).
+void ClampSweepValue(const CDCSweepSettings& sweep, CDCRunState& dc, int i);
+// Whether variable i has a value after value.
+bool HasMoreSweepPoints(const CDCSweepSettings& sweep, const CDCRunState& dc, int i, double value);

@@ -1,0 +1,181 @@
+// The transient analysis: the run start, the case loops and the end of the run (see
+// transient_analysis.h).
+#include "engine/transient_analysis.h"
+
+#include "engine/transient_run.h"
+#include "netlist/run_context.h"
+#include "netlist/run_object.h"
+#include "netlist/user_break.h"
+#include "support/status_codes.h"
+
+#include <algorithm>
+
+namespace {
+
+// Distortion runs take as many points as their Fourier transform needs.
+constexpr int kDistortionPoints = 16384;
+// A re-run asked for by the plot property sheet does not count as a further retrace case.
+constexpr int kRunReasonPlotSheet = 3;
+constexpr int kKeyEscape = 27;
+
+bool DistortionKind(int kind)
+{
+    return kind == kAnalysisHarmonic || kind == kAnalysisIntermodulation;
+}
+
+int TransientCase(CThread* run, void*)
+{
+    return run->TransientThread();
+}
+
+int PrepareSlot(CThread* run, void*)
+{
+    return run->PrepareTransientRun();
+}
+
+// Collects the finished runs; a run that failed to converge leaves its time as *failureTime.
+void CollectTransientResults(CCaseLoopSite& cases, int* status, int* setupFailure, double* failureTime)
+{
+    int anyFlag = 0;
+    cases.CollectFinishedRuns(status, &anyFlag, nullptr, setupFailure);
+    for (int index = 0; index < cases.FinishedRunCount(); ++index) {
+        const CThread* run = cases.SlotRun(index);
+        if (run && run->errorStatus == kStatusFailedToConverge)
+            *failureTime = run->time;
+    }
+    cases.ForgetFinishedRuns();
+}
+
+// Steps 1 to 6: everything before the first case. 0 or a status.
+int StartTransient(CTransientSite& site, CThread& main, int kind, int points[2])
+{
+    CCaseLoopSite& cases = site.Cases();
+    cases.BindRun(main, kind);
+    main.analysisKind = kind;
+    cases.KeepStartOptions(main);
+    main.accepted.caseIndex = 0;
+    site.ResetRunOutput();
+    CRunContext& context = main.Context();
+    context.operatingPoint.phase = 0;
+    context.operatingPoint.appliedRetryPhase = 0;
+    if (const int status = cases.StartRun())
+        return status;
+
+    site.SetRunOptions(main);
+
+    if (const int status = site.ReadPointCounts(main, kind, points))
+        return status;
+    context.transient.numberOfPoints = DistortionKind(kind) ? kDistortionPoints : points[0];
+
+    main.engine.nonConvergence.Clear();
+    main.tranLoop.failed = 0;
+    if (const int status = main.CalcTime(1, 0))
+        return status;
+    if (const int status = cases.BuildStepValues(main)) {
+        if (const int reported = site.ReportTemperatureOutOfRange(main))
+            return reported;
+        return status;
+    }
+
+    if (const int status = cases.ProcessLimits(main))
+        return status;
+    if (DistortionKind(kind))
+        site.PrepareDistortion();
+
+    if (const int status = cases.GenerateThreads(PrepareSlot, nullptr))
+        return status;
+    if (const int status = cases.OpenSnapshotFile())
+        return status;
+    if (DistortionKind(kind))
+        if (const int status = site.SetupTHDNNoise())
+            return status;
+    return cases.PreparePlotWindows();
+}
+
+int Transient(CTransientSite& site, CThread& main)
+{
+    CCaseLoopSite& cases = site.Cases();
+    const int kind = DistortionKind(site.DocumentKind()) ? site.DocumentKind() : kAnalysisTransient;
+    int points[2] = {0, 0};
+    if (const int status = StartTransient(site, main, kind, points))
+        return status;
+    CRunContext& context = main.Context();
+
+    // Step 7: the case loops.
+    int status = kStatusOk;
+    int stopped = 0;
+    bool runFailed = false;
+    double failureTime = 0.0;
+    const int caseTotal = std::max(cases.SteppingCount(), 1) * std::max(cases.MonteCarloCount(), 1);
+    int caseIndex = 0;
+    int32_t& steppingCounter = cases.SteppingCounter();
+    int32_t& caseCounter = cases.CaseCounter();
+    do {
+        // expr@n counts the cases of this pass over the stepped values.
+        const int groupFirst = caseIndex;
+        cases.StartStepping();
+        for (steppingCounter = 1; steppingCounter <= std::max(cases.SteppingCount(), 1) && !stopped && !runFailed;
+             ++steppingCounter) {
+            cases.StartMonteCarlo();
+            for (; caseCounter <= std::max(cases.MonteCarloCount(), 1) && !stopped && !runFailed; ++caseCounter) {
+                CThread* run = cases.RunOfNextCase();
+                if (!run)
+                    return kStatusOutOfMemory;
+                run->tranRun.retryRestart = 0;
+                run->tranRun.reordered = 0;
+                run->tranRun.reorderRequested = 0;
+                run->newton.restartedOnce = 0;
+                run->tranRun.caseCount = caseTotal;
+                run->tranRun.pointCounts[0] = points[0];
+                run->tranRun.pointCounts[1] = points[1];
+                run->accepted.caseIndex = caseIndex++;
+                run->branchGroupFirstCase = groupFirst;
+                run->accepted.caseCount = caseTotal;
+                site.SetRunOptions(*run);
+                run->temperature = cases.AnalysisTemperature();
+                run->stopRequest = 0;
+                cases.RunCase(TransientCase, nullptr);
+                if (run->tranRun.runStopped && (run->stopRequest || UserBreak.stopFlag1))
+                    stopped = 1;
+
+                int setupFailure = 0;
+                CollectTransientResults(cases, &status, &setupFailure, &failureTime);
+                if (setupFailure || run->setupFailedFlag)
+                    return status != kStatusOk ? status : kStatusAlreadyReported;
+                if (run->tranRun.runFailed)
+                    runFailed = true;
+                if (!stopped)
+                    cases.AdvanceStepping();
+                if (site.RunReason() != kRunReasonPlotSheet)
+                    ++context.transient.retraceCount;
+            }
+        }
+        if (status != kStatusOk && caseTotal > 1)
+            main.ReportSkippedCase(&status, nullptr);
+        if (UserBreak.pendingKey == kKeyEscape)
+            ResetUserBreak();
+        if (cases.IsMonteCarloRun() && status != kStatusStoppedByUser)
+            status = kStatusOk;
+    } while (status == kStatusOk && !stopped && !runFailed && cases.HasMoreStepValues());
+
+    // Step 8: the end of the run.
+    CollectTransientResults(cases, &status, nullptr, &failureTime);
+    if (stopped && status == kStatusOk)
+        status = kStatusStoppedByUser;
+    if (status == kStatusStoppedByUser && (main.tranRun.periodicSteadyState || DistortionKind(kind)))
+        site.DropUnfinishedPoints(main.tranLoop.acceptedCount);
+    cases.FinishPlots(&status);
+    status = ReportConvergenceFailure(main, status, kStatusFailedToConverge, failureTime);
+    if (main.tranRun.periodicSteadyState)
+        site.ResetPlotRanges();
+    status = cases.EndRun(status);
+    cases.EndStepping();
+    return status;
+}
+
+} // namespace
+
+int RunTransientAnalysis(CTransientSite& site)
+{
+    return RunAnalysisOnMainRun<CTransientSite, Transient>(site, "CG2DDoc::Transient");
+}
