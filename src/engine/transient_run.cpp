@@ -1,7 +1,6 @@
 // One case of a transient analysis and its restarts (see transient_run.h).
 #include "engine/transient_run.h"
 
-#include "app/global_settings.h"
 #include "engine/newton.h"
 #include "netlist/family_walks.h"
 #include "netlist/run_object.h"
@@ -63,7 +62,7 @@ int CThread::PrepareTransientRun()
     CTransientRunState& run = tranRun;
     CMatrixSetUpState& state = engine.setUp;
     CAnalysisSite& site = Site();
-    engine.integration.method = MethodGivenSwitch ? options.integrationMethod : TransientSettings.integrationMethod;
+    engine.integration.method = methodGiven ? options.integrationMethod : TransientSettings.integrationMethod;
     if (run.periodicSteadyState && engine.integration.method != kIntegrationEuler)
         engine.integration.method = kIntegrationGear;
     if (slotIndex > 0) {

@@ -27,8 +27,6 @@
 #include <thread>
 #include <vector>
 
-std::string GenerationWarningText;
-int TempAttributeWarned = 0;
 int WarnDuplicateParts = 1;
 int WarnChangedPartNames = 1;
 
@@ -100,9 +98,8 @@ int CThread::generate(int section, int flags)
     guard.Enter();
     int result = kStatusOk;
     try {
-        TempAttributeWarned = 0;
-        if (slotIndex == 0)
-            GenerationWarningText.clear();
+        tempAttributeWarned = 0;
+        generationWarningText.clear();
         runSection = section;
         if (section >= 0)
             currentSection = section;
@@ -164,8 +161,7 @@ int CThread::generate2(int flags)
         renameRequest = 0;
         sourceRunTimeExpression = 0;
         generationMessageBase = MessageCounter;
-        if (slotIndex == 0)
-            ResetGlobalSettingsFlags();
+        ResetGlobalSettingsFlags(*this);
         if (g_steps.freeWarningExprs)
             g_steps.freeWarningExprs(this);
 
@@ -313,7 +309,7 @@ int CThread::generate2(int flags)
         if (status == kStatusOk && options.pathToGround)
             RunStep(status, g_steps.checkPathToGround, this, CountAnalogNodes());
 
-        CChangedNames& changed = ChangedPartNames();
+        CChangedNames& changed = changedPartNames;
         if (changed.count != 0 && WarnChangedPartNames)
             WaitDialog(this, 0, "CE", &WarnChangedPartNames, kMsgPartNamesChanged, changed.text.c_str());
 
