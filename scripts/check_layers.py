@@ -15,12 +15,11 @@ import os
 import re
 import sys
 
+import allow_list
+from allow_list import InputError
+
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inc")
-
-
-class InputError(Exception):
-    pass
 
 
 def read_layers(path):
@@ -45,28 +44,7 @@ def read_layers(path):
 
 def read_allow(path):
     """Returns [(source, header, line number)]; each entry must follow a '[...] reason' line."""
-    entries = []
-    if not os.path.exists(path):
-        return entries
-    reason = None
-    with open(path, encoding="utf-8") as f:
-        for number, line in enumerate(f, 1):
-            text = line.split("#", 1)[0].strip()
-            if not text:
-                continue
-            if text.startswith("["):
-                close = text.find("]")
-                reason = text[close + 1:].strip() if close > 0 else ""
-                if not reason:
-                    raise InputError(f"{path}:{number}: a group needs '[from -> to] reason'")
-                continue
-            fields = text.split()
-            if len(fields) != 2:
-                raise InputError(f"{path}:{number}: expected 'src/folder/file included/header.h'")
-            if reason is None:
-                raise InputError(f"{path}:{number}: entry without a reason group above it")
-            entries.append((fields[0], fields[1], number))
-    return entries
+    return allow_list.read_allow(path, "src/folder/file included/header.h", "[from -> to] reason")
 
 
 def scan_includes(root):
@@ -116,9 +94,8 @@ def check(root, layers_path, allow_path):
             used.add((source, header))
             continue
         problems.append(f"{source}:{number}: include points up from {from_name} to {to_name} ({header})")
-    for source, header, number in allow:
-        if (source, header) not in used:
-            problems.append(f"{allow_path}:{number}: stale entry, no upward include {source} -> {header}")
+    problems += allow_list.stale_entries(allow_path, allow, used,
+                                         lambda source, header: f"no upward include {source} -> {header}")
     return problems
 
 
@@ -131,14 +108,7 @@ def main(argv):
     args = parser.parse_args(argv)
     layers_path = args.layers or os.path.join(args.root, "scripts", "layers.txt")
     allow_path = args.allow or os.path.join(args.root, "scripts", "layer_allow.txt")
-    try:
-        problems = check(args.root, layers_path, allow_path)
-    except (InputError, OSError) as error:
-        print(error, file=sys.stderr)
-        return 2
-    for problem in problems:
-        print(problem)
-    return 1 if problems else 0
+    return allow_list.report(lambda: check(args.root, layers_path, allow_path))
 
 
 if __name__ == "__main__":
