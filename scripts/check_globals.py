@@ -30,15 +30,13 @@ Usage: check_globals.py [--root DIR] [--allow FILE] [--list]
 Exit status 0 when clean, 1 on violations (one line each), 2 on unreadable input.
 """
 
-import argparse
 import os
 import re
 import sys
 
-import allow_list
-from allow_list import InputError
+import tree_check
+from tree_check import InputError
 
-SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inc")
 IDENT = r"[A-Za-z_]\w*"
 # Leading words of a statement that never defines a variable.
 NOT_VARIABLE = re.compile(
@@ -268,47 +266,29 @@ class Scanner:
 
 def scan_tree(root):
     """Yields (source path relative to root, line, name, kind) for every mutable variable."""
-    src = os.path.join(root, "src")
-    for dirpath, dirnames, files in os.walk(src):
-        dirnames.sort()
-        for file_name in sorted(files):
-            if not file_name.endswith(SOURCE_SUFFIXES):
-                continue
-            path = os.path.join(dirpath, file_name)
-            rel = os.path.relpath(path, root).replace(os.sep, "/")
-            with open(path, encoding="utf-8", errors="replace") as f:
-                stripped = strip_code(f.read())
-            for line, name, kind in Scanner(stripped).scan():
-                yield rel, line, name, kind
+    for rel, _, path in tree_check.source_files(root):
+        with open(path, encoding="utf-8", errors="replace") as f:
+            stripped = strip_code(f.read())
+        for line, name, kind in Scanner(stripped).scan():
+            yield rel, line, name, kind
 
 
 def read_allow(path):
     """Returns [(source, name, line number)]; each entry must follow a '[kind] reason' line."""
-    return allow_list.read_allow(path, "src/folder/file name", "[kind] reason")
+    return tree_check.read_allow(path, "src/folder/file name", "[kind] reason")
 
 
 def check(root, allow_path):
     """Returns the list of problems (empty when every mutable variable is listed)."""
-    allow = read_allow(allow_path)
-    allowed = {(source, name) for source, name, _ in allow}
-    used = set()
-    problems = []
-    for source, line, name, kind in scan_tree(root):
-        if (source, name) in allowed:
-            used.add((source, name))
-            continue
-        problems.append(f"{source}:{line}: mutable {kind} variable '{name}': run state belongs to the run "
-                        f"or its run context; a program-wide one needs a reasoned entry in the allow-list")
-    problems += allow_list.stale_entries(allow_path, allow, used,
-                                         lambda source, name: f"no mutable variable {name} in {source}")
-    return problems
+    findings = ((source, name, f"{source}:{line}: mutable {kind} variable '{name}': run state belongs to the "
+                 f"run or its run context; a program-wide one needs a reasoned entry in the allow-list")
+                for source, line, name, kind in scan_tree(root))
+    return tree_check.check_findings(allow_path, read_allow(allow_path), findings,
+                                     lambda source, name: f"no mutable variable {name} in {source}")
 
 
 def main(argv):
-    here = os.path.dirname(os.path.abspath(__file__))
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--root", default=os.path.dirname(here))
-    parser.add_argument("--allow", default=None)
+    parser = tree_check.argument_parser(__doc__.splitlines()[0])
     parser.add_argument("--list", action="store_true")
     args = parser.parse_args(argv)
     allow_path = args.allow or os.path.join(args.root, "scripts", "globals_allow.txt")
@@ -316,7 +296,7 @@ def main(argv):
         for source, line, name, kind in scan_tree(args.root):
             print(f"{source}:{line} {name} {kind}")
         return 0
-    return allow_list.report(lambda: check(args.root, allow_path))
+    return tree_check.report(lambda: check(args.root, allow_path))
 
 
 if __name__ == "__main__":
