@@ -10,17 +10,14 @@ Usage: check_layers.py [--root DIR] [--layers FILE] [--allow FILE]
 Exit status 0 when clean, 1 on violations (one line each), 2 on unreadable input.
 """
 
-import argparse
 import os
 import re
 import sys
 
+import tree_check
+from tree_check import InputError
+
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
-SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inc")
-
-
-class InputError(Exception):
-    pass
 
 
 def read_layers(path):
@@ -45,48 +42,17 @@ def read_layers(path):
 
 def read_allow(path):
     """Returns [(source, header, line number)]; each entry must follow a '[...] reason' line."""
-    entries = []
-    if not os.path.exists(path):
-        return entries
-    reason = None
-    with open(path, encoding="utf-8") as f:
-        for number, line in enumerate(f, 1):
-            text = line.split("#", 1)[0].strip()
-            if not text:
-                continue
-            if text.startswith("["):
-                close = text.find("]")
-                reason = text[close + 1:].strip() if close > 0 else ""
-                if not reason:
-                    raise InputError(f"{path}:{number}: a group needs '[from -> to] reason'")
-                continue
-            fields = text.split()
-            if len(fields) != 2:
-                raise InputError(f"{path}:{number}: expected 'src/folder/file included/header.h'")
-            if reason is None:
-                raise InputError(f"{path}:{number}: entry without a reason group above it")
-            entries.append((fields[0], fields[1], number))
-    return entries
+    return tree_check.read_allow(path, "src/folder/file included/header.h", "[from -> to] reason")
 
 
 def scan_includes(root):
     """Yields (source path relative to root, line number, folder, included header as written)."""
-    src = os.path.join(root, "src")
-    for folder in sorted(os.listdir(src)):
-        folder_path = os.path.join(src, folder)
-        if not os.path.isdir(folder_path):
-            continue
-        for dirpath, _, files in os.walk(folder_path):
-            for name in sorted(files):
-                if not name.endswith(SOURCE_SUFFIXES):
-                    continue
-                path = os.path.join(dirpath, name)
-                rel = os.path.relpath(path, root).replace(os.sep, "/")
-                with open(path, encoding="utf-8", errors="replace") as f:
-                    for number, line in enumerate(f, 1):
-                        match = INCLUDE.match(line)
-                        if match:
-                            yield rel, number, folder, match.group(1)
+    for rel, folder, path in tree_check.source_files(root):
+        with open(path, encoding="utf-8", errors="replace") as f:
+            for number, line in enumerate(f, 1):
+                match = INCLUDE.match(line)
+                if match:
+                    yield rel, number, folder, match.group(1)
 
 
 def src_folders(root):
@@ -97,48 +63,29 @@ def src_folders(root):
 def check(root, layers_path, allow_path):
     """Returns the list of problems (empty when the tree keeps its layers)."""
     layers = read_layers(layers_path)
-    allow = read_allow(allow_path)
-    allowed = {(source, header) for source, header, _ in allow}
-    used = set()
-    problems = []
-    for folder in src_folders(root):
-        if folder not in layers:
-            problems.append(f"{layers_path}: src/{folder} has no layer")
-    for source, number, folder, header in scan_includes(root):
-        target_folder = header.split("/", 1)[0] if "/" in header else folder
-        if folder not in layers or target_folder not in layers:
-            continue  # unknown source folder reported above; other quoted includes are not ours
-        from_rank, from_name = layers[folder]
-        to_rank, to_name = layers[target_folder]
-        if to_rank <= from_rank:
-            continue
-        if (source, header) in allowed:
-            used.add((source, header))
-            continue
-        problems.append(f"{source}:{number}: include points up from {from_name} to {to_name} ({header})")
-    for source, header, number in allow:
-        if (source, header) not in used:
-            problems.append(f"{allow_path}:{number}: stale entry, no upward include {source} -> {header}")
-    return problems
+    problems = [f"{layers_path}: src/{folder} has no layer" for folder in src_folders(root) if folder not in layers]
+
+    def upward_includes():
+        for source, number, folder, header in scan_includes(root):
+            target_folder = header.split("/", 1)[0] if "/" in header else folder
+            if folder not in layers or target_folder not in layers:
+                continue  # unknown source folder reported above; other quoted includes are not ours
+            from_rank, from_name = layers[folder]
+            to_rank, to_name = layers[target_folder]
+            if to_rank > from_rank:
+                yield source, header, f"{source}:{number}: include points up from {from_name} to {to_name} ({header})"
+
+    return problems + tree_check.check_findings(allow_path, read_allow(allow_path), upward_includes(),
+                                                lambda source, header: f"no upward include {source} -> {header}")
 
 
 def main(argv):
-    here = os.path.dirname(os.path.abspath(__file__))
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--root", default=os.path.dirname(here))
+    parser = tree_check.argument_parser(__doc__.splitlines()[0])
     parser.add_argument("--layers", default=None)
-    parser.add_argument("--allow", default=None)
     args = parser.parse_args(argv)
     layers_path = args.layers or os.path.join(args.root, "scripts", "layers.txt")
     allow_path = args.allow or os.path.join(args.root, "scripts", "layer_allow.txt")
-    try:
-        problems = check(args.root, layers_path, allow_path)
-    except (InputError, OSError) as error:
-        print(error, file=sys.stderr)
-        return 2
-    for problem in problems:
-        print(problem)
-    return 1 if problems else 0
+    return tree_check.report(lambda: check(args.root, layers_path, allow_path))
 
 
 if __name__ == "__main__":

@@ -3,19 +3,18 @@
 
 import os
 import sys
-import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import check_layers  # noqa: E402
+from tree_test_case import TreeTestCase  # noqa: E402
 
 LAYERS = "# lowest first\nlow: low\nmid: mid other\nhigh: high\n"
 
 
-class CheckLayersTest(unittest.TestCase):
+class CheckLayersTest(TreeTestCase):
     def setUp(self):
-        self.tmp = tempfile.TemporaryDirectory()
-        self.root = self.tmp.name
+        super().setUp()
         self.layers = self.write("layers.txt", LAYERS)
         self.allow = os.path.join(self.root, "allow.txt")
         self.write("src/low/a.h", '#pragma once\n#include "b.h"\n')
@@ -23,16 +22,6 @@ class CheckLayersTest(unittest.TestCase):
         self.write("src/mid/c.cpp", '#include "low/a.h"\n#include "other/d.h"\n#include <vector>\n')
         self.write("src/other/d.h", '#include "mid/c.h"\n')
         self.write("src/high/e.cpp", '#include "mid/c.h"\n#include "low/a.h"\n#include "gtest/gtest.h"\n')
-
-    def tearDown(self):
-        self.tmp.cleanup()
-
-    def write(self, rel, text):
-        path = os.path.join(self.root, rel)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(text)
-        return path
 
     def check(self):
         return check_layers.check(self.root, self.layers, self.allow)

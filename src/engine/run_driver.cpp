@@ -127,8 +127,8 @@ int CThread::PrepareRunCase()
     if (status != kStatusOk)
         return status;
     // A command script that neither draws nor asks for plots needs no plot rows.
-    if (ActiveScriptRun && ActiveScriptRun->outputMode != 2 && ActiveScriptRun->outputMode != 3 &&
-        ActiveScriptRun->plotRequest == 0)
+    const CScriptRunContext* script = Context().script;
+    if (script && script->outputMode != 2 && script->outputMode != 3 && script->plotRequest == 0)
         return kStatusOk;
     return analysis.ProcessLimits(this);
 }

@@ -63,7 +63,7 @@ int CThread::PrepareTransientRun()
     CTransientRunState& run = tranRun;
     CMatrixSetUpState& state = engine.setUp;
     CAnalysisSite& site = Site();
-    engine.integration.method = MethodGivenSwitch ? options.integrationMethod : TransientSettings.integrationMethod;
+    engine.integration.method = methodGiven ? options.integrationMethod : TransientSettings.integrationMethod;
     if (run.periodicSteadyState && engine.integration.method != kIntegrationEuler)
         engine.integration.method = kIntegrationGear;
     if (slotIndex > 0) {

@@ -314,14 +314,6 @@ struct ResolveGuard {
     ~ResolveGuard() { chain.pop_back(); }
 };
 
-// The models being completed further up the call stack (AKO parents in the making); the netlist
-// runs on the user-interface thread only.
-std::vector<const CModel*>& ResolveChain()
-{
-    static std::vector<const CModel*> chain;
-    return chain;
-}
-
 // The values of an AKO model: its parent's, without the four temperature references, which keep
 // the type's defaults.
 int InheritValues(const CModel& parent, CModel& child)
@@ -361,7 +353,7 @@ CModel* CThread::ResolveModel(int section, int modelIndex, int* status)
         return done;
 
     CModel* entry = lists.models[static_cast<size_t>(modelIndex)].get();
-    auto& chain = ResolveChain();
+    auto& chain = modelResolveChain;
     if (std::find(chain.begin(), chain.end(), entry) != chain.end() || chain.size() > kMaxAkoDepth) {
         result = ReportStatement(this, entry->origin, entry->statement, kMsgAkoLoop, entry->name.c_str());
         return nullptr;

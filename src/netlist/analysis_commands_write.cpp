@@ -604,7 +604,7 @@ int CThread::WriteAnalysisCommands()
     struct ClearStatus {
         ~ClearStatus() { GetPresenter().SetStatusText(""); }
     } clearStatus;
-    if (ActiveScriptRun || IsBatchReportOpen() || !analysisTextPage)
+    if (Context().script || IsBatchReportOpen() || !analysisTextPage)
         return kStatusOk;
     std::string text = analysisTextPage->GetText();
     if (RewriteAnalysisCommands(text) != kStatusOk) {

@@ -126,7 +126,7 @@ int ReportStatement(CThread& run, const CSourceOrigin& origin, const char* state
 // Shows a text that is not one of the table's (an evaluator's or compiler's message).
 int ReportText(CThread& run, const CSourceOrigin& origin, const char* statement, const char* text)
 {
-    if (!DefineMessagesQuiet()) {
+    if (!DefineMessagesQuiet(&run)) {
         CMessageSource source = MessageSourceOf(origin);
         if (statement)
             WaitDialog(&run, 0, "edWt%SZ", 1, static_cast<CMDIView*>(nullptr), &source, statement, text);
@@ -584,7 +584,7 @@ bool CheckReservedName(CThread& run, const char* name, const CSourceOrigin& orig
 {
     if (!skipReserved && std::strcmp(name, "PI") != 0 &&
         IsExprName(name, withArguments ? 1 : 0, AnalysisClassMask(run))) {
-        if (!DefineMessagesQuiet()) {
+        if (!DefineMessagesQuiet(&run)) {
             CMessageSource source = MessageSourceOf(origin);
             WaitDialog(&run, 0, "edWE", 1, static_cast<CMDIView*>(nullptr), &source, kMsgArrayReservedName, name);
         }
@@ -716,7 +716,7 @@ int CThread::AddArrayStatement(const char* statement, const CSourceOrigin& origi
     if (status != kStatusOk && table && added >= 0 && added == table->Size() - 1)
         table->RemoveLast();
     // While definitions are re-read quietly, a bad statement is left out without failing the reading.
-    return MessageSuppressFlag ? kStatusOk : status;
+    return messagesSuppressed ? kStatusOk : status;
 }
 
 int CThread::EvaluateArrays(int item, int level, int pass)

@@ -10,9 +10,9 @@
 
 class CThread;
 
-// True while messages of the definitions are not shown (the message-suppression switch, or a caller
-// that takes the failure quietly).
-bool DefineMessagesQuiet();
+// True while messages of the definitions are not shown: the run's messagesSuppressed, or a caller
+// that takes the failure quietly (defineMessagesElsewhere). A table without a run is never quiet.
+bool DefineMessagesQuiet(const CThread* run);
 
 CMessageSource MessageSourceOf(const CSourceOrigin& origin);
 

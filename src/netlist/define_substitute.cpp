@@ -294,9 +294,9 @@ std::string ReplaceFormalArgs(const char* body, const std::vector<std::string>& 
 int ReportExpansionOrigin(CDefineTable* table, const CDefineEntry* entry, int level, const char* usedText,
                           const CSourceOrigin* origin, int messageId, const char* argument)
 {
-    if (DefineMessagesQuiet() || !entry)
-        return 0;
     CThread* run = table ? table->run : nullptr;
+    if (DefineMessagesQuiet(run) || !entry)
+        return 0;
     CMessageSource source = MessageSourceOf(origin ? *origin : entry->origin);
     const std::string definitionFile = MessageSourceFileName(entry->origin.file);
     const CNetLevel* netLevel = run ? run->GetNetLevel(level) : nullptr;
@@ -609,8 +609,8 @@ std::string CThread::ExpandAttribute(CCirObject* part, CCirAttr attr)
     if (!part)
         return {};
     // Called while a message is being built: a failing substitution must not start another one.
-    const int savedSuppress = MessageSuppressFlag;
-    MessageSuppressFlag = 1;
+    const int savedSuppress = messagesSuppressed;
+    messagesSuppressed = 1;
     std::string expanded;
     int status = kStatusOk;
     if (attr.id != 0) {
@@ -629,7 +629,7 @@ std::string CThread::ExpandAttribute(CCirObject* part, CCirAttr attr)
     } else {
         expanded = part->GetAttrValue(attr);
     }
-    MessageSuppressFlag = savedSuppress;
+    messagesSuppressed = savedSuppress;
     return status == kStatusOk ? expanded : std::string();
 }
 

@@ -16,8 +16,6 @@
 #include <cstring>
 #include <strings.h>
 
-int MessageSuppressFlag = 0;
-int DefineMessageTarget = 0;
 CDefineTable CommandLineDefines;
 
 namespace {
@@ -68,8 +66,6 @@ std::string StatementKeyword(const char* statement)
     return keyword;
 }
 
-bool MessagesQuiet() { return MessageSuppressFlag != 0 || DefineMessageTarget != 0; }
-
 struct ParsedStatement {
     std::string tolerance;
     bool hasTolerance = false;
@@ -94,13 +90,21 @@ CMessageSource MessageSourceOf(const CSourceOrigin& origin)
 
 int ReportDefinition(CThread* run, const CSourceOrigin& origin, const char* statement, int id, const char* argument)
 {
-    if (MessagesQuiet())
+    if (DefineMessagesQuiet(run))
         return 0;
     CMessageSource source = MessageSourceOf(origin);
     return WaitDialog(run, 0, "edWtE", 1, nullptr, &source, statement ? statement : "", id, argument);
 }
 
-bool DefineMessagesQuiet() { return MessagesQuiet(); }
+bool ReadingMessagesSuppressed(const CThread* run)
+{
+    return run && run->messagesSuppressed != 0;
+}
+
+bool DefineMessagesQuiet(const CThread* run)
+{
+    return run && (run->messagesSuppressed != 0 || run->defineMessagesElsewhere != 0);
+}
 
 // ---- entries ----
 
@@ -125,7 +129,7 @@ int CDefineEntry::SetTolerance(CThread* run, const char* statementText)
     CToleranceItem toleranceItem;
     const int keywordLength = ParseTolerance(toleranceText.c_str(), toleranceItem);
     if (toleranceItem.kind != kToleranceLot) {
-        if (!MessagesQuiet()) {
+        if (!DefineMessagesQuiet(run)) {
             CMessageSource source = MessageSourceOf(origin);
             WaitDialog(run, 0, "dWME", nullptr, &source, KindKeyword(kind), statement, kMsgLotMissing);
         }
@@ -186,7 +190,7 @@ int CDefineEntry::SetTolerance(CThread* run, const char* statementText)
     }
 
     if (const std::optional<std::string> errorText = tolerance.Parse(run, nominal, token.c_str(), toleranceItem)) {
-        if (!MessagesQuiet()) {
+        if (!DefineMessagesQuiet(run)) {
             CMessageSource source = MessageSourceOf(origin);
             const std::string lot = std::to_string(toleranceItem.number < 0 ? 0 : toleranceItem.number);
             WaitDialog(run, 0, "dWMMF", nullptr, &source, KindKeyword(kind), statement, "Lot #:", lot.c_str(), "%s",
@@ -434,7 +438,7 @@ int CDefineTable::AddSymbol(const char* name, const char* parameterList, const c
         }
         if (!run || (paramOrFunc && inSubcircuit))
             return kStatusOk;
-        if (!MessagesQuiet()) {
+        if (!DefineMessagesQuiet(run)) {
             if (origin.kind == 5) {
                 WaitDialog(run, 0, "WE", nullptr, kMsgDefineDuplicate, name);
             } else {

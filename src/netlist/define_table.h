@@ -192,11 +192,8 @@ private:
 int ReportExpansionOrigin(CDefineTable* table, const CDefineEntry* entry, int level, const char* usedText,
                           const CSourceOrigin* origin, int messageId, const char* argument);
 
-// While non-zero the netlist statement code returns its failures without showing a message (missing
-// expressions and quotes, .FUNC and .IF processing). Set for the length of a call by whoever must stay
-// quiet; the previous value is restored afterwards.
-extern int MessageSuppressFlag;
-
-// Where the substitution's own messages go. Quiet callers set it to 1 while a substitution runs and
-// restore it afterwards.
-extern int DefineMessageTarget;
+// Whether the statement code of a run shows its failures is the run's own switch
+// (CThread::messagesSuppressed, set for the length of a call by whoever must stay quiet and restored
+// afterwards); a quiet caller of a substitution sets CThread::defineMessagesElsewhere.
+// The run's messagesSuppressed; false for no run.
+bool ReadingMessagesSuppressed(const CThread* run);

@@ -215,7 +215,7 @@ int CThread::DotInclude(const char* statement)
 {
     std::string name;
     if (const int status = ParseFileArgument(name, nullptr, statement, nullptr); status != 0) {
-        if (!MessageSuppressFlag)
+        if (!messagesSuppressed)
             ReportStatementError(this, 0, nullptr, CurrentStatementOrigin(), statement, status, name.c_str());
         return kStatusAlreadyReported;
     }
@@ -227,7 +227,7 @@ int CThread::DotLib(const char* statement)
 {
     std::string name;
     if (const int status = ParseFileArgument(name, nullptr, statement, nullptr); status != 0) {
-        if (!MessageSuppressFlag)
+        if (!messagesSuppressed)
             ReportStatementError(this, 0, nullptr, CurrentStatementOrigin(), statement, status, name.c_str());
         return kStatusAlreadyReported;
     }
@@ -235,7 +235,7 @@ int CThread::DotLib(const char* statement)
     CLibraryOrigin origin;
     origin.file = SourceFileName(at.file);
     origin.line = at.line;
-    return FindLibrary(name.c_str(), &origin, MessageSuppressFlag);
+    return FindLibrary(name.c_str(), &origin, messagesSuppressed);
 }
 
 int CThread::DotPath(const char* statement)

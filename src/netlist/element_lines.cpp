@@ -11,13 +11,6 @@
 #include <string>
 #include <strings.h>
 
-int ElementMarkingSwitch = 0;
-
-CChangedNames& ChangedPartNames()
-{
-    static CChangedNames names;
-    return names;
-}
 
 bool IsSpice3Dialect(int dialect)
 {

@@ -27,21 +27,10 @@ constexpr int kMsgNoChebyshev = 10902;        // "%EOndrix does not support CHEB
 constexpr int kMsgMeasureBlockOnly = 11036;   // "%EOnly .Measure statements are allowed in a ..."
 constexpr int kMsgPartNamesChanged = 10828;   // the driver's warning with the changed-names text
 
-// The program-wide switch of the schematic text reader: elements made while it is on get flag 0x10.
-extern int ElementMarkingSwitch;
-
-// Part names changed in this generation (program-wide): their count, and while the error window is
-// not open a text of at most ten "old changed to new" lines followed by "...\n" at the eleventh.
-struct CChangedNames {
-    int count = 0;
-    std::string text;
-    void Clear() { *this = CChangedNames{}; }
-};
-CChangedNames& ChangedPartNames();
-
 // Replaces the characters of the element's PART text that are not name characters by '_' and
-// records the change (error window, or the changed-names text).
-void CheckPartNameCharacters(CCirRecord* element, CThread* run);
+// records the change (error window, or the changed-names text of the run,
+// CThread::changedPartNames).
+void CheckPartNameCharacters(CCirRecord* element, CThread& run);
 
 // The cursor must stand on '=': it is moved past it and the blanks behind it. Else 11900 with "="
 // against the element, and 15055.

@@ -52,7 +52,7 @@ int ReportElementError(CThread* run, CCirRecord* element, int id, const char* ar
     return kStatusAlreadyReported;
 }
 
-void CheckPartNameCharacters(CCirRecord* element, CThread* run)
+void CheckPartNameCharacters(CCirRecord* element, CThread& run)
 {
     if (!element)
         return;
@@ -73,12 +73,12 @@ void CheckPartNameCharacters(CCirRecord* element, CThread* run)
     if (presenter.IsErrorBarVisible()) {
         CErrorEntry entry;
         entry.text = oldName + " changed to " + part->value + "\n";
-        entry.run = run;
+        entry.run = &run;
         entry.part = element;
         presenter.AddError(entry);
         return;
     }
-    CChangedNames& names = ChangedPartNames();
+    CChangedNames& names = run.changedPartNames;
     if (names.count < 10)
         names.text += oldName + " changed to " + part->value + "\n";
     else if (names.count == 10)
@@ -134,7 +134,7 @@ int CThread::NewNetlistElement(const char* partName, int compKind, CCirRecord** 
     if (!record)
         return kStatusOutOfMemory;
     record->level = currentLevel;
-    if (ElementMarkingSwitch)
+    if (elementMarking)
         record->flags |= 0x10;
     record->origin = CurrentLineOrigin();
     record->spiceDialect = CurrentDialect();
@@ -148,7 +148,7 @@ int CThread::NewNetlistElement(const char* partName, int compKind, CCirRecord** 
     } catch (const std::bad_alloc&) {
         return kStatusOutOfMemory;
     }
-    CheckPartNameCharacters(record, this);
+    CheckPartNameCharacters(record, *this);
     record->compKind = compKind;
     record->compDef = CompDefForKind(compKind);
     if (!record->compDef)

@@ -102,7 +102,7 @@ int CThread::ResolveFileArgument(char* buffer, const char* statement)
     std::string text;
     const int status = ParseFileArgument(text, nullptr, statement, nullptr);
     if (status != kStatusOk) {
-        if (!MessageSuppressFlag)
+        if (!messagesSuppressed)
             WaitDialog(this, 0, "E", status, statement ? statement : "");
         return kStatusAlreadyReported;
     }

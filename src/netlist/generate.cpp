@@ -26,8 +26,6 @@
 #include <thread>
 #include <vector>
 
-std::string GenerationWarningText;
-int TempAttributeWarned = 0;
 int WarnDuplicateParts = 1;
 int WarnChangedPartNames = 1;
 
@@ -99,9 +97,8 @@ int CThread::generate(int section, int flags)
     guard.Enter();
     int result = kStatusOk;
     try {
-        TempAttributeWarned = 0;
-        if (slotIndex == 0)
-            GenerationWarningText.clear();
+        tempAttributeWarned = 0;
+        generationWarningText.clear();
         runSection = section;
         if (section >= 0)
             currentSection = section;
@@ -163,8 +160,7 @@ int CThread::generate2(int flags)
         renameRequest = 0;
         sourceRunTimeExpression = 0;
         generationMessageBase = MessageCounter;
-        if (slotIndex == 0)
-            ResetGlobalSettingsFlags();
+        ResetGlobalSettingsFlags(*this);
         if (g_steps.freeWarningExprs)
             g_steps.freeWarningExprs(this);
 
@@ -312,7 +308,7 @@ int CThread::generate2(int flags)
         if (status == kStatusOk && options.pathToGround)
             RunStep(status, g_steps.checkPathToGround, this, CountAnalogNodes());
 
-        CChangedNames& changed = ChangedPartNames();
+        CChangedNames& changed = changedPartNames;
         if (changed.count != 0 && WarnChangedPartNames)
             WaitDialog(this, 0, "CE", &WarnChangedPartNames, kMsgPartNamesChanged, changed.text.c_str());
 

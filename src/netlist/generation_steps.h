@@ -80,11 +80,6 @@ const CGenerationSteps& GenerationSteps();
 // text through it). Called once at start-up; calling it again changes nothing.
 void InstallNetlistGeneration();
 
-// The lines of generation warnings ("part: message" and CR LF each) collected in the main run; a
-// generation in slot 0 empties it.
-extern std::string GenerationWarningText;
-// Set once warning 10869 (the Temp device attribute) was shown in this generation.
-extern int TempAttributeWarned;
 // The enable switches of the suppressible warnings of the driver (10906, 10828): 0 turns them off.
 extern int WarnDuplicateParts;
 extern int WarnChangedPartNames;

@@ -1,12 +1,9 @@
 #include "netlist/global_settings.h"
 
 #include "netlist/option_table.h"
+#include "netlist/run_object.h"
 
 #include <strings.h>
-
-int MethodGivenSwitch = 0;
-int OptionVar1 = 0;
-int OptionVar2 = 0;
 
 int IntegrationMethodFromName(const char* text)
 {
@@ -19,7 +16,10 @@ int IntegrationMethodFromName(const char* text)
     return -1;
 }
 
-void ResetGlobalSettingsFlags()
+void ResetGlobalSettingsFlags(CThread& run)
 {
-    ClearOptionSetMarks();
+    ClearOptionSetMarks(run);
+    run.methodGiven = 0;
+    run.optionVar1 = 0;
+    run.optionVar2 = 0;
 }

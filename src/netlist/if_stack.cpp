@@ -123,7 +123,8 @@ int CIfStack::IsUnresolvedCondition(const char* line)
     } else {
         return 0;
     }
-    ScopedSwitch quiet(MessageSuppressFlag, 1);
+    int noRunSwitch = 0;
+    ScopedSwitch quiet(run ? run->messagesSuppressed : noRunSwitch, 1);
     char* errorText = nullptr;
     EvaluateCondition(line + keyword, &errorText);
     const int unresolved = errorText ? 1 : 0;
@@ -189,7 +190,7 @@ int CIfStack::ProcessLine(CTextFile* source, const char* line, int* status, int*
     }
 
     if (failure || errorText) {
-        if (!MessageSuppressFlag && source)
+        if (!ReadingMessagesSuppressed(run) && source)
             Report(source, line, failure, errorText);
         if (status)
             *status = kStatusAlreadyReported;

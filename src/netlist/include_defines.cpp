@@ -46,7 +46,7 @@ int CThread::ReadIncludeForDefines(const char* line, const CSourceOrigin& origin
         return kStatusOk;
     CMessageSource source = MessageSourceOf(origin);
     auto fail = [&](int status, const std::string& name, const std::string* searched) {
-        if (!MessageSuppressFlag) {
+        if (!messagesSuppressed) {
             if (searched)
                 WaitDialog(this, 0, "dWrE", nullptr, &source, searched->c_str(), status, name.c_str());
             else

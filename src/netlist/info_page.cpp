@@ -140,7 +140,7 @@ public:
         AppendResourceFormat(text_, kMsgInfoDigitalNodes, run_.DigitalNodeCount());
         text_ += kLineEnd;
         text_ += kLineEnd;
-        text_ += GenerationWarningText;
+        text_ += run_.generationWarningText;
         return std::move(text_);
     }
 

@@ -267,7 +267,7 @@ int CThread::ProcessSpiceLine(char* line)
     LinePlace place = PlaceOf(origin);
     const char* first = tokens.count > 0 ? tokens.Token(0) : "";
     // Re-reading a section's definitions suppresses messages; the line still fails.
-    if (!MessageSuppressFlag)
+    if (!messagesSuppressed)
         WaitDialog(this, 0, "dLtWMME", nullptr, origin.level, first, &place.source, "File:", place.file.c_str(),
                    place.line.empty() ? nullptr : "Line:", place.line.c_str(), kMsgUnknownCommand);
     RecordLineSource(*this, origin);
@@ -289,7 +289,7 @@ int CThread::ProcessDotCommand(char* line)
         if (std::strcmp(word, ".MACRO") == 0)
             return kStatusOk;
         LinePlace place = PlaceOf(origin);
-        if (!MessageSuppressFlag)
+        if (!messagesSuppressed)
             WaitDialog(this, 0, "dWtMME", nullptr, &place.source, word, "File:", place.file.c_str(),
                        place.line.empty() ? nullptr : "Line:", place.line.c_str(), kMsgUnknownCommand);
         RecordLineSource(*this, origin);

@@ -86,8 +86,7 @@ constexpr std::array<OptionRow, kOptionRowCount> kRows = {{
     Real("RP_FOR_ISOURCE", &CRunOptions::rpForIsource, "0", "0", 1e-25, 1e50, true),
 }};
 
-// Program-wide, like the table they mark.
-std::array<bool, kOptionRowCount> setByStatement{};
+static_assert(kOptionRowCount <= 64, "the set-by-statement marks of a run are one bit per row");
 
 } // namespace
 
@@ -122,20 +121,20 @@ int OptionRowIndex(const OptionRow* row)
     return row ? static_cast<int>(row - kRows.data()) : -1;
 }
 
-bool IsOptionSetByStatement(int rowIndex)
+bool IsOptionSetByStatement(const CThread& run, int rowIndex)
 {
-    return rowIndex >= 0 && rowIndex < kOptionRowCount && setByStatement[static_cast<size_t>(rowIndex)];
+    return rowIndex >= 0 && rowIndex < kOptionRowCount && ((run.optionsSetByStatement >> rowIndex) & 1u) != 0;
 }
 
-void MarkOptionSetByStatement(int rowIndex)
+void MarkOptionSetByStatement(CThread& run, int rowIndex)
 {
     if (rowIndex >= 0 && rowIndex < kOptionRowCount)
-        setByStatement[static_cast<size_t>(rowIndex)] = true;
+        run.optionsSetByStatement |= uint64_t{1} << rowIndex;
 }
 
-void ClearOptionSetMarks()
+void ClearOptionSetMarks(CThread& run)
 {
-    setByStatement.fill(false);
+    run.optionsSetByStatement = 0;
 }
 
 double OptionDefaultValue(const char* text)

@@ -43,10 +43,10 @@ const OptionRow* FindOptionRowBySlot(const CRunOptions& options, const void* slo
 int OptionRowIndex(const OptionRow* row);
 
 // Set-by-.OPTIONS marks: a top-level .OPTIONS statement marks every table option it sets, so that
-// the Global Settings code can tell the circuit's values from the user's.
-bool IsOptionSetByStatement(int rowIndex);
-void MarkOptionSetByStatement(int rowIndex);
-void ClearOptionSetMarks();
+// the Global Settings code can tell the circuit's values from the user's. Each run keeps its own.
+bool IsOptionSetByStatement(const CThread& run, int rowIndex);
+void MarkOptionSetByStatement(CThread& run, int rowIndex);
+void ClearOptionSetMarks(CThread& run);
 
 // The value of a default text ("1pA", "10GHz", "20K"...): a number with its scale suffix; the unit
 // letters after the suffix are ignored.

@@ -238,7 +238,7 @@ int ParseOptions(CThread* run, const char* text, bool topLevel, CCirText* elemen
         if (flag) {
             if (row) {
                 run->options.*row->intSlot = 1;
-                MarkOptionSetByStatement(OptionRowIndex(row));
+                MarkOptionSetByStatement(*run, OptionRowIndex(row));
             } else if (extra == ExtraOption::kRefactor) {
                 run->options.refactor = 1;
             } else {
@@ -251,7 +251,7 @@ int ParseOptions(CThread* run, const char* text, bool topLevel, CCirText* elemen
         if (*q != '=') {
             if (row && row->type == OptionType::kSwitch) {
                 run->options.*row->intSlot = 1;
-                MarkOptionSetByStatement(OptionRowIndex(row));
+                MarkOptionSetByStatement(*run, OptionRowIndex(row));
                 continue;
             }
             return ReportStatement(run, element, kMsgExpectingAfter, "=", keyword.c_str());
@@ -270,7 +270,7 @@ int ParseOptions(CThread* run, const char* text, bool topLevel, CCirText* elemen
             if (method < 0)
                 return ReportStatement(run, element, kMsgMethodGearOrTrap);
             run->options.integrationMethod = method;
-            MethodGivenSwitch = 1;
+            run->methodGiven = 1;
             continue;
         }
 
@@ -289,7 +289,7 @@ int ParseOptions(CThread* run, const char* text, bool topLevel, CCirText* elemen
                 run->options.*row->intSlot = value != 0.0 ? 1 : 0;
             else
                 run->options.*row->intSlot = DoubleToInt(value);
-            MarkOptionSetByStatement(OptionRowIndex(row));
+            MarkOptionSetByStatement(*run, OptionRowIndex(row));
             continue;
         }
         switch (extra) {
@@ -300,10 +300,10 @@ int ParseOptions(CThread* run, const char* text, bool topLevel, CCirText* elemen
             break;
         }
         case ExtraOption::kVar1:
-            OptionVar1 = DoubleToInt(value);
+            run->optionVar1 = DoubleToInt(value);
             break;
         case ExtraOption::kVar2:
-            OptionVar2 = DoubleToInt(value);
+            run->optionVar2 = DoubleToInt(value);
             break;
         case ExtraOption::kNumdgt:
             run->options.numdgt = DoubleToInt(value);

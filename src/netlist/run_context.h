@@ -14,6 +14,7 @@
 #include <cstdint>
 
 class CAnalysisSite;
+struct CScriptRunContext;
 
 // Operating-point retries of the analysis.
 struct COperatingPointRetry {
@@ -52,6 +53,8 @@ public:
     int32_t unattended = 0;
     // Started by "/QUIET" or the batch runner: the run is not attended by anyone at the windows.
     int32_t quiet = 0;
+    // The command script that started the analysis (netlist/script_run.h); null when none did.
+    const CScriptRunContext* script = nullptr;
     // While 0, messages of a generation are not shown; the analysis turns it off around the
     // generation and regeneration of its slots.
     int32_t messagesPermitted = 1;

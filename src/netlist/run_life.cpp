@@ -1,6 +1,7 @@
 // The run object's life: construction, the circuit records and sections it holds, the copy of the
 // main run that an extra run starts from, and destruction.
 #include "netlist/run_object.h"
+#include "netlist/value_statistics.h"
 
 #include "circuit/circuit_doc.h"
 #include "models/model_record.h"
@@ -40,6 +41,7 @@ CThread::CThread()
     objectList.destructor = DestroyListRecord<CCirRecord>;
     gridTextList.nodeSize = ListRecordSize<CCirText>();
     gridTextList.destructor = DestroyListRecord<CCirText>;
+    currentVariables = std::make_unique<CCurrentVariableTable>();
 }
 
 CThread::~CThread()

@@ -72,7 +72,17 @@ class CCirObject;
 class CExpr;
 class CG2DDoc;
 struct CRunMessage;
+struct CCurrentVariableTable;
 struct CMacroParams;
+
+// Part names a run's generation changed (characters that are not name characters become '_'): their
+// count, and while the error window is not open a text of at most ten "old changed to new" lines
+// followed by "...\n" at the eleventh.
+struct CChangedNames {
+    int count = 0;
+    std::string text;
+    void Clear() { *this = CChangedNames{}; }
+};
 
 // The analysis limits a run works with.
 struct CAnalysisLimits {
@@ -438,6 +448,36 @@ public:
     int32_t engineSetUpWord = 0;
     int32_t engineModeWord = 0;
     int32_t setUpPending = 0;
+
+    // ---- Reading and generation switches of this run ----
+    // What reading and generating the run's netlist sets for itself, or what a call on the run sets
+    // and gives back around itself: run slots read and generate in parallel, so none of it is
+    // process-wide (scripts/check_globals.py keeps it so).
+    std::string generationWarningText;  // "part: message" CR LF lines; emptied when a generation starts
+    int32_t tempAttributeWarned = 0;    // warning 10869 (the Temp device attribute) shown in this generation
+    int32_t definitionsUpdate = 0;      // UpdateDefinitions re-reads a section: .PARAMETERS lines define symbols
+    int32_t readWithText = 0;           // ... and reads it with its netlist text
+    int32_t elementMarking = 0;         // elements made while it is set get flag 0x10 (schematic text reader)
+    CChangedNames changedPartNames;     // netlist/element_lines.h; reading a text empties it
+    // The models ResolveModel is completing further up the call stack (AKO parents in the making).
+    std::vector<const CModel*> modelResolveChain;
+    // Reading errors of this run are not reported (definitions re-read, conditions looked ahead, a
+    // message being built); the statement still fails unless its reader says otherwise.
+    int32_t messagesSuppressed = 0;
+    // Set while a caller takes a substitution's failure quietly: the define table reports nothing.
+    int32_t defineMessagesElsewhere = 0;
+    // What the run's .OPTIONS statements gave (netlist/option_table.h), cleared when a generation
+    // starts: a bit per option row that a top-level statement set, METHOD given (the Global
+    // Settings method is then not used), VAR1 and VAR2 (stored, with no effect of their own).
+    uint64_t optionsSetByStatement = 0;
+    int32_t methodGiven = 0;
+    int32_t optionVar1 = 0;
+    int32_t optionVar2 = 0;
+    int32_t statisticsSuppressed = 0;   // set by the analyses' set-up dialogs: no statistics table is prepared
+    // The statistics table of the value display (netlist/value_statistics.h): records of this run's
+    // devices. Made with the run; FreeCurrentVariables empties it.
+    std::unique_ptr<CCurrentVariableTable> currentVariables;
+    // ---- end: Reading and generation switches of this run ----
 
     // The solution vectors the engine allocates (AllocSolutionVectors): realSolution,
     // complexSolution and stateVector point into these while the run is generated.
@@ -1204,6 +1244,7 @@ public:
     static const char* DotCommandName(int keywordIndex);
     // The value statistics of the schematic (run per accepted time point of a transient run).
     void PrepareCurrentDisplay();
+    void FreeCurrentVariables();
     int BuildCurrentVariables(int pass);
     void UpdateDeviceStatistics(int reset);
     void ComputeDisplayVoltages() { BuildCurrentVariables(2); }

@@ -149,8 +149,6 @@ void CThread::FreeTiePairs()
 
 // ---- re-reading the definitions of a section ----
 
-int DefinitionsUpdateSwitch = 0;
-int ReadWithTextSwitch = 0;
 
 namespace {
 
@@ -256,9 +254,9 @@ int CThread::UpdateDefinitions(int section, bool withText, bool force)
             if (section != -1 && i != section)
                 continue;
             {
-                SwitchScope update(DefinitionsUpdateSwitch, 1);
-                SwitchScope quiet(MessageSuppressFlag, 1);
-                SwitchScope text(ReadWithTextSwitch, withText ? 1 : 0);
+                SwitchScope update(definitionsUpdate, 1);
+                SwitchScope quiet(messagesSuppressed, 1);
+                SwitchScope text(readWithText, withText ? 1 : 0);
                 currentSection = i;
                 runSection = i;
                 ClearDefinitions(i);

@@ -55,8 +55,3 @@ bool CircuitTextReaderInstalled();
 // Makes library definitions that the model libraries hand over (.PARAM, .DEFINE, .FUNC) enter the
 // define table of their section, on the level given. Idempotent.
 void InstallLibraryDefinitionSink();
-
-// Program-wide switches of the re-reading of a section's definitions (set and restored by
-// CThread::UpdateDefinitions).
-extern int DefinitionsUpdateSwitch;   // .PARAMETERS lines define symbols
-extern int ReadWithTextSwitch;        // the section is read with its netlist text

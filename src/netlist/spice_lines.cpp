@@ -100,7 +100,7 @@ bool FeedLine(CIfStack* ifStack, CTextFile* source, const char* line, int* statu
     int blockStatus = 0;
     int directive = 0;
     const int result = ifStack->ProcessLine(source, line, &blockStatus, &directive, 0);
-    if (blockStatus && !MessageSuppressFlag && *status == 0)
+    if (blockStatus && !ReadingMessagesSuppressed(ifStack->run) && *status == 0)
         *status = blockStatus;
     return result != 0 && !directive;
 }

@@ -87,7 +87,7 @@ void CopyTextSource(CTextFile& destination, CTextFile& source)
 
 int CThread::ResetTextReader()
 {
-    ChangedPartNames().Clear();
+    changedPartNames.Clear();
     currentIncludeName.clear();
     pendingIncludeCounters[0] = 0;
     pendingIncludeCounters[1] = 0;
@@ -105,7 +105,7 @@ int CThread::ResetTextReader()
 void CThread::CloseTextSources()
 {
     includeStack.CloseAll();
-    ChangedPartNames().Clear();
+    changedPartNames.Clear();
     pendingLevel = -1;
 }
 
@@ -142,7 +142,7 @@ int CThread::ParseFileArgumentReported(std::string& text, int* kind, const char*
     const int status = ParseFileArgument(text, kind, line, kindWord);
     if (status == kStatusOk)
         return kStatusOk;
-    if (!MessageSuppressFlag)
+    if (!messagesSuppressed)
         WaitDialog(this, 0, "E", status, line ? line : "");
     return kStatusAlreadyReported;
 }

@@ -93,7 +93,7 @@ int CThread::AddParamStatement(const char* statement, const CSourceOrigin& origi
     at = wordEnd;
 
     auto report = [&](int id, const char* argument) {
-        if (!MessageSuppressFlag)
+        if (!messagesSuppressed)
             ReportStatementError(this, 0, nullptr, origin, text, id, argument);
         return kStatusAlreadyReported;
     };

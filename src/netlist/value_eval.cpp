@@ -114,20 +114,31 @@ CThread& RunForValueText(CThread* given)
 // The symbols of a section substituted into text (a section without a table substitutes nothing).
 int SubstituteInSection(CThread& run, int section, int level, const char* text, char** out)
 {
-    static CDefineTable noSymbols;
-    CDefineTable* table = run.GetDefineTable(section);
-    return (table ? table : &noSymbols)->Substitute(out, level, text, kSubstituteList, kSubstituteOptions);
+    if (CDefineTable* table = run.GetDefineTable(section))
+        return table->Substitute(out, level, text, kSubstituteList, kSubstituteOptions);
+    CDefineTable noSymbols;   // its messages are still the run's
+    noSymbols.run = &run;
+    return noSymbols.Substitute(out, level, text, kSubstituteList, kSubstituteOptions);
 }
 
-// Restores the message-suppression flag on every way out.
+// Keeps the run's messages suppressed and gives its switch back on every way out (nothing for no run).
 class SuppressMessages {
 public:
-    SuppressMessages() : saved_(MessageSuppressFlag) { MessageSuppressFlag = 1; }
-    ~SuppressMessages() { MessageSuppressFlag = saved_; }
+    explicit SuppressMessages(CThread* run) : run_(run), saved_(run ? run->messagesSuppressed : 0)
+    {
+        if (run_)
+            run_->messagesSuppressed = 1;
+    }
+    ~SuppressMessages()
+    {
+        if (run_)
+            run_->messagesSuppressed = saved_;
+    }
     SuppressMessages(const SuppressMessages&) = delete;
     SuppressMessages& operator=(const SuppressMessages&) = delete;
 
 private:
+    CThread* run_;
     int saved_;
 };
 
@@ -222,7 +233,7 @@ double EvalValueDefault(const char* text, char** message)
 
 double EvalValueReport(const char* text, char** message, CThread* run, int section, int level, bool degrees)
 {
-    SuppressMessages quiet;
+    SuppressMessages quiet(run);
     if (message)
         *message = nullptr;
     if (!run)

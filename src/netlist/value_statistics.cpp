@@ -13,12 +13,9 @@
 #include <cstring>
 #include <new>
 
-CCurrentVariableTable CurrentVariables;
-int StatisticsSuppressed = 0;
-
-void FreeCurrentVariables()
+void CThread::FreeCurrentVariables()
 {
-    CurrentVariables = CCurrentVariableTable{};
+    *currentVariables = CCurrentVariableTable{};
 }
 
 CDeviceInstance* IsPassiveDevice(CDeviceInstance* device, int kind)
@@ -116,7 +113,7 @@ int CThread::FindDeviceVariable(CDeviceInstance* device, int compKind, const cha
 
 int CThread::BuildCurrentVariables(int pass)
 {
-    CCurrentVariableTable& table = CurrentVariables;
+    CCurrentVariableTable& table = *currentVariables;
     if (pass == 2) {
         if (!realSolution)
             return 0;
@@ -234,7 +231,7 @@ void CThread::UpdateDeviceStatistics(int reset)
     const bool peakOn = schematic->statisticsOptions[2] != 0;
     if (!rmsOn && !averageOn && !peakOn)
         return;
-    CCurrentVariableTable& table = CurrentVariables;
+    CCurrentVariableTable& table = *currentVariables;
     if (reset) {
         for (const CCurrentVariable& entry : table.entries) {
             entry.record->rms = 0.0;
@@ -270,7 +267,7 @@ void CThread::UpdateDeviceStatistics(int reset)
 
 void CThread::PrepareCurrentDisplay()
 {
-    if (StatisticsSuppressed || AnalysisKindNow() != 0 || !circuitDocument)
+    if (statisticsSuppressed || AnalysisKindNow() != 0 || !circuitDocument)
         return;
     CValueDisplaySettings& settings = circuitDocument->valueDisplay;
     const int32_t options[3] = {settings.calcRms, settings.calcAvg, settings.calcPeak};
@@ -285,7 +282,7 @@ void CThread::PrepareCurrentDisplay()
         schematic->lastStatisticsUpdate = 0.0;
     const int count = BuildCurrentVariables(0);
     try {
-        CurrentVariables.entries.reserve(static_cast<size_t>(count));
+        currentVariables->entries.reserve(static_cast<size_t>(count));
     } catch (const std::bad_alloc&) {
         return;   // the display goes without statistics
     }

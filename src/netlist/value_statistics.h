@@ -32,20 +32,15 @@ struct CPowerProduct {
     CValueRecord* power = nullptr;
 };
 
-// The table of the run being shown.
+// The table of a run being shown.
 struct CCurrentVariableTable {
     std::vector<CCurrentVariable> entries;
     std::vector<CValueRecordRef> branchVoltages;   // the voltages computed from the solution
     std::vector<CPowerProduct> powerProducts;
     int Count() const { return static_cast<int>(entries.size()); }
 };
-extern CCurrentVariableTable CurrentVariables;
-
-// Frees the table; its count becomes 0.
-void FreeCurrentVariables();
-
-// Set by the analyses' set-up dialogs: while it is set no table is prepared.
-extern int StatisticsSuppressed;
+// Each run keeps its own table (CThread::currentVariables); CThread::FreeCurrentVariables empties
+// it, and the run's statisticsSuppressed keeps it from being prepared.
 
 // The device when the kind is 2, 3 or 4 (resistor, inductor, capacitor), else null.
 CDeviceInstance* IsPassiveDevice(CDeviceInstance* device, int kind);

@@ -174,14 +174,16 @@ int FormulaEvaluation::Substitute(const char* text, char** substituted)
         *substituted = str_dup(text);
         return *substituted ? kStatusOk : kStatusOutOfMemory;
     }
-    static CDefineTable noSymbols;
+    // A section without a table substitutes nothing; its messages are still the run's.
+    CDefineTable noSymbols;
+    noSymbols.run = run;
     CDefineTable* table = run->GetDefineTable(context_.defineIndex);
-    const int savedTarget = DefineMessageTarget;
+    const int savedTarget = run->defineMessagesElsewhere;
     if (!context_.loud)
-        DefineMessageTarget = 1;
+        run->defineMessagesElsewhere = 1;
     int status = (table ? table : &noSymbols)
                      ->Substitute(substituted, context_.substitutionLevel, text, kSubstituteList, kSubstituteOptions);
-    DefineMessageTarget = savedTarget;
+    run->defineMessagesElsewhere = savedTarget;
     if (status == kStatusAlreadyReported) {
         // The substitution has said what is wrong; the part is evaluated as written.
         str_free(substituted);

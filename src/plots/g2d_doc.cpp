@@ -272,9 +272,10 @@ void CG2DDoc::ApplyAllChanges()
 
 int CG2DDoc::DrawsPlots() const
 {
-    if (!ActiveScriptRun)
+    const CScriptRunContext* script = runContext.script;
+    if (!script)
         return drawsPlots;
-    return ActiveScriptRun->outputMode == 2 || ActiveScriptRun->outputMode == 3 ? 1 : 0;
+    return script->outputMode == 2 || script->outputMode == 3 ? 1 : 0;
 }
 
 // ---- the analysis limits and a SPICE text ----
@@ -311,11 +312,11 @@ void CG2DDoc::MarkUsedSymbols(CThread* run)
         str_free(&result);
     };
     {
-        const int saved = MessageSuppressFlag;
-        MessageSuppressFlag = 1;
+        const int saved = run->messagesSuppressed;
+        run->messagesSuppressed = 1;
         for (const std::string& text : rangeTexts)
             mark(text);
-        MessageSuppressFlag = saved;
+        run->messagesSuppressed = saved;
     }
     for (const std::string& text : setupTexts)
         mark(text);

@@ -3,10 +3,13 @@
 #include "platform/tick_count.h"
 
 #include <climits>
+#include <mutex>
 
 namespace {
 
-// Shared by every run: several runs seeded within one tick must still differ.
+// Shared by every run: several runs seeded within one tick must still differ. Run slots seed in
+// parallel, so the pair is read and written under its lock.
+std::mutex g_seedLock;
 uint32_t g_lastSeedTick = 0;
 int32_t g_repeatCount = 1;
 
@@ -45,6 +48,7 @@ int CRunRandom::SeedRandomAt(int seedValue, int* newSeed, uint32_t tick)
         seed = seedValue;
     } else {
         uint32_t c;
+        const std::lock_guard<std::mutex> lock(g_seedLock);
         if (tick == g_lastSeedTick) {
             g_repeatCount = g_repeatCount == INT32_MAX ? INT32_MIN : g_repeatCount + 1;
             if (g_repeatCount == 0)

@@ -1,6 +1,6 @@
 // Program-wide switches that change how netlist text is read. Whoever sets one restores the previous
-// value when done. (The quiet-errors switch of netlist reading is MessageSuppressFlag,
-// netlist/define_table.h.)
+// value when done. (The quiet-errors switch of netlist reading is the run's own,
+// CThread::messagesSuppressed.)
 #pragma once
 
 // Set by routines that copy netlist text unchanged (the SPICE text translation, component import):

@@ -133,7 +133,6 @@ protected:
         ThreadCountSetting = savedThreadCount_;
         RunningCircuitDocument = nullptr;
         TickCountSource = nullptr;
-        ActiveScriptRun = nullptr;
     }
 
     testdoubles::TestAnalysisSite site_;   // the analysis side of a run without an analysis document
@@ -282,7 +281,7 @@ TEST_F(RunDriverTest, PrepareRunCaseSeedsFromTheOptionOrTheTickCount)
     // A command script that neither draws nor asks for plots prepares no plot rows.
     CScriptRunContext script;
     script.outputMode = 1;
-    ActiveScriptRun = &script;
+    run->Context().script = &script;
     g_steps.clear();
     EXPECT_EQ(run->PrepareRunCase(), kStatusOk);
     EXPECT_EQ(g_steps, (std::vector<std::string>{"check", "stepping"}));
@@ -290,6 +289,7 @@ TEST_F(RunDriverTest, PrepareRunCaseSeedsFromTheOptionOrTheTickCount)
     g_steps.clear();
     run->PrepareRunCase();
     EXPECT_EQ(g_steps.back(), "limits");
+    run->Context().script = nullptr;
 }
 
 TEST_F(RunDriverTest, GenerateThreadRunsItsStepsInOrder)
@@ -590,13 +590,13 @@ TEST_F(SlotsFixture, PendingChangesAndWhetherPlotsAreDrawn)
 
     analysis.drawsPlots = 0;
     EXPECT_EQ(analysis.DrawsPlots(), 0);
-    static CScriptRunContext script;
-    ActiveScriptRun = &script;
+    CScriptRunContext script;
+    analysis.runContext.script = &script;
     for (int mode : {0, 1, 2, 3, 4}) {
         script.outputMode = mode;
         EXPECT_EQ(analysis.DrawsPlots(), mode == 2 || mode == 3 ? 1 : 0) << mode;
     }
-    ActiveScriptRun = nullptr;   // no script runs for the tests after this one
+    analysis.runContext.script = nullptr;
 }
 
 } // namespace

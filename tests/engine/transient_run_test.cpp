@@ -202,6 +202,30 @@ TEST_F(TransientRunTest, LinearCircuitsFollowTheirClosedForms)
     }
 }
 
+// The integration method: the circuit's METHOD where its .OPTIONS gave one, else the Global Settings
+// method; a new generation of the run forgets a METHOD its text no longer gives.
+TEST_F(TransientRunTest, TheCircuitsMethodOverridesTheGlobalSettingsOnlyWhereItIsGiven)
+{
+    const int32_t savedMethod = TransientSettings.integrationMethod;
+    TransientSettings.integrationMethod = kIntegrationGear;
+    const char* const circuit = "rc step\nV1 IN 0 PULSE(1 2 1M 1N 1N 10M 20M)\nR1 IN OUT 1K\nC1 OUT 0 1U\n";
+    Load(std::string(circuit) + ".OPTIONS METHOD=EULER\n.TRAN 10U 2M\n.END\n", {"OUT"});
+    EXPECT_EQ(run->methodGiven, 1);
+    ASSERT_EQ(analysis.Transient(), kStatusOk) << Messages();
+    EXPECT_EQ(run->engine.integration.method, kIntegrationEuler);
+
+    TearDown();
+    analysis.points.clear();
+    analysis.nodes.clear();
+    run->ReleaseRun(1);
+    SetUp();
+    Load(std::string(circuit) + ".TRAN 10U 2M\n.END\n", {"OUT"});
+    EXPECT_EQ(run->methodGiven, 0);
+    ASSERT_EQ(analysis.Transient(), kStatusOk) << Messages();
+    EXPECT_EQ(run->engine.integration.method, kIntegrationGear);
+    TransientSettings.integrationMethod = savedMethod;
+}
+
 TEST_F(TransientRunTest, TheOperatingPointTakesThePulseInitialValue)
 {
     // PULSE(3 -2 ...): the source is 3 V until its delay, so the capacitor starts charged to 3 V.

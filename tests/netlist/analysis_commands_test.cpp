@@ -29,7 +29,7 @@ class AnalysisCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        MessageSuppressFlag = 0;
+        run.messagesSuppressed = 0;
         run.defineTables.resize(1);
         run.spiceDialect = kDialectPSpice;
         for (int kind = 0; kind < 3; ++kind)
@@ -740,9 +740,9 @@ TEST_F(AnalysisCommandsTest, WritingThePageIsOneUndoableChangeAndNoneDuringABatc
     run.analysisTextPage = &page;
 
     CScriptRunContext script;
-    ActiveScriptRun = &script;
+    run.Context().script = &script;
     EXPECT_EQ(run.WriteAnalysisCommands(), kStatusOk);
-    ActiveScriptRun = nullptr;
+    run.Context().script = nullptr;
     EXPECT_TRUE(page.undoLabels.empty());
 
     EXPECT_EQ(run.WriteAnalysisCommands(), kStatusOk);

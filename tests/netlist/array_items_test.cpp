@@ -31,7 +31,7 @@ protected:
         InitScaleLetters();
         FreeExprSlots();  // empties the scratch slots, giving back what earlier tests left in them
         run.Context().SetAnalysisKind(-1);
-        MessageSuppressFlag = 0;
+        run.messagesSuppressed = 0;
         // The compiler looks .ARRAY and .VAR names up only for a compile that has an analysis document.
         CurrentAnalysisDocument = &analysisDocument;
         run.defineTables.resize(1);
@@ -40,7 +40,7 @@ protected:
     void TearDown() override
     {
         CurrentAnalysisDocument = nullptr;
-        MessageSuppressFlag = 0;
+        run.messagesSuppressed = 0;
         run.Context().SetAnalysisKind(-1);
         FreeExprSlots();
     }
@@ -268,7 +268,7 @@ TEST_F(ArrayItemsTest, OtherStatementsAreNotEntered)
 // While definitions are re-read quietly a bad statement gives no message and no failure.
 TEST_F(ArrayItemsTest, SuppressedMessagesTurnFailuresIntoSuccessWithoutItem)
 {
-    MessageSuppressFlag = 1;
+    run.messagesSuppressed = 1;
     const Entered entered = Enter(".ARRAY D (0) 1");
     EXPECT_EQ(entered.status, kStatusOk);
     EXPECT_EQ(entered.index, -1);

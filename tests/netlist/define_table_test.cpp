@@ -39,7 +39,7 @@ protected:
     void TearDown() override
     {
         AddParenthesesToDefine = 1;
-        MessageSuppressFlag = 0;
+        run.messagesSuppressed = 0;
     }
 
     int Define(const char* statement, int level = 1, int kind = kDefineKindDefine)
@@ -154,9 +154,15 @@ TEST_F(DefineTableTest, MalformedStatementsAreReportedAndLeaveTheTableAlone)
     }
     // Suppressed messages keep the status and show nothing.
     env.presenter.boxes.clear();
-    MessageSuppressFlag = 1;
+    run.messagesSuppressed = 1;
     EXPECT_EQ(Define(".DEFINE"), kStatusAlreadyReported);
     EXPECT_TRUE(env.presenter.boxes.empty());
+    // The switch is the run's own: another run that reads quietly at the same time quiets nothing here.
+    run.messagesSuppressed = 0;
+    CThread other;
+    other.messagesSuppressed = 1;
+    EXPECT_EQ(Define(".DEFINE"), kStatusAlreadyReported);
+    EXPECT_EQ(LastBox(), "Missing identifier in .DEFINE.");
 }
 
 TEST_F(DefineTableTest, DuplicateIsReportedWithBothPlacesUnlessSeenAgain)
@@ -315,7 +321,7 @@ TEST_F(DefineTableTest, ExpansionFailuresAreReported)
     EXPECT_NE(info.find("F(X,Y)"), std::string::npos) << info;
     EXPECT_NE(info.find("Expanding:"), std::string::npos) << info;
 
-    MessageSuppressFlag = 1;
+    run.messagesSuppressed = 1;
     env.presenter.boxes.clear();
     EXPECT_EQ(Subst("SELF").status, kStatusAlreadyReported);
     EXPECT_TRUE(env.presenter.boxes.empty());
@@ -498,7 +504,7 @@ TEST_F(DefineTableTest, AttributesExpandAtTheElementsLevel)
     part.attrs[2] = "BAD";
     EXPECT_EQ(site.ExpandAttribute(&part, CirAttr(2)), "");
     EXPECT_TRUE(env.presenter.boxes.empty());
-    EXPECT_EQ(MessageSuppressFlag, 0);
+    EXPECT_EQ(run.messagesSuppressed, 0);
 }
 
 // ---- stepped values ----

@@ -30,7 +30,7 @@ class DotCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        MessageSuppressFlag = 0;
+        run.messagesSuppressed = 0;
         run.defineTables.resize(1);
         // The statements come from line 7 of the circuit's text.
         run.includeStack.top = 0;
@@ -39,7 +39,7 @@ protected:
     }
     void TearDown() override
     {
-        MessageSuppressFlag = 0;
+        run.messagesSuppressed = 0;
         run.includeStack.top = -1;
     }
 
@@ -324,7 +324,7 @@ TEST_F(DotCommandsTest, MalformedParamItemsAreReportedWithFileAndLine)
         EXPECT_EQ(boxes[0].info, Where(c.statement)) << c.statement;
     }
     // Quiet: the same failure without a box.
-    MessageSuppressFlag = 1;
+    run.messagesSuppressed = 1;
     EXPECT_EQ(run.DotParam(".PARAM A={1+2"), kStatusAlreadyReported);
     EXPECT_TRUE(TakeBoxes().empty());
 }
@@ -394,7 +394,7 @@ TEST_F(DotCommandsTest, FileArgumentWithOneQuoteIsRefused)
         EXPECT_EQ(boxes[0].text.substr(0, 18), "Missing Quotes in ") << boxes[0].text;
         EXPECT_EQ(boxes[0].info, Where(statement)) << statement;
     }
-    MessageSuppressFlag = 1;
+    run.messagesSuppressed = 1;
     EXPECT_EQ(run.DotInclude(".INC \"parts.inc"), kStatusAlreadyReported);
     EXPECT_TRUE(TakeBoxes().empty());
     EXPECT_EQ(run.includeStack.top, 0);
@@ -507,7 +507,7 @@ class DotCommandDispatchTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        MessageSuppressFlag = 0;
+        run.messagesSuppressed = 0;
         run.defineTables.resize(1);
         run.spiceDialect = kDialectOndxSpice;
     }

@@ -240,7 +240,7 @@ TEST_F(ElementLines, AnNpnWhoseModelNameIsAnExtraNodeGainsATerminal)
 
 TEST_F(ElementLines, PartNamesWithOtherCharactersAreCleanedAndCounted)
 {
-    ChangedPartNames().Clear();
+    run.changedPartNames.Clear();
     std::string text;
     for (int i = 1; i <= 11; ++i)
         text += "R#" + std::to_string(i) + " 1 0 1\n";
@@ -250,9 +250,9 @@ TEST_F(ElementLines, PartNamesWithOtherCharactersAreCleanedAndCounted)
     for (int i = 1; i <= 10; ++i)
         expected += "R#" + std::to_string(i) + " changed to R_" + std::to_string(i) + "\n";
     expected += "...\n";
-    EXPECT_EQ(ChangedPartNames().count, 11);
-    EXPECT_EQ(ChangedPartNames().text, expected);
-    ChangedPartNames().Clear();
+    EXPECT_EQ(run.changedPartNames.count, 11);
+    EXPECT_EQ(run.changedPartNames.text, expected);
+    run.changedPartNames.Clear();
 }
 
 // A malformed line: the status, the message text and its place.

@@ -150,11 +150,11 @@ TEST(CIfStack, QuietErrorsAndDiscardedErrorsAreNotShown)
     CTextFile source;
     CThread run;
     {
-        MessageSuppressFlag = 1;
+        run.messagesSuppressed = 1;
         CIfStack blocks(1, &run, 0, 0);
         std::vector<int> statuses;
         Feed(blocks, {".ENDIF", ".IF NOSUCH", "A", ".ENDIF"}, &source, &statuses);
-        MessageSuppressFlag = 0;
+        run.messagesSuppressed = 0;
         EXPECT_EQ(statuses, (std::vector<int>{kStatusAlreadyReported, kStatusAlreadyReported, 0, 0}));
     }
     {

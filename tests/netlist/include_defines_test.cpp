@@ -31,7 +31,7 @@ protected:
     }
     void TearDown() override
     {
-        MessageSuppressFlag = 0;
+        run.messagesSuppressed = 0;
         ResetLibraryFolders();
         FreeExprSlots();
     }
@@ -77,7 +77,7 @@ TEST_F(IncludeDefines, AMissingFileIsReportedWithThePlacesSearched)
 
     // Quiet reading fails the same way without a message.
     env.presenter.boxes.clear();
-    MessageSuppressFlag = 1;
+    run.messagesSuppressed = 1;
     EXPECT_EQ(run.ReadIncludeForDefines(".INC nosuch.inc", origin, 2), kStatusAlreadyReported);
     EXPECT_TRUE(env.presenter.boxes.empty());
 }

@@ -133,7 +133,6 @@ protected:
         previousSource = SetInfoListingSource(&source);
         g_shownLevel = 1;
         g_automation = false;
-        GenerationWarningText.clear();
 
         doc.path = ONDRIX_TEST_DATA "/info_main.ckt";
         run = doc.GetThread();
@@ -158,7 +157,6 @@ protected:
             run->deviceFamilies.wavFileSource.DeleteDevices();
         }
         SetInfoListingSource(previousSource);
-        GenerationWarningText.clear();
         ResetLibraryFolders();
         SetLibraryIndexFolder("");
         ClearLibraryIndexCache();
@@ -268,7 +266,7 @@ TEST_F(InfoListing, TheFixtureCircuitGivesTheExpectedPage)
 {
     ASSERT_EQ(ReadCircuit(doc.path), kStatusOk) << Messages();
     UseCircuit();
-    GenerationWarningText = "R9: a generation note\r\n";
+    run->generationWarningText = "R9: a generation note\r\n";
     run->ListCircuitInfo(kStatusOk);
     EXPECT_TRUE(env.presenter.boxes.empty()) << Messages();
 

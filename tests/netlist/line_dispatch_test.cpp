@@ -138,14 +138,14 @@ TEST_F(LineDispatch, LinesThatBeginWithNoElementLetterAreUnknown)
 TEST_F(LineDispatch, UnknownCommandsFailSilentlyWhileMessagesAreSuppressed)
 {
     // Re-reading a section's definitions runs its lines with messages suppressed.
-    MessageSuppressFlag = 1;
+    run.messagesSuppressed = 1;
     for (const char* line : {".FOO 1", "P1 1 2"}) {
         char buffer[32];
         std::strcpy(buffer, line);
         EXPECT_EQ(run.ProcessSpiceLine(buffer), kStatusAlreadyReported) << line;
     }
     EXPECT_EQ(Dispatch("* title\n.HELP\n"), (std::vector<int>{0, kStatusAlreadyReported}));
-    MessageSuppressFlag = 0;
+    run.messagesSuppressed = 0;
     EXPECT_TRUE(env.presenter.boxes.empty());
 }
 

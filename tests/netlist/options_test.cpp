@@ -191,17 +191,11 @@ protected:
     void SetUp() override
     {
         run.ApplyOptionDefaults(false);
-        ResetGlobalSettingsFlags();
-        MethodGivenSwitch = 0;
-        OptionVar1 = 0;
-        OptionVar2 = 0;
+        ResetGlobalSettingsFlags(run);
     }
     void TearDown() override
     {
-        ResetGlobalSettingsFlags();
-        MethodGivenSwitch = 0;
-        OptionVar1 = 0;
-        OptionVar2 = 0;
+        ResetGlobalSettingsFlags(run);
     }
 
     int Parse(const char* text, bool topLevel = true)
@@ -288,7 +282,7 @@ TEST_F(OptionsTest, MethodNamesTheIntegration)
 {
     EXPECT_EQ(Parse("METHOD=GEAR"), 0);
     EXPECT_EQ(run.options.integrationMethod, 1);
-    EXPECT_EQ(MethodGivenSwitch, 1);
+    EXPECT_EQ(run.methodGiven, 1);
     EXPECT_EQ(Parse("method=trap"), 0);
     EXPECT_EQ(run.options.integrationMethod, 2);
     EXPECT_EQ(Parse("METHOD=EULER"), 0);
@@ -299,11 +293,11 @@ TEST_F(OptionsTest, MethodNamesTheIntegration)
     EXPECT_EQ(Texts(), std::vector<std::string>{"Method must be followed by either GEAR or TRAP."});
 }
 
-TEST_F(OptionsTest, VarOptionsAreStoredProgramWide)
+TEST_F(OptionsTest, VarOptionsAreStoredWithTheRun)
 {
     EXPECT_EQ(Parse("VAR1=5 VAR2=-3.7"), 0);
-    EXPECT_EQ(OptionVar1, 5);
-    EXPECT_EQ(OptionVar2, -3);
+    EXPECT_EQ(run.optionVar1, 5);
+    EXPECT_EQ(run.optionVar2, -3);
 }
 
 TEST_F(OptionsTest, NumdgtBelongsToTextDocuments)
@@ -394,7 +388,7 @@ TEST_F(OptionsTest, ValuesOutsideTheLimitsAreRefusedAndTheDefaultStays)
         ASSERT_EQ(env.presenter.boxes.size(), 1u);
         EXPECT_EQ(FirstLine(env.presenter.boxes[0].text), c.message);
     }
-    EXPECT_FALSE(IsOptionSetByStatement(OptionRowIndex(FindOptionRow("GMIN"))));
+    EXPECT_FALSE(IsOptionSetByStatement(run, OptionRowIndex(FindOptionRow("GMIN"))));
 }
 
 TEST_F(OptionsTest, ZeroSwitchesOffTheOptionsThatAllowIt)
@@ -448,7 +442,7 @@ TEST_F(OptionsTest, MacroLevelsSetNoTableOptionAndWarnAtMostTenTimes)
     EXPECT_EQ(run.options.reltol, reltol);
     EXPECT_DOUBLE_EQ(run.options.maxTimeStep, 1e-6);   // applied on any level
     EXPECT_EQ(run.options.integrationMethod, 0);
-    EXPECT_FALSE(IsOptionSetByStatement(OptionRowIndex(FindOptionRow("RELTOL"))));
+    EXPECT_FALSE(IsOptionSetByStatement(run, OptionRowIndex(FindOptionRow("RELTOL"))));
     // The first warning only: the error window is not up for the second.
     EXPECT_EQ(Texts(), std::vector<std::string>{"Ignoring .options that are in Macro/Subckt."});
 
@@ -464,10 +458,13 @@ TEST_F(OptionsTest, TopLevelOptionsAreMarkedAsSetByTheCircuit)
 {
     EXPECT_EQ(Parse("RELTOL=2m NOOUTMSG PATH_TO_GROUND"), 0);
     for (const char* keyword : {"RELTOL", "NOOUTMSG", "PATH_TO_GROUND"})
-        EXPECT_TRUE(IsOptionSetByStatement(OptionRowIndex(FindOptionRow(keyword)))) << keyword;
-    EXPECT_FALSE(IsOptionSetByStatement(OptionRowIndex(FindOptionRow("ABSTOL"))));
-    ResetGlobalSettingsFlags();
-    EXPECT_FALSE(IsOptionSetByStatement(OptionRowIndex(FindOptionRow("RELTOL"))));
+        EXPECT_TRUE(IsOptionSetByStatement(run, OptionRowIndex(FindOptionRow(keyword)))) << keyword;
+    EXPECT_FALSE(IsOptionSetByStatement(run, OptionRowIndex(FindOptionRow("ABSTOL"))));
+    // The marks are the run's: another run's statements set none of them.
+    CThread other;
+    EXPECT_FALSE(IsOptionSetByStatement(other, OptionRowIndex(FindOptionRow("RELTOL"))));
+    ResetGlobalSettingsFlags(run);
+    EXPECT_FALSE(IsOptionSetByStatement(run, OptionRowIndex(FindOptionRow("RELTOL"))));
 }
 
 // ---- The circuit's statements ----

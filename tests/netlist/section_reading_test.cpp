@@ -35,7 +35,7 @@ int failingSection = -1;
 // Enters "S<section>" into the run section's table, or fails for failingSection.
 int ReadSection(CThread* run, int flags)
 {
-    reads.push_back({run->currentSection, MessageSuppressFlag, DefinitionsUpdateSwitch});
+    reads.push_back({run->currentSection, run->messagesSuppressed, run->definitionsUpdate});
     EXPECT_EQ(flags, 0x40);
     CDefineTable* table = run->RunDefineTable();
     if (!table || !table->ReserveLevels(1))
@@ -98,8 +98,8 @@ TEST_F(SectionReadingTest, EverySectionIsReadQuietlyAndTheMainSectionIsLeftAsRun
         EXPECT_EQ(reads[static_cast<size_t>(i)].quiet, 1);
         EXPECT_EQ(reads[static_cast<size_t>(i)].updating, 1);
     }
-    EXPECT_EQ(MessageSuppressFlag, 0);
-    EXPECT_EQ(DefinitionsUpdateSwitch, 0);
+    EXPECT_EQ(run.messagesSuppressed, 0);
+    EXPECT_EQ(run.definitionsUpdate, 0);
     EXPECT_EQ(run.updatingDefinitions, 0);
     EXPECT_EQ(run.currentSection, 1);
     EXPECT_TRUE(HasSymbol(2, "S2"));

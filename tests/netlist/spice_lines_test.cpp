@@ -238,10 +238,12 @@ TEST(ReadSpiceLine, AFailingDirectiveEndsTheLineAndIsReportedOnce)
     ASSERT_EQ(env.presenter.boxes.size(), 2u);
     EXPECT_EQ(env.presenter.boxes[0].text, "An unexpected .ENDIF has been found.");
     EXPECT_EQ(env.presenter.boxes[1].text, "An unexpected .ELSE has been found.");
-    // Under quiet errors the failure is neither shown nor returned.
-    MessageSuppressFlag = 1;
-    EXPECT_EQ(ReadAllLines(".ENDIF\nR1 1 2\n", 0, &blocks), (Lines{"", "R1 1 2"}));
-    MessageSuppressFlag = 0;
+    // Under quiet errors of the blocks' run the failure is neither shown nor returned.
+    CThread run;
+    CIfStack quietBlocks(1, &run, 0, -1);
+    run.messagesSuppressed = 1;
+    EXPECT_EQ(ReadAllLines(".ENDIF\nR1 1 2\n", 0, &quietBlocks), (Lines{"", "R1 1 2"}));
+    run.messagesSuppressed = 0;
     EXPECT_EQ(env.presenter.boxes.size(), 2u);
 }
 

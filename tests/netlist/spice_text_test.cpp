@@ -193,7 +193,7 @@ TEST_F(SpiceTextTest, UpdatingDefinitionsWithTextReadsTheTextQuietly)
     EXPECT_EQ(SeenTexts(), (std::vector<std::string>{"R1 1 0 1"}));
     EXPECT_EQ(readingMark, 1);
     EXPECT_EQ(run->readingDefinitionsFromText, 0);
-    EXPECT_EQ(MessageSuppressFlag, 0);   // suppressed only while the section was read
+    EXPECT_EQ(run->messagesSuppressed, 0);   // suppressed only while the section was read
 
     seen.clear();
     EXPECT_EQ(run->UpdateDefinitions(-1, false, false), kStatusOk);   // without text: nothing read
@@ -287,9 +287,9 @@ TEST(FileArgument, ReportedFailureIsQuietWhileMessagesAreSuppressed)
     EXPECT_EQ(run.ParseFileArgumentReported(text, nullptr, ".INC \"x", nullptr), kStatusAlreadyReported);
     ASSERT_EQ(env.presenter.boxes.size(), 1u);
     EXPECT_EQ(env.presenter.boxes[0].text, "Missing Quotes in .INC \"x.");
-    MessageSuppressFlag = 1;
+    run.messagesSuppressed = 1;
     EXPECT_EQ(run.ParseFileArgumentReported(text, nullptr, ".INC \"x", nullptr), kStatusAlreadyReported);
-    MessageSuppressFlag = 0;
+    run.messagesSuppressed = 0;
     EXPECT_EQ(env.presenter.boxes.size(), 1u);
 }
 

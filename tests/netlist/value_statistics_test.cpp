@@ -86,7 +86,7 @@ protected:
     }
     void TearDown() override
     {
-        FreeCurrentVariables();
+        run->FreeCurrentVariables();
         for (CDeviceHeader* header : run->deviceFamilies)
             header->DeleteDevices();
     }
@@ -120,7 +120,7 @@ TEST_F(ValueStatistics, WithEveryOptionOffNoTableIsMade)
 {
     Options(0, 0, 0, 1);
     run->PrepareCurrentDisplay();
-    EXPECT_EQ(CurrentVariables.Count(), 0);
+    EXPECT_EQ(run->currentVariables->Count(), 0);
     Point(1e-3, 2.0);
     EXPECT_EQ(devices["R1"]->currents[0].peak, 0.0);
     EXPECT_EQ(devices["R1"]->currents[0].average, 0.0);
@@ -131,7 +131,7 @@ TEST_F(ValueStatistics, OutsideTransientRunsNothingIsPrepared)
     Options(1, 1, 1, 1);
     run->Context().SetAnalysisKind(1);
     run->PrepareCurrentDisplay();
-    EXPECT_EQ(CurrentVariables.Count(), 0);
+    EXPECT_EQ(run->currentVariables->Count(), 0);
     EXPECT_EQ(schematic->statisticsOptions[0], 0);
 }
 
@@ -141,20 +141,20 @@ TEST_F(ValueStatistics, TheTableHoldsTheRecordsOfEachKind)
     // powers. SPICE voltage source: I, one voltage, two powers and its source power.
     Options(0, 1, 0, 1);
     run->PrepareCurrentDisplay();
-    EXPECT_EQ(CurrentVariables.Count(), 4 + 4 + 4 + 5);
-    EXPECT_EQ(CurrentVariables.branchVoltages.size(), 4u);
+    EXPECT_EQ(run->currentVariables->Count(), 4 + 4 + 4 + 5);
+    EXPECT_EQ(run->currentVariables->branchVoltages.size(), 4u);
     EXPECT_EQ(schematic->statisticsOptions[1], 1);
     // Powers are not integrated for their RMS.
     int rmsEntries = 0;
-    for (const CCurrentVariable& entry : CurrentVariables.entries)
+    for (const CCurrentVariable& entry : run->currentVariables->entries)
         rmsEntries += entry.rmsFlag;
     EXPECT_EQ(rmsEntries, 8);
 
     // Without voltages the branch-voltage records are left out.
     Options(0, 1, 0, 0);
     run->PrepareCurrentDisplay();
-    EXPECT_EQ(CurrentVariables.Count(), 3 + 3 + 3 + 4);
-    EXPECT_TRUE(CurrentVariables.branchVoltages.empty());
+    EXPECT_EQ(run->currentVariables->Count(), 3 + 3 + 3 + 4);
+    EXPECT_TRUE(run->currentVariables->branchVoltages.empty());
 }
 
 TEST_F(ValueStatistics, PartsOutsideSchematicLevelsAndAfterAnInterfaceDeviceAreLeftOut)
@@ -165,7 +165,7 @@ TEST_F(ValueStatistics, PartsOutsideSchematicLevelsAndAfterAnInterfaceDeviceAreL
     run->levelTable[2].kind = kLevelKindSubckt;
     ObjectOfNode(run->objectList.head)->level = 2;
     run->PrepareCurrentDisplay();
-    EXPECT_EQ(CurrentVariables.Count(), 3 + 3 + 4);
+    EXPECT_EQ(run->currentVariables->Count(), 3 + 3 + 4);
 
     // A digital interface part ends the walk of its family: the capacitor behind it is not listed.
     ObjectOfNode(run->objectList.head)->level = 1;
@@ -180,21 +180,21 @@ TEST_F(ValueStatistics, PartsOutsideSchematicLevelsAndAfterAnInterfaceDeviceAreL
     capacitors.AddDevice(interfaceDevice);
     capacitors.AddDevice(devices["C1"]);
     run->PrepareCurrentDisplay();
-    EXPECT_EQ(CurrentVariables.Count(), 3 + 3 + 4);
+    EXPECT_EQ(run->currentVariables->Count(), 3 + 3 + 4);
 
     // An inductor of a mutual inductor has no component and counts as an inductor.
     auto* coupled = new ValueDevice;
     coupled->ownKind = 3;
     run->deviceFamilies.inductor.AddDevice(coupled);
     run->PrepareCurrentDisplay();
-    EXPECT_EQ(CurrentVariables.Count(), 3 + 3 + 4 + 3);
+    EXPECT_EQ(run->currentVariables->Count(), 3 + 3 + 4 + 3);
 }
 
 TEST_F(ValueStatistics, FirstAndLaterPointsFollowTheRunningFormulas)
 {
     Options(1, 1, 1, 1);
     run->PrepareCurrentDisplay();
-    ASSERT_GT(CurrentVariables.Count(), 0);
+    ASSERT_GT(run->currentVariables->Count(), 0);
     const CValueRecord& current = devices["R1"]->currents[0];
 
     Point(1e-3, -2.0, 4.0);

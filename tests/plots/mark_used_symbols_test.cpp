@@ -33,7 +33,7 @@ TEST(MarkUsedSymbols, RangeTextsSetupTextsAndPlotRowsMarkTheirSymbols)
     EXPECT_TRUE(used("GAIN"));
     EXPECT_TRUE(used("K"));
     EXPECT_FALSE(used("UNUSED"));
-    EXPECT_EQ(MessageSuppressFlag, 0);
+    EXPECT_EQ(run.messagesSuppressed, 0);
 
     analysis.analysisKind = 1;
     analysis.ResetForSpiceText();

@@ -252,7 +252,7 @@ TEST_F(ValueEval, ReportFormSubstitutesQuietlyAndHandsOverTheMessage)
     CThread run;
     run.defineTables.resize(2);
     run.currentSection = 1;
-    MessageSuppressFlag = 0;
+    run.messagesSuppressed = 0;
     char* message = reinterpret_cast<char*>(&g_circuitHandle);
     EXPECT_DOUBLE_EQ(EvalValueReport("2*3", &message, &run, -1, 1, false), 6.0);
     EXPECT_EQ(message, nullptr);
@@ -261,7 +261,7 @@ TEST_F(ValueEval, ReportFormSubstitutesQuietlyAndHandsOverTheMessage)
     EXPECT_EQ(EvalValueReport("2*FOO", &message, &run, 5, 2, false), 0.0);
     EXPECT_EQ(TakeText(message), "#EUnknown identifier 'FOO' in '2*FOO'.");
     EXPECT_EQ(EvalValueReport("2*FOO", nullptr, &run, -1, 1, false), 0.0);
-    EXPECT_EQ(MessageSuppressFlag, 0);
+    EXPECT_EQ(run.messagesSuppressed, 0);
 }
 
 TEST_F(ValueEval, RunValueReportsItsStatusAndWhetherTheValueDependsOnTheRun)

@@ -1,3 +1,0 @@
-#include "netlist/script_run.h"
-
-CScriptRunContext* ActiveScriptRun = nullptr;
