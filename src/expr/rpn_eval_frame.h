@@ -4,12 +4,12 @@
 #include "expr/eval_slot.h"
 #include "expr/rpn_header.h"
 
-class CThread;
+class CExprRun;
 class CFourierStore;
 
 struct EvalFrame {
     CRPNHeader& header;
-    CThread& run;
+    CExprRun& run;
     EvalSlot* stack;              // the run's stack
     int sp;                       // top slot of this evaluation
     int base;                     // stack index at entry; this evaluation's slots lie above it

@@ -6,11 +6,10 @@
 #include "expr/running_functions.h"
 #include "expr/running_state.h"
 #include "expr/special_functions.h"
-#include "models/core_state.h"
-#include "netlist/run_object.h"
-#include "plots/analysis_doc.h"
-#include "plots/fourier_store.h"
-#include "plots/fourier_windows.h"
+#include "expr/expr_run.h"
+#include "expr/expr_documents.h"
+#include "expr/fourier_store.h"
+#include "expr/fourier_windows.h"
 #include "expr/interpolate.h"
 #include "support/fp_guard.h"
 #include "support/owned_string.h"
@@ -201,38 +200,6 @@ int OpIVarRef(EvalFrame& f, CRPNNode& node)
     return kStatusOk;
 }
 
-// Vacuum permeability 4 pi 1e-7 and the A/m per oersted.
-constexpr double kMu0 = 4.0 * kPi * 1e-7;
-constexpr double kAmpsPerMetrePerOersted = 79.57747154594767;
-
-const CCoreState& CoreOf(const CRPNNode& node)
-{
-    return *static_cast<const CCoreState*>(node.operand.address);
-}
-
-int OpCoreB(EvalFrame& f, CRPNNode& node)
-{
-    const CCoreState& core = CoreOf(node);
-    const double tesla = (core.hi + core.m) * kMu0;
-    Top(f).value.re = node.opcode == kOpB ? tesla * 10000.0 : tesla;
-    return kStatusOk;
-}
-
-int OpCoreH(EvalFrame& f, CRPNNode& node)
-{
-    const double field = CoreOf(node).appliedField;
-    Top(f).value.re = node.opcode == kOpH ? field / kAmpsPerMetrePerOersted : field;
-    return kStatusOk;
-}
-
-int OpCoreValue(EvalFrame& f, CRPNNode& node)
-{
-    const CCoreState& core = CoreOf(node);
-    const double values[] = {core.m, core.manl, core.man, core.ml, core.hl, core.dmdh, core.hi, core.hil};
-    Top(f).value.re = values[node.opcode - kOpCoreM];
-    return kStatusOk;
-}
-
 int OpS(EvalFrame& f, CRPNNode&)
 {
     Top(f).value = {f.analysisKind == kTransient ? f.run.sTransientReal : 0.0, 2.0 * kPi * f.run.frequency};
@@ -262,7 +229,7 @@ int OpStoredRandom(EvalFrame& f, CRPNNode& node)
 int OpVNode(EvalFrame& f, CRPNNode& node)
 {
     const int index = node.operand.index;
-    const CThread& run = f.run;
+    const CExprRun& run = f.run;
     if (index < 0 || index >= run.solutionCount)
         return kStatusNoAction;
     if (run.UsesRealSolution() || !run.complexSolution) {
@@ -1065,9 +1032,7 @@ int OpTableLookup(EvalFrame& f, CRPNNode&)
 bool InMonteCarloCase(const EvalFrame& f)
 {
     const CANDoc* document = f.run.analysisDocument;
-    if (!document || !document->monteCarloEnabled)
-        return false;
-    return f.run.caseNumber >= (document->monteCarloFromSecondCase ? 2 : 1);
+    return document && ExprDocuments().MonteCarloCase(*document, f.run.caseNumber);
 }
 
 int OpUniform(EvalFrame& f, CRPNNode& node)
@@ -1172,11 +1137,6 @@ struct ActionTable {
         set(kOpCVarRef, OpCVarRef, 0);
         set(kOpSrcRef, OpSrcRef, 0);
         set(kOpIVarRef, OpIVarRef, 0);
-        set(kOpB, OpCoreB, 0);
-        set(kOpBsi, OpCoreB, 0);
-        set(kOpH, OpCoreH, 0);
-        set(kOpHsi, OpCoreH, 0);
-        range(kOpCoreM, kOpCoreHil, OpCoreValue, 0);
         set(kOpS, OpS, 0);
         set(kOpINoise, OpNoise, 0);
         set(kOpONoise, OpNoise, 0);
@@ -1284,7 +1244,8 @@ struct ActionTable {
         set(kOpMinR, OpRunningExtreme, 1);
         set(kOpMaxR, OpRunningExtreme, 1);
         // Stored results, performance functions, branches, stability results and array variables
-        // read documents: their layer installs them (InstallEvalAction).
+        // read documents, the core variables read the core model: their layers install them
+        // (InstallEvalAction).
     }
 };
 

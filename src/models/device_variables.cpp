@@ -9,6 +9,7 @@
 #include "models/device_output_names.h"
 #include "expr/expr_scan.h"
 #include "models/controlled_sources.h"
+#include "models/model_parameters.h"
 #include "models/model_params.h"
 #include "models/model_record.h"
 #include "models/passive_devices.h"
@@ -191,9 +192,9 @@ bool CExpr::FindDevice(const char* name, uint32_t familyMask) const
 {
     if (!run || !name || !*name)
         return false;
-    if (run->FindNamedDevice(name, familyMask))
+    if (RunHandleOf(run)->FindNamedDevice(name, familyMask))
         return true;
-    const CCirRecord* part = run->FindComponent(name, level);
+    const CCirRecord* part = RunHandleOf(run)->FindComponent(name, level);
     if (!part || !part->device)
         return false;
     if (familyMask == 0xFFFFFFFFu || (KindMask(part->compKind) & familyMask))
@@ -207,7 +208,7 @@ CDeviceInstance* CExpr::FindDevice(const char* name, uint32_t familyMask, int& k
 {
     status = kStatusOk;
     kind = 0;
-    CCirRecord* part = run && name && *name ? run->FindComponent(name, level) : nullptr;
+    CCirRecord* part = run && name && *name ? RunHandleOf(run)->FindComponent(name, level) : nullptr;
     int id = 10413;
     if (part && part->device) {
         if (familyMask == 0xFFFFFFFFu || (KindMask(part->compKind) & familyMask)) {
@@ -250,7 +251,7 @@ CDeviceInstance* CExpr::FindDeviceBetweenNodes(int node1, int node2, const char*
         for (const Searched& searched : kSearched) {
             if (!(familyMask & searched.bit))
                 continue;
-            for (CDeviceInstance* device = run->deviceFamilies[searched.family].head; device; device = device->next) {
+            for (CDeviceInstance* device = RunHandleOf(run)->deviceFamilies[searched.family].head; device; device = device->next) {
                 const int a = device->TerminalNode('+');
                 const int b = device->TerminalNode('-');
                 if (a < 0 || b < 0 || !device->IsLinked())
@@ -504,7 +505,7 @@ int CExpr::CloseDevicePower(Scan& s, const CArgContext& C, const char* function)
         return status;
     DropItems(itemCount - C.itemIndex + 1);
     if (powerRequest && run)
-        run->RequestDevicePower(device, powerRequest);
+        RunHandleOf(run)->RequestDevicePower(device, powerRequest);
     if (C.opcode == kOpPowerVar)
         return TranslatePowerEnergy(device, C.row, itemText.c_str());
     // The energy is the running integral of the power: SUM(power, T, STARTVAR).
@@ -517,7 +518,7 @@ int CExpr::TranslatePowerEnergy(CDeviceInstance* device, int row, const char* it
 {
     const char which = RowName(row)[1];
     CPowerValues& power = device->power;
-    if (run && run->AcTypeRun()) {
+    if (run && run->ComplexAnalysisRun()) {
         CComplex* value = which == 'D' ? &power.dissipatedAC : which == 'S' ? &power.storedAC : &power.generatedAC;
         const int status = AddItem(kOpCVarRef, kClassOperand, itemText);
         if (status != kStatusOk)
@@ -574,4 +575,17 @@ int CExpr::AddDeviceOutputVariable(CDeviceInstance* device, const char* itemText
     if (!address)
         return 0;
     return AddPointer(address, itemText) == kStatusOk ? 1 : 0;
+}
+
+int CExpr::AddModelParameterItem(const char* token, bool& found)
+{
+    bool numeric = false;
+    const int parameter = FindModelParameter(modelType, token, &numeric);
+    found = parameter >= 0 && numeric;
+    if (!found)
+        return kStatusOk;
+    const int status = AddItem(kOpModelParam, kClassOperand, token);
+    if (status == kStatusOk)
+        items[itemCount].operand.index = parameter;
+    return status;
 }

@@ -9,7 +9,7 @@
 // any analysis (a generation without a window, a test) uses the context it owns itself, whose site
 // is the do-nothing CAnalysisSite.
 #pragma once
-#include "netlist/analysis_kinds.h"
+#include "expr/analysis_kinds.h"
 
 #include <cstdint>
 
