@@ -1274,6 +1274,22 @@ bool EvalActionInstalled(int opcode)
     return opcode >= 0 && opcode < kRpnOpcodeLimit && g_actions.ops[static_cast<size_t>(opcode)].action != OpNoAction;
 }
 
+void InstallEvalActions(std::span<const EvalActionRange> rows)
+{
+    for (const EvalActionRange& row : rows)
+        for (int opcode = row.first; opcode <= row.last; ++opcode)
+            InstallEvalAction(opcode, row.action, row.needs);
+}
+
+bool EvalActionsInstalled(std::span<const EvalActionRange> rows)
+{
+    for (const EvalActionRange& row : rows)
+        for (int opcode = row.first; opcode <= row.last; ++opcode)
+            if (!EvalActionInstalled(opcode))
+                return false;
+    return true;
+}
+
 int EvaluateNested(EvalFrame& frame, CRPNHeader& nested, CComplex& value)
 {
     frame.run.evalStackIndex = frame.sp;  // the sub-expression pushes above this frame's slots

@@ -42,34 +42,22 @@ int OpCoreValue(EvalFrame& f, CRPNNode& node)
     return kStatusOk;
 }
 
-struct CoreAction {
-    int first;
-    int last;
-    EvalAction action;
-};
-
-constexpr CoreAction kCoreActions[] = {
-    {kOpB, kOpB, OpCoreB},
-    {kOpBsi, kOpBsi, OpCoreB},
-    {kOpH, kOpH, OpCoreH},
-    {kOpHsi, kOpHsi, OpCoreH},
-    {kOpCoreM, kOpCoreHil, OpCoreValue},
+constexpr EvalActionRange kCoreActions[] = {
+    {kOpB, kOpB, OpCoreB, 0},
+    {kOpBsi, kOpBsi, OpCoreB, 0},
+    {kOpH, kOpH, OpCoreH, 0},
+    {kOpHsi, kOpHsi, OpCoreH, 0},
+    {kOpCoreM, kOpCoreHil, OpCoreValue, 0},
 };
 
 } // namespace
 
 void InstallCoreStateActions()
 {
-    for (const CoreAction& row : kCoreActions)
-        for (int opcode = row.first; opcode <= row.last; ++opcode)
-            InstallEvalAction(opcode, row.action, 0);
+    InstallEvalActions(kCoreActions);
 }
 
 bool CoreStateActionsInstalled()
 {
-    for (const CoreAction& row : kCoreActions)
-        for (int opcode = row.first; opcode <= row.last; ++opcode)
-            if (!EvalActionInstalled(opcode))
-                return false;
-    return true;
+    return EvalActionsInstalled(kCoreActions);
 }

@@ -190,11 +190,13 @@ CDeviceInstance* FindPartDevice(CDeviceInstance* part, int& kind, uint32_t famil
 
 bool CExpr::FindDevice(const char* name, uint32_t familyMask) const
 {
-    if (!run || !name || !*name)
+    // Devices are the run object's; a run of expressions alone has none.
+    CThread* thread = RunHandleOf(run);
+    if (!thread || !name || !*name)
         return false;
-    if (RunHandleOf(run)->FindNamedDevice(name, familyMask))
+    if (thread->FindNamedDevice(name, familyMask))
         return true;
-    const CCirRecord* part = RunHandleOf(run)->FindComponent(name, level);
+    const CCirRecord* part = thread->FindComponent(name, level);
     if (!part || !part->device)
         return false;
     if (familyMask == 0xFFFFFFFFu || (KindMask(part->compKind) & familyMask))
@@ -208,7 +210,8 @@ CDeviceInstance* CExpr::FindDevice(const char* name, uint32_t familyMask, int& k
 {
     status = kStatusOk;
     kind = 0;
-    CCirRecord* part = run && name && *name ? RunHandleOf(run)->FindComponent(name, level) : nullptr;
+    CThread* thread = RunHandleOf(run);
+    CCirRecord* part = thread && name && *name ? thread->FindComponent(name, level) : nullptr;
     int id = 10413;
     if (part && part->device) {
         if (familyMask == 0xFFFFFFFFu || (KindMask(part->compKind) & familyMask)) {

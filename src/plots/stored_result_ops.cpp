@@ -433,14 +433,7 @@ int OpArrayIndex(EvalFrame& f, CRPNNode& node)
 
 namespace {
 
-struct StoredResultAction {
-    int first;
-    int last;
-    EvalAction action;
-    int needs;
-};
-
-constexpr StoredResultAction kStoredResultActions[] = {
+constexpr EvalActionRange kStoredResultActions[] = {
     {kOpMeasRef, kOpMeasRef, OpMeasurementRef, 0},
     {kOpRowValue, kOpRowValue, OpRowValue, 0},
     {kOpArrayElem, kOpArrayElem, OpArrayElement, 0},
@@ -457,16 +450,10 @@ constexpr StoredResultAction kStoredResultActions[] = {
 
 void InstallStoredResultActions()
 {
-    for (const StoredResultAction& row : kStoredResultActions)
-        for (int opcode = row.first; opcode <= row.last; ++opcode)
-            InstallEvalAction(opcode, row.action, row.needs);
+    InstallEvalActions(kStoredResultActions);
 }
 
 bool StoredResultActionsInstalled()
 {
-    for (const StoredResultAction& row : kStoredResultActions)
-        for (int opcode = row.first; opcode <= row.last; ++opcode)
-            if (!EvalActionInstalled(opcode))
-                return false;
-    return true;
+    return EvalActionsInstalled(kStoredResultActions);
 }
