@@ -29,10 +29,6 @@
 
 namespace {
 
-constexpr int kTransient = 0;
-constexpr int kHarmonicDistortion = 3;
-constexpr int kIntermodulationDistortion = 4;
-
 // The value of a node that needs no stack (the single-node fast path); false for other nodes.
 bool ReadPlainOperand(const CRPNNode& node, const CExprRun* run, CComplex& value, int& status)
 {
@@ -94,7 +90,7 @@ bool ReadPlainOperand(const CRPNNode& node, const CExprRun* run, CComplex& value
 bool AtOrPastPlotStart(const CExprRun& run)
 {
     const int kind = run.AnalysisKindOfRun();
-    const bool timeSweep = kind == kTransient || kind == kHarmonicDistortion || kind == kIntermodulationDistortion;
+    const bool timeSweep = kind == kAnalysisTransient || kind == kAnalysisHarmonic || kind == kAnalysisIntermodulation;
     if (!timeSweep || run.tstart == 0)
         return true;
     const double t = run.time;

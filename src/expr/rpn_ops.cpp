@@ -27,7 +27,6 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kHugeQuotient = 1e50;  // a / 0 is a * 1e50
-constexpr int kTransient = 0;
 
 // ---- slots ----
 
@@ -202,7 +201,7 @@ int OpIVarRef(EvalFrame& f, CRPNNode& node)
 
 int OpS(EvalFrame& f, CRPNNode&)
 {
-    Top(f).value = {f.analysisKind == kTransient ? f.run.sTransientReal : 0.0, 2.0 * kPi * f.run.frequency};
+    Top(f).value = {f.analysisKind == kAnalysisTransient ? f.run.sTransientReal : 0.0, 2.0 * kPi * f.run.frequency};
     return kStatusOk;
 }
 
@@ -923,7 +922,7 @@ int OpDifD(EvalFrame& f, CRPNNode&)
 
 int OpStp(EvalFrame& f, CRPNNode&)
 {
-    SetReal(Top(f), f.analysisKind == kTransient && f.run.time >= Top(f).value.re ? 1.0 : 0.0);
+    SetReal(Top(f), f.analysisKind == kAnalysisTransient && f.run.time >= Top(f).value.re ? 1.0 : 0.0);
     return kStatusOk;
 }
 
