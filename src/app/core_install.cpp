@@ -2,12 +2,15 @@
 
 #include "app/batch_run.h"
 #include "app/batch_runner.h"
+#include "app/expr_documents_source.h"
 #include "app/headless_shell.h"
 #include "circuit/circuit_doc.h"
 #include "expr/derivative.h"
 #include "expr/derivative_compile.h"
+#include "expr/expr_documents.h"
 #include "expr/expr_compile.h"
 #include "expr/expr_symbols.h"
+#include "models/core_state_ops.h"
 #include "models/model_params.h"
 #include "models/spice_sources.h"
 #include "netlist/circuit_run.h"
@@ -38,6 +41,8 @@ const CoreService kRequiredServices[] = {
     {"current run", [] { return CurrentRunRoutineInstalled(); }},
     {"derivative compiler", [] { return g_compileForDerivative != nullptr; }},
     {"stored-result operations", [] { return StoredResultActionsInstalled(); }},
+    {"core-variable operations", [] { return CoreStateActionsInstalled(); }},
+    {"expression documents", [] { return ExprDocumentsInstalled(); }},
     {"batch circuit runner", [] { return BatchCircuitRunnerInstalled(); }},
     {"user-break site", [] { return UserBreakSiteInstalled(); }},
     {"run-message windows", [] { return RunMessageWindowsInstalled(); }},
@@ -74,6 +79,8 @@ bool InstallCore(std::string* missing)
     InitNetlistHandlers();
     ConnectDerivativeCompiler();
     InstallStoredResultActions();
+    InstallCoreStateActions();
+    InstallExprDocuments();
     InstallDeviceExpanders();
     InstallSourceTimeForms();
     InstallNetlistGeneration();

@@ -1,4 +1,3 @@
 #include "app/preferences.h"
 
-int DerivativeSizeLimit = kDefaultDerivativeSizeLimit;
 int AddParenthesesToDefine = 1;

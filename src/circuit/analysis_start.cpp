@@ -1,6 +1,6 @@
 #include "circuit/analysis_start.h"
 
-#include "netlist/analysis_kinds.h"
+#include "expr/analysis_kinds.h"
 #include "app/current_documents.h"
 #include "circuit/circuit_doc.h"
 #include "engine/run_driver.h"

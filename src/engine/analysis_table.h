@@ -15,7 +15,7 @@
 // new analysis adds its row here and its engine routine to CAnalysisRunner; see
 // docs/architecture.md, "Add an analysis".
 #pragma once
-#include "netlist/analysis_kinds.h"
+#include "expr/analysis_kinds.h"
 
 // What the steps of the table ask of the analysis document that runs them.
 class CAnalysisRunner {

@@ -7,7 +7,7 @@
 //   before each step:              breakpoint pass -> delay breakpoints made ordinary
 //   every accepted point:          commit pass -> history pass -> CommitExtremes
 //   every time point:              RefreshIntervalRandoms
-#include "netlist/analysis_kinds.h"
+#include "expr/analysis_kinds.h"
 #include "expr/rpn_header.h"
 #include "expr/rpn_opcodes.h"
 #include "netlist/analysis_site.h"

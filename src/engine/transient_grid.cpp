@@ -1,7 +1,7 @@
 // The time grid of a transient run (see transient_grid.h).
 #include "engine/transient_grid.h"
 
-#include "netlist/analysis_kinds.h"
+#include "expr/analysis_kinds.h"
 #include "netlist/analysis_site.h"
 #include "netlist/run_object.h"
 #include "support/math_error.h"

@@ -1,7 +1,7 @@
 // The initial transient point and the transient time loop (see transient_loop.h).
 #include "engine/transient_loop.h"
 
-#include "netlist/analysis_kinds.h"
+#include "expr/analysis_kinds.h"
 
 #include "netlist/analysis_site.h"
 #include "expr/rpn_opcodes.h"

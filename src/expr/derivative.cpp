@@ -1,8 +1,8 @@
 #include "expr/derivative.h"
 
-#include "app/preferences.h"
+#include "expr/derivative_limit.h"
 #include "expr/expr_symbols.h"
-#include "netlist/run_object.h"
+#include "expr/expr_run.h"
 #include "support/allocation.h"
 #include "support/bounded_text.h"
 #include "support/math_error.h"
@@ -18,6 +18,7 @@
 #include <numbers>
 
 DerivativeCompileFunction g_compileForDerivative = nullptr;
+int DerivativeSizeLimit = kDefaultDerivativeSizeLimit;
 
 // ---- variables ----
 
@@ -50,7 +51,7 @@ int32_t EntryIndex(const void* address, const void* base, int32_t count, size_t 
     return static_cast<int32_t>((a - b) / elementSize);
 }
 
-DerivVariable VariableAtAddress(const void* address, const CThread* run)
+DerivVariable VariableAtAddress(const void* address, const CExprRun* run)
 {
     if (run) {
         int32_t entry = EntryIndex(address, run->realSolution, run->solutionCount, sizeof(double));
@@ -173,7 +174,7 @@ std::string OperationName(const DerivNode& node)
 }
 
 // The address of the value a reference reads, for naming it.
-const void* ValueAddressOf(const CRPNNode& node, const CThread* run)
+const void* ValueAddressOf(const CRPNNode& node, const CExprRun* run)
 {
     switch (node.opcode) {
     case kOpVNode:
@@ -193,7 +194,7 @@ const void* ValueAddressOf(const CRPNNode& node, const CThread* run)
 }
 
 // How a variable is named: its source text, else the memory variable that lives at its address.
-std::string VariableName(const CRPNNode* source, CThread* run)
+std::string VariableName(const CRPNNode* source, CExprRun* run)
 {
     if (*TextOf(source))
         return source->text;
@@ -246,7 +247,7 @@ double ConstantValueOf(const CRPNNode& node)
 
 } // namespace
 
-CDerivative::CDerivative(CThread* run, int32_t dialect)
+CDerivative::CDerivative(CExprRun* run, int32_t dialect)
     : run_(run), sizeLimit_(DerivativeSizeLimit), dialect_(dialect)
 {
 }
@@ -1117,10 +1118,10 @@ void WriteOutput(char* output, size_t outputSize, const std::string& text)
         str_ncpy(output, outputSize, text.c_str());
 }
 
-uint32_t CompileModeOf(const CThread* run)
+uint32_t CompileModeOf(const CExprRun* run)
 {
     constexpr uint32_t kNoAnalysisBit = 0x100;
-    const int kind = AnalysisKindOf(run);
+    const int kind = RunAnalysisKind(run);
     if (!run || (!run->realSolution && !run->complexSolution) || kind < 0 || kind >= 32)
         return kNoAnalysisBit;
     return 1u << kind;
@@ -1154,7 +1155,7 @@ int FailedDerivative(const CDerivative& derivative, char* output, size_t outputS
     return derivative.Status();
 }
 
-int DifferentiateText(CThread* run, const char* text, char* variableName, size_t nameSize, char* output,
+int DifferentiateText(CExprRun* run, const char* text, char* variableName, size_t nameSize, char* output,
                       size_t outputSize, int32_t dialect)
 {
 
@@ -1215,7 +1216,7 @@ int DifferentiateText(CThread* run, const char* text, char* variableName, size_t
 
 } // namespace
 
-int DifferentiateExpression(CThread* run, const char* text, char* variableName, size_t nameSize, char* output,
+int DifferentiateExpression(CExprRun* run, const char* text, char* variableName, size_t nameSize, char* output,
                             size_t outputSize, int32_t dialect)
 {
     WriteOutput(output, outputSize, "");

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-class CThread;
+class CExprRun;
 
 // The identity of the value a variable reads. A node voltage is the entry of its node in the run's
 // solution; a state reference the entry in the run's state vector; any other reference the address
@@ -71,7 +71,7 @@ class CDerivative {
 public:
     static constexpr int kBlockNodes = 100;
 
-    CDerivative(CThread* run, int32_t dialect);
+    CDerivative(CExprRun* run, int32_t dialect);
     ~CDerivative();
     CDerivative(const CDerivative&) = delete;
     CDerivative& operator=(const CDerivative&) = delete;
@@ -123,7 +123,7 @@ private:
     DerivNode* PowerRule(const DerivNode* node, DerivNode* du, DerivNode* dv);
     DerivNode* Power(DerivNode* base, DerivNode* exponent, const CRPNNode* source = nullptr);
 
-    CThread* run_;
+    CExprRun* run_;
     std::vector<DerivNode*> blocks_;  // blocks of kBlockNodes nodes
     int usedInLastBlock_ = kBlockNodes;
     int nodesInUse_ = 0;
@@ -144,7 +144,7 @@ int SetupDerivative(const CRPNHeader& source, CRPNHeader& target, const DerivVar
 // What the text path asks of the expression compiler: compile text into header for run, quietly,
 // with the analysis bits of mode and the value kinds, in the dialect; free names go into names.
 struct DerivativeCompile {
-    CThread* run;
+    CExprRun* run;
     const char* text;
     CRPNHeader* header;
     CCalculatorNames* names;
@@ -162,5 +162,5 @@ extern DerivativeCompileFunction g_compileForDerivative;
 // message in output when the derivative cannot be formed (an operation without a rule, no valid
 // variable); 10591 with an empty output when the derivative is too large for the size limit or for
 // output; 15002; or the compile's own status with an empty output.
-int DifferentiateExpression(CThread* run, const char* text, char* variableName, size_t nameSize, char* output,
+int DifferentiateExpression(CExprRun* run, const char* text, char* variableName, size_t nameSize, char* output,
                             size_t outputSize, int32_t dialect);

@@ -1,7 +1,7 @@
 #include "expr/derivative_compile.h"
 
 #include "expr/expr_compile.h"
-#include "netlist/run_object.h"
+#include "expr/expr_run.h"
 
 #include <new>
 

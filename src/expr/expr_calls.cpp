@@ -1,7 +1,7 @@
 // Closing a function call: argument counts, the closing actions (default arguments, rewrites) and
 // the hand-over of device quantities to the device references.
 #include "expr/expr_scan.h"
-#include "netlist/run_object.h"
+#include "expr/expr_run.h"
 
 #include <cmath>
 #include <string>
@@ -35,10 +35,11 @@ int CExpr::CheckArgumentCount(int count, int row, char ch, int position)
             header->complexMode = 1;
         const CArgContext& C = scan_->C();
         if (document && run) {
-            if (const CArrayItem* entry = run->GetArrayItem(run->currentSection, C.arrayIndex)) {
-                least = most = entry->DimensionCount();
-                arrayName = entry->name;
-                dimensions = std::to_string(entry->DimensionCount());
+            CExprArrayItem entry;
+            if (run->ArrayItemOf(run->currentSection, C.arrayIndex, entry, false)) {
+                least = most = entry.dimensionCount;
+                arrayName = entry.name;
+                dimensions = std::to_string(entry.dimensionCount);
             }
         }
     }
@@ -252,7 +253,7 @@ int CExpr::RunClosingAction(Scan& s)
         const char* name = "T";
         double* variable = nullptr;
         if (run)
-            variable = C.opcode == kOpDdt ? &run->time : run->GetIndependentVariable(&name);
+            variable = C.opcode == kOpDdt ? &run->time : run->IndependentVariable(&name);
         int status = AddItem(kOpDivide, 11, "/");
         if (status == kStatusOk)
             status = AddItem(kOpDel, kClassFunction, "DEL");
@@ -335,14 +336,14 @@ int CExpr::CloseRunningCall(Scan& s)
         const char* name = "T";
         double* variable = nullptr;
         if (run)
-            variable = C.opcode == kOpSdt ? &run->time : run->GetIndependentVariable(&name);
+            variable = C.opcode == kOpSdt ? &run->time : run->IndependentVariable(&name);
         status = AppendPointerArgument(variable, name);
         ++count;
     }
     const bool startAdded = given == maxArgs - 1;
     if (status == kStatusOk && startAdded) {
         if (C.opcode == kOpSum) {
-            double* independent = run ? run->GetIndependentVariable(nullptr) : nullptr;
+            double* independent = run ? run->IndependentVariable(nullptr) : nullptr;
             int first = 0;
             int last = -1;
             const bool isIndependent = FindArgument(C.itemIndex, 1, first, last) && first == last &&

@@ -2,10 +2,10 @@
 // arrays, item primitives and the nested compile of one argument.
 #include "expr/expr_compile.h"
 
-#include "analysis/analysis_window_hooks.h"
-#include "app/current_documents.h"
+#include "expr/analysis_window_hooks.h"
+#include "expr/expr_documents.h"
 #include "expr/expr_symbols.h"
-#include "netlist/run_object.h"
+#include "expr/expr_run.h"
 #include "support/allocation.h"
 #include "support/owned_string.h"
 #include "support/message_text.h"
@@ -287,7 +287,7 @@ bool IsPlainOperatorOpcode(int opcode)
 
 // ---- the compile object ----
 
-CExpr::CExpr(CThread* runObject) : run(runObject) {}
+CExpr::CExpr(CExprRun* runObject) : run(runObject) {}
 
 CExpr::~CExpr()
 {
@@ -317,7 +317,7 @@ void CExpr::SetExpression(uint32_t flags, CCTDoc* circuitDoc, const char* source
             header->code.blockNodes = 100;
         }
     }
-    document = CurrentAnalysisDocument;
+    document = ExprDocuments().CurrentAnalysis();
 
     mode = modeBits;
     initialKinds = kinds;
@@ -404,7 +404,7 @@ int CExpr::AddSubHeader()
     return static_cast<int>(header->nested.size()) - 1;
 }
 
-int CExpr::CompileArgument(CThread* runObject, CCTDoc* circuitDoc, CANDoc* analysisDoc, char** errorText,
+int CExpr::CompileArgument(CExprRun* runObject, CCTDoc* circuitDoc, CANDoc* analysisDoc, char** errorText,
                            char* source, int& position, CRPNHeader* subHeader, uint32_t kinds,
                            CRPNHeader* locals, int complex, char** argumentText, uint32_t modeBits,
                            int ownCounters, int sink, int check, CCirObject* statement, int nameLevel,
@@ -421,7 +421,7 @@ int CExpr::CompileArgument(CThread* runObject, CCTDoc* circuitDoc, CANDoc* analy
         str_pcpy(argumentText, argument);
 
     uint32_t childMode = modeBits;
-    const int kind = AnalysisKindOf(runObject);
+    const int kind = RunAnalysisKind(runObject);
     if ((runObject && runObject->realSolution) || check)
         childMode |= kind >= 0 && kind < 31 ? (1u << kind) : kModeNoAnalysis;
     else
@@ -512,7 +512,7 @@ bool IsStatefulOpcode(int opcode)
 
 // The first node that reads a value which exists only while the run computes: a node voltage, the
 // time, the frequency, the DC sweep value or an entry of the real solution.
-const CRPNNode* FindRunValueNode(const CRPNHeader& header, const CThread& run)
+const CRPNNode* FindRunValueNode(const CRPNHeader& header, const CExprRun& run)
 {
     for (const CRPNNode* node = header.code.head; node; node = node->next) {
         if (node->opcode == kOpVNode)
@@ -531,30 +531,30 @@ const CRPNNode* FindRunValueNode(const CRPNHeader& header, const CThread& run)
     return nullptr;
 }
 
-uint32_t CompileModeOfAnalysis(const CThread* run)
+uint32_t CompileModeOfAnalysis(const CExprRun* run)
 {
-    const int kind = AnalysisKindOf(run);
+    const int kind = RunAnalysisKind(run);
     return kind >= 0 && kind < 31 ? (1u << kind) : kModeNoAnalysis;
 }
 
-bool IsComplexAnalysis(const CThread* run)
+bool IsComplexAnalysis(const CExprRun* run)
 {
-    return IsAcTypeKind(AnalysisKindOf(run));
+    return run && run->ComplexAnalysisRun();
 }
 
 } // namespace
 
-int CRPNHeader::Compile(CThread* compileRun, const char* source, CWnd* dialogContext, CANDoc* analysisDoc,
+int CRPNHeader::Compile(CExprRun* compileRun, const char* source, CWnd* dialogContext, CANDoc* analysisDoc,
                         int stepCase, int group, int row, char** errorTextOut, uint32_t messageFlags)
 {
     run = compileRun;
     perfDocument = analysisDoc;
 
     // Stepped values of the case are substituted by compiling the plot expressions for it first.
-    const bool stepped = stepCase != -1 && !RunPausedFlag && compileRun;
+    const bool stepped = stepCase != -1 && !ExprDocuments().RunPaused() && compileRun;
     if (stepped) {
         compileRun->steppingCase = stepCase;
-        const int status = CompilePlotExpressions(CurrentAnalysisDocument, compileRun);
+        const int status = CompilePlotExpressions(ExprDocuments().CurrentAnalysis(), compileRun);
         if (status != kStatusOk) {
             compileRun->steppingCase = -1;
             return status;
@@ -562,10 +562,10 @@ int CRPNHeader::Compile(CThread* compileRun, const char* source, CWnd* dialogCon
     }
 
     std::string substituted = source ? source : "";
-    if (const int failed = compileRun ? compileRun->SubstituteDefines(source, 0x32, substituted) : kStatusOk) {
+    if (const int failed = compileRun ? compileRun->SubstituteRunDefines(source, 0x32, substituted) : kStatusOk) {
         compileRun->steppingCase = -1;
         // A failure the substitution has reported (15055) is not shown again.
-        WaitDialog(compileRun, static_cast<int>(messageFlags), "E", failed);
+        WaitDialog(RunHandleOf(compileRun), static_cast<int>(messageFlags), "E", failed);
         return kStatusAlreadyReported;
     }
 
@@ -584,13 +584,13 @@ int CRPNHeader::Compile(CThread* compileRun, const char* source, CWnd* dialogCon
     int status;
     {
         CExpr expr(compileRun);
-        expr.SetExpression(messageFlags, CurrentCircuitDocument, substituted.c_str(), this,
+        expr.SetExpression(messageFlags, ExprDocuments().CurrentCircuit(), substituted.c_str(), this,
                            CompileModeOfAnalysis(compileRun) | 0x40, 0x840);
         expr.dialogContext = dialogContext;
         expr.document = analysisDoc;
         expr.plotGroup = group;
         expr.plotRow = row;
-        expr.errorSink = errorTextOut || KeepCompileErrorsAsText ? 1 : 0;
+        expr.errorSink = errorTextOut || ExprDocuments().KeepCompileErrorsAsText() ? 1 : 0;
         expr.complexMode = IsComplexAnalysis(compileRun) ? 1 : 0;
         status = expr.setuprpn();
         if (status == kStatusOk && compileRun) {
@@ -623,15 +623,15 @@ int CRPNHeader::Compile(CThread* compileRun, const char* source, CWnd* dialogCon
         status = kStatusAlreadyReported;
     }
     if (stepped)
-        CompilePlotExpressions(CurrentAnalysisDocument, compileRun);
+        CompilePlotExpressions(ExprDocuments().CurrentAnalysis(), compileRun);
     return status;
 }
 
-int CRPNHeader::CompileInRun(CThread* compileRun, const char* source, CWnd* dialogContext)
+int CRPNHeader::CompileInRun(CExprRun* compileRun, const char* source, CWnd* dialogContext)
 {
     std::string substituted = source ? source : "";
-    if (const int failed = compileRun ? compileRun->SubstituteDefines(source, 0x12, substituted) : kStatusOk) {
-        WaitDialog(compileRun, 0, "E", failed);
+    if (const int failed = compileRun ? compileRun->SubstituteRunDefines(source, 0x12, substituted) : kStatusOk) {
+        WaitDialog(RunHandleOf(compileRun), 0, "E", failed);
         return kStatusAlreadyReported;
     }
     int status;
@@ -644,7 +644,7 @@ int CRPNHeader::CompileInRun(CThread* compileRun, const char* source, CWnd* dial
         status = expr.setuprpn();
     }
     if (errorText && *errorText) {
-        MessagePrintf(compileRun, 0, "%s", errorText);
+        MessagePrintf(RunHandleOf(compileRun), 0, "%s", errorText);
         status = kStatusAlreadyReported;
     }
     return status;

@@ -28,7 +28,7 @@ class CANDoc;
 class CCTDoc;
 class CCirObject;
 class CWnd;
-class CThread;
+class CExprRun;
 struct CCurrentRecord;
 struct CDeviceInstance;
 struct CMeasureRec;
@@ -196,7 +196,7 @@ CDeviceInstance* FindPartDevice(CDeviceInstance* part, int& kind, uint32_t famil
 
 class CExpr {
 public:
-    explicit CExpr(CThread* run);
+    explicit CExpr(CExprRun* run);
     ~CExpr();
     CExpr(const CExpr&) = delete;
     CExpr& operator=(const CExpr&) = delete;
@@ -234,7 +234,7 @@ public:
     // Compiles the argument that starts at position into subHeader (see expr_compile.cpp); position
     // ends at the ',' or ')' that ends it, or at the end of the text. names, when given, are the
     // caller's names the argument may read.
-    static int CompileArgument(CThread* run, CCTDoc* circuitDocument, CANDoc* document, char** errorText,
+    static int CompileArgument(CExprRun* run, CCTDoc* circuitDocument, CANDoc* document, char** errorText,
                                char* source, int& position, CRPNHeader* subHeader, uint32_t initialKinds,
                                CRPNHeader* localNames, int complexMode, char** argumentText,
                                uint32_t modeBits, int ownCounters, int errorSink, int checkOnly,
@@ -256,7 +256,7 @@ public:
 
     // ---- members (the compile's options and state) ----
     CWnd* dialogContext = nullptr;
-    CThread* run;
+    CExprRun* run;
     char* text = nullptr;                   // owned, normalised
     CRPNHeader* header = nullptr;
     CRPNHeader* localNames = nullptr;       // the header whose local variables the compile reads
@@ -342,6 +342,9 @@ public:
     int TranslateCapacitance(CDeviceInstance* device, int kind, int row, const char* itemText);
     int TranslatePowerEnergy(CDeviceInstance* device, int row, const char* itemText);
     int AddFluxItem(CDeviceInstance* device, const char* itemText);
+    // A numeric parameter of the compile's model type: found is set and its item added (0 or the
+    // status of adding it); otherwise found stays false.
+    int AddModelParameterItem(const char* token, bool& found);
     // A current: a solution entry (branchIndex > 0) or a current record; nothing when neither.
     int AddCurrentItem(int branchIndex, CCurrentRecord* record, bool negate, const char* itemText);
 

@@ -1,10 +1,10 @@
 // The compile driver, error reports, item emitters and node binding.
-#include "analysis/analysis_window_hooks.h"
-#include "app/current_documents.h"
+#include "expr/analysis_window_hooks.h"
+#include "expr/expr_documents.h"
 #include "expr/expr_compile.h"
 #include "expr/expr_symbols.h"
 #include "support/message_source.h"
-#include "netlist/run_object.h"
+#include "expr/expr_run.h"
 #include "platform/presenter.h"
 #include "support/allocation.h"
 #include "support/math_error.h"
@@ -183,7 +183,7 @@ int CExpr::ReportError(int id, const char* a1, const char* a2, const char* a3, c
     a3 = a3 ? a3 : "";
     a4 = a4 ? a4 : "";
     errorEnd = std::max(errorEnd, errorStart);
-    CWnd* limitsWindow = openLimitsOnError ? OpenLimitsForError(CurrentAnalysisDocument) : nullptr;
+    CWnd* limitsWindow = openLimitsOnError ? OpenLimitsForError(ExprDocuments().CurrentAnalysis()) : nullptr;
 
     if (errorSink) {
         if (header) {
@@ -197,7 +197,7 @@ int CExpr::ReportError(int id, const char* a1, const char* a2, const char* a3, c
                 body.resize(std::strlen(body.c_str()));
                 CErrorEntry entry;
                 entry.text = std::string(caption ? caption : "") + ": " + body;
-                entry.run = run;
+                entry.run = RunHandleOf(run);
                 entry.part = statementContext;
                 entry.source = partContext;
                 entry.noBox = true;
@@ -222,9 +222,9 @@ int CExpr::ReportError(int id, const char* a1, const char* a2, const char* a3, c
     else
         context.level = level;
     if (id == kStatusTextStoredAside && *a1)
-        WaitDialog(run, static_cast<int>(messageFlags), "Z%SZ", &context, a1);
+        WaitDialog(RunHandleOf(run), static_cast<int>(messageFlags), "Z%SZ", &context, a1);
     else
-        WaitDialog(run, static_cast<int>(messageFlags), "ZE", &context, id, a1, a2, a3, a4);
+        WaitDialog(RunHandleOf(run), static_cast<int>(messageFlags), "ZE", &context, id, a1, a2, a3, a4);
     return kStatusAlreadyReported;
 }
 
@@ -315,7 +315,7 @@ void CExpr::BindNodeItem(int itemIndex, int node, int digital)
             item.operand.address = &run->digitalStates[node];
         return;
     }
-    if (run && run->AcTypeRun()) {
+    if (run && run->ComplexAnalysisRun()) {
         item.opcode = kOpVNode;
         item.operand.index = node;
         if (header)
@@ -333,7 +333,7 @@ void CExpr::BindNodeItem(int itemIndex, int node, int digital)
 
 int CExpr::AddNodeVoltage(int node)
 {
-    const std::string name = run ? run->GetNodeName(node, level, 0) : std::string();
+    const std::string name = run ? run->NodeName(node, level, 0) : std::string();
     const std::string itemText = "V(" + name + ")";
     const int status = AddItem(kOpVarRef, kClassOperand, itemText.c_str());
     if (status == kStatusOk)
@@ -346,7 +346,7 @@ int CExpr::AddNodePairVoltage(int nodeA, int nodeB)
     if (quietDevices || itemCount < 1)
         return kStatusOk;
     const int argumentIndex = itemCount - 1;
-    auto nodeText = [this](int node) { return "V(" + (run ? run->GetNodeName(node, level, 0) : std::string()) + ")"; };
+    auto nodeText = [this](int node) { return "V(" + (run ? run->NodeName(node, level, 0) : std::string()) + ")"; };
     if (nodeA != 0 || nodeB == 0) {
         CExprItem& argument = items[argumentIndex];
         argument.tokenClass = kClassOperand;

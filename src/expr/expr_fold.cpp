@@ -1,6 +1,7 @@
 // Finishing passes over a compiled code list: constant folding, shared subexpressions, the state
 // records of the stateful operations, the operand-start walk and the digital delay table.
 #include "expr/delay_table.h"
+#include "expr/expr_run.h"
 #include "expr/fp_flags.h"
 #include "expr/rpn_header.h"
 #include "expr/running_state.h"
@@ -443,7 +444,7 @@ int CRPNHeader::FoldConstants()
         return status;
     }
 
-    status = math_geterror(run);
+    status = math_geterror(RunHandleOf(run));
     callerFlags.Restore();
     return status;
 }
@@ -551,7 +552,7 @@ int CRPNHeader::ShareSubexpressions(int depth)
         if (status != kStatusOk)
             return status;
     }
-    const int status = math_geterror(run);
+    const int status = math_geterror(RunHandleOf(run));
     callerFlags.Restore();
     return status;
 }

@@ -2,8 +2,7 @@
 // .ARRAY and .VAR variables, the symbol table, model parameters and new caller variables, in that
 // fixed order; then the items of an accepted symbol row.
 #include "expr/expr_scan.h"
-#include "models/model_parameters.h"
-#include "netlist/run_object.h"
+#include "expr/expr_run.h"
 #include "support/allocation.h"
 #include "support/bounded_text.h"
 #include "support/owned_string.h"
@@ -15,7 +14,6 @@ namespace {
 
 constexpr uint32_t kWholeWaveformRow = 0x400;
 constexpr uint32_t kDerivativeRowsOnly = 0x1000;
-constexpr int kArrayKind = kArrayItemKindArray;
 
 bool IsIdentifier(const char* token)
 {
@@ -186,21 +184,21 @@ int CExpr::ResolveName(Scan& s, const char* token, int start, int end)
         }
 
         // 5. .ARRAY and .VAR variables.
-        if (document && run && run->FindArrayItems(run->currentSection)) {
+        if (document && run && run->HasArrayItems(run->currentSection)) {
             const int section = run->currentSection;
-            int found = run->FindArrayVariable(section, token, level);
+            int found = run->FindArrayName(section, token, level);
             for (int at = level; found < 0 && at >= 0 && at < static_cast<int>(run->enclosingLevels.size());) {
                 at = run->enclosingLevels[static_cast<size_t>(at)];
                 if (at >= 0)
-                    found = run->FindArrayVariable(section, token, at);
+                    found = run->FindArrayName(section, token, at);
             }
             if (found < 0)
-                found = run->FindArrayVariable(section, token, 0);
+                found = run->FindArrayName(section, token, 0);
             if (found >= 0) {
-                CArrayItem& entry = *run->GetArrayItem(section, found);
-                entry.used = 1;
+                CExprArrayItem entry;
+                run->ArrayItemOf(section, found, entry, true);
                 s.arrayEntry = found;
-                const int row = ExprOpcodeIndex[(entry.kind == kArrayKind && parenFollows) ? kOpArrayElem : kOpArrayRef];
+                const int row = ExprOpcodeIndex[(entry.isArray && parenFollows) ? kOpArrayElem : kOpArrayRef];
                 if (row >= 0)
                     return AcceptSymbolRow(s, token, row, true);
             }
@@ -227,14 +225,10 @@ int CExpr::ResolveName(Scan& s, const char* token, int start, int end)
             return ReportNotAvailableYet("device parameter");
     }
     if (modelParameterMode) {
-        bool numeric = false;
-        const int parameter = FindModelParameter(modelType, token, &numeric);
-        if (parameter >= 0 && numeric) {
-            const int status = AddItem(kOpModelParam, kClassOperand, token);
-            if (status == kStatusOk)
-                items[itemCount].operand.index = parameter;
+        bool found = false;
+        const int status = AddModelParameterItem(token, found);
+        if (found)
             return status;
-        }
     }
 
     // 8. A lone apostrophe is shown with the character after it.
@@ -384,7 +378,7 @@ int CExpr::AcceptSymbolRow(Scan& s, const char* token, int r, bool fits)
                 return ReportError(10432, token, text);
             }
         } else {
-            switch (AnalysisKindOf(run)) {
+            switch (RunAnalysisKind(run)) {
             case 0:
                 return ReportError(10428, token);
             case 1:
@@ -532,7 +526,7 @@ int CExpr::AcceptOperandRow(Scan& s, const char* token, int r)
             return ReportError(810, token);
         header->readsRunVariable = 1;
         if (row.opcode == kOpEnergyVar && row.minArgs == 0) {
-            if (AnalysisKindOf(run) == kAnalysisNone)
+            if (RunAnalysisKind(run) == kAnalysisNone)
                 return ReportError(807, token);
             run->powerRequestSummary |= powerRequest;
             return AddEnergyTotal(address, token);
@@ -554,8 +548,8 @@ int CExpr::AcceptOperandRow(Scan& s, const char* token, int r)
         if (status != kStatusOk)
             return status;
         items[itemCount].operand.index = s.arrayEntry;
-        const CArrayItem* entry = run ? run->GetArrayItem(run->currentSection, s.arrayEntry) : nullptr;
-        const bool isArray = entry && entry->kind == kArrayKind;
+        CExprArrayItem entry;
+        const bool isArray = run && run->ArrayItemOf(run->currentSection, s.arrayEntry, entry, false) && entry.isArray;
         header->flags2 |= isArray ? 0x200 : 0x40000;
         return kStatusOk;
     }

@@ -1,8 +1,8 @@
 #include "expr/expr_symbols.h"
 
+#include "expr/expr_documents.h"
 #include "models/device_instance.h"
-#include "netlist/run_object.h"
-#include "plots/analysis_doc.h"
+#include "expr/expr_run.h"
 #include "support/char_class.h"
 
 #include <algorithm>
@@ -135,7 +135,7 @@ const std::array<bool, 256>& OperandCharacters()
     return characters;
 }
 
-void* RunValueAddress(CThread& run, int32_t location)
+void* RunValueAddress(CExprRun& run, int32_t location)
 {
     CRunOptions& o = run.options;
     switch (location) {
@@ -200,31 +200,16 @@ void* LimitsValueAddress(CAnalysisLimits& limits, int32_t location)
     }
 }
 
-void* CursorValueAddress(CANDoc& document, int32_t location)
-{
-    const bool right = location == kCursorRightX || location == kCursorRightY;
-    CPlotCursors* plot = document.GetCursorPlot(right);
-    if (!plot)
-        return nullptr;
-    switch (location) {
-    case kCursorLeftX: return &plot->leftX;
-    case kCursorRightX: return &plot->rightX;
-    case kCursorLeftY: return &plot->leftY;
-    case kCursorRightY: return &plot->rightY;
-    default: return nullptr;
-    }
-}
-
 // The values of the analysis the run belongs to; without a run, the analysis document's kind.
-void* AnalysisValueAddress(CThread* run, CANDoc* document, int32_t location)
+void* AnalysisValueAddress(CExprRun* run, CANDoc* document, int32_t location)
 {
     switch (location) {
     case kProgramAnalysisKind:
         if (run)
-            return &run->Context().analysisValue;
-        return document ? &document->runContext.analysisValue : nullptr;
-    case kProgramDcMin: return run ? &run->dcSweepStart : nullptr;
-    case kProgramDcMax: return run ? &run->dcSweepEnd : nullptr;
+            return run->AnalysisValueAddress();
+        return document ? ExprDocuments().AnalysisValueAddress(*document) : nullptr;
+    case kProgramDcMin: return run ? run->DcSweepLimitAddress(false) : nullptr;
+    case kProgramDcMax: return run ? run->DcSweepLimitAddress(true) : nullptr;
     default: return nullptr;
     }
 }
@@ -371,7 +356,7 @@ int IsExprName(const char* text, int withFunctions, uint32_t mask)
     return 0;
 }
 
-void* GetExprVariableAddress(int row, CThread* run, CANDoc* document)
+void* GetExprVariableAddress(int row, CExprRun* run, CANDoc* document)
 {
     if (row < 0 || row >= kExprSymbolCount)
         return nullptr;
@@ -382,7 +367,7 @@ void* GetExprVariableAddress(int row, CThread* run, CANDoc* document)
     case kLocationLimits:
         return run && run->analysisLimits ? LimitsValueAddress(*run->analysisLimits, symbol.location) : nullptr;
     case kLocationCursor:
-        return document ? CursorValueAddress(*document, symbol.location) : nullptr;
+        return document ? ExprDocuments().CursorValueAddress(*document, symbol.location) : nullptr;
     case kLocationProgram:
         return AnalysisValueAddress(run, document, symbol.location);
     default:
@@ -390,7 +375,7 @@ void* GetExprVariableAddress(int row, CThread* run, CANDoc* document)
     }
 }
 
-const char* FindExprVariableName(CThread* run, const void* address)
+const char* FindExprVariableName(CExprRun* run, const void* address)
 {
     if (!address)
         return nullptr;

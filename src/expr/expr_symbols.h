@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-class CThread;
+class CExprRun;
 class CANDoc;
 struct CDeviceInstance;
 
@@ -107,7 +107,7 @@ int IsExprPinFunction(const char* text);
 int IsExprNameInAnalysis(const char* text, int kind);
 int IsExprName(const char* text, int withFunctions, uint32_t mask);
 // Where a memory variable's value lives, null when it has none.
-void* GetExprVariableAddress(int row, CThread* run, CANDoc* document);
-const char* FindExprVariableName(CThread* run, const void* address);
+void* GetExprVariableAddress(int row, CExprRun* run, CANDoc* document);
+const char* FindExprVariableName(CExprRun* run, const void* address);
 intptr_t FindExprFamilyField(const CDeviceInstance* device, int row);
 const char* FindExprFamilyOutput(const CDeviceInstance* device, int row);

@@ -1,7 +1,7 @@
 // The translator's scan of the text: preparation, the translation loop, node and device names,
 // numbers, argument separators, parentheses, tokens, value kinds and the end of translation.
 #include "expr/expr_scan.h"
-#include "netlist/run_object.h"
+#include "expr/expr_run.h"
 #include "support/allocation.h"
 #include "support/bounded_text.h"
 #include "support/char_class.h"
@@ -253,22 +253,22 @@ int CExpr::StepNodeName(Scan& s, bool& handled)
 
     if (C.flags & (kArgNode | kArgDigitalSignal)) {
         int digital = C.digital ? 1 : 0;
-        int node = run ? run->FindNodeNumber(name.c_str(), level, digital) : -1;
+        int node = run ? run->NodeNumber(name.c_str(), level, digital) : -1;
         if (node < 0 && firstArgument && s.At(s.NextNonBlank(end)) == ')' && run) {
             int switchTo = -1;
             if (C.opcode == kOpVFamily) {
-                node = run->FindNodeNumber(name.c_str(), level, 1);
+                node = run->NodeNumber(name.c_str(), level, 1);
                 if (node >= 0) {
                     digital = 1;
                     switchTo = FindExprSymbol("D");
                 }
             } else if (C.opcode == kOpD) {
-                const int analog = run->FindNodeNumber(name.c_str(), level, 0);
+                const int analog = run->NodeNumber(name.c_str(), level, 0);
                 if (analog >= 0) {
-                    const std::string analogName = run->GetNodeName(analog, level, 0);
-                    node = run->FindNodeNumber((analogName + "$ATOD").c_str(), level, 1);
+                    const std::string analogName = run->NodeName(analog, level, 0);
+                    node = run->NodeNumber((analogName + "$ATOD").c_str(), level, 1);
                     if (node < 0)
-                        node = run->FindNodeNumber((analogName + "$DTOA").c_str(), level, 1);
+                        node = run->NodeNumber((analogName + "$DTOA").c_str(), level, 1);
                     if (node < 0) {
                         node = analog;
                         digital = 0;
@@ -281,7 +281,7 @@ int CExpr::StepNodeName(Scan& s, bool& handled)
         }
         if (node >= 0) {
             if (document) {
-                const int count = digital ? run->DigitalNodeCount() : run->AnalogNodeCount();
+                const int count = run->NodeCount(digital);
                 if (node > count || (digital && node < 1)) {
                     errorEnd = std::max(errorEnd, end);
                     return ReportError(10408, name.c_str(), text);
@@ -319,7 +319,7 @@ int CExpr::StepNodeName(Scan& s, bool& handled)
         }
         if (C.flags & kArgTwoNode)
             itemText = std::string(RowName(C.row)) + "(" + itemText + ")";
-        const bool acRun = run && run->AcTypeRun();
+        const bool acRun = run && run->ComplexAnalysisRun();
         int status = AddItem(acRun ? kOpVNode : kOpVarRef, kClassOperand, itemText.c_str());
         if (status != kStatusOk)
             return status;
@@ -512,7 +512,7 @@ int CExpr::WarnNumberForDevice(const char* literal, double value)
         return kStatusOk;
     char number[40];
     FormatValue(number, sizeof number, value, -1, 'G', 0);
-    WaitDialog(run, static_cast<int>(messageFlags), "E", kMsgNumberForDeviceName, literal, number, text);
+    WaitDialog(RunHandleOf(run), static_cast<int>(messageFlags), "E", kMsgNumberForDeviceName, literal, number, text);
     return kStatusOk;
 }
 
@@ -595,7 +595,7 @@ int CExpr::StepComma(Scan& s)
         const char* name = "T";
         double* variable = nullptr;
         if (run)
-            variable = C.opcode == kOpSdt ? &run->time : run->GetIndependentVariable(&name);
+            variable = C.opcode == kOpSdt ? &run->time : run->IndependentVariable(&name);
         status = AddPointerItem(variable, name, 1);
         if (status == kStatusOk)
             status = AddItem(kOpComma, kClassComma, ",");

@@ -12,9 +12,9 @@
 #include "expr/fp_flags.h"
 #include "expr/rpn_eval_frame.h"
 #include "expr/rpn_header.h"
-#include "netlist/run_object.h"
-#include "plots/analysis_doc.h"
-#include "plots/fourier_store.h"
+#include "expr/expr_run.h"
+#include "expr/expr_documents.h"
+#include "expr/fourier_store.h"
 #include "support/fp_guard.h"
 #include "support/math_error.h"
 #include "support/message_text.h"
@@ -29,12 +29,8 @@
 
 namespace {
 
-constexpr int kTransient = 0;
-constexpr int kHarmonicDistortion = 3;
-constexpr int kIntermodulationDistortion = 4;
-
 // The value of a node that needs no stack (the single-node fast path); false for other nodes.
-bool ReadPlainOperand(const CRPNNode& node, const CThread* run, CComplex& value, int& status)
+bool ReadPlainOperand(const CRPNNode& node, const CExprRun* run, CComplex& value, int& status)
 {
     status = kStatusOk;
     const bool addressed = node.opcode == kOpDNode || node.opcode == kOpVarRef || node.opcode == kOpCVarRef ||
@@ -91,10 +87,10 @@ bool ReadPlainOperand(const CRPNNode& node, const CThread* run, CComplex& value,
 }
 
 // Whether the run is at or past the first point its plots show.
-bool AtOrPastPlotStart(const CThread& run)
+bool AtOrPastPlotStart(const CExprRun& run)
 {
-    const int kind = run.AnalysisKindNow();
-    const bool timeSweep = kind == kTransient || kind == kHarmonicDistortion || kind == kIntermodulationDistortion;
+    const int kind = run.AnalysisKindOfRun();
+    const bool timeSweep = kind == kAnalysisTransient || kind == kAnalysisHarmonic || kind == kAnalysisIntermodulation;
     if (!timeSweep || run.tstart == 0)
         return true;
     const double t = run.time;
@@ -132,7 +128,7 @@ int ConvertStatus(CRPNHeader& header, int status)
 // Raises the run's evaluation depth for one evaluation and gives the stack back on every way out.
 class StackFrameScope {
 public:
-    explicit StackFrameScope(CThread& run) : run_(run)
+    explicit StackFrameScope(CExprRun& run) : run_(run)
     {
         if (++run_.evalDepth == 1)
             run_.evalStackIndex = 0;
@@ -149,7 +145,7 @@ public:
     int Base() const { return base_; }
 
 private:
-    CThread& run_;
+    CExprRun& run_;
     int base_ = 0;
 };
 
@@ -210,7 +206,7 @@ int CRPNHeader::gettotal(CMathErrorContext* guard, CComplex* result, CFourierSto
     if (guarded)
         callerFlags.emplace(FPFlagsAside::kFaultFlags);
 
-    const int kind = run->AnalysisKindNow();
+    const int kind = run->AnalysisKindOfRun();
     EvalFrame frame{*this, *run, run->evalStack.data(), frameScope.Base(), frameScope.Base(),
                     complexMode != 0, dialect == kDialectSpice3, 0.0, 1.0, 0.0, statePass != 0, kind,
                     storeMode ? store : nullptr, replay, 0, false};
@@ -229,7 +225,7 @@ int CRPNHeader::gettotal(CMathErrorContext* guard, CComplex* result, CFourierSto
             const int status = store->MakeRoom(frame.point, CountPushingNodes(*this));
             if (status != kStatusOk) {
                 if (run->analysisDocument)
-                    run->analysisDocument->ClearPlotTextTables(run, 0);
+                    ExprDocuments().ClearPlotTextTables(*run->analysisDocument, *run);
                 str_free(&errorText);
                 errorText = LoadStringDup(status);
                 if (callerFlags)
@@ -276,7 +272,7 @@ int CRPNHeader::gettotal(CMathErrorContext* guard, CComplex* result, CFourierSto
             }
             if (status != kStatusOk || (slot && slot->mathCode != 0)) {
                 if (status == kStatusOk)
-                    status = math_geterror(run);
+                    status = math_geterror(RunHandleOf(run));
                 math_clearerror(slot);
                 break;
             }

@@ -4,12 +4,14 @@
 #include "expr/eval_slot.h"
 #include "expr/rpn_header.h"
 
-class CThread;
+#include <span>
+
+class CExprRun;
 class CFourierStore;
 
 struct EvalFrame {
     CRPNHeader& header;
-    CThread& run;
+    CExprRun& run;
     EvalSlot* stack;              // the run's stack
     int sp;                       // top slot of this evaluation
     int base;                     // stack index at entry; this evaluation's slots lie above it
@@ -41,6 +43,16 @@ const EvalOp& EvalOpOf(int opcode);
 // start-up; until then their codes have no action. A null action removes one.
 void InstallEvalAction(int opcode, EvalAction action, int needs);
 bool EvalActionInstalled(int opcode);
+// A layer's actions as a table: the codes first to last share one action.
+struct EvalActionRange {
+    int first;
+    int last;
+    EvalAction action;
+    int needs;
+};
+void InstallEvalActions(std::span<const EvalActionRange> rows);
+// Whether every code of the rows has an action.
+bool EvalActionsInstalled(std::span<const EvalActionRange> rows);
 
 // Evaluates a sub-expression of the frame's header (DER, SERIES, PROD bodies) on the same stack,
 // above the frame's slots. A failure is passed on: 15060 with the sub-expression's message copied

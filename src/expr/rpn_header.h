@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+class CExprRun;
 class CThread;
 class CANDoc;
 class CCTDoc;
@@ -124,7 +125,7 @@ struct CPerfContext {
     CANDoc* document = nullptr;
     int32_t curveRow = 0;
     class CRPNHeader* labelHeader = nullptr;
-    CThread* run = nullptr;
+    CThread* run = nullptr;   // the run object, passed on to the performance functions
     int32_t caseIndex = 0;
     double value = 0;
     double foundX = 0;
@@ -185,10 +186,10 @@ public:
     // waveform names searched first in plotGroup and plotRow (-1 all). With errorText, an error is
     // not shown: its text without the severity prefix goes there and the result is 15055. 0, 15002
     // or 15055.
-    int Compile(CThread* compileRun, const char* source, CWnd* dialogContext, CANDoc* document, int stepCase,
+    int Compile(CExprRun* compileRun, const char* source, CWnd* dialogContext, CANDoc* document, int stepCase,
                 int plotGroup, int plotRow, char** errorText, uint32_t messageFlags);
     // Compiles a text for the run's own use; errors are shown. 0, 15002 or 15055.
-    int CompileInRun(CThread* compileRun, const char* source, CWnd* dialogContext);
+    int CompileInRun(CExprRun* compileRun, const char* source, CWnd* dialogContext);
     // Moves the code list into target (whose own code is freed) and leaves this code list empty.
     void TakeCode(CRPNHeader& target);
 
@@ -220,7 +221,7 @@ public:
     // ---- fields ----
     CRPNCodeList code;
     std::vector<std::unique_ptr<CRPNHeader>> nested;    // SERIES/PROD bodies, DER operands, labels
-    CThread* run = nullptr;
+    CExprRun* run = nullptr;
     int32_t dialect = kRpnDialectDefault;
     int32_t compilerWord1 = 0;
     std::vector<std::unique_ptr<CRPNHeader>> preludes;  // evaluated first, each into its preludeResult

@@ -6,11 +6,10 @@
 #include "expr/running_functions.h"
 #include "expr/running_state.h"
 #include "expr/special_functions.h"
-#include "models/core_state.h"
-#include "netlist/run_object.h"
-#include "plots/analysis_doc.h"
-#include "plots/fourier_store.h"
-#include "plots/fourier_windows.h"
+#include "expr/expr_run.h"
+#include "expr/expr_documents.h"
+#include "expr/fourier_store.h"
+#include "expr/fourier_windows.h"
 #include "expr/interpolate.h"
 #include "support/fp_guard.h"
 #include "support/owned_string.h"
@@ -28,7 +27,6 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kHugeQuotient = 1e50;  // a / 0 is a * 1e50
-constexpr int kTransient = 0;
 
 // ---- slots ----
 
@@ -201,41 +199,9 @@ int OpIVarRef(EvalFrame& f, CRPNNode& node)
     return kStatusOk;
 }
 
-// Vacuum permeability 4 pi 1e-7 and the A/m per oersted.
-constexpr double kMu0 = 4.0 * kPi * 1e-7;
-constexpr double kAmpsPerMetrePerOersted = 79.57747154594767;
-
-const CCoreState& CoreOf(const CRPNNode& node)
-{
-    return *static_cast<const CCoreState*>(node.operand.address);
-}
-
-int OpCoreB(EvalFrame& f, CRPNNode& node)
-{
-    const CCoreState& core = CoreOf(node);
-    const double tesla = (core.hi + core.m) * kMu0;
-    Top(f).value.re = node.opcode == kOpB ? tesla * 10000.0 : tesla;
-    return kStatusOk;
-}
-
-int OpCoreH(EvalFrame& f, CRPNNode& node)
-{
-    const double field = CoreOf(node).appliedField;
-    Top(f).value.re = node.opcode == kOpH ? field / kAmpsPerMetrePerOersted : field;
-    return kStatusOk;
-}
-
-int OpCoreValue(EvalFrame& f, CRPNNode& node)
-{
-    const CCoreState& core = CoreOf(node);
-    const double values[] = {core.m, core.manl, core.man, core.ml, core.hl, core.dmdh, core.hi, core.hil};
-    Top(f).value.re = values[node.opcode - kOpCoreM];
-    return kStatusOk;
-}
-
 int OpS(EvalFrame& f, CRPNNode&)
 {
-    Top(f).value = {f.analysisKind == kTransient ? f.run.sTransientReal : 0.0, 2.0 * kPi * f.run.frequency};
+    Top(f).value = {f.analysisKind == kAnalysisTransient ? f.run.sTransientReal : 0.0, 2.0 * kPi * f.run.frequency};
     return kStatusOk;
 }
 
@@ -262,7 +228,7 @@ int OpStoredRandom(EvalFrame& f, CRPNNode& node)
 int OpVNode(EvalFrame& f, CRPNNode& node)
 {
     const int index = node.operand.index;
-    const CThread& run = f.run;
+    const CExprRun& run = f.run;
     if (index < 0 || index >= run.solutionCount)
         return kStatusNoAction;
     if (run.UsesRealSolution() || !run.complexSolution) {
@@ -956,7 +922,7 @@ int OpDifD(EvalFrame& f, CRPNNode&)
 
 int OpStp(EvalFrame& f, CRPNNode&)
 {
-    SetReal(Top(f), f.analysisKind == kTransient && f.run.time >= Top(f).value.re ? 1.0 : 0.0);
+    SetReal(Top(f), f.analysisKind == kAnalysisTransient && f.run.time >= Top(f).value.re ? 1.0 : 0.0);
     return kStatusOk;
 }
 
@@ -1065,9 +1031,7 @@ int OpTableLookup(EvalFrame& f, CRPNNode&)
 bool InMonteCarloCase(const EvalFrame& f)
 {
     const CANDoc* document = f.run.analysisDocument;
-    if (!document || !document->monteCarloEnabled)
-        return false;
-    return f.run.caseNumber >= (document->monteCarloFromSecondCase ? 2 : 1);
+    return document && ExprDocuments().MonteCarloCase(*document, f.run.caseNumber);
 }
 
 int OpUniform(EvalFrame& f, CRPNNode& node)
@@ -1172,11 +1136,6 @@ struct ActionTable {
         set(kOpCVarRef, OpCVarRef, 0);
         set(kOpSrcRef, OpSrcRef, 0);
         set(kOpIVarRef, OpIVarRef, 0);
-        set(kOpB, OpCoreB, 0);
-        set(kOpBsi, OpCoreB, 0);
-        set(kOpH, OpCoreH, 0);
-        set(kOpHsi, OpCoreH, 0);
-        range(kOpCoreM, kOpCoreHil, OpCoreValue, 0);
         set(kOpS, OpS, 0);
         set(kOpINoise, OpNoise, 0);
         set(kOpONoise, OpNoise, 0);
@@ -1284,7 +1243,8 @@ struct ActionTable {
         set(kOpMinR, OpRunningExtreme, 1);
         set(kOpMaxR, OpRunningExtreme, 1);
         // Stored results, performance functions, branches, stability results and array variables
-        // read documents: their layer installs them (InstallEvalAction).
+        // read documents, the core variables read the core model: their layers install them
+        // (InstallEvalAction).
     }
 };
 
@@ -1311,6 +1271,22 @@ void InstallEvalAction(int opcode, EvalAction action, int needs)
 bool EvalActionInstalled(int opcode)
 {
     return opcode >= 0 && opcode < kRpnOpcodeLimit && g_actions.ops[static_cast<size_t>(opcode)].action != OpNoAction;
+}
+
+void InstallEvalActions(std::span<const EvalActionRange> rows)
+{
+    for (const EvalActionRange& row : rows)
+        for (int opcode = row.first; opcode <= row.last; ++opcode)
+            InstallEvalAction(opcode, row.action, row.needs);
+}
+
+bool EvalActionsInstalled(std::span<const EvalActionRange> rows)
+{
+    for (const EvalActionRange& row : rows)
+        for (int opcode = row.first; opcode <= row.last; ++opcode)
+            if (!EvalActionInstalled(opcode))
+                return false;
+    return true;
 }
 
 int EvaluateNested(EvalFrame& frame, CRPNHeader& nested, CComplex& value)

@@ -3,7 +3,7 @@
 
 #include "expr/rpn_header.h"
 #include "expr/running_state.h"
-#include "netlist/run_object.h"
+#include "expr/expr_run.h"
 #include "expr/interpolate.h"
 #include "support/allocation.h"
 #include "support/owned_string.h"
@@ -68,23 +68,12 @@ bool PassOnly(const EvalFrame& f)
     return f.header.breakpointPass || f.header.historyPass;
 }
 
-// A breakpoint that a running function asks for. Times at or before the present point are passed
-// over: the time loop can only land on points ahead of it.
-int AddRunningBreakpoint(CThread& run, double t)
-{
-    bool fits = false;
-    const uint32_t units = SecondsToUnits(t, run.breakpointTimeUnit, &fits);
-    if (!fits || run.breakpointTimeUnit <= 0.0 || units <= run.tranLoop.pointUnits)
-        return kStatusOk;
-    return run.AddBreakpoint(units, 0, 0, kBreakpointAnalog);
-}
-
 // A breakpoint or history pass of a function that runs from a start: y passes through, and the
 // breakpoint pass asks for the start.
 int PassFromStart(EvalFrame& f, EvalSlot& result, const CComplex& y, double start)
 {
     result.value = y;
-    return f.header.breakpointPass ? AddRunningBreakpoint(f.run, start) : kStatusOk;
+    return f.header.breakpointPass ? f.run.AddBreakpointAhead(start) : kStatusOk;
 }
 
 CComplex Half(const CComplex& a, const CComplex& b)
@@ -262,7 +251,7 @@ int OpAverage(EvalFrame& f, CRPNNode& node)
     if (PassOnly(f))
         return PassFromStart(f, result, y, start);
     double x = 0.0;
-    const bool past = f.run.IsPastStart(start, &x);
+    const bool past = f.run.PastRunningStart(start, &x);
     if (f.statePass) {
         if (f.header.resetPass) {
             // Nothing of the previous run may reach the first point of this one.
@@ -377,11 +366,11 @@ int OpDelay(EvalFrame& f, CRPNNode& node)
     const double delay = std::max(Arg(f, 2, 1).re, 0.0);
     EvalSlot& result = CollapseTo(f, 2);
     result.value = y;
-    CThread& run = f.run;
+    CExprRun& run = f.run;
     const double now = run.time;
 
     if (f.header.breakpointPass)
-        return run.AddDelayedBreakpoints(delay);
+        return run.AddDelayBreakpoints(delay);
     if (f.header.historyPass) {
         if (!state->timeHistory)
             return kStatusOk;
@@ -486,7 +475,7 @@ int OpGroupDelay(EvalFrame& f, CRPNNode& node)
         SetReal(slot, state->currentDelay);
         return kStatusOk;
     }
-    const CThread& run = f.run;
+    const CExprRun& run = f.run;
     const double step = run.frequency - run.previousFrequency;
     const double phase = UnwrapPhaseDeg(slot.value, state->committedPhase.re, run.plottedPointCounter);
     double delay = kTinyDelay;
@@ -588,7 +577,7 @@ void ForEachCode(CRPNHeader& header, Visit visit)
 
 // The value of a plain operand (a constant, a double, an integer or a stored state); false for
 // other nodes.
-bool PlainOperandValue(const CRPNNode& node, const CThread* run, double& value)
+bool PlainOperandValue(const CRPNNode& node, const CExprRun* run, double& value)
 {
     switch (node.opcode) {
     case kOpConst:
@@ -660,14 +649,14 @@ int CRPNHeader::AddStepBreakpoints()
         if (!PlainOperandValue(*node.prev, run, argument))
             return;
         if (node.opcode == kOpStp) {
-            status = run->AddBreakpointAtTime(argument, 0, 0, kBreakpointAnalog);
+            status = run->AddAnalogBreakpointAt(argument);
             return;
         }
         const double width = argument == 0.0 ? 1e-9 : 1.0 / argument;
         const double ramp = width * 1e-4;
         for (const double t : {ramp, ramp + width, 2.0 * ramp + width})
             if (status == kStatusOk)
-                status = run->AddBreakpointAtTime(t, 0, 0, kBreakpointAnalog);
+                status = run->AddAnalogBreakpointAt(t);
     });
     return status;
 }
@@ -676,7 +665,7 @@ void CRPNHeader::RefreshRandomNodes(int opcode)
 {
     if (!run || !RefreshFlagsMatch(*this, opcode))
         return;
-    CThread* owner = run;
+    CExprRun* owner = run;
     const auto refresh = [owner, opcode](CRPNHeader& header) {
         for (CRPNNode* node = header.code.head; node; node = node->next) {
             if (node->opcode != opcode)

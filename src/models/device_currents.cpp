@@ -28,7 +28,7 @@ int CExpr::AddCurrentItem(int branchIndex, CCurrentRecord* record, bool negate, 
         status = AddItem(kOpVarRef, kClassOperand, itemText);
         if (status == kStatusOk)
             BindNodeItem(itemCount, branchIndex, 0);
-    } else if (run && run->AcTypeRun()) {
+    } else if (run && run->ComplexAnalysisRun()) {
         // The present current is the complex pair of the point; the AC current in complex mode.
         status = AddItem(kOpCVarRef, kClassOperand, itemText);
         if (status == kStatusOk) {
@@ -52,7 +52,7 @@ int CExpr::GetCheckOnlyCurrent(CDeviceInstance* device, int kind, const char* na
     // The current records exist before the run has a solution, so a check-only compile binds them
     // as a full compile does.
     (void)itemText;
-    return run->GetDeviceCurrent(device, kind, name, branchIndex, record, complexMode, this);
+    return RunHandleOf(run)->GetDeviceCurrent(device, kind, name, branchIndex, record, complexMode, this);
 }
 
 namespace {
@@ -65,7 +65,7 @@ int EmitCurrent(CExpr& compile, CDeviceInstance* device, int kind, const char* n
     CCurrentRecord* record = nullptr;
     const int status = compile.checkOnly
                            ? compile.GetCheckOnlyCurrent(device, kind, name, branch, record, itemText.c_str())
-                           : compile.run->GetDeviceCurrent(device, kind, name, branch, record, compile.complexMode,
+                           : RunHandleOf(compile.run)->GetDeviceCurrent(device, kind, name, branch, record, compile.complexMode,
                                                            &compile);
     if (status != kStatusOk)
         return status;
@@ -98,7 +98,7 @@ int CExpr::CloseCurrentCall(const CArgContext& C, const char* function)
         return status;
     DropItems(itemCount - C.itemIndex + 1);
     if (powerRequest && run)
-        run->MarkDevice(device, static_cast<int>(powerRequest));
+        RunHandleOf(run)->MarkDevice(device, static_cast<int>(powerRequest));
     return EmitCurrent(*this, device, kind, function, itemText, false);
 }
 

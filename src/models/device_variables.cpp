@@ -9,6 +9,7 @@
 #include "models/device_output_names.h"
 #include "expr/expr_scan.h"
 #include "models/controlled_sources.h"
+#include "models/model_parameters.h"
 #include "models/model_params.h"
 #include "models/model_record.h"
 #include "models/passive_devices.h"
@@ -189,11 +190,13 @@ CDeviceInstance* FindPartDevice(CDeviceInstance* part, int& kind, uint32_t famil
 
 bool CExpr::FindDevice(const char* name, uint32_t familyMask) const
 {
-    if (!run || !name || !*name)
+    // Devices are the run object's; a run of expressions alone has none.
+    CThread* thread = RunHandleOf(run);
+    if (!thread || !name || !*name)
         return false;
-    if (run->FindNamedDevice(name, familyMask))
+    if (thread->FindNamedDevice(name, familyMask))
         return true;
-    const CCirRecord* part = run->FindComponent(name, level);
+    const CCirRecord* part = thread->FindComponent(name, level);
     if (!part || !part->device)
         return false;
     if (familyMask == 0xFFFFFFFFu || (KindMask(part->compKind) & familyMask))
@@ -207,7 +210,8 @@ CDeviceInstance* CExpr::FindDevice(const char* name, uint32_t familyMask, int& k
 {
     status = kStatusOk;
     kind = 0;
-    CCirRecord* part = run && name && *name ? run->FindComponent(name, level) : nullptr;
+    CThread* thread = RunHandleOf(run);
+    CCirRecord* part = thread && name && *name ? thread->FindComponent(name, level) : nullptr;
     int id = 10413;
     if (part && part->device) {
         if (familyMask == 0xFFFFFFFFu || (KindMask(part->compKind) & familyMask)) {
@@ -250,7 +254,7 @@ CDeviceInstance* CExpr::FindDeviceBetweenNodes(int node1, int node2, const char*
         for (const Searched& searched : kSearched) {
             if (!(familyMask & searched.bit))
                 continue;
-            for (CDeviceInstance* device = run->deviceFamilies[searched.family].head; device; device = device->next) {
+            for (CDeviceInstance* device = RunHandleOf(run)->deviceFamilies[searched.family].head; device; device = device->next) {
                 const int a = device->TerminalNode('+');
                 const int b = device->TerminalNode('-');
                 if (a < 0 || b < 0 || !device->IsLinked())
@@ -504,7 +508,7 @@ int CExpr::CloseDevicePower(Scan& s, const CArgContext& C, const char* function)
         return status;
     DropItems(itemCount - C.itemIndex + 1);
     if (powerRequest && run)
-        run->RequestDevicePower(device, powerRequest);
+        RunHandleOf(run)->RequestDevicePower(device, powerRequest);
     if (C.opcode == kOpPowerVar)
         return TranslatePowerEnergy(device, C.row, itemText.c_str());
     // The energy is the running integral of the power: SUM(power, T, STARTVAR).
@@ -517,7 +521,7 @@ int CExpr::TranslatePowerEnergy(CDeviceInstance* device, int row, const char* it
 {
     const char which = RowName(row)[1];
     CPowerValues& power = device->power;
-    if (run && run->AcTypeRun()) {
+    if (run && run->ComplexAnalysisRun()) {
         CComplex* value = which == 'D' ? &power.dissipatedAC : which == 'S' ? &power.storedAC : &power.generatedAC;
         const int status = AddItem(kOpCVarRef, kClassOperand, itemText);
         if (status != kStatusOk)
@@ -574,4 +578,17 @@ int CExpr::AddDeviceOutputVariable(CDeviceInstance* device, const char* itemText
     if (!address)
         return 0;
     return AddPointer(address, itemText) == kStatusOk ? 1 : 0;
+}
+
+int CExpr::AddModelParameterItem(const char* token, bool& found)
+{
+    bool numeric = false;
+    const int parameter = FindModelParameter(modelType, token, &numeric);
+    found = parameter >= 0 && numeric;
+    if (!found)
+        return kStatusOk;
+    const int status = AddItem(kOpModelParam, kClassOperand, token);
+    if (status == kStatusOk)
+        items[itemCount].operand.index = parameter;
+    return status;
 }

@@ -2,7 +2,7 @@
 // the reset of the current records before a run, and the marks of devices whose powers are read.
 #include "netlist/run_object.h"
 
-#include "netlist/analysis_kinds.h"
+#include "expr/analysis_kinds.h"
 #include "components/comp_kind_rows.h"
 #include "components/comp_kinds.h"
 #include "models/device_parts.h"

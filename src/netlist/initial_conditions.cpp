@@ -2,7 +2,7 @@
 // records' part in the matrix set-up, each load and the solution before an operating point.
 #include "netlist/initial_conditions.h"
 
-#include "netlist/analysis_kinds.h"
+#include "expr/analysis_kinds.h"
 
 #include "components/comp_kind_rows.h"
 #include "models/device_parts.h"

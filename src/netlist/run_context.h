@@ -9,7 +9,7 @@
 // any analysis (a generation without a window, a test) uses the context it owns itself, whose site
 // is the do-nothing CAnalysisSite.
 #pragma once
-#include "netlist/analysis_kinds.h"
+#include "expr/analysis_kinds.h"
 
 #include <cstdint>
 
@@ -32,7 +32,7 @@ struct CTransientRetrace {
 
 class CRunContext {
 public:
-    // The analysis in progress (netlist/analysis_kinds.h), kAnalysisNone while none runs. The
+    // The analysis in progress (expr/analysis_kinds.h), kAnalysisNone while none runs. The
     // analysis sets it when it starts and puts kAnalysisNone back when it ends; every run of the
     // analysis reads it here, so runs of different analyses never see each other's kind.
     int32_t analysisKind = kAnalysisNone;

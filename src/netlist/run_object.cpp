@@ -125,3 +125,97 @@ double* CThread::GetIndependentVariable(const char** name)
     }
 }
 
+
+// ---- The run as expressions see it ----
+
+int CThread::NodeNumber(const char* name, int level, int digital) const
+{
+    return FindNodeNumber(name, level, digital);
+}
+
+std::string CThread::NodeName(int number, int level, int digital) const
+{
+    return GetNodeName(number, level, digital);
+}
+
+int CThread::NodeCount(int digital) const
+{
+    return digital ? DigitalNodeCount() : AnalogNodeCount();
+}
+
+bool CThread::HasArrayItems(int section) const
+{
+    return FindArrayItems(section) != nullptr;
+}
+
+int CThread::FindArrayName(int section, const char* name, int level) const
+{
+    return FindArrayVariable(section, name, level);
+}
+
+bool CThread::ArrayItemOf(int section, int index, CExprArrayItem& item, bool markUsed)
+{
+    CArrayItem* entry = GetArrayItem(section, index);
+    if (!entry)
+        return false;
+    if (markUsed)
+        entry->used = 1;
+    item.name = entry->name;
+    item.dimensionCount = entry->DimensionCount();
+    item.isArray = entry->kind == kArrayItemKindArray;
+    return true;
+}
+
+int CThread::SubstituteRunDefines(const char* text, int flags, std::string& out)
+{
+    return SubstituteDefines(text, flags, out);
+}
+
+double* CThread::IndependentVariable(const char** name)
+{
+    return GetIndependentVariable(name);
+}
+
+double* CThread::AnalysisValueAddress()
+{
+    return &Context().analysisValue;
+}
+
+double* CThread::DcSweepLimitAddress(bool end)
+{
+    return end ? &dcSweepEnd : &dcSweepStart;
+}
+
+int CThread::AnalysisKindOfRun() const
+{
+    return AnalysisKindNow();
+}
+
+bool CThread::ComplexAnalysisRun() const
+{
+    return AcTypeRun();
+}
+
+bool CThread::PastRunningStart(double start, double* x)
+{
+    return IsPastStart(start, x);
+}
+
+int CThread::AddBreakpointAhead(double seconds)
+{
+    bool fits = false;
+    const uint32_t units = SecondsToUnits(seconds, breakpointTimeUnit, &fits);
+    if (!fits || breakpointTimeUnit <= 0.0 || units <= tranLoop.pointUnits)
+        return kStatusOk;
+    return AddBreakpoint(units, 0, 0, kBreakpointAnalog);
+}
+
+int CThread::AddAnalogBreakpointAt(double seconds)
+{
+    return AddBreakpointAtTime(seconds, 0, 0, kBreakpointAnalog);
+}
+
+int CThread::AddDelayBreakpoints(double delay)
+{
+    return AddDelayedBreakpoints(delay);
+}

@@ -23,6 +23,7 @@
 #include "engine/transient_run.h"
 #include "support/complex_math.h"
 #include "expr/eval_slot.h"
+#include "expr/expr_run.h"
 #include "expr/run_header_lists.h"
 #include "models/model_lists.h"
 #include "models/model_types.h"
@@ -84,108 +85,13 @@ struct CChangedNames {
     void Clear() { *this = CChangedNames{}; }
 };
 
-// The analysis limits a run works with.
-struct CAnalysisLimits {
-    double acStartFrequency = 0.0;   // AC analysis (FMIN, FMAX)
-    double acEndFrequency = 0.0;
-};
-
-// The run's simulation options that expressions can read by name.
-struct CRunOptions {
-    double gmin = 0.0;
-    double abstol = 0.0;
-    double chgtol = 0.0;
-    double defad = 0.0;
-    double defas = 0.0;
-    double defl = 0.0;
-    double defw = 0.0;
-    double digdrvf = 0.0;
-    double digdrvz = 0.0;
-    int32_t digerrdefault = 0;
-    int32_t digerrlimit = 0;
-    double digfreq = 0.0;
-    int32_t diginitstate = 0;
-    int32_t digiolvl = 0;
-    int32_t digmntymx = 0;
-    double digmntyscale = 0.0;
-    double digovrdrv = 0.0;
-    double digtymxscale = 0.0;
-    int32_t itl1 = 0;
-    int32_t itl2 = 0;
-    int32_t itl4 = 0;
-    double pivrel = 0.0;
-    double pivtol = 0.0;
-    double reltol = 0.0;
-    double sd = 0.0;
-    double tnom = 0.0;
-    double trtol = 0.0;
-    double vntol = 0.0;
-    int32_t performM = 0;
-    double rmin = 0.0;
-    double rNodeGnd = 0.0;
-    // The rest of the option table (netlist/option_table.h).
-    double defnrd = 0.0;
-    double defnrs = 0.0;
-    double defpd = 0.0;
-    double defps = 0.0;
-    double diodeMaxIs = 0.0;
-    int32_t interpolationOrder = 0;
-    int32_t nooutmsg = 0;
-    double sandhPrecision = 0.0;
-    int32_t seed = 0;
-    double temp = 0.0;
-    int32_t trytocompact = 0;
-    int32_t width = 0;
-    int32_t privateDigital = 0;
-    int32_t privateAnalog = 0;
-    int32_t pathToGround = 0;
-    int32_t voltageLoopCheck = 0;
-    int32_t floatingNodesCheck = 0;
-    int32_t numericDerivative = 0;
-    double lthresh = 0.0;
-    double lone = 0.0;
-    double lzero = 0.0;
-    double cshunt = 0.0;          // 0: off
-    double rshunt = 0.0;          // 0: off
-    double rpForIsource = 0.0;    // 0: off
-    // Set by .OPTIONS keywords outside the table.
-    int32_t refactor = 0;
-    int32_t bypassOpCheck = 0;
-    double maxTimeStep = 0.0;     // 0: not given; the smallest positive value given wins
-    int32_t numdgt = 0;           // digits of a text document's numeric output; -1 not given
-    int32_t integrationMethod = 0;   // 0 Euler, 1 Gear, 2 trapezoidal
-};
-
 class CThread : public CGraphArrays, public CRunAnalysisState, public CRunStatistics, public CRunMessageSite,
-                public CPatternNameSource {
+                public CPatternNameSource, public CExprRun {
 public:
     CMathErrorContext mathErrorContext;  // the run's own guard state; names the thread that computes it
-    int slotIndex = 0;                   // run slot of the circuit document (0 = main run); selects the math-error slot
     CRunNameTables nameTables;           // elements, nodes, sections and levels as name patterns see them
-
-    // Values of the run that expressions read as variables.
-    CRunOptions options;
-    int32_t iterationCount = 0;
-    double caseNumber = 0.0;       // number of the current run case (1 for the first case)
-    double dcInput1 = 0.0;         // present value of DC sweep variable 1
-    double tstart = 0.0;           // transient start (first plotted time) and end time
-    double tmax = 0.0;
-    double timeStep = 0.0;
-    double thermalVoltage = 0.0;
-    double temperature = 25.0;     // degrees Celsius; the analyses set it and update the models to it
-    double time = 0.0;             // T
-    double frequency = 0.0;        // F
-    // Running totals of the circuit; each serves the energy and the power variable of its kind
-    // (EGT and PGT, EDT and PDT, EST and PST).
-    CComplex generatedTotal;
-    CComplex dissipatedTotal;
-    CComplex storedTotal;
-    // Loop-gain values of a stability run.
-    CComplex loopGain;
-    CComplex loopGainVOl;
-    CComplex loopGainIVinj;
-    CComplex middlebrook;
-    CAnalysisLimits* analysisLimits = nullptr;   // not owned; null when the run has none
+    // The values expressions read (options, T, F, the solution, the evaluation stack, ...) are the
+    // fields of the CExprRun base (expr/expr_run.h).
 
     // Adds the names that match a pattern ending in '@': "P@" the elements that take part in the run,
     // "@@" every node (analog, then digital, by number, without scope prefix), "P@@" the nodes of the
@@ -194,34 +100,6 @@ public:
     // A node name without the scope prefix of its circuit level; "0" stays "0".
     std::string StripScopePrefix(const std::string& name, int level) const;
 
-    // ---- Expression evaluation: what CRPNHeader::gettotal reads and writes ----
-    // The evaluation stack: nested evaluations of this run share it, each above its caller's slots.
-    std::vector<EvalSlot> evalStack = std::vector<EvalSlot>(kEvalStackSize);
-    int32_t evalStackIndex = 0;  // top slot; 0 when empty (slot 0 is never used)
-    int32_t evalDepth = 0;       // evaluations running on this run
-    // Solution: node voltages (and branch currents) by node number, real and complex (null when
-    // absent), and the state vector.
-    double* realSolution = nullptr;
-    CComplex* complexSolution = nullptr;
-    int32_t solutionCount = 0;
-    double* stateVector = nullptr;
-    int32_t stateCount = 0;
-    // Any of the three makes node voltages come from the real solution (the first: operating point).
-    int32_t operatingPointFlag = 0;
-    int32_t realModeFlag2 = 0;
-    int32_t realModeFlag3 = 0;
-    bool UsesRealSolution() const { return operatingPointFlag || realModeFlag2 || realModeFlag3; }
-    // Independent variables and sweep limits.
-    double previousFrequency = 0;
-    double frequencyBefore = 0;
-    double dcSweepValue = 0;
-    double startTime = 0;
-    double avgStartTime = 0;       // second start time, of AVG and RMS
-    double breakpointTimeUnit = 0;
-    double sTransientReal = 0;     // real part of S in transient runs
-    // Documents and cases. The analysis binds its runs by setting analysisDocument; the run reaches
-    // the analysis's run context (and through it the analysis site) only through that pointer.
-    CANDoc* analysisDocument = nullptr;
     // The run context of the run's analysis, or the run's own when no analysis stands behind it.
     CRunContext& Context() const;
     CAnalysisSite& Site() const { return Context().Site(); }
@@ -229,22 +107,6 @@ public:
     int AnalysisKindNow() const { return Context().analysisKind; }
     // An AC or stability analysis runs on this run: its values are complex.
     bool AcTypeRun() const { return Context().AcType(); }
-    CCTDoc* circuitDocument = nullptr;
-    double monteCarloCase = 0;
-    // Logic levels of the SPICE3 dialect.
-    double logicThreshold = 0.5;
-    double logicOne = 1;
-    double logicZero = 0;
-    // Noise results of a noise analysis.
-    double inputNoise = 0;
-    double outputNoise = 0;
-    int32_t plottedPointCounter = -1;  // -1 before the first plotted point
-    // The pair (iteration mode 1, point flag 0) marks a point that the plots do not store.
-    int32_t iterationMode = 0;
-    int32_t pointFlag = 0;
-    bool PointNotStored() const { return iterationMode == 1 && pointFlag == 0; }
-    // Set by the analysis when the first Fourier point of its records is index 1, not 0.
-    bool fourierStartsAtOne = false;
 
     // ---- What the expression compiler binds names to ----
     // Node numbers: ground is analog node 0; the analog and the digital nodes are numbered from 1 in
@@ -257,7 +119,6 @@ public:
     int FindNodeNumber(const char* name, int level, int digital) const;
     // The name of a node as seen from the level; "" when there is no such node.
     std::string GetNodeName(int number, int level, int digital) const;
-    int16_t* digitalStates = nullptr;   // one state per digital node; null without digital nodes
     // The devices of the run that expressions may name, with the variable mask of their component
     // kind (components/comp_kinds.h).
     struct CNamedDevice {
@@ -267,29 +128,35 @@ public:
     std::vector<CNamedDevice> namedDevices;
     // The device of that name (any case) whose kind mask shares a bit with mask (-1: any kind).
     const CNamedDevice* FindNamedDevice(const char* name, uint32_t mask) const;
-    // The section whose texts are compiled (the .ARRAY and .VAR items are those of this section).
-    int currentSection = 0;
-    // The circuit level that encloses each level (-1: none); levels missing here enclose nothing.
-    std::vector<int> enclosingLevels;
     // The .ARRAY or .VAR item of that name (any case) declared at that level in the section, among
     // the items a compile may see; -1 when none.
     int FindArrayVariable(int section, const char* name, int level) const;
-    bool formulaProbing = false;         // set while the netlist probes nonlinear inductor formulas
-    uint32_t powerRequestSummary = 0;    // power and energy totals the run must accumulate
-    CRunRandom random;
-    double Random() { return random.Random(); }
     // The independent variable of the current analysis (time, frequency or DC sweep value 1) and its
     // name ("T", "F" or "DCINPUT1").
     double* GetIndependentVariable(const char** name);
-    // Where the running functions find the start value of the independent variable (SUM, SDT, SD)
-    // and the start of their averaging window (AVG, RMS).
-    double* GetStartVarAddress() { return &startTime; }
-    double* GetAvgStartVarAddress() { return &avgStartTime; }
     // The .DEFINE and .PARAM substitution of the current section's table at level 1 (flags: as
     // CDefineTable::Substitute; evaluateAll: the whole text counts as braced, so .PARAM symbols are
     // replaced outside braces too); without a table the text is copied unchanged. 0 or a status.
     int SubstituteDefines(const char* text, int flags, std::string& out, int evaluateAll = 0);
-    int steppingCase = -1;               // stepping case the substitution reads; -1 none
+
+    // ---- The run as expressions see it (expr/expr_run.h; run_object.cpp) ----
+    CThread* RunHandle() override { return this; }
+    int NodeNumber(const char* name, int level, int digital) const override;
+    std::string NodeName(int number, int level, int digital) const override;
+    int NodeCount(int digital) const override;
+    bool HasArrayItems(int section) const override;
+    int FindArrayName(int section, const char* name, int level) const override;
+    bool ArrayItemOf(int section, int index, CExprArrayItem& item, bool markUsed) override;
+    int SubstituteRunDefines(const char* text, int flags, std::string& out) override;
+    double* IndependentVariable(const char** name) override;
+    double* AnalysisValueAddress() override;
+    double* DcSweepLimitAddress(bool end) override;
+    int AnalysisKindOfRun() const override;
+    bool ComplexAnalysisRun() const override;
+    bool PastRunningStart(double start, double* x) override;
+    int AddBreakpointAhead(double seconds) override;
+    int AddAnalogBreakpointAt(double seconds) override;
+    int AddDelayBreakpoints(double delay) override;
 
     // ---- Value texts (support/value_eval.h) ----
     // The two dependency words (the compiled header's flags and flags2) of the last value text

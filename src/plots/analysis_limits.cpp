@@ -1,6 +1,6 @@
 #include "plots/analysis_limits.h"
 
-#include "netlist/analysis_kinds.h"
+#include "expr/analysis_kinds.h"
 #include "netlist/run_object.h"
 #include "netlist/value_lists.h"
 #include "plots/g2d_doc.h"

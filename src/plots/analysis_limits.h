@@ -2,7 +2,7 @@
 // by kind, the plot rows and the stepping entries. The analysis documents (plots/g2d_doc.h) hold
 // them; the readers and writers of a SPICE text's analysis commands fill and write them.
 #pragma once
-#include "netlist/analysis_kinds.h"
+#include "expr/analysis_kinds.h"
 #include "plots/curve_style.h"
 
 #include <array>

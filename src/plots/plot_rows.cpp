@@ -1,7 +1,7 @@
 // The plot rows of an analysis document: inserting, deleting, moving and sorting them with the plot
 // links and derived-row parents kept right, the texts of the grid cells, and the defaults that fill
 // an empty set-up.
-#include "netlist/analysis_kinds.h"
+#include "expr/analysis_kinds.h"
 #include "circuit/circuit_doc.h"
 #include "netlist/run_object.h"
 #include "netlist/value_lists.h"

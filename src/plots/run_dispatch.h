@@ -4,7 +4,7 @@
 // (CG2DDoc::ProcessLimits).
 #pragma once
 
-#include "netlist/analysis_kinds.h"
+#include "expr/analysis_kinds.h"
 
 // What CG2DDoc::RunAnalysisKind is asked to run: the engine routine of a row of the analysis table
 // (engine/analysis_table.h).

@@ -189,10 +189,10 @@ int OpRowValue(EvalFrame& f, CRPNNode& node)
         return kStatusOk;
     const bool y = operand % 2 == 1;
     const int point = f.header.pointIndex;
-    slot.value.re = *document->GetValue(&f.run, y ? curve.yColumn : curve.xColumn, point);
+    slot.value.re = *document->GetValue(f.run.RunHandle(), y ? curve.yColumn : curve.xColumn, point);
     const int imaginary = y ? curve.yImagColumn : curve.xImagColumn;
     if (AcTypeRun(f) && imaginary >= 0)
-        slot.value.im = *document->GetValue(&f.run, imaginary, point);
+        slot.value.im = *document->GetValue(f.run.RunHandle(), imaginary, point);
     return kStatusOk;
 }
 
@@ -212,7 +212,7 @@ int OpBranchValue(EvalFrame& f, CRPNNode& node)
     if (n != -1) {
         wanted = n - 1;
         if (node.opcode == kOpBranch)
-            wanted += f.run.branchGroupFirstCase;
+            wanted += f.run.RunHandle()->branchGroupFirstCase;
     }
     const int row = node.operand.index + 1 + document->branchRowBase;
     CRowCurve curve;
@@ -220,15 +220,15 @@ int OpBranchValue(EvalFrame& f, CRPNNode& node)
         return kStatusOk;
     const bool complex = AcTypeRun(f);
     if (wanted == current) {
-        slot.value.re = *document->GetValue(&f.run, curve.yColumn, f.header.pointIndex);
+        slot.value.re = *document->GetValue(f.run.RunHandle(), curve.yColumn, f.header.pointIndex);
         if (complex && curve.yImagColumn >= 0)
-            slot.value.im = *document->GetValue(&f.run, curve.yImagColumn, f.header.pointIndex);
+            slot.value.im = *document->GetValue(f.run.RunHandle(), curve.yImagColumn, f.header.pointIndex);
         return kStatusOk;
     }
     if (wanted < 0 || wanted >= document->GetCaseCount() || curve.Empty())
         return kStatusOk;
-    const double x = *f.run.GetIndependentVariable(nullptr);
-    const int index = CurveValueAt(*document, &f.run, curve, x, node.operand.hint, complex, slot.value);
+    const double x = *f.run.IndependentVariable(nullptr);
+    const int index = CurveValueAt(*document, f.run.RunHandle(), curve, x, node.operand.hint, complex, slot.value);
     node.operand.hint = NextHint(curve, index);
     return kStatusOk;
 }
@@ -280,7 +280,7 @@ int OpPerformance(EvalFrame& f, CRPNNode& node)
         if (nestedIndex >= 0 && nestedIndex < static_cast<int>(header.nested.size()))
             context.labelHeader = header.nested[static_cast<size_t>(nestedIndex)].get();
     }
-    context.run = &f.run;
+    context.run = f.run.RunHandle();
     context.caseIndex = header.caseIndex;
 
     if (!IsConstantLabel(context.labelHeader))
@@ -353,7 +353,7 @@ int OpAddCurves(EvalFrame& f, CRPNNode& node)
         if (!document->GetRowCurve(operand.row, caseIndex, curve) || curve.Empty())
             continue;
         CComplex value;
-        const int index = CurveValueAt(*document, &f.run, curve, operand.x, *operand.hint, complex, value);
+        const int index = CurveValueAt(*document, f.run.RunHandle(), curve, operand.x, *operand.hint, complex, value);
         *operand.hint = NextHint(curve, index);
         slot.value.re += value.re;
         slot.value.im += value.im;
@@ -374,7 +374,7 @@ void TakeSubscripts(const EvalFrame& f, int k, int* subscripts)
 
 int DimensionsOf(EvalFrame& f, const CRPNNode& node)
 {
-    const CArrayItem* item = f.run.GetArrayItem(f.run.currentSection, node.operand.index);
+    const CArrayItem* item = f.run.RunHandle()->GetArrayItem(f.run.currentSection, node.operand.index);
     return item ? item->DimensionCount() : 0;
 }
 
@@ -382,7 +382,7 @@ int ElementInto(EvalFrame& f, EvalSlot& slot, int array, const int* subscripts, 
 {
     // The element's own code evaluates above this frame's slots.
     f.run.evalStackIndex = f.sp;
-    const std::string message = f.run.EvaluateArrayElement(slot.value, array, 0, subscripts, count);
+    const std::string message = f.run.RunHandle()->EvaluateArrayElement(slot.value, array, 0, subscripts, count);
     if (message.empty())
         return kStatusOk;
     str_pcpy(&f.header.errorText, message.c_str());
@@ -418,7 +418,7 @@ int OpArrayVariable(EvalFrame& f, CRPNNode& node)
 
 int OpArrayIndex(EvalFrame& f, CRPNNode& node)
 {
-    const CArrayItem* item = f.run.GetArrayItem(f.run.currentSection, node.operand.index);
+    const CArrayItem* item = f.run.RunHandle()->GetArrayItem(f.run.currentSection, node.operand.index);
     const int k = item ? item->DimensionCount() : 0;
     if (k < 1 || f.sp - f.base < k)
         return kStatusNoAction;
@@ -433,14 +433,7 @@ int OpArrayIndex(EvalFrame& f, CRPNNode& node)
 
 namespace {
 
-struct StoredResultAction {
-    int first;
-    int last;
-    EvalAction action;
-    int needs;
-};
-
-constexpr StoredResultAction kStoredResultActions[] = {
+constexpr EvalActionRange kStoredResultActions[] = {
     {kOpMeasRef, kOpMeasRef, OpMeasurementRef, 0},
     {kOpRowValue, kOpRowValue, OpRowValue, 0},
     {kOpArrayElem, kOpArrayElem, OpArrayElement, 0},
@@ -457,16 +450,10 @@ constexpr StoredResultAction kStoredResultActions[] = {
 
 void InstallStoredResultActions()
 {
-    for (const StoredResultAction& row : kStoredResultActions)
-        for (int opcode = row.first; opcode <= row.last; ++opcode)
-            InstallEvalAction(opcode, row.action, row.needs);
+    InstallEvalActions(kStoredResultActions);
 }
 
 bool StoredResultActionsInstalled()
 {
-    for (const StoredResultAction& row : kStoredResultActions)
-        for (int opcode = row.first; opcode <= row.last; ++opcode)
-            if (!EvalActionInstalled(opcode))
-                return false;
-    return true;
+    return EvalActionsInstalled(kStoredResultActions);
 }

@@ -3,7 +3,7 @@
 // and the late waveform references.
 #include "plots/g2d_doc.h"
 
-#include "netlist/analysis_kinds.h"
+#include "expr/analysis_kinds.h"
 #include "expr/expr_compile.h"
 #include "expr/running_state.h"
 #include "netlist/run_object.h"

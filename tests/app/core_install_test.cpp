@@ -3,6 +3,8 @@
 #include "app/batch_run.h"
 #include "app/core_install.h"
 #include "expr/derivative.h"
+#include "expr/expr_documents.h"
+#include "expr/rpn_opcodes.h"
 #include "expr/rpn_eval_frame.h"
 #include "netlist/info_listing.h"
 #include "netlist/run_messages.h"
@@ -32,6 +34,8 @@ TEST(CoreInstall, AMissingServiceIsNamedAndInstallingAgainRestoresIt)
         {"derivative compiler", [] { g_compileForDerivative = nullptr; }},
         {"batch circuit runner", [] { SetBatchCircuitRunner(nullptr); }},
         {"stored-result operations", [] { InstallEvalAction(kOpPerfLast, nullptr, 0); }},
+        {"core-variable operations", [] { InstallEvalAction(kOpCoreHil, nullptr, 0); }},
+        {"expression documents", [] { SetExprDocuments(nullptr); }},
         {"user-break site", [] { SetUserBreakSite(nullptr); }},
         {"run-message windows", [] { SetRunMessageWindows(nullptr); }},
         {"Info listing source", [] { SetInfoListingSource(nullptr); }},

@@ -4,7 +4,7 @@
 #include "expr/rpn_header.h"
 #include "netlist/run_object.h"
 #include "plots/analysis_doc.h"
-#include "plots/fourier_store.h"
+#include "expr/fourier_store.h"
 #include "support/allocation.h"
 #include "support/fp_guard.h"
 #include "support/owned_string.h"

@@ -4,7 +4,7 @@
 #include "models/core_state.h"
 #include "netlist/run_object.h"
 #include "plots/analysis_doc.h"
-#include "plots/fourier_windows.h"
+#include "expr/fourier_windows.h"
 
 #include "rpn_code_builder.h"
 

@@ -5,7 +5,7 @@
 
 #include "expr/expr_compile.h"
 #include "expr/rpn_header.h"
-#include "netlist/analysis_kinds.h"
+#include "expr/analysis_kinds.h"
 #include "netlist/run_object.h"
 #include "plots/analysis_doc.h"
 #include "support/status_codes.h"

@@ -1,4 +1,4 @@
-#include "plots/fourier_windows.h"
+#include "expr/fourier_windows.h"
 
 #include "support/status_codes.h"
 

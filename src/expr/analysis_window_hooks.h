@@ -4,14 +4,14 @@
 #pragma once
 
 class CANDoc;
-class CThread;
+class CExprRun;
 class CWnd;
 
 // Compiles the X and Y expressions of every plot row of the document for the run, with the
 // stepping case the run holds. Returns 0 or a status.
-using PlotExpressionCompiler = int (*)(CANDoc* document, CThread* run);
+using PlotExpressionCompiler = int (*)(CANDoc* document, CExprRun* run);
 PlotExpressionCompiler SetPlotExpressionCompiler(PlotExpressionCompiler compiler);
-int CompilePlotExpressions(CANDoc* document, CThread* run);
+int CompilePlotExpressions(CANDoc* document, CExprRun* run);
 
 // Before an expression error is shown: when the document's analysis takes it (its Analysis Limits
 // window can be opened now), marks its plots invalid, opens that window and returns it as the parent

@@ -1,5 +1,6 @@
 // The analysis kinds the program knows. The analysis table (engine/analysis_table.h) has a row for
-// each; the analysis documents and the netlist's analysis commands store them as plain ints.
+// each; the analysis documents and the netlist's analysis commands store them as plain ints, and
+// expressions read them (ANALYSIS), which is why they sit in the expression layer.
 #pragma once
 
 // No analysis runs.

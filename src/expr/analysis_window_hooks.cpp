@@ -1,4 +1,4 @@
-#include "analysis/analysis_window_hooks.h"
+#include "expr/analysis_window_hooks.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ PlotExpressionCompiler SetPlotExpressionCompiler(PlotExpressionCompiler compiler
     return previous;
 }
 
-int CompilePlotExpressions(CANDoc* document, CThread* run)
+int CompilePlotExpressions(CANDoc* document, CExprRun* run)
 {
     return g_plotCompiler && document ? g_plotCompiler(document, run) : 0;
 }

@@ -3,7 +3,7 @@
 // texts, whole-waveform arguments, the curve arguments of ADD and constant arguments.
 #include "expr/expr_scan.h"
 
-#include "netlist/run_object.h"
+#include "expr/expr_run.h"
 #include "plots/analysis_doc.h"
 #include "support/owned_string.h"
 #include "netlist/value_eval.h"
@@ -291,7 +291,7 @@ int CExpr::ReadConstantArgument(const char* source, int& position, double& value
     const int end = ArgumentEnd(source, position);
     const std::string argument(source + position, static_cast<size_t>(end - position));
     char* message = nullptr;
-    value = EvalValueErr(argument.c_str(), &message, run, false);
+    value = EvalValueErr(argument.c_str(), &message, RunHandleOf(run), false);
     if (message) {
         errorStart = position;
         errorEnd = end;

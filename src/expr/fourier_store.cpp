@@ -1,4 +1,4 @@
-#include "plots/fourier_store.h"
+#include "expr/fourier_store.h"
 
 #include "support/allocation.h"
 #include "support/status_codes.h"
