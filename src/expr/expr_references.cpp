@@ -3,7 +3,6 @@
 // texts, whole-waveform arguments, the curve arguments of ADD and constant arguments.
 #include "expr/expr_scan.h"
 
-#include "netlist/run_object.h"
 #include "plots/analysis_doc.h"
 #include "support/owned_string.h"
 #include "netlist/value_eval.h"
