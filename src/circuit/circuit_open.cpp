@@ -2,7 +2,6 @@
 
 #include "app/document.h"
 #include "circuit/circuit_doc.h"
-#include "netlist/run_object.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
 #include "text/txt_doc.h"

@@ -6,7 +6,6 @@
 // until it ends, so no time is counted twice and the counters never add up to more than the run.
 // Each section costs two clock reads, so sections are whole passes, never single devices.
 #pragma once
-#include <chrono>
 #include <cstdint>
 
 struct CRunTimeCounters {
@@ -30,7 +29,7 @@ struct CRunTimeCounters {
 
     // The running section (its counter and start), or none.
     int activeCounter = -1;
-    std::chrono::steady_clock::time_point activeSince{};
+    int64_t activeSince = 0;   // steady-clock reading, in the clock's own ticks
 
     void Reset() { *this = CRunTimeCounters(); }
     void NoteOperatingPointPhase(int phase)
@@ -45,31 +44,14 @@ struct CRunTimeCounters {
 // meanwhile.
 class CRunSectionTimer {
 public:
-    CRunSectionTimer(CRunTimeCounters& statistics, CRunTimeCounters::Counter counter)
-        : statistics_(statistics), outer_(statistics.activeCounter)
-    {
-        const auto now = std::chrono::steady_clock::now();
-        if (outer_ >= 0)
-            statistics_.ms[outer_] += Milliseconds(now - statistics_.activeSince);
-        statistics_.activeCounter = counter;
-        statistics_.activeSince = now;
-    }
-    ~CRunSectionTimer()
-    {
-        const auto now = std::chrono::steady_clock::now();
-        if (statistics_.activeCounter >= 0)
-            statistics_.ms[statistics_.activeCounter] += Milliseconds(now - statistics_.activeSince);
-        statistics_.activeCounter = outer_;
-        statistics_.activeSince = now;
-    }
+    // The clock reads are out of line so that the counters' includers need no <chrono>; a section is
+    // a whole pass, so the call costs nothing next to the two clock reads.
+    CRunSectionTimer(CRunTimeCounters& statistics, CRunTimeCounters::Counter counter);
+    ~CRunSectionTimer();
     CRunSectionTimer(const CRunSectionTimer&) = delete;
     CRunSectionTimer& operator=(const CRunSectionTimer&) = delete;
 
 private:
-    static double Milliseconds(std::chrono::steady_clock::duration d)
-    {
-        return std::chrono::duration<double, std::milli>(d).count();
-    }
     CRunTimeCounters& statistics_;
     int outer_;
 };

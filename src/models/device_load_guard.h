@@ -4,7 +4,8 @@
 #pragma once
 #include "models/device_instance.h"
 #include "models/device_support.h"
-#include "netlist/run_object.h"
+
+class CThread;
 
 // loop(current) runs the loop, keeping current at the device it is loading; its status is returned.
 template <typename Loop>

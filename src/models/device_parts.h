@@ -2,7 +2,6 @@
 // needs beside CDeviceInstance; instances without them are left alone by the walks that read them
 // (engine/matrix_setup.h: numbering the branch unknowns, laying out the states, evaluating values).
 #pragma once
-#include <cmath>
 #include <cstdint>
 
 class CThread;
@@ -47,7 +46,7 @@ inline double FloorResistance(double value, double rmin)
 {
     if (value == 0.0)
         return rmin;
-    if (std::fabs(value) < rmin)
+    if ((value < 0.0 ? -value : value) < rmin)   // |value| without <cmath> in every run includer
         return value < 0.0 ? -rmin : rmin;
     return value;
 }

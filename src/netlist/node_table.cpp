@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -29,6 +30,32 @@ bool EqualsNoCase(const std::string& text, const char* other) { return strcasecm
 
 // ---- The table ----
 
+struct CNodeTable::CNameIndex {
+    std::unordered_map<std::string, int> names;
+};
+
+CNodeTable::CNodeTable() : index_(std::make_unique<CNameIndex>()) {}
+
+CNodeTable::CNodeTable(const CNodeTable& other)
+    : entries(other.entries), count(other.count), highestNumber(other.highestNumber), grounded(other.grounded),
+      index_(std::make_unique<CNameIndex>(*other.index_))
+{
+}
+
+CNodeTable& CNodeTable::operator=(const CNodeTable& other)
+{
+    if (this != &other) {
+        entries = other.entries;
+        count = other.count;
+        highestNumber = other.highestNumber;
+        grounded = other.grounded;
+        *index_ = *other.index_;
+    }
+    return *this;
+}
+
+CNodeTable::~CNodeTable() = default;
+
 bool CNodeTable::InAlphabet(const std::string& name)
 {
     return std::all_of(name.begin(), name.end(), [](char c) {
@@ -41,15 +68,15 @@ void CNodeTable::IndexName(const std::string& name, int index)
 {
     if (!InAlphabet(name))
         return;
-    index_[UpperCopy(name)] = index;
+    index_->names[UpperCopy(name)] = index;
 }
 
 int CNodeTable::FindName(const std::string& name) const
 {
     if (!InAlphabet(name))
         return -1;
-    const auto found = index_.find(UpperCopy(name));
-    return found == index_.end() ? -1 : found->second;
+    const auto found = index_->names.find(UpperCopy(name));
+    return found == index_->names.end() ? -1 : found->second;
 }
 
 int CNodeTable::GrowthStep(int capacity, int firstStep)
@@ -85,7 +112,7 @@ bool CNodeTable::Reserve(int index, int firstStep)
 void CNodeTable::Clear()
 {
     entries.clear();
-    index_.clear();
+    index_->names.clear();
     count = 0;
     highestNumber = 0;
     grounded = 0;

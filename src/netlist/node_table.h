@@ -6,8 +6,8 @@
 // upper-cased. CThread::AddNode (netlist/run_object.h) is the one writer.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 struct CNodeEntry {
@@ -19,6 +19,11 @@ struct CNodeEntry {
 
 class CNodeTable {
 public:
+    CNodeTable();
+    CNodeTable(const CNodeTable& other);
+    CNodeTable& operator=(const CNodeTable& other);
+    ~CNodeTable();
+
     // Entries 0 to count - 1 are in use; entries.size() is the capacity.
     std::vector<CNodeEntry> entries;
     int32_t count = 0;
@@ -42,5 +47,9 @@ public:
     static bool InAlphabet(const std::string& name);
 
 private:
-    std::unordered_map<std::string, int> index_;
+    // The name index is defined in node_table.cpp, so that the run object's includers need no
+    // <unordered_map> (about 6,400 preprocessed lines); names are indexed while the netlist is read,
+    // never per point. Never null.
+    struct CNameIndex;
+    std::unique_ptr<CNameIndex> index_;
 };

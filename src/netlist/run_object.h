@@ -57,7 +57,6 @@
 #include "support/token_table.h"
 
 #include <array>
-#include <map>
 #include <cstdint>
 #include <memory>
 #include <optional>

@@ -14,6 +14,7 @@
 #include "support/verbose_log.h"
 #include "support/wait_dialog.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <strings.h>

@@ -277,7 +277,7 @@ double CIntegrationState::CheckedInstanceTruncationBound(TruncationRule rule, in
     return InstanceTruncationBound(rule, firstState, stateCount, bound);
 }
 
-double CIntegrationState::TruncationTimeStep(const std::function<double(double)>& foldStates, bool capAtTwice)
+double CIntegrationState::TruncationTimeStep(CFunctionRef<double(double)> foldStates, bool capAtTwice)
 {
     double bound = 1e20;
     if (foldStates)

@@ -18,9 +18,10 @@
 // The estimates are folded into a running bound as squares, and the step is the square root of
 // the smallest, which is the smallest estimate itself.
 #pragma once
+#include "support/function_ref.h"
+
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <vector>
 
@@ -133,7 +134,7 @@ public:
     // The next step allowed by truncation error: foldStates lowers the bound (starting at 1e20) by
     // the instances of the run, family by family; the step is min(√bound, maxStep), and with
     // capAtTwice at most 2·delta.
-    double TruncationTimeStep(const std::function<double(double)>& foldStates, bool capAtTwice);
+    double TruncationTimeStep(CFunctionRef<double(double)> foldStates, bool capAtTwice);
 
     // At an accepted point: level 3 ← 2 ← 1 ← 0 in both arrays (level 0 keeps its value as the
     // start of the next point).

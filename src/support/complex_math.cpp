@@ -471,7 +471,7 @@ double UniformValue(double nominal, double tolerance, double r)
     return nominal + tolerance * (2.0 * r - 1.0);
 }
 
-void DrawGaussPair(const std::function<double()>& uniform, double& u1, double& u2)
+void DrawGaussPair(CFunctionRef<double()> uniform, double& u1, double& u2)
 {
     // The polar method needs 0 < s < 1: the centre would make ln(s) / s infinite.
     for (;;) {

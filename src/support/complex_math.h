@@ -6,7 +6,7 @@
 // results below 1e-10 in magnitude are cleaned to 0. A value whose imaginary part is 0 is real and
 // takes the real path of every operation.
 #pragma once
-#include <functional>
+#include "support/function_ref.h"
 
 struct CComplex {
     double re = 0.0;
@@ -103,6 +103,6 @@ double DecadeFloor(double x);
 double UniformValue(double nominal, double tolerance, double r);
 // Draws a pair of uniform numbers in [0, 1] from the run's generator for the polar method: the point
 // (2 u1 - 1, 2 u2 - 1) lies inside the unit circle and off its centre.
-void DrawGaussPair(const std::function<double()>& uniform, double& u1, double& u2);
+void DrawGaussPair(CFunctionRef<double()> uniform, double& u1, double& u2);
 // A Gaussian draw from a pair of DrawGaussPair: nominal + (tolerance / sigmas) * x2 * sqrt(-2 ln s / s).
 double GaussValue(double nominal, double tolerance, double sigmas, double u2, double u1);

@@ -11,6 +11,7 @@
 #include <fnmatch.h>
 #include <strings.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
