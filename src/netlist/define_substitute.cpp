@@ -14,6 +14,7 @@
 #include "support/char_class.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"
+#include "support/switch_scope.h"
 
 #include <cstdio>
 #include <cstring>
@@ -609,8 +610,7 @@ std::string CThread::ExpandAttribute(CCirObject* part, CCirAttr attr)
     if (!part)
         return {};
     // Called while a message is being built: a failing substitution must not start another one.
-    const int savedSuppress = messagesSuppressed;
-    messagesSuppressed = 1;
+    CSwitchScope quiet(messagesSuppressed, 1);
     std::string expanded;
     int status = kStatusOk;
     if (attr.id != 0) {
@@ -629,7 +629,6 @@ std::string CThread::ExpandAttribute(CCirObject* part, CCirAttr attr)
     } else {
         expanded = part->GetAttrValue(attr);
     }
-    messagesSuppressed = savedSuppress;
     return status == kStatusOk ? expanded : std::string();
 }
 

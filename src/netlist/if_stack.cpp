@@ -12,24 +12,12 @@
 #include "support/number_text.h"
 #include "support/owned_string.h"
 #include "support/wait_dialog.h"
+#include "support/switch_scope.h"
 
 #include <cstring>
 #include <string>
 
 namespace {
-
-// Sets a switch for the length of a scope and puts the old value back on every way out.
-class ScopedSwitch {
-public:
-    ScopedSwitch(int& target, int value) : target_(target), saved_(target) { target_ = value; }
-    ~ScopedSwitch() { target_ = saved_; }
-    ScopedSwitch(const ScopedSwitch&) = delete;
-    ScopedSwitch& operator=(const ScopedSwitch&) = delete;
-
-private:
-    int& target_;
-    int saved_;
-};
 
 // The condition of a directive line: the text after the keyword up to the first CR, LF or ';',
 // trimmed of white space.
@@ -91,7 +79,7 @@ int CIfStack::EvaluateCondition(const char* text, char** errorText)
     evaluationFailed = 1;
     CThread* target = run ? run : GetDefaultThread();
     // The symbols are those of the stack's section, whichever section the run is on.
-    ScopedSwitch onSection(target->currentSection, section);
+    CSwitchScope onSection(target->currentSection, section);
     std::string substituted;
     char* message = nullptr;
     // A condition is an expression as a whole: .PARAM symbols count outside braces too.
@@ -124,7 +112,7 @@ int CIfStack::IsUnresolvedCondition(const char* line)
         return 0;
     }
     int noRunSwitch = 0;
-    ScopedSwitch quiet(run ? run->messagesSuppressed : noRunSwitch, 1);
+    CSwitchScope quiet(run ? run->messagesSuppressed : noRunSwitch, 1);
     char* errorText = nullptr;
     EvaluateCondition(line + keyword, &errorText);
     const int unresolved = errorText ? 1 : 0;

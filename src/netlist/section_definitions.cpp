@@ -14,6 +14,7 @@
 #include "support/allocation.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"
+#include "support/switch_scope.h"
 #include "netlist/value_eval.h"
 
 #include <algorithm>
@@ -154,19 +155,6 @@ namespace {
 
 CircuitTextReader circuitTextReader = nullptr;
 
-// Sets a program-wide switch for the length of a scope.
-class SwitchScope {
-public:
-    SwitchScope(int& target, int value) : target_(target), saved_(target) { target_ = value; }
-    ~SwitchScope() { target_ = saved_; }
-    SwitchScope(const SwitchScope&) = delete;
-    SwitchScope& operator=(const SwitchScope&) = delete;
-
-private:
-    int& target_;
-    int saved_;
-};
-
 // The statement kind of a definition line (.PARAM is the default: the library index only hands over
 // .PARAM, .DEFINE and .FUNC lines).
 int DefinitionKind(const char* statement)
@@ -254,9 +242,9 @@ int CThread::UpdateDefinitions(int section, bool withText, bool force)
             if (section != -1 && i != section)
                 continue;
             {
-                SwitchScope update(definitionsUpdate, 1);
-                SwitchScope quiet(messagesSuppressed, 1);
-                SwitchScope text(readWithText, withText ? 1 : 0);
+                CSwitchScope update(definitionsUpdate, 1);
+                CSwitchScope quiet(messagesSuppressed, 1);
+                CSwitchScope text(readWithText, withText ? 1 : 0);
                 currentSection = i;
                 runSection = i;
                 ClearDefinitions(i);

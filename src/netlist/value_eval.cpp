@@ -10,6 +10,7 @@
 #include "support/number_text.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"
+#include "support/switch_scope.h"
 
 #include <cstdint>
 #include <new>
@@ -111,37 +112,6 @@ CThread& RunForValueText(CThread* given)
     return *GetDefaultThread();
 }
 
-// The symbols of a section substituted into text (a section without a table substitutes nothing).
-int SubstituteInSection(CThread& run, int section, int level, const char* text, char** out)
-{
-    if (CDefineTable* table = run.GetDefineTable(section))
-        return table->Substitute(out, level, text, kSubstituteList, kSubstituteOptions);
-    CDefineTable noSymbols;   // its messages are still the run's
-    noSymbols.run = &run;
-    return noSymbols.Substitute(out, level, text, kSubstituteList, kSubstituteOptions);
-}
-
-// Keeps the run's messages suppressed and gives its switch back on every way out (nothing for no run).
-class SuppressMessages {
-public:
-    explicit SuppressMessages(CThread* run) : run_(run), saved_(run ? run->messagesSuppressed : 0)
-    {
-        if (run_)
-            run_->messagesSuppressed = 1;
-    }
-    ~SuppressMessages()
-    {
-        if (run_)
-            run_->messagesSuppressed = saved_;
-    }
-    SuppressMessages(const SuppressMessages&) = delete;
-    SuppressMessages& operator=(const SuppressMessages&) = delete;
-
-private:
-    CThread* run_;
-    int saved_;
-};
-
 void HandOver(char* message, char** out)
 {
     if (out)
@@ -151,6 +121,16 @@ void HandOver(char* message, char** out)
 }
 
 } // namespace
+
+// The symbols of a section's define table substituted into text (a section without a table substitutes nothing).
+int SubstituteInSection(CThread& run, int section, int level, const char* text, char** out)
+{
+    if (CDefineTable* table = run.GetDefineTable(section))
+        return table->Substitute(out, level, text, kSubstituteList, kSubstituteOptions);
+    CDefineTable noSymbols;   // its messages are still the run's
+    noSymbols.run = &run;
+    return noSymbols.Substitute(out, level, text, kSubstituteList, kSubstituteOptions);
+}
 
 // ---- CNewError ----
 
@@ -233,7 +213,8 @@ double EvalValueDefault(const char* text, char** message)
 
 double EvalValueReport(const char* text, char** message, CThread* run, int section, int level, bool degrees)
 {
-    SuppressMessages quiet(run);
+    int noRunSwitch = 0;
+    CSwitchScope quiet(run ? run->messagesSuppressed : noRunSwitch, 1);
     if (message)
         *message = nullptr;
     if (!run)

@@ -32,6 +32,11 @@ public:
     int errorEnd;
 };
 
+// Substitutes the symbols of the section's define table (.DEFINE and .PARAM) into text as a value
+// text reads them; *out is an owned string. A section without a table substitutes nothing; messages
+// go as the run's switches say. Returns 0 or a status.
+int SubstituteInSection(CThread& run, int section, int level, const char* text, char** out);
+
 // Evaluates a value text into result (0 + 0i on failure). run may be null. degrees: trigonometric
 // functions take and give degrees. Returns null on success, else the message (owned; never null for
 // a failure); with throwOnError a failure is thrown as CNewError instead. A given run gets the

@@ -6,6 +6,7 @@
 #include "netlist/define_table.h"
 #include "netlist/digital_state_text.h"
 #include "netlist/run_object.h"
+#include "netlist/value_eval.h"
 #include "support/allocation.h"
 #include "support/char_class.h"
 #include "support/math_error.h"
@@ -15,6 +16,7 @@
 #include "support/number_text.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"
+#include "support/switch_scope.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -31,8 +33,6 @@ constexpr uint32_t kAnalogKinds = 2048;
 constexpr uint32_t kAnalogAndDigitalKinds = 247872;
 constexpr int kAcKind = 1;
 constexpr int kStabilityKind = 5;
-constexpr int kSubstituteList = 1;
-constexpr uint32_t kSubstituteOptions = 0x12;
 
 // Owned texts of this file, freed on every way out.
 struct OwnedText {
@@ -174,16 +174,11 @@ int FormulaEvaluation::Substitute(const char* text, char** substituted)
         *substituted = str_dup(text);
         return *substituted ? kStatusOk : kStatusOutOfMemory;
     }
-    // A section without a table substitutes nothing; its messages are still the run's.
-    CDefineTable noSymbols;
-    noSymbols.run = run;
-    CDefineTable* table = run->GetDefineTable(context_.defineIndex);
-    const int savedTarget = run->defineMessagesElsewhere;
-    if (!context_.loud)
-        run->defineMessagesElsewhere = 1;
-    int status = (table ? table : &noSymbols)
-                     ->Substitute(substituted, context_.substitutionLevel, text, kSubstituteList, kSubstituteOptions);
-    run->defineMessagesElsewhere = savedTarget;
+    int status = kStatusOk;
+    {
+        CSwitchScope quiet(run->defineMessagesElsewhere, context_.loud ? run->defineMessagesElsewhere : 1);
+        status = SubstituteInSection(*run, context_.defineIndex, context_.substitutionLevel, text, substituted);
+    }
     if (status == kStatusAlreadyReported) {
         // The substitution has said what is wrong; the part is evaluated as written.
         str_free(substituted);

@@ -6,6 +6,7 @@
 #include "netlist/run_object.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"
+#include "support/switch_scope.h"
 
 #include <algorithm>
 
@@ -312,11 +313,9 @@ void CG2DDoc::MarkUsedSymbols(CThread* run)
         str_free(&result);
     };
     {
-        const int saved = run->messagesSuppressed;
-        run->messagesSuppressed = 1;
+        CSwitchScope quiet(run->messagesSuppressed, 1);
         for (const std::string& text : rangeTexts)
             mark(text);
-        run->messagesSuppressed = saved;
     }
     for (const std::string& text : setupTexts)
         mark(text);
