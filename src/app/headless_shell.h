@@ -57,13 +57,18 @@ public:
 };
 
 // No main frame and no schematic views: no status text to save and show again, no busy counter, no
-// element references of a view to drop.
+// element references of a view to drop, no preferences and no schematic page objects.
 class CHeadlessGenerationWindows : public CGenerationWindows {
 public:
     std::string StatusText() override { return {}; }
     void ShowStatusText(const std::string&) override {}
     void ChangeBusy(int) override {}
     void ClearViewElementRefs(CThread*) override {}
+    // No preferences window: the fraction keeps its default.
+    int CheckSmoothingFraction(CThread*) override { return 0; }
+    // Without a schematic window no part is renamed and no page object shows computed texts.
+    void RenameComponents(CThread*) override {}
+    void UpdateComputedAttributes(CThread*) override {}
 };
 
 // Installs the headless answers of the seams above.

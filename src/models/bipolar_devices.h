@@ -94,6 +94,7 @@ struct CBipolarDevice : CDeviceInstance, CStateOwner {
 
 class CBipolarHeader : public CDeviceHeader {
 public:
+    int AddNodePairs(CNodePairs& pairs) override;
     CBipolarDevice* NewInstance();
 
     int LoadDevices() override;

@@ -60,6 +60,7 @@ inline constexpr CFamilyTraits kDependentSourceTraits{.family = kFamilyDependent
 
 class CDependentSourceHeader : public CDeviceHeader {
 public:
+    int AddNodePairs(CNodePairs& pairs) override;
     int SetupDevices() override;
     int LoadDevices() override;
 };
@@ -109,6 +110,7 @@ inline constexpr CFamilyTraits kSpicePolyTraits{.family = kFamilySpicePoly, .set
 
 class Cspicepolystructhead : public CDeviceHeader {
 public:
+    int AddNodePairs(CNodePairs& pairs) override;
     int SetupDevices() override;
     int LoadDevices() override;
 };

@@ -66,6 +66,7 @@ struct CDiodeDevice : CDeviceInstance, CStateOwner {
 
 class CDiodeHeader : public CDeviceHeader {
 public:
+    int AddNodePairs(CNodePairs& pairs) override;
     // A new diode appended to the family; null when memory runs out.
     CDiodeDevice* NewInstance();
 

@@ -67,6 +67,7 @@ inline constexpr CFamilyTraits kFunctionSourceTraits{.family = kFamilyFunctionSo
 
 class CFunctionSourceHeader : public CDeviceHeader {
 public:
+    int AddNodePairs(CNodePairs& pairs) override;
     int SetupDevices() override;
     int LoadDevices() override;
 

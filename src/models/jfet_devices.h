@@ -78,6 +78,7 @@ struct CJfetDevice : CDeviceInstance, CStateOwner {
 
 class CJfetHeader : public CDeviceHeader {
 public:
+    int AddNodePairs(CNodePairs& pairs) override;
     // A new JFET appended to the family; null when memory runs out.
     CJfetDevice* NewInstance();
 

@@ -104,6 +104,7 @@ inline constexpr CFamilyTraits kMosfetTraits{.family = kFamilyMosfet, .statesPer
 
 class CMosfetHeader : public CDeviceHeader {
 public:
+    int AddNodePairs(CNodePairs& pairs) override;
     // A new MOSFET appended to the family; null when memory runs out.
     CMosfetDevice* NewInstance();
 

@@ -443,7 +443,7 @@ int CMutualInductorHeader::CheckModels(double)
 
 // ---- couplings ----
 
-int CThread::SetUpCouplings()
+int CThread::ProcessCouplingDevices()
 {
     CInductorHeader& inductors = deviceFamilies.inductor;
     for (CDeviceInstance* item = deviceFamilies.mutualInductor.head; item; item = item->next) {

@@ -116,7 +116,7 @@ struct CInductorDevice : CPassiveDevice, CBranchUnknowns, CStateOwner {
     CSpiceSource* v1 = nullptr;
 };
 
-// A K device: the inductors it couples (bound by CThread::SetUpCouplings) and its coupling.
+// A K device: the inductors it couples (bound by CThread::ProcessCouplingDevices) and its coupling.
 struct CMutualInductorDevice : CDeviceInstance, CPassiveValue {
     // value = the coupling coefficient (GetCouplingCoefficient; an out-of-range value is reported
     // at the model check).
@@ -145,6 +145,7 @@ inline constexpr CFamilyTraits kResistorTraits{.family = kFamilyResistor, .setUp
 
 class CResistorHeader : public CDeviceHeader {
 public:
+    int AddNodePairs(CNodePairs& pairs) override;
     int SetupDevices() override;
     int LoadDevices() override;
     int UpdateTemperature(double celsius) override;
@@ -155,6 +156,7 @@ public:
 
 class CCapacitorHeader : public CDeviceHeader {
 public:
+    int AddNodePairs(CNodePairs& pairs) override;
     int SetupDevices() override;
     int LoadDevices() override;
     int UpdateTemperature(double celsius) override;
@@ -163,6 +165,7 @@ public:
 
 class CInductorHeader : public CDeviceHeader {
 public:
+    int AddNodePairs(CNodePairs& pairs) override;
     int SetupDevices() override;
     int LoadDevices() override;
     int UpdateTemperature(double celsius) override;
@@ -178,6 +181,7 @@ inline constexpr CFamilyTraits kMutualInductorTraits{.family = kFamilyMutualIndu
 
 class CMutualInductorHeader : public CDeviceHeader {
 public:
+    int AddNodePairs(CNodePairs& pairs) override;
     // Checks the coupling of every K device (GetCouplingCoefficient).
     int CheckModels(double celsius) override;
 };

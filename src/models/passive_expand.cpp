@@ -320,7 +320,7 @@ int ExpandCapacitor(CThread& run, CCirRecord& element)
 }
 
 // A K element: the inductor names of "INDUCTORS" and the coupling of "COUPLING"; the inductors are
-// bound later (CThread::SetUpCouplings), when every inductor exists.
+// bound later (CThread::ProcessCouplingDevices), when every inductor exists.
 int ExpandCoupling(CThread& run, CCirRecord& element)
 {
     if (!element.GetAttrValue(CirAttr(kAttrModel)).empty())

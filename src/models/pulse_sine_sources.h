@@ -127,6 +127,7 @@ inline constexpr CFamilyTraits kPulseSourceTraits{.family = kFamilyPulseSource, 
 
 class CPulseSourceHeader : public CDeviceHeader {
 public:
+    int AddNodePairs(CNodePairs& pairs) override;
     CPulseSourceDevice* NewInstance();
     int SetupDevices() override;
     int LoadDevices() override;
@@ -145,6 +146,7 @@ inline constexpr CFamilyTraits kSineSourceTraits{.family = kFamilySineSource, .s
 
 class CSineSourceHeader : public CDeviceHeader {
 public:
+    int AddNodePairs(CNodePairs& pairs) override;
     CSineSourceDevice* NewInstance();
     int SetupDevices() override;
     int LoadDevices() override;

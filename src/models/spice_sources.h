@@ -83,6 +83,7 @@ inline constexpr CFamilyTraits kSpiceSourceTraits{.family = kFamilySpiceSource, 
 
 class CSpiceSourceHead : public CDeviceHeader {
 public:
+    int AddNodePairs(CNodePairs& pairs) override;
     int SetupDevices() override;
     int LoadDevices() override;
     // The time forms at run.time, the PULSE and PWL corners, the step limit of the waveforms, and

@@ -79,6 +79,7 @@ inline constexpr CFamilyTraits kSDeviceTraits{.family = kFamilySDevice, .setUpRa
 
 class CSHeader : public CDeviceHeader {
 public:
+    int AddNodePairs(CNodePairs& pairs) override;
     int SetupDevices() override;
     int LoadDevices() override;
     int CheckModels(double celsius) override;
@@ -88,6 +89,7 @@ inline constexpr CFamilyTraits kWDeviceTraits{.family = kFamilyWDevice, .setUpRa
 
 class CWHeader : public CDeviceHeader {
 public:
+    int AddNodePairs(CNodePairs& pairs) override;
     int SetupDevices() override;
     int LoadDevices() override;
     int CheckModels(double celsius) override;
@@ -130,6 +132,7 @@ inline constexpr CFamilyTraits kSwitchTraits{.family = kFamilySwitch, .setUpRank
 
 class CSwitchHeader : public CDeviceHeader {
 public:
+    int AddNodePairs(CNodePairs& pairs) override;
     int SetupDevices() override;
     int LoadDevices() override;
 };

@@ -2,6 +2,7 @@
 // levels, the statements a text circuit keeps at its own level (.MODEL, .LIB and the include files
 // that hold them), the default library, the symbols of level 1 and the .IC grid texts.
 #include "netlist/generation_steps.h"
+#include "netlist/schematic_macros.h"
 
 #include "circuit/circuit_doc.h"
 #include "circuit/node_numbering.h"
@@ -168,14 +169,6 @@ int CThread::ReadCircuitText(int flags)
     if (CNetLevel& circuit = levelTable[1]; circuit.sourceFile < 0 && circuitDocument && !circuitDocument->path.empty())
         circuit.sourceFile = SourceFileIndex(circuitDocument->path.c_str());
 
-    const CGenerationSteps& steps = GenerationSteps();
-    if (steps.readGlobalInclude)
-        if (const int status = steps.readGlobalInclude(this, flags))
-            return status;
-    if (!(flags & kDefinitionsOnly) && analysisDocument && steps.readMeasureLibrary)
-        if (const int status = steps.readMeasureLibrary(this))
-            return status;
-
     // The statement grid texts of the circuit are read around its text pages: the definitions and
     // files first, then the text pages, then the statements that are read against them.
     if (documentKind == kDocSchematic)
@@ -185,8 +178,7 @@ int CThread::ReadCircuitText(int flags)
         if (const int status = ReadTextPageDefinitions(1))
             return status;
     if (documentKind == kDocSchematic) {
-        if (steps.updateComputedAttributes)
-            steps.updateComputedAttributes(this);
+        GenerationWindows().UpdateComputedAttributes(this);
         if (const int status = ReadGridTextStatements(2, 1))
             return status;
     }

@@ -172,8 +172,6 @@ void CThread::CompileDeviceExpressions(int* status)
         if (auto* sampleAndHold = dynamic_cast<CSAndHHeader*>(&deviceFamilies[kFamilySampleAndHold]))
             sampleAndHold->ownPointExpressionFlag = 0;
     }
-    if (result == kStatusOk && GenerationSteps().compileWarnings)
-        result = GenerationSteps().compileWarnings(this);
     if (!familiesReady)
         return;
     for (const int family : kExpressionFamilyOrder)

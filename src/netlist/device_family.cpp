@@ -11,6 +11,7 @@
 #include "models/pulse_sine_sources.h"
 #include "models/spice_sources.h"
 #include "models/switch_devices.h"
+#include "netlist/node_pairs.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
 
@@ -38,6 +39,12 @@ CDeviceFamilies::CDeviceFamilies(CThread* run)
 CDeviceHeader::~CDeviceHeader()
 {
     DeleteDevices();
+}
+
+int CDeviceHeader::AddNodePairs(CNodePairs& pairs)
+{
+    pairs.Unknown();
+    return 0;
 }
 
 int CDeviceHeader::StampAc(CThread&)
@@ -191,11 +198,11 @@ void CThread::InitDeviceHeaders()
     deviceFamilies.Init(this);
 }
 
-int CThread::AddAllNodePairs(int pass)
+int CThread::AddAllNodePairs(CNodePairs& pairs)
 {
     for (CDeviceHeader* header : deviceFamilies)
         if (header->count > 0)
-            if (const int status = header->AddNodePairs(pass))
+            if (const int status = header->AddNodePairs(pairs))
                 return status;
     return kStatusOk;
 }

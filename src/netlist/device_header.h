@@ -12,6 +12,7 @@
 #include <cstdint>
 
 class CThread;
+class CNodePairs;
 
 // Load-order index of each family: its row in DeviceFamilyTable and its place in the run's
 // load-order table.
@@ -139,8 +140,9 @@ public:
     // Engine operations, in slot order. Each returns 0 or a status.
     // Saves the family's device states for the simulation-state snapshot.
     virtual int SaveStates() { return 0; }
-    // Reserves the family's matrix elements in pairs: a counting pass and a filling pass.
-    virtual int AddNodePairs(int pass) { return 0; }
+    // States the node pairs the family's devices join at DC (netlist/node_pairs.h), in the list's
+    // counting or filling pass. The base does not know them and marks the list incomplete.
+    virtual int AddNodePairs(CNodePairs& pairs);
     // Loads the devices into the matrix and right-hand side. The families computed by the
     // compact-model kit share the base load and set-up routines; the adapter supplies them.
     virtual int LoadDevices() { return 0; }

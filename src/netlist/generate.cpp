@@ -1,11 +1,14 @@
 // The netlist generation driver: CThread::generate and its body generate2, the fixed order of the
-// generation steps. Steps of areas that are not part of the driver are reached through the run's
-// own routines or through CGenerationSteps (netlist/generation_steps.h).
+// generation steps. Steps of other areas are the run's own routines; the window side (status text,
+// busy counter, the schematic's renames and computed attributes) goes through CGenerationWindows.
 #include "netlist/generation_steps.h"
 
 #include "netlist/global_settings.h"
 #include "circuit/circuit_doc.h"
+#include "netlist/define_messages.h"
+#include "netlist/dot_commands.h"
 #include "netlist/element_lines.h"
+#include "netlist/netlist_keywords.h"
 #include "netlist/options_statement.h"
 #include "netlist/run_object.h"
 #include "platform/presenter.h"
@@ -31,7 +34,6 @@ int WarnChangedPartNames = 1;
 
 namespace {
 
-CGenerationSteps g_steps;
 CServiceSlot<CGenerationWindows> g_windows("generation windows");
 
 // ExpandMacros is told that it runs inside a generation.
@@ -50,12 +52,34 @@ void ClearStatus()
     GetPresenter().SetStatusText("");
 }
 
-// Runs a step of CGenerationSteps while the status is 0; a null step succeeds.
-template <typename Step, typename... Args>
-void RunStep(int& status, Step step, CThread* run, Args... args)
+// .MEASURE and .WARNING statements are read (and listed) but not run yet: an analysis that has
+// them fails, naming the first, rather than finishing without their results.
+int RefuseStatementsNotRunnable(CThread& run)
 {
-    if (status == kStatusOk && step)
-        status = step(run, args...);
+    if (!run.analysisDocument)
+        return kStatusOk;
+    for (CLinkNode* node = run.gridTextList.head; node; node = node->next) {
+        CCirText* text = GridTextOfNode(node);
+        if (!text || text->disabled)
+            continue;
+        const char* statement = text->text.c_str();
+        while (*statement == ' ' || *statement == '\t')
+            ++statement;
+        if (IsKeyword(statement, kKwWarning)) {
+            WaitDialog(&run, 0, "dTE", nullptr, text, kMsgStatementNotRunnable, ".WARNING");
+            return kStatusAlreadyReported;
+        }
+    }
+    const CKeptStatement* measure = !run.measureStatements.empty() ? &run.measureStatements.front() : nullptr;
+    for (const std::vector<CKeptStatement>& block : run.measureBlocks)
+        if (!measure && !block.empty())
+            measure = &block.front();
+    if (measure) {
+        CMessageSource source = MessageSourceOf(measure->origin);
+        WaitDialog(&run, 0, "dWtE", nullptr, &source, measure->text.c_str(), kMsgStatementNotRunnable, ".MEASURE");
+        return kStatusAlreadyReported;
+    }
+    return kStatusOk;
 }
 
 }  // namespace
@@ -75,18 +99,6 @@ bool GenerationWindowsInstalled()
     return g_windows.Installed();
 }
 
-CGenerationSteps SetGenerationSteps(const CGenerationSteps& steps)
-{
-    const CGenerationSteps previous = g_steps;
-    g_steps = steps;
-    return previous;
-}
-
-const CGenerationSteps& GenerationSteps()
-{
-    return g_steps;
-}
-
 int CThread::generate(int section, int flags)
 {
     generatingFlag = 1;
@@ -104,8 +116,7 @@ int CThread::generate(int section, int flags)
             currentSection = section;
         result = generate2(flags);
         if (documentKind == kDocSchematic && renameRequest) {
-            if (g_steps.renameComponents)
-                g_steps.renameComponents(this);
+            GenerationWindows().RenameComponents(this);
             result = generate2(flags);
         }
     } catch (std::exception& e) {
@@ -161,10 +172,7 @@ int CThread::generate2(int flags)
         sourceRunTimeExpression = 0;
         generationMessageBase = MessageCounter;
         ResetGlobalSettingsFlags(*this);
-        if (g_steps.freeWarningExprs)
-            g_steps.freeWarningExprs(this);
-
-        RunStep(status, g_steps.checkSmoothingFraction, this);
+        status = GenerationWindows().CheckSmoothingFraction(this);
         nodes.grounded = 0;
 
         // The definitions of every section are read again.
@@ -208,39 +216,32 @@ int CThread::generate2(int flags)
             if (status == kStatusOk)
                 status = SetupInitialConditions();
             if (status == kStatusOk)
-                status = g_steps.checkFloatingNodes ? g_steps.checkFloatingNodes(this, options.floatingNodesCheck)
-                                                    : CheckFloatingNodes(*this, options.floatingNodesCheck);
+                status = CheckFloatingNodes(*this, options.floatingNodesCheck);
         }
 
         messageWindow = GetPresenter().GetMainWindow();
         if (status == kStatusOk)
             status = MainGenLoop();
 
-        // Nonlinear inductors and capacitors, K devices, function sources.
-        RunStep(status, g_steps.expandNonlinearInductors, this);
-        if (status == kStatusOk && g_steps.processCouplingDevices) {
+        // K devices are bound to their inductors; the .ARRAY and .VAR items are evaluated in pass 1
+        // (the function sources' expressions compile with the other device expressions below).
+        // Inductors and capacitors with flux, inductance or time-dependent expressions, and inductors
+        // wound on cores, are refused where their lines are expanded.
+        if (status == kStatusOk && deviceFamilies[kFamilyMutualInductor].head) {
             ShowStatusText(kTextKDevices);
-            status = g_steps.processCouplingDevices(this);
+            status = ProcessCouplingDevices();
             ClearStatus();
         }
-        RunStep(status, g_steps.expandNonlinearCapacitors, this);
-        if (status == kStatusOk) {
-            if (g_steps.compileFunctionSources)
-                status = g_steps.compileFunctionSources(this);
-            else
-                for (int level = 0; level <= highestLevel && status == kStatusOk; ++level)
-                    status = EvaluateArrayItems(level, 1);
-        }
+        for (int level = 0; level <= highestLevel && status == kStatusOk; ++level)
+            status = EvaluateArrayItems(level, 1);
 
         // Shunt elements asked for by the options.
-        if (options.cshunt != 0.0)
-            RunStep(status, g_steps.addNodeShuntCapacitors, this, options.cshunt);
-        if (options.rshunt != 0.0)
-            RunStep(status, g_steps.addNodeShuntResistors, this, options.rshunt);
-        if (options.rpForIsource != 0.0)
-            RunStep(status, g_steps.addSourceShuntResistors, this, options.rpForIsource);
-
-        RunStep(status, g_steps.bindSwitchInductors, this);
+        if (status == kStatusOk && options.cshunt != 0.0)
+            status = AddNodeShuntCapacitors(options.cshunt);
+        if (status == kStatusOk && options.rshunt != 0.0)
+            status = AddNodeShuntResistors(options.rshunt);
+        if (status == kStatusOk && options.rpForIsource != 0.0)
+            status = AddSourceShuntResistors(options.rpForIsource);
 
         // The ground check.
         if (status == kStatusOk && !nodes.grounded && CountAnalogNodes() > 0) {
@@ -249,18 +250,9 @@ int CThread::generate2(int flags)
             status = kStatusAlreadyReported;
         }
 
-        if (status == kStatusOk && g_steps.setupDigitalPrimitives) {
-            ShowStatusText(kTextProcessingDigital);
-            status = g_steps.setupDigitalPrimitives(this);
-            ClearStatus();
-        }
-
         matrixUnknowns = status == kStatusOk ? GetMatrixSize() : 0;
         if (status == kStatusOk)
             status = ResolveControlSources();
-        if (status == kStatusOk && g_steps.bindLineModels)
-            g_steps.bindLineModels(this);
-        RunStep(status, g_steps.bindWSwitchSources, this);
 
         // The solution vectors and the device states.
         elementSize = (matrixUnknowns + 2) * 8;
@@ -275,8 +267,8 @@ int CThread::generate2(int flags)
             ShowStatusText(kTextDeviceExpressions);
             for (int level = 0; level <= highestLevel && status == kStatusOk; ++level)
                 status = EvaluateArrayItems(level, 2);
-            if (slotIndex == 0)
-                RunStep(status, g_steps.setupMeasures, this);
+            if (slotIndex == 0 && status == kStatusOk)
+                status = RefuseStatementsNotRunnable(*this);
         }
         if (status == kStatusOk && textDocument)
             status = ApplyPlotStatements();
@@ -285,10 +277,6 @@ int CThread::generate2(int flags)
 
         if (status == kStatusOk)
             KeepPassiveValues();
-        RunStep(status, g_steps.checkCoreTurns, this);
-        RunStep(status, g_steps.checkCoupledNonlinearInductors, this);
-        if (status == kStatusOk && g_steps.warnPartNodeNames)
-            g_steps.warnPartNodeNames(this);
         if (status == kStatusOk)
             status = CompileInitialConditions();
 
@@ -300,20 +288,19 @@ int CThread::generate2(int flags)
         }
 
         // Connectivity checks of a netlist that was built whole.
-        if (status == kStatusOk && options.voltageLoopCheck && g_steps.markConnectivity) {
+        if (status == kStatusOk && options.voltageLoopCheck) {
             ShowStatusText(kTextVoltageLoops);
-            status = g_steps.markConnectivity(this, CountAnalogNodes());
+            status = MarkConnectivity(CountAnalogNodes());
             ClearStatus();
         }
         if (status == kStatusOk && options.pathToGround)
-            RunStep(status, g_steps.checkPathToGround, this, CountAnalogNodes());
+            status = CheckPathToGround(CountAnalogNodes());
 
         CChangedNames& changed = changedPartNames;
         if (changed.count != 0 && WarnChangedPartNames)
             WaitDialog(this, 0, "CE", &WarnChangedPartNames, kMsgPartNamesChanged, changed.text.c_str());
 
         FreeControlNames();
-        RunStep(status, g_steps.setDerivativeModes, this);
 
         try {
             predictorStore.assign(static_cast<size_t>(kPredictorVectors) * static_cast<size_t>(matrixUnknowns + 2), 0.0);
@@ -336,9 +323,6 @@ int CThread::generate2(int flags)
         // run, so without windows there is nothing to free here.
         AllocReserve();
 
-        if (AcTypeRun())
-            RunStep(status, g_steps.checkACMagnitudes, this);
-
         noAnalogNodes = CountAnalogNodes() == 0 ? 1 : 0;
         EvaluateDefineValues();
         if (status == kStatusOk)
@@ -348,8 +332,6 @@ int CThread::generate2(int flags)
         ClearStatus();
         throw;
     }
-    if (g_steps.freeWarningTexts)
-        g_steps.freeWarningTexts(this);
     if (status == kStatusOutOfMemory) {
         WaitDialog(this, 0, "E", kStatusOutOfMemory);
         status = kStatusAlreadyReported;

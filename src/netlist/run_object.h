@@ -65,6 +65,7 @@
 #include <thread>
 #include <vector>
 
+class CNodePairs;
 class CNameArray;
 class CANDoc;
 class CCTDoc;
@@ -196,9 +197,14 @@ public:
 
     // Refills the load-order table and sets every header's owner, flags and name.
     void InitDeviceHeaders();
-    // Calls AddNodePairs(pass) for every family, in load order, that has devices; stops at the first
-    // failing status and returns it.
-    int AddAllNodePairs(int pass);
+    // Calls AddNodePairs with the list (its counting or filling pass) for every family, in load
+    // order, that has devices; stops at the first failing status and returns it.
+    int AddAllNodePairs(CNodePairs& pairs);
+    // The generation's connectivity checks over the analog nodes 1 to nodeCount
+    // (netlist/connectivity_checks.cpp): a loop of DC shorts gives 10853 against the element that
+    // closes it; nodes without a DC path to ground give 10856 or 10863 naming them. 0 or 15055.
+    int MarkConnectivity(int nodeCount);
+    int CheckPathToGround(int nodeCount);
     // Deletes the devices of every family and empties eventRecords. With keep, the devices of
     // level-1 components placed on a schematic page (page-placement word 4) are first taken out of
     // their lists, marked kept and stripped of their model: their components keep them.
@@ -1166,7 +1172,7 @@ public:
     void AKORelativeTemperature(const CModel& model, int tAbsIndex, double& celsius, int tRelLocalIndex) const;
     // Binds every K device (Mutual Inductor family) to the inductors it names. 0, or 15055 after
     // 10802, 10803, 10804, 10808, 10810 or 10811 about the first K device that fails.
-    int SetUpCouplings();
+    int ProcessCouplingDevices();
     // Shunts from the options: a capacitor (CSHUNT) or a resistor (RSHUNT) from every analog node to
     // ground, a resistor (RP_FOR_ISOURCE) across every independent current source. 0 or 15002; the
     // capacitors lay out the state arrays again.

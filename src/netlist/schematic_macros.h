@@ -94,6 +94,13 @@ public:
     virtual void ChangeBusy(int delta) = 0;
     // A schematic whose view is in mode 1 drops the view's four element references.
     virtual void ClearViewElementRefs(CThread* run) = 0;
+    // Checks and clamps the "Smoothing Fraction" analysis preference: 0, 15002 or 15055.
+    virtual int CheckSmoothingFraction(CThread* run) = 0;
+    // Renames the duplicate parts of a schematic whose user chose to rename them.
+    virtual void RenameComponents(CThread* run) = 0;
+    // Page objects whose attribute texts are computed from values get them updated once the
+    // circuit's definitions are read.
+    virtual void UpdateComputedAttributes(CThread* run) = 0;
 };
 // Installs the window side (null removes it) and returns the previous one.
 CGenerationWindows* SetGenerationWindows(CGenerationWindows* windows);

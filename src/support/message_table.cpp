@@ -178,8 +178,11 @@ constexpr MessageRow kMessageTable[] = {
     {10840, "%EArea must be positive."},
     {10842, "%ELess than two connections at analog node %s."},
     {10843, "%EThe Flux attribute expression must have I(%s) in its expression or else the Inductance attribute must be defined."},
+    {10853, "%EVoltage source loop found."},
     {10855, "%ENo connections on O Device analog node '%s'."},
+    {10856, "%ENode %s has no DC path to ground."},
     {10860, "%EHidden node %s is missing."},
+    {10863, "%ENodes %s have no DC path to ground."},
     {10868, "%EStatement is Recursive."},
     {10870, "%ECan't use variables that change during an analysis (like time or V(10)) in a Laplace source."},
     // Levels of the expanded netlist; the argument is the macro or subcircuit name.
@@ -430,6 +433,8 @@ constexpr MessageRow kMessageTable[] = {
     {29980, "%EThe %s devices load matrix elements they did not reserve."},
     // A component kind that no device family expands yet.
     {29990, "%EThis kind of part cannot be simulated yet."},
+    // A statement that is read but not run yet.
+    {29991, "%EThe %s statement cannot be run yet."},
 };
 
 constexpr bool IdsAscendUnique()

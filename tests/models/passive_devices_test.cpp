@@ -388,7 +388,7 @@ TEST_F(PassiveCircuit, BackwardEulerStepOfCoupledInductors)
     k.SetAttrValue(CirAttr("INDUCTORS"), "L1 L2");
     k.SetAttrValue(CirAttr("COUPLING"), "0.5");
     ASSERT_EQ(Expand(k), kStatusOk);
-    ASSERT_EQ(run.SetUpCouplings(), kStatusOk);
+    ASSERT_EQ(run.ProcessCouplingDevices(), kStatusOk);
     ASSERT_EQ(run.LayoutStateArrays(), kStatusOk);
     ASSERT_EQ(Solve(), kStatusOk);
 
@@ -443,7 +443,7 @@ TEST_F(PassiveCircuit, CouplingChecksItsValueAndBindsTheInductors)
     k1.SetAttrValue(CirAttr("INDUCTORS"), "L1 l2 ");
     k1.SetAttrValue(CirAttr("COUPLING"), "1");
     ASSERT_EQ(Expand(k1), kStatusOk);
-    ASSERT_EQ(run.SetUpCouplings(), kStatusOk);
+    ASSERT_EQ(run.ProcessCouplingDevices(), kStatusOk);
     auto& device = static_cast<CMutualInductorDevice&>(*run.deviceFamilies.mutualInductor.head);
     ASSERT_EQ(device.inductors.size(), 2u);
     EXPECT_EQ(device.inductors[1]->name, "L2");
@@ -497,7 +497,7 @@ TEST_F(PassiveCircuit, CouplingBindingErrors)
         k.SetAttrValue(CirAttr("INDUCTORS"), c.inductors);
         k.SetAttrValue(CirAttr("COUPLING"), "0.9");
         ASSERT_EQ(Expand(k), kStatusOk);
-        EXPECT_EQ(run.SetUpCouplings(), kStatusAlreadyReported);
+        EXPECT_EQ(run.ProcessCouplingDevices(), kStatusAlreadyReported);
         ASSERT_FALSE(Messages().empty());
         EXPECT_NE(Messages().front().find(c.text), std::string::npos) << Messages().front();
     }
@@ -520,7 +520,7 @@ TEST_F(PassiveCircuit, CouplingBindingErrors)
         k.SetAttrValue(CirAttr("COUPLING"), "0.5");
         ASSERT_EQ(Expand(k), kStatusOk);
     }
-    EXPECT_EQ(run.SetUpCouplings(), kStatusAlreadyReported);
+    EXPECT_EQ(run.ProcessCouplingDevices(), kStatusAlreadyReported);
     ASSERT_FALSE(Messages().empty());
     EXPECT_NE(Messages().front().find("'L2' 'L1' already coupled."), std::string::npos) << Messages().front();
 }
@@ -542,7 +542,7 @@ TEST_F(PassiveCircuit, ReservationsEqualLoadsWithEveryFamily)
     k.SetAttrValue(CirAttr("INDUCTORS"), "L1 L2");
     k.SetAttrValue(CirAttr("COUPLING"), "0.5");
     ASSERT_EQ(Expand(k), kStatusOk);
-    ASSERT_EQ(run.SetUpCouplings(), kStatusOk);
+    ASSERT_EQ(run.ProcessCouplingDevices(), kStatusOk);
     ASSERT_EQ(Solve(), kStatusOk);
     EXPECT_EQ(run.engine.setUp.overrun, 0);
     const CMatrixSetUpState& state = run.engine.setUp;

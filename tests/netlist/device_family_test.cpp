@@ -12,6 +12,7 @@
 #include "models/pulse_sine_sources.h"
 #include "models/spice_sources.h"
 #include "models/switch_devices.h"
+#include "netlist/node_pairs.h"
 #include "netlist/run_object.h"
 
 #include <gtest/gtest.h>
@@ -299,9 +300,9 @@ public:
         : family(familyIndex), log(callLog), status(result)
     {
     }
-    int AddNodePairs(int pass) override
+    int AddNodePairs(CNodePairs& pairs) override
     {
-        log->emplace_back(family, pass);
+        log->emplace_back(family, pairs.pass);
         return status;
     }
     int family;
@@ -342,8 +343,9 @@ TEST_F(RunDevicesTest, AddAllNodePairsVisitsFamiliesWithDevicesInLoadOrder)
     last.AddDevice(new TestDevice(1, &destroyed));
     first.AddDevice(new TestDevice(2, &destroyed));
 
-    EXPECT_EQ(run->AddAllNodePairs(0), 0);
-    EXPECT_EQ(run->AddAllNodePairs(1), 0);
+    CNodePairs counting(0), filling(1);
+    EXPECT_EQ(run->AddAllNodePairs(counting), 0);
+    EXPECT_EQ(run->AddAllNodePairs(filling), 0);
     const std::vector<std::pair<int, int>> expected = {
         {kFamilyDiode, 0}, {kFamilyIgbt, 0}, {kFamilyDiode, 1}, {kFamilyIgbt, 1}};
     EXPECT_EQ(log, expected);
@@ -351,7 +353,7 @@ TEST_F(RunDevicesTest, AddAllNodePairsVisitsFamiliesWithDevicesInLoadOrder)
     // A failing family ends the visit with its status.
     log.clear();
     first.status = kStatusOutOfMemory;
-    EXPECT_EQ(run->AddAllNodePairs(1), kStatusOutOfMemory);
+    EXPECT_EQ(run->AddAllNodePairs(filling), kStatusOutOfMemory);
     EXPECT_EQ(log, (std::vector<std::pair<int, int>>{{kFamilyDiode, 1}}));
     run->InitDeviceHeaders();
 }

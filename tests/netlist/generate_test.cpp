@@ -13,6 +13,7 @@
 #include "models/library_index.h"
 #include "models/library_path.h"
 #include "models/model_lists.h"
+#include "models/passive_devices.h"
 #include "netlist/component_expand.h"
 #include "netlist/device_expressions.h"
 #include "netlist/line_dispatch.h"
@@ -61,8 +62,6 @@ int RecordingExpander(CThread& run, CCirRecord& element)
     return g_expanderStatus;
 }
 
-// Counts the calls of the shunt steps and keeps the value of the last one.
-std::map<std::string, std::vector<double>> g_shunts;
 
 class Generation : public ::testing::Test {
 protected:
@@ -76,8 +75,6 @@ protected:
         g_expanded.clear();
         g_expanderStatus = kStatusOk;
         g_addLogicDevice = false;
-        g_shunts.clear();
-        savedSteps = GenerationSteps();
         doc.path = dir / "circuit.cir";
         run = doc.GetThread();
         ASSERT_NE(run, nullptr);
@@ -86,7 +83,6 @@ protected:
     {
         for (const auto& [kind, expander] : saved)
             SetComponentExpander(kind, expander);
-        SetGenerationSteps(savedSteps);
         ResetLibraryFolders();
         SetLibraryIndexFolder("");
         ClearLibraryIndexCache();
@@ -125,7 +121,6 @@ protected:
     CCTDoc doc{kDocText};
     CThread* run = nullptr;
     std::map<int, ComponentExpander> saved;
-    CGenerationSteps savedSteps;
 };
 
 // ---- nodes and the ground check ----
@@ -319,30 +314,43 @@ TEST_F(Generation, FloatingNodesAreReportedByTheCheckSwitch)
 
 TEST_F(Generation, ShuntElementsAreAddedOnlyForNonZeroOptions)
 {
-    CGenerationSteps steps = GenerationSteps();
-    steps.addNodeShuntCapacitors = [](CThread*, double value) { g_shunts["C"].push_back(value); return 0; };
-    steps.addNodeShuntResistors = [](CThread*, double value) { g_shunts["R"].push_back(value); return 0; };
-    steps.addSourceShuntResistors = [](CThread*, double value) { g_shunts["I"].push_back(value); return 0; };
-    SetGenerationSteps(steps);
+    // Devices of a family whose names start with the prefix, and the value of the first.
+    auto shunts = [&](CDeviceHeader& family, const std::string& prefix, double* value) {
+        int count = 0;
+        for (CDeviceInstance* item = family.head; item; item = item->next) {
+            auto& device = static_cast<CPassiveDevice&>(*item);
+            if (device.name.rfind(prefix, 0) != 0)
+                continue;
+            if (count++ == 0)
+                *value = device.value;
+        }
+        return count;
+    };
     struct Case {
         const char* options;
-        std::map<std::string, std::vector<double>> expected;
+        int capacitors, resistors, sourceResistors;
+        double capacitance, resistance, sourceResistance;
     };
     const Case cases[] = {
-        {".OPTIONS CSHUNT=0 RSHUNT=0 RP_FOR_ISOURCE=0", {}},
-        {".OPTIONS CSHUNT=1P", {{"C", {1e-12}}}},
-        {".OPTIONS RSHUNT=1G RP_FOR_ISOURCE=1MEG", {{"R", {1e9}}, {"I", {1e6}}}},
+        {".OPTIONS CSHUNT=0 RSHUNT=0 RP_FOR_ISOURCE=0", 0, 0, 0, 0, 0, 0},
+        {".OPTIONS CSHUNT=1P", 2, 0, 0, 1e-12, 0, 0},
+        {".OPTIONS RSHUNT=1G RP_FOR_ISOURCE=1MEG", 0, 2, 1, 0, 1e9, 1e6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options);
-        g_shunts.clear();
-        SetText(std::string("shunts\n") + c.options + "\nV1 1 0 DC 1\nR1 1 0 1K\n.END\n");
+        // R1 and V1 are recorded, not made into devices: the path-to-ground check would see node 2
+        // reached by I1 alone.
+        SetText(std::string("shunts\n") + c.options +
+                "\n.OPTIONS PATH_TO_GROUND=0\nV1 1 0 DC 1\nR1 1 2 1K\nI1 2 0 DC 1M\n.END\n");
         ASSERT_EQ(run->generate(0, 0), kStatusOk) << Messages();
-        ASSERT_EQ(g_shunts.size(), c.expected.size());
-        for (const auto& [name, values] : c.expected) {
-            ASSERT_EQ(g_shunts[name].size(), values.size()) << name;
-            EXPECT_NEAR(g_shunts[name][0], values[0], values[0] * 1e-12) << name;
-        }
+        double capacitance = 0, resistance = 0, sourceResistance = 0;
+        // One shunt per node (1 and 2) and one across the current source.
+        EXPECT_EQ(shunts(run->deviceFamilies.capacitor, "CSHUNT", &capacitance), c.capacitors);
+        EXPECT_EQ(shunts(run->deviceFamilies.resistor, "RSHUNT", &resistance), c.resistors);
+        EXPECT_EQ(shunts(run->deviceFamilies.resistor, "I1.RP", &sourceResistance), c.sourceResistors);
+        EXPECT_NEAR(capacitance, c.capacitance, c.capacitance * 1e-12);
+        EXPECT_NEAR(resistance, c.resistance, c.resistance * 1e-12);
+        EXPECT_NEAR(sourceResistance, c.sourceResistance, c.sourceResistance * 1e-12);
     }
 }
 

@@ -599,6 +599,9 @@ TEST_F(SchematicMacros, TheStatusTextAndBusyCounterAreRestoredOnEveryPath)
             g_window.highestBusy = std::max(g_window.highestBusy, g_window.busy);
         }
         void ClearViewElementRefs(CThread*) override { ++g_window.viewRefsCleared; }
+        int CheckSmoothingFraction(CThread*) override { return 0; }
+        void RenameComponents(CThread*) override {}
+        void UpdateComputedAttributes(CThread*) override {}
     } windows;
     CGenerationWindows* previous = SetGenerationWindows(&windows);
     for (const char* file : {"AMP(5)", "NOSUCH"}) {

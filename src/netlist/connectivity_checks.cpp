@@ -1,0 +1,124 @@
+// The connectivity checks of a generated netlist: loops of DC shorts (voltage sources, inductors,
+// controlled voltage sources) and nodes that no DC path joins to ground. Either leaves the matrix of
+// the operating point singular, so the generation reports them by name before any analysis runs.
+#include "netlist/node_pairs.h"
+
+#include "models/device_instance.h"
+#include "netlist/device_header.h"
+#include "netlist/element_lines.h"
+#include "netlist/run_object.h"
+#include "support/status_codes.h"
+#include "support/wait_dialog.h"
+
+#include <algorithm>
+#include <numeric>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kMsgVoltageLoop = 10853;        // "%EVoltage source loop found."
+constexpr int kMsgNoPathToGround = 10856;     // "%ENode %s has no DC path to ground."
+constexpr int kMsgNoPathToGroundMany = 10863; // "%ENodes %s have no DC path to ground."
+
+// Disjoint sets over the node numbers.
+class CNodeSets {
+public:
+    explicit CNodeSets(size_t size) : parent_(size) { std::iota(parent_.begin(), parent_.end(), 0); }
+    int Find(int node)
+    {
+        while (parent_[static_cast<size_t>(node)] != node) {
+            int& up = parent_[static_cast<size_t>(node)];
+            up = parent_[static_cast<size_t>(up)];
+            node = up;
+        }
+        return node;
+    }
+    // Joins the two sets; false when they were one already.
+    bool Join(int a, int b)
+    {
+        a = Find(a);
+        b = Find(b);
+        if (a == b)
+            return false;
+        parent_[static_cast<size_t>(a)] = b;
+        return true;
+    }
+
+private:
+    std::vector<int> parent_;
+};
+
+// The node pairs of every device of the run, and the highest node number they name.
+int GatherNodePairs(CThread& run, CNodePairs& pairs)
+{
+    CNodePairs counting(0);
+    if (const int status = run.AddAllNodePairs(counting))
+        return status;
+    pairs.pairs.reserve(counting.counted);
+    return run.AddAllNodePairs(pairs);
+}
+
+size_t SetCount(const CNodePairs& pairs, int nodeCount)
+{
+    int highest = nodeCount;
+    for (const CNodePair& pair : pairs.pairs)
+        highest = std::max({highest, pair.a, pair.b});
+    return static_cast<size_t>(highest) + 1;
+}
+
+bool Valid(const CNodePair& pair)
+{
+    return pair.a >= 0 && pair.b >= 0;
+}
+
+}  // namespace
+
+int CThread::MarkConnectivity(int nodeCount)
+{
+    CNodePairs pairs(1);
+    if (const int status = GatherNodePairs(*this, pairs))
+        return status;
+    CNodeSets shorts(SetCount(pairs, nodeCount));
+    for (const CNodePair& pair : pairs.pairs) {
+        if (pair.path != DcPath::kShort || !Valid(pair) || shorts.Join(pair.a, pair.b))
+            continue;
+        // This short closes a loop of shorts (or joins a node to itself).
+        const auto* device = static_cast<const CDeviceInstance*>(pair.device);
+        auto* element = device ? dynamic_cast<CCirRecord*>(device->component) : nullptr;
+        return ReportElementError(this, element, kMsgVoltageLoop);
+    }
+    return kStatusOk;
+}
+
+int CThread::CheckPathToGround(int nodeCount)
+{
+    CNodePairs pairs(1);
+    if (const int status = GatherNodePairs(*this, pairs))
+        return status;
+    // A family that has not stated its pairs may join any of its nodes: no node can be blamed.
+    if (!pairs.complete)
+        return kStatusOk;
+    const size_t size = SetCount(pairs, nodeCount);
+    CNodeSets paths(size);
+    std::vector<bool> reached(size, false);
+    for (const CNodePair& pair : pairs.pairs) {
+        if (!Valid(pair))
+            continue;
+        reached[static_cast<size_t>(pair.a)] = reached[static_cast<size_t>(pair.b)] = true;
+        if (pair.path != DcPath::kOpen)
+            paths.Join(pair.a, pair.b);
+    }
+    std::vector<std::string> names;
+    for (int node = 1; node <= nodeCount; ++node)
+        if (reached[static_cast<size_t>(node)] && paths.Find(node) != paths.Find(0))
+            names.push_back(GetNodeName(node, 1, 0));
+    if (names.empty())
+        return kStatusOk;
+    std::string joined;
+    for (const std::string& name : names)
+        joined += (joined.empty() ? "" : ", ") + name;
+    WaitDialog(this, 0, "dE", nullptr, names.size() == 1 ? kMsgNoPathToGround : kMsgNoPathToGroundMany,
+               joined.c_str());
+    return kStatusAlreadyReported;
+}
