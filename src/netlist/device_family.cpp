@@ -200,6 +200,18 @@ int CThread::AddAllNodePairs(int pass)
     return kStatusOk;
 }
 
+namespace {
+
+// The device-value lists point into the devices' expressions: they are emptied before devices go,
+// and the next compile of the device expressions fills them again.
+void ForgetDeviceValueLists(CThread& run)
+{
+    for (CDeviceValueList& list : run.deviceValueLists)
+        list.headers.clear();
+}
+
+} // namespace
+
 void CThread::DeleteAllDevices(bool keep)
 {
     if (keep) {
@@ -220,6 +232,7 @@ void CThread::DeleteAllDevices(bool keep)
             }
         }
     }
+    ForgetDeviceValueLists(*this);
     // Destroying a device clears its component's link to it.
     for (CDeviceHeader* header : deviceFamilies)
         if (header->count > 0)
@@ -229,6 +242,7 @@ void CThread::DeleteAllDevices(bool keep)
 
 void CThread::ReleaseElementObjects(std::span<CCirObject* const> components)
 {
+    ForgetDeviceValueLists(*this);
     for (CCirObject* component : components) {
         if (!component || !component->device)
             continue;
