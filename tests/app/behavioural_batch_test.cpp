@@ -67,8 +67,9 @@ void ExpectColumns(const ValueTable& table, const std::string& xColumn, const st
 }
 
 // .DEFINE GAIN 3, .PARAM OFFSET=0.5 and .FUNC TWICE(X) {2*X} in E and G VALUE={...} expressions
-// and in B sources' V= and I= forms; the sweep of V(A) from 0 to 2 V. The G and B current sources
-// drive 1 mA per unit into 1 kOhm.
+// and in B sources' V= and I= forms, and a subcircuit's parameter and pin name in the E source of
+// its definition; the sweep of V(A) from 0 to 2 V. The G and B current sources drive 1 mA per unit
+// into 1 kOhm.
 TEST_F(BehaviouralBatch, SourceExpressionsReadDefinesParamsAndUserFunctions)
 {
     ASSERT_EQ(Run("defines.cir", "/D"), 0) << Report();
@@ -83,6 +84,8 @@ TEST_F(BehaviouralBatch, SourceExpressionsReadDefinesParamsAndUserFunctions)
                       {"V(H)", [](double v) { return 2 * v; }, 1e-9},        // G: TWICE(V(A))*1M
                       {"V(J)", [](double v) { return 3 * v; }, 1e-9},        // B: GAIN*V(A)*1M
                       {"V(M)", [](double v) { return 6 * v; }, 1e-9},        // 2*GAIN*V(A)
+                      {"V(Q)", [](double v) { return 4 * v; }, 1e-9},        // X1: V(IN)*G, G=4
+                      {"V(U)", [](double v) { return 2 * v; }, 1e-9},        // X2: the default G=2
                   },
                   Output());
     EXPECT_EQ(Report().find("Unknown identifier"), std::string::npos) << Report();
