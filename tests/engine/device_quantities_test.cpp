@@ -235,7 +235,8 @@ TEST_F(DeviceQuantities, TerminalVoltagesOfAKindWithoutItsTableAreRefused)
     CExpr expr(run);
     expr.SetExpression(0, nullptr, "VA(T1)", &header, kTransientMode, kAnalogKinds);
     expr.errorSink = 1;
-    EXPECT_EQ(expr.TranslateTerminalVoltage(part->device, kCompTline, "VA", "VA(T1)"), kStatusAlreadyReported);
+    // With the error kept as text (errorSink) the compile gives 15060 and the text.
+    EXPECT_EQ(expr.TranslateTerminalVoltage(part->device, kCompTline, "VA", "VA(T1)"), kStatusTextStoredAside);
     ASSERT_NE(header.errorText, nullptr);
     EXPECT_NE(std::string(header.errorText).find("The terminal voltages of Tline devices are not available yet: VA(T1)."),
               std::string::npos)
