@@ -110,14 +110,13 @@ TEST_F(BehaviouralBatch, DelayAndSumInSourcesAndEnergyFollowTheirHandValues)
                   Output());
 }
 
-// A list sweep 1, 3, 2, 0, 4 V: the running maximum and minimum, the change since the previous
-// point, the trapezoid sum of V(A) over V(A) ((v^2 - 1) / 2 from the first value 1 V), the value
-// one point back, and LAST in a behavioural source (the source's output at each point).
+// A list sweep 1, 3, 2, 0, 4 V of a source, and the same values of a .PARAM symbol (a new netlist
+// at every value: the functions keep what they gathered across it): the running maximum and
+// minimum, the change since the previous point, the trapezoid sum of V(A) over V(A) ((v^2 - 1) / 2
+// from the first value 1 V), the value one point back, and LAST in a behavioural source (the
+// source's output at each point).
 TEST_F(BehaviouralBatch, DcSweepRunsThePassesOfPrintedValuesAndSources)
 {
-    ASSERT_EQ(Run("dc_running.cir", "/D"), 0) << Report();
-    const ValueTable table = Table();
-    ASSERT_EQ(table.rows.size(), 5u) << Output() << Report();
     const struct {
         const char* column;
         std::vector<double> values;
@@ -130,11 +129,17 @@ TEST_F(BehaviouralBatch, DcSweepRunsThePassesOfPrintedValuesAndSources)
         {"LAST(V(A),1)", {0, 1, 3, 2, 0}},
         {"V(P)", {0, 1, 3, 2, 0}},
     };
-    for (const auto& e : expected) {
-        const std::vector<double> got = table.Values(e.column);
-        ASSERT_EQ(got.size(), e.values.size()) << e.column << "\n" << Output();
-        for (size_t i = 0; i < got.size(); ++i)
-            EXPECT_NEAR(got[i], e.values[i], 1e-9) << e.column << " at point " << i;
+    for (const char* fixture : {"dc_running.cir", "dc_param_running.cir"}) {
+        SCOPED_TRACE(fixture);
+        ASSERT_EQ(Run(fixture, "/D"), 0) << Report();
+        const ValueTable table = Table();
+        ASSERT_EQ(table.rows.size(), 5u) << Output() << Report();
+        for (const auto& e : expected) {
+            const std::vector<double> got = table.Values(e.column);
+            ASSERT_EQ(got.size(), e.values.size()) << e.column << "\n" << Output();
+            for (size_t i = 0; i < got.size(); ++i)
+                EXPECT_NEAR(got[i], e.values[i], 1e-9) << e.column << " at point " << i;
+        }
     }
 }
 
