@@ -4,6 +4,8 @@
 #include "engine/dc_sweep_analysis.h"
 #include "engine/sweep_values.h"
 #include "engine/transient_run.h"
+#include "expr/rpn_header.h"
+#include "expr/running_functions.h"
 #include "models/passive_devices.h"
 #include "models/spice_sources.h"
 #include "netlist/family_walks.h"
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <memory>
 #include <strings.h>
 #include <thread>
 
@@ -55,6 +58,60 @@ int BuildDcMatrix(CThread& run)
     state.loadFlag = 1;
     return status;
 }
+
+// The running functions' states of the run's expressions, kept while a regenerated netlist compiles
+// them again (a swept .PARAM symbol regenerates it at every value): the codes are taken aside before
+// the value is applied, and then given back, or their states handed to the expressions compiled anew.
+class KeptRunningStates {
+public:
+    void Take(CThread& run)
+    {
+        std::vector<CRunHeaderRef> headers;
+        run.CollectRunHeaders(kRunHeaderAll, headers);
+        for (const CRunHeaderRef& ref : headers) {
+            auto aside = std::make_unique<CRPNHeader>();
+            ref.header->TakeCode(*aside);
+            kept_.push_back(Kept{ref.header, ref.group, std::move(aside)});
+        }
+    }
+    // Nothing was compiled again: every header gets its own code back.
+    void GiveBack()
+    {
+        for (Kept& kept : kept_)
+            kept.aside->TakeCode(*kept.header);
+        kept_.clear();
+    }
+    // The expressions were compiled anew: each group's headers, in order, take the states of the
+    // old ones where the group has as many headers as before.
+    void HandTo(CThread& run)
+    {
+        std::vector<CRunHeaderRef> headers;
+        run.CollectRunHeaders(kRunHeaderAll, headers);
+        for (const int group : {int{kRunHeaderRowX}, int{kRunHeaderRowY}, int{kRunHeaderMeasure},
+                                int{kRunHeaderDeviceList}}) {
+            std::vector<CRPNHeader*> fresh;
+            std::vector<CRPNHeader*> old;
+            for (const CRunHeaderRef& ref : headers)
+                if (ref.group == group)
+                    fresh.push_back(ref.header);
+            for (const Kept& kept : kept_)
+                if (kept.group == group)
+                    old.push_back(kept.aside.get());
+            if (fresh.size() == old.size())
+                for (size_t i = 0; i < fresh.size(); ++i)
+                    HandOverRunningStates(*fresh[i], *old[i]);
+        }
+        kept_.clear();
+    }
+
+private:
+    struct Kept {
+        CRPNHeader* header;
+        int32_t group;
+        std::unique_ptr<CRPNHeader> aside;
+    };
+    std::vector<Kept> kept_;
+};
 
 } // namespace
 
@@ -219,6 +276,13 @@ int CThread::DCThread(CDCSweepSite& site)
         if (const int status = BeginOperatingPoint())
             return fail(status);
 
+        // Step 5: the running functions start afresh with the run; the value of variable 1 is their
+        // independent variable, from its start towards its end.
+        dcSweepStart = sweep.start[1];
+        dcSweepEnd = sweep.end[1];
+        if (const int status = StartStatePasses())
+            return fail(status);
+
         // Steps 5 and 6: the points.
         site.BeginDCRunOutput(*this);
         dc.regenerated = 0;
@@ -241,15 +305,22 @@ int CThread::DCThread(CDCSweepSite& site)
                 return fail(status);
             ClampSweepValue(sweep, dc, 1);
             regenerated = 0;
+            KeptRunningStates kept;
+            if (sweep.updateModels[1])
+                kept.Take(*this);
             if ((status = site.ApplySweepValue(*this, 1, &regenerated)) != kStatusOk)
                 return fail(status);
             dcInput1 = dc.value[1];
+            if (!regenerated)
+                kept.GiveBack();
             if (regenerated) {
-                // New devices: a new matrix, and the printed rows compiled against them.
+                // New devices: a new matrix, and the printed rows compiled against them (keeping
+                // what their running functions have gathered so far).
                 if ((status = BuildDcMatrix(*this)) != kStatusOk)
                     return fail(status);
                 if ((status = site.PrepareDCPrintedRows(*this)) != kStatusOk)
                     return fail(status);
+                kept.HandTo(*this);
                 if ((status = UpdateSourceValues(0)) != kStatusOk)
                     return fail(status);
                 newton.stateVariablesMode = kStateVariablesZero;
@@ -340,6 +411,8 @@ int CThread::DCThread(CDCSweepSite& site)
                     if (slotIndex == 0)
                         site.UpdateDCProgress();
                     site.AcceptDCPoint(*this, point);
+                    if ((status = CommitStatePasses()) != kStatusOk)
+                        return fail(status);
                     for (int k = kStepHistorySize - 1; k > 0; --k)
                         integration.previousSteps[k] = integration.previousSteps[k - 1];
                     integration.delta = dc.runStep[1] != 0.0 ? dc.runStep[1] : integration.delta;

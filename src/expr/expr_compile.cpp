@@ -5,6 +5,7 @@
 #include "expr/analysis_window_hooks.h"
 #include "expr/expr_documents.h"
 #include "expr/expr_symbols.h"
+#include "expr/running_functions.h"
 #include "expr/expr_run.h"
 #include "support/allocation.h"
 #include "support/owned_string.h"
@@ -491,25 +492,6 @@ void CRPNHeader::TakeCode(CRPNHeader& target)
 
 namespace {
 
-bool IsStatefulOpcode(int opcode)
-{
-    switch (opcode) {
-    case kOpPh:
-    case kOpGd:
-    case kOpSum:
-    case kOpDel:
-    case kOpRms:
-    case kOpAvg:
-    case kOpLast:
-    case kOpMinR:
-    case kOpMaxR:
-    case kOpDelay:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The first node that reads a value which exists only while the run computes: a node voltage, the
 // time, the frequency, the DC sweep value or an entry of the real solution.
 const CRPNNode* FindRunValueNode(const CRPNHeader& header, const CExprRun& run)
@@ -603,13 +585,7 @@ int CRPNHeader::Compile(CExprRun* compileRun, const char* source, CWnd* dialogCo
     }
 
     if (movedAside) {
-        if (code.count == aside.code.count) {
-            CRPNNode* fresh = code.head;
-            CRPNNode* old = aside.code.head;
-            for (; fresh && old && fresh->opcode == old->opcode; fresh = fresh->next, old = old->next)
-                if (IsStatefulOpcode(fresh->opcode))
-                    std::swap(fresh->operand, old->operand);  // the old code, and the fresh record, go now
-        }
+        HandOverRunningStates(*this, aside);
         aside.Clear();
     }
 

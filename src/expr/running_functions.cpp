@@ -206,7 +206,9 @@ int OpSum(EvalFrame& f, CRPNNode& node)
     const double x = Arg(f, 3, 1).re;
     const double start = Arg(f, 3, 2).re;
     EvalSlot& result = CollapseTo(f, 3);
-    const bool beforeStart = state->startGiven && start * kStartFactor >= x;
+    // The point at the start itself is the first point of the integral (the factor alone would put
+    // a start of 0 after a point at 0, and the energies would lose their first step).
+    const bool beforeStart = state->startGiven && x != start && start * kStartFactor >= x;
     if (PassOnly(f))
         return PassFromStart(f, result, y, start);
     if (f.statePass) {
@@ -718,4 +720,38 @@ void CRPNHeader::CommitExtremes()
         if ((node.opcode == kOpMinR && lower) || (node.opcode == kOpMaxR && state->current.re > state->committed.re))
             state->committed = state->current;
     });
+}
+
+namespace {
+
+bool IsStatefulOpcode(int opcode)
+{
+    switch (opcode) {
+    case kOpPh:
+    case kOpGd:
+    case kOpSum:
+    case kOpDel:
+    case kOpRms:
+    case kOpAvg:
+    case kOpLast:
+    case kOpMinR:
+    case kOpMaxR:
+    case kOpDelay:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void HandOverRunningStates(CRPNHeader& fresh, CRPNHeader& old)
+{
+    if (fresh.code.count != old.code.count)
+        return;
+    CRPNNode* a = fresh.code.head;
+    CRPNNode* b = old.code.head;
+    for (; a && b && a->opcode == b->opcode; a = a->next, b = b->next)
+        if (IsStatefulOpcode(a->opcode))
+            std::swap(a->operand, b->operand);
 }

@@ -17,6 +17,7 @@
 #include <cstdint>
 
 struct CDelayState;
+class CRPNHeader;
 
 int OpSum(EvalFrame& f, CRPNNode& node);
 int OpAverage(EvalFrame& f, CRPNNode& node);      // AVG and RMS
@@ -45,3 +46,8 @@ int GrowDelayHistories(CDelayState& state);
 int CopyDelayState(CDelayState& target, const CDelayState& source);
 // Frees both histories.
 void ClearDelayState(CDelayState& state);
+
+// A recompiled expression keeps its running states: when fresh and old code have as many nodes,
+// every stateful node of fresh (up to the first operation where the two differ) takes the state
+// record of its old counterpart, and old gets fresh's unused record to free with its code.
+void HandOverRunningStates(CRPNHeader& fresh, CRPNHeader& old);

@@ -23,6 +23,8 @@
 
 namespace {
 
+constexpr int kMsgNoTerminalTable = 29905;
+
 uint32_t KindMask(int kind)
 {
     return DeviceKindMask(kind);
@@ -96,6 +98,15 @@ std::string LevelText(const CDeviceInstance* device)
     char text[40];
     std::snprintf(text, sizeof text, "%g", model->values[static_cast<size_t>(index)]);
     return text;
+}
+
+// A kind whose terminal voltages are not built yet: reading ground in place of a voltage the device
+// does not give would be a silent wrong value. 15055 after the message (quietly with quietDevices).
+int NoTerminalTable(CExpr& compile, int kind, const char* itemText)
+{
+    if (compile.quietDevices)
+        return kStatusAlreadyReported;
+    return compile.ReportError(kMsgNoTerminalTable, DeviceKindName(kind), itemText);
 }
 
 // The family name messages give a device by.
@@ -367,7 +378,7 @@ int CExpr::TranslateTerminalVoltage(CDeviceInstance* device, int kind, const cha
         node1 = device->TerminalNode('+');
         node2 = device->TerminalNode('-');
         if (node1 < 0 || node2 < 0)
-            return kStatusOk;
+            return NoTerminalTable(*this, kind, itemText);
     } else {
         double* address = nullptr;
         const int status = TranslateDeviceVariable(device, kind, name, itemText, node1, node2, address, nullptr);
@@ -395,6 +406,8 @@ int CExpr::TranslateDeviceVariable(CDeviceInstance* device, int kind, const char
     if (internalNode)
         *internalNode = -1;
     const char* letters = TerminalLetters(kind);
+    if (!*letters)
+        return NoTerminalTable(*this, kind, itemText);
     const size_t length = std::strlen(name);
     bool known = *letters && name[0] == 'V' && (length == 2 || length == 3);
     for (size_t i = 1; known && i < length; ++i)

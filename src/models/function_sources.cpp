@@ -9,11 +9,13 @@
 #include "solver/nonconvergence_table.h"
 #include "netlist/component_expand.h"
 #include "netlist/device_expressions.h"
+#include "netlist/define_table.h"
 #include "netlist/device_family.h"
 #include "netlist/element_lines.h"
 #include "netlist/run_object.h"
 #include "support/source_files.h"
 #include "support/message_text.h"
+#include "support/owned_string.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
 #include "support/wait_dialog.h"
@@ -30,6 +32,7 @@ namespace {
 constexpr int kMsgMissingExpression = 10411;   // "%EMissing expression."
 constexpr double kRelativeStep = 1e-6;   // difference quotients: step relative to the entry's value
 constexpr double kAbsoluteStep = 1e-9;
+constexpr int32_t kRunningFunctionFlag = 0x200000;   // the expression keeps running-function states
 
 // The solution entries the code of header (and of its nested and prelude headers) reads.
 void CollectSolutionEntries(const CRPNHeader& header, std::vector<int32_t>& entries)
@@ -94,13 +97,46 @@ int ReportExpressionError(CThread& run, CCirRecord* element, const char* text)
     return kStatusAlreadyReported;
 }
 
-// Compiles the expression of a source for the analysis that runs (its .DEFINE symbols substituted);
-// a failure is reported against the element. 0, 15002 or 15055.
+// The source's expression with the circuit's symbols replaced: the whole text is an expression, so
+// its .DEFINE and .PARAM symbols and .FUNC calls are replaced as they are inside the braces of an
+// element value, and as seen from the element's own (subcircuit) level. 0 or the failure (15055
+// after the define table's message, 15002).
+int SubstituteSymbols(CThread& run, const CFunctionSourceDevice& source, std::string& out)
+{
+    out = source.text;
+    CDefineTable* table = run.RunDefineTable();
+    if (!table)
+        return kStatusOk;
+    const int level = source.element ? source.element->GetLevel() : 1;
+    CSourceOrigin origin;
+    origin.Set(1, level, source.element, 0, 0, -1);
+    char* substituted = nullptr;
+    const int status = table->Substitute(&substituted, level, source.text.c_str(), 1, kSubstMarkersToParens, 0,
+                                         source.element ? &origin : nullptr);
+    if (status == kStatusOk && substituted)
+        out = substituted;
+    str_free(&substituted);
+    // A .FUNC body or a symbol's value may keep its own braces, and the arguments of a .FUNC call
+    // their grouping marks: inside an expression both group.
+    for (char& c : out) {
+        if (c == '{' || c == kOpenMarker)
+            c = '(';
+        else if (c == '}' || c == kCloseMarker)
+            c = ')';
+    }
+    return status;
+}
+
+// Compiles the expression of a source for the analysis that runs (its symbols substituted); a
+// failure is reported against the element. 0, 15002 or 15055.
 int CompileSourceExpression(CThread& run, CFunctionSourceDevice& source, CRPNHeader& header)
 {
-    std::string substituted = source.text;
-    if (const int failed = run.SubstituteDefines(source.text.c_str(), 0x12, substituted)) {
-        WaitDialog(&run, 0, "dNE", nullptr, source.element, failed);
+    std::string substituted;
+    if (const int failed = SubstituteSymbols(run, source, substituted)) {
+        if (failed == kStatusOutOfMemory)
+            return failed;
+        if (failed != kStatusAlreadyReported)
+            WaitDialog(&run, 0, "dNE", nullptr, source.element, failed);
         return kStatusAlreadyReported;
     }
     header.dialect = run.spiceDialect;
@@ -111,6 +147,9 @@ int CompileSourceExpression(CThread& run, CFunctionSourceDevice& source, CRPNHea
         const uint32_t analysis = kind >= 0 && kind < 31 ? (1u << kind) : kModeNoAnalysis;
         expr.SetExpression(0, run.circuitDocument, substituted.c_str(), &header, analysis | kModeNoAnalysis, 0x840);
         expr.errorSink = 1;
+        // Node and device names are those of the element's own (subcircuit) level.
+        if (source.element)
+            expr.level = source.element->GetLevel();
         expr.complexMode = kind == 1 || kind == 5 ? 1 : 0;
         status = expr.setuprpn();
     }
@@ -175,6 +214,8 @@ int CFunctionSourceHeader::CompileExpressions(int* status)
     int unused = kStatusOk;
     int& result = status ? *status : unused;
     int perPoint = 0;
+    std::vector<CRPNHeader*>& valueList = run.deviceValueLists[kFunctionSourceValueList].headers;
+    valueList.clear();
     for (CDeviceInstance* device = head; device; device = device->next) {
         auto& source = *static_cast<CFunctionSourceDevice*>(device);
         source.inputs.clear();
@@ -212,6 +253,7 @@ int CFunctionSourceHeader::CompileExpressions(int* status)
             source.inputs.push_back(std::move(input));
         }
         source.expression = std::move(expression);
+        valueList.push_back(source.expression.get());
     }
     return perPoint;
 }
@@ -267,6 +309,7 @@ int CFunctionSourceHeader::LoadSource(CThread& run, CFunctionSourceDevice& sourc
     if (source.expression) {
         if (const int status = Evaluate(run, *source.expression, source.element, value))
             return status;
+        bool moved = false;
         for (auto& input : source.inputs) {
             const double at = x[input.entry];
             input.at = at;
@@ -284,7 +327,13 @@ int CFunctionSourceHeader::LoadSource(CThread& run, CFunctionSourceDevice& sourc
             if (status)
                 return status;
             input.slope = (shifted - value) / step;
+            moved = true;
         }
+        // The running functions keep what the last evaluation saw as the present point: it must be
+        // the iterate, not a moved entry.
+        if (moved && (source.expression->flags & kRunningFunctionFlag))
+            if (const int status = Evaluate(run, *source.expression, source.element, value))
+                return status;
     }
     if (source.loaded && state.loadFlag &&
         (source.VoltageOutput() ? run.VoltageNotConverged(&predicted, &value)

@@ -63,6 +63,10 @@ struct CFunctionSourceDevice : CDeviceInstance, CBranchUnknowns {
     CCurrentRecord currentRecord;
 };
 
+// The run's device-value list that holds the sources' compiled value expressions, so that the state
+// passes of the running functions (DELAY, SUM, LAST ...) reach them.
+inline constexpr int kFunctionSourceValueList = 0;
+
 inline constexpr CFamilyTraits kFunctionSourceTraits{.family = kFamilyFunctionSource, .setUpRank = 100, .branchRank = 90};
 
 class CFunctionSourceHeader : public CDeviceHeader {

@@ -207,6 +207,18 @@ int CThread::AddAllNodePairs(CNodePairs& pairs)
     return kStatusOk;
 }
 
+namespace {
+
+// The device-value lists point into the devices' expressions: they are emptied before devices go,
+// and the next compile of the device expressions fills them again.
+void ForgetDeviceValueLists(CThread& run)
+{
+    for (CDeviceValueList& list : run.deviceValueLists)
+        list.headers.clear();
+}
+
+} // namespace
+
 void CThread::DeleteAllDevices(bool keep)
 {
     if (keep) {
@@ -227,6 +239,7 @@ void CThread::DeleteAllDevices(bool keep)
             }
         }
     }
+    ForgetDeviceValueLists(*this);
     // Destroying a device clears its component's link to it.
     for (CDeviceHeader* header : deviceFamilies)
         if (header->count > 0)
@@ -236,6 +249,7 @@ void CThread::DeleteAllDevices(bool keep)
 
 void CThread::ReleaseElementObjects(std::span<CCirObject* const> components)
 {
+    ForgetDeviceValueLists(*this);
     for (CCirObject* component : components) {
         if (!component || !component->device)
             continue;

@@ -1,6 +1,8 @@
 #include "netlist/run_object.h"
 
 #include "circuit/circuit_doc.h"
+#include "netlist/node_classes.h"
+#include "support/owned_string.h"
 #include "support/char_class.h"
 
 #include <cstring>
@@ -71,6 +73,19 @@ int CThread::FindNodeNumber(const char* name, int level, int digital) const
         if (SameNameNoCase(node.name, name) ||
             (node.level == level && SameNameNoCase(StripScopePrefix(node.name, level), name)))
             return static_cast<int>(i) + 1;
+    }
+    // Inside a subcircuit a pin's name stands for the node the instance connects to it: the level's
+    // names are in the node table with the numbers they were bound to.
+    if (!digital && level > 1) {
+        char* scoped = MakeScopedName(name, level, false);
+        const int index = scoped ? nodes.FindName(scoped) : -1;
+        str_free(&scoped);
+        if (index >= 0) {
+            const CNodeEntry& entry = nodes.entries[static_cast<size_t>(index)];
+            if (entry.nodeClass != kNodeDigital && entry.number >= 0 &&
+                entry.number <= static_cast<int>(numbers.size()))
+                return entry.number;
+        }
     }
     return -1;
 }

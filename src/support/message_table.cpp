@@ -401,6 +401,8 @@ constexpr MessageRow kMessageTable[] = {
     {29903, "%EThe expression is not bound to a run."},
     // The expression compiler: a word read as a number where a device could be named.
     {29904, "%W'%s' is read as the number %s in '%.200s': no device of that name was found."},
+    // A device kind whose terminal table is not built yet: the kind and the call's text.
+    {29905, "%EThe terminal voltages of %s devices are not available yet: %s."},
     // Texts of the differentiation of an expression text; the argument is the variable's name.
     {29910, "'%s' is not a valid differentiation variable."},
     {29911, "Can't find a valid differentiation variable."},

@@ -223,6 +223,26 @@ TEST_F(DeviceQuantities, LookUpFailuresAreReported)
     }
 }
 
+// A device kind whose terminal table is not built (a transmission line's port voltages) gives the
+// message naming the kind and the call, never the voltage of ground.
+TEST_F(DeviceQuantities, TerminalVoltagesOfAKindWithoutItsTableAreRefused)
+{
+    Solve(kCurrents);
+    CCirRecord* part = run->FindComponent("R1", 1);
+    ASSERT_NE(part, nullptr);
+    ASSERT_NE(part->device, nullptr);
+    CRPNHeader header;
+    CExpr expr(run);
+    expr.SetExpression(0, nullptr, "VA(T1)", &header, kTransientMode, kAnalogKinds);
+    expr.errorSink = 1;
+    // With the error kept as text (errorSink) the compile gives 15060 and the text.
+    EXPECT_EQ(expr.TranslateTerminalVoltage(part->device, kCompTline, "VA", "VA(T1)"), kStatusTextStoredAside);
+    ASSERT_NE(header.errorText, nullptr);
+    EXPECT_NE(std::string(header.errorText).find("The terminal voltages of Tline devices are not available yet: VA(T1)."),
+              std::string::npos)
+        << header.errorText;
+}
+
 // A diode as a two-terminal device: the voltage across it, its current and dissipated power. The
 // diode's current is the one of its last load, one Newton step behind the solution: the tight
 // tolerances of the circuit make that step small against the 1e-5 relative tolerance here.

@@ -4,7 +4,6 @@
 #include "models/core_state.h"
 #include "netlist/run_object.h"
 #include "plots/analysis_doc.h"
-#include "expr/fourier_windows.h"
 
 #include "rpn_code_builder.h"
 
@@ -721,23 +720,47 @@ TEST_F(EvalOps, PhaseOfSimpleValuesAndItsUnwrapping)
     EXPECT_NEAR(Evaluate().re, 190, 1e-9);
 }
 
-TEST_F(EvalOps, FourierWindowsGoThroughTheWindowRoutine)
+// The window functions weigh their argument at u = T / TMAX (hand values of the window formulas).
+TEST_F(EvalOps, FourierWindowsWeighTheirArgumentAtTheRunTime)
 {
     run.time = 0.25;
     run.tmax = 1;
-    Build(header, {C(2), O(201)});
-    EXPECT_EQ(header.gettotal(nullptr, nullptr, nullptr), kStatusTextStoredAside);
-    EXPECT_STREQ(header.errorText, "#EThis function is not available yet.");
-
-    // With a routine installed: BLK at t / L = 0.25 weighs 0.42 - 0.5 cos(pi/2) + 0.08 cos(pi) = 0.34.
-    SetFFTWindowRoutine([](int window, int count, const double* t, double* y, double length) {
-        EXPECT_EQ(window, 1);
-        for (int i = 0; i < count; ++i)
-            y[i] *= 0.42 - 0.5 * std::cos(2 * kPi * t[i] / length) + 0.08 * std::cos(4 * kPi * t[i] / length);
-        return 0;
-    });
-    EXPECT_NEAR(Evaluate().re, 0.68, 1e-12);
-    SetFFTWindowRoutine(nullptr);
+    const double kaiser = [] {
+        // I0 from its series: the sum of (z/2)^(2j) / (j!)^2 for j = 0 to 10.
+        const auto i0 = [](double z) {
+            double term = 1, sum = 1;
+            for (int j = 1; j <= 10; ++j) {
+                term *= z * z / 4 / (j * j);
+                sum += term;
+            }
+            return sum;
+        };
+        return i0(3 * kPi * std::sqrt(0.75)) / i0(3 * kPi);
+    }();
+    const struct {
+        int opcode;
+        double weight;   // at u = 0.25
+    } cases[] = {
+        {200, 0.62 - 0.48 * 0.25},                                    // BAR: cos(pi/2) = 0
+        {201, 0.42 - 0.08},                                           // BLK = 0.34
+        {202, 0.35875 - 0.14128},                                     // BHA
+        {203, 0.3635819 - 0.1365995},                                 // BN
+        {204, std::sin(kPi / 4)},                                     // CO
+        {205, 1 - 1.29 + 0.032},                                      // FT
+        {206, std::exp(-0.5 * 4.0)},                                  // GAU: (0.25 - 0.5) / 0.125 = -2
+        {207, 0.54},                                                  // HAM
+        {208, 0.5},                                                   // HAN
+        {209, kaiser},                                                // KAI: x = -0.5
+        {210, std::sin(-kPi / 2) / (-kPi / 2)},                       // LAN: x = -0.5
+        {211, 0.355768 - 0.144232},                                   // NUT
+        {212, 0.5},                                                   // TRI
+        {213, 0.5 * (1 + std::cos(kPi * (0.5 / 0.6 - 1)))},          // TUK: within the first taper
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opcode);
+        Build(header, {C(2), O(c.opcode)});
+        EXPECT_NEAR(Evaluate().re, 2 * c.weight, 1e-12);
+    }
 }
 
 } // namespace
