@@ -211,14 +211,32 @@ int CThread::DotTran(const char* statement)
         return kStatusOk;
     }
     const double printStep = ::EvalValue(t[1].c_str(), this);
-    if (printStep != 0)
+    // A print step below 0 or not a number gives no table to print; 0 keeps the number of points the
+    // limits hold, and says so.
+    if (!(printStep >= 0.0)) {
+        CMessageSource source = MessageSourceOf(CurrentStatementOrigin());
+        WaitDialog(this, 0, "dWtE", nullptr, &source, statement, kMsgParamNotPositive, "TSTEP", printStep);
+        return kStatusAlreadyReported;
+    }
+    if (printStep == 0.0) {
+        CMessageSource source = MessageSourceOf(CurrentStatementOrigin());
+        WaitDialog(this, 0, "dWtF", nullptr, &source, statement,
+                   "%%WTSTEP=0: the number of points stays %s.", fields[kTranPoints].c_str());
+    } else {
         fields[kTranPoints] = FormatG(::EvalValue(t[2].c_str(), this) / printStep + 1);
+    }
     fields[kTranTimeRange] = t[2];
     int next = 3;
     if (t.Has(3) && t[3] != "UIC") {
         fields[kTranTimeRange] += "," + t[3];
         ++next;
         if (t.Has(4) && t[4] != "UIC") {
+            // 0 asks for the default step; a step below 0 would run time backwards.
+            if (const double maxStep = ::EvalValue(t[4].c_str(), this); !(maxStep >= 0.0)) {
+                CMessageSource source = MessageSourceOf(CurrentStatementOrigin());
+                WaitDialog(this, 0, "dWtE", nullptr, &source, statement, kMsgParamNegative, "TMAX", maxStep);
+                return kStatusAlreadyReported;
+            }
             fields[kTranMaxStep] = t[4];
             ++next;
         }
