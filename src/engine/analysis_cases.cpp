@@ -18,8 +18,26 @@ int ReportConvergenceFailure(CThread& main, int status, int message, double fail
         return status;
     std::string text;
     WaitDialog(&main, 0, "KE", &text, message, failedAt);
+    // Newton may have failed because the matrix was singular on the way (a source loop, a node
+    // without a DC path): where to look.
+    if (main.engine.singularUnknown > 0)
+        text += " Singular matrix" + SingularHint(main) + ".";
     ShowRunFailureText(main, text);
     return kStatusAlreadyReported;
+}
+
+std::string SingularHint(CThread& run)
+{
+    if (run.engine.singularUnknown <= 0)
+        return {};
+    return ": check node " + UnknownName(run, run.engine.singularUnknown);
+}
+
+std::string WithoutFullStop(std::string text)
+{
+    while (!text.empty() && (text.back() == '.' || text.back() == '\n'))
+        text.pop_back();
+    return text;
 }
 
 std::string StatusText(CThread& run, int status)
@@ -67,12 +85,9 @@ int ReportRunFailure(CThread& main, int status)
         text = main.errorText;
     } else {
         text = StatusText(main, status);
-        if (status == kStatusMatrixSingular && main.engine.singularUnknown > 0) {
-            // As a user reads it: where to look for the missing DC path or the loop of sources.
-            while (!text.empty() && (text.back() == '.' || text.back() == '\n'))
-                text.pop_back();
-            text += ": check node " + UnknownName(main, main.engine.singularUnknown) + ".";
-        }
+        // As a user reads it: where to look for the missing DC path or the loop of sources.
+        if (status == kStatusMatrixSingular && main.engine.singularUnknown > 0)
+            text = WithoutFullStop(text) + SingularHint(main) + ".";
     }
     if (text.empty())
         text = "The analysis failed (status " + std::to_string(status) + ").";

@@ -86,6 +86,12 @@ void ShowRunFailureText(CThread& run, const std::string& text);
 // run filled in for a convergence failure).
 std::string StatusText(CThread& run, int status);
 
+// ": check node NAME" for the unknown at which the run's last factorization found the matrix
+// singular; empty when none did.
+std::string SingularHint(CThread& run);
+// The text without its closing full stops and line ends (to go on with a hint).
+std::string WithoutFullStop(std::string text);
+
 // A new analysis starts without the failures of the last one: its non-convergence records and their
 // report flag, its failure texts and its singular unknown.
 void ClearRunFailures(CThread& run);

@@ -2,7 +2,6 @@
 #include "engine/transient_loop.h"
 
 #include "engine/analysis_cases.h"
-#include "engine/nonconvergence.h"
 #include "expr/analysis_kinds.h"
 
 #include "netlist/analysis_site.h"
@@ -72,11 +71,10 @@ void WarnSingularOperatingPoint(CThread& run)
 {
     if (run.engine.singularUnknown <= 0)
         return;
-    const std::string name = UnknownName(run, run.engine.singularUnknown);
     WaitDialog(&run, 0, "F",
-               "%%WSingular matrix at the operating point: check node %s. The circuit has no DC solution "
-               "of its own; the values found rest on the added conductances.",
-               name.c_str());
+               "%%WSingular matrix at the operating point%s. The circuit has no DC solution of its own; the "
+               "values found rest on the added conductances.",
+               SingularHint(run).c_str());
 }
 
 } // namespace
@@ -210,6 +208,8 @@ int CThread::dctran()
         StatusMessage(kPhaseLines, "Transient Analysis start AC Fillins=%d\n", FillinCount(state.transientMatrix.get()));
     state.analysisMode = kAnalysisModeTransient;
     iterationMode = kIterateSmallSignal;
+    // A failure of the time loop names what the time loop met, not what the operating point met.
+    engine.singularUnknown = 0;
     if (const int loaded = Devices())
         return loaded;
     return transient_analysis();

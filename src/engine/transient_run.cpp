@@ -3,7 +3,6 @@
 
 #include "engine/analysis_cases.h"
 #include "engine/newton.h"
-#include "engine/nonconvergence.h"
 #include "netlist/family_walks.h"
 #include "netlist/global_settings.h"
 #include "netlist/run_object.h"
@@ -64,11 +63,9 @@ void RestoreRaisedLimits(CThread& run)
 // the run, so that a result that rests on the fallback never looks like a plain success.
 void WarnOperatingPointFallback(CThread& run, int status)
 {
-    std::string cause = StatusText(run, status);
-    while (!cause.empty() && (cause.back() == '.' || cause.back() == '\n'))
-        cause.pop_back();
-    if (status == kStatusMatrixSingular && run.engine.singularUnknown > 0)
-        cause += ": check node " + UnknownName(run, run.engine.singularUnknown);
+    std::string cause = WithoutFullStop(StatusText(run, status));
+    if (run.engine.singularUnknown > 0)
+        cause += (status == kStatusMatrixSingular ? "" : "; singular matrix") + SingularHint(run);
     WaitDialog(&run, 0, "F", "%%WOperating point failed (%s). Trying transient analysis with zero initial conditions.",
                cause.c_str());
 }

@@ -276,6 +276,8 @@ void WriteRunFailures(CG2DDoc& document)
         return;
     if (!records.empty())
         BatchLogMessage(nullptr, "", records.c_str());
+    if (!document.numericOutput.includeNumericOutput)
+        return;
     if (!main->reportStream)
         document.OpenNumericOutput(main, true);
     CTextFile* stream = main->reportStream;
