@@ -524,7 +524,7 @@ LoopFlow AttemptStep(CTimeLoop& t, int& status, double passStartTime, bool first
     if (run.time + integration.delta < passStartTime && loop.pointKind != kPointAnalog)
         run.time = passStartTime - integration.delta;
     run.time += integration.delta;
-    if (loop.pointKind == kPointAnalog && !t.pseudo && !(run.time > run.newton.stepStartTime))
+    if (loop.pointKind == kPointAnalog && !(run.time > run.newton.stepStartTime))
         return StepTooSmall(t, status);
     if (t.pseudo)
         loop.pointUnits = 0;

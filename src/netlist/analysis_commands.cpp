@@ -242,7 +242,9 @@ int CThread::DotTran(const char* statement)
     if (!(printStep >= 0.0))
         return ReportTranValue(*this, statement, ValueCheckText(kMsgParamNotPositive, "TSTEP", printStep));
     if (printStep == 0.0) {
-        ReportTranValue(*this, statement, "%WTSTEP=0: the number of points stays " + fields[kTranPoints] + ".");
+        const std::string& points = fields[kTranPoints];
+        ReportTranValue(*this, statement,
+                        "%WTSTEP=0: the number of points stays " + (points.empty() ? "the default" : points) + ".");
     } else {
         fields[kTranPoints] = FormatG(::EvalValue(t[2].c_str(), this) / printStep + 1);
     }
