@@ -1,10 +1,14 @@
 #include "engine/analysis_cases.h"
 
+#include "engine/nonconvergence.h"
+#include "netlist/run_object.h"
 #include "support/math_error.h"
 #include "support/message_text.h"
+#include "support/res_string.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
 
+#include <cstdio>
 #include <exception>
 #include <string>
 
@@ -12,7 +16,82 @@ int ReportConvergenceFailure(CThread& main, int status, int message, double fail
 {
     if (status != kStatusFailedToConverge)
         return status;
-    WaitDialog(&main, 0, "E", message, failedAt);
+    std::string text;
+    WaitDialog(&main, 0, "KE", &text, message, failedAt);
+    // Newton may have failed because the matrix was singular on the way (a source loop, a node
+    // without a DC path): where to look.
+    if (main.engine.singularUnknown > 0)
+        text += " Singular matrix" + SingularHint(main) + ".";
+    ShowRunFailureText(main, text);
+    return kStatusAlreadyReported;
+}
+
+std::string SingularHint(CThread& run)
+{
+    if (run.engine.singularUnknown <= 0)
+        return {};
+    return ": check node " + UnknownName(run, run.engine.singularUnknown);
+}
+
+std::string WithoutFullStop(std::string text)
+{
+    while (!text.empty() && (text.back() == '.' || text.back() == '\n'))
+        text.pop_back();
+    return text;
+}
+
+std::string StatusText(CThread& run, int status)
+{
+    char buffer[1024];
+    GetResStringRaw(buffer, sizeof buffer, status);
+    std::string text = buffer;
+    if (text.size() >= 2 && (text[0] == '%' || text[0] == '#') && (text[1] == 'E' || text[1] == 'W'))
+        text.erase(0, 2);
+    // The table's texts are formats: the one number a run failure has is the time it failed at; any
+    // other conversion is left as it is rather than read from arguments that are not there.
+    if (status == kStatusFailedToConverge) {
+        if (const size_t at = text.find("%g"); at != std::string::npos) {
+            char number[64];
+            std::snprintf(number, sizeof number, "%g", run.time);
+            text.replace(at, 2, number);
+        }
+    }
+    return text;
+}
+
+void ShowRunFailureText(CThread& run, const std::string& text)
+{
+    WaitDialog(&run, 0, "s%SZ", 'E', text.c_str());
+    std::string& kept = run.engine.failureText;
+    if (!kept.empty() && kept.back() != '\n')
+        kept += '\n';
+    kept += text;
+}
+
+void ClearRunFailures(CThread& run)
+{
+    run.engine.nonConvergence.Clear();
+    run.engine.nonConvergence.reportFlag = 0;
+    run.engine.failureText.clear();
+    run.engine.singularUnknown = 0;
+}
+
+int ReportRunFailure(CThread& main, int status)
+{
+    if (status == kStatusOk || status == kStatusAlreadyReported || status == kStatusStoppedByUser)
+        return status;
+    std::string text;
+    if ((status == kStatusTextStoredAside || status == kStatusNotAvailableYet) && !main.errorText.empty()) {
+        text = main.errorText;
+    } else {
+        text = StatusText(main, status);
+        // As a user reads it: where to look for the missing DC path or the loop of sources.
+        if (status == kStatusMatrixSingular && main.engine.singularUnknown > 0)
+            text = WithoutFullStop(text) + SingularHint(main) + ".";
+    }
+    if (text.empty())
+        text = "The analysis failed (status " + std::to_string(status) + ").";
+    ShowRunFailureText(main, text);
     return kStatusAlreadyReported;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/run_driver.h"
 
 #include <cstdint>
+#include <string>
 
 class CThread;
 
@@ -77,6 +78,28 @@ public:
 // A status of kStatusFailedToConverge becomes the message (with the time or value the run failed
 // at) and kStatusAlreadyReported; any other status stands.
 int ReportConvergenceFailure(CThread& main, int status, int message, double failedAt);
+
+// Shows the text of a failure that ends the run as an error (the batch report receives it with every
+// message) and keeps it in the run, whose analysis document writes it into the numeric output.
+void ShowRunFailureText(CThread& run, const std::string& text);
+// The message of a status as the message table gives it, without its severity mark (the time of the
+// run filled in for a convergence failure).
+std::string StatusText(CThread& run, int status);
+
+// ": check node NAME" for the unknown at which the run's last factorization found the matrix
+// singular; empty when none did.
+std::string SingularHint(CThread& run);
+// The text without its closing full stops and line ends (to go on with a hint).
+std::string WithoutFullStop(std::string text);
+
+// A new analysis starts without the failures of the last one: its non-convergence records and their
+// report flag, its failure texts and its singular unknown.
+void ClearRunFailures(CThread& run);
+
+// The end of an analysis that failed: a failing status that nobody has shown yet becomes its message
+// (a singular matrix names the unknown at which the factorization stopped; a text stored aside is
+// shown as it is) and kStatusAlreadyReported. 0, a user stop and statuses already shown stand.
+int ReportRunFailure(CThread& main, int status);
 
 // The body of an analysis: every case of one run, on the main run; site is the analysis's own site.
 // 0 or a status.

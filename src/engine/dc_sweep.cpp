@@ -222,6 +222,9 @@ int CThread::DCThread(CDCSweepSite& site)
         }
         const auto fail = [&](int status) {
             dc.runFailed = 1;
+            // The records of the last iteration tell which devices and nodes did not converge.
+            if (status == kStatusFailedToConverge || status == kStatusMatrixSingular)
+                engine.nonConvergence.reportFlag = 1;
             guard.Leave();
             return status;
         };

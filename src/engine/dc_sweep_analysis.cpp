@@ -65,6 +65,7 @@ int StartDCSweep(CDCSweepSite& site, CThread& main, double* temperature, int* po
     context.operatingPoint.phase = 0;
     context.operatingPoint.appliedRetryPhase = 0;
     cases.KeepStartOptions(main);
+    ClearRunFailures(main);
     if (const int status = cases.StartRun())
         return status;
     main.engine.setUp.matrixSize = main.NumberBranchUnknowns();
@@ -193,6 +194,7 @@ int DCSweep(CDCSweepSite& site, CThread& main)
         ResetUserBreak();
     cases.FinishPlots(&status);
     status = ReportConvergenceFailure(main, status, kMsgFailedToConvergeAt, sweep.failureValue);
+    status = ReportRunFailure(main, status);
     status = cases.EndRun(status);
     cases.EndStepping();
     return status;

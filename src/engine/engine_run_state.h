@@ -6,8 +6,17 @@
 #include "engine/matrix_setup.h"
 #include "solver/nonconvergence_table.h"
 
+#include <cstdint>
+#include <string>
+
 struct CEngineRunState {
     CIntegrationState integration;
     CNonConvergenceTable nonConvergence;
     CMatrixSetUpState setUp;
+    // The unknown at which the last factorization found the matrix singular (0: none since the
+    // analysis started); the failure and warning texts name it.
+    int32_t singularUnknown = 0;
+    // The texts of the failures that ended the run's last analysis, as they were shown; the analysis
+    // document writes them into its numeric output when the run ends.
+    std::string failureText;
 };

@@ -3,6 +3,7 @@
 #include "solver/run_matrix.h"
 #include "netlist/run_object.h"
 #include "support/math_error.h"
+#include "support/owned_string.h"
 #include "support/status_codes.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <exception>
 #include <iterator>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -59,6 +61,27 @@ int CThread::NumberBranchUnknowns()
             device.branch = owner->branch;
     });
     return next;
+}
+
+std::string UnknownName(CThread& run, int index)
+{
+    if (index <= 0)
+        return {};
+    if (index <= run.AnalogNodeCount())
+        return run.GetNodeName(index, -1, 0);
+    // A branch unknown: the element that added it.
+    for (const int family : BranchFamilies) {
+        for (CDeviceInstance* device = run.deviceFamilies[family].head; device; device = device->next) {
+            const auto* part = dynamic_cast<const CBranchUnknowns*>(device);
+            if (!part || part->branch <= 0 || index < part->branch || index >= part->branch + part->BranchUnknownCount())
+                continue;
+            char* name = run.GetScopedPartName(device->component);
+            std::string text = name && *name ? std::string(name) : std::string("unknown ") + std::to_string(index);
+            str_free(&name);
+            return text + "#branch";
+        }
+    }
+    return "unknown " + std::to_string(index);
 }
 
 int CThread::GetMatrixSize()

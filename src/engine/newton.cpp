@@ -119,6 +119,8 @@ int CThread::Solve(double* x, double conductance)
             if (newton.diagonalStepping)
                 matrix->AddToDiagonal(conductance);
             status = matrix->Factor();
+            if (status == kStatusMatrixSingular)
+                engine.singularUnknown = matrix->SingularRow();
         }
         if (status == kStatusOk) {
             status = matrix->Solve(engine.setUp.rhs.data(), x);
@@ -280,7 +282,10 @@ int CThread::iter8(int limit, double conductance)
             }
             if (status != kStatusOk)
                 return status;
-            return math_geterror(this);
+            // A result below the smallest normal number is IEEE's gradual underflow, no fault: the
+            // charge of a tiny capacitance decaying step by step reaches it in an ordinary run.
+            const int fault = math_geterror(this);
+            return fault == kStatusFpUnderflow ? kStatusOk : fault;
         }
     } catch (std::exception& e) {
         TraceException(e, "CThread::iter8");

@@ -1,5 +1,8 @@
 #include "engine/nonconvergence.h"
 
+#include "models/bipolar_devices.h"
+#include "models/diode_devices.h"
+#include "models/jfet_devices.h"
 #include "netlist/run_object.h"
 #include "support/owned_string.h"
 #include "support/text_file.h"
@@ -122,6 +125,14 @@ bool IsOpenForWriting(const CTextFile* file)
 }
 
 }  // namespace
+
+void ReadFamilyNonConvergence(const CDeviceInstance& device, int kind, double quantities[4])
+{
+    // Each reader fills the quantities only for an instance of its own family.
+    ReadDiodeNonConvergence(device, kind, quantities);
+    ReadJfetNonConvergence(device, kind, quantities);
+    ReadBipolarNonConvergence(device, kind, quantities);
+}
 
 void NoteNonConvergenceNode(CThread& run, int node, double value)
 {

@@ -5,10 +5,19 @@
 #include "solver/nonconvergence_table.h"
 
 #include <span>
+#include <string>
 
 class CThread;
 class CTextFile;
 struct CDeviceInstance;
+
+// The name of an unknown of the run's matrix: a node's name, or for a branch unknown the name of the
+// element that added it followed by "#branch" (engine/matrix_setup.cpp). Empty for index 0.
+std::string UnknownName(CThread& run, int index);
+
+// The quantities of the device families that have them (diode, JFET, bipolar): the reader the run's
+// report uses.
+void ReadFamilyNonConvergence(const CDeviceInstance& device, int kind, double quantities[4]);
 
 // Records a node's failure of the run's present iteration at the run's present time (a device's
 // failure: NoteNonConvergence, models/device_support.h).

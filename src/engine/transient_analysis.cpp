@@ -67,7 +67,7 @@ int StartTransient(CTransientSite& site, CThread& main, int kind, int points[2])
         return status;
     context.transient.numberOfPoints = DistortionKind(kind) ? kDistortionPoints : points[0];
 
-    main.engine.nonConvergence.Clear();
+    ClearRunFailures(main);
     main.tranLoop.failed = 0;
     if (const int status = main.CalcTime(1, 0))
         return status;
@@ -166,6 +166,7 @@ int Transient(CTransientSite& site, CThread& main)
         site.DropUnfinishedPoints(main.tranLoop.acceptedCount);
     cases.FinishPlots(&status);
     status = ReportConvergenceFailure(main, status, kStatusFailedToConverge, failureTime);
+    status = ReportRunFailure(main, status);
     if (main.tranRun.periodicSteadyState)
         site.ResetPlotRanges();
     status = cases.EndRun(status);

@@ -1,6 +1,7 @@
 // The time grid of a transient run (see transient_grid.h).
 #include "engine/transient_grid.h"
 
+#include "engine/analysis_cases.h"
 #include "expr/analysis_kinds.h"
 #include "netlist/analysis_site.h"
 #include "netlist/run_object.h"
@@ -26,6 +27,7 @@ constexpr int kMessageManyPeriods = 13544;
 constexpr int kRunReasonPlotRerun = 3;
 constexpr int kTimeRangeField = 0;
 constexpr int kRangeFieldPlace = 1;
+constexpr int kMaxStepField = 1;
 constexpr double kLongRunSteps = 10000000.0;
 constexpr double kManyPeriods = 1000000.0;
 // Yes/No buttons (the low four style bits), No as the default button.
@@ -153,6 +155,14 @@ int SetTimeStep(CThread& run, const CTimeStepRequest& request)
     double maxStep = request.fieldValue;
     if (IsDistortionKind(run.analysisKind))
         maxStep = request.distortionFrequency > 0.0 ? request.fieldValue / request.distortionFrequency : 0.0;
+    // 0 asks for the default step; a step below 0 or not a number would never reach the end.
+    if (!(maxStep >= 0.0)) {
+        char text[160];
+        std::snprintf(text, sizeof text, "%%EMaximum time step=%g Value must be greater than or equal to zero.",
+                      maxStep);
+        run.ReportRunMessageFmt(kRangeFieldPlace, kMaxStepField, 0, nullptr, text);
+        return kStatusAlreadyReported;
+    }
     if (maxStep == 0.0)
         maxStep = run.grid.span * 0.02;
     // The cap applies to the default step too, so that MAXTIMESTEP always bounds the step.
@@ -230,28 +240,17 @@ void CThread::ReportSkippedCase(int* status, const char* text)
         messageId = kMessageOperatingPointFailed;
 
     std::string message;
-    bool tableText = false;
     if (text) {
         message = text;
     } else if (code == kStatusTextStoredAside) {
         message = errorText;
     } else {
-        char buffer[1024];
-        GetResStringRaw(buffer, sizeof buffer, messageId);
-        message = buffer;
-        tableText = true;
+        // The table's text, its one "%g" of a convergence failure filled with the time reached; never
+        // used as a format of the run's texts.
+        message = StatusText(*this, messageId);
     }
     if (message.size() >= 2 && (message[0] == '%' || message[0] == '#') && (message[1] == 'E' || message[1] == 'W'))
         message.erase(0, 2);
-    if (tableText && messageId == kStatusFailedToConverge) {
-        // The table's own text has one "%g": the time reached. It is filled here, never used as a
-        // format of the run's texts.
-        if (const size_t at = message.find("%g"); at != std::string::npos) {
-            char number[64];
-            std::snprintf(number, sizeof number, "%g", time);
-            message.replace(at, 2, number);
-        }
-    }
     if (message.empty())
         message = "...";
     std::replace(message.begin(), message.end(), '\n', ' ');

@@ -1,6 +1,7 @@
 // The initial transient point and the transient time loop (see transient_loop.h).
 #include "engine/transient_loop.h"
 
+#include "engine/analysis_cases.h"
 #include "expr/analysis_kinds.h"
 
 #include "netlist/analysis_site.h"
@@ -14,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -58,6 +61,20 @@ double FoldFamilyStates(CThread& run, double bound)
                 bound = integration.InstanceTruncationBound(rule, owner->stateIndex, 1, bound);
     }
     return bound;
+}
+
+// The operating point was found only after a method that adds conductances (GMIN or source
+// stepping) got past a singular matrix: the circuit has no DC solution of its own (a node without a
+// DC path to ground, a loop of voltage sources and inductors). Said as a warning naming the unknown;
+// the run goes on with the values found.
+void WarnSingularOperatingPoint(CThread& run)
+{
+    if (run.engine.singularUnknown <= 0)
+        return;
+    WaitDialog(&run, 0, "F",
+               "%%WSingular matrix at the operating point%s. The circuit has no DC solution of its own; the "
+               "values found rest on the added conductances.",
+               SingularHint(run).c_str());
 }
 
 } // namespace
@@ -160,9 +177,12 @@ int CThread::dctran()
             return oneIteration();
         if (operatingPointFlag) {
             int stop = 0;
+            engine.singularUnknown = 0;
             status = OPMethod(&stop);
             if (stop)
                 return status;
+            if (status == kStatusOk && TransientKind(kind))
+                WarnSingularOperatingPoint(*this);
         } else if (kind != kAnalysisDc && phase == 0) {
             // No operating point (UIC): one load takes the initial conditions as the first point.
             return oneIteration();
@@ -188,6 +208,8 @@ int CThread::dctran()
         StatusMessage(kPhaseLines, "Transient Analysis start AC Fillins=%d\n", FillinCount(state.transientMatrix.get()));
     state.analysisMode = kAnalysisModeTransient;
     iterationMode = kIterateSmallSignal;
+    // A failure of the time loop names what the time loop met, not what the operating point met.
+    engine.singularUnknown = 0;
     if (const int loaded = Devices())
         return loaded;
     return transient_analysis();
@@ -423,6 +445,46 @@ int32_t LandingKind(const CBreakpointList& points)
     return points.atBreakpoint && points.First() ? static_cast<int32_t>(points.First()->kind) : int32_t{kPointAnalog};
 }
 
+// The step became too small: the run restarts once with raised limits (automatic retry) or fails
+// with the message.
+LoopFlow StepTooSmall(CTimeLoop& t, int& status)
+{
+    CThread& run = t.run;
+    CTransientLoopState& loop = t.loop;
+    if (t.pseudo) {
+        run.gminStepping.settleResult = kSettleStepTooSmall;
+        status = kStatusOk;
+        return LoopFlow::kLeave;
+    }
+    if (run.Context().operatingPoint.automaticRetry && !run.newton.restartedOnce) {
+        run.newton.restartedOnce = 1;
+        run.RaiseIterationLimits();
+        run.Site().ResetCaseBranch(run);
+        status = kStatusTimeStepTooSmall;
+        return LoopFlow::kLeave;
+    }
+    ShowRunFailureText(run, StatusText(run, kStatusTimeStepTooSmall));
+    constexpr const char* kFailedAt = "Transient analysis failed with a time step too small error at T=%g\n";
+    run.StatusMessage(kPhaseLines, kFailedAt, run.time);
+    char line[128];
+    std::snprintf(line, sizeof line, kFailedAt, run.time);
+    run.engine.failureText += '\n';
+    run.engine.failureText += line;
+    loop.failed = 1;
+    loop.aborted = 1;
+    // The message has been shown; the caller still learns that the run failed.
+    status = kStatusAlreadyReported;
+    return LoopFlow::kEndLoop;
+}
+
+// A step is too small below DELMIN, and also when it no longer moves the time: near a large time a
+// step above DELMIN can still lie below the resolution of the time, and a loop that takes it never
+// advances.
+bool StepTooSmallAt(double time, double step, double minimumStep)
+{
+    return !(step >= minimumStep) || !(time + step > time);
+}
+
 // Attempt: the new time point and its kind (an analog step starts again from the last accepted
 // analog point), the sources at it, the integration coefficients, and Newton from the predictor.
 LoopFlow AttemptStep(CTimeLoop& t, int& status, double passStartTime, bool firstAttempt)
@@ -462,6 +524,8 @@ LoopFlow AttemptStep(CTimeLoop& t, int& status, double passStartTime, bool first
     if (run.time + integration.delta < passStartTime && loop.pointKind != kPointAnalog)
         run.time = passStartTime - integration.delta;
     run.time += integration.delta;
+    if (loop.pointKind == kPointAnalog && !(run.time > run.newton.stepStartTime))
+        return StepTooSmall(t, status);
     if (t.pseudo)
         loop.pointUnits = 0;
     else if (!points.atBreakpoint)
@@ -552,7 +616,7 @@ void RaiseOrder(CTimeLoop& t)
 }
 
 // Reject: back to the last accepted point with the shorter step. The step is retried while it stays
-// above DELMIN; below it the run restarts once with raised limits (automatic retry) or fails.
+// above DELMIN and moves the time; else StepTooSmall.
 LoopFlow RejectPoint(CTimeLoop& t, int& status)
 {
     CThread& run = t.run;
@@ -568,27 +632,9 @@ LoopFlow RejectPoint(CTimeLoop& t, int& status)
     RejectFamilyPoint(run);
     if (!t.pseudo)
         run.StepToBreakpoint();
-    if (integration.delta >= t.minimumStep)
+    if (!StepTooSmallAt(run.time, integration.delta, t.minimumStep))
         return LoopFlow::kGoOn;
-    if (t.pseudo) {
-        run.gminStepping.settleResult = kSettleStepTooSmall;
-        status = kStatusOk;
-        return LoopFlow::kLeave;
-    }
-    if (run.Context().operatingPoint.automaticRetry && !run.newton.restartedOnce) {
-        run.newton.restartedOnce = 1;
-        run.RaiseIterationLimits();
-        run.Site().ResetCaseBranch(run);
-        status = kStatusTimeStepTooSmall;
-        return LoopFlow::kLeave;
-    }
-    WaitDialog(&run, 0, "E", kStatusTimeStepTooSmall);
-    run.StatusMessage(kPhaseLines, "Transient analysis failed with a time step too small error at T=%g\n", run.time);
-    loop.failed = 1;
-    loop.aborted = 1;
-    // The message has been shown; the caller still learns that the run failed.
-    status = kStatusAlreadyReported;
-    return LoopFlow::kEndLoop;
+    return StepTooSmall(t, status);
 }
 
 // Judge: a digital point is taken as it is (a digital-only run grows its step up to twice); an
@@ -643,6 +689,8 @@ int FinishTimeLoop(CTimeLoop& t, int status)
         t.loop.failed = 1;
     if (!t.loop.failed)
         run.engine.nonConvergence.Clear();
+    else
+        run.engine.nonConvergence.reportFlag = 1;
     return status;
 }
 

@@ -1,6 +1,7 @@
 // One case of a transient analysis and its restarts (see transient_run.h).
 #include "engine/transient_run.h"
 
+#include "engine/analysis_cases.h"
 #include "engine/newton.h"
 #include "netlist/family_walks.h"
 #include "netlist/global_settings.h"
@@ -12,10 +13,12 @@
 #include "support/message_text.h"
 #include "support/res_string.h"
 #include "support/status_codes.h"
+#include "support/wait_dialog.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <string>
 #include <thread>
 
 CTransientSettings TransientSettings;
@@ -54,6 +57,17 @@ void RestoreRaisedLimits(CThread& run)
 {
     run.options.itl1 = run.tranRun.savedItl1;
     run.Site().RestoreStartOptions(run);
+}
+
+// The run goes on from zero initial conditions: what failed at the operating point is a warning of
+// the run, so that a result that rests on the fallback never looks like a plain success.
+void WarnOperatingPointFallback(CThread& run, int status)
+{
+    std::string cause = WithoutFullStop(StatusText(run, status));
+    if (run.engine.singularUnknown > 0)
+        cause += (status == kStatusMatrixSingular ? "" : "; singular matrix") + SingularHint(run);
+    WaitDialog(&run, 0, "F", "%%WOperating point failed (%s). Trying transient analysis with zero initial conditions.",
+               cause.c_str());
 }
 
 } // namespace
@@ -127,6 +141,8 @@ int CThread::TransientThread()
         // Ends the case with the status at once, without the end-of-case steps.
         const auto failRun = [&](int failure) {
             run.runFailed = 1;
+            if (OperatingPointFailed(failure))
+                engine.nonConvergence.reportFlag = 1;
             guard.Leave();
             return failure;
         };
@@ -270,6 +286,7 @@ int CThread::TransientThread()
                                       "Phase %d: Operating point failed. Trying transient analysis with zero "
                                       "initial conditions.\n",
                                       opRetry.phase);
+                        WarnOperatingPointFallback(*this, status);
                         status = kStatusOk;
                         fellBack = true;
                         step = Step::kZeroConditions;
@@ -292,8 +309,10 @@ int CThread::TransientThread()
                 if (step != Step::kEndCase) {
                     // Step 7: the operating point is the first kept solution.
                     run.stepMarker = 70;
-                    if (OperatingPointFailed(status))
+                    if (OperatingPointFailed(status)) {
                         loop.failed = 1;
+                        engine.nonConvergence.reportFlag = 1;
+                    }
                     SaveAcceptedPoint();
                     if (realSolution)
                         run.operatingPoint.assign(realSolution, realSolution + state.matrixSize + 1);

@@ -8,6 +8,7 @@
 #include "netlist/statement_services.h"
 #include "plots/g2d_doc.h"
 #include "support/number_text.h"
+#include "support/res_string.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
 #include "support/token_table.h"
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 namespace {
@@ -60,6 +62,30 @@ double NumberOf(const std::string& text)
 {
     int error = 0;
     return StrToValue(text.c_str(), &error, nullptr, nullptr);
+}
+
+// A message about a value of a .TRAN statement (its text starts with its severity), with the
+// statement's file and line.
+int ReportTranValue(CThread& run, const char* statement, const std::string& text)
+{
+    const CSourceOrigin origin = run.CurrentStatementOrigin();
+    CMessageSource source = MessageSourceOf(origin);
+    const std::string line = std::to_string(origin.line);
+    WaitDialog(&run, 0, "dWtMF", nullptr, &source, statement, "Line:", origin.line > 0 ? line.c_str() : nullptr,
+               "%s", text.c_str());
+    return kStatusAlreadyReported;
+}
+
+// The table's text of a value check ("%E%s=%g ...") for the named value.
+std::string ValueCheckText(int id, const char* name, double value)
+{
+    char format[256];
+    GetResStringRaw(format, sizeof format, id);
+    // The severity mark stays a mark: only the rest is a format.
+    const bool marked = format[0] == '%' && (format[1] == 'E' || format[1] == 'W');
+    char text[320];
+    std::snprintf(text, sizeof text, marked ? format + 2 : format, name, value);
+    return marked ? std::string(format, 2) + text : std::string(text);
 }
 
 int ReportAtOrigin(CThread* run, const CSourceOrigin& origin, const char* statement, int id, const char* text)
@@ -211,14 +237,26 @@ int CThread::DotTran(const char* statement)
         return kStatusOk;
     }
     const double printStep = ::EvalValue(t[1].c_str(), this);
-    if (printStep != 0)
+    // A print step below 0 or not a number gives no table to print; 0 keeps the number of points the
+    // limits hold, and says so.
+    if (!(printStep >= 0.0))
+        return ReportTranValue(*this, statement, ValueCheckText(kMsgParamNotPositive, "TSTEP", printStep));
+    if (printStep == 0.0) {
+        const std::string& points = fields[kTranPoints];
+        ReportTranValue(*this, statement,
+                        "%WTSTEP=0: the number of points stays " + (points.empty() ? "the default" : points) + ".");
+    } else {
         fields[kTranPoints] = FormatG(::EvalValue(t[2].c_str(), this) / printStep + 1);
+    }
     fields[kTranTimeRange] = t[2];
     int next = 3;
     if (t.Has(3) && t[3] != "UIC") {
         fields[kTranTimeRange] += "," + t[3];
         ++next;
         if (t.Has(4) && t[4] != "UIC") {
+            // 0 asks for the default step; a step below 0 would run time backwards.
+            if (const double maxStep = ::EvalValue(t[4].c_str(), this); !(maxStep >= 0.0))
+                return ReportTranValue(*this, statement, ValueCheckText(kMsgParamNegative, "TMAX", maxStep));
             fields[kTranMaxStep] = t[4];
             ++next;
         }

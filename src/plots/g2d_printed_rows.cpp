@@ -51,7 +51,10 @@ public:
     {
         if (points < 2)
             points = kDefaultPrintedPoints;
-        const double step = (end - start) / (points - 1);
+        // A span of one instant (an operating-point-only run) prints that instant once.
+        if (end == start)
+            points = 1;
+        const double step = points > 1 ? (end - start) / (points - 1) : 0.0;
         for (int i = 0; i < points; ++i)
             times_.push_back(i == points - 1 ? end : start + step * i);
         branch_ = branch >= 0 ? branch : document.waveforms.branchCount - 1;
@@ -303,7 +306,10 @@ void CG2DDoc::EndPlotCase(CThread& run, int status)
     double printStart = 0.0;
     if (EvaluateTimeRange(&run, &tmax, &printStart) != kStatusOk)
         return;
-    const double end = run.tmax > 0.0 ? run.tmax : tmax;
+    double end = run.tmax > 0.0 ? run.tmax : tmax;
+    // "Operating Point Only" ends the case at its operating point: the table holds that point.
+    if (run.tranRun.operatingPointOnly)
+        printStart = end = run.grid.runStart;
     if (!rowsReadOtherCases) {
         CStoredCurves curves(*this, run, printStart, end, runContext.transient.numberOfPoints);
         EndBranchOutput(&run, curves, false);

@@ -7,6 +7,7 @@
 #include "platform/tick_count.h"
 #include "plots/g2d_doc.h"
 #include "plots/limits_data.h"
+#include "results/numeric_output.h"
 #include "support/expansion_list.h"
 #include "support/name_array.h"
 #include "support/res_string.h"
@@ -112,6 +113,7 @@ public:
     // The run's numeric output ends with the run.
     int CloseRunOutputs(int status) override
     {
+        WriteRunFailures(doc_);
         doc_.CloseCaseOutputs();
         if (const int closeStatus = doc_.CloseNumericOutput(); closeStatus != kStatusOk && status == kStatusOk) {
             WaitDialog(MainRun(), 0, "E", closeStatus, doc_.GetNumericOutputName().c_str());

@@ -2,6 +2,7 @@
 
 #include "platform/folders.h"
 #include "circuit/circuit_doc.h"
+#include "engine/nonconvergence.h"
 #include "models/library_path.h"
 #include "netlist/run_object.h"
 #include "platform/path_resolve.h"
@@ -20,6 +21,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <strings.h>
+#include <string>
+#include <vector>
 
 std::string BatchNumericOutputName;
 
@@ -253,6 +256,37 @@ void CG2DDoc::CloseCaseOutputs()
         if (CThread* run = circuitDocument->SlotThread(slot))
             run->CloseNumericOutput(nullptr);
     }
+}
+
+void WriteRunFailures(CG2DDoc& document)
+{
+    CCTDoc* circuit = document.circuitDocument;
+    CThread* main = circuit ? circuit->GetThread() : nullptr;
+    if (!main)
+        return;
+    std::vector<CThread*> runs;
+    for (int slot = 0; slot < circuit->SlotCount(); ++slot)
+        runs.push_back(circuit->SlotThread(slot));
+    std::string records;
+    CTextFile recordText;
+    recordText.OpenString(&records);
+    ReportNonConvergence(runs, nullptr, &recordText, ReadFamilyNonConvergence);
+    const std::string& failures = main->engine.failureText;
+    if (failures.empty() && records.empty())
+        return;
+    if (!records.empty())
+        BatchLogMessage(nullptr, "", records.c_str());
+    if (!document.numericOutput.includeNumericOutput)
+        return;
+    if (!main->reportStream)
+        document.OpenNumericOutput(main, true);
+    CTextFile* stream = main->reportStream;
+    if (!stream || stream->mode != kStreamWrite)
+        return;
+    if (!failures.empty())
+        stream->Printf("\n%s\n", failures.c_str());
+    if (!records.empty())
+        stream->Printf("\n%s", records.c_str());
 }
 
 void RemoveEmptyNumericOutput(CG2DDoc& document)

@@ -53,6 +53,10 @@ std::string FormatBranchHeaderBox(const std::string& branchText, int lineWidth);
 // Appends "*   %-*s   *\r\n" with the formatted arguments padded to width.
 void PrintBoxedLine(std::string& text, int width, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
+// The end of a failed run: the texts of the failures that ended it and the non-convergence records of
+// the circuit's runs go into the report (opened for them when the run failed before writing
+// anything); the records also go into the batch report, which has the failure texts already.
+void WriteRunFailures(CG2DDoc& document);
 // Deletes the report file of the document when it holds at most 2 bytes.
 void RemoveEmptyNumericOutput(CG2DDoc& document);
 

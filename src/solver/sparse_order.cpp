@@ -161,8 +161,12 @@ int CSparseMatrix::OrderAndFactor(double relative, double absolute, bool diagona
             break;
         UpdateMarkowitzNumbers(pivot);
     }
-    if (status_ == 0)
+    if (status_ == 0) {
+        // Gradual underflow of tiny elements is no fault of the ordering (nor of the run).
         status_ = math_geterror(run_);
+        if (status_ == kStatusFpUnderflow)
+            status_ = 0;
+    }
     if (status_ == 0) {
         needsOrdering_ = false;
         factored_ = true;

@@ -193,6 +193,28 @@ TEST_F(TransientGridTest, MaximumStepFromFieldDefaultCapAndDistortionPeriods)
     EXPECT_TRUE(messages.presenter.boxes.empty());
 }
 
+// A maximum step below 0 (or not a number) would never reach the end: refused with its value.
+TEST_F(TransientGridTest, NegativeOrUndefinedMaximumStepIsRefused)
+{
+    GridTo(1.0);
+    const struct {
+        double field;
+        const char* text;
+    } cases[] = {
+        {-1e-7, "Maximum time step=-1e-07 Value must be greater than or equal to zero."},
+        {std::nan(""), "Maximum time step=nan Value must be greater than or equal to zero."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        messages.presenter.boxes.clear();
+        CTimeStepRequest request;
+        request.fieldValue = c.field;
+        EXPECT_EQ(SetTimeStep(run, request), kStatusAlreadyReported);
+        ASSERT_EQ(messages.presenter.boxes.size(), 1u);
+        EXPECT_NE(messages.presenter.boxes[0].text.find(c.text), std::string::npos) << messages.presenter.boxes[0].text;
+    }
+}
+
 TEST_F(TransientGridTest, TenMillionStepsAreAskedAboutOnce)
 {
     int redraws = 0;

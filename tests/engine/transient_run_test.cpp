@@ -593,12 +593,14 @@ TEST_F(TransientRunTest, AFloatingPointFaultReordersOnceAndRestartsAtZero)
     EXPECT_DOUBLE_EQ(analysis.points.back().time, run->tmax);
     EXPECT_NEAR(At(1.5e-3, 0), 2.0 - std::exp(-(1.5e-3 - 0.5e-3 - 0.5e-6) / 1e-3), 1e-3);
 
-    // A second fault ends the case with its status.
+    // A second fault ends the case with its status, which the analysis shows (the run keeps it).
     analysis.points.clear();
     g_faultsLeft = 2;
     const int second = analysis.Transient();
     g_faultsLeft = 0;
-    EXPECT_EQ(second, kStatusFpZeroDivide);
+    EXPECT_EQ(second, kStatusAlreadyReported);
+    EXPECT_EQ(run->errorStatus, kStatusFpZeroDivide);
+    EXPECT_NE(Messages().find("Floating point 'division by zero'"), std::string::npos) << Messages();
     EXPECT_EQ(run->tranRun.runFailed, 1);
     EXPECT_LT(analysis.points.back().time, run->tmax);
 }
