@@ -190,6 +190,7 @@ int CFunctionSourceHeader::CompileExpressions(int* status)
                 result = rc;
             continue;
         }
+        NoteRandomDraws(run, *expression);
         if (DependencyMask(*expression) & kDependsPerPoint)
             perPoint = 1;
         std::vector<int32_t> entries;
