@@ -167,6 +167,19 @@ int CCTDoc::CreateAnalysisDocs()
     return kStatusOk;
 }
 
+COPMethodList* CCTDoc::GetOPMethodList(int kind, int dynamicMode, bool worstCaseDialog)
+{
+    constexpr int kDynamicAc = 6;
+    constexpr int kDynamicDc = 7;
+    constexpr int kLastAnalysisKind = 5;
+    int index = kind;
+    if (!worstCaseDialog && dynamicMode != 0)
+        index = dynamicMode == kDynamicAc || dynamicMode == kDynamicDc ? dynamicMode : -1;
+    else if (kind > kLastAnalysisKind)
+        index = -1;
+    return index >= 0 ? &opMethodLists[static_cast<size_t>(index)] : nullptr;
+}
+
 CG2DDoc* CCTDoc::AnalysisDoc(int kind) const
 {
     return kind >= 0 && kind < kAnalysisKinds ? analysisDocs[static_cast<size_t>(kind)].get() : nullptr;

@@ -4,6 +4,7 @@
 #pragma once
 #include "app/document.h"
 #include "circuit/listing_settings.h"
+#include "engine/newton.h"
 
 #include <array>
 #include <cstdint>
@@ -59,6 +60,13 @@ public:
     int CreateAnalysisDocs();
     // The analysis document of a kind; null outside 0 to 7 or before CreateAnalysisDocs.
     CG2DDoc* AnalysisDoc(int kind) const;
+    // The Operating Point Methods list the engine tries for an analysis: the list of the kind (0 to
+    // 5), or, while a dynamic mode is on (6 Dynamic AC, 7 Dynamic DC) and no Worst Case or Transfer
+    // Function dialog is open, the mode's own list. Null for any other kind or mode.
+    COPMethodList* GetOPMethodList(int kind, int dynamicMode, bool worstCaseDialog);
+    // The lists by index: the analysis kinds 0 to 5, then Dynamic AC and Dynamic DC. A new document
+    // holds the default order 0, 1, 2, 3, 4 in each.
+    std::array<COPMethodList, kAnalysisKinds> opMethodLists{};
     // The smallest window id from 1 that no analysis document uses.
     int GetFreeWinId() const;
     void ClearAnalysisWinIds();

@@ -1,5 +1,6 @@
 // One run of a DC sweep (one value of variable 2) and the set-up of its run slots; see dc_sweep.h.
 #include "engine/dc_sweep.h"
+#include "engine/frequency_domain.h"
 
 #include "engine/dc_sweep_analysis.h"
 #include "engine/sweep_values.h"
@@ -169,6 +170,8 @@ int CThread::DCSetupCallback(CDCSweepSite& site)
     state.matrixSize = NumberBranchUnknowns();
     newton.stateVariablesMode = kStateVariablesZero;
     dcRun.variable2Applied = 0;
+    if (const int status = SetUpFrequencyDomainDevices(*this))
+        return status;
     tstart = 0.0;
     tmax = 1.0;
     SetTimeUnit();

@@ -1,5 +1,6 @@
 // Operating-point methods 2, 3 and 4 (see engine/gmin_stepping.h).
 #include "engine/gmin_stepping.h"
+#include "engine/frequency_domain.h"
 
 #include "engine/matrix_setup.h"
 #include "engine/newton.h"
@@ -378,7 +379,9 @@ int CThread::PseudoTransient(int status)
     tmax = std::clamp(1e5 * tmax, 0.1, 10000.0);
     integration.maxStep = tmax * 0.01;
     SetTimeUnit();
-    status = PrepareFamilyTimeGrid(*this);
+    status = SetUpFrequencyDomainDevices(*this);
+    if (status == kStatusOk)
+        status = PrepareFamilyTimeGrid(*this);
     if (status == kStatusOk)
         status = PrepareFamilyTransient(*this);
 
@@ -409,6 +412,8 @@ int CThread::PseudoTransient(int status)
     gminStepping.matrixPhase = savedPhase;
     state.pseudoTransient = 0;
     SetTimeUnit();
+    if (const int restored = SetUpFrequencyDomainDevices(*this); restored != kStatusOk && status == kStatusOk)
+        status = restored;
     PrepareFamilyTimeGrid(*this);
     time = tstart;
     DestroyMatrixAndList(state.transientMatrix, state.transientElements);

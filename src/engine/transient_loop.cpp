@@ -154,6 +154,14 @@ int CThread::dctran()
             std::fill(std::begin(newton.methodIterations), std::end(newton.methodIterations), 0);
             gminStepping.settleResult = kSettleGoOn;
         }
+        // .LOADOP: the operating point comes from the saved state variables, which this program
+        // cannot read yet; the run stops with the message rather than solve a point of its own.
+        if (loadOpRequest) {
+            iterationMode = kIterateFloating;
+            StepNotAvailable(*this, ".LOADOP (reading the operating point from a state-variables file)");
+            MessagePrintf(this, 0, "%s", errorText.c_str());
+            return kStatusAlreadyReported;
+        }
         const int mode = newton.stateVariablesMode;
         const bool continues = mode == kStateVariablesRead || mode == kStateVariablesLeave ||
                                (mode == kStateVariablesRetrace && Context().transient.retraceCount > 0) ||

@@ -2,6 +2,7 @@
 #include "engine/transient_run.h"
 
 #include "engine/analysis_cases.h"
+#include "engine/frequency_domain.h"
 #include "engine/newton.h"
 #include "netlist/family_walks.h"
 #include "netlist/global_settings.h"
@@ -176,6 +177,11 @@ int CThread::TransientThread()
                 if (!run.noPointStepLimit && !lossy && points > 1)
                     integration.maxStep = std::min(integration.maxStep, grid.span / (points - 1));
                 ApplySourceStepLimit(&integration.maxStep);
+                if ((status = SetUpFrequencyDomainDevices(*this)) != kStatusOk) {
+                    setupFailedFlag = 1;
+                    guard.Leave();
+                    return status;
+                }
                 if ((status = PrepareFamilyTimeGrid(*this)) != kStatusOk) {
                     setupFailedFlag = 1;
                     guard.Leave();

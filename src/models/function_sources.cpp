@@ -231,6 +231,7 @@ int CFunctionSourceHeader::CompileExpressions(int* status)
                 result = rc;
             continue;
         }
+        NoteRandomDraws(run, *expression);
         if (DependencyMask(*expression) & kDependsPerPoint)
             perPoint = 1;
         std::vector<int32_t> entries;

@@ -351,15 +351,11 @@ int CThread::SetupInitialConditions()
             result = kStatusAlreadyReported;
             break;
         }
-        CInitialStatement initial;
-        initial.origin.Set(2, text->level, text, 0, 0, text->sourceIndex);
-        for (char& c : substituted)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        initial.text = substituted;
-        try {
-            initialStatements.push_back(std::move(initial));
-        } catch (const std::bad_alloc&) {
-            result = kStatusOutOfMemory;
+        CSourceOrigin origin;
+        origin.Set(2, text->level, text, 0, 0, text->sourceIndex);
+        if (const int status = AddInitialConditionText(substituted.c_str(), origin)) {
+            result = status;
+            break;
         }
     }
     GetPresenter().SetStatusText("");

@@ -32,6 +32,7 @@ constexpr int kDerivativeNotFormed = 870;
 constexpr size_t kDerivativeSize = 500;
 constexpr size_t kSearchSize = 99;
 constexpr const char* kPlaceholder = "XXX";
+constexpr int32_t kReadsRnd = 0x8;   // flags2 of a header that reads RND
 
 // The families whose per-point flags a compilation starts from clear.
 constexpr int kClearedFamilies[] = {kFamilyResistor,       kFamilyCapacitor,     kFamilyInductor,
@@ -71,6 +72,12 @@ uint64_t DependencyMask(const CRPNHeader& header)
 {
     return static_cast<uint64_t>(static_cast<uint32_t>(header.flags)) |
            (static_cast<uint64_t>(static_cast<uint32_t>(header.flags2)) << 32);
+}
+
+void NoteRandomDraws(CThread& run, const CRPNHeader& header)
+{
+    if (header.flags2 & kReadsRnd)
+        run.newton.randomValues = 1;
 }
 
 bool LaplaceDependenciesAllowed(const CRPNHeader& header)
@@ -153,6 +160,7 @@ int CThread::CompileDeviceExpression(CRPNHeader& expression, const char* text, C
             result = rc == kStatusOutOfMemory ? rc : kStatusAlreadyReported;
         return 0;
     }
+    NoteRandomDraws(*this, expression);
     if (numericValue && component && expression.code.count == 1 && expression.code.head->opcode == kOpConst) {
         *numericValue = expression.code.head->operand.value;
         expression.FreeCode();
@@ -165,6 +173,7 @@ void CThread::CompileDeviceExpressions(int* status)
 {
     int unused = kStatusOk;
     int& result = status ? *status : unused;
+    newton.randomValues = 0;
     const bool familiesReady = deviceFamilies.loadOrderCount >= kDeviceFamilyCount;
     if (familiesReady) {
         for (const int family : kClearedFamilies)

@@ -28,6 +28,12 @@ constexpr uint64_t kDependsOnF = 0x2000;
 constexpr uint64_t kDependsPerPoint = 0x200000;
 uint64_t DependencyMask(const CRPNHeader& header);
 
+// RND is drawn afresh before every series of Newton iterations: a circuit whose device expression
+// reads it moves between the steps of the Gmin and pseudo-transient methods, which are then skipped
+// (run.newton.randomValues, cleared when the device expressions are compiled). RNDR, RNDC and the
+// distributions hold one value for a whole run and do not count.
+void NoteRandomDraws(CThread& run, const CRPNHeader& header);
+
 // A Laplace value may depend on the complex frequency S and the frequency F only: true when the
 // compiled expression has no operation, or its mask without F and bit 32 is empty or exactly S.
 bool LaplaceDependenciesAllowed(const CRPNHeader& header);

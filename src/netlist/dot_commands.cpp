@@ -261,8 +261,7 @@ int CThread::DotOptions(const char* statement)
 
 int CThread::DotInitial(const char* statement)
 {
-    initialStatements.push_back({CurrentStatementOrigin(), UpperCopy(statement)});
-    return kStatusOk;
+    return AddInitialConditionText(statement, CurrentStatementOrigin());
 }
 
 int CThread::DotOp(const char*)
@@ -457,7 +456,7 @@ void CThread::CheckSchematicDotCommand(const char* statement)
 
 void CThread::FreeDotCommandData()
 {
-    initialStatements.clear();
+    FreeInitialConditionTexts();
     maxStepSchedule.clear();
     relTolSchedule.clear();
     measureBlockIndex = -1;

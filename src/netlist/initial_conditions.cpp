@@ -6,6 +6,7 @@
 
 #include "components/comp_kind_rows.h"
 #include "models/device_parts.h"
+#include "models/passive_devices.h"
 #include "solver/load_state.h"
 #include "netlist/define_messages.h"
 #include "netlist/digital_state_text.h"
@@ -29,8 +30,6 @@ constexpr int kMsgNodeNotDefined = 10924;   // "%ENode not defined."
 constexpr int kMsgExpectingDigitalState = 10925;
 constexpr int kMsgInductorNotDefined = 10926;
 constexpr int kMsgExpectingValue = 10927;
-
-// Analysis kinds whose run starts from the .IC values written into the solution.
 
 // Reads the items of one kept statement into the run's records.
 class StatementReader {
@@ -205,6 +204,30 @@ private:
     uint32_t index_ = 1;
 };
 
+// The IC= value of a capacitor ('V' across its two nodes) or an inductor ('I' through it) as an .IC
+// record. It replaces a statement's record of the same item: on the UIC road the device's own
+// value wins too. Throws std::bad_alloc.
+void StoreDeviceCondition(CThread& run, char letter, const CPassiveDevice& device, double value)
+{
+    CInitialCondition record;
+    record.letter = letter;
+    record.value = value;
+    record.node = device.n1;
+    record.node2 = device.n2;
+    record.element = letter == 'I' ? device.element : nullptr;
+    run.newton.hasInitialConditions = 1;
+    for (CInitialCondition& existing : run.initialConditions.records) {
+        const bool same = existing.letter == letter &&
+                          (letter == 'I' ? existing.element && existing.element == record.element
+                                         : existing.node == record.node && existing.node2 == record.node2);
+        if (same) {
+            existing = record;
+            return;
+        }
+    }
+    run.initialConditions.records.push_back(record);
+}
+
 // The stamps are in force in this load.
 bool ConditionsActive(const CThread& run)
 {
@@ -258,24 +281,17 @@ int CThread::CompileInitialConditions()
         if (const int status = reader.Read())
             return status;
     }
-    // Capacitors and inductors with an initial value.
+    // Capacitors and inductors with an initial value. The families hold their own instance types.
     try {
-        for (CDeviceHeader* header : deviceFamilies) {
-            if (!header)
-                continue;
-            for (CDeviceInstance* device = header->head; device; device = device->next) {
-                const auto* owner = dynamic_cast<const CInitialValueOwner*>(device);
-                if (!owner || !owner->initialValueGiven)
-                    continue;
-                CInitialCondition record;
-                record.letter = owner->currentValue ? 'I' : 'V';
-                record.value = owner->initialValue;
-                record.node = owner->initialNode1;
-                record.node2 = owner->initialNode2;
-                record.element = dynamic_cast<CCirRecord*>(device->component);
-                state.records.push_back(record);
-                newton.hasInitialConditions = 1;
-            }
+        for (CDeviceInstance* item = deviceFamilies[kFamilyCapacitor].head; item; item = item->next) {
+            const auto& capacitor = static_cast<const CCapacitorDevice&>(*item);
+            if (capacitor.ic.given)
+                StoreDeviceCondition(*this, 'V', capacitor, capacitor.ic.value);
+        }
+        for (CDeviceInstance* item = deviceFamilies[kFamilyInductor].head; item; item = item->next) {
+            const auto& inductor = static_cast<const CInductorDevice&>(*item);
+            if (inductor.ic.given)
+                StoreDeviceCondition(*this, 'I', inductor, inductor.ic.value);
         }
     } catch (const std::bad_alloc&) {
         return kStatusOutOfMemory;
@@ -312,11 +328,13 @@ void CThread::LoadInitialConditions()
             break;
         }
         case 'I':
+            // Into the first node and out of the second: the current flows through the inductor
+            // from its first node to its second, as I(L1) counts it.
             if (active) {
                 if (double* at = RhsAt(*this, record.node))
-                    *at -= record.value;
-                if (double* at = RhsAt(*this, record.node2))
                     *at += record.value;
+                if (double* at = RhsAt(*this, record.node2))
+                    *at -= record.value;
             }
             break;
         case 'D': {
@@ -351,6 +369,12 @@ int CThread::ApplyInitialConditionsToSolution()
             state.forcedDigitalNodes[node] = 1;
             if (digitalStates && record.node > 0 && record.node <= DigitalNodeCount())
                 digitalStates[node] = static_cast<int16_t>(record.state | kForcedStateBits);
+        } else if (record.letter == 'V') {
+            // A node's own value (not a pair): the start of a run with UIC, which solves no
+            // operating point, and a nearer first guess of one that does.
+            const bool skipped = record.kind == kInitialConditionIc && state.skipInitialConditions;
+            if (record.node2 == 0 && !skipped && realSolution && record.node > 0 && record.node <= solutionCount)
+                realSolution[record.node] = record.value;
         } else if (record.letter == 'I' && record.element && realSolution) {
             const auto* branch = dynamic_cast<const CBranchUnknowns*>(record.element->device);
             // The vector holds ground and every unknown: indices 0 to solutionCount.

@@ -3,10 +3,13 @@
 //
 //   CompileInitialConditions:  every kept statement text -> tokens -> items V(n[,n2])=v, I(L)=i,
 //       D(n)=state -> one record per distinct item (.IC wins over .NODESET on the same item)
-//       -> then the initial values of the devices.
+//       -> then the IC= values of capacitors ('V' across the capacitor) and inductors ('I'), which
+//       replace a statement's record of the same item, as they win on the UIC road too.
 //   Set-up (engine hook):  a matrix element pair per 'V' record, in record order.
 //   Load (engine hook):  while active, a 'V' record is a Norton source of 1e6 S pulling its node
-//       pair to the value; inactive, 1e-20 S keeps the pattern. 'I' records add their current.
+//       pair to the value; inactive, 1e-20 S keeps the pattern. An 'I' record is a current source
+//       across the inductor that drives its current from the first node through the inductor to
+//       the second (the sign of I(L1), of IC= and of a start with UIC).
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -45,17 +48,4 @@ struct CInitialConditionState {
     int32_t forceConditions = 0;
     // One mark per digital node (entry 0 unused): an initial condition forces its state.
     std::vector<uint8_t> forcedDigitalNodes;
-};
-
-// A device instance with an initial value that the initial conditions take over: a capacitor
-// (a 'V' record across its nodes) or an inductor (an 'I' record). Device families derive their
-// instance record from it where it applies.
-class CInitialValueOwner {
-public:
-    virtual ~CInitialValueOwner() = default;
-    bool initialValueGiven = false;
-    double initialValue = 0.0;
-    int32_t initialNode1 = 0;
-    int32_t initialNode2 = 0;
-    bool currentValue = false;         // true: an inductor current, false: a capacitor voltage
 };

@@ -1311,7 +1311,8 @@ public:
     int ReserveInitialConditionElements();
     // Adds the records' stamps in a load (after the families).
     void LoadInitialConditions();
-    // Writes digital states and inductor currents into the solution before an operating point.
+    // Writes digital states, inductor currents and node voltages into the solution before an
+    // operating point (the whole start of a transient with UIC).
     int ApplyInitialConditionsToSolution();
 
     // Node classes (netlist/node_classes.h).

@@ -324,3 +324,9 @@ void CG2DDoc::MarkUsedSymbols(CThread* run)
         mark(row.yExpression);
     }
 }
+
+COPMethodList* CG2DDoc::MethodList(CThread&)
+{
+    return circuitDocument ? circuitDocument->GetOPMethodList(analysisKind, dynamicMode, worstCaseDialogOpen != 0)
+                           : nullptr;
+}

@@ -253,6 +253,11 @@ public:
     // The end-of-run handling: the main run writes back the options its restarts raised. Returns the
     // final status.
     virtual int EndRun(int status);
+    // The circuit's Operating Point Methods list of this analysis (CCTDoc::GetOPMethodList); null
+    // without a circuit document.
+    COPMethodList* MethodList(CThread& run) override;
+    // The Operating Point Methods dialog's "Test For Best" times every method of the list.
+    bool TimingMode(CThread& run) override { return operatingPointTiming != 0; }
 
     int32_t stateVariablesOption = 0;   // "State Variables": 0 Zero, 1 Read, 2 Leave, 3 Retrace
     int32_t fixedTimeStepOption = 0;    // "Fixed Time Step"

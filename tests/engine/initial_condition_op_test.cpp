@@ -8,6 +8,7 @@
 #include "../support/recording_presenter.h"
 #include "engine/matrix_setup.h"
 #include "engine/newton.h"
+#include "models/passive_devices.h"
 #include "netlist/node_classes.h"
 #include "netlist/run_object.h"
 #include "netlist/user_break.h"
@@ -24,16 +25,15 @@ namespace {
 
 using namespace testfamilies;
 
-// A capacitor-like device that carries an initial voltage across its nodes.
-struct TestChargedCapacitor : CDeviceInstance, CInitialValueOwner {
-    TestChargedCapacitor(int a, int b, double volts)
-    {
-        initialValueGiven = true;
-        initialValue = volts;
-        initialNode1 = a;
-        initialNode2 = b;
-    }
-};
+// A capacitor with IC= across its nodes.
+CCapacitorDevice* ChargedCapacitor(int a, int b, double volts)
+{
+    auto* device = new CCapacitorDevice;
+    device->n1 = a;
+    device->n2 = b;
+    device->ic.Set(volts);
+    return device;
+}
 
 class InitialConditionRun : public ::testing::Test {
 protected:
@@ -151,7 +151,7 @@ TEST_F(InitialConditionRun, NodesetHoldsOnlyDuringJunctionInitialisation)
 
 TEST_F(InitialConditionRun, DeviceInitialValuesBecomeIcRecords)
 {
-    capacitors.AddDevice(new TestChargedCapacitor(2, 0, 3.0));
+    capacitors.AddDevice(ChargedCapacitor(2, 0, 3.0));
     ASSERT_EQ(run.CompileInitialConditions(), kStatusOk);
     ASSERT_EQ(run.initialConditions.records.size(), 1u);
     const CInitialCondition& record = run.initialConditions.records[0];

@@ -135,3 +135,25 @@ TEST_F(FunctionSourceCircuit, UnknownNodeInTheExpressionIsReportedWithFileAndLin
 }
 
 } // namespace
+
+namespace {
+
+// A source that reads RND draws a new value before every series of Newton iterations: the run is
+// marked so that the Gmin and pseudo-transient methods of the operating point are skipped. Values
+// fixed for a whole run (RNDR, RNDC) and plain expressions leave the mark clear, and the next
+// generation starts clear.
+TEST_F(FunctionSourceCircuit, ReadingRndMarksTheRunAsDrawingRandomValues)
+{
+    const struct {
+        const char* value;
+        int marked;
+    } cases[] = {{"{RND}", 1}, {"{0.5+RND*V(B)}", 1}, {"{RNDR}", 0}, {"{RNDC}", 0}, {"{2*V(B)}", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        SetText(std::string("random\nV1 B 0 DC 1\nB1 A 0 V=") + c.value + "\nR1 A 0 1K\n.END\n");
+        ASSERT_EQ(GenerateAt(27.0), kStatusOk) << Messages();
+        EXPECT_EQ(run->newton.randomValues, c.marked);
+    }
+}
+
+} // namespace

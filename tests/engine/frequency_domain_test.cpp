@@ -1,0 +1,68 @@
+// The transform of the frequency-domain devices: its size from RELTOL, the span and the maximum
+// step, and the refusal of a transient whose frequency-domain devices cannot be sampled yet.
+#include "engine/frequency_domain.h"
+
+#include "../support/recording_presenter.h"
+#include "netlist/run_object.h"
+#include "support/status_codes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FrequencyTransformSize, FollowsReltolThenTheStepCountWithinItsBounds)
+{
+    const struct {
+        double reltol, span, maxStep;
+        int size;
+    } cases[] = {
+        {1e-3, 1e-3, 1e-5, 8192},        // 2^(3+6) = 512, raised to the smallest size
+        {1e-3, 1e-3, 0.0, 512},          // no maximum step: the RELTOL size alone
+        {1e-9, 1e-3, 1e-5, 32768},       // 2^(9+6), above the 100 steps
+        {1e-9, 1e-3, 2e-8, 65536},       // 50000 steps: the next power of two
+        {1e-3, 1.0, 1e-6, 1048576},      // a million steps: 2^20
+        {1e-3, 10.0, 1e-9, 1048576},     // ten thousand million steps: at most 2^20
+        {1.0, 1e-3, 1e-5, 8192},         // 2^6, raised
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FrequencyTransformSize(c.reltol, c.span, c.maxStep), c.size)
+            << c.reltol << " " << c.span << " " << c.maxStep;
+}
+
+TEST(FrequencyTransformSize, AZeroReltolStaysFinite)
+{
+    EXPECT_EQ(FrequencyTransformSize(0.0, 1e-3, 1e-5), 8192);
+}
+
+TEST(FrequencyDomainDevices, WithoutSuchDevicesTheSetUpSucceeds)
+{
+    testdoubles::MessageEnvironment messages;
+    CThread run;
+    run.tmax = 0.0;
+    EXPECT_EQ(SetUpFrequencyDomainDevices(run), kStatusOk);
+    EXPECT_TRUE(run.errorText.empty());
+}
+
+TEST(FrequencyDomainDevices, ADeviceOfAFamilyThatCannotSampleYetRefusesTheRun)
+{
+    testdoubles::MessageEnvironment messages;
+    CThread run;
+    run.tmax = 1e-3;
+    run.grid.span = 1e-3;
+    run.options.reltol = 1e-3;
+    run.engine.integration.maxStep = 1e-5;
+    CDeviceHeader& laplace = run.deviceFamilies[kFamilyLaplaceSource];
+    laplace.AddDevice(new CDeviceInstance);
+    EXPECT_EQ(SetUpFrequencyDomainDevices(run), kStatusAlreadyReported);
+    // Tmax 1 ms: 500 Hz apart; the transform of 8192 points.
+    EXPECT_NE(run.errorText.find("Laplace Source devices (8192-point transform, 500 Hz apart)"), std::string::npos)
+        << run.errorText;
+    EXPECT_NE(run.errorText.find("is not available yet."), std::string::npos) << run.errorText;
+    // The message is delivered, not only kept with the run.
+    ASSERT_EQ(messages.presenter.boxes.size(), 1u);
+    EXPECT_NE(messages.presenter.boxes[0].text.find(run.errorText), std::string::npos)
+        << messages.presenter.boxes[0].text;
+    laplace.DeleteDevices();
+}
+
+} // namespace
