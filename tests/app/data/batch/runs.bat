@@ -1,0 +1,10 @@
+; One line for each way a batch run reports what happened.
+; A statement error of the netlist reader reaches the report.
+array_error.cir /T
+; An unknown option is a warning in the numeric output and in the report.
+unknown_option.cir /T
+; The circuit's own value, then the value given on the line (numeric output DIVIDER_DEF.TNO).
+divider.cir /T
+divider.cir /T /DEF "RV 3K" /NOF "divider_def"
+; The circuit has no .AC: the AC run does not happen and reports no figures of the transient's.
+divider.cir /T /A
