@@ -110,22 +110,24 @@ TEST_F(BatchReport, EveryLineOfTheFixtureBatchReportsWhatHappened)
     for (double v : Column("unknown_option.TNO", "V(OUT)"))
         EXPECT_NEAR(v, 0.5, 1e-6);
 
-    // /DEF "RV 3K" replaces the circuit's RV = 1K: V(OUT) = 1 V * 1K / (3K + 1K) = 0.25 V, while the
-    // line without it keeps 0.5 V.
-    const std::vector<double> own = Column("divider.TNO", "V(OUT)");
-    const std::vector<double> defined = Column("divider_def.TNO", "V(OUT)");
-    ASSERT_EQ(own.size(), 3u) << Text("divider.TNO");
-    ASSERT_EQ(defined.size(), 3u) << Text("divider_def.TNO");
-    for (size_t i = 0; i < own.size(); ++i) {
-        EXPECT_NEAR(own[i], 0.5, 1e-6);
-        EXPECT_NEAR(defined[i], 0.25, 1e-6);
+    // /DEF "RV 3K" (or "RV=3K") replaces the circuit's RV = 1K: V(OUT) = 1 V * 1K / (3K + 1K) =
+    // 0.25 V, while the line without it keeps 0.5 V.
+    const struct {
+        const char* output;
+        double volts;
+    } dividers[] = {{"divider.TNO", 0.5}, {"divider_def.TNO", 0.25}, {"divider_equals.TNO", 0.25}};
+    for (const auto& d : dividers) {
+        const std::vector<double> out = Column(d.output, "V(OUT)");
+        ASSERT_EQ(out.size(), 3u) << d.output << "\n" << Text(d.output);
+        for (double v : out)
+            EXPECT_NEAR(v, d.volts, 1e-6) << d.output;
     }
 
     // The last line: the transient counts its two nodes and its points; the AC run that never
     // ran counts none of the transient's iterations, points and section times (the nodes are the
     // circuit's, the run time its own).
-    const std::vector<std::string> transient = ReportLine("divider.cir", 2);
-    const std::vector<std::string> ac = ReportLine("divider.cir", 4);
+    const std::vector<std::string> transient = ReportLine("divider.cir", 3);
+    const std::vector<std::string> ac = ReportLine("divider.cir", 5);
     ASSERT_GE(transient.size(), 14u) << report;
     ASSERT_GE(ac.size(), 14u) << report;
     EXPECT_EQ(transient[1], "/T") << report;

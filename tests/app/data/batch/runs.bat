@@ -3,8 +3,9 @@
 array_error.cir /T
 ; An unknown option is a warning in the numeric output and in the report.
 unknown_option.cir /T
-; The circuit's own value, then the value given on the line (numeric output DIVIDER_DEF.TNO).
+; The circuit's own value, then the value given on the line, as "name value" and as "name=value".
 divider.cir /T
 divider.cir /T /DEF "RV 3K" /NOF "divider_def"
+divider.cir /T /DEF "RV=3K" /NOF "divider_equals"
 ; The circuit has no .AC: the AC run does not happen and reports no figures of the transient's.
 divider.cir /T /A
