@@ -3,7 +3,11 @@
 #include "app/command_line.h"
 #include "app/search_paths.h"
 #include "app/startup_switches.h"
+#include "app/text_macros.h"
+#include "netlist/define_table.h"
+#include "netlist/source_origin.h"
 #include "support/keys_and_sounds.h"
+#include "support/message_info.h"
 #include "support/message_text.h"
 #include "support/status_codes.h"
 #include "support/verbose_log.h"
@@ -22,6 +26,9 @@
 #include <system_error>
 
 namespace {
+
+// The origin kind of what the command line defines (CSourceOrigin).
+constexpr int kOriginCommandLine = 5;
 
 constexpr const char* kReportLabels[] = {"T", "A", "D", "HD", "ID", "STABILITY", "DYAC", "DYDC", "", "DCOP"};
 
@@ -105,17 +112,6 @@ std::string ReportPathOf(const std::string& batchPath)
     return path.string();
 }
 
-std::string LocalTime(const char* format)
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buffer[64];
-    if (std::strftime(buffer, sizeof buffer, format, &local) == 0)
-        buffer[0] = 0;
-    return buffer;
-}
-
 bool SameFile(const std::string& a, const std::string& b)
 {
     std::error_code ec;
@@ -172,22 +168,22 @@ CBatchRun::CBatchRun() = default;
 
 CBatchRun::~CBatchRun()
 {
-    if (report_)
-        std::fclose(report_);
     if (sinkInstalled_)
         SetBatchReportSink(previousSink_);
 }
 
 void CBatchRun::PrintText(const std::string& text)
 {
-    if (!report_)
-        return;
-    // The report is a text file with CR LF line ends.
-    for (char c : text) {
-        if (c == '\n')
-            std::fputc('\r', report_);
-        std::fputc(c, report_);
-    }
+    // The report is a text file with CR LF line ends (the stream's text mode writes them).
+    if (ReportOpen())
+        report_.Write(text.c_str());
+}
+
+void CBatchRun::FlushReport()
+{
+    // Whoever watches a long batch sees each line as it ends.
+    if (ReportOpen() && report_.stream)
+        std::fflush(report_.stream);
 }
 
 void CBatchRun::Print(const char* format, ...)
@@ -246,15 +242,22 @@ int CBatchRun::StartBatchRun(const std::string& batchPath)
         finished_ = true;
         return exitCode_ = kBatchExitFatal;
     }
-    report_ = std::fopen(reportPath_.c_str(), "wb");
-    if (!report_) {
-        WaitDialog(nullptr, 0, "E", kStatusCannotAccess, reportPath_.c_str());
+    // A read-only report stays as it is.
+    if (CheckFileWritable(nullptr, reportPath_.c_str()) != 0) {
+        finished_ = true;
+        return exitCode_ = kBatchExitFatal;
+    }
+    report_.quiet = 1;
+    if (const int status = report_.OpenOutput(reportPath_.c_str())) {
+        WaitDialog(nullptr, 0, "E", status, reportPath_.c_str());
         finished_ = true;
         return exitCode_ = kBatchExitFatal;
     }
     previousSink_ = SetBatchReportSink(this);
     sinkInstalled_ = true;
-    Print("%s %s %s\n", batchPath_.c_str(), LocalTime("%Y-%m-%d").c_str(), LocalTime("%H:%M:%S").c_str());
+    const std::time_t now = std::time(nullptr);
+    Print("%s %s %s\n", batchPath_.c_str(), FormatLocalTime(now, "%Y-%m-%d").c_str(),
+          FormatLocalTime(now, "%H:%M:%S").c_str());
     return 0;
 }
 
@@ -490,6 +493,10 @@ void CBatchRun::ParseNofSwitch(std::string& line)
 void CBatchRun::ParseDefineSwitches(std::string& line, bool runPass)
 {
     line_.defines.clear();
+    // The line's symbols replace the previous line's: the netlist reader consults this table for
+    // every symbol the circuit defines.
+    if (runPass)
+        CommandLineDefines.Clear();
     std::string value;
     while (FindCommandLineSwitch(line, "/DEF", &value) >= 0) {
         if (!runPass)
@@ -498,8 +505,22 @@ void CBatchRun::ParseDefineSwitches(std::string& line, bool runPass)
             WaitDialog(nullptr, 0, "E", kMsgCommandLineError, "/DEF");
             reported_ = true;
             ++linesWithErrors;
-        } else {
-            line_.defines.push_back(".DEFINE " + value);
+            continue;
+        }
+        line_.defines.push_back(".DEFINE " + value);
+        // "name=value" is taken as "name value", the form a command line is often written in.
+        std::string symbol = value;
+        const size_t equals = symbol.find('=');
+        if (equals != std::string::npos && symbol.find(' ') > equals)
+            symbol[equals] = ' ';
+        CSourceOrigin commandLine;
+        commandLine.Set(kOriginCommandLine, 0, nullptr, 0, 0, -1);
+        const int status = CommandLineDefines.AddStatement((".DEFINE " + symbol).c_str(), commandLine, kDefineKindDefine);
+        if (status != kStatusOk) {
+            if (status != kStatusAlreadyReported)
+                WaitDialog(nullptr, 0, "E", kMsgCommandLineError, ("/DEF \"" + value + "\"").c_str());
+            reported_ = true;
+            ++linesWithErrors;
         }
     }
 }
@@ -909,9 +930,12 @@ void CBatchRun::RunOne(const std::string& path, int analysis, int checkIndex)
     request.line = &line_;
     // The line's own state-variable switch overrides the command line's for this run.
     request.stateMode = line_.stateMode != kBatchModePlain ? line_.stateMode : BatchMode;
+    const int errorsBefore = errorMessages_;
     const BatchRunResult result = GetBatchCircuitRunner().RunAnalysis(request);
 
-    if (result.status != 0 && result.status != kStatusStoppedByUser)
+    // A run that reported an error failed even when it went to its end (an output it could not
+    // write, a definition it dropped).
+    if ((result.status != 0 && result.status != kStatusStoppedByUser) || errorMessages_ > errorsBefore)
         ++runsWithErrors;
     if (result.difaDifference)
         ++runsWithDifaErrors;
@@ -953,8 +977,7 @@ void CBatchRun::WriteRunLine(const std::string& path, int analysis, const BatchR
                   result.opOutcome == 1 ? 1 : 0, result.opOutcome == 2 ? 1 : 0, result.opOutcome == 3 ? 1 : 0);
         Print("\n");
     }
-    if (report_)
-        std::fflush(report_);
+    FlushReport();
 }
 
 int CBatchRun::FinishBatchRun()
@@ -963,7 +986,9 @@ int CBatchRun::FinishBatchRun()
         return exitCode_;
     finished_ = true;
     lines_.clear();
-    if (report_) {
+    CommandLineDefines.Clear();
+    bool reportLost = false;
+    if (ReportOpen()) {
         const double elapsed =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
         Print("Total elapsed time             %s\n", FormatDuration(elapsed).c_str());
@@ -979,14 +1004,24 @@ int CBatchRun::FinishBatchRun()
         Print("Total Simulations\t\t          %d\n", simulations);
         Print("Total runs with Error/Warnings %d\n", runsWithErrors);
         Print("Total runs with Difa Errors    %d\n", runsWithDifaErrors);
-        std::fclose(report_);
-        report_ = nullptr;
+        // The report replaces the previous one only now, whole.
+        const int status = report_.Close();
+        if (status != kStatusOk) {
+            if (sinkInstalled_) {
+                SetBatchReportSink(previousSink_);
+                sinkInstalled_ = false;
+            }
+            WaitDialog(nullptr, 0, "E", status, reportPath_.c_str());
+            reportLost = true;
+        }
     }
     if (sinkInstalled_) {
         SetBatchReportSink(previousSink_);
         sinkInstalled_ = false;
     }
-    if (stoppedByUser_)
+    if (reportLost)
+        exitCode_ = kBatchExitFatal;
+    else if (stoppedByUser_)
         exitCode_ = kBatchExitStopped;
     else if (linesWithErrors || runsWithErrors || runsWithDifaErrors)
         exitCode_ = kBatchExitErrors;
@@ -1011,6 +1046,8 @@ void CBatchRun::ReportBatchMemoryError(CWnd*, const char* title, const char* tex
     if (!name.empty())
         nameWidth_ = std::max(nameWidth_, static_cast<int>(name.size()));
     const char* caption = GetMessageCaption(title ? title : "");
+    if (std::strcmp(caption, ErrorCaptionWord()) == 0)
+        ++errorMessages_;
     std::string body;
     for (const char* p = text ? text : ""; *p; ++p) {
         if (*p == '\r')
@@ -1037,8 +1074,7 @@ void CBatchRun::ReportBatchMemoryError(CWnd*, const char* title, const char* tex
         Print("%-*s%s", nameWidth_ + 3, name.c_str(), caption);
     for (size_t i = 0; i < lines.size(); ++i)
         Print("%c%s\n", i == 0 ? ' ' : '\t', lines[i].c_str());
-    if (report_)
-        std::fflush(report_);
+    FlushReport();
 }
 
 int RunStartupBatch()

@@ -12,6 +12,7 @@
 // (the report names it), 27 after Esc, 1 when the report cannot be written.
 #pragma once
 #include "platform/presenter.h"
+#include "support/text_file.h"
 
 #include <chrono>
 #include <cstdint>
@@ -185,6 +186,8 @@ private:
     };
 
     void Print(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    bool ReportOpen() const { return report_.mode == kStreamWrite; }
+    void FlushReport();
     void PrintText(const std::string& text);
     bool LoadBatchLines();
     void RunCommandLine(const std::string& asRead, std::string command);
@@ -206,7 +209,9 @@ private:
     std::string batchPath_;
     std::string batchFolder_;
     std::string reportPath_;
-    std::FILE* report_ = nullptr;
+    // Written under a temporary name and renamed into place by FinishBatchRun: a batch run that
+    // is stopped keeps the previous report whole.
+    CTextFile report_;
     CBatchReportSink* previousSink_ = nullptr;
     bool sinkInstalled_ = false;
     std::vector<std::string> lines_;
@@ -216,6 +221,7 @@ private:
     bool stoppedByUser_ = false;
     bool finished_ = false;
     bool reported_ = false;            // the current line already has its message
+    int errorMessages_ = 0;            // error messages the report got so far
     int exitCode_ = kBatchExitOk;
     BatchLineOptions line_;
     std::string currentCircuit_;       // the circuit whose messages the report gets

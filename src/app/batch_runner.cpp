@@ -30,6 +30,17 @@ bool IsOpenDocument(const std::string& path)
     return false;
 }
 
+// Clears what the report line reads of a run, so that a run that ends early shows its own counts.
+void ForgetRunFigures(CThread& run)
+{
+    run.tranLoop.iterationCount = 0;
+    run.tranLoop.rejectedCount = 0;
+    run.tranLoop.acceptedCount = 0;
+    run.dcRun.analysisIterations = 0;
+    run.dcRun.analysisPoints = 0;
+    run.runTimes.Reset();
+}
+
 } // namespace
 
 CCircuitBatchRunner::~CCircuitBatchRunner()
@@ -61,12 +72,17 @@ BatchRunResult CCircuitBatchRunner::RunAnalysis(const BatchRunRequest& request)
         result.status = kStatusAlreadyReported;
         return result;
     }
-    const auto started = std::chrono::steady_clock::now();
+    const auto startTime = std::chrono::steady_clock::now();
     // Batch analyses are numbered as the analysis kinds (T 0, A 1, D 2, HD 3, ID 4, stability 5).
     const int kind = request.analysis;
     int status = circuit_->RunAnalysisCommand(kind, 0);
     CG2DDoc* analysis = circuit_->currentAnalysisDoc;
-    if (status == kStatusOk && analysis) {
+    // Only a run that started has figures of its own: the run object still holds those of the
+    // circuit's previous analysis until this one counts its own.
+    const bool started = status == kStatusOk && analysis;
+    if (started) {
+        if (CThread* run = circuit_->GetThread())
+            ForgetRunFigures(*run);
         // Nobody watches a batch run: nothing is written back into the circuit and no key pauses it.
         CRunContext& context = analysis->runContext;
         const int32_t savedUnattended = context.unattended;
@@ -83,7 +99,7 @@ BatchRunResult CCircuitBatchRunner::RunAnalysis(const BatchRunRequest& request)
     } else if (status == kStatusOk) {
         status = kStatusOutOfMemory;
     }
-    if (const CThread* run = circuit_->GetThread()) {
+    if (const CThread* run = started ? circuit_->GetThread() : nullptr) {
         result.nodes = static_cast<unsigned>(run->analogNodeTotal);
         if (kind == kAnalysisDc) {
             // A DC sweep counts the iterations and the accepted points of all its runs.
@@ -117,7 +133,7 @@ BatchRunResult CCircuitBatchRunner::RunAnalysis(const BatchRunRequest& request)
 
     result.status = status;
     result.stoppedByUser = status == kStatusStoppedByUser;
-    result.runSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    result.runSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - startTime).count();
     return result;
 }
 

@@ -4,6 +4,7 @@
 #include "app/batch_runner.h"
 #include "app/expr_documents_source.h"
 #include "app/headless_shell.h"
+#include "app/text_macros.h"
 #include "circuit/circuit_doc.h"
 #include "expr/derivative.h"
 #include "expr/derivative_compile.h"
@@ -87,6 +88,7 @@ bool InstallCore(std::string* missing)
     ConnectRunSlots();
     InstallCircuitBatchRunner();
     InstallHeadlessShell();
+    InstallDocumentMacros();
     return CheckCoreServices(missing);
 }
 

@@ -9,6 +9,7 @@
 #include "support/source_files.h"
 #include "platform/tick_count.h"
 #include "plots/g2d_doc.h"
+#include "results/numeric_output.h"
 #include "support/fp_guard.h"
 #include "support/math_error.h"
 #include "support/message_text.h"
@@ -293,6 +294,9 @@ void CCTDoc::closeallanalysisports(int keepText)
             run->regenerationFlag = 0;
         }
     }
+    // A report that got no more than a line end is no report: it would only hide that nothing
+    // was written.
+    RemoveEmptyNumericOutput(*document);
     document->runContext.SetAnalysisKind(kAnalysisNone);
     if (!InDynamicMode())
         document->probeRunFlag = 0;

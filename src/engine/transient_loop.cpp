@@ -258,6 +258,7 @@ struct CTimeLoop {
     // The truncation estimate of the run's families for the step in integration.delta.
     double TruncationStep(bool capAtTwice) const
     {
+        CRunSectionTimer timer(run.runTimes, CRunTimeCounters::kTruncation);
         return integration.TruncationTimeStep(
             [this](double bound) { return FamilyTruncationBound(run, FoldFamilyStates(run, bound)); }, capAtTwice);
     }

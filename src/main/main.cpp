@@ -6,6 +6,7 @@
 #include "app/startup_switches.h"
 #include "support/program_info.h"
 #include "support/status_codes.h"
+#include "support/temp_file_cleanup.h"
 #include "support/verbose_log.h"
 #include "support/wait_dialog.h"
 
@@ -31,6 +32,8 @@ void PrintUsage(std::FILE* out)
 int main(int argc, char** argv)
 {
     InstallMemoryHandlers();
+    // An interrupted run leaves no half-written file behind and keeps the old ones whole.
+    InstallTemporaryFileCleanup();
     if (argc == 2 && (std::strcmp(argv[1], "--version") == 0 || std::strcmp(argv[1], "-v") == 0)) {
         std::printf("%s\n", ProgramNameAndVersion());
         return 0;

@@ -11,9 +11,15 @@
 #include "plots/g2d_doc.h"
 #include "plots/limits_data.h"
 #include "support/file_utils.h"
+#include "support/main_frame.h"
+#include "support/owned_string.h"
+#include "plots/document_macros.h"
+#include "support/message_info.h"
+#include "support/message_text.h"
 #include "support/res_string.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
+#include "support/text_switches.h"
 #include "support/wait_dialog.h"
 
 #include <algorithm>
@@ -191,6 +197,10 @@ int CG2DDoc::OpenNumericOutput(CThread* run, bool useShared)
         run->reportStream = sharedOutput.get();
         if (sharedOutput->mode != kStreamClosed)
             return kStatusOk;
+        if (sharedOutput->status == kStatusAlreadyReported) {
+            run->reportStream = nullptr;
+            return kStatusAlreadyReported;
+        }
         stream = sharedOutput.get();
     } else {
         path += std::to_string(caseNumber);
@@ -198,10 +208,20 @@ int CG2DDoc::OpenNumericOutput(CThread* run, bool useShared)
         run->reportStream = run->ownReport.get();
         stream = run->ownReport.get();
     }
-    const int status = stream->OpenOutput(path.c_str());
+    // A read-only report or a folder that cannot take it is refused with a message: the old file
+    // stays as it is, and the run goes on without a report.
+    const int status =
+        CheckFileWritable(nullptr, path.c_str()) != 0 ? kStatusAlreadyReported : stream->OpenOutput(path.c_str());
     if (caseNumber == 0)
         mainHeaderWritten = 0;
-    if (status != kStatusOk) {
+    if (status == kStatusAlreadyReported) {
+        // The shared stream keeps the refusal until the run's end: its later writers neither try
+        // nor tell again.
+        stream->RecordFailure(kStatusAlreadyReported);
+        run->reportStream = nullptr;
+        if (stream != sharedOutput.get())
+            run->ownReport.reset();
+    } else if (status != kStatusOk) {
         if (stream == sharedOutput.get()) {
             run->reportStream = nullptr;
             WaitDialog(run, 0, "E", status, path.c_str());
@@ -243,8 +263,13 @@ void CG2DDoc::DetachNumericOutput()
 int CG2DDoc::CloseNumericOutput()
 {
     DetachNumericOutput();
-    if (!sharedOutput || sharedOutput->mode == kStreamClosed)
+    if (!sharedOutput)
         return kStatusOk;
+    if (sharedOutput->mode == kStreamClosed) {
+        // The next run tries a report that this one could not open.
+        sharedOutput->status = kStatusOk;
+        return kStatusOk;
+    }
     return sharedOutput->Close();
 }
 
@@ -291,6 +316,10 @@ void WriteRunFailures(CG2DDoc& document)
 
 void RemoveEmptyNumericOutput(CG2DDoc& document)
 {
+    // A report still being written is no empty report; the component parameters dialog's runs
+    // keep theirs.
+    if ((document.sharedOutput && document.sharedOutput->mode != kStreamClosed) || ParametersDialogOpen)
+        return;
     const std::string path = document.GetNumericOutputName();
     std::error_code error;
     const auto size = fs::file_size(path, error);
@@ -401,6 +430,123 @@ void CG2DDoc::PrintLimits(CTextFile& stream) const
     stream.Write(PrintRunOptions().c_str());
 }
 
+// ---- the main header ----
+
+std::string AnalysisTitleName(int kind, int dynamicMode)
+{
+    if (dynamicMode == 6)
+        return "Dynamic AC";
+    if (dynamicMode == 7)
+        return "Dynamic DC";
+    static constexpr const char* kNames[] = {"Transient Analysis",           "AC Analysis",
+                                             "DC Analysis",                  "Harmonic Distortion Analysis",
+                                             "Intermodulation Distortion Analysis", "Stability Analysis"};
+    return kind >= 0 && kind < 6 ? kNames[kind] : "";
+}
+
+namespace {
+
+// The lines of a template: the Header page writes a line break as the two characters '\' 'n'.
+std::vector<std::string> TemplateLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' || (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n')) {
+            lines.push_back(line);
+            line.clear();
+            i += text[i] == '\\' ? 1 : 0;
+        } else if (text[i] != '\r') {
+            line += text[i];
+        }
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+// Line index of the title: the left text's line from column 0, the centre's centred, the right's
+// ending at the width; false when no text has that line.
+bool FormatTitleLine(std::string& line, int width, size_t index, const std::vector<std::string> (&texts)[3])
+{
+    bool any = false;
+    line.assign(static_cast<size_t>(std::max(width, 0)), ' ');
+    for (int part = 0; part < 3; ++part) {
+        if (index >= texts[part].size())
+            continue;
+        any = true;
+        const std::string& text = texts[part][index];
+        const size_t length = std::min(text.size(), line.size());
+        const size_t column = part == 0 ? 0 : part == 1 ? (line.size() - length) / 2 : line.size() - length;
+        line.replace(column, length, text, 0, length);
+    }
+    line.erase(line.find_last_not_of(' ') + 1);
+    return any;
+}
+
+} // namespace
+
+void BuildPrintTitle(const std::string (&templates)[3], CTextFile& stream, const CThread& run,
+                     const CG2DDoc& document, bool monteCarlo, bool banner)
+{
+    const int width = run.reportLineWidth - (banner ? 8 : 0);
+    std::string analysis = AnalysisTitleName(document.analysisKind, DynamicMode.mode);
+    if (monteCarlo && !analysis.empty())
+        analysis = "Monte Carlo " + analysis;
+    std::vector<std::string> texts[3];
+    for (int part = 0; part < 3; ++part) {
+        std::string text = templates[part];
+        ReplaceAllNoCase(text, "$analysis", analysis);
+        char* expanded = str_dup(text.c_str());
+        ExpandDocumentMacros(&expanded, document.circuitDocument);
+        texts[part] = TemplateLines(expanded ? expanded : text.c_str());
+        str_free(&expanded);
+    }
+    const std::string stars(static_cast<size_t>(std::max(run.reportLineWidth, 0)), '*');
+    std::string line;
+    bool first = true;
+    for (size_t index = 0; FormatTitleLine(line, width, index, texts); ++index) {
+        if (banner && first)
+            stream.Printf("%s\n", stars.c_str());
+        first = false;
+        if (banner)
+            stream.Printf("*** %-*s ***\n", width, line.c_str());
+        else
+            stream.Printf("%s\n", line.c_str());
+    }
+    if (banner && !first)
+        stream.Printf("%s\n", stars.c_str());
+}
+
+void PrintWarnings(const CG2DDoc& document, CTextFile& stream)
+{
+    std::vector<std::string> lines;
+    for (const CAnalysisWarning& warning : document.warnings) {
+        std::string line;
+        if (warning.kind == kWarningUnknownOption)
+            line = "Warning unknown .options parameter " + warning.name + ".";
+        // A run that reads its netlist again records its warnings again: each is listed once.
+        if (!line.empty() && std::find(lines.begin(), lines.end(), line) == lines.end())
+            lines.push_back(line);
+    }
+    if (lines.empty())
+        return;
+    WriteTitle(stream, "Warnings");
+    CPresenter& presenter = GetPresenter();
+    const bool errorWindow = GetMainFrame() != nullptr;
+    if (errorWindow)
+        presenter.AddError(CErrorEntry{"Warnings\n"});
+    for (const std::string& line : lines) {
+        stream.Printf("%s\n", line.c_str());
+        if (errorWindow)
+            presenter.AddError(CErrorEntry{line + "\n"});
+        // Nobody reads the numeric output of a batch run unasked: its report names the warning too.
+        if (IsBatchReportOpen())
+            BatchLogMessage(nullptr, WarningCaptionWord(), line.c_str());
+    }
+    stream.Write("\n");
+}
+
 void CG2DDoc::PrintAliases(CTextFile& stream, const CCurveSource& curves) const
 {
     if (!numericOutput.includeWaveformHeaders)
@@ -501,15 +647,8 @@ int CG2DDoc::WriteNumericOutput(CThread* run, bool withOperatingPoint, bool forc
     const bool branchOutput = waveformOutput || withOperatingPoint || run->branchOutputOption || forceBranch;
     const bool oncePart = branchOutput || !warnings.empty() || numericOutput.includeAnalysisLimits;
     if (oncePart && run->reportCaseIndex <= 0 && !mainHeaderWritten) {
-        if (numericOutput.includeMainHeader) {
-            size_t width = 0;
-            for (const std::string& line : numericOutput.headerTemplates)
-                width = std::max(width, line.size());
-            for (const std::string& line : numericOutput.headerTemplates) {
-                if (!line.empty())
-                    stream->Printf("*** %-*s ***\n", static_cast<int>(width), line.c_str());
-            }
-        }
+        if (numericOutput.includeMainHeader)
+            BuildPrintTitle(numericOutput.headerTemplates, *stream, *run, *this, run->monteCarloCase > 0, true);
         mainHeaderWritten = 1;
         if (stream->status != kStatusOk) {
             waveformOutput = 0;
@@ -517,6 +656,7 @@ int CG2DDoc::WriteNumericOutput(CThread* run, bool withOperatingPoint, bool forc
         }
         if (numericOutput.includeAnalysisLimits)
             PrintLimits(*stream);
+        PrintWarnings(*this, *stream);
         if (curves)
             PrintAliases(*stream, *curves);
     }

@@ -10,6 +10,7 @@
 
 class CG2DDoc;
 class CThread;
+class CTextFile;
 
 constexpr int kMessageIllegalNumericOutputName = 12531;
 constexpr int kMessageWritingNumericOutput = 20900;
@@ -57,6 +58,18 @@ void PrintBoxedLine(std::string& text, int width, const char* format, ...)
 // the circuit's runs go into the report (opened for them when the run failed before writing
 // anything); the records also go into the batch report, which has the failure texts already.
 void WriteRunFailures(CG2DDoc& document);
+// The analysis name of "$analysis": "Transient Analysis" ... "Stability Analysis" for kinds 0 to 5,
+// "Dynamic AC" or "Dynamic DC" in those modes (6, 7), "" for others.
+std::string AnalysisTitleName(int kind, int dynamicMode);
+// Writes the three templates (Left, Center, Right; "\n" breaks lines) as title lines of the run's
+// line width: "$analysis" and the document macros expanded, the left text from column 0, the centre
+// centred, the right ending at the width; with banner each line is framed "*** %-*s ***" between
+// rows of '*' as wide as the line width.
+void BuildPrintTitle(const std::string (&templates)[3], CTextFile& stream, const CThread& run,
+                     const CG2DDoc& document, bool monteCarlo, bool banner);
+// The "Warnings" section: one line per warning of the document's runs (unknown .OPTIONS keywords),
+// each also handed to the error window and, in a batch run, to its report. Nothing without warnings.
+void PrintWarnings(const CG2DDoc& document, CTextFile& stream);
 // Deletes the report file of the document when it holds at most 2 bytes.
 void RemoveEmptyNumericOutput(CG2DDoc& document);
 

@@ -24,5 +24,6 @@ struct CNumericOutputSettings {
     std::string endPrintingAt;
     int32_t allowDuplicateY = 0;
     char delimiter = ' ';            // a zero character is stored as a blank
-    std::string headerTemplates[3];  // Left, Center, Right
+    // Left, Center, Right: the main header's title lines (document macros and "$analysis").
+    std::string headerTemplates[3] = {"$nameext", "$analysis", "$date $time"};
 };

@@ -102,6 +102,33 @@ std::string DynamicErrorText(const CMessageInfo& info)
     return shown + hint;
 }
 
+// A definition error kept by the document whose run read it (shown when the document asks).
+void StoreDefinitionError(const CMessageInfo& info)
+{
+    if (!info.storeInDocument || !info.document)
+        return;
+    if (CRunMessageSite* site = RunMessageSite(info.document->GetMainRun()))
+        site->DefinitionErrorText() = info.text;
+}
+
+// The message as the batch report gets it: the text, then the labelled lines (the statement, the
+// part, the file) that a box would show beneath it.
+std::string ReportLines(const CMessageInfo& info, std::string text)
+{
+    for (int i = 0; i < info.lineCount; ++i) {
+        const char* label = info.labels[static_cast<size_t>(i)];
+        const char* value = info.values[static_cast<size_t>(i)];
+        if (!label && !value)
+            continue;
+        if (!text.empty() && text.back() != '\n')
+            text += '\n';
+        text += Value(label);
+        text += ' ';
+        text += Value(value);
+    }
+    return text;
+}
+
 } // namespace
 
 int CMessageInfo::CheckWarning(int* isWarning) const
@@ -196,15 +223,20 @@ int DeliverMessage(CMessageInfo& info, CCirText* gridText)
             report->Write("\t" + info.text.substr(start, end - start) + "\n");
             start = end + 1;
         }
-    } else if ((IsBatchReportOpen() && !info.textTarget && !info.storeInDocument) || divert) {
+    } else if ((IsBatchReportOpen() && !info.textTarget) || divert) {
         std::string reportText = info.text;
         if (info.extraText) {
             if (reportText.empty() || reportText.back() != '\n')
                 reportText += ' ';
             reportText += info.extraText;
         }
-        if (!info.storeInDocument && IsBatchReportOpen())
-            BatchLogMessage(info.parent, info.title.c_str(), reportText.c_str());
+        // Nobody reads a batch run's boxes: the report is the only place a message is seen, so a
+        // definition error that a document keeps for later goes there too, with the statement and
+        // the file it names.
+        if (IsBatchReportOpen()) {
+            BatchLogMessage(info.parent, info.title.c_str(), ReportLines(info, reportText).c_str());
+            StoreDefinitionError(info);
+        }
         if (divert) {
             if (CRunMessageSite* site = RunMessageSite(run)) {
                 int status = kStatusTextStoredAside;
@@ -215,8 +247,7 @@ int DeliverMessage(CMessageInfo& info, CCirText* gridText)
     } else if (info.textTarget) {
         *info.textTarget = info.text;
     } else if (info.storeInDocument && info.document) {
-        if (CRunMessageSite* site = RunMessageSite(info.document->GetMainRun()))
-            site->DefinitionErrorText() = info.text;
+        StoreDefinitionError(info);
     } else if (!QuietSwitch && info.showBox) {
         if (!beeped && info.beepType != 0)
             BeepIfEnabled(kSoundErrors, info.beepType);

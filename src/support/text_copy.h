@@ -46,3 +46,24 @@ inline std::string UpperCopy(const std::string& text)
 {
     return UpperCopy(std::string_view(text));
 }
+
+// Replaces every occurrence of key, compared without regard to ASCII case, by value (text macros
+// of titles and headers). The search goes on after the inserted value.
+inline void ReplaceAllNoCase(std::string& text, std::string_view key, std::string_view value)
+{
+    if (key.empty())
+        return;
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    size_t from = 0;
+    while (from + key.size() <= text.size()) {
+        bool match = true;
+        for (size_t i = 0; i < key.size() && match; ++i)
+            match = lower(text[from + i]) == lower(key[i]);
+        if (match) {
+            text.replace(from, key.size(), value);
+            from += value.size();
+        } else {
+            ++from;
+        }
+    }
+}

@@ -5,6 +5,7 @@
 #include "support/spice_dialect.h"
 #include "support/status_pane.h"
 #include "platform/temp_folder.h"
+#include "support/temp_file_cleanup.h"
 #include "support/page_source.h"
 #include "support/protected_text.h"
 #include "support/line_reader.h"
@@ -186,6 +187,7 @@ int CTextFile::OpenStream(const char* path, const char* openMode, bool atomic)
                 }
                 savePath_ = target;
                 tempPath_ = temp;
+                tempSlot_ = ListTemporaryFile(temp.c_str());
                 return 0;
             }
             // No temporary file (a folder we may not write, a missing folder): the direct open
@@ -228,6 +230,8 @@ int CTextFile::FinishStream(bool commit)
         }
         if (!ok)
             ::unlink(tempPath_.c_str());
+        ForgetTemporaryFile(tempSlot_);
+        tempSlot_ = -1;
         tempPath_.clear();
         savePath_.clear();
         return rc;

@@ -214,4 +214,5 @@ protected:
     bool lastWasCR_ = false;
     std::string savePath_;         // the file a pending save replaces
     std::string tempPath_;         // the temporary file written meanwhile
+    int tempSlot_ = -1;            // its entry in the list a signal cleans up
 };

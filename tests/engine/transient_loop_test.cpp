@@ -442,4 +442,17 @@ TEST_F(TransientLoop, TheBreakpointSetUpEntersTheStartTheEndAndTheSources)
     EXPECT_EQ(run.SetUpBreakpoints(), kStatusOutOfMemory);
 }
 
+// The truncation estimate of every point is timed: the batch report's Trunc column and its total
+// read this counter, which stayed 0 while the estimate ran outside any timed section.
+TEST_F(TransientLoop, TruncationEstimatesChargeTheirTimeToTheTruncationCounter)
+{
+    BuildRc(1.0, 2.0);
+    run.runTimes.Reset();
+    ASSERT_EQ(RunCase(true), 0) << run.infoText;
+    ASSERT_GT(run.tranLoop.acceptedCount, 2);
+    EXPECT_GT(run.runTimes.ms[CRunTimeCounters::kTruncation], 0.0);
+    // No section is left running once the run ends.
+    EXPECT_EQ(run.runTimes.activeCounter, -1);
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 #include "plots/g2d_doc.h"
 #include "plots/limits_data.h"
 #include "platform/window.h"
+#include "support/text_file.h"
 
 #include <gtest/gtest.h>
 
@@ -162,6 +163,7 @@ TEST_F(Report, SmallTransientReportIsLaidOutLineByLine)
     doc.operPointOption = true;
     doc.waveformOutput = 1;
     doc.numericOutput.headerTemplates[0] = "Circuit: amp";
+    doc.numericOutput.headerTemplates[1] = "";
     doc.numericOutput.headerTemplates[2] = "Page 1";
     run->reportCaseIndex = 0;
 
@@ -189,9 +191,12 @@ TEST_F(Report, SmallTransientReportIsLaidOutLineByLine)
     ASSERT_EQ(doc.CloseNumericOutput(), 0);
 
     const std::string stars(53, '*');
+    // The title line of the templates: left from column 0, right ending at the line width (80
+    // less the frame's 8).
+    const std::string titleStars(80, '*');
     const std::string expected =
-        "*** Circuit: amp ***\n"
-        "*** Page 1       ***\n"
+        titleStars + "\n"
+        "*** Circuit: amp" + std::string(72 - 12 - 6, ' ') + "Page 1 ***\n" + titleStars + "\n"
         "Limits\n"
         "======\n"
         "Time Range               1u\n"
@@ -223,6 +228,44 @@ TEST_F(Report, SmallTransientReportIsLaidOutLineByLine)
         "   2.000E-06  3.0000  0.0020\n"
         "\n";
     EXPECT_EQ(ReadFile(folder / "amp.TNO"), WithCrLf(expected));
+}
+
+// The main header from the three templates: "$analysis" and the document macros expanded, a line
+// break written as the two characters '\' 'n', the left text from column 0, the centre centred in
+// the 72 columns inside the frame and the right text ending at them.
+TEST_F(Report, MainHeaderLaysTheTemplatesOutLeftCentreAndRight)
+{
+    const struct {
+        const char* templates[3];
+        std::vector<std::string> lines;   // inside the frame, before padding
+    } cases[] = {
+        {{"$nameext", "$analysis", "Page 1"},
+         {"amp.cir" + std::string(20, ' ') + "Transient Analysis" + std::string(21, ' ') + "Page 1"}},
+        {{"$NAME\\n$path", "", ""}, {"amp", folder.Path() + "/"}},
+        {{"", "\\nsecond", "$ox"}, {std::string(72 - 24, ' ') + "Ondrix 11.0.3.3 (64 bit)", std::string(33, ' ') + "second"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.templates[0]);
+        std::string templates[3] = {c.templates[0], c.templates[1], c.templates[2]};
+        std::string text;
+        CTextFile stream;
+        ASSERT_EQ(stream.OpenString(&text), 0);
+        BuildPrintTitle(templates, stream, *run, doc, false, true);
+        std::string expected = std::string(80, '*') + "\n";
+        for (const std::string& line : c.lines)
+            expected += "*** " + line + std::string(72 - line.size(), ' ') + " ***\n";
+        expected += std::string(80, '*') + "\n";
+        EXPECT_EQ(text, expected);
+    }
+    // No template text: no header at all.
+    std::string templates[3];
+    std::string text;
+    CTextFile stream;
+    ASSERT_EQ(stream.OpenString(&text), 0);
+    BuildPrintTitle(templates, stream, *run, doc, false, true);
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(AnalysisTitleName(1, -1), "AC Analysis");
+    EXPECT_EQ(AnalysisTitleName(0, 7), "Dynamic DC");
 }
 
 TEST_F(Report, AnOpenCircuitsPathIsRefusedAndAnOpenTextWindowsAccepted)

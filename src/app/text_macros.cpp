@@ -1,0 +1,75 @@
+#include "app/text_macros.h"
+
+#include "app/document.h"
+#include "circuit/circuit_doc.h"
+#include "plots/document_macros.h"
+#include "support/owned_string.h"
+#include "support/program_info.h"
+#include "support/text_copy.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+
+std::string FormatLocalTime(std::time_t when, const char* format)
+{
+    std::tm local{};
+    localtime_r(&when, &local);
+    char buffer[128];
+    if (std::strftime(buffer, sizeof buffer, format, &local) == 0)
+        buffer[0] = 0;
+    return buffer;
+}
+
+namespace {
+
+void ExpandInPlace(char** text, CCTDoc* document)
+{
+    if (!text || !*text)
+        return;
+    const std::string expanded = ExpandDocumentMacroText(*text, document);
+    if (expanded == *text)
+        return;
+    if (char* copy = str_dup(expanded.c_str())) {
+        str_free(text);
+        *text = copy;
+    }
+}
+
+} // namespace
+
+std::string ExpandDocumentMacroText(const std::string& text, const CCTDoc* document)
+{
+    if (text.find('$') == std::string::npos)
+        return text;
+    const std::string path = document ? document->path : std::string();
+    const std::filesystem::path file(path);
+    const int64_t saved = path.empty() ? 0 : FileTimeOrOpenDoc(path.c_str());
+    const std::time_t now = std::time(nullptr);
+    const char* user = std::getenv("USER");
+    std::string name = file.filename().string();
+    name = name.substr(0, name.find('.'));
+    std::string folder = file.parent_path().string();
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+
+    // Longer names first, where one begins with another.
+    std::string out = text;
+    ReplaceAllNoCase(out, "$datesaved", saved > 0 ? FormatLocalTime(static_cast<std::time_t>(saved), "%x") : "NA");
+    ReplaceAllNoCase(out, "$timesaved", saved > 0 ? FormatLocalTime(static_cast<std::time_t>(saved), "%X") : "NA");
+    ReplaceAllNoCase(out, "$path", folder);
+    ReplaceAllNoCase(out, "$ox", ProgramNameAndVersion());
+    ReplaceAllNoCase(out, "$date", FormatLocalTime(now, "%x"));
+    ReplaceAllNoCase(out, "$time", FormatLocalTime(now, "%X"));
+    ReplaceAllNoCase(out, "$user", user ? user : "");
+    // The program keeps no company name.
+    ReplaceAllNoCase(out, "$company", "");
+    ReplaceAllNoCase(out, "$nameext", file.filename().string());
+    ReplaceAllNoCase(out, "$name", name);
+    return out;
+}
+
+void InstallDocumentMacros()
+{
+    SetDocumentMacroRoutine(ExpandInPlace);
+}

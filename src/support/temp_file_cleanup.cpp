@@ -1,0 +1,70 @@
+#include "support/temp_file_cleanup.h"
+
+#include <atomic>
+#include <csignal>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+// A fixed table, so that the signal handler reads no memory that another thread may be moving.
+constexpr int kSlotCount = 64;
+constexpr size_t kPathRoom = 4096;
+
+struct TempSlot {
+    std::atomic<int> used{0};
+    char path[kPathRoom];
+};
+
+TempSlot g_slots[kSlotCount];
+
+extern "C" void RemoveTemporaryFilesAndEnd(int signal)
+{
+    for (TempSlot& slot : g_slots)
+        if (slot.used.load(std::memory_order_acquire))
+            ::unlink(slot.path);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+} // namespace
+
+int ListTemporaryFile(const char* path)
+{
+    if (!path)
+        return -1;
+    const size_t length = std::strlen(path);
+    if (length >= kPathRoom)
+        return -1;
+    for (int i = 0; i < kSlotCount; ++i) {
+        TempSlot& slot = g_slots[i];
+        int expected = 0;
+        // 2 reserves the slot while its path is copied; the handler reads only slots marked 1.
+        if (!slot.used.compare_exchange_strong(expected, 2, std::memory_order_acq_rel))
+            continue;
+        std::memcpy(slot.path, path, length + 1);
+        slot.used.store(1, std::memory_order_release);
+        return i;
+    }
+    return -1;
+}
+
+void ForgetTemporaryFile(int slot)
+{
+    if (slot >= 0 && slot < kSlotCount)
+        g_slots[slot].used.store(0, std::memory_order_release);
+}
+
+void InstallTemporaryFileCleanup()
+{
+    struct sigaction action {};
+    action.sa_handler = RemoveTemporaryFilesAndEnd;
+    sigemptyset(&action.sa_mask);
+    // One cleanup at a time: the other signals wait until the first has ended the program.
+    sigaddset(&action.sa_mask, SIGINT);
+    sigaddset(&action.sa_mask, SIGTERM);
+    sigaddset(&action.sa_mask, SIGHUP);
+    action.sa_flags = SA_RESETHAND;
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(signal, &action, nullptr);
+}

@@ -1,0 +1,13 @@
+// Temporary files that must not outlive the program: a file written under a temporary name and
+// renamed into place when complete is listed here while it exists, and an interrupt or termination
+// signal removes every listed file before the program ends as the signal says.
+#pragma once
+
+// Lists a temporary file; the slot to forget it by, or -1 when the table is full or the path too
+// long (the file then stays behind after a signal, as before).
+int ListTemporaryFile(const char* path);
+// Takes the file of the slot off the list (after it was renamed or removed); -1 is ignored.
+void ForgetTemporaryFile(int slot);
+// Installs the handler of SIGINT, SIGTERM and SIGHUP: it removes the listed files, then raises the
+// signal again with its default action. Start-up calls it once.
+void InstallTemporaryFileCleanup();
