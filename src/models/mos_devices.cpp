@@ -377,11 +377,21 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
         const double capgs = d.meyer.gs + last.gs + d.cgso;
         const double capgd = d.meyer.gd + last.gd + d.cgdo;
         const double capgb = d.meyer.gb + last.gb + d.cgbo;
+        const size_t sgs = base + kMosQgs * kStateLevels, sgd = base + kMosQgd * kStateLevels,
+                     sgb = base + kMosQgb * kStateLevels;
+        // The gate currents the previous load of this time point predicts at the new voltages
+        // (its companion conductance a0·C times the change), for the convergence test below.
+        const bool testGateCharges = transient && iteration == kIterateFloating && fromSolution;
+        double predictedGate[3] = {};
+        if (testGateCharges) {
+            const double a0 = integration.a0;
+            predictedGate[0] = iq[sgs] + a0 * d.capgs * (vgs - d.vgs);
+            predictedGate[1] = iq[sgd] + a0 * d.capgd * (vgd - (d.vgs - d.vds));
+            predictedGate[2] = iq[sgb] + a0 * d.capgb * (vgb - (d.vgs - d.vbs));
+        }
         d.capgs = capgs;
         d.capgd = capgd;
         d.capgb = capgb;
-        const size_t sgs = base + kMosQgs * kStateLevels, sgd = base + kMosQgd * kStateLevels,
-                     sgb = base + kMosQgb * kStateLevels;
         if (!transient) {
             q[sgs] = vgs * capgs;
             q[sgd] = vgd * capgd;
@@ -413,6 +423,19 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
             integrate(capgs, sgs, vgs, &gcgs, &ceqgs, &iqgs);
             integrate(capgd, sgd, vgd, &gcgd, &ceqgd, &iqgd);
             integrate(capgb, sgb, vgb, &gcgb, &ceqgb, &iqgb);
+        }
+        // Meyer's capacitances change with the voltages, which their companion conductance leaves
+        // out: the new charges can lie well off the previous linearisation while no current test
+        // notices (in cut-off the channel and junction currents barely move). A gate current off
+        // its prediction is not converged, as the drain and bulk currents below.
+        if (testGateCharges && state.loadFlag) {
+            const double gate[3] = {iqgs, iqgd, iqgb};
+            const size_t states[3] = {sgs, sgd, sgb};
+            for (int i = 0; i < 3; ++i)
+                if (run.CurrentNotConverged(&gate[i], &predictedGate[i])) {
+                    NoteNonConvergence(run, &d, kNcCapacitorCharge, q[states[i]]);
+                    break;
+                }
         }
     }
 
