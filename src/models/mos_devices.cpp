@@ -379,15 +379,14 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
         const double capgb = d.meyer.gb + last.gb + d.cgbo;
         const size_t sgs = base + kMosQgs * kStateLevels, sgd = base + kMosQgd * kStateLevels,
                      sgb = base + kMosQgb * kStateLevels;
-        // The gate currents the previous load of this time point predicts at the new voltages
-        // (its companion conductance a0·C times the change), for the convergence test below.
+        // The charges the previous load of this time point predicts at the new voltages (its
+        // linearisation: charge plus capacitance times the change), for the convergence test below.
         const bool testGateCharges = transient && iteration == kIterateFloating && fromSolution;
         double predictedGate[3] = {};
         if (testGateCharges) {
-            const double a0 = integration.a0;
-            predictedGate[0] = iq[sgs] + a0 * d.capgs * (vgs - d.vgs);
-            predictedGate[1] = iq[sgd] + a0 * d.capgd * (vgd - (d.vgs - d.vds));
-            predictedGate[2] = iq[sgb] + a0 * d.capgb * (vgb - (d.vgs - d.vbs));
+            predictedGate[0] = q[sgs] + d.capgs * (vgs - d.vgs);
+            predictedGate[1] = q[sgd] + d.capgd * (vgd - (d.vgs - d.vds));
+            predictedGate[2] = q[sgb] + d.capgb * (vgb - (d.vgs - d.vbs));
         }
         d.capgs = capgs;
         d.capgd = capgd;
@@ -426,16 +425,22 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
         }
         // Meyer's capacitances change with the voltages, which their companion conductance leaves
         // out: the new charges can lie well off the previous linearisation while no current test
-        // notices (in cut-off the channel and junction currents barely move). A gate current off
-        // its prediction is not converged, as the drain and bulk currents below.
+        // notices (in cut-off the channel and junction currents barely move). Such a charge is not
+        // converged when the gate would have to move beyond the voltage tolerance (RELTOL, VNTOL) of
+        // its node for the linearisation to reach it.
         if (testGateCharges && state.loadFlag) {
-            const double gate[3] = {iqgs, iqgd, iqgb};
+            const double caps[3] = {capgs, capgd, capgb};
             const size_t states[3] = {sgs, sgd, sgb};
-            for (int i = 0; i < 3; ++i)
-                if (run.CurrentNotConverged(&gate[i], &predictedGate[i])) {
+            const double gate = solution[d.gatePrime];
+            for (int i = 0; i < 3; ++i) {
+                if (caps[i] <= 0)
+                    continue;
+                const double reached = gate + (q[states[i]] - predictedGate[i]) / caps[i];
+                if (run.VoltageNotConverged(&reached, &gate)) {
                     NoteNonConvergence(run, &d, kNcCapacitorCharge, q[states[i]]);
                     break;
                 }
+            }
         }
     }
 
