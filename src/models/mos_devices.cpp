@@ -400,11 +400,10 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
             q[sgd + 1] = q[sgd];
             q[sgb + 1] = q[sgb];
             iq[sgs] = iq[sgd] = iq[sgb] = 0;
-        } else if (iteration == kIteratePredictor) {
-            q[sgs] = (1 + x) * q[sgs + 1] - x * q[sgs + 2];
-            q[sgd] = (1 + x) * q[sgd + 1] - x * q[sgd + 2];
-            q[sgb] = (1 + x) * q[sgb + 1] - x * q[sgb + 2];
         } else {
+            // The predictor's charges too follow the capacitances at its extrapolated voltages:
+            // extrapolated charges would disagree with them wherever the capacitances bend, and
+            // the gate-charge test below would then cost an iteration at every such point.
             q[sgs] = (vgs - d.lastVgs) * capgs + q[sgs + 1];
             q[sgd] = (vgd - (d.lastVgs - d.lastVds)) * capgd + q[sgd + 1];
             q[sgb] = (vgb - (d.lastVgs - d.lastVbs)) * capgb + q[sgb + 1];
