@@ -41,17 +41,21 @@ double SaturationCurrentAt(double is, double n, double eg, double xti, double ke
 }
 
 // The voltage beyond which a LEVEL 1 diode is in breakdown, such that its breakdown current at −bv
-// equals ibv (SPICE2G current matching).
-double MatchedBreakdownVoltage(double bv, double ibv, double is, double vt, double reltol)
+// equals ibv (the SPICE2G current matching, with the breakdown slope vtb = NBV·Vt):
+//     xbv = bv − vtb·ln(1 + ibv/is − xbv/Vt), iterated until is·(exp((bv − xbv)/vtb) − 1 + xbv/Vt)
+//     is within reltol of ibv.
+// The linear term keeps Vt whatever the slope: the breakdown current at −bv is
+// is·(1 + ibv/is − xbv/Vt), ibv less a small part when NBV·N differs from 1.
+double MatchedBreakdownVoltage(double bv, double ibv, double is, double vt, double vtb, double reltol)
 {
-    double current = ibv;
+    const double current = ibv;
     if (current < is * bv / vt)
         return bv;   // the reverse current at −bv already exceeds IBV: break down there
     const double tolerance = reltol * current;
-    double xbv = bv - vt * std::log(1.0 + current / is);
+    double xbv = bv - vtb * std::log(1.0 + current / is);
     for (int i = 0; i < kMatchingIterations; ++i) {
-        xbv = bv - vt * std::log(current / is + 1.0 - xbv / vt);
-        const double matched = is * (SafeExp((bv - xbv) / vt) - 1.0 + xbv / vt);
+        xbv = bv - vtb * std::log(current / is + 1.0 - xbv / vt);
+        const double matched = is * (SafeExp((bv - xbv) / vtb) - 1.0 + xbv / vt);
         if (std::fabs(matched - current) <= tolerance)
             break;
     }
@@ -88,7 +92,8 @@ CDiodeTemperatureValues DiodeAtTemperature(const CDiodeParams& p, double kelvin,
         t.bv = p.bv > 0 ? p.bv * (1.0 + p.tbv1 * delta + p.tbv2 * delta * delta) : 0.0;
     } else {
         t.rs = p.rs;
-        t.bv = p.bv > 0 ? MatchedBreakdownVoltage(p.bv, p.ibv, t.is, t.vt, reltol) : 0.0;
+        t.vtb = p.nbv * t.vt;
+        t.bv = p.bv > 0 ? MatchedBreakdownVoltage(p.bv, p.ibv, t.is, t.vt, t.vtb, reltol) : 0.0;
     }
 
     // Depletion charge beyond FC·VJ: Q = cj0·(k2 + k0·v + ½·k1·v²), continuing value and slope.
@@ -126,9 +131,9 @@ CDiodeCurrent Level1Current(const CDiodeTemperatureValues& t, double area, doubl
         r.current = -is * (1.0 + arg);
         r.conductance = is * 3.0 * arg / vd;
     } else {
-        const double e = SafeExp(-(t.bv + vd) / t.vt);
+        const double e = SafeExp(-(t.bv + vd) / t.vtb);
         r.current = -is * e;
-        r.conductance = is * e / t.vt;
+        r.conductance = is * e / t.vtb;
     }
     return r;
 }

@@ -4,9 +4,11 @@
 // 1975, and the SPICE3 diode), vd the junction voltage, vte = N·Vt, Is = IS(T)·area:
 //     vd ≥ −3·vte:              Id = Is·(exp(vd/vte) − 1)
 //     −BVeff < vd < −3·vte:     Id = −Is·(1 + (3·vte/(e·vd))³)
-//     vd ≤ −BVeff (BV > 0):     Id = −Is·exp(−(BVeff + vd)/Vt)
-//   BVeff is BV moved so that the breakdown current equals IBV at vd = −BV (the current matching
-//   of SPICE2G: xbv = BV − Vt·ln(IBV/Is + 1 − xbv/Vt), solved by iteration).
+//     vd ≤ −BVeff (BV > 0):     Id = −Is·exp(−(BVeff + vd)/(NBV·Vt))      NBV defaults to N
+//   BVeff is BV moved so that the breakdown current is about IBV at vd = −BV (the current matching
+//   of SPICE2G with the breakdown slope: xbv = BV − NBV·Vt·ln(IBV/Is + 1 − xbv/Vt), solved by
+//   iteration; Is here the saturation current per unit area, so the breakdown current scales with
+//   the area as every other current does).
 // LEVEL 2 (the PSpice form, PSpice Reference Manual, "Diode"), all currents times the area:
 //     Id    = Inrm·Kinj + Irec·Kgen − Irevh − Irevl
 //     Inrm  = IS·(exp(vd/(N·Vt)) − 1)          Kinj = sqrt(IKF/(IKF + Inrm))   (1 when IKF = 0)
@@ -64,7 +66,8 @@ struct CDiodeParams {
     CDiodeParams();
 };
 
-// Reads the parameters from a diode model's value slots (LEVEL other than 2 counts as 1).
+// Reads the parameters from a diode model's value slots (LEVEL other than 2 counts as 1; at LEVEL 1
+// NBV not given is N).
 CDiodeParams DiodeParamsOf(const CModelValues& model);
 
 // The model at the device temperature (per unit area).
@@ -76,6 +79,7 @@ struct CDiodeTemperatureValues {
     double isr = 0;           // ISR(T)
     double ikf = 0;           // IKF(T)
     double bv = 0;            // breakdown voltage of the load: BVeff (LEVEL 1), BV(T) (LEVEL 2); 0 none
+    double vtb = 0;           // LEVEL 1: NBV·Vt, the slope of the breakdown current
     double rs = 0;            // RS(T)
     double vj = 0;            // VJ(T)
     double cjo = 0;           // CJO(T)

@@ -60,5 +60,9 @@ CDiodeParams DiodeParamsOf(const CModelValues& model)
     CDiodeParams p = ParamsFrom(kDiodeRows, model);
     const bool levelGiven = static_cast<size_t>(kDiodeLevel) < model.values.size();
     p.level = levelGiven && model.values[static_cast<size_t>(kDiodeLevel)] == 2.0 ? 2 : 1;
+    const size_t nbv = static_cast<size_t>(kDiodeNbv);
+    const bool nbvGiven = nbv < model.given.size() ? model.given[nbv] != 0 : ParamGiven(model, kDiodeNbv);
+    if (p.level == 1 && !nbvGiven)
+        p.nbv = p.n;   // the breakdown current of the SPICE form falls with the forward slope
     return p;
 }

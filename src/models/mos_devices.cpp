@@ -377,11 +377,20 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
         const double capgs = d.meyer.gs + last.gs + d.cgso;
         const double capgd = d.meyer.gd + last.gd + d.cgdo;
         const double capgb = d.meyer.gb + last.gb + d.cgbo;
+        const size_t sgs = base + kMosQgs * kStateLevels, sgd = base + kMosQgd * kStateLevels,
+                     sgb = base + kMosQgb * kStateLevels;
+        // The charges the previous load of this time point predicts at the new voltages (its
+        // linearisation: charge plus capacitance times the change), for the convergence test below.
+        const bool testGateCharges = transient && iteration == kIterateFloating && fromSolution;
+        double predictedGate[3] = {};
+        if (testGateCharges) {
+            predictedGate[0] = q[sgs] + d.capgs * (vgs - d.vgs);
+            predictedGate[1] = q[sgd] + d.capgd * (vgd - (d.vgs - d.vds));
+            predictedGate[2] = q[sgb] + d.capgb * (vgb - (d.vgs - d.vbs));
+        }
         d.capgs = capgs;
         d.capgd = capgd;
         d.capgb = capgb;
-        const size_t sgs = base + kMosQgs * kStateLevels, sgd = base + kMosQgd * kStateLevels,
-                     sgb = base + kMosQgb * kStateLevels;
         if (!transient) {
             q[sgs] = vgs * capgs;
             q[sgd] = vgd * capgd;
@@ -391,11 +400,10 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
             q[sgd + 1] = q[sgd];
             q[sgb + 1] = q[sgb];
             iq[sgs] = iq[sgd] = iq[sgb] = 0;
-        } else if (iteration == kIteratePredictor) {
-            q[sgs] = (1 + x) * q[sgs + 1] - x * q[sgs + 2];
-            q[sgd] = (1 + x) * q[sgd + 1] - x * q[sgd + 2];
-            q[sgb] = (1 + x) * q[sgb + 1] - x * q[sgb + 2];
         } else {
+            // The predictor's charges too follow the capacitances at its extrapolated voltages:
+            // extrapolated charges would disagree with them wherever the capacitances bend, and
+            // the gate-charge test below would then cost an iteration at every such point.
             q[sgs] = (vgs - d.lastVgs) * capgs + q[sgs + 1];
             q[sgd] = (vgd - (d.lastVgs - d.lastVds)) * capgd + q[sgd + 1];
             q[sgb] = (vgb - (d.lastVgs - d.lastVbs)) * capgb + q[sgb + 1];
@@ -413,6 +421,25 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
             integrate(capgs, sgs, vgs, &gcgs, &ceqgs, &iqgs);
             integrate(capgd, sgd, vgd, &gcgd, &ceqgd, &iqgd);
             integrate(capgb, sgb, vgb, &gcgb, &ceqgb, &iqgb);
+        }
+        // Meyer's capacitances change with the voltages, which their companion conductance leaves
+        // out: the new charges can lie well off the previous linearisation while no current test
+        // notices (in cut-off the channel and junction currents barely move). Such a charge is not
+        // converged when the gate would have to move beyond the voltage tolerance (RELTOL, VNTOL) of
+        // its node for the linearisation to reach it.
+        if (testGateCharges && state.loadFlag) {
+            const double caps[3] = {capgs, capgd, capgb};
+            const size_t states[3] = {sgs, sgd, sgb};
+            const double gate = solution[d.gatePrime];
+            for (int i = 0; i < 3; ++i) {
+                if (caps[i] <= 0)
+                    continue;
+                const double reached = gate + (q[states[i]] - predictedGate[i]) / caps[i];
+                if (run.VoltageNotConverged(&reached, &gate)) {
+                    NoteNonConvergence(run, &d, kNcCapacitorCharge, q[states[i]]);
+                    break;
+                }
+            }
         }
     }
 

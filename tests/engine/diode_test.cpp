@@ -223,6 +223,35 @@ TEST_F(DiodeRun, Level1BreakdownCurrentAtBvEqualsIbv)
     }
 }
 
+// The breakdown slope is NBV·Vt, NBV defaulting to N at LEVEL 1, and the matching keeps the linear
+// term in Vt: the current at −BV is IS·(1 + IBV/IS − xbv/Vt). ngspice-39 prints 8.180561e-07 A at
+// −5 V for IS=1e-9 N=1.5 BV=5 IBV=1u (GMIN 1e-12 included: 5e-12 A), and 8.215105e-07 A with N=1
+// NBV=2 (tests/app/data/numbers/zener_breakdown.ref).
+TEST_F(DiodeRun, Level1BreakdownSlopeIsNbvTimesVt)
+{
+    const struct {
+        double n, nbv, ngspiceAtBv;
+    } cases[] = {{1.5, 1.5, 8.180561e-07}, {1.0, 2.0, 8.215105e-07}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nbv);
+        CDiodeParams p;
+        p.is = 1e-9;
+        p.n = c.n;
+        p.nbv = c.nbv;
+        p.bv = 5.0;
+        p.ibv = 1e-6;
+        const CDiodeTemperatureValues t = DiodeAtTemperature(p, 300.15, 300.15, 1e-3);
+        EXPECT_DOUBLE_EQ(t.vtb, c.nbv * t.vt);
+        const CDiodeCurrent atBv = DiodeJunctionCurrent(p, t, 1.0, -p.bv, 1e-12);
+        ExpectRelative(-atBv.current, c.ngspiceAtBv, 2e-6);
+        ExpectRelative(-atBv.current + 1e-12 * p.bv, p.is * (1 + p.ibv / p.is - t.bv / t.vt), 1e-3);
+        // One NBV·Vt further into breakdown the current is e times larger; the conductance is its slope.
+        const CDiodeCurrent deeper = DiodeJunctionCurrent(p, t, 1.0, -p.bv - t.vtb, 0.0);
+        ExpectRelative(deeper.current / (atBv.current + 1e-12 * p.bv), std::exp(1.0), 1e-9);
+        ExpectRelative(deeper.conductance, -deeper.current / t.vtb, 1e-12);
+    }
+}
+
 // ---- LEVEL 2 against hand calculation ----
 
 // The PSpice-form current written out independently (per unit area, no GMIN).

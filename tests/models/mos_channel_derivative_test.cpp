@@ -199,6 +199,34 @@ TEST(MosChannelAtZeroBulkBias, Level2TakesTheSlopeOnTheReverseSide)
     }
 }
 
+// Level 2 with VMAX but no NFS (the card of tests/app/data/numbers/mos2_vmax.cir): cut off at and
+// below von, also between vbin = VTO − GAMMA·√PHI and von where the strong-inversion expression with
+// the velocity-saturated vdsat would still give current; above von the current rises with the gate.
+TEST(MosChannelLevel2Cutoff, VelocitySaturatedDeviceWithoutWeakInversionIsOffBelowVon)
+{
+    const CDevice d = DeviceOf({"Level2VmaxNoNfs", "LEVEL=2 VTO=0.8 KP=50U GAMMA=0.5 PHI=0.6 LAMBDA=0.02 TOX=25N "
+                                                   "VMAX=5E4 UO=600", 2e-6, 20e-6});
+    ASSERT_EQ(d.model.nfs, 0.0);
+    const double vbin = 0.8 - 0.5 * std::sqrt(0.6);
+    for (const double vbs : {0.0, -1.0}) {
+        const double von = vbin + 0.5 * std::sqrt(0.6 - vbs);
+        SCOPED_TRACE(vbs);
+        for (const double vgs : {vbin - 0.1, vbin + 0.01, 0.5 * (vbin + von), von - 0.01, von}) {
+            const CMosChannel c = Channel(d, vgs, 5.0, vbs);
+            EXPECT_NEAR(c.von, von, 1e-12);
+            EXPECT_EQ(c.id, 0.0) << vgs;
+            EXPECT_EQ(c.gm, 0.0) << vgs;
+        }
+        double last = 0.0;
+        for (const double above : {0.02, 0.1, 0.3, 1.0}) {
+            const CMosChannel c = Channel(d, von + above, 5.0, vbs);
+            EXPECT_GT(c.id, last) << above;
+            EXPECT_GT(c.gm, 0.0) << above;
+            last = c.id;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cards, MosChannelDerivatives, ::testing::ValuesIn(kCards),
                          [](const ::testing::TestParamInfo<CardCase>& info) { return std::string(info.param.name); });
 

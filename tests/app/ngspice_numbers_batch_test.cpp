@@ -1,0 +1,172 @@
+// Model numbers checked against ngspice through the built program (data/numbers; each .ref names the
+// ngspice command that printed it):
+//  - zener_breakdown.cir: LEVEL 1 diodes in reverse breakdown whose slope is NBV·Vt (NBV given, or
+//    N when not), with IBV matched at BV, and one whose IBV is below IS·BV/Vt; every printed current
+//    within 0.1 % (ngspice prints seven digits);
+//  - mos2_vmax.cir: level 2 MOSFETs with VMAX swept through the threshold; with NFS every current
+//    and without NFS every current above the threshold within 0.5 % (+ ABSTOL); without NFS below the
+//    threshold only GMIN·VDS flows (the published model; ngspice departs there, see the .ref);
+//  - meyer_gate.cir: a gate charged through a resistor, only Meyer's oxide capacitances loading it;
+//  - inverter_chain_cbd.cir: a level 1 CMOS chain with TOX, CGSO/CGDO and CBD/CBS given;
+//    both transients within 0.1 % of each node's swing at every printed time.
+#include "shell_command.h"
+#include "../common/temp_dir.h"
+#include "../common/value_table.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using valuetable::ParseTables;
+using valuetable::ValueTable;
+
+std::string DataText(const std::string& name)
+{
+    std::ifstream file(std::string(ONDRIX_TEST_DATA) + "/numbers/" + name, std::ios::binary);
+    EXPECT_TRUE(file.good()) << name;
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The rows of numbers of a reference file ('*' lines are its header).
+std::vector<std::vector<double>> Reference(const std::string& name)
+{
+    std::vector<std::vector<double>> rows;
+    std::istringstream lines(DataText(name));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '*')
+            continue;
+        std::istringstream words(line);
+        std::vector<double> row;
+        for (double value = 0; words >> value;)
+            row.push_back(value);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+class NgspiceNumbersBatch : public ::testing::Test {
+protected:
+    // Runs the fixture with the batch option (/D or /T); the one table of its numeric output.
+    ValueTable Run(const std::string& name, const std::string& option, const std::string& output)
+    {
+        WriteBytes(dir / (name + ".cir"), DataText(name + ".cir"));
+        WriteBytes(dir / (name + ".bat"), name + ".cir " + option + "\n");
+        EXPECT_EQ(testdoubles::RunBatchFile(dir, name + ".bat"), 0)
+            << testdoubles::ReadText(dir, name + ".DOC") << testdoubles::ReadText(dir, "stderr.txt");
+        const std::string text = testdoubles::ReadText(dir, name + "." + output);
+        const std::vector<ValueTable> tables = ParseTables(text);
+        EXPECT_EQ(tables.size(), 1u) << text;
+        return tables.empty() ? ValueTable{} : tables[0];
+    }
+
+    // Every printed node of a transient within fraction·swing of the reference at every time.
+    void ExpectTransientFollows(const std::string& name, const std::vector<std::string>& columns, double fraction)
+    {
+        const ValueTable ours = Run(name, "/T", "TNO");
+        std::vector<std::string> headers{"T"};
+        headers.insert(headers.end(), columns.begin(), columns.end());
+        ASSERT_EQ(ours.headers, headers);
+        const std::vector<std::vector<double>> reference = Reference(name + ".ref");
+        ASSERT_FALSE(reference.empty());
+        // The program also prints the end time a second time as its last row.
+        ASSERT_GE(ours.rows.size(), reference.size());
+        for (size_t c = 1; c <= columns.size(); ++c) {
+            double low = reference[0][c], high = low;
+            for (const std::vector<double>& row : reference) {
+                low = std::min(low, row[c]);
+                high = std::max(high, row[c]);
+            }
+            const double tolerance = fraction * (high - low);
+            for (size_t i = 0; i < reference.size(); ++i) {
+                ASSERT_NEAR(ours.rows[i][0], reference[i][0], 1e-15);
+                EXPECT_NEAR(ours.rows[i][c], reference[i][c], tolerance)
+                    << name << " " << columns[c - 1] << " at " << reference[i][0];
+            }
+        }
+    }
+
+    TempDir dir;
+};
+
+TEST_F(NgspiceNumbersBatch, DiodeBreakdownFollowsItsSlopeAndMatchesIbv)
+{
+    const ValueTable ours = Run("zener_breakdown", "/D", "DNO");
+    ASSERT_EQ(ours.headers, (std::vector<std::string>{"V1", "I(VA)", "I(VB)", "I(VC)", "I(VD)"}));
+    const std::vector<std::vector<double>> reference = Reference("zener_breakdown.ref");
+    ASSERT_EQ(ours.rows.size(), reference.size());
+    for (size_t i = 0; i < reference.size(); ++i) {
+        ASSERT_NEAR(ours.rows[i][0], reference[i][0], 1e-9);
+        for (size_t c = 1; c < 5; ++c)
+            EXPECT_NEAR(ours.rows[i][c], reference[i][c], 1e-3 * std::fabs(reference[i][c]))
+                << ours.headers[c] << " at V1 = " << reference[i][0];
+    }
+    // Beyond the knee each diode's current grows by exp(0.1 V/(NBV·Vt)) per 0.1 V step.
+    const double vt = 1.38064852e-23 * 300.15 / 1.6021766208e-19;
+    const struct {
+        size_t column;
+        double nbv;
+    } slopes[] = {{1, 1.5}, {2, 2.0}, {3, 1.5}, {4, 1.8}};
+    const size_t last = ours.rows.size() - 1;
+    for (const auto& slope : slopes)
+        EXPECT_NEAR(ours.rows[last][slope.column] / ours.rows[last - 1][slope.column], std::exp(0.1 / (slope.nbv * vt)),
+                    1e-4 * std::exp(0.1 / (slope.nbv * vt)))
+            << ours.headers[slope.column];
+}
+
+TEST_F(NgspiceNumbersBatch, Level2WithVmaxAgreesAboveThresholdAndIsCutOffBelowIt)
+{
+    const ValueTable ours = Run("mos2_vmax", "/D", "DNO");
+    ASSERT_EQ(ours.headers, (std::vector<std::string>{"VG", "I(VD1)", "I(VD2)", "I(VD3)"}));
+    const std::vector<std::vector<double>> reference = Reference("mos2_vmax.ref");
+    ASSERT_EQ(ours.rows.size(), reference.size());
+    constexpr double kGmin = 1e-12;
+    constexpr double kJunctionSaturation = 1e-14;   // IS of the bulk junctions
+    // The threshold von of each device without NFS: VTO, and with the bulk at −1 V
+    // vbin + GAMMA·√(PHI + 1), vbin = VTO − GAMMA·√PHI.
+    const double vbin = 0.8 - 0.5 * std::sqrt(0.6);
+    const struct {
+        size_t column;
+        double von;   // 0: weak inversion joins, the whole sweep compares
+        double vdb;   // reverse bias of the drain junction
+    } devices[] = {{1, 0.8, 5.0}, {2, 0.0, 5.0}, {3, vbin + 0.5 * std::sqrt(1.6), 3.0}};
+    int cutOff = 0;
+    for (size_t i = 0; i < reference.size(); ++i) {
+        const double vg = reference[i][0];
+        ASSERT_NEAR(ours.rows[i][0], vg, 1e-9);
+        for (const auto& device : devices) {
+            SCOPED_TRACE(testing::Message() << ours.headers[device.column] << " at VG = " << vg);
+            const double current = ours.rows[i][device.column];
+            if (device.von > 0 && vg <= device.von) {
+                // Cut off: the reverse-biased drain junction alone (its GMIN and saturation current).
+                EXPECT_NEAR(current, -(kGmin * device.vdb + kJunctionSaturation), 1e-16);
+                ++cutOff;
+            } else {
+                // ABSTOL (1e-12 A) bounds the convergence test of the drain current, so weak-inversion
+                // currents of that size are only as exact as it.
+                EXPECT_NEAR(current, reference[i][device.column], 5e-3 * std::fabs(reference[i][device.column]) + 1e-12);
+            }
+        }
+    }
+    EXPECT_GT(cutOff, 30);
+}
+
+TEST_F(NgspiceNumbersBatch, MeyerGateChargeFollowsTheReferenceSimulator)
+{
+    ExpectTransientFollows("meyer_gate", {"V(G)"}, 1e-3);
+}
+
+TEST_F(NgspiceNumbersBatch, InverterChainWithGivenJunctionCapacitancesFollowsTheReferenceSimulator)
+{
+    ExpectTransientFollows("inverter_chain_cbd", {"V(N1)", "V(N2)", "V(OUT)"}, 1e-3);
+}
+
+} // namespace
