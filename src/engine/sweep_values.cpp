@@ -1,6 +1,7 @@
 #include "engine/sweep_values.h"
 
 #include "engine/dc_sweep.h"
+#include "netlist/analysis_commands.h"
 #include "support/status_codes.h"
 
 #include <algorithm>
@@ -8,7 +9,6 @@
 
 namespace {
 
-constexpr int kMaximumPointCount = 10000000;   // a range that would never end is cut here
 
 // 0, or the message of a logarithmic range that cannot be stepped.
 int CheckLogStep(double from, double to, double step)
@@ -55,6 +55,11 @@ int SetSweepStep(CDCSweepSettings& sweep, CDCRunState& dc, int i)
     if (method == kSweepMethodLinear || method == kSweepMethodLog) {
         step = ClampStep(method == kSweepMethodLog, start, end, step);
         dc.runStep[i] = step;
+        // Refused before the run rather than cut: the points would not fit, nor end in useful time.
+        const double count = method == kSweepMethodLog ? std::fabs(std::log(end / start) / std::log(step))
+                                                       : std::fabs((end - start) / step);
+        if (!(count < kMaxSweepPoints) && start != end)
+            return kMsgSweepTooLong;
     }
     return kStatusOk;
 }
@@ -71,7 +76,7 @@ void CountSweepPoints(CDCSweepSettings& sweep, const CDCRunState& dc, int i)
         count = 1;
     } else {
         double value = sweep.start[i];
-        while (count < kMaximumPointCount && HasMoreSweepPoints(sweep, dc, i, value)) {
+        while (count < kMaxSweepPoints && HasMoreSweepPoints(sweep, dc, i, value)) {
             value = method == kSweepMethodLog ? value * step : value + step;
             ++count;
         }

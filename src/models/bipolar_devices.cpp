@@ -703,8 +703,9 @@ int ExpandBipolar(CThread& run, CCirRecord& element)
     if (!model)
         return status;
     const int type = model->modelType;
+    // The compact-model kit's transistors belong to families of their own, not built yet.
     if (type != kModelNpn && type != kModelPnp && type != kModelLpnp)
-        return kStatusOk;   // the compact-model kit's transistors are built by their own families
+        return RefuseUnsimulatedModel(run, element, *model);
 
     const std::string value = ElementValueText(run, element);
     CDeviceValueItems items;

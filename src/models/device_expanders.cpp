@@ -1,7 +1,8 @@
-// The one place that installs the component expanders of the device families: each family's
-// installer as its registry row names it.
+// The one place that installs what the device families give the netlist generation: each family's
+// component expanders as its registry row names it.
 #include "netlist/component_expand.h"
 #include "netlist/family_registry.h"
+#include "netlist/run_object.h"
 
 void InstallDeviceExpanders()
 {

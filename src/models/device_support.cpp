@@ -2,6 +2,7 @@
 
 #include "circuit/circuit_records.h"
 #include "models/model_record.h"
+#include "models/model_types.h"
 #include "netlist/element_lines.h"
 #include "netlist/run_object.h"
 #include "support/source_files.h"
@@ -116,4 +117,12 @@ int NewInternalNode(CThread& run, CCirRecord* element, const char* suffix, int* 
 double ModelValueOrZero(const CModel& model, int index)
 {
     return static_cast<size_t>(index) < model.values.size() ? model.values[static_cast<size_t>(index)] : 0.0;
+}
+
+int RefuseUnsimulatedModel(CThread& run, CCirRecord& element, const CModel& model)
+{
+    char type[128];
+    GetModelTypeName(model.modelType, type, sizeof type);
+    return ReportElementError2(&run, &element, kMsgModelNotSimulated, model.name.empty() ? "(default)" : model.name.c_str(),
+                               type);
 }

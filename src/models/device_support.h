@@ -35,6 +35,12 @@ bool EvaluateValueToken(CThread& run, const std::string& token, int section, int
 // As ReportElementError (netlist/element_lines.h), for a message with two arguments. Returns 15055.
 int ReportElementError2(CThread* run, CCirRecord* element, int id, const char* first, const char* second);
 
+// The element's model selects a type (by its keyword or its LEVEL) that no device family of the
+// program simulates yet: 29977 naming the model and its type against the element, 15055. A family
+// that meets such a model refuses it rather than leave the element without a device.
+constexpr int kMsgModelNotSimulated = 29977;   // "%EThe model '%s' is of type %s, which cannot be simulated yet."
+int RefuseUnsimulatedModel(CThread& run, CCirRecord& element, const CModel& model);
+
 // ---- Reading an element's value items ----
 
 // What the value text of a junction device gives: its area, multiplier, OFF and up to two initial

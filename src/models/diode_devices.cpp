@@ -391,8 +391,9 @@ int ExpandDiode(CThread& run, CCirRecord& element)
     CModel* model = run.ResolveModelDefault(&element, kModelDiode, index, &status);
     if (!model)
         return status;
+    // The compact-model kit's junction diodes belong to a family of their own, not built yet.
     if (model->modelType != kModelDiode)
-        return kStatusOk;   // the compact-model kit's junction diodes are built by their own family
+        return RefuseUnsimulatedModel(run, element, *model);
     const std::string value = ElementValueText(run, element);
     NewDiodeDevice(run, &element, anode, cathode, value.c_str(), model, &status);
     return status;

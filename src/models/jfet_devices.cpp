@@ -484,7 +484,7 @@ int ExpandJfet(CThread& run, CCirRecord& element)
     if (!model)
         return status;
     if (model->modelType != kModelNjf && model->modelType != kModelPjf)
-        return kStatusOk;
+        return RefuseUnsimulatedModel(run, element, *model);
     const std::string value = ElementValueText(run, element);
     CDeviceValueItems items;
     if (const int rc = ReadJfetValue(run, &element, value, items))

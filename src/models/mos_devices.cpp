@@ -762,8 +762,9 @@ int ExpandMosfet(CThread& run, CCirRecord& element)
     CModel* model = run.ResolveModelDefault(&element, kModelNmos, index, &status);
     if (!model)
         return status;
+    // The BSIM, EKV and compact-model levels belong to families of their own, not built yet.
     if (!IsMosModelType(model->modelType))
-        return kStatusOk;   // the BSIM, EKV and compact-model families build their own devices
+        return RefuseUnsimulatedModel(run, element, *model);
     if (model->values.size() < static_cast<size_t>(kMosValueCount))
         model->values.resize(static_cast<size_t>(kMosValueCount), 0.0);
 

@@ -4,6 +4,7 @@
 #include "circuit/circuit_records.h"
 #include "models/device_support.h"
 #include "models/spice_sources.h"
+#include "netlist/dot_commands.h"
 #include "netlist/element_lines.h"
 #include "netlist/run_object.h"
 #include "support/source_files.h"
@@ -121,6 +122,36 @@ int ReadPwlFile(CThread& run, CCirRecord* element, const std::string& name, int 
                                       tokens[i + 1].text.c_str());
         entries.push_back(entry);
     }
+    return kStatusOk;
+}
+
+// Times count from the start of their block (the waveform, or one pass of a REPEAT): none may be
+// negative, and each stands at or after the one before it in its block (equal times make a jump).
+// A block's last time carries on after a nested REPEAT, whose passes push the later points on.
+int CheckPwlTimes(CThread& run, CCirRecord* element, const CPwlWave& wave)
+{
+    std::vector<double> last{0.0};
+    size_t points = 0;
+    for (const CPwlEntry& entry : wave.entries) {
+        if (entry.kind == kPwlRepeat) {
+            last.push_back(0.0);
+            continue;
+        }
+        if (entry.kind == kPwlEndRepeat) {
+            if (last.size() > 1)
+                last.pop_back();
+            continue;
+        }
+        ++points;
+        const double time = entry.time * wave.timeScale;
+        if (!(time >= 0.0))
+            return ReportElementError(&run, element, kMsgTimeNegative);
+        if (time < last.back())
+            return ReportElementError(&run, element, kMsgTimesNotIncreasing);
+        last.back() = time;
+    }
+    if (points == 0)
+        return ReportElementError(&run, element, kMsgNeedTwoValues, "PWL");
     return kStatusOk;
 }
 
@@ -386,7 +417,7 @@ int ParsePwlText(CThread& run, CCirRecord* element, const std::string& text, int
     }
     if (depth > 0)
         return ReportElementError(&run, element, kMsgPwlMissingEndRepeat);
-    return kStatusOk;
+    return CheckPwlTimes(run, element, wave);
 }
 
 int ExpandPwl(CPwlWave& wave, double horizon)

@@ -90,7 +90,9 @@ constexpr size_t kPwlPointLimit = 10000000;
 // after TIME_SCALE_FACTOR.", 10630 "%EMissing Value after VALUE_SCALE_FACTOR.", 10632 "%EEmpty
 // REPEAT ENDREPEAT block in PWL.", 10633 "%ETIME_SCALE_FACTOR can not be zero.", 10635 "%EIllegal
 // value '%.1000s'.", 11901 "%EExpecting '%s' to follow '%s'." (TRIGGER without its expression),
-// 11903 "%EExtra text '%.200s' found.". FILE: 15038 "%EMust specify filename." without a name,
+// 11903 "%EExtra text '%.200s' found.", and for the times of the points: 10946 "%ETime values must be
+// >= 0.", 10944 "%ETime values must be in increasing order." (within a block; equal times pass),
+// 10622 "%ENeed at least two values for '%s'." (no point at all). FILE: 15038 "%EMust specify filename." without a name,
 // 15022 "%EFile not found '%s'.", 15010 "%EInvalid File name. '%s'" for what is not a regular
 // file, the C library's text with the path when it cannot be read; a bad pair inside the file
 // (10635, 10621) names the file and its line.

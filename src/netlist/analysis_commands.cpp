@@ -88,11 +88,38 @@ std::string ValueCheckText(int id, const char* name, double value)
     return marked ? std::string(format, 2) + text : std::string(text);
 }
 
-int ReportAtOrigin(CThread* run, const CSourceOrigin& origin, const char* statement, int id, const char* text)
+// Reports id with its argument about the statement at its origin (the file; with withLine its line
+// too). Returns 15055.
+int ReportAtOrigin(CThread* run, const CSourceOrigin& origin, const char* statement, int id, const char* text,
+                   bool withLine = false)
 {
     CMessageSource source = MessageSourceOf(origin);
-    WaitDialog(run, 0, "dWtE", nullptr, &source, statement ? statement : "", id, text ? text : "");
+    const std::string line = withLine && origin.line > 0 ? std::to_string(origin.line) : "";
+    WaitDialog(run, 0, "dWtME", nullptr, &source, statement ? statement : "", line.empty() ? nullptr : "Line:",
+               line.c_str(), id, text ? text : "");
     return kStatusAlreadyReported;
+}
+
+// 0 when a written range can be swept, else the message. A linear range takes any step: 0 gives
+// the sweep's default and the sign follows the range (the sweep's own rules). A log range (logBase
+// 10 or 2; 0 for a linear one) gives its number of points per decade or octave as the step: a
+// negative number would lead away from the end and never reach it. Neither may give more than
+// kMaxSweepPoints values; a log range whose ends are zero or of two signs is left to the sweep's
+// own check.
+int CheckSweepRange(double logBase, double start, double end, double step)
+{
+    if (step == 0.0 || start == end)
+        return kStatusOk;
+    const bool log = logBase > 0.0;
+    if (log && step < 0.0)
+        return kMsgSweepStepSign;
+    double count = 0.0;
+    if (!log)
+        count = std::fabs((end - start) / step);
+    else if (start != 0.0 && end / start > 0.0)
+        count = std::fabs(std::log(end / start) / std::log(logBase)) * step;
+    // The negated test also refuses a count that is not a number.
+    return !(count < kMaxSweepPoints) ? kMsgSweepTooLong : kStatusOk;
 }
 
 // The analysis word of .WATCH and .WCASE: "TRAN" 0, "AC" 1, "DC" 2 in any case; -1 else.
@@ -328,7 +355,8 @@ int CThread::DotNoise(const char* statement)
 
 // ---- .DC ----
 
-int CThread::ReadDcSweep(const CTokenTable& table, int first, int variable, CG2DDoc& document)
+int CThread::ReadDcSweep(const CTokenTable& table, int first, int variable, CG2DDoc& document, const char* statement,
+                         int& status)
 {
     const Tokens t(table);
     const int nameField = variable == 0 ? kDcName1 : kDcName2;
@@ -398,8 +426,13 @@ int CThread::ReadDcSweep(const CTokenTable& table, int first, int variable, CG2D
     else if (!step.empty())
         range += "," + step;
     fields[rangeField] = range;
+    const double startValue = ::EvalValue(start.c_str(), this);
+    const double endValue = ::EvalValue(end.c_str(), this);
     if (variable == 0 && stepValue != 0)
-        fields[kDcPoints] = FormatG((::EvalValue(end.c_str(), this) - ::EvalValue(start.c_str(), this)) / stepValue);
+        fields[kDcPoints] = FormatG((endValue - startValue) / stepValue);
+    if (!step.empty())
+        if (const int message = CheckSweepRange(logBase, startValue, endValue, stepValue))
+            status = ReportAtOrigin(this, CurrentStatementOrigin(), statement, message, name.c_str(), true);
     return index + 3;
 }
 
@@ -413,12 +446,13 @@ int CThread::DotDc(const char* statement)
     CTokenTable table;
     if (table.Tokenize(statement, kTokenWords))
         return kStatusOutOfMemory;
-    const int next = ReadDcSweep(table, 1, 0, *document);
+    int status = kStatusOk;
+    const int next = ReadDcSweep(table, 1, 0, *document, statement, status);
     if (Tokens(table).Has(next))
-        ReadDcSweep(table, next, 1, *document);
+        ReadDcSweep(table, next, 1, *document, statement, status);
     else
         document->dcSweepMethod[1] = kSweepNone;   // the limits hold what the text says: one sweep
-    return kStatusOk;
+    return status;
 }
 
 // ---- .TEMP, .MC, .PSS ----

@@ -22,6 +22,7 @@ ComponentExpander GetComponentExpander(int compKind);
 // run's node table.
 int ElementPinNode(const CThread& run, const CCirRecord& element, int pin);
 
-// Installs the expanders of every device family the program has. Called once at start-up (the
-// tests call it themselves); calling it again changes nothing.
+// Installs the expanders of every device family the program has, and the generation steps the
+// families carry out after the walk (the couplings of K devices, the shunt elements of the
+// options). Called once at start-up (the tests call it themselves); calling it again changes nothing.
 void InstallDeviceExpanders();

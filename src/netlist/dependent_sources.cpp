@@ -2,6 +2,7 @@
 // FREQ forms, B sources of the SPICE3 and HSPICE dialects, and A lines with port specifications.
 #include "components/comp_kind_rows.h"
 #include "netlist/element_lines.h"
+#include "netlist/element_text.h"
 #include "netlist/run_object.h"
 #include "support/message_source.h"
 #include "support/owned_string.h"
@@ -19,17 +20,6 @@
 
 namespace {
 
-// The frequency-table output forms, by index.
-int AcOutputForm(const char* word)
-{
-    static constexpr const char* kForms[] = {"MAG", "DB", "DEG", "RAD", "R_I"};
-    for (int i = 0; i < 5; ++i) {
-        if (std::strcmp(word, kForms[i]) == 0)
-            return i;
-    }
-    return -1;
-}
-
 void SkipEquals(const char** cursor)
 {
     AdvanceSpace(cursor, 1);
@@ -37,29 +27,6 @@ void SkipEquals(const char** cursor)
         ++*cursor;
         AdvanceSpace(cursor, 1);
     }
-}
-
-// The braced group at the cursor, nesting counted, braces included; the cursor moves past it.
-int ReadBracedExpression(CThread& run, CCirRecord* element, const char** cursor, std::string& group)
-{
-    const char* p = *cursor;
-    if (*p != '{') {
-        return ReportElementError(&run, element, kMsgExpecting, "{");
-    }
-    int depth = 0;
-    const char* start = p;
-    for (; *p; ++p) {
-        if (*p == '{')
-            ++depth;
-        else if (*p == '}' && --depth == 0)
-            break;
-    }
-    if (!*p) {
-        return ReportElementError(&run, element, kMsgExpecting, "}");
-    }
-    group.assign(start, p + 1);
-    *cursor = p + 1;
-    return kStatusOk;
 }
 
 // Whether the braced expression is just a node voltage, V(a) or V(a,b) (extra parentheses allowed);
@@ -214,7 +181,7 @@ int CThread::AddDependentSource(char* line, int plainKind, int valueKind, int ta
     // TABLE, LAPLACE and FREQ: a controlling expression in braces.
     SkipEquals(&cursor);
     std::string expression;
-    if (const int rc = ReadBracedExpression(*this, element, &cursor, expression); rc != kStatusOk)
+    if (const int rc = ReadBracedGroup(this, element, expression, &cursor); rc != kStatusOk)
         return rc;
     SkipEquals(&cursor);
     std::vector<std::string> nodes;
@@ -241,7 +208,7 @@ int CThread::AddDependentSource(char* line, int plainKind, int valueKind, int ta
             const char* p = cursor;
             char form[100];
             ScanIdentifier(form, sizeof form, &p, 1);
-            if (!form[0] || AcOutputForm(form) < 0)
+            if (!form[0] || AcOutputFormIndex(form) < 0)
                 break;
             keywords += form;
             keywords += ' ';

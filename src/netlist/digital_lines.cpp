@@ -8,8 +8,11 @@
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <strings.h>
 #include <vector>
@@ -122,6 +125,15 @@ public:
     const char* Peek(int ahead = 0) const { return tokens_.Token(static_cast<uint32_t>(at_ + ahead)); }
     const char* Take() { return *Peek() ? tokens_.Token(static_cast<uint32_t>(at_++)) : ""; }
     bool AtEnd() const { return !*Peek(); }
+    // The tokens not taken yet.
+    int64_t Remaining() const
+    {
+        int64_t count = 0;
+        while (static_cast<uint64_t>(at_) + static_cast<uint64_t>(count) < tokens_.count &&
+               *tokens_.Token(static_cast<uint32_t>(at_ + count)))
+            ++count;
+        return count;
+    }
 
     CCirRecord* NewElement(const std::string& part, int componentKind)
     {
@@ -252,8 +264,11 @@ bool ReadPrimitiveNumbers(DigitalLine& line, CCirRecord* element, int count, std
             return false;
         }
         char* end = nullptr;
+        errno = 0;
         const long value = std::strtol(token.c_str(), &end, 10);
-        if (*end || !std::isdigit(static_cast<unsigned char>(token[0]))) {
+        // A count beyond an int cannot be a pin or gate count of any line (and would wrap).
+        if (*end || !std::isdigit(static_cast<unsigned char>(token[0])) || errno == ERANGE ||
+            value > std::numeric_limits<int>::max()) {
             line.Report(element, kMsgIllegalNumber, token.c_str());
             return false;
         }
@@ -309,16 +324,17 @@ int CThread::AddDigitalPrimitive(const char* text)
     std::vector<int> numbers;
     if (!ReadPrimitiveNumbers(line, first, row->parameterCount, numbers))
         return line.status_;
-    const int p1 = numbers.size() > 0 ? numbers[0] : 0;
-    const int p2 = numbers.size() > 1 ? numbers[1] : 0;
-    const int p3 = numbers.size() > 2 ? numbers[2] : 0;
+    // The counts are worked out in 64 bits: numbers up to the largest int multiply without wrapping.
+    const int64_t p1 = numbers.size() > 0 ? numbers[0] : 0;
+    const int64_t p2 = numbers.size() > 1 ? numbers[1] : 0;
+    const int64_t p3 = numbers.size() > 2 ? numbers[2] : 0;
     const bool perElementCount = row->elementKind || row->layout == L::kFlipFlop || row->layout == L::kPerElement;
-    const int elements = perElementCount ? numbers.back() : 1;
+    const int64_t elements = perElementCount ? numbers.back() : 1;
     // Inputs of one gate: fixed by the type, else its first number.
-    const int inputs = row->inputsPerGate ? row->inputsPerGate : p1;
+    const int64_t inputs = row->inputsPerGate ? row->inputsPerGate : p1;
 
-    int nodeCount = 0;
-    int elementPins = 0;
+    int64_t nodeCount = 0;
+    int64_t elementPins = 0;
     switch (row->layout) {
     case L::kGateArray:
         nodeCount = (inputs + 1) * elements;
@@ -366,6 +382,12 @@ int CThread::AddDigitalPrimitive(const char* text)
         line.Report(first, kMsgIllegalGateCount);
         return line.status_;
     }
+    // The line must still hold the power and ground nodes and every node the counts ask for: a count
+    // larger than the line is refused before any element or pin is made for it.
+    if (nodeCount + 2 > line.Remaining()) {
+        line.Report(first, kMsgMissingNodes);
+        return line.status_;
+    }
 
     // The definition: an array's elements are of its single kind, each keeping the gate's inputs;
     // elements of one kind with the same numbers share it, except the AND-OR gates.
@@ -380,9 +402,9 @@ int CThread::AddDigitalPrimitive(const char* text)
         CCompDef* compDef = NewNetlistCompDef(0);
         if (!compDef)
             return kStatusAlreadyReported;
-        compDef->pinCount = elementPins;
+        compDef->pinCount = static_cast<int32_t>(elementPins);
         try {
-            digitalDefs.push_back(CDigitalDef{kindName, kept, elementPins, compDef});
+            digitalDefs.push_back(CDigitalDef{kindName, kept, static_cast<int32_t>(elementPins), compDef});
         } catch (const std::bad_alloc&) {
             return kStatusOutOfMemory;
         }
@@ -428,7 +450,7 @@ int CThread::AddDigitalPrimitive(const char* text)
         const std::string node = LevelAlias(*this, level, written.c_str());
         int element = 0;   // -1: every element
         int pin = i;
-        const int n = elements;
+        const int n = static_cast<int>(elements);
         switch (row->layout) {
         case L::kGateArray:
             if (i < inputs * n) {

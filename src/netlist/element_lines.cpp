@@ -256,8 +256,10 @@ int CThread::AddDeviceLine(char* line, int compKind, int nodeCount)
     if (row && row->modelType >= 0 && !row->noModelName) {
         std::string model(std::strlen(cursor) + 1, '\0');
         ScanValue(model.data(), static_cast<int>(model.size()), &cursor, 1);
-        if (model[0])
-            element->SetAttrValue(CirAttr(kAttrModel), model.c_str());
+        // A device line names its model: without one the device would run on made-up defaults.
+        if (!model[0])
+            return ReportElementError(this, element, kMsgMissingModelName, slots.slots[0]);
+        element->SetAttrValue(CirAttr(kAttrModel), model.c_str());
     }
     SetValueText(element, cursor, kind);
     return kStatusOk;
@@ -290,8 +292,12 @@ int CThread::AddCurrentSwitchLine(char* line)
         return rc;
     char word[100];
     ScanIdentifier(word, sizeof word, &cursor, 1);
+    if (!word[0])
+        return ReportElementError(this, element, kMsgMissingWSource);
     element->SetAttrValue(CirAttr(kAttrRef), word);
     ScanIdentifier(word, sizeof word, &cursor, 1);
+    if (!word[0])
+        return ReportElementError(this, element, kMsgMissingModelName, slots.slots[0]);
     element->SetAttrValue(CirAttr(kAttrModel), word);
     return CheckNoExtraText(cursor, element);
 }
@@ -304,43 +310,6 @@ int CThread::AddCouplingLine(char* line)
     if (const int rc = StartElement(*this, &cursor, kCompCoupling, 0, slots, &element); rc != kStatusOk)
         return rc;
     // The coupled inductors (words that begin with L), the coupling factor and an optional core model.
-    std::string inductors;
-    for (;;) {
-        const char* p = cursor;
-        AdvanceSpace(&p, 1);
-        if (std::toupper(static_cast<unsigned char>(*p)) != 'L')
-            break;
-        char word[100];
-        ScanIdentifier(word, sizeof word, &p, 1);
-        inductors += word;
-        inductors += ' ';
-        cursor = p;
-    }
-    element->SetAttrValue(CirAttr("INDUCTORS"), inductors);
-    AdvanceSpace(&cursor, 1);
-    std::string coupling;
-    if (*cursor == '{' || *cursor == '(') {
-        const char open = *cursor;
-        const char close = open == '{' ? '}' : ')';
-        int depth = 0;
-        do {
-            if (*cursor == open)
-                ++depth;
-            else if (*cursor == close)
-                --depth;
-            if (coupling.size() < 100)
-                coupling += *cursor;
-            ++cursor;
-        } while (*cursor && depth > 0);
-    } else {
-        char word[101];
-        ScanIdentifier(word, sizeof word, &cursor, 1);
-        coupling = word;
-    }
-    element->SetAttrValue(CirAttr("COUPLING"), coupling);
-    char model[100];
-    ScanIdentifier(model, sizeof model, &cursor, 1);
-    if (model[0])
-        element->SetAttrValue(CirAttr(kAttrModel), model);
+    ReadCouplingLine(element, cursor);
     return kStatusOk;
 }

@@ -26,6 +26,8 @@ constexpr int kMsgMissingNodes = 10908;       // "%EMissing nodes."
 constexpr int kMsgNoChebyshev = 10902;        // "%EOndrix does not support CHEBYSHEV."
 constexpr int kMsgMeasureBlockOnly = 11036;   // "%EOnly .Measure statements are allowed in a ..."
 constexpr int kMsgPartNamesChanged = 10828;   // the driver's warning with the changed-names text
+constexpr int kMsgMissingWSource = 10854;     // "%EMissing voltage source in W Switch."
+constexpr int kMsgMissingModelName = 29978;   // "%EMissing model name after the nodes of %s."
 
 // Replaces the characters of the element's PART text that are not name characters by '_' and
 // records the change (error window, or the changed-names text of the run,

@@ -4,6 +4,7 @@
 #include "circuit/circuit_records.h"
 #include "support/source_files.h"
 #include "netlist/define_table.h"
+#include "netlist/element_lines.h"
 #include "netlist/message_place.h"
 #include "netlist/run_object.h"
 #include "netlist/space_scan.h"
@@ -21,8 +22,7 @@ namespace {
 // Reports 11900 "Expecting '%s'." against the element.
 int ReportExpecting(CThread* run, CCirRecord* element, const char* expected)
 {
-    WaitDialog(run, 0, "NE", static_cast<CCirObject*>(element), kMsgExpecting, expected);
-    return kStatusAlreadyReported;
+    return ReportElementError(run, element, kMsgExpecting, expected);
 }
 
 // The tokens of the last statement end at the first empty slot.
@@ -189,31 +189,29 @@ void CThread::ReadCouplingLine(CCirRecord* element, const char* text)
         inductors += ' ';
     }
     element->SetAttrValue(CirAttr("INDUCTORS"), inductors);
-    char coupling[101] = {};
+    std::string coupling;
     AdvanceSpace(&cursor, 1);
     if (*cursor == '{' || *cursor == '(') {
-        // A group in braces or parentheses is the coupling value, whatever it holds.
+        // A group in braces or parentheses is the coupling value, whatever it holds (and however long).
         const char open = *cursor;
         const char close = open == '{' ? '}' : ')';
         int depth = 0;
-        size_t length = 0;
-        for (; cursor[length]; ++length) {
-            if (cursor[length] == open)
+        do {
+            if (*cursor == open)
                 ++depth;
-            else if (cursor[length] == close && --depth == 0) {
-                ++length;
-                break;
-            }
-        }
-        const size_t kept = length < sizeof coupling - 1 ? length : sizeof coupling - 1;
-        std::memcpy(coupling, cursor, kept);
-        coupling[kept] = 0;
-        cursor += length;
+            else if (*cursor == close)
+                --depth;
+            coupling += *cursor++;
+        } while (*cursor && depth > 0);
     } else {
-        ScanIdentifier(coupling, sizeof coupling, &cursor, 1);
+        char word[101] = {};
+        ScanIdentifier(word, sizeof word, &cursor, 1);
+        coupling = word;
     }
     element->SetAttrValue(CirAttr("COUPLING"), coupling);
     char model[101] = {};
     ScanIdentifier(model, sizeof model, &cursor, 1);
-    element->SetAttrValue(CirAttr(kAttrModel), model);
+    // A line without a core model gives the element none (and adds no empty MODEL to a new one).
+    if (model[0] || element->FindAttr(CirAttr(kAttrModel)))
+        element->SetAttrValue(CirAttr(kAttrModel), model);
 }

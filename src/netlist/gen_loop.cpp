@@ -7,6 +7,8 @@
 #include "circuit/circuit_records.h"
 #include "netlist/component_expand.h"
 #include "netlist/device_header.h"
+#include "netlist/digital_primitives.h"
+#include "netlist/element_lines.h"
 #include "netlist/run_object.h"
 #include "netlist/section_definitions.h"
 #include "netlist/user_break.h"
@@ -122,7 +124,19 @@ int CThread::MainGenLoop()
     int result = kStatusOk;
     for (CLinkNode* node = objectList.head; node; node = node->next) {
         CCirRecord* element = ObjectOfNode(node);
-        if (!element || !TakesPart(*element) || HasNoDevice(element->compKind))
+        if (!element || !TakesPart(*element))
+            continue;
+        // A digital primitive line's elements carry kind 0 and the primitive's definition; the
+        // logic families that would simulate them are not built yet.
+        if (const CDigitalDef* digital = element->compKind == 0 ? DigitalDefOf(element) : nullptr) {
+            ReportElementError(this, element, kMsgPrimitiveNotSimulated, digital->type.c_str());
+            if (result == kStatusOk)
+                result = kStatusAlreadyReported;
+            if (MessageCounter - generationMessageBase > kMaxGenerationMessages)
+                return result;
+            continue;
+        }
+        if (HasNoDevice(element->compKind))
             continue;
         // A schematic's other sections (macro sections among them) are not part of this netlist.
         if (documentKind == kDocSchematic && element->level == 1 && runSection >= 0 && element->section != runSection)

@@ -23,8 +23,10 @@ constexpr int kMaxGenerationMessages = 100;
 
 // The message of a component kind that no device family can expand yet.
 constexpr int kMsgKindNotSimulated = 29990;   // "%EThis kind of part cannot be simulated yet."
+// The message of a digital primitive, which no logic family simulates yet; the primitive's type.
+constexpr int kMsgPrimitiveNotSimulated = 29991;   // "%EThe digital primitive %s cannot be simulated yet."
 // A statement the program reads but cannot run yet.
-constexpr int kMsgStatementNotRunnable = 29991;   // "%EThe %s statement cannot be run yet."
+constexpr int kMsgStatementNotRunnable = 29995;   // "%EThe %s statement cannot be run yet."
 // The message and status texts the driver shows.
 constexpr int kMsgOneConnection = 10842;            // "%ELess than two connections at analog node %s."
 constexpr int kMsgODeviceAlone = 10855;             // "%ENo connections on O Device analog node '%s'."

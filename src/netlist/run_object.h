@@ -1142,8 +1142,11 @@ public:
     // the circuit document (null: nothing is written).
     class CAnalysisTextPage* analysisTextPage = nullptr;
     // One sweep of a .DC statement from the token index into the fields of variable (0 or 1); returns
-    // the index of the token after the sweep.
-    int ReadDcSweep(const CTokenTable& tokens, int first, int variable, CG2DDoc& document);
+    // the index of the token after the sweep. A range that cannot be swept (a log step away from the
+    // end value, more than kMaxSweepPoints values) is reported against the statement and status
+    // becomes 15055.
+    int ReadDcSweep(const CTokenTable& tokens, int first, int variable, CG2DDoc& document, const char* statement,
+                    int& status);
     // Applies one stored .PLOT or .PRINT statement to the plot rows. 0, or 15055 after its message.
     int ReadPlotStatement(const CKeptStatement& statement);
     // Forgets the stored plot statements and the row counters.

@@ -349,7 +349,8 @@ int CG2DDoc::ComputeSweepStep(CThread* run, int i)
     if (message == kStatusOk)
         return kStatusOk;
     const int field = RangeField(i);
-    run->ReportRunMessageId(kLimitsFieldPlace, field, 0, rangeTexts[field].c_str(), message);
+    run->ReportRunMessageAt(kLimitsFieldPlace, field, 0, rangeTexts[field].c_str(), message,
+                            TrimmedCopy(rangeTexts[NameField(i)]).c_str(), nullptr);
     return kStatusAlreadyReported;
 }
 

@@ -179,6 +179,7 @@ constexpr MessageRow kMessageTable[] = {
     {10842, "%ELess than two connections at analog node %s."},
     {10843, "%EThe Flux attribute expression must have I(%s) in its expression or else the Inductance attribute must be defined."},
     {10853, "%EVoltage source loop found."},
+    {10854, "%EMissing voltage source in W Switch."},
     {10855, "%ENo connections on O Device analog node '%s'."},
     {10856, "%ENode %s has no DC path to ground."},
     {10860, "%EHidden node %s is missing."},
@@ -432,11 +433,16 @@ constexpr MessageRow kMessageTable[] = {
     {29974, "%EThe AKO models of '%s' refer to each other."},
     {29975, "%EThe AKO model '%s' is not of type %s."},
     {29976, "%EThe binary model library '%s' cannot be read."},
+    {29977, "%EThe model '%s' is of type %s, which cannot be simulated yet."},
+    {29978, "%EMissing model name after the nodes of %s."},
     {29980, "%EThe %s devices load matrix elements they did not reserve."},
     // A component kind that no device family expands yet.
     {29990, "%EThis kind of part cannot be simulated yet."},
+    {29991, "%EThe digital primitive %s cannot be simulated yet."},
+    {29993, "%EThe step of the sweep of '%s' leads away from its end value."},
+    {29994, "%EThe sweep of '%s' has more than 10000000 points."},
     // A statement that is read but not run yet.
-    {29991, "%EThe %s statement cannot be run yet."},
+    {29995, "%EThe %s statement cannot be run yet."},
 };
 
 constexpr bool IdsAscendUnique()
