@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 
 const char* PrepareFuzzProcess()
@@ -21,6 +22,11 @@ const char* PrepareFuzzProcess()
         std::abort();
     }
     folder = made;
+    // The folder goes when the process ends normally; after a finding it stays for a look.
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    });
     // Read before the first library look-up.
     setenv("XDG_CACHE_HOME", (folder + "/cache").c_str(), 1);
     setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
