@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need on a Debian 12 machine (skips what is already there).
 set -euo pipefail
-packages=(g++ cmake make python3 libgtest-dev libgmock-dev libbenchmark-dev)
+# clang-14 and its runtime libraries (libFuzzer, the sanitizers) build the test programs and the fuzz
+# harnesses of scripts/test.sh.
+packages=(g++ cmake make python3 libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -31,34 +31,32 @@ bool IsSign(char c)
     return c == '+' || c == '-';
 }
 
-// Folds the first run of two signs outside double quotes; whether it found one.
-bool FoldFirstSignRun(std::string& text, bool honourQuotes)
+// Folds every run of two or more signs outside double quotes (blanks between them allowed) into one
+// sign, '+' when the run's '-' are even, in one pass (folding the first run and scanning again made
+// long texts quadratic). The blanks inside a run go with it.
+void FoldSignRunsIn(std::string& text, bool honourQuotes)
 {
+    std::string folded;
+    folded.reserve(text.size());
     bool quoted = false;
-    size_t runStart = std::string::npos;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
+    size_t runStart = std::string::npos;  // where the run's sign stands in folded
+    for (const char c : text) {
         if (honourQuotes && c == '"') {
             quoted = !quoted;
             runStart = std::string::npos;
-            continue;
-        }
-        if (quoted)
-            continue;
-        if (IsSign(c)) {
-            if (runStart == std::string::npos) {
-                runStart = i;
+        } else if (!quoted && IsSign(c)) {
+            if (runStart != std::string::npos) {
+                folded[runStart] = folded[runStart] == c ? '+' : '-';
+                folded.resize(runStart + 1);
                 continue;
             }
-            const char folded = text[runStart] == c ? '+' : '-';
-            text[runStart] = folded;
-            text.erase(runStart + 1, i - runStart);
-            return true;
-        }
-        if (c != ' ')
+            runStart = folded.size();
+        } else if (!quoted && c != ' ') {
             runStart = std::string::npos;
+        }
+        folded += c;
     }
-    return false;
+    text = std::move(folded);
 }
 
 // Gives each '?' without an else-part a copy of the last else-part of its bracket level.
@@ -229,8 +227,7 @@ void NormalizeExpressionText(char** text)
     std::string work = *text;
     TrimBlanks(work);
     // Leading blanks only at this point; the trailing ones go at the end.
-    while (FoldFirstSignRun(work, true)) {
-    }
+    FoldSignRunsIn(work, true);
     CompleteConditionals(work);
     TrimBlanks(work);
     SqueezeBlanks(work);
@@ -243,8 +240,7 @@ void FoldSignRuns(char* text)
         return;
     std::string work = text;
     TrimBlanks(work);
-    while (FoldFirstSignRun(work, false)) {
-    }
+    FoldSignRunsIn(work, false);
     TrimBlanks(work);
     SqueezeBlanks(work);
     std::memcpy(text, work.c_str(), work.size() + 1);  // never longer than the text

@@ -509,10 +509,10 @@ int CBipolarHeader::LoadBipolar(CThread& run, CBipolarDevice& q)
     const double iB = terminal[kQB];
     const double iS = terminal[kQS];
     const double iE = -(iB + iC + iS);
-    q.ic.present = CComplex(iC, 0.0);
-    q.ib.present = CComplex(iB, 0.0);
-    q.ie.present = CComplex(iE, 0.0);
-    q.is.present = CComplex(iS, 0.0);
+    q.ic.present = CComplex{iC, 0.0};
+    q.ib.present = CComplex{iB, 0.0};
+    q.ie.present = CComplex{iE, 0.0};
+    q.is.present = CComplex{iS, 0.0};
     q.power.dissipated = v(kQC) * iC + v(kQB) * iB + v(kQE) * iE + v(kQS) * iS;
     return 0;
 }

@@ -363,7 +363,7 @@ int CFunctionSourceHeader::LoadSource(CThread& run, CFunctionSourceDevice& sourc
         rhs[static_cast<size_t>(source.minus)] += constant;
         source.current = value;
     }
-    source.currentRecord.present = CComplex(source.current, 0.0);
+    source.currentRecord.present = CComplex{source.current, 0.0};
     // Generated power: the current leaves the source at + against the voltage across it.
     source.power.generated = -source.current * (x[source.plus] - x[source.minus]);
     return 0;

@@ -274,9 +274,9 @@ int CJfetHeader::LoadJfet(CThread& run, CJfetDevice& jfet)
     // negative sum of the other two, so the three close exactly.
     const double ig = type * i0[kGate];
     const double id = type * i0[kDrainPrime];
-    jfet.gateRecord.present = CComplex(ig, 0.0);
-    jfet.drainRecord.present = CComplex(id, 0.0);
-    jfet.sourceRecord.present = CComplex(-(ig + id), 0.0);
+    jfet.gateRecord.present = CComplex{ig, 0.0};
+    jfet.drainRecord.present = CComplex{id, 0.0};
+    jfet.sourceRecord.present = CComplex{-(ig + id), 0.0};
     jfet.outVgs = type * vgs;
     jfet.outVgd = type * vgd;
     jfet.outId = id;

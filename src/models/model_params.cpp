@@ -380,7 +380,7 @@ void InitModelTables()
         {kModelPmos, "VTO<3"},    {kModelPjf, "BETA>.1"},  {kModelIgbt, "MUN>1000"},
     };
     for (int type = 0; type < kSearchableModelTypes; ++type)
-        ModelTypeTable[type].searchExpression.clear();
+        ModelTypeTable[type].searchExpression = {};
     for (const auto& s : searches)
         ModelTypeTable[s.type].searchExpression = s.expression;
 }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 inline constexpr int kModelTypeCount = 114;
 // Entries 0 to 112: the types that have model lists and records.
@@ -78,7 +79,9 @@ struct ModelTypeEntry {
     const char* displayName;
     const char* longName;        // null or "" when the display name serves
     int32_t maxNameLength;       // longest parameter name; computed at start-up
-    std::string searchExpression;  // default condition of the model-parameter search
+    // Default condition of the model-parameter search: a literal of the start-up code, so that the
+    // table stays constant-initialised (a std::string member is not, with every library).
+    std::string_view searchExpression;
 };
 
 extern ModelTypeEntry ModelTypeTable[kModelTypeCount];

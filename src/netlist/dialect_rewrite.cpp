@@ -10,6 +10,8 @@
 #include "support/status_codes.h"
 #include "support/token_table.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -36,13 +38,19 @@ constexpr FunctionRename kOtherRenames[] = {
 
 bool Same(const std::string& token, const char* text) { return strcasecmp(token.c_str(), text) == 0; }
 
-uint32_t TokenCount(const CTokenTable& tokens)
+// The tokens of the statement, counted up to limit at most; the slots before from are known to
+// hold tokens.
+uint32_t TokenCount(const CTokenTable& tokens, uint32_t from = 0, uint32_t limit = UINT32_MAX)
 {
-    uint32_t n = 0;
-    while (n < tokens.count && !tokens.slots[n].IsEmpty())
+    const uint32_t end = std::min(tokens.count, limit);
+    uint32_t n = from;
+    while (n < end && !tokens.slots[n].IsEmpty())
         ++n;
     return n;
 }
+
+// The most tokens a suffix form spans from its name: V R ( [ a ] , [ b ] ) and one more.
+constexpr uint32_t kSuffixFormSpan = 12;
 
 // The suffix function of a suffix (any case); null when it is none.
 const SuffixFunction* FindSuffix(const char* suffix)
@@ -107,7 +115,9 @@ std::span<const FunctionRename> FunctionRenames(int dialect)
 
 int ExpandSuffixFunction(CTokenTable& tokens, uint32_t index)
 {
-    const uint32_t count = TokenCount(tokens);
+    // Only the tokens a suffix form can span are looked at (counting the whole statement at every
+    // item made long .PRINT lines quadratic); the callers' index is a token of the statement.
+    const uint32_t count = TokenCount(tokens, index, index + kSuffixFormSpan);
     if (index >= count)
         return 0;
     std::string token = tokens.Token(index);
@@ -202,7 +212,8 @@ int CThread::NormalizeMeasureText(std::string& text)
     CTokenTable tokens;
     if (const int status = tokens.Tokenize(text.c_str(), kTokenWords))
         return status;
-    for (uint32_t i = 0; i < TokenCount(tokens); ++i)
+    // The expansion only inserts tokens; a slot once used stays a token.
+    for (uint32_t i = 0; i < tokens.count && !tokens.slots[i].IsEmpty(); ++i)
         if (const int status = ExpandSuffixFunction(tokens, i))
             return status;
     std::string result;

@@ -31,8 +31,8 @@ constexpr int kTranslateBracketNodes = 4096;
 
 // When token index is a suffixed node function (I or V with a suffix, then '(', one or two nodes,
 // each maybe in square brackets, and ')'), rewrites it into the function of the plain node function:
-// VM(3) becomes MAG ( V ( 3 ) ). Returns 0 (also when nothing was rewritten), or 15002 when out of
-// memory.
+// VM(3) becomes MAG ( V ( 3 ) ). Returns 0 (also when nothing was rewritten, and for an index past
+// the statement's tokens), or 15002 when out of memory. Only the few tokens from index on are read.
 int ExpandSuffixFunction(CTokenTable& tokens, uint32_t index);
 
 // A text of more than one character between single quotes gets braces instead: 'A+1' becomes {A+1}.

@@ -11,6 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -184,24 +187,49 @@ void CG2DDoc::FinishPlotRows(const CThread* run)
     if (CommandsIgnored(run) || kind < 0)
         return;
 
-    for (size_t j = 0; j < plotRows.size(); ++j) {
-        for (size_t k = j + 1; k < plotRows.size();) {
-            if (!RowsAreEqual(plotRows[j], plotRows[k])) {
-                ++k;
+    // Each row j takes in every later equal row k, in the order of j and then of k. Only rows of the
+    // same expressions can be equal, so each row is compared within its bucket of those; the merged
+    // rows go in one pass at the end (a comparison of every pair and a deletion per merged row made
+    // long .PRINT lines quadratic).
+    std::unordered_map<std::string, std::vector<size_t>> buckets;
+    for (size_t i = 0; i < plotRows.size(); ++i) {
+        const CLimitRow& row = plotRows[i];
+        std::string key = row.xExpression;
+        key += '\0';
+        key += row.yExpression;
+        buckets[std::move(key)].push_back(i);
+    }
+    std::vector<char> merged(plotRows.size(), 0);
+    for (const auto& [key, members] : buckets) {
+        for (size_t a = 0; a < members.size(); ++a) {
+            if (merged[members[a]])
                 continue;
+            CLimitRow& kept = plotRows[members[a]];
+            for (size_t b = a + 1; b < members.size(); ++b) {
+                const size_t k = members[b];
+                if (merged[k] || !RowsAreEqual(kept, plotRows[k]))
+                    continue;
+                const CLimitRow& other = plotRows[k];
+                kept.flags |= other.flags;
+                if (RowGroupNumber(kept) == 0)
+                    kept.plotGroup = other.plotGroup;
+                if (kept.xRange.empty())
+                    kept.xRange = other.xRange;
+                if (kept.yRange.empty())
+                    kept.yRange = other.yRange;
+                merged[k] = 1;
             }
-            CLimitRow& kept = plotRows[j];
-            const CLimitRow& merged = plotRows[k];
-            kept.flags |= merged.flags;
-            if (RowGroupNumber(kept) == 0)
-                kept.plotGroup = merged.plotGroup;
-            if (kept.xRange.empty())
-                kept.xRange = merged.xRange;
-            if (kept.yRange.empty())
-                kept.yRange = merged.yRange;
-            DeleteRow(static_cast<int>(k));
         }
     }
+    size_t keptCount = 0;
+    for (size_t i = 0; i < plotRows.size(); ++i) {
+        if (merged[i])
+            continue;
+        if (keptCount != i)
+            plotRows[keptCount] = std::move(plotRows[i]);
+        ++keptCount;
+    }
+    plotRows.resize(keptCount);
 
     bool anyNamed = false;
     for (const CLimitRow& row : plotRows)

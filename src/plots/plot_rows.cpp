@@ -33,21 +33,38 @@ bool BeginsWithDigit(const std::string& text)
     return !text.empty() && std::isdigit(static_cast<unsigned char>(text[0]));
 }
 
-// The smallest integer above after that no user row but skip holds as its alias id.
-int FreeAliasId(const std::vector<CLimitRow>& rows, int userCount, int after, int skip)
-{
-    int candidate = after + 1;
-    for (bool taken = true; taken;) {
-        taken = false;
+// The alias ids above after that no user row but skip holds, smallest first. The ids held are
+// gathered once: rows that get their ids one after another ask it for the next (a scan of the rows
+// per candidate id made many rows cubic). With at most userCount ids held, every answer lies within
+// the first userCount + 1 ids above after.
+class CFreeAliasIds {
+public:
+    CFreeAliasIds(const std::vector<CLimitRow>& rows, int userCount, int after, int skip)
+        : after_(after), held_(static_cast<size_t>(std::max(userCount, 0)) + 1, 0)
+    {
         for (int i = 0; i < userCount; ++i) {
-            if (i != skip && rows[static_cast<size_t>(i)].aliasId == candidate) {
-                ++candidate;
-                taken = true;
-                break;
-            }
+            const int64_t offset = int64_t{rows[static_cast<size_t>(i)].aliasId} - after - 1;
+            if (i != skip && offset >= 0 && offset < static_cast<int64_t>(held_.size()))
+                held_[static_cast<size_t>(offset)] = 1;
         }
     }
-    return candidate;
+    // The smallest id not held and not given before.
+    int Next()
+    {
+        while (next_ < held_.size() && held_[next_])
+            ++next_;
+        return after_ + 1 + static_cast<int>(next_++);
+    }
+
+private:
+    int after_;
+    std::vector<char> held_;
+    size_t next_ = 0;
+};
+
+int FreeAliasId(const std::vector<CLimitRow>& rows, int userCount, int after, int skip)
+{
+    return CFreeAliasIds(rows, userCount, after, skip).Next();
 }
 
 // Maps a row index through newIndex (-1: the row is gone).
@@ -435,6 +452,8 @@ int CG2DDoc::SetDefaultLimits(bool keepExpressions, bool forceAutoRanges, bool r
     size_t nextNode = 0;
     int servedByNode = 0;
     const int users = UserRowCount();
+    // The rows without an id take the free ones in turn, as NextFreeAliasId(0) would give them.
+    CFreeAliasIds freeIds(plotRows, users, 0, -1);
     for (int index = 0; index < users; ++index) {
         CLimitRow& row = plotRows[static_cast<size_t>(index)];
         if (!(row.flags & kRowPrintOnly) && !BeginsWithDigit(row.plotGroup))
@@ -469,7 +488,7 @@ int CG2DDoc::SetDefaultLimits(bool keepExpressions, bool forceAutoRanges, bool r
         if (row.FillEmptyNumberFormats())
             filled = 1;
         if (row.aliasId == -1)
-            row.aliasId = NextFreeAliasId(0);
+            row.aliasId = freeIds.Next();
         if (IsDistortionKind(analysisKind) && index < fixedRows)
             continue;
         for (std::string* range : {&row.xRange, &row.yRange}) {

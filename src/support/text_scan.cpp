@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -366,29 +367,56 @@ int str_cmpnatural(const char* a, const char* b)
 
 bool str_stripouter(char* text, char open, char close, bool keepWhole, bool keepDoubled)
 {
+    // Every bracket's partner, found once (a scan per bracket made deep nesting quadratic). Blanking
+    // a matched pair leaves every other pair matched as before, so the table holds to the end.
+    const size_t length = std::strlen(text);
+    std::vector<size_t> partner(length, length);  // the matching close of an open; length when none
+    {
+        std::vector<size_t> opens;
+        for (size_t i = 0; i < length; ++i) {
+            if (text[i] == close && !opens.empty()) {
+                partner[opens.back()] = i;
+                opens.pop_back();
+            } else if (text[i] == open) {
+                opens.push_back(i);
+            }
+        }
+    }
+    // From blankTail on the text is white space only; it moves left as pairs are blanked.
+    size_t blankTail = length;
+    auto pullBlankTail = [&]() {
+        while (blankTail > 0 && IsSpace(text[blankTail - 1]))
+            --blankTail;
+    };
+    pullBlankTail();
+    auto blank = [&](size_t first, size_t second) {
+        text[first] = ' ';
+        text[second] = ' ';
+        pullBlankTail();
+    };
+
     bool blanked = false;
-    bool onlySpaceBefore = true;  // every character before p is white space (blanked ones included)
-    for (char* p = text; *p; ++p) {
-        if (*p == open) {
-            char* next = SkipSpaces(p + 1);
-            if (*next == open && !keepDoubled) {
-                char* outerClose = str_findclose(p, open, close);
-                char* innerClose = str_findclose(next, open, close);
-                if (*outerClose && *innerClose && SkipSpaces(innerClose + 1) == outerClose) {
-                    *p = ' ';
-                    *outerClose = ' ';
+    bool onlySpaceBefore = true;  // every character before i is white space (blanked ones included)
+    for (size_t i = 0; i < length; ++i) {
+        if (text[i] == open) {
+            const size_t next = static_cast<size_t>(SkipSpaces(text + i + 1) - text);
+            if (text[next] == open && !keepDoubled) {
+                const size_t outerClose = partner[i];
+                const size_t innerClose = partner[next];
+                if (outerClose < length && innerClose < length &&
+                    static_cast<size_t>(SkipSpaces(text + innerClose + 1) - text) == outerClose) {
+                    blank(i, outerClose);
                     blanked = true;
                 }
             } else if (onlySpaceBefore && !keepWhole) {
-                char* matching = str_findclose(p, open, close);
-                if (*matching && *SkipSpaces(matching + 1) == 0) {
-                    *p = ' ';
-                    *matching = ' ';
+                const size_t matching = partner[i];
+                if (matching < length && matching + 1 >= blankTail) {
+                    blank(i, matching);
                     blanked = true;
                 }
             }
         }
-        onlySpaceBefore = onlySpaceBefore && IsSpace(*p);
+        onlySpaceBefore = onlySpaceBefore && IsSpace(text[i]);
     }
     return blanked;
 }

@@ -667,6 +667,55 @@ TEST_F(ExprCompileTest, NormalisedTexts)
     FoldSignRuns(plot);
     EXPECT_STREQ(plot, "a - b");
 
+    // Runs folded in one pass give what folding the first run again and again gives.
+    const auto foldFirstRun = [](std::string& t) {
+        size_t runStart = std::string::npos;
+        for (size_t i = 0; i < t.size(); ++i) {
+            if (t[i] == '+' || t[i] == '-') {
+                if (runStart == std::string::npos) {
+                    runStart = i;
+                    continue;
+                }
+                t[runStart] = t[runStart] == t[i] ? '+' : '-';
+                t.erase(runStart + 1, i - runStart);
+                return true;
+            }
+            if (t[i] != ' ')
+                runStart = std::string::npos;
+        }
+        return false;
+    };
+    std::mt19937 random(11);
+    const char signs[] = "+- -a";
+    for (int round = 0; round < 5000; ++round) {
+        std::string text = "x";
+        for (size_t k = random() % 20; k > 0; --k)
+            text += signs[random() % (sizeof signs - 1)];
+        text += "y";
+        std::string expected = text;
+        while (foldFirstRun(expected)) {
+        }
+        // FoldSignRuns squeezes the blank runs left (the text has no blank at its ends).
+        for (size_t at = expected.find("  "); at != std::string::npos; at = expected.find("  "))
+            expected.erase(at, 1);
+        std::vector<char> folded(text.begin(), text.end());
+        folded.push_back('\0');
+        FoldSignRuns(folded.data());
+        ASSERT_STREQ(folded.data(), expected.c_str()) << text;
+    }
+    // A long text of runs folds whole.
+    std::string runs;
+    for (int k = 0; k < 50000; ++k)
+        runs += "1- -";
+    runs += "1";
+    std::vector<char> longText(runs.begin(), runs.end());
+    longText.push_back('\0');
+    FoldSignRuns(longText.data());
+    std::string expectedRuns;
+    for (int k = 0; k < 50000; ++k)
+        expectedRuns += "1+";
+    EXPECT_EQ(std::string(longText.data()), expectedRuns + "1");
+
     int n = 0;
     EXPECT_EQ(ParseMeasurePrefix("'Measure12'.X", n), 12);
     EXPECT_EQ(n, 12);

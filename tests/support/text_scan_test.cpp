@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -285,6 +286,61 @@ TEST(StripOuter, BlanksRedundantPairs)
         EXPECT_EQ(str_stripouter(text.data(), c.open, c.close, c.keepWhole, c.keepDoubled), c.blanked) << c.text;
         EXPECT_EQ(text, c.expected) << c.text;
     }
+}
+
+// The pair table must blank exactly what a scan for each bracket's partner in the text as it
+// stands blanks: random texts of brackets, blanks and letters against that direct form.
+TEST(StripOuter, AgreesWithAPartnerScanPerBracket)
+{
+    const auto direct = [](char* text, char open, char close, bool keepWhole, bool keepDoubled) {
+        const auto isSpace = [](char c) { return c == ' ' || c == '\t'; };
+        const auto skip = [&](char* p) {
+            while (isSpace(*p))
+                ++p;
+            return p;
+        };
+        bool blanked = false;
+        bool onlySpaceBefore = true;
+        for (char* p = text; *p; ++p) {
+            if (*p == open) {
+                char* next = skip(p + 1);
+                if (*next == open && !keepDoubled) {
+                    char* outerClose = str_findclose(p, open, close);
+                    char* innerClose = str_findclose(next, open, close);
+                    if (*outerClose && *innerClose && skip(innerClose + 1) == outerClose) {
+                        *p = *outerClose = ' ';
+                        blanked = true;
+                    }
+                } else if (onlySpaceBefore && !keepWhole) {
+                    char* matching = str_findclose(p, open, close);
+                    if (*matching && *skip(matching + 1) == 0) {
+                        *p = *matching = ' ';
+                        blanked = true;
+                    }
+                }
+            }
+            onlySpaceBefore = onlySpaceBefore && isSpace(*p);
+        }
+        return blanked;
+    };
+    std::mt19937 random(7);
+    const char alphabet[] = "(((()))) \tab+";
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        for (size_t n = random() % 24; n > 0; --n)
+            text += alphabet[random() % (sizeof alphabet - 1)];
+        const bool keepWhole = (round & 1) != 0;
+        const bool keepDoubled = (round & 2) != 0;
+        std::string expected = text;
+        const bool expectedBlanked = direct(expected.data(), '(', ')', keepWhole, keepDoubled);
+        std::string actual = text;
+        EXPECT_EQ(str_stripouter(actual.data(), '(', ')', keepWhole, keepDoubled), expectedBlanked) << text;
+        ASSERT_EQ(actual, expected) << "[" << text << "] " << keepWhole << keepDoubled;
+    }
+    // Deep nesting blanks every redundant pair.
+    std::string deep = std::string(100000, '(') + "x" + std::string(100000, ')');
+    EXPECT_TRUE(str_stripouter(deep.data(), '(', ')', false, false));
+    EXPECT_EQ(deep, std::string(100000, ' ') + "x" + std::string(100000, ' '));
 }
 
 TEST(StripBraces, RemovesBracesOnlyAroundMoreThanOneValue)

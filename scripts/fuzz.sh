@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Runs each libFuzzer harness of a fuzz build (cmake -DONDRIX_BUILD_FUZZ=ON, clang) for a bounded
+# time. The seeds are the circuits of the test fixtures and the examples, the expressions found in
+# them, and the regression inputs kept in tests/fuzz/corpus/<harness>/. A finding (sanitizer report,
+# an input running over 10 s or using over 2 GB) fails the script; its input is left in the build
+# folder (fuzz/<harness>/crash-*, timeout-*, oom-*).
+#   scripts/fuzz.sh BUILD_DIR [SECONDS] [more libFuzzer options, e.g. -jobs=3 -workers=3 -runs=N]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+repo=$(pwd)
+build=${1:?usage: scripts/fuzz.sh BUILD_DIR [SECONDS] [libFuzzer options]}
+seconds=${2:-60}
+shift $(($# < 2 ? $# : 2))
+# Absolute paths: the harnesses work in a scratch folder of their own.
+work="$(cd "$build" && pwd)/fuzz"
+for harness in netlist expr; do
+    mkdir -p "$work/seeds/$harness" "$work/corpus/$harness" "$work/$harness"
+done
+
+# Circuits: every circuit, include and library text of the fixtures and the examples.
+find tests/*/data examples -type f \( -iname '*.cir' -o -iname '*.ckt' -o -iname '*.inc' -o -iname '*.lib' \
+    -o -iname '*.net' -o -iname '*.sp' \) -print0 | while IFS= read -r -d '' f; do
+    cp "$f" "$work/seeds/netlist/$(echo "$f" | tr '/' '_')"
+done
+# Expressions: the braced values and the .PRINT/.PLOT items of those circuits, each under every
+# compile mode (the harness reads two selector bytes before the text).
+python3 - "$work/seeds/expr" tests/*/data examples <<'PY'
+import os, re, sys
+out, roots = sys.argv[1], sys.argv[2:]
+texts = set()
+for root in roots:
+    for folder, _, files in os.walk(root):
+        for name in files:
+            if not re.search(r'\.(cir|ckt|inc|lib|net|sp)$', name, re.I):
+                continue
+            with open(os.path.join(folder, name), encoding='latin-1') as f:
+                for line in f:
+                    texts.update(m for m in re.findall(r'\{([^{}]+)\}', line))
+                    if re.match(r'\s*\.(PRINT|PLOT)\b', line, re.I):
+                        texts.update(w for w in line.split()[2:] if '(' in w)
+for i, text in enumerate(sorted(texts)):
+    for selector in range(0, 35, 7):
+        with open(os.path.join(out, f'{i}-{selector}'), 'wb') as f:
+            f.write(bytes([selector, selector % 6]) + text.encode('latin-1'))
+PY
+
+status=0
+for harness in netlist expr; do
+    echo "fuzz_$harness: $seconds s"
+    kept=()
+    [ -d "$repo/tests/fuzz/corpus/$harness" ] && kept=("$repo/tests/fuzz/corpus/$harness")
+    (cd "$work" && "$work/../tests/fuzz/fuzz_$harness" -max_total_time="$seconds" -timeout=10 \
+        -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$work/$harness/" "$@" "$work/corpus/$harness" \
+        "$work/seeds/$harness" "${kept[@]}") || status=1
+done
+exit $status

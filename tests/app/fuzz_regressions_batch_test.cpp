@@ -1,0 +1,101 @@
+// Long and deep texts through the built program: each once cost time quadratic in its size (deep
+// brackets, long sign runs, long .PRINT lines of equal or unknown items); the runs must still give
+// the right values and messages. The sizes stand in bench/long_texts.sh as timings; here only the
+// results are checked.
+#include "shell_command.h"
+#include "../common/temp_dir.h"
+#include "../common/value_table.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using valuetable::ParseWaveformValues;
+using valuetable::ValueTable;
+
+class LongTextsBatch : public ::testing::Test {
+protected:
+    // Writes the circuit, runs it with a "/T" batch line and returns the program's exit code.
+    int Run(const std::string& text)
+    {
+        WriteBytes(dir / "circuit.cir", text);
+        WriteBytes(dir / "runs.bat", "circuit.cir /T\n");
+        return testdoubles::RunBatchFile(dir, "runs.bat");
+    }
+    std::string Output() const { return testdoubles::ReadText(dir, "circuit.TNO"); }
+    std::string Report() const
+    {
+        return testdoubles::ReadText(dir, "runs.DOC") + testdoubles::ReadText(dir, "stderr.txt");
+    }
+
+    TempDir dir;
+};
+
+std::string Repeated(const std::string& piece, int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += piece;
+    return text;
+}
+
+// 1 V across the resistor of the value text: the printed current is 1 V over the value.
+std::string ResistorCircuit(const std::string& value)
+{
+    return "resistor value\nV1 1 0 DC 1\nR1 1 0 {" + value + "}\n.TRAN 1U 2U\n.PRINT TRAN V(1) I(R1)\n.END\n";
+}
+
+TEST_F(LongTextsBatch, ResistorValuesOfDeepAndLongTextsGiveOhmsLaw)
+{
+    struct Case {
+        const char* what;
+        std::string value;
+        double ohms;
+    };
+    const std::vector<Case> cases = {
+        // 100,000 redundant pairs around the value.
+        {"deep brackets", Repeated("(", 100000) + "2K" + Repeated(")", 100000), 2000.0},
+        // 50,000 runs of two signs: each "- -" is a "+".
+        {"sign runs", "1K" + Repeated("- -1", 50000), 1000.0 + 50000.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(Run(ResistorCircuit(c.value)), 0) << Report();
+        const ValueTable table = ParseWaveformValues(Output());
+        ASSERT_EQ(table.headers, (std::vector<std::string>{"T", "V(1)", "I(R1)"})) << Output();
+        ASSERT_FALSE(table.rows.empty());
+        for (const std::vector<double>& row : table.rows)
+            EXPECT_NEAR(row[2], 1.0 / c.ohms, 1e-6 / c.ohms);  // six printed digits
+    }
+}
+
+// 20,000 equal items of one .PRINT line are one curve, printed once with its values.
+TEST_F(LongTextsBatch, EqualPrintItemsMergeIntoOneColumn)
+{
+    const std::string circuit = "equal items\nV1 1 0 DC 2\nR1 1 0 1K\n.TRAN 1U 2U\n.PRINT TRAN" +
+                                Repeated(" V(1)", 20000) + "\n.END\n";
+    ASSERT_EQ(Run(circuit), 0) << Report();
+    const ValueTable table = ParseWaveformValues(Output());
+    ASSERT_EQ(table.headers, (std::vector<std::string>{"T", "V(1)"})) << Output().substr(0, 2000);
+    ASSERT_FALSE(table.rows.empty());
+    for (const std::vector<double>& row : table.rows)
+        EXPECT_NEAR(row[1], 2.0, 1e-12);
+}
+
+// 5,000 items naming nodes that do not exist: the first is reported with the file, the run fails.
+TEST_F(LongTextsBatch, UnknownPrintItemsFailWithTheFirstName)
+{
+    std::string items;
+    for (int i = 0; i < 5000; ++i)
+        items += " V(N" + std::to_string(i) + ")";
+    const std::string circuit = "unknown items\nV1 1 0 DC 1\nR1 1 0 1K\n.TRAN 1U 2U\n.PRINT TRAN" + items + "\n.END\n";
+    EXPECT_EQ(Run(circuit), 2) << Report();
+    const std::string report = Report();
+    EXPECT_NE(report.find("Can't find label 'N0' in V(...)"), std::string::npos) << report.substr(0, 2000);
+    EXPECT_NE(report.find("circuit.cir V(N0)"), std::string::npos) << report.substr(0, 2000);
+}
+
+} // namespace
