@@ -26,6 +26,7 @@ constexpr int kMsgMissingNodes = 10908;       // "%EMissing nodes."
 constexpr int kMsgNoChebyshev = 10902;        // "%EOndrix does not support CHEBYSHEV."
 constexpr int kMsgMeasureBlockOnly = 11036;   // "%EOnly .Measure statements are allowed in a ..."
 constexpr int kMsgPartNamesChanged = 10828;   // the driver's warning with the changed-names text
+constexpr int kMsgNameTooLong = 29954;        // "%EThe name '%s' is longer than 99 characters."
 
 // Replaces the characters of the element's PART text that are not name characters by '_' and
 // records the change (error window, or the changed-names text of the run,

@@ -1,6 +1,7 @@
 // The netlist generation driver: CThread::generate and its body generate2, the fixed order of the
 // generation steps. Steps of areas that are not part of the driver are reached through the run's
 // own routines or through CGenerationSteps (netlist/generation_steps.h).
+#include "netlist/define_table.h"
 #include "netlist/generation_steps.h"
 
 #include "netlist/global_settings.h"
@@ -171,6 +172,11 @@ int CThread::generate2(int flags)
         ClearDefinitions(-1);
         if (status == kStatusOk)
             status = PrepareGeneration(flags);
+        // A symbol that stands for itself has no value: the run fails even when no value uses it.
+        if (CDefineTable* table = RunDefineTable(); table && status == kStatusOk)
+            for (int level = 0; level <= 1; ++level)
+                if (const int recursive = table->ReportRecursiveSymbols(level))
+                    status = recursive;
 
         const bool textDocument = documentKind == kDocText;
         if (status == kStatusOk && textDocument) {
@@ -292,6 +298,7 @@ int CThread::generate2(int flags)
         if (status == kStatusOk)
             status = CompileInitialConditions();
 
+        CollectDuplicateParts();
         if (!duplicateParts.empty()) {
             std::string joined;
             for (const std::string& part : duplicateParts)
@@ -340,9 +347,11 @@ int CThread::generate2(int flags)
             RunStep(status, g_steps.checkACMagnitudes, this);
 
         noAnalogNodes = CountAnalogNodes() == 0 ? 1 : 0;
-        EvaluateDefineValues();
-        if (status == kStatusOk)
+        // The numbers serve a generated run; a failed one was released above.
+        if (status == kStatusOk) {
+            EvaluateDefineValues();
             status = math_geterror(this);
+        }
     } catch (std::exception& e) {
         TraceException(e, "CThread::generate2");
         ClearStatus();
