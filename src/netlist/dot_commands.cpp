@@ -214,8 +214,11 @@ int CThread::DotModel(const char* statement)
 int CThread::DotInclude(const char* statement)
 {
     std::string name;
-    if (const int status = ParseFileArgumentReported(name, nullptr, statement, nullptr))
-        return status;
+    if (const int status = ParseFileArgument(name, nullptr, statement, nullptr); status != 0) {
+        if (!messagesSuppressed)
+            ReportStatementError(this, 0, nullptr, CurrentStatementOrigin(), statement, status, name.c_str());
+        return kStatusAlreadyReported;
+    }
     // Searched beside the including file and in the library folders, not in the working folder.
     return OpenIncludeFile(name.c_str());
 }
@@ -223,8 +226,11 @@ int CThread::DotInclude(const char* statement)
 int CThread::DotLib(const char* statement)
 {
     std::string name;
-    if (const int status = ParseFileArgumentReported(name, nullptr, statement, nullptr))
-        return status;
+    if (const int status = ParseFileArgument(name, nullptr, statement, nullptr); status != 0) {
+        if (!messagesSuppressed)
+            ReportStatementError(this, 0, nullptr, CurrentStatementOrigin(), statement, status, name.c_str());
+        return kStatusAlreadyReported;
+    }
     const CSourceOrigin at = CurrentStatementOrigin();
     CLibraryOrigin origin;
     origin.file = SourceFileName(at.file);

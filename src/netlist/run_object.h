@@ -759,9 +759,8 @@ public:
     // file, the including file and line (10907 past 14 include files; a missing file lists the
     // folders tried).
     int OpenIncludeFile(const char* name);
-    // ParseFileArgument (netlist/spice_text.h) with its failure shown against the statement being
-    // read, with its file and line (unless messages are suppressed); 0 or 15055. The .INC and .LIB
-    // handlers read their file argument with it.
+    // ParseFileArgument (netlist/spice_text.h) with its failure shown (unless messages are
+    // suppressed); 0 or 15055.
     int ParseFileArgumentReported(std::string& text, int* kind, const char* line, std::string* kindWord);
     // True when the library named (empty: NOM.LIB) is neither a circuit file nor the circuit's own file.
     bool IsForeignLibrary(const char* name);

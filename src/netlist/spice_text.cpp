@@ -8,7 +8,6 @@
 #include "circuit/circuit_path.h"
 #include "models/library_path.h"
 #include "netlist/define_table.h"
-#include "netlist/dot_commands.h"
 #include "netlist/element_lines.h"
 #include "netlist/if_stack.h"
 #include "netlist/include_stack.h"
@@ -146,7 +145,7 @@ int CThread::ParseFileArgumentReported(std::string& text, int* kind, const char*
     if (status == kStatusOk)
         return kStatusOk;
     if (!messagesSuppressed)
-        ReportStatementError(this, 0, nullptr, CurrentStatementOrigin(), line, status, line ? line : "");
+        WaitDialog(this, 0, "E", status, line ? line : "");
     return kStatusAlreadyReported;
 }
 
@@ -295,6 +294,7 @@ int CThread::genspice_processfile()
     }
     if (status != kStatusOk)
         return status;
+    const bool blankTitle = !line.text || !*line.text;
     mainText->spiceType = spiceDialect;
     ReadProgress progress(CountLines(*mainText));
     CIfStack blocks(1, this, 0, currentSection);
@@ -368,7 +368,8 @@ int CThread::genspice_processfile()
         return kStatusAlreadyReported;
     }
     if (statements == 0 && circuitExpected && result == kStatusOk) {
-        WaitDialog(this, 0, "E", kMsgTitleOnlyCircuit, textName.c_str());
+        // Blank lines alone read as a blank title: the text is empty.
+        WaitDialog(this, 0, "E", blankTitle ? kMsgEmptyCircuitText : kMsgTitleOnlyCircuit, textName.c_str());
         return kStatusAlreadyReported;
     }
     if (libraryModelsFlag) {

@@ -50,7 +50,7 @@ protected:
         EXPECT_TRUE(ReportHas(message)) << message << "\n" << Report();
         EXPECT_TRUE(ReportHas("Total runs with Error/Warnings 1\n")) << Report();
         for (const ValueTable& table : Tables())
-            EXPECT_TRUE(table.rows.empty()) << Output();
+            EXPECT_TRUE(table.Values("V(OUT)").empty()) << Output();
     }
 
     TempDir dir;

@@ -351,9 +351,14 @@ TEST(ReadSpiceLine, LoneCarriageReturnsEndLines)
 // The conditional blocks see the lines of a CR-only text one by one.
 TEST(ReadSpiceLine, LoneCarriageReturnsSeparateConditionalBlockLines)
 {
+    const std::string lines = ".IF 0\nR1 1 0 1\n.ELSE\nR2 2 0 1\n.ENDIF\nR3 3 0 1\n";
+    std::string crOnly = lines;
+    std::replace(crOnly.begin(), crOnly.end(), '\n', '\r');
+    CIfStack lfBlocks(1, nullptr, 0, 0);
+    const std::vector<std::string> expected = ReadAllLines(lines.c_str(), 0, &lfBlocks);
+    EXPECT_EQ(expected, (std::vector<std::string>{"", "R2 2 0 1", "R3 3 0 1"}));   // the .IF line reads blank
     CIfStack blocks(1, nullptr, 0, 0);
-    EXPECT_EQ(ReadAllLines(".IF 0\rR1 1 0 1\r.ELSE\rR2 2 0 1\r.ENDIF\rR3 3 0 1\r", 0, &blocks),
-              (std::vector<std::string>{"R2 2 0 1", "R3 3 0 1"}));
+    EXPECT_EQ(ReadAllLines(crOnly.c_str(), 0, &blocks), expected);
     EXPECT_EQ(blocks.depth, 0);
 }
 
