@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ protected:
     // Writes the circuit's bytes, runs them with a "/D" batch line and returns the exit code.
     int RunBytes(const std::string& bytes)
     {
+        // A refused run leaves an earlier numeric output alone: each run starts without one.
+        std::remove((dir / "circuit.DNO").c_str());
         WriteBytes(dir / "circuit.cir", bytes);
         WriteBytes(dir / "runs.bat", "circuit.cir /D\n");
         return testdoubles::RunBatchFile(dir, "runs.bat");
