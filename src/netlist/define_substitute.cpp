@@ -25,6 +25,10 @@ namespace {
 
 constexpr int kMaxReplacements = 100000;
 constexpr int kMaxDepth = 1000;
+// How far one substitution may grow its text. Symbols whose values each use the one before twice
+// double with every definition while needing only one replacement each: without this bound sixty
+// such lines would ask for 2^60 characters.
+constexpr size_t kMaxGrowth = size_t{1} << 18;
 
 bool IsIdStart(char c) { return HasClass(c, CC_IDSTART); }
 bool IsIdChar(char c) { return HasClass(c, CC_IDENT); }
@@ -356,6 +360,7 @@ int CDefineTable::Substitute(char** out, int level, const char* source, int eval
     for (char& c : text)
         if (c == '\r' || c == '\n')
             c = ' ';
+    const size_t sizeLimit = text.size() + kMaxGrowth;
 
     const bool slashInNames = run && run->slashInNames;
     const auto finish = [&](int status) {
@@ -499,6 +504,11 @@ int CDefineTable::Substitute(char** out, int level, const char* source, int eval
                 replacement = kOpenMarker + replacement + kCloseMarker;
                 markersInserted = true;
             }
+        }
+        if (text.size() - replacedLength + replacement.size() > sizeLimit) {
+            ReportExpansionOrigin(this, entry, level, original, messageOrigin, kMsgDefineTooComplex, nullptr);
+            status = kStatusAlreadyReported;
+            break;
         }
         try {
             text.replace(at, replacedLength, replacement);

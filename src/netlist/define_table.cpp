@@ -750,3 +750,18 @@ int CDefineTable::ResolveLevel(int flags, int level)
         return arrays;
     return result;
 }
+
+int CDefineTable::ReportRecursiveSymbols(int level)
+{
+    std::vector<CDefineEntry>* symbols = Level(level);
+    if (!symbols)
+        return kStatusOk;
+    int result = kStatusOk;
+    for (CDefineEntry& entry : *symbols) {
+        if (!entry.recursive || entry.kind == kDefineKindPassed || entry.name.empty())
+            continue;
+        ReportExpansionOrigin(this, &entry, level, entry.value.c_str(), &entry.origin, kMsgDefineRecursive, nullptr);
+        result = kStatusAlreadyReported;
+    }
+    return result;
+}

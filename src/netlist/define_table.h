@@ -152,6 +152,9 @@ public:
     // Tolerances, dependencies, cycles and pre-expansion of the level's symbols. flags 2: only
     // symbols seen again in this pass. 0, 15002 or 15055.
     int ResolveLevel(int flags, int level);
+    // After ResolveLevel: reports each symbol of the level that stands for itself (10868, at its
+    // definition), whether or not a value uses it. 0, or 15055 when there was one.
+    int ReportRecursiveSymbols(int level);
     bool DetectCycle(CDefineEntry* start, CDefineEntry* from, int depth);
 
 private:

@@ -6,6 +6,7 @@
 #include "models/tolerance.h"
 #include "support/text_copy.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -80,8 +81,10 @@ bool ReadExtraNode(const char** cursor, char* slot)
         if (!close)
             return false;
         std::string name = TrimmedCopy(std::string(p + 1, close).c_str());
-        if (name.empty() || name.size() >= kNodeSlotSize)
+        if (name.empty())
             return false;
+        // A longer name keeps one character too many, so that it is refused, not cut.
+        name.resize(std::min(name.size(), static_cast<size_t>(kMaxNodeNameLength + 1)));
         std::strcpy(slot, name.c_str());
         *cursor = close + 1;
         return true;
@@ -89,14 +92,15 @@ bool ReadExtraNode(const char** cursor, char* slot)
     const char* end = p;
     while (std::isdigit(static_cast<unsigned char>(*end)))
         ++end;
-    if (end == p || end - p >= kNodeSlotSize || !(*end == ' ' || *end == '\t'))
+    if (end == p || !(*end == ' ' || *end == '\t'))
         return false;
     const char* rest = end;
     AdvanceSpace(&rest, 1);
     if (!*rest)
         return false;
-    std::memcpy(slot, p, static_cast<size_t>(end - p));
-    slot[end - p] = '\0';
+    const size_t kept = std::min(static_cast<size_t>(end - p), static_cast<size_t>(kMaxNodeNameLength + 1));
+    std::memcpy(slot, p, kept);
+    slot[kept] = '\0';
     *cursor = end;
     return true;
 }

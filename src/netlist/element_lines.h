@@ -28,6 +28,7 @@ constexpr int kMsgMeasureBlockOnly = 11036;   // "%EOnly .Measure statements are
 constexpr int kMsgPartNamesChanged = 10828;   // the driver's warning with the changed-names text
 constexpr int kMsgMissingWSource = 10854;     // "%EMissing voltage source in W Switch."
 constexpr int kMsgMissingModelName = 29978;   // "%EMissing model name after the nodes of %s."
+constexpr int kMsgNameTooLong = 29954;        // "%EThe name '%s' is longer than 99 characters."
 
 // Replaces the characters of the element's PART text that are not name characters by '_' and
 // records the change (error window, or the changed-names text of the run,

@@ -10,6 +10,7 @@
 #include "support/text_copy.h"
 #include "support/wait_dialog.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include <new>
 #include <string>
 #include <strings.h>
+#include <vector>
 
 namespace {
 
@@ -224,6 +226,10 @@ int CThread::BindElementPin(CCirRecord* element, int pin, const char* name)
 
 int CThread::AddElementNodes(CCirRecord* element, const NodeSlot* slots, int count)
 {
+    // The element's name and its nodes: a name that did not fit its slot is refused, never cut.
+    for (int i = 0; i <= count; ++i)
+        if (std::strlen(slots[i]) > static_cast<size_t>(kMaxNodeNameLength))
+            return ReportElementError(this, element, kMsgNameTooLong, slots[i]);
     for (int i = 1; i <= count; ++i) {
         if (!*slots[i])
             return ReportElementError(this, element, kMsgMissingNodes);
@@ -234,6 +240,61 @@ int CThread::AddElementNodes(CCirRecord* element, const NodeSlot* slots, int cou
             return rc;
     }
     return kStatusOk;
+}
+
+void CThread::CollectDuplicateParts()
+{
+    // Elements read from netlist text, by level and name; equal neighbours after sorting are parts
+    // defined twice in one scope (an element of another level has another scoped name).
+    struct Named {
+        int level;
+        const std::string* name;
+        const CCirRecord* element;
+    };
+    std::vector<Named> named;
+    for (CLinkNode* node = objectList.head; node; node = node->next) {
+        const CCirRecord* element = ObjectOfNode(node);
+        if (!element || element->kind != kObjComponent || element->origin.kind != 2)
+            continue;
+        const CCirAttrValue* part = element->FindAttr(CirAttr(kAttrPart));
+        if (part && !part->value.empty())
+            named.push_back({element->level, &part->value, element});
+    }
+    const auto before = [](const Named& a, const Named& b) {
+        if (a.level != b.level)
+            return a.level < b.level;
+        const int order = strcasecmp(a.name->c_str(), b.name->c_str());
+        return order != 0 ? order < 0 : a.element->origin.line < b.element->origin.line;
+    };
+    std::stable_sort(named.begin(), named.end(), before);
+    const auto same = [](const Named& a, const Named& b) {
+        return a.level == b.level && strcasecmp(a.name->c_str(), b.name->c_str()) == 0;
+    };
+    for (size_t first = 0; first < named.size();) {
+        size_t last = first + 1;
+        while (last < named.size() && same(named[first], named[last]))
+            ++last;
+        if (last - first > 1) {
+            // "Part Name:" with the scoped name, and where each definition was read.
+            char* scoped = GetScopedPartName(named[first].element);
+            std::string text = std::string("Part Name:\t") + (scoped ? scoped : named[first].name->c_str());
+            if (scoped && scoped != EmptyString)
+                str_free(&scoped);
+            if (named[first].level > 1)
+                if (const CNetLevel* level = GetNetLevel(named[first].level))
+                    text += "\t\tPart:\t" + level->name;
+            text += "\t\tLines:\t";
+            for (size_t i = first; i < last; ++i) {
+                const CSourceOrigin& at = named[i].element->origin;
+                const std::string file = SourceFileName(at.file);
+                const size_t slash = file.find_last_of("/\\");
+                text += (i > first ? ", " : "") + (slash == std::string::npos ? file : file.substr(slash + 1)) + ":" +
+                        std::to_string(at.line);
+            }
+            duplicateParts.push_back(std::move(text));
+        }
+        first = last;
+    }
 }
 
 void CThread::SetValueText(CCirRecord* element, const char* text, int compKind)

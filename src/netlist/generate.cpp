@@ -1,6 +1,7 @@
 // The netlist generation driver: CThread::generate and its body generate2, the fixed order of the
 // generation steps. Steps of other areas are the run's own routines; the window side (status text,
 // busy counter, the schematic's renames and computed attributes) goes through CGenerationWindows.
+#include "netlist/define_table.h"
 #include "netlist/generation_steps.h"
 
 #include "netlist/global_settings.h"
@@ -179,6 +180,11 @@ int CThread::generate2(int flags)
         ClearDefinitions(-1);
         if (status == kStatusOk)
             status = PrepareGeneration(flags);
+        // A symbol that stands for itself has no value: the run fails even when no value uses it.
+        if (CDefineTable* table = RunDefineTable(); table && status == kStatusOk)
+            for (int level = 0; level <= 1; ++level)
+                if (const int recursive = table->ReportRecursiveSymbols(level))
+                    status = recursive;
 
         const bool textDocument = documentKind == kDocText;
         if (status == kStatusOk && textDocument) {
@@ -280,6 +286,7 @@ int CThread::generate2(int flags)
         if (status == kStatusOk)
             status = CompileInitialConditions();
 
+        CollectDuplicateParts();
         if (!duplicateParts.empty()) {
             std::string joined;
             for (const std::string& part : duplicateParts)
@@ -324,9 +331,11 @@ int CThread::generate2(int flags)
         AllocReserve();
 
         noAnalogNodes = CountAnalogNodes() == 0 ? 1 : 0;
-        EvaluateDefineValues();
-        if (status == kStatusOk)
+        // The numbers serve a generated run; a failed one was released above.
+        if (status == kStatusOk) {
+            EvaluateDefineValues();
             status = math_geterror(this);
+        }
     } catch (std::exception& e) {
         TraceException(e, "CThread::generate2");
         ClearStatus();

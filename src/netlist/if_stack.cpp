@@ -33,11 +33,11 @@ std::string ConditionText(const char* text)
     return std::string(text, end);
 }
 
-// At most the first 100 characters of a line, cut at its first line feed.
+// At most the first 100 characters of a line, cut at its first line end.
 std::string LineForMessage(const char* line)
 {
     std::string text;
-    for (const char* p = line; p && *p && *p != '\n' && text.size() < 100; ++p)
+    for (const char* p = line; p && *p && *p != '\n' && *p != '\r' && text.size() < 100; ++p)
         text += *p;
     return text;
 }

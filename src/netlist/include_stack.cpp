@@ -8,6 +8,8 @@
 #include "platform/path_resolve.h"
 #include "support/wait_dialog.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
@@ -66,7 +68,59 @@ int OpenNetlistFile(CTextFile& source, const char* path)
         source.status = kStatusBadFileName;
         return kStatusBadFileName;
     }
-    return source.OpenSource(path, kRangeWholeFile);
+    if (const int rc = source.OpenSource(path, kRangeWholeFile))
+        return rc;
+    if (const int rc = CheckSourceEncoding(source)) {
+        source.Close();
+        source.status = rc;
+        return rc;
+    }
+    return 0;
+}
+
+namespace {
+
+// UTF-16 begins with a byte-order mark or holds a zero byte beside nearly every ASCII character;
+// netlist text never holds a zero byte.
+bool LooksUnreadable(const unsigned char* bytes, size_t n)
+{
+    if (n >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF)))
+        return true;
+    return std::memchr(bytes, 0, n) != nullptr;
+}
+
+bool StartsWithUtf8Mark(const unsigned char* bytes, size_t n)
+{
+    return n >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF;
+}
+
+} // namespace
+
+int CheckSourceEncoding(CTextFile& source)
+{
+    // The first few kilobytes decide; a zero byte further on is not looked for.
+    constexpr size_t kProbe = 4096;
+    if (source.memText) {
+        const size_t n = std::min(static_cast<size_t>(source.memLength > 0 ? source.memLength : 0), kProbe);
+        const auto* bytes = reinterpret_cast<const unsigned char*>(source.memText);
+        if (LooksUnreadable(bytes, n))
+            return kMsgTextNotReadable;
+        if (source.readPos == 0 && StartsWithUtf8Mark(bytes, n))
+            source.readPos = 3;
+        return 0;
+    }
+    std::FILE* f = source.stream;
+    if (!f)
+        return 0;
+    const long start = std::ftell(f);
+    unsigned char bytes[kProbe];
+    const size_t n = std::fread(bytes, 1, sizeof bytes, f);
+    if (LooksUnreadable(bytes, n))
+        return kMsgTextNotReadable;
+    const bool utf8Mark = start == 0 && StartsWithUtf8Mark(bytes, n);
+    std::clearerr(f);
+    std::fseek(f, start + (utf8Mark ? 3 : 0), SEEK_SET);
+    return 0;
 }
 
 int CIncludeStack::PushFile(const char* path)

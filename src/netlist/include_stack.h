@@ -35,7 +35,17 @@ struct CIncludeStack {
 // netlist cannot make the reader block on a pipe or read a terminal. A name that is not on disk may
 // still be an open circuit's text page (CTextFile::OpenSource). 0 or the failing status, which the
 // source also keeps.
+// A text in UTF-16 (or UTF-32, or binary data) is refused: its zero bytes would end the lines short.
 int OpenNetlistFile(CTextFile& source, const char* path);
+
+// Texts the reader refuses; the argument is the file's name.
+constexpr int kMsgTextNotReadable = 29951;   // "%EThe file '%s' holds UTF-16 or binary text, ..."
+constexpr int kMsgEmptyCircuitText = 29952;  // "%EThe circuit file '%s' is empty."
+constexpr int kMsgTitleOnlyCircuit = 29953;  // "%EThe circuit file '%s' holds only its title line: ..."
+
+// Checks the first bytes of an opened source: 0, or kMsgTextNotReadable for a UTF-16 byte-order mark
+// or a zero byte. The source reads on from its start, after a UTF-8 byte-order mark when it has one.
+int CheckSourceEncoding(CTextFile& source);
 
 // Returns 1 as soon as some source of the stack has text: while the current one has none, it is
 // closed and the one below becomes current (entry 0 is never closed here). 0 when even entry 0 has

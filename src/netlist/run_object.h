@@ -822,6 +822,10 @@ public:
     // level; optional pins of a subcircuit level are first replaced by their alias (FindLevelAlias).
     // An empty slot reports 10908 against the element: 15055.
     int AddElementNodes(CCirRecord* element, const NodeSlot* slots, int count);
+    // Adds to the duplicate-part list one text per name that two or more elements read from netlist
+    // text carry in one scope: "Part Name:\t" and the scoped name, the level's name for a subcircuit
+    // level, and the file and line of every such element.
+    void CollectDuplicateParts();
     // Binds one pin (0-based) to the node named by name (scoped by the element's level). 0 or 15002.
     int BindElementPin(CCirRecord* element, int pin, const char* name);
     // The value of the level's symbol "prefix name" (at most 99 characters): the attribute of that name
@@ -1206,6 +1210,9 @@ public:
     int32_t secondTextPass = 0;           // the text pages are read a second time
     int32_t renameRequest = 0;            // the user asked to rename the duplicate parts
     std::vector<std::string> duplicateParts;   // one text per part defined twice
+    // "file:line" of the .SUBCKT line that the reader reported as never closed; a call of that
+    // definition fails without saying it again.
+    std::string unclosedDefinitionReported;
     int32_t hasDigitalDevices = 0;        // a digital family has devices or digital nodes exist
     int32_t noAnalogNodes = 0;            // the generation found no analog node
     // The node counts the analyses read, copied from the classification before the main loop.

@@ -98,6 +98,9 @@ void CThread::EvaluateDefineValues()
     if (!table)
         return;
     const bool fromSaved = Context().analysisRunning && !Context().monteCarloSetup;
+    // The numbers are kept for display and stepping; a value that cannot be expanded was reported
+    // when the definitions were read, and is not reported once more for each symbol that uses it.
+    CSwitchScope quiet(messagesSuppressed, 1);
     for (int level = 0; level < table->LevelCount(); ++level) {
         std::vector<CDefineEntry>& symbols = *table->Level(level);
         if (fromSaved) {
@@ -114,7 +117,8 @@ void CThread::EvaluateDefineValues()
             continue;
         }
         for (CDefineEntry& symbol : symbols) {
-            if (symbol.HasParameters())
+            // A recursive symbol has no value; reading the definitions reported it already.
+            if (symbol.HasParameters() || symbol.recursive)
                 continue;
             char* substituted = nullptr;
             const int status = table->Substitute(&substituted, level, symbol.value.c_str(), 0, kValueSubstituteOptions);

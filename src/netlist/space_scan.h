@@ -50,10 +50,12 @@ char* ScanWord(char** string, const char** cursor, int comments);
 char* ScanValueString(char** string, const char** cursor, int comments);
 
 // An element line's name and nodes: the name (up to white space or ';') into slots[0], then count
-// node names into slots[1..count]; "(a, b)", "a b" and "[a] [b]" read alike. Each slot keeps at most
-// 99 characters. The cursor is left after the last node (and any ')' or ',' behind it), before the
-// space that follows. Returns the cursor.
-constexpr int kNodeSlotSize = 100;
+// node names into slots[1..count]; "(a, b)", "a b" and "[a] [b]" read alike. Names may have at most
+// kMaxNodeNameLength characters; a slot keeps one more, so that a longer name is seen (and refused by
+// CThread::AddElementNodes) instead of cut. The cursor is left after the last node (and any ')' or ','
+// behind it), before the space that follows. Returns the cursor.
+constexpr int kMaxNodeNameLength = 99;
+constexpr int kNodeSlotSize = kMaxNodeNameLength + 2;
 using NodeSlot = char[kNodeSlotSize];
 const char* ScanNameAndNodes(NodeSlot* slots, int count, const char** cursor);
 

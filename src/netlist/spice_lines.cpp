@@ -37,6 +37,13 @@ bool IsLineEndChar(char c)
     return c == '\r' || c == '\n';
 }
 
+// A carriage return not followed by a line feed ends a physical line as a line feed does (texts
+// written with CR-only line ends); the CR of a CR LF pair does not.
+bool IsLoneCR(const char* text, int i, int end)
+{
+    return text[i] == '\r' && (i + 1 >= end || text[i + 1] != '\n');
+}
+
 bool StartsMarkedComment(const char* p, const char* end)
 {
     return static_cast<size_t>(end - p) >= kMarkedCommentLength &&
@@ -155,8 +162,10 @@ int ReadFromMemory(CTextFile* source, char** line, int flags, CIfStack* ifStack)
 
     // A line whose directive failed is taken whole and ends the logical line, so that it is not
     // fed to the blocks a second time by the next read.
+    // Protected sections are decoded with LF line ends; a CR there may be a masked character.
+    const auto endsLine = [&](int i) { return text[i] == '\n' || (!pending && IsLoneCR(text, i, end)); };
     auto endOfPhysicalLine = [&](int from) {
-        while (from < end && text[from] != '\n')
+        while (from < end && !endsLine(from))
             ++from;
         if (from < end) {
             if (!pending)
@@ -171,7 +180,7 @@ int ReadFromMemory(CTextFile* source, char** line, int flags, CIfStack* ifStack)
     int keptCount = -1;
     int keptPos = -1;
     for (int i = first; status == 0 && i < end; ++i) {
-        if (text[i] != '\n')
+        if (!endsLine(i))
             continue;
         if (!pending)
             ++source->lineNumber;
@@ -233,17 +242,21 @@ int ReadFromMemory(CTextFile* source, char** line, int flags, CIfStack* ifStack)
         physical = 0;
         for (int i = first; i < stop; ++i) {
             const char c = text[i];
-            if (c == '\r') {
+            const bool lineEnd = endsLine(i);
+            if (c == '\r' && !lineEnd) {
                 if (!(flags & kReadDropCR))
                     out[n++] = ' ';
+            } else if (lineEnd && !pending) {
+                // A lone CR reads as a line feed. The line feed of an inactive line stays too, so
+                // that a '+' after an inactive block is still a continuation mark to the comment
+                // blanking (which then turns the line feed into a blank).
+                out[n++] = '\n';
             } else if (!mask.Active(physical)) {
-                // The line feed stays, so that a '+' after an inactive block is still a continuation
-                // mark to the comment blanking (which then turns the line feed into a blank).
                 out[n++] = c == '\n' ? '\n' : ' ';
             } else {
                 out[n++] = pending && source->ownedText2 ? static_cast<char>(c ^ source->ownedText2[i]) : c;
             }
-            if (c == '\n')
+            if (lineEnd)
                 ++physical;
         }
     }
@@ -282,7 +295,13 @@ int ReadFromStream(CTextFile* source, char** line, CIfStack* ifStack)
     long length = 0;  // bytes of the logical line after its leading blanks
     while (c != EOF) {
         ++length;
-        if (c != '\n') {
+        if (c == '\r') {
+            // The CR of a CR LF pair belongs to the line; a lone CR ends it.
+            c = std::getc(f);
+            if (c == '\n' || c == EOF)
+                continue;
+            std::ungetc(c, f);
+        } else if (c != '\n') {
             c = std::getc(f);
             continue;
         }
@@ -306,6 +325,9 @@ int ReadFromStream(CTextFile* source, char** line, CIfStack* ifStack)
     std::fseek(f, start + leading, SEEK_SET);
     const size_t got = std::fread(*line, 1, static_cast<size_t>(length), f);
     (*line)[got] = 0;
+    for (size_t i = 0; i < got; ++i)
+        if ((*line)[i] == '\r' && (*line)[i + 1] != '\n')
+            (*line)[i] = '\n';
     // Leave the stream at the first character of the next logical line.
     while ((c = std::getc(f)) == ' ' || c == '\t') {
     }

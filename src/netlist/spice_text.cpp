@@ -10,10 +10,12 @@
 #include "netlist/define_table.h"
 #include "netlist/element_lines.h"
 #include "netlist/if_stack.h"
+#include "netlist/include_stack.h"
 #include "netlist/netlist_keywords.h"
 #include "netlist/run_object.h"
 #include "support/source_files.h"
 #include "netlist/space_scan.h"
+#include "netlist/subckt_lookup.h"
 #include "netlist/spice_lines.h"
 #include "platform/path_resolve.h"
 #include "platform/presenter.h"
@@ -182,6 +184,10 @@ int CThread::OpenOwnText()
             entry.sourceIndex = sourceIndex;
             entry.spiceType = kDialectNone;
             includeStack.top = 0;
+            if (const int refused = CheckSourceEncoding(entry)) {
+                WaitDialog(this, 0, "E", refused, documentPath.c_str());
+                return kStatusAlreadyReported;
+            }
             return kStatusOk;
         }
     }
@@ -241,11 +247,13 @@ int CountLines(const CTextFile& source)
 {
     if (!source.memText)
         return source.lineCount;
+    const char* text = source.memText;
+    const int length = source.memLength;
     int lines = 0;
-    for (int i = 0; i < source.memLength; ++i)
-        if (source.memText[i] == '\n')
+    for (int i = 0; i < length; ++i)
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= length || text[i + 1] != '\n')))
             ++lines;
-    if (source.memLength > 0 && source.memText[source.memLength - 1] != '\n')
+    if (length > 0 && text[length - 1] != '\n' && text[length - 1] != '\r')
         ++lines;
     return lines;
 }
@@ -256,6 +264,7 @@ int CThread::genspice_processfile()
 {
     libraryModelsFlag = 0;
     subcktDepth = 0;
+    unclosedDefinitionReported.clear();
     CG2DDoc* analysis = GetAnalysisDoc();
     if (analysis && !analysisCommandsIgnored) {
         analysis->ResetForSpiceText();
@@ -273,16 +282,31 @@ int CThread::genspice_processfile()
         return status;
     OwnedLine line;
     CTextFile* mainText = &includeStack.entries[0];
+    const std::string textName = SourceFileName(mainText->sourceIndex);
+    // A text read for its definitions alone may be empty (a new document); a circuit to run may not.
+    const bool circuitExpected = !readingDefinitionsFromText;
     int status = ReadSourceLine(mainText, &line.text, nullptr);   // the title line
-    if (status == kStatusEndOfInput)
-        return kStatusOk;
+    if (status == kStatusEndOfInput) {
+        if (!circuitExpected)
+            return kStatusOk;
+        WaitDialog(this, 0, "E", kMsgEmptyCircuitText, textName.c_str());
+        return kStatusAlreadyReported;
+    }
     if (status != kStatusOk)
         return status;
+    const bool blankTitle = !line.text || !*line.text;
     mainText->spiceType = spiceDialect;
     ReadProgress progress(CountLines(*mainText));
     CIfStack blocks(1, this, 0, currentSection);
     const int messagesAtStart = MessageCounter;
     int result = kStatusOk;
+    int statements = 0;   // lines after the title, dispatched or inside .SUBCKT blocks
+    // The outermost .SUBCKT still open: reported when the text ends before its .ENDS.
+    struct OpenDefinition {
+        std::string line;
+        std::string file;
+        std::string lineNumber;
+    } openDefinition;
 
     try {
         while (PopIncludeAtEnd(includeStack.Current(), &includeStack)) {
@@ -301,9 +325,12 @@ int CThread::genspice_processfile()
                 // Protected sections are read by the subcircuit lookup, never dispatched from here.
                 continue;
             }
-            if (IsSubcktLine(text))
-                ++subcktDepth;
-            else if (IsEndsLine(text) && --subcktDepth < 0) {
+            if (IsSubcktLine(text)) {
+                if (subcktDepth++ == 0)
+                    openDefinition = {text, SourceFileName(source->sourceIndex),
+                                      std::to_string(source->statementLine + 1)};
+                ++statements;
+            } else if (IsEndsLine(text) && --subcktDepth < 0) {
                 ReportStrayEnds(source, text);
                 return kStatusAlreadyReported;
             }
@@ -314,6 +341,7 @@ int CThread::genspice_processfile()
             }
             if (subcktDepth != 0 || *text == 0)
                 continue;
+            ++statements;
             status = ProcessSpiceLine(line.text);
             if (status != kStatusOk && result == kStatusOk)
                 result = status;
@@ -328,6 +356,22 @@ int CThread::genspice_processfile()
         throw;
     }
 
+    if (subcktDepth > 0) {
+        // The definition would take every line after it: the circuit it swallowed is not run.
+        char name[100] = {};
+        const char* cursor = openDefinition.line.c_str();
+        ScanIdentifier(nullptr, 0, &cursor, 0);
+        ScanIdentifier(name, sizeof name, &cursor, 0);
+        WaitDialog(this, 0, "MMME", "File:", openDefinition.file.c_str(), "Line:", openDefinition.lineNumber.c_str(),
+                   "Text:", openDefinition.line.c_str(), kMsgMissingEnds, name);
+        unclosedDefinitionReported = openDefinition.file + ":" + openDefinition.lineNumber;
+        return kStatusAlreadyReported;
+    }
+    if (statements == 0 && circuitExpected && result == kStatusOk) {
+        // Blank lines alone read as a blank title: the text is empty.
+        WaitDialog(this, 0, "E", blankTitle ? kMsgEmptyCircuitText : kMsgTitleOnlyCircuit, textName.c_str());
+        return kStatusAlreadyReported;
+    }
     if (libraryModelsFlag) {
         if (const int models = LoadLevelModels(1, nullptr, false))
             return models;

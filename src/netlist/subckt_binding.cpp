@@ -14,6 +14,7 @@
 #include <new>
 #include <string>
 #include <strings.h>
+#include <vector>
 
 namespace {
 
@@ -72,12 +73,14 @@ CSourceOrigin LineOrigin(const CThread& run)
     return origin;
 }
 
-// 10909 and 10919: the call, the definition's file and, when it is being read, the .SUBCKT line.
-void ReportPinCount(CThread& run, CCirRecord* instance, const char* fileName, int messageId, const char* name)
+// A fault of a .SUBCKT header met while binding a call (10909, 10919, a pin named twice): the call,
+// the definition's file and, when it is being read, the .SUBCKT line.
+template <typename... Args>
+void ReportAtDefinition(CThread& run, CCirRecord* instance, const char* fileName, int messageId, Args... args)
 {
     const CSourceOrigin at = LineOrigin(run);
     WaitDialog(&run, 0, "NMME", static_cast<CCirObject*>(instance), "Macro File:", fileName ? fileName : "",
-               at.kind == 2 ? "Line:" : nullptr, std::to_string(at.line).c_str(), messageId, name);
+               at.kind == 2 ? "Line:" : nullptr, std::to_string(at.line).c_str(), messageId, args...);
 }
 
 // Enters the name as a node of the level. number: the node number the name must carry (an instance
@@ -264,6 +267,17 @@ int CThread::BindSubcktHeader(CCirRecord* instance, const char* fileName)
     int pinsRead = 0;
     int optionalMet = 0;
     int index = 2;
+    // A pin named twice would tie two of the call's nodes together without a word.
+    std::vector<std::string> pinNames;
+    const auto namedTwice = [&](const char* pin) {
+        for (const std::string& named : pinNames)
+            if (strcasecmp(named.c_str(), pin) == 0) {
+                ReportAtDefinition(*this, instance, fileName, kMsgSubcktPinTwice, pin, subcktName.c_str());
+                return true;
+            }
+        pinNames.emplace_back(pin);
+        return false;
+    };
     while (!subcktTokens.slots[index].IsEmpty()) {
         const char* token = subcktTokens.Token(static_cast<uint32_t>(index));
         if (std::strcmp(token, ",") == 0) {
@@ -279,6 +293,8 @@ int CThread::BindSubcktHeader(CCirRecord* instance, const char* fileName)
         if (mode == Mode::kPins && std::strcmp(subcktTokens.Token(static_cast<uint32_t>(index + 1)), "=") == 0)
             mode = Mode::kParams;
         if (mode == Mode::kPins) {
+            if (namedTwice(token))
+                return kStatusAlreadyReported;
             if (pinsRead < pinCount) {
                 if (std::strcmp(token, "0") == 0) {
                     ReportAtElement(*this, instance, kMsgCantGroundPin,
@@ -298,6 +314,8 @@ int CThread::BindSubcktHeader(CCirRecord* instance, const char* fileName)
         }
         if (mode == Mode::kOptional) {
             const std::string pinName = token;
+            if (namedTwice(token))
+                return kStatusAlreadyReported;
             if (pinsRead + optionalMet < pinCount) {
                 const int pin = MatchSubcktPin(instance, token, pinsRead + optionalMet);
                 if (pin < 0)
@@ -315,7 +333,7 @@ int CThread::BindSubcktHeader(CCirRecord* instance, const char* fileName)
     }
 
     if (pinsRead > pinCount) {
-        ReportPinCount(*this, instance, fileName, kMsgTooFewNodes, subcktName.c_str());
+        ReportAtDefinition(*this, instance, fileName, kMsgTooFewNodes, subcktName.c_str());
         return kStatusAlreadyReported;
     }
 
@@ -343,7 +361,7 @@ int CThread::BindSubcktHeader(CCirRecord* instance, const char* fileName)
     }
 
     if (pinsRead + optionalBound < pinCount) {
-        ReportPinCount(*this, instance, fileName, kMsgTooManyNodes, subcktName.c_str());
+        ReportAtDefinition(*this, instance, fileName, kMsgTooManyNodes, subcktName.c_str());
         return kStatusAlreadyReported;
     }
 

@@ -313,8 +313,9 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
     }
 
     if (wantedDepth > 0) {
-        WaitDialog(this, 0, "MMNE", "File:", subcktLineFile.c_str(), "Line:", std::to_string(subcktLineNumber).c_str(),
-                   static_cast<CCirObject*>(instance), kMsgMissingEnds, name.c_str());
+        if (unclosedDefinitionReported != subcktLineFile + ":" + std::to_string(subcktLineNumber))
+            WaitDialog(this, 0, "MMNE", "File:", subcktLineFile.c_str(), "Line:", std::to_string(subcktLineNumber).c_str(),
+                       static_cast<CCirObject*>(instance), kMsgMissingEnds, name.c_str());
         return kStatusAlreadyReported;
     }
     if (wantedDepth == 0) {

@@ -322,8 +322,9 @@ char* CThread::FindSubcktDefinition(CCirRecord* instance, int attributeId, int* 
 
     const size_t length = DefinitionLength(text, nullptr);
     if (request && request->toTheEnd && length == std::string::npos) {
-        WaitDialog(this, 0, "MMNE", "File:", place.file.c_str(), "Line:", std::to_string(place.line).c_str(),
-                   static_cast<CCirObject*>(instance), kMsgMissingEnds, name.c_str());
+        if (unclosedDefinitionReported != place.file + ":" + std::to_string(place.line))
+            WaitDialog(this, 0, "MMNE", "File:", place.file.c_str(), "Line:", std::to_string(place.line).c_str(),
+                       static_cast<CCirObject*>(instance), kMsgMissingEnds, name.c_str());
         return nullptr;
     }
     if (length != std::string::npos)

@@ -423,6 +423,12 @@ constexpr MessageRow kMessageTable[] = {
     {kMsgBatchReportProtected, "%EThe batch report '%s' would overwrite the batch file or one of the program's own files."},
     {kMsgBatchRunnerMissing, "%ECircuit files cannot be simulated by this program yet: '%s' was not run."},
     {kMsgAnalysisNotAvailable, "%EThe %s analysis cannot be run by this program yet."},
+    // Netlist texts the reader refuses.
+    {29951, "%EThe file '%s' holds UTF-16 or binary text; save it as ASCII or UTF-8 text."},
+    {29952, "%EThe circuit file '%s' is empty."},
+    {29953, "%EThe circuit file '%s' holds only its title line: there is no circuit to simulate."},
+    {29954, "%EThe name '%s' is longer than 99 characters."},
+    {29955, "%EPin %s is named twice in .SUBCKT %s."},
     {29960, "%EThe value of %s must lie between %s and %s."},
     {29961, "%EThe value of %s must be 0 or lie between %s and %s."},
     // Model statements and model libraries.

@@ -209,8 +209,6 @@ TEST_F(SubcktExpansion, FaultsOfAnInstanceNameTheInstanceAndThePlace)
          "Too many nodes passed to subckt 'AMP'.", "Macro File:\t<file>\r\nLine:\t3"},
         {"unknown subcircuit", "title\nR1 1 0 1\nX1 1 2 NOPE\n.SUBCKT AMP A B\n.ENDS\n", "Can't find subckt NOPE.",
          "File:\t<file>\r\nLine:\t3"},
-        {"missing .ENDS", "title\nX1 1 2 AMP\n.SUBCKT AMP A B\nR1 A B 1\n", "Missing .ENDS for .SUBCKT AMP.",
-         "File:\t<file>\r\nLine:\t3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -226,6 +224,19 @@ TEST_F(SubcktExpansion, FaultsOfAnInstanceNameTheInstanceAndThePlace)
         EXPECT_EQ(run->includeStack.top, -1);
         EXPECT_EQ(run->currentLevel, 1);
     }
+}
+
+// A definition that the text leaves open is reported once, with its .SUBCKT line, when the text is
+// read: no call of it is expanded.
+TEST_F(SubcktExpansion, ADefinitionLeftOpenIsReportedWhenTheTextIsRead)
+{
+    EXPECT_EQ(ReadAndExpand("title\nX1 1 2 AMP\n.SUBCKT AMP A B\nR1 A B 1\n"), kStatusAlreadyReported);
+    ASSERT_EQ(env.presenter.boxes.size(), 1u) << Messages();
+    EXPECT_EQ(env.presenter.boxes[0].text, "Missing .ENDS for .SUBCKT AMP.");
+    EXPECT_NE(env.presenter.boxes[0].infoText.find("File:\t" + doc->path + "\r\nLine:\t3"), std::string::npos)
+        << env.presenter.boxes[0].infoText;
+    EXPECT_EQ(run->includeStack.top, -1);
+    EXPECT_EQ(run->currentLevel, 1);
 }
 
 // Whatever line of the nested circuit is missing (a .SUBCKT, an .ENDS, a call), the expansion ends

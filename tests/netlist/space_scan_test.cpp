@@ -268,13 +268,14 @@ TEST(ScanNameAndNodes, NodeListsWithBracketsCommasOrBlanksReadAlike)
             EXPECT_EQ(slots[i], c.slots[static_cast<size_t>(i)]) << c.text << " slot " << i;
         EXPECT_STREQ(cursor, c.rest) << c.text;
     }
-    // A name longer than a slot is cut to 99 characters and passed whole.
+    // A name longer than the limit keeps one character more than the limit (so that it is refused,
+    // not taken cut) and is passed whole.
     const std::string longName = "R" + std::string(120, 'x');
     const std::string text = longName + " 1";
     NodeSlot slots[2];
     const char* cursor = text.c_str();
     ScanNameAndNodes(slots, 1, &cursor);
-    EXPECT_EQ(std::string(slots[0]), longName.substr(0, 99));
+    EXPECT_EQ(std::string(slots[0]), longName.substr(0, kMaxNodeNameLength + 1));
     EXPECT_STREQ(slots[1], "1");
 }
 

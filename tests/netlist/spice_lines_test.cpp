@@ -322,6 +322,46 @@ TEST(ReadSpiceLine, StreamSourcesJoinContinuationsToo)
     EXPECT_EQ(line, nullptr);
 }
 
+// A CR alone ends a physical line as LF does, from memory and from a stream alike: continuations,
+// comment and empty lines work across it and the lines are counted; the CR of a CR LF pair does not
+// end a line of its own.
+TEST(ReadSpiceLine, LoneCarriageReturnsEndLines)
+{
+    const char text[] = "R1 1 2\r+ 10k\r* c\r\rR2 2 0 1\r\nR3 3 0 1\r";
+    const std::vector<std::pair<int, std::string>> expected = {
+        {0, "R1 1 2   10K"}, {4, "R2 2 0 1"}, {5, "R3 3 0 1"}};
+    TempDir dir;
+    WriteBytes(dir / "cr.cir", text);
+    MemoryText memory(text);
+    CTextFile stream;
+    ASSERT_EQ(stream.OpenInput((dir / "cr.cir").c_str()), 0);
+    for (CTextFile* source : {&memory.file, &stream}) {
+        SCOPED_TRACE(source == &stream ? "stream" : "memory");
+        char* line = nullptr;
+        for (const auto& [start, wanted] : expected) {
+            ASSERT_EQ(ReadSpiceLine(source, &line, 0, nullptr), 0);
+            EXPECT_EQ(source->statementLine, start);
+            EXPECT_STREQ(line, wanted.c_str());
+        }
+        EXPECT_EQ(ReadSpiceLine(source, &line, 0, nullptr), kStatusEndOfInput);
+        EXPECT_EQ(line, nullptr);
+    }
+}
+
+// The conditional blocks see the lines of a CR-only text one by one.
+TEST(ReadSpiceLine, LoneCarriageReturnsSeparateConditionalBlockLines)
+{
+    const std::string lines = ".IF 0\nR1 1 0 1\n.ELSE\nR2 2 0 1\n.ENDIF\nR3 3 0 1\n";
+    std::string crOnly = lines;
+    std::replace(crOnly.begin(), crOnly.end(), '\n', '\r');
+    CIfStack lfBlocks(1, nullptr, 0, 0);
+    const std::vector<std::string> expected = ReadAllLines(lines.c_str(), 0, &lfBlocks);
+    EXPECT_EQ(expected, (std::vector<std::string>{"", "R2 2 0 1", "R3 3 0 1"}));   // the .IF line reads blank
+    CIfStack blocks(1, nullptr, 0, 0);
+    EXPECT_EQ(ReadAllLines(crOnly.c_str(), 0, &blocks), expected);
+    EXPECT_EQ(blocks.depth, 0);
+}
+
 TEST(ReadSpiceLine, OutOfMemoryClosesTheSourceAndReportsOnce)
 {
     testdoubles::MessageEnvironment env;

@@ -123,6 +123,52 @@ TEST_F(SpiceTextTest, AStrayEndsStopsTheReading)
     EXPECT_EQ(env.presenter.boxes[0].text, ".Ends statement Found outside of a .Subckt.");
 }
 
+// A .SUBCKT whose .ENDS never comes would hide every line after it: the outermost open definition is
+// reported with its line, after the text was read.
+TEST_F(SpiceTextTest, AnUnclosedSubcircuitIsReportedWithItsLine)
+{
+    SetText("title\nR1 1 0 1\n.SUBCKT AMP IN OUT\nR2 IN OUT 1\n.SUBCKT INNER A\n.ENDS\nR3 3 0 1\n.END\n");
+    EXPECT_EQ(run->genspice_processfile(), kStatusAlreadyReported);
+    EXPECT_EQ(SeenTexts(), (std::vector<std::string>{"R1 1 0 1"}));
+    ASSERT_EQ(env.presenter.boxes.size(), 1u);
+    EXPECT_EQ(env.presenter.boxes[0].text, "Missing .ENDS for .SUBCKT AMP.");
+    EXPECT_NE(env.presenter.boxes[0].infoText.find("Line:\t3"), std::string::npos) << env.presenter.boxes[0].infoText;
+}
+
+// A circuit to run needs more than a title; a text read only for its definitions may be empty.
+TEST_F(SpiceTextTest, EmptyAndTitleOnlyTextsAreRefusedForARun)
+{
+    const std::string file = doc.path;
+    const struct {
+        const char* text;
+        std::string message;
+    } cases[] = {
+        {"", "The circuit file '" + file + "' is empty."},
+        {"  \n\n", "The circuit file '" + file + "' is empty."},
+        {"title\n* comment\n.END\n", "The circuit file '" + file + "' holds only its title line: there is no circuit to simulate."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        env.presenter.boxes.clear();
+        SetText(c.text);
+        EXPECT_EQ(run->genspice_processfile(), kStatusAlreadyReported);
+        ASSERT_EQ(env.presenter.boxes.size(), 1u);
+        EXPECT_EQ(env.presenter.boxes[0].text, c.message);
+        EXPECT_EQ(run->UpdateDefinitions(-1, true, false), kStatusOk);
+    }
+}
+
+// A page text with zero bytes (UTF-16) is refused before a line is read.
+TEST_F(SpiceTextTest, ATextWithZeroBytesIsRefused)
+{
+    SetText(std::string("\xFF\xFEt\0i\0t\0\n\0", 10));
+    EXPECT_EQ(run->genspice_processfile(), kStatusAlreadyReported);
+    ASSERT_EQ(env.presenter.boxes.size(), 1u);
+    EXPECT_EQ(env.presenter.boxes[0].text,
+              "The file '" + doc.path + "' holds UTF-16 or binary text; save it as ASCII or UTF-8 text.");
+    EXPECT_TRUE(seen.empty());
+}
+
 TEST_F(SpiceTextTest, OnlyTheBareEndLineEndsTheText)
 {
     SetText("title\n.END SOMETHING\nR1 1 0 1\n.END\nR2 2 0 1\n");
