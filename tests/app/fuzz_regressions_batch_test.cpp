@@ -98,4 +98,24 @@ TEST_F(LongTextsBatch, UnknownPrintItemsFailWithTheFirstName)
     EXPECT_NE(report.find("circuit.cir V(N0)"), std::string::npos) << report.substr(0, 2000);
 }
 
+// The circuit reader's fuzz finding: long runs of lone carriage returns (once over 30 s). Lone CRs end
+// lines, so a clean circuit written with them runs; the finding itself holds zero bytes and is refused
+// as binary text at once.
+TEST_F(LongTextsBatch, RunsOfLoneCarriageReturnsAreReadAsLines)
+{
+    const std::string circuit = "title\r" + Repeated("\r", 200000) +
+                                "V1 1 0 DC 1\rR1 1 0 2K\r.TRAN 1U 2U\r.PRINT TRAN V(1) I(R1)\r.END\r";
+    ASSERT_EQ(Run(circuit), 0) << Report();
+    const std::vector<ValueTable> tables = valuetable::ParseTables(Output());
+    ASSERT_EQ(tables.size(), 1u) << Output();
+    for (const double current : tables[0].Values("I(R1)"))
+        EXPECT_NEAR(current, 0.5e-3, 1e-12);
+
+    const std::string finding =
+        ReadBytes(std::string(ONDRIX_TEST_DATA) + "/../../fuzz/corpus/netlist/timeout-carriage-returns");
+    ASSERT_FALSE(finding.empty());
+    EXPECT_EQ(Run(finding), 2) << Report();
+    EXPECT_NE(Report().find("holds UTF-16 or binary text"), std::string::npos) << Report().substr(0, 2000);
+}
+
 } // namespace
