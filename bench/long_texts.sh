@@ -26,9 +26,9 @@ circuit() {  # name size
 }
 
 printf '%-12s %10s %10s %12s\n' case size seconds peak_KiB
-for spec in brackets:25000 signs:12500 equal:5000 unknown:1250 performance:4; do
-    name=${spec%%:*}
-    base=${spec##*:}
+for entry in brackets:25000 signs:12500 equal:5000 unknown:1250 performance:4; do
+    name=${entry%%:*}
+    base=${entry##*:}
     for factor in 1 2 4; do
         size=$((base * factor))
         circuit "$name" "$size" >"$work/$name.cir"

@@ -6,7 +6,6 @@
 #include "expr/rpn_header.h"
 #include "expr/rpn_opcodes.h"
 #include "netlist/device_header.h"
-#include "netlist/generation_steps.h"
 #include "netlist/run_object.h"
 #include "support/number_text.h"
 #include "support/status_codes.h"

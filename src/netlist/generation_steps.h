@@ -34,7 +34,6 @@ constexpr int kMsgCircuitMissingGround = 10831;      // "%EThe circuit is missin
 constexpr int kMsgSpiceMissingGround = 10838;        // "%EThe SPICE circuit is missing a ground node."
 constexpr int kMsgDuplicateParts = 10906;            // "%WDuplicate definition of parts.\n%s"
 constexpr int kTextProcessingMacros = 17902;         // "Processing macros."
-constexpr int kTextProcessingDigital = 17905;        // "Processing digital components."
 constexpr int kTextVoltageLoops = 17906;             // "Checking for voltage loops."
 constexpr int kTextDeviceExpressions = 17908;        // "Processing device expressions."
 constexpr int kTextKDevices = 17915;                 // "Processing K Devices."
