@@ -52,6 +52,9 @@ struct CExpr::Scan {
     bool signTaken = false;  // a sign began the current operand
     bool stopped = false;    // the translation ends here without an error of its own
     bool pendingMinus = false;  // a '-' for the literal of a constant argument
+    // Where each depth's last constant argument that could not be evaluated ends: the rest of that
+    // argument is translated as written, without evaluating its tail again at every operand.
+    int constantTriedTo[kMaxArgContexts] = {};
     int arrayEntry = -1;     // the .ARRAY or .VAR entry a name resolved to
     uint32_t quantity[kMaxArgContexts][2] = {};  // first quantity classes recorded at each depth
     // Dependency words and value kinds before each context's row was applied (for context switches).

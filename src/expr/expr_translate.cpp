@@ -142,7 +142,8 @@ int CExpr::TranslateLoop(Scan& s)
         if ((C.flags & (kArgNode | kArgDevice)) && IsNodeNameChar(ch)) {
             status = StepNodeName(s, handled);
         }
-        if (!handled && status == kStatusOk && atStart && (C.flags & kArgConstant) && ch != ',' && ch != ')') {
+        if (!handled && status == kStatusOk && atStart && (C.flags & kArgConstant) && ch != ',' && ch != ')' &&
+            s.pos >= s.constantTriedTo[s.depth]) {
             status = StepConstantArgument(s, handled);
         }
         if (!handled && status == kStatusOk && atStart && (C.flags & (kArgAnalog | kArgDifTolerance | kArgConstant)) &&
@@ -392,8 +393,10 @@ int CExpr::StepConstantArgument(Scan& s, bool& handled)
     }
     if (status == kStatusOk)
         status = valueHeader.gettotal(nullptr, &value, nullptr);
-    if (status != kStatusOk)
+    if (status != kStatusOk) {
+        s.constantTriedTo[s.depth] = end;
         return kStatusOk;  // translated as it is written
+    }
     status = AddConstant(value.re, argument.c_str());
     errorEnd = std::max(errorEnd, end);
     s.pos = end;

@@ -463,3 +463,36 @@ TEST_F(ExprResolveTest, RecompilingForACaseKeepsRunningState)
 }
 
 } // namespace
+
+// Where a constant is expected, an argument that cannot be evaluated at once is translated as written,
+// whole: its tail is not folded on its own ("V(OUT)*2+3" is not V(OUT)*(2+3)), and a long text of
+// conditionals is evaluated once per argument, not once per operand.
+TEST_F(ExprResolveTest, ConstantArgumentsFoldOnlyAsAWhole)
+{
+    constexpr uint32_t kConstantKinds = kAnalogKinds | kArgConstant;
+    run.Context().SetAnalysisKind(0);
+    struct Case {
+        std::string text;
+        double value;  // by hand: V(OUT) = 2.5
+    };
+    std::string conditionals = "V(OUT)>3";
+    for (int i = 0; i < 20; ++i)
+        conditionals += "?1";
+    conditionals += ":4";
+    const std::vector<Case> cases = {
+        {"2*3+1", 7},
+        {"V(OUT)*2+3", 8},
+        {"2*3+V(OUT)", 8.5},
+        {"-V(OUT)*2+3", -2},
+        {"(1+2)*V(OUT)-1", 6.5},
+        {conditionals, 4},  // every '?' without an else-part takes the last one
+    };
+    for (const Case& c : cases) {
+        CRPNHeader header;
+        const Result result = Compile(header, c.text, kTransientMode, kConstantKinds);
+        ASSERT_EQ(result.status, kStatusOk) << c.text << ": " << result.error;
+        CComplex value;
+        ASSERT_EQ(header.gettotal(nullptr, &value, nullptr), kStatusOk) << c.text;
+        EXPECT_DOUBLE_EQ(value.re, c.value) << c.text;
+    }
+}
