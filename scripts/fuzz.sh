@@ -5,6 +5,7 @@
 # an input running over 10 s or using over 2 GB) fails the script; its input is left in the build
 # folder (fuzz/<harness>/crash-*, timeout-*, oom-*).
 #   scripts/fuzz.sh BUILD_DIR [SECONDS] [more libFuzzer options, e.g. -jobs=3 -workers=3 -runs=N]
+# FUZZ_HARNESSES="netlist" (or "expr") runs only those.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$(pwd)
@@ -13,6 +14,7 @@ seconds=${2:-60}
 shift $(($# < 2 ? $# : 2))
 # Absolute paths: the harnesses work in a scratch folder of their own.
 work="$(cd "$build" && pwd)/fuzz"
+harnesses=${FUZZ_HARNESSES:-netlist expr}
 for harness in netlist expr; do
     mkdir -p "$work/seeds/$harness" "$work/corpus/$harness" "$work/$harness"
 done
@@ -44,12 +46,15 @@ for i, text in enumerate(sorted(texts)):
             f.write(bytes([selector, selector % 6]) + text.encode('latin-1'))
 PY
 
+# Each run builds and frees a whole circuit: a small quarantine and short allocation stacks keep the
+# sanitizer's bookkeeping from costing more than the run itself (about three times the executions).
+export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=16:malloc_context_size=10}
 status=0
-for harness in netlist expr; do
+for harness in $harnesses; do
     echo "fuzz_$harness: $seconds s"
     kept=()
     [ -d "$repo/tests/fuzz/corpus/$harness" ] && kept=("$repo/tests/fuzz/corpus/$harness")
-    (cd "$work" && "$work/../tests/fuzz/fuzz_$harness" -max_total_time="$seconds" -timeout=10 \
+    (cd "$work/$harness" && "$work/../tests/fuzz/fuzz_$harness" -max_total_time="$seconds" -timeout=10 \
         -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$work/$harness/" "$@" "$work/corpus/$harness" \
         "$work/seeds/$harness" "${kept[@]}") || status=1
 done

@@ -59,9 +59,15 @@ void FoldSignRunsIn(std::string& text, bool honourQuotes)
     text = std::move(folded);
 }
 
+// How far completing the conditionals may grow a text. Each nesting level copies the else-parts of
+// the levels inside it, so a short text of nested '?' could grow without bound; past this the
+// remaining '?' keep no else-part, and the compile reports them.
+constexpr size_t kMaxConditionalGrowth = size_t{1} << 16;
+
 // Gives each '?' without an else-part a copy of the last else-part of its bracket level.
 void CompleteConditionals(std::string& text)
 {
+    const size_t sizeLimit = text.size() + kMaxConditionalGrowth;
     struct Level {
         size_t colon = std::string::npos;
         int openQuestions = 0;
@@ -69,10 +75,13 @@ void CompleteConditionals(std::string& text)
     std::vector<Level> levels(1);
     bool quoted = false;
     int deepLevels = 0;  // levels beyond the ones that are completed
-    auto complete = [&text](const Level& level, size_t closePos) -> size_t {
+    auto complete = [&text, sizeLimit](const Level& level, size_t closePos) -> size_t {
         if (level.colon == std::string::npos || level.openQuestions <= 0)
             return 0;
-        const std::string elsePart = text.substr(level.colon, closePos - level.colon);
+        const size_t elseLength = closePos - level.colon;
+        if (text.size() + elseLength * static_cast<size_t>(level.openQuestions) > sizeLimit)
+            return 0;
+        const std::string elsePart = text.substr(level.colon, elseLength);
         std::string inserted;
         for (int i = 0; i < level.openQuestions; ++i)
             inserted += elsePart;

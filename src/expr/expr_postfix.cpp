@@ -140,10 +140,11 @@ int CExpr::ConvertConditionals()
                 --depth;
             } else if (item.opcode == kOpQuestion) {
                 ++nested;
-            } else if (item.opcode == kOpColon && depth == 0) {
+            } else if (item.opcode == kOpColon) {
+                // A ':' closes the nearest pending '?' at any depth: "c ? (d ? a : b) : e".
                 if (nested > 0) {
                     --nested;
-                } else {
+                } else if (depth == 0) {
                     colon = i;
                     break;
                 }
@@ -169,12 +170,13 @@ int CExpr::ConvertConditionals()
                 }
             } else if (item.opcode == kOpQuestion) {
                 ++nested;
-            } else if (item.opcode == kOpColon && balance == 0) {
-                if (nested == 0) {
+            } else if (item.opcode == kOpColon) {
+                if (nested > 0) {
+                    --nested;
+                } else if (balance == 0) {
                     branchEnd = i;
                     break;
                 }
-                --nested;
             } else if (item.tokenClass == kClassComma && balance == 0 && nested == 0) {
                 branchEnd = i;
                 break;

@@ -16,6 +16,7 @@
 #include "support/status_codes.h"
 #include "support/switch_scope.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -388,6 +389,14 @@ int CDefineTable::Substitute(char** out, int level, const char* source, int eval
     bool markersInserted = false;
     SymbolScanner scanner;
     size_t resume = 0;
+    // The texts inserted for symbols without parameters that are still being scanned (nested, the
+    // innermost last). A symbol met again inside its own value would be replaced without end.
+    struct Inserted {
+        int level;
+        int index;
+        size_t end;
+    };
+    std::vector<Inserted> inserted;
     for (;;) {
         int length = 0;
         const char* token = scanner.Next(text.data() + resume, &length, slashInNames);
@@ -395,6 +404,8 @@ int CDefineTable::Substitute(char** out, int level, const char* source, int eval
             break;
         const size_t at = static_cast<size_t>(token - text.data());
         resume = at + static_cast<size_t>(length);
+        while (!inserted.empty() && inserted.back().end <= at)
+            inserted.pop_back();
 
         int t = 1;
         if (!evaluateAll) {
@@ -496,6 +507,15 @@ int CDefineTable::Substitute(char** out, int level, const char* source, int eval
             status = kStatusAlreadyReported;
             break;
         }
+        // Met again inside its own value, the symbol would be replaced until the replacement or growth
+        // limit: stop now, with that limit's message.
+        const bool plainValue = !braceWrap && !entry->HasParameters();
+        const auto same = [&](const Inserted& outer) { return outer.level == entry->Level() && outer.index == index; };
+        if (plainValue && std::any_of(inserted.begin(), inserted.end(), same)) {
+            ReportExpansionOrigin(this, entry, level, original, messageOrigin, kMsgDefineTooComplex, nullptr);
+            status = kStatusAlreadyReported;
+            break;
+        }
         if (AddParenthesesToDefine &&
             (braceWrap || (!entry->simpleValue && (flags & (kSubstParenthesize | kSubstMarkersToParens))))) {
             if (braceWrap) {
@@ -515,6 +535,10 @@ int CDefineTable::Substitute(char** out, int level, const char* source, int eval
         } catch (const std::bad_alloc&) {
             return kStatusOutOfMemory;
         }
+        for (Inserted& outer : inserted)
+            outer.end = outer.end + replacement.size() - replacedLength;
+        if (plainValue)
+            inserted.push_back({entry->Level(), index, at + replacement.size()});
         // The inserted value is scanned again: the names it holds are replaced in turn.
         resume = at;
     }

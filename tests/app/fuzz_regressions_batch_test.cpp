@@ -118,4 +118,52 @@ TEST_F(LongTextsBatch, RunsOfLoneCarriageReturnsAreReadAsLines)
     EXPECT_NE(Report().find("holds UTF-16 or binary text"), std::string::npos) << Report().substr(0, 2000);
 }
 
+// Conditionals bracketed inside conditionals take the right branch (0 ? (0 ? 1K : 2K) : 3K is 3K). Ten
+// nested levels of three '?' with one else-part each would grow the text by 3^10 when every '?' takes a
+// copy of its else-part (a fuzz finding, once 30 s): completion stops at its growth limit and the value
+// is refused with its line at once.
+TEST_F(LongTextsBatch, NestedConditionalsInValues)
+{
+    ASSERT_EQ(Run(ResistorCircuit("(0?(0?1K:2K):3K)")), 0) << Report();
+    const std::vector<ValueTable> tables = valuetable::ParseTables(Output());
+    ASSERT_EQ(tables.size(), 1u) << Output();
+    for (const double current : tables[0].Values("I(R1)"))
+        EXPECT_NEAR(current, 1.0 / 3000.0, 1e-9);
+
+    // Each level's else-part holds the levels inside it; all conditions are false, so the value is the
+    // innermost 2K. Three levels complete well within the limit.
+    const auto nested = [](int levels) {
+        std::string text = "2K";
+        for (int i = 0; i < levels; ++i)
+            text = "(0?0?0?1K:" + text + ")";
+        return text;
+    };
+    ASSERT_EQ(Run(ResistorCircuit(nested(3))), 0) << Report();
+    for (const double current : valuetable::ParseTables(Output()).at(0).Values("I(R1)"))
+        EXPECT_NEAR(current, 1.0 / 2000.0, 1e-9);
+    EXPECT_EQ(Run(ResistorCircuit(nested(10))), 2) << Report();
+    EXPECT_NE(Report().find("Illegal value '{(0?0?0?1K:(0?0?0?1K:"), std::string::npos) << Report().substr(0, 2000);
+    EXPECT_NE(Report().find("Line:\t3"), std::string::npos) << Report().substr(0, 2000);
+}
+
+// A subcircuit call that passes a parameter its own name as value (G={G*10} where the caller has no G)
+// once grew its text until the growth limit, 20 s under the fuzzer: the symbol met inside its own
+// value ends the expansion at once, and the value is refused with the element's line.
+TEST_F(LongTextsBatch, ParameterPassedAsItselfIsRefused)
+{
+    const std::string circuit = "passed as itself\nV1 IN 0 DC 1\nX1 IN OUT AMP\nR9 OUT 0 1K\n"
+                                ".SUBCKT AMP A B\nX1 A B STAGE PARAMS: G={G*10}\n.ENDS AMP\n"
+                                ".SUBCKT STAGE P Q PARAMS: G=7\nR1 P Q {G}\n.ENDS STAGE\n"
+                                ".TRAN 1U 2U\n.PRINT TRAN V(OUT)\n.END\n";
+    EXPECT_EQ(Run(circuit), 2) << Report();
+    EXPECT_NE(Report().find("Illegal value '{G}'"), std::string::npos) << Report().substr(0, 2000);
+    EXPECT_NE(Report().find("Line:\t9"), std::string::npos) << Report().substr(0, 2000);
+
+    const std::string finding =
+        ReadBytes(std::string(ONDRIX_TEST_DATA) + "/../../fuzz/corpus/netlist/timeout-passed-parameter-itself");
+    ASSERT_FALSE(finding.empty());
+    EXPECT_EQ(Run(finding), 2) << Report();
+    EXPECT_NE(Report().find("Illegal value '{G}'"), std::string::npos) << Report().substr(0, 2000);
+}
+
 } // namespace

@@ -54,7 +54,7 @@ protected:
     CDeviceHeader& Family(int family) { return run.deviceFamilies[family]; }
 
     // Numbers the nodes 1..count, sets up the DC matrix of an operating point.
-    int SetUp(int count)
+    int SetUpMatrix(int count)
     {
         run.nameTables.nodeTable.clear();
         run.nameTables.analogNodes.clear();
@@ -76,7 +76,7 @@ protected:
     }
     int SetUpAndSolve(int count)
     {
-        if (const int status = SetUp(count))
+        if (const int status = SetUpMatrix(count))
             return status;
         return Solve();
     }
@@ -275,7 +275,7 @@ TEST_F(ControlledRun, CurvedPolySourcesCountChangedInputsAsNotConverged)
     voltages.Add(1, 0, 3.0);
     CSpicePolySource* curved = AddPoly(kCompEVofV, 2, 0, {{1, 0}}, {0.0, 0.0, 1.0});
     resistors.Add(2, 0, 1.0);
-    ASSERT_EQ(SetUp(2), 0);
+    ASSERT_EQ(SetUpMatrix(2), 0);
     run.iterationMode = kIterateFloating;
     State().lastIterationCount = 0;
     ASSERT_EQ(run.Devices(), 0);
@@ -333,7 +333,7 @@ TEST_F(SwitchRun, SmoothSwitchFollowsItsResistanceCurve)
     // RON 1, ROFF 1e6, VON 2, VOFF 0: between them R = exp(Lm + 1.5·Lr·x − 2·Lr·x³).
     Build();
     CSDevice* sw = AddS(1.0, 1e6, 2.0, 0.0, false);
-    ASSERT_EQ(SetUp(2), 0);
+    ASSERT_EQ(SetUpMatrix(2), 0);
     const double lm = std::log(std::sqrt(1e6));
     const double lr = std::log(1e-6);
     const struct {
@@ -361,7 +361,7 @@ TEST_F(SwitchRun, HysteresisSwitchRemembersItsStateBetweenItsThresholds)
     // VT 1, VH 0.5: on at 1.5 V, off at 0.5 V.
     Build();
     CSDevice* sw = AddS(10.0, 1e5, 1.5, 0.5, true);
-    ASSERT_EQ(SetUp(2), 0);
+    ASSERT_EQ(SetUpMatrix(2), 0);
     const struct {
         double control;
         double resistance;
@@ -382,7 +382,7 @@ TEST_F(SwitchRun, EqualThresholdsSwitchAtTheThresholdWithoutDividingByZero)
 {
     Build();
     AddS(1.0, 1e6, 1.0, 1.0, false);
-    ASSERT_EQ(SetUp(2), 0);
+    ASSERT_EQ(SetUpMatrix(2), 0);
     ASSERT_EQ(SolveAt(1.0), 0);
     EXPECT_NEAR(SeenResistance(), 1.0, 1e-9);
     ASSERT_EQ(SolveAt(0.999), 0);
@@ -393,7 +393,7 @@ TEST_F(SwitchRun, AChangeOfStateMakesTheIterationNotConverged)
 {
     Build();
     CSDevice* sw = AddS(1.0, 1e6, 2.0, 0.0, true);
-    ASSERT_EQ(SetUp(2), 0);
+    ASSERT_EQ(SetUpMatrix(2), 0);
     ASSERT_EQ(SolveAt(0.0), 0);
     control->volts = 3.0;   // loaded and solved: the control voltage moves to 3 V
     ASSERT_EQ(run.Devices(), 0);
@@ -454,7 +454,7 @@ TEST_F(SwitchRun, OwnSwitchIsOnBetweenItsThresholdsOrOutsideThemWhenReversed)
     voltage->outputs = kSourceOutputCurrent;
     Family(kFamilySwitch).AddDevice(timed);
     Family(kFamilySwitch).AddDevice(voltage);
-    ASSERT_EQ(SetUp(3), 0);
+    ASSERT_EQ(SetUpMatrix(3), 0);
     const struct {
         double t1, t2, value;   // both switches get the same thresholds; value is the time and V(1)
         bool on;
@@ -512,7 +512,7 @@ TEST_F(SwitchRun, EveryFamilyLoadsExactlyTheElementsItReserved)
     AddS(1.0, 1e6, 2.0, 0.0, false);
     CSDevice* hysteretic = AddS(1.0, 1e6, 2.0, 0.0, true);
     hysteretic->nodePlus = 3;
-    ASSERT_EQ(SetUp(12), 0);
+    ASSERT_EQ(SetUpMatrix(12), 0);
     control->volts = 1.0;
     EXPECT_EQ(Solve(), 0);
     EXPECT_EQ(State().overrun, 0);

@@ -117,7 +117,7 @@ protected:
 
     // Checks the models and brings them to the temperature, names the nodes 1..n and sets up the
     // DC matrix of an operating point.
-    int SetUp(int nodes, double celsius = 27.0)
+    int SetUpMatrix(int nodes, double celsius = 27.0)
     {
         run.temperature = celsius;
         if (const int status = run.modchk(celsius))
@@ -193,7 +193,7 @@ TEST_F(DiodeRun, OperatingPointsMatchReferenceSimulator)
         if (!direct)
             resistors.Add(1, 2, c.resistance);
         AddDiode(anode, 0, Model(c.model), c.area, series ? nodes : -1);
-        ASSERT_EQ(SetUp(nodes, c.celsius), 0);
+        ASSERT_EQ(SetUpMatrix(nodes, c.celsius), 0);
         ASSERT_EQ(SolveFrom(kIterateJunctionInit), 0);
 
         const auto [voltage, current] = reference.at(c.name);
@@ -337,7 +337,7 @@ TEST_F(DiodeRun, Level2OperatingPointSatisfiesKirchhoff)
     voltages.Add(1, 0, 5.0);
     resistors.Add(1, 2, 1000.0);
     AddDiode(2, 0, model);
-    ASSERT_EQ(SetUp(2), 0);
+    ASSERT_EQ(SetUpMatrix(2), 0);
     ASSERT_EQ(SolveFrom(kIterateJunctionInit), 0);
     const CDiodeParams p = DiodeParamsOf(*model);
     ASSERT_EQ(p.level, 2);
@@ -357,7 +357,7 @@ TEST_F(DiodeRun, ModelTemperatureReferencesSetTheDeviceTemperature)
     voltages.Add(1, 0, 5.0);
     resistors.Add(1, 2, 1000.0);
     AddDiode(2, 0, model);
-    ASSERT_EQ(SetUp(2, 27.0), 0);
+    ASSERT_EQ(SetUpMatrix(2, 27.0), 0);
     ASSERT_EQ(SolveFrom(kIterateJunctionInit), 0);
     ExpectRelative(V(2), reference.at("temperature_100").first, 1e-6);
     EXPECT_DOUBLE_EQ(model->values[kDiodeSlotCelsius], 100.0);
@@ -410,7 +410,7 @@ TEST_F(DiodeRun, CapacitanceAtBiasFollowsDepletionAndTransitTimeFormulas)
                                        Model({{kDiodeCjo, cjo}, {kDiodeVj, vj}, {kDiodeM, m}, {kDiodeFc, fc},
                                               {kDiodeTt, tt}}),
                                        area);
-        ASSERT_EQ(SetUp(2), 0);
+        ASSERT_EQ(SetUpMatrix(2), 0);
         ASSERT_EQ(SolveFrom(kIterateJunctionInit), 0);
         // The small-signal capture computes the capacitance at the operating point.
         run.iterationMode = kIterateSmallSignal;
@@ -462,7 +462,7 @@ TEST_F(DiodeRun, TransientLoadAddsTheChargeCompanionCurrent)
     voltages.Add(1, 0, 5.0);
     resistors.Add(1, 2, 1000.0);
     CDiodeDevice* diode = AddDiode(2, 0, Model({{kDiodeCjo, cjo}, {kDiodeTt, tt}}));
-    ASSERT_EQ(SetUp(2), 0);
+    ASSERT_EQ(SetUpMatrix(2), 0);
     ASSERT_EQ(SolveFrom(kIterateJunctionInit), 0);
     const double operatingPoint = V(2);
 
@@ -501,7 +501,7 @@ TEST_F(DiodeRun, ChargeStateCurrentAtASecondOrderStep)
     voltages.Add(1, 0, 5.0);
     resistors.Add(1, 2, 1000.0);
     CDiodeDevice* diode = AddDiode(2, 0, Model({{kDiodeCjo, 1e-12}, {kDiodeTt, 1e-9}}));
-    ASSERT_EQ(SetUp(2), 0);
+    ASSERT_EQ(SetUpMatrix(2), 0);
     ASSERT_EQ(SolveFrom(kIterateJunctionInit), 0);
     const double v = V(2);
     struct Case {
@@ -558,7 +558,7 @@ TEST_F(DiodeRun, TruncationStepTestsTheChargeStateOfDiodesCapacitorsAndInductors
     CCapacitorDevice* capacitor = run.deviceFamilies.capacitor.NewDevice(2, 0, 1e-9, "C1");
     CInductorDevice* inductor = run.deviceFamilies.inductor.NewDevice(2, 0, 1e-3, "L1");
     ASSERT_TRUE(capacitor && inductor);
-    ASSERT_EQ(SetUp(2), 0);
+    ASSERT_EQ(SetUpMatrix(2), 0);
     CIntegrationState& integration = run.engine.integration;
     integration.method = kIntegrationEuler;
     integration.order = 1;
@@ -612,7 +612,7 @@ TEST_F(DiodeRun, LimitingConvergesFromBadStarts)
         voltages.Add(1, 0, c.source);
         resistors.Add(1, 2, 1000.0);
         AddDiode(2, 0, Model(c.model));
-        ASSERT_EQ(SetUp(2), 0);
+        ASSERT_EQ(SetUpMatrix(2), 0);
         run.realSolution[1] = c.source;
         run.realSolution[2] = c.start;
         ASSERT_EQ(SolveFrom(kIterateFloating), 0);
@@ -627,7 +627,7 @@ TEST_F(DiodeRun, LimitedStepCountsAsNotConverged)
     voltages.Add(1, 0, 5.0);
     resistors.Add(1, 2, 1000.0);
     CDiodeDevice* diode = AddDiode(2, 0, Model({{kDiodeIs, 1e-14}}));
-    ASSERT_EQ(SetUp(2), 0);
+    ASSERT_EQ(SetUpMatrix(2), 0);
     run.realSolution[2] = 3.0;
     run.iterationMode = kIterateFloating;
     run.newton.nonConvergenceCount = 0;
@@ -654,7 +654,7 @@ TEST_F(DiodeRun, OffDiodeStartsAtZeroAndOthersAtCriticalVoltage)
     CDiodeDevice* on = AddDiode(2, 0, Model({{kDiodeIs, 1e-14}}));
     CDiodeDevice* off = AddDiode(3, 0, Model({{kDiodeIs, 1e-14}}));
     off->off = 1;
-    ASSERT_EQ(SetUp(3), 0);
+    ASSERT_EQ(SetUpMatrix(3), 0);
     run.iterationMode = kIterateJunctionInit;
     ASSERT_EQ(run.Devices(), 0);
     EXPECT_DOUBLE_EQ(on->voltage, on->criticalVoltage);

@@ -74,7 +74,7 @@ protected:
         recorder.DeleteDevices();
     }
     CMatrixSetUpState& State() { return run.engine.setUp; }
-    int SetUp(int count)
+    int SetUpMatrix(int count)
     {
         run.nameTables.nodeTable.clear();
         run.nameTables.analogNodes.clear();
@@ -134,7 +134,7 @@ protected:
 TEST_F(GminRun, DiagonalSteppingSolvesWhatPlainNewtonCannot)
 {
     BuildStiffDiode();
-    ASSERT_EQ(SetUp(2), 0);
+    ASSERT_EQ(SetUpMatrix(2), 0);
     UseMethods({kOpMethodNewton, kOpMethodDiagonalGmin});
     int stop = 0;
     EXPECT_EQ(run.OPMethod(&stop), 0);
@@ -152,7 +152,7 @@ TEST_F(GminRun, DiagonalSteppingSolvesWhatPlainNewtonCannot)
 TEST_F(GminRun, AdaptiveDiagonalSteppingSolvesTheSameCircuit)
 {
     BuildStiffDiode();
-    ASSERT_EQ(SetUp(2), 0);
+    ASSERT_EQ(SetUpMatrix(2), 0);
     EXPECT_EQ(run.DiagonalGminStepping2(kStatusFailedToConverge), 0);
     ASSERT_EQ(Lines().size(), 1u);
     EXPECT_EQ(Lines()[0].rfind("Phase 0: Diagonal Gmin stepping2. Succeeded.", 0), 0u) << Lines()[0];
@@ -168,7 +168,7 @@ TEST_F(GminRun, FailedSchedulesReportTheConductanceOfTheirLastFailedSolve)
     voltages.Add(1, 0, 1.0);
     resistors.Add(1, 0, 1.0);
     restless.AddDevice(new CDeviceInstance);
-    ASSERT_EQ(SetUp(1), 0);
+    ASSERT_EQ(SetUpMatrix(1), 0);
     const std::string fillins = "Fillins =   0";
     EXPECT_EQ(run.DiagonalGminStepping(kStatusFailedToConverge), kStatusFailedToConverge);
     EXPECT_EQ(run.DiagonalGminStepping2(kStatusFailedToConverge), kStatusFailedToConverge);
@@ -193,7 +193,7 @@ TEST_F(GminRun, AScheduleThatEndsButFailsItsVerificationSaysSo)
     resistors.Add(1, 0, 1.0);
     restless.onlyUnaided = true;
     restless.AddDevice(new CDeviceInstance);
-    ASSERT_EQ(SetUp(1), 0);
+    ASSERT_EQ(SetUpMatrix(1), 0);
     EXPECT_EQ(run.DiagonalGminStepping(kStatusFailedToConverge), kStatusFailedToConverge);
     ASSERT_EQ(Lines().size(), 1u);
     EXPECT_NE(Lines()[0].find("Phase 0: Diagonal Gmin stepping.  Failed.    Iterations = "), std::string::npos);
@@ -220,7 +220,7 @@ TEST_F(GminRun, JunctionSchedulesStepTheGminOptionDownToItsSavedValue)
     voltages.Add(1, 0, 1.0);
     resistors.Add(1, 0, 1.0);
     recorder.AddDevice(new CDeviceInstance);
-    ASSERT_EQ(SetUp(1), 0);
+    ASSERT_EQ(SetUpMatrix(1), 0);
     recorder.seen.clear();
     EXPECT_EQ(run.JunctionGminStepping(kStatusFailedToConverge), 0);
     ExpectSchedule(recorder.seen, {1e-2, 1e-4, 1e-6, 1e-8, 1e-10, 1e-12});
@@ -240,7 +240,7 @@ TEST_F(GminRun, MethodsRunOnlyAfterAFailureAndNotWithRandomValues)
 {
     voltages.Add(1, 0, 1.0);
     resistors.Add(1, 0, 1.0);
-    ASSERT_EQ(SetUp(1), 0);
+    ASSERT_EQ(SetUpMatrix(1), 0);
     EXPECT_EQ(run.DiagonalGminStepping(0), 0);
     run.newton.randomValues = 1;
     EXPECT_EQ(run.JunctionGminStepping(kStatusFailedToConverge), kStatusFailedToConverge);
@@ -254,7 +254,7 @@ TEST_F(GminRun, SettleTestNeedsTwoConsecutiveQuietPoints)
 {
     voltages.Add(1, 0, 1.0);
     resistors.Add(1, 0, 1.0);
-    ASSERT_EQ(SetUp(1), 0);
+    ASSERT_EQ(SetUpMatrix(1), 0);
     double* x = run.realSolution;
     x[1] = 1.0;
     EXPECT_EQ(run.PseudoTransientSettled(), kSettleGoOn);   // the first two tests never settle
@@ -271,7 +271,7 @@ TEST_F(GminRun, SettleTestGivesUpAfterFiftyTimesItl1Tests)
     run.options.itl1 = 2;
     voltages.Add(1, 0, 1.0);
     resistors.Add(1, 0, 1.0);
-    ASSERT_EQ(SetUp(1), 0);
+    ASSERT_EQ(SetUpMatrix(1), 0);
     int result = kSettleGoOn;
     int tests = 0;
     while (result == kSettleGoOn && tests < 1000) {
@@ -288,7 +288,7 @@ TEST_F(GminRun, ReadingStateVariablesStopsTheOperatingPointWithAMessage)
 {
     voltages.Add(1, 0, 1.0);
     resistors.Add(1, 0, 1.0);
-    ASSERT_EQ(SetUp(1), 0);
+    ASSERT_EQ(SetUpMatrix(1), 0);
     run.newton.stateVariablesMode = kStateVariablesRead;
     EXPECT_EQ(run.BeginOperatingPoint(), kStatusNotAvailableYet);
     EXPECT_EQ(run.errorText, "Reading state variables from a file is not available yet.");
@@ -300,7 +300,7 @@ TEST_F(GminRun, PseudoTransientRunsTheTimeLoopAndRestoresTheRun)
 {
     voltages.Add(1, 0, 1.0);
     resistors.Add(1, 0, 1.0);
-    ASSERT_EQ(SetUp(1), 0);
+    ASSERT_EQ(SetUpMatrix(1), 0);
     run.tmax = 1.0;
     run.options.reltol = 0.01;
     run.engine.integration.method = kIntegrationTrap;

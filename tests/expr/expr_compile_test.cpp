@@ -126,6 +126,11 @@ TEST_F(ExprCompileTest, TextsCompileAndEvaluateToTheirValues)
         {"2<1?2:3", 3},
         {"1>2?10:2>1?20:30", 20},     // nested in the false branch
         {"MAX(1, 0>1 ? 5 : 7)", 7},   // inside an argument
+        {"0?(0?1:2):3", 3},           // bracketed in the true branch
+        {"1?(0?1:2):3", 2},
+        {"(1?(1?1:2):3)+10", 11},
+        {"1?0?5:(0?6:7):8", 7},       // bracketed in the inner false branch
+        {"0?1:(1?(0?4:5):6)", 5},
         // Scale suffixes.
         {"4K7", 4700},
         {"3V3", 3.3},
@@ -662,6 +667,19 @@ TEST_F(ExprCompileTest, NormalisedTexts)
         EXPECT_STREQ(text, c.normalised) << c.text;
         str_free(&text);
     }
+
+    // Nested levels copy the else-parts of the levels inside them: ten levels of three open '?'
+    // would grow the text by 4^10. Completion stops where the text would grow past 64 KB, so the
+    // outer '?' keep no else-part (the compile reports them) instead of the text growing on.
+    std::string nested = "1";
+    for (int i = 0; i < 10; ++i)
+        nested = "(X?Y?Z?" + nested + ":2)";
+    char* grown = str_dup(nested.c_str());
+    NormalizeExpressionText(&grown);
+    const size_t grownLength = std::strlen(grown);
+    EXPECT_GT(grownLength, nested.size());
+    EXPECT_LE(grownLength, nested.size() + 65536);
+    str_free(&grown);
 
     char plot[] = "  a + - b  ";
     FoldSignRuns(plot);

@@ -43,7 +43,8 @@ void ClearExpanders()
 bool HasOwnHeaderClass(const DeviceFamilyEntry& row)
 {
     const std::unique_ptr<CDeviceHeader> header = row.makeHeader();
-    return typeid(*header) != typeid(CDeviceHeader);
+    const CDeviceHeader& made = *header;
+    return typeid(made) != typeid(CDeviceHeader);
 }
 
 } // namespace
@@ -108,7 +109,8 @@ TEST(FamilyRegistry, TheRunMakesEachHeaderOfTheClassItsRowNames)
         SCOPED_TRACE(row.name);
         const std::unique_ptr<CDeviceHeader> made = row.makeHeader();
         const CDeviceHeader& header = run->deviceFamilies[row.family];
-        EXPECT_EQ(typeid(header), typeid(*made));
+        const CDeviceHeader& madeHeader = *made;
+        EXPECT_EQ(typeid(header), typeid(madeHeader));
         EXPECT_EQ(header.familyIndex, row.family);
         EXPECT_STREQ(header.name, row.name);
     }

@@ -12,11 +12,11 @@ TEST(CharClass, ZeroByteEndsDelimitedScans)
 
 TEST(CharClass, DotAndLetterEHaveTheirNumberClasses)
 {
-    EXPECT_EQ(CharClass['.'] & (CC_DOT | CC_WORDDOT | CC_NUMSTART | CC_NUMBER),
+    EXPECT_EQ(CharClass[static_cast<unsigned char>('.')] & (CC_DOT | CC_WORDDOT | CC_NUMSTART | CC_NUMBER),
               CC_DOT | CC_WORDDOT | CC_NUMSTART | CC_NUMBER);
     const uint32_t e = CC_NUMBER | CC_XDIGIT | CC_LOWER | CC_ALNUM | CC_IDENT | CC_IDSTART | CC_WORD | CC_WORDDOT;
-    EXPECT_EQ(CharClass['e'] & e, e);
-    EXPECT_FALSE(CharClass['e'] & CC_UPPER);
+    EXPECT_EQ(CharClass[static_cast<unsigned char>('e')] & e, e);
+    EXPECT_FALSE(CharClass[static_cast<unsigned char>('e')] & CC_UPPER);
 }
 
 TEST(CharClass, SetsAndSingleCharacterClasses)
@@ -54,10 +54,10 @@ TEST(CharClass, SetsAndSingleCharacterClasses)
 
 TEST(CharClass, CaseMapsTouchAsciiLettersOnly)
 {
-    EXPECT_EQ(UpperMap['a'], 'A');
-    EXPECT_EQ(UpperMap['z'], 'Z');
-    EXPECT_EQ(UpperMap['A'], 'A');
-    EXPECT_EQ(LowerMap['Q'], 'q');
+    EXPECT_EQ(UpperMap[static_cast<unsigned char>('a')], 'A');
+    EXPECT_EQ(UpperMap[static_cast<unsigned char>('z')], 'Z');
+    EXPECT_EQ(UpperMap[static_cast<unsigned char>('A')], 'A');
+    EXPECT_EQ(LowerMap[static_cast<unsigned char>('Q')], 'q');
     EXPECT_EQ(UpperMap[0xE9], 0xE9);
-    EXPECT_EQ(LowerMap['['], '[');
+    EXPECT_EQ(LowerMap[static_cast<unsigned char>('[')], '[');
 }
