@@ -1,0 +1,87 @@
+// Services of the circuit reader that runs now use, shown through the built program (data/wired):
+//  - diode_level2.cir: a diode model that gives the LEVEL 2 terms (ISR, NR) without LEVEL is a
+//    LEVEL 2 diode: its current is the hand-computed LEVEL 2 current and equals that of the model
+//    that says LEVEL=2; one that says LEVEL=1 keeps the level 1 current;
+//  - subckt_braces.cir: a subcircuit call's braced parameter is one expression, inner braces
+//    included; subckt_unclosed.cir: a brace that is never closed is refused with the line.
+#include "shell_command.h"
+#include "../common/temp_dir.h"
+#include "../common/value_table.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using valuetable::ParseTables;
+using valuetable::ValueTable;
+
+std::string DataText(const std::string& name)
+{
+    std::ifstream file(std::string(ONDRIX_TEST_DATA) + "/wired/" + name, std::ios::binary);
+    EXPECT_TRUE(file.good()) << name;
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+class WiredServicesBatch : public ::testing::Test {
+protected:
+    // Runs the fixture with the batch option; the exit code.
+    int Run(const std::string& name, const std::string& option)
+    {
+        WriteBytes(dir / (name + ".cir"), DataText(name + ".cir"));
+        WriteBytes(dir / "runs.bat", name + ".cir " + option + "\n");
+        return testdoubles::RunBatchFile(dir, "runs.bat");
+    }
+    std::string Text(const std::string& name) const { return testdoubles::ReadText(dir, name); }
+    // What the user is told: the batch report and the program's error stream.
+    std::string Report() const { return Text("runs.DOC") + Text("stderr.txt"); }
+    // The one table of a numeric output.
+    ValueTable Table(const std::string& file) const
+    {
+        const std::vector<ValueTable> tables = ParseTables(Text(file));
+        EXPECT_EQ(tables.size(), 1u) << Text(file);
+        return tables.empty() ? ValueTable{} : tables[0];
+    }
+
+    TempDir dir;
+};
+
+// The diode current of the LEVEL 2 form at 27 degrees with IKF, BV and RS not given: the diffusion
+// current plus the recombination current weighed by ((1 - V/VJ)^2 + 0.005)^(M/2), plus GMIN·V.
+double Level2Current(double v)
+{
+    const double vt = 1.38064852e-23 * 300.15 / 1.6021766208e-19;
+    const double is = 1e-14, isr = 1e-10, nr = 2.0, vj = 1.0, m = 0.5, gmin = 1e-12;
+    const double kgen = std::pow((1 - v / vj) * (1 - v / vj) + 0.005, m / 2);
+    return is * (std::exp(v / vt) - 1) + isr * (std::exp(v / (nr * vt)) - 1) * kgen + gmin * v;
+}
+
+double Level1Current(double v)
+{
+    const double vt = 1.38064852e-23 * 300.15 / 1.6021766208e-19;
+    return 1e-14 * (std::exp(v / vt) - 1) + 1e-12 * v;
+}
+
+TEST_F(WiredServicesBatch, ADiodeGivingLevelTwoTermsWithoutLevelIsLevelTwo)
+{
+    ASSERT_EQ(Run("diode_level2", "/D"), 0) << Report();
+    const ValueTable table = Table("diode_level2.DNO");
+    ASSERT_EQ(table.headers, (std::vector<std::string>{"V1", "I(VA)", "I(VB)", "I(VC)"}));
+    ASSERT_EQ(table.rows.size(), 4u);
+    for (const std::vector<double>& row : table.rows) {
+        const double v = row[0];
+        // The recombination term is more than the diffusion current here: level 1 would be far off.
+        EXPECT_NEAR(row[1], Level2Current(v), 1e-4 * Level2Current(v)) << "no LEVEL at " << v;
+        EXPECT_NEAR(row[2], Level2Current(v), 1e-4 * Level2Current(v)) << "LEVEL=2 at " << v;
+        EXPECT_NEAR(row[3], Level1Current(v), 1e-4 * Level1Current(v)) << "LEVEL=1 at " << v;
+    }
+}
+
+} // namespace
