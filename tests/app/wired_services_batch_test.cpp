@@ -84,4 +84,23 @@ TEST_F(WiredServicesBatch, ADiodeGivingLevelTwoTermsWithoutLevelIsLevelTwo)
     }
 }
 
+TEST_F(WiredServicesBatch, ABracedCallParameterIsOneExpression)
+{
+    // R = {RB}*2 = 2 kOhm across 10 V: 5 mA out of V1's positive terminal.
+    ASSERT_EQ(Run("subckt_braces", "/D"), 0) << Report();
+    const ValueTable table = Table("subckt_braces.DNO");
+    ASSERT_FALSE(table.rows.empty());
+    ASSERT_EQ(table.headers.back(), "I(V1)");
+    EXPECT_NEAR(table.rows[0].back(), -5e-3, 1e-9);
+}
+
+TEST_F(WiredServicesBatch, AnUnclosedBraceInACallIsRefusedWithItsLine)
+{
+    EXPECT_EQ(Run("subckt_unclosed", "/D"), 2) << Report();
+    const std::string report = Report();
+    EXPECT_NE(report.find("Expecting '}'."), std::string::npos) << report;
+    EXPECT_NE(report.find("Line:\t3\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("Total runs with Error/Warnings 1\n"), std::string::npos) << report;
+}
+
 } // namespace
