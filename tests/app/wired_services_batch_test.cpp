@@ -5,14 +5,13 @@
 //  - subckt_braces.cir: a subcircuit call's braced parameter is one expression, inner braces
 //    included; subckt_unclosed.cir: a brace that is never closed is refused with the line.
 #include "shell_command.h"
+#include "../common/spice_run.h"
 #include "../common/temp_dir.h"
 #include "../common/value_table.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,21 +20,12 @@ namespace {
 using valuetable::ParseTables;
 using valuetable::ValueTable;
 
-std::string DataText(const std::string& name)
-{
-    std::ifstream file(std::string(ONDRIX_TEST_DATA) + "/wired/" + name, std::ios::binary);
-    EXPECT_TRUE(file.good()) << name;
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 class WiredServicesBatch : public ::testing::Test {
 protected:
     // Runs the fixture with the batch option; the exit code.
     int Run(const std::string& name, const std::string& option)
     {
-        WriteBytes(dir / (name + ".cir"), DataText(name + ".cir"));
+        WriteBytes(dir / (name + ".cir"), spicerun::ReadFixture("wired/" + name + ".cir"));
         WriteBytes(dir / "runs.bat", name + ".cir " + option + "\n");
         return testdoubles::RunBatchFile(dir, "runs.bat");
     }
