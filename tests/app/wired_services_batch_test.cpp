@@ -45,7 +45,7 @@ protected:
 
 // The diode current of the LEVEL 2 form at 27 degrees with IKF, BV and RS not given: the diffusion
 // current plus the recombination current weighed by ((1 - V/VJ)^2 + 0.005)^(M/2), plus GMIN·V.
-double Level2Current(double v)
+double Level2ByHand(double v)
 {
     const double vt = 1.38064852e-23 * 300.15 / 1.6021766208e-19;
     const double is = 1e-14, isr = 1e-10, nr = 2.0, vj = 1.0, m = 0.5, gmin = 1e-12;
@@ -53,7 +53,7 @@ double Level2Current(double v)
     return is * (std::exp(v / vt) - 1) + isr * (std::exp(v / (nr * vt)) - 1) * kgen + gmin * v;
 }
 
-double Level1Current(double v)
+double Level1ByHand(double v)
 {
     const double vt = 1.38064852e-23 * 300.15 / 1.6021766208e-19;
     return 1e-14 * (std::exp(v / vt) - 1) + 1e-12 * v;
@@ -68,9 +68,9 @@ TEST_F(WiredServicesBatch, ADiodeGivingLevelTwoTermsWithoutLevelIsLevelTwo)
     for (const std::vector<double>& row : table.rows) {
         const double v = row[0];
         // The recombination term is more than the diffusion current here: level 1 would be far off.
-        EXPECT_NEAR(row[1], Level2Current(v), 1e-4 * Level2Current(v)) << "no LEVEL at " << v;
-        EXPECT_NEAR(row[2], Level2Current(v), 1e-4 * Level2Current(v)) << "LEVEL=2 at " << v;
-        EXPECT_NEAR(row[3], Level1Current(v), 1e-4 * Level1Current(v)) << "LEVEL=1 at " << v;
+        EXPECT_NEAR(row[1], Level2ByHand(v), 1e-4 * Level2ByHand(v)) << "no LEVEL at " << v;
+        EXPECT_NEAR(row[2], Level2ByHand(v), 1e-4 * Level2ByHand(v)) << "LEVEL=2 at " << v;
+        EXPECT_NEAR(row[3], Level1ByHand(v), 1e-4 * Level1ByHand(v)) << "LEVEL=1 at " << v;
     }
 }
 
