@@ -12,6 +12,7 @@
 #include "expr/expr_compile.h"
 #include "expr/expr_symbols.h"
 #include "models/core_state_ops.h"
+#include "models/model_parameters.h"
 #include "models/model_params.h"
 #include "models/spice_sources.h"
 #include "netlist/circuit_run.h"
@@ -49,6 +50,7 @@ const CoreService kRequiredServices[] = {
     {"run-message windows", [] { return RunMessageWindowsInstalled(); }},
     {"Info listing source", [] { return InfoListingSourceInstalled(); }},
     {"generation windows", [] { return GenerationWindowsInstalled(); }},
+    {"model-parameter lookup", [] { return ModelParameterLookupInstalled(); }},
 };
 
 } // namespace
@@ -76,6 +78,7 @@ bool InstallCore(std::string* missing)
     InstallSupportServices();
     BuildExprSymbolIndex();
     InitModelTables();
+    InstallCatalogueParameterLookup();
     FreeExprSlots();   // empty scratch slots, also when installing again
     InitNetlistHandlers();
     ConnectDerivativeCompiler();

@@ -141,26 +141,6 @@ int GrowDelayHistories(CDelayState& state)
     return kStatusOk;
 }
 
-int CopyDelayState(CDelayState& target, const CDelayState& source)
-{
-    ClearDelayState(target);
-    const int32_t capacity = EntryCount16(source);
-    if (capacity == 0 || !source.valueHistory)
-        return kStatusOk;
-    const size_t bytes = static_cast<size_t>(capacity) * sizeof(CComplex);
-    target.timeHistory = static_cast<CComplex*>(MyMalloc(bytes));
-    target.valueHistory = static_cast<CComplex*>(MyMalloc(bytes));
-    if (!target.timeHistory || !target.valueHistory) {
-        ClearDelayState(target);
-        return kStatusOutOfMemory;
-    }
-    const size_t valueBytes = std::min(bytes, str_msize(reinterpret_cast<const char*>(source.valueHistory)));
-    std::memcpy(static_cast<void*>(target.timeHistory), source.timeHistory, bytes);
-    std::memset(static_cast<void*>(target.valueHistory), 0, bytes);
-    std::memcpy(static_cast<void*>(target.valueHistory), source.valueHistory, valueBytes);
-    return kStatusOk;
-}
-
 void ClearDelayState(CDelayState& state)
 {
     MyFree(state.timeHistory);

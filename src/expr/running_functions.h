@@ -41,9 +41,6 @@ int32_t DelayEntryCount(const CDelayState& state);
 // Grows both histories of DELAY by 250 entries (4000 bytes each). 0 or 15002 (the histories are
 // then as they were).
 int GrowDelayHistories(CDelayState& state);
-// Copies a DELAY state into another record (as a recompiled expression keeps its states): the
-// target gets histories of the source's capacity with the same entries. 0 or 15002.
-int CopyDelayState(CDelayState& target, const CDelayState& source);
 // Frees both histories.
 void ClearDelayState(CDelayState& state);
 

@@ -1,6 +1,7 @@
 #include "models/model_text.h"
 
 #include "models/model_params.h"
+#include "models/model_record.h"
 #include "models/model_types.h"
 #include "support/number_text.h"
 #include "support/status_codes.h"
@@ -306,6 +307,9 @@ ModelTextResult ApplyPairs(const std::vector<Pair>& pairs, CModel& read, const s
         if (index < read.given.size())
             read.given[index] = 1;
     }
+    // A diode read without LEVEL that uses the recombination, high-injection or low-level
+    // breakdown terms is the LEVEL 2 form: level 1 would silently drop them.
+    ApplyDiodeLevel2(read);
     return {};
 }
 

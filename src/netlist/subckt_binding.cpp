@@ -151,25 +151,13 @@ int CThread::AddInstanceParameter(CCirRecord* element, char callKind, char listL
         *index = at;
         return kStatusAlreadyReported;
     }
-    if (std::strcmp(first, "{") == 0) {
-        int depth = 0;
-        for (;; ++at) {
-            const char* token = subcktTokens.Token(static_cast<uint32_t>(at));
-            if (!*token)
-                break;
-            value += token;
-            if (std::strcmp(token, "{") == 0)
-                ++depth;
-            else if (std::strcmp(token, "}") == 0 && --depth == 0) {
-                ++at;
-                break;
-            }
-        }
-    } else {
-        value = first;
-        ++at;
-    }
+    // A braced value is one expression however many tokens it spans; an unclosed one is reported.
+    char* group = ReadGroupedToken(subcktTokens, element, &at, '{', '}');
     *index = at;
+    if (!group)
+        return kStatusAlreadyReported;
+    value = group;
+    str_free(&group);
 
     if (callKind == 'X') {
         // A circuit being written as SPICE text keeps the call's values as written.

@@ -6,6 +6,8 @@
 #include "expr/expr_documents.h"
 #include "expr/rpn_opcodes.h"
 #include "expr/rpn_eval_frame.h"
+#include "models/model_parameters.h"
+#include "models/model_types.h"
 #include "netlist/info_listing.h"
 #include "netlist/run_messages.h"
 #include "netlist/schematic_macros.h"
@@ -40,6 +42,7 @@ TEST(CoreInstall, AMissingServiceIsNamedAndInstallingAgainRestoresIt)
         {"run-message windows", [] { SetRunMessageWindows(nullptr); }},
         {"Info listing source", [] { SetInfoListingSource(nullptr); }},
         {"generation windows", [] { SetGenerationWindows(nullptr); }},
+        {"model-parameter lookup", [] { SetModelParameterLookup(nullptr); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.service);
@@ -50,4 +53,15 @@ TEST(CoreInstall, AMissingServiceIsNamedAndInstallingAgainRestoresIt)
         EXPECT_TRUE(InstallCore(&missing)) << missing;
         EXPECT_EQ(missing, "");
     }
+}
+
+// Expressions of model parameters name the parameters of their model type through the catalogue.
+TEST(CoreInstall, TheModelParameterLookupIsTheCatalogue)
+{
+    bool numeric = false;
+    EXPECT_GE(FindModelParameter(kModelNmos, "VTO", &numeric), 0);
+    EXPECT_TRUE(numeric);
+    numeric = true;
+    EXPECT_EQ(FindModelParameter(kModelNmos, "NOSUCHPARAMETER", &numeric), -1);
+    EXPECT_FALSE(numeric);
 }

@@ -181,13 +181,6 @@ TEST_F(RunningFunctions, DelayReadsTheHistoryOfAcceptedPoints)
     EXPECT_EQ(DelayEntryCount(state), 601);
     EXPECT_GE(EntryCount16(state), 601);
 
-    // A copy keeps the entries; a reset frees the histories.
-    CDelayState copy{};
-    ASSERT_EQ(CopyDelayState(copy, state), kStatusOk);
-    EXPECT_EQ(DelayEntryCount(copy), 601);
-    EXPECT_EQ(copy.valueHistory[300].re, state.valueHistory[300].re);
-    ClearDelayState(copy);
-
     // Histories that cannot grow fail the evaluation with "Insufficient memory." and stay as they were.
     while (DelayEntryCount(state) < EntryCount16(state))
         Accept(0.06 + DelayEntryCount(state) * 1e-4);
