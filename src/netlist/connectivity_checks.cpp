@@ -49,16 +49,6 @@ private:
     std::vector<int> parent_;
 };
 
-// The node pairs of every device of the run, and the highest node number they name.
-int GatherNodePairs(CThread& run, CNodePairs& pairs)
-{
-    CNodePairs counting(0);
-    if (const int status = run.AddAllNodePairs(counting))
-        return status;
-    pairs.pairs.reserve(counting.counted);
-    return run.AddAllNodePairs(pairs);
-}
-
 size_t SetCount(const CNodePairs& pairs, int nodeCount)
 {
     int highest = nodeCount;
@@ -74,11 +64,17 @@ bool Valid(const CNodePair& pair)
 
 }  // namespace
 
-int CThread::MarkConnectivity(int nodeCount)
+int CThread::GatherNodePairs(CNodePairs& pairs)
 {
-    CNodePairs pairs(1);
-    if (const int status = GatherNodePairs(*this, pairs))
+    CNodePairs counting(0);
+    if (const int status = AddAllNodePairs(counting))
         return status;
+    pairs.pairs.reserve(counting.counted);
+    return AddAllNodePairs(pairs);
+}
+
+int CThread::MarkConnectivity(const CNodePairs& pairs, int nodeCount)
+{
     CNodeSets shorts(SetCount(pairs, nodeCount));
     for (const CNodePair& pair : pairs.pairs) {
         if (pair.path != DcPath::kShort || !Valid(pair) || shorts.Join(pair.a, pair.b))
@@ -91,11 +87,8 @@ int CThread::MarkConnectivity(int nodeCount)
     return kStatusOk;
 }
 
-int CThread::CheckPathToGround(int nodeCount)
+int CThread::CheckPathToGround(const CNodePairs& pairs, int nodeCount)
 {
-    CNodePairs pairs(1);
-    if (const int status = GatherNodePairs(*this, pairs))
-        return status;
     // A family that has not stated its pairs may join any of its nodes: no node can be blamed.
     if (!pairs.complete)
         return kStatusOk;

@@ -10,6 +10,7 @@
 #include "netlist/dot_commands.h"
 #include "netlist/element_lines.h"
 #include "netlist/netlist_keywords.h"
+#include "netlist/node_pairs.h"
 #include "netlist/options_statement.h"
 #include "netlist/run_object.h"
 #include "platform/presenter.h"
@@ -294,14 +295,20 @@ int CThread::generate2(int flags)
             WaitDialog(this, 0, "dCE", nullptr, &WarnDuplicateParts, kMsgDuplicateParts, joined.c_str());
         }
 
-        // Connectivity checks of a netlist that was built whole.
-        if (status == kStatusOk && options.voltageLoopCheck) {
-            ShowStatusText(kTextVoltageLoops);
-            status = MarkConnectivity(CountAnalogNodes());
-            ClearStatus();
+        // Connectivity checks of a netlist that was built whole; both read one list of node pairs.
+        const bool voltageLoops = options.voltageLoopCheck != 0;
+        if (status == kStatusOk && (voltageLoops || options.pathToGround)) {
+            if (voltageLoops)
+                ShowStatusText(kTextVoltageLoops);
+            CNodePairs pairs(1);
+            status = GatherNodePairs(pairs);
+            if (status == kStatusOk && voltageLoops)
+                status = MarkConnectivity(pairs, CountAnalogNodes());
+            if (voltageLoops)
+                ClearStatus();
+            if (status == kStatusOk && options.pathToGround)
+                status = CheckPathToGround(pairs, CountAnalogNodes());
         }
-        if (status == kStatusOk && options.pathToGround)
-            status = CheckPathToGround(CountAnalogNodes());
 
         CChangedNames& changed = changedPartNames;
         if (changed.count != 0 && WarnChangedPartNames)

@@ -1,5 +1,6 @@
-// The node pairs that the devices of a run join at DC, gathered for the generation's connectivity
-// checks (CThread::MarkConnectivity and CThread::CheckPathToGround, netlist/connectivity_checks.cpp).
+// The node pairs that the devices of a run join at DC, gathered once per generation
+// (CThread::GatherNodePairs) for both of its connectivity checks (CThread::MarkConnectivity and
+// CThread::CheckPathToGround, netlist/connectivity_checks.cpp).
 //
 // Every family states its pairs through CDeviceHeader::AddNodePairs, in two passes over the same
 // walk: a counting pass (pass 0) and a filling pass (pass 1), so the list is allocated once. A pair is

@@ -200,11 +200,15 @@ public:
     // Calls AddNodePairs with the list (its counting or filling pass) for every family, in load
     // order, that has devices; stops at the first failing status and returns it.
     int AddAllNodePairs(CNodePairs& pairs);
-    // The generation's connectivity checks over the analog nodes 1 to nodeCount
-    // (netlist/connectivity_checks.cpp): a loop of DC shorts gives 10853 against the element that
-    // closes it; nodes without a DC path to ground give 10856 or 10863 naming them. 0 or 15055.
-    int MarkConnectivity(int nodeCount);
-    int CheckPathToGround(int nodeCount);
+    // Fills pairs (a filling list) with the node pairs of every device: a counting pass first, so
+    // the list is allocated once. The generation gathers once for both connectivity checks.
+    int GatherNodePairs(CNodePairs& pairs);
+    // The generation's connectivity checks over the gathered pairs and the analog nodes 1 to
+    // nodeCount (netlist/connectivity_checks.cpp): a loop of DC shorts gives 10853 against the
+    // element that closes it; nodes without a DC path to ground give 10856 or 10863 naming them.
+    // 0 or 15055.
+    int MarkConnectivity(const CNodePairs& pairs, int nodeCount);
+    int CheckPathToGround(const CNodePairs& pairs, int nodeCount);
     // Deletes the devices of every family and empties eventRecords. With keep, the devices of
     // level-1 components placed on a schematic page (page-placement word 4) are first taken out of
     // their lists, marked kept and stripped of their model: their components keep them.

@@ -21,6 +21,14 @@ int GrownRoom(int room, int needed)
     return std::max(static_cast<int>(room * 1.5), needed);
 }
 
+// A block of element records, left unwritten: the first blocks are sized for six elements and four
+// fill-ins a row, far more than most circuits use, and the pages of a large block that are never
+// written take no memory. NewElement and NewFillin hand out records that their callers fill whole.
+CSparseElement* NewBlock(int count)
+{
+    return static_cast<CSparseElement*>(MyMalloc(sizeof(CSparseElement) * static_cast<size_t>(count)));
+}
+
 } // namespace
 
 std::unique_ptr<CSparseMatrix> CSparseMatrix::Create(int size, bool complex, int* status, int reserveSize,
@@ -77,7 +85,7 @@ bool CSparseMatrix::AllocateElementBlock(int count)
     } catch (const std::bad_alloc&) {
         return false;
     }
-    auto* block = static_cast<CSparseElement*>(MyCalloc(sizeof(CSparseElement) * static_cast<size_t>(count)));
+    auto* block = NewBlock(count);
     if (!block)
         return false;
     blocks_.push_back(block);
@@ -94,7 +102,7 @@ bool CSparseMatrix::AllocateFillinBlock(int count)
     } catch (const std::bad_alloc&) {
         return false;
     }
-    auto* block = static_cast<CSparseElement*>(MyCalloc(sizeof(CSparseElement) * static_cast<size_t>(count)));
+    auto* block = NewBlock(count);
     if (!block)
         return false;
     blocks_.push_back(block);

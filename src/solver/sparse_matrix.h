@@ -105,6 +105,7 @@ private:
     // Storage (sparse_matrix.cpp).
     bool AllocateElementBlock(int count);
     bool AllocateFillinBlock(int count);
+    // An element or fill-in record from the pool, unwritten: the caller fills it whole.
     CSparseElement* NewElement();
     CSparseElement* NewFillin();
     bool TranslateIndex(int external);
