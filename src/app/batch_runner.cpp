@@ -111,13 +111,13 @@ BatchRunResult CCircuitBatchRunner::RunAnalysis(const BatchRunRequest& request)
             result.solutions = static_cast<uint64_t>(run->tranLoop.acceptedCount);
         }
         const CRunTimeCounters& times = run->runTimes;
-        result.setupMs = times.ms[CRunTimeCounters::kSetup];
-        result.loadMs = times.ms[CRunTimeCounters::kLoad];
-        result.solveMs = times.ms[CRunTimeCounters::kSolve];
-        result.deviceMs = times.ms[CRunTimeCounters::kDeviceUpdate];
-        result.ioMs = times.ms[CRunTimeCounters::kInputOutput];
-        result.truncationMs = times.ms[CRunTimeCounters::kTruncation];
-        result.breakpointMs = times.ms[CRunTimeCounters::kBreakpoint];
+        result.setupMs = times.Milliseconds(CRunTimeCounters::kSetup);
+        result.loadMs = times.Milliseconds(CRunTimeCounters::kLoad);
+        result.solveMs = times.Milliseconds(CRunTimeCounters::kSolve);
+        result.deviceMs = times.Milliseconds(CRunTimeCounters::kDeviceUpdate);
+        result.ioMs = times.Milliseconds(CRunTimeCounters::kInputOutput);
+        result.truncationMs = times.Milliseconds(CRunTimeCounters::kTruncation);
+        result.breakpointMs = times.Milliseconds(CRunTimeCounters::kBreakpoint);
         // A run that found no operating point keeps the "not recorded" counts, which print nothing.
         const bool anyMethod = std::any_of(std::begin(times.methodUsed), std::end(times.methodUsed),
                                            [](int32_t used) { return used != 0; });

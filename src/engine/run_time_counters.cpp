@@ -2,35 +2,48 @@
 
 #include <chrono>
 
-namespace {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <cpuid.h>
+#endif
 
-int64_t ClockTicks()
+int64_t MonotonicNanoseconds()
 {
-    return std::chrono::steady_clock::now().time_since_epoch().count();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
-double Milliseconds(int64_t ticks)
+bool SectionClockCountsCycles()
 {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::duration(ticks)).count();
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    // The invariant-counter flag (extended leaf 0x80000007, EDX bit 8): the counter neither follows
+    // the core's frequency nor stops in sleep states. Without it a section's counts would not
+    // measure time, so the monotonic clock is read instead.
+    static const bool invariant = [] {
+        unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+        if (__get_cpuid(0x80000000u, &eax, &ebx, &ecx, &edx) == 0 || eax < 0x80000007u)
+            return false;
+        __get_cpuid(0x80000007u, &eax, &ebx, &ecx, &edx);
+        return (edx & (1u << 8)) != 0;
+    }();
+    return invariant;
+#else
+    return false;
+#endif
 }
 
-}  // namespace
-
-CRunSectionTimer::CRunSectionTimer(CRunTimeCounters& statistics, CRunTimeCounters::Counter counter)
-    : statistics_(statistics), outer_(statistics.activeCounter)
+double TicksToMilliseconds(int64_t ticks, int64_t spanTicks, int64_t spanNanoseconds)
 {
-    const int64_t now = ClockTicks();
-    if (outer_ >= 0)
-        statistics_.ms[outer_] += Milliseconds(now - statistics_.activeSince);
-    statistics_.activeCounter = counter;
-    statistics_.activeSince = now;
+    if (ticks <= 0 || spanTicks <= 0 || spanNanoseconds <= 0)
+        return 0.0;
+    // In doubles: ticks times nanoseconds overflows 64 bits within an hour's run at GHz rates.
+    return static_cast<double>(ticks) * (static_cast<double>(spanNanoseconds) / static_cast<double>(spanTicks)) *
+           1e-6;
 }
 
-CRunSectionTimer::~CRunSectionTimer()
+double CRunTimeCounters::MillisecondsAt(Counter counter, int64_t nowTicks, int64_t nowNanoseconds) const
 {
-    const int64_t now = ClockTicks();
-    if (statistics_.activeCounter >= 0)
-        statistics_.ms[statistics_.activeCounter] += Milliseconds(now - statistics_.activeSince);
-    statistics_.activeCounter = outer_;
-    statistics_.activeSince = now;
+    if (!cycleClock)
+        return TicksToMilliseconds(ticks[counter], 1, 1);
+    return TicksToMilliseconds(ticks[counter], nowTicks - startTicks, nowNanoseconds - startNanoseconds);
 }

@@ -450,7 +450,7 @@ TEST_F(TransientLoop, TruncationEstimatesChargeTheirTimeToTheTruncationCounter)
     run.runTimes.Reset();
     ASSERT_EQ(RunCase(true), 0) << run.infoText;
     ASSERT_GT(run.tranLoop.acceptedCount, 2);
-    EXPECT_GT(run.runTimes.ms[CRunTimeCounters::kTruncation], 0.0);
+    EXPECT_GT(run.runTimes.Milliseconds(CRunTimeCounters::kTruncation), 0.0);
     // No section is left running once the run ends.
     EXPECT_EQ(run.runTimes.activeCounter, -1);
 }
