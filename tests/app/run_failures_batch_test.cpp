@@ -146,8 +146,8 @@ TEST_F(RunFailuresBatch, TimeStepsAreCheckedAtTheirLine)
         if (c.message) {
             EXPECT_TRUE(ReportHas(c.message)) << Everything();
             // The statement, its line and its file.
-            EXPECT_TRUE(ReportHas("\tLine:\t6\n\tText:\t" + std::string(c.tran) + "\n\tFile:\t" + (dir / "steps.cir") +
-                                  "\n"))
+            EXPECT_TRUE(ReportHas("\tText:\t" + std::string(c.tran) + "\n\tFile:\t" + (dir / "steps.cir") +
+                                  "\n\tLine:\t6\n"))
                 << Everything();
         }
         if (c.exitCode == kBatchExitOk) {
