@@ -82,6 +82,10 @@ int ReportConvergenceFailure(CThread& main, int status, int message, double fail
 // Shows the text of a failure that ends the run as an error (the batch report receives it with every
 // message) and keeps it in the run, whose analysis document writes it into the numeric output.
 void ShowRunFailureText(CThread& run, const std::string& text);
+// The program's exception report (SetExceptionReportHook, installed at start-up): the text of an
+// exception caught around a run, without its severity mark, is shown and kept as the failure of the
+// run in analysis (ShowRunFailureText); without a run in analysis it is shown as an error.
+void ShowExceptionReport(const char* text);
 // The message of a status as the message table gives it, without its severity mark (the time of the
 // run filled in for a convergence failure).
 std::string StatusText(CThread& run, int status);

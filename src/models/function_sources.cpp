@@ -65,8 +65,8 @@ int Evaluate(CThread& run, CRPNHeader& code, CCirObject* component, double& valu
     if (status == kStatusOutOfMemory)
         return status;
     if (status == kStatusTextStoredAside && code.errorText)
-        ReportErrorText(&run, nullptr, code.errorText, component);
-    else if (status != kStatusAlreadyReported)
+        return ReportErrorText(&run, nullptr, code.errorText, component);
+    if (status != kStatusAlreadyReported)
         WaitDialog(&run, 0, "dNE", nullptr, component, status);
     return kStatusAlreadyReported;
 }

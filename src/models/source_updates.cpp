@@ -148,8 +148,8 @@ int EvaluateTrigger(CThread& run, CSpiceSource& source, bool& truth)
     if (status == kStatusOutOfMemory)
         return status;
     if (status == kStatusTextStoredAside && source.trigger->errorText)
-        ReportErrorText(&run, nullptr, source.trigger->errorText, source.component);
-    else if (status != kStatusAlreadyReported)
+        return ReportErrorText(&run, nullptr, source.trigger->errorText, source.component);
+    if (status != kStatusAlreadyReported)
         WaitDialog(&run, 0, "dNE", nullptr, source.component, status);
     return kStatusAlreadyReported;
 }

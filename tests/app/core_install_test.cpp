@@ -11,6 +11,7 @@
 #include "netlist/schematic_macros.h"
 #include "netlist/user_break.h"
 #include "netlist/section_definitions.h"
+#include "support/math_error.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,7 @@ TEST(CoreInstall, AMissingServiceIsNamedAndInstallingAgainRestoresIt)
         {"run-message windows", [] { SetRunMessageWindows(nullptr); }},
         {"Info listing source", [] { SetInfoListingSource(nullptr); }},
         {"generation windows", [] { SetGenerationWindows(nullptr); }},
+        {"exception report", [] { SetExceptionReportHook(nullptr); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.service);
