@@ -136,7 +136,8 @@ double SpiceSourceTimeValue(const CSpiceSource& source, double t, const CSourceT
     return SourceWaveValue(source.waveform, t, defaults);
 }
 
-// Evaluates a trigger at the present solution: 0 and its truth, or a reported failure (15055, 15002).
+// Evaluates a trigger at the present solution: 0 and its truth, or the failure: 15055 reported, 15060
+// with its text kept in the run for the end of the run to show (an evaluation fault), 15002.
 int EvaluateTrigger(CThread& run, CSpiceSource& source, bool& truth)
 {
     CComplex value{};

@@ -2,50 +2,22 @@
 // fault that the evaluator's guard catches ends the run with its text in the batch report and the
 // numeric output; every message about a statement names its file and its line; a global designator
 // ("R1@") in a netlist is refused by name.
-#include "shell_command.h"
-#include "../common/temp_dir.h"
+#include "program_batch.h"
 #include "app/batch_run.h"
 #include "platform/presenter.h"
 #include "support/math_error.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
 
-class MessageSourcesBatch : public ::testing::Test {
+class MessageSourcesBatch : public ProgramBatchTest {
 protected:
-    // Runs the fixture with a "/T" batch line; the program's exit code.
-    int RunFixture(const std::string& name)
-    {
-        std::filesystem::copy_file(std::string(ONDRIX_TEST_DATA) + "/messages/" + name, dir / name,
-                                   std::filesystem::copy_options::overwrite_existing);
-        return RunFile(name);
-    }
-    int RunText(const std::string& name, const std::string& text)
-    {
-        WriteBytes(dir / name, text);
-        return RunFile(name);
-    }
-    int RunFile(const std::string& name)
-    {
-        circuit = std::filesystem::path(name).stem().string();
-        WriteBytes(dir / "runs.bat", name + " /T\n");
-        return testdoubles::RunBatchFile(dir, "runs.bat");
-    }
-    std::string Text(const std::string& name) const { return testdoubles::ReadText(dir, name); }
-    std::string Output() const { return Text(circuit + ".TNO"); }
-    std::string Report() const { return Text("runs.DOC"); }
-    std::string Everything() const { return Report() + "\n--- numeric output ---\n" + Output() + Text("stderr.txt"); }
-    bool ReportHas(const std::string& text) const { return Report().find(text) != std::string::npos; }
-    bool OutputHas(const std::string& text) const { return Output().find(text) != std::string::npos; }
-
-    TempDir dir;
-    std::string circuit;
+    MessageSourcesBatch() : ProgramBatchTest("messages") {}
 };
 
 // 1e200 * 1e200 overflows (the largest double is 1.8e308): the evaluator's guard turns the raised
@@ -69,8 +41,9 @@ TEST_F(MessageSourcesBatch, AnOverflowCaughtInAnEvaluationEndsTheRunWithItsText)
         EXPECT_TRUE(ReportHas(std::string(c.file) + " Error Floating point 'overflow'\n\tPart:\t" + c.part + "\n"))
             << Everything();
         EXPECT_TRUE(ReportHas("Total runs with Error/Warnings 1\n")) << Everything();
-        if (c.inOutput)
-            EXPECT_TRUE(OutputHas("\nFloating point 'overflow'\nPart:\t" + std::string(c.part) + "\n")) << Everything();
+        // Without a severity mark, as the report shows it.
+        EXPECT_EQ(OutputHas("\nFloating point 'overflow'\nPart:\t" + std::string(c.part) + "\n"), c.inOutput)
+            << Everything();
     }
 }
 
@@ -91,10 +64,8 @@ TEST_F(MessageSourcesBatch, MessagesAboutAStatementNameItsFileAndLine)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.statement);
-        WriteBytes(dir / "lines.cir", rc + c.statement + "\n.TRAN 1U 20U\n.PRINT TRAN V(B)\n.END\n");
-        WriteBytes(dir / "runs.bat", std::string("lines.cir ") + c.analysis + "\n");
-        circuit = "lines";
-        EXPECT_EQ(testdoubles::RunBatchFile(dir, "runs.bat"), kBatchExitErrors) << Everything();
+        const std::string text = rc + c.statement + "\n.TRAN 1U 20U\n.PRINT TRAN V(B)\n.END\n";
+        EXPECT_EQ(RunText("lines.cir", text, c.analysis), kBatchExitErrors) << Everything();
         EXPECT_TRUE(ReportHas(std::string("lines.cir ") + c.message)) << Everything();
         EXPECT_TRUE(ReportHas("\tText:\t" + std::string(c.statement) + "\n\tFile:\t" + (dir / "lines.cir") +
                               "\n\tLine:\t5\n"))
