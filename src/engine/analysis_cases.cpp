@@ -117,10 +117,7 @@ int RunAnalysisOnMainRun(CCaseLoopSite& cases, const char* routineName, Analysis
     try {
         return body(*main, site);
     } catch (std::exception& e) {
-        TraceException(e, routineName);
-        std::string text;
-        GetExceptionText(text, std::current_exception());
-        WaitDialog(main, 0, "B%SZ", "Error", text.c_str());
-        return kStatusAlreadyReported;
+        // The failure of the run: the batch report and the numeric output get the text.
+        return ReportCaughtException(e, routineName);
     }
 }

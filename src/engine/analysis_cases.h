@@ -109,7 +109,8 @@ int ReportRunFailure(CThread& main, int status);
 // 0 or a status.
 using AnalysisBodyFn = int (*)(CThread& main, void* site);
 // Runs body on the site's main run (kStatusOutOfMemory without one). An exception ends the analysis:
-// it is traced under routineName and its text shown in an "Error" box (kStatusAlreadyReported).
+// it goes to the exception report under routineName (ReportCaughtException: shown as the run's
+// failure, kept for the numeric output) and the result is kStatusAlreadyReported.
 int RunAnalysisOnMainRun(CCaseLoopSite& cases, const char* routineName, AnalysisBodyFn body, void* site);
 // The same for an analysis whose body takes its own site (Site::Cases() gives the case loops).
 template <class Site, int (*Body)(Site& site, CThread& main)>
