@@ -722,6 +722,7 @@ int CThread::ReadPlotStatement(const CKeptStatement& statement)
         }
         CLimitRow& limitRow = document->plotRows[static_cast<size_t>(row)];
         limitRow.SetDefaultStyle(row);
+        limitRow.statement = MessageSourceOf(statement.origin);
         std::string converted;
         std::string raw;
         int next = ReadPlotItem(this, table, converted, &raw, index);

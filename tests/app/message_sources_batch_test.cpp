@@ -74,11 +74,14 @@ TEST_F(MessageSourcesBatch, MessagesAboutAStatementNameItsFileAndLine)
 }
 
 // A global designator names a component shown on a schematic page; a netlist has none, so the name
-// is not found, whichever function asks for it.
+// is not found, whichever function asks for it. The message names the .PRINT statement's file and
+// line; the expression follows as the message's extra text, after a blank.
 TEST_F(MessageSourcesBatch, AGlobalDesignatorInANetlistIsNotFound)
 {
     EXPECT_EQ(RunFixture("global_designator.cir"), kBatchExitErrors) << Everything();
-    EXPECT_TRUE(ReportHas("Error Can't find label 'R1@' in V(...)")) << Everything();
+    EXPECT_TRUE(ReportHas("global_designator.cir Error Can't find label 'R1@' in V(...)\n\tFile:\t" +
+                          (dir / "global_designator.cir") + "\n\tLine:\t6 V(R1@)\n"))
+        << Everything();
 
     const std::string text = "designator\nV1 1 0 1\nR1 1 0 1k\n.TRAN 1u 10u\n.PRINT TRAN I(R1@)\n.END\n";
     EXPECT_EQ(RunText("current.cir", text), kBatchExitErrors) << Everything();
