@@ -11,6 +11,7 @@
 #include "support/message_text.h"
 #include "support/status_codes.h"
 #include "support/verbose_log.h"
+#include "support/math_error.h"
 #include "support/wait_dialog.h"
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <strings.h>
 #include <system_error>
 
@@ -837,7 +839,13 @@ void CBatchRun::RunCommandLine(const std::string& asRead, std::string command)
             runner.CloseCircuit(Startup().save);
     } else {
         BatchCircuitInfo info;
-        if (runner.OpenCircuit(path, line_, &info) != 0) {
+        int opened;
+        try {
+            opened = runner.OpenCircuit(path, line_, &info);
+        } catch (std::exception& e) {
+            opened = ReportCaughtException(e, "CBatchRun::RunCommandLine");
+        }
+        if (opened != 0) {
             ++linesWithErrors;
             currentCircuit_.clear();
             CheckEscape();
@@ -931,7 +939,19 @@ void CBatchRun::RunOne(const std::string& path, int analysis, int checkIndex)
     // The line's own state-variable switch overrides the command line's for this run.
     request.stateMode = line_.stateMode != kBatchModePlain ? line_.stateMode : BatchMode;
     const int errorsBefore = errorMessages_;
-    const BatchRunResult result = GetBatchCircuitRunner().RunAnalysis(request);
+    BatchRunResult result;
+    try {
+        result = GetBatchCircuitRunner().RunAnalysis(request);
+    } catch (const std::bad_alloc&) {
+        // Out of memory ends the batch, as when a run returns the status itself.
+        WaitDialog(nullptr, 0, "E", kStatusOutOfMemory);
+        result = BatchRunResult{};
+        result.status = kStatusOutOfMemory;
+    } catch (std::exception& e) {
+        // What the run's own handlers let through ends this run, not the batch.
+        result = BatchRunResult{};
+        result.status = ReportCaughtException(e, "CBatchRun::RunOne");
+    }
 
     // A run that reported an error failed even when it went to its end (an output it could not
     // write, a definition it dropped).

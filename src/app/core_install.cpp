@@ -6,6 +6,7 @@
 #include "app/headless_shell.h"
 #include "app/text_macros.h"
 #include "circuit/circuit_doc.h"
+#include "engine/analysis_cases.h"
 #include "expr/derivative.h"
 #include "expr/derivative_compile.h"
 #include "expr/expr_documents.h"
@@ -28,6 +29,7 @@
 #include "plots/stored_result_ops.h"
 #include "support/core_services.h"
 #include "support/current_run.h"
+#include "support/math_error.h"
 
 namespace {
 
@@ -51,6 +53,7 @@ const CoreService kRequiredServices[] = {
     {"Info listing source", [] { return InfoListingSourceInstalled(); }},
     {"generation windows", [] { return GenerationWindowsInstalled(); }},
     {"model-parameter lookup", [] { return ModelParameterLookupInstalled(); }},
+    {"exception report", [] { return ExceptionReportHookInstalled(); }},
 };
 
 } // namespace
@@ -92,6 +95,9 @@ bool InstallCore(std::string* missing)
     InstallCircuitBatchRunner();
     InstallHeadlessShell();
     InstallDocumentMacros();
+    // An exception caught around a run is that run's failure: the batch report and the numeric
+    // output get its text.
+    SetExceptionReportHook(ShowExceptionReport);
     return CheckCoreServices(missing);
 }
 

@@ -44,28 +44,24 @@ bool HasTransientHistory(int kind)
     return kind == kAnalysisKindTransient || kind == kKindHarmonicDistortion || kind == kKindIntermodulation;
 }
 
-// Runs a step that may throw inside the run's floating-point guard; an exception becomes the run's
-// error text (15060), any other failure of the transient set-up "Unknown".
+// Runs a step that may throw inside the run's floating-point guard. An exception is the run's
+// failure: its text goes to the exception report (the batch report and the numeric output) and the
+// step fails with 15055; anything else thrown fails the transient set-up as "Unknown" and the other
+// analyses with its text (15060).
 template <typename Step>
 int GuardedStep(CThread& run, int kind, const char* routine, Step step)
 {
-    std::exception_ptr failure;
-    bool known = false;
     try {
         CFPGuardScope guard(&run.mathErrorContext);
         return step();
     } catch (std::exception& e) {
-        if (kind == kKindHarmonicDistortion || kind == kKindIntermodulation)
-            TraceException(e, routine);
-        failure = std::current_exception();
-        known = true;
+        return ReportCaughtException(e, routine);
     } catch (...) {
-        failure = std::current_exception();
+        if (kind == kAnalysisKindTransient)
+            return kStatusUnknownException;
+        GetExceptionText(run.errorText, std::current_exception());
+        return kStatusTextStoredAside;
     }
-    if (!known && kind == kAnalysisKindTransient)
-        return kStatusUnknownException;
-    GetExceptionText(run.errorText, failure);
-    return kStatusTextStoredAside;
 }
 
 // A voltage or current source with a sine waveform in the generated circuit.

@@ -2,6 +2,7 @@
 
 #include "engine/nonconvergence.h"
 #include "netlist/run_object.h"
+#include "support/current_run.h"
 #include "support/math_error.h"
 #include "support/message_text.h"
 #include "support/res_string.h"
@@ -9,6 +10,7 @@
 #include "support/wait_dialog.h"
 
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 
@@ -62,10 +64,22 @@ std::string StatusText(CThread& run, int status)
 void ShowRunFailureText(CThread& run, const std::string& text)
 {
     WaitDialog(&run, 0, "s%SZ", 'E', text.c_str());
+    // The numeric output keeps the text as the report shows it, without a severity mark ("#E").
+    std::string shown = text;
+    StripMessagePrefix(shown.data(), nullptr);
+    shown.resize(std::strlen(shown.c_str()));
     std::string& kept = run.engine.failureText;
     if (!kept.empty() && kept.back() != '\n')
         kept += '\n';
-    kept += text;
+    kept += shown;
+}
+
+void ShowExceptionReport(const char* text)
+{
+    if (CThread* run = GetCurrentRunThread())
+        ShowRunFailureText(*run, text ? text : "");
+    else
+        WaitDialog(nullptr, 0, "s%SZ", 'E', text ? text : "");
 }
 
 void ClearRunFailures(CThread& run)
@@ -103,10 +117,7 @@ int RunAnalysisOnMainRun(CCaseLoopSite& cases, const char* routineName, Analysis
     try {
         return body(*main, site);
     } catch (std::exception& e) {
-        TraceException(e, routineName);
-        std::string text;
-        GetExceptionText(text, std::current_exception());
-        WaitDialog(main, 0, "B%SZ", "Error", text.c_str());
-        return kStatusAlreadyReported;
+        // The failure of the run: the batch report and the numeric output get the text.
+        return ReportCaughtException(e, routineName);
     }
 }

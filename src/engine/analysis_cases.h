@@ -82,6 +82,10 @@ int ReportConvergenceFailure(CThread& main, int status, int message, double fail
 // Shows the text of a failure that ends the run as an error (the batch report receives it with every
 // message) and keeps it in the run, whose analysis document writes it into the numeric output.
 void ShowRunFailureText(CThread& run, const std::string& text);
+// The program's exception report (SetExceptionReportHook, installed at start-up): the text of an
+// exception caught around a run, without its severity mark, is shown and kept as the failure of the
+// run in analysis (ShowRunFailureText); without a run in analysis it is shown as an error.
+void ShowExceptionReport(const char* text);
 // The message of a status as the message table gives it, without its severity mark (the time of the
 // run filled in for a convergence failure).
 std::string StatusText(CThread& run, int status);
@@ -105,7 +109,8 @@ int ReportRunFailure(CThread& main, int status);
 // 0 or a status.
 using AnalysisBodyFn = int (*)(CThread& main, void* site);
 // Runs body on the site's main run (kStatusOutOfMemory without one). An exception ends the analysis:
-// it is traced under routineName and its text shown in an "Error" box (kStatusAlreadyReported).
+// it goes to the exception report under routineName (ReportCaughtException: shown as the run's
+// failure, kept for the numeric output) and the result is kStatusAlreadyReported.
 int RunAnalysisOnMainRun(CCaseLoopSite& cases, const char* routineName, AnalysisBodyFn body, void* site);
 // The same for an analysis whose body takes its own site (Site::Cases() gives the case loops).
 template <class Site, int (*Body)(Site& site, CThread& main)>

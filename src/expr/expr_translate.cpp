@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kMaxNameLength = 90;
 constexpr int kLargestExponent = 306;
+constexpr int kMsgNoSuchDesignator = 10413;  // "Can't find label '%s' in %s(...)"
 
 // The value kinds that cannot be mixed at the top level, in bit order, with their names.
 struct NamedKind {
@@ -307,6 +308,14 @@ int CExpr::StepNodeName(Scan& s, bool& handled)
     }
 
     if ((C.flags & kArgDevice) && firstArgument) {
+        if (s.At(end) == '@' && !globalDesignators) {
+            // A global designator names a component shown on a schematic page; only a compile that
+            // allows them searches those, so elsewhere no such label exists.
+            errorEnd = std::max(errorEnd, end + 1);
+            if (quietDevices)
+                return kStatusAlreadyReported;
+            return ReportError(kMsgNoSuchDesignator, (name + "@").c_str(), RowName(C.row));
+        }
         std::string itemText = name;
         int next = end;
         if (globalDesignators && s.At(end) == '@') {

@@ -4,6 +4,7 @@
 #include "app/core_install.h"
 #include "app/new_handler.h"
 #include "app/startup_switches.h"
+#include "support/math_error.h"
 #include "support/program_info.h"
 #include "support/status_codes.h"
 #include "support/temp_file_cleanup.h"
@@ -45,11 +46,14 @@ int main(int argc, char** argv)
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const std::string commandLine = JoinCommandLine(arguments);
     VerboseInit(commandLine.c_str());
+    // The math-error slots of the run slots, from start-up to exit.
+    InitError();
     std::string missing;
     if (!InstallCore(&missing)) {
         // A seam of the core is still empty: the program cannot run anything correctly.
         std::fprintf(stderr, "ondrix: cannot start: these services are not installed: %s\n", missing.c_str());
         ReleaseCore();
+        FreeError();
         return 3;
     }
 
@@ -66,5 +70,6 @@ int main(int argc, char** argv)
         PrintUsage(stderr);
     }
     ReleaseCore();
+    FreeError();
     return exitCode;
 }

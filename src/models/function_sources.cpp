@@ -53,7 +53,8 @@ void CollectSolutionEntries(const CRPNHeader& header, std::vector<int32_t>& entr
             CollectSolutionEntries(*prelude, entries);
 }
 
-// Evaluates a compiled expression; 0 with the value, or the reported failure (15055, 15002).
+// Evaluates a compiled expression; 0 with the value, or the failure: 15055 reported, 15060 with its
+// text kept in the run for the end of the run to show (an evaluation fault), 15002.
 int Evaluate(CThread& run, CRPNHeader& code, CCirObject* component, double& value)
 {
     CComplex result{};
@@ -65,8 +66,8 @@ int Evaluate(CThread& run, CRPNHeader& code, CCirObject* component, double& valu
     if (status == kStatusOutOfMemory)
         return status;
     if (status == kStatusTextStoredAside && code.errorText)
-        ReportErrorText(&run, nullptr, code.errorText, component);
-    else if (status != kStatusAlreadyReported)
+        return ReportErrorText(&run, nullptr, code.errorText, component);
+    if (status != kStatusAlreadyReported)
         WaitDialog(&run, 0, "dNE", nullptr, component, status);
     return kStatusAlreadyReported;
 }

@@ -30,9 +30,8 @@ int ReportStatement(CThread* run, const CModelOrigin& origin, const std::string&
     source.kind = origin.kind;
     source.level = origin.level;
     source.sourceIndex = origin.sourceIndex;
-    const std::string line = std::to_string(origin.line);
-    WaitDialog(run, 0, "WtME", &source, statement.c_str(), origin.line > 0 ? "Line:" : nullptr, line.c_str(), id,
-               args...);
+    source.line = origin.line;
+    WaitDialog(run, 0, "WtE", &source, statement.c_str(), id, args...);
     return kStatusAlreadyReported;
 }
 

@@ -136,7 +136,8 @@ double SpiceSourceTimeValue(const CSpiceSource& source, double t, const CSourceT
     return SourceWaveValue(source.waveform, t, defaults);
 }
 
-// Evaluates a trigger at the present solution: 0 and its truth, or a reported failure (15055, 15002).
+// Evaluates a trigger at the present solution: 0 and its truth, or the failure: 15055 reported, 15060
+// with its text kept in the run for the end of the run to show (an evaluation fault), 15002.
 int EvaluateTrigger(CThread& run, CSpiceSource& source, bool& truth)
 {
     CComplex value{};
@@ -148,8 +149,8 @@ int EvaluateTrigger(CThread& run, CSpiceSource& source, bool& truth)
     if (status == kStatusOutOfMemory)
         return status;
     if (status == kStatusTextStoredAside && source.trigger->errorText)
-        ReportErrorText(&run, nullptr, source.trigger->errorText, source.component);
-    else if (status != kStatusAlreadyReported)
+        return ReportErrorText(&run, nullptr, source.trigger->errorText, source.component);
+    if (status != kStatusAlreadyReported)
         WaitDialog(&run, 0, "dNE", nullptr, source.component, status);
     return kStatusAlreadyReported;
 }

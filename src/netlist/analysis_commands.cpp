@@ -68,11 +68,8 @@ double NumberOf(const std::string& text)
 // statement's file and line.
 int ReportTranValue(CThread& run, const char* statement, const std::string& text)
 {
-    const CSourceOrigin origin = run.CurrentStatementOrigin();
-    CMessageSource source = MessageSourceOf(origin);
-    const std::string line = std::to_string(origin.line);
-    WaitDialog(&run, 0, "dWtMF", nullptr, &source, statement, "Line:", origin.line > 0 ? line.c_str() : nullptr,
-               "%s", text.c_str());
+    CMessageSource source = MessageSourceOf(run.CurrentStatementOrigin());
+    WaitDialog(&run, 0, "dWtF", nullptr, &source, statement, "%s", text.c_str());
     return kStatusAlreadyReported;
 }
 
@@ -88,15 +85,11 @@ std::string ValueCheckText(int id, const char* name, double value)
     return marked ? std::string(format, 2) + text : std::string(text);
 }
 
-// Reports id with its argument about the statement at its origin (the file; with withLine its line
-// too). Returns 15055.
-int ReportAtOrigin(CThread* run, const CSourceOrigin& origin, const char* statement, int id, const char* text,
-                   bool withLine = false)
+// Reports id with its argument about the statement at its origin (its file and line). Returns 15055.
+int ReportAtOrigin(CThread* run, const CSourceOrigin& origin, const char* statement, int id, const char* text)
 {
     CMessageSource source = MessageSourceOf(origin);
-    const std::string line = withLine && origin.line > 0 ? std::to_string(origin.line) : "";
-    WaitDialog(run, 0, "dWtME", nullptr, &source, statement ? statement : "", line.empty() ? nullptr : "Line:",
-               line.c_str(), id, text ? text : "");
+    WaitDialog(run, 0, "dWtE", nullptr, &source, statement ? statement : "", id, text ? text : "");
     return kStatusAlreadyReported;
 }
 
@@ -432,7 +425,7 @@ int CThread::ReadDcSweep(const CTokenTable& table, int first, int variable, CG2D
         fields[kDcPoints] = FormatG((endValue - startValue) / stepValue);
     if (!step.empty())
         if (const int message = CheckSweepRange(logBase, startValue, endValue, stepValue))
-            status = ReportAtOrigin(this, CurrentStatementOrigin(), statement, message, name.c_str(), true);
+            status = ReportAtOrigin(this, CurrentStatementOrigin(), statement, message, name.c_str());
     return index + 3;
 }
 
@@ -729,6 +722,7 @@ int CThread::ReadPlotStatement(const CKeptStatement& statement)
         }
         CLimitRow& limitRow = document->plotRows[static_cast<size_t>(row)];
         limitRow.SetDefaultStyle(row);
+        limitRow.statement = MessageSourceOf(statement.origin);
         std::string converted;
         std::string raw;
         int next = ReadPlotItem(this, table, converted, &raw, index);

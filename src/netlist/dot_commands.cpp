@@ -109,9 +109,7 @@ int ReportStatementError(CThread* run, int flags, CMDIView* view, const CSourceO
                          int id, const char* text)
 {
     CMessageSource source = MessageSourceOf(origin);
-    const std::string line = std::to_string(origin.line);
-    return WaitDialog(run, flags, "dWtME", view, &source, statement ? statement : "",
-                      origin.line > 0 ? "Line:" : nullptr, line.c_str(), id, text ? text : "");
+    return WaitDialog(run, flags, "dWtE", view, &source, statement ? statement : "", id, text ? text : "");
 }
 
 // ---- The origin of the statement being read ----
@@ -376,11 +374,9 @@ int CThread::ReadSchedule(const char* statement, std::vector<CScheduleRecord>& s
 {
     const char* text = statement ? statement : "";
     CMessageSource source = MessageSourceOf(origin);
-    const std::string lineText = std::to_string(origin.line);
-    const char* lineLabel = origin.line > 0 ? "Line:" : nullptr;
     auto report = [&](int id) {
         const int help = kind == kScheduleTr ? id : kRelTolHelpBase + (id - kMsgSecondTr);
-        WaitDialog(this, 0, "dWtHME", nullptr, &source, text, help, lineLabel, lineText.c_str(), id);
+        WaitDialog(this, 0, "dWtHE", nullptr, &source, text, help, id);
         return kStatusAlreadyReported;
     };
 
@@ -406,7 +402,7 @@ int CThread::ReadSchedule(const char* statement, std::vector<CScheduleRecord>& s
         number = EvalValueErr(tokens[at].c_str(), &message, this, false);
         ++at;
         if (message) {
-            WaitDialog(this, 0, "dWtMF", nullptr, &source, text, lineLabel, lineText.c_str(), "%s", message);
+            WaitDialog(this, 0, "dWtF", nullptr, &source, text, "%s", message);
             str_free(&message);
             return kStatusAlreadyReported;
         }

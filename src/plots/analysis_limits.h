@@ -4,6 +4,7 @@
 #pragma once
 #include "expr/analysis_kinds.h"
 #include "plots/curve_style.h"
+#include "support/message_source.h"
 
 #include <array>
 #include <cstdint>
@@ -69,6 +70,7 @@ struct CLimitRow {
     int32_t rowState = kRowStatePlotted;
     uint16_t flags = 0;
     int32_t styleIndex = 0;        // the default curve style the row was given
+    CMessageSource statement;      // where the .PRINT or .PLOT statement that made the row is (kind 0: none)
 
     // ---- limits and dispatch ----
     // flags is the row's option word (kRowPrintOnly: numeric output; kRowDisplayA: linear X axis,

@@ -425,8 +425,10 @@ public:
     bool GetRowTexts(int row, CRowTexts& texts) const override;
     int DocumentKind() const override { return kDocKind2D; }
     // Compiles a plot row's expression for the run with this document's references (branch
-    // selection, other rows, whole waveforms). 0, or 15055 after the compiler's message.
-    int CompilePlotExpression(CThread& run, const std::string& text, std::unique_ptr<CRPNHeader>& code, int row);
+    // selection, other rows, whole waveforms). 0, or 15055 after the compiler's message, which names
+    // the statement's file and line when where (may be null) gives them.
+    int CompilePlotExpression(CThread& run, const std::string& text, std::unique_ptr<CRPNHeader>& code, int row,
+                              const CMessageSource* where = nullptr);
     // Makes the hidden rows of the registered branch expressions after the rows numbered below
     // firstHidden; 0 or 15055.
     int PrepareBranchRows(CThread& run, int firstHidden);

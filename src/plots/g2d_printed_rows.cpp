@@ -138,9 +138,11 @@ int CG2DDoc::PreparePrintedRows(CThread& run)
         printed.curve.printX = printedRows.empty();
         const int plotIndex = static_cast<int>(waveforms.plots.size());
         if (!IsTimeText(printed.curve.xExpression))
-            if (const int status = CompilePlotExpression(run, printed.curve.xExpression, printed.xCode, plotIndex))
+            if (const int status =
+                    CompilePlotExpression(run, printed.curve.xExpression, printed.xCode, plotIndex, &row.statement))
                 return status;
-        if (const int status = CompilePlotExpression(run, printed.curve.yExpression, printed.yCode, plotIndex))
+        if (const int status =
+                CompilePlotExpression(run, printed.curve.yExpression, printed.yCode, plotIndex, &row.statement))
             return status;
         CPlot plot;
         plot.xMark = printed.xCode ? 0 : 'T';

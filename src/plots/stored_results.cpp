@@ -111,7 +111,7 @@ int CG2DDoc::RegisterBranchExpression(const char* text)
 }
 
 int CG2DDoc::CompilePlotExpression(CThread& run, const std::string& text, std::unique_ptr<CRPNHeader>& code,
-                                   int row)
+                                   int row, const CMessageSource* where)
 {
     code = std::make_unique<CRPNHeader>();
     std::string substituted = text;
@@ -131,6 +131,8 @@ int CG2DDoc::CompilePlotExpression(CThread& run, const std::string& text, std::u
         expr.ownerRow = row;
         expr.ownerAxis = kPlotY;
         expr.complexMode = IsAcTypeKind(kind) ? 1 : 0;
+        if (where && where->kind != 0)
+            expr.partContext = where;
         status = expr.setuprpn();
     }
     code->perfDocument = this;

@@ -182,6 +182,11 @@ void SetExceptionReportHook(ExceptionReportHook hook)
     g_reportHook = hook ? hook : WriteReportToStderr;
 }
 
+bool ExceptionReportHookInstalled()
+{
+    return g_reportHook != WriteReportToStderr;
+}
+
 int ReportCaughtException(std::exception& e, const char* routineName)
 {
     TraceException(e, routineName);

@@ -68,10 +68,13 @@ void math_clearerror(CMathErrorSlot* slot);
 // are left alone.
 void TraceException(std::exception& e, const char* routineName);
 
-// Where exception reports are shown. The message routine installs itself here; the default (also set
-// by passing null) writes the text and a line end to stderr.
+// Where exception reports are shown. The program installs the run's failure report at start-up (the
+// composition root), so that the text reaches the batch report and the numeric output; the default
+// (also set by passing null) writes the text and a line end to stderr.
 using ExceptionReportHook = void (*)(const char* text);
 void SetExceptionReportHook(ExceptionReportHook hook);
+// False while the stderr default is in place.
+bool ExceptionReportHookInstalled();
 // The top-most catch handler of a guarded operation: adds routineName to the report, shows the
 // exception's text ("#E" and the message for exceptions of other kinds) and returns 15055.
 int ReportCaughtException(std::exception& e, const char* routineName);

@@ -136,6 +136,16 @@ bool CMessageInfo::AddOwnedLine(const char* label, std::string value)
     return HasRoom() && AddLine(label, Keep(std::move(value)));
 }
 
+bool CMessageInfo::HasLineLabelled(const char* label) const
+{
+    for (int i = 0; i < lineCount; ++i) {
+        const char* listed = labels[static_cast<size_t>(i)];
+        if (listed && EqualNoCase(listed, label))
+            return true;
+    }
+    return false;
+}
+
 void CMessageInfo::SetFileName(const char* name)
 {
     fileName.assign(name ? name : "");
@@ -223,7 +233,8 @@ void CMessageInfo::Build(int id, CCirText* gridText, const char* statementText, 
     CPresenter& presenter = GetPresenter();
 
     // Reports collect the whole message as one text.
-    if (IsBatchReportOpen() || GetWorstCaseMessages() || GetModelCheckReport())
+    const bool oneText = IsBatchReportOpen() || GetWorstCaseMessages() || GetModelCheckReport();
+    if (oneText)
         linesApart = 0;
 
     if (!run)
@@ -339,6 +350,11 @@ void CMessageInfo::Build(int id, CCirText* gridText, const char* statementText, 
         }
         if (!file.empty() && !listed)
             AddOwnedLine("File:", file);
+        // The line of the statement, after its file; a caller that names a line itself keeps its own.
+        // Like the lines callers give, it puts the info lines apart in a box.
+        if (source && source->line > 0 && !HasLineLabelled("Line:") &&
+            AddOwnedLine("Line:", std::to_string(source->line)) && showBox && !oneText)
+            linesApart = 1;
 
         if (level > 1 && scopeKnown_ && HasRoom() && !scopeName_.empty()) {
             const bool macro = levelInfo.ownerKind == kLevelOwnerMacro;

@@ -77,6 +77,8 @@ public:
     bool AddLine(const char* label, const char* value);
     bool AddOwnedLine(const char* label, std::string value);
     bool HasRoom(int extra = 1) const { return lineCount + extra < kMaxInfoLines; }
+    // Whether an info line has the label (compared ignoring case).
+    bool HasLineLabelled(const char* label) const;
     // Applies a message source as the code "W" does.
     void ApplySource(const CMessageSource* messageSource);
     void SetFileName(const char* name);

@@ -5,6 +5,7 @@ struct CMessageSource {
     int kind = 0;           // 1 element, 2 text source, 4 ...: the kinds 1, 2 and 4 carry a level
     int level = 0;
     int sourceIndex = -1;   // source-file index, -1 none
+    int line = 0;           // line of that file (from 1) where the statement starts; 0 unknown
 };
 
 // The kinds whose level names the message's circuit level.

@@ -13,6 +13,7 @@
 #include "netlist/schematic_macros.h"
 #include "netlist/user_break.h"
 #include "netlist/section_definitions.h"
+#include "support/math_error.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,7 @@ TEST(CoreInstall, AMissingServiceIsNamedAndInstallingAgainRestoresIt)
         {"Info listing source", [] { SetInfoListingSource(nullptr); }},
         {"generation windows", [] { SetGenerationWindows(nullptr); }},
         {"model-parameter lookup", [] { SetModelParameterLookup(nullptr); }},
+        {"exception report", [] { SetExceptionReportHook(nullptr); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.service);

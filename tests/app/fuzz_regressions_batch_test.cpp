@@ -95,7 +95,7 @@ TEST_F(LongTextsBatch, UnknownPrintItemsFailWithTheFirstName)
     EXPECT_EQ(Run(circuit), 2) << Report();
     const std::string report = Report();
     EXPECT_NE(report.find("Can't find label 'N0' in V(...)"), std::string::npos) << report.substr(0, 2000);
-    EXPECT_NE(report.find("circuit.cir V(N0)"), std::string::npos) << report.substr(0, 2000);
+    EXPECT_NE(report.find("circuit.cir\n\tLine:\t5 V(N0)"), std::string::npos) << report.substr(0, 2000);
 }
 
 // The circuit reader's fuzz finding: long runs of lone carriage returns (once over 30 s). Lone CRs end

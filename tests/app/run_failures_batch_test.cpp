@@ -2,6 +2,7 @@
 // batch report and in the numeric output and with the exit status of a failure; circuits the engine
 // can still run (zero reactances, a node without a DC path, an operating point only) give their hand
 // values, with a warning where the circuit has no DC solution of its own.
+#include "program_batch.h"
 #include "shell_command.h"
 #include "../common/temp_dir.h"
 #include "../common/value_table.h"
@@ -20,32 +21,9 @@ namespace {
 using valuetable::ParseTables;
 using valuetable::ValueTable;
 
-class RunFailuresBatch : public ::testing::Test {
+class RunFailuresBatch : public ProgramBatchTest {
 protected:
-    // Runs the fixture (or a text written as name) with a "/T" batch line; the program's exit code.
-    int RunFixture(const std::string& name)
-    {
-        std::filesystem::copy_file(std::string(ONDRIX_TEST_DATA) + "/loud/" + name, dir / name,
-                                   std::filesystem::copy_options::overwrite_existing);
-        return RunFile(name);
-    }
-    int RunText(const std::string& name, const std::string& text)
-    {
-        WriteBytes(dir / name, text);
-        return RunFile(name);
-    }
-    int RunFile(const std::string& name)
-    {
-        circuit = std::filesystem::path(name).stem().string();
-        WriteBytes(dir / "runs.bat", name + " /T\n");
-        return testdoubles::RunBatchFile(dir, "runs.bat");
-    }
-    std::string Text(const std::string& name) const { return testdoubles::ReadText(dir, name); }
-    std::string Output() const { return Text(circuit + ".TNO"); }
-    std::string Report() const { return Text("runs.DOC"); }
-    std::string Everything() const { return Report() + "\n--- numeric output ---\n" + Output() + Text("stderr.txt"); }
-    bool ReportHas(const std::string& text) const { return Report().find(text) != std::string::npos; }
-    bool OutputHas(const std::string& text) const { return Output().find(text) != std::string::npos; }
+    RunFailuresBatch() : ProgramBatchTest("loud") {}
 
     // The number after "key" in the text; NaN when the key is missing.
     static double NumberAfter(const std::string& text, const std::string& key)
@@ -53,9 +31,6 @@ protected:
         const size_t at = text.find(key);
         return at == std::string::npos ? std::nan("") : std::strtod(text.c_str() + at + key.size(), nullptr);
     }
-
-    TempDir dir;
-    std::string circuit;
 };
 
 // A circuit without a solution from some time on: the step shrinks until it no longer moves the time
@@ -146,8 +121,8 @@ TEST_F(RunFailuresBatch, TimeStepsAreCheckedAtTheirLine)
         if (c.message) {
             EXPECT_TRUE(ReportHas(c.message)) << Everything();
             // The statement, its line and its file.
-            EXPECT_TRUE(ReportHas("\tLine:\t6\n\tText:\t" + std::string(c.tran) + "\n\tFile:\t" + (dir / "steps.cir") +
-                                  "\n"))
+            EXPECT_TRUE(ReportHas("\tText:\t" + std::string(c.tran) + "\n\tFile:\t" + (dir / "steps.cir") +
+                                  "\n\tLine:\t6\n"))
                 << Everything();
         }
         if (c.exitCode == kBatchExitOk) {

@@ -1,6 +1,7 @@
 // The define table of a run section: statements entering it, the lookup of names by level, the
 // substitution of symbols and brace expressions, and stepped values written into symbols.
 #include "netlist/define_table.h"
+#include "netlist/define_messages.h"
 
 #include "../support/recording_presenter.h"
 #include "support/main_frame.h"
@@ -692,3 +693,31 @@ TEST(DefineValues, FormalArgumentsAreReplacedAndTheBodyUpperCased)
 }
 
 } // namespace
+
+// A message source names the line only for a line of a file: other origins keep a section or a page
+// in that field.
+TEST(MessageSourceOf, CarriesTheLineOfAFileOnly)
+{
+    const struct {
+        const char* name;
+        int kind;
+        int file;
+        int line;
+        int expectedLine;
+    } cases[] = {
+        {"a line of a file", 2, 3, 12, 12},
+        {"a netlist text without a file (the section in the line field)", 2, -1, 4, 0},
+        {"an element placed on a section page", 4, 3, 2, 0},
+        {"a schematic element", 1, 3, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSourceOrigin origin;
+        origin.Set(c.kind, 2, nullptr, c.line, 1, c.file);
+        const CMessageSource source = MessageSourceOf(origin);
+        EXPECT_EQ(source.kind, c.kind);
+        EXPECT_EQ(source.level, 2);
+        EXPECT_EQ(source.sourceIndex, c.file);
+        EXPECT_EQ(source.line, c.expectedLine);
+    }
+}

@@ -58,7 +58,7 @@ protected:
     // The information lines of a message about a statement of line 7 of the circuit's text.
     static std::string Where(const std::string& statement)
     {
-        return "Line:\t7\r\nText:\t" + statement + "\r\nFile:\t" + kCircuitFile;
+        return "Text:\t" + statement + "\r\nFile:\t" + kCircuitFile + "\r\nLine:\t7";
     }
 
     const CDefineEntry* Symbol(const char* name, int level = 1)

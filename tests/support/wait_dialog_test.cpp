@@ -279,6 +279,7 @@ TEST_F(WaitDialogTest, LevelsNameScopesFilesAndCallers)
     statement.text = "R1 1 0 {bad}";
     statement.sourceIndex = mainFile;
     CMessageSource source{1, 3, ampFile};
+    CMessageSource atLine{2, 1, mainFile, 7};
 
     struct Case {
         const char* name;
@@ -309,6 +310,10 @@ TEST_F(WaitDialogTest, LevelsNameScopesFilesAndCallers)
          "From source\n\nFile:\t/lib/amp.mac\n.Subckt:\tX2 calls DIFF"},
         {"L names the level", [&] { return WaitDialog(run.Token(), 0, "L%SZ", 2, "#EIn the macro"); },
          "In the macro\n\nFile:\t/lib/amp.mac\nMacro:\tX1 calls amp.mac"},
+        {"a Line the caller gives is not repeated", [&] {
+             return WaitDialog(run.Token(), 0, "nMWt%SZ", "Line:", "9", &atLine, "R1 1 0 {bad}", "#EBad value");
+         },
+         "Bad value\nLine:\t9\nText:\tR1 1 0 {bad}\nFile:\t/w/main.cir"},
     };
     for (const Case& c : cases) {
         presenter_.boxes.clear();
@@ -316,6 +321,27 @@ TEST_F(WaitDialogTest, LevelsNameScopesFilesAndCallers)
         ASSERT_EQ(presenter_.boxes.size(), 1u) << c.name;
         EXPECT_EQ(presenter_.boxes[0].text, c.text) << c.name;
     }
+}
+
+// A message source with a line names it after the file, apart in the box as the lines callers give;
+// without a line, or in a text target, there is no "Line:".
+TEST_F(WaitDialogTest, MessageSourceWithALineNamesIt)
+{
+    const int mainFile = SourceFileIndex("/w/main.cir");
+    FakeRun run;
+    run.levels[1] = {0, -1, "", nullptr};
+    CMessageSource atLine{2, 1, mainFile, 7};
+    CMessageSource noLine{2, 1, mainFile};
+
+    WaitDialog(run.Token(), 0, "Wt%SZ", &atLine, "R1 1 0 {bad}", "#EBad value");
+    WaitDialog(run.Token(), 0, "Wt%SZ", &noLine, "R1 1 0 {bad}", "#EBad value");
+    std::string stored;
+    WaitDialog(run.Token(), 0, "KWt%SZ", &stored, &atLine, "R1 1 0 {bad}", "#EBad value");
+    ASSERT_EQ(presenter_.boxes.size(), 2u);
+    EXPECT_EQ(presenter_.boxes[0].text, "Bad value");
+    EXPECT_EQ(presenter_.boxes[0].infoText, "Text:\tR1 1 0 {bad}\r\nFile:\t/w/main.cir\r\nLine:\t7");
+    EXPECT_EQ(presenter_.boxes[1].text, "Bad value\nText:\tR1 1 0 {bad}\nFile:\t/w/main.cir");
+    EXPECT_EQ(stored, "Bad value\nText:\tR1 1 0 {bad}");
 }
 
 // Views, frames and documents name the file and receive stored texts.
