@@ -258,9 +258,8 @@ int ArrayReader::MakeElements()
     int64_t product = 1;
     for (const int32_t size : item_.dimensions) {
         product *= size;
-        // An element count beyond int range cannot be held (nor allocated).
-        if (product > std::numeric_limits<int32_t>::max())
-            return kStatusOutOfMemory;
+        if (product > kMaxArrayElements)
+            return Report(kMsgArrayTooLarge, item_.name.c_str());
     }
     item_.elementCount = static_cast<int32_t>(product);
     if (pass_ == kArrayPassDynamic)

@@ -51,6 +51,9 @@ constexpr int kMsgArrayExpectingOpenBrace = 10939;
 constexpr int kMsgArrayExpectingComma = 10940;
 constexpr int kMsgArrayExpectingCloseParen = 10941;
 constexpr int kMsgArrayDimensionNotPositive = 10448;
+// At most this many elements in one .ARRAY (each holds a value and its compiled code).
+constexpr int64_t kMaxArrayElements = 1000000;
+constexpr int kMsgArrayTooLarge = 29996;  // "%EThe .ARRAY '%s' has more than 1000000 elements."
 constexpr int kMsgArrayTooManyDimensions = 10449;
 constexpr int kMsgArrayDimensionMissing = 10451;
 constexpr int kMsgVarExpectingEquals = 11010;

@@ -449,6 +449,7 @@ constexpr MessageRow kMessageTable[] = {
     {29994, "%EThe sweep of '%s' has more than 10000000 points."},
     // A statement that is read but not run yet.
     {29995, "%EThe %s statement cannot be run yet."},
+    {29996, "%EThe .ARRAY '%s' has more than 1000000 elements."},
 };
 
 constexpr bool IdsAscendUnique()

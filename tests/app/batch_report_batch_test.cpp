@@ -152,6 +152,9 @@ TEST_F(BatchReport, DefinitionErrorsReachTheReport)
         {".FUNC F(X", "Expecting ')'."},
         {".DEFINE", "Missing identifier in .DEFINE."},
         {".ARRAY", "Missing array name in an .Array statement."},
+        // Sizes are checked before anything is allocated (1G elements once asked for 8 GB at once).
+        {".ARRAY BIG (1G) 1", "The .ARRAY 'BIG' has more than 1000000 elements."},
+        {".ARRAY BIG (1001,1000) 1", "The .ARRAY 'BIG' has more than 1000000 elements."},
         {".PARAM P1", "Expecting '<value>'."},
     };
     WriteBytes(dir / "runs.bat", "circuit.cir /T\n");
