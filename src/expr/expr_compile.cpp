@@ -59,15 +59,16 @@ void FoldSignRunsIn(std::string& text, bool honourQuotes)
     text = std::move(folded);
 }
 
-// How far completing the conditionals may grow a text. Each nesting level copies the else-parts of
-// the levels inside it, so a short text of nested '?' could grow without bound; past this the
-// remaining '?' keep no else-part, and the compile reports them.
-constexpr size_t kMaxConditionalGrowth = size_t{1} << 16;
+// The longest text that completing the conditionals may make. Each nesting level copies the
+// else-parts of the levels inside it, so a short text of nested '?' could grow without bound (and the
+// argument of a nested call, completed again when it is compiled on its own, grows again); past this
+// the remaining '?' keep no else-part, and the compile reports them. A longer text is not grown.
+constexpr size_t kMaxCompletedText = size_t{1} << 16;
 
 // Gives each '?' without an else-part a copy of the last else-part of its bracket level.
 void CompleteConditionals(std::string& text)
 {
-    const size_t sizeLimit = text.size() + kMaxConditionalGrowth;
+    const size_t sizeLimit = std::max(text.size(), kMaxCompletedText);
     struct Level {
         size_t colon = std::string::npos;
         int openQuestions = 0;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -48,33 +49,40 @@ int ClosingParen(const CExprItem* items, int count, int index)
     return -1;
 }
 
-int MeasureWindowCall(const CExprItem* items, int count, int index)
+// The depth of the window call at index. Every call nested in it is measured too, and a call is
+// nested in all the calls around it: `measured` keeps each call's depth so that it is measured once
+// (measuring again for each enclosing call doubled the work with every level).
+int MeasureWindowCall(const CExprItem* items, int count, int index, std::vector<int>& measured)
 {
+    int& known = measured[static_cast<size_t>(index)];
+    if (known >= 0)
+        return known;
     const int close = ClosingParen(items, count, index);
     if (close < 0)
-        return 1;
+        return known = 1;
     const bool last = items[index].opcode == kOpLast;
     int deepest = 0;
     for (int i = index + 2; i < close; ++i)
         if (IsWindowOpcode(items[i].opcode))
-            deepest = std::max(deepest, MeasureWindowCall(items, count, i));
+            deepest = std::max(deepest, MeasureWindowCall(items, count, i, measured));
     if (last) {
         // The history of LAST(expr, n) is n points deep.
         const CExprItem& n = items[close - 1];
         if (n.opcode == kOpConst && n.operand.value >= 1 && n.operand.value < 1e6)
-            return deepest + static_cast<int>(n.operand.value);
+            return known = deepest + static_cast<int>(n.operand.value);
     }
-    return deepest + 1;
+    return known = deepest + 1;
 }
 
 } // namespace
 
 int CountWindowDepth(const CExprItem* items, int count, int start)
 {
+    std::vector<int> measured(static_cast<size_t>(std::max(count, 0)), -1);
     int depth = 0;
     for (int i = std::max(start, 0); i < count; ++i)
         if (IsWindowOpcode(items[i].opcode))
-            depth = std::max(depth, MeasureWindowCall(items, count, i));
+            depth = std::max(depth, MeasureWindowCall(items, count, i, measured));
     return depth;
 }
 

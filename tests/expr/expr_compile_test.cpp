@@ -669,16 +669,19 @@ TEST_F(ExprCompileTest, NormalisedTexts)
     }
 
     // Nested levels copy the else-parts of the levels inside them: ten levels of three open '?'
-    // would grow the text by 4^10. Completion stops where the text would grow past 64 KB, so the
-    // outer '?' keep no else-part (the compile reports them) instead of the text growing on.
-    std::string nested = "1";
+    // would grow the text by 3^10. Completion stops where the text would grow past 64 KB, so the
+    // outer '?' keep no else-part (the compile reports them) instead of the text growing on; a
+    // text completed again (the argument of a nested call is compiled on its own) grows no further.
+    std::string nested = "2";
     for (int i = 0; i < 10; ++i)
-        nested = "(X?Y?Z?" + nested + ":2)";
+        nested = "(X?Y?Z?1:" + nested + ")";
     char* grown = str_dup(nested.c_str());
     NormalizeExpressionText(&grown);
     const size_t grownLength = std::strlen(grown);
     EXPECT_GT(grownLength, nested.size());
-    EXPECT_LE(grownLength, nested.size() + 65536);
+    EXPECT_LE(grownLength, 65536u);
+    NormalizeExpressionText(&grown);
+    EXPECT_LE(std::strlen(grown), 65536u);
     str_free(&grown);
 
     char plot[] = "  a + - b  ";

@@ -353,8 +353,13 @@ TEST_F(ExprResolveTest, FourierOperandsAndWindowDepth)
         const char* text;
         int depth;
     };
+    // Eighteen nested calls (near the nesting limit): each is measured once (measuring each again
+    // for every enclosing call took 2^18 walks).
+    std::string nested = "T";
+    for (int i = 0; i < 18; ++i)
+        nested = "DEL(" + nested + ")";
     for (const Case& c : {Case{"1+2", 0}, Case{"SUM(SUM(1,T),T)", 2}, Case{"PH(DEL(T))+DEL(T)", 2},
-                          Case{"LAST(T,3)", 3}, Case{"AVG(LAST(T,2))", 3}}) {
+                          Case{"LAST(T,3)", 3}, Case{"AVG(LAST(T,2))", 3}, Case{nested.c_str(), 18}}) {
         CRPNHeader windowed;
         ASSERT_EQ(Compile(windowed, c.text, kTransientMode).status, kStatusOk) << c.text;
         EXPECT_EQ(windowed.windowDepth, c.depth) << c.text;
