@@ -47,6 +47,7 @@ CComplex PowComplexInt(const CComplex& z, int n)
 }
 
 constexpr int kPolynomialOrders = 32;
+constexpr int kMaxRecurrenceOrder = 1000000;
 constexpr int kPolynomialCoefficients = 16;
 double g_legendre[kPolynomialOrders][kPolynomialCoefficients];
 
@@ -138,7 +139,10 @@ CComplex PolynomialPN(int n, const CComplex& x)
 {
     const CComplex held{std::clamp(x.re, -10000.0, 10000.0), x.im};
     if (n < 0)
-        n = -n - 1;
+        n = -(n + 1);  // P(-n-1) = P(n); written so that the lowest int negates too
+    // Orders past the table come from the recurrence, one step per order: beyond a million steps
+    // the order is held there, so that no argument costs seconds.
+    n = std::min(n, kMaxRecurrenceOrder);
     if (n < kPolynomialOrders)
         return LegendreFromTable(n, held);
     // (k + 1) P_(k+1) = (2k + 1) x P_k - k P_(k-1), from the two highest orders of the table.

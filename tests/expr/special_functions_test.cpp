@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -46,6 +47,10 @@ TEST(SpecialFunctions, LegendrePolynomials)
         {40, 1, 1, 1e-4}, {41, -1, -1, 1e-4},           // beyond the table, by the recurrence
         {-3, 0.5, -0.125, 1e-12},                        // P_(-n-1) = P_n
         {2, 20000, (3 * 1e8 - 1) / 2, 1e-12},           // x held at 10000
+        // The extreme orders (a fuzz finding: the lowest int could not be negated, the highest took
+        // 2^31 steps): P_n(1) = 1 at the order the recurrence stops at, within the drift that a
+        // million steps add to the table's error at order 31.
+        {std::numeric_limits<int>::min(), 1, 1, 1e-2}, {std::numeric_limits<int>::max(), 1, 1, 1e-2},
     };
     for (const PnCase& c : cases)
         EXPECT_NEAR(PolynomialPN(c.n, {c.x, 0}).re, c.expected, c.tolerance * std::max(1.0, std::fabs(c.expected)))
