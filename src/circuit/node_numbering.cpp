@@ -3,6 +3,7 @@
 #include "circuit/circuit_records.h"
 #include "components/comp_def.h"
 #include "components/device_pin_names.h"
+#include "support/disjoint_sets.h"
 #include "support/status_codes.h"
 
 #include <cctype>
@@ -10,7 +11,6 @@
 #include <set>
 #include <sstream>
 #include <new>
-#include <numeric>
 #include <string>
 #include <strings.h>
 #include <tuple>
@@ -55,9 +55,8 @@ public:
         const auto found = slots_.find(cell);
         if (found != slots_.end())
             return found->second;
-        const int slot = static_cast<int>(parent_.size());
+        const int slot = sets_.Add();
         slots_.emplace(cell, slot);
-        parent_.push_back(slot);
         ground_.push_back(false);
         return slot;
     }
@@ -67,31 +66,21 @@ public:
         const auto found = slots_.find(cell);
         return found == slots_.end() ? -1 : found->second;
     }
-    int Root(int slot)
-    {
-        while (parent_[static_cast<size_t>(slot)] != slot) {
-            int& up = parent_[static_cast<size_t>(slot)];
-            up = parent_[static_cast<size_t>(up)];
-            slot = up;
-        }
-        return slot;
-    }
+    int Root(int slot) { return sets_.Find(slot); }
     void Join(int a, int b)
     {
         a = Root(a);
         b = Root(b);
-        if (a == b)
-            return;
-        parent_[static_cast<size_t>(a)] = b;
-        ground_[static_cast<size_t>(b)] = ground_[static_cast<size_t>(b)] || ground_[static_cast<size_t>(a)];
+        if (sets_.Join(a, b))
+            ground_[static_cast<size_t>(b)] = ground_[static_cast<size_t>(b)] || ground_[static_cast<size_t>(a)];
     }
     void Ground(int slot) { ground_[static_cast<size_t>(Root(slot))] = true; }
     bool IsGround(int slot) { return ground_[static_cast<size_t>(Root(slot))]; }
-    size_t Size() const { return parent_.size(); }
+    size_t Size() const { return sets_.Size(); }
 
 private:
     std::map<Cell, int> slots_;
-    std::vector<int> parent_;
+    CDisjointSets sets_;
     std::vector<bool> ground_;
 };
 

@@ -7,11 +7,11 @@
 #include "netlist/device_header.h"
 #include "netlist/element_lines.h"
 #include "netlist/run_object.h"
+#include "support/disjoint_sets.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
 
 #include <algorithm>
-#include <numeric>
 #include <string>
 #include <vector>
 
@@ -20,34 +20,6 @@ namespace {
 constexpr int kMsgVoltageLoop = 10853;        // "%EVoltage source loop found."
 constexpr int kMsgNoPathToGround = 10856;     // "%ENode %s has no DC path to ground."
 constexpr int kMsgNoPathToGroundMany = 10863; // "%ENodes %s have no DC path to ground."
-
-// Disjoint sets over the node numbers.
-class CNodeSets {
-public:
-    explicit CNodeSets(size_t size) : parent_(size) { std::iota(parent_.begin(), parent_.end(), 0); }
-    int Find(int node)
-    {
-        while (parent_[static_cast<size_t>(node)] != node) {
-            int& up = parent_[static_cast<size_t>(node)];
-            up = parent_[static_cast<size_t>(up)];
-            node = up;
-        }
-        return node;
-    }
-    // Joins the two sets; false when they were one already.
-    bool Join(int a, int b)
-    {
-        a = Find(a);
-        b = Find(b);
-        if (a == b)
-            return false;
-        parent_[static_cast<size_t>(a)] = b;
-        return true;
-    }
-
-private:
-    std::vector<int> parent_;
-};
 
 size_t SetCount(const CNodePairs& pairs, int nodeCount)
 {
@@ -75,7 +47,7 @@ int CThread::GatherNodePairs(CNodePairs& pairs)
 
 int CThread::MarkConnectivity(const CNodePairs& pairs, int nodeCount)
 {
-    CNodeSets shorts(SetCount(pairs, nodeCount));
+    CDisjointSets shorts(SetCount(pairs, nodeCount));
     for (const CNodePair& pair : pairs.pairs) {
         if (pair.path != DcPath::kShort || !Valid(pair) || shorts.Join(pair.a, pair.b))
             continue;
@@ -93,7 +65,7 @@ int CThread::CheckPathToGround(const CNodePairs& pairs, int nodeCount)
     if (!pairs.complete)
         return kStatusOk;
     const size_t size = SetCount(pairs, nodeCount);
-    CNodeSets paths(size);
+    CDisjointSets paths(size);
     std::vector<bool> reached(size, false);
     for (const CNodePair& pair : pairs.pairs) {
         if (!Valid(pair))
