@@ -669,12 +669,12 @@ int OpTrig(EvalFrame& f, CRPNNode& node)
 
 double LibraryJn(double n, double x)
 {
-    return ::jn(static_cast<int>(n), x);
+    return ::jn(std::min(static_cast<int>(n), kMaxRecurrenceOrder), x);
 }
 
 double LibraryYn(double n, double x)
 {
-    return ::yn(static_cast<int>(n), x);
+    return ::yn(std::min(static_cast<int>(n), kMaxRecurrenceOrder), x);
 }
 
 constexpr double kBesselYFloor = 1e-15;
@@ -719,7 +719,8 @@ int OpBesselN(EvalFrame& f, CRPNNode& node)
         }
         SetReal(result, value);
     } else {
-        const int count = std::abs(TruncToInt32(terms));
+        // The series takes at most 80 terms; the hold keeps the lowest int from being negated.
+        const int count = std::abs(std::clamp(TruncToInt32(terms), -1000, 1000));
         result.value = second ? BesselYSeries(order, z, count) : BesselJSeries(order, z, count);
     }
     return kStatusOk;

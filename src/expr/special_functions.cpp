@@ -47,7 +47,6 @@ CComplex PowComplexInt(const CComplex& z, int n)
 }
 
 constexpr int kPolynomialOrders = 32;
-constexpr int kMaxRecurrenceOrder = 1000000;
 constexpr int kPolynomialCoefficients = 16;
 double g_legendre[kPolynomialOrders][kPolynomialCoefficients];
 
@@ -180,14 +179,25 @@ CComplex LambertW(const CComplex& z)
     return w;
 }
 
-CComplex BesselJSeries(int n, const CComplex& z, int terms)
+constexpr int kMaxSeriesTerms = 80;
+constexpr int kMaxSeriesOrder = 170;
+
+// |n| held to the series' reach (170, or 169 for an odd order, keeping the parity), and whether the
+// result changes sign: f_(-n) = (-1)^n f_n for both kinds. The lowest int is never negated.
+int SeriesOrder(int n, bool& negate)
 {
-    if (n < 0) {
-        // J_(-n) = (-1)^n J_n.
-        const CComplex positive = BesselJSeries(-n, z, terms);
-        return (n % 2) ? positive * -1.0 : positive;
-    }
-    const int lastTerm = std::min(terms, 80);
+    const bool odd = n % 2 != 0;
+    negate = n < 0 && odd;
+    if (n < -kMaxSeriesOrder || n > kMaxSeriesOrder)
+        return odd ? kMaxSeriesOrder - 1 : kMaxSeriesOrder;
+    return n < 0 ? -n : n;
+}
+
+CComplex BesselJSeries(int order, const CComplex& z, int terms)
+{
+    bool negate;
+    const int n = SeriesOrder(order, negate);
+    const int lastTerm = std::clamp(terms, 0, kMaxSeriesTerms);
     const CComplex quarterSquare = z * z * -0.25;
     // Term k: (-1)^k z^(2k) / (2^(2k+n) k! (k+n)!), each from the one before.
     CComplex term{1.0 / (PowInt(2.0, n) * FactorialDouble(n)), 0.0};
@@ -200,16 +210,15 @@ CComplex BesselJSeries(int n, const CComplex& z, int terms)
             break;
         sum = sum + term;
     }
-    return sum * PowComplexInt(z, n);
+    const CComplex result = sum * PowComplexInt(z, n);
+    return negate ? result * -1.0 : result;
 }
 
-CComplex BesselYSeries(int n, const CComplex& z, int terms)
+CComplex BesselYSeries(int order, const CComplex& z, int terms)
 {
-    if (n < 0) {
-        // Y_(-n) = (-1)^n Y_n.
-        const CComplex positive = BesselYSeries(-n, z, terms);
-        return (n % 2) ? positive * -1.0 : positive;
-    }
+    bool negate;
+    const int n = SeriesOrder(order, negate);
+    const int lastTerm = std::clamp(terms, 0, kMaxSeriesTerms);
     constexpr double pi = std::numbers::pi;
     const CComplex half = z * 0.5;
     const CComplex logarithmic =
@@ -219,7 +228,7 @@ CComplex BesselYSeries(int n, const CComplex& z, int terms)
     const CComplex negHalfSquare = half * half * -1.0;
     CComplex power = PowComplexInt(half, n) * (1.0 / FactorialDouble(n));
     CComplex series;
-    for (int k = 0; k <= terms; ++k) {
+    for (int k = 0; k <= lastTerm; ++k) {
         if (k > 0)
             power = power * negHalfSquare * (1.0 / (static_cast<double>(k) * (n + k)));
         series = series + power * (HarmonicNumber(k) + HarmonicNumber(n + k));
@@ -236,5 +245,6 @@ CComplex BesselYSeries(int n, const CComplex& z, int terms)
             halfPower2k = halfPower2k * halfSquare;
         }
     }
-    return logarithmic - series * (1.0 / pi) - finite * (1.0 / pi);
+    const CComplex result = logarithmic - series * (1.0 / pi) - finite * (1.0 / pi);
+    return negate ? result * -1.0 : result;
 }

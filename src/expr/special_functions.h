@@ -28,7 +28,12 @@ CComplex PolynomialPN(int n, const CComplex& x);
 // approximation.
 CComplex LambertW(const CComplex& z);
 
+// Orders of the recurrences (Legendre's, the library's Bessel functions) past this are held here, so
+// that no argument costs seconds.
+constexpr int kMaxRecurrenceOrder = 1000000;
+
 // Bessel functions of the first and second kind of integer order n as power series of `terms` terms
-// (the first kind at most 80).
+// (at most 80; fewer than 0 counts as 0). Orders past 170, where 1/n! leaves the double range, are
+// held at 170 with their sign.
 CComplex BesselJSeries(int n, const CComplex& z, int terms);
 CComplex BesselYSeries(int n, const CComplex& z, int terms);

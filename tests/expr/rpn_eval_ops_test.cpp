@@ -233,7 +233,19 @@ TEST_F(EvalOps, BesselFunctions)
         {"JN(0,1) library", {C(0), C(1), C(-10), O(kOpJn)}, 0.7651976865579666, 0},
         {"JN(2,1,20) series", {C(2), C(1), C(20), O(kOpJn)}, 0.11490348493190048, 0},
         {"YN(2,1) library", {C(2), C(1), C(-10), O(kOpYn)}, -1.6506826068162546, 0},
+        // Extreme orders and term counts (a fuzz finding: the library took 14 s at the highest
+        // order, and the lowest int was negated): J_n(1) vanishes long before the held orders, and
+        // a count past the series' 80 terms gives the converged value.
+        {"JN(2^31-1,1) library", {C(2147483647.0), C(1), C(-10), O(kOpJn)}, 0, 0},
+        {"JN(-2^31,1,20) series", {C(-2147483648.0), C(1), C(20), O(kOpJn)}, 0, 0},
+        {"JN(2,1,1e12) series", {C(2), C(1), C(1e12), O(kOpJn)}, 0.11490348493190048, 0},
+        {"JN(2,1,-3e9) series", {C(2), C(1), C(-3e9), O(kOpJn)}, 0.11490348493190048, 0},
+        {"JN(2,1,NaN) series", {C(2), C(1), C(std::nan("")), O(kOpJn)}, 0.125, 0},  // the first term, (1/2)^2/2!
     }, 1e-12);
+    // The second kind at the highest order is past the double range (Y_n(1) ~ -(n-1)! 2^n / pi).
+    header.Clear();
+    Build(header, {C(2147483647.0), C(1), C(-10), O(kOpYn)});
+    EXPECT_LT(Evaluate().re, -1e300);
     // The series of the second kind takes Euler's constant as 0.5772.
     ExpectCases({{"YN(0,1,20) series", {C(0), C(1), C(20), O(kOpYn)}, 0.08825696421567697, 0}}, 1e-4);
 }

@@ -100,6 +100,17 @@ TEST(SpecialFunctions, BesselSeriesMatchTheLibrary)
     }
     // J_1(-x) = -J_1(x); J_(-1) = -J_1.
     EXPECT_NEAR(BesselJSeries(-1, {1, 0}, 20).re, -std::cyl_bessel_j(1, 1.0), 1e-12);
+    // Orders past the series' reach are held with their sign: J vanishes and Y is past the double
+    // range, negative for a positive order and for an even negative one, positive for an odd negative.
+    for (int n : {std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), 1000})
+        EXPECT_EQ(BesselJSeries(n, {1, 0}, 20).re, 0.0) << n;
+    EXPECT_LT(BesselYSeries(std::numeric_limits<int>::max(), {1, 0}, 20).re, -1e300);
+    EXPECT_LT(BesselYSeries(std::numeric_limits<int>::min(), {1, 0}, 20).re, -1e300);
+    EXPECT_GT(BesselYSeries(-std::numeric_limits<int>::max(), {1, 0}, 20).re, 1e300);
+    // Term counts: past 80 the series has long converged, and below 0 only the first term is left.
+    EXPECT_EQ(BesselJSeries(3, {2, 0}, std::numeric_limits<int>::max()).re, BesselJSeries(3, {2, 0}, 80).re);
+    EXPECT_EQ(BesselYSeries(3, {2, 0}, std::numeric_limits<int>::max()).re, BesselYSeries(3, {2, 0}, 80).re);
+    EXPECT_EQ(BesselJSeries(0, {1, 0}, -5).re, 1.0);
     // Few terms: J_0(1) with terms 0..1 is 1 - 1/4.
     EXPECT_DOUBLE_EQ(BesselJSeries(0, {1, 0}, 1).re, 0.75);
     // Imaginary argument: J_0(i) = I_0(1).
