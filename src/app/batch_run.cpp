@@ -1,7 +1,7 @@
 #include "app/batch_run.h"
 
 #include "app/command_line.h"
-#include "app/search_paths.h"
+#include "netlist/search_paths.h"
 #include "app/startup_switches.h"
 #include "app/text_macros.h"
 #include "netlist/define_table.h"

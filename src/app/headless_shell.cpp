@@ -1,5 +1,7 @@
 #include "app/headless_shell.h"
 
+#include "plots/limits_data.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -25,6 +27,11 @@ void CHeadlessUserBreak::PauseAnalysis()
 void CHeadlessUserBreak::ToggleWatch()
 {
     NeedsWindows("the watch display");
+}
+
+std::string CHeadlessRunMessageWindows::LimitFieldName(int analysisKind, int field)
+{
+    return GetLimitFieldName(analysisKind, field);
 }
 
 void CHeadlessRunMessageWindows::RestoreOptimizerLimits(CG2DDoc*)

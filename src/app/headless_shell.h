@@ -34,8 +34,8 @@ public:
     void RestoreOptimizerLimits(CG2DDoc* analysis) override;
     // No limits window: the message goes over the main window through the presenter.
     bool OpenLimitWindow(CG2DDoc*) override { return false; }
-    // The field names are the limits window's captions; without it the message has no label line.
-    std::string LimitFieldName(int, int) override { return {}; }
+    // The field's caption in the limits, so that a message about a field says which one.
+    std::string LimitFieldName(int analysisKind, int field) override;
     void ScrollToRow(CWnd*, int, int, int) override {}
     void ShowModePrompt() override {}   // no status bar
 };

@@ -59,6 +59,10 @@ public:
     virtual bool HasOwnKindAttribute() const = 0;
     // The attribute's value; "" when the attribute or its value is missing.
     virtual std::string GetAttrValue(CCirAttr attr) const = 0;
+    // The netlist file (its source-file index) and line (from 1) the object was read from; -1 and 0
+    // when it was not read from a line of a file.
+    virtual int SourceFileIndex() const { return -1; }
+    virtual int SourceLine() const { return 0; }
 
     int pagePlacement = 0;               // the page-placement word; 4 for a part placed on a schematic page
     CDeviceInstance* device = nullptr;   // the device made from this component, or null

@@ -104,6 +104,8 @@ public:
     int GetLevel() const override { return level; }
     bool HasOwnKindAttribute() const override { return true; }
     std::string GetAttrValue(CCirAttr attr) const override;
+    int SourceFileIndex() const override { return origin.FileLine() > 0 ? origin.file : -1; }
+    int SourceLine() const override { return origin.FileLine(); }
 
     // Takes over the other object's fields and attributes; the device link stays this object's own.
     void CopyFrom(const CCirRecord& other);

@@ -584,10 +584,9 @@ int ExpandPolySource(CThread& run, CCirRecord& element)
                 WaitDialog(&run, 0, "dNE", nullptr, &element, kMsgCantFindSource, label.c_str());
                 return kStatusAlreadyReported;
             }
-            source->entries.push_back({label, -1});
+            source->entries.push_back({label});
             source->controlElements.push_back(controller);
         }
-        source->resolved = true;
     }
 
     std::vector<double> coefficients;

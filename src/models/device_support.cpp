@@ -5,7 +5,6 @@
 #include "models/model_types.h"
 #include "netlist/element_lines.h"
 #include "netlist/run_object.h"
-#include "support/source_files.h"
 #include "support/owned_string.h"
 #include "netlist/value_eval.h"
 
@@ -46,15 +45,7 @@ bool EvaluateValueToken(CThread& run, const std::string& token, int section, int
 
 int ReportElementError2(CThread* run, CCirRecord* element, int id, const char* first, const char* second)
 {
-    std::string file;
-    std::string line;
-    if (element) {
-        file = SourceFileName(element->origin.file);
-        if (element->origin.line > 0)
-            line = std::to_string(element->origin.line);
-    }
-    WaitDialog(run, 0, "dNMME", nullptr, element, file.empty() ? nullptr : "File:", file.c_str(),
-               line.empty() ? nullptr : "Line:", line.c_str(), id, first ? first : "", second ? second : "");
+    WaitDialog(run, 0, "dNE", nullptr, element, id, first ? first : "", second ? second : "");
     return kStatusAlreadyReported;
 }
 

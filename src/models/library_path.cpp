@@ -1,5 +1,6 @@
 #include "models/library_path.h"
 
+#include "netlist/search_paths.h"
 #include "platform/path_resolve.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
@@ -104,6 +105,8 @@ int GetLibraryPath(std::string& path, const char* name, const char* baseFolder)
     } else {
         if (baseFolder && *baseFolder)
             candidates.push_back(NativePath(baseFolder) + "/" + native);
+        for (const std::string& folder : CircuitSearchPaths(kPathKindLibrary))
+            candidates.push_back(folder + "/" + native);
         for (const std::string& folder : LibraryFolders())
                 candidates.push_back(folder + "/" + native);
         candidates.push_back(native);

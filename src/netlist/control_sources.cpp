@@ -1,10 +1,7 @@
 #include "netlist/control_sources.h"
 
-#include "netlist/options_statement.h"
 #include "netlist/run_object.h"
 #include "support/char_class.h"
-#include "support/status_codes.h"
-#include "support/wait_dialog.h"
 
 #include <cstring>
 
@@ -77,33 +74,9 @@ bool ReadControlSourceNames(const char** cursor, int count, std::vector<CControl
             return false;
         for (char* c = name; *c; ++c)
             *c = ToUpperMap(*c);
-        entries.push_back({name, -1});
+        entries.push_back({name});
     }
     return true;
-}
-
-int CThread::ResolveControlSources()
-{
-    for (CDeviceHeader* family : deviceFamilies) {
-        for (CDeviceInstance* device = family->head; device; device = device->next) {
-            auto* source = dynamic_cast<CCurrentControlledSource*>(device);
-            if (!source || source->resolved)
-                continue;
-            for (CControlSourceEntry& entry : source->entries) {
-                CControlSourceMatch match;
-                const bool found =
-                    findControlSource && findControlSource(this, entry.name.c_str(), source->level, match);
-                if (!found || (match.compKind != kCompKindVSpice && match.compKind != kCompKindISpice)) {
-                    CMDIView* view = optionsCircuit ? optionsCircuit->View() : nullptr;
-                    WaitDialog(this, 0, "dNE", view, source->element, kMsgCantFindSource, entry.name.c_str());
-                    return kStatusAlreadyReported;
-                }
-                entry.branch = match.branch;
-            }
-            source->resolved = true;
-        }
-    }
-    return 0;
 }
 
 void CThread::FreeControlNames()

@@ -1,6 +1,7 @@
 // The controlling sources of current-controlled sources (F and H elements): the names that the
-// element line lists (one, or one per dimension of POLY), and their resolution to the branch of the
-// SPICE voltage or current source of that name once the devices of a generation exist.
+// element line lists (one, or one per dimension of POLY). The device family finds each source's
+// element when the line is expanded, once every element of the circuit is read
+// (models/controlled_sources.h), and its branch at set-up.
 #pragma once
 #include "models/device_instance.h"
 
@@ -11,15 +12,8 @@
 class CCirObject;
 class CThread;
 
-// Component kinds the resolution works with.
-constexpr int kCompKindISpice = 11;
-constexpr int kCompKindVSpice = 30;
-constexpr int kCompKindFIofI = 51;
-constexpr int kCompKindHVofI = 53;
-
 struct CControlSourceEntry {
     std::string name;       // upper case, as read from the element line
-    int32_t branch = -1;    // the branch of the resolved source; -1 until resolved
 };
 
 // The part of an F or H device record that the references need; the device records of the two
@@ -27,19 +21,9 @@ struct CControlSourceEntry {
 struct CCurrentControlledSource : CDeviceInstance {
     CCirObject* element = nullptr;   // the circuit element of the device, for messages
     int32_t level = 1;               // the circuit level the names are looked up on
-    bool resolved = false;
     // Entries 1 to the POLY dimension (1 without POLY), stored from index 0.
     std::vector<CControlSourceEntry> entries;
 };
-
-// What the run finds for a controlling source name on a level.
-struct CControlSourceMatch {
-    CCirObject* element = nullptr;
-    int compKind = 0;
-    int32_t branch = -1;   // the branch of the element's device
-};
-// Looks up the element of that name on the level; false when there is none.
-using ControlSourceFinder = bool (*)(CThread* run, const char* name, int level, CControlSourceMatch& match);
 
 // Skips " ,()", copies the following run of name characters (letters, digits and _ $ / - + * %) into
 // the buffer (at most size - 1 of them; the rest of a longer name is skipped so that it is not read

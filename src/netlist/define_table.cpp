@@ -20,8 +20,6 @@ CDefineTable CommandLineDefines;
 
 namespace {
 
-constexpr int kOriginTextLine = 2;   // CSourceOrigin kind of a line of netlist text
-
 bool IsIdStart(char c) { return HasClass(c, CC_IDSTART); }
 bool IsIdChar(char c) { return HasClass(c, CC_IDENT); }
 bool IsBlank(char c) { return HasClass(c, CC_SPACE); }
@@ -87,9 +85,7 @@ CMessageSource MessageSourceOf(const CSourceOrigin& origin)
     source.kind = origin.kind;
     source.level = origin.level;
     source.sourceIndex = origin.file;
-    // Only a line of a file is a line: other origins keep a section or a page in that field.
-    if (origin.kind == kOriginTextLine && origin.file != -1)
-        source.line = origin.line;
+    source.line = origin.FileLine();
     return source;
 }
 

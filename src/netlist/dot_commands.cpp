@@ -5,13 +5,16 @@
 #include "models/model_record.h"
 #include "netlist/define_messages.h"
 #include "netlist/define_table.h"
+#include "netlist/generation_steps.h"
 #include "netlist/line_dispatch.h"
+#include "netlist/search_paths.h"
 #include "support/message_source.h"
 #include "netlist/options_statement.h"
 #include "netlist/run_object.h"
 #include "netlist/spice_text.h"
 #include "support/source_files.h"
 #include "netlist/space_scan.h"
+#include "platform/file_names.h"
 #include "platform/presenter.h"
 #include "support/owned_string.h"
 #include "support/text_copy.h"
@@ -238,9 +241,32 @@ int CThread::DotLib(const char* statement)
 
 int CThread::DotPath(const char* statement)
 {
-    if (pathStatementHook)
-        return pathStatementHook(this, statement);
-    pathStatements.emplace_back(statement ? statement : "");
+    // Only the circuit's own text adds folders; a .PATH inside a subcircuit changes nothing.
+    const CSourceOrigin at = CurrentStatementOrigin();
+    if (at.level > 1)
+        return kStatusOk;
+    std::string list;
+    std::string word;
+    int kind = -1;
+    int status = ParseFileArgument(list, &kind, statement, &word);
+    const char* text = list.c_str();
+    std::string named;
+    if (status == kStatusOk && kind < 0) {
+        // A word that is no kind followed by folders names a folder list for "<name>" prefixes of
+        // file names, which the file search does not read: refused rather than kept unused. A lone
+        // word (a folder without its kind) is the wrong format.
+        const bool lone = list.empty();
+        status = lone ? kMsgIncorrectPathFormat : kMsgStatementNotRunnable;
+        named = ".PATH " + word;
+        text = lone ? nullptr : named.c_str();
+    }
+    if (status != kStatusOk) {
+        if (!messagesSuppressed)
+            ReportStatementError(this, 0, nullptr, at, statement, status, text);
+        return kStatusAlreadyReported;
+    }
+    const char* file = SourceFileName(at.file);
+    AddCircuitSearchPaths(kind, list, file ? GetFileFolder(file) : std::string());
     return kStatusOk;
 }
 
@@ -464,6 +490,5 @@ void CThread::FreeDotCommandData()
     ResetPlotStatements();
     measureStatements.clear();
     measureBlocks.clear();
-    pathStatements.clear();
     includedFiles.clear();
 }

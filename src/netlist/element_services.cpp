@@ -42,15 +42,8 @@ bool TakesLibraryModels(int kind)
 
 int ReportElementError(CThread* run, CCirRecord* element, int id, const char* argument)
 {
-    std::string file;
-    std::string line;
-    if (element) {
-        file = SourceFileName(element->origin.file);
-        if (element->origin.line > 0)
-            line = std::to_string(element->origin.line);
-    }
-    WaitDialog(run, 0, "dNMME", nullptr, element, file.empty() ? nullptr : "File:", file.c_str(),
-               line.empty() ? nullptr : "Line:", line.c_str(), id, argument ? argument : "");
+    // The message names the element with its file and line.
+    WaitDialog(run, 0, "dNE", nullptr, element, id, argument ? argument : "");
     return kStatusAlreadyReported;
 }
 

@@ -1,6 +1,6 @@
 #include "netlist/element_text.h"
 
-#include "app/search_paths.h"
+#include "netlist/search_paths.h"
 #include "circuit/circuit_records.h"
 #include "support/source_files.h"
 #include "netlist/define_table.h"

@@ -257,9 +257,8 @@ int CThread::generate2(int flags)
             status = kStatusAlreadyReported;
         }
 
+        // (The controlling sources of F and H devices were found when their lines were expanded.)
         matrixUnknowns = status == kStatusOk ? GetMatrixSize() : 0;
-        if (status == kStatusOk)
-            status = ResolveControlSources();
 
         // The solution vectors and the device states.
         elementSize = (matrixUnknowns + 2) * 8;

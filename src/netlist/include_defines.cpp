@@ -1,7 +1,7 @@
 // The definitions of an include file named by a grid text: a schematic level takes the .DEFINE,
 // .PARAM and .FUNC statements of the file, and nothing else of it.
 #include "platform/file_names.h"
-#include "app/search_paths.h"
+#include "netlist/search_paths.h"
 #include "circuit/circuit_doc.h"
 #include "models/model_lists.h"
 #include "netlist/define_messages.h"

@@ -1,7 +1,7 @@
 // The Info page listing of the run object (netlist/info_listing.h).
 #include "netlist/info_listing.h"
 
-#include "app/search_paths.h"
+#include "netlist/search_paths.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_path.h"
 #include "models/library_path.h"

@@ -875,9 +875,6 @@ public:
     std::vector<CKeptStatement> analysisStatements;   // analysis commands for their reader
     std::vector<CKeptStatement> measureStatements;    // .MEAS outside a block, in order
     std::vector<std::vector<CKeptStatement>> measureBlocks;   // .BEGIN_MEASURE blocks and their .MEAS
-    std::vector<std::string> pathStatements;       // .PATH statements for the settings
-    // Hands a .PATH statement to the settings; null keeps it in pathStatements.
-    int (*pathStatementHook)(CThread* run, const char* statement) = nullptr;
 
     // The origin of the statement just read from the top of the include stack.
     CSourceOrigin CurrentStatementOrigin();
@@ -1828,12 +1825,6 @@ public:
     // Writes the current value of the option slot (an address inside options) into the circuit's
     // texts as NAME=value; a slot of no table option changes nothing.
     void WriteOptions(const void* slot);
-    // Finds controlling sources by name and level (ControlSourceFinder, netlist/control_sources.h);
-    // null finds none.
-    bool (*findControlSource)(CThread* run, const char* name, int level, struct CControlSourceMatch& match) = nullptr;
-    // Resolves the controlling source names of every F and H device not yet resolved. 0, or 15055
-    // after 10799 for the first name that is missing or is no SPICE voltage or current source.
-    int ResolveControlSources();
     // Frees the controlling source names of every F and H device.
     void FreeControlNames();
     // ---- end: Simulation options ----

@@ -2,7 +2,7 @@
 // own, its parameters bound, its nets numbered and mapped onto the run's node numbers.
 #include "netlist/schematic_macros.h"
 
-#include "app/search_paths.h"
+#include "netlist/search_paths.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/node_numbering.h"
 #include "expr/expr_symbols.h"

@@ -1,6 +1,6 @@
 #include "netlist/section_definitions.h"
 
-#include "app/search_paths.h"
+#include "netlist/search_paths.h"
 #include "circuit/cir_object.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_path.h"

@@ -4,6 +4,10 @@
 #include <cstdint>
 
 struct CSourceOrigin {
+    // The line of a file where the statement starts (from 1), or 0 when the origin is no line of a
+    // file (the other kinds keep a section, a page or a field in line).
+    int32_t FileLine() const { return kind == 2 && file != -1 ? line : 0; }
+
     // 1 a schematic element, 2 a line of netlist text, 3 a model, 4 an element placed on a section
     // page (line and column hold the section and the page), 5 the command line, 6 a field of the
     // analysis limits, 7 an element inserted by the analog/digital interface code; 0 none.

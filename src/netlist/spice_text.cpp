@@ -2,7 +2,7 @@
 #include "netlist/spice_type.h"
 
 #include "platform/file_names.h"
-#include "app/search_paths.h"
+#include "netlist/search_paths.h"
 #include "support/spice_dialect.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_path.h"

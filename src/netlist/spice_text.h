@@ -22,7 +22,7 @@ int ReadSourceLine(CTextFile* source, char** line, CIfStack* ifStack);
 
 // The argument of a .INC, .LIB or .PATH line. text receives the file or folder text, trimmed, with
 // enclosing double quotes removed. For .PATH the word after the keyword is the path kind: *kind (may
-// be null) receives PathKindFromName of it (app/search_paths.h), and *kindWord (may be null; else
+// be null) receives PathKindFromName of it (netlist/search_paths.h), and *kindWord (may be null; else
 // set to "") the word itself when it names no kind. 0, or 15047 when only one end is quoted.
 int ParseFileArgument(std::string& text, int* kind, const char* line, std::string* kindWord);
 

@@ -339,6 +339,12 @@ void CMessageInfo::Build(int id, CCirText* gridText, const char* statementText, 
             file = MessageSourceFileName(gridText->sourceIndex);
         if (file.empty())
             file = fileName;
+        // An element read from a netlist line is placed by its own file and line.
+        int partLine = 0;
+        if (file.empty() && part && part->SourceFileIndex() != -1) {
+            file = MessageSourceFileName(part->SourceFileIndex());
+            partLine = part->SourceLine();
+        }
         if (file.empty() && scopeKnown_)
             file = MessageSourceFileName(levelInfo.sourceIndex);
         bool listed = false;
@@ -352,8 +358,9 @@ void CMessageInfo::Build(int id, CCirText* gridText, const char* statementText, 
             AddOwnedLine("File:", file);
         // The line of the statement, after its file; a caller that names a line itself keeps its own.
         // Like the lines callers give, it puts the info lines apart in a box.
-        if (source && source->line > 0 && !HasLineLabelled("Line:") &&
-            AddOwnedLine("Line:", std::to_string(source->line)) && showBox && !oneText)
+        const int line = source && source->line > 0 ? source->line : partLine;
+        if (line > 0 && !HasLineLabelled("Line:") && AddOwnedLine("Line:", std::to_string(line)) && showBox &&
+            !oneText)
             linesApart = 1;
 
         if (level > 1 && scopeKnown_ && HasRoom() && !scopeName_.empty()) {

@@ -249,6 +249,7 @@ constexpr MessageRow kMessageTable[] = {
     {10944, "%ETime values must be in increasing order."},
     {10945, "%EMaximum time step values must be > 0."},
     {10946, "%ETime values must be >= 0."},
+    {10947, "%EIncorrect .Path format. The keyword DATA, LIB or DOC should follow .Path."},
     {10950, "%EIllegal character in .Watch %c."},
     {10953, "%ECan't ground pin %s."},
     {10956, "%EMissing $ENCRIPTED_END for $ENCRIPTED_START."},

@@ -183,6 +183,7 @@ constexpr int kStatusMatrixSingular = 15051;    // "%EMatrix is singular."
 // A device family loaded a different number of matrix elements than it reserved at set-up.
 constexpr int kStatusReservationMismatch = 29980;  // "%EThe %s devices load matrix elements they did not reserve."
 // ---- Reading a SPICE text ----
+constexpr int kMsgIncorrectPathFormat = 10947;   // "%EIncorrect .Path format. The keyword DATA, LIB or DOC..."
 constexpr int kMsgMissingQuotes = 15047;   // "%EMissing Quotes in %s."
 
 // ---- Newton iteration and operating point ----

@@ -3,6 +3,7 @@
 // message naming it.
 #include "app/headless_shell.h"
 #include "netlist/run_object.h"
+#include "plots/limits_data.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,9 @@ TEST(HeadlessShell, ModesAndViewsAreOff)
                             listing.AttributeChangeActive()};
     for (size_t i = 0; i < std::size(answers); ++i)
         EXPECT_FALSE(answers[i]) << i;
-    EXPECT_EQ(windows.LimitFieldName(0, 2), "");
+    // A message about a field of the limits names it by its caption, with or without the window.
+    EXPECT_EQ(windows.LimitFieldName(0, 2), GetLimitFieldName(0, 2));
+    EXPECT_NE(windows.LimitFieldName(0, 2), "");
     EXPECT_EQ(listing.ShownLevel(CThread{}), 1);
     EXPECT_EQ(listing.RunMessages(), "");
     CHeadlessGenerationWindows generation;

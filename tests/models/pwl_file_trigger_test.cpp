@@ -39,6 +39,7 @@ protected:
         run.ApplyOptionDefaults(false);
         // The element was read from line 7 of a circuit file in the fixture folder.
         element.SetAttrValue(CirAttr(kAttrPart), "V1");
+        element.origin.kind = 2;   // a line of a netlist file
         element.origin.file = SourceFileIndex((kData + "/circuit.cir").c_str());
         element.origin.line = 7;
     }

@@ -1,18 +1,11 @@
 #include "netlist/control_sources.h"
 #include "models/controlled_sources.h"
 #include "netlist/run_object.h"
-#include "support/status_codes.h"
-
-#include "../support/recording_presenter.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
-
-using testdoubles::FakePart;
-using testdoubles::MessageEnvironment;
 
 namespace {
 
@@ -73,7 +66,6 @@ TEST(ReadControlSourceNames, ReadsOneNamePerDimension)
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].name, "VIN");
     EXPECT_EQ(entries[1].name, "VB");
-    EXPECT_EQ(entries[0].branch, -1);
     EXPECT_STREQ(cursor, "0 1 2");
 
     // A coefficient where a name belongs, or a missing name.
@@ -84,113 +76,18 @@ TEST(ReadControlSourceNames, ReadsOneNamePerDimension)
     EXPECT_FALSE(ReadControlSourceNames(&cursor, 2, entries));
 }
 
-// ---- Resolving the names after generation ----
+// ---- Freeing the names after generation ----
 
-struct Source {
-    int kind;
-    int branch;
-};
-
-std::map<std::string, Source>* g_sources = nullptr;
-std::vector<std::pair<std::string, int>>* g_lookups = nullptr;
-
-bool FindSource(CThread*, const char* name, int level, CControlSourceMatch& match)
+TEST(FreeControlNames, EmptiesTheNamesOfEveryCurrentControlledSource)
 {
-    g_lookups->push_back({name, level});
-    auto it = g_sources->find(name);
-    if (it == g_sources->end())
-        return false;
-    match.compKind = it->second.kind;
-    match.branch = it->second.branch;
-    return true;
-}
-
-class ResolveControlSourcesTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        g_sources = &sources;
-        g_lookups = &lookups;
-        run.findControlSource = &FindSource;
-    }
-    void TearDown() override
-    {
-        g_sources = nullptr;
-        g_lookups = nullptr;
-    }
-
-    // An F or H device controlled by the named sources, in the family list of the run.
-    CCurrentControlledSource* AddSource(const char* elementName, std::vector<std::string> names, int level = 1)
-    {
-        parts.push_back(std::make_unique<FakePart>(elementName, level));
-        auto* device = new CCurrentControlledSource;
-        device->element = parts.back().get();
-        device->level = level;
-        for (auto& name : names)
-            device->entries.push_back({name, -1});
-        run.deviceFamilies.dependentSource.AddDevice(device);
-        return device;
-    }
-
-    MessageEnvironment env;
     CThread run;
-    std::map<std::string, Source> sources{
-        {"V1", {kCompKindVSpice, 4}}, {"I2", {kCompKindISpice, 7}}, {"R1", {2, 9}}};
-    std::vector<std::pair<std::string, int>> lookups;
-    std::vector<std::unique_ptr<FakePart>> parts;
-};
-
-TEST_F(ResolveControlSourcesTest, StoresTheBranchOfEachControllingSource)
-{
-    CCurrentControlledSource* f1 = AddSource("F1", {"V1"});
-    CCurrentControlledSource* h1 = AddSource("H1", {"I2", "V1"}, 3);
-    EXPECT_EQ(run.ResolveControlSources(), 0);
-    EXPECT_TRUE(f1->resolved);
-    EXPECT_TRUE(h1->resolved);
-    EXPECT_EQ(f1->entries[0].branch, 4);
-    EXPECT_EQ(h1->entries[0].branch, 7);
-    EXPECT_EQ(h1->entries[1].branch, 4);
-    // Names are looked up on the level of their device.
-    EXPECT_EQ(lookups, (std::vector<std::pair<std::string, int>>{{"V1", 1}, {"I2", 3}, {"V1", 3}}));
-
-    // Resolved devices are not looked at again.
-    lookups.clear();
-    EXPECT_EQ(run.ResolveControlSources(), 0);
-    EXPECT_TRUE(lookups.empty());
-    EXPECT_TRUE(env.presenter.boxes.empty());
-}
-
-TEST_F(ResolveControlSourcesTest, AMissingSourceOrOneOfAnotherKindIsReported)
-{
-    for (const char* name : {"VX", "R1"}) {
-        SCOPED_TRACE(name);
-        run.deviceFamilies.dependentSource.DeleteDevices();
-        env.presenter.boxes.clear();
-        CCurrentControlledSource* f1 = AddSource("F1", {"V1", name});
-        EXPECT_EQ(run.ResolveControlSources(), kStatusAlreadyReported);
-        EXPECT_FALSE(f1->resolved);
-        ASSERT_EQ(env.presenter.boxes.size(), 1u);
-        const std::string& text = env.presenter.boxes[0].text;
-        EXPECT_EQ(text.substr(0, text.find('\n')), "Can't find the source '" + std::string(name) + "'.");
-    }
-}
-
-TEST_F(ResolveControlSourcesTest, WithoutALookupNoNameResolves)
-{
-    run.findControlSource = nullptr;
-    AddSource("F1", {"V1"});
-    EXPECT_EQ(run.ResolveControlSources(), kStatusAlreadyReported);
-}
-
-TEST_F(ResolveControlSourcesTest, FreeingTheNamesKeepsTheBranches)
-{
-    CCurrentControlledSource* h1 = AddSource("H1", {"I2", "V1"});
-    EXPECT_EQ(run.ResolveControlSources(), 0);
+    auto* h1 = new CCurrentControlledSource;
+    h1->entries = {{"I2"}, {"V1"}};
+    run.deviceFamilies.dependentSource.AddDevice(h1);
     run.FreeControlNames();
     ASSERT_EQ(h1->entries.size(), 2u);
     EXPECT_TRUE(h1->entries[0].name.empty());
     EXPECT_TRUE(h1->entries[1].name.empty());
-    EXPECT_EQ(h1->entries[1].branch, 4);
 }
 
 } // namespace

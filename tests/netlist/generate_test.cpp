@@ -229,7 +229,10 @@ TEST_F(Generation, AKindWithoutExpanderIsReportedAgainstTheElement)
     SetText("coil\nV1 1 0 DC 1\nL1 1 0 1M\nR1 1 0 1K\n.END\n");
     EXPECT_EQ(run->generate(0, 0), kStatusAlreadyReported);
     ASSERT_EQ(env.presenter.boxes.size(), 1u) << Messages();
-    EXPECT_EQ(env.presenter.boxes[0].text, "This kind of part cannot be simulated yet.\nPart:\tL1");
+    // The element is named with the line it was read from (the third of the text).
+    EXPECT_EQ(env.presenter.boxes[0].text, "This kind of part cannot be simulated yet.");
+    EXPECT_NE(env.presenter.boxes[0].infoText.find("Part:\tL1"), std::string::npos) << Messages();
+    EXPECT_NE(env.presenter.boxes[0].infoText.find("Line:\t3"), std::string::npos) << Messages();
     // The loop goes on after a reported element.
     EXPECT_EQ(g_expanded.size(), 2u);
 }
@@ -282,15 +285,17 @@ TEST_F(Generation, FloatingNodesAreReportedByTheCheckSwitch)
         const char* name;
         const char* lines;
         const char* message;   // null: the generation passes
+        const char* part;      // the element named, on line 4 of the text
     };
     const Case cases[] = {
         {"one pin, check on", ".OPTIONS FLOATING_NODES_CHECK=1\nV1 1 0 DC 1\nR1 1 2 1K\n",
-         "Less than two connections at analog node 2.\nPart:\tR1"},
-        {"one pin, check off", "V1 1 0 DC 1\nR1 1 2 1K\n", nullptr},
-        {"a source may stand alone", ".OPTIONS FLOATING_NODES_CHECK=1\nV1 1 0 DC 1\nR1 0 2 1K\nR2 2 0 1K\n", nullptr},
+         "Less than two connections at analog node 2.", "Part:\tR1"},
+        {"one pin, check off", "V1 1 0 DC 1\nR1 1 2 1K\n", nullptr, nullptr},
+        {"a source may stand alone", ".OPTIONS FLOATING_NODES_CHECK=1\nV1 1 0 DC 1\nR1 0 2 1K\nR2 2 0 1K\n", nullptr,
+         nullptr},
         {"an O device alone", "V1 1 0 DC 1\nR1 1 0 1K\nO1 OUT 0 DOUTMOD DGTLNET=Q DIOMOD\n",
-         "No connections on O Device analog node 'OUT'.\nPart:\tO1"},
-        {"an O device on a used node", "V1 1 0 DC 1\nR1 1 0 1K\nO1 1 0 DOUTMOD DGTLNET=Q DIOMOD\n", nullptr},
+         "No connections on O Device analog node 'OUT'.", "Part:\tO1"},
+        {"an O device on a used node", "V1 1 0 DC 1\nR1 1 0 1K\nO1 1 0 DOUTMOD DGTLNET=Q DIOMOD\n", nullptr, nullptr},
     };
     const ComponentExpander savedO = SetComponentExpander(55, RecordingExpander);
     for (const Case& c : cases) {
@@ -305,6 +310,9 @@ TEST_F(Generation, FloatingNodesAreReportedByTheCheckSwitch)
             EXPECT_EQ(status, kStatusAlreadyReported);
             ASSERT_EQ(env.presenter.boxes.size(), 1u) << Messages();
             EXPECT_EQ(env.presenter.boxes[0].text, c.message);
+            EXPECT_NE(env.presenter.boxes[0].infoText.find(std::string(c.part) + "\r\nFile:"), std::string::npos)
+                << Messages();
+            EXPECT_NE(env.presenter.boxes[0].infoText.find("Line:\t4"), std::string::npos) << Messages();
         }
     }
     SetComponentExpander(55, savedO);

@@ -7,7 +7,7 @@
 
 #include "../common/temp_dir.h"
 #include "../support/recording_presenter.h"
-#include "app/search_paths.h"
+#include "netlist/search_paths.h"
 #include "circuit/circuit_doc.h"
 #include "components/comp_kind_rows.h"
 #include "models/library_index.h"
@@ -307,7 +307,7 @@ TEST_F(NetlistFixture, BadLinesAreReportedWithTheirPlaceAndReadingGoesOn)
     };
     const Case cases[] = {
         {"unknown letter", "Y1 1 0 1K\nP2 2 0 1\n", 10905, "Unknown command.", "File:\t<dir>/bad.cir\r\nLine:\t2\r\n", false},
-        {"missing node", "R1 1\nP2 2 0 1\n", 10908, "Missing nodes.", "File:\t<dir>/bad.cir\r\nLine:\t2\r\n", false},
+        {"missing node", "R1 1\nP2 2 0 1\n", 10908, "Missing nodes.", "Part:\tR1\r\nFile:\t<dir>/bad.cir\r\nLine:\t2", false},
         {"unknown parameter", "X1 1 2 AMP PARAMS: NOPE=1\nP2 2 0 1\n.SUBCKT AMP A B PARAMS: GAIN=1\nR1 A B 1\n.ENDS\n",
          10930, "Not a SUBCKT param NOPE.", "File:\t<dir>/bad.cir\r\nLine:\t2\r\n", true},
         // The definition's file is named; the call is found by its part name.

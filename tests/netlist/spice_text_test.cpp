@@ -4,7 +4,7 @@
 
 #include "../common/temp_dir.h"
 #include "../support/recording_presenter.h"
-#include "app/search_paths.h"
+#include "netlist/search_paths.h"
 #include "circuit/circuit_doc.h"
 #include "models/library_path.h"
 #include "netlist/line_dispatch.h"

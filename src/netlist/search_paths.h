@@ -12,9 +12,10 @@ constexpr int kPathKindDocument = 5;
 // "DATA" 0, "LIB" or "LIBRARY" 1, "PIC" or "PICTURE" 2, "DOC" or "DOCUMENT" 5 (any case); else -1.
 int PathKindFromName(const char* word);
 
-// A folder a circuit's .PATH statement adds for the kind (searched before the program's folders, in
-// the order added).
-void AddCircuitSearchPath(int kind, const std::string& folder);
+// The folders of a ';'-separated list that a circuit's .PATH statement adds for the kind (searched
+// before the program's folders, in the order added; blank entries are skipped). A relative folder is
+// taken from baseFolder, the folder of the file that holds the statement.
+void AddCircuitSearchPaths(int kind, const std::string& list, const std::string& baseFolder);
 // Forgets every folder the circuit's .PATH statements added.
 void ClearCircuitSearchPaths();
 const std::vector<std::string>& CircuitSearchPaths(int kind);

@@ -1,9 +1,11 @@
-#include "app/search_paths.h"
+#include "netlist/search_paths.h"
 
 #include "models/library_path.h"
 #include "platform/path_resolve.h"
 #include "support/status_codes.h"
+#include "support/text_copy.h"
 
+#include <algorithm>
 #include <array>
 #include <strings.h>
 #include <sys/stat.h>
@@ -51,10 +53,18 @@ int PathKindFromName(const char* word)
     return -1;
 }
 
-void AddCircuitSearchPath(int kind, const std::string& folder)
+void AddCircuitSearchPaths(int kind, const std::string& list, const std::string& baseFolder)
 {
-    if (kind >= 0 && kind < kPathKindCount)
-        Paths()[static_cast<size_t>(kind)].push_back(NativePath(folder));
+    if (kind < 0 || kind >= kPathKindCount)
+        return;
+    size_t start = 0;
+    while (start <= list.size()) {
+        const size_t end = std::min(list.find(';', start), list.size());
+        const std::string folder = NativePath(TrimmedCopy(list.substr(start, end - start)));
+        if (!folder.empty())
+            Paths()[static_cast<size_t>(kind)].push_back(folder.front() == '/' ? folder : Joined(baseFolder, folder));
+        start = end + 1;
+    }
 }
 
 void ClearCircuitSearchPaths()
