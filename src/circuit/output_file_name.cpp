@@ -3,34 +3,38 @@
 #include "platform/file_names.h"
 #include "circuit/analysis_start.h"
 #include "circuit/circuit_doc.h"
-#include "netlist/run_object.h"
 
 #include <strings.h>
 
 namespace {
 
-const char* const kAnalysisLetters[] = {"T", "A", "D", "H", "I", "S", "DA", "DD"};
-
-// The length of the path up to its extension's '.', or the whole length without one.
+// The length of the path up to its extension's '.', or the whole length without one. A '.' in a
+// folder name is no extension; a name that starts with '.' is all extension.
 size_t ExtensionStart(const std::string& path)
 {
     const size_t nameStart = GetFileFolder(path).size();
     const size_t dot = path.rfind('.');
-    return dot != std::string::npos && dot > nameStart ? dot : path.size();
+    return dot != std::string::npos && dot >= nameStart ? dot : path.size();
 }
 
 } // namespace
 
-std::string FindCircuitFileName(const CCTDoc* document, const char* suffix, bool underscore,
-                                const char* batchOutputName)
+const char* AnalysisFileLetters(int kind)
+{
+    static constexpr const char* kLetters[] = {"T", "A", "D", "H", "I", "S", "DA", "DD"};
+    return kind >= 0 && kind < 8 ? kLetters[kind] : "";
+}
+
+std::string FindCircuitFileName(const CCTDoc* document, int analysisKind, const char* suffix, bool underscore,
+                                const std::string& batchOutputName)
 {
     const int kind = DynamicModeKind == kAnalysisKindDynamicAc || DynamicModeKind == kAnalysisKindDynamicDc
                          ? DynamicModeKind
-                         : AnalysisKindOf(document ? document->GetThread() : nullptr);
-    std::string extension = kind >= 0 && kind < 8 ? kAnalysisLetters[kind] : "";
+                         : analysisKind;
+    std::string extension = AnalysisFileLetters(kind);
     extension += suffix ? suffix : "";
 
-    const bool batchName = batchOutputName && *batchOutputName && suffix && strcasecmp(suffix, "NO") == 0;
+    const bool batchName = !batchOutputName.empty() && suffix && strcasecmp(suffix, "NO") == 0;
     std::string path = batchName ? batchOutputName : document ? document->path : std::string();
     if (underscore) {
         const size_t dot = path.rfind('.');

@@ -179,8 +179,13 @@ void CThread::ReportRunMessageFmt(int kind, int field, int row, const char* plac
 void CThread::SkipCase(int* status, const char* text)
 {
     skippedCases.emplace_back(text ? text : "");
-    if (status && *status != kStatusOutOfMemory && *status != kStatusAlreadyReported && *status != kStatusStoppedByUser)
-        *status = 0;
+    if (!status)
+        return;
+    // The message stands in the case's skipped line of the run's output ("*text case skipped.").
+    std::string line = text ? text : "";
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' '))
+        line.pop_back();
+    ReportSkippedCase(status, text ? line.c_str() : nullptr);
 }
 
 void BeginRun(CThread& run)

@@ -258,8 +258,8 @@ public:
     // CRunMessageSite, in its least form: the texts, the skipped-case lines and the run's own guard.
     std::string& ErrorText() override { return errorText; }
     std::string& DefinitionErrorText() override { return definitionErrorText; }
-    // Records the text as the skipped case's line; the status becomes 0 unless it is 15002,
-    // 15055 or 15056.
+    // Records the text as the skipped case's line and writes it to the run's output as the case's
+    // skipped line (ReportSkippedCase); the status becomes 0 unless it is 0, 15002, 15055 or 15056.
     void SkipCase(int* status, const char* text) override;
     CMathErrorContext* MathErrorContext() override { return &mathErrorContext; }
     CWnd* DocumentWindow() override { return documentWindow; }

@@ -5,6 +5,7 @@
 #include "netlist/run_object.h"
 #include "platform/presenter.h"
 #include "platform/tick_count.h"
+#include "plots/analysis_message_view.h"
 #include "plots/g2d_doc.h"
 #include "plots/limits_data.h"
 #include "results/numeric_output.h"
@@ -160,6 +161,9 @@ int CG2DDoc::SetupTransient()
 
 int CG2DDoc::RunAnalysis(unsigned kind)
 {
+    // The message routines read the case count of the analysis in progress while it runs.
+    CG2DMessageView messageView(*this);
+    const CCurrentAnalysisMessageScope runningAnalysis(messageView);
     const uint32_t started = TickCount();
     CThread* run = circuitDocument ? circuitDocument->GetThread() : nullptr;
     if (run)

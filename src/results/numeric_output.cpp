@@ -2,6 +2,7 @@
 
 #include "platform/folders.h"
 #include "circuit/circuit_doc.h"
+#include "circuit/output_file_name.h"
 #include "engine/nonconvergence.h"
 #include "models/library_path.h"
 #include "netlist/run_object.h"
@@ -64,13 +65,6 @@ bool LiesIn(const std::string& path, const std::string& folder)
     return path.compare(0, prefix.size(), prefix) == 0;
 }
 
-bool HasExtension(const std::string& path)
-{
-    const size_t slash = path.find_last_of('/');
-    const size_t dot = path.find_last_of('.');
-    return dot != std::string::npos && (slash == std::string::npos || dot > slash);
-}
-
 // A user's name is taken relative to the circuit's folder, in the case the disk has it.
 std::string ResolveReportName(const std::string& name, const CCTDoc* circuit)
 {
@@ -114,20 +108,6 @@ std::string FormatNumber(const CNumFormat& format, double value)
 
 // ---- names ----
 
-const char* NumericOutputLetter(int kind)
-{
-    static constexpr const char* kLetters[] = {"T", "A", "D", "H", "I", "S", "DA", "DD"};
-    return kind >= 0 && kind < 8 ? kLetters[kind] : "";
-}
-
-std::string NumericOutputPath(const std::string& circuitPath, const char* letter)
-{
-    std::string base = circuitPath;
-    if (HasExtension(base))
-        base.resize(base.find_last_of('.'));
-    return base + "." + letter + "NO";
-}
-
 bool IsAllowedNumericOutputName(const std::string& resolvedPath)
 {
     const size_t slash = resolvedPath.find_last_of('/');
@@ -154,17 +134,13 @@ std::string CG2DDoc::GetNumericOutputName()
 {
     auto automaticName = [this]() {
         const int letterKind = DynamicMode.mode >= 0 ? DynamicMode.mode : analysisKind;
-        const std::string circuitPath = circuitDocument ? circuitDocument->path : std::string();
         const std::string fromCircuit =
-            ResolveReportName(NumericOutputPath(circuitPath, NumericOutputLetter(letterKind)), circuitDocument);
+            ResolveReportName(FindCircuitFileName(circuitDocument, letterKind, "NO", false), circuitDocument);
         if (BatchNumericOutputName.empty())
             return fromCircuit;
         // The batch run's name is the user's too: it may not overwrite what the program keeps.
-        const std::string path =
-            HasExtension(BatchNumericOutputName)
-                ? ResolveReportName(BatchNumericOutputName, circuitDocument)
-                : ResolveReportName(NumericOutputPath(BatchNumericOutputName, NumericOutputLetter(letterKind)),
-                                    circuitDocument);
+        const std::string path = ResolveReportName(
+            FindCircuitFileName(circuitDocument, letterKind, "NO", false, BatchNumericOutputName), circuitDocument);
         if (IsAllowedNumericOutputName(path))
             return path;
         WaitDialog(nullptr, 0, "E", kMessageIllegalNumericOutputName, path.c_str());

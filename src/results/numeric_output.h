@@ -42,10 +42,6 @@ public:
     virtual double YValue(int curve, int point) const = 0;
 };
 
-// The automatic report name of a circuit path for an analysis letter ("T", "A", ..., "DD").
-std::string NumericOutputPath(const std::string& circuitPath, const char* letter);
-// The analysis letter of a kind (0..5) or dynamic mode (6, 7); "" for others.
-const char* NumericOutputLetter(int kind);
 // Whether a user's report name may be written: not a circuit, library, program or picture file
 // (by its extension), not the settings file nor any file in the program's own folders.
 bool IsAllowedNumericOutputName(const std::string& resolvedPath);

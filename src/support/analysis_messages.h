@@ -35,3 +35,20 @@ inline void SetCurrentAnalysisMessageDoc(CAnalysisMessageDoc* doc)
 {
     analysis_messages_detail::current = doc;
 }
+
+// Makes the document the current analysis for the lifetime of the scope and puts the previous one
+// back after it, also when the run inside throws. A nested analysis (an AC run serving another)
+// shows itself while it runs and hands back to the outer one.
+class CCurrentAnalysisMessageScope {
+public:
+    explicit CCurrentAnalysisMessageScope(CAnalysisMessageDoc& doc) : previous_(GetCurrentAnalysisMessageDoc())
+    {
+        SetCurrentAnalysisMessageDoc(&doc);
+    }
+    ~CCurrentAnalysisMessageScope() { SetCurrentAnalysisMessageDoc(previous_); }
+    CCurrentAnalysisMessageScope(const CCurrentAnalysisMessageScope&) = delete;
+    CCurrentAnalysisMessageScope& operator=(const CCurrentAnalysisMessageScope&) = delete;
+
+private:
+    CAnalysisMessageDoc* previous_;
+};

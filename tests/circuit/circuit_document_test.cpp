@@ -408,28 +408,30 @@ TEST(OutputFileName, LettersOfTheAnalysisReplaceTheExtension)
 {
     CTxtDoc doc;
     doc.path = "/work/amp.cir";
-    // The letters follow the kind of the analysis the circuit's run belongs to.
-    CRunContext& context = doc.GetThread()->Context();
-    context.SetAnalysisKind(0);
-    EXPECT_EQ(FindCircuitFileName(&doc, "NO", false), "/work/amp.TNO");
-    EXPECT_EQ(FindCircuitFileName(&doc, "NO", true), "/work/amp_cir.TNO");
-    context.SetAnalysisKind(1);
-    EXPECT_EQ(FindCircuitFileName(&doc, "CSV", false), "/work/amp.ACSV");
+    // The letters follow the kind of the analysis the file belongs to.
+    EXPECT_EQ(FindCircuitFileName(&doc, 0, "NO", false), "/work/amp.TNO");
+    EXPECT_EQ(FindCircuitFileName(&doc, 0, "NO", true), "/work/amp_cir.TNO");
+    EXPECT_EQ(FindCircuitFileName(&doc, 1, "CSV", false), "/work/amp.ACSV");
+    const char* const letters[] = {"T", "A", "D", "H", "I", "S", "DA", "DD"};
+    for (int kind = 0; kind < 8; ++kind)
+        EXPECT_EQ(FindCircuitFileName(&doc, kind, "NO", false), std::string("/work/amp.") + letters[kind] + "NO");
+    EXPECT_EQ(FindCircuitFileName(&doc, -1, "NO", false), "/work/amp.NO");
 
     // A dynamic mode names the file even while the run is a transient.
-    context.SetAnalysisKind(0);
     DynamicModeKind = kAnalysisKindDynamicDc;
-    EXPECT_EQ(FindCircuitFileName(&doc, "NO", false), "/work/amp.DDNO");
+    EXPECT_EQ(FindCircuitFileName(&doc, 0, "NO", false), "/work/amp.DDNO");
     DynamicModeKind = -1;
 
     // A batch run's output name serves the numeric output only; with an extension it stays as given.
-    EXPECT_EQ(FindCircuitFileName(&doc, "no", false, "/out/result"), "/out/result.Tno");
-    EXPECT_EQ(FindCircuitFileName(&doc, "NO", false, "/out/result.txt"), "/out/result.txt");
-    EXPECT_EQ(FindCircuitFileName(&doc, "CSV", false, "/out/result.txt"), "/work/amp.TCSV");
+    EXPECT_EQ(FindCircuitFileName(&doc, 0, "no", false, "/out/result"), "/out/result.Tno");
+    EXPECT_EQ(FindCircuitFileName(&doc, 0, "NO", false, "/out/result.txt"), "/out/result.txt");
+    EXPECT_EQ(FindCircuitFileName(&doc, 0, "CSV", false, "/out/result.txt"), "/work/amp.TCSV");
 
     // A dot in a folder name is no extension.
     doc.path = "/work/v1.2/amp";
-    EXPECT_EQ(FindCircuitFileName(&doc, "NO", false), "/work/v1.2/amp.TNO");
+    EXPECT_EQ(FindCircuitFileName(&doc, 0, "NO", false), "/work/v1.2/amp.TNO");
+    doc.path = "a/b.c/amp";
+    EXPECT_EQ(FindCircuitFileName(&doc, 5, "NO", false), "a/b.c/amp.SNO");
 }
 
 TEST(CircuitObjects, OnlyTheFourKindsCanBeCreated)

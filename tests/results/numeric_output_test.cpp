@@ -94,7 +94,6 @@ TEST_F(Report, AutomaticNamesTakeTheAnalysisLetter)
     EXPECT_EQ(doc.GetNumericOutputName(), folder / "amp.ANO");
     DynamicMode.mode = kDynamicDc;
     EXPECT_EQ(doc.GetNumericOutputName(), folder / "amp.DDNO");
-    EXPECT_EQ(NumericOutputPath("a/b.c/amp", "S"), "a/b.c/amp.SNO");
 
     BatchNumericOutputName = folder / "batch.txt";
     EXPECT_EQ(doc.GetNumericOutputName(), folder / "batch.txt");
