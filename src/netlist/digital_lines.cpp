@@ -2,6 +2,7 @@
 #include "netlist/digital_primitives.h"
 #include "netlist/element_lines.h"
 #include "netlist/run_object.h"
+#include "support/owned_string.h"
 #include "support/source_files.h"
 #include "netlist/space_scan.h"
 #include "netlist/subckt_lookup.h"
@@ -557,7 +558,14 @@ int CThread::AddDigitalPrimitive(const char* text)
             SetAttr(element, attr, value);
     }
 
-    std::string rest = line.Rest();
+    // The rest is one expression text, joined as every expression of a line is (LOG read as LN
+    // outside SPICE3 and HSPICE text).
+    int joinStatus = kStatusOk;
+    char* joined = JoinExpressionTokens(line.tokens_, &line.at_, &joinStatus);
+    if (!joined)
+        return joinStatus != kStatusOk ? joinStatus : kStatusOutOfMemory;
+    std::string rest = joined;
+    str_free(&joined);
     if (row->layout == L::kLogicExpression) {
         std::vector<char> buffer(rest.begin(), rest.end());
         buffer.push_back(0);

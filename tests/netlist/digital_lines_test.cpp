@@ -171,7 +171,8 @@ TEST_F(DigitalLinesTest, ExpressionPrimitivesKeepTheirText)
         << FirstMessage();
     const CCirRecord* u5 = Elements().at(0);
     EXPECT_EQ(Pins(u5), "A B Y");
-    EXPECT_EQ(Attr(u5, 15), "LOGIC: Y = { A & B }");
+    // Joined as an expression: no blank before or after '='.
+    EXPECT_EQ(Attr(u5, 15), "LOGIC: Y={ A & B }");
 
     ASSERT_EQ(run_.AddDigitalPrimitive("U6 STIM(1,1) VCC 0 S IOM TIMESTEP=10NS 0 1 10NS 0"), kStatusOk)
         << FirstMessage();
@@ -180,6 +181,39 @@ TEST_F(DigitalLinesTest, ExpressionPrimitivesKeepTheirText)
     EXPECT_EQ(Attr(u6, 12), "1");        // FORMAT
     EXPECT_EQ(Attr(u6, 14), "10NS");     // TIMESTEP
     EXPECT_EQ(Attr(u6, 13), "0 1 10NS 0");   // COMMAND
+}
+
+// The rest of a LOGICEXP, PINDLY, CONSTRAINT or STIM line is one expression text: a blank after each
+// token except before ')', '=' or ',' and after '(', '=' or ','; LOG is the natural logarithm LN
+// unless the text is SPICE3 or HSPICE; one pair of parentheses around a whole logic text goes.
+TEST_F(DigitalLinesTest, TheRestOfAnExpressionLineIsJoinedAsAnExpression)
+{
+    struct Case {
+        const char* line;
+        int dialect;
+        int attribute;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"U1 LOGICEXP(1,1) VCC 0 A Y D0 IOM LOGIC: Y = { LOG ( A ) }", kDialectPSpice, 15, "LOGIC: Y={ LN (A) }"},
+        {"U1 LOGICEXP(1,1) VCC 0 A Y D0 IOM LOGIC: Y = { LOG ( A ) }", kDialectSpice3, 15, "LOGIC: Y={ LOG (A) }"},
+        {"U1 LOGICEXP(1,1) VCC 0 A Y D0 IOM LOGIC: Y = { LOG ( A ) }", kDialectHSpice, 15, "LOGIC: Y={ LOG (A) }"},
+        {"U1 LOGICEXP(1,1) VCC 0 A Y D0 IOM ( LOGIC: Y = { ~ A } )", kDialectPSpice, 15, "LOGIC: Y={ ~ A }"},
+        {"U1 PINDLY(1,0,0) VCC 0 A Y D0 IOM PINDLY: Y = { DELAY ( 1NS , 2NS , 3NS ) }", kDialectPSpice, 16,
+         "PINDLY: Y={ DELAY (1NS,2NS,3NS) }"},
+        {"U1 CONSTRAINT(1) VCC 0 D IOM WIDTH: NODE = D MIN_HI = 10NS", kDialectPSpice, 17,
+         "WIDTH: NODE=D MIN_HI=10NS"},
+        {"U1 STIM(1,1) VCC 0 S IOM 0NS 0 LABEL = START", kDialectPSpice, 13, "0NS 0 LABEL=START"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        CThread run;
+        ASSERT_EQ(run.InitLevels(), kStatusOk);
+        run.spiceDialect = c.dialect;
+        ASSERT_EQ(run.AddDigitalPrimitive(c.line), kStatusOk) << FirstMessage();
+        ASSERT_NE(run.objectList.head, nullptr);
+        EXPECT_EQ(Attr(ObjectOfNode(run.objectList.head), c.attribute), c.text);
+    }
 }
 
 TEST_F(DigitalLinesTest, PrimitiveFaultsAreNamed)
