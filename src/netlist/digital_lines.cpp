@@ -156,12 +156,20 @@ public:
             status_ = kStatusAlreadyReported;
     }
 
-    // Binds the node to a pin of the element and gives the node its number.
+    // The next token as a node name: an optional pin of the enclosing subcircuit that its call left
+    // open stands for its default node.
+    std::string TakeNode(int level)
+    {
+        run_.SubstituteOptionalNode(tokens_, level, at_);
+        return Take();
+    }
+
+    // Binds the node (its optional-pin alias applied) to a pin of the element and gives the node its number.
     int Bind(CCirRecord* element, size_t pin, const std::string& node)
     {
         std::vector<char> name(node.begin(), node.end());
         name.push_back('\0');
-        return run_.AddElementNode(element, name.data(), static_cast<int>(name.size()), static_cast<int>(pin));
+        return run_.EnterPinNode(element, name.data(), static_cast<int>(pin));
     }
 
     // The rest of the line joined by blanks; the tokens are used up.
@@ -182,13 +190,6 @@ public:
     int status_ = 0;
 };
 
-// An optional pin of the enclosing subcircuit that its call left open stands for its default node.
-std::string LevelAlias(CThread& run, int level, const char* node)
-{
-    const char* alias = run.FindLevelAlias(level, "$.O", node);
-    return alias ? alias : node;
-}
-
 // N and O lines: name, analog nodes, interface model, DGTLNET = node, I/O model, [IS = value].
 int AddInterfaceLine(CThread& run, const char* text, int componentKind, int analogNodes)
 {
@@ -200,12 +201,12 @@ int AddInterfaceLine(CThread& run, const char* text, int componentKind, int anal
     if (!element)
         return kStatusOutOfMemory;
     for (int i = 0; i < analogNodes; ++i) {
-        const std::string node = line.Take();
+        const std::string node = line.TakeNode(level);
         if (node.empty()) {
             line.Report(element, kMsgMissingNodes);
             return line.status_;
         }
-        if (const int rc = line.Bind(element, static_cast<size_t>(i), LevelAlias(run, level, node.c_str())))
+        if (const int rc = line.Bind(element, static_cast<size_t>(i), node))
             return rc;
     }
     SetAttr(element, kAttrModel, line.Take());
@@ -220,12 +221,12 @@ int AddInterfaceLine(CThread& run, const char* text, int componentKind, int anal
             return line.status_;
         }
         line.Take();
-        const std::string node = line.Take();
+        const std::string node = line.TakeNode(level);
         if (node.empty()) {
             line.Report(element, kMsgMissingNodes);
             return line.status_;
         }
-        if (const int rc = line.Bind(element, static_cast<size_t>(analogNodes), LevelAlias(run, level, node.c_str())))
+        if (const int rc = line.Bind(element, static_cast<size_t>(analogNodes), node))
             return rc;
     }
     SetAttr(element, kAttrIoModel, line.Take());
@@ -426,20 +427,20 @@ int CThread::AddDigitalPrimitive(const char* text)
         SetAttr(first, kAttrFormat, std::to_string(p2));
 
     for (int attr : {kAttrPowerNode, kAttrGroundNode}) {
-        const std::string node = line.Take();
+        const std::string node = line.TakeNode(level);
         if (node.empty()) {
             line.Report(first, kMsgMissingNodes);
             return line.status_;
         }
         for (CCirRecord* element : made)
-            SetAttr(element, attr, LevelAlias(*this, level, node.c_str()));
+            SetAttr(element, attr, node);
     }
 
     // Node i of the line: which elements and which pin it binds.
     const bool namedPins = row->layout == L::kLogicExpression || row->layout == L::kPinDelay ||
                            row->layout == L::kConstraint;
     for (int i = 0; i < nodeCount; ++i) {
-        const std::string written = line.Take();
+        const std::string written = line.Peek();
         if (written.empty()) {
             line.Report(first, kMsgMissingNodes);
             return line.status_;
@@ -448,7 +449,7 @@ int CThread::AddDigitalPrimitive(const char* text)
             line.Report(first, kMsgDigitalNodeZero);
             return line.status_;
         }
-        const std::string node = LevelAlias(*this, level, written.c_str());
+        const std::string node = line.TakeNode(level);
         int element = 0;   // -1: every element
         int pin = i;
         const int n = static_cast<int>(elements);

@@ -224,15 +224,19 @@ int CThread::AddElementNode(CCirRecord* element, char* name, int size, int pin)
     // An optional pin the instance did not pass stands for its default node. The name is copied
     // into the caller's buffer when it fits; a longer one is entered from a copy of its own.
     std::vector<char> aliasBuffer;
-    if (level >= 2) {
-        if (const char* alias = FindLevelAlias(level, "$.O", name)) {
-            aliasBuffer.assign(alias, alias + std::strlen(alias) + 1);
-            if (aliasBuffer.size() <= static_cast<size_t>(std::max(size, 0)))
-                std::memcpy(name, aliasBuffer.data(), aliasBuffer.size());
-            else
-                name = aliasBuffer.data();
-        }
+    if (const char* alias = OptionalPinNode(level, name)) {
+        aliasBuffer.assign(alias, alias + std::strlen(alias) + 1);
+        if (aliasBuffer.size() <= static_cast<size_t>(std::max(size, 0)))
+            std::memcpy(name, aliasBuffer.data(), aliasBuffer.size());
+        else
+            name = aliasBuffer.data();
     }
+    return EnterPinNode(element, name, pin);
+}
+
+int CThread::EnterPinNode(CCirRecord* element, char* name, int pin)
+{
+    const int level = element ? element->level : currentLevel;
     int index = -1;
     if (const int status = AddNode(element, name, &index, level, -1, 0, 0, 0); status != kStatusOk)
         return status;
@@ -251,12 +255,19 @@ int CThread::AddElementNode(CCirRecord* element, char* name, int size, int pin)
     return kStatusOk;
 }
 
+const char* CThread::OptionalPinNode(int level, const char* name)
+{
+    // The instance of a subcircuit level keeps each optional pin it did not pass as "$.O name"
+    // (FindLevelAlias answers null at levels 0 and 1).
+    return FindLevelAlias(level, "$.O", name);
+}
+
 void CThread::SubstituteOptionalNode(CTokenTable& tokens, int level, int tokenIndex)
 {
-    if (level < 2 || tokenIndex < 0 || static_cast<uint32_t>(tokenIndex) >= tokens.count)
+    if (tokenIndex < 0 || static_cast<uint32_t>(tokenIndex) >= tokens.count)
         return;
     const uint32_t index = static_cast<uint32_t>(tokenIndex);
-    if (const char* alias = FindLevelAlias(level, "$.O", tokens.Token(index))) {
+    if (const char* alias = OptionalPinNode(level, tokens.Token(index))) {
         const std::string value = alias;   // the alias may live in a buffer the token overwrites
         tokens.SetToken(index, value.c_str(), static_cast<int>(value.size()));
     }

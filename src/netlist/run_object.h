@@ -954,9 +954,15 @@ public:
     // first becomes its default node) and binds the element's pin to it. An empty name: 10908 about
     // the element and 15055. The name buffer (size bytes) may be changed.
     int AddElementNode(CCirRecord* element, char* name, int size, int pin);
+    // As AddElementNode for a name whose optional-pin alias is already applied (a token that went
+    // through SubstituteOptionalNode): the name is entered as it is. 0, 15002 or 15055.
+    int EnterPinNode(CCirRecord* element, char* name, int pin);
     // Inside an instance (level 2 and above), replaces the token by the default node of the optional
     // pin of that name, when the instance did not pass it.
     void SubstituteOptionalNode(CTokenTable& tokens, int level, int tokenIndex);
+    // The node that an optional pin of the level's instance left open stands for; null at levels 0
+    // and 1 and for a name that is no such pin.
+    const char* OptionalPinNode(int level, const char* name);
     // ---- end: Dot commands and statement services ----
     // ---- Subcircuits and digital lines ----
     CTokenTable subcktTokens;            // the tokens of the call or .SUBCKT line being read

@@ -407,12 +407,12 @@ int CThread::AddSubcktCall(const char* line)
     const int nodeCount = counted - 1;
     definition->pinCount = nodeCount;
     for (int j = 0; j < nodeCount; ++j) {
-        // An optional pin of the enclosing subcircuit that its call left open stands for its default
-        // (the node table takes care of that).
+        // An optional pin of the enclosing subcircuit that its call left open stands for its default.
+        SubstituteOptionalNode(subcktTokens, element->level, j + 1);
         std::string node = subcktTokens.Token(static_cast<uint32_t>(j + 1));
         std::vector<char> name(node.begin(), node.end());
         name.push_back('\0');
-        if (const int rc = AddElementNode(element, name.data(), static_cast<int>(name.size()), j))
+        if (const int rc = EnterPinNode(element, name.data(), j))
             return rc;
     }
     element->pins.resize(static_cast<size_t>(nodeCount));

@@ -357,6 +357,23 @@ TEST_F(SubcktTest, ADefinitionIsFoundInALibrary)
     EXPECT_EQ(Symbol(2, "AOL"), "1E5");
 }
 
+TEST_F(SubcktTest, ADigitalLineInsideAnInstanceTakesAnOpenOptionalPinsDefault)
+{
+    ASSERT_EQ(run_.AddSubcktCall("X1 1 2 AMP"), kStatusOk);
+    ASSERT_EQ(Expand(Element("X1"), ".SUBCKT AMP IN OUT OPTIONAL: VDD=VCC"), kStatusOk) << Texts();
+    ASSERT_EQ(run_.AddDigitalPrimitive("U1 INV VDD 0 VDD OUT TM IOM"), kStatusOk) << Texts();
+    CCirRecord* gate = Element("U1");
+    ASSERT_NE(gate, nullptr);
+    EXPECT_EQ(gate->GetAttrValue(CirAttr(10)), "VCC");   // POWER NODE
+    EXPECT_EQ(gate->pins[0].node, "X1.VCC");
+    EXPECT_EQ(gate->pins[1].node, "X1.OUT");
+    ASSERT_EQ(run_.AddDigitalInputLine("N1 VDD 0 IN DINMOD DGTLNET=VDD DIOMOD"), kStatusOk) << Texts();
+    CCirRecord* input = Element("N1");
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->pins[0].node, "X1.VCC");
+    EXPECT_EQ(input->pins[3].node, "X1.VCC");
+}
+
 TEST_F(SubcktTest, AnUnknownSubcircuitIsReported)
 {
     WriteBytes(dir_ / "main.cir", "title\nX1 1 2 NOPE\n.SUBCKT AMP A B\n.ENDS\n");
