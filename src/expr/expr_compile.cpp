@@ -62,8 +62,10 @@ void FoldSignRunsIn(std::string& text, bool honourQuotes)
 // The longest text that completing the conditionals may make. Each nesting level copies the
 // else-parts of the levels inside it, so a short text of nested '?' could grow without bound (and the
 // argument of a nested call, completed again when it is compiled on its own, grows again); past this
-// the remaining '?' keep no else-part, and the compile reports them. A longer text is not grown.
-constexpr size_t kMaxCompletedText = size_t{1} << 16;
+// the remaining '?' keep no else-part, and the compile reports them. A longer text is not grown. The
+// conversion of the conditionals into IF calls costs the items times the nesting depth, so the limit
+// is kept small: 16 KB is far beyond any written expression.
+constexpr size_t kMaxCompletedText = size_t{1} << 14;
 
 // Gives each '?' without an else-part a copy of the last else-part of its bracket level.
 void CompleteConditionals(std::string& text)

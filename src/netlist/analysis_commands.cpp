@@ -469,6 +469,7 @@ int CThread::DotMc(const char* statement)
 {
     if (analysisCommandsIgnored)
         return kStatusOk;
+    KeepNotRunnable(statement);
     CTokenTable table;
     if (table.Tokenize(statement, kTokenWords))
         return kStatusOutOfMemory;
@@ -536,6 +537,7 @@ int CThread::DotStep(const char* statement)
 {
     if (analysisCommandsIgnored)
         return kStatusOk;
+    KeepNotRunnable(statement);
     CG2DDoc* document = GetAnalysisDoc();
     if (!document || !statement)
         return kStatusOk;

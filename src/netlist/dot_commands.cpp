@@ -300,8 +300,14 @@ int CThread::DotLoadOp(const char*)
     return kStatusOk;
 }
 
+void CThread::KeepNotRunnable(const char* statement)
+{
+    statementsNotRunnable.push_back({KeywordOf(statement), CurrentStatementOrigin(), statement ? statement : ""});
+}
+
 int CThread::DotTf(const char* statement)
 {
+    KeepNotRunnable(statement);
     const size_t length = statement ? std::strlen(statement) : 0;
     std::string rest = TrimmedCopy(length > 3 ? statement + 3 : "", kBlankChars);
     const size_t blank = rest.find_last_of(" \t");
@@ -316,6 +322,7 @@ int CThread::DotTf(const char* statement)
 
 int CThread::DotSens(const char* statement)
 {
+    KeepNotRunnable(statement);
     const size_t length = statement ? std::strlen(statement) : 0;
     const std::string rest = TrimmedCopy(length > 5 ? statement + 5 : "", kBlankChars);
     if (rest.empty())
@@ -487,6 +494,7 @@ void CThread::FreeDotCommandData()
     tfInput.clear();
     tfOutputs.clear();
     sensitivityList.clear();
+    statementsNotRunnable.clear();
     ResetPlotStatements();
     measureStatements.clear();
     measureBlocks.clear();

@@ -54,8 +54,8 @@ void ClearStatus()
     GetPresenter().SetStatusText("");
 }
 
-// .MEASURE and .WARNING statements are read (and listed) but not run yet: an analysis that has
-// them fails, naming the first, rather than finishing without their results.
+// .MEASURE, .WARNING, .STEP, .MC, .TF and .SENS statements are read (and listed) but not run yet:
+// an analysis that has them fails, naming the first, rather than finishing without their results.
 int RefuseStatementsNotRunnable(CThread& run)
 {
     if (!run.analysisDocument)
@@ -76,9 +76,14 @@ int RefuseStatementsNotRunnable(CThread& run)
     for (const std::vector<CKeptStatement>& block : run.measureBlocks)
         if (!measure && !block.empty())
             measure = &block.front();
+    std::string keyword = ".MEASURE";
+    if (!measure && !run.statementsNotRunnable.empty()) {
+        measure = &run.statementsNotRunnable.front();
+        keyword = "." + measure->keyword;
+    }
     if (measure) {
         CMessageSource source = MessageSourceOf(measure->origin);
-        WaitDialog(&run, 0, "dWtE", nullptr, &source, measure->text.c_str(), kMsgStatementNotRunnable, ".MEASURE");
+        WaitDialog(&run, 0, "dWtE", nullptr, &source, measure->text.c_str(), kMsgStatementNotRunnable, keyword.c_str());
         return kStatusAlreadyReported;
     }
     return kStatusOk;

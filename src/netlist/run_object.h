@@ -874,6 +874,10 @@ public:
     std::vector<std::string> sensitivityList;      // .SENS items of the circuit, in order
     std::vector<CKeptStatement> analysisStatements;   // analysis commands for their reader
     std::vector<CKeptStatement> measureStatements;    // .MEAS outside a block, in order
+    // Statements read but not run yet (.STEP, .MC, .TF, .SENS): the first ends an analysis with its
+    // message, as the run would otherwise finish without their results.
+    std::vector<CKeptStatement> statementsNotRunnable;
+    void KeepNotRunnable(const char* statement);
     std::vector<std::vector<CKeptStatement>> measureBlocks;   // .BEGIN_MEASURE blocks and their .MEAS
 
     // The origin of the statement just read from the top of the include stack.

@@ -118,18 +118,24 @@ TEST_F(GenerationChecks, CircuitsWithoutADcSolutionAreRefusedByName)
     }
 }
 
-// .MEASURE and .WARNING are read but cannot run yet: the run stops, naming the statement, instead of
-// finishing without their results.
+// .MEASURE, .WARNING, stepping, Monte Carlo, transfer functions and sensitivities are read but
+// cannot run yet: the run stops, naming the statement and (for those of the netlist text) its line,
+// instead of finishing with the nominal results only.
 TEST_F(GenerationChecks, StatementsThatCannotRunYetStopTheRun)
 {
-    for (const char* statement : {".MEASURE TRAN T1 WHEN V(A)=0.5", ".WARNING \"high\" V(A)>0.9"}) {
+    for (const char* statement : {".MEASURE TRAN T1 WHEN V(A)=0.5", ".WARNING \"high\" V(A)>0.9",
+                                  ".STEP PARAM RV LIST 1K 3K", ".MC 5 TRAN V(A) YMAX", ".TF V(A) V1",
+                                  ".SENS V(A)"}) {
         SCOPED_TRACE(statement);
-        const int code = Run(std::string("Statements\nV1 IN 0 DC 1\nR1 IN A 1K\nC1 A 0 1U\n") + statement +
-                             "\n.TRAN 10u 1m\n.END\n");
+        const int code = Run(std::string("Statements\nV1 IN 0 DC 1\n.PARAM RV=1K\nR1 IN A {RV}\nC1 A 0 1U\n") +
+                             statement + "\n.TRAN 10u 1m\n.END\n");
         EXPECT_EQ(code, 2) << Report();
         const std::string keyword = std::string(statement).substr(0, std::string(statement).find(' '));
         EXPECT_NE(Report().find("The " + keyword + " statement cannot be run yet."), std::string::npos)
             << Report();
+        if (keyword != ".WARNING") {
+            EXPECT_NE(Report().find("Line:\t6"), std::string::npos) << Report();
+        }
     }
 }
 

@@ -669,7 +669,7 @@ TEST_F(ExprCompileTest, NormalisedTexts)
     }
 
     // Nested levels copy the else-parts of the levels inside them: ten levels of three open '?'
-    // would grow the text by 3^10. Completion stops where the text would grow past 64 KB, so the
+    // would grow the text by 3^10. Completion stops where the text would grow past 16 KB, so the
     // outer '?' keep no else-part (the compile reports them) instead of the text growing on; a
     // text completed again (the argument of a nested call is compiled on its own) grows no further.
     std::string nested = "2";
@@ -679,9 +679,9 @@ TEST_F(ExprCompileTest, NormalisedTexts)
     NormalizeExpressionText(&grown);
     const size_t grownLength = std::strlen(grown);
     EXPECT_GT(grownLength, nested.size());
-    EXPECT_LE(grownLength, 65536u);
+    EXPECT_LE(grownLength, 16384u);
     NormalizeExpressionText(&grown);
-    EXPECT_LE(std::strlen(grown), 65536u);
+    EXPECT_LE(std::strlen(grown), 16384u);
     str_free(&grown);
 
     char plot[] = "  a + - b  ";
