@@ -2,8 +2,7 @@
 // the subcircuit's own source even when the circuit has one of the same name; a name that names no
 // source is refused at the element's own file and line, also when the element comes from an
 // included file.
-#include "shell_command.h"
-#include "../common/temp_dir.h"
+#include "program_batch.h"
 #include "../common/value_table.h"
 
 #include <gtest/gtest.h>
@@ -17,17 +16,10 @@ namespace {
 using valuetable::ParseTables;
 using valuetable::ValueTable;
 
-class ControlSourcesBatch : public ::testing::Test {
+class ControlSourcesBatch : public ProgramBatchTest {
 protected:
-    int Run(const std::string& circuit)
-    {
-        WriteBytes(dir / "f.cir", circuit);
-        WriteBytes(dir / "runs.bat", "f.cir /D\n");
-        return testdoubles::RunBatchFile(dir, "runs.bat");
-    }
-    std::string Report() const { return testdoubles::ReadText(dir, "runs.DOC") + testdoubles::ReadText(dir, "stderr.txt"); }
-
-    TempDir dir;
+    ControlSourcesBatch() : ProgramBatchTest("control") {}
+    int Run(const std::string& circuit) { return RunText("f.cir", circuit, "/D"); }
 };
 
 TEST_F(ControlSourcesBatch, ASubcircuitsSourceNameIsItsOwn)
@@ -39,7 +31,7 @@ TEST_F(ControlSourcesBatch, ASubcircuitsSourceNameIsItsOwn)
                   ".DC V1 10 10 1\n.PRINT DC V(5)\n.END\n"),
               0)
         << Report();
-    const std::vector<ValueTable> tables = ParseTables(testdoubles::ReadText(dir, "f.DNO"));
+    const std::vector<ValueTable> tables = ParseTables(Text("f.DNO"));
     ASSERT_EQ(tables.size(), 1u) << Report();
     ASSERT_EQ(tables[0].rows.size(), 1u);
     EXPECT_NEAR(tables[0].rows[0][1], 1.0, 1e-6);

@@ -2,8 +2,7 @@
 // its .INC and .LIB files are found (before the circuit's folder is given up on); a .PATH without a
 // kind and a named folder list are refused with their line. And a message about a field of the
 // analysis limits (a .DC sweep variable) names the field.
-#include "shell_command.h"
-#include "../common/temp_dir.h"
+#include "program_batch.h"
 #include "../common/value_table.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +16,9 @@ namespace {
 using valuetable::ParseTables;
 using valuetable::ValueTable;
 
-class PathStatementBatch : public ::testing::Test {
+class PathStatementBatch : public ProgramBatchTest {
 protected:
+    PathStatementBatch() : ProgramBatchTest("path") {}
     void SetUp() override
     {
         std::filesystem::create_directories(dir / "libs");
@@ -30,14 +30,9 @@ protected:
     // Writes the circuit (title line, then the lines given, then a divider swept at 10 V) and runs it.
     int Run(const std::string& lines)
     {
-        WriteBytes(dir / "path.cir", "Search paths\n" + lines +
-                                         "V1 1 0 10\nR1 1 2 1k\n.DC V1 10 10 1\n.PRINT DC V(2)\n.END\n");
-        WriteBytes(dir / "runs.bat", "path.cir /D\n");
-        return testdoubles::RunBatchFile(dir, "runs.bat");
+        return RunText("path.cir",
+                       "Search paths\n" + lines + "V1 1 0 10\nR1 1 2 1k\n.DC V1 10 10 1\n.PRINT DC V(2)\n.END\n", "/D");
     }
-    std::string Report() const { return testdoubles::ReadText(dir, "runs.DOC") + testdoubles::ReadText(dir, "stderr.txt"); }
-
-    TempDir dir;
 };
 
 TEST_F(PathStatementBatch, FoldersOfTheLibraryKindFindIncludesAndLibraries)
@@ -46,7 +41,7 @@ TEST_F(PathStatementBatch, FoldersOfTheLibraryKindFindIncludesAndLibraries)
     // so it is given in quotes; LIBRARY is the long form of LIB.
     ASSERT_EQ(Run(".PATH LIB libs\n.PATH LIBRARY \"more parts\"\n.INC leg.inc\n.LIB half.lib\nX1 2 HALF\n"), 0)
         << Report();
-    const std::vector<ValueTable> tables = ParseTables(testdoubles::ReadText(dir, "path.DNO"));
+    const std::vector<ValueTable> tables = ParseTables(Text("path.DNO"));
     ASSERT_EQ(tables.size(), 1u) << Report();
     ASSERT_EQ(tables[0].rows.size(), 1u);
     EXPECT_NEAR(tables[0].rows[0][1], 10.0 / 3.0, 1e-6);   // printed to seven digits
@@ -81,10 +76,10 @@ TEST_F(PathStatementBatch, AStatementWithoutKindOrWithANamedListIsRefusedAtItsLi
 
 TEST_F(PathStatementBatch, AMessageAboutASweepFieldNamesTheField)
 {
-    WriteBytes(dir / "sweep.cir", "Sweep of an unknown parameter\nV1 1 0 1\nR1 1 0 1k\n.DC PARAM ZZ 0 1 0.5\n"
-                                  ".PRINT DC V(1)\n.END\n");
-    WriteBytes(dir / "runs.bat", "sweep.cir /D\n");
-    EXPECT_EQ(testdoubles::RunBatchFile(dir, "runs.bat"), 2);
+    EXPECT_EQ(RunText("sweep.cir",
+                      "Sweep of an unknown parameter\nV1 1 0 1\nR1 1 0 1k\n.DC PARAM ZZ 0 1 0.5\n.PRINT DC V(1)\n.END\n",
+                      "/D"),
+              2);
     const std::string report = Report();
     EXPECT_NE(report.find("Format error."), std::string::npos) << report;
     EXPECT_NE(report.find("For Limit Field:\tVariable 1 Name"), std::string::npos) << report;
