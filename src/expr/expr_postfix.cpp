@@ -88,26 +88,71 @@ int CountWindowDepth(const CExprItem* items, int count, int start)
 
 // ---- conditionals ----
 
+namespace {
+
+// The item list while the conditionals are converted: the items stay where they are and the order
+// refers to them (index >= 0) or to the items made here (-1 - index), so that an insertion moves
+// four-byte indices instead of whole items (a long chain of conditionals inserts three items per '?').
+struct ConditionalItems {
+    CExprItem* items;
+    std::vector<int32_t> order;      // every item, the end item last
+    std::vector<CExprItem> made;
+
+    ConditionalItems(CExprItem* list, int count) : items(list), order(static_cast<size_t>(count) + 1)
+    {
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = static_cast<int32_t>(i);
+    }
+    int Count() const { return static_cast<int>(order.size()) - 1; }
+    CExprItem& operator[](int i)
+    {
+        const int32_t k = order[static_cast<size_t>(i)];
+        return k >= 0 ? items[k] : made[static_cast<size_t>(-1 - k)];
+    }
+    // A new empty item before index i.
+    CExprItem& Insert(int i)
+    {
+        made.push_back(CExprItem{});
+        order.insert(order.begin() + i, static_cast<int32_t>(-static_cast<int32_t>(made.size())));
+        return made.back();
+    }
+};
+
+void MakeDerived(CExprItem& item, int opcode, int tokenClass, const char* text, int position)
+{
+    item.opcode = opcode;
+    item.tokenClass = tokenClass;
+    item.SetText(text);
+    item.derived = 1;
+    item.position = position;
+}
+
+} // namespace
+
 int CExpr::ConvertConditionals()
 {
+    ConditionalItems list(items, itemCount);
+    int errorItem = -1;
+    int errorId = 0;
+    int from = 0;   // no '?' is left before this index
     while (true) {
-        const int end = itemCount;  // the end item
+        const int end = list.Count();  // the end item
         int question = -1;
-        for (int i = 0; i < end; ++i)
-            if (items[i].opcode == kOpQuestion) {
+        for (int i = from; i < end; ++i)
+            if (list[i].opcode == kOpQuestion) {
                 question = i;
                 break;
             }
         if (question < 0)
             break;
-        const int questionPosition = items[question].position;
-        items[question].opcode = kOpComma;
-        items[question].tokenClass = kClassComma;
-        items[question].SetText(",");
+        const int questionPosition = list[question].position;
+        list[question].opcode = kOpComma;
+        list[question].tokenClass = kClassComma;
+        list[question].SetText(",");
 
         int start = 0;
         for (int i = question - 1, balance = 0; i >= 0; --i) {
-            const CExprItem& item = items[i];
+            const CExprItem& item = list[i];
             if (IsOpen(item)) {
                 if (++balance == 1) {
                     start = i + 1;
@@ -120,28 +165,15 @@ int CExpr::ConvertConditionals()
                 break;
             }
         }
-        int status = InsertItem(start);
-        if (status == kStatusOk)
-            status = InsertItem(start + 1);
-        if (status != kStatusOk)
-            return status;
-        CExprItem& ifItem = items[start];
-        ifItem.opcode = kOpIf;
-        ifItem.tokenClass = kClassFunction;
-        ifItem.SetText("IF");
-        ifItem.derived = 1;
-        ifItem.position = start + 2 <= itemCount ? items[start + 2].position : questionPosition;
-        CExprItem& open = items[start + 1];
-        open.opcode = kOpOpenParen;
-        open.tokenClass = kClassParen;
-        open.SetText("(");
-        open.derived = 1;
-        open.position = ifItem.position;
+        const int ifPosition = start < list.Count() ? list[start].position : questionPosition;
+        MakeDerived(list.Insert(start), kOpIf, kClassFunction, "IF", ifPosition);
+        MakeDerived(list.Insert(start + 1), kOpOpenParen, kClassParen, "(", ifPosition);
         question += 2;
+        from = question + 1;
 
         int colon = -1;
-        for (int i = question + 1, depth = 0, nested = 0; i < itemCount; ++i) {
-            const CExprItem& item = items[i];
+        for (int i = question + 1, depth = 0, nested = 0; i < list.Count(); ++i) {
+            const CExprItem& item = list[i];
             if (IsOpen(item)) {
                 ++depth;
             } else if (IsClose(item)) {
@@ -159,16 +191,17 @@ int CExpr::ConvertConditionals()
             }
         }
         if (colon < 0) {
-            SetSpanToItem(question);
-            return ReportError(10440);
+            errorItem = question;
+            errorId = 10440;
+            break;
         }
-        items[colon].opcode = kOpComma;
-        items[colon].tokenClass = kClassComma;
-        items[colon].SetText(",");
+        list[colon].opcode = kOpComma;
+        list[colon].tokenClass = kClassComma;
+        list[colon].SetText(",");
 
-        int branchEnd = itemCount;
-        for (int i = colon + 1, balance = 0, nested = 0; i < itemCount; ++i) {
-            const CExprItem& item = items[i];
+        int branchEnd = list.Count();
+        for (int i = colon + 1, balance = 0, nested = 0; i < list.Count(); ++i) {
+            const CExprItem& item = list[i];
             if (IsOpen(item)) {
                 ++balance;
             } else if (IsClose(item)) {
@@ -190,16 +223,23 @@ int CExpr::ConvertConditionals()
                 break;
             }
         }
-        const int closePosition = items[branchEnd].position;
-        status = InsertItem(branchEnd);
-        if (status != kStatusOk)
+        const int closePosition = list[branchEnd].position;
+        MakeDerived(list.Insert(branchEnd), kOpCloseParen, kClassParen, ")", closePosition);
+    }
+
+    if (!list.made.empty()) {
+        // The items in their new order (plain data: the texts move with them).
+        const std::vector<CExprItem> old(items, items + itemCount + 1);
+        if (const int status = SetItemCount(list.Count()); status != kStatusOk)
             return status;
-        CExprItem& close = items[branchEnd];
-        close.opcode = kOpCloseParen;
-        close.tokenClass = kClassParen;
-        close.SetText(")");
-        close.derived = 1;
-        close.position = closePosition;
+        for (size_t i = 0; i < list.order.size(); ++i) {
+            const int32_t k = list.order[i];
+            items[i] = k >= 0 ? old[static_cast<size_t>(k)] : list.made[static_cast<size_t>(-1 - k)];
+        }
+    }
+    if (errorItem >= 0) {
+        SetSpanToItem(errorItem);
+        return ReportError(errorId);
     }
     for (int i = 0; i < itemCount; ++i) {
         if (items[i].opcode == kOpColon) {

@@ -210,6 +210,37 @@ TEST_F(ExprCompileTest, TextsCompileAndEvaluateToTheirValues)
     }
 }
 
+// Long chains of conditionals (a fuzz finding: each '?' moved the whole item list, so a chain of a
+// thousand took a second before the nesting limit refused it): nested in the true branches, in the
+// false branches, and both, as deep as the nesting limit allows.
+TEST_F(ExprCompileTest, LongChainsOfConditionalsKeepTheirMeaning)
+{
+    struct Chain {
+        std::string text;
+        double value;
+    };
+    std::string trueBranches;   // 1?1?...1?5:6:...:6 -> 5
+    std::string falseBranches;  // 0?1:0?1:...:9 -> 9
+    std::string mixed;          // 1?(0?1:...(0?1:8)...):2 -> 8
+    constexpr int kDepth = 30;   // IF, its bracket and the written bracket: up to four stack entries a level
+    for (int i = 0; i < kDepth; ++i) {
+        trueBranches += "1?";
+        falseBranches += "0?1:";
+        mixed += i == 0 ? "1?(" : "0?1:(";
+    }
+    trueBranches += "5";
+    for (int i = 0; i < kDepth; ++i)
+        trueBranches += ":6";
+    falseBranches += "9";
+    mixed += "8" + std::string(kDepth, ')') + ":2";
+    for (const Chain& c : {Chain{trueBranches, 5}, Chain{falseBranches, 9}, Chain{mixed, 8}}) {
+        CRPNHeader header;
+        const Compiled compiled = Compile(header, c.text, kValueMode, kAnalogKinds, nullptr, false);
+        ASSERT_EQ(compiled.status, kStatusOk) << c.text.substr(0, 40) << ": " << compiled.error;
+        EXPECT_EQ(Evaluate(header).re, c.value) << c.text.substr(0, 40);
+    }
+}
+
 // The caller's names: a name of the table reads its value; an unknown name takes a free slot.
 TEST_F(ExprCompileTest, CallerNamesReadTheirValues)
 {
