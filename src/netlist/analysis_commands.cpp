@@ -456,6 +456,13 @@ int CThread::DotTemp(const char* statement)
     if (table.Tokenize(statement, kTokenWords))
         return kStatusOutOfMemory;
     const std::string list = JoinTokens(table, 1, nullptr);
+    // More than one temperature steps the analysis over them, which is not built: the run would
+    // give the first temperature's results only.
+    int values = 0;
+    for (uint32_t i = 1; i < table.count && !table.slots[i].IsEmpty(); ++i)
+        values += std::strcmp(table.Token(i), ",") != 0;
+    if (values > 1)
+        KeepNotRunnable(statement);
     for (const int kind : {kAnalysisTransient, kAnalysisAc, kAnalysisDc}) {
         if (CG2DDoc* document = LimitsDocument(kind)) {
             document->temperatureFromTemp = 1;
@@ -469,12 +476,13 @@ int CThread::DotMc(const char* statement)
 {
     if (analysisCommandsIgnored)
         return kStatusOk;
-    KeepNotRunnable(statement);
     CTokenTable table;
     if (table.Tokenize(statement, kTokenWords))
         return kStatusOutOfMemory;
     const Tokens t(table);
     const int kind = WordKind(t[2]);
+    if (kind >= 0 && kind == AnalysisKindNow())
+        KeepNotRunnable(statement);   // Monte Carlo runs of the analysis that runs
     CG2DDoc* document = kind >= 0 ? LimitsDocument(kind) : nullptr;
     if (!document)
         return kStatusOk;
@@ -666,6 +674,7 @@ int CThread::DotWcase(const char* statement)
     const int kind = WordKind(word);
     if (kind < 0 || kind != AnalysisKindNow())
         return kStatusOk;
+    KeepNotRunnable(statement);   // worst case of the analysis that runs
     CG2DDoc* document = LimitsDocument(kind);
     if (!document)
         return kStatusOk;

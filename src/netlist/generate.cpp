@@ -54,8 +54,9 @@ void ClearStatus()
     GetPresenter().SetStatusText("");
 }
 
-// .MEASURE, .WARNING, .STEP, .MC, .TF and .SENS statements are read (and listed) but not run yet:
-// an analysis that has them fails, naming the first, rather than finishing without their results.
+// .MEASURE, .WARNING, .STEP, .MC, .WCASE, .TF, .SENS and .TEMP lists are read (and listed) but not
+// run yet: an analysis that has them fails, naming the first, rather than finishing without their
+// results.
 int RefuseStatementsNotRunnable(CThread& run)
 {
     if (!run.analysisDocument)

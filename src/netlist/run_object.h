@@ -874,8 +874,9 @@ public:
     std::vector<std::string> sensitivityList;      // .SENS items of the circuit, in order
     std::vector<CKeptStatement> analysisStatements;   // analysis commands for their reader
     std::vector<CKeptStatement> measureStatements;    // .MEAS outside a block, in order
-    // Statements read but not run yet (.STEP, .MC, .TF, .SENS): the first ends an analysis with its
-    // message, as the run would otherwise finish without their results.
+    // Statements read but not run yet (.STEP, .MC and .WCASE of the running analysis, .TF, .SENS, a
+    // .TEMP list): the first ends an analysis with its message, as the run would otherwise finish
+    // without their results.
     std::vector<CKeptStatement> statementsNotRunnable;
     void KeepNotRunnable(const char* statement);
     std::vector<std::vector<CKeptStatement>> measureBlocks;   // .BEGIN_MEASURE blocks and their .MEAS

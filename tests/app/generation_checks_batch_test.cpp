@@ -125,7 +125,7 @@ TEST_F(GenerationChecks, StatementsThatCannotRunYetStopTheRun)
 {
     for (const char* statement : {".MEASURE TRAN T1 WHEN V(A)=0.5", ".WARNING \"high\" V(A)>0.9",
                                   ".STEP PARAM RV LIST 1K 3K", ".MC 5 TRAN V(A) YMAX", ".TF V(A) V1",
-                                  ".SENS V(A)"}) {
+                                  ".SENS V(A)", ".TEMP 0 27 100", ".WCASE TRAN V(A) MAX"}) {
         SCOPED_TRACE(statement);
         const int code = Run(std::string("Statements\nV1 IN 0 DC 1\n.PARAM RV=1K\nR1 IN A {RV}\nC1 A 0 1U\n") +
                              statement + "\n.TRAN 10u 1m\n.END\n");
@@ -136,6 +136,18 @@ TEST_F(GenerationChecks, StatementsThatCannotRunYetStopTheRun)
         if (keyword != ".WARNING") {
             EXPECT_NE(Report().find("Line:\t6"), std::string::npos) << Report();
         }
+    }
+}
+
+// What belongs to another analysis, or a single temperature, does not stop a transient.
+TEST_F(GenerationChecks, StatementsOfOtherAnalysesAndOneTemperatureDoNotStopTheRun)
+{
+    for (const char* statement : {".MC 5 DC V(A) YMAX", ".WCASE DC V(A) MAX", ".TEMP 50"}) {
+        SCOPED_TRACE(statement);
+        EXPECT_EQ(Run(std::string("Statements\nV1 IN 0 DC 1\nR1 IN A 1K\nC1 A 0 1U\n") + statement +
+                      "\n.TRAN 10u 1m\n.END\n"),
+                  0)
+            << Report();
     }
 }
 
