@@ -269,8 +269,11 @@ double PulseValue(const CSourceValue& value, double t, const CSourceTimeDefaults
     const double pw = timing[4] - timing[3];
     const double tf = timing[5] - timing[4];
     const double period = timing[6];
+    // The shape repeats once a whole period has passed: at the end of the first period it still
+    // stands where its shape is (with the defaults, TR + PW runs past the period: V2 holds to TSTOP).
+    // The last time point of a run may lie a rounding error past TSTOP: that is still the end.
     double x = t - td;
-    if (period > 0.0)
+    if (period > 0.0 && x > period * (1.0 + 1e-9))
         x = std::fmod(x, period);
     if (x < tr)
         return v1 + (v2 - v1) * x / tr;

@@ -265,8 +265,10 @@ TEST_F(SourceRun, OmittedAndZeroParametersTakeTheTimeGrid)
         CSpiceSource* source;
         double expected;
     } cases[] = {
-        // TR = TF = TSTEP, PW = PER = TSTOP.
-        {0.5e-6, pulse, 2.5}, {500e-6, pulse, 5}, {1000.5e-6, pulse, 2.5}, {0.25e-6, zeros, 1.25}, {999e-6, zeros, 5},
+        // TR = TF = TSTEP, PW = PER = TSTOP. At TSTOP the first period has not passed yet: V2 holds
+        // there (ngspice 5 V too), and only past it the shape starts again.
+        {0.5e-6, pulse, 2.5}, {500e-6, pulse, 5}, {1000e-6, pulse, 5}, {1000.5e-6, pulse, 2.5},
+        {0.25e-6, zeros, 1.25}, {999e-6, zeros, 5},
         // FREQ = 1/TSTOP.
         {250e-6, sine, 3}, {750e-6, sine, -1},
         // TAU1 = TAU2 = TSTEP, TD2 = TD1 + TSTEP.
