@@ -230,8 +230,11 @@ int CExpr::ConvertConditionals()
     if (!list.made.empty()) {
         // The items in their new order (plain data: the texts move with them).
         const std::vector<CExprItem> old(items, items + itemCount + 1);
-        if (const int status = SetItemCount(list.Count()); status != kStatusOk)
-            return status;
+        // One slot at a time, as every growth of the list: each new slot is cleared of what a
+        // shorter list left there.
+        while (itemCount < list.Count())
+            if (const int status = SetItemCount(itemCount + 1); status != kStatusOk)
+                return status;
         for (size_t i = 0; i < list.order.size(); ++i) {
             const int32_t k = list.order[i];
             items[i] = k >= 0 ? old[static_cast<size_t>(k)] : list.made[static_cast<size_t>(-1 - k)];
