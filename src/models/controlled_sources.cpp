@@ -531,8 +531,6 @@ int ExpandPolySource(CThread& run, CCirRecord& element)
     if (!source)
         return kStatusOutOfMemory;
     source->kind = element.compKind;
-    source->level = element.level;
-    source->element = &element;
     source->component = &element;
     source->family = kFamilySpicePoly;
     source->outputPlus = std::max(0, ElementPinNode(run, element, 0));

@@ -5,12 +5,8 @@
 #pragma once
 #include "models/device_instance.h"
 
-#include <cstdint>
 #include <string>
 #include <vector>
-
-class CCirObject;
-class CThread;
 
 struct CControlSourceEntry {
     std::string name;       // upper case, as read from the element line
@@ -19,8 +15,6 @@ struct CControlSourceEntry {
 // The part of an F or H device record that the references need; the device records of the two
 // families derive from it.
 struct CCurrentControlledSource : CDeviceInstance {
-    CCirObject* element = nullptr;   // the circuit element of the device, for messages
-    int32_t level = 1;               // the circuit level the names are looked up on
     // Entries 1 to the POLY dimension (1 without POLY), stored from index 0.
     std::vector<CControlSourceEntry> entries;
 };
