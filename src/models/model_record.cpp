@@ -55,6 +55,7 @@ void CModel::Free()
     std::string().swap(secondName);
     std::string().swap(akoName);
     std::string().swap(statement);
+    std::vector<CExpressionValue>().swap(expressions);
 }
 
 int ApplyDiodeLevel2(CModel& model)

@@ -53,6 +53,13 @@ struct CModel : CModelValues {
     CModelOrigin origin;
     bool fromInclude = false;        // read from an include file or a library
     bool used = false;               // a device or another model asked for it
+    // Parameters given as expressions ({KPN*2} or 'KPN*2'): evaluated with the run's symbols when the
+    // model is resolved for a device; until then their slots hold the defaults.
+    struct CExpressionValue {
+        size_t index = 0;            // parameter index
+        std::string text;            // the expression, without its braces or quotes
+    };
+    std::vector<CExpressionValue> expressions;
 };
 
 // Giving a diode model one of the parameters of the LEVEL 2 form (record flag kParamDiodeLevel2)

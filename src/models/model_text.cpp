@@ -87,6 +87,7 @@ struct Pair {
     std::string name;
     std::string value;
     bool quoted = false;
+    bool expression = false;   // given in braces or single quotes
 };
 
 class StatementScanner {
@@ -123,23 +124,47 @@ public:
         }
         return false;
     }
-    // A word: everything up to a blank, '=', a parenthesis or a quote.
+    // A word: everything up to a blank, '=', a comma, a parenthesis or a quote.
     std::string_view Word()
     {
         SkipSpace();
         const size_t start = pos_;
         while (pos_ < text_.size()) {
             const char c = text_[pos_];
-            if (std::isspace(static_cast<unsigned char>(c)) || c == '=' || c == '(' || c == ')' || c == '"')
+            if (std::isspace(static_cast<unsigned char>(c)) || c == '=' || c == ',' || c == '(' || c == ')' ||
+                c == '"')
                 break;
             ++pos_;
         }
         return text_.substr(start, pos_ - start);
     }
-    // A quoted text after its opening quote; false when the closing quote is missing.
-    bool Quoted(std::string& out)
+    // Whether the next item is a word followed by '=' (without moving).
+    bool NameFollows()
     {
-        const size_t end = text_.find('"', pos_);
+        const size_t saved = pos_;
+        const bool named = !Word().empty() && Take('=');
+        pos_ = saved;
+        return named;
+    }
+    // An expression after its opening brace, up to the brace that closes it; false when none does.
+    bool Braced(std::string& out)
+    {
+        int depth = 1;
+        for (size_t i = pos_; i < text_.size(); ++i) {
+            if (text_[i] == '{')
+                ++depth;
+            else if (text_[i] == '}' && --depth == 0) {
+                out.assign(text_.substr(pos_, i - pos_));
+                pos_ = i + 1;
+                return true;
+            }
+        }
+        return false;
+    }
+    // A quoted text after its opening quote; false when the closing quote is missing.
+    bool Quoted(std::string& out, char quote = '"')
+    {
+        const size_t end = text_.find(quote, pos_);
         if (end == std::string_view::npos)
             return false;
         out.assign(text_.substr(pos_, end - pos_));
@@ -154,7 +179,7 @@ private:
 
 ModelTextResult Fault(ModelTextFault fault, std::string parameter, std::string message)
 {
-    return {fault, std::move(parameter), std::move(message)};
+    return {fault, std::move(parameter), std::move(message), {}};
 }
 
 } // namespace
@@ -224,21 +249,41 @@ ModelTextResult ReadPairs(StatementScanner& scan, std::vector<Pair>& pairs)
 {
     const bool parenthesised = scan.Take('(');
     bool closed = false;
+    std::vector<std::string> warnings;
     while (!scan.AtEnd()) {
         if (scan.Take(')')) {
             closed = true;
             break;
         }
+        if (scan.Take(','))
+            continue;
         Pair pair;
+        const bool named = scan.NameFollows();
         pair.name = std::string(scan.Word());
         if (pair.name.empty())
             return Fault(ModelTextFault::kSyntax, {}, "Missing parameter name.");
-        if (!scan.Take('='))
-            return Fault(ModelTextFault::kSyntax, pair.name, "Missing '=' after " + pair.name + ".");
+        if (!named) {
+            // A number standing alone is read past, as other simulators do; any other word is a fault.
+            int error = 0;
+            StrToValue(pair.name.c_str(), &error, nullptr, nullptr);
+            if (error)
+                return Fault(ModelTextFault::kSyntax, pair.name, "Missing '=' after " + pair.name + ".");
+            warnings.push_back("the number " + pair.name + " names no parameter and is ignored.");
+            continue;
+        }
+        scan.Take('=');
         if (scan.Take('"')) {
             pair.quoted = true;
             if (!scan.Quoted(pair.value))
                 return Fault(ModelTextFault::kSyntax, pair.name, "Missing '\"' in the value of " + pair.name + ".");
+        } else if (scan.Take('{')) {
+            pair.expression = true;
+            if (!scan.Braced(pair.value))
+                return Fault(ModelTextFault::kSyntax, pair.name, "Missing '}' in the value of " + pair.name + ".");
+        } else if (scan.Take('\'')) {
+            pair.expression = true;
+            if (!scan.Quoted(pair.value, '\''))
+                return Fault(ModelTextFault::kSyntax, pair.name, "Missing \"'\" in the value of " + pair.name + ".");
         } else {
             pair.value = std::string(scan.Word());
             if (pair.value.empty())
@@ -252,19 +297,35 @@ ModelTextResult ReadPairs(StatementScanner& scan, std::vector<Pair>& pairs)
         return Fault(ModelTextFault::kSyntax, {}, "Unexpected ')'.");
     if (!scan.AtEnd())
         return Fault(ModelTextFault::kSyntax, {}, "Unexpected text after ')'.");
-    return {};
+    ModelTextResult read;
+    read.warnings = std::move(warnings);
+    return read;
 }
 
 // The entry that the LEVEL items select for the keyword's type; type is left as it is without one.
-ModelTextResult TypeOfPairs(const std::vector<Pair>& pairs, int keywordType, const std::string& keyword,
-                            int& type)
+// A type with a single form (no LEVEL parameter) takes LEVEL=1, which names that form, and drops it.
+ModelTextResult TypeOfPairs(std::vector<Pair>& pairs, int keywordType, const std::string& keyword, int& type)
 {
+    if (FindModelParameter(keywordType, "LEVEL") < 0) {
+        for (const Pair& pair : pairs) {
+            if (UpperCopy(pair.name) != "LEVEL")
+                continue;
+            int error = 0;
+            const double level = pair.quoted || pair.expression ? 0.0 : StrToValue(pair.value.c_str(), &error, nullptr, nullptr);
+            if (error || level != 1.0)
+                return Fault(ModelTextFault::kBadLevel, pair.name,
+                             "LEVEL=" + pair.value + " is not a level of model type " + keyword + ".");
+        }
+        std::erase_if(pairs, [](const Pair& pair) { return UpperCopy(pair.name) == "LEVEL"; });
+        return {};
+    }
     for (const Pair& pair : pairs) {
         if (UpperCopy(pair.name) != "LEVEL")
             continue;
         int error = 0;
-        const double level = pair.quoted ? 0.0 : StrToValue(pair.value.c_str(), &error, nullptr, nullptr);
-        if (pair.quoted || error || level != std::floor(level) || std::fabs(level) > 1e9)
+        const bool text = pair.quoted || pair.expression;
+        const double level = text ? 0.0 : StrToValue(pair.value.c_str(), &error, nullptr, nullptr);
+        if (text || error || level != std::floor(level) || std::fabs(level) > 1e9)
             return Fault(ModelTextFault::kBadLevel, pair.name,
                          "LEVEL=" + pair.value + " is not a whole number.");
         type = GetModelTypeForLevel(keywordType, static_cast<int>(level), false);
@@ -287,6 +348,8 @@ ModelTextResult ApplyPairs(const std::vector<Pair>& pairs, CModel& read, const s
                          "Unknown parameter " + pair.name + " for model type " + keyword + ".");
         const size_t index = static_cast<size_t>(found);
         const ModelParamRecord& record = records[index];
+        // A later item of the same parameter replaces an earlier expression.
+        std::erase_if(read.expressions, [index](const CModel::CExpressionValue& e) { return e.index == index; });
         if (record.kind == kParamText) {
             if (read.texts.size() < records.size())
                 read.texts.resize(records.size());
@@ -296,6 +359,8 @@ ModelTextResult ApplyPairs(const std::vector<Pair>& pairs, CModel& read, const s
                 return Fault(ModelTextFault::kBadValue, pair.name,
                              pair.name + "=" + pair.value + ": the value must be one character.");
             read.values[index] = MakeCharParamValue(pair.value.empty() ? '\0' : pair.value[0]);
+        } else if (pair.expression) {
+            read.expressions.push_back({index, pair.value});
         } else {
             int error = 0;
             const double value = pair.quoted ? 0.0 : StrToValue(pair.value.c_str(), &error, nullptr, nullptr);
@@ -331,8 +396,9 @@ ModelTextResult ParseModelStatement(std::string_view text, CModel& model)
 
     // The items first: LEVEL decides the type, and so which names are known.
     std::vector<Pair> pairs;
-    if (ModelTextResult result = ReadPairs(scan, pairs); !result.ok())
-        return result;
+    ModelTextResult items = ReadPairs(scan, pairs);
+    if (!items.ok())
+        return items;
     int type = keywordType;
     if (ModelTextResult result = TypeOfPairs(pairs, keywordType, keyword, type); !result.ok())
         return result;
@@ -345,7 +411,7 @@ ModelTextResult ParseModelStatement(std::string_view text, CModel& model)
     if (ModelTextResult result = ApplyPairs(pairs, read, keyword); !result.ok())
         return result;
     model = std::move(read);
-    return {};
+    return items;
 }
 
 ModelTextResult ApplyModelParameterText(std::string_view items, CModel& model)
@@ -357,8 +423,9 @@ ModelTextResult ApplyModelParameterText(std::string_view items, CModel& model)
     const std::string keyword = ModelTypeTable[base].keyword ? ModelTypeTable[base].keyword : "";
     StatementScanner scan(items);
     std::vector<Pair> pairs;
-    if (ModelTextResult result = ReadPairs(scan, pairs); !result.ok())
-        return result;
+    ModelTextResult read = ReadPairs(scan, pairs);
+    if (!read.ok())
+        return read;
     int selected = type;
     if (ModelTextResult result = TypeOfPairs(pairs, base, keyword, selected); !result.ok())
         return result;
@@ -368,5 +435,5 @@ ModelTextResult ApplyModelParameterText(std::string_view items, CModel& model)
     if (ModelTextResult result = ApplyPairs(pairs, changed, keyword); !result.ok())
         return result;
     model = std::move(changed);
-    return {};
+    return read;
 }

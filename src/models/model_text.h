@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct ModelWriteOptions {
     // Show the parameters in the display order of the type (when it has been sorted) instead of
@@ -39,10 +40,16 @@ struct ModelTextResult {
     ModelTextFault fault = ModelTextFault::kNone;
     std::string parameter;  // the parameter (or keyword) the fault is about; empty when none
     std::string message;    // a readable description of the fault; empty on success
+    // Items read past on success, each with a readable description: a stray number without a
+    // parameter name, which other simulators ignore too.
+    std::vector<std::string> warnings;
 
     bool ok() const { return fault == ModelTextFault::kNone; }
 };
 
+// Items are separated by blanks or commas. A value in braces ({KPN*2}) or single quotes ('KPN*2') is
+// an expression: it is kept in the model's expression list, to be evaluated when the model is
+// resolved for a run.
 // Reads one .MODEL statement ("+" continuation lines allowed, parentheses optional) into model:
 // the name, the type chosen by the keyword and LEVEL, the type's defaults, and then the given
 // parameters with their given flags set. On a fault the model is left empty of values.

@@ -226,6 +226,8 @@ int FindModelType(const char* keyword)
         return kModelResistor;
     if (std::strcmp(upper, "SW") == 0)
         return kModelVSwitch;
+    if (std::strcmp(upper, "CSW") == 0)
+        return kModelISwitch;
     if (std::strcmp(upper, "PWL") == 0)
         return kModelPwl;
     return -1;

@@ -21,6 +21,7 @@
 #include "support/wait_dialog.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -606,9 +607,9 @@ void CMosfetHeader::UpdateDeviceTemperature(CThread& run, CMosfetDevice& d, doub
     d.level = p.level;
     const CMosTemperature& t = d.atTemperature = MosAtTemperature(p, kelvin, nominalKelvin);
 
-    // Size: the element's L and W, else the model's, else 100 µm.
-    const double l = d.l > 0 ? d.l : p.defaultL > 0 ? p.defaultL : 100e-6;
-    const double w = d.w > 0 ? d.w : p.defaultW > 0 ? p.defaultW : 100e-6;
+    // Size: the element's L and W, else the model's, else the .OPTIONS defaults DEFL and DEFW.
+    const double l = d.l > 0 ? d.l : p.defaultL > 0 ? p.defaultL : run.options.defl;
+    const double w = d.w > 0 ? d.w : p.defaultW > 0 ? p.defaultW : run.options.defw;
     const double m = d.m;
     CMosGeometry& g = d.geometry;
     g.multiplier = m;
@@ -671,19 +672,25 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t' || c == ',';
 }
 
+struct MosValueItem {
+    const char* name;
+    double CMosDevice::*field;
+    double CRunOptions::*option;   // the .OPTIONS default of an item the line does not give
+};
+constexpr MosValueItem kMosValueItems[] = {
+    {"L", &CMosDevice::l, nullptr},   {"W", &CMosDevice::w, nullptr},
+    {"AD", &CMosDevice::ad, &CRunOptions::defad}, {"AS", &CMosDevice::as, &CRunOptions::defas},
+    {"PD", &CMosDevice::pd, &CRunOptions::defpd}, {"PS", &CMosDevice::ps, &CRunOptions::defps},
+    {"NRD", &CMosDevice::nrd, &CRunOptions::defnrd}, {"NRS", &CMosDevice::nrs, &CRunOptions::defnrs},
+    {"M", &CMosDevice::m, nullptr},
+};
+constexpr size_t kMosValueItemCount = std::size(kMosValueItems);
+
 // Reads "[L=l] [W=w] [AD=a] [AS=a] [PD=p] [PS=p] [NRD=n] [NRS=n] [M=m] [OFF] [IC=a[,b[,c]]] [TEMP=t]"
-// into the device; 0, or 15055 after the reported error.
-int ReadMosValue(CThread& run, CCirRecord* element, const char* text, CMosfetDevice& d)
+// into the device, marking each item the text gives; 0, or 15055 after the reported error.
+int ReadMosValue(CThread& run, CCirRecord* element, const char* text, CMosfetDevice& d,
+                 std::array<bool, kMosValueItemCount>& given)
 {
-    struct Item {
-        const char* name;
-        double CMosDevice::*field;
-    };
-    static const Item items[] = {
-        {"L", &CMosDevice::l},   {"W", &CMosDevice::w},     {"AD", &CMosDevice::ad},   {"AS", &CMosDevice::as},
-        {"PD", &CMosDevice::pd}, {"PS", &CMosDevice::ps},   {"NRD", &CMosDevice::nrd}, {"NRS", &CMosDevice::nrs},
-        {"M", &CMosDevice::m},
-    };
     const char* p = text ? text : "";
     for (;;) {
         while (IsBlank(*p))
@@ -729,13 +736,14 @@ int ReadMosValue(CThread& run, CCirRecord* element, const char* text, CMosfetDev
             return rc;
         if (name == "TEMP")
             continue;   // the device temperature comes from the model
-        const Item* item = nullptr;
-        for (const Item& candidate : items)
-            if (name == candidate.name)
-                item = &candidate;
-        if (!item)
+        size_t item = kMosValueItemCount;
+        for (size_t i = 0; i < kMosValueItemCount; ++i)
+            if (name == kMosValueItems[i].name)
+                item = i;
+        if (item == kMosValueItemCount)
             return ReportElementError(&run, element, kMsgExtraText, start);
-        d.*(item->field) = number;
+        d.*(kMosValueItems[item].field) = number;
+        given[item] = true;
     }
 }
 
@@ -783,8 +791,13 @@ int ExpandMosfet(CThread& run, CCirRecord& element)
     device->bulk = device->bulkPrime = nodes[3];
 
     const std::string value = ElementValueText(run, element);
-    if (const int rc = ReadMosValue(run, &element, value.c_str(), *device))
+    std::array<bool, kMosValueItemCount> given{};
+    if (const int rc = ReadMosValue(run, &element, value.c_str(), *device, given))
         return rc;
+    // Areas, perimeters and squares the line does not give take the .OPTIONS defaults.
+    for (size_t i = 0; i < kMosValueItemCount; ++i)
+        if (!given[i] && kMosValueItems[i].option)
+            device->*(kMosValueItems[i].field) = run.options.*(kMosValueItems[i].option);
     if (!(device->m > 0))
         return ReportElementError(&run, &element, kMsgBadOptionValue, "M");
 

@@ -67,10 +67,12 @@ struct CPassiveDevice : CDeviceInstance, CPassiveValue {
     int level = 1;
     double nominal = 0.0;       // the evaluated value text
     double multiplier = 1.0;    // the model's R, C or L
+    bool modelGivesValue = false;   // the line named only a model: its R, C or L is the value itself
     double temperatureFactor = 1.0;
     double celsius = 27.0;      // device temperature of the last temperature update
     CGivenValue tc1;            // element's own temperature coefficients
     CGivenValue tc2;
+    CGivenValue tce;            // element's own exponential coefficient (resistors)
     // The current from the first pin through the device to the second, as the last load saw it.
     CCurrentRecord currentRecord;
 

@@ -17,6 +17,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -31,6 +32,7 @@ struct CPassiveText {
     std::string value;
     CGivenValue tc1;
     CGivenValue tc2;
+    CGivenValue tce;
     CGivenValue ic;
 };
 
@@ -72,7 +74,7 @@ int ReadItemValue(CThread& run, CCirRecord& element, const char** cursor, const 
     return kStatusOk;
 }
 
-// The value text of an R, L or C element: its first token, then TC=a[,b], TC1=a, TC2=b (resistor) or
+// The value text of an R, L or C element: its first token, then TC=a[,b], TC1=a, TC2=b, TCE=c (resistor) or
 // IC=v (inductor, capacitor).
 int ReadPassiveText(CThread& run, CCirRecord& element, int compKind, CPassiveText& out)
 {
@@ -106,6 +108,8 @@ int ReadPassiveText(CThread& run, CCirRecord& element, int compKind, CPassiveTex
             status = ReadItemValue(run, element, &cursor, "TC1", out.tc1);
         } else if (compKind == kCompResistor && keyword == "TC2") {
             status = ReadItemValue(run, element, &cursor, "TC2", out.tc2);
+        } else if (compKind == kCompResistor && keyword == "TCE") {
+            status = ReadItemValue(run, element, &cursor, "TCE", out.tce);
         } else if (compKind != kCompResistor && keyword == "IC") {
             status = ReadItemValue(run, element, &cursor, "IC", out.ic);
         } else {
@@ -125,6 +129,32 @@ CModel* ElementModel(CThread& run, CCirRecord& element, int type, int& status)
     if (index < 0 || status != kStatusOk)
         return nullptr;
     return run.ResolveModelDefault(&element, type, index, &status);
+}
+
+// An element line that gives a model name and no value ("R1 A B RMOD") takes its value from the
+// model's R, C or L, which is then the value itself rather than a factor. The name must be a model of
+// the element's type that gives that parameter; model stays null otherwise.
+int ModelOnlyValue(CThread& run, CCirRecord& element, int type, CPassiveText& text, CModel*& model)
+{
+    if (model || text.value.empty() || !(std::isalpha(static_cast<unsigned char>(text.value[0])) || text.value[0] == '_'))
+        return kStatusOk;
+    double number = 0.0;
+    if (EvaluateValueToken(run, text.value, element.section, element.level, number))
+        return kStatusOk;
+    int status = kStatusOk;
+    const int index = run.FindModel(type, element.GetLevel(), text.value.c_str(), &status);
+    if (index < 0 || status != kStatusOk)
+        return status;
+    CModel* named = run.ResolveModelDefault(&element, type, index, &status);
+    if (!named || status != kStatusOk)
+        return status;
+    if (named->values.empty() || named->given.empty() || !named->given[0])
+        return kStatusOk;
+    char valueText[40];
+    std::snprintf(valueText, sizeof valueText, "%.17g", named->values[0]);
+    text.value = valueText;
+    model = named;
+    return kStatusOk;
 }
 
 bool ModelGives(const CModel* model, int slot)
@@ -159,13 +189,16 @@ int TwoPinNodes(CThread& run, CCirRecord& element, int& a, int& b)
 }
 
 // Fills what every passive device made from an element holds.
-int BindPassive(CThread& run, CCirRecord& element, CPassiveDevice& device, const CPassiveText& text, CModel* model)
+// modelValue: the value was the model's own R, C or L (ModelOnlyValue).
+int BindPassive(CThread& run, CCirRecord& element, CPassiveDevice& device, const CPassiveText& text, CModel* model,
+                bool modelValue)
 {
     device.element = &element;
     device.component = &element;
     element.device = &device;
     device.model = model;
-    if (model && !model->values.empty())
+    device.modelGivesValue = modelValue;
+    if (model && !model->values.empty() && !modelValue)
         device.multiplier = model->values[0];   // R, C or L of the model
     device.valueText = text.value;
     device.constantValue = text.value[0] != '{';
@@ -173,6 +206,7 @@ int BindPassive(CThread& run, CCirRecord& element, CPassiveDevice& device, const
     device.level = element.level;
     device.tc1 = text.tc1;
     device.tc2 = text.tc2;
+    device.tce = text.tce;
     if (!EvaluateValueToken(run, text.value, element.section, element.level, device.nominal))
         return ReportElementError(&run, &element, kMsgIllegalValue, text.value.c_str());
     device.value = device.nominal;
@@ -200,11 +234,14 @@ int ExpandResistor(CThread& run, CCirRecord& element)
     CModel* model = ElementModel(run, element, kModelResistor, status);
     if (status != kStatusOk)
         return status;
+    const bool valueless = !model;
+    if ((status = ModelOnlyValue(run, element, kModelResistor, text, model)) != kStatusOk)
+        return status;
     const std::string name = ElementName(element);
     CResistorDevice* device = run.deviceFamilies.resistor.NewDevice(a, b, 0.0, name);
     if (!device)
         return kStatusOutOfMemory;
-    if ((status = BindPassive(run, element, *device, text, model)) != kStatusOk)
+    if ((status = BindPassive(run, element, *device, text, model, valueless && model)) != kStatusOk)
         return status;
     if (ModelGives(model, kResLs)) {
         const int inside = NewInternalNode(run, element, "_IND");
@@ -236,11 +273,14 @@ int ExpandInductor(CThread& run, CCirRecord& element)
     CModel* model = ElementModel(run, element, kModelInductor, status);
     if (status != kStatusOk)
         return status;
+    const bool valueless = !model;
+    if ((status = ModelOnlyValue(run, element, kModelInductor, text, model)) != kStatusOk)
+        return status;
     const std::string name = ElementName(element);
     CInductorDevice* device = run.deviceFamilies.inductor.NewDevice(a, b, 0.0, name);
     if (!device)
         return kStatusOutOfMemory;
-    if ((status = BindPassive(run, element, *device, text, model)) != kStatusOk)
+    if ((status = BindPassive(run, element, *device, text, model, valueless && model)) != kStatusOk)
         return status;
     device->ic = text.ic;
     // first pin, V1, BAT, RS, LC, inductor, second pin
@@ -285,11 +325,14 @@ int ExpandCapacitor(CThread& run, CCirRecord& element)
     CModel* model = ElementModel(run, element, kModelCapacitor, status);
     if (status != kStatusOk)
         return status;
+    const bool valueless = !model;
+    if ((status = ModelOnlyValue(run, element, kModelCapacitor, text, model)) != kStatusOk)
+        return status;
     const std::string name = ElementName(element);
     CCapacitorDevice* device = run.deviceFamilies.capacitor.NewDevice(a, b, 0.0, name);
     if (!device)
         return kStatusOutOfMemory;
-    if ((status = BindPassive(run, element, *device, text, model)) != kStatusOk)
+    if ((status = BindPassive(run, element, *device, text, model, valueless && model)) != kStatusOk)
         return status;
     device->ic = text.ic;
     // first pin, LS, RS, capacitor (RP across it), second pin

@@ -3,7 +3,10 @@
 #include "models/library_path.h"
 #include "models/model_lists.h"
 #include "models/model_text.h"
+#include "models/model_params.h"
 #include "models/model_types.h"
+#include "netlist/value_eval.h"
+#include "support/owned_string.h"
 #include "support/message_source.h"
 #include "netlist/run_object.h"
 #include "support/source_files.h"
@@ -13,9 +16,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <new>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -33,6 +39,14 @@ int ReportStatement(CThread* run, const CModelOrigin& origin, const std::string&
     source.line = origin.line;
     WaitDialog(run, 0, "WtE", &source, statement.c_str(), id, args...);
     return kStatusAlreadyReported;
+}
+
+// Shows what the reader of a model statement read past.
+void ShowWarnings(CThread& run, const CModelOrigin& origin, const std::string& statement, const std::string& name,
+                  const std::vector<std::string>& warnings)
+{
+    for (const std::string& warning : warnings)
+        ReportStatement(&run, origin, statement, kMsgModelStatementWarning, name.c_str(), warning.c_str());
 }
 
 // Whether a model of modelType serves a request for wanted: the same base type or, with
@@ -208,6 +222,7 @@ int CThread::AddModelStatement(int section, const char* statement, const CModelO
             return ReportStatement(this, origin, text, kMsgBadModelStatement, head.name.c_str(),
                                    result.message.c_str());
         }
+        ShowWarnings(*this, origin, text, head.name, result.warnings);
         model->name = head.name;
     } else {
         // Its parameters are read on top of the parent's values when the model is resolved.
@@ -336,6 +351,34 @@ int InheritValues(const CModel& parent, CModel& child)
     return kStatusOk;
 }
 
+// Sets the parameters the statement gives as expressions, evaluated with the symbols (.PARAM and
+// .DEFINE) of the model's section; 0, or 15055 after reporting the first that fails.
+int EvaluateExpressions(CThread& run, int section, CModel& model)
+{
+    const std::span<const ModelParamRecord> records = ModelParams(model.modelType);
+    for (const CModel::CExpressionValue& expression : model.expressions) {
+        if (expression.index >= model.values.size() || expression.index >= records.size())
+            continue;
+        char* message = nullptr;
+        const double value = EvalValueReport(expression.text.c_str(), &message, &run, section,
+                                             std::max(1, model.origin.level), false);
+        std::string fault;
+        if (message) {
+            fault = *message ? message : "the expression cannot be evaluated.";
+            str_free(&message);
+        } else if (!std::isfinite(value)) {
+            fault = "the value is not a number.";
+        }
+        if (!fault.empty()) {
+            const std::string item = std::string(records[expression.index].name) + "={" + expression.text + "}: " + fault;
+            return ReportStatement(&run, model.origin, model.statement, kMsgBadModelStatement, model.name.c_str(),
+                                   item.c_str());
+        }
+        model.values[expression.index] = value;
+    }
+    return kStatusOk;
+}
+
 } // namespace
 
 CModel* CThread::ResolveModel(int section, int modelIndex, int* status)
@@ -405,6 +448,7 @@ CModel* CThread::ResolveModel(int section, int modelIndex, int* status)
                                                entry->name.c_str(), read.message.c_str());
                 return nullptr;
             }
+            ShowWarnings(*this, entry->origin, entry->statement, entry->name, read.warnings);
             complete->name = entry->name;
             complete->akoName = entry->akoName;
             complete->statement = entry->statement;
@@ -412,6 +456,8 @@ CModel* CThread::ResolveModel(int section, int modelIndex, int* status)
             complete->fromInclude = entry->fromInclude;
             entry->modelType = complete->modelType;
         }
+        if ((result = EvaluateExpressions(*this, section, *complete)) != kStatusOk)
+            return nullptr;
         complete->modelIndex = modelIndex;
         complete->used = true;
         entry->used = true;

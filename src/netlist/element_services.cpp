@@ -418,7 +418,10 @@ int CThread::ResolveExtraNode(CCirRecord* element, int* found)
     const int newKind = element->compKind == kCompNpnT ? kCompNpn4T : kCompNpn4;
     if (const int rc = SetElementKind(element, newKind); rc != kStatusOk)
         return rc;
-    if (const int rc = BindElementPin(element, static_cast<int>(element->pins.size()) - 1, oldModel.c_str()); rc != kStatusOk)
+    // The word becomes the new pin's node, entered in the node table as every pin's node is.
+    std::vector<char> node(oldModel.begin(), oldModel.end());
+    node.push_back('\0');
+    if (const int rc = EnterPinNode(element, node.data(), static_cast<int>(element->pins.size()) - 1); rc != kStatusOk)
         return rc;
     element->SetAttrValue(CirAttr(kAttrModel), word);
     AdvanceSpace(&cursor, 1);

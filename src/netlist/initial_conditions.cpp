@@ -234,7 +234,8 @@ bool ConditionsActive(const CThread& run)
     const CInitialConditionState& state = run.initialConditions;
     if (state.forceConditions)
         return true;
-    if (!run.operatingPointFlag)
+    // The pseudo-transient is a search for the operating point too: the conditions steer it.
+    if (!run.operatingPointFlag && !run.engine.setUp.pseudoTransient)
         return false;
     if (run.newton.hasInitialConditions && !state.skipInitialConditions)
         return true;

@@ -64,6 +64,20 @@ int CThread::FindNodeNumber(const char* name, int level, int digital) const
         return -1;
     if (!digital && std::strcmp(name, "0") == 0)
         return 0;
+    // Inside a subcircuit a name stands first for the level's own node: a pin (entered with the
+    // number of the node the instance connects to it) or an internal node. Only a name the level does
+    // not hold is looked for among the circuit's names.
+    if (!digital && level > 1) {
+        char* scoped = MakeScopedName(name, level, false);
+        const int index = scoped ? nodes.FindName(scoped) : -1;
+        str_free(&scoped);
+        if (index >= 0) {
+            const CNodeEntry& entry = nodes.entries[static_cast<size_t>(index)];
+            if (entry.nodeClass != kNodeDigital && entry.number >= 0 &&
+                entry.number <= static_cast<int>(nameTables.analogNodes.size()))
+                return entry.number;
+        }
+    }
     const std::vector<int>& numbers = digital ? nameTables.digitalNodes : nameTables.analogNodes;
     for (size_t i = 0; i < numbers.size(); ++i) {
         const int index = numbers[i];
@@ -73,19 +87,6 @@ int CThread::FindNodeNumber(const char* name, int level, int digital) const
         if (SameNameNoCase(node.name, name) ||
             (node.level == level && SameNameNoCase(StripScopePrefix(node.name, level), name)))
             return static_cast<int>(i) + 1;
-    }
-    // Inside a subcircuit a pin's name stands for the node the instance connects to it: the level's
-    // names are in the node table with the numbers they were bound to.
-    if (!digital && level > 1) {
-        char* scoped = MakeScopedName(name, level, false);
-        const int index = scoped ? nodes.FindName(scoped) : -1;
-        str_free(&scoped);
-        if (index >= 0) {
-            const CNodeEntry& entry = nodes.entries[static_cast<size_t>(index)];
-            if (entry.nodeClass != kNodeDigital && entry.number >= 0 &&
-                entry.number <= static_cast<int>(numbers.size()))
-                return entry.number;
-        }
     }
     return -1;
 }

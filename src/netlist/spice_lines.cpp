@@ -12,6 +12,7 @@
 #include "support/text_switches.h"
 #include "support/wait_dialog.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -359,8 +360,20 @@ void Normalise(char* text, int flags)
     while (from < n && HasClass(text[from], CC_SPACE))
         ++from;
     size_t out = 0;
-    for (size_t i = from; i < n; ++i)
+    for (size_t i = from; i < n; ++i) {
+        // The micro sign after a number is the scale suffix U: "1µ" (UTF-8 micro sign or Greek mu,
+        // or the Latin-1 byte) reads as "1U".
+        const auto byte = [&](size_t k) { return k < n ? static_cast<unsigned char>(text[k]) : 0u; };
+        if (out > 0 && std::isdigit(static_cast<unsigned char>(text[out - 1]))) {
+            const bool utf8 = (byte(i) == 0xC2 && byte(i + 1) == 0xB5) || (byte(i) == 0xCE && byte(i + 1) == 0xBC);
+            if (utf8 || byte(i) == 0xB5) {
+                text[out++] = 'U';
+                i += utf8 ? 1 : 0;
+                continue;
+            }
+        }
         text[out++] = HasClass(text[i], CC_SPACE) ? ' ' : text[i];
+    }
     while (out > 0 && text[out - 1] == ' ')
         --out;
     text[out] = 0;

@@ -442,6 +442,7 @@ constexpr MessageRow kMessageTable[] = {
     {29976, "%EThe binary model library '%s' cannot be read."},
     {29977, "%EThe model '%s' is of type %s, which cannot be simulated yet."},
     {29978, "%EMissing model name after the nodes of %s."},
+    {29979, "%WIn .MODEL '%s': %s"},
     {29980, "%EThe %s devices load matrix elements they did not reserve."},
     // A component kind that no device family expands yet.
     {29990, "%EThis kind of part cannot be simulated yet."},

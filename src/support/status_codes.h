@@ -146,6 +146,7 @@ constexpr int kMsgToleranceNumberRange = 11863;      // "%E<%s #> must be in ran
 constexpr int kMsgDuplicateModel = 29970;            // "%EModel '%s' is defined more than once."
 constexpr int kMsgUnknownModelType = 29971;          // "%EUnknown model type '%s'."
 constexpr int kMsgBadModelStatement = 29972;         // "%EError in .MODEL '%s': %s" (name, reader's text)
+constexpr int kMsgModelStatementWarning = 29979;     // "%WIn .MODEL '%s': %s" (name, what was read past)
 constexpr int kMsgMissingAkoParent = 29973;          // "%ECan't find the AKO model '%s' of '%s'."
 constexpr int kMsgAkoLoop = 29974;                   // "%EThe AKO models of '%s' refer to each other."
 constexpr int kMsgAkoTypeMismatch = 29975;           // "%EThe AKO model '%s' is not of type %s."

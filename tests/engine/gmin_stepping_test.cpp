@@ -1,6 +1,7 @@
 #include "engine/gmin_stepping.h"
 
 #include "engine/newton.h"
+#include "netlist/initial_conditions.h"
 #include "netlist/run_object.h"
 #include "netlist/user_break.h"
 #include "support/status_codes.h"
@@ -331,6 +332,29 @@ TEST_F(GminRun, PseudoTransientRunsTheTimeLoopAndRestoresTheRun)
     EXPECT_NE(run.infoText.find("Phase 0: Pseudo transient.        Succeeded. Iterations = "), std::string::npos)
         << run.infoText;
     EXPECT_EQ(run.newton.methodSucceeded[kOpMethodPseudoTransient], 1);
+}
+
+// .IC steers every method of the operating point: the pseudo-transient holds an .IC node at its
+// value as Newton does. Without it the divider's middle node settles at 0.5 V.
+TEST_F(GminRun, PseudoTransientHoldsInitialConditions)
+{
+    CInitialCondition condition;
+    condition.letter = 'V';
+    condition.value = 0.3;
+    condition.node = 2;
+    run.initialConditions.records.push_back(condition);
+    run.newton.hasInitialConditions = 1;
+    voltages.Add(1, 0, 1.0);
+    resistors.Add(1, 2, 1000.0);
+    resistors.Add(2, 0, 1000.0);
+    UseMethods({kOpMethodPseudoTransient});
+    ASSERT_EQ(SetUpMatrix(2), 0);
+    run.tmax = 1e-6;
+    int stop = 0;
+    ASSERT_EQ(run.OPMethod(&stop), 0) << run.infoText;
+    EXPECT_EQ(run.newton.methodSucceeded[kOpMethodPseudoTransient], 1);
+    EXPECT_NEAR(run.realSolution[2], 0.3, 1e-6);
+    EXPECT_NEAR(run.realSolution[1], 1.0, 1e-9);
 }
 
 } // namespace

@@ -1,0 +1,117 @@
+// Netlists as vendor libraries and textbooks write them, through the built program, against ngspice
+// (the numbers it prints for the same circuits, tests/app/data/field) or hand values:
+//  - subckt_scope.cir: names inside a subcircuit stand for its own nodes: E and G controlling pins, a
+//    B source's internal node of the same name as a circuit node, an op-amp macromodel as a follower
+//    (ngspice: 1, 1, 4 and 1.99998 V; the circuit's nodes gave 3.5 V, and -3e6 V for the follower);
+//  - mos_defaults.cir: .OPTIONS DEFNRD/DEFNRS/DEFL/DEFW for MOSFET lines that give none (ngspice
+//    -4.87365e-4 and -5.4e-4 A; without the options -5.4e-4 and -5.4e-5 A);
+//  - model_syntax.cir: braced and quoted .MODEL expressions of .PARAM symbols, commas, a stray number
+//    (ngspice 6.83871e-5, 1.13407 and 6.23268e-5 A, each diode run on its own);
+//  - model_kinds.cir: LEVEL=1 on a JFET model, the CSW model type (ngspice -3e-4 A, 0.999001 V,
+//    9.99001e-4 V);
+//  - resistor_model.cir: a resistor given only its model, TCE on a resistor line at 50 C (by hand:
+//    1/1230 A and 1/(2000*1.01^0.23) A; ngspice 1.31187e-3 A together);
+//  - substrate.cir: a named substrate node (ngspice -5.67035e-4 A);
+//  - micro_sign.cir: "1µ" as 1u: an RC step, 1 - exp(-t/1ms) by hand.
+#include "program_batch.h"
+#include "../common/value_table.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using valuetable::ParseTables;
+using valuetable::ValueTable;
+
+class FieldNetlistsBatch : public ProgramBatchTest {
+protected:
+    FieldNetlistsBatch() : ProgramBatchTest("field") {}
+    // The one table of the run's numeric output (.DNO for /D, .TNO for /T).
+    ValueTable Table(const std::string& analysis)
+    {
+        const std::string text = Text(circuit + (analysis == "/D" ? ".DNO" : ".TNO"));
+        const std::vector<ValueTable> tables = ParseTables(text);
+        EXPECT_EQ(tables.size(), 1u) << Report() << text;
+        return tables.empty() ? ValueTable{} : tables[0];
+    }
+};
+
+struct Expected {
+    const char* column;
+    double value;
+    double tolerance;   // relative
+};
+
+struct FieldCase {
+    const char* fixture;
+    std::vector<Expected> expected;   // the values of the first row
+};
+
+TEST_F(FieldNetlistsBatch, OperatingPointsAgreeWithNgspice)
+{
+    const FieldCase cases[] = {
+        {"subckt_scope.cir", {{"V(5)", 1.0, 1e-6}, {"V(6)", 1.0, 1e-6}, {"V(7)", 4.0, 1e-6}, {"V(FB)", 1.99998, 1e-5}}},
+        {"mos_defaults.cir", {{"I(VD)", -4.87365e-4, 1e-5}, {"I(VD2)", -5.4e-4, 1e-5}}},
+        {"model_syntax.cir", {{"I(D1)", 6.83871e-5, 1e-5}, {"I(D2)", 1.13407, 1e-5}, {"I(D3)", 6.23268e-5, 1e-5}}},
+        {"model_kinds.cir", {{"I(V1)", -3e-4, 1e-6}, {"V(B2)", 0.999001, 1e-6}, {"V(B3)", 9.99001e-4, 1e-5}}},
+        {"resistor_model.cir", {{"I(R1)", 1.0 / 1230.0, 1e-6}, {"I(R2)", 1.0 / (2000.0 * std::pow(1.01, 0.23)), 1e-6}}},
+        {"substrate.cir", {{"I(V1)", -5.67035e-4, 1e-5}}},
+    };
+    for (const FieldCase& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        ASSERT_EQ(RunFixture(c.fixture, "/D"), 0) << Report();
+        EXPECT_NE(Report().find("Total runs with Error/Warnings 0"), std::string::npos) << Report();
+        const ValueTable table = Table("/D");
+        ASSERT_FALSE(table.rows.empty());
+        for (const Expected& e : c.expected) {
+            const int column = table.Column(e.column);
+            ASSERT_GE(column, 0) << e.column;
+            const double value = table.rows[0][static_cast<size_t>(column)];
+            EXPECT_NEAR(value, e.value, std::fabs(e.value) * e.tolerance) << e.column;
+        }
+    }
+}
+
+TEST_F(FieldNetlistsBatch, AStrayModelNumberIsReportedAsAWarningWithItsLine)
+{
+    ASSERT_EQ(RunFixture("model_syntax.cir", "/D"), 0) << Report();
+    EXPECT_TRUE(ReportHas("Warning In .MODEL 'DSTRAY': the number 3.5 names no parameter and is ignored.")) << Report();
+    EXPECT_TRUE(ReportHas("Line:\t11")) << Report();
+}
+
+TEST_F(FieldNetlistsBatch, TheMicroSignIsTheScaleSuffixU)
+{
+    ASSERT_EQ(RunFixture("micro_sign.cir"), 0) << Report();
+    const ValueTable table = Table("/T");
+    ASSERT_EQ(table.rows.size(), 21u) << Output();
+    for (const std::vector<double>& row : table.rows)
+        EXPECT_NEAR(row[1], 1.0 - std::exp(-row[0] / 1e-3), 2e-3) << "t = " << row[0];
+}
+
+// What the vendor forms still refuse says so at the statement's line, and the run fails.
+TEST_F(FieldNetlistsBatch, ModelFormsThatCannotRunAreRefused)
+{
+    struct Refusal {
+        const char* text;
+        const char* message;
+    };
+    const Refusal refusals[] = {
+        {".MODEL JM NJF(LEVEL=2 VTO=-2)", "Error in .MODEL 'JM': LEVEL=2 is not a level of model type NJF."},
+        {".MODEL JM NJF(VTO={NOSUCH})", "Error in .MODEL 'JM': VTO={NOSUCH}: "},
+        {".MODEL JM NJF(VTO={1+ BETA=1E-4)", "Error in .MODEL 'JM': Missing '}' in the value of VTO."},
+        {".MODEL JM NJF(VTO=-2 BETA)", "Error in .MODEL 'JM': Missing '=' after BETA."},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.text);
+        const std::string circuit = std::string("refused\nV1 A 0 1\nJ1 A 0 0 JM\n") + r.text + "\n.DC V1 1 1 1\n.PRINT DC I(V1)\n.END\n";
+        EXPECT_EQ(RunText("refused.cir", circuit, "/D"), 2) << Report();
+        EXPECT_TRUE(ReportHas(r.message)) << Report();
+        EXPECT_TRUE(ReportHas("Line:\t4")) << Report();
+    }
+}
+
+} // namespace
