@@ -135,6 +135,10 @@ public:
     std::vector<EvalSlot> evalStack = std::vector<EvalSlot>(kEvalStackSize);
     int32_t evalStackIndex = 0;  // top slot; 0 when empty (slot 0 is never used)
     int32_t evalDepth = 0;       // evaluations running on this run
+    // The SERIES and PROD terms an evaluation may still take, its nested ones included: set when an
+    // evaluation starts at depth 1, so that nested or repeated sums cannot run for hours.
+    int64_t seriesTermsLeft = 0;
+    static constexpr int64_t kSeriesTermBudget = 1000000;
     // Solution: node voltages (and branch currents) by node number, real and complex (null when
     // absent), and the state vector.
     double* realSolution = nullptr;

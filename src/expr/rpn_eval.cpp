@@ -130,8 +130,10 @@ class StackFrameScope {
 public:
     explicit StackFrameScope(CExprRun& run) : run_(run)
     {
-        if (++run_.evalDepth == 1)
+        if (++run_.evalDepth == 1) {
             run_.evalStackIndex = 0;
+            run_.seriesTermsLeft = CExprRun::kSeriesTermBudget;
+        }
         base_ = run_.evalStackIndex;
     }
     ~StackFrameScope()

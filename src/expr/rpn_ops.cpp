@@ -1093,7 +1093,21 @@ int OpSeriesProduct(EvalFrame& f, CRPNNode& node)
         return kStatusNoAction;
     const bool sum = node.opcode == kOpSeries;
     CComplex total{sum ? 0.0 : 1.0, 0.0};
-    for (double i = start; i <= end; i += 1.0) {
+    // The terms are counted, not stepped to: from a start of -1e300 a step of 1 never moves. Every term
+    // comes out of the evaluation's budget; a sum that would pass it fails rather than end early.
+    const double span = end - start;
+    if (!(span >= 0.0)) {
+        EvalSlot& empty = CollapseTo(f, 4);
+        empty.value = total;
+        empty.address = nullptr;
+        return kStatusOk;
+    }
+    if (span >= static_cast<double>(f.run.seriesTermsLeft))
+        return kStatusTooManySeriesTerms;
+    const int64_t terms = static_cast<int64_t>(span) + 1;
+    f.run.seriesTermsLeft -= terms;
+    for (int64_t k = 0; k < terms; ++k) {
+        const double i = start + static_cast<double>(k);
         *indexVariable = i;
         CComplex value;
         // A failing term fails the whole sum: a partial sum is no result.

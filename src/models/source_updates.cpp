@@ -231,7 +231,14 @@ int CSpiceSourceHead::EnterBreakpoints(CThread& run, int flag)
             return PulseBreakpoints(run, source, defaults, flag);
         if (source.waveform.function == kSourceFunctionPwl)
             return PwlBreakpoints(run, source);
-        return kStatusOk;
+        double corners[2];
+        const int count = SourceWaveCorners(source.waveform, defaults, corners);
+        double inside[2];
+        int kept = 0;
+        for (int i = 0; i < count; ++i)
+            if (corners[i] > 0.0 && corners[i] <= run.tmax)
+                inside[kept++] = corners[i];
+        return kept ? run.AddSourceTimeBreakpoints(inside, kept, false) : kStatusOk;
     });
 }
 

@@ -468,6 +468,22 @@ double SourceWaveValue(const CSourceValue& value, double t, const CSourceTimeDef
     }
 }
 
+int SourceWaveCorners(const CSourceValue& value, const CSourceTimeDefaults& defaults, double corners[2])
+{
+    if (value.function == kSourceFunctionExp) {
+        const double td1 = Param(value, 2, 0.0);
+        const double td2 = Param(value, 4, td1 + defaults.tstep);
+        corners[0] = std::min(td1, td2);
+        corners[1] = std::max(td1, td2);
+        return corners[1] > corners[0] ? 2 : 1;
+    }
+    if (value.function == kSourceFunctionSin) {
+        corners[0] = Param(value, 3, 0.0);
+        return 1;
+    }
+    return 0;
+}
+
 double SourceStepLimit(const CSourceValue& value, const CSourceTimeDefaults& defaults)
 {
     double frequency = 0.0;

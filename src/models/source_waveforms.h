@@ -111,6 +111,11 @@ double SourceWaveValue(const CSourceValue& value, double t, const CSourceTimeDef
 // 0 in [2] TD, [3] TD + TR, [4] TD + TR + PW, [5] TD + TR + PW + TF, then [6] PER.
 void PulseTiming(const CSourceValue& value, const CSourceTimeDefaults& defaults, double timing[7]);
 
+// The times where an EXP or SIN form changes course (EXP: TD1 and TD2 in ascending order; SIN: TD),
+// which the time loop takes as breakpoints so that the corners are computed, not stepped over; the
+// count (0 for the other forms).
+int SourceWaveCorners(const CSourceValue& value, const CSourceTimeDefaults& defaults, double corners[2]);
+
 // The largest step that resolves the source's waveform: a tenth of the period of SIN, and of SFFM
 // at its highest instantaneous frequency FC + MDI·FS; 0 when the source sets no limit.
 double SourceStepLimit(const CSourceValue& value, const CSourceTimeDefaults& defaults);

@@ -14,6 +14,7 @@
 #include "support/char_class.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"
+#include "support/text_copy.h"
 #include "support/switch_scope.h"
 
 #include <algorithm>
@@ -318,9 +319,36 @@ int ReportExpansionOrigin(CDefineTable* table, const CDefineEntry* entry, int le
 
 // ---- substitution ----
 
-int CDefineTable::ExpandCall(const CDefineEntry& entry, const std::string& text, size_t nameAt, int level,
-                             uint32_t flags, std::string& expansion, size_t& callLength)
+namespace {
+
+// The body of a function-like symbol as a call inserts it: braces or single quotes around the whole
+// of it (".FUNC F(X) {X*2}", ".FUNC F(X) 'X*2'") only delimit the expression, and would stand inside
+// the caller's braces.
+std::string FunctionBody(const std::string& value)
 {
+    const std::string body = TrimmedCopy(value.c_str());
+    if (body.size() < 2)
+        return body;
+    if (body.front() == '\'' && body.back() == '\'' && body.find('\'', 1) == body.size() - 1)
+        return body.substr(1, body.size() - 2);
+    if (body.front() == '{' && body.back() == '}') {
+        int depth = 0;
+        for (size_t i = 0; i < body.size(); ++i) {
+            depth += body[i] == '{' ? 1 : body[i] == '}' ? -1 : 0;
+            if (depth == 0 && i + 1 < body.size())
+                return body;   // the first brace closes before the end: "{A}+{B}"
+        }
+        return body.substr(1, body.size() - 2);
+    }
+    return body;
+}
+
+} // namespace
+
+int CDefineTable::ExpandCall(const CDefineEntry& entry, const std::string& text, size_t nameAt, int level,
+                             uint32_t flags, std::string& expansion, size_t& callLength, bool& markersUsed)
+{
+    markersUsed = false;
     CSourceOrigin definition;
     definition.Set(0, level, nullptr, entry.origin.line, entry.origin.column, entry.origin.file);
     size_t at = nameAt + entry.name.size();
@@ -342,7 +370,8 @@ int CDefineTable::ExpandCall(const CDefineEntry& entry, const std::string& text,
         return kStatusAlreadyReported;
     }
     const bool parenthesize = AddParenthesesToDefine && (flags & (kSubstParenthesize | kSubstMarkersToParens));
-    expansion = ReplaceFormalArgs(entry.value.c_str(), entry.paramNames, nullptr, arguments, parenthesize);
+    expansion = ReplaceFormalArgs(FunctionBody(entry.value).c_str(), entry.paramNames, nullptr, arguments, parenthesize,
+                                  &markersUsed);
     callLength = end - nameAt;
     return kStatusOk;
 }
@@ -488,9 +517,13 @@ int CDefineTable::Substitute(char** out, int level, const char* source, int eval
                 replacement = text.substr(at, replacedLength);
                 braceWrap = true;
             } else {
-                const int expanded = ExpandCall(*entry, text, at, level, flags, replacement, replacedLength);
+                bool argumentMarkers = false;
+                const int expanded =
+                    ExpandCall(*entry, text, at, level, flags, replacement, replacedLength, argumentMarkers);
                 if (expanded != kStatusOk)
                     return finish(expanded);
+                // Wrapped arguments leave markers that the end of the substitution resolves.
+                markersInserted = markersInserted || argumentMarkers;
             }
         } else {
             if (translating && (entry->kind == kDefineKindPassed || entry->kind == kDefineKindParam)) {

@@ -227,11 +227,15 @@ int CThread::DotInclude(const char* statement)
 int CThread::DotLib(const char* statement)
 {
     std::string name;
-    if (const int status = ParseFileArgument(name, nullptr, statement, nullptr); status != 0) {
+    std::string section;
+    if (const int status = ParseFileArgument(name, nullptr, statement, nullptr, &section); status != 0) {
         if (!messagesSuppressed)
             ReportStatementError(this, 0, nullptr, CurrentStatementOrigin(), statement, status, name.c_str());
         return kStatusAlreadyReported;
     }
+    // ".LIB file section" reads that section of the file where the statement stands, as an include.
+    if (!section.empty())
+        return OpenIncludeFile(name.c_str(), section.c_str());
     const CSourceOrigin at = CurrentStatementOrigin();
     CLibraryOrigin origin;
     origin.file = SourceFileName(at.file);

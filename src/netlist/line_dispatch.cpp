@@ -4,6 +4,7 @@
 #include "netlist/element_lines.h"
 #include "support/message_source.h"
 #include "netlist/run_object.h"
+#include "netlist/spice_text.h"
 #include "support/source_files.h"
 #include "platform/presenter.h"
 #include "support/token_table.h"
@@ -245,13 +246,29 @@ int CThread::CurrentDialect()
     return spiceDialect;
 }
 
+namespace {
+
+// Whether the line is a statement whose argument is a file name (.INC, .INCLUDE, .LIB, .LIBRARY).
+bool NamesAFile(const char* line)
+{
+    char word[100];
+    ScanIdentifier(word, sizeof word, &line, 1);
+    for (const char* keyword : {".INC", ".INCLUDE", ".LIB", ".LIBRARY"})
+        if (strcasecmp(word, keyword) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
 int CThread::ProcessSpiceLine(char* line)
 {
     if (!line)
         return kStatusOk;
     char* start = line;
     AdvanceSpace(&start, 0);
-    if (*start != 'U' && *start != 'u')
+    // Single quotes around an expression become braces; around a file name they stay quotes.
+    if (*start != 'U' && *start != 'u' && !NamesAFile(start))
         QuotesToBraces(start);
     if (NetlistLineHandler handler = ElementLineHandler(*start))
         return handler(*this, start);
@@ -307,7 +324,12 @@ int CThread::ProcessDotCommand(char* line)
     }
     if (!row.handler)
         return kStatusOk;
-    if (currentLevel <= 1) {
+    // ".LIB file section" is an include of that section: read where it stands, as .INC is.
+    const bool sectionInclude =
+        (std::strcmp(row.keyword, "LIB") == 0 || std::strcmp(row.keyword, "LIBRARY") == 0) && IsLibrarySectionStatement(line);
+    if (sectionInclude) {
+        // runs at every level
+    } else if (currentLevel <= 1) {
         if (row.flags & kDotSkipAtCircuit)
             return kStatusOk;
     } else if (!(row.flags & kDotInSubcircuits)) {

@@ -768,7 +768,9 @@ public:
     // circuit's library paths and the library folders. 0, or 15055 after a message that names the
     // file, the including file and line (10907 past 14 include files; a missing file lists the
     // folders tried).
-    int OpenIncludeFile(const char* name);
+    // Opens an include file found in the library folders; with a section, only that library section
+    // of it is read (KeepLibrarySection), and a file without it is reported.
+    int OpenIncludeFile(const char* name, const char* section = nullptr);
     // ParseFileArgument (netlist/spice_text.h) with its failure shown (unless messages are
     // suppressed); 0 or 15055.
     int ParseFileArgumentReported(std::string& text, int* kind, const char* line, std::string* kindWord);

@@ -27,6 +27,7 @@
 #include "support/verbose_log.h"
 #include "support/wait_dialog.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -51,11 +52,13 @@ int ReadSourceLine(CTextFile* source, char** line, CIfStack* ifStack)
     return ReadSpiceLine(source, line, kReadForceUpper, ifStack);
 }
 
-int ParseFileArgument(std::string& text, int* kind, const char* line, std::string* kindWord)
+int ParseFileArgument(std::string& text, int* kind, const char* line, std::string* kindWord, std::string* section)
 {
     text.clear();
     if (kindWord)
         kindWord->clear();
+    if (section)
+        section->clear();
     const char* cursor = line ? line : "";
     char word[101] = {};
     ScanIdentifier(word, sizeof word, &cursor, 0);
@@ -71,13 +74,94 @@ int ParseFileArgument(std::string& text, int* kind, const char* line, std::strin
             *kindWord = kindText;
     }
     text = TrimmedCopy(cursor);
-    const bool opens = !text.empty() && text.front() == '"';
-    const bool closes = text.size() > 1 && text.back() == '"';
-    if (opens != closes || (text == "\""))
+    const char quote = !text.empty() && (text.front() == '"' || text.front() == '\'') ? text.front() : '\0';
+    if (quote) {
+        const size_t close = text.find(quote, 1);
+        if (close == std::string::npos)
+            return kMsgMissingQuotes;
+        const std::string rest = TrimmedCopy(text.substr(close + 1).c_str());
+        // After the quoted name only a library section's name may follow.
+        if (!rest.empty() && (!section || rest.find_first_of(" \t") != std::string::npos))
+            return kMsgMissingQuotes;
+        if (section)
+            *section = rest;
+        text = TrimmedCopy(text.substr(1, close - 1).c_str());
+        return kStatusOk;
+    }
+    if (!text.empty() && (text.back() == '"' || text.back() == '\''))
         return kMsgMissingQuotes;
-    if (opens)
-        text = TrimmedCopy(text.substr(1, text.size() - 2));
+    // "file section": two words, the second a name.
+    if (section) {
+        const size_t blank = text.find_first_of(" \t");
+        if (blank != std::string::npos) {
+            const std::string second = TrimmedCopy(text.substr(blank).c_str());
+            if (!second.empty() && second.find_first_of(" \t\"'") == std::string::npos) {
+                *section = second;
+                text.resize(blank);
+            }
+        }
+    }
     return kStatusOk;
+}
+
+bool IsLibrarySectionStatement(const char* line)
+{
+    std::string file;
+    std::string section;
+    return ParseFileArgument(file, nullptr, line, nullptr, &section) == kStatusOk && !section.empty();
+}
+
+bool KeepLibrarySection(CTextFile& source, const std::string& section)
+{
+    if (!source.memText || !source.ownsText)
+        return false;
+    char* text = const_cast<char*>(source.memText);   // owned by the source
+    const int length = source.memLength;
+    // The keyword and the one word after it, upper-cased, of the line at i.
+    const auto words = [&](int i, std::string& keyword, std::string& name, int& count) {
+        keyword.clear();
+        name.clear();
+        count = 0;
+        std::string* target = &keyword;
+        while (i < length && text[i] != '\n') {
+            while (i < length && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r'))
+                ++i;
+            if (i >= length || text[i] == '\n')
+                break;
+            ++count;
+            while (i < length && text[i] != ' ' && text[i] != '\t' && text[i] != '\r' && text[i] != '\n') {
+                if (target)
+                    target->push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(text[i]))));
+                ++i;
+            }
+            target = target == &keyword ? &name : nullptr;
+        }
+    };
+    const std::string wanted = UpperCopy(section);
+    bool inside = false;
+    bool found = false;
+    for (int start = 0; start < length;) {
+        int end = start;
+        while (end < length && text[end] != '\n')
+            ++end;
+        std::string keyword, name;
+        int count = 0;
+        words(start, keyword, name, count);
+        bool keep = inside;
+        if (!inside && !found && (keyword == ".LIB" || keyword == ".LIBRARY") && count == 2 && name == wanted) {
+            inside = found = true;
+            keep = false;
+        } else if (inside && keyword == ".ENDL") {
+            inside = false;
+            keep = false;
+        }
+        if (!keep)
+            for (int i = start; i < end; ++i)
+                if (text[i] != '\r')
+                    text[i] = ' ';
+        start = end + 1;
+    }
+    return found;
 }
 
 void CopyTextSource(CTextFile& destination, CTextFile& source)
@@ -116,7 +200,7 @@ void CThread::PopInclude()
     includeStack.Pop();
 }
 
-int CThread::OpenIncludeFile(const char* name)
+int CThread::OpenIncludeFile(const char* name, const char* section)
 {
     CTextFile* including = includeStack.Current();
     if (includeStack.top + 1 >= kIncludeStackSize)
@@ -134,8 +218,17 @@ int CThread::OpenIncludeFile(const char* name)
         return kStatusAlreadyReported;
     }
     const int status = PushIncludeFile(path.c_str());
-    if (status == kStatusOk)
-        NoteIncludedFile(includeStack.Current()->sourceIndex);
+    if (status != kStatusOk)
+        return status;
+    if (section && *section && !KeepLibrarySection(*includeStack.Current(), section)) {
+        PopInclude();
+        const std::string file = including ? SourceFileName(including->sourceIndex) : "";
+        const std::string line = including ? std::to_string(including->statementLine + 1) : "";
+        WaitDialog(this, 0, "MME", including ? "File:" : nullptr, file.c_str(), including ? "Line:" : nullptr,
+                   line.c_str(), kMsgLibrarySectionMissing, section, path.c_str());
+        return kStatusAlreadyReported;
+    }
+    NoteIncludedFile(includeStack.Current()->sourceIndex);
     return status;
 }
 

@@ -9,6 +9,7 @@
 #include "netlist/run_object.h"
 #include "support/source_files.h"
 #include "netlist/spice_lines.h"
+#include "netlist/spice_text.h"
 #include "support/char_class.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <string>
 #include <strings.h>
+#include <vector>
 
 namespace {
 
@@ -37,9 +39,17 @@ std::string SecondWord(const char* line)
     return std::string(p, end);
 }
 
-// The file an .INC or .INCLUDE line names, with its quotes taken off; empty for another line.
-std::string IncludedFile(const char* line)
+// The file an .INC or .INCLUDE line names, with its quotes taken off, or the file of a ".LIB file
+// section" line with its section; empty for another line.
+std::string IncludedFile(const char* line, std::string& section)
 {
+    section.clear();
+    if (std::strncmp(line, ".LIB", 4) == 0) {
+        std::string file;
+        if (ParseFileArgument(file, nullptr, line, nullptr, &section) != kStatusOk || section.empty())
+            return {};
+        return file;
+    }
     if (std::strncmp(line, ".INC", 4) != 0)
         return {};
     const char* p = line + 4;
@@ -163,6 +173,9 @@ int CThread::FindSubcktInDocument(const char* file, const char* subcktName, bool
     const int base = includeStack.top;
     CIfStack blocks(1, this, report ? 0 : 1, currentSection);
     int nesting = 0;
+    // A file included inside a definition holds definitions of its own: its lines start outside any
+    // .SUBCKT block, and the including file's depth comes back at its end.
+    std::vector<int> outerNesting;
     int position = -1;
     for (;;) {
         CTextFile* source = includeStack.Current();
@@ -172,6 +185,10 @@ int CThread::FindSubcktInDocument(const char* file, const char* subcktName, bool
         if (rc == kStatusEndOfInput) {
             if (includeStack.top > base) {
                 includeStack.Pop();
+                if (!outerNesting.empty()) {
+                    nesting = outerNesting.back();
+                    outerNesting.pop_back();
+                }
                 continue;
             }
             break;
@@ -183,7 +200,8 @@ int CThread::FindSubcktInDocument(const char* file, const char* subcktName, bool
         }
         if (!line)
             continue;
-        const std::string included = IncludedFile(line);
+        std::string section;
+        const std::string included = IncludedFile(line, section);
         if (!included.empty()) {
             const std::string path = ResolveIncluded(included, SourceFileName(source->sourceIndex));
             str_free(&line);
@@ -191,6 +209,13 @@ int CThread::FindSubcktInDocument(const char* file, const char* subcktName, bool
                 result = kStatusAlreadyReported;
                 break;
             }
+            // A section the file does not hold is reported where the statement is read.
+            if (!section.empty() && !KeepLibrarySection(*includeStack.Current(), section)) {
+                includeStack.Pop();
+                continue;
+            }
+            outerNesting.push_back(nesting);
+            nesting = 0;
             continue;
         }
         if (IsEndsLine(line)) {

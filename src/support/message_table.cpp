@@ -444,6 +444,8 @@ constexpr MessageRow kMessageTable[] = {
     {29978, "%EMissing model name after the nodes of %s."},
     {29979, "%WIn .MODEL '%s': %s"},
     {29980, "%EThe %s devices load matrix elements they did not reserve."},
+    {29981, "%ELibrary section '%s' not found in '%s'."},
+    {29982, "%ESERIES and PROD take at most 1000000 terms in one evaluation."},
     // A component kind that no device family expands yet.
     {29990, "%EThis kind of part cannot be simulated yet."},
     {29991, "%EThe digital primitive %s cannot be simulated yet."},

@@ -12,13 +12,22 @@
 //  - resistor_model.cir: a resistor given only its model, TCE on a resistor line at 50 C (by hand:
 //    1/1230 A and 1/(2000*1.01^0.23) A; ngspice 1.31187e-3 A together);
 //  - substrate.cir: a named substrate node (ngspice -5.67035e-4 A);
-//  - micro_sign.cir: "1µ" as 1u: an RC step, 1 - exp(-t/1ms) by hand.
+//  - func_calls.cir: .FUNC bodies in quotes and calls with expression arguments: 2*BAR1(117+2) is 238
+//    (ngspice 101300, 238, 18 V; the quotes stayed around the body, and the wrapped arguments were
+//    refused as illegal values);
+//  - micro_sign.cir: "1µ" as 1u: an RC step, 1 - exp(-t/1ms) by hand;
+//  - lib_sections.cir with sections.lib: ".LIB 'file' TT" reads that section, which reads another
+//    section of its file (ngspice -0.567735 A; the FF corner alone -56.7035 A);
+//  - source_corners.cir: EXP (TD1 1 s, TD2 3 s) and SIN (TD 1.3 s) into resistors: the delays are
+//    computed points, so the values printed there are the waveforms' own (by hand; a step over the
+//    corner printed 1.415 for 1.0 in an EXP netlist of the field).
 #include "program_batch.h"
 #include "../common/value_table.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -60,6 +69,7 @@ TEST_F(FieldNetlistsBatch, OperatingPointsAgreeWithNgspice)
         {"model_kinds.cir", {{"I(V1)", -3e-4, 1e-6}, {"V(B2)", 0.999001, 1e-6}, {"V(B3)", 9.99001e-4, 1e-5}}},
         {"resistor_model.cir", {{"I(R1)", 1.0 / 1230.0, 1e-6}, {"I(R2)", 1.0 / (2000.0 * std::pow(1.01, 0.23)), 1e-6}}},
         {"substrate.cir", {{"I(V1)", -5.67035e-4, 1e-5}}},
+        {"func_calls.cir", {{"V(B)", 101300.0, 1e-9}, {"V(C)", 238.0, 1e-9}, {"V(D)", 18.0, 1e-9}}},
     };
     for (const FieldCase& c : cases) {
         SCOPED_TRACE(c.fixture);
@@ -90,6 +100,43 @@ TEST_F(FieldNetlistsBatch, TheMicroSignIsTheScaleSuffixU)
     ASSERT_EQ(table.rows.size(), 21u) << Output();
     for (const std::vector<double>& row : table.rows)
         EXPECT_NEAR(row[1], 1.0 - std::exp(-row[0] / 1e-3), 2e-3) << "t = " << row[0];
+}
+
+TEST_F(FieldNetlistsBatch, SourceDelaysAreComputedPoints)
+{
+    ASSERT_EQ(RunFixture("source_corners.cir"), 0) << Report();
+    const ValueTable table = Table("/T");
+    const auto exp = [](double t) {
+        double v = t >= 1.0 ? 2.0 * (1.0 - std::exp(-(t - 1.0) / 0.5)) : 0.0;
+        return t >= 3.0 ? v - 2.0 * (1.0 - std::exp(-(t - 3.0) / 0.5)) : v;
+    };
+    const auto sine = [](double t) { return t < 1.3 ? 0.0 : std::sin(2.0 * M_PI * 0.25 * (t - 1.3)); };
+    int corners = 0;
+    for (const std::vector<double>& row : table.rows) {
+        const double t = row[0];
+        if (std::fabs(t - 1.0) < 1e-9 || std::fabs(t - 1.3) < 1e-9 || std::fabs(t - 3.0) < 1e-9) {
+            ++corners;
+            EXPECT_NEAR(row[1], exp(t), 1e-6) << "t = " << t;
+            EXPECT_NEAR(row[2], sine(t), 1e-6) << "t = " << t;
+        }
+    }
+    EXPECT_EQ(corners, 3) << Output();
+}
+
+TEST_F(FieldNetlistsBatch, LibrarySectionsAreReadWhereTheStatementStands)
+{
+    std::filesystem::copy_file(std::string(ONDRIX_TEST_DATA) + "/field/sections.lib", dir / "sections.lib");
+    ASSERT_EQ(RunFixture("lib_sections.cir", "/D"), 0) << Report();
+    EXPECT_NEAR(Table("/D").rows.at(0).at(1), -0.567735, 0.567735 * 1e-5) << Report();
+    // The other corner: its own model, and no loads.
+    const std::string ff = "FF corner\n.LIB 'sections.lib' FF\nV1 A 0 0.7\nD1 A 0 DLIB\n.DC V1 0.7 0.7 1\n.PRINT DC I(V1)\n.END\n";
+    ASSERT_EQ(RunText("ff.cir", ff, "/D"), 0) << Report();
+    EXPECT_NEAR(Table("/D").rows.at(0).at(1), -56.7035, 56.7035 * 1e-5) << Report();
+    // A section the file does not hold fails the run at the statement.
+    const std::string missing = "missing\n.LIB 'sections.lib' SS\nV1 A 0 0.7\nR1 A 0 1K\n.DC V1 0.7 0.7 1\n.PRINT DC I(V1)\n.END\n";
+    EXPECT_EQ(RunText("missing.cir", missing, "/D"), 2) << Report();
+    EXPECT_TRUE(ReportHas("Library section 'SS' not found in '")) << Report();
+    EXPECT_TRUE(ReportHas("Line:\t2")) << Report();
 }
 
 // What the vendor forms still refuse says so at the statement's line, and the run fails.

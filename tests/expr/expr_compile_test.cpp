@@ -210,6 +210,47 @@ TEST_F(ExprCompileTest, TextsCompileAndEvaluateToTheirValues)
     }
 }
 
+// SERIES and PROD count their terms (a fuzz finding: from a start of -1e300, or -inf, a step of 1
+// never moved the index and the evaluation never ended). One evaluation takes at most a million terms,
+// nested and repeated sums together; past that it fails with its message rather than end early.
+TEST_F(ExprCompileTest, SeriesTermsAreCountedAndBounded)
+{
+    struct Case {
+        const char* text;
+        int status;
+        double value;
+    };
+    const Case cases[] = {
+        {"SERIES(K,1,1E6,1)", kStatusOk, 1e6},
+        {"SERIES(K,1E300,1,K)", kStatusOk, 0},                 // no term: the empty sum
+        {"PROD(K,3,2,K)", kStatusOk, 1},                       // the empty product
+        {"SERIES(K,-5,-3,K)", kStatusOk, -12},
+        {"SERIES(K,1,1E300,1)", kStatusTextStoredAside, 0},    // the end is held at ten million: past the budget
+        {"SERIES(K,-1E300,3,1)", kStatusTextStoredAside, 0},
+        {"SERIES(K,-2^2000,3,1)", kStatusTextStoredAside, 0},  // -inf
+        {"SERIES(K,1,2E6,1)", kStatusTextStoredAside, 0},
+        {"SERIES(K,1,1000,SERIES(N,1,1000,1))", kStatusTextStoredAside, 0},
+        {"SERIES(K,1,6E5,1)+SERIES(K,1,6E5,1)", kStatusTextStoredAside, 0},
+    };
+    for (const Case& c : cases) {
+        CRPNHeader header;
+        const Compiled compiled = Compile(header, c.text, kValueMode, kAnalogKinds, nullptr, false);
+        ASSERT_EQ(compiled.status, kStatusOk) << c.text << ": " << compiled.error;
+        const CComplex value = Evaluate(header, c.status);
+        if (c.status == kStatusOk) {
+            EXPECT_EQ(value.re, c.value) << c.text;
+        } else {
+            ASSERT_NE(header.errorText, nullptr) << c.text;
+            EXPECT_STREQ(header.errorText, "#ESERIES and PROD take at most 1000000 terms in one evaluation.") << c.text;
+        }
+    }
+    // The budget is the evaluation's: the next evaluation has all of it again.
+    CRPNHeader header;
+    ASSERT_EQ(Compile(header, "SERIES(K,1,6E5,1)", kValueMode, kAnalogKinds, nullptr, false).status, kStatusOk);
+    EXPECT_EQ(Evaluate(header).re, 6e5);
+    EXPECT_EQ(Evaluate(header).re, 6e5);
+}
+
 // Long chains of conditionals (a fuzz finding: each '?' moved the whole item list, so a chain of a
 // thousand took a second before the nesting limit refused it): nested in the true branches, in the
 // false branches, and both, as deep as the nesting limit allows.

@@ -298,6 +298,11 @@ TEST(FileArgument, QuotedAndPlainNamesAreTheSame)
         {".INC \"open.inc", kMsgMissingQuotes, ""},
         {".INC close.inc\"", kMsgMissingQuotes, ""},
         {".INC \"", kMsgMissingQuotes, ""},
+        {".INC 'single.inc'", kStatusOk, "single.inc"},
+        {".INC 'open.inc", kMsgMissingQuotes, ""},
+        {".INC \"mixed.inc'", kMsgMissingQuotes, ""},
+        // Without a place for a section, a word after the quoted name is refused.
+        {".LIB 'models.lib' TT", kMsgMissingQuotes, ""},
     };
     for (const Case& c : cases) {
         std::string text;
@@ -306,6 +311,31 @@ TEST(FileArgument, QuotedAndPlainNamesAreTheSame)
             EXPECT_EQ(text, c.text) << c.line;
         }
     }
+}
+
+TEST(FileArgument, ALibraryLineMayNameASection)
+{
+    struct Case {
+        const char* line;
+        const char* file;
+        const char* section;
+    };
+    const Case cases[] = {
+        {".LIB 'models.lib' TT", "models.lib", "TT"},
+        {".LIB \"my models.lib\" FF", "my models.lib", "FF"},
+        {".LIB models.lib SS", "models.lib", "SS"},
+        {".LIB models.lib", "models.lib", ""},
+        {".LIB 'models.lib'", "models.lib", ""},
+    };
+    for (const Case& c : cases) {
+        std::string file, section;
+        EXPECT_EQ(ParseFileArgument(file, nullptr, c.line, nullptr, &section), kStatusOk) << c.line;
+        EXPECT_EQ(file, c.file) << c.line;
+        EXPECT_EQ(section, c.section) << c.line;
+        EXPECT_EQ(IsLibrarySectionStatement(c.line), *c.section != '\0') << c.line;
+    }
+    std::string file, section;
+    EXPECT_EQ(ParseFileArgument(file, nullptr, ".LIB 'models.lib' TT FF", nullptr, &section), kMsgMissingQuotes);
 }
 
 TEST(FileArgument, PathLinesGiveTheirKind)
