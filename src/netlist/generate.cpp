@@ -1,6 +1,7 @@
 // The netlist generation driver: CThread::generate and its body generate2, the fixed order of the
 // generation steps. Steps of other areas are the run's own routines; the window side (status text,
 // busy counter, the schematic's renames and computed attributes) goes through CGenerationWindows.
+#include "expr/analysis_kinds.h"
 #include "netlist/define_table.h"
 #include "netlist/generation_steps.h"
 
@@ -311,7 +312,10 @@ int CThread::generate2(int flags)
                 status = MarkConnectivity(pairs, CountAnalogNodes());
             if (voltageLoops)
                 ClearStatus();
-            if (status == kStatusOk && options.pathToGround)
+            // A transient from initial conditions (UIC) solves no DC matrix: a node that only
+            // capacitors hold is solvable there.
+            const bool dcSolution = !(uicFlag && AnalysisKindNow() == kAnalysisTransient);
+            if (status == kStatusOk && options.pathToGround && dcSolution)
                 status = CheckPathToGround(pairs, CountAnalogNodes());
         }
 

@@ -18,6 +18,10 @@
 //  - micro_sign.cir: "1µ" as 1u: an RC step, 1 - exp(-t/1ms) by hand;
 //  - lib_sections.cir with sections.lib: ".LIB 'file' TT" reads that section, which reads another
 //    section of its file (ngspice -0.567735 A; the FF corner alone -56.7035 A);
+//  - a gate ramp onto an NMOS whose drain and source float on 50 fF each, from initial conditions
+//    (UIC: no DC solution is needed, so the floating nodes are not refused): the Meyer charge moves
+//    the same at every maximum step; ngspice ends V(D) at 0.41848, 0.41848, 0.41767 V for 0.2n,
+//    0.02n, 2p (0.330, 0.313, 0.389 V here once);
 //  - source_corners.cir: EXP (TD1 1 s, TD2 3 s) and SIN (TD 1.3 s) into resistors: the delays are
 //    computed points, so the values printed there are the waveforms' own (by hand; a step over the
 //    corner printed 1.415 for 1.0 in an EXP netlist of the field).
@@ -137,6 +141,26 @@ TEST_F(FieldNetlistsBatch, LibrarySectionsAreReadWhereTheStatementStands)
     EXPECT_EQ(RunText("missing.cir", missing, "/D"), 2) << Report();
     EXPECT_TRUE(ReportHas("Library section 'SS' not found in '")) << Report();
     EXPECT_TRUE(ReportHas("Line:\t2")) << Report();
+}
+
+TEST_F(FieldNetlistsBatch, MeyerChargeDoesNotDependOnTheStep)
+{
+    for (const char* step : {"0.2N", "0.02N", "2P"}) {
+        SCOPED_TRACE(step);
+        const std::string text = std::string("Meyer gate charge onto floating nodes\n"
+                                             "VG G 0 PWL(0 0 0.2N 5)\n"
+                                             "M1 D G S S NM L=1.25U W=5U\n"
+                                             "CD D 0 50F\n"
+                                             "CS S 0 50F\n"
+                                             ".MODEL NM NMOS (LEVEL=1 VTO=0.6 KP=6E-5 TOX=22.5N)\n"
+                                             ".TRAN 0.01N 1N 0 ") + step + " UIC\n.PRINT TRAN V(D) V(S)\n.END\n";
+        ASSERT_EQ(RunText("meyer.cir", text), 0) << Report();
+        const ValueTable table = Table("/T");
+        ASSERT_FALSE(table.rows.empty());
+        EXPECT_NEAR(table.rows.back()[0], 1e-9, 1e-15);
+        EXPECT_NEAR(table.rows.back()[1], 0.41767, 0.41767 * 0.01);
+        EXPECT_NEAR(table.rows.back()[2], table.rows.back()[1], 1e-6);   // the channel joins them
+    }
 }
 
 // What the vendor forms still refuse says so at the statement's line, and the run fails.
