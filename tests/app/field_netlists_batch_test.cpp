@@ -2,7 +2,9 @@
 // (the numbers it prints for the same circuits, tests/app/data/field) or hand values:
 //  - subckt_scope.cir: names inside a subcircuit stand for its own nodes: E and G controlling pins, a
 //    B source's internal node of the same name as a circuit node, an op-amp macromodel as a follower
-//    (ngspice: 1, 1, 4 and 1.99998 V; the circuit's nodes gave 3.5 V, and -3e6 V for the follower);
+//    (ngspice: 1, 1, 4 and 1.99998 V; the circuit's nodes gave 3.5 V, and -3e6 V for the follower), and
+//    I(V1) of a B source inside a subcircuit is the subcircuit's V1 (ngspice 1 V; the circuit's -1 V);
+//  - b_params.cir: .PARAM symbols in B sources with and without braces, a parameter named B (3, 6 V);
 //  - mos_defaults.cir: .OPTIONS DEFNRD/DEFNRS/DEFL/DEFW for MOSFET lines that give none (ngspice
 //    -4.87365e-4 and -5.4e-4 A; without the options -5.4e-4 and -5.4e-5 A);
 //  - model_syntax.cir: braced and quoted .MODEL expressions of .PARAM symbols, commas, a stray number
@@ -67,7 +69,8 @@ struct FieldCase {
 TEST_F(FieldNetlistsBatch, OperatingPointsAgreeWithNgspice)
 {
     const FieldCase cases[] = {
-        {"subckt_scope.cir", {{"V(5)", 1.0, 1e-6}, {"V(6)", 1.0, 1e-6}, {"V(7)", 4.0, 1e-6}, {"V(FB)", 1.99998, 1e-5}}},
+        {"subckt_scope.cir", {{"V(5)", 1.0, 1e-6}, {"V(6)", 1.0, 1e-6}, {"V(7)", 4.0, 1e-6}, {"V(FB)", 1.99998, 1e-5}, {"V(8)", 1.0, 1e-6}}},
+        {"b_params.cir", {{"V(O1)", 3.0, 1e-9}, {"V(O2)", 6.0, 1e-9}}},
         {"mos_defaults.cir", {{"I(VD)", -4.87365e-4, 1e-5}, {"I(VD2)", -5.4e-4, 1e-5}}},
         {"model_syntax.cir", {{"I(D1)", 6.83871e-5, 1e-5}, {"I(D2)", 1.13407, 1e-5}, {"I(D3)", 6.23268e-5, 1e-5}}},
         {"model_kinds.cir", {{"I(V1)", -3e-4, 1e-6}, {"V(B2)", 0.999001, 1e-6}, {"V(B3)", 9.99001e-4, 1e-5}}},
