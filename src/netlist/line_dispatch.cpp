@@ -327,12 +327,10 @@ int CThread::ProcessDotCommand(char* line)
     // ".LIB file section" is an include of that section: read where it stands, as .INC is.
     const bool sectionInclude =
         (std::strcmp(row.keyword, "LIB") == 0 || std::strcmp(row.keyword, "LIBRARY") == 0) && IsLibrarySectionStatement(line);
-    if (sectionInclude) {
-        // runs at every level
-    } else if (currentLevel <= 1) {
+    if (!sectionInclude && currentLevel <= 1) {
         if (row.flags & kDotSkipAtCircuit)
             return kStatusOk;
-    } else if (!(row.flags & kDotInSubcircuits)) {
+    } else if (!sectionInclude && !(row.flags & kDotInSubcircuits)) {
         NoteIgnored(*this, line, origin);
         return kStatusOk;
     }

@@ -90,12 +90,13 @@ int ParseFileArgument(std::string& text, int* kind, const char* line, std::strin
     }
     if (!text.empty() && (text.back() == '"' || text.back() == '\''))
         return kMsgMissingQuotes;
-    // "file section": two words, the second a name.
+    // "file section": two words, the second a name (no extension or folder: "my lib.lib" stays one
+    // file name).
     if (section) {
         const size_t blank = text.find_first_of(" \t");
         if (blank != std::string::npos) {
             const std::string second = TrimmedCopy(text.substr(blank).c_str());
-            if (!second.empty() && second.find_first_of(" \t\"'") == std::string::npos) {
+            if (!second.empty() && second.find_first_of(" \t\"'./\\") == std::string::npos) {
                 *section = second;
                 text.resize(blank);
             }

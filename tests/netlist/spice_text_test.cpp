@@ -326,6 +326,7 @@ TEST(FileArgument, ALibraryLineMayNameASection)
         {".LIB models.lib SS", "models.lib", "SS"},
         {".LIB models.lib", "models.lib", ""},
         {".LIB 'models.lib'", "models.lib", ""},
+        {".LIB my models.lib", "my models.lib", ""},   // a name with a blank, as before
     };
     for (const Case& c : cases) {
         std::string file, section;
