@@ -166,6 +166,9 @@ int CThread::iter8(int limit, double conductance)
                 std::vector<double>& xOld = state.previousSolution;
                 const int unknowns = state.matrixSize;
                 for (;;) {
+                    // The count holds what the last solve left (a failed or an untested node step);
+                    // the load adds its devices' tests.
+                    const int carried = newton.nonConvergenceCount;
                     engine.nonConvergence.Clear();
                     if (nodeFailed)
                         NoteNonConvergenceNode(*this, failedNode, failedValue);
@@ -198,6 +201,7 @@ int CThread::iter8(int limit, double conductance)
                     if (state.analysisMode == kAnalysisModeDc && state.dcAnalysisKind == kDcKindTransientOperatingPoint &&
                         state.uic)
                         break;
+                    const int deviceFailures = newton.nonConvergenceCount - carried;
 
                     ++state.lastIterationCount;
                     iterationCount = state.lastIterationCount;
@@ -248,7 +252,15 @@ int CThread::iter8(int limit, double conductance)
                         firstPass = 0;
                     const int counted = newton.nonConvergenceCount;
                     newton.nonConvergenceCount = 0;
-                    if (counted == 0 && state.lastIterationCount != 1) {
+                    // In DC work the nodes are tested whenever this load's devices converged (the
+                    // count also holds the last node test), and the step of a solve after a load
+                    // whose devices did not converge counts as not converged: otherwise the next
+                    // load alone accepts a point still moving by tens of millivolts a step (a node
+                    // held only by junction leakage: 0.107 V for 0 on a lone diode).
+                    const bool dc = state.analysisMode == kAnalysisModeDc;
+                    if (dc && deviceFailures != 0)
+                        newton.nonConvergenceCount = 1;
+                    if ((dc ? deviceFailures : counted) == 0 && state.lastIterationCount != 1) {
                         for (int node = 1; node <= AnalogNodeCount() && node <= unknowns; ++node) {
                             if (VoltageNotConverged(&realSolution[node], &xOld[static_cast<size_t>(node)])) {
                                 failedNode = node;

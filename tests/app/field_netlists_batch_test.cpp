@@ -24,6 +24,8 @@
 //    (UIC: no DC solution is needed, so the floating nodes are not refused): the Meyer charge moves
 //    the same at every maximum step; ngspice ends V(D) at 0.41848, 0.41848, 0.41767 V for 0.2n,
 //    0.02n, 2p (0.330, 0.313, 0.389 V here once);
+//  - leakage_nodes.cir: nodes held only by junction leakage with every source at 0: the solution is
+//    0 V (ngspice within 1e-18 V); a lone diode to ground was taken as converged at 0.107 V;
 //  - source_corners.cir: EXP (TD1 1 s, TD2 3 s) and SIN (TD 1.3 s) into resistors: the delays are
 //    computed points, so the values printed there are the waveforms' own (by hand; a step over the
 //    corner printed 1.415 for 1.0 in an EXP netlist of the field).
@@ -163,6 +165,18 @@ TEST_F(FieldNetlistsBatch, MeyerChargeDoesNotDependOnTheStep)
         EXPECT_NEAR(table.rows.back()[0], 1e-9, 1e-15);
         EXPECT_NEAR(table.rows.back()[1], 0.41767, 0.41767 * 0.01);
         EXPECT_NEAR(table.rows.back()[2], table.rows.back()[1], 1e-6);   // the channel joins them
+    }
+}
+
+TEST_F(FieldNetlistsBatch, LeakageHeldNodesReachTheirSolution)
+{
+    ASSERT_EQ(RunFixture("leakage_nodes.cir", "/D"), 0) << Report();
+    const ValueTable table = Table("/D");
+    ASSERT_FALSE(table.rows.empty());
+    for (const char* node : {"V(1)", "V(8)", "V(28)"}) {
+        const int column = table.Column(node);
+        ASSERT_GE(column, 0) << node;
+        EXPECT_NEAR(table.rows[0][static_cast<size_t>(column)], 0.0, 1e-9) << node;
     }
 }
 

@@ -501,8 +501,10 @@ TEST_F(NewtonRun, JunctionInitialisationPassesThroughFixedModeOnlyAfterFailures)
     const Case cases[] = {
         {0, {kIterateJunctionInit, kIterateFloating, kIterateFloating}},
         // A floating pass with nothing failed ends the iteration once more than two loads were done.
-        {1, {kIterateJunctionInit, kIterateFixed, kIterateFloating}},
-        {2, {kIterateJunctionInit, kIterateFixed, kIterateFixed, kIterateFloating}},
+        // The solve after a failed load has its node step untested, so the fixed pass after it
+        // counts as not converged and is repeated once.
+        {1, {kIterateJunctionInit, kIterateFixed, kIterateFixed, kIterateFloating}},
+        {2, {kIterateJunctionInit, kIterateFixed, kIterateFixed, kIterateFixed, kIterateFloating}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.failFirstLoads);
