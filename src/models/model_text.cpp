@@ -302,30 +302,34 @@ ModelTextResult ReadPairs(StatementScanner& scan, std::vector<Pair>& pairs)
     return read;
 }
 
+// The number a LEVEL item gives; error is set for a quoted or braced value and for any other text.
+double LevelOf(const Pair& pair, int& error)
+{
+    error = pair.quoted || pair.expression ? 1 : 0;
+    return error ? 0.0 : StrToValue(pair.value.c_str(), &error, nullptr, nullptr);
+}
+
 // The entry that the LEVEL items select for the keyword's type; type is left as it is without one.
 // A type with a single form (no LEVEL parameter) takes LEVEL=1, which names that form, and drops it.
 ModelTextResult TypeOfPairs(std::vector<Pair>& pairs, int keywordType, const std::string& keyword, int& type)
 {
+    const auto isLevel = [](const Pair& pair) { return UpperCopy(pair.name) == "LEVEL"; };
     if (FindModelParameter(keywordType, "LEVEL") < 0) {
         for (const Pair& pair : pairs) {
-            if (UpperCopy(pair.name) != "LEVEL")
-                continue;
             int error = 0;
-            const double level = pair.quoted || pair.expression ? 0.0 : StrToValue(pair.value.c_str(), &error, nullptr, nullptr);
-            if (error || level != 1.0)
+            if (isLevel(pair) && (LevelOf(pair, error) != 1.0 || error))
                 return Fault(ModelTextFault::kBadLevel, pair.name,
                              "LEVEL=" + pair.value + " is not a level of model type " + keyword + ".");
         }
-        std::erase_if(pairs, [](const Pair& pair) { return UpperCopy(pair.name) == "LEVEL"; });
+        std::erase_if(pairs, isLevel);
         return {};
     }
     for (const Pair& pair : pairs) {
-        if (UpperCopy(pair.name) != "LEVEL")
+        if (!isLevel(pair))
             continue;
         int error = 0;
-        const bool text = pair.quoted || pair.expression;
-        const double level = text ? 0.0 : StrToValue(pair.value.c_str(), &error, nullptr, nullptr);
-        if (text || error || level != std::floor(level) || std::fabs(level) > 1e9)
+        const double level = LevelOf(pair, error);
+        if (error || level != std::floor(level) || std::fabs(level) > 1e9)
             return Fault(ModelTextFault::kBadLevel, pair.name,
                          "LEVEL=" + pair.value + " is not a whole number.");
         type = GetModelTypeForLevel(keywordType, static_cast<int>(level), false);

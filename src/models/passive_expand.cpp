@@ -121,40 +121,34 @@ int ReadPassiveText(CThread& run, CCirRecord& element, int compKind, CPassiveTex
 }
 
 // The element's model of the type, or null when its MODEL attribute is empty; status 15055 after a
-// reported failure.
-CModel* ElementModel(CThread& run, CCirRecord& element, int type, int& status)
+// reported failure. A line that gives a model name and no value ("R1 A B RMOD") takes its value from
+// the model's R, C or L, which is then the value itself rather than a factor (modelValue): the name
+// must be a model of the element's type that gives that parameter.
+CModel* ElementModel(CThread& run, CCirRecord& element, int type, CPassiveText& text, bool& modelValue, int& status)
 {
     status = kStatusOk;
+    modelValue = false;
     const int index = run.FindComponentModel(&element, CirAttr(kAttrModel), type, &status);
-    if (index < 0 || status != kStatusOk)
+    if (status != kStatusOk)
         return nullptr;
-    return run.ResolveModelDefault(&element, type, index, &status);
-}
-
-// An element line that gives a model name and no value ("R1 A B RMOD") takes its value from the
-// model's R, C or L, which is then the value itself rather than a factor. The name must be a model of
-// the element's type that gives that parameter; model stays null otherwise.
-int ModelOnlyValue(CThread& run, CCirRecord& element, int type, CPassiveText& text, CModel*& model)
-{
-    if (model || text.value.empty() || !(std::isalpha(static_cast<unsigned char>(text.value[0])) || text.value[0] == '_'))
-        return kStatusOk;
+    if (index >= 0)
+        return run.ResolveModelDefault(&element, type, index, &status);
+    if (text.value.empty() || !(std::isalpha(static_cast<unsigned char>(text.value[0])) || text.value[0] == '_'))
+        return nullptr;
     double number = 0.0;
     if (EvaluateValueToken(run, text.value, element.section, element.level, number))
-        return kStatusOk;
-    int status = kStatusOk;
-    const int index = run.FindModel(type, element.GetLevel(), text.value.c_str(), &status);
-    if (index < 0 || status != kStatusOk)
-        return status;
-    CModel* named = run.ResolveModelDefault(&element, type, index, &status);
-    if (!named || status != kStatusOk)
-        return status;
-    if (named->values.empty() || named->given.empty() || !named->given[0])
-        return kStatusOk;
+        return nullptr;
+    const int named = run.FindModel(type, element.GetLevel(), text.value.c_str(), &status);
+    if (named < 0 || status != kStatusOk)
+        return nullptr;
+    CModel* model = run.ResolveModelDefault(&element, type, named, &status);
+    if (!model || status != kStatusOk || model->values.empty() || model->given.empty() || !model->given[0])
+        return nullptr;
     char valueText[40];
-    std::snprintf(valueText, sizeof valueText, "%.17g", named->values[0]);
+    std::snprintf(valueText, sizeof valueText, "%.17g", model->values[0]);
     text.value = valueText;
-    model = named;
-    return kStatusOk;
+    modelValue = true;
+    return model;
 }
 
 bool ModelGives(const CModel* model, int slot)
@@ -189,7 +183,7 @@ int TwoPinNodes(CThread& run, CCirRecord& element, int& a, int& b)
 }
 
 // Fills what every passive device made from an element holds.
-// modelValue: the value was the model's own R, C or L (ModelOnlyValue).
+// modelValue: the value was the model's own R, C or L (ElementModel).
 int BindPassive(CThread& run, CCirRecord& element, CPassiveDevice& device, const CPassiveText& text, CModel* model,
                 bool modelValue)
 {
@@ -231,17 +225,15 @@ int ExpandResistor(CThread& run, CCirRecord& element)
     if (const int status = ReadPassiveText(run, element, kCompResistor, text))
         return status;
     int status = kStatusOk;
-    CModel* model = ElementModel(run, element, kModelResistor, status);
+    bool modelValue = false;
+    CModel* model = ElementModel(run, element, kModelResistor, text, modelValue, status);
     if (status != kStatusOk)
-        return status;
-    const bool valueless = !model;
-    if ((status = ModelOnlyValue(run, element, kModelResistor, text, model)) != kStatusOk)
         return status;
     const std::string name = ElementName(element);
     CResistorDevice* device = run.deviceFamilies.resistor.NewDevice(a, b, 0.0, name);
     if (!device)
         return kStatusOutOfMemory;
-    if ((status = BindPassive(run, element, *device, text, model, valueless && model)) != kStatusOk)
+    if ((status = BindPassive(run, element, *device, text, model, modelValue)) != kStatusOk)
         return status;
     if (ModelGives(model, kResLs)) {
         const int inside = NewInternalNode(run, element, "_IND");
@@ -270,17 +262,15 @@ int ExpandInductor(CThread& run, CCirRecord& element)
     if (const int status = ReadPassiveText(run, element, kCompInductor, text))
         return status;
     int status = kStatusOk;
-    CModel* model = ElementModel(run, element, kModelInductor, status);
+    bool modelValue = false;
+    CModel* model = ElementModel(run, element, kModelInductor, text, modelValue, status);
     if (status != kStatusOk)
-        return status;
-    const bool valueless = !model;
-    if ((status = ModelOnlyValue(run, element, kModelInductor, text, model)) != kStatusOk)
         return status;
     const std::string name = ElementName(element);
     CInductorDevice* device = run.deviceFamilies.inductor.NewDevice(a, b, 0.0, name);
     if (!device)
         return kStatusOutOfMemory;
-    if ((status = BindPassive(run, element, *device, text, model, valueless && model)) != kStatusOk)
+    if ((status = BindPassive(run, element, *device, text, model, modelValue)) != kStatusOk)
         return status;
     device->ic = text.ic;
     // first pin, V1, BAT, RS, LC, inductor, second pin
@@ -322,17 +312,15 @@ int ExpandCapacitor(CThread& run, CCirRecord& element)
     if (const int status = ReadPassiveText(run, element, kCompCapacitor, text))
         return status;
     int status = kStatusOk;
-    CModel* model = ElementModel(run, element, kModelCapacitor, status);
+    bool modelValue = false;
+    CModel* model = ElementModel(run, element, kModelCapacitor, text, modelValue, status);
     if (status != kStatusOk)
-        return status;
-    const bool valueless = !model;
-    if ((status = ModelOnlyValue(run, element, kModelCapacitor, text, model)) != kStatusOk)
         return status;
     const std::string name = ElementName(element);
     CCapacitorDevice* device = run.deviceFamilies.capacitor.NewDevice(a, b, 0.0, name);
     if (!device)
         return kStatusOutOfMemory;
-    if ((status = BindPassive(run, element, *device, text, model, valueless && model)) != kStatusOk)
+    if ((status = BindPassive(run, element, *device, text, model, modelValue)) != kStatusOk)
         return status;
     device->ic = text.ic;
     // first pin, LS, RS, capacitor (RP across it), second pin

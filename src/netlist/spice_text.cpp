@@ -27,9 +27,9 @@
 #include "support/verbose_log.h"
 #include "support/wait_dialog.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <sstream>
 #include <strings.h>
 #include <vector>
 
@@ -118,26 +118,6 @@ bool KeepLibrarySection(CTextFile& source, const std::string& section)
         return false;
     char* text = const_cast<char*>(source.memText);   // owned by the source
     const int length = source.memLength;
-    // The keyword and the one word after it, upper-cased, of the line at i.
-    const auto words = [&](int i, std::string& keyword, std::string& name, int& count) {
-        keyword.clear();
-        name.clear();
-        count = 0;
-        std::string* target = &keyword;
-        while (i < length && text[i] != '\n') {
-            while (i < length && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r'))
-                ++i;
-            if (i >= length || text[i] == '\n')
-                break;
-            ++count;
-            while (i < length && text[i] != ' ' && text[i] != '\t' && text[i] != '\r' && text[i] != '\n') {
-                if (target)
-                    target->push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(text[i]))));
-                ++i;
-            }
-            target = target == &keyword ? &name : nullptr;
-        }
-    };
     const std::string wanted = UpperCopy(section);
     bool inside = false;
     bool found = false;
@@ -145,11 +125,14 @@ bool KeepLibrarySection(CTextFile& source, const std::string& section)
         int end = start;
         while (end < length && text[end] != '\n')
             ++end;
-        std::string keyword, name;
-        int count = 0;
-        words(start, keyword, name, count);
+        // The line's keyword and the word after it; a third word makes it no section header.
+        std::istringstream words(std::string(text + start, text + end));
+        std::string keyword, name, more;
+        words >> keyword >> name >> more;
+        keyword = UpperCopy(keyword);
         bool keep = inside;
-        if (!inside && !found && (keyword == ".LIB" || keyword == ".LIBRARY") && count == 2 && name == wanted) {
+        if (!inside && !found && (keyword == ".LIB" || keyword == ".LIBRARY") && more.empty() &&
+            UpperCopy(name) == wanted) {
             inside = found = true;
             keep = false;
         } else if (inside && keyword == ".ENDL") {
