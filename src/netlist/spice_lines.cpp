@@ -461,6 +461,8 @@ bool IsEndsLine(const char* text) { return BeginsWithWord(text, ".ENDS", true); 
 bool IsSpiceLine(const char* text) { return BeginsWithWord(text, ".SPICE", true); }
 bool IsEndSpiceLine(const char* text) { return BeginsWithWord(text, ".ENDSPICE", true); }
 bool IsModelLine(const char* text) { return BeginsWithWord(text, ".MODEL", true); }
+bool IsIncludeLine(const char* text) { return BeginsWithWord(text, ".INC", true) || BeginsWithWord(text, ".INCLUDE", true); }
+bool IsLibraryLine(const char* text) { return BeginsWithWord(text, ".LIB", true) || BeginsWithWord(text, ".LIBRARY", true); }
 bool IsEncryptedStartLine(const char* text) { return BeginsWithWord(text, "$ENCRYPTED_START", false); }
 bool IsEncryptedEndLine(const char* text) { return BeginsWithWord(text, "$ENCRYPTED_END", false); }
 

@@ -48,6 +48,8 @@ bool IsEndsLine(const char* text);           // ".ENDS"
 bool IsSpiceLine(const char* text);          // ".SPICE"
 bool IsEndSpiceLine(const char* text);       // ".ENDSPICE"
 bool IsModelLine(const char* text);          // ".MODEL"
+bool IsIncludeLine(const char* text);        // ".INC", ".INCLUDE"
+bool IsLibraryLine(const char* text);        // ".LIB", ".LIBRARY"
 bool IsEncryptedStartLine(const char* text); // "$ENCRYPTED_START"
 bool IsEncryptedEndLine(const char* text);   // "$ENCRYPTED_END"
 

@@ -258,6 +258,16 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
                     return encrypted;
                 continue;
             }
+            // A nested definition may stand in a file that the enclosing body includes.
+            if (!wantedDepth && nesting > 0 && nesting == source.targetNesting - 1) {
+                const bool include = IsIncludeLine(text);
+                const bool section = IsLibraryLine(text) && IsLibrarySectionStatement(text);
+                if (include || section) {
+                    if (const int opened = include ? DotInclude(text) : DotLib(text))
+                        return opened;
+                    continue;
+                }
+            }
             if (IsSubcktLine(text)) {
                 ++nesting;
                 if (wantedDepth && nesting == wantedDepth + 1) {

@@ -19,7 +19,8 @@
 //    refused as illegal values);
 //  - micro_sign.cir: "1µ" as 1u: an RC step, 1 - exp(-t/1ms) by hand;
 //  - lib_sections.cir with sections.lib: ".LIB 'file' TT" reads that section, which reads another
-//    section of its file (ngspice -0.567735 A; the FF corner alone -56.7035 A);
+//    section of its file (ngspice -0.567735 A; the FF corner alone -56.7035 A); a subcircuit body that
+//    reads a section or includes a file finds the definitions it calls there;
 //  - a gate ramp onto an NMOS whose drain and source float on 50 fF each, from initial conditions
 //    (UIC: no DC solution is needed, so the floating nodes are not refused): the Meyer charge moves
 //    the same at every maximum step; ngspice ends V(D) at 0.41848, 0.41848, 0.41767 V for 0.2n,
@@ -36,6 +37,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -146,6 +148,23 @@ TEST_F(FieldNetlistsBatch, LibrarySectionsAreReadWhereTheStatementStands)
     EXPECT_EQ(RunText("missing.cir", missing, "/D"), 2) << Report();
     EXPECT_TRUE(ReportHas("Library section 'SS' not found in '")) << Report();
     EXPECT_TRUE(ReportHas("Line:\t2")) << Report();
+}
+
+// A subcircuit body that reads a library section or includes a file holds the definitions it calls:
+// V1 sees 1K || 1K, I(V1) = -2 mA by hand.
+TEST_F(FieldNetlistsBatch, DefinitionsIncludedInsideASubcircuitBodyAreFound)
+{
+    std::filesystem::copy_file(std::string(ONDRIX_TEST_DATA) + "/field/sections.lib", dir / "sections.lib");
+    std::ofstream(dir / "load.inc") << ".SUBCKT LOAD A\nR1 A 0 1K\n.ENDS\n";
+    const std::string section = "a section read in a body\n.LIB 'sections.lib' WRAPPED\nV1 A 0 1\nX1 A WRAP\n"
+                                ".DC V1 1 1 1\n.PRINT DC I(V1)\n.END\n";
+    const std::string include = "a file included in a body\nV1 A 0 1\nX1 A WRAP\n.SUBCKT WRAP A\n.INC 'load.inc'\n"
+                                "XL A LOAD\nR2 A 0 1K\n.ENDS\n.DC V1 1 1 1\n.PRINT DC I(V1)\n.END\n";
+    for (const std::string& text : {section, include}) {
+        SCOPED_TRACE(text);
+        ASSERT_EQ(RunText("wrapped.cir", text, "/D"), 0) << Report();
+        EXPECT_NEAR(Table("/D").rows.at(0).at(1), -2e-3, 2e-9) << Report();
+    }
 }
 
 TEST_F(FieldNetlistsBatch, MeyerChargeDoesNotDependOnTheStep)
