@@ -139,6 +139,9 @@ int AnalysisKindFromWord(const char* word);
 const char* AnalysisWordOfKind(int kind);
 // The index of the temperature field among the range fields of the kind; -1 when it has none.
 int GetTemperatureFieldIndex(int kind);
+// The largest magnitude of an analysis temperature, degrees Celsius.
+constexpr double kTemperatureLimit = 10000.0;
+constexpr int kMessageIllegalTemperature = 13541;   // "%EIllegal temperature."
 // The default text of a range field ("" when the field has none); the transient time range has one.
 const char* GetLimitFieldLabel(int kind, int field);
 // A range text computed into up to three numbers: the parts split at top-level commas, each a value

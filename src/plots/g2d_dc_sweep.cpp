@@ -12,6 +12,7 @@
 #include "netlist/define_table.h"
 #include "netlist/run_object.h"
 #include "platform/presenter.h"
+#include "plots/analysis_limits.h"
 #include "plots/g2d_case_loop.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
@@ -136,7 +137,10 @@ public:
             return status;
         if (count > 0)
             *temperature = values[0];
-        return kStatusOk;
+        if (std::fabs(*temperature) <= kTemperatureLimit)
+            return kStatusOk;
+        main.ReportRunMessageId(kLimitsFieldPlace, kDcTemperature, 0, nullptr, kMessageIllegalTemperature);
+        return kStatusAlreadyReported;
     }
     int ReadPointCount(CThread& main, int* points) override
     {

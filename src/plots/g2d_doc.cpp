@@ -1,14 +1,17 @@
 #include "plots/g2d_doc.h"
 
 #include "circuit/circuit_doc.h"
+#include "plots/analysis_limits.h"
 #include "netlist/family_walks.h"
 #include "netlist/script_run.h"
 #include "netlist/run_object.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"
 #include "support/switch_scope.h"
+#include "support/text_copy.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -174,12 +177,37 @@ int CG2DDoc::RunCase(RunRoutineFn routine, void* argument, double valueA, double
         }
         EndBranch(run);
     }
+    // The case's models checked and brought to the run's temperature (.TEMP): the generation left
+    // them at the generation temperature.
+    if (setupStatus == kStatusOk && run->errorStatus == kStatusOk) {
+        setupStatus = run->modchk(run->temperature);
+        if (setupStatus == kStatusOk)
+            setupStatus = run->tmpupd(run->temperature);
+        if (setupStatus != kStatusOk) {
+            run->setupFailedFlag = 1;
+            run->errorStatus = setupStatus;
+        }
+    }
     const int kind = run->AnalysisKindNow();
     if (kind == kHarmonicDistortion || kind == kIntermodulationDistortion)
         FillDistortionStepping(run);
     if (!optimizerRun)
         run->RunRoutine(routine, argument);
     return setupStatus;
+}
+
+int CG2DDoc::BuildStepValues(CThread* run)
+{
+    const int field = GetTemperatureFieldIndex(analysisKind);
+    if (!run || field < 0 || TrimmedCopy(rangeTexts[field]).empty())
+        return kStatusOk;
+    double values[3] = {0.0, 0.0, 0.0};
+    int count = 0;
+    if (const int status = run->EvalLimitField(field, &values[0], &values[1], &values[2], &count))
+        return status;
+    if (count > 0)
+        analysisTemperature = values[0];
+    return std::fabs(analysisTemperature) <= kTemperatureLimit ? kStatusOk : kStatusAlreadyReported;
 }
 
 void CG2DDoc::BeginRuns()

@@ -218,7 +218,9 @@ public:
     // Steps of the plot windows, stepping, Monte Carlo, snapshots and numeric output around a
     // transient run. The base forms do nothing and succeed; the subsystems that own them override.
     virtual int StartRun() { return 0; }
-    virtual int BuildStepValues(CThread* run) { return 0; }
+    // The stepped quantities of the run. Only the analysis temperature is built: the one value of
+    // the analysis's temperature field (a list of them was refused when .TEMP was read).
+    virtual int BuildStepValues(CThread* run);
     virtual void StartStepping() {}
     virtual bool HasMoreStepValues() { return false; }
     virtual void AdvanceStepping() {}

@@ -6,6 +6,7 @@
 #include "circuit/circuit_doc.h"
 #include "engine/transient_analysis.h"
 #include "engine/transient_run.h"
+#include "plots/analysis_limits.h"
 #include "plots/g2d_case_loop.h"
 #include "plots/stored_result_ops.h"
 #include "netlist/run_object.h"
@@ -19,8 +20,6 @@
 namespace {
 
 constexpr int kRangeFieldPlace = 1;
-constexpr int kMessageIllegalTemperature = 13541;
-constexpr double kTemperatureLimit = 10000.0;
 // Fields of the distortion kinds that hold their two point-count variants.
 constexpr int kHarmonicPointFields[2] = {11, 12};
 constexpr int kIntermodulationPointFields[2] = {12, 13};

@@ -221,4 +221,36 @@ TEST_F(FieldNetlistsBatch, ModelFormsThatCannotRunAreRefused)
     }
 }
 
+// .TEMP sets the temperature of every analysis: a transient ran at 27 degrees whatever it gave. The
+// NMOS of a field netlist (level 3) at VDS 2 V, VGS 3 V; ngspice: -5.82324e-4 A at 27, -4.85098e-4 A
+// at 100 degrees. A temperature beyond 10000 degrees is refused in either analysis.
+TEST_F(FieldNetlistsBatch, TempSetsTheTemperatureOfEveryAnalysis)
+{
+    const auto circuit = [](const char* temperature, const char* analysis) {
+        return std::string("an NMOS at a temperature\nM1 D G 0 0 NFET W=10U L=2U\nVD D 0 2\nVG G 0 3\n"
+                           ".MODEL NFET NMOS (LEVEL=3 UO=515 VTO=0.88 TOX=265E-10 NSUB=2.8E16 GAMMA=0.45\n"
+                           "+ PHI=0.56 LD=0.205U XJ=0.25U VMAX=1.43E5 DELTA=0.2 THETA=0.045 ETA=0.02 KAPPA=0.3)\n"
+                           ".TEMP ") +
+               temperature + "\n" + analysis + "\n.PRINT " + (analysis[1] == 'T' ? "TRAN" : "DC") + " I(VD)\n.END\n";
+    };
+    struct Case {
+        const char* temperature;
+        const char* analysis;
+        const char* switches;
+        double current;
+    };
+    for (const Case& c : {Case{"27", ".TRAN 1N 5N", "/T", -5.82324e-4}, Case{"100", ".TRAN 1N 5N", "/T", -4.85098e-4},
+                          Case{"27", ".DC VD 2 2 1", "/D", -5.82324e-4}, Case{"100", ".DC VD 2 2 1", "/D", -4.85098e-4}}) {
+        SCOPED_TRACE(std::string(c.analysis) + " at " + c.temperature);
+        ASSERT_EQ(RunText("temp.cir", circuit(c.temperature, c.analysis), c.switches), 0) << Report();
+        for (const std::vector<double>& row : Table(c.switches).rows)
+            EXPECT_NEAR(row.at(1), c.current, 1e-5 * std::fabs(c.current)) << Output();
+    }
+    for (const char* analysis : {".TRAN 1N 5N", ".DC VD 2 2 1"}) {
+        SCOPED_TRACE(analysis);
+        EXPECT_EQ(RunText("hot.cir", circuit("20000", analysis), analysis[1] == 'T' ? "/T" : "/D"), 2) << Report();
+        EXPECT_TRUE(ReportHas("Illegal temperature.")) << Report();
+    }
+}
+
 } // namespace
