@@ -6,7 +6,9 @@
 # two agree within the tolerance (1 % of the range for transients, 0.1 % for DC sweeps).
 #   bench/field/compare.sh path/to/ondrix [netlist-name ...]
 # Needs ngspice (Debian package) and python3. Nothing is written outside a temporary folder; set
-# KEEP=1 to keep it (its path is printed) for a look at the outputs and the ngspice decks.
+# KEEP=1 to keep it (its path is printed) for a look at the outputs and the ngspice decks; set
+# TMAX=seconds to give both runs that maximum time step (the .TRAN line's fourth value), which shows
+# whether a difference is the step accuracy of one of them.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 [ $# -ge 1 ] || { echo "usage: $0 path/to/ondrix [netlist-name ...]"; exit 2; }
@@ -24,6 +26,8 @@ cases=(
     "ng_rca3040 D" "ng_jfet D" "ng_lib_ex2a D" "ng_func D"
     "xy_pnp1 D" "xy_nmos1 D" "xy_mos3dc D" "xy_vreg D" "xy_schmitfast D" "xy_mosrect T"
     "xy_sandler23 T" "xy_vswitch T" "xy_fsources T" "xy_iexp T"
+    "xy_arom T" "xy_gm1 T" "xy_gm17 T" "xy_gm19 T" "xy_gm2 T" "xy_gm3 T" "xy_jge T" "xy_mike2 T"
+    "xy_rich3 T" "xy_todd3 T"
 )
 
 work=$(mktemp -d)
@@ -153,6 +157,18 @@ def deck(src, dst, analysis, outfile):
     out += ['.control', 'set wr_singlescale', 'set wr_vecnames', 'run',
             'wrdata %s %s' % (outfile, ' '.join(vectors)), 'quit', '.endc', '.end']
     open(dst, 'w').write('\n'.join(out) + '\n')
+
+
+def set_tmax(path, tmax):
+    """The netlist with the maximum step of its .TRAN line set: .TRAN tstep tstop tstart tmax [UIC]."""
+    lines = open(path, errors='replace').read().splitlines()
+    for i, line in enumerate(lines):
+        words = line.split()
+        if words and words[0].lower() == '.tran' and len(words) >= 3:
+            uic = [w for w in words[3:] if w.lower() == 'uic']
+            numbers = [w for w in words[3:] if w.lower() != 'uic']
+            lines[i] = ' '.join(words[:3] + [numbers[0] if numbers else '0', tmax] + uic)
+    open(path, 'w').write('\n'.join(lines) + '\n')
 
 
 def our_tables(path):
@@ -363,6 +379,8 @@ def header():
 command = sys.argv[1]
 if command == 'deck':
     deck(*sys.argv[2:6])
+elif command == 'tmax':
+    set_tmax(*sys.argv[2:4])
 elif command == 'row':
     row(sys.argv[2:8])
 elif command == 'header':
@@ -393,6 +411,10 @@ for entry in "${cases[@]}"; do
     for lib in "$here"/*.lib "$here"/*.inc "$here"/*.mod; do
         [ -e "$lib" ] && cp "$lib" "$ours/" && cp "$lib" "$ng/"
     done
+    if [ -n "${TMAX:-}" ] && [ "$analysis" = T ]; then
+        py tmax "$ours/$name.cir" "$TMAX"
+        py tmax "$ng/$name.cir" "$TMAX"
+    fi
     # ngspice: the netlist with the other analyses and the print lines commented out and a control
     # block that writes the printed quantities (wrdata) at every point it computed.
     py deck "$ng/$name.cir" "$ng/$name.ng.cir" "$analysis" "$name.data"
