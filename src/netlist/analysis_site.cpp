@@ -43,6 +43,7 @@ void CAnalysisSite::CountStartedRun() {}
 
 int CAnalysisSite::PreparePlotRun(CThread&) { return 0; }
 int CAnalysisSite::PreparePlotCase(CThread&) { return 0; }
+void CAnalysisSite::TakeTemperatureText(CThread&) {}
 int CAnalysisSite::SetTimeStep(CThread*) { return 0; }
 int CAnalysisSite::EvaluatePlotExpressions(CThread&) { return 0; }
 void CAnalysisSite::ResumePlotCurves(CThread&) {}

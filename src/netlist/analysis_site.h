@@ -103,6 +103,9 @@ public:
     virtual int SetupStepping(CThread* run);
     // Prepares the analysis's plot rows for the run; 0 or a status. Default: no plot rows.
     virtual int ProcessLimits(CThread* run);
+    // Fills the analysis temperature field from a text circuit's TEMP option (after the first
+    // .OPTIONS pass); nothing by default.
+    virtual void TakeTemperatureText(CThread& run);
     // The optimizer drives the runs: no matrix set-up at generation, no run routine. Default: no.
     virtual bool OptimizerDrivesRuns() const;
     // A run routine starts on one of the analysis's runs. Default: no count kept.

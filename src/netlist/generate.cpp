@@ -2,6 +2,7 @@
 // generation steps. Steps of other areas are the run's own routines; the window side (status text,
 // busy counter, the schematic's renames and computed attributes) goes through CGenerationWindows.
 #include "expr/analysis_kinds.h"
+#include "netlist/analysis_site.h"
 #include "netlist/define_table.h"
 #include "netlist/generation_steps.h"
 
@@ -208,6 +209,8 @@ int CThread::generate2(int flags)
             if (!optionsCircuit)
                 optionsCircuit = ownOptionsCircuit.get();
             status = ProcessOptionsText(true);
+            if (status == kStatusOk && textDocument)
+                Site().TakeTemperatureText(*this);
             gminReciprocal = options.gmin != 0.0 ? 1.0 / options.gmin : 0.0;
 
             if (status == kStatusOk) {

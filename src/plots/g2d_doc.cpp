@@ -5,6 +5,9 @@
 #include "netlist/family_walks.h"
 #include "netlist/script_run.h"
 #include "netlist/run_object.h"
+#include "support/wait_dialog.h"
+#include "netlist/option_table.h"
+#include "netlist/element_lines.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"
 #include "support/switch_scope.h"
@@ -12,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -208,6 +212,22 @@ int CG2DDoc::BuildStepValues(CThread* run)
     if (count > 0)
         analysisTemperature = values[0];
     return std::fabs(analysisTemperature) <= kTemperatureLimit ? kStatusOk : kStatusAlreadyReported;
+}
+
+void CG2DDoc::TakeTemperatureText(CThread& run)
+{
+    const int field = GetTemperatureFieldIndex(analysisKind);
+    if (field < 0)
+        return;
+    const OptionRow* temp = FindOptionRow("TEMP");
+    if (temp && IsOptionSetByStatement(run, OptionRowIndex(temp))) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", run.options.temp);
+        if (IsSpice3Dialect(run.CurrentDialect()))
+            rangeTexts[field] = text;
+        else
+            WaitDialog(&run, 0, "E", kMsgOptionTempNotRead, text);
+    }
 }
 
 void CG2DDoc::BeginRuns()

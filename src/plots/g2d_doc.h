@@ -221,6 +221,9 @@ public:
     // The stepped quantities of the run. Only the analysis temperature is built: the one value of
     // the analysis's temperature field (a list of them was refused when .TEMP was read).
     virtual int BuildStepValues(CThread* run);
+    // A text circuit's temperature field of the present analysis: the TEMP option of a SPICE3 or
+    // HSPICE netlist (after the first .OPTIONS pass). An empty field leaves the analysis temperature.
+    void TakeTemperatureText(CThread& run) override;
     virtual void StartStepping() {}
     virtual bool HasMoreStepValues() { return false; }
     virtual void AdvanceStepping() {}

@@ -223,7 +223,8 @@ TEST_F(FieldNetlistsBatch, ModelFormsThatCannotRunAreRefused)
 
 // .TEMP sets the temperature of every analysis: a transient ran at 27 degrees whatever it gave. The
 // NMOS of a field netlist (level 3) at VDS 2 V, VGS 3 V; ngspice: -5.82324e-4 A at 27, -4.85098e-4 A
-// at 100 degrees. A temperature beyond 10000 degrees is refused in either analysis.
+// at 100 degrees. A temperature beyond 10000 degrees is refused in either analysis; the TEMP option
+// of a netlist in another dialect is reported.
 TEST_F(FieldNetlistsBatch, TempSetsTheTemperatureOfEveryAnalysis)
 {
     const auto circuit = [](const char* temperature, const char* analysis) {
@@ -251,6 +252,13 @@ TEST_F(FieldNetlistsBatch, TempSetsTheTemperatureOfEveryAnalysis)
         EXPECT_EQ(RunText("hot.cir", circuit("20000", analysis), analysis[1] == 'T' ? "/T" : "/D"), 2) << Report();
         EXPECT_TRUE(ReportHas("Illegal temperature.")) << Report();
     }
+    // The TEMP option belongs to the SPICE3 and HSPICE dialects: elsewhere it is named, not used.
+    std::string option = circuit("27", ".TRAN 1N 5N");
+    option.replace(option.find(".TEMP 27"), 8, ".OPTIONS TEMP=100");
+    ASSERT_EQ(RunText("option.cir", option), 0) << Report();
+    EXPECT_TRUE(ReportHas(".OPTIONS TEMP=100 is read in SPICE3 and HSPICE netlists only")) << Report();
+    for (const std::vector<double>& row : Table("/T").rows)
+        EXPECT_NEAR(row.at(1), -5.82324e-4, 5.82324e-9) << Output();
 }
 
 } // namespace
