@@ -503,6 +503,8 @@ int CG2DDoc::PrepareDCPrintedRows(CThread& run)
             return status;
         printedRows.push_back(std::move(printed));
     }
+    if (printedRows.empty())
+        WarnNothingPrinted(run);
     return kStatusOk;
 }
 

@@ -412,6 +412,9 @@ public:
     int32_t printedBranchOpen = 0;     // a branch of the store takes points
     // Compiles the printed rows for the run and sizes the store; 0 or 15055 after the message.
     int PreparePrintedRows(CThread& run);
+    // The warning of a batch run whose analysis has no printed rows (once per document).
+    void WarnNothingPrinted(CThread& run);
+    int32_t nothingPrintedReported = 0;
     // ---- end: printed rows ----
     // ---- stored results ----
     // What expressions read of the document (plots/stored_results.cpp). The rows are the plots of

@@ -7,6 +7,7 @@
 #include "expr/run_header_lists.h"
 #include "netlist/run_object.h"
 #include "plots/analysis_limits.h"
+#include "platform/presenter.h"
 #include "plots/plot.h"
 #include "results/curve_lookup.h"
 #include "support/status_codes.h"
@@ -115,6 +116,15 @@ void DropOpenBranch(CPlottedData& data)
 
 } // namespace
 
+void CG2DDoc::WarnNothingPrinted(CThread& run)
+{
+    // A batch run shows only what .PRINT names: without it the run would end with nothing written.
+    if (IsBatchReportOpen() && !nothingPrintedReported) {
+        nothingPrintedReported = 1;
+        WaitDialog(&run, 0, "E", kMsgNothingPrinted, AnalysisWordOfKind(analysisKind));
+    }
+}
+
 int CG2DDoc::PreparePrintedRows(CThread& run)
 {
     printedRows.clear();
@@ -154,8 +164,10 @@ int CG2DDoc::PreparePrintedRows(CThread& run)
         waveforms.plots.push_back(plot);
         printedRows.push_back(std::move(printed));
     }
-    if (printedRows.empty())
+    if (printedRows.empty()) {
+        WarnNothingPrinted(run);
         return kStatusOk;
+    }
     // The rows of the branch expressions the printed rows read.
     if (const int status = PrepareBranchRows(run, static_cast<int>(waveforms.plots.size())))
         return status;

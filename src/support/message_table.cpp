@@ -447,6 +447,7 @@ constexpr MessageRow kMessageTable[] = {
     {29981, "%ELibrary section '%s' not found in '%s'."},
     {29982, "%ESERIES and PROD take at most 1000000 terms in one evaluation."},
     {29983, "%W.OPTIONS TEMP=%s is read in SPICE3 and HSPICE netlists only: this run keeps the temperature of .TEMP (27 degrees without it)."},
+    {29984, "%WNo .PRINT %s line: this run writes no values."},
     // A component kind that no device family expands yet.
     {29990, "%EThis kind of part cannot be simulated yet."},
     {29991, "%EThe digital primitive %s cannot be simulated yet."},

@@ -261,4 +261,28 @@ TEST_F(FieldNetlistsBatch, TempSetsTheTemperatureOfEveryAnalysis)
         EXPECT_NEAR(row.at(1), -5.82324e-4, 5.82324e-9) << Output();
 }
 
+// A run whose analysis has no .PRINT line wrote nothing and said nothing; it now names what is
+// missing (and still runs: a .PLOT or .PROBE line is for the windows).
+TEST_F(FieldNetlistsBatch, ARunWithoutPrintLinesSaysSo)
+{
+    struct Case {
+        const char* lines;
+        const char* switches;
+        const char* warning;
+    };
+    for (const Case& c : {Case{".TRAN 0.1U 5U", "/T", "No .PRINT TRAN line: this run writes no values."},
+                          Case{".TRAN 0.1U 5U\n.PLOT TRAN V(2)", "/T", "No .PRINT TRAN line: this run writes no values."},
+                          Case{".TRAN 0.1U 5U\n.PROBE V(2)", "/T", "No .PRINT TRAN line: this run writes no values."},
+                          Case{".DC V1 0 1 0.5 V2 0 1 0.5", "/D", "No .PRINT DC line: this run writes no values."}}) {
+        SCOPED_TRACE(c.lines);
+        const std::string text = std::string("no print lines\nV1 1 0 PULSE(0 1 0 1U)\nV2 3 0 0\nR1 1 2 1K\nC1 2 3 1N\n") +
+                                 c.lines + "\n.END\n";
+        ASSERT_EQ(RunText("quiet.cir", text, c.switches), 0) << Report();
+        const std::string report = Report();
+        const size_t at = report.find(c.warning);
+        ASSERT_NE(at, std::string::npos) << report;
+        EXPECT_EQ(report.find(c.warning, at + 1), std::string::npos) << "warned more than once\n" << report;
+    }
+}
+
 } // namespace
