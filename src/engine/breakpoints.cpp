@@ -97,6 +97,7 @@ int CThread::AddBreakpoint(uint32_t t, uint8_t byte1, uint8_t byte2, uint8_t kin
     created->byte2 = byte2;
     if (kind == kBreakpointForced) {
         created->kind = kBreakpointForced;
+        ++points.forcedEntered;
     } else if (kind == kBreakpointDigital) {
         created->key1 = key1;
         created->key2 = key2;
@@ -209,6 +210,7 @@ void CThread::ClearTransientHistory()
     breakpoints.list.RemoveAll();
     breakpoints.cursor = nullptr;
     breakpoints.atBreakpoint = 0;
+    breakpoints.forcedEntered = 0;
     FreeFamilyHistories(*this);
 }
 

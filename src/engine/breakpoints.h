@@ -62,4 +62,7 @@ public:
     int32_t atBreakpoint = 0;
     double stepBeforeCut = 0.0;    // the step before that cut
     uint32_t nextPointUnits = 0;   // integer time of the next point (set by the cut)
+    // Forced points entered since the state passes last made them ordinary (each step's pass walks
+    // the list only when there are some).
+    int32_t forcedEntered = 0;
 };

@@ -89,11 +89,12 @@ int CThread::RunStatePasses(CMathErrorContext* guard, int kind)
         if (kind == 1 && status != kStatusOk)
             break;
     }
-    if (kind == 1) {
+    if (kind == 1 && breakpoints.forcedEntered > 0) {
         // The delayed breakpoints of this pass are ordinary ones for the next pass and the loop.
         for (Breakpoint* point = breakpoints.First(); point; point = point->Next())
             if (point->kind == kBreakpointForced)
                 point->kind = kBreakpointAnalog;
+        breakpoints.forcedEntered = 0;
     }
     return status;
 }

@@ -313,6 +313,12 @@ TEST_F(BreakpointListTest, DelayedBreakpointsAreForcedPointsAfterTheGridAndEvery
     EXPECT_EQ(Times(), (std::vector<uint32_t>{300000000, 375000000, 500000000, 625000000, 675000000, 875000000,
                                               1125000000, 1375000000}));
     EXPECT_EQ(Kinds(), (std::vector<int>{0, 4, 0, 4, 4, 4, 4, 4}));
+    // The breakpoint pass of the next step makes them ordinary points, and so those of a later pass.
+    ASSERT_EQ(run.RunStatePasses(nullptr, 1), 0);
+    EXPECT_EQ(Kinds(), (std::vector<int>(8, 0)));
+    Add(1500000000, kBreakpointForced);
+    ASSERT_EQ(run.RunStatePasses(nullptr, 1), 0);
+    EXPECT_EQ(Kinds(), (std::vector<int>(9, 0)));
 
     // A p below the maximum step sets the interval; p = 0 gives twins on the points themselves.
     run.ClearTransientHistory();
