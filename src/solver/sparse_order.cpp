@@ -107,8 +107,12 @@ void ExchangeLines(CSparseElement** crossHeads, CSparseElement* walk1, CSparseEl
 
 int CSparseMatrix::Factor()
 {
-    if (needsOrdering_)
+    if (needsOrdering_) {
+        // A new order starts from the loaded structure: fill-ins of an earlier elimination (one that
+        // failed, or one whose order no longer serves) would only add to the counts and the fill.
+        StripFills();
         return OrderAndFactor(0.0, -1.0, true);
+    }
     const int status = complex_ ? RefactorComplex() : RefactorReal();
     // A failed refactorization orders anew next time, so that other thresholds can choose other pivots.
     if (status != 0)

@@ -700,6 +700,40 @@ TEST_F(SparseMatrixTest, StripFillsRemovesFillinsAndOrdersAgain)
     }
 }
 
+// A factorization that ends singular leaves the fill-ins of its elimination; the next ordering
+// starts from the loaded structure again, so that repeated failures do not make the fill grow.
+TEST_F(SparseMatrixTest, OrderingAgainStartsFromTheLoadedStructure)
+{
+    System<double> system = RandomSystem<double>(60, 4, 33);
+    for (auto& [place, value] : system.entries)
+        if (place.first == 30)
+            value = 0.0;   // a row that is there but holds only zeros
+    auto matrix = NewMatrix();
+    std::vector<int> fills;
+    for (int round = 0; round < 4; ++round) {
+        matrix->Clear();
+        Load(*matrix, system);
+        EXPECT_EQ(matrix->Factor(), kStatusMatrixSingular);
+        fills.push_back(matrix->FillinCount());
+        EXPECT_EQ(matrix->ElementCount(), static_cast<int>(system.entries.size()) + fills.back());
+    }
+    ASSERT_GT(fills.front(), 0);
+    // Orders after the first start from its row and column exchanges (ties may go another way),
+    // and from then on repeat exactly.
+    for (size_t round = 1; round < fills.size(); ++round) {
+        EXPECT_LE(fills[round], fills.front()) << round;
+        EXPECT_EQ(fills[round], fills[1]) << round;
+    }
+    // The same structure with the row's values back factors and solves.
+    const System<double> regular = RandomSystem<double>(60, 4, 33);
+    matrix->Clear();
+    Load(*matrix, regular);
+    int status = -1;
+    const std::vector<double> x = SolveReal(*matrix, regular, &status);
+    ASSERT_EQ(status, 0);
+    EXPECT_LT(RelativeError(x, regular.Dense()), 1e-10);
+}
+
 TEST_F(SparseMatrixTest, GroundRowAndColumnGiveTheDiscardElement)
 {
     auto matrix = NewMatrix();
