@@ -4,7 +4,6 @@
 #include "netlist/analysis_site.h"
 #include "netlist/family_walks.h"
 #include "netlist/run_object.h"
-#include "platform/tick_count.h"
 #include "support/status_codes.h"
 
 #include <algorithm>
@@ -30,7 +29,7 @@ const CScheduleRecord* EntryInForce(const std::vector<CScheduleRecord>& schedule
 int CThread::AcceptTimePoint()
 {
     CAnalysisSite& site = Site();
-    const uint32_t started = TickCount();
+    const int64_t started = SectionClockTicks(runTimes.cycleClock);
     const double span = grid.span;
 
     if (!(deviceMarkSummary & kCaptureMark) && site.LiveValuesShown(*this) && span > 0.0) {
@@ -52,7 +51,7 @@ int CThread::AcceptTimePoint()
     if (span != 0.0)
         site.UpdateRunValueDisplay(*this, (time - grid.runStart) / span);
 
-    accepted.outputTicks += TickCount() - started;
+    accepted.outputTicks += SectionClockTicks(runTimes.cycleClock) - started;
     return snapshotStatus;
 }
 

@@ -18,7 +18,9 @@ struct CAcceptedPointState {
     // Case position of the run, set by the run driver (progress over all cases).
     int32_t caseIndex = 0;
     int32_t caseCount = 1;
-    uint32_t outputTicks = 0;      // milliseconds spent outputting points
+    // Time spent outputting points, in section-clock counts (CRunTimeCounters::cycleClock tells the
+    // clock; TicksToMilliseconds converts): two cheap counter reads per point, not two clock calls.
+    int64_t outputTicks = 0;
 };
 
 // The fraction of an analysis done, for the progress bar: (case in use − first case) / m plus, for

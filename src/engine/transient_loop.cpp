@@ -9,7 +9,6 @@
 #include "netlist/family_walks.h"
 #include "netlist/run_object.h"
 #include "platform/presenter.h"
-#include "platform/tick_count.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
 
@@ -347,7 +346,7 @@ LoopFlow AcceptPoint(CTimeLoop& t, int& status)
     }
 
     if (AnalogPoint(loop.pointKind)) {
-        const uint32_t started = TickCount();
+        const int64_t started = SectionClockTicks(run.runTimes.cycleClock);
         run.ApplyTimeSchedules(&loop.proposedStep);
         if (!run.newton.digitalOnly) {
             run.SaveAcceptedPoint();
@@ -361,7 +360,7 @@ LoopFlow AcceptPoint(CTimeLoop& t, int& status)
         }
         run.newton.stepStartTime = run.time;
         status = AcceptFamilyPoint(run);
-        loop.acceptTicks += TickCount() - started;
+        loop.acceptTicks += SectionClockTicks(run.runTimes.cycleClock) - started;
         if (status != kStatusOk)
             return LoopFlow::kEndLoop;
     }

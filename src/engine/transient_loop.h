@@ -76,5 +76,5 @@ struct CTransientLoopState {
     // logic state (the factor-two growth cap of the estimate is lifted).
     int32_t thresholdCrossing = 0;
     int32_t inputChanged = 0;
-    uint32_t acceptTicks = 0;          // milliseconds spent accepting points
+    int64_t acceptTicks = 0;           // time spent accepting points, in section-clock counts
 };
