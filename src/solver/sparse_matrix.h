@@ -161,6 +161,11 @@ private:
     std::vector<CSparseElement*> diag_;
     std::vector<CSparseElement*> firstInCol_;
     std::vector<CSparseElement*> firstInRow_;
+    // While an ordering runs: per row and per column list the link after its elements below the
+    // present step (null: the list's head); see ExchangeInList.
+    bool ordering_ = false;
+    std::vector<CSparseElement**> rowCursor_;
+    std::vector<CSparseElement**> colCursor_;
     std::vector<int> extToIntRow_;  // -1: not yet used
     std::vector<int> extToIntCol_;
     std::vector<int> intToExtRow_;  // 0: internal index not yet used

@@ -33,12 +33,18 @@ inline int64_t HeldProduct(int rowCount, int colCount)
 // Exchanges the places of index1 and index2 (index1 < index2) in one sorted row or column list: the
 // element at index1 (if any) moves to index2 and the one at index2 (if any) to index1. Next and Index
 // choose the list's link and the element's position in it, so rows and columns share the code.
+// cursor (null: none) keeps, across the steps of one ordering, the link after the list's last element
+// below the step (null: the head): the ordering exchanges at rising steps only, and nothing before that
+// link moves, so each search goes on from there instead of walking the eliminated part from the head.
 template <CSparseElement* CSparseElement::*Next, int32_t CSparseElement::*Index>
-void ExchangeInList(CSparseElement** head, int index1, CSparseElement* at1, int index2, CSparseElement* at2)
+void ExchangeInList(CSparseElement** head, CSparseElement*** cursor, int index1, CSparseElement* at1, int index2,
+                    CSparseElement* at2)
 {
-    CSparseElement** link = head;
+    CSparseElement** link = cursor && *cursor ? *cursor : head;
     while ((*link)->*Index < index1)
         link = &((*link)->*Next);
+    if (cursor)
+        *cursor = link == head ? nullptr : link;
     if (at1 && at2) {
         if (at1->*Next == at2) {
             at1->*Next = at2->*Next;
@@ -81,7 +87,8 @@ void ExchangeInList(CSparseElement** head, int index1, CSparseElement* at1, int 
 // (heads in crossHeads, linked by CrossNext, ordered by CrossIndex) the two elements swap places.
 template <CSparseElement* CSparseElement::*Next, int32_t CSparseElement::*Position,
           CSparseElement* CSparseElement::*CrossNext, int32_t CSparseElement::*CrossIndex>
-void ExchangeLines(CSparseElement** crossHeads, CSparseElement* walk1, CSparseElement* walk2, int index1, int index2)
+void ExchangeLines(CSparseElement** crossHeads, CSparseElement*** crossCursors, CSparseElement* walk1,
+                   CSparseElement* walk2, int index1, int index2)
 {
     while (walk1 || walk2) {
         CSparseElement* at1 = nullptr;
@@ -99,7 +106,8 @@ void ExchangeLines(CSparseElement** crossHeads, CSparseElement* walk1, CSparseEl
             walk1 = walk1->*Next;
         if (at2)
             walk2 = walk2->*Next;
-        ExchangeInList<CrossNext, CrossIndex>(&crossHeads[position], index1, at1, index2, at2);
+        ExchangeInList<CrossNext, CrossIndex>(&crossHeads[position], crossCursors ? &crossCursors[position] : nullptr,
+                                              index1, at1, index2, at2);
     }
 }
 
@@ -150,6 +158,18 @@ int CSparseMatrix::OrderAndFactor(double relative, double absolute, bool diagona
     partitioned_ = false;
 
     CountMarkowitz(1);
+    // The cursors hold for this ordering only: whatever way it ends, later exchanges walk from the heads.
+    struct OrderingScope {
+        bool& flag;
+        ~OrderingScope() { flag = false; }
+    } scope{ordering_};
+    try {
+        rowCursor_.assign(static_cast<size_t>(size_) + 1, nullptr);
+        colCursor_.assign(static_cast<size_t>(size_) + 1, nullptr);
+        ordering_ = true;
+    } catch (const std::bad_alloc&) {
+        ordering_ = false;   // the exchanges walk from the heads
+    }
     for (int step = 1; step <= size_; ++step) {
         CSparseElement* pivot = SearchForPivot(step, diagonalPivoting);
         if (!pivot) {
@@ -504,10 +524,12 @@ void CSparseMatrix::ExchangeRows(int row1, int row2)
         std::swap(row1, row2);
     // Every column that holds an element of either row swaps the two elements' places.
     ExchangeLines<&CSparseElement::nextInRow, &CSparseElement::col, &CSparseElement::nextInCol, &CSparseElement::row>(
-        firstInCol_.data(), firstInRow_[row1], firstInRow_[row2], row1, row2);
+        firstInCol_.data(), ordering_ ? colCursor_.data() : nullptr, firstInRow_[row1], firstInRow_[row2], row1, row2);
     if (workAllocated_)
         std::swap(markowitzRow_[row1], markowitzRow_[row2]);
     std::swap(firstInRow_[row1], firstInRow_[row2]);
+    if (ordering_)
+        std::swap(rowCursor_[row1], rowCursor_[row2]);   // a cursor follows its list
     std::swap(intToExtRow_[row1], intToExtRow_[row2]);
     extToIntRow_[intToExtRow_[row1]] = row1;
     extToIntRow_[intToExtRow_[row2]] = row2;
@@ -520,10 +542,12 @@ void CSparseMatrix::ExchangeCols(int col1, int col2)
     if (col1 > col2)
         std::swap(col1, col2);
     ExchangeLines<&CSparseElement::nextInCol, &CSparseElement::row, &CSparseElement::nextInRow, &CSparseElement::col>(
-        firstInRow_.data(), firstInCol_[col1], firstInCol_[col2], col1, col2);
+        firstInRow_.data(), ordering_ ? rowCursor_.data() : nullptr, firstInCol_[col1], firstInCol_[col2], col1, col2);
     if (workAllocated_)
         std::swap(markowitzCol_[col1], markowitzCol_[col2]);
     std::swap(firstInCol_[col1], firstInCol_[col2]);
+    if (ordering_)
+        std::swap(colCursor_[col1], colCursor_[col2]);
     std::swap(intToExtCol_[col1], intToExtCol_[col2]);
     extToIntCol_[intToExtCol_[col1]] = col1;
     extToIntCol_[intToExtCol_[col2]] = col2;
