@@ -35,10 +35,11 @@ inline bool EvaluatesCharges(const CLoadState& state)
     return state.flags.chargeNeeded || state.flags.capacitanceComputation;
 }
 
-// Charges are integrated in transient work, except at the operating point of a start with UIC.
+// Charges are integrated in transient work. (The operating point of a start with UIC is a DC load:
+// the flag of that start stays set through the time loop, so it must not stop the integration.)
 inline bool IntegratesCharges(const CLoadState& state)
 {
-    return state.analysisMode == kAnalysisModeTransient && !state.flags.transientOpWithUic;
+    return state.analysisMode == kAnalysisModeTransient;
 }
 
 // The companion of one charge state: the integrated current i0 and the conductance a0·capacitance.

@@ -285,4 +285,32 @@ TEST_F(FieldNetlistsBatch, ARunWithoutPrintLinesSaysSo)
     }
 }
 
+// A transient started with UIC integrated no junction or diffusion charge of bipolar transistors,
+// diodes and JFETs (the mark of the UIC start stayed on through the time loop): the collector sat
+// at 0.07 V from the first step. ngspice-39 (uic_junctions.cir, linearized at 0.1 ns):
+TEST_F(FieldNetlistsBatch, JunctionChargesAreIntegratedAfterAUicStart)
+{
+    ASSERT_EQ(RunFixture("uic_junctions.cir"), 0) << Report();
+    const ValueTable table = Table("/T");
+    struct Point {
+        double t, collector, diode, drain;
+    };
+    const Point reference[] = {{1e-9, 1.385491, 0.0, 0.7332487},
+                               {2e-9, 2.492094, 0.2186401, 4.249396},
+                               {4e-9, 3.508302, 0.5694534, 4.249036},
+                               {8e-9, 3.322951, 0.6860287, 4.249033}};
+    int found = 0;
+    for (const std::vector<double>& row : table.rows)
+        for (const Point& p : reference)
+            if (std::fabs(row.at(0) - p.t) < 1e-15) {
+                ++found;
+                SCOPED_TRACE(p.t);
+                // 0.1 % of the 5 V swing.
+                EXPECT_NEAR(row.at(1), p.collector, 5e-3);
+                EXPECT_NEAR(row.at(2), p.diode, 5e-3);
+                EXPECT_NEAR(row.at(3), p.drain, 5e-3);
+            }
+    EXPECT_EQ(found, 4) << Output();
+}
+
 } // namespace
