@@ -1,0 +1,233 @@
+#!/usr/bin/env python3
+"""Writes a large generated SPICE netlist on standard output, for timing whole transient runs.
+
+    gen.py FAMILY SIZE [--uic]
+
+FAMILY is one of
+  inv     a chain of CMOS inverters (MOSFET level 1); SIZE transistors, SIZE/2 inverters
+  adder   a ripple-carry adder of 28-transistor mirror full adders (MOSFET level 3); SIZE
+          transistors rounded to whole bits
+  ecl     a chain of ECL inverters (a differential pair and an emitter follower, 3 NPNs a stage)
+  rcmesh  a square RC mesh of about SIZE resistors, driven at one corner, read at the far one
+
+Each netlist has a title line, one .TRAN line, one .PRINT TRAN line of one node and ends with .END.
+The second line is a comment "* devices N" with the count actually written (transistors, or
+resistors of the mesh). --uic adds UIC to the .TRAN line.
+"""
+import math
+import sys
+
+
+def eng(value):
+    """A number as SPICE text, short and exact enough (seconds, farads)."""
+    return '%.6g' % value
+
+
+def tran_line(tstop, uic, points=1000):
+    """.TRAN with tstop/points as the print step; no maximum step, so each simulator picks its own."""
+    return '.TRAN %s %s%s' % (eng(tstop / points), eng(tstop), ' UIC' if uic else '')
+
+
+# MOSFET level 1, a generic 1 um process of our own choosing.
+MOS1_MODELS = [
+    '.MODEL NMOD NMOS (LEVEL=1 VTO=0.8 KP=60U GAMMA=0.4 PHI=0.65 LAMBDA=0.02 TOX=20N',
+    '+ CGSO=3E-10 CGDO=3E-10 CGBO=2E-10 CJ=3E-4 MJ=0.5 CJSW=3E-10 MJSW=0.33 PB=0.8)',
+    '.MODEL PMOD PMOS (LEVEL=1 VTO=-0.9 KP=25U GAMMA=0.5 PHI=0.65 LAMBDA=0.03 TOX=20N',
+    '+ CGSO=3E-10 CGDO=3E-10 CGBO=2E-10 CJ=4E-4 MJ=0.5 CJSW=3.5E-10 MJSW=0.33 PB=0.8)',
+]
+
+# MOSFET level 3, the same kind of process with short-channel terms.
+MOS3_MODELS = [
+    '.MODEL N3 NMOS (LEVEL=3 VTO=0.75 UO=550 TOX=20N NSUB=1E16 GAMMA=0.5 PHI=0.7',
+    '+ VMAX=1.5E5 THETA=0.1 ETA=0.05 KAPPA=0.3 XJ=0.2U LD=0.05U DELTA=0.5',
+    '+ CGSO=3E-10 CGDO=3E-10 CGBO=2E-10 CJ=3E-4 MJ=0.5 CJSW=3E-10 MJSW=0.33 PB=0.8)',
+    '.MODEL P3 PMOS (LEVEL=3 VTO=-0.85 UO=200 TOX=20N NSUB=2E16 GAMMA=0.6 PHI=0.7',
+    '+ VMAX=1.2E5 THETA=0.1 ETA=0.05 KAPPA=0.3 XJ=0.2U LD=0.05U DELTA=0.5',
+    '+ CGSO=3E-10 CGDO=3E-10 CGBO=2E-10 CJ=4E-4 MJ=0.5 CJSW=3.5E-10 MJSW=0.33 PB=0.8)',
+]
+
+NPN_MODEL = [
+    '.MODEL QN NPN (IS=1E-16 BF=100 BR=1 VAF=50 RB=100 RC=10 TF=20P TR=1N',
+    '+ CJE=0.5P VJE=0.8 MJE=0.4 CJC=0.3P VJC=0.7 MJC=0.33)',
+]
+
+
+def mos(name, d, g, s, b, model, w_um, l_um=1.0, diff_um=5.0):
+    """A MOSFET line with drain and source areas and perimeters of a diffusion diff_um long."""
+    area = w_um * diff_um
+    perim = 2 * (w_um + diff_um)
+    return ('%s %s %s %s %s %s W=%gU L=%gU AD=%gP AS=%gP PD=%gU PS=%gU'
+            % (name, d, g, s, b, model, w_um, l_um, area, area, perim, perim))
+
+
+def inv_chain(size, uic):
+    stages = max(1, size // 2)
+    # About 0.3 ns a stage with this load. The run lasts long enough for the rising input edge to
+    # reach the end of a chain of up to 1000 stages (the falling one, half-way through, gets about
+    # half as far); longer chains see the edges cover their first 1000 stages.
+    delay = 0.3e-9
+    tstop = 3e-9 + min(stages, 1000) * delay * 1.3
+    lines = ['CMOS inverter chain, %d inverters (MOSFET level 1)' % stages,
+             '* devices %d' % (2 * stages),
+             'VDD VDD 0 DC 5',
+             'VIN N0 0 PULSE(0 5 2N 0.5N 0.5N %s %s)' % (eng(tstop / 2), eng(2 * tstop))]
+    for i in range(1, stages + 1):
+        a, y = 'N%d' % (i - 1), 'N%d' % i
+        lines.append(mos('MN%d' % i, y, a, '0', '0', 'NMOD', 4))
+        lines.append(mos('MP%d' % i, y, a, 'VDD', 'VDD', 'PMOD', 8))
+        lines.append('CL%d %s 0 50F' % (i, y))
+    lines += MOS1_MODELS
+    lines.append(tran_line(tstop, uic))
+    lines.append('.PRINT TRAN V(N%d)' % stages)
+    lines.append('.END')
+    return lines
+
+
+def full_adder(k, a, b, c, s, co):
+    """Mirror full adder, 28 transistors: carry and sum gates with inverted outputs, then two
+    inverters. Internal nodes are named after the bit k."""
+    cob, sb = 'COB%d' % k, 'SB%d' % k
+    x = lambda tag: '%s%d' % (tag, k)
+    n, p = 'N3', 'P3'
+    wn, wp = 4, 8
+    t = []
+    # carry: COB = not(AB + C(A+B))
+    t.append(mos('MC1_%d' % k, x('XP'), a, 'VDD', 'VDD', p, wp))
+    t.append(mos('MC2_%d' % k, x('XP'), b, 'VDD', 'VDD', p, wp))
+    t.append(mos('MC3_%d' % k, cob, c, x('XP'), 'VDD', p, wp))
+    t.append(mos('MC4_%d' % k, x('YP'), a, 'VDD', 'VDD', p, wp))
+    t.append(mos('MC5_%d' % k, cob, b, x('YP'), 'VDD', p, wp))
+    t.append(mos('MC6_%d' % k, x('XN'), a, '0', '0', n, wn))
+    t.append(mos('MC7_%d' % k, x('XN'), b, '0', '0', n, wn))
+    t.append(mos('MC8_%d' % k, cob, c, x('XN'), '0', n, wn))
+    t.append(mos('MC9_%d' % k, x('YN'), a, '0', '0', n, wn))
+    t.append(mos('MC10_%d' % k, cob, b, x('YN'), '0', n, wn))
+    # sum: SB = not(ABC + COB(A+B+C))
+    t.append(mos('MS1_%d' % k, x('ZP'), a, 'VDD', 'VDD', p, wp))
+    t.append(mos('MS2_%d' % k, x('ZP'), b, 'VDD', 'VDD', p, wp))
+    t.append(mos('MS3_%d' % k, x('ZP'), c, 'VDD', 'VDD', p, wp))
+    t.append(mos('MS4_%d' % k, sb, cob, x('ZP'), 'VDD', p, wp))
+    t.append(mos('MS5_%d' % k, x('UP'), a, 'VDD', 'VDD', p, wp))
+    t.append(mos('MS6_%d' % k, x('VP'), b, x('UP'), 'VDD', p, wp))
+    t.append(mos('MS7_%d' % k, sb, c, x('VP'), 'VDD', p, wp))
+    t.append(mos('MS8_%d' % k, x('ZN'), a, '0', '0', n, wn))
+    t.append(mos('MS9_%d' % k, x('ZN'), b, '0', '0', n, wn))
+    t.append(mos('MS10_%d' % k, x('ZN'), c, '0', '0', n, wn))
+    t.append(mos('MS11_%d' % k, sb, cob, x('ZN'), '0', n, wn))
+    t.append(mos('MS12_%d' % k, x('UN'), a, '0', '0', n, wn))
+    t.append(mos('MS13_%d' % k, x('VN'), b, x('UN'), '0', n, wn))
+    t.append(mos('MS14_%d' % k, sb, c, x('VN'), '0', n, wn))
+    # output inverters
+    t.append(mos('MO1_%d' % k, co, cob, '0', '0', n, wn))
+    t.append(mos('MO2_%d' % k, co, cob, 'VDD', 'VDD', p, wp))
+    t.append(mos('MO3_%d' % k, s, sb, '0', '0', n, wn))
+    t.append(mos('MO4_%d' % k, s, sb, 'VDD', 'VDD', p, wp))
+    t.append('CCO%d %s 0 10F' % (k, co))
+    t.append('CS%d %s 0 10F' % (k, s))
+    return t
+
+
+def adder(size, uic):
+    bits = max(1, int(round(size / 28.0)))
+    # A = all ones, B = all zeros: every bit propagates, so a rising carry-in ripples to the last
+    # carry-out. About 0.9 ns a bit; the run covers the whole ripple, the falling edge too.
+    per_bit = 1e-9
+    rise_at = 2e-9
+    ripple = bits * per_bit * 1.5
+    tstop = rise_at + 2 * ripple + 4e-9
+    lines = ['Ripple-carry adder, %d bits of mirror full adders (MOSFET level 3)' % bits,
+             '* devices %d' % (28 * bits),
+             'VDD VDD 0 DC 5',
+             'VA A 0 DC 5',
+             'VB B 0 DC 0',
+             'VCIN C0 0 PULSE(0 5 %s 0.5N 0.5N %s %s)' % (eng(rise_at), eng(ripple + 2e-9),
+                                                        eng(2 * tstop))]
+    for k in range(1, bits + 1):
+        lines += full_adder(k, 'A', 'B', 'C%d' % (k - 1), 'S%d' % k, 'C%d' % k)
+    lines += MOS3_MODELS
+    lines.append(tran_line(tstop, uic))
+    lines.append('.PRINT TRAN V(C%d)' % bits)
+    lines.append('.END')
+    return lines
+
+
+def ecl_chain(size, uic):
+    stages = max(1, size // 3)
+    # Stage k: QA (base: previous output) and QB (base: VREF) share the emitter node E<k>, collector
+    # resistors to ground, the emitter resistor to VEE; the follower QF takes QA's collector to the
+    # output O<k> with a pull-down to VEE. Each stage inverts. About 0.3 ns a stage; as in the
+    # inverter chain the run covers the travel of the rising edge through up to 600 stages.
+    delay = 0.3e-9
+    tstop = 2e-9 + min(stages, 600) * delay * 1.3
+    lines = ['ECL inverter chain, %d stages' % stages,
+             '* devices %d' % (3 * stages),
+             'VEE VEE 0 DC -5.2',
+             'VREF VR 0 DC -1.3',
+             'VIN O0 0 PULSE(-1.7 -0.9 1N 0.2N 0.2N %s %s)' % (eng(tstop / 2), eng(2 * tstop))]
+    for k in range(1, stages + 1):
+        lines += ['QA%d CA%d O%d E%d QN' % (k, k, k - 1, k),
+                  'QB%d CB%d VR E%d QN' % (k, k, k),
+                  'RCA%d 0 CA%d 300' % (k, k),
+                  'RCB%d 0 CB%d 300' % (k, k),
+                  'RE%d E%d VEE 1.2K' % (k, k),
+                  'QF%d 0 CA%d O%d QN' % (k, k, k),
+                  'RF%d O%d VEE 2K' % (k, k)]
+    lines += NPN_MODEL
+    lines.append(tran_line(tstop, uic))
+    lines.append('.PRINT TRAN V(O%d)' % stages)
+    lines.append('.END')
+    return lines
+
+
+def rc_mesh(size, uic):
+    # An n x n mesh has 2 n (n - 1) resistors.
+    n = max(2, int(round((1 + math.sqrt(1 + 2 * size)) / 2)))
+    r, c = 1e3, 1e-12
+    # The far corner settles on the scale of R C n^2 (the mesh diffuses like a sheet).
+    tau = r * c * n * n
+    tstop = 3 * tau
+    node = lambda i, j: 'N%d_%d' % (i, j)
+    lines = ['RC mesh, %d x %d nodes' % (n, n),
+             '* devices %d' % (2 * n * (n - 1)),
+             'VIN IN 0 PULSE(0 1 0 %s %s %s %s)' % (eng(tau / 100), eng(tau / 100),
+                                                   eng(10 * tstop), eng(20 * tstop)),
+             'RIN IN %s 1K' % node(0, 0)]
+    count = 0
+    for i in range(n):
+        for j in range(n):
+            if j + 1 < n:
+                count += 1
+                lines.append('R%d %s %s 1K' % (count, node(i, j), node(i, j + 1)))
+            if i + 1 < n:
+                count += 1
+                lines.append('R%d %s %s 1K' % (count, node(i, j), node(i + 1, j)))
+            lines.append('C%d_%d %s 0 1P' % (i, j, node(i, j)))
+    lines.append(tran_line(tstop, uic))
+    lines.append('.PRINT TRAN V(%s)' % node(n - 1, n - 1))
+    lines.append('.END')
+    return lines
+
+
+FAMILIES = {'inv': inv_chain, 'adder': adder, 'ecl': ecl_chain, 'rcmesh': rc_mesh}
+
+
+def main(argv):
+    args = [a for a in argv if a != '--uic']
+    uic = len(args) != len(argv)
+    if len(args) != 2 or args[0] not in FAMILIES:
+        sys.stderr.write('usage: gen.py {%s} SIZE [--uic]\n' % ','.join(sorted(FAMILIES)))
+        return 2
+    try:
+        size = int(args[1])
+    except ValueError:
+        sys.stderr.write('SIZE must be a whole number\n')
+        return 2
+    if size < 1:
+        sys.stderr.write('SIZE must be positive\n')
+        return 2
+    sys.stdout.write('\n'.join(FAMILIES[args[0]](size, uic)) + '\n')
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv[1:]))
