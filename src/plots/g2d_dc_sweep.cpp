@@ -129,14 +129,8 @@ public:
     int ReadTemperature(CThread& main, double* temperature) override
     {
         *temperature = doc_.analysisTemperature;
-        if (TrimmedCopy(doc_.rangeTexts[kDcTemperature]).empty())
-            return kStatusOk;
-        double values[3] = {0.0, 0.0, 0.0};
-        int count = 0;
-        if (const int status = main.EvalLimitField(kDcTemperature, &values[0], &values[1], &values[2], &count))
+        if (const int status = doc_.ReadTemperatureField(main, kDcTemperature, temperature))
             return status;
-        if (count > 0)
-            *temperature = values[0];
         if (std::fabs(*temperature) <= kTemperatureLimit)
             return kStatusOk;
         main.ReportRunMessageId(kLimitsFieldPlace, kDcTemperature, 0, nullptr, kMessageIllegalTemperature);

@@ -1,17 +1,17 @@
 #include "plots/g2d_doc.h"
 
 #include "circuit/circuit_doc.h"
-#include "plots/analysis_limits.h"
-#include "netlist/family_walks.h"
-#include "netlist/script_run.h"
-#include "netlist/run_object.h"
-#include "support/wait_dialog.h"
-#include "netlist/option_table.h"
 #include "netlist/element_lines.h"
+#include "netlist/family_walks.h"
+#include "netlist/option_table.h"
+#include "netlist/run_object.h"
+#include "netlist/script_run.h"
+#include "plots/analysis_limits.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"
 #include "support/switch_scope.h"
 #include "support/text_copy.h"
+#include "support/wait_dialog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -200,17 +200,26 @@ int CG2DDoc::RunCase(RunRoutineFn routine, void* argument, double valueA, double
     return setupStatus;
 }
 
-int CG2DDoc::BuildStepValues(CThread* run)
+int CG2DDoc::ReadTemperatureField(CThread& run, int field, double* temperature)
 {
-    const int field = GetTemperatureFieldIndex(analysisKind);
-    if (!run || field < 0 || TrimmedCopy(rangeTexts[field]).empty())
+    if (TrimmedCopy(rangeTexts[field]).empty())
         return kStatusOk;
     double values[3] = {0.0, 0.0, 0.0};
     int count = 0;
-    if (const int status = run->EvalLimitField(field, &values[0], &values[1], &values[2], &count))
+    if (const int status = run.EvalLimitField(field, &values[0], &values[1], &values[2], &count))
         return status;
     if (count > 0)
-        analysisTemperature = values[0];
+        *temperature = values[0];
+    return kStatusOk;
+}
+
+int CG2DDoc::BuildStepValues(CThread* run)
+{
+    const int field = GetTemperatureFieldIndex(analysisKind);
+    if (!run || field < 0)
+        return kStatusOk;
+    if (const int status = ReadTemperatureField(*run, field, &analysisTemperature))
+        return status;
     return std::fabs(analysisTemperature) <= kTemperatureLimit ? kStatusOk : kStatusAlreadyReported;
 }
 

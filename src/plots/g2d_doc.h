@@ -221,6 +221,8 @@ public:
     // The stepped quantities of the run. Only the analysis temperature is built: the one value of
     // the analysis's temperature field (a list of them was refused when .TEMP was read).
     virtual int BuildStepValues(CThread* run);
+    // The first value of a temperature field into *temperature; an empty field leaves it as it is.
+    int ReadTemperatureField(CThread& run, int field, double* temperature);
     // A text circuit's temperature field of the present analysis: the TEMP option of a SPICE3 or
     // HSPICE netlist (after the first .OPTIONS pass). An empty field leaves the analysis temperature.
     void TakeTemperatureText(CThread& run) override;
