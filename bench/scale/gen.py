@@ -52,6 +52,11 @@ NPN_MODEL = [
 ]
 
 
+def closing(tstop, uic, node):
+    """The last lines of every netlist: the analysis, the one printed node, the end."""
+    return [tran_line(tstop, uic), '.PRINT TRAN V(%s)' % node, '.END']
+
+
 def mos(name, d, g, s, b, model, w_um, l_um=1.0, diff_um=5.0):
     """A MOSFET line with drain and source areas and perimeters of a diffusion diff_um long."""
     area = w_um * diff_um
@@ -77,10 +82,7 @@ def inv_chain(size, uic):
         lines.append(mos('MP%d' % i, y, a, 'VDD', 'VDD', 'PMOD', 8))
         lines.append('CL%d %s 0 50F' % (i, y))
     lines += MOS1_MODELS
-    lines.append(tran_line(tstop, uic))
-    lines.append('.PRINT TRAN V(N%d)' % stages)
-    lines.append('.END')
-    return lines
+    return lines + closing(tstop, uic, 'N%d' % stages)
 
 
 def full_adder(k, a, b, c, s, co):
@@ -145,10 +147,7 @@ def adder(size, uic):
     for k in range(1, bits + 1):
         lines += full_adder(k, 'A', 'B', 'C%d' % (k - 1), 'S%d' % k, 'C%d' % k)
     lines += MOS3_MODELS
-    lines.append(tran_line(tstop, uic))
-    lines.append('.PRINT TRAN V(C%d)' % bits)
-    lines.append('.END')
-    return lines
+    return lines + closing(tstop, uic, 'C%d' % bits)
 
 
 def ecl_chain(size, uic):
@@ -173,10 +172,7 @@ def ecl_chain(size, uic):
                   'QF%d 0 CA%d O%d QN' % (k, k, k),
                   'RF%d O%d VEE 2K' % (k, k)]
     lines += NPN_MODEL
-    lines.append(tran_line(tstop, uic))
-    lines.append('.PRINT TRAN V(O%d)' % stages)
-    lines.append('.END')
-    return lines
+    return lines + closing(tstop, uic, 'O%d' % stages)
 
 
 def rc_mesh(size, uic):
@@ -202,10 +198,7 @@ def rc_mesh(size, uic):
                 count += 1
                 lines.append('R%d %s %s 1K' % (count, node(i, j), node(i + 1, j)))
             lines.append('C%d_%d %s 0 1P' % (i, j, node(i, j)))
-    lines.append(tran_line(tstop, uic))
-    lines.append('.PRINT TRAN V(%s)' % node(n - 1, n - 1))
-    lines.append('.END')
-    return lines
+    return lines + closing(tstop, uic, node(n - 1, n - 1))
 
 
 FAMILIES = {'inv': inv_chain, 'adder': adder, 'ecl': ecl_chain, 'rcmesh': rc_mesh}
