@@ -21,6 +21,7 @@ constexpr double kDiagonalSpan = 1e20;
 constexpr int kJunctionFirstSteps = 5;
 constexpr int kJunctionMostSteps = 10;
 constexpr double kJunctionSpan = 1e10;
+constexpr double kSmallestStep = 1.0001;   // the finest step of a continued schedule
 constexpr double kAdaptiveStart = 10.0;
 constexpr int kAdaptiveStepLimit = 20;
 constexpr int kSettleLimitFactor = 50;
@@ -177,6 +178,76 @@ AdaptiveResult AdaptiveSchedule(CThread& run, double floor, bool diagonal, Apply
     }
 }
 
+// The outcome of a continued schedule; begun holds a failure to begin the operating point.
+struct ContinuedResult {
+    int status = kStatusOk;
+    int begun = kStatusOk;
+    int iterations = 0;
+    double failing = 0.0;
+};
+
+// The geometric schedule of the first forms: from start × span down to the floor in steps of
+// span^(1/steps). A failed solve does not start the schedule over: the solution of the last
+// converged level comes back and the step shrinks to its square root (the step of a schedule with
+// twice as many steps); two converged solves in a row widen it again, up to its first size. It
+// fails when its first solve fails (a new start would solve that same level again), when the step
+// would come to 1.0001 or less, or after as many solves as the schedules of steps, 2·steps, ...
+// mostSteps steps would make together. apply(g) puts g in place before each solve and diagonal
+// tells the solve whether g is its diagonal conductance.
+template <typename Apply>
+ContinuedResult ContinuedSchedule(CThread& run, double start, double floor, double span, int steps, int mostSteps,
+                                  bool diagonal, Apply apply)
+{
+    ContinuedResult result;
+    const double widest = std::pow(span, 1.0 / steps);
+    int solvesLeft = 0;
+    for (int n = steps; n <= mostSteps; n *= 2)
+        solvesLeft += n + 1;
+    if (const int begun = run.BeginOperatingPoint()) {
+        result.begun = begun;
+        return result;
+    }
+    double g = start;
+    for (int i = 0; i < steps; ++i)
+        g *= widest;
+    g = std::max(g, floor);
+    double factor = widest;
+    double lastGood = 0.0;   // no level has converged yet
+    bool previousConverged = false;
+    for (;;) {
+        apply(g);
+        MarkNotConverged(run);
+        const int status = run.iter8(run.options.itl1, diagonal ? g : 0.0);
+        result.iterations += run.engine.setUp.lastIterationCount;
+        --solvesLeft;
+        if (status == kStatusOk) {
+            if (g <= floor)
+                return result;
+            SaveSolution(run);
+            lastGood = g;
+            if (previousConverged)
+                factor = std::min(factor * factor, widest);
+            previousConverged = true;
+            g = std::max(g / factor, floor);
+            if (solvesLeft > 0)
+                continue;
+            result.status = kStatusFailedToConverge;
+            result.failing = g;
+            return result;
+        }
+        if (status != kStatusAlreadyReported)
+            result.failing = g;
+        result.status = status;
+        factor = std::sqrt(factor);
+        if (EndsAttempt(status) || lastGood == 0.0 || factor <= kSmallestStep || solvesLeft <= 0)
+            return result;
+        result.status = kStatusOk;
+        run.RestoreSavedSolution();
+        previousConverged = false;
+        g = std::max(lastGood / factor, floor);
+    }
+}
+
 } // namespace
 
 // ---- method 2 ----
@@ -195,37 +266,17 @@ int CThread::DiagonalGminStepping(int status)
         return prepared;
     if (const int begun = BeginOperatingPoint())
         return begun;
-    const double floor = SavedGmin(*this);
-    gminStepping.failingDiagonal = 0.0;
-    int iterations = 0;
+    iterationMode = kIterateJunctionInit;
     newton.diagonalStepping = 1;
-    for (int steps = kDiagonalFirstSteps;; steps *= 2) {
-        if (steps > kDiagonalMostSteps)
-            break;
-        iterationMode = kIterateJunctionInit;
-        const double factor = std::pow(kDiagonalSpan, 1.0 / steps);
-        if (const int begun = BeginOperatingPoint()) {
-            newton.diagonalStepping = 0;
-            return begun;
-        }
-        double g = options.gmin;
-        for (int i = 0; i < steps; ++i)
-            g *= factor;
-        g = std::max(g, floor);
-        for (int k = 0; k <= steps; ++k) {
-            MarkNotConverged(*this);
-            status = iter8(options.itl1, g);
-            iterations += engine.setUp.lastIterationCount;
-            if (status != kStatusOk && status != kStatusAlreadyReported)
-                gminStepping.failingDiagonal = g;
-            g = std::max(g / factor, floor);
-            if (status != kStatusOk)
-                break;
-        }
-        if (status == kStatusOk || EndsAttempt(status))
-            break;
-    }
+    const ContinuedResult result =
+        ContinuedSchedule(*this, options.gmin, SavedGmin(*this), kDiagonalSpan, kDiagonalFirstSteps,
+                          kDiagonalMostSteps, true, [](double) {});
     newton.diagonalStepping = 0;
+    if (result.begun != kStatusOk)
+        return result.begun;
+    gminStepping.failingDiagonal = result.failing;
+    status = result.status;
+    int iterations = result.iterations;
 
     bool verifyFailed = false;
     if (status == kStatusOk) {
@@ -268,51 +319,22 @@ int CThread::JunctionGminStepping(int status)
     if (!StartGminMethod(*this, kOpMethodJunctionGmin, status))
         return status;
     const double floor = SavedGmin(*this);
-    gminStepping.failingJunction = 0.0;
-    int iterations = 0;
-    bool stepped = false;   // a schedule reached its end (its verification may still have failed)
-    for (int steps = kJunctionFirstSteps; steps <= kJunctionMostSteps; steps *= 2) {
-        iterationMode = kIterateJunctionInit;
-        const double factor = std::pow(kJunctionSpan, 1.0 / steps);
-        if (const int begun = BeginOperatingPoint()) {
-            options.gmin = floor;
-            return begun;
-        }
-        double gmin = floor;
-        for (int i = 0; i < steps; ++i)
-            gmin *= factor;
-        options.gmin = std::max(gmin, floor);
-        stepped = false;
-        bool verified = false;
-        for (int k = 0; k <= steps; ++k) {
-            MarkNotConverged(*this);
-            status = iter8(options.itl1, 0.0);
-            iterations += engine.setUp.lastIterationCount;
-            if (status != kStatusOk && status != kStatusAlreadyReported)
-                gminStepping.failingJunction = options.gmin;
-            options.gmin /= factor;
-            if (status != kStatusOk)
-                break;
-            if (options.gmin <= floor) {
-                options.gmin = floor;
-                stepped = true;
-                status = VerifyReached(*this, status, iterations);
-                verified = status == kStatusOk;
-                break;
-            }
-        }
-        if (!stepped && status == kStatusOk) {
-            options.gmin = floor;
-            stepped = true;
-            status = VerifyReached(*this, status, iterations);
-            verified = status == kStatusOk;
-        }
-        if (verified || EndsAttempt(status))
-            break;
-    }
+    iterationMode = kIterateJunctionInit;
+    const ContinuedResult result =
+        ContinuedSchedule(*this, floor, floor, kJunctionSpan, kJunctionFirstSteps, kJunctionMostSteps, false,
+                          [this](double gmin) { options.gmin = gmin; });
     options.gmin = floor;
+    if (result.begun != kStatusOk)
+        return result.begun;
+    gminStepping.failingJunction = result.failing;
+    status = result.status;
+    int iterations = result.iterations;
 
-    if (status == kStatusOk)   // a successful stepping is verified once more
+    // A schedule that reached GMIN is verified, and once more before the report.
+    const bool stepped = status == kStatusOk;
+    if (stepped)
+        status = VerifyReached(*this, status, iterations);
+    if (status == kStatusOk)
         status = VerifyReached(*this, status, iterations);
     return ReportGminMethod(*this, status, iterations, kOpMethodJunctionGmin, "Junction Gmin stepping. ", stepped,
                             gminStepping.failingJunction);
@@ -479,3 +501,4 @@ int CThread::PseudoTransientSettled()
     settle.settleResult = kSettled;
     return kSettled;
 }
+

@@ -2,10 +2,11 @@
 //
 //   DiagonalGminStepping:   a conductance g from every node to ground (added to the diagonal by
 //       Solve), stepped down geometrically from GMIN·1e20 to GMIN in n = 20 steps; a failed step
-//       restarts the schedule with twice the steps, up to 1280.
+//       goes back to the last converged level with the step of twice as many steps (down to that
+//       of 1280), and converged steps widen it again.
 //   DiagonalGminStepping2:  adaptive: from 10 S, dividing by d; d ×4 after a converged solve, ×0.5
 //       (and the last good solution back) after a failed one; at most 19 solves.
-//   JunctionGminStepping(2): the same two schedules (1e10 in 5 and 10 steps) on the GMIN option,
+//   JunctionGminStepping(2): the same two schedules (1e10 in 5 steps, down to those of 10) on the GMIN option,
 //       which the device models place across their junctions.
 //   PseudoTransient:        a stretched transient run (Gear, RELTOL 0.001, Tmax 1e5 times longer)
 //       until the solution stops moving (PseudoTransientSettled after every accepted point).

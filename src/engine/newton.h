@@ -9,7 +9,8 @@
 //
 //   SourceStepping(limit):  scale every independent source by a factor; find a level that
 //       converges by halving from 1/16, then double towards 1, backing off with a smaller
-//       multiplier (its square root) whenever a raise fails.
+//       multiplier (its square root) whenever a raise fails; it fails once the multiplier is too
+//       small to reach full sources in ITL1 raises.
 //
 //   OPMethod(stop):  runs the circuit's list of operating-point methods in order until one
 //       succeeds (Newton-Raphson, source stepping, the Gmin steppings, pseudo-transient); each

@@ -14,6 +14,13 @@ constexpr double kSmallestFactor = 1.0 / 512.0;
 constexpr double kFullSourcesDistance = 0.001;
 constexpr double kSmallestMultiplier = 1.0001;
 
+// How many raises by multiplier take factor to full sources. More than the raises allowed at one
+// multiplier, and the stepping cannot succeed: it fails at once instead of trying them.
+double RaisesToFullSources(double factor, double multiplier)
+{
+    return std::ceil(std::log((1.0 - kFullSourcesDistance) / factor) / std::log(multiplier));
+}
+
 } // namespace
 
 int CThread::SourceStepping(int limit)
@@ -90,7 +97,7 @@ int CThread::SourceStepping(int limit)
         std::copy(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(size), realSolution);
         std::copy(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(size), state.previousSolution.begin());
         multiplier = std::sqrt(multiplier);
-        if (multiplier <= kSmallestMultiplier)
+        if (multiplier <= kSmallestMultiplier || RaisesToFullSources(factor, multiplier) > options.itl1 + 1)
             return fail();
         newton.iterationStop = 0;
         raises = 0;

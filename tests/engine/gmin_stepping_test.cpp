@@ -46,6 +46,23 @@ public:
     }
 };
 
+// A steep stretch of GMIN values, [1e-9, 1e-6): there a solve converges only when its GMIN is at
+// most 5 times below that of the last converged solve, as a circuit whose solution moves fast with
+// the conductance only follows small steps.
+class SteepBandFamily : public CDeviceHeader {
+public:
+    double lastConverged = 0.0;
+    int LoadDevices() override
+    {
+        const double gmin = owner->options.gmin;
+        if (gmin >= 1e-9 && gmin < 1e-6 && lastConverged > 0.0 && gmin < lastConverged / 5.0)
+            ++owner->newton.nonConvergenceCount;
+        else
+            lastConverged = gmin;
+        return 0;
+    }
+};
+
 // Vs = I·R + nVt·ln(I/Is + 1), by bisection.
 double DiodeCurrent(double vs, double r, double is, double nvt)
 {
@@ -163,8 +180,8 @@ TEST_F(GminRun, AdaptiveDiagonalSteppingSolvesTheSameCircuit)
 
 TEST_F(GminRun, FailedSchedulesReportTheConductanceOfTheirLastFailedSolve)
 {
-    // Nothing converges: the first form tries 20, 40 ... 1280 steps and fails at GMIN·1e20 each time;
-    // the adaptive form fails twice at 10 S.
+    // Nothing converges: the first forms fail at their first solve (GMIN·1e20, GMIN·1e10), which a
+    // new start would only repeat; the adaptive forms fail twice at 10 S.
     run.options.itl1 = 3;
     voltages.Add(1, 0, 1.0);
     resistors.Add(1, 0, 1.0);
@@ -176,9 +193,9 @@ TEST_F(GminRun, FailedSchedulesReportTheConductanceOfTheirLastFailedSolve)
     EXPECT_EQ(run.JunctionGminStepping(kStatusFailedToConverge), kStatusFailedToConverge);
     EXPECT_EQ(run.JunctionGminStepping2(kStatusFailedToConverge), kStatusFailedToConverge);
     const std::vector<std::string> expected = {
-        "Phase 0: Diagonal Gmin stepping.  Failed.    Iterations =   21 " + fillins + " Gmin = 1e+08\n",
+        "Phase 0: Diagonal Gmin stepping.  Failed.    Iterations =    3 " + fillins + " Gmin = 1e+08\n",
         "Phase 0: Diagonal Gmin stepping2. Failed.    Iterations =    6 " + fillins + " Gmin = 10\n",
-        "Phase 0: Junction Gmin stepping.  Failed.    Iterations =    6 " + fillins + " Gmin = 0.01\n",
+        "Phase 0: Junction Gmin stepping.  Failed.    Iterations =    3 " + fillins + " Gmin = 0.01\n",
         "Phase 0: Junction Gmin stepping2. Failed.    Iterations =    6 " + fillins + " Gmin = 10\n",
     };
     EXPECT_EQ(Lines(), expected);
@@ -235,6 +252,29 @@ TEST_F(GminRun, JunctionSchedulesStepTheGminOptionDownToItsSavedValue)
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].rfind("Phase 0: Junction Gmin stepping.  Succeeded. Iterations = ", 0), 0u) << lines[0];
     EXPECT_EQ(lines[1].rfind("Phase 0: Junction Gmin stepping2. Succeeded. Iterations = ", 0), 0u) << lines[1];
+}
+
+TEST_F(GminRun, AFailedStepGoesOnFromTheLastConvergedLevelWithASmallerStep)
+{
+    // GMIN from 1e-2 by factors of 100 until 1e-8 fails in the steep stretch; then from 1e-6 with
+    // steps of 10 (fails), √10 (converges) and, after two converged steps, 10 again. A new start
+    // with the 10-step schedule would fail at 1e-7 and end the method.
+    SteepBandFamily steep;
+    FamilySlot steepSlot{run, kFamilyMosfet, steep};
+    voltages.Add(1, 0, 1.0);
+    resistors.Add(1, 0, 1.0);
+    recorder.AddDevice(new CDeviceInstance);
+    steep.AddDevice(new CDeviceInstance);
+    ASSERT_EQ(SetUpMatrix(1), 0);
+    recorder.seen.clear();
+    EXPECT_EQ(run.JunctionGminStepping(kStatusFailedToConverge), 0);
+    const double r10 = std::sqrt(10.0);
+    ExpectSchedule(recorder.seen, {1e-2, 1e-4, 1e-6, 1e-8, 1e-7, 1e-6 / r10, 1e-7, 1e-8, 1e-7 / r10, 1e-8, 1e-9,
+                                   1e-8 / r10, 1e-9, 1e-10, 1e-12});
+    EXPECT_EQ(run.options.gmin, 1e-12);
+    ASSERT_EQ(Lines().size(), 1u);
+    EXPECT_EQ(Lines()[0].rfind("Phase 0: Junction Gmin stepping.  Succeeded.", 0), 0u) << Lines()[0];
+    steep.DeleteDevices();
 }
 
 TEST_F(GminRun, MethodsRunOnlyAfterAFailureAndNotWithRandomValues)

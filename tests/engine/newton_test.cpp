@@ -458,10 +458,19 @@ TEST_F(NewtonRun, SourceSteppingRaisesInDoublingLevelsAndBacksOffWithRootMultipl
     const double current = ChainCurrent(5.0, 1000.0, 1, diodes.is, diodes.nvt);
     EXPECT_NEAR(V(2), 5.0 - current * 1000.0, 1e-3);
 
-    // A level that never converges makes the stepping fail once the multiplier has shrunk.
+    // A level that never converges makes the stepping fail once the multiplier has shrunk: every
+    // level below 50 % is 25 % times a power of the multiplier, so each schedule meets 50 % again.
+    // At 2^(1/32) the 47.88 % kept level would need ln(0.999 / 0.4788) / ln(1.0219) = 34 raises,
+    // more than the 20 allowed, so the stepping fails there instead of shrinking on to 1.0001.
+    presenter.statusTexts.clear();
     gates.failuresLeft = 1000;
     run.newton.iterationStop = 0;
     EXPECT_EQ(run.SourceStepping(run.options.itl1), kStatusFailedToConverge);
+    EXPECT_EQ(presenter.statusTexts,
+              (std::vector<std::string>{"Sources at 12.5%.", "Sources at 25%.", "Sources at 50%.", "Sources at 35.3553%.",
+                                        "Sources at 50%.", "Sources at 42.0448%.", "Sources at 50%.",
+                                        "Sources at 45.8502%.", "Sources at 50%.", "Sources at 47.8802%.",
+                                        "Sources at 50%."}));
     EXPECT_EQ(run.newton.iterationStop, 1);
     EXPECT_EQ(run.newton.sourceFactor, 1.0);
     gates.DeleteDevices();
