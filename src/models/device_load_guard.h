@@ -5,6 +5,8 @@
 #include "models/device_instance.h"
 #include "models/device_support.h"
 
+#include <cstddef>
+
 class CThread;
 
 // loop(current) runs the loop, keeping current at the device it is loading; its status is returned.
@@ -13,6 +15,18 @@ int GuardedDeviceLoad(CThread& run, const char* routine, Loop loop)
 {
     CDeviceInstance* current = nullptr;
     return GuardedLoad(run, routine, current, [&]() { return loop(current); });
+}
+
+// Asks the processor for a device record while the one before it loads. The records of a family
+// lie wherever they were allocated, so the hardware cannot guess where the next one is; on a large
+// circuit the loads otherwise wait on memory for much of their time.
+template <class Device>
+inline void PrefetchDevice(const Device* device)
+{
+    constexpr size_t kCacheLine = 64;
+    const char* bytes = reinterpret_cast<const char*>(device);
+    for (size_t offset = 0; offset < sizeof(Device); offset += kCacheLine)
+        __builtin_prefetch(bytes + offset);
 }
 
 // The load loop of a family: load(device) for every instance of the list from head, in order, under
@@ -25,6 +39,8 @@ int LoadEachDevice(CThread& run, const char* routine, CDeviceInstance* head, Loa
     return GuardedLoad<Caught>(run, routine, current, [&]() {
         for (CDeviceInstance* device = head; device; device = device->next) {
             current = device;
+            if (const CDeviceInstance* next = device->next)
+                PrefetchDevice(static_cast<const Device*>(next));
             if (const int status = load(*static_cast<Device*>(device)))
                 return status;
         }

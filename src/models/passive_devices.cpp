@@ -2,6 +2,7 @@
 
 #include "circuit/circuit_records.h"
 #include "components/comp_kind_rows.h"
+#include "models/device_load_guard.h"
 #include "models/device_outputs.h"
 #include "models/device_support.h"
 #include "models/model_params.h"
@@ -193,6 +194,8 @@ int CResistorHeader::LoadDevices()
     return GuardedLoad(*owner, "CResistorHeader::LoadDevices", current, [&] {
         for (current = head; current; current = current->next) {
             auto& device = static_cast<CResistorDevice&>(*current);
+            if (const CDeviceInstance* next = current->next)
+                PrefetchDevice(static_cast<const CResistorDevice*>(next));
             const double g = 1.0 / device.value;
             owner->AddStamp(kStampConductance, g);
             const double v = NodeVoltage(*owner, device.n1, device.n2);
@@ -253,6 +256,8 @@ int CCapacitorHeader::LoadDevices()
     return GuardedLoad(run, "CCapacitorHeader::LoadDevices", current, [&] {
         for (current = head; current; current = current->next) {
             auto& device = static_cast<CCapacitorDevice&>(*current);
+            if (const CDeviceInstance* next = current->next)
+                PrefetchDevice(static_cast<const CCapacitorDevice*>(next));
             double geq = 0.0;
             double ceq = 0.0;
             double through = 0.0;

@@ -82,6 +82,7 @@ bool CSparseMatrix::AllocateElementBlock(int count)
 {
     try {
         blocks_.reserve(blocks_.size() + 1);
+        elementBlocks_.reserve(elementBlocks_.size() + 1);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -89,6 +90,7 @@ bool CSparseMatrix::AllocateElementBlock(int count)
     if (!block)
         return false;
     blocks_.push_back(block);
+    elementBlocks_.push_back({block, count});
     nextElement_ = block;
     elementsLeft_ = count;
     return true;
@@ -126,7 +128,7 @@ CSparseElement* CSparseMatrix::NewFillin()
     if (fillinsLeft_ == 0) {
         // Blocks kept from before a StripFills are used again before new ones are allocated.
         if (fillinBlockIndex_ + 1 < fillinBlocks_.size()) {
-            const FillinBlock& next = fillinBlocks_[++fillinBlockIndex_];
+            const RecordBlock& next = fillinBlocks_[++fillinBlockIndex_];
             nextFillin_ = next.block;
             fillinsLeft_ = next.count;
         } else if (!AllocateFillinBlock(kLaterBlockSize)) {
@@ -257,13 +259,24 @@ void CSparseMatrix::InsertInRow(CSparseElement* element)
 
 void CSparseMatrix::Clear()
 {
+    // Every record handed out, block by block in memory order (the column lists would visit them
+    // in an order that the cache cannot follow); a record that no list holds any more is cleared
+    // with the others, which does no harm.
     const bool clearImaginary = complex_ || complexAtClear_;
-    for (int col = 1; col <= size_; ++col) {
-        for (CSparseElement* element = firstInCol_[col]; element; element = element->nextInCol) {
+    auto clear = [clearImaginary](CSparseElement* records, int count) {
+        for (CSparseElement* element = records; element != records + count; ++element) {
             element->real = 0.0;
             if (clearImaginary)
                 element->imag = 0.0;
         }
+    };
+    for (size_t i = 0; i < elementBlocks_.size(); ++i) {
+        const RecordBlock& block = elementBlocks_[i];
+        clear(block.block, i + 1 < elementBlocks_.size() ? block.count : block.count - elementsLeft_);
+    }
+    for (size_t i = 0; i <= fillinBlockIndex_ && i < fillinBlocks_.size(); ++i) {
+        const RecordBlock& block = fillinBlocks_[i];
+        clear(block.block, i < fillinBlockIndex_ ? block.count : block.count - fillinsLeft_);
     }
     discard_.real = 0.0;
     discard_.imag = 0.0;
@@ -372,7 +385,7 @@ void CSparseMatrix::StripFills()
     elementCount_ -= fillinCount_;
     // Fill-ins are handed out in block order; row 0 marks them for unlinking.
     int left = fillinCount_;
-    for (const FillinBlock& block : fillinBlocks_) {
+    for (const RecordBlock& block : fillinBlocks_) {
         const int used = std::min(left, block.count);
         for (int i = 0; i < used; ++i)
             block.block[i].row = 0;

@@ -192,14 +192,15 @@ private:
     CThread* run_ = nullptr;
 
     // Element pool: blocks never move, so element pointers stay valid until the matrix is destroyed.
-    struct FillinBlock {
+    struct RecordBlock {
         CSparseElement* block;
         int count;
     };
     std::vector<void*> blocks_;  // every block, for the destructor
+    std::vector<RecordBlock> elementBlocks_;
     CSparseElement* nextElement_ = nullptr;
     int elementsLeft_ = 0;
-    std::vector<FillinBlock> fillinBlocks_;
+    std::vector<RecordBlock> fillinBlocks_;
     size_t fillinBlockIndex_ = 0;
     CSparseElement* nextFillin_ = nullptr;
     int fillinsLeft_ = 0;
