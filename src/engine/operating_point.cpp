@@ -103,6 +103,10 @@ int CThread::VerifyOperatingPoint(int status)
     status = iter8(options.itl1, 0.0);
     options.reltol = reltol;
     newton.stateVariablesMode = savedMode;
+    // The point solved without any added conductance: whatever singular matrix a method met on
+    // the way (transistors that an early iterate left off), the circuit's own matrix is not.
+    if (status == kStatusOk)
+        engine.singularUnknown = 0;
     return status;
 }
 

@@ -1,4 +1,5 @@
-// Operating points that only a stepping method finds, run by the built program.
+// Operating points that only a stepping method finds, run by the built program; the singular
+// matrices of the engine's own methods are not the circuit's.
 #include "program_batch.h"
 #include "../common/value_table.h"
 
@@ -69,12 +70,31 @@ TEST_F(OperatingPointMethodsBatch, AnInverterChainIsSolvedByDiagonalGminStepping
     for (size_t i = 0; i < 5; ++i)
         EXPECT_NEAR(first[i + 1], expected[i], 1e-6) << tables[0].headers[i + 1];
     // Newton and the source stepping ran and failed; the diagonal stepping found the point, and the
-    // run did not fall back to zero initial conditions.
+    // run did not fall back to zero initial conditions (which would be a warning).
     EXPECT_EQ(MethodIterations(8), 100) << Report();
     EXPECT_GT(MethodIterations(7), 0) << Report();
     EXPECT_GT(MethodIterations(6), 0) << Report();
     EXPECT_EQ(MethodIterations(5), 0) << Report();
-    EXPECT_NE(Report().find("Total runs with Error/Warnings 0"), std::string::npos) << Report();
+    EXPECT_EQ(Report().find("   Warning "), std::string::npos) << Report();
+}
+
+// Singular matrices on the way (transistors that the first iterates leave off) do not make an
+// operating point whose verification solved without added conductance look like a circuit without
+// a DC solution of its own; ngspice meets the same singular matrices and reports a plain operating
+// point. Its values are in the fixture's header.
+TEST_F(OperatingPointMethodsBatch, SingularMatricesOnTheWayAreNoWarning)
+{
+    ASSERT_EQ(RunFixture("ecl_chain.cir"), 0) << Everything();
+    const std::vector<ValueTable> tables = ParseTables(Output());
+    ASSERT_EQ(tables.size(), 1u) << Output();
+    ASSERT_FALSE(tables[0].rows.empty()) << Output();
+    const std::vector<double>& first = tables[0].rows[0];
+    ASSERT_EQ(first.size(), 5u) << Output();
+    const double expected[] = {-0.803525, -1.68383, -0.803526, -1.68383};
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_NEAR(first[i + 1], expected[i], 2e-4) << tables[0].headers[i + 1];
+    EXPECT_GT(MethodIterations(6), 0) << Report();   // found by the diagonal Gmin stepping
+    EXPECT_EQ(Report().find("   Warning "), std::string::npos) << Report();
 }
 
 } // namespace
