@@ -237,6 +237,7 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
     bool fromSolution = false;
     int check = 1;
     double predictedDrain = 0, predictedBulk = 0;
+    bool bypassed = false;   // the operating point of the last load stands
     const double x = integration.previousSteps[1] > 0 ? integration.previousSteps[0] / integration.previousSteps[1] : 0.0;
     if (iteration == kIterateSmallSignal) {
         vbs = d.vbs;
@@ -285,27 +286,50 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
                                      : d.cd - (d.gbd - d.gmbs) * dvbd - d.gm * dvgd + d.gds * dvds;
         predictedBulk = d.cbs + d.cbd + d.gbd * dvbd + d.gbs * dvbs;
 
-        // Newton-step limiting: gate first (by the threshold), then drain-source, then the
-        // forward-biased junction.
-        const double von = type * d.von;
-        const double vgdOld = d.vgs - d.vds;
-        if (d.vds >= 0) {
-            vgs = LimitFetVoltage(vgs, d.vgs, von);
-            vds = vgs - vgd;
-            vds = LimitDrainSourceVoltage(vds, d.vds);
-            vgd = vgs - vds;
-        } else {
-            vgd = LimitFetVoltage(vgd, vgdOld, von);
-            vds = vgs - vgd;
-            vds = -LimitDrainSourceVoltage(-vds, -d.vds);
-            vgs = vgd + vds;
+        // Bypass: when the voltages and both predicted currents lie within the bypass tolerance
+        // (RELTOL/1000) of the last load, that load's operating point stands and the device is not
+        // evaluated again.
+        if (run.newton.bypass && iteration != kIteratePredictor) {
+            const CDerivedTolerances& tolerance = state.tolerances;
+            auto near = [&](double now, double before) {
+                return std::fabs(now - before) < tolerance.bypass * std::max(std::fabs(now), std::fabs(before)) +
+                                                     run.options.vntol;
+            };
+            const double bulk = d.cbs + d.cbd;
+            bypassed = near(vbs, d.vbs) && near(vbd, d.vbd) && near(vgs, d.vgs) && near(vds, d.vds) &&
+                       std::fabs(predictedDrain - d.cd) <
+                           tolerance.bypass * std::max(std::fabs(predictedDrain), std::fabs(d.cd)) + run.options.abstol &&
+                       std::fabs(predictedBulk - bulk) <
+                           tolerance.bypass * (std::max(std::fabs(predictedBulk), std::fabs(bulk)) + run.options.abstol);
         }
-        if (vds >= 0) {
-            LimitJunctionVoltageInPlace(&vbs, &check, d.vbs, nvt, d.sourceVcrit);
-            vbd = vbs - vds;
+        if (bypassed) {
+            vbs = d.vbs;
+            vgs = d.vgs;
+            vds = d.vds;
+            check = 0;
         } else {
-            LimitJunctionVoltageInPlace(&vbd, &check, d.vbd, nvt, d.drainVcrit);
-            vbs = vbd + vds;
+            // Newton-step limiting: gate first (by the threshold), then drain-source, then the
+            // forward-biased junction.
+            const double von = type * d.von;
+            const double vgdOld = d.vgs - d.vds;
+            if (d.vds >= 0) {
+                vgs = LimitFetVoltage(vgs, d.vgs, von);
+                vds = vgs - vgd;
+                vds = LimitDrainSourceVoltage(vds, d.vds);
+                vgd = vgs - vds;
+            } else {
+                vgd = LimitFetVoltage(vgd, vgdOld, von);
+                vds = vgs - vgd;
+                vds = -LimitDrainSourceVoltage(-vds, -d.vds);
+                vgs = vgd + vds;
+            }
+            if (vds >= 0) {
+                LimitJunctionVoltageInPlace(&vbs, &check, d.vbs, nvt, d.sourceVcrit);
+                vbd = vbs - vds;
+            } else {
+                LimitJunctionVoltageInPlace(&vbd, &check, d.vbd, nvt, d.drainVcrit);
+                vbs = vbd + vds;
+            }
         }
     }
     vbd = vbs - vds;
@@ -314,7 +338,10 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
 
     // Bulk junction currents.
     double gbs, cbs, gbd, cbd;
-    if (vbs <= -3 * nvt) {
+    if (bypassed) {
+        gbs = d.gbs;
+        cbs = d.cbs;
+    } else if (vbs <= -3 * nvt) {
         gbs = gmin;
         cbs = gmin * vbs - d.sourceSatCurrent;
     } else {
@@ -322,7 +349,10 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
         gbs = d.sourceSatCurrent * e / nvt + gmin;
         cbs = d.sourceSatCurrent * (e - 1) + gmin * vbs;
     }
-    if (vbd <= -3 * nvt) {
+    if (bypassed) {
+        gbd = d.gbd;
+        cbd = d.cbd;
+    } else if (vbd <= -3 * nvt) {
         gbd = gmin;
         cbd = gmin * vbd - d.drainSatCurrent;
     } else {
@@ -332,12 +362,21 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
     }
 
     // Channel, in normal mode or with drain and source exchanged.
-    const double mode = vds >= 0 ? 1.0 : -1.0;
+    const double mode = bypassed ? d.mode : vds >= 0 ? 1.0 : -1.0;
     using ChannelFunction = CMosChannel (*)(const CMosModel&, const CMosTemperature&, const CMosGeometry&, double,
                                             double, double);
     const ChannelFunction evaluate = d.level == 3 ? MosChannelLevel3 : d.level == 2 ? MosChannelLevel2 : MosChannelLevel1;
-    const CMosChannel channel = mode > 0 ? evaluate(model, t, d.geometry, vgs, vds, vbs)
-                                         : evaluate(model, t, d.geometry, vgd, -vds, vbd);
+    CMosChannel channel;
+    if (bypassed) {
+        channel.id = d.id1;
+        channel.gm = d.gm;
+        channel.gds = d.gds;
+        channel.gmbs = d.gmbs;
+        channel.von = type * d.von;
+        channel.vdsat = type * d.vdsat;
+    } else {
+        channel = mode > 0 ? evaluate(model, t, d.geometry, vgs, vds, vbs) : evaluate(model, t, d.geometry, vgd, -vds, vbd);
+    }
     const double cdrain = channel.id;
     double gm = channel.gm, gds = channel.gds, gmbs = channel.gmbs;
 
@@ -352,12 +391,18 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
         std::vector<double>& q = integration.charges;
         std::vector<double>& iq = integration.currents;
         const size_t qbd = base + kMosQbd * kStateLevels, qbs = base + kMosQbs * kStateLevels;
-        const CMosJunctionCharge bd = MosJunctionCharge(model, t, d.drainJunction, vbd);
-        const CMosJunctionCharge bs = MosJunctionCharge(model, t, d.sourceJunction, vbs);
-        q[qbd] = bd.charge + model.tt * cbd;
-        q[qbs] = bs.charge + model.tt * cbs;
-        capbd = bd.capacitance + model.tt * gbd;
-        capbs = bs.capacitance + model.tt * gbs;
+        if (bypassed) {
+            // The charges of the last load stay; only their companion models follow the step.
+            capbd = d.capbd;
+            capbs = d.capbs;
+        } else {
+            const CMosJunctionCharge bd = MosJunctionCharge(model, t, d.drainJunction, vbd);
+            const CMosJunctionCharge bs = MosJunctionCharge(model, t, d.sourceJunction, vbs);
+            q[qbd] = bd.charge + model.tt * cbd;
+            q[qbs] = bs.charge + model.tt * cbs;
+            capbd = bd.capacitance + model.tt * gbd;
+            capbs = bs.capacitance + model.tt * gbs;
+        }
         if (transient) {
             const bool initialPoint = iteration == kIterateInitialTransient;
             const CChargeCompanion bdCompanion = ChargeCompanion(integration, static_cast<int>(qbd), capbd, initialPoint);
@@ -370,10 +415,12 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
 
         // Meyer gate capacitances: the present half-values plus those of the last accepted point
         // (twice the present ones at the operating point), with the overlaps.
-        d.meyer = mode > 0 ? MeyerCapacitances(vgs, vgd, channel.von, channel.vdsat, t.phi, d.geometry.oxideCap)
-                           : MeyerCapacitances(vgd, vgs, channel.von, channel.vdsat, t.phi, d.geometry.oxideCap);
-        if (mode < 0)
-            std::swap(d.meyer.gs, d.meyer.gd);
+        if (!bypassed) {
+            d.meyer = mode > 0 ? MeyerCapacitances(vgs, vgd, channel.von, channel.vdsat, t.phi, d.geometry.oxideCap)
+                               : MeyerCapacitances(vgd, vgs, channel.von, channel.vdsat, t.phi, d.geometry.oxideCap);
+            if (mode < 0)
+                std::swap(d.meyer.gs, d.meyer.gd);
+        }
         const CMeyerCaps& last = transient ? d.lastMeyer : d.meyer;
         const double capgs = d.meyer.gs + last.gs + d.cgso;
         const double capgd = d.meyer.gd + last.gd + d.cgdo;
@@ -382,7 +429,7 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
                      sgb = base + kMosQgb * kStateLevels;
         // The charges the previous load of this time point predicts at the new voltages (its
         // linearisation: charge plus capacitance times the change), for the convergence test below.
-        const bool testGateCharges = transient && iteration == kIterateFloating && fromSolution;
+        const bool testGateCharges = transient && iteration == kIterateFloating && fromSolution && !bypassed;
         double predictedGate[3] = {};
         if (testGateCharges) {
             predictedGate[0] = q[sgs] + d.capgs * (vgs - d.vgs);
@@ -392,7 +439,9 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
         d.capgs = capgs;
         d.capgd = capgd;
         d.capgb = capgb;
-        if (!transient) {
+        if (bypassed) {
+            // The gate charges of the last load stay.
+        } else if (!transient) {
             q[sgs] = vgs * capgs;
             q[sgd] = vgd * capgd;
             q[sgb] = vgb * capgb;
@@ -446,7 +495,7 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
 
     // Convergence test.
     const double cd = mode * cdrain - cbd;
-    if (state.loadFlag && !(d.off && iteration == kIterateFixed) && iteration != kIterateSmallSignal) {
+    if (state.loadFlag && !bypassed && !(d.off && iteration == kIterateFixed) && iteration != kIterateSmallSignal) {
         if (check) {
             ++run.newton.nonConvergenceCount;
             NoteNonConvergence(run, &d, kNcMosfetPnCheck, 0.0);
@@ -527,7 +576,10 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
         *e[15] += -gds - xrev * (gm + gmbs) - gshunt;
     }
 
-    // Terminal currents into the device (node polarity) and the dissipated power.
+    // Terminal currents into the device (node polarity) and the dissipated power; a bypassed
+    // device keeps those of its last evaluation.
+    if (bypassed)
+        return 0;
     const double gateCurrent = type * (iqgs + iqgd + iqgb);
     const double drainCurrent = type * (mode * cdrain - cbdTotal - iqgd + gshunt * vds);
     const double bulkCurrent = type * (cbsTotal + cbdTotal - iqgb);

@@ -12,7 +12,9 @@
 // ShiftMosHistory moves them on at every accepted point.
 //
 // Load of one MOSFET:
-//   terminal voltages (by iteration mode) -> limit the Newton step -> bulk junction currents
+//   terminal voltages (by iteration mode) -> bypass test (in transient iterations from the third
+//   on: voltages and predicted currents within RELTOL/1000 of the last load keep its operating
+//   point, charges and terminal currents) -> limit the Newton step -> bulk junction currents
 //   -> channel current in normal or reversed mode -> [junction charges, Meyer charges and their
 //   companion models in transient work] -> convergence test -> right-hand side and stamps in
 //   set-up order -> terminal currents and power.

@@ -255,6 +255,9 @@ bool CheckEveryMode(CThread& run, std::string& report)
     const CNonConvergenceTable savedRecords = run.engine.nonConvergence;
     const int32_t savedCount = run.newton.nonConvergenceCount;
     const std::vector<double> solution(run.realSolution, run.realSolution + state.matrixSize + 1);
+    // The differences need every load evaluated: a MOSFET at steps of 1 µV would otherwise bypass.
+    const int32_t savedBypass = run.newton.bypass;
+    run.newton.bypass = 0;
 
     CJacobianProbe probe(run);
     bool loaded = true;
@@ -292,6 +295,7 @@ bool CheckEveryMode(CThread& run, std::string& report)
     integration = savedIntegration;
     run.engine.nonConvergence = savedRecords;
     run.newton.nonConvergenceCount = savedCount;
+    run.newton.bypass = savedBypass;
     return loaded;
 }
 

@@ -5,6 +5,7 @@
 // and mos_ring.py.
 #include "plots/g2d_doc.h"
 
+#include "jacobian_probe.h"
 #include "mos_circuit.h"
 
 #include <algorithm>
@@ -131,5 +132,76 @@ TEST_P(MosRingOscillator, PeriodAgreesWithTheReference)
 
 INSTANTIATE_TEST_SUITE_P(Rings, MosRingOscillator, ::testing::ValuesIn(kRings),
                          [](const ::testing::TestParamInfo<RingCase>& info) { return std::string(info.param.name); });
+
+// At the third accepted point after time 0 the document loads the run twice at the accepted
+// solution: evaluated, then with the bypass allowed (as from the third iteration of a time point
+// on). The second load finds every MOSFET at the voltages of its last one, bypasses it, and must
+// stamp the same linearisation: the stored operating point, the companion models of its charges.
+// A third load 10 mV away on one gate evaluates the devices of that gate again.
+class BypassDocument : public CG2DDoc {
+public:
+    void StoreAcceptedPoint(CThread& run) override
+    {
+        if (checked || run.time <= 0.0 || ++points < 3)
+            return;
+        checked = true;
+        jacobian::CJacobianProbe probe(run);
+        const int n = probe.Unknowns();
+        const std::vector<double> x(run.realSolution, run.realSolution + n + 1);
+        const int32_t savedMode = run.iterationMode;
+        const int32_t savedBypass = run.newton.bypass;
+        const int32_t savedCount = run.newton.nonConvergenceCount;
+        run.iterationMode = kIterateFloating;
+        run.newton.bypass = 0;
+        loaded = probe.Load(x, evaluated) == kStatusOk;
+        CMosfetDevice* first = static_cast<CMosfetDevice*>(run.deviceFamilies.mosfet.head);
+        constexpr double kMark = 12345.0;
+        for (CDeviceInstance* item = run.deviceFamilies.mosfet.head; item; item = item->next)
+            static_cast<CMosfetDevice*>(item)->terminalCurrents[1].present = CComplex{kMark, 0.0};
+        run.newton.bypass = 1;
+        run.newton.nonConvergenceCount = 0;
+        loaded = loaded && probe.Load(x, bypassed) == kStatusOk;
+        notConverged = run.newton.nonConvergenceCount;
+        for (CDeviceInstance* item = run.deviceFamilies.mosfet.head; item; item = item->next)
+            allKeptCurrents = allKeptCurrents &&
+                              static_cast<CMosfetDevice*>(item)->terminalCurrents[1].present.re == kMark;
+        std::vector<double> moved = x;
+        moved[static_cast<size_t>(first->gate)] += 0.01;
+        loaded = loaded && probe.Load(moved, away) == kStatusOk;
+        firstEvaluated = first->terminalCurrents[1].present.re != kMark;
+        run.newton.bypass = 0;
+        loaded = loaded && probe.Load(x, evaluated) == kStatusOk;   // the devices' records as they were
+        run.iterationMode = savedMode;
+        run.newton.bypass = savedBypass;
+        run.newton.nonConvergenceCount = savedCount;
+    }
+    int points = 0;
+    bool checked = false;
+    bool loaded = false;
+    bool allKeptCurrents = true;
+    bool firstEvaluated = false;
+    int notConverged = -1;
+    jacobian::CLinearised evaluated, bypassed, away;
+};
+
+class MosBypass : public spicerun::SpiceTransientRun<BypassDocument> {};
+
+TEST_F(MosBypass, ABypassedLoadStampsWhatTheEvaluationStamped)
+{
+    ASSERT_NO_FATAL_FAILURE(Load(ReadFixture("mos_inverter_chain.cir")));
+    ASSERT_EQ(analysis.Transient(), kStatusOk) << Messages();
+    ASSERT_TRUE(analysis.checked);
+    ASSERT_TRUE(analysis.loaded);
+    EXPECT_TRUE(analysis.allKeptCurrents) << "a device at its last voltages was evaluated again";
+    EXPECT_EQ(analysis.notConverged, 0);
+    const jacobian::CLinearised& a = analysis.evaluated;
+    const jacobian::CLinearised& b = analysis.bypassed;
+    ASSERT_EQ(a.g.size(), b.g.size());
+    for (size_t i = 0; i < a.g.size(); ++i)
+        EXPECT_NEAR(b.g[i], a.g[i], 1e-12 * std::fabs(a.g[i]) + 1e-20) << "matrix entry " << i;
+    for (size_t i = 0; i < a.rhs.size(); ++i)
+        EXPECT_NEAR(b.rhs[i], a.rhs[i], 1e-12 * std::fabs(a.rhs[i]) + 1e-20) << "right-hand side " << i;
+    EXPECT_TRUE(analysis.firstEvaluated) << "a device whose gate moved by 10 mV was bypassed";
+}
 
 } // namespace
