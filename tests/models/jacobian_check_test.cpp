@@ -304,15 +304,13 @@ class CheckingDocument : public CG2DDoc {
 public:
     void StoreAcceptedPoint(CThread& run) override
     {
-        if (checked || run.time <= 0.0 || ++points < 3)
+        if (!point.Reached(run.time))
             return;
-        checked = true;
         devicesOfFamily = run.deviceFamilies[family].count;
         loaded = CheckEveryMode(run, report);
     }
     int family = -1;
-    int points = 0;
-    bool checked = false;
+    jacobian::CThirdPointAfterStart point;
     bool loaded = false;
     int devicesOfFamily = 0;
     std::string report;
@@ -327,7 +325,7 @@ TEST_P(TextFamilies, StampedJacobianMatchesDifferencesOfTheLoadedCurrents)
     analysis.family = c.family;
     ASSERT_NO_FATAL_FAILURE(Load(c.text));
     ASSERT_EQ(analysis.Transient(), kStatusOk) << Messages();
-    ASSERT_TRUE(analysis.checked) << "the run ended before its third accepted point";
+    ASSERT_TRUE(analysis.point.checked) << "the run ended before its third accepted point";
     EXPECT_GT(analysis.devicesOfFamily, 0) << "the circuit has no device of the family it covers";
     EXPECT_TRUE(analysis.loaded) << analysis.report;
     EXPECT_EQ(analysis.report, "") << c.text;

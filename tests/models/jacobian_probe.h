@@ -69,6 +69,20 @@ constexpr double kRowShare = 1e-7;
 constexpr double kRounding = 32.0;
 constexpr double kFloor = 1e-15;
 
+// The accepted point where the checks of a transient run look: the third after time 0, when the
+// charges have a history of their own. Reached(time) is true at that point only.
+struct CThirdPointAfterStart {
+    int points = 0;
+    bool checked = false;
+    bool Reached(double time)
+    {
+        if (checked || time <= 0.0 || ++points < 3)
+            return false;
+        checked = true;
+        return true;
+    }
+};
+
 class CJacobianProbe {
 public:
     // Reads where the run's reserved elements lie. Call after the matrix is set up and (when it

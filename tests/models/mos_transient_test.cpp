@@ -142,9 +142,8 @@ class BypassDocument : public CG2DDoc {
 public:
     void StoreAcceptedPoint(CThread& run) override
     {
-        if (checked || run.time <= 0.0 || ++points < 3)
+        if (!point.Reached(run.time))
             return;
-        checked = true;
         jacobian::CJacobianProbe probe(run);
         const int n = probe.Unknowns();
         const std::vector<double> x(run.realSolution, run.realSolution + n + 1);
@@ -175,8 +174,7 @@ public:
         run.newton.bypass = savedBypass;
         run.newton.nonConvergenceCount = savedCount;
     }
-    int points = 0;
-    bool checked = false;
+    jacobian::CThirdPointAfterStart point;
     bool loaded = false;
     bool allKeptCurrents = true;
     bool firstEvaluated = false;
@@ -190,7 +188,7 @@ TEST_F(MosBypass, ABypassedLoadStampsWhatTheEvaluationStamped)
 {
     ASSERT_NO_FATAL_FAILURE(Load(ReadFixture("mos_inverter_chain.cir")));
     ASSERT_EQ(analysis.Transient(), kStatusOk) << Messages();
-    ASSERT_TRUE(analysis.checked);
+    ASSERT_TRUE(analysis.point.checked);
     ASSERT_TRUE(analysis.loaded);
     EXPECT_TRUE(analysis.allKeptCurrents) << "a device at its last voltages was evaluated again";
     EXPECT_EQ(analysis.notConverged, 0);
