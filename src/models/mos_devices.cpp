@@ -180,6 +180,7 @@ int CMosfetDevice::ChargeStateIndex(const char* name) const
 
 CMosfetDevice* CMosfetHeader::NewInstance()
 {
+    sharedModels_.clear();
     auto* device = new (std::nothrow) CMosfetDevice;
     if (device)
         AddDevice(device);
@@ -222,7 +223,7 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
     const CLoadFlags& flags = state.flags;
     if (!d.temperatureReady)
         UpdateDeviceTemperature(run, d, run.temperature);
-    const CMosModel& model = d.params;
+    const CMosModel& model = *d.params;
     const CMosTemperature& t = d.atTemperature;
     const double type = d.type;
     const double nvt = d.nvt;
@@ -638,9 +639,21 @@ int CMosfetHeader::CheckModels(double /*celsius*/)
 
 int CMosfetHeader::UpdateTemperature(double celsius)
 {
+    sharedModels_.clear();
     for (CDeviceInstance* item = head; item; item = item->next)
         UpdateDeviceTemperature(*owner, *static_cast<CMosfetDevice*>(item), celsius);
     return 0;
+}
+
+std::shared_ptr<const CMosModel> CMosfetHeader::SharedModel(const CModel* model, double type, double nominalKelvin)
+{
+    for (const CSharedModel& shared : sharedModels_)
+        if (shared.model == model && shared.type == type && shared.nominalKelvin == nominalKelvin)
+            return shared.values;
+    auto values = std::make_shared<CMosModel>(model ? MosModelOf(*model, type, nominalKelvin) : CMosModel{});
+    values->type = type;
+    sharedModels_.push_back({model, type, nominalKelvin, values});
+    return values;
 }
 
 void CMosfetHeader::UpdateDeviceTemperature(CThread& run, CMosfetDevice& d, double celsius)
@@ -650,12 +663,8 @@ void CMosfetHeader::UpdateDeviceTemperature(CThread& run, CMosfetDevice& d, doub
     const double deviceCelsius = ModelDeviceTemperature(run, usable ? model : nullptr, celsius);
     const double nominalKelvin = ModelNominalTemperature(run, usable ? model : nullptr) + kCelsiusToKelvin;
     const double kelvin = deviceCelsius + kCelsiusToKelvin;
-    if (usable)
-        d.params = MosModelOf(*model, d.type, nominalKelvin);
-    else
-        d.params = CMosModel{};
-    d.params.type = d.type;
-    const CMosModel& p = d.params;
+    d.params = SharedModel(usable ? model : nullptr, d.type, nominalKelvin);
+    const CMosModel& p = *d.params;
     d.level = p.level;
     const CMosTemperature& t = d.atTemperature = MosAtTemperature(p, kelvin, nominalKelvin);
 

@@ -26,6 +26,8 @@
 #include "netlist/device_header.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class CCirRecord;
 class CThread;
@@ -76,7 +78,9 @@ struct CMosLevelDevice : CMosDevice {
 
 // A MOSFET of levels 1 to 3.
 struct CMosfetDevice : CMosLevelDevice {
-    CMosModel params;
+    // The model's values, one record shared by every device of the same model, type and nominal
+    // temperature (CMosfetHeader::SharedModel); set by the temperature update.
+    std::shared_ptr<const CMosModel> params;
     CMosTemperature atTemperature;
     CMosGeometry geometry;
     CMosJunction drainJunction, sourceJunction;
@@ -126,6 +130,19 @@ public:
 private:
     int LoadMosfet(CThread& run, CMosfetDevice& device);
     void UpdateDeviceTemperature(CThread& run, CMosfetDevice& device, double celsius);
+    // The values of a model (none: the defaults) for a device type at a nominal temperature, made
+    // once per temperature update and shared by the devices that use them.
+    std::shared_ptr<const CMosModel> SharedModel(const CModel* model, double type, double nominalKelvin);
+
+    struct CSharedModel {
+        const CModel* model;
+        double type;
+        double nominalKelvin;
+        std::shared_ptr<const CMosModel> values;
+    };
+    // Emptied by every temperature update and by every new device, so that a model record of a new
+    // generation is never matched with the values of an old one at the same address.
+    std::vector<CSharedModel> sharedModels_;
 };
 
 // Makes the MOSFET of a netlist element of component kind 8 or 9 whose model is of level 1 to 3:
