@@ -337,6 +337,10 @@ int CThread::TransientThread()
                         operatingPointFlag = 0;
                         loop.matrixPhase = kMatrixPhaseTransient;
                         state.analysisMode = kAnalysisModeTransient;
+                        // The time loop needs only its own matrix: the operating point's goes
+                        // before that one is built (a restart builds it again at its step 5), so
+                        // a large circuit does not hold two matrices with their fill-ins.
+                        DestroyMatrixAndList(state.dcMatrix, state.dcElements);
                         if (!state.transientMatrix) {
                             StatusMessage(kProgressLine, "Preparing the transient analysis matrix.\n");
                             if ((status = SetUp(0, state.transientMatrix, state.transientElements)) != kStatusOk)
