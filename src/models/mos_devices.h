@@ -90,10 +90,6 @@ struct CMosfetDevice : CMosLevelDevice {
     // Gate capacitances of the last load (overlap included, both halves summed).
     double capgs = 0, capgd = 0, capgb = 0;
     double id1 = 0;                       // channel current (device polarity, normal orientation)
-    // Run values shown by expressions.
-    double modeValue = 1, vdsatValue = 0, vonValue = 0, vtoValue = 0, idValue = 0, ibsValue = 0,
-           ibdValue = 0, gmValue = 0, gdsValue = 0, gmbsValue = 0, gbdValue = 0, gbsValue = 0;
-    double cgsValue = 0, cgdValue = 0, cgbValue = 0, cbdValue = 0, cbsValue = 0;
     bool temperatureReady = false;
 
     double* OutputValue(const char* name) override;
