@@ -31,6 +31,11 @@ constexpr int kMaxDepth = 1000;
 // double with every definition while needing only one replacement each: without this bound sixty
 // such lines would ask for 2^60 characters.
 constexpr size_t kMaxGrowth = size_t{1} << 18;
+// How much call text (names and arguments) one substitution may expand. A function whose body calls
+// it again with its own arguments grows every call by the last one: below the growth bound that
+// already takes hundreds of replacements over ever longer arguments, each read several times. Calls
+// as written use a few hundred characters each.
+constexpr size_t kMaxCallText = size_t{1} << 20;
 
 bool IsIdStart(char c) { return HasClass(c, CC_IDSTART); }
 bool IsIdChar(char c) { return HasClass(c, CC_IDENT); }
@@ -391,6 +396,7 @@ int CDefineTable::Substitute(char** out, int level, const char* source, int eval
         if (c == '\r' || c == '\n')
             c = ' ';
     const size_t sizeLimit = text.size() + kMaxGrowth;
+    size_t callText = 0;
 
     const bool slashInNames = run && run->slashInNames;
     const auto finish = [&](int status) {
@@ -522,6 +528,12 @@ int CDefineTable::Substitute(char** out, int level, const char* source, int eval
                     ExpandCall(*entry, text, at, level, flags, replacement, replacedLength, argumentMarkers);
                 if (expanded != kStatusOk)
                     return finish(expanded);
+                callText += replacedLength;
+                if (callText > kMaxCallText) {
+                    ReportExpansionOrigin(this, entry, level, original, messageOrigin, kMsgDefineTooComplex, nullptr);
+                    status = kStatusAlreadyReported;
+                    break;
+                }
                 // Wrapped arguments leave markers that the end of the substitution resolves.
                 markersInserted = markersInserted || argumentMarkers;
             }

@@ -166,4 +166,18 @@ TEST_F(LongTextsBatch, ParameterPassedAsItselfIsRefused)
     EXPECT_NE(Report().find("Illegal value '{G}'"), std::string::npos) << Report().substr(0, 2000);
 }
 
+// A fuzz finding: a .FUNC whose body calls it again with arguments that hold the call before, which an
+// .ARRAY evaluates while the symbols are read (before their cycles are known). Each replacement read
+// arguments as long as the text grown so far, until the growth limit: 27 s under the fuzzer. The
+// expansion now stops at its budget of call text with the statement's message.
+TEST_F(LongTextsBatch, RecursiveFunctionArgumentsAreRefused)
+{
+    const std::string finding = ReadBytes(std::string(ONDRIX_TEST_DATA) +
+                                          "/../../fuzz/corpus/netlist/timeout-recursive-function-arguments");
+    ASSERT_FALSE(finding.empty());
+    EXPECT_EQ(Run(finding), 2) << Report();
+    EXPECT_NE(Report().find("Error Statement too complex.\n\t.FUNC\tDBL(A,B)"), std::string::npos)
+        << Report().substr(0, 2000);
+}
+
 } // namespace
