@@ -2,12 +2,13 @@
 //
 //   DiagonalGminStepping:   a conductance g from every node to ground (added to the diagonal by
 //       Solve), stepped down geometrically from GMIN·1e20 to GMIN in n = 20 steps; a failed step
-//       goes back to the last converged level with the step of twice as many steps (down to that
-//       of 1280), and converged steps widen it again.
+//       goes back to the last converged level with the step of twice as many steps (a factor
+//       down to 1.0001), and converged steps widen it again; at most as many solves as schedules
+//       of 20, 40 ... 1280 steps would make together.
 //   DiagonalGminStepping2:  adaptive: from 10 S, dividing by d; d ×4 after a converged solve, ×0.5
 //       (and the last good solution back) after a failed one; at most 19 solves.
-//   JunctionGminStepping(2): the same two schedules (1e10 in 5 steps, down to those of 10) on the GMIN option,
-//       which the device models place across their junctions.
+//   JunctionGminStepping(2): the same two schedules on the GMIN option (1e10 in 5 steps, at most
+//       the 6 + 11 solves of 5 and 10 steps), which the device models place across their junctions.
 //   PseudoTransient:        a stretched transient run (Gear, RELTOL 0.001, Tmax 1e5 times longer)
 //       until the solution stops moving (PseudoTransientSettled after every accepted point).
 // Each reports one "Phase %d: ..." line and ends with a verification solve (engine/newton.h).
