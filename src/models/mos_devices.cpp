@@ -224,7 +224,7 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
     if (!d.temperatureReady)
         UpdateDeviceTemperature(run, d, run.temperature);
     const CMosModel& model = *d.params;
-    const CMosTemperature& t = d.atTemperature;
+    const CMosTemperature& t = *d.atTemperature;
     const double type = d.type;
     const double nvt = d.nvt;
     const double gmin = run.options.gmin;
@@ -652,8 +652,24 @@ std::shared_ptr<const CMosModel> CMosfetHeader::SharedModel(const CModel* model,
             return shared.values;
     auto values = std::make_shared<CMosModel>(model ? MosModelOf(*model, type, nominalKelvin) : CMosModel{});
     values->type = type;
-    sharedModels_.push_back({model, type, nominalKelvin, values});
+    sharedModels_.push_back({model, type, nominalKelvin, values, {}});
     return values;
+}
+
+std::shared_ptr<const CMosTemperature> CMosfetHeader::SharedTemperature(const std::shared_ptr<const CMosModel>& values,
+                                                                        double kelvin, double nominalKelvin)
+{
+    for (CSharedModel& shared : sharedModels_) {
+        if (shared.values != values)
+            continue;
+        for (const auto& [at, temperature] : shared.atTemperatures)
+            if (at == kelvin)
+                return temperature;
+        auto temperature = std::make_shared<CMosTemperature>(MosAtTemperature(*values, kelvin, nominalKelvin));
+        shared.atTemperatures.emplace_back(kelvin, temperature);
+        return temperature;
+    }
+    return std::make_shared<CMosTemperature>(MosAtTemperature(*values, kelvin, nominalKelvin));
 }
 
 void CMosfetHeader::UpdateDeviceTemperature(CThread& run, CMosfetDevice& d, double celsius)
@@ -666,7 +682,8 @@ void CMosfetHeader::UpdateDeviceTemperature(CThread& run, CMosfetDevice& d, doub
     d.params = SharedModel(usable ? model : nullptr, d.type, nominalKelvin);
     const CMosModel& p = *d.params;
     d.level = p.level;
-    const CMosTemperature& t = d.atTemperature = MosAtTemperature(p, kelvin, nominalKelvin);
+    d.atTemperature = SharedTemperature(d.params, kelvin, nominalKelvin);
+    const CMosTemperature& t = *d.atTemperature;
 
     // Size: the element's L and W, else the model's, else the .OPTIONS defaults DEFL and DEFW.
     const double l = d.l > 0 ? d.l : p.defaultL > 0 ? p.defaultL : run.options.defl;

@@ -27,6 +27,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CCirRecord;
@@ -81,7 +82,8 @@ struct CMosfetDevice : CMosLevelDevice {
     // The model's values, one record shared by every device of the same model, type and nominal
     // temperature (CMosfetHeader::SharedModel); set by the temperature update.
     std::shared_ptr<const CMosModel> params;
-    CMosTemperature atTemperature;
+    // The model's values at the device's temperature, shared in the same way.
+    std::shared_ptr<const CMosTemperature> atTemperature;
     CMosGeometry geometry;
     CMosJunction drainJunction, sourceJunction;
     double shuntConductance = 0;          // 1/RDS
@@ -126,15 +128,19 @@ public:
 private:
     int LoadMosfet(CThread& run, CMosfetDevice& device);
     void UpdateDeviceTemperature(CThread& run, CMosfetDevice& device, double celsius);
-    // The values of a model (none: the defaults) for a device type at a nominal temperature, made
-    // once per temperature update and shared by the devices that use them.
+    // The values of a model (none: the defaults) for a device type at a nominal temperature, and
+    // those values at a device temperature: made once per temperature update and shared by the
+    // devices that use them.
     std::shared_ptr<const CMosModel> SharedModel(const CModel* model, double type, double nominalKelvin);
+    std::shared_ptr<const CMosTemperature> SharedTemperature(const std::shared_ptr<const CMosModel>& values,
+                                                             double kelvin, double nominalKelvin);
 
     struct CSharedModel {
         const CModel* model;
         double type;
         double nominalKelvin;
         std::shared_ptr<const CMosModel> values;
+        std::vector<std::pair<double, std::shared_ptr<const CMosTemperature>>> atTemperatures;   // by kelvin
     };
     // Emptied by every temperature update and by every new device, so that a model record of a new
     // generation is never matched with the values of an old one at the same address.

@@ -252,6 +252,20 @@ TEST_F(FieldNetlistsBatch, TempSetsTheTemperatureOfEveryAnalysis)
         EXPECT_EQ(RunText("hot.cir", circuit("20000", analysis), analysis[1] == 'T' ? "/T" : "/D"), 2) << Report();
         EXPECT_TRUE(ReportHas("Illegal temperature.")) << Report();
     }
+    // Two models in one run, one of them at T_ABS = 100: each transistor at its own temperature,
+    // the values of one model and temperature shared by its devices and no other's.
+    const std::string card = "UO=515 VTO=0.88 TOX=265E-10 NSUB=2.8E16 GAMMA=0.45 PHI=0.56 LD=0.205U XJ=0.25U "
+                             "VMAX=1.43E5 DELTA=0.2 THETA=0.045 ETA=0.02 KAPPA=0.3";
+    const std::string both = "two temperatures\nVG G 0 3\nVD1 D1 0 2\nVD2 D2 0 2\nVD3 D3 0 2\n"
+                             "M1 D1 G 0 0 NFET W=10U L=2U\nM2 D2 G 0 0 NHOT W=10U L=2U\nM3 D3 G 0 0 NFET W=10U L=2U\n"
+                             ".MODEL NFET NMOS (LEVEL=3 " + card + ")\n.MODEL NHOT NMOS (LEVEL=3 T_ABS=100 " + card +
+                             ")\n.TRAN 1N 5N\n.PRINT TRAN I(VD1) I(VD2) I(VD3)\n.END\n";
+    ASSERT_EQ(RunText("both.cir", both), 0) << Report();
+    for (const std::vector<double>& row : Table("/T").rows) {
+        EXPECT_NEAR(row.at(1), -5.82324e-4, 1e-5 * 5.82324e-4) << Output();
+        EXPECT_NEAR(row.at(2), -4.85098e-4, 1e-5 * 4.85098e-4) << Output();
+        EXPECT_NEAR(row.at(3), -5.82324e-4, 1e-5 * 5.82324e-4) << Output();
+    }
     // The TEMP option belongs to the SPICE3 and HSPICE dialects: elsewhere it is named, not used.
     std::string option = circuit("27", ".TRAN 1N 5N");
     option.replace(option.find(".TEMP 27"), 8, ".OPTIONS TEMP=100");
