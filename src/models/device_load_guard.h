@@ -17,14 +17,16 @@ int GuardedDeviceLoad(CThread& run, const char* routine, Loop loop)
     return GuardedLoad(run, routine, current, [&]() { return loop(current); });
 }
 
-// Asks the processor for a device record while the one before it loads. The records of a family
-// lie wherever they were allocated, so the hardware cannot guess where the next one is; on a large
+// Asks the processor for the record after device while device loads. The records of a family lie
+// wherever they were allocated, so the hardware cannot guess where the next one is; on a large
 // circuit the loads otherwise wait on memory for much of their time.
 template <class Device>
-inline void PrefetchDevice(const Device* device)
+inline void PrefetchNextDevice(const CDeviceInstance* device)
 {
+    if (!device->next)
+        return;
     constexpr size_t kCacheLine = 64;
-    const char* bytes = reinterpret_cast<const char*>(device);
+    const char* bytes = reinterpret_cast<const char*>(static_cast<const Device*>(device->next));
     for (size_t offset = 0; offset < sizeof(Device); offset += kCacheLine)
         __builtin_prefetch(bytes + offset);
 }
@@ -39,8 +41,7 @@ int LoadEachDevice(CThread& run, const char* routine, CDeviceInstance* head, Loa
     return GuardedLoad<Caught>(run, routine, current, [&]() {
         for (CDeviceInstance* device = head; device; device = device->next) {
             current = device;
-            if (const CDeviceInstance* next = device->next)
-                PrefetchDevice(static_cast<const Device*>(next));
+            PrefetchNextDevice<Device>(device);
             if (const int status = load(*static_cast<Device*>(device)))
                 return status;
         }

@@ -645,31 +645,24 @@ int CMosfetHeader::UpdateTemperature(double celsius)
     return 0;
 }
 
-std::shared_ptr<const CMosModel> CMosfetHeader::SharedModel(const CModel* model, double type, double nominalKelvin)
+CMosfetHeader::CSharedModel& CMosfetHeader::SharedModel(const CModel* model, double type, double nominalKelvin)
 {
-    for (const CSharedModel& shared : sharedModels_)
+    for (CSharedModel& shared : sharedModels_)
         if (shared.model == model && shared.type == type && shared.nominalKelvin == nominalKelvin)
-            return shared.values;
+            return shared;
     auto values = std::make_shared<CMosModel>(model ? MosModelOf(*model, type, nominalKelvin) : CMosModel{});
     values->type = type;
-    sharedModels_.push_back({model, type, nominalKelvin, values, {}});
-    return values;
+    return sharedModels_.emplace_back(CSharedModel{model, type, nominalKelvin, values, {}});
 }
 
-std::shared_ptr<const CMosTemperature> CMosfetHeader::SharedTemperature(const std::shared_ptr<const CMosModel>& values,
-                                                                        double kelvin, double nominalKelvin)
+std::shared_ptr<const CMosTemperature> CMosfetHeader::SharedTemperature(CSharedModel& shared, double kelvin)
 {
-    for (CSharedModel& shared : sharedModels_) {
-        if (shared.values != values)
-            continue;
-        for (const auto& [at, temperature] : shared.atTemperatures)
-            if (at == kelvin)
-                return temperature;
-        auto temperature = std::make_shared<CMosTemperature>(MosAtTemperature(*values, kelvin, nominalKelvin));
-        shared.atTemperatures.emplace_back(kelvin, temperature);
-        return temperature;
-    }
-    return std::make_shared<CMosTemperature>(MosAtTemperature(*values, kelvin, nominalKelvin));
+    for (const auto& [at, temperature] : shared.atTemperatures)
+        if (at == kelvin)
+            return temperature;
+    auto temperature = std::make_shared<CMosTemperature>(MosAtTemperature(*shared.values, kelvin, shared.nominalKelvin));
+    shared.atTemperatures.emplace_back(kelvin, temperature);
+    return temperature;
 }
 
 void CMosfetHeader::UpdateDeviceTemperature(CThread& run, CMosfetDevice& d, double celsius)
@@ -679,10 +672,11 @@ void CMosfetHeader::UpdateDeviceTemperature(CThread& run, CMosfetDevice& d, doub
     const double deviceCelsius = ModelDeviceTemperature(run, usable ? model : nullptr, celsius);
     const double nominalKelvin = ModelNominalTemperature(run, usable ? model : nullptr) + kCelsiusToKelvin;
     const double kelvin = deviceCelsius + kCelsiusToKelvin;
-    d.params = SharedModel(usable ? model : nullptr, d.type, nominalKelvin);
+    CSharedModel& shared = SharedModel(usable ? model : nullptr, d.type, nominalKelvin);
+    d.params = shared.values;
     const CMosModel& p = *d.params;
     d.level = p.level;
-    d.atTemperature = SharedTemperature(d.params, kelvin, nominalKelvin);
+    d.atTemperature = SharedTemperature(shared, kelvin);
     const CMosTemperature& t = *d.atTemperature;
 
     // Size: the element's L and W, else the model's, else the .OPTIONS defaults DEFL and DEFW.

@@ -128,13 +128,6 @@ public:
 private:
     int LoadMosfet(CThread& run, CMosfetDevice& device);
     void UpdateDeviceTemperature(CThread& run, CMosfetDevice& device, double celsius);
-    // The values of a model (none: the defaults) for a device type at a nominal temperature, and
-    // those values at a device temperature: made once per temperature update and shared by the
-    // devices that use them.
-    std::shared_ptr<const CMosModel> SharedModel(const CModel* model, double type, double nominalKelvin);
-    std::shared_ptr<const CMosTemperature> SharedTemperature(const std::shared_ptr<const CMosModel>& values,
-                                                             double kelvin, double nominalKelvin);
-
     struct CSharedModel {
         const CModel* model;
         double type;
@@ -145,6 +138,11 @@ private:
     // Emptied by every temperature update and by every new device, so that a model record of a new
     // generation is never matched with the values of an old one at the same address.
     std::vector<CSharedModel> sharedModels_;
+    // The values of a model (none: the defaults) for a device type at a nominal temperature, and
+    // those values at a device temperature: made once per temperature update and shared by the
+    // devices that use them.
+    CSharedModel& SharedModel(const CModel* model, double type, double nominalKelvin);
+    static std::shared_ptr<const CMosTemperature> SharedTemperature(CSharedModel& shared, double kelvin);
 };
 
 // Makes the MOSFET of a netlist element of component kind 8 or 9 whose model is of level 1 to 3:

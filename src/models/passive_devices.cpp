@@ -194,8 +194,7 @@ int CResistorHeader::LoadDevices()
     return GuardedLoad(*owner, "CResistorHeader::LoadDevices", current, [&] {
         for (current = head; current; current = current->next) {
             auto& device = static_cast<CResistorDevice&>(*current);
-            if (const CDeviceInstance* next = current->next)
-                PrefetchDevice(static_cast<const CResistorDevice*>(next));
+            PrefetchNextDevice<CResistorDevice>(current);
             const double g = 1.0 / device.value;
             owner->AddStamp(kStampConductance, g);
             const double v = NodeVoltage(*owner, device.n1, device.n2);
@@ -256,8 +255,7 @@ int CCapacitorHeader::LoadDevices()
     return GuardedLoad(run, "CCapacitorHeader::LoadDevices", current, [&] {
         for (current = head; current; current = current->next) {
             auto& device = static_cast<CCapacitorDevice&>(*current);
-            if (const CDeviceInstance* next = current->next)
-                PrefetchDevice(static_cast<const CCapacitorDevice*>(next));
+            PrefetchNextDevice<CCapacitorDevice>(current);
             double geq = 0.0;
             double ceq = 0.0;
             double through = 0.0;
