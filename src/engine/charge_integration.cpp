@@ -5,16 +5,6 @@
 #include "netlist/device_family.h"
 #include "netlist/run_object.h"
 
-void CThread::IntegrateCapacitance(double* conductance, double* current, double capacitance, int state)
-{
-    engine.integration.IntegrateCapacitance(conductance, current, capacitance, state);
-}
-
-void CThread::IntegrateStateCurrent(double* conductance, double capacitance, int state)
-{
-    engine.integration.IntegrateStateCurrent(conductance, capacitance, state);
-}
-
 double CThread::ChargeTruncationStep(int state, double bound) const
 {
     return engine.integration.ChargeTruncationStep(state, bound);

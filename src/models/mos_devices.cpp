@@ -346,7 +346,7 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
         gbs = gmin;
         cbs = gmin * vbs - d.sourceSatCurrent;
     } else {
-        const double e = std::exp(std::min(vbs / nvt, 709.0));
+        const double e = vbs == 0 ? 1.0 : std::exp(std::min(vbs / nvt, 709.0));
         gbs = d.sourceSatCurrent * e / nvt + gmin;
         cbs = d.sourceSatCurrent * (e - 1) + gmin * vbs;
     }
@@ -357,7 +357,7 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
         gbd = gmin;
         cbd = gmin * vbd - d.drainSatCurrent;
     } else {
-        const double e = std::exp(std::min(vbd / nvt, 709.0));
+        const double e = vbd == 0 ? 1.0 : std::exp(std::min(vbd / nvt, 709.0));
         gbd = d.drainSatCurrent * e / nvt + gmin;
         cbd = d.drainSatCurrent * (e - 1) + gmin * vbd;
     }
@@ -465,7 +465,7 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
                     iq[s] = 0;
                     return;
                 }
-                run.IntegrateStateCurrent(g, cap, static_cast<int>(s));
+                integration.IntegrateStateCurrent(g, cap, static_cast<int>(s));
                 *current = iq[s];
                 *ceq = iq[s] - *g * v;
             };

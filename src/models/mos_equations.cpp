@@ -42,6 +42,8 @@ CMosJunctionCharge DepletionPart(double cz, double pb, double m, double fc, doub
     if (cz == 0)
         return out;
     const double limit = fc * pb;
+    if (v == 0 && limit > 0)
+        return {0.0, cz};  // what the lines below give at zero bias
     if (v < limit) {
         const double arg = 1 - v / pb;
         const double sarg = m == 0.5 ? 1 / std::sqrt(arg) : std::exp(-m * std::log(arg));

@@ -45,47 +45,6 @@ void CIntegrationState::IntegrateKitState(int state, bool initialTransientPoint)
         currents[at + 1] = currents[at + 2] = currents[at + 3] = currents[at];
 }
 
-bool CIntegrationState::IntegrateChargeState(int state)
-{
-    const double* q = charges.data() + state;
-    double* c = currents.data() + state;
-    switch (method) {
-    case kIntegrationEuler:
-    case kIntegrationGear:
-        // Older terms first, so that the sum rounds the same way for every device.
-        c[0] = 0;
-        if (order == 2)
-            c[0] += ag[2] * q[2];
-        if (order == 1 || order == 2)
-            c[0] += a1 * q[1] + a0 * q[0];
-        return true;
-    case kIntegrationTrap:
-        if (order == 1)
-            c[0] = a0 * q[0] + a1 * q[1];
-        else if (order == 2)
-            c[0] = a0 * (q[0] - q[1]) - a1 * c[1];
-        return true;
-    default:
-        return false;
-    }
-}
-
-void CIntegrationState::IntegrateCapacitance(double* conductance, double* current, double capacitance, int state)
-{
-    if (!IntegrateChargeState(state))
-        return;
-    const auto at = static_cast<size_t>(state);
-    *conductance = a0 * capacitance;
-    *current = currents[at] - a0 * charges[at];
-}
-
-void CIntegrationState::IntegrateStateCurrent(double* conductance, double capacitance, int state)
-{
-    if (!IntegrateChargeState(state))
-        return;
-    *conductance = a0 * capacitance;
-}
-
 void CIntegrationState::ComputeIntegrationCoefficients()
 {
     if (method == kIntegrationTrap) {
@@ -147,21 +106,29 @@ double CIntegrationState::ChargeTruncationStep(int state, double bound) const
     return ChargeTruncationStep(state, bound, tolerances.trtol);
 }
 
-double CIntegrationState::ChargeTruncationStep(int state, double bound, double trtol) const
+double CIntegrationState::ErrorConstant() const
 {
     // Error constants of the methods at orders 1 and 2.
     static constexpr double kGearFactor[2] = {0.5, 0.2222222222};
     static constexpr double kTrapFactor[2] = {0.5, 0.08333333333};
     if (order < 1 || order > 2)
-        return bound;
-    double factor;
+        return 0.0;
     if (method == kIntegrationEuler || method == kIntegrationGear)
-        factor = kGearFactor[order - 1];
-    else if (method == kIntegrationTrap)
-        factor = kTrapFactor[order - 1];
-    else
-        return bound;
+        return kGearFactor[order - 1];
+    if (method == kIntegrationTrap)
+        return kTrapFactor[order - 1];
+    return 0.0;
+}
 
+double CIntegrationState::ChargeTruncationStep(int state, double bound, double trtol) const
+{
+    const double factor = ErrorConstant();
+    return factor == 0.0 ? bound : TruncationStepOf(state, bound, trtol, factor, DifferenceWeights());
+}
+
+double CIntegrationState::TruncationStepOf(int state, double bound, double trtol, double factor,
+                                           const CDifferenceWeights& weighting) const
+{
     const double* q = charges.data() + state;
     const double* c = currents.data() + state;
     const double reltol = tolerances.reltol;
@@ -170,7 +137,6 @@ double CIntegrationState::ChargeTruncationStep(int state, double bound, double t
         reltol * std::max({std::fabs(q[0]), std::fabs(q[1]), tolerances.chgtol}) / delta;
     const double tol = std::max(volttol, chargetol);
 
-    const CDifferenceWeights& weighting = DifferenceWeights();
     double difference = 0.0;
     for (int j = 0; j <= order + 1; ++j)
         difference += weighting.weights[j] * q[j];
@@ -218,9 +184,14 @@ const CIntegrationState::CDifferenceWeights& CIntegrationState::DifferenceWeight
 double CIntegrationState::InstanceTruncationBound(TruncationRule rule, int firstState, int stateCount,
                                                   double bound) const
 {
+    const double factor = ErrorConstant();
+    if (rule == TruncationRule::kNone || rule == TruncationRule::kOwnEstimate || factor == 0.0)
+        return bound;
+    const CDifferenceWeights& weighting = DifferenceWeights();
+    const double trtol = tolerances.trtol;
     auto fold = [&](int first, int last) {
         for (int k = first; k <= last; ++k)
-            bound = ChargeTruncationStep(firstState + k * kStateLevels, bound);
+            bound = TruncationStepOf(firstState + k * kStateLevels, bound, trtol, factor, weighting);
     };
     switch (rule) {
     case TruncationRule::kFirstState:
@@ -234,7 +205,7 @@ double CIntegrationState::InstanceTruncationBound(TruncationRule rule, int first
         break;
     case TruncationRule::kIgbt:
         fold(0, 3);
-        bound = ChargeTruncationStep(firstState + 4 * kStateLevels, bound, 1.0);
+        bound = TruncationStepOf(firstState + 4 * kStateLevels, bound, 1.0, factor, weighting);
         fold(5, 5);
         break;
     case TruncationRule::kEveryState:

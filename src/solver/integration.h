@@ -154,8 +154,55 @@ private:
     };
     const CDifferenceWeights& DifferenceWeights() const;
     mutable CDifferenceWeights differenceWeights;
+    // The error constant of the method at its order (1 or 2); 0 where no estimate is made.
+    double ErrorConstant() const;
+    // ChargeTruncationStep with the error constant and weights already found.
+    double TruncationStepOf(int state, double bound, double trtol, double factor,
+                            const CDifferenceWeights& weighting) const;
 
     // i0 of a charge state into level 0 of the current array; false (nothing written) without a
     // method. Backward differentiation at an order other than 1 or 2 gives 0.
     bool IntegrateChargeState(int state);
 };
+
+// The device loads call these for every charge state in every iteration: they are inline.
+inline bool CIntegrationState::IntegrateChargeState(int state)
+{
+    const double* q = charges.data() + state;
+    double* c = currents.data() + state;
+    switch (method) {
+    case kIntegrationEuler:
+    case kIntegrationGear:
+        // Older terms first, so that the sum rounds the same way for every device.
+        c[0] = 0;
+        if (order == 2)
+            c[0] += ag[2] * q[2];
+        if (order == 1 || order == 2)
+            c[0] += a1 * q[1] + a0 * q[0];
+        return true;
+    case kIntegrationTrap:
+        if (order == 1)
+            c[0] = a0 * q[0] + a1 * q[1];
+        else if (order == 2)
+            c[0] = a0 * (q[0] - q[1]) - a1 * c[1];
+        return true;
+    default:
+        return false;
+    }
+}
+
+inline void CIntegrationState::IntegrateCapacitance(double* conductance, double* current, double capacitance, int state)
+{
+    if (!IntegrateChargeState(state))
+        return;
+    const auto at = static_cast<size_t>(state);
+    *conductance = a0 * capacitance;
+    *current = currents[at] - a0 * charges[at];
+}
+
+inline void CIntegrationState::IntegrateStateCurrent(double* conductance, double capacitance, int state)
+{
+    if (!IntegrateChargeState(state))
+        return;
+    *conductance = a0 * capacitance;
+}

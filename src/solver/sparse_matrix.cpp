@@ -212,7 +212,7 @@ CSparseElement* CSparseMatrix::GetElement(int row, int col)
         return nullptr;
     }
     if (row == 0 || col == 0)
-        return &discard_;
+        return &discard_[nextDiscard_++ % kDiscardSlots];
     if (!TranslateIndex(row) || !TranslateIndex(col)) {
         status_ = kStatusOutOfMemory;
         return nullptr;
@@ -278,8 +278,8 @@ void CSparseMatrix::Clear()
         const RecordBlock& block = fillinBlocks_[i];
         clear(block.block, i < fillinBlockIndex_ ? block.count : block.count - fillinsLeft_);
     }
-    discard_.real = 0.0;
-    discard_.imag = 0.0;
+    for (CSparseElement& slot : discard_)
+        slot.real = slot.imag = 0.0;
     status_ = 0;
     factored_ = false;
     singularRow_ = 0;

@@ -56,13 +56,22 @@ public:
     void SetReal() { complex_ = false; }
     bool IsComplex() const { return complex_; }
 
-    // The element at (row, col), created (zero) when missing. Row or column 0 gives the discard element,
-    // whose values never reach the solution. Null when memory is short (status 15002) or for a
+    // The element at (row, col), created (zero) when missing. Row or column 0 gives a discard element,
+    // whose values never reach the solution: a few of them in turn, so that a device's stamps at
+    // ground do not all wait on one another. Null when memory is short (status 15002) or for a
     // negative index (status 101).
     CSparseElement* GetElement(int row, int col);
+    // Whether the value belongs to a discard element.
+    bool IsDiscard(const double* value) const
+    {
+        for (const CSparseElement& slot : discard_)
+            if (value == &slot.real)
+                return true;
+        return false;
+    }
 
     // Zeroes every element (the imaginary parts too when the matrix is, or was at its last clear,
-    // complex) and the discard element; status 0, not factored.
+    // complex) and the discard elements; status 0, not factored.
     void Clear();
     // Adds g to every existing diagonal element; nothing for 0.
     void AddToDiagonal(double g);
@@ -188,7 +197,9 @@ private:
     int singularCol_ = 0;
     std::vector<double> work_;               // 2 * (size + 1): doubles or complex pairs
     std::vector<CSparseElement*> workElements_;  // size + 1: element per row (indirect updating)
-    CSparseElement discard_{};
+    static constexpr int kDiscardSlots = 16;
+    CSparseElement discard_[kDiscardSlots]{};
+    int nextDiscard_ = 0;
     CThread* run_ = nullptr;
 
     // Element pool: blocks never move, so element pointers stay valid until the matrix is destroyed.

@@ -112,7 +112,7 @@ TEST_F(EngineRun, SetUpPassKeepsItsSingleLoadInTheMatrix)
     EXPECT_DOUBLE_EQ(ValueAt(1, 2), -1e-3);
     EXPECT_DOUBLE_EQ(ValueAt(2, 2), 1e-3 + 2e-3);
     EXPECT_DOUBLE_EQ(State().rhs[1], 1e-3);
-    // Two resistors of four elements each; the stamps at ground went to the discard element.
+    // Two resistors of four elements each; the stamps at ground went to discard elements.
     EXPECT_EQ(State().dcElements.count, 8);
     EXPECT_EQ(State().cursorIndex, 8);
 }

@@ -93,9 +93,8 @@ public:
         const CElementList* elements = run.engine.setUp.activeElements;
         if (!matrix || !elements)
             return;
-        const double* discard = &matrix->GetElement(0, 0)->real;
         for (double* value : elements->Items()) {
-            if (value == discard)
+            if (matrix->IsDiscard(value))
                 continue;
             // A reserved value is the first member of its element record (solver/sparse_matrix.h).
             const auto* element = reinterpret_cast<const CSparseElement*>(value);

@@ -734,16 +734,25 @@ TEST_F(SparseMatrixTest, OrderingAgainStartsFromTheLoadedStructure)
     EXPECT_LT(RelativeError(x, regular.Dense()), 1e-10);
 }
 
-TEST_F(SparseMatrixTest, GroundRowAndColumnGiveTheDiscardElement)
+TEST_F(SparseMatrixTest, GroundRowAndColumnGiveDiscardElements)
 {
     auto matrix = NewMatrix();
-    CSparseElement* discard = matrix->GetElement(0, 2);
-    EXPECT_EQ(matrix->GetElement(3, 0), discard);
-    EXPECT_EQ(matrix->GetElement(0, 0), discard);
+    // More ground stamps than there are discard elements: every one is a discard element, none
+    // reaches the solution, and Clear zeroes them all.
+    std::vector<CSparseElement*> discards;
+    for (int i = 0; i < 40; ++i)
+        discards.push_back(i % 5 == 0 ? matrix->GetElement(0, 0) : i % 2 ? matrix->GetElement(0, 2) : matrix->GetElement(3, 0));
     EXPECT_EQ(matrix->Size(), 0);
-    discard->real += 100.0;
-    matrix->GetElement(1, 1)->real = 2.0;
+    for (CSparseElement* discard : discards) {
+        ASSERT_NE(discard, nullptr);
+        EXPECT_TRUE(matrix->IsDiscard(&discard->real));
+        discard->real += 100.0;
+    }
+    EXPECT_NE(discards[0], discards[1]);  // consecutive ground stamps do not share one record
+    CSparseElement* a = matrix->GetElement(1, 1);
+    a->real = 2.0;
     matrix->GetElement(2, 2)->real = 4.0;
+    EXPECT_FALSE(matrix->IsDiscard(&a->real));
     const std::vector<double> rhs = {99.0, 2.0, 2.0};
     std::vector<double> x(3, 0.0);
     ASSERT_EQ(matrix->Factor(), 0);
@@ -751,7 +760,8 @@ TEST_F(SparseMatrixTest, GroundRowAndColumnGiveTheDiscardElement)
     EXPECT_DOUBLE_EQ(x[1], 1.0);
     EXPECT_DOUBLE_EQ(x[2], 0.5);
     matrix->Clear();
-    EXPECT_EQ(discard->real, 0.0);
+    for (CSparseElement* discard : discards)
+        EXPECT_EQ(discard->real, 0.0);
 }
 
 TEST_F(SparseMatrixTest, ElementsKeepTheirAddressAndExternalIndicesMayBeSparse)

@@ -25,12 +25,12 @@ protected:
     }
     CSparseMatrix& Matrix() { return *state.dcMatrix; }
     double ValueAt(int row, int col) { return Matrix().GetElement(row, col)->real; }
-    // The elements the list holds, in order, as (row, col); the discard element as (0, 0).
+    // The elements the list holds, in order, as (row, col); a discard element as (0, 0).
     Cells Reserved()
     {
         Cells cells;
         for (const double* value : state.dcElements.Items()) {
-            if (value == &Matrix().GetElement(0, 0)->real) {
+            if (Matrix().IsDiscard(value)) {
                 cells.emplace_back(0, 0);
                 continue;
             }
