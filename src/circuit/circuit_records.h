@@ -35,14 +35,14 @@ constexpr int kAttrWarningId = 128;       // " WARNING"
 // One attribute of an object: a predefined id (below 256) or a name, and its value.
 struct CCirAttrValue {
     int id = 0;
-    std::string name;     // used when id is 0
-    std::string value;
     int flags = 0;        // kAttrTemporary, kAttrShowsName, kAttrShowsValue, kAttrWarningMark
     // Display: the text style, the text's offset from the object's position (pixels), selection.
     int textStyle = 0;
     int offsetX = 0;
     int offsetY = 0;
     bool selected = false;
+    std::string name;     // used when id is 0
+    std::string value;
 
     // The attribute's name: the kind's table name, or its own name ("" for none).
     std::string Name() const;

@@ -325,10 +325,10 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
                 vgs = vgd + vds;
             }
             if (vds >= 0) {
-                LimitJunctionVoltageInPlace(&vbs, &check, d.vbs, nvt, d.sourceVcrit);
+                LimitJunctionVoltageInPlace(&vbs, &check, d.vbs, nvt, d.sourceJunction.vcrit);
                 vbd = vbs - vds;
             } else {
-                LimitJunctionVoltageInPlace(&vbd, &check, d.vbd, nvt, d.drainVcrit);
+                LimitJunctionVoltageInPlace(&vbd, &check, d.vbd, nvt, d.drainJunction.vcrit);
                 vbs = vbd + vds;
             }
         }
@@ -344,22 +344,22 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
         cbs = d.cbs;
     } else if (vbs <= -3 * nvt) {
         gbs = gmin;
-        cbs = gmin * vbs - d.sourceSatCurrent;
+        cbs = gmin * vbs - d.sourceJunction.saturation;
     } else {
         const double e = vbs == 0 ? 1.0 : std::exp(std::min(vbs / nvt, 709.0));
-        gbs = d.sourceSatCurrent * e / nvt + gmin;
-        cbs = d.sourceSatCurrent * (e - 1) + gmin * vbs;
+        gbs = d.sourceJunction.saturation * e / nvt + gmin;
+        cbs = d.sourceJunction.saturation * (e - 1) + gmin * vbs;
     }
     if (bypassed) {
         gbd = d.gbd;
         cbd = d.cbd;
     } else if (vbd <= -3 * nvt) {
         gbd = gmin;
-        cbd = gmin * vbd - d.drainSatCurrent;
+        cbd = gmin * vbd - d.drainJunction.saturation;
     } else {
         const double e = vbd == 0 ? 1.0 : std::exp(std::min(vbd / nvt, 709.0));
-        gbd = d.drainSatCurrent * e / nvt + gmin;
-        cbd = d.drainSatCurrent * (e - 1) + gmin * vbd;
+        gbd = d.drainJunction.saturation * e / nvt + gmin;
+        cbd = d.drainJunction.saturation * (e - 1) + gmin * vbd;
     }
 
     // Channel, in normal mode or with drain and source exchanged.
@@ -693,8 +693,6 @@ void CMosfetHeader::UpdateDeviceTemperature(CThread& run, CMosfetDevice& d, doub
         g.weff = w;
     g.beta = t.kp * m * g.weff / g.leff;
     g.oxideCap = p.oxideCapFactor * g.leff * g.weff * m;
-    d.leff = g.leff;
-    d.weff = g.weff;
     d.cgso = p.cgso * m * w;
     d.cgdo = p.cgdo * m * w;
     d.cgbo = p.cgbo * m * g.leff;
@@ -711,17 +709,17 @@ void CMosfetHeader::UpdateDeviceTemperature(CThread& run, CMosfetDevice& d, doub
     // Bulk junctions.
     d.nvt = p.n * t.vt;
     const bool densities = t.js != 0 && d.ad != 0 && d.as != 0;
-    d.drainSatCurrent = densities ? m * (t.js * d.ad + t.jsw * d.pd) : m * t.is;
-    d.sourceSatCurrent = densities ? m * (t.js * d.as + t.jsw * d.ps) : m * t.is;
     constexpr double root2 = 1.4142135623730951;
-    d.drainVcrit = d.drainSatCurrent > 0 ? t.vt * std::log(t.vt / (root2 * d.drainSatCurrent)) : 0.7;
-    d.sourceVcrit = d.sourceSatCurrent > 0 ? t.vt * std::log(t.vt / (root2 * d.sourceSatCurrent)) : 0.7;
-    d.czbd = p.cbdGiven ? t.cbd * m : p.cjGiven ? t.cj * d.ad * m : 0.0;
-    d.czbs = p.cbsGiven ? t.cbs * m : p.cjGiven ? t.cj * d.as * m : 0.0;
-    d.czbdsw = p.cjswGiven ? t.cjsw * d.pd * m : 0.0;
-    d.czbssw = p.cjswGiven ? t.cjsw * d.ps * m : 0.0;
-    d.drainJunction = {d.czbd, d.czbdsw, d.drainSatCurrent, d.drainVcrit};
-    d.sourceJunction = {d.czbs, d.czbssw, d.sourceSatCurrent, d.sourceVcrit};
+    auto junction = [&](double area, double perimeter, bool capacitanceGiven, double capacitance) {
+        CMosJunction j;
+        j.saturation = densities ? m * (t.js * area + t.jsw * perimeter) : m * t.is;
+        j.vcrit = j.saturation > 0 ? t.vt * std::log(t.vt / (root2 * j.saturation)) : 0.7;
+        j.bottom = capacitanceGiven ? capacitance * m : p.cjGiven ? t.cj * area * m : 0.0;
+        j.sidewall = p.cjswGiven ? t.cjsw * perimeter * m : 0.0;
+        return j;
+    };
+    d.drainJunction = junction(d.ad, d.pd, p.cbdGiven, t.cbd);
+    d.sourceJunction = junction(d.as, d.ps, p.cbsGiven, t.cbs);
     d.temperatureReady = true;
     // The history of another run's temperature does not carry over.
     d.lastVgs = d.lastVbs = d.lastVds = d.backVgs = d.backVbs = d.backVds = 0;

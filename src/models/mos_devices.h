@@ -55,7 +55,7 @@ struct CMosDevice : CDeviceInstance, CStateOwner {
 };
 
 // The part shared by the MOSFET levels 1 to 3 (and the first BSIM levels): the operating point and
-// its history, the series conductances and the junction values at temperature.
+// its history and the series conductances.
 struct CMosLevelDevice : CMosDevice {
     int32_t level = 1;
     double type = 1.0;                    // +1 N-channel, −1 P-channel
@@ -70,11 +70,7 @@ struct CMosLevelDevice : CMosDevice {
     double cd = 0, cbs = 0, cbd = 0, gm = 0, gds = 0, gmbs = 0, gbd = 0, gbs = 0;
     double cgso = 0, cgdo = 0, cgbo = 0;  // overlap capacitances
     double capbd = 0, capbs = 0;          // junction capacitances of the last load
-    double sourceVcrit = 0, drainVcrit = 0;
-    double czbd = 0, czbs = 0, czbdsw = 0, czbssw = 0;
     double nvt = 0;                       // N·Vt
-    double sourceSatCurrent = 0, drainSatCurrent = 0;
-    double leff = 0, weff = 0;
 };
 
 // A MOSFET of levels 1 to 3.
@@ -85,7 +81,7 @@ struct CMosfetDevice : CMosLevelDevice {
     // The model's values at the device's temperature, shared in the same way.
     std::shared_ptr<const CMosTemperature> atTemperature;
     CMosGeometry geometry;
-    CMosJunction drainJunction, sourceJunction;
+    CMosJunction drainJunction, sourceJunction;   // at the device's temperature
     double shuntConductance = 0;          // 1/RDS
     // Meyer half-capacitances of the present and the last accepted point.
     CMeyerCaps meyer, lastMeyer;

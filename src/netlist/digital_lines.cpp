@@ -115,7 +115,9 @@ void SetAttr(CCirRecord* element, int id, const std::string& value)
             entry.value = value;
             return;
         }
-    element->attributes.push_back(CCirAttrValue{id, {}, value, 0});
+    CCirAttrValue& entry = element->attributes.emplace_back();
+    entry.id = id;
+    entry.value = value;
 }
 
 // The reader of one digital line: its tokens, the element(s) made and the first failure.

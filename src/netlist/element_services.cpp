@@ -319,6 +319,9 @@ void CThread::SetValueText(CCirRecord* element, const char* text, int compKind)
     }
     const CCompKindRow* row = FindCompKindRow(compKind);
     element->SetAttrValue(CirAttr(row ? row->valueAttribute : kAttrValue), TrimmedCopy(value));
+    // The value is the last attribute a netlist line gives its element: a large netlist keeps no
+    // spare room in its attribute lists.
+    element->attributes.shrink_to_fit();
 }
 
 int CThread::CheckNoExtraText(const char* text, CCirRecord* element)

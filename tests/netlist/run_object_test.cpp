@@ -202,7 +202,8 @@ protected:
             object->level = level;
             object->pagePlacement = placement;
             object->graphicKind = graphicKind;
-            object->attributes = {{kAttrPart, "", "R1", 0}, {0, "$.P X", "1", kAttrTemporary}};
+            object->attributes = {{.id = kAttrPart, .value = "R1"},
+                                  {.flags = kAttrTemporary, .name = "$.P X", .value = "1"}};
             return object;
         };
         add(kObjComponent, 1, kPlacedOnSchematicPage);                  // copied
@@ -330,7 +331,7 @@ TEST(RunObject, DestroyingARunThatBorrowsAnotherCircuitLeavesItsRecords)
     CCTDoc owner(kDocSchematic);
     CThread* circuit = owner.GetThread();
     CCirRecord* part = circuit->CreateObjectOfSize(kObjComponent);
-    part->attributes = {{kAttrPart, "", "Q1", 0}};
+    part->attributes = {{.id = kAttrPart, .value = "Q1"}};
     CCirText* label = circuit->CreateText();
     label->text = "OUT";
 
