@@ -3,6 +3,7 @@
 #include "solver/integration.h"
 #include "engine/matrix_setup.h"
 #include "netlist/device_family.h"
+#include "netlist/family_walks.h"
 #include "netlist/run_object.h"
 
 double CThread::ChargeTruncationStep(int state, double bound) const
@@ -10,18 +11,22 @@ double CThread::ChargeTruncationStep(int state, double bound) const
     return engine.integration.ChargeTruncationStep(state, bound);
 }
 
-double CThread::TruncationBound(double bound) const
+double CThread::TruncationBound(double bound)
 {
     const CIntegrationState& integration = engine.integration;
+    const CIntegrationState::CTruncationPass pass = integration.BeginTruncationPass();
     for (const int family : TruncationFamilyOrder) {
         const TruncationRule rule = TruncationRuleOf(family);
-        const CDeviceHeader& header = deviceFamilies[family];
-        for (const CDeviceInstance* device = header.head; device; device = device->next)
+        const CDeviceHeader* header = deviceFamilies.loadOrder[family];
+        if (!header || rule == TruncationRule::kNone || rule == TruncationRule::kOwnEstimate)
+            continue;
+        for (const CDeviceInstance* device = header->head; device; device = device->next)
             if (const CStateOwner* owner = device->stateOwner)
-                bound = integration.CheckedInstanceTruncationBound(rule, owner->stateIndex, header.statesPerInstance,
-                                                                   bound);
+                bound = integration.CheckedInstanceTruncationBound(pass, rule, owner->stateIndex,
+                                                                   header->statesPerInstance, bound);
     }
-    return bound;
+    // The families with estimates of their own (lossy lines and the like) bound it further.
+    return FamilyTruncationBound(*this, bound);
 }
 
 double CThread::TruncationTimeStep(bool capAtTwice)

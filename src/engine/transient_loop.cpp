@@ -46,22 +46,6 @@ int FillinCount(const CSparseMatrix* matrix)
     return matrix ? matrix->FillinCount() : 0;
 }
 
-// The charge states of the run's families, family by family in the order the estimate visits them.
-double FoldFamilyStates(CThread& run, double bound)
-{
-    const CIntegrationState& integration = run.engine.integration;
-    for (const int family : TruncationFamilyOrder) {
-        const TruncationRule rule = TruncationRuleOf(family);
-        const CDeviceHeader* header = run.deviceFamilies.loadOrder[family];
-        if (!header || rule == TruncationRule::kNone || rule == TruncationRule::kOwnEstimate)
-            continue;
-        for (const CDeviceInstance* device = header->head; device; device = device->next)
-            if (const CStateOwner* owner = device->stateOwner)
-                bound = integration.InstanceTruncationBound(rule, owner->stateIndex, 1, bound);
-    }
-    return bound;
-}
-
 // The operating point was found only after a method that adds conductances (GMIN or source
 // stepping) got past a singular matrix: the circuit has no DC solution of its own (a node without a
 // DC path to ground, a loop of voltage sources and inductors). Said as a warning naming the unknown;
@@ -257,9 +241,7 @@ struct CTimeLoop {
     // The truncation estimate of the run's families for the step in integration.delta.
     double TruncationStep(bool capAtTwice) const
     {
-        CRunSectionTimer timer(run.runTimes, CRunTimeCounters::kTruncation);
-        return integration.TruncationTimeStep(
-            [this](double bound) { return FamilyTruncationBound(run, FoldFamilyStates(run, bound)); }, capAtTwice);
+        return run.TruncationTimeStep(capAtTwice);
     }
 
     CThread& run;

@@ -239,7 +239,6 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
     int check = 1;
     double predictedDrain = 0, predictedBulk = 0;
     bool bypassed = false;   // the operating point of the last load stands
-    const double x = integration.previousSteps[1] > 0 ? integration.previousSteps[0] / integration.previousSteps[1] : 0.0;
     if (iteration == kIterateSmallSignal) {
         vbs = d.vbs;
         vgs = d.vgs;
@@ -264,6 +263,7 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
         // OFF: every voltage 0.
     } else {
         if (iteration == kIteratePredictor) {
+            const double x = integration.previousSteps[1] > 0 ? integration.previousSteps[0] / integration.previousSteps[1] : 0.0;
             d.vbs = d.lastVbs;
             d.vgs = d.lastVgs;
             d.vds = d.lastVds;

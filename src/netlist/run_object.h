@@ -1461,8 +1461,9 @@ public:
     // min(bound, e²) for the state's step estimate e.
     double ChargeTruncationStep(int state, double bound) const;
     // Lowers bound by the tested charge states of every instance, family by family in the order of
-    // TruncationFamilyOrder (the states each family's rule names).
-    double TruncationBound(double bound) const;
+    // TruncationFamilyOrder (the states each family's rule names), then by the families that make
+    // estimates of their own.
+    double TruncationBound(double bound);
     // The next step allowed by truncation error: min(√TruncationBound(1e20), maximum step), and with
     // capAtTwice at most twice the present step.
     double TruncationTimeStep(bool capAtTwice);

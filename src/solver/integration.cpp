@@ -181,13 +181,28 @@ const CIntegrationState::CDifferenceWeights& CIntegrationState::DifferenceWeight
     return cached;
 }
 
+CIntegrationState::CTruncationPass CIntegrationState::BeginTruncationPass() const
+{
+    CTruncationPass pass;
+    pass.factor = ErrorConstant();
+    if (pass.factor != 0.0)
+        pass.weights = &DifferenceWeights();
+    return pass;
+}
+
 double CIntegrationState::InstanceTruncationBound(TruncationRule rule, int firstState, int stateCount,
                                                   double bound) const
 {
-    const double factor = ErrorConstant();
-    if (rule == TruncationRule::kNone || rule == TruncationRule::kOwnEstimate || factor == 0.0)
+    return InstanceTruncationBound(BeginTruncationPass(), rule, firstState, stateCount, bound);
+}
+
+double CIntegrationState::InstanceTruncationBound(const CTruncationPass& pass, TruncationRule rule, int firstState,
+                                                  int stateCount, double bound) const
+{
+    const double factor = pass.factor;
+    if (rule == TruncationRule::kNone || rule == TruncationRule::kOwnEstimate || factor == 0.0 || !pass.weights)
         return bound;
-    const CDifferenceWeights& weighting = DifferenceWeights();
+    const CDifferenceWeights& weighting = *pass.weights;
     const double trtol = tolerances.trtol;
     auto fold = [&](int first, int last) {
         for (int k = first; k <= last; ++k)
@@ -218,8 +233,8 @@ double CIntegrationState::InstanceTruncationBound(TruncationRule rule, int first
     return bound;
 }
 
-double CIntegrationState::CheckedInstanceTruncationBound(TruncationRule rule, int firstState, int stateCount,
-                                                         double bound) const
+double CIntegrationState::CheckedInstanceTruncationBound(const CTruncationPass& pass, TruncationRule rule,
+                                                         int firstState, int stateCount, double bound) const
 {
     int tested = 0;
     switch (rule) {
@@ -245,7 +260,7 @@ double CIntegrationState::CheckedInstanceTruncationBound(TruncationRule rule, in
     const size_t end = static_cast<size_t>(firstState) + static_cast<size_t>(tested) * kStateLevels;
     if (firstState < 0 || tested <= 0 || end > charges.size() || end > currents.size())
         return bound;
-    return InstanceTruncationBound(rule, firstState, stateCount, bound);
+    return InstanceTruncationBound(pass, rule, firstState, stateCount, bound);
 }
 
 double CIntegrationState::TruncationTimeStep(CFunctionRef<double(double)> foldStates, bool capAtTwice)

@@ -127,10 +127,28 @@ public:
     // Folds the states that the rule tests of one instance (first state, its number of states) into
     // the bound.
     double InstanceTruncationBound(TruncationRule rule, int firstState, int stateCount, double bound) const;
+    // The weights that turn a state's charge levels 0..order+1 into its highest divided difference.
+    // They depend only on the order and the step history, so one time point computes them once for
+    // all its states instead of dividing again for every state.
+    struct CDifferenceWeights {
+        int32_t order = 0;
+        double steps[kStateLevels - 1] = {};
+        double weights[kStateLevels] = {};
+    };
+    // What every instance's estimate of one time point shares: the error constant of the method at
+    // its order (0 where no estimate is made) and the difference weights of the step history. A
+    // walk over many instances finds it once and folds each instance with it.
+    struct CTruncationPass {
+        double factor = 0.0;
+        const CDifferenceWeights* weights = nullptr;
+    };
+    CTruncationPass BeginTruncationPass() const;
+    double InstanceTruncationBound(const CTruncationPass& pass, TruncationRule rule, int firstState, int stateCount,
+                                   double bound) const;
     // The same, doing nothing when the states the rule tests do not all lie inside the arrays (an
     // instance laid out for a larger run, or arrays not laid out yet).
-    double CheckedInstanceTruncationBound(TruncationRule rule, int firstState, int stateCount,
-                                          double bound) const;
+    double CheckedInstanceTruncationBound(const CTruncationPass& pass, TruncationRule rule, int firstState,
+                                          int stateCount, double bound) const;
     // The next step allowed by truncation error: foldStates lowers the bound (starting at 1e20) by
     // the instances of the run, family by family; the step is min(√bound, maxStep), and with
     // capAtTwice at most 2·delta.
@@ -144,14 +162,6 @@ public:
     void ClearStateArrays();
 
 private:
-    // The weights that turn a state's charge levels 0..order+1 into its highest divided difference.
-    // They depend only on the order and the step history, so one time point computes them once for
-    // all its states instead of dividing again for every state.
-    struct CDifferenceWeights {
-        int32_t order = 0;
-        double steps[kStateLevels - 1] = {};
-        double weights[kStateLevels] = {};
-    };
     const CDifferenceWeights& DifferenceWeights() const;
     mutable CDifferenceWeights differenceWeights;
     // The error constant of the method at its order (1 or 2); 0 where no estimate is made.
