@@ -251,6 +251,7 @@ int CCapacitorHeader::LoadDevices()
     const bool charges = state.flags.chargeNeeded && !integration.charges.empty();
     const bool transient = state.analysisMode == kAnalysisModeTransient;
     const bool initialPoint = run.iterationMode == kIterateInitialTransient;
+    const CCompanionRule rule = integration.CompanionRule();
     CDeviceInstance* current = nullptr;
     return GuardedLoad(run, "CCapacitorHeader::LoadDevices", current, [&] {
         for (current = head; current; current = current->next) {
@@ -262,15 +263,15 @@ int CCapacitorHeader::LoadDevices()
             const double v = state.flags.uicStart && device.ic.given ? device.ic.value
                                                                       : NodeVoltage(run, device.n1, device.n2);
             if (charges) {
-                const auto s = static_cast<size_t>(device.stateIndex);
-                integration.charges[s] = device.value * v;
+                const int s = device.stateIndex;
+                rule.charges[s] = device.value * v;
                 if (initialPoint)
-                    integration.charges[s + 1] = integration.charges[s];
+                    rule.charges[s + 1] = rule.charges[s];
                 if (transient) {
-                    run.engine.integration.IntegrateCapacitance(&geq, &ceq, device.value, device.stateIndex);
+                    rule.IntegrateCapacitance(&geq, &ceq, device.value, s);
                     if (initialPoint)
-                        integration.currents[s + 1] = integration.currents[s];
-                    device.current = integration.currents[s];
+                        rule.currents[s + 1] = rule.currents[s];
+                    device.current = rule.currents[s];
                     through = device.current;
                 }
             }
