@@ -249,11 +249,16 @@ def summary(results):
                       and r['ngspice'] is not None and r['size'] > 0)
         if len(done) < 2 or done[0][0] == done[-1][0]:
             continue
-        (s1, o1, n1), (s2, o2, n2) = done[0], done[-1]
-        # CPU times are read to 10 ms; anything below counts as 10 ms.
-        slope = lambda a, b: math.log(max(b, 0.01) / max(a, 0.01)) / math.log(s2 / s1)
-        lines.append('%-7s %6d .. %-6d  ours %5.2f   ngspice %5.2f'
-                     % (family, s1, s2, slope(o1, o2), slope(n1, n2)))
+        # The whole range, then each step between sizes: at the smallest sizes the start-up of
+        # either program weighs in, and a faster start steepens the whole range's slope.
+        spans = [(done[0], done[-1])]
+        if len(done) > 2:
+            spans += [(a, b) for a, b in zip(done, done[1:]) if a[0] != b[0]]
+        for (s1, o1, n1), (s2, o2, n2) in spans:
+            # CPU times are read to 10 ms; anything below counts as 10 ms.
+            slope = lambda a, b: math.log(max(b, 0.01) / max(a, 0.01)) / math.log(s2 / s1)
+            lines.append('%-7s %6d .. %-6d  ours %5.2f   ngspice %5.2f'
+                         % (family, s1, s2, slope(o1, o2), slope(n1, n2)))
     if lines:
         print('\nGrowth of CPU time with size (slope of log time over log size):')
         for line in lines:
