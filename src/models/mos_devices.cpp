@@ -391,7 +391,6 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
     if (flags.capacitanceComputation && statesReady) {
         std::vector<double>& q = integration.charges;
         std::vector<double>& iq = integration.currents;
-        const CCompanionRule rule = integration.CompanionRule();
         const size_t qbd = base + kMosQbd * kStateLevels, qbs = base + kMosQbs * kStateLevels;
         if (bypassed) {
             // The charges of the last load stay; only their companion models follow the step.
@@ -407,8 +406,8 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
         }
         if (transient) {
             const bool initialPoint = iteration == kIterateInitialTransient;
-            const CChargeCompanion bdCompanion = ChargeCompanion(rule, static_cast<int>(qbd), capbd, initialPoint);
-            const CChargeCompanion bsCompanion = ChargeCompanion(rule, static_cast<int>(qbs), capbs, initialPoint);
+            const CChargeCompanion bdCompanion = ChargeCompanion(integration, static_cast<int>(qbd), capbd, initialPoint);
+            const CChargeCompanion bsCompanion = ChargeCompanion(integration, static_cast<int>(qbs), capbs, initialPoint);
             gbdTotal += bdCompanion.conductance;
             cbdTotal += bdCompanion.current;
             gbsTotal += bsCompanion.conductance;
@@ -466,7 +465,7 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
                     iq[s] = 0;
                     return;
                 }
-                rule.IntegrateStateCurrent(g, cap, static_cast<int>(s));
+                integration.IntegrateStateCurrent(g, cap, static_cast<int>(s));
                 *current = iq[s];
                 *ceq = iq[s] - *g * v;
             };

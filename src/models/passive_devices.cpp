@@ -251,7 +251,6 @@ int CCapacitorHeader::LoadDevices()
     const bool charges = state.flags.chargeNeeded && !integration.charges.empty();
     const bool transient = state.analysisMode == kAnalysisModeTransient;
     const bool initialPoint = run.iterationMode == kIterateInitialTransient;
-    const CCompanionRule rule = integration.CompanionRule();
     CDeviceInstance* current = nullptr;
     return GuardedLoad(run, "CCapacitorHeader::LoadDevices", current, [&] {
         for (current = head; current; current = current->next) {
@@ -263,15 +262,15 @@ int CCapacitorHeader::LoadDevices()
             const double v = state.flags.uicStart && device.ic.given ? device.ic.value
                                                                       : NodeVoltage(run, device.n1, device.n2);
             if (charges) {
-                const int s = device.stateIndex;
-                rule.charges[s] = device.value * v;
+                const auto s = static_cast<size_t>(device.stateIndex);
+                integration.charges[s] = device.value * v;
                 if (initialPoint)
-                    rule.charges[s + 1] = rule.charges[s];
+                    integration.charges[s + 1] = integration.charges[s];
                 if (transient) {
-                    rule.IntegrateCapacitance(&geq, &ceq, device.value, s);
+                    run.engine.integration.IntegrateCapacitance(&geq, &ceq, device.value, device.stateIndex);
                     if (initialPoint)
-                        rule.currents[s + 1] = rule.currents[s];
-                    device.current = rule.currents[s];
+                        integration.currents[s + 1] = integration.currents[s];
+                    device.current = integration.currents[s];
                     through = device.current;
                 }
             }

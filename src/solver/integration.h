@@ -77,8 +77,6 @@ TruncationRule TruncationRuleOf(int family);
 // The families whose states the estimate tests, in the order it visits them (that of StateFamilies).
 extern const std::span<const int> TruncationFamilyOrder;
 
-struct CCompanionRule;
-
 class CIntegrationState {
 public:
     int32_t method = kIntegrationNone;
@@ -116,9 +114,6 @@ public:
     // (negative, or a code of no method) nothing is written, neither the state nor the outputs.
     void IntegrateCapacitance(double* conductance, double* current, double capacitance, int state);
     void IntegrateStateCurrent(double* conductance, double capacitance, int state);
-    // The method, order and coefficients of the present step with the state arrays, for a load
-    // that integrates several charges (CCompanionRule below).
-    CCompanionRule CompanionRule();
 
     // ag0..ag6, a0 and a1 for the method, order, delta and step history. Backward differentiation
     // takes orders 1 to 6, the trapezoidal method 1 and 2; anything else changes nothing.
@@ -175,72 +170,49 @@ private:
     double TruncationStepOf(int state, double bound, double trtol, double factor,
                             const CDifferenceWeights& weighting) const;
 
-};
-
-// The companion rule of one load: the method, order and coefficients of the present step with the
-// two state arrays, copied out of the integration state. A family load that integrates several
-// charges takes one and integrates each charge with it: the copies stay in registers, where the
-// integration state's own members would be read again after every store into the arrays.
-struct CCompanionRule {
-    int32_t method = kIntegrationNone;
-    int32_t order = 0;
-    double a0 = 0.0, a1 = 0.0, ag2 = 0.0;
-    double* charges = nullptr;
-    double* currents = nullptr;
-
     // i0 of a charge state into level 0 of the current array; false (nothing written) without a
     // method. Backward differentiation at an order other than 1 or 2 gives 0.
-    bool IntegrateChargeState(int state) const
-    {
-        const double* q = charges + state;
-        double* c = currents + state;
-        switch (method) {
-        case kIntegrationEuler:
-        case kIntegrationGear:
-            // Older terms first, so that the sum rounds the same way for every device.
-            c[0] = 0;
-            if (order == 2)
-                c[0] += ag2 * q[2];
-            if (order == 1 || order == 2)
-                c[0] += a1 * q[1] + a0 * q[0];
-            return true;
-        case kIntegrationTrap:
-            if (order == 1)
-                c[0] = a0 * q[0] + a1 * q[1];
-            else if (order == 2)
-                c[0] = a0 * (q[0] - q[1]) - a1 * c[1];
-            return true;
-        default:
-            return false;
-        }
-    }
-    // As CIntegrationState::IntegrateCapacitance and IntegrateStateCurrent.
-    void IntegrateCapacitance(double* conductance, double* current, double capacitance, int state) const
-    {
-        if (!IntegrateChargeState(state))
-            return;
-        *conductance = a0 * capacitance;
-        *current = currents[state] - a0 * charges[state];
-    }
-    void IntegrateStateCurrent(double* conductance, double capacitance, int state) const
-    {
-        if (!IntegrateChargeState(state))
-            return;
-        *conductance = a0 * capacitance;
-    }
+    bool IntegrateChargeState(int state);
 };
 
-inline CCompanionRule CIntegrationState::CompanionRule()
+// The device loads call these for every charge state in every iteration: they are inline.
+inline bool CIntegrationState::IntegrateChargeState(int state)
 {
-    return {method, order, a0, a1, ag[2], charges.data(), currents.data()};
+    const double* q = charges.data() + state;
+    double* c = currents.data() + state;
+    switch (method) {
+    case kIntegrationEuler:
+    case kIntegrationGear:
+        // Older terms first, so that the sum rounds the same way for every device.
+        c[0] = 0;
+        if (order == 2)
+            c[0] += ag[2] * q[2];
+        if (order == 1 || order == 2)
+            c[0] += a1 * q[1] + a0 * q[0];
+        return true;
+    case kIntegrationTrap:
+        if (order == 1)
+            c[0] = a0 * q[0] + a1 * q[1];
+        else if (order == 2)
+            c[0] = a0 * (q[0] - q[1]) - a1 * c[1];
+        return true;
+    default:
+        return false;
+    }
 }
 
 inline void CIntegrationState::IntegrateCapacitance(double* conductance, double* current, double capacitance, int state)
 {
-    CompanionRule().IntegrateCapacitance(conductance, current, capacitance, state);
+    if (!IntegrateChargeState(state))
+        return;
+    const auto at = static_cast<size_t>(state);
+    *conductance = a0 * capacitance;
+    *current = currents[at] - a0 * charges[at];
 }
 
 inline void CIntegrationState::IntegrateStateCurrent(double* conductance, double capacitance, int state)
 {
-    CompanionRule().IntegrateStateCurrent(conductance, capacitance, state);
+    if (!IntegrateChargeState(state))
+        return;
+    *conductance = a0 * capacitance;
 }

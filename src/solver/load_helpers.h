@@ -50,20 +50,16 @@ struct CChargeCompanion {
     double conductance = 0.0;
 };
 
-inline CChargeCompanion ChargeCompanion(const CCompanionRule& rule, int state, double capacitance, bool initialPoint)
-{
-    if (initialPoint)
-        rule.charges[state + 1] = rule.charges[state];
-    CChargeCompanion c;
-    rule.IntegrateStateCurrent(&c.conductance, capacitance, state);
-    if (initialPoint)
-        rule.currents[state + 1] = rule.currents[state];
-    c.current = rule.currents[state];
-    return c;
-}
-
 inline CChargeCompanion ChargeCompanion(CIntegrationState& integration, int state, double capacitance,
                                         bool initialPoint)
 {
-    return ChargeCompanion(integration.CompanionRule(), state, capacitance, initialPoint);
+    const size_t index = static_cast<size_t>(state);
+    if (initialPoint)
+        integration.charges[index + 1] = integration.charges[index];
+    CChargeCompanion c;
+    integration.IntegrateStateCurrent(&c.conductance, capacitance, state);
+    if (initialPoint)
+        integration.currents[index + 1] = integration.currents[index];
+    c.current = integration.currents[index];
+    return c;
 }
