@@ -465,7 +465,7 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
                     iq[s] = 0;
                     return;
                 }
-                integration.IntegrateStateCurrent(g, cap, static_cast<int>(s));
+                run.IntegrateStateCurrent(g, cap, static_cast<int>(s));
                 *current = iq[s];
                 *ceq = iq[s] - *g * v;
             };

@@ -267,7 +267,7 @@ int CCapacitorHeader::LoadDevices()
                 if (initialPoint)
                     integration.charges[s + 1] = integration.charges[s];
                 if (transient) {
-                    run.engine.integration.IntegrateCapacitance(&geq, &ceq, device.value, device.stateIndex);
+                    run.IntegrateCapacitance(&geq, &ceq, device.value, device.stateIndex);
                     if (initialPoint)
                         integration.currents[s + 1] = integration.currents[s];
                     device.current = integration.currents[s];
@@ -399,7 +399,7 @@ int CInductorHeader::LoadDevices()
                     integration.charges[s + 1] = integration.charges[s];
                 if (transient) {
                     // The flux's companion: V = req·I + veq on the branch.
-                    run.engine.integration.IntegrateCapacitance(&req, &veq, device.value, device.stateIndex);
+                    run.IntegrateCapacitance(&req, &veq, device.value, device.stateIndex);
                     if (initialPoint)
                         integration.currents[s + 1] = integration.currents[s];
                 }

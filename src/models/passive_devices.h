@@ -18,7 +18,7 @@
 //              (transient; φ includes M·I of every coupled inductor); a short at DC (req = veq = 0)
 //   mutual:    −ag0·M in (k1, k2) and (k2, k1), M = K·√(L1·L2); zeros at DC
 // The charge of a capacitor and the flux of an inductor are their one state (levels as in
-// solver/integration.h); CIntegrationState::IntegrateCapacitance gives both companions (ag0 = a0, the
+// solver/integration.h); CThread::IntegrateCapacitance gives both companions (ag0 = a0, the
 // integrated current dq/dt or dφ/dt) with the run's method and order.
 //
 // A model's parasitics become devices of their own at expansion, with internal nodes:

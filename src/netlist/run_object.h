@@ -1457,7 +1457,19 @@ public:
     // ---- Charge-state integration ----
     // The companion models of the devices' charge and flux states and the truncation-error step of
     // the transient loop (solver/integration.h; the state is engine.integration, with the run's
-    // method, order and coefficients; the loads call its companion routines directly).
+    // method, order and coefficients). The loads call the first two in transient work only, for
+    // every charge in every iteration: they are inline.
+    // Companion conductance a0·capacitance and current i0 − a0·q0 of the state (i0 written into
+    // level 0 of the current array); without an integration method nothing is written.
+    void IntegrateCapacitance(double* conductance, double* current, double capacitance, int state)
+    {
+        engine.integration.IntegrateCapacitance(conductance, current, capacitance, state);
+    }
+    // Companion conductance a0·capacitance; i0 is left in level 0 of the current array.
+    void IntegrateStateCurrent(double* conductance, double capacitance, int state)
+    {
+        engine.integration.IntegrateStateCurrent(conductance, capacitance, state);
+    }
     // min(bound, e²) for the state's step estimate e.
     double ChargeTruncationStep(int state, double bound) const;
     // Lowers bound by the tested charge states of every instance, family by family in the order of
