@@ -404,10 +404,17 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
             capbd = bd.capacitance + model.tt * gbd;
             capbs = bs.capacitance + model.tt * gbs;
         }
+        // A bypassed device keeps the companions its last load of this solve integrated: the charges
+        // and the coefficients are the same (bypass starts at the third load of a solve).
+        const bool initialPoint = iteration == kIterateInitialTransient;
+        const bool keptCompanions = bypassed && !initialPoint;
+        auto companion = [&](size_t s, double capacitance) {
+            return keptCompanions ? KeptChargeCompanion(integration, static_cast<int>(s), capacitance)
+                                  : ChargeCompanion(integration, static_cast<int>(s), capacitance, initialPoint);
+        };
         if (transient) {
-            const bool initialPoint = iteration == kIterateInitialTransient;
-            const CChargeCompanion bdCompanion = ChargeCompanion(integration, static_cast<int>(qbd), capbd, initialPoint);
-            const CChargeCompanion bsCompanion = ChargeCompanion(integration, static_cast<int>(qbs), capbs, initialPoint);
+            const CChargeCompanion bdCompanion = companion(qbd, capbd);
+            const CChargeCompanion bsCompanion = companion(qbs, capbs);
             gbdTotal += bdCompanion.conductance;
             cbdTotal += bdCompanion.current;
             gbsTotal += bsCompanion.conductance;
@@ -465,9 +472,15 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
                     iq[s] = 0;
                     return;
                 }
-                run.IntegrateStateCurrent(g, cap, static_cast<int>(s));
-                *current = iq[s];
-                *ceq = iq[s] - *g * v;
+                if (keptCompanions) {
+                    const CChargeCompanion kept = KeptChargeCompanion(integration, static_cast<int>(s), cap);
+                    *g = kept.conductance;
+                    *current = kept.current;
+                } else {
+                    run.IntegrateStateCurrent(g, cap, static_cast<int>(s));
+                    *current = iq[s];
+                }
+                *ceq = *current - *g * v;
             };
             integrate(capgs, sgs, vgs, &gcgs, &ceqgs, &iqgs);
             integrate(capgd, sgd, vgd, &gcgd, &ceqgd, &iqgd);

@@ -114,6 +114,11 @@ public:
     // (negative, or a code of no method) nothing is written, neither the state nor the outputs.
     void IntegrateCapacitance(double* conductance, double* current, double capacitance, int state);
     void IntegrateStateCurrent(double* conductance, double capacitance, int state);
+    // Whether the method integrates (the two above write nothing without one).
+    bool Integrates() const
+    {
+        return method == kIntegrationEuler || method == kIntegrationGear || method == kIntegrationTrap;
+    }
 
     // ag0..ag6, a0 and a1 for the method, order, delta and step history. Backward differentiation
     // takes orders 1 to 6, the trapezoidal method 1 and 2; anything else changes nothing.

@@ -63,3 +63,16 @@ inline CChargeCompanion ChargeCompanion(CIntegrationState& integration, int stat
     c.current = integration.currents[index];
     return c;
 }
+
+// The companion of a charge state that a load of this Newton solve has integrated already and whose
+// charge has not moved since (a bypassed device): within one solve the coefficients stay, so
+// integrating again would write the same current. That current and the conductance
+// a0·capacitance, with nothing written.
+inline CChargeCompanion KeptChargeCompanion(const CIntegrationState& integration, int state, double capacitance)
+{
+    CChargeCompanion c;
+    if (integration.Integrates())
+        c.conductance = integration.a0 * capacitance;
+    c.current = integration.currents[static_cast<size_t>(state)];
+    return c;
+}
