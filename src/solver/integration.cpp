@@ -190,17 +190,11 @@ CIntegrationState::CTruncationPass CIntegrationState::BeginTruncationPass() cons
     return pass;
 }
 
-double CIntegrationState::InstanceTruncationBound(TruncationRule rule, int firstState, int stateCount,
-                                                  double bound) const
-{
-    return InstanceTruncationBound(BeginTruncationPass(), rule, firstState, stateCount, bound);
-}
-
 double CIntegrationState::InstanceTruncationBound(const CTruncationPass& pass, TruncationRule rule, int firstState,
                                                   int stateCount, double bound) const
 {
     const double factor = pass.factor;
-    if (rule == TruncationRule::kNone || rule == TruncationRule::kOwnEstimate || factor == 0.0 || !pass.weights)
+    if (rule == TruncationRule::kNone || rule == TruncationRule::kOwnEstimate || factor == 0.0)
         return bound;
     const CDifferenceWeights& weighting = *pass.weights;
     const double trtol = tolerances.trtol;

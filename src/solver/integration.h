@@ -129,9 +129,6 @@ public:
     // history of at most an order-2 estimate.
     double ChargeTruncationStep(int state, double bound) const;
     double ChargeTruncationStep(int state, double bound, double trtol) const;
-    // Folds the states that the rule tests of one instance (first state, its number of states) into
-    // the bound.
-    double InstanceTruncationBound(TruncationRule rule, int firstState, int stateCount, double bound) const;
     // The weights that turn a state's charge levels 0..order+1 into its highest divided difference.
     // They depend only on the order and the step history, so one time point computes them once for
     // all its states instead of dividing again for every state.
@@ -148,6 +145,8 @@ public:
         const CDifferenceWeights* weights = nullptr;
     };
     CTruncationPass BeginTruncationPass() const;
+    // Folds the states that the rule tests of one instance (first state, its number of states) into
+    // the bound.
     double InstanceTruncationBound(const CTruncationPass& pass, TruncationRule rule, int firstState, int stateCount,
                                    double bound) const;
     // The same, doing nothing when the states the rule tests do not all lie inside the arrays (an

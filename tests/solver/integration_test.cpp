@@ -285,7 +285,7 @@ TEST(TruncationTimeStep, IsTheSmallestPublishedEstimateCappedByTheMaximumAndTwic
         EstimateState(kIntegrationGear, 1, {4e-6, 1e-6, 0, 0, 16e-6, 4e-6, 0, 0}, {1e-2, 1e-2}, {1e-3, 1e-3});
     auto published = [&](int state) { return std::sqrt(s.ChargeTruncationStep(state, 1e20)); };
     auto both = [&](double bound) {
-        return s.InstanceTruncationBound(TruncationRule::kEveryState, 0, 2, bound);
+        return s.InstanceTruncationBound(s.BeginTruncationPass(), TruncationRule::kEveryState, 0, 2, bound);
     };
     const double smallest = std::min(published(0), published(4));
     EXPECT_EQ(smallest, published(4));
@@ -320,9 +320,9 @@ TEST(TruncationRules, StatesTestedPerFamily)
     s.SetStateCount(8);
     auto lowers = [&](TruncationRule rule, int state) {
         s.ClearStateArrays();
-        const double flat = s.InstanceTruncationBound(rule, 0, 7, 1e20);
+        const double flat = s.InstanceTruncationBound(s.BeginTruncationPass(), rule, 0, 7, 1e20);
         s.charges[static_cast<size_t>(state * kStateLevels)] = 1e-6;
-        return s.InstanceTruncationBound(rule, 0, 7, 1e20) < flat;
+        return s.InstanceTruncationBound(s.BeginTruncationPass(), rule, 0, 7, 1e20) < flat;
     };
     const struct {
         TruncationRule rule;
@@ -345,7 +345,7 @@ TEST(TruncationRules, IgbtStateFourUsesATrtolOfOne)
     CIntegrationState s = EstimateState(kIntegrationGear, 1, {}, {}, {1e-3, 1e-3});
     s.SetStateCount(6);
     s.charges[4 * kStateLevels] = 1e-6;
-    const double viaRule = s.InstanceTruncationBound(TruncationRule::kIgbt, 0, 6, 1e20);
+    const double viaRule = s.InstanceTruncationBound(s.BeginTruncationPass(), TruncationRule::kIgbt, 0, 6, 1e20);
     EXPECT_EQ(viaRule, s.ChargeTruncationStep(4 * kStateLevels, 1e20, 1.0));
     EXPECT_LT(viaRule, s.ChargeTruncationStep(4 * kStateLevels, 1e20));
 }
