@@ -63,6 +63,19 @@ void CThread::DestroyMatrixAndList(std::unique_ptr<CSparseMatrix>& matrix, CElem
     elements.RemoveAll();
 }
 
+void CThread::MoveMatrixAndList(std::unique_ptr<CSparseMatrix>& matrix, CElementList& elements,
+                                std::unique_ptr<CSparseMatrix>& toMatrix, CElementList& toElements)
+{
+    CMatrixSetUpState& state = engine.setUp;
+    DestroyMatrixAndList(toMatrix, toElements);
+    toMatrix = std::move(matrix);
+    toElements.Swap(elements);
+    if (state.activeMatrix == &matrix)
+        state.activeMatrix = &toMatrix;
+    if (state.activeElements == &elements)
+        state.activeElements = &toElements;
+}
+
 void CThread::DestroyMatrixAndList()
 {
     CMatrixSetUpState& state = engine.setUp;

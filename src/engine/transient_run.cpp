@@ -229,8 +229,14 @@ int CThread::TransientThread()
 
                 // Step 5: the DC matrix.
                 run.stepMarker = 50;
-                if (run.freshMatrices || !state.dcMatrix)
+                if (run.freshMatrices || !state.dcMatrix) {
+                    // The two matrices reserve the same elements: the time loop goes on with the
+                    // operating point's (step 8). One set up before the run and never ordered
+                    // goes now, so the operating point does not hold it beside its own.
+                    if (!run.freshMatrices && state.transientMatrix && !state.transientMatrix->WasOrdered())
+                        DestroyMatrixAndList(state.transientMatrix, state.transientElements);
                     status = PrepareDCMatrix(state.dcElements, state.dcMatrix, 1);
+                }
                 if (status != kStatusOk)
                     return failRun(status);
                 state.activeMatrix = &state.dcMatrix;
@@ -337,9 +343,17 @@ int CThread::TransientThread()
                         operatingPointFlag = 0;
                         loop.matrixPhase = kMatrixPhaseTransient;
                         state.analysisMode = kAnalysisModeTransient;
-                        // The time loop needs only its own matrix: the operating point's goes
-                        // before that one is built (a restart builds it again at its step 5), so
-                        // a large circuit does not hold two matrices with their fill-ins.
+                        // The time loop goes on with the operating point's matrix, ordered
+                        // afresh for its own values at its first factorisation; when it has a
+                        // matrix of its own (after a restart), the operating point's goes before
+                        // the loop starts, so a large circuit does not hold two matrices with
+                        // their fill-ins.
+                        if (!run.freshMatrices && !state.transientMatrix) {
+                            MoveMatrixAndList(state.dcMatrix, state.dcElements, state.transientMatrix,
+                                              state.transientElements);
+                            if (state.transientMatrix)
+                                state.transientMatrix->UndoOrdering();
+                        }
                         DestroyMatrixAndList(state.dcMatrix, state.dcElements);
                         if (!state.transientMatrix) {
                             StatusMessage(kProgressLine, "Preparing the transient analysis matrix.\n");

@@ -709,6 +709,10 @@ public:
     // Ends a run (full = 1) or releases it before a regeneration (full = 0).
     void ReleaseRun(int full);
     void DestroyMatrixAndList(std::unique_ptr<CSparseMatrix>& matrix, CElementList& elements);
+    // Hands a matrix and its element list to the other slot (emptied first); the active pointers
+    // follow them.
+    void MoveMatrixAndList(std::unique_ptr<CSparseMatrix>& matrix, CElementList& elements,
+                           std::unique_ptr<CSparseMatrix>& toMatrix, CElementList& toElements);
     // The DC pair, then the transient pair.
     void DestroyMatrixAndList();
     void UpdateSchematicValues(int releasing);

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 // Values SetUp derives from the options for the device loads and the convergence tests.
@@ -86,6 +87,12 @@ public:
     // Appends an element; false when memory runs out.
     bool AddNew(double* value);
     void RemoveAll();
+    void Swap(CElementList& other) noexcept
+    {
+        std::swap(items, other.items);
+        std::swap(count, other.count);
+        std::swap(room, other.room);
+    }
     std::span<double* const> Items() const { return {items, static_cast<size_t>(count)}; }
 
     double** items = nullptr;

@@ -54,6 +54,7 @@ std::unique_ptr<CSparseMatrix> CSparseMatrix::Create(int size, bool complex, int
         matrix->allocatedSize_ = room;
         matrix->diag_.assign(room + 1, nullptr);
         matrix->firstInCol_.assign(room + 1, nullptr);
+        matrix->lastFoundInCol_.assign(room + 1, nullptr);
         matrix->firstInRow_.assign(room + 1, nullptr);
         matrix->intToExtRow_.assign(room + 1, 0);
         matrix->intToExtCol_.assign(room + 1, 0);
@@ -145,6 +146,8 @@ bool CSparseMatrix::GrowInternal(int needed)
     try {
         diag_.resize(room + 1, nullptr);
         firstInCol_.resize(room + 1, nullptr);
+        if (!rowsLinked_)
+            lastFoundInCol_.resize(room + 1, nullptr);
         firstInRow_.resize(room + 1, nullptr);
         intToExtRow_.resize(room + 1, 0);
         intToExtCol_.resize(room + 1, 0);
@@ -227,10 +230,19 @@ CSparseElement* CSparseMatrix::GetElement(int row, int col)
 CSparseElement* CSparseMatrix::FindOrCreate(int row, int col)
 {
     CSparseElement** link = &firstInCol_[col];
+    // Until the rows are linked, a column's search starts after the element it last found when
+    // that one lies above the row: devices reserve in netlist order, and a node that many devices
+    // share (a supply) would otherwise be walked from its head for every one of them.
+    CSparseElement** lastFound = rowsLinked_ ? nullptr : &lastFoundInCol_[col];
+    if (lastFound && *lastFound && (*lastFound)->row < row)
+        link = &(*lastFound)->nextInCol;
     while (*link && (*link)->row < row)
         link = &(*link)->nextInCol;
-    if (*link && (*link)->row == row)
+    if (*link && (*link)->row == row) {
+        if (lastFound)
+            *lastFound = *link;
         return *link;
+    }
     CSparseElement* element = NewElement();
     if (!element) {
         status_ = kStatusOutOfMemory;
@@ -238,6 +250,8 @@ CSparseElement* CSparseMatrix::FindOrCreate(int row, int col)
     }
     *element = CSparseElement{0.0, 0.0, row, col, nullptr, *link};
     *link = element;
+    if (lastFound)
+        *lastFound = element;
     if (row == col)
         diag_[row] = element;
     ++elementCount_;
@@ -331,6 +345,7 @@ void CSparseMatrix::SwapTwinColumns(int col, CSparseElement* twinInCol, CSparseE
 {
     const int other = twinInCol->row;
     std::swap(firstInCol_[col], firstInCol_[other]);
+    std::swap(lastFoundInCol_[col], lastFoundInCol_[other]);
     std::swap(intToExtCol_[col], intToExtCol_[other]);
     extToIntCol_[intToExtCol_[col]] = col;
     extToIntCol_[intToExtCol_[other]] = other;
@@ -379,9 +394,9 @@ int CSparseMatrix::PreorderMNA()
 
 void CSparseMatrix::StripFills()
 {
+    needsOrdering_ = true;
     if (fillinCount_ == 0)
         return;
-    needsOrdering_ = true;
     elementCount_ -= fillinCount_;
     // Fill-ins are handed out in block order; row 0 marks them for unlinking.
     int left = fillinCount_;

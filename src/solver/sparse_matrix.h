@@ -88,6 +88,11 @@ public:
     int Solve(const double* rhs, double* solution);
     // Removes the fill-ins (their records are reused) and asks for a new ordering.
     void StripFills();
+    // Removes the fill-ins and puts every row and column back where it stood before the first
+    // ordering, so that the next factorization orders as it would a new matrix of the same
+    // elements. False (the fill-ins gone, the order as it was) when rows were added since or memory
+    // is short.
+    bool UndoOrdering();
 
     // The pivot thresholds of orderings: relative (the run's PIVREL, taken when in (0, 1]) and absolute
     // (PIVTOL, taken when not negative).
@@ -100,6 +105,8 @@ public:
     int ElementCount() const { return elementCount_; }
     int FillinCount() const { return fillinCount_; }
     bool NeedsOrdering() const { return needsOrdering_; }
+    // Whether an ordering has run on the matrix (its rows are linked since).
+    bool WasOrdered() const { return rowsLinked_; }
     bool IsFactored() const { return factored_; }
     // External row and column of the step at which the last factorization found the matrix singular.
     int SingularRow() const { return singularRow_; }
@@ -170,6 +177,12 @@ private:
     std::vector<CSparseElement*> diag_;
     std::vector<CSparseElement*> firstInCol_;
     std::vector<CSparseElement*> firstInRow_;
+    // Until the rows are linked: per column the element the last look-up found (see FindOrCreate).
+    std::vector<CSparseElement*> lastFoundInCol_;
+    // The external-to-internal maps and the size at the first ordering (see UndoOrdering).
+    std::vector<int> firstOrderRows_;
+    std::vector<int> firstOrderCols_;
+    int firstOrderSize_ = 0;
     // While an ordering runs: per row and per column list the link after its elements below the
     // present step (null: the list's head); see ExchangeInList.
     bool ordering_ = false;

@@ -211,6 +211,63 @@ void CSparseMatrix::LinkRows()
         }
     }
     rowsLinked_ = true;
+    std::vector<CSparseElement*>().swap(lastFoundInCol_);
+    // Where every row and column stood before this first ordering (see UndoOrdering).
+    firstOrderRows_.assign(extToIntRow_.begin(), extToIntRow_.end());
+    firstOrderCols_.assign(extToIntCol_.begin(), extToIntCol_.end());
+    firstOrderSize_ = currentSize_;
+}
+
+bool CSparseMatrix::UndoOrdering()
+{
+    StripFills();
+    if (!rowsLinked_)
+        return true;
+    // Rows or columns that came after the first ordering have no place before it.
+    if (firstOrderSize_ != currentSize_ || firstOrderRows_.size() != extToIntRow_.size())
+        return false;
+    std::vector<CSparseElement*> elements;
+    try {
+        elements.reserve(static_cast<size_t>(elementCount_));
+        lastFoundInCol_.assign(static_cast<size_t>(allocatedSize_) + 1, nullptr);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (int col = 1; col <= size_; ++col)
+        for (CSparseElement* element = firstInCol_[col]; element; element = element->nextInCol)
+            elements.push_back(element);
+    for (CSparseElement* element : elements) {
+        element->row = firstOrderRows_[intToExtRow_[element->row]];
+        element->col = firstOrderCols_[intToExtCol_[element->col]];
+    }
+    extToIntRow_.assign(firstOrderRows_.begin(), firstOrderRows_.end());
+    extToIntCol_.assign(firstOrderCols_.begin(), firstOrderCols_.end());
+    std::fill(intToExtRow_.begin(), intToExtRow_.end(), 0);
+    std::fill(intToExtCol_.begin(), intToExtCol_.end(), 0);
+    for (size_t external = 1; external < extToIntRow_.size(); ++external) {
+        if (extToIntRow_[external] > 0)
+            intToExtRow_[extToIntRow_[external]] = static_cast<int>(external);
+        if (extToIntCol_[external] > 0)
+            intToExtCol_[extToIntCol_[external]] = static_cast<int>(external);
+    }
+    // Column lists sorted by row again; the next ordering links the rows.
+    std::sort(elements.begin(), elements.end(), [](const CSparseElement* a, const CSparseElement* b) {
+        return a->col != b->col ? a->col > b->col : a->row > b->row;
+    });
+    std::fill(firstInCol_.begin(), firstInCol_.end(), nullptr);
+    std::fill(firstInRow_.begin(), firstInRow_.end(), nullptr);
+    std::fill(diag_.begin(), diag_.end(), nullptr);
+    for (CSparseElement* element : elements) {
+        element->nextInCol = firstInCol_[element->col];
+        element->nextInRow = nullptr;
+        firstInCol_[element->col] = element;
+        if (element->row == element->col)
+            diag_[element->row] = element;
+    }
+    rowsLinked_ = false;
+    factored_ = false;
+    partitioned_ = false;
+    return true;
 }
 
 bool CSparseMatrix::AllocateWorkVectors()

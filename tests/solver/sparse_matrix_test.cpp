@@ -700,6 +700,112 @@ TEST_F(SparseMatrixTest, StripFillsRemovesFillinsAndOrdersAgain)
     }
 }
 
+// The time loop takes over the operating point's matrix: undoing the ordering must give the same
+// order, fill and solution (to the last bit) that a new matrix of the same elements would, for
+// values that order differently from the first ones.
+TEST_F(SparseMatrixTest, UndoneOrderingOrdersAsANewMatrixWould)
+{
+    // An MNA system with a voltage source, so that the preordering swaps columns first.
+    const auto build = [](unsigned seed) {
+        System<double> system = RandomSystem<double>(60, 4, seed);
+        system.Add(61, 7, 1.0);
+        system.Add(7, 61, 1.0);
+        system.n = 61;
+        system.rhs.push_back(2.0);
+        return system;
+    };
+    const System<double> first = build(51);
+    System<double> second = first;
+    std::mt19937 random(52);
+    for (auto& [place, value] : second.entries)
+        if (place.first != 61 && place.second != 61)
+            value = RandomValue<double>(random, 0.01, 4.0);
+
+    auto reused = NewMatrix();
+    Load(*reused, first);
+    ASSERT_EQ(reused->PreorderMNA(), 0);
+    const Order preordered = OrderOf(*reused);
+    int status = -1;
+    SolveReal(*reused, first, &status);
+    ASSERT_EQ(status, 0);
+    ASSERT_GT(reused->FillinCount(), 0);
+    ASSERT_FALSE(OrderOf(*reused) == preordered);
+
+    ASSERT_TRUE(reused->UndoOrdering());
+    EXPECT_TRUE(OrderOf(*reused) == preordered);
+    EXPECT_EQ(reused->FillinCount(), 0);
+    EXPECT_EQ(reused->ElementCount(), static_cast<int>(first.entries.size()));
+    EXPECT_TRUE(reused->NeedsOrdering());
+    reused->Clear();
+    Load(*reused, second);
+    const std::vector<double> x = SolveReal(*reused, second, &status);
+    ASSERT_EQ(status, 0);
+
+    auto fresh = NewMatrix();
+    Load(*fresh, first);
+    ASSERT_EQ(fresh->PreorderMNA(), 0);
+    fresh->Clear();
+    Load(*fresh, second);
+    const std::vector<double> reference = SolveReal(*fresh, second, &status);
+    ASSERT_EQ(status, 0);
+    EXPECT_TRUE(OrderOf(*reused) == OrderOf(*fresh));
+    EXPECT_EQ(reused->FillinCount(), fresh->FillinCount());
+    EXPECT_EQ(x, reference);
+    EXPECT_LT(RelativeError(x, second.Dense()), 1e-10);
+
+    // A row that came after the ordering has no place before it: the order stays, the fill-ins go,
+    // and the matrix still orders and solves.
+    System<double> grown = second;
+    grown.Add(62, 62, 3.0);
+    grown.n = 62;
+    grown.rhs.push_back(1.0);
+    reused->Clear();
+    Load(*reused, grown);
+    EXPECT_FALSE(reused->UndoOrdering());
+    EXPECT_EQ(reused->FillinCount(), 0);
+    const std::vector<double> y = SolveReal(*reused, grown, &status);
+    ASSERT_EQ(status, 0);
+    EXPECT_LT(RelativeError(y, grown.Dense()), 1e-10);
+}
+
+// Before the first ordering a column's look-up starts after the element it found last; entries
+// asked for in any order, before and after the preordering swaps columns, are each one element.
+TEST_F(SparseMatrixTest, LookUpsBeforeTheOrderingFindEveryElementOnce)
+{
+    Mna mna(6);
+    for (int node = 1; node <= 6; ++node)
+        mna.Resistor(node, node % 6 + 1, 1.0 + node);
+    mna.Resistor(6, 0, 4.0);
+    mna.VoltageSource(3, 0, 1.5);
+    mna.Finish();
+    auto matrix = NewMatrix();
+    std::map<std::pair<int, int>, CSparseElement*> found;
+    const auto ask = [&](bool descending) {
+        std::vector<std::pair<int, int>> places;
+        for (const auto& [place, value] : mna.system.entries)
+            places.push_back(place);
+        if (descending)
+            std::reverse(places.begin(), places.end());
+        for (const auto& place : places) {
+            CSparseElement* element = matrix->GetElement(place.first, place.second);
+            ASSERT_NE(element, nullptr);
+            const auto [at, added] = found.emplace(place, element);
+            EXPECT_EQ(at->second, element) << place.first << "," << place.second;
+        }
+    };
+    ask(false);
+    ask(true);
+    Load(*matrix, mna.system);
+    ASSERT_EQ(matrix->PreorderMNA(), 0);
+    ask(true);
+    ask(false);
+    EXPECT_EQ(matrix->ElementCount(), static_cast<int>(mna.system.entries.size()));
+    int status = -1;
+    const std::vector<double> x = SolveReal(*matrix, mna.system, &status);
+    ASSERT_EQ(status, 0);
+    EXPECT_LT(RelativeError(x, mna.system.Dense()), 1e-12);
+}
+
 // A factorization that ends singular leaves the fill-ins of its elimination; the next ordering
 // starts from the loaded structure again, so that repeated failures do not make the fill grow.
 TEST_F(SparseMatrixTest, OrderingAgainStartsFromTheLoadedStructure)
