@@ -8,6 +8,7 @@
 #include "circuit/cir_object.h"
 #include "support/page_source.h"
 #include "netlist/source_origin.h"
+#include "support/compact_vector.h"
 #include "support/link_list.h"
 
 #include <cstdint>
@@ -134,34 +135,36 @@ public:
     bool attrTextsStale = false;   // the texts of the attributes must be measured again
     // ---- end: attributes of the circuit editor ----
 
+    // The fields go small ones first, so that a large netlist's records carry no padding.
+    uint8_t disabled = 0;
     int kind = kObjComponent;
     int level = 1;
     int section = 0;
     int page = 0;
     int graphicKind = 0;   // graphic objects
     int flags = 0;         // 0x200 hidden and not netlisted; 0x40, 0x80 numbering marks; 0x10 display
-    uint8_t disabled = 0;
     int originTag = -1;
-    std::vector<CCirAttrValue> attributes;
 
     // Components made from netlist element lines.
     int compKind = 0;                    // row of the component-kind table; 0 none
-    const CCompDef* compDef = nullptr;   // not owned: the library's or the run's generated definition
     int spiceDialect = 0;                // dialect of the text the element was read from; 0 none
+    std::vector<CCirAttrValue> attributes;
+    const CCompDef* compDef = nullptr;   // not owned: the library's or the run's generated definition
     CSourceOrigin origin;                // where the element was read
     std::vector<CElementPin> pins;
 
     // Schematic geometry and connectivity (circuit/node_numbering.h). A component's pin positions
-    // in pixels on its page, a wire's two end points; the node of each pin (a wire has one).
-    std::vector<CPixelPoint> pinPoints;
-    std::vector<int32_t> nodeArray;
+    // in pixels on its page, a wire's two end points; the node of each pin (a wire has one). The
+    // elements of a netlist have none: each list takes one pointer until it holds something.
+    CCompactVector<CPixelPoint> pinPoints;
+    CCompactVector<int32_t> nodeArray;
     int32_t busNumber = 0;               // wires: 0 an ordinary wire
 
     // ---- macro expansion ----
     // Buses: the anchor point (where bus wires attach) and the name of each member; the member
     // points are pinPoints and each member's node goes to nodeArray.
     CPixelPoint busAnchor;
-    std::vector<std::string> busMembers;
+    CCompactVector<std::string> busMembers;
     // ---- end: macro expansion ----
 };
 

@@ -62,12 +62,10 @@ struct CPassiveDevice : CDeviceInstance, CPassiveValue {
     std::string name;           // the element's name ("R1"; "R1.LS" for a parasitic)
     CCirRecord* element = nullptr;   // not owned; null for devices added by the program
     std::string valueText;      // the value's first token; empty for a value given as a number
-    bool constantValue = true;  // valueText evaluates to nominal once and for all
     int section = 0;            // where valueText's symbols are looked up
     int level = 1;
     double nominal = 0.0;       // the evaluated value text
     double multiplier = 1.0;    // the model's R, C or L
-    bool modelGivesValue = false;   // the line named only a model: its R, C or L is the value itself
     double temperatureFactor = 1.0;
     double celsius = 27.0;      // device temperature of the last temperature update
     CGivenValue tc1;            // element's own temperature coefficients
@@ -75,6 +73,10 @@ struct CPassiveDevice : CDeviceInstance, CPassiveValue {
     CGivenValue tce;            // element's own exponential coefficient (resistors)
     // The current from the first pin through the device to the second, as the last load saw it.
     CCurrentRecord currentRecord;
+    // The flags come last: a family's own small fields fill the space after them, so that a large
+    // netlist's records carry no padding.
+    bool constantValue = true;  // valueText evaluates to nominal once and for all
+    bool modelGivesValue = false;   // the line named only a model: its R, C or L is the value itself
 
     // The element's pins ('+' first, '-' second); the current record under "I".
     int TerminalNode(char pin) const override;

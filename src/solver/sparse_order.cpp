@@ -226,19 +226,33 @@ bool CSparseMatrix::UndoOrdering()
     // Rows or columns that came after the first ordering have no place before it.
     if (firstOrderSize_ != currentSize_ || firstOrderRows_.size() != extToIntRow_.size())
         return false;
-    std::vector<CSparseElement*> elements;
     try {
-        elements.reserve(static_cast<size_t>(elementCount_));
         lastFoundInCol_.assign(static_cast<size_t>(allocatedSize_) + 1, nullptr);
     } catch (const std::bad_alloc&) {
         return false;
     }
-    for (int col = 1; col <= size_; ++col)
-        for (CSparseElement* element = firstInCol_[col]; element; element = element->nextInCol)
-            elements.push_back(element);
-    for (CSparseElement* element : elements) {
-        element->row = firstOrderRows_[intToExtRow_[element->row]];
-        element->col = firstOrderCols_[intToExtCol_[element->col]];
+    // Every element to its first place, gathered on the row lists of its new row; the rows are
+    // relinked by the next ordering.
+    std::fill(firstInRow_.begin(), firstInRow_.end(), nullptr);
+    for (int col = 1; col <= size_; ++col) {
+        const int newCol = firstOrderCols_[intToExtCol_[col]];
+        for (CSparseElement* element = firstInCol_[col]; element; element = element->nextInCol) {
+            element->row = firstOrderRows_[intToExtRow_[element->row]];
+            element->col = newCol;
+            element->nextInRow = firstInRow_[element->row];
+            firstInRow_[element->row] = element;
+        }
+    }
+    // Rows from last to first, each element pushed onto its column: column lists come out sorted.
+    std::fill(firstInCol_.begin(), firstInCol_.end(), nullptr);
+    std::fill(diag_.begin(), diag_.end(), nullptr);
+    for (int row = size_; row >= 1; --row) {
+        for (CSparseElement* element = firstInRow_[row]; element; element = element->nextInRow) {
+            element->nextInCol = firstInCol_[element->col];
+            firstInCol_[element->col] = element;
+            if (element->row == element->col)
+                diag_[row] = element;
+        }
     }
     extToIntRow_.assign(firstOrderRows_.begin(), firstOrderRows_.end());
     extToIntCol_.assign(firstOrderCols_.begin(), firstOrderCols_.end());
@@ -249,20 +263,6 @@ bool CSparseMatrix::UndoOrdering()
             intToExtRow_[extToIntRow_[external]] = static_cast<int>(external);
         if (extToIntCol_[external] > 0)
             intToExtCol_[extToIntCol_[external]] = static_cast<int>(external);
-    }
-    // Column lists sorted by row again; the next ordering links the rows.
-    std::sort(elements.begin(), elements.end(), [](const CSparseElement* a, const CSparseElement* b) {
-        return a->col != b->col ? a->col > b->col : a->row > b->row;
-    });
-    std::fill(firstInCol_.begin(), firstInCol_.end(), nullptr);
-    std::fill(firstInRow_.begin(), firstInRow_.end(), nullptr);
-    std::fill(diag_.begin(), diag_.end(), nullptr);
-    for (CSparseElement* element : elements) {
-        element->nextInCol = firstInCol_[element->col];
-        element->nextInRow = nullptr;
-        firstInCol_[element->col] = element;
-        if (element->row == element->col)
-            diag_[element->row] = element;
     }
     rowsLinked_ = false;
     factored_ = false;

@@ -14,15 +14,17 @@
 #include <new>
 #include <utility>
 
-// Where a record begins inside its node: after the links, at the alignment of any record.
+// Where a record begins inside its node: right after the links, at pointer alignment (records
+// need no more; a large netlist keeps hundreds of thousands of them).
+constexpr size_t kListRecordAlignment = alignof(CLinkNode);
 constexpr size_t kListRecordOffset =
-    (sizeof(CLinkNode) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
+    (sizeof(CLinkNode) + kListRecordAlignment - 1) / kListRecordAlignment * kListRecordAlignment;
 
 // The node size that holds a record of class T.
 template <class T>
 constexpr int32_t ListRecordSize()
 {
-    static_assert(alignof(T) <= alignof(std::max_align_t));
+    static_assert(alignof(T) <= kListRecordAlignment);
     return static_cast<int32_t>(kListRecordOffset + sizeof(T));
 }
 
