@@ -117,7 +117,7 @@ std::string CCirAttrValue::Name() const
         const char* kindName = CirAttrKindName(id);
         return kindName ? kindName : "";
     }
-    return name;
+    return name.str();
 }
 
 void CCirAttrValue::SetId(CCirAttr attr)

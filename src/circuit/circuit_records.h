@@ -8,6 +8,7 @@
 #include "circuit/cir_object.h"
 #include "support/page_source.h"
 #include "netlist/source_origin.h"
+#include "support/compact_text.h"
 #include "support/compact_vector.h"
 #include "support/link_list.h"
 
@@ -42,7 +43,7 @@ struct CCirAttrValue {
     int offsetX = 0;
     int offsetY = 0;
     bool selected = false;
-    std::string name;     // used when id is 0
+    CCompactText name;    // used when id is 0
     std::string value;
 
     // The attribute's name: the kind's table name, or its own name ("" for none).

@@ -700,7 +700,7 @@ int CThread::processmacro(CCirRecord* instance, int allowInternal)
         step = 3;
         bool hasParamAttribute = false;
         for (const CCirAttrValue& attribute : instance->attributes)
-            hasParamAttribute = hasParamAttribute || (attribute.id == 0 && StartsWithNoCase(attribute.name, "Param:"));
+            hasParamAttribute = hasParamAttribute || (attribute.id == 0 && StartsWithNoCase(attribute.name.str(), "Param:"));
 
         step = 4;
         CThread* content = nullptr;

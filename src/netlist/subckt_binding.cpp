@@ -330,11 +330,11 @@ int CThread::BindSubcktHeader(CCirRecord* instance, const char* fileName)
     int optionalBound = 0;
     for (size_t i = 0; i < instance->attributes.size();) {
         const CCirAttrValue entry = instance->attributes[i];
-        if (entry.id != 0 || entry.name.rfind("$.O ", 0) != 0) {
+        if (entry.id != 0 || entry.name.str().rfind("$.O ", 0) != 0) {
             ++i;
             continue;
         }
-        const std::string pinName = entry.name.substr(4);
+        const std::string pinName = entry.name.str().substr(4);
         if (position < pinCount) {
             level->pinMap[static_cast<size_t>(position)] = position;
             ++position;
@@ -357,7 +357,7 @@ int CThread::BindSubcktHeader(CCirRecord* instance, const char* fileName)
         for (const CCirAttrValue& entry : instance->attributes) {
             if (entry.id != 0 || !(entry.flags & kAttrTemporary) || (entry.flags & kAttrUsedItem))
                 continue;
-            if (entry.name.rfind("$XP ", 0) == 0 || entry.name.rfind("$XT ", 0) == 0) {
+            if (entry.name.str().rfind("$XP ", 0) == 0 || entry.name.str().rfind("$XT ", 0) == 0) {
                 ReportAtElement(*this, instance, kMsgNotSubcktParam, entry.name.c_str() + 4);
                 return kStatusAlreadyReported;
             }

@@ -80,7 +80,7 @@ std::string DescribeElement(const CCirRecord& element, const std::string& tempFo
             continue;
         std::string name = CirAttrKindName(attribute.id ? CirAttr(attribute.id) : CirAttr(attribute.name.c_str()));
         if (name.empty())
-            name = attribute.name.empty() ? "#" + std::to_string(attribute.id) : attribute.name;
+            name = attribute.name.empty() ? "#" + std::to_string(attribute.id) : attribute.name.str();
         std::string value = attribute.value;
         // Files written by the test stand in its temporary folder.
         if (const size_t at = value.find(tempFolder); !tempFolder.empty() && at != std::string::npos)

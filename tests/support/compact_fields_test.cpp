@@ -1,3 +1,4 @@
+#include "support/compact_text.h"
 #include "support/compact_vector.h"
 
 #include <gtest/gtest.h>
@@ -39,4 +40,25 @@ TEST(CompactVectorTest, TakesOnePointerAndBehavesAsAVector)
     EXPECT_TRUE(copy.empty());
     numbers = copy;
     EXPECT_TRUE(numbers.empty());
+}
+
+// An attribute's own name: empty costs one pointer; copies are deep; "" and null are empty.
+TEST(CompactTextTest, TakesOnePointerAndCopiesItsText)
+{
+    static_assert(sizeof(CCompactText) == sizeof(void*));
+    CCompactText name;
+    EXPECT_TRUE(name.empty());
+    EXPECT_STREQ(name.c_str(), "");
+    name = std::string("Param:GAIN");
+    CCompactText copy = name;
+    name = "R";
+    EXPECT_STREQ(copy.c_str(), "Param:GAIN");
+    EXPECT_EQ(copy.str(), "Param:GAIN");
+    EXPECT_TRUE(name == "R");
+    name = "";
+    EXPECT_TRUE(name.empty());
+    copy = static_cast<const char*>(nullptr);
+    EXPECT_TRUE(copy.empty());
+    copy = name;
+    EXPECT_TRUE(copy.empty());
 }
