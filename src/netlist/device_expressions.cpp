@@ -182,6 +182,14 @@ void CThread::CompileDeviceExpressions(int* status)
     }
     if (!familiesReady)
         return;
+    // The expressions of a large circuit name devices by the thousand: their look-ups go to an
+    // index of the components, which compiling them leaves as they are.
+    const CComponentIndex index = BuildComponentIndex();
+    componentIndex = &index;
+    struct IndexScope {
+        CThread& run;
+        ~IndexScope() { run.componentIndex = nullptr; }
+    } scope{*this};
     for (const int family : kExpressionFamilyOrder)
         if (const DeviceExpressionCompiler compile = Compilers()[static_cast<size_t>(family)])
             if (compile(*this, &result))

@@ -8,6 +8,7 @@
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
 
+#include <cctype>
 #include <cstring>
 #include <new>
 #include <strings.h>
@@ -206,6 +207,26 @@ size_t ScopedLength(const char* prefix, const char* name)
 }
 
 } // namespace
+
+bool IsScopedNameOf(const CThread& run, const char* scoped, const char* name, int level)
+{
+    // As strcasecmp compares the upper-cased name that MakeScopedName would write with scoped.
+    const auto same = [](char c, char s) {
+        return std::tolower(static_cast<unsigned char>(ToUpperMap(c))) == std::tolower(static_cast<unsigned char>(s));
+    };
+    const char* at = scoped;
+    if (const char* prefix = ScopePrefix(run, level)) {
+        for (; *prefix; ++prefix, ++at)
+            if (!*at || !same(*prefix, *at))
+                return false;
+        if (*at++ != '.')
+            return false;
+    }
+    for (; *name; ++name, ++at)
+        if (!*at || !same(*name, *at))
+            return false;
+    return *at == '\0';
+}
 
 char* CThread::MakeScopedName(const char* name, int level, bool keepCase) const
 {

@@ -79,3 +79,7 @@ int EnsureDefineLevels(CThread& run, int levelCount);
 
 // True when name begins with scope (any case) followed by '.': X1.R is inside scope X1, X12.R is not.
 bool IsInScope(const char* name, const char* scope);
+// Whether scoped (a name as CThread::MakeScopedName writes it) is the scoped name of name at the
+// level, compared without regard to case; nothing is allocated, so a search can ask it of every
+// part of a large circuit.
+bool IsScopedNameOf(const CThread& run, const char* scoped, const char* name, int level);

@@ -1,11 +1,15 @@
 // Node lookups on the run's node table and the display names of interface nodes.
 #include "netlist/node_lookup.h"
 
+#include "netlist/level_table.h"
 #include "netlist/run_object.h"
 #include "support/bounded_text.h"
+#include "support/char_class.h"
 #include "support/owned_string.h"
 #include "support/text_copy.h"
 
+#include <cctype>
+#include <new>
 #include <cstring>
 #include <strings.h>
 
@@ -112,6 +116,48 @@ std::string CThread::GetNodeName(int nodeNumber, int level, int nodeClass, int s
     return {};
 }
 
+namespace {
+
+// A scoped name as the look-ups compare it (strcasecmp of the upper-cased names): every character
+// upper-cased by the program's map, then folded to lower case.
+std::string FoldedName(const char* text)
+{
+    std::string folded(text);
+    for (char& c : folded)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(ToUpperMap(c))));
+    return folded;
+}
+
+} // namespace
+
+CThread::CComponentIndex CThread::BuildComponentIndex()
+{
+    // Without memory for it, the index is one that no look-up uses (its count matches no list).
+    CComponentIndex index;
+    index.objectCount = -1;
+    try {
+        for (CLinkNode* node = objectList.head; node; node = node->next) {
+            CCirRecord* element = ObjectOfNode(node);
+            if (!element || element->kind != kObjComponent)
+                continue;
+            const CCirAttrValue* part = element->FindAttr(CirAttr(kAttrPart));
+            if (!part || part->value.empty())
+                continue;
+            char* scoped = MakeScopedName(part->value.c_str(), element->GetLevel(), false);
+            if (!scoped)
+                return index;
+            const std::string key = FoldedName(scoped);
+            str_free(&scoped);
+            index.byName.emplace(key, element);
+        }
+    } catch (const std::bad_alloc&) {
+        index.byName.clear();
+        return index;
+    }
+    index.objectCount = objectList.count;
+    return index;
+}
+
 CCirRecord* CThread::FindComponent(const char* name, int level)
 {
     if (!name || !*name)
@@ -121,15 +167,16 @@ CCirRecord* CThread::FindComponent(const char* name, int level)
         return nullptr;
     const std::string wanted = scoped;
     str_free(&scoped);
+    if (componentIndex && componentIndex->objectCount == objectList.count) {
+        const auto found = componentIndex->byName.find(FoldedName(wanted.c_str()));
+        return found == componentIndex->byName.end() ? nullptr : found->second;
+    }
     for (CLinkNode* node = objectList.head; node; node = node->next) {
         CCirRecord* element = ObjectOfNode(node);
         if (!element || element->kind != kObjComponent)
             continue;
-        char* part = GetScopedPartName(element);
-        const bool same = part && strcasecmp(part, wanted.c_str()) == 0;
-        if (part != EmptyString)
-            str_free(&part);
-        if (same)
+        const CCirAttrValue* part = element->FindAttr(CirAttr(kAttrPart));
+        if (part && !part->value.empty() && IsScopedNameOf(*this, wanted.c_str(), part->value.c_str(), element->GetLevel()))
             return element;
     }
     return nullptr;

@@ -63,6 +63,7 @@
 #include <span>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 class CNodePairs;
@@ -1323,6 +1324,15 @@ public:
     std::string GetNodeName(int nodeNumber, int level, int nodeClass, int stripScope) const;
     // The element of that part name (scoped by the level) among the run's elements, or null.
     CCirRecord* FindComponent(const char* name, int level);
+    // The run's components by scoped part name (folded to one case), the first in list order for a
+    // name, with the object count they were taken at: while one is set (the device expressions'
+    // compilation), FindComponent answers from it as long as the count stands.
+    struct CComponentIndex {
+        std::unordered_map<std::string, CCirRecord*> byName;
+        int objectCount = 0;
+    };
+    CComponentIndex BuildComponentIndex();
+    const CComponentIndex* componentIndex = nullptr;
     // The node-table entry of an element's pin: its bound index, else the entry of its node name;
     // -1 when none.
     int PinNodeEntry(const CCirRecord* element, int pin) const;

@@ -181,3 +181,26 @@ TEST_F(LongTextsBatch, RecursiveFunctionArgumentsAreRefused)
 }
 
 } // namespace
+
+// The circuit reader's fuzz finding of behavioural sources naming devices (each name once walked
+// every part of the circuit): 200 subcircuit calls, each with its own R1 of k kilohms across 1 V,
+// and a top-level R1 of 1 kilohm. Every I(R1) is the current of the R1 of its own scope.
+TEST_F(LongTextsBatch, DeviceNamesOfExpressionsResolveInTheirScope)
+{
+    std::string circuit = "scoped device names\nV1 1 0 DC 1\nR1 1 0 1K\n";
+    for (int k = 1; k <= 200; ++k)
+        circuit += "X" + std::to_string(k) + " 1 B" + std::to_string(k) + " MIRROR PARAMS: RV=" + std::to_string(k) + "K\n";
+    circuit += "E2 4 0 VALUE={I(R1)*1K}\nRL4 4 0 1K\n"
+               ".SUBCKT MIRROR A B PARAMS: RV=1K\nR1 A 0 {RV}\nE1 B 0 VALUE={I(R1)*1K}\nRLB B 0 1K\n.ENDS\n"
+               ".TRAN 1U 2U\n.PRINT TRAN V(4) V(B1) V(B7) V(B200)\n.END\n";
+    ASSERT_EQ(Run(circuit), 0) << Report();
+    const ValueTable table = ParseWaveformValues(Output());
+    ASSERT_EQ(table.headers, (std::vector<std::string>{"T", "V(4)", "V(B1)", "V(B7)", "V(B200)"})) << Output();
+    ASSERT_FALSE(table.rows.empty());
+    for (const std::vector<double>& row : table.rows) {
+        EXPECT_NEAR(row[1], 1.0, 1e-6);
+        EXPECT_NEAR(row[2], 1.0, 1e-6);
+        EXPECT_NEAR(row[3], 1.0 / 7.0, 1e-6);
+        EXPECT_NEAR(row[4], 1.0 / 200.0, 1e-8);
+    }
+}
