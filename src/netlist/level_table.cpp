@@ -8,7 +8,6 @@
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
 
-#include <cctype>
 #include <cstring>
 #include <new>
 #include <strings.h>
@@ -210,10 +209,7 @@ size_t ScopedLength(const char* prefix, const char* name)
 
 bool IsScopedNameOf(const CThread& run, const char* scoped, const char* name, int level)
 {
-    // As strcasecmp compares the upper-cased name that MakeScopedName would write with scoped.
-    const auto same = [](char c, char s) {
-        return std::tolower(static_cast<unsigned char>(ToUpperMap(c))) == std::tolower(static_cast<unsigned char>(s));
-    };
+    const auto same = [](char c, char s) { return FoldedNameChar(c) == FoldedNameChar(s); };
     const char* at = scoped;
     if (const char* prefix = ScopePrefix(run, level)) {
         for (; *prefix; ++prefix, ++at)

@@ -6,6 +6,9 @@
 // The table itself lives in the run object (CThread::levelTable, netlist/run_object.h), together with
 // the routines that build it and scope names with it.
 #pragma once
+#include "support/char_class.h"
+
+#include <cctype>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -79,7 +82,13 @@ int EnsureDefineLevels(CThread& run, int levelCount);
 
 // True when name begins with scope (any case) followed by '.': X1.R is inside scope X1, X12.R is not.
 bool IsInScope(const char* name, const char* scope);
+// A character of a scoped name as the look-ups compare names (strcasecmp of the upper-cased
+// names): upper-cased by the program's map, then folded to lower case.
+inline char FoldedNameChar(char c)
+{
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(ToUpperMap(c))));
+}
 // Whether scoped (a name as CThread::MakeScopedName writes it) is the scoped name of name at the
-// level, compared without regard to case; nothing is allocated, so a search can ask it of every
-// part of a large circuit.
+// level, compared by FoldedNameChar; nothing is allocated, so a search can ask it of every part of
+// a large circuit.
 bool IsScopedNameOf(const CThread& run, const char* scoped, const char* name, int level);

@@ -4,11 +4,9 @@
 #include "netlist/level_table.h"
 #include "netlist/run_object.h"
 #include "support/bounded_text.h"
-#include "support/char_class.h"
 #include "support/owned_string.h"
 #include "support/text_copy.h"
 
-#include <cctype>
 #include <new>
 #include <cstring>
 #include <strings.h>
@@ -118,13 +116,12 @@ std::string CThread::GetNodeName(int nodeNumber, int level, int nodeClass, int s
 
 namespace {
 
-// A scoped name as the look-ups compare it (strcasecmp of the upper-cased names): every character
-// upper-cased by the program's map, then folded to lower case.
+// A scoped name as the look-ups compare it (FoldedNameChar of every character).
 std::string FoldedName(const char* text)
 {
     std::string folded(text);
     for (char& c : folded)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(ToUpperMap(c))));
+        c = FoldedNameChar(c);
     return folded;
 }
 
