@@ -234,8 +234,12 @@ CSparseElement* CSparseMatrix::FindOrCreate(int row, int col)
     // that one lies above the row: devices reserve in netlist order, and a node that many devices
     // share (a supply) would otherwise be walked from its head for every one of them.
     CSparseElement** lastFound = rowsLinked_ ? nullptr : &lastFoundInCol_[col];
-    if (lastFound && *lastFound && (*lastFound)->row < row)
-        link = &(*lastFound)->nextInCol;
+    if (lastFound && *lastFound) {
+        if ((*lastFound)->row == row)
+            return *lastFound;   // a device's stamps ask for the same element again and again
+        if ((*lastFound)->row < row)
+            link = &(*lastFound)->nextInCol;
+    }
     while (*link && (*link)->row < row)
         link = &(*link)->nextInCol;
     if (*link && (*link)->row == row) {
