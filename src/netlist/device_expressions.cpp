@@ -183,12 +183,15 @@ void CThread::CompileDeviceExpressions(int* status)
     if (!familiesReady)
         return;
     // The expressions of a large circuit name devices by the thousand: their look-ups go to an
-    // index of the components, which compiling them leaves as they are.
-    const CComponentIndex index = BuildComponentIndex();
-    componentIndex = &index;
+    // index of the components (made at the first of them), which compiling them leaves as they are.
+    indexComponents = true;
     struct IndexScope {
         CThread& run;
-        ~IndexScope() { run.componentIndex = nullptr; }
+        ~IndexScope()
+        {
+            run.indexComponents = false;
+            run.componentIndex = {};
+        }
     } scope{*this};
     for (const int family : kExpressionFamilyOrder)
         if (const DeviceExpressionCompiler compile = Compilers()[static_cast<size_t>(family)])

@@ -131,7 +131,6 @@ CThread::CComponentIndex CThread::BuildComponentIndex()
 {
     // Without memory for it, the index is one that no look-up uses (its count matches no list).
     CComponentIndex index;
-    index.objectCount = -1;
     try {
         for (CLinkNode* node = objectList.head; node; node = node->next) {
             CCirRecord* element = ObjectOfNode(node);
@@ -164,9 +163,11 @@ CCirRecord* CThread::FindComponent(const char* name, int level)
         return nullptr;
     const std::string wanted = scoped;
     str_free(&scoped);
-    if (componentIndex && componentIndex->objectCount == objectList.count) {
-        const auto found = componentIndex->byName.find(FoldedName(wanted.c_str()));
-        return found == componentIndex->byName.end() ? nullptr : found->second;
+    if (indexComponents && componentIndex.objectCount != objectList.count)
+        componentIndex = BuildComponentIndex();
+    if (indexComponents && componentIndex.objectCount == objectList.count) {
+        const auto found = componentIndex.byName.find(FoldedName(wanted.c_str()));
+        return found == componentIndex.byName.end() ? nullptr : found->second;
     }
     for (CLinkNode* node = objectList.head; node; node = node->next) {
         CCirRecord* element = ObjectOfNode(node);

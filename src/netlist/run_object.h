@@ -1325,14 +1325,16 @@ public:
     // The element of that part name (scoped by the level) among the run's elements, or null.
     CCirRecord* FindComponent(const char* name, int level);
     // The run's components by scoped part name (folded to one case), the first in list order for a
-    // name, with the object count they were taken at: while one is set (the device expressions'
-    // compilation), FindComponent answers from it as long as the count stands.
+    // name, with the object count they were taken at (-1: none, memory ran out). While
+    // indexComponents is set (the device expressions' compilation), FindComponent answers from it,
+    // building it at its first look-up and again when the count has changed.
     struct CComponentIndex {
         std::unordered_map<std::string, CCirRecord*> byName;
-        int objectCount = 0;
+        int objectCount = -1;
     };
     CComponentIndex BuildComponentIndex();
-    const CComponentIndex* componentIndex = nullptr;
+    bool indexComponents = false;
+    CComponentIndex componentIndex;
     // The node-table entry of an element's pin: its bound index, else the entry of its node name;
     // -1 when none.
     int PinNodeEntry(const CCirRecord* element, int pin) const;
