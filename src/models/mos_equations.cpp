@@ -36,7 +36,7 @@ double PotentialFactor(double kelvin)
 }
 
 // One depletion capacitance (zero-bias cz, potential pb, grading m) at v, continued above fc·pb.
-CMosJunctionCharge DepletionPart(double cz, double pb, double m, double fc, double v)
+inline CMosJunctionCharge DepletionPart(double cz, double pb, double m, double fc, double v)
 {
     CMosJunctionCharge out;
     if (cz == 0)
@@ -654,7 +654,7 @@ CMeyerCaps MeyerCapacitances(double vgs, double vgd, double von, double vdsat, d
     return caps;
 }
 
-CMosJunctionCharge MosJunctionCharge(const CMosModel& m, const CMosTemperature& t, const CMosJunction& j, double v)
+CMosJunctionCharge MosBiasedJunctionCharge(const CMosModel& m, const CMosTemperature& t, const CMosJunction& j, double v)
 {
     const CMosJunctionCharge bottom = DepletionPart(j.bottom, t.pb, m.mj, m.fc, v);
     const CMosJunctionCharge side = DepletionPart(j.sidewall, t.pbsw, m.mjsw, m.fc, v);

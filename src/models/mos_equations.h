@@ -160,5 +160,15 @@ struct CMosJunctionCharge {
     double charge = 0;
     double capacitance = 0;
 };
-CMosJunctionCharge MosJunctionCharge(const CMosModel& model, const CMosTemperature& t, const CMosJunction& j,
-                                     double v);
+CMosJunctionCharge MosBiasedJunctionCharge(const CMosModel& model, const CMosTemperature& t, const CMosJunction& j,
+                                           double v);
+// A junction at zero bias (the source of a device tied to its bulk, in most circuits) holds no
+// charge, and its capacitance is the zero-bias one of its two parts: what the depletion formulas
+// give there, without the call.
+inline CMosJunctionCharge MosJunctionCharge(const CMosModel& model, const CMosTemperature& t, const CMosJunction& j,
+                                            double v)
+{
+    if (v == 0 && model.fc * t.pb > 0 && model.fc * t.pbsw > 0)
+        return {0.0, j.bottom + j.sidewall};
+    return MosBiasedJunctionCharge(model, t, j, v);
+}

@@ -101,6 +101,29 @@ void CIntegrationState::ComputeIntegrationCoefficients()
     a1 = ag[1];
 }
 
+inline double CIntegrationState::TruncationStepOf(int state, double bound, double trtol, double factor,
+                                           const CDifferenceWeights& weighting) const
+{
+    const double* q = charges.data() + state;
+    const double* c = currents.data() + state;
+    const double reltol = tolerances.reltol;
+    const double volttol = tolerances.abstol + reltol * std::max(std::fabs(c[0]), std::fabs(c[1]));
+    const double chargetol =
+        reltol * std::max(std::max(std::fabs(q[0]), std::fabs(q[1])), tolerances.chgtol) / delta;
+    const double tol = std::max(volttol, chargetol);
+
+    // The divided difference over levels 0 to order + 1 (order is 1 or 2 wherever a factor is).
+    const double* w = weighting.weights;
+    double difference = w[0] * q[0] + w[1] * q[1] + w[2] * q[2];
+    if (order == 2)
+        difference += w[3] * q[3];
+
+    double estimate = trtol * tol / std::max(tolerances.abstol, factor * std::fabs(difference));
+    if (order == 2)
+        estimate = std::sqrt(estimate);
+    return std::min(bound, estimate * estimate);
+}
+
 double CIntegrationState::ChargeTruncationStep(int state, double bound) const
 {
     return ChargeTruncationStep(state, bound, tolerances.trtol);
@@ -124,27 +147,6 @@ double CIntegrationState::ChargeTruncationStep(int state, double bound, double t
 {
     const double factor = ErrorConstant();
     return factor == 0.0 ? bound : TruncationStepOf(state, bound, trtol, factor, DifferenceWeights());
-}
-
-double CIntegrationState::TruncationStepOf(int state, double bound, double trtol, double factor,
-                                           const CDifferenceWeights& weighting) const
-{
-    const double* q = charges.data() + state;
-    const double* c = currents.data() + state;
-    const double reltol = tolerances.reltol;
-    const double volttol = tolerances.abstol + reltol * std::max(std::fabs(c[0]), std::fabs(c[1]));
-    const double chargetol =
-        reltol * std::max({std::fabs(q[0]), std::fabs(q[1]), tolerances.chgtol}) / delta;
-    const double tol = std::max(volttol, chargetol);
-
-    double difference = 0.0;
-    for (int j = 0; j <= order + 1; ++j)
-        difference += weighting.weights[j] * q[j];
-
-    double estimate = trtol * tol / std::max(tolerances.abstol, factor * std::fabs(difference));
-    if (order == 2)
-        estimate = std::sqrt(estimate);
-    return std::min(bound, estimate * estimate);
 }
 
 const CIntegrationState::CDifferenceWeights& CIntegrationState::DifferenceWeights() const
@@ -190,67 +192,53 @@ CIntegrationState::CTruncationPass CIntegrationState::BeginTruncationPass() cons
     return pass;
 }
 
-double CIntegrationState::InstanceTruncationBound(const CTruncationPass& pass, TruncationRule rule, int firstState,
-                                                  int stateCount, double bound) const
+namespace {
+
+// How many of an instance's states (from its first) a rule tests; 0 for the rules that test none.
+int TestedStates(TruncationRule rule, int stateCount)
 {
-    const double factor = pass.factor;
-    if (rule == TruncationRule::kNone || rule == TruncationRule::kOwnEstimate || factor == 0.0)
-        return bound;
-    const CDifferenceWeights& weighting = *pass.weights;
-    const double trtol = tolerances.trtol;
-    auto fold = [&](int first, int last) {
-        for (int k = first; k <= last; ++k)
-            bound = TruncationStepOf(firstState + k * kStateLevels, bound, trtol, factor, weighting);
-    };
     switch (rule) {
     case TruncationRule::kFirstState:
-        fold(0, 0);
-        break;
+        return 1;
     case TruncationRule::kFirstThree:
-        fold(0, 2);
-        break;
+        return 3;
     case TruncationRule::kFirstFive:
-        fold(0, 4);
-        break;
+        return 5;
     case TruncationRule::kIgbt:
-        fold(0, 3);
-        bound = TruncationStepOf(firstState + 4 * kStateLevels, bound, 1.0, factor, weighting);
-        fold(5, 5);
-        break;
+        return 6;
     case TruncationRule::kEveryState:
-        fold(0, stateCount - 1);
-        break;
+        return stateCount;
     case TruncationRule::kNone:
     case TruncationRule::kOwnEstimate:
         break;
     }
+    return 0;
+}
+
+// The IGBT's fifth state is its own kind of charge: it is held to a truncation tolerance of 1.
+constexpr int kIgbtLooseState = 4;
+
+} // namespace
+
+double CIntegrationState::InstanceTruncationBound(const CTruncationPass& pass, TruncationRule rule, int firstState,
+                                                  int stateCount, double bound) const
+{
+    const double factor = pass.factor;
+    const int tested = TestedStates(rule, stateCount);
+    if (tested <= 0 || factor == 0.0)
+        return bound;
+    const CDifferenceWeights& weighting = *pass.weights;
+    const double trtol = tolerances.trtol;
+    const int loose = rule == TruncationRule::kIgbt ? kIgbtLooseState : -1;
+    for (int k = 0; k < tested; ++k)
+        bound = TruncationStepOf(firstState + k * kStateLevels, bound, k == loose ? 1.0 : trtol, factor, weighting);
     return bound;
 }
 
 double CIntegrationState::CheckedInstanceTruncationBound(const CTruncationPass& pass, TruncationRule rule,
                                                          int firstState, int stateCount, double bound) const
 {
-    int tested = 0;
-    switch (rule) {
-    case TruncationRule::kFirstState:
-        tested = 1;
-        break;
-    case TruncationRule::kFirstThree:
-        tested = 3;
-        break;
-    case TruncationRule::kFirstFive:
-        tested = 5;
-        break;
-    case TruncationRule::kIgbt:
-        tested = 6;
-        break;
-    case TruncationRule::kEveryState:
-        tested = stateCount;
-        break;
-    case TruncationRule::kNone:
-    case TruncationRule::kOwnEstimate:
-        return bound;
-    }
+    const int tested = TestedStates(rule, stateCount);
     const size_t end = static_cast<size_t>(firstState) + static_cast<size_t>(tested) * kStateLevels;
     if (firstState < 0 || tested <= 0 || end > charges.size() || end > currents.size())
         return bound;
