@@ -591,10 +591,13 @@ CMosChannel MosChannelLevel3(const CMosModel& m, const CMosTemperature& t, const
     bool modulate = vdsIn > vdsat.v;
     Bias delxl = 0;
     if (modulate) {
-        if (m.vmax <= 0) {
-            delxl = Sqrt(m.kappa * (vds - vdsat) * m.alpha);
-        } else if (m.alpha == 0.0) {
+        if (m.alpha == 0.0 || m.kappa == 0.0) {
+            // Without NSUB there is no depletion width to shorten the channel by, and KAPPA 0 asks
+            // for no shortening (the square root of zero would give every derivative an infinite
+            // slope times zero).
             modulate = false;
+        } else if (m.vmax <= 0) {
+            delxl = Sqrt(m.kappa * (vds - vdsat) * m.alpha);
         } else {
             // The drain field at pinch-off from the saturation current and its slope.
             const Bias gdsat = Max(1.0e-12, cdrain * (1.0 - fdrain) * onvdsc);

@@ -6,6 +6,8 @@
 //  - mos2_vmax.cir: level 2 MOSFETs with VMAX swept through the threshold; with NFS every current
 //    and without NFS every current above the threshold within 0.5 % (+ ABSTOL); without NFS below the
 //    threshold only GMIN·VDS flows (the published model; ngspice departs there, see the .ref);
+//  - mos3_no_nsub.cir: level 3 MOSFETs without NSUB, and one with KAPPA = 0, swept through the
+//    threshold; every current within 0.1 %;
 //  - meyer_gate.cir: a gate charged through a resistor, only Meyer's oxide capacitances loading it;
 //  - inverter_chain_cbd.cir: a level 1 CMOS chain with TOX, CGSO/CGDO and CBD/CBS given;
 //    both transients within 0.1 % of each node's swing at every printed time.
@@ -157,6 +159,22 @@ TEST_F(NgspiceNumbersBatch, Level2WithVmaxAgreesAboveThresholdAndIsCutOffBelowIt
         }
     }
     EXPECT_GT(cutOff, 30);
+}
+
+// Without NSUB a level 3 device has no depletion width, and with KAPPA 0 no shortening: its
+// saturation current is then the plain one (the channel-shortening term used to give its
+// derivatives 0·∞, and no operating point converged).
+TEST_F(NgspiceNumbersBatch, Level3WithoutChannelShorteningAgrees)
+{
+    const ValueTable ours = Run("mos3_no_nsub", "/D", "DNO");
+    ASSERT_EQ(ours.headers, (std::vector<std::string>{"VG", "I(VD1)", "I(VD2)", "I(VD3)"}));
+    const std::vector<std::vector<double>> reference = Reference("mos3_no_nsub.ref");
+    ASSERT_EQ(ours.rows.size(), reference.size());
+    for (size_t i = 0; i < reference.size(); ++i)
+        for (size_t column = 1; column <= 3; ++column) {
+            SCOPED_TRACE(testing::Message() << ours.headers[column] << " at VG = " << reference[i][0]);
+            EXPECT_NEAR(ours.rows[i][column], reference[i][column], 1e-3 * std::fabs(reference[i][column]) + 1e-15);
+        }
 }
 
 TEST_F(NgspiceNumbersBatch, MeyerGateChargeFollowsTheReferenceSimulator)
