@@ -1,7 +1,8 @@
 // What the analog engine keeps in a run object: the transient integration state, the
-// non-convergence records of the last Newton iteration, and the matrices with their reserved
-// elements and the iteration state of the loads.
+// non-convergence records of the last Newton iteration, the matrices with their reserved elements
+// and the iteration state of the loads, and the complex system of AC points.
 #pragma once
+#include "solver/ac_stamping.h"
 #include "solver/integration.h"
 #include "engine/matrix_setup.h"
 #include "solver/nonconvergence_table.h"
@@ -13,6 +14,8 @@ struct CEngineRunState {
     CIntegrationState integration;
     CNonConvergenceTable nonConvergence;
     CMatrixSetUpState setUp;
+    // The small-signal system of the run's AC points.
+    CAcLoadState ac;
     // The unknown at which the last factorization found the matrix singular (0: none since the
     // analysis started); the failure and warning texts name it.
     int32_t singularUnknown = 0;

@@ -9,6 +9,7 @@
 #include "netlist/component_expand.h"
 #include "netlist/element_lines.h"
 #include "netlist/run_object.h"
+#include "solver/ac_stamping.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
 #include "support/wait_dialog.h"
@@ -634,4 +635,103 @@ void InstallPolySourceExpanders()
 {
     for (const int kind : {kCompGIofV, kCompFIofI, kCompEVofV, kCompHVofI})
         SetComponentExpander(kind, &ExpandPolySource);
+}
+
+// ---- small-signal stamps and powers ----
+
+namespace {
+
+// The small-signal kind (0 VCCS, 1 CCCS, 2 VCVS, 3 CCVS) of a SPICE E, F, G or H source.
+int PolyAcKind(int kind)
+{
+    switch (kind) {
+    case kCompGIofV:
+        return 0;
+    case kCompFIofI:
+        return 1;
+    case kCompEVofV:
+        return 2;
+    case kCompHVofI:
+        return 3;
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
+int CDependentSourceHeader::ACLoad(CThread& run, int flag)
+{
+    CAcLoadState& ac = run.engine.ac;
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& source = static_cast<CDependentSource&>(*item);
+        const int kind = source.kind - kCompIofV;
+        const int b = source.branch;
+        if (flag == kAcStamp) {
+            if (const int status = ACStampControlledSource(ac, 1, 1, kind, b, b + 1, source.controlPlus,
+                                                           source.controlMinus, source.outputPlus,
+                                                           source.outputMinus, source.gain, 0.0))
+                return status;
+            continue;
+        }
+        // (The record's own power field is the transient one; the AC powers are the instance's.)
+        CPowerValues& powers = static_cast<CDeviceInstance&>(source).power;
+        powers.dissipatedAC = powers.storedAC = powers.generatedAC = {};
+        const int outBranch = kind == 2 ? b : b + 1;
+        ACControlledSourcePower(ac, kind, b, outBranch, powers.generatedAC, source.currentRecord.ac,
+                                {source.gain, 0.0}, source.controlPlus, source.controlMinus, source.outputPlus,
+                                source.outputMinus);
+    }
+    return kStatusOk;
+}
+
+int Cspicepolystructhead::ACLoad(CThread& run, int flag)
+{
+    CAcLoadState& ac = run.engine.ac;
+    std::vector<double> x;
+    std::vector<double> g;
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& source = static_cast<CSpicePolySource&>(*item);
+        const int kind = PolyAcKind(source.kind);
+        const size_t n = source.inputs.size();
+        // The linear coefficients: the derivatives at the operating point.
+        x.assign(n, 0.0);
+        g.assign(n, 0.0);
+        const bool voltages = source.VoltageControlled();
+        for (size_t i = 0; i < n; ++i) {
+            const CSpicePolySource::Input& input = source.inputs[i];
+            x[i] = voltages ? SolutionAt(run, input.first) - SolutionAt(run, input.second) : SolutionAt(run, input.first);
+        }
+        source.Evaluate(x.data(), g.data());
+        const int own = source.branch;
+        if (flag == kAcStamp) {
+            for (size_t i = 0; i < n; ++i) {
+                const CSpicePolySource::Input& input = source.inputs[i];
+                if (const int status = ACStampControlledSource(ac, 0, static_cast<int>(i) + 1, kind, input.first, own,
+                                                               input.first, input.second, source.outputPlus,
+                                                               source.outputMinus, g[i], 0.0))
+                    return status;
+            }
+            continue;
+        }
+        CPowerValues& powers = static_cast<CDeviceInstance&>(source).power;
+        powers.dissipatedAC = powers.storedAC = powers.generatedAC = {};
+        if (kind == 2 || kind == 3) {
+            // A voltage output: the branch current, its power once.
+            ACBranchSourcePower(ac, powers.generatedAC, source.currentRecord.ac, own, source.outputPlus,
+                                source.outputMinus);
+            continue;
+        }
+        // A current output: the inputs' currents and powers add up.
+        source.currentRecord.ac = {};
+        for (size_t i = 0; i < n; ++i) {
+            const CSpicePolySource::Input& input = source.inputs[i];
+            CComplex current;
+            ACControlledSourcePower(ac, kind, kind == 1 ? input.first : 0, own, powers.generatedAC, current,
+                                    {g[i], 0.0}, input.first, input.second, source.outputPlus, source.outputMinus);
+            source.currentRecord.ac.re += current.re;
+            source.currentRecord.ac.im += current.im;
+        }
+    }
+    return kStatusOk;
 }

@@ -63,6 +63,8 @@ public:
     int AddNodePairs(CNodePairs& pairs) override;
     int SetupDevices() override;
     int LoadDevices() override;
+    // The gain as a small-signal controlled source; its generated power.
+    int ACLoad(CThread& run, int flag) override;
 };
 
 // One term of a polynomial: the controlling inputs (0-based) multiplied together.
@@ -113,6 +115,9 @@ public:
     int AddNodePairs(CNodePairs& pairs) override;
     int SetupDevices() override;
     int LoadDevices() override;
+    // Each input's first derivative at the operating point as a small-signal controlled source;
+    // the inputs' generated powers.
+    int ACLoad(CThread& run, int flag) override;
 };
 
 // The branch unknown of a controlling source element's device: the element's own device when it

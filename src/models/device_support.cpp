@@ -23,11 +23,7 @@ void NoteNonConvergence(CThread& run, CDeviceInstance* device, int kind, double 
 
 void AddRhsCurrent(CThread& run, int a, int b, double i)
 {
-    std::vector<double>& rhs = run.engine.setUp.rhs;
-    if (a >= 0 && static_cast<size_t>(a) < rhs.size())
-        rhs[static_cast<size_t>(a)] -= i;
-    if (b >= 0 && static_cast<size_t>(b) < rhs.size())
-        rhs[static_cast<size_t>(b)] += i;
+    AddRhsCurrent(run.engine.setUp.rhs, a, b, i);
 }
 
 bool EvaluateValueToken(CThread& run, const std::string& token, int section, int level, double& result)

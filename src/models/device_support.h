@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <vector>
 
 class CCirRecord;
 class CThread;
@@ -22,6 +23,14 @@ int GuardedLoad(CThread& run, const char* routine, CDeviceInstance*& current, Bo
 
 // A current i that leaves node a through the device and enters node b: rhs[a] −= i, rhs[b] += i
 // (ground's entry is ignored by the solve).
+inline void AddRhsCurrent(std::vector<double>& rhs, int a, int b, double i)
+{
+    if (a >= 0 && static_cast<size_t>(a) < rhs.size())
+        rhs[static_cast<size_t>(a)] -= i;
+    if (b >= 0 && static_cast<size_t>(b) < rhs.size())
+        rhs[static_cast<size_t>(b)] += i;
+}
+// The same on the run's right-hand side.
 void AddRhsCurrent(CThread& run, int a, int b, double i);
 
 // Records a device's failure of the run's present iteration at the run's present time in the run's

@@ -14,6 +14,7 @@
 #include "netlist/component_expand.h"
 #include "netlist/element_lines.h"
 #include "netlist/run_object.h"
+#include "solver/ac_stamping.h"
 #include "support/math_error.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"
@@ -448,4 +449,45 @@ double* CDiodeDevice::OutputValue(const char* name)
 int CDiodeDevice::ChargeStateIndex(const char*) const
 {
     return stateOwner ? stateIndex : -1;
+}
+
+// ---- small-signal stamps and powers ----
+
+int CDiodeHeader::ACLoad(CThread& run, int flag)
+{
+    CAcLoadState& ac = run.engine.ac;
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& d = static_cast<CDiodeDevice&>(*item);
+        // The junction lies between the anode (n) and the internal node (j); RS between the internal
+        // node and the cathode (r).
+        const int n = d.anode, j = d.internal, r = d.cathode;
+        const double gd = d.conductance, x = ac.omega * d.capacitance, gspr = d.seriesConductance;
+        if (flag == kAcPower) {
+            d.power.dissipatedAC = d.power.storedAC = d.power.generatedAC = {};
+            CComplex series, junction, charge;
+            ACResistivePower(ac, d.power.dissipatedAC, series, gspr, r, j);
+            ACResistivePower(ac, d.power.dissipatedAC, junction, gd, n, j);
+            ACCapacitivePower(ac, d.power.storedAC, charge, x, n, j);
+            d.currentRecord.ac = {junction.re + charge.re, junction.im + charge.im};
+            continue;
+        }
+        struct Add {
+            int row, col;
+            double re, im;
+        };
+        const Add junctionAdds[] = {{j, j, gd, x}, {n, n, gd, x}, {j, n, -gd, -x}, {n, j, -gd, -x}};
+        for (const Add& add : junctionAdds) {
+            if (const int status = ACAddReal(ac, add.row, add.col, add.re))
+                return status;
+            if (const int status = ACAddImag(ac, add.row, add.col, add.im))
+                return status;
+        }
+        if (gspr == 0.0)
+            continue;
+        const Add seriesAdds[] = {{r, r, gspr, 0}, {j, j, gspr, 0}, {r, j, -gspr, 0}, {j, r, -gspr, 0}};
+        for (const Add& add : seriesAdds)
+            if (const int status = ACAddReal(ac, add.row, add.col, add.re))
+                return status;
+    }
+    return kStatusOk;
 }

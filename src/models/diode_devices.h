@@ -72,6 +72,9 @@ public:
 
     int LoadDevices() override;
     int SetupDevices() override;
+    // The junction's conductance and ω × its capacitance at the operating point, the series
+    // conductance when the model has RS; the powers and the junction current.
+    int ACLoad(CThread& run, int flag) override;
     // Defaults and limits of every diode model in use: FC ≤ 0.95, M ≤ 0.9, VJ ≥ 0.1, EG ≥ 0.1,
     // positive emission coefficients and IBV, RS ≥ 0. Changes the models' values; returns 0.
     int CheckModels(double celsius) override;

@@ -16,6 +16,7 @@
 #include "netlist/component_expand.h"
 #include "netlist/element_lines.h"
 #include "netlist/run_object.h"
+#include "solver/ac_stamping.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"
 #include "netlist/value_eval.h"
@@ -527,4 +528,109 @@ void InstallJfetExpanders()
 {
     SetComponentExpander(kCompNjfet, ExpandJfet);
     SetComponentExpander(kCompPjfet, ExpandJfet);
+}
+
+// ---- small-signal stamps and powers ----
+
+int FetACStamp(CAcLoadState& ac, int a, int b, int c, int d, int e, int f, const CFetAcValues& v)
+{
+    struct Add {
+        int row, col;
+        double re, im;
+        bool hasImaginary;
+    };
+    const Add adds[] = {
+        {d, d, v.gg, 0, false},
+        {d, a, -v.gg, 0, false},
+        {a, d, -v.gg, 0, false},
+        {f, f, v.gdpr, 0, false},
+        {a, a, v.ggd + v.gg + v.ggs, v.xgs + v.xgd, true},
+        {e, e, v.gspr, 0, false},
+        {b, b, v.gdpr + v.gds + v.ggd, v.xgd + v.xds, true},
+        {c, c, v.gspr + v.gds + v.gm + v.ggs, v.xgs + v.xds + v.xgm, true},
+        {f, b, -v.gdpr, 0, false},
+        {a, b, -v.ggd, -v.xgd, true},
+        {a, c, -v.ggs, -v.xgs, true},
+        {e, c, -v.gspr, 0, false},
+        {b, f, -v.gdpr, 0, false},
+        {b, a, v.gm - v.ggd, v.xgm - v.xgd, true},
+        {b, c, -(v.gds + v.gm), 0, false},
+        {c, a, -(v.ggs + v.gm), -(v.xgs + v.xgm), true},
+        {c, e, -v.gspr, 0, false},
+        {c, b, -v.gds, -v.xds, true},
+    };
+    for (const Add& add : adds) {
+        if (const int status = ACAddReal(ac, add.row, add.col, add.re))
+            return status;
+        if (add.hasImaginary)
+            if (const int status = ACAddImag(ac, add.row, add.col, add.im))
+                return status;
+    }
+    return ACAddImag(ac, b, c, -(v.xds + v.xgm));
+}
+
+namespace {
+
+// The operating point's linearisation in the stamp's terms. The load keeps the exact derivatives
+// of the gate currents and the drain' current by vgs and vds (impact ionisation makes the gate
+// current depend on vds too); the stamp's four real values reproduce them exactly:
+// ig = ggs·vgs + ggd·vgd and id' = gm·vgs + gds·vds − ggd·vgd.
+CFetAcValues JfetAcValues(const CJfetDevice& jfet, double omega)
+{
+    const CJfetCurrents& c = jfet.currents;
+    CFetAcValues v{};
+    v.gdpr = jfet.drainConductance;
+    v.gspr = jfet.sourceConductance;
+    v.ggd = -(c.igsVds + c.igdVds);
+    v.ggs = c.igsVgs + c.igdVgs - v.ggd;
+    v.gm = c.idVgs - c.igdVgs + v.ggd;
+    v.gds = c.idVds - c.igdVds - v.ggd;
+    v.xgs = omega * jfet.capacitanceGs;
+    v.xgd = omega * jfet.capacitanceGd;
+    return v;
+}
+
+CComplex Plus(CComplex a, CComplex b)
+{
+    return {a.re + b.re, a.im + b.im};
+}
+
+CComplex Negated(CComplex a)
+{
+    return {-a.re, -a.im};
+}
+
+} // namespace
+
+int CJfetHeader::ACLoad(CThread& run, int flag)
+{
+    CAcLoadState& ac = run.engine.ac;
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& jfet = static_cast<CJfetDevice&>(*item);
+        const CFetAcValues v = JfetAcValues(jfet, ac.omega);
+        const int g = jfet.gate, dp = jfet.drainPrime, sp = jfet.sourcePrime;
+        if (flag == kAcStamp) {
+            if (const int status = FetACStamp(ac, g, dp, sp, g, jfet.source, jfet.drain, v))
+                return status;
+            continue;
+        }
+        CPowerValues& power = jfet.power;
+        power.dissipatedAC = power.storedAC = power.generatedAC = {};
+        CComplex scratch, iGs, iGd, iDs, iGm, qGs, qGd;
+        ACResistivePower(ac, power.dissipatedAC, scratch, v.gdpr, jfet.drain, dp);
+        ACResistivePower(ac, power.dissipatedAC, scratch, v.gspr, jfet.source, sp);
+        ACResistivePower(ac, power.dissipatedAC, iGs, v.ggs, g, sp);
+        ACResistivePower(ac, power.dissipatedAC, iGd, v.ggd, g, dp);
+        ACResistivePower(ac, power.dissipatedAC, iDs, v.gds, dp, sp);
+        ACVoltageControlledPower(ac, power.generatedAC, iGm, {v.gm, 0.0}, g, sp, dp, sp);
+        ACCapacitivePower(ac, power.storedAC, qGs, v.xgs, g, sp);
+        ACCapacitivePower(ac, power.storedAC, qGd, v.xgd, g, dp);
+        // Terminal currents into the device: the sums of the element currents at each node.
+        const CComplex gate = Plus(Plus(iGs, iGd), Plus(qGs, qGd));
+        const CComplex drain = Plus(Plus(iDs, iGm), Negated(Plus(iGd, qGd)));
+        jfet.gateRecord.ac = gate;
+        jfet.drainRecord.ac = drain;
+        jfet.sourceRecord.ac = Negated(Plus(gate, drain));
+    }
+    return kStatusOk;
 }

@@ -84,6 +84,10 @@ public:
 
     int LoadDevices() override;
     int SetupDevices() override;
+    // The small-signal two-port of the operating point (gate junctions, transconductance, output
+    // conductance, ω × the gate capacitances) with the series conductances; powers and terminal
+    // currents.
+    int ACLoad(CThread& run, int flag) override;
     // Defaults and limits of every JFET model in use: FC ≤ 0.95, M ≤ 0.9, PB ≥ 0.1, RD, RS ≥ 0,
     // positive emission coefficients; the type sign and the drain and source conductances go to
     // the family's slots. Returns 0.
@@ -109,3 +113,15 @@ int ExpandJfet(CThread& run, CCirRecord& element);
 
 // Installs ExpandJfet for the N- and P-channel component kinds (the family registry calls it).
 void InstallJfetExpanders();
+
+struct CAcLoadState;
+// The small-signal values of a field-effect transistor's stamp (FetACStamp): gate resistance gg,
+// series gdpr and gspr, transconductance gm, output conductance gds, gate junctions ggs and ggd,
+// ω × the gate-source, gate-drain and drain-source capacitances, and the imaginary part of gm.
+struct CFetAcValues {
+    double gg, gdpr, gspr, gm, gds, ggs, ggd, xgs, xgd, xds, xgm;
+};
+// The stamp of a JFET or GaAsFET with internal gate a, drain b and source c and external gate d,
+// source e and drain f (a JFET passes its gate as both).
+int FetACStamp(CAcLoadState& ac, int a, int b, int c, int d, int e, int f, const CFetAcValues& v);
+

@@ -120,6 +120,9 @@ public:
     // Every device takes the accepted point into its history: two points back ← last ← present for
     // the terminal voltages; in transient work also the Meyer capacitances.
     void ShiftHistory(CThread& run) override;
+    // The small-signal stamps of every level at the operating point the last load stored, and the
+    // devices' AC powers and terminal currents (models/mos_ac.cpp).
+    int ACLoad(CThread& run, int flag) override;
 
 private:
     int LoadMosfet(CThread& run, CMosfetDevice& device);

@@ -13,6 +13,7 @@
 #include "netlist/component_expand.h"
 #include "netlist/element_lines.h"
 #include "netlist/run_object.h"
+#include "solver/ac_stamping.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
 
@@ -20,6 +21,7 @@
 #include <cstring>
 #include <new>
 #include <strings.h>
+#include <tuple>
 
 namespace {
 
@@ -278,7 +280,7 @@ int CCapacitorHeader::LoadDevices()
             device.currentRecord.present = {through, 0.0};
             device.power.stored = v * through;
             run.AddStamp(kStampConductance, geq);
-            AddRhsCurrent(run, device.n1, device.n2, ceq);
+            AddRhsCurrent(run.engine.setUp.rhs, device.n1, device.n2, ceq);
         }
         return kStatusOk;
     });
@@ -522,4 +524,141 @@ int CThread::AddSourceShuntResistors(double value)
         device->noise = false;
     }
     return kStatusOk;
+}
+
+// ---- small-signal stamps and powers ----
+
+namespace {
+
+// G at (a, a), (b, b), −G at (a, b), (b, a): a real (imaginary) conductance between two nodes.
+int AddAdmittance(CAcLoadState& ac, int a, int b, double g, bool imaginary)
+{
+    auto add = imaginary ? ACAddImag : ACAddReal;
+    if (const int status = add(ac, a, a, g))
+        return status;
+    if (const int status = add(ac, b, b, g))
+        return status;
+    if (const int status = add(ac, a, b, -g))
+        return status;
+    return add(ac, b, a, -g);
+}
+
+// A power pass starts from nothing.
+void ClearAcPowers(CDeviceInstance& device)
+{
+    device.power.dissipatedAC = {};
+    device.power.storedAC = {};
+    device.power.generatedAC = {};
+}
+
+// The power of an inductive parasitic over its own nodes with its branch current, which becomes
+// the device's current.
+void AttachedInductorPower(CAcLoadState& ac, CDeviceInstance& device, CCurrentRecord& record,
+                           const CInductorDevice& ls)
+{
+    ACBranchStoredPower(ac, device.power.storedAC, ls.branch, ls.n1, ls.n2);
+    record.ac = ac.Value(ls.branch);
+}
+
+} // namespace
+
+int CResistorHeader::ACLoad(CThread& run, int flag)
+{
+    CAcLoadState& ac = run.engine.ac;
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& device = static_cast<CResistorDevice&>(*item);
+        const double g = 1.0 / device.value;
+        if (flag == kAcStamp) {
+            if (const int status = AddAdmittance(ac, device.n1, device.n2, g, false))
+                return status;
+            continue;
+        }
+        if (!device.markA)
+            continue;
+        ClearAcPowers(device);
+        ACResistivePower(ac, device.power.dissipatedAC, device.currentRecord.ac, g, device.n1, device.n2);
+        if (device.ls)
+            AttachedInductorPower(ac, device, device.currentRecord, *device.ls);
+        if (device.cp) {
+            CComplex current;
+            ACCapacitivePower(ac, device.power.storedAC, current, ac.omega * device.cp->value, device.n1, device.n2);
+        }
+    }
+    return kStatusOk;
+}
+
+int CCapacitorHeader::ACLoad(CThread& run, int flag)
+{
+    CAcLoadState& ac = run.engine.ac;
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& device = static_cast<CCapacitorDevice&>(*item);
+        const double b = ac.omega * device.value;
+        if (flag == kAcStamp) {
+            if (const int status = AddAdmittance(ac, device.n1, device.n2, b, true))
+                return status;
+            continue;
+        }
+        if (!device.markA)
+            continue;
+        ClearAcPowers(device);
+        ACCapacitivePower(ac, device.power.storedAC, device.currentRecord.ac, b, device.n1, device.n2);
+        if (device.ls)
+            AttachedInductorPower(ac, device, device.currentRecord, *device.ls);
+        for (const CResistorDevice* r : {device.rs, device.rp})
+            if (r) {
+                CComplex current;
+                ACResistivePower(ac, device.power.dissipatedAC, current, 1.0 / r->value, r->n1, r->n2);
+            }
+    }
+    return kStatusOk;
+}
+
+int CInductorHeader::ACLoad(CThread& run, int flag)
+{
+    CAcLoadState& ac = run.engine.ac;
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& device = static_cast<CInductorDevice&>(*item);
+        const int a = device.n1, b = device.n2, k = device.branch;
+        if (flag == kAcStamp) {
+            for (const auto& [row, col, value] : {std::tuple{a, k, 1.0}, {k, a, 1.0}, {k, b, -1.0}, {b, k, -1.0}})
+                if (const int status = ACAddReal(ac, row, col, value))
+                    return status;
+            if (const int status = ACAddImag(ac, k, k, -ac.omega * device.value))
+                return status;
+            continue;
+        }
+        if (!device.markA)
+            continue;
+        ClearAcPowers(device);
+        device.currentRecord.ac = ac.Value(k);
+        ACBranchStoredPower(ac, device.power.storedAC, k, a, b);
+        if (device.rs)
+            ACResistivePower(ac, device.power.dissipatedAC, device.currentRecord.ac, 1.0 / device.rs->value,
+                             device.rs->n1, device.rs->n2);
+        if (device.cp) {
+            CComplex current;
+            ACCapacitivePower(ac, device.power.storedAC, current, ac.omega * device.cp->value, device.cp->n1,
+                              device.cp->n2);
+        }
+    }
+    return kStatusOk;
+}
+
+int CMutualInductorHeader::ACLoad(CThread& run, int flag)
+{
+    if (flag != kAcStamp)
+        return kStatusOk;
+    CAcLoadState& ac = run.engine.ac;
+    int status = kStatusOk;
+    ForEachCoupledPair(run, [&](CInductorDevice& first, CInductorDevice& second, CMutualInductorDevice& device) {
+        if (status != kStatusOk)
+            return;
+        double k = 0.0;
+        if ((status = GetCouplingCoefficient(run, device, k)) != kStatusOk)
+            return;
+        const double x = -(std::sqrt(first.value * second.value) * (k * ac.omega));
+        if ((status = ACAddImag(ac, first.branch, second.branch, x)) == kStatusOk)
+            status = ACAddImag(ac, second.branch, first.branch, x);
+    });
+    return status;
 }

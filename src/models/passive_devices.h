@@ -152,6 +152,7 @@ public:
     int AddNodePairs(CNodePairs& pairs) override;
     int SetupDevices() override;
     int LoadDevices() override;
+    int ACLoad(CThread& run, int flag) override;
     int UpdateTemperature(double celsius) override;
     // A resistor between two nodes with a value (nominal), owned by this family; parasitics and
     // shunts use it. null when memory runs out.
@@ -163,6 +164,7 @@ public:
     int AddNodePairs(CNodePairs& pairs) override;
     int SetupDevices() override;
     int LoadDevices() override;
+    int ACLoad(CThread& run, int flag) override;
     int UpdateTemperature(double celsius) override;
     CCapacitorDevice* NewDevice(int n1, int n2, double farads, const std::string& name);
 };
@@ -172,6 +174,7 @@ public:
     int AddNodePairs(CNodePairs& pairs) override;
     int SetupDevices() override;
     int LoadDevices() override;
+    int ACLoad(CThread& run, int flag) override;
     int UpdateTemperature(double celsius) override;
     CInductorDevice* NewDevice(int n1, int n2, double henries, const std::string& name);
     // The inductor of that name (any case), or null.
@@ -188,6 +191,8 @@ public:
     int AddNodePairs(CNodePairs& pairs) override;
     // Checks the coupling of every K device (GetCouplingCoefficient).
     int CheckModels(double celsius) override;
+    // The couplings' stamps (no power pass).
+    int ACLoad(CThread& run, int flag) override;
 };
 
 // Install the expanders of the Resistor, Capacitor, Inductor and K component kinds, one family each

@@ -9,6 +9,7 @@
 #include "netlist/component_expand.h"
 #include "netlist/element_lines.h"
 #include "netlist/run_object.h"
+#include "solver/ac_stamping.h"
 #include "support/bounded_text.h"
 #include "support/status_codes.h"
 
@@ -317,4 +318,48 @@ void InstallPulseSourceExpanders()
 void InstallSineSourceExpanders()
 {
     SetComponentExpander(kCompSineSource, ExpandSineSource);
+}
+
+// ---- small-signal excitation ----
+
+namespace {
+
+// A unit excitation on the branch of a source between driven and minus (its value in the AC
+// analysis is 1 V whatever its waveform), or the branch current's power.
+int UnitSourceAc(CAcLoadState& ac, CDeviceInstance& device, CCurrentRecord& record, int branch, int driven,
+                 int minus, int flag)
+{
+    if (flag == kAcPower) {
+        device.power.generatedAC = {};
+        ACBranchSourcePower(ac, device.power.generatedAC, record.ac, branch, driven, minus);
+        return kStatusOk;
+    }
+    const size_t at = 2 * static_cast<size_t>(branch);
+    if (branch > 0 && at < ac.rhs.size())
+        ac.rhs[at] += 1.0;
+    return ACAddIncidence(ac, branch, driven, minus);
+}
+
+} // namespace
+
+int CPulseSourceHeader::ACLoad(CThread& run, int flag)
+{
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& source = static_cast<CPulseSourceDevice&>(*item);
+        if (const int status =
+                UnitSourceAc(run.engine.ac, source, source.currentRecord, source.branch, source.plus, source.minus, flag))
+            return status;
+    }
+    return kStatusOk;
+}
+
+int CSineSourceHeader::ACLoad(CThread& run, int flag)
+{
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& source = static_cast<CSineSourceDevice&>(*item);
+        if (const int status = UnitSourceAc(run.engine.ac, source, source.currentRecord, source.branch, source.driven,
+                                            source.minus, flag))
+            return status;
+    }
+    return kStatusOk;
 }

@@ -140,6 +140,8 @@ public:
     // The shape at run.time and the corners of every period (models/source_updates.cpp).
     int UpdateSources(CThread& run, int flag) override;
     int EnterBreakpoints(CThread& run, int flag) override;
+    // A unit AC excitation on its branch; the branch current's generated power.
+    int ACLoad(CThread& run, int flag) override;
 };
 
 inline constexpr CFamilyTraits kSineSourceTraits{.family = kFamilySineSource, .setUpRank = 330, .branchRank = 20};
@@ -156,6 +158,8 @@ public:
     int UpdateSources(CThread& run, int flag) override;
     int EnterBreakpoints(CThread& run, int flag) override;
     void LimitMaximumStep(const CThread& run, double* step, bool caseStart) const override;
+    // A unit AC excitation on its branch; the branch current's generated power.
+    int ACLoad(CThread& run, int flag) override;
 };
 
 // Install the expanders of component kinds 13 (pulse) and 17 (sine); the family registry calls

@@ -7,10 +7,12 @@
 #include "netlist/component_expand.h"
 #include "netlist/element_lines.h"
 #include "netlist/run_object.h"
+#include "solver/ac_stamping.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <new>
 #include <string>
@@ -219,4 +221,58 @@ void InstallSpiceSourceExpanders()
     SetComponentExpander(kCompVSpice, [](CThread& run, CCirRecord& element) { return ExpandSpiceSource(run, element, true); });
     SetComponentExpander(kCompISpice,
                          [](CThread& run, CCirRecord& element) { return ExpandSpiceSource(run, element, false); });
+}
+
+namespace {
+
+constexpr double kDegreesPerRadian = 57.29577951308232;
+
+// The source's AC value: magnitude · (cos φ + j sin φ) with φ its AC phase.
+CComplex AcValueOf(const CSpiceSource& source)
+{
+    const double phase = source.waveform.acPhase / kDegreesPerRadian;
+    return {source.waveform.acMagnitude * std::cos(phase), source.waveform.acMagnitude * std::sin(phase)};
+}
+
+void AddToRhs(CAcLoadState& ac, int unknown, CComplex value)
+{
+    const size_t at = 2 * static_cast<size_t>(unknown);
+    if (unknown > 0 && at + 1 < ac.rhs.size()) {
+        ac.rhs[at] += value.re;
+        ac.rhs[at + 1] += value.im;
+    }
+}
+
+} // namespace
+
+int CSpiceSourceHead::ACLoad(CThread& run, int flag)
+{
+    CAcLoadState& ac = run.engine.ac;
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& source = static_cast<CSpiceSource&>(*item);
+        const CComplex value = AcValueOf(source);
+        if (flag == kAcStamp) {
+            if (ac.transposed && ((source.n1 == ac.inputSource[0] && source.n2 == ac.inputSource[1]) ||
+                                  (source.n1 == ac.inputSource[1] && source.n2 == ac.inputSource[0])))
+                ac.inputMagnitude = value.Abs();
+            if (source.voltage) {
+                AddToRhs(ac, source.branch, value);
+                if (const int status = ACAddIncidence(ac, source.branch, source.n1, source.n2))
+                    return status;
+            } else {
+                AddToRhs(ac, source.n1, {-value.re, -value.im});
+                AddToRhs(ac, source.n2, value);
+            }
+            continue;
+        }
+        source.power.generatedAC = {};
+        if (source.voltage) {
+            ACBranchSourcePower(ac, source.power.generatedAC, source.currentRecord.ac, source.branch, source.n1,
+                                source.n2);
+        } else {
+            source.currentRecord.ac = value;
+            ACSourceCurrentPower(ac, source.power.generatedAC, value, source.n1, source.n2);
+        }
+    }
+    return kStatusOk;
 }

@@ -92,6 +92,9 @@ public:
     int EnterBreakpoints(CThread& run, int flag) override;
     void LimitMaximumStep(const CThread& run, double* step, bool caseStart) const override;
     int AcceptPoint(CThread& run) override;
+    // The AC excitation magnitude·e^(j·phase) (a voltage source: into its branch row, with its
+    // incidence; a current source: from p through the source to n) and the generated powers.
+    int ACLoad(CThread& run, int flag) override;
     // A source between two nodes with a DC value, owned by this family; null when memory runs out.
     CSpiceSource* NewDevice(int n1, int n2, bool voltage, double dc, const std::string& name);
 };

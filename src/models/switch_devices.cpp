@@ -13,6 +13,7 @@
 #include "netlist/component_expand.h"
 #include "netlist/element_lines.h"
 #include "netlist/run_object.h"
+#include "solver/ac_stamping.h"
 #include "support/safe_math.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
@@ -421,4 +422,61 @@ CCurrentRecord* CSwitch::TerminalCurrent(const char* name)
 double* CSwitch::OutputValue(const char* name)
 {
     return name && std::strcmp(name, "R") == 0 ? &resistance : nullptr;
+}
+
+// ---- small-signal stamps and powers ----
+
+namespace {
+
+// A switch at its operating-point resistance r between a and b: G = 1/r into the four elements,
+// or its power.
+int SwitchAc(CAcLoadState& ac, CDeviceInstance& device, CCurrentRecord& record, int a, int b, double r, int flag)
+{
+    const double g = 1.0 / r;
+    if (flag == kAcPower) {
+        device.power.dissipatedAC = device.power.storedAC = device.power.generatedAC = {};
+        ACResistivePower(ac, device.power.dissipatedAC, record.ac, g, a, b);
+        return kStatusOk;
+    }
+    const int cells[4][2] = {{a, a}, {b, b}, {a, b}, {b, a}};
+    const double values[4] = {g, g, -g, -g};
+    for (int i = 0; i < 4; ++i)
+        if (const int status = ACAddReal(ac, cells[i][0], cells[i][1], values[i]))
+            return status;
+    return kStatusOk;
+}
+
+template <class Device>
+int SwitchFamilyAc(CThread& run, CDeviceInstance* head, int flag)
+{
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& device = static_cast<Device&>(*item);
+        if (const int status = SwitchAc(run.engine.ac, device, device.currentRecord, device.nodePlus,
+                                        device.nodeMinus, device.lastResistance, flag))
+            return status;
+    }
+    return kStatusOk;
+}
+
+} // namespace
+
+int CSwitchHeader::ACLoad(CThread& run, int flag)
+{
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& device = static_cast<CSwitch&>(*item);
+        if (const int status =
+                SwitchAc(run.engine.ac, device, device.currentRecord, device.nodeA, device.nodeB, device.resistance, flag))
+            return status;
+    }
+    return kStatusOk;
+}
+
+int CSHeader::ACLoad(CThread& run, int flag)
+{
+    return SwitchFamilyAc<CSDevice>(run, head, flag);
+}
+
+int CWHeader::ACLoad(CThread& run, int flag)
+{
+    return SwitchFamilyAc<CWDevice>(run, head, flag);
 }

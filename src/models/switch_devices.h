@@ -83,6 +83,8 @@ public:
     int SetupDevices() override;
     int LoadDevices() override;
     int CheckModels(double celsius) override;
+    // Its present resistance as a conductance, and its power.
+    int ACLoad(CThread& run, int flag) override;
 };
 
 inline constexpr CFamilyTraits kWDeviceTraits{.family = kFamilyWDevice, .setUpRank = 420};
@@ -93,6 +95,8 @@ public:
     int SetupDevices() override;
     int LoadDevices() override;
     int CheckModels(double celsius) override;
+    // Its present resistance as a conductance, and its power.
+    int ACLoad(CThread& run, int flag) override;
 };
 
 // The program's own switch ("Switch"): on while its control value lies between its thresholds t1
@@ -135,6 +139,7 @@ public:
     int AddNodePairs(CNodePairs& pairs) override;
     int SetupDevices() override;
     int LoadDevices() override;
+    int ACLoad(CThread& run, int flag) override;
 };
 
 // Component expanders of rows 115 (S) and 116 (W).

@@ -47,7 +47,7 @@ int CDeviceHeader::AddNodePairs(CNodePairs& pairs)
     return 0;
 }
 
-int CDeviceHeader::StampAc(CThread&)
+int CDeviceHeader::ACLoad(CThread&, int)
 {
     return kStatusNotAvailableYet;
 }

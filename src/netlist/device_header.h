@@ -209,10 +209,12 @@ public:
     // Runs the family's events at run.time (an operating point: until they settle). Sets
     // run.newton.digitalEventFlags when something changed.
     virtual int RunEvents(CThread& run) { return Idle(kWorkRunEvents); }
-    // Small-signal stamps of an AC point and noise sources of a noise point. No analysis calls
-    // them yet (AC and noise analyses are refused by the run dispatch); a family without the
-    // stamps answers that they are not available, never a silent 0.
-    virtual int StampAc(CThread& run);
+    // The small-signal pass of an AC point (engine/ac_load.h): flag kAcStamp puts the family's
+    // admittances and excitations at the run's present omega into the complex matrix and
+    // right-hand side (solver/ac_stamping.h), in the same order at every pass; flag kAcPower
+    // computes its devices' AC currents and powers from the solution. The noise sources of a noise
+    // point. A family without them answers that they are not available, never a silent 0.
+    virtual int ACLoad(CThread& run, int flag);
     virtual int StampNoise(CThread& run);
 
     // Appends the device at the tail and makes this header its owner. Null, and a device already

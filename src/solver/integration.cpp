@@ -258,13 +258,16 @@ double CIntegrationState::TruncationTimeStep(CFunctionRef<double(double)> foldSt
 
 void CIntegrationState::ShiftStateLevels()
 {
-    for (std::vector<double>* levels : {&charges, &currents})
-        for (size_t at = 0; at + kStateLevels <= levels->size(); at += kStateLevels) {
-            double* s = levels->data() + at;
-            s[3] = s[2];
-            s[2] = s[1];
-            s[1] = s[0];
+    for (std::vector<double>* levels : {&charges, &currents}) {
+        double* s = levels->data();
+        double* const end = s + levels->size() / kStateLevels * kStateLevels;
+        for (; s != end; s += kStateLevels) {
+            const double present = s[0], last = s[1], before = s[2];
+            s[1] = present;
+            s[2] = last;
+            s[3] = before;
         }
+    }
 }
 
 void CIntegrationState::SpreadStateLevels()

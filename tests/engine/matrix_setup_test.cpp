@@ -422,7 +422,7 @@ TEST_F(EngineRun, AFamilyWithoutSmallSignalOrNoiseStampsSaysSo)
 {
     // No AC or noise analysis runs yet; a family must not answer with a silent 0 there.
     CDeviceHeader family;
-    EXPECT_EQ(family.StampAc(run), kStatusNotAvailableYet);
+    EXPECT_EQ(family.ACLoad(run, 0), kStatusNotAvailableYet);
     EXPECT_EQ(family.StampNoise(run), kStatusNotAvailableYet);
 }
 

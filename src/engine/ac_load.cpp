@@ -1,0 +1,135 @@
+#include "engine/ac_load.h"
+
+#include "engine/newton.h"
+#include "netlist/run_object.h"
+#include "solver/ac_stamping.h"
+#include "solver/run_matrix.h"
+#include "engine/run_time_counters.h"
+#include "support/status_codes.h"
+#include "support/wait_dialog.h"
+
+#include <string>
+
+namespace {
+
+// The families in the order their stamps go into the matrix.
+constexpr int kStampOrder[] = {
+    kFamilyCapacitor, kFamilyInductor, kFamilyMutualInductor, kFamilyResistor, kFamilySwitch, kFamilySDevice,
+    kFamilyWDevice, kFamilyDiode, kFamilyJuncap4, kFamilyJuncap200, kFamilyBipolar, kFamilyMextram,
+    kFamilyModella, kFamilyMos11, kFamilyMos20, kFamilyMos31, kFamilyMos40, kFamilyPsp, kFamilyPspNqs,
+    kFamilyJfet, kFamilyGaAsFet, kFamilyMosfet, kFamilyBsim1, kFamilyBsim2, kFamilyBsim3, kFamilyBsim4,
+    kFamilyEkv, kFamilyIgbt, kFamilyDependentSource,
+    // the independent sources
+    kFamilySineSource, kFamilyPulseSource, kFamilyUserSource, kFamilyWavFileSource, kFamilySpiceSource,
+    kFamilySpicePoly, kFamilyOpamp, kFamilyTransmissionLine, kFamilyLossyLine, kFamilyLaplaceSource,
+    kFamilyNPort, kFamilyTable3Source, kFamilyFunctionSource, kFamilyTableSource,
+};
+
+// The families in the order their power passes run (mutual inductances have none).
+constexpr int kPowerOrder[] = {
+    kFamilyCapacitor, kFamilyInductor, kFamilyResistor, kFamilySwitch, kFamilySDevice, kFamilyWDevice,
+    kFamilyDiode, kFamilyJuncap4, kFamilyJuncap200, kFamilyBipolar, kFamilyJfet, kFamilyGaAsFet,
+    kFamilyMosfet, kFamilyBsim1, kFamilyBsim2, kFamilyBsim3, kFamilyBsim4, kFamilyEkv, kFamilyIgbt,
+    kFamilyDependentSource, kFamilySpicePoly, kFamilyOpamp, kFamilyLaplaceSource,
+    // the independent sources
+    kFamilySineSource, kFamilyPulseSource, kFamilyUserSource, kFamilyWavFileSource, kFamilySpiceSource,
+    kFamilyFunctionSource, kFamilyNPort, kFamilyTable3Source, kFamilyTableSource, kFamilyTransmissionLine,
+    kFamilyLossyLine, kFamilyMextram, kFamilyModella, kFamilyMos11, kFamilyMos20, kFamilyMos31, kFamilyMos40,
+    kFamilyPsp, kFamilyPspNqs,
+};
+
+template <size_t N>
+int RunPass(CThread& run, const int (&order)[N], int flag)
+{
+    for (const int family : order) {
+        CDeviceHeader& header = run.deviceFamilies[family];
+        if (header.count == 0)
+            continue;
+        const int status = header.ACLoad(run, flag);
+        if (status == kStatusNotAvailableYet) {
+            const std::string what =
+                std::string("An AC analysis with ") + (header.name ? header.name : "these") + " devices";
+            StepNotAvailable(run, what.c_str());
+            MessagePrintf(&run, 0, "%s", run.errorText.c_str());
+            return kStatusAlreadyReported;
+        }
+        if (status != kStatusOk)
+            return status;
+    }
+    return kStatusOk;
+}
+
+} // namespace
+
+int ACLoad(CThread& run)
+{
+    CAcLoadState& ac = run.engine.ac;
+    CRunSectionTimer timer(run.runTimes, CRunTimeCounters::kLoad);
+    ac.iterationRequest = 0;
+    BeginACPass(ac);
+    if (const int status = RunPass(run, kStampOrder, kAcStamp))
+        return status;
+    // Every pass walks the reserve pass's adds exactly: a family that adds more or fewer has put
+    // its values into the wrong elements.
+    if (ac.overrun || ac.cursorIndex != ac.elements.count) {
+        run.errorText = "The small-signal stamps of the circuit differ from one frequency point to the next.";
+        MessagePrintf(&run, 0, "%%E%s", run.errorText.c_str());
+        return kStatusAlreadyReported;
+    }
+    FinishACPass(ac);
+    return kStatusOk;
+}
+
+int ACPower(CThread& run)
+{
+    if (run.engine.ac.transposed)
+        return kStatusOk;
+    return RunPass(run, kPowerOrder, kAcPower);
+}
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+constexpr double kReserveOmega = 1000.0;
+
+} // namespace
+
+int PrepareACMatrix(CThread& run)
+{
+    CAcLoadState& ac = run.engine.ac;
+    ac.elements.RemoveAll();
+    ac.matrix.reset();
+    const int unknowns = run.engine.setUp.matrixSize;
+    CRunMatrixLink link;
+    link.run = &run;
+    link.matrixSize = run.GetMatrixSize();
+    link.pivrel = run.options.pivrel;
+    link.pivtol = run.options.pivtol;
+    int status = kStatusOk;
+    ac.matrix = link.NewMatrix(&status);
+    if (!ac.matrix)
+        return status != kStatusOk ? status : kStatusOutOfMemory;
+    ac.matrix->SetComplex();
+    if (!ac.SizeVectors(unknowns))
+        return kStatusOutOfMemory;
+    ac.omega = kReserveOmega;
+    ac.reserve = 1;
+    status = ACLoad(run);
+    ac.reserve = 0;
+    if (status != kStatusOk)
+        return status;
+    return ac.matrix->PreorderMNA();
+}
+
+int SolveACPoint(CThread& run, double frequency)
+{
+    CAcLoadState& ac = run.engine.ac;
+    ac.frequency = frequency;
+    ac.omega = frequency * kTwoPi;
+    if (const int status = ACLoad(run))
+        return status;
+    CRunSectionTimer timer(run.runTimes, CRunTimeCounters::kSolve);
+    if (const int status = ac.matrix->Factor())
+        return status;
+    return ac.matrix->Solve(ac.rhs.data(), ac.solution.data());
+}

@@ -1,0 +1,285 @@
+#include "solver/ac_stamping.h"
+
+#include "support/status_codes.h"
+
+#include <algorithm>
+
+namespace {
+
+CComplex Minus(CComplex a, CComplex b)
+{
+    return {a.re - b.re, a.im - b.im};
+}
+
+CComplex Times(CComplex a, CComplex b)
+{
+    return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
+}
+
+CComplex Conjugate(CComplex a)
+{
+    return {a.re, -a.im};
+}
+
+void AddTo(CComplex& total, CComplex value)
+{
+    total.re += value.re;
+    total.im += value.im;
+}
+
+// P = factor·V·conj(I) into the device's share and the run's total.
+void AddPower(CComplex& share, CComplex& total, CComplex voltage, CComplex current, double factor)
+{
+    CComplex power = Times(voltage, Conjugate(current));
+    power.re *= factor;
+    power.im *= factor;
+    AddTo(share, power);
+    AddTo(total, power);
+}
+
+// The element of the next add: in the reserve pass found or made and appended to the list, later
+// the one at the cursor. Its real part comes first, the imaginary part after it.
+double* NextACElement(CAcLoadState& state, int row, int col, int* status)
+{
+    if (state.reserve) {
+        CSparseMatrix* matrix = state.matrix.get();
+        CSparseElement* element =
+            matrix ? (state.transposed ? matrix->GetElement(col, row) : matrix->GetElement(row, col)) : nullptr;
+        if (!element || !state.elements.AddNew(&element->real)) {
+            *status = kStatusOutOfMemory;
+            return nullptr;
+        }
+        ++state.cursorIndex;
+        return &element->real;
+    }
+    const int32_t at = state.cursorIndex++;
+    if (at < state.elements.count)
+        return state.elements.items[at];
+    state.overrun = 1;
+    return state.overrunSink;
+}
+
+int AddPart(CAcLoadState& state, int row, int col, double value, int part)
+{
+    int status = kStatusOk;
+    if (double* element = NextACElement(state, row, col, &status))
+        element[part] += value;
+    return status;
+}
+
+} // namespace
+
+bool CAcLoadState::SizeVectors(int unknowns)
+{
+    const size_t doubles = 2 * (static_cast<size_t>(std::max(unknowns, 0)) + 1);
+    try {
+        for (std::vector<double>* v : {&solution, &previousSolution, &rhs, &savedExcitation})
+            v->assign(doubles, 0.0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+CComplex CAcLoadState::Value(int i) const
+{
+    const size_t at = 2 * static_cast<size_t>(i);
+    if (i <= 0 || at + 1 >= solution.size())
+        return {};
+    return {solution[at], solution[at + 1]};
+}
+
+CComplex CAcLoadState::Voltage(int a, int b) const
+{
+    return Minus(Value(a), Value(b));
+}
+
+int ACAddReal(CAcLoadState& state, int row, int col, double value)
+{
+    return AddPart(state, row, col, value, 0);
+}
+
+int ACAddImag(CAcLoadState& state, int row, int col, double value)
+{
+    return AddPart(state, row, col, value, 1);
+}
+
+int ACAddIncidence(CAcLoadState& state, int branch, int plus, int minus)
+{
+    if (const int status = ACAddReal(state, branch, plus, 1.0))
+        return status;
+    if (const int status = ACAddReal(state, branch, minus, -1.0))
+        return status;
+    if (const int status = ACAddReal(state, plus, branch, 1.0))
+        return status;
+    return ACAddReal(state, minus, branch, -1.0);
+}
+
+int ACAddTransconductance(CAcLoadState& state, int cp, int cm, int op, int om, double g)
+{
+    if (const int status = ACAddReal(state, op, cp, g))
+        return status;
+    if (const int status = ACAddReal(state, op, cm, -g))
+        return status;
+    if (const int status = ACAddReal(state, om, cp, -g))
+        return status;
+    return ACAddReal(state, om, cm, g);
+}
+
+int ACAddTransadmittance(CAcLoadState& state, int cp, int cm, int op, int om, double g, double b)
+{
+    if (const int status = ACAddTransconductance(state, cp, cm, op, om, g))
+        return status;
+    if (const int status = ACAddImag(state, op, cp, b))
+        return status;
+    if (const int status = ACAddImag(state, op, cm, -b))
+        return status;
+    if (const int status = ACAddImag(state, om, cp, -b))
+        return status;
+    return ACAddImag(state, om, cm, b);
+}
+
+namespace {
+
+// +y at (row, col): the real add, then the imaginary one.
+int AddGain(CAcLoadState& state, int row, int col, double re, double im)
+{
+    if (const int status = ACAddReal(state, row, col, re))
+        return status;
+    return ACAddImag(state, row, col, im);
+}
+
+} // namespace
+
+int ACStampControlledSource(CAcLoadState& state, int withSense, int outputIncidence, int kind, int branch1,
+                            int branch2, int cp, int cm, int op, int om, double gainRe, double gainIm)
+{
+    switch (kind) {
+    case 0:
+        return ACAddTransadmittance(state, cp, cm, op, om, gainRe, gainIm);
+    case 1:
+        if (withSense)
+            if (const int status = ACAddIncidence(state, branch1, cp, cm))
+                return status;
+        if (const int status = AddGain(state, op, branch1, gainRe, gainIm))
+            return status;
+        return AddGain(state, om, branch1, -gainRe, -gainIm);
+    case 2: {
+        const int branch = withSense ? branch1 : branch2;
+        if (const int status = AddGain(state, branch, cp, -gainRe, -gainIm))
+            return status;
+        if (const int status = AddGain(state, branch, cm, gainRe, gainIm))
+            return status;
+        return outputIncidence == 1 ? ACAddIncidence(state, branch, op, om) : kStatusOk;
+    }
+    case 3:
+        if (withSense)
+            if (const int status = ACAddIncidence(state, branch1, cp, cm))
+                return status;
+        if (outputIncidence == 1)
+            if (const int status = ACAddIncidence(state, branch2, op, om))
+                return status;
+        return AddGain(state, branch2, branch1, -gainRe, -gainIm);
+    default:
+        return kStatusOk;
+    }
+}
+
+void BeginACPass(CAcLoadState& state)
+{
+    std::fill(state.rhs.begin(), state.rhs.end(), 0.0);
+    state.cursorIndex = 0;
+    state.overrun = 0;
+    if (!state.reserve && state.matrix)
+        state.matrix->Clear();
+}
+
+void FinishACPass(CAcLoadState& state)
+{
+    if (!state.transposed)
+        return;
+    state.savedExcitation = state.rhs;
+    std::fill(state.rhs.begin(), state.rhs.end(), 0.0);
+    const size_t first = 2 * static_cast<size_t>(std::max(state.outputNodes[0], 0));
+    const size_t second = 2 * static_cast<size_t>(std::max(state.outputNodes[1], 0));
+    if (first < state.rhs.size())
+        state.rhs[first] -= 1.0;
+    if (second < state.rhs.size())
+        state.rhs[second] += 1.0;
+}
+
+void ACResistivePower(CAcLoadState& state, CComplex& pd, CComplex& current, double g, int a, int b)
+{
+    const CComplex v = state.Voltage(a, b);
+    current = {g * v.re, g * v.im};
+    AddPower(pd, state.dissipated, v, current, 0.5);
+}
+
+void ACCapacitivePower(CAcLoadState& state, CComplex& ps, CComplex& current, double b, int a, int bNode)
+{
+    ACTransCapacitivePower(state, ps, current, b, a, bNode, a, bNode);
+}
+
+void ACTransCapacitivePower(CAcLoadState& state, CComplex& ps, CComplex& current, double b, int a, int bNode,
+                            int c, int d)
+{
+    const CComplex v = state.Voltage(a, bNode);
+    current = {-b * v.im, b * v.re};
+    AddPower(ps, state.stored, state.Voltage(c, d), current, 0.5);
+}
+
+void ACBranchStoredPower(CAcLoadState& state, CComplex& ps, int branch, int a, int b)
+{
+    AddPower(ps, state.stored, state.Voltage(a, b), state.Value(branch), 0.5);
+}
+
+void ACTwoPortStoredPower(CAcLoadState& state, CComplex& ps, int branch1, int branch2, int plus1, int minus1,
+                          int plus2, int minus2)
+{
+    ACBranchStoredPower(state, ps, branch2, plus2, minus2);
+    ACBranchStoredPower(state, ps, branch1, plus1, minus1);
+}
+
+void ACVoltageControlledPower(CAcLoadState& state, CComplex& pg, CComplex& current, CComplex y, int a, int b,
+                              int c, int d)
+{
+    current = Times(y, state.Voltage(a, b));
+    AddPower(pg, state.generated, state.Voltage(c, d), current, -0.5);
+}
+
+void ACCurrentControlledPower(CAcLoadState& state, CComplex& pg, CComplex& current, CComplex y, int branch, int c,
+                              int d)
+{
+    current = Times(y, state.Value(branch));
+    AddPower(pg, state.generated, state.Voltage(c, d), current, -0.5);
+}
+
+void ACBranchSourcePower(CAcLoadState& state, CComplex& pg, CComplex& current, int branch, int c, int d)
+{
+    current = state.Value(branch);
+    AddPower(pg, state.generated, state.Voltage(c, d), current, -0.5);
+}
+
+void ACSourceCurrentPower(CAcLoadState& state, CComplex& pg, CComplex current, int c, int d)
+{
+    AddPower(pg, state.generated, state.Voltage(c, d), current, -0.5);
+}
+
+void ACControlledSourcePower(CAcLoadState& state, int kind, int senseBranch, int outBranch, CComplex& pg,
+                             CComplex& current, CComplex y, int cp, int cm, int op, int om)
+{
+    switch (kind) {
+    case 0:
+        ACVoltageControlledPower(state, pg, current, y, cp, cm, op, om);
+        break;
+    case 1:
+        ACCurrentControlledPower(state, pg, current, y, senseBranch, op, om);
+        break;
+    case 2:
+    case 3:
+        ACBranchSourcePower(state, pg, current, outBranch, op, om);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,124 @@
+// The small-signal (AC) load state of a run and the stamping operations every family's AC stamp is
+// built on: one complex linear system per frequency point.
+//
+//   reserve pass (first ACLoad after the matrix is made, omega 1000):
+//       each ACAddReal/ACAddImag finds or makes its element and appends it to the element list
+//   every later pass:
+//       BeginACPass (right-hand side zeroed, matrix cleared, cursor rewound)
+//       -> the families' adds, in exactly the reserve pass's order: each takes the element at the
+//          cursor, row and column are not looked at
+//       -> FinishACPass (transposed system: the excitations kept aside, the unit output excitation)
+//   after the solve, when expressions read device currents or powers:
+//       the power operations: P = 0.5·V·conj(I) of an element into the device's PD, PS or PG and
+//       into the run's totals
+//
+// A stamp that is zero is added as zero, never left out: whether an add happens may depend only on
+// what is fixed for the run (model constants, topology), never on frequency or solution.
+#pragma once
+#include "solver/load_state.h"
+#include "support/complex_math.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// The two passes of a family's ACLoad.
+enum : int { kAcStamp = 0, kAcPower = 1 };
+
+struct CAcLoadState {
+    CAcLoadState() = default;
+    CAcLoadState(const CAcLoadState&) = delete;
+    CAcLoadState& operator=(const CAcLoadState&) = delete;
+
+    std::unique_ptr<CSparseMatrix> matrix;  // complex
+    CElementList elements;                  // the reserve pass's adds, in order
+    int32_t cursorIndex = 0;
+    int32_t reserve = 0;                    // the reserve pass is running
+    // An add found no reserved element left (a family whose stamps differ between passes); its value
+    // went into overrunSink.
+    int32_t overrun = 0;
+    double overrunSink[2] = {0.0, 0.0};
+
+    double frequency = 0.0;  // hertz
+    double omega = 0.0;      // 2π·frequency
+    // Set by a stamp whose values come from expressions: the run solves the point again until the
+    // solution settles.
+    int32_t iterationRequest = 0;
+
+    // Complex vectors, real and imaginary part side by side, entry 0 ground.
+    std::vector<double> solution;
+    std::vector<double> previousSolution;
+    std::vector<double> rhs;
+    std::vector<double> savedExcitation;
+
+    // The transposed system (noise): adds land at (column, row), and the right-hand side is the unit
+    // excitation of the output node pair.
+    int32_t transposed = 0;
+    int32_t outputNodes[2] = {0, 0};
+    int32_t inputSource[2] = {-1, -1};  // the noise input source's terminals
+    double inputMagnitude = 0.0;
+
+    // The power totals of the point: generated (PGT), dissipated (PDT), stored (PST).
+    CComplex generated;
+    CComplex dissipated;
+    CComplex stored;
+
+    // Sizes the complex vectors for unknowns 0..unknowns; false when memory is short.
+    bool SizeVectors(int unknowns);
+    // The complex value of unknown i (0 for ground and for an index outside the vector).
+    CComplex Value(int i) const;
+    // V(a) − V(b).
+    CComplex Voltage(int a, int b) const;
+};
+
+// ---- adds (status 0, or 15002 when the reserve pass cannot make an element or a list entry) ----
+
+int ACAddReal(CAcLoadState& state, int row, int col, double value);
+int ACAddImag(CAcLoadState& state, int row, int col, double value);
+// +1 at (branch, plus), −1 at (branch, minus), +1 at (plus, branch), −1 at (minus, branch).
+int ACAddIncidence(CAcLoadState& state, int branch, int plus, int minus);
+// G + jB from the controlling pair into the output pair: the four real adds, then the four
+// imaginary ones, at (op, cp), (op, cm), (om, cp), (om, cm) with signs +, −, −, +.
+int ACAddTransadmittance(CAcLoadState& state, int cp, int cm, int op, int om, double g, double b);
+// The four real adds only.
+int ACAddTransconductance(CAcLoadState& state, int cp, int cm, int op, int om, double g);
+// A linear controlled source of kind 0 (VCCS), 1 (CCCS), 2 (VCVS) or 3 (CCVS) with gain y = re + j im;
+// other kinds add nothing.
+int ACStampControlledSource(CAcLoadState& state, int withSense, int outputIncidence, int kind, int branch1,
+                            int branch2, int cp, int cm, int op, int om, double gainRe, double gainIm);
+
+// The start of a pass: right-hand side zeroed, cursor rewound and, outside the reserve pass, the
+// matrix cleared.
+void BeginACPass(CAcLoadState& state);
+// The end of a pass: in the transposed system the right-hand side goes to the saved excitation and
+// becomes −1 at the first output node and +1 at the second.
+void FinishACPass(CAcLoadState& state);
+
+// ---- the power of one element: P into share and into the run's total, I into current ----
+
+// I = G·V(a, b); P = 0.5·V(a, b)·conj(I) into PD and PDT.
+void ACResistivePower(CAcLoadState& state, CComplex& pd, CComplex& current, double g, int a, int b);
+// I = jB·V(a, b) with B = ω·C; P = 0.5·V(a, b)·conj(I) into PS and PST.
+void ACCapacitivePower(CAcLoadState& state, CComplex& ps, CComplex& current, double b, int a, int bNode);
+// I = jB·V(a, b); P = 0.5·V(c, d)·conj(I) into PS and PST.
+void ACTransCapacitivePower(CAcLoadState& state, CComplex& ps, CComplex& current, double b, int a, int bNode,
+                            int c, int d);
+// 0.5·V(a, b)·conj(I(branch)) into PS and PST: the stored power of an inductor's branch.
+void ACBranchStoredPower(CAcLoadState& state, CComplex& ps, int branch, int a, int b);
+// The two port currents are the branch unknowns: 0.5·V(p2, m2)·conj(I(b2)) + 0.5·V(p1, m1)·conj(I(b1))
+// into PS and PST.
+void ACTwoPortStoredPower(CAcLoadState& state, CComplex& ps, int branch1, int branch2, int plus1, int minus1,
+                          int plus2, int minus2);
+// I = y·V(a, b); P = −0.5·V(c, d)·conj(I) into PG and PGT.
+void ACVoltageControlledPower(CAcLoadState& state, CComplex& pg, CComplex& current, CComplex y, int a, int b,
+                              int c, int d);
+// I = y·I(branch); P = −0.5·V(c, d)·conj(I) into PG and PGT.
+void ACCurrentControlledPower(CAcLoadState& state, CComplex& pg, CComplex& current, CComplex y, int branch, int c,
+                              int d);
+// I = I(branch), the source's own branch; P = −0.5·V(c, d)·conj(I) into PG and PGT.
+void ACBranchSourcePower(CAcLoadState& state, CComplex& pg, CComplex& current, int branch, int c, int d);
+// A current source's value I from c through the source to d: P = −0.5·V(c, d)·conj(I) into PG and PGT.
+void ACSourceCurrentPower(CAcLoadState& state, CComplex& pg, CComplex current, int c, int d);
+// The power of a linear controlled source by kind (0 to 3; other kinds nothing).
+void ACControlledSourcePower(CAcLoadState& state, int kind, int senseBranch, int outBranch, CComplex& pg,
+                             CComplex& current, CComplex y, int cp, int cm, int op, int om);
