@@ -208,6 +208,49 @@ const SlopeCase kSlopeCases[] = {
 INSTANTIATE_TEST_SUITE_P(Stages, AcSlope, ::testing::ValuesIn(kSlopeCases),
                          [](const ::testing::TestParamInfo<SlopeCase>& info) { return std::string(info.param.name); });
 
+// The capacitances too: the response of each stage from 100 kHz to 1 GHz against ngspice-39's
+// ".ac dec 1 1e5 1e9" of the same netlist (the real and imaginary parts it prints, six digits):
+// magnitude within 0.3 % (0.026 dB) and phase within 0.1 degree. The level 3 stage's gain is 0.19 %
+// below ngspice's at every frequency, as its operating point's drain current is (the level 3
+// currents agree within 0.5 %); the others agree to the printed digits. The level 1 model gives
+// MJSW, whose default is 0.33 here and 0.5 in ngspice-39's level 1.
+struct ReferenceCase {
+    const char* name;
+    const char* netlist;
+    const char* output;
+    struct Point {
+        double frequency;
+        Complex value;
+    } points[5];
+};
+
+class AcReference : public AcLoad, public ::testing::WithParamInterface<ReferenceCase> {};
+
+TEST_P(AcReference, AgreesWithTheReferenceSimulator)
+{
+    const ReferenceCase& c = GetParam();
+    ASSERT_EQ(Prepare(c.netlist), kStatusOk) << Messages();
+    for (const auto& point : c.points) {
+        SCOPED_TRACE(point.frequency);
+        ASSERT_EQ(SolveACPoint(*run, point.frequency), kStatusOk) << Messages();
+        const Complex v = Vac(c.output);
+        EXPECT_NEAR(std::abs(v) / std::abs(point.value), 1.0, 3e-3) << v << " against " << point.value;
+        const double degrees = 57.29577951308232 * std::arg(v / point.value);
+        EXPECT_NEAR(degrees, 0.0, 0.1) << v << " against " << point.value;
+    }
+}
+
+const ReferenceCase kReferenceCases[] = {
+    {"mos1", "t\nVDD VDD 0 DC 5\nVG G 0 DC 1.2 AC 1\nRD VDD D 10K\nM1 D G 0 0 NM W=10U L=1U AD=20P AS=20P PD=20U PS=20U\nCL D 0 50F\n.MODEL NM NMOS (LEVEL=1 VTO=0.7 KP=50U LAMBDA=0.02 GAMMA=0.4 CJ=3E-4 CJSW=3E-10 MJSW=0.5 CGSO=3E-10 CGDO=3E-10 CGBO=2E-10 TOX=20N)\n.OPTIONS RELTOL=1E-7\n.END\n", "D", {{1e5, {-2.68252, 0.0009798449}}, {1e6, {-2.68248, 0.009798324}}, {1e7, {-2.67901, 0.09785885}}, {1e8, {-2.37136, 0.8683484}}, {1e9, {-0.145622, 0.7079764}}}},
+    {"mos3", "t\nVDD VDD 0 DC 5\nVG G 0 DC 1.4 AC 1\nRD VDD D 10K\nM1 D G S 0 NM W=10U L=2U AD=20P AS=20P\nRS S 0 200\n.MODEL NM NMOS (LEVEL=3 VTO=0.7 KP=50U TOX=20N NSUB=1E16 RD=20 RS=20 THETA=0.05 KAPPA=0.2 CJ=2E-4 CGSO=2E-10 CGDO=2E-10)\n.OPTIONS RELTOL=1E-7\n.END\n", "D", {{1e5, {-1.64289, 5.525322e-05}}, {1e6, {-1.64289, 0.0005525322}}, {1e7, {-1.64288, 0.005525295}}, {1e8, {-1.64164, 0.05522545}}, {1e9, {-1.52382, 0.5260427}}}},
+    {"pmosExchanged", "t\nVDD VDD 0 DC 5\nVG G 0 DC 2.5 AC 1\nR1 VDD X 20K\nR2 Y 0 20K\nM1 X G Y VDD PM W=10U L=1U AD=20P AS=20P\n.MODEL PM PMOS (LEVEL=1 VTO=-0.8 KP=20U LAMBDA=0.03 CJ=3E-4 CGSO=3E-10 CGDO=3E-10 TOX=20N)\n.OPTIONS RELTOL=1E-7\n.END\n", "Y", {{1e5, {-0.738106, 9.573651e-05}}, {1e6, {-0.738105, 0.0009573646}}, {1e7, {-0.738035, 0.009573125}}, {1e8, {-0.731045, 0.09521369}}, {1e9, {-0.27959, 0.6175879}}}},
+    {"jfet", "t\nVDD VDD 0 DC 10\nVG G 0 DC -0.8 AC 1\nRD VDD D 2K\nJ1 D G S JM\nRS S 0 100\n.MODEL JM NJF (VTO=-2 BETA=1E-3 LAMBDA=0.02 RD=10 RS=10 CGS=2P CGD=1P IS=1E-14)\n.OPTIONS RELTOL=1E-7\n.END\n", "D", {{1e5, {-3.69109, 0.002176893}}, {1e6, {-3.69101, 0.02176857}}, {1e7, {-3.68212, 0.2173262}}, {1e8, {-2.91819, 1.863981}}, {1e9, {1.226925, 0.8718699}}}},
+    {"diode", "t\nV1 A 0 DC 1 AC 1\nR1 A B 1K\nD1 B 0 DM\n.MODEL DM D (IS=1E-14 RS=10 CJO=2P TT=1N)\n.OPTIONS RELTOL=1E-7\n.END\n", "B", {{1e5, {0.07446134, -4.64518e-05}}, {1e6, {0.07445803, -0.000464494}}, {1e7, {0.07412886, -0.00462126}}, {1e8, {0.05243945, -0.0306068}}, {1e9, {0.01112443, -0.00880279}}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Stages, AcReference, ::testing::ValuesIn(kReferenceCases),
+                         [](const ::testing::TestParamInfo<ReferenceCase>& info) { return std::string(info.param.name); });
+
 // A family without small-signal stamps stops the pass with a message that names it.
 TEST_F(AcLoad, FamilyWithoutStampsIsRefused)
 {
