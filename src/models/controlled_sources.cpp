@@ -676,7 +676,7 @@ int CDependentSourceHeader::ACLoad(CThread& run, int flag)
         }
         // (The record's own power field is the transient one; the AC powers are the instance's.)
         CPowerValues& powers = static_cast<CDeviceInstance&>(source).power;
-        powers.dissipatedAC = powers.storedAC = powers.generatedAC = {};
+        powers.ClearAc();
         const int outBranch = kind == 2 ? b : b + 1;
         ACControlledSourcePower(ac, kind, b, outBranch, powers.generatedAC, source.currentRecord.ac,
                                 {source.gain, 0.0}, source.controlPlus, source.controlMinus, source.outputPlus,
@@ -715,7 +715,7 @@ int Cspicepolystructhead::ACLoad(CThread& run, int flag)
             continue;
         }
         CPowerValues& powers = static_cast<CDeviceInstance&>(source).power;
-        powers.dissipatedAC = powers.storedAC = powers.generatedAC = {};
+        powers.ClearAc();
         if (kind == 2 || kind == 3) {
             // A voltage output: the branch current, its power once.
             ACBranchSourcePower(ac, powers.generatedAC, source.currentRecord.ac, own, source.outputPlus,

@@ -35,6 +35,8 @@ struct CPowerValues {
     CComplex storedAC;
     double generated = 0.0;
     CComplex generatedAC;
+    // An AC power pass starts from nothing.
+    void ClearAc() { dissipatedAC = storedAC = generatedAC = {}; }
 };
 
 struct CDeviceInstance {

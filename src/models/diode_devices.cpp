@@ -463,7 +463,7 @@ int CDiodeHeader::ACLoad(CThread& run, int flag)
         const int n = d.anode, j = d.internal, r = d.cathode;
         const double gd = d.conductance, x = ac.omega * d.capacitance, gspr = d.seriesConductance;
         if (flag == kAcPower) {
-            d.power.dissipatedAC = d.power.storedAC = d.power.generatedAC = {};
+            d.power.ClearAc();
             CComplex series, junction, charge;
             ACResistivePower(ac, d.power.dissipatedAC, series, gspr, r, j);
             ACResistivePower(ac, d.power.dissipatedAC, junction, gd, n, j);

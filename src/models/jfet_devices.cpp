@@ -615,7 +615,7 @@ int CJfetHeader::ACLoad(CThread& run, int flag)
             continue;
         }
         CPowerValues& power = jfet.power;
-        power.dissipatedAC = power.storedAC = power.generatedAC = {};
+        power.ClearAc();
         CComplex scratch, iGs, iGd, iDs, iGm, qGs, qGd;
         ACResistivePower(ac, power.dissipatedAC, scratch, v.gdpr, jfet.drain, dp);
         ACResistivePower(ac, power.dissipatedAC, scratch, v.gspr, jfet.source, sp);

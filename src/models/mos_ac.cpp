@@ -107,7 +107,7 @@ void MosfetPower(CAcLoadState& ac, CMosfetDevice& d)
     const CMosAcValues v = AcValuesOf(d, ac.omega);
     const int gp = d.gatePrime, dp = d.drainPrime, sp = d.sourcePrime, bp = d.bulkPrime;
     CPowerValues& power = d.power;
-    power.dissipatedAC = power.storedAC = power.generatedAC = {};
+    power.ClearAc();
     CComplex scratch;
     ACResistivePower(ac, power.dissipatedAC, scratch, d.drainConductance, d.drain, dp);
     ACResistivePower(ac, power.dissipatedAC, scratch, d.sourceConductance, d.source, sp);

@@ -543,14 +543,6 @@ int AddAdmittance(CAcLoadState& ac, int a, int b, double g, bool imaginary)
     return add(ac, b, a, -g);
 }
 
-// A power pass starts from nothing.
-void ClearAcPowers(CDeviceInstance& device)
-{
-    device.power.dissipatedAC = {};
-    device.power.storedAC = {};
-    device.power.generatedAC = {};
-}
-
 // The power of an inductive parasitic over its own nodes with its branch current, which becomes
 // the device's current.
 void AttachedInductorPower(CAcLoadState& ac, CDeviceInstance& device, CCurrentRecord& record,
@@ -575,7 +567,7 @@ int CResistorHeader::ACLoad(CThread& run, int flag)
         }
         if (!device.markA)
             continue;
-        ClearAcPowers(device);
+        device.power.ClearAc();
         ACResistivePower(ac, device.power.dissipatedAC, device.currentRecord.ac, g, device.n1, device.n2);
         if (device.ls)
             AttachedInductorPower(ac, device, device.currentRecord, *device.ls);
@@ -600,7 +592,7 @@ int CCapacitorHeader::ACLoad(CThread& run, int flag)
         }
         if (!device.markA)
             continue;
-        ClearAcPowers(device);
+        device.power.ClearAc();
         ACCapacitivePower(ac, device.power.storedAC, device.currentRecord.ac, b, device.n1, device.n2);
         if (device.ls)
             AttachedInductorPower(ac, device, device.currentRecord, *device.ls);
@@ -629,7 +621,7 @@ int CInductorHeader::ACLoad(CThread& run, int flag)
         }
         if (!device.markA)
             continue;
-        ClearAcPowers(device);
+        device.power.ClearAc();
         device.currentRecord.ac = ac.Value(k);
         ACBranchStoredPower(ac, device.power.storedAC, k, a, b);
         if (device.rs)

@@ -434,7 +434,7 @@ int SwitchAc(CAcLoadState& ac, CDeviceInstance& device, CCurrentRecord& record, 
 {
     const double g = 1.0 / r;
     if (flag == kAcPower) {
-        device.power.dissipatedAC = device.power.storedAC = device.power.generatedAC = {};
+        device.power.ClearAc();
         ACResistivePower(ac, device.power.dissipatedAC, record.ac, g, a, b);
         return kStatusOk;
     }
