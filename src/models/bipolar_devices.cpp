@@ -15,11 +15,13 @@
 #include "netlist/component_expand.h"
 #include "netlist/element_lines.h"
 #include "netlist/run_object.h"
+#include "solver/ac_stamping.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"
 #include "netlist/value_eval.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -66,6 +68,20 @@ struct CLocalSystem {
         rhs[to] += equivalent;
     }
 };
+
+// The external terminal whose current each slot's current belongs to: an internal slot on its
+// terminal's node (no resistance between) belongs to that terminal.
+std::array<int, kBipolarSlots> TerminalRoots(const CBipolarDevice& q)
+{
+    std::array<int, kBipolarSlots> root{};
+    for (int slot = 0; slot < kBipolarSlots; ++slot)
+        root[slot] = slot;
+    root[kQCp] = q.nodes[kQCp] == q.nodes[kQC] ? kQC : kQCp;
+    root[kQCi] = q.nodes[kQCi] == q.nodes[kQCp] ? root[kQCp] : kQCi;
+    root[kQBp] = q.nodes[kQBp] == q.nodes[kQB] ? kQB : kQBp;
+    root[kQEp] = q.nodes[kQEp] == q.nodes[kQE] ? kQE : kQEp;
+    return root;
+}
 
 } // namespace
 
@@ -486,6 +502,12 @@ int CBipolarHeader::LoadBipolar(CThread& run, CBipolarDevice& q)
     q.gccs = qcsI.conductance;
     q.geqbx = qbxI.conductance;
     q.qbs = statesLaidOut ? charges[static_cast<size_t>(stateOf(kStateQcs))] : 0.0;
+    q.forwardDvbe = forwardDvbe;
+    q.forwardDvbc = forwardDvbc;
+    q.drbbdve = c.drbbdve;
+    q.drbbdvc = c.drbbdvc;
+    q.dqo = epi.dqo;
+    q.dqw = epi.dqw;
     q.betaDc = cb != 0.0 ? cc / cb : 0.0;
     q.betaAc = q.gpi != 0.0 ? q.gm / q.gpi : 0.0;
     q.rpi = q.gpi != 0.0 ? 1.0 / q.gpi : 0.0;
@@ -495,13 +517,7 @@ int CBipolarHeader::LoadBipolar(CThread& run, CBipolarDevice& q)
 
     // Terminal currents from the voltages loaded with: each external terminal gathers the currents
     // of the slots that share its node without a resistance between them.
-    int root[kBipolarSlots];
-    for (int slot = 0; slot < kBipolarSlots; ++slot)
-        root[slot] = slot;
-    root[kQCp] = q.nodes[kQCp] == q.nodes[kQC] ? kQC : kQCp;
-    root[kQCi] = q.nodes[kQCi] == q.nodes[kQCp] ? root[kQCp] : kQCi;
-    root[kQBp] = q.nodes[kQBp] == q.nodes[kQB] ? kQB : kQBp;
-    root[kQEp] = q.nodes[kQEp] == q.nodes[kQE] ? kQE : kQEp;
+    const std::array<int, kBipolarSlots> root = TerminalRoots(q);
     double terminal[kBipolarSlots] = {};
     for (int slot = 0; slot < kBipolarSlots; ++slot)
         terminal[root[slot]] += s.current[slot];
@@ -757,4 +773,150 @@ void InstallBipolarExpanders()
 {
     for (const int kind : {kCompNpn, kCompPnp, kCompNpn4, kCompPnp4})
         SetComponentExpander(kind, ExpandBipolar);
+}
+
+// ---- small-signal stamps and powers ----
+
+namespace {
+
+// The operating point's linearisation split by the kind of element it came from, as matrices over
+// the slots: conductive parts (junction and series conductances, the epitaxial region, the base
+// resistance's slopes), the transport (with the excess phase's imaginary part) and ω × the
+// capacitances.
+struct CBipolarAcSystem {
+    CLocalSystem conductive;
+    CLocalSystem transport;
+    CLocalSystem transportImaginary;
+    CLocalSystem capacitive;   // already times ω
+};
+
+CBipolarAcSystem BipolarAcSystem(const CBipolarDevice& q, const double* solution, double omega)
+{
+    using C = CLocalSystem::Control;
+    CBipolarAcSystem a;
+    const double pol = q.polarity;
+    const int sub = q.substrateSlot;
+    // The forward transport is delayed by TD: its slopes turn by e^(−jωTD).
+    double phaseRe = 1.0, phaseIm = 0.0;
+    if (q.atTemperature.td != 0.0) {
+        phaseRe = std::cos(omega * q.atTemperature.td);
+        phaseIm = -std::sin(omega * q.atTemperature.td);
+    }
+    const double transportDvbe = q.dccdvbe;
+    const double transportDvbc = q.dccdvbc + q.gmu;
+    const double reverseDvbe = transportDvbe - q.forwardDvbe;
+    const double reverseDvbc = transportDvbc - q.forwardDvbc;
+    a.transport.Branch(kQCi, kQEp, 0.0,
+                       {C{kQBp, kQEp, reverseDvbe + q.forwardDvbe * phaseRe, 0.0},
+                        C{kQBp, kQCi, reverseDvbc + q.forwardDvbc * phaseRe, 0.0}});
+    a.transportImaginary.Branch(kQCi, kQEp, 0.0,
+                                {C{kQBp, kQEp, q.forwardDvbe * phaseIm, 0.0}, C{kQBp, kQCi, q.forwardDvbc * phaseIm, 0.0}});
+    a.conductive.Branch(kQBp, kQEp, 0.0, {C{kQBp, kQEp, q.gpi, 0.0}});
+    a.capacitive.Branch(kQBp, kQEp, 0.0, {C{kQBp, kQEp, omega * q.cbe, 0.0}, C{kQBp, kQCi, omega * q.geqcb, 0.0}});
+    a.conductive.Branch(kQBp, kQCi, 0.0, {C{kQBp, kQCi, q.gmu, 0.0}});
+    a.capacitive.Branch(kQBp, kQCi, 0.0, {C{kQBp, kQCi, omega * q.cbc, 0.0}});
+    if (q.cbx != 0.0)
+        a.capacitive.Branch(kQB, kQCp, 0.0, {C{kQB, kQCp, omega * q.cbx, 0.0}});
+    if (q.atTemperature.iss > 0 || q.ccs != 0.0) {
+        a.conductive.Branch(kQS, sub, 0.0, {C{kQS, sub, q.gsub, 0.0}});
+        a.capacitive.Branch(kQS, sub, 0.0, {C{kQS, sub, omega * q.ccs, 0.0}});
+    }
+    if (q.quasiSaturation) {
+        a.conductive.Branch(kQCp, kQCi, 0.0, {C{kQBp, kQCi, q.diepidvbc, 0.0}, C{kQBp, kQCp, q.diepidvbn, 0.0}});
+        a.capacitive.Branch(kQBp, kQCi, 0.0, {C{kQBp, kQCi, omega * q.dqo, 0.0}});
+        a.capacitive.Branch(kQBp, kQCp, 0.0, {C{kQBp, kQCp, omega * q.dqw, 0.0}});
+    }
+    auto resistor = [&](int outer, int inner, double g) {
+        if (q.nodes[outer] != q.nodes[inner])
+            a.conductive.Branch(outer, inner, 0.0, {C{outer, inner, g, 0.0}});
+    };
+    resistor(kQC, kQCp, q.gc);
+    resistor(kQE, kQEp, q.ge);
+    if (q.nodes[kQB] != q.nodes[kQBp]) {
+        // The base resistance's slopes by vbe and vbc, at the operating point's voltage across it.
+        const double gx = q.gx;
+        const double vx = solution ? solution[q.nodes[kQB]] - solution[q.nodes[kQBp]] : 0.0;
+        const double byVbe = gx > 0 ? -vx * gx * gx * q.drbbdve : 0.0;
+        const double byVbc = gx > 0 ? -vx * gx * gx * q.drbbdvc : 0.0;
+        a.conductive.Branch(kQB, kQBp, 0.0,
+                            {C{kQB, kQBp, gx, 0.0}, C{kQBp, kQEp, pol * byVbe, 0.0}, C{kQBp, kQCi, pol * byVbc, 0.0}});
+    }
+    return a;
+}
+
+// The currents into the device at its slots, (re + j·im)·V, and their power 0.5·Σ V·conj(I).
+struct CSlotCurrents {
+    CComplex current[kBipolarSlots];
+    CComplex power;
+};
+
+CSlotCurrents SlotCurrents(const CAcLoadState& ac, const CBipolarDevice& q, const CLocalSystem* re,
+                           const CLocalSystem* im)
+{
+    CSlotCurrents out;
+    CComplex v[kBipolarSlots];
+    for (int slot = 0; slot < kBipolarSlots; ++slot)
+        v[slot] = ac.Value(q.nodes[slot]);
+    for (int r = 0; r < kBipolarSlots; ++r) {
+        CComplex sum;
+        for (int c = 0; c < kBipolarSlots; ++c) {
+            const double gr = re ? re->g[r][c] : 0.0, gi = im ? im->g[r][c] : 0.0;
+            sum.re += gr * v[c].re - gi * v[c].im;
+            sum.im += gr * v[c].im + gi * v[c].re;
+        }
+        out.current[r] = sum;
+        out.power.re += 0.5 * (v[r].re * sum.re + v[r].im * sum.im);
+        out.power.im += 0.5 * (v[r].im * sum.re - v[r].re * sum.im);
+    }
+    return out;
+}
+
+} // namespace
+
+int CBipolarHeader::ACLoad(CThread& run, int flag)
+{
+    CAcLoadState& ac = run.engine.ac;
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& q = static_cast<CBipolarDevice&>(*item);
+        const CBipolarAcSystem a = BipolarAcSystem(q, run.realSolution, ac.omega);
+        if (flag == kAcStamp) {
+            for (const auto& [r, c] : q.pattern) {
+                const double re = a.conductive.g[r][c] + a.transport.g[r][c];
+                const double im = a.capacitive.g[r][c] + a.transportImaginary.g[r][c];
+                if (const int status = ACAddReal(ac, q.nodes[r], q.nodes[c], re))
+                    return status;
+                if (const int status = ACAddImag(ac, q.nodes[r], q.nodes[c], im))
+                    return status;
+            }
+            continue;
+        }
+        q.power.ClearAc();
+        const CSlotCurrents conductive = SlotCurrents(ac, q, &a.conductive, nullptr);
+        const CSlotCurrents stored = SlotCurrents(ac, q, nullptr, &a.capacitive);
+        const CSlotCurrents transport = SlotCurrents(ac, q, &a.transport, &a.transportImaginary);
+        q.power.dissipatedAC = conductive.power;
+        q.power.storedAC = stored.power;
+        q.power.generatedAC = {-transport.power.re, -transport.power.im};
+        ac.dissipated.re += conductive.power.re;
+        ac.dissipated.im += conductive.power.im;
+        ac.stored.re += stored.power.re;
+        ac.stored.im += stored.power.im;
+        ac.generated.re += q.power.generatedAC.re;
+        ac.generated.im += q.power.generatedAC.im;
+        // Terminal currents as the load gathers them: each external terminal takes the slots that
+        // share its node without a resistance between them.
+        const std::array<int, kBipolarSlots> root = TerminalRoots(q);
+        CComplex terminal[kBipolarSlots] = {};
+        for (int slot = 0; slot < kBipolarSlots; ++slot)
+            for (const CSlotCurrents* part : {&conductive, &stored, &transport}) {
+                terminal[root[slot]].re += part->current[slot].re;
+                terminal[root[slot]].im += part->current[slot].im;
+            }
+        q.ic.ac = terminal[kQC];
+        q.ib.ac = terminal[kQB];
+        q.is.ac = terminal[kQS];
+        q.ie.ac = {-(terminal[kQC].re + terminal[kQB].re + terminal[kQS].re),
+                   -(terminal[kQC].im + terminal[kQB].im + terminal[kQS].im)};
+    }
+    return kStatusOk;
 }

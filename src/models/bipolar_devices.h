@@ -87,6 +87,12 @@ struct CBipolarDevice : CDeviceInstance, CStateOwner {
     double cbe = 0, cbc = 0, cbx = 0, ccs = 0;
     double betaDc = 0, betaAc = 0, rpi = 0, rx = 0, ro = 0, ft = 0;
     double qbs = 0;                      // the substrate charge
+    // What the small-signal stamp needs beside the values above: the forward transport's slopes
+    // (the excess phase delays them), the base resistance's slopes, the epitaxial charges'
+    // capacitances.
+    double forwardDvbe = 0, forwardDvbc = 0;
+    double drbbdve = 0, drbbdvc = 0;
+    double dqo = 0, dqw = 0;
 
     // Terminal currents (into the device) and power.
     CCurrentRecord ib, ic, ie, is;
@@ -99,6 +105,10 @@ public:
 
     int LoadDevices() override;
     int SetupDevices() override;
+    // The small-signal stamp of the operating point through the load's own branches (conductances,
+    // ω × capacitances, the excess phase of the forward transport) on the reserved pattern; the
+    // powers and terminal currents.
+    int ACLoad(CThread& run, int flag) override;
     // Defaults and limits of every bipolar model in use: RBM not given takes RB; FC ≤ 0.9999,
     // grading coefficients ≤ 0.9, potentials ≥ 0.1, positive emission coefficients and betas.
     int CheckModels(double celsius) override;
