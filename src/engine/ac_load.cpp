@@ -1,10 +1,10 @@
 #include "engine/ac_load.h"
 
 #include "engine/newton.h"
+#include "engine/run_time_counters.h"
 #include "netlist/run_object.h"
 #include "solver/ac_stamping.h"
 #include "solver/run_matrix.h"
-#include "engine/run_time_counters.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
 

@@ -530,19 +530,6 @@ int CThread::AddSourceShuntResistors(double value)
 
 namespace {
 
-// G at (a, a), (b, b), −G at (a, b), (b, a): a real (imaginary) conductance between two nodes.
-int AddAdmittance(CAcLoadState& ac, int a, int b, double g, bool imaginary)
-{
-    auto add = imaginary ? ACAddImag : ACAddReal;
-    if (const int status = add(ac, a, a, g))
-        return status;
-    if (const int status = add(ac, b, b, g))
-        return status;
-    if (const int status = add(ac, a, b, -g))
-        return status;
-    return add(ac, b, a, -g);
-}
-
 // The power of an inductive parasitic over its own nodes with its branch current, which becomes
 // the device's current.
 void AttachedInductorPower(CAcLoadState& ac, CDeviceInstance& device, CCurrentRecord& record,
@@ -561,7 +548,7 @@ int CResistorHeader::ACLoad(CThread& run, int flag)
         auto& device = static_cast<CResistorDevice&>(*item);
         const double g = 1.0 / device.value;
         if (flag == kAcStamp) {
-            if (const int status = AddAdmittance(ac, device.n1, device.n2, g, false))
+            if (const int status = ACAddAdmittance(ac, device.n1, device.n2, g, false))
                 return status;
             continue;
         }
@@ -586,7 +573,7 @@ int CCapacitorHeader::ACLoad(CThread& run, int flag)
         auto& device = static_cast<CCapacitorDevice&>(*item);
         const double b = ac.omega * device.value;
         if (flag == kAcStamp) {
-            if (const int status = AddAdmittance(ac, device.n1, device.n2, b, true))
+            if (const int status = ACAddAdmittance(ac, device.n1, device.n2, b, true))
                 return status;
             continue;
         }

@@ -438,12 +438,7 @@ int SwitchAc(CAcLoadState& ac, CDeviceInstance& device, CCurrentRecord& record, 
         ACResistivePower(ac, device.power.dissipatedAC, record.ac, g, a, b);
         return kStatusOk;
     }
-    const int cells[4][2] = {{a, a}, {b, b}, {a, b}, {b, a}};
-    const double values[4] = {g, g, -g, -g};
-    for (int i = 0; i < 4; ++i)
-        if (const int status = ACAddReal(ac, cells[i][0], cells[i][1], values[i]))
-            return status;
-    return kStatusOk;
+    return ACAddAdmittance(ac, a, b, g, false);
 }
 
 template <class Device>

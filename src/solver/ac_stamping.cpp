@@ -104,6 +104,18 @@ int ACAddImag(CAcLoadState& state, int row, int col, double value)
     return AddPart(state, row, col, value, 1);
 }
 
+int ACAddAdmittance(CAcLoadState& state, int a, int b, double g, bool imaginary)
+{
+    auto add = imaginary ? ACAddImag : ACAddReal;
+    if (const int status = add(state, a, a, g))
+        return status;
+    if (const int status = add(state, b, b, g))
+        return status;
+    if (const int status = add(state, a, b, -g))
+        return status;
+    return add(state, b, a, -g);
+}
+
 int ACAddIncidence(CAcLoadState& state, int branch, int plus, int minus)
 {
     if (const int status = ACAddReal(state, branch, plus, 1.0))

@@ -75,6 +75,9 @@ struct CAcLoadState {
 
 int ACAddReal(CAcLoadState& state, int row, int col, double value);
 int ACAddImag(CAcLoadState& state, int row, int col, double value);
+// A conductance g (imaginary: a susceptance) between a and b: +g at (a, a) and (b, b), −g at (a, b)
+// and (b, a), in that order.
+int ACAddAdmittance(CAcLoadState& state, int a, int b, double g, bool imaginary);
 // +1 at (branch, plus), −1 at (branch, minus), +1 at (plus, branch), −1 at (minus, branch).
 int ACAddIncidence(CAcLoadState& state, int branch, int plus, int minus);
 // G + jB from the controlling pair into the output pair: the four real adds, then the four

@@ -64,15 +64,6 @@ protected:
         ac.rhs[2 * static_cast<size_t>(unknown)] += value.real();
         ac.rhs[2 * static_cast<size_t>(unknown) + 1] += value.imag();
     }
-    // G (or jB) between a and b.
-    static void Admittance(CAcLoadState& ac, int a, int b, double g, bool imaginary)
-    {
-        auto add = imaginary ? ACAddImag : ACAddReal;
-        add(ac, a, a, g);
-        add(ac, b, b, g);
-        add(ac, a, b, -g);
-        add(ac, b, a, -g);
-    }
     // A voltage source of value between plus and 0 on branch k.
     static void Source(CAcLoadState& ac, int k, int plus, Complex value)
     {
@@ -88,8 +79,8 @@ TEST_F(AcStamping, RcLowPassMatchesItsClosedForm)
     const double r = 1e3, c = 1e-6;
     Make(3);
     auto stamp = [&](CAcLoadState& s) {
-        Admittance(s, 1, 2, 1.0 / r, false);
-        Admittance(s, 2, 0, s.omega * c, true);
+        ACAddAdmittance(s, 1, 2, 1.0 / r, false);
+        ACAddAdmittance(s, 2, 0, s.omega * c, true);
         Source(s, 3, 1, 1.0);
     };
     for (const double f : {1.0, 159.15494309189535, 1e4, 1e7}) {
@@ -181,8 +172,8 @@ TEST_F(AcStamping, ControlledSourcesGiveTheirGains)
         const bool sensed = c.kind == 1 || c.kind == 3;
         auto stamp = [&](CAcLoadState& s) {
             Source(s, c.source, 1, 1.0);
-            Admittance(s, sensed ? 3 : 1, 0, 1e-3, false);
-            Admittance(s, 2, 0, 0.5e-3, false);
+            ACAddAdmittance(s, sensed ? 3 : 1, 0, 1e-3, false);
+            ACAddAdmittance(s, 2, 0, 0.5e-3, false);
             ACStampControlledSource(s, 1, 1, c.kind, c.branch1, c.branch2, 1, sensed ? 3 : 0, 2, 0, gain.real(),
                                     gain.imag());
         };
@@ -198,8 +189,8 @@ TEST_F(AcStamping, PowersFollowTheHalfVConjIRule)
     const double r = 50.0, c = 1e-9, omega = kTwoPi * 1e6;
     Make(3);
     auto stamp = [&](CAcLoadState& s) {
-        Admittance(s, 1, 2, 1.0 / r, false);
-        Admittance(s, 2, 0, s.omega * c, true);
+        ACAddAdmittance(s, 1, 2, 1.0 / r, false);
+        ACAddAdmittance(s, 2, 0, s.omega * c, true);
         Source(s, 3, 1, {0.0, 2.0});
     };
     ASSERT_EQ(Solve(stamp, omega), kStatusOk);
