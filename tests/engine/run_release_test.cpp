@@ -78,6 +78,8 @@ protected:
         const CMatrixSetUpState& state = run.engine.setUp;
         EXPECT_EQ(state.dcMatrix, nullptr);
         EXPECT_EQ(state.transientMatrix, nullptr);
+        EXPECT_EQ(run.engine.ac.matrix, nullptr);
+        EXPECT_EQ(run.engine.ac.elements.count, 0);
         EXPECT_EQ(state.dcElements.count, 0);
         EXPECT_EQ(state.transientElements.count, 0);
         EXPECT_EQ(run.ActiveMatrix(), nullptr);
@@ -125,6 +127,11 @@ TEST_F(RunRelease, ReleaseFreesMatricesVectorsAndDevicesAndTheRunCanBeSetUpAgain
     SolveDivider();
     double element = 0.0;
     run.engine.setUp.transientElements.AddNew(&element);
+    // An AC matrix with its element list goes too.
+    int status = 0;
+    run.engine.ac.matrix = CSparseMatrix::Create(2, true, &status);
+    ASSERT_NE(run.engine.ac.matrix, nullptr);
+    run.engine.ac.elements.AddNew(&run.engine.ac.matrix->GetElement(1, 1)->real);
     run.engine.setUp.matrixReady = 1;
     run.engine.setUp.flags.operatingPointOrPseudoTransient = 1;
     run.ReleaseRun(0);
