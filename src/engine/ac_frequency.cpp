@@ -49,7 +49,7 @@ int SetFrequencyRange(CACSettings& settings, const CAcRangeFields& fields)
         settings.low = fields.low;
     }
     if (settings.method == kAcStepLog && !fields.optimizer && (settings.low == 0.0 || settings.high == 0.0))
-        return fields.noiseRange ? kMessageNoiseLogNeedsNonZeroLimits : kMessageLogNeedsNonZeroLimits;
+        return fields.noiseRange ? kMsgNoiseLogNeedsNonZeroLimits : kMsgLogNeedsNonZeroLimits;
     if (settings.method == kAcStepList || fields.count == 2) {
         settings.points = std::max(fields.points, 2);
     } else {
@@ -58,7 +58,7 @@ int SetFrequencyRange(CACSettings& settings, const CAcRangeFields& fields)
         settings.method = kAcStepAuto;
     }
     if (settings.method != kAcStepList && settings.high >= kHighestFrequency)
-        return kMessageHighLimitRange;
+        return kMsgHighLimitRange;
     return 0;
 }
 
@@ -67,9 +67,9 @@ int PrepareFrequencySteps(CACSettings& settings, double maximumChangePercent, bo
     settings.snapTolerance = settings.high * kSnapFraction;
     settings.span = settings.high - settings.low;
     if (settings.high < settings.low)
-        return kMessageHighLimitRange;
+        return kMsgHighLimitRange;
     if (settings.low <= 0.0 && settings.method != kAcStepLinear && settings.method != kAcStepList)
-        return noiseRange ? kMessageNoiseRangeNotPositive : kMessageRangeNeedsLinearOrList;
+        return noiseRange ? kMsgNoiseRangeNotPositive : kMsgRangeNeedsLinearOrList;
     switch (settings.method) {
     case kAcStepLinear:
         if (settings.points < 1)

@@ -26,13 +26,11 @@ enum : int32_t {
 };
 
 // Messages of the range.
-enum : int {
-    kMessageLogNeedsNonZeroLimits = 13577,       // "%EThe high limit and low limit must be non-zero when using log stepping."
-    kMessageHighLimitRange = 13578,              // "%EThe high limit must be < 1e30.  The high must be greater than the low."
-    kMessageRangeNeedsLinearOrList = 13579,      // "%EThe Frequency Range step method must be set to Linear or List when the range is <=0."
-    kMessageNoiseRangeNotPositive = 13580,       // "%EThe High and Low values in the Noise Frequency Range must be greater than 0."
-    kMessageNoiseLogNeedsNonZeroLimits = 14000,  // "%EThe high and low values in the Noise Frequency Range must be non-zero."
-};
+constexpr int kMsgLogNeedsNonZeroLimits = 13577;       // "%EThe high limit and low limit must be non-zero when using log stepping."
+constexpr int kMsgHighLimitRange = 13578;              // "%EThe high limit must be < 1e30.  The high must be greater than the low."
+constexpr int kMsgRangeNeedsLinearOrList = 13579;      // "%EThe Frequency Range step method must be set to Linear or List when the range is <=0."
+constexpr int kMsgNoiseRangeNotPositive = 13580;       // "%EThe High and Low values in the Noise Frequency Range must be greater than 0."
+constexpr int kMsgNoiseLogNeedsNonZeroLimits = 14000;  // "%EThe high and low values in the Noise Frequency Range must be non-zero."
 
 // The AC settings of a 2D analysis document.
 struct CACSettings {

@@ -97,8 +97,7 @@ constexpr double kReserveOmega = 1000.0;
 int PrepareACMatrix(CThread& run)
 {
     CAcLoadState& ac = run.engine.ac;
-    ac.elements.RemoveAll();
-    ac.matrix.reset();
+    ac.ReleaseMatrix();
     const int unknowns = run.engine.setUp.matrixSize;
     CRunMatrixLink link;
     link.run = &run;

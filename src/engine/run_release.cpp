@@ -81,11 +81,7 @@ void CThread::DestroyMatrixAndList()
     CMatrixSetUpState& state = engine.setUp;
     DestroyMatrixAndList(state.dcMatrix, state.dcElements);
     DestroyMatrixAndList(state.transientMatrix, state.transientElements);
-    // The complex matrix of AC points and the list of its adds.
-    CAcLoadState& ac = engine.ac;
-    ac.elements.RemoveAll();
-    ac.matrix.reset();
-    ac.cursorIndex = 0;
+    engine.ac.ReleaseMatrix();
 }
 
 void CThread::UpdateSchematicValues(int releasing)

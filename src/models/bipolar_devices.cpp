@@ -897,26 +897,20 @@ int CBipolarHeader::ACLoad(CThread& run, int flag)
         q.power.dissipatedAC = conductive.power;
         q.power.storedAC = stored.power;
         q.power.generatedAC = {-transport.power.re, -transport.power.im};
-        ac.dissipated.re += conductive.power.re;
-        ac.dissipated.im += conductive.power.im;
-        ac.stored.re += stored.power.re;
-        ac.stored.im += stored.power.im;
-        ac.generated.re += q.power.generatedAC.re;
-        ac.generated.im += q.power.generatedAC.im;
+        ComplexAdd(ac.dissipated, conductive.power);
+        ComplexAdd(ac.stored, stored.power);
+        ComplexAdd(ac.generated, q.power.generatedAC);
         // Terminal currents as the load gathers them: each external terminal takes the slots that
         // share its node without a resistance between them.
         const std::array<int, kBipolarSlots> root = TerminalRoots(q);
         CComplex terminal[kBipolarSlots] = {};
         for (int slot = 0; slot < kBipolarSlots; ++slot)
-            for (const CSlotCurrents* part : {&conductive, &stored, &transport}) {
-                terminal[root[slot]].re += part->current[slot].re;
-                terminal[root[slot]].im += part->current[slot].im;
-            }
+            for (const CSlotCurrents* part : {&conductive, &stored, &transport})
+                ComplexAdd(terminal[root[slot]], part->current[slot]);
         q.ic.ac = terminal[kQC];
         q.ib.ac = terminal[kQB];
         q.is.ac = terminal[kQS];
-        q.ie.ac = {-(terminal[kQC].re + terminal[kQB].re + terminal[kQS].re),
-                   -(terminal[kQC].im + terminal[kQB].im + terminal[kQS].im)};
+        q.ie.ac = ACNodeCurrent({}, {terminal[kQC], terminal[kQB], terminal[kQS]});
     }
     return kStatusOk;
 }

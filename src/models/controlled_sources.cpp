@@ -729,8 +729,7 @@ int Cspicepolystructhead::ACLoad(CThread& run, int flag)
             CComplex current;
             ACControlledSourcePower(ac, kind, kind == 1 ? input.first : 0, own, powers.generatedAC, current,
                                     {g[i], 0.0}, input.first, input.second, source.outputPlus, source.outputMinus);
-            source.currentRecord.ac.re += current.re;
-            source.currentRecord.ac.im += current.im;
+            ComplexAdd(source.currentRecord.ac, current);
         }
     }
     return kStatusOk;

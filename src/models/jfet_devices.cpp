@@ -590,16 +590,6 @@ CFetAcValues JfetAcValues(const CJfetDevice& jfet, double omega)
     return v;
 }
 
-CComplex Plus(CComplex a, CComplex b)
-{
-    return {a.re + b.re, a.im + b.im};
-}
-
-CComplex Negated(CComplex a)
-{
-    return {-a.re, -a.im};
-}
-
 } // namespace
 
 int CJfetHeader::ACLoad(CThread& run, int flag)
@@ -626,11 +616,11 @@ int CJfetHeader::ACLoad(CThread& run, int flag)
         ACCapacitivePower(ac, power.storedAC, qGs, v.xgs, g, sp);
         ACCapacitivePower(ac, power.storedAC, qGd, v.xgd, g, dp);
         // Terminal currents into the device: the sums of the element currents at each node.
-        const CComplex gate = Plus(Plus(iGs, iGd), Plus(qGs, qGd));
-        const CComplex drain = Plus(Plus(iDs, iGm), Negated(Plus(iGd, qGd)));
+        const CComplex gate = ACNodeCurrent({iGs, iGd, qGs, qGd});
+        const CComplex drain = ACNodeCurrent({iDs, iGm}, {iGd, qGd});
         jfet.gateRecord.ac = gate;
         jfet.drainRecord.ac = drain;
-        jfet.sourceRecord.ac = Negated(Plus(gate, drain));
+        jfet.sourceRecord.ac = ACNodeCurrent({}, {gate, drain});
     }
     return kStatusOk;
 }

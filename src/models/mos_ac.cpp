@@ -88,20 +88,6 @@ int StampMosfet(CAcLoadState& ac, const CMosfetDevice& d)
     return kStatusOk;
 }
 
-CComplex Sum(std::initializer_list<CComplex> terms, std::initializer_list<CComplex> minus = {})
-{
-    CComplex total;
-    for (const CComplex& t : terms) {
-        total.re += t.re;
-        total.im += t.im;
-    }
-    for (const CComplex& t : minus) {
-        total.re -= t.re;
-        total.im -= t.im;
-    }
-    return total;
-}
-
 void MosfetPower(CAcLoadState& ac, CMosfetDevice& d)
 {
     const CMosAcValues v = AcValuesOf(d, ac.omega);
@@ -123,7 +109,7 @@ void MosfetPower(CAcLoadState& ac, CMosfetDevice& d)
     CComplex iGm, iGmbs;
     ACVoltageControlledPower(ac, power.generatedAC, iGm, {d.gm, 0.0}, gp, reference, from, to);
     ACVoltageControlledPower(ac, power.generatedAC, iGmbs, {d.gmbs, 0.0}, bp, reference, from, to);
-    CComplex channel = Sum({iGm, iGmbs});
+    CComplex channel = ACNodeCurrent({iGm, iGmbs});
     if (!normal)
         channel = {-channel.re, -channel.im};   // as a current from D' to S'
     CComplex iGs, iGd, iGb, iXbd, iXbs;
@@ -133,10 +119,10 @@ void MosfetPower(CAcLoadState& ac, CMosfetDevice& d)
     ACCapacitivePower(ac, power.storedAC, iXbd, v.xbd, bp, dp);
     ACCapacitivePower(ac, power.storedAC, iXbs, v.xbs, bp, sp);
     // Terminal currents into the device: the sums of the element currents at each internal node.
-    d.terminalCurrents[0].ac = Sum({iGs, iGd, iGb});
-    d.terminalCurrents[1].ac = Sum({iDs, channel}, {iBd, iGd, iXbd});
-    d.terminalCurrents[2].ac = Sum({}, {iDs, channel, iBs, iGs, iXbs});
-    d.terminalCurrents[3].ac = Sum({iBd, iBs, iXbd, iXbs}, {iGb});
+    d.terminalCurrents[0].ac = ACNodeCurrent({iGs, iGd, iGb});
+    d.terminalCurrents[1].ac = ACNodeCurrent({iDs, channel}, {iBd, iGd, iXbd});
+    d.terminalCurrents[2].ac = ACNodeCurrent({}, {iDs, channel, iBs, iGs, iXbs});
+    d.terminalCurrents[3].ac = ACNodeCurrent({iBd, iBs, iXbd, iXbs}, {iGb});
 }
 
 } // namespace

@@ -334,9 +334,7 @@ int UnitSourceAc(CAcLoadState& ac, CDeviceInstance& device, CCurrentRecord& reco
         ACBranchSourcePower(ac, device.power.generatedAC, record.ac, branch, driven, minus);
         return kStatusOk;
     }
-    const size_t at = 2 * static_cast<size_t>(branch);
-    if (branch > 0 && at < ac.rhs.size())
-        ac.rhs[at] += 1.0;
+    ACAddRhs(ac, branch, {1.0, 0.0});
     return ACAddIncidence(ac, branch, driven, minus);
 }
 

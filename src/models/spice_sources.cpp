@@ -234,15 +234,6 @@ CComplex AcValueOf(const CSpiceSource& source)
     return {source.waveform.acMagnitude * std::cos(phase), source.waveform.acMagnitude * std::sin(phase)};
 }
 
-void AddToRhs(CAcLoadState& ac, int unknown, CComplex value)
-{
-    const size_t at = 2 * static_cast<size_t>(unknown);
-    if (unknown > 0 && at + 1 < ac.rhs.size()) {
-        ac.rhs[at] += value.re;
-        ac.rhs[at + 1] += value.im;
-    }
-}
-
 } // namespace
 
 int CSpiceSourceHead::ACLoad(CThread& run, int flag)
@@ -256,12 +247,12 @@ int CSpiceSourceHead::ACLoad(CThread& run, int flag)
                                   (source.n1 == ac.inputSource[1] && source.n2 == ac.inputSource[0])))
                 ac.inputMagnitude = value.Abs();
             if (source.voltage) {
-                AddToRhs(ac, source.branch, value);
+                ACAddRhs(ac, source.branch, value);
                 if (const int status = ACAddIncidence(ac, source.branch, source.n1, source.n2))
                     return status;
             } else {
-                AddToRhs(ac, source.n1, {-value.re, -value.im});
-                AddToRhs(ac, source.n2, value);
+                ACAddRhs(ac, source.n1, {-value.re, -value.im});
+                ACAddRhs(ac, source.n2, value);
             }
             continue;
         }

@@ -714,7 +714,7 @@ public:
     // follow them.
     void MoveMatrixAndList(std::unique_ptr<CSparseMatrix>& matrix, CElementList& elements,
                            std::unique_ptr<CSparseMatrix>& toMatrix, CElementList& toElements);
-    // The DC pair, then the transient pair.
+    // The DC pair, the transient pair and the AC matrix with its list.
     void DestroyMatrixAndList();
     void UpdateSchematicValues(int releasing);
     // ---- end: Engine set-up and loading ----

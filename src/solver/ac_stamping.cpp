@@ -21,20 +21,14 @@ CComplex Conjugate(CComplex a)
     return {a.re, -a.im};
 }
 
-void AddTo(CComplex& total, CComplex value)
-{
-    total.re += value.re;
-    total.im += value.im;
-}
-
 // P = factor·V·conj(I) into the device's share and the run's total.
 void AddPower(CComplex& share, CComplex& total, CComplex voltage, CComplex current, double factor)
 {
     CComplex power = Times(voltage, Conjugate(current));
     power.re *= factor;
     power.im *= factor;
-    AddTo(share, power);
-    AddTo(total, power);
+    ComplexAdd(share, power);
+    ComplexAdd(total, power);
 }
 
 // The element of the next add: in the reserve pass found or made and appended to the list, later
@@ -79,6 +73,13 @@ bool CAcLoadState::SizeVectors(int unknowns)
         return false;
     }
     return true;
+}
+
+void CAcLoadState::ReleaseMatrix()
+{
+    elements.RemoveAll();
+    matrix.reset();
+    cursorIndex = 0;
 }
 
 CComplex CAcLoadState::Value(int i) const
@@ -195,6 +196,25 @@ int ACStampControlledSource(CAcLoadState& state, int withSense, int outputIncide
     default:
         return kStatusOk;
     }
+}
+
+void ACAddRhs(CAcLoadState& state, int unknown, CComplex value)
+{
+    const size_t at = 2 * static_cast<size_t>(unknown);
+    if (unknown > 0 && at + 1 < state.rhs.size()) {
+        state.rhs[at] += value.re;
+        state.rhs[at + 1] += value.im;
+    }
+}
+
+CComplex ACNodeCurrent(std::initializer_list<CComplex> from, std::initializer_list<CComplex> to)
+{
+    CComplex total;
+    for (const CComplex& current : from)
+        ComplexAdd(total, current);
+    for (const CComplex& current : to)
+        ComplexSub(total, current);
+    return total;
 }
 
 void BeginACPass(CAcLoadState& state)

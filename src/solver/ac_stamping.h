@@ -19,6 +19,7 @@
 #include "support/complex_math.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -65,6 +66,8 @@ struct CAcLoadState {
 
     // Sizes the complex vectors for unknowns 0..unknowns; false when memory is short.
     bool SizeVectors(int unknowns);
+    // Drops the matrix and the list of its adds (the next pass must reserve again).
+    void ReleaseMatrix();
     // The complex value of unknown i (0 for ground and for an index outside the vector).
     CComplex Value(int i) const;
     // V(a) − V(b).
@@ -89,6 +92,13 @@ int ACAddTransconductance(CAcLoadState& state, int cp, int cm, int op, int om, d
 // other kinds add nothing.
 int ACStampControlledSource(CAcLoadState& state, int withSense, int outputIncidence, int kind, int branch1,
                             int branch2, int cp, int cm, int op, int om, double gainRe, double gainIm);
+
+// value into the right-hand side entry of an unknown (nothing for ground).
+void ACAddRhs(CAcLoadState& state, int unknown, CComplex value);
+
+// The current into a device at one of its nodes: the sum of the element currents that leave the
+// node through the device (from it) less those that arrive at it (to it).
+CComplex ACNodeCurrent(std::initializer_list<CComplex> from, std::initializer_list<CComplex> to = {});
 
 // The start of a pass: right-hand side zeroed, cursor rewound and, outside the reserve pass, the
 // matrix cleared.

@@ -132,10 +132,10 @@ TEST(AcFrequency, RangesTheMethodsCannotStepAreRefused)
         CAcRangeFields fields;
         int message;
     } cases[] = {
-        {kAcStepLinear, Range(0, 100, 10), kMessageHighLimitRange},       // high below low
-        {kAcStepLog, Range(0, 100, 10), kMessageLogNeedsNonZeroLimits},   // a zero limit
-        {kAcStepLog, Range(2e30, 1, 10), kMessageHighLimitRange},         // high at 1e30 or more
-        {kAcStepAuto, Range(1e6, 0, 10), kMessageRangeNeedsLinearOrList}, // low ≤ 0
+        {kAcStepLinear, Range(0, 100, 10), kMsgHighLimitRange},       // high below low
+        {kAcStepLog, Range(0, 100, 10), kMsgLogNeedsNonZeroLimits},   // a zero limit
+        {kAcStepLog, Range(2e30, 1, 10), kMsgHighLimitRange},         // high at 1e30 or more
+        {kAcStepAuto, Range(1e6, 0, 10), kMsgRangeNeedsLinearOrList}, // low ≤ 0
         {kAcStepLinear, Range(1e6, -5, 10), 0},                           // Linear steps through 0
     };
     for (const auto& c : cases) {
@@ -147,11 +147,11 @@ TEST(AcFrequency, RangesTheMethodsCannotStepAreRefused)
     CAcRangeFields noise = Range(0, 100, 10);
     noise.noiseRange = true;
     CACSettings s;
-    EXPECT_EQ(Prepare(s, kAcStepLog, noise), kMessageNoiseLogNeedsNonZeroLimits);
+    EXPECT_EQ(Prepare(s, kAcStepLog, noise), kMsgNoiseLogNeedsNonZeroLimits);
     noise = Range(1e6, 0, 10);
     noise.noiseRange = true;
     CACSettings t;
-    EXPECT_EQ(Prepare(t, kAcStepAuto, noise), kMessageNoiseRangeNotPositive);
+    EXPECT_EQ(Prepare(t, kAcStepAuto, noise), kMsgNoiseRangeNotPositive);
 }
 
 // Auto on a flat response doubles the step at every point.
