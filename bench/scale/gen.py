@@ -9,8 +9,11 @@ FAMILY is one of
           transistors rounded to whole bits
   ecl     a chain of ECL inverters (a differential pair and an emitter follower, 3 NPNs a stage)
   rcmesh  a square RC mesh of about SIZE resistors, driven at one corner, read at the far one
+  acmesh  a square RC mesh of about SIZE nodes for an AC analysis: 1001 frequencies (100 a decade,
+          1 Hz to 10 GHz), the far corner's magnitude and phase printed
 
-Each netlist has a title line, one .TRAN line, one .PRINT TRAN line of one node and ends with .END.
+Each netlist but acmesh has a title line, one .TRAN line, one .PRINT TRAN line of one node and ends
+with .END (acmesh: one .AC line and one .PRINT AC line).
 The second line is a comment "* devices N" with the count actually written (transistors, or
 resistors of the mesh). --uic adds UIC to the .TRAN line.
 """
@@ -175,6 +178,22 @@ def ecl_chain(size, uic):
     return lines + closing(tstop, uic, 'O%d' % stages)
 
 
+def mesh(n, node):
+    """The n x n mesh: 1K between neighbours, 1 pF from every node to ground."""
+    lines = []
+    count = 0
+    for i in range(n):
+        for j in range(n):
+            if j + 1 < n:
+                count += 1
+                lines.append('R%d %s %s 1K' % (count, node(i, j), node(i, j + 1)))
+            if i + 1 < n:
+                count += 1
+                lines.append('R%d %s %s 1K' % (count, node(i, j), node(i + 1, j)))
+            lines.append('C%d_%d %s 0 1P' % (i, j, node(i, j)))
+    return lines
+
+
 def rc_mesh(size, uic):
     # An n x n mesh has 2 n (n - 1) resistors.
     n = max(2, int(round((1 + math.sqrt(1 + 2 * size)) / 2)))
@@ -188,20 +207,22 @@ def rc_mesh(size, uic):
              'VIN IN 0 PULSE(0 1 0 %s %s %s %s)' % (eng(tau / 100), eng(tau / 100),
                                                    eng(10 * tstop), eng(20 * tstop)),
              'RIN IN %s 1K' % node(0, 0)]
-    count = 0
-    for i in range(n):
-        for j in range(n):
-            if j + 1 < n:
-                count += 1
-                lines.append('R%d %s %s 1K' % (count, node(i, j), node(i, j + 1)))
-            if i + 1 < n:
-                count += 1
-                lines.append('R%d %s %s 1K' % (count, node(i, j), node(i + 1, j)))
-            lines.append('C%d_%d %s 0 1P' % (i, j, node(i, j)))
-    return lines + closing(tstop, uic, node(n - 1, n - 1))
+    return lines + mesh(n, node) + closing(tstop, uic, node(n - 1, n - 1))
 
 
-FAMILIES = {'inv': inv_chain, 'adder': adder, 'ecl': ecl_chain, 'rcmesh': rc_mesh}
+def ac_mesh(size, uic):
+    # An n x n mesh of nodes, as rc_mesh's.
+    n = max(2, int(round(math.sqrt(size))))
+    node = lambda i, j: 'N%d_%d' % (i, j)
+    lines = ['RC mesh for AC, %d x %d nodes' % (n, n),
+             '* devices %d' % (2 * n * (n - 1)),
+             'VIN IN 0 DC 0 AC 1',
+             'RIN IN %s 1K' % node(0, 0)]
+    far = node(n - 1, n - 1)
+    return lines + mesh(n, node) + ['.AC DEC 100 1 10G', '.PRINT AC VM(%s) VP(%s)' % (far, far), '.END']
+
+
+FAMILIES = {'inv': inv_chain, 'adder': adder, 'ecl': ecl_chain, 'rcmesh': rc_mesh, 'acmesh': ac_mesh}
 
 
 def main(argv):

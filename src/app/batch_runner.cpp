@@ -38,6 +38,8 @@ void ForgetRunFigures(CThread& run)
     run.tranLoop.acceptedCount = 0;
     run.dcRun.analysisIterations = 0;
     run.dcRun.analysisPoints = 0;
+    run.engine.acRun.analysisIterations = 0;
+    run.engine.acRun.analysisPoints = 0;
     run.runTimes.Reset();
 }
 
@@ -105,6 +107,10 @@ BatchRunResult CCircuitBatchRunner::RunAnalysis(const BatchRunRequest& request)
             // A DC sweep counts the iterations and the accepted points of all its runs.
             result.iterations = static_cast<uint64_t>(run->dcRun.analysisIterations);
             result.solutions = static_cast<uint64_t>(run->dcRun.analysisPoints);
+        } else if (kind == kAnalysisAc) {
+            // An AC analysis counts its solves (one per frequency point) and its accepted points.
+            result.iterations = static_cast<uint64_t>(run->engine.acRun.analysisIterations);
+            result.solutions = static_cast<uint64_t>(run->engine.acRun.analysisPoints);
         } else {
             result.iterations = static_cast<uint64_t>(run->tranLoop.iterationCount);
             result.rejected = static_cast<unsigned long>(run->tranLoop.rejectedCount);

@@ -50,7 +50,7 @@ int RunPass(CThread& run, const int (&order)[N], int flag)
             const std::string what =
                 std::string("An AC analysis with ") + (header.name ? header.name : "these") + " devices";
             StepNotAvailable(run, what.c_str());
-            MessagePrintf(&run, 0, "%s", run.errorText.c_str());
+            MessagePrintf(&run, 0, "%%E%s", run.errorText.c_str());
             return kStatusAlreadyReported;
         }
         if (status != kStatusOk)
@@ -82,9 +82,16 @@ int ACLoad(CThread& run)
 
 int ACPower(CThread& run)
 {
-    if (run.engine.ac.transposed)
+    CAcLoadState& ac = run.engine.ac;
+    if (ac.transposed)
         return kStatusOk;
-    return RunPass(run, kPowerOrder, kAcPower);
+    ac.generated = ac.dissipated = ac.stored = CComplex{};
+    const int status = RunPass(run, kPowerOrder, kAcPower);
+    // The totals of the point are what PGT, PDT and PST read.
+    run.generatedTotal = ac.generated;
+    run.dissipatedTotal = ac.dissipated;
+    run.storedTotal = ac.stored;
+    return status;
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "engine/analysis_cases.h"
 
+#include <algorithm>
+
 #include "engine/nonconvergence.h"
 #include "netlist/run_object.h"
 #include "support/current_run.h"
@@ -13,6 +15,30 @@
 #include <cstring>
 #include <exception>
 #include <string>
+
+int RunCaseLoops(CCaseLoopSite& cases, CCaseLoopState& state, CFunctionRef<int(CCaseLoopState&)> perCase, bool repeat)
+{
+    int32_t& steppingCounter = cases.SteppingCounter();
+    int32_t& caseCounter = cases.CaseCounter();
+    do {
+        cases.StartStepping();
+        for (steppingCounter = 1; steppingCounter <= std::max(cases.SteppingCount(), 1) && !state.stopped &&
+                                  !state.fatal;
+             ++steppingCounter) {
+            if ((state.status = cases.StartMonteCarlo()) != kStatusOk) {
+                state.fatal = true;
+                break;
+            }
+            for (; caseCounter <= std::max(cases.MonteCarloCount(), 1) && !state.stopped && !state.fatal;
+                 ++caseCounter)
+                if (const int abort = perCase(state))
+                    return abort;
+            if (!state.stopped)
+                cases.AdvanceStepping();
+        }
+    } while (state.status == kStatusOk && !state.stopped && !state.fatal && repeat && cases.HasMoreStepValues());
+    return kStatusOk;
+}
 
 int ReportConvergenceFailure(CThread& main, int status, int message, double failedAt)
 {

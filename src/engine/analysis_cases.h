@@ -12,6 +12,7 @@
 // The analysis document implements it (plots/g2d_case_loop.h); the engine never sees the document.
 #pragma once
 #include "engine/run_driver.h"
+#include "support/function_ref.h"
 
 #include <cstdint>
 #include <string>
@@ -74,6 +75,21 @@ public:
     // The main run writes back the options its restarts raised; the final status.
     virtual int EndRun(int status) = 0;
 };
+
+// Where the case loops stand: the status of the last collection, a case stopped by the user, a
+// failure that ends the loops.
+struct CCaseLoopState {
+    int status = 0;
+    int stopped = 0;
+    bool fatal = false;
+};
+// The stepping and Monte Carlo loops of an analysis: StartStepping, then for every stepping case
+// StartMonteCarlo (a failure is fatal) and perCase for every Monte Carlo case, AdvanceStepping after
+// a case that was not stopped; all again while nothing stopped or failed, the status is 0, repeat
+// allows and the document has more stepped values. perCase runs one case and collects its results
+// into the state; a non-zero return ends the loops at once and is returned (else 0).
+int RunCaseLoops(CCaseLoopSite& cases, CCaseLoopState& state, CFunctionRef<int(CCaseLoopState&)> perCase,
+                 bool repeat = true);
 
 // A status of kStatusFailedToConverge becomes the message (with the time or value the run failed
 // at) and kStatusAlreadyReported; any other status stands.

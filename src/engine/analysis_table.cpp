@@ -48,6 +48,11 @@ int DCSweepEngine(CAnalysisRunner& runner, const CAnalysisRow&)
     return runner.CloseRunOutputs(runner.RunDCSweep());
 }
 
+int ACEngine(CAnalysisRunner& runner, const CAnalysisRow&)
+{
+    return runner.CloseRunOutputs(runner.RunAC());
+}
+
 // The engine routine of a kind not built yet: it says so and stops the analysis.
 int NotBuilt(CAnalysisRunner& runner, const CAnalysisRow& row)
 {
@@ -59,7 +64,7 @@ int NotBuilt(CAnalysisRunner& runner, const CAnalysisRow& row)
 // own rows' engine steps are never asked for.
 constexpr CAnalysisRow kAnalysisRows[] = {
     {kAnalysisTransient, "Transient", PrepareTransient, RunTransientRepetitions, FinishTransient, TransientEngine},
-    {kAnalysisAc, "AC", NothingToPrepare, RunOnce, NothingToFinish, NotBuilt},
+    {kAnalysisAc, "AC", NothingToPrepare, RunOnce, NothingToFinish, ACEngine},
     {kAnalysisDc, "DC", NothingToPrepare, RunOnce, NothingToFinish, DCSweepEngine},
     {kAnalysisHarmonic, "Harmonic Distortion", PrepareTransient, RunTransientRepetitions, FinishTransient,
      TransientEngine},

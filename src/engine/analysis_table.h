@@ -11,7 +11,7 @@
 //
 // The steps reach the analysis document through CAnalysisRunner, which the document side
 // implements (plots/run_dispatch.cpp). The engine routines are the analyses' own engine files
-// (RunTransientAnalysis, RunDCSweepAnalysis), which the runner runs with the document's adapter. A
+// (RunTransientAnalysis, RunDCSweepAnalysis, RunACAnalysis), which the runner runs with the document's adapter. A
 // new analysis adds its row here and its engine routine to CAnalysisRunner; see
 // docs/architecture.md, "Add an analysis".
 #pragma once
@@ -37,10 +37,11 @@ public:
     virtual bool PeriodicSteadyStateFinished() const = 0;
     virtual void FinishPeriodicSteadyState() = 0;
 
-    // The engine routines that exist (engine/transient_analysis.h, engine/dc_sweep_analysis.h):
-    // every case of one run, then the run's outputs closed.
+    // The engine routines that exist (engine/transient_analysis.h, engine/dc_sweep_analysis.h,
+    // engine/ac_analysis.h): every case of one run, then the run's outputs closed.
     virtual int RunTransient() = 0;
     virtual int RunDCSweep() = 0;
+    virtual int RunAC() = 0;
     // Closes the numeric outputs of a finished run; a failure to close is reported and becomes
     // kStatusAlreadyReported when the run itself succeeded.
     virtual int CloseRunOutputs(int status) = 0;

@@ -34,14 +34,6 @@ constexpr double kGrowAbove = 1.2;
 constexpr double kSmallestFactor = 0.01;
 constexpr double kLargestFactor = 2.0;
 
-CMathErrorContext* GuardContext()
-{
-    CMathErrorContext* context = GetCurrentMathErrorContext();
-    if (!context || context->owningThread == std::thread::id())
-        context = &GlobalMathErrorContext;
-    return context;
-}
-
 double SignOf(double value)
 {
     return value < 0 ? -1.0 : 1.0;
@@ -210,7 +202,7 @@ int CThread::DCThread(CDCSweepSite& site)
     CIntegrationState& integration = engine.integration;
     CDCSweepSettings& sweep = site.Sweep();
 
-    CFPGuard guard(GuardContext());
+    CFPGuard guard(RunGuardContext());
     guard.Enter();
     try {
         // Step 1.

@@ -127,62 +127,52 @@ int DCSweep(CDCSweepSite& site, CThread& main)
         return status;
     CDCSweepSettings& sweep = site.Sweep();
 
-    // Step 9: the case loops.
-    int status = kStatusOk;
-    int stopped = 0;
-    bool fatalEnd = false;
+    // Step 9: the case loops, one run per value of variable 2 in every case.
+    CCaseLoopState loops;
     int64_t iterationSum = 0;
     int64_t acceptedSum = 0;
-    int32_t& steppingCounter = cases.SteppingCounter();
-    int32_t& caseCounter = cases.CaseCounter();
-    do {
-        cases.StartStepping();
-        for (steppingCounter = 1; steppingCounter <= std::max(cases.SteppingCount(), 1) && !stopped && !fatalEnd;
-             ++steppingCounter) {
-            if ((status = cases.StartMonteCarlo()) != kStatusOk) {
-                fatalEnd = true;
+    const auto perCase = [&](CCaseLoopState& state) {
+        sweep.variable2Index = 0;
+        for (int slot = 0; slot < cases.SlotCount(); ++slot)
+            if (CThread* run = cases.SlotRun(slot))
+                run->dcRun.variable2Applied = 0;
+        for (;;) {
+            CThread* run = cases.RunOfNextCase();
+            if (!run)
+                return kStatusOutOfMemory;
+            CDCRunState& dc = run->dcRun;
+            dc.pointCounts[0] = dc.pointCounts[1] = points;
+            dc.variable2Index = sweep.variable2Index;
+            run->temperature = temperature;
+            if (sweep.variable2Index == 0) {
+                InitSweepValue(sweep, dc, 2);
+                dc.variable2Applied = 1;
+                dc.runFailed = 0;
+            } else {
+                AdvanceSweepValue(sweep, dc, 2);
+                dc.variable2Applied = 1;
+            }
+            run->operatingPointFlag = 1;
+            run->stopRequest = 0;
+            cases.RunCase(DCCase, &site);
+            acceptedSum += dc.acceptedPoints;
+            int fatal = 0;
+            CollectDCResults(site, &state.status, &state.stopped, &iterationSum, &fatal);
+            if (fatal) {
+                state.fatal = true;
                 break;
             }
-            for (; caseCounter <= std::max(cases.MonteCarloCount(), 1) && !stopped && !fatalEnd; ++caseCounter) {
-                sweep.variable2Index = 0;
-                for (int slot = 0; slot < cases.SlotCount(); ++slot)
-                    if (CThread* run = cases.SlotRun(slot))
-                        run->dcRun.variable2Applied = 0;
-                for (;;) {
-                    CThread* run = cases.RunOfNextCase();
-                    if (!run)
-                        return kStatusOutOfMemory;
-                    CDCRunState& dc = run->dcRun;
-                    dc.pointCounts[0] = dc.pointCounts[1] = points;
-                    dc.variable2Index = sweep.variable2Index;
-                    run->temperature = temperature;
-                    if (sweep.variable2Index == 0) {
-                        InitSweepValue(sweep, dc, 2);
-                        dc.variable2Applied = 1;
-                        dc.runFailed = 0;
-                    } else {
-                        AdvanceSweepValue(sweep, dc, 2);
-                        dc.variable2Applied = 1;
-                    }
-                    run->operatingPointFlag = 1;
-                    run->stopRequest = 0;
-                    cases.RunCase(DCCase, &site);
-                    acceptedSum += dc.acceptedPoints;
-                    int fatal = 0;
-                    CollectDCResults(site, &status, &stopped, &iterationSum, &fatal);
-                    if (fatal) {
-                        fatalEnd = true;
-                        break;
-                    }
-                    ++sweep.variable2Index;
-                    if (stopped || !HasMoreSweepPoints(sweep, dc, 2, sweep.variable2Value))
-                        break;
-                }
-            }
-            if (!stopped)
-                cases.AdvanceStepping();
+            ++sweep.variable2Index;
+            if (state.stopped || !HasMoreSweepPoints(sweep, dc, 2, sweep.variable2Value))
+                break;
         }
-    } while (status == kStatusOk && !stopped && !fatalEnd && !sweep.temperatureSwept && cases.HasMoreStepValues());
+        return kStatusOk;
+    };
+    // A swept temperature takes no stepped values.
+    if (const int abort = RunCaseLoops(cases, loops, perCase, !sweep.temperatureSwept))
+        return abort;
+    int status = loops.status;
+    int stopped = loops.stopped;
 
     // Step 10: the end of the analysis.
     CollectDCResults(site, &status, &stopped, &iterationSum, nullptr);

@@ -2,6 +2,7 @@
 // non-convergence records of the last Newton iteration, the matrices with their reserved elements
 // and the iteration state of the loads, and the complex system of AC points.
 #pragma once
+#include "engine/ac_run.h"
 #include "solver/ac_stamping.h"
 #include "solver/integration.h"
 #include "engine/matrix_setup.h"
@@ -16,6 +17,8 @@ struct CEngineRunState {
     CMatrixSetUpState setUp;
     // The small-signal system of the run's AC points.
     CAcLoadState ac;
+    // Where the run's AC case stands, and the operating point it linearises.
+    CAcRunState acRun;
     // The unknown at which the last factorization found the matrix singular (0: none since the
     // analysis started); the failure and warning texts name it.
     int32_t singularUnknown = 0;

@@ -63,10 +63,7 @@ int CThread::GenerateThread()
 
 int GenerateRun(CThread& run, CRunGenerationSteps& steps)
 {
-    CMathErrorContext* context = GetCurrentMathErrorContext();
-    if (!context || context->owningThread == std::thread::id())
-        context = &GlobalMathErrorContext;
-    CFPGuard guard(context);
+    CFPGuard guard(RunGuardContext());
     bool guarded = false;
     std::exception_ptr failure;
     try {

@@ -82,6 +82,8 @@ void CThread::DestroyMatrixAndList()
     DestroyMatrixAndList(state.dcMatrix, state.dcElements);
     DestroyMatrixAndList(state.transientMatrix, state.transientElements);
     engine.ac.ReleaseMatrix();
+    // The AC memo holds an operating point only together with the matrix linearised at it.
+    engine.acRun.ForgetOperatingPoint();
 }
 
 void CThread::UpdateSchematicValues(int releasing)

@@ -44,14 +44,6 @@ bool DistortionKind(int kind)
     return kind == kKindHarmonic || kind == kKindIntermodulation;
 }
 
-CMathErrorContext* GuardContext()
-{
-    CMathErrorContext* context = GetCurrentMathErrorContext();
-    if (!context || context->owningThread == std::thread::id())
-        context = &GlobalMathErrorContext;
-    return context;
-}
-
 // Restores the limits a failed operating point may have raised: ITL1 to the run's saved value,
 // GMIN and PIVREL to the analysis's values of the run start.
 void RestoreRaisedLimits(CThread& run)
@@ -124,7 +116,7 @@ int CThread::TransientThread()
         ~UicRestore() { flag = saved; }
     } uicRestore{uicFlag, uicFlag};
 
-    CFPGuard guard(GuardContext());
+    CFPGuard guard(RunGuardContext());
     guard.Enter();
     run.stepMarker = 2;
     int status = kStatusOk;

@@ -57,6 +57,9 @@ int CExpr::GetCheckOnlyCurrent(CDeviceInstance* device, int kind, const char* na
 
 namespace {
 
+// The mark of a device whose AC current an expression reads.
+constexpr int kMarkAcCurrent = 0x40;
+
 // The items of a device's current, found by the run (or by the check-only step).
 int EmitCurrent(CExpr& compile, CDeviceInstance* device, int kind, const char* name, const std::string& itemText,
                 bool negate)
@@ -69,6 +72,9 @@ int EmitCurrent(CExpr& compile, CDeviceInstance* device, int kind, const char* n
                                                            &compile);
     if (status != kStatusOk)
         return status;
+    // An AC point computes the currents of the devices whose currents expressions read (ACPower).
+    if (compile.complexMode && compile.run && !compile.checkOnly)
+        RunHandleOf(compile.run)->MarkDevice(device, kMarkAcCurrent);
     return compile.AddCurrentItem(branch, record, negate, itemText.c_str());
 }
 

@@ -30,9 +30,12 @@ constexpr int kWatchTokenSize = 101;   // at most 100 characters a token
 // The tokens of the last statement, read safely: "" past the first empty slot.
 class Tokens {
 public:
-    explicit Tokens(const CTokenTable& table) : table_(table)
+    explicit Tokens(const CTokenTable& table) : table_(table) { Recount(); }
+    // After the table was rewritten (a suffix function such as VDB(2) expanded into DB(V(2))).
+    void Recount()
     {
-        while (count_ < table.count && !table.slots[count_].IsEmpty())
+        count_ = 0;
+        while (count_ < table_.count && !table_.slots[count_].IsEmpty())
             ++count_;
     }
     std::string operator[](int index) const
@@ -308,7 +311,10 @@ int CThread::DotAc(const char* statement)
     const double fmin = NumberOf(t[values + 1]);
     const double fmax = NumberOf(t[values + 2]);
     std::string* fields = document->rangeTexts;
-    if (sweep == "LIN" || !keyword) {
+    if (sweep == "LIN") {
+        // As every SPICE reads it, LIN gives the number of points, not of intervals.
+        fields[kAcPoints] = FormatG(count);
+    } else if (!keyword) {
         fields[kAcPoints] = FormatG(count + 1);
     } else if (fmin != 0 && fmax / fmin > 0) {
         const double span = sweep == "DEC" ? std::log10(fmax / fmin) : std::log2(fmax / fmin);
@@ -706,7 +712,7 @@ int CThread::ReadPlotStatement(const CKeptStatement& statement)
     CTokenTable table;
     if (table.Tokenize(statement.text.c_str(), kTokenWords))
         return kStatusOutOfMemory;
-    const Tokens t(table);
+    Tokens t(table);
     const bool plot = t[0] == ".PLOT";
     const std::string word = t[1];
     if (word == "DISTO") {
@@ -737,6 +743,7 @@ int CThread::ReadPlotStatement(const CKeptStatement& statement)
         std::string converted;
         std::string raw;
         int next = ReadPlotItem(this, table, converted, &raw, index);
+        t.Recount();
         if (next <= index)
             next = index + 1;
         limitRow.yExpression = converted;

@@ -176,6 +176,10 @@ int CThread::generate2(int flags)
     try {
         // Set-up.
         DeleteAllDevices(false);
+        // The AC matrix was reserved for the devices just deleted, and linearised at their
+        // operating point.
+        engine.ac.ReleaseMatrix();
+        engine.acRun.ForgetOperatingPoint();
         generationFailed = 0;
         duplicateParts.clear();
         renameRequest = 0;

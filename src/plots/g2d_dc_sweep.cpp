@@ -30,21 +30,6 @@ constexpr int kLimitsFieldPlace = 1;      // run messages about a range field of
 constexpr int kMaximumChangeField = 6;
 constexpr int kProbeReplay = 3;          // a probe replays a stored run
 
-constexpr int kDefaultDigits = 7;
-
-// The unit of a printed quantity from its leading function name ("" when it has none).
-std::string UnitOf(const std::string& text)
-{
-    if (text.size() > 2 && text[1] == '(') {
-        switch (text[0]) {
-        case 'V': case 'v': return "V";
-        case 'I': case 'i': return "A";
-        default: break;
-        }
-    }
-    return {};
-}
-
 int NameField(int i)
 {
     return i == 1 ? kDcName1 : kDcName2;
@@ -73,28 +58,6 @@ std::vector<CModel*> ModelsNamed(CThread& run, int type, const std::string& name
     return found;
 }
 
-// The printed curves of one DC run: every accepted point is a row.
-class CDCCurves : public CCurveSource {
-public:
-    explicit CDCCurves(const CG2DDoc& document) : document_(document) {}
-    int CurveCount() const override { return static_cast<int>(document_.printedRows.size()); }
-    const CPrintedCurve& Curve(int index) const override
-    {
-        return document_.printedRows[static_cast<size_t>(index)].curve;
-    }
-    int PointCount() const override { return static_cast<int>(document_.dcPrintedPoints.size()); }
-    double XValue(int curve, int point) const override { return Value(point, curve * 2); }
-    double YValue(int curve, int point) const override { return Value(point, curve * 2 + 1); }
-
-private:
-    double Value(int point, int column) const
-    {
-        const std::vector<double>& row = document_.dcPrintedPoints[static_cast<size_t>(point)];
-        return static_cast<size_t>(column) < row.size() ? row[static_cast<size_t>(column)] : 0.0;
-    }
-    const CG2DDoc& document_;
-};
-
 // The DC sweep's questions answered by the document: its sweep settings, the limits of the run,
 // the printed rows and the progress display.
 class CG2DDCSweepSite final : public CDCSweepSite {
@@ -110,7 +73,7 @@ public:
         doc_.dcSweep.method[1] = doc_.dcSweepMethod[0];
         doc_.dcSweep.method[2] = doc_.dcSweepMethod[1];
         doc_.dcSweep.variable2Name = doc_.rangeTexts[kDcName2];
-        doc_.dcRunsWritten = 0;
+        doc_.pointTablesWritten = 0;
     }
     int PrepareSweep(CThread& run, int i, bool set) override { return doc_.PrepareSweep(&run, i, set); }
     int ResolveSweepVariable(CThread& run, int i, CSweepTarget* out) override
@@ -160,11 +123,17 @@ public:
     bool OptimizerRun() const override { return doc_.optimizerMode != 0; }
     bool ProbeReplay() const override { return doc_.probeMode == kProbeReplay; }
 
-    int PrepareDCPrintedRows(CThread& run) override { return doc_.PrepareDCPrintedRows(run); }
+    int PrepareDCPrintedRows(CThread& run) override
+    {
+        return doc_.PreparePointRows(run, doc_.SweepVariableHeader(), {"DCINPUT1"});
+    }
     void BeginDCRunOutput(CThread& run) override { doc_.BeginDCRunOutput(run); }
-    int EvaluateDCPoint(CThread& run, std::vector<double>& point) override { return doc_.EvaluateDCPoint(run, point); }
-    void AcceptDCPoint(CThread& run, const std::vector<double>& point) override { doc_.AcceptDCPoint(run, point); }
-    void EndDCRunOutput(CThread& run) override { doc_.EndDCRunOutput(run); }
+    int EvaluateDCPoint(CThread& run, std::vector<double>& point) override
+    {
+        return doc_.EvaluatePointRows(run, run.dcRun.value[1], point);
+    }
+    void AcceptDCPoint(CThread&, const std::vector<double>& point) override { doc_.AcceptPointRow(point); }
+    void EndDCRunOutput(CThread& run) override { doc_.EndPointRowOutput(run); }
     double AutoStepSpan(CThread& run) override { return doc_.AutoStepSpan(run); }
     void UpdateDCProgress() override { doc_.UpdateDCProgress(); }
     int PreparePlotRun(CThread& run) override { return doc_.PreparePlotRun(run); }
@@ -464,49 +433,8 @@ std::string CG2DDoc::SweepPointText(const CThread& run) const
 
 // ---- the printed rows of a run ----
 
-int CG2DDoc::PrepareDCPrintedRows(CThread& run)
-{
-    printedRows.clear();
-    const int digits = run.options.numdgt > 0 ? run.options.numdgt : kDefaultDigits;
-    for (const CLimitRow& row : plotRows) {
-        if (!(row.flags & kRowPrintOnly) || row.yExpression.empty())
-            continue;
-        CPrintedRow printed;
-        const bool sweptX = row.xExpression.empty() || strcasecmp(row.xExpression.c_str(), "DCINPUT1") == 0;
-        printed.curve.xExpression = sweptX ? SweepVariableHeader() : row.xExpression;
-        printed.curve.yExpression = row.yExpression;
-        printed.curve.yUnit = UnitOf(row.yExpression);
-        // Scientific, seven digits unless the text's .OPTIONS NUMDGT asks for another count.
-        const std::string format = std::to_string(std::clamp(digits, 1, 16) - 1) + "E";
-        printed.curve.xFormat.Set(format.c_str());
-        printed.curve.yFormat.Set(format.c_str());
-        // The rows share the swept variable's column: only the first prints it.
-        printed.curve.printX = printedRows.empty() || !sweptX;
-        const auto compile = [&run](const std::string& text, std::unique_ptr<CRPNHeader>& code) {
-            code = std::make_unique<CRPNHeader>();
-            const int status = code->CompileInRun(&run, text.c_str(), nullptr);
-            if (status == kStatusOk)
-                return kStatusOk;
-            code.reset();
-            return status == kStatusOutOfMemory ? status : kStatusAlreadyReported;
-        };
-        if (!sweptX)
-            if (const int status = compile(row.xExpression, printed.xCode))
-                return status;
-        if (const int status = compile(row.yExpression, printed.yCode))
-            return status;
-        printedRows.push_back(std::move(printed));
-    }
-    if (printedRows.empty())
-        WarnNothingPrinted(run);
-    return kStatusOk;
-}
-
 void CG2DDoc::BeginDCRunOutput(CThread& run)
 {
-    dcPrintedPoints.clear();
-    if (printedRows.empty())
-        return;
     std::string branchText = "DC Analysis";
     if (circuitDocument)
         branchText = std::filesystem::path(circuitDocument->path).filename().string() + "\n" + branchText;
@@ -515,46 +443,7 @@ void CG2DDoc::BeginDCRunOutput(CThread& run)
         std::snprintf(text, sizeof text, "\n%s=%g", TrimmedCopy(rangeTexts[kDcName2]).c_str(), run.dcRun.value[2]);
         branchText += text;
     }
-    run.reportCaseIndex = dcRunsWritten++;
-    CDCCurves curves(*this);
-    WriteNumericOutput(&run, false, true, branchText, &curves);
-}
-
-int CG2DDoc::EvaluateDCPoint(CThread& run, std::vector<double>& point)
-{
-    point.assign(printedRows.size() * 2, 0.0);
-    for (size_t i = 0; i < printedRows.size(); ++i) {
-        CPrintedRow& row = printedRows[i];
-        point[i * 2] = run.dcRun.value[1];
-        for (int axis = 0; axis < 2; ++axis) {
-            CRPNHeader* code = axis == 0 ? row.xCode.get() : row.yCode.get();
-            if (!code)
-                continue;
-            CComplex result;
-            const int status = code->gettotal(&run.mathErrorContext, &result, nullptr);
-            if (status != kStatusOk) {
-                if (status == kStatusTextStoredAside && code->errorText)
-                    MessagePrintf(&run, 0, "%s", code->errorText);
-                return kStatusAlreadyReported;
-            }
-            point[i * 2 + static_cast<size_t>(axis)] = result.re;
-        }
-    }
-    return kStatusOk;
-}
-
-void CG2DDoc::AcceptDCPoint(CThread&, const std::vector<double>& point)
-{
-    if (!printedRows.empty())
-        dcPrintedPoints.push_back(point);
-}
-
-void CG2DDoc::EndDCRunOutput(CThread& run)
-{
-    if (printedRows.empty())
-        return;
-    CDCCurves curves(*this);
-    EndBranchOutput(&run, curves, false);
+    BeginPointRowOutput(run, branchText);
 }
 
 double CG2DDoc::AutoStepSpan(CThread&)
@@ -568,11 +457,11 @@ double CG2DDoc::AutoStepSpan(CThread&)
             return std::fabs(high - low);
         break;
     }
-    if (dcPrintedPoints.empty())
+    if (pointRows.empty())
         return 0.0;
-    double lowest = dcPrintedPoints.front().size() > 1 ? dcPrintedPoints.front()[1] : 0.0;
+    double lowest = pointRows.front().size() > 1 ? pointRows.front()[1] : 0.0;
     double highest = lowest;
-    for (const std::vector<double>& point : dcPrintedPoints) {
+    for (const std::vector<double>& point : pointRows) {
         if (point.size() < 2)
             continue;
         lowest = std::min(lowest, point[1]);

@@ -5,6 +5,7 @@
 // rows, the refresh of the window) are virtual operations; the window work overrides them. Their
 // base forms do nothing and succeed, except ReRunGenerate, which generates the run again.
 #pragma once
+#include "engine/ac_frequency.h"
 #include "engine/dc_sweep.h"
 #include "engine/run_driver.h"
 #include "plots/analysis_doc.h"
@@ -18,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -480,23 +482,44 @@ public:
     int RebindSweepTargets(CThread* run);
     // The name variable 1 is shown with (the X column of the printed rows).
     std::string SweepVariableHeader() const;
-    // The printed rows of a DC run: compiled for the run, evaluated at every point, one table row per
-    // accepted point, written with the run's branch header into the numeric output.
-    int PrepareDCPrintedRows(CThread& run);
+    // The DC run's branch lines (and the value of variable 2), then its table (BeginPointRowOutput).
     void BeginDCRunOutput(CThread& run);
-    // X, then each printed row's Y, at the present point; 0 or the failing expression's status.
-    int EvaluateDCPoint(CThread& run, std::vector<double>& point);
-    void AcceptDCPoint(CThread& run, const std::vector<double>& point);
-    void EndDCRunOutput(CThread& run);
     // The Y-axis span the Auto step control compares changes with. Without a plot window: the first
     // printed row's range text ("max,min") when it has one, else the range its values took so far
     // in this run (0 while there is none).
     double AutoStepSpan(CThread& run);
     // "NAME=value" of the present point of variable 1 (and of variable 2 when it is on).
     std::string SweepPointText(const CThread& run) const;
-    std::vector<std::vector<double>> dcPrintedPoints;   // per point: X, then each row's Y
-    int32_t dcRunsWritten = 0;                          // run tables written in this analysis
     // ---- end: DC sweep ----
+
+    // ---- point tables (plots/g2d_point_rows.cpp) ----
+    // The printed rows of the runs whose table has a row per accepted point (a DC sweep's value of
+    // variable 1, an AC run's frequency): compiled for the run, evaluated at every point, written
+    // with the run's branch header into the numeric output. A row whose X is empty or one of sweptX
+    // prints the swept quantity under sweptName. 0 or 15055 after the compiler's message.
+    int PreparePointRows(CThread& run, const std::string& sweptName, std::initializer_list<const char*> sweptX);
+    void BeginPointRowOutput(CThread& run, const std::string& branchText);
+    // x, then each printed row's Y, at the present point, as a plot shows them (a value with an
+    // imaginary part is its magnitude); 0 or the failing expression's status.
+    int EvaluatePointRows(CThread& run, double x, std::vector<double>& point);
+    void AcceptPointRow(const std::vector<double>& point);
+    void EndPointRowOutput(CThread& run);
+    std::vector<std::vector<double>> pointRows;   // per point: X, then each row's Y
+    int32_t pointTablesWritten = 0;                // run tables written in this analysis
+    // ---- end: point tables ----
+
+    // ---- AC analysis ----
+    // The AC analysis of the document (engine/ac_analysis.h, through the document's adapter in
+    // plots/g2d_ac.cpp). acSettings holds the frequency range and steps and the memo of the last
+    // operating point. 0 or a status (15055 after a reported failure, 15056 stopped).
+    CACSettings acSettings;
+    int AC();
+    // The analysis set-up of an AC window (kind 1), then its limits when not probing.
+    int SetupACAnalysis();
+    // The circuit or the run conditions changed: every run of the circuit computes its AC operating
+    // point again.
+    void ForgetACOperatingPoint();
+    // ---- end: AC analysis ----
 
     // The run object of a batch position (run order, else slot 0).
     CThread* RunAtBatchPosition(int position) const;

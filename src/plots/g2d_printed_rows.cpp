@@ -29,21 +29,6 @@ bool IsTimeText(const std::string& text)
     return strcasecmp(text.c_str(), "T") == 0 || strcasecmp(text.c_str(), "TIME") == 0;
 }
 
-// The unit of a printed quantity from its leading function name ("" when it has none).
-std::string UnitOf(const std::string& text)
-{
-    if (IsTimeText(text))
-        return "s";
-    if (text.size() > 2 && text[1] == '(') {
-        switch (text[0]) {
-        case 'V': case 'v': return "V";
-        case 'I': case 'i': return "A";
-        default: break;
-        }
-    }
-    return {};
-}
-
 // The printed curves of a finished case, read from the waveform store at the print times.
 class CStoredCurves : public CCurveSource {
 public:
@@ -116,6 +101,22 @@ void DropOpenBranch(CPlottedData& data)
 
 } // namespace
 
+std::string PrintedUnit(const std::string& text)
+{
+    if (IsTimeText(text))
+        return "s";
+    if (strcasecmp(text.c_str(), "F") == 0)
+        return "Hz";
+    if (text.size() > 2 && text[1] == '(') {
+        switch (text[0]) {
+        case 'V': case 'v': return "V";
+        case 'I': case 'i': return "A";
+        default: break;
+        }
+    }
+    return {};
+}
+
 void CG2DDoc::WarnNothingPrinted(CThread& run)
 {
     // A batch run shows only what .PRINT names: without it the run would end with nothing written.
@@ -139,8 +140,8 @@ int CG2DDoc::PreparePrintedRows(CThread& run)
         CPrintedRow printed;
         printed.curve.xExpression = row.xExpression.empty() ? "T" : row.xExpression;
         printed.curve.yExpression = row.yExpression;
-        printed.curve.xUnit = UnitOf(printed.curve.xExpression);
-        printed.curve.yUnit = UnitOf(printed.curve.yExpression);
+        printed.curve.xUnit = PrintedUnit(printed.curve.xExpression);
+        printed.curve.yUnit = PrintedUnit(printed.curve.yExpression);
         // Scientific with six digits: every value reads back as a number, whatever its size.
         printed.curve.xFormat.Set("6E");
         printed.curve.yFormat.Set("6E");

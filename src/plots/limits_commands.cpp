@@ -103,7 +103,7 @@ std::string CG2DDoc::WriteAcCommand() const
             count = (points - 1) / (ratio == 0 ? -50.0 : std::log10(ratio));
         }
     } else if (fmin != 0) {
-        count = points - 1;
+        count = points;   // LIN names the number of points
     }
     char buffer[2 * kFieldSize + 32];
     std::snprintf(buffer, sizeof buffer, ".AC %s %d %s %s", word, CeilCount(count), frequencies.second,

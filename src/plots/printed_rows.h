@@ -6,6 +6,7 @@
 #include "results/numeric_output.h"
 
 #include <memory>
+#include <string>
 
 struct CPrintedRow {
     CPrintedCurve curve;
@@ -14,3 +15,7 @@ struct CPrintedRow {
     int plot = -1;                       // plot of the document's waveform store
     bool readsOtherCases = false;        // holds expr@n: computed again after the last case
 };
+
+// The unit a printed quantity is shown with: "s" for the time, "Hz" for the frequency, "V" and "A"
+// from a leading V( or I(; "" otherwise.
+std::string PrintedUnit(const std::string& text);

@@ -110,6 +110,7 @@ public:
 
     int RunTransient() override { return doc_.Transient(); }
     int RunDCSweep() override { return doc_.DCSweep(); }
+    int RunAC() override { return doc_.AC(); }
 
     // The run's numeric output ends with the run.
     int CloseRunOutputs(int status) override

@@ -159,6 +159,14 @@ CMathErrorContext* GetCurrentMathErrorContext()
     return RunLookup().ContextOfThread(std::this_thread::get_id());
 }
 
+CMathErrorContext* RunGuardContext()
+{
+    CMathErrorContext* context = GetCurrentMathErrorContext();
+    if (!context || context->owningThread == std::thread::id())
+        context = &GlobalMathErrorContext;
+    return context;
+}
+
 void CFPGuard::Enter()
 {
     if (!context)

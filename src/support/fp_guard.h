@@ -29,6 +29,9 @@ bool IsUserInterfaceThread();
 // else the context of the run in analysis that computes on the calling thread (RunLookup); null when
 // there is none.
 CMathErrorContext* GetCurrentMathErrorContext();
+// The context a run's guard enters: the calling thread's, or the global one when the thread has none
+// (or one that no thread owns yet).
+CMathErrorContext* RunGuardContext();
 
 // Opens and closes a guarded region on a context; a guard without context does nothing. Only the
 // outermost Enter and Leave of a context reset the unit, so nested guards cost a counter change.

@@ -82,7 +82,8 @@ TEST_F(BatchReport, EveryLineOfTheFixtureBatchReportsWhatHappened)
 {
     for (const char* name : {"runs.bat", "array_error.cir", "unknown_option.cir", "divider.cir"})
         CopyFixture(name);
-    // Two runs fail (the .ARRAY error, the AC run of a circuit without .AC): exit 2.
+    // One run fails (the .ARRAY error): exit 2. Warnings (an unknown option, an AC run of a circuit
+    // without .PRINT AC) are said but do not count as failed runs.
     ASSERT_EQ(Run("runs.bat"), 2) << Shown();
     const std::string report = Report();
     const std::string errors = Text("stderr.txt");
@@ -123,9 +124,9 @@ TEST_F(BatchReport, EveryLineOfTheFixtureBatchReportsWhatHappened)
             EXPECT_NEAR(v, d.volts, 1e-6) << d.output;
     }
 
-    // The last line: the transient counts its two nodes and its points; the AC run that never
-    // ran counts none of the transient's iterations, points and section times (the nodes are the
-    // circuit's, the run time its own).
+    // The last line: the transient counts its two nodes and its points; the AC run of the default
+    // limits (the circuit has no .AC) says that it prints nothing and counts its own points, one
+    // solve each, none of the transient's.
     const std::vector<std::string> transient = ReportLine("divider.cir", 3);
     const std::vector<std::string> ac = ReportLine("divider.cir", 5);
     ASSERT_GE(transient.size(), 14u) << report;
@@ -134,9 +135,13 @@ TEST_F(BatchReport, EveryLineOfTheFixtureBatchReportsWhatHappened)
     EXPECT_EQ(ac[1], "/A") << report;
     EXPECT_EQ(transient[2], "2") << report;
     EXPECT_NE(transient[5], "0") << report;
-    for (size_t column : {3, 4, 5, 7, 8, 9, 10, 11, 12, 13})
-        EXPECT_DOUBLE_EQ(std::stod(ac[column]), 0.0) << "column " << column << "\n" << report;
-    EXPECT_NE(report.find("Total runs with Error/Warnings 2\n"), std::string::npos) << Shown();
+    EXPECT_NE(report.find("Warning No .PRINT AC line: this run writes no values.\n"), std::string::npos)
+        << report;
+    EXPECT_GT(std::stod(ac[5]), 1.0) << report;
+    EXPECT_EQ(ac[3], ac[5]) << report;
+    EXPECT_DOUBLE_EQ(std::stod(ac[4]), 0.0) << report;
+    EXPECT_NE(ac[5], transient[5]) << report;
+    EXPECT_NE(report.find("Total runs with Error/Warnings 1\n"), std::string::npos) << Shown();
 }
 
 // Definition errors of .VAR, .FUNC, .DEFINE, .ARRAY and .PARAM lines: each message stands in the

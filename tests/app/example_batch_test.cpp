@@ -47,15 +47,17 @@ TEST_F(ExampleBatch, TheBundledBatchRunsEveryCircuitAndPrintsTheirValues)
         return start == std::string::npos ? std::string() : Words(report.substr(start + 1, report.find('\n', start + 1) - start - 1))[1];
     };
     EXPECT_EQ(runLine("rc_filter.cir"), "/T") << report;
+    EXPECT_NE(report.find("\nrc_filter.cir           /A      2          51          0          51 "), std::string::npos)
+        << report;
     EXPECT_EQ(runLine("rectifier.cir"), "/T") << report;
     EXPECT_EQ(runLine("transistor_curves.cir"), "/D") << report;
-    EXPECT_NE(report.find("Total Circuits\t\t\t          3\n"), std::string::npos) << report;
-    EXPECT_NE(report.find("Total Simulations\t\t          3\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("Total Circuits\t\t\t          4\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("Total Simulations\t\t          4\n"), std::string::npos) << report;
     EXPECT_NE(report.find("Total runs with Error/Warnings 0\n"), std::string::npos) << report;
     // A run line counts the circuit's nodes and the accepted points.
     std::istringstream lines(report);
     for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("rc_filter.cir", 0) != 0)
+        if (line.rfind("rc_filter.cir", 0) != 0 || line.find(" /T ") == std::string::npos)
             continue;
         const std::vector<std::string> words = Words(line);
         ASSERT_GE(words.size(), 6u) << line;
@@ -83,6 +85,21 @@ TEST_F(ExampleBatch, TheBundledBatchRunsEveryCircuitAndPrintsTheirValues)
             EXPECT_NEAR(rc.rows[i][1], 1.0, 1e-6) << t;
         }
         EXPECT_NEAR(rc.rows[i][2], 1.0 - std::exp(-t / 1e-3), 1e-3) << t;
+    }
+
+    // The RC filter's frequency response: 1 Hz to 100 kHz, ten points a decade, against
+    // -10·log10(1 + (f/fc)²) dB and -atan(f/fc) with fc = 1/(2π·1 kΩ·1 µF).
+    ASSERT_TRUE(Exists("rc_filter.ANO")) << report;
+    const ValueTable response = ParseWaveformValues(Text("rc_filter.ANO"));
+    ASSERT_EQ(response.headers, (std::vector<std::string>{"F", "DB(V(OUT))", "PH(V(OUT))"})) << Text("rc_filter.ANO");
+    ASSERT_EQ(response.rows.size(), 51u);
+    const double corner = 1.0 / (2.0 * M_PI * 1e3 * 1e-6);
+    for (size_t i = 0; i < response.rows.size(); ++i) {
+        const double f = response.rows[i][0];
+        EXPECT_NEAR(f, std::pow(10.0, static_cast<double>(i) / 10.0), 1e-6 * f);
+        const double ratio = f / corner;
+        EXPECT_NEAR(response.rows[i][1], -10.0 * std::log10(1.0 + ratio * ratio), 1e-5) << f;
+        EXPECT_NEAR(response.rows[i][2], -std::atan(ratio) * 180.0 / M_PI, 1e-5) << f;
     }
 
     // The transistor's output characteristics: one table per base current; IC(Q1) at VCE = 5 V and
@@ -178,15 +195,6 @@ TEST_F(ExampleBatch, PrintedDeviceCurrentsAndPowersTakeTheirHandValues)
             EXPECT_NEAR(row[static_cast<size_t>(index)], column.expected, 1e-3 * std::fabs(column.expected))
                 << column.header << " at " << row[0];
     }
-}
-
-TEST_F(ExampleBatch, AnalysesThatAreNotBuiltYetFailTheirRunWithAMessage)
-{
-    WriteBytes(dir / "ac.bat", "rc_filter.cir /A\n");
-    EXPECT_EQ(Run("ac.bat"), 2);
-    const std::string report = Text("ac.DOC");
-    EXPECT_NE(report.find("The AC analysis cannot be run by this program yet."), std::string::npos) << report;
-    EXPECT_NE(report.find("Total runs with Error/Warnings 1\n"), std::string::npos) << report;
 }
 
 } // namespace

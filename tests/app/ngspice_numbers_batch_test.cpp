@@ -11,6 +11,7 @@
 //  - meyer_gate.cir: a gate charged through a resistor, only Meyer's oxide capacitances loading it;
 //  - inverter_chain_cbd.cir: a level 1 CMOS chain with TOX, CGSO/CGDO and CBD/CBS given;
 //    both transients within 0.1 % of each node's swing at every printed time.
+#include "reference_data.h"
 #include "shell_command.h"
 #include "../common/temp_dir.h"
 #include "../common/value_table.h"
@@ -31,28 +32,12 @@ using valuetable::ValueTable;
 
 std::string DataText(const std::string& name)
 {
-    std::ifstream file(std::string(ONDRIX_TEST_DATA) + "/numbers/" + name, std::ios::binary);
-    EXPECT_TRUE(file.good()) << name;
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
+    return referencedata::DataText("numbers", name);
 }
 
-// The rows of numbers of a reference file ('*' lines are its header).
 std::vector<std::vector<double>> Reference(const std::string& name)
 {
-    std::vector<std::vector<double>> rows;
-    std::istringstream lines(DataText(name));
-    for (std::string line; std::getline(lines, line);) {
-        if (line.empty() || line[0] == '*')
-            continue;
-        std::istringstream words(line);
-        std::vector<double> row;
-        for (double value = 0; words >> value;)
-            row.push_back(value);
-        rows.push_back(row);
-    }
-    return rows;
+    return referencedata::Reference("numbers", name);
 }
 
 class NgspiceNumbersBatch : public ::testing::Test {

@@ -50,6 +50,11 @@ public:
         calls.push_back("dc sweep");
         return runStatus;
     }
+    int RunAC() override
+    {
+        calls.push_back("ac");
+        return runStatus;
+    }
     int CloseRunOutputs(int status) override
     {
         calls.push_back("close " + std::to_string(status));
@@ -96,7 +101,7 @@ TEST(AnalysisTable, EngineRoutineOfEachKind)
         {kAnalysisHarmonic, kStatusOk, {"transient", "close 0"}},
         {kAnalysisIntermodulation, kStatusOk, {"transient", "close 0"}},
         {kAnalysisDc, kStatusOk, {"dc sweep", "close 0"}},
-        {kAnalysisAc, kStatusAlreadyReported, {"not built: AC"}},
+        {kAnalysisAc, kStatusOk, {"ac", "close 0"}},
         {kAnalysisStability, kStatusAlreadyReported, {"not built: Stability"}},
         {kAnalysisPeriodicSteadyState, kStatusAlreadyReported, {"not built: Periodic Steady State"}},
         {7, kStatusAlreadyReported, {"not built: requested"}},

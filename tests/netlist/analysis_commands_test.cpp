@@ -195,7 +195,7 @@ TEST_F(AnalysisCommandsTest, AcFillsSweepMethodRangeAndPoints)
     };
     const Case cases[] = {
         {".AC DEC 10 1 1MEG", kSweepLog, "1MEG,1", "61"},
-        {".AC LIN 100 1K 10K", kSweepLinear, "10K,1K", "101"},
+        {".AC LIN 100 1K 10K", kSweepLinear, "10K,1K", "100"},   // LIN: the number of points
         {".AC 10 1 1MEG", kSweepLog, "1MEG,1", "11"},
         {".AC OCT 10 1K 8K", kSweepLog, "8K,1K", "31"},
         {".AC DEC 10 0 1MEG", kSweepLog, "1MEG,0", "unchanged"},   // no ratio: points left alone
@@ -420,6 +420,20 @@ TEST_F(AnalysisCommandsTest, PlotAndPrintRowsAreGroupedRangedAndMerged)
     EXPECT_TRUE(docs[kAnalysisAc].plotRows.empty());
 }
 
+// The suffix functions of a SPICE text (VM, VP, VDB, IR ...) are rewritten into the program's
+// functions in the statement's tokens, which makes the statement longer: every item after them is
+// still read.
+TEST_F(AnalysisCommandsTest, PrintItemsAfterSuffixFunctionsAreAllRead)
+{
+    SetKind(kAnalysisAc);
+    ASSERT_EQ(ReadText("* rows\n.AC DEC 10 1 1MEG\n.PRINT AC VM(1) VP(1) VDB(1) IR(R1) V(2)\n"), kStatusOk);
+    std::vector<std::string> printed;
+    for (const CLimitRow& row : docs[kAnalysisAc].plotRows)
+        if (row.flags & kRowPrintOnly)
+            printed.push_back(row.yExpression);
+    EXPECT_EQ(printed, (std::vector<std::string>{"MAG(V(1))", "PH(V(1))", "DB(V(1))", "RE(I(R1))", "V(2)"}));
+}
+
 TEST_F(AnalysisCommandsTest, PrintRowsAloneAreNotPlottedBesidePlotRows)
 {
     ASSERT_EQ(ReadText("* rows\n.PRINT TRAN V(7)\n.PLOT TRAN V(1) 0,2\n"), kStatusOk);
@@ -497,7 +511,7 @@ TEST_F(AnalysisCommandsTest, AnalysisStatementWritersFollowTheLimits)
     ac.acSweepMethod = kSweepLog;
     EXPECT_EQ(ac.WriteAcCommand(), ".AC DEC 10 1 1MEG");
     ac.acSweepMethod = kSweepLinear;
-    EXPECT_EQ(ac.WriteAcCommand(), ".AC LIN 60 1 1MEG");
+    EXPECT_EQ(ac.WriteAcCommand(), ".AC LIN 61 1 1MEG");
     ac.rangeTexts[kAcFrequencyRange] = "1MEG";
     EXPECT_EQ(ac.WriteAcCommand(), ".AC LIN 11 0 1MEG");
 

@@ -7,5 +7,6 @@ unknown_option.cir /T
 divider.cir /T
 divider.cir /T /DEF "RV 3K" /NOF "divider_def"
 divider.cir /T /DEF "RV=3K" /NOF "divider_equals"
-; The circuit has no .AC: the AC run does not happen and reports no figures of the transient's.
+; The circuit has no .AC and no .PRINT AC: the AC run takes the default limits, warns that it writes
+; no values and counts its own points, none of the transient's.
 divider.cir /T /A

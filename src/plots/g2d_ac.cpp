@@ -1,0 +1,191 @@
+// The document side of the AC analysis (engine/ac_analysis.h): the frequency field and the other
+// limits of the run, the printed rows of a case (a table row per frequency) and the adapter that
+// answers the engine's questions with them.
+#include "plots/g2d_doc.h"
+
+#include "circuit/circuit_doc.h"
+#include "engine/ac_analysis.h"
+#include "netlist/run_object.h"
+#include "plots/analysis_limits.h"
+#include "plots/g2d_case_loop.h"
+#include "support/status_codes.h"
+#include "support/text_copy.h"
+#include "support/wait_dialog.h"
+
+#include <cmath>
+#include <filesystem>
+
+namespace {
+
+constexpr int kLimitsFieldPlace = 1;        // run messages about a range field of the limits
+constexpr int kAcMaximumChange = 3;         // the Auto method's "Maximum Change" field, percent
+constexpr int kMessageNoiseWithOthers = 13575;
+constexpr double kPlotUnits = 200.0;        // the plot of a run without a window: 200 units square
+
+bool NoiseExpression(const std::string& text)
+{
+    const std::string upper = UpperCopy(text);
+    return upper.find("INOISE") != std::string::npos || upper.find("ONOISE") != std::string::npos;
+}
+
+// The AC analysis's questions answered by the document.
+class CG2DACSite final : public CACSite {
+public:
+    explicit CG2DACSite(CG2DDoc& document) : doc_(document), cases_(document) {}
+
+    CCaseLoopSite& Cases() override { return cases_; }
+    CACSettings& Settings() override { return doc_.acSettings; }
+
+    int CheckNoisePlots(CThread& main, int* noise) override
+    {
+        *noise = 0;
+        bool noiseRows = false;
+        bool otherRows = false;
+        for (const CLimitRow& row : doc_.plotRows) {
+            if (!(row.flags & kRowPrintOnly) || row.yExpression.empty())
+                continue;
+            (NoiseExpression(row.yExpression) ? noiseRows : otherRows) = true;
+        }
+        if (noiseRows && otherRows) {
+            WaitDialog(&main, 0, "E", kMessageNoiseWithOthers);
+            return kStatusAlreadyReported;
+        }
+        if (noiseRows) {
+            MessagePrintf(&main, 0, "%%EA noise analysis (INOISE, ONOISE) is not available yet.");
+            return kStatusAlreadyReported;
+        }
+        return kStatusOk;
+    }
+
+    int ReadFrequencyRange(CThread& main) override
+    {
+        CACSettings& settings = doc_.acSettings;
+        CAcRangeFields fields;
+        fields.optimizer = doc_.optimizerMode != 0;
+        main.engine.acRun.points.pointIndex = 0;
+        if (settings.method != kAcStepList) {
+            double third = 0.0;
+            if (const int status = main.EvalLimitField(kAcFrequencyRange, &fields.high, &fields.low, &third, &fields.count))
+                return status;
+        }
+        if (settings.method == kAcStepList || fields.count == 1) {
+            const std::string text = main.GetLimitField(kAcFrequencyRange);
+            if (const std::optional<std::string> error = main.ParseValueList(text.c_str(), fields.list)) {
+                main.ReportRunMessageFmt(kLimitsFieldPlace, kAcFrequencyRange, 0, text.c_str(), error->c_str());
+                return kStatusAlreadyReported;
+            }
+        }
+        if (settings.method == kAcStepList || fields.count == 2) {
+            double points = 0.0;
+            if (!TrimmedCopy(doc_.rangeTexts[kAcPoints]).empty())
+                if (const int status = main.EvalLimitValue(kAcPoints, &points))
+                    return status;
+            fields.points = static_cast<int>(std::lround(points));
+        }
+        return Refused(main, SetFrequencyRange(settings, fields));
+    }
+
+    int PrepareFrequencySteps(CThread& main) override
+    {
+        double percent = 0.0;
+        if (doc_.acSettings.method == kAcStepAuto && !TrimmedCopy(doc_.rangeTexts[kAcMaximumChange]).empty())
+            if (const int status = main.EvalLimitValue(kAcMaximumChange, &percent))
+                return status;
+        return Refused(main, ::PrepareFrequencySteps(doc_.acSettings, percent, false));
+    }
+
+    int ReadTemperature(CThread& main, double* temperature) override
+    {
+        *temperature = doc_.analysisTemperature;
+        if (const int status = doc_.ReadTemperatureField(main, kAcTemperature, temperature))
+            return status;
+        if (std::fabs(*temperature) <= kTemperatureLimit)
+            return kStatusOk;
+        main.ReportRunMessageId(kLimitsFieldPlace, kAcTemperature, 0, nullptr, kMessageIllegalTemperature);
+        return kStatusAlreadyReported;
+    }
+
+    bool OperatingPointOption() const override { return doc_.operPointOption; }
+    int StateVariablesMode() const override
+    {
+        return doc_.dynamicMode || doc_.quietRun || doc_.optimizerMode ? 0 : doc_.stateVariablesMode;
+    }
+    bool OperatingPointTimed() const override { return doc_.operatingPointTiming != 0; }
+    bool ZeroFrequency() const override { return false; }
+    CFilterFrequencies FilterFrequencies() const override { return {}; }
+    bool ReplayingSnapshots() const override { return false; }
+
+    int PrepareACPrintedRows(CThread& run) override { return doc_.PreparePointRows(run, "F", {"F", "FREQ"}); }
+    void BeginACRunOutput(CThread& run) override
+    {
+        std::string branchText = "AC Analysis";
+        if (doc_.circuitDocument)
+            branchText =
+                std::filesystem::path(doc_.circuitDocument->path).filename().string() + "\n" + branchText;
+        doc_.BeginPointRowOutput(run, branchText);
+    }
+    int EvaluateACPoint(CThread& run, std::vector<double>& point) override
+    {
+        return doc_.EvaluatePointRows(run, run.frequency, point);
+    }
+    // Without a window the plot is the first printed row over a fixed square of 200 units: X the
+    // frequency across the range, Y the row's value one unit per unit, so that a run steps the same
+    // way every time.
+    const CAcPlotPoint* AutoStepPoint(CThread&, const std::vector<double>& point) override
+    {
+        if (point.size() < 2)
+            return nullptr;
+        const CACSettings& settings = doc_.acSettings;
+        plotted_.x = settings.span > 0.0 ? kPlotUnits * (point[0] - settings.low) / settings.span : 0.0;
+        plotted_.y = point[1];
+        plotted_.height = kPlotUnits;
+        return &plotted_;
+    }
+    void AcceptACPoint(CThread&, const std::vector<double>& point) override { doc_.AcceptPointRow(point); }
+    void EndACRunOutput(CThread& run) override { doc_.EndPointRowOutput(run); }
+    void UpdateACProgress() override {}
+    int PreparePlotRun(CThread& run) override { return doc_.PreparePlotRun(run); }
+
+private:
+    // A range the settings refuse: the message with the frequency field's text, 15055.
+    int Refused(CThread& main, int message)
+    {
+        if (message == kStatusOk)
+            return kStatusOk;
+        main.ReportRunMessageId(kLimitsFieldPlace, kAcFrequencyRange, 0, doc_.rangeTexts[kAcFrequencyRange].c_str(),
+                                message);
+        return kStatusAlreadyReported;
+    }
+
+    CG2DDoc& doc_;
+    CG2DCaseLoop cases_;
+    CAcPlotPoint plotted_;
+};
+
+} // namespace
+
+int CG2DDoc::AC()
+{
+    acSettings.configuredMethod = acSweepMethod;
+    CG2DACSite site(*this);
+    return RunACAnalysis(site);
+}
+
+int CG2DDoc::SetupACAnalysis()
+{
+    ForgetACOperatingPoint();
+    const int status = SetupAnalysis(kAnalysisAc);
+    if (status == kStatusOk && probeMode == 0)
+        OpenLimit(1);
+    return status;
+}
+
+void CG2DDoc::ForgetACOperatingPoint()
+{
+    for (int slot = 0; slot < slotsUsed; ++slot)
+        if (CThread* run = RunAtBatchPosition(slot))
+            run->engine.acRun.ForgetOperatingPoint();
+    acSettings.rememberedMonteCarlo = -1;
+    acSettings.rememberedStepping = -1;
+    acSettings.rememberedSteppingFlag = 0;
+}

@@ -1,0 +1,131 @@
+// The printed rows of the runs whose numeric output has one table row per accepted point: the DC
+// sweep (a row per value of variable 1) and the AC analysis (a row per frequency). The rows are
+// compiled for the run, evaluated at every point and written with the run's branch header.
+#include "plots/g2d_doc.h"
+
+#include "netlist/run_object.h"
+#include "plots/analysis_limits.h"
+#include "support/status_codes.h"
+#include "support/wait_dialog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <strings.h>
+
+namespace {
+
+constexpr int kDefaultDigits = 7;
+
+// The printed curves of one run: every accepted point is a row.
+class CPointRowCurves : public CCurveSource {
+public:
+    explicit CPointRowCurves(const CG2DDoc& document) : document_(document) {}
+    int CurveCount() const override { return static_cast<int>(document_.printedRows.size()); }
+    const CPrintedCurve& Curve(int index) const override
+    {
+        return document_.printedRows[static_cast<size_t>(index)].curve;
+    }
+    int PointCount() const override { return static_cast<int>(document_.pointRows.size()); }
+    double XValue(int curve, int point) const override { return Value(point, curve * 2); }
+    double YValue(int curve, int point) const override { return Value(point, curve * 2 + 1); }
+
+private:
+    double Value(int point, int column) const
+    {
+        const std::vector<double>& row = document_.pointRows[static_cast<size_t>(point)];
+        return static_cast<size_t>(column) < row.size() ? row[static_cast<size_t>(column)] : 0.0;
+    }
+    const CG2DDoc& document_;
+};
+
+} // namespace
+
+int CG2DDoc::PreparePointRows(CThread& run, const std::string& sweptName, std::initializer_list<const char*> sweptX)
+{
+    printedRows.clear();
+    const int digits = run.options.numdgt > 0 ? run.options.numdgt : kDefaultDigits;
+    for (const CLimitRow& row : plotRows) {
+        if (!(row.flags & kRowPrintOnly) || row.yExpression.empty())
+            continue;
+        CPrintedRow printed;
+        const bool swept = row.xExpression.empty() ||
+                           std::any_of(sweptX.begin(), sweptX.end(), [&row](const char* name) {
+                               return strcasecmp(row.xExpression.c_str(), name) == 0;
+                           });
+        printed.curve.xExpression = swept ? sweptName : row.xExpression;
+        printed.curve.yExpression = row.yExpression;
+        printed.curve.xUnit = PrintedUnit(printed.curve.xExpression);
+        printed.curve.yUnit = PrintedUnit(row.yExpression);
+        // Scientific, seven digits unless the text's .OPTIONS NUMDGT asks for another count.
+        const std::string format = std::to_string(std::clamp(digits, 1, 16) - 1) + "E";
+        printed.curve.xFormat.Set(format.c_str());
+        printed.curve.yFormat.Set(format.c_str());
+        // The rows share the swept variable's column: only the first prints it.
+        printed.curve.printX = printedRows.empty() || !swept;
+        const auto compile = [&run](const std::string& text, std::unique_ptr<CRPNHeader>& code) {
+            code = std::make_unique<CRPNHeader>();
+            const int status = code->CompileInRun(&run, text.c_str(), nullptr);
+            if (status == kStatusOk)
+                return kStatusOk;
+            code.reset();
+            return status == kStatusOutOfMemory ? status : kStatusAlreadyReported;
+        };
+        if (!swept)
+            if (const int status = compile(row.xExpression, printed.xCode))
+                return status;
+        if (const int status = compile(row.yExpression, printed.yCode))
+            return status;
+        printedRows.push_back(std::move(printed));
+    }
+    if (printedRows.empty())
+        WarnNothingPrinted(run);
+    return kStatusOk;
+}
+
+void CG2DDoc::BeginPointRowOutput(CThread& run, const std::string& branchText)
+{
+    pointRows.clear();
+    if (printedRows.empty())
+        return;
+    run.reportCaseIndex = pointTablesWritten++;
+    CPointRowCurves curves(*this);
+    WriteNumericOutput(&run, false, true, branchText, &curves);
+}
+
+int CG2DDoc::EvaluatePointRows(CThread& run, double x, std::vector<double>& point)
+{
+    point.assign(printedRows.size() * 2, 0.0);
+    for (size_t i = 0; i < printedRows.size(); ++i) {
+        CPrintedRow& row = printedRows[i];
+        point[i * 2] = x;
+        for (int axis = 0; axis < 2; ++axis) {
+            CRPNHeader* code = axis == 0 ? row.xCode.get() : row.yCode.get();
+            if (!code)
+                continue;
+            CComplex result;
+            const int status = code->gettotal(&run.mathErrorContext, &result, nullptr);
+            if (status != kStatusOk) {
+                if (status == kStatusTextStoredAside && code->errorText)
+                    MessagePrintf(&run, 0, "%s", code->errorText);
+                return kStatusAlreadyReported;
+            }
+            // As a plot shows it: a value with an imaginary part is its magnitude.
+            point[i * 2 + static_cast<size_t>(axis)] = result.im == 0.0 ? result.re : std::hypot(result.re, result.im);
+        }
+    }
+    return kStatusOk;
+}
+
+void CG2DDoc::AcceptPointRow(const std::vector<double>& point)
+{
+    if (!printedRows.empty())
+        pointRows.push_back(point);
+}
+
+void CG2DDoc::EndPointRowOutput(CThread& run)
+{
+    if (printedRows.empty())
+        return;
+    CPointRowCurves curves(*this);
+    EndBranchOutput(&run, curves, false);
+}

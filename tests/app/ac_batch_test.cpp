@@ -1,0 +1,296 @@
+// AC analyses run by the built program through the batch road ("/A" lines): the numeric output
+// (<circuit>.ANO) holds a table row per frequency with the .PRINT AC values.
+//  - filters against their closed forms, every printed value within 1e-6 of the complex value;
+//  - amplifiers of bipolar transistors, MOSFETs of levels 1 and 3, a JFET, diodes at four biases, a
+//    two-stage op-amp of MOSFETs, controlled sources and coupled inductors on an AC 2 90 source,
+//    against ngspice (data/ac; each .ref names the ngspice command that printed it) within 0.1 dB
+//    and 0.5 degrees at every printed frequency;
+//  - the frequency grids of LIN, DEC and OCT, and the range errors, the refused rows and a failed
+//    operating point as messages with exit code 2 and no table.
+#include "reference_data.h"
+#include "shell_command.h"
+#include "../common/temp_dir.h"
+#include "../common/value_table.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Complex = std::complex<double>;
+using valuetable::ParseTables;
+using valuetable::ValueTable;
+
+constexpr double kTwoPi = 6.283185307179586;
+constexpr int kExitOk = 0;
+constexpr int kExitErrors = 2;
+
+std::string DataText(const std::string& name)
+{
+    return referencedata::DataText("ac", name);
+}
+
+std::vector<std::vector<double>> Reference(const std::string& name)
+{
+    return referencedata::Reference("ac", name);
+}
+
+double Decibels(Complex z)
+{
+    return 20.0 * std::log10(std::abs(z));
+}
+
+// The difference of two phases in degrees, folded into (-180, 180].
+double PhaseDifference(Complex a, Complex b)
+{
+    double degrees = (std::arg(a) - std::arg(b)) * 180.0 / M_PI;
+    while (degrees > 180.0)
+        degrees -= 360.0;
+    while (degrees <= -180.0)
+        degrees += 360.0;
+    return degrees;
+}
+
+class AcBatch : public ::testing::Test {
+protected:
+    // Writes the circuit, runs it with a "/A" batch line; the exit code.
+    int RunText(const std::string& text, const std::string& name = "circuit")
+    {
+        circuit = name;
+        WriteBytes(dir / (name + ".cir"), text);
+        WriteBytes(dir / "runs.bat", name + ".cir /A\n");
+        return testdoubles::RunBatchFile(dir, "runs.bat");
+    }
+    std::string Text(const std::string& name) const { return testdoubles::ReadText(dir, name); }
+    std::string Output() const { return Text(circuit + ".ANO"); }
+    std::string Report() const { return Text("runs.DOC") + Text("stderr.txt"); }
+    // The one table of the numeric output.
+    ValueTable Table() const
+    {
+        const std::vector<ValueTable> tables = ParseTables(Output());
+        EXPECT_EQ(tables.size(), 1u) << Output() << Report();
+        return tables.empty() ? ValueTable{} : tables[0];
+    }
+
+    TempDir dir;
+    std::string circuit;
+};
+
+// ---- closed forms ----
+
+// Every printed pair (RE, IM) of the named nodes against the closed form at each frequency.
+struct ClosedFormCase {
+    const char* name;
+    std::string text;   // ends with its .PRINT AC of RE and IM pairs and .END
+    std::vector<std::string> nodes;
+    std::function<std::vector<Complex>(double omega)> expected;
+    // The frequency of point i of the .AC statement (the table prints seven digits of it).
+    std::function<double(int i)> grid;
+};
+
+TEST_F(AcBatch, FiltersFollowTheirClosedForms)
+{
+    // Seven digits are printed: each part of a value is within 5e-7 of its own size.
+    const std::string options;
+    const ClosedFormCase cases[] = {
+        {"rc_low_pass",
+         "RC low-pass\nV1 IN 0 DC 5 AC 1\nR1 IN OUT 1K\nC1 OUT 0 1U\n" + options +
+             ".AC DEC 10 1 1MEG\n.PRINT AC VR(OUT) VI(OUT)\n.END\n",
+         {"OUT"},
+         [](double w) { return std::vector<Complex>{1.0 / Complex(1.0, w * 1e3 * 1e-6)}; },
+         [](int i) { return std::pow(10.0, i / 10.0); }},
+        {"rlc_band_pass",
+         "Series RLC band-pass, the output across R\nV1 IN 0 AC 1\nL1 IN A 10M\nC1 A OUT 100N\nR1 OUT 0 50\n" +
+             options + ".AC DEC 20 100 100K\n.PRINT AC VR(OUT) VI(OUT)\n.END\n",
+         {"OUT"},
+         [](double w) {
+             const Complex z = Complex(50.0, w * 10e-3 - 1.0 / (w * 100e-9));
+             return std::vector<Complex>{50.0 / z};
+         },
+         [](int i) { return 100.0 * std::pow(10.0, i / 20.0); }},
+        {"lc_ladder",
+         "Third-order LC ladder between 50 ohm terminations\nV1 IN 0 AC 2\nRS IN A 50\nC1 A 0 3.183N\n"
+         "L2 A B 15.92U\nC3 B 0 3.183N\nRL B 0 50\n" +
+             options + ".AC LIN 40 10K 4MEG\n.PRINT AC VR(A) VI(A) VR(B) VI(B) VR(IN) VI(IN)\n.END\n",
+         {"A", "B", "IN"},
+         [](double w) {
+             const Complex j(0.0, 1.0);
+             const Complex z3 = 1.0 / (1.0 / 50.0 + j * w * 3.183e-9);
+             const Complex z2 = j * w * 15.92e-6 + z3;
+             const Complex z1 = 1.0 / (j * w * 3.183e-9 + 1.0 / z2);
+             const Complex va = 2.0 * z1 / (50.0 + z1);
+             return std::vector<Complex>{va, va * z3 / z2, Complex(2.0, 0.0)};
+         },
+         [](int i) { return 10e3 + i * (4e6 - 10e3) / 39.0; }},
+    };
+    for (const ClosedFormCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(RunText(c.text, c.name), kExitOk) << Report();
+        const ValueTable table = Table();
+        ASSERT_GT(table.rows.size(), 10u) << Output();
+        for (size_t i = 0; i < table.rows.size(); ++i) {
+            const std::vector<double>& row = table.rows[i];
+            const double f = c.grid(static_cast<int>(i));
+            ASSERT_NEAR(row[0], f, 5e-7 * f);
+            const std::vector<Complex> expected = c.expected(kTwoPi * f);
+            for (size_t n = 0; n < c.nodes.size(); ++n) {
+                const Complex ours(row[1 + 2 * n], row[2 + 2 * n]);
+                EXPECT_LE(std::abs(ours - expected[n]), 1e-6 * std::abs(expected[n]))
+                    << c.nodes[n] << " at " << row[0] << " Hz: " << ours << " against " << expected[n];
+            }
+        }
+    }
+}
+
+// A source of AC 2 90 is 2j; a closed switch is RON, an open one ROFF, in the state its control
+// gives at the operating point; magnitude, phase and decibels are those of the complex value.
+TEST_F(AcBatch, PhasedSourceSwitchesAndMagnitudeFunctions)
+{
+    ASSERT_EQ(RunText("Switches\nVIN IN 0 DC 0 AC 2 90\nVCTL CTL 0 DC 2\nS1 IN ON CTL 0 SWM\nRON ON 0 1K\n"
+                      "S2 IN OFF 0 CTL SWM\nROFF OFF 0 1K\n.MODEL SWM SW(VT=1 VH=0.2 RON=10 ROFF=1MEG)\n"
+                      ".AC LIN 1 1K 1K\n"
+                      ".PRINT AC VR(IN) VI(IN) VI(ON) VI(OFF) VM(ON) VP(ON) VDB(ON)\n.END\n"),
+              kExitOk)
+        << Report();
+    const ValueTable table = Table();
+    ASSERT_EQ(table.rows.size(), 1u) << Output();
+    const std::vector<double>& row = table.rows[0];
+    EXPECT_DOUBLE_EQ(row[0], 1000.0);
+    // Seven digits are printed.
+    EXPECT_NEAR(row[1], 0.0, 1e-12);
+    EXPECT_NEAR(row[2], 2.0, 1e-6);
+    const double on = 2.0 * 1000.0 / 1010.0;
+    const double off = 2.0 * 1000.0 / (1e6 + 1000.0);
+    EXPECT_NEAR(row[3], on, 1e-6 * on);
+    EXPECT_NEAR(row[4], off, 1e-6 * off);
+    EXPECT_NEAR(row[5], on, 1e-6 * on);
+    EXPECT_NEAR(row[6], 90.0, 1e-5);
+    EXPECT_NEAR(row[7], 20.0 * std::log10(on), 1e-5);
+}
+
+// The device currents are the AC currents of the point: through R1 the voltage across it over R,
+// into C1 jωC·V.
+TEST_F(AcBatch, DeviceCurrentsAreTheirSmallSignalValues)
+{
+    ASSERT_EQ(RunText("RC\nV1 IN 0 DC 5 AC 1\nR1 IN OUT 1K\nC1 OUT 0 1U\n.AC DEC 1 10 10K\n"
+                      ".PRINT AC IR(R1) II(R1) IR(C1) II(C1) VR(OUT) VI(OUT)\n.END\n"),
+              kExitOk)
+        << Report();
+    const ValueTable table = Table();
+    ASSERT_EQ(table.rows.size(), 4u) << Output();
+    for (const std::vector<double>& row : table.rows) {
+        const double w = kTwoPi * row[0];
+        const Complex vout = 1.0 / Complex(1.0, w * 1e3 * 1e-6);
+        EXPECT_LE(std::abs(Complex(row[5], row[6]) - vout), 1e-6 * std::abs(vout)) << row[0];
+        const Complex resistor = (1.0 - vout) / 1000.0;
+        const Complex capacitor = Complex(0.0, w * 1e-6) * vout;
+        // Seven digits of each part are printed.
+        EXPECT_LE(std::abs(Complex(row[1], row[2]) - resistor), 2e-6 * std::abs(resistor)) << row[0];
+        EXPECT_LE(std::abs(Complex(row[3], row[4]) - capacitor), 2e-6 * std::abs(capacitor)) << row[0];
+    }
+}
+
+// ---- against ngspice ----
+
+TEST_F(AcBatch, CircuitsAgreeWithNgspice)
+{
+    const struct {
+        const char* name;
+        int pairs;   // printed (RE, IM) pairs
+    } fixtures[] = {
+        {"ce_amplifier", 2},    {"mos_common_source", 2}, {"jfet_stage", 1},
+        {"diode_biases", 4},    {"two_stage_opamp", 2},   {"sources_couplings", 6},
+    };
+    for (const auto& f : fixtures) {
+        SCOPED_TRACE(f.name);
+        ASSERT_EQ(RunText(DataText(std::string(f.name) + ".cir"), f.name), kExitOk) << Report();
+        const ValueTable table = Table();
+        const std::vector<std::vector<double>> reference = Reference(std::string(f.name) + ".ref");
+        ASSERT_EQ(table.rows.size(), reference.size()) << Output();
+        for (size_t i = 0; i < reference.size(); ++i) {
+            const std::vector<double>& ours = table.rows[i];
+            const std::vector<double>& theirs = reference[i];
+            ASSERT_EQ(ours.size(), static_cast<size_t>(1 + 2 * f.pairs));
+            ASSERT_NEAR(ours[0], theirs[0], 1e-6 * theirs[0]);
+            for (int p = 0; p < f.pairs; ++p) {
+                const Complex a(ours[static_cast<size_t>(1 + 2 * p)], ours[static_cast<size_t>(2 + 2 * p)]);
+                const Complex b(theirs[static_cast<size_t>(1 + 2 * p)], theirs[static_cast<size_t>(2 + 2 * p)]);
+                EXPECT_NEAR(Decibels(a), Decibels(b), 0.1) << table.headers[static_cast<size_t>(1 + 2 * p)]
+                                                             << " at " << theirs[0] << " Hz";
+                EXPECT_NEAR(PhaseDifference(a, b), 0.0, 0.5) << table.headers[static_cast<size_t>(1 + 2 * p)]
+                                                            << " at " << theirs[0] << " Hz";
+            }
+        }
+    }
+}
+
+// ---- frequency grids and range errors ----
+
+TEST_F(AcBatch, FrequencyGridsOfTheSweepKinds)
+{
+    const struct {
+        const char* ac;
+        std::vector<double> frequencies;
+    } cases[] = {
+        {".AC LIN 5 100 500", {100, 200, 300, 400, 500}},
+        {".AC DEC 1 10 1K", {10, 100, 1000}},
+        {".AC DEC 2 10 1K", {10, 31.6227766016838, 100, 316.227766016838, 1000}},
+        {".AC OCT 1 100 800", {100, 200, 400, 800}},
+        {".AC LIN 1 1K 1K", {1000}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ac);
+        ASSERT_EQ(RunText(std::string("RC\nV1 IN 0 AC 1\nR1 IN OUT 1K\nC1 OUT 0 1U\n") + c.ac +
+                          "\n.PRINT AC VM(OUT)\n.END\n"),
+                  kExitOk)
+            << Report();
+        const std::vector<double> printed = Table().Values("F");
+        ASSERT_EQ(printed.size(), c.frequencies.size()) << Output();
+        for (size_t i = 0; i < printed.size(); ++i)
+            EXPECT_NEAR(printed[i], c.frequencies[i], 1e-6 * c.frequencies[i]) << i;
+    }
+}
+
+// Ranges the steps cannot walk, rows the analysis cannot print and an operating point that fails:
+// each is said once in the report, the run fails (exit code 2) and no table is written.
+TEST_F(AcBatch, RefusedRunsSayWhyAndWriteNoTable)
+{
+    const std::string rc = "RC\nV1 IN 0 AC 1\nR1 IN OUT 1K\nC1 OUT 0 1U\n";
+    const struct {
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {rc + ".AC DEC 10 0 1K\n.PRINT AC VM(OUT)\n",
+         "The high limit and low limit must be non-zero when using log stepping."},
+        {rc + ".AC LIN 10 1K 100\n.PRINT AC VM(OUT)\n",
+         "The high limit must be < 1e30.  The high must be greater than the low."},
+        {rc + ".AC DEC 10 1K 1E31\n.PRINT AC VM(OUT)\n",
+         "The high limit must be < 1e30.  The high must be greater than the low."},
+        {rc + ".AC DEC 10 -10 1K\n.PRINT AC VM(OUT)\n",
+         "The Frequency Range step method must be set to Linear or List when the range is <=0."},
+        {rc + ".AC DEC 10 1 1K\n.PRINT AC ONOISE VM(OUT)\n", "Can't plot noise with other expressions."},
+        {rc + ".AC DEC 10 1 1K\n.PRINT AC ONOISE\n", "A noise analysis (INOISE, ONOISE) is not available yet."},
+        {"Parallel sources\n.OPTIONS VOLTAGE_LOOP_CHECK=0 PATH_TO_GROUND=0\nV1 A 0 DC 1 AC 1\nV2 A 0 DC 2\n"
+         "R1 A 0 1K\n.AC DEC 10 1 1K\n.PRINT AC VM(A)\n",
+         "Failed to converge during the DC operating point. Singular matrix: check node V"},
+        {"Behavioural\nV1 IN 0 DC 1 AC 1\nR1 IN 0 1K\nB1 OUT 0 V=2*V(IN)\nR2 OUT 0 1K\n.AC DEC 10 1 1K\n"
+         ".PRINT AC VM(OUT)\n",
+         "An AC analysis with Function Source devices is not available yet."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(RunText(c.text + ".END\n"), kExitErrors) << Report();
+        const std::string report = Report();
+        EXPECT_NE(report.find(c.message), std::string::npos) << report;
+        EXPECT_EQ(Output().find("Waveform Values"), std::string::npos) << Output();
+    }
+}
+
+} // namespace
