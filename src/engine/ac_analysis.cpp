@@ -212,11 +212,7 @@ int StartAC(CACSite& site, CThread& main, double* temperature)
         return status;
     settings.noiseAtOperatingPoint = settings.noise;
 
-    if (const int status = cases.GenerateThreads(ACSetupSlot, &site))
-        return status;
-    if (const int status = cases.OpenSnapshotFile())
-        return status;
-    return cases.PreparePlotWindows();
+    return PrepareCaseSlots(cases, ACSetupSlot, &site);
 }
 
 // Every case of the analysis, then its end.
@@ -427,11 +423,16 @@ int ACCase(CThread& run, CACSite& site)
         // The small-signal system: the AC matrix is made and reserved once per operating point.
         const CAnalysisModeScope modeScope(state.analysisMode, kAnalysisModeAc);
         run.operatingPointFlag = 0;
-        if (!ac.matrix)
+        if (!ac.matrix) {
+            // The operating point is solved and its values captured: its matrix is not needed
+            // again (a new operating point sets one up afresh), and the AC matrix is as large.
+            run.DestroyMatrixAndList(state.dcMatrix, state.dcElements);
             if ((status = PrepareACMatrix(run)) != kStatusOk)
                 return abort(status);
+        }
         std::fill(ac.solution.begin(), ac.solution.end(), 0.0);
         acRun.matrixReady = 1;
+
 
         if ((status = site.PrepareACPrintedRows(run)) != kStatusOk)
             return fail(status);

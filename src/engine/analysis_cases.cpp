@@ -16,6 +16,15 @@
 #include <exception>
 #include <string>
 
+int PrepareCaseSlots(CCaseLoopSite& cases, SlotRoutineFn perSlot, void* argument)
+{
+    if (const int status = cases.GenerateThreads(perSlot, argument))
+        return status;
+    if (const int status = cases.OpenSnapshotFile())
+        return status;
+    return cases.PreparePlotWindows();
+}
+
 int RunCaseLoops(CCaseLoopSite& cases, CCaseLoopState& state, CFunctionRef<int(CCaseLoopState&)> perCase, bool repeat)
 {
     int32_t& steppingCounter = cases.SteppingCounter();

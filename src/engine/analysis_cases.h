@@ -76,6 +76,10 @@ public:
     virtual int EndRun(int status) = 0;
 };
 
+// The last steps before the first case of a DC sweep or an AC analysis: every slot prepared and
+// set up by perSlot, the snapshot file, the plot windows. 0 or the first failing status.
+int PrepareCaseSlots(CCaseLoopSite& cases, SlotRoutineFn perSlot, void* argument);
+
 // Where the case loops stand: the status of the last collection, a case stopped by the user, a
 // failure that ends the loops.
 struct CCaseLoopState {

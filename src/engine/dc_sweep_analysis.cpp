@@ -111,11 +111,7 @@ int StartDCSweep(CDCSweepSite& site, CThread& main, double* temperature, int* po
     GetPresenter().SetStatusText(runningText);
 
     // Step 8: every slot.
-    if (const int status = cases.GenerateThreads(DCSetupSlot, &site))
-        return status;
-    if (const int status = cases.OpenSnapshotFile())
-        return status;
-    return cases.PreparePlotWindows();
+    return PrepareCaseSlots(cases, DCSetupSlot, &site);
 }
 
 int DCSweep(CDCSweepSite& site, CThread& main)

@@ -3,6 +3,7 @@
 #include "circuit/circuit_records.h"
 #include "components/comp_kind_rows.h"
 #include "expr/derivative.h"
+#include "solver/ac_stamping.h"
 #include "expr/expr_compile.h"
 #include "expr/rpn_header.h"
 #include "models/device_support.h"
@@ -368,6 +369,48 @@ int CFunctionSourceHeader::LoadSource(CThread& run, CFunctionSourceDevice& sourc
     // Generated power: the current leaves the source at + against the voltage across it.
     source.power.generated = -source.current * (x[source.plus] - x[source.minus]);
     return 0;
+}
+
+int CFunctionSourceHeader::ACLoad(CThread& run, int flag)
+{
+    CAcLoadState& ac = run.engine.ac;
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& source = static_cast<CFunctionSourceDevice&>(*item);
+        const bool voltage = source.VoltageOutput();
+        if (flag == kAcStamp) {
+            // Voltage output: V(+) − V(−) − Σ s_j·x_j = 0 in the branch row. Current output:
+            // Σ s_j·x_j leaves + and enters −.
+            if (voltage)
+                if (const int status = ACAddIncidence(ac, source.branch, source.plus, source.minus))
+                    return status;
+            for (const auto& input : source.inputs) {
+                const int status = voltage ? ACAddReal(ac, source.branch, input.entry, -input.slope)
+                                           : ACAddReal(ac, source.plus, input.entry, input.slope);
+                if (status)
+                    return status;
+                if (!voltage)
+                    if (const int minus = ACAddReal(ac, source.minus, input.entry, -input.slope))
+                        return minus;
+            }
+            continue;
+        }
+        CPowerValues& powers = source.power;
+        powers.ClearAc();
+        if (voltage) {
+            ACBranchSourcePower(ac, powers.generatedAC, source.currentRecord.ac, source.branch, source.plus,
+                                source.minus);
+            continue;
+        }
+        CComplex current;
+        for (const auto& input : source.inputs) {
+            const CComplex x = ac.Value(input.entry);
+            current.re += input.slope * x.re;
+            current.im += input.slope * x.im;
+        }
+        source.currentRecord.ac = current;
+        ACSourceCurrentPower(ac, powers.generatedAC, current, source.plus, source.minus);
+    }
+    return kStatusOk;
 }
 
 // ---- Expansion ----

@@ -74,6 +74,9 @@ public:
     int AddNodePairs(CNodePairs& pairs) override;
     int SetupDevices() override;
     int LoadDevices() override;
+    // The small-signal stamp: the slopes of the last load (at the operating point) as the
+    // transadmittances from the inputs to the output; no excitation of its own.
+    int ACLoad(CThread& run, int flag) override;
 
     // Compiles every source's expression and its partial derivatives. status: the first failure
     // (15055 after the message, 15002). Returns 1 when some expression must be evaluated at every

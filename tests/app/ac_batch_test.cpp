@@ -3,7 +3,7 @@
 //  - filters against their closed forms, every printed value within 1e-6 of the complex value;
 //  - amplifiers of bipolar transistors, MOSFETs of levels 1 and 3, a JFET, diodes at four biases, a
 //    two-stage op-amp of MOSFETs, controlled sources and coupled inductors on an AC 2 90 source,
-//    against ngspice (data/ac; each .ref names the ngspice command that printed it) within 0.1 dB
+//    behavioural sources (B, E and G VALUE) at the slopes of their operating point, against ngspice (data/ac; each .ref names the ngspice command that printed it) within 0.1 dB
 //    and 0.5 degrees at every printed frequency;
 //  - the frequency grids of LIN, DEC and OCT, and the range errors, the refused rows and a failed
 //    operating point as messages with exit code 2 and no table.
@@ -207,6 +207,7 @@ TEST_F(AcBatch, CircuitsAgreeWithNgspice)
     } fixtures[] = {
         {"ce_amplifier", 2},    {"mos_common_source", 2}, {"jfet_stage", 1},
         {"diode_biases", 4},    {"two_stage_opamp", 2},   {"sources_couplings", 6},
+        {"behavioural", 4},
     };
     for (const auto& f : fixtures) {
         SCOPED_TRACE(f.name);
@@ -280,9 +281,6 @@ TEST_F(AcBatch, RefusedRunsSayWhyAndWriteNoTable)
         {"Parallel sources\n.OPTIONS VOLTAGE_LOOP_CHECK=0 PATH_TO_GROUND=0\nV1 A 0 DC 1 AC 1\nV2 A 0 DC 2\n"
          "R1 A 0 1K\n.AC DEC 10 1 1K\n.PRINT AC VM(A)\n",
          "Failed to converge during the DC operating point. Singular matrix: check node V"},
-        {"Behavioural\nV1 IN 0 DC 1 AC 1\nR1 IN 0 1K\nB1 OUT 0 V=2*V(IN)\nR2 OUT 0 1K\n.AC DEC 10 1 1K\n"
-         ".PRINT AC VM(OUT)\n",
-         "An AC analysis with Function Source devices is not available yet."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);

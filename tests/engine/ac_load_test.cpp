@@ -260,12 +260,13 @@ const ReferenceCase kReferenceCases[] = {
 INSTANTIATE_TEST_SUITE_P(Stages, AcReference, ::testing::ValuesIn(kReferenceCases),
                          [](const ::testing::TestParamInfo<ReferenceCase>& info) { return std::string(info.param.name); });
 
-// A family without small-signal stamps stops the pass with a message that names it.
+// A family without small-signal stamps stops the pass with a message that names it. Every family
+// the netlist can make has its stamps, so a device of a family not built yet (op-amps) stands in.
 TEST_F(AcLoad, FamilyWithoutStampsIsRefused)
 {
-    run->Context().SetAnalysisKind(kAnalysisAc);   // the behavioural source compiles for it
-    SetText("o\nV1 A 0 DC 1 AC 1\nR1 A 0 1K\nE1 B 0 VALUE={SQRT(V(A))}\nR2 B 0 1K\n.END\n");
+    SetText("o\nV1 A 0 DC 1 AC 1\nR1 A 0 1K\n.END\n");
     ASSERT_EQ(GenerateAndSolve(), kStatusOk) << Messages() << run->errorText;
+    run->deviceFamilies[kFamilyOpamp].AddDevice(new CDeviceInstance);
     EXPECT_EQ(PrepareACMatrix(*run), kStatusAlreadyReported);
     EXPECT_NE(run->errorText.find("An AC analysis with"), std::string::npos) << run->errorText;
     EXPECT_NE(run->errorText.find("is not available yet"), std::string::npos) << run->errorText;
