@@ -343,6 +343,7 @@ int ACOperatingPoint(CThread& run, CACSite& site)
             return status;
         state.activeMatrix = &state.dcMatrix;
         state.activeElements = &state.dcElements;
+        // The set-up leaves its own flag and mode: the operating point's are set again.
         run.operatingPointFlag = option ? 1 : 0;
         run.engine.integration.delta = kOperatingPointTimeStep;
         state.loadFlag = 1;
@@ -403,8 +404,7 @@ int ACCase(CThread& run, CACSite& site)
             return fail(failure);
         };
 
-        // The operating point, when it has to be computed again.
-        StartFrequencies(settings, acRun.points);
+        // The operating point, when it has to be computed again (F reads the low limit meanwhile).
         run.frequency = settings.low;
         status = ACOperatingPoint(run, site);
         acRun.operatingPointFailed = OperatingPointFailed(status) ? 1 : 0;
@@ -436,6 +436,9 @@ int ACCase(CThread& run, CACSite& site)
 
         if ((status = site.PrepareACPrintedRows(run)) != kStatusOk)
             return fail(status);
+        // The totals of the circuit (PGT, PDT, PST) sum the powers of every device.
+        if (run.powerRequestSummary & CExprRun::kPowerTotalsRead)
+            run.SetDeviceFlags(kMarkAcValues);
         StartFrequencies(settings, acRun.points);
         run.stopRequest = 0;
         run.previousFrequency = 0.0;

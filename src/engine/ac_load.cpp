@@ -108,7 +108,7 @@ int PrepareACMatrix(CThread& run)
     const int unknowns = run.engine.setUp.matrixSize;
     CRunMatrixLink link;
     link.run = &run;
-    link.matrixSize = run.GetMatrixSize();
+    link.matrixSize = run.NumberBranchUnknowns();
     link.pivrel = run.options.pivrel;
     link.pivtol = run.options.pivtol;
     int status = kStatusOk;

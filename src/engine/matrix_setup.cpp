@@ -244,7 +244,7 @@ int CThread::SetUp(int zeroSolution, std::unique_ptr<CSparseMatrix>& matrix, CEl
         if (!matrix) {
             CRunMatrixLink link;
             link.run = this;
-            link.matrixSize = GetMatrixSize();
+            link.matrixSize = NumberBranchUnknowns();
             link.pivrel = options.pivrel;
             link.pivtol = options.pivtol;
             int status = kStatusOk;

@@ -528,7 +528,7 @@ int CExpr::AcceptOperandRow(Scan& s, const char* token, int r)
         if (row.opcode == kOpEnergyVar && row.minArgs == 0) {
             if (RunAnalysisKind(run) == kAnalysisNone)
                 return ReportError(807, token);
-            run->powerRequestSummary |= powerRequest;
+            run->powerRequestSummary |= powerRequest | CExprRun::kPowerTotalsRead;
             return AddEnergyTotal(address, token);
         }
         int opcode = kOpVarRef;

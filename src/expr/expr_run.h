@@ -185,6 +185,9 @@ public:
     std::vector<int> enclosingLevels;
     bool formulaProbing = false;         // set while the netlist probes nonlinear inductor formulas
     uint32_t powerRequestSummary = 0;    // power and energy totals the run must accumulate
+    // The bit of powerRequestSummary an expression sets when it reads a total (PGT, PDT, PST ...):
+    // an AC point computes the powers of every device.
+    static constexpr uint32_t kPowerTotalsRead = 0x80;
     CRunRandom random;
     double Random() { return random.Random(); }
     // Where the running functions find the start value of the independent variable (SUM, SDT, SD)

@@ -5,6 +5,7 @@
 #include "expr/device_kinds.h"
 #include "expr/expr_scan.h"
 #include "models/device_instance.h"
+#include "models/device_support.h"
 #include "netlist/run_object.h"
 
 #include <string>
@@ -57,9 +58,6 @@ int CExpr::GetCheckOnlyCurrent(CDeviceInstance* device, int kind, const char* na
 
 namespace {
 
-// The mark of a device whose AC current an expression reads.
-constexpr int kMarkAcCurrent = 0x40;
-
 // The items of a device's current, found by the run (or by the check-only step).
 int EmitCurrent(CExpr& compile, CDeviceInstance* device, int kind, const char* name, const std::string& itemText,
                 bool negate)
@@ -74,7 +72,7 @@ int EmitCurrent(CExpr& compile, CDeviceInstance* device, int kind, const char* n
         return status;
     // An AC point computes the currents of the devices whose currents expressions read (ACPower).
     if (compile.complexMode && compile.run && !compile.checkOnly)
-        RunHandleOf(compile.run)->MarkDevice(device, kMarkAcCurrent);
+        RunHandleOf(compile.run)->MarkDevice(device, kMarkAcValues);
     return compile.AddCurrentItem(branch, record, negate, itemText.c_str());
 }
 

@@ -37,6 +37,10 @@ void AddRhsCurrent(CThread& run, int a, int b, double i);
 // non-convergence table (kind: NonConvergenceKind of solver/nonconvergence_table.h).
 void NoteNonConvergence(CThread& run, CDeviceInstance* device, int kind, double value);
 
+// The mark of a device whose AC current or power an expression reads: the power pass of an AC
+// point computes the marked devices (every device when the run's totals are read).
+constexpr int kMarkAcValues = 0x40;
+
 // Evaluates one value token with the symbols of the section and level. false when it does not
 // evaluate (result unchanged).
 bool EvaluateValueToken(CThread& run, const std::string& token, int section, int level, double& result);

@@ -7,6 +7,7 @@
 #include "components/comp_kinds.h"
 #include "expr/device_kinds.h"
 #include "models/device_output_names.h"
+#include "models/device_support.h"
 #include "expr/expr_scan.h"
 #include "models/controlled_sources.h"
 #include "models/model_parameters.h"
@@ -522,6 +523,9 @@ int CExpr::CloseDevicePower(Scan& s, const CArgContext& C, const char* function)
     DropItems(itemCount - C.itemIndex + 1);
     if (powerRequest && run)
         RunHandleOf(run)->RequestDevicePower(device, powerRequest);
+    // An AC point computes the powers of the devices whose powers expressions read.
+    if (complexMode && run && !checkOnly)
+        RunHandleOf(run)->MarkDevice(device, kMarkAcValues);
     if (C.opcode == kOpPowerVar)
         return TranslatePowerEnergy(device, C.row, itemText.c_str());
     // The energy is the running integral of the power: SUM(power, T, STARTVAR).

@@ -9,7 +9,7 @@ class CThread;
 
 struct CRunMatrixLink {
     CThread* run = nullptr;  // whose math-error slot an ordering reads
-    int matrixSize = 0;      // the run's number of matrix unknowns (CThread::GetMatrixSize)
+    int matrixSize = 0;      // the run's number of unknowns (the matrix's rows; real or complex alike)
     double pivrel = 1e-3;    // PIVREL: relative pivot threshold
     double pivtol = 1e-13;   // PIVTOL: absolute pivot threshold
 

@@ -197,6 +197,52 @@ TEST_F(AcBatch, DeviceCurrentsAreTheirSmallSignalValues)
     }
 }
 
+// The powers of an AC point: a resistor dissipates PD = 1/2·|V|²/R, a capacitor stores
+// PS = -j·1/2·ωC·|V|², the source generates what the resistor dissipates; the totals sum them.
+TEST_F(AcBatch, PowersFollowTheirFormulas)
+{
+    ASSERT_EQ(RunText("RC\nV1 IN 0 DC 0 AC 2\nR1 IN OUT 1K\nC1 OUT 0 1U\n.AC DEC 1 100 10K\n"
+                      ".PRINT AC RE(PD(R1)) PS(C1) PH(PS(C1)) RE(PG(V1)) RE(PDT) RE(PGT) PST PH(PST)\n.END\n"),
+              kExitOk)
+        << Report();
+    const ValueTable table = Table();
+    ASSERT_EQ(table.rows.size(), 3u) << Output();
+    for (const std::vector<double>& row : table.rows) {
+        const double w = kTwoPi * row[0];
+        const Complex vout = 2.0 / Complex(1.0, w * 1e-3);
+        const double dissipated = 0.5 * std::norm(2.0 - vout) / 1e3;
+        const double stored = 0.5 * w * 1e-6 * std::norm(vout);
+        const struct {
+            size_t column;
+            double expected;
+        } values[] = {{1, dissipated}, {2, stored}, {3, -90.0}, {4, dissipated}, {5, dissipated},
+                      {6, dissipated}, {7, stored}, {8, -90.0}};
+        for (const auto& v : values)
+            EXPECT_NEAR(row[v.column], v.expected, 1e-6 * std::fabs(v.expected))
+                << table.headers[v.column] << " at " << row[0] << " Hz";
+    }
+}
+
+// The running functions take their passes at every accepted frequency: GD is the phase's slope
+// against ω between a point and the one before it, -Δφ/Δω (the RC low-pass: φ = -atan(ωRC)).
+TEST_F(AcBatch, RunningFunctionsFollowTheFrequencies)
+{
+    ASSERT_EQ(RunText("RC\nV1 IN 0 AC 1\nR1 IN OUT 1K\nC1 OUT 0 1U\n.AC DEC 50 10 10K\n"
+                      ".PRINT AC GD(V(OUT)) PH(V(OUT))\n.END\n"),
+              kExitOk)
+        << Report();
+    const ValueTable table = Table();
+    ASSERT_EQ(table.rows.size(), 151u) << Output();
+    const auto phase = [](double f) { return -std::atan(kTwoPi * f * 1e-3); };
+    for (size_t i = 1; i < table.rows.size(); ++i) {
+        const double f = 10.0 * std::pow(10.0, static_cast<double>(i) / 50.0);
+        const double before = 10.0 * std::pow(10.0, static_cast<double>(i - 1) / 50.0);
+        const double delay = -(phase(f) - phase(before)) / (kTwoPi * (f - before));
+        EXPECT_NEAR(table.rows[i][1], delay, 1e-5 * delay) << f;
+        EXPECT_NEAR(table.rows[i][2], phase(f) * 180.0 / M_PI, 1e-5) << f;
+    }
+}
+
 // ---- against ngspice ----
 
 TEST_F(AcBatch, CircuitsAgreeWithNgspice)
