@@ -280,12 +280,16 @@ std::string CG2DDoc::GetTemperatureText(int kind) const
     return rangeTexts[field];
 }
 
+bool IsNoiseExpression(const std::string& text)
+{
+    const std::string upper = UpperCopy(text);
+    return upper.find("INOISE") != std::string::npos || upper.find("ONOISE") != std::string::npos;
+}
+
 bool CG2DDoc::PlotsUseNoise() const
 {
-    for (const CLimitRow& row : plotRows) {
-        const std::string upper = UpperCopy(row.yExpression);
-        if (upper.find("INOISE") != std::string::npos || upper.find("ONOISE") != std::string::npos)
+    for (const CLimitRow& row : plotRows)
+        if (IsNoiseExpression(row.yExpression))
             return true;
-    }
     return false;
 }

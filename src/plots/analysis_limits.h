@@ -132,6 +132,8 @@ struct CStepParam {
     std::vector<std::string> ListValues() const;
 };
 
+// A plot row's expression that reads a noise quantity (INOISE or ONOISE, any case).
+bool IsNoiseExpression(const std::string& text);
 // The kind of an analysis word of a statement: "TRAN" 0, "NOISE" and "AC" 1, "DC" 2, "DISTO" 3,
 // anything else -1 (exact comparison).
 int AnalysisKindFromWord(const char* word);

@@ -22,12 +22,6 @@ constexpr int kAcMaximumChange = 3;         // the Auto method's "Maximum Change
 constexpr int kMessageNoiseWithOthers = 13575;
 constexpr double kPlotUnits = 200.0;        // the plot of a run without a window: 200 units square
 
-bool NoiseExpression(const std::string& text)
-{
-    const std::string upper = UpperCopy(text);
-    return upper.find("INOISE") != std::string::npos || upper.find("ONOISE") != std::string::npos;
-}
-
 // The AC analysis's questions answered by the document.
 class CG2DACSite final : public CACSite {
 public:
@@ -44,7 +38,7 @@ public:
         for (const CLimitRow& row : doc_.plotRows) {
             if (!(row.flags & kRowPrintOnly) || row.yExpression.empty())
                 continue;
-            (NoiseExpression(row.yExpression) ? noiseRows : otherRows) = true;
+            (IsNoiseExpression(row.yExpression) ? noiseRows : otherRows) = true;
         }
         if (noiseRows && otherRows) {
             WaitDialog(&main, 0, "E", kMessageNoiseWithOthers);
@@ -167,6 +161,7 @@ private:
 int CG2DDoc::AC()
 {
     acSettings.configuredMethod = acSweepMethod;
+    pointTablesWritten = 0;
     CG2DACSite site(*this);
     return RunACAnalysis(site);
 }
