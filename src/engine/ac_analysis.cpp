@@ -47,7 +47,6 @@ int ACCaseRoutine(CThread* run, void* site)
 int ACSetupSlot(CThread* run, void* site)
 {
     CAcRunState& ac = run->engine.acRun;
-    ac.points.pointIndex = 0;
     ac.acceptedPoints = 0;
     ac.totalIterations = 0;
     run->engine.setUp.matrixSize = run->NumberBranchUnknowns();
@@ -155,21 +154,13 @@ int SolvePoint(CThread& run)
 // Gathers the finished runs: their points and iterations into the totals, *stop when one was stopped.
 void CollectACResults(CACSite& site, int* status, int* stop, int64_t* iterations, int64_t* points, int* fatal)
 {
-    CCaseLoopSite& cases = site.Cases();
-    int anyFlag = 0;
-    cases.CollectFinishedRuns(status, &anyFlag, nullptr, nullptr);
-    if (fatal)
-        *fatal = *status != kStatusOk ? 1 : 0;
-    for (int index = 0; index < cases.FinishedRunCount(); ++index) {
-        const CThread* run = cases.SlotRun(index);
-        if (!run)
-            continue;
-        *iterations += run->engine.acRun.totalIterations;
-        *points += run->engine.acRun.acceptedPoints;
-        if (stop && run->engine.acRun.runStopped && (run->stopRequest || UserBreak.stopFlag1))
+    CollectCaseResults(site.Cases(), status, fatal, [&](const CThread& run) {
+        const CAcRunState& ac = run.engine.acRun;
+        *iterations += ac.totalIterations;
+        *points += ac.acceptedPoints;
+        if (stop && ac.runStopped && (run.stopRequest || UserBreak.stopFlag1))
             *stop = 1;
-    }
-    cases.ForgetFinishedRuns();
+    });
 }
 
 // Everything before the first case. 0 or a status.
@@ -390,12 +381,10 @@ int ACCase(CThread& run, CACSite& site)
             guard.Leave();
             return run.errorStatus;
         }
-        acRun.runFailed = 0;
         acRun.runStopped = 0;
         acRun.operatingPointFailed = 0;
         acRun.pivrelRetried = 0;
         const auto fail = [&](int failure) {
-            acRun.runFailed = 1;
             guard.Leave();
             return failure;
         };
@@ -499,7 +488,6 @@ int ACCase(CThread& run, CACSite& site)
     } catch (...) {
         GetExceptionText(run.errorText, std::current_exception());
     }
-    acRun.runFailed = 1;
     guard.Leave();
     return kStatusTextStoredAside;
 }

@@ -13,12 +13,10 @@ struct CAcRunState {
     int32_t matrixReady = 0;
     double operatingPointTemperature = kForgottenTemperature;
     int32_t noiseAtOperatingPoint = -1;
-    int32_t noiseInputAtOperatingPoint[2] = {-1, -1};
     // The operating points this run computed for AC cases since the analysis started.
     int32_t operatingPointsComputed = 0;
 
     // ---- The present case ----
-    int32_t runFailed = 0;
     int32_t runStopped = 0;
     // The case ended because its operating point failed (not its frequency points).
     int32_t operatingPointFailed = 0;
@@ -39,6 +37,5 @@ struct CAcRunState {
         matrixReady = 0;
         operatingPointTemperature = kForgottenTemperature;
         noiseAtOperatingPoint = -1;
-        noiseInputAtOperatingPoint[0] = noiseInputAtOperatingPoint[1] = -1;
     }
 };

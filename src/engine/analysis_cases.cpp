@@ -16,6 +16,18 @@
 #include <exception>
 #include <string>
 
+void CollectCaseResults(CCaseLoopSite& cases, int* status, int* fatal, CFunctionRef<void(const CThread&)> perRun)
+{
+    int anyFlag = 0;
+    cases.CollectFinishedRuns(status, &anyFlag, nullptr, nullptr);
+    if (fatal)
+        *fatal = *status != kStatusOk ? 1 : 0;
+    for (int index = 0; index < cases.FinishedRunCount(); ++index)
+        if (const CThread* run = cases.SlotRun(index))
+            perRun(*run);
+    cases.ForgetFinishedRuns();
+}
+
 int PrepareCaseSlots(CCaseLoopSite& cases, SlotRoutineFn perSlot, void* argument)
 {
     if (const int status = cases.GenerateThreads(perSlot, argument))

@@ -80,6 +80,11 @@ public:
 // set up by perSlot, the snapshot file, the plot windows. 0 or the first failing status.
 int PrepareCaseSlots(CCaseLoopSite& cases, SlotRoutineFn perSlot, void* argument);
 
+// Gathers the outcome of the runs finished since the last collection into *status
+// (CollectFinishedRuns; *fatal, when given, says whether it is a failure), hands every finished run
+// to perRun and forgets them.
+void CollectCaseResults(CCaseLoopSite& cases, int* status, int* fatal, CFunctionRef<void(const CThread&)> perRun);
+
 // Where the case loops stand: the status of the last collection, a case stopped by the user, a
 // failure that ends the loops.
 struct CCaseLoopState {

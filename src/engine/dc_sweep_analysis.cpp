@@ -34,23 +34,14 @@ int DCSetupSlot(CThread* run, void* site)
 // failed to converge into the settings' failure value, and *stop when a run was stopped by the user.
 void CollectDCResults(CDCSweepSite& site, int* status, int* stop, int64_t* iterationSum, int* fatal)
 {
-    CCaseLoopSite& cases = site.Cases();
-    int anyFlag = 0;
-    cases.CollectFinishedRuns(status, &anyFlag, nullptr, nullptr);
-    if (fatal)
-        *fatal = *status != kStatusOk ? 1 : 0;
-    for (int index = 0; index < cases.FinishedRunCount(); ++index) {
-        const CThread* run = cases.SlotRun(index);
-        if (!run)
-            continue;
+    CollectCaseResults(site.Cases(), status, fatal, [&](const CThread& run) {
         if (iterationSum)
-            *iterationSum += run->dcRun.totalIterations;
-        if (run->errorStatus == kStatusFailedToConverge)
-            site.Sweep().failureValue = run->dcRun.value[1];
-        if (stop && run->dcRun.runStopped && (run->stopRequest || UserBreak.stopFlag1))
+            *iterationSum += run.dcRun.totalIterations;
+        if (run.errorStatus == kStatusFailedToConverge)
+            site.Sweep().failureValue = run.dcRun.value[1];
+        if (stop && run.dcRun.runStopped && (run.stopRequest || UserBreak.stopFlag1))
             *stop = 1;
-    }
-    cases.ForgetFinishedRuns();
+    });
 }
 
 // Steps 1 to 8: everything before the first run. 0 or a status.

@@ -144,6 +144,8 @@ int GetTemperatureFieldIndex(int kind);
 // The largest magnitude of an analysis temperature, degrees Celsius.
 constexpr double kTemperatureLimit = 10000.0;
 constexpr int kMessageIllegalTemperature = 13541;   // "%EIllegal temperature."
+// The place kind of run messages about a range field of the limits (CThread::ReportRunMessageId).
+constexpr int kLimitsFieldPlace = 1;
 // The default text of a range field ("" when the field has none); the transient time range has one.
 const char* GetLimitFieldLabel(int kind, int field);
 // A range text computed into up to three numbers: the parts split at top-level commas, each a value

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int kLimitsFieldPlace = 1;        // run messages about a range field of the limits
 constexpr int kAcMaximumChange = 3;         // the Auto method's "Maximum Change" field, percent
 constexpr int kMessageNoiseWithOthers = 13575;
 constexpr double kPlotUnits = 200.0;        // the plot of a run without a window: 200 units square
@@ -56,7 +55,6 @@ public:
         CACSettings& settings = doc_.acSettings;
         CAcRangeFields fields;
         fields.optimizer = doc_.optimizerMode != 0;
-        main.engine.acRun.points.pointIndex = 0;
         if (settings.method != kAcStepList) {
             double third = 0.0;
             if (const int status = main.EvalLimitField(kAcFrequencyRange, &fields.high, &fields.low, &third, &fields.count))
@@ -90,13 +88,7 @@ public:
 
     int ReadTemperature(CThread& main, double* temperature) override
     {
-        *temperature = doc_.analysisTemperature;
-        if (const int status = doc_.ReadTemperatureField(main, kAcTemperature, temperature))
-            return status;
-        if (std::fabs(*temperature) <= kTemperatureLimit)
-            return kStatusOk;
-        main.ReportRunMessageId(kLimitsFieldPlace, kAcTemperature, 0, nullptr, kMessageIllegalTemperature);
-        return kStatusAlreadyReported;
+        return doc_.ReadCaseTemperature(main, kAcTemperature, temperature);
     }
 
     bool OperatingPointOption() const override { return doc_.operPointOption; }

@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int kLimitsFieldPlace = 1;      // run messages about a range field of the limits
 constexpr int kMaximumChangeField = 6;
 constexpr int kProbeReplay = 3;          // a probe replays a stored run
 
@@ -91,13 +90,7 @@ public:
     // The field's first value; the analysis's temperature when the field is empty or gives none.
     int ReadTemperature(CThread& main, double* temperature) override
     {
-        *temperature = doc_.analysisTemperature;
-        if (const int status = doc_.ReadTemperatureField(main, kDcTemperature, temperature))
-            return status;
-        if (std::fabs(*temperature) <= kTemperatureLimit)
-            return kStatusOk;
-        main.ReportRunMessageId(kLimitsFieldPlace, kDcTemperature, 0, nullptr, kMessageIllegalTemperature);
-        return kStatusAlreadyReported;
+        return doc_.ReadCaseTemperature(main, kDcTemperature, temperature);
     }
     int ReadPointCount(CThread& main, int* points) override
     {

@@ -213,6 +213,17 @@ int CG2DDoc::ReadTemperatureField(CThread& run, int field, double* temperature)
     return kStatusOk;
 }
 
+int CG2DDoc::ReadCaseTemperature(CThread& run, int field, double* temperature)
+{
+    *temperature = analysisTemperature;
+    if (const int status = ReadTemperatureField(run, field, temperature))
+        return status;
+    if (std::fabs(*temperature) <= kTemperatureLimit)
+        return kStatusOk;
+    run.ReportRunMessageId(kLimitsFieldPlace, field, 0, nullptr, kMessageIllegalTemperature);
+    return kStatusAlreadyReported;
+}
+
 int CG2DDoc::BuildStepValues(CThread* run)
 {
     const int field = GetTemperatureFieldIndex(analysisKind);

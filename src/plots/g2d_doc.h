@@ -225,6 +225,9 @@ public:
     virtual int BuildStepValues(CThread* run);
     // The first value of a temperature field into *temperature; an empty field leaves it as it is.
     int ReadTemperatureField(CThread& run, int field, double* temperature);
+    // The temperature of a DC sweep's or an AC analysis's cases: the field's first value, else the
+    // analysis's; one beyond kTemperatureLimit is reported at the field (15055). 0 or a status.
+    int ReadCaseTemperature(CThread& run, int field, double* temperature);
     // A text circuit's temperature field of the present analysis: the TEMP option of a SPICE3 or
     // HSPICE netlist (after the first .OPTIONS pass). An empty field leaves the analysis temperature.
     void TakeTemperatureText(CThread& run) override;

@@ -115,7 +115,7 @@ namespace {
 
 int ReportFieldFailure(CThread& run, int field, const std::string& text, const std::string& error)
 {
-    run.ReportRunMessageFmt(1, field, 0, text.c_str(), error.c_str());
+    run.ReportRunMessageFmt(kLimitsFieldPlace, field, 0, text.c_str(), error.c_str());
     return kStatusAlreadyReported;
 }
 
