@@ -17,16 +17,19 @@ int GuardedDeviceLoad(CThread& run, const char* routine, Loop loop)
     return GuardedLoad(run, routine, current, [&]() { return loop(current); });
 }
 
-// Asks the processor for the record after device while device loads. The records of a family lie
-// wherever they were allocated, so the hardware cannot guess where the next one is; on a large
-// circuit the loads otherwise wait on memory for much of their time.
+// Asks the processor for the record two after device while device loads. The records of a family
+// lie wherever they were allocated, so the hardware cannot guess where the next one is; on a large
+// circuit the loads otherwise wait on memory for much of their time. One load does not last as long
+// as a fetch from memory: the record after the next one arrives in time, the next one may not.
 template <class Device>
 inline void PrefetchNextDevice(const CDeviceInstance* device)
 {
-    if (!device->next)
+    const CDeviceInstance* next = device->next;
+    const CDeviceInstance* target = next ? next->next : nullptr;
+    if (!target)
         return;
     constexpr size_t kCacheLine = 64;
-    const char* bytes = reinterpret_cast<const char*>(static_cast<const Device*>(device->next));
+    const char* bytes = reinterpret_cast<const char*>(static_cast<const Device*>(target));
     for (size_t offset = 0; offset < sizeof(Device); offset += kCacheLine)
         __builtin_prefetch(bytes + offset);
 }

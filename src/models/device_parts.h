@@ -51,8 +51,11 @@ inline double FloorResistance(double value, double rmin)
     return value;
 }
 
-// The same with 1e-100 (capacitors and inductors).
+// The smallest magnitude of a capacitance or an inductance.
+inline constexpr double kReactanceValueFloor = 1e-100;
+
+// The same with that floor (capacitors and inductors).
 inline double FloorCapacitance(double value)
 {
-    return FloorResistance(value, 1e-100);
+    return FloorResistance(value, kReactanceValueFloor);
 }

@@ -1,14 +1,23 @@
 #include "models/device_support.h"
 
 #include "circuit/circuit_records.h"
+#include "expr/expr_compile.h"
+#include "expr/rpn_header.h"
 #include "models/model_record.h"
 #include "models/model_types.h"
+#include "netlist/define_table.h"
 #include "netlist/element_lines.h"
 #include "netlist/run_object.h"
-#include "support/owned_string.h"
 #include "netlist/value_eval.h"
+#include "support/fp_guard.h"
+#include "support/message_text.h"
+#include "support/owned_string.h"
+#include "support/source_files.h"
+#include "support/text_copy.h"
+#include "support/wait_dialog.h"
 
 #include <string>
+#include <vector>
 
 int ReportGuardedException(CThread& run, const char* routine, CDeviceInstance* current, std::exception& e)
 {
@@ -112,4 +121,116 @@ int RefuseUnsimulatedModel(CThread& run, CCirRecord& element, const CModel& mode
     GetModelTypeName(model.modelType, type, sizeof type);
     return ReportElementError2(&run, &element, kMsgModelNotSimulated, model.name.empty() ? "(default)" : model.name.c_str(),
                                type);
+}
+
+// ---- element expressions ----
+
+namespace {
+
+// The expression with the circuit's symbols replaced: the whole text is an expression, so
+// its .DEFINE and .PARAM symbols and .FUNC calls are replaced as they are inside the braces of an
+// element value, and as seen from the element's own (subcircuit) level. 0 or the failure (15055
+// after the define table's message, 15002).
+int SubstituteSymbols(CThread& run, CCirRecord* element, const std::string& text, std::string& out)
+{
+    out = text;
+    CDefineTable* table = run.RunDefineTable();
+    if (!table)
+        return kStatusOk;
+    const int level = element ? element->GetLevel() : 1;
+    CSourceOrigin origin;
+    origin.Set(1, level, element, 0, 0, -1);
+    char* substituted = nullptr;
+    const int status = table->Substitute(&substituted, level, text.c_str(), 1, kSubstMarkersToParens, 0,
+                                         element ? &origin : nullptr);
+    if (status == kStatusOk && substituted)
+        out = substituted;
+    str_free(&substituted);
+    // A .FUNC body or a symbol's value may keep its own braces, and the arguments of a .FUNC call
+    // their grouping marks: inside an expression both group.
+    for (char& c : out) {
+        if (c == '{' || c == kOpenMarker)
+            c = '(';
+        else if (c == '}' || c == kCloseMarker)
+            c = ')';
+    }
+    return status;
+}
+
+} // namespace
+
+int EvaluateElementExpression(CThread& run, CRPNHeader& code, CCirObject* component, double& value)
+{
+    CComplex result{};
+    const int status = code.gettotal(GetCurrentMathErrorContext(), &result, nullptr);
+    if (status == kStatusOk) {
+        value = result.re;
+        return kStatusOk;
+    }
+    if (status == kStatusOutOfMemory)
+        return status;
+    if (status == kStatusTextStoredAside && code.errorText)
+        return ReportErrorText(&run, nullptr, code.errorText, component);
+    if (status != kStatusAlreadyReported)
+        WaitDialog(&run, 0, "dNE", nullptr, component, status);
+    return kStatusAlreadyReported;
+}
+
+std::string ExpressionText(const std::string& value)
+{
+    std::string text = TrimmedCopy(value.c_str());
+    while (text.size() >= 2 && text.front() == '{' && text.back() == '}')
+        text = TrimmedCopy(text.substr(1, text.size() - 2).c_str());
+    return text;
+}
+
+int ReportExpressionError(CThread& run, CCirRecord* element, const char* text)
+{
+    std::string file;
+    std::string line;
+    if (element) {
+        if (const char* name = SourceFileName(element->origin.file))
+            file = name;
+        if (element->origin.line > 0)
+            line = std::to_string(element->origin.line);
+    }
+    WaitDialog(&run, 0, "dNMM%SZ", nullptr, element, file.empty() ? nullptr : "File:", file.c_str(),
+               line.empty() ? nullptr : "Line:", line.c_str(), text);
+    return kStatusAlreadyReported;
+}
+
+int CompileElementExpression(CThread& run, CCirRecord* element, const std::string& text, CRPNHeader& header)
+{
+    std::string substituted;
+    if (const int failed = SubstituteSymbols(run, element, text, substituted)) {
+        if (failed == kStatusOutOfMemory)
+            return failed;
+        if (failed != kStatusAlreadyReported)
+            WaitDialog(&run, 0, "dNE", nullptr, element, failed);
+        return kStatusAlreadyReported;
+    }
+    header.dialect = run.spiceDialect;
+    const int kind = run.AnalysisKindNow();
+    int status = kStatusOk;
+    {
+        CExpr expr(&run);
+        const uint32_t analysis = kind >= 0 && kind < 31 ? (1u << kind) : kModeNoAnalysis;
+        expr.SetExpression(0, run.circuitDocument, substituted.c_str(), &header, analysis | kModeNoAnalysis, 0x840);
+        expr.errorSink = 1;
+        // Node and device names are those of the element's own (subcircuit) level.
+        if (element)
+            expr.level = element->GetLevel();
+        expr.complexMode = kind == 1 || kind == 5 ? 1 : 0;
+        status = expr.setuprpn();
+    }
+    if (status == kStatusOk)
+        status = header.FoldConstants();
+    if (status == kStatusOk || status == kStatusOutOfMemory)
+        return status;
+    std::string messageText = header.errorText ? header.errorText : "";
+    header.FreeCode();
+    std::vector<char> message(messageText.begin(), messageText.end());
+    message.push_back('\0');
+    StripMessagePrefix(message.data(), nullptr);
+    return ReportExpressionError(run, element, message.data());
 }

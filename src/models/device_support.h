@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+class CCirObject;
 class CCirRecord;
+class CRPNHeader;
 class CThread;
 struct CDeviceInstance;
 struct CModel;
@@ -87,6 +89,27 @@ int NewInternalNode(CThread& run, CCirRecord* element, const char* suffix, int* 
 
 // The model's value at index, 0 when the model has no such slot.
 double ModelValueOrZero(const CModel& model, int index);
+
+// ---- the expressions elements carry besides their plain values (a behavioural source's value, the
+// frequency-dependent value of a resistor, capacitor or inductor) ----
+
+// The expression text without the braces around it.
+std::string ExpressionText(const std::string& value);
+
+// Reports a failure of an element's expression against the element, with the file and line it was
+// read from. Returns 15055.
+int ReportExpressionError(CThread& run, CCirRecord* element, const char* text);
+
+// Compiles text for the analysis that runs (complex arithmetic in AC and stability runs): its
+// .DEFINE and .PARAM symbols and .FUNC calls are replaced as inside the braces of an element value,
+// and its node and device names are those of the element's own (subcircuit) level. A failure is
+// reported against the element. 0, 15002 or 15055.
+int CompileElementExpression(CThread& run, CCirRecord* element, const std::string& text, CRPNHeader& header);
+
+// Evaluates a compiled expression; 0 with the value's real part, or the failure: 15060 after its
+// text went to the run's error text (an evaluation fault, named with the component), 15055 after
+// another message, 15002.
+int EvaluateElementExpression(CThread& run, CRPNHeader& code, CCirObject* component, double& value);
 
 // ---- implementation ----
 int ReportGuardedException(CThread& run, const char* routine, CDeviceInstance* current, std::exception& e);

@@ -54,119 +54,6 @@ void CollectSolutionEntries(const CRPNHeader& header, std::vector<int32_t>& entr
             CollectSolutionEntries(*prelude, entries);
 }
 
-// Evaluates a compiled expression; 0 with the value, or the failure: 15055 reported, 15060 with its
-// text kept in the run for the end of the run to show (an evaluation fault), 15002.
-int Evaluate(CThread& run, CRPNHeader& code, CCirObject* component, double& value)
-{
-    CComplex result{};
-    const int status = code.gettotal(GetCurrentMathErrorContext(), &result, nullptr);
-    if (status == kStatusOk) {
-        value = result.re;
-        return kStatusOk;
-    }
-    if (status == kStatusOutOfMemory)
-        return status;
-    if (status == kStatusTextStoredAside && code.errorText)
-        return ReportErrorText(&run, nullptr, code.errorText, component);
-    if (status != kStatusAlreadyReported)
-        WaitDialog(&run, 0, "dNE", nullptr, component, status);
-    return kStatusAlreadyReported;
-}
-
-// The expression text without the braces around it.
-std::string ExpressionText(const std::string& value)
-{
-    std::string text = TrimmedCopy(value.c_str());
-    while (text.size() >= 2 && text.front() == '{' && text.back() == '}')
-        text = TrimmedCopy(text.substr(1, text.size() - 2).c_str());
-    return text;
-}
-
-// Reports a failure of a source's expression against its element, with the file and line the
-// element was read from. Returns 15055.
-int ReportExpressionError(CThread& run, CCirRecord* element, const char* text)
-{
-    std::string file;
-    std::string line;
-    if (element) {
-        if (const char* name = SourceFileName(element->origin.file))
-            file = name;
-        if (element->origin.line > 0)
-            line = std::to_string(element->origin.line);
-    }
-    WaitDialog(&run, 0, "dNMM%SZ", nullptr, element, file.empty() ? nullptr : "File:", file.c_str(),
-               line.empty() ? nullptr : "Line:", line.c_str(), text);
-    return kStatusAlreadyReported;
-}
-
-// The source's expression with the circuit's symbols replaced: the whole text is an expression, so
-// its .DEFINE and .PARAM symbols and .FUNC calls are replaced as they are inside the braces of an
-// element value, and as seen from the element's own (subcircuit) level. 0 or the failure (15055
-// after the define table's message, 15002).
-int SubstituteSymbols(CThread& run, const CFunctionSourceDevice& source, std::string& out)
-{
-    out = source.text;
-    CDefineTable* table = run.RunDefineTable();
-    if (!table)
-        return kStatusOk;
-    const int level = source.element ? source.element->GetLevel() : 1;
-    CSourceOrigin origin;
-    origin.Set(1, level, source.element, 0, 0, -1);
-    char* substituted = nullptr;
-    const int status = table->Substitute(&substituted, level, source.text.c_str(), 1, kSubstMarkersToParens, 0,
-                                         source.element ? &origin : nullptr);
-    if (status == kStatusOk && substituted)
-        out = substituted;
-    str_free(&substituted);
-    // A .FUNC body or a symbol's value may keep its own braces, and the arguments of a .FUNC call
-    // their grouping marks: inside an expression both group.
-    for (char& c : out) {
-        if (c == '{' || c == kOpenMarker)
-            c = '(';
-        else if (c == '}' || c == kCloseMarker)
-            c = ')';
-    }
-    return status;
-}
-
-// Compiles the expression of a source for the analysis that runs (its symbols substituted); a
-// failure is reported against the element. 0, 15002 or 15055.
-int CompileSourceExpression(CThread& run, CFunctionSourceDevice& source, CRPNHeader& header)
-{
-    std::string substituted;
-    if (const int failed = SubstituteSymbols(run, source, substituted)) {
-        if (failed == kStatusOutOfMemory)
-            return failed;
-        if (failed != kStatusAlreadyReported)
-            WaitDialog(&run, 0, "dNE", nullptr, source.element, failed);
-        return kStatusAlreadyReported;
-    }
-    header.dialect = run.spiceDialect;
-    const int kind = run.AnalysisKindNow();
-    int status = kStatusOk;
-    {
-        CExpr expr(&run);
-        const uint32_t analysis = kind >= 0 && kind < 31 ? (1u << kind) : kModeNoAnalysis;
-        expr.SetExpression(0, run.circuitDocument, substituted.c_str(), &header, analysis | kModeNoAnalysis, 0x840);
-        expr.errorSink = 1;
-        // Node and device names are those of the element's own (subcircuit) level.
-        if (source.element)
-            expr.level = source.element->GetLevel();
-        expr.complexMode = kind == 1 || kind == 5 ? 1 : 0;
-        status = expr.setuprpn();
-    }
-    if (status == kStatusOk)
-        status = header.FoldConstants();
-    if (status == kStatusOk || status == kStatusOutOfMemory)
-        return status;
-    std::string message = header.errorText ? header.errorText : "";
-    header.FreeCode();
-    std::vector<char> text(message.begin(), message.end());
-    text.push_back('\0');
-    StripMessagePrefix(text.data(), nullptr);
-    return ReportExpressionError(run, source.element, text.data());
-}
-
 int CompileFunctionSources(CThread& run, int* status)
 {
     return run.deviceFamilies.functionSource.CompileExpressions(status);
@@ -227,7 +114,7 @@ int CFunctionSourceHeader::CompileExpressions(int* status)
             result = kStatusOutOfMemory;
             return perPoint;
         }
-        if (const int rc = CompileSourceExpression(run, source, *expression)) {
+        if (const int rc = CompileElementExpression(run, source.element, source.text, *expression)) {
             source.expression.reset();
             if (result == kStatusOk)
                 result = rc;
@@ -310,14 +197,14 @@ int CFunctionSourceHeader::LoadSource(CThread& run, CFunctionSourceDevice& sourc
 
     double value = 0.0;
     if (source.expression) {
-        if (const int status = Evaluate(run, *source.expression, source.element, value))
+        if (const int status = EvaluateElementExpression(run, *source.expression, source.element, value))
             return status;
         bool moved = false;
         for (auto& input : source.inputs) {
             const double at = x[input.entry];
             input.at = at;
             if (input.derivative) {
-                if (const int status = Evaluate(run, *input.derivative, source.element, input.slope))
+                if (const int status = EvaluateElementExpression(run, *input.derivative, source.element, input.slope))
                     return status;
                 continue;
             }
@@ -325,7 +212,7 @@ int CFunctionSourceHeader::LoadSource(CThread& run, CFunctionSourceDevice& sourc
             const double step = kRelativeStep * std::fabs(at) + kAbsoluteStep;
             double shifted = 0.0;
             x[input.entry] = at + step;
-            const int status = Evaluate(run, *source.expression, source.element, shifted);
+            const int status = EvaluateElementExpression(run, *source.expression, source.element, shifted);
             x[input.entry] = at;
             if (status)
                 return status;
@@ -335,7 +222,7 @@ int CFunctionSourceHeader::LoadSource(CThread& run, CFunctionSourceDevice& sourc
         // The running functions keep what the last evaluation saw as the present point: it must be
         // the iterate, not a moved entry.
         if (moved && (source.expression->flags & kRunningFunctionFlag))
-            if (const int status = Evaluate(run, *source.expression, source.element, value))
+            if (const int status = EvaluateElementExpression(run, *source.expression, source.element, value))
                 return status;
     }
     if (source.loaded && state.loadFlag &&

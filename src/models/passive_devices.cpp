@@ -2,6 +2,8 @@
 
 #include "circuit/circuit_records.h"
 #include "components/comp_kind_rows.h"
+#include "expr/analysis_kinds.h"
+#include "expr/rpn_header.h"
 #include "models/device_load_guard.h"
 #include "models/device_outputs.h"
 #include "models/device_support.h"
@@ -11,6 +13,7 @@
 #include "models/model_types.h"
 #include "models/spice_sources.h"
 #include "netlist/component_expand.h"
+#include "netlist/device_expressions.h"
 #include "netlist/element_lines.h"
 #include "netlist/run_object.h"
 #include "solver/ac_stamping.h"
@@ -84,6 +87,60 @@ void CPassiveDevice::EvaluateValue(CThread& run)
             nominal = evaluated;
     }
     value = nominal * multiplier * temperatureFactor;
+}
+
+// ---- values that follow the frequency ----
+
+CFrequencyValues::CFrequencyValues() = default;
+CFrequencyValues::~CFrequencyValues() = default;
+
+int CFrequencyValues::Compile(CThread& run, CDeviceHeader& family, int* status)
+{
+    items_.clear();
+    const int kind = run.AnalysisKindNow();
+    if (kind != kAnalysisAc && kind != kAnalysisStability)
+        return 0;
+    int perPoint = 0;
+    for (CDeviceInstance* item = family.head; item; item = item->next) {
+        auto& device = static_cast<CPassiveDevice&>(*item);
+        if (!device.element)
+            continue;
+        std::string text = run.ExpandAttribute(device.element, CirAttr(kAttrFreq));
+        if (text.empty())
+            text = device.element->GetAttrValue(CirAttr(kAttrFreq));
+        text = ExpressionText(text);
+        if (text.empty())
+            continue;
+        auto code = std::unique_ptr<CRPNHeader>(new (std::nothrow) CRPNHeader);
+        if (!code) {
+            *status = kStatusOutOfMemory;
+            return perPoint;
+        }
+        if (const int rc = CompileElementExpression(run, device.element, text, *code)) {
+            if (*status == kStatusOk)
+                *status = rc;
+            continue;
+        }
+        NoteRandomDraws(run, *code);
+        if (DependencyMask(*code) & kDependsPerPoint)
+            perPoint = 1;
+        items_.push_back({&device, std::move(code)});
+    }
+    return perPoint;
+}
+
+int CFrequencyValues::Evaluate(CThread& run, double floor)
+{
+    if (items_.empty())
+        return kStatusOk;
+    run.engine.ac.iterationRequest = 1;
+    for (Item& item : items_) {
+        double value = 0.0;
+        if (const int status = EvaluateElementExpression(run, *item.code, item.device->element, value))
+            return status;
+        item.device->value = FloorResistance(value, floor);
+    }
+    return kStatusOk;
 }
 
 void CMutualInductorDevice::EvaluateValue(CThread& run)
@@ -544,6 +601,8 @@ void AttachedInductorPower(CAcLoadState& ac, CDeviceInstance& device, CCurrentRe
 int CResistorHeader::ACLoad(CThread& run, int flag)
 {
     CAcLoadState& ac = run.engine.ac;
+    if (const int status = frequencyValues.Evaluate(run, run.options.rmin))
+        return status;
     for (CDeviceInstance* item = head; item; item = item->next) {
         auto& device = static_cast<CResistorDevice&>(*item);
         const double g = 1.0 / device.value;
@@ -569,6 +628,8 @@ int CResistorHeader::ACLoad(CThread& run, int flag)
 int CCapacitorHeader::ACLoad(CThread& run, int flag)
 {
     CAcLoadState& ac = run.engine.ac;
+    if (const int status = frequencyValues.Evaluate(run, kReactanceValueFloor))
+        return status;
     for (CDeviceInstance* item = head; item; item = item->next) {
         auto& device = static_cast<CCapacitorDevice&>(*item);
         const double b = ac.omega * device.value;
@@ -595,6 +656,8 @@ int CCapacitorHeader::ACLoad(CThread& run, int flag)
 int CInductorHeader::ACLoad(CThread& run, int flag)
 {
     CAcLoadState& ac = run.engine.ac;
+    if (const int status = frequencyValues.Evaluate(run, kReactanceValueFloor))
+        return status;
     for (CDeviceInstance* item = head; item; item = item->next) {
         auto& device = static_cast<CInductorDevice&>(*item);
         const int a = device.n1, b = device.n2, k = device.branch;

@@ -31,10 +31,12 @@
 #include "solver/stamping.h"
 #include "netlist/device_header.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class CCirRecord;
+class CRPNHeader;
 class CThread;
 struct CSpiceSource;
 
@@ -147,6 +149,32 @@ double PassiveTemperatureFactor(double tc1, double tc2, double tce, double celsi
 
 inline constexpr CFamilyTraits kResistorTraits{.family = kFamilyResistor, .setUpRank = 400};
 
+// The values that "FREQ" expressions give a family's resistors, capacitors or inductors in AC and
+// stability runs, so that a value may follow the frequency. They are compiled with the circuit's
+// other device expressions and evaluated at the start of each small-signal pass; the operating
+// point keeps the element's plain value.
+class CFrequencyValues {
+public:
+    CFrequencyValues();
+    ~CFrequencyValues();
+    // Forgets the expressions of an earlier generation and, in an AC or stability run, compiles the
+    // "FREQ" text of every device of the family made from an element. status as for the device
+    // expression compilers (netlist/device_expressions.h). Returns 1 when one must be evaluated at
+    // every accepted point.
+    int Compile(CThread& run, CDeviceHeader& family, int* status);
+    // Each expression's value becomes its device's value: 0 becomes floor, a magnitude below floor
+    // becomes ±floor. Asks the point for another solve (its values may move with the solution).
+    // 0, or the evaluation's failure (15060 with the expression and the device in the error text).
+    int Evaluate(CThread& run, double floor);
+
+private:
+    struct Item {
+        CPassiveDevice* device = nullptr;
+        std::unique_ptr<CRPNHeader> code;
+    };
+    std::vector<Item> items_;
+};
+
 class CResistorHeader : public CDeviceHeader {
 public:
     int AddNodePairs(CNodePairs& pairs) override;
@@ -157,6 +185,7 @@ public:
     // A resistor between two nodes with a value (nominal), owned by this family; parasitics and
     // shunts use it. null when memory runs out.
     CResistorDevice* NewDevice(int n1, int n2, double ohms, const std::string& name);
+    CFrequencyValues frequencyValues;
 };
 
 class CCapacitorHeader : public CDeviceHeader {
@@ -167,6 +196,7 @@ public:
     int ACLoad(CThread& run, int flag) override;
     int UpdateTemperature(double celsius) override;
     CCapacitorDevice* NewDevice(int n1, int n2, double farads, const std::string& name);
+    CFrequencyValues frequencyValues;
 };
 
 class CInductorHeader : public CDeviceHeader {
@@ -179,6 +209,7 @@ public:
     CInductorDevice* NewDevice(int n1, int n2, double henries, const std::string& name);
     // The inductor of that name (any case), or null.
     CInductorDevice* FindByName(const std::string& name) const;
+    CFrequencyValues frequencyValues;
 };
 
 // The coupling elements are reserved and loaded by the inductor family (a flux takes every coupled

@@ -9,6 +9,7 @@
 #include "models/passive_devices.h"
 #include "models/spice_sources.h"
 #include "netlist/component_expand.h"
+#include "netlist/device_expressions.h"
 #include "netlist/element_lines.h"
 #include "netlist/run_object.h"
 #include "netlist/space_scan.h"
@@ -392,16 +393,25 @@ int ExpandCoupling(CThread& run, CCirRecord& element)
 void InstallResistorExpanders()
 {
     SetComponentExpander(kCompResistor, ExpandResistor);
+    SetDeviceExpressionCompiler(kFamilyResistor, [](CThread& run, int* status) {
+        return run.deviceFamilies.resistor.frequencyValues.Compile(run, run.deviceFamilies.resistor, status);
+    });
 }
 
 void InstallCapacitorExpanders()
 {
     SetComponentExpander(kCompCapacitor, ExpandCapacitor);
+    SetDeviceExpressionCompiler(kFamilyCapacitor, [](CThread& run, int* status) {
+        return run.deviceFamilies.capacitor.frequencyValues.Compile(run, run.deviceFamilies.capacitor, status);
+    });
 }
 
 void InstallInductorExpanders()
 {
     SetComponentExpander(kCompInductor, ExpandInductor);
+    SetDeviceExpressionCompiler(kFamilyInductor, [](CThread& run, int* status) {
+        return run.deviceFamilies.inductor.frequencyValues.Compile(run, run.deviceFamilies.inductor, status);
+    });
 }
 
 void InstallCouplingExpanders()

@@ -1,11 +1,45 @@
 // The document of a SPICE text circuit: one main section "Main" whose text page "Text" holds the
-// netlist as read from its file, and whose info page "Info" the analyses fill. Reading keeps the
-// file's bytes as they are, so saving writes back exactly what was read plus the edits.
+// netlist as read from its file, and whose info page "Info" the analyses fill.
+//
+// The file is the text followed by an optional trailer of settings lines, each beginning with ";$":
+//   ;$version=9.00                      the trailer's colours are in red-green-blue order
+//   ;$text=#RRGGBB ... ;$ErrorColor=#RRGGBB   the page's eight colours
+//   ;$face=NAME  ;$size=N  ;$style=N    the text font
+//   ;$SpiceType=NAME                    the dialect of the text (always the last line)
+// Reading cuts the trailer off; the text page holds the bytes before it exactly as they are (line
+// ends are not converted), so saving writes back what was read plus the edits.
 #pragma once
 #include "circuit/circuit_doc.h"
 #include "netlist/analysis_commands.h"
 
+#include <cstdint>
 #include <string>
+
+// The colours and text font of a text page as its file's trailer carries them. Colours have red in
+// the low byte. The initial values stand for the program's text-window defaults.
+struct TextPageSettings {
+    uint32_t textColor = 0x000000;        // black
+    uint32_t commentColor = 0x008000;     // green
+    uint32_t backgroundColor = 0xFFFFFF;  // white
+    uint32_t disabledColor = 0x808080;    // grey
+    uint32_t keywordColor = 0xFF0000;     // blue
+    uint32_t encryptedColor = 0x800080;   // purple
+    uint32_t searchColor = 0x00FFFF;      // yellow
+    uint32_t errorColor = 0x0000FF;       // red
+    std::string face = "Courier New";
+    int size = 10;
+    int style = 0;                        // font style bits
+    // The version the trailer named (major << 16 | minor), 0 when it named none. Files without a
+    // version stored the text, comment and background colours with red and blue exchanged.
+    uint32_t version = 0;
+
+    bool operator==(const TextPageSettings&) const = default;
+};
+
+// True when the file's extension marks a file that is no SPICE text: one of the program's report,
+// listing and data extensions (".TNO", ".CSV", ".BOM", ...) or a Touchstone file (".S2P", ".Z3P",
+// ".G1P", ...); letter case does not matter. False for any other extension and for none.
+bool IsNonSpiceExtension(const std::string& filePath);
 
 struct CCirPage;
 
@@ -16,15 +50,25 @@ public:
     CTxtDoc();
     ~CTxtDoc() override;
 
-    // Reads the file into the text page and takes its path as the document's. 0, or 15055 after the
-    // message naming the file (missing: "File not found", unreadable: "Cannot access"); the document
-    // is then unchanged.
+    // Reads the file into the text page and takes its path as the document's. The trailer's lines
+    // are cut off the text: the colour, font and version lines go to pageSettings and set
+    // hasPageSettings, a ";$SpiceType=" line sets the run's dialect. Without a ";$SpiceType=" line
+    // a file whose extension IsNonSpiceExtension gets the dialect none, any other keeps the run's
+    // dialect. 0, or 15055 after the message naming the file (missing: "File not found",
+    // unreadable: "Cannot access"); the document is then unchanged.
     int LoadFile(const std::string& filePath);
-    // Writes the text page to the path: a temporary file in the same folder replaces the file only
-    // once it is completely written, so a failed save leaves the old file as it was. Afterwards the
-    // path is the document's and the document is unchanged. 0, or 15023 (nothing reported: the
-    // caller names the file).
+    // Writes the text page and the trailer to the path: the page settings when hasPageSettings is
+    // set, then the ";$SpiceType=" line unless the run's dialect is none (the text gets CR LF before
+    // them when it does not end in LF). A temporary file in the same folder replaces the
+    // file only once it is completely written, so a failed save leaves the old file as it was; the
+    // replaced file keeps its permissions. Afterwards the path is the document's and the document
+    // is unchanged. 0, or 15023 (nothing reported: the caller names the file).
     int SaveFile(const std::string& filePath);
+
+    // The page's colours and font; written on saving when hasPageSettings is set (the file had a
+    // trailer with them, or they were changed).
+    TextPageSettings pageSettings;
+    bool hasPageSettings = false;
 
     // The text of the main section's text page.
     const std::string& GetText() const;
@@ -40,5 +84,9 @@ private:
         CTxtDoc& document;
     };
     CCirPage* TextPage() const;
+    // Takes the settings lines off the end of the file's bytes (see LoadFile).
+    void TakeSettingsTrailer(std::string& bytes, const std::string& filePath);
+    // The file's bytes: the text and its trailer.
+    std::string FileBytes() const;
     CTextPageLink pageLink{*this};
 };

@@ -243,6 +243,78 @@ TEST_F(AcBatch, RunningFunctionsFollowTheFrequencies)
     }
 }
 
+// ---- values that follow the frequency ----
+
+// In the program's own dialect (the file's last line names it) a resistor, capacitor or inductor may carry a FREQ expression: its
+// value at every AC point, while the operating point keeps the plain value. A value of 0 becomes
+// RMIN (1u) for a resistor.
+TEST_F(AcBatch, FreqExpressionsGiveTheValuesOfEachPoint)
+{
+    ASSERT_EQ(RunText("Values that follow the frequency\nV1 IN 0 AC 1\nR1 IN OUT 1K FREQ={1K*(1+F/1MEG)}\n"
+                      "C1 OUT 0 1N FREQ={1N/(1+F/1MEG)}\nL1 OUT B 1M FREQ=2M\nR2 B 0 1 FREQ={0}\n"
+                      ".AC DEC 5 1K 10MEG\n.PRINT AC RE(V(OUT)) IM(V(OUT))\n.END\n;$SpiceType=ONDXSPICE"),
+              kExitOk)
+        << Report();
+    const ValueTable table = Table();
+    ASSERT_EQ(table.rows.size(), 21u) << Output();
+    const Complex j(0.0, 1.0);
+    for (const std::vector<double>& row : table.rows) {
+        const double f = row[0];
+        const double w = kTwoPi * f;
+        const double r = 1e3 * (1.0 + f / 1e6);
+        const double c = 1e-9 / (1.0 + f / 1e6);
+        const Complex z = 1.0 / (j * w * c + 1.0 / (j * w * 2e-3 + 1e-6));
+        const Complex expected = z / (r + z);
+        EXPECT_LE(std::abs(Complex(row[1], row[2]) - expected), 1e-6 * std::abs(expected)) << f << " Hz";
+    }
+
+    // The diode's small-signal conductance is that of the operating point through the plain 1k:
+    // I = (5 - Vd) / 1k with Vd = n·Vt·ln(I/IS + 1); the AC divider is then 2k against 1/gd.
+    ASSERT_EQ(RunText("Bias through the plain value\nV1 IN 0 DC 5 AC 1\nR1 IN A 1K FREQ=2K\nD1 A 0 DM\n"
+                      ".MODEL DM D(IS=1E-14)\n.AC LIN 1 1K 1K\n.PRINT AC RE(V(A)) IM(V(A))\n.END\n"
+                      ";$SpiceType=ONDXSPICE"),
+              kExitOk)
+        << Report();
+    const double vt = 1.380649e-23 * 300.15 / 1.602176634e-19;
+    double low = 0.0, high = 5e-3;
+    for (int i = 0; i < 200; ++i) {
+        const double current = 0.5 * (low + high);
+        (5.0 - 1e3 * current > vt * std::log(current / 1e-14 + 1.0) ? low : high) = current;
+    }
+    const double gd = (low + 1e-14) / vt + 1e-12;   // GMIN across the junction
+    const double divider = (1.0 / gd) / (2e3 + 1.0 / gd);
+    const std::vector<ValueTable> tables = ParseTables(Output());
+    ASSERT_EQ(tables.size(), 1u) << Output();
+    ASSERT_EQ(tables[0].rows.size(), 1u) << Output();
+    EXPECT_NEAR(tables[0].rows[0][1], divider, 1e-5 * divider);
+    EXPECT_NEAR(tables[0].rows[0][2], 0.0, 1e-9);
+}
+
+// A FREQ expression that cannot be compiled stops the run with its text, its part and the line it
+// stands on, and no table is written.
+TEST_F(AcBatch, FreqExpressionFailuresNameTheirPart)
+{
+    const struct {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"R1 IN OUT 1K FREQ={V(NOSUCH)}", "NOSUCH"},
+        {"R1 IN OUT 1K FREQ={1K*MOD(F,0)}", "'1K*MOD(F,0)'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(RunText(std::string("Failing values\nV1 IN 0 AC 1\n") + c.line +
+                          "\nC1 OUT 0 1N\n.AC LIN 1 1K 1K\n.PRINT AC MAG(V(OUT))\n.END\n;$SpiceType=ONDXSPICE"),
+                  kExitErrors)
+            << Report();
+        const std::string report = Report();
+        EXPECT_NE(report.find(c.message), std::string::npos) << report;
+        EXPECT_NE(report.find("Line:\t3"), std::string::npos) << report;
+        EXPECT_NE(report.find("Part:\tR1"), std::string::npos) << report;
+        EXPECT_EQ(Output().find("Waveform Values"), std::string::npos) << Output();
+    }
+}
+
 // ---- against ngspice ----
 
 TEST_F(AcBatch, CircuitsAgreeWithNgspice)

@@ -68,6 +68,7 @@ TEST_F(TextCircuitFile, OpeningPutsTheFileIntoTheTextPageAndNamesTheDocument)
     EXPECT_EQ(doc->path, Fixture("rc_pulse.cir"));
     EXPECT_NE(doc->fileTime, 0);
     EXPECT_FALSE(doc->changed);
+    EXPECT_EQ(doc->GetThread()->spiceDialect, kDialectAmbiguous) << "no trailer: the run's own dialect";
     for (int kind = 0; kind < CCTDoc::kAnalysisKinds; ++kind) {
         ASSERT_NE(doc->AnalysisDoc(kind), nullptr);
         EXPECT_EQ(doc->AnalysisDoc(kind)->analysisKind, kind);
@@ -114,15 +115,26 @@ TEST_F(TextCircuitFile, SavingAndReadingBackLosesNothing)
     CTxtDoc doc;
     ASSERT_EQ(doc.LoadFile(first), kStatusOk) << Messages();
 
+    EXPECT_EQ(doc.GetText(), original);
+    EXPECT_EQ(doc.GetThread()->spiceDialect, kDialectAmbiguous) << "the run's dialect when the file names none";
+    EXPECT_FALSE(doc.hasPageSettings);
+
+    // The body goes out as it came in; the dialect follows it on a line of its own, so the last
+    // line of the body gets its line end.
     const std::string second = dir / "second.cir";
     ASSERT_EQ(doc.SaveFile(second), kStatusOk);
-    EXPECT_EQ(ReadBytes(second), original);
+    const std::string saved = original + "\r\n;$SpiceType=AMBIGUOUS";
+    EXPECT_EQ(ReadBytes(second), saved);
     EXPECT_EQ(doc.path, second) << "the document now names the saved file";
     EXPECT_EQ(doc.fileName, "second.cir");
 
     CTxtDoc reread;
     ASSERT_EQ(reread.LoadFile(second), kStatusOk);
-    EXPECT_EQ(reread.GetText(), original);
+    EXPECT_EQ(reread.GetText(), original + "\r\n");
+    EXPECT_EQ(reread.GetThread()->spiceDialect, kDialectAmbiguous);
+    EXPECT_FALSE(reread.hasPageSettings);
+    ASSERT_EQ(reread.SaveFile(second), kStatusOk);
+    EXPECT_EQ(ReadBytes(second), saved) << "saving what was read changes nothing";
 
     // An edit is saved over the same file, which keeps its permissions; no temporary file is left
     // next to it.
@@ -134,7 +146,10 @@ TEST_F(TextCircuitFile, SavingAndReadingBackLosesNothing)
     ASSERT_EQ(doc.SaveFile(second), kStatusOk);
     EXPECT_EQ(fs::status(second).permissions(), readOnlyForOthers);
     EXPECT_FALSE(doc.changed);
-    EXPECT_EQ(ReadBytes(second), original + "\n* edited\n");
+    const std::string edited = original + "\n* edited\n";
+    EXPECT_EQ(ReadBytes(second), edited + ";$SpiceType=AMBIGUOUS");
+    ASSERT_EQ(reread.LoadFile(second), kStatusOk);
+    EXPECT_EQ(reread.GetText(), edited) << "a body that ends in a line end comes back byte for byte";
     int entries = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path()))
         ++entries;
@@ -159,6 +174,293 @@ TEST_F(TextCircuitFile, AFailedSaveLeavesTheOldFileIntact)
     // A folder that does not exist: nothing is written anywhere.
     EXPECT_NE(doc.SaveFile(dir / "missing/keep.cir"), kStatusOk);
     EXPECT_EQ(doc.path, target);
+}
+
+// ---- the settings trailer ----
+
+// Writes the bytes to a file of that name in the test's folder and reads it into the document.
+void LoadFrom(CTxtDoc& doc, const TempDir& dir, const std::string& name, const std::string& bytes)
+{
+    WriteBytes(dir / name, bytes);
+    ASSERT_EQ(doc.LoadFile(dir / name), kStatusOk) << name;
+}
+
+// What the document writes when it is saved.
+std::string SavedBytes(CTxtDoc& doc, const TempDir& dir)
+{
+    const std::string target = dir / "saved.cir";
+    EXPECT_EQ(doc.SaveFile(target), kStatusOk);
+    return ReadBytes(target);
+}
+
+TEST_F(TextCircuitFile, TheDialectLineIsCutFromTheTextAndSetsTheRunsDialect)
+{
+    // Opened as a circuit, the tag on the last line gives the run its dialect and leaves the text.
+    const std::string path = dir / "tagged.cir";
+    const std::string file = "Tagged\r\nR1 a 0 1k\r\n.END\r\n;$SpiceType=ONDXSPICE";
+    WriteBytes(path, file);
+    int status = -1;
+    std::unique_ptr<CCTDoc> opened(OpenCircuitFile(path.c_str(), 0, &status));
+    ASSERT_NE(opened, nullptr) << Messages();
+    auto& doc = dynamic_cast<CTxtDoc&>(*opened);
+    EXPECT_EQ(doc.GetThread()->spiceDialect, kDialectOndxSpice);
+    EXPECT_EQ(doc.GetText(), "Tagged\r\nR1 a 0 1k\r\n.END\r\n");
+    EXPECT_FALSE(doc.hasPageSettings) << "the dialect alone is no page setting";
+    ASSERT_EQ(doc.SaveFile(path), kStatusOk);
+    EXPECT_EQ(ReadBytes(path), file);
+
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string text;   // the text page after reading
+        int dialect;
+        std::string saved;
+    };
+    const Case cases[] = {
+        {"LF line ends, the name in any case, blank lines after the tag", "T\nR1 a 0 1\n;$SpiceType=pspice\r\n\r\n\n",
+         "T\nR1 a 0 1\n", kDialectPSpice, "T\nR1 a 0 1\n;$SpiceType=PSPICE"},
+        {"white space after the name", "T\r\n;$SpiceType=SPICE3 \t\r\n", "T\r\n", kDialectSpice3,
+         "T\r\n;$SpiceType=SPICE3"},
+        {"the tag alone", ";$SpiceType=HSPICE\r\n", "", kDialectHSpice, ";$SpiceType=HSPICE"},
+        {"a name that is no dialect", "T\r\n;$SpiceType=OTHER", "T\r\n", kDialectNone, "T\r\n"},
+        {"the tag before the last line stays text", "T\r\n;$SpiceType=PSPICE\r\nR1 a 0 1",
+         "T\r\n;$SpiceType=PSPICE\r\nR1 a 0 1", kDialectAmbiguous,
+         "T\r\n;$SpiceType=PSPICE\r\nR1 a 0 1\r\n;$SpiceType=AMBIGUOUS"},
+        {"a lone CR does not begin a line", "T\r;$SpiceType=PSPICE", "T\r;$SpiceType=PSPICE", kDialectAmbiguous,
+         "T\r;$SpiceType=PSPICE\r\n;$SpiceType=AMBIGUOUS"},
+        {"not at the start of the line", "T\r\n ;$SpiceType=PSPICE", "T\r\n ;$SpiceType=PSPICE", kDialectAmbiguous,
+         "T\r\n ;$SpiceType=PSPICE\r\n;$SpiceType=AMBIGUOUS"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTxtDoc read;
+        LoadFrom(read, dir, "case.cir", c.file);
+        EXPECT_EQ(read.GetText(), c.text);
+        EXPECT_EQ(read.GetThread()->spiceDialect, c.dialect);
+        EXPECT_EQ(SavedBytes(read, dir), c.saved);
+    }
+}
+
+TEST_F(TextCircuitFile, PageSettingsRoundTripInTheirFixedOrder)
+{
+    // The lines in an order of their own; the colours are those of a file with a version.
+    const std::string body = "Settings\r\nR1 a 0 1k\r\n";
+    const std::string file = body +
+                             ";$face=Lucida Sans Typewriter\r\n"
+                             ";$ErrorColor=#FF0000\r\n"
+                             ";$text=#102030\r\n"
+                             ";$size=12\r\n"
+                             ";$bgcolor=#FFFFF0\r\n"
+                             ";$comment_text=#00A000\r\n"
+                             ";$DisabledColor=#A0A0A0\r\n"
+                             ";$version=9.00\r\n"
+                             ";$KeyWordColor=#0000C0\r\n"
+                             ";$EncryptColor=#800000\r\n"
+                             ";$SearchColor=#FFFF00\r\n"
+                             ";$style=3\r\n"
+                             ";$SpiceType=PSPICE\r\n";
+    CTxtDoc doc;
+    LoadFrom(doc, dir, "settings.cir", file);
+    EXPECT_EQ(doc.GetText(), body);
+    EXPECT_TRUE(doc.hasPageSettings);
+    EXPECT_EQ(doc.GetThread()->spiceDialect, kDialectPSpice);
+    const TextPageSettings& read = doc.pageSettings;
+    // Colours have red in the low byte.
+    EXPECT_EQ(read.textColor, 0x302010u);
+    EXPECT_EQ(read.commentColor, 0x00A000u);
+    EXPECT_EQ(read.backgroundColor, 0xF0FFFFu);
+    EXPECT_EQ(read.disabledColor, 0xA0A0A0u);
+    EXPECT_EQ(read.keywordColor, 0xC00000u);
+    EXPECT_EQ(read.encryptedColor, 0x000080u);
+    EXPECT_EQ(read.searchColor, 0x00FFFFu);
+    EXPECT_EQ(read.errorColor, 0x0000FFu);
+    EXPECT_EQ(read.face, "Lucida Sans Typewriter");
+    EXPECT_EQ(read.size, 12);
+    EXPECT_EQ(read.style, 3);
+    EXPECT_EQ(read.version, 0x90000u);
+
+    const std::string trailer = ";$version=9.00\r\n"
+                                ";$text=#102030\r\n"
+                                ";$comment_text=#00A000\r\n"
+                                ";$bgcolor=#FFFFF0\r\n"
+                                ";$DisabledColor=#A0A0A0\r\n"
+                                ";$KeyWordColor=#0000C0\r\n"
+                                ";$EncryptColor=#800000\r\n"
+                                ";$SearchColor=#FFFF00\r\n"
+                                ";$ErrorColor=#FF0000\r\n"
+                                ";$face=Lucida Sans Typewriter\r\n"
+                                ";$size=12\r\n"
+                                ";$style=3\r\n"
+                                ";$SpiceType=PSPICE";
+    EXPECT_EQ(SavedBytes(doc, dir), body + trailer);
+    CTxtDoc reread;
+    ASSERT_EQ(reread.LoadFile(dir / "saved.cir"), kStatusOk);
+    EXPECT_EQ(reread.GetText(), body);
+    EXPECT_EQ(reread.pageSettings, read);
+    EXPECT_EQ(reread.GetThread()->spiceDialect, kDialectPSpice);
+
+    // A trailer of a few settings: the others are written with their defaults.
+    CTxtDoc few;
+    LoadFrom(few, dir, "few.cir", "Few\r\nR1 a 0 1k\r\n;$version=9.00\r\n;$text=#0000FF\r\n;$SpiceType=PSPICE");
+    EXPECT_EQ(few.GetText(), "Few\r\nR1 a 0 1k\r\n");
+    EXPECT_TRUE(few.hasPageSettings);
+    TextPageSettings expected;
+    expected.textColor = 0xFF0000;   // blue
+    expected.version = 0x90000;
+    EXPECT_EQ(few.pageSettings, expected);
+    few.SetText("Few\r\nR1 a 0 1k");   // the trailer gives the last line its line end
+    // The defaults: black text, green comments, white background, grey, blue keywords, purple,
+    // yellow search marks, red errors.
+    const std::string defaults = ";$version=9.00\r\n;$text=#0000FF\r\n;$comment_text=#008000\r\n"
+                                 ";$bgcolor=#FFFFFF\r\n;$DisabledColor=#808080\r\n;$KeyWordColor=#0000FF\r\n"
+                                 ";$EncryptColor=#800080\r\n;$SearchColor=#FFFF00\r\n;$ErrorColor=#FF0000\r\n"
+                                 ";$face=Courier New\r\n;$size=10\r\n;$style=0\r\n";
+    EXPECT_EQ(SavedBytes(few, dir), "Few\r\nR1 a 0 1k\r\n" + defaults + ";$SpiceType=PSPICE");
+
+    // Settings without a dialect: the dialect none writes no tag.
+    few.GetThread()->spiceDialect = kDialectNone;
+    EXPECT_EQ(SavedBytes(few, dir), "Few\r\nR1 a 0 1k\r\n" + defaults);
+
+    // The same document reading a file without settings has none.
+    LoadFrom(few, dir, "plain.cir", "Plain\r\n");
+    EXPECT_FALSE(few.hasPageSettings);
+    EXPECT_EQ(few.pageSettings, TextPageSettings{});
+}
+
+TEST_F(TextCircuitFile, WithoutAVersionLineTheFirstThreeColoursHaveRedAndBlueExchanged)
+{
+    // Pure blue as stored by a file without a version: text, comment and background show it as
+    // pure red (red is the low byte); the other colours are read as written.
+    const std::string colours = ";$text=#0000FF\r\n;$comment_text=#0000FF\r\n;$bgcolor=#123456\r\n"
+                                ";$KeyWordColor=#0000FF\r\n;$SearchColor=#123456\r\n";
+    struct Case {
+        const char* what;
+        std::string version;
+        uint32_t exchanged;   // text and comment
+        uint32_t background;
+    };
+    const Case cases[] = {
+        {"without a version", "", 0x0000FF, 0x123456},
+        {"with a version", ";$version=9.00\r\n", 0xFF0000, 0x563412},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTxtDoc doc;
+        LoadFrom(doc, dir, "old.cir", "Old\r\n" + c.version + colours);
+        EXPECT_EQ(doc.GetText(), "Old\r\n");
+        EXPECT_EQ(doc.pageSettings.textColor, c.exchanged);
+        EXPECT_EQ(doc.pageSettings.commentColor, c.exchanged);
+        EXPECT_EQ(doc.pageSettings.backgroundColor, c.background);
+        EXPECT_EQ(doc.pageSettings.keywordColor, 0xFF0000u) << "not exchanged";
+        EXPECT_EQ(doc.pageSettings.searchColor, 0x563412u) << "not exchanged";
+
+        // Saved with a version, the colours read back as they are now.
+        const std::string saved = SavedBytes(doc, dir);
+        EXPECT_NE(saved.find(";$version=9.00\r\n"), std::string::npos) << saved;
+        CTxtDoc reread;
+        ASSERT_EQ(reread.LoadFile(dir / "saved.cir"), kStatusOk);
+        TextPageSettings expected = doc.pageSettings;
+        expected.version = 0x90000;
+        EXPECT_EQ(reread.pageSettings, expected);
+    }
+}
+
+TEST_F(TextCircuitFile, AnUnknownSettingsLineStaysInTheTextAndEndsTheTrailer)
+{
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string text;
+        bool settings;
+        int style;
+        int dialect;
+    };
+    const Case cases[] = {
+        {"an unknown key", "T\r\n;$size=12\r\n;$OXE note\r\n;$style=1\r\n;$SpiceType=SPICE3",
+         "T\r\n;$size=12\r\n;$OXE note\r\n", true, 1, kDialectSpice3},
+        {"a colour without its '#'", "T\r\n;$text=FF0000\r\n;$SpiceType=SPICE3", "T\r\n;$text=FF0000\r\n", false, 0,
+         kDialectSpice3},
+        {"a key in other letter case", "T\r\n;$STYLE=2\r\n", "T\r\n;$STYLE=2\r\n", false, 0, kDialectAmbiguous},
+        {"a blank line ends the trailer", "T\r\n;$style=4\r\n\r\n;$SpiceType=SPICE3\r\n", "T\r\n;$style=4\r\n\r\n",
+         false, 0, kDialectSpice3},
+        {"a settings line followed by text", "T\r\n;$style=5\r\nR1 a 0 1\r\n", "T\r\n;$style=5\r\nR1 a 0 1\r\n",
+         false, 0, kDialectAmbiguous},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTxtDoc doc;
+        LoadFrom(doc, dir, "unknown.cir", c.file);
+        EXPECT_EQ(doc.GetText(), c.text);
+        EXPECT_EQ(doc.hasPageSettings, c.settings);
+        EXPECT_EQ(doc.pageSettings.size, TextPageSettings{}.size) << "the line before the unknown one is text";
+        EXPECT_EQ(doc.pageSettings.style, c.style);
+        EXPECT_EQ(doc.GetThread()->spiceDialect, c.dialect);
+
+        // What stayed text is saved as text; reading the file again finds the same.
+        SavedBytes(doc, dir);
+        CTxtDoc reread;
+        ASSERT_EQ(reread.LoadFile(dir / "saved.cir"), kStatusOk);
+        EXPECT_EQ(reread.GetText(), c.text);
+        EXPECT_EQ(reread.GetThread()->spiceDialect, c.dialect);
+    }
+}
+
+TEST_F(TextCircuitFile, ReportsDataAndTouchstoneFilesAreNoSpiceText)
+{
+    // A body without a final line end: a trailer would have to add one.
+    const std::string body = "! 2-port data\r\n1.0 0.5 0.1";
+    for (const char* name : {"report.TNO", "report.tno", "list.Hwno", "values.csv", "parts.BOM", "run.bat",
+                             "model.ibs", "filter.s2p", "filter.S10P", "filter.y3p", "filter.Z4P", "filter.G1P",
+                             "filter.a2p", "filter.H1P"}) {
+        SCOPED_TRACE(name);
+        CTxtDoc doc;
+        doc.GetThread()->spiceDialect = kDialectPSpice;
+        LoadFrom(doc, dir, name, body);
+        EXPECT_EQ(doc.GetThread()->spiceDialect, kDialectNone);
+        EXPECT_EQ(doc.GetText(), body);
+        EXPECT_EQ(SavedBytes(doc, dir), body) << "no trailer and no line end added";
+    }
+    // Any other extension, or none, leaves the run's dialect as it was.
+    for (const char* name : {"netlist.cir", "models.lib", "deck.sp", "filter.s2x", "filter.SP", "filter.sxp",
+                             "netlist", "report.tnoo"}) {
+        SCOPED_TRACE(name);
+        CTxtDoc doc;
+        doc.GetThread()->spiceDialect = kDialectHSpice;
+        LoadFrom(doc, dir, name, body);
+        EXPECT_EQ(doc.GetThread()->spiceDialect, kDialectHSpice);
+        EXPECT_EQ(SavedBytes(doc, dir), body + "\r\n;$SpiceType=HSPICE");
+    }
+    // A tag in the file wins over the extension.
+    CTxtDoc tagged;
+    LoadFrom(tagged, dir, "tagged.TNO", body + "\r\n;$SpiceType=PSPICE");
+    EXPECT_EQ(tagged.GetThread()->spiceDialect, kDialectPSpice);
+    EXPECT_EQ(tagged.GetText(), body + "\r\n");
+}
+
+TEST_F(TextCircuitFile, AnEmptyFileOrOneOfLineEndsOnly)
+{
+    struct Case {
+        const char* name;
+        std::string file;
+        int dialect;
+        std::string saved;
+    };
+    const Case cases[] = {
+        {"empty.cir", "", kDialectAmbiguous, ";$SpiceType=AMBIGUOUS"},
+        {"empty.TNO", "", kDialectNone, ""},
+        {"blank.cir", "\r\n\n\r\n", kDialectAmbiguous, "\r\n\n\r\n;$SpiceType=AMBIGUOUS"},
+        {"blank.csv", "\r\n\n\r\n", kDialectNone, "\r\n\n\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTxtDoc doc;
+        LoadFrom(doc, dir, c.name, c.file);
+        EXPECT_EQ(doc.GetText(), c.file);
+        EXPECT_FALSE(doc.hasPageSettings);
+        EXPECT_EQ(doc.GetThread()->spiceDialect, c.dialect);
+        EXPECT_EQ(SavedBytes(doc, dir), c.saved);
+    }
+    EXPECT_TRUE(env.presenter.boxes.empty()) << Messages();
 }
 
 // ---- starting and ending an analysis ----
