@@ -164,8 +164,12 @@ int ParseSourceSpec(CThread& run, CCirRecord* element, const std::string& text, 
                 value.params[value.paramCount++] = v;
                 ++i;
             }
-            if (value.paramCount == function->maxParams && i < tokens.size())
-                return ReportElementError(&run, element, kMsgExtraText, rest(i).c_str());
+            // DC and AC values may follow the function as they may precede it.
+            if (value.paramCount == function->maxParams && i < tokens.size()) {
+                const std::string word = UpperCopy(tokens[i].text);
+                if (word != "AC" && word != "DC")
+                    return ReportElementError(&run, element, kMsgExtraText, rest(i).c_str());
+            }
             if (value.paramCount < 2 && function->code != kSourceFunctionNoise)
                 return ReportElementError(&run, element, kMsgNeedTwoValues, function->keyword);
             continue;

@@ -175,6 +175,19 @@ TEST_F(AcBatch, PhasedSourceSwitchesAndMagnitudeFunctions)
     EXPECT_NEAR(row[7], 20.0 * std::log10(on), 1e-5);
 }
 
+// The AC value may follow a transient form with all its parameters, as field netlists write it.
+TEST_F(AcBatch, AnAcValueAfterTheTransientForm)
+{
+    ASSERT_EQ(RunText("Pulse then AC\nV1 IN 0 PULSE(0 5 1N 1N 1N 5N 10N) AC 2\nR1 IN OUT 1K\nC1 OUT 0 1U\n"
+                      ".AC LIN 1 1K 1K\n.PRINT AC VM(OUT)\n.END\n"),
+              kExitOk)
+        << Report();
+    const ValueTable table = Table();
+    ASSERT_EQ(table.rows.size(), 1u) << Output();
+    const double expected = 2.0 / std::abs(Complex(1.0, kTwoPi * 1e3 * 1e-3));
+    EXPECT_NEAR(table.rows[0][1], expected, 1e-6 * expected);
+}
+
 // The device currents are the AC currents of the point: through R1 the voltage across it over R,
 // into C1 jωC·V.
 TEST_F(AcBatch, DeviceCurrentsAreTheirSmallSignalValues)

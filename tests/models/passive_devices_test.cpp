@@ -590,7 +590,8 @@ TEST_F(PassiveCircuit, ValueTextErrorsAreReportedAboutTheElement)
         {kCompVSpice, "5 DC 3", "Already have a DC value."},
         {kCompVSpice, "DC", "Expecting '<value>' to follow 'DC'."},
         {kCompISpice, "SIN(0)", "Need at least two values for 'SIN'."},
-        {kCompVSpice, "PULSE(0 5 1n 1n 1n 5n 10n) AC 1", "Extra text 'AC 1' found."},
+        {kCompVSpice, "PULSE(0 5 1n 1n 1n 5n 10n) 3", "Extra text '3' found."},
+        {kCompVSpice, "SIN(0 1 1k 0 0 0) AC 1 FOO", "Extra text 'FOO' found."},
         {kCompVSpice, "1 FOO", "Extra text 'FOO' found."},
     };
     for (const auto& c : cases) {
@@ -612,6 +613,8 @@ TEST_F(PassiveCircuit, SourceSpecificationKeepsEveryPart)
         {"DC 5 AC 1 90 SIN(0 1 1k)", 5, 1, 90, kSourceFunctionSin, 3},
         {"5", 5, 0, 0, kSourceFunctionNone, 0},
         {"PULSE(0 5) AC 1", 0, 1, 0, kSourceFunctionPulse, 2},
+        {"PULSE(0 5 1n 1n 1n 5n 10n) AC 1 45", 0, 1, 45, kSourceFunctionPulse, 7},
+        {"SIN(0 1 1k 0 0 0) DC 2 AC 3", 2, 3, 0, kSourceFunctionSin, 6},
         {"NOISE(1)", 0, 0, 0, kSourceFunctionNoise, 1},
         {"AC 2 45 DC -3", -3, 2, 45, kSourceFunctionNone, 0},
     };
