@@ -95,7 +95,8 @@ struct CDeviceInstance {
     // bit values are the callers'.
     uint8_t markA = 0;
     uint8_t markB = 0;
-    CPowerValues power;  // filled by the families that compute their powers
     bool kept = false;   // out of its family list, kept by its schematic component
     int32_t family = 0;  // the DeviceFamily (load-order index) of the device; set by its expander
+    // After the small fields, which share one word: the record has no padding.
+    CPowerValues power;  // filled by the families that compute their powers
 };

@@ -50,12 +50,13 @@ void UpdatePassiveTemperature(CThread& run, CPassiveDevice& device, int tc1Slot,
     device.multiplier = device.modelGivesValue ? 1.0 : ModelValue(device.model, 0, 1.0);
     device.celsius = ModelDeviceTemperature(run, device.model, runCelsius);
     const double nominal = ModelNominalTemperature(run, device.model);
-    const bool own = device.tc1.given || device.tc2.given;
-    const double tc1 = own ? device.tc1.value : ModelValue(device.model, tc1Slot, 0.0);
-    const double tc2 = own ? device.tc2.value : ModelValue(device.model, tc2Slot, 0.0);
-    const double tce = device.tce.given ? device.tce.value
-                       : tceSlot >= 0  ? ModelValue(device.model, tceSlot, 0.0)
-                                       : 0.0;
+    const bool own = CoefficientGiven(device.tc1) || CoefficientGiven(device.tc2);
+    const auto ownOrZero = [](double coefficient) { return CoefficientGiven(coefficient) ? coefficient : 0.0; };
+    const double tc1 = own ? ownOrZero(device.tc1) : ModelValue(device.model, tc1Slot, 0.0);
+    const double tc2 = own ? ownOrZero(device.tc2) : ModelValue(device.model, tc2Slot, 0.0);
+    const double tce = CoefficientGiven(device.tce) ? device.tce
+                       : tceSlot >= 0                ? ModelValue(device.model, tceSlot, 0.0)
+                                                     : 0.0;
     device.temperatureFactor = PassiveTemperatureFactor(tc1, tc2, tce, device.celsius, nominal);
 }
 

@@ -31,6 +31,7 @@
 #include "solver/stamping.h"
 #include "netlist/device_header.h"
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +52,12 @@ struct CGivenValue {
     }
 };
 
+inline constexpr double kNotGivenCoefficient = std::numeric_limits<double>::quiet_NaN();
+inline bool CoefficientGiven(double coefficient)
+{
+    return coefficient == coefficient;   // false only for NaN
+}
+
 // What resistors, capacitors and inductors share.
 struct CPassiveDevice : CDeviceInstance, CPassiveValue {
     // value = nominal · multiplier · temperatureFactor; a value text that is not a constant is
@@ -70,9 +77,11 @@ struct CPassiveDevice : CDeviceInstance, CPassiveValue {
     double multiplier = 1.0;    // the model's R, C or L
     double temperatureFactor = 1.0;
     double celsius = 27.0;      // device temperature of the last temperature update
-    CGivenValue tc1;            // element's own temperature coefficients
-    CGivenValue tc2;
-    CGivenValue tce;            // element's own exponential coefficient (resistors)
+    // The element's own temperature coefficients and exponential coefficient (resistors); NaN
+    // when the element gives none (a flag of its own would cost a padded word each).
+    double tc1 = kNotGivenCoefficient;
+    double tc2 = kNotGivenCoefficient;
+    double tce = kNotGivenCoefficient;
     // The current from the first pin through the device to the second, as the last load saw it.
     CCurrentRecord currentRecord;
     // The flags come last: a family's own small fields fill the space after them, so that a large

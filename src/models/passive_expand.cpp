@@ -199,9 +199,10 @@ int BindPassive(CThread& run, CCirRecord& element, CPassiveDevice& device, const
     device.constantValue = text.value[0] != '{';
     device.section = element.section;
     device.level = element.level;
-    device.tc1 = text.tc1;
-    device.tc2 = text.tc2;
-    device.tce = text.tce;
+    const auto own = [](const CGivenValue& given) { return given.given ? given.value : kNotGivenCoefficient; };
+    device.tc1 = own(text.tc1);
+    device.tc2 = own(text.tc2);
+    device.tce = own(text.tce);
     if (!EvaluateValueToken(run, text.value, element.section, element.level, device.nominal))
         return ReportElementError(&run, &element, kMsgIllegalValue, text.value.c_str());
     device.value = device.nominal;
