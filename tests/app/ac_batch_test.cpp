@@ -301,6 +301,20 @@ TEST_F(AcBatch, FreqExpressionsGiveTheValuesOfEachPoint)
     ASSERT_EQ(tables[0].rows.size(), 1u) << Output();
     EXPECT_NEAR(tables[0].rows[0][1], divider, 1e-5 * divider);
     EXPECT_NEAR(tables[0].rows[0][2], 0.0, 1e-9);
+
+    // Inside a subcircuit the expression reads the instance's parameters.
+    ASSERT_EQ(RunText("Subcircuit parameters\n.SUBCKT RF A B PARAMS: R0=1K\nR1 A B {R0} FREQ={R0*(1+F/1MEG)}\n"
+                      ".ENDS\nV1 IN 0 AC 1\nX1 IN OUT RF PARAMS: R0=2K\nC1 OUT 0 1N\n.AC LIN 2 1MEG 2MEG\n"
+                      ".PRINT AC MAG(V(OUT))\n.END\n;$SpiceType=ONDXSPICE"),
+              kExitOk)
+        << Report();
+    const ValueTable sub = Table();
+    ASSERT_EQ(sub.rows.size(), 2u) << Output();
+    for (const std::vector<double>& row : sub.rows) {
+        const double r = 2e3 * (1.0 + row[0] / 1e6);
+        const double expected = 1.0 / std::abs(Complex(1.0, kTwoPi * row[0] * r * 1e-9));
+        EXPECT_NEAR(row[1], expected, 1e-6 * expected) << row[0];
+    }
 }
 
 // A FREQ expression that cannot be compiled stops the run with its text, its part and the line it
