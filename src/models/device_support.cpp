@@ -157,6 +157,23 @@ int SubstituteSymbols(CThread& run, CCirRecord* element, const std::string& text
     return status;
 }
 
+// Reports a failure of an element's expression against the element, with the file and line it was
+// read from. Returns 15055.
+int ReportExpressionError(CThread& run, CCirRecord* element, const char* text)
+{
+    std::string file;
+    std::string line;
+    if (element) {
+        if (const char* name = SourceFileName(element->origin.file))
+            file = name;
+        if (element->origin.line > 0)
+            line = std::to_string(element->origin.line);
+    }
+    WaitDialog(&run, 0, "dNMM%SZ", nullptr, element, file.empty() ? nullptr : "File:", file.c_str(),
+               line.empty() ? nullptr : "Line:", line.c_str(), text);
+    return kStatusAlreadyReported;
+}
+
 } // namespace
 
 int EvaluateElementExpression(CThread& run, CRPNHeader& code, CCirObject* component, double& value)
@@ -184,20 +201,6 @@ std::string ExpressionText(const std::string& value)
     return text;
 }
 
-int ReportExpressionError(CThread& run, CCirRecord* element, const char* text)
-{
-    std::string file;
-    std::string line;
-    if (element) {
-        if (const char* name = SourceFileName(element->origin.file))
-            file = name;
-        if (element->origin.line > 0)
-            line = std::to_string(element->origin.line);
-    }
-    WaitDialog(&run, 0, "dNMM%SZ", nullptr, element, file.empty() ? nullptr : "File:", file.c_str(),
-               line.empty() ? nullptr : "Line:", line.c_str(), text);
-    return kStatusAlreadyReported;
-}
 
 int CompileElementExpression(CThread& run, CCirRecord* element, const std::string& text, CRPNHeader& header)
 {

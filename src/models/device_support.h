@@ -96,10 +96,6 @@ double ModelValueOrZero(const CModel& model, int index);
 // The expression text without the braces around it.
 std::string ExpressionText(const std::string& value);
 
-// Reports a failure of an element's expression against the element, with the file and line it was
-// read from. Returns 15055.
-int ReportExpressionError(CThread& run, CCirRecord* element, const char* text);
-
 // Compiles text for the analysis that runs (complex arithmetic in AC and stability runs): its
 // .DEFINE and .PARAM symbols and .FUNC calls are replaced as inside the braces of an element value,
 // and its node and device names are those of the element's own (subcircuit) level. A failure is
