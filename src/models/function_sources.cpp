@@ -2,6 +2,7 @@
 
 #include "circuit/circuit_records.h"
 #include "components/comp_kind_rows.h"
+#include "expr/analysis_kinds.h"
 #include "expr/derivative.h"
 #include "solver/ac_stamping.h"
 #include "expr/expr_compile.h"
@@ -31,6 +32,7 @@
 namespace {
 
 constexpr int kMsgMissingExpression = 10411;   // "%EMissing expression."
+constexpr int kMsgSourceFreqNotYet = 29985;    // "%EThe FREQ expression of a behavioural source ..."
 constexpr double kRelativeStep = 1e-6;   // difference quotients: step relative to the entry's value
 constexpr double kAbsoluteStep = 1e-9;
 constexpr int32_t kRunningFunctionFlag = 0x200000;   // the expression keeps running-function states
@@ -113,6 +115,16 @@ int CFunctionSourceHeader::CompileExpressions(int* status)
         if (!expression) {
             result = kStatusOutOfMemory;
             return perPoint;
+        }
+        // A FREQ item (the program's own dialect) would give the source's AC value, which no
+        // small-signal stamp reads yet: an AC run refuses it rather than ignore it.
+        const int kind = run.AnalysisKindNow();
+        if ((kind == kAnalysisAc || kind == kAnalysisStability) && source.element &&
+            !source.element->GetAttrValue(CirAttr(kAttrFreq)).empty()) {
+            source.expression.reset();
+            if (result == kStatusOk)
+                result = ReportElementError(&run, source.element, kMsgSourceFreqNotYet);
+            continue;
         }
         if (const int rc = CompileElementExpression(run, source.element, source.text, *expression)) {
             source.expression.reset();
