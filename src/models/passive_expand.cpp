@@ -23,6 +23,18 @@
 
 namespace {
 
+constexpr int kMsgChargeOrFluxNotYet = 29986;   // "%EThe CHARGE and FLUX expressions of ... yet."
+
+// A CHARGE or FLUX item (the program's own dialect) gives the charge or flux as a function of the
+// element's own voltage or current. No load integrates such a charge yet: the element is refused
+// rather than run with its plain value. 0, or 15055 after the message.
+int RefuseChargeOrFlux(CThread& run, CCirRecord& element, int attribute)
+{
+    if (element.GetAttrValue(CirAttr(attribute)).empty())
+        return kStatusOk;
+    return ReportElementError(&run, &element, kMsgChargeOrFluxNotYet);
+}
+
 // Model value slots of the parasitics.
 constexpr int kResCp = 9, kResLs = 10;
 constexpr int kIndCp = 9, kIndRs = 10;
@@ -260,6 +272,8 @@ int ExpandInductor(CThread& run, CCirRecord& element)
     int a = 0, b = 0;
     if (const int status = TwoPinNodes(run, element, a, b))
         return status;
+    if (const int status = RefuseChargeOrFlux(run, element, kAttrFlux))
+        return status;
     CPassiveText text;
     if (const int status = ReadPassiveText(run, element, kCompInductor, text))
         return status;
@@ -309,6 +323,8 @@ int ExpandCapacitor(CThread& run, CCirRecord& element)
 {
     int a = 0, b = 0;
     if (const int status = TwoPinNodes(run, element, a, b))
+        return status;
+    if (const int status = RefuseChargeOrFlux(run, element, kAttrCharge))
         return status;
     CPassiveText text;
     if (const int status = ReadPassiveText(run, element, kCompCapacitor, text))

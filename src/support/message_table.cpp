@@ -456,6 +456,7 @@ constexpr MessageRow kMessageTable[] = {
     {29983, "%W.OPTIONS TEMP=%s is read in SPICE3 and HSPICE netlists only: this run keeps the temperature of .TEMP (27 degrees without it)."},
     {29984, "%WNo .PRINT %s line: this run writes no values."},
     {29985, "%EThe FREQ expression of a behavioural source cannot be used yet."},
+    {29986, "%EThe CHARGE and FLUX expressions of capacitors and inductors cannot be used yet."},
     // A component kind that no device family expands yet.
     {29990, "%EThis kind of part cannot be simulated yet."},
     {29991, "%EThe digital primitive %s cannot be simulated yet."},

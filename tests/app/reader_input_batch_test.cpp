@@ -289,4 +289,19 @@ TEST_F(ReaderInputBatch, SubcircuitPinNamedTwiceIsRefused)
     }
 }
 
+// In the program's own dialect a capacitor may give its charge and an inductor its flux as an
+// expression. No load integrates those yet: the element is refused with its part and line, with or
+// without a plain value beside it, and never run with the plain value alone.
+TEST_F(ReaderInputBatch, ChargeAndFluxExpressionsAreRefusedNotIgnored)
+{
+    for (const char* line : {"C1 OUT 0 1N CHARGE={2N*V(C1)}", "C1 OUT 0 CHARGE={2N*V(C1)}",
+                             "L1 OUT 0 1M FLUX={2M*I(L1)}"}) {
+        SCOPED_TRACE(line);
+        ExpectRefused(RunBytes(std::string("Charges\nV1 IN 0 DC 1\nR1 IN OUT 1K\nR2 OUT 0 1K\n") + line +
+                               "\n.DC V1 0 2 1\n.PRINT DC V(OUT)\n.END\n;$SpiceType=ONDXSPICE"),
+                      "The CHARGE and FLUX expressions of capacitors and inductors cannot be used yet.");
+        EXPECT_TRUE(ReportHas("Line:\t5")) << Report();
+    }
+}
+
 } // namespace
