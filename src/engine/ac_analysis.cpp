@@ -167,13 +167,7 @@ void CollectACResults(CACSite& site, int* status, int* stop, int64_t* iterations
 int StartAC(CACSite& site, CThread& main, double* temperature)
 {
     CCaseLoopSite& cases = site.Cases();
-    cases.BindRun(main, kAnalysisAc);
-    main.analysisKind = kAnalysisAc;
-    main.accepted.caseIndex = 0;
-    CRunContext& context = main.Context();
-    context.operatingPoint.phase = 0;
-    context.operatingPoint.appliedRetryPhase = 0;
-    cases.KeepStartOptions(main);
+    BeginAnalysis(cases, main, kAnalysisAc);
     ClearRunFailures(main);
     main.engine.acRun.analysisIterations = 0;
     main.engine.acRun.analysisPoints = 0;

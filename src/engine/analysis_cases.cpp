@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/nonconvergence.h"
+#include "netlist/run_context.h"
 #include "netlist/run_object.h"
 #include "support/current_run.h"
 #include "support/math_error.h"
@@ -127,6 +128,17 @@ void ShowExceptionReport(const char* text)
         ShowRunFailureText(*run, text ? text : "");
     else
         WaitDialog(nullptr, 0, "s%SZ", 'E', text ? text : "");
+}
+
+void BeginAnalysis(CCaseLoopSite& cases, CThread& main, int kind)
+{
+    cases.BindRun(main, kind);
+    main.analysisKind = kind;
+    cases.KeepStartOptions(main);
+    main.accepted.caseIndex = 0;
+    CRunContext& context = main.Context();
+    context.operatingPoint.phase = 0;
+    context.operatingPoint.appliedRetryPhase = 0;
 }
 
 void ClearRunFailures(CThread& run)

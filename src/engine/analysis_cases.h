@@ -121,6 +121,11 @@ std::string SingularHint(CThread& run);
 // The text without its closing full stops and line ends (to go on with a hint).
 std::string WithoutFullStop(std::string text);
 
+// What every analysis does first: binds the main run to the case loops as the analysis of that kind,
+// keeps its start options, and starts at the first case with the operating point's retry phases
+// cleared.
+void BeginAnalysis(CCaseLoopSite& cases, CThread& main, int kind);
+
 // A new analysis starts without the failures of the last one: its non-convergence records and their
 // report flag, its failure texts and its singular unknown.
 void ClearRunFailures(CThread& run);

@@ -48,14 +48,8 @@ void CollectDCResults(CDCSweepSite& site, int* status, int* stop, int64_t* itera
 int StartDCSweep(CDCSweepSite& site, CThread& main, double* temperature, int* points)
 {
     CCaseLoopSite& cases = site.Cases();
-    cases.BindRun(main, kAnalysisDc);
-    main.analysisKind = kAnalysisDc;
+    BeginAnalysis(cases, main, kAnalysisDc);
     main.newton.stateVariablesMode = kStateVariablesZero;
-    main.accepted.caseIndex = 0;
-    CRunContext& context = main.Context();
-    context.operatingPoint.phase = 0;
-    context.operatingPoint.appliedRetryPhase = 0;
-    cases.KeepStartOptions(main);
     ClearRunFailures(main);
     if (const int status = cases.StartRun())
         return status;

@@ -50,14 +50,9 @@ void CollectTransientResults(CCaseLoopSite& cases, int* status, int* setupFailur
 int StartTransient(CTransientSite& site, CThread& main, int kind, int points[2])
 {
     CCaseLoopSite& cases = site.Cases();
-    cases.BindRun(main, kind);
-    main.analysisKind = kind;
-    cases.KeepStartOptions(main);
-    main.accepted.caseIndex = 0;
+    BeginAnalysis(cases, main, kind);
     site.ResetRunOutput();
     CRunContext& context = main.Context();
-    context.operatingPoint.phase = 0;
-    context.operatingPoint.appliedRetryPhase = 0;
     if (const int status = cases.StartRun())
         return status;
 
