@@ -441,7 +441,6 @@ int ACCase(CThread& run, CACSite& site)
             run.frequency = points.frequency;
             ac.frequency = points.frequency;
             ac.omega = points.omega;
-            run.ClearIterationRecords();
             if (!run.stopRequest) {
                 status = SolvePoint(run);
                 if (status == kStatusFailedToConverge)

@@ -45,10 +45,32 @@ int ReportReservationMismatch(CThread& run, const CDeviceHeader& header)
 
 } // namespace
 
-void CThread::ClearIterationRecords()
+int CThread::RequestPowerTotals()
 {
-    for (double& total : engine.setUp.powerTotals)
-        total = 0.0;
+    for (CDeviceHeader* family : deviceFamilies)
+        for (CDeviceInstance* device = family->head; device; device = device->next)
+            if (!device->OwnPowers())
+                return kStatusOutOfMemory;
+    return kStatusOk;
+}
+
+int CThread::SumPowerTotals()
+{
+    double generated = 0.0, dissipated = 0.0, stored = 0.0;
+    for (CDeviceHeader* family : deviceFamilies)
+        for (CDeviceInstance* device = family->head; device; device = device->next) {
+            // A device added since the totals were asked for gets its record now.
+            const CPowerValues* powers = device->OwnPowers();
+            if (!powers)
+                return kStatusOutOfMemory;
+            generated += powers->generated;
+            dissipated += powers->dissipated;
+            stored += powers->stored;
+        }
+    generatedTotal = {generated, 0.0};
+    dissipatedTotal = {dissipated, 0.0};
+    storedTotal = {stored, 0.0};
+    return kStatusOk;
 }
 
 int CThread::Devices()
@@ -59,7 +81,6 @@ int CThread::Devices()
         if (state.matrixSize <= 0 && DigitalNodeCount() == 0)
             return kStatusOk;
         state.flags.operatingPointOrPseudoTransient = operatingPointFlag || state.pseudoTransient ? 1 : 0;
-        ClearIterationRecords();
         DeriveLoadFlags(*this, state);
         state.stepRatioCaps[0] = kNoStepRatioCap;
         state.stepRatioCaps[1] = 1.0;
@@ -86,6 +107,9 @@ int CThread::Devices()
         state.stepRatioCaps[1] = kNoStepRatioCap;
         if (const int status = FinishFamilyLoads(*this))
             return status;
+        if (powerRequestSummary & kPowerTotalsRead)
+            if (const int status = SumPowerTotals())
+                return status;
         LoadInitialConditions();
         return kStatusOk;
     } catch (std::exception& e) {

@@ -525,12 +525,18 @@ int CExpr::AcceptOperandRow(Scan& s, const char* token, int r)
         if (!address)
             return ReportError(810, token);
         header->readsRunVariable = 1;
-        if (row.opcode == kOpEnergyVar && row.minArgs == 0) {
-            if (RunAnalysisKind(run) == kAnalysisNone)
-                return ReportError(807, token);
+        const bool energyTotal = row.opcode == kOpEnergyVar && row.minArgs == 0;
+        if (energyTotal && RunAnalysisKind(run) == kAnalysisNone)
+            return ReportError(807, token);
+        // The circuit's totals (PGT, PDT, PST and the energies EGT, EDT, EST) sum the powers of
+        // every device, which the run then keeps for them.
+        if (run && (address == &run->generatedTotal || address == &run->dissipatedTotal || address == &run->storedTotal)) {
             run->powerRequestSummary |= powerRequest | CExprRun::kPowerTotalsRead;
-            return AddEnergyTotal(address, token);
+            if (run->RequestPowerTotals() != kStatusOk)
+                return ReportError(kStatusOutOfMemory);
         }
+        if (energyTotal)
+            return AddEnergyTotal(address, token);
         int opcode = kOpVarRef;
         if (row.kindFlags & 0x8000000)
             opcode = kOpIVarRef;

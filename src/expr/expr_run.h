@@ -219,6 +219,9 @@ public:
     // The independent variable of the current analysis (time, frequency or DC sweep value 1) and its
     // name ("T", "F" or "DCINPUT1").
     virtual double* IndependentVariable(const char** name) = 0;
+    // An expression reads a power total (PGT, PDT, PST or their energies): every device of the run
+    // keeps its powers where the totals can sum them. 0 or a status.
+    virtual int RequestPowerTotals() = 0;
     // The value ANALYSIS reads, and the DC sweep's start (end: its end) value: addresses a compile binds.
     virtual double* AnalysisValueAddress() = 0;
     virtual double* DcSweepLimitAddress(bool end) = 0;

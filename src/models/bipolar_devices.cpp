@@ -529,7 +529,7 @@ int CBipolarHeader::LoadBipolar(CThread& run, CBipolarDevice& q)
     q.ib.present = CComplex{iB, 0.0};
     q.ie.present = CComplex{iE, 0.0};
     q.is.present = CComplex{iS, 0.0};
-    q.power.dissipated = v(kQC) * iC + v(kQB) * iB + v(kQE) * iE + v(kQS) * iS;
+    q.power->dissipated = v(kQC) * iC + v(kQB) * iB + v(kQE) * iE + v(kQS) * iS;
     return 0;
 }
 
@@ -890,16 +890,16 @@ int CBipolarHeader::ACLoad(CThread& run, int flag)
             }
             continue;
         }
-        q.power.ClearAc();
+        q.power->ClearAc();
         const CSlotCurrents conductive = SlotCurrents(ac, q, &a.conductive, nullptr);
         const CSlotCurrents stored = SlotCurrents(ac, q, nullptr, &a.capacitive);
         const CSlotCurrents transport = SlotCurrents(ac, q, &a.transport, &a.transportImaginary);
-        q.power.dissipatedAC = conductive.power;
-        q.power.storedAC = stored.power;
-        q.power.generatedAC = {-transport.power.re, -transport.power.im};
+        q.power->dissipatedAC = conductive.power;
+        q.power->storedAC = stored.power;
+        q.power->generatedAC = {-transport.power.re, -transport.power.im};
         ComplexAdd(ac.dissipated, conductive.power);
         ComplexAdd(ac.stored, stored.power);
-        ComplexAdd(ac.generated, q.power.generatedAC);
+        ComplexAdd(ac.generated, q.power->generatedAC);
         // Terminal currents as the load gathers them: each external terminal takes the slots that
         // share its node without a resistance between them.
         const std::array<int, kBipolarSlots> root = TerminalRoots(q);

@@ -281,13 +281,11 @@ int CDependentSourceHeader::LoadDevices()
             const double generated =
                 -current * (SolutionAt(run, source->outputPlus) - SolutionAt(run, source->outputMinus));
             source->currentRecord.present = {current, 0.0};
-            source->CDeviceInstance::power.generated = generated;
+            source->CDeviceInstance::power->generated = generated;
             if (source->outputs) {
                 source->outputCurrent = current;
-                if (source->outputs & kSourceOutputPower) {
+                if (source->outputs & kSourceOutputPower)
                     source->power = generated;
-                    run.engine.setUp.powerTotals[0] += source->power;
-                }
             }
         }
         return kStatusOk;
@@ -508,13 +506,11 @@ int Cspicepolystructhead::LoadDevices()
             const double current = source->VoltageOutput() ? SolutionAt(run, k) : y;
             const double generated = -current * (SolutionAt(run, op) - SolutionAt(run, om));
             source->currentRecord.present = {current, 0.0};
-            source->CDeviceInstance::power.generated = generated;
+            source->CDeviceInstance::power->generated = generated;
             if (source->outputs) {
                 source->outputCurrent = current;
-                if (source->outputs & kSourceOutputPower) {
+                if (source->outputs & kSourceOutputPower)
                     source->power = generated;
-                    run.engine.setUp.powerTotals[0] += source->power;
-                }
             }
         }
         return kStatusOk;
@@ -675,7 +671,7 @@ int CDependentSourceHeader::ACLoad(CThread& run, int flag)
             continue;
         }
         // (The record's own power field is the transient one; the AC powers are the instance's.)
-        CPowerValues& powers = static_cast<CDeviceInstance&>(source).power;
+        CPowerValues& powers = *static_cast<CDeviceInstance&>(source).power;
         powers.ClearAc();
         const int outBranch = kind == 2 ? b : b + 1;
         ACControlledSourcePower(ac, kind, b, outBranch, powers.generatedAC, source.currentRecord.ac,
@@ -714,7 +710,7 @@ int Cspicepolystructhead::ACLoad(CThread& run, int flag)
             }
             continue;
         }
-        CPowerValues& powers = static_cast<CDeviceInstance&>(source).power;
+        CPowerValues& powers = *static_cast<CDeviceInstance&>(source).power;
         powers.ClearAc();
         if (kind == 2 || kind == 3) {
             // A voltage output: the branch current, its power once.

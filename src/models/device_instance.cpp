@@ -3,10 +3,26 @@
 #include "circuit/cir_object.h"
 #include "netlist/device_family.h"
 
+#include <new>
+
 CDeviceInstance::~CDeviceInstance()
 {
     if (component && component->device == this)
         component->device = nullptr;
+    if (ownsPowers)
+        delete power;
+}
+
+CPowerValues* CDeviceInstance::OwnPowers()
+{
+    if (ownsPowers)
+        return power;
+    auto* own = new (std::nothrow) CPowerValues;
+    if (!own)
+        return nullptr;
+    power = own;
+    ownsPowers = true;
+    return power;
 }
 
 bool CDeviceInstance::IsLinked() const

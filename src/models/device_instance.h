@@ -96,7 +96,14 @@ struct CDeviceInstance {
     uint8_t markA = 0;
     uint8_t markB = 0;
     bool kept = false;   // out of its family list, kept by its schematic component
+    bool ownsPowers = false;   // power is the device's own record (OwnPowers)
     int32_t family = 0;  // the DeviceFamily (load-order index) of the device; set by its expander
     // After the small fields, which share one word: the record has no padding.
-    CPowerValues power;  // filled by the families that compute their powers
+    // The powers the loads and AC passes write. Until something reads them (OwnPowers), a linked
+    // device writes into its family's scratch record, which nothing reads: most devices of a large
+    // circuit never have their powers read, and a record each would cost 72 bytes.
+    CPowerValues* power = nullptr;
+    // Gives the device a record of its own (zeroed) and points power at it; null when memory ran
+    // out. Calling it again returns the same record.
+    CPowerValues* OwnPowers();
 };

@@ -521,6 +521,9 @@ int CExpr::CloseDevicePower(Scan& s, const CArgContext& C, const char* function)
     if (!device)
         return status;
     DropItems(itemCount - C.itemIndex + 1);
+    // The item reads the device's own power record, which the loads write from now on.
+    if (!device->OwnPowers())
+        return ReportError(kStatusOutOfMemory);
     if (powerRequest && run)
         RunHandleOf(run)->RequestDevicePower(device, powerRequest);
     // An AC point computes the powers of the devices whose powers expressions read.
@@ -529,7 +532,7 @@ int CExpr::CloseDevicePower(Scan& s, const CArgContext& C, const char* function)
     if (C.opcode == kOpPowerVar)
         return TranslatePowerEnergy(device, C.row, itemText.c_str());
     // The energy is the running integral of the power: SUM(power, T, STARTVAR).
-    CPowerValues& power = device->power;
+    CPowerValues& power = *device->power;
     double* address = function[1] == 'D' ? &power.dissipated : function[1] == 'S' ? &power.stored : &power.generated;
     return AddEnergyTotal(address, itemText.c_str());
 }
@@ -537,7 +540,7 @@ int CExpr::CloseDevicePower(Scan& s, const CArgContext& C, const char* function)
 int CExpr::TranslatePowerEnergy(CDeviceInstance* device, int row, const char* itemText)
 {
     const char which = RowName(row)[1];
-    CPowerValues& power = device->power;
+    CPowerValues& power = *device->power;
     if (run && run->ComplexAnalysisRun()) {
         CComplex* value = which == 'D' ? &power.dissipatedAC : which == 'S' ? &power.storedAC : &power.generatedAC;
         const int status = AddItem(kOpCVarRef, kClassOperand, itemText);

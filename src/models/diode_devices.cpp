@@ -163,7 +163,7 @@ int CDiodeHeader::LoadDiode(CThread& run, CDiodeDevice& diode)
     if (diode.seriesConductance > 0)
         diode.dissipatedPower += current * current / diode.seriesConductance;
     diode.currentRecord.present = {current, 0.0};
-    diode.power.dissipated = diode.dissipatedPower;
+    diode.power->dissipated = diode.dissipatedPower;
 
     // Right-hand side and stamps, in the order SetupDevices reserved them.
     const double equivalent = current - conductance * vd;
@@ -463,11 +463,11 @@ int CDiodeHeader::ACLoad(CThread& run, int flag)
         const int n = d.anode, j = d.internal, r = d.cathode;
         const double gd = d.conductance, x = ac.omega * d.capacitance, gspr = d.seriesConductance;
         if (flag == kAcPower) {
-            d.power.ClearAc();
+            d.power->ClearAc();
             CComplex series, junction, charge;
-            ACResistivePower(ac, d.power.dissipatedAC, series, gspr, r, j);
-            ACResistivePower(ac, d.power.dissipatedAC, junction, gd, n, j);
-            ACCapacitivePower(ac, d.power.storedAC, charge, x, n, j);
+            ACResistivePower(ac, d.power->dissipatedAC, series, gspr, r, j);
+            ACResistivePower(ac, d.power->dissipatedAC, junction, gd, n, j);
+            ACCapacitivePower(ac, d.power->storedAC, charge, x, n, j);
             d.currentRecord.ac = {junction.re + charge.re, junction.im + charge.im};
             continue;
         }

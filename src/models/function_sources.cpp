@@ -266,7 +266,7 @@ int CFunctionSourceHeader::LoadSource(CThread& run, CFunctionSourceDevice& sourc
     }
     source.currentRecord.present = CComplex{source.current, 0.0};
     // Generated power: the current leaves the source at + against the voltage across it.
-    source.power.generated = -source.current * (x[source.plus] - x[source.minus]);
+    source.power->generated = -source.current * (x[source.plus] - x[source.minus]);
     return 0;
 }
 
@@ -293,7 +293,7 @@ int CFunctionSourceHeader::ACLoad(CThread& run, int flag)
             }
             continue;
         }
-        CPowerValues& powers = source.power;
+        CPowerValues& powers = *source.power;
         powers.ClearAc();
         if (voltage) {
             ACBranchSourcePower(ac, powers.generatedAC, source.currentRecord.ac, source.branch, source.plus,

@@ -297,7 +297,7 @@ int CJfetHeader::LoadJfet(CThread& run, CJfetDevice& jfet)
         dissipated += drainDc * drainDc / jfet.drainConductance;
     if (jfet.sourceConductance > 0)
         dissipated += sourceDc * sourceDc / jfet.sourceConductance;
-    jfet.power.dissipated = dissipated;
+    jfet.power->dissipated = dissipated;
 
     // Right-hand side and stamps, in the order SetupDevices reserved them.
     std::vector<double>& rhs = run.engine.setUp.rhs;
@@ -604,7 +604,7 @@ int CJfetHeader::ACLoad(CThread& run, int flag)
                 return status;
             continue;
         }
-        CPowerValues& power = jfet.power;
+        CPowerValues& power = *jfet.power;
         power.ClearAc();
         CComplex scratch, iGs, iGd, iDs, iGm, qGs, qGd;
         ACResistivePower(ac, power.dissipatedAC, scratch, v.gdpr, jfet.drain, dp);

@@ -92,7 +92,7 @@ void MosfetPower(CAcLoadState& ac, CMosfetDevice& d)
 {
     const CMosAcValues v = AcValuesOf(d, ac.omega);
     const int gp = d.gatePrime, dp = d.drainPrime, sp = d.sourcePrime, bp = d.bulkPrime;
-    CPowerValues& power = d.power;
+    CPowerValues& power = *d.power;
     power.ClearAc();
     CComplex scratch;
     ACResistivePower(ac, power.dissipatedAC, scratch, d.drainConductance, d.drain, dp);

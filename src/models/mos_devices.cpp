@@ -610,7 +610,7 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
     for (const auto& series : seriesCurrents)
         if (series[1] != 0)
             power += series[0] * series[0] / series[1];
-    d.power.dissipated = power;
+    d.power->dissipated = power;
     return 0;
 }
 

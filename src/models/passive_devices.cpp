@@ -70,7 +70,14 @@ double NodeVoltage(const CThread& run, int a, int b)
 
 }  // namespace
 
-// ---- values ----
+// ---- names and values ----
+
+std::string CPassiveDevice::Name() const
+{
+    if (addedName)
+        return *addedName;
+    return element ? element->GetAttrValue(CirAttr(kAttrPart)) : std::string();
+}
 
 double PassiveTemperatureFactor(double tc1, double tc2, double tce, double celsius, double nominalCelsius)
 {
@@ -82,9 +89,9 @@ double PassiveTemperatureFactor(double tc1, double tc2, double tce, double celsi
 
 void CPassiveDevice::EvaluateValue(CThread& run)
 {
-    if (!constantValue) {
+    if (!constantValue && valueExpression) {
         double evaluated = 0.0;
-        if (EvaluateValueToken(run, valueText, section, level, evaluated))
+        if (EvaluateValueToken(run, *valueExpression, section, level, evaluated))
             nominal = evaluated;
     }
     value = nominal * multiplier * temperatureFactor;
@@ -232,7 +239,8 @@ CResistorDevice* CResistorHeader::NewDevice(int n1, int n2, double ohms, const s
     device->n1 = device->externalN1 = n1;
     device->n2 = device->externalN2 = n2;
     device->nominal = device->value = ohms;
-    device->name = name;
+    if (!name.empty())
+        device->addedName = std::make_unique<std::string>(name);
     device->family = kFamilyResistor;
     AddDevice(device);
     return device;
@@ -258,9 +266,9 @@ int CResistorHeader::LoadDevices()
             const double g = 1.0 / device.value;
             owner->AddStamp(kStampConductance, g);
             const double v = NodeVoltage(*owner, device.n1, device.n2);
-            device.current = v * g;
-            device.currentRecord.present = {device.current, 0.0};
-            device.power.dissipated = v * device.current;
+            const double current = v * g;
+            device.currentRecord.present = {current, 0.0};
+            device.power->dissipated = v * current;
         }
         return kStatusOk;
     });
@@ -287,7 +295,8 @@ CCapacitorDevice* CCapacitorHeader::NewDevice(int n1, int n2, double farads, con
     device->n1 = device->externalN1 = n1;
     device->n2 = device->externalN2 = n2;
     device->nominal = device->value = farads;
-    device->name = name;
+    if (!name.empty())
+        device->addedName = std::make_unique<std::string>(name);
     device->family = kFamilyCapacitor;
     AddDevice(device);
     return device;
@@ -330,13 +339,12 @@ int CCapacitorHeader::LoadDevices()
                     run.IntegrateCapacitance(&geq, &ceq, device.value, device.stateIndex);
                     if (initialPoint)
                         integration.currents[s + 1] = integration.currents[s];
-                    device.current = integration.currents[s];
-                    through = device.current;
+                    through = integration.currents[s];
                 }
             }
             // Open at DC: no current and no stored power.
             device.currentRecord.present = {through, 0.0};
-            device.power.stored = v * through;
+            device.power->stored = v * through;
             run.AddStamp(kStampConductance, geq);
             AddRhsCurrent(run.engine.setUp.rhs, device.n1, device.n2, ceq);
         }
@@ -365,7 +373,8 @@ CInductorDevice* CInductorHeader::NewDevice(int n1, int n2, double henries, cons
     device->n1 = device->externalN1 = n1;
     device->n2 = device->externalN2 = n2;
     device->nominal = device->value = henries;
-    device->name = name;
+    if (!name.empty())
+        device->addedName = std::make_unique<std::string>(name);
     device->family = kFamilyInductor;
     AddDevice(device);
     return device;
@@ -375,7 +384,7 @@ CInductorDevice* CInductorHeader::FindByName(const std::string& name) const
 {
     for (CDeviceInstance* item = head; item; item = item->next) {
         auto* device = static_cast<CInductorDevice*>(item);
-        if (strcasecmp(device->name.c_str(), name.c_str()) == 0)
+        if (strcasecmp(device->Name().c_str(), name.c_str()) == 0)
             return device;
     }
     return nullptr;
@@ -468,7 +477,7 @@ int CInductorHeader::LoadDevices()
             *run.NextElement() -= req;
             const double through = run.realSolution ? run.realSolution[device.branch] : 0.0;
             device.currentRecord.present = {through, 0.0};
-            device.power.stored = NodeVoltage(run, device.n1, device.n2) * through;
+            device.power->stored = NodeVoltage(run, device.n1, device.n2) * through;
         }
         current = nullptr;
         const double ag0 = transient && fluxes && integration.method >= 0 ? integration.a0 : 0.0;
@@ -542,8 +551,8 @@ int CThread::ProcessCouplingDevices()
                 for (size_t j = i + 1; j < device.inductors.size(); ++j)
                     if (holds(device.inductors[i]) && holds(device.inductors[j]))
                         return ReportElementError2(this, device.element, kMsgCouplingAlreadyCoupled,
-                                                   device.inductors[i]->name.c_str(),
-                                                   device.inductors[j]->name.c_str());
+                                                   device.inductors[i]->Name().c_str(),
+                                                   device.inductors[j]->Name().c_str());
         }
     }
     return kStatusOk;
@@ -593,7 +602,7 @@ namespace {
 void AttachedInductorPower(CAcLoadState& ac, CDeviceInstance& device, CCurrentRecord& record,
                            const CInductorDevice& ls)
 {
-    ACBranchStoredPower(ac, device.power.storedAC, ls.branch, ls.n1, ls.n2);
+    ACBranchStoredPower(ac, device.power->storedAC, ls.branch, ls.n1, ls.n2);
     record.ac = ac.Value(ls.branch);
 }
 
@@ -614,13 +623,13 @@ int CResistorHeader::ACLoad(CThread& run, int flag)
         }
         if (!device.markA)
             continue;
-        device.power.ClearAc();
-        ACResistivePower(ac, device.power.dissipatedAC, device.currentRecord.ac, g, device.n1, device.n2);
+        device.power->ClearAc();
+        ACResistivePower(ac, device.power->dissipatedAC, device.currentRecord.ac, g, device.n1, device.n2);
         if (device.ls)
             AttachedInductorPower(ac, device, device.currentRecord, *device.ls);
         if (device.cp) {
             CComplex current;
-            ACCapacitivePower(ac, device.power.storedAC, current, ac.omega * device.cp->value, device.n1, device.n2);
+            ACCapacitivePower(ac, device.power->storedAC, current, ac.omega * device.cp->value, device.n1, device.n2);
         }
     }
     return kStatusOk;
@@ -641,14 +650,14 @@ int CCapacitorHeader::ACLoad(CThread& run, int flag)
         }
         if (!device.markA)
             continue;
-        device.power.ClearAc();
-        ACCapacitivePower(ac, device.power.storedAC, device.currentRecord.ac, b, device.n1, device.n2);
+        device.power->ClearAc();
+        ACCapacitivePower(ac, device.power->storedAC, device.currentRecord.ac, b, device.n1, device.n2);
         if (device.ls)
             AttachedInductorPower(ac, device, device.currentRecord, *device.ls);
         for (const CResistorDevice* r : {device.rs, device.rp})
             if (r) {
                 CComplex current;
-                ACResistivePower(ac, device.power.dissipatedAC, current, 1.0 / r->value, r->n1, r->n2);
+                ACResistivePower(ac, device.power->dissipatedAC, current, 1.0 / r->value, r->n1, r->n2);
             }
     }
     return kStatusOk;
@@ -672,15 +681,15 @@ int CInductorHeader::ACLoad(CThread& run, int flag)
         }
         if (!device.markA)
             continue;
-        device.power.ClearAc();
+        device.power->ClearAc();
         device.currentRecord.ac = ac.Value(k);
-        ACBranchStoredPower(ac, device.power.storedAC, k, a, b);
+        ACBranchStoredPower(ac, device.power->storedAC, k, a, b);
         if (device.rs)
-            ACResistivePower(ac, device.power.dissipatedAC, device.currentRecord.ac, 1.0 / device.rs->value,
+            ACResistivePower(ac, device.power->dissipatedAC, device.currentRecord.ac, 1.0 / device.rs->value,
                              device.rs->n1, device.rs->n2);
         if (device.cp) {
             CComplex current;
-            ACCapacitivePower(ac, device.power.storedAC, current, ac.omega * device.cp->value, device.cp->n1,
+            ACCapacitivePower(ac, device.power->storedAC, current, ac.omega * device.cp->value, device.cp->n1,
                               device.cp->n2);
         }
     }

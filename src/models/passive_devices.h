@@ -68,10 +68,17 @@ struct CPassiveDevice : CDeviceInstance, CPassiveValue {
     int n2 = 0;
     int externalN1 = 0;         // the element's pin nodes
     int externalN2 = 0;
-    std::string name;           // the element's name ("R1"; "R1.LS" for a parasitic)
+    // The device's name: its element's part name ("R1"), or the name the program gave a device it
+    // added ("R1.LS" for a parasitic).
+    std::string Name() const;
+    // The name of a device the program added; null for a device made from an element, whose name
+    // its element holds.
+    std::unique_ptr<std::string> addedName;
     CCirRecord* element = nullptr;   // not owned; null for devices added by the program
-    std::string valueText;      // the value's first token; empty for a value given as a number
-    int section = 0;            // where valueText's symbols are looked up
+    // The value's expression ("{...}"), evaluated again at every use; null for a value that was
+    // evaluated once into nominal.
+    std::unique_ptr<std::string> valueExpression;
+    int section = 0;            // where valueExpression's symbols are looked up
     int level = 1;
     double nominal = 0.0;       // the evaluated value text
     double multiplier = 1.0;    // the model's R, C or L
@@ -86,7 +93,7 @@ struct CPassiveDevice : CDeviceInstance, CPassiveValue {
     CCurrentRecord currentRecord;
     // The flags come last: a family's own small fields fill the space after them, so that a large
     // netlist's records carry no padding.
-    bool constantValue = true;  // valueText evaluates to nominal once and for all
+    bool constantValue = true;  // nominal holds the value once and for all
     bool modelGivesValue = false;   // the line named only a model: its R, C or L is the value itself
 
     // The element's pins ('+' first, '-' second); the current record under "I".
@@ -99,7 +106,6 @@ struct CResistorDevice : CPassiveDevice {
     bool noise = true;          // a resistor of the netlist; false for those the program adds
     struct CInductorDevice* ls = nullptr;    // parasitics, owned by their own families
     struct CCapacitorDevice* cp = nullptr;
-    double current = 0.0;       // of the last load, a to b
 };
 
 // One state each (the capacitor's charge, the inductor's flux), which the step estimate tests.
@@ -118,7 +124,6 @@ struct CCapacitorDevice : CPassiveDevice, CStateOwner {
     CInductorDevice* ls = nullptr;
     CResistorDevice* rs = nullptr;
     CResistorDevice* rp = nullptr;
-    double current = 0.0;
 };
 
 struct CInductorDevice : CPassiveDevice, CBranchUnknowns, CStateOwner {

@@ -207,8 +207,9 @@ int BindPassive(CThread& run, CCirRecord& element, CPassiveDevice& device, const
     device.modelGivesValue = modelValue;
     if (model && !model->values.empty() && !modelValue)
         device.multiplier = model->values[0];   // R, C or L of the model
-    device.valueText = text.value;
     device.constantValue = text.value[0] != '{';
+    if (!device.constantValue)
+        device.valueExpression = std::make_unique<std::string>(text.value);
     device.section = element.section;
     device.level = element.level;
     const auto own = [](const CGivenValue& given) { return given.given ? given.value : kNotGivenCoefficient; };
@@ -244,7 +245,7 @@ int ExpandResistor(CThread& run, CCirRecord& element)
     if (status != kStatusOk)
         return status;
     const std::string name = ElementName(element);
-    CResistorDevice* device = run.deviceFamilies.resistor.NewDevice(a, b, 0.0, name);
+    CResistorDevice* device = run.deviceFamilies.resistor.NewDevice(a, b, 0.0, {});
     if (!device)
         return kStatusOutOfMemory;
     if ((status = BindPassive(run, element, *device, text, model, modelValue)) != kStatusOk)
@@ -283,7 +284,7 @@ int ExpandInductor(CThread& run, CCirRecord& element)
     if (status != kStatusOk)
         return status;
     const std::string name = ElementName(element);
-    CInductorDevice* device = run.deviceFamilies.inductor.NewDevice(a, b, 0.0, name);
+    CInductorDevice* device = run.deviceFamilies.inductor.NewDevice(a, b, 0.0, {});
     if (!device)
         return kStatusOutOfMemory;
     if ((status = BindPassive(run, element, *device, text, model, modelValue)) != kStatusOk)
@@ -335,7 +336,7 @@ int ExpandCapacitor(CThread& run, CCirRecord& element)
     if (status != kStatusOk)
         return status;
     const std::string name = ElementName(element);
-    CCapacitorDevice* device = run.deviceFamilies.capacitor.NewDevice(a, b, 0.0, name);
+    CCapacitorDevice* device = run.deviceFamilies.capacitor.NewDevice(a, b, 0.0, {});
     if (!device)
         return kStatusOutOfMemory;
     if ((status = BindPassive(run, element, *device, text, model, modelValue)) != kStatusOk)

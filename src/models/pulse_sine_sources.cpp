@@ -60,7 +60,7 @@ int LoadVoltageSources(CThread& run, CDeviceHeader& header, const char* routine)
             run.AddSourceStamp(source.branch, value);
             source.current = run.realSolution ? run.realSolution[source.branch] : 0.0;
             source.currentRecord.present = {source.current, 0.0};
-            source.power.generated = -value * source.current;
+            source.power->generated = -value * source.current;
         }
         return kStatusOk;
     });
@@ -330,8 +330,8 @@ int UnitSourceAc(CAcLoadState& ac, CDeviceInstance& device, CCurrentRecord& reco
                  int minus, int flag)
 {
     if (flag == kAcPower) {
-        device.power.generatedAC = {};
-        ACBranchSourcePower(ac, device.power.generatedAC, record.ac, branch, driven, minus);
+        device.power->generatedAC = {};
+        ACBranchSourcePower(ac, device.power->generatedAC, record.ac, branch, driven, minus);
         return kStatusOk;
     }
     ACAddRhs(ac, branch, {1.0, 0.0});

@@ -80,7 +80,7 @@ int CSpiceSourceHead::LoadDevices()
             source.currentRecord.present = {source.current, 0.0};
             const double across =
                 run.realSolution ? run.realSolution[source.n1] - run.realSolution[source.n2] : 0.0;
-            source.power.generated = -across * source.current;
+            source.power->generated = -across * source.current;
         }
         return kStatusOk;
     });
@@ -260,13 +260,13 @@ int CSpiceSourceHead::ACLoad(CThread& run, int flag)
             }
             continue;
         }
-        source.power.generatedAC = {};
+        source.power->generatedAC = {};
         if (source.voltage) {
-            ACBranchSourcePower(ac, source.power.generatedAC, source.currentRecord.ac, source.branch, source.n1,
+            ACBranchSourcePower(ac, source.power->generatedAC, source.currentRecord.ac, source.branch, source.n1,
                                 source.n2);
         } else {
             source.currentRecord.ac = value;
-            ACSourceCurrentPower(ac, source.power.generatedAC, value, source.n1, source.n2);
+            ACSourceCurrentPower(ac, source.power->generatedAC, value, source.n1, source.n2);
         }
     }
     return kStatusOk;

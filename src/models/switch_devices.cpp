@@ -124,11 +124,9 @@ SwitchStamp EvaluateSwitch(CThread& run, CSwitchDeviceBase& sw, double c)
     stamp.resistance = r;
     sw.current = v / r;
     sw.currentRecord.present = {sw.current, 0.0};
-    sw.CDeviceInstance::power.dissipated = sw.current * v;
-    if (sw.outputs) {
+    sw.CDeviceInstance::power->dissipated = sw.current * v;
+    if (sw.outputs)
         sw.power = sw.current * v;
-        run.engine.setUp.powerTotals[2] += sw.power;
-    }
     return stamp;
 }
 
@@ -332,7 +330,7 @@ int CSwitchHeader::LoadDevices()
             const double across = SolutionAt(run, sw->nodeA) - SolutionAt(run, sw->nodeB);
             sw->current = g * across;
             sw->currentRecord.present = {sw->current, 0.0};
-            sw->CDeviceInstance::power.dissipated = g * across * across;
+            sw->CDeviceInstance::power->dissipated = g * across * across;
             if (sw->outputs)
                 sw->power = g * across * across;
         }
@@ -434,8 +432,8 @@ int SwitchAc(CAcLoadState& ac, CDeviceInstance& device, CCurrentRecord& record, 
 {
     const double g = 1.0 / r;
     if (flag == kAcPower) {
-        device.power.ClearAc();
-        ACResistivePower(ac, device.power.dissipatedAC, record.ac, g, a, b);
+        device.power->ClearAc();
+        ACResistivePower(ac, device.power->dissipatedAC, record.ac, g, a, b);
         return kStatusOk;
     }
     return ACAddAdmittance(ac, a, b, g, false);

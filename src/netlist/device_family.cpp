@@ -78,6 +78,8 @@ void CDeviceHeader::AddDevice(CDeviceInstance* device)
     if (familyIndex >= 0)
         device->family = familyIndex;   // expressions find a device's named values by its family
     device->kept = false;
+    if (!device->ownsPowers)
+        device->power = &scratchPowers;
     device->next = nullptr;
     device->prev = tail;
     if (tail)
@@ -106,6 +108,8 @@ CDeviceInstance* CDeviceHeader::RemoveDevice(CDeviceInstance* device)
         tail = device->prev;
     device->next = nullptr;
     device->prev = nullptr;
+    if (!device->ownsPowers)
+        device->power = nullptr;   // the scratch record belongs to this list
     --count;
     return following;
 }
@@ -143,8 +147,11 @@ void CDeviceHeader::MoveDevicesFrom(CDeviceHeader& other)
         return;
     NoteListChange(*this);
     NoteListChange(other);
-    for (CDeviceInstance* device = other.head; device; device = device->next)
+    for (CDeviceInstance* device = other.head; device; device = device->next) {
         device->header = this;
+        if (!device->ownsPowers)
+            device->power = &scratchPowers;
+    }
     if (tail) {
         tail->next = other.head;
         other.head->prev = tail;

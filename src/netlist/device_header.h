@@ -247,6 +247,9 @@ public:
     bool visitWithoutDevices = false;
     // The FamilyWork operations whose base version ran: the walks pass over them.
     mutable uint32_t idleWork = 0;
+    // Where the family's devices without a power record of their own write their powers; never
+    // read.
+    CPowerValues scratchPowers;
     uint8_t markA = 0;               // set and cleared together with the marks of the devices
     uint8_t markB = 0;
     // Where the family's charge and current states start (in states) and how many each device

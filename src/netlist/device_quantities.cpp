@@ -123,7 +123,7 @@ void CThread::ClearDeviceCurrents()
             for (const char* name : kRecordNames)
                 if (CCurrentRecord* record = device->TerminalCurrent(name))
                     *record = CCurrentRecord{};
-            device->power = CPowerValues{};
+            *device->power = CPowerValues{};
         }
     }
     // The state items of expressions (Q(C1), X(L1), QBE(Q1) ...) read the engine's charge states.

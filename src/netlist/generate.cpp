@@ -42,7 +42,6 @@ CServiceSlot<CGenerationWindows> g_windows("generation windows");
 
 // ExpandMacros is told that it runs inside a generation.
 constexpr int kExpandInGeneration = 0x08;
-constexpr int kPredictorVectors = 6;
 
 void ShowStatusText(int id)
 {
@@ -332,22 +331,13 @@ int CThread::generate2(int flags)
 
         FreeControlNames();
 
-        try {
-            predictorStore.assign(static_cast<size_t>(kPredictorVectors) * static_cast<size_t>(matrixUnknowns + 2), 0.0);
-        } catch (const std::bad_alloc&) {
-            if (status == kStatusOk)
-                status = kStatusOutOfMemory;
-        }
-
         if (CCirThread* schematic = dynamic_cast<CCirThread*>(this))
             schematic->nodeUpdateRequest = 1;   // the next node update numbers the nodes again
 
         if (!Context().analysisRunning)
             ListCircuitInfo(status);
-        if (status != kStatusOk && !Context().analysisRunning) {
+        if (status != kStatusOk && !Context().analysisRunning)
             ReleaseRun(1);
-            std::vector<double>().swap(predictorStore);
-        }
         // Otherwise the scratch records of the generation (bits 0x21 of the generated data) would
         // go; only the documents with windows keep such records beside the
         // run, so without windows there is nothing to free here.

@@ -704,7 +704,12 @@ public:
     void KeepPassiveValues();
     // Loads every family once (the set-up pass reserves first). 0 or a status.
     int Devices();
-    void ClearIterationRecords();
+    // Every device keeps a power record of its own from now on, so that the totals PGT, PDT and
+    // PST sum them after every load; 0 or kStatusOutOfMemory.
+    int RequestPowerTotals() override;
+    // The totals of the last load's real powers into generatedTotal, dissipatedTotal and
+    // storedTotal (an AC point sums its own).
+    int SumPowerTotals();
     // The active matrix, or null.
     CSparseMatrix* ActiveMatrix() const;
     // Ends a run (full = 1) or releases it before a regeneration (full = 0).
@@ -1240,8 +1245,6 @@ public:
     double gminReciprocal = 0.0;          // 1 / GMIN
     int32_t matrixUnknowns = 0;           // n: nodes plus branch unknowns (doubled for complex runs)
     int32_t elementSize = 0;              // (n + 2) * 8
-    // Six vectors of n + 2 doubles: the previous solutions and predictors of the transient analysis.
-    std::vector<double> predictorStore;
     CWnd* messageWindow = nullptr;        // where the generation's messages go
     int32_t sourceRunTimeExpression = 0;  // some source has a trigger or run-time expression
     int32_t generationMessageBase = 0;    // MessageCounter when the generation began

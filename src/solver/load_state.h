@@ -146,9 +146,6 @@ struct CLoadState {
     std::vector<double> savedSolutions[2];
     std::vector<double> spareSolution;
 
-    // Power totals of one load: generated, dissipated, stored and their companions.
-    double powerTotals[6] = {};
-
     int32_t stateCount = 0;
     int32_t retraceCounter = 0;
 };

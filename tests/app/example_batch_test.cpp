@@ -197,4 +197,54 @@ TEST_F(ExampleBatch, PrintedDeviceCurrentsAndPowersTakeTheirHandValues)
     }
 }
 
+// The circuit's totals PGT, PDT and PST sum the powers of every device, in each analysis, whether
+// or not an expression also reads a device's own power or an energy.
+TEST_F(ExampleBatch, PowerTotalsSumEveryDevice)
+{
+    // A 2 V source charging 1 nF through 1k from 0 V (UIC): I = 2 mA·exp(−t/1 µs); the source
+    // generates 2 V·I, the resistor dissipates R·I² and the capacitor stores V(C)·I.
+    WriteBytes(dir / "charge.cir", "* charging RC\nV1 1 0 DC 2\nR1 1 2 1K\nC1 2 0 1N IC=0\n"
+                                   ".TRAN 0.5U 3U UIC\n.PRINT TRAN PGT PDT PST V(2)\n.END\n");
+    // The divider swept: PDT = PGT = V1² / 4k.
+    WriteBytes(dir / "swept.cir", "* divider swept\nV1 IN 0 DC 2\nR1 IN OUT 1K\nR2 OUT 0 3K\n"
+                                  ".DC V1 0 2 1\n.PRINT DC PDT PGT\n.END\n");
+    // 1 V (peak) across 1k: half of |V|²/R, 0.5 mW, dissipated and generated.
+    WriteBytes(dir / "small.cir", "* ac totals\nV1 IN 0 AC 1\nR1 IN 0 1K\n.AC LIN 1 1K 1K\n"
+                                  ".PRINT AC RE(PDT) RE(PGT)\n.END\n");
+    WriteBytes(dir / "totals.bat", "charge.cir /T\nswept.cir /D\nsmall.cir /A\n");
+    ASSERT_EQ(Run("totals.bat"), 0) << Text("totals.DOC");
+
+    const ValueTable charge = ParseWaveformValues(Text("charge.TNO"));
+    const std::vector<double> t = charge.Values("T"), pgt = charge.Values("PGT"), pdt = charge.Values("PDT"),
+                              pst = charge.Values("PST"), vc = charge.Values("V(2)");
+    ASSERT_GE(t.size(), 6u) << Text("charge.TNO");
+    ASSERT_TRUE(pgt.size() == t.size() && pdt.size() == t.size() && pst.size() == t.size() && vc.size() == t.size())
+        << Text("charge.TNO");
+    // The printed rows lie between time points, where every column is interpolated: the totals
+    // balance to the printed digits and the generated one follows the voltage closely, while the
+    // products R·I² and V(C)·I of interpolated values agree to 1 %.
+    for (size_t i = 1; i < t.size(); ++i) {   // the first point's current is that of the first tiny step
+        const double current = (2.0 - vc[i]) / 1e3;
+        EXPECT_NEAR(pgt[i], pdt[i] + pst[i], 1e-6 * pgt[i]) << t[i];
+        EXPECT_NEAR(pgt[i], 2.0 * current, 1e-4 * pgt[i]) << t[i];
+        EXPECT_NEAR(pdt[i], 1e3 * current * current, 0.01 * pgt[i]) << t[i];
+        EXPECT_NEAR(pst[i], vc[i] * current, 0.01 * pgt[i]) << t[i];
+        EXPECT_NEAR(pgt[i], 4e-3 * std::exp(-t[i] / 1e-6), 0.01 * pgt[i]) << t[i];
+    }
+
+    const ValueTable swept = ParseWaveformValues(Text("swept.DNO"));
+    const std::vector<double> v1 = swept.Values("V1"), sweptPdt = swept.Values("PDT"), sweptPgt = swept.Values("PGT");
+    ASSERT_EQ(v1.size(), 3u) << Text("swept.DNO");
+    ASSERT_TRUE(sweptPdt.size() == 3 && sweptPgt.size() == 3) << Text("swept.DNO");
+    for (size_t i = 0; i < v1.size(); ++i) {
+        EXPECT_NEAR(sweptPdt[i], v1[i] * v1[i] / 4e3, 1e-9) << v1[i];
+        EXPECT_NEAR(sweptPgt[i], v1[i] * v1[i] / 4e3, 1e-9) << v1[i];
+    }
+
+    const ValueTable small = ParseWaveformValues(Text("small.ANO"));
+    ASSERT_EQ(small.Values("RE(PDT)").size(), 1u) << Text("small.ANO");
+    EXPECT_NEAR(small.Values("RE(PDT)")[0], 0.5e-3, 1e-9);
+    EXPECT_NEAR(small.Values("RE(PGT)")[0], 0.5e-3, 1e-9);
+}
+
 } // namespace

@@ -125,12 +125,14 @@ TEST_F(AcLoad, ControlledSources)
 TEST_F(AcLoad, PowerPassOfMarkedDevices)
 {
     ASSERT_EQ(Prepare("p\nV1 IN 0 AC 1\nR1 IN OUT 100\nC1 OUT 0 1U\n.END\n"), kStatusOk) << Messages();
-    for (CDeviceInstance* device = run->deviceFamilies.resistor.head; device; device = device->next)
+    for (CDeviceInstance* device = run->deviceFamilies.resistor.head; device; device = device->next) {
         device->markA = 1;
+        ASSERT_NE(device->OwnPowers(), nullptr);
+    }
     ASSERT_EQ(SolveACPoint(*run, 1e3), kStatusOk) << Messages();
     ASSERT_EQ(ACPower(*run), kStatusOk);
     const CDeviceInstance& r1 = *run->deviceFamilies.resistor.head;
-    EXPECT_NEAR(r1.power.dissipatedAC.re, 0.5 * std::norm(Vac("IN") - Vac("OUT")) / 100.0, 1e-15);
+    EXPECT_NEAR(r1.power->dissipatedAC.re, 0.5 * std::norm(Vac("IN") - Vac("OUT")) / 100.0, 1e-15);
     // The capacitor is not marked: it adds nothing. What the source generates is the resistor's
     // power and the capacitor's reactive power.
     const CComplex& pg = run->engine.ac.generated;

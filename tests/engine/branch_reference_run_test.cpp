@@ -63,7 +63,7 @@ public:
         g_faultsLeft = steppingCounter == faultCase ? 1 : 0;
         for (CDeviceInstance* device = run->deviceFamilies.resistor.head; device; device = device->next) {
             auto* resistor = static_cast<CResistorDevice*>(device);
-            if (resistor->name == "R1") {
+            if (resistor->Name() == "R1") {
                 resistor->nominal = ohms;
                 resistor->value = ohms * resistor->multiplier * resistor->temperatureFactor;
             }

@@ -82,6 +82,9 @@ protected:
         ASSERT_EQ(GenerateAt(27.0), kStatusOk) << Messages();
         ASSERT_EQ(PrepareOperatingPoint(), kStatusOk);
         run->ClearDeviceCurrents();
+        // The expressions here are compiled after the solve, so every device keeps its powers in a
+        // record of its own from the start, as in a run whose expressions read the totals.
+        ASSERT_EQ(run->RequestPowerTotals(), kStatusOk);
         ASSERT_EQ(IterateOperatingPoint(), kStatusOk) << Messages();
     }
 };

@@ -50,6 +50,7 @@ public:
             *name = "T";
         return &time;
     }
+    int RequestPowerTotals() override { return 0; }
     double* AnalysisValueAddress() override { return &analysisValue; }
     double* DcSweepLimitAddress(bool end) override { return end ? &sweepEnd : &sweepStart; }
     int AnalysisKindOfRun() const override { return kAnalysisTransient; }

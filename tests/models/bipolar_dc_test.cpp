@@ -181,6 +181,7 @@ TEST_F(BipolarCircuit, NamedValuesFollowTheOperatingPoint)
     // The capacitances come with a small-signal load at the operating point.
     EXPECT_EQ(*q.OutputValue("CBE"), 0.0);
     run->iterationMode = kIterateSmallSignal;
+    ASSERT_NE(q.OwnPowers(), nullptr);   // the load fills the device's own power record
     ASSERT_EQ(run->Devices(), kStatusOk);
     EXPECT_GT(*q.OutputValue("CBE"), 2e-12);   // depletion plus diffusion
     EXPECT_GT(*q.OutputValue("CCS"), 0.0);
@@ -193,7 +194,7 @@ TEST_F(BipolarCircuit, NamedValuesFollowTheOperatingPoint)
     EXPECT_NEAR(Current(q, "IS"), -1e-16, 1e-11);
     EXPECT_LE(std::fabs(Current(q, "IB") + ic + Current(q, "IE") + Current(q, "IS")), 1e-12);
     const double power = 3.0 * ic + 0.7 * ib + -1.0 * Current(q, "IS");
-    EXPECT_NEAR(q.power.dissipated, power, 1e-12);
+    EXPECT_NEAR(q.power->dissipated, power, 1e-12);
     EXPECT_EQ(q.ChargeStateIndex("QBE"), q.stateIndex);
     EXPECT_EQ(q.ChargeStateIndex("QEB"), q.stateIndex);
     EXPECT_EQ(q.ChargeStateIndex("QCB"), q.stateIndex + 4);

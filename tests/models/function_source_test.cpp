@@ -69,8 +69,11 @@ TEST_F(FunctionSourceCircuit, VoltageOutputsOfEAndB)
     EXPECT_EQ(e1->TerminalNode('+'), run->nodes.entries[static_cast<size_t>(run->nodes.FindName("Q"))].number);
     EXPECT_EQ(e1->TerminalNode('-'), 0);
     EXPECT_EQ(e1->DisplayComponentKind(), kCompNFV);
-    // Power generated: 1.5 mA out of + at −1.5 V... the source absorbs it: −(I·V).
-    EXPECT_NEAR(e1->power.generated, -(1.5e-3 * -1.5), 1e-12);
+    // Power generated: 1.5 mA out of + at −1.5 V... the source absorbs it: −(I·V). The device's own
+    // power record is filled by a load at the solution.
+    ASSERT_NE(e1->OwnPowers(), nullptr);
+    ASSERT_EQ(run->Devices(), kStatusOk);
+    EXPECT_NEAR(e1->power->generated, -(1.5e-3 * -1.5), 1e-12);
 }
 
 TEST_F(FunctionSourceCircuit, CurrentOutputsOfGAndB)

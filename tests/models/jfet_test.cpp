@@ -117,9 +117,12 @@ TEST_F(JfetCircuit, TerminalCurrentsAreTheCircuitCurrents)
     EXPECT_NEAR(*jfet->OutputValue("VGD"), V("G") - V("J1_Drain_int"), 1e-9);
     EXPECT_EQ(jfet->TerminalNode('G'), run->nodes.entries[static_cast<size_t>(run->nodes.FindName("G"))].number);
     EXPECT_EQ(jfet->TerminalNode('X'), -1);
-    // Power: the sum of V·I over the terminals.
+    // Power: the sum of V·I over the terminals, in the device's own record once it has one (a load
+    // at the solution fills it).
+    ASSERT_NE(jfet->OwnPowers(), nullptr);
+    ASSERT_EQ(run->Devices(), kStatusOk);
     const double pd = V("G") * ig + V("D") * id + V("S") * is;
-    EXPECT_NEAR(jfet->power.dissipated, pd, 1e-7 * std::fabs(pd));
+    EXPECT_NEAR(jfet->power->dissipated, pd, 1e-7 * std::fabs(pd));
 }
 
 // A hard forward gate drive (5 V through 100 Ω) against a drain at −3 V: the gate-drain junction

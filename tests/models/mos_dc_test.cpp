@@ -90,7 +90,9 @@ TEST_F(MosCircuit, ExpressionSeamsNameTerminalsValuesAndCharges)
     EXPECT_NEAR(*m1.OutputValue("VDSAT"), 1.2, 1e-9);
     EXPECT_EQ(*m1.OutputValue("MODE"), 1.0);
     EXPECT_EQ(m1.OutputValue("BETA"), nullptr);
-    EXPECT_NEAR(m1.power.dissipated, 3 * 180e-6, 1e-9);
+    ASSERT_NE(m1.OwnPowers(), nullptr);   // its own power record, filled by a load at the solution
+    ASSERT_EQ(run->Devices(), kStatusOk);
+    EXPECT_NEAR(m1.power->dissipated, 3 * 180e-6, 1e-9);
     EXPECT_EQ(m1.ChargeStateIndex("QGS"), m1.stateIndex);
     EXPECT_EQ(m1.ChargeStateIndex("QSG"), m1.stateIndex);
     EXPECT_EQ(m1.ChargeStateIndex("QBS"), m1.stateIndex + 4 * kStateLevels);

@@ -446,7 +446,7 @@ TEST_F(PassiveCircuit, CouplingChecksItsValueAndBindsTheInductors)
     ASSERT_EQ(run.ProcessCouplingDevices(), kStatusOk);
     auto& device = static_cast<CMutualInductorDevice&>(*run.deviceFamilies.mutualInductor.head);
     ASSERT_EQ(device.inductors.size(), 2u);
-    EXPECT_EQ(device.inductors[1]->name, "L2");
+    EXPECT_EQ(device.inductors[1]->Name(), "L2");
     ASSERT_EQ(Solve(), kStatusOk);
     EXPECT_EQ(device.value, 0.999999999999999);   // exactly 1 is held just inside the range
     ExpectClose(V(2), 0.0);

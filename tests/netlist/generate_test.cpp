@@ -327,7 +327,7 @@ TEST_F(Generation, ShuntElementsAreAddedOnlyForNonZeroOptions)
         int count = 0;
         for (CDeviceInstance* item = family.head; item; item = item->next) {
             auto& device = static_cast<CPassiveDevice&>(*item);
-            if (device.name.rfind(prefix, 0) != 0)
+            if (device.Name().rfind(prefix, 0) != 0)
                 continue;
             if (count++ == 0)
                 *value = device.value;
