@@ -1,6 +1,7 @@
 // The AC analysis: the run start, the case loops, the operating point of a case and its frequency
 // points (see ac_analysis.h).
 #include "engine/ac_analysis.h"
+#include "engine/noise_analysis.h"
 
 #include "engine/ac_load.h"
 #include "engine/frequency_domain.h"
@@ -387,6 +388,11 @@ int ACCase(CThread& run, CACSite& site)
             return fail(failure);
         };
 
+        // With noise the system is solved transposed, excited at the noise output.
+        ac.transposed = settings.noise ? 1 : 0;
+        if (settings.noise && (status = site.ResolveNoiseNodes(run)) != kStatusOk)
+            return abort(status);
+
         // The operating point, when it has to be computed again (F reads the low limit meanwhile).
         run.frequency = settings.low;
         status = ACOperatingPoint(run, site);
@@ -415,7 +421,8 @@ int ACCase(CThread& run, CACSite& site)
         }
         std::fill(ac.solution.begin(), ac.solution.end(), 0.0);
         acRun.matrixReady = 1;
-
+        if (settings.noise && (status = AllocNoiseSources(run)) != kStatusOk)
+            return abort(status);
 
         if ((status = site.PrepareACPrintedRows(run)) != kStatusOk)
             return fail(status);
@@ -449,6 +456,11 @@ int ACCase(CThread& run, CACSite& site)
                     return abort(status);
                 ++acRun.totalIterations;
                 PublishSolution(run);
+                if (settings.noise) {
+                    if ((status = BuildNoiseSources(run)) != kStatusOk)
+                        return fail(status);
+                    TotalNoise(run);
+                }
                 if ((status = site.EvaluateACPoint(run, point)) != kStatusOk)
                     return fail(status);
                 const CAcPlotPoint* plotted = site.AutoStepPoint(run, point);

@@ -49,6 +49,10 @@ public:
     // The steps of the method (PrepareFrequencySteps, with the "Maximum Change" field); 0, or 15055
     // after the message naming the field.
     virtual int PrepareFrequencySteps(CThread& main) = 0;
+    // With noise: the noise input source and output node pair of the limits into the run's AC state
+    // (ResolveNoiseInputSource, ResolveNoiseOutputNodes); 0, or 15055 after the message naming the
+    // field.
+    virtual int ResolveNoiseNodes(CThread& run) = 0;
     // The temperature of the cases: the temperature field's first value, else the analysis's.
     virtual int ReadTemperature(CThread& main, double* temperature) = 0;
     // The "Operating Point" option: without it the cases linearise at zero bias.

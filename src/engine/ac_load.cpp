@@ -46,13 +46,8 @@ int RunPass(CThread& run, const int (&order)[N], int flag)
         if (header.count == 0)
             continue;
         const int status = header.ACLoad(run, flag);
-        if (status == kStatusNotAvailableYet) {
-            const std::string what =
-                std::string("An AC analysis with ") + (header.name ? header.name : "these") + " devices";
-            StepNotAvailable(run, what.c_str());
-            MessagePrintf(&run, 0, "%%E%s", run.errorText.c_str());
-            return kStatusAlreadyReported;
-        }
+        if (status == kStatusNotAvailableYet)
+            return FamilyWorkNotAvailable(run, "An AC analysis", header);
         if (status != kStatusOk)
             return status;
     }

@@ -51,6 +51,14 @@ int StepNotAvailable(CThread& run, const char* what)
     return kStatusNotAvailableYet;
 }
 
+int FamilyWorkNotAvailable(CThread& run, const char* analysis, const CDeviceHeader& header)
+{
+    const std::string what = std::string(analysis) + " with " + (header.name ? header.name : "these") + " devices";
+    StepNotAvailable(run, what.c_str());
+    MessagePrintf(&run, 0, "%%E%s", run.errorText.c_str());
+    return kStatusAlreadyReported;
+}
+
 // ---- convergence tests ----
 
 int CThread::VoltageNotConverged(const double* newValue, const double* oldValue)

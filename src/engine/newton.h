@@ -18,6 +18,7 @@
 #pragma once
 #include <cstdint>
 
+class CDeviceHeader;
 class CThread;
 
 // Newton and operating-point fields of a run (CThread::newton).
@@ -84,4 +85,7 @@ struct COPMethodList {
 // periodic-steady-state charges, the shooting method): it shows which in the run's messages and
 // gives kStatusNotAvailableYet, so that the run stops instead of going on without it.
 int StepNotAvailable(CThread& run, const char* what);
+// The same for the small-signal work of a family that has none yet: "<analysis> with <family>
+// devices is not available yet." as the run's error, shown; kStatusAlreadyReported.
+int FamilyWorkNotAvailable(CThread& run, const char* analysis, const CDeviceHeader& header);
 

@@ -873,6 +873,29 @@ CSlotCurrents SlotCurrents(const CAcLoadState& ac, const CBipolarDevice& q, cons
 
 } // namespace
 
+int CBipolarHeader::StampNoise(CThread& run)
+{
+    CAcLoadState& ac = run.engine.ac;
+    CNoiseSources& table = ac.noise;
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        const auto& q = static_cast<const CBipolarDevice&>(*item);
+        const auto node = [&q](int slot) { return q.nodes[slot]; };
+        const double a = ThermalNoiseFactor(q.atTemperature.kelvin);
+        if (a > 0.0) {
+            const double rb = q.atTemperature.rb;
+            table.Add(node(kQB), node(kQBp), rb > 0.0 ? a * std::sqrt(q.area / rb) : 0.0);
+            table.Add(node(kQC), node(kQCp), a * std::sqrt(std::max(q.gc, 0.0)));
+            table.Add(node(kQE), node(kQEp), a * std::sqrt(std::max(q.ge, 0.0)));
+        }
+        table.Add(node(kQCp), node(kQEp), std::sqrt(kTwoCharge * std::fabs(q.cc)));
+        table.Add(node(kQBp), node(kQEp), std::sqrt(kTwoCharge * std::fabs(q.cb)));
+        const double flicker =
+            ac.frequency > 0.0 ? q.params.kf * std::pow(std::fabs(q.cb), q.params.af) / ac.frequency : 0.0;
+        table.Add(node(kQBp), node(kQEp), std::sqrt(std::max(flicker, 0.0)));
+    }
+    return kStatusOk;
+}
+
 int CBipolarHeader::ACLoad(CThread& run, int flag)
 {
     CAcLoadState& ac = run.engine.ac;

@@ -109,6 +109,10 @@ public:
     // ω × capacitances, the excess phase of the forward transport) on the reserved pattern; the
     // powers and terminal currents.
     int ACLoad(CThread& run, int flag) override;
+    // Thermal noise of the base, collector and emitter resistances (4kT times area/RB, area/RC,
+    // area/RE), shot noise of the collector and base currents (2q|Ic|, 2q|Ib|) and flicker noise of
+    // the base current (KF·|Ib|^AF/f), T the device temperature.
+    int StampNoise(CThread& run) override;
     // Defaults and limits of every bipolar model in use: RBM not given takes RB; FC ≤ 0.9999,
     // grading coefficients ≤ 0.9, potentials ≥ 0.1, positive emission coefficients and betas.
     int CheckModels(double celsius) override;

@@ -453,6 +453,24 @@ int CDiodeDevice::ChargeStateIndex(const char*) const
 
 // ---- small-signal stamps and powers ----
 
+int CDiodeHeader::StampNoise(CThread& run)
+{
+    CAcLoadState& ac = run.engine.ac;
+    CNoiseSources& table = ac.noise;
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        const auto& d = static_cast<const CDiodeDevice&>(*item);
+        // The junction lies between the anode and the internal node, RS between the internal node
+        // and the cathode.
+        const double current = std::fabs(d.junctionCurrent);
+        table.Add(d.internal, d.anode, std::sqrt(kTwoCharge * current));
+        const double flicker = ac.frequency > 0.0 ? d.params.kf * std::pow(current, d.params.af) / ac.frequency : 0.0;
+        table.Add(d.internal, d.anode, std::sqrt(std::max(flicker, 0.0)));
+        table.Add(d.cathode, d.internal,
+                  ThermalNoiseFactor(d.atTemperature.kelvin) * std::sqrt(std::max(d.seriesConductance, 0.0)));
+    }
+    return kStatusOk;
+}
+
 int CDiodeHeader::ACLoad(CThread& run, int flag)
 {
     CAcLoadState& ac = run.engine.ac;

@@ -75,6 +75,9 @@ public:
     // The junction's conductance and ω × its capacitance at the operating point, the series
     // conductance when the model has RS; the powers and the junction current.
     int ACLoad(CThread& run, int flag) override;
+    // Shot noise √(2q|Id|) and flicker noise √(KF·|Id|^AF/f) across the junction, thermal noise
+    // √(4kT·area/RS) of the series resistance (none without RS), T the device temperature.
+    int StampNoise(CThread& run) override;
     // Defaults and limits of every diode model in use: FC ≤ 0.95, M ≤ 0.9, VJ ≥ 0.1, EG ≥ 0.1,
     // positive emission coefficients and IBV, RS ≥ 0. Changes the models' values; returns 0.
     int CheckModels(double celsius) override;

@@ -33,6 +33,7 @@ namespace {
 
 constexpr int kMsgMissingExpression = 10411;   // "%EMissing expression."
 constexpr int kMsgSourceFreqNotYet = 29985;    // "%EThe FREQ expression of a behavioural source ..."
+constexpr int kMsgSourceNoiseNotYet = 29987;   // "%EThe NOISE_EXPRESSION of a behavioural source ..."
 constexpr double kRelativeStep = 1e-6;   // difference quotients: step relative to the entry's value
 constexpr double kAbsoluteStep = 1e-9;
 constexpr int32_t kRunningFunctionFlag = 0x200000;   // the expression keeps running-function states
@@ -268,6 +269,16 @@ int CFunctionSourceHeader::LoadSource(CThread& run, CFunctionSourceDevice& sourc
     // Generated power: the current leaves the source at + against the voltage across it.
     source.power->generated = -source.current * (x[source.plus] - x[source.minus]);
     return 0;
+}
+
+int CFunctionSourceHeader::StampNoise(CThread& run)
+{
+    for (CDeviceInstance* device = head; device; device = device->next) {
+        const auto& source = *static_cast<const CFunctionSourceDevice*>(device);
+        if (source.element && !source.element->GetAttrValue(CirAttr(kAttrNoiseExpression)).empty())
+            return ReportElementError(&run, source.element, kMsgSourceNoiseNotYet);
+    }
+    return kStatusOk;
 }
 
 int CFunctionSourceHeader::ACLoad(CThread& run, int flag)

@@ -77,6 +77,10 @@ public:
     // The small-signal stamp: the slopes of the last load (at the operating point) as the
     // transadmittances from the inputs to the output; no excitation of its own.
     int ACLoad(CThread& run, int flag) override;
+    // A source makes noise only through its NOISE_EXPRESSION (the program's own dialect), which
+    // is not evaluated yet: such a source stops a noise run with a message instead of adding
+    // nothing. The others add no entry.
+    int StampNoise(CThread& run) override;
 
     // Compiles every source's expression and its partial derivatives. status: the first failure
     // (15055 after the message, 15002). Returns 1 when some expression must be evaluated at every

@@ -592,6 +592,29 @@ CFetAcValues JfetAcValues(const CJfetDevice& jfet, double omega)
 
 } // namespace
 
+int CJfetHeader::StampNoise(CThread& run)
+{
+    CAcLoadState& ac = run.engine.ac;
+    CNoiseSources& table = ac.noise;
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        const auto& jfet = static_cast<const CJfetDevice&>(*item);
+        const double kelvin = jfet.atTemperature.kelvin;
+        const double a = ThermalNoiseFactor(kelvin);
+        if (a > 0.0) {
+            table.Add(jfet.drain, jfet.drainPrime, a * std::sqrt(std::max(jfet.drainConductance, 0.0)));
+            table.Add(jfet.source, jfet.sourcePrime, a * std::sqrt(std::max(jfet.sourceConductance, 0.0)));
+        }
+        const double b = kEightThirdsBoltzmann * kelvin;
+        if (b > 0.0)
+            table.Add(jfet.sourcePrime, jfet.drainPrime, std::sqrt(b * std::fabs(jfet.currents.gm)));
+        const double flicker = ac.frequency > 0.0
+                                   ? jfet.params.kf * std::pow(std::fabs(jfet.currents.id), jfet.params.af) / ac.frequency
+                                   : 0.0;
+        table.Add(jfet.sourcePrime, jfet.drainPrime, std::sqrt(std::max(flicker, 0.0)));
+    }
+    return kStatusOk;
+}
+
 int CJfetHeader::ACLoad(CThread& run, int flag)
 {
     CAcLoadState& ac = run.engine.ac;

@@ -88,6 +88,9 @@ public:
     // conductance, ω × the gate capacitances) with the series conductances; powers and terminal
     // currents.
     int ACLoad(CThread& run, int flag) override;
+    // Thermal noise of the drain and source resistances (4kT·area/RD, 4kT·area/RS), channel thermal
+    // noise (8kT/3·|gm|) and flicker noise (KF·|Id|^AF/f), T the device temperature.
+    int StampNoise(CThread& run) override;
     // Defaults and limits of every JFET model in use: FC ≤ 0.95, M ≤ 0.9, PB ≥ 0.1, RD, RS ≥ 0,
     // positive emission coefficients; the type sign and the drain and source conductances go to
     // the family's slots. Returns 0.

@@ -274,6 +274,22 @@ int CResistorHeader::LoadDevices()
     });
 }
 
+int CResistorHeader::StampNoise(CThread& run)
+{
+    constexpr int kResNm = 4;
+    CNoiseSources& table = run.engine.ac.noise;
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        const auto& device = static_cast<const CResistorDevice&>(*item);
+        if (!device.noise)
+            continue;
+        const double kelvin = device.celsius + kKelvinOffset;
+        const double multiplier = ModelValue(device.model, kResNm, 1.0);
+        if (kelvin > 0.0 && multiplier != 0.0 && device.value > 0.0)
+            table.Add(device.n1, device.n2, std::sqrt(kFourBoltzmann * kelvin / device.value) * multiplier);
+    }
+    return kStatusOk;
+}
+
 int CResistorHeader::UpdateTemperature(double celsius)
 {
     for (CDeviceInstance* item = head; item; item = item->next) {

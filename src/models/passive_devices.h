@@ -195,6 +195,9 @@ public:
     int SetupDevices() override;
     int LoadDevices() override;
     int ACLoad(CThread& run, int flag) override;
+    // Thermal noise √(4kT/R)·NM of every resistor of the netlist (the resistors the program adds
+    // make none), T its device temperature, NM the model's noise multiplier.
+    int StampNoise(CThread& run) override;
     int UpdateTemperature(double celsius) override;
     // A resistor between two nodes with a value (nominal), owned by this family; parasitics and
     // shunts use it. null when memory runs out.

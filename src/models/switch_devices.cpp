@@ -453,6 +453,36 @@ int SwitchFamilyAc(CThread& run, CDeviceInstance* head, int flag)
 
 } // namespace
 
+namespace {
+
+// The thermal noise of every switch of a family at its present resistance, at the run's temperature.
+template <class Device, class Nodes, class Resistance>
+void SwitchNoise(CThread& run, CDeviceInstance* head, Nodes nodes, Resistance resistance)
+{
+    const double factor = ThermalNoiseFactor(run.temperature + kKelvinOffset);
+    if (factor <= 0.0)
+        return;
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        const auto& device = static_cast<const Device&>(*item);
+        const auto [a, b] = nodes(device);
+        const double r = resistance(device);
+        if (r > 0.0)
+            run.engine.ac.noise.Add(a, b, factor * std::sqrt(1.0 / r));
+    }
+}
+
+std::pair<int, int> SwitchPins(const CSwitchDeviceBase& device)
+{
+    return {device.nodePlus, device.nodeMinus};
+}
+
+double LastResistance(const CSwitchDeviceBase& device)
+{
+    return device.lastResistance;
+}
+
+} // namespace
+
 int CSwitchHeader::ACLoad(CThread& run, int flag)
 {
     for (CDeviceInstance* item = head; item; item = item->next) {
@@ -472,4 +502,24 @@ int CSHeader::ACLoad(CThread& run, int flag)
 int CWHeader::ACLoad(CThread& run, int flag)
 {
     return SwitchFamilyAc<CWDevice>(run, head, flag);
+}
+
+int CSwitchHeader::StampNoise(CThread& run)
+{
+    SwitchNoise<CSwitch>(
+        run, head, [](const CSwitch& device) { return std::pair<int, int>(device.nodeA, device.nodeB); },
+        [](const CSwitch& device) { return device.resistance; });
+    return kStatusOk;
+}
+
+int CSHeader::StampNoise(CThread& run)
+{
+    SwitchNoise<CSDevice>(run, head, SwitchPins, LastResistance);
+    return kStatusOk;
+}
+
+int CWHeader::StampNoise(CThread& run)
+{
+    SwitchNoise<CWDevice>(run, head, SwitchPins, LastResistance);
+    return kStatusOk;
 }

@@ -85,6 +85,8 @@ public:
     int CheckModels(double celsius) override;
     // Its present resistance as a conductance, and its power.
     int ACLoad(CThread& run, int flag) override;
+    // Thermal noise √(4kT/R) of its present resistance at the run's temperature.
+    int StampNoise(CThread& run) override;
 };
 
 inline constexpr CFamilyTraits kWDeviceTraits{.family = kFamilyWDevice, .setUpRank = 420};
@@ -97,6 +99,8 @@ public:
     int CheckModels(double celsius) override;
     // Its present resistance as a conductance, and its power.
     int ACLoad(CThread& run, int flag) override;
+    // Thermal noise √(4kT/R) of its present resistance at the run's temperature.
+    int StampNoise(CThread& run) override;
 };
 
 // The program's own switch ("Switch"): on while its control value lies between its thresholds t1
@@ -140,6 +144,8 @@ public:
     int SetupDevices() override;
     int LoadDevices() override;
     int ACLoad(CThread& run, int flag) override;
+    // Thermal noise √(4kT/R) of its present resistance at the run's temperature.
+    int StampNoise(CThread& run) override;
 };
 
 // Component expanders of rows 115 (S) and 116 (W).

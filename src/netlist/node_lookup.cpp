@@ -154,6 +154,12 @@ CThread::CComponentIndex CThread::BuildComponentIndex()
     return index;
 }
 
+CDeviceInstance* CThread::FindPartDevice(const char* name, int level)
+{
+    CCirRecord* element = FindComponent(name, level);
+    return element ? element->device : nullptr;
+}
+
 CCirRecord* CThread::FindComponent(const char* name, int level)
 {
     if (!name || !*name)

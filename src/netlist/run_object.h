@@ -1327,6 +1327,8 @@ public:
     std::string GetNodeName(int nodeNumber, int level, int nodeClass, int stripScope) const;
     // The element of that part name (scoped by the level) among the run's elements, or null.
     CCirRecord* FindComponent(const char* name, int level);
+    // The device made from the element of that part name, or null.
+    CDeviceInstance* FindPartDevice(const char* name, int level);
     // The run's components by scoped part name (folded to one case), the first in list order for a
     // name, with the object count they were taken at (-1: none, memory ran out). While
     // indexComponents is set (the device expressions' compilation), FindComponent answers from it,

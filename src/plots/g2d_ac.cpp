@@ -5,6 +5,7 @@
 
 #include "circuit/circuit_doc.h"
 #include "engine/ac_analysis.h"
+#include "engine/noise_analysis.h"
 #include "netlist/run_object.h"
 #include "plots/analysis_limits.h"
 #include "plots/g2d_case_loop.h"
@@ -43,8 +44,21 @@ public:
             WaitDialog(&main, 0, "E", kMessageNoiseWithOthers);
             return kStatusAlreadyReported;
         }
-        if (noiseRows) {
-            MessagePrintf(&main, 0, "%%EA noise analysis (INOISE, ONOISE) is not available yet.");
+        *noise = noiseRows ? 1 : 0;
+        return kStatusOk;
+    }
+
+    int ResolveNoiseNodes(CThread& run) override
+    {
+        const std::string input = TrimmedCopy(doc_.rangeTexts[kAcNoiseInput]);
+        if (const int message = ResolveNoiseInputSource(run, input)) {
+            run.ReportRunMessageId(kLimitsFieldPlace, kAcNoiseInput, 0, input.c_str(), message);
+            return kStatusAlreadyReported;
+        }
+        const std::string output = TrimmedCopy(doc_.rangeTexts[kAcNoiseOutput]);
+        std::string bad;
+        if (const int message = ResolveNoiseOutputNodes(run, output, &bad)) {
+            run.ReportRunMessageId(kLimitsFieldPlace, kAcNoiseOutput, 0, bad.c_str(), message);
             return kStatusAlreadyReported;
         }
         return kStatusOk;

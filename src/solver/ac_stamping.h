@@ -16,6 +16,7 @@
 // what is fixed for the run (model constants, topology), never on frequency or solution.
 #pragma once
 #include "solver/load_state.h"
+#include "solver/noise_sources.h"
 #include "support/complex_math.h"
 
 #include <cstdint>
@@ -57,7 +58,12 @@ struct CAcLoadState {
     int32_t transposed = 0;
     int32_t outputNodes[2] = {0, 0};
     int32_t inputSource[2] = {-1, -1};  // the noise input source's terminals
+    // The transfer gain's divisor: 1, or the AC magnitude of a SPICE source that is the noise input
+    // (its stamp sets it); 0 counts as 1.
     double inputMagnitude = 0.0;
+    // The point's noise sources and the transfer gain from the noise input to the output.
+    CNoiseSources noise;
+    double noiseGain = 0.0;
 
     // The power totals of the point: generated (PGT), dissipated (PDT), stored (PST).
     CComplex generated;

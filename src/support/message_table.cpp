@@ -285,6 +285,7 @@ constexpr MessageRow kMessageTable[] = {
     {13544, "%WThis run will require %g periods of at least one pulse source!\nPlease check the time range.\nDo you wish to continue?"},
     {13545, "%EIllegal time range."},
     {13546, "%WThe time range and maximum time step specified will require more than 10,000,000 time steps.\nDo you wish to continue?"},
+    {13561, "%EIllegal node name."},
     {13575, "%ECan't plot noise with other expressions."},
     {13577, "%EThe high limit and low limit must be non-zero when using log stepping."},
     {13578, "%EThe high limit must be < 1e30.  The high must be greater than the low."},
@@ -457,6 +458,7 @@ constexpr MessageRow kMessageTable[] = {
     {29984, "%WNo .PRINT %s line: this run writes no values."},
     {29985, "%EThe FREQ expression of a behavioural source cannot be used yet."},
     {29986, "%EThe CHARGE and FLUX expressions of capacitors and inductors cannot be used yet."},
+    {29987, "%EThe NOISE_EXPRESSION of a behavioural source cannot be used yet."},
     // A component kind that no device family expands yet.
     {29990, "%EThis kind of part cannot be simulated yet."},
     {29991, "%EThe digital primitive %s cannot be simulated yet."},

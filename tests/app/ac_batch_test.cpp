@@ -8,9 +8,7 @@
 //  - the frequency grids of LIN, DEC and OCT, and the range errors, the refused rows and a failed
 //    operating point as messages with exit code 2 and no table.
 #include "reference_data.h"
-#include "shell_command.h"
-#include "../common/temp_dir.h"
-#include "../common/value_table.h"
+#include "ac_run_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -58,30 +56,7 @@ double PhaseDifference(Complex a, Complex b)
     return degrees;
 }
 
-class AcBatch : public ::testing::Test {
-protected:
-    // Writes the circuit, runs it with a "/A" batch line; the exit code.
-    int RunText(const std::string& text, const std::string& name = "circuit")
-    {
-        circuit = name;
-        WriteBytes(dir / (name + ".cir"), text);
-        WriteBytes(dir / "runs.bat", name + ".cir /A\n");
-        return testdoubles::RunBatchFile(dir, "runs.bat");
-    }
-    std::string Text(const std::string& name) const { return testdoubles::ReadText(dir, name); }
-    std::string Output() const { return Text(circuit + ".ANO"); }
-    std::string Report() const { return Text("runs.DOC") + Text("stderr.txt"); }
-    // The one table of the numeric output.
-    ValueTable Table() const
-    {
-        const std::vector<ValueTable> tables = ParseTables(Output());
-        EXPECT_EQ(tables.size(), 1u) << Output() << Report();
-        return tables.empty() ? ValueTable{} : tables[0];
-    }
-
-    TempDir dir;
-    std::string circuit;
-};
+class AcBatch : public testdoubles::AcRunFixture {};
 
 // ---- closed forms ----
 
@@ -424,7 +399,7 @@ TEST_F(AcBatch, RefusedRunsSayWhyAndWriteNoTable)
         {rc + ".AC DEC 10 -10 1K\n.PRINT AC VM(OUT)\n",
          "The Frequency Range step method must be set to Linear or List when the range is <=0."},
         {rc + ".AC DEC 10 1 1K\n.PRINT AC ONOISE VM(OUT)\n", "Can't plot noise with other expressions."},
-        {rc + ".AC DEC 10 1 1K\n.PRINT AC ONOISE\n", "A noise analysis (INOISE, ONOISE) is not available yet."},
+        {rc + ".AC DEC 10 1 1K\n.PRINT AC ONOISE\n", "Source not found."},   // no .NOISE: no input source
         {"Parallel sources\n.OPTIONS VOLTAGE_LOOP_CHECK=0 PATH_TO_GROUND=0\nV1 A 0 DC 1 AC 1\nV2 A 0 DC 2\n"
          "R1 A 0 1K\n.AC DEC 10 1 1K\n.PRINT AC VM(A)\n",
          "Failed to converge during the DC operating point. Singular matrix: check node V"},
