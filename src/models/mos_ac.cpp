@@ -1,12 +1,18 @@
 // The small-signal stamps of MOSFET levels 1 to 3: the conductances the load left at the operating
 // point, the Meyer capacitances (twice the stored half-values) with the overlaps, the junction
 // capacitances, and the series conductances of all four terminals, which are stamped (as zeros)
-// also when a device has none, so that every device keeps one sequence of adds.
+// also when a device has none, so that every device keeps one sequence of adds; and their noise
+// sources.
 #include "models/mos_devices.h"
 
 #include "netlist/run_object.h"
 #include "solver/ac_stamping.h"
+#include "models/model_params.h"
+#include "models/model_record.h"
 #include "support/status_codes.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -126,6 +132,72 @@ void MosfetPower(CAcLoadState& ac, CMosfetDevice& d)
 }
 
 } // namespace
+
+namespace {
+
+double ModelSlot(const CModel* model, int index, double fallback)
+{
+    if (!model || static_cast<size_t>(index) >= model->values.size() ||
+        model->values[static_cast<size_t>(index)] == NOT_GIVEN)
+        return fallback;
+    return model->values[static_cast<size_t>(index)];
+}
+
+// The channel thermal noise power of one device (P of √P): 8kT/3·|gm|, or for NLEV 3 the
+// charge-based form 8kT/3·|β(Vgs' − Vth)|·(1 + t + t²)/(1 + t)·GDSNOI.
+double ChannelThermalPower(const CMosfetDevice& d, int selector, double b, double gdsnoi)
+{
+    if (selector != 3)
+        return b * std::fabs(d.gm);
+    const double vgs = d.mode > 0 ? d.vgs : d.vgs - d.vds;
+    const double t = std::fabs(d.vds) <= std::fabs(d.vdsat) && d.vdsat != 0.0 ? 1.0 - std::fabs(d.vds / d.vdsat) : 0.0;
+    return b * std::fabs(d.geometry.beta * (vgs - d.von)) * (1.0 + t + t * t) / (1.0 + t) * gdsnoi;
+}
+
+// The flicker noise power K·X/Y by the selector: 0 KF·|Id|^AF/(Cox·Leff²·f), 1 KF·|Id|^AF/(Cox·Weff·Leff·f),
+// 2 and 3 KF·gm²/(Cox·Weff·Leff·f^AF); no flicker noise without Cox or for another selector.
+double FlickerPower(const CMosfetDevice& d, int selector, double kf, double af, double cox, double frequency)
+{
+    const double leff = d.geometry.leff, weff = d.geometry.weff;
+    double area = 0.0;
+    if (selector == 0)
+        area = leff * leff;
+    else if (selector >= 1 && selector <= 3)
+        area = weff * leff;
+    if (cox <= 0.0 || area <= 0.0 || frequency <= 0.0)
+        return 0.0;
+    const double k = kf / (cox * area);
+    if (selector <= 1)
+        return k * std::pow(std::fabs(d.cd), af) / frequency;
+    return k * d.gm * d.gm / std::pow(frequency, af);
+}
+
+} // namespace
+
+int CMosfetHeader::StampNoise(CThread& run)
+{
+    constexpr int kDefaultSelector = 2;
+    CAcLoadState& ac = run.engine.ac;
+    CNoiseSources& table = ac.noise;
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        const auto& d = static_cast<const CMosfetDevice&>(*item);
+        const double kelvin = d.atTemperature ? d.atTemperature->kelvin : run.temperature + kKelvinOffset;
+        const double a = ThermalNoiseFactor(kelvin);
+        table.Add(d.drain, d.drainPrime, a * std::sqrt(std::max(d.drainConductance, 0.0)));
+        table.Add(d.gate, d.gatePrime, a * std::sqrt(std::max(d.gateConductance, 0.0)));
+        table.Add(d.source, d.sourcePrime, a * std::sqrt(std::max(d.sourceConductance, 0.0)));
+        table.Add(d.bulk, d.bulkPrime, a * std::sqrt(std::max(d.bulkConductance, 0.0)));
+        const int selector = static_cast<int>(ModelSlot(d.model, kMosNlev, kDefaultSelector));
+        const double b = kEightThirdsBoltzmann * kelvin;
+        const double thermal = ChannelThermalPower(d, selector, b, ModelSlot(d.model, kMosGdsnoi, 1.0));
+        table.Add(d.drainPrime, d.sourcePrime, std::sqrt(std::max(thermal, 0.0)));
+        const double cox = d.params ? d.params->oxideCapFactor : 0.0;
+        const double flicker = FlickerPower(d, selector, ModelSlot(d.model, kMosKf, 0.0), ModelSlot(d.model, kMosAf, 1.0),
+                                            cox, ac.frequency);
+        table.Add(d.drainPrime, d.sourcePrime, std::sqrt(std::max(flicker, 0.0)));
+    }
+    return kStatusOk;
+}
 
 int CMosfetHeader::ACLoad(CThread& run, int flag)
 {

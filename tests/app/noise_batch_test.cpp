@@ -1,11 +1,12 @@
 // Noise analyses run by the built program through the batch road: an AC run ("/A") whose .PRINT
 // NOISE rows read ONOISE and INOISE, with .NOISE naming the output and the input source.
 //  - dividers of a resistor and a resistor or a closed switch against the hand value √(4kT·R);
-//  - a diode, a bipolar common-emitter stage, a JFET stage (with flicker noise) and a floating
-//    current source as the input, against ngspice's noise analysis (data/noise; each .ref names
-//    the ngspice command that printed it) within 1 % at every printed frequency;
-//  - the failures: an input that is no source, an output that is no node, a family whose noise is
-//    not built yet; each with its message, exit code 2 and no table.
+//  - a diode, a bipolar common-emitter stage, a JFET stage, MOSFET stages of levels 1 and 3 (with
+//    flicker noise) and a floating current source as the input, against ngspice's noise analysis
+//    (data/noise; each .ref names the ngspice command that printed it) within 1 % at every printed
+//    frequency; the MOSFET's flicker forms by NLEV against each other;
+//  - the failures: an input that is no source, an output that is no node, a behavioural source's
+//    NOISE_EXPRESSION; each with its message, exit code 2 and no table.
 #include "reference_data.h"
 #include "ac_run_fixture.h"
 
@@ -56,7 +57,7 @@ TEST_F(NoiseBatch, DividersTakeTheHandValue)
 // Each fixture's ONOISE and INOISE against ngspice's at every printed frequency, within 1 %.
 TEST_F(NoiseBatch, CircuitsAgreeWithNgspice)
 {
-    for (const char* name : {"diode", "ce_amplifier", "jfet_stage", "floating_input"}) {
+    for (const char* name : {"diode", "ce_amplifier", "jfet_stage", "mos1_stage", "mos3_stage", "floating_input"}) {
         SCOPED_TRACE(name);
         ASSERT_EQ(RunText(referencedata::DataText("noise", std::string(name) + ".cir"), name), kExitOk) << Report();
         const ValueTable table = Table();
@@ -71,6 +72,47 @@ TEST_F(NoiseBatch, CircuitsAgreeWithNgspice)
             EXPECT_NEAR(ours[1], theirs[1], 0.01 * theirs[1]) << "ONOISE at " << theirs[0] << " Hz";
             EXPECT_NEAR(ours[2], theirs[2], 0.01 * theirs[2]) << "INOISE at " << theirs[0] << " Hz";
         }
+    }
+}
+
+// The MOSFET's flicker noise by its selector NLEV, at the output of one stage: its power is the
+// output noise power less that of the same circuit with KF = 0. NLEV 0 is KF·Id^AF/(Cox·Leff²·f),
+// NLEV 1 KF·Id^AF/(Cox·Weff·Leff·f): with W = 10·L the first is ten times the second at every
+// frequency, and both fall as 1/f; NLEV 2 (also the form without NLEV) and 3 are KF·gm²/
+// (Cox·Weff·Leff·f^AF) and fall as 1/f^AF (AF = 1.2).
+TEST_F(NoiseBatch, MosfetFlickerNoiseFollowsItsSelector)
+{
+    const auto stage = [](const std::string& model) {
+        return "Stage\nVDD VDD 0 DC 5\nVIN IN 0 DC 0 AC 1\nRG IN G1 1K\nC1 G1 G 1U\nR1 VDD G 300K\nR2 G 0 200K\nRD VDD D 10K\n"
+               "M1 D G 0 0 NM W=20U L=2U\n.MODEL NM NMOS(LEVEL=1 VTO=0.8 KP=50U LAMBDA=0.02 TOX=20N AF=1.2 " +
+               model + ")\n.AC DEC 1 1 100\n.NOISE V(D) VIN\n.PRINT NOISE ONOISE\n.END\n";
+    };
+    const auto outputPower = [&](const std::string& model) {
+        EXPECT_EQ(RunText(stage(model)), kExitOk) << Report();
+        std::vector<double> power = Table().Values("ONOISE");
+        EXPECT_EQ(power.size(), 3u) << Output();
+        power.resize(3);
+        for (double& value : power)
+            value *= value;
+        return power;
+    };
+    // KF large enough that the flicker noise stands far above the rest at 1 to 100 Hz (the gm² forms
+    // are some 200 times smaller here than the |Id|^AF ones).
+    const auto flicker = [&](const std::string& kf, const std::string& selector) {
+        const std::vector<double> with = outputPower("KF=" + kf + " " + selector), without = outputPower("KF=0 " + selector);
+        return std::vector<double>{with[0] - without[0], with[1] - without[1], with[2] - without[2]};
+    };
+    const std::vector<double> nlev0 = flicker("1E-22", "NLEV=0"), nlev1 = flicker("1E-22", "NLEV=1");
+    const std::vector<double> nlev2 = flicker("1E-19", "NLEV=2"), nlev3 = flicker("1E-19", "NLEV=3");
+    const std::vector<double> standard = flicker("1E-19", "");
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(nlev0[i], 10.0 * nlev1[i], 1e-4 * nlev0[i]) << i;
+        EXPECT_NEAR(standard[i], nlev2[i], 1e-4 * nlev2[i]) << i;
+        EXPECT_NEAR(nlev3[i], nlev2[i], 1e-4 * nlev2[i]) << i;
+    }
+    for (size_t i = 1; i < 3; ++i) {   // 1, 10 and 100 Hz
+        EXPECT_NEAR(nlev1[i - 1] / nlev1[i], 10.0, 1e-3) << i;
+        EXPECT_NEAR(nlev2[i - 1] / nlev2[i], std::pow(10.0, 1.2), 1e-3 * std::pow(10.0, 1.2)) << i;
     }
 }
 
@@ -111,8 +153,6 @@ TEST_F(NoiseBatch, RefusedNoiseRunsSayWhy)
         {divider + ".NOISE V(OUT) VX\n.PRINT NOISE ONOISE\n", "Source not found."},
         {divider + ".NOISE V(NOSUCH) V1\n.PRINT NOISE ONOISE\n", "Illegal node name."},
         {divider + ".NOISE V(OUT,NOSUCH) V1\n.PRINT NOISE INOISE\n", "Illegal node name."},
-        {divider + "M1 OUT IN 0 0 NM\n.MODEL NM NMOS(VTO=1 KP=1E-4)\n.NOISE V(OUT) V1\n.PRINT NOISE ONOISE\n",
-         "A noise analysis with Mosfet devices is not available yet."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
