@@ -33,7 +33,6 @@ namespace {
 
 constexpr int kMsgMissingExpression = 10411;   // "%EMissing expression."
 constexpr int kMsgSourceFreqNotYet = 29985;    // "%EThe FREQ expression of a behavioural source ..."
-constexpr int kMsgSourceNoiseNotYet = 29987;   // "%EThe NOISE_EXPRESSION of a behavioural source ..."
 constexpr double kRelativeStep = 1e-6;   // difference quotients: step relative to the entry's value
 constexpr double kAbsoluteStep = 1e-9;
 constexpr int32_t kRunningFunctionFlag = 0x200000;   // the expression keeps running-function states
@@ -126,6 +125,26 @@ int CFunctionSourceHeader::CompileExpressions(int* status)
             if (result == kStatusOk)
                 result = ReportElementError(&run, source.element, kMsgSourceFreqNotYet);
             continue;
+        }
+        source.noiseExpression.reset();
+        if (kind == kAnalysisAc && source.element) {
+            std::string noise = run.ExpandAttribute(source.element, CirAttr(kAttrNoiseExpression));
+            if (noise.empty())
+                noise = source.element->GetAttrValue(CirAttr(kAttrNoiseExpression));
+            noise = ExpressionText(noise);
+            if (!noise.empty()) {
+                auto code = std::unique_ptr<CRPNHeader>(new (std::nothrow) CRPNHeader);
+                if (!code) {
+                    result = kStatusOutOfMemory;
+                    return perPoint;
+                }
+                if (const int rc = CompileElementExpression(run, source.element, noise, *code)) {
+                    if (result == kStatusOk)
+                        result = rc;
+                    continue;
+                }
+                source.noiseExpression = std::move(code);
+            }
         }
         if (const int rc = CompileElementExpression(run, source.element, source.text, *expression)) {
             source.expression.reset();
@@ -275,8 +294,13 @@ int CFunctionSourceHeader::StampNoise(CThread& run)
 {
     for (CDeviceInstance* device = head; device; device = device->next) {
         const auto& source = *static_cast<const CFunctionSourceDevice*>(device);
-        if (source.element && !source.element->GetAttrValue(CirAttr(kAttrNoiseExpression)).empty())
-            return ReportElementError(&run, source.element, kMsgSourceNoiseNotYet);
+        if (!source.noiseExpression)
+            continue;
+        double amplitude = 0.0;
+        if (const int status = EvaluateElementExpression(run, *source.noiseExpression, source.element, amplitude))
+            return status;
+        if (amplitude != 0.0)
+            run.engine.ac.noise.Add(source.plus, source.minus, amplitude);
     }
     return kStatusOk;
 }

@@ -55,6 +55,9 @@ struct CFunctionSourceDevice : CDeviceInstance, CBranchUnknowns {
     };
     std::unique_ptr<CRPNHeader> expression;
     std::vector<Input> inputs;
+    // The NOISE_EXPRESSION (the program's own dialect) of an AC run: the amplitude density (A/√Hz)
+    // of a noise current between the output nodes; null without one.
+    std::unique_ptr<CRPNHeader> noiseExpression;
 
     // The last load: the value and the current through the source (+ to − inside it).
     double value = 0.0;
@@ -77,9 +80,9 @@ public:
     // The small-signal stamp: the slopes of the last load (at the operating point) as the
     // transadmittances from the inputs to the output; no excitation of its own.
     int ACLoad(CThread& run, int flag) override;
-    // A source makes noise only through its NOISE_EXPRESSION (the program's own dialect), which
-    // is not evaluated yet: such a source stops a noise run with a message instead of adding
-    // nothing. The others add no entry.
+    // A source makes noise only through its NOISE_EXPRESSION (the program's own dialect): its value
+    // at the point, when not zero, is the amplitude of an entry between the output nodes. A failing
+    // evaluation stops the run with the expression and the part.
     int StampNoise(CThread& run) override;
 
     // Compiles every source's expression and its partial derivatives. status: the first failure

@@ -458,7 +458,6 @@ constexpr MessageRow kMessageTable[] = {
     {29984, "%WNo .PRINT %s line: this run writes no values."},
     {29985, "%EThe FREQ expression of a behavioural source cannot be used yet."},
     {29986, "%EThe CHARGE and FLUX expressions of capacitors and inductors cannot be used yet."},
-    {29987, "%EThe NOISE_EXPRESSION of a behavioural source cannot be used yet."},
     // A component kind that no device family expands yet.
     {29990, "%EThis kind of part cannot be simulated yet."},
     {29991, "%EThe digital primitive %s cannot be simulated yet."},

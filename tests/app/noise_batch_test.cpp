@@ -5,14 +5,16 @@
 //    flicker noise) and a floating current source as the input, against ngspice's noise analysis
 //    (data/noise; each .ref names the ngspice command that printed it) within 1 % at every printed
 //    frequency; the MOSFET's flicker forms by NLEV against each other;
-//  - the failures: an input that is no source, an output that is no node, a behavioural source's
-//    NOISE_EXPRESSION; each with its message, exit code 2 and no table.
+//  - a behavioural source's NOISE_EXPRESSION against its hand value;
+//  - the failures: an input that is no source, an output that is no node, a NOISE_EXPRESSION that
+//    cannot be compiled; each with its message, exit code 2 and no table.
 #include "reference_data.h"
 #include "ac_run_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -29,7 +31,8 @@ class NoiseBatch : public testdoubles::AcRunFixture {};
 
 // Two 1k resistances from a source: the output sees them in parallel, √(4kT·500) at 27 °C at every
 // frequency, and the input noise is twice that (the divider halves the input). The second one is
-// a resistor, or a switch that is on with RON = 1k.
+// a resistor, or a switch that is on with RON = 1k. The noise integrated over the band from 1 kHz,
+// √SUM(ONOISE², F), is √(4kT·500·(f − 1 kHz)).
 TEST_F(NoiseBatch, DividersTakeTheHandValue)
 {
     const char* lowerHalves[] = {
@@ -40,16 +43,20 @@ TEST_F(NoiseBatch, DividersTakeTheHandValue)
     for (const char* lower : lowerHalves) {
         SCOPED_TRACE(lower);
         ASSERT_EQ(RunText(std::string("Divider\nV1 IN 0 DC 0 AC 1\nR1 IN OUT 1K\n") + lower +
-                          ".AC DEC 1 1K 100K\n.NOISE V(OUT) V1\n.PRINT NOISE ONOISE INOISE\n.END\n"),
+                          ".AC DEC 1 1K 100K\n.NOISE V(OUT) V1\n.PRINT NOISE ONOISE INOISE SQRT(SUM(ONOISE*ONOISE,F))\n.END\n"),
                   kExitOk)
             << Report();
         const ValueTable table = Table();
         const std::vector<double> onoise = table.Values("ONOISE"), inoise = table.Values("INOISE");
+        const std::vector<double> f = table.Values("F"), band = table.Values("SQRT(SUM(ONOISE*ONOISE,F))");
         ASSERT_EQ(onoise.size(), 3u) << Output();
         ASSERT_EQ(inoise.size(), 3u) << Output();
+        ASSERT_EQ(band.size(), 3u) << Output();
         for (size_t i = 0; i < onoise.size(); ++i) {
             EXPECT_NEAR(onoise[i], expected, 1e-6 * expected) << i;
             EXPECT_NEAR(inoise[i], 2.0 * expected, 2e-6 * expected) << i;
+            const double integrated = expected * std::sqrt(f[i] - 1e3);
+            EXPECT_NEAR(band[i], integrated, 1e-6 * integrated + 1e-20) << i;
         }
     }
 }
@@ -116,26 +123,40 @@ TEST_F(NoiseBatch, MosfetFlickerNoiseFollowsItsSelector)
     }
 }
 
-// A behavioural source adds no noise of its own: a conductance made of G VALUE={V(OUT)/1K} below
-// R1 leaves R1's noise through 500 ohms. Its NOISE_EXPRESSION (the program's own dialect) is not
-// evaluated yet: refused with the part and line, not ignored.
-TEST_F(NoiseBatch, BehaviouralSourcesAddNoNoiseOfTheirOwn)
+// A behavioural source makes noise only through its NOISE_EXPRESSION (the program's own dialect):
+// a conductance made of G VALUE={V(OUT)/1K} below R1 leaves R1's noise through 500 ohms; with
+// NOISE_EXPRESSION={1N*SQRT(1K/F)} a current of that density flows between its output nodes too. An
+// expression that names no node stops the run with its part and line.
+TEST_F(NoiseBatch, BehaviouralSourcesMakeNoiseThroughTheirNoiseExpression)
 {
     const auto circuit = [](const char* extra) {
         return std::string("Behavioural\nV1 IN 0 DC 0 AC 1\nR1 IN OUT 1K\nG1 OUT 0 VALUE={V(OUT)/1K} ") + extra +
-               "\n.AC DEC 1 1K 10K\n.NOISE V(OUT) V1\n.PRINT NOISE ONOISE INOISE\n.END\n;$SpiceType=ONDXSPICE";
+               "\n.AC DEC 1 1K 10K\n.NOISE V(OUT) V1\n.PRINT NOISE ONOISE\n.END\n;$SpiceType=ONDXSPICE";
     };
-    ASSERT_EQ(RunText(circuit("")), kExitOk) << Report();
-    const double expected = std::sqrt(kFourBoltzmann * 300.15 / 1e3) * 500.0;
-    const std::vector<double> onoise = Table().Values("ONOISE");
-    ASSERT_EQ(onoise.size(), 2u) << Output();
-    for (double value : onoise)
-        EXPECT_NEAR(value, expected, 1e-6 * expected);
+    const double resistor = kFourBoltzmann * 300.15 / 1e3;   // A²/Hz
+    const struct {
+        const char* extra;
+        double (*source)(double f);   // the source's own density, A²/Hz
+    } cases[] = {
+        {"", [](double) { return 0.0; }},
+        {"NOISE_EXPRESSION={1N*SQRT(1K/F)}", [](double f) { return 1e-18 * 1e3 / f; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.extra);
+        ASSERT_EQ(RunText(circuit(c.extra)), kExitOk) << Report();
+        const ValueTable table = Table();
+        const std::vector<double> f = table.Values("F"), onoise = table.Values("ONOISE");
+        ASSERT_EQ(onoise.size(), 2u) << Output();
+        for (size_t i = 0; i < onoise.size(); ++i) {
+            const double expected = std::sqrt(resistor + c.source(f[i])) * 500.0;
+            EXPECT_NEAR(onoise[i], expected, 1e-6 * expected) << f[i];
+        }
+    }
 
-    EXPECT_EQ(RunText(circuit("NOISE_EXPRESSION={1N}")), kExitErrors) << Report();
+    std::filesystem::remove(dir / "circuit.ANO");   // the table of the run before
+    EXPECT_EQ(RunText(circuit("NOISE_EXPRESSION={V(NOSUCH)}")), kExitErrors) << Report();
     const std::string report = Report();
-    EXPECT_NE(report.find("The NOISE_EXPRESSION of a behavioural source cannot be used yet."), std::string::npos)
-        << report;
+    EXPECT_NE(report.find("NOSUCH"), std::string::npos) << report;
     EXPECT_NE(report.find("Part:\tG1"), std::string::npos) << report;
     EXPECT_NE(report.find("Line:\t4"), std::string::npos) << report;
     EXPECT_EQ(Output().find("Waveform Values"), std::string::npos) << Output();
