@@ -139,6 +139,7 @@ int CFunctionSourceHeader::CompileExpressions(int* status)
                     return perPoint;
                 }
                 if (const int rc = CompileElementExpression(run, source.element, noise, *code)) {
+                    source.expression.reset();
                     if (result == kStatusOk)
                         result = rc;
                     continue;

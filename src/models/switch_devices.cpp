@@ -451,10 +451,6 @@ int SwitchFamilyAc(CThread& run, CDeviceInstance* head, int flag)
     return kStatusOk;
 }
 
-} // namespace
-
-namespace {
-
 // The thermal noise of every switch of a family at its present resistance, at the run's temperature.
 template <class Device, class Nodes, class Resistance>
 void SwitchNoise(CThread& run, CDeviceInstance* head, Nodes nodes, Resistance resistance)
