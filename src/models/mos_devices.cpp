@@ -249,9 +249,9 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
         vds = d.lastVds;
     } else if (!flags.solutionVoltages) {
         if (!d.off) {
-            vds = type * d.icVds;
-            vgs = type * d.icVgs;
-            vbs = type * d.icVbs;
+            vds = type * d.line.icVds;
+            vgs = type * d.line.icVgs;
+            vbs = type * d.line.icVbs;
             if (vds == 0 && vgs == 0 && vbs == 0 && !(iteration == kIterateInitialTransient && state.uic) &&
                 !flags.transientOpWithUic) {
                 vbs = -1;
@@ -693,9 +693,9 @@ void CMosfetHeader::UpdateDeviceTemperature(CThread& run, CMosfetDevice& d, doub
     const CMosTemperature& t = *d.atTemperature;
 
     // Size: the element's L and W, else the model's, else the .OPTIONS defaults DEFL and DEFW.
-    const double l = d.l > 0 ? d.l : p.defaultL > 0 ? p.defaultL : run.options.defl;
-    const double w = d.w > 0 ? d.w : p.defaultW > 0 ? p.defaultW : run.options.defw;
-    const double m = d.m;
+    const double l = d.line.l > 0 ? d.line.l : p.defaultL > 0 ? p.defaultL : run.options.defl;
+    const double w = d.line.w > 0 ? d.line.w : p.defaultW > 0 ? p.defaultW : run.options.defw;
+    const double m = d.line.m;
     CMosGeometry& g = d.geometry;
     g.multiplier = m;
     g.leff = l - 2 * p.ld;
@@ -713,15 +713,15 @@ void CMosfetHeader::UpdateDeviceTemperature(CThread& run, CMosfetDevice& d, doub
 
     // Series conductances: RD/RS, else the sheet resistance times the squares.
     auto conductance = [](double r) { return r > 0 ? 1.0 / r : 0.0; };
-    d.drainConductance = m * (p.rd > 0 ? conductance(p.rd) : conductance(p.rsh * d.nrd));
-    d.sourceConductance = m * (p.rs > 0 ? conductance(p.rs) : conductance(p.rsh * d.nrs));
+    d.drainConductance = m * (p.rd > 0 ? conductance(p.rd) : conductance(p.rsh * d.line.nrd));
+    d.sourceConductance = m * (p.rs > 0 ? conductance(p.rs) : conductance(p.rsh * d.line.nrs));
     d.gateConductance = m * conductance(p.rg);
     d.bulkConductance = m * conductance(p.rb);
     d.shuntConductance = m * conductance(p.rds);
 
     // Bulk junctions.
     d.nvt = p.n * t.vt;
-    const bool densities = t.js != 0 && d.ad != 0 && d.as != 0;
+    const bool densities = t.js != 0 && d.line.ad != 0 && d.line.as != 0;
     constexpr double root2 = 1.4142135623730951;
     auto junction = [&](double area, double perimeter, bool capacitanceGiven, double capacitance) {
         CMosJunction j;
@@ -731,8 +731,8 @@ void CMosfetHeader::UpdateDeviceTemperature(CThread& run, CMosfetDevice& d, doub
         j.sidewall = p.cjswGiven ? t.cjsw * perimeter * m : 0.0;
         return j;
     };
-    d.drainJunction = junction(d.ad, d.pd, p.cbdGiven, t.cbd);
-    d.sourceJunction = junction(d.as, d.ps, p.cbsGiven, t.cbs);
+    d.drainJunction = junction(d.line.ad, d.line.pd, p.cbdGiven, t.cbd);
+    d.sourceJunction = junction(d.line.as, d.line.ps, p.cbsGiven, t.cbs);
     d.temperatureReady = true;
     // The history of another run's temperature does not carry over.
     d.lastVgs = d.lastVbs = d.lastVds = d.backVgs = d.backVbs = d.backVds = 0;
@@ -757,15 +757,15 @@ bool IsBlank(char c)
 
 struct MosValueItem {
     const char* name;
-    double CMosDevice::*field;
+    double CMosElementValues::*field;
     double CRunOptions::*option;   // the .OPTIONS default of an item the line does not give
 };
 constexpr MosValueItem kMosValueItems[] = {
-    {"L", &CMosDevice::l, nullptr},   {"W", &CMosDevice::w, nullptr},
-    {"AD", &CMosDevice::ad, &CRunOptions::defad}, {"AS", &CMosDevice::as, &CRunOptions::defas},
-    {"PD", &CMosDevice::pd, &CRunOptions::defpd}, {"PS", &CMosDevice::ps, &CRunOptions::defps},
-    {"NRD", &CMosDevice::nrd, &CRunOptions::defnrd}, {"NRS", &CMosDevice::nrs, &CRunOptions::defnrs},
-    {"M", &CMosDevice::m, nullptr},
+    {"L", &CMosElementValues::l, nullptr},   {"W", &CMosElementValues::w, nullptr},
+    {"AD", &CMosElementValues::ad, &CRunOptions::defad}, {"AS", &CMosElementValues::as, &CRunOptions::defas},
+    {"PD", &CMosElementValues::pd, &CRunOptions::defpd}, {"PS", &CMosElementValues::ps, &CRunOptions::defps},
+    {"NRD", &CMosElementValues::nrd, &CRunOptions::defnrd}, {"NRS", &CMosElementValues::nrs, &CRunOptions::defnrs},
+    {"M", &CMosElementValues::m, nullptr},
 };
 constexpr size_t kMosValueItemCount = std::size(kMosValueItems);
 
@@ -798,7 +798,7 @@ int ReadMosValue(CThread& run, CCirRecord* element, const char* text, CMosfetDev
         while (*p == ' ' || *p == '\t')
             ++p;
         if (name == "IC") {
-            double* targets[3] = {&d.icVds, &d.icVgs, &d.icVbs};
+            double* targets[3] = {&d.line.icVds, &d.line.icVgs, &d.line.icVbs};
             for (int i = 0; i < 3; ++i) {
                 const std::string value = ReadItemText(p, true);
                 if (value.empty())
@@ -825,7 +825,7 @@ int ReadMosValue(CThread& run, CCirRecord* element, const char* text, CMosfetDev
                 item = i;
         if (item == kMosValueItemCount)
             return ReportElementError(&run, element, kMsgExtraText, start);
-        d.*(kMosValueItems[item].field) = number;
+        d.line.*(kMosValueItems[item].field) = number;
         given[item] = true;
     }
 }
@@ -863,7 +863,7 @@ int ExpandMosfet(CThread& run, CCirRecord& element)
     if (!device)
         return kStatusOutOfMemory;
     device->model = model;
-    device->element = &element;
+    device->line.element = &element;
     device->component = &element;
     element.device = device;
     device->type = model->modelType == kModelPmos ? -1.0 : 1.0;
@@ -880,8 +880,8 @@ int ExpandMosfet(CThread& run, CCirRecord& element)
     // Areas, perimeters and squares the line does not give take the .OPTIONS defaults.
     for (size_t i = 0; i < kMosValueItemCount; ++i)
         if (!given[i] && kMosValueItems[i].option)
-            device->*(kMosValueItems[i].field) = run.options.*(kMosValueItems[i].option);
-    if (!(device->m > 0))
+            device->line.*(kMosValueItems[i].field) = run.options.*(kMosValueItems[i].option);
+    if (!(device->line.m > 0))
         return ReportElementError(&run, &element, kMsgBadOptionValue, "M");
 
     const double rsh = ModelValue(*model, kMosRsh);
@@ -890,8 +890,8 @@ int ExpandMosfet(CThread& run, CCirRecord& element)
         const char* suffix;
         int32_t* node;
     } internals[] = {
-        {ModelValue(*model, kMosRd) > 0 || rsh * device->nrd > 0, "_Drain_int", &device->drainPrime},
-        {ModelValue(*model, kMosRs) > 0 || rsh * device->nrs > 0, "_Source_int", &device->sourcePrime},
+        {ModelValue(*model, kMosRd) > 0 || rsh * device->line.nrd > 0, "_Drain_int", &device->drainPrime},
+        {ModelValue(*model, kMosRs) > 0 || rsh * device->line.nrs > 0, "_Source_int", &device->sourcePrime},
         {ModelValue(*model, kMosRg) > 0, "_Gate_int", &device->gatePrime},
         {ModelValue(*model, kMosRb) > 0, "_Bulk_int", &device->bulkPrime},
     };

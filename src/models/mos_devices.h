@@ -34,8 +34,18 @@ class CCirRecord;
 class CThread;
 struct CModel;
 
-// The common part of every MOSFET instance: terminal currents, the nodes and the geometry the
-// element gives (zero when not given: the model's defaults then apply).
+// What a MOSFET's element line gives (zero when not given: the model's defaults then apply): drawn
+// length and width, drain and source areas and perimeters, squares of the drain and source
+// diffusions, multiplier, IC=vds,vgs,vbs. The temperature update and a start with initial
+// conditions read them; each family keeps them at the end of its record, away from what every
+// load reads.
+struct CMosElementValues {
+    double l = 0, w = 0, ad = 0, as = 0, pd = 0, ps = 0, nrd = 0, nrs = 0, m = 1;
+    double icVds = 0, icVgs = 0, icVbs = 0;
+    CCirRecord* element = nullptr;         // the netlist element it was made from
+};
+
+// The common part of every MOSFET instance: terminal currents and nodes.
 struct CMosDevice : CDeviceInstance, CStateOwner {
     // Terminal currents into the device at gate, drain, source, bulk (written by the load).
     CCurrentRecord terminalCurrents[4];
@@ -43,12 +53,7 @@ struct CMosDevice : CDeviceInstance, CStateOwner {
     // internal node equals its external node when it has no series resistance). 0 is ground.
     int32_t gate = 0, drain = 0, source = 0, bulk = 0;
     int32_t gatePrime = 0, drainPrime = 0, sourcePrime = 0, bulkPrime = 0;
-    // Geometry of the element: drawn length and width, drain and source areas and perimeters,
-    // squares of the drain and source diffusions, multiplier.
-    double l = 0, w = 0, ad = 0, as = 0, pd = 0, ps = 0, nrd = 0, nrs = 0, m = 1;
     int32_t off = 0;                       // OFF: starts with every terminal voltage at 0
-    double icVds = 0, icVgs = 0, icVbs = 0;   // IC=vds,vgs,vbs
-    CCirRecord* element = nullptr;         // the netlist element it was made from
 
     int TerminalNode(char pin) const override;
     CCurrentRecord* TerminalCurrent(const char* name) override;
@@ -89,6 +94,7 @@ struct CMosfetDevice : CMosLevelDevice {
     double capgs = 0, capgd = 0, capgb = 0;
     double id1 = 0;                       // channel current (device polarity, normal orientation)
     bool temperatureReady = false;
+    CMosElementValues line;               // last: what the element gives
 
     double* OutputValue(const char* name) override;
     int ChargeStateIndex(const char* name) const override;

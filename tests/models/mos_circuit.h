@@ -21,7 +21,7 @@ protected:
         std::map<std::string, CMosfetDevice*> devices;
         for (CDeviceInstance* item = run->deviceFamilies.mosfet.head; item; item = item->next) {
             auto* device = static_cast<CMosfetDevice*>(item);
-            std::string name = device->element ? device->element->GetAttrValue(CirAttr(kAttrPart)) : "";
+            std::string name = device->line.element ? device->line.element->GetAttrValue(CirAttr(kAttrPart)) : "";
             for (char& c : name)
                 c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
             devices[name] = device;
