@@ -2,10 +2,10 @@
 // NOISE rows read ONOISE and INOISE, with .NOISE naming the output and the input source.
 //  - dividers of a resistor and a resistor or a closed switch against the hand value √(4kT·R);
 //  - a diode (and the noise across its bias resistor, an output pair), a bipolar common-emitter
-//    stage, a JFET stage, MOSFET stages of levels 1 and 3 (with flicker noise) and a floating
-//    current source as the input, against ngspice's noise analysis (data/noise; each .ref names the
-//    ngspice command that printed it) within 1 % at every printed frequency; the MOSFET's flicker
-//    forms by NLEV against each other;
+//    stage, a JFET stage, MOSFET stages of levels 1 and 3 and a PMOS stage (with flicker noise) and
+//    a floating current source as the input, against ngspice's noise analysis (data/noise; each
+//    .ref names the ngspice command that printed it) within 1 % at every printed frequency; the
+//    MOSFET's flicker forms by NLEV against each other;
 //  - a behavioural source's NOISE_EXPRESSION against its hand value;
 //  - the failures: an input that is no source, an output that is no node, a NOISE_EXPRESSION that
 //    cannot be compiled; each with its message, exit code 2 and no table.
@@ -65,7 +65,8 @@ TEST_F(NoiseBatch, DividersTakeTheHandValue)
 // Each fixture's ONOISE and INOISE against ngspice's at every printed frequency, within 1 %.
 TEST_F(NoiseBatch, CircuitsAgreeWithNgspice)
 {
-    for (const char* name : {"diode", "diode_pair", "ce_amplifier", "jfet_stage", "mos1_stage", "mos3_stage", "floating_input"}) {
+    for (const char* name : {"diode", "diode_pair", "ce_amplifier", "jfet_stage", "mos1_stage", "mos3_stage",
+                             "pmos_stage", "floating_input"}) {
         SCOPED_TRACE(name);
         ASSERT_EQ(RunText(referencedata::DataText("noise", std::string(name) + ".cir"), name), kExitOk) << Report();
         const ValueTable table = Table();
