@@ -884,14 +884,12 @@ int CBipolarHeader::StampNoise(CThread& run)
         if (a > 0.0) {
             const double rb = q.atTemperature.rb;
             table.Add(node(kQB), node(kQBp), rb > 0.0 ? a * std::sqrt(q.area / rb) : 0.0);
-            table.Add(node(kQC), node(kQCp), a * std::sqrt(std::max(q.gc, 0.0)));
-            table.Add(node(kQE), node(kQEp), a * std::sqrt(std::max(q.ge, 0.0)));
+            table.Add(node(kQC), node(kQCp), ThermalAmplitude(a, q.gc));
+            table.Add(node(kQE), node(kQEp), ThermalAmplitude(a, q.ge));
         }
         table.Add(node(kQCp), node(kQEp), std::sqrt(kTwoCharge * std::fabs(q.cc)));
         table.Add(node(kQBp), node(kQEp), std::sqrt(kTwoCharge * std::fabs(q.cb)));
-        const double flicker =
-            ac.frequency > 0.0 ? q.params.kf * std::pow(std::fabs(q.cb), q.params.af) / ac.frequency : 0.0;
-        table.Add(node(kQBp), node(kQEp), std::sqrt(std::max(flicker, 0.0)));
+        table.Add(node(kQBp), node(kQEp), FlickerAmplitude(q.params.kf, q.params.af, q.cb, ac.frequency));
     }
     return kStatusOk;
 }

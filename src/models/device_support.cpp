@@ -3,6 +3,7 @@
 #include "circuit/circuit_records.h"
 #include "expr/expr_compile.h"
 #include "expr/rpn_header.h"
+#include "models/model_params.h"
 #include "models/model_record.h"
 #include "models/model_types.h"
 #include "netlist/define_table.h"
@@ -115,6 +116,14 @@ double ModelValueOrZero(const CModel& model, int index)
     return static_cast<size_t>(index) < model.values.size() ? model.values[static_cast<size_t>(index)] : 0.0;
 }
 
+double ModelValueOr(const CModel* model, int index, double fallback)
+{
+    if (!model || index < 0 || static_cast<size_t>(index) >= model->values.size() ||
+        model->values[static_cast<size_t>(index)] == NOT_GIVEN)
+        return fallback;
+    return model->values[static_cast<size_t>(index)];
+}
+
 int RefuseUnsimulatedModel(CThread& run, CCirRecord& element, const CModel& model)
 {
     char type[128];
@@ -201,6 +210,14 @@ std::string ExpressionText(const std::string& value)
     return text;
 }
 
+
+std::string ElementAttributeExpression(CThread& run, CCirRecord& element, int attribute)
+{
+    std::string text = run.ExpandAttribute(&element, CirAttr(attribute));
+    if (text.empty())
+        text = element.GetAttrValue(CirAttr(attribute));
+    return ExpressionText(text);
+}
 
 int CompileElementExpression(CThread& run, CCirRecord* element, const std::string& text, CRPNHeader& header)
 {

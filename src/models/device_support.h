@@ -89,12 +89,18 @@ int NewInternalNode(CThread& run, CCirRecord* element, const char* suffix, int* 
 
 // The model's value at index, 0 when the model has no such slot.
 double ModelValueOrZero(const CModel& model, int index);
+// The model's value at index; fallback without a model, without such a slot or when the value was
+// not given.
+double ModelValueOr(const CModel* model, int index, double fallback);
 
 // ---- the expressions elements carry besides their plain values (a behavioural source's value, the
 // frequency-dependent value of a resistor, capacitor or inductor) ----
 
 // The expression text without the braces around it.
 std::string ExpressionText(const std::string& value);
+// The expression of an element's attribute (kAttr*): its text with the run's symbols substituted
+// (as written when that gives nothing), without the braces; "" when the element has none.
+std::string ElementAttributeExpression(CThread& run, CCirRecord& element, int attribute);
 
 // Compiles text for the analysis that runs (complex arithmetic in AC and stability runs): its
 // .DEFINE and .PARAM symbols and .FUNC calls are replaced as inside the braces of an element value,

@@ -461,12 +461,9 @@ int CDiodeHeader::StampNoise(CThread& run)
         const auto& d = static_cast<const CDiodeDevice&>(*item);
         // The junction lies between the anode and the internal node, RS between the internal node
         // and the cathode.
-        const double current = std::fabs(d.junctionCurrent);
-        table.Add(d.internal, d.anode, std::sqrt(kTwoCharge * current));
-        const double flicker = ac.frequency > 0.0 ? d.params.kf * std::pow(current, d.params.af) / ac.frequency : 0.0;
-        table.Add(d.internal, d.anode, std::sqrt(std::max(flicker, 0.0)));
-        table.Add(d.cathode, d.internal,
-                  ThermalNoiseFactor(d.atTemperature.kelvin) * std::sqrt(std::max(d.seriesConductance, 0.0)));
+        table.Add(d.internal, d.anode, std::sqrt(kTwoCharge * std::fabs(d.junctionCurrent)));
+        table.Add(d.internal, d.anode, FlickerAmplitude(d.params.kf, d.params.af, d.junctionCurrent, ac.frequency));
+        table.Add(d.cathode, d.internal, ThermalAmplitude(ThermalNoiseFactor(d.atTemperature.kelvin), d.seriesConductance));
     }
     return kStatusOk;
 }

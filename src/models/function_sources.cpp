@@ -128,10 +128,7 @@ int CFunctionSourceHeader::CompileExpressions(int* status)
         }
         source.noiseExpression.reset();
         if (kind == kAnalysisAc && source.element) {
-            std::string noise = run.ExpandAttribute(source.element, CirAttr(kAttrNoiseExpression));
-            if (noise.empty())
-                noise = source.element->GetAttrValue(CirAttr(kAttrNoiseExpression));
-            noise = ExpressionText(noise);
+            const std::string noise = ElementAttributeExpression(run, *source.element, kAttrNoiseExpression);
             if (!noise.empty()) {
                 auto code = std::unique_ptr<CRPNHeader>(new (std::nothrow) CRPNHeader);
                 if (!code) {

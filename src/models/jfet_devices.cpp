@@ -601,16 +601,14 @@ int CJfetHeader::StampNoise(CThread& run)
         const double kelvin = jfet.atTemperature.kelvin;
         const double a = ThermalNoiseFactor(kelvin);
         if (a > 0.0) {
-            table.Add(jfet.drain, jfet.drainPrime, a * std::sqrt(std::max(jfet.drainConductance, 0.0)));
-            table.Add(jfet.source, jfet.sourcePrime, a * std::sqrt(std::max(jfet.sourceConductance, 0.0)));
+            table.Add(jfet.drain, jfet.drainPrime, ThermalAmplitude(a, jfet.drainConductance));
+            table.Add(jfet.source, jfet.sourcePrime, ThermalAmplitude(a, jfet.sourceConductance));
         }
         const double b = kEightThirdsBoltzmann * kelvin;
         if (b > 0.0)
             table.Add(jfet.sourcePrime, jfet.drainPrime, std::sqrt(b * std::fabs(jfet.currents.gm)));
-        const double flicker = ac.frequency > 0.0
-                                   ? jfet.params.kf * std::pow(std::fabs(jfet.currents.id), jfet.params.af) / ac.frequency
-                                   : 0.0;
-        table.Add(jfet.sourcePrime, jfet.drainPrime, std::sqrt(std::max(flicker, 0.0)));
+        table.Add(jfet.sourcePrime, jfet.drainPrime,
+                  FlickerAmplitude(jfet.params.kf, jfet.params.af, jfet.currents.id, ac.frequency));
     }
     return kStatusOk;
 }

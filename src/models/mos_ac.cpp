@@ -7,8 +7,7 @@
 
 #include "netlist/run_object.h"
 #include "solver/ac_stamping.h"
-#include "models/model_params.h"
-#include "models/model_record.h"
+#include "models/device_support.h"
 #include "support/status_codes.h"
 
 #include <algorithm>
@@ -135,14 +134,6 @@ void MosfetPower(CAcLoadState& ac, CMosfetDevice& d)
 
 namespace {
 
-double ModelSlot(const CModel* model, int index, double fallback)
-{
-    if (!model || static_cast<size_t>(index) >= model->values.size() ||
-        model->values[static_cast<size_t>(index)] == NOT_GIVEN)
-        return fallback;
-    return model->values[static_cast<size_t>(index)];
-}
-
 // The channel thermal noise power of one device (P of √P): 8kT/3·|gm|, or for NLEV 3 the
 // charge-based form 8kT/3·|β(Vgs' − Vth)|·(1 + t + t²)/(1 + t)·GDSNOI.
 double ChannelThermalPower(const CMosfetDevice& d, int selector, double b, double gdsnoi)
@@ -183,16 +174,16 @@ int CMosfetHeader::StampNoise(CThread& run)
         const auto& d = static_cast<const CMosfetDevice&>(*item);
         const double kelvin = d.atTemperature ? d.atTemperature->kelvin : run.temperature + kKelvinOffset;
         const double a = ThermalNoiseFactor(kelvin);
-        table.Add(d.drain, d.drainPrime, a * std::sqrt(std::max(d.drainConductance, 0.0)));
-        table.Add(d.gate, d.gatePrime, a * std::sqrt(std::max(d.gateConductance, 0.0)));
-        table.Add(d.source, d.sourcePrime, a * std::sqrt(std::max(d.sourceConductance, 0.0)));
-        table.Add(d.bulk, d.bulkPrime, a * std::sqrt(std::max(d.bulkConductance, 0.0)));
-        const int selector = static_cast<int>(ModelSlot(d.model, kMosNlev, kDefaultSelector));
+        table.Add(d.drain, d.drainPrime, ThermalAmplitude(a, d.drainConductance));
+        table.Add(d.gate, d.gatePrime, ThermalAmplitude(a, d.gateConductance));
+        table.Add(d.source, d.sourcePrime, ThermalAmplitude(a, d.sourceConductance));
+        table.Add(d.bulk, d.bulkPrime, ThermalAmplitude(a, d.bulkConductance));
+        const int selector = static_cast<int>(ModelValueOr(d.model, kMosNlev, kDefaultSelector));
         const double b = kEightThirdsBoltzmann * kelvin;
-        const double thermal = ChannelThermalPower(d, selector, b, ModelSlot(d.model, kMosGdsnoi, 1.0));
+        const double thermal = ChannelThermalPower(d, selector, b, ModelValueOr(d.model, kMosGdsnoi, 1.0));
         table.Add(d.drainPrime, d.sourcePrime, std::sqrt(std::max(thermal, 0.0)));
         const double cox = d.params ? d.params->oxideCapFactor : 0.0;
-        const double flicker = FlickerPower(d, selector, ModelSlot(d.model, kMosKf, 0.0), ModelSlot(d.model, kMosAf, 1.0),
+        const double flicker = FlickerPower(d, selector, ModelValueOr(d.model, kMosKf, 0.0), ModelValueOr(d.model, kMosAf, 1.0),
                                             cox, ac.frequency);
         table.Add(d.drainPrime, d.sourcePrime, std::sqrt(std::max(flicker, 0.0)));
     }

@@ -36,26 +36,19 @@ constexpr int kIndTc1 = 3, kIndTc2 = 4;
 constexpr double kUnitCoupling = 0.999999999999999;
 constexpr int kMaxCoupledInductors = 50;
 
-double ModelValue(const CModel* model, int index, double fallback)
-{
-    if (!model || index < 0 || static_cast<size_t>(index) >= model->values.size())
-        return fallback;
-    return model->values[static_cast<size_t>(index)];
-}
-
 // The temperature update shared by the three families: device temperature, factor and value.
 void UpdatePassiveTemperature(CThread& run, CPassiveDevice& device, int tc1Slot, int tc2Slot, int tceSlot,
                               double runCelsius)
 {
-    device.multiplier = device.modelGivesValue ? 1.0 : ModelValue(device.model, 0, 1.0);
+    device.multiplier = device.modelGivesValue ? 1.0 : ModelValueOr(device.model, 0, 1.0);
     device.celsius = ModelDeviceTemperature(run, device.model, runCelsius);
     const double nominal = ModelNominalTemperature(run, device.model);
     const bool own = CoefficientGiven(device.tc1) || CoefficientGiven(device.tc2);
     const auto ownOrZero = [](double coefficient) { return CoefficientGiven(coefficient) ? coefficient : 0.0; };
-    const double tc1 = own ? ownOrZero(device.tc1) : ModelValue(device.model, tc1Slot, 0.0);
-    const double tc2 = own ? ownOrZero(device.tc2) : ModelValue(device.model, tc2Slot, 0.0);
+    const double tc1 = own ? ownOrZero(device.tc1) : ModelValueOr(device.model, tc1Slot, 0.0);
+    const double tc2 = own ? ownOrZero(device.tc2) : ModelValueOr(device.model, tc2Slot, 0.0);
     const double tce = CoefficientGiven(device.tce) ? device.tce
-                       : tceSlot >= 0                ? ModelValue(device.model, tceSlot, 0.0)
+                       : tceSlot >= 0                ? ModelValueOr(device.model, tceSlot, 0.0)
                                                      : 0.0;
     device.temperatureFactor = PassiveTemperatureFactor(tc1, tc2, tce, device.celsius, nominal);
 }
@@ -113,10 +106,7 @@ int CFrequencyValues::Compile(CThread& run, CDeviceHeader& family, int* status)
         auto& device = static_cast<CPassiveDevice&>(*item);
         if (!device.element)
             continue;
-        std::string text = run.ExpandAttribute(device.element, CirAttr(kAttrFreq));
-        if (text.empty())
-            text = device.element->GetAttrValue(CirAttr(kAttrFreq));
-        text = ExpressionText(text);
+        const std::string text = ElementAttributeExpression(run, *device.element, kAttrFreq);
         if (text.empty())
             continue;
         auto code = std::unique_ptr<CRPNHeader>(new (std::nothrow) CRPNHeader);
@@ -283,7 +273,7 @@ int CResistorHeader::StampNoise(CThread& run)
         if (!device.noise)
             continue;
         const double kelvin = device.celsius + kKelvinOffset;
-        const double multiplier = ModelValue(device.model, kResNm, 1.0);
+        const double multiplier = ModelValueOr(device.model, kResNm, 1.0);
         if (kelvin > 0.0 && multiplier != 0.0 && device.value > 0.0)
             table.Add(device.n1, device.n2, std::sqrt(kFourBoltzmann * kelvin / device.value) * multiplier);
     }

@@ -35,3 +35,16 @@ inline double ThermalNoiseFactor(double kelvin)
     const double power = kFourBoltzmann * kelvin;
     return power > 0.0 ? std::sqrt(power) : 0.0;
 }
+
+// The thermal amplitude a·√g of a conductance g (0 for none).
+inline double ThermalAmplitude(double factor, double conductance)
+{
+    return conductance > 0.0 ? factor * std::sqrt(conductance) : 0.0;
+}
+
+// The flicker amplitude √(KF·|I|^AF/f) of a current at a frequency (0 at f ≤ 0).
+inline double FlickerAmplitude(double kf, double af, double current, double frequency)
+{
+    const double power = frequency > 0.0 ? kf * std::pow(std::fabs(current), af) / frequency : 0.0;
+    return power > 0.0 ? std::sqrt(power) : 0.0;
+}
