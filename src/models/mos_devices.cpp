@@ -748,96 +748,6 @@ void CMosfetHeader::UpdateDeviceTemperature(CThread& run, CMosfetDevice& d, doub
 
 // ---- Expansion ----
 
-namespace {
-
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == ',';
-}
-
-struct MosValueItem {
-    const char* name;
-    double CMosElementValues::*field;
-    double CRunOptions::*option;   // the .OPTIONS default of an item the line does not give
-};
-constexpr MosValueItem kMosValueItems[] = {
-    {"L", &CMosElementValues::l, nullptr},   {"W", &CMosElementValues::w, nullptr},
-    {"AD", &CMosElementValues::ad, &CRunOptions::defad}, {"AS", &CMosElementValues::as, &CRunOptions::defas},
-    {"PD", &CMosElementValues::pd, &CRunOptions::defpd}, {"PS", &CMosElementValues::ps, &CRunOptions::defps},
-    {"NRD", &CMosElementValues::nrd, &CRunOptions::defnrd}, {"NRS", &CMosElementValues::nrs, &CRunOptions::defnrs},
-    {"M", &CMosElementValues::m, nullptr},
-};
-constexpr size_t kMosValueItemCount = std::size(kMosValueItems);
-
-// Reads "[L=l] [W=w] [AD=a] [AS=a] [PD=p] [PS=p] [NRD=n] [NRS=n] [M=m] [OFF] [IC=a[,b[,c]]] [TEMP=t]"
-// into the device, marking each item the text gives; 0, or 15055 after the reported error.
-int ReadMosValue(CThread& run, CCirRecord* element, const char* text, CMosfetDevice& d,
-                 std::array<bool, kMosValueItemCount>& given)
-{
-    const char* p = text ? text : "";
-    for (;;) {
-        while (IsBlank(*p))
-            ++p;
-        if (!*p)
-            return 0;
-        const char* start = p;
-        std::string name;
-        while (std::isalpha(static_cast<unsigned char>(*p)) || *p == '_')
-            name += static_cast<char>(std::toupper(static_cast<unsigned char>(*p++)));
-        const char* afterName = p;
-        while (*p == ' ' || *p == '\t')
-            ++p;
-        if (name == "OFF" && (IsBlank(*afterName) || !*afterName)) {
-            d.off = 1;
-            p = afterName;
-            continue;
-        }
-        if (name.empty() || *p != '=')
-            return ReportElementError(&run, element, kMsgExtraText, start);
-        ++p;
-        while (*p == ' ' || *p == '\t')
-            ++p;
-        if (name == "IC") {
-            double* targets[3] = {&d.line.icVds, &d.line.icVgs, &d.line.icVbs};
-            for (int i = 0; i < 3; ++i) {
-                const std::string value = ReadItemText(p, true);
-                if (value.empty())
-                    return i == 0 ? ReportElementError(&run, element, kMsgBadOptionValue, "IC") : 0;
-                if (const int rc = EvaluateElementItem(run, element, name.c_str(), value, targets[i]))
-                    return rc;
-                if (*p != ',')
-                    break;
-                ++p;
-            }
-            continue;
-        }
-        const std::string value = ReadItemText(p, true);
-        if (value.empty())
-            return ReportElementError(&run, element, kMsgBadOptionValue, name.c_str());
-        double number = 0;
-        if (const int rc = EvaluateElementItem(run, element, name.c_str(), value, &number))
-            return rc;
-        if (name == "TEMP")
-            continue;   // the device temperature comes from the model
-        size_t item = kMosValueItemCount;
-        for (size_t i = 0; i < kMosValueItemCount; ++i)
-            if (name == kMosValueItems[i].name)
-                item = i;
-        if (item == kMosValueItemCount)
-            return ReportElementError(&run, element, kMsgExtraText, start);
-        d.line.*(kMosValueItems[item].field) = number;
-        given[item] = true;
-    }
-}
-
-double ModelValue(const CModel& model, int index)
-{
-    const double value = static_cast<size_t>(index) < model.values.size() ? model.values[static_cast<size_t>(index)] : NOT_GIVEN;
-    return value == NOT_GIVEN ? 0.0 : value;
-}
-
-} // namespace
-
 int ExpandMosfet(CThread& run, CCirRecord& element)
 {
     int nodes[4];
@@ -853,7 +763,9 @@ int ExpandMosfet(CThread& run, CCirRecord& element)
     CModel* model = run.ResolveModelDefault(&element, kModelNmos, index, &status);
     if (!model)
         return status;
-    // The BSIM, EKV and compact-model levels belong to families of their own, not built yet.
+    // The BSIM and EKV levels have families of their own: each family's expander takes the element
+    // with its resolved model and its pins (drain, gate, source, bulk) from here. The compact-model
+    // levels and the families not built yet are refused.
     if (!IsMosModelType(model->modelType))
         return RefuseUnsimulatedModel(run, element, *model);
     if (model->values.size() < static_cast<size_t>(kMosValueCount))
@@ -874,26 +786,21 @@ int ExpandMosfet(CThread& run, CCirRecord& element)
     device->bulk = device->bulkPrime = nodes[3];
 
     const std::string value = ElementValueText(run, element);
-    std::array<bool, kMosValueItemCount> given{};
-    if (const int rc = ReadMosValue(run, &element, value.c_str(), *device, given))
+    if (const int rc = ReadMosElementLine(run, &element, value.c_str(), MosLineDialect::kLevels, device->line, device->off))
         return rc;
-    // Areas, perimeters and squares the line does not give take the .OPTIONS defaults.
-    for (size_t i = 0; i < kMosValueItemCount; ++i)
-        if (!given[i] && kMosValueItems[i].option)
-            device->line.*(kMosValueItems[i].field) = run.options.*(kMosValueItems[i].option);
     if (!(device->line.m > 0))
         return ReportElementError(&run, &element, kMsgBadOptionValue, "M");
 
-    const double rsh = ModelValue(*model, kMosRsh);
+    const double rsh = ModelValueOr(model, kMosRsh, 0.0);
     const struct {
         bool needed;
         const char* suffix;
         int32_t* node;
     } internals[] = {
-        {ModelValue(*model, kMosRd) > 0 || rsh * device->line.nrd > 0, "_Drain_int", &device->drainPrime},
-        {ModelValue(*model, kMosRs) > 0 || rsh * device->line.nrs > 0, "_Source_int", &device->sourcePrime},
-        {ModelValue(*model, kMosRg) > 0, "_Gate_int", &device->gatePrime},
-        {ModelValue(*model, kMosRb) > 0, "_Bulk_int", &device->bulkPrime},
+        {ModelValueOr(model, kMosRd, 0.0) > 0 || rsh * device->line.nrd > 0, "_Drain_int", &device->drainPrime},
+        {ModelValueOr(model, kMosRs, 0.0) > 0 || rsh * device->line.nrs > 0, "_Source_int", &device->sourcePrime},
+        {ModelValueOr(model, kMosRg, 0.0) > 0, "_Gate_int", &device->gatePrime},
+        {ModelValueOr(model, kMosRb, 0.0) > 0, "_Bulk_int", &device->bulkPrime},
     };
     for (const auto& internal : internals) {
         if (!internal.needed)

@@ -22,6 +22,7 @@
 #include "models/device_parts.h"
 #include "solver/integration.h"
 #include "solver/stamping.h"
+#include "models/mos_element_line.h"
 #include "models/mos_equations.h"
 #include "netlist/device_header.h"
 
@@ -33,17 +34,6 @@
 class CCirRecord;
 class CThread;
 struct CModel;
-
-// What a MOSFET's element line gives (zero when not given: the model's defaults then apply): drawn
-// length and width, drain and source areas and perimeters, squares of the drain and source
-// diffusions, multiplier, IC=vds,vgs,vbs. The temperature update and a start with initial
-// conditions read them; each family keeps them at the end of its record, away from what every
-// load reads.
-struct CMosElementValues {
-    double l = 0, w = 0, ad = 0, as = 0, pd = 0, ps = 0, nrd = 0, nrs = 0, m = 1;
-    double icVds = 0, icVgs = 0, icVbs = 0;
-    CCirRecord* element = nullptr;         // the netlist element it was made from
-};
 
 // The common part of every MOSFET instance: terminal currents and nodes.
 struct CMosDevice : CDeviceInstance, CStateOwner {

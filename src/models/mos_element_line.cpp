@@ -1,0 +1,138 @@
+#include "models/mos_element_line.h"
+
+#include "models/device_support.h"
+#include "models/mos_devices.h"
+#include "netlist/element_lines.h"
+#include "netlist/run_object.h"
+#include "support/status_codes.h"
+
+#include <cctype>
+#include <iterator>
+#include <string>
+
+namespace {
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == ',';
+}
+
+struct MosValueItem {
+    const char* name;
+    MosLineItem item;
+    double CMosElementValues::*field;
+    double CRunOptions::*option;   // the .OPTIONS default of an item the line does not give
+    bool bsim3Only;
+};
+constexpr MosValueItem kMosValueItems[] = {
+    {"L", kMosLineL, &CMosElementValues::l, nullptr, false},
+    {"W", kMosLineW, &CMosElementValues::w, nullptr, false},
+    {"AD", kMosLineAd, &CMosElementValues::ad, &CRunOptions::defad, false},
+    {"AS", kMosLineAs, &CMosElementValues::as, &CRunOptions::defas, false},
+    {"PD", kMosLinePd, &CMosElementValues::pd, &CRunOptions::defpd, false},
+    {"PS", kMosLinePs, &CMosElementValues::ps, &CRunOptions::defps, false},
+    {"NRD", kMosLineNrd, &CMosElementValues::nrd, &CRunOptions::defnrd, false},
+    {"NRS", kMosLineNrs, &CMosElementValues::nrs, &CRunOptions::defnrs, false},
+    {"NRB", kMosLineNrb, &CMosElementValues::nrb, nullptr, false},
+    {"NRG", kMosLineNrg, &CMosElementValues::nrg, nullptr, false},
+    {"M", kMosLineM, &CMosElementValues::m, nullptr, false},
+    {"TEMP", kMosLineTemp, &CMosElementValues::celsius, nullptr, false},
+    {"NQSMOD", kMosLineNqsMod, &CMosElementValues::nqsMod, nullptr, true},
+    {"ACNQSMOD", kMosLineAcnqsMod, &CMosElementValues::acnqsMod, nullptr, true},
+};
+
+} // namespace
+
+int ReadMosElementLine(CThread& run, CCirRecord* element, const char* text, MosLineDialect dialect,
+                       CMosElementValues& line, int32_t& off)
+{
+    const char* p = text ? text : "";
+    for (;;) {
+        while (IsBlank(*p))
+            ++p;
+        if (!*p)
+            break;
+        const char* start = p;
+        std::string name;
+        while (std::isalpha(static_cast<unsigned char>(*p)) || *p == '_')
+            name += static_cast<char>(std::toupper(static_cast<unsigned char>(*p++)));
+        const char* afterName = p;
+        while (*p == ' ' || *p == '\t')
+            ++p;
+        if (name == "OFF" && (IsBlank(*afterName) || !*afterName)) {
+            off = 1;
+            p = afterName;
+            continue;
+        }
+        if (name.empty() || *p != '=')
+            return ReportElementError(&run, element, kMsgExtraText, start);
+        ++p;
+        while (*p == ' ' || *p == '\t')
+            ++p;
+        if (name == "IC") {
+            double* targets[3] = {&line.icVds, &line.icVgs, &line.icVbs};
+            for (int i = 0; i < 3; ++i) {
+                const std::string value = ReadItemText(p, true);
+                if (value.empty()) {
+                    if (i == 0)
+                        return ReportElementError(&run, element, kMsgBadOptionValue, "IC");
+                    break;
+                }
+                if (const int rc = EvaluateElementItem(run, element, name.c_str(), value, targets[i]))
+                    return rc;
+                if (*p != ',')
+                    break;
+                ++p;
+            }
+            line.given |= 1u << kMosLineIc;
+            continue;
+        }
+        const MosValueItem* item = nullptr;
+        for (const MosValueItem& candidate : kMosValueItems)
+            if (name == candidate.name && (!candidate.bsim3Only || dialect == MosLineDialect::kBsim3))
+                item = &candidate;
+        if (!item)
+            return ReportElementError(&run, element, kMsgExtraText, start);
+        const std::string value = ReadItemText(p, true);
+        if (value.empty())
+            return ReportElementError(&run, element, kMsgBadOptionValue, name.c_str());
+        double number = 0;
+        if (const int rc = EvaluateElementItem(run, element, name.c_str(), value, &number))
+            return rc;
+        line.*(item->field) = number;
+        line.given |= 1u << item->item;
+    }
+    // Areas, perimeters and squares the line does not give take the .OPTIONS defaults.
+    for (const MosValueItem& item : kMosValueItems)
+        if (!line.Given(item.item) && item.option)
+            line.*(item.field) = run.options.*(item.option);
+    return kStatusOk;
+}
+
+int MakeMosInternalNodes(CThread& run, CCirRecord& element, const CMosSeriesResistances& r,
+                         const CMosElementValues& line, CMosDevice& device)
+{
+    const struct {
+        double resistance;
+        double squares;
+        const char* suffix;
+        int32_t external;
+        int32_t* node;
+    } terminals[] = {
+        {r.rg, line.nrg, "_GATE_INT", device.gate, &device.gatePrime},
+        {r.rd, line.nrd, "_DRAIN_INT", device.drain, &device.drainPrime},
+        {r.rs, line.nrs, "_SOURCE_INT", device.source, &device.sourcePrime},
+        {r.rb, line.nrb, "_BODY_INT", device.bulk, &device.bulkPrime},
+    };
+    for (const auto& terminal : terminals) {
+        *terminal.node = terminal.external;
+        if (terminal.resistance == 0 && terminal.squares * r.rsh == 0)
+            continue;
+        int status = kStatusOk;
+        const int node = NewInternalNode(run, &element, terminal.suffix, &status);
+        if (node < 0)
+            return status;
+        *terminal.node = node;
+    }
+    return kStatusOk;
+}
