@@ -56,6 +56,12 @@ int ReportElementError2(CThread* run, CCirRecord* element, int id, const char* f
 constexpr int kMsgModelNotSimulated = 29977;   // "%EThe model '%s' is of type %s, which cannot be simulated yet."
 int RefuseUnsimulatedModel(CThread& run, CCirRecord& element, const CModel& model);
 
+// A message of a family's model check (a parameter out of its range, a value replaced, a
+// combination the model ignores) at the model's .MODEL statement: "In .MODEL '<name>': <text>" as a
+// warning, or as the error "Error in .MODEL '<name>': <text>" when fatal. Returns 15055 when fatal
+// (the run must not start), else 0. A family reports each message of a model once per check.
+int ReportModelCheck(CThread& run, const CModel& model, bool fatal, const std::string& text);
+
 // ---- Reading an element's value items ----
 
 // What the value text of a junction device gives: its area, multiplier, OFF and up to two initial

@@ -1,5 +1,6 @@
 // The run's model lists and model libraries: entering .MODEL statements, finding models by name and
 // type (and through the libraries), completing AKO models, and the library search list.
+#include "models/device_support.h"
 #include "models/library_path.h"
 #include "models/model_lists.h"
 #include "models/model_text.h"
@@ -80,6 +81,13 @@ std::string FolderOf(const std::string& path)
 }
 
 } // namespace
+
+int ReportModelCheck(CThread& run, const CModel& model, bool fatal, const std::string& text)
+{
+    ReportStatement(&run, model.origin, model.statement, fatal ? kMsgBadModelStatement : kMsgModelStatementWarning,
+                    model.name.c_str(), text.c_str());
+    return fatal ? kStatusAlreadyReported : kStatusOk;
+}
 
 // ---- Levels ----
 
