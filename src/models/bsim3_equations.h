@@ -180,7 +180,7 @@ struct CBsim3Size {
     double vbsc = 0;            // body-bias clamp
     double theta0vb0 = 0, thetaRout = 0;
     double vfbzb = 0;           // flat-band voltage of the capacitance model
-    double tconst = 0;          // u0temp·ELM/(Cox·WeffCV·LeffCV²) (NQS relaxation)
+    double tconst = 0;          // u0temp·ELM/(Cox·WeffCV·LeffCV³) (NQS relaxation)
     double cgdo = 0, cgso = 0, cgbo = 0;   // overlap capacitances of one device
     // Bulk junctions of one device.
     double nvt = 0;                        // NJ·Vt

@@ -114,6 +114,16 @@ constexpr int kMsgDiodeLevel1Or2 = 14083;        // "%ELEVEL must be 1 or 2"
 constexpr int kMsgDiodeLevel = 14084;            // "%ELEVEL must be 1, 2, 4 or 200"
 constexpr int kMsgParamNot1To4 = 14085;          // '4': 1 to 4
 
+// ---- BSIM3 model check and temperature update ----
+constexpr int kMsgBsim3K1WithK2 = 13680;          // "%Wk1 should be specified with k2 in model '%s'.\n"; 13681 to 13687 follow
+constexpr int kMsgBsim3ParamCheckFirst = 14500;   // the parameter check of one instance after binning,
+constexpr int kMsgBsim3ParamCheckLast = 14561;    //   each naming the parameter and its value
+constexpr int kMsgBsim3LeffNotPositive = 14548;   // "%EThe effective channel length is %g. It must be positive."
+constexpr int kMsgBsim3WeffNotPositive = 14549;   // "%EThe effective channel width is %g. It must be positive."
+constexpr int kMsgBsim3LeffCvNotPositive = 14550; // "... for C-V is %g ..."
+constexpr int kMsgBsim3WeffCvNotPositive = 14551;
+constexpr int kMsgBsim3NgateNotPositive = 14562;  // "%ENGATE = %g. It must be positive."
+
 // ---- Formula texts (texts that mix plain text and formulas) ----
 // The messages of a formula text that cannot be read; each becomes the whole output.
 constexpr int kMsgFormulaMissingEnd = 29920;       // "Missing ending '%c'." (the closing delimiter)
