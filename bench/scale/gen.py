@@ -7,6 +7,9 @@ FAMILY is one of
   inv     a chain of CMOS inverters (MOSFET level 1); SIZE transistors, SIZE/2 inverters
   adder   a ripple-carry adder of 28-transistor mirror full adders (MOSFET level 3); SIZE
           transistors rounded to whole bits
+  b3adder the same adder of BSIM3 MOSFETs (the 0.35 um card of tests/app/data/bsim3/cmos035.lib)
+  b3ring  a ring oscillator of BSIM3 inverters (the same card); SIZE transistors, an odd number of
+          inverters, run for 100 ns
   ecl     a chain of ECL inverters (a differential pair and an emitter follower, 3 NPNs a stage)
   rcmesh  a square RC mesh of about SIZE resistors, driven at one corner, read at the far one
   acmesh  a square RC mesh of about SIZE nodes for an AC analysis: 1001 frequencies (100 a decade,
@@ -18,6 +21,7 @@ The second line is a comment "* devices N" with the count actually written (tran
 resistors of the mesh). --uic adds UIC to the .TRAN line.
 """
 import math
+import os
 import sys
 
 
@@ -88,51 +92,66 @@ def inv_chain(size, uic):
     return lines + closing(tstop, uic, 'N%d' % stages)
 
 
-def full_adder(k, a, b, c, s, co):
+# The models of the BSIM3 families: the process card of the BSIM3 tests, read from the tree.
+def bsim3_models():
+    here = os.path.dirname(os.path.abspath(__file__))
+    path = os.path.join(here, '..', '..', 'tests', 'app', 'data', 'bsim3', 'cmos035.lib')
+    with open(path) as card:
+        return [line.rstrip('\n') for line in card if not line.startswith('*')]
+
+
+# The transistors and supply of an adder: models, widths and length in um, supply in volts.
+# The diffusions are diff um long.
+LEVEL3_ADDER = {'n': 'N3', 'p': 'P3', 'wn': 4, 'wp': 8, 'l': 1.0, 'diff': 5.0, 'vdd': 5, 'title': 'MOSFET level 3'}
+BSIM3_ADDER = {'n': 'N35', 'p': 'P35', 'wn': 2, 'wp': 4, 'l': 0.35, 'diff': 1.0, 'vdd': 3.3, 'title': 'BSIM3'}
+
+
+def full_adder(k, a, b, c, s, co, tech=LEVEL3_ADDER):
     """Mirror full adder, 28 transistors: carry and sum gates with inverted outputs, then two
     inverters. Internal nodes are named after the bit k."""
     cob, sb = 'COB%d' % k, 'SB%d' % k
     x = lambda tag: '%s%d' % (tag, k)
-    n, p = 'N3', 'P3'
-    wn, wp = 4, 8
+    n, p = tech['n'], tech['p']
+    wn, wp = tech['wn'], tech['wp']
+    fet = lambda name, d, g, s_, b_, model, w: mos(name, d, g, s_, b_, model, w, tech['l'], tech['diff'])
     t = []
     # carry: COB = not(AB + C(A+B))
-    t.append(mos('MC1_%d' % k, x('XP'), a, 'VDD', 'VDD', p, wp))
-    t.append(mos('MC2_%d' % k, x('XP'), b, 'VDD', 'VDD', p, wp))
-    t.append(mos('MC3_%d' % k, cob, c, x('XP'), 'VDD', p, wp))
-    t.append(mos('MC4_%d' % k, x('YP'), a, 'VDD', 'VDD', p, wp))
-    t.append(mos('MC5_%d' % k, cob, b, x('YP'), 'VDD', p, wp))
-    t.append(mos('MC6_%d' % k, x('XN'), a, '0', '0', n, wn))
-    t.append(mos('MC7_%d' % k, x('XN'), b, '0', '0', n, wn))
-    t.append(mos('MC8_%d' % k, cob, c, x('XN'), '0', n, wn))
-    t.append(mos('MC9_%d' % k, x('YN'), a, '0', '0', n, wn))
-    t.append(mos('MC10_%d' % k, cob, b, x('YN'), '0', n, wn))
+    t.append(fet('MC1_%d' % k, x('XP'), a, 'VDD', 'VDD', p, wp))
+    t.append(fet('MC2_%d' % k, x('XP'), b, 'VDD', 'VDD', p, wp))
+    t.append(fet('MC3_%d' % k, cob, c, x('XP'), 'VDD', p, wp))
+    t.append(fet('MC4_%d' % k, x('YP'), a, 'VDD', 'VDD', p, wp))
+    t.append(fet('MC5_%d' % k, cob, b, x('YP'), 'VDD', p, wp))
+    t.append(fet('MC6_%d' % k, x('XN'), a, '0', '0', n, wn))
+    t.append(fet('MC7_%d' % k, x('XN'), b, '0', '0', n, wn))
+    t.append(fet('MC8_%d' % k, cob, c, x('XN'), '0', n, wn))
+    t.append(fet('MC9_%d' % k, x('YN'), a, '0', '0', n, wn))
+    t.append(fet('MC10_%d' % k, cob, b, x('YN'), '0', n, wn))
     # sum: SB = not(ABC + COB(A+B+C))
-    t.append(mos('MS1_%d' % k, x('ZP'), a, 'VDD', 'VDD', p, wp))
-    t.append(mos('MS2_%d' % k, x('ZP'), b, 'VDD', 'VDD', p, wp))
-    t.append(mos('MS3_%d' % k, x('ZP'), c, 'VDD', 'VDD', p, wp))
-    t.append(mos('MS4_%d' % k, sb, cob, x('ZP'), 'VDD', p, wp))
-    t.append(mos('MS5_%d' % k, x('UP'), a, 'VDD', 'VDD', p, wp))
-    t.append(mos('MS6_%d' % k, x('VP'), b, x('UP'), 'VDD', p, wp))
-    t.append(mos('MS7_%d' % k, sb, c, x('VP'), 'VDD', p, wp))
-    t.append(mos('MS8_%d' % k, x('ZN'), a, '0', '0', n, wn))
-    t.append(mos('MS9_%d' % k, x('ZN'), b, '0', '0', n, wn))
-    t.append(mos('MS10_%d' % k, x('ZN'), c, '0', '0', n, wn))
-    t.append(mos('MS11_%d' % k, sb, cob, x('ZN'), '0', n, wn))
-    t.append(mos('MS12_%d' % k, x('UN'), a, '0', '0', n, wn))
-    t.append(mos('MS13_%d' % k, x('VN'), b, x('UN'), '0', n, wn))
-    t.append(mos('MS14_%d' % k, sb, c, x('VN'), '0', n, wn))
+    t.append(fet('MS1_%d' % k, x('ZP'), a, 'VDD', 'VDD', p, wp))
+    t.append(fet('MS2_%d' % k, x('ZP'), b, 'VDD', 'VDD', p, wp))
+    t.append(fet('MS3_%d' % k, x('ZP'), c, 'VDD', 'VDD', p, wp))
+    t.append(fet('MS4_%d' % k, sb, cob, x('ZP'), 'VDD', p, wp))
+    t.append(fet('MS5_%d' % k, x('UP'), a, 'VDD', 'VDD', p, wp))
+    t.append(fet('MS6_%d' % k, x('VP'), b, x('UP'), 'VDD', p, wp))
+    t.append(fet('MS7_%d' % k, sb, c, x('VP'), 'VDD', p, wp))
+    t.append(fet('MS8_%d' % k, x('ZN'), a, '0', '0', n, wn))
+    t.append(fet('MS9_%d' % k, x('ZN'), b, '0', '0', n, wn))
+    t.append(fet('MS10_%d' % k, x('ZN'), c, '0', '0', n, wn))
+    t.append(fet('MS11_%d' % k, sb, cob, x('ZN'), '0', n, wn))
+    t.append(fet('MS12_%d' % k, x('UN'), a, '0', '0', n, wn))
+    t.append(fet('MS13_%d' % k, x('VN'), b, x('UN'), '0', n, wn))
+    t.append(fet('MS14_%d' % k, sb, c, x('VN'), '0', n, wn))
     # output inverters
-    t.append(mos('MO1_%d' % k, co, cob, '0', '0', n, wn))
-    t.append(mos('MO2_%d' % k, co, cob, 'VDD', 'VDD', p, wp))
-    t.append(mos('MO3_%d' % k, s, sb, '0', '0', n, wn))
-    t.append(mos('MO4_%d' % k, s, sb, 'VDD', 'VDD', p, wp))
+    t.append(fet('MO1_%d' % k, co, cob, '0', '0', n, wn))
+    t.append(fet('MO2_%d' % k, co, cob, 'VDD', 'VDD', p, wp))
+    t.append(fet('MO3_%d' % k, s, sb, '0', '0', n, wn))
+    t.append(fet('MO4_%d' % k, s, sb, 'VDD', 'VDD', p, wp))
     t.append('CCO%d %s 0 10F' % (k, co))
     t.append('CS%d %s 0 10F' % (k, s))
     return t
 
 
-def adder(size, uic):
+def adder(size, uic, tech=LEVEL3_ADDER):
     bits = max(1, int(round(size / 28.0)))
     # A = all ones, B = all zeros: every bit propagates, so a rising carry-in ripples to the last
     # carry-out. About 0.9 ns a bit; the run covers the whole ripple, the falling edge too.
@@ -140,17 +159,37 @@ def adder(size, uic):
     rise_at = 2e-9
     ripple = bits * per_bit * 1.5
     tstop = rise_at + 2 * ripple + 4e-9
-    lines = ['Ripple-carry adder, %d bits of mirror full adders (MOSFET level 3)' % bits,
+    vdd = tech['vdd']
+    lines = ['Ripple-carry adder, %d bits of mirror full adders (%s)' % (bits, tech['title']),
              '* devices %d' % (28 * bits),
-             'VDD VDD 0 DC 5',
-             'VA A 0 DC 5',
+             'VDD VDD 0 DC %g' % vdd,
+             'VA A 0 DC %g' % vdd,
              'VB B 0 DC 0',
-             'VCIN C0 0 PULSE(0 5 %s 0.5N 0.5N %s %s)' % (eng(rise_at), eng(ripple + 2e-9),
-                                                        eng(2 * tstop))]
+             'VCIN C0 0 PULSE(0 %g %s 0.5N 0.5N %s %s)' % (vdd, eng(rise_at), eng(ripple + 2e-9),
+                                                         eng(2 * tstop))]
     for k in range(1, bits + 1):
-        lines += full_adder(k, 'A', 'B', 'C%d' % (k - 1), 'S%d' % k, 'C%d' % k)
-    lines += MOS3_MODELS
+        lines += full_adder(k, 'A', 'B', 'C%d' % (k - 1), 'S%d' % k, 'C%d' % k, tech)
+    lines += MOS3_MODELS if tech is LEVEL3_ADDER else bsim3_models()
     return lines + closing(tstop, uic, 'C%d' % bits)
+
+
+def bsim3_adder(size, uic):
+    return adder(size, uic, BSIM3_ADDER)
+
+
+def bsim3_ring(size, uic):
+    stages = max(3, size // 2)
+    stages += 1 - stages % 2
+    lines = ['Ring oscillator, %d BSIM3 inverters' % stages,
+             '* devices %d' % (2 * stages),
+             'VDD VDD 0 DC 3.3']
+    for i in range(stages):
+        a, y = 'N%d' % i, 'N%d' % ((i + 1) % stages)
+        lines.append(mos('MN%d' % i, y, a, '0', '0', 'N35', 1, 0.35, 1))
+        lines.append(mos('MP%d' % i, y, a, 'VDD', 'VDD', 'P35', 2.5, 0.35, 1))
+    lines.append('.IC V(N0)=0')
+    lines += bsim3_models()
+    return lines + closing(100e-9, uic, 'N0')
 
 
 def ecl_chain(size, uic):
@@ -222,7 +261,8 @@ def ac_mesh(size, uic):
     return lines + mesh(n, node) + ['.AC DEC 100 1 10G', '.PRINT AC VM(%s) VP(%s)' % (far, far), '.END']
 
 
-FAMILIES = {'inv': inv_chain, 'adder': adder, 'ecl': ecl_chain, 'rcmesh': rc_mesh, 'acmesh': ac_mesh}
+FAMILIES = {'inv': inv_chain, 'adder': adder, 'ecl': ecl_chain, 'rcmesh': rc_mesh, 'acmesh': ac_mesh,
+            'b3adder': bsim3_adder, 'b3ring': bsim3_ring}
 
 
 def main(argv):

@@ -2,6 +2,7 @@
 
 #include "circuit/cir_object.h"
 #include "models/bipolar_devices.h"
+#include "models/bsim3_devices.h"
 #include "models/controlled_sources.h"
 #include "models/diode_devices.h"
 #include "models/function_sources.h"

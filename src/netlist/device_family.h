@@ -18,6 +18,7 @@ class CSineSourceHeader;
 class CMutualInductorHeader;
 class CBipolarHeader;
 class CMosfetHeader;
+class CBsim3Header;
 class CJfetHeader;
 class CPulseSourceHeader;
 class CFunctionSourceHeader;
@@ -112,7 +113,7 @@ public:
     CMosfetHeader& mosfet = Member<CMosfetHeader>(kFamilyMosfet);
     CDeviceHeader& bsim1 = Member<CDeviceHeader>(kFamilyBsim1);
     CDeviceHeader& bsim2 = Member<CDeviceHeader>(kFamilyBsim2);
-    CDeviceHeader& bsim3 = Member<CDeviceHeader>(kFamilyBsim3);
+    CBsim3Header& bsim3 = Member<CBsim3Header>(kFamilyBsim3);
     CDeviceHeader& bsim4 = Member<CDeviceHeader>(kFamilyBsim4);
     CDeviceHeader& ekv = Member<CDeviceHeader>(kFamilyEkv);
     CJfetHeader& jfet = Member<CJfetHeader>(kFamilyJfet);

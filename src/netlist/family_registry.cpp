@@ -4,6 +4,7 @@
 #include "netlist/family_registry.h"
 
 #include "models/bipolar_devices.h"
+#include "models/bsim3_devices.h"
 #include "models/controlled_sources.h"
 #include "models/device_outputs.h"
 #include "models/diode_devices.h"
@@ -102,8 +103,9 @@ constexpr DeviceFamilyEntry DeviceFamilyTable[kDeviceFamilyCount] = {
             {}, kBsim1Types, Bsim1Aliases),
     Unbuilt(kFamilyBsim2, "BSIM 2", 0, {.statesPerInstance = 7, .truncation = kFirstThree, .stateRank = 80, .setUpRank = 210},
             {}, kBsim2Types, Bsim2Aliases),
-    Unbuilt(kFamilyBsim3, "BSIM 3", 0, {.statesPerInstance = 7, .truncation = kFirstThree, .stateRank = 90, .setUpRank = 220},
-            {}, kBsim3Types, Bsim3Aliases),
+    {kFamilyBsim3, "BSIM 3", 0, &MakeHeader<CBsim3Header>,
+     kBsim3Traits,
+     {}, nullptr, kBsim3Types, Bsim3Aliases},
     Unbuilt(kFamilyBsim4, "BSIM 4", 0, {.statesPerInstance = 9, .truncation = kOwnEstimate, .stateRank = 100, .setUpRank = 230},
             {}, kBsim4Types, Bsim4Aliases),
     Unbuilt(kFamilyEkv, "EKV", 0, {.statesPerInstance = 5, .truncation = kFirstFive, .stateRank = 110, .setUpRank = 240},

@@ -211,6 +211,7 @@ int CThread::generate2(int flags)
             // .OPTIONS, first pass; then the expansion of macros and subcircuits.
             if (!optionsCircuit)
                 optionsCircuit = ownOptionsCircuit.get();
+            optionsTextDocument = textDocument;   // NUMDGT applies to a SPICE text's printed values
             status = ProcessOptionsText(true);
             if (status == kStatusOk && textDocument)
                 Site().TakeTemperatureText(*this);

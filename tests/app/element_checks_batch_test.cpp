@@ -67,9 +67,9 @@ constexpr const char* kTransient = ".TRAN 1U 10U\n.PRINT TRAN V(A)\n.END\n";
 
 // Model types and levels, element kinds and primitives whose families are not built yet.
 const Refusal kNotSimulated[] = {
-    {"BSIM3 level of a MOSFET",
-     "level 8\nVD D 0 5\nVG G 0 2\nM1 D G 0 0 NB3 W=10U L=1U\n.MODEL NB3 NMOS LEVEL=8\nR1 A 0 1K\nVA A 0 1\n",
-     "/T", "The model 'NB3' is of type NMOS LEVEL 8 (BSIM 3), which cannot be simulated yet.", 4},
+    {"BSIM4 level of a MOSFET",
+     "level 14\nVD D 0 5\nVG G 0 2\nM1 D G 0 0 NB4 W=10U L=1U\n.MODEL NB4 NMOS LEVEL=14\nR1 A 0 1K\nVA A 0 1\n",
+     "/T", "The model 'NB4' is of type NMOS LEVEL 14 (BSIM 4), which cannot be simulated yet.", 4},
     {"EKV level of a PMOS",
      "level 44\nVD D 0 -5\nVG G 0 -2\nM1 D G 0 0 PE\n.MODEL PE PMOS LEVEL=44\nR1 A 0 1K\nVA A 0 1\n",
      "/T", "The model 'PE' is of type PMOS LEVEL 44 (EKV), which cannot be simulated yet.", 4},

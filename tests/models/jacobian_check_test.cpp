@@ -178,6 +178,43 @@ std::vector<TextCase> MosfetCases()
     return cases;
 }
 
+std::vector<TextCase> Bsim3Cases()
+{
+    const std::vector<std::string> pins = {"D", "G", "S", "B"};
+    // Saturation, linear, drain and source exchanged, subthreshold, body bias, off, strong.
+    const std::vector<std::vector<double>> biases = {{2.0, 1.2, 0, 0}, {0.1, 2.5, 0, 0},  {0.0, 1.5, 0.6, 0},
+                                                     {1.0, 0.35, 0, 0}, {1.5, 1.5, 0, -1.5}, {1.5, 0.0, 0, 0},
+                                                     {3.3, 3.3, 0, 0}};
+    const std::string geometry = "L=0.5U W=5U AD=5P AS=5P PD=12U PS=12U";
+    const std::string card =
+        "LEVEL=8 VERSION=3.3 TOX=7.6N XJ=0.15U NCH=1.7E17 VTH0=0.52 K1=0.58 K2=-0.02 K3=25 W0=2.5U NLX=1.6E-7\n"
+        "+ DVT0=2.2 DVT1=0.53 DVT2=-0.032 U0=0.043 UA=1.2E-9 UB=1.1E-18 UC=2.5E-11 VSAT=1.5E5 A0=1.1 AGS=0.2\n"
+        "+ KETA=-0.03 A1=0.02 A2=0.6 RDSW=650 PRWG=0.1 PRWB=-0.05 WINT=7E-8 LINT=3E-8 VOFF=-0.09 NFACTOR=1.2\n"
+        "+ CDSC=2.4E-4 ETA0=0.08 ETAB=-0.07 DSUB=0.56 PCLM=1.3 PDIBLC1=0.3 PDIBLC2=4E-3 DROUT=0.56\n"
+        "+ PSCBE1=4.2E8 PSCBE2=1E-5 PVAG=0.2 DELTA=0.01 ALPHA0=1E-6 BETA0=30 XPART=0 CGSO=2.2E-10 CGDO=2.2E-10\n"
+        "+ CGBO=1E-12 CJ=9.2E-4 PB=0.8 MJ=0.36 CJSW=2.8E-10 PBSW=0.8 MJSW=0.26 JS=1E-6 RD=20 RS=15 RDS=1E7\n";
+    std::vector<TextCase> cases;
+    for (const int capmod : {0, 1, 2, 3})
+        for (const bool n : {true, false}) {
+            if (!n && capmod != 3)
+                continue;
+            const std::string model = n ? "BN" : "BP";
+            std::string modelCard = card;
+            if (!n)
+                modelCard.replace(modelCard.find("VTH0="), 5, "VTH0=-");
+            const std::string text = Instances("M", pins, model + " " + geometry, biases, n ? 1.0 : -1.0) +
+                                     ".MODEL " + model + (n ? " NMOS(" : " PMOS(") + modelCard +
+                                     "+ CAPMOD=" + std::to_string(capmod) + ")\n";
+            cases.push_back({"Bsim3Capmod" + std::to_string(capmod) + (n ? "N" : "P"), kFamilyBsim3,
+                             Deck("BSIM3", text)});
+        }
+    // The non-quasi-static charge node.
+    cases.push_back({"Bsim3Nqs", kFamilyBsim3,
+                     Deck("BSIM3 NQS", Instances("M", pins, "BQ " + geometry + " NQSMOD=1", biases) + ".MODEL BQ NMOS(" +
+                                           card + "+ ELM=5)\n")});
+    return cases;
+}
+
 std::vector<TextCase> LinearCases()
 {
     const std::string passive = "V1 1 0 1\nR1 1 2 1K\nC1 2 0 10P\nC2 2 3 4P\nL1 2 3 1U\nR3 3 0 2K\n"
@@ -221,7 +258,7 @@ std::vector<TextCase> LinearCases()
 std::vector<TextCase> TextCases()
 {
     std::vector<TextCase> cases;
-    for (auto part : {LinearCases, DiodeCases, BipolarCases, JfetCases, MosfetCases})
+    for (auto part : {LinearCases, DiodeCases, BipolarCases, JfetCases, MosfetCases, Bsim3Cases})
         for (TextCase& c : part())
             cases.push_back(std::move(c));
     return cases;

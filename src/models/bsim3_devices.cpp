@@ -1,0 +1,892 @@
+#include "models/bsim3_devices.h"
+
+#include "circuit/circuit_records.h"
+#include "models/device_load_guard.h"
+#include "models/device_outputs.h"
+#include "models/device_support.h"
+#include "models/model_record.h"
+#include "models/model_temperature.h"
+#include "models/model_types.h"
+#include "netlist/component_expand.h"
+#include "netlist/element_lines.h"
+#include "netlist/node_pairs.h"
+#include "netlist/run_object.h"
+#include "solver/limiting.h"
+#include "solver/load_helpers.h"
+#include "solver/nonconvergence_table.h"
+#include "solver/stamping.h"
+#include "support/status_codes.h"
+#include "support/wait_dialog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <new>
+#include <string>
+#include <strings.h>
+
+namespace {
+
+// The charge node's value is kept in the state arrays scaled by this factor, so that the balance
+// of the node does not dwarf the other unknowns.
+constexpr double kChargeScaling = 1e-9;
+
+// The reserved elements of one device, in set-up (and stamping) order.
+constexpr int kCoreElements = 32;
+constexpr int kChargeNodeElements = 8;
+
+// The values of the last load by the names expressions use (M1.GM ...); names in either case.
+constexpr COutputRow<CBsim3Device> kBsim3Outputs[] = {
+    {"MODE", nullptr, &CBsim3Device::mode},       {"VON", nullptr, &CBsim3Device::von},
+    {"VDSAT", nullptr, &CBsim3Device::vdsat},     {"VTO", nullptr, &CBsim3Device::vt0},
+    {"VBS", nullptr, &CBsim3Device::vbs},         {"VGS", nullptr, &CBsim3Device::vgs},
+    {"VDS", nullptr, &CBsim3Device::vds},         {"VBD", nullptr, &CBsim3Device::vbd},
+    {"VGSLAST", nullptr, &CBsim3Device::lastVgs}, {"VBSLAST", nullptr, &CBsim3Device::lastVbs},
+    {"VDSLAST", nullptr, &CBsim3Device::lastVds}, {"VGSLAST2", nullptr, &CBsim3Device::backVgs},
+    {"VBSLAST2", nullptr, &CBsim3Device::backVbs}, {"VDSLAST2", nullptr, &CBsim3Device::backVds},
+    {"ID", nullptr, &CBsim3Device::cd},           {"IDTOT", nullptr, &CBsim3Device::idtot},
+    {"IBS", nullptr, &CBsim3Device::cbs},         {"IBD", nullptr, &CBsim3Device::cbd},
+    {"ISUB", nullptr, &CBsim3Device::csub},       {"GM", nullptr, &CBsim3Device::gm},
+    {"GDS", nullptr, &CBsim3Device::gds},         {"GMBS", nullptr, &CBsim3Device::gmbs},
+    {"GBD", nullptr, &CBsim3Device::gbd},         {"GBS", nullptr, &CBsim3Device::gbs},
+    {"GBBS", nullptr, &CBsim3Device::gbbs},       {"GBGS", nullptr, &CBsim3Device::gbgs},
+    {"GBDS", nullptr, &CBsim3Device::gbds},       {"CAPBD", nullptr, &CBsim3Device::capbd},
+    {"CAPBS", nullptr, &CBsim3Device::capbs},     {"GDPR", nullptr, &CBsim3Device::drainConductance},
+    {"GSPR", nullptr, &CBsim3Device::sourceConductance}, {"GGPR", nullptr, &CBsim3Device::gateConductance},
+    {"GBPR", nullptr, &CBsim3Device::bulkConductance},   {"CGSO", nullptr, &CBsim3Device::cgso},
+    {"CGDO", nullptr, &CBsim3Device::cgdo},       {"CGBO", nullptr, &CBsim3Device::cgbo},
+    {"QGATE", nullptr, &CBsim3Device::qgate},     {"QDRN", nullptr, &CBsim3Device::qdrn},
+    {"QBULK", nullptr, &CBsim3Device::qbulk},     {"QDEF", nullptr, &CBsim3Device::qdef},
+    {"QINV", nullptr, &CBsim3Device::qinv},       {"QBS", nullptr, &CBsim3Device::qbs},
+    {"QBD", nullptr, &CBsim3Device::qbd},         {"QDEFLAST", nullptr, &CBsim3Device::qdefLast},
+    {"QDEFLAST2", nullptr, &CBsim3Device::qdefBack}, {"THETAVTH", nullptr, &CBsim3Device::thetavth},
+    {"UEFF", nullptr, &CBsim3Device::ueff},       {"RDS", nullptr, &CBsim3Device::rds},
+    {"GTAU", nullptr, &CBsim3Device::gtau},       {"TAUNET", nullptr, &CBsim3Device::taunet},
+    {"GTG", nullptr, &CBsim3Device::gtg},         {"GTD", nullptr, &CBsim3Device::gtd},
+    {"GTB", nullptr, &CBsim3Device::gtb},         {"GTS", nullptr, &CBsim3Device::gts},
+    {"CGGB", nullptr, &CBsim3Device::cggb},       {"CGDB", nullptr, &CBsim3Device::cgdb},
+    {"CGSB", nullptr, &CBsim3Device::cgsb},       {"CBGB", nullptr, &CBsim3Device::cbgb},
+    {"CBDB", nullptr, &CBsim3Device::cbdb},       {"CBSB", nullptr, &CBsim3Device::cbsb},
+    {"CDGB", nullptr, &CBsim3Device::cdgb},       {"CDDB", nullptr, &CBsim3Device::cddb},
+    {"CDSB", nullptr, &CBsim3Device::cdsb},       {"CQGB", nullptr, &CBsim3Device::cqgb},
+    {"CQDB", nullptr, &CBsim3Device::cqdb},       {"CQSB", nullptr, &CBsim3Device::cqsb},
+    {"CQBB", nullptr, &CBsim3Device::cqbb},       {"VDSEFF", nullptr, &CBsim3Device::vdseff},
+    {"VGSTEFF", nullptr, &CBsim3Device::vgsteff}, {"ABULK", nullptr, &CBsim3Device::abulk},
+    {"ABOVVGST2VTM", nullptr, &CBsim3Device::abovVgst2Vtm},
+};
+
+}  // namespace
+
+double* CBsim3Device::OutputValue(const char* name)
+{
+    return FindOutput(*this, kBsim3Outputs, name, NameMatch::kIgnoreCase);
+}
+
+int CBsim3Device::ChargeStateIndex(const char* name) const
+{
+    if (!name)
+        return -1;
+    static const struct {
+        const char* name;
+        int state;
+    } charges[] = {{"QG", kBsim3Qg}, {"QB", kBsim3Qb}, {"QD", kBsim3Qd}};
+    for (const auto& entry : charges)
+        if (strcasecmp(name, entry.name) == 0)
+            return stateIndex + entry.state * kStateLevels;
+    return -1;
+}
+
+// ---- Family header ----
+
+CBsim3Device* CBsim3Header::NewInstance()
+{
+    sharedModels_.clear();
+    sharedSizes_.clear();
+    reported_.clear();
+    auto* device = new (std::nothrow) CBsim3Device;
+    if (device)
+        AddDevice(device);
+    return device;
+}
+
+int CBsim3Header::AddNodePairs(CNodePairs& pairs)
+{
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& d = *static_cast<CBsim3Device*>(item);
+        pairs.Add(d.gate, d.gatePrime, &d);
+        pairs.Add(d.drain, d.drainPrime, &d);
+        pairs.Add(d.drainPrime, d.sourcePrime, &d);
+        pairs.Add(d.source, d.sourcePrime, &d);
+        pairs.Add(d.drainPrime, d.bulkPrime, &d);
+        pairs.Add(d.sourcePrime, d.bulkPrime, &d);
+        pairs.Add(d.bulk, d.bulkPrime, &d);
+        if (d.charge)
+            pairs.Add(d.charge, d.sourcePrime, &d);
+    }
+    return 0;
+}
+
+int CBsim3Header::SetupDevices()
+{
+    CThread& run = *owner;
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& d = *static_cast<CBsim3Device*>(item);
+        const int g = d.gate, dr = d.drain, s = d.source, b = d.bulk;
+        const int gp = d.gatePrime, dp = d.drainPrime, sp = d.sourcePrime, bp = d.bulkPrime;
+        const int core[kCoreElements][2] = {
+            {dp, sp}, {sp, dp}, {dp, dp}, {sp, sp}, {dr, dr}, {gp, gp}, {gp, g},  {g, gp},
+            {g, g},   {s, s},   {bp, bp}, {bp, b},  {b, bp},  {b, b},   {dp, dp}, {sp, sp},
+            {dr, dp}, {gp, bp}, {gp, dp}, {gp, sp}, {s, sp},  {bp, gp}, {bp, dp}, {bp, sp},
+            {dp, dr}, {dp, gp}, {dp, bp}, {dp, sp}, {sp, gp}, {sp, s},  {sp, bp}, {sp, dp},
+        };
+        for (const auto& pair : core)
+            if (const int status = run.GetMatrixElement(pair[0], pair[1]))
+                return status;
+        if (!d.nqsMod)
+            continue;
+        const int q = d.charge;
+        const int node[kChargeNodeElements][2] = {{q, q},  {dp, q}, {sp, q}, {gp, q},
+                                                  {q, gp}, {q, dp}, {q, sp}, {q, bp}};
+        for (const auto& pair : node)
+            if (const int status = run.GetMatrixElement(pair[0], pair[1]))
+                return status;
+    }
+    return 0;
+}
+
+int CBsim3Header::LoadDevices()
+{
+    CThread& run = *owner;
+    return LoadEachDevice<CBsim3Device, std::exception>(run, "CBsim3Header::LoadDevices", head,
+                                                        [&](CBsim3Device& d) { return LoadDevice(run, d); });
+}
+
+void CBsim3Header::ShiftHistory(CThread&)
+{
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& d = *static_cast<CBsim3Device*>(item);
+        d.backVgs = d.lastVgs;
+        d.backVbs = d.lastVbs;
+        d.backVds = d.lastVds;
+        d.lastVgs = d.vgs;
+        d.lastVbs = d.vbs;
+        d.lastVds = d.vds;
+        d.qdefBack = d.qdefLast;
+        d.qdefLast = d.qdef;
+    }
+}
+
+CBsim3Partition Bsim3ChargePartition(const CBsim3Device& d, const CBsim3Model& model, const CBsim3Size& size,
+                                     double qcheq, double qdrn)
+{
+    // Near zero channel charge the share is XPART's: 40/60, 0/100 or 50/50.
+    double share = 0, dshare[4] = {};
+    if (std::fabs(qcheq) <= 1e-5 * model.cox * size.weffCV * size.leffCV * size.m) {
+        share = model.xpart < 0.5 ? 0.4 : model.xpart > 0.5 ? 0.0 : 0.5;
+    } else {
+        share = qdrn / qcheq;
+        const double cdd = d.cddb, csd = -(d.cgdb + d.cddb + d.cbdb);
+        const double cdg = d.cdgb, csg = -(d.cggb + d.cdgb + d.cbgb);
+        const double cds = d.cdsb, css = -(d.cgsb + d.cdsb + d.cbsb);
+        dshare[0] = (cdd - share * (cdd + csd)) / qcheq;
+        dshare[1] = (cdg - share * (cdg + csg)) / qcheq;
+        dshare[2] = (cds - share * (cds + css)) / qcheq;
+        dshare[3] = -(dshare[0] + dshare[1] + dshare[2]);
+    }
+    CBsim3Partition p;
+    if (d.mode > 0) {
+        p.dxpart = share;
+        p.sxpart = 1.0 - share;
+        for (int i = 0; i < 4; ++i) {
+            p.ddxpart[i] = dshare[i];
+            p.dsxpart[i] = -dshare[i];
+        }
+    } else {
+        // The computed share is the source's; its drain derivative is the frame's source one.
+        p.sxpart = share;
+        p.dxpart = 1.0 - share;
+        const double physical[4] = {dshare[2], dshare[1], dshare[0], dshare[3]};
+        for (int i = 0; i < 4; ++i) {
+            p.dsxpart[i] = physical[i];
+            p.ddxpart[i] = -physical[i];
+        }
+    }
+    return p;
+}
+
+int CBsim3Header::LoadDevice(CThread& run, CBsim3Device& d)
+{
+    CLoadState& state = run.engine.setUp;
+    const CLoadFlags& flags = state.flags;
+    if (!d.temperatureReady)
+        if (const int status = UpdateDeviceTemperature(run, d, run.temperature))
+            return status;
+    const CBsim3Model& model = *d.params;
+    const CBsim3Size& size = *d.size;
+    const double type = d.type;
+    const int iteration = run.iterationMode;
+    const double* solution = run.realSolution;
+    CIntegrationState& integration = run.engine.integration;
+    const bool nqs = d.nqsMod != 0;
+    const bool chargeWork = EvaluatesCharges(state);
+    const bool transient = IntegratesCharges(state);
+
+    // 1-2. Terminal voltages and the charge node by iteration mode (device polarity).
+    double vbs = 0, vgs = 0, vds = 0, qdef = 0;
+    int check = 1;
+    bool fromSolution = false;   // bypass, limiting and the current tests apply
+    bool bypassed = false;
+    double cdhat = 0, cbhat = 0;
+    const size_t base = static_cast<size_t>(d.stateIndex);
+    if (iteration == kIterateSmallSignal) {
+        vbs = d.vbs;
+        vgs = d.vgs;
+        vds = d.vds;
+        qdef = d.qdef;
+    } else if (iteration == kIterateInitialTransient && !state.uic) {
+        vbs = d.lastVbs;
+        vgs = d.lastVgs;
+        vds = d.lastVds;
+        qdef = integration.charges[base + kBsim3Qdef * kStateLevels + 1] / kChargeScaling;
+    } else if (!flags.solutionVoltages) {
+        if (!d.off) {
+            vds = type * d.line.icVds;
+            vgs = type * d.line.icVgs;
+            vbs = type * d.line.icVbs;
+            if (vds == 0 && vgs == 0 && vbs == 0 &&
+                (flags.transientOrAc || state.dcAnalysisKind == kDcKindOperatingPoint ||
+                 state.dcAnalysisKind == kDcKindSweepPoint ||
+                 !state.uic)) {
+                vbs = 0;
+                vgs = type * size.p.vth0 + 0.1;
+                vds = 0.1;
+            }
+        }
+    } else if (iteration == kIterateFixed && d.off) {
+        // OFF: every voltage 0.
+    } else {
+        if (iteration == kIteratePredictor) {
+            const double x = integration.previousSteps[1] > 0 ? integration.previousSteps[0] / integration.previousSteps[1] : 0.0;
+            d.vbs = d.lastVbs;
+            d.vgs = d.lastVgs;
+            d.vds = d.lastVds;
+            d.vbd = d.vbs - d.vds;
+            d.qdef = d.qdefLast;
+            vbs = (1 + x) * d.lastVbs - x * d.backVbs;
+            vgs = (1 + x) * d.lastVgs - x * d.backVgs;
+            vds = (1 + x) * d.lastVds - x * d.backVds;
+            qdef = (1 + x) * d.qdefLast - x * d.qdefBack;
+        } else {
+            const double vsp = solution[d.sourcePrime];
+            vbs = type * (solution[d.bulkPrime] - vsp);
+            vgs = type * (solution[d.gatePrime] - vsp);
+            vds = type * (solution[d.drainPrime] - vsp);
+            qdef = d.charge ? type * solution[d.charge] : 0.0;
+        }
+        fromSolution = true;
+
+        // 3. Predicted currents (the linearisation of the last load) and bypass.
+        double vbd = vbs - vds;
+        double vgd = vgs - vds;
+        const double vgdo = d.vgs - d.vds;
+        const double dvbs = vbs - d.vbs, dvbd = vbd - d.vbd, dvgs = vgs - d.vgs, dvds = vds - d.vds;
+        const double dvgd = vgd - vgdo;
+        double ibtot = d.cbs + d.cbd - d.csub;
+        if (d.mode >= 0) {
+            d.idtot = d.cd + d.csub - d.cbd;
+            cdhat = d.idtot - d.gbd * dvbd + (d.gmbs + d.gbbs) * dvbs + (d.gm + d.gbgs) * dvgs + (d.gds + d.gbds) * dvds;
+            cbhat = ibtot + d.gbd * dvbd + (d.gbs - d.gbbs) * dvbs - d.gbgs * dvgs - d.gbds * dvds;
+        } else {
+            d.idtot = d.cd - d.cbd;
+            cdhat = d.idtot - (d.gbd - d.gmbs) * dvbd + d.gm * dvgd - d.gds * dvds;
+            cbhat = ibtot + d.gbs * dvbs + (d.gbd - d.gbbs) * dvbd - d.gbgs * dvgd + d.gbds * dvds;
+        }
+        if (run.newton.bypass && iteration != kIteratePredictor) {
+            const double tol = state.tolerances.bypass, vntol = run.options.vntol, abstol = run.options.abstol;
+            auto near = [&](double now, double before) {
+                return std::fabs(now - before) < tol * std::max(std::fabs(now), std::fabs(before)) + vntol;
+            };
+            bypassed = near(vbs, d.vbs) && near(vbd, d.vbd) && near(vgs, d.vgs) && near(vds, d.vds) &&
+                       std::fabs(cdhat - d.idtot) < tol * std::max(std::fabs(cdhat), std::fabs(d.idtot)) + abstol &&
+                       std::fabs(cbhat - ibtot) < tol * (std::max(std::fabs(cbhat), std::fabs(ibtot)) + abstol);
+        }
+        if (bypassed) {
+            vbs = d.vbs;
+            vgs = d.vgs;
+            vds = d.vds;
+            qdef = d.qdef;
+            check = 0;
+        } else {
+            // 4. Limiting: gate first (by the threshold), then drain-source, then the junction.
+            const double von = d.von;
+            if (d.vds >= 0) {
+                vgs = LimitFetVoltage(vgs, d.vgs, von);
+                vds = vgs - vgd;
+                vds = LimitDrainSourceVoltage(vds, d.vds);
+                vgd = vgs - vds;
+            } else {
+                vgd = LimitFetVoltage(vgd, vgdo, von);
+                vds = vgs - vgd;
+                vds = -LimitDrainSourceVoltage(-vds, -d.vds);
+                vgs = vgd + vds;
+            }
+            if (vds >= 0) {
+                LimitJunctionVoltageInPlace(&vbs, &check, d.vbs, size.nvt, size.vcritSource);
+            } else {
+                vbd = vbs - vds;
+                LimitJunctionVoltageInPlace(&vbd, &check, d.vbd, size.nvt, size.vcritDrain);
+                vbs = vbd + vds;
+            }
+        }
+    }
+    // 5.
+    const double vbd = vbs - vds;
+    const double vgd = vgs - vds;
+    const double vgb = vgs - vbs;
+
+    double cdrain = 0;
+    double qgate = 0, qbulk = 0, qdrn = 0;
+    if (bypassed) {
+        cdrain = d.ids;
+        qgate = d.qgate;
+        qbulk = d.qbulk;
+        qdrn = d.qdrn;
+    } else {
+        // 6. Junction currents, the mode and the channel.
+        const CBsim3JunctionCurrents junction = Bsim3JunctionCurrents(model, size, vbs, vbd, run.options.gmin);
+        d.cbs = junction.cbs;
+        d.gbs = junction.gbs;
+        d.cbd = junction.cbd;
+        d.gbd = junction.gbd;
+        d.mode = vds >= 0 ? 1.0 : -1.0;
+        const CBsim3Channel channel = d.mode > 0 ? Bsim3Channel(model, size, vds, vgs, vbs)
+                                                 : Bsim3Channel(model, size, -vds, vgd, vbd);
+        cdrain = channel.ids;
+        d.ids = cdrain;
+        d.gm = channel.gm;
+        d.gds = channel.gds;
+        d.gmbs = channel.gmbs;
+        d.csub = channel.csub;
+        d.gbbs = channel.gbbs;
+        d.gbgs = channel.gbgs;
+        d.gbds = channel.gbds;
+        d.von = channel.von;
+        d.vdsat = channel.vdsat;
+        d.thetavth = channel.thetavth;
+        d.vgsteff = channel.vgsteff;
+        d.rds = channel.rds;
+        d.abulk = channel.abulk;
+        d.ueff = channel.ueff;
+        d.vdseff = channel.vdseff;
+        d.abovVgst2Vtm = channel.abovVgst2Vtm;
+        d.esat = channel.esat;
+
+        // 7. Charges and capacitances.
+        if (chargeWork && model.xpart >= 0) {
+            const CBsim3Charges q = Bsim3IntrinsicCharges(model, size, channel);
+            qgate = q.qgate;
+            qbulk = q.qbulk;
+            qdrn = q.qdrn;
+            d.qinv = q.qinv;
+            d.cggb = q.cggb;
+            d.cgdb = q.cgdb;
+            d.cgsb = q.cgsb;
+            d.cbgb = q.cbgb;
+            d.cbdb = q.cbdb;
+            d.cbsb = q.cbsb;
+            d.cdgb = q.cdgb;
+            d.cddb = q.cddb;
+            d.cdsb = q.cdsb;
+        } else {
+            d.cggb = d.cgdb = d.cgsb = d.cbgb = d.cbdb = d.cbsb = d.cdgb = d.cddb = d.cdsb = 0;
+            d.cqgb = d.cqdb = d.cqsb = d.cqbb = 0;
+            d.gtau = 0;
+        }
+        d.qgate = qgate;
+        d.qbulk = qbulk;
+        d.qdrn = qdrn;
+        d.cd = cdrain;
+        if (chargeWork) {
+            const CBsim3JunctionCharges jq = Bsim3JunctionCharges(model, size, vbs, vbd, junction);
+            d.qbs = jq.qbs;
+            d.capbs = jq.capbs;
+            d.qbd = jq.qbd;
+            d.capbd = jq.capbd;
+        }
+    }
+
+    // 8. Convergence test, against the drain and bulk currents of this load.
+    if (!bypassed)
+        d.idtot = d.mode >= 0 ? d.cd + d.csub - d.cbd : d.cd - d.cbd;
+    if (state.loadFlag && !bypassed && !(d.off && iteration == kIterateFixed) && iteration != kIterateSmallSignal) {
+        if (check) {
+            ++run.newton.nonConvergenceCount;
+            NoteNonConvergence(run, &d, kNcMosfetPnCheck, 0.0);
+        } else if (fromSolution) {
+            const double reltol = run.options.reltol, abstol = run.options.abstol;
+            const double idtot = d.idtot;
+            const double ibtot = d.cbs + d.cbd - d.csub;
+            if (std::fabs(cdhat - idtot) >= reltol * std::max(std::fabs(cdhat), std::fabs(idtot)) + abstol ||
+                std::fabs(cbhat - ibtot) > reltol * std::max(std::fabs(cbhat), std::fabs(ibtot)) + abstol) {
+                ++run.newton.nonConvergenceCount;
+                NoteNonConvergence(run, &d, kNcMosfetDrainCurrentTotal, cdhat);
+            }
+        }
+    }
+
+    // 9. The voltages of this load.
+    d.vbs = vbs;
+    d.vbd = vbd;
+    d.vgs = vgs;
+    d.vds = vds;
+    d.qdef = qdef;
+
+    // 10-12. Charge node, capacitive conductances, integration and equivalent charge currents.
+    const double mode = d.mode;
+    double gcggb = 0, gcgdb = 0, gcgsb = 0, gcdgb = 0, gcddb = 0, gcdsb = 0;
+    double gcsgb = 0, gcsdb = 0, gcssb = 0, gcbgb = 0, gcbdb = 0, gcbsb = 0;
+    double gqdef = 0, gcqgb = 0, gcqdb = 0, gcqsb = 0, gcqbb = 0;
+    double ggtg = 0, ggtd = 0, ggts = 0, ggtb = 0;
+    double dxpart = mode > 0 ? 0.4 : 0.6, sxpart = 1.0 - dxpart;
+    double ddxpart[4] = {}, dsxpart[4] = {};   // by Vd, Vg, Vs, Vb
+    double ceqqg = 0, ceqqb = 0, ceqqd = 0, cqdef = 0, cqcheq = 0;
+    double t1 = 0;
+    std::vector<double>& q = integration.charges;
+    std::vector<double>& iq = integration.currents;
+    const size_t sg = base + kBsim3Qg * kStateLevels, sb = base + kBsim3Qb * kStateLevels,
+                 sd = base + kBsim3Qd * kStateLevels, sq = base + kBsim3Qdef * kStateLevels,
+                 sc = base + kBsim3Qcheq * kStateLevels;
+    const bool statesReady = base + kBsim3StateCount * kStateLevels <= q.size();
+    if (!chargeWork) {
+        if (nqs)
+            d.gtau = 16.0 * size.u0temp * model.vtm / (size.leffCV * size.leffCV) * kChargeScaling;
+        else
+            d.gtau = 0.0;
+    } else {
+        const double cgbo = size.cgbo;
+        // 6. The charge node's relaxation.
+        double qcheq = 0;
+        if (nqs || d.acnqsMod) {
+            qcheq = -(qbulk + qgate);
+            d.cqgb = -(d.cggb + d.cbgb);
+            d.cqdb = -(d.cgdb + d.cbdb);
+            d.cqsb = -(d.cgsb + d.cbsb);
+            d.cqbb = -(d.cqgb + d.cqdb + d.cqsb);
+            d.gtau = std::fabs(size.tconst / size.m * qcheq) * kChargeScaling +
+                     16.0 * size.u0temp * model.vtm / (size.leffCV * size.leffCV) * kChargeScaling;
+            if (d.acnqsMod)
+                d.taunet = kChargeScaling / d.gtau;
+        }
+        // 7. Overlap charges at the present bias.
+        const CBsim3Overlap overlap = Bsim3OverlapCharges(model, size, vgd, vgs, vgb);
+        const double ag0 = transient ? integration.a0 : 0.0;
+        const double qgd = overlap.qgdo, qgs = overlap.qgso, qgb = overlap.qgbo;
+        const double cgdoNow = overlap.cgdo, cgsoNow = overlap.cgso;
+        // 8. Capacitive conductances by mode and charge model.
+        if (!nqs) {
+            if (mode > 0) {
+                gcggb = (d.cggb + cgdoNow + cgsoNow + cgbo) * ag0;
+                gcgdb = (d.cgdb - cgdoNow) * ag0;
+                gcgsb = (d.cgsb - cgsoNow) * ag0;
+                gcdgb = (d.cdgb - cgdoNow) * ag0;
+                gcddb = (d.cddb + d.capbd + cgdoNow) * ag0;
+                gcdsb = d.cdsb * ag0;
+                gcsgb = -(d.cggb + d.cbgb + d.cdgb + cgsoNow) * ag0;
+                gcsdb = -(d.cgdb + d.cbdb + d.cddb) * ag0;
+                gcssb = (d.capbs + cgsoNow - (d.cgsb + d.cbsb + d.cdsb)) * ag0;
+                gcbgb = (d.cbgb - cgbo) * ag0;
+                gcbdb = (d.cbdb - d.capbd) * ag0;
+                gcbsb = (d.cbsb - d.capbs) * ag0;
+                qgate += qgd + qgs + qgb;
+                qbulk -= qgb;
+                qdrn -= qgd;
+            } else {
+                gcggb = (d.cggb + cgdoNow + cgsoNow + cgbo) * ag0;
+                gcgdb = (d.cgsb - cgdoNow) * ag0;
+                gcgsb = (d.cgdb - cgsoNow) * ag0;
+                gcdgb = -(d.cggb + d.cbgb + d.cdgb + cgdoNow) * ag0;
+                gcddb = (d.capbd + cgdoNow - (d.cgsb + d.cbsb + d.cdsb)) * ag0;
+                gcdsb = -(d.cgdb + d.cbdb + d.cddb) * ag0;
+                gcsgb = (d.cdgb - cgsoNow) * ag0;
+                gcsdb = d.cdsb * ag0;
+                gcssb = (d.cddb + d.capbs + cgsoNow) * ag0;
+                gcbgb = (d.cbgb - cgbo) * ag0;
+                gcbdb = (d.cbsb - d.capbd) * ag0;
+                gcbsb = (d.cbdb - d.capbs) * ag0;
+                const double qsrc = qdrn - qgs;
+                qgate += qgd + qgs + qgb;
+                qbulk -= qgb;
+                qdrn = -(qgate + qbulk + qsrc);
+            }
+        } else {
+            const double t0 = (qcheq > 0 ? 1.0 : -1.0) * size.tconst / size.m * qdef * kChargeScaling;
+            d.gtg = t0 * d.cqgb;
+            d.gtd = t0 * d.cqdb;
+            d.gts = t0 * d.cqsb;
+            d.gtb = t0 * d.cqbb;
+            ggtg = d.gtg;
+            ggtb = d.gtb;
+            gqdef = kChargeScaling * ag0;
+            gcqgb = d.cqgb * ag0;
+            gcqbb = d.cqbb * ag0;
+            if (mode > 0) {
+                ggtd = d.gtd;
+                ggts = d.gts;
+                gcqdb = d.cqdb * ag0;
+                gcqsb = d.cqsb * ag0;
+            } else {
+                ggtd = d.gts;
+                ggts = d.gtd;
+                gcqdb = d.cqsb * ag0;
+                gcqsb = d.cqdb * ag0;
+            }
+            gcggb = (cgdoNow + cgsoNow + cgbo) * ag0;
+            gcgdb = -cgdoNow * ag0;
+            gcgsb = -cgsoNow * ag0;
+            gcdgb = -cgdoNow * ag0;
+            gcddb = (d.capbd + cgdoNow) * ag0;
+            gcsgb = -cgsoNow * ag0;
+            gcssb = (d.capbs + cgsoNow) * ag0;
+            gcbgb = -cgbo * ag0;
+            gcbdb = -d.capbd * ag0;
+            gcbsb = -d.capbs * ag0;
+            const CBsim3Partition partition = Bsim3ChargePartition(d, model, size, qcheq, qdrn);
+            dxpart = partition.dxpart;
+            sxpart = partition.sxpart;
+            std::copy(std::begin(partition.ddxpart), std::end(partition.ddxpart), ddxpart);
+            std::copy(std::begin(partition.dsxpart), std::end(partition.dsxpart), dsxpart);
+            qgate = qgd + qgs + qgb;
+            qbulk = -qgb;
+            if (mode > 0) {
+                qdrn = -qgd;
+            } else {
+                const double qsrc = -qgs;
+                qdrn = -(qgate + qbulk + qsrc);
+            }
+        }
+        if (statesReady) {
+            // 9. The charge states (a bypassed device keeps those of its last load).
+            if (!bypassed) {
+                q[sg] = qgate;
+                q[sd] = qdrn - d.qbd;
+                q[sb] = qbulk + d.qbd + d.qbs;
+                if (nqs) {
+                    q[sq] = qdef * kChargeScaling;
+                    q[sc] = qcheq;
+                }
+            }
+            // 10. The small-signal capture stores its values and integrates nothing.
+            if (iteration != kIterateSmallSignal && transient) {
+                // 11. At the first time point the charges have no history yet.
+                if (iteration == kIterateInitialTransient && !bypassed) {
+                    for (const size_t s : {sb, sg, sd})
+                        q[s + 1] = q[s];
+                    if (nqs) {
+                        q[sc + 1] = q[sc];
+                        q[sq + 1] = q[sq];
+                    }
+                }
+                if (!bypassed) {
+                    for (const size_t s : {sb, sg, sd})
+                        integration.Integrate(static_cast<int>(s));
+                    if (nqs) {
+                        integration.Integrate(static_cast<int>(sq));
+                        integration.Integrate(static_cast<int>(sc));
+                    }
+                }
+                // 12. Equivalent charge currents.
+                ceqqg = iq[sg] - gcggb * vgb + gcgdb * vbd + gcgsb * vbs;
+                ceqqb = iq[sb] - gcbgb * vgb + gcbdb * vbd + gcbsb * vbs;
+                ceqqd = iq[sd] - gcdgb * vgb + gcddb * vbd + gcdsb * vbs;
+                if (nqs) {
+                    const double t0 = ggtg * vgb - ggtd * vbd - ggts * vbs;
+                    ceqqg += t0;
+                    t1 = qdef * d.gtau;
+                    ceqqd -= dxpart * t0 + t1 * (ddxpart[1] * vgb - ddxpart[0] * vbd - ddxpart[2] * vbs);
+                    cqdef = iq[sq] - gqdef * qdef;
+                    cqcheq = iq[sc] - (gcqgb * vgb - gcqdb * vbd - gcqsb * vbs) + t0;
+                }
+                if (iteration == kIterateInitialTransient) {
+                    for (const size_t s : {sg, sb, sd, sq})
+                        iq[s + 1] = iq[s + 2] = iq[s + 3] = iq[s];
+                    if (nqs)
+                        iq[sc + 1] = iq[sc + 2] = iq[sc + 3] = iq[sc];
+                }
+            }
+        }
+    }
+    if (!transient || !chargeWork)
+        t1 = 0;   // no charge terms without integration
+
+    // Terminal currents (into the device, node polarity) and the powers.
+    const double gshunt = size.gshunt;
+    const double iqg = chargeWork && statesReady && transient ? iq[sg] : 0.0;
+    const double iqb = chargeWork && statesReady && transient ? iq[sb] : 0.0;
+    const double iqd = chargeWork && statesReady && transient ? iq[sd] : 0.0;
+    const bool recompute = !(bypassed && flags.transientOrAc);
+    if (recompute) {
+        const double ig = type * iqg;
+        const double id = type * (iqd + mode * cdrain - d.cbd + d.csub + gshunt * vds);
+        const double ib = type * (d.cbd + d.cbs + iqb - d.csub);
+        const double is = -(ig + id + ib);
+        d.terminalCurrents[0].present = CComplex{ig, 0.0};
+        d.terminalCurrents[1].present = CComplex{id, 0.0};
+        d.terminalCurrents[2].present = CComplex{is, 0.0};
+        d.terminalCurrents[3].present = CComplex{ib, 0.0};
+    }
+    {
+        const double ig = d.terminalCurrents[0].present.re, id = d.terminalCurrents[1].present.re;
+        const double is = d.terminalCurrents[2].present.re, ib = d.terminalCurrents[3].present.re;
+        double power = std::fabs(d.idtot * vds) + gshunt * vds * vds + std::fabs((d.cbd + d.cbs - d.csub) * vbs);
+        const double series[4][2] = {{id, size.gdpr}, {is, size.gspr}, {ig, size.ggpr}, {ib, size.gbpr}};
+        for (const auto& s : series)
+            if (s[1] != 0)
+                power += s[0] * s[0] / s[1];
+        d.power->dissipated = power;
+        // The power the charges take: the gate, drain and bulk charge currents times the gate,
+        // drain and bulk voltages against the source (the charge node has no terminal).
+        d.power->stored = iqg * vgs + iqd * vds + iqb * vbs;
+    }
+    // (The small-signal capture stamps too: the engine keeps every family's reservations in step.)
+
+    // Companion currents and the right-hand side.
+    const double gm = d.gm, gds = d.gds, gmbs = d.gmbs, gbd = d.gbd, gbs = d.gbs;
+    const double gbbs = d.gbbs, gbgs = d.gbgs, gbds = d.gbds;
+    double Gm, Gmbs, fwdSum, revSum, cdreq, ceqbd, ceqbs;
+    double gbbdp, gbbsp, gbdpg, gbdpdp, gbdpb, gbdpsp, gbspg, gbspdp, gbspb, gbspsp;
+    if (mode >= 0) {
+        Gm = gm;
+        Gmbs = gmbs;
+        fwdSum = Gm + Gmbs;
+        revSum = 0;
+        cdreq = type * (cdrain - gds * vds - Gm * vgs - Gmbs * vbs);
+        ceqbd = -type * (d.csub - gbds * vds - gbgs * vgs - gbbs * vbs);
+        ceqbs = 0;
+        gbbdp = -gbds;
+        gbbsp = gbds + gbgs + gbbs;
+        gbdpg = gbgs;
+        gbdpdp = gbds;
+        gbdpb = gbbs;
+        gbdpsp = -(gbdpg + gbdpdp + gbdpb);
+        gbspg = gbspdp = gbspb = gbspsp = 0;
+    } else {
+        Gm = -gm;
+        Gmbs = -gmbs;
+        fwdSum = 0;
+        revSum = -(Gm + Gmbs);
+        cdreq = -type * (cdrain + gds * vds + Gm * vgd + Gmbs * vbd);
+        ceqbs = -type * (d.csub + gbds * vds - gbgs * vgd - gbbs * vbd);
+        ceqbd = 0;
+        gbbsp = -gbds;
+        gbbdp = gbds + gbgs + gbbs;
+        gbdpg = gbdpdp = gbdpb = gbdpsp = 0;
+        gbspg = gbgs;
+        gbspsp = gbds;
+        gbspb = gbbs;
+        gbspdp = -(gbspg + gbspsp + gbspb);
+    }
+    if (type > 0) {
+        ceqbs += d.cbs - gbs * vbs;
+        ceqbd += d.cbd - gbd * vbd;
+    } else {
+        ceqbs -= d.cbs - gbs * vbs;
+        ceqbd -= d.cbd - gbd * vbd;
+        ceqqg = -ceqqg;
+        ceqqb = -ceqqb;
+        ceqqd = -ceqqd;
+        cqdef = -cqdef;
+        cqcheq = -cqcheq;
+    }
+    std::vector<double>& rhs = state.rhs;
+    rhs[static_cast<size_t>(d.gatePrime)] -= ceqqg;
+    rhs[static_cast<size_t>(d.bulkPrime)] -= ceqbs + ceqbd + ceqqb;
+    rhs[static_cast<size_t>(d.drainPrime)] += ceqbd - cdreq - ceqqd;
+    rhs[static_cast<size_t>(d.sourcePrime)] += cdreq + ceqbs + ceqqg + ceqqb + ceqqd;
+    if (nqs)
+        rhs[static_cast<size_t>(d.charge)] += cqcheq - cqdef;
+
+    // The stamps, in the order SetupDevices reserved them.
+    const double gdpr = size.gdpr, gspr = size.gspr, ggpr = size.ggpr, gbpr = size.gbpr;
+    AddNextElements(state, {
+        -gshunt, -gshunt, gshunt, gshunt,                                                // 1-4
+        gdpr,                                                                            // 5
+        gcggb - ggtg + ggpr, -ggpr, -ggpr, ggpr,                                         // 6-9
+        gspr,                                                                            // 10
+        gbd + gbs - gcbgb - gcbdb - gcbsb - gbbs + gbpr, -gbpr, -gbpr, gbpr,             // 11-14
+        gdpr + gds + gbd + revSum + gcddb + dxpart * ggtd + t1 * ddxpart[0] + gbdpdp,    // 15
+        gspr + gds + gbs + fwdSum + gcssb + sxpart * ggts + t1 * dsxpart[2] + gbspsp,    // 16
+        -gdpr,                                                                           // 17
+        -(gcggb + gcgdb + gcgsb + ggtb),                                                 // 18
+        gcgdb - ggtd,                                                                    // 19
+        gcgsb - ggts,                                                                    // 20
+        -gspr,                                                                           // 21
+        gcbgb - gbgs,                                                                    // 22
+        gcbdb - gbd + gbbdp,                                                             // 23
+        gcbsb - gbs + gbbsp,                                                             // 24
+        -gdpr,                                                                           // 25
+        Gm + gcdgb + dxpart * ggtg + t1 * ddxpart[1] + gbdpg,                            // 26
+        -(gbd - Gmbs + gcdgb + gcddb + gcdsb - dxpart * ggtb - t1 * ddxpart[3] - gbdpb), // 27
+        -(gds + fwdSum - gcdsb - dxpart * ggts - t1 * ddxpart[2] - gbdpsp),              // 28
+        gcsgb - Gm + sxpart * ggtg + t1 * dsxpart[1] + gbspg,                            // 29
+        -gspr,                                                                           // 30
+        -(gbs + Gmbs + gcsgb + gcsdb + gcssb - sxpart * ggtb - t1 * dsxpart[3] - gbspb), // 31
+        -(gds + revSum - gcsdb - sxpart * ggtd - t1 * dsxpart[0] - gbspdp),              // 32
+    });
+    if (nqs) {
+        AddNextElements(state, {
+            gqdef + d.gtau, dxpart * d.gtau, sxpart * d.gtau, -d.gtau,                   // 33-36
+            ggtg - gcqgb, ggtd - gcqdb, ggts - gcqsb, ggtb - gcqbb,                      // 37-40
+        });
+    }
+    return 0;
+}
+
+// ---- Models and temperature ----
+
+int CBsim3Header::CheckModels(double /*celsius*/)
+{
+    // The check belongs with the temperature update, which rebuilds a model's working values from
+    // what it gives at every call and reports its findings (UpdateTemperature).
+    return 0;
+}
+
+int CBsim3Header::UpdateTemperature(double celsius)
+{
+    sharedModels_.clear();
+    sharedSizes_.clear();
+    for (CDeviceInstance* item = head; item; item = item->next)
+        if (const int status = UpdateDeviceTemperature(*owner, *static_cast<CBsim3Device*>(item), celsius))
+            return status;
+    return 0;
+}
+
+namespace {
+
+// Whether two element lines give a device the same size-dependent values.
+bool SameGeometry(const CMosElementValues& a, const CMosElementValues& b)
+{
+    constexpr uint32_t kSelectors = (1u << kMosLineNqsMod) | (1u << kMosLineAcnqsMod) | (1u << kMosLineL) |
+                                    (1u << kMosLineW);
+    return a.l == b.l && a.w == b.w && a.m == b.m && a.ad == b.ad && a.as == b.as && a.pd == b.pd &&
+           a.ps == b.ps && a.nrd == b.nrd && a.nrs == b.nrs && a.nrb == b.nrb && a.nrg == b.nrg &&
+           a.nqsMod == b.nqsMod && a.acnqsMod == b.acnqsMod && (a.given & kSelectors) == (b.given & kSelectors);
+}
+
+// A finding of the size update, against the element.
+void ReportDeviceFinding(CThread& run, CCirRecord* element, const CBsim3Message& message)
+{
+    WaitDialog(&run, 0, "dNs%SZ", nullptr, element, message.fatal ? 'E' : 'W', message.text.c_str());
+}
+
+}  // namespace
+
+int CBsim3Header::UpdateDeviceTemperature(CThread& run, CBsim3Device& d, double celsius)
+{
+    const CModel* model = d.model;
+    if (!model)
+        return kStatusOk;
+    CBsim3Conditions conditions;
+    conditions.deviceCelsius = ModelDeviceTemperature(run, model, celsius);
+    conditions.nominalCelsius = ModelNominalTemperature(run, model);
+    conditions.rmin = run.options.rmin;
+    conditions.defl = run.options.defl;
+    conditions.defw = run.options.defw;
+
+    CSharedModel* shared = nullptr;
+    for (CSharedModel& entry : sharedModels_)
+        if (entry.model == model && entry.type == d.type && entry.deviceCelsius == conditions.deviceCelsius &&
+            entry.nominalCelsius == conditions.nominalCelsius)
+            shared = &entry;
+    if (!shared) {
+        CBsim3ModelUpdate update = Bsim3ModelUpdate(*model, d.type, conditions);
+        bool fatal = false;
+        for (const CBsim3Message& message : update.messages) {
+            // Each finding once per model and generation, however often the temperature changes.
+            const bool seen = std::any_of(reported_.begin(), reported_.end(), [&](const auto& entry) {
+                return entry.first == model && entry.second == message.text;
+            });
+            if (!seen) {
+                reported_.emplace_back(model, message.text);
+                ReportModelCheck(run, *model, message.fatal, message.text);
+            }
+            fatal = fatal || message.fatal;
+        }
+        if (fatal || !update.model)
+            return kStatusAlreadyReported;
+        shared = &sharedModels_.emplace_back(
+            CSharedModel{model, d.type, conditions.deviceCelsius, conditions.nominalCelsius, std::move(update.model)});
+    }
+    d.params = shared->values;
+
+    std::shared_ptr<const CBsim3Size> size;
+    for (const auto& [values, line, sized] : sharedSizes_)
+        if (values == d.params && SameGeometry(line, d.line))
+            size = sized;
+    if (!size) {
+        CBsim3SizeUpdate update = Bsim3SizeUpdate(*d.params, d.line, conditions);
+        for (const CBsim3Message& message : update.messages)
+            ReportDeviceFinding(run, d.line.element, message);
+        if (update.fatal)
+            return kStatusAlreadyReported;
+        size = std::make_shared<const CBsim3Size>(std::move(update.size));
+        sharedSizes_.push_back({d.params, d.line, size});
+    }
+    d.size = size;
+    d.acnqsMod = size->acnqsMod;   // (NQSMOD, which decides the charge node, is the expansion's)
+    d.vt0 = size->p.vth0;
+    d.nvt = size->nvt;
+    d.drainConductance = size->gdpr;
+    d.sourceConductance = size->gspr;
+    d.gateConductance = size->ggpr;
+    d.bulkConductance = size->gbpr;
+    d.cgso = size->cgso * size->m;
+    d.cgdo = size->cgdo * size->m;
+    d.cgbo = size->cgbo * size->m;
+    d.temperatureReady = true;
+    // The history of another run's temperature does not carry over.
+    d.lastVgs = d.lastVbs = d.lastVds = d.backVgs = d.backVbs = d.backVds = 0;
+    d.qdefLast = d.qdefBack = 0;
+    return kStatusOk;
+}
+
+// ---- Expansion ----
+
+int ExpandBsim3(CThread& run, CCirRecord& element, CModel& model, const int pins[4])
+{
+    CBsim3Device* device = run.deviceFamilies.bsim3.NewInstance();
+    if (!device)
+        return kStatusOutOfMemory;
+    device->model = &model;
+    device->line.element = &element;
+    device->component = &element;
+    element.device = device;
+    device->type = model.modelType == kModelBsim3P ? -1.0 : 1.0;
+    device->level = 8;
+    device->mode = 1.0;
+    device->drain = pins[0];
+    device->gate = pins[1];
+    device->source = pins[2];
+    device->bulk = pins[3];
+
+    const std::string value = WithoutEnclosingParentheses(ElementValueText(run, element));
+    if (const int rc = ReadMosElementLine(run, &element, value.c_str(), MosLineDialect::kBsim3, device->line, device->off))
+        return rc;
+    if (!(device->line.m > 0))
+        device->line.m = 1;
+    const CMosSeriesResistances resistances{ModelValueOr(&model, kB3Rg, 0.0), ModelValueOr(&model, kB3Rd, 0.0),
+                                            ModelValueOr(&model, kB3Rs, 0.0), ModelValueOr(&model, kB3Rb, 0.0),
+                                            ModelValueOr(&model, kB3Rsh, 0.0)};
+    if (const int rc = MakeMosInternalNodes(run, element, resistances, device->line, *device))
+        return rc;
+    // NQSMOD: the element's when it gives one, else the model's; any value but 0 is on.
+    const double nqs = device->line.Given(kMosLineNqsMod) ? device->line.nqsMod : ModelValueOr(&model, kB3Nqsmod, 0.0);
+    device->nqsMod = nqs != 0 ? 1 : 0;
+    if (device->nqsMod) {
+        int status = kStatusOk;
+        const int node = NewInternalNode(run, &element, "_QNODE_INT", &status);
+        if (node < 0)
+            return status;
+        device->charge = node;
+    }
+    return kStatusOk;
+}

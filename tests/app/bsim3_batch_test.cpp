@@ -1,0 +1,229 @@
+// BSIM3 MOSFETs through the built program against ngspice-39's BSIM3 (version 3.3) on one process
+// card of our own (data/bsim3/cmos035.lib; each .ref names the ngspice command that printed it):
+//  - dc_grid_27.cir, dc_grid_100.cir: output characteristics of short and long NMOS, body bias, a
+//    device in reverse mode and short and long PMOS, at 27 and 100 degrees; dc_transfer.cir: transfer
+//    characteristics with body bias; every current within 1e-6 relative (and 1e-15 A);
+//  - inverter_chain.cir: five inverters; every printed node within 0.5 % of its swing;
+//  - ring51.cir: a 51-stage ring oscillator over 100 ns; its period within 1 % and its swing within
+//    0.5 %;
+//  - cs_stage.cir: a common-source stage from 1 kHz to 100 GHz within 0.1 dB and 0.5 degrees;
+//  - nqs_step.cir, acnqs_stage.cir: long devices with NQSMOD=1 and ACNQSMOD=1 beside quasi-static
+//    ones, in a transient step and in AC.
+// And what a BSIM3 model or element refuses, with its message.
+#include "program_batch.h"
+#include "reference_data.h"
+#include "../common/value_table.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using valuetable::ParseTables;
+using valuetable::ValueTable;
+
+constexpr double kRadiansToDegrees = 57.29577951308232;
+
+std::vector<std::vector<double>> Reference(const std::string& name)
+{
+    return referencedata::Reference("bsim3", name);
+}
+
+class Bsim3Batch : public ProgramBatchTest {
+protected:
+    Bsim3Batch() : ProgramBatchTest("bsim3") {}
+
+    // Runs a fixture beside the process card; the tables of its numeric output.
+    std::vector<ValueTable> Run(const std::string& name, const std::string& analysis, const std::string& extension)
+    {
+        std::filesystem::copy_file(std::string(ONDRIX_TEST_DATA) + "/bsim3/cmos035.lib", dir / "cmos035.lib",
+                                   std::filesystem::copy_options::overwrite_existing);
+        EXPECT_EQ(RunFixture(name + ".cir", analysis), 0) << Report() << Text("stderr.txt");
+        return ParseTables(Text(name + "." + extension));
+    }
+
+    // The one table of a transient run, with the time and the named columns.
+    ValueTable Transient(const std::string& name, const std::vector<std::string>& columns)
+    {
+        const std::vector<ValueTable> tables = Run(name, "/T", "TNO");
+        EXPECT_EQ(tables.size(), 1u);
+        if (tables.empty())
+            return {};
+        std::vector<std::string> headers{"T"};
+        headers.insert(headers.end(), columns.begin(), columns.end());
+        EXPECT_EQ(tables[0].headers, headers);
+        return tables[0];
+    }
+};
+
+// Every printed node within fraction of its swing of the reference at every time.
+void ExpectFollows(const ValueTable& ours, const std::vector<std::vector<double>>& reference, double fraction)
+{
+    ASSERT_FALSE(reference.empty());
+    ASSERT_GE(ours.rows.size(), reference.size());
+    for (size_t c = 1; c < reference[0].size(); ++c) {
+        double low = reference[0][c], high = low;
+        for (const std::vector<double>& row : reference) {
+            low = std::min(low, row[c]);
+            high = std::max(high, row[c]);
+        }
+        for (size_t i = 0; i < reference.size(); ++i) {
+            ASSERT_NEAR(ours.rows[i][0], reference[i][0], 1e-18);
+            EXPECT_NEAR(ours.rows[i][c], reference[i][c], fraction * (high - low))
+                << ours.headers[c] << " at " << reference[i][0];
+        }
+    }
+}
+
+TEST_F(Bsim3Batch, DcCurrentsFollowTheReferenceSimulator)
+{
+    const struct {
+        const char* fixture;
+        size_t pointsPerTable;
+    } grids[] = {{"dc_grid_27", 11}, {"dc_grid_100", 11}, {"dc_transfer", 23}};
+    for (const auto& grid : grids) {
+        SCOPED_TRACE(grid.fixture);
+        const std::vector<ValueTable> tables = Run(grid.fixture, "/D", "DNO");
+        const std::vector<std::vector<double>> reference = Reference(std::string(grid.fixture) + ".ref");
+        ASSERT_EQ(tables.size() * grid.pointsPerTable, reference.size());
+        for (size_t t = 0; t < tables.size(); ++t) {
+            ASSERT_EQ(tables[t].rows.size(), grid.pointsPerTable);
+            for (size_t i = 0; i < grid.pointsPerTable; ++i) {
+                const std::vector<double>& row = reference[t * grid.pointsPerTable + i];
+                ASSERT_EQ(tables[t].rows[i].size(), row.size());
+                EXPECT_NEAR(tables[t].rows[i][0], row[0], 1e-12);
+                for (size_t c = 1; c < row.size(); ++c)
+                    EXPECT_NEAR(tables[t].rows[i][c], row[c], 1e-6 * std::fabs(row[c]) + 1e-15)
+                        << tables[t].headers[c] << " table " << t << " point " << i;
+            }
+        }
+    }
+}
+
+TEST_F(Bsim3Batch, InverterChainFollowsTheReferenceSimulator)
+{
+    ExpectFollows(Transient("inverter_chain", {"V(N1)", "V(N3)", "V(OUT)"}), Reference("inverter_chain.ref"), 5e-3);
+}
+
+// The period (from the rising crossings of half the supply, the first one left out) and the swing
+// of the second half of the run.
+struct Oscillation {
+    double period = 0;
+    double swing = 0;
+};
+Oscillation OscillationOf(const std::vector<double>& t, const std::vector<double>& v)
+{
+    std::vector<double> crossings;
+    for (size_t i = 1; i < v.size(); ++i)
+        if (v[i - 1] < 1.65 && v[i] >= 1.65)
+            crossings.push_back(t[i - 1] + (1.65 - v[i - 1]) / (v[i] - v[i - 1]) * (t[i] - t[i - 1]));
+    Oscillation o;
+    if (crossings.size() >= 3)
+        o.period = (crossings.back() - crossings[1]) / static_cast<double>(crossings.size() - 2);
+    const auto half = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
+    o.swing = *std::max_element(half, v.end()) - *std::min_element(half, v.end());
+    return o;
+}
+
+TEST_F(Bsim3Batch, RingOscillatorKeepsThePeriodAndSwingOfTheReferenceSimulator)
+{
+    const ValueTable ours = Transient("ring51", {"V(N0)", "V(N25)"});
+    const std::vector<std::vector<double>> reference = Reference("ring51.ref");
+    std::vector<double> t, v;
+    for (const std::vector<double>& row : reference) {
+        t.push_back(row[0]);
+        v.push_back(row[1]);
+    }
+    const Oscillation expected = OscillationOf(t, v);
+    const Oscillation got = OscillationOf(ours.Values("T"), ours.Values("V(N0)"));
+    ASSERT_GT(expected.period, 7e-9);   // a dozen periods in the run
+    EXPECT_NEAR(got.period, expected.period, 0.01 * expected.period);
+    EXPECT_NEAR(got.swing, expected.swing, 5e-3 * expected.swing);
+}
+
+// Gains in dB within 0.1 dB and phases within 0.5 degree of the reference at every frequency (the
+// reference prints its phases in radians).
+void ExpectAcFollows(const ValueTable& ours, const std::vector<std::vector<double>>& reference, size_t gains)
+{
+    ASSERT_EQ(ours.rows.size(), reference.size());
+    for (size_t i = 0; i < reference.size(); ++i) {
+        ASSERT_NEAR(ours.rows[i][0], reference[i][0], 1e-6 * reference[i][0]);
+        for (size_t c = 1; c <= gains; ++c) {
+            EXPECT_NEAR(ours.rows[i][c], reference[i][c], 0.1) << ours.headers[c] << " at " << reference[i][0];
+            double phase = ours.rows[i][c + gains] - reference[i][c + gains] * kRadiansToDegrees;
+            phase = std::remainder(phase, 360.0);
+            EXPECT_NEAR(phase, 0.0, 0.5) << ours.headers[c + gains] << " at " << reference[i][0];
+        }
+    }
+}
+
+TEST_F(Bsim3Batch, CommonSourceStageFollowsTheReferenceSimulator)
+{
+    const std::vector<ValueTable> tables = Run("cs_stage", "/A", "ANO");
+    ASSERT_EQ(tables.size(), 1u);
+    ExpectAcFollows(tables[0], Reference("cs_stage.ref"), 1);
+}
+
+TEST_F(Bsim3Batch, NonQuasiStaticChannelsFollowTheReferenceSimulator)
+{
+    ExpectFollows(Transient("nqs_step", {"V(OUT)", "V(OUT2)"}), Reference("nqs_step.ref"), 5e-3);
+    const std::vector<ValueTable> tables = Run("acnqs_stage", "/A", "ANO");
+    ASSERT_EQ(tables.size(), 1u);
+    ExpectAcFollows(tables[0], Reference("acnqs_stage.ref"), 3);
+}
+
+// What a BSIM3 model or element refuses: the run does not start, the batch report names the part
+// and its line, and the program ends with 2.
+TEST_F(Bsim3Batch, ModelsAndElementsThatCannotRunAreRefusedWithTheirMessage)
+{
+    const struct {
+        const char* what;
+        const char* devices;
+        const char* model;
+        const char* message;
+    } refusals[] = {
+        {"NGATE given and not positive", "M1 D G 0 0 NB L=1U W=10U\nM2 D G 0 0 NB L=1U W=10U\n", "NGATE=0",
+         "NGATE = 0. It must be positive."},
+        {"effective length not positive", "M1 D G 0 0 NB L=0.05U W=10U\n", "LINT=0.03U",
+         "The effective channel length is -1e-08. It must be positive."},
+        {"effective width not positive", "M1 D G 0 0 NB L=1U W=0.1U\n", "WINT=0.06U",
+         "The effective channel width is -2e-08. It must be positive."},
+        {"unknown item on the element line", "M1 D G 0 0 NB L=1U W=10U FOO=2\n", "", "Extra text 'FOO=2' found."},
+    };
+    for (const auto& refusal : refusals) {
+        SCOPED_TRACE(refusal.what);
+        const std::string text = std::string("refused\nVD D 0 1\nVG G 0 1\n") + refusal.devices +
+                                 ".MODEL NB NMOS LEVEL=8 " + refusal.model + "\n.TRAN 1N 10N\n.PRINT TRAN I(VD)\n.END\n";
+        EXPECT_EQ(RunText("refused.cir", text), 2) << Report();
+        const std::string report = Report();
+        const size_t at = report.find(refusal.message);
+        ASSERT_NE(at, std::string::npos) << report;
+        EXPECT_EQ(report.find(refusal.message, at + 1), std::string::npos) << "reported twice\n" << report;
+        EXPECT_NE(report.find("Part:\tM1\n"), std::string::npos) << report;
+        EXPECT_NE(report.find("Line:\t4\n"), std::string::npos) << report;
+    }
+}
+
+// A model that gives K1 without K2 runs, with its warnings written once at the .MODEL statement
+// however many devices use it and however often their temperature is updated.
+TEST_F(Bsim3Batch, ModelWarningsComeOutOncePerModel)
+{
+    const std::string text = "k1 alone\nVD D 0 1\nVG G 0 1\nM1 D G 0 0 NB L=1U W=10U\nM2 D G 0 0 NB L=2U W=10U\n"
+                             ".MODEL NB NMOS LEVEL=8 K1=0.5 NSUB=1E17\n.TRAN 1N 10N\n.PRINT TRAN I(VD)\n.END\n";
+    EXPECT_EQ(RunText("warned.cir", text), 0) << Report();
+    const std::string report = Report();
+    for (const char* warning : {"k2 should be specified with k1 in model 'NB'.",
+                                "nsub is ignored because k1 or k2 is given in model 'NB'."}) {
+        const size_t at = report.find(warning);
+        ASSERT_NE(at, std::string::npos) << report;
+        EXPECT_EQ(report.find(warning, at + 1), std::string::npos) << "written twice\n" << report;
+    }
+    EXPECT_NE(report.find("Line:\t6\n"), std::string::npos) << report;
+}
+
+}  // namespace
