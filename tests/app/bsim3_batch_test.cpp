@@ -3,12 +3,16 @@
 //  - dc_grid_27.cir, dc_grid_100.cir: output characteristics of short and long NMOS, body bias, a
 //    device in reverse mode and short and long PMOS, at 27 and 100 degrees; dc_transfer.cir: transfer
 //    characteristics with body bias; every current within 1e-6 relative (and 1e-15 A);
+//  - device_values.cir: M1.VON, M1.VDSAT, M1.GM, M1.GDS, M1.GMBS along a transfer characteristic,
+//    within the same bounds;
 //  - inverter_chain.cir: five inverters; every printed node within 0.5 % of its swing;
 //  - ring51.cir: a 51-stage ring oscillator over 100 ns; its period within 1 % and its swing within
 //    0.5 %;
 //  - cs_stage.cir: a common-source stage from 1 kHz to 100 GHz within 0.1 dB and 0.5 degrees;
 //  - nqs_step.cir, acnqs_stage.cir: long devices with NQSMOD=1 and ACNQSMOD=1 beside quasi-static
-//    ones, in a transient step and in AC.
+//    ones, in a transient step and in AC;
+//  - noise_noimod1.cir to noise_noimod4.cir: a common-source stage's output and input noise by
+//    each of the four noise models, within 1e-4 relative at every printed frequency.
 // And what a BSIM3 model or element refuses, with its message.
 #include "program_batch.h"
 #include "reference_data.h"
@@ -85,7 +89,7 @@ TEST_F(Bsim3Batch, DcCurrentsFollowTheReferenceSimulator)
     const struct {
         const char* fixture;
         size_t pointsPerTable;
-    } grids[] = {{"dc_grid_27", 11}, {"dc_grid_100", 11}, {"dc_transfer", 23}};
+    } grids[] = {{"dc_grid_27", 11}, {"dc_grid_100", 11}, {"dc_transfer", 23}, {"device_values", 11}};
     for (const auto& grid : grids) {
         SCOPED_TRACE(grid.fixture);
         const std::vector<ValueTable> tables = Run(grid.fixture, "/D", "DNO");
@@ -175,6 +179,24 @@ TEST_F(Bsim3Batch, NonQuasiStaticChannelsFollowTheReferenceSimulator)
     const std::vector<ValueTable> tables = Run("acnqs_stage", "/A", "ANO");
     ASSERT_EQ(tables.size(), 1u);
     ExpectAcFollows(tables[0], Reference("acnqs_stage.ref"), 3);
+}
+
+TEST_F(Bsim3Batch, NoiseOfEveryNoiseModelFollowsTheReferenceSimulator)
+{
+    for (const char* name : {"noise_noimod1", "noise_noimod2", "noise_noimod3", "noise_noimod4"}) {
+        SCOPED_TRACE(name);
+        const std::vector<ValueTable> tables = Run(name, "/A", "ANO");
+        ASSERT_EQ(tables.size(), 1u);
+        const std::vector<std::vector<double>> reference = Reference(std::string(name) + ".ref");
+        ASSERT_EQ(tables[0].rows.size(), reference.size());
+        for (size_t i = 0; i < reference.size(); ++i) {
+            ASSERT_EQ(tables[0].rows[i].size(), 3u);
+            EXPECT_NEAR(tables[0].rows[i][0], reference[i][0], 1e-6 * reference[i][0]);
+            for (size_t c = 1; c < 3; ++c)
+                EXPECT_NEAR(tables[0].rows[i][c], reference[i][c], 1e-4 * reference[i][c])
+                    << tables[0].headers[c] << " at " << reference[i][0];
+        }
+    }
 }
 
 // What a BSIM3 model or element refuses: the run does not start, the batch report names the part
