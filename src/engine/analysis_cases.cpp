@@ -154,7 +154,10 @@ int ReportRunFailure(CThread& main, int status)
     if (status == kStatusOk || status == kStatusAlreadyReported || status == kStatusStoppedByUser)
         return status;
     std::string text;
-    if ((status == kStatusTextStoredAside || status == kStatusNotAvailableYet) && !main.errorText.empty()) {
+    // These failures leave their text, with its arguments filled in, in the run.
+    const bool textAside = status == kStatusTextStoredAside || status == kStatusNotAvailableYet ||
+                           status == kStatusReservationMismatch;
+    if (textAside && !main.errorText.empty()) {
         text = main.errorText;
     } else {
         text = StatusText(main, status);

@@ -1,5 +1,7 @@
 #include "engine/matrix_setup.h"
 
+#include "engine/analysis_cases.h"
+
 #include "solver/sparse_matrix.h"
 #include "netlist/initial_conditions.h"
 #include "engine/run_driver.h"
@@ -141,6 +143,9 @@ TEST_F(EngineRun, FamilyLoadingMoreOrFewerElementsThanReservedIsCaught)
         EXPECT_EQ(faulty.errorText, "#EThe Resistor devices load matrix elements they did not reserve.");
         state.loadFlag = 1;
         EXPECT_EQ(faulty.Devices(), kStatusReservationMismatch);
+        // The run's failure names the family, its text as the load left it.
+        EXPECT_EQ(ReportRunFailure(faulty, kStatusReservationMismatch), kStatusAlreadyReported);
+        EXPECT_EQ(faulty.engine.failureText, "The Resistor devices load matrix elements they did not reserve.");
         bad.DeleteDevices();
         later.DeleteDevices();
     }
