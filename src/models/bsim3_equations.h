@@ -314,6 +314,6 @@ constexpr double kB3MaxExp = 5.834617425e14;
 constexpr double kB3EpsSi = 1.03594e-10;          // F/m
 constexpr double kB3EpsOx = 3.45314379969e-11;    // F/m (factor1, CF, short-channel terms)
 constexpr double kB3EpsOxCox = 3.453133e-11;      // F/m (Cox)
-constexpr double kB3Charge = 1.6021918e-19;       // C
+constexpr double kB3Charge = 1.60219e-19;         // C
 constexpr double kB3KboQ = 8.617087e-5;           // V/K (Vtm, Vtm0)
 constexpr double kB3KboQJunction = 8.617086918058125e-5;   // V/K (junction thermal voltage)
