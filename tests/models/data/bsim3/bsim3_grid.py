@@ -7,7 +7,8 @@ size, every one with its own drain, gate and bulk sources (source grounded), so 
 gives every row. Biases are written in device polarity (PMOS node voltages are their negatives).
 Rows: the bias grid (output characteristics, transfer characteristics with body bias, reverse mode
 vds < 0) for a short and a long device at 27 and 100 degrees with the cards' XPART = 0 (40/60), and
-the short device at 27 degrees with XPART = 0.5 and 1 for the other charge partitions; per row
+the short device at 27 degrees with XPART = 0.5 and 1 for the other charge partitions, and the
+cards of defaults (types DN and DP) at 27 degrees with CAPMOD 3; per row
 ngspice's per-instance values after .op and the currents into the drain and bulk pins (from which
 the tests take the substrate current).
 
@@ -26,6 +27,7 @@ SIZES = [("short", 0.35e-6, 5e-6), ("long", 10e-6, 10e-6)]
 TEMPS = [27, 100]
 CAPMODS = [0, 1, 2, 3]
 TYPES = [("N", "B3N", 1), ("P", "B3P", -1)]
+DEFAULT_TYPES = [("DN", "B3DN", 1), ("DP", "B3DP", -1)]   # the cards of defaults
 
 def biases():
     out = []
@@ -97,6 +99,7 @@ def main():
     runs = [(t, temp, capmod, 0.0, grid) for t in TYPES for temp in TEMPS for capmod in CAPMODS]
     short = [row for row in grid if row[1] == "short"]
     runs += [(t, 27, capmod, xpart, short) for t in TYPES for xpart in (0.5, 1.0) for capmod in CAPMODS]
+    runs += [(t, 27, 3, 0.0, grid) for t in DEFAULT_TYPES]
     for ((tname, model, sign), temp, capmod, xpart, rows) in runs:
         values = run(deck(model, sign, temp, capmod, xpart, rows))
         for k, (kind, size, l, w, vds, vgs, vbs) in enumerate(rows):
