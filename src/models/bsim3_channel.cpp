@@ -484,18 +484,33 @@ void StoreCharges(CBsim3Charges& c, const CB3& qg, const CB3& qb, const CB3& qd,
 }
 
 // CAPMOD 0: the long-channel charge model with VFBCV.
+//
+// The published CAPMOD 0 takes its derivatives against Vgs_eff and Vbseff and multiplies the gate
+// ones by dVgs_eff/dVg at the end, its saturation voltage's gate slope already holding that factor
+// (so it enters squared), and leaves the bulk ones against Vbseff. The capacitances here follow it
+// exactly (they differ from the exact derivatives only where the poly depletion or the Vbseff clamp
+// bends the bias): the inputs are taken against Vgs_eff and Vbseff, and the factors are applied as
+// published.
+CB3 AgainstEffective(const CBsim3Grad& x, double dVgsEffdVg, double dVbseffdVb)
+{
+    return {x.v, x.dg / dVgsEffdVg, x.dd, x.db / dVbseffdVb};
+}
+
 CBsim3Charges Capmod0(const CBsim3Model& m, const CBsim3Size& s, const CBsim3Channel& dc)
 {
+    const double dVgsEff = dc.vgsEff.dg, dVbseff = dc.vbseff.db;
     const CB3 Vds(dc.vds, 0, 1, 0);
-    const CB3 vbseffDc = FromGrad(dc.vbseff);
-    const CB3 vbseff = vbseffDc.v < 0 ? vbseffDc : s.phi - FromGrad(dc.phis);
-    const CB3 vgsEff = FromGrad(dc.vgsEff);
+    const CB3 vbseffDc = AgainstEffective(dc.vbseff, dVgsEff, dVbseff);
+    // The body bias of the charges: Vbs itself where Vbseff is negative (as published), else φ − Φs.
+    const CB3 vbseff = vbseffDc.v < 0 ? CB3(dc.vbs, 0, 0, 1) : s.phi - AgainstEffective(dc.phis, dVgsEff, dVbseff);
+    const CB3 vgsEff = AgainstEffective(dc.vgsEff, dVgsEff, dVbseff);
     const double vfb = s.p.vfbcv;
-    const CB3 vth = vfb + s.phi + s.k1ox * FromGrad(dc.sqrtPhis);
+    const CB3 vth = vfb + s.phi + s.k1ox * AgainstEffective(dc.sqrtPhis, dVgsEff, dVbseff);
     const CB3 vgst = vgsEff - vth;
     const double coxWL = m.cox * s.weffCV * s.leffCV;
     const CB3 arg1 = vgsEff - vbseff - vfb;
     CB3 qg, qb, qd;
+    double qbGateExtra = 0;
     if (arg1.v <= 0) {
         qg = coxWL * arg1;
         qb = -qg;
@@ -507,8 +522,9 @@ CBsim3Charges Capmod0(const CBsim3Model& m, const CBsim3Size& s, const CBsim3Cha
         qb = -qg;
         qd = CB3(0.0);
     } else {
-        const CB3 abulkCV = FromGrad(dc.abulk0) * s.abulkCVfactor;
-        const CB3 vdsat = vgst / abulkCV;
+        const CB3 abulkCV = AgainstEffective(dc.abulk0, dVgsEff, dVbseff) * s.abulkCVfactor;
+        CB3 vdsat = vgst / abulkCV;
+        vdsat.g *= dVgsEff;
         const double twoThird = 2.0 / 3.0 * coxWL;
         if (vdsat.v <= Vds.v) {
             // Saturation.
@@ -541,14 +557,22 @@ CBsim3Charges Capmod0(const CBsim3Model& m, const CBsim3Size& s, const CBsim3Cha
                 const CB3 t7 = Vds - t1 - t8 * t6;
                 qd = t4 * t7;
                 qb = -(qg - t4 * (2.0 * (t1 + t3)));
+                // The published bulk gate capacitance of this partition takes the drain one with its
+                // dVgs_eff/dVg factor once more.
+                qbGateExtra = -qd.g * dVgsEff * (1.0 - dVgsEff);
             } else {
                 qd = -t4 * (t1 + t3);
                 qb = -(qg + 2.0 * qd);
             }
         }
     }
+    qg.g *= dVgsEff;
+    qb.g *= dVgsEff;
+    qd.g *= dVgsEff;
     CBsim3Charges c;
     StoreCharges(c, qg, qb, qd, s.m);
+    c.cbgb += qbGateExtra * s.m;
+    c.cbsb -= qbGateExtra * s.m;
     return c;
 }
 
@@ -686,6 +710,7 @@ CBsim3Charges Capmod23(const CBsim3Model& m, const CBsim3Size& s, const CBsim3Ch
 
     const CB3 abulkCV = FromGrad(dc.abulk0) * s.abulkCVfactor;
     CB3 drive = vgsteff;        // Vgsteff, or Vgsteff − ΔΦ with the charge thickness
+
     CB3 coxWLinv(coxWL);
     if (thickness) {
         double denomi, t0;
@@ -698,7 +723,9 @@ CBsim3Charges Capmod23(const CBsim3Model& m, const CBsim3Size& s, const CBsim3Ch
         }
         const CB3 t1 = 2.0 * t0 + vgsteff;
         const CB3 deltaPhi = m.vtm * Log(1.0 + t1 * vgsteff / denomi);
-        drive = vgsteff - deltaPhi;
+        // VgDP: Vgsteff − ΔΦ kept positive by a smooth limit.
+        const CB3 t0p = vgsteff - deltaPhi - 0.001;
+        drive = 0.5 * (t0p + Sqrt(t0p * t0p + vgsteff * 0.004));
         // Charge centroid of the inversion layer.
         const double tox2 = 2e8 * m.tox;
         const CB3 vth = FromGrad(dc.vth);
@@ -716,6 +743,14 @@ CBsim3Charges Capmod23(const CBsim3Model& m, const CBsim3Size& s, const CBsim3Ch
     CB3 vdseffCV = vdsatCV - 0.5 * (v4 + t0v);
     if (Vds.v == 0.0)
         vdseffCV = CB3(0.0, 0.0, vdseffCV.d, 0.0);   // the drain slope stays, as published
+    if (thickness && Vds.v != 0.0 && v4.v < 0) {
+        // Beyond the saturation point the published charge-thickness model takes the bulk slope of
+        // Vdseff,CV through AbulkCV with the factor 1 − T1 − T2 + T2/(1 − T1) (T1 = (1 + V4/T0)/2,
+        // T2 = δ4/T0) in place of the exact 1 − T1 − T2; the capacitances follow it.
+        const double t1 = 0.5 * (1.0 + v4.v / t0v.v);
+        const double t2 = kDelta4 / t0v.v;
+        vdseffCV.b += t2 / (1.0 - t1) * (-vdsatCV.v * abulkCV.b / abulkCV.v);
+    }
 
     const CB3 t0 = abulkCV * vdseffCV;
     const CB3 t1 = 12.0 * (drive - 0.5 * t0 + 1e-20);

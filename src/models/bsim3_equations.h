@@ -111,7 +111,7 @@ struct CBsim3Model {
     // Oxide.
     double tox = 1.5e-8, toxm = 1.5e-8;
     double cox = 0.0;          // 3.453133e-11/TOX, F/m²
-    double factor1 = 0.0;      // √(εsi/εox·TOX)
+    double factor1 = 0.0;      // √(εsi/εox·TOX), εox = 3.453133e-11
     // Temperatures (kelvin) and thermal voltages.
     double celsius = 27.0;     // device temperature, °C
     double kelvin = 300.15;    // T
@@ -170,7 +170,7 @@ struct CBsim3Size {
     double leff = 0, weff = 0, leffCV = 0, weffCV = 0;
     CBsim3Binned p{};
     // Derived values.
-    double abulkCVfactor = 0;   // 1 + (CLC/Leff)^CLE
+    double abulkCVfactor = 0;   // 1 + (CLC/LeffCV)^CLE
     double u0temp = 0;          // U0·(T/Tn)^UTE
     double vsattemp = 0;        // VSAT − AT·(T/Tn − 1)
     double rds0 = 0;            // (RDSW + PRT·(T/Tn − 1))/(Weff·1e6)^WR
@@ -308,12 +308,15 @@ CBsim3Noise Bsim3NoiseDensities(const CBsim3Model& model, const CBsim3Size& size
                                 double kelvin, double frequency);
 
 // ---- Constants of the published model ----
+// The permittivity of the oxide is 3.453133e-11 F/m in Cox, factor1 and the short-channel terms
+// (3.45314379969e-11 only in the default CF) and the electron charge 1.60219e-19 C in Xdep0, cdep0,
+// ldeb and the poly depletion, as in the published model: reference results agree only with these.
 constexpr double kB3ExpThreshold = 34.0;
 constexpr double kB3MinExp = 1.713908431e-15;
 constexpr double kB3MaxExp = 5.834617425e14;
 constexpr double kB3EpsSi = 1.03594e-10;          // F/m
-constexpr double kB3EpsOx = 3.45314379969e-11;    // F/m (factor1, CF, short-channel terms)
-constexpr double kB3EpsOxCox = 3.453133e-11;      // F/m (Cox)
-constexpr double kB3Charge = 1.6021918e-19;       // C
+constexpr double kB3EpsOx = 3.45314379969e-11;    // F/m (the default CF)
+constexpr double kB3EpsOxCox = 3.453133e-11;      // F/m (Cox, factor1, the short-channel terms)
+constexpr double kB3Charge = 1.60219e-19;         // C
 constexpr double kB3KboQ = 8.617087e-5;           // V/K (Vtm, Vtm0)
 constexpr double kB3KboQJunction = 8.617086918058125e-5;   // V/K (junction thermal voltage)

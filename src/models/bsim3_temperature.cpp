@@ -186,7 +186,7 @@ CBsim3ModelUpdate Bsim3ModelUpdate(const CModel& source, double type, const CBsi
     m.kelvin = c.deviceCelsius + 273.15;
     m.tnomKelvin = c.nominalCelsius + 273.15;
     m.tRatio = m.kelvin / m.tnomKelvin;
-    m.factor1 = std::sqrt(kB3EpsSi / kB3EpsOx * m.tox);
+    m.factor1 = std::sqrt(kB3EpsSi / kB3EpsOxCox * m.tox);
     const double tn = m.tnomKelvin, t = m.kelvin;
     m.vtm0 = kB3KboQ * tn;
     m.eg0 = BandGap(tn);
@@ -508,7 +508,7 @@ CBsim3SizeUpdate Bsim3SizeUpdate(const CBsim3Model& m, const CMosElementValues& 
     }
     p.vth0 += v(kB3Vth0m) / std::sqrt(s.weff * s.leff);
 
-    s.abulkCVfactor = 1.0 + std::pow(p.clc / s.leff, p.cle);
+    s.abulkCVfactor = 1.0 + std::pow(p.clc / s.leffCV, p.cle);
     const double tr = m.tRatio;
     p.ua += p.ua1 * (tr - 1.0);
     p.ub += p.ub1 * (tr - 1.0);
@@ -593,7 +593,7 @@ CBsim3SizeUpdate Bsim3SizeUpdate(const CBsim3Model& m, const CMosElementValues& 
     s.k2ox = s.k2 * m.tox / m.toxm;
 
     {
-        const double t1 = std::sqrt(kB3EpsSi / kB3EpsOx * m.tox * s.xdep0);
+        const double t1 = std::sqrt(kB3EpsSi / kB3EpsOxCox * m.tox * s.xdep0);
         double t0 = std::exp(-0.5 * p.dsub * s.leff / t1);
         s.theta0vb0 = t0 * (1.0 + 2.0 * t0);
         t0 = std::exp(-0.5 * p.drout * s.leff / t1);
