@@ -1,6 +1,5 @@
 #include "models/bsim3_devices.h"
 
-#include "circuit/circuit_records.h"
 #include "models/device_load_guard.h"
 #include "models/device_outputs.h"
 #include "models/device_support.h"
@@ -858,8 +857,7 @@ int ExpandBsim3(CThread& run, CCirRecord& element, CModel& model, const int pins
         return kStatusOutOfMemory;
     device->model = &model;
     device->line.element = &element;
-    device->component = &element;
-    element.device = device;
+    BindElementDevice(element, *device);
     device->type = model.modelType == kModelBsim3P ? -1.0 : 1.0;
     device->level = 8;
     device->mode = 1.0;

@@ -55,6 +55,12 @@ int ReportElementError2(CThread* run, CCirRecord* element, int id, const char* f
     return kStatusAlreadyReported;
 }
 
+void BindElementDevice(CCirRecord& element, CDeviceInstance& device)
+{
+    device.component = &element;
+    element.device = &device;
+}
+
 std::string ElementValueText(CThread& run, CCirRecord& element)
 {
     std::string text = run.ExpandAttribute(&element, CirAttr(kAttrValue));

@@ -74,6 +74,10 @@ struct CDeviceValueItems {
     double ic[2] = {0.0, 0.0};
 };
 
+// Ties a device made for a netlist element to it both ways: the device's component and the
+// element's device.
+void BindElementDevice(CCirRecord& element, CDeviceInstance& device);
+
 // The element's value text with the run's symbols substituted (as written when that gives nothing).
 std::string ElementValueText(CThread& run, CCirRecord& element);
 

@@ -128,6 +128,7 @@ TEST(FamilyRegistry, EachBuiltFamilyInstallsItsOwnExpanders)
     const std::set<int> withoutExpander = {
         kFamilySwitch,          // the timed and controlled switches are loaded; their component is not built
         kFamilySampleAndHold,   // the header keeps the per-point expression flag; no devices yet
+        kFamilyBsim3,           // MOSFET elements: the MOSFET family's expander hands BSIM3 models over
     };
     std::map<int, std::string> owner;
     for (const DeviceFamilyEntry& row : DeviceFamilyTable) {
