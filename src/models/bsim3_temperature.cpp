@@ -4,6 +4,8 @@
 #include "models/model_param_tables.h"
 #include "models/model_params.h"
 #include "models/model_record.h"
+#include "models/model_temperature.h"
+#include "netlist/run_object.h"
 #include "support/message_table.h"
 #include "support/status_codes.h"
 
@@ -95,6 +97,17 @@ struct CValues {
 
 } // namespace
 
+CBsim3Conditions Bsim3RunConditions(const CThread& run, const CModel& model, double runCelsius)
+{
+    CBsim3Conditions c;
+    c.deviceCelsius = ModelDeviceTemperature(run, &model, runCelsius);
+    c.nominalCelsius = ModelValueGiven(model, kB3Tnom) ? model.values[kB3Tnom] : ModelNominalTemperature(run, &model);
+    c.rmin = run.options.rmin;
+    c.defl = run.options.defl;
+    c.defw = run.options.defw;
+    return c;
+}
+
 CBsim3ModelUpdate Bsim3ModelUpdate(const CModel& source, double type, const CBsim3Conditions& c)
 {
     CBsim3ModelUpdate result;
@@ -110,8 +123,6 @@ CBsim3ModelUpdate Bsim3ModelUpdate(const CModel& source, double type, const CBsi
         const ModelParamRecord& record = Bsim3Records[i];
         m.values[k] = k < source.values.size() ? source.values[k] : (m.type < 0 ? record.defaultP : record.defaultN);
         m.given[k] = k < source.given.size() && source.given[k] ? 1 : 0;
-        if (!m.given[k] && m.values[k] == NOT_GIVEN)
-            m.values[k] = NOT_GIVEN;
     }
     CValues v{m.values, m.given};
 

@@ -13,6 +13,7 @@
 #include "models/model_params.h"
 #include "models/model_record.h"
 #include "models/model_text.h"
+#include "netlist/run_object.h"
 #include "../common/spice_run.h"
 
 #include <gtest/gtest.h>
@@ -295,6 +296,26 @@ TEST(Bsim3Params, SlotsNameTheirRecords)
 CBsim3Update Update(const std::string& card, double celsius, const CMosElementValues& line, double type = 1.0)
 {
     return Bsim3Update(ParseCard(card), type, At(celsius), line);
+}
+
+TEST(Bsim3ModelCheck, RunConditionsFromTheTemperatureReferencesAndTheOptions)
+{
+    CThread run;
+    run.ApplyOptionDefaults(false);
+    run.options.tnom = 20;
+    run.options.rmin = 1e-3;
+    run.options.defl = 2e-6;
+    const CBsim3Conditions plain = Bsim3RunConditions(run, ParseCard(".MODEL Q NMOS (LEVEL=8)"), 40);
+    EXPECT_EQ(plain.deviceCelsius, 40);
+    EXPECT_EQ(plain.nominalCelsius, 20);
+    EXPECT_EQ(plain.rmin, 1e-3);
+    EXPECT_EQ(plain.defl, 2e-6);
+    const CBsim3Conditions measured = Bsim3RunConditions(run, ParseCard(".MODEL Q NMOS (LEVEL=8 T_MEASURED=30 T_ABS=50)"), 40);
+    EXPECT_EQ(measured.deviceCelsius, 50);
+    EXPECT_EQ(measured.nominalCelsius, 30);
+    const CBsim3Conditions tnom = Bsim3RunConditions(run, ParseCard(".MODEL Q NMOS (LEVEL=8 TNOM=25 T_MEASURED=30 T_REL_GLOBAL=5)"), 40);
+    EXPECT_EQ(tnom.deviceCelsius, 45);
+    EXPECT_EQ(tnom.nominalCelsius, 25);
 }
 
 TEST(Bsim3ModelCheck, ModelWithoutVersionToxAndU0TakesTheDefaults)
