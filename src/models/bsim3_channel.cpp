@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -84,23 +85,13 @@ CBsim3JunctionCurrents Bsim3JunctionCurrents(const CBsim3Model& m, const CBsim3S
     CBsim3JunctionCurrents j;
     diode(vbs, s.isatSource, s.vjsm, s.isEvjsm, j.cbs, j.gbs);
     diode(vbd, s.isatDrain, s.vjdm, s.isEvjdm, j.cbd, j.gbd);
-    j.cbs *= s.m;
-    j.gbs *= s.m;
-    j.cbd *= s.m;
-    j.gbd *= s.m;
+    for (double* value : {&j.cbs, &j.gbs, &j.cbd, &j.gbd})
+        *value *= s.m;
     return j;
 }
 
 // ---- DC channel ----
 
-namespace {
-
-// Every intermediate of the DC model that the charge model reads again.
-struct CDcState {
-    CB3 vbseff, phis, sqrtPhis, xdep, vth, n, vgsEff, vgsteff, abulk0, abulk;
-};
-
-} // namespace
 
 CBsim3Channel Bsim3Channel(const CBsim3Model& m, const CBsim3Size& s, double vdsIn, double vgsIn, double vbsIn)
 {
@@ -446,16 +437,13 @@ CBsim3Channel Bsim3Channel(const CBsim3Model& m, const CBsim3Size& s, double vds
     }
 
     out.abovVgst2Vtm = out.abulk / (vgsteff.v + 2.0 * vtm);
-    out.vbseff = vbseff.Grad();
-    out.phis = phis.Grad();
-    out.sqrtPhis = sqrtPhis.Grad();
-    out.xdep = xdep.Grad();
-    out.vth = vth.Grad();
-    out.n = n.Grad();
-    out.vgsEff = vgsEff.Grad();
-    out.vgsteffDc = vgsteff.Grad();
-    out.abulk0 = abulk0.Grad();
-    out.abulkDc = abulk.Grad();
+    const std::pair<CBsim3Grad CBsim3Channel::*, const CB3*> kept[] = {
+        {&CBsim3Channel::vbseff, &vbseff}, {&CBsim3Channel::phis, &phis}, {&CBsim3Channel::sqrtPhis, &sqrtPhis},
+        {&CBsim3Channel::xdep, &xdep}, {&CBsim3Channel::vth, &vth}, {&CBsim3Channel::n, &n},
+        {&CBsim3Channel::vgsEff, &vgsEff}, {&CBsim3Channel::vgsteffDc, &vgsteff},
+        {&CBsim3Channel::abulk0, &abulk0}, {&CBsim3Channel::abulkDc, &abulk}};
+    for (const auto& [field, value] : kept)
+        out.*field = value->Grad();
     return out;
 }
 
@@ -840,10 +828,8 @@ CBsim3JunctionCharges Bsim3JunctionCharges(const CBsim3Model& m, const CBsim3Siz
     CBsim3JunctionCharges j;
     junction(vbs, s.czbs, s.czbssw, s.czbsswg, j.qbs, j.capbs);
     junction(vbd, s.czbd, s.czbdsw, s.czbdswg, j.qbd, j.capbd);
-    j.qbs *= s.m;
-    j.capbs *= s.m;
-    j.qbd *= s.m;
-    j.capbd *= s.m;
+    for (double* value : {&j.qbs, &j.capbs, &j.qbd, &j.capbd})
+        *value *= s.m;
     if (m.tt > 0) {
         j.qbs += m.tt * currents.cbs;
         j.capbs += m.tt * currents.gbs;
@@ -887,12 +873,8 @@ CBsim3Overlap Bsim3OverlapCharges(const CBsim3Model& m, const CBsim3Size& s, dou
     side(vgs, s.cgso, p.cgsl, o.qgso, o.cgso);
     o.cgbo = s.cgbo;
     o.qgbo = s.cgbo * vgb;
-    o.qgdo *= s.m;
-    o.cgdo *= s.m;
-    o.qgso *= s.m;
-    o.cgso *= s.m;
-    o.qgbo *= s.m;
-    o.cgbo *= s.m;
+    for (double* value : {&o.qgdo, &o.cgdo, &o.qgso, &o.cgso, &o.qgbo, &o.cgbo})
+        *value *= s.m;
     return o;
 }
 

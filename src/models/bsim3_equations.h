@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+class CThread;
 struct CModel;
 
 // ---- Parameter slots (models/model_table_bsim3.cpp, catalogue order) ----
@@ -83,15 +84,19 @@ struct CBsim3Message {
     std::string text;   // the message without its severity prefix, arguments filled in
 };
 
-// What the update needs of the run and the caller: the temperatures (the caller resolves the model's
-// temperature references with ModelDeviceTemperature and ModelNominalTemperature) and the options.
+// What the update needs of the run: the temperatures and the options.
 struct CBsim3Conditions {
     double deviceCelsius = 27.0;    // the model's device temperature
-    double nominalCelsius = 27.0;   // the measurement temperature (T_MEASURED, else the run's TNOM)
+    double nominalCelsius = 27.0;   // the measurement temperature
     double rmin = 0.0;              // .OPTIONS RMIN: the smallest series resistance (0: no limit)
     double defl = 0.0;              // .OPTIONS DEFL, DEFW: the drawn size when neither line nor model gives one
     double defw = 0.0;
 };
+// The conditions of the model in the run at the run temperature: the device temperature by the
+// model's temperature references (ModelDeviceTemperature: T_ABS, T_REL_GLOBAL, T_REL_LOCAL); the
+// measurement temperature TNOM when the model gives it (it takes precedence over T_MEASURED), else
+// T_MEASURED, else the run's TNOM option; RMIN, DEFL and DEFW of the run's options.
+CBsim3Conditions Bsim3RunConditions(const CThread& run, const CModel& model, double runCelsius);
 
 // ---- Model-level working values (one model at one device temperature) ----
 struct CBsim3Model {
@@ -198,8 +203,8 @@ struct CBsim3Size {
 };
 
 struct CBsim3ModelUpdate {
-    std::shared_ptr<const CBsim3Model> model;   // null when a fatal message stops the update
-    std::vector<CBsim3Message> messages;        // K1/K2 warnings (13680 to 13687)
+    std::shared_ptr<const CBsim3Model> model;   // always made: the model check has no fatal finding
+    std::vector<CBsim3Message> messages;        // K1/K2 warnings (13680 to 13687), none fatal
 };
 struct CBsim3SizeUpdate {
     CBsim3Size size;
@@ -259,8 +264,15 @@ CBsim3Channel Bsim3Channel(const CBsim3Model& model, const CBsim3Size& size, dou
                            double vbs);
 
 // Intrinsic charges of the instance in normal mode by CAPMOD 0 to 3 (another CAPMOD gives zeros):
-// gate, bulk and drain charges, the inversion charge, and the nine derivatives c<x><y>b = ∂q<x>/∂V<y>
-// (x, y of gate, bulk, drain; source derivatives are minus the sum of the other three).
+// gate, bulk and drain charges, the inversion charge −(qgate + qbulk) (the channel charge, device
+// polarity), and the nine derivatives c<x><y>b = ∂q<x>/∂V<y> (x, y of gate, bulk, drain; the source
+// derivatives are minus the sum of the other three), from the channel evaluated at the same bias.
+// The capacitances are the derivatives of the charges returned, except where the published model's
+// own differ and this follows it: CAPMOD 0 (gate derivatives through Vgs_eff, bulk ones through
+// Vbseff, see bsim3_channel.cpp) and CAPMOD 3 beyond the saturation point (the bulk slope of
+// Vdseff,CV). Reverse mode (vds < 0): evaluate the channel at (−vds, vgd, vbd); these charges and
+// capacitances are then those of the exchanged device (its drain the terminal source): the terminal
+// drain charge is −(qgate + qbulk + qdrn), and the stamps map the derivatives.
 struct CBsim3Charges {
     double qgate = 0, qbulk = 0, qdrn = 0, qinv = 0;
     double cggb = 0, cgdb = 0, cgsb = 0;

@@ -4,6 +4,8 @@
 #include "models/model_param_tables.h"
 #include "models/model_params.h"
 #include "models/model_record.h"
+#include "models/model_temperature.h"
+#include "netlist/run_object.h"
 #include "support/message_table.h"
 #include "support/status_codes.h"
 
@@ -11,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 static_assert(sizeof(Bsim3Records) / sizeof(Bsim3Records[0]) == kB3ParamCount);
 
@@ -94,6 +97,17 @@ struct CValues {
 
 } // namespace
 
+CBsim3Conditions Bsim3RunConditions(const CThread& run, const CModel& model, double runCelsius)
+{
+    CBsim3Conditions c;
+    c.deviceCelsius = ModelDeviceTemperature(run, &model, runCelsius);
+    c.nominalCelsius = ModelValueGiven(model, kB3Tnom) ? model.values[kB3Tnom] : ModelNominalTemperature(run, &model);
+    c.rmin = run.options.rmin;
+    c.defl = run.options.defl;
+    c.defw = run.options.defw;
+    return c;
+}
+
 CBsim3ModelUpdate Bsim3ModelUpdate(const CModel& source, double type, const CBsim3Conditions& c)
 {
     CBsim3ModelUpdate result;
@@ -109,8 +123,6 @@ CBsim3ModelUpdate Bsim3ModelUpdate(const CModel& source, double type, const CBsi
         const ModelParamRecord& record = Bsim3Records[i];
         m.values[k] = k < source.values.size() ? source.values[k] : (m.type < 0 ? record.defaultP : record.defaultN);
         m.given[k] = k < source.given.size() && source.given[k] ? 1 : 0;
-        if (!m.given[k] && m.values[k] == NOT_GIVEN)
-            m.values[k] = NOT_GIVEN;
     }
     CValues v{m.values, m.given};
 
@@ -269,99 +281,47 @@ namespace {
 void CheckParameters(const CBsim3Model& m, CBsim3Size& s, std::vector<CBsim3Message>& out, bool& fatal)
 {
     CBsim3Binned& p = s.p;
-    auto fail = [&](int id, double value) {
-        out.push_back(TableMessage(id, true, value));
-        fatal = true;
-    };
     auto warn = [&](int id, double value) { out.push_back(TableMessage(id, false, value)); };
-    if (p.nlx < -s.leff)
-        fail(14500, p.nlx);
-    if (m.tox <= 0)
-        fail(14501, m.tox);
-    if (m.toxm <= 0)
-        fail(14502, m.toxm);
-    if (p.nch <= 0)
-        fail(14503, p.nch);
-    if (p.nsub <= 0)
-        fail(14504, p.nsub);
-    if (p.ngate < 0)
-        fail(14505, p.ngate);
-    if (p.xj <= 0)
-        fail(14507, p.xj);
-    if (p.dvt1 < 0)
-        fail(14508, p.dvt1);
-    if (p.dvt1w < 0)
-        fail(14509, p.dvt1w);
-    if (p.w0 == -s.weff)
-        fail(14510, p.w0);
-    if (p.dsub < 0)
-        fail(14511, p.dsub);
-    if (p.b1 == -s.weff)
-        fail(14512, p.b1);
-    if (s.u0temp <= 0)
-        fail(14513, s.u0temp);
-    if (p.delta < 0)
-        fail(14514, p.delta);
-    if (s.vsattemp <= 0)
-        fail(14515, s.vsattemp);
-    if (p.pclm <= 0)
-        fail(14516, p.pclm);
-    if (p.drout < 0)
-        fail(14517, p.drout);
-    if (m.ijth < 0)
-        fail(14518, m.ijth);
-    if (p.clc < 0)
-        fail(14519, p.clc);
+    // Each row: the failed condition, the message and the value it names.
+    struct CCheck {
+        bool failed;
+        int id;
+        double value;
+    };
+    const CCheck fatalChecks[] = {
+        {p.nlx < -s.leff, 14500, p.nlx}, {m.tox <= 0, 14501, m.tox}, {m.toxm <= 0, 14502, m.toxm},
+        {p.nch <= 0, 14503, p.nch}, {p.nsub <= 0, 14504, p.nsub}, {p.ngate < 0, 14505, p.ngate},
+        {p.xj <= 0, 14507, p.xj}, {p.dvt1 < 0, 14508, p.dvt1}, {p.dvt1w < 0, 14509, p.dvt1w},
+        {p.w0 == -s.weff, 14510, p.w0}, {p.dsub < 0, 14511, p.dsub}, {p.b1 == -s.weff, 14512, p.b1},
+        {s.u0temp <= 0, 14513, s.u0temp}, {p.delta < 0, 14514, p.delta}, {s.vsattemp <= 0, 14515, s.vsattemp},
+        {p.pclm <= 0, 14516, p.pclm}, {p.drout < 0, 14517, p.drout}, {m.ijth < 0, 14518, m.ijth},
+        {p.clc < 0, 14519, p.clc},
+    };
+    for (const CCheck& check : fatalChecks) {
+        if (check.failed) {
+            out.push_back(TableMessage(check.id, true, check.value));
+            fatal = true;
+        }
+    }
     if (m.paramChk != 1)
         return;
-    if (p.pscbe2 <= 0)
-        warn(14520, p.pscbe2);
-    if (p.noff < 0.1 || p.noff > 4.0)
-        warn(14521, p.noff);
-    if (p.voffcv < -0.5 || p.voffcv > 0.5)
-        warn(14522, p.voffcv);
-    if (p.moin < 5.0 || p.moin > 25.0)
-        warn(14523, p.moin);
-    if (p.acde < 0.4 || p.acde > 1.6)
-        warn(14524, p.acde);
-    if (p.ngate > 1e25)
-        warn(14525, p.ngate);
-    if (s.leff <= 5e-8)
-        warn(14530, s.leff);
-    if (s.leffCV <= 5e-8)
-        warn(14531, s.leffCV);
-    if (s.weff <= 1e-7)
-        warn(14532, s.weff);
-    if (s.weffCV <= 1e-7)
-        warn(14533, s.weffCV);
-    if (p.nlx < 0)
-        warn(14534, p.nlx);
-    if (m.tox < 1e-9)
-        warn(14535, m.tox);
-    if (p.nch <= 1e15)
-        warn(14536, p.nch);
-    else if (p.nch >= 1e21)
-        warn(14537, p.nch);
-    if (p.nsub <= 1e14)
-        warn(14538, p.nsub);
-    else if (p.nsub >= 1e21)
-        warn(14539, p.nsub);
-    if (p.ngate > 0 && p.ngate <= 1e18)
-        warn(14540, p.ngate);
-    if (p.dvt0 < 0)
-        warn(14541, p.dvt0);
-    if (std::fabs(1e-6 / (p.w0 + s.weff)) > 10.0)
-        warn(14542, p.w0);
-    if (p.nfactor < 0)
-        warn(14543, p.nfactor);
-    if (p.cdsc < 0)
-        warn(14544, p.cdsc);
-    if (p.cdscd < 0)
-        warn(14545, p.cdscd);
-    if (p.eta0 < 0)
-        warn(14546, p.eta0);
-    if (std::fabs(1e-6 / (p.b1 + s.weff)) > 10.0)
-        warn(14547, p.b1);
+    const CCheck warnings[] = {
+        {p.pscbe2 <= 0, 14520, p.pscbe2}, {p.noff < 0.1 || p.noff > 4.0, 14521, p.noff},
+        {p.voffcv < -0.5 || p.voffcv > 0.5, 14522, p.voffcv}, {p.moin < 5.0 || p.moin > 25.0, 14523, p.moin},
+        {p.acde < 0.4 || p.acde > 1.6, 14524, p.acde}, {p.ngate > 1e25, 14525, p.ngate},
+        {s.leff <= 5e-8, 14530, s.leff}, {s.leffCV <= 5e-8, 14531, s.leffCV}, {s.weff <= 1e-7, 14532, s.weff},
+        {s.weffCV <= 1e-7, 14533, s.weffCV}, {p.nlx < 0, 14534, p.nlx}, {m.tox < 1e-9, 14535, m.tox},
+        {p.nch <= 1e15, 14536, p.nch}, {p.nch >= 1e21, 14537, p.nch}, {p.nsub <= 1e14, 14538, p.nsub},
+        {p.nsub >= 1e21, 14539, p.nsub}, {p.ngate > 0 && p.ngate <= 1e18, 14540, p.ngate},
+        {p.dvt0 < 0, 14541, p.dvt0}, {std::fabs(1e-6 / (p.w0 + s.weff)) > 10.0, 14542, p.w0},
+        {p.nfactor < 0, 14543, p.nfactor}, {p.cdsc < 0, 14544, p.cdsc}, {p.cdscd < 0, 14545, p.cdscd},
+        {p.eta0 < 0, 14546, p.eta0}, {std::fabs(1e-6 / (p.b1 + s.weff)) > 10.0, 14547, p.b1},
+        {s.vsattemp < 1e3, 14556, s.vsattemp}, {p.pdiblc1 < 0, 14557, p.pdiblc1},
+        {p.pdiblc2 < 0, 14558, p.pdiblc2},
+    };
+    for (const CCheck& check : warnings)
+        if (check.failed)
+            warn(check.id, check.value);
     if (p.a2 < 0.01) {
         warn(14552, p.a2);
         p.a2 = 0.01;
@@ -378,23 +338,13 @@ void CheckParameters(const CBsim3Model& m, CBsim3Size& s, std::vector<CBsim3Mess
         warn(14555, s.rds0);
         s.rds0 = 0;
     }
-    if (s.vsattemp < 1e3)
-        warn(14556, s.vsattemp);
-    if (p.pdiblc1 < 0)
-        warn(14557, p.pdiblc1);
-    if (p.pdiblc2 < 0)
-        warn(14558, p.pdiblc2);
-    if (s.cgdo < 0) {
-        warn(14559, s.cgdo);
-        s.cgdo = 0;
-    }
-    if (s.cgso < 0) {
-        warn(14560, s.cgso);
-        s.cgso = 0;
-    }
-    if (s.cgbo < 0) {
-        warn(14561, s.cgbo);
-        s.cgbo = 0;
+    // Negative overlap capacitances are reported and replaced by 0.
+    const std::pair<double*, int> overlaps[] = {{&s.cgdo, 14559}, {&s.cgso, 14560}, {&s.cgbo, 14561}};
+    for (const auto& [value, id] : overlaps) {
+        if (*value < 0) {
+            warn(id, *value);
+            *value = 0;
+        }
     }
 }
 
@@ -460,21 +410,15 @@ CBsim3SizeUpdate Bsim3SizeUpdate(const CBsim3Model& m, const CMosElementValues& 
     s.leffCV = l - 2.0 * s.dlc;
     s.weffCV = w - 2.0 * s.dwc;
 
-    // Sidewall and gate-edge capacitances.
-    if (line.pd < s.weff) {
-        s.czbdsw = 0;
-        s.czbdswg = line.pd * m.cjswg;
-    } else {
-        s.czbdsw = (line.pd - s.weff) * m.cjsw;
-        s.czbdswg = s.weff * m.cjswg;
-    }
-    if (line.ps < s.weff) {
-        s.czbssw = 0;
-        s.czbsswg = line.ps * m.cjswg;
-    } else {
-        s.czbssw = (line.ps - s.weff) * m.cjsw;
-        s.czbsswg = s.weff * m.cjswg;
-    }
+    // Sidewall and gate-edge capacitances: the part of the perimeter beyond the channel width is
+    // sidewall, the rest faces the gate.
+    auto sidewalls = [&](double perimeter, double& sidewall, double& gateEdge) {
+        const bool shorter = perimeter < s.weff;
+        sidewall = shorter ? 0.0 : (perimeter - s.weff) * m.cjsw;
+        gateEdge = (shorter ? perimeter : s.weff) * m.cjswg;
+    };
+    sidewalls(line.pd, s.czbdsw, s.czbdswg);
+    sidewalls(line.ps, s.czbssw, s.czbsswg);
 
     auto stop = [&](int id, double value) {
         result.messages.push_back(TableMessage(id, true, value));

@@ -13,14 +13,12 @@
 #include "models/model_params.h"
 #include "models/model_record.h"
 #include "models/model_text.h"
+#include "netlist/run_object.h"
+#include "../common/spice_run.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -30,10 +28,7 @@ namespace {
 
 std::string ReadData(const std::string& name)
 {
-    std::ifstream file(std::string(ONDRIX_TEST_DATA) + "/bsim3/" + name);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
+    return spicerun::ReadFixture("bsim3/" + name);
 }
 
 // The .MODEL statement named name of the library (with its continuation lines).
@@ -303,6 +298,26 @@ CBsim3Update Update(const std::string& card, double celsius, const CMosElementVa
     return Bsim3Update(ParseCard(card), type, At(celsius), line);
 }
 
+TEST(Bsim3ModelCheck, RunConditionsFromTheTemperatureReferencesAndTheOptions)
+{
+    CThread run;
+    run.ApplyOptionDefaults(false);
+    run.options.tnom = 20;
+    run.options.rmin = 1e-3;
+    run.options.defl = 2e-6;
+    const CBsim3Conditions plain = Bsim3RunConditions(run, ParseCard(".MODEL Q NMOS (LEVEL=8)"), 40);
+    EXPECT_EQ(plain.deviceCelsius, 40);
+    EXPECT_EQ(plain.nominalCelsius, 20);
+    EXPECT_EQ(plain.rmin, 1e-3);
+    EXPECT_EQ(plain.defl, 2e-6);
+    const CBsim3Conditions measured = Bsim3RunConditions(run, ParseCard(".MODEL Q NMOS (LEVEL=8 T_MEASURED=30 T_ABS=50)"), 40);
+    EXPECT_EQ(measured.deviceCelsius, 50);
+    EXPECT_EQ(measured.nominalCelsius, 30);
+    const CBsim3Conditions tnom = Bsim3RunConditions(run, ParseCard(".MODEL Q NMOS (LEVEL=8 TNOM=25 T_MEASURED=30 T_REL_GLOBAL=5)"), 40);
+    EXPECT_EQ(tnom.deviceCelsius, 45);
+    EXPECT_EQ(tnom.nominalCelsius, 25);
+}
+
 TEST(Bsim3ModelCheck, ModelWithoutVersionToxAndU0TakesTheDefaults)
 {
     const CBsim3Update n = Update(".MODEL D NMOS (LEVEL=8)", 27, Line(1e-6, 1e-6));
@@ -436,10 +451,7 @@ TEST(Bsim3ModelCheck, K1K2AndTheProcessParameters)
 
 TEST(Bsim3ModelCheck, BodyBiasClamp)
 {
-    struct Case {
-        const char* card;
-        double vbsc;
-    };
+    struct Case { const char* card; double vbsc; };
     const Case cases[] = {
         {".MODEL Q NMOS (LEVEL=8 K1=0.5 K2=0 VBM=-5)", -30},    // k2 ≥ 0: −30
         {".MODEL Q NMOS (LEVEL=8 K1=0.5 K2=0 VBM=-50)", -50},   // then never above VBM
@@ -484,12 +496,7 @@ TEST(Bsim3ModelCheck, SelectorsOfTheInstance)
 
 TEST(Bsim3ModelCheck, GeometryAndParameterFailures)
 {
-    struct Case {
-        const char* card;
-        double l;
-        int id;
-        const char* text;
-    };
+    struct Case { const char* card; double l; int id; const char* text; };
     const Case cases[] = {
         {".MODEL Q NMOS (LEVEL=8 LINT=2e-8)", 3e-8, 14548, "The effective channel length is -1e-08. It must be positive."},
         {".MODEL Q NMOS (LEVEL=8 WINT=6e-7)", 1e-6, 14549, "The effective channel width is -2e-07. It must be positive."},
@@ -723,24 +730,10 @@ TEST(Bsim3Charges, UnknownCapmodHasNoCharge)
 TEST(Bsim3Noise, DensitiesByHand)
 {
     const double k = 1.3806226e-23, t = 310.0, f = 100.0;
-    CBsim3NoisePoint op;
-    op.ueff = 0.04;
-    op.qinv = -2e-15;
-    op.rds = 100;
-    op.gm = 1e-3;
-    op.gds = 1e-4;
-    op.gmbs = 2e-4;
-    op.vds = 0.5;
-    op.vdsat = 1.0;
-    op.vdseff = 0.45;
-    op.vgsteff = 0.8;
-    op.abulk = 1.2;
-    op.abovVgst2Vtm = 1.2 / (0.8 + 2 * 8.617087e-5 * t);
-    op.id = 2e-4;
-    struct Case {
-        int noimod;
-        double thermalFactor;   // c of 4kT·c
-    };
+    // ueff, qinv, rds, gm, gds, gmbs, vds, vdsat, vdseff, vgsteff, abulk, Abulk/(Vgsteff + 2Vtm), id
+    const CBsim3NoisePoint op{0.04, -2e-15, 100, 1e-3, 1e-4, 2e-4, 0.5, 1.0, 0.45, 0.8, 1.2,
+                              1.2 / (0.8 + 2 * 8.617087e-5 * t), 2e-4};
+    struct Case { int noimod; double thermalFactor; };   // thermal power 4kT·c with c = thermalFactor
     const double gsum = 1.3e-3;
     const Device d = MakeDevice(".MODEL Q NMOS (LEVEL=8 KF=1e-26 AF=1.2 EF=1.1)", 27, Line(1e-6, 4e-6));
     const double leff = d.s().leff;
@@ -770,15 +763,7 @@ TEST(Bsim3Noise, UnifiedFlickerModelCombinesStrongAndWeakInversion)
     // Ssi·Swi/(Ssi + Swi) lies below both parts.
     CModel card = ParseCard(".MODEL Q NMOS (LEVEL=8 NOIMOD=2 EF=1)");
     const Device e{Bsim3Update(card, 1.0, At(27), Line(1e-6, 4e-6))};
-    CBsim3NoisePoint op;
-    op.ueff = 0.04;
-    op.vds = 1.0;
-    op.vdsat = 0.3;
-    op.vdseff = 0.29;
-    op.vgsteff = 0.4;
-    op.abulk = 1.1;
-    op.abovVgst2Vtm = 1.1 / (0.4 + 2 * 0.02586);
-    op.id = 1e-4;
+    const CBsim3NoisePoint op{0.04, 0, 0, 0, 0, 0, 1.0, 0.3, 0.29, 0.4, 1.1, 1.1 / (0.4 + 2 * 0.02586), 1e-4};
     const double t = 300.15, f = 10;
     const CBsim3Noise n = Bsim3NoiseDensities(e.m(), e.s(), op, t, f);
     const double swi = 1e20 * 8.62e-5 * t * 1e-8 / (f * e.s().weff * e.s().leff * 4e36);
