@@ -40,6 +40,9 @@ struct TextCase {
     std::string name;
     int family;
     std::string text;
+    // The relative tolerance of the modes with charges, where a family's published capacitances are
+    // not the exact derivatives of its charges; 0: the common one.
+    double chargeTolerance = 0;
 };
 void PrintTo(const TextCase& c, std::ostream* out) { *out << c.name; }
 
@@ -178,6 +181,14 @@ std::vector<TextCase> MosfetCases()
     return cases;
 }
 
+// The published BSIM3 capacitances take some of their derivatives against the effective gate and
+// bulk voltages and apply the factors of those once more (CAPMOD 0: some 3e-5 off the charges'
+// derivatives), and the bulk slope of the charge-thickness model's Vdseff,CV through a factor that
+// is not the exact one (CAPMOD 3: up to 2.5 % off in the bulk column beyond saturation and in
+// reverse mode). They follow the published model (and agree with ngspice within 1e-4,
+// tests/models/bsim3_equations_test.cpp); the charges themselves are exact.
+constexpr double kBsim3PublishedCapacitances[4] = {1e-4, 1e-5, 1e-5, 3e-2};
+
 std::vector<TextCase> Bsim3Cases()
 {
     const std::vector<std::string> pins = {"D", "G", "S", "B"};
@@ -206,7 +217,7 @@ std::vector<TextCase> Bsim3Cases()
                                      ".MODEL " + model + (n ? " NMOS(" : " PMOS(") + modelCard +
                                      "+ CAPMOD=" + std::to_string(capmod) + ")\n";
             cases.push_back({"Bsim3Capmod" + std::to_string(capmod) + (n ? "N" : "P"), kFamilyBsim3,
-                             Deck("BSIM3", text)});
+                             Deck("BSIM3", text), kBsim3PublishedCapacitances[capmod]});
         }
     // The non-quasi-static charge node.
     cases.push_back({"Bsim3Nqs", kFamilyBsim3,
@@ -281,7 +292,7 @@ constexpr Mode kModes[] = {
 
 // Runs every mode at the present point and puts the run back as it was, so that the time loop goes
 // on unchanged. The failures go to report, a block per mode; false when a load failed.
-bool CheckEveryMode(CThread& run, std::string& report)
+bool CheckEveryMode(CThread& run, std::string& report, double chargeTolerance)
 {
     CMatrixSetUpState& state = run.engine.setUp;
     CIntegrationState& integration = run.engine.integration;
@@ -311,7 +322,8 @@ bool CheckEveryMode(CThread& run, std::string& report)
             integration.ComputeIntegrationCoefficients();
         }
         std::vector<CMismatch> mismatches;
-        if (probe.Check(mismatches) != kStatusOk) {
+        const double relative = mode.step > 0 && chargeTolerance > 0 ? chargeTolerance : jacobian::kRelative;
+        if (probe.Check(mismatches, relative) != kStatusOk) {
             report += std::string(mode.name) + ": a load failed\n";
             loaded = false;
         } else if (!mismatches.empty()) {
@@ -344,9 +356,10 @@ public:
         if (!point.Reached(run.time))
             return;
         devicesOfFamily = run.deviceFamilies[family].count;
-        loaded = CheckEveryMode(run, report);
+        loaded = CheckEveryMode(run, report, chargeTolerance);
     }
     int family = -1;
+    double chargeTolerance = 0;
     jacobian::CThirdPointAfterStart point;
     bool loaded = false;
     int devicesOfFamily = 0;
@@ -360,6 +373,7 @@ TEST_P(TextFamilies, StampedJacobianMatchesDifferencesOfTheLoadedCurrents)
 {
     const TextCase& c = GetParam();
     analysis.family = c.family;
+    analysis.chargeTolerance = c.chargeTolerance;
     ASSERT_NO_FATAL_FAILURE(Load(c.text));
     ASSERT_EQ(analysis.Transient(), kStatusOk) << Messages();
     ASSERT_TRUE(analysis.point.checked) << "the run ended before its third accepted point";

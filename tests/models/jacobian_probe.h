@@ -127,7 +127,8 @@ public:
 
     // Every entry of G at the present solution that its differences contradict; the run is loaded
     // at the present solution again afterwards.
-    int Check(std::vector<CMismatch>& mismatches)
+    // relative: the entry's share of the tolerance (kRelative unless a case asks for more).
+    int Check(std::vector<CMismatch>& mismatches, double relative = kRelative)
     {
         const std::vector<double> x(run_.realSolution, run_.realSolution + n_ + 1);
         CLinearised at, plus, minus;
@@ -152,7 +153,7 @@ public:
                 const double g = at.G(i, j);
                 const double rounding = kRounding * std::numeric_limits<double>::epsilon() *
                                         std::max(plus.Magnitude(i, xp), minus.Magnitude(i, xm)) / h;
-                if (std::fabs(g - d) > kRelative * std::max(std::fabs(g), std::fabs(d)) +
+                if (std::fabs(g - d) > relative * std::max(std::fabs(g), std::fabs(d)) +
                                            kRowShare * rowLargest[static_cast<size_t>(i)] + rounding + kFloor)
                     mismatches.push_back({i, j, g, d});
             }
