@@ -8,6 +8,7 @@
 // without its derivative (Vdseff = 0 at Vds = 0, the 1e-50 floor of Vgsteff) the code says so.
 #include "models/bsim3_equations.h"
 
+#include "solver/noise_sources.h"
 #include "support/safe_math.h"
 
 #include <algorithm>
@@ -883,7 +884,6 @@ CBsim3Overlap Bsim3OverlapCharges(const CBsim3Model& m, const CBsim3Size& s, dou
 CBsim3Noise Bsim3NoiseDensities(const CBsim3Model& m, const CBsim3Size& s, const CBsim3NoisePoint& op,
                                 double kelvin, double frequency)
 {
-    constexpr double kBoltzmann4 = 4.0 * 1.3806226e-23;
     constexpr double kMinLog = 1e-38;
     const double mult = s.m;
     // One device's operating point.
@@ -909,7 +909,7 @@ CBsim3Noise Bsim3NoiseDensities(const CBsim3Model& m, const CBsim3Size& s, const
     default:
         c = 0;
     }
-    noise.thermal = kBoltzmann4 * kelvin * c * mult;
+    noise.thermal = kFourBoltzmann * kelvin * c * mult;
 
     double f = 0;
     const double effFreq = std::pow(frequency, m.ef);

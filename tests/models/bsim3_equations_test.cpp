@@ -772,3 +772,69 @@ TEST(Bsim3Noise, UnifiedFlickerModelCombinesStrongAndWeakInversion)
 }
 
 } // namespace
+
+// ---- noise against ngspice ----
+namespace {
+
+// bsim3_noise.tsv (bsim3_grid.py): the drain of the device is tied to its supply through 1 ohm and
+// ngspice's output noise amplitude at the drain of each source is i·Z with Z = 1/(1 + g), g the
+// conductance the drain node sees through the device (channel, drain junction, substrate current).
+TEST(Bsim3Noise, ThermalAndFlickerDensitiesAgreeWithNgspice)
+{
+    std::istringstream text(ReadData("bsim3_noise.tsv"));
+    std::string line;
+    std::map<std::string, CModel> cards{{"N", LoadCard("B3N")}, {"P", LoadCard("B3P")}};
+    bool header = true;
+    int compared = 0, unknown = 0;
+    while (std::getline(text, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        if (header) {
+            header = false;
+            continue;
+        }
+        std::istringstream cells(line);
+        std::string type, flickerText;
+        int noimod = 0;
+        double l, w, vgs, vdd, vd, f, thermal;
+        cells >> type >> noimod >> l >> w >> vgs >> vdd >> vd >> f >> thermal >> flickerText;
+        ASSERT_FALSE(cells.fail()) << line;
+        // ngspice prints "nan" for the unified flicker noise of the N-channel device in the linear
+        // region: there the published strong-inversion density is negative (the NOIC term outweighs
+        // the NOIA and NOIB terms) and its square root no number; a negative density counts as 0.
+        const bool flickerKnown = flickerText != "nan";
+        const double flicker = flickerKnown ? std::stod(flickerText) : 0.0;
+        CModel& card = cards[type];
+        SetValue(card, kB3Noimod, noimod);
+        const CBsim3Update u = Bsim3Update(card, type == "N" ? 1.0 : -1.0, At(27), Line(l, w));
+        const CBsim3Channel dc = Bsim3Channel(*u.model, u.size, vd, vgs, 0.0);
+        const CBsim3Charges q = Bsim3IntrinsicCharges(*u.model, u.size, dc);
+        const CBsim3JunctionCurrents j = Bsim3JunctionCurrents(*u.model, u.size, 0.0, -vd, 1e-12);
+        const double g = dc.gds + j.gbd + dc.gbds;
+        const CBsim3NoisePoint op{dc.ueff, q.qinv, dc.rds, dc.gm, dc.gds, dc.gmbs, vd, dc.vdsat, dc.vdseff,
+                                  dc.vgsteff, dc.abulk, dc.abovVgst2Vtm, dc.ids};
+        const CBsim3Noise n = Bsim3NoiseDensities(*u.model, u.size, op, 300.15, f);
+        // ngspice takes k = 1.38064852e-23 J/K; this program's noise 4k = 5.5224904e-23 J/K.
+        const double wantThermal = std::pow(thermal * (1 + g), 2) * (1.3806226 / 1.38064852);
+        const double wantFlicker = std::pow(flicker * (1 + g), 2);
+        // The unified flicker model's strong-inversion part takes q²k = 2.212770002157001e-42 and
+        // 1/q = 6.241449993689894e18 (q = 1.6021918e-19), ngspice q = 1.6021766208e-19: up to 2e-5
+        // apart where that part counts (the short device in saturation; with ngspice's q the two
+        // agree to 1e-15).
+        const bool unified = noimod == 2 || noimod == 3 || noimod == 6;
+        SCOPED_TRACE(line);
+        EXPECT_NEAR(n.thermal, wantThermal, 1e-6 * wantThermal);
+        if (flickerKnown) {
+            EXPECT_NEAR(n.flicker, wantFlicker, (unified ? 3e-5 : 1e-6) * wantFlicker);
+        } else {
+            EXPECT_TRUE(unified);
+            EXPECT_EQ(n.flicker, 0.0);
+            ++unknown;
+        }
+        ++compared;
+    }
+    EXPECT_EQ(compared, 240);
+    EXPECT_EQ(unknown, 30);
+}
+
+} // namespace
