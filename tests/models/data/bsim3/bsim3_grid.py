@@ -82,15 +82,20 @@ def deck(model, sign, temp, capmod, xpart, rows):
     lines.append(".end")
     return "\n".join(lines) + "\n"
 
-def run(text):
+def ngspice(text):
+    """The standard output of `ngspice -b` on the deck text (run in the temporary folder, where
+    ngspice leaves its check log)."""
     with tempfile.NamedTemporaryFile("w", suffix=".cir", delete=False) as f:
         f.write(text)
         path = f.name
     try:
-        out = subprocess.run(["ngspice", "-b", path], capture_output=True, text=True, timeout=600,
-                             cwd=tempfile.gettempdir()).stdout
+        return subprocess.run(["ngspice", "-b", path], capture_output=True, text=True, timeout=600,
+                              cwd=tempfile.gettempdir()).stdout
     finally:
         os.unlink(path)
+
+def run(text):
+    out = ngspice(text)
     values = {}
     for line in out.splitlines():
         m = re.match(r"^\s*(@m\d+\[\w+\]|i\(v[db]\d+\))\s*=\s*(\S+)", line)
@@ -144,14 +149,7 @@ def noise_deck(model, sign, noimod, l, w, vgs, vdd):
         ".endc", ".end"]) + "\n"
 
 def run_noise(text):
-    with tempfile.NamedTemporaryFile("w", suffix=".cir", delete=False) as f:
-        f.write(text)
-        path = f.name
-    try:
-        out = subprocess.run(["ngspice", "-b", path], capture_output=True, text=True, timeout=600,
-                             cwd=tempfile.gettempdir()).stdout
-    finally:
-        os.unlink(path)
+    out = ngspice(text)
     rows, vd = [], None
     for line in out.splitlines():
         m = re.match(r"^\s*v\(d\)\s*=\s*(\S+)", line)
