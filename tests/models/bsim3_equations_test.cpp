@@ -5,8 +5,12 @@
 // binning terms), bsim3_grid.py (writes the ngspice decks, runs ngspice -b, writes the table) and
 // bsim3_reference.tsv (its output: per row the type, temperature, CAPMOD, size, bias in device
 // polarity, ngspice's per-instance values after .op and the drain and bulk pin currents).
-// Tolerances: currents and conductances 1e-6 relative (currents with an absolute floor of 1e-15 A,
-// conductances 1e-15 S), capacitances and charges 1e-4 relative of the row's gate capacitance scale.
+// Tolerances: currents and conductances 1e-6 relative with an absolute floor of 1e-15 A (1e-15 S)
+// for the currents far below threshold; Vth and Vdsat 1e-6 relative + 1e-12 V; junction currents
+// and capacitances 1e-6 relative (floors 1e-18 A, 1e-21 F); intrinsic capacitances and charges 1e-4
+// relative of max(|value|, Cox·WeffCV·LeffCV) (times 1 V for charges), so that a capacitance near
+// zero is measured against the gate capacitance of the device. bsim3_noise.tsv: ngspice noise
+// analyses, compared at 1e-6 (the unified flicker model at 3e-5, see its test).
 #include "models/bsim3_equations.h"
 
 #include "models/model_param_tables.h"
@@ -191,13 +195,12 @@ Evaluated Evaluate(const ReferenceRow& row, std::map<std::string, CModel>& cards
     e.gbd = j.gbd;
     e.capbs = jq.capbs;
     e.capbd = jq.capbd;
-    // Pin currents in node polarity: the channel drain current, the substrate current from the
-    // (terminal) drain to the bulk, and the junctions.
-    const double csubTerminalDrain = mode > 0 ? dc.csub : 0.0;
-    const double csubTerminalSource = mode > 0 ? 0.0 : dc.csub;
-    e.idrain = type * (mode * dc.ids + csubTerminalDrain - j.cbd);
+    // Pin currents in node polarity: the channel current, the substrate current (from the
+    // normal-mode drain to the bulk: in reverse mode it leaves through the terminal source) and the
+    // junctions.
+    const double csubIntoDrainPin = mode > 0 ? dc.csub : 0.0;
+    e.idrain = type * (mode * dc.ids + csubIntoDrainPin - j.cbd);
     e.ibulk = type * (j.cbs + j.cbd - dc.csub);
-    (void)csubTerminalSource;
     e.coxWL = m.cox * s.weffCV * s.leffCV;
     return e;
 }
