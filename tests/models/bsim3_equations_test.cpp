@@ -798,9 +798,9 @@ TEST(Bsim3Noise, ThermalAndFlickerDensitiesAgreeWithNgspice)
         }
         std::istringstream cells(line);
         std::string type, flickerText;
-        int noimod = 0;
+        int noimod = 0, capmod = 0;
         double l, w, vgs, vdd, vd, f, thermal;
-        cells >> type >> noimod >> l >> w >> vgs >> vdd >> vd >> f >> thermal >> flickerText;
+        cells >> type >> noimod >> capmod >> l >> w >> vgs >> vdd >> vd >> f >> thermal >> flickerText;
         ASSERT_FALSE(cells.fail()) << line;
         // ngspice prints "nan" for the unified flicker noise of the N-channel device in the linear
         // region: there the published strong-inversion density is negative (the NOIC term outweighs
@@ -809,6 +809,7 @@ TEST(Bsim3Noise, ThermalAndFlickerDensitiesAgreeWithNgspice)
         const double flicker = flickerKnown ? std::stod(flickerText) : 0.0;
         CModel& card = cards[type];
         SetValue(card, kB3Noimod, noimod);
+        SetValue(card, kB3Capmod, capmod);
         const CBsim3Update u = Bsim3Update(card, type == "N" ? 1.0 : -1.0, At(27), Line(l, w));
         const CBsim3Channel dc = Bsim3Channel(*u.model, u.size, vd, vgs, 0.0);
         const CBsim3Charges q = Bsim3IntrinsicCharges(*u.model, u.size, dc);
@@ -836,8 +837,8 @@ TEST(Bsim3Noise, ThermalAndFlickerDensitiesAgreeWithNgspice)
         }
         ++compared;
     }
-    EXPECT_EQ(compared, 240);
-    EXPECT_EQ(unknown, 30);
+    EXPECT_EQ(compared, 300);
+    EXPECT_EQ(unknown, 45);
 }
 
 } // namespace

@@ -132,7 +132,7 @@ def main():
 NOISE_BIASES = [(1.2, 1.5), (2.0, 0.1)]   # (vgs, vdd): saturation and linear region
 NOISE_FREQUENCIES = [10.0, 1e5]
 
-def noise_deck(model, sign, noimod, l, w, vgs, vdd):
+def noise_deck(model, sign, noimod, capmod, l, w, vgs, vdd):
     return "\n".join([
         "* BSIM3 noise reference", ".include %s" % LIB,
         "m1 d g 0 0 %s l=%g w=%g" % (model, l, w),
@@ -142,6 +142,7 @@ def noise_deck(model, sign, noimod, l, w, vgs, vdd):
         ".options temp=27 tnom=27",
         ".control", "set numdgt=15",
         "altermod %s noimod=%d" % (model.lower(), noimod),
+        "altermod %s capmod=%d" % (model.lower(), capmod),
         "noise v(d) vg dec 1 %g %g 1" % (NOISE_FREQUENCIES[0], NOISE_FREQUENCIES[1]),
         "setplot noise1",
         "print frequency onoise.m1.id onoise.m1.1overf",
@@ -162,16 +163,17 @@ def run_noise(text):
     return vd, rows
 
 def noise_main():
-    out = ["\t".join(["type", "noimod", "l", "w", "vgs", "vdd", "vd", "f", "thermal", "flicker"])]
-    for (tname, model, sign) in TYPES:
-        for (size, l, w) in SIZES:
-            for (vgs, vdd) in NOISE_BIASES:
-                for noimod in range(1, 7):
-                    vd, rows = run_noise(noise_deck(model, sign, noimod, l, w, vgs, vdd))
-                    for (f, thermal, flicker) in rows:
-                        out.append("\t".join([tname, str(noimod), "%g" % l, "%g" % w, "%g" % vgs, "%g" % vdd,
-                                              "%.15e" % (sign * vd), "%g" % f, "%.15e" % thermal,
-                                              "%.15e" % flicker]))
+    out = ["\t".join(["type", "noimod", "capmod", "l", "w", "vgs", "vdd", "vd", "f", "thermal", "flicker"])]
+    # Every NOIMOD with the cards' CAPMOD 3, and the charge-based thermal noise (NOIMOD 2, which
+    # reads the inversion charge) with the other CAPMODs for the short device.
+    runs = [(t, noimod, 3, size) for t in TYPES for size in SIZES for noimod in range(1, 7)]
+    runs += [(t, 2, capmod, SIZES[0]) for t in TYPES for capmod in (0, 1, 2)]
+    for ((tname, model, sign), noimod, capmod, (size, l, w)) in runs:
+        for (vgs, vdd) in NOISE_BIASES:
+            vd, rows = run_noise(noise_deck(model, sign, noimod, capmod, l, w, vgs, vdd))
+            for (f, thermal, flicker) in rows:
+                out.append("\t".join([tname, str(noimod), str(capmod), "%g" % l, "%g" % w, "%g" % vgs, "%g" % vdd,
+                                      "%.15e" % (sign * vd), "%g" % f, "%.15e" % thermal, "%.15e" % flicker]))
     with open(os.path.join(HERE, "bsim3_noise.tsv"), "w") as f:
         f.write("# ngspice-39 BSIM3v3.3 noise amplitudes (V/sqrt(Hz) at the drain), written by bsim3_grid.py\n")
         f.write("\n".join(out) + "\n")
