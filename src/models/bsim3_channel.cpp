@@ -1,6 +1,16 @@
 // BSIM3v3.3 bias-dependent equations: bulk junctions, the DC channel, the intrinsic charges of
 // CAPMOD 0 to 3, the overlap charges and the noise densities (see bsim3_equations.h).
 //
+// The DC channel in outline (BSIM3v3.3 manual, appendix A, normal mode):
+//   Vbseff = vbsc + ½(Vbs − vbsc − δ + √((Vbs − vbsc − δ)² − 4δ·vbsc)),  δ = 0.001
+//   Vth = VTH0 + K1ox·√Φs − K1·√φ − K2ox·Vbseff + K1ox(√(1 + NLX/Leff) − 1)√φ + (K3 + K3B·Vbseff)·TOX·φ/(Weff + W0)
+//         − DVT0w(…) − DVT0·θth(Leff)·(Vbi − φ) − (ETA0 + ETAB·Vbseff)·θ0·Vds + (KT1 + KT1L/Leff + KT2·Vbseff)(T/Tn − 1)
+//   Vgsteff = 2nVt·ln(1 + exp((Vgs_eff − Vth)/2nVt)) / (1 + 2n·Cox/Cdep0·exp(−(Vgs_eff − Vth − 2VOFF)/2nVt))
+//   Ids = Idso(Vdseff)/(1 + Rds·Idso/Vdseff)·(1 + (Vds − Vdseff)/Va)·(1 + (Vds − Vdseff)/VASCBE)
+//   Idso = Weff·µeff·Cox·Vgsteff(1 − Abulk·Vdseff/(2(Vgsteff + 2Vt)))·Vdseff / (Leff(1 + Vdseff/(Esat·Leff)))
+// with the mobility by MOBMOD, Vdsat from the velocity saturation and Rds, Vdseff the smooth minimum
+// of Vds and Vdsat (DELTA), and Va from Vasat, the channel-length modulation, DIBL and PVAG.
+//
 // The channel and charge equations carry each quantity with its partial derivatives against the
 // gate, drain and bulk voltages (a forward-mode derivative, CB3: value, ∂/∂Vg, ∂/∂Vd, ∂/∂Vb), so
 // every conductance and capacitance is the exact derivative of the current or charge returned,
@@ -8,6 +18,7 @@
 // without its derivative (Vdseff = 0 at Vds = 0, the 1e-50 floor of Vgsteff) the code says so.
 #include "models/bsim3_equations.h"
 
+#include "solver/noise_sources.h"
 #include "support/safe_math.h"
 
 #include <algorithm>
@@ -91,7 +102,6 @@ CBsim3JunctionCurrents Bsim3JunctionCurrents(const CBsim3Model& m, const CBsim3S
 }
 
 // ---- DC channel ----
-
 
 CBsim3Channel Bsim3Channel(const CBsim3Model& m, const CBsim3Size& s, double vdsIn, double vgsIn, double vbsIn)
 {
@@ -883,7 +893,6 @@ CBsim3Overlap Bsim3OverlapCharges(const CBsim3Model& m, const CBsim3Size& s, dou
 CBsim3Noise Bsim3NoiseDensities(const CBsim3Model& m, const CBsim3Size& s, const CBsim3NoisePoint& op,
                                 double kelvin, double frequency)
 {
-    constexpr double kBoltzmann4 = 4.0 * 1.3806226e-23;
     constexpr double kMinLog = 1e-38;
     const double mult = s.m;
     // One device's operating point.
@@ -909,7 +918,7 @@ CBsim3Noise Bsim3NoiseDensities(const CBsim3Model& m, const CBsim3Size& s, const
     default:
         c = 0;
     }
-    noise.thermal = kBoltzmann4 * kelvin * c * mult;
+    noise.thermal = kFourBoltzmann * kelvin * c * mult;
 
     double f = 0;
     const double effFreq = std::pow(frequency, m.ef);

@@ -18,6 +18,9 @@
 // partials against the gate, drain and bulk voltages with the source held (the source derivative is
 // minus their sum). The junction and overlap functions take the terminal voltages as they are.
 //
+// Files: bsim3_temperature.cpp (model check, temperature and size update, parameter check),
+// bsim3_channel.cpp (junctions, channel, charges, overlaps, noise).
+//
 // Units: SI throughout: volts, amperes, siemens, farads, coulombs, metres (U0 in m²/V·s after the
 // rule that a U0 above 1 is in cm²/V·s), temperatures in kelvin unless named celsius.
 //
@@ -81,7 +84,7 @@ enum Bsim3Param : int {
 struct CBsim3Message {
     int id = 0;
     bool fatal = false;
-    std::string text;   // the message without its severity prefix, arguments filled in
+    std::string text;   // the table's text without its severity prefix and trailing line end, filled in
 };
 
 // What the update needs of the run: the temperatures and the options.

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <utility>
 
 static_assert(sizeof(Bsim3Records) / sizeof(Bsim3Records[0]) == kB3ParamCount);

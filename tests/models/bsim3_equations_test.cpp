@@ -5,8 +5,12 @@
 // binning terms), bsim3_grid.py (writes the ngspice decks, runs ngspice -b, writes the table) and
 // bsim3_reference.tsv (its output: per row the type, temperature, CAPMOD, size, bias in device
 // polarity, ngspice's per-instance values after .op and the drain and bulk pin currents).
-// Tolerances: currents and conductances 1e-6 relative (currents with an absolute floor of 1e-15 A,
-// conductances 1e-15 S), capacitances and charges 1e-4 relative of the row's gate capacitance scale.
+// Tolerances: currents and conductances 1e-6 relative with an absolute floor of 1e-15 A (1e-15 S)
+// for the currents far below threshold; Vth and Vdsat 1e-6 relative + 1e-12 V; junction currents
+// and capacitances 1e-6 relative (floors 1e-18 A, 1e-21 F); intrinsic capacitances and charges 1e-4
+// relative of max(|value|, Cox·WeffCV·LeffCV) (times 1 V for charges), so that a capacitance near
+// zero is measured against the gate capacitance of the device. bsim3_noise.tsv: ngspice noise
+// analyses, compared at 1e-6 (the unified flicker model at 3e-5, see its test).
 #include "models/bsim3_equations.h"
 
 #include "models/model_param_tables.h"
@@ -191,13 +195,12 @@ Evaluated Evaluate(const ReferenceRow& row, std::map<std::string, CModel>& cards
     e.gbd = j.gbd;
     e.capbs = jq.capbs;
     e.capbd = jq.capbd;
-    // Pin currents in node polarity: the channel drain current, the substrate current from the
-    // (terminal) drain to the bulk, and the junctions.
-    const double csubTerminalDrain = mode > 0 ? dc.csub : 0.0;
-    const double csubTerminalSource = mode > 0 ? 0.0 : dc.csub;
-    e.idrain = type * (mode * dc.ids + csubTerminalDrain - j.cbd);
+    // Pin currents in node polarity: the channel current, the substrate current (from the
+    // normal-mode drain to the bulk: in reverse mode it leaves through the terminal source) and the
+    // junctions.
+    const double csubIntoDrainPin = mode > 0 ? dc.csub : 0.0;
+    e.idrain = type * (mode * dc.ids + csubIntoDrainPin - j.cbd);
     e.ibulk = type * (j.cbs + j.cbd - dc.csub);
-    (void)csubTerminalSource;
     e.coxWL = m.cox * s.weffCV * s.leffCV;
     return e;
 }
@@ -769,6 +772,73 @@ TEST(Bsim3Noise, UnifiedFlickerModelCombinesStrongAndWeakInversion)
     const double swi = 1e20 * 8.62e-5 * t * 1e-8 / (f * e.s().weff * e.s().leff * 4e36);
     EXPECT_GT(n.flicker, 0.0);
     EXPECT_LT(n.flicker, swi);
+}
+
+} // namespace
+
+// ---- noise against ngspice ----
+namespace {
+
+// bsim3_noise.tsv (bsim3_grid.py): the drain of the device is tied to its supply through 1 ohm and
+// ngspice's output noise amplitude at the drain of each source is i·Z with Z = 1/(1 + g), g the
+// conductance the drain node sees through the device (channel, drain junction, substrate current).
+TEST(Bsim3Noise, ThermalAndFlickerDensitiesAgreeWithNgspice)
+{
+    std::istringstream text(ReadData("bsim3_noise.tsv"));
+    std::string line;
+    std::map<std::string, CModel> cards{{"N", LoadCard("B3N")}, {"P", LoadCard("B3P")}};
+    bool header = true;
+    int compared = 0, unknown = 0;
+    while (std::getline(text, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        if (header) {
+            header = false;
+            continue;
+        }
+        std::istringstream cells(line);
+        std::string type, flickerText;
+        int noimod = 0, capmod = 0;
+        double l, w, vgs, vdd, vd, f, thermal;
+        cells >> type >> noimod >> capmod >> l >> w >> vgs >> vdd >> vd >> f >> thermal >> flickerText;
+        ASSERT_FALSE(cells.fail()) << line;
+        // ngspice prints "nan" for the unified flicker noise of the N-channel device in the linear
+        // region: there the published strong-inversion density is negative (the NOIC term outweighs
+        // the NOIA and NOIB terms) and its square root no number; a negative density counts as 0.
+        const bool flickerKnown = flickerText != "nan";
+        const double flicker = flickerKnown ? std::stod(flickerText) : 0.0;
+        CModel& card = cards[type];
+        SetValue(card, kB3Noimod, noimod);
+        SetValue(card, kB3Capmod, capmod);
+        const CBsim3Update u = Bsim3Update(card, type == "N" ? 1.0 : -1.0, At(27), Line(l, w));
+        const CBsim3Channel dc = Bsim3Channel(*u.model, u.size, vd, vgs, 0.0);
+        const CBsim3Charges q = Bsim3IntrinsicCharges(*u.model, u.size, dc);
+        const CBsim3JunctionCurrents j = Bsim3JunctionCurrents(*u.model, u.size, 0.0, -vd, 1e-12);
+        const double g = dc.gds + j.gbd + dc.gbds;
+        const CBsim3NoisePoint op{dc.ueff, q.qinv, dc.rds, dc.gm, dc.gds, dc.gmbs, vd, dc.vdsat, dc.vdseff,
+                                  dc.vgsteff, dc.abulk, dc.abovVgst2Vtm, dc.ids};
+        const CBsim3Noise n = Bsim3NoiseDensities(*u.model, u.size, op, 300.15, f);
+        // ngspice takes k = 1.38064852e-23 J/K; this program's noise 4k = 5.5224904e-23 J/K.
+        const double wantThermal = std::pow(thermal * (1 + g), 2) * (1.3806226 / 1.38064852);
+        const double wantFlicker = std::pow(flicker * (1 + g), 2);
+        // The unified flicker model's strong-inversion part takes q²k = 2.212770002157001e-42 and
+        // 1/q = 6.241449993689894e18 (q = 1.6021918e-19), ngspice q = 1.6021766208e-19: up to 2e-5
+        // apart where that part counts (the short device in saturation; with ngspice's q the two
+        // agree to 1e-15).
+        const bool unified = noimod == 2 || noimod == 3 || noimod == 6;
+        SCOPED_TRACE(line);
+        EXPECT_NEAR(n.thermal, wantThermal, 1e-6 * wantThermal);
+        if (flickerKnown) {
+            EXPECT_NEAR(n.flicker, wantFlicker, (unified ? 3e-5 : 1e-6) * wantFlicker);
+        } else {
+            EXPECT_TRUE(unified);
+            EXPECT_EQ(n.flicker, 0.0);
+            ++unknown;
+        }
+        ++compared;
+    }
+    EXPECT_EQ(compared, 300);
+    EXPECT_EQ(unknown, 45);
 }
 
 } // namespace

@@ -12,7 +12,13 @@ cards of defaults (types DN and DP) at 27 degrees with CAPMOD 3; per row
 ngspice's per-instance values after .op and the currents into the drain and bulk pins (from which
 the tests take the substrate current).
 
-Usage: python3 bsim3_grid.py  (writes bsim3_reference.tsv beside this script)
+Noise: bsim3_noise.tsv, one ngspice noise analysis per channel type, size, bias and NOIMOD: the
+drain is tied to its supply through a 1-ohm resistor (the output node), the gate and bulk are held by
+sources, so the drain current noise of the device is the output noise times (1 + g·1 ohm), g the
+conductance the drain node sees through the device; each row gives the drain node voltage and the
+output noise amplitudes of the channel thermal (onoise.m1.id) and flicker (onoise.m1.1overf) sources.
+
+Usage: python3 bsim3_grid.py  (writes bsim3_reference.tsv and bsim3_noise.tsv beside this script)
 """
 import os
 import re
@@ -76,14 +82,20 @@ def deck(model, sign, temp, capmod, xpart, rows):
     lines.append(".end")
     return "\n".join(lines) + "\n"
 
-def run(text):
+def ngspice(text):
+    """The standard output of `ngspice -b` on the deck text (run in the temporary folder, where
+    ngspice leaves its check log)."""
     with tempfile.NamedTemporaryFile("w", suffix=".cir", delete=False) as f:
         f.write(text)
         path = f.name
     try:
-        out = subprocess.run(["ngspice", "-b", path], capture_output=True, text=True, timeout=600).stdout
+        return subprocess.run(["ngspice", "-b", path], capture_output=True, text=True, timeout=600,
+                              cwd=tempfile.gettempdir()).stdout
     finally:
         os.unlink(path)
+
+def run(text):
+    out = ngspice(text)
     values = {}
     for line in out.splitlines():
         m = re.match(r"^\s*(@m\d+\[\w+\]|i\(v[db]\d+\))\s*=\s*(\S+)", line)
@@ -117,5 +129,55 @@ def main():
         f.write("\n".join(out) + "\n")
     return 0
 
+NOISE_BIASES = [(1.2, 1.5), (2.0, 0.1)]   # (vgs, vdd): saturation and linear region
+NOISE_FREQUENCIES = [10.0, 1e5]
+
+def noise_deck(model, sign, noimod, capmod, l, w, vgs, vdd):
+    return "\n".join([
+        "* BSIM3 noise reference", ".include %s" % LIB,
+        "m1 d g 0 0 %s l=%g w=%g" % (model, l, w),
+        "r1 d dd 1",
+        "vdd dd 0 %.12g" % (sign * vdd),
+        "vg g 0 dc %.12g ac 1" % (sign * vgs),
+        ".options temp=27 tnom=27",
+        ".control", "set numdgt=15",
+        "altermod %s noimod=%d" % (model.lower(), noimod),
+        "altermod %s capmod=%d" % (model.lower(), capmod),
+        "noise v(d) vg dec 1 %g %g 1" % (NOISE_FREQUENCIES[0], NOISE_FREQUENCIES[1]),
+        "setplot noise1",
+        "print frequency onoise.m1.id onoise.m1.1overf",
+        "setplot const", "op", "print v(d)",
+        ".endc", ".end"]) + "\n"
+
+def run_noise(text):
+    out = ngspice(text)
+    rows, vd = [], None
+    for line in out.splitlines():
+        m = re.match(r"^\s*v\(d\)\s*=\s*(\S+)", line)
+        if m:
+            vd = float(m.group(1))
+            continue
+        cells = line.split()   # index, frequency, thermal, flicker
+        if len(cells) == 4 and cells[0].isdigit():
+            rows.append((float(cells[1]), float(cells[2]), float(cells[3])))
+    return vd, rows
+
+def noise_main():
+    out = ["\t".join(["type", "noimod", "capmod", "l", "w", "vgs", "vdd", "vd", "f", "thermal", "flicker"])]
+    # Every NOIMOD with the cards' CAPMOD 3, and the charge-based thermal noise (NOIMOD 2, which
+    # reads the inversion charge) with the other CAPMODs for the short device.
+    runs = [(t, noimod, 3, size) for t in TYPES for size in SIZES for noimod in range(1, 7)]
+    runs += [(t, 2, capmod, SIZES[0]) for t in TYPES for capmod in (0, 1, 2)]
+    for ((tname, model, sign), noimod, capmod, (size, l, w)) in runs:
+        for (vgs, vdd) in NOISE_BIASES:
+            vd, rows = run_noise(noise_deck(model, sign, noimod, capmod, l, w, vgs, vdd))
+            for (f, thermal, flicker) in rows:
+                out.append("\t".join([tname, str(noimod), str(capmod), "%g" % l, "%g" % w, "%g" % vgs, "%g" % vdd,
+                                      "%.15e" % (sign * vd), "%g" % f, "%.15e" % thermal, "%.15e" % flicker]))
+    with open(os.path.join(HERE, "bsim3_noise.tsv"), "w") as f:
+        f.write("# ngspice-39 BSIM3v3.3 noise amplitudes (V/sqrt(Hz) at the drain), written by bsim3_grid.py\n")
+        f.write("\n".join(out) + "\n")
+
 if __name__ == "__main__":
+    noise_main()
     sys.exit(main())
