@@ -18,6 +18,8 @@
 // without its derivative (Vdseff = 0 at Vds = 0, the 1e-50 floor of Vgsteff) the code says so.
 #include "models/bsim3_equations.h"
 
+#include "models/bias_value.h"
+
 #include "solver/noise_sources.h"
 #include "support/safe_math.h"
 
@@ -27,49 +29,9 @@
 
 namespace {
 
-// A value with its partial derivatives against Vg, Vd, Vb.
-struct CB3 {
-    double v = 0, g = 0, d = 0, b = 0;
-    CB3() = default;
-    CB3(double value) : v(value) {}   // a constant
-    CB3(double value, double dg, double dd, double db) : v(value), g(dg), d(dd), b(db) {}
-    CBsim3Grad Grad() const { return {v, g, d, b}; }
-};
-CB3 operator+(const CB3& x, const CB3& y) { return {x.v + y.v, x.g + y.g, x.d + y.d, x.b + y.b}; }
-CB3 operator-(const CB3& x, const CB3& y) { return {x.v - y.v, x.g - y.g, x.d - y.d, x.b - y.b}; }
-CB3 operator-(const CB3& x) { return {-x.v, -x.g, -x.d, -x.b}; }
-CB3 operator*(const CB3& x, const CB3& y)
-{
-    return {x.v * y.v, x.g * y.v + x.v * y.g, x.d * y.v + x.v * y.d, x.b * y.v + x.v * y.b};
-}
-CB3 operator/(const CB3& x, const CB3& y)
-{
-    const double q = x.v / y.v;
-    return {q, (x.g - q * y.g) / y.v, (x.d - q * y.d) / y.v, (x.b - q * y.b) / y.v};
-}
-CB3 operator*(double k, const CB3& x) { return {k * x.v, k * x.g, k * x.d, k * x.b}; }
-CB3 operator*(const CB3& x, double k) { return k * x; }
-CB3 operator/(const CB3& x, double k) { return {x.v / k, x.g / k, x.d / k, x.b / k}; }
-CB3 operator+(const CB3& x, double k) { return {x.v + k, x.g, x.d, x.b}; }
-CB3 operator+(double k, const CB3& x) { return x + k; }
-CB3 operator-(const CB3& x, double k) { return {x.v - k, x.g, x.d, x.b}; }
-CB3 operator-(double k, const CB3& x) { return {k - x.v, -x.g, -x.d, -x.b}; }
-CB3 operator/(double k, const CB3& x) { return CB3(k) / x; }
-// f(x) with slope df at x.
-CB3 Chain(const CB3& x, double f, double df) { return {f, df * x.g, df * x.d, df * x.b}; }
-CB3 Sqrt(const CB3& x)
-{
-    const double r = std::sqrt(x.v);
-    return Chain(x, r, 0.5 / r);
-}
-CB3 Exp(const CB3& x)
-{
-    const double e = std::exp(x.v);
-    return Chain(x, e, e);
-}
-CB3 Log(const CB3& x) { return Chain(x, std::log(x.v), 1.0 / x.v); }
-// The value with its derivatives scaled (the published guards that scale a derivative only).
-CB3 ScaledSlope(const CB3& x, double value, double k) { return {value, k * x.g, k * x.d, k * x.b}; }
+using CB3 = CBiasValue;
+
+CBsim3Grad GradOf(const CB3& x) { return {x.v, x.g, x.d, x.b}; }
 
 } // namespace
 
@@ -453,7 +415,7 @@ CBsim3Channel Bsim3Channel(const CBsim3Model& m, const CBsim3Size& s, double vds
         {&CBsim3Channel::vgsEff, &vgsEff}, {&CBsim3Channel::vgsteffDc, &vgsteff},
         {&CBsim3Channel::abulk0, &abulk0}, {&CBsim3Channel::abulkDc, &abulk}};
     for (const auto& [field, value] : kept)
-        out.*field = value->Grad();
+        out.*field = GradOf(*value);
     return out;
 }
 

@@ -4,7 +4,6 @@
 #include "models/device_outputs.h"
 #include "models/device_support.h"
 #include "models/model_record.h"
-#include "models/model_temperature.h"
 #include "models/model_types.h"
 #include "netlist/component_expand.h"
 #include "netlist/element_lines.h"
@@ -138,17 +137,15 @@ int CBsim3Header::SetupDevices()
             {dr, dp}, {gp, bp}, {gp, dp}, {gp, sp}, {s, sp},  {bp, gp}, {bp, dp}, {bp, sp},
             {dp, dr}, {dp, gp}, {dp, bp}, {dp, sp}, {sp, gp}, {sp, s},  {sp, bp}, {sp, dp},
         };
-        for (const auto& pair : core)
-            if (const int status = run.GetMatrixElement(pair[0], pair[1]))
-                return status;
+        if (const int status = ReserveMatrixElements(run, core))
+            return status;
         if (!d.nqsMod)
             continue;
         const int q = d.charge;
         const int node[kChargeNodeElements][2] = {{q, q},  {dp, q}, {sp, q}, {gp, q},
                                                   {q, gp}, {q, dp}, {q, sp}, {q, bp}};
-        for (const auto& pair : node)
-            if (const int status = run.GetMatrixElement(pair[0], pair[1]))
-                return status;
+        if (const int status = ReserveMatrixElements(run, node))
+            return status;
     }
     return 0;
 }
@@ -164,12 +161,7 @@ void CBsim3Header::ShiftHistory(CThread&)
 {
     for (CDeviceInstance* item = head; item; item = item->next) {
         auto& d = *static_cast<CBsim3Device*>(item);
-        d.backVgs = d.lastVgs;
-        d.backVbs = d.lastVbs;
-        d.backVds = d.lastVds;
-        d.lastVgs = d.vgs;
-        d.lastVbs = d.vbs;
-        d.lastVds = d.vds;
+        d.ShiftVoltages();
         d.qdefBack = d.qdefLast;
         d.qdefLast = d.qdef;
     }
@@ -784,12 +776,7 @@ int CBsim3Header::UpdateDeviceTemperature(CThread& run, CBsim3Device& d, double 
     const CModel* model = d.model;
     if (!model)
         return kStatusOk;
-    CBsim3Conditions conditions;
-    conditions.deviceCelsius = ModelDeviceTemperature(run, model, celsius);
-    conditions.nominalCelsius = ModelNominalTemperature(run, model);
-    conditions.rmin = run.options.rmin;
-    conditions.defl = run.options.defl;
-    conditions.defw = run.options.defw;
+    const CBsim3Conditions conditions = Bsim3RunConditions(run, *model, celsius);
 
     CSharedModel* shared = nullptr;
     for (CSharedModel& entry : sharedModels_)

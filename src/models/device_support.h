@@ -5,6 +5,7 @@
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -61,6 +62,17 @@ int RefuseUnsimulatedModel(CThread& run, CCirRecord& element, const CModel& mode
 // warning, or as the error "Error in .MODEL '<name>': <text>" when fatal. Returns 15055 when fatal
 // (the run must not start), else 0. A family reports each message of a model once per check.
 int ReportModelCheck(CThread& run, const CModel& model, bool fatal, const std::string& text);
+
+// Reserves the matrix elements of a device, (row, column) pairs in the order its load stamps them;
+// 0, or the first failure's status.
+template <class Run, size_t N>
+int ReserveMatrixElements(Run& run, const int (&pairs)[N][2])
+{
+    for (const auto& pair : pairs)
+        if (const int status = run.GetMatrixElement(pair[0], pair[1]))
+            return status;
+    return 0;
+}
 
 // ---- Reading an element's value items ----
 

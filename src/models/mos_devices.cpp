@@ -205,9 +205,8 @@ int CMosfetHeader::SetupDevices()
             {g, g}, {b, b}, {dp, dp}, {sp, sp}, {g, b},  {g, dp},  {g, sp},  {b, dp},
             {b, sp}, {dp, sp}, {dp, g}, {dp, b}, {b, g}, {sp, g}, {sp, b}, {sp, dp},
         };
-        for (const auto& pair : core)
-            if (const int status = run.GetMatrixElement(pair[0], pair[1]))
-                return status;
+        if (const int status = ReserveMatrixElements(run, core))
+            return status;
     }
     return 0;
 }
@@ -620,12 +619,7 @@ void CMosfetHeader::ShiftHistory(CThread&)
 {
     for (CDeviceInstance* item = head; item; item = item->next) {
         auto& d = *static_cast<CMosfetDevice*>(item);
-        d.backVgs = d.lastVgs;
-        d.backVbs = d.lastVbs;
-        d.backVds = d.lastVds;
-        d.lastVgs = d.vgs;
-        d.lastVbs = d.vbs;
-        d.lastVds = d.vds;
+        d.ShiftVoltages();
         d.lastMeyer = d.meyer;
     }
 }

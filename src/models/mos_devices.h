@@ -66,6 +66,17 @@ struct CMosLevelDevice : CMosDevice {
     double cgso = 0, cgdo = 0, cgbo = 0;  // overlap capacitances
     double capbd = 0, capbs = 0;          // junction capacitances of the last load
     double nvt = 0;                       // N·Vt
+
+    // At an accepted point: two points back ← last ← present, for vgs, vbs and vds.
+    void ShiftVoltages()
+    {
+        backVgs = lastVgs;
+        backVbs = lastVbs;
+        backVds = lastVds;
+        lastVgs = vgs;
+        lastVbs = vbs;
+        lastVds = vds;
+    }
 };
 
 // A MOSFET of levels 1 to 3.

@@ -1,5 +1,7 @@
 #include "models/mos_equations.h"
 
+#include "models/bias_value.h"
+
 #include "models/model_params.h"
 #include "models/model_record.h"
 #include "models/param_rows.h"
@@ -61,77 +63,7 @@ inline CMosJunctionCharge DepletionPart(double cz, double pb, double m, double f
     return out;
 }
 
-// A value with its partial derivatives by vgs, vds and vbs. Levels 2 and 3 compute their drain
-// current in this type: every operation carries the chain rule, so gm, gds and gmbs are the exact
-// derivatives of the current the same lines compute, through the mobility, the saturation voltage
-// (the quartic root of the velocity-saturated level 2 included), the channel-length modulation
-// and weak inversion. The values are those the same expressions give in plain doubles.
-struct CBiasValue {
-    double v = 0;   // the value
-    double g = 0;   // ∂/∂vgs
-    double d = 0;   // ∂/∂vds
-    double b = 0;   // ∂/∂vbs
-    constexpr CBiasValue() = default;
-    constexpr CBiasValue(double value) : v(value) {}   // a constant
-    constexpr CBiasValue(double value, double dg, double dd, double db) : v(value), g(dg), d(dd), b(db) {}
-};
 using Bias = CBiasValue;
-
-// f(a) with f'(a) given: the chain rule.
-constexpr Bias Chain(double value, const Bias& a, double slope)
-{
-    return {value, a.g * slope, a.d * slope, a.b * slope};
-}
-constexpr Bias operator-(const Bias& a) { return {-a.v, -a.g, -a.d, -a.b}; }
-constexpr Bias operator+(const Bias& a, const Bias& b) { return {a.v + b.v, a.g + b.g, a.d + b.d, a.b + b.b}; }
-constexpr Bias operator-(const Bias& a, const Bias& b) { return {a.v - b.v, a.g - b.g, a.d - b.d, a.b - b.b}; }
-constexpr Bias operator*(const Bias& a, const Bias& b)
-{
-    return {a.v * b.v, a.g * b.v + a.v * b.g, a.d * b.v + a.v * b.d, a.b * b.v + a.v * b.b};
-}
-constexpr Bias operator/(const Bias& a, const Bias& b)
-{
-    const double q = a.v / b.v;
-    const double inverse = 1.0 / b.v;
-    return {q, (a.g - q * b.g) * inverse, (a.d - q * b.d) * inverse, (a.b - q * b.b) * inverse};
-}
-// With a constant: the same values, without the products of zero derivatives.
-constexpr Bias operator+(const Bias& a, double k) { return {a.v + k, a.g, a.d, a.b}; }
-constexpr Bias operator+(double k, const Bias& a) { return {k + a.v, a.g, a.d, a.b}; }
-constexpr Bias operator-(const Bias& a, double k) { return {a.v - k, a.g, a.d, a.b}; }
-constexpr Bias operator-(double k, const Bias& a) { return {k - a.v, -a.g, -a.d, -a.b}; }
-constexpr Bias operator*(const Bias& a, double k) { return {a.v * k, a.g * k, a.d * k, a.b * k}; }
-constexpr Bias operator*(double k, const Bias& a) { return {k * a.v, k * a.g, k * a.d, k * a.b}; }
-constexpr Bias operator/(const Bias& a, double k)
-{
-    const double inverse = 1.0 / k;
-    return {a.v / k, a.g * inverse, a.d * inverse, a.b * inverse};
-}
-constexpr Bias operator/(double k, const Bias& a)
-{
-    const double q = k / a.v;
-    const double slope = -q / a.v;
-    return {q, a.g * slope, a.d * slope, a.b * slope};
-}
-constexpr Bias& operator+=(Bias& a, const Bias& b) { return a = a + b; }
-constexpr Bias& operator*=(Bias& a, const Bias& b) { return a = a * b; }
-Bias Sqrt(const Bias& a)
-{
-    const double r = std::sqrt(a.v);
-    return Chain(r, a, 0.5 / r);
-}
-Bias Exp(const Bias& a)
-{
-    const double e = std::exp(a.v);
-    return Chain(e, a, e);
-}
-Bias Log(const Bias& a) { return Chain(std::log(a.v), a, 1.0 / a.v); }
-Bias Atan(const Bias& a) { return Chain(std::atan(a.v), a, 1.0 / (1.0 + a.v * a.v)); }
-Bias Cos(const Bias& a) { return Chain(std::cos(a.v), a, -std::sin(a.v)); }
-Bias Fabs(const Bias& a) { return a.v < 0 ? -a : a; }
-// As std::max and std::min: the first argument unless the second is strictly beyond it.
-Bias Max(const Bias& a, const Bias& b) { return a.v < b.v ? b : a; }
-Bias Min(const Bias& a, const Bias& b) { return b.v < a.v ? b : a; }
 
 // The channel's answer from a current that carries its derivatives.
 CMosChannel ChannelOf(const Bias& id, const Bias& von, const Bias& vdsat)

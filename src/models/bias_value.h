@@ -1,0 +1,85 @@
+// A value with its partial derivatives by the gate, drain and bulk voltages (the source held): the
+// forward-mode derivative the MOSFET families compute their currents and charges in. Every operation
+// carries the chain rule, so the conductances and capacitances are the exact derivatives of what
+// the same lines compute, and the values are those the same expressions give in plain doubles.
+#pragma once
+#include <cmath>
+
+struct CBiasValue {
+    double v = 0;   // the value
+    double g = 0;   // ∂/∂vgs
+    double d = 0;   // ∂/∂vds
+    double b = 0;   // ∂/∂vbs
+    constexpr CBiasValue() = default;
+    constexpr CBiasValue(double value) : v(value) {}   // a constant
+    constexpr CBiasValue(double value, double dg, double dd, double db) : v(value), g(dg), d(dd), b(db) {}
+};
+
+// f(a) with f'(a) given: the chain rule.
+constexpr CBiasValue Chain(double value, const CBiasValue& a, double slope)
+{
+    return {value, a.g * slope, a.d * slope, a.b * slope};
+}
+constexpr CBiasValue operator-(const CBiasValue& a) { return {-a.v, -a.g, -a.d, -a.b}; }
+constexpr CBiasValue operator+(const CBiasValue& a, const CBiasValue& b)
+{
+    return {a.v + b.v, a.g + b.g, a.d + b.d, a.b + b.b};
+}
+constexpr CBiasValue operator-(const CBiasValue& a, const CBiasValue& b)
+{
+    return {a.v - b.v, a.g - b.g, a.d - b.d, a.b - b.b};
+}
+constexpr CBiasValue operator*(const CBiasValue& a, const CBiasValue& b)
+{
+    return {a.v * b.v, a.g * b.v + a.v * b.g, a.d * b.v + a.v * b.d, a.b * b.v + a.v * b.b};
+}
+constexpr CBiasValue operator/(const CBiasValue& a, const CBiasValue& b)
+{
+    const double q = a.v / b.v;
+    const double inverse = 1.0 / b.v;
+    return {q, (a.g - q * b.g) * inverse, (a.d - q * b.d) * inverse, (a.b - q * b.b) * inverse};
+}
+// With a constant: the same values, without the products of zero derivatives.
+constexpr CBiasValue operator+(const CBiasValue& a, double k) { return {a.v + k, a.g, a.d, a.b}; }
+constexpr CBiasValue operator+(double k, const CBiasValue& a) { return {k + a.v, a.g, a.d, a.b}; }
+constexpr CBiasValue operator-(const CBiasValue& a, double k) { return {a.v - k, a.g, a.d, a.b}; }
+constexpr CBiasValue operator-(double k, const CBiasValue& a) { return {k - a.v, -a.g, -a.d, -a.b}; }
+constexpr CBiasValue operator*(const CBiasValue& a, double k) { return {a.v * k, a.g * k, a.d * k, a.b * k}; }
+constexpr CBiasValue operator*(double k, const CBiasValue& a) { return {k * a.v, k * a.g, k * a.d, k * a.b}; }
+constexpr CBiasValue operator/(const CBiasValue& a, double k)
+{
+    const double inverse = 1.0 / k;
+    return {a.v / k, a.g * inverse, a.d * inverse, a.b * inverse};
+}
+constexpr CBiasValue operator/(double k, const CBiasValue& a)
+{
+    const double q = k / a.v;
+    const double slope = -q / a.v;
+    return {q, a.g * slope, a.d * slope, a.b * slope};
+}
+constexpr CBiasValue& operator+=(CBiasValue& a, const CBiasValue& b) { return a = a + b; }
+constexpr CBiasValue& operator*=(CBiasValue& a, const CBiasValue& b) { return a = a * b; }
+inline CBiasValue Sqrt(const CBiasValue& a)
+{
+    const double r = std::sqrt(a.v);
+    return Chain(r, a, 0.5 / r);
+}
+inline CBiasValue Exp(const CBiasValue& a)
+{
+    const double e = std::exp(a.v);
+    return Chain(e, a, e);
+}
+inline CBiasValue Log(const CBiasValue& a) { return Chain(std::log(a.v), a, 1.0 / a.v); }
+inline CBiasValue Atan(const CBiasValue& a) { return Chain(std::atan(a.v), a, 1.0 / (1.0 + a.v * a.v)); }
+inline CBiasValue Cos(const CBiasValue& a) { return Chain(std::cos(a.v), a, -std::sin(a.v)); }
+inline CBiasValue Fabs(const CBiasValue& a) { return a.v < 0 ? -a : a; }
+// As std::max and std::min: the first argument unless the second is strictly beyond it.
+inline CBiasValue Max(const CBiasValue& a, const CBiasValue& b) { return a.v < b.v ? b : a; }
+inline CBiasValue Min(const CBiasValue& a, const CBiasValue& b) { return b.v < a.v ? b : a; }
+
+// The value with its derivatives scaled by k (the guards of a published model that scale the
+// derivatives only).
+constexpr CBiasValue ScaledSlope(const CBiasValue& a, double value, double k)
+{
+    return {value, k * a.g, k * a.d, k * a.b};
+}
