@@ -17,6 +17,7 @@
 #include "support/text_copy.h"
 #include "support/wait_dialog.h"
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,14 @@ std::string WithoutEnclosingParentheses(const std::string& source)
     return source;
 }
 
+std::string ReadKeyword(const char*& p)
+{
+    std::string keyword;
+    for (; std::isalpha(static_cast<unsigned char>(*p)); ++p)
+        keyword += static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+    return keyword;
+}
+
 std::string ReadItemText(const char*& p, bool stopAtComma)
 {
     std::string text;
@@ -98,6 +107,12 @@ int EvaluateElementItem(CThread& run, CCirRecord* element, const char* keyword, 
         return ReportElementError(&run, element, kMsgBadOptionValue, keyword);
     }
     return 0;
+}
+
+void BindDeviceToElement(CDeviceInstance& device, CCirRecord& element)
+{
+    device.component = &element;
+    element.device = &device;
 }
 
 int NewInternalNode(CThread& run, CCirRecord* element, const char* suffix, int* status)

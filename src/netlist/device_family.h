@@ -18,6 +18,7 @@ class CSineSourceHeader;
 class CMutualInductorHeader;
 class CBipolarHeader;
 class CMosfetHeader;
+class CEKVDeviceHeader;
 class CJfetHeader;
 class CPulseSourceHeader;
 class CFunctionSourceHeader;
@@ -114,7 +115,7 @@ public:
     CDeviceHeader& bsim2 = Member<CDeviceHeader>(kFamilyBsim2);
     CDeviceHeader& bsim3 = Member<CDeviceHeader>(kFamilyBsim3);
     CDeviceHeader& bsim4 = Member<CDeviceHeader>(kFamilyBsim4);
-    CDeviceHeader& ekv = Member<CDeviceHeader>(kFamilyEkv);
+    CEKVDeviceHeader& ekv = Member<CEKVDeviceHeader>(kFamilyEkv);
     CJfetHeader& jfet = Member<CJfetHeader>(kFamilyJfet);
     CDeviceHeader& opamp = Member<CDeviceHeader>(kFamilyOpamp);
     CDeviceHeader& nPort = Member<CDeviceHeader>(kFamilyNPort);

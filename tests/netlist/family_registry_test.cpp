@@ -128,6 +128,7 @@ TEST(FamilyRegistry, EachBuiltFamilyInstallsItsOwnExpanders)
     const std::set<int> withoutExpander = {
         kFamilySwitch,          // the timed and controlled switches are loaded; their component is not built
         kFamilySampleAndHold,   // the header keeps the per-point expression flag; no devices yet
+        kFamilyEkv,             // its elements are MOSFETs: the MOSFET expander hands them over by model type
     };
     std::map<int, std::string> owner;
     for (const DeviceFamilyEntry& row : DeviceFamilyTable) {
@@ -192,8 +193,8 @@ TEST(FamilyRegistry, ModelTypesHaveRecordsAndTheirAliases)
     }
     // The built families that take models name their types.
     for (const int family : {kFamilyResistor, kFamilyCapacitor, kFamilyInductor, kFamilyDiode, kFamilyBipolar,
-                             kFamilyMosfet, kFamilyJfet, kFamilyPulseSource, kFamilySineSource, kFamilySDevice,
-                             kFamilyWDevice})
+                             kFamilyMosfet, kFamilyEkv, kFamilyJfet, kFamilyPulseSource, kFamilySineSource,
+                             kFamilySDevice, kFamilyWDevice})
         EXPECT_FALSE(DeviceFamilyTable[family].modelTypes.empty()) << DeviceFamilyTable[family].name;
 
     // The aliases by model type: the families' types take them, every other type none.
