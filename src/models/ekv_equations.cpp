@@ -639,7 +639,9 @@ CEkvValues EkvValuesOf(const CEkvParameters& p, const CEkvElementValues& line, c
                              r.Or(kEkvCbs, 0) * bottomFactor},
                             jt);
     for (CEkvJunction* j : {&v.drain, &v.source}) {
-        Linearise(*j, v.fc, v.mj, v.mjsw, v.pb);
+        // A grading of 1 or more is refused above; its terms are not formed.
+        if (v.mj < 1 && v.mjsw < 1)
+            Linearise(*j, v.fc, v.mj, v.mjsw, v.pb);
         j->vcrit = v.nvt * std::log(v.nvt / (1.4142135623730951 * j->saturation));
     }
 
