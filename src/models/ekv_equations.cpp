@@ -154,6 +154,12 @@ Interpolated<T> Interpolate(const CEkvValues& p, const T& v)
 {
     return p.ekvint == 1 ? Simple(v) : Accurate(v);
 }
+// Plain values take the published interpolation routines.
+Interpolated<double> Interpolate(const CEkvValues& p, double v)
+{
+    const CEkvInterpolation f = p.ekvint == 1 ? EkvInterpolateSimple(v) : EkvInterpolate(v);
+    return {f.i, f.sqrtI, f.aux};
+}
 
 // ---- the static model and the charges, on bulk-referred voltages ----
 

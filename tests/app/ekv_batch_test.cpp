@@ -186,7 +186,8 @@ TEST_F(EkvBatch, InverterSwingsRailToRailAndConservesCharge)
 
 // The stage at its operating point: the gain is gm/(gds + gbd + 1/RL) (the capacitances are
 // negligible at 1 and 10 kHz), the device dissipates ½·(gds + gbd)·|V(D)|², the load ½·|V(D)|²/RL,
-// the transconductance generates their sum (PGT = PDT), and the drain current is V(D)/RL.
+// the transconductance generates their sum (PGT = PDT), the device stores -j·½·ω·ΣC·|V|² in its
+// gate and drain-junction capacitances (V(G) = 1, V(D) = -gain), and the drain current is V(D)/RL.
 TEST_F(EkvBatch, CommonSourceGainPowersAndCurrentsFollowTheOperatingPoint)
 {
     ASSERT_EQ(RunFixture("cs_stage.cir", "/A"), kExitOk) << Report();
@@ -208,6 +209,12 @@ TEST_F(EkvBatch, CommonSourceGainPowersAndCurrentsFollowTheOperatingPoint)
         EXPECT_NEAR(table.Values("RE(PDT)")[i], device + load, 1e-5 * (device + load));
         EXPECT_NEAR(table.Values("RE(PGT)")[i], device + load, 1e-5 * (device + load));
         EXPECT_NEAR(table.Values("MAG(ID(M1))")[i], vd / kLoad, 1e-5 * vd / kLoad);
+        const double omega = 2 * M_PI * table.Values("F")[i];
+        const double capacitive = table.Values("CGS(M1)")[i] + table.Values("CGB(M1)")[i] +
+                                  table.Values("CGD(M1)")[i] * (1 + vd) * (1 + vd) + table.Values("M1.CAPBD")[i] * vd * vd;
+        EXPECT_GT(table.Values("CGS(M1)")[i], 10e-6 * 0.2e-9);   // at least the overlap CGSO·W
+        EXPECT_NEAR(table.Values("PS(M1)")[i], 0.5 * omega * capacitive, 1e-5 * 0.5 * omega * capacitive);
+        EXPECT_NEAR(table.Values("PH(PS(M1))")[i], -90.0, 1e-3);
     }
 }
 
