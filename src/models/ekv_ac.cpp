@@ -90,8 +90,10 @@ CMosNoisePowers EkvChannelNoise(const CEKVDevice& d, double kelvin, double frequ
     CMosNoisePowers powers;
     if (p.noiseLevel == 1) {
         powers.thermal = fourKT * std::fabs(c.idsVgs) * 2.0 / 3.0;
-        if (frequency > 0 && p.leff > 0)
-            powers.flicker = p.kf * std::pow(std::max(std::fabs(c.ids), 1e-38), p.af) / (frequency * p.cox * p.leff * p.leff);
+        if (frequency > 0 && p.leff > 0) {
+            const double current = std::max(std::fabs(c.ids), 1e-38);
+            powers.flicker = p.kf * std::pow(current, p.af) / (frequency * p.cox * p.leff * p.leff);
+        }
         return powers;
     }
     const double i = c.forward, s = 1.0 + std::sqrt(i), n = c.n;

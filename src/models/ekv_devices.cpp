@@ -32,26 +32,19 @@ constexpr int kMsgEffectiveWidth = 29935;    // "%E%s: effective channel width l
 // and CBS name the junction currents first; the zero-bias bottom capacitances of the same names
 // follow them for the menus, and a look-up by name finds the currents.
 constexpr COutputRow<CEKVDevice> kEkvOutputs[] = {
-    {"VON", "Threshold voltage", &CEKVDevice::von},
-    {"VDSAT", "Saturation voltage", &CEKVDevice::vdsat},
+    {"VON", "Threshold voltage", &CEKVDevice::von}, {"VDSAT", "Saturation voltage", &CEKVDevice::vdsat},
     {"BETA", "Transconductance factor", &CEKVDevice::beta},
-    {"CD", "Drain current", &CEKVDevice::cd},
-    {"CBS", "Bulk-source junction current", &CEKVDevice::cbs},
+    {"CD", "Drain current", &CEKVDevice::cd}, {"CBS", "Bulk-source junction current", &CEKVDevice::cbs},
     {"CBD", "Bulk-drain junction current", &CEKVDevice::cbd},
-    {"GMBS", "Bulk transconductance", &CEKVDevice::gmbs},
-    {"GM", "Gate transconductance", &CEKVDevice::gm},
-    {"GMS", "Source transconductance", &CEKVDevice::gms},
-    {"GDS", "Output conductance", &CEKVDevice::gds},
-    {"GBD", "Bulk-drain junction conductance", &CEKVDevice::gbd},
-    {"GBS", "Bulk-source junction conductance", &CEKVDevice::gbs},
-    {"CAPBD", "Bulk-drain capacitance", &CEKVDevice::capbd},
-    {"CAPBS", "Bulk-source capacitance", &CEKVDevice::capbs},
+    {"GMBS", "Bulk transconductance", &CEKVDevice::gmbs}, {"GM", "Gate transconductance", &CEKVDevice::gm},
+    {"GMS", "Source transconductance", &CEKVDevice::gms}, {"GDS", "Output conductance", &CEKVDevice::gds},
+    {"GBD", "Bulk-drain junction conductance", &CEKVDevice::gbd}, {"GBS", "Bulk-source junction conductance", &CEKVDevice::gbs},
+    {"CAPBD", "Bulk-drain capacitance", &CEKVDevice::capbd}, {"CAPBS", "Bulk-source capacitance", &CEKVDevice::capbs},
     {"CBD", "Bulk-drain bottom junction capacitance", &CEKVDevice::czbd},
     {"CBDSW", "Bulk-drain sidewall junction capacitance", &CEKVDevice::czbdsw},
     {"CBS", "Bulk-source bottom junction capacitance", &CEKVDevice::czbs},
     {"CBSSW", "Bulk-source sidewall junction capacitance", &CEKVDevice::czbssw},
-    {"CGS", nullptr, &CEKVDevice::capgs},
-    {"CGD", nullptr, &CEKVDevice::capgd},
+    {"CGS", nullptr, &CEKVDevice::capgs}, {"CGD", nullptr, &CEKVDevice::capgd},
     {"CGB", nullptr, &CEKVDevice::capgb},
 };
 
@@ -93,7 +86,8 @@ double PredictedDrainCurrent(const CEKVDevice& d, const CMosTerminalVoltages& v)
 // Within the bypass tolerance (RELTOL/1000 relative) of the last load.
 bool Near(const CThread& run, double now, double before, double absolute)
 {
-    return std::fabs(now - before) < run.engine.setUp.tolerances.bypass * std::max(std::fabs(now), std::fabs(before)) + absolute;
+    const double relative = run.engine.setUp.tolerances.bypass;
+    return std::fabs(now - before) < relative * std::max(std::fabs(now), std::fabs(before)) + absolute;
 }
 
 // The voltages by iteration mode: the stored ones for the small-signal capture, the last accepted
@@ -128,7 +122,8 @@ CEkvBias Bias(CThread& run, CEKVDevice& d)
         return b;
     if (iteration == kIteratePredictor) {
         const CIntegrationState& integration = run.engine.integration;
-        const double x = integration.previousSteps[1] > 0 ? integration.previousSteps[0] / integration.previousSteps[1] : 0.0;
+        const double* steps = integration.previousSteps;
+        const double x = steps[1] > 0 ? steps[0] / steps[1] : 0.0;
         b.v = {(1 + x) * d.last.vgs - x * d.back.vgs, (1 + x) * d.last.vds - x * d.back.vds,
                (1 + x) * d.last.vbs - x * d.back.vbs};
         op.vgs = d.last.vgs;

@@ -242,7 +242,8 @@ Core<T> StaticCore(const CEkvValues& p, const T& vg, const T& vs, const T& vd)
     if (p.e0 != 0) {
         const Charges<T> q = NormalisedCharges(p, c.vgPrime, c.vp, c.forward.i, c.reverse.i);
         const double k = p.cox / (kEkvSiliconPermittivity * p.e0);
-        c.beta = p.kp * p.weff * (1.0 + k * p.gamma * std::sqrt(p.phi)) / (leq * (1.0 + k * vt * Abs(q.bulk + p.eta * q.inversion)));
+        const T reduction = 1.0 + k * vt * Abs(q.bulk + p.eta * q.inversion);
+        c.beta = p.kp * p.weff * (1.0 + k * p.gamma * std::sqrt(p.phi)) / (leq * reduction);
     } else {
         c.beta = p.kp * p.weff / (leq * (1.0 + p.theta * (c.vp + Sqrt(c.vp * c.vp + 2.0 * vt * vt)) / 2.0));
     }

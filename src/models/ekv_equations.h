@@ -63,12 +63,13 @@ struct CModelValues;
 
 // Parameter indices of the EKV model (the records of models/model_table_ekv.cpp, in their order).
 enum EkvParam : int {
-    kEkvLevel = 0, kEkvTnom, kEkvVto, kEkvKp, kEkvGamma, kEkvPhi, kEkvCox, kEkvXj, kEkvTheta, kEkvUcrit, kEkvDw, kEkvDl, kEkvLambda,
-    kEkvWeta, kEkvLeta, kEkvIba, kEkvIbb, kEkvIbn, kEkvTcv, kEkvBex, kEkvUcex, kEkvIbbt, kEkvSatlim, kEkvKf, kEkvAf, kEkvIs,
-    kEkvJs, kEkvJsw, kEkvN, kEkvCbd, kEkvCbs, kEkvCj, kEkvCjsw, kEkvMj, kEkvMjsw, kEkvFc, kEkvPb, kEkvPbsw, kEkvTt,
-    kEkvCgso, kEkvCgdo, kEkvCgbo, kEkvRd, kEkvRs, kEkvRsh, kEkvRsc, kEkvRdc, kEkvXti, kEkvTr1, kEkvTr2, kEkvNlevel, kEkvEkvint,
-    kEkvQ0, kEkvLk, kEkvE0, kEkvTMeasured, kEkvTAbs, kEkvTRelGlobal, kEkvTRelLocal, kEkvScalm, kEkvXqc, kEkvTox, kEkvNsub, kEkvUo, kEkvVfb,
-    kEkvAvto, kEkvAgamma, kEkvAkp, kEkvEkvdyn, kEkvVmax, kEkvHdif, kEkvLdif, kEkvRg, kEkvRgsh, kEkvRb, kEkvRbsh, kEkvNlev, kEkvGdsnoi,
+    kEkvLevel = 0, kEkvTnom, kEkvVto, kEkvKp, kEkvGamma, kEkvPhi, kEkvCox, kEkvXj, kEkvTheta, kEkvUcrit, kEkvDw,
+    kEkvDl, kEkvLambda, kEkvWeta, kEkvLeta, kEkvIba, kEkvIbb, kEkvIbn, kEkvTcv, kEkvBex, kEkvUcex, kEkvIbbt,
+    kEkvSatlim, kEkvKf, kEkvAf, kEkvIs, kEkvJs, kEkvJsw, kEkvN, kEkvCbd, kEkvCbs, kEkvCj, kEkvCjsw, kEkvMj, kEkvMjsw,
+    kEkvFc, kEkvPb, kEkvPbsw, kEkvTt, kEkvCgso, kEkvCgdo, kEkvCgbo, kEkvRd, kEkvRs, kEkvRsh, kEkvRsc, kEkvRdc,
+    kEkvXti, kEkvTr1, kEkvTr2, kEkvNlevel, kEkvEkvint, kEkvQ0, kEkvLk, kEkvE0, kEkvTMeasured, kEkvTAbs,
+    kEkvTRelGlobal, kEkvTRelLocal, kEkvScalm, kEkvXqc, kEkvTox, kEkvNsub, kEkvUo, kEkvVfb, kEkvAvto, kEkvAgamma,
+    kEkvAkp, kEkvEkvdyn, kEkvVmax, kEkvHdif, kEkvLdif, kEkvRg, kEkvRgsh, kEkvRb, kEkvRbsh, kEkvNlev, kEkvGdsnoi,
     kEkvLd, kEkvAcm, kEkvUpdate, kEkvWmlt, kEkvCjgate, kEkvL, kEkvW,
     kEkvParamCount
 };

@@ -70,7 +70,10 @@ public:
     }
     std::string Text(const std::string& name) const { return testdoubles::ReadText(dir, name); }
     std::string Report() const { return Text("runs.DOC") + Text("stderr.txt"); }
-    std::vector<ValueTable> Tables(const char* extension) const { return ParseTables(Text(std::string("circuit.") + extension)); }
+    std::vector<ValueTable> Tables(const char* extension) const
+    {
+        return ParseTables(Text(std::string("circuit.") + extension));
+    }
 
     TempDir dir;
 };
@@ -266,10 +269,12 @@ TEST_F(EkvBatch, ChannelNoiseFollowsItsFormulas)
 // the circuit it names, a run with errors, no table.
 void ExpectRefused(EkvBatch& batch, const std::string& lines, const std::string& message, int line)
 {
-    const int exit = batch.Run("refused\nVD D 0 1\nVG G 0 1\n" + lines + ".TRAN 1N 10N\n.PRINT TRAN V(D) ID(M1)\n.END\n", {"/T"});
+    const std::string circuit = "refused\nVD D 0 1\nVG G 0 1\n" + lines + ".TRAN 1N 10N\n.PRINT TRAN V(D) ID(M1)\n.END\n";
+    const int exit = batch.Run(circuit, {"/T"});
     const std::string report = batch.Report();
     EXPECT_EQ(exit, kExitErrors) << report;
-    for (const std::string& part : {message, "Line:\t" + std::to_string(line) + "\n", std::string("Total runs with Error/Warnings 1\n")})
+    const std::string placed = "Line:\t" + std::to_string(line) + "\n";
+    for (const std::string& part : {message, placed, std::string("Total runs with Error/Warnings 1\n")})
         EXPECT_NE(report.find(part), std::string::npos) << part << "\n" << report;
     EXPECT_TRUE(ParseTables(batch.Text("circuit.TNO")).empty());
 }
