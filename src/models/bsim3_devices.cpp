@@ -277,8 +277,8 @@ int CBsim3Header::LoadDevice(CThread& run, CBsim3Device& d)
         fromSolution = true;
 
         // 3. Predicted currents (the linearisation of the last load) and bypass.
-        double vbd = vbs - vds;
-        double vgd = vgs - vds;
+        const double vbd = vbs - vds;
+        const double vgd = vgs - vds;
         const double vgdo = d.vgs - d.vds;
         const double dvbs = vbs - d.vbs, dvbd = vbd - d.vbd, dvgs = vgs - d.vgs, dvds = vds - d.vds;
         const double dvgd = vgd - vgdo;
@@ -309,25 +309,11 @@ int CBsim3Header::LoadDevice(CThread& run, CBsim3Device& d)
             check = 0;
         } else {
             // 4. Limiting: gate first (by the threshold), then drain-source, then the junction.
-            const double von = d.von;
-            if (d.vds >= 0) {
-                vgs = LimitFetVoltage(vgs, d.vgs, von);
-                vds = vgs - vgd;
-                vds = LimitDrainSourceVoltage(vds, d.vds);
-                vgd = vgs - vds;
-            } else {
-                vgd = LimitFetVoltage(vgd, vgdo, von);
-                vds = vgs - vgd;
-                vds = -LimitDrainSourceVoltage(-vds, -d.vds);
-                vgs = vgd + vds;
-            }
-            if (vds >= 0) {
-                LimitJunctionVoltageInPlace(&vbs, &check, d.vbs, size.nvt, size.vcritSource);
-            } else {
-                vbd = vbs - vds;
-                LimitJunctionVoltageInPlace(&vbd, &check, d.vbd, size.nvt, size.vcritDrain);
-                vbs = vbd + vds;
-            }
+            CMosTerminalVoltages limited{vgs, vds, vbs};
+            LimitMosfetStep(limited, {d.vgs, d.vds, d.vbs}, d.von, size.nvt, size.vcritSource, size.vcritDrain, &check);
+            vgs = limited.vgs;
+            vds = limited.vds;
+            vbs = limited.vbs;
         }
     }
     // 5.
@@ -844,7 +830,7 @@ int ExpandBsim3(CThread& run, CCirRecord& element, CModel& model, const int pins
         return kStatusOutOfMemory;
     device->model = &model;
     device->line.element = &element;
-    BindElementDevice(element, *device);
+    BindDeviceToElement(*device, element);
     device->type = model.modelType == kModelBsim3P ? -1.0 : 1.0;
     device->level = 8;
     device->mode = 1.0;

@@ -12,8 +12,7 @@ namespace {
 
 // The lists of the families that have no devices yet (the built families list theirs from their
 // output tables, models/device_outputs.h); each moves into its family's output table when the
-// family is built. EKV lists CBD and CBS twice: first as the junction currents, then as the bottom
-// junction capacitances; a look-up by name finds the first.
+// family is built.
 const DeviceOutputName kIgbt[] = {
     // IGBT: conductances of the model's currents (MOSFET, base, collector, multiplication, total)
     // with respect to its terminal voltages, and of its capacitances.
@@ -54,28 +53,6 @@ const DeviceOutputName kGaAsFet[] = {
     {"CGD", "Gate-drain capacitance", kFamilyGaAsFet},
     {"CDS", "Drain-source capacitance", kFamilyGaAsFet},
 };
-const DeviceOutputName kEkv[] = {
-    // EKV MOSFETs.
-    {"VON", "Threshold voltage", kFamilyEkv},
-    {"VDSAT", "Saturation voltage", kFamilyEkv},
-    {"BETA", "Transconductance factor", kFamilyEkv},
-    {"CD", "Drain current", kFamilyEkv},
-    {"CBS", "Bulk-source junction current", kFamilyEkv},
-    {"CBD", "Bulk-drain junction current", kFamilyEkv},
-    {"GMBS", "Bulk transconductance", kFamilyEkv},
-    {"GM", "Gate transconductance", kFamilyEkv},
-    {"GMS", "Source transconductance", kFamilyEkv},
-    {"GDS", "Output conductance", kFamilyEkv},
-    {"GBD", "Bulk-drain junction conductance", kFamilyEkv},
-    {"GBS", "Bulk-source junction conductance", kFamilyEkv},
-    {"CAPBD", "Bulk-drain capacitance", kFamilyEkv},
-    {"CAPBS", "Bulk-source capacitance", kFamilyEkv},
-    {"CBD", "Bulk-drain bottom junction capacitance", kFamilyEkv},
-    {"CBDSW", "Bulk-drain sidewall junction capacitance", kFamilyEkv},
-    {"CBS", "Bulk-source bottom junction capacitance", kFamilyEkv},
-    {"CBSSW", "Bulk-source sidewall junction capacitance", kFamilyEkv},
-};
-
 // BSIM3: the instance values by name. BSIM4: the instance's outputs, then the names of its own
 // parameter block. The lists carry no descriptions; the menus show the model parameter's help
 // text where one of that name exists.
@@ -150,7 +127,6 @@ const char* const kBsim4Parameters[] = {
 
 std::span<const DeviceOutputName> IgbtOutputNames() { return kIgbt; }
 std::span<const DeviceOutputName> GaAsFetOutputNames() { return kGaAsFet; }
-std::span<const DeviceOutputName> EkvOutputNames() { return kEkv; }
 
 // The families' lists joined in the order of their list ranks in the family registry (IGBT,
 // bipolar, MOSFET levels 1 to 3, diode, GaAsFET, JFET, EKV).

@@ -74,8 +74,8 @@ constexpr std::array<DeviceOutputName, Count> ListedOutputs(const COutputRow<Dev
 // without devices yet in device_output_names.cpp). The family registry names each family's list.
 std::span<const DeviceOutputName> IgbtOutputNames();
 std::span<const DeviceOutputName> GaAsFetOutputNames();
-std::span<const DeviceOutputName> EkvOutputNames();
 std::span<const DeviceOutputName> BipolarOutputNames();
 std::span<const DeviceOutputName> DiodeOutputNames();
 std::span<const DeviceOutputName> JfetOutputNames();
 std::span<const DeviceOutputName> MosfetOutputNames();
+std::span<const DeviceOutputName> EkvOutputNames();

@@ -17,6 +17,7 @@
 #include "support/text_copy.h"
 #include "support/wait_dialog.h"
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -55,12 +56,6 @@ int ReportElementError2(CThread* run, CCirRecord* element, int id, const char* f
     return kStatusAlreadyReported;
 }
 
-void BindElementDevice(CCirRecord& element, CDeviceInstance& device)
-{
-    device.component = &element;
-    element.device = &device;
-}
-
 std::string ElementValueText(CThread& run, CCirRecord& element)
 {
     std::string text = run.ExpandAttribute(&element, CirAttr(kAttrValue));
@@ -76,6 +71,14 @@ std::string WithoutEnclosingParentheses(const std::string& source)
     if (first != std::string::npos && source[first] == '(' && source[last] == ')')
         return source.substr(first + 1, last - first - 1);
     return source;
+}
+
+std::string ReadKeyword(const char*& p)
+{
+    std::string keyword;
+    for (; std::isalpha(static_cast<unsigned char>(*p)); ++p)
+        keyword += static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+    return keyword;
 }
 
 std::string ReadItemText(const char*& p, bool stopAtComma)
@@ -104,6 +107,12 @@ int EvaluateElementItem(CThread& run, CCirRecord* element, const char* keyword, 
         return ReportElementError(&run, element, kMsgBadOptionValue, keyword);
     }
     return 0;
+}
+
+void BindDeviceToElement(CDeviceInstance& device, CCirRecord& element)
+{
+    device.component = &element;
+    element.device = &device;
 }
 
 int NewInternalNode(CThread& run, CCirRecord* element, const char* suffix, int* status)

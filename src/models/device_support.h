@@ -86,15 +86,14 @@ struct CDeviceValueItems {
     double ic[2] = {0.0, 0.0};
 };
 
-// Ties a device made for a netlist element to it both ways: the device's component and the
-// element's device.
-void BindElementDevice(CCirRecord& element, CDeviceInstance& device);
-
 // The element's value text with the run's symbols substituted (as written when that gives nothing).
 std::string ElementValueText(CThread& run, CCirRecord& element);
 
 // The text without one pair of parentheses enclosing all of it (blanks around them ignored).
 std::string WithoutEnclosingParentheses(const std::string& source);
+
+// The letters of a keyword at p, upper-cased; p is left at the first character that is no letter.
+std::string ReadKeyword(const char*& p);
 
 // One item text from p: up to a blank or tab (and a comma when stopAtComma) outside brackets and
 // braces; p is left at the character that ended it.
@@ -104,6 +103,10 @@ std::string ReadItemText(const char*& p, bool stopAtComma);
 // 15055 after reporting the keyword's value as bad.
 int EvaluateElementItem(CThread& run, CCirRecord* element, const char* keyword, const std::string& text,
                         double* value);
+
+// Links a device and the element it was made from both ways (the device's component, the element's
+// device).
+void BindDeviceToElement(CDeviceInstance& device, CCirRecord& element);
 
 // A new internal node named after the part (element) with suffix, or named suffix itself when
 // element is null; its node number, or -1 with *status set.

@@ -549,7 +549,7 @@ int CExpr::TranslatePowerEnergy(CDeviceInstance* device, int row, const char* it
         items[itemCount].operand.address = value;
         header->complexMode = 1;
         // The compact MOSFET families keep no AC powers: the item stays, the compile fails.
-        if (device->family == kFamilyBsim3 || device->family == kFamilyBsim4 || device->family == kFamilyEkv)
+        if (device->family == kFamilyBsim3 || device->family == kFamilyBsim4)
             return quietDevices ? kStatusAlreadyReported : ReportError(10454);
         return kStatusOk;
     }

@@ -9,6 +9,7 @@
 #include "models/device_load_guard.h"
 #include "models/device_outputs.h"
 #include "models/device_support.h"
+#include "models/ekv_devices.h"
 #include "solver/nonconvergence_table.h"
 #include "models/model_record.h"
 #include "models/model_temperature.h"
@@ -161,7 +162,7 @@ double* CMosfetDevice::OutputValue(const char* name)
     return FindOutput(*this, kMosfetOutputs, name, NameMatch::kIgnoreCase);
 }
 
-int CMosfetDevice::ChargeStateIndex(const char* name) const
+int CMosDevice::ChargeStateIndex(const char* name) const
 {
     if (!name)
         return -1;
@@ -312,26 +313,12 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
         } else {
             // Newton-step limiting: gate first (by the threshold), then drain-source, then the
             // forward-biased junction.
-            const double von = type * d.von;
-            const double vgdOld = d.vgs - d.vds;
-            if (d.vds >= 0) {
-                vgs = LimitFetVoltage(vgs, d.vgs, von);
-                vds = vgs - vgd;
-                vds = LimitDrainSourceVoltage(vds, d.vds);
-                vgd = vgs - vds;
-            } else {
-                vgd = LimitFetVoltage(vgd, vgdOld, von);
-                vds = vgs - vgd;
-                vds = -LimitDrainSourceVoltage(-vds, -d.vds);
-                vgs = vgd + vds;
-            }
-            if (vds >= 0) {
-                LimitJunctionVoltageInPlace(&vbs, &check, d.vbs, nvt, d.sourceJunction.vcrit);
-                vbd = vbs - vds;
-            } else {
-                LimitJunctionVoltageInPlace(&vbd, &check, d.vbd, nvt, d.drainJunction.vcrit);
-                vbs = vbd + vds;
-            }
+            CMosTerminalVoltages step{vgs, vds, vbs};
+            LimitMosfetStep(step, {d.vgs, d.vds, d.vbs}, type * d.von, nvt, d.sourceJunction.vcrit,
+                            d.drainJunction.vcrit, &check);
+            vgs = step.vgs;
+            vds = step.vds;
+            vbs = step.vbs;
         }
     }
     vbd = vbs - vds;
@@ -764,6 +751,8 @@ int ExpandMosfet(CThread& run, CCirRecord& element)
     // levels and the families not built yet are refused.
     if (model->modelType == kModelBsim3N || model->modelType == kModelBsim3P)
         return ExpandBsim3(run, element, *model, nodes);
+    if (IsEkvModelType(model->modelType))
+        return ExpandEkv(run, element, *model, nodes);
     if (!IsMosModelType(model->modelType))
         return RefuseUnsimulatedModel(run, element, *model);
     if (model->values.size() < static_cast<size_t>(kMosValueCount))

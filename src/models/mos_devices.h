@@ -47,6 +47,9 @@ struct CMosDevice : CDeviceInstance, CStateOwner {
 
     int TerminalNode(char pin) const override;
     CCurrentRecord* TerminalCurrent(const char* name) override;
+    // The charge states every MOSFET family keeps first, in this order: QGS, QGD, QGB, QBD, QBS
+    // (also named QSG, QDG, QBG, QDB, QSB).
+    int ChargeStateIndex(const char* name) const override;
 };
 
 // The part shared by the MOSFET levels 1 to 3 (and the first BSIM levels): the operating point and
@@ -98,7 +101,6 @@ struct CMosfetDevice : CMosLevelDevice {
     CMosElementValues line;               // last: what the element gives
 
     double* OutputValue(const char* name) override;
-    int ChargeStateIndex(const char* name) const override;
 };
 
 // Charge states of one MOSFET, in state order (two more states are laid out than the load uses).

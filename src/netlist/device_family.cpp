@@ -5,6 +5,7 @@
 #include "models/bsim3_devices.h"
 #include "models/controlled_sources.h"
 #include "models/diode_devices.h"
+#include "models/ekv_devices.h"
 #include "models/function_sources.h"
 #include "models/jfet_devices.h"
 #include "models/mos_devices.h"

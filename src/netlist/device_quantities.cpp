@@ -34,7 +34,7 @@ bool NameIn(const char* name, std::initializer_list<const char*> names)
 
 bool IsCompactMosfetFamily(int family)
 {
-    return family == kFamilyBsim3 || family == kFamilyBsim4 || family == kFamilyEkv;
+    return family == kFamilyBsim3 || family == kFamilyBsim4;
 }
 
 } // namespace

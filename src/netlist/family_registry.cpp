@@ -8,6 +8,7 @@
 #include "models/controlled_sources.h"
 #include "models/device_outputs.h"
 #include "models/diode_devices.h"
+#include "models/ekv_devices.h"
 #include "models/function_sources.h"
 #include "models/jfet_devices.h"
 #include "models/mos_devices.h"
@@ -108,8 +109,9 @@ constexpr DeviceFamilyEntry DeviceFamilyTable[kDeviceFamilyCount] = {
      {}, nullptr, kBsim3Types, Bsim3Aliases},
     Unbuilt(kFamilyBsim4, "BSIM 4", 0, {.statesPerInstance = 9, .truncation = kOwnEstimate, .stateRank = 100, .setUpRank = 230},
             {}, kBsim4Types, Bsim4Aliases),
-    Unbuilt(kFamilyEkv, "EKV", 0, {.statesPerInstance = 5, .truncation = kFirstFive, .stateRank = 110, .setUpRank = 240},
-            {&EkvOutputNames, 70}, kEkvTypes, EkvAliases),
+    {kFamilyEkv, "EKV", 0, &MakeHeader<CEKVDeviceHeader>,
+     kEkvTraits,
+     {&EkvOutputNames, 70}, nullptr, kEkvTypes, EkvAliases},
     {kFamilyJfet, "Jfet", 0, &MakeHeader<CJfetHeader>,
      kJfetTraits,
      {&JfetOutputNames, 60}, &InstallJfetExpanders, kJfetTypes, {}},

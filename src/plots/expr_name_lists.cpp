@@ -256,7 +256,7 @@ bool CompilesOnPart(CThread& run, int rowIndex, const std::string& text, CListed
 
 bool IsCompactMosFamily(int family)
 {
-    return family == kFamilyEkv || family == kFamilyBsim3 || family == kFamilyBsim4;
+    return family == kFamilyBsim3 || family == kFamilyBsim4;
 }
 
 } // namespace

@@ -96,3 +96,27 @@ double LimitDrainSourceVoltage(double vnew, double vold)
     }
     return vnew > vold ? std::min(vnew, 4.0) : std::max(vnew, -0.5);
 }
+
+void LimitMosfetStep(CMosTerminalVoltages& now, const CMosTerminalVoltages& before, double von, double nvt,
+                     double vcritSource, double vcritDrain, int* limited)
+{
+    double vgs = now.vgs, vds = now.vds, vbs = now.vbs;
+    double vgd = vgs - vds;
+    // The drain junction's proposed voltage, from the proposed (not the limited) drain voltage.
+    double vbd = vbs - vds;
+    if (before.vds >= 0) {
+        vgs = LimitFetVoltage(vgs, before.vgs, von);
+        vds = LimitDrainSourceVoltage(vgs - vgd, before.vds);
+    } else {
+        vgd = LimitFetVoltage(vgd, before.vgs - before.vds, von);
+        vds = -LimitDrainSourceVoltage(-(vgs - vgd), -before.vds);
+        vgs = vgd + vds;
+    }
+    if (vds >= 0) {
+        LimitJunctionVoltageInPlace(&vbs, limited, before.vbs, nvt, vcritSource);
+    } else {
+        LimitJunctionVoltageInPlace(&vbd, limited, before.vbs - before.vds, nvt, vcritDrain);
+        vbs = vbd + vds;
+    }
+    now = {vgs, vds, vbs};
+}

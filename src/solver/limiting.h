@@ -22,3 +22,17 @@ void LimitFetVoltageInPlace(double* vnew, double vold, double vto);
 
 // The drain-source voltage to evaluate.
 double LimitDrainSourceVoltage(double vnew, double vold);
+
+// The terminal voltages of a MOSFET in device polarity.
+struct CMosTerminalVoltages {
+    double vgs = 0;
+    double vds = 0;
+    double vbs = 0;
+};
+// The SPICE3 limiting of a MOSFET's Newton step against the voltages of its last load (before):
+// the gate voltage on the side that is the source (vgs, or vgd when before.vds < 0) by the
+// threshold-like voltage von, then the drain-source voltage, then the bulk junction that is the
+// source side's (vbs against vcritSource for vds ≥ 0, else vbd against vcritDrain) by the
+// junction's N·Vt. limited is cleared when the junction step stands (the caller sets it first).
+void LimitMosfetStep(CMosTerminalVoltages& now, const CMosTerminalVoltages& before, double von, double nvt,
+                     double vcritSource, double vcritDrain, int* limited);

@@ -495,6 +495,9 @@ constexpr MessageRow kMessageTable[] = {
     {29927, "Unknown '%c'"},
     // .OPTIONS values outside their option's limits: the keyword, the minimum and the maximum.
     {29930, "%EK value must be >= -1.0 and <= 1.0."},
+    // EKV devices whose effective size is not positive: the model's name.
+    {29934, "%E%s: effective channel length less than zero"},
+    {29935, "%E%s: effective channel width less than zero"},
     // Command scripts and batch runs.
     {kMsgCantFindLabel, "%ECan't Find LABEL %s"},
     {kMsgBatchReportProtected, "%EThe batch report '%s' would overwrite the batch file or one of the program's own files."},

@@ -4,6 +4,7 @@
 #include "models/device_output_names.h"
 #include "models/bipolar_devices.h"
 #include "models/diode_devices.h"
+#include "models/ekv_devices.h"
 #include "models/jfet_devices.h"
 #include "models/model_params.h"
 #include "models/model_record.h"
@@ -146,6 +147,32 @@ TEST(ParameterRows, MosfetFieldsAreReadFromTheSlotsOfTheirNames)
     EXPECT_EQ(d.oxideCapFactor, 0.0);   // level 1 without TOX: no gate capacitance
 }
 
+// The EKV family reads each parameter from the slot of its name, given when the statement gave it
+// (its flag) or when a value differs from the record's default (a stepped value).
+TEST(ParameterRows, EkvParametersAreReadFromTheSlotsOfTheirNamesWithWhetherGiven)
+{
+    const CEkvParameters numbered = EkvParametersOf(NumberedModel(kModelEkvN));
+    for (const char* name : {"VTO", "KP", "GAMMA", "E0", "EO", "Q0", "QO", "NLEVEL", "NLEV", "ACM", "CJGATE", "W"}) {
+        const int slot = Slot(kModelEkvN, name);
+        ASSERT_GE(slot, 0) << name;
+        EXPECT_EQ(numbered.value[slot], 1000.0 + slot) << name;
+        EXPECT_TRUE(numbered.given[slot]) << name;
+    }
+    EXPECT_EQ(numbered.type, 1.0);
+
+    CModel model(kModelEkvP);
+    ASSERT_EQ(model.Allocate(0, kModelEkvP), 0);
+    SetModelDefaults(model, kModelEkvP, true);
+    model.values[kEkvLambda] = 0.5;   // the default, given by the statement
+    model.given[kEkvLambda] = 1;
+    const CEkvParameters p = EkvParametersOf(model);
+    EXPECT_EQ(p.type, -1.0);
+    EXPECT_TRUE(p.given[kEkvLambda]);
+    EXPECT_FALSE(p.given[kEkvTheta]);   // 0 by default, not given
+    EXPECT_FALSE(p.given[kEkvVto]);     // NOT_GIVEN by default
+    EXPECT_FALSE(p.given[kEkvNlevel]);
+}
+
 TEST(ParameterRows, DefaultStructsHoldTheRecordDefaults)
 {
     const struct {
@@ -179,11 +206,13 @@ TEST(OutputTables, EveryListedNameReadsAValueOfTheInstance)
     CDiodeDevice d;
     CJfetDevice j;
     CMosfetDevice m;
+    CEKVDevice e;
     const struct {
         int family;
         CDeviceInstance* device;
         size_t listed;
-    } families[] = {{kFamilyBipolar, &q, 18}, {kFamilyDiode, &d, 2}, {kFamilyJfet, &j, 12}, {kFamilyMosfet, &m, 12}};
+    } families[] = {{kFamilyBipolar, &q, 18}, {kFamilyDiode, &d, 2}, {kFamilyJfet, &j, 12}, {kFamilyMosfet, &m, 12},
+                    {kFamilyEkv, &e, 18}};
     for (const auto& f : families) {
         size_t listed = 0;
         for (const DeviceOutputName& entry : DeviceOutputNames()) {
@@ -209,6 +238,12 @@ TEST(OutputTables, EveryListedNameReadsAValueOfTheInstance)
     EXPECT_EQ(m.OutputValue("gm"), &m.gm);
     EXPECT_EQ(m.OutputValue("CBD"), &m.capbd);
     EXPECT_EQ(FindDeviceOutputName(kFamilyMosfet, "CBD"), nullptr);
+    // EKV: CBD is first the junction current, CGS answers the capacitance function unlisted.
+    EXPECT_EQ(e.OutputValue("CBD"), &e.cbd);
+    EXPECT_EQ(e.OutputValue("cd"), &e.cd);
+    EXPECT_EQ(e.OutputValue("CBDSW"), &e.czbdsw);
+    EXPECT_EQ(e.OutputValue("CGS"), &e.capgs);
+    EXPECT_EQ(FindDeviceOutputName(kFamilyEkv, "CGS"), nullptr);
     EXPECT_EQ(q.OutputValue("gpi"), nullptr);
     EXPECT_EQ(q.OutputValue("NOPE"), nullptr);
     EXPECT_EQ(q.OutputValue(nullptr), nullptr);
@@ -226,6 +261,9 @@ TEST(OutputTables, TerminalCurrentsByName)
     EXPECT_EQ(d.TerminalCurrent("IC"), nullptr);
     EXPECT_EQ(j.TerminalCurrent("ID"), &j.drainRecord);
     EXPECT_EQ(j.TerminalCurrent(nullptr), nullptr);
+    CEKVDevice e;
+    EXPECT_EQ(e.TerminalCurrent("IB"), &e.terminalCurrents[3]);
+    EXPECT_EQ(e.TerminalCurrent("IC"), nullptr);
     // The passive families share one terminal-current table.
     CResistorDevice r;
     CCapacitorDevice c;
@@ -262,12 +300,14 @@ TEST(FamilyTraits, StateCountsComeFromTheFamilyRows)
     EXPECT_EQ(kDiodeTraits.statesPerInstance, 1);
     EXPECT_EQ(kJfetTraits.statesPerInstance, 2);
     EXPECT_EQ(kMosfetTraits.statesPerInstance, 7);
+    EXPECT_EQ(kEkvTraits.statesPerInstance, 5);
     EXPECT_EQ(TruncationRuleOf(kFamilyBipolar), TruncationRule::kFirstThree);
     EXPECT_EQ(TruncationRuleOf(kFamilyJfet), TruncationRule::kFirstState);
+    EXPECT_EQ(TruncationRuleOf(kFamilyEkv), TruncationRule::kFirstFive);
     int seen = 0;
     for (const CFamilyTraits& row : StateFamilies)
         if (row.family == kFamilyBipolar || row.family == kFamilyDiode || row.family == kFamilyJfet ||
-            row.family == kFamilyMosfet)
+            row.family == kFamilyMosfet || row.family == kFamilyEkv)
             ++seen;
-    EXPECT_EQ(seen, 4);
+    EXPECT_EQ(seen, 5);
 }

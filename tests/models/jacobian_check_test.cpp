@@ -150,13 +150,17 @@ std::vector<TextCase> JfetCases()
     };
 }
 
+// MOSFET biases (VD, VG, VS, VB) of an N channel device; a P channel one takes them negated:
+// saturation, linear, drain and source exchanged, below threshold, bulk bias, off, strong.
+const std::vector<std::vector<double>> kMosfetBiases = {{3.0, 1.5, 0, 0},  {0.2, 2.5, 0, 0},    {0.0, 2.0, 0.5, 0},
+                                                        {1.0, 0.45, 0, 0}, {2.0, 2.0, 0, -1.5}, {2.0, 0.0, 0, 0},
+                                                        {5.0, 5.0, 0, 0}};
+const std::vector<std::string> kMosfetPins = {"D", "G", "S", "B"};
+
 std::vector<TextCase> MosfetCases()
 {
-    const std::vector<std::string> pins = {"D", "G", "S", "B"};
-    // Saturation, linear, drain and source exchanged, below threshold, bulk bias, off, strong.
-    const std::vector<std::vector<double>> biases = {{3.0, 1.5, 0, 0},  {0.2, 2.5, 0, 0},  {0.0, 2.0, 0.5, 0},
-                                                     {1.0, 0.45, 0, 0}, {2.0, 2.0, 0, -1.5}, {2.0, 0.0, 0, 0},
-                                                     {5.0, 5.0, 0, 0}};
+    const std::vector<std::string>& pins = kMosfetPins;
+    const std::vector<std::vector<double>>& biases = kMosfetBiases;
     const std::string geometry = "L=2U W=10U AD=20P AS=20P PD=14U PS=14U";
     const std::string charges = "+ CGSO=0.3N CGDO=0.3N CGBO=0.1N CJ=0.3M MJ=0.5 CJSW=0.3N MJSW=0.33 PB=0.8 RD=5 RS=4)\n";
     const std::string cards[3] = {
@@ -226,6 +230,31 @@ std::vector<TextCase> Bsim3Cases()
     return cases;
 }
 
+// EKV devices at the MOSFET biases (the strongest with impact ionisation): the charge-derivative
+// capacitances with the E0 mobility law and the accurate interpolation, and the simple
+// capacitances with THETA and the simple interpolation; each with series resistances on all four
+// terminals, junction and transit-time charges and the overlaps.
+std::vector<TextCase> EkvCases()
+{
+    const std::string parasitics = "+ CGSO=0.3N CGDO=0.3N CGBO=0.1N CJ=0.5M CJSW=0.3N MJ=0.5 MJSW=0.33 PB=0.8 TT=1N\n"
+                                   "+ RD=5 RS=4 RG=10 RB=20)\n";
+    auto ekv = [&](const char* name, double sign, const std::string& model, const std::string& card) {
+        const std::string elements = Instances("M", kMosfetPins, model + " L=1U W=10U AD=20P AS=20P PD=14U PS=14U",
+                                               kMosfetBiases, sign);
+        const std::string type = sign > 0 ? " NMOS(LEVEL=44 " : " PMOS(LEVEL=44 ";
+        return TextCase{name, kFamilyEkv, Deck("EKV", elements + ".MODEL " + model + type + card + parasitics)};
+    };
+    const std::string charges = "KP=150U GAMMA=0.7 PHI=0.8 COX=3.45M XJ=0.15U UCRIT=5E6 LAMBDA=0.4 WETA=0.2 LETA=0.3\n"
+                                "+ Q0=0.2M LK=0.3U IBA=2E8 IBB=1E8 IBN=1 E0=2E8\n";
+    const std::string simple = "KP=120U GAMMA=0.5 PHI=0.75 TOX=10N UCRIT=3E6 LAMBDA=0.6 THETA=0.1 XQC=1 EKVINT=1 IBA=1E8\n";
+    return {
+        ekv("EkvChargesN", 1.0, "EN", "VTO=0.6 " + charges),
+        ekv("EkvChargesP", -1.0, "EP", "VTO=-0.6 " + charges),
+        ekv("EkvSimpleN", 1.0, "EN", "VTO=0.55 " + simple),
+        ekv("EkvSimpleP", -1.0, "EP", "VTO=-0.55 " + simple),
+    };
+}
+
 std::vector<TextCase> LinearCases()
 {
     const std::string passive = "V1 1 0 1\nR1 1 2 1K\nC1 2 0 10P\nC2 2 3 4P\nL1 2 3 1U\nR3 3 0 2K\n"
@@ -269,7 +298,7 @@ std::vector<TextCase> LinearCases()
 std::vector<TextCase> TextCases()
 {
     std::vector<TextCase> cases;
-    for (auto part : {LinearCases, DiodeCases, BipolarCases, JfetCases, MosfetCases, Bsim3Cases})
+    for (auto part : {LinearCases, DiodeCases, BipolarCases, JfetCases, MosfetCases, Bsim3Cases, EkvCases})
         for (TextCase& c : part())
             cases.push_back(std::move(c));
     return cases;

@@ -129,6 +129,7 @@ TEST(FamilyRegistry, EachBuiltFamilyInstallsItsOwnExpanders)
         kFamilySwitch,          // the timed and controlled switches are loaded; their component is not built
         kFamilySampleAndHold,   // the header keeps the per-point expression flag; no devices yet
         kFamilyBsim3,           // MOSFET elements: the MOSFET family's expander hands BSIM3 models over
+        kFamilyEkv,             // ... and EKV models
     };
     std::map<int, std::string> owner;
     for (const DeviceFamilyEntry& row : DeviceFamilyTable) {
@@ -193,8 +194,8 @@ TEST(FamilyRegistry, ModelTypesHaveRecordsAndTheirAliases)
     }
     // The built families that take models name their types.
     for (const int family : {kFamilyResistor, kFamilyCapacitor, kFamilyInductor, kFamilyDiode, kFamilyBipolar,
-                             kFamilyMosfet, kFamilyJfet, kFamilyPulseSource, kFamilySineSource, kFamilySDevice,
-                             kFamilyWDevice})
+                             kFamilyMosfet, kFamilyEkv, kFamilyJfet, kFamilyPulseSource, kFamilySineSource,
+                             kFamilySDevice, kFamilyWDevice})
         EXPECT_FALSE(DeviceFamilyTable[family].modelTypes.empty()) << DeviceFamilyTable[family].name;
 
     // The aliases by model type: the families' types take them, every other type none.
