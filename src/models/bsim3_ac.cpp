@@ -14,6 +14,7 @@
 #include "models/bsim3_devices.h"
 
 #include "models/device_support.h"
+#include "models/mos_small_signal.h"
 #include "netlist/run_object.h"
 #include "solver/ac_stamping.h"
 #include "support/status_codes.h"
@@ -259,36 +260,48 @@ int CBsim3Header::ACLoad(CThread& run, int flag)
 int CBsim3Header::StampNoise(CThread& run)
 {
     CAcLoadState& ac = run.engine.ac;
-    CNoiseSources& table = ac.noise;
     for (CDeviceInstance* item = head; item; item = item->next) {
         const auto& d = static_cast<const CBsim3Device&>(*item);
         if (!d.params || !d.size)
             continue;
         const CBsim3Model& model = *d.params;
         const CBsim3Size& size = *d.size;
-        const double kelvin = model.kelvin;
-        const double a = ThermalNoiseFactor(kelvin);
-        table.Add(d.drain, d.drainPrime, ThermalAmplitude(a, size.gdpr));
-        table.Add(d.gate, d.gatePrime, ThermalAmplitude(a, size.ggpr));
-        table.Add(d.source, d.sourcePrime, ThermalAmplitude(a, size.gspr));
-        table.Add(d.bulk, d.bulkPrime, ThermalAmplitude(a, size.gbpr));
-        CBsim3NoisePoint op;
-        op.ueff = d.ueff;
-        op.qinv = d.qinv;
-        op.rds = d.rds;
-        op.gm = d.gm;
-        op.gds = d.gds;
-        op.gmbs = d.gmbs;
-        op.vds = std::fabs(d.vds);
-        op.vdsat = d.vdsat;
-        op.vdseff = d.vdseff;
-        op.vgsteff = d.vgsteff;
-        op.abulk = d.abulk;
-        op.abovVgst2Vtm = d.abovVgst2Vtm;
-        op.id = d.cd;
-        const CBsim3Noise noise = Bsim3NoiseDensities(model, size, op, kelvin, ac.frequency);
-        table.Add(d.drainPrime, d.sourcePrime, std::sqrt(std::max(noise.thermal, 0.0)));
-        table.Add(d.drainPrime, d.sourcePrime, std::sqrt(std::max(noise.flicker, 0.0)));
+        CMosSmallSignal s = MosSmallSignalNodes(d);
+        s.series = {size.ggpr, size.gdpr, size.gspr, size.gbpr};
+        CMosNoisePowers channel;
+        if (model.nlevGiven) {
+            // The model gives NLEV: the MOSFETs' noise equations by that selector (the channel
+            // thermal noise 8kT/3·|gm| for NLEV 3 too), with the model's Cox and the effective size.
+            CMosNoise n;
+            n.selector = static_cast<int>(model.V(kB3Nlev));
+            n.kf = model.kf;
+            n.af = model.af;
+            n.gdsnoi = model.V(kB3Gdsnoi);
+            n.oxideCap = model.cox;
+            n.gm = d.gm;
+            n.id = d.cd;
+            n.leff = size.leff;
+            n.weff = size.weff * size.m;
+            channel = MosChannelNoise(n, model.kelvin, ac.frequency);
+        } else {
+            CBsim3NoisePoint op;
+            op.ueff = d.ueff;
+            op.qinv = d.qinv;
+            op.rds = d.rds;
+            op.gm = d.gm;
+            op.gds = d.gds;
+            op.gmbs = d.gmbs;
+            op.vds = std::fabs(d.vds);
+            op.vdsat = d.vdsat;
+            op.vdseff = d.vdseff;
+            op.vgsteff = d.vgsteff;
+            op.abulk = d.abulk;
+            op.abovVgst2Vtm = d.abovVgst2Vtm;
+            op.id = d.cd;
+            const CBsim3Noise noise = Bsim3NoiseDensities(model, size, op, model.kelvin, ac.frequency);
+            channel = {noise.thermal, noise.flicker};
+        }
+        AddMosNoiseSources(ac.noise, s, model.kelvin, channel);
     }
     return kStatusOk;
 }

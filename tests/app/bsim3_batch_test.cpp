@@ -199,6 +199,37 @@ TEST_F(Bsim3Batch, NoiseOfEveryNoiseModelFollowsTheReferenceSimulator)
     }
 }
 
+// A model that gives NLEV takes the MOSFETs' flicker noise forms instead of its NOIMOD: with a
+// flicker noise far above the thermal one at 1 Hz, NLEV 0 (KF·Id^AF/(Cox·Leff²·f)) stands to NLEV 1
+// (KF·Id^AF/(Cox·Weff·Leff·f)) as √(Weff/Leff) in amplitude (W = 20 µm − 2·WINT, L = 1 µm − 2·LINT),
+// and NLEV 2 (KF·gm²/(Cox·Weff·Leff·f^AF), AF = 1.3) falls from 1 to 10 Hz faster than NLEV 1 by
+// 10^(0.3/2).
+TEST_F(Bsim3Batch, NoiseOfAModelWithNlevFollowsTheMosfetForms)
+{
+    const std::string fixture = referencedata::DataText("bsim3", "noise_noimod1.cir");
+    const std::string given = ".MODEL N35N AKO:N35 NMOS NOIMOD=1 KF=2E-27 AF=1.1 EF=1.05";
+    ASSERT_NE(fixture.find(given), std::string::npos);
+    std::filesystem::copy_file(std::string(ONDRIX_TEST_DATA) + "/bsim3/cmos035.lib", dir / "cmos035.lib",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::vector<double> noise[3];
+    for (int nlev = 0; nlev < 3; ++nlev) {
+        std::string text = fixture;
+        text.replace(text.find(given), given.size(),
+                     ".MODEL N35N AKO:N35 NMOS NLEV=" + std::to_string(nlev) + " KF=1E-24 AF=1.3");
+        const std::string name = "nlev" + std::to_string(nlev);
+        ASSERT_EQ(RunText(name + ".cir", text, "/A"), 0) << Report();
+        const std::vector<ValueTable> tables = ParseTables(Text(name + ".ANO"));
+        ASSERT_EQ(tables.size(), 1u);
+        noise[nlev] = tables[0].Values("ONOISE");
+        ASSERT_GE(noise[nlev].size(), 3u);
+    }
+    const double weff = 20e-6 - 2 * 7e-8, leff = 1e-6 - 2 * 3e-8;
+    EXPECT_NEAR(noise[0][0] / noise[1][0], std::sqrt(weff / leff), 5e-3 * std::sqrt(weff / leff));
+    // Points 0 and 2 are 1 Hz and 10 Hz.
+    const double fall1 = noise[1][0] / noise[1][2], fall2 = noise[2][0] / noise[2][2];
+    EXPECT_NEAR(fall2 / fall1, std::pow(10.0, 0.15), 5e-3);
+}
+
 // What a BSIM3 model or element refuses: the run does not start, the batch report names the part
 // and its line, and the program ends with 2.
 TEST_F(Bsim3Batch, ModelsAndElementsThatCannotRunAreRefusedWithTheirMessage)
