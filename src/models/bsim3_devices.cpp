@@ -73,11 +73,49 @@ constexpr COutputRow<CBsim3Device> kBsim3Outputs[] = {
     {"ABOVVGST2VTM", nullptr, &CBsim3Device::abovVgst2Vtm},
 };
 
+// The size- and temperature-dependent values of the device (read only: the record is shared by the
+// devices of one geometry).
+constexpr struct {
+    const char* name;
+    double CBsim3Size::*value;
+} kBsim3SizeOutputs[] = {
+    {"LEFF", &CBsim3Size::leff},           {"EFFECTIVELENGTH", &CBsim3Size::leff},
+    {"WEFF", &CBsim3Size::weff},           {"EFFECTIVEWIDTH", &CBsim3Size::weff},
+    {"LEFFCV", &CBsim3Size::leffCV},       {"WEFFCV", &CBsim3Size::weffCV},
+    {"DL", &CBsim3Size::dl},               {"DW", &CBsim3Size::dw},
+    {"DLC", &CBsim3Size::dlc},             {"DWC", &CBsim3Size::dwc},
+    {"U0TEMP", &CBsim3Size::u0temp},       {"VSATTEMP", &CBsim3Size::vsattemp},
+    {"PHI", &CBsim3Size::phi},             {"SQRTPHI", &CBsim3Size::sqrtPhi},
+    {"PHIS3", &CBsim3Size::phis3},         {"XDEP0", &CBsim3Size::xdep0},
+    {"VBI", &CBsim3Size::vbi},             {"VBSC", &CBsim3Size::vbsc},
+    {"K1", &CBsim3Size::k1},               {"K2", &CBsim3Size::k2},
+    {"K1OX", &CBsim3Size::k1ox},           {"K2OX", &CBsim3Size::k2ox},
+    {"THETA0VB0", &CBsim3Size::theta0vb0}, {"THETAROUT", &CBsim3Size::thetaRout},
+    {"CDEP0", &CBsim3Size::cdep0},         {"RDS0", &CBsim3Size::rds0},
+    {"LITL", &CBsim3Size::litl},           {"LDEB", &CBsim3Size::ldeb},
+    {"VFBZB", &CBsim3Size::vfbzb},         {"TCONST", &CBsim3Size::tconst},
+    {"ABULKCVFACTOR", &CBsim3Size::abulkCVfactor},
+    {"SOURCEVCRIT", &CBsim3Size::vcritSource}, {"DRAINVCRIT", &CBsim3Size::vcritDrain},
+    {"VJSM", &CBsim3Size::vjsm},           {"VJDM", &CBsim3Size::vjdm},
+    {"ISEVJSM", &CBsim3Size::isEvjsm},     {"ISEVJDM", &CBsim3Size::isEvjdm},
+};
+
 }  // namespace
 
 double* CBsim3Device::OutputValue(const char* name)
 {
-    return FindOutput(*this, kBsim3Outputs, name, NameMatch::kIgnoreCase);
+    if (double* value = FindOutput(*this, kBsim3Outputs, name, NameMatch::kIgnoreCase))
+        return value;
+    if (!name || !size)
+        return nullptr;
+    // Expressions only read what this gives.
+    auto* values = const_cast<CBsim3Size*>(size.get());
+    if (strcasecmp(name, "VTH0") == 0)
+        return &values->p.vth0;
+    for (const auto& row : kBsim3SizeOutputs)
+        if (strcasecmp(row.name, name) == 0)
+            return &(values->*row.value);
+    return nullptr;
 }
 
 int CBsim3Device::ChargeStateIndex(const char* name) const

@@ -199,6 +199,29 @@ TEST_F(Bsim3Batch, NoiseOfEveryNoiseModelFollowsTheReferenceSimulator)
     }
 }
 
+// The size values expressions read (M1.LEFF ...) by hand from the card: Leff = L − 2·LINT,
+// Weff = W − 2·WINT, VTH0 binned as VTH0 + LVTH0/Leff + WVTH0/Weff + PVTH0/(Leff·Weff) in µm.
+TEST_F(Bsim3Batch, SizeValuesReadByExpressionsAreTheBinnedOnes)
+{
+    std::string text = referencedata::DataText("bsim3", "device_values.cir");
+    const std::string printed = ".PRINT DC M1.VON M1.VDSAT M1.GM M1.GDS M1.GMBS";
+    ASSERT_NE(text.find(printed), std::string::npos);
+    text.replace(text.find(printed), printed.size(), ".PRINT DC M1.LEFF M1.WEFF M1.VTH0");
+    std::filesystem::copy_file(std::string(ONDRIX_TEST_DATA) + "/bsim3/cmos035.lib", dir / "cmos035.lib",
+                               std::filesystem::copy_options::overwrite_existing);
+    ASSERT_EQ(RunText("sizes.cir", text, "/D"), 0) << Report();
+    const std::vector<ValueTable> tables = ParseTables(Text("sizes.DNO"));
+    ASSERT_EQ(tables.size(), 1u);
+    const double leff = 0.35e-6 - 2 * 3e-8, weff = 10e-6 - 2 * 7e-8;
+    const double vth0 = 0.52 - 0.012 / (leff * 1e6) + 0.008 / (weff * 1e6) + 1e-3 / (leff * 1e6 * weff * 1e6);
+    for (const double value : tables[0].Values("M1.LEFF"))
+        EXPECT_NEAR(value, leff, 1e-9 * leff);
+    for (const double value : tables[0].Values("M1.WEFF"))
+        EXPECT_NEAR(value, weff, 1e-9 * weff);
+    for (const double value : tables[0].Values("M1.VTH0"))
+        EXPECT_NEAR(value, vth0, 1e-9);
+}
+
 // A model that gives NLEV takes the MOSFETs' flicker noise forms instead of its NOIMOD: with a
 // flicker noise far above the thermal one at 1 Hz, NLEV 0 (KF·Id^AF/(Cox·Leff²·f)) stands to NLEV 1
 // (KF·Id^AF/(Cox·Weff·Leff·f)) as √(Weff/Leff) in amplitude (W = 20 µm − 2·WINT, L = 1 µm − 2·LINT),
