@@ -5,6 +5,9 @@
 //    characteristics with body bias; every current within 1e-6 relative (and 1e-15 A);
 //  - device_values.cir: M1.VON, M1.VDSAT, M1.GM, M1.GDS, M1.GMBS along a transfer characteristic,
 //    within the same bounds;
+//  - cv_ac.cir: the capacitances at a table of biases (accumulation, depletion, inversion, linear
+//    and saturated, NMOS and PMOS) as the imaginary parts of the gate and drain currents at 1 MHz,
+//    within 1e-4 relative;
 //  - inverter_chain.cir: five inverters; every printed node within 0.5 % of its swing;
 //  - ring51.cir: a 51-stage ring oscillator over 100 ns; its period within 1 % and its swing within
 //    0.5 %;
@@ -107,6 +110,19 @@ TEST_F(Bsim3Batch, DcCurrentsFollowTheReferenceSimulator)
             }
         }
     }
+}
+
+TEST_F(Bsim3Batch, CapacitancesAtEveryBiasFollowTheReferenceSimulator)
+{
+    const std::vector<ValueTable> tables = Run("cv_ac", "/A", "ANO");
+    ASSERT_EQ(tables.size(), 1u);
+    const std::vector<std::vector<double>> reference = Reference("cv_ac.ref");
+    ASSERT_EQ(reference.size(), 1u);
+    ASSERT_EQ(tables[0].rows.size(), 1u);
+    const std::vector<double>& ours = tables[0].rows[0];
+    ASSERT_EQ(ours.size(), reference[0].size());
+    for (size_t c = 1; c < ours.size(); ++c)
+        EXPECT_NEAR(ours[c], reference[0][c], 1e-4 * std::fabs(reference[0][c])) << tables[0].headers[c];
 }
 
 TEST_F(Bsim3Batch, InverterChainFollowsTheReferenceSimulator)
