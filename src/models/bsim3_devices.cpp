@@ -75,10 +75,11 @@ constexpr COutputRow<CBsim3Device> kBsim3Outputs[] = {
 
 // The size- and temperature-dependent values of the device (read only: the record is shared by the
 // devices of one geometry).
-constexpr struct {
+struct CSizeOutput {
     const char* name;
     double CBsim3Size::*value;
-} kBsim3SizeOutputs[] = {
+};
+constexpr CSizeOutput kBsim3SizeOutputs[] = {
     {"LEFF", &CBsim3Size::leff},           {"EFFECTIVELENGTH", &CBsim3Size::leff},
     {"WEFF", &CBsim3Size::weff},           {"EFFECTIVEWIDTH", &CBsim3Size::weff},
     {"LEFFCV", &CBsim3Size::leffCV},       {"WEFFCV", &CBsim3Size::weffCV},
