@@ -4,6 +4,7 @@
 // also when a device has none, so that every device keeps one sequence of adds; and their noise
 // sources.
 #include "models/mos_devices.h"
+#include "models/mos_noise.h"
 
 #include "netlist/run_object.h"
 #include "solver/ac_stamping.h"
@@ -145,49 +146,63 @@ double ChannelThermalPower(const CMosfetDevice& d, int selector, double b, doubl
     return b * std::fabs(d.geometry.beta * (vgs - d.von)) * (1.0 + t + t * t) / (1.0 + t) * gdsnoi;
 }
 
-// The flicker noise power K·X/Y by the selector: 0 KF·|Id|^AF/(Cox·Leff²·f), 1 KF·|Id|^AF/(Cox·Weff·Leff·f),
-// 2 and 3 KF·gm²/(Cox·Weff·Leff·f^AF); no flicker noise without Cox or for another selector.
-double FlickerPower(const CMosfetDevice& d, int selector, double kf, double af, double cox, double frequency)
-{
-    const double leff = d.geometry.leff, weff = d.geometry.weff;
-    double area = 0.0;
-    if (selector == 0)
-        area = leff * leff;
-    else if (selector >= 1 && selector <= 3)
-        area = weff * leff;
-    if (cox <= 0.0 || area <= 0.0 || frequency <= 0.0)
-        return 0.0;
-    const double k = kf / (cox * area);
-    if (selector <= 1)
-        return k * std::pow(std::fabs(d.cd), af) / frequency;
-    return k * d.gm * d.gm / std::pow(frequency, af);
-}
-
 } // namespace
 
 int CMosfetHeader::StampNoise(CThread& run)
 {
     constexpr int kDefaultSelector = 2;
     CAcLoadState& ac = run.engine.ac;
-    CNoiseSources& table = ac.noise;
     for (CDeviceInstance* item = head; item; item = item->next) {
         const auto& d = static_cast<const CMosfetDevice&>(*item);
-        const double kelvin = d.atTemperature ? d.atTemperature->kelvin : run.temperature + kKelvinOffset;
-        const double a = ThermalNoiseFactor(kelvin);
-        table.Add(d.drain, d.drainPrime, ThermalAmplitude(a, d.drainConductance));
-        table.Add(d.gate, d.gatePrime, ThermalAmplitude(a, d.gateConductance));
-        table.Add(d.source, d.sourcePrime, ThermalAmplitude(a, d.sourceConductance));
-        table.Add(d.bulk, d.bulkPrime, ThermalAmplitude(a, d.bulkConductance));
-        const int selector = static_cast<int>(ModelValueOr(d.model, kMosNlev, kDefaultSelector));
-        const double b = kEightThirdsBoltzmann * kelvin;
-        const double thermal = ChannelThermalPower(d, selector, b, ModelValueOr(d.model, kMosGdsnoi, 1.0));
-        table.Add(d.drainPrime, d.sourcePrime, std::sqrt(std::max(thermal, 0.0)));
-        const double cox = d.params ? d.params->oxideCapFactor : 0.0;
-        const double flicker = FlickerPower(d, selector, ModelValueOr(d.model, kMosKf, 0.0), ModelValueOr(d.model, kMosAf, 1.0),
-                                            cox, ac.frequency);
-        table.Add(d.drainPrime, d.sourcePrime, std::sqrt(std::max(flicker, 0.0)));
+        CMosNoiseInputs in;
+        in.drain = d.drain;
+        in.gate = d.gate;
+        in.source = d.source;
+        in.bulk = d.bulk;
+        in.drainPrime = d.drainPrime;
+        in.gatePrime = d.gatePrime;
+        in.sourcePrime = d.sourcePrime;
+        in.bulkPrime = d.bulkPrime;
+        in.drainConductance = d.drainConductance;
+        in.gateConductance = d.gateConductance;
+        in.sourceConductance = d.sourceConductance;
+        in.bulkConductance = d.bulkConductance;
+        in.kelvin = d.atTemperature ? d.atTemperature->kelvin : run.temperature + kKelvinOffset;
+        in.selector = static_cast<int>(ModelValueOr(d.model, kMosNlev, kDefaultSelector));
+        in.thermalPower = ChannelThermalPower(d, in.selector, kEightThirdsBoltzmann * in.kelvin,
+                                              ModelValueOr(d.model, kMosGdsnoi, 1.0));
+        in.kf = ModelValueOr(d.model, kMosKf, 0.0);
+        in.af = ModelValueOr(d.model, kMosAf, 1.0);
+        in.cox = d.params ? d.params->oxideCapFactor : 0.0;
+        in.leff = d.geometry.leff;
+        in.weff = d.geometry.weff;
+        in.gm = d.gm;
+        in.id = d.cd;
+        AddMosNoiseSources(ac.noise, in, ac.frequency);
     }
     return kStatusOk;
+}
+
+void AddMosNoiseSources(CNoiseSources& table, const CMosNoiseInputs& in, double frequency)
+{
+    const double a = ThermalNoiseFactor(in.kelvin);
+    table.Add(in.drain, in.drainPrime, ThermalAmplitude(a, in.drainConductance));
+    table.Add(in.gate, in.gatePrime, ThermalAmplitude(a, in.gateConductance));
+    table.Add(in.source, in.sourcePrime, ThermalAmplitude(a, in.sourceConductance));
+    table.Add(in.bulk, in.bulkPrime, ThermalAmplitude(a, in.bulkConductance));
+    table.Add(in.drainPrime, in.sourcePrime, std::sqrt(std::max(in.thermalPower, 0.0)));
+    double area = 0.0;
+    if (in.selector == 0)
+        area = in.leff * in.leff;
+    else if (in.selector >= 1 && in.selector <= 3)
+        area = in.weff * in.leff;
+    double flicker = 0.0;
+    if (in.cox > 0.0 && area > 0.0 && frequency > 0.0) {
+        const double k = in.kf / (in.cox * area);
+        flicker = in.selector <= 1 ? k * std::pow(std::fabs(in.id), in.af) / frequency
+                                   : k * in.gm * in.gm / std::pow(frequency, in.af);
+    }
+    table.Add(in.drainPrime, in.sourcePrime, std::sqrt(std::max(flicker, 0.0)));
 }
 
 int CMosfetHeader::ACLoad(CThread& run, int flag)

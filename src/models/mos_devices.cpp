@@ -1,5 +1,7 @@
 #include "models/mos_devices.h"
 
+#include "models/bsim12_devices.h"
+
 #include "circuit/circuit_records.h"
 #include "components/comp_kind_rows.h"
 #include "solver/limiting.h"
@@ -766,6 +768,8 @@ int ExpandMosfet(CThread& run, CCirRecord& element)
     // The BSIM and EKV levels have families of their own: each family's expander takes the element
     // with its resolved model and its pins (drain, gate, source, bulk) from here. The compact-model
     // levels and the families not built yet are refused.
+    if (IsBsim12ModelType(model->modelType))
+        return ExpandBsim12Mosfet(run, element, *model, nodes);
     if (!IsMosModelType(model->modelType))
         return RefuseUnsimulatedModel(run, element, *model);
     if (model->values.size() < static_cast<size_t>(kMosValueCount))

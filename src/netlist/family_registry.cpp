@@ -4,6 +4,7 @@
 #include "netlist/family_registry.h"
 
 #include "models/bipolar_devices.h"
+#include "models/bsim12_devices.h"
 #include "models/controlled_sources.h"
 #include "models/device_outputs.h"
 #include "models/diode_devices.h"
@@ -98,10 +99,12 @@ constexpr DeviceFamilyEntry DeviceFamilyTable[kDeviceFamilyCount] = {
     {kFamilyMosfet, "Mosfet", 0, &MakeHeader<CMosfetHeader>,
      kMosfetTraits,
      {&MosfetOutputNames, 30}, &InstallMosfetExpanders, kMosfetTypes, MosfetAliases},
-    Unbuilt(kFamilyBsim1, "BSIM 1", 0, {.statesPerInstance = 7, .truncation = kFirstThree, .stateRank = 70, .setUpRank = 200},
-            {}, kBsim1Types, Bsim1Aliases),
-    Unbuilt(kFamilyBsim2, "BSIM 2", 0, {.statesPerInstance = 7, .truncation = kFirstThree, .stateRank = 80, .setUpRank = 210},
-            {}, kBsim2Types, Bsim2Aliases),
+    {kFamilyBsim1, "BSIM 1", 0, &MakeHeader<CBSim1DeviceHeader>,
+     kBsim1Traits,
+     {&Bsim1OutputNames, 32}, nullptr, kBsim1Types, Bsim1Aliases},
+    {kFamilyBsim2, "BSIM 2", 0, &MakeHeader<CBSim2DeviceHeader>,
+     kBsim2Traits,
+     {&Bsim2OutputNames, 34}, nullptr, kBsim2Types, Bsim2Aliases},
     Unbuilt(kFamilyBsim3, "BSIM 3", 0, {.statesPerInstance = 7, .truncation = kFirstThree, .stateRank = 90, .setUpRank = 220},
             {}, kBsim3Types, Bsim3Aliases),
     Unbuilt(kFamilyBsim4, "BSIM 4", 0, {.statesPerInstance = 9, .truncation = kOwnEstimate, .stateRank = 100, .setUpRank = 230},

@@ -199,6 +199,7 @@ int CThread::generate2(int flags)
                     status = recursive;
 
         const bool textDocument = documentKind == kDocText;
+        optionsTextDocument = textDocument;   // NUMDGT of .OPTIONS belongs to text documents
         if (status == kStatusOk && textDocument) {
             status = genspice_processfile();
             if (status != kStatusOk) {

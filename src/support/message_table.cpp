@@ -345,6 +345,9 @@ constexpr MessageRow kMessageTable[] = {
     {14191, "%EFailed to converge during AC analysis Function source iterations."},
     {14192, "%EFailed to converge at %g."},
     {14193, "%EFailed to converge during the DC operating point."},
+    // Effective MOSFET geometry (BSIM1, BSIM2): the argument is the effective size in metres.
+    {14548, "%EThe effective channel length is %g. It must be positive."},
+    {14549, "%EThe effective channel width is %g. It must be positive."},
     {15002, "%EInsufficient memory."},
     {15003, "%EFloating point '%s'."},
     {15007, "%EError in loading file %s."},
