@@ -586,8 +586,9 @@ int CBSimDeviceHeader::UpdateDevice(CThread& run, CBSimDevice& d, double celsius
     d.sourceBottom = j.cbs != 0 ? j.cbs : line.as * j.cj;
     d.sourceSidewall = line.ps * j.cjsw;
     const double jssw = value(kB12Jssw);
-    d.drainSaturation = areas ? line.ad * j.js + line.pd * jssw : j.is;
-    d.sourceSaturation = areas ? line.as * j.js + line.ps * jssw : j.is;
+    // The areas' currents never fall below IS (the published load's least saturation current).
+    d.drainSaturation = areas ? std::max(line.ad * j.js + line.pd * jssw, j.is) : j.is;
+    d.sourceSaturation = areas ? std::max(line.as * j.js + line.ps * jssw, j.is) : j.is;
 
     const double tox = value(kB12Tox) > 0 ? value(kB12Tox) : 0.03;
     d.cox = kB12OxidePermittivity / (tox * 1e-4);

@@ -264,6 +264,7 @@ CBsimEvaluation BSim2Evaluate(const CBsim2Sized& p, const CBsim2Model& m, double
     // Effective gate drive: weak inversion below VGLOW, a cubic spline up to VGHIGH.
     const double vghigh = p.vghigh, vglow = p.vglow;
     CDual vgeff;
+    bool weak = false;   // below VGLOW the gate drive degrades no mobility
     if (vgst.v >= vghigh || p.n0 == 0.0) {
         vgeff = vgst;
     } else {
@@ -275,6 +276,7 @@ CBsimEvaluation BSim2Evaluate(const CBsim2Sized& p, const CBsim2Model& m, double
         const CDual root = Sqrt(2.0 * aa * drain) * vtm;
         if (vgst.v <= vglow) {
             vgeff = root * Exp(0.5 * vof + AtLeast(vgst * rate, -30.0));
+            weak = true;
         } else {
             // The cubic through (VGLOW, weak-inversion value, slope) and (VGHIGH, VGHIGH, slope 1).
             const CDual low = root * Exp(0.5 * vof + AtLeast(vglow * rate, -30.0));
@@ -289,8 +291,9 @@ CBsimEvaluation BSim2Evaluate(const CBsim2Sized& p, const CBsim2Model& m, double
     }
 
     // Gate-field mobility degradation, velocity saturation and the saturation voltage.
-    const CDual uvert = AtLeast(1.0 + vgeff * (ua + vgeff * ub), 0.2);
-    const CDual vc = u1s / (aa * uvert) * vgeff;
+    const CDual drive = weak ? CDual(0.0) : vgeff;
+    const CDual uvert = AtLeast(1.0 + drive * (ua + drive * ub), 0.2);
+    const CDual vc = u1s / (aa * uvert) * drive;
     const CDual kk = 0.5 * (1.0 + vc + Sqrt(1.0 + 2.0 * vc));
     const CDual vdsat = AtLeast(vgeff / (aa * Sqrt(kk)), 1e-18);
 
@@ -332,7 +335,7 @@ CBsimEvaluation BSim2Evaluate(const CBsim2Sized& p, const CBsim2Model& m, double
     const int xpart = static_cast<int>(m.xpart);
     const bool chargeModel = xpart <= 1 && (charges || xpart < -4);
     if (chargeModel) {
-        const int region = ChannelCharges(vgs, vds, vbs, p.vfb, p.phi, p.k1, t1s, aa, p.capacitance, xpart == 1, e);
+        const int region = ChannelCharges(vgs, vds, vbs, p.vfb, p.phi, p.k1, t1s, CDual(1.0), p.capacitance, false, e);
         if (region == 1)
             e.region = 1;
         else if (region == 6)
