@@ -105,7 +105,7 @@ for family in (1, 2):
                 f.write(text)
             rows = reference(text, dc)
             with open(name + ".ref", "w") as f:
-                f.write(f"* I(VM1) to I(VM4) of {name}.cir printed by ngspice (Debian package ngspice):\n")
+                f.write(f"* I(VM1) to I(VM4) of {name}.cir printed by ngspice-39 (Debian package ngspice):\n")
                 f.write(f"*   ngspice -b with '.control / dc {dc} / wrdata out.txt i(vm1) i(vm2) i(vm3) i(vm4)'\n")
                 f.write("* Columns: variable 2, variable 1, the four drain currents.\n")
                 f.write("\n".join(rows) + "\n")
