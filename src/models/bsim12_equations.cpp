@@ -311,8 +311,9 @@ CBsimEvaluation BSim2Evaluate(const CBsim2Sized& p, const CBsim2Model& m, double
 
     CDual ids;
     if (vds.v <= vdsat.v) {
-        const CDual below = vdsat - vds;
-        const CDual u1 = u1s + p.u1D * below * below;
+        // U1D lowers the velocity saturation below Vdsat: U1 = U1s·(1 − U1D·(1 − vds/Vdsat)²).
+        const CDual below = 1.0 - vds / vdsat;
+        const CDual u1 = u1s * (1.0 - p.u1D * below * below);
         const CDual utot = AtLeast(uvert + u1 * vds, 0.5);
         ids = beta * vds * (vgeff - 0.5 * aa * vds) / utot;
         e.region = 6;

@@ -7,8 +7,8 @@
 //    levels 4 and 5 are no reference here: ngspice-39 adds a bias-independent 2.8e-10 A/√Hz at the
 //    drain of every such device, off or on);
 //  - the device variables VTH, VDSAT and GM against the published threshold;
-//  - the failures: a non-positive effective length (14548) or width (14549), and a model whose check
-//    fails, each with its message, exit code 2 and no table.
+//  - the failures: a non-positive effective length (14548) or width (14549), a model whose check
+//    fails and a value text in parentheses, each with its message, exit code 2 and no table.
 #include "reference_data.h"
 #include "shell_command.h"
 #include "../common/temp_dir.h"
@@ -194,6 +194,9 @@ TEST_F(Bsim12Batch, FailuresNameTheirCauseAndStopTheRun)
          "Error in .MODEL 'N1': MJ=1.5: the bottom grading coefficient must be below 1."},
         {"supply", "VD D 0 DC 1\nM1 D D 0 0 N1 L=2U W=10U\n.MODEL N1 PMOS(LEVEL=5 VDD=0)\n",
          "Error in .MODEL 'N1': VDD=0: the drain supply of the measurements must be positive."},
+        // The value text of a BSIM1 or BSIM2 element is read with its parentheses.
+        {"parentheses", "VD D 0 DC 1\nM1 D D 0 0 N1 (L=2U W=10U)\n.MODEL N1 NMOS(LEVEL=4)\n",
+         "Extra text '(L=2U W=10U)' found."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -194,7 +194,7 @@ std::vector<TextCase> Bsim12Cases()
                               "+ X3U1=0.01 X2E=-0.001 X3E=-0.001\n";
     const std::string bsim2 = "LEVEL=5 VFB=-0.8 PHI=0.75 K1=0.8 K2=0.02 ETA0=0.002 ETAB=-0.001 MU0=500 MU0B=-5\n"
                               "+ MUS0=600 MUSB=-4 MU20=1.5 MU2B=0.05 MU2G=-0.02 MU30=5 MU3B=-0.5 MU3G=-1 MU40=0.5\n"
-                              "+ MU4B=0.05 MU4G=-0.1 UA0=0.2 UAB=-0.01 UB0=0.02 UBB=0.001 U10=0.1 U1B=0.01 N0=1.4\n"
+                              "+ MU4B=0.05 MU4G=-0.1 UA0=0.2 UAB=-0.01 UB0=0.02 UBB=0.001 U10=0.1 U1B=0.01 U1D=0.02 N0=1.4\n"
                               "+ NB=0.5 ND=0.01 VOF0=1.8 VOFB=-0.1 VOFD=0.01 AI0=2 BI0=20 VGHIGH=0.2 VGLOW=-0.15\n"
                               "+ TOX=0.02 VDD=5 VGG=5 VBB=-5\n";
     const struct {
