@@ -94,14 +94,14 @@ TEST_F(Bsim12Batch, InvertersFollowTheReferenceSimulator)
 }
 
 // Gate 1 V and drain 0.5 V of AC, source and bulk grounded: the dissipated power is that of the
-// output and drain-junction conductances, 0.5·(GDS + GBD)·0.5², and the only one of the circuit; the
-// drain current is GM·1 + (GDS + GBD)·0.5.
+// output, drain-junction and RDS = 100 kΩ shunt conductances, 0.5·(GDS + GBD + 1e-5)·0.5², and the
+// only one of the circuit; the drain current is GM·1 + (GDS + GBD + 1e-5)·0.5.
 TEST_F(Bsim12Batch, AcPowersAndCurrentsTakeTheirSmallSignalValues)
 {
     for (const char* card : {kBsim1Card, kBsim2Card}) {
         SCOPED_TRACE(card);
         ASSERT_EQ(Run(std::string("ac powers\nVG G 0 DC 2 AC 1\nVD D 0 DC 3 AC 0.5\nM1 D G 0 0 N1 L=2U W=10U\n") +
-                          ".MODEL N1 NMOS(" + card + ")\n.OPTIONS NUMDGT=10\n.AC LIN 1 1K 1K\n"
+                          ".MODEL N1 NMOS(" + card + " RDS=100K)\n.OPTIONS NUMDGT=10\n.AC LIN 1 1K 1K\n"
                           ".PRINT AC RE(PD(M1)) RE(PDT) RE(ID(M1)) M1.GM M1.GDS M1.GBD\n.END\n",
                       "/A"),
                   kExitOk)
@@ -109,10 +109,10 @@ TEST_F(Bsim12Batch, AcPowersAndCurrentsTakeTheirSmallSignalValues)
         const ValueTable table = Table();
         const double gm = First(table, "M1.GM"), gds = First(table, "M1.GDS"), gbd = First(table, "M1.GBD");
         ASSERT_GT(gm, 1e-4);   // in saturation
-        const double pd = 0.5 * (gds + gbd) * 0.25;
+        const double pd = 0.5 * (gds + gbd + 1e-5) * 0.25;
         EXPECT_NEAR(First(table, "RE(PD(M1))"), pd, 1e-7 * pd);
         EXPECT_NEAR(First(table, "RE(PDT)"), pd, 1e-7 * pd);
-        const double id = gm + (gds + gbd) * 0.5;
+        const double id = gm + (gds + gbd + 1e-5) * 0.5;
         EXPECT_NEAR(First(table, "RE(ID(M1))"), id, 1e-7 * id);
     }
 }
