@@ -16,6 +16,14 @@
 //   currents -> evaluation (BSIM1 or BSIM2) in normal or reversed mode -> junction charges ->
 //   convergence test -> charges and their companion currents in transient work -> right-hand side
 //   and 32 stamps in set-up order -> terminal currents and power.
+//
+// The charges and their derivatives are kept in node orientation (a device with drain and source
+// exchanged has them exchanged back), so the transient companions and the AC stamps read one set.
+//
+// BSIM1's weak-inversion current (N0 < 200) reaches 4.5·Vt²·β within microvolts of VDS = 0 even in
+// strong inversion: a conducting device held at VDS ≈ 0 (a CMOS output at its rail) has a near-step
+// there that Newton iterations cannot resolve. The published model does this; give such devices
+// N0 = 200, or a load that keeps their VDS off zero.
 #pragma once
 #include "models/bsim12_equations.h"
 #include "models/device_output_names.h"

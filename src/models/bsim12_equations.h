@@ -21,10 +21,23 @@
 // XPART ≥ 1 the 0/100 drain/source partition in saturation, else 40/60).
 //
 // BSIM2: M.-C. Jeng, "Design and Modeling of Deep-Submicrometer MOSFETs", UCB/ERL M90/90, 1990,
-// as released with SPICE3: the threshold of BSIM1 with a smooth body-effect continuation for vbs > 0,
-// the effective gate drive Vgeff (the weak-inversion exponential below VGLOW, a cubic spline between
-// VGLOW and VGHIGH, vgs − Vth above), gate-field mobility degradation UA/UB, velocity saturation U1,
-// the MU2/MU3/MU4 output conductance terms and the AI/BI hot-electron factor.
+// as released with SPICE3, in normal mode with vbs ≥ 2·VBB, vgs ≤ 2·VGG, vds ≤ 2·VDD:
+//     Vth   = VFB + PHI + K1·T1 − K2·Φ − (ETA0 + ETAB·vbs)·vds, Φ = PHI − vbs and T1 = √Φ below
+//             vbs = 0, Φ = PHI²/(PHI + vbs) and T1 = PHI^1.5/(PHI + vbs/2) above; a as in BSIM1
+//     Vgeff = vgs − Vth above VGHIGH; below VGLOW √(2a·(1 − e^(−vds/Vtm)))·Vtm·e^(VOF/2 + (vgs − Vth)/(2n·Vtm)),
+//             n = N0 + NB/T1 + ND·vds, VOF = VOF0 + VOFB·vbs + VOFD·vds; between them the cubic
+//             that joins both with their slopes
+//     Uvert = max(0.2, 1 + UA·Vg + UB·Vg²), Vc = U1s·Vg/(a·Uvert), K = (1 + Vc + √(1 + 2Vc))/2,
+//             Vdsat = Vgeff/(a·√K), with Vg = Vgeff (0 below VGLOW, where the drive degrades nothing),
+//             UA, UB, U1s each the zero-bias value plus its vbs term
+//     β     = β0 + β1·tanh(MU2·vds/Vdsat) + vds·(β3 − β4·vds), β1 = βs − β0 − VDD·(β3 − VDD·β4),
+//             MU2, MU3, MU4 each with vbs and vgs terms (mobilities times Cox·Weff/Leff)
+//     linear      Id = β·vds·(Vgeff − a·vds/2)/max(0.5, Uvert + U1·vds),
+//                 U1 = U1s·(1 − U1D·(1 − vds/Vdsat)²)
+//     saturation  Id = β·Vgeff²/(2a·K·Uvert)·(1 + AI·e^(−BI/(vds − Vdsat))) (AI, BI with vbs terms)
+// The charges: BSIM1's regions with the threshold VFB + PHI + K1·T1 and, in strong inversion, BSIM1's
+// 40/60 charges of a unit body factor with the drain voltage scaled by Vgst/Vdsat, so that they
+// saturate where the current does (bsim12_equations.cpp).
 //
 // The derivatives (gm, gds, gmbs and the nine capacitances) are those of the evaluated current and
 // charges themselves: every evaluation carries its partial derivatives by vgs, vds and vbs.
