@@ -1,6 +1,8 @@
 // BSIM1 (LEVEL 4) and BSIM2 (LEVEL 5) MOSFETs run by the built program through the batch road:
 //  - CMOS inverters of both families driving 0.2 pF (data/bsim12/inverters.cir) against ngspice
 //    (inverters.ref; its command is in its header) within 0.5 % of each output's swing;
+//  - the gate and drain capacitances of devices in every charge region (data/bsim12/capacitances.cir)
+//    against ngspice (capacitances.ref) within 1e-6;
 //  - the AC powers and terminal currents of a device whose gate and drain carry AC sources, against
 //    the hand values from its small-signal conductances;
 //  - the noise of a common-source stage against the hand value from its operating point (ngspice's
@@ -91,6 +93,27 @@ TEST_F(Bsim12Batch, InvertersFollowTheReferenceSimulator)
                 << ours.headers[column] << " at " << reference[i][1];
         }
     }
+}
+
+// The gate and drain capacitances of BSIM1 devices in accumulation, depletion, linear and saturation
+// and of BSIM2 devices in strong inversion (data/bsim12/capacitances.cir): the imaginary parts of
+// the currents of the driven gate or drain and of the other terminal's source, against ngspice's
+// (capacitances.ref) within 1e-6.
+TEST_F(Bsim12Batch, CapacitancesAgreeWithTheReferenceSimulator)
+{
+    ASSERT_EQ(Run(referencedata::DataText("bsim12", "capacitances.cir"), "/A", "capacitances"), kExitOk) << Report();
+    std::vector<double> ours;
+    for (const ValueTable& table : ParseTables(Output())) {
+        ASSERT_EQ(table.rows.size(), 1u) << Output();
+        ours.insert(ours.end(), table.rows[0].begin() + 1, table.rows[0].end());
+    }
+    const std::vector<std::vector<double>> reference = referencedata::Reference("bsim12", "capacitances.ref");
+    ASSERT_EQ(ours.size(), 2 * reference.size()) << Output();
+    for (size_t k = 0; k < reference.size(); ++k)
+        for (size_t t = 0; t < 2; ++t) {
+            const double expected = reference[k][1 + t];
+            EXPECT_NEAR(ours[2 * k + t], expected, 1e-6 * std::fabs(expected)) << (t ? "II(VD" : "II(VG") << k + 1 << ")";
+        }
 }
 
 // Gate 1 V and drain 0.5 V of AC, source and bulk grounded: the dissipated power is that of the
