@@ -425,9 +425,9 @@ CBsim3SizeUpdate Bsim3SizeUpdate(const CBsim3Model& m, const CMosElementValues& 
         return result;
     };
     if (!(s.weff > 0))
-        return stop(kMsgBsim3WeffNotPositive, s.weff);
+        return stop(kMsgEffectiveWidthNotPositive, s.weff);
     if (!(s.leff > 0))
-        return stop(kMsgBsim3LeffNotPositive, s.leff);
+        return stop(kMsgEffectiveLengthNotPositive, s.leff);
     if (!(s.weffCV > 0))
         return stop(kMsgBsim3WeffCvNotPositive, s.weffCV);
     if (!(s.leffCV > 0))

@@ -7,6 +7,7 @@
 #include "netlist/node_pairs.h"
 
 #include "models/bipolar_devices.h"
+#include "models/bsim12_devices.h"
 #include "models/controlled_sources.h"
 #include "models/diode_devices.h"
 #include "models/function_sources.h"
@@ -63,13 +64,23 @@ int CBipolarHeader::AddNodePairs(CNodePairs& pairs)
     return EachDevice<CBipolarDevice>(*this, [&](CBipolarDevice& d) { pairs.AddAll(d.nodes, kBipolarSlots, &d); });
 }
 
-int CMosfetHeader::AddNodePairs(CNodePairs& pairs)
+int AddMosNodePairs(CDeviceHeader& header, CNodePairs& pairs)
 {
-    return EachDevice<CMosDevice>(*this, [&](CMosDevice& d) {
+    return EachDevice<CMosDevice>(header, [&](CMosDevice& d) {
         const int channel[] = {d.drain, d.source, d.bulk, d.drainPrime, d.sourcePrime, d.bulkPrime};
         pairs.AddAll(channel, std::size(channel), &d);
         pairs.Add(d.gate, d.gatePrime, &d);
     });
+}
+
+int CMosfetHeader::AddNodePairs(CNodePairs& pairs)
+{
+    return AddMosNodePairs(*this, pairs);
+}
+
+int CBSimDeviceHeader::AddNodePairs(CNodePairs& pairs)
+{
+    return AddMosNodePairs(*this, pairs);
 }
 
 int CJfetHeader::AddNodePairs(CNodePairs& pairs)

@@ -42,7 +42,7 @@ extern ModelParamRecord ParkerSkellernRecords[50];
 extern ModelParamRecord Bsim1Records[98];
 extern const ModelParamAlias Bsim1Aliases[10];
 extern ModelParamRecord Bsim2Records[154];
-extern const ModelParamAlias Bsim2Aliases[8];
+extern const ModelParamAlias Bsim2Aliases[10];
 // model_table_digital.cpp
 extern ModelParamRecord DOutputRecords[64];
 extern ModelParamRecord DInputRecords[82];

@@ -194,10 +194,12 @@ int FindModelParameter(int type, const char* name)
 
     // Names written with the letter O for the digit 0, or the other way round ("VTHO", "Z0").
     if (char* swap = std::strpbrk(upper, "0O")) {
-        *swap = *swap == '0' ? 'O' : '0';
+        const char written = *swap;
+        *swap = written == '0' ? 'O' : '0';
         index = FindExact(records, upper);
         if (index >= 0)
             return index;
+        *swap = written;   // the aliases are looked up by the name as written
     }
 
     for (const ModelParamAlias& alias : ModelParamAliases(type))

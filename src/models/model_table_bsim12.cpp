@@ -202,6 +202,6 @@ const ModelParamAlias Bsim1Aliases[] = {
     {"WPHI", 40}, {"LK1", 42},  {"WK1", 43},  {"LK2", 45},  {"WK2", 46},
 };
 const ModelParamAlias Bsim2Aliases[] = {
-    {"LVFB", 36}, {"WVFB", 37}, {"LPHI", 39}, {"WPHI", 40},
-    {"LK1", 42},  {"WK1", 43},  {"LK2", 45},  {"WK2", 46},
+    {"LVFB", 36}, {"WVFB", 37}, {"LPHI", 39}, {"WPHI", 40}, {"LK1", 42},
+    {"WK1", 43},  {"LK2", 45},  {"WK2", 46},  {"LETA0", 48}, {"WETA0", 49},
 };

@@ -1,5 +1,6 @@
 #include "models/mos_devices.h"
 
+#include "models/bsim12_devices.h"
 #include "models/bsim3_devices.h"
 
 #include "circuit/circuit_records.h"
@@ -749,6 +750,8 @@ int ExpandMosfet(CThread& run, CCirRecord& element)
     // The BSIM and EKV levels have families of their own: each family's expander takes the element
     // with its resolved model and its pins (drain, gate, source, bulk) from here. The compact-model
     // levels and the families not built yet are refused.
+    if (IsBsim12ModelType(model->modelType))
+        return ExpandBsim12Mosfet(run, element, *model, nodes);
     if (model->modelType == kModelBsim3N || model->modelType == kModelBsim3P)
         return ExpandBsim3(run, element, *model, nodes);
     if (IsEkvModelType(model->modelType))

@@ -164,6 +164,11 @@ private:
 // 15055 after a reported error.
 int ExpandMosfet(CThread& run, CCirRecord& element);
 
+// The node pairs of every MOSFET of a family of levels 1 to 3, BSIM1 or BSIM2: the channel and the
+// bulk junctions join drain, source, bulk and their internal nodes; the gate only its own internal
+// node.
+int AddMosNodePairs(CDeviceHeader& header, CNodePairs& pairs);
+
 // Installs ExpandMosfet for the MOSFET component kinds and the accepted-point history shift
 // (the family registry calls it).
 void InstallMosfetExpanders();

@@ -4,6 +4,7 @@
 #include "netlist/family_registry.h"
 
 #include "models/bipolar_devices.h"
+#include "models/bsim12_devices.h"
 #include "models/bsim3_devices.h"
 #include "models/controlled_sources.h"
 #include "models/device_outputs.h"
@@ -100,10 +101,12 @@ constexpr DeviceFamilyEntry DeviceFamilyTable[kDeviceFamilyCount] = {
     {kFamilyMosfet, "Mosfet", 0, &MakeHeader<CMosfetHeader>,
      kMosfetTraits,
      {&MosfetOutputNames, 30}, &InstallMosfetExpanders, kMosfetTypes, MosfetAliases},
-    Unbuilt(kFamilyBsim1, "BSIM 1", 0, {.statesPerInstance = 7, .truncation = kFirstThree, .stateRank = 70, .setUpRank = 200},
-            {}, kBsim1Types, Bsim1Aliases),
-    Unbuilt(kFamilyBsim2, "BSIM 2", 0, {.statesPerInstance = 7, .truncation = kFirstThree, .stateRank = 80, .setUpRank = 210},
-            {}, kBsim2Types, Bsim2Aliases),
+    {kFamilyBsim1, "BSIM 1", 0, &MakeHeader<CBSim1DeviceHeader>,
+     kBsim1Traits,
+     {&Bsim1OutputNames, 32}, nullptr, kBsim1Types, Bsim1Aliases},
+    {kFamilyBsim2, "BSIM 2", 0, &MakeHeader<CBSim2DeviceHeader>,
+     kBsim2Traits,
+     {&Bsim2OutputNames, 34}, nullptr, kBsim2Types, Bsim2Aliases},
     {kFamilyBsim3, "BSIM 3", 0, &MakeHeader<CBsim3Header>,
      kBsim3Traits,
      {}, nullptr, kBsim3Types, Bsim3Aliases},

@@ -118,8 +118,8 @@ constexpr int kMsgParamNot1To4 = 14085;          // '4': 1 to 4
 constexpr int kMsgBsim3K1WithK2 = 13680;          // "%Wk1 should be specified with k2 in model '%s'.\n"; 13681 to 13687 follow
 constexpr int kMsgBsim3ParamCheckFirst = 14500;   // the parameter check of one instance after binning,
 constexpr int kMsgBsim3ParamCheckLast = 14561;    //   each naming the parameter and its value
-constexpr int kMsgBsim3LeffNotPositive = 14548;   // "%EThe effective channel length is %g. It must be positive."
-constexpr int kMsgBsim3WeffNotPositive = 14549;   // "%EThe effective channel width is %g. It must be positive."
+constexpr int kMsgEffectiveLengthNotPositive = 14548;   // "%EThe effective channel length is %g. It must be positive."
+constexpr int kMsgEffectiveWidthNotPositive = 14549;   // "%EThe effective channel width is %g. It must be positive."
 constexpr int kMsgBsim3LeffCvNotPositive = 14550; // "... for C-V is %g ..."
 constexpr int kMsgBsim3WeffCvNotPositive = 14551;
 constexpr int kMsgBsim3NgateNotPositive = 14562;  // "%ENGATE = %g. It must be positive."

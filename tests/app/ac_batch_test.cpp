@@ -1,7 +1,7 @@
 // AC analyses run by the built program through the batch road ("/A" lines): the numeric output
 // (<circuit>.ANO) holds a table row per frequency with the .PRINT AC values.
 //  - filters against their closed forms, every printed value within 1e-6 of the complex value;
-//  - amplifiers of bipolar transistors, MOSFETs of levels 1 and 3, a JFET, diodes at four biases, a
+//  - amplifiers of bipolar transistors, MOSFETs of levels 1 and 3 and of BSIM1 and BSIM2, a JFET, diodes at four biases, a
 //    two-stage op-amp of MOSFETs, controlled sources and coupled inductors on an AC 2 90 source,
 //    behavioural sources (B, E and G VALUE) at the slopes of their operating point, against ngspice (data/ac; each .ref names the ngspice command that printed it) within 0.1 dB
 //    and 0.5 degrees at every printed frequency;
@@ -329,7 +329,7 @@ TEST_F(AcBatch, CircuitsAgreeWithNgspice)
     } fixtures[] = {
         {"ce_amplifier", 2},    {"mos_common_source", 2}, {"jfet_stage", 1},
         {"diode_biases", 4},    {"two_stage_opamp", 2},   {"sources_couplings", 6},
-        {"behavioural", 4},
+        {"behavioural", 4},     {"bsim_common_source", 2},
     };
     for (const auto& f : fixtures) {
         SCOPED_TRACE(f.name);

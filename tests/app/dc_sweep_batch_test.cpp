@@ -1,5 +1,6 @@
 // DC sweeps run by the built program through the batch road ("/D" lines): the numeric output holds
 // one table per value of variable 2, a row per point of variable 1, and the .PRINT DC values.
+#include "reference_data.h"
 #include "shell_command.h"
 #include "../common/temp_dir.h"
 #include "../common/value_table.h"
@@ -308,6 +309,48 @@ TEST_F(DcSweepBatch, MosfetOutputCharacteristicsAgreeWithTheReferenceSimulator)
                     << "VGS table " << t << " point " << i;
             }
         }
+    }
+}
+
+// BSIM1 (LEVEL 4) and BSIM2 (LEVEL 5) through the batch road: output characteristics (VDS -0.5 to 5 V
+// for five gate voltages, the negative drain voltage exchanging drain and source) and transfer
+// characteristics (VGS swept at VDS = 0.1 V for body biases 0 to -3 V) of a long and a short NMOS and
+// PMOS each, at 27 and 100 degrees, against ngspice's drain currents (data/dc_sweep/bsim12_grid.py
+// wrote the circuits and ran ngspice once for the .ref tables): within 1e-6 of each current, above
+// 10 pA, the size of the bulk junctions' GMIN and saturation currents at the largest reverse biases,
+// which the two programs take apart (both add 2·GMIN; ours scales IS with temperature).
+TEST_F(DcSweepBatch, Bsim12CharacteristicsAgreeWithTheReferenceSimulator)
+{
+    const char* const fixtures[] = {"bsim1_output_27",   "bsim1_output_100",   "bsim1_transfer_27",
+                                    "bsim1_transfer_100", "bsim2_output_27",    "bsim2_output_100",
+                                    "bsim2_transfer_27",  "bsim2_transfer_100"};
+    for (const char* fixture : fixtures) {
+        SCOPED_TRACE(fixture);
+        ASSERT_EQ(RunFixture(std::string(fixture) + ".cir"), 0) << Report();
+        const std::vector<ValueTable> tables = Tables();
+        const std::vector<std::vector<double>> reference =
+            referencedata::Reference("dc_sweep", std::string(fixture) + ".ref");
+        ASSERT_FALSE(tables.empty()) << Output();
+        const size_t points = tables[0].rows.size();
+        ASSERT_EQ(reference.size(), tables.size() * points) << Output();
+        for (size_t k = 0; k < reference.size(); ++k) {
+            const ValueTable& table = tables[k / points];
+            const std::vector<double>& row = table.rows[k % points];
+            const std::vector<double>& expected = reference[k];
+            ASSERT_EQ(row.size(), 5u);
+            ASSERT_EQ(expected.size(), 6u);
+            ASSERT_NEAR(row[0], expected[1], 1e-9) << "variable 1 of row " << k;
+            for (size_t m = 0; m < 4; ++m)
+                EXPECT_NEAR(row[1 + m], expected[2 + m], 1e-6 * std::fabs(expected[2 + m]) + 1e-11)
+                    << "ID(M" << m + 1 << ") at " << expected[0] << ", " << expected[1];
+        }
+        // The N-channel devices conduct into their drains at a positive drain voltage, the P-channel
+        // ones out of theirs; the short devices carry more.
+        const std::vector<double>& last = tables.back().rows.back();
+        EXPECT_GT(last[1], 0.0);
+        EXPECT_GT(last[2], last[1]);
+        EXPECT_LT(last[3], 0.0);
+        EXPECT_LT(last[4], last[3]);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "engine/matrix_setup.h"
 #include "models/device_output_names.h"
 #include "models/bipolar_devices.h"
+#include "models/bsim12_devices.h"
 #include "models/diode_devices.h"
 #include "models/ekv_devices.h"
 #include "models/jfet_devices.h"
@@ -207,11 +208,14 @@ TEST(OutputTables, EveryListedNameReadsAValueOfTheInstance)
     CJfetDevice j;
     CMosfetDevice m;
     CEKVDevice e;
+    CBSim1Device b1;
+    CBSim2Device b2;
     const struct {
         int family;
         CDeviceInstance* device;
         size_t listed;
-    } families[] = {{kFamilyBipolar, &q, 18}, {kFamilyDiode, &d, 2}, {kFamilyJfet, &j, 12}, {kFamilyMosfet, &m, 12},
+    } families[] = {{kFamilyBipolar, &q, 18}, {kFamilyDiode, &d, 2},    {kFamilyJfet, &j, 12},
+                    {kFamilyMosfet, &m, 12},  {kFamilyBsim1, &b1, 16}, {kFamilyBsim2, &b2, 16},
                     {kFamilyEkv, &e, 18}};
     for (const auto& f : families) {
         size_t listed = 0;
@@ -244,6 +248,16 @@ TEST(OutputTables, EveryListedNameReadsAValueOfTheInstance)
     EXPECT_EQ(e.OutputValue("CBDSW"), &e.czbdsw);
     EXPECT_EQ(e.OutputValue("CGS"), &e.capgs);
     EXPECT_EQ(FindDeviceOutputName(kFamilyEkv, "CGS"), nullptr);
+    // BSIM1 and BSIM2: VTH is VON; the nine charge derivatives by name; the capacitances of the
+    // capacitance functions (CGS(M1)) are not listed.
+    EXPECT_EQ(b1.OutputValue("VTH"), &b1.von);
+    EXPECT_EQ(b1.OutputValue("von"), &b1.von);
+    EXPECT_EQ(b2.OutputValue("CGGB"), &b2.caps[kCggb]);
+    EXPECT_EQ(b2.OutputValue("cdsb"), &b2.caps[kCdsb]);
+    EXPECT_EQ(b1.OutputValue("CGS"), &b1.capgs);
+    EXPECT_EQ(FindDeviceOutputName(kFamilyBsim1, "CGS"), nullptr);
+    EXPECT_EQ(b1.ChargeStateIndex("QD"), b1.stateIndex + 2 * kStateLevels);
+    EXPECT_EQ(b1.ChargeStateIndex("QGS"), -1);
     EXPECT_EQ(q.OutputValue("gpi"), nullptr);
     EXPECT_EQ(q.OutputValue("NOPE"), nullptr);
     EXPECT_EQ(q.OutputValue(nullptr), nullptr);
@@ -301,6 +315,10 @@ TEST(FamilyTraits, StateCountsComeFromTheFamilyRows)
     EXPECT_EQ(kJfetTraits.statesPerInstance, 2);
     EXPECT_EQ(kMosfetTraits.statesPerInstance, 7);
     EXPECT_EQ(kEkvTraits.statesPerInstance, 5);
+    EXPECT_EQ(kBsim1Traits.statesPerInstance, 7);
+    EXPECT_EQ(kBsim2Traits.statesPerInstance, 7);
+    EXPECT_EQ(TruncationRuleOf(kFamilyBsim1), TruncationRule::kFirstThree);
+    EXPECT_EQ(TruncationRuleOf(kFamilyBsim2), TruncationRule::kFirstThree);
     EXPECT_EQ(TruncationRuleOf(kFamilyBipolar), TruncationRule::kFirstThree);
     EXPECT_EQ(TruncationRuleOf(kFamilyJfet), TruncationRule::kFirstState);
     EXPECT_EQ(TruncationRuleOf(kFamilyEkv), TruncationRule::kFirstFive);

@@ -255,6 +255,46 @@ std::vector<TextCase> EkvCases()
     };
 }
 
+// BSIM1 and BSIM2: the same biases with every series resistance, the junction charges and the
+// overlaps; BSIM1 in both charge partitions, BSIM2 across its weak-inversion spline.
+std::vector<TextCase> Bsim12Cases()
+{
+    const std::vector<std::string> pins = {"D", "G", "S", "B"};
+    const std::vector<std::vector<double>> biases = {{3.0, 1.5, 0, 0},  {0.2, 2.5, 0, 0},  {0.0, 2.0, 0.5, 0},
+                                                     {1.0, 0.45, 0, 0}, {2.0, 2.0, 0, -1.5}, {2.0, 0.0, 0, 0},
+                                                     {5.0, 5.0, 0, 0},  {1.0, 0.75, 0, 0},  {0.1, 0.9, 0, -0.5}};
+    const std::string geometry = "L=2U W=10U AD=20P AS=20P PD=14U PS=14U";
+    const std::string parasitics = "+ CGSO=3E-10 CGDO=3E-10 CGBO=1E-10 CJ=3E-4 MJ=0.5 CJSW=3E-10 MJSW=0.33 PB=0.8 JS=1E-4\n"
+                                   "+ RD=5 RS=4 RG=20 RB=50 RDS=1MEG TT=1N";
+    const std::string bsim1 = "LEVEL=4 VFB=-0.8 PHI=0.75 K1=0.9 K2=0.05 ETA=0.01 MUZ=600 MUS=700 U0=0.05 U1=0.1\n"
+                              "+ N0=1.5 NB=0.1 ND=0.05 TOX=0.02 VDD=5 X2MZ=5 X2MS=3 X3MS=10 X2U0=-0.01 X2U1=0.01\n"
+                              "+ X3U1=0.01 X2E=-0.001 X3E=-0.001\n";
+    const std::string bsim2 = "LEVEL=5 VFB=-0.8 PHI=0.75 K1=0.8 K2=0.02 ETA0=0.002 ETAB=-0.001 MU0=500 MU0B=-5\n"
+                              "+ MUS0=600 MUSB=-4 MU20=1.5 MU2B=0.05 MU2G=-0.02 MU30=5 MU3B=-0.5 MU3G=-1 MU40=0.5\n"
+                              "+ MU4B=0.05 MU4G=-0.1 UA0=0.2 UAB=-0.01 UB0=0.02 UBB=0.001 U10=0.1 U1B=0.01 U1D=0.02 N0=1.4\n"
+                              "+ NB=0.5 ND=0.01 VOF0=1.8 VOFB=-0.1 VOFD=0.01 AI0=2 BI0=20 VGHIGH=0.2 VGLOW=-0.15\n"
+                              "+ TOX=0.02 VDD=5 VGG=5 VBB=-5\n";
+    const struct {
+        const char* name;
+        int family;
+        std::string card;
+    } kinds[] = {
+        {"Bsim1", kFamilyBsim1, bsim1 + "+ XPART=1\n"},
+        {"Bsim1FortySixty", kFamilyBsim1, bsim1 + "+ XPART=0\n"},
+        {"Bsim2", kFamilyBsim2, bsim2 + "+ XPART=1\n"},
+        {"Bsim2FortySixty", kFamilyBsim2, bsim2 + "+ XPART=0\n"},
+    };
+    std::vector<TextCase> cases;
+    for (const auto& kind : kinds)
+        for (const bool n : {true, false}) {
+            const std::string model = n ? "MN" : "MP";
+            const std::string text = Instances("M", pins, model + " " + geometry, biases, n ? 1.0 : -1.0) +
+                                     ".MODEL " + model + (n ? " NMOS(" : " PMOS(") + kind.card + parasitics + ")\n";
+            cases.push_back({std::string(kind.name) + (n ? "N" : "P"), kind.family, Deck("BSIM", text)});
+        }
+    return cases;
+}
+
 std::vector<TextCase> LinearCases()
 {
     const std::string passive = "V1 1 0 1\nR1 1 2 1K\nC1 2 0 10P\nC2 2 3 4P\nL1 2 3 1U\nR3 3 0 2K\n"
@@ -298,7 +338,7 @@ std::vector<TextCase> LinearCases()
 std::vector<TextCase> TextCases()
 {
     std::vector<TextCase> cases;
-    for (auto part : {LinearCases, DiodeCases, BipolarCases, JfetCases, MosfetCases, Bsim3Cases, EkvCases})
+    for (auto part : {LinearCases, DiodeCases, BipolarCases, JfetCases, MosfetCases, Bsim12Cases, Bsim3Cases, EkvCases})
         for (TextCase& c : part())
             cases.push_back(std::move(c));
     return cases;

@@ -229,7 +229,8 @@ TEST(ModelParamFamilies, AlternativeNamesAreTheFamilysOwn)
           {"WPHI", 40, "PHIW"}, {"LK1", 42, "K1L"}, {"WK1", 43, "K1W"}, {"LK2", 45, "K2L"}, {"WK2", 46, "K2W"}}},
         {{kModelBsim2N, kModelBsim2P},
          {{"LVFB", 36, "VFBL"}, {"WVFB", 37, "VFBW"}, {"LPHI", 39, "PHIL"}, {"WPHI", 40, "PHIW"}, {"LK1", 42, "K1L"},
-          {"WK1", 43, "K1W"}, {"LK2", 45, "K2L"}, {"WK2", 46, "K2W"}}},
+          {"WK1", 43, "K1W"}, {"LK2", 45, "K2L"}, {"WK2", 46, "K2W"}, {"LETA0", 48, "LETA"},
+          {"WETA0", 49, "WETA"}}},
     };
     for (const AliasPlan& plan : plans) {
         for (const int type : plan.types) {

@@ -506,6 +506,8 @@ TEST(ModelParamTables, NamesResolveToTheirParameters)
         {100, "NF", 312},          {102, "MULT", 363},     {103, "XGW", 366},       {98, "NF", -1},
         {61, "RTH", 56}, {61, "MULT", 59}, {58, "POBET", 20}, {71, "PLWTETACS", 197}, {kModelBsim4N, "JSSW", -1},
         {kModelBsim4N, "PVFB", 577}, {-1, "IS", -1}, {kModelTypeCount, "IS", -1},
+        // An alternative name with the digit 0 is found as written (the O exchange finds nothing).
+        {kModelBsim2N, "LETA0", 48}, {kModelBsim2P, "weta0", 49}, {kModelBsim2N, "LETA", 48},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FindModelParameter(c.type, c.name), c.index) << c.type << " " << (c.name ? c.name : "(null)");
