@@ -38,7 +38,8 @@
 // The charges: accumulation as BSIM1's, depletion a cubic that takes the gate capacitance from WLCox
 // at flat band to 0 at Vth, and in strong inversion BSIM1's 40/60 charges of a unit body factor with
 // the drain voltage scaled by Vgst/Vdsat, so that they saturate where the current does, and the bulk
-// charge (vbs − Vth + VFB)·WLCox/3 (bsim12_equations.cpp).
+// charge (vbs − Vth + VFB)·WLCox/3, vbs continued above 0 V as the threshold's body term
+// (bsim12_equations.cpp).
 //
 // The derivatives (gm, gds, gmbs and the nine capacitances) are those of the evaluated current and
 // charges themselves: every evaluation carries its partial derivatives by vgs, vds and vbs.
