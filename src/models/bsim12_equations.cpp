@@ -130,41 +130,49 @@ int ChannelCharges(CDual vgs, CDual vds, CDual vbs, double vfb, double phi, doub
     return region;
 }
 
-// The BSIM2 charges: BSIM1's regions with the threshold Vth0 = VFB + PHI + K1·T1 and, in strong
-// inversion, a unit body factor with the drain voltage scaled by Vgst/Vdsat (x = Vgst·vds/Vdsat
-// reaches Vgst where the current saturates), the 40/60 partition:
-//   linear      Qg = WLCox·(vgs − VFB − PHI − x/2 + x²/(12E)),  E = Vgst − x/2
-//               Qd = −WLCox·(Vgst/2 − x/2 + x·(Vgst²/6 − Vgst·x/8 + x²/40)/E²)
-//   saturation  Qg = WLCox·(vgs − VFB − PHI − Vgst/3),  Qd = −4/15·WLCox·Vgst
-//   both        Qb = WLCox·(VFB + PHI − Vth0)
-// They join the depletion charges at Vth0. Returns the region code of the strong-inversion part
+// The BSIM2 charges, with the threshold Vth of the current, Vgst = vgs − Vth, the body voltage
+// Vb = PHI − Φ (vbs below 0 V, continued above it as the threshold's Φ is), u = vgs − Vb − VFB and
+// L = Vth − Vb − VFB:
+//   accumulation  u ≤ 0:    Qg = WLCox·u,  Qb = −Qg
+//   depletion     vgs ≤ Vth: Qg = WLCox·L/3·(1 − (1 − u/L)³),  Qb = −Qg (the cubic takes the gate
+//                            capacitance from WLCox at flat band to 0 at threshold)
+//   strong inversion, a unit body factor with the drain voltage scaled by Vgst/Vdsat (x = Vgst·vds/Vdsat
+//   reaches Vgst where the current saturates) and the 40/60 partition:
+//     linear      Qg = WLCox·(vgs − VFB/3 − x/2 + x²/(12E) − (Vb + 2·Vth)/3),  E = Vgst − x/2
+//                 Qd = −WLCox·(Vgst/2 − x/2 + x·(Vgst²/6 − Vgst·x/8 + x²/40)/E²)
+//     saturation  Qg = WLCox·(vgs − VFB/3 − Vgst/3 − (Vb + 2·Vth)/3),  Qd = −4/15·WLCox·Vgst
+//     both        Qb = WLCox·(Vb − Vth + VFB)/3
+// Each region meets the next with its charges. Returns the region code of the strong-inversion part
 // (6 linear, 1 saturation), else 0.
-int Bsim2Charges(CDual vgs, CDual vds, CDual vbs, const CBsim2Sized& p, CDual t1s, CDual vdsat, CBsimEvaluation& e)
+int Bsim2Charges(CDual vgs, CDual vds, CDual vbs, const CBsim2Sized& p, CDual phisb, CDual vth, CDual vdsat,
+                 CBsimEvaluation& e)
 {
     const double w = p.capacitance;
-    const CDual vth0 = CDual(p.vfb + p.phi) + p.k1 * t1s;
-    const CDual vgbFb = vgs - vbs - p.vfb;
+    const CDual bulk = p.phi - phisb;   // vbs, continued above 0 V as the threshold's body term
+    const CDual u = vgs - bulk - p.vfb;
     CDual qg, qb, qd;
     int region = 0;
-    if (vgbFb.v <= 0) {
-        qg = w * vgbFb;
+    if (u.v <= 0) {
+        qg = w * u;
         qb = -qg;
-    } else if (vgs.v <= vth0.v) {
-        const double k1Square = p.k1 * p.k1;
-        qg = 0.5 * w * k1Square * (Sqrt(1.0 + 4.0 * vgbFb / k1Square) - 1.0);
+    } else if (vgs.v <= vth.v) {
+        const CDual l = vth - bulk - p.vfb;
+        const CDual rest = 1.0 - u / l;
+        qg = w * l / 3.0 * (1.0 - rest * rest * rest);
         qb = -qg;
     } else {
-        const CDual vgst = vgs - vth0;
-        qb = w * (CDual(p.vfb + p.phi) - vth0);
+        const CDual vgst = vgs - vth;
+        const CDual bulkShare = (bulk + 2.0 * vth) / 3.0;
+        qb = w * (bulk - vth + p.vfb) / 3.0;
         if (vds.v < vdsat.v) {
             const CDual x = vgst * vds / vdsat;
             const CDual ent = AtLeast(vgst - 0.5 * x, 1e-8);
-            qg = w * (vgs - p.vfb - p.phi - 0.5 * x + x * x / (12.0 * ent));
+            qg = w * (vgs - p.vfb / 3.0 - 0.5 * x + x * x / (12.0 * ent) - bulkShare);
             const CDual vcom = vgst * vgst / 6.0 - 0.125 * vgst * x + x * x / 40.0;
             qd = -w * (0.5 * vgst - 0.5 * x + x * vcom / (ent * ent));
             region = 6;
         } else {
-            qg = w * (vgs - p.vfb - p.phi - vgst / 3.0);
+            qg = w * (vgs - p.vfb / 3.0 - vgst / 3.0 - bulkShare);
             qd = -(4.0 / 15.0) * w * vgst;
             region = 1;
         }
@@ -379,7 +387,7 @@ CBsimEvaluation BSim2Evaluate(const CBsim2Sized& p, const CBsim2Model& m, double
     const int xpart = static_cast<int>(m.xpart);
     const bool chargeModel = xpart <= 1 && (charges || xpart < -4);
     if (chargeModel) {
-        const int region = Bsim2Charges(vgs, vds, vbs, p, t1s, vdsat, e);
+        const int region = Bsim2Charges(vgs, vds, vbs, p, phisb, vth, vdsat, e);
         if (region != 0)
             e.region = region;
     }

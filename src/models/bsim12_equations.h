@@ -35,9 +35,11 @@
 //     linear      Id = β·vds·(Vgeff − a·vds/2)/max(0.5, Uvert + U1·vds),
 //                 U1 = U1s·(1 − U1D·(1 − vds/Vdsat)²)
 //     saturation  Id = β·Vgeff²/(2a·K·Uvert)·(1 + AI·e^(−BI/(vds − Vdsat))) (AI, BI with vbs terms)
-// The charges: BSIM1's regions with the threshold VFB + PHI + K1·T1 and, in strong inversion, BSIM1's
-// 40/60 charges of a unit body factor with the drain voltage scaled by Vgst/Vdsat, so that they
-// saturate where the current does (bsim12_equations.cpp).
+// The charges: accumulation as BSIM1's, depletion a cubic that takes the gate capacitance from WLCox
+// at flat band to 0 at Vth, and in strong inversion BSIM1's 40/60 charges of a unit body factor with
+// the drain voltage scaled by Vgst/Vdsat, so that they saturate where the current does, and the bulk
+// charge (vbs − Vth + VFB)·WLCox/3, vbs continued above 0 V as the threshold's body term
+// (bsim12_equations.cpp).
 //
 // The derivatives (gm, gds, gmbs and the nine capacitances) are those of the evaluated current and
 // charges themselves: every evaluation carries its partial derivatives by vgs, vds and vbs.

@@ -95,10 +95,9 @@ TEST_F(Bsim12Batch, InvertersFollowTheReferenceSimulator)
     }
 }
 
-// The gate and drain capacitances of BSIM1 devices in accumulation, depletion, linear and saturation
-// and of BSIM2 devices in strong inversion (data/bsim12/capacitances.cir): the imaginary parts of
-// the currents of the driven gate or drain and of the other terminal's source, against ngspice's
-// (capacitances.ref) within 1e-6.
+// The gate and drain capacitances of BSIM1 and BSIM2 devices in accumulation, depletion, linear and
+// saturation (data/bsim12/capacitances.cir): the imaginary parts of the currents of the driven gate
+// or drain and of the other terminal's source, against ngspice's (capacitances.ref) within 1e-6.
 TEST_F(Bsim12Batch, CapacitancesAgreeWithTheReferenceSimulator)
 {
     ASSERT_EQ(Run(referencedata::DataText("bsim12", "capacitances.cir"), "/A", "capacitances"), kExitOk) << Report();
