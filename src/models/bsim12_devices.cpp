@@ -220,8 +220,8 @@ int CBSimDeviceHeader::LoadBSim(CThread& run, CBSimDevice& d)
             vds = type * (solution[d.drainPrime] - vsp);
             fromSolution = true;
         }
-        double vbd = vbs - vds;
-        double vgd = vgs - vds;
+        const double vbd = vbs - vds;
+        const double vgd = vgs - vds;
         const double dvbs = vbs - d.vbs, dvbd = vbd - d.vbd, dvgs = vgs - d.vgs, dvds = vds - d.vds;
         const double dvgd = vgd - (d.vgs - d.vds);
         predictedDrain = d.mode >= 0 ? d.cd - d.gbd * dvbd + d.gmbs * dvbs + d.gm * dvgs + d.gds * dvds
@@ -247,25 +247,11 @@ int CBSimDeviceHeader::LoadBSim(CThread& run, CBSimDevice& d)
         } else {
             // Newton-step limiting: the gate by the threshold, the drain-source voltage, then the
             // forward-biased junction.
-            const double von = type * d.von;
-            if (d.vds >= 0) {
-                vgs = LimitFetVoltage(vgs, d.vgs, von);
-                vds = vgs - vgd;
-                vds = LimitDrainSourceVoltage(vds, d.vds);
-                vgd = vgs - vds;
-            } else {
-                vgd = LimitFetVoltage(vgd, d.vgs - d.vds, von);
-                vds = vgs - vgd;
-                vds = -LimitDrainSourceVoltage(-vds, -d.vds);
-                vgs = vgd + vds;
-            }
-            if (vds >= 0) {
-                LimitJunctionVoltageInPlace(&vbs, &check, d.vbs, nvt, d.sourceVcrit);
-            } else {
-                vbd = vbs - vds;
-                LimitJunctionVoltageInPlace(&vbd, &check, d.vbd, nvt, d.drainVcrit);
-                vbs = vbd + vds;
-            }
+            CMosTerminalVoltages limited{vgs, vds, vbs};
+            LimitMosfetStep(limited, {d.vgs, d.vds, d.vbs}, type * d.von, nvt, d.sourceVcrit, d.drainVcrit, &check);
+            vgs = limited.vgs;
+            vds = limited.vds;
+            vbs = limited.vbs;
         }
     }
     const double vbd = vbs - vds;
@@ -495,12 +481,7 @@ void CBSimDeviceHeader::ShiftHistory(CThread& run)
     const bool transient = run.engine.setUp.analysisMode == kAnalysisModeTransient;
     for (CDeviceInstance* item = head; item; item = item->next) {
         auto& d = static_cast<CBSimDevice&>(*item);
-        d.backVgs = d.lastVgs;
-        d.backVbs = d.lastVbs;
-        d.backVds = d.lastVds;
-        d.lastVgs = d.vgs;
-        d.lastVbs = d.vbs;
-        d.lastVds = d.vds;
+        d.ShiftVoltages();
         if (transient) {
             d.lastCaps = d.caps;
             d.accepted = {d.cd, d.cbs, d.cbd, d.gm, d.gds, d.gmbs, d.gbd, d.gbs};
