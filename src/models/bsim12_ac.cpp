@@ -45,63 +45,25 @@ CBsimAcCaps AcCapsOf(const CBSimDevice& d, double omega)
 int StampBsim(CAcLoadState& ac, const CBSimDevice& d)
 {
     const CBsimAcCaps x = AcCapsOf(d, ac.omega);
-    const int g = d.gate, dr = d.drain, s = d.source, b = d.bulk;
     const int gp = d.gatePrime, dp = d.drainPrime, sp = d.sourcePrime, bp = d.bulkPrime;
-    const double ggpr = d.gateConductance, gdpr = d.drainConductance, gspr = d.sourceConductance,
-                 gbpr = d.bulkConductance, gshunt = d.shuntConductance;
-    const double gm = d.gm, gds = d.gds + gshunt, gmbs = d.gmbs, gbd = d.gbd, gbs = d.gbs;
-    const double xnrm = d.mode >= 0 ? 1.0 : 0.0, xrev = 1.0 - xnrm, dn = xnrm - xrev;
-    struct Add {
+    const struct {
         int row, col;
         double value;
-        bool imaginary;
+    } capacitive[] = {
+        {gp, gp, x.gg}, {bp, bp, -(x.bg + x.bd + x.bs)}, {dp, dp, x.dd}, {sp, sp, x.ss},
+        {gp, bp, -(x.gg + x.gd + x.gs)}, {gp, dp, x.gd}, {gp, sp, x.gs}, {bp, gp, x.bg},
+        {bp, dp, x.bd}, {bp, sp, x.bs}, {dp, gp, x.dg}, {dp, bp, -(x.dg + x.dd + x.ds)},
+        {dp, sp, x.ds}, {sp, gp, x.sg}, {sp, bp, -(x.sg + x.sd + x.ss)}, {sp, dp, x.sd},
     };
-    const Add adds[] = {
-        {gp, gp, x.gg, true},
-        {bp, bp, -(x.bg + x.bd + x.bs), true},
-        {dp, dp, x.dd, true},
-        {sp, sp, x.ss, true},
-        {gp, bp, -(x.gg + x.gd + x.gs), true},
-        {gp, dp, x.gd, true},
-        {gp, sp, x.gs, true},
-        {bp, gp, x.bg, true},
-        {bp, dp, x.bd, true},
-        {bp, sp, x.bs, true},
-        {dp, gp, x.dg, true},
-        {dp, bp, -(x.dg + x.dd + x.ds), true},
-        {dp, sp, x.ds, true},
-        {sp, gp, x.sg, true},
-        {sp, bp, -(x.sg + x.sd + x.ss), true},
-        {sp, dp, x.sd, true},
-        {dr, dr, gdpr, false},
-        {s, s, gspr, false},
-        {bp, bp, gbd + gbs + gbpr, false},
-        {bp, b, -gbpr, false},
-        {b, bp, -gbpr, false},
-        {b, b, gbpr, false},
-        {dp, dp, gdpr + gds + gbd + xrev * (gm + gmbs), false},
-        {sp, sp, gspr + gds + gbs + xnrm * (gm + gmbs), false},
-        {dr, dp, -gdpr, false},
-        {s, sp, -gspr, false},
-        {bp, dp, -gbd, false},
-        {bp, sp, -gbs, false},
-        {dp, dr, -gdpr, false},
-        {dp, gp, dn * gm, false},
-        {dp, bp, dn * gmbs - gbd, false},
-        {dp, sp, -(gds + xnrm * (gm + gmbs)), false},
-        {sp, gp, -dn * gm, false},
-        {sp, s, -gspr, false},
-        {sp, bp, -(gbs + dn * gmbs), false},
-        {sp, dp, -(gds + xrev * (gm + gmbs)), false},
-        {g, g, ggpr, false},
-        {gp, gp, ggpr, false},
-        {g, gp, -ggpr, false},
-        {gp, g, -ggpr, false},
-    };
-    for (const Add& add : adds)
-        if (const int status = (add.imaginary ? ACAddImag : ACAddReal)(ac, add.row, add.col, add.value))
+    for (const auto& add : capacitive)
+        if (const int status = ACAddImag(ac, add.row, add.col, add.value))
             return status;
-    return kStatusOk;
+    // The conductances of the MOSFETs, the RDS shunt beside the output conductance.
+    CMosSmallSignal s = MosSmallSignalNodes(d);
+    s.series = {d.gateConductance, d.drainConductance, d.sourceConductance, d.bulkConductance};
+    s.g = {d.gm, d.gds + d.shuntConductance, d.gmbs, d.gbd, d.gbs};
+    s.normal = d.mode >= 0;
+    return StampMosConductances(ac, s);
 }
 
 // The AC powers of one device and its terminal currents: PD of the series conductances, the output

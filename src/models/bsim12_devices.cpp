@@ -319,22 +319,7 @@ int CBSimDeviceHeader::LoadBSim(CThread& run, CBSimDevice& d)
 
     // Convergence test.
     if (state.loadFlag && !bypassed && !(d.off && iteration == kIterateFixed) && !smallSignal) {
-        if (check) {
-            ++run.newton.nonConvergenceCount;
-            NoteNonConvergence(run, &d, kNcMosfetPnCheck, 0.0);
-        } else if (fromSolution) {
-            const double reltol = run.options.reltol, abstol = run.options.abstol;
-            if (std::fabs(predictedDrain - cd) >= reltol * std::max(std::fabs(predictedDrain), std::fabs(cd)) + abstol) {
-                ++run.newton.nonConvergenceCount;
-                NoteNonConvergence(run, &d, kNcMosfetDrainCurrent, predictedDrain);
-            } else {
-                const double bulk = cbs + cbd;
-                if (std::fabs(predictedBulk - bulk) > reltol * std::max(std::fabs(predictedBulk), std::fabs(bulk)) + abstol) {
-                    ++run.newton.nonConvergenceCount;
-                    NoteNonConvergence(run, &d, kNcMosfetBulkCurrent, predictedBulk);
-                }
-            }
-        }
+        TestMosConvergence(run, d, check, fromSolution, predictedDrain, cd, predictedBulk, cbs + cbd);
     }
 
     // The operating point of this load.

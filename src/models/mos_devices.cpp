@@ -220,6 +220,26 @@ int CMosfetHeader::LoadDevices()
                                                          [&](CMosfetDevice& d) { return LoadMosfet(run, d); });
 }
 
+void TestMosConvergence(CThread& run, CDeviceInstance& device, int check, bool fromSolution, double predictedDrain,
+                        double cd, double predictedBulk, double bulk)
+{
+    if (check) {
+        ++run.newton.nonConvergenceCount;
+        NoteNonConvergence(run, &device, kNcMosfetPnCheck, 0.0);
+        return;
+    }
+    if (!fromSolution)
+        return;
+    const double reltol = run.options.reltol, abstol = run.options.abstol;
+    if (std::fabs(predictedDrain - cd) >= reltol * std::max(std::fabs(predictedDrain), std::fabs(cd)) + abstol) {
+        ++run.newton.nonConvergenceCount;
+        NoteNonConvergence(run, &device, kNcMosfetDrainCurrent, predictedDrain);
+    } else if (std::fabs(predictedBulk - bulk) > reltol * std::max(std::fabs(predictedBulk), std::fabs(bulk)) + abstol) {
+        ++run.newton.nonConvergenceCount;
+        NoteNonConvergence(run, &device, kNcMosfetBulkCurrent, predictedBulk);
+    }
+}
+
 int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
 {
     CLoadState& state = run.engine.setUp;
@@ -499,22 +519,7 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
     // Convergence test.
     const double cd = mode * cdrain - cbd;
     if (state.loadFlag && !bypassed && !(d.off && iteration == kIterateFixed) && iteration != kIterateSmallSignal) {
-        if (check) {
-            ++run.newton.nonConvergenceCount;
-            NoteNonConvergence(run, &d, kNcMosfetPnCheck, 0.0);
-        } else if (fromSolution) {
-            const double reltol = run.options.reltol, abstol = run.options.abstol;
-            if (std::fabs(predictedDrain - cd) >= reltol * std::max(std::fabs(predictedDrain), std::fabs(cd)) + abstol) {
-                ++run.newton.nonConvergenceCount;
-                NoteNonConvergence(run, &d, kNcMosfetDrainCurrent, predictedDrain);
-            } else {
-                const double bulk = cbs + cbd;
-                if (std::fabs(predictedBulk - bulk) > reltol * std::max(std::fabs(predictedBulk), std::fabs(bulk)) + abstol) {
-                    ++run.newton.nonConvergenceCount;
-                    NoteNonConvergence(run, &d, kNcMosfetBulkCurrent, predictedBulk);
-                }
-            }
-        }
+        TestMosConvergence(run, d, check, fromSolution, predictedDrain, cd, predictedBulk, cbs + cbd);
     }
 
     // The operating point of this load.

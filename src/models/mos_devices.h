@@ -52,6 +52,13 @@ struct CMosDevice : CDeviceInstance, CStateOwner {
     int ChargeStateIndex(const char* name) const override;
 };
 
+// The convergence test of one MOSFET load of the levels 1 to 3, BSIM1 and BSIM2: not converged
+// when the junction limiting acted (check), else, for voltages from the solution, when the drain
+// current (cd) or the bulk current lies off what the last load's linearisation predicted by more
+// than RELTOL of the larger plus ABSTOL. Each finding is counted and recorded with the device.
+void TestMosConvergence(CThread& run, CDeviceInstance& device, int check, bool fromSolution, double predictedDrain,
+                        double cd, double predictedBulk, double bulk);
+
 // The part shared by the MOSFET levels 1 to 3 (and the first BSIM levels): the operating point and
 // its history and the series conductances.
 struct CMosLevelDevice : CMosDevice {

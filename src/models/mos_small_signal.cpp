@@ -17,37 +17,34 @@ CMosSmallSignal MosSmallSignalNodes(const CMosDevice& d)
     return s;
 }
 
-int StampMosSmallSignal(CAcLoadState& ac, const CMosSmallSignal& s)
+namespace {
+
+struct CAcAdd {
+    int row, col;
+    double value;
+    bool imaginary;
+};
+
+template <size_t N>
+int AddAll(CAcLoadState& ac, const CAcAdd (&adds)[N])
 {
-    const double omega = ac.omega;
-    const double xgs = omega * s.c.gs, xgd = omega * s.c.gd, xgb = omega * s.c.gb;
-    const double xbd = omega * s.c.bd, xbs = omega * s.c.bs;
+    for (const CAcAdd& add : adds)
+        if (const int status = (add.imaginary ? ACAddImag : ACAddReal)(ac, add.row, add.col, add.value))
+            return status;
+    return kStatusOk;
+}
+
+} // namespace
+
+int StampMosConductances(CAcLoadState& ac, const CMosSmallSignal& s)
+{
     const double xnrm = s.normal ? 1.0 : 0.0, xrev = 1.0 - xnrm;
     const int g = s.nodes[0], dr = s.nodes[1], src = s.nodes[2], b = s.nodes[3];
     const int gp = s.nodes[4], dp = s.nodes[5], sp = s.nodes[6], bp = s.nodes[7];
     const double ggpr = s.series.gate, gdpr = s.series.drain, gspr = s.series.source, gbpr = s.series.bulk;
     const double gm = s.g.gm, gds = s.g.gds, gmbs = s.g.gmbs, gbd = s.g.gbd, gbs = s.g.gbs;
     const double dn = xnrm - xrev;
-    struct Add {
-        int row, col;
-        double value;
-        bool imaginary;
-    };
-    const Add adds[] = {
-        {gp, gp, xgd + xgs + xgb, true},
-        {bp, bp, xbd + xgb + xbs, true},
-        {dp, dp, xbd + xgd, true},
-        {sp, sp, xbs + xgs, true},
-        {gp, bp, -xgb, true},
-        {gp, dp, -xgd, true},
-        {gp, sp, -xgs, true},
-        {bp, gp, -xgb, true},
-        {bp, dp, -xbd, true},
-        {bp, sp, -xbs, true},
-        {dp, gp, -xgd, true},
-        {dp, bp, -xbd, true},
-        {sp, gp, -xgs, true},
-        {sp, bp, -xbs, true},
+    const CAcAdd adds[] = {
         {g, g, ggpr, false},
         {gp, gp, ggpr, false},
         {g, gp, -ggpr, false},
@@ -73,10 +70,34 @@ int StampMosSmallSignal(CAcLoadState& ac, const CMosSmallSignal& s)
         {sp, bp, -(gbs + dn * gmbs), false},
         {sp, dp, -(gds + xrev * (gm + gmbs)), false},
     };
-    for (const Add& add : adds)
-        if (const int status = (add.imaginary ? ACAddImag : ACAddReal)(ac, add.row, add.col, add.value))
-            return status;
-    return kStatusOk;
+    return AddAll(ac, adds);
+}
+
+int StampMosSmallSignal(CAcLoadState& ac, const CMosSmallSignal& s)
+{
+    const double omega = ac.omega;
+    const double xgs = omega * s.c.gs, xgd = omega * s.c.gd, xgb = omega * s.c.gb;
+    const double xbd = omega * s.c.bd, xbs = omega * s.c.bs;
+    const int gp = s.nodes[4], dp = s.nodes[5], sp = s.nodes[6], bp = s.nodes[7];
+    const CAcAdd adds[] = {
+        {gp, gp, xgd + xgs + xgb, true},
+        {bp, bp, xbd + xgb + xbs, true},
+        {dp, dp, xbd + xgd, true},
+        {sp, sp, xbs + xgs, true},
+        {gp, bp, -xgb, true},
+        {gp, dp, -xgd, true},
+        {gp, sp, -xgs, true},
+        {bp, gp, -xgb, true},
+        {bp, dp, -xbd, true},
+        {bp, sp, -xbs, true},
+        {dp, gp, -xgd, true},
+        {dp, bp, -xbd, true},
+        {sp, gp, -xgs, true},
+        {sp, bp, -xbs, true},
+    };
+    if (const int status = AddAll(ac, adds))
+        return status;
+    return StampMosConductances(ac, s);
 }
 
 void MosSmallSignalPower(CAcLoadState& ac, const CMosSmallSignal& s, CPowerValues& power,

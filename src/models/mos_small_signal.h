@@ -48,6 +48,9 @@ CMosSmallSignal MosSmallSignalNodes(const CMosDevice& device);
 // The stamps at the AC point's omega, always the same sequence of adds (a series conductance of
 // 0 is added as 0). 0 or 15002.
 int StampMosSmallSignal(CAcLoadState& ac, const CMosSmallSignal& s);
+// Only the real adds of those: the series conductances, the junctions and the channel (for a
+// family that stamps its capacitances in a form of its own). 0 or 15002.
+int StampMosConductances(CAcLoadState& ac, const CMosSmallSignal& s);
 
 // The element currents, the device's AC powers (into power and the run's totals) and the four
 // terminal currents into the device (gate, drain, source, bulk).
