@@ -201,23 +201,19 @@ int CBSimDeviceHeader::LoadBSim(CThread& run, CBSimDevice& d)
     } else {
         const bool predictor = iteration == kIteratePredictor;
         if (predictor) {
-            const double x = integration.previousSteps[1] > 0 ? integration.previousSteps[0] / integration.previousSteps[1] : 0.0;
-            d.vbs = d.lastVbs;
-            d.vgs = d.lastVgs;
-            d.vds = d.lastVds;
-            d.vbd = d.lastVbs - d.lastVds;
+            const CMosTerminalVoltages v = d.PredictVoltages(integration);
             double* present[8] = {&d.cd, &d.cbs, &d.cbd, &d.gm, &d.gds, &d.gmbs, &d.gbd, &d.gbs};
             for (size_t i = 0; i < 8; ++i)
                 *present[i] = d.accepted[i];
             d.caps = d.lastCaps;
-            vbs = (1 + x) * d.lastVbs - x * d.backVbs;
-            vgs = (1 + x) * d.lastVgs - x * d.backVgs;
-            vds = (1 + x) * d.lastVds - x * d.backVds;
+            vgs = v.vgs;
+            vds = v.vds;
+            vbs = v.vbs;
         } else {
-            const double vsp = solution[d.sourcePrime];
-            vbs = type * (solution[d.bulkPrime] - vsp);
-            vgs = type * (solution[d.gatePrime] - vsp);
-            vds = type * (solution[d.drainPrime] - vsp);
+            const CMosTerminalVoltages v = d.SolutionVoltages(solution);
+            vgs = v.vgs;
+            vds = v.vds;
+            vbs = v.vbs;
             fromSolution = true;
         }
         const double vbd = vbs - vds;

@@ -296,21 +296,19 @@ int CBsim3Header::LoadDevice(CThread& run, CBsim3Device& d)
         // OFF: every voltage 0.
     } else {
         if (iteration == kIteratePredictor) {
-            const double x = integration.previousSteps[1] > 0 ? integration.previousSteps[0] / integration.previousSteps[1] : 0.0;
-            d.vbs = d.lastVbs;
-            d.vgs = d.lastVgs;
-            d.vds = d.lastVds;
-            d.vbd = d.vbs - d.vds;
+            const double* steps = integration.previousSteps;
+            const double x = steps[1] > 0 ? steps[0] / steps[1] : 0.0;
+            const CMosTerminalVoltages v = d.PredictVoltages(integration);
+            vgs = v.vgs;
+            vds = v.vds;
+            vbs = v.vbs;
             d.qdef = d.qdefLast;
-            vbs = (1 + x) * d.lastVbs - x * d.backVbs;
-            vgs = (1 + x) * d.lastVgs - x * d.backVgs;
-            vds = (1 + x) * d.lastVds - x * d.backVds;
             qdef = (1 + x) * d.qdefLast - x * d.qdefBack;
         } else {
-            const double vsp = solution[d.sourcePrime];
-            vbs = type * (solution[d.bulkPrime] - vsp);
-            vgs = type * (solution[d.gatePrime] - vsp);
-            vds = type * (solution[d.drainPrime] - vsp);
+            const CMosTerminalVoltages v = d.SolutionVoltages(solution);
+            vgs = v.vgs;
+            vds = v.vds;
+            vbs = v.vbs;
             qdef = d.charge ? type * solution[d.charge] : 0.0;
         }
         fromSolution = true;

@@ -286,19 +286,15 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
         // OFF: every voltage 0.
     } else {
         if (iteration == kIteratePredictor) {
-            const double x = integration.previousSteps[1] > 0 ? integration.previousSteps[0] / integration.previousSteps[1] : 0.0;
-            d.vbs = d.lastVbs;
-            d.vgs = d.lastVgs;
-            d.vds = d.lastVds;
-            d.vbd = d.lastVbs - d.lastVds;
-            vbs = (1 + x) * d.lastVbs - x * d.backVbs;
-            vgs = (1 + x) * d.lastVgs - x * d.backVgs;
-            vds = (1 + x) * d.lastVds - x * d.backVds;
+            const CMosTerminalVoltages v = d.PredictVoltages(integration);
+            vgs = v.vgs;
+            vds = v.vds;
+            vbs = v.vbs;
         } else {
-            const double vsp = solution[d.sourcePrime];
-            vbs = type * (solution[d.bulkPrime] - vsp);
-            vgs = type * (solution[d.gatePrime] - vsp);
-            vds = type * (solution[d.drainPrime] - vsp);
+            const CMosTerminalVoltages v = d.SolutionVoltages(solution);
+            vgs = v.vgs;
+            vds = v.vds;
+            vbs = v.vbs;
         }
         fromSolution = iteration != kIteratePredictor;
         vbd = vbs - vds;

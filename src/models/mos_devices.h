@@ -21,6 +21,7 @@
 #pragma once
 #include "models/device_parts.h"
 #include "solver/integration.h"
+#include "solver/limiting.h"
 #include "solver/stamping.h"
 #include "models/mos_element_line.h"
 #include "models/mos_equations.h"
@@ -76,6 +77,27 @@ struct CMosLevelDevice : CMosDevice {
     double cgso = 0, cgdo = 0, cgbo = 0;  // overlap capacitances
     double capbd = 0, capbs = 0;          // junction capacitances of the last load
     double nvt = 0;                       // N·Vt
+
+    // The predictor's voltages of a new time point: the present values go back to those of the
+    // last accepted point (the linearisation the convergence test compares with), and the result
+    // extrapolates the last two accepted points by x = the present step over the one before.
+    CMosTerminalVoltages PredictVoltages(const CIntegrationState& integration)
+    {
+        const double* steps = integration.previousSteps;
+        const double x = steps[1] > 0 ? steps[0] / steps[1] : 0.0;
+        vbs = lastVbs;
+        vgs = lastVgs;
+        vds = lastVds;
+        vbd = lastVbs - lastVds;
+        return {(1 + x) * lastVgs - x * backVgs, (1 + x) * lastVds - x * backVds, (1 + x) * lastVbs - x * backVbs};
+    }
+    // vgs, vds, vbs of the solution at the internal nodes (device polarity).
+    CMosTerminalVoltages SolutionVoltages(const double* solution) const
+    {
+        const double vsp = solution[sourcePrime];
+        return {type * (solution[gatePrime] - vsp), type * (solution[drainPrime] - vsp),
+                type * (solution[bulkPrime] - vsp)};
+    }
 
     // At an accepted point: two points back ← last ← present, for vgs, vbs and vds.
     void ShiftVoltages()
