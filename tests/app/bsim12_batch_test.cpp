@@ -3,7 +3,8 @@
 //    (inverters.ref; its command is in its header) within 0.5 % of each output's swing;
 //  - the gate and drain capacitances of devices in every charge region (data/bsim12/capacitances.cir)
 //    against ngspice (capacitances.ref) within 1e-6;
-//  - a device with drain and source exchanged (reversed mode) against its twin, at DC and in AC;
+//  - a device with drain and source exchanged (reversed mode) against its twin: the same conductance
+//    and capacitance currents at 1 MHz;
 //  - the AC powers and terminal currents of a device whose gate and drain carry AC sources, against
 //    the hand values from its small-signal conductances;
 //  - the noise of a common-source stage against the hand value from its operating point (ngspice's
@@ -117,8 +118,9 @@ TEST_F(Bsim12Batch, CapacitancesAgreeWithTheReferenceSimulator)
 }
 
 // A device with its drain and source pins exchanged runs in reversed mode; its charges are taken
-// back to the nodes, so it mirrors its twin exactly: the same currents through the high and the low
-// node at DC and, with the gate driven at 1 MHz, in AC (the BSIM1 card of both partitions).
+// back to the nodes, so it mirrors its twin exactly: with the gate driven at 1 MHz, the same
+// conductance and capacitance currents through the high and the low node (the BSIM1 card in both
+// partitions, and BSIM2).
 TEST_F(Bsim12Batch, ReversedDevicesMirrorTheirTwins)
 {
     for (const std::string& card : {std::string(kBsim1Card), std::string(kBsim1Card) + " XPART=0", std::string(kBsim2Card)}) {
