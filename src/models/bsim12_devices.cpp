@@ -550,7 +550,9 @@ int CBSimDeviceHeader::UpdateDevice(CThread& run, CBSimDevice& d, double celsius
     d.drainSaturation = areas ? std::max(line.ad * j.js + line.pd * jssw, j.is) : j.is;
     d.sourceSaturation = areas ? std::max(line.as * j.js + line.ps * jssw, j.is) : j.is;
 
-    const double tox = value(kB12Tox) > 0 ? value(kB12Tox) : 0.03;
+    // TOX not given, or not positive, is 0.03 µm (whatever the record's default).
+    const bool toxGiven = static_cast<size_t>(kB12Tox) < model.given.size() && model.given[kB12Tox] != 0;
+    const double tox = toxGiven && value(kB12Tox) > 0 ? value(kB12Tox) : 0.03;
     d.cox = kB12OxidePermittivity / (tox * 1e-4);
     d.cgso = value(kB12Cgso) * d.weff;
     d.cgdo = value(kB12Cgdo) * d.weff;

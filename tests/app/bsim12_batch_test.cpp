@@ -3,6 +3,8 @@
 //    (inverters.ref; its command is in its header) within 0.5 % of each output's swing;
 //  - the gate and drain capacitances of devices in every charge region (data/bsim12/capacitances.cir)
 //    against ngspice (capacitances.ref) within 1e-6;
+//  - a device with drain and source exchanged (reversed mode) against its twin: the same conductance
+//    and capacitance currents at 1 MHz;
 //  - the AC powers and terminal currents of a device whose gate and drain carry AC sources, against
 //    the hand values from its small-signal conductances;
 //  - the noise of a common-source stage against the hand value from its operating point (ngspice's
@@ -113,6 +115,36 @@ TEST_F(Bsim12Batch, CapacitancesAgreeWithTheReferenceSimulator)
             const double expected = reference[k][1 + t];
             EXPECT_NEAR(ours[2 * k + t], expected, 1e-6 * std::fabs(expected)) << (t ? "II(VD" : "II(VG") << k + 1 << ")";
         }
+}
+
+// A device with its drain and source pins exchanged runs in reversed mode; its charges are taken
+// back to the nodes, so it mirrors its twin exactly: with the gate driven at 1 MHz, the same
+// conductance and capacitance currents through the high and the low node (the BSIM1 card in both
+// partitions, and BSIM2).
+TEST_F(Bsim12Batch, ReversedDevicesMirrorTheirTwins)
+{
+    for (const std::string& card : {std::string(kBsim1Card), std::string(kBsim1Card) + " XPART=0", std::string(kBsim2Card)}) {
+        SCOPED_TRACE(card);
+        const std::string twins =
+            "twins\nVG G 0 DC 2 AC 1\nVB B 0 DC -1\nVH1 H1 0 DC 1.5\nVL1 L1 0 DC 0.2\nVH2 H2 0 DC 1.5\n"
+            "VL2 L2 0 DC 0.2\nM1 H1 G L1 B N1 L=2U W=10U\nM2 L2 G H2 B N1 L=2U W=10U\n.MODEL N1 NMOS(" +
+            card + " CGSO=2E-10 CGDO=2E-10 CGBO=1E-10 CJ=2E-4 CJSW=1E-9 PB=0.8 PBSW=0.8)\n.OPTIONS NUMDGT=10\n";
+        ASSERT_EQ(Run(twins + ".AC LIN 1 1MEG 1MEG\n.PRINT AC IR(VH1) IR(VH2) II(VH1) II(VH2) II(VL1) II(VL2) "
+                              "M1.MODE M2.MODE\n.END\n",
+                      "/A"),
+                  kExitOk)
+            << Report();
+        const ValueTable table = Table();
+        EXPECT_EQ(First(table, "M1.MODE"), 1.0);
+        EXPECT_EQ(First(table, "M2.MODE"), -1.0);
+        // The headers read RE(I(VH1)), IM(I(VH1)) ...
+        for (const char* column : {"RE(I(VH", "IM(I(VH", "IM(I(VL"}) {
+            const double normal = First(table, std::string(column) + "1))");
+            const double reversed = First(table, std::string(column) + "2))");
+            EXPECT_GT(std::fabs(normal), 1e-9) << column;
+            EXPECT_NEAR(reversed, normal, 1e-7 * std::fabs(normal)) << column;
+        }
+    }
 }
 
 // Gate 1 V and drain 0.5 V of AC, source and bulk grounded: the dissipated power is that of the

@@ -179,6 +179,17 @@ constexpr const char* kTwoFamilies =
     ".MODEL N2 NMOS(LEVEL=5 VFB=-0.8 PHI=0.75 K1=0.8 MU0=500 MUS0=600 TOX=0.02 RD=10 JS=1E-4 PB=0.7 CJ=3E-4\n"
     "+ CBD=5F)\n.OPTIONS RMIN=1E-3\n.OP\n.END\n";
 
+// A model without TOX takes 0.03 µm: Cox = 3.453e-13/(0.03·1e-4) F/cm², in both families.
+TEST_F(Bsim12Temperature, MissingOxideThicknessTakesThirtyNanometres)
+{
+    SetText("no tox\nVD D 0 DC 1\nM1 D D 0 0 N1 L=2U W=10U\nM2 D D 0 0 N2 L=2U W=10U\n"
+            ".MODEL N1 NMOS(LEVEL=4)\n.MODEL N2 NMOS(LEVEL=5)\n.OP\n.END\n");
+    ASSERT_EQ(GenerateAt(27), kStatusOk) << Messages();
+    for (const int family : {kFamilyBsim1, kFamilyBsim2})
+        EXPECT_NEAR(static_cast<const CBSimDevice&>(*run->deviceFamilies[family].head).cox, 3.453e-13 / (0.03e-4), 1e-20)
+            << family;
+}
+
 TEST_F(Bsim12Temperature, UpdatesAtOtherTemperaturesLeaveNoTrace)
 {
     SetText(kTwoFamilies);
