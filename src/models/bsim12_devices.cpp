@@ -161,7 +161,6 @@ int CBSimDeviceHeader::LoadDevices()
 int CBSimDeviceHeader::LoadBSim(CThread& run, CBSimDevice& d)
 {
     CLoadState& state = run.engine.setUp;
-    const CLoadFlags& flags = state.flags;
     CIntegrationState& integration = run.engine.integration;
     const double type = d.type;
     const double nvt = d.nvt;
@@ -176,28 +175,10 @@ int CBSimDeviceHeader::LoadBSim(CThread& run, CBSimDevice& d)
     int check = 1;
     bool fromSolution = false, bypassed = false;
     double predictedDrain = 0, predictedBulk = 0;
-    if (smallSignal) {
-        vbs = d.vbs;
-        vgs = d.vgs;
-        vds = d.vds;
-    } else if (iteration == kIterateInitialTransient && !state.uic) {
-        vbs = d.lastVbs;
-        vgs = d.lastVgs;
-        vds = d.lastVds;
-    } else if (!flags.solutionVoltages) {
-        if (!d.off) {
-            vds = type * d.line.icVds;
-            vgs = type * d.line.icVgs;
-            vbs = type * d.line.icVbs;
-            if (vds == 0 && vgs == 0 && vbs == 0 && !(iteration == kIterateInitialTransient && state.uic) &&
-                !flags.transientOpWithUic) {
-                vbs = -1;
-                vgs = type * d.vt0;
-                vds = 0;
-            }
-        }
-    } else if (iteration == kIterateFixed && d.off) {
-        // OFF: every voltage 0.
+    if (CMosTerminalVoltages start; MosStartVoltages(d, d.line, state, iteration, d.vt0, start)) {
+        vgs = start.vgs;
+        vds = start.vds;
+        vbs = start.vbs;
     } else {
         const bool predictor = iteration == kIteratePredictor;
         if (predictor) {

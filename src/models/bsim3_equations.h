@@ -214,22 +214,12 @@ struct CBsim3SizeUpdate {
     std::vector<CBsim3Message> messages;   // 14548 to 14551, 14562, the parameter check 14500 to 14547
     bool fatal = false;                    // a fatal message: the run must not start (15055)
 };
-struct CBsim3Update {
-    std::shared_ptr<const CBsim3Model> model;
-    CBsim3Size size;
-    std::vector<CBsim3Message> modelMessages;
-    std::vector<CBsim3Message> instanceMessages;
-    bool fatal = false;
-};
 
 // The model check and the model part of the temperature update of one model. type is +1 or −1.
 CBsim3ModelUpdate Bsim3ModelUpdate(const CModel& model, double type, const CBsim3Conditions& conditions);
 // The size and temperature values of one instance of the model.
 CBsim3SizeUpdate Bsim3SizeUpdate(const CBsim3Model& model, const CMosElementValues& line,
                                  const CBsim3Conditions& conditions);
-// Both in one call.
-CBsim3Update Bsim3Update(const CModel& model, double type, const CBsim3Conditions& conditions,
-                         const CMosElementValues& line);
 
 // ---- Bias-dependent evaluation ----
 

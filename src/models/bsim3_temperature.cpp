@@ -563,21 +563,3 @@ CBsim3SizeUpdate Bsim3SizeUpdate(const CBsim3Model& m, const CMosElementValues& 
     CheckParameters(m, s, result.messages, result.fatal);
     return result;
 }
-
-CBsim3Update Bsim3Update(const CModel& model, double type, const CBsim3Conditions& conditions,
-                         const CMosElementValues& line)
-{
-    CBsim3Update result;
-    CBsim3ModelUpdate modelUpdate = Bsim3ModelUpdate(model, type, conditions);
-    result.model = modelUpdate.model;
-    result.modelMessages = std::move(modelUpdate.messages);
-    if (!result.model) {
-        result.fatal = true;
-        return result;
-    }
-    CBsim3SizeUpdate size = Bsim3SizeUpdate(*result.model, line, conditions);
-    result.size = size.size;
-    result.instanceMessages = std::move(size.messages);
-    result.fatal = size.fatal;
-    return result;
-}

@@ -220,6 +220,27 @@ int CMosfetHeader::LoadDevices()
                                                          [&](CMosfetDevice& d) { return LoadMosfet(run, d); });
 }
 
+bool MosStartVoltages(const CMosLevelDevice& d, const CMosElementValues& line, const CLoadState& state,
+                      int iteration, double vto, CMosTerminalVoltages& v)
+{
+    if (iteration == kIterateSmallSignal) {
+        v = {d.vgs, d.vds, d.vbs};
+    } else if (iteration == kIterateInitialTransient && !state.uic) {
+        v = {d.lastVgs, d.lastVds, d.lastVbs};
+    } else if (!state.flags.solutionVoltages || (iteration == kIterateFixed && d.off)) {
+        v = {};
+        if (d.off)
+            return true;
+        v = {d.type * line.icVgs, d.type * line.icVds, d.type * line.icVbs};
+        const bool uicStart = (iteration == kIterateInitialTransient && state.uic) || state.flags.transientOpWithUic;
+        if (v.vds == 0 && v.vgs == 0 && v.vbs == 0 && !uicStart)
+            v = {d.type * vto, 0.0, -1.0};
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void TestMosConvergence(CThread& run, CDeviceInstance& device, int check, bool fromSolution, double predictedDrain,
                         double cd, double predictedBulk, double bulk)
 {
@@ -262,28 +283,10 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
     int check = 1;
     double predictedDrain = 0, predictedBulk = 0;
     bool bypassed = false;   // the operating point of the last load stands
-    if (iteration == kIterateSmallSignal) {
-        vbs = d.vbs;
-        vgs = d.vgs;
-        vds = d.vds;
-    } else if (iteration == kIterateInitialTransient && !state.uic) {
-        vbs = d.lastVbs;
-        vgs = d.lastVgs;
-        vds = d.lastVds;
-    } else if (!flags.solutionVoltages) {
-        if (!d.off) {
-            vds = type * d.line.icVds;
-            vgs = type * d.line.icVgs;
-            vbs = type * d.line.icVbs;
-            if (vds == 0 && vgs == 0 && vbs == 0 && !(iteration == kIterateInitialTransient && state.uic) &&
-                !flags.transientOpWithUic) {
-                vbs = -1;
-                vgs = type * t.vto;
-                vds = 0;
-            }
-        }
-    } else if (iteration == kIterateFixed && d.off) {
-        // OFF: every voltage 0.
+    if (CMosTerminalVoltages start; MosStartVoltages(d, d.line, state, iteration, t.vto, start)) {
+        vgs = start.vgs;
+        vds = start.vds;
+        vbs = start.vbs;
     } else {
         if (iteration == kIteratePredictor) {
             const CMosTerminalVoltages v = d.PredictVoltages(integration);

@@ -111,6 +111,15 @@ struct CMosLevelDevice : CMosDevice {
     }
 };
 
+// The terminal voltages of a load of the levels 1 to 3, BSIM1 or BSIM2 that does not read them
+// from the solution, by iteration mode: the last load's (small-signal capture), the last accepted
+// point's (the first time point without UIC), 0 for an OFF device (junction initialisation, a fixed
+// pass), else the element's IC= values, or, when all three are 0 outside a start with UIC, the
+// junction start vbs = −1, vgs = type·vto, vds = 0. False (v untouched) when the voltages come from
+// the solution or the predictor.
+bool MosStartVoltages(const CMosLevelDevice& device, const CMosElementValues& line, const CLoadState& state,
+                      int iteration, double vto, CMosTerminalVoltages& v);
+
 // A MOSFET of levels 1 to 3.
 struct CMosfetDevice : CMosLevelDevice {
     // The model's values, one record shared by every device of the same model, type and nominal

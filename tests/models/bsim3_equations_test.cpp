@@ -30,6 +30,34 @@
 
 namespace {
 
+// The model update and the size update of one instance, as the family makes them.
+struct CBsim3Update {
+    std::shared_ptr<const CBsim3Model> model;
+    CBsim3Size size;
+    std::vector<CBsim3Message> modelMessages;
+    std::vector<CBsim3Message> instanceMessages;
+    bool fatal = false;
+};
+
+CBsim3Update Bsim3Update(const CModel& model, double type, const CBsim3Conditions& conditions,
+                         const CMosElementValues& line)
+{
+    CBsim3Update result;
+    CBsim3ModelUpdate modelUpdate = Bsim3ModelUpdate(model, type, conditions);
+    result.model = modelUpdate.model;
+    result.modelMessages = std::move(modelUpdate.messages);
+    if (!result.model) {
+        result.fatal = true;
+        return result;
+    }
+    CBsim3SizeUpdate size = Bsim3SizeUpdate(*result.model, line, conditions);
+    result.size = size.size;
+    result.instanceMessages = std::move(size.messages);
+    result.fatal = size.fatal;
+    return result;
+}
+
+
 std::string ReadData(const std::string& name)
 {
     return spicerun::ReadFixture("bsim3/" + name);
