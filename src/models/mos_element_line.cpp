@@ -43,8 +43,8 @@ constexpr MosValueItem kMosValueItems[] = {
 
 } // namespace
 
-int ReadMosElementLine(CThread& run, CCirRecord* element, const char* text, MosLineDialect dialect,
-                       CMosElementValues& line, int32_t& off)
+int ReadKeywordItems(CThread& run, CCirRecord* element, const char* text, std::span<const CLineKeyword> keywords,
+                     double* ic, int icBit, uint64_t& given, int32_t& off)
 {
     const char* p = text ? text : "";
     for (;;) {
@@ -69,8 +69,7 @@ int ReadMosElementLine(CThread& run, CCirRecord* element, const char* text, MosL
         ++p;
         while (*p == ' ' || *p == '\t')
             ++p;
-        if (name == "IC") {
-            double* targets[3] = {&line.icVds, &line.icVgs, &line.icVbs};
+        if (name == "IC" && ic) {
             for (int i = 0; i < 3; ++i) {
                 const std::string value = ReadItemText(p, true);
                 if (value.empty()) {
@@ -78,30 +77,49 @@ int ReadMosElementLine(CThread& run, CCirRecord* element, const char* text, MosL
                         return ReportElementError(&run, element, kMsgBadOptionValue, "IC");
                     break;
                 }
-                if (const int rc = EvaluateElementItem(run, element, name.c_str(), value, targets[i]))
+                if (const int rc = EvaluateElementItem(run, element, name.c_str(), value, &ic[i]))
                     return rc;
                 if (*p != ',')
                     break;
                 ++p;
             }
-            line.given |= 1u << kMosLineIc;
+            given |= uint64_t{1} << icBit;
             continue;
         }
-        const MosValueItem* item = nullptr;
-        for (const MosValueItem& candidate : kMosValueItems)
-            if (name == candidate.name && (!candidate.bsim3Only || dialect == MosLineDialect::kBsim3))
+        const CLineKeyword* item = nullptr;
+        for (const CLineKeyword& candidate : keywords)
+            if (name == candidate.name)
                 item = &candidate;
         if (!item)
             return ReportElementError(&run, element, kMsgExtraText, start);
         const std::string value = ReadItemText(p, true);
         if (value.empty())
             return ReportElementError(&run, element, kMsgBadOptionValue, name.c_str());
-        double number = 0;
-        if (const int rc = EvaluateElementItem(run, element, name.c_str(), value, &number))
+        if (const int rc = EvaluateElementItem(run, element, name.c_str(), value, item->target))
             return rc;
-        line.*(item->field) = number;
-        line.given |= 1u << item->item;
+        given |= uint64_t{1} << item->bit;
     }
+    return kStatusOk;
+}
+
+int ReadMosElementLine(CThread& run, CCirRecord* element, const char* text, MosLineDialect dialect,
+                       CMosElementValues& line, int32_t& off)
+{
+    CLineKeyword keywords[std::size(kMosValueItems)];
+    size_t count = 0;
+    for (const MosValueItem& item : kMosValueItems)
+        if (!item.bsim3Only || dialect == MosLineDialect::kBsim3)
+            keywords[count++] = {item.name, &(line.*(item.field)), item.item};
+    double ic[3] = {line.icVds, line.icVgs, line.icVbs};
+    uint64_t given = line.given;
+    const int rc = ReadKeywordItems(run, element, text, std::span<const CLineKeyword>(keywords, count), ic, kMosLineIc,
+                                    given, off);
+    line.icVds = ic[0];
+    line.icVgs = ic[1];
+    line.icVbs = ic[2];
+    line.given = static_cast<uint32_t>(given);
+    if (rc)
+        return rc;
     // Areas, perimeters and squares the line does not give take the .OPTIONS defaults.
     for (const MosValueItem& item : kMosValueItems)
         if (!line.Given(item.item) && item.option)

@@ -7,6 +7,7 @@
 // and for BSIM3 also [NQSMOD=n] [ACNQSMOD=n].
 #pragma once
 #include <cstdint>
+#include <span>
 
 class CCirRecord;
 class CThread;
@@ -39,6 +40,20 @@ struct CMosElementValues {
 
     bool Given(MosLineItem item) const { return (given >> item) & 1u; }
 };
+
+// One keyword item of an element line: NAME=value evaluated into *target, setting bit `bit` of
+// the given word.
+struct CLineKeyword {
+    const char* name = nullptr;
+    double* target = nullptr;
+    int bit = 0;
+};
+// Reads the items of an element's value text (in any order, separated by blanks or commas): the
+// keywords, OFF (into off) and, when ic is not null, IC=a[,b[,c]] into ic[0..2] (bit icBit). 0, or
+// 15055 after the reported error (an unknown keyword, a keyword without its value, a value that
+// does not evaluate).
+int ReadKeywordItems(CThread& run, CCirRecord* element, const char* text, std::span<const CLineKeyword> keywords,
+                     double* ic, int icBit, uint64_t& given, int32_t& off);
 
 // Reads the value text of a MOSFET element into line (and OFF into off), applying the .OPTIONS
 // defaults to the areas, perimeters and squares it does not give. 0, or 15055 after the reported

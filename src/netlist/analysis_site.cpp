@@ -6,6 +6,7 @@
 int CAnalysisSite::EvaluateTimeRange(CThread*, double*, double*) { return 0; }
 int CAnalysisSite::SetDistortionLimits(CThread&, int) { return 0; }
 int CAnalysisSite::RunReason() const { return 0; }
+bool CAnalysisSite::RequestsNoise() const { return false; }
 bool CAnalysisSite::SilentRun() const { return false; }
 bool CAnalysisSite::MonteCarloActive() const { return false; }
 int CAnalysisSite::AbortStatus() const { return 0; }

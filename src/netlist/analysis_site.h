@@ -30,6 +30,10 @@ public:
     virtual int RunReason() const;
     // The analysis runs without asking questions. Default: questions may be asked.
     virtual bool SilentRun() const;
+    // The analysis computes noise (an AC analysis whose printed rows read noise quantities). Device
+    // families whose noise needs nodes of their own make them when the netlist is generated.
+    // Default: no noise.
+    virtual bool RequestsNoise() const;
     // A Monte Carlo sequence runs (no question per case). Default: none.
     virtual bool MonteCarloActive() const;
     // A non-zero abort status the analysis holds. Default 0.

@@ -35,11 +35,7 @@ public:
         *noise = 0;
         bool noiseRows = false;
         bool otherRows = false;
-        for (const CLimitRow& row : doc_.plotRows) {
-            if (!(row.flags & kRowPrintOnly) || row.yExpression.empty())
-                continue;
-            (IsNoiseExpression(row.yExpression) ? noiseRows : otherRows) = true;
-        }
+        doc_.PrintedRowKinds(&noiseRows, &otherRows);
         if (noiseRows && otherRows) {
             WaitDialog(&main, 0, "E", kMessageNoiseWithOthers);
             return kStatusAlreadyReported;

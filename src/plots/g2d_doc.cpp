@@ -398,3 +398,22 @@ COPMethodList* CG2DDoc::MethodList(CThread&)
     return circuitDocument ? circuitDocument->GetOPMethodList(analysisKind, dynamicMode, worstCaseDialogOpen != 0)
                            : nullptr;
 }
+
+void CG2DDoc::PrintedRowKinds(bool* noise, bool* others) const
+{
+    *noise = *others = false;
+    for (const CLimitRow& row : plotRows) {
+        if (!(row.flags & kRowPrintOnly) || row.yExpression.empty())
+            continue;
+        (IsNoiseExpression(row.yExpression) ? *noise : *others) = true;
+    }
+}
+
+bool CG2DDoc::RequestsNoise() const
+{
+    if (analysisKind != kAnalysisAc)
+        return false;
+    bool noise = false, others = false;
+    PrintedRowKinds(&noise, &others);
+    return noise;
+}

@@ -206,6 +206,10 @@ public:
     // after the field's message.
     int EvaluateTimeRange(CThread* run, double* tmax, double* printStart) override;
     int RunReason() const override { return runReason; }
+    // An AC analysis whose printed rows read noise quantities (ONOISE, INOISE ...).
+    bool RequestsNoise() const override;
+    // Whether the printed rows read noise quantities, and whether they read others.
+    void PrintedRowKinds(bool* noise, bool* others) const;
     bool FixedTimeStep() const override { return fixedTimeStepOption != 0; }
     // The limits a restart raised go into the circuit's .OPTIONS: the circuit document keeps no
     // undo states yet, so the status line says that the change cannot be undone; the circuit is then
