@@ -29,10 +29,10 @@ constexpr int kNonConvergenceCut = 8;   // a step that did not converge is retri
 // must move at least kPaceWindow × the slowest step, the smaller of (the remaining span / kPacePoints)
 // and kPaceMaxStepShare × the maximum step. A run below it needs more than 1e8 further points, ten
 // times the run length at which the program asks before starting one, and more than a hundred times
-// what its own maximum step asks for. No healthy circuit keeps such a pace for 10 000 points: a fast
-// edge takes tens of points and the step doubles after it. A circuit with no representable solution
-// in a stretch (a device current that jumps where no node voltage can balance it) hovers with steps
-// far above DELMIN and would otherwise take hours.
+// what its own maximum step asks for. No healthy circuit keeps such a pace for 2000 points: a fast
+// edge takes some tens of points and the step doubles after it. A circuit with no representable
+// solution in a stretch (a device current that jumps where no node voltage can balance it) hovers
+// with steps far above DELMIN and would otherwise take hours.
 constexpr int32_t kPaceWindow = 2000;
 constexpr double kPacePoints = 1e8;
 constexpr double kPaceMaxStepShare = 0.01;

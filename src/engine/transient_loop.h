@@ -22,8 +22,9 @@
 //                          RaiseOrder; else
 //           RejectPoint    step cut, solution restored, retried while the step stays above DELMIN
 //         }
-//         KeepPace         every 10 000 accepted analog points: a run that moved too little to
-//                          finish in 1e8 points has stopped advancing and ends as a step too small
+//         KeepPace         every 2000 accepted analog points: a run that moved too little to
+//                          finish in 1e8 more points has stopped advancing and ends as a step too
+//                          small
 //       }
 //       FinishTimeLoop     closing messages; a pseudo-transient run reports whether it settled
 //   Each step reports whether the loop goes on, ends through FinishTimeLoop, or returns at once;
