@@ -25,6 +25,17 @@ constexpr int kPlotAcceptMode = 4;      // plot expressions at an accepted point
 constexpr double kAcceptRatio = 0.9;    // a truncation estimate this close to the step accepts it
 constexpr int kRejectionCountLimit = 10;
 constexpr int kNonConvergenceCut = 8;   // a step that did not converge is retried 8 times shorter
+// The slowest pace a run may keep: over every window of kPaceWindow accepted analog points the run
+// must move at least kPaceWindow × the slowest step, the smaller of (the remaining span / kPacePoints)
+// and kPaceMaxStepShare × the maximum step. A run below it needs more than 1e8 further points, ten
+// times the run length at which the program asks before starting one, and more than a hundred times
+// what its own maximum step asks for. No healthy circuit keeps such a pace for 2000 points: a fast
+// edge takes some tens of points and the step doubles after it. A circuit with no representable
+// solution in a stretch (a device current that jumps where no node voltage can balance it) hovers
+// with steps far above DELMIN and would otherwise take hours.
+constexpr int32_t kPaceWindow = 2000;
+constexpr double kPacePoints = 1e8;
+constexpr double kPaceMaxStepShare = 0.01;
 
 bool TransientKind(int kind)
 {
@@ -260,6 +271,8 @@ struct CTimeLoop {
     // Of the present pass: the run is at its end, and the last accepted point was output.
     bool endTest = false;
     bool output = false;
+    // The last pace window closed too slowly: the run ends before its next step.
+    bool stalled = false;
 };
 
 // Entry: a cold start takes the maximum step at order 1; a warm start goes on from the values kept
@@ -292,11 +305,16 @@ int StartTimeLoop(CTimeLoop& t)
     t.points.stepBeforeCut = integration.maxStep;
     run.time = t.pseudo ? run.tstart : run.grid.runStart;
     run.newton.stepStartTime = run.time;
+    t.loop.paceWindowStart = run.time;
+    t.loop.paceWindowPoints = 0;
     t.loop.pointUnits = t.pseudo ? 0 : SecondsToUnits(run.time, run.breakpointTimeUnit);
 
-    const int status = run.SourceBreakpoints(1);
-    if (status != kStatusOk)
-        return status;
+    // A pseudo-transient run holds its sources and lands on no breakpoint; corners entered in its
+    // stretched time unit would stay in the list and cut the real run's steps at wrong times (a
+    // pulse train gives millions of them).
+    if (!t.pseudo)
+        if (const int status = run.SourceBreakpoints(1); status != kStatusOk)
+            return status;
     t.loop.retraceRule = 0;
     if (t.mode == kStateVariablesRetrace && run.Context().transient.retraceCount > 0) {
         integration.delta = t.loop.retraceSteps[0];
@@ -650,15 +668,38 @@ bool JudgePoint(CTimeLoop& t)
     return true;
 }
 
-// Attempts at the new point until one is accepted.
+// Pace: an accepted analog point joins the present window; a full window that moved the run less than
+// its share of the slowest pace marks the run as stalled (the pseudo-transient run has its own end,
+// the settle test count).
+void KeepPace(CTimeLoop& t)
+{
+    CTransientLoopState& loop = t.loop;
+    if (t.pseudo || t.run.newton.digitalOnly || !AnalogPoint(loop.pointKind))
+        return;
+    if (++loop.paceWindowPoints < kPaceWindow)
+        return;
+    const double advance = t.run.time - loop.paceWindowStart;
+    const double slowestStep =
+        std::min((t.run.tmax - t.run.time) / kPacePoints, kPaceMaxStepShare * t.integration.maxStep);
+    t.stalled = advance < kPaceWindow * slowestStep;
+    loop.paceWindowStart = t.run.time;
+    loop.paceWindowPoints = 0;
+}
+
+// Attempts at the new point until one is accepted. A stalled run ends here, at its last accepted
+// point, as a step too small would.
 LoopFlow SolvePoint(CTimeLoop& t, int& status)
 {
+    if (t.stalled)
+        return StepTooSmall(t, status);
     const double passStartTime = t.run.time;
     for (bool firstAttempt = true;; firstAttempt = false) {
         if (const LoopFlow flow = AttemptStep(t, status, passStartTime, firstAttempt); flow != LoopFlow::kGoOn)
             return flow;
-        if (JudgePoint(t))
+        if (JudgePoint(t)) {
+            KeepPace(t);
             return LoopFlow::kGoOn;
+        }
         if (const LoopFlow flow = RejectPoint(t, status); flow != LoopFlow::kGoOn)
             return flow;
     }

@@ -21,7 +21,11 @@
 //                          estimate is ≥ 0.9 × step (or it is one of the first two points), then
 //                          RaiseOrder; else
 //           RejectPoint    step cut, solution restored, retried while the step stays above DELMIN
-//         } }
+//         }
+//         KeepPace         every 2000 accepted analog points: a run that moved too little to
+//                          finish in 1e8 more points has stopped advancing and ends as a step too
+//                          small
+//       }
 //       FinishTimeLoop     closing messages; a pseudo-transient run reports whether it settled
 //   Each step reports whether the loop goes on, ends through FinishTimeLoop, or returns at once;
 //   a CAnalysisModeScope restores the analysis mode on every exit.
@@ -62,6 +66,10 @@ struct CTransientLoopState {
     int32_t rejectedCount = 0;
     int32_t iterationCount = 0;        // Newton iterations of the accepted analog points
     int32_t consecutiveRejections = -1;
+    // The run's pace: the time where the present window of accepted analog points began and how
+    // many points it holds so far (a run whose window closes far too slowly has stopped advancing).
+    double paceWindowStart = 0.0;
+    int32_t paceWindowPoints = 0;
     // Set when the run ended with a convergence failure or a step that became too small; the
     // non-convergence records of the run are kept only then.
     int32_t failed = 0;

@@ -12,7 +12,10 @@
 //    drain of every such device, off or on);
 //  - the device variables VTH, VDSAT and GM against the published threshold;
 //  - the failures: a non-positive effective length (14548) or width (14549), a model whose check
-//    fails and a value text in parentheses, each with its message, exit code 2 and no table.
+//    fails and a value text in parentheses, each with its message, exit code 2 and no table;
+//  - a BSIM1 inverter with weak inversion holding its output at a rail (data/bsim12/
+//    weak_inversion_rail.cir), which the time loop cannot advance: it ends near its start with the
+//    step-too-small message and exit code 2 instead of crawling.
 #include "reference_data.h"
 #include "shell_command.h"
 #include "../common/temp_dir.h"
@@ -22,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -231,6 +235,26 @@ TEST_F(Bsim12Batch, DeviceVariablesReadThePublishedThreshold)
     const double junction = (1e-15 / vt + 2e-12) * 3.0;
     EXPECT_NEAR(First(table, "ID(M1)"), beta / (2 * a) * (3.0 - vth) * (3.0 - vth) + junction, 1e-14);
     EXPECT_NEAR(First(table, "M1.GM"), beta / a * (3.0 - vth), 1e-11);
+}
+
+// The weak-inversion current jumps by some µA within femtovolts of VDS = 0 (ngspice's LEVEL=4 sweep
+// through 0 V shows the same jump, and ngspice stops at this circuit's initial point), so no output
+// voltage balances the other device's leakage: the time loop hovers with steps near 1e-17 s, far above
+// DELMIN. It stops advancing within the first picosecond and ends there as a step too small would,
+// after its automatic retry.
+TEST_F(Bsim12Batch, WeakInversionAtARailEndsAsAStepTooSmall)
+{
+    ASSERT_EQ(Run(referencedata::DataText("bsim12", "weak_inversion_rail.cir"), "/T", "rail"), kExitErrors) << Report();
+    EXPECT_NE(Report().find("rail.cir   Error Internal time step too small in transient analysis.\n"), std::string::npos)
+        << Report();
+    const std::string output = Output();
+    EXPECT_NE(output.find("Internal time step too small in transient analysis.\n"), std::string::npos) << output;
+    const std::string key = "Transient analysis failed with a time step too small error at T=";
+    const size_t at = output.find(key);
+    ASSERT_NE(at, std::string::npos) << output;
+    const double reached = std::strtod(output.c_str() + at + key.size(), nullptr);
+    EXPECT_GT(reached, 0.0);
+    EXPECT_LT(reached, 1e-12);
 }
 
 TEST_F(Bsim12Batch, FailuresNameTheirCauseAndStopTheRun)

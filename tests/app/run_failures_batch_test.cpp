@@ -1,7 +1,7 @@
 // Runs that cannot finish, run by the program in batch (data/loud): each ends with its message in the
 // batch report and in the numeric output and with the exit status of a failure; circuits the engine
-// can still run (zero reactances, a node without a DC path, an operating point only) give their hand
-// values, with a warning where the circuit has no DC solution of its own.
+// can still run (zero reactances, a node without a DC path, an operating point only, fast edges in a
+// long run) give their hand values, with a warning where the circuit has no DC solution of its own.
 #include "program_batch.h"
 #include "shell_command.h"
 #include "../common/temp_dir.h"
@@ -65,6 +65,49 @@ TEST_F(RunFailuresBatch, TransientWithoutSolutionEndsWithTimeStepTooSmall)
             << Everything();
         EXPECT_TRUE(ReportHas(std::string(c.failed) + "\n")) << Everything();
     }
+}
+
+// Fast edges in a long run (fast_edges.cir): 100 ps edges every 10 us drive a 1 ps stage into a
+// 1 us stage over 1 ms. Each corner takes a short stretch of steps far below the run's slowest pace
+// (1e-11 s); the run still ends at 1 ms without a message, and the slow stage follows the hand
+// response of its time constant (R1 + R2)·C2 to the edges (each taken at its midpoint): within 1e-2
+// where a print point lies in a step that interpolation spans, within 1e-3 at the settled end of
+// every half period (1 − e^-10 of the swing).
+TEST_F(RunFailuresBatch, FastEdgesInALongRunRunToTheEnd)
+{
+    ASSERT_EQ(RunFixture("fast_edges.cir"), kBatchExitOk) << Everything();
+    EXPECT_TRUE(ReportHas("Total runs with Error/Warnings 0\n")) << Everything();
+    const std::vector<ValueTable> tables = ParseTables(Output());
+    ASSERT_EQ(tables.size(), 1u) << Everything();
+    const std::vector<double> times = tables[0].Values("T");
+    const std::vector<double> out = tables[0].Values("V(OUT)");
+    ASSERT_EQ(times.size(), 2001u) << Everything();
+    ASSERT_EQ(out.size(), times.size());
+    EXPECT_DOUBLE_EQ(times.back(), 1e-3);
+    const double tau = 1001.0 * 1e-9;
+    const auto hand = [tau](double t) {
+        double v = 0.0;
+        for (double start = 5e-6; start < t; start += 20e-6) {
+            const double rise = start + 50e-12;
+            const double fall = start + 10e-6 + 150e-12;
+            v += 1.0 - std::exp(-(t - rise) / tau);
+            if (fall < t)
+                v -= 1.0 - std::exp(-(t - fall) / tau);
+        }
+        return v;
+    };
+    int settled = 0;
+    for (size_t i = 0; i < times.size(); ++i) {
+        const double t = times[i];
+        EXPECT_NEAR(out[i], hand(t), 1e-2) << t;
+        // 0.5 us before an edge: ten time constants after the one before it.
+        const double phase = std::fmod(t - 5e-6 + 20e-6, 10e-6);
+        if (t > 10e-6 && std::fabs(phase - 9.5e-6) < 1e-9) {
+            ++settled;
+            EXPECT_NEAR(out[i], hand(t), 1e-3) << t;
+        }
+    }
+    EXPECT_GE(settled, 90);
 }
 
 // A singular matrix ends the run with a message that names an unknown of the loop or of the floating

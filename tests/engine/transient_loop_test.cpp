@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,17 @@ struct FoldControl {
 };
 FoldControl g_fold;
 
+// Pins the truncation estimate of the accepted points fromPoint..toPoint to `step` (0: no pin), and
+// of the other points from the third on to otherStep (0: no pin): a stretch of points at one small
+// step inside a run at another.
+struct PinControl {
+    int fromPoint = 0;
+    int toPoint = 0;
+    double step = 0.0;
+    double otherStep = 0.0;
+};
+PinControl g_pin;
+
 constexpr double kR = 1000.0;
 constexpr double kC = 1e-6;        // τ = 1 ms
 constexpr double kTmax = 5e-3;
@@ -122,6 +134,7 @@ protected:
         run.Context().operatingPoint.automaticRetry = 0;
         g_points.clear();
         g_fold = {};
+        g_pin = {};
         g_step = {};
         site.evaluatePlotPoint = [](CThread* r) {
             g_points.push_back({r->time, r->realSolution[2]});
@@ -142,6 +155,10 @@ protected:
                 g_fold.limitedStep = integration.delta;
                 bound = std::min(bound, limited * limited);
             }
+            const bool inside = point >= g_pin.fromPoint && point <= g_pin.toPoint;
+            const double pinned = inside ? g_pin.step : point >= 3 ? g_pin.otherStep : 0.0;
+            if (pinned > 0.0)
+                bound = std::min(bound, pinned * pinned);
             return bound;
         };
     }
@@ -366,6 +383,83 @@ TEST_F(TransientLoop, AStepTooSmallWithTheAutomaticRetryAsksForARestartOnce)
     EXPECT_EQ(run.tranLoop.failed, 0);
 }
 
+// A run that keeps accepting points without getting on has stopped advancing: a window of 2000
+// accepted points that moved it less than 2000 × the slowest pace, here the remaining span / 1e8
+// (about 5e-11 s; a hundredth of the maximum step is 1e-6 s), ends it as a step too small would,
+// although every step lies far above DELMIN (1e-22 s). The first window holds the two normal first
+// points, so a pace pinned from the third point on is judged by the second window. A pace just above
+// the slowest, or a fast edge of fewer points than a window inside a run at a healthy pace (it ends
+// in the second window), runs to the end.
+struct PaceCase {
+    const char* name;
+    int fromPoint;
+    int toPoint;
+    double step;
+    double otherStep;
+    bool stalls;
+};
+
+class TransientLoopPace : public TransientLoop, public ::testing::WithParamInterface<PaceCase> {};
+
+TEST_P(TransientLoopPace, ARunThatStopsAdvancingFailsAsAStepTooSmall)
+{
+    const PaceCase& c = GetParam();
+    BuildRc(1.0, 2.0);
+    g_pin = {c.fromPoint, c.toPoint, c.step, c.otherStep};
+    const int status = RunCase(true);
+    if (!c.stalls) {
+        EXPECT_EQ(status, 0) << run.infoText;
+        EXPECT_DOUBLE_EQ(g_points.back().time, kTmax);
+        EXPECT_EQ(run.tranLoop.failed, 0);
+        EXPECT_TRUE(messages.presenter.boxes.empty());
+        // The pinned stretch was run: each of its points took the pinned step (to the resolution of
+        // the time).
+        int pinned = 0;
+        for (size_t i = 1; i < g_points.size(); ++i)
+            pinned += std::fabs(g_points[i].time - g_points[i - 1].time - c.step) < 0.01 * c.step ? 1 : 0;
+        EXPECT_GE(pinned, c.toPoint - c.fromPoint);
+        return;
+    }
+    EXPECT_EQ(status, kStatusAlreadyReported);
+    EXPECT_EQ(run.tranLoop.failed, 1);
+    EXPECT_EQ(run.tranLoop.aborted, 1);
+    // It ends at the second window's last point, the last one output.
+    EXPECT_EQ(run.tranLoop.acceptedCount, 4000);
+    ASSERT_EQ(messages.presenter.boxes.size(), 1u);
+    EXPECT_EQ(messages.presenter.boxes[0].text.find("Internal time step too small in transient analysis."), 0u)
+        << messages.presenter.boxes[0].text;
+    const std::string key = "Transient analysis failed with a time step too small error at T=";
+    const size_t at = run.infoText.find(key);
+    ASSERT_NE(at, std::string::npos) << run.infoText;
+    const double reached = std::strtod(run.infoText.c_str() + at + key.size(), nullptr);
+    EXPECT_NEAR(reached, g_points.back().time, 1e-5 * reached);
+    ASSERT_GT(g_points.size(), 2001u);
+    const double window = g_points.back().time - g_points[g_points.size() - 2001].time;
+    EXPECT_NEAR(window, 2000 * c.step, 1e-6 * 2000 * c.step);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paces, TransientLoopPace,
+    ::testing::Values(PaceCase{"halfTheSlowestForEver", 3, 1000000, 2.5e-11, 0.0, true},
+                      PaceCase{"twiceTheSlowestForTwoWindows", 3, 4502, 1e-10, 0.0, false},
+                      PaceCase{"aFastEdgeOf1900PointsAcrossAWindowsEnd", 1100, 2999, 1e-15, 1e-6, false}),
+    [](const ::testing::TestParamInfo<PaceCase>& info) { return std::string(info.param.name); });
+
+// With the automatic retry a run that stopped advancing asks once for the restart with raised
+// limits, as a step below DELMIN does.
+TEST_F(TransientLoop, ARunThatStopsAdvancingAsksForTheAutomaticRetryOnce)
+{
+    BuildRc(1.0, 2.0);
+    run.Context().operatingPoint.automaticRetry = 1;
+    g_pin = {3, 1000000, 1e-12, 0.0};
+    EXPECT_EQ(RunCase(true), kStatusTimeStepTooSmall);
+    EXPECT_EQ(run.newton.restartedOnce, 1);
+    EXPECT_EQ(run.options.itl4, 50);
+    EXPECT_TRUE(messages.presenter.boxes.empty());
+    EXPECT_EQ(run.tranLoop.failed, 0);
+    EXPECT_EQ(run.tranLoop.acceptedCount, 4000);
+}
+
 } // namespace
 
 namespace {
@@ -390,12 +484,12 @@ TEST_F(TransientLoop, TheLoopGivesTheCallersAnalysisModeBackOnEveryExit)
 {
     struct ExitCase {
         const char* name;
-        int (*sourceBreakpoints)(CThread&, int);
+        int (*acceptPoint)(CThread&);
         double foldFactor;     // the truncation estimate from the third point on, × step (0: none)
         bool settles;
     };
     const ExitCase cases[] = {
-        {"the sources fail at the start", [](CThread&, int) { return static_cast<int>(kStatusOutOfMemory); }, 0.0,
+        {"a family fails at an accepted point", [](CThread&) { return static_cast<int>(kStatusOutOfMemory); }, 0.0,
          false},
         {"the solution settles", nullptr, 0.0, true},
         // Every retry is refused until the step falls below DELMIN: the run leaves from its rejection.
@@ -404,7 +498,7 @@ TEST_F(TransientLoop, TheLoopGivesTheCallersAnalysisModeBackOnEveryExit)
     BuildRc(1.0, 1.0);
     for (const ExitCase& c : cases) {
         SCOPED_TRACE(c.name);
-        sources.enterBreakpoints = c.sourceBreakpoints;
+        sources.acceptPoint = c.acceptPoint;
         g_fold = {};
         g_fold.fromPoint = 3;
         g_fold.factor = c.foldFactor;
@@ -415,6 +509,30 @@ TEST_F(TransientLoop, TheLoopGivesTheCallersAnalysisModeBackOnEveryExit)
         }
         EXPECT_EQ(run.engine.setUp.analysisMode, kAnalysisModeDc);
     }
+}
+
+// The pseudo-transient run holds its sources and lands on no breakpoint, so it enters none: corners
+// entered in its stretched time unit would stay in the list of the real run and cut its steps at
+// wrong times. The list the operating point found is the list the real run gets.
+TEST_F(TransientLoop, ThePseudoTransientRunLeavesTheBreakpointListAsItFoundIt)
+{
+    BuildRc(1.0, 1.0);
+    GridTo(kTmax);
+    const uint32_t middle = SecondsToUnits(kMiddle, run.breakpointTimeUnit);
+    for (const uint32_t units : {0u, middle, kRunEndUnits})
+        ASSERT_EQ(run.AddBreakpoint(units, 0, 0, kBreakpointAnalog), 0);
+    int entered = 0;
+    sources.enterBreakpoints = [&entered](CThread& r, int) {
+        ++entered;
+        return r.AddBreakpointAtTime(0.3 * r.tmax, 0, 0, kBreakpointAnalog);
+    };
+    EXPECT_EQ(PseudoTransientOperatingPoint(), 0) << run.infoText;
+    EXPECT_EQ(entered, 0);
+    std::vector<uint32_t> times;
+    for (const Breakpoint* node = run.breakpoints.First(); node; node = node->Next())
+        times.push_back(node->time);
+    EXPECT_EQ(times, (std::vector<uint32_t>{0u, middle, kRunEndUnits}));
+    EXPECT_EQ(run.breakpointTimeUnit, kTmax * 1e-9);
 }
 
 } // namespace
