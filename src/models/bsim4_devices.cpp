@@ -29,9 +29,6 @@
 
 namespace {
 
-// The NQS node's value is kept in the state arrays scaled by this factor.
-constexpr double kChargeScaling = 1e-9;
-
 // ---- Device values by name ----
 struct CDeviceOutput {
     const char* name;
@@ -169,8 +166,8 @@ constexpr CSizeParamOutput kSizeParamOutputs[] = {
     {"VGSTEFFVTH", &CBsim4SizeParams::vgsteffVth},
 };
 
-template <typename Row>
-const Row* FindRow(std::span<const Row> rows, const char* name)
+template <typename Row, size_t N>
+const Row* FindRow(const Row (&rows)[N], const char* name)
 {
     for (const Row& row : rows)
         if (strcasecmp(row.name, name) == 0)
@@ -184,11 +181,11 @@ double* CBsim4Device::OutputValue(const char* name)
 {
     if (!name)
         return nullptr;
-    if (const auto* row = FindRow(std::span(kDeviceOutputs), name))
+    if (const auto* row = FindRow(kDeviceOutputs, name))
         return &(this->*row->value);
-    if (const auto* row = FindRow(std::span(kVoltageOutputs), name))
+    if (const auto* row = FindRow(kVoltageOutputs, name))
         return &((this->*row->set).*row->value);
-    if (const auto* row = FindRow(std::span(kDcOutputs), name))
+    if (const auto* row = FindRow(kDcOutputs, name))
         return &(dc.*row->value);
     if (strcasecmp(name, "CBS") == 0)
         return &dc.junction.cbs;
@@ -198,7 +195,7 @@ double* CBsim4Device::OutputValue(const char* name)
         return &dc.junction.gbs;
     if (strcasecmp(name, "GBD") == 0)
         return &dc.junction.gbd;
-    if (const auto* row = FindRow(std::span(kChargeOutputs), name))
+    if (const auto* row = FindRow(kChargeOutputs, name))
         return &(q.*row->value);
     if (strcasecmp(name, "CAPBD") == 0)
         return &junctionCharges.capbd;
@@ -216,9 +213,9 @@ double* CBsim4Device::OutputValue(const char* name)
         return nullptr;
     // Expressions only read what these give (the record is shared by the devices of one line).
     auto* values = const_cast<CBsim4Size*>(size.get());
-    if (const auto* row = FindRow(std::span(kSizeOutputs), name))
+    if (const auto* row = FindRow(kSizeOutputs, name))
         return &(values->*row->value);
-    if (const auto* row = FindRow(std::span(kSizeParamOutputs), name))
+    if (const auto* row = FindRow(kSizeParamOutputs, name))
         return &(values->p.*row->value);
     return nullptr;
 }
@@ -345,7 +342,6 @@ int CBsim4Header::LoadDevice(CThread& run, CBsim4Device& d)
     CIntegrationState& integration = run.engine.integration;
     const bool chargeWork = EvaluatesCharges(state);
     const bool transient = IntegratesCharges(state);
-    const bool rdsMod = model.rdsMod != 0;
     const bool rbody = d.rbodyMod != 0;
 
     // 1-2. The voltages by iteration mode (device polarity, against the internal source).
@@ -600,12 +596,12 @@ int CBsim4Header::UpdateDeviceTemperature(CThread& run, CBsim4Device& d, double 
                 checked += '\n';
         }
         if (!gathered.empty())
-            WaitDialog(&run, 0, "dNs%SZ", nullptr, d.line.element, 'W',
+            WaitDialog(&run, 0, "dNs%SZ", nullptr, d.element, 'W',
                        ("Warning(s) detected for " + d.line.name + " in model " + shared->values->name + "\n\n" +
                         gathered)
                            .c_str());
         if (!checked.empty())
-            WaitDialog(&run, 0, "dNs%SZ", nullptr, d.line.element, fatal ? 'E' : 'W', checked.c_str());
+            WaitDialog(&run, 0, "dNs%SZ", nullptr, d.element, fatal ? 'E' : 'W', checked.c_str());
         if (fatal)
             return kStatusAlreadyReported;
         size = std::make_shared<const CBsim4Size>(std::move(update.size));
@@ -694,8 +690,8 @@ int ExpandBsim4(CThread& run, CCirRecord& element, CModel& model, const int pins
     if (!device)
         return kStatusOutOfMemory;
     device->model = &model;
-    device->line.element = &element;
-    device->line.name = ElementPartName(element);
+    device->element = &element;
+    device->line.name = element.GetAttrValue(CirAttr(kAttrPart));
     BindDeviceToElement(*device, element);
     device->type = model.modelType == kModelBsim4P ? -1.0 : 1.0;
     device->level = 14;

@@ -43,15 +43,6 @@ class CCirRecord;
 class CThread;
 struct CModel;
 
-// The terminal voltages a BSIM4 load keeps (device polarity, against the internal source): drain,
-// gate and body (the level devices' vds, vgs, vbs) and these.
-struct CBsim4Voltages {
-    double vges = 0, vgms = 0;   // external gate, mid gate
-    double vdbs = 0, vsbs = 0;   // drain-side and source-side body
-    double vses = 0, vdes = 0;   // external source and drain
-    double qdef = 0;             // the NQS node (unscaled)
-};
-
 // A BSIM4 MOSFET.
 struct CBsim4Device : CMosLevelDevice {
     // The model's working values at the device temperature, one record shared by every device of the
@@ -80,6 +71,7 @@ struct CBsim4Device : CMosLevelDevice {
     // The nonlinear DC currents and derivatives of the last load (the prediction of the next step).
     CBsim4Assembly lastDc;
     bool temperatureReady = false;
+    CCirRecord* element = nullptr;   // the netlist element it was made from
     CBsim4InstanceParams line;   // last: what the element gives
 
     double* OutputValue(const char* name) override;

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr double kChargeScaling = 1e-9;
 
 // ---- The reserved elements, block by block ----
 constexpr CBsim4RolePair kGate1[] = {{kB4G, kB4G}, {kB4Gp, kB4G}, {kB4G, kB4Gp}};
@@ -87,24 +86,6 @@ void AddJunction(CBsim4Assembly& a, int from, int to, double current, double g)
 {
     AddBranch(a, from, to, current, {{from, g}, {to, -g}});
 }
-
-// A charge on a role with its derivatives: into the assembly's charge rows.
-struct CCharges {
-    double q[kB4RoleCount] = {};
-    double c[kB4RoleCount][kB4RoleCount] = {};
-    void Add(int role, double charge, std::initializer_list<CTerm> terms)
-    {
-        q[role] += charge;
-        for (const CTerm& t : terms)
-            c[role][t.role] += t.value;
-    }
-    // A charge +q on `plus` and −q on `minus` that depends on v(plus) − v(minus) with capacitance cap.
-    void AddPair(int plus, int minus, double charge, double cap)
-    {
-        Add(plus, charge, {{plus, cap}, {minus, -cap}});
-        Add(minus, -charge, {{plus, -cap}, {minus, cap}});
-    }
-};
 
 }  // namespace
 
@@ -335,6 +316,12 @@ bool Bsim4Converged(const CBsim4Device&, const CBsim4Model& model, const CBsim4P
 
 // ---- Assembly ----
 
+void Bsim4AddChannelCurrent(const CBsim4Device& d, CBsim4Assembly& a)
+{
+    AddNormal(a, ChannelRoles(d), ChannelRoles(d).drain, ChannelRoles(d).source, d.dc.cd, d.dc.gm, d.dc.gds,
+              d.dc.gmbs);
+}
+
 void Bsim4AssembleDc(const CBsim4Device& d, const CBsim4Model& model, const CBsim4Size&, CBsim4Assembly& a)
 {
     const CBsim4Dc& dc = d.dc;
@@ -347,7 +334,7 @@ void Bsim4AssembleDc(const CBsim4Device& d, const CBsim4Model& model, const CBsi
     AddJunction(a, bodyD, kB4Dp, dc.junction.cbd, dc.junction.gbd);
     // The channel current from its drain to its source, and the impact-ionisation current from its
     // drain to the bulk.
-    AddNormal(a, r, r.drain, r.source, dc.cd, dc.gm, dc.gds, dc.gmbs);
+    Bsim4AddChannelCurrent(d, a);
     AddNormal(a, r, r.drain, kB4Bp, dc.csub, dc.gbgs, dc.gbds, dc.gbbs);
     // GIDL from the drain to the bulk; GISL from the source to the bulk (drain held).
     AddTerminal(a, kB4Dp, kB4Bp, dc.Igidl, dc.ggidlg, dc.ggidld, dc.ggidlb);
@@ -381,22 +368,23 @@ void Bsim4AssembleDc(const CBsim4Device& d, const CBsim4Model& model, const CBsi
     }
 }
 
-void Bsim4AssembleCharges(CBsim4Device& d, const CBsim4Model& model, const CBsim4Size& size,
-                          CIntegrationState& integration, int iteration, bool transient, bool bypassed,
-                          CBsim4Assembly& a)
+void Bsim4AddIntrinsicCharges(const CBsim4Device& d, CBsim4ChargeMatrix& c)
 {
+    // Normal-mode roles.
     const CChannelRoles r = ChannelRoles(d);
-    const int gateOverlap = d.rgateMod == 3 ? kB4Gm : kB4Gp;
-    const int bodyS = d.rbodyMod ? kB4Sb : kB4Bp;
-    const int bodyD = d.rbodyMod ? kB4Db : kB4Bp;
-    CCharges c;
-    // Intrinsic charges (normal-mode roles).
     const CBsim4Intrinsic& q = d.q;
     const int g = kB4Gp, dr = r.drain, s = r.source, b = kB4Bp;
     c.Add(g, q.qgate, {{g, q.cggb}, {dr, q.cgdb}, {s, q.cgsb}, {b, q.cgbb}});
     c.Add(dr, q.qdrn, {{g, q.cdgb}, {dr, q.cddb}, {s, q.cdsb}, {b, q.cdbb}});
     c.Add(s, q.qsrc, {{g, q.csgb}, {dr, q.csdb}, {s, q.cssb}, {b, q.csbb}});
     c.Add(b, q.qbulk, {{g, q.cbgb}, {dr, q.cbdb}, {s, q.cbsb}, {b, q.cbbb}});
+}
+
+void Bsim4AddExtrinsicCharges(const CBsim4Device& d, const CBsim4Size& size, CBsim4ChargeMatrix& c)
+{
+    const int gateOverlap = d.rgateMod == 3 ? kB4Gm : kB4Gp;
+    const int bodyS = d.rbodyMod ? kB4Sb : kB4Bp;
+    const int bodyD = d.rbodyMod ? kB4Db : kB4Bp;
     // Overlaps (terminal frame).
     c.AddPair(gateOverlap, kB4Sp, d.overlap.qgso, d.overlap.cgso);
     c.AddPair(gateOverlap, kB4Dp, d.overlap.qgdo, d.overlap.cgdo);
@@ -405,6 +393,15 @@ void Bsim4AssembleCharges(CBsim4Device& d, const CBsim4Model& model, const CBsim
     // Junctions.
     c.AddPair(bodyS, kB4Sp, d.junctionCharges.qbs, d.junctionCharges.capbs);
     c.AddPair(bodyD, kB4Dp, d.junctionCharges.qbd, d.junctionCharges.capbd);
+}
+
+void Bsim4AssembleCharges(CBsim4Device& d, const CBsim4Model& model, const CBsim4Size& size,
+                          CIntegrationState& integration, int iteration, bool transient, bool bypassed,
+                          CBsim4Assembly& a)
+{
+    CBsim4ChargeMatrix c;
+    Bsim4AddIntrinsicCharges(d, c);
+    Bsim4AddExtrinsicCharges(d, size, c);
 
     // The states: QG, QB, QD, the mid gate and the body nodes' charges; QS closes the sum.
     const size_t base = static_cast<size_t>(d.stateIndex);

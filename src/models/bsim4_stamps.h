@@ -16,10 +16,20 @@
 #include "models/bsim4_evaluate.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 struct CBsim4Device;
-struct CIntegrationState;
+class CIntegrationState;
 struct CLoadState;
+
+// The terminal voltages a BSIM4 load keeps (device polarity, against the internal source): drain,
+// gate and body (the level devices' vds, vgs, vbs) and these.
+struct CBsim4Voltages {
+    double vges = 0, vgms = 0;   // external gate, mid gate
+    double vdbs = 0, vsbs = 0;   // drain-side and source-side body
+    double vses = 0, vdes = 0;   // external source and drain
+    double qdef = 0;             // the NQS node (unscaled)
+};
 
 enum Bsim4Role : uint8_t {
     kB4D = 0, kB4G, kB4S, kB4B, kB4Dp, kB4Gp, kB4Sp, kB4Bp, kB4Gm, kB4Db, kB4Sb, kB4Q, kB4RoleCount
@@ -49,6 +59,33 @@ struct CBsim4Assembly {
     double current[kB4RoleCount] = {};
     double jacobian[kB4RoleCount][kB4RoleCount] = {};
 };
+struct CBsim4Term {
+    int role;
+    double value;
+};
+// Charges on the roles (device polarity) and their derivatives by the role voltages.
+struct CBsim4ChargeMatrix {
+    double q[kB4RoleCount] = {};
+    double c[kB4RoleCount][kB4RoleCount] = {};
+    void Add(int role, double charge, std::initializer_list<CBsim4Term> terms)
+    {
+        q[role] += charge;
+        for (const CBsim4Term& t : terms)
+            c[role][t.role] += t.value;
+    }
+    // A charge +q on `plus` and −q on `minus` that depends on v(plus) − v(minus) with capacitance cap.
+    void AddPair(int plus, int minus, double charge, double cap)
+    {
+        Add(plus, charge, {{plus, cap}, {minus, -cap}});
+        Add(minus, -charge, {{plus, -cap}, {minus, cap}});
+    }
+};
+// The intrinsic charges of the last load (by the mode's roles), and the overlap and junction ones.
+void Bsim4AddIntrinsicCharges(const CBsim4Device& device, CBsim4ChargeMatrix& charges);
+void Bsim4AddExtrinsicCharges(const CBsim4Device& device, const CBsim4Size& size, CBsim4ChargeMatrix& charges);
+// The channel current alone (the part an AC NQS pole acts on).
+void Bsim4AddChannelCurrent(const CBsim4Device& device, CBsim4Assembly& assembly);
+
 // The role voltages of the device's present voltages (against the internal source, device
 // polarity; the NQS node its own value).
 void Bsim4RoleVoltages(const CBsim4Device& device, double v[kB4RoleCount]);

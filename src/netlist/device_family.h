@@ -117,7 +117,6 @@ public:
     CDeviceHeader& bsim2 = Member<CDeviceHeader>(kFamilyBsim2);
     CBsim3Header& bsim3 = Member<CBsim3Header>(kFamilyBsim3);
     CBsim4Header& bsim4 = Member<CBsim4Header>(kFamilyBsim4);
-    CDeviceHeader& bsim4 = Member<CDeviceHeader>(kFamilyBsim4);
     CEKVDeviceHeader& ekv = Member<CEKVDeviceHeader>(kFamilyEkv);
     CJfetHeader& jfet = Member<CJfetHeader>(kFamilyJfet);
     CDeviceHeader& opamp = Member<CDeviceHeader>(kFamilyOpamp);
