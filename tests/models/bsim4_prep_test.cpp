@@ -687,3 +687,42 @@ TEST(Bsim4Check, EveryFatalRuns)
 }
 
 } // namespace
+
+namespace {
+
+// ---- against ngspice-39 ----
+// tests/models/data/bsim4_prep/crosscheck.cir (ngspice -b, numdgt 15): at 100 C with TNOM 27, an
+// NMOS with L=1u W=4u NF=2 and its diffusions from the layout (GEOMOD 0), and one with L=0.2u W=1u.
+// Reverse-biased junction currents at Vbs = -1 V are the total saturation currents plus GMIN·1 V
+// (the exponential is below 1e-13 of it); zero-bias junction capacitances are the area, sidewall and
+// gate-edge capacitances at temperature; the threshold at zero bias is vfbzb + phi + k1·sqrt(phi).
+TEST(Bsim4Reference, NgspiceOperatingPoint)
+{
+    const std::string card = ".MODEL N1 NMOS (LEVEL=14 VERSION=4.8 TOXE=2.5n LINT=10n WINT=5n NDEP=2e17 K3=60 "
+                             "KT1=-0.12 KT1L=1e-9 LPE0=1e-7 DVT0=2.5 DVT1=0.6 DMCG=0.2u DMCI=0.1u JSS=1e-4 "
+                             "JSWS=1e-10 JSWGS=2e-10 CJS=5e-4 CJSWS=5e-10 CJSWGS=3e-10 TCJ=1e-3 TCJSW=2e-3 "
+                             "TCJSWG=1e-3 PBS=1 TPB=2e-3 XTIS=3 NJS=1)";
+    const CBsim4Conditions hot = At(100, 27);
+    const auto m = Model(card, 1.0, hot);
+    CBsim4SizeUpdate wide = Bsim4SizeUpdate(*m, Device(1e-6, 4e-6, 2), hot);
+    ASSERT_FALSE(wide.fatal);
+    const CBsim4Size& s = wide.size;
+    const double gmin = 1e-12;
+    ExpectNear(2.54184215102296e-11, s.sourceSatCurrent + gmin, 1e-9, "ibs");
+    ExpectNear(1.72789476734864e-11, s.drainSatCurrent + gmin, 1e-9, "ibd");
+    const double capbs = s.aseff * m->sunitAreaTempJctCap + s.pseff * m->sunitLengthSidewallTempJctCap +
+                         s.p.weffCJ * s.nf * m->sunitLengthGateSidewallTempJctCap;
+    const double capbd = s.adeff * m->dunitAreaTempJctCap + s.pdeff * m->dunitLengthSidewallTempJctCap +
+                         s.p.weffCJ * s.nf * m->dunitLengthGateSidewallTempJctCap;
+    ExpectNear(4.889883e-15, capbs, 1e-6, "capbs");
+    ExpectNear(2.166616e-15, capbd, 1e-6, "capbd");
+    CBsim4SizeUpdate narrow = Bsim4SizeUpdate(*m, Device(0.2e-6, 1e-6), hot);
+    ASSERT_FALSE(narrow.fatal);
+    const CBsim4Size& n = narrow.size;
+    // 1e-5 relative: ngspice takes the vacuum permittivity as 8.85418e-12 and the charge as
+    // 1.60219e-19 in the depletion terms, this system 8.854214871e-12 and 1.6021918e-19 (with
+    // ngspice's two constants the threshold agrees to 1e-9; here it is 1.8 uV below).
+    ExpectNear(2.906585079709065e-01, n.vfbzb + n.p.phi + n.p.k1 * n.p.sqrtPhi, 1e-5, "vth");
+}
+
+} // namespace
