@@ -725,4 +725,43 @@ TEST(Bsim4Reference, NgspiceOperatingPoint)
     ExpectNear(2.906585079709065e-01, n.vfbzb + n.p.phi + n.p.k1 * n.p.sqrtPhi, 1e-5, "vth");
 }
 
+// tests/models/data/bsim4_prep/stress.cir: zero-bias thresholds (device polarity) at 60 C with the
+// layout stress of one and of three fingers, well proximity from SC, DELVTO, and a PMOS; 1e-5
+// relative for the permittivity and charge constants (see above).
+TEST(Bsim4Reference, NgspiceStressAndProximityThresholds)
+{
+    const CBsim4Conditions warm = At(60, 27);
+    const auto n1 = Model(".MODEL N1 NMOS (LEVEL=14 VERSION=4.8 TOXE=2.5n NDEP=2e17 KVTH0=2e-8 LKVTH0=1e-7 LLODVTH=1 "
+                          "WLODVTH=1 STK2=1e-8 STETA0=1e-8 KU0=4e-8 SAREF=1u SBREF=1u)", 1.0, warm);
+    const auto n2 = Model(".MODEL N2 NMOS (LEVEL=14 VERSION=4.8 TOXE=2.5n NDEP=2e17 WPEMOD=1 KVTH0WE=2e-3 K2WE=1e-3 "
+                          "KU0WE=-1e-3 WEB=10 WEC=20)", 1.0, warm);
+    const auto p1 = Model(".MODEL P1 PMOS (LEVEL=14 VERSION=4.8 TOXE=2.5n NDEP=3e17 KT1=-0.1)", -1.0, warm);
+    auto threshold = [&](const CBsim4Model& m, CBsim4InstanceParams in) {
+        const CBsim4SizeUpdate u = Bsim4SizeUpdate(m, in, warm);
+        EXPECT_FALSE(u.fatal);
+        return u.size.vfbzb + u.size.p.phi + u.size.p.k1 * u.size.p.sqrtPhi;
+    };
+    CBsim4InstanceParams stressed = Device(0.5e-6, 2e-6);
+    stressed.sa = 0.3e-6;
+    stressed.sb = 0.6e-6;
+    stressed.Set(kB4iSa);
+    stressed.Set(kB4iSb);
+    ExpectNear(3.035843359371013e-01, threshold(*n1, stressed), 1e-5, "one finger");
+    CBsim4InstanceParams fingers = stressed;
+    fingers.w = 4e-6;
+    fingers.nf = 3;
+    fingers.sd = 0.25e-6;
+    fingers.Set(kB4iSd);
+    ExpectNear(2.895085893064135e-01, threshold(*n1, fingers), 1e-5, "three fingers");
+    CBsim4InstanceParams proximity = Device(0.5e-6, 2e-6);
+    proximity.sc = 1e-6;
+    proximity.Set(kB4iSc);
+    ExpectNear(2.810068457803071e-01, threshold(*n2, proximity), 1e-5, "well proximity");
+    CBsim4InstanceParams shifted = Device(0.5e-6, 2e-6);
+    shifted.delvto = 0.05;
+    shifted.Set(kB4iDelvto);
+    ExpectNear(3.303401291715536e-01, threshold(*n1, shifted), 1e-5, "delvto");
+    ExpectNear(6.656762023084121e-01, threshold(*p1, Device(0.5e-6, 2e-6)), 1e-5, "pmos");
+}
+
 } // namespace
