@@ -549,6 +549,49 @@ TEST(Bsim4Geometry, InstanceConductancesAndAreas)
     EXPECT_TRUE(Contains(u.messages, "Warning: Source Perimeter is specified as negative, it is set to zero.\n"));
 }
 
+TEST(Bsim4Size, BodyAndGateResistances)
+{
+    // RBODYMOD 1: each conductance 1/R + GBMIN from the instance's (or the model's) resistances.
+    CBsim4InstanceParams in = Device(1e-6, 2e-6, 2);
+    in.rbdb = 25;
+    in.Set(kB4iRbdb);
+    const auto one = Model(".MODEL N1 NMOS (LEVEL=14 RBODYMOD=1 RBPB=1e-4 GBMIN=1e-10 RGATEMOD=1 RSHG=5 XGW=0.1u)");
+    CBsim4SizeUpdate u = Bsim4SizeUpdate(*one, in, At(27));
+    EXPECT_DOUBLE_EQ(u.size.grbdb, 1e-10 + 1.0 / 25);
+    EXPECT_DOUBLE_EQ(u.size.grbsb, 1e-10 + 1.0 / 50);
+    EXPECT_DOUBLE_EQ(u.size.grbpb, 1e3);   // below 1e-3 ohm
+    // Gate electrode: RSHG (XGW + WeffCJ/(3 NGCON)) / (NGCON NF (Ldrn - XGL)) = 5 (0.1u + 1u/3) / (2 * 1u).
+    ExpectNear(1.0 / (5 * (0.1e-6 + 1e-6 / 3) / (2 * 1e-6)), u.size.grgeltd, 1e-12, "grgeltd");
+    // RBODYMOD 2 without RBPS0 and RBPD0: source and drain body at GBMIN, RBPS and RBPD 1e3, RBPB from its
+    // scaled pair: RBPBX0 = RBPBY0 = 100 at unit scale in parallel, 50 ohms.
+    const auto two = Model(".MODEL N1 NMOS (LEVEL=14 RBODYMOD=2 GBMIN=1e-10)");
+    u = Bsim4SizeUpdate(*two, in, At(27));
+    EXPECT_DOUBLE_EQ(u.size.grbsb, 1e-10);
+    EXPECT_DOUBLE_EQ(u.size.grbdb, 1e-10);
+    EXPECT_DOUBLE_EQ(u.size.grbps, 1e3);
+    EXPECT_DOUBLE_EQ(u.size.grbpd, 1e3);
+    EXPECT_DOUBLE_EQ(u.size.grbpb, 1e-10 + 1.0 / 50);
+    // The full scalable form: RBPS = RBPS0 (Leff/1u)^RBPSL (Weff/1u)^RBPSW NF^RBPSNF.
+    const auto full = Model(".MODEL N1 NMOS (LEVEL=14 RBODYMOD=2 GBMIN=0 RBPS0=40 RBPD0=60 RBPSNF=-1 RBSBX0=200 "
+                            "RBDBY0=300)");
+    u = Bsim4SizeUpdate(*full, in, At(27));
+    EXPECT_DOUBLE_EQ(u.size.grbps, 1.0 / 20);
+    EXPECT_DOUBLE_EQ(u.size.grbpd, 1.0 / 60);
+    EXPECT_NEAR(u.size.grbsb, 1.0 / (200.0 * 100 / 300), 1e-15);   // RBSBX0 with the default RBSBY0 100
+    EXPECT_NEAR(u.size.grbdb, 1.0 / (100.0 * 300 / 400), 1e-15);
+}
+
+TEST(Bsim4Size, BodyEffectCoefficientWarnings)
+{
+    const CBsim4SizeUpdate u = Bsim4SizeUpdate(*Model(".MODEL N1 NMOS (LEVEL=14 K2=-0.02 NSUB=1e17 GAMMA2=0.3)"),
+                                               Device(1e-6, 1e-6), At(27));
+    EXPECT_EQ(Texts(u.messages), (std::vector<std::string>{"Warning: k1 should be specified with k2.\n",
+                                                           "Warning: nsub is ignored because k1 or k2 is given.\n",
+                                                           "Warning: gamma2 is ignored because k1 or k2 is given.\n"}));
+    EXPECT_DOUBLE_EQ(u.size.p.k1, 0.53);
+    EXPECT_DOUBLE_EQ(u.size.p.k2, -0.02);
+}
+
 // ---- validity check ----
 
 struct CCheckRun {
