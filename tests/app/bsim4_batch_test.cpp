@@ -120,6 +120,25 @@ void ExpectFollows(const ValueTable& ours, const std::vector<std::vector<double>
     }
 }
 
+// Every current of a DC sweep within 1e-6 relative (and 1e-15 A) of the reference, whose rows run
+// through the first sweep once for each value of the second.
+void ExpectDcFollows(const std::vector<ValueTable>& tables, const std::vector<std::vector<double>>& reference,
+                     size_t pointsPerTable)
+{
+    ASSERT_EQ(tables.size() * pointsPerTable, reference.size());
+    for (size_t t = 0; t < tables.size(); ++t) {
+        ASSERT_EQ(tables[t].rows.size(), pointsPerTable);
+        for (size_t i = 0; i < pointsPerTable; ++i) {
+            const std::vector<double>& row = reference[t * pointsPerTable + i];
+            ASSERT_EQ(tables[t].rows[i].size(), row.size());
+            EXPECT_NEAR(tables[t].rows[i][0], row[0], 1e-12);
+            for (size_t c = 1; c < row.size(); ++c)
+                EXPECT_NEAR(tables[t].rows[i][c], row[c], 1e-6 * std::fabs(row[c]) + 1e-15)
+                    << tables[t].headers[c] << " table " << t << " point " << i;
+        }
+    }
+}
+
 TEST_F(BSIM4_BATCH_SUITE, DcCurrentsFollowTheReferenceSimulator)
 {
     const struct {
@@ -130,21 +149,24 @@ TEST_F(BSIM4_BATCH_SUITE, DcCurrentsFollowTheReferenceSimulator)
                  {"dc_qa_150", 12}};
     for (const auto& grid : grids) {
         SCOPED_TRACE(grid.fixture);
-        const std::vector<ValueTable> tables = Run(grid.fixture, "/D", "DNO");
-        const std::vector<std::vector<double>> reference = Reference(std::string(grid.fixture) + ".ref");
-        ASSERT_EQ(tables.size() * grid.pointsPerTable, reference.size());
-        for (size_t t = 0; t < tables.size(); ++t) {
-            ASSERT_EQ(tables[t].rows.size(), grid.pointsPerTable);
-            for (size_t i = 0; i < grid.pointsPerTable; ++i) {
-                const std::vector<double>& row = reference[t * grid.pointsPerTable + i];
-                ASSERT_EQ(tables[t].rows[i].size(), row.size());
-                EXPECT_NEAR(tables[t].rows[i][0], row[0], 1e-12);
-                for (size_t c = 1; c < row.size(); ++c)
-                    EXPECT_NEAR(tables[t].rows[i][c], row[c], 1e-6 * std::fabs(row[c]) + 1e-15)
-                        << tables[t].headers[c] << " table " << t << " point " << i;
-            }
-        }
+        ExpectDcFollows(Run(grid.fixture, "/D", "DNO"), Reference(std::string(grid.fixture) + ".ref"),
+                        grid.pointsPerTable);
     }
+}
+
+// LEVEL=54 on the same cards selects the same model.
+TEST_F(BSIM4_BATCH_SUITE, Level54IsReadAsBsim4)
+{
+    CopyCards();
+    for (const char* card : {"modelcard.nmos", "modelcard.pmos"}) {
+        std::string text = Text(card);
+        const std::string level = "LEVEL = 14";
+        ASSERT_NE(text.find(level), std::string::npos) << card;
+        text.replace(text.find(level), level.size(), "LEVEL = 54");
+        WriteBytes(dir / card, text);
+    }
+    ASSERT_EQ(RunFixture("dc_transfer.cir", "/D"), 0) << Report();
+    ExpectDcFollows(ParseTables(Text("dc_transfer.DNO")), Reference("dc_transfer.ref"), 37);
 }
 
 TEST_F(BSIM4_BATCH_SUITE, CapacitancesAtEveryBiasAndCapacitanceModelFollowTheReferenceSimulator)
@@ -182,6 +204,8 @@ Oscillation OscillationOf(const std::vector<double>& t, const std::vector<double
         if (v[i - 1] < half && v[i] >= half)
             crossings.push_back(t[i - 1] + (half - v[i - 1]) / (v[i] - v[i - 1]) * (t[i] - t[i - 1]));
     Oscillation o;
+    if (v.empty())
+        return o;
     if (crossings.size() >= 3)
         o.period = (crossings.back() - crossings[1]) / static_cast<double>(crossings.size() - 2);
     const auto second = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
@@ -192,6 +216,7 @@ Oscillation OscillationOf(const std::vector<double>& t, const std::vector<double
 TEST_F(BSIM4_BATCH_SUITE, RingOscillatorKeepsThePeriodAndSwingOfTheReferenceSimulator)
 {
     const ValueTable ours = Transient("ring17", {"V(N0)", "V(N8)"});
+    ASSERT_FALSE(ours.rows.empty());
     const std::vector<std::vector<double>> reference = Reference("ring17.ref");
     std::vector<double> t, v;
     for (const std::vector<double>& row : reference) {
@@ -339,9 +364,9 @@ TEST_F(BSIM4_BATCH_SUITE, CardsWithAFatalFindingAreRefusedWithEveryMessageOnce)
     }
 }
 
-// What a BSIM4 card is only warned about: the run goes on (exit 0) with each warning once, resets
-// included; a reset of a model value holds for the model's later instances, and with PARAMCHK=0
-// the warnings of the parameter check (and their resets) are left out.
+// What a BSIM4 card is only warned about, by the selector and parameter checks and by the
+// temperature update: the run goes on (exit 0) with each warning once, resets included; a reset of
+// a model value holds for the model's later instances.
 TEST_F(BSIM4_BATCH_SUITE, CardsWithWarningsRunWithEveryWarningOnce)
 {
     const std::string one = "M1 D G 0 0 NB L=1U W=10U\n";
@@ -376,6 +401,25 @@ TEST_F(BSIM4_BATCH_SUITE, CardsWithWarningsRunWithEveryWarningOnce)
          "RBODYMOD=1", {"Warning: rbodyMod has been set to its global value 1."}},
         {"gate resistance and charge-deficit NQS together", "M1 D G 0 0 NB L=1U W=10U TRNQSMOD=1\n", "RGATEMOD=2",
          {"Warning: You've selected both Rg and charge deficit NQS; select one only."}},
+        // The temperature update's own warnings.
+        {"junction potential below 0.1, corrected once for the model's two instances", two, "PBS=0.05",
+         {"Given pbs is less than 0.1. Pbs is set to 0.1.", "Given pbd is less than 0.1. Pbd is set to 0.1."}},
+        {"K1 without K2", one, "K1=0.5 NSUB=1E17",
+         {"Warning: k2 should be specified with k1.", "Warning: nsub is ignored because k1 or k2 is given."}},
+        {"gate resistance without sheet resistance", one, "RGATEMOD=1 RSHG=0",
+         {"Warning: The gate conductance reset to 1.0e3 mho.", "Warning: rshg should be positive for rgateMod = 1."}},
+        {"negative source perimeter", "M1 D G 0 0 NB L=1U W=10U PS=-1U\n", "",
+         {"Warning: Source Perimeter is specified as negative, it is set to zero."}},
+        {"perimeter smaller than the fingers' widths", "M1 D G 0 0 NB L=1U W=10U NF=2 PS=1U\n", "PERMOD=1",
+         {"Warning: Pseff is negative, it is set to zero."}},
+        {"stress velocity factor above one", "M1 D G 0 0 NB L=1U W=10U SA=1U SB=1U\n", "KVSAT=2",
+         {"Warning: KVSAT = 2 is too big; 1.0 is used."}},
+        {"well proximity without distances", one, "WPEMOD=1",
+         {"Warning: No WPE as none of SCA, SCB, SCC, SC is given and/or SC not positive."}},
+        {"oxide thicknesses that do not add up", one, "TOXE=3E-9 TOXP=2E-9 DTOX=0.5E-9",
+         {"Warning: toxe, toxp and dtox all given and toxe != toxp + dtox; dtox ignored."}},
+        {"forward limiting current not positive, which the drain side copies", one, "IJTHSFWD=0",
+         {"Ijthsfwd reset to 0.", "Ijthdfwd reset to 0."}},
     };
     for (const auto& card : cards) {
         SCOPED_TRACE(card.what);
@@ -393,6 +437,8 @@ TEST_F(BSIM4_BATCH_SUITE, CardsWithWarningsRunWithEveryWarningOnce)
     EXPECT_LT(report.find("Voffcv = -1"), report.find("Moin = 30"));
 }
 
+// With PARAMCHK=0 the warnings of the parameter check (and their resets) are left out, and the
+// thermal noise coefficients are checked only for the noise models that use them.
 TEST_F(BSIM4_BATCH_SUITE, ParameterCheckOffAndUnusedNoiseCoefficientsWarnOfNothing)
 {
     const struct {
