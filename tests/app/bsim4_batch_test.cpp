@@ -437,6 +437,51 @@ TEST_F(BSIM4_BATCH_SUITE, CardsWithWarningsRunWithEveryWarningOnce)
     EXPECT_LT(report.find("Voffcv = -1"), report.find("Moin = 30"));
 }
 
+// Every model selector outside its set takes its default, the instance's selectors outside theirs take
+// the model's (after its own reset), and all of it comes in one message for the instance, in the
+// order of the checks.
+TEST_F(BSIM4_BATCH_SUITE, SelectorsOutOfTheirSetsAreResetInOneMessageInOrder)
+{
+    EXPECT_EQ(RunCard("M1 D G 0 0 NB L=1U W=10U RBODYMOD=4 RGATEMOD=7 TRNQSMOD=2 ACNQSMOD=3\n",
+                      "MOBMOD=4 DIOMOD=3 CAPMOD=3 RDSMOD=2 RBODYMOD=3 RGATEMOD=4 PERMOD=2 FNOIMOD=2 TNOIMOD=3 "
+                      "TRNQSMOD=2 ACNQSMOD=2 MTRLMOD=2 MTRLCOMPATMOD=2 IGCMOD=3 IGBMOD=2 TEMPMOD=4 WPEMOD=2"),
+              0)
+        << Report();
+    const std::string report = Report();
+    size_t last = report.find("Warning(s) detected for M1 in model NB");
+    ASSERT_NE(last, std::string::npos) << report;
+    for (const char* warning : {"Warning: mobMod has been set to its default value: 0.",
+                                "Warning: dioMod has been set to its default value: 1.",
+                                "Warning: capMod has been set to its default value: 2.",
+                                "Warning: rdsMod has been set to its default value: 0.",
+                                "Warning: rbodyMod has been set to its default value: 0.",
+                                "Warning: rgateMod has been set to its default value: 0.",
+                                "Warning: perMod has been set to its default value: 1.",
+                                "Warning: fnoiMod has been set to its default value: 1.",
+                                "Warning: tnoiMod has been set to its default value: 0.",
+                                "Warning: trnqsMod has been set to its default value: 0.",
+                                "Warning: acnqsMod has been set to its default value: 0.",
+                                "Warning: mtrlMod has been set to its default value: 0.",
+                                "Warning: mtrlCompatMod has been set to its default value: 0.",
+                                "Warning: igcMod has been set to its default value: 0.",
+                                "Warning: igbMod has been set to its default value: 0.",
+                                "Warning: tempMod has been set to its default value: 0.",
+                                "Warning: wpemod has been set to its default value: 0.",
+                                "Warning: rbodyMod has been set to its global value 0.",
+                                "Warning: rgateMod has been set to its global value 0.",
+                                "Warning: trnqsMod has been set to its global value 0.",
+                                "Warning: acnqsMod has been set to its global value 0."}) {
+        SCOPED_TRACE(warning);
+        ExpectOnce(report, warning);
+        const size_t at = report.find(warning);
+        EXPECT_GT(at, last) << report;
+        last = at;
+    }
+    EXPECT_EQ(report.find("Warning(s) detected", report.find("Warning(s) detected") + 1), std::string::npos)
+        << "more than one message\n"
+        << report;
+}
+
 // With PARAMCHK=0 the warnings of the parameter check (and their resets) are left out, and the
 // thermal noise coefficients are checked only for the noise models that use them.
 TEST_F(BSIM4_BATCH_SUITE, ParameterCheckOffAndUnusedNoiseCoefficientsWarnOfNothing)
