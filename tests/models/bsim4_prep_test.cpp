@@ -549,6 +549,49 @@ TEST(Bsim4Geometry, InstanceConductancesAndAreas)
     EXPECT_TRUE(Contains(u.messages, "Warning: Source Perimeter is specified as negative, it is set to zero.\n"));
 }
 
+TEST(Bsim4Size, BodyAndGateResistances)
+{
+    // RBODYMOD 1: each conductance 1/R + GBMIN from the instance's (or the model's) resistances.
+    CBsim4InstanceParams in = Device(1e-6, 2e-6, 2);
+    in.rbdb = 25;
+    in.Set(kB4iRbdb);
+    const auto one = Model(".MODEL N1 NMOS (LEVEL=14 RBODYMOD=1 RBPB=1e-4 GBMIN=1e-10 RGATEMOD=1 RSHG=5 XGW=0.1u)");
+    CBsim4SizeUpdate u = Bsim4SizeUpdate(*one, in, At(27));
+    EXPECT_DOUBLE_EQ(u.size.grbdb, 1e-10 + 1.0 / 25);
+    EXPECT_DOUBLE_EQ(u.size.grbsb, 1e-10 + 1.0 / 50);
+    EXPECT_DOUBLE_EQ(u.size.grbpb, 1e3);   // below 1e-3 ohm
+    // Gate electrode: RSHG (XGW + WeffCJ/(3 NGCON)) / (NGCON NF (Ldrn - XGL)) = 5 (0.1u + 1u/3) / (2 * 1u).
+    ExpectNear(1.0 / (5 * (0.1e-6 + 1e-6 / 3) / (2 * 1e-6)), u.size.grgeltd, 1e-12, "grgeltd");
+    // RBODYMOD 2 without RBPS0 and RBPD0: source and drain body at GBMIN, RBPS and RBPD 1e3, RBPB from its
+    // scaled pair: RBPBX0 = RBPBY0 = 100 at unit scale in parallel, 50 ohms.
+    const auto two = Model(".MODEL N1 NMOS (LEVEL=14 RBODYMOD=2 GBMIN=1e-10)");
+    u = Bsim4SizeUpdate(*two, in, At(27));
+    EXPECT_DOUBLE_EQ(u.size.grbsb, 1e-10);
+    EXPECT_DOUBLE_EQ(u.size.grbdb, 1e-10);
+    EXPECT_DOUBLE_EQ(u.size.grbps, 1e3);
+    EXPECT_DOUBLE_EQ(u.size.grbpd, 1e3);
+    EXPECT_DOUBLE_EQ(u.size.grbpb, 1e-10 + 1.0 / 50);
+    // The full scalable form: RBPS = RBPS0 (Leff/1u)^RBPSL (Weff/1u)^RBPSW NF^RBPSNF.
+    const auto full = Model(".MODEL N1 NMOS (LEVEL=14 RBODYMOD=2 GBMIN=0 RBPS0=40 RBPD0=60 RBPSNF=-1 RBSBX0=200 "
+                            "RBDBY0=300)");
+    u = Bsim4SizeUpdate(*full, in, At(27));
+    EXPECT_DOUBLE_EQ(u.size.grbps, 1.0 / 20);
+    EXPECT_DOUBLE_EQ(u.size.grbpd, 1.0 / 60);
+    EXPECT_NEAR(u.size.grbsb, 1.0 / (200.0 * 100 / 300), 1e-15);   // RBSBX0 with the default RBSBY0 100
+    EXPECT_NEAR(u.size.grbdb, 1.0 / (100.0 * 300 / 400), 1e-15);
+}
+
+TEST(Bsim4Size, BodyEffectCoefficientWarnings)
+{
+    const CBsim4SizeUpdate u = Bsim4SizeUpdate(*Model(".MODEL N1 NMOS (LEVEL=14 K2=-0.02 NSUB=1e17 GAMMA2=0.3)"),
+                                               Device(1e-6, 1e-6), At(27));
+    EXPECT_EQ(Texts(u.messages), (std::vector<std::string>{"Warning: k1 should be specified with k2.\n",
+                                                           "Warning: nsub is ignored because k1 or k2 is given.\n",
+                                                           "Warning: gamma2 is ignored because k1 or k2 is given.\n"}));
+    EXPECT_DOUBLE_EQ(u.size.p.k1, 0.53);
+    EXPECT_DOUBLE_EQ(u.size.p.k2, -0.02);
+}
+
 // ---- validity check ----
 
 struct CCheckRun {
@@ -684,6 +727,84 @@ TEST(Bsim4Check, EveryFatalRuns)
                                      "Fatal: Toxm = -1 is not positive.\n", "Fatal: Xj = 0 is not positive.\n",
                                      "Fatal: Pclm = 0 is not positive.\n",
                                      "Warning: Toxm = -1 is less than 1A. Recommended Toxm >= 5A\n"}));
+}
+
+} // namespace
+
+namespace {
+
+// ---- against ngspice-39 ----
+// tests/models/data/bsim4_prep/crosscheck.cir (ngspice -b, numdgt 15): at 100 C with TNOM 27, an
+// NMOS with L=1u W=4u NF=2 and its diffusions from the layout (GEOMOD 0), and one with L=0.2u W=1u.
+// Reverse-biased junction currents at Vbs = -1 V are the total saturation currents plus GMIN·1 V
+// (the exponential is below 1e-13 of it); zero-bias junction capacitances are the area, sidewall and
+// gate-edge capacitances at temperature; the threshold at zero bias is vfbzb + phi + k1·sqrt(phi).
+TEST(Bsim4Reference, NgspiceOperatingPoint)
+{
+    const std::string card = ".MODEL N1 NMOS (LEVEL=14 VERSION=4.8 TOXE=2.5n LINT=10n WINT=5n NDEP=2e17 K3=60 "
+                             "KT1=-0.12 KT1L=1e-9 LPE0=1e-7 DVT0=2.5 DVT1=0.6 DMCG=0.2u DMCI=0.1u JSS=1e-4 "
+                             "JSWS=1e-10 JSWGS=2e-10 CJS=5e-4 CJSWS=5e-10 CJSWGS=3e-10 TCJ=1e-3 TCJSW=2e-3 "
+                             "TCJSWG=1e-3 PBS=1 TPB=2e-3 XTIS=3 NJS=1)";
+    const CBsim4Conditions hot = At(100, 27);
+    const auto m = Model(card, 1.0, hot);
+    CBsim4SizeUpdate wide = Bsim4SizeUpdate(*m, Device(1e-6, 4e-6, 2), hot);
+    ASSERT_FALSE(wide.fatal);
+    const CBsim4Size& s = wide.size;
+    const double gmin = 1e-12;
+    ExpectNear(2.54184215102296e-11, s.sourceSatCurrent + gmin, 1e-9, "ibs");
+    ExpectNear(1.72789476734864e-11, s.drainSatCurrent + gmin, 1e-9, "ibd");
+    const double capbs = s.aseff * m->sunitAreaTempJctCap + s.pseff * m->sunitLengthSidewallTempJctCap +
+                         s.p.weffCJ * s.nf * m->sunitLengthGateSidewallTempJctCap;
+    const double capbd = s.adeff * m->dunitAreaTempJctCap + s.pdeff * m->dunitLengthSidewallTempJctCap +
+                         s.p.weffCJ * s.nf * m->dunitLengthGateSidewallTempJctCap;
+    ExpectNear(4.889883e-15, capbs, 1e-6, "capbs");
+    ExpectNear(2.166616e-15, capbd, 1e-6, "capbd");
+    CBsim4SizeUpdate narrow = Bsim4SizeUpdate(*m, Device(0.2e-6, 1e-6), hot);
+    ASSERT_FALSE(narrow.fatal);
+    const CBsim4Size& n = narrow.size;
+    // 1e-5 relative: ngspice takes the vacuum permittivity as 8.85418e-12 and the charge as
+    // 1.60219e-19 in the depletion terms, this system 8.854214871e-12 and 1.6021918e-19 (with
+    // ngspice's two constants the threshold agrees to 1e-9; here it is 1.8 uV below).
+    ExpectNear(2.906585079709065e-01, n.vfbzb + n.p.phi + n.p.k1 * n.p.sqrtPhi, 1e-5, "vth");
+}
+
+// tests/models/data/bsim4_prep/stress.cir: zero-bias thresholds (device polarity) at 60 C with the
+// layout stress of one and of three fingers, well proximity from SC, DELVTO, and a PMOS; 1e-5
+// relative for the permittivity and charge constants (see above).
+TEST(Bsim4Reference, NgspiceStressAndProximityThresholds)
+{
+    const CBsim4Conditions warm = At(60, 27);
+    const auto n1 = Model(".MODEL N1 NMOS (LEVEL=14 VERSION=4.8 TOXE=2.5n NDEP=2e17 KVTH0=2e-8 LKVTH0=1e-7 LLODVTH=1 "
+                          "WLODVTH=1 STK2=1e-8 STETA0=1e-8 KU0=4e-8 SAREF=1u SBREF=1u)", 1.0, warm);
+    const auto n2 = Model(".MODEL N2 NMOS (LEVEL=14 VERSION=4.8 TOXE=2.5n NDEP=2e17 WPEMOD=1 KVTH0WE=2e-3 K2WE=1e-3 "
+                          "KU0WE=-1e-3 WEB=10 WEC=20)", 1.0, warm);
+    const auto p1 = Model(".MODEL P1 PMOS (LEVEL=14 VERSION=4.8 TOXE=2.5n NDEP=3e17 KT1=-0.1)", -1.0, warm);
+    auto threshold = [&](const CBsim4Model& m, CBsim4InstanceParams in) {
+        const CBsim4SizeUpdate u = Bsim4SizeUpdate(m, in, warm);
+        EXPECT_FALSE(u.fatal);
+        return u.size.vfbzb + u.size.p.phi + u.size.p.k1 * u.size.p.sqrtPhi;
+    };
+    CBsim4InstanceParams stressed = Device(0.5e-6, 2e-6);
+    stressed.sa = 0.3e-6;
+    stressed.sb = 0.6e-6;
+    stressed.Set(kB4iSa);
+    stressed.Set(kB4iSb);
+    ExpectNear(3.035843359371013e-01, threshold(*n1, stressed), 1e-5, "one finger");
+    CBsim4InstanceParams fingers = stressed;
+    fingers.w = 4e-6;
+    fingers.nf = 3;
+    fingers.sd = 0.25e-6;
+    fingers.Set(kB4iSd);
+    ExpectNear(2.895085893064135e-01, threshold(*n1, fingers), 1e-5, "three fingers");
+    CBsim4InstanceParams proximity = Device(0.5e-6, 2e-6);
+    proximity.sc = 1e-6;
+    proximity.Set(kB4iSc);
+    ExpectNear(2.810068457803071e-01, threshold(*n2, proximity), 1e-5, "well proximity");
+    CBsim4InstanceParams shifted = Device(0.5e-6, 2e-6);
+    shifted.delvto = 0.05;
+    shifted.Set(kB4iDelvto);
+    ExpectNear(3.303401291715536e-01, threshold(*n1, shifted), 1e-5, "delvto");
+    ExpectNear(6.656762023084121e-01, threshold(*p1, Device(0.5e-6, 2e-6)), 1e-5, "pmos");
 }
 
 } // namespace
