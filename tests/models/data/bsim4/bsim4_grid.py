@@ -7,7 +7,8 @@ to 4.8, RGATEMOD 0 so that the gate node is the device's) with the row's selecto
 drain, gate and bulk held by sources (source grounded), an operating point and the instance's
 values printed with 15 digits. Biases are written in device polarity (PMOS node voltages are their
 negatives). The table holds, per row: the case, card, overrides, size, the temperature and the
-instance's stored voltages and values as ngspice reports them.
+instance's stored voltages and values as ngspice reports them; for the MOBMOD 3 rows also ngspice's
+central differences of its drain current (fdgm, fdgds, fdgmbs; 0 elsewhere).
 
 Usage: python3 bsim4_grid.py  (writes bsim4_reference.tsv beside this script)
 """
@@ -114,14 +115,37 @@ def run_case(case):
     return values
 
 
+STEP = 1e-4
+
+
+def central_differences(case):
+    """ngspice's own central differences of id against vgs, vds and vbs (h = 1e-4 V): its analytic
+    conductances of MOBMOD 3 are not the derivatives of its current."""
+    name, card, overrides, size_name, size, bias_name, temp = case
+    base = BIASES[bias_name]
+    out = []
+    for k in range(3):
+        ids = []
+        for sgn in (1, -1):
+            bias = list(base)
+            bias[[1, 0, 2][k]] += sgn * STEP
+            BIASES["_fd"] = tuple(bias)
+            ids.append(float(run_case((name, card, overrides, size_name, size, "_fd", temp))["id"]))
+        out.append("%.15e" % ((ids[0] - ids[1]) / (2 * STEP)))
+    del BIASES["_fd"]
+    return out  # fdgm, fdgds, fdgmbs
+
+
 def main():
     rows = []
-    header = ["case", "card", "overrides", "size", "bias", "temp", "l", "w", "nf", "ad", "pd"] + VALUES
+    header = ["case", "card", "overrides", "size", "bias", "temp", "l", "w", "nf", "ad", "pd"] + VALUES + [
+        "fdgm", "fdgds", "fdgmbs"]
     for case in CASES:
         values = run_case(case)
         name, card, overrides, size_name, size, bias_name, temp = case
+        fd = central_differences(case) if "MOBMOD=3" in overrides else ["0", "0", "0"]
         rows.append([name, card, overrides, size_name, bias_name, "%g" % temp, "%g" % size["l"], "%g" % size["w"],
-                     "%g" % size["nf"], "%g" % size["ad"], "%g" % size["pd"]] + [values[v] for v in VALUES])
+                     "%g" % size["nf"], "%g" % size["ad"], "%g" % size["pd"]] + [values[v] for v in VALUES] + fd)
     with open(os.path.join(HERE, "bsim4_reference.tsv"), "w") as f:
         f.write("# ngspice-39 BSIM4 (VERSION 4.8) operating points, written by bsim4_grid.py\n")
         f.write("\t".join(header) + "\n")
