@@ -189,7 +189,7 @@ const char* const kCurrents[] = {"id",   "gm",    "gds",   "gmbs", "isub", "ibd"
 const char* const kCapacitances[] = {"cgg", "cgd", "cgs", "cgb", "cdg", "cdd", "cds", "cdb", "cbg",
                                      "cbd", "cbs", "cbb", "csg", "csd", "css", "csb"};
 
-TEST(Bsim4Reference, OperatingPointsMatchNgspice)
+TEST(Bsim4EquationsReference, OperatingPointsMatchNgspice)
 {
     const std::vector<CRow> rows = ReadReference();
     ASSERT_GT(rows.size(), 100u);

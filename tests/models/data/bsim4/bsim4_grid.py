@@ -68,8 +68,10 @@ add("cvcharge1", "N", "CVCHARGEMOD=1", "short", SHORT, ["sat", "lin", "sub"])
 add("cvcharge1", "N", "CVCHARGEMOD=1 CAPMOD=2", "short", SHORT, ["sat", "lin"])
 for dio in (0, 2):
     add("dio%d" % dio, "N", "DIOMOD=%d" % dio, "short", SHORT, ["fwd", "body", "revbody"])
-add("tempmod1", "N", "TEMPMOD=1", "short", SHORT, ["sat", "lin"], temp=80.0)
-add("tempmod2", "N", "TEMPMOD=2", "short", SHORT, ["sat", "lin"], temp=80.0)
+# TEMPMOD 1 and 2 take AT and UA1, UB1, UC1 as relative coefficients (the cards' absolute values
+# would make the saturation velocity negative).
+add("tempmod1", "N", "TEMPMOD=1 AT=0.001 UA1=0.001 UB1=0.001 UC1=0.001", "short", SHORT, ["sat", "lin"], temp=80.0)
+add("tempmod2", "N", "TEMPMOD=2 AT=0.001 UA1=0.001 UB1=0.001 UC1=0.001", "short", SHORT, ["sat", "lin"], temp=80.0)
 add("hot", "N", "", "short", SHORT, ["sat", "lin", "body"], temp=100.0)
 add("mtrl0", "N", "MTRLMOD=0", "short", SHORT, ["sat", "lin", "gidl"])
 add("mtrl0", "P", "MTRLMOD=0", "short", SHORT, ["sat", "lin"])
