@@ -643,16 +643,15 @@ CBsim4Dc Bsim4Channel(const CBsim4Model& m, const CBsim4Size& s, const CBsim4Bia
     if (m.rdsMod == 1) {
         const CB4 vgsL(vgsT.v, 1, 0, 0), vbsL(vbsT.v, 0, 0, 1);   // (vgs, ·, vbs) of the source side
         const CB4 vgdL(vgdT.v, 1, 0, 0), vbdL(vbdT.v, 0, 0, 1);   // (vgd, ·, vbd) of the drain side
-        auto seriesR = [&](const CB4& vg, const CB4& vb, double r0, double rmin, CB4& smooth) {
+        auto seriesR = [&](const CB4& vg, const CB4& vb, double r0, double rmin) {
             const CB4 t0 = vg - s.p.vfbsd;
-            smooth = 0.5 * (t0 + Sqrt(t0 * t0 + 1.0e-4));
+            const CB4 smooth = 0.5 * (t0 + Sqrt(t0 * t0 + 1.0e-4));
             const CB4 t2 = 1.0 / (1.0 + s.p.prwg * smooth) - s.p.prwb * vb;
             const CB4 t3 = t2 + Sqrt(t2 * t2 + 0.01);
             return rmin + t3 * (r0 * 0.5);
         };
-        CB4 smoothS, smoothD;
-        const CB4 rs = seriesR(vgsL, vbsL, s.p.rs0, s.p.rswmin, smoothS);
-        const CB4 rd = seriesR(vgdL, vbdL, s.p.rd0, s.p.rdwmin, smoothD);
+        const CB4 rs = seriesR(vgsL, vbsL, s.p.rs0, s.p.rswmin);
+        const CB4 rd = seriesR(vgdL, vbdL, s.p.rd0, s.p.rdwmin);
         const CB4 gstot = s.sourceConductance / (1.0 + s.sourceConductance * rs);
         const CB4 gdtot = s.drainConductance / (1.0 + s.drainConductance * rd);
         const double vded = bias.vdes - vdsT.v;
@@ -677,6 +676,8 @@ CBsim4Dc Bsim4Channel(const CBsim4Model& m, const CBsim4Size& s, const CBsim4Bia
         const CB4 gVds(vdsv, 0, 1, 0), gVgs(vgsv, 1, 0, 0), gVbs(vbsv, 0, 0, 1);
         const CB4 gVbd = gVbs - gVds;
         // The effective gate voltages as functions of their own terminal voltage.
+        // With rdsMod 1 the published load reads the gate voltages smoothed by the series-resistance
+        // block here, not the poly-depleted ones.
         auto gateEff = [&](const CB4& own) {
             if (m.rdsMod == 1) {
                 const CB4 t0 = own - s.p.vfbsd;
