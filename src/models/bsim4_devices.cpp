@@ -502,9 +502,7 @@ int CBsim4Header::LoadDevice(CThread& run, CBsim4Device& d)
     if (chargeWork && statesReady)
         Bsim4AssembleCharges(d, model, size, integration, iteration, transient, bypassed, assembly);
 
-    // The small-signal capture keeps the operating point and stamps nothing.
-    if (iteration == kIterateSmallSignal)
-        return kStatusOk;
+    // (The small-signal capture stamps too: the engine keeps every family's reservations in step.)
     Bsim4Stamp(d, model, size, assembly, state);
     Bsim4RunValues(d, model, size, assembly);
     return kStatusOk;
