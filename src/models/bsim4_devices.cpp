@@ -501,6 +501,8 @@ int CBsim4Header::LoadDevice(CThread& run, CBsim4Device& d)
     const bool statesReady = base + kBsim4StateCount * kStateLevels <= integration.charges.size();
     if (chargeWork && statesReady)
         Bsim4AssembleCharges(d, model, size, integration, iteration, transient, bypassed, assembly);
+    if (d.trnqsMod)
+        Bsim4AssembleChargeNode(d, model, size, integration, iteration, chargeWork, transient, bypassed, assembly);
 
     // (The small-signal capture stamps too: the engine keeps every family's reservations in step.)
     Bsim4Stamp(d, model, size, assembly, state);
@@ -541,6 +543,7 @@ int CBsim4Header::UpdateDeviceTemperature(CThread& run, CBsim4Device& d, double 
     const CModel* model = d.model;
     if (!model)
         return kStatusOk;
+    // (Repeated updates of one generation stay silent: every text is reported once, below.)
     const CBsim4Conditions conditions = Bsim4RunConditions(run, *model, celsius);
 
     CSharedModel* shared = nullptr;
@@ -593,13 +596,18 @@ int CBsim4Header::UpdateDeviceTemperature(CThread& run, CBsim4Device& d, double 
             if (!checked.empty() && checked.back() != '\n')
                 checked += '\n';
         }
+        // Each text once per element and generation, however often the temperature changes.
         if (!gathered.empty())
-            WaitDialog(&run, 0, "dNs%SZ", nullptr, d.element, 'W',
-                       ("Warning(s) detected for " + d.line.name + " in model " + shared->values->name + "\n\n" +
-                        gathered)
-                           .c_str());
+            reportOnce(d.element, CBsim4Message{0, false, gathered}, [&] {
+                WaitDialog(&run, 0, "dNs%SZ", nullptr, d.element, 'W',
+                           ("Warning(s) detected for " + d.line.name + " in model " + shared->values->name + "\n\n" +
+                            gathered)
+                               .c_str());
+            });
         if (!checked.empty())
-            WaitDialog(&run, 0, "dNs%SZ", nullptr, d.element, fatal ? 'E' : 'W', checked.c_str());
+            reportOnce(d.element, CBsim4Message{0, fatal, checked}, [&] {
+                WaitDialog(&run, 0, "dNs%SZ", nullptr, d.element, fatal ? 'E' : 'W', checked.c_str());
+            });
         if (fatal)
             return kStatusAlreadyReported;
         size = std::make_shared<const CBsim4Size>(std::move(update.size));

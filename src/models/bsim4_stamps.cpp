@@ -400,7 +400,9 @@ void Bsim4AssembleCharges(CBsim4Device& d, const CBsim4Model& model, const CBsim
                           CBsim4Assembly& a)
 {
     CBsim4ChargeMatrix c;
-    Bsim4AddIntrinsicCharges(d, c);
+    // With TRNQSMOD the channel's charge reaches the terminals through the charge node instead.
+    if (!d.trnqsMod)
+        Bsim4AddIntrinsicCharges(d, c);
     Bsim4AddExtrinsicCharges(d, size, c);
 
     // The states: QG, QB, QD, the mid gate and the body nodes' charges; QS closes the sum.
@@ -527,4 +529,113 @@ void Bsim4RunValues(CBsim4Device& d, const CBsim4Model& model, const CBsim4Size&
         d.power->dissipated = power;
         d.power->stored = 0.0;
     }
+}
+
+// ---- The charge node of TRNQSMOD ----
+
+namespace {
+
+// The share of the deficit current that the channel's drain takes, with its derivatives by the
+// normal-mode roles: XPART's while the channel charge is near zero, else the drain charge over the
+// channel charge.
+struct CShare {
+    double share = 0.4;
+    double by[kB4RoleCount] = {};
+};
+CShare DrainShare(const CBsim4Device& d, const CBsim4Model& model, const CBsim4Size& size)
+{
+    const CBsim4Intrinsic& q = d.q;
+    const double xpart = model.V(kB4Xpart);
+    CShare s;
+    const double coxWL = model.coxe * size.p.weffCV * size.nf * size.p.leffCV;
+    if (std::fabs(q.qcheq) <= 1e-5 * coxWL) {
+        s.share = xpart < 0.5 ? 0.4 : xpart > 0.5 ? 0.0 : 0.5;
+        return s;
+    }
+    const CChannelRoles r = ChannelRoles(d);
+    s.share = q.qdrn / q.qcheq;
+    s.by[kB4Gp] = (q.cdgb - s.share * q.cqgb) / q.qcheq;
+    s.by[r.drain] = (q.cddb - s.share * q.cqdb) / q.qcheq;
+    s.by[r.source] = (q.cdsb - s.share * q.cqsb) / q.qcheq;
+    s.by[kB4Bp] = (q.cdbb - s.share * q.cqbb) / q.qcheq;
+    return s;
+}
+
+}  // namespace
+
+void Bsim4AssembleChargeNode(CBsim4Device& d, const CBsim4Model& model, const CBsim4Size& size,
+                             CIntegrationState& integration, int iteration, bool chargeWork, bool transient,
+                             bool bypassed, CBsim4Assembly& a)
+{
+    const CChannelRoles r = ChannelRoles(d);
+    const CBsim4Dc& dc = d.dc;
+    const double vq = d.v.qdef;
+    // The relaxation conductance gtau = 1e-9·gcrg/(Coxe·WeffCV·NF·LeffCV) and its derivatives.
+    const double perGcrg = 1e-9 / (model.coxe * size.p.weffCV * size.nf * size.p.leffCV);
+    const double gtau = dc.gcrg * perGcrg;
+    double dgtau[kB4RoleCount] = {};
+    dgtau[kB4Gp] = dc.gcrgg * perGcrg;
+    dgtau[r.drain] = dc.gcrgd * perGcrg;
+    dgtau[r.source] = dc.gcrgs * perGcrg;
+    dgtau[kB4Bp] = dc.gcrgb * perGcrg;
+    d.gtg = vq * dgtau[kB4Gp];
+    d.gtd = vq * dgtau[kB4Dp];
+    d.gts = vq * dgtau[kB4Sp];
+    d.gtb = vq * dgtau[kB4Bp];
+
+    // The deficit current gtau·Vq leaves the gate and reaches the drain and source by their shares.
+    const double deficit = gtau * vq;
+    const CShare share = chargeWork ? DrainShare(d, model, size) : CShare{};
+    const double shares[2] = {share.share, 1.0 - share.share};
+    const int ends[2] = {r.drain, r.source};
+    a.current[kB4Gp] -= deficit;
+    a.jacobian[kB4Gp][kB4Q] -= gtau;
+    for (int k = 0; k < kB4RoleCount; ++k)
+        a.jacobian[kB4Gp][k] -= vq * dgtau[k];
+    for (int e = 0; e < 2; ++e) {
+        const double sign = e == 0 ? 1.0 : -1.0;   // the source's share falls as the drain's rises
+        a.current[ends[e]] += shares[e] * deficit;
+        a.jacobian[ends[e]][kB4Q] += shares[e] * gtau;
+        for (int k = 0; k < kB4RoleCount; ++k)
+            a.jacobian[ends[e]][k] += shares[e] * vq * dgtau[k] + sign * deficit * share.by[k];
+    }
+
+    // The node's balance: d(1e-9·Vq)/dt + gtau·Vq − d(qcheq)/dt = 0.
+    a.current[kB4Q] += deficit;
+    a.jacobian[kB4Q][kB4Q] += gtau;
+    for (int k = 0; k < kB4RoleCount; ++k)
+        a.jacobian[kB4Q][k] += vq * dgtau[k];
+    if (!chargeWork)
+        return;
+    const size_t base = static_cast<size_t>(d.stateIndex);
+    if (base + kBsim4StateCount * kStateLevels > integration.charges.size())
+        return;
+    std::vector<double>& qs = integration.charges;
+    std::vector<double>& iq = integration.currents;
+    const size_t sq = base + kBsim4Qdef * kStateLevels, sc = base + kBsim4Qcheq * kStateLevels;
+    if (!bypassed) {
+        qs[sq] = 1e-9 * vq;
+        qs[sc] = d.q.qcheq;
+    }
+    if (iteration == kIterateSmallSignal || !transient)
+        return;
+    if (iteration == kIterateInitialTransient && !bypassed) {
+        qs[sq + 1] = qs[sq];
+        qs[sc + 1] = qs[sc + 2] = qs[sc + 3] = qs[sc];
+    }
+    if (!bypassed) {
+        integration.Integrate(static_cast<int>(sq));
+        integration.Integrate(static_cast<int>(sc));
+    }
+    const double ag0 = integration.a0;
+    a.current[kB4Q] += iq[sq] - iq[sc];
+    a.jacobian[kB4Q][kB4Q] += 1e-9 * ag0;
+    const CBsim4Intrinsic& q = d.q;
+    a.jacobian[kB4Q][kB4Gp] -= ag0 * q.cqgb;
+    a.jacobian[kB4Q][r.drain] -= ag0 * q.cqdb;
+    a.jacobian[kB4Q][r.source] -= ag0 * q.cqsb;
+    a.jacobian[kB4Q][kB4Bp] -= ag0 * q.cqbb;
+    if (iteration == kIterateInitialTransient)
+        for (const size_t at : {sq, sc})
+            iq[at + 1] = iq[at + 2] = iq[at + 3] = iq[at];
 }

@@ -124,6 +124,11 @@ void Bsim4AssembleDc(const CBsim4Device& device, const CBsim4Model& model, const
 void Bsim4AssembleCharges(CBsim4Device& device, const CBsim4Model& model, const CBsim4Size& size,
                           CIntegrationState& integration, int iteration, bool transient, bool bypassed,
                           CBsim4Assembly& assembly);
+// TRNQSMOD: the charge node's balance and the deficit current it sends through the gate, drain and
+// source; its states (the scaled node value and the channel charge) and their integration.
+void Bsim4AssembleChargeNode(CBsim4Device& device, const CBsim4Model& model, const CBsim4Size& size,
+                             CIntegrationState& integration, int iteration, bool chargeWork, bool transient,
+                             bool bypassed, CBsim4Assembly& assembly);
 // The right-hand side and the stamps in set-up order (the linear conductances added).
 void Bsim4Stamp(const CBsim4Device& device, const CBsim4Model& model, const CBsim4Size& size,
                 const CBsim4Assembly& assembly, CLoadState& state);
