@@ -325,6 +325,16 @@ void CBsim4Header::ShiftHistory(CThread&)
     }
 }
 
+bool CBsim4Header::LacksNoiseNodes() const
+{
+    for (const CDeviceInstance* item = head; item; item = item->next) {
+        const auto& d = *static_cast<const CBsim4Device*>(item);
+        if (!d.noiseNodes && d.model && ModelValueOr(d.model, kB4Tnoimod, 0.0) == 1.0)
+            return true;
+    }
+    return false;
+}
+
 // ---- Load ----
 
 int CBsim4Header::LoadDevice(CThread& run, CBsim4Device& d)

@@ -112,6 +112,9 @@ public:
     // gate-current shot noise (or the MOSFETs' NLEV forms when the model gives NLEV)
     // (models/bsim4_ac.cpp).
     int StampNoise(CThread& run) override;
+    // A device of a TNOIMOD 1 model made while the analysis did not ask for noise lacks the drain and
+    // source nodes its noise sits on.
+    bool LacksNoiseNodes() const override;
 
 private:
     int LoadDevice(CThread& run, CBsim4Device& device);
