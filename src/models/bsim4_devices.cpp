@@ -41,7 +41,8 @@ constexpr CDeviceOutput kDeviceOutputs[] = {
     {"VDSLAST", &CBsim4Device::lastVds}, {"VGSLAST", &CBsim4Device::lastVgs},
     {"VBSLAST", &CBsim4Device::lastVbs}, {"VDSLAST2", &CBsim4Device::backVds},
     {"VGSLAST2", &CBsim4Device::backVgs}, {"VBSLAST2", &CBsim4Device::backVbs},
-    {"QS", &CBsim4Device::qs},       {"GTG", &CBsim4Device::gtg},     {"GTD", &CBsim4Device::gtd},
+    {"QS", &CBsim4Device::qs},       {"QG", &CBsim4Device::qg},       {"QB", &CBsim4Device::qb},
+    {"QD", &CBsim4Device::qd},       {"VTN", &CBsim4Device::von},       {"GTG", &CBsim4Device::gtg},     {"GTD", &CBsim4Device::gtd},
     {"GTS", &CBsim4Device::gts},     {"GTB", &CBsim4Device::gtb},
 };
 struct CVoltageOutput {

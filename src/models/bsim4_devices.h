@@ -66,7 +66,7 @@ struct CBsim4Device : CMosLevelDevice {
     CBsim4Overlap overlap;
     double idtot = 0, ibtot = 0;         // drain and bulk current totals of the convergence test
     double gdpr = 0, gspr = 0;           // drain and source conductances as the channel stamps use them
-    double qs = 0;                       // source charge of the last load
+    double qg = 0, qb = 0, qd = 0, qs = 0;   // the charges of the gate, body, drain and source states
     double gtg = 0, gtd = 0, gts = 0, gtb = 0;
     // The nonlinear DC currents and derivatives of the last load (the prediction of the next step).
     CBsim4Assembly lastDc;

@@ -423,6 +423,9 @@ void Bsim4AssembleCharges(CBsim4Device& d, const CBsim4Model& model, const CBsim
             if (e.used)
                 qs[base + e.state * kStateLevels] = c.q[e.role];
         qs[base + kBsim4Qs * kStateLevels] = c.q[kB4Sp];
+        d.qg = c.q[kB4Gp];
+        d.qb = c.q[kB4Bp];
+        d.qd = c.q[kB4Dp];
         d.qs = c.q[kB4Sp];
     }
     if (iteration == kIterateSmallSignal || !transient)
