@@ -66,9 +66,9 @@ CBsim4Noise Bsim4NoiseDensities(const CBsim4Model& m, const CBsim4Size& s, const
         theta = m.V(kB4Rnoib) * (1.0 + r2 * m.V(kB4Tnoib) * leff);
         theta = std::min({theta, 0.9, 0.9 * beta});
         if (op.vds >= 0.0)
-            gspr = gspr * (1.0 + theta * theta * gspr / op.IdovVds);
+            gspr = gspr / (1.0 + theta * theta * gspr / op.IdovVds);
         else
-            gdpr = gdpr * (1.0 + theta * theta * gdpr / op.IdovVds);
+            gdpr = gdpr / (1.0 + theta * theta * gdpr / op.IdovVds);
     }
     out.rd = fourKT * gdpr;
     out.rs = fourKT * gspr;
