@@ -24,7 +24,8 @@
 //    to 3, RBODYMOD 1 and 2, TRNQSMOD 1, ACNQSMOD 1 up to 100 GHz).
 //  - noise_*: the output and input noise of a common-source stage of the QA card for TNOIMOD 0, 1,
 //    2 with FNOIMOD 0 and 1, with the gate and body resistance networks (RGATEMOD 1, 2, 3,
-//    RBODYMOD 1, 2) and without them, within 1e-4 relative at every frequency.
+//    RBODYMOD 1, 2) and without them, and with source and drain diffusion resistances (TNOIMOD 1),
+//    within 1e-4 relative at every frequency.
 // And the model checks: what a BSIM4 card refuses (each fatal finding's message once, the run not
 // started) and what it only warns about (the run goes on).
 #include "program_batch.h"
@@ -270,23 +271,38 @@ TEST_F(BSIM4_BATCH_SUITE, CommonSourceStagesFollowTheReferenceSimulator)
     }
 }
 
+// The output and input noise of a fixture within 1e-4 relative of the reference at every frequency.
+void ExpectNoiseFollows(const std::vector<ValueTable>& tables, const std::vector<std::vector<double>>& reference)
+{
+    ASSERT_EQ(tables.size(), 1u);
+    ASSERT_EQ(tables[0].rows.size(), reference.size());
+    for (size_t i = 0; i < reference.size(); ++i) {
+        ASSERT_EQ(tables[0].rows[i].size(), 3u);
+        EXPECT_NEAR(tables[0].rows[i][0], reference[i][0], 1e-6 * reference[i][0]);
+        for (size_t c = 1; c < 3; ++c)
+            EXPECT_NEAR(tables[0].rows[i][c], reference[i][c], 1e-4 * reference[i][c])
+                << tables[0].headers[c] << " at " << reference[i][0];
+    }
+}
+
+// TNOIMOD 0 and 1 with FNOIMOD 0 and 1, the gate and body resistance networks, and (noise_t1f0_rs)
+// source and drain diffusion resistances, which TNOIMOD 1's source-side partition would change.
 TEST_F(BSIM4_BATCH_SUITE, NoiseOfEveryNoiseModelAndResistanceNetworkFollowsTheReferenceSimulator)
 {
-    for (const char* name : {"noise_t0f0", "noise_t0f1", "noise_t1f0", "noise_t1f1", "noise_t2f0", "noise_t2f1",
-                             "noise_t0f1_rg0rb0", "noise_t1f1_rg0rb0", "noise_t0f1_rg2", "noise_t0f1_rg3",
-                             "noise_t0f1_rb2"}) {
+    for (const char* name : {"noise_t0f0", "noise_t0f1", "noise_t1f0", "noise_t1f1", "noise_t0f1_rg0rb0",
+                             "noise_t1f1_rg0rb0", "noise_t0f1_rg2", "noise_t0f1_rg3", "noise_t0f1_rb2",
+                             "noise_t1f0_rs"}) {
         SCOPED_TRACE(name);
-        const std::vector<ValueTable> tables = Run(name, "/A", "ANO");
-        ASSERT_EQ(tables.size(), 1u);
-        const std::vector<std::vector<double>> reference = Reference(std::string(name) + ".ref");
-        ASSERT_EQ(tables[0].rows.size(), reference.size());
-        for (size_t i = 0; i < reference.size(); ++i) {
-            ASSERT_EQ(tables[0].rows[i].size(), 3u);
-            EXPECT_NEAR(tables[0].rows[i][0], reference[i][0], 1e-6 * reference[i][0]);
-            for (size_t c = 1; c < 3; ++c)
-                EXPECT_NEAR(tables[0].rows[i][c], reference[i][c], 1e-4 * reference[i][c])
-                    << tables[0].headers[c] << " at " << reference[i][0];
-        }
+        ExpectNoiseFollows(Run(name, "/A", "ANO"), Reference(std::string(name) + ".ref"));
+    }
+}
+
+// TNOIMOD 2: the correlated drain and gate-induced channel noise.
+TEST_F(BSIM4_BATCH_SUITE, CorrelatedChannelNoiseFollowsTheReferenceSimulator)
+{
+    for (const char* name : {"noise_t2f0", "noise_t2f1"}) {
+        SCOPED_TRACE(name);
+        ExpectNoiseFollows(Run(name, "/A", "ANO"), Reference(std::string(name) + ".ref"));
     }
 }
 
