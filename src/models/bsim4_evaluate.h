@@ -193,9 +193,9 @@ struct CBsim4Noise {
     double thermal = 0;             // channel thermal noise
     double flicker = 0;             // flicker noise at the frequency
     double shotGs = 0, shotGd = 0, shotGb = 0;   // (gP, sP), (gP, dP), (gP, bP): 2q·|I|
-    // TNOIMOD 2 (the correlated drain and gate-induced noise) is not computed yet: thermal stays 0
-    // and these two stay 0; the operating point keeps noiGd0 for it.
-    double gateInduced = 0, correlation = 0;
+    // TNOIMOD 2 (the correlated drain and gate-induced noise) is not computed: it needs correlated
+    // sources, which the noise table does not carry, and a noise run with such a model stops (the
+    // device's StampNoise). thermal stays 0 then; the operating point keeps noiGd0 for it.
 };
 CBsim4Noise Bsim4NoiseDensities(const CBsim4Model& model, const CBsim4Size& size, const CBsim4NoisePoint& op,
                                 double frequency, double kelvin);

@@ -271,6 +271,15 @@ TEST_F(BSIM4_BATCH_SUITE, CommonSourceStagesFollowTheReferenceSimulator)
     }
 }
 
+// Each text once in the report.
+void ExpectOnce(const std::string& report, const std::string& text)
+{
+    const size_t at = report.find(text);
+    ASSERT_NE(at, std::string::npos) << "missing: " << text << "\n" << report;
+    EXPECT_EQ(report.find(text, at + text.size()), std::string::npos) << "reported twice: " << text << "\n"
+                                                                       << report;
+}
+
 // The output and input noise of a fixture within 1e-4 relative of the reference at every frequency.
 void ExpectNoiseFollows(const std::vector<ValueTable>& tables, const std::vector<std::vector<double>>& reference)
 {
@@ -297,7 +306,8 @@ TEST_F(BSIM4_BATCH_SUITE, NoiseOfEveryNoiseModelAndResistanceNetworkFollowsTheRe
     }
 }
 
-// TNOIMOD 2: the correlated drain and gate-induced channel noise.
+// TNOIMOD 2: the correlated drain and gate-induced channel noise. (Not built: the noise table
+// carries independent sources only. Until it is, the next test holds instead of this one.)
 TEST_F(BSIM4_BATCH_SUITE, CorrelatedChannelNoiseFollowsTheReferenceSimulator)
 {
     for (const char* name : {"noise_t2f0", "noise_t2f1"}) {
@@ -306,13 +316,25 @@ TEST_F(BSIM4_BATCH_SUITE, CorrelatedChannelNoiseFollowsTheReferenceSimulator)
     }
 }
 
-// Each text once in the report.
-void ExpectOnce(const std::string& report, const std::string& text)
+// A noise run with a TNOIMOD 2 card stops with its message, once, and prints no noise (rather than
+// leave the channel's thermal noise out); the same card's AC run goes on.
+TEST_F(BSIM4_BATCH_SUITE, NoiseOfTheCorrelatedChannelNoiseModelStopsWithItsMessage)
 {
-    const size_t at = report.find(text);
-    ASSERT_NE(at, std::string::npos) << "missing: " << text << "\n" << report;
-    EXPECT_EQ(report.find(text, at + text.size()), std::string::npos) << "reported twice: " << text << "\n"
-                                                                       << report;
+    CopyCards();
+    EXPECT_EQ(RunFixture("noise_t2f0.cir", "/A"), 2) << Report();
+    ExpectOnce(Report(), "A noise analysis with BSIM 4 devices is not available yet.");
+    EXPECT_TRUE(ParseTables(Text("noise_t2f0.ANO")).empty()) << Text("noise_t2f0.ANO");
+
+    std::string text = Text("noise_t2f0.cir");
+    for (const char* line : {".NOISE V(OUT1) VIN\n", ".PRINT NOISE ONOISE INOISE\n"}) {
+        ASSERT_NE(text.find(line), std::string::npos) << line;
+        text.erase(text.find(line), std::string(line).size());
+    }
+    text.insert(text.find(".END"), ".PRINT AC VDB(OUT1)\n");
+    EXPECT_EQ(RunText("gain.cir", text, "/A"), 0) << Report();
+    const std::vector<ValueTable> tables = ParseTables(Text("gain.ANO"));
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(tables[0].rows.size(), 17u);
 }
 
 // What a BSIM4 card or element cannot run with: every fatal finding of the instance is reported,
