@@ -15,7 +15,9 @@
 //  - cv_ac, cv_modes, cv_qa: the capacitances as the imaginary parts of the terminal currents at
 //    1 MHz (gate driven): N1 and P1 from accumulation to saturation; CAPMOD 0, 1, 2, CVCHARGEMOD 1
 //    and XPART 0, 0.5, 1; the QA variations (MOBMOD, CAPMOD, TRNQSMOD, ACNQSMOD, XPART, GEOMOD,
-//    WPEMOD, IGCMOD, DIOMOD). Within 1e-4 relative.
+//    WPEMOD, IGCMOD, DIOMOD). Within 1e-4 relative. ac_reverse: the real and imaginary gate and
+//    drain currents at 3 GHz of devices in reverse mode (capacitance models, XPART 0, PMOS, ACNQSMOD,
+//    TRNQSMOD, RGATEMOD 2 and 3, RBODYMOD 1 and 2), within 1e-4 relative.
 //  - inverter_chain: five inverters, every printed node within 0.5 % of its swing; ring17: a
 //    17-stage ring oscillator with fingers and stress, its period within 1 % and its swing within
 //    0.5 %; nqs_step: a long device with TRNQSMOD=1, RGATEMOD 3 and 0 and RBODYMOD 1 beside a
@@ -170,21 +172,33 @@ TEST_F(BSIM4_BATCH_SUITE, Level54IsReadAsBsim4)
     ExpectDcFollows(ParseTables(Text("dc_transfer.DNO")), Reference("dc_transfer.ref"), 37);
 }
 
+// The one frequency of a gate-driven fixture: every printed current part within 1e-4 relative.
+void ExpectOnePointFollows(const std::vector<ValueTable>& tables, const std::vector<std::vector<double>>& reference)
+{
+    ASSERT_EQ(tables.size(), 1u);
+    ASSERT_EQ(reference.size(), 1u);
+    ASSERT_EQ(tables[0].rows.size(), 1u);
+    const std::vector<double>& ours = tables[0].rows[0];
+    ASSERT_EQ(ours.size(), reference[0].size());
+    EXPECT_NEAR(ours[0], reference[0][0], 1e-6 * reference[0][0]);
+    for (size_t c = 1; c < ours.size(); ++c)
+        EXPECT_NEAR(ours[c], reference[0][c], 1e-4 * std::fabs(reference[0][c])) << tables[0].headers[c];
+}
+
 TEST_F(BSIM4_BATCH_SUITE, CapacitancesAtEveryBiasAndCapacitanceModelFollowTheReferenceSimulator)
 {
     for (const char* name : {"cv_ac", "cv_modes", "cv_qa"}) {
         SCOPED_TRACE(name);
-        const std::vector<ValueTable> tables = Run(name, "/A", "ANO");
-        ASSERT_EQ(tables.size(), 1u);
-        const std::vector<std::vector<double>> reference = Reference(std::string(name) + ".ref");
-        ASSERT_EQ(reference.size(), 1u);
-        ASSERT_EQ(tables[0].rows.size(), 1u);
-        const std::vector<double>& ours = tables[0].rows[0];
-        ASSERT_EQ(ours.size(), reference[0].size());
-        EXPECT_NEAR(ours[0], reference[0][0], 1e-6 * reference[0][0]);
-        for (size_t c = 1; c < ours.size(); ++c)
-            EXPECT_NEAR(ours[c], reference[0][c], 1e-4 * std::fabs(reference[0][c])) << tables[0].headers[c];
+        ExpectOnePointFollows(Run(name, "/A", "ANO"), Reference(std::string(name) + ".ref"));
     }
+}
+
+// Reverse mode (the channel's drain at the terminal source) through the capacitance models, the
+// partitions, PMOS, both NQS models, the gate resistances of RGATEMOD 2 and 3 and the body
+// networks, at 3 GHz: real and imaginary parts of the gate and drain currents.
+TEST_F(BSIM4_BATCH_SUITE, ReverseModeSmallSignalCurrentsFollowTheReferenceSimulator)
+{
+    ExpectOnePointFollows(Run("ac_reverse", "/A", "ANO"), Reference("ac_reverse.ref"));
 }
 
 TEST_F(BSIM4_BATCH_SUITE, InverterChainFollowsTheReferenceSimulator)
