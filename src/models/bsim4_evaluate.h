@@ -195,7 +195,9 @@ struct CBsim4Noise {
     double shotGs = 0, shotGd = 0, shotGb = 0;   // (gP, sP), (gP, dP), (gP, bP): 2q·|I|
     // TNOIMOD 2 (the correlated drain and gate-induced noise) is not computed: it needs correlated
     // sources, which the noise table does not carry, and a noise run with such a model stops (the
-    // device's StampNoise). thermal stays 0 then; the operating point keeps noiGd0 for it.
+    // device's StampNoise). thermal stays 0 then, and so do these two; the operating point keeps
+    // noiGd0 for it.
+    double gateInduced = 0, correlation = 0;
 };
 CBsim4Noise Bsim4NoiseDensities(const CBsim4Model& model, const CBsim4Size& size, const CBsim4NoisePoint& op,
                                 double frequency, double kelvin);
