@@ -244,6 +244,10 @@ int CBsim4Header::StampNoise(CThread& run)
             AddMosNoiseSources(ac.noise, s, kelvin, MosChannelNoise(n, kelvin, ac.frequency));
             continue;
         }
+        // TNOIMOD 2's drain and gate-induced channel noise are correlated: the noise table carries
+        // independent sources only, so the run stops rather than leave the channel noise out.
+        if (model.tnoiMod == 2)
+            return kStatusNotAvailableYet;
         CBsim4NoisePoint op;
         op.mode = d.mode >= 0 ? 1 : -1;
         op.vds = d.vds;
@@ -294,8 +298,6 @@ int CBsim4Header::StampNoise(CThread& run)
         add(d.gatePrime, d.sourcePrime, noise.shotGs);
         add(d.gatePrime, d.drainPrime, noise.shotGd);
         add(d.gatePrime, d.bulkPrime, noise.shotGb);
-        if (noise.gateInduced > 0)
-            add(d.gatePrime, d.sourcePrime, noise.gateInduced);
     }
     return kStatusOk;
 }

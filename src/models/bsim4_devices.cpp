@@ -496,6 +496,12 @@ int CBsim4Header::LoadDevice(CThread& run, CBsim4Device& d)
     // The device's node currents and their derivatives.
     CBsim4Assembly assembly;
     Bsim4AssembleDc(d, model, size, assembly);
+    // Without integrated charges the charge deficit of TRNQSMOD has no dynamics and is zero: a unit
+    // conductance on its node holds it there (the node would be left floating otherwise).
+    if (d.trnqsMod && !transient) {
+        assembly.current[kB4Q] += v.qdef;
+        assembly.jacobian[kB4Q][kB4Q] += 1.0;
+    }
     // 7. Convergence test, against the linearisation of the last load.
     if (state.loadFlag && !bypassed && !(d.off && iteration == kIterateFixed) && iteration != kIterateSmallSignal) {
         if (check) {

@@ -186,15 +186,17 @@ struct CBsim4NoisePoint {
 // Power densities (A²/Hz) of the instance's sources between the nodes named; a source whose nodes
 // the caller finds equal is not registered. thermal and flicker are between dP and sP.
 struct CBsim4Noise {
-    double rd = 0, rs = 0;          // (dP, d), (sP, s): 4kT·gdpr, 4kT·gspr (TNOIMOD 1 adjusted)
+    double rd = 0, rs = 0;          // (dP, d), (sP, s): 4kT·gdpr, 4kT·gspr
     double rg = 0;                  // (gP, g) rgateMod 1 and 2, (gM, g) rgateMod 3
     // Body resistances (rbodyMod): (bP, sb), (bP, db), (bP, b), (b, sb), (b, db).
     double rbps = 0, rbpd = 0, rbpb = 0, rbsb = 0, rbdb = 0;
     double thermal = 0;             // channel thermal noise
     double flicker = 0;             // flicker noise at the frequency
     double shotGs = 0, shotGd = 0, shotGb = 0;   // (gP, sP), (gP, dP), (gP, bP): 2q·|I|
-    // TNOIMOD 2 (the correlated drain and gate-induced noise) is not computed yet: thermal stays 0
-    // and these two stay 0; the operating point keeps noiGd0 for it.
+    // TNOIMOD 2 (the correlated drain and gate-induced noise) is not computed: it needs correlated
+    // sources, which the noise table does not carry, and a noise run with such a model stops (the
+    // device's StampNoise). thermal stays 0 then, and so do these two; the operating point keeps
+    // noiGd0 for it.
     double gateInduced = 0, correlation = 0;
 };
 CBsim4Noise Bsim4NoiseDensities(const CBsim4Model& model, const CBsim4Size& size, const CBsim4NoisePoint& op,

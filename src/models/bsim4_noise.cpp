@@ -55,21 +55,9 @@ CBsim4Noise Bsim4NoiseDensities(const CBsim4Model& m, const CBsim4Size& s, const
     const double fourKT = kFourK * kelvin;
     const double leff = s.p.leff;
 
-    // Series resistances and the partition factors of tnoiMod 1.
-    double gdpr = m.rdsMod == 0 ? s.drainConductance : op.gdtot;
-    double gspr = m.rdsMod == 0 ? s.sourceConductance : op.gstot;
-    double beta = 0.0, theta = 0.0;
-    if (m.tnoiMod == 1) {
-        const double r = op.Vgsteff / op.EsatL;
-        const double r2 = r * r;
-        beta = m.V(kB4Rnoia) * (1.0 + r2 * m.V(kB4Tnoia) * leff);
-        theta = m.V(kB4Rnoib) * (1.0 + r2 * m.V(kB4Tnoib) * leff);
-        theta = std::min({theta, 0.9, 0.9 * beta});
-        if (op.vds >= 0.0)
-            gspr = gspr * (1.0 + theta * theta * gspr / op.IdovVds);
-        else
-            gdpr = gdpr * (1.0 + theta * theta * gdpr / op.IdovVds);
-    }
+    // Series resistances.
+    const double gdpr = m.rdsMod == 0 ? s.drainConductance : op.gdtot;
+    const double gspr = m.rdsMod == 0 ? s.sourceConductance : op.gstot;
     out.rd = fourKT * gdpr;
     out.rs = fourKT * gspr;
 
@@ -96,10 +84,14 @@ CBsim4Noise Bsim4NoiseDensities(const CBsim4Model& m, const CBsim4Size& s, const
         const double t0 = op.ueff * std::fabs(op.qinv);
         out.thermal = fourKT * m.V(kB4Ntnoi) * t0 / (leff * leff + t0 * invGrdsw);
     } else if (m.tnoiMod == 1) {
-        const double gsum = op.gm + op.gmbs;
-        const double t0 = gsum + op.gds;
-        const double t1 = beta * gsum + op.gds;
-        out.thermal = fourKT * (t1 * t1 - theta * theta * t0 * t0) / op.IdovVds;
+        // The holistic form: the drain part (β·(gm + gmbs) + gds)²/(Ids/Vdseff), β the partition
+        // factor RNOIA·(1 + TNOIA·Leff·(Vgsteff/EsatL)²). The source-side part of RNOIB is left out,
+        // from the drain noise and from the source resistance's alike: ngspice-39 (its 4.8 code)
+        // gives the same noise for every RNOIB and TNOIB, with and without source resistance.
+        const double r = op.Vgsteff / op.EsatL;
+        const double beta = m.V(kB4Rnoia) * (1.0 + r * r * m.V(kB4Tnoia) * leff);
+        const double t1 = beta * (op.gm + op.gmbs) + op.gds;
+        out.thermal = fourKT * t1 * t1 / op.IdovVds;
     }
 
     // Flicker noise.

@@ -15,7 +15,9 @@
 //  - cv_ac, cv_modes, cv_qa: the capacitances as the imaginary parts of the terminal currents at
 //    1 MHz (gate driven): N1 and P1 from accumulation to saturation; CAPMOD 0, 1, 2, CVCHARGEMOD 1
 //    and XPART 0, 0.5, 1; the QA variations (MOBMOD, CAPMOD, TRNQSMOD, ACNQSMOD, XPART, GEOMOD,
-//    WPEMOD, IGCMOD, DIOMOD). Within 1e-4 relative.
+//    WPEMOD, IGCMOD, DIOMOD). Within 1e-4 relative. ac_reverse: the real and imaginary gate and
+//    drain currents at 3 GHz of devices in reverse mode (capacitance models, XPART 0, PMOS, ACNQSMOD,
+//    TRNQSMOD, RGATEMOD 2 and 3, RBODYMOD 1 and 2), within 1e-4 relative.
 //  - inverter_chain: five inverters, every printed node within 0.5 % of its swing; ring17: a
 //    17-stage ring oscillator with fingers and stress, its period within 1 % and its swing within
 //    0.5 %; nqs_step: a long device with TRNQSMOD=1, RGATEMOD 3 and 0 and RBODYMOD 1 beside a
@@ -24,7 +26,8 @@
 //    to 3, RBODYMOD 1 and 2, TRNQSMOD 1, ACNQSMOD 1 up to 100 GHz).
 //  - noise_*: the output and input noise of a common-source stage of the QA card for TNOIMOD 0, 1,
 //    2 with FNOIMOD 0 and 1, with the gate and body resistance networks (RGATEMOD 1, 2, 3,
-//    RBODYMOD 1, 2) and without them, within 1e-4 relative at every frequency.
+//    RBODYMOD 1, 2) and without them, and with source and drain diffusion resistances (TNOIMOD 1),
+//    within 1e-4 relative at every frequency.
 // And the model checks: what a BSIM4 card refuses (each fatal finding's message once, the run not
 // started) and what it only warns about (the run goes on).
 #include "program_batch.h"
@@ -169,21 +172,33 @@ TEST_F(BSIM4_BATCH_SUITE, Level54IsReadAsBsim4)
     ExpectDcFollows(ParseTables(Text("dc_transfer.DNO")), Reference("dc_transfer.ref"), 37);
 }
 
+// The one frequency of a gate-driven fixture: every printed current part within 1e-4 relative.
+void ExpectOnePointFollows(const std::vector<ValueTable>& tables, const std::vector<std::vector<double>>& reference)
+{
+    ASSERT_EQ(tables.size(), 1u);
+    ASSERT_EQ(reference.size(), 1u);
+    ASSERT_EQ(tables[0].rows.size(), 1u);
+    const std::vector<double>& ours = tables[0].rows[0];
+    ASSERT_EQ(ours.size(), reference[0].size());
+    EXPECT_NEAR(ours[0], reference[0][0], 1e-6 * reference[0][0]);
+    for (size_t c = 1; c < ours.size(); ++c)
+        EXPECT_NEAR(ours[c], reference[0][c], 1e-4 * std::fabs(reference[0][c])) << tables[0].headers[c];
+}
+
 TEST_F(BSIM4_BATCH_SUITE, CapacitancesAtEveryBiasAndCapacitanceModelFollowTheReferenceSimulator)
 {
     for (const char* name : {"cv_ac", "cv_modes", "cv_qa"}) {
         SCOPED_TRACE(name);
-        const std::vector<ValueTable> tables = Run(name, "/A", "ANO");
-        ASSERT_EQ(tables.size(), 1u);
-        const std::vector<std::vector<double>> reference = Reference(std::string(name) + ".ref");
-        ASSERT_EQ(reference.size(), 1u);
-        ASSERT_EQ(tables[0].rows.size(), 1u);
-        const std::vector<double>& ours = tables[0].rows[0];
-        ASSERT_EQ(ours.size(), reference[0].size());
-        EXPECT_NEAR(ours[0], reference[0][0], 1e-6 * reference[0][0]);
-        for (size_t c = 1; c < ours.size(); ++c)
-            EXPECT_NEAR(ours[c], reference[0][c], 1e-4 * std::fabs(reference[0][c])) << tables[0].headers[c];
+        ExpectOnePointFollows(Run(name, "/A", "ANO"), Reference(std::string(name) + ".ref"));
     }
+}
+
+// Reverse mode (the channel's drain at the terminal source) through the capacitance models, the
+// partitions, PMOS, both NQS models, the gate resistances of RGATEMOD 2 and 3 and the body
+// networks, at 3 GHz: real and imaginary parts of the gate and drain currents.
+TEST_F(BSIM4_BATCH_SUITE, ReverseModeSmallSignalCurrentsFollowTheReferenceSimulator)
+{
+    ExpectOnePointFollows(Run("ac_reverse", "/A", "ANO"), Reference("ac_reverse.ref"));
 }
 
 TEST_F(BSIM4_BATCH_SUITE, InverterChainFollowsTheReferenceSimulator)
@@ -270,26 +285,6 @@ TEST_F(BSIM4_BATCH_SUITE, CommonSourceStagesFollowTheReferenceSimulator)
     }
 }
 
-TEST_F(BSIM4_BATCH_SUITE, NoiseOfEveryNoiseModelAndResistanceNetworkFollowsTheReferenceSimulator)
-{
-    for (const char* name : {"noise_t0f0", "noise_t0f1", "noise_t1f0", "noise_t1f1", "noise_t2f0", "noise_t2f1",
-                             "noise_t0f1_rg0rb0", "noise_t1f1_rg0rb0", "noise_t0f1_rg2", "noise_t0f1_rg3",
-                             "noise_t0f1_rb2"}) {
-        SCOPED_TRACE(name);
-        const std::vector<ValueTable> tables = Run(name, "/A", "ANO");
-        ASSERT_EQ(tables.size(), 1u);
-        const std::vector<std::vector<double>> reference = Reference(std::string(name) + ".ref");
-        ASSERT_EQ(tables[0].rows.size(), reference.size());
-        for (size_t i = 0; i < reference.size(); ++i) {
-            ASSERT_EQ(tables[0].rows[i].size(), 3u);
-            EXPECT_NEAR(tables[0].rows[i][0], reference[i][0], 1e-6 * reference[i][0]);
-            for (size_t c = 1; c < 3; ++c)
-                EXPECT_NEAR(tables[0].rows[i][c], reference[i][c], 1e-4 * reference[i][c])
-                    << tables[0].headers[c] << " at " << reference[i][0];
-        }
-    }
-}
-
 // Each text once in the report.
 void ExpectOnce(const std::string& report, const std::string& text)
 {
@@ -297,6 +292,63 @@ void ExpectOnce(const std::string& report, const std::string& text)
     ASSERT_NE(at, std::string::npos) << "missing: " << text << "\n" << report;
     EXPECT_EQ(report.find(text, at + text.size()), std::string::npos) << "reported twice: " << text << "\n"
                                                                        << report;
+}
+
+// The output and input noise of a fixture within 1e-4 relative of the reference at every frequency.
+void ExpectNoiseFollows(const std::vector<ValueTable>& tables, const std::vector<std::vector<double>>& reference)
+{
+    ASSERT_EQ(tables.size(), 1u);
+    ASSERT_EQ(tables[0].rows.size(), reference.size());
+    for (size_t i = 0; i < reference.size(); ++i) {
+        ASSERT_EQ(tables[0].rows[i].size(), 3u);
+        EXPECT_NEAR(tables[0].rows[i][0], reference[i][0], 1e-6 * reference[i][0]);
+        for (size_t c = 1; c < 3; ++c)
+            EXPECT_NEAR(tables[0].rows[i][c], reference[i][c], 1e-4 * reference[i][c])
+                << tables[0].headers[c] << " at " << reference[i][0];
+    }
+}
+
+// TNOIMOD 0 and 1 with FNOIMOD 0 and 1, the gate and body resistance networks, and (noise_t1f0_rs)
+// source and drain diffusion resistances, which TNOIMOD 1's source-side partition would change.
+TEST_F(BSIM4_BATCH_SUITE, NoiseOfEveryNoiseModelAndResistanceNetworkFollowsTheReferenceSimulator)
+{
+    for (const char* name : {"noise_t0f0", "noise_t0f1", "noise_t1f0", "noise_t1f1", "noise_t0f1_rg0rb0",
+                             "noise_t1f1_rg0rb0", "noise_t0f1_rg2", "noise_t0f1_rg3", "noise_t0f1_rb2",
+                             "noise_t1f0_rs"}) {
+        SCOPED_TRACE(name);
+        ExpectNoiseFollows(Run(name, "/A", "ANO"), Reference(std::string(name) + ".ref"));
+    }
+}
+
+// TNOIMOD 2: the correlated drain and gate-induced channel noise. (Not built: the noise table
+// carries independent sources only. Until it is, the next test holds instead of this one.)
+TEST_F(BSIM4_BATCH_SUITE, CorrelatedChannelNoiseFollowsTheReferenceSimulator)
+{
+    for (const char* name : {"noise_t2f0", "noise_t2f1"}) {
+        SCOPED_TRACE(name);
+        ExpectNoiseFollows(Run(name, "/A", "ANO"), Reference(std::string(name) + ".ref"));
+    }
+}
+
+// A noise run with a TNOIMOD 2 card stops with its message, once, and prints no noise (rather than
+// leave the channel's thermal noise out); the same card's AC run goes on.
+TEST_F(BSIM4_BATCH_SUITE, NoiseOfTheCorrelatedChannelNoiseModelStopsWithItsMessage)
+{
+    CopyCards();
+    EXPECT_EQ(RunFixture("noise_t2f0.cir", "/A"), 2) << Report();
+    ExpectOnce(Report(), "A noise analysis with BSIM 4 devices is not available yet.");
+    EXPECT_TRUE(ParseTables(Text("noise_t2f0.ANO")).empty()) << Text("noise_t2f0.ANO");
+
+    std::string text = Text("noise_t2f0.cir");
+    for (const char* line : {".NOISE V(OUT1) VIN\n", ".PRINT NOISE ONOISE INOISE\n"}) {
+        ASSERT_NE(text.find(line), std::string::npos) << line;
+        text.erase(text.find(line), std::string(line).size());
+    }
+    text.insert(text.find(".END"), ".PRINT AC VDB(OUT1)\n");
+    EXPECT_EQ(RunText("gain.cir", text, "/A"), 0) << Report();
+    const std::vector<ValueTable> tables = ParseTables(Text("gain.ANO"));
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(tables[0].rows.size(), 17u);
 }
 
 // What a BSIM4 card or element cannot run with: every fatal finding of the instance is reported,

@@ -545,4 +545,38 @@ TEST(Bsim4Noise, DensitiesByHand)
     EXPECT_LT(n.flicker, ssi);   // Swi·Ssi/(Swi + Ssi) is below either
 }
 
+// TNOIMOD 1: the drain part 4kT·(β(gm + gmbs) + gds)²/(Ids/Vdseff), β = RNOIA(1 + TNOIA·Leff·
+// (Vgsteff/EsatL)²), whatever RNOIB and TNOIB; the series resistances' noise is 4kT·g unchanged.
+TEST(Bsim4Noise, HolisticThermalNoiseByHand)
+{
+    for (const char* card : {"TNOIMOD=1 RNOIA=0.6 TNOIA=2e6", "TNOIMOD=1 RNOIA=0.6 TNOIA=2e6 RNOIB=0.8 TNOIB=9e6"}) {
+        SCOPED_TRACE(card);
+        const CPrepared p = Prepare('N', card, CInstance{});
+        ASSERT_TRUE(p.ok);
+        const CBsim4Model& m = *p.model;
+        const CBsim4Size& s = p.size;
+        const CBsim4Dc dc = Bsim4Channel(m, s, Bsim4BiasFromTerminals(1.0, 1.0, 0.0, 1e-12));
+        CBsim4NoisePoint op;
+        op.vds = 1.0;
+        op.cd = dc.cd;
+        op.gm = dc.gm;
+        op.gds = dc.gds;
+        op.gmbs = dc.gmbs;
+        op.IdovVds = dc.IdovVds;
+        op.Vgsteff = dc.Vgsteff;
+        op.EsatL = dc.EsatL;
+        const double kelvin = 300.15;
+        const CBsim4Noise n = Bsim4NoiseDensities(m, s, op, 1e6, kelvin);
+        const double r = op.Vgsteff / op.EsatL;
+        const double beta = 0.6 * (1.0 + 2e6 * s.p.leff * r * r);
+        const double t = beta * (op.gm + op.gmbs) + op.gds;
+        const double fourKT = 5.5224904e-23 * kelvin;
+        EXPECT_NEAR(n.thermal, fourKT * t * t / op.IdovVds, 1e-12 * n.thermal);
+        EXPECT_GT(n.thermal, 0.0);
+        ASSERT_GT(s.sourceConductance, 0.0);
+        EXPECT_DOUBLE_EQ(n.rs, fourKT * s.sourceConductance);
+        EXPECT_DOUBLE_EQ(n.rd, fourKT * s.drainConductance);
+    }
+}
+
 } // namespace

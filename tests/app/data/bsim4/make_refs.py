@@ -174,11 +174,11 @@ def printed(lines, analysis):
 
 
 def vector(item):
-    m = re.match(r'(II|I|V)\((\w+)\)$', item, re.I)
+    m = re.match(r'(IR|II|I|V)\((\w+)\)$', item, re.I)
     if not m:
         raise ValueError('cannot print %s' % item)
     kind, name = m.group(1).upper(), m.group(2).lower()
-    return {'II': 'imag(i(%s))', 'I': 'i(%s)', 'V': 'v(%s)'}[kind] % name
+    return {'IR': 'real(i(%s))', 'II': 'imag(i(%s))', 'I': 'i(%s)', 'V': 'v(%s)'}[kind] % name
 
 
 def run(deck, folder):
@@ -245,10 +245,11 @@ def reference(name, folder):
         control += ['ac ' + ' '.join(ac).lower(), 'wrdata ref.txt ' + ' '.join(vector(i) for i in items), '.endc', '.end']
         run('\n'.join(body + control) + '\n', folder)
         how = ['the file without its .AC, .PRINT and .END lines, then a .control block: set wr_singlescale,',
-               '  set numdgt=15, ac %s, wrdata of imag(i(..)) of each II(..) in the order of' % ' '.join(ac).lower(),
-               '  the .PRINT lines.', 'Columns: the frequency, then the imaginary parts of the currents.']
+               '  set numdgt=15, ac %s, wrdata of real(i(..)) of each IR(..) and imag(i(..)) of each' % ' '.join(ac).lower(),
+               '  II(..) in the order of the .PRINT lines.',
+               'Columns: the frequency, then the real or imaginary parts of the currents.']
         rows = wrdata_rows(folder)
-        # wrdata writes the real frequency scale; the values are the imaginary parts asked for
+        # wrdata writes the real frequency scale; the values are the parts asked for
         return items, how, rows
     if '.TRAN' in keys or '.AC' in keys:
         which = '.TRAN' if '.TRAN' in keys else '.AC'
