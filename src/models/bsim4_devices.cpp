@@ -579,18 +579,14 @@ int CBsim4Header::UpdateDeviceTemperature(CThread& run, CBsim4Device& d, double 
     };
     if (!shared) {
         CBsim4ModelUpdate update = Bsim4ModelUpdate(*model, d.type, conditions);
-        if (!update.selectorWarnings.empty()) {
-            CBsim4Message gathered{0, false, update.selectorWarnings};
-            reportOnce(model, gathered, [&] {
-                ReportModelCheck(run, *model, false,
-                                 "Warning(s) detected for " + std::string(d.line.name) + " in model " + update.model->name +
-                                     "\n\n" + update.selectorWarnings);
-            });
-        }
-        for (const CBsim4Message& message : update.messages)
+        for (const CBsim4Message& message : update.messages) {
+            if (!message.fatal && update.selectorWarnings.find(message.text) != std::string::npos)
+                continue;   // shown in the gathered text
             reportOnce(model, message, [&] { ReportModelCheck(run, *model, message.fatal, message.text); });
+        }
         shared = &sharedModels_.emplace_back(
-            CSharedModel{model, d.type, conditions.deviceCelsius, conditions.nominalCelsius, std::move(update.model)});
+            CSharedModel{model, d.type, conditions.deviceCelsius, conditions.nominalCelsius, std::move(update.model),
+                         update.selectorWarnings});
     }
     d.params = shared->values;
 
@@ -603,12 +599,12 @@ int CBsim4Header::UpdateDeviceTemperature(CThread& run, CBsim4Device& d, double 
         bool fatal = update.fatal;
         if (!fatal)
             fatal = Bsim4Check(*shared->values, update.size, conditions, update.messages);
-        std::string gathered = update.selectorWarnings;
+        // The model's selector resets and the instance's, in one message for the instance.
+        const std::string gathered = shared->selectorWarnings + update.selectorWarnings;
         std::string checked;
         for (const CBsim4Message& message : update.messages) {
-            if (!message.fatal && !message.everyInstance && message.text.rfind("Warning: ", 0) == 0 &&
-                update.selectorWarnings.find(message.text) != std::string::npos)
-                continue;   // already in the gathered selector warnings
+            if (!message.fatal && update.selectorWarnings.find(message.text) != std::string::npos)
+                continue;   // shown in the gathered text
             checked += message.text;
             if (!checked.empty() && checked.back() != '\n')
                 checked += '\n';
@@ -696,13 +692,17 @@ int ReadBsim4Line(CThread& run, CCirRecord& element, const char* text, CBsim4Ins
     return kStatusOk;
 }
 
-// An instance selector: the line's when it lies in 0..highest, else the model's (truncated).
+// An instance selector as the checks will leave it: the line's when it lies in 0..highest, else the
+// model's, which itself falls back to its default when it is not a whole number in 0..highest.
 int InstanceSelector(const CBsim4InstanceParams& line, Bsim4InstanceItem item, int lineValue, const CModel& model,
                      int slot, int highest, double modelDefault)
 {
     if (line.Given(item) && lineValue >= 0 && lineValue <= highest)
         return lineValue;
-    return static_cast<int>(ModelValueOr(&model, slot, modelDefault));
+    const double value = ModelValueOr(&model, slot, modelDefault);
+    if (value == std::floor(value) && value >= 0 && value <= highest)
+        return static_cast<int>(value);
+    return static_cast<int>(modelDefault);
 }
 
 }  // namespace

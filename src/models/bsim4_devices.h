@@ -125,6 +125,7 @@ private:
         double deviceCelsius;
         double nominalCelsius;
         std::shared_ptr<CBsim4Model> values;
+        std::string selectorWarnings;   // the model's selector resets, shown with each instance's
     };
     struct CSharedSize {
         std::shared_ptr<CBsim4Model> values;
