@@ -252,15 +252,11 @@ CBsim4Device* CBsim4Header::NewInstance()
 
 int CBsim4Header::AddNodePairs(CNodePairs& pairs)
 {
+    // The channel, junctions and series resistances as every MOSFET's; then the charge node, the
+    // mid gate and the body network's nodes.
+    AddMosNodePairs(*this, pairs);
     for (CDeviceInstance* item = head; item; item = item->next) {
         auto& d = *static_cast<CBsim4Device*>(item);
-        pairs.Add(d.gate, d.gatePrime, &d);
-        pairs.Add(d.drain, d.drainPrime, &d);
-        pairs.Add(d.drainPrime, d.sourcePrime, &d);
-        pairs.Add(d.source, d.sourcePrime, &d);
-        pairs.Add(d.drainPrime, d.bulkPrime, &d);
-        pairs.Add(d.sourcePrime, d.bulkPrime, &d);
-        pairs.Add(d.bulk, d.bulkPrime, &d);
         if (d.charge)
             pairs.Add(d.charge, d.sourcePrime, &d);
         pairs.Add(d.gatePrime, d.midGate, &d);
