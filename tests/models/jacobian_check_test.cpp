@@ -268,7 +268,13 @@ std::vector<TextCase> Bsim4Cases()
             std::string modelCard = card;
             if (!n)
                 modelCard.replace(modelCard.find("VTH0="), 5, "VTH0=-");
-            const std::string text = Instances("M", pins, model + " " + geometry, biases, n ? 1.0 : -1.0) +
+            // CAPMOD 0 takes the body voltage itself below Vbseff = 0 and Vbseff above: the published
+            // form has its kink at a zero body bias, so that case keeps its bodies off zero.
+            std::vector<std::vector<double>> at = biases;
+            if (std::string(variant.name) == "Capmod0")
+                for (auto& bias : at)
+                    bias[3] -= 0.1;
+            const std::string text = Instances("M", pins, model + " " + geometry, at, n ? 1.0 : -1.0) +
                                      ".MODEL " + model + (n ? " NMOS(" : " PMOS(") + modelCard + "+ " +
                                      variant.selectors + ")\n";
             cases.push_back({std::string("Bsim4") + variant.name + (n ? "N" : "P"), kFamilyBsim4,
