@@ -1489,14 +1489,14 @@ CBsim4SizeUpdate Bsim4SizeUpdate(const CBsim4Model& m, const CBsim4InstanceParam
         const double t1 = p.k1ox * (lpe - 1.0) * std::sqrt(phieot) + (p.kt1 + p.kt1l / leffeot) * tempRatioEot;
         const double vthNarrowW = toxe * phieot / (weffeot + p.w0);
         const double lpeVb = std::sqrt(1.0 + p.lpeb / leffeot);
-        double vth = type * p.vth0 + (p.k1ox - p.k1) * std::sqrt(phieot) * lpeVb - deltVth - narrow +
+        double vth = type * s.vth0 + (p.k1ox - p.k1) * std::sqrt(phieot) * lpeVb - deltVth - narrow +
                      p.k3 * vthNarrowW + t1;
         const double tmp3 = (p.nfactor * epssub / p.xdep0 + p.cdsc * theta0 + p.cit) / m.coxe;
         const double n = tmp3 >= -0.5 ? 1.0 + tmp3 : (1.0 + 3.0 * tmp3) / (3.0 + 8.0 * tmp3);
         if (p.dvtp0 > 0)
             vth -= n * vtm0eot * std::log(leffeot / (leffeot + 2.0 * p.dvtp0));
         const double vgsteff = vgsEff - vth;
-        const double vtfbphi2eot = std::max(4.0 * (type * p.vth0 - p.vfb - phieot), 0.0);
+        const double vtfbphi2eot = std::max(4.0 * (type * s.vth0 - p.vfb - phieot), 0.0);
         double toxpf = toxe, toxpi = 0.0;
         for (int iteration = 0; iteration < 4 && std::fabs(toxpf - toxpi) > 1e-12; ++iteration) {
             toxpi = toxpf;
