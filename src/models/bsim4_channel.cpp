@@ -152,7 +152,7 @@ CB4 PolyDepletion(double phi, double ngate, double epsgate, double coxe, const C
 {
     if (!(ngate > 1e18 && ngate < 1e35 && vgs.v > phi && epsgate != 0.0))
         return vgs;
-    const double t1 = 1.0e6 * kB4PolyCharge * epsgate * ngate / (coxe * coxe);
+    const double t1 = 1.0e6 * kB4ChargePoly * epsgate * ngate / (coxe * coxe);
     const CB4 t8 = vgs - phi;
     const CB4 t4 = Sqrt(1.0 + 2.0 * t8 / t1);
     const CB4 t2 = 2.0 * t8 / (t4 + 1.0);
@@ -344,8 +344,9 @@ CBsim4Dc Bsim4Channel(const CBsim4Model& m, const CBsim4Size& s, const CBsim4Bia
     CB4 vth = m.type * s.vth0 + (s.p.k1ox * sqrtPhis - s.p.k1 * s.p.sqrtPhi) * lpeVb - s.k2ox * vbseff - deltVth -
               narrowTerm + (s.p.k3 + s.p.k3b * vbseff) * vthNarrowW + tempTerm - diblSft;
 
-    // Subthreshold swing factor.
-    const CB4 epsOverXdep = kB4EpsSi / xdep;
+    // Subthreshold swing factor; its depletion term takes the substrate permittivity of the material
+    // row (EPSRSUB·ε0 with MTRLMOD 1), as the reference simulator does.
+    const CB4 epsOverXdep = epssubl / xdep;
     out.nstar = (vtm * kB4InvChargeDc * (coxe + epsOverXdep + s.p.cit)).v;
     CB4 n;
     {
@@ -368,7 +369,7 @@ CBsim4Dc Bsim4Channel(const CBsim4Model& m, const CBsim4Size& s, const CBsim4Bia
     out.von = vth.v;
 
     // Poly depletion of the terminal gate-source and gate-drain voltages.
-    const double epsgate = mtrl ? m.V(kB4Epsrgate) * kB4Eps0 : kB4EpsSi;
+    const double epsgate = mtrl ? m.V(kB4Epsrgate) * kB4Eps0Device : kB4EpsSi;
     const double polyPhi = s.vfb + s.p.phi;
     const CB4 vgsEffT = PolyDepletion(polyPhi, s.p.ngate, epsgate, coxe, vgsT);
     const CB4 vgdEffT = PolyDepletion(polyPhi, s.p.ngate, epsgate, coxe, vgdT);

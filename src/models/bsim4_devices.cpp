@@ -506,7 +506,7 @@ int CBsim4Header::LoadDevice(CThread& run, CBsim4Device& d)
         } else if (fromSolution &&
                    !Bsim4Converged(d, model, predicted, assembly, run.options.reltol, run.options.abstol)) {
             ++run.newton.nonConvergenceCount;
-            NoteNonConvergence(run, &d, kNcMosfetDrainCurrentTotal, predicted.current[kB4Dp]);
+            NoteNonConvergence(run, &d, kNcMosfetDrainCurrentTotal, predicted.current[kB4TestDrain]);
         }
     }
     d.lastDc = assembly;

@@ -413,10 +413,24 @@ double Bsim4RdseffGeo(double nf, int geo, int rgeo, int minSD, double weffCJ, do
                       double dmci, double dmdg, int side, std::vector<CBsim4Message>& messages);
 
 // ---- Constants ----
+// Vacuum permittivity and electron charge. The device equations are held to the reference simulator
+// (ngspice's BSIM4) within 1e-6 relative, and its currents move by several parts in 1e6 with these
+// constants, so each use takes the value that simulator forms it with (found by comparing operating
+// points with one constant changed at a time):
+//  - kB4Eps0Device (8.85418e-12 F/m): the oxide capacitances coxe and coxp (TOXE or EOT, TOXP, and
+//    the TOXP found from EOT), the substrate permittivity EPSRSUB*eps0 and the gate permittivity
+//    EPSRGATE*eps0 of MTRLMOD 1, and the oxide permittivity in factor1 and the characteristic length.
+//  - kB4ChargeDepletion (1.60219e-19 C): the depletion width Xdep0, the depletion capacitance cdep0
+//    and the Debye length.
+//  - kB4ChargePoly (1.602176634e-19 C): the poly-gate depletion term (the channel's Vgs_eff and the
+//    TOXP-from-EOT iteration).
+// kB4Eps0 (8.854214871e-12 F/m) stays where the currents do not depend on it: the default CF.
 constexpr double kB4Eps0 = 8.854214871e-12;       // F/m
+constexpr double kB4Eps0Device = 8.85418e-12;     // F/m
+constexpr double kB4ChargeDepletion = 1.60219e-19;   // C
+constexpr double kB4ChargePoly = 1.602176634e-19;    // C
 constexpr double kB4EpsSi = 1.03594e-10;          // F/m
 constexpr double kB4KboQ = 8.617087e-5;           // V/K
-constexpr double kB4Charge = 1.6021918e-19;       // C
 constexpr double kB4Boltzmann = 1.3806226e-23;    // J/K
 constexpr double kB4InvCharge = 6.241449993689894e18;
 constexpr double kB4ExpThreshold = 34.0;

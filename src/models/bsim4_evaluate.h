@@ -32,7 +32,6 @@ constexpr double kB4ExplThreshold = 100.0;   // tunnelling (GIDL/GISL) exponenti
 constexpr double kB4MaxExpl = 2.688117142e43;
 constexpr double kB4MinExpl = 3.720075976e-44;
 constexpr double kB4InvChargeDc = 6.241457005723417e18;   // 1/q, q = 1.60219e-19 C (nstar)
-constexpr double kB4PolyCharge = 1.6021918e-19;  // q of the poly-depletion term
 constexpr double kB4Delta3 = 0.02, kB4Delta4 = 0.02, kB4Delta1 = 0.02;
 
 // Poly-silicon gate depletion: the effective gate voltage for the gate-to-channel voltage vgs, with

@@ -60,7 +60,32 @@ struct CTerm {
     int role;
     double value;
 };
-void AddBranch(CBsim4Assembly& a, int from, int to, double current, std::initializer_list<CTerm> terms)
+// A tested current gets the branch as seen from one of its ends: the drain total the part drawn
+// at D', the bulk total the part drawn at the body side, a tunnelling or series current the branch
+// itself.
+struct CTally {
+    int slot = -1;
+    int at = -1;       // the end whose view is counted (-1: none)
+};
+struct CTallies {
+    CTally first, second;
+};
+// The drain and bulk totals of a branch of the channel family (junctions, channel, impact
+// ionisation, GIDL, GISL) between from and to.
+CTallies Totals(int from, int to)
+{
+    auto isBody = [](int role) { return role == kB4Bp || role == kB4Sb || role == kB4Db; };
+    CTallies t;
+    if (from == kB4Dp || to == kB4Dp)
+        t.first = {kB4TestDrain, kB4Dp};
+    if (isBody(from))
+        t.second = {kB4TestBulk, from};
+    else if (isBody(to))
+        t.second = {kB4TestBulk, to};
+    return t;
+}
+void AddBranch(CBsim4Assembly& a, int from, int to, double current, std::initializer_list<CTerm> terms,
+               CTallies tallies = {})
 {
     a.current[from] += current;
     a.current[to] -= current;
@@ -68,23 +93,34 @@ void AddBranch(CBsim4Assembly& a, int from, int to, double current, std::initial
         a.jacobian[from][t.role] += t.value;
         a.jacobian[to][t.role] -= t.value;
     }
+    for (const CTally& tally : {tallies.first, tallies.second}) {
+        if (tally.slot < 0)
+            continue;
+        const double sign = tally.at == from ? 1.0 : -1.0;
+        a.tested[tally.slot] += sign * current;
+        for (const CTerm& t : terms)
+            a.testedJacobian[tally.slot][t.role] += sign * t.value;
+    }
 }
+CTallies Own(int slot, int from) { return {{slot, from}, {}}; }
 // A current whose derivatives are by the gate, drain and bulk of the channel in normal mode with its
 // source held.
 void AddNormal(CBsim4Assembly& a, const CChannelRoles& r, int from, int to, double current, double dg, double dd,
-               double db)
+               double db, CTallies tallies)
 {
-    AddBranch(a, from, to, current, {{kB4Gp, dg}, {r.drain, dd}, {kB4Bp, db}, {r.source, -(dg + dd + db)}});
+    AddBranch(a, from, to, current, {{kB4Gp, dg}, {r.drain, dd}, {kB4Bp, db}, {r.source, -(dg + dd + db)}},
+              tallies);
 }
 // A current whose derivatives are by the terminal gate, drain and bulk with the internal source held.
-void AddTerminal(CBsim4Assembly& a, int from, int to, double current, double dg, double dd, double db)
+void AddTerminal(CBsim4Assembly& a, int from, int to, double current, double dg, double dd, double db,
+                 CTallies tallies)
 {
-    AddBranch(a, from, to, current, {{kB4Gp, dg}, {kB4Dp, dd}, {kB4Bp, db}, {kB4Sp, -(dg + dd + db)}});
+    AddBranch(a, from, to, current, {{kB4Gp, dg}, {kB4Dp, dd}, {kB4Bp, db}, {kB4Sp, -(dg + dd + db)}}, tallies);
 }
 // A two-terminal element between a and b whose current depends on v(a) − v(b) with conductance g.
 void AddJunction(CBsim4Assembly& a, int from, int to, double current, double g)
 {
-    AddBranch(a, from, to, current, {{from, g}, {to, -g}});
+    AddBranch(a, from, to, current, {{from, g}, {to, -g}}, Totals(from, to));
 }
 
 }  // namespace
@@ -173,10 +209,10 @@ CBsim4Predicted Bsim4PredictCurrents(const CBsim4Device& d, const CBsim4Model&, 
     Bsim4RoleVoltages(d, before);
     RoleVoltagesOf(vds, vgs, vbs, v, d.rbodyMod != 0, now);
     CBsim4Predicted p;
-    for (int i = 0; i < kB4RoleCount; ++i) {
-        double sum = d.lastDc.current[i];
+    for (int i = 0; i < kB4TestedCount; ++i) {
+        double sum = d.lastDc.tested[i];
         for (int k = 0; k < kB4RoleCount; ++k)
-            sum += d.lastDc.jacobian[i][k] * (now[k] - before[k]);
+            sum += d.lastDc.testedJacobian[i][k] * (now[k] - before[k]);
         p.current[i] = sum;
     }
     return p;
@@ -184,22 +220,26 @@ CBsim4Predicted Bsim4PredictCurrents(const CBsim4Device& d, const CBsim4Model&, 
 
 namespace {
 
-// The roles whose currents the bypass and convergence tests compare.
-struct CTestedRoles {
-    int roles[5];
+// The tested currents the model has, in the order of the test (the bulk total last).
+struct CTestedCurrents {
+    int slots[kB4TestedCount];
     int count = 0;
 };
-CTestedRoles TestedRoles(const CBsim4Model& model)
+CTestedCurrents TestedCurrents(const CBsim4Model& model)
 {
-    CTestedRoles t;
-    t.roles[t.count++] = kB4Dp;
+    CTestedCurrents t;
+    t.slots[t.count++] = kB4TestDrain;
     if (model.rdsMod) {
-        t.roles[t.count++] = kB4D;
-        t.roles[t.count++] = kB4S;
+        t.slots[t.count++] = kB4TestSourceSeries;
+        t.slots[t.count++] = kB4TestDrainSeries;
     }
-    if (model.igcMod || model.igbMod)
-        t.roles[t.count++] = kB4Gp;
-    t.roles[t.count++] = kB4Bp;
+    if (model.igcMod) {
+        t.slots[t.count++] = kB4TestGateSource;
+        t.slots[t.count++] = kB4TestGateDrain;
+    }
+    if (model.igbMod)
+        t.slots[t.count++] = kB4TestGateBulk;
+    t.slots[t.count++] = kB4TestBulk;
     return t;
 }
 
@@ -221,9 +261,9 @@ bool Bsim4CanBypass(const CBsim4Device& d, const CBsim4Model& model, const CBsim
         return false;
     if (model.rdsMod && (!near(v.vses, d.v.vses) || !near(v.vdes, d.v.vdes)))
         return false;
-    const CTestedRoles tested = TestedRoles(model);
+    const CTestedCurrents tested = TestedCurrents(model);
     for (int i = 0; i < tested.count; ++i) {
-        const double hat = predicted.current[tested.roles[i]], stored = d.lastDc.current[tested.roles[i]];
+        const double hat = predicted.current[tested.slots[i]], stored = d.lastDc.tested[tested.slots[i]];
         if (!(std::fabs(hat - stored) < tol * std::max(std::fabs(hat), std::fabs(stored)) + abstol))
             return false;
     }
@@ -305,9 +345,9 @@ CBsim4Totals Bsim4Totals(const CBsim4Device& d)
 bool Bsim4Converged(const CBsim4Device&, const CBsim4Model& model, const CBsim4Predicted& predicted,
                     const CBsim4Assembly& now, double reltol, double abstol)
 {
-    const CTestedRoles tested = TestedRoles(model);
+    const CTestedCurrents tested = TestedCurrents(model);
     for (int i = 0; i < tested.count; ++i) {
-        const double hat = predicted.current[tested.roles[i]], value = now.current[tested.roles[i]];
+        const double hat = predicted.current[tested.slots[i]], value = now.tested[tested.slots[i]];
         if (std::fabs(hat - value) >= reltol * std::max(std::fabs(hat), std::fabs(value)) + abstol)
             return false;
     }
@@ -319,7 +359,7 @@ bool Bsim4Converged(const CBsim4Device&, const CBsim4Model& model, const CBsim4P
 void Bsim4AddChannelCurrent(const CBsim4Device& d, CBsim4Assembly& a)
 {
     AddNormal(a, ChannelRoles(d), ChannelRoles(d).drain, ChannelRoles(d).source, d.dc.cd, d.dc.gm, d.dc.gds,
-              d.dc.gmbs);
+              d.dc.gmbs, {});
 }
 
 void Bsim4AssembleDc(const CBsim4Device& d, const CBsim4Model& model, const CBsim4Size&, CBsim4Assembly& a)
@@ -334,29 +374,32 @@ void Bsim4AssembleDc(const CBsim4Device& d, const CBsim4Model& model, const CBsi
     AddJunction(a, bodyD, kB4Dp, dc.junction.cbd, dc.junction.gbd);
     // The channel current from its drain to its source, and the impact-ionisation current from its
     // drain to the bulk.
-    Bsim4AddChannelCurrent(d, a);
-    AddNormal(a, r, r.drain, kB4Bp, dc.csub, dc.gbgs, dc.gbds, dc.gbbs);
+    AddNormal(a, r, r.drain, r.source, dc.cd, dc.gm, dc.gds, dc.gmbs, Totals(r.drain, r.source));
+    AddNormal(a, r, r.drain, kB4Bp, dc.csub, dc.gbgs, dc.gbds, dc.gbbs, Totals(r.drain, kB4Bp));
     // GIDL from the drain to the bulk; GISL from the source to the bulk (drain held).
-    AddTerminal(a, kB4Dp, kB4Bp, dc.Igidl, dc.ggidlg, dc.ggidld, dc.ggidlb);
+    AddTerminal(a, kB4Dp, kB4Bp, dc.Igidl, dc.ggidlg, dc.ggidld, dc.ggidlb, Totals(kB4Dp, kB4Bp));
     AddBranch(a, kB4Sp, kB4Bp, dc.Igisl,
-              {{kB4Sp, dc.ggisls}, {kB4Gp, dc.ggislg}, {kB4Bp, dc.ggislb}, {kB4Dp, dc.ggisld}});
+              {{kB4Sp, dc.ggisls}, {kB4Gp, dc.ggislg}, {kB4Bp, dc.ggislb}, {kB4Dp, dc.ggisld}},
+              Totals(kB4Sp, kB4Bp));
     // Gate tunnelling: to the channel's source and drain, the overlaps, the body.
     if (model.igcMod) {
-        AddNormal(a, r, kB4Gp, r.source, dc.Igcs, dc.gIgcsg, dc.gIgcsd, dc.gIgcsb);
-        AddNormal(a, r, kB4Gp, r.drain, dc.Igcd, dc.gIgcdg, dc.gIgcdd, dc.gIgcdb);
-        AddBranch(a, kB4Gp, kB4Sp, dc.Igs, {{kB4Gp, dc.gIgsg}, {kB4Sp, dc.gIgss}});
-        AddBranch(a, kB4Gp, kB4Dp, dc.Igd, {{kB4Gp, dc.gIgdg}, {kB4Dp, dc.gIgdd}});
+        AddNormal(a, r, kB4Gp, r.source, dc.Igcs, dc.gIgcsg, dc.gIgcsd, dc.gIgcsb, Own(kB4TestGateSource, kB4Gp));
+        AddNormal(a, r, kB4Gp, r.drain, dc.Igcd, dc.gIgcdg, dc.gIgcdd, dc.gIgcdb, Own(kB4TestGateDrain, kB4Gp));
+        AddBranch(a, kB4Gp, kB4Sp, dc.Igs, {{kB4Gp, dc.gIgsg}, {kB4Sp, dc.gIgss}}, Own(kB4TestGateSource, kB4Gp));
+        AddBranch(a, kB4Gp, kB4Dp, dc.Igd, {{kB4Gp, dc.gIgdg}, {kB4Dp, dc.gIgdd}}, Own(kB4TestGateDrain, kB4Gp));
     }
     if (model.igbMod)
-        AddNormal(a, r, kB4Gp, kB4Bp, dc.Igb, dc.gIgbg, dc.gIgbd, dc.gIgbb);
+        AddNormal(a, r, kB4Gp, kB4Bp, dc.Igb, dc.gIgbg, dc.gIgbd, dc.gIgbb, Own(kB4TestGateBulk, kB4Gp));
     // Bias-dependent series resistances.
     if (model.rdsMod) {
         AddBranch(a, kB4S, kB4Sp, dc.gstot * d.v.vses,
                   {{kB4S, dc.gstot}, {kB4Gp, dc.gstotg}, {kB4Bp, dc.gstotb}, {kB4Dp, dc.gstotd},
-                   {kB4Sp, -dc.gstot + dc.gstots}});
+                   {kB4Sp, -dc.gstot + dc.gstots}},
+                  Own(kB4TestSourceSeries, kB4S));
         AddBranch(a, kB4D, kB4Dp, dc.gdtot * (d.v.vdes - d.vds),
                   {{kB4D, dc.gdtot}, {kB4Gp, dc.gdtotg}, {kB4Bp, dc.gdtotb}, {kB4Sp, dc.gdtots},
-                   {kB4Dp, -dc.gdtot + dc.gdtotd}});
+                   {kB4Dp, -dc.gdtot + dc.gdtotd}},
+                  Own(kB4TestDrainSeries, kB4D));
     }
     // The gate-charge response between the gate electrode (RGATEMOD 2) or the mid gate (3) and G'.
     if (d.rgateMod == 2 || d.rgateMod == 3) {

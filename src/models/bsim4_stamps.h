@@ -53,11 +53,23 @@ struct CBsim4StampList {
 };
 CBsim4StampList Bsim4StampList(int rgateMod, int rdsMod, int rbodyMod, int trnqsMod);
 
+// The branch currents of the bypass and convergence tests.
+enum Bsim4Tested : int {
+    kB4TestDrain = 0, kB4TestBulk, kB4TestGateSource, kB4TestGateDrain, kB4TestGateBulk, kB4TestSourceSeries,
+    kB4TestDrainSeries, kB4TestedCount
+};
 // The device's node currents (device polarity, drawn from each role's node) and their derivatives by
 // the role voltages, of the nonlinear parts.
 struct CBsim4Assembly {
     double current[kB4RoleCount] = {};
     double jacobian[kB4RoleCount][kB4RoleCount] = {};
+    // The branch currents the bypass and convergence tests compare (kB4Tested order), with their
+    // derivatives by the role voltages: the drain total (channel, impact ionisation, GIDL, drain
+    // junction, at D'), the bulk total (junctions, impact ionisation, GIDL, GISL, at the body side),
+    // the gate tunnelling to the source side, the drain side and the bulk, and the source and drain
+    // series-resistance currents. Unlike the role sums they do not cancel at an internal node.
+    double tested[kB4TestedCount] = {};
+    double testedJacobian[kB4TestedCount][kB4RoleCount] = {};
 };
 struct CBsim4Term {
     int role;
@@ -90,9 +102,10 @@ void Bsim4AddChannelCurrent(const CBsim4Device& device, CBsim4Assembly& assembly
 // polarity; the NQS node its own value).
 void Bsim4RoleVoltages(const CBsim4Device& device, double v[kB4RoleCount]);
 
-// Predicted currents of a Newton step: the last load's currents moved along its derivatives.
+// Predicted tested currents of a Newton step: the last load's branch currents moved along their
+// derivatives (CBsim4Assembly::tested order).
 struct CBsim4Predicted {
-    double current[kB4RoleCount] = {};
+    double current[kB4TestedCount] = {};
 };
 CBsim4Predicted Bsim4PredictCurrents(const CBsim4Device& device, const CBsim4Model& model, double vds, double vgs,
                                      double vbs, const CBsim4Voltages& v);

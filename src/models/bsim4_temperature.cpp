@@ -324,14 +324,14 @@ void ModelTemperature(CBsim4Model& m, CWork& v, const CBsim4Conditions& c, std::
     } else {
         m.epsrox = 3.9;
         m.toxe = v[kB4Eot];
-        m.epssub = v[kB4Epsrsub] * kB4Eps0;
+        m.epssub = v[kB4Epsrsub] * kB4Eps0Device;
     }
     m.toxp = v[kB4Toxp];
     m.toxm = v[kB4Toxm];
     m.eot = v[kB4Eot];
-    m.coxe = m.epsrox * kB4Eps0 / m.toxe;
+    m.coxe = m.epsrox * kB4Eps0Device / m.toxe;
     if (m.mtrlMod == 0 || m.mtrlCompatMod != 0)
-        m.coxp = v[kB4Epsrox] * kB4Eps0 / m.toxp;
+        m.coxp = v[kB4Epsrox] * kB4Eps0Device / m.toxp;
 
     // Overlap capacitances per width.
     const bool dlcPositive = v.Given(kB4Dlc) && v[kB4Dlc] > 0;
@@ -350,7 +350,7 @@ void ModelTemperature(CBsim4Model& m, CWork& v, const CBsim4Conditions& c, std::
     m.delTemp = m.temp - m.tnom;
     m.vlimit = v[kB4Nfactor] * kB4Boltzmann * m.temp * kB4InvCharge;
     m.vcrit = m.vlimit * std::log(m.vlimit * 70710678118654.75);
-    m.factor1 = std::sqrt(m.epssub / (m.epsrox * kB4Eps0) * m.toxe);
+    m.factor1 = std::sqrt(m.epssub / (m.epsrox * kB4Eps0Device) * m.toxe);
     m.vtm0 = kB4KboQ * m.tnom;
     m.eg0 = BandGap(m, m.tnom);
     const double root = (m.tnom / 300.15) * std::sqrt(m.tnom / 300.15);
@@ -1064,7 +1064,7 @@ CBsim4SizeUpdate Bsim4SizeUpdate(const CBsim4Model& m, const CBsim4InstanceParam
     p.phi = vtm0 * std::log(p.ndep / ni) + p.phin + 0.4;
     p.sqrtPhi = std::sqrt(p.phi);
     p.phis3 = p.sqrtPhi * p.phi;
-    p.xdep0 = std::sqrt(2.0 * epssub / (kB4Charge * p.ndep * 1e6)) * p.sqrtPhi;
+    p.xdep0 = std::sqrt(2.0 * epssub / (kB4ChargeDepletion * p.ndep * 1e6)) * p.sqrtPhi;
     p.sqrtXdep0 = std::sqrt(p.xdep0);
     p.litl = m.mtrlMod == 0 ? std::sqrt(3.0 * 3.9 / m.epsrox * p.xj * toxe)
                             : std::sqrt(v(kB4Epsrsub) / m.epsrox * p.xj * toxe);
@@ -1076,7 +1076,7 @@ CBsim4SizeUpdate Bsim4SizeUpdate(const CBsim4Model& m, const CBsim4InstanceParam
         const double t0 = std::min(vtm0 * std::log(p.nsd / ni), t1);
         p.vfbsd = v(kB4Phig) - (v(kB4Easub) + t1 - type * t0);
     }
-    p.cdep0 = std::sqrt(kB4Charge * epssub * p.ndep * 1e6 / 2.0 / p.phi);
+    p.cdep0 = std::sqrt(kB4ChargeDepletion * epssub * p.ndep * 1e6 / 2.0 / p.phi);
     p.toxRatio = std::exp(p.ntox * std::log(v(kB4Toxref) / toxe)) / toxe / toxe;
     p.toxRatioEdge = std::exp(p.ntox * std::log(v(kB4Toxref) / (toxe * p.poxedge))) / toxe / toxe / p.poxedge /
                      p.poxedge;
@@ -1091,7 +1091,7 @@ CBsim4SizeUpdate Bsim4SizeUpdate(const CBsim4Model& m, const CBsim4InstanceParam
     p.mstarcv = 0.5 + std::atan(p.minvcv) * kB4InvPi;
     p.voffcbn = p.voff + v(kB4Voffl) / p.leff;
     p.voffcbncv = p.voffcv + v(kB4Voffcvl) / p.leff;
-    p.ldeb = std::sqrt(epssub * vtm0 / (kB4Charge * p.ndep * 1e6)) / 3.0;
+    p.ldeb = std::sqrt(epssub * vtm0 / (kB4ChargeDepletion * p.ndep * 1e6)) / 3.0;
     p.acde *= std::pow(p.ndep / 2e16, -0.25);
 
     // Body effect: K1 and K2 given, or derived from the doping profile.
@@ -1149,7 +1149,7 @@ CBsim4SizeUpdate Bsim4SizeUpdate(const CBsim4Model& m, const CBsim4InstanceParam
 
     // Short-channel and DIBL factors at zero bias.
     {
-        const double lt = std::sqrt(epssub / (m.epsrox * kB4Eps0) * toxe * p.xdep0);
+        const double lt = std::sqrt(epssub / (m.epsrox * kB4Eps0Device) * toxe * p.xdep0);
         p.theta0vb0 = ThetaTerm(p.dsub * p.leff / lt);
         p.thetaRout = p.pdiblc1 * ThetaTerm(p.drout * p.leff / lt) + p.pdiblc2;
         const double tmp1 = p.vbi - p.phi;
@@ -1470,10 +1470,10 @@ CBsim4SizeUpdate Bsim4SizeUpdate(const CBsim4Model& m, const CBsim4InstanceParam
         const double phieot = vtm0eot * std::log(p.ndep / ni) + p.phin + 0.4;
         const double vddeot = type * v(kB4Vddeot);
         const double flat = p.vfb + phieot;
-        const double epsgate = v(kB4Epsrgate) * kB4Eps0;
+        const double epsgate = v(kB4Epsrgate) * kB4Eps0Device;
         double vgsEff = vddeot;
         if (p.ngate > 1e18 && p.ngate < 1e35 && vddeot > flat && epsgate != 0) {
-            const double t1 = 1e6 * kB4Charge * epsgate * p.ngate / (m.coxe * m.coxe);
+            const double t1 = 1e6 * kB4ChargePoly * epsgate * p.ngate / (m.coxe * m.coxe);
             const double t8 = vddeot - flat;
             const double t4 = std::sqrt(1.0 + 2.0 * t8 / t1);
             const double t2 = 2.0 * t8 / (t4 + 1.0);
@@ -1492,14 +1492,14 @@ CBsim4SizeUpdate Bsim4SizeUpdate(const CBsim4Model& m, const CBsim4InstanceParam
         const double t1 = p.k1ox * (lpe - 1.0) * std::sqrt(phieot) + (p.kt1 + p.kt1l / leffeot) * tempRatioEot;
         const double vthNarrowW = toxe * phieot / (weffeot + p.w0);
         const double lpeVb = std::sqrt(1.0 + p.lpeb / leffeot);
-        double vth = type * p.vth0 + (p.k1ox - p.k1) * std::sqrt(phieot) * lpeVb - deltVth - narrow +
+        double vth = type * s.vth0 + (p.k1ox - p.k1) * std::sqrt(phieot) * lpeVb - deltVth - narrow +
                      p.k3 * vthNarrowW + t1;
         const double tmp3 = (p.nfactor * epssub / p.xdep0 + p.cdsc * theta0 + p.cit) / m.coxe;
         const double n = tmp3 >= -0.5 ? 1.0 + tmp3 : (1.0 + 3.0 * tmp3) / (3.0 + 8.0 * tmp3);
         if (p.dvtp0 > 0)
             vth -= n * vtm0eot * std::log(leffeot / (leffeot + 2.0 * p.dvtp0));
         const double vgsteff = vgsEff - vth;
-        const double vtfbphi2eot = std::max(4.0 * (type * p.vth0 - p.vfb - phieot), 0.0);
+        const double vtfbphi2eot = std::max(4.0 * (type * s.vth0 - p.vfb - phieot), 0.0);
         double toxpf = toxe, toxpi = 0.0;
         for (int iteration = 0; iteration < 4 && std::fabs(toxpf - toxpi) > 1e-12; ++iteration) {
             toxpi = toxpf;
@@ -1508,7 +1508,7 @@ CBsim4SizeUpdate Bsim4SizeUpdate(const CBsim4Model& m, const CBsim4InstanceParam
             toxpf = toxe - m.epsrox / v(kB4Epsrsub) * tcen;
         }
         s.toxp = toxpf;
-        s.coxp = m.epsrox * kB4Eps0 / s.toxp;
+        s.coxp = m.epsrox * kB4Eps0Device / s.toxp;
     }
     return result;
 }

@@ -6,9 +6,10 @@
 // overrides, runs ngspice -b, writes the table) and bsim4_reference.tsv (per row: case, card,
 // overrides, size, bias, temperature, the instance's stored voltages and ngspice's values).
 // The equations are evaluated at ngspice's stored voltages (vds, vgs, vbs, device polarity).
-// Tolerances: currents and conductances 1e-5 relative with absolute floors of 1e-17 A (S): ngspice
-// forms the oxide capacitance with ε0 = 8.85418e-12 F/m where ours takes 8.854214871e-12, which
-// moves every current by about 4e-6 (with ngspice's constant the rows agree to 2e-6). Vth and Vdsat
+// Tolerances: currents 1e-6 relative and conductances 1e-5 relative of max(|value|, 1e-11 A or S)
+// (the permittivity and charge constants are those ngspice forms the currents
+// with, bsim4_equations.h; its gm and gmbs differ from our derivatives by up to 1.5e-6 in the rows
+// with body bias while the currents agree within 1e-8). Vth and Vdsat
 // 1e-6 relative of max(|V|, 1 V). MOBMOD 3: ngspice's analytic gm and gmbs are not the derivatives
 // of its own drain current; they are compared with ngspice's central differences (fdgm, fdgmbs) at
 // 1e-5 (ngspice's fdgm agrees with its gm elsewhere, so the fixture's difference is its own). Capacitances and charges 1e-4 relative of max(|value|, Cox·WeffCV·LeffCV·NF)
@@ -218,7 +219,8 @@ TEST(Bsim4EquationsReference, OperatingPointsMatchNgspice)
         for (const char* key : kCurrents) {
             if (mob3 && (std::string(key) == "gm" || std::string(key) == "gmbs"))
                 continue;
-            check(key, 1e-5, 1e-11);
+            const bool conductance = key[0] == 'g';
+            check(key, conductance ? 1e-5 : 1e-6, 1e-11);
         }
         if (mob3) {
             for (const auto& [ours, fd] : {std::pair<const char*, const char*>{"gm", "fdgm"}, {"gmbs", "fdgmbs"}}) {

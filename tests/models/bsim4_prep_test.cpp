@@ -332,7 +332,9 @@ TEST(Bsim4Temperature, NominalValuesEqualTheParameters)
     EXPECT_DOUBLE_EQ(m->V(kB4SlotType), 1.0);
     ExpectNear(8.617087e-5 * 300.15, m->vtm, 1e-14, "vtm");
     ExpectNear(m->vtm0, m->vtm, 1e-14, "vtm0");
-    ExpectNear(3.9 * 8.854214871e-12 / 3e-9, m->coxe, 1e-12, "coxe");
+    // The oxide capacitance takes the permittivity the reference simulator forms it with (8.85418e-12 F/m,
+    // bsim4_equations.h); it was 8.854214871e-12 before the DC currents were held to that simulator.
+    ExpectNear(3.9 * 8.85418e-12 / 3e-9, m->coxe, 1e-12, "coxe");
 }
 
 TEST(Bsim4Temperature, JunctionsAt100Celsius)
@@ -550,6 +552,75 @@ TEST(Bsim4Geometry, InstanceConductancesAndAreas)
     EXPECT_EQ(u.size.pseff, 0.0);
     EXPECT_NEAR(u.size.pdeff, 2e-6, 1e-18);
     EXPECT_TRUE(Contains(u.messages, "Warning: Source Perimeter is specified as negative, it is set to zero.\n"));
+}
+
+// The layout stress of one instance by hand: the reference-distance and finger sums, the mobility and
+// saturation-velocity ratios (1 + rho)/(1 + rho_ref) and (1 + KVSAT·rho)/(1 + KVSAT·rho_ref), and the
+// VTH0, K2 and ETA0 shifts over the distance offset. (ngspice-39 leaves the mobility unscaled by KU0,
+// so the batch fixtures cannot check that factor: this is its check.)
+TEST(Bsim4Size, LayoutStressFactorsByHand)
+{
+    // L = 1 um, W/NF = 2 um, WLOD = 0: ku0temp = 1 + LKU0/Lnew = 1.1 (+1e-9), kvth0 = sqrt(1.2² + 1e-9).
+    const std::string card = ".MODEL N1 NMOS (LEVEL=14 K1=0.5 K2=0.02 ETA0=0.08 VSAT=8e4 U0=0.03 SAREF=3u SBREF=4u "
+                             "KU0=2e-7 KVSAT=0.4 KVTH0=1e-8 STK2=3e-9 LODK2=1 STETA0=2e-8 LODETA0=2 LKU0=1e-7 "
+                             "LLODKU0=1 LKVTH0=2e-7 LLODVTH=1)";
+    const auto m = Model(card);
+    const double l = 1e-6, sa = 1e-6, sb = 2e-6, sd = 0.5e-6, nf = 3;
+    CBsim4InstanceParams in = Device(l, 6e-6, nf);
+    const CBsim4SizeUpdate plain = Bsim4SizeUpdate(*m, in, At(27));
+    in.sa = sa;
+    in.sb = sb;
+    in.sd = sd;
+    in.Set(kB4iSa);
+    in.Set(kB4iSb);
+    in.Set(kB4iSd);
+    const CBsim4SizeUpdate u = Bsim4SizeUpdate(*m, in, At(27));
+    ASSERT_FALSE(u.fatal);
+    const double ku0temp = 1.1 + 1e-9, kvth0 = std::sqrt(1.2 * 1.2 + 1e-9);
+    const double invOdRef = 1 / (3e-6 + 0.5 * l) + 1 / (4e-6 + 0.5 * l);
+    double invOd = 0;
+    for (int i = 0; i < nf; ++i)
+        invOd += 1 / nf / (sa + 0.5 * l + i * (sd + l)) + 1 / nf / (sb + 0.5 * l + i * (sd + l));
+    const double rho = 2e-7 / ku0temp * invOd, rhoRef = 2e-7 / ku0temp * invOdRef;
+    const CBsim4SizeParams& p = u.size.p;
+    ExpectNear(ku0temp, p.ku0temp, 1e-12, "ku0temp");
+    ExpectNear(invOdRef, p.invOdRef, 1e-12, "inv_od_ref");
+    ExpectNear(rhoRef, p.rhoRef, 1e-12, "rho_ref");
+    ExpectNear(plain.size.u0temp * (1 + rho) / (1 + rhoRef), u.size.u0temp, 1e-12, "u0temp");
+    ExpectNear(plain.size.vsattemp * (1 + 0.4 * rho) / (1 + 0.4 * rhoRef), u.size.vsattemp, 1e-12, "vsattemp");
+    ExpectNear(plain.size.vth0 + 1e-8 / kvth0 * (invOd - invOdRef), u.size.vth0, 1e-12, "vth0");
+    ExpectNear(0.02 + 3e-9 / kvth0 * (invOd - invOdRef), u.size.k2, 1e-12, "k2");
+    ExpectNear(0.08 + 2e-8 / (kvth0 * kvth0) * (invOd - invOdRef), u.size.eta0, 1e-12, "eta0");
+    // The shifts are physical in sign: closer diffusions than the reference raise the inverse sum.
+    EXPECT_GT(invOd, invOdRef);
+    EXPECT_GT(u.size.u0temp, plain.size.u0temp);
+
+    // Several fingers without SD, or one distance missing: no stress at all.
+    for (const auto& [sdGiven, sbGiven] : {std::pair{false, true}, std::pair{true, false}}) {
+        CBsim4InstanceParams off = Device(l, 6e-6, nf);
+        off.sa = sa;
+        off.Set(kB4iSa);
+        if (sbGiven) {
+            off.sb = sb;
+            off.Set(kB4iSb);
+        }
+        if (sdGiven) {
+            off.sd = sd;
+            off.Set(kB4iSd);
+        }
+        const CBsim4SizeUpdate v = Bsim4SizeUpdate(*m, off, At(27));
+        EXPECT_EQ(v.size.u0temp, plain.size.u0temp) << sdGiven << sbGiven;
+        EXPECT_EQ(v.size.vsattemp, plain.size.vsattemp) << sdGiven << sbGiven;
+        EXPECT_EQ(v.size.vth0, plain.size.vth0) << sdGiven << sbGiven;
+    }
+
+    // KVSAT beyond ±1 is used as ±1 with its warning.
+    std::string bigCard = card;
+    bigCard.replace(bigCard.find("KVSAT=0.4"), 9, "KVSAT=1.5");
+    const auto big = Model(bigCard);
+    const CBsim4SizeUpdate clamped = Bsim4SizeUpdate(*big, in, At(27));
+    EXPECT_TRUE(Contains(clamped.messages, "Warning: KVSAT = 1.5 is too big; 1.0 is used.\n"));
+    ExpectNear(plain.size.vsattemp * (1 + rho) / (1 + rhoRef), clamped.size.vsattemp, 1e-12, "vsattemp at KVSAT 1");
 }
 
 TEST(Bsim4Size, BodyAndGateResistances)

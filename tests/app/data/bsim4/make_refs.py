@@ -87,6 +87,13 @@ VARIANTS = [
     ('P1_CAP0', 'P1', {'CAPMOD': '0'}),
     ('P1_CAP1', 'P1', {'CAPMOD': '1'}),
     ('P1_MOB1', 'P1', {'MOBMOD': '1'}),
+    # Layout stress without the mobility factor: ngspice-39 leaves the mobility untouched by KU0 (its
+    # drain current does not move with KU0 when KVSAT is 0), which the published stress model scales by
+    # (1 + rho)/(1 + rho_ref). The stressed devices of the output grids therefore take KU0 = 0 and show
+    # the VTH0, K2 and ETA0 shifts (STK2, STETA0 added); the mobility and saturation-velocity factors
+    # are checked by hand in tests/models/bsim4_prep_test.cpp.
+    ('N1_LOD', 'N1', {'KU0': '0', 'STK2': '2e-8', 'STETA0': '1e-8'}),
+    ('P1_LOD', 'P1', {'KU0': '0', 'STK2': '2e-8', 'STETA0': '1e-8'}),
     ('NQA_MOB1', 'NQA', {'MOBMOD': '1'}),
     ('NQA_CAP1', 'NQA', {'CAPMOD': '1'}),
     ('NQA_TRNQS', 'NQA', {'TRNQSMOD': '1'}),
