@@ -42,10 +42,6 @@
 #include <string>
 #include <vector>
 
-// tests/CMakeLists.txt builds every .cpp of tests/app into test_app, so this file is compiled from the
-// start; its tests stay disabled until the BSIM4 family runs (then the suite is named Bsim4Batch).
-#define BSIM4_BATCH_SUITE DISABLED_Bsim4Batch
-
 namespace {
 
 using valuetable::ParseTables;
@@ -101,8 +97,7 @@ protected:
     }
 };
 
-// The suite's name, with or without the DISABLED_ prefix.
-using BSIM4_BATCH_SUITE = Bsim4BatchTest;
+using Bsim4Batch = Bsim4BatchTest;
 
 // Every printed node within fraction of its swing of the reference at every time.
 void ExpectFollows(const ValueTable& ours, const std::vector<std::vector<double>>& reference, double fraction)
@@ -142,7 +137,7 @@ void ExpectDcFollows(const std::vector<ValueTable>& tables, const std::vector<st
     }
 }
 
-TEST_F(BSIM4_BATCH_SUITE, DcCurrentsFollowTheReferenceSimulator)
+TEST_F(Bsim4Batch, DcCurrentsFollowTheReferenceSimulator)
 {
     const struct {
         const char* fixture;
@@ -158,7 +153,7 @@ TEST_F(BSIM4_BATCH_SUITE, DcCurrentsFollowTheReferenceSimulator)
 }
 
 // LEVEL=54 on the same cards selects the same model.
-TEST_F(BSIM4_BATCH_SUITE, Level54IsReadAsBsim4)
+TEST_F(Bsim4Batch, Level54IsReadAsBsim4)
 {
     CopyCards();
     for (const char* card : {"modelcard.nmos", "modelcard.pmos"}) {
@@ -185,7 +180,7 @@ void ExpectOnePointFollows(const std::vector<ValueTable>& tables, const std::vec
         EXPECT_NEAR(ours[c], reference[0][c], 1e-4 * std::fabs(reference[0][c])) << tables[0].headers[c];
 }
 
-TEST_F(BSIM4_BATCH_SUITE, CapacitancesAtEveryBiasAndCapacitanceModelFollowTheReferenceSimulator)
+TEST_F(Bsim4Batch, CapacitancesAtEveryBiasAndCapacitanceModelFollowTheReferenceSimulator)
 {
     for (const char* name : {"cv_ac", "cv_modes", "cv_qa"}) {
         SCOPED_TRACE(name);
@@ -196,12 +191,12 @@ TEST_F(BSIM4_BATCH_SUITE, CapacitancesAtEveryBiasAndCapacitanceModelFollowTheRef
 // Reverse mode (the channel's drain at the terminal source) through the capacitance models, the
 // partitions, PMOS, both NQS models, the gate resistances of RGATEMOD 2 and 3 and the body
 // networks, at 3 GHz: real and imaginary parts of the gate and drain currents.
-TEST_F(BSIM4_BATCH_SUITE, ReverseModeSmallSignalCurrentsFollowTheReferenceSimulator)
+TEST_F(Bsim4Batch, ReverseModeSmallSignalCurrentsFollowTheReferenceSimulator)
 {
     ExpectOnePointFollows(Run("ac_reverse", "/A", "ANO"), Reference("ac_reverse.ref"));
 }
 
-TEST_F(BSIM4_BATCH_SUITE, InverterChainFollowsTheReferenceSimulator)
+TEST_F(Bsim4Batch, InverterChainFollowsTheReferenceSimulator)
 {
     ExpectFollows(Transient("inverter_chain", {"V(N1)", "V(N3)", "V(OUT)"}), Reference("inverter_chain.ref"), 5e-3);
 }
@@ -228,7 +223,7 @@ Oscillation OscillationOf(const std::vector<double>& t, const std::vector<double
     return o;
 }
 
-TEST_F(BSIM4_BATCH_SUITE, RingOscillatorKeepsThePeriodAndSwingOfTheReferenceSimulator)
+TEST_F(Bsim4Batch, RingOscillatorKeepsThePeriodAndSwingOfTheReferenceSimulator)
 {
     const ValueTable ours = Transient("ring17", {"V(N0)", "V(N8)"});
     ASSERT_FALSE(ours.rows.empty());
@@ -247,7 +242,7 @@ TEST_F(BSIM4_BATCH_SUITE, RingOscillatorKeepsThePeriodAndSwingOfTheReferenceSimu
     EXPECT_NEAR(got.swing, expected.swing, 5e-3 * expected.swing);
 }
 
-TEST_F(BSIM4_BATCH_SUITE, ChargeDeficitChannelAndResistanceNetworksFollowTheReferenceSimulatorInAStep)
+TEST_F(Bsim4Batch, ChargeDeficitChannelAndResistanceNetworksFollowTheReferenceSimulatorInAStep)
 {
     ExpectFollows(Transient("nqs_step", {"V(OUT1)", "V(OUT2)", "V(OUT3)", "V(OUT4)", "V(OUT5)"}),
                   Reference("nqs_step.ref"), 5e-3);
@@ -271,7 +266,7 @@ void ExpectAcFollows(const ValueTable& ours, const std::vector<std::vector<doubl
     }
 }
 
-TEST_F(BSIM4_BATCH_SUITE, CommonSourceStagesFollowTheReferenceSimulator)
+TEST_F(Bsim4Batch, CommonSourceStagesFollowTheReferenceSimulator)
 {
     const struct {
         const char* fixture;
@@ -310,7 +305,7 @@ void ExpectNoiseFollows(const std::vector<ValueTable>& tables, const std::vector
 
 // TNOIMOD 0 and 1 with FNOIMOD 0 and 1, the gate and body resistance networks, and (noise_t1f0_rs)
 // source and drain diffusion resistances, which TNOIMOD 1's source-side partition would change.
-TEST_F(BSIM4_BATCH_SUITE, NoiseOfEveryNoiseModelAndResistanceNetworkFollowsTheReferenceSimulator)
+TEST_F(Bsim4Batch, NoiseOfEveryNoiseModelAndResistanceNetworkFollowsTheReferenceSimulator)
 {
     for (const char* name : {"noise_t0f0", "noise_t0f1", "noise_t1f0", "noise_t1f1", "noise_t0f1_rg0rb0",
                              "noise_t1f1_rg0rb0", "noise_t0f1_rg2", "noise_t0f1_rg3", "noise_t0f1_rb2",
@@ -322,7 +317,7 @@ TEST_F(BSIM4_BATCH_SUITE, NoiseOfEveryNoiseModelAndResistanceNetworkFollowsTheRe
 
 // TNOIMOD 2: the correlated drain and gate-induced channel noise. (Not built: the noise table
 // carries independent sources only. Until it is, the next test holds instead of this one.)
-TEST_F(BSIM4_BATCH_SUITE, CorrelatedChannelNoiseFollowsTheReferenceSimulator)
+TEST_F(Bsim4Batch, CorrelatedChannelNoiseFollowsTheReferenceSimulator)
 {
     // The noise analysis sums independent sources only; the correlated drain and induced gate
     // noise of TNOIMOD 2 waits for correlated sources (the run refuses such cards, below).
@@ -335,7 +330,7 @@ TEST_F(BSIM4_BATCH_SUITE, CorrelatedChannelNoiseFollowsTheReferenceSimulator)
 
 // A noise run with a TNOIMOD 2 card stops with its message, once, and prints no noise (rather than
 // leave the channel's thermal noise out); the same card's AC run goes on.
-TEST_F(BSIM4_BATCH_SUITE, NoiseOfTheCorrelatedChannelNoiseModelStopsWithItsMessage)
+TEST_F(Bsim4Batch, NoiseOfTheCorrelatedChannelNoiseModelStopsWithItsMessage)
 {
     CopyCards();
     EXPECT_EQ(RunFixture("noise_t2f0.cir", "/A"), 2) << Report();
@@ -358,7 +353,7 @@ TEST_F(BSIM4_BATCH_SUITE, NoiseOfTheCorrelatedChannelNoiseModelStopsWithItsMessa
 // each once and naming the parameter with the value that was tested, the run does not start and
 // the program ends with 2. The cards change one finding's parameters of an otherwise default card
 // (which the checks pass) and keep the rest of the temperature update finite.
-TEST_F(BSIM4_BATCH_SUITE, CardsWithAFatalFindingAreRefusedWithEveryMessageOnce)
+TEST_F(Bsim4Batch, CardsWithAFatalFindingAreRefusedWithEveryMessageOnce)
 {
     const struct {
         const char* what;
@@ -422,7 +417,7 @@ TEST_F(BSIM4_BATCH_SUITE, CardsWithAFatalFindingAreRefusedWithEveryMessageOnce)
 // What a BSIM4 card is only warned about, by the selector and parameter checks and by the
 // temperature update: the run goes on (exit 0) with each warning once, resets included; a reset of
 // a model value holds for the model's later instances.
-TEST_F(BSIM4_BATCH_SUITE, CardsWithWarningsRunWithEveryWarningOnce)
+TEST_F(Bsim4Batch, CardsWithWarningsRunWithEveryWarningOnce)
 {
     const std::string one = "M1 D G 0 0 NB L=1U W=10U\n";
     const std::string two = one + "M2 D G 0 0 NB L=1U W=10U\n";
@@ -495,7 +490,7 @@ TEST_F(BSIM4_BATCH_SUITE, CardsWithWarningsRunWithEveryWarningOnce)
 // Every model selector outside its set takes its default, the instance's selectors outside theirs take
 // the model's (after its own reset), and all of it comes in one message for the instance, in the
 // order of the checks.
-TEST_F(BSIM4_BATCH_SUITE, SelectorsOutOfTheirSetsAreResetInOneMessageInOrder)
+TEST_F(Bsim4Batch, SelectorsOutOfTheirSetsAreResetInOneMessageInOrder)
 {
     EXPECT_EQ(RunCard("M1 D G 0 0 NB L=1U W=10U RBODYMOD=4 RGATEMOD=7 TRNQSMOD=2 ACNQSMOD=3\n",
                       "MOBMOD=4 DIOMOD=3 CAPMOD=3 RDSMOD=2 RBODYMOD=3 RGATEMOD=4 PERMOD=2 FNOIMOD=2 TNOIMOD=3 "
@@ -539,7 +534,7 @@ TEST_F(BSIM4_BATCH_SUITE, SelectorsOutOfTheirSetsAreResetInOneMessageInOrder)
 
 // With PARAMCHK=0 the warnings of the parameter check (and their resets) are left out, and the
 // thermal noise coefficients are checked only for the noise models that use them.
-TEST_F(BSIM4_BATCH_SUITE, ParameterCheckOffAndUnusedNoiseCoefficientsWarnOfNothing)
+TEST_F(Bsim4Batch, ParameterCheckOffAndUnusedNoiseCoefficientsWarnOfNothing)
 {
     const struct {
         const char* what;
