@@ -10,6 +10,10 @@ FAMILY is one of
   b3adder the same adder of BSIM3 MOSFETs (the 0.35 um card of tests/app/data/bsim3/cmos035.lib)
   b3ring  a ring oscillator of BSIM3 inverters (the same card); SIZE transistors, an odd number of
           inverters, run for 100 ns
+  b4adder the same adder of BSIM4 MOSFETs (the test cards N1 and P1 of tests/app/data/bsim4/
+          modelcard.nmos and modelcard.pmos, 1.2 V)
+  b4ring  a ring oscillator of BSIM4 inverters (the same cards); SIZE transistors, an odd number of
+          inverters, run for 100 ns
   ecl     a chain of ECL inverters (a differential pair and an emitter follower, 3 NPNs a stage)
   rcmesh  a square RC mesh of about SIZE resistors, driven at one corner, read at the far one
   acmesh  a square RC mesh of about SIZE nodes for an AC analysis: 1001 frequencies (100 a decade,
@@ -92,18 +96,34 @@ def inv_chain(size, uic):
     return lines + closing(tstop, uic, 'N%d' % stages)
 
 
-# The models of the BSIM3 families: the process card of the BSIM3 tests, read from the tree.
-def bsim3_models():
+# The statements of model cards kept with the tests (tests/app/data/FOLDER/NAME), comments left out.
+def test_cards(folder, *names):
     here = os.path.dirname(os.path.abspath(__file__))
-    path = os.path.join(here, '..', '..', 'tests', 'app', 'data', 'bsim3', 'cmos035.lib')
-    with open(path) as card:
-        return [line.rstrip('\n') for line in card if not line.startswith('*')]
+    lines = []
+    for name in names:
+        with open(os.path.join(here, '..', '..', 'tests', 'app', 'data', folder, name)) as card:
+            lines += [line.rstrip('\n') for line in card if not line.startswith('*')]
+    return lines
+
+
+# The models of the BSIM3 families: the process card of the BSIM3 tests.
+def bsim3_models():
+    return test_cards('bsim3', 'cmos035.lib')
+
+
+# The models of the BSIM4 families: the NMOS and PMOS cards of ngspice's BSIM4 tests (N1, P1).
+def bsim4_models():
+    return test_cards('bsim4', 'modelcard.nmos', 'modelcard.pmos')
 
 
 # The transistors and supply of an adder: models, widths and length in um, supply in volts.
 # The diffusions are diff um long.
-LEVEL3_ADDER = {'n': 'N3', 'p': 'P3', 'wn': 4, 'wp': 8, 'l': 1.0, 'diff': 5.0, 'vdd': 5, 'title': 'MOSFET level 3'}
-BSIM3_ADDER = {'n': 'N35', 'p': 'P35', 'wn': 2, 'wp': 4, 'l': 0.35, 'diff': 1.0, 'vdd': 3.3, 'title': 'BSIM3'}
+LEVEL3_ADDER = {'n': 'N3', 'p': 'P3', 'wn': 4, 'wp': 8, 'l': 1.0, 'diff': 5.0, 'vdd': 5, 'title': 'MOSFET level 3',
+                'models': lambda: MOS3_MODELS}
+BSIM3_ADDER = {'n': 'N35', 'p': 'P35', 'wn': 2, 'wp': 4, 'l': 0.35, 'diff': 1.0, 'vdd': 3.3, 'title': 'BSIM3',
+               'models': bsim3_models}
+BSIM4_ADDER = {'n': 'N1', 'p': 'P1', 'wn': 1, 'wp': 2, 'l': 0.09, 'diff': 0.5, 'vdd': 1.2, 'title': 'BSIM4',
+               'models': bsim4_models}
 
 
 def full_adder(k, a, b, c, s, co, tech=LEVEL3_ADDER):
@@ -169,7 +189,7 @@ def adder(size, uic, tech=LEVEL3_ADDER):
                                                          eng(2 * tstop))]
     for k in range(1, bits + 1):
         lines += full_adder(k, 'A', 'B', 'C%d' % (k - 1), 'S%d' % k, 'C%d' % k, tech)
-    lines += MOS3_MODELS if tech is LEVEL3_ADDER else bsim3_models()
+    lines += tech['models']()
     return lines + closing(tstop, uic, 'C%d' % bits)
 
 
@@ -177,19 +197,40 @@ def bsim3_adder(size, uic):
     return adder(size, uic, BSIM3_ADDER)
 
 
-def bsim3_ring(size, uic):
+def bsim4_adder(size, uic):
+    return adder(size, uic, BSIM4_ADDER)
+
+
+# A ring of an odd number of inverters (SIZE transistors) over 100 ns: the family's title, its NMOS
+# and PMOS (model, width and length in um), the diffusion length in um, the supply and the models.
+BSIM3_RING = {'title': 'BSIM3', 'n': ('N35', 1, 0.35), 'p': ('P35', 2.5, 0.35), 'diff': 1, 'vdd': 3.3,
+              'models': bsim3_models}
+BSIM4_RING = {'title': 'BSIM4', 'n': ('N1', 1, 0.09), 'p': ('P1', 2, 0.09), 'diff': 0.5, 'vdd': 1.2,
+              'models': bsim4_models}
+
+
+def ring(size, uic, tech):
     stages = max(3, size // 2)
     stages += 1 - stages % 2
-    lines = ['Ring oscillator, %d BSIM3 inverters' % stages,
+    lines = ['Ring oscillator, %d %s inverters' % (stages, tech['title']),
              '* devices %d' % (2 * stages),
-             'VDD VDD 0 DC 3.3']
+             'VDD VDD 0 DC %g' % tech['vdd']]
+    (n, wn, ln), (p, wp, lp) = tech['n'], tech['p']
     for i in range(stages):
         a, y = 'N%d' % i, 'N%d' % ((i + 1) % stages)
-        lines.append(mos('MN%d' % i, y, a, '0', '0', 'N35', 1, 0.35, 1))
-        lines.append(mos('MP%d' % i, y, a, 'VDD', 'VDD', 'P35', 2.5, 0.35, 1))
+        lines.append(mos('MN%d' % i, y, a, '0', '0', n, wn, ln, tech['diff']))
+        lines.append(mos('MP%d' % i, y, a, 'VDD', 'VDD', p, wp, lp, tech['diff']))
     lines.append('.IC V(N0)=0')
-    lines += bsim3_models()
+    lines += tech['models']()
     return lines + closing(100e-9, uic, 'N0')
+
+
+def bsim3_ring(size, uic):
+    return ring(size, uic, BSIM3_RING)
+
+
+def bsim4_ring(size, uic):
+    return ring(size, uic, BSIM4_RING)
 
 
 def ecl_chain(size, uic):
@@ -262,7 +303,7 @@ def ac_mesh(size, uic):
 
 
 FAMILIES = {'inv': inv_chain, 'adder': adder, 'ecl': ecl_chain, 'rcmesh': rc_mesh, 'acmesh': ac_mesh,
-            'b3adder': bsim3_adder, 'b3ring': bsim3_ring}
+            'b3adder': bsim3_adder, 'b3ring': bsim3_ring, 'b4adder': bsim4_adder, 'b4ring': bsim4_ring}
 
 
 def main(argv):

@@ -164,6 +164,24 @@ void CollectACResults(CACSite& site, int* status, int* stop, int64_t* iterations
     });
 }
 
+bool NetlistLacksNoiseNodes(CThread& main)
+{
+    bool lacks = false;
+    main.deviceFamilies.VisitAll(kWorkNoiseNodes, [&](CDeviceHeader& family) { lacks = lacks || family.LacksNoiseNodes(); });
+    return lacks;
+}
+
+int RegenerateForNoise(CThread& main)
+{
+    const double celsius = main.temperature;
+    int status = main.setupforgen();
+    if (status == kStatusOk)
+        status = main.modchk(celsius);
+    if (status == kStatusOk)
+        status = main.tmpupd(celsius);
+    return status;
+}
+
 // Everything before the first case. 0 or a status.
 int StartAC(CACSite& site, CThread& main, double* temperature)
 {
@@ -175,13 +193,18 @@ int StartAC(CACSite& site, CThread& main, double* temperature)
     main.engine.acRun.operatingPointsComputed = 0;
     if (const int status = cases.StartRun())
         return status;
-    main.engine.setUp.matrixSize = main.NumberBranchUnknowns();
 
     CACSettings& settings = site.Settings();
     int noise = 0;
     if (const int status = site.CheckNoisePlots(main, &noise))
         return status;
+    // A netlist made before the analysis knew that it computes noise lacks the nodes that some
+    // devices make only for their noise: it is made again, now that the analysis asks for noise.
     settings.noise = noise;
+    if (noise && NetlistLacksNoiseNodes(main))
+        if (const int status = RegenerateForNoise(main))
+            return status;
+    main.engine.setUp.matrixSize = main.NumberBranchUnknowns();
     settings.method = settings.configuredMethod;
     if (const int status = site.ReadTemperature(main, temperature))
         return status;

@@ -148,15 +148,9 @@ CBsim3Device* CBsim3Header::NewInstance()
 
 int CBsim3Header::AddNodePairs(CNodePairs& pairs)
 {
+    AddMosNodePairs(*this, pairs);
     for (CDeviceInstance* item = head; item; item = item->next) {
         auto& d = *static_cast<CBsim3Device*>(item);
-        pairs.Add(d.gate, d.gatePrime, &d);
-        pairs.Add(d.drain, d.drainPrime, &d);
-        pairs.Add(d.drainPrime, d.sourcePrime, &d);
-        pairs.Add(d.source, d.sourcePrime, &d);
-        pairs.Add(d.drainPrime, d.bulkPrime, &d);
-        pairs.Add(d.sourcePrime, d.bulkPrime, &d);
-        pairs.Add(d.bulk, d.bulkPrime, &d);
         if (d.charge)
             pairs.Add(d.charge, d.sourcePrime, &d);
     }

@@ -346,14 +346,8 @@ CEKVDevice* CEKVDeviceHeader::NewInstance()
 
 int CEKVDeviceHeader::AddNodePairs(CNodePairs& pairs)
 {
-    for (CDeviceInstance* item = head; item; item = item->next) {
-        auto& d = static_cast<CEKVDevice&>(*item);
-        // The channel and both junctions conduct at DC; the gate reaches only its own node.
-        const int conducting[] = {d.drain, d.source, d.bulk, d.drainPrime, d.sourcePrime, d.bulkPrime};
-        pairs.AddAll(conducting, std::size(conducting), &d);
-        pairs.Add(d.gate, d.gatePrime, &d);
-    }
-    return 0;
+    // The channel and both junctions conduct at DC; the gate reaches only its own node.
+    return AddMosNodePairs(*this, pairs);
 }
 
 int CEKVDeviceHeader::SetupDevices()

@@ -2,6 +2,7 @@
 
 #include "models/bsim12_devices.h"
 #include "models/bsim3_devices.h"
+#include "models/bsim4_devices.h"
 
 #include "circuit/circuit_records.h"
 #include "components/comp_kind_rows.h"
@@ -758,6 +759,8 @@ int ExpandMosfet(CThread& run, CCirRecord& element)
         return ExpandBsim12Mosfet(run, element, *model, nodes);
     if (model->modelType == kModelBsim3N || model->modelType == kModelBsim3P)
         return ExpandBsim3(run, element, *model, nodes);
+    if (model->modelType == kModelBsim4N || model->modelType == kModelBsim4P)
+        return ExpandBsim4(run, element, *model, nodes);
     if (IsEkvModelType(model->modelType))
         return ExpandEkv(run, element, *model, nodes);
     if (!IsMosModelType(model->modelType))

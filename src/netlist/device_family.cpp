@@ -3,6 +3,7 @@
 #include "circuit/cir_object.h"
 #include "models/bipolar_devices.h"
 #include "models/bsim3_devices.h"
+#include "models/bsim4_devices.h"
 #include "models/controlled_sources.h"
 #include "models/diode_devices.h"
 #include "models/ekv_devices.h"

@@ -19,6 +19,7 @@ class CMutualInductorHeader;
 class CBipolarHeader;
 class CMosfetHeader;
 class CBsim3Header;
+class CBsim4Header;
 class CEKVDeviceHeader;
 class CJfetHeader;
 class CPulseSourceHeader;
@@ -115,7 +116,7 @@ public:
     CDeviceHeader& bsim1 = Member<CDeviceHeader>(kFamilyBsim1);
     CDeviceHeader& bsim2 = Member<CDeviceHeader>(kFamilyBsim2);
     CBsim3Header& bsim3 = Member<CBsim3Header>(kFamilyBsim3);
-    CDeviceHeader& bsim4 = Member<CDeviceHeader>(kFamilyBsim4);
+    CBsim4Header& bsim4 = Member<CBsim4Header>(kFamilyBsim4);
     CEKVDeviceHeader& ekv = Member<CEKVDeviceHeader>(kFamilyEkv);
     CJfetHeader& jfet = Member<CJfetHeader>(kFamilyJfet);
     CDeviceHeader& opamp = Member<CDeviceHeader>(kFamilyOpamp);

@@ -118,6 +118,7 @@ enum FamilyWork : uint32_t {
     kWorkPrepareLoad = 1u << 14,
     kWorkFinishLoad = 1u << 15,
     kWorkRunEvents = 1u << 16,
+    kWorkNoiseNodes = 1u << 17,
 };
 
 // The header of one device family. A family class derives from it and overrides the operations it
@@ -216,6 +217,13 @@ public:
     // point. A family without them answers that they are not available, never a silent 0.
     virtual int ACLoad(CThread& run, int flag);
     virtual int StampNoise(CThread& run);
+    // Whether the devices were made without nodes that the analysis's noise needs (families whose
+    // noise sources sit on nodes made only for a noise analysis): the netlist is then made again.
+    virtual bool LacksNoiseNodes() const
+    {
+        Idle(kWorkNoiseNodes);
+        return false;
+    }
 
     // Appends the device at the tail and makes this header its owner. Null, and a device already
     // in a list, are ignored (linking it twice would corrupt both lists).

@@ -6,6 +6,7 @@
 #include "models/bipolar_devices.h"
 #include "models/bsim12_devices.h"
 #include "models/bsim3_devices.h"
+#include "models/bsim4_devices.h"
 #include "models/controlled_sources.h"
 #include "models/device_outputs.h"
 #include "models/diode_devices.h"
@@ -110,8 +111,9 @@ constexpr DeviceFamilyEntry DeviceFamilyTable[kDeviceFamilyCount] = {
     {kFamilyBsim3, "BSIM 3", 0, &MakeHeader<CBsim3Header>,
      kBsim3Traits,
      {}, nullptr, kBsim3Types, Bsim3Aliases},
-    Unbuilt(kFamilyBsim4, "BSIM 4", 0, {.statesPerInstance = 9, .truncation = kOwnEstimate, .stateRank = 100, .setUpRank = 230},
-            {}, kBsim4Types, Bsim4Aliases),
+    {kFamilyBsim4, "BSIM 4", 0, &MakeHeader<CBsim4Header>,
+     kBsim4Traits,
+     {}, nullptr, kBsim4Types, Bsim4Aliases},
     {kFamilyEkv, "EKV", 0, &MakeHeader<CEKVDeviceHeader>,
      kEkvTraits,
      {&EkvOutputNames, 70}, nullptr, kEkvTypes, EkvAliases},

@@ -413,6 +413,9 @@ bool CG2DDoc::RequestsNoise() const
 {
     if (analysisKind != kAnalysisAc)
         return false;
+    // While the netlist is made again the rows are being read anew: the analysis's own word holds.
+    if (acSettings.noise)
+        return true;
     bool noise = false, others = false;
     PrintedRowKinds(&noise, &others);
     return noise;

@@ -67,12 +67,12 @@ constexpr const char* kTransient = ".TRAN 1U 10U\n.PRINT TRAN V(A)\n.END\n";
 
 // Model types and levels, element kinds and primitives whose families are not built yet.
 const Refusal kNotSimulated[] = {
-    {"BSIM4 level of a MOSFET",
-     "level 14\nVD D 0 5\nVG G 0 2\nM1 D G 0 0 NB4 W=10U L=1U\n.MODEL NB4 NMOS LEVEL=14\nR1 A 0 1K\nVA A 0 1\n",
-     "/T", "The model 'NB4' is of type NMOS LEVEL 14 (BSIM 4), which cannot be simulated yet.", 4},
-    {"BSIM4 level of a PMOS",
-     "level 14\nVD D 0 -5\nVG G 0 -2\nM1 D G 0 0 PB4\n.MODEL PB4 PMOS LEVEL=14\nR1 A 0 1K\nVA A 0 1\n",
-     "/T", "The model 'PB4' is of type PMOS LEVEL 14 (BSIM 4), which cannot be simulated yet.", 4},
+    {"compact-model level of a MOSFET",
+     "psp\nVD D 0 5\nVG G 0 2\nM1 D G 0 0 NK W=10U L=1U\n.MODEL NK NMOS LEVEL=102\nR1 A 0 1K\nVA A 0 1\n",
+     "/T", "The model 'NK' is of type MOS PSP 102 Electrical NMOS, which cannot be simulated yet.", 4},
+    {"compact-model level of a PMOS",
+     "psp\nVD D 0 -5\nVG G 0 -2\nM1 D G 0 0 PK\n.MODEL PK PMOS LEVEL=102\nR1 A 0 1K\nVA A 0 1\n",
+     "/T", "The model 'PK' is of type MOS PSP 102 Electrical PMOS, which cannot be simulated yet.", 4},
     {"compact-model level of a diode",
      "juncap\nVA A 0 1\nD1 A 0 DJ\n.MODEL DJ D LEVEL=4\n",
      "/T", "The model 'DJ' is of type Diode Juncap, which cannot be simulated yet.", 3},

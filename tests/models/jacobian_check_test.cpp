@@ -230,6 +230,59 @@ std::vector<TextCase> Bsim3Cases()
     return cases;
 }
 
+// BSIM4 devices at the BSIM3 biases, through their selectors: the capacitance models, the gate
+// resistance networks, the bias-dependent series resistances, the body network, gate tunnelling
+// and the charge node, each on a card with junctions, overlaps and GIDL.
+std::vector<TextCase> Bsim4Cases()
+{
+    const std::vector<std::string> pins = {"D", "G", "S", "B"};
+    const std::vector<std::vector<double>> biases = {{1.2, 1.0, 0, 0},  {0.05, 1.2, 0, 0},  {0.0, 1.0, 0.4, 0},
+                                                     {0.8, 0.25, 0, 0}, {1.0, 1.0, 0, -0.8}, {1.0, 0.0, 0, 0},
+                                                     {1.5, 1.5, 0, 0}};
+    const std::string geometry = "L=0.1U W=2U NF=2 AD=0.2P AS=0.2P PD=2.4U PS=2.4U NRD=1 NRS=1";
+    const std::string card =
+        "LEVEL=14 VERSION=4.8 TOXE=1.8N TOXP=1.4N VTH0=0.35 K1=0.4 K2=0.01 NDEP=2.5E18 XJ=4E-8 U0=0.035\n"
+        "+ VSAT=1.2E5 RDSW=150 RSH=8 VOFF=-0.1 NFACTOR=1.4 ETA0=0.01 PCLM=0.1 PDIBLC1=0.01\n"
+        "+ ALPHA0=1E-6 BETA0=20 AGIDL=1E-9 BGIDL=2E9 CGIDL=0.5 EGIDL=0.8 CJS=1E-3 CJSWS=1E-10 CJSWGS=2E-10\n"
+        "+ CGSO=2E-10 CGDO=2E-10 CGBO=1E-12 RSHG=10 GBMIN=1E-12 RBPB=50 RBPD=50 RBPS=50 RBDB=50 RBSB=50\n";
+    const struct {
+        const char* name;
+        const char* selectors;
+    } variants[] = {
+        {"Capmod0", "CAPMOD=0"},
+        {"Capmod1", "CAPMOD=1"},
+        {"Capmod2", "CAPMOD=2 IGCMOD=1 IGBMOD=1"},
+        {"Rgatemod1", "RGATEMOD=1"},
+        {"Rgatemod2", "RGATEMOD=2"},
+        {"Rgatemod3", "RGATEMOD=3"},
+        {"Rdsmod1", "RDSMOD=1"},
+        {"Rbodymod1", "RBODYMOD=1"},
+        {"Trnqsmod1", "TRNQSMOD=1"},
+    };
+    std::vector<TextCase> cases;
+    for (const auto& variant : variants)
+        for (const bool n : {true, false}) {
+            if (!n && std::string(variant.name) != "Capmod2")
+                continue;
+            const std::string model = n ? "B4N" : "B4P";
+            std::string modelCard = card;
+            if (!n)
+                modelCard.replace(modelCard.find("VTH0="), 5, "VTH0=-");
+            // CAPMOD 0 takes the body voltage itself below Vbseff = 0 and Vbseff above: the published
+            // form has its kink at a zero body bias, so that case keeps its bodies off zero.
+            std::vector<std::vector<double>> at = biases;
+            if (std::string(variant.name) == "Capmod0")
+                for (auto& bias : at)
+                    bias[3] -= 0.1;
+            const std::string text = Instances("M", pins, model + " " + geometry, at, n ? 1.0 : -1.0) +
+                                     ".MODEL " + model + (n ? " NMOS(" : " PMOS(") + modelCard + "+ " +
+                                     variant.selectors + ")\n";
+            cases.push_back({std::string("Bsim4") + variant.name + (n ? "N" : "P"), kFamilyBsim4,
+                             Deck("BSIM4", text)});
+        }
+    return cases;
+}
+
 // EKV devices at the MOSFET biases (the strongest with impact ionisation): the charge-derivative
 // capacitances with the E0 mobility law and the accurate interpolation, and the simple
 // capacitances with THETA and the simple interpolation; each with series resistances on all four
@@ -338,7 +391,8 @@ std::vector<TextCase> LinearCases()
 std::vector<TextCase> TextCases()
 {
     std::vector<TextCase> cases;
-    for (auto part : {LinearCases, DiodeCases, BipolarCases, JfetCases, MosfetCases, Bsim12Cases, Bsim3Cases, EkvCases})
+    for (auto part : {LinearCases, DiodeCases, BipolarCases, JfetCases, MosfetCases, Bsim12Cases, Bsim3Cases, Bsim4Cases,
+                      EkvCases})
         for (TextCase& c : part())
             cases.push_back(std::move(c));
     return cases;

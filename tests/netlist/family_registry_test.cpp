@@ -131,6 +131,7 @@ TEST(FamilyRegistry, EachBuiltFamilyInstallsItsOwnExpanders)
         kFamilyBsim1,           // MOSFET elements: the MOSFET family's expander hands BSIM1 models over
         kFamilyBsim2,           // ... and BSIM2 models
         kFamilyBsim3,           // MOSFET elements: the MOSFET family's expander hands BSIM3 models over
+        kFamilyBsim4,           // ... and BSIM4 models
         kFamilyEkv,             // ... and EKV models
     };
     std::map<int, std::string> owner;

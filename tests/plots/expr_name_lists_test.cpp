@@ -6,6 +6,7 @@
 #include "models/device_instance.h"
 #include "models/device_output_names.h"
 #include "models/bsim3_devices.h"
+#include "models/bsim4_devices.h"
 #include "models/mos_devices.h"
 #include "netlist/run_object.h"
 #include "netlist/run_symbol_names.h"

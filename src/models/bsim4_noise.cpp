@@ -1,0 +1,118 @@
+// BSIM4 noise densities: series and gate resistances, the body-resistance network, channel thermal
+// noise (tnoiMod 0 charge-based, tnoiMod 1 holistic with its partition factors), flicker noise
+// (fnoiMod 0 simple, fnoiMod 1 unified) and the gate-current shot noise (see bsim4_evaluate.h).
+#include "models/bsim4_evaluate.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kFourK = 5.5224904e-23;      // 4k, J/K
+constexpr double kTwoQ = 3.2043836e-19;       // 2q, C
+constexpr double kBoltzmann = 1.3806226e-23;  // k, J/K
+constexpr double kQ2K = 3.5440838440603305e-61;   // q²·k
+constexpr double kInvQ = 6.241449993689894e18;    // 1/q
+
+double PowGuarded(double x, double e) { return x > 0.0 ? std::exp(e * std::log(x)) : 0.0; }
+
+} // namespace
+
+double Bsim4FlickerNoiseSsi(const CBsim4Model& m, const CBsim4Size& s, const CBsim4NoisePoint& op, double absVds,
+                            double frequency, double kelvin)
+{
+    const double leffNoise = s.p.leff - 2.0 * m.V(kB4Lintnoi);
+    const double leffSq = leffNoise * leffNoise;
+    const double esat = 2.0 * s.vsattemp / op.ueff;
+    double delClm = 0.0;
+    const double em = m.V(kB4Em);
+    if (em > 0.0) {
+        const double t0 = ((absVds - op.Vdseff) / s.p.litl + em) / esat;
+        delClm = std::max(s.p.litl * std::log(std::max(t0, 1e-38)), 0.0);
+    }
+    const double ef = m.V(kB4Ef);
+    const double fEf = PowGuarded(frequency, ef);
+    const double noia = m.V(kB4Noia), noib = m.V(kB4Noib), noic = m.V(kB4Noic);
+    const double coxe = m.coxe;
+    const double n0 = coxe * op.Vgsteff * kInvQ;
+    const double nl = coxe * op.Vgsteff * (1.0 - op.AbovVgst2Vtm * op.Vdseff) * kInvQ;
+    const double t1 = kQ2K * kelvin * std::fabs(op.cd) * op.ueff;
+    const double t2 = 1.0e10 * fEf * op.Abulk * coxe * leffSq;
+    const double t3 = noia * std::log(std::max((n0 + op.nstar) / (nl + op.nstar), 1e-38));
+    const double t4 = noib * (n0 - nl);
+    const double t5 = noic * 0.5 * (n0 * n0 - nl * nl);
+    const double t6 = kBoltzmann * kelvin * op.cd * op.cd;
+    const double t7 = 1.0e10 * fEf * leffSq * s.p.weff * s.nf;
+    const double t8 = noia + noib * nl + noic * nl * nl;
+    const double t9 = (nl + op.nstar) * (nl + op.nstar);
+    return t1 / t2 * (t3 + t4 + t5) + t6 / t7 * delClm * t8 / t9;
+}
+
+CBsim4Noise Bsim4NoiseDensities(const CBsim4Model& m, const CBsim4Size& s, const CBsim4NoisePoint& op,
+                                double frequency, double kelvin)
+{
+    CBsim4Noise out;
+    const double fourKT = kFourK * kelvin;
+    const double leff = s.p.leff;
+
+    // Series resistances.
+    const double gdpr = m.rdsMod == 0 ? s.drainConductance : op.gdtot;
+    const double gspr = m.rdsMod == 0 ? s.sourceConductance : op.gstot;
+    out.rd = fourKT * gdpr;
+    out.rs = fourKT * gspr;
+
+    // Gate resistance.
+    if (s.rgateMod == 1 || s.rgateMod == 3) {
+        out.rg = fourKT * s.grgeltd;
+    } else if (s.rgateMod == 2) {
+        const double t = op.gcrg != 0.0 ? 1.0 + s.grgeltd / op.gcrg : 1.0;
+        out.rg = fourKT * s.grgeltd / (t * t);
+    }
+
+    // Body resistances.
+    if (s.rbodyMod != 0) {
+        out.rbps = fourKT * s.grbps;
+        out.rbpd = fourKT * s.grbpd;
+        out.rbpb = fourKT * s.grbpb;
+        out.rbsb = fourKT * s.grbsb;
+        out.rbdb = fourKT * s.grbdb;
+    }
+
+    // Channel thermal noise.
+    if (m.tnoiMod == 0) {
+        const double invGrdsw = (m.rdsMod == 0 && op.grdsw > 0.0) ? 1.0 / op.grdsw : 0.0;
+        const double t0 = op.ueff * std::fabs(op.qinv);
+        out.thermal = fourKT * m.V(kB4Ntnoi) * t0 / (leff * leff + t0 * invGrdsw);
+    } else if (m.tnoiMod == 1) {
+        // The holistic form: the drain part (β·(gm + gmbs) + gds)²/(Ids/Vdseff), β the partition
+        // factor RNOIA·(1 + TNOIA·Leff·(Vgsteff/EsatL)²). The source-side part of RNOIB is left out,
+        // from the drain noise and from the source resistance's alike: ngspice-39 (its 4.8 code)
+        // gives the same noise for every RNOIB and TNOIB, with and without source resistance.
+        const double r = op.Vgsteff / op.EsatL;
+        const double beta = m.V(kB4Rnoia) * (1.0 + r * r * m.V(kB4Tnoia) * leff);
+        const double t1 = beta * (op.gm + op.gmbs) + op.gds;
+        out.thermal = fourKT * t1 * t1 / op.IdovVds;
+    }
+
+    // Flicker noise.
+    if (m.fnoiMod == 0) {
+        const double cd = std::max(std::fabs(op.cd), 1e-38);
+        out.flicker = m.V(kB4Kf) * PowGuarded(cd, m.V(kB4Af)) /
+                      (PowGuarded(frequency, m.V(kB4Ef)) * leff * leff * m.coxe);
+    } else {
+        const double ssi = Bsim4FlickerNoiseSsi(m, s, op, std::fabs(op.vds), frequency, kelvin);
+        const double swi = m.V(kB4Noia) * kBoltzmann * kelvin * op.cd * op.cd /
+                           (PowGuarded(frequency, m.V(kB4Ef)) * s.nf * s.p.weff * leff * 1.0e10 * op.nstar *
+                            op.nstar);
+        const double sum = swi + ssi;
+        out.flicker = sum > 0.0 ? swi * ssi / sum : 0.0;
+    }
+
+    // Gate-current shot noise; in reversed mode the channel parts belong to the other side.
+    const double igcs = op.mode >= 0 ? op.Igcs : op.Igcd;
+    const double igcd = op.mode >= 0 ? op.Igcd : op.Igcs;
+    out.shotGs = kTwoQ * std::fabs(op.Igs + igcs);
+    out.shotGd = kTwoQ * std::fabs(op.Igd + igcd);
+    out.shotGb = kTwoQ * std::fabs(op.Igb);
+    return out;
+}

@@ -1,0 +1,305 @@
+#!/usr/bin/env python3
+"""The reference numbers of the BSIM4 fixtures, computed by ngspice-39 (Debian package ngspice).
+
+    python3 make_refs.py variants          writes variants.lib from the four model cards
+    python3 make_refs.py [FIXTURE ...]     writes FIXTURE.ref for each FIXTURE.cir (default: all)
+
+ngspice reads LEVEL=14 as BSIM4 and, with VERSION=4.8 on every card, uses its BSIM4 4.8 code.
+Each fixture is run in a scratch folder beside copies of the model cards; how its deck is made
+from the fixture depends on its analysis, and the .ref file's header says which way was taken:
+
+  .DC        the fixture without its .PRINT and .END lines, then the control block
+               set wr_singlescale / set numdgt=15 / run / wrdata ref.txt <the printed vectors>
+             (I(VX) is i(vx)); columns: the first sweep variable, then the printed values; the
+             second sweep variable steps every <points of the first sweep> rows
+  .AC LIN 1  (C-V fixtures) the same without the .AC line, with 'ac lin 1 F F' in the control
+             block and imag(i(vx)) for each II(VX)
+  .NOISE     the fixture without its .AC, .NOISE, .PRINT and .END lines, then the control block
+               set wr_singlescale / set numdgt=15 / noise v(out) vin <the .AC sweep> /
+               setplot noise1 / wrdata ref.txt onoise_spectrum inoise_spectrum
+  .TRAN      '.options interp' and '.width out=256' before the .TRAN line, then ngspice -b;
+             the rows of its printed table (the index column left out)
+  .AC        '.width out=256' before the .AC line, then ngspice -b; the rows of its printed
+             table (phases in radians)
+
+Model variants (variants.lib) are whole copies of a card with a few parameters changed, written
+by this script from the cards so that both simulators read the same statements.
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CARDS = ['modelcard.nmos', 'modelcard.pmos', 'qa_nmos.lib', 'qa_pmos.lib']
+
+NOISE_N1 = {'FNOIMOD': '0', 'TNOIMOD': '0', 'KF': '1e-30', 'AF': '1.2', 'EF': '1.1'}
+NOISE_N2 = {'FNOIMOD': '1', 'TNOIMOD': '1', 'NOIA': '6.25e41', 'NOIB': '3.125e26', 'NOIC': '8.75',
+            'EM': '4.1e7', 'EF': '1.1'}
+NOISE_N3 = dict(NOISE_N2, TNOIMOD='0')
+NOISE_N4 = dict(NOISE_N1, TNOIMOD='1')
+# The noise variants raise the gate sheet resistance and the body resistances so that their noise stands
+# out of the channel's at the output.
+NOISE_RES = {'RSHG': '100', 'RBPB': '1000', 'RBPD': '1000', 'RBPS': '1000', 'RBDB': '1000', 'RBSB': '1000'}
+NOISE_N1 = dict(NOISE_N1, **NOISE_RES)
+NOISE_N2 = dict(NOISE_N2, **NOISE_RES)
+NOISE_N3 = dict(NOISE_N2, TNOIMOD='0')
+NOISE_N4 = dict(NOISE_N1, TNOIMOD='1')
+WPE = {'WPEMOD': '1', 'KVTH0WE': '4.11e-03', 'LKVTH0WE': '-2.1e-10', 'WKVTH0WE': '-1.66e-10',
+       'PKVTH0WE': '1.2e-17', 'K2WE': '1.77e-03', 'LK2WE': '1.89e-11', 'WK2WE': '-1.5e-10'}
+
+# With TEMPMOD 1 and 2, AT, UA1, UB1 (and PRT) are relative changes per kelvin, with TEMPMOD 3 UA1 and
+# UB1 are exponents of T/TNOM: the cards' TEMPMOD 0 values would make the saturation velocity negative.
+TEMP_RELATIVE = {'AT': '1e-3', 'UA1': '2e-3', 'UB1': '-2e-3', 'PRT': '1e-3'}
+TEMP_POWER = {'AT': '1e-3', 'UA1': '1.5', 'UB1': '-1.0', 'PRT': '1e-3'}
+
+# name, card it copies, the parameters it changes or adds.
+VARIANTS = [
+    ('N1_RG0', 'N1', {'RGATEMOD': '0'}),
+    ('N1_RG2', 'N1', {'RGATEMOD': '2'}),
+    ('N1_RG3', 'N1', {'RGATEMOD': '3'}),
+    ('N1_RB1', 'N1', {'RBODYMOD': '1'}),
+    ('N1_RB2', 'N1', {'RBODYMOD': '2'}),
+    ('N1_RDS1', 'N1', {'RDSMOD': '1'}),
+    ('N1_MOB1', 'N1', {'MOBMOD': '1'}),
+    ('N1_MOB2', 'N1', {'MOBMOD': '2'}),
+    ('N1_MOB3', 'N1', {'MOBMOD': '3'}),
+    ('N1_IGC0', 'N1', {'IGCMOD': '0'}),
+    ('N1_IGC2', 'N1', {'IGCMOD': '2'}),
+    ('N1_IGB0', 'N1', {'IGBMOD': '0'}),
+    ('N1_GIDL1', 'N1', {'GIDLMOD': '1'}),
+    ('N1_PER0', 'N1', {'PERMOD': '0'}),
+    ('N1_DIO0', 'N1', {'DIOMOD': '0'}),
+    ('N1_DIO2', 'N1', {'DIOMOD': '2'}),
+    ('N1_CAP0', 'N1', {'CAPMOD': '0'}),
+    ('N1_CAP2', 'N1', {'CAPMOD': '2'}),
+    ('N1_CAP2CV1', 'N1', {'CAPMOD': '2', 'CVCHARGEMOD': '1'}),
+    ('N1_XP0', 'N1', {'XPART': '0'}),
+    ('N1_XP05', 'N1', {'XPART': '0.5'}),
+    ('N1_TMP1', 'N1', dict(TEMP_RELATIVE, TEMPMOD='1')),
+    ('N1_TMP2', 'N1', dict(TEMP_RELATIVE, TEMPMOD='2')),
+    ('N1_TMP3', 'N1', dict(TEMP_POWER, TEMPMOD='3')),
+    ('P1_TMP1', 'P1', dict(TEMP_RELATIVE, TEMPMOD='1')),
+    ('P1_TMP2', 'P1', dict(TEMP_RELATIVE, TEMPMOD='2')),
+    ('P1_TMP3', 'P1', dict(TEMP_POWER, TEMPMOD='3')),
+    ('P1_CAP0', 'P1', {'CAPMOD': '0'}),
+    ('P1_CAP1', 'P1', {'CAPMOD': '1'}),
+    ('P1_MOB1', 'P1', {'MOBMOD': '1'}),
+    # Layout stress without the mobility factor: ngspice-39 leaves the mobility untouched by KU0 (its
+    # drain current does not move with KU0 when KVSAT is 0), which the published stress model scales by
+    # (1 + rho)/(1 + rho_ref). The stressed devices of the output grids therefore take KU0 = 0 and show
+    # the VTH0, K2 and ETA0 shifts (STK2, STETA0 added); the mobility and saturation-velocity factors
+    # are checked by hand in tests/models/bsim4_prep_test.cpp.
+    ('N1_LOD', 'N1', {'KU0': '0', 'STK2': '2e-8', 'STETA0': '1e-8'}),
+    ('P1_LOD', 'P1', {'KU0': '0', 'STK2': '2e-8', 'STETA0': '1e-8'}),
+    ('NQA_MOB1', 'NQA', {'MOBMOD': '1'}),
+    ('NQA_CAP1', 'NQA', {'CAPMOD': '1'}),
+    ('NQA_TRNQS', 'NQA', {'TRNQSMOD': '1'}),
+    ('NQA_ACNQS', 'NQA', {'ACNQSMOD': '1'}),
+    ('NQA_XP1', 'NQA', {'XPART': '1'}),
+    ('NQA_GEO0', 'NQA', {'GEOMOD': '0'}),
+    ('NQA_WPE', 'NQA', WPE),
+    ('NQA_IGC0', 'NQA', {'IGCMOD': '0'}),
+    ('NQA_DIO0', 'NQA', {'DIOMOD': '0'}),
+    ('PQA_MOB1', 'PQA', {'MOBMOD': '1'}),
+    ('PQA_WPE', 'PQA', WPE),
+    ('NQA_T0F0', 'NQA', NOISE_N1),
+    ('NQA_T1F1', 'NQA', NOISE_N2),
+    ('NQA_T0F1', 'NQA', NOISE_N3),
+    ('NQA_T1F0', 'NQA', NOISE_N4),
+    ('NQA_T2F1', 'NQA', dict(NOISE_N2, TNOIMOD='2')),
+    ('NQA_T2F0', 'NQA', dict(NOISE_N1, TNOIMOD='2')),
+    ('NQA_T0F1_RG0RB0', 'NQA', dict(NOISE_N3, RGATEMOD='0', RBODYMOD='0')),
+    ('NQA_T1F1_RG0RB0', 'NQA', dict(NOISE_N2, RGATEMOD='0', RBODYMOD='0')),
+    ('NQA_T0F1_RG2', 'NQA', dict(NOISE_N3, RGATEMOD='2')),
+    ('NQA_T0F1_RG3', 'NQA', dict(NOISE_N3, RGATEMOD='3')),
+    ('NQA_T0F1_RB2', 'NQA', dict(NOISE_N3, RBODYMOD='2')),
+]
+
+
+def read_card(name):
+    """The (type, [(parameter, value)]) of a card file, in the card's order, LEVEL left out."""
+    with open(os.path.join(HERE, name)) as f:
+        lines = [l.strip() for l in f if l.strip() and not l.lstrip().startswith('*')]
+    text = ' '.join(l[1:] if l.startswith('+') else l for l in lines)
+    head = re.match(r'\.MODEL\s+(\S+)\s+(\S+)\s+(.*)', text, re.I)
+    pairs = re.findall(r'([A-Za-z_][A-Za-z0-9_]*)\s*=\s*([^\s=]+)', head.group(3))
+    return head.group(1).upper(), head.group(2).upper(), [(k.upper(), v) for k, v in pairs if k.upper() != 'LEVEL']
+
+
+def write_variants():
+    cards = {}
+    for card in CARDS:
+        name, kind, pairs = read_card(card)
+        cards[name] = (kind, pairs, card)
+    out = ['* Model variants of the BSIM4 tests, written by make_refs.py (python3 make_refs.py variants):',
+           '* each is a whole copy of a card of this folder (modelcard.nmos N1, modelcard.pmos P1, qa_nmos.lib',
+           '* NQA, qa_pmos.lib PQA) with the parameters named in its comment changed or added.']
+    for name, base, changes in VARIANTS:
+        kind, pairs, card = cards[base]
+        values = dict(pairs)
+        order = [k for k, _ in pairs] + [k for k in changes if k not in values]
+        values.update(changes)
+        out.append('* %s: %s of %s with %s' % (name, base, card, ' '.join('%s=%s' % kv for kv in changes.items())))
+        out.append('.MODEL %s %s LEVEL=14' % (name, kind))
+        line = '+'
+        for k in order:
+            item = ' %s=%s' % (k, values[k])
+            if len(line) + len(item) > 100:
+                out.append(line)
+                line = '+'
+            line += item
+        out.append(line)
+    with open(os.path.join(HERE, 'variants.lib'), 'w') as f:
+        f.write('\n'.join(out) + '\n')
+
+
+def statements(text):
+    """The fixture's lines with continuation lines joined (title first)."""
+    joined = []
+    for line in text.split('\n'):
+        if line.startswith('+') and joined:
+            joined[-1] += ' ' + line[1:]
+        else:
+            joined.append(line)
+    return joined
+
+
+def keyword(line):
+    return line.split()[0].upper() if line.split() else ''
+
+
+def printed(lines, analysis):
+    items = []
+    for line in lines:
+        words = line.split()
+        if keyword(line) == '.PRINT' and words[1].upper() == analysis:
+            items += words[2:]
+    return items
+
+
+def vector(item):
+    m = re.match(r'(IR|II|I|V)\((\w+)\)$', item, re.I)
+    if not m:
+        raise ValueError('cannot print %s' % item)
+    kind, name = m.group(1).upper(), m.group(2).lower()
+    return {'IR': 'real(i(%s))', 'II': 'imag(i(%s))', 'I': 'i(%s)', 'V': 'v(%s)'}[kind] % name
+
+
+def run(deck, folder):
+    with open(os.path.join(folder, 'deck.cir'), 'w') as f:
+        f.write(deck)
+    done = subprocess.run(['ngspice', '-b', 'deck.cir'], cwd=folder, capture_output=True, text=True, timeout=1200)
+    log = done.stdout + done.stderr
+    for line in log.split('\n'):
+        if re.search(r'rror|arning|Timestep too small|singular', line):
+            sys.stderr.write('  ngspice: %s\n' % line.strip())
+    return log
+
+
+def wrdata_rows(folder):
+    with open(os.path.join(folder, 'ref.txt')) as f:
+        return [' '.join(l.split()) for l in f if l.strip()]
+
+
+def printed_rows(log):
+    """The rows of ngspice's printed tables; a .PRINT too wide for one table comes in several, which
+    are joined by their index (each repeats the scale column)."""
+    rows = {}
+    for line in log.split('\n'):
+        if re.match(r'^\d+\t', line):
+            words = line.split()
+            index = int(words[0])
+            if index in rows:
+                rows[index] += words[2:]
+            else:
+                rows[index] = words[1:]
+    return [' '.join(rows[i]) for i in sorted(rows)]
+
+
+def reference(name, folder):
+    with open(os.path.join(HERE, name + '.cir')) as f:
+        lines = statements(f.read().rstrip('\n'))
+    keys = [keyword(l) for l in lines]
+    body = [l for l, k in zip(lines, keys) if k not in ('.PRINT', '.END')]
+    control = ['.control', 'set wr_singlescale', 'set numdgt=15']
+    if '.DC' in keys:
+        items = printed(lines, 'DC')
+        control += ['run', 'wrdata ref.txt ' + ' '.join(vector(i) for i in items), '.endc', '.end']
+        run('\n'.join(body + control) + '\n', folder)
+        how = ['the file without its .PRINT and .END lines, then a .control block: set wr_singlescale,',
+               '  set numdgt=15, run, wrdata of ' + ' '.join(vector(i) for i in items) + '.',
+               'Columns: the first sweep variable, then the printed currents (rows of the first sweep, one',
+               '  block for each value of the second).']
+        return items, how, wrdata_rows(folder)
+    if '.NOISE' in keys:
+        ac = lines[keys.index('.AC')].split()[1:]
+        out, src = lines[keys.index('.NOISE')].split()[1:3]
+        body = [l for l, k in zip(lines, keys) if k not in ('.PRINT', '.END', '.AC', '.NOISE')]
+        command = 'noise %s %s %s' % (out.lower(), src.lower(), ' '.join(ac).lower())
+        control += [command, 'setplot noise1', 'wrdata ref.txt onoise_spectrum inoise_spectrum', '.endc', '.end']
+        run('\n'.join(body + control) + '\n', folder)
+        how = ['the file without its .AC, .NOISE, .PRINT and .END lines, then a .control block: set',
+               '  wr_singlescale, set numdgt=15, %s, setplot noise1,' % command,
+               '  wrdata of onoise_spectrum inoise_spectrum.', 'Columns: F, ONOISE, INOISE.']
+        return ['ONOISE', 'INOISE'], how, wrdata_rows(folder)
+    if '.AC' in keys and lines[keys.index('.AC')].split()[1:3] in (['LIN', '1'], ['lin', '1']):
+        ac = lines[keys.index('.AC')].split()[1:]
+        items = printed(lines, 'AC')
+        body = [l for l, k in zip(lines, keys) if k not in ('.PRINT', '.END', '.AC')]
+        control += ['ac ' + ' '.join(ac).lower(), 'wrdata ref.txt ' + ' '.join(vector(i) for i in items), '.endc', '.end']
+        run('\n'.join(body + control) + '\n', folder)
+        how = ['the file without its .AC, .PRINT and .END lines, then a .control block: set wr_singlescale,',
+               '  set numdgt=15, ac %s, wrdata of real(i(..)) of each IR(..) and imag(i(..)) of each' % ' '.join(ac).lower(),
+               '  II(..) in the order of the .PRINT lines.',
+               'Columns: the frequency, then the real or imaginary parts of the currents.']
+        rows = wrdata_rows(folder)
+        # wrdata writes the real frequency scale; the values are the parts asked for
+        return items, how, rows
+    if '.TRAN' in keys or '.AC' in keys:
+        which = '.TRAN' if '.TRAN' in keys else '.AC'
+        at = keys.index(which)
+        extra = ['.options interp', '.width out=256'] if which == '.TRAN' else ['.width out=256']
+        deck = lines[:at] + extra + lines[at:]
+        log = run('\n'.join(deck) + '\n', folder)
+        items = printed(lines, which[1:])
+        how = ["%s before the %s line, then ngspice -b and the rows of its printed table" % (
+            ' and '.join("'%s'" % e for e in extra), which),
+               '  (the index column left out).',
+               'Columns: %s, then the printed values%s.' % ('time' if which == '.TRAN' else 'frequency',
+                                                          '' if which == '.TRAN' else ' (phases in radians)')]
+        return items, how, printed_rows(log)
+    raise ValueError('%s: no analysis' % name)
+
+
+def make(name):
+    folder = tempfile.mkdtemp(prefix='bsim4ref_')
+    try:
+        for card in CARDS + ['variants.lib']:
+            shutil.copy(os.path.join(HERE, card), folder)
+        items, how, rows = reference(name, folder)
+    finally:
+        shutil.rmtree(folder)
+    if not rows:
+        raise RuntimeError('%s: ngspice printed nothing' % name)
+    head = ['* %s of %s.cir computed by ngspice-39 (Debian package ngspice) with make_refs.py:' % (
+        ' '.join(items), name)] + ['*   ' + h for h in how]
+    with open(os.path.join(HERE, name + '.ref'), 'w') as f:
+        f.write('\n'.join(head + rows) + '\n')
+    print('%s: %d rows' % (name, len(rows)))
+
+
+def main(argv):
+    if argv == ['variants']:
+        write_variants()
+        return 0
+    names = argv or sorted(f[:-4] for f in os.listdir(HERE) if f.endswith('.cir'))
+    for name in names:
+        make(name)
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv[1:]))
