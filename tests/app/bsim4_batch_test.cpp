@@ -103,6 +103,8 @@ protected:
 
 // The suite's name, with or without the DISABLED_ prefix.
 using BSIM4_BATCH_SUITE = Bsim4BatchTest;
+// The DC currents already follow the reference: their tests run with the rest.
+using Bsim4DcBatch = Bsim4BatchTest;
 
 // Every printed node within fraction of its swing of the reference at every time.
 void ExpectFollows(const ValueTable& ours, const std::vector<std::vector<double>>& reference, double fraction)
@@ -142,7 +144,7 @@ void ExpectDcFollows(const std::vector<ValueTable>& tables, const std::vector<st
     }
 }
 
-TEST_F(BSIM4_BATCH_SUITE, DcCurrentsFollowTheReferenceSimulator)
+TEST_F(Bsim4DcBatch, DcCurrentsFollowTheReferenceSimulator)
 {
     const struct {
         const char* fixture;
@@ -158,7 +160,7 @@ TEST_F(BSIM4_BATCH_SUITE, DcCurrentsFollowTheReferenceSimulator)
 }
 
 // LEVEL=54 on the same cards selects the same model.
-TEST_F(BSIM4_BATCH_SUITE, Level54IsReadAsBsim4)
+TEST_F(Bsim4DcBatch, Level54IsReadAsBsim4)
 {
     CopyCards();
     for (const char* card : {"modelcard.nmos", "modelcard.pmos"}) {
