@@ -268,6 +268,31 @@ CBsim4Junctions Bsim4JunctionCurrents(const CBsim4Model& m, const CBsim4Size& s,
 
 // ---- DC channel ----
 
+CBiasValue Bsim4GateDrive(const CBiasValue& vgst, const CBiasValue& n, double vtm, double mstar, double voffcbn,
+                          double coxe, double cdep0)
+{
+    const CB4 t0 = n * vtm;
+    const CB4 t1 = mstar * vgst;
+    const CB4 t2 = t1 / t0;
+    CB4 t10;
+    if (t2.v > kB4ExpThreshold)
+        t10 = t1;
+    else if (t2.v < -kB4ExpThreshold)
+        t10 = vtm * std::log(1.0 + kB4MinExp) * n;
+    else
+        t10 = n * (vtm * Log(1.0 + Exp(t2)));
+    const CB4 u1 = voffcbn - (1.0 - mstar) * vgst;
+    const CB4 u2 = u1 / t0;
+    CB4 t9;
+    if (u2.v < -kB4ExpThreshold)
+        t9 = mstar + coxe * kB4MinExp / cdep0 * n;
+    else if (u2.v > kB4ExpThreshold)
+        t9 = mstar + coxe * kB4MaxExp / cdep0 * n;
+    else
+        t9 = mstar + n * (coxe / cdep0 * Exp(u2));
+    return t10 / t9;
+}
+
 CBsim4Dc Bsim4Channel(const CBsim4Model& m, const CBsim4Size& s, const CBsim4Bias& bias)
 {
     CBsim4Dc out;
@@ -387,29 +412,7 @@ CBsim4Dc Bsim4Channel(const CBsim4Model& m, const CBsim4Size& s, const CBsim4Bia
     const CB4 vgst = vgsEff - vth;
 
     // Effective gate drive.
-    CB4 vgsteff;
-    {
-        const CB4 t0 = n * vtm;
-        const CB4 t1 = s.p.mstar * vgst;
-        const CB4 t2 = t1 / t0;
-        CB4 t10;
-        if (t2.v > kB4ExpThreshold)
-            t10 = t1;
-        else if (t2.v < -kB4ExpThreshold)
-            t10 = vtm * std::log(1.0 + kB4MinExp) * n;
-        else
-            t10 = n * (vtm * Log(1.0 + Exp(t2)));
-        const CB4 u1 = s.p.voffcbn - (1.0 - s.p.mstar) * vgst;
-        const CB4 u2 = u1 / t0;
-        CB4 t9;
-        if (u2.v < -kB4ExpThreshold)
-            t9 = s.p.mstar + coxe * kB4MinExp / s.p.cdep0 * n;
-        else if (u2.v > kB4ExpThreshold)
-            t9 = s.p.mstar + coxe * kB4MaxExp / s.p.cdep0 * n;
-        else
-            t9 = s.p.mstar + n * (coxe / s.p.cdep0 * Exp(u2));
-        vgsteff = t10 / t9;
-    }
+    const CB4 vgsteff = Bsim4GateDrive(vgst, n, vtm, s.p.mstar, s.p.voffcbn, coxe, s.p.cdep0);
     out.Vgsteff = vgsteff.v;
 
     // Effective width and the source-drain resistance of rdsMod 0.

@@ -61,26 +61,7 @@ CB4 VgsteffCV(const CBsim4Model& m, const CBsim4Size& s, const CBsim4Dc& dc)
             return t0 * std::log(1.0 + kB4MinExp);
         return t0 * Log(1.0 + Exp(x));
     }
-    const CB4 t0 = n * vtm;
-    const CB4 t1 = s.p.mstarcv * vgst;
-    const CB4 t2 = t1 / t0;
-    CB4 t10;
-    if (t2.v > kB4ExpThreshold)
-        t10 = t1;
-    else if (t2.v < -kB4ExpThreshold)
-        t10 = vtm * std::log(1.0 + kB4MinExp) * n;
-    else
-        t10 = n * (vtm * Log(1.0 + Exp(t2)));
-    const CB4 u1 = s.p.voffcbncv - (1.0 - s.p.mstarcv) * vgst;
-    const CB4 u2 = u1 / t0;
-    CB4 t9;
-    if (u2.v < -kB4ExpThreshold)
-        t9 = s.p.mstarcv + m.coxe * kB4MinExp / s.p.cdep0 * n;
-    else if (u2.v > kB4ExpThreshold)
-        t9 = s.p.mstarcv + m.coxe * kB4MaxExp / s.p.cdep0 * n;
-    else
-        t9 = s.p.mstarcv + n * (m.coxe / s.p.cdep0 * Exp(u2));
-    return t10 / t9;
+    return Bsim4GateDrive(vgst, n, vtm, s.p.mstarcv, s.p.voffcbncv, m.coxe, s.p.cdep0);
 }
 
 void Capacitances(CBsim4Intrinsic& c, const CB4& qg, const CB4& qb, const CB4& qd)

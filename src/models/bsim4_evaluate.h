@@ -42,6 +42,11 @@ CBiasValue Bsim4PolyDepletion(double phi, double ngate, double epsgate, double c
 int Bsim4PolyDepletion(double phi, double ngate, double epsgate, double coxe, double vgs, double& vgsEff,
                        double& dvgsEffDvg);
 
+// The effective gate drive Vgsteff of the gate overdrive vgst (the DC channel with MSTAR and VOFFCBN,
+// the charges of CVCHARGEMOD with MSTARCV and VOFFCBNCV), with its derivatives.
+CBiasValue Bsim4GateDrive(const CBiasValue& vgst, const CBiasValue& n, double vtm, double mstar, double voffcbn,
+                          double coxe, double cdep0);
+
 // ---- Bias of one evaluation ----
 struct CBsim4Bias {
     // Normal-mode channel voltages (Vds ≥ 0) and the mode they came from.
