@@ -554,3 +554,33 @@ TEST_F(Bsim4Batch, ParameterCheckOffAndUnusedNoiseCoefficientsWarnOfNothing)
 }
 
 }  // namespace
+
+namespace {
+
+// The analog node count of the report line of a run of the circuit named.
+int ReportedNodes(const std::string& report, const std::string& circuit)
+{
+    const size_t line = report.find("\n" + circuit + " ");
+    if (line == std::string::npos)
+        return -1;
+    const size_t analysis = report.find("/A", line);
+    return analysis == std::string::npos ? -1 : std::atoi(report.c_str() + analysis + 2);
+}
+
+}  // namespace
+
+// TNOIMOD 1 puts its noise on drain and source nodes of its own, made when the analysis computes
+// noise: the same stage has them in a noise run (made when the netlist is read again once the run
+// knows that it prints noise) and not in a plain AC run.
+TEST_F(Bsim4Batch, TheNoiseModelsNodesAreMadeWhenTheAnalysisComputesNoise)
+{
+    const std::string stage = "tnoimod 1 stage\nVD D 0 1\nVG G 0 DC 0.8 AC 1\nRD D OUT 2K\n"
+                              "M1 OUT G 0 0 NB L=0.1U W=1U\n.MODEL NB NMOS LEVEL=14 TNOIMOD=1\n"
+                              ".AC DEC 2 1K 1MEG\n";
+    ASSERT_EQ(RunText("plain.cir", stage + ".PRINT AC VM(OUT)\n.END\n", "/A"), 0) << Report();
+    const int plain = ReportedNodes(Report(), "plain.cir");
+    ASSERT_EQ(RunText("noisy.cir", stage + ".NOISE V(OUT) VG\n.PRINT NOISE ONOISE\n.END\n", "/A"), 0) << Report();
+    const int noisy = ReportedNodes(Report(), "noisy.cir");
+    EXPECT_GT(plain, 0) << Report();
+    EXPECT_EQ(noisy, plain + 2) << Report();
+}
