@@ -495,6 +495,7 @@ int CBsim4Header::LoadDevice(CThread& run, CBsim4Device& d)
     // Without integrated charges the charge deficit of TRNQSMOD has no dynamics and is zero: a unit
     // conductance on its node holds it there (the node would be left floating otherwise).
     if (d.trnqsMod && !transient) {
+        assembly.rows |= static_cast<uint16_t>(1u << kB4Q);
         assembly.current[kB4Q] += v.qdef;
         assembly.jacobian[kB4Q][kB4Q] += 1.0;
     }
@@ -509,7 +510,7 @@ int CBsim4Header::LoadDevice(CThread& run, CBsim4Device& d)
             NoteNonConvergence(run, &d, kNcMosfetDrainCurrentTotal, predicted.current[kB4TestDrain]);
         }
     }
-    d.lastDc = assembly;
+    d.lastTested = assembly.tested;
     const size_t base = static_cast<size_t>(d.stateIndex);
     const bool statesReady = base + kBsim4StateCount * kStateLevels <= integration.charges.size();
     if (chargeWork && statesReady)

@@ -69,7 +69,7 @@ struct CBsim4Device : CMosLevelDevice {
     double qg = 0, qb = 0, qd = 0, qs = 0;   // the charges of the gate, body, drain and source states
     double gtg = 0, gtd = 0, gts = 0, gtb = 0;
     // The nonlinear DC currents and derivatives of the last load (the prediction of the next step).
-    CBsim4Assembly lastDc;
+    CBsim4Tested lastTested;
     bool temperatureReady = false;
     CCirRecord* element = nullptr;   // the netlist element it was made from
     CBsim4InstanceParams line;   // last: what the element gives

@@ -87,6 +87,7 @@ CTallies Totals(int from, int to)
 void AddBranch(CBsim4Assembly& a, int from, int to, double current, std::initializer_list<CTerm> terms,
                CTallies tallies = {})
 {
+    a.rows |= static_cast<uint16_t>((1u << from) | (1u << to));
     a.current[from] += current;
     a.current[to] -= current;
     for (const CTerm& t : terms) {
@@ -97,9 +98,9 @@ void AddBranch(CBsim4Assembly& a, int from, int to, double current, std::initial
         if (tally.slot < 0)
             continue;
         const double sign = tally.at == from ? 1.0 : -1.0;
-        a.tested[tally.slot] += sign * current;
+        a.tested.current[tally.slot] += sign * current;
         for (const CTerm& t : terms)
-            a.testedJacobian[tally.slot][t.role] += sign * t.value;
+            a.tested.jacobian[tally.slot][t.role] += sign * t.value;
     }
 }
 CTallies Own(int slot, int from) { return {{slot, from}, {}}; }
@@ -210,9 +211,9 @@ CBsim4Predicted Bsim4PredictCurrents(const CBsim4Device& d, const CBsim4Model&, 
     RoleVoltagesOf(vds, vgs, vbs, v, d.rbodyMod != 0, now);
     CBsim4Predicted p;
     for (int i = 0; i < kB4TestedCount; ++i) {
-        double sum = d.lastDc.tested[i];
+        double sum = d.lastTested.current[i];
         for (int k = 0; k < kB4RoleCount; ++k)
-            sum += d.lastDc.testedJacobian[i][k] * (now[k] - before[k]);
+            sum += d.lastTested.jacobian[i][k] * (now[k] - before[k]);
         p.current[i] = sum;
     }
     return p;
@@ -263,7 +264,7 @@ bool Bsim4CanBypass(const CBsim4Device& d, const CBsim4Model& model, const CBsim
         return false;
     const CTestedCurrents tested = TestedCurrents(model);
     for (int i = 0; i < tested.count; ++i) {
-        const double hat = predicted.current[tested.slots[i]], stored = d.lastDc.tested[tested.slots[i]];
+        const double hat = predicted.current[tested.slots[i]], stored = d.lastTested.current[tested.slots[i]];
         if (!(std::fabs(hat - stored) < tol * std::max(std::fabs(hat), std::fabs(stored)) + abstol))
             return false;
     }
@@ -347,7 +348,7 @@ bool Bsim4Converged(const CBsim4Device&, const CBsim4Model& model, const CBsim4P
 {
     const CTestedCurrents tested = TestedCurrents(model);
     for (int i = 0; i < tested.count; ++i) {
-        const double hat = predicted.current[tested.slots[i]], value = now.tested[tested.slots[i]];
+        const double hat = predicted.current[tested.slots[i]], value = now.tested.current[tested.slots[i]];
         if (std::fabs(hat - value) >= reltol * std::max(std::fabs(hat), std::fabs(value)) + abstol)
             return false;
     }
@@ -493,15 +494,17 @@ void Bsim4AssembleCharges(CBsim4Device& d, const CBsim4Model& model, const CBsim
             iq[at + 1] = iq[at + 2] = iq[at + 3] = iq[at];
     }
     a.current[kB4Sp] += sourceCurrent;
+    a.rows |= c.rows;
     for (int i = 0; i < kB4RoleCount; ++i)
-        for (int k = 0; k < kB4RoleCount; ++k)
-            a.jacobian[i][k] += ag0 * c.c[i][k];
+        if (c.rows & (1u << i))
+            for (int k = 0; k < kB4RoleCount; ++k)
+                a.jacobian[i][k] += ag0 * c.c[i][k];
     (void)model;
 }
 
 // ---- Stamps and run values ----
 
-void Bsim4Stamp(const CBsim4Device& d, const CBsim4Model& model, const CBsim4Size& size, const CBsim4Assembly& a,
+void Bsim4Stamp(const CBsim4Device& d, const CBsim4Model& model, const CBsim4Size& size, CBsim4Assembly& a,
                 CLoadState& state)
 {
     const CBsim4NodeMap nodes = Bsim4Nodes(d);
@@ -510,6 +513,8 @@ void Bsim4Stamp(const CBsim4Device& d, const CBsim4Model& model, const CBsim4Siz
     std::vector<double>& rhs = state.rhs;
     const double type = d.type;
     for (int i = 0; i < kB4RoleCount; ++i) {
+        if (!(a.rows & (1u << i)))
+            continue;
         double linear = a.current[i];
         for (int k = 0; k < kB4RoleCount; ++k)
             linear -= a.jacobian[i][k] * v[k];
@@ -517,8 +522,7 @@ void Bsim4Stamp(const CBsim4Device& d, const CBsim4Model& model, const CBsim4Siz
             rhs[static_cast<size_t>(nodes.node[i])] -= type * linear;
     }
     // The linear conductances join the derivatives.
-    double j[kB4RoleCount][kB4RoleCount];
-    std::copy(&a.jacobian[0][0], &a.jacobian[0][0] + kB4RoleCount * kB4RoleCount, &j[0][0]);
+    auto& j = a.jacobian;
     auto conductance = [&](int x, int y, double gx) {
         j[x][x] += gx;
         j[x][y] -= gx;
@@ -634,6 +638,7 @@ void Bsim4AssembleChargeNode(CBsim4Device& d, const CBsim4Model& model, const CB
     const CShare share = chargeWork ? DrainShare(d, model, size) : CShare{};
     const double shares[2] = {share.share, 1.0 - share.share};
     const int ends[2] = {r.drain, r.source};
+    a.rows |= static_cast<uint16_t>((1u << kB4Gp) | (1u << kB4Dp) | (1u << kB4Sp) | (1u << kB4Q));
     a.current[kB4Gp] -= deficit;
     a.jacobian[kB4Gp][kB4Q] -= gtau;
     for (int k = 0; k < kB4RoleCount; ++k)

@@ -60,16 +60,20 @@ enum Bsim4Tested : int {
 };
 // The device's node currents (device polarity, drawn from each role's node) and their derivatives by
 // the role voltages, of the nonlinear parts.
+// The branch currents the bypass and convergence tests compare (kB4Tested order), with their
+// derivatives by the role voltages: the drain total (channel, impact ionisation, GIDL, drain
+// junction, at D'), the bulk total (junctions, impact ionisation, GIDL, GISL, at the body side),
+// the gate tunnelling to the source side, the drain side and the bulk, and the source and drain
+// series-resistance currents. Unlike the role sums they do not cancel at an internal node.
+struct CBsim4Tested {
+    double current[kB4TestedCount] = {};
+    double jacobian[kB4TestedCount][kB4RoleCount] = {};
+};
 struct CBsim4Assembly {
     double current[kB4RoleCount] = {};
     double jacobian[kB4RoleCount][kB4RoleCount] = {};
-    // The branch currents the bypass and convergence tests compare (kB4Tested order), with their
-    // derivatives by the role voltages: the drain total (channel, impact ionisation, GIDL, drain
-    // junction, at D'), the bulk total (junctions, impact ionisation, GIDL, GISL, at the body side),
-    // the gate tunnelling to the source side, the drain side and the bulk, and the source and drain
-    // series-resistance currents. Unlike the role sums they do not cancel at an internal node.
-    double tested[kB4TestedCount] = {};
-    double testedJacobian[kB4TestedCount][kB4RoleCount] = {};
+    uint16_t rows = 0;   // bit per role whose row holds anything
+    CBsim4Tested tested;
 };
 struct CBsim4Term {
     int role;
@@ -79,8 +83,10 @@ struct CBsim4Term {
 struct CBsim4ChargeMatrix {
     double q[kB4RoleCount] = {};
     double c[kB4RoleCount][kB4RoleCount] = {};
+    uint16_t rows = 0;   // bit per role that holds a charge
     void Add(int role, double charge, std::initializer_list<CBsim4Term> terms)
     {
+        rows |= static_cast<uint16_t>(1u << role);
         q[role] += charge;
         for (const CBsim4Term& t : terms)
             c[role][t.role] += t.value;
@@ -143,8 +149,9 @@ void Bsim4AssembleChargeNode(CBsim4Device& device, const CBsim4Model& model, con
                              CIntegrationState& integration, int iteration, bool chargeWork, bool transient,
                              bool bypassed, CBsim4Assembly& assembly);
 // The right-hand side and the stamps in set-up order (the linear conductances added).
+// The assembly is used up: the linear conductances join it and each stamped entry is cleared.
 void Bsim4Stamp(const CBsim4Device& device, const CBsim4Model& model, const CBsim4Size& size,
-                const CBsim4Assembly& assembly, CLoadState& state);
+                CBsim4Assembly& assembly, CLoadState& state);
 // Terminal currents (into the device, node polarity) and the powers.
 void Bsim4RunValues(CBsim4Device& device, const CBsim4Model& model, const CBsim4Size& size,
                     const CBsim4Assembly& assembly);
