@@ -1,6 +1,5 @@
 #include "models/tline_devices.h"
 
-#include "circuit/circuit_records.h"
 #include "components/comp_kind_rows.h"
 #include "models/device_load_guard.h"
 #include "models/device_support.h"
@@ -15,7 +14,6 @@
 #include "netlist/value_eval.h"
 #include "solver/ac_stamping.h"
 #include "solver/stamping.h"
-#include "engine/breakpoints.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
 
@@ -35,6 +33,7 @@ constexpr int kMsgTlineFormat = 10859;    // the values do not name a line
 constexpr int kMsgTlineNeedsNl = 10867;   // F without NL (or a zero one) and no TD
 constexpr int kMsgTlineTdTooSmall = 10892;
 constexpr int kMsgTlineBadValue = 10872;  // "Bad '%s'."
+constexpr uint8_t kAnalogBreakpoint = 0;   // a breakpoint that cuts the analog step
 
 double SolutionAt(const CThread& run, int index)
 {
@@ -318,7 +317,7 @@ int CTransmissionLineHeader::AcceptPoint(CThread& run)
         line.history.push_back(now);
         const size_t n = line.history.size();
         if (n >= 3 && line.td > 0.0 && IsCorner(line.history[n - 3], line.history[n - 2], line.history[n - 1], line.td))
-            run.AddBreakpointAtTime(line.history[n - 2].time + line.td, 0, 0, kBreakpointAnalog);
+            run.AddBreakpointAtTime(line.history[n - 2].time + line.td, 0, 0, kAnalogBreakpoint);
         // Drop what lies more than one delay behind (keeping the sample just before that time).
         const double oldest = now.time - 1.5 * line.td;
         size_t drop = 0;
