@@ -133,6 +133,23 @@ TEST_F(TlineBatch, AQuarterWaveLineInvertsTheLoad)
     EXPECT_NEAR(table.rows[0][2], 0.0, 1e-6);
 }
 
+// An impedance below RMIN (1u by default), a negative one included, is RMIN: a quarter-wave line
+// of 1u loaded by 1 ohm shows 1e-12 ohm at its input, V(A) = 1e-12/50 (a line of |Z0| would show
+// Z0² ohm and V(A) near 1).
+TEST_F(TlineBatch, AnImpedanceBelowRminIsRmin)
+{
+    for (const char* z0 : {"-50", "1E-9", "0"}) {
+        SCOPED_TRACE(z0);
+        ASSERT_EQ(RunText(std::string("Tiny impedance\nV1 IN 0 AC 1\nRS IN A 50\nT1 A 0 B 0 Z0=") + z0 +
+                          " TD=1N\nRB B 0 1\n.AC LIN 1 250MEG 250MEG\n.PRINT AC VM(A)\n.END\n"),
+                  kExitOk)
+            << Report();
+        const ValueTable table = Table();
+        ASSERT_EQ(table.rows.size(), 1u) << Output();
+        EXPECT_NEAR(table.rows[0][1], 2e-14, 1e-19) << Output();
+    }
+}
+
 // ---- transient ----
 
 TEST_F(TlineBatch, PulseReflectionsFollowTheReferenceSimulator)
@@ -168,6 +185,29 @@ TEST_F(TlineBatch, PulseReflectionsFollowTheReferenceSimulator)
     EXPECT_NEAR(at(4e-9, 2), 0.0, 1e-9);
     EXPECT_NEAR(at(9e-9, 2), 1.0, 1e-6);
     EXPECT_NEAR(at(14e-9, 1), 8.0 / 9.0, 1e-6);
+}
+
+// Without a maximum step the time loop still lands on the delayed corners of the waves: half way up
+// the first arrival at B (6.5 ns) is half of 1 V, half way up the first reflection back at A
+// (11.5 ns) is 2/3 + 1/2·2/9 V.
+TEST_F(TlineBatch, DelayedCornersAreMetWithoutAMaximumStep)
+{
+    std::string text = referencedata::DataText("tline", "pulse.cir");
+    const size_t tran = text.find(".TRAN 0.1N 40N 0 0.01N");
+    ASSERT_NE(tran, std::string::npos);
+    text.replace(tran, std::string(".TRAN 0.1N 40N 0 0.01N").size(), ".TRAN 0.1N 40N");
+    ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
+    const ValueTable ours = TableOf("TNO");
+    auto at = [&](double t, size_t c) {
+        for (const std::vector<double>& row : ours.rows)
+            if (std::abs(row[0] - t) < 1e-13)
+                return row[c];
+        ADD_FAILURE() << "no row at " << t;
+        return 0.0;
+    };
+    EXPECT_NEAR(at(6.5e-9, 2), 0.5, 1e-6);
+    EXPECT_NEAR(at(7e-9, 2), 1.0, 1e-6);
+    EXPECT_NEAR(at(11.5e-9, 1), 2.0 / 3.0 + 1.0 / 9.0, 1e-6);
 }
 
 // ---- DC ----
