@@ -18,6 +18,7 @@
 #include "models/pulse_sine_sources.h"
 #include "models/spice_sources.h"
 #include "models/switch_devices.h"
+#include "models/tline_devices.h"
 #include "models/model_param_tables.h"
 #include "models/model_types.h"
 #include "netlist/device_family.h"
@@ -137,8 +138,9 @@ constexpr DeviceFamilyEntry DeviceFamilyTable[kDeviceFamilyCount] = {
     {kFamilySwitch, "Switch", 0, &MakeHeader<CSwitchHeader>,
      kSwitchTraits,
      {}, nullptr, {}, {}},
-    Unbuilt(kFamilyTransmissionLine, "Transmission Line", 0, {.setUpRank = 380, .branchRank = 140},
-            {}, kTransmissionLineTypes, TlineAliases),
+    {kFamilyTransmissionLine, "Transmission Line", 0, &MakeHeader<CTransmissionLineHeader>,
+     kTransmissionLineTraits,
+     {}, &InstallTransmissionLineExpanders, kTransmissionLineTypes, TlineAliases},
     Unbuilt(kFamilyUserSource, "User Source", 1, {.setUpRank = 360, .branchRank = 40}),
     Unbuilt(kFamilyWavFileSource, "WAV File Source", 1, {.setUpRank = 370, .branchRank = 50}),
     Unbuilt(kFamilyCore, "Core", 0, {}, {}, kCoreTypes),

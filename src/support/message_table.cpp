@@ -182,8 +182,10 @@ constexpr MessageRow kMessageTable[] = {
     {10854, "%EMissing voltage source in W Switch."},
     {10855, "%ENo connections on O Device analog node '%s'."},
     {10856, "%ENode %s has no DC path to ground."},
+    {10859, "%EIllegal transmission line model parameters. Format is '<Z0=value> <[TD=val2] | [F=freq[NL=nlen]]>'."},
     {10860, "%EHidden node %s is missing."},
     {10863, "%ENodes %s have no DC path to ground."},
+    {10867, "%EIllegal transmission line model parameters. NL and TL must  not be zero if TD is not defined."},
     {10868, "%EStatement is Recursive."},
     {10870, "%ECan't use variables that change during an analysis (like time or V(10)) in a Laplace source."},
     // Levels of the expanded netlist; the argument is the macro or subcircuit name.
@@ -204,6 +206,7 @@ constexpr MessageRow kMessageTable[] = {
     {10886, "%EIllegal character in %s identifier"},
     {10889, "%EIllegal use of reserved variable or symbol, '%s'."},
     {10890, "%EMissing '}' in %s."},
+    {10892, "%ETD must be greater than 1e-16."},
     // Text sources and conditional blocks of netlist text.
     {10902, "%EOndrix does not support CHEBYSHEV."},
     {10903, "%ECan't find subckt %s."},

@@ -375,6 +375,10 @@ std::vector<TextCase> LinearCases()
     const std::string sources = "V1 1 0 DC 2\nR1 1 2 1K\nV2 2 3 PULSE(0 1 0.2N 2N 1N 5N 10N)\nR3 3 0 1K\n"
                                 "V3 4 0 SIN(0.5 1 100MEG)\nR4 4 0 1K\nI1 0 5 DC 1M\nR5 5 0 1K\n"
                                 "I2 0 6 PULSE(0 2M 0.1N 3N 1N 5N 10N)\nR6 6 0 1K\nI3 0 7 SIN(0 1M 200MEG)\nR7 7 0 1K\n";
+    // A lossless line between mismatched resistors, the second one with its far port off ground.
+    const std::string lines = "V1 1 0 1\nRS 1 2 25\nT1 2 0 3 0 Z0=50 TD=0.3N\nRL 3 0 150\n"
+                              "V2 4 0 -0.5\nRS2 4 5 10\nT2 5 0 6 7 LINE\nRL2 6 7 33\nRG 7 0 20\n"
+                              ".MODEL LINE TRN(Z0=75 F=1G NL=0.5)\n";
     return {
         {"Resistor", kFamilyResistor, Deck("passives", passive)},
         {"Capacitor", kFamilyCapacitor, Deck("passives", passive)},
@@ -385,6 +389,7 @@ std::vector<TextCase> LinearCases()
         {"CurrentSwitch", kFamilyWDevice, Deck("W", switches)},
         {"FunctionSource", kFamilyFunctionSource, Deck("E G VALUE, B", behavioural)},
         {"SpiceSource", kFamilySpiceSource, Deck("V I", sources)},
+        {"TransmissionLine", kFamilyTransmissionLine, Deck("T", lines)},
     };
 }
 

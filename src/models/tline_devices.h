@@ -1,0 +1,83 @@
+// The lossless transmission line (the T element, pins A+ A- B+ B-; "Transmission Line" family).
+//
+// Each port is its characteristic impedance Z0 in series with a controlled voltage source:
+//     port A:  A+ --Z0-- L_INT, source L_INT -> A-  with value  WB(t - TD)
+//     port B:  B+ --Z0-- R_INT, source R_INT -> B-  with value  WA(t - TD)
+// where the incident wave of a port is its voltage plus Z0 times the current entering it:
+//     WA = V(A+) - V(A-) + Z0·I_A = 2·V(A+) - V(A-) - V(L_INT),  and WB likewise.
+// At DC (and at the operating point of a transient) the delay is taken as zero, which makes the
+// line transparent: V_A = V_B and the current entering A leaves at B. In the transient the waves
+// are recorded at every accepted point and read back TD later, linearly interpolated; the step is
+// at most TD/2 so that a delayed value always lies in the recorded past. In AC the delay is the
+// phase factor e^(-jωTD).
+//
+// Values: Z0 (or ZO) with TD, or with F and NL (TD = NL/F, NL 0.25 when not given), from the
+// element's value text or its TRN model.
+#pragma once
+#include "models/device_parts.h"
+#include "solver/integration.h"
+#include "netlist/device_header.h"
+
+#include <cstdint>
+#include <vector>
+
+class CCirRecord;
+
+// Model parameter indexes of the TRN model.
+enum : int {
+    kTlineZ0 = 0,
+    kTlineTd = 1,
+    kTlineF = 2,
+    kTlineNl = 3,
+};
+
+struct CLosslessLine : CDeviceInstance, CBranchUnknowns {
+    int BranchUnknownCount() const override { return 2; }
+    int TerminalNode(char pin) const override { return pin == '+' ? plusA : pin == '-' ? minusA : -1; }
+    CCurrentRecord* TerminalCurrent(const char* name) override;
+
+    // One accepted point of the waves travelling towards port A (from B) and towards port B.
+    struct Sample {
+        double time = 0.0;
+        double towardA = 0.0;
+        double towardB = 0.0;
+    };
+    // The waves at time t (before the first sample: the first sample).
+    Sample WavesAt(double t) const;
+
+    int32_t plusA = 0;
+    int32_t minusA = 0;
+    int32_t plusB = 0;
+    int32_t minusB = 0;
+    int32_t innerA = 0;   // "_L_INT"
+    int32_t innerB = 0;   // "_R_INT"
+    double z0 = 50.0;
+    double td = 0.0;
+    std::vector<Sample> history;   // ascending in time
+    CCurrentRecord currentA;       // into A+
+    CCurrentRecord currentB;       // into B+
+};
+
+inline constexpr CFamilyTraits kTransmissionLineTraits{.family = kFamilyTransmissionLine, .setUpRank = 380,
+                                                       .branchRank = 140};
+
+class CTransmissionLineHeader : public CDeviceHeader {
+public:
+    int AddNodePairs(CNodePairs& pairs) override;
+    int SetupDevices() override;
+    int LoadDevices() override;
+    void LimitMaximumStep(const CThread& run, double* step, bool caseStart) const override;
+    int AcceptPoint(CThread& run) override;
+    int PrepareTransient(CThread& run) override;
+    void ResetHistories(CThread& run) override;
+    void FreeHistories(CThread& run) override;
+    // The stamps with the delay as e^(-jωTD); the power entering both ports.
+    int ACLoad(CThread& run, int flag) override;
+
+private:
+    void ClearLineHistories();
+};
+
+// The component expander of row 15 (T) and its installer.
+int ExpandTransmissionLine(CThread& run, CCirRecord& element);
+void InstallTransmissionLineExpanders();
