@@ -149,14 +149,6 @@ int ResolveLine(CThread& run, CCirRecord& element, const LineValues& values, dou
     return kStatusOk;
 }
 
-int NewInternalNode(CThread& run, CCirRecord& element, const char* suffix)
-{
-    int index = -1;
-    if (run.AddInternalNode(&element, suffix, -1, &index) != kStatusOk || index < 0)
-        return 0;
-    return run.nodes.entries[static_cast<size_t>(index)].number;
-}
-
 // The waves a line sends on at the present solution: towards B from port A's side and towards A
 // from port B's side.
 CLosslessLine::Sample WavesNow(const CThread& run, const CLosslessLine& line)
@@ -457,8 +449,13 @@ int ExpandTransmissionLine(CThread& run, CCirRecord& element)
     line->model = model;
     line->component = &element;
     line->family = kFamilyTransmissionLine;
-    line->innerA = NewInternalNode(run, element, "_L_INT");
-    line->innerB = NewInternalNode(run, element, "_R_INT");
+    int nodeStatus = kStatusOk;
+    line->innerA = NewInternalNode(run, &element, "_L_INT", &nodeStatus);
+    if (line->innerA < 0)
+        return nodeStatus;
+    line->innerB = NewInternalNode(run, &element, "_R_INT", &nodeStatus);
+    if (line->innerB < 0)
+        return nodeStatus;
     CLosslessLine* device = line.release();
     run.deviceFamilies[kFamilyTransmissionLine].AddDevice(device);
     element.device = device;
