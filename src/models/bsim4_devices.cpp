@@ -449,19 +449,16 @@ int CBsim4Header::LoadDevice(CThread& run, CBsim4Device& d)
 
     if (!bypassed) {
         // 6. Junction voltages, the mode and the equations.
-        const double vbd = vbs - vds;
-        CBsim4Bias bias;
-        bias.mode = vds >= 0 ? 1 : -1;
-        bias.vds = bias.mode > 0 ? vds : -vds;
-        bias.vgs = bias.mode > 0 ? vgs : vgs - vds;
-        bias.vbs = bias.mode > 0 ? vbs : vbd;
-        bias.vbsJct = rbody ? v.vsbs : vbs;
-        bias.vbdJct = rbody ? v.vdbs - vds : vbd;
+        CBsim4Bias bias = Bsim4BiasFromTerminals(vds, vgs, vbs, run.options.gmin);
+        if (rbody) {
+            // The junctions sit between the body-side nodes and the internal drain and source.
+            bias.vbsJct = v.vsbs;
+            bias.vbdJct = v.vdbs - vds;
+        }
         bias.vges = v.vges;
         bias.vgms = v.vgms;
         bias.vdes = v.vdes;
         bias.vses = v.vses;
-        bias.gmin = run.options.gmin;
         d.dc = Bsim4Channel(model, size, bias);
         d.mode = bias.mode;
         d.von = d.dc.von;

@@ -10,7 +10,7 @@
 //    by DIOMOD 0, 1, 2 and GIDLMOD 1; dc_modes: RGATEMOD 0 to 3, RBODYMOD 1 and 2, RDSMOD 1,
 //    MOBMOD 1 to 3, IGCMOD 0 and 2, IGBMOD 0, GIDLMOD 1, PERMOD 0; dc_tempmod: TEMPMOD 0 to 3 at
 //    100 degrees; dc_qa_27, dc_qa_150: the QA cards over the lengths, widths, stress distances,
-//    well proximity, NRS, NRD and GEOMOD variations of the test specification. Every current
+//    well proximity, NRS, NRD and GEOMOD variations of ngspice's QA test list. Every current
 //    within 1e-6 relative (and 1e-15 A).
 //  - cv_ac, cv_modes, cv_qa: the capacitances as the imaginary parts of the terminal currents at
 //    1 MHz (gate driven): N1 and P1 from accumulation to saturation; CAPMOD 0, 1, 2, CVCHARGEMOD 1
