@@ -272,7 +272,7 @@ int CBsim4Header::SetupDevices()
     for (CDeviceInstance* item = head; item; item = item->next) {
         auto& d = *static_cast<CBsim4Device*>(item);
         const CBsim4NodeMap nodes = Bsim4Nodes(d);
-        const CBsim4StampList list = Bsim4StampList(d.rgateMod, Bsim4RdsMod(d), d.rbodyMod, d.trnqsMod);
+        const CBsim4StampList& list = Bsim4StampList(d.rgateMod, Bsim4RdsMod(d), d.rbodyMod, d.trnqsMod);
         for (int i = 0; i < list.count; ++i)
             if (const int status = run.GetMatrixElement(nodes.node[list.pairs[i].row], nodes.node[list.pairs[i].column]))
                 return status;
