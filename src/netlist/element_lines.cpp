@@ -112,8 +112,10 @@ int FileSourceKind(const char* cursor)
     AdvanceSpace(&cursor, 1);
     for (const auto& [word, kind] : {std::pair{"USER", kCompUserSource}, std::pair{"WAV", kCompWavSource}}) {
         const size_t length = std::strlen(word);
+        if (strncasecmp(cursor, word, length) != 0)
+            continue;
         const char after = cursor[length];
-        if (strncasecmp(cursor, word, length) == 0 && (after == '\0' || after == ' ' || after == '\t'))
+        if (after == '\0' || after == ' ' || after == '\t')
             return kind;
     }
     return kCompVSpice;

@@ -68,14 +68,15 @@ double Interpolate(const std::vector<Point>& points, double x)
 }
 
 const std::vector<Point> kCorners = {{0, 0}, {0.52e-3, 0}, {1.13e-3, 2}, {2.07e-3, 2}, {3.01e-3, -1}};
+const std::vector<Point> kTriangle = {{0, 0}, {0.3e-3, 1}, {1e-3, 0}};
 
-// The waveform played `plays` times, each play starting where the one before ended.
-double Played(double t, int plays)
+// The waveform played `plays` times (0: for ever), each play starting where the one before ended.
+double Played(const std::vector<Point>& wave, double t, int plays)
 {
-    const double period = kCorners.back().x;
-    for (int play = 1; play < plays && t > period; ++play)
+    const double period = wave.back().x - wave.front().x;
+    for (int play = 1; (plays <= 0 || play < plays) && t > wave.back().x; ++play)
         t -= period;
-    return Interpolate(kCorners, t);
+    return Interpolate(wave, t);
 }
 
 // ---- WAV files ----
@@ -175,20 +176,23 @@ struct UserCase {
     const char* what;
     const char* file;      // fixture copied beside the circuit
     const char* items;     // after USER
-    int plays;
-    double enabledAt;      // the time the clock starts
+    const std::vector<Point>* wave;
+    int plays;             // 0: for ever
+    double enabledAt;      // the time the source's clock starts
 };
 
 TEST_F(UsrWavBatch, UserWaveformsFollowTheirDataBetweenAndAtTheCorners)
 {
     const UserCase cases[] = {
-        {".USR by name", "corners.usr", "FILE=corners.usr EXPRESSION=CORNERS", 1, 0.0},
-        {".USR, its first waveform, no extension", "corners.usr", "FILE=corners", 1, 0.0},
-        {"CSV column", "corners.csv", "FILE=corners.csv EXPRESSION=CORNERS", 1, 0.0},
-        {"played twice", "corners.usr", "FILE=corners.usr REPEAT=2", 2, 0.0},
-        {"REPEAT rounds half away from zero", "corners.usr", "FILE=corners.usr REPEAT=1.5", 2, 0.0},
+        {".USR by name", "corners.usr", "FILE=corners.usr EXPRESSION=CORNERS", &kCorners, 1, 0.0},
+        {".USR, its first waveform, no extension", "corners.usr", "FILE=corners", &kCorners, 1, 0.0},
+        {"CSV column", "corners.csv", "FILE=corners.csv EXPRESSION=CORNERS", &kCorners, 1, 0.0},
+        {"played three times", "corners.usr", "FILE=corners.usr EXPRESSION=TRIANGLE REPEAT=3", &kTriangle, 3, 0.0},
+        {"REPEAT rounds half away from zero", "corners.usr", "FILE=corners.usr EXPRESSION=triangle REPEAT=2.5",
+         &kTriangle, 3, 0.0},
+        {"played for ever", "corners.usr", "FILE=corners.usr EXPRESSION=TRIANGLE REPEAT=0", &kTriangle, 0, 0.0},
         // The clock stands still (at the value 0) until the enable turns true at the pulse's corner.
-        {"enabled at 1 ms", "corners.usr", "FILE=corners.usr ENABLE_EXPR={T>=0.999999m}", 1, 1e-3},
+        {"enabled at 1 ms", "corners.usr", "FILE=corners.usr ENABLE_EXPR={T>=0.999999m}", &kCorners, 1, 1e-3},
     };
     for (const UserCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -201,7 +205,7 @@ TEST_F(UsrWavBatch, UserWaveformsFollowTheirDataBetweenAndAtTheCorners)
         ASSERT_EQ(table.rows.size(), 141u) << Text("circuit.TNO");
         for (const std::vector<double>& row : table.rows) {
             const double t = row[0];
-            const double expected = t < c.enabledAt ? 0.0 : Played(t - c.enabledAt, c.plays);
+            const double expected = t < c.enabledAt ? 0.0 : Played(*c.wave, t - c.enabledAt, c.plays);
             EXPECT_NEAR(row[1], expected, 2e-6) << "at " << t;
         }
     }
@@ -348,8 +352,9 @@ TEST_F(UsrWavBatch, FilesThatCannotBeUsedAreRefusedWithTheirName)
     std::string adpcm = WavImage(2, 1, 8000, 4, std::string(32, '\0'));
     const std::string twelveBits = WavImage(1, 1, 8000, 12, std::string(32, '\0'));
     const Refusal cases[] = {
-        {"a missing WAV file", "", "", "WAV FILE=absent.wav", "Can't find the data file 'absent.wav'."},
-        {"a missing user file gets .USR", "", "", "USER FILE=absent", "Can't find the data file 'absent.USR'."},
+        // Netlist lines are read in upper case: the name is shown as the line gave it to the reader.
+        {"a missing WAV file", "", "", "WAV FILE=absent.wav", "Can't find the data file 'ABSENT.WAV'."},
+        {"a missing user file gets .USR", "", "", "USER FILE=absent", "Can't find the data file 'ABSENT.USR'."},
         {"a truncated WAV file", "cut.wav", truncated, "WAV FILE=cut.wav",
          "cut.wav' cannot be read: the RIFF chunk says 296 bytes, the file holds 289 after its header (truncated file)."},
         {"a data chunk beyond the file", "cutdata.wav", cutData, "WAV FILE=cutdata.wav",
