@@ -209,19 +209,13 @@ int ReadSourceItems(CThread& run, CCirRecord& element, const std::string& text, 
             ++at;
     };
     skipBlanks();
-    {
-        size_t end = at;
-        while (end < text.size() && std::isalpha(static_cast<unsigned char>(text[end])))
-            ++end;
-        const std::string word = Upper(text.substr(at, end - at));
-        if ((word == "USER" || word == "WAV") && (end == text.size() || !std::isalnum(static_cast<unsigned char>(text[end])))) {
-            if (end < text.size() && text[end] == '=') {
-                // not the leading word but an item
-            } else {
-                at = end;
-            }
-        }
-    }
+    // The word that made the V line a file source.
+    size_t end = at;
+    while (end < text.size() && std::isalpha(static_cast<unsigned char>(text[end])))
+        ++end;
+    const std::string first = Upper(text.substr(at, end - at));
+    if ((first == "USER" || first == "WAV") && (end == text.size() || std::isspace(static_cast<unsigned char>(text[end]))))
+        at = end;
     while (true) {
         skipBlanks();
         if (at >= text.size())
@@ -232,10 +226,10 @@ int ReadSourceItems(CThread& run, CCirRecord& element, const std::string& text, 
         const std::string key = Upper(text.substr(keyStart, at - keyStart));
         skipBlanks();
         if (key.empty() || at >= text.size() || text[at] != '=') {
-            size_t end = at;
-            while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end])))
-                ++end;
-            return ReportElementError(&run, &element, kMsgSourceKeyword, text.substr(keyStart, std::max(end, keyStart + 1) - keyStart).c_str());
+            size_t wordEnd = at;
+            while (wordEnd < text.size() && !std::isspace(static_cast<unsigned char>(text[wordEnd])))
+                ++wordEnd;
+            return ReportElementError(&run, &element, kMsgSourceKeyword, text.substr(keyStart, wordEnd - keyStart).c_str());
         }
         ++at;
         skipBlanks();
