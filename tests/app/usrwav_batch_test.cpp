@@ -2,11 +2,13 @@
 //  - transient: a .USR waveform and the same data as CSV across a resistor, every printed value
 //    against the hand interpolation of the data (2e-6 V, the printed digits): the print times lie inside the steps
 //    around the corners, so a corner missed by the time loop shows; a repeated waveform and one
-//    whose enable expression starts it late;
+//    whose enable expression starts it late or pauses it; the branch current; the waveform through
+//    an RC against ngspice-39 given the same points as a PWL (0.5 % of the swing);
 //  - WAV files (16-bit stereo, the sine on channel 1, and 32-bit float) played into an RC, against
 //    the closed-form response of the RC to the interpolated samples within 0.5 % of the swing;
 //  - AC: a user waveform over frequency gives its complex value at each AC frequency (hand
-//    interpolation, 1e-6); a waveform over time drives with 1;
+//    interpolation, 1e-6); a waveform over time drives with 1; a WAV source reads its curve at
+//    the frequency;
 //  - DC: the operating point takes the value at time 0;
 //  - refusals: a missing file, a truncated WAV, an unsupported WAV encoding, a malformed .USR row,
 //    each with its message naming the file and exit code 2.
@@ -178,36 +180,68 @@ struct UserCase {
     const char* items;     // after USER
     const std::vector<Point>* wave;
     int plays;             // 0: for ever
-    double enabledAt;      // the time the source's clock starts
+    // The source's clock stands still from pauseFrom to pauseTo (both 0: it never does).
+    double pauseFrom;
+    double pauseTo;
+    const char* pulse;     // the PULSE of V2, whose corners are where the enable expressions turn
 };
+
+// The source's clock at run time t.
+double Clock(const UserCase& c, double t)
+{
+    return t < c.pauseFrom ? t : t < c.pauseTo ? c.pauseFrom : t - (c.pauseTo - c.pauseFrom);
+}
 
 TEST_F(UsrWavBatch, UserWaveformsFollowTheirDataBetweenAndAtTheCorners)
 {
+    const char* const pulse = "PULSE(0 1 1M 1U 1U 1 2)";
     const UserCase cases[] = {
-        {".USR by name", "corners.usr", "FILE=corners.usr EXPRESSION=CORNERS", &kCorners, 1, 0.0},
-        {".USR, its first waveform, no extension", "corners.usr", "FILE=corners", &kCorners, 1, 0.0},
-        {"CSV column", "corners.csv", "FILE=corners.csv EXPRESSION=CORNERS", &kCorners, 1, 0.0},
-        {"played three times", "corners.usr", "FILE=corners.usr EXPRESSION=TRIANGLE REPEAT=3", &kTriangle, 3, 0.0},
+        {".USR by name", "corners.usr", "FILE=corners.usr EXPRESSION=CORNERS", &kCorners, 1, 0, 0, pulse},
+        {".USR, its first waveform, no extension", "corners.usr", "FILE=corners", &kCorners, 1, 0, 0, pulse},
+        {"CSV column", "corners.csv", "FILE=corners.csv EXPRESSION=CORNERS", &kCorners, 1, 0, 0, pulse},
+        {"played three times", "corners.usr", "FILE=corners.usr EXPRESSION=TRIANGLE REPEAT=3", &kTriangle, 3, 0, 0,
+         pulse},
         {"REPEAT rounds half away from zero", "corners.usr", "FILE=corners.usr EXPRESSION=triangle REPEAT=2.5",
-         &kTriangle, 3, 0.0},
-        {"played for ever", "corners.usr", "FILE=corners.usr EXPRESSION=TRIANGLE REPEAT=0", &kTriangle, 0, 0.0},
+         &kTriangle, 3, 0, 0, pulse},
+        {"played for ever", "corners.usr", "FILE=corners.usr EXPRESSION=TRIANGLE REPEAT=0", &kTriangle, 0, 0, 0, pulse},
         // The clock stands still (at the value 0) until the enable turns true at the pulse's corner.
-        {"enabled at 1 ms", "corners.usr", "FILE=corners.usr ENABLE_EXPR={T>=0.999999m}", &kCorners, 1, 1e-3},
+        {"enabled at 1 ms", "corners.usr", "FILE=corners.usr ENABLE_EXPR={T>=0.999999m}", &kCorners, 1, 0, 1e-3, pulse},
+        // Disabled on the ramp at 0.8 ms (the value holds), enabled again at 1.8 ms: the rest of
+        // the waveform follows one millisecond late, its corners met.
+        {"paused from 0.8 ms to 1.8 ms", "corners.usr", "FILE=corners.usr ENABLE_EXPR={(T<0.799999m)+(T>=1.799999m)}",
+         &kCorners, 1, 0.8e-3, 1.8e-3, "PULSE(0 1 0.8M 1U 1U 0.998M 10)"},
     };
     for (const UserCase& c : cases) {
         SCOPED_TRACE(c.what);
         CopyFixture(c.file);
-        const std::string text = std::string("User source\nV1 A 0 USER ") + c.items +
-                                 "\nR1 A 0 1K\nV2 B 0 PULSE(0 1 1M 1U 1U 1 2)\nR2 B 0 1K\n"
-                                 ".TRAN 0.05M 7M\n.PRINT TRAN V(A)\n.END\n";
+        const std::string text = std::string("User source\nV1 A 0 USER ") + c.items + "\nR1 A 0 1K\nV2 B 0 " + c.pulse +
+                                 "\nR2 B 0 1K\n.TRAN 0.05M 7M\n.PRINT TRAN V(A) I(V1)\n.END\n";
         ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
         const ValueTable table = TableOf("TNO");
         ASSERT_EQ(table.rows.size(), 141u) << Text("circuit.TNO");
         for (const std::vector<double>& row : table.rows) {
             const double t = row[0];
-            const double expected = t < c.enabledAt ? 0.0 : Played(*c.wave, t - c.enabledAt, c.plays);
+            const double expected = Played(*c.wave, Clock(c, t), c.plays);
             EXPECT_NEAR(row[1], expected, 2e-6) << "at " << t;
+            // The branch current enters the plus pin: the resistor's current comes out of it.
+            EXPECT_NEAR(row[2], -row[1] / 1e3, 2e-9) << "at " << t;
         }
+    }
+}
+
+// The same waveform through an RC against ngspice-39 running it as a PWL source
+// (data/usrwav/corners_rc.ref, which holds the deck), within 0.5 % of the swing of 3 V.
+TEST_F(UsrWavBatch, AUserWaveformThroughAnRcFollowsTheReferenceSimulator)
+{
+    CopyFixture("corners.usr");
+    ASSERT_EQ(RunWith(referencedata::DataText("usrwav", "corners_rc.cir"), "/T"), kExitOk) << Report();
+    const ValueTable ours = TableOf("TNO");
+    const std::vector<std::vector<double>> reference = referencedata::Reference("usrwav", "corners_rc.ref");
+    ASSERT_EQ(reference.size(), 101u);
+    ASSERT_EQ(ours.rows.size(), reference.size()) << Text("circuit.TNO");
+    for (size_t i = 0; i < reference.size(); ++i) {
+        ASSERT_NEAR(ours.rows[i][0], reference[i][0], 1e-12);
+        EXPECT_NEAR(ours.rows[i][1], reference[i][1], 0.005 * 3.0) << "at " << reference[i][0];
     }
 }
 
@@ -292,6 +326,27 @@ TEST_F(UsrWavBatch, AWavFilePlayedIntoAnRcFollowsTheClosedForm)
             EXPECT_NEAR(row[1], Interpolate(input, t), 2e-6 * swing) << "V(IN) at " << t;
             EXPECT_NEAR(row[2], RcResponse(c.samples, c.scale, tau, t), 0.005 * swing) << "V(OUT) at " << t;
         }
+    }
+}
+
+// In the AC analysis a WAV source is its curve read at the frequency taken as the curve's x: at
+// 1 mHz the second sample of a file at 1000 samples a second, between samples interpolated.
+TEST_F(UsrWavBatch, AWavSourceInTheAcAnalysisReadsItsCurveAtTheFrequency)
+{
+    std::string samples;
+    for (const int v : {0, 1000, 3000, 6000})
+        Put16(samples, static_cast<uint16_t>(v));
+    WriteBytes(dir / "ramp.wav", WavImage(1, 1, 1000, 16, samples));
+    ASSERT_EQ(RunText("WAV in AC\nV1 A 0 WAV FILE=ramp.wav SCALE=2\nR1 A 0 1K\n.AC LIN 3 1M 2M\n"
+                      ".PRINT AC VR(A) VI(A)\n.END\n"),
+              kExitOk)
+        << Report();
+    const ValueTable table = Table();
+    ASSERT_EQ(table.rows.size(), 3u) << Output();
+    const double expected[] = {2000.0 / 32768.0, 4000.0 / 32768.0, 6000.0 / 32768.0};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(table.rows[i][1], expected[i], 1e-6) << table.rows[i][0];
+        EXPECT_NEAR(table.rows[i][2], 0.0, 1e-12) << table.rows[i][0];
     }
 }
 
