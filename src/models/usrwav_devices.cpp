@@ -500,7 +500,10 @@ int CUserSourceHeader::AcceptPoint(CThread& run)
 
 int CUserSourceHeader::PrepareRun(CThread& run)
 {
-    if (const int status = LoadFamily(run, *this))
+    // The start of a transient, DC sweep or AC run slot: the files are read, and the clocks go
+    // back to 0 (before an AC run too, whose operating point takes the values at time 0).
+    const int status = familyIndex == kFamilyWavFileSource ? LoadWavSources(run) : LoadUserSources(run);
+    if (status != kStatusOk)
         return status;
     ForEachSource(*this, [](CWaveUserSource& source) {
         source.ClearRunningValues();
