@@ -24,6 +24,7 @@
 #include <fstream>
 #include <new>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 namespace {

@@ -5,8 +5,9 @@
 // Element lines (a V line whose value begins with USER or WAV):
 //     Vname n+ n- USER FILE=<file> [EXPRESSION=<waveform>] [REPEAT=<n>] [ENABLE_EXPR=<expression>]
 //     Vname n+ n- WAV  FILE=<file> [CHANNEL=<n>] [SCALE=<s>] [REPEAT=<n>] [ENABLE_EXPR=<expression>]
-// FILE is looked for beside the circuit file first, then in the circuit's data folders; a user file
-// without an extension gets ".USR". EXPRESSION names the waveform (a .USR waveform's Name, a CSV
+// FILE is looked for beside the file the line was read from (the circuit file, or the file it
+// includes), then in the data folders (.PATH DATA and the program's); a user file without an
+// extension gets ".USR". A file that is not found stops the generation with its name. EXPRESSION names the waveform (a .USR waveform's Name, a CSV
 // column heading); empty: the file's first. CHANNEL (0 the first) and REPEAT are rounded half away
 // from zero; a SCALE of 0 or below is 1. An empty ENABLE_EXPR is always true.
 //
