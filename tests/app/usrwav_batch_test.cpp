@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -243,6 +244,22 @@ TEST_F(UsrWavBatch, AUserWaveformThroughAnRcFollowsTheReferenceSimulator)
         ASSERT_NEAR(ours.rows[i][0], reference[i][0], 1e-12);
         EXPECT_NEAR(ours.rows[i][1], reference[i][1], 0.005 * 3.0) << "at " << reference[i][0];
     }
+}
+
+// A file that is not beside the circuit is found in the folders of a .PATH DATA statement, and
+// the missing-file message lists where it was looked for.
+TEST_F(UsrWavBatch, DataFilesAreFoundInTheDataFolders)
+{
+    std::filesystem::create_directories(dir / "waves");
+    WriteBytes(dir / "waves/corners.usr", referencedata::DataText("usrwav", "corners.usr"));
+    const std::string body = "V1 A 0 USER FILE=corners.usr\nR1 A 0 1K\n.TRAN 0.5M 2M\n.PRINT TRAN V(A)\n.END\n";
+    ASSERT_EQ(RunWith("Data folder\n.PATH DATA waves\n" + body, "/T"), kExitOk) << Report();
+    const ValueTable table = TableOf("TNO");
+    ASSERT_EQ(table.rows.size(), 5u) << Text("circuit.TNO");
+    EXPECT_NEAR(table.rows[2][1], Interpolate(kCorners, 1e-3), 2e-6);
+    EXPECT_EQ(RunWith("No data folder\n" + body, "/T"), kExitErrors) << Report();
+    EXPECT_NE(Report().find("Can't find the data file 'CORNERS.USR'."), std::string::npos) << Report();
+    EXPECT_NE(Report().find("Searched:"), std::string::npos) << Report();
 }
 
 // A CSV column with its imaginary part, and a .USR waveform over frequency: the AC value at each
