@@ -40,6 +40,7 @@ constexpr CCompKindRow kRows[] = {
     {kCompNmos, "NMOS", "M", 4, kTypeNmos, false, kValue},
     {kCompISpice, "ISpice", "I", 2, kTypeNone, false, kValue},
     {kCompTline, "Tline", "T", 4, kTypeTline, false, kValue},
+    {kCompUserSource, "User source", "U", 2, kTypeNone, false, kValue},
     {kCompPjfet, "PJFET", "J", 3, kTypePjf, false, kValue},
     {kCompNjfet, "NJFET", "J", 3, kTypeNjf, false, kValue},
     {kCompVSpice, "VSpice", "V", 2, kTypeNone, false, kValue},
@@ -70,6 +71,7 @@ constexpr CCompKindRow kRows[] = {
     {kCompPnp4T, "PNP4T", "Q", 5, kTypePnp, false, kValue},
     {kCompNmosT, "NMOST", "M", 5, kTypeNmos, false, kValue},
     {kCompPmosT, "PMOST", "M", 5, kTypePmos, false, kValue},
+    {kCompWavSource, "WAV File Source", "V", 2, kTypeNone, false, kValue},
 };
 
 static_assert(std::is_sorted(std::begin(kRows), std::end(kRows),

@@ -27,6 +27,7 @@ constexpr int kCompPmos = 8;
 constexpr int kCompNmos = 9;
 constexpr int kCompISpice = 11;
 constexpr int kCompTline = 15;
+constexpr int kCompUserSource = 16;   // a V line whose value begins with USER
 constexpr int kCompPjfet = 24;
 constexpr int kCompNjfet = 25;
 constexpr int kCompVSpice = 30;
@@ -57,6 +58,7 @@ constexpr int kCompPnpT = 150;
 constexpr int kCompPnp4T = 151;
 constexpr int kCompNmosT = 152;
 constexpr int kCompPmosT = 153;
+constexpr int kCompWavSource = 154;   // a V line whose value begins with WAV
 
 // The row of the kind; null for a kind the table does not hold.
 const CCompKindRow* FindCompKindRow(int kind);

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 #include <strings.h>
+#include <utility>
 
 
 bool IsSpice3Dialect(int dialect)
@@ -103,6 +104,21 @@ bool ReadExtraNode(const char** cursor, char* slot)
     slot[kept] = '\0';
     *cursor = end;
     return true;
+}
+
+// A V line whose value begins with the word USER or WAV is a user-file or WAV-file source.
+int FileSourceKind(const char* cursor)
+{
+    AdvanceSpace(&cursor, 1);
+    for (const auto& [word, kind] : {std::pair{"USER", kCompUserSource}, std::pair{"WAV", kCompWavSource}}) {
+        const size_t length = std::strlen(word);
+        if (strncasecmp(cursor, word, length) != 0)
+            continue;
+        const char after = cursor[length];
+        if (after == '\0' || after == ' ' || after == '\t')
+            return kind;
+    }
+    return kCompVSpice;
 }
 
 // The element's letter as the value keyword of R, L and C lines ("R=10k").
@@ -245,6 +261,8 @@ int CThread::AddDeviceLine(char* line, int compKind, int nodeCount)
     int extra = 0;
     while (extra < extraAllowed && ReadExtraNode(&cursor, slots.slots[nodeCount + 1 + extra]))
         ++extra;
+    if (compKind == kCompVSpice)
+        kind = FileSourceKind(cursor);
     if (compKind == kCompNpn && extra > 0)
         kind = extra == 1 ? kCompNpn4 : kCompNpn4T;
     else if (compKind == kCompNmos && extra > 0)

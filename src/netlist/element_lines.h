@@ -5,7 +5,8 @@
 // The handlers themselves are members of CThread (netlist/run_object.h, block "Line dispatch and
 // element lines"): AddTwoTerminal (R, L, C), AddDeviceLine (D, I, J, M, Q, S, V, Z and B outside
 // SPICE3/HSPICE), AddTransmissionLine (T), AddCurrentSwitchLine (W), AddCouplingLine (K),
-// AddDependentSource (E, F, G, H), AddBLine (B), AddTableModelLine (A).
+// AddDependentSource (E, F, G, H), AddBLine (B), AddTableModelLine (A). A V line whose value
+// begins with the word USER or WAV makes a user-file or WAV-file source (models/usrwav_devices.h).
 #pragma once
 #include <string>
 

@@ -19,6 +19,7 @@
 #include "models/spice_sources.h"
 #include "models/switch_devices.h"
 #include "models/tline_devices.h"
+#include "models/usrwav_devices.h"
 #include "models/model_param_tables.h"
 #include "models/model_types.h"
 #include "netlist/device_family.h"
@@ -141,8 +142,12 @@ constexpr DeviceFamilyEntry DeviceFamilyTable[kDeviceFamilyCount] = {
     {kFamilyTransmissionLine, "Transmission Line", 0, &MakeHeader<CTransmissionLineHeader>,
      kTransmissionLineTraits,
      {}, &InstallTransmissionLineExpanders, kTransmissionLineTypes, TlineAliases},
-    Unbuilt(kFamilyUserSource, "User Source", 1, {.setUpRank = 360, .branchRank = 40}),
-    Unbuilt(kFamilyWavFileSource, "WAV File Source", 1, {.setUpRank = 370, .branchRank = 50}),
+    {kFamilyUserSource, "User Source", 1, &MakeHeader<CUserSourceHeader>,
+     kUserSourceTraits,
+     {}, &InstallUserSourceExpanders, {}, {}},
+    {kFamilyWavFileSource, "WAV File Source", 1, &MakeHeader<CWavSourceHeader>,
+     kWavFileSourceTraits,
+     {}, &InstallWavSourceExpanders, {}, {}},
     Unbuilt(kFamilyCore, "Core", 0, {}, {}, kCoreTypes),
     Unbuilt(kFamilyGaAsFet, "GaAsFET", 0, {.statesPerInstance = 3, .truncation = kFirstState, .stateRank = 40, .setUpRank = 320},
             {&GaAsFetOutputNames, 50}, kGaAsFetTypes),

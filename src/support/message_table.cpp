@@ -514,6 +514,11 @@ constexpr MessageRow kMessageTable[] = {
     {29955, "%EPin %s is named twice in .SUBCKT %s."},
     {29960, "%EThe value of %s must lie between %s and %s."},
     {29961, "%EThe value of %s must be 0 or lie between %s and %s."},
+    // The user-file and WAV-file sources: their data files and value items.
+    {29962, "%ECan't find the data file '%s'."},
+    {29963, "%EThe data file '%s' cannot be read: %s."},
+    {29964, "%EUnknown or incomplete item '%s' in the value of a file source."},
+    {29965, "%EThe file source names no FILE."},
     // Model statements and model libraries.
     {29970, "%EModel '%s' is defined more than once."},
     {29971, "%EUnknown model type '%s'."},

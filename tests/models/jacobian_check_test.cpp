@@ -18,6 +18,7 @@
 #include "models/controlled_sources.h"
 #include "models/pulse_sine_sources.h"
 #include "models/switch_devices.h"
+#include "models/usrwav_devices.h"
 #include "netlist/device_family.h"
 
 #include <gtest/gtest.h>
@@ -559,6 +560,19 @@ std::vector<BuiltCase> BuiltCases()
         source->driven = source->plus;
         source->shape.offset = 0.7;
     };
+    // File sources with their curves already read: a time curve (its value at time 0, 0.9 V) and
+    // one WAV channel (its first sample).
+    auto fileSource = [](int family, int plus, double value) {
+        return [family, plus, value](CThread& run, const std::function<int(const char*)>& node) {
+            auto* source = new CWaveUserSource;
+            source->family = family;
+            source->plus = node(std::to_string(plus).c_str());
+            source->loaded = true;
+            source->curve.x = {0.0, 1e-3};
+            source->curve.re = {value, 2.0 * value};
+            run.deviceFamilies[family].AddDevice(source);
+        };
+    };
     auto ownSwitch = [](CThread& run, const std::function<int(const char*)>& node) {
         // One by time (on between its thresholds at time 0), one by V(1, 2) = 2.2 V (off).
         auto* timed = new CSwitch;
@@ -584,6 +598,8 @@ std::vector<BuiltCase> BuiltCases()
         {"PulseSource", kFamilyPulseSource, pulse},
         {"SineSource", kFamilySineSource, sine},
         {"Switch", kFamilySwitch, ownSwitch},
+        {"UserSource", kFamilyUserSource, fileSource(kFamilyUserSource, 6, 0.9)},
+        {"WavFileSource", kFamilyWavFileSource, fileSource(kFamilyWavFileSource, 7, -0.4)},
     };
 }
 
