@@ -1,5 +1,6 @@
 // Table sources: E and G elements written with TABLE {input} = (x1,y1) (x2,y2) ... (component kinds
-// NTVofV, NTIofV), and the table-model A lines of the four kinds NTIofV, NTIofI, NTVofV, NTVofI.
+// NTVofV, NTIofV); the family stamps the current-controlled kinds NTIofI and NTVofI too. The
+// table-model A lines, which name their table by a model, are refused until a reader takes it.
 //
 // The input u is the voltage between the controlling pins (a controlling expression that is not a
 // plain node voltage reaches them through the auxiliary source the netlist reader adds), or, for the
@@ -7,14 +8,16 @@
 // in the rows, sorted by input:
 //   - between two rows, linear interpolation;
 //   - beyond the first or the last row, the output of that row (slope 0);
-//   - unless the line gives SMOOTHING=0 (or no, false), each corner of the piecewise-linear curve at a row x_i is rounded over [x_i − d, x_i + d],
-//     d = f · the shorter of the two segments that meet there (the one segment inside the table at
-//     the first and the last row), by the quadratic Bézier through (x_i − d, y_i − s_L·d), (x_i, y_i),
-//     (x_i + d, y_i + s_R·d): with t = (u − x_i + d)/(2d),
-//         y = (1 − t)²·y(x_i − d) + 2(1 − t)t·y_i + t²·y(x_i + d),   dy/du = (1 − t)·s_L + t·s_R,
-//     so that the value and the slope are continuous, and the curve still passes within f/4 of each
-//     segment's length of the row. f is the line's FRACTION=f (f% a percentage), else 0.1;
-//     0.01 ≤ f ≤ 0.5.
+//   - unless the line gives SMOOTHING=0 (or no, false), each corner of the piecewise-linear curve
+//     at a row x_i is rounded over [x_i − d, x_i + d], d = f · the shorter of the two segments that
+//     meet there (the one segment inside the table at the first and the last row), by the quadratic
+//     Bézier through (x_i − d, y_i − s_L·d), (x_i, y_i), (x_i + d, y_i + s_R·d): with
+//     t = (u − x_i + d)/(2d),
+//         y = (1 − t)²·(y_i − s_L·d) + 2(1 − t)t·y_i + t²·(y_i + s_R·d),
+//         dy/du = (1 − t)·s_L + t·s_R,
+//     so that the value and the slope are continuous; on the row itself the curve passes at
+//     y_i + (s_R − s_L)·d/4. f is the line's FRACTION=f (f% a percentage), else 0.1, the fraction
+//     ngspice's TABLE rounds by too; 0.01 ≤ f ≤ 0.5.
 // Each load linearises y around the present input (value y0 and slope s at u0) and stamps the output
 // as the controlled source of slope s plus the constant y0 − s·u0; the AC stamp is the controlled
 // source of the slope at the operating point.
