@@ -1,7 +1,6 @@
 // The charge expressions of capacitors and the flux expressions of inductors (models/passive_devices.h,
 // CChargeExpression): the slope derived when the element gives no value, both compiled with the
 // circuit's other device expressions, and their evaluation at an iterate.
-#include "circuit/circuit_records.h"
 #include "expr/rpn_header.h"
 #include "models/device_support.h"
 #include "models/passive_devices.h"

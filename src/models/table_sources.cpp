@@ -1,6 +1,5 @@
 #include "models/table_sources.h"
 
-#include "circuit/circuit_records.h"
 #include "components/comp_kind_rows.h"
 #include "models/device_load_guard.h"
 #include "models/device_support.h"
@@ -203,7 +202,7 @@ int ReadTableRows(CThread& run, CCirRecord& element, const std::string& text, CT
                                            values[i - 2].c_str());
             if (in == rows.x.back() && out != rows.y.back() && !duplicateWarned) {
                 ReportElementError(&run, &element, kMsgDuplicateInputs,
-                                   element.GetAttrValue(CirAttr(kAttrPart)).c_str());
+                                   ElementAttributeExpression(run, element, kAttrPart).c_str());
                 duplicateWarned = true;
             }
         }
@@ -405,11 +404,9 @@ int CTableSourceHeader::ACLoad(CThread& run, int flag)
 int ExpandTableSource(CThread& run, CCirRecord& element)
 {
     // A table-model A line names its table by a model, which no reader takes yet.
-    if (!element.GetAttrValue(CirAttr(kAttrModel)).empty())
+    if (!ElementAttributeExpression(run, element, kAttrModel).empty())
         return ReportElementError(&run, &element, kStatusNotAvailableYet);
-    std::string text = run.ExpandAttribute(&element, CirAttr(kAttrValue));
-    if (text.empty())
-        text = element.GetAttrValue(CirAttr(kAttrValue));
+    const std::string text = ElementValueText(run, element);
     auto source = std::unique_ptr<CTableSourceDevice>(new (std::nothrow) CTableSourceDevice);
     if (!source)
         return kStatusOutOfMemory;
