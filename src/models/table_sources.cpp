@@ -5,6 +5,7 @@
 #include "models/device_support.h"
 #include "netlist/component_expand.h"
 #include "netlist/element_lines.h"
+#include "netlist/generation_steps.h"
 #include "netlist/node_pairs.h"
 #include "netlist/run_object.h"
 #include "solver/ac_stamping.h"
@@ -405,7 +406,7 @@ int ExpandTableSource(CThread& run, CCirRecord& element)
 {
     // A table-model A line names its table by a model, which no reader takes yet.
     if (!ElementAttributeExpression(run, element, kAttrModel).empty())
-        return ReportElementError(&run, &element, kStatusNotAvailableYet);
+        return ReportElementError(&run, &element, kMsgKindNotSimulated);
     const std::string text = ElementValueText(run, element);
     auto source = std::unique_ptr<CTableSourceDevice>(new (std::nothrow) CTableSourceDevice);
     if (!source)

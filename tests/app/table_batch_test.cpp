@@ -304,10 +304,16 @@ TEST_F(TableBatch, AFreqExpressionGivesTheSmallSignalValue)
 
 TEST_F(TableBatch, FaultyLinesAreRefusedWithTheirMessage)
 {
+    // A product of eight sines, whose derivative by the product rule outgrows 500 characters.
+    std::string product = "C1 OUT 0 CHARGE={1N";
+    for (int k = 1; k <= 8; ++k)
+        product += "*SIN(V(C1)*" + std::to_string(k) + ")";
+    product += "}";
     const struct {
-        const char* line;
+        std::string line;
         const char* message;
     } cases[] = {
+        {product, "The symbolic derivative has exceeded the specified size limit."},
         {"C1 OUT 0 CHARGE={1N*V(OUT)}",
          "The Charge attribute expression must have V(C1) in its expression or else the Capacitance attribute must "
          "be defined."},
@@ -319,10 +325,13 @@ TEST_F(TableBatch, FaultyLinesAreRefusedWithTheirMessage)
         {"E1 OUT 0 TABLE {V(IN)} = (0,0) (1)", "Syntax in table source."},
         {"G1 OUT 0 TABLE {V(IN)} = (0,0) (1,NOSUCH)", "Syntax in table source."},
         {"E1 OUT 0 TABLE {V(IN)} = (0,0) (2,1) (1,3)", "The inputs of a table must not fall: 1 follows 2."},
+        {"E1 OUT 0 TABLE {V(IN)} = (0,0) (1,1) FRACTION=ABC", "Illegal value 'ABC'."},
+        // A table-model A line names its table by a model, which is not read yet.
+        {"A1 %VD(IN,0) %VD(OUT,0) TMOD", "This kind of part cannot be simulated yet."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        EXPECT_EQ(RunText(std::string("Refused\nV1 IN 0 DC 1 AC 1\nR1 IN OUT 1K\n") + c.line +
+        EXPECT_EQ(RunText("Refused\nV1 IN 0 DC 1 AC 1\nR1 IN OUT 1K\n" + c.line +
                           "\nRL OUT 0 1K\n.AC LIN 1 1K 1K\n.PRINT AC MAG(V(OUT))\n.END\n;$SpiceType=ONDXSPICE"),
                   kExitErrors)
             << Report();
