@@ -8,6 +8,7 @@
 #include "expr/expr_compile.h"
 #include "expr/rpn_header.h"
 #include "models/device_support.h"
+#include "models/table_sources.h"
 #include "solver/nonconvergence_table.h"
 #include "netlist/component_expand.h"
 #include "netlist/device_expressions.h"
@@ -460,6 +461,12 @@ int ExpandFunctionSource(CThread& run, CCirRecord& element)
     const std::string text = ExpressionText(element.GetAttrValue(CirAttr(kAttrValue)));
     if (text.empty())
         return ReportElementError(&run, &element, kMsgMissingExpression);
+    // A whole expression that is one TABLE call of a node voltage is a table source.
+    bool table = false;
+    if (const int status = ExpandTableCall(run, element, text, &table))
+        return status;
+    if (table)
+        return kStatusOk;
     auto* source = new (std::nothrow) CFunctionSourceDevice;
     if (!source)
         return kStatusOutOfMemory;

@@ -1,6 +1,7 @@
 #include "models/table_sources.h"
 
 #include "components/comp_kind_rows.h"
+#include "expr/analysis_kinds.h"
 #include "models/device_load_guard.h"
 #include "models/device_support.h"
 #include "netlist/component_expand.h"
@@ -424,6 +425,130 @@ int ExpandTableSource(CThread& run, CCirRecord& element)
     CTableSourceDevice* device = source.release();
     BindDeviceToElement(*device, element);
     run.deviceFamilies[kFamilyTableSource].AddDevice(device);
+    return kStatusOk;
+}
+
+namespace {
+
+// The arguments of a call that makes up the whole text, NAME( ... ), split at its top-level commas;
+// empty when the text is no such call.
+std::vector<std::string> WholeCallArguments(const std::string& text, const char* name)
+{
+    const std::string call = Upper(TrimmedCopy(text.c_str()));
+    const size_t length = std::strlen(name);
+    if (call.compare(0, length, name) != 0)
+        return {};
+    size_t open = length;
+    while (open < call.size() && (call[open] == ' ' || call[open] == '\t'))
+        ++open;
+    if (open >= call.size() || call[open] != '(' || call.back() != ')')
+        return {};
+    std::vector<std::string> arguments;
+    int depth = 0;
+    size_t start = open + 1;
+    for (size_t i = open; i < call.size(); ++i) {
+        const char c = call[i];
+        if (c == '(' || c == '{')
+            ++depth;
+        else if (c == ')' || c == '}') {
+            if (--depth == 0 && i + 1 != call.size())
+                return {};   // the call closes before the end: something follows it
+        }
+        if ((c == ',' && depth == 1) || (depth == 0 && i + 1 == call.size())) {
+            arguments.push_back(TrimmedCopy(call.substr(start, i - start).c_str()));
+            start = i + 1;
+        }
+    }
+    return arguments;
+}
+
+// The node names of a plain node voltage V(a) or V(a,b) (parentheses around it allowed).
+bool NodeVoltageNames(std::string text, std::vector<std::string>& names)
+{
+    for (;;) {
+        const std::string inner = WithoutEnclosingParentheses(text);
+        if (inner == text)
+            break;
+        text = inner;
+    }
+    if (text.size() < 4 || text[0] != 'V')
+        return false;
+    size_t open = 1;
+    while (open < text.size() && (text[open] == ' ' || text[open] == '\t'))
+        ++open;
+    if (open >= text.size() || text[open] != '(' || text.back() != ')')
+        return false;
+    const std::string inside = text.substr(open + 1, text.size() - open - 2);
+    if (inside.find_first_of("(){}") != std::string::npos)
+        return false;
+    names.clear();
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = inside.find(',', start);
+        names.push_back(TrimmedCopy(inside.substr(start, comma == std::string::npos ? comma : comma - start).c_str()));
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    if (names.size() > 2)
+        return false;
+    for (const std::string& name : names)
+        if (name.empty() || name.find_first_of("(){}+-*/^ \t") != std::string::npos)
+            return false;
+    return true;
+}
+
+} // namespace
+
+int ExpandTableCall(CThread& run, CCirRecord& element, const std::string& text, bool* made)
+{
+    *made = false;
+    const int kind = run.AnalysisKindNow();
+    if ((kind == kAnalysisAc || kind == kAnalysisStability) &&
+        !ElementAttributeExpression(run, element, kAttrFreq).empty())
+        return kStatusOk;
+    if (element.compKind == kCompNFI && !ElementAttributeExpression(run, element, kAttrNoiseExpression).empty())
+        return kStatusOk;
+    const std::vector<std::string> arguments = WholeCallArguments(text, "TABLE");
+    std::vector<std::string> names;
+    if (arguments.size() < 5 || arguments.size() % 2 == 0 || !NodeVoltageNames(arguments[0], names))
+        return kStatusOk;
+    // Numeric rows in rising order only: anything else stays the evaluator's.
+    std::string rowsText;
+    double previous = 0.0;
+    for (size_t i = 1; i < arguments.size(); ++i) {
+        double value = 0.0;
+        if (!EvaluateValueToken(run, arguments[i], element.section, element.level, value))
+            return kStatusOk;
+        if (i % 2 == 1) {
+            if (i > 1 && value < previous)
+                return kStatusOk;
+            previous = value;
+        }
+        rowsText += arguments[i] + " ";
+    }
+    int nodes[2] = {0, 0};
+    for (size_t i = 0; i < names.size(); ++i) {
+        nodes[i] = run.FindNodeNumber(names[i].c_str(), element.level, 0);
+        if (nodes[i] < 0)
+            return kStatusOk;
+    }
+    auto source = std::unique_ptr<CTableSourceDevice>(new (std::nothrow) CTableSourceDevice);
+    if (!source)
+        return kStatusOutOfMemory;
+    if (const int status = ReadTableRows(run, element, rowsText, source->rows))
+        return status;
+    source->kind = element.compKind == kCompNFI ? kCompNTIofV : kCompNTVofV;
+    source->outputPlus = std::max(0, ElementPinNode(run, element, 0));
+    source->outputMinus = std::max(0, ElementPinNode(run, element, 1));
+    source->controlPlus = nodes[0];
+    source->controlMinus = nodes[1];
+    source->element = &element;
+    source->family = kFamilyTableSource;
+    CTableSourceDevice* device = source.release();
+    BindDeviceToElement(*device, element);
+    run.deviceFamilies[kFamilyTableSource].AddDevice(device);
+    *made = true;
     return kStatusOk;
 }
 

@@ -97,6 +97,14 @@ public:
 // clamped; equal inputs with different outputs are warned about (a step in the output).
 int ReadTableRows(CThread& run, CCirRecord& element, const std::string& text, CTableRows& rows);
 
+// A behavioural source (NFI, NFV) whose whole expression is one TABLE(V(a[,b]), x1, y1, x2, y2 ...)
+// call with numeric rows in rising order becomes a table source of the same output (NTIofV, NTVofV)
+// on the element's pins, with its rounded corners and exact slopes; *made tells whether it did.
+// Not in AC and stability runs for an element with a FREQ expression, nor for an NFI element with a
+// NOISE_EXPRESSION, which the table source would not keep. Any other expression stays with the
+// evaluator's TABLE function. 0, 15002, or 15055 after a reported error.
+int ExpandTableCall(CThread& run, CCirRecord& element, const std::string& text, bool* made);
+
 // The component expander of the four table kinds and its installer (the family registry calls it).
 int ExpandTableSource(CThread& run, CCirRecord& element);
 void InstallTableSourceExpanders();

@@ -148,6 +148,33 @@ TEST_F(TableBatch, RoundedCornersFollowTheReferenceSimulator)
     }
 }
 
+// A behavioural source whose whole value is one TABLE call of a node voltage is a table source,
+// with the rounded corners: 2m + (0.5m - 2m)·0.1/4 A at the row 1, 2m·0.1/4 at the first row. A
+// TABLE call inside a larger expression stays the expression's own, sharp, function.
+TEST_F(TableBatch, AWholeTableCallIsATableSource)
+{
+    ASSERT_EQ(RunWith("Table calls\nV1 IN 0 1\nG1 0 OUT VALUE={TABLE(V(IN),0,0,1,2M,3,3M)}\nR1 OUT 0 1K\n"
+                      "G2 0 OUT2 VALUE={2*TABLE(V(IN),0,0,1,2M,3,3M)}\nR2 OUT2 0 1K\n"
+                      "E3 OUT3 0 VALUE={TABLE(V(IN,0),0,0,1,2,3,3)}\nR3 OUT3 0 1K\n"
+                      ".DC V1 0 2 0.5\n.PRINT DC V(OUT) V(OUT2) V(OUT3)\n.END\n",
+                      "/D"),
+              kExitOk)
+        << Report();
+    const ValueTable table = TableOf("DNO");
+    ASSERT_EQ(table.rows.size(), 5u) << Output();
+    const struct {
+        double u;
+        double rounded;   // the table source, V(OUT) and V(OUT3)
+        double sharp;     // the expression, V(OUT2)
+    } points[] = {{0.0, 2.0 * 0.1 / 4.0, 0.0}, {0.5, 1.0, 2.0}, {1.0, 2.0 + (0.5 - 2.0) * 0.1 / 4.0, 4.0},
+                  {1.5, 2.25, 4.5}, {2.0, 2.5, 5.0}};
+    for (const auto& p : points) {
+        EXPECT_NEAR(At(table, p.u, 1), p.rounded, 1e-9) << p.u;
+        EXPECT_NEAR(At(table, p.u, 2), p.sharp, 1e-9) << p.u;
+        EXPECT_NEAR(At(table, p.u, 3), p.rounded, 1e-9) << p.u;
+    }
+}
+
 // ---- transient ----
 
 TEST_F(TableBatch, ASineThroughTablesFollowsTheReferenceSimulator)
