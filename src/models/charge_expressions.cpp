@@ -5,6 +5,7 @@
 #include "models/device_support.h"
 #include "models/passive_devices.h"
 #include "netlist/device_expressions.h"
+#include "netlist/element_lines.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
 
@@ -16,6 +17,8 @@ CChargeExpression::CChargeExpression() = default;
 CChargeExpression::~CChargeExpression() = default;
 
 namespace {
+
+constexpr int kMsgCoupledFlux = 10829;   // "%EK devices may not reference inductors with nonlinear ..."
 
 CChargeExpression* ExpressionOf(CDeviceInstance& item, char letter)
 {
@@ -45,6 +48,12 @@ std::unique_ptr<CRPNHeader> Compiled(CThread& run, CCirRecord* element, const st
 int CompileChargeExpressions(CThread& run, CDeviceHeader& family, char letter, int* status)
 {
     int perPoint = 0;
+    // A coupling takes the inductances as constants: an inductor given by its flux may not be coupled.
+    if (letter == 'I' && *status == kStatusOk)
+        for (CDeviceInstance* item = run.deviceFamilies.mutualInductor.head; item; item = item->next)
+            for (CInductorDevice* inductor : static_cast<CMutualInductorDevice&>(*item).inductors)
+                if (inductor->chargeExpression && *status == kStatusOk)
+                    *status = ReportElementError(&run, inductor->element, kMsgCoupledFlux);
     for (CDeviceInstance* item = family.head; item; item = item->next) {
         CChargeExpression* expression = ExpressionOf(*item, letter);
         if (!expression)

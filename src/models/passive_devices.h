@@ -271,7 +271,8 @@ public:
 
 // Compiles the charge expressions of the family's capacitors (letter 'V') or the flux expressions of
 // its inductors ('I'), after deriving the slope of those without a value (10837 or 10843 when the
-// expression does not read the device's own voltage or current). status as for the device
+// expression does not read the device's own voltage or current); a K device that couples an
+// inductor given by its flux is refused (10829). status as for the device
 // expression compilers. Returns 1 when one must be evaluated at every accepted point.
 int CompileChargeExpressions(CThread& run, CDeviceHeader& family, char letter, int* status);
 // Evaluates a device's charge (flux) and its slope at the present iterate: 0 or the evaluation's

@@ -169,6 +169,7 @@ constexpr MessageRow kMessageTable[] = {
     {10820, "%E.Spice commands not allowed in a .Subckt."},
     // Netlist generation.
     {10828, "%WPart names have been changed.\n%s"},
+    {10829, "%EK devices may not reference inductors with nonlinear flux or inductance expressions."},
     {10831, "%EThe circuit is missing a ground."},
     {10833, "%ESyntax in table source."},
     {10834, "%EMissing model statement '%s'."},

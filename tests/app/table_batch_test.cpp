@@ -347,6 +347,8 @@ TEST_F(TableBatch, FaultyLinesAreRefusedWithTheirMessage)
         {"L1 OUT 0 FLUX={1M*I(R1)}",
          "The Flux attribute expression must have I(L1) in its expression or else the Inductance attribute must be "
          "defined."},
+        {"L1 OUT 0 FLUX={1M*I(L1)}\nL2 IN 0 1M\nK1 L1 L2 0.5",
+         "K devices may not reference inductors with nonlinear flux or inductance expressions."},
         {"E1 OUT 0 TABLE {V(IN)} = (0,0)", "Missing Data in Table Source."},
         {"E1 OUT 0 TABLE {V(IN)} = ", "Missing Data in Table Source."},
         {"E1 OUT 0 TABLE {V(IN)} = (0,0) (1)", "Syntax in table source."},
