@@ -8,6 +8,7 @@
 #include "expr/expr_compile.h"
 #include "expr/rpn_header.h"
 #include "models/device_support.h"
+#include "models/table_sources.h"
 #include "solver/nonconvergence_table.h"
 #include "netlist/component_expand.h"
 #include "netlist/device_expressions.h"
@@ -15,6 +16,7 @@
 #include "netlist/device_family.h"
 #include "netlist/element_lines.h"
 #include "netlist/run_object.h"
+#include "support/fp_guard.h"
 #include "support/source_files.h"
 #include "support/message_text.h"
 #include "support/owned_string.h"
@@ -32,9 +34,10 @@
 namespace {
 
 constexpr int kMsgMissingExpression = 10411;   // "%EMissing expression."
-constexpr int kMsgSourceFreqNotYet = 29985;    // "%EThe FREQ expression of a behavioural source ..."
 constexpr double kRelativeStep = 1e-6;   // difference quotients: step relative to the entry's value
 constexpr double kAbsoluteStep = 1e-9;
+constexpr double kFrequencyStep = 1e-6;   // the AC difference quotients: relative step, absolute at 0
+constexpr double kSmallestEntry = 1e-50;
 constexpr int32_t kRunningFunctionFlag = 0x200000;   // the expression keeps running-function states
 
 // The solution entries the code of header (and of its nested and prelude headers) reads.
@@ -116,15 +119,29 @@ int CFunctionSourceHeader::CompileExpressions(int* status)
             result = kStatusOutOfMemory;
             return perPoint;
         }
-        // A FREQ item (the program's own dialect) would give the source's AC value, which no
-        // small-signal stamp reads yet: an AC run refuses it rather than ignore it.
+        // A FREQ item (the program's own dialect) gives the source's small-signal value in AC and
+        // stability runs, compiled in their complex arithmetic.
         const int kind = run.AnalysisKindNow();
-        if ((kind == kAnalysisAc || kind == kAnalysisStability) && source.element &&
-            !source.element->GetAttrValue(CirAttr(kAttrFreq)).empty()) {
-            source.expression.reset();
-            if (result == kStatusOk)
-                result = ReportElementError(&run, source.element, kMsgSourceFreqNotYet);
-            continue;
+        source.freqExpression.reset();
+        source.freqEntries.clear();
+        if ((kind == kAnalysisAc || kind == kAnalysisStability) && source.element) {
+            const std::string freq = ElementAttributeExpression(run, *source.element, kAttrFreq);
+            if (!freq.empty()) {
+                auto code = std::unique_ptr<CRPNHeader>(new (std::nothrow) CRPNHeader);
+                if (!code) {
+                    result = kStatusOutOfMemory;
+                    return perPoint;
+                }
+                if (const int rc = CompileElementExpression(run, source.element, freq, *code)) {
+                    source.expression.reset();
+                    if (result == kStatusOk)
+                        result = rc;
+                    continue;
+                }
+                NoteRandomDraws(run, *code);
+                CollectSolutionEntries(*code, source.freqEntries);
+                source.freqExpression = std::move(code);
+            }
         }
         source.noiseExpression.reset();
         if (kind == kAnalysisAc && source.element) {
@@ -303,11 +320,99 @@ int CFunctionSourceHeader::StampNoise(CThread& run)
     return kStatusOk;
 }
 
+int CFunctionSourceHeader::FrequencyLoad(CThread& run, CFunctionSourceDevice& source, int flag)
+{
+    CAcLoadState& ac = run.engine.ac;
+    CComplex* x = run.complexSolution;
+    const bool voltage = source.VoltageOutput();
+    const auto evaluate = [&](CComplex& value) {
+        const int status = source.freqExpression->gettotal(GetCurrentMathErrorContext(), &value, nullptr);
+        if (status == kStatusOk || status == kStatusOutOfMemory)
+            return status;
+        if (status == kStatusTextStoredAside && source.freqExpression->errorText)
+            return ReportErrorText(&run, nullptr, source.freqExpression->errorText, source.element);
+        if (status != kStatusAlreadyReported)
+            WaitDialog(&run, 0, "dNE", nullptr, source.element, status);
+        return kStatusAlreadyReported;
+    };
+    // The expression reads the published solution: it takes the present AC solution of its inputs.
+    if (x)
+        for (const int32_t entry : source.freqEntries)
+            x[entry] = ac.Value(entry);
+    ac.iterationRequest = 1;
+    CComplex value;
+    if (run.AnalysisKindNow() != kAnalysisStability)
+        if (const int status = evaluate(value))
+            return status;
+    if (flag != kAcStamp) {
+        CPowerValues& powers = *source.power;
+        powers.ClearAc();
+        if (voltage)
+            ACBranchSourcePower(ac, powers.generatedAC, source.currentRecord.ac, source.branch, source.plus,
+                                source.minus);
+        else {
+            source.currentRecord.ac = value;
+            ACSourceCurrentPower(ac, powers.generatedAC, value, source.plus, source.minus);
+        }
+        return kStatusOk;
+    }
+    if (voltage)
+        if (const int status = ACAddIncidence(ac, source.branch, source.plus, source.minus))
+            return status;
+    CComplex constant = value;
+    for (const int32_t entry : source.freqEntries) {
+        // The derivative by the entry's real part, the entry put back after.
+        CComplex& at = x[entry];
+        double a = at.re;
+        double step = kFrequencyStep;
+        if (a != 0.0) {
+            if (std::fabs(a) < kSmallestEntry)
+                a = a < 0.0 ? -kSmallestEntry : kSmallestEntry;
+            step = a * kFrequencyStep;
+        }
+        const double b = at.im;
+        at.re = a + step;
+        CComplex moved;
+        const int status = evaluate(moved);
+        at.re = a;
+        if (status)
+            return status;
+        const double dRe = (moved.re - value.re) / step;
+        const double dIm = (moved.im - value.im) / step;
+        constant.re -= dRe * a - dIm * b;
+        constant.im -= dIm * a + dRe * b;
+        const int row = voltage ? source.branch : source.plus;
+        const double sign = voltage ? -1.0 : 1.0;
+        if (const int rc = ACAddReal(ac, row, entry, sign * dRe))
+            return rc;
+        if (const int rc = ACAddImag(ac, row, entry, sign * dIm))
+            return rc;
+        if (!voltage) {
+            if (const int rc = ACAddReal(ac, source.minus, entry, -dRe))
+                return rc;
+            if (const int rc = ACAddImag(ac, source.minus, entry, -dIm))
+                return rc;
+        }
+    }
+    if (voltage) {
+        ACAddRhs(ac, source.branch, constant);
+    } else {
+        ACAddRhs(ac, source.plus, CComplex{-constant.re, -constant.im});
+        ACAddRhs(ac, source.minus, constant);
+    }
+    return kStatusOk;
+}
+
 int CFunctionSourceHeader::ACLoad(CThread& run, int flag)
 {
     CAcLoadState& ac = run.engine.ac;
     for (CDeviceInstance* item = head; item; item = item->next) {
         auto& source = static_cast<CFunctionSourceDevice&>(*item);
+        if (source.freqExpression) {
+            if (const int status = FrequencyLoad(run, source, flag))
+                return status;
+            continue;
+        }
         const bool voltage = source.VoltageOutput();
         if (flag == kAcStamp) {
             // Voltage output: V(+) − V(−) − Σ s_j·x_j = 0 in the branch row. Current output:
@@ -356,6 +461,12 @@ int ExpandFunctionSource(CThread& run, CCirRecord& element)
     const std::string text = ExpressionText(element.GetAttrValue(CirAttr(kAttrValue)));
     if (text.empty())
         return ReportElementError(&run, &element, kMsgMissingExpression);
+    // A whole expression that is one TABLE call of a node voltage is a table source.
+    bool table = false;
+    if (const int status = ExpandTableCall(run, element, text, &table))
+        return status;
+    if (table)
+        return kStatusOk;
     auto* source = new (std::nothrow) CFunctionSourceDevice;
     if (!source)
         return kStatusOutOfMemory;

@@ -58,6 +58,11 @@ struct CFunctionSourceDevice : CDeviceInstance, CBranchUnknowns {
     // The NOISE_EXPRESSION (the program's own dialect) of an AC run: the amplitude density (A/√Hz)
     // of a noise current between the output nodes; null without one.
     std::unique_ptr<CRPNHeader> noiseExpression;
+    // The FREQ expression of an AC or stability run (the program's own dialect): the source's
+    // small-signal value as a complex expression of the AC solution, S and F, in place of the
+    // operating point's slopes; null without one. The solution entries it reads are its inputs.
+    std::unique_ptr<CRPNHeader> freqExpression;
+    std::vector<int32_t> freqEntries;
 
     // The last load: the value and the current through the source (+ to − inside it).
     double value = 0.0;
@@ -78,7 +83,11 @@ public:
     int SetupDevices() override;
     int LoadDevices() override;
     // The small-signal stamp: the slopes of the last load (at the operating point) as the
-    // transadmittances from the inputs to the output; no excitation of its own.
+    // transadmittances from the inputs to the output; no excitation of its own. A source with a FREQ
+    // expression F(x) is linearised around the present AC solution x0 instead: each input's
+    // derivative y_c by a difference quotient of the real part (step 1e-6 of the entry, 1e-6 at 0),
+    // stamped as a complex transadmittance, and K = F(x0) − Σ y_c·x0_c as its excitation; the point
+    // is solved again until the solution settles.
     int ACLoad(CThread& run, int flag) override;
     // A source makes noise only through its NOISE_EXPRESSION (the program's own dialect): its value
     // at the point, when not zero, is the amplitude of an entry between the output nodes. A failing
@@ -92,6 +101,7 @@ public:
 
 private:
     int LoadSource(CThread& run, CFunctionSourceDevice& source);
+    int FrequencyLoad(CThread& run, CFunctionSourceDevice& source, int flag);
 };
 
 // Makes the function source of a netlist element of kind NFV or NFI (pins +, −; the value text is

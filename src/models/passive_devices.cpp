@@ -28,6 +28,36 @@
 
 namespace {
 
+// Marks a companion that the integration did not write (no method integrates at this point).
+constexpr double kNotIntegrated = std::numeric_limits<double>::quiet_NaN();
+
+// A charge (flux) expression's value against the linearisation of its last load: not converged when
+// its own voltage (current) would have to move beyond the tolerance of RELTOL and VNTOL (ABSTOL) for
+// that linearisation to reach the new charge, which the node test alone does not see; flow is the
+// integrated current (voltage) of a time step, NaN outside one. Remembers this load for the next
+// test. Only while the load tests convergence.
+bool TestChargeConvergence(CThread& run, CChargeExpression& expression, double input, double charge, bool current,
+                           double flow)
+{
+    bool failed = false;
+    if (run.engine.setUp.loadFlag && expression.loaded && expression.lastSlope != 0.0) {
+        const double predicted = expression.lastCharge + expression.lastSlope * (input - expression.lastInput);
+        const double reached = input + (charge - predicted) / expression.lastSlope;
+        failed = current ? run.CurrentNotConverged(&reached, &input) : run.VoltageNotConverged(&reached, &input);
+        // In a time step the charge's miss is a miss of a0 times as much in the integrated current
+        // (an inductor's voltage), which must lie within that quantity's own tolerance.
+        if (!failed && flow == flow) {
+            const double missed = flow - run.engine.integration.a0 * (charge - predicted);
+            failed = current ? run.VoltageNotConverged(&flow, &missed) : run.CurrentNotConverged(&flow, &missed);
+        }
+    }
+    expression.loaded = true;
+    expression.lastInput = input;
+    expression.lastCharge = charge;
+    expression.lastSlope = expression.slopeValue;
+    return failed;
+}
+
 // Model value slots of the three types.
 constexpr int kResTc1 = 1, kResTc2 = 2, kResTce = 3;
 constexpr int kCapTc1 = 3, kCapTc2 = 4;
@@ -336,18 +366,37 @@ int CCapacitorHeader::LoadDevices()
             double through = 0.0;
             const double v = state.flags.uicStart && device.ic.given ? device.ic.value
                                                                       : NodeVoltage(run, device.n1, device.n2);
+            double charge = device.value * v;
+            double flow = kNotIntegrated;
+            if (device.chargeExpression && device.chargeExpression->slope) {
+                // The charge and its slope at the iterate; the slope is the capacitance of the
+                // companion and of the small-signal stamp.
+                if (const int status = EvaluateChargeExpression(run, device, *device.chargeExpression, charge))
+                    return status;
+                device.value = device.chargeExpression->slopeValue;
+            }
             if (charges) {
                 const auto s = static_cast<size_t>(device.stateIndex);
-                integration.charges[s] = device.value * v;
+                integration.charges[s] = charge;
                 if (initialPoint)
                     integration.charges[s + 1] = integration.charges[s];
                 if (transient) {
+                    geq = kNotIntegrated;
                     run.IntegrateCapacitance(&geq, &ceq, device.value, device.stateIndex);
+                    if (geq != geq)
+                        geq = 0.0;
+                    else if (device.chargeExpression)
+                        ceq = integration.currents[s] - geq * v;   // the present current less the slope's part
+                    if (geq != 0.0)
+                        flow = integration.currents[s];
                     if (initialPoint)
                         integration.currents[s + 1] = integration.currents[s];
                     through = integration.currents[s];
                 }
             }
+            if (device.chargeExpression && device.chargeExpression->slope &&
+                TestChargeConvergence(run, *device.chargeExpression, v, charge, false, flow))
+                NoteNonConvergence(run, &device, kNcCapacitorCharge, charge);
             // Open at DC: no current and no stored power.
             device.currentRecord.present = {through, 0.0};
             device.power->stored = v * through;
@@ -452,11 +501,25 @@ int CInductorHeader::LoadDevices()
     };
     CDeviceInstance* current = nullptr;
     return GuardedLoad(run, "CInductorHeader::LoadDevices", current, [&] {
+        // The flux expressions and their slopes (the inductances) at the iterate.
+        for (current = head; current; current = current->next) {
+            auto& device = static_cast<CInductorDevice&>(*current);
+            if (!device.chargeExpression)
+                continue;
+            double flux = 0.0;
+            if (const int status = EvaluateChargeExpression(run, device, *device.chargeExpression, flux))
+                return status;
+            if (device.chargeExpression->slope)
+                device.value = device.chargeExpression->slopeValue;
+            if (fluxes)
+                integration.charges[static_cast<size_t>(device.stateIndex)] = flux;
+        }
         if (fluxes) {
             // Own flux first, then every coupling's share, before any flux is integrated.
             for (current = head; current; current = current->next) {
                 auto& device = static_cast<CInductorDevice&>(*current);
-                integration.charges[static_cast<size_t>(device.stateIndex)] = device.value * branchCurrent(device);
+                if (!device.chargeExpression)
+                    integration.charges[static_cast<size_t>(device.stateIndex)] = device.value * branchCurrent(device);
             }
             ForEachCoupledPair(run, [&](CInductorDevice& a, CInductorDevice& b, CMutualInductorDevice& k) {
                 const double m = MutualInductance(k, a, b);
@@ -468,17 +531,28 @@ int CInductorHeader::LoadDevices()
             auto& device = static_cast<CInductorDevice&>(*current);
             double req = 0.0;
             double veq = 0.0;
+            double flow = kNotIntegrated;
             if (fluxes) {
                 const auto s = static_cast<size_t>(device.stateIndex);
                 if (initialPoint)
                     integration.charges[s + 1] = integration.charges[s];
                 if (transient) {
                     // The flux's companion: V = req·I + veq on the branch.
+                    req = kNotIntegrated;
                     run.IntegrateCapacitance(&req, &veq, device.value, device.stateIndex);
+                    if (req != req)
+                        req = 0.0;
+                    else if (device.chargeExpression)
+                        veq = integration.currents[s] - req * branchCurrent(device);
+                    if (req != 0.0)
+                        flow = integration.currents[s];
                     if (initialPoint)
                         integration.currents[s + 1] = integration.currents[s];
                 }
             }
+            if (CChargeExpression* flux = device.chargeExpression.get(); flux && flux->slope &&
+                TestChargeConvergence(run, *flux, branchCurrent(device), flux->chargeValue, true, flow))
+                NoteNonConvergence(run, &device, kNcInductorFlux, flux->chargeValue);
             run.AddSourceStamp(device.branch, veq);
             *run.NextElement() -= req;
             const double through = run.realSolution ? run.realSolution[device.branch] : 0.0;

@@ -117,10 +117,35 @@ inline constexpr CFamilyTraits kInductorTraits{.family = kFamilyInductor, .state
                                                .truncation = TruncationRule::kFirstState, .stateRank = 10,
                                                .setUpRank = 440, .branchRank = 10};
 
+// A capacitor's charge or an inductor's flux given as an expression (the CHARGE and FLUX items of
+// the program's own dialect), of the device's own voltage V(part) or current I(part) and of anything
+// else an expression reads. Its slope, the capacitance dQ/dV or the inductance dΦ/dI, is the
+// element's value expression when the element gives one, else the symbolic derivative of the charge
+// by V(part) (I(part)). Each load evaluates both at the present iterate: the state takes the charge,
+// and the companion is i = a0·C·v + (dq/dt − a0·C·v0) (v = a0·L·i + dφ/dt − a0·L·i0 for a flux); the
+// slope is the device's value in the small-signal stamps. The slope by other unknowns the expression
+// reads is left out of the Newton matrix, which slows convergence but not the solution.
+struct CChargeExpression {
+    CChargeExpression();
+    ~CChargeExpression();
+    std::string text;                    // the charge (flux) expression as written, without braces
+    std::string slopeText;               // the element's value text, else the derivative
+    std::unique_ptr<CRPNHeader> charge;
+    std::unique_ptr<CRPNHeader> slope;
+    double chargeValue = 0.0;            // the charge (flux) of the last load
+    double slopeValue = 0.0;             // its slope
+    // The last load's own voltage (current), charge and slope, for the convergence test.
+    double lastInput = 0.0;
+    double lastCharge = 0.0;
+    double lastSlope = 0.0;
+    bool loaded = false;
+};
+
 struct CCapacitorDevice : CPassiveDevice, CStateOwner {
     double* OutputValue(const char* name) override;   // "C": the capacitance
     int ChargeStateIndex(const char* name) const override;   // its one charge, any name
     CGivenValue ic;             // initial voltage, kept for the transient
+    std::unique_ptr<CChargeExpression> chargeExpression;   // null without CHARGE
     CInductorDevice* ls = nullptr;
     CResistorDevice* rs = nullptr;
     CResistorDevice* rp = nullptr;
@@ -131,6 +156,7 @@ struct CInductorDevice : CPassiveDevice, CBranchUnknowns, CStateOwner {
     double* OutputValue(const char* name) override;   // "L": the inductance
     int ChargeStateIndex(const char* name) const override;   // its flux, any name
     CGivenValue ic;             // initial current, kept for the transient
+    std::unique_ptr<CChargeExpression> chargeExpression;   // the flux; null without FLUX
     CResistorDevice* rs = nullptr;
     CCapacitorDevice* cp = nullptr;
     CSpiceSource* v1 = nullptr;
@@ -242,6 +268,17 @@ public:
     // The couplings' stamps (no power pass).
     int ACLoad(CThread& run, int flag) override;
 };
+
+// Compiles the charge expressions of the family's capacitors (letter 'V') or the flux expressions of
+// its inductors ('I'), after deriving the slope of those without a value (10837 or 10843 when the
+// expression does not read the device's own voltage or current); a K device that couples an
+// inductor given by its flux is refused (10829). status as for the device
+// expression compilers. Returns 1 when one must be evaluated at every accepted point.
+int CompileChargeExpressions(CThread& run, CDeviceHeader& family, char letter, int* status);
+// Evaluates a device's charge (flux) and its slope at the present iterate: 0 or the evaluation's
+// failure (15055 after its message).
+int EvaluateChargeExpression(CThread& run, CPassiveDevice& device, CChargeExpression& expression,
+                             double& charge);
 
 // Install the expanders of the Resistor, Capacitor, Inductor and K component kinds, one family each
 // (the family registry calls them).

@@ -19,20 +19,24 @@
 #include <cctype>
 #include <cstring>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace {
 
-constexpr int kMsgChargeOrFluxNotYet = 29986;   // "%EThe CHARGE and FLUX expressions of ... yet."
-
-// A CHARGE or FLUX item (the program's own dialect) gives the charge or flux as a function of the
-// element's own voltage or current. No load integrates such a charge yet: the element is refused
-// rather than run with its plain value. 0, or 15055 after the message.
-int RefuseChargeOrFlux(CThread& run, CCirRecord& element, int attribute)
+// The CHARGE (capacitor) or FLUX (inductor) item of an element, the program's own dialect: null
+// without one. A charge without a value beside it takes the value 0 until its slope is derived.
+std::unique_ptr<CChargeExpression> ReadChargeItem(CThread& run, CCirRecord& element, int compKind, int attribute,
+                                                  bool& valueGiven)
 {
-    if (element.GetAttrValue(CirAttr(attribute)).empty())
-        return kStatusOk;
-    return ReportElementError(&run, &element, kMsgChargeOrFluxNotYet);
+    const CCompKindRow* row = FindCompKindRow(compKind);
+    valueGiven = !TrimmedCopy(element.GetAttrValue(CirAttr(row ? row->valueAttribute : kAttrValue)).c_str()).empty();
+    const std::string text = ExpressionText(ElementAttributeExpression(run, element, attribute));
+    if (text.empty())
+        return nullptr;
+    auto expression = std::make_unique<CChargeExpression>();
+    expression->text = text;
+    return expression;
 }
 
 // Model value slots of the parasitics.
@@ -273,11 +277,15 @@ int ExpandInductor(CThread& run, CCirRecord& element)
     int a = 0, b = 0;
     if (const int status = TwoPinNodes(run, element, a, b))
         return status;
-    if (const int status = RefuseChargeOrFlux(run, element, kAttrFlux))
-        return status;
+    bool valueGiven = false;
+    std::unique_ptr<CChargeExpression> flux = ReadChargeItem(run, element, kCompInductor, kAttrFlux, valueGiven);
     CPassiveText text;
-    if (const int status = ReadPassiveText(run, element, kCompInductor, text))
+    if (flux && !valueGiven)
+        text.value = "0";
+    else if (const int status = ReadPassiveText(run, element, kCompInductor, text))
         return status;
+    if (flux && valueGiven)
+        flux->slopeText = text.value;
     int status = kStatusOk;
     bool modelValue = false;
     CModel* model = ElementModel(run, element, kModelInductor, text, modelValue, status);
@@ -290,6 +298,7 @@ int ExpandInductor(CThread& run, CCirRecord& element)
     if ((status = BindPassive(run, element, *device, text, model, modelValue)) != kStatusOk)
         return status;
     device->ic = text.ic;
+    device->chargeExpression = std::move(flux);
     // first pin, V1, BAT, RS, LC, inductor, second pin
     const bool rs = ModelGives(model, kIndRs);
     const bool cp = ModelGives(model, kIndCp);
@@ -325,11 +334,16 @@ int ExpandCapacitor(CThread& run, CCirRecord& element)
     int a = 0, b = 0;
     if (const int status = TwoPinNodes(run, element, a, b))
         return status;
-    if (const int status = RefuseChargeOrFlux(run, element, kAttrCharge))
-        return status;
+    bool valueGiven = false;
+    std::unique_ptr<CChargeExpression> charge =
+        ReadChargeItem(run, element, kCompCapacitor, kAttrCharge, valueGiven);
     CPassiveText text;
-    if (const int status = ReadPassiveText(run, element, kCompCapacitor, text))
+    if (charge && !valueGiven)
+        text.value = "0";
+    else if (const int status = ReadPassiveText(run, element, kCompCapacitor, text))
         return status;
+    if (charge && valueGiven)
+        charge->slopeText = text.value;
     int status = kStatusOk;
     bool modelValue = false;
     CModel* model = ElementModel(run, element, kModelCapacitor, text, modelValue, status);
@@ -342,6 +356,7 @@ int ExpandCapacitor(CThread& run, CCirRecord& element)
     if ((status = BindPassive(run, element, *device, text, model, modelValue)) != kStatusOk)
         return status;
     device->ic = text.ic;
+    device->chargeExpression = std::move(charge);
     // first pin, LS, RS, capacitor (RP across it), second pin
     if (ModelGives(model, kCapLs)) {
         const int inside = NewInternalNode(run, element, "_IND");
@@ -420,7 +435,9 @@ void InstallCapacitorExpanders()
 {
     SetComponentExpander(kCompCapacitor, ExpandCapacitor);
     SetDeviceExpressionCompiler(kFamilyCapacitor, [](CThread& run, int* status) {
-        return run.deviceFamilies.capacitor.frequencyValues.Compile(run, run.deviceFamilies.capacitor, status);
+        CCapacitorHeader& family = run.deviceFamilies.capacitor;
+        const int charges = CompileChargeExpressions(run, family, 'V', status);
+        return family.frequencyValues.Compile(run, family, status) | charges;
     });
 }
 
@@ -428,7 +445,9 @@ void InstallInductorExpanders()
 {
     SetComponentExpander(kCompInductor, ExpandInductor);
     SetDeviceExpressionCompiler(kFamilyInductor, [](CThread& run, int* status) {
-        return run.deviceFamilies.inductor.frequencyValues.Compile(run, run.deviceFamilies.inductor, status);
+        CInductorHeader& family = run.deviceFamilies.inductor;
+        const int fluxes = CompileChargeExpressions(run, family, 'I', status);
+        return family.frequencyValues.Compile(run, family, status) | fluxes;
     });
 }
 

@@ -101,6 +101,15 @@ std::string InternalNodeName(CThread& run, CCirRecord* element, const char* suff
     }
 }
 
+// Binds an element pin to a node by name and enters the node into the run's node table (a pin bound
+// by name alone has no node until something enters it).
+int EnterPin(CThread& run, CCirRecord* element, int pin, const std::string& name)
+{
+    std::vector<char> buffer(name.begin(), name.end());
+    buffer.push_back('\0');
+    return run.EnterPinNode(element, buffer.data(), pin);
+}
+
 // The auxiliary VALUE source that computes a controlling expression onto an internal node; the
 // element's controlling pins become that node and ground.
 int AddControlSource(CThread& run, CCirRecord* element, const std::string& expression)
@@ -115,13 +124,13 @@ int AddControlSource(CThread& run, CCirRecord* element, const std::string& expre
     source->level = element->level;
     source->SetAttrValue(CirAttr(kAttrValue), expression);
     source->SetAttrValue(CirAttr(kAttrAddedBy), part);
-    if (const int rc = run.BindElementPin(source, 0, node.c_str()); rc != kStatusOk)
+    if (const int rc = EnterPin(run, source, 0, node); rc != kStatusOk)
         return rc;
-    if (const int rc = run.BindElementPin(source, 1, "0"); rc != kStatusOk)
+    if (const int rc = EnterPin(run, source, 1, "0"); rc != kStatusOk)
         return rc;
-    if (const int rc = run.BindElementPin(element, 2, node.c_str()); rc != kStatusOk)
+    if (const int rc = EnterPin(run, element, 2, node); rc != kStatusOk)
         return rc;
-    return run.BindElementPin(element, 3, "0");
+    return EnterPin(run, element, 3, "0");
 }
 
 } // namespace
@@ -190,12 +199,12 @@ int CThread::AddDependentSource(char* line, int plainKind, int valueKind, int ta
             if (nodes[i].empty()) {
                 return ReportElementError(this, element, kMsgMissingNodes);
             }
-            if (const int rc = BindElementPin(element, static_cast<int>(2 + i), nodes[i].c_str()); rc != kStatusOk)
+            if (const int rc = EnterPin(*this, element, static_cast<int>(2 + i), nodes[i]); rc != kStatusOk)
                 return rc;
         }
         // A single controlling node is measured against ground.
         if (nodes.size() == 1) {
-            if (const int rc = BindElementPin(element, 3, "0"); rc != kStatusOk)
+            if (const int rc = EnterPin(*this, element, 3, "0"); rc != kStatusOk)
                 return rc;
         }
     } else if (const int rc = AddControlSource(*this, element, expression.substr(1, expression.size() - 2));

@@ -18,6 +18,7 @@
 #include "models/pulse_sine_sources.h"
 #include "models/spice_sources.h"
 #include "models/switch_devices.h"
+#include "models/table_sources.h"
 #include "models/tline_devices.h"
 #include "models/usrwav_devices.h"
 #include "models/model_param_tables.h"
@@ -134,7 +135,9 @@ constexpr DeviceFamilyEntry DeviceFamilyTable[kDeviceFamilyCount] = {
     {kFamilyFunctionSource, "Function Source", 1, &MakeHeader<CFunctionSourceHeader>,
      kFunctionSourceTraits,
      {}, &InstallFunctionSourceExpanders, {}, {}},
-    Unbuilt(kFamilyTableSource, "Table Source", 2, {.setUpRank = 130, .branchRank = 110}),
+    {kFamilyTableSource, "Table Source", 2, &MakeHeader<CTableSourceHeader>,
+     kTableSourceTraits,
+     {}, &InstallTableSourceExpanders, {}, {}},
     Unbuilt(kFamilyTable3Source, "Table3 Source", 2, {.setUpRank = 90, .branchRank = 130}),
     {kFamilySwitch, "Switch", 0, &MakeHeader<CSwitchHeader>,
      kSwitchTraits,

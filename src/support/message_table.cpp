@@ -169,7 +169,9 @@ constexpr MessageRow kMessageTable[] = {
     {10820, "%E.Spice commands not allowed in a .Subckt."},
     // Netlist generation.
     {10828, "%WPart names have been changed.\n%s"},
+    {10829, "%EK devices may not reference inductors with nonlinear flux or inductance expressions."},
     {10831, "%EThe circuit is missing a ground."},
+    {10833, "%ESyntax in table source."},
     {10834, "%EMissing model statement '%s'."},
     {10837, "%EThe Charge attribute expression must have V(%s) in its expression or else the Capacitance attribute must be defined."},
     {10838, "%EThe SPICE circuit is missing a ground node."},
@@ -178,6 +180,8 @@ constexpr MessageRow kMessageTable[] = {
     {10840, "%EArea must be positive."},
     {10842, "%ELess than two connections at analog node %s."},
     {10843, "%EThe Flux attribute expression must have I(%s) in its expression or else the Inductance attribute must be defined."},
+    {10849, "%EMissing Data in Table Source."},
+    {10851, "%WFraction must be in the range of 0.01 to 0.5"},
     {10853, "%EVoltage source loop found."},
     {10854, "%EMissing voltage source in W Switch."},
     {10855, "%ENo connections on O Device analog node '%s'."},
@@ -288,6 +292,7 @@ constexpr MessageRow kMessageTable[] = {
     {13544, "%WThis run will require %g periods of at least one pulse source!\nPlease check the time range.\nDo you wish to continue?"},
     {13545, "%EIllegal time range."},
     {13546, "%WThe time range and maximum time step specified will require more than 10,000,000 time steps.\nDo you wish to continue?"},
+    {13550, "%WThe source %s contains duplicate X values within its table data."},
     {13561, "%EIllegal node name."},
     {13575, "%ECan't plot noise with other expressions."},
     {13577, "%EThe high limit and low limit must be non-zero when using log stepping."},
@@ -512,6 +517,7 @@ constexpr MessageRow kMessageTable[] = {
     {29953, "%EThe circuit file '%s' holds only its title line: there is no circuit to simulate."},
     {29954, "%EThe name '%s' is longer than 99 characters."},
     {29955, "%EPin %s is named twice in .SUBCKT %s."},
+    {29958, "%EThe inputs of a table must not fall: %s follows %s."},
     {29960, "%EThe value of %s must lie between %s and %s."},
     {29961, "%EThe value of %s must be 0 or lie between %s and %s."},
     // The user-file and WAV-file sources: their data files and value items.
@@ -535,8 +541,6 @@ constexpr MessageRow kMessageTable[] = {
     {29982, "%ESERIES and PROD take at most 1000000 terms in one evaluation."},
     {29983, "%W.OPTIONS TEMP=%s is read in SPICE3 and HSPICE netlists only: this run keeps the temperature of .TEMP (27 degrees without it)."},
     {29984, "%WNo .PRINT %s line: this run writes no values."},
-    {29985, "%EThe FREQ expression of a behavioural source cannot be used yet."},
-    {29986, "%EThe CHARGE and FLUX expressions of capacitors and inductors cannot be used yet."},
     // A component kind that no device family expands yet.
     {29990, "%EThis kind of part cannot be simulated yet."},
     {29991, "%EThe digital primitive %s cannot be simulated yet."},

@@ -292,8 +292,8 @@ TEST_F(AcBatch, FreqExpressionsGiveTheValuesOfEachPoint)
     }
 }
 
-// A FREQ expression that cannot be compiled, or that cannot be used yet, stops the run with its
-// text, its part and the line it stands on, and no table is written.
+// A FREQ expression that cannot be compiled stops the run with its text, its part and the line it
+// stands on, and no table is written.
 TEST_F(AcBatch, FreqExpressionFailuresNameTheirPart)
 {
     const struct {
@@ -302,8 +302,7 @@ TEST_F(AcBatch, FreqExpressionFailuresNameTheirPart)
     } cases[] = {
         {"R1 IN OUT 1K FREQ={V(NOSUCH)}", "NOSUCH"},
         {"R1 IN OUT 1K FREQ={1K*MOD(F,0)}", "'1K*MOD(F,0)'"},
-        // A behavioural source's FREQ value is not used yet: refused, not ignored.
-        {"G1 IN OUT VALUE={V(IN)/1K} FREQ={1M}", "The FREQ expression of a behavioural source cannot be used yet."},
+        {"G1 IN OUT VALUE={V(IN)/1K} FREQ={V(NOSUCH)}", "NOSUCH"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

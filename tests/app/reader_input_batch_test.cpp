@@ -290,17 +290,30 @@ TEST_F(ReaderInputBatch, SubcircuitPinNamedTwiceIsRefused)
 }
 
 // In the program's own dialect a capacitor may give its charge and an inductor its flux as an
-// expression. No load integrates those yet: the element is refused with its part and line, with or
-// without a plain value beside it, and never run with the plain value alone.
-TEST_F(ReaderInputBatch, ChargeAndFluxExpressionsAreRefusedNotIgnored)
+// expression, with or without a plain value beside it: the element runs (at DC the capacitor is
+// open, V(OUT) the divider's half, and the inductor a short, V(OUT) 0).
+TEST_F(ReaderInputBatch, ChargeAndFluxExpressionsRun)
 {
-    for (const char* line : {"C1 OUT 0 1N CHARGE={2N*V(C1)}", "C1 OUT 0 CHARGE={2N*V(C1)}",
-                             "L1 OUT 0 1M FLUX={2M*I(L1)}"}) {
-        SCOPED_TRACE(line);
-        ExpectRefused(RunBytes(std::string("Charges\nV1 IN 0 DC 1\nR1 IN OUT 1K\nR2 OUT 0 1K\n") + line +
-                               "\n.DC V1 0 2 1\n.PRINT DC V(OUT)\n.END\n;$SpiceType=ONDXSPICE"),
-                      "The CHARGE and FLUX expressions of capacitors and inductors cannot be used yet.");
-        EXPECT_TRUE(ReportHas("Line:\t5")) << Report();
+    const struct {
+        const char* line;
+        double out;   // V(OUT) at V1 = 2
+    } cases[] = {{"C1 OUT 0 1N CHARGE={2N*V(C1)}", 1.0}, {"C1 OUT 0 CHARGE={2N*V(C1)}", 1.0},
+                 {"L1 OUT 0 1M FLUX={2M*I(L1)}", 0.0}, {"L1 OUT 0 FLUX={2M*I(L1)}", 0.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        ASSERT_EQ(RunBytes(std::string("Charges\nV1 IN 0 DC 1\nR1 IN OUT 1K\nR2 OUT 0 1K\n") + c.line +
+                           "\n.DC V1 0 2 1\n.PRINT DC V(OUT)\n.END\n;$SpiceType=ONDXSPICE"),
+                  0)
+            << Report();
+        bool found = false;
+        for (const ValueTable& table : Tables()) {
+            const std::vector<double> out = table.Values("V(OUT)");
+            if (out.size() != 3)
+                continue;
+            found = true;
+            EXPECT_NEAR(out[2], c.out, 1e-9);
+        }
+        EXPECT_TRUE(found) << Output();
     }
 }
 

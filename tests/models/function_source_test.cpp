@@ -109,11 +109,12 @@ TEST_F(FunctionSourceCircuit, NodePairVoltagesAreInputs)
     EXPECT_EQ(e1->inputs.size(), 2u);
 }
 
-// An expression with an operation that has no derivative rule (a table) is linearised with
-// difference quotients: the table is the line 1 mA + 0.5 mA/V·V, so V(M) = 2 as with G1 above.
+// An expression with an operation that has no derivative rule (a table inside a product: a whole
+// expression of one TABLE call is a table source of its own) is linearised with difference
+// quotients: the table is the line 1 mA + 0.5 mA/V·V, so V(M) = 2 as with G1 above.
 TEST_F(FunctionSourceCircuit, OperationsWithoutDerivativeRulesUseDifferenceQuotients)
 {
-    SetText(std::string("table\nG1 0 M VALUE={TABLE(V(M),0,1M,10,6M)}\nR2 M 0 1K\n") + kTight + ".END\n");
+    SetText(std::string("table\nG1 0 M VALUE={2*TABLE(V(M),0,0.5M,10,3M)}\nR2 M 0 1K\n") + kTight + ".END\n");
     ASSERT_EQ(GenerateAndSolve(27.0), kStatusOk) << Messages();
     EXPECT_NEAR(V("M"), 2.0, 2e-6);
     CFunctionSourceDevice* g1 = Source("G1");

@@ -44,6 +44,8 @@ struct TextCase {
     // The relative tolerance of the modes with charges, where a family's published capacitances are
     // not the exact derivatives of its charges; 0: the common one.
     double chargeTolerance = 0;
+    // The dialect the text is read in (0: the run's own); CHARGE and FLUX are the program's own.
+    int dialect = 0;
 };
 void PrintTo(const TextCase& c, std::ostream* out) { *out << c.name; }
 
@@ -380,7 +382,18 @@ std::vector<TextCase> LinearCases()
     const std::string lines = "V1 1 0 1\nRS 1 2 25\nT1 2 0 3 0 Z0=50 TD=0.3N\nRL 3 0 150\n"
                               "V2 4 0 -0.5\nRS2 4 5 10\nT2 5 0 6 7 LINE\nRL2 6 7 33\nRG 7 0 20\n"
                               ".MODEL LINE TRN(Z0=75 F=1G NL=0.5)\n";
+    // Table sources inside a segment and inside a rounded corner (G1 at 1.05, E2 behind an input
+    // expression); a capacitor and an inductor given by curved charge and flux expressions.
+    const std::string tables = "V1 1 0 0.5\nV2 2 0 1.05\nR1 1 0 1K\nR2 2 0 1K\n"
+                               "E1 3 0 TABLE {V(1)} = (0,0) (1,2) (3,3)\nR3 3 0 1K\n"
+                               "G1 4 0 TABLE {V(2)} = (0,0) (1,2M) (3,3M)\nR4 4 0 1K\n"
+                               "E2 5 0 TABLE {V(1)*V(2)} = (0,0) (1,1) (2,3)\nR5 5 0 1K\n";
+    const std::string charges = "V1 1 0 1\nR1 1 2 1K\nC1 2 0 CHARGE={1P*V(C1)+0.5P*V(C1)*V(C1)}\n"
+                                "L1 2 3 FLUX={1U*I(L1)+0.2U*I(L1)*I(L1)*I(L1)}\nR3 3 0 2K\n";
     return {
+        {"TableSource", kFamilyTableSource, Deck("E G TABLE", tables)},
+        {"ChargeCapacitor", kFamilyCapacitor, Deck("CHARGE", charges), 0, kDialectOndxSpice},
+        {"FluxInductor", kFamilyInductor, Deck("FLUX", charges), 0, kDialectOndxSpice},
         {"Resistor", kFamilyResistor, Deck("passives", passive)},
         {"Capacitor", kFamilyCapacitor, Deck("passives", passive)},
         {"Inductor", kFamilyInductor, Deck("passives", passive)},
@@ -503,6 +516,8 @@ TEST_P(TextFamilies, StampedJacobianMatchesDifferencesOfTheLoadedCurrents)
     const TextCase& c = GetParam();
     analysis.family = c.family;
     analysis.chargeTolerance = c.chargeTolerance;
+    if (c.dialect)
+        run->spiceDialect = c.dialect;
     ASSERT_NO_FATAL_FAILURE(Load(c.text));
     ASSERT_EQ(analysis.Transient(), kStatusOk) << Messages();
     ASSERT_TRUE(analysis.point.checked) << "the run ended before its third accepted point";
