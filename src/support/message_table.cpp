@@ -185,6 +185,7 @@ constexpr MessageRow kMessageTable[] = {
     {10859, "%EIllegal transmission line model parameters. Format is '<Z0=value> <[TD=val2] | [F=freq[NL=nlen]]>'."},
     {10860, "%EHidden node %s is missing."},
     {10863, "%ENodes %s have no DC path to ground."},
+    {10864, "%EEither SAMPLE EXPR or PERIOD must be specified."},
     {10867, "%EIllegal transmission line model parameters. NL and TL must  not be zero if TD is not defined."},
     {10868, "%EStatement is Recursive."},
     {10870, "%ECan't use variables that change during an analysis (like time or V(10)) in a Laplace source."},

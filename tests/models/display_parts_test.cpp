@@ -1,0 +1,183 @@
+// The animated switches, the relay, the meter, the LED, the traffic light, the DC motor and the
+// loop-gain probe, through their expansion into sense sources, resistors, an inductor, a diode, a
+// current-controlled switch and a function source; every number against a hand calculation:
+//  - switches: the divider their STATE gives (RON 1 ohm, ROFF 1e9 ohm, R_NODE_GND 1e12 ohm);
+//  - the relay opens and closes a load at the times its coil current crosses ION and IOFF
+//    (coil L/R = 10 us);
+//  - a meter's reading through an expression, I(M1) as an ammeter and V(M2) as a voltmeter;
+//  - the LED's diode carries IF at VF; the motor's velocity pin is V(+,-)·RPSPV;
+//  - the loop-gain probe is a 0 V source between its nodes;
+//  - the attributes that cannot be run, with their messages.
+#include "schematic_parts_circuit.h"
+
+#include "models/display_parts.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+using namespace schematicparts;
+
+class DisplayParts : public PartsRun {};
+
+struct SwitchCase {
+    const char* name;
+    int kind;
+    const char* state;
+    const char* lines;      // the part's stand-in element and what it switches
+    double expectedA;       // V(A) with 10 V through 1k into A
+    double expectedB;       // V(B), when the circuit has it
+};
+
+// 10 V, 1k into A; the part from A to ground (the SPDT: A and B throws, C common to ground).
+TEST_F(DisplayParts, SwitchesConnectByTheirState)
+{
+    const double on = 10.0 * 1.0 / 1001.0;
+    const double off = 10.0 * 1e9 / (1e9 + 1e3);
+    const SwitchCase cases[] = {
+        {"SPST closed", kSpst, "Closed", "VSW A 0 0\n", on, 0.0},
+        {"SPST open", kSpst, "Open", "VSW A 0 0\n", off, 0.0},
+        {"SPDT up", kSpdt, "Up", "JSW A B 0 JM\nRB S B 1k\n", on, off},
+        {"SPDT down", kSpdt, "Down", "JSW A B 0 JM\nRB S B 1k\n", off, on},
+        {"DPST closed", kDpst, "Closed", "SSW A 0 B 0 SM\nRB S B 1k\n", on, on},
+        {"DPST open", kDpst, "Open", "SSW A 0 B 0 SM\nRB S B 1k\n", off, off},
+    };
+    for (const SwitchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Place(c.kind == kSpdt || c.kind == kDpst ? (c.kind == kSpdt ? "JSW" : "SSW") : "VSW", c.kind,
+              {{"STATE", c.state}, {"RON", "1"}, {"ROFF", "1e9"}});
+        ASSERT_EQ(Solve(std::string("Switch\nVS S 0 10\nRA S A 1k\n") + c.lines + ".END\n"), kStatusOk) << Messages();
+        // The R_NODE_GND resistors (1e12) load the open side by less than 1e-8 relative.
+        EXPECT_NEAR(V("A"), c.expectedA, 1e-7 * 10.0);
+        if (c.expectedB != 0.0)
+            EXPECT_NEAR(V("B"), c.expectedB, 1e-7 * 10.0);
+    }
+}
+
+TEST_F(DisplayParts, RelayFollowsItsCoilCurrent)
+{
+    // Coil: 5 V pulse from 1 ms to 3 ms through RIN 100 ohm and LIN 1 mH (50 mA, tau 10 us).
+    // ION 30 mA is reached 9.2 us after the rise, IOFF 10 mA 16 us after the fall.
+    Place("SREL", kRelay,
+          {{"LIN", "1m"}, {"RIN", "100"}, {"ION", "30m"}, {"IOFF", "10m"}, {"RON", "1"}, {"ROFF", "1e9"}});
+    RunTransient("Relay\nVC CTRL 0 PULSE(0 5 1m 1u 1u 2m 10m)\nVS S 0 10\nRL S A 1k\nSREL A 0 CTRL 0 SM\n"
+                 ".TRAN 10u 5m 0 5u\n.END\n",
+                 {"A", "CTRL"});
+    const double closed = 10.0 / 1001.0;
+    const double open = 10.0 * 1e9 / (1e9 + 1e3);
+    for (const double t : {0.5e-3, 0.99e-3, 3.05e-3, 4.5e-3})
+        EXPECT_NEAR(At(0, t), open, 1e-6) << "open at " << t;
+    for (const double t : {1.03e-3, 2.0e-3, 2.99e-3})
+        EXPECT_NEAR(At(0, t), closed, 1e-6) << "closed at " << t;
+    // The switch changes while the coil current passes between IOFF and ION: after the rise, not
+    // before 1 ms + 1 us + tau·ln(5/4) (10 mA), and closed by 1 ms + 1 us + tau·ln(5/2) (30 mA).
+    auto firstBelow = [&](double from, double level) {
+        for (size_t i = 0; i < analysis.times.size(); ++i)
+            if (analysis.times[i] >= from && analysis.values[0][i] < level)
+                return analysis.times[i];
+        return -1.0;
+    };
+    const double half = 5.0;
+    const double closing = firstBelow(0.9e-3, half);
+    EXPECT_GT(closing, 1.001e-3 + 10e-6 * std::log(1.25));
+    EXPECT_LT(closing, 1.001e-3 + 10e-6 * std::log(2.5) + 5e-6);
+}
+
+TEST_F(DisplayParts, MeterReadingsThroughExpressions)
+{
+    // 5 V into 1k, the ammeter M1 (0.001 ohm), 1k to ground; the voltmeter M2 across the 1k.
+    Place("VM1", kMeter, {{"AMPS OR VOLTS", "Amps"}, {"LOW", "0"}, {"HIGH", "10m"}});
+    Place("VM2", kMeter, {{"AMPS OR VOLTS", "Volts"}, {"SCALE", "m"}});
+    ASSERT_EQ(Solve("Meters\nVS S 0 5\nR1 S A 1k\nVM1 A B 0\nR2 B 0 1k\nVM2 B 0 0\n"
+                    "EI RI 0 VALUE={I(VM1)}\nEV RV 0 VALUE={V(VM2)}\n.END\n"),
+              kStatusOk)
+        << Messages();
+    // The voltmeter's 1/GMIN (1e12) beside R2 and the ammeter's 0.001 ohm in series.
+    const double r2 = 1e3 * 1e12 / (1e3 + 1e12);
+    const double current = 5.0 / (1e3 + 0.001 + r2);
+    EXPECT_NEAR(V("RI"), current, 1e-12);
+    EXPECT_NEAR(V("RV"), current * r2, 1e-9);
+    auto* meter = dynamic_cast<CDisplayPart*>(run->deviceFamilies[kFamilyAnimatedMeter].head);
+    ASSERT_NE(meter, nullptr);
+    EXPECT_DOUBLE_EQ(meter->high, 10e-3);
+    EXPECT_TRUE(meter->amps);
+}
+
+TEST_F(DisplayParts, LedCarriesItsCurrentAtItsForwardVoltage)
+{
+    // Red, VF 1.8 V, IF 20 mA (RS .5 ohm, CJO 20 pF by default): 3.8 V through 100 ohm puts
+    // 20 mA through the LED when it drops 1.8 V.
+    Place("VLED", kAnalogLed, {{"COLOR", "Red,1.8,0.02"}});
+    ASSERT_EQ(Solve("LED\nVS S 0 3.8\nR1 S A 100\nVLED A 0 0\n.END\n"), kStatusOk) << Messages();
+    // The colour's fit takes the thermal voltage as 1/38.66377977 V; the diode's own at 27 degrees
+    // (k/q · 300.15 K) is 2.9e-5 larger in relative terms, which moves the junction's 1.79 V by
+    // about 5e-5 V.
+    EXPECT_NEAR(V("A"), 1.8, 1e-4);
+    auto* led = dynamic_cast<CDisplayPart*>(run->deviceFamilies[kFamilyAnalogLed].head);
+    ASSERT_NE(led, nullptr);
+    EXPECT_DOUBLE_EQ(led->onThreshold, 1.8 * 1.001);
+    EXPECT_DOUBLE_EQ(led->forwardCurrent, 0.02);
+}
+
+TEST_F(DisplayParts, TrafficLightMotorAndProbe)
+{
+    // The lamps load their pins with R_NODE_GND; the motor (10 ohm, 1 mH) takes 1 A at 10 V and
+    // its velocity pin reads V(IN,0)*RPSPV = 100; the probe joins its nodes with 0 V.
+    Place("JTL", kTrafficLight, {{"TURN-ON VOLTAGES", "2"}});
+    Place("JMOT", kMotor, {{"RPSPV", "10"}, {"RMOTOR", "10"}, {"LMOTOR", "1m"}});
+    Place("VPROBE", kLoopGainProbe, {});
+    ASSERT_EQ(Solve("Lamps and motor\nVR R 0 1\nVY Y 0 2\nVG G 0 3\nJTL R Y G JM\n"
+                    "VIN IN 0 10\nJMOT IN 0 VEL JM\nVS S 0 4\nR1 S P 1k\nVPROBE P Q 0\nR2 Q 0 1k\n.END\n"),
+              kStatusOk)
+        << Messages();
+    EXPECT_NEAR(V("VEL"), 100.0, 1e-9);
+    EXPECT_NEAR(V("P"), 2.0, 1e-9);
+    EXPECT_NEAR(V("Q"), 2.0, 1e-9);
+    auto* motor = dynamic_cast<CDisplayPart*>(run->deviceFamilies[kFamilyMotor].head);
+    ASSERT_NE(motor, nullptr);
+    EXPECT_EQ(motor->velocityExpression, "V(IN,0)*10");
+    ASSERT_EQ(motor->senses.size(), 1u);
+    EXPECT_NEAR(motor->senses[0]->currentRecord.present.re, 1.0, 1e-9);
+    auto* light = dynamic_cast<CDisplayPart*>(run->deviceFamilies[kFamilyTrafficLight].head);
+    ASSERT_NE(light, nullptr);
+    ASSERT_EQ(light->senses.size(), 3u);
+    for (size_t lamp = 0; lamp < 3; ++lamp)
+        EXPECT_NEAR(light->senses[lamp]->currentRecord.present.re, (lamp + 1.0) / 1e12, 1e-20) << lamp;
+    auto* probe = dynamic_cast<CDisplayPart*>(run->deviceFamilies[kFamilyLoopGainProbe].head);
+    ASSERT_NE(probe, nullptr);
+    EXPECT_FALSE(probe->selected);
+    EXPECT_NEAR(probe->senses[0]->currentRecord.present.re, 2e-3, 1e-12);
+}
+
+struct RefusedCase {
+    const char* name;
+    int kind;
+    std::vector<std::pair<std::string, std::string>> attributes;
+    const char* message;
+};
+
+TEST_F(DisplayParts, AttributesThatCannotBeRunAreRefused)
+{
+    const RefusedCase cases[] = {
+        {"meter scale", kMeter, {{"SCALE", "*"}}, "Bad 'SCALE'."},
+        {"switch RON", kSpst, {{"STATE", "Closed"}, {"RON", "1k+"}, {"ROFF", "1e9"}}, "Bad 'RON'."},
+        {"switch without ROFF", kSpst, {{"STATE", "Closed"}, {"RON", "1"}}, "Bad 'ROFF'."},
+        {"LED colour", kAnalogLed, {{"COLOR", "Red,abc"}}, "Bad 'COLOR'."},
+        {"relay thresholds", kRelay, {{"ION", "1m"}, {"IOFF", "1m"}, {"RON", "1"}, {"ROFF", "1e6"}}, "Bad 'IOFF'."},
+    };
+    for (const RefusedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        env.presenter.boxes.clear();
+        const char* name = c.kind == kRelay ? "SPART" : "VPART";
+        Place(name, c.kind, c.attributes);
+        SetText(c.kind == kRelay ? "Refused\nVS S 0 1\nSPART S 0 S 0 SM\nR1 S 0 1k\n.END\n"
+                                 : "Refused\nVS S 0 1\nR1 S A 1k\nVPART A 0 0\n.END\n");
+        EXPECT_NE(run->generate(0, kGenerateForAnalysis), kStatusOk);
+        EXPECT_NE(Messages().find(c.message), std::string::npos) << Messages();
+    }
+}
+
+} // namespace
