@@ -1,6 +1,5 @@
 #include "models/display_parts.h"
 
-#include "circuit/circuit_records.h"
 #include "models/device_support.h"
 #include "models/diode_devices.h"
 #include "models/diode_equations.h"

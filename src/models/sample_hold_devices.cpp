@@ -1,6 +1,5 @@
 #include "models/sample_hold_devices.h"
 
-#include "circuit/circuit_records.h"
 #include "expr/derivative.h"
 #include "expr/rpn_header.h"
 #include "models/device_load_guard.h"

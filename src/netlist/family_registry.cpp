@@ -8,6 +8,7 @@
 #include "models/bsim3_devices.h"
 #include "models/bsim4_devices.h"
 #include "models/controlled_sources.h"
+#include "models/dac_devices.h"
 #include "models/device_outputs.h"
 #include "models/diode_devices.h"
 #include "models/display_parts.h"
@@ -178,7 +179,9 @@ constexpr DeviceFamilyEntry DeviceFamilyTable[kDeviceFamilyCount] = {
      {}, &InstallSampleHoldExpanders, {}, {}},
     Unbuilt(kFamilyProgrammableLogic, "Programmable Logic", 0, {}),
     Unbuilt(kFamilyAdc, "ADC", 0, {}),
-    Unbuilt(kFamilyDac, "DAC", 0, {.setUpRank = 390, .branchRank = 160}),
+    {kFamilyDac, "DAC", 0, &MakeHeader<CDacHeader>,
+     kDacTraits,
+     {}, nullptr, {}, {}},
     {kFamilyTrafficLight, "Traffic Light", 0, &MakeHeader<CDisplayPartHeader>,
      {.family = kFamilyTrafficLight},
      {}, &InstallDisplayPartKinds<140>, {}, {}},

@@ -507,6 +507,8 @@ constexpr MessageRow kMessageTable[] = {
     {kMsgBatchReportProtected, "%EThe batch report '%s' would overwrite the batch file or one of the program's own files."},
     {kMsgBatchRunnerMissing, "%ECircuit files cannot be simulated by this program yet: '%s' was not run."},
     {kMsgAnalysisNotAvailable, "%EThe %s analysis cannot be run by this program yet."},
+    // A DAC in a run without the digital simulator.
+    {29945, "%EA DAC reads the states of its digital inputs, and the digital simulator that gives them is not available yet."},
     // Netlist texts the reader refuses.
     {29951, "%EThe file '%s' holds UTF-16 or binary text; save it as ASCII or UTF-8 text."},
     {29952, "%EThe circuit file '%s' is empty."},

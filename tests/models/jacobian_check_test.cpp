@@ -16,6 +16,7 @@
 #include "../common/spice_run.h"
 #include "jacobian_probe.h"
 #include "models/controlled_sources.h"
+#include "models/dac_devices.h"
 #include "models/display_parts.h"
 #include "models/pulse_sine_sources.h"
 #include "models/sample_hold_devices.h"
@@ -601,7 +602,19 @@ std::vector<BuiltCase> BuiltCases()
         EXPECT_EQ(status, kStatusOk) << run.infoText;
         EXPECT_EQ(part->inputs.size(), 2u);
     };
+    auto dac = [](CThread& run, const std::function<int(const char*)>& node) {
+        // A 3-bit word 1X0 (5 half steps) from V(1) against the ground node 2: the output's gain
+        // from both reference nodes.
+        struct Word : CDacInputs {
+            int BitState(const CThread&, int32_t bit) const override { return bit == 0 ? 1 : bit == 1 ? 2 : 0; }
+        };
+        static const Word word;
+        auto& header = static_cast<CDacHeader&>(run.deviceFamilies[kFamilyDac]);
+        header.inputs = &word;
+        EXPECT_NE(NewDacDevice(run, node("3"), node("1"), node("2"), {0, 1, 2}, 1e-9), nullptr);
+    };
     return {
+        {"Dac", kFamilyDac, dac},
         {"SampleAndHold", kFamilySampleAndHold, sampleHold},
         {"DependentSource", kFamilyDependentSource, dependent},
         {"PulseSource", kFamilyPulseSource, pulse},
