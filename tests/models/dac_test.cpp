@@ -105,3 +105,31 @@ TEST_F(Dac, CounterMakesAStaircase)
 }
 
 } // namespace
+
+namespace {
+
+class DacAc : public Dac {
+protected:
+    void SetUp() override
+    {
+        Dac::SetUp();
+        analysis.analysisKind = kAnalysisAc;
+        analysis.runContext.SetAnalysisKind(kAnalysisAc);
+    }
+};
+
+TEST_F(DacAc, TheOutputFollowsTheReferenceWithThePresentCodesGain)
+{
+    // The word 101: 5/8 of an AC reference of 1 (and of its 4 V DC).
+    inputs.word = {1, 0, 1};
+    Load("DAC in AC\nVREF REF 0 DC 4 AC 1\nJDAC OUT REF 0 JM\nRL OUT 0 1k\n.AC LIN 2 1k 2k\n.PRINT AC VM(OUT)\n.END\n");
+    ASSERT_EQ(analysis.AC(), kStatusOk) << Messages();
+    const int entry = run->nodes.FindName("OUT");
+    ASSERT_GE(entry, 0);
+    const int node = run->nodes.entries[static_cast<size_t>(entry)].number;
+    EXPECT_NEAR(run->engine.ac.Value(node).re, 5.0 / 8.0, 1e-12);
+    EXPECT_NEAR(run->engine.ac.Value(node).im, 0.0, 1e-12);
+    EXPECT_NEAR(run->realSolution[node], 2.5, 1e-12);
+}
+
+} // namespace

@@ -141,3 +141,43 @@ TEST_F(SampleHold, AttributesThatCannotBeRunAreRefused)
 }
 
 } // namespace
+
+namespace {
+
+// In AC the part is the small-signal of its input where it tracked at the operating point, and a
+// 0 V source where it held.
+class SampleHoldAc : public PartsRun {
+protected:
+    void SetUp() override
+    {
+        PartsRun::SetUp();
+        analysis.analysisKind = kAnalysisAc;
+        analysis.runContext.SetAnalysisKind(kAnalysisAc);
+    }
+    CComplex Ac(const std::string& name) const
+    {
+        const int entry = run->nodes.FindName(name.c_str());
+        EXPECT_GE(entry, 0) << name;
+        return entry < 0 ? CComplex{} : run->engine.ac.Value(run->nodes.entries[static_cast<size_t>(entry)].number);
+    }
+};
+
+TEST_F(SampleHoldAc, TrackingPassesTheInputsSmallSignalAndHoldingPassesNothing)
+{
+    const char* text = "Sample and hold in AC\nV1 IN 0 DC 0.5 AC 1\nVSH OUT 0 0\nRL OUT 0 1k\n"
+                       ".AC LIN 2 1k 2k\n.PRINT AC VM(OUT)\n.END\n";
+    // d(V(IN)^2 + 3·V(IN))/dV(IN) at 0.5 V: 2·0.5 + 3 = 4.
+    Place("VSH", kSampleAndHold, {{"INPUT EXPR", "V(IN)*V(IN)+3*V(IN)"}, {"PERIOD", "1m"}});
+    Load(text);
+    ASSERT_EQ(analysis.AC(), kStatusOk) << Messages();
+    EXPECT_NEAR(Ac("IN").re, 1.0, 1e-12);
+    EXPECT_NEAR(Ac("OUT").re, 4.0, 1e-9);
+    EXPECT_NEAR(Ac("OUT").im, 0.0, 1e-12);
+    Place("VSH", kSampleAndHold, {{"INPUT EXPR", "V(IN)*V(IN)+3*V(IN)"}, {"SAMPLE EXPR", "V(IN) > 1"}});
+    Load(text);
+    ASSERT_EQ(analysis.AC(), kStatusOk) << Messages();
+    EXPECT_NEAR(Ac("OUT").re, 0.0, 1e-12);
+    EXPECT_NEAR(Ac("OUT").im, 0.0, 1e-12);
+}
+
+} // namespace
