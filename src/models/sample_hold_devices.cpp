@@ -277,23 +277,29 @@ int CSampleHoldHeader::LoadDevices()
     });
 }
 
-int CSampleHoldHeader::EnterBreakpoints(CThread& run, int)
+int CSampleHoldHeader::EnterBreakpoints(CThread& run, int flag)
 {
+    // The first sampling instant after the start; each accepted instant enters the next one, so
+    // that a long run of a short period keeps one instant in the list at a time.
     for (CDeviceInstance* item = head; item; item = item->next) {
         auto& part = static_cast<CSampleHoldDevice&>(*item);
         if (!part.periodGiven || part.period <= 0.0)
             continue;
-        std::vector<double> instants;
-        for (double k = 1.0;; k += 1.0) {
-            const double t = k * part.period;
-            if (t > run.tmax * (1.0 + 1e-12))
-                break;
-            instants.push_back(t);
-        }
-        if (const int status = run.AddSourceTimeBreakpoints(instants.data(), static_cast<int>(instants.size()), false))
+        if (flag)
+            if (const int status = run.CheckStepCount(part.period, &part.manyPeriodsWarned, part.component))
+                return status;
+        part.nextInstant = part.period;
+        if (const int status = EnterNextInstant(run, part))
             return status;
     }
     return kStatusOk;
+}
+
+int CSampleHoldHeader::EnterNextInstant(CThread& run, CSampleHoldDevice& part)
+{
+    if (part.nextInstant > run.tmax * (1.0 + 1e-12))
+        return kStatusOk;
+    return run.AddSourceTimeBreakpoints(&part.nextInstant, 1, false);
 }
 
 int CSampleHoldHeader::AcceptPoint(CThread& run)
@@ -303,6 +309,13 @@ int CSampleHoldHeader::AcceptPoint(CThread& run)
     for (CDeviceInstance* item = head; item; item = item->next) {
         auto& part = static_cast<CSampleHoldDevice&>(*item);
         part.loaded = false;
+        if (part.periodGiven && part.period > 0.0 && part.nextInstant > 0.0 &&
+            run.time >= part.nextInstant - part.precision * part.period) {
+            while (part.nextInstant <= run.time + part.precision * part.period)
+                part.nextInstant += part.period;
+            if (const int status = EnterNextInstant(run, part))
+                return status;
+        }
         if (!part.tracking || !part.input)
             continue;
         double value = part.present;

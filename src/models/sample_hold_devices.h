@@ -5,8 +5,8 @@
 //   holding:   V(+) − V(−) = held       the value kept at the last sample
 // When it samples:
 //   - with PERIOD T: at the instants k·T (k = 0, 1, ...; the time loop gets a breakpoint at each),
-//     a point counting as an instant when it lies within PRECISION·T of it; the held value is the
-//     input at that instant;
+//     a point counting as an instant when it lies within PRECISION·T of it (each accepted instant
+//     enters the next one as a breakpoint); the held value is the input at that instant;
 //   - with SAMPLE EXPR: while the expression is not 0 the output tracks the input, and it holds
 //     the input of the last accepted tracking point once the expression is 0;
 //   - with both: at the instants of the period at which the expression is not 0.
@@ -65,6 +65,8 @@ struct CSampleHoldDevice : CDeviceInstance, CBranchUnknowns {
     double present = 0.0;
     bool tracking = false;
     bool loaded = false;             // loaded since the last accepted (or rejected) point
+    double nextInstant = 0.0;        // the sampling instant in the breakpoint list (PERIOD)
+    int32_t manyPeriodsWarned = 0;   // the many-periods question was asked
     double current = 0.0;
     CCurrentRecord currentRecord;
 };
@@ -90,6 +92,8 @@ private:
     int LoadPart(CThread& run, CSampleHoldDevice& part);
     // Whether the part samples at the present time and iterate; 0 or a status.
     int Samples(CThread& run, CSampleHoldDevice& part, bool& samples);
+    // The part's next sampling instant as a breakpoint (none beyond the end time).
+    static int EnterNextInstant(CThread& run, CSampleHoldDevice& part);
 };
 
 // The expander of component kind 135 and the installer of the family's expander and expression
