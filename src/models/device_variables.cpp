@@ -58,13 +58,6 @@ const char* TerminalLetters(int kind)
         return "GDS";
     if (mask & kKindIgbt)
         return "CGE";
-    // The animated switches with more than two pins and the traffic light.
-    if (mask & kKindSpdt)
-        return "ABC";
-    if (mask & kKindDpst)
-        return "ABCD";
-    if (mask & kKindTrafficLight)
-        return "RYG";
     return "";
 }
 

@@ -49,11 +49,19 @@ TEST_F(DisplayParts, SwitchesConnectByTheirState)
         SCOPED_TRACE(c.name);
         Place(c.kind == kSpdt || c.kind == kDpst ? (c.kind == kSpdt ? "JSW" : "SSW") : "VSW", c.kind,
               {{"STATE", c.state}, {"RON", "1"}, {"ROFF", "1e9"}});
-        ASSERT_EQ(Solve(std::string("Switch\nVS S 0 10\nRA S A 1k\n") + c.lines + ".END\n"), kStatusOk) << Messages();
+        // The SPST's voltage and current through expressions (V() and I() of a two-pin part).
+        const std::string readings = c.kind == kSpst ? "ETV TV 0 VALUE={V(VSW)}\nETI TI 0 VALUE={I(VSW)}\n" : "";
+        ASSERT_EQ(Solve(std::string("Switch\nVS S 0 10\nRA S A 1k\n") + c.lines + readings + ".END\n"), kStatusOk)
+            << Messages();
         // The R_NODE_GND resistors (1e12) load the open side by less than 1e-8 relative.
         EXPECT_NEAR(V("A"), c.expectedA, 1e-7 * 10.0);
         if (c.expectedB != 0.0)
             EXPECT_NEAR(V("B"), c.expectedB, 1e-7 * 10.0);
+        if (c.kind == kSpst) {
+            EXPECT_NEAR(V("TV"), c.expectedA, 1e-7 * 10.0);
+            // (the E source that shows it settles to VNTOL, 1 uV)
+            EXPECT_NEAR(V("TI"), (10.0 - c.expectedA) / 1e3, 1e-6);
+        }
     }
 }
 
@@ -91,7 +99,9 @@ TEST_F(DisplayParts, MeterReadingsThroughExpressions)
     // 5 V into 1k, the ammeter M1 (0.001 ohm), 1k to ground; the voltmeter M2 across the 1k.
     Place("VM1", kMeter, {{"AMPS OR VOLTS", "Amps"}, {"LOW", "0"}, {"HIGH", "10m"}});
     Place("VM2", kMeter, {{"AMPS OR VOLTS", "Volts"}, {"SCALE", "m"}});
-    ASSERT_EQ(Solve("Meters\nVS S 0 5\nR1 S A 1k\nVM1 A B 0\nR2 B 0 1k\nVM2 B 0 0\n"
+    // A bar on B reads nothing electrically: its sense source leads to a node of its own.
+    Place("VBAR", kBar, {{"LOW", "-1"}, {"HIGH", "5"}});
+    ASSERT_EQ(Solve("Meters\nVS S 0 5\nR1 S A 1k\nVM1 A B 0\nR2 B 0 1k\nVM2 B 0 0\nVBAR B 0 0\n"
                     "EI RI 0 VALUE={I(VM1)}\nEV RV 0 VALUE={V(VM2)}\n.END\n"),
               kStatusOk)
         << Messages();
@@ -104,6 +114,12 @@ TEST_F(DisplayParts, MeterReadingsThroughExpressions)
     ASSERT_NE(meter, nullptr);
     EXPECT_DOUBLE_EQ(meter->high, 10e-3);
     EXPECT_TRUE(meter->amps);
+    auto* bar = dynamic_cast<CDisplayPart*>(run->deviceFamilies[kFamilyAnalogBar].head);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_DOUBLE_EQ(bar->low, -1.0);
+    EXPECT_DOUBLE_EQ(bar->high, 5.0);
+    ASSERT_EQ(bar->senses.size(), 1u);
+    EXPECT_NEAR(bar->senses[0]->currentRecord.present.re, 0.0, 1e-15);
 }
 
 TEST_F(DisplayParts, LedCarriesItsCurrentAtItsForwardVoltage)
@@ -111,7 +127,9 @@ TEST_F(DisplayParts, LedCarriesItsCurrentAtItsForwardVoltage)
     // Red, VF 1.8 V, IF 20 mA (RS .5 ohm, CJO 20 pF by default): 3.8 V through 100 ohm puts
     // 20 mA through the LED when it drops 1.8 V.
     Place("VLED", kAnalogLed, {{"COLOR", "Red,1.8,0.02"}});
-    ASSERT_EQ(Solve("LED\nVS S 0 3.8\nR1 S A 100\nVLED A 0 0\n.END\n"), kStatusOk) << Messages();
+    ASSERT_EQ(Solve("LED\nVS S 0 3.8\nR1 S A 100\nVLED A 0 0\nEI LI 0 VALUE={I(VLED)}\n.END\n"), kStatusOk)
+        << Messages();
+    EXPECT_NEAR(V("LI"), 0.02, 1e-6);
     // The colour's fit takes the thermal voltage as 1/38.66377977 V; the diode's own at 27 degrees
     // (k/q · 300.15 K) is 2.9e-5 larger in relative terms, which moves the junction's 1.79 V by
     // about 5e-5 V.
