@@ -70,10 +70,15 @@ TEST_F(DisplayParts, RelayFollowsItsCoilCurrent)
     // Coil: 5 V pulse from 1 ms to 3 ms through RIN 100 ohm and LIN 1 mH (50 mA, tau 10 us).
     // ION 30 mA is reached 9.2 us after the rise, IOFF 10 mA 16 us after the fall.
     Place("SREL", kRelay,
-          {{"LIN", "1m"}, {"RIN", "100"}, {"ION", "30m"}, {"IOFF", "10m"}, {"RON", "1"}, {"ROFF", "1e9"}});
+          {{"LIN", "1m"}, {"RIN", "100"}, {"ION", "30m"}, {"IOFF", "10m"}, {"RON", "1"}, {"ROFF", "1e9"},
+           {"BIDIRECTIONAL", "yes"}});
     RunTransient("Relay\nVC CTRL 0 PULSE(0 5 1m 1u 1u 2m 10m)\nVS S 0 10\nRL S A 1k\nSREL A 0 CTRL 0 SM\n"
                  ".TRAN 10u 5m 0 5u\n.END\n",
                  {"A", "CTRL"});
+    auto* relay = dynamic_cast<CDisplayPart*>(run->deviceFamilies[kFamilyRelay].head);
+    ASSERT_NE(relay, nullptr);
+    EXPECT_TRUE(relay->bidirectional);   // "yes" in any case
+    EXPECT_EQ(run->deviceFamilies[kFamilyWDevice].count, 1);
     const double closed = 10.0 / 1001.0;
     const double open = 10.0 * 1e9 / (1e9 + 1e3);
     for (const double t : {0.5e-3, 0.99e-3, 3.05e-3, 4.5e-3})
@@ -176,6 +181,16 @@ struct RefusedCase {
     std::vector<std::pair<std::string, std::string>> attributes;
     const char* message;
 };
+
+// V() takes two-pin parts only: an expression that asks it of an SPDT switch is refused by name
+// rather than read as ground.
+TEST_F(DisplayParts, VoltageOfASwitchWithMorePinsIsRefused)
+{
+    Place("JSW", kSpdt, {{"STATE", "Up"}, {"RON", "1"}, {"ROFF", "1e9"}});
+    SetText("Refused reading\nVS S 0 1\nRA S A 1k\nJSW A B 0 JM\nRB S B 1k\nEV X 0 VALUE={V(JSW)}\n.END\n");
+    EXPECT_NE(run->generate(0, kGenerateForAnalysis), kStatusOk);
+    EXPECT_NE(Messages().find("Illegal expression using V(JSW)."), std::string::npos) << Messages();
+}
 
 TEST_F(DisplayParts, AttributesThatCannotBeRunAreRefused)
 {
