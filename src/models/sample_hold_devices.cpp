@@ -191,9 +191,12 @@ int CSampleHoldHeader::Samples(CThread& run, CSampleHoldDevice& part, bool& samp
 {
     samples = true;
     const bool transient = run.engine.setUp.analysisMode == kAnalysisModeTransient;
+    part.instant = 0.0;
     if (part.periodGiven && transient && run.time > 0.0 && part.period > 0.0) {
+        // Once per instant: the points that follow it within the precision hold its sample.
         const double k = std::round(run.time / part.period);
-        samples = std::fabs(run.time - k * part.period) <= part.precision * part.period;
+        samples = std::fabs(run.time - k * part.period) <= part.precision * part.period && k > part.sampledInstant;
+        part.instant = k;
     }
     if (samples && part.sample) {
         double control = 0.0;
@@ -318,6 +321,7 @@ int CSampleHoldHeader::AcceptPoint(CThread& run)
         }
         if (!part.tracking || !part.input)
             continue;
+        part.sampledInstant = part.instant;
         double value = part.present;
         if (const int status = EvaluateElementExpression(run, *part.input, part.element, value))
             return status;
@@ -343,6 +347,7 @@ void CSampleHoldHeader::ResetHistories(CThread&)
         part.held = part.present = 0.0;
         part.tracking = false;
         part.loaded = false;
+        part.sampledInstant = -1.0;
     }
 }
 

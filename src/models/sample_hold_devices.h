@@ -5,8 +5,9 @@
 //   holding:   V(+) − V(−) = held       the value kept at the last sample
 // When it samples:
 //   - with PERIOD T: at the instants k·T (k = 0, 1, ...; the time loop gets a breakpoint at each),
-//     a point counting as an instant when it lies within PRECISION·T of it (each accepted instant
-//     enters the next one as a breakpoint); the held value is the input at that instant;
+//     a point counting as an instant when it lies within PRECISION·T of it, and only the first
+//     accepted point of an instant sampling (each accepted instant enters the next one as a
+//     breakpoint); the held value is the input at that instant;
 //   - with SAMPLE EXPR: while the expression is not 0 the output tracks the input, and it holds
 //     the input of the last accepted tracking point once the expression is 0;
 //   - with both: at the instants of the period at which the expression is not 0.
@@ -66,6 +67,8 @@ struct CSampleHoldDevice : CDeviceInstance, CBranchUnknowns {
     bool tracking = false;
     bool loaded = false;             // loaded since the last accepted (or rejected) point
     double nextInstant = 0.0;        // the sampling instant in the breakpoint list (PERIOD)
+    double instant = 0.0;            // k of the instant k·T the present point lies at (PERIOD)
+    double sampledInstant = -1.0;    // k of the last instant sampled at an accepted point
     int32_t manyPeriodsWarned = 0;   // the many-periods question was asked
     double current = 0.0;
     CCurrentRecord currentRecord;

@@ -34,8 +34,7 @@ std::string SineCircuit(const std::string& extra)
     return "Sample and hold\nV1 IN 0 SIN(0 1 1k)\nVSH OUT 0 0\nRL OUT 0 1k\n" + extra + ".TRAN 1u 1m 0 2u\n.END\n";
 }
 
-void ExpectHeldSamples(const SampleHold& test, const std::vector<double>& times, const std::vector<double>& out,
-                       double tmax)
+void ExpectHeldSamples(const std::vector<double>& times, const std::vector<double>& out, double tmax)
 {
     int checked = 0;
     for (size_t i = 0; i < times.size(); ++i) {
@@ -47,14 +46,13 @@ void ExpectHeldSamples(const SampleHold& test, const std::vector<double>& times,
         ++checked;
     }
     EXPECT_GT(checked, 100);
-    (void)test;
 }
 
 TEST_F(SampleHold, PeriodicSamplesHoldTheSineAtTheSamplingInstants)
 {
     Place("VSH", kSampleAndHold, {{"INPUT EXPR", "V(IN)"}, {"PERIOD", "0.1m"}});
     RunTransient(SineCircuit(""), {"IN", "OUT"});
-    ExpectHeldSamples(*this, analysis.times, analysis.values[1], 1e-3);
+    ExpectHeldSamples(analysis.times, analysis.values[1], 1e-3);
     // Every sampling instant is an accepted point (a breakpoint), where output and input agree.
     for (int k = 1; k < 10; ++k) {
         const double t = k * kPeriod;
@@ -66,12 +64,14 @@ TEST_F(SampleHold, PeriodicSamplesHoldTheSineAtTheSamplingInstants)
 
 TEST_F(SampleHold, RejectedStepsLeaveTheHeldValueAlone)
 {
-    // A fast edge into a small RC makes the step control reject points between the samples.
+    // Fast edges into a small RC make the step control reject points, between the samples and
+    // right after the sampling instants 0.3 ms, 0.5 ms, 0.7 ms and 0.9 ms, where the edges start.
     Place("VSH", kSampleAndHold, {{"INPUT EXPR", "V(IN)"}, {"PERIOD", "0.1m"}});
-    RunTransient(SineCircuit("V2 P 0 PULSE(0 5 0.234m 1n 1n 0.117m 0.31m)\nR2 P C 1k\nC2 C 0 1n\n"),
+    RunTransient(SineCircuit("V2 P 0 PULSE(0 5 0.234m 1n 1n 0.117m 0.31m)\nR2 P C 1k\nC2 C 0 1n\n"
+                             "V3 Q 0 PULSE(0 5 0.3m 1n 1n 0.1m 0.2m)\nR3 Q D 1k\nC3 D 0 1n\n"),
                  {"IN", "OUT"});
     EXPECT_GT(run->tranLoop.rejectedCount, 0) << "the circuit was meant to reject steps";
-    ExpectHeldSamples(*this, analysis.times, analysis.values[1], 1e-3);
+    ExpectHeldSamples(analysis.times, analysis.values[1], 1e-3);
 }
 
 TEST_F(SampleHold, SampleExpressionTracksWhileTrueAndHoldsWhileFalse)
