@@ -24,6 +24,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -331,6 +332,29 @@ void ExpandRelay(Expansion& e)
         return;
     }
     part.controlRecord->device = coil;
+    // The relay's own current-switch model, named by the relay's place in its family.
+    CModel* model = e.run.ResolveModelDefault(&e.element, kModelISwitch, -1, &e.status);
+    if (!model) {
+        delete sw;
+        if (e.status == kStatusOk)
+            e.status = kStatusOutOfMemory;
+        return;
+    }
+    char modelName[64];
+    std::snprintf(modelName, sizeof modelName, "$$$_$$$_WW_$_$_$%d", e.run.deviceFamilies[kFamilyRelay].count);
+    model->name = modelName;
+    const std::pair<int, double> values[] = {{kSwitchRon, part.ron},
+                                             {kSwitchRoff, part.roff},
+                                             {kSwitchOnThreshold, part.ion},
+                                             {kSwitchOffThreshold, part.ioff}};
+    for (const auto& [index, value] : values) {
+        const size_t i = static_cast<size_t>(index);
+        if (i < model->values.size())
+            model->values[i] = value;
+        if (i < model->given.size())
+            model->given[i] = 1;
+    }
+    sw->model = model;
     sw->nodePlus = vInt;
     sw->nodeMinus = part.pins[1];
     sw->ron = part.ron;

@@ -17,7 +17,8 @@
 //   relay         Plus Input --V1-- _R_INT --L LIN-- _L_INT --R RIN-- Minus Input;
 //                 Plus Output --V2-- _V_INT --W-- Minus Output, W switched by the current of V1
 //                 (RON when the coil current has reached ION, ROFF below IOFF, a smooth
-//                 change between them)
+//                 change between them; its ISWITCH model "$$$_$$$_WW_$_$_$<n>" is the relay's
+//                 own, n its place in the relay family)
 //   DC motor      Plus --V1-- _R_INT --R RMOTOR-- _L_INT --L LMOTOR-- Minus;
 //                 Velocity: 1/GMIN to ground and the function source V(Plus,Minus)*RPSPV
 //   loop-gain probe  not named by the stability settings: Vol, a 0 V source from Plus to Minus

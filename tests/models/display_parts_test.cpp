@@ -11,6 +11,7 @@
 #include "schematic_parts_circuit.h"
 
 #include "models/display_parts.h"
+#include "models/model_record.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +79,10 @@ TEST_F(DisplayParts, RelayFollowsItsCoilCurrent)
     auto* relay = dynamic_cast<CDisplayPart*>(run->deviceFamilies[kFamilyRelay].head);
     ASSERT_NE(relay, nullptr);
     EXPECT_TRUE(relay->bidirectional);   // "yes" in any case
-    EXPECT_EQ(run->deviceFamilies[kFamilyWDevice].count, 1);
+    ASSERT_EQ(run->deviceFamilies[kFamilyWDevice].count, 1);
+    const CDeviceInstance* sw = run->deviceFamilies[kFamilyWDevice].head;
+    ASSERT_NE(sw->model, nullptr);
+    EXPECT_EQ(sw->model->name, "$$$_$$$_WW_$_$_$1");
     const double closed = 10.0 / 1001.0;
     const double open = 10.0 * 1e9 / (1e9 + 1e3);
     for (const double t : {0.5e-3, 0.99e-3, 3.05e-3, 4.5e-3})
