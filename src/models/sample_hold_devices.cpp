@@ -305,6 +305,23 @@ int CSampleHoldHeader::EnterNextInstant(CThread& run, CSampleHoldDevice& part)
     return run.AddSourceTimeBreakpoints(&part.nextInstant, 1, false);
 }
 
+double CSampleHoldHeader::TruncationBound(CThread& run, double bound)
+{
+    // A control that changed its mind within the step: the step is halved until it is no longer
+    // than PRECISION times the run's span, so that the held value is the input where the control
+    // turned.
+    const double delta = run.engine.integration.delta;
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        const auto& part = static_cast<const CSampleHoldDevice&>(*item);
+        if (!part.sample || part.tracking == part.acceptedTracking)
+            continue;
+        const double limit = part.precision * std::max(run.tmax - run.tstart, 0.0);
+        if (delta > limit && limit > 0.0)
+            bound = std::min(bound, 0.25 * delta * delta);
+    }
+    return bound;
+}
+
 int CSampleHoldHeader::AcceptPoint(CThread& run)
 {
     // The input at the accepted solution becomes the held value where the point sampled (or
@@ -312,6 +329,7 @@ int CSampleHoldHeader::AcceptPoint(CThread& run)
     for (CDeviceInstance* item = head; item; item = item->next) {
         auto& part = static_cast<CSampleHoldDevice&>(*item);
         part.loaded = false;
+        part.acceptedTracking = part.tracking;
         if (part.periodGiven && part.period > 0.0 && part.nextInstant > 0.0 &&
             run.time >= part.nextInstant - part.precision * part.period) {
             while (part.nextInstant <= run.time + part.precision * part.period)
@@ -335,7 +353,7 @@ void CSampleHoldHeader::RejectPoint(CThread&)
     for (CDeviceInstance* item = head; item; item = item->next) {
         auto& part = static_cast<CSampleHoldDevice&>(*item);
         part.present = part.held;
-        part.tracking = false;
+        part.tracking = part.acceptedTracking;
         part.loaded = false;
     }
 }
@@ -345,7 +363,7 @@ void CSampleHoldHeader::ResetHistories(CThread&)
     for (CDeviceInstance* item = head; item; item = item->next) {
         auto& part = static_cast<CSampleHoldDevice&>(*item);
         part.held = part.present = 0.0;
-        part.tracking = false;
+        part.tracking = part.acceptedTracking = false;
         part.loaded = false;
         part.sampledInstant = -1.0;
     }

@@ -9,7 +9,8 @@
 //     accepted point of an instant sampling (each accepted instant enters the next one as a
 //     breakpoint); the held value is the input at that instant;
 //   - with SAMPLE EXPR: while the expression is not 0 the output tracks the input, and it holds
-//     the input of the last accepted tracking point once the expression is 0;
+//     the input of the last accepted tracking point once the expression is 0; a step within which
+//     the expression turns is cut until it is no longer than PRECISION times the run's span;
 //   - with both: at the instants of the period at which the expression is not 0.
 // The held value changes only at an accepted point; a rejected point takes back the value kept at
 // the last accepted one. The operating point (time 0) is an instant of a period; with SAMPLE EXPR
@@ -65,6 +66,7 @@ struct CSampleHoldDevice : CDeviceInstance, CBranchUnknowns {
     double held = 0.0;
     double present = 0.0;
     bool tracking = false;
+    bool acceptedTracking = false;   // the mode of the last accepted point
     bool loaded = false;             // loaded since the last accepted (or rejected) point
     double nextInstant = 0.0;        // the sampling instant in the breakpoint list (PERIOD)
     double instant = 0.0;            // k of the instant k·T the present point lies at (PERIOD)
@@ -82,6 +84,8 @@ public:
     int SetupDevices() override;
     int LoadDevices() override;
     int EnterBreakpoints(CThread& run, int flag) override;
+    // A SAMPLE EXPR that turned within the step cuts the step down to PRECISION × the run's span.
+    double TruncationBound(CThread& run, double bound) override;
     int AcceptPoint(CThread& run) override;
     void RejectPoint(CThread& run) override;
     void ResetHistories(CThread& run) override;

@@ -103,6 +103,20 @@ TEST_F(SampleHold, SampleExpressionTracksWhileTrueAndHoldsWhileFalse)
     EXPECT_NEAR(At(1, 0.8e-3), Sine(0.7e-3 + 1e-9), 1e-5);
 }
 
+TEST_F(SampleHold, TheStepIsCutWhereTheSampleExpressionTurns)
+{
+    // A control of its own (no breakpoints): high for the first 0.2 ms of every 0.4 ms. With
+    // PRECISION 1e-5 of the 1 ms run, the hold starts within 10 ns of 0.2 ms, where the sine's slope
+    // is 2π·1k·cos(0.4π) V/ms: the held value is sin(0.4π) within 2e-5.
+    Place("VSH", kSampleAndHold,
+          {{"INPUT EXPR", "V(IN)"}, {"SAMPLE EXPR", "sin(2*pi*2.5k*time) >= 0"}, {"PRECISION", "1e-5"}});
+    RunTransient(SineCircuit(""), {"IN", "OUT"});
+    EXPECT_NEAR(At(1, 0.3e-3), Sine(0.2e-3), 2e-5);
+    EXPECT_NEAR(At(1, 0.7e-3), Sine(0.6e-3), 2e-5);
+    // While tracking the output is the input.
+    EXPECT_NEAR(At(1, 0.5e-3), At(0, 0.5e-3), 1e-9);
+}
+
 TEST_F(SampleHold, OperatingPointTracksTheInput)
 {
     Place("VSH", kSampleAndHold, {{"INPUT EXPR", "2*V(IN)+1"}, {"PERIOD", "1m"}});
