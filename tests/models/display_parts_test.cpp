@@ -218,3 +218,100 @@ TEST_F(DisplayParts, AttributesThatCannotBeRunAreRefused)
 }
 
 } // namespace
+
+// ---- the parts on a schematic ----
+
+#include "../common/temp_dir.h"
+#include "circuit/circuit_doc.h"
+#include "circuit/node_numbering.h"
+#include "engine/gmin_stepping.h"
+
+namespace {
+
+// A schematic built object by object: a 10 V source, 1k into node A, an SPST switch (closed) from
+// A to ground, and a sample-and-hold whose output B is 2·V(SW1) (the switch's voltage), loaded by
+// 1k. Pins that share a grid cell are one net.
+TEST(SchematicParts, AnSpstSwitchAndASampleAndHoldOnASchematic)
+{
+    testdoubles::MessageEnvironment env;
+    TempDir dir;
+    CCTDoc doc{kDocSchematic};
+    doc.path = dir / "top.cir";
+    WriteBytes(doc.path, "");
+    CThread* run = doc.GetThread();
+    ASSERT_NE(run, nullptr);
+    ASSERT_EQ(run->ResizeSections(1), kStatusOk);
+    run->sections[0].name = "Main";
+    run->sections[0].pages.resize(1);
+    constexpr int g = kSchematicGridUnit;
+    auto part = [&](int kind, const char* name, std::vector<CPixelPoint> cells,
+                    std::vector<std::pair<std::string, std::string>> attributes) {
+        CCirRecord* p = run->CreateObjectOfSize(kObjComponent);
+        p->compKind = kind;
+        p->section = 0;
+        p->SetAttrValue(CirAttr(kAttrPart), name);
+        for (const auto& [attribute, value] : attributes)
+            p->SetAttrValue(CirAttr(attribute.c_str()), value);
+        for (const CPixelPoint& cell : cells)
+            p->pinPoints.push_back({cell.x * g, cell.y * g});
+    };
+    auto label = [&](const char* text, CPixelPoint cell) {
+        CCirText* grid = run->CreateText();
+        grid->text = text;
+        grid->section = 0;
+        grid->flags = kTextNamesNode;
+        grid->level = 1;
+        grid->x = cell.x * g;
+        grid->y = cell.y * g;
+    };
+    constexpr int kVSpice = 30, kResistor = 2, kGround = 18;
+    part(kVSpice, "V1", {{0, 0}, {0, 10}}, {{"VALUE", "10"}});
+    part(kGround, "", {{0, 10}}, {});
+    part(kResistor, "R1", {{0, 0}, {10, 0}}, {{"RESISTANCE", "1K"}});
+    part(kSpst, "SW1", {{10, 0}, {10, 10}}, {{"STATE", "Closed"}, {"RON", "1"}, {"ROFF", "1e9"}});
+    part(kGround, "", {{10, 10}}, {});
+    part(kSampleAndHold, "SH1", {{20, 0}, {20, 10}}, {{"INPUT EXPR", "2*V(SW1)"}, {"PERIOD", "1m"}});
+    part(kGround, "", {{20, 10}}, {});
+    part(kResistor, "R2", {{20, 0}, {30, 0}}, {{"RESISTANCE", "1K"}});
+    part(kGround, "", {{30, 0}}, {});
+    // Texts name the nets of the wires they sit on.
+    auto wire = [&](CPixelPoint from, CPixelPoint to) {
+        CCirRecord* w = run->CreateObjectOfSize(kObjWire);
+        w->section = 0;
+        w->pinPoints = {{from.x * g, from.y * g}, {to.x * g, to.y * g}};
+    };
+    wire({10, 0}, {12, 0});
+    wire({20, 0}, {22, 0});
+    label("A", {12, 0});
+    label("B", {22, 0});
+    auto messages = [&] {
+        std::string text;
+        for (const auto& box : env.presenter.boxes)
+            text += box.text + " | " + box.infoText + "\n";
+        return text;
+    };
+    // Generated for a transient, whose expressions read node voltages.
+    run->Context().SetAnalysisKind(kAnalysisTransient);
+    ASSERT_EQ(run->generate(0, kGenerateForAnalysis), kStatusOk) << messages();
+    ASSERT_EQ(run->modchk(27.0), kStatusOk);
+    ASSERT_EQ(run->tmpupd(27.0), kStatusOk);
+    CMatrixSetUpState& state = run->engine.setUp;
+    state.analysisMode = kAnalysisModeDc;
+    state.dcAnalysisKind = kDcKindOperatingPoint;
+    run->operatingPointFlag = 1;
+    ASSERT_EQ(run->PrepareDCMatrix(state.dcElements, state.dcMatrix, 1), kStatusOk);
+    run->engine.setUp.loadFlag = 1;
+    run->iterationMode = kIterateJunctionInit;
+    ASSERT_EQ(run->iter8(run->options.itl1, 0.0), kStatusOk);
+    auto v = [&](const char* name) {
+        const int entry = run->nodes.FindName(name);
+        EXPECT_GE(entry, 0) << name;
+        return entry < 0 ? NAN : run->realSolution[run->nodes.entries[static_cast<size_t>(entry)].number];
+    };
+    EXPECT_NEAR(v("A"), 10.0 / 1001.0, 1e-9);
+    EXPECT_NEAR(v("B"), 20.0 / 1001.0, 1e-9);
+    EXPECT_EQ(run->deviceFamilies[kFamilySpstSwitch].count, 1);
+    EXPECT_EQ(run->deviceFamilies[kFamilySampleAndHold].count, 1);
+}
+
+} // namespace
