@@ -5,7 +5,8 @@
 //  - the relay opens and closes a load at the times its coil current crosses ION and IOFF
 //    (coil L/R = 10 us);
 //  - a meter's reading through an expression, I(M1) as an ammeter and V(M2) as a voltmeter;
-//  - the LED's diode carries IF at VF; the motor's velocity pin is V(+,-)·RPSPV;
+//  - the LED's diode carries IF at VF; the motor's velocity pin is V(+,-)·RPSPV and its winding
+//    the RL rise 10/11·(1 − e^(−t/τ)) within 0.2 %;
 //  - the loop-gain probe is a 0 V source between its nodes;
 //  - the attributes that cannot be run, with their messages.
 #include "schematic_parts_circuit.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -177,6 +179,25 @@ TEST_F(DisplayParts, TrafficLightMotorAndProbe)
     ASSERT_NE(probe, nullptr);
     EXPECT_FALSE(probe->selected);
     EXPECT_NEAR(probe->senses[0]->currentRecord.present.re, 2e-3, 1e-12);
+}
+
+TEST_F(DisplayParts, MotorWindingIsItsResistanceAndInductance)
+{
+    // 10 V from time 0 into RMOTOR 10 ohm and LMOTOR 1 mH, with 1 ohm below to read the current:
+    // V(M) = 10/11 · (1 − e^(−t/τ)), τ = 1 mH / 11 ohm.
+    Place("JMOT", kMotor, {{"RPSPV", "2"}, {"RMOTOR", "10"}, {"LMOTOR", "1m"}});
+    RunTransient("Motor\nVIN IN 0 PULSE(0 10 0 1n 1n 1 2)\nJMOT IN M VEL JM\nRS M 0 1\n.TRAN 1u 400u 0 1u\n.END\n",
+                 {"M", "VEL", "IN"});
+    const double tau = 1e-3 / 11.0;
+    for (const double t : {20e-6, 50e-6, 100e-6, 200e-6, 390e-6}) {
+        const auto at = std::lower_bound(analysis.times.begin(), analysis.times.end(), t);
+        ASSERT_NE(at, analysis.times.end());
+        const double when = *at;
+        const double expected = 10.0 / 11.0 * (1.0 - std::exp(-(when - 1e-9) / tau));
+        EXPECT_NEAR(At(0, t), expected, 2e-3 * 10.0 / 11.0) << "t = " << when;
+        // The velocity pin: V(IN, M) · RPSPV.
+        EXPECT_NEAR(At(1, t), (At(2, t) - At(0, t)) * 2.0, 1e-6) << "t = " << when;
+    }
 }
 
 struct RefusedCase {
