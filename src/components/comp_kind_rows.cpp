@@ -5,7 +5,9 @@
 
 namespace {
 
+constexpr int kNoValue = 0;     // the kinds whose first attribute slot is empty
 constexpr int kValue = 2;
+constexpr int kInputExpr = 38;
 constexpr int kResistance = 101;
 constexpr int kInductance = 102;
 constexpr int kCapacitance = 103;
@@ -64,6 +66,18 @@ constexpr CCompKindRow kRows[] = {
     {kCompVSwitch, "S", "S", 4, kTypeVSwitch, false, kValue},
     {kCompISwitch, "W", "W", 2, kTypeISwitch, false, kValue},
     {kCompCoupling, "K", "K", 0, kTypeCore, true, kValue},
+    {125, "DIGITAL LED", "U", 1, kTypeNone, false, kNoValue},
+    {127, "SEVEN SEGMENT", "U", 7, kTypeNone, false, kNoValue},
+    {135, "SAMPLE_AND_HOLD", "S", 2, kTypeNone, false, kInputExpr},
+    {137, "ANIMATED SPST SWITCH", "Switch", 2, kTypeNone, false, kNoValue},
+    {138, "ANIMATED SPDT SWITCH", "Switch", 3, kTypeNone, false, kNoValue},
+    {139, "ANIMATED DPST SWITCH", "Switch", 4, kTypeNone, false, kNoValue},
+    {140, "ANIMATED TRAFFIC LIGHT", "Light", 3, kTypeNone, false, kNoValue},
+    {141, "ANIMATED ANALOG LED", "Led", 2, kTypeNone, false, kNoValue},
+    {142, "ANIMATED METER", "Meter", 2, kTypeNone, false, kNoValue},
+    {143, "ANIMATED ANALOG BAR", "Bar", 2, kTypeNone, false, kNoValue},
+    {144, "ANIMATED RELAY", "Relay", 4, kTypeNone, false, kNoValue},
+    {145, "ANIMATED DC MOTOR", "Motor", 3, kTypeNone, false, kNoValue},
     {kCompIgbt, "IGBT", "Z", 3, kTypeIgbt, false, kValue},
     {kCompNpnT, "NPNT", "Q", 3, kTypeNpn, false, kValue},
     {kCompNpn4T, "NPN4T", "Q", 5, kTypeNpn, false, kValue},
@@ -72,6 +86,7 @@ constexpr CCompKindRow kRows[] = {
     {kCompNmosT, "NMOST", "M", 5, kTypeNmos, false, kValue},
     {kCompPmosT, "PMOST", "M", 5, kTypePmos, false, kValue},
     {kCompWavSource, "WAV File Source", "V", 2, kTypeNone, false, kValue},
+    {155, "Loop Gain Probe", "Probe", 2, kTypeNone, false, kNoValue},
 };
 
 static_assert(std::is_sorted(std::begin(kRows), std::end(kRows),

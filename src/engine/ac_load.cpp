@@ -23,6 +23,7 @@ constexpr int kStampOrder[] = {
     kFamilySineSource, kFamilyPulseSource, kFamilyUserSource, kFamilyWavFileSource, kFamilySpiceSource,
     kFamilySpicePoly, kFamilyOpamp, kFamilyTransmissionLine, kFamilyLossyLine, kFamilyLaplaceSource,
     kFamilyNPort, kFamilyTable3Source, kFamilyFunctionSource, kFamilyTableSource,
+    kFamilySampleAndHold, kFamilyDac,
 };
 
 // The families in the order their power passes run (mutual inductances have none).
@@ -35,7 +36,7 @@ constexpr int kPowerOrder[] = {
     kFamilySineSource, kFamilyPulseSource, kFamilyUserSource, kFamilyWavFileSource, kFamilySpiceSource,
     kFamilyFunctionSource, kFamilyNPort, kFamilyTable3Source, kFamilyTableSource, kFamilyTransmissionLine,
     kFamilyLossyLine, kFamilyMextram, kFamilyModella, kFamilyMos11, kFamilyMos20, kFamilyMos31, kFamilyMos40,
-    kFamilyPsp, kFamilyPspNqs,
+    kFamilyPsp, kFamilyPspNqs, kFamilySampleAndHold, kFamilyDac,
 };
 
 template <size_t N>

@@ -91,8 +91,14 @@ int CThread::GetDeviceCurrent(CDeviceInstance* device, int kind, const char* nam
     }
     if (is({"Resistor", "Capacitor", "Diode", "ISpice", "Switch", "Isource", "IofV", "IofI", "LFIofV", "LFIofI",
             "NFI", "NTIofV", "NTIofI", "LTIofV", "LTIofI", "GIofV", "FIofI", "ZLFIofV", "ZLFIofI", "S", "W",
-            "DIGITAL SWITCH", "Loop Gain Probe"})) {
+            "DIGITAL SWITCH", "Loop Gain Probe", "ANIMATED SPST SWITCH", "ANIMATED ANALOG LED"})) {
         record = device->TerminalCurrent("I");
+        return kStatusOk;
+    }
+    // The animated parts with more than two pins: the currents of their own names (IA, IB, IC;
+    // IAB, ICD; IR, IY, IG; IIN, IOUT).
+    if (is({"ANIMATED SPDT SWITCH", "ANIMATED DPST SWITCH", "ANIMATED TRAFFIC LIGHT", "ANIMATED RELAY"})) {
+        record = device->TerminalCurrent(name);
         return kStatusOk;
     }
     if (is({"ANIMATED METER", "ANIMATED ANALOG BAR", "ANIMATED DC MOTOR"})) {

@@ -8,14 +8,17 @@
 #include "models/bsim3_devices.h"
 #include "models/bsim4_devices.h"
 #include "models/controlled_sources.h"
+#include "models/dac_devices.h"
 #include "models/device_outputs.h"
 #include "models/diode_devices.h"
+#include "models/display_parts.h"
 #include "models/ekv_devices.h"
 #include "models/function_sources.h"
 #include "models/jfet_devices.h"
 #include "models/mos_devices.h"
 #include "models/passive_devices.h"
 #include "models/pulse_sine_sources.h"
+#include "models/sample_hold_devices.h"
 #include "models/spice_sources.h"
 #include "models/switch_devices.h"
 #include "models/table_sources.h"
@@ -173,27 +176,53 @@ constexpr DeviceFamilyEntry DeviceFamilyTable[kDeviceFamilyCount] = {
     Unbuilt(kFamilyLossyLine, "Lossy Transmission Line", 0, {.setUpRank = 40, .branchRank = 150}),
     Unbuilt(kFamilyFlipFlop, "Flip FLop", 0, {}),
     Unbuilt(kFamilyConstraint, "Constraint", 0, {}),
-    Unbuilt(kFamilySevenSeg, "Seven Seg", 0, {}),
-    Unbuilt(kFamilyLed, "LED", 0, {}),
-    {kFamilySampleAndHold, "Sample and Hold", 1, &MakeHeader<CSAndHHeader>,
-     {.family = kFamilySampleAndHold, .setUpRank = 120, .branchRank = 100},
-     {}, nullptr, {}, {}},
+    {kFamilySevenSeg, "Seven Seg", 0, &MakeHeader<CDisplayPartHeader>,
+     {.family = kFamilySevenSeg},
+     {}, &InstallDisplayPartKinds<127>, {}, {}},
+    {kFamilyLed, "LED", 0, &MakeHeader<CDisplayPartHeader>,
+     {.family = kFamilyLed},
+     {}, &InstallDisplayPartKinds<125>, {}, {}},
+    {kFamilySampleAndHold, "Sample and Hold", 1, &MakeHeader<CSampleHoldHeader>,
+     kSampleHoldTraits,
+     {}, &InstallSampleHoldExpanders, {}, {}},
     Unbuilt(kFamilyProgrammableLogic, "Programmable Logic", 0, {}),
     Unbuilt(kFamilyAdc, "ADC", 0, {}),
-    Unbuilt(kFamilyDac, "DAC", 0, {.setUpRank = 390, .branchRank = 160}),
-    Unbuilt(kFamilyTrafficLight, "Traffic Light", 0, {}),
-    Unbuilt(kFamilyAnimatedMeter, "Animated Meter", 1, {}),
-    Unbuilt(kFamilyAnalogBar, "Analog Bar", 1, {}),
-    Unbuilt(kFamilyRelay, "Relay", 0, {}),
-    Unbuilt(kFamilyAnalogLed, "Analog Led", 1, {}),
-    Unbuilt(kFamilyMotor, "Motor", 1, {}),
-    Unbuilt(kFamilySpstSwitch, "SPST Switch", 0, {}),
-    Unbuilt(kFamilySpdtSwitch, "SPDTS witch", 0, {}),
-    Unbuilt(kFamilyDpstSwitch, "DPST witch", 0, {}),
+    {kFamilyDac, "DAC", 0, &MakeHeader<CDacHeader>,
+     kDacTraits,
+     {}, nullptr, {}, {}},
+    {kFamilyTrafficLight, "Traffic Light", 0, &MakeHeader<CDisplayPartHeader>,
+     {.family = kFamilyTrafficLight},
+     {}, &InstallDisplayPartKinds<140>, {}, {}},
+    {kFamilyAnimatedMeter, "Animated Meter", 1, &MakeHeader<CDisplayPartHeader>,
+     {.family = kFamilyAnimatedMeter},
+     {}, &InstallDisplayPartKinds<142>, {}, {}},
+    {kFamilyAnalogBar, "Analog Bar", 1, &MakeHeader<CDisplayPartHeader>,
+     {.family = kFamilyAnalogBar},
+     {}, &InstallDisplayPartKinds<143>, {}, {}},
+    {kFamilyRelay, "Relay", 0, &MakeHeader<CDisplayPartHeader>,
+     {.family = kFamilyRelay},
+     {}, &InstallDisplayPartKinds<144>, {}, {}},
+    {kFamilyAnalogLed, "Analog Led", 1, &MakeHeader<CDisplayPartHeader>,
+     {.family = kFamilyAnalogLed},
+     {}, &InstallDisplayPartKinds<141>, {}, {}},
+    {kFamilyMotor, "Motor", 1, &MakeHeader<CDisplayPartHeader>,
+     {.family = kFamilyMotor},
+     {}, &InstallDisplayPartKinds<145>, {}, {}},
+    {kFamilySpstSwitch, "SPST Switch", 0, &MakeHeader<CDisplayPartHeader>,
+     {.family = kFamilySpstSwitch},
+     {}, &InstallDisplayPartKinds<137>, {}, {}},
+    {kFamilySpdtSwitch, "SPDTS witch", 0, &MakeHeader<CDisplayPartHeader>,
+     {.family = kFamilySpdtSwitch},
+     {}, &InstallDisplayPartKinds<138>, {}, {}},
+    {kFamilyDpstSwitch, "DPST witch", 0, &MakeHeader<CDisplayPartHeader>,
+     {.family = kFamilyDpstSwitch},
+     {}, &InstallDisplayPartKinds<139>, {}, {}},
     Unbuilt(kFamilyTimer, "Timer", 0, {.setUpRank = 110}),
     Unbuilt(kFamilyIgbt, "IGBT", 0, {.statesPerInstance = 6, .truncation = kIgbt, .stateRank = 120, .setUpRank = 180},
             {&IgbtOutputNames, 10}, kIgbtTypes),
-    Unbuilt(kFamilyLoopGainProbe, "Loop Gain Probe", 1, {.setUpRank = 460}),
+    {kFamilyLoopGainProbe, "Loop Gain Probe", 1, &MakeHeader<CDisplayPartHeader>,
+     {.family = kFamilyLoopGainProbe, .setUpRank = 460},
+     {}, &InstallDisplayPartKinds<155>, {}, {}},
 };
 
 namespace {

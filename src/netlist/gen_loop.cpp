@@ -3,6 +3,8 @@
 // the driver into the run driver.
 #include "netlist/generation_steps.h"
 
+#include "models/dac_devices.h"
+
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_records.h"
 #include "netlist/component_expand.h"
@@ -129,7 +131,10 @@ int CThread::MainGenLoop()
         // A digital primitive line's elements carry kind 0 and the primitive's definition; the
         // logic families that would simulate them are not built yet.
         if (const CDigitalDef* digital = element->compKind == 0 ? DigitalDefOf(element) : nullptr) {
-            ReportElementError(this, element, kMsgPrimitiveNotSimulated, digital->type.c_str());
+            if (digital->type == "DAC")
+                RefuseDacWithoutDigitalStates(*this, *element);
+            else
+                ReportElementError(this, element, kMsgPrimitiveNotSimulated, digital->type.c_str());
             if (result == kStatusOk)
                 result = kStatusAlreadyReported;
             if (MessageCounter - generationMessageBase > kMaxGenerationMessages)

@@ -189,6 +189,7 @@ constexpr MessageRow kMessageTable[] = {
     {10859, "%EIllegal transmission line model parameters. Format is '<Z0=value> <[TD=val2] | [F=freq[NL=nlen]]>'."},
     {10860, "%EHidden node %s is missing."},
     {10863, "%ENodes %s have no DC path to ground."},
+    {10864, "%EEither SAMPLE EXPR or PERIOD must be specified."},
     {10867, "%EIllegal transmission line model parameters. NL and TL must  not be zero if TD is not defined."},
     {10868, "%EStatement is Recursive."},
     {10870, "%ECan't use variables that change during an analysis (like time or V(10)) in a Laplace source."},
@@ -511,6 +512,8 @@ constexpr MessageRow kMessageTable[] = {
     {kMsgBatchReportProtected, "%EThe batch report '%s' would overwrite the batch file or one of the program's own files."},
     {kMsgBatchRunnerMissing, "%ECircuit files cannot be simulated by this program yet: '%s' was not run."},
     {kMsgAnalysisNotAvailable, "%EThe %s analysis cannot be run by this program yet."},
+    // A DAC in a run without the digital simulator.
+    {29945, "%EA DAC reads the states of its digital inputs, and the digital simulator that gives them is not available yet."},
     // Netlist texts the reader refuses.
     {29951, "%EThe file '%s' holds UTF-16 or binary text; save it as ASCII or UTF-8 text."},
     {29952, "%EThe circuit file '%s' is empty."},

@@ -16,7 +16,10 @@
 #include "../common/spice_run.h"
 #include "jacobian_probe.h"
 #include "models/controlled_sources.h"
+#include "models/dac_devices.h"
+#include "models/display_parts.h"
 #include "models/pulse_sine_sources.h"
+#include "models/sample_hold_devices.h"
 #include "models/switch_devices.h"
 #include "models/usrwav_devices.h"
 #include "netlist/device_family.h"
@@ -608,7 +611,40 @@ std::vector<BuiltCase> BuiltCases()
         run.deviceFamilies.switchDevice.AddDevice(timed);
         run.deviceFamilies.switchDevice.AddDevice(byVoltage);
     };
+    auto sampleHold = [](CThread& run, const std::function<int(const char*)>& node) {
+        // A tracking part (the operating point samples) whose input is nonlinear in V(1), V(2).
+        auto* part = new CSampleHoldDevice;
+        part->plus = node("3");
+        part->minus = node("4");
+        part->inputText = "V(1)*V(2)+0.3*V(1)*V(1)-exp(V(2))";
+        part->periodGiven = true;
+        part->period = 1e-3;
+        part->family = kFamilySampleAndHold;
+        auto& header = static_cast<CSampleHoldHeader&>(run.deviceFamilies[kFamilySampleAndHold]);
+        header.AddDevice(part);
+        // Compiled as a transient's generation compiles it (node voltages are values there).
+        const int kind = run.Context().analysisKind;
+        run.Context().SetAnalysisKind(kAnalysisTransient);
+        int status = kStatusOk;
+        header.CompileExpressions(&status);
+        run.Context().SetAnalysisKind(kind);
+        EXPECT_EQ(status, kStatusOk) << run.infoText;
+        EXPECT_EQ(part->inputs.size(), 2u);
+    };
+    auto dac = [](CThread& run, const std::function<int(const char*)>& node) {
+        // A 3-bit word 1X0 (5 half steps) from V(1) against the ground node 2: the output's gain
+        // from both reference nodes.
+        struct Word : CDacInputs {
+            int BitState(const CThread&, int32_t bit) const override { return bit == 0 ? 1 : bit == 1 ? 2 : 0; }
+        };
+        static const Word word;
+        auto& header = static_cast<CDacHeader&>(run.deviceFamilies[kFamilyDac]);
+        header.inputs = &word;
+        EXPECT_NE(NewDacDevice(run, node("3"), node("1"), node("2"), {0, 1, 2}, 1e-9), nullptr);
+    };
     return {
+        {"Dac", kFamilyDac, dac},
+        {"SampleAndHold", kFamilySampleAndHold, sampleHold},
         {"DependentSource", kFamilyDependentSource, dependent},
         {"PulseSource", kFamilyPulseSource, pulse},
         {"SineSource", kFamilySineSource, sine},
@@ -634,7 +670,8 @@ TEST_P(BuiltFamilies, StampedJacobianMatchesDifferencesOfTheLoadedCurrents)
     ASSERT_NO_FATAL_FAILURE(SetText(kBuiltBias));
     ASSERT_EQ(GenerateAt(27.0), kStatusOk) << Messages();
     c.add(*run, [this](const char* name) { return Node(name); });
-    ASSERT_GT(run->deviceFamilies[c.family].count, 0);
+    ASSERT_GT(run->deviceFamilies[c.family].count, 0) << Messages();
+    EXPECT_EQ(env.presenter.boxes.size(), 0u) << Messages();
     ASSERT_EQ(PrepareOperatingPoint(), kStatusOk) << Messages();
     ASSERT_EQ(IterateOperatingPoint(), kStatusOk) << Messages();
     run->iterationMode = kIterateFloating;
@@ -651,14 +688,14 @@ INSTANTIATE_TEST_SUITE_P(Families, BuiltFamilies, ::testing::ValuesIn(BuiltCases
 
 TEST(JacobianCases, CoverEveryFamilyWithAHeaderClassOfItsOwn)
 {
-    // A family is built once its header is a class of its own; the sample-and-hold header only
-    // carries a flag and loads nothing yet.
+    // A family is built once its header is a class of its own; the display families stamp nothing
+    // themselves (their sense sources and resistors belong to other families).
     testdoubles::MessageEnvironment messages;
     CThread run;
     std::set<int> built;
     for (CDeviceHeader* header : run.deviceFamilies) {
         const std::type_info& type = typeid(*header);
-        if (type != typeid(CDeviceHeader) && type != typeid(CSAndHHeader))
+        if (type != typeid(CDeviceHeader) && type != typeid(CDisplayPartHeader))
             built.insert(header->familyIndex);
     }
     std::set<int> covered;

@@ -127,7 +127,7 @@ TEST(FamilyRegistry, EachBuiltFamilyInstallsItsOwnExpanders)
     // Built families into which no element expands yet, and why.
     const std::set<int> withoutExpander = {
         kFamilySwitch,          // the timed and controlled switches are loaded; their component is not built
-        kFamilySampleAndHold,   // the header keeps the per-point expression flag; no devices yet
+        kFamilyDac,             // U DAC lines are refused until the digital simulator gives their inputs
         kFamilyBsim1,           // MOSFET elements: the MOSFET family's expander hands BSIM1 models over
         kFamilyBsim2,           // ... and BSIM2 models
         kFamilyBsim3,           // MOSFET elements: the MOSFET family's expander hands BSIM3 models over

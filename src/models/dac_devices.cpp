@@ -1,0 +1,194 @@
+#include "models/dac_devices.h"
+
+#include "models/device_load_guard.h"
+#include "netlist/element_lines.h"
+#include "netlist/node_pairs.h"
+#include "netlist/run_object.h"
+#include "solver/ac_stamping.h"
+#include "solver/load_state.h"
+#include "solver/stamping.h"
+#include "support/status_codes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr double kShortestSwitchingTime = 1e-12;
+constexpr uint8_t kAnalogBreakpoint = 0;
+
+double SolutionAt(const CThread& run, int index)
+{
+    if (!run.realSolution || index <= 0 || index > run.engine.setUp.matrixSize)
+        return 0.0;
+    return run.realSolution[index];
+}
+
+} // namespace
+
+CCurrentRecord* CDacDevice::TerminalCurrent(const char* name)
+{
+    return name && std::strcmp(name, "I") == 0 ? &currentRecord : nullptr;
+}
+
+double* CDacDevice::OutputValue(const char* name)
+{
+    return name && std::strcmp(name, "CODE") == 0 ? &code : nullptr;
+}
+
+double CDacDevice::Gain(double halfSteps) const
+{
+    return halfSteps * 0.5 / std::ldexp(1.0, static_cast<int>(bits.size()));
+}
+
+double CDacDevice::GainAt(double t) const
+{
+    const double tsw = std::max(switchingTime, kShortestSwitchingTime);
+    const double share = std::clamp((t - changeTime) / tsw, 0.0, 1.0);
+    return Gain(previousCode + share * (code - previousCode));
+}
+
+int CDacHeader::AddNodePairs(CNodePairs& pairs)
+{
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& dac = static_cast<CDacDevice&>(*item);
+        pairs.Add(dac.out, dac.gnd, &dac, DcPath::kShort);
+    }
+    return kStatusOk;
+}
+
+int CDacHeader::SetupDevices()
+{
+    CThread& run = *owner;
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& dac = static_cast<CDacDevice&>(*item);
+        if (const int status = run.ReserveBranch(dac.branch, dac.out, dac.gnd))
+            return status;
+        if (const int status = run.GetMatrixElement(dac.branch, dac.ref))
+            return status;
+        if (const int status = run.GetMatrixElement(dac.branch, dac.gnd))
+            return status;
+    }
+    return kStatusOk;
+}
+
+double CDacHeader::CodeOf(const CThread& run, const CDacDevice& dac) const
+{
+    if (!inputs)
+        return 0.0;
+    double halfSteps = 0.0;
+    for (const int32_t node : dac.bits) {
+        const int state = inputs->BitState(run, node);
+        halfSteps = 2.0 * halfSteps + (state == 1 ? 2.0 : state == 0 ? 0.0 : 1.0);
+    }
+    return halfSteps;
+}
+
+int CDacHeader::LoadDevices()
+{
+    CThread& run = *owner;
+    const bool transient = run.engine.setUp.analysisMode == kAnalysisModeTransient;
+    return GuardedDeviceLoad(run, "CDACHead::LoadDevices", [&](CDeviceInstance*& current) {
+        for (current = head; current; current = current->next) {
+            auto& dac = static_cast<CDacDevice&>(*current);
+            if (!transient) {
+                // The operating point takes the present code at once.
+                dac.code = dac.previousCode = dac.codeBefore = CodeOf(run, dac);
+                dac.changeTime = dac.timeBefore = run.time;
+            }
+            dac.gain = transient ? dac.GainAt(run.time) : dac.Gain(dac.code);
+            run.AddSourceStamp(dac.branch, 0.0);
+            *run.NextElement() -= dac.gain;
+            *run.NextElement() += dac.gain;
+            dac.currentRecord.present = {SolutionAt(run, dac.branch), 0.0};
+        }
+        current = nullptr;
+        return kStatusOk;
+    });
+}
+
+int CDacHeader::AcceptPoint(CThread& run)
+{
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& dac = static_cast<CDacDevice&>(*item);
+        const double now = CodeOf(run, dac);
+        if (now == dac.code)
+            continue;
+        // The ramp starts from where the output stands now.
+        const double standing = dac.GainAt(run.time) / dac.Gain(1.0);
+        dac.codeBefore = dac.previousCode;
+        dac.timeBefore = dac.changeTime;
+        dac.previousCode = standing;
+        dac.code = now;
+        dac.changeTime = run.time;
+        const double tsw = std::max(dac.switchingTime, kShortestSwitchingTime);
+        if (run.time + tsw <= run.tmax)
+            if (const int status = run.AddBreakpointAtTime(run.time + tsw, 0, 0, kAnalogBreakpoint))
+                return status;
+    }
+    return kStatusOk;
+}
+
+void CDacHeader::RejectPoint(CThread& run)
+{
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& dac = static_cast<CDacDevice&>(*item);
+        if (dac.changeTime > run.time) {
+            dac.code = dac.previousCode;
+            dac.previousCode = dac.codeBefore;
+            dac.changeTime = dac.timeBefore;
+        }
+    }
+}
+
+void CDacHeader::ResetHistories(CThread& run)
+{
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& dac = static_cast<CDacDevice&>(*item);
+        dac.code = dac.previousCode = dac.codeBefore = 0.0;
+        dac.changeTime = dac.timeBefore = run.tstart;
+    }
+}
+
+int CDacHeader::ACLoad(CThread& run, int flag)
+{
+    CAcLoadState& ac = run.engine.ac;
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& dac = static_cast<CDacDevice&>(*item);
+        if (flag != kAcStamp) {
+            dac.currentRecord.ac = ac.Value(dac.branch);
+            continue;
+        }
+        const double gain = dac.Gain(dac.code);
+        int status = ACAddIncidence(ac, dac.branch, dac.out, dac.gnd);
+        if (status == kStatusOk)
+            status = ACAddReal(ac, dac.branch, dac.ref, -gain);
+        if (status == kStatusOk)
+            status = ACAddReal(ac, dac.branch, dac.gnd, gain);
+        if (status != kStatusOk)
+            return status;
+    }
+    return kStatusOk;
+}
+
+CDacDevice* NewDacDevice(CThread& run, int out, int ref, int gnd, std::vector<int32_t> bits, double switchingTime)
+{
+    auto* dac = new (std::nothrow) CDacDevice;
+    if (!dac)
+        return nullptr;
+    dac->out = out;
+    dac->ref = ref;
+    dac->gnd = gnd;
+    dac->bits = std::move(bits);
+    dac->switchingTime = switchingTime;
+    dac->family = kFamilyDac;
+    run.deviceFamilies[kFamilyDac].AddDevice(dac);
+    return dac;
+}
+
+int RefuseDacWithoutDigitalStates(CThread& run, CCirRecord& element)
+{
+    return ReportElementError(&run, &element, kMsgDacNeedsDigitalStates);
+}
