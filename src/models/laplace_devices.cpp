@@ -1,6 +1,5 @@
 #include "models/laplace_devices.h"
 
-#include "circuit/circuit_records.h"
 #include "components/comp_kind_rows.h"
 #include "expr/rpn_header.h"
 #include "models/device_load_guard.h"
