@@ -77,8 +77,7 @@ int CTimeResponse::Build(const Sampler& sample, int size, double frequencyStep, 
         return status;
     if (!std::isfinite(h0.real()))
         return nonFiniteStatus;
-    // The first and second moments of the impulse response from the slope and curvature of H at
-    // zero: H(δ) ≈ H₀ − j2πδ·M1 − 2π²δ²·M2.
+    // The first moment of the impulse response from the slope of H at zero: H(δ) ≈ H₀ − j2πδ·M1.
     const double delta = 1e-3 * frequencyStep;
     ResponseValue hDelta;
     if (const int status = sample(delta, hDelta))
@@ -87,7 +86,6 @@ int CTimeResponse::Build(const Sampler& sample, int size, double frequencyStep, 
         return nonFiniteStatus;
     const double twoPi = 2.0 * std::numbers::pi;
     const double m1 = -hDelta.imag() / (twoPi * delta);
-    const double m2 = (h0.real() - hDelta.real()) / (0.5 * twoPi * twoPi * delta * delta);
     // G_k = H_k/(j2πk) and Q_k = G_k/(j2πk·df) in the bins 1 .. N/2−1; the rest stay zero.
     std::vector<ResponseValue> g(static_cast<size_t>(n));
     std::vector<ResponseValue> q(static_cast<size_t>(n));
@@ -107,10 +105,12 @@ int CTimeResponse::Build(const Sampler& sample, int size, double frequencyStep, 
     step_.resize(static_cast<size_t>(n) + 1);
     ramp_.resize(static_cast<size_t>(n) + 1);
     const double dc = h0.real();
-    // The means over one period of s − H₀·df·t and of r − H₀·df·t²/2 − c₀·t, from the moments: the
-    // truncated sums of the G_k and Q_k would leave an error of the order of 1/N in them.
+    // The mean over one period of s − H₀·df·t from the moment: the truncated sum of the G_k would
+    // be off by the order of 1/N. The Q_k fall fast enough for their sum to give the mean of
+    // r − H₀·df·t²/2 − c₀·t (r(0) = 0); a mean from the moments would carry the error of a second
+    // derivative taken from samples, which the gain r(h)/h of a short step magnifies.
     const double c0 = 0.5 * dc - frequencyStep * m1;
-    const double d0 = dc / (12.0 * frequencyStep) - 0.5 * m1 + 0.5 * frequencyStep * m2;
+    const double d0 = -2.0 * q[0].real();
     for (size_t i = 0; i <= static_cast<size_t>(n); ++i) {
         const size_t wrapped = i % static_cast<size_t>(n);
         const double t = static_cast<double>(i) * dt;

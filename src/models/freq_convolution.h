@@ -8,9 +8,9 @@
 // response at t = 0 (a first-order low-pass) leaves no ringing behind:
 //     s(t) = H₀·df·t + c₀ + Σ_{k≠0} G_k e^{j2πk·df·t},                     G_k = H_k / (j2πk)
 //     r(t) = H₀·df·t²/2 + c₀·t + d₀ + Σ_{k≠0} G_k e^{j2πk·df·t}/(j2πk·df)
-// The constants are the means over one period, taken from the first two moments M1, M2 of the
-// impulse response (the slope and curvature of H at f = 0) rather than from the truncated sums,
-// which would be off by the order of 1/N:  c₀ = H₀/2 − df·M1,  d₀ = H₀/(12·df) − M1/2 + df·M2/2.
+// The constants are the means over one period: c₀ = H₀/2 − df·M1 from the first moment M1 of the
+// impulse response (the slope of H at f = 0), since the truncated sum of the G_k would be off by
+// the order of 1/N; d₀ from r(0) = 0, the Q_k falling fast enough.
 // (H₋ₖ = conj(H_k); the sums run over 0 < |k| < N/2, the Nyquist bin left out.) Between grid points r is
 // interpolated by the cubic that matches r and its slope s at both ends. Past the grid the
 // response is taken as settled: s stays at its last value.

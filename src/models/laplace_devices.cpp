@@ -388,7 +388,9 @@ int ReadFreqTableRows(CThread& run, CCirRecord& element, const std::string& give
     std::stable_sort(rows.begin(), rows.end(),
                      [](const CFreqTableSource::Row& x, const CFreqTableSource::Row& y) { return x.frequency < y.frequency; });
     source.rows.clear();
-    source.rows.push_back({0.0, rows.front().first, rows.front().second});
+    // In front, the DC row: the lowest row's first value with no phase (no imaginary part), so that
+    // below the lowest row the phase runs linearly from 0 like that of a delay.
+    source.rows.push_back({0.0, rows.front().first, 0.0});
     source.rows.insert(source.rows.end(), rows.begin(), rows.end());
     source.rows.push_back({std::max(kTableTop, rows.back().frequency), rows.back().first, rows.back().second});
     return kStatusOk;

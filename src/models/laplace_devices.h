@@ -7,7 +7,8 @@
 // between c+ and c−:
 //   Laplace source:          H from the compiled transfer expression at S = j2πf (and F = f);
 //   frequency-table source:  H interpolated in a table of (frequency, value, value) rows.
-// DC and the operating point use H(0) (for a table: its lowest-frequency row). AC stamps H at the
+// DC and the operating point use H(0) (for a table: the first value of its lowest-frequency row,
+// with no phase). AC stamps H at the
 // run's frequency. In a transient the time response of H (models/freq_convolution.h), sampled with
 // the transform the run gives the frequency-domain devices, is convolved with the kept history of
 // x; each load stamps y = gain·x + offset as a controlled source of that gain plus a fixed source.
@@ -93,8 +94,8 @@ struct CFreqTableSource : CFrequencySource {
         double first = 0.0;
         double second = 0.0;
     };
-    // Sorted by frequency, with a copy of the first data row at frequency 0 in front and one of the
-    // last at 1e30 behind.
+    // Sorted by frequency, with a DC row in front (frequency 0, the lowest row's first value and a
+    // second value of 0: no phase, no imaginary part) and a copy of the last row at 1e30 behind.
     std::vector<Row> rows;
     int32_t magnitudeForm = kFreqTableDb;   // kFreqTableMag, kFreqTableDb or kFreqTableRealImag
     int32_t phaseForm = kFreqTableDeg;      // kFreqTableDeg or kFreqTableRad

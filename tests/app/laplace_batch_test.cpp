@@ -74,7 +74,8 @@ TEST_F(LaplaceBatch, LowPassAndDelayFollowTheClosedFormInAc)
 }
 
 // The interpolation by hand: between the rows around f, the first value linear in log10 f, the
-// second linear in f (a phase taken the short way round), the ends held.
+// second linear in f (a phase taken the short way round); below the lowest row the first value
+// is held and the second runs linearly from 0 at DC; above the highest row both are held.
 struct TableRow {
     double f, a, b;
 };
@@ -82,11 +83,11 @@ struct TableRow {
 Complex Interpolated(const std::vector<TableRow>& rows, double f, bool realImag, bool db, bool radians)
 {
     double a = rows.front().a;
-    double b = rows.front().b;
+    double b = rows.front().b * f / rows.front().f;
     if (f >= rows.back().f) {
         a = rows.back().a;
         b = rows.back().b;
-    } else if (f > rows.front().f) {
+    } else if (f >= rows.front().f) {
         size_t i = 1;
         while (rows[i].f < f)
             ++i;
@@ -170,7 +171,7 @@ TEST_F(LaplaceBatch, LowPassAndDelayFollowTheirEquivalentCircuitsInATransient)
 {
     ASSERT_EQ(RunWith(referencedata::DataText("laplace", "tran_equivalents.cir"), "/T"), kExitOk) << Report();
     const ValueTable table = TableOf("TNO");
-    ASSERT_EQ(table.headers, (std::vector<std::string>{"T", "V(LP)", "V(RC)", "V(DL)", "V(TL)"}));
+    ASSERT_EQ(table.headers, (std::vector<std::string>{"T", "V(LP)", "V(RC)", "V(DL)", "V(TL)", "V(TB)"}));
     ASSERT_GE(table.rows.size(), 201u);
     const double tolerance = 0.005;   // of the 1 V swing
     for (const std::vector<double>& row : table.rows) {
@@ -179,13 +180,14 @@ TEST_F(LaplaceBatch, LowPassAndDelayFollowTheirEquivalentCircuitsInATransient)
         EXPECT_NEAR(row[1], RcResponse(t), tolerance) << "low-pass against the closed form at " << t;
         EXPECT_NEAR(row[3], row[4], tolerance) << "delay against the line at " << t;
         EXPECT_NEAR(row[3], Pulse(t - 0.5e-3), tolerance) << "delay against the delayed pulse at " << t;
+        EXPECT_NEAR(row[5], row[2], tolerance) << "tabled low-pass against the RC at " << t;
     }
 }
 
 // ---- DC ----
 
-// H(0) = 10/(1 + 0) of 0.5 V is 5 V; a table takes its lowest-frequency row (6 dB at −10 degrees)
-// for DC, whose real part 10^(6/20)·cos(10°) is the gain.
+// H(0) = 10/(1 + 0) of 0.5 V is 5 V; a table takes the magnitude of its lowest-frequency row
+// (6 dB at −10 degrees) for DC, 10^(6/20), the phase running to 0 at DC.
 TEST_F(LaplaceBatch, TheOperatingPointTakesTheGainAtZeroFrequency)
 {
     ASSERT_EQ(RunWith("DC gains\nV1 IN 0 0.5\nRIN IN 0 1K\nE1 L 0 LAPLACE {V(IN)} = {10/(1+S*1M)}\nRL L 0 1K\n"
@@ -198,7 +200,7 @@ TEST_F(LaplaceBatch, TheOperatingPointTakesTheGainAtZeroFrequency)
     ASSERT_EQ(table.rows.size(), 2u) << Text("circuit.DNO");
     for (const std::vector<double>& row : table.rows) {
         EXPECT_NEAR(row[1], 10.0 * row[0], 1e-9) << row[0];
-        EXPECT_NEAR(row[2], std::pow(10.0, 0.3) * std::cos(10.0 * kPi / 180.0) * row[0], 1e-6 * row[0]) << row[0];
+        EXPECT_NEAR(row[2], std::pow(10.0, 0.3) * row[0], 1e-6 * row[0]) << row[0];
     }
 }
 
