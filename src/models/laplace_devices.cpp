@@ -39,11 +39,17 @@ constexpr int kMsgTwoPhaseKeywords = 10846;
 constexpr int kMsgTableMissingData = 10849;
 constexpr int kMsgRealImagWithPhase = 10850;
 constexpr int kMsgLaplaceVariables = 10870;
+constexpr int kMsgMissingClock = 10893;        // "%EMissing value for 'CLOCK FREQUENCY'."
+constexpr int kAttrClockFrequency = 36;        // "CLOCK FREQUENCY"
+constexpr int kAttrZExpression = 37;           // "ZEXP"
 constexpr int kMsgResponseNotFinite = 29988;   // "%EThe response of %s is not finite at %s Hz."
 
 // The rows of the four-pin LAPLACE and FREQ kinds, in stamp-type order.
 constexpr int kLaplaceRows[] = {31, 32, 33, 34};
 constexpr int kFreqTableRows[] = {43, 44, 45, 46};
+// The z-domain rows, each standing for the Laplace row 100 below it.
+constexpr int kZDomainRows[] = {131, 132, 133, 134};
+constexpr int kZDomainShift = 100;
 
 constexpr double kDbToNeper = 0.1151292546497023;   // ln(10)/20
 constexpr double kDegree = 0.017453292519943295;
@@ -89,13 +95,20 @@ int ReportNotFinite(CThread& run, CFrequencySource& source, double f)
     return ReportElementError2(&run, source.element, kMsgResponseNotFinite, name.c_str(), frequency);
 }
 
+// An attribute's expanded text, else its text as given.
+std::string AttributeText(CThread& run, CCirRecord& element, int attribute)
+{
+    std::string text = run.ExpandAttribute(&element, CirAttr(attribute));
+    if (text.empty())
+        text = element.GetAttrValue(CirAttr(attribute));
+    return text;
+}
+
 // The data-point count of the element (NUMBER_OF_DATAPOINTS, truncated); a count that is not
 // positive is 1.
 int ReadDataPoints(CThread& run, CCirRecord& element)
 {
-    std::string text = run.ExpandAttribute(&element, CirAttr(kAttrDataPoints));
-    if (text.empty())
-        text = element.GetAttrValue(CirAttr(kAttrDataPoints));
+    const std::string text = AttributeText(run, element, kAttrDataPoints);
     if (text.empty())
         return kDefaultPoints;
     double value = 0.0;
@@ -113,12 +126,12 @@ int ReadDataPoints(CThread& run, CCirRecord& element)
 
 // Fills the common part from the element: kind, stamp type, pins, data points. False when the row
 // is none of rows.
-bool FillCommon(CThread& run, CCirRecord& element, const int (&rows)[4], CFrequencySource& source)
+bool FillCommon(CThread& run, CCirRecord& element, const int (&rows)[4], CFrequencySource& source, int kind)
 {
-    const int* row = std::find(std::begin(rows), std::end(rows), element.compKind);
+    const int* row = std::find(std::begin(rows), std::end(rows), kind);
     if (row == std::end(rows))
         return false;
-    source.kind = element.compKind;
+    source.kind = kind;
     source.stampType = static_cast<int32_t>(row - std::begin(rows));
     // Pins: plus output, minus output, plus input, minus input.
     source.outputPlus = std::max(0, ElementPinNode(run, element, 0));
@@ -637,15 +650,41 @@ int CLaplaceSourceHeader::CompileExpressions(int* status)
 
 // ---- expansion ----
 
+std::string SubstituteZ(const std::string& text, const std::string& clockFrequency)
+{
+    auto namePart = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; };
+    std::string result;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool alone = (text[i] == 'Z' || text[i] == 'z') && (i == 0 || !namePart(text[i - 1])) &&
+                           (i + 1 == text.size() || !namePart(text[i + 1]));
+        if (alone)
+            result += "(EXP(S/(" + clockFrequency + ")))";
+        else
+            result += text[i];
+    }
+    return result;
+}
+
 int ExpandLaplaceSource(CThread& run, CCirRecord& element)
 {
-    const std::string text = ExpressionText(ElementValueText(run, element));
+    const bool zDomain = std::find(std::begin(kZDomainRows), std::end(kZDomainRows), element.compKind) !=
+                         std::end(kZDomainRows);
+    std::string text;
+    if (zDomain) {
+        const std::string clock = TrimmedCopy(AttributeText(run, element, kAttrClockFrequency).c_str());
+        if (clock.empty())
+            return ReportElementError(&run, &element, kMsgMissingClock);
+        text = SubstituteZ(ExpressionText(AttributeText(run, element, kAttrZExpression)), clock);
+    } else {
+        text = ExpressionText(ElementValueText(run, element));
+    }
     if (text.empty())
         return ReportElementError(&run, &element, kMsgMissingExpression);
     auto* source = new (std::nothrow) CLaplaceSource;
     if (!source)
         return kStatusOutOfMemory;
-    if (!FillCommon(run, element, kLaplaceRows, *source)) {
+    const int kind = zDomain ? element.compKind - kZDomainShift : element.compKind;
+    if (!FillCommon(run, element, kLaplaceRows, *source, kind)) {
         delete source;
         return ReportElementError(&run, &element, kMsgKindNotSimulated);
     }
@@ -661,12 +700,9 @@ int ExpandFreqTableSource(CThread& run, CCirRecord& element)
     auto source = std::unique_ptr<CFreqTableSource>(new (std::nothrow) CFreqTableSource);
     if (!source)
         return kStatusOutOfMemory;
-    if (!FillCommon(run, element, kFreqTableRows, *source))
+    if (!FillCommon(run, element, kFreqTableRows, *source, element.compKind))
         return ReportElementError(&run, &element, kMsgKindNotSimulated);
-    std::string keywords = run.ExpandAttribute(&element, CirAttr(kAttrKeyword));
-    if (keywords.empty())
-        keywords = element.GetAttrValue(CirAttr(kAttrKeyword));
-    if (const int status = ReadFreqTableKeywords(run, element, keywords, *source))
+    if (const int status = ReadFreqTableKeywords(run, element, AttributeText(run, element, kAttrKeyword), *source))
         return status;
     if (const int status = ReadFreqTableRows(run, element, ElementValueText(run, element), *source))
         return status;
@@ -691,6 +727,8 @@ int CompileLaplaceSources(CThread& run, int* status)
 void InstallLaplaceSourceExpanders()
 {
     for (const int row : kLaplaceRows)
+        SetComponentExpander(row, ExpandLaplaceSource);
+    for (const int row : kZDomainRows)
         SetComponentExpander(row, ExpandLaplaceSource);
     SetDeviceExpressionCompiler(kFamilyLaplaceSource, CompileLaplaceSources);
 }

@@ -157,7 +157,13 @@ protected:
     const char* LoadName() const override { return "CTable3SourceHeader::LoadDevices"; }
 };
 
-// Component expanders of the LAPLACE and FREQ rows and their installers (the family registry).
+// The z-domain text with every stand-alone Z (not part of a longer name) replaced by
+// "(EXP(S/(clock)))": a delay of one clock period.
+std::string SubstituteZ(const std::string& text, const std::string& clockFrequency);
+
+// Component expanders of the LAPLACE and FREQ rows and their installers (the family registry). The
+// z-domain rows (ZLFIofV .. ZLFVofI) take "ZEXP" through SubstituteZ with "CLOCK FREQUENCY" (10893
+// without one) and become the Laplace rows of the same source type.
 int ExpandLaplaceSource(CThread& run, CCirRecord& element);
 int ExpandFreqTableSource(CThread& run, CCirRecord& element);
 void InstallLaplaceSourceExpanders();

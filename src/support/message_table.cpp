@@ -213,6 +213,7 @@ constexpr MessageRow kMessageTable[] = {
     {10889, "%EIllegal use of reserved variable or symbol, '%s'."},
     {10890, "%EMissing '}' in %s."},
     {10892, "%ETD must be greater than 1e-16."},
+    {10893, "%EMissing value for 'CLOCK FREQUENCY'."},
     // Text sources and conditional blocks of netlist text.
     {10902, "%EOndrix does not support CHEBYSHEV."},
     {10903, "%ECan't find subckt %s."},
