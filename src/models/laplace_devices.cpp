@@ -42,6 +42,7 @@ constexpr int kMsgLaplaceVariables = 10870;
 constexpr int kMsgMissingClock = 10893;        // "%EMissing value for 'CLOCK FREQUENCY'."
 constexpr int kAttrClockFrequency = 36;        // "CLOCK FREQUENCY"
 constexpr int kAttrZExpression = 37;           // "ZEXP"
+constexpr int kMsgDuplicateRows = 13550;       // "%WThe source %s contains duplicate X values ..."
 constexpr int kMsgResponseNotFinite = 29988;   // "%EThe response of %s is not finite at %s Hz."
 
 // The rows of the four-pin LAPLACE and FREQ kinds, in stamp-type order.
@@ -706,6 +707,15 @@ int ExpandFreqTableSource(CThread& run, CCirRecord& element)
         return status;
     if (const int status = ReadFreqTableRows(run, element, ElementValueText(run, element), *source))
         return status;
+    // Two data rows at one frequency with different first values: a warning, the source works on.
+    const std::vector<CFreqTableSource::Row>& rows = source->rows;
+    for (size_t i = 1; i + 2 < rows.size(); ++i) {
+        if (rows[i].frequency == rows[i + 1].frequency && rows[i].first != rows[i + 1].first) {
+            const std::string part = element.GetAttrValue(CirAttr(kAttrPart));
+            WaitDialog(&run, 0, "dNE", nullptr, static_cast<CCirObject*>(&element), kMsgDuplicateRows, part.c_str());
+            break;
+        }
+    }
     source->family = kFamilyTable3Source;
     CFreqTableSource* device = source.release();
     run.deviceFamilies[kFamilyTable3Source].AddDevice(device);

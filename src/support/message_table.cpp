@@ -295,6 +295,7 @@ constexpr MessageRow kMessageTable[] = {
     {13544, "%WThis run will require %g periods of at least one pulse source!\nPlease check the time range.\nDo you wish to continue?"},
     {13545, "%EIllegal time range."},
     {13546, "%WThe time range and maximum time step specified will require more than 10,000,000 time steps.\nDo you wish to continue?"},
+    {13550, "%WThe source %s contains duplicate X values within its table data."},
     {13561, "%EIllegal node name."},
     {13575, "%ECan't plot noise with other expressions."},
     {13577, "%EThe high limit and low limit must be non-zero when using log stepping."},

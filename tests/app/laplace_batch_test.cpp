@@ -204,6 +204,23 @@ TEST_F(LaplaceBatch, TheOperatingPointTakesTheGainAtZeroFrequency)
     }
 }
 
+// Two rows at one frequency with different values: a warning naming the source, and a working
+// source that takes the first of them at that frequency (0 dB there: V(O) = V(IN)).
+TEST_F(LaplaceBatch, DuplicateTableFrequenciesAreWarnedAbout)
+{
+    ASSERT_EQ(RunText("Duplicate rows\nV1 IN 0 AC 1\nRIN IN 0 1K\n"
+                      "E1 O 0 FREQ {V(IN)} = (10, 0, 0) (1K, 0, 0) (1K, -20, 0) (100K, -20, 0)\nRO O 0 1K\n"
+                      ".AC LIN 1 1K 1K\n.PRINT AC VR(O) VI(O)\n.END\n"),
+              kExitOk)
+        << Report();
+    EXPECT_NE(Report().find("The source E1 contains duplicate X values within its table data."), std::string::npos)
+        << Report();
+    const ValueTable table = Table();
+    ASSERT_EQ(table.rows.size(), 1u) << Output();
+    EXPECT_NEAR(table.rows[0][1], 1.0, 1e-6);
+    EXPECT_NEAR(table.rows[0][2], 0.0, 1e-6);
+}
+
 // ---- refusals ----
 
 struct Refusal {
