@@ -16,6 +16,7 @@
 #include "../common/spice_run.h"
 #include "jacobian_probe.h"
 #include "models/controlled_sources.h"
+#include "models/laplace_devices.h"
 #include "models/pulse_sine_sources.h"
 #include "models/switch_devices.h"
 #include "netlist/device_family.h"
@@ -588,7 +589,29 @@ std::vector<BuiltCase> BuiltCases()
         run.deviceFamilies.switchDevice.AddDevice(timed);
         run.deviceFamilies.switchDevice.AddDevice(byVoltage);
     };
+    auto frequencyTables = [](CThread& run, const std::function<int(const char*)>& node) {
+        // The four kinds of the FREQ rows at DC (their lowest row: 2, 3 mS, 0.5, 40 ohm), the
+        // current-controlled ones sensing 7 → 0 and 8 → 0 like the dependent sources above.
+        const struct {
+            int kind;
+            double gain;
+            const char* output;
+        } kinds[] = {{43, 3e-3, "3"}, {44, 2.0, "4"}, {45, 0.5, "5"}, {46, 40.0, "6"}};
+        for (const auto& k : kinds) {
+            auto* source = new CFreqTableSource;
+            source->kind = k.kind;
+            source->stampType = k.kind - 43;
+            source->magnitudeForm = kFreqTableMag;
+            source->rows = {{0.0, k.gain, 0.0}, {10.0, k.gain, -5.0}, {1e30, k.gain, -5.0}};
+            const bool byCurrent = k.kind == 44 || k.kind == 46;
+            source->controlPlus = k.kind == 44 ? node("7") : k.kind == 46 ? node("8") : node("1");
+            source->controlMinus = byCurrent ? 0 : node("2");
+            source->outputPlus = node(k.output);
+            run.deviceFamilies[kFamilyTable3Source].AddDevice(source);
+        }
+    };
     return {
+        {"Table3SourceEveryKind", kFamilyTable3Source, frequencyTables},
         {"DependentSource", kFamilyDependentSource, dependent},
         {"PulseSource", kFamilyPulseSource, pulse},
         {"SineSource", kFamilySineSource, sine},
