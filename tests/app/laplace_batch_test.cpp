@@ -142,6 +142,21 @@ TEST_F(LaplaceBatch, FrequencyTablesFollowTheHandInterpolationInAc)
     ExpectComplexNear({table.rows[30][1], table.rows[30][2]}, expected, 1e-6, "MAG DEG near 50 kHz by hand");
 }
 
+// The currents of the sources: G1 carries H·V(IN) = 1m/(1 + j) from its plus through it to its
+// minus; E2 holds 2 V over 500 ohm, its current (into its plus) −4 mA.
+TEST_F(LaplaceBatch, SourceCurrentsFollowTheirGains)
+{
+    ASSERT_EQ(RunText("Currents\nV1 IN 0 AC 1\nRIN IN 0 1K\nG1 0 O LAPLACE {V(IN)} = {1M/(1+S/6283.185307179586)}\n"
+                      "RO O 0 1K\nE2 P 0 FREQ {V(IN)} = MAG (100, 2, 0) (10K, 2, 0)\nRP P 0 500\n"
+                      ".AC LIN 1 1K 1K\n.PRINT AC IR(G1) II(G1) IR(E2) II(E2)\n.END\n"),
+              kExitOk)
+        << Report();
+    const ValueTable table = Table();
+    ASSERT_EQ(table.rows.size(), 1u) << Output();
+    ExpectComplexNear({table.rows[0][1], table.rows[0][2]}, {0.5e-3, -0.5e-3}, 1e-9, "I(G1)");
+    ExpectComplexNear({table.rows[0][3], table.rows[0][4]}, {-4e-3, 0.0}, 1e-9, "I(E2)");
+}
+
 // ---- transient ----
 
 // The RC response to a ramp of slope a from t0: a·((t − t0) − τ(1 − e^(−(t − t0)/τ))).
