@@ -126,6 +126,22 @@ int CTimeResponse::Build(const Sampler& sample, int size, double frequencyStep, 
     return 0;
 }
 
+double CTimeResponse::Unsettled() const
+{
+    if (step_.empty())
+        return 0.0;
+    double largest = std::abs(dc_);
+    for (const double value : step_)
+        largest = std::max(largest, std::abs(value));
+    if (largest == 0.0)
+        return 0.0;
+    double worst = 0.0;
+    const size_t n = static_cast<size_t>(points_);
+    for (size_t i = n * 9 / 16; i <= n * 3 / 4; ++i)
+        worst = std::max(worst, std::abs(step_[i] - dc_));
+    return worst / largest;
+}
+
 double CTimeResponse::Step(double t) const
 {
     if (t <= 0.0 || step_.empty())

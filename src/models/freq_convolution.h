@@ -55,6 +55,11 @@ public:
     // The step and ramp responses at t (0 for t ≤ 0).
     double Step(double t) const;
     double Ramp(double t) const;
+    // How far the step response is from settling in the second half of the span, where a run never
+    // looks (lags from 9/16 to 3/4 of 1/df): the largest |s − H₀| there over the largest |s| and
+    // |H₀|. A response that has not settled wraps round the span and spoils the early response
+    // too; a settled one gives about 0.
+    double Unsettled() const;
 
 private:
     double timeStep_ = 0.0;

@@ -44,6 +44,10 @@ constexpr int kAttrClockFrequency = 36;        // "CLOCK FREQUENCY"
 constexpr int kAttrZExpression = 37;           // "ZEXP"
 constexpr int kMsgDuplicateRows = 13550;       // "%WThe source %s contains duplicate X values ..."
 constexpr int kMsgResponseNotFinite = 29988;   // "%EThe response of %s is not finite at %s Hz."
+constexpr int kMsgResponseUnsettled = 29989;   // "%EThe time response of %s does not settle within %s s ..."
+// An exponential tail below this share at 9/16 of the transform's span is below 1e-3 at the whole
+// span, where it wraps round onto the start of the response.
+constexpr double kLargestUnsettled = 0.02;
 
 // The rows of the four-pin LAPLACE and FREQ kinds, in stamp-type order.
 constexpr int kLaplaceRows[] = {31, 32, 33, 34};
@@ -457,6 +461,13 @@ int CFrequencySourceHeader::LoadSource(CThread& run, CFrequencySource& source)
                 return ReportNotFinite(run, source, failedAt);
             if (status != kStatusOk)
                 return status;
+            if (source.response.Unsettled() > kLargestUnsettled) {
+                source.response.Clear();
+                char span[64];
+                std::snprintf(span, sizeof span, "%g", 1.0 / source.frequencyStep);
+                const std::string name = source.element ? source.element->GetAttrValue(CirAttr(kAttrPart)) : "?";
+                return ReportElementError2(&run, source.element, kMsgResponseUnsettled, name.c_str(), span);
+            }
             source.builtSize = source.transformSize;
             source.builtStep = source.frequencyStep;
         }

@@ -541,6 +541,7 @@ constexpr MessageRow kMessageTable[] = {
     {29985, "%EThe FREQ expression of a behavioural source cannot be used yet."},
     {29986, "%EThe CHARGE and FLUX expressions of capacitors and inductors cannot be used yet."},
     {29988, "%EThe response of %s is not finite at %s Hz."},
+    {29989, "%EThe time response of %s does not settle within %s s, twice the end time of the transient: it cannot be convolved."},
     // A component kind that no device family expands yet.
     {29990, "%EThis kind of part cannot be simulated yet."},
     {29991, "%EThe digital primitive %s cannot be simulated yet."},

@@ -268,6 +268,14 @@ TEST_F(LaplaceBatch, SourcesThatCannotBeMadeAreRefused)
          ".AC DEC 1 1 10\n", "/A", "Can't mix R_I with other keywords."},
         {"an integrator has no DC gain", "E1 O 0 LAPLACE {V(IN)} = {1/S}\n", ".TRAN 1M 10M\n", "/T",
          "The response of E1 is not finite at 0 Hz."},
+        // A pole at 0.16 Hz (a time constant of 1 s) in a run of 10 ms: the transform spans 20 ms.
+        {"a response far longer than the run", "E1 O 0 LAPLACE {V(IN)} = {1000/(1+S)}\n", ".TRAN 0.1M 10M\n", "/T",
+         "The time response of E1 does not settle within 0.02 s, twice the end time of the transient: it cannot be "
+         "convolved."},
+        {"a table of a long ringing", "E1 O 0 FREQ {V(IN)} = MAG (10, 1, 0) (99, 10, -10) (100, 50, -90) (101, 10, -170) "
+         "(1K, 0.01, -180)\n", ".TRAN 0.1M 10M\n", "/T",
+         "The time response of E1 does not settle within 0.02 s, twice the end time of the transient: it cannot be "
+         "convolved."},
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.what);

@@ -93,6 +93,28 @@ TEST(FreqConvolution, DelayShiftsTheStepAndTheRamp)
     }
 }
 
+// On a span of 20 ms: a low-pass of 0.1 ms and a delay of 9.9 ms have settled in the second half
+// of the span; a time constant of 1 s and a ringing of 16 ms (Q = 50 at 1 kHz) have not.
+TEST(FreqConvolution, AResponseLongerThanTheSpanIsNotSettled)
+{
+    EXPECT_LT(LowPass(1.0 / (2.0 * kPi * 1e-4), 8192, 50.0).Unsettled(), 1e-5);
+    EXPECT_GT(LowPass(1.0 / (2.0 * kPi), 8192, 50.0).Unsettled(), 0.5);
+    CTimeResponse delay;
+    ASSERT_EQ(delay.Build([](double f, ResponseValue& h) {
+        h = std::polar(1.0, -2.0 * kPi * f * 9.9e-3);
+        return 0;
+    }, 8192, 50.0, 99), 0);
+    EXPECT_LT(delay.Unsettled(), 1e-3);
+    CTimeResponse ringing;
+    ASSERT_EQ(ringing.Build([](double f, ResponseValue& h) {
+        const ResponseValue s(0.0, 2.0 * kPi * f);
+        const double w = 2.0 * kPi * 1e3;
+        h = w * w / (s * s + s * w / 50.0 + w * w);
+        return 0;
+    }, 8192, 50.0, 99), 0);
+    EXPECT_GT(ringing.Unsettled(), 0.1);
+}
+
 TEST(FreqConvolution, ANonFiniteSampleOrAFailingSamplerEndsTheBuild)
 {
     CTimeResponse response;

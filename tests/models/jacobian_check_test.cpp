@@ -385,8 +385,9 @@ std::vector<TextCase> LinearCases()
     const std::string frequencyDomain = "V1 1 0 PULSE(0 1 0 1N 1N 5N 10N)\nR1 1 0 1K\n"
                                         "E1 2 0 LAPLACE {V(1)} = {1/(1+S*0.2N)}\nR2 2 0 1K\n"
                                         "G1 0 3 LAPLACE {V(1)} {1M*EXP(-S*0.3N)}\nR3 3 0 1K\n"
-                                        "E2 4 0 FREQ {V(1)} = (1MEG, 0, 0) (1G, -3, -45)\nR4 4 0 1K\n"
-                                        "G2 0 5 FREQ {V(1)} = MAG (1MEG, 1M, 0) (1G, 0.5M, -90)\nR5 5 0 1K\n";
+                                        "E2 4 0 FREQ {V(1)} = (1G, 0, 0) (10G, -3, -45) (100G, -20, -84) (1T, -60, -90)\n"
+                                        "R4 4 0 1K\n"
+                                        "G2 0 5 FREQ {V(1)} = MAG (1G, 1M, 0) (5G, 0.5M, -60) (50G, 1U, -90)\nR5 5 0 1K\n";
     return {
         {"Resistor", kFamilyResistor, Deck("passives", passive)},
         {"Capacitor", kFamilyCapacitor, Deck("passives", passive)},
