@@ -61,6 +61,8 @@ void CTimeResponse::Clear()
     timeStep_ = 0.0;
     points_ = 0;
     dc_ = 0.0;
+    damping_ = 0.0;
+    unsettled_ = 0.0;
     std::vector<double>().swap(step_);
     std::vector<double>().swap(ramp_);
 }
@@ -123,10 +125,62 @@ int CTimeResponse::Build(const Sampler& sample, int size, double frequencyStep, 
     timeStep_ = dt;
     points_ = n;
     dc_ = dc;
+    unsettled_ = MeasureUnsettled();
     return 0;
 }
 
-double CTimeResponse::Unsettled() const
+int CTimeResponse::BuildDamped(const ComplexSampler& sample, int size, double frequencyStep, int nonFiniteStatus)
+{
+    Clear();
+    if (!(frequencyStep > 0.0))
+        return nonFiniteStatus;
+    ResponseValue h0;
+    if (const int status = sample(ResponseValue(0.0, 0.0), h0))
+        return status;
+    if (!std::isfinite(h0.real()))
+        return nonFiniteStatus;
+    // e^(−σ·span) = 1e-6.
+    const double sigma = std::log(1e6) * frequencyStep;
+    const double twoPi = 2.0 * std::numbers::pi;
+    const int status = Build(
+        [&](double f, ResponseValue& value) { return sample(ResponseValue(sigma, twoPi * f), value); }, size,
+        frequencyStep, nonFiniteStatus);
+    if (status != 0)
+        return status;
+    // The damped step and ramp responses into the undamped ones, interval by interval: Simpson's
+    // rule on e^{σu}·rσ(u), its middle value from the cubic through rσ and its slope sσ.
+    const double dt = timeStep_;
+    const size_t count = ramp_.size();
+    std::vector<double> ramp(count, 0.0);
+    std::vector<double> step(count, 0.0);
+    double i0 = 0.0;
+    double i1 = 0.0;
+    for (size_t i = 0; i < count; ++i) {
+        const double t = static_cast<double>(i) * dt;
+        if (i > 0) {
+            const double a = t - dt;
+            const double middle = a + 0.5 * dt;
+            const double rMiddle = 0.5 * (ramp_[i - 1] + ramp_[i]) + dt * (step_[i - 1] - step_[i]) / 8.0;
+            const double fa = std::exp(sigma * a) * ramp_[i - 1];
+            const double fm = std::exp(sigma * middle) * rMiddle;
+            const double fb = std::exp(sigma * t) * ramp_[i];
+            i0 += dt / 6.0 * (fa + 4.0 * fm + fb);
+            i1 += dt / 6.0 * (a * fa + 4.0 * middle * fm + t * fb);
+        }
+        const double grow = std::exp(sigma * t);
+        ramp[i] = grow * ramp_[i] + sigma * sigma * (t * i0 - i1) - 2.0 * sigma * i0;
+        step[i] = grow * (step_[i] - sigma * ramp_[i]) + sigma * sigma * i0;
+    }
+    ramp[0] = 0.0;
+    step[0] = 0.0;
+    ramp_.swap(ramp);
+    step_.swap(step);
+    dc_ = h0.real();
+    damping_ = sigma;
+    return 0;
+}
+
+double CTimeResponse::MeasureUnsettled() const
 {
     if (step_.empty())
         return 0.0;

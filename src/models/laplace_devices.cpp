@@ -225,17 +225,36 @@ CCurrentRecord* CFrequencySource::TerminalCurrent(const char* name)
 CLaplaceSource::CLaplaceSource() = default;
 CLaplaceSource::~CLaplaceSource() = default;
 
+int CFrequencySource::ResponseAt(CThread& run, ResponseValue s, ResponseValue& value)
+{
+    return Response(run, s.imag() / (2.0 * std::numbers::pi), value);
+}
+
+bool CLaplaceSource::Dampable() const
+{
+    return expression && !(DependencyMask(*expression) & kDependsOnF);
+}
+
 int CLaplaceSource::Response(CThread& run, double f, ResponseValue& value)
+{
+    return ResponseAt(run, ResponseValue(0.0, 2.0 * std::numbers::pi * f), value);
+}
+
+int CLaplaceSource::ResponseAt(CThread& run, ResponseValue s, ResponseValue& value)
 {
     if (!expression)
         return kStatusAlreadyReported;
-    // S and F read the run's frequency: the expression is evaluated at f and the run keeps its own.
-    const double kept = run.frequency;
-    run.frequency = f;
+    // S and F read the run's frequency (and S in a transient the run's real part of S): the
+    // expression is evaluated at s and the run keeps its own.
+    const double keptFrequency = run.frequency;
+    const double keptReal = run.sTransientReal;
+    run.frequency = s.imag() / (2.0 * std::numbers::pi);
+    run.sTransientReal = s.real();
     CComplex result{};
     expression->divideByZero = 0;
     const int status = expression->gettotal(GetCurrentMathErrorContext(), &result, nullptr);
-    run.frequency = kept;
+    run.frequency = keptFrequency;
+    run.sTransientReal = keptReal;
     if (status == kStatusOk) {
         // A division by zero stands for a pole at this frequency (1/S at DC).
         value = expression->divideByZero ? ResponseValue(std::nan(""), 0.0) : ResponseValue(result.re, result.im);
@@ -451,12 +470,19 @@ int CFrequencySourceHeader::LoadSource(CThread& run, CFrequencySource& source)
         if (!source.response.Ready() || source.builtSize != source.transformSize ||
             source.builtStep != source.frequencyStep) {
             double failedAt = 0.0;
-            const int status = source.response.Build(
+            int status = source.response.Build(
                 [&](double f, ResponseValue& h) {
                     failedAt = f;
                     return source.Response(run, f, h);
                 },
                 source.transformSize, source.frequencyStep, kMsgResponseNotFinite);
+            if (status == kStatusOk && source.response.Unsettled() > kLargestUnsettled && source.Dampable())
+                status = source.response.BuildDamped(
+                    [&](ResponseValue s, ResponseValue& h) {
+                        failedAt = s.imag() / (2.0 * std::numbers::pi);
+                        return source.ResponseAt(run, s, h);
+                    },
+                    source.transformSize, source.frequencyStep, kMsgResponseNotFinite);
             if (status == kMsgResponseNotFinite)
                 return ReportNotFinite(run, source, failedAt);
             if (status != kStatusOk)

@@ -12,6 +12,9 @@
 // run's frequency. In a transient the time response of H (models/freq_convolution.h), sampled with
 // the transform the run gives the frequency-domain devices, is convolved with the kept history of
 // x; each load stamps y = gain·x + offset as a controlled source of that gain plus a fixed source.
+// A time response that does not settle within the transform's span (twice the end time) would wrap
+// round onto the start of the run: a transfer expression of S alone is then built damped, any other
+// source is refused (29989).
 // The output y is kept as a second history beside x. Both take a point at every output point of
 // the time loop and drop what lies after the time of a rejected step.
 #pragma once
@@ -38,6 +41,10 @@ struct CFrequencySource : CDeviceInstance, CBranchUnknowns {
     int StampType() const { return stampType; }
     // H at the frequency f (hertz): 0, or the status of a failed evaluation (reported).
     virtual int Response(CThread& run, double f, ResponseValue& value) = 0;
+    // Whether H can be evaluated off the jω axis (ResponseAt), so that a response too long for the
+    // transform is built damped (CTimeResponse::BuildDamped).
+    virtual bool Dampable() const { return false; }
+    virtual int ResponseAt(CThread& run, ResponseValue s, ResponseValue& value);
 
     int32_t kind = 0;         // the component-kind row
     int32_t stampType = 0;
@@ -72,6 +79,10 @@ struct CLaplaceSource : CFrequencySource {
     CLaplaceSource();
     ~CLaplaceSource() override;
     int Response(CThread& run, double f, ResponseValue& value) override;
+    // A transfer expression of S alone is evaluated at complex S (the real part through the run's
+    // real part of S in transients); one that reads F is not.
+    bool Dampable() const override;
+    int ResponseAt(CThread& run, ResponseValue s, ResponseValue& value) override;
 
     std::string text;                        // the transfer expression as written
     std::unique_ptr<CRPNHeader> expression;  // compiled with the device expressions

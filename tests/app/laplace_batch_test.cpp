@@ -199,6 +199,26 @@ TEST_F(LaplaceBatch, LowPassAndDelayFollowTheirEquivalentCircuitsInATransient)
     }
 }
 
+// A loop closed around a gain of 1000 with a pole of 1 s: 1000/1001 of the step, with the time
+// constant 1/1001 s, although the open loop's response lasts far longer than the transform's span
+// of 20 ms: V(OUT) = 1000/1001·(1 − e^(−1001(t − 1 ms))), within 0.5 % of the swing.
+TEST_F(LaplaceBatch, AFeedbackLoopAroundALongPoleFollowsTheClosedForm)
+{
+    ASSERT_EQ(RunWith("Feedback\nV1 IN 0 PULSE(0 1 1M 1U 1U 1 2)\nRIN IN 0 1K\n"
+                      "E1 OUT 0 LAPLACE {V(IN)-V(OUT)} = {1000/(1+S*1)}\nRO OUT 0 1K\n"
+                      ".TRAN 0.1M 10M\n.PRINT TRAN V(OUT)\n.END\n",
+                      "/T"),
+              kExitOk)
+        << Report();
+    const ValueTable table = TableOf("TNO");
+    ASSERT_GE(table.rows.size(), 100u);
+    for (const std::vector<double>& row : table.rows) {
+        const double t = row[0];
+        const double expected = t <= 1e-3 ? 0.0 : 1000.0 / 1001.0 * (1.0 - std::exp(-1001.0 * (t - 1e-3)));
+        EXPECT_NEAR(row[1], expected, 0.005) << t;
+    }
+}
+
 // ---- DC ----
 
 // H(0) = 10/(1 + 0) of 0.5 V is 5 V; a table takes the magnitude of its lowest-frequency row
@@ -268,8 +288,10 @@ TEST_F(LaplaceBatch, SourcesThatCannotBeMadeAreRefused)
          ".AC DEC 1 1 10\n", "/A", "Can't mix R_I with other keywords."},
         {"an integrator has no DC gain", "E1 O 0 LAPLACE {V(IN)} = {1/S}\n", ".TRAN 1M 10M\n", "/T",
          "The response of E1 is not finite at 0 Hz."},
-        // A pole at 0.16 Hz (a time constant of 1 s) in a run of 10 ms: the transform spans 20 ms.
-        {"a response far longer than the run", "E1 O 0 LAPLACE {V(IN)} = {1000/(1+S)}\n", ".TRAN 0.1M 10M\n", "/T",
+        // A pole at 0.16 Hz (a time constant of 1 s) in a run of 10 ms (the transform spans 20 ms), in
+        // an expression that reads F: it cannot be damped.
+        {"a response of F far longer than the run", "E1 O 0 LAPLACE {V(IN)} = {1000/(1+S) + 0*F}\n", ".TRAN 0.1M 10M\n",
+         "/T",
          "The time response of E1 does not settle within 0.02 s, twice the end time of the transient: it cannot be "
          "convolved."},
         {"a table of a long ringing", "E1 O 0 FREQ {V(IN)} = MAG (10, 1, 0) (99, 10, -10) (100, 50, -90) (101, 10, -170) "
