@@ -10,8 +10,10 @@
 //    and the delay as a current output, against the same; a loop closed around a pole far longer
 //    than the run against its closed form;
 //  - DC: the operating point through H(0), and through a table's lowest-frequency row;
+//  - the sources' AC currents by hand; the warning of two table rows at one frequency;
 //  - the refusals: a transfer function of TIME or of V(10) (10870), malformed tables and keyword
-//    mixes, each with its message and exit code 2.
+//    mixes, a gain without DC value (1/S), responses that do not settle within the transform's
+//    span and cannot be damped, each with its message and exit code 2.
 #include "ac_run_fixture.h"
 #include "reference_data.h"
 
