@@ -1,0 +1,293 @@
+// Time responses from sampled frequency responses, and their convolution (see freq_convolution.h).
+#include "models/freq_convolution.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+namespace {
+
+constexpr int kLargestTransform = 1 << 24;
+// A kept point this close before the present time (in steps of the response grid) counts as the
+// present time itself.
+constexpr double kSameTimeShare = 1e-9;
+
+} // namespace
+
+int ConvolutionTransformSize(int size)
+{
+    int n = 2;
+    while (n < size && n < kLargestTransform)
+        n *= 2;
+    return n;
+}
+
+void FourierTransform(std::vector<ResponseValue>& data, int sign)
+{
+    const size_t n = data.size();
+    if (n < 2)
+        return;
+    // Bit-reversed order, then the butterflies of growing length.
+    for (size_t i = 1, j = 0; i < n; ++i) {
+        size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1)
+            j ^= bit;
+        j ^= bit;
+        if (i < j)
+            std::swap(data[i], data[j]);
+    }
+    for (size_t length = 2; length <= n; length <<= 1) {
+        const double angle = sign * 2.0 * std::numbers::pi / static_cast<double>(length);
+        const size_t half = length / 2;
+        for (size_t start = 0; start < n; start += length) {
+            for (size_t k = 0; k < half; ++k) {
+                // The twiddle factor straight from its angle: no drift over long butterflies.
+                const double a = angle * static_cast<double>(k);
+                const ResponseValue w(std::cos(a), std::sin(a));
+                const ResponseValue u = data[start + k];
+                const ResponseValue v = data[start + k + half] * w;
+                data[start + k] = u + v;
+                data[start + k + half] = u - v;
+            }
+        }
+    }
+}
+
+// ---- CTimeResponse ----
+
+void CTimeResponse::Clear()
+{
+    timeStep_ = 0.0;
+    points_ = 0;
+    dc_ = 0.0;
+    damping_ = 0.0;
+    unsettled_ = 0.0;
+    std::vector<double>().swap(step_);
+    std::vector<double>().swap(ramp_);
+}
+
+int CTimeResponse::Build(const Sampler& sample, int size, double frequencyStep, int nonFiniteStatus)
+{
+    Clear();
+    if (!(frequencyStep > 0.0))
+        return nonFiniteStatus;
+    const int n = ConvolutionTransformSize(size);
+    const size_t half = static_cast<size_t>(n / 2);
+    ResponseValue h0;
+    if (const int status = sample(0.0, h0))
+        return status;
+    if (!std::isfinite(h0.real()))
+        return nonFiniteStatus;
+    // The first moment of the impulse response from the slope of H at zero: H(δ) ≈ H₀ − j2πδ·M1.
+    const double delta = 1e-3 * frequencyStep;
+    ResponseValue hDelta;
+    if (const int status = sample(delta, hDelta))
+        return status;
+    if (!std::isfinite(hDelta.real()) || !std::isfinite(hDelta.imag()))
+        return nonFiniteStatus;
+    const double twoPi = 2.0 * std::numbers::pi;
+    const double m1 = -hDelta.imag() / (twoPi * delta);
+    // G_k = H_k/(j2πk) and Q_k = G_k/(j2πk·df) in the bins 1 .. N/2−1; the rest stay zero.
+    std::vector<ResponseValue> g(static_cast<size_t>(n));
+    std::vector<ResponseValue> q(static_cast<size_t>(n));
+    for (size_t k = 1; k < half; ++k) {
+        ResponseValue hk;
+        if (const int status = sample(static_cast<double>(k) * frequencyStep, hk))
+            return status;
+        if (!std::isfinite(hk.real()) || !std::isfinite(hk.imag()))
+            return nonFiniteStatus;
+        const ResponseValue jw(0.0, twoPi * static_cast<double>(k));
+        g[k] = hk / jw;
+        q[k] = g[k] / (jw * frequencyStep);
+    }
+    FourierTransform(g, 1);
+    FourierTransform(q, 1);
+    const double dt = 1.0 / (static_cast<double>(n) * frequencyStep);
+    step_.resize(static_cast<size_t>(n) + 1);
+    ramp_.resize(static_cast<size_t>(n) + 1);
+    const double dc = h0.real();
+    // The mean over one period of s − H₀·df·t from the moment: the truncated sum of the G_k would
+    // be off by the order of 1/N. The Q_k fall fast enough for their sum to give the mean of
+    // r − H₀·df·t²/2 − c₀·t (r(0) = 0); a mean from the moments would carry the error of a second
+    // derivative taken from samples, which the gain r(h)/h of a short step magnifies.
+    const double c0 = 0.5 * dc - frequencyStep * m1;
+    const double d0 = -2.0 * q[0].real();
+    for (size_t i = 0; i <= static_cast<size_t>(n); ++i) {
+        const size_t wrapped = i % static_cast<size_t>(n);
+        const double t = static_cast<double>(i) * dt;
+        const double share = static_cast<double>(i) / static_cast<double>(n);   // df·t
+        step_[i] = dc * share + c0 + 2.0 * g[wrapped].real();
+        ramp_[i] = dc * share * t / 2.0 + c0 * t + d0 + 2.0 * q[wrapped].real();
+    }
+    step_[0] = 0.0;
+    ramp_[0] = 0.0;
+    timeStep_ = dt;
+    points_ = n;
+    dc_ = dc;
+    unsettled_ = MeasureUnsettled();
+    return 0;
+}
+
+int CTimeResponse::BuildDamped(const ComplexSampler& sample, int size, double frequencyStep, int nonFiniteStatus)
+{
+    Clear();
+    if (!(frequencyStep > 0.0))
+        return nonFiniteStatus;
+    ResponseValue h0;
+    if (const int status = sample(ResponseValue(0.0, 0.0), h0))
+        return status;
+    if (!std::isfinite(h0.real()))
+        return nonFiniteStatus;
+    // e^(−σ·span) = 1e-6.
+    const double sigma = std::log(1e6) * frequencyStep;
+    const double twoPi = 2.0 * std::numbers::pi;
+    const int status = Build(
+        [&](double f, ResponseValue& value) { return sample(ResponseValue(sigma, twoPi * f), value); }, size,
+        frequencyStep, nonFiniteStatus);
+    if (status != 0)
+        return status;
+    // The damped step and ramp responses into the undamped ones, interval by interval: Simpson's
+    // rule on e^{σu}·rσ(u), its middle value from the cubic through rσ and its slope sσ.
+    const double dt = timeStep_;
+    const size_t count = ramp_.size();
+    std::vector<double> ramp(count, 0.0);
+    std::vector<double> step(count, 0.0);
+    double i0 = 0.0;
+    double i1 = 0.0;
+    for (size_t i = 0; i < count; ++i) {
+        const double t = static_cast<double>(i) * dt;
+        if (i > 0) {
+            const double a = t - dt;
+            const double middle = a + 0.5 * dt;
+            const double rMiddle = 0.5 * (ramp_[i - 1] + ramp_[i]) + dt * (step_[i - 1] - step_[i]) / 8.0;
+            const double fa = std::exp(sigma * a) * ramp_[i - 1];
+            const double fm = std::exp(sigma * middle) * rMiddle;
+            const double fb = std::exp(sigma * t) * ramp_[i];
+            i0 += dt / 6.0 * (fa + 4.0 * fm + fb);
+            i1 += dt / 6.0 * (a * fa + 4.0 * middle * fm + t * fb);
+        }
+        const double grow = std::exp(sigma * t);
+        ramp[i] = grow * ramp_[i] + sigma * sigma * (t * i0 - i1) - 2.0 * sigma * i0;
+        step[i] = grow * (step_[i] - sigma * ramp_[i]) + sigma * sigma * i0;
+    }
+    ramp[0] = 0.0;
+    step[0] = 0.0;
+    ramp_.swap(ramp);
+    step_.swap(step);
+    dc_ = h0.real();
+    damping_ = sigma;
+    return 0;
+}
+
+double CTimeResponse::MeasureUnsettled() const
+{
+    if (step_.empty())
+        return 0.0;
+    double largest = std::abs(dc_);
+    for (const double value : step_)
+        largest = std::max(largest, std::abs(value));
+    if (largest == 0.0)
+        return 0.0;
+    double worst = 0.0;
+    const size_t n = static_cast<size_t>(points_);
+    for (size_t i = n * 9 / 16; i <= n * 3 / 4; ++i)
+        worst = std::max(worst, std::abs(step_[i] - dc_));
+    return worst / largest;
+}
+
+double CTimeResponse::Step(double t) const
+{
+    if (t <= 0.0 || step_.empty())
+        return 0.0;
+    const double x = t / timeStep_;
+    if (x >= static_cast<double>(points_))
+        return step_.back();
+    const size_t i = static_cast<size_t>(x);
+    const double w = x - static_cast<double>(i);
+    return step_[i] + w * (step_[i + 1] - step_[i]);
+}
+
+double CTimeResponse::Ramp(double t) const
+{
+    if (t <= 0.0 || ramp_.empty())
+        return 0.0;
+    const double x = t / timeStep_;
+    if (x >= static_cast<double>(points_))
+        return ramp_.back() + step_.back() * (t - static_cast<double>(points_) * timeStep_);
+    const size_t i = static_cast<size_t>(x);
+    const double w = x - static_cast<double>(i);
+    // The cubic through r_i, r_{i+1} with the slopes s_i, s_{i+1}.
+    const double w2 = w * w;
+    const double w3 = w2 * w;
+    const double h00 = 2.0 * w3 - 3.0 * w2 + 1.0;
+    const double h10 = w3 - 2.0 * w2 + w;
+    const double h01 = -2.0 * w3 + 3.0 * w2;
+    const double h11 = w3 - w2;
+    return h00 * ramp_[i] + h10 * timeStep_ * step_[i] + h01 * ramp_[i + 1] + h11 * timeStep_ * step_[i + 1];
+}
+
+// ---- CInputHistory ----
+
+void CInputHistory::Clear()
+{
+    std::vector<Point>().swap(points_);
+    ++version_;
+}
+
+void CInputHistory::Keep(double time, double value)
+{
+    while (!points_.empty() && points_.back().time >= time)
+        points_.pop_back();
+    points_.push_back({time, value});
+    ++version_;
+}
+
+void CInputHistory::DiscardAfter(double time)
+{
+    bool changed = false;
+    while (!points_.empty() && points_.back().time > time) {
+        points_.pop_back();
+        changed = true;
+    }
+    if (changed)
+        ++version_;
+}
+
+// ---- convolution ----
+
+CConvolutionTerm Convolve(const CTimeResponse& response, const CInputHistory& input, double time,
+                          CConvolutionCache* cache)
+{
+    if (cache && cache->response == &response && cache->version == input.Version() && cache->time == time)
+        return cache->term;
+    CConvolutionTerm term{response.Dc(), 0.0};
+    const std::vector<CInputHistory::Point>& points = input.Points();
+    const double nearTime = kSameTimeShare * response.TimeStep();
+    size_t m = points.size();
+    while (m > 0 && points[m - 1].time > time - nearTime)
+        --m;
+    if (m > 0 && response.Ready()) {
+        // m points lie before the present time; the last of them is t_m (index m − 1).
+        double sum = response.Dc() * points[0].value;
+        double rampBefore = response.Ramp(time - points[0].time);
+        for (size_t i = 0; i + 1 < m; ++i) {
+            const double rampAfter = response.Ramp(time - points[i + 1].time);
+            const double span = points[i + 1].time - points[i].time;
+            if (span > 0.0)
+                sum += (points[i + 1].value - points[i].value) / span * (rampBefore - rampAfter);
+            rampBefore = rampAfter;
+        }
+        const CInputHistory::Point& last = points[m - 1];
+        const double h = time - last.time;
+        term.gain = rampBefore / h;
+        term.offset = sum - term.gain * last.value;
+    }
+    if (cache) {
+        cache->response = &response;
+        cache->version = input.Version();
+        cache->time = time;
+        cache->term = term;
+    }
+    return term;
+}
