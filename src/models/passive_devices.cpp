@@ -456,7 +456,9 @@ int CInductorHeader::LoadDevices()
             // Own flux first, then every coupling's share, before any flux is integrated.
             for (current = head; current; current = current->next) {
                 auto& device = static_cast<CInductorDevice&>(*current);
-                integration.charges[static_cast<size_t>(device.stateIndex)] = device.value * branchCurrent(device);
+                // A core's winding: the flux its core's load gave it.
+                integration.charges[static_cast<size_t>(device.stateIndex)] =
+                    device.core ? device.coreFlux : device.value * branchCurrent(device);
             }
             ForEachCoupledPair(run, [&](CInductorDevice& a, CInductorDevice& b, CMutualInductorDevice& k) {
                 const double m = MutualInductance(k, a, b);
@@ -473,8 +475,12 @@ int CInductorHeader::LoadDevices()
                 if (initialPoint)
                     integration.charges[s + 1] = integration.charges[s];
                 if (transient) {
-                    // The flux's companion: V = req·I + veq on the branch.
-                    run.IntegrateCapacitance(&req, &veq, device.value, device.stateIndex);
+                    // The flux's companion: V = req·I + veq on the branch. A core's winding is
+                    // linearised about its present currents: veq = dλ/dt − a0·Σ ∂λ/∂Ij·Ij.
+                    run.IntegrateCapacitance(&req, &veq, device.core ? device.coreInductance : device.value,
+                                             device.stateIndex);
+                    if (device.core && integration.method >= 0)
+                        veq = integration.currents[s] - integration.a0 * device.coreLinearFlux;
                     if (initialPoint)
                         integration.currents[s + 1] = integration.currents[s];
                 }
@@ -681,7 +687,8 @@ int CInductorHeader::ACLoad(CThread& run, int flag)
             for (const auto& [row, col, value] : {std::tuple{a, k, 1.0}, {k, a, 1.0}, {k, b, -1.0}, {b, k, -1.0}})
                 if (const int status = ACAddReal(ac, row, col, value))
                     return status;
-            if (const int status = ACAddImag(ac, k, k, -ac.omega * device.value))
+            const double inductance = device.core ? device.coreInductance : device.value;
+            if (const int status = ACAddImag(ac, k, k, -ac.omega * inductance))
                 return status;
             continue;
         }

@@ -8,6 +8,7 @@
 #include "models/bsim3_devices.h"
 #include "models/bsim4_devices.h"
 #include "models/controlled_sources.h"
+#include "models/core_devices.h"
 #include "models/device_outputs.h"
 #include "models/diode_devices.h"
 #include "models/ekv_devices.h"
@@ -143,7 +144,9 @@ constexpr DeviceFamilyEntry DeviceFamilyTable[kDeviceFamilyCount] = {
      {}, &InstallTransmissionLineExpanders, kTransmissionLineTypes, TlineAliases},
     Unbuilt(kFamilyUserSource, "User Source", 1, {.setUpRank = 360, .branchRank = 40}),
     Unbuilt(kFamilyWavFileSource, "WAV File Source", 1, {.setUpRank = 370, .branchRank = 50}),
-    Unbuilt(kFamilyCore, "Core", 0, {}, {}, kCoreTypes),
+    {kFamilyCore, "Core", 0, &MakeHeader<CCoreHeader>,
+     kCoreTraits,
+     {}, nullptr, kCoreTypes, {}},
     Unbuilt(kFamilyGaAsFet, "GaAsFET", 0, {.statesPerInstance = 3, .truncation = kFirstState, .stateRank = 40, .setUpRank = 320},
             {&GaAsFetOutputNames, 50}, kGaAsFetTypes),
     {kFamilySDevice, "S Device", 0, &MakeHeader<CSHeader>,
