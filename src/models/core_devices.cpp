@@ -133,6 +133,7 @@ void CCoreDevice::Commit()
 void CCoreDevice::Demagnetise()
 {
     accepted = {};
+    storedPending = false;
     present = CoreAt(params, accepted);
     state = {};
     state.dmdh = present.dmdh;
@@ -221,8 +222,22 @@ void CCoreHeader::StoreOutputPoint(CThread& run)
     for (CDeviceInstance* item = head; item; item = item->next) {
         auto& core = static_cast<CCoreDevice&>(*item);
         core.MoveTo(core.AppliedField(run));
-        core.Commit();
+        core.stored = core.present;
+        core.storedPending = true;
     }
+}
+
+int CCoreHeader::AcceptPoint(CThread&)
+{
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& core = static_cast<CCoreDevice&>(*item);
+        if (!core.storedPending)
+            continue;
+        core.present = core.stored;
+        core.Commit();
+        core.storedPending = false;
+    }
+    return kStatusOk;
 }
 
 void CCoreHeader::RejectPoint(CThread&)

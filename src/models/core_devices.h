@@ -11,8 +11,9 @@
 // of the linearised branch equation Σj ∂λi/∂Ij·Ij, and stamps −a0·∂λi/∂Ij between the windings'
 // branches in a transient. At DC the windings are shorts and the state follows the initial
 // magnetisation curve from the demagnetised core. The state moves from the last accepted point
-// only: every output point of a transient stores it, a rejected point drops what the attempt
-// computed, and a fresh operating point starts from the demagnetised core. During the load the
+// only: every output point of a transient stores it (it becomes the history when the point is
+// accepted), a rejected point drops what the attempt computed, and a fresh operating point starts
+// from the demagnetised core. During the load the
 // core lowers the first step-ratio cap so that M changes by at most 2 % of MS within a step.
 // The AC stamps are the incremental inductances at the operating point
 // (CMutualInductorHeader::UpdateCoreMutuals).
@@ -65,6 +66,8 @@ struct CCoreDevice : CDeviceInstance {
 
     CCoreHistory accepted;                  // the last accepted point
     CCorePoint present;                     // the last load's point
+    CCorePoint stored;                      // the output point, history once the point is accepted
+    bool storedPending = false;
     CCoreState state{};                     // what expressions read (B(L1), M(L1) ...)
 
     // The applied field of the windings' currents in the present solution.
@@ -89,7 +92,11 @@ public:
     // Between every two windings: (ki, kj) and (kj, ki).
     int SetupDevices() override;
     int LoadDevices() override;
+    // The output point's state (from the accepted solution) becomes the history when the point
+    // is accepted, after the document has read it: until then the core stands where the
+    // iterations of the step saw it.
     void StoreOutputPoint(CThread& run) override;
+    int AcceptPoint(CThread& run) override;
     void RejectPoint(CThread& run) override;
     void ResetHistories(CThread& run) override;
     // The mutual terms −ω·∂λi/∂Ij between the windings (their own terms are the inductors').
