@@ -110,3 +110,13 @@ int BindCoreWindings(CThread& run);
 
 // The K element with a core model (its MODEL attribute given); the inductors are bound later.
 int ExpandCore(CThread& run, CCirRecord& element);
+
+// The Transformer component (pins Plus Output, Minus Output, Plus Input, Minus Input; VALUE
+// "primary inductance, secondary inductance, coupling", commas inside parentheses or braces do not
+// separate): the inductors "<part>.LP" on the input pins and "<part>.LS" on the output pins, coupled
+// by a K device of the part with the third field as its coupling, and a resistor "<part>.R" of
+// 1/GMIN from Plus Input to Plus Output. A missing field is 15040 "%EMissing parameter.".
+int ExpandTransformer(CThread& run, CCirRecord& element);
+
+// Installs the Transformer component's expander (the family registry calls it).
+void InstallCoreExpanders();

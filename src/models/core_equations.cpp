@@ -18,8 +18,12 @@ CDual operator*(CDual x, CDual y) { return {x.v * y.v, x.d * y.v + x.v * y.d}; }
 
 constexpr double kSeriesLimit = 0.05;
 constexpr double kLargeArgument = 20.0;
-constexpr int kMaxSubSteps = 2000;
+// Sub-steps: a tenth of the smaller of A and K for accuracy (at most kAccurateSubSteps of them),
+// and never longer than K, the relaxation length of the pinning term, for stability of the
+// explicit steps in long moves through saturation (at most kMaxSubSteps in all).
 constexpr double kSubStepFraction = 0.1;
+constexpr double kAccurateSubSteps = 20000.0;
+constexpr double kMaxSubSteps = 1e6;
 
 // dM/dH (by the applied field) at the field h and magnetisation m.
 CDual Slope(const CJilesAthertonParams& p, double direction, CDual h, CDual m)
@@ -81,22 +85,41 @@ CCorePoint AdvanceCore(const CJilesAthertonParams& p, const CCoreHistory& from, 
     if (distance == 0.0)
         return CoreAt(p, from);
     const double direction = distance > 0.0 ? 1.0 : -1.0;
-    const double longest = kSubStepFraction * std::min(p.a, p.k);
-    const int steps = static_cast<int>(std::clamp(std::ceil(std::fabs(distance) / longest), 1.0,
-                                                  static_cast<double>(kMaxSubSteps)));
-    // The sub-step and the sub-step fields move with the end field h: their derivatives are j/n.
-    const CDual step{distance / steps, 1.0 / steps};
-    CDual m{from.m, 0.0};
-    for (int j = 0; j < steps; ++j) {
-        const CDual at{from.h + j * step.v, static_cast<double>(j) / steps};
-        const CDual mid = at + 0.5 * step;
-        const CDual end = at + step;
-        const CDual k1 = Slope(p, direction, at, m);
-        const CDual k2 = Slope(p, direction, mid, m + 0.5 * (step * k1));
-        const CDual k3 = Slope(p, direction, mid, m + 0.5 * (step * k2));
-        const CDual k4 = Slope(p, direction, end, m + step * k3);
-        m = m + (1.0 / 6.0) * (step * (k1 + 2.0 * k2 + 2.0 * k3 + k4));
+    const double length = std::fabs(distance);
+    // Sub-steps of one length and a last, shorter one: M moves continuously with h (no jump where
+    // another sub-step is added). Where the length follows the distance (long moves) it follows h.
+    double sub = kSubStepFraction * std::min(p.a, p.k);
+    double perField = 0.0;   // d(sub)/dh · direction
+    if (length / kAccurateSubSteps > sub) {
+        sub = length / kAccurateSubSteps;
+        perField = 1.0 / kAccurateSubSteps;
     }
+    if (sub > p.k) {
+        sub = p.k;
+        perField = 0.0;
+    }
+    if (length / kMaxSubSteps > sub) {
+        sub = length / kMaxSubSteps;
+        perField = 1.0 / kMaxSubSteps;
+    }
+    const double full = std::min(std::floor(length / sub), kMaxSubSteps);
+    const CDual step{direction * sub, perField};
+    CDual m{from.m, 0.0};
+    auto advance = [&](CDual at, CDual width) {
+        const CDual mid = at + 0.5 * width;
+        const CDual end = at + width;
+        const CDual k1 = Slope(p, direction, at, m);
+        const CDual k2 = Slope(p, direction, mid, m + 0.5 * (width * k1));
+        const CDual k3 = Slope(p, direction, mid, m + 0.5 * (width * k2));
+        const CDual k4 = Slope(p, direction, end, m + width * k3);
+        m = m + (1.0 / 6.0) * (width * (k1 + 2.0 * k2 + 2.0 * k3 + k4));
+    };
+    const int count = static_cast<int>(full);
+    for (int j = 0; j < count; ++j)
+        advance({from.h + j * step.v, j * step.d}, step);
+    const CDual rest{distance - full * step.v, 1.0 - full * step.d};
+    if (rest.v != 0.0 || rest.d != 0.0)
+        advance({from.h + full * step.v, full * step.d}, rest);
     return Finish(p, h, m, direction);
 }
 

@@ -16,9 +16,10 @@
 // is HI = H − M·GAP/PATH; the flux density is B = µ0·(HI + M) = µ0·(H + (1 − GAP/PATH)·M).
 //
 // The state moves only from the last accepted point: from (HL, ML) to the present applied field H
-// the equation is integrated in H with fourth-order Runge-Kutta sub-steps no longer than a tenth of
-// the smaller of A and K, in forward-mode derivative arithmetic, so that dM/dH of the result is the
-// exact derivative of the computed M (the Newton Jacobian of the windings).
+// the equation is integrated in H with equal fourth-order Runge-Kutta sub-steps, no longer than a
+// tenth of the smaller of A and K (up to 20000 of them) and never longer than K (up to 1e6), in
+// forward-mode derivative arithmetic, so that dM/dH of the result is the exact derivative of the
+// computed M (the Newton Jacobian of the windings).
 #pragma once
 
 // What the core's load and the model check take of the CORE model, in SI units.
@@ -58,7 +59,7 @@ struct CLangevin {
 CLangevin Langevin(double x);
 
 // The state at the applied field h, reached from the history. The number of sub-steps follows the
-// distance (at most 2000).
+// distance.
 CCorePoint AdvanceCore(const CJilesAthertonParams& params, const CCoreHistory& from, double h);
 
 // The state at rest at the history's point (its susceptibility in the history's direction).

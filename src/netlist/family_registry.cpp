@@ -146,7 +146,7 @@ constexpr DeviceFamilyEntry DeviceFamilyTable[kDeviceFamilyCount] = {
     Unbuilt(kFamilyWavFileSource, "WAV File Source", 1, {.setUpRank = 370, .branchRank = 50}),
     {kFamilyCore, "Core", 0, &MakeHeader<CCoreHeader>,
      kCoreTraits,
-     {}, nullptr, kCoreTypes, {}},
+     {}, &InstallCoreExpanders, kCoreTypes, {}},
     Unbuilt(kFamilyGaAsFet, "GaAsFET", 0, {.statesPerInstance = 3, .truncation = kFirstState, .stateRank = 40, .setUpRank = 320},
             {&GaAsFetOutputNames, 50}, kGaAsFetTypes),
     {kFamilySDevice, "S Device", 0, &MakeHeader<CSHeader>,
