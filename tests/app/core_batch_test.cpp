@@ -158,6 +158,39 @@ TEST_F(CoreBatch, TheLoopMeetsTheReferenceAndThePublishedRelations)
     }
 }
 
+// A current that rises to 2 A within microseconds, holds and falls back: the time loop rejects
+// steps on the edges (the core's cap on the change of M per step among the reasons), and a
+// rejected attempt must leave the core where the last accepted point had it. Up the initial
+// curve B reaches virgin.ref's value at 2000 A/m, and back at zero the remanence of that branch
+// (ramp.ref) whatever the edge: seven printed digits, 2e-6.
+TEST_F(CoreBatch, RejectedStepsLeaveTheCoreWhereItWas)
+{
+    const std::vector<std::vector<double>> ramp = referencedata::Reference("core", "ramp.ref");
+    ASSERT_EQ(ramp.size(), 1u);
+    int rejected = 0;
+    for (const char* edge : {"1U", "10U", "100U"}) {
+        SCOPED_TRACE(edge);
+        const std::string text = std::string("Core ramp\nI1 0 N1 PULSE(0 2 1M ") + edge + " " + edge +
+                                 " 5M 20M)\nL1 N1 0 100\nK1 L1 1 IRON\n" + kIronModel +
+                                 ".TRAN 1M 10M\n.PRINT TRAN HSI(L1) BSI(L1)\n.END\n";
+        ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
+        const ValueTable table = TableOf("TNO");
+        ASSERT_EQ(table.rows.size(), 11u) << Output();
+        EXPECT_NEAR(table.rows[4][1], 2000.0, 1e-6);
+        EXPECT_NEAR(table.rows[4][2], ramp[0][0], 2e-6 * ramp[0][0]);
+        EXPECT_NEAR(table.rows[10][1], 0.0, 1e-9);
+        EXPECT_NEAR(table.rows[10][2], ramp[0][1], 2e-6 * ramp[0][1]);
+        // The report's row: circuit, analysis, nodes, iterations, rejected solutions ...
+        const std::string report = Report();
+        const size_t row = report.find("circuit.cir");
+        ASSERT_NE(row, std::string::npos);
+        const std::vector<std::string> words = valuetable::Words(report.substr(row, report.find('\n', row) - row));
+        ASSERT_GE(words.size(), 5u);
+        rejected += std::stoi(words[4]);
+    }
+    EXPECT_GT(rejected, 0);
+}
+
 // ---- DC and AC at an operating point ----
 
 // The initial magnetisation curve: each DC point starts from the demagnetised core.

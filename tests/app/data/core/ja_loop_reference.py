@@ -13,7 +13,8 @@ program, and prints the coercive field and the remanence of the second descendin
 peak flux density. With the argument "virgin" it prints the initial magnetisation curve instead:
 at H = 500, 1000, 1500, 2000 A/m, B (T) and the differential susceptibility dM/dH of the rising
 field there (from the equation at the end point). Run: python3 ja_loop_reference.py > loop.ref,
-python3 ja_loop_reference.py virgin > virgin.ref
+python3 ja_loop_reference.py virgin > virgin.ref. With "ramp": up the initial curve to 2000 A/m and
+back to zero (ramp.ref).
 """
 import sys
 import math
@@ -80,6 +81,16 @@ if len(sys.argv) > 1 and sys.argv[1] == "virgin":
         m = sweep(h, target, m, lambda *args: None)
         h = target
         print("%.1f %.8f %.6f" % (h, MU0 * (h + m), slope(h, m, 1.0)))
+    sys.exit(0)
+
+if len(sys.argv) > 1 and sys.argv[1] == "ramp":
+    print("* Jiles-Atherton ramp, Ms=1.6e6 A/m a=1100 A/m k=400 A/m c=0.2 alpha=0")
+    print("* made by ja_loop_reference.py ramp (RK4 in H, steps of 0.02 A/m): B (T) at 2000 A/m up the")
+    print("* initial curve, then B (T) back at 0 A/m")
+    m = sweep(0.0, HPK, 0.0, lambda *args: None)
+    top = MU0 * (HPK + m)
+    m = sweep(HPK, 0.0, m, lambda *args: None)
+    print("%.8f %.8f" % (top, MU0 * m))
     sys.exit(0)
 
 m = sweep(0.0, HPK, 0.0, lambda *args: None)
