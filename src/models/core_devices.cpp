@@ -1,7 +1,5 @@
 #include "models/core_devices.h"
 
-#include "circuit/circuit_records.h"
-#include "models/device_load_guard.h"
 #include "models/device_support.h"
 #include "models/model_record.h"
 #include "models/model_types.h"
@@ -160,60 +158,59 @@ int CCoreHeader::CheckModels(double)
     return kStatusOk;
 }
 
-int CCoreHeader::SetupDevices()
+int ReserveCoreWindings(CThread& run)
 {
-    for (CDeviceInstance* item = head; item; item = item->next) {
+    for (CDeviceInstance* item = Cores(run).head; item; item = item->next) {
         auto& core = static_cast<CCoreDevice&>(*item);
         for (size_t i = 0; i < core.windings.size(); ++i)
             for (size_t j = i + 1; j < core.windings.size(); ++j) {
                 const int a = core.windings[i].inductor->branch;
                 const int b = core.windings[j].inductor->branch;
-                if (const int status = owner->GetMatrixElement(a, b))
+                if (const int status = run.GetMatrixElement(a, b))
                     return status;
-                if (const int status = owner->GetMatrixElement(b, a))
+                if (const int status = run.GetMatrixElement(b, a))
                     return status;
             }
     }
     return kStatusOk;
 }
 
-int CCoreHeader::LoadDevices()
+void EvaluateCores(CThread& run)
 {
-    CThread& run = *owner;
     CLoadState& state = run.engine.setUp;
-    const CIntegrationState& integration = run.engine.integration;
     const bool transient = state.analysisMode == kAnalysisModeTransient;
-    const double a0 = transient && integration.method >= 0 ? integration.a0 : 0.0;
-    CDeviceInstance* current = nullptr;
-    return GuardedLoad(run, "CCoreHeader::LoadDevices", current, [&] {
-        for (current = head; current; current = current->next) {
-            auto& core = static_cast<CCoreDevice&>(*current);
-            core.MoveTo(core.AppliedField(run));
-            const size_t count = core.windings.size();
-            for (size_t i = 0; i < count; ++i) {
-                CInductorDevice& inductor = *core.windings[i].inductor;
-                inductor.coreFlux = core.windings[i].turns * core.area * core.present.b;
-                inductor.coreInductance = core.Inductance(i, i);
-                double linear = 0.0;
-                for (size_t j = 0; j < count; ++j)
-                    linear += core.Inductance(i, j) * WindingCurrent(run, *core.windings[j].inductor);
-                inductor.coreLinearFlux = linear;
-            }
-            for (size_t i = 0; i < count; ++i)
-                for (size_t j = i + 1; j < count; ++j) {
-                    const double x = a0 * core.Inductance(i, j);
-                    *run.NextElement() -= x;
-                    *run.NextElement() -= x;
-                }
-            // The next step may change M by a fixed part of MS at most.
-            const double change = std::fabs(core.present.m - core.accepted.m);
-            if (transient && change > 0.0)
-                state.stepRatioCaps[0] = std::min(state.stepRatioCaps[0],
-                                                  kStepMagnetisationFraction * core.params.ms / change);
+    for (CDeviceInstance* item = Cores(run).head; item; item = item->next) {
+        auto& core = static_cast<CCoreDevice&>(*item);
+        core.MoveTo(core.AppliedField(run));
+        const size_t count = core.windings.size();
+        for (size_t i = 0; i < count; ++i) {
+            CInductorDevice& inductor = *core.windings[i].inductor;
+            inductor.coreFlux = core.windings[i].turns * core.area * core.present.b;
+            inductor.coreInductance = core.Inductance(i, i);
+            double linear = 0.0;
+            for (size_t j = 0; j < count; ++j)
+                linear += core.Inductance(i, j) * WindingCurrent(run, *core.windings[j].inductor);
+            inductor.coreLinearFlux = linear;
         }
-        current = nullptr;
-        return kStatusOk;
-    });
+        // The next step may change M by a fixed part of MS at most.
+        const double change = std::fabs(core.present.m - core.accepted.m);
+        if (transient && change > 0.0)
+            state.stepRatioCaps[0] =
+                std::min(state.stepRatioCaps[0], kStepMagnetisationFraction * core.params.ms / change);
+    }
+}
+
+void StampCoreWindings(CThread& run, double a0)
+{
+    for (CDeviceInstance* item = Cores(run).head; item; item = item->next) {
+        auto& core = static_cast<CCoreDevice&>(*item);
+        for (size_t i = 0; i < core.windings.size(); ++i)
+            for (size_t j = i + 1; j < core.windings.size(); ++j) {
+                const double x = a0 * core.Inductance(i, j);
+                *run.NextElement() -= x;
+                *run.NextElement() -= x;
+            }
+    }
 }
 
 void CCoreHeader::StoreOutputPoint(CThread& run)

@@ -6,10 +6,10 @@
 //   winding flux    λ = N·AREA·B                        (the inductor's flux state)
 //   Jacobian        ∂λi/∂Ij = Ni·Nj·AREA·(dB/dH)/PATH
 //
-// The inductors keep their branch unknowns and flux states: the core's load (ahead of the
-// inductors') computes every winding's flux, its own incremental inductance ∂λi/∂Ii and the flux
-// of the linearised branch equation Σj ∂λi/∂Ij·Ij, and stamps −a0·∂λi/∂Ij between the windings'
-// branches in a transient. At DC the windings are shorts and the state follows the initial
+// The inductors keep their branch unknowns and flux states: the inductor family's load first has
+// every core compute its windings' fluxes, their own incremental inductances ∂λi/∂Ii and the
+// flux of the linearised branch equation Σj ∂λi/∂Ij·Ij, and stamps −a0·∂λi/∂Ij between the
+// windings' branches in a transient. At DC the windings are shorts and the state follows the initial
 // magnetisation curve from the demagnetised core. The state moves from the last accepted point
 // only: every output point of a transient stores it (it becomes the history when the point is
 // accepted), a rejected point drops what the attempt computed, and a fresh operating point starts
@@ -80,7 +80,9 @@ struct CCoreDevice : CDeviceInstance {
     void Demagnetise();
 };
 
-inline constexpr CFamilyTraits kCoreTraits{.family = kFamilyCore, .setUpRank = 435};
+// Cores have no place in the set-up and load order: the inductor family reserves and loads their
+// windings (ReserveCoreWindings, EvaluateCores, StampCoreWindings).
+inline constexpr CFamilyTraits kCoreTraits{.family = kFamilyCore};
 
 class CCoreHeader : public CDeviceHeader {
 public:
@@ -89,9 +91,6 @@ public:
     // Checks every core model (AREA, PATH, MS, A, K greater than zero; GAP at least zero and below
     // PATH; C in [0, 1]) and the coupling value.
     int CheckModels(double celsius) override;
-    // Between every two windings: (ki, kj) and (kj, ki).
-    int SetupDevices() override;
-    int LoadDevices() override;
     // The output point's state (from the accepted solution) becomes the history when the point
     // is accepted, after the document has read it: until then the core stands where the
     // iterations of the step saw it.
@@ -102,6 +101,15 @@ public:
     // The mutual terms −ω·∂λi/∂Ij between the windings (their own terms are the inductors').
     int ACLoad(CThread& run, int flag) override;
 };
+
+// What the inductor family's set-up and load do for the windings of the cores: reserve (ki, kj)
+// and (kj, ki) between every two windings of a core; before the fluxes are integrated, move every
+// core to its windings' present currents and give each winding its flux, incremental inductance
+// and linearised flux (and lower the step-ratio cap in a transient); after the inductors' own
+// stamps, stamp −a0·∂λi/∂Ij between the windings (a0 = 0 outside a transient).
+int ReserveCoreWindings(CThread& run);
+void EvaluateCores(CThread& run);
+void StampCoreWindings(CThread& run, double a0);
 
 // Binds every core's K element to its inductors (after every inductor exists): the messages of
 // the coupling elements (10802, 10803, 10804, 10811), an inductor on two cores or on a core and in

@@ -4,6 +4,7 @@
 #include "components/comp_kind_rows.h"
 #include "expr/analysis_kinds.h"
 #include "expr/rpn_header.h"
+#include "models/core_devices.h"
 #include "models/device_load_guard.h"
 #include "models/device_outputs.h"
 #include "models/device_support.h"
@@ -434,6 +435,8 @@ int CInductorHeader::SetupDevices()
         if (status == kStatusOk)
             status = owner->GetMatrixElement(b.branch, a.branch);
     });
+    if (status == kStatusOk)
+        status = ReserveCoreWindings(*owner);   // the windings of magnetic cores
     return status;
 }
 
@@ -452,6 +455,8 @@ int CInductorHeader::LoadDevices()
     };
     CDeviceInstance* current = nullptr;
     return GuardedLoad(run, "CInductorHeader::LoadDevices", current, [&] {
+        // The windings of magnetic cores take their fluxes from their cores' present state.
+        EvaluateCores(run);
         if (fluxes) {
             // Own flux first, then every coupling's share, before any flux is integrated.
             for (current = head; current; current = current->next) {
@@ -498,6 +503,7 @@ int CInductorHeader::LoadDevices()
             *run.NextElement() -= xm;
             *run.NextElement() -= xm;
         });
+        StampCoreWindings(run, ag0);
         return kStatusOk;
     });
 }

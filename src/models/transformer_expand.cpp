@@ -2,7 +2,6 @@
 // together (models/core_devices.h).
 #include "models/core_devices.h"
 
-#include "circuit/circuit_records.h"
 #include "components/comp_kind_rows.h"
 #include "models/device_support.h"
 #include "models/passive_devices.h"
