@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <strings.h>
 
 namespace {
 
@@ -564,6 +565,20 @@ int CExpr::CloseCoreCall(const CArgContext& C, const char* function)
 {
     if (!(ExprSymbolTable[C.row].kindFlags & 0x1000))
         return kStatusOk;
+    // The K element of a core names the core itself: B(K1) is B of each of its windings.
+    if (CThread* thread = RunHandleOf(run); thread && C.argCount == 1) {
+        for (CDeviceInstance* item = thread->deviceFamilies.core.head; item; item = item->next) {
+            auto* core = static_cast<CCoreDevice*>(item);
+            if (strcasecmp(core->name.c_str(), C.names[0]) != 0)
+                continue;
+            DropItems(itemCount - C.itemIndex + 1);
+            const std::string text = std::string(function) + "(" + C.names[0] + ")";
+            if (const int added = AddItem(C.opcode, kClassOperand, text.c_str()))
+                return added;
+            items[itemCount].operand.address = &core->state;
+            return kStatusOk;
+        }
+    }
     int kind = 0;
     int status = kStatusOk;
     std::string itemText;

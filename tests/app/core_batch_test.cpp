@@ -193,11 +193,12 @@ TEST_F(CoreBatch, RejectedStepsLeaveTheCoreWhereItWas)
 
 // ---- DC and AC at an operating point ----
 
-// The initial magnetisation curve: each DC point starts from the demagnetised core.
+// The initial magnetisation curve: each DC point starts from the demagnetised core. The core
+// variables read the same by the winding's name and by the K element's.
 TEST_F(CoreBatch, TheOperatingPointFollowsTheInitialMagnetisationCurve)
 {
     ASSERT_EQ(RunWith(std::string("Core at DC\nI1 0 N1 DC 0\nL1 N1 0 100\nK1 L1 1 IRON\n") + kIronModel +
-                          ".DC I1 0.5 2 0.5\n.PRINT DC HSI(L1) BSI(L1) DMDH(L1) V(N1)\n.END\n",
+                          ".DC I1 0.5 2 0.5\n.PRINT DC HSI(L1) BSI(L1) DMDH(L1) V(N1) BSI(K1) HSI(K1)\n.END\n",
                       "/D"),
               kExitOk)
         << Report();
@@ -212,6 +213,9 @@ TEST_F(CoreBatch, TheOperatingPointFollowsTheInitialMagnetisationCurve)
         EXPECT_NEAR(row[2], reference[i][1], 1e-5 * reference[i][1]) << reference[i][0];
         EXPECT_NEAR(row[3], reference[i][2], 1e-5 * reference[i][2]) << reference[i][0];
         EXPECT_NEAR(row[4], 0.0, 1e-12);   // the winding is a short at DC
+        // The K element names its core: the same state as its winding's.
+        EXPECT_EQ(row[5], row[2]);
+        EXPECT_EQ(row[6], row[1]);
     }
 }
 
