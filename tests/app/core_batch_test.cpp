@@ -6,8 +6,8 @@
 //    (data/core/loop.ref, made by data/core/ja_loop_reference.py), and the slopes of the loop at
 //    those two points against the relations of Jiles, Thoelke and Devine, IEEE Trans. Magn. 28
 //    (1992) 27-35 (eqs. for k from the coercivity and for the remanence, alpha = 0);
-//  - DC: the initial magnetisation curve at four biases (data/core/virgin.ref) and the unit
-//    conversions of B, H against BSI, HSI;
+//  - DC: the initial magnetisation curve at four biases (data/core/virgin.ref), behind an air gap
+//    (data/core/gap.ref), and the unit conversions of B, H against BSI, HSI;
 //  - AC: the incremental inductance N²·AREA·dB/dH/PATH at zero bias (closed form, with and without
 //    an air gap) and at a bias (dM/dH of virgin.ref); two windings on one core as an ideal
 //    transformer;
@@ -217,6 +217,30 @@ TEST_F(CoreBatch, TheOperatingPointFollowsTheInitialMagnetisationCurve)
         EXPECT_EQ(row[5], row[2]);
         EXPECT_EQ(row[6], row[1]);
     }
+}
+
+// Behind an air gap of 1 % of the path the core sees H − 0.01·M and B = µ0 (H + 0.99 M): the
+// initial curve against gap.ref (the same integration with the gap), 2e-6 for seven printed digits.
+TEST_F(CoreBatch, AnAirGapShearsTheInitialCurve)
+{
+    ASSERT_EQ(RunWith("Core with a gap\nI1 0 N1 DC 0\nL1 N1 0 100\nK1 L1 1 IRON\n"
+                      ".MODEL IRON CORE(MS=1.6MEG A=1100 K=400 C=0.2 AREA=1 PATH=10 GAP=0.1)\n"
+                      ".DC I1 1 5 1\n.PRINT DC HSI(L1) BSI(L1) HI(L1) M(L1)\n.END\n",
+                      "/D"),
+              kExitOk)
+        << Report();
+    const ValueTable table = TableOf("DNO");
+    ASSERT_EQ(table.rows.size(), 5u) << Text("circuit.DNO");
+    const std::vector<std::vector<double>> reference = referencedata::Reference("core", "gap.ref");
+    ASSERT_EQ(reference.size(), 3u);
+    const size_t rows[] = {0, 1, 4};
+    for (size_t i = 0; i < 3; ++i) {
+        const std::vector<double>& row = table.rows[rows[i]];
+        EXPECT_NEAR(row[1], reference[i][0], 1e-6 * reference[i][0]);
+        EXPECT_NEAR(row[2], reference[i][1], 2e-6 * reference[i][1]) << reference[i][0];
+    }
+    for (const std::vector<double>& row : table.rows)
+        EXPECT_NEAR(row[3], row[1] - 0.01 * row[4], 2e-6 * row[1]);
 }
 
 struct IncrementalCase {

@@ -7,6 +7,7 @@ model has no parameter for):
     Man(H) = Ms (coth(H/a) - a/H)
     dM/dH  = (Man - M) / (delta k) + c dMan/dH     (first term only while delta (Man - M) > 0)
     B      = mu0 (H + M)                           (a core without air gap)
+    (with a gap g = GAP/PATH the equation sees H - g M and B = mu0 (H + (1 - g) M))
 This script integrates them with fourth-order Runge-Kutta steps of 0.02 A/m along the field of a
 sine current (0 -> +Hpk -> -Hpk -> +Hpk -> -Hpk, i.e. the first two cycles), independently of the
 program, and prints the coercive field and the remanence of the second descending branch and the
@@ -14,7 +15,8 @@ peak flux density. With the argument "virgin" it prints the initial magnetisatio
 at H = 500, 1000, 1500, 2000 A/m, B (T) and the differential susceptibility dM/dH of the rising
 field there (from the equation at the end point). Run: python3 ja_loop_reference.py > loop.ref,
 python3 ja_loop_reference.py virgin > virgin.ref. With "ramp": up the initial curve to 2000 A/m and
-back to zero (ramp.ref).
+back to zero (ramp.ref); with "gap": the initial curve of a core with an air gap of 1 % of its
+path (gap.ref), where the gap's field takes GAP/PATH of M off the core's own field.
 """
 import sys
 import math
@@ -31,13 +33,17 @@ def langevin(x):
     return 1.0 / math.tanh(x) - 1.0 / x, 1.0 / (x * x) - 1.0 / math.sinh(x) ** 2
 
 
+GAP = 0.0   # GAP/PATH; the core's own field is H - GAP*M
+
+
 def slope(h, m, delta):
-    l, dl = langevin(h / A)
+    hi = h - GAP * m
+    l, dl = langevin(hi / A)
     man = MS * l
     chi = C * MS / A * dl
     if delta * (man - m) > 0.0:
         chi += (man - m) / (delta * K)
-    return chi
+    return chi / (1.0 + GAP * chi)
 
 
 def sweep(h0, h1, m, record):
@@ -81,6 +87,19 @@ if len(sys.argv) > 1 and sys.argv[1] == "virgin":
         m = sweep(h, target, m, lambda *args: None)
         h = target
         print("%.1f %.8f %.6f" % (h, MU0 * (h + m), slope(h, m, 1.0)))
+    sys.exit(0)
+
+if len(sys.argv) > 1 and sys.argv[1] == "gap":
+    GAP = 0.01
+    print("* Jiles-Atherton initial magnetisation behind an air gap of 1 % of the path, Ms=1.6e6 A/m")
+    print("* a=1100 A/m k=400 A/m c=0.2 alpha=0; made by ja_loop_reference.py gap (RK4 in H, steps of")
+    print("* 0.02 A/m): H (A/m), B = mu0 (H + (1 - 0.01) M) (T)")
+    m = 0.0
+    h = 0.0
+    for target in (1000.0, 2000.0, 5000.0):
+        m = sweep(h, target, m, lambda *args: None)
+        h = target
+        print("%.1f %.8f" % (h, MU0 * (h + (1.0 - GAP) * m)))
     sys.exit(0)
 
 if len(sys.argv) > 1 and sys.argv[1] == "ramp":
