@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <new>
 #include <string>
-#include <strings.h>
 
 namespace {
 
@@ -81,11 +80,9 @@ int ReadCoreModel(CThread& run, CCoreDevice& core)
         problem = ValueText("GAP", gap, "smaller than PATH");
     if (problem.empty() && !(c >= 0.0 && c <= 1.0))
         problem = ValueText("C", c, ">=0 and <=1");
-    if (!problem.empty()) {
-        if (model)
-            return ReportModelCheck(run, *model, true, problem);
-        return ReportElementError(&run, core.element, kStatusAlreadyReported);
-    }
+    // Every core has its model (ExpandCore refuses a K element without one).
+    if (!problem.empty())
+        return model ? ReportModelCheck(run, *model, true, problem) : kStatusAlreadyReported;
     core.area = area * kSquareCentimetre;
     core.path = path * kCentimetre;
     core.params = {.ms = ms, .a = a, .k = k, .c = c, .gapRatio = gap / path};
@@ -153,7 +150,11 @@ int CCoreHeader::CheckModels(double)
         if (core.coupling < -1.0 || core.coupling > 1.0)
             return ReportElementError(owner, core.element, kMsgKValueRange);
         core.coupling = std::clamp(core.coupling, -kUnitCoupling, kUnitCoupling);
-        core.Demagnetise();
+        // A new core starts demagnetised; a checked one keeps its state for an operating point
+        // that is kept across runs (a fresh one resets its histories).
+        if (!core.checked)
+            core.Demagnetise();
+        core.checked = true;
     }
     return kStatusOk;
 }

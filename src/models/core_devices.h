@@ -68,6 +68,7 @@ struct CCoreDevice : CDeviceInstance {
     CCorePoint present;                     // the last load's point
     CCorePoint stored;                      // the output point, history once the point is accepted
     bool storedPending = false;
+    bool checked = false;                   // the model check has run once
     CCoreState state{};                     // what expressions read (B(L1), M(L1) ...)
 
     // The applied field of the windings' currents in the present solution.

@@ -197,25 +197,31 @@ TEST_F(CoreBatch, RejectedStepsLeaveTheCoreWhereItWas)
 // variables read the same by the winding's name and by the K element's.
 TEST_F(CoreBatch, TheOperatingPointFollowsTheInitialMagnetisationCurve)
 {
-    ASSERT_EQ(RunWith(std::string("Core at DC\nI1 0 N1 DC 0\nL1 N1 0 100\nK1 L1 1 IRON\n") + kIronModel +
-                          ".DC I1 0.5 2 0.5\n.PRINT DC HSI(L1) BSI(L1) DMDH(L1) V(N1) BSI(K1) HSI(K1)\n.END\n",
-                      "/D"),
-              kExitOk)
-        << Report();
-    const ValueTable table = TableOf("DNO");
     const std::vector<std::vector<double>> reference = referencedata::Reference("core", "virgin.ref");
-    ASSERT_EQ(table.rows.size(), reference.size()) << Text("circuit.DNO");
-    for (size_t i = 0; i < reference.size(); ++i) {
-        const std::vector<double>& row = table.rows[i];
-        // 100 turns on 10 cm: 1000 A/m per ampere. The program integrates in sub-steps of
-        // 40 A/m, the reference in steps of 0.02 A/m (both fourth-order): 1e-5.
-        EXPECT_NEAR(row[1], reference[i][0], 1e-6 * reference[i][0]);
-        EXPECT_NEAR(row[2], reference[i][1], 1e-5 * reference[i][1]) << reference[i][0];
-        EXPECT_NEAR(row[3], reference[i][2], 1e-5 * reference[i][2]) << reference[i][0];
-        EXPECT_NEAR(row[4], 0.0, 1e-12);   // the winding is a short at DC
-        // The K element names its core: the same state as its winding's.
-        EXPECT_EQ(row[5], row[2]);
-        EXPECT_EQ(row[6], row[1]);
+    ASSERT_EQ(reference.size(), 4u);
+    // Rising and falling sweeps give the same points: none continues from the one before.
+    for (const bool rising : {true, false}) {
+        SCOPED_TRACE(rising ? "rising" : "falling");
+        ASSERT_EQ(RunWith(std::string("Core at DC\nI1 0 N1 DC 0\nL1 N1 0 100\nK1 L1 1 IRON\n") + kIronModel +
+                              (rising ? ".DC I1 0.5 2 0.5\n" : ".DC I1 2 0.5 -0.5\n") +
+                              ".PRINT DC HSI(L1) BSI(L1) DMDH(L1) V(N1) BSI(K1) HSI(K1)\n.END\n",
+                          "/D"),
+                  kExitOk)
+            << Report();
+        const ValueTable table = TableOf("DNO");
+        ASSERT_EQ(table.rows.size(), reference.size()) << Text("circuit.DNO");
+        for (size_t i = 0; i < reference.size(); ++i) {
+            const std::vector<double>& row = table.rows[rising ? i : reference.size() - 1 - i];
+            // 100 turns on 10 cm: 1000 A/m per ampere. The program integrates in sub-steps of
+            // 40 A/m, the reference in steps of 0.02 A/m (both fourth-order): 1e-5.
+            EXPECT_NEAR(row[1], reference[i][0], 1e-6 * reference[i][0]);
+            EXPECT_NEAR(row[2], reference[i][1], 1e-5 * reference[i][1]) << reference[i][0];
+            EXPECT_NEAR(row[3], reference[i][2], 1e-5 * reference[i][2]) << reference[i][0];
+            EXPECT_NEAR(row[4], 0.0, 1e-12);   // the winding is a short at DC
+            // The K element names its core: the same state as its winding's.
+            EXPECT_EQ(row[5], row[2]);
+            EXPECT_EQ(row[6], row[1]);
+        }
     }
 }
 
