@@ -11,7 +11,8 @@
 //  - AC: the incremental inductance N²·AREA·dB/dH/PATH at zero bias (closed form, with and without
 //    an air gap) and at a bias (dM/dH of virgin.ref); two windings on one core as an ideal
 //    transformer;
-//  - transient: two windings with a loaded secondary share the core's flux (V2/V1 = N2/N1) and
+//  - transient: rejected steps leave the core where it was; the step-ratio cap limits the change
+//    of M within a step; two windings with a loaded secondary share the core's flux (V2/V1 = N2/N1) and
 //    the core's field is their ampere-turns over the path (the printed values carry seven digits:
 //    relations between them hold to a few parts in a million);
 //  - a linear transformer (K with a constant coupling) against the hand solution of its two loop
@@ -26,6 +27,7 @@
 #include <cmath>
 #include <complex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -92,6 +94,18 @@ Crossing FindCrossing(const ValueTable& table, size_t x, size_t y, double from, 
         }
     }
     return {};
+}
+
+// The report's counts of a run: {rejected solutions, total solutions}.
+std::pair<int, int> SolutionCounts(const std::string& report)
+{
+    const size_t row = report.find("circuit.cir");
+    if (row == std::string::npos)
+        return {-1, -1};
+    const std::vector<std::string> words = valuetable::Words(report.substr(row, report.find('\n', row) - row));
+    if (words.size() < 6)
+        return {-1, -1};
+    return {std::stoi(words[4]), std::stoi(words[5])};
 }
 
 // ---- the B-H loop ----
@@ -181,14 +195,30 @@ TEST_F(CoreBatch, RejectedStepsLeaveTheCoreWhereItWas)
         EXPECT_NEAR(table.rows[10][1], 0.0, 1e-9);
         EXPECT_NEAR(table.rows[10][2], ramp[0][1], 2e-6 * ramp[0][1]);
         // The report's row: circuit, analysis, nodes, iterations, rejected solutions ...
-        const std::string report = Report();
-        const size_t row = report.find("circuit.cir");
-        ASSERT_NE(row, std::string::npos);
-        const std::vector<std::string> words = valuetable::Words(report.substr(row, report.find('\n', row) - row));
-        ASSERT_GE(words.size(), 5u);
-        rejected += std::stoi(words[4]);
+        const int count = SolutionCounts(Report()).first;
+        ASSERT_GE(count, 0) << Report();
+        rejected += count;
     }
     EXPECT_GT(rejected, 0);
+}
+
+// A slow ramp to 2000 A/m lets the truncation estimate take a few long steps; the core's cap on
+// the step ratio keeps the change of M within a step near 2 % of MS (a step is accepted up to
+// 1/0.9 of it): up the initial curve to M = 7.0e5 A/m that is at least 20 accepted steps.
+TEST_F(CoreBatch, TheStepRatioCapLimitsTheChangeOfTheCoreWithinAStep)
+{
+    ASSERT_EQ(RunWith(std::string("Core cap\nI1 0 N1 PULSE(0 2 0 1 1 10 20)\nL1 N1 0 100\nK1 L1 1 IRON\n") +
+                          kIronModel + ".TRAN 0.1 1 0 0.5\n.PRINT TRAN HSI(L1) BSI(L1)\n.END\n",
+                      "/T"),
+              kExitOk)
+        << Report();
+    const ValueTable table = TableOf("TNO");
+    ASSERT_EQ(table.rows.size(), 11u) << Output();
+    const std::vector<std::vector<double>> virgin = referencedata::Reference("core", "virgin.ref");
+    EXPECT_NEAR(table.rows[10][2], virgin[3][1], 2e-6 * virgin[3][1]);
+    const auto [rejected, total] = SolutionCounts(Report());
+    ASSERT_GE(rejected, 0) << Report();
+    EXPECT_GE(total - rejected, 20) << Report();
 }
 
 // ---- DC and AC at an operating point ----
