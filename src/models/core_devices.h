@@ -9,14 +9,16 @@
 // The inductors keep their branch unknowns and flux states: the inductor family's load first has
 // every core compute its windings' fluxes, their own incremental inductances ∂λi/∂Ii and the
 // flux of the linearised branch equation Σj ∂λi/∂Ij·Ij, and stamps −a0·∂λi/∂Ij between the
-// windings' branches in a transient. At DC the windings are shorts and the state follows the initial
-// magnetisation curve from the demagnetised core. The state moves from the last accepted point
-// only: every output point of a transient stores it (it becomes the history when the point is
-// accepted), a rejected point drops what the attempt computed, and a fresh operating point starts
-// from the demagnetised core. During the load the
-// core lowers the first step-ratio cap so that M changes by at most 2 % of MS within a step.
-// The AC stamps are the incremental inductances at the operating point
-// (CMutualInductorHeader::UpdateCoreMutuals).
+// windings' branches in a transient. At DC the windings are shorts, and every operating point
+// (every point of a DC sweep too) follows the initial magnetisation curve from the demagnetised
+// core. In a transient the state moves from the last accepted point only: every output point
+// stores it (it becomes the history when the point is accepted), a rejected point drops what the
+// attempt computed, and during the load the core lowers the first step-ratio cap so that M
+// changes by at most 2 % of MS within a step. The AC stamps are the incremental inductances at
+// the operating point (CMutualInductorHeader::UpdateCoreMutuals), the slope in the direction the
+// field last moved.
+// PATH is the whole magnetic path with the gap in it; the gap's share of M is taken off the
+// core's own field (models/core_equations.h).
 //
 // The windings share the core's flux whole: the K element's coupling value is read and checked
 // (it must lie in [−1, 1]) but leaks no flux.
