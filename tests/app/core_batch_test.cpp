@@ -122,14 +122,15 @@ TEST_F(CoreBatch, TheLoopMeetsTheReferenceAndThePublishedRelations)
 
     // The second falling branch (1.25 s to 1.75 s): B through zero at the coercive field, H
     // through zero at the remanence. The program's loop is made of accepted steps whose field
-    // moves in one direction, read back through rows 1 ms apart: 1 % of either figure is ten times
-    // what the rows' linear interpolation and the step at the loop's tip account for.
+    // moves in one direction, read back through rows 1 ms apart: the rows' linear interpolation
+    // (12.6 A/m of a branch that bends over hundreds) and the step across the loop's tip account
+    // for about 1e-4 of either figure; 0.2 % leaves room for both.
     const Crossing coercive = FindCrossing(table, 1, 2, 1.25, 1.75);
     const Crossing remanent = FindCrossing(table, 2, 1, 1.25, 1.75);
     ASSERT_TRUE(coercive.found && remanent.found) << Output();
-    EXPECT_NEAR(coercive.x, hc, 0.01 * std::fabs(hc));
+    EXPECT_NEAR(coercive.x, hc, 0.002 * std::fabs(hc));
     // remanent.x is B where H crosses zero.
-    EXPECT_NEAR(remanent.x, br, 0.01 * br);
+    EXPECT_NEAR(remanent.x, br, 0.002 * br);
     double peak = 0.0;
     for (const std::vector<double>& row : table.rows)
         if (row[0] > 1.0)
@@ -138,7 +139,7 @@ TEST_F(CoreBatch, TheLoopMeetsTheReferenceAndThePublishedRelations)
     // The rising branch of the same cycle mirrors it.
     const Crossing rising = FindCrossing(table, 1, 2, 0.75, 1.25);
     ASSERT_TRUE(rising.found);
-    EXPECT_NEAR(rising.x, -hc, 0.01 * std::fabs(hc));
+    EXPECT_NEAR(rising.x, -hc, 0.002 * std::fabs(hc));
 
     // Jiles, Thoelke and Devine (1992): on the falling branch dM/dH = (Man - M)/(-k) + c dMan/dH,
     // so k = (M - Man(Hc)) / (chi(Hc) - c dMan/dH(Hc)) at the coercive field (M = -Hc there,
