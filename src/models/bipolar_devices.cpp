@@ -234,6 +234,19 @@ int CBipolarHeader::SetupDevices()
     return 0;
 }
 
+void CBipolarHeader::TakeInitialConditions(const double* solution)
+{
+    // IC=vbe,vce not given: the voltages at the terminals of the solution (0 without one).
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& q = *static_cast<CBipolarDevice*>(item);
+        if (q.icGiven)
+            continue;
+        const double ve = solution ? solution[q.nodes[kQE]] : 0.0;
+        q.icVbe = solution ? solution[q.nodes[kQB]] - ve : 0.0;
+        q.icVce = solution ? solution[q.nodes[kQC]] - ve : 0.0;
+    }
+}
+
 int CBipolarHeader::LoadDevices()
 {
     CThread& run = *owner;
@@ -261,8 +274,9 @@ int CBipolarHeader::LoadBipolar(CThread& run, CBipolarDevice& q)
     const JunctionStart start = JunctionStartOf(state, mode, q.off != 0);
     switch (start) {
     case JunctionStart::kInitialConditions:
-        vbe = q.icGiven ? q.icVbe : 0.0;
-        vbc = q.icGiven ? q.icVbe - q.icVce : 0.0;
+        // IC= and the solution give the voltages as they are; the junctions are in device polarity.
+        vbe = pol * q.icVbe;
+        vbc = pol * (q.icVbe - q.icVce);
         vbx = vbc;
         vbn = vbc;
         break;

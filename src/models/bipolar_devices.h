@@ -103,6 +103,8 @@ public:
     int AddNodePairs(CNodePairs& pairs) override;
     CBipolarDevice* NewInstance();
 
+    // Devices whose element line gives no IC= take their initial voltages from the solution.
+    void TakeInitialConditions(const double* solution) override;
     int LoadDevices() override;
     int SetupDevices() override;
     // The small-signal stamp of the operating point through the load's own branches (conductances,

@@ -150,6 +150,14 @@ int CBSimDeviceHeader::SetupDevices()
     return kStatusOk;
 }
 
+void CBSimDeviceHeader::TakeInitialConditions(const double* solution)
+{
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& d = *static_cast<CBSimDevice*>(item);
+        TakeTerminalInitialConditions(d, d.line.Given(kMosLineIc), d.line, solution);
+    }
+}
+
 int CBSimDeviceHeader::LoadDevices()
 {
     CThread& run = *owner;

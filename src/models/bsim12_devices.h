@@ -91,6 +91,8 @@ public:
     int Level() const { return level_; }
 
     int AddNodePairs(CNodePairs& pairs) override;
+    // Devices whose element line gives no IC= take their initial voltages from the solution.
+    void TakeInitialConditions(const double* solution) override;
     int LoadDevices() override;
     // 32 elements per device, in the order of the load's stamps.
     int SetupDevices() override;

@@ -183,6 +183,14 @@ int CBsim3Header::SetupDevices()
     return 0;
 }
 
+void CBsim3Header::TakeInitialConditions(const double* solution)
+{
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& d = *static_cast<CBsim3Device*>(item);
+        TakeTerminalInitialConditions(d, d.line.Given(kMosLineIc), d.line, solution);
+    }
+}
+
 int CBsim3Header::LoadDevices()
 {
     CThread& run = *owner;

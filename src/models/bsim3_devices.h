@@ -86,6 +86,8 @@ public:
     // (S, S'), (D', B'), (S', B'), (B, B'), (Q, S').
     int AddNodePairs(CNodePairs& pairs) override;
     int SetupDevices() override;
+    // Devices whose element line gives no IC= take their initial voltages from the solution.
+    void TakeInitialConditions(const double* solution) override;
     int LoadDevices() override;
     // Checks and defaults every model in use, reporting its findings once per model at its .MODEL
     // statement; 15055 when a finding is fatal.

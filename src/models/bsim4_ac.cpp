@@ -117,7 +117,7 @@ struct CRolePairs {
 };
 CRolePairs UniquePairs(const CBsim4Device& d)
 {
-    const CBsim4StampList list = Bsim4StampList(d.rgateMod, Bsim4RdsMod(d), d.rbodyMod, d.trnqsMod);
+    const CBsim4StampList& list = Bsim4StampList(d.rgateMod, Bsim4RdsMod(d), d.rbodyMod, d.trnqsMod);
     bool seen[kB4RoleCount][kB4RoleCount] = {};
     CRolePairs unique;
     for (int i = 0; i < list.count; ++i) {

@@ -272,7 +272,7 @@ int CBsim4Header::SetupDevices()
     for (CDeviceInstance* item = head; item; item = item->next) {
         auto& d = *static_cast<CBsim4Device*>(item);
         const CBsim4NodeMap nodes = Bsim4Nodes(d);
-        const CBsim4StampList list = Bsim4StampList(d.rgateMod, Bsim4RdsMod(d), d.rbodyMod, d.trnqsMod);
+        const CBsim4StampList& list = Bsim4StampList(d.rgateMod, Bsim4RdsMod(d), d.rbodyMod, d.trnqsMod);
         for (int i = 0; i < list.count; ++i)
             if (const int status = run.GetMatrixElement(nodes.node[list.pairs[i].row], nodes.node[list.pairs[i].column]))
                 return status;
@@ -370,9 +370,9 @@ int CBsim4Header::LoadDevice(CThread& run, CBsim4Device& d)
         v = d.last;
     } else if (!flags.solutionVoltages) {
         if (!d.off) {
-            vds = type * size.icVds;
-            vgs = type * size.icVgs;
-            vbs = type * size.icVbs;
+            vds = type * d.icVds;
+            vgs = type * d.icVgs;
+            vbs = type * d.icVbs;
             v.vges = v.vgms = vgs;
             v.vdbs = v.vsbs = vbs;
             if (vds > 0) {
@@ -523,6 +523,15 @@ int CBsim4Header::LoadDevice(CThread& run, CBsim4Device& d)
 
 // ---- Models and temperature ----
 
+void CBsim4Header::TakeInitialConditions(const double* solution)
+{
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& d = *static_cast<CBsim4Device*>(item);
+        // IC= gives all three at once.
+        TakeTerminalInitialConditions(d, d.line.Given(kB4iIcVds), d, solution);
+    }
+}
+
 int CBsim4Header::UpdateTemperature(double celsius)
 {
     sharedModels_.clear();
@@ -627,6 +636,9 @@ int CBsim4Header::UpdateDeviceTemperature(CThread& run, CBsim4Device& d, double 
     d.nvt = size->vlimit;
     d.drainConductance = size->drainConductance;
     d.sourceConductance = size->sourceConductance;
+    d.icVds = size->icVds;
+    d.icVgs = size->icVgs;
+    d.icVbs = size->icVbs;
     d.temperatureReady = true;
     // The history of another run's temperature does not carry over.
     d.lastVgs = d.lastVbs = d.lastVds = d.backVgs = d.backVbs = d.backVds = 0;

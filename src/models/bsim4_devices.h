@@ -56,6 +56,9 @@ struct CBsim4Device : CMosLevelDevice {
     // the node-making ones from the expansion).
     int32_t rgateMod = 0, rbodyMod = 0, trnqsMod = 0, acnqsMod = 0;
     bool noiseNodes = false;     // D' and S' were made for the TNOIMOD 1 noise
+    // The initial vds, vgs, vbs of a start without an operating point: the element line's, or, where
+    // it gives none, what the .IC values placed in the solution give (TakeInitialConditions).
+    double icVds = 0, icVgs = 0, icVbs = 0;
     // Present voltages beyond vds, vgs, vbs; the last accepted point and the one before.
     CBsim4Voltages v, last, back;
     double vdbd = 0;             // vdbs − vds
@@ -106,6 +109,8 @@ public:
     double TruncationBound(CThread& run, double bound) override;
     // Every device takes the accepted point into its history.
     void ShiftHistory(CThread& run) override;
+    // The initial voltages the element line does not give come from the solution, at the terminals.
+    void TakeInitialConditions(const double* solution) override;
     // The small-signal stamps at the operating point the last load stored (models/bsim4_ac.cpp).
     int ACLoad(CThread& run, int flag) override;
     // Thermal noise of the resistances, channel thermal and flicker noise by TNOIMOD and FNOIMOD,

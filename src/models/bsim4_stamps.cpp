@@ -39,11 +39,57 @@ constexpr CBsim4RolePair kNqs[] = {{kB4Q, kB4Q},  {kB4Q, kB4Gp}, {kB4Q, kB4Dp}, 
                                    {kB4Q, kB4Bp}, {kB4Dp, kB4Q}, {kB4Sp, kB4Q}, {kB4Gp, kB4Q}};
 
 template <size_t N>
-void Append(CBsim4StampList& list, const CBsim4RolePair (&block)[N])
+constexpr void Append(CBsim4StampList& list, const CBsim4RolePair (&block)[N])
 {
     for (const CBsim4RolePair& pair : block)
         list.pairs[list.count++] = pair;
 }
+
+constexpr CBsim4StampList BuildStampList(int rgateMod, int rdsMod, int rbodyMod, int trnqsMod)
+{
+    CBsim4StampList list{};
+    if (rgateMod == 1)
+        Append(list, kGate1);
+    else if (rgateMod == 2)
+        Append(list, kGate2);
+    else if (rgateMod == 3)
+        Append(list, kGate3);
+    Append(list, kGateRow);
+    if (rdsMod)
+        Append(list, kSeries);
+    Append(list, kChannel);
+    Append(list, kGidl);
+    Append(list, kGisl);
+    if (rbodyMod)
+        Append(list, kBody);
+    if (trnqsMod)
+        Append(list, kNqs);
+    bool seen[kB4RoleCount * kB4RoleCount] = {};
+    for (int i = 0; i < list.count; ++i) {
+        const int at = list.pairs[i].row * kB4RoleCount + list.pairs[i].column;
+        list.first[i] = !seen[at];
+        seen[at] = true;
+    }
+    return list;
+}
+
+// Every selector combination's list, made once at compile time: RGATEMOD 0-3 by RDSMOD, RBODYMOD
+// and TRNQSMOD on or off.
+constexpr int StampListIndex(int rgateMod, int rdsMod, int rbodyMod, int trnqsMod)
+{
+    return (rgateMod & 3) * 8 + (rdsMod ? 4 : 0) + (rbodyMod ? 2 : 0) + (trnqsMod ? 1 : 0);
+}
+struct CStampLists {
+    CBsim4StampList list[32];
+};
+constexpr CStampLists kStampLists = [] {
+    CStampLists all{};
+    for (int rgate = 0; rgate < 4; ++rgate)
+        for (int rest = 0; rest < 8; ++rest)
+            all.list[StampListIndex(rgate, rest & 4, rest & 2, rest & 1)] =
+                BuildStampList(rgate, rest & 4, rest & 2, rest & 1);
+    return all;
+}();
 
 // The device's roles in normal mode: the channel's drain and source.
 struct CChannelRoles {
@@ -84,8 +130,9 @@ CTallies Totals(int from, int to)
         t.second = {kB4TestBulk, to};
     return t;
 }
-void AddBranch(CBsim4Assembly& a, int from, int to, double current, std::initializer_list<CTerm> terms,
-               CTallies tallies = {})
+// Inlined into each caller: with the terms and ends known there, the loops unroll.
+[[gnu::always_inline]] inline void AddBranch(CBsim4Assembly& a, int from, int to, double current,
+                                             std::initializer_list<CTerm> terms, CTallies tallies = {})
 {
     a.rows |= static_cast<uint16_t>((1u << from) | (1u << to));
     a.current[from] += current;
@@ -106,20 +153,20 @@ void AddBranch(CBsim4Assembly& a, int from, int to, double current, std::initial
 CTallies Own(int slot, int from) { return {{slot, from}, {}}; }
 // A current whose derivatives are by the gate, drain and bulk of the channel in normal mode with its
 // source held.
-void AddNormal(CBsim4Assembly& a, const CChannelRoles& r, int from, int to, double current, double dg, double dd,
-               double db, CTallies tallies)
+[[gnu::always_inline]] inline void AddNormal(CBsim4Assembly& a, const CChannelRoles& r, int from, int to,
+                                             double current, double dg, double dd, double db, CTallies tallies)
 {
     AddBranch(a, from, to, current, {{kB4Gp, dg}, {r.drain, dd}, {kB4Bp, db}, {r.source, -(dg + dd + db)}},
               tallies);
 }
 // A current whose derivatives are by the terminal gate, drain and bulk with the internal source held.
-void AddTerminal(CBsim4Assembly& a, int from, int to, double current, double dg, double dd, double db,
-                 CTallies tallies)
+[[gnu::always_inline]] inline void AddTerminal(CBsim4Assembly& a, int from, int to, double current, double dg,
+                                               double dd, double db, CTallies tallies)
 {
     AddBranch(a, from, to, current, {{kB4Gp, dg}, {kB4Dp, dd}, {kB4Bp, db}, {kB4Sp, -(dg + dd + db)}}, tallies);
 }
 // A two-terminal element between a and b whose current depends on v(a) − v(b) with conductance g.
-void AddJunction(CBsim4Assembly& a, int from, int to, double current, double g)
+[[gnu::always_inline]] inline void AddJunction(CBsim4Assembly& a, int from, int to, double current, double g)
 {
     AddBranch(a, from, to, current, {{from, g}, {to, -g}}, Totals(from, to));
 }
@@ -151,26 +198,9 @@ int Bsim4RdsMod(const CBsim4Device& d)
     return d.model && ModelValueOr(d.model, kB4Rdsmod, 0.0) != 0 ? 1 : 0;
 }
 
-CBsim4StampList Bsim4StampList(int rgateMod, int rdsMod, int rbodyMod, int trnqsMod)
+const CBsim4StampList& Bsim4StampList(int rgateMod, int rdsMod, int rbodyMod, int trnqsMod)
 {
-    CBsim4StampList list;
-    if (rgateMod == 1)
-        Append(list, kGate1);
-    else if (rgateMod == 2)
-        Append(list, kGate2);
-    else if (rgateMod == 3)
-        Append(list, kGate3);
-    Append(list, kGateRow);
-    if (rdsMod)
-        Append(list, kSeries);
-    Append(list, kChannel);
-    Append(list, kGidl);
-    Append(list, kGisl);
-    if (rbodyMod)
-        Append(list, kBody);
-    if (trnqsMod)
-        Append(list, kNqs);
-    return list;
+    return kStampLists.list[StampListIndex(rgateMod, rdsMod, rbodyMod, trnqsMod)];
 }
 
 
@@ -512,6 +542,7 @@ void Bsim4Stamp(const CBsim4Device& d, const CBsim4Model& model, const CBsim4Siz
     Bsim4RoleVoltages(d, v);
     std::vector<double>& rhs = state.rhs;
     const double type = d.type;
+    const CBsim4StampList& list = Bsim4StampList(d.rgateMod, model.rdsMod ? 1 : 0, d.rbodyMod, d.trnqsMod);
     for (int i = 0; i < kB4RoleCount; ++i) {
         if (!(a.rows & (1u << i)))
             continue;
@@ -545,11 +576,13 @@ void Bsim4Stamp(const CBsim4Device& d, const CBsim4Model& model, const CBsim4Siz
         conductance(kB4Sb, kB4B, size.grbsb);
     }
     // Each role pair's derivative goes to its first reserved element.
-    const CBsim4StampList list = Bsim4StampList(d.rgateMod, model.rdsMod ? 1 : 0, d.rbodyMod, d.trnqsMod);
-    for (int i = 0; i < list.count; ++i) {
-        double& value = j[list.pairs[i].row][list.pairs[i].column];
-        *NextElement(state) += value;
-        value = 0;
+    auto derivative = [&](int i) { return list.first[i] ? j[list.pairs[i].row][list.pairs[i].column] : 0.0; };
+    if (double* const* elements = NextElementBlock(state, list.count)) {
+        for (int i = 0; i < list.count; ++i)
+            *elements[i] += derivative(i);
+    } else {
+        for (int i = 0; i < list.count; ++i)
+            *NextElement(state) += derivative(i);
     }
 }
 

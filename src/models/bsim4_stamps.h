@@ -47,11 +47,14 @@ int Bsim4RdsMod(const CBsim4Device& device);
 struct CBsim4RolePair {
     uint8_t row, column;
 };
+// A pair that appears again (roles of two blocks) reserves an element again; the load stamps the
+// pair's derivative at its first element only (first: the pair appears here for the first time).
 struct CBsim4StampList {
     CBsim4RolePair pairs[82];
+    bool first[82];
     int count = 0;
 };
-CBsim4StampList Bsim4StampList(int rgateMod, int rdsMod, int rbodyMod, int trnqsMod);
+const CBsim4StampList& Bsim4StampList(int rgateMod, int rdsMod, int rbodyMod, int trnqsMod);
 
 // The branch currents of the bypass and convergence tests.
 enum Bsim4Tested : int {

@@ -86,6 +86,16 @@ int CDiodeHeader::SetupDevices()
     return 0;
 }
 
+void CDiodeHeader::TakeInitialConditions(const double* solution)
+{
+    // IC= not given: the voltage across the terminals of the solution (0 without one).
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& diode = *static_cast<CDiodeDevice*>(item);
+        if (!diode.icGiven)
+            diode.ic = solution ? solution[diode.anode] - solution[diode.cathode] : 0.0;
+    }
+}
+
 int CDiodeHeader::LoadDevices()
 {
     CThread& run = *owner;
@@ -108,7 +118,7 @@ int CDiodeHeader::LoadDiode(CThread& run, CDiodeDevice& diode)
     const JunctionStart start = JunctionStartOf(state, mode, diode.off != 0);
     switch (start) {
     case JunctionStart::kInitialConditions:
-        vd = diode.icGiven ? diode.ic : 0.0;
+        vd = diode.ic;
         break;
     case JunctionStart::kZero:
         break;

@@ -70,6 +70,8 @@ public:
     // A new diode appended to the family; null when memory runs out.
     CDiodeDevice* NewInstance();
 
+    // Devices whose element line gives no IC= take their initial voltages from the solution.
+    void TakeInitialConditions(const double* solution) override;
     int LoadDevices() override;
     int SetupDevices() override;
     // The junction's conductance and ω × its capacitance at the operating point, the series

@@ -562,6 +562,14 @@ int CEKVDeviceHeader::LoadEkv(CThread& run, CEKVDevice& d)
 }
 
 // Every device in list order, under the family's exception guard.
+void CEKVDeviceHeader::TakeInitialConditions(const double* solution)
+{
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& d = *static_cast<CEKVDevice*>(item);
+        TakeTerminalInitialConditions(d, d.line.Given(kEkvLineIc), d.line, solution);
+    }
+}
+
 int CEKVDeviceHeader::LoadDevices()
 {
     CThread& run = *owner;

@@ -104,6 +104,8 @@ public:
     // The noise sources of every device: by NLEVEL when the model gives it, else by NLEV
     // (models/ekv_ac.cpp).
     int StampNoise(CThread& run) override;
+    // Devices whose element line gives no IC= take their initial voltages from the solution.
+    void TakeInitialConditions(const double* solution) override;
     int LoadDevices() override;
     // At an accepted point the voltages move into the history (before ← last ← present) and the
     // intrinsic capacitances become those of the last accepted point.

@@ -144,6 +144,19 @@ int CJfetHeader::SetupDevices()
     return 0;
 }
 
+void CJfetHeader::TakeInitialConditions(const double* solution)
+{
+    // IC=vds,vgs not given: the voltages at the terminals of the solution (0 without one).
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& d = *static_cast<CJfetDevice*>(item);
+        if (d.icGiven)
+            continue;
+        const double vs = solution ? solution[d.source] : 0.0;
+        d.icVds = solution ? solution[d.drain] - vs : 0.0;
+        d.icVgs = solution ? solution[d.gate] - vs : 0.0;
+    }
+}
+
 int CJfetHeader::LoadDevices()
 {
     CThread& run = *owner;

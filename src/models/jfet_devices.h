@@ -82,6 +82,8 @@ public:
     // A new JFET appended to the family; null when memory runs out.
     CJfetDevice* NewInstance();
 
+    // Devices whose element line gives no IC= take their initial voltages from the solution.
+    void TakeInitialConditions(const double* solution) override;
     int LoadDevices() override;
     int SetupDevices() override;
     // The small-signal two-port of the operating point (gate junctions, transconductance, output

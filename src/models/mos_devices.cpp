@@ -214,6 +214,14 @@ int CMosfetHeader::SetupDevices()
     return 0;
 }
 
+void CMosfetHeader::TakeInitialConditions(const double* solution)
+{
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& d = *static_cast<CMosfetDevice*>(item);
+        TakeTerminalInitialConditions(d, d.line.Given(kMosLineIc), d.line, solution);
+    }
+}
+
 int CMosfetHeader::LoadDevices()
 {
     CThread& run = *owner;

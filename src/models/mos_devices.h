@@ -117,6 +117,24 @@ struct CMosLevelDevice : CMosDevice {
 // pass), else the element's IC= values, or, when all three are 0 outside a start with UIC, the
 // junction start vbs = −1, vgs = type·vto, vds = 0. False (v untouched) when the voltages come from
 // the solution or the predictor.
+// A start from initial conditions: unless the element line gives IC=, vds, vgs and vbs come from
+// the solution the .IC values were placed in (0 without one), at the terminals: an internal node
+// has no initial condition of its own.
+template <class Voltages>
+void TakeTerminalInitialConditions(const CMosDevice& d, bool given, Voltages& ic, const double* solution)
+{
+    if (given)
+        return;
+    if (!solution) {
+        ic.icVds = ic.icVgs = ic.icVbs = 0;
+        return;
+    }
+    const double vs = solution[d.source];
+    ic.icVds = solution[d.drain] - vs;
+    ic.icVgs = solution[d.gate] - vs;
+    ic.icVbs = solution[d.bulk] - vs;
+}
+
 bool MosStartVoltages(const CMosLevelDevice& device, const CMosElementValues& line, const CLoadState& state,
                       int iteration, double vto, CMosTerminalVoltages& v);
 
@@ -155,6 +173,8 @@ public:
     // A new MOSFET appended to the family; null when memory runs out.
     CMosfetDevice* NewInstance();
 
+    // Devices whose element line gives no IC= take their initial voltages from the solution.
+    void TakeInitialConditions(const double* solution) override;
     int LoadDevices() override;
     int SetupDevices() override;
     // Defaults and limits of the models in use: FC ≤ 0.95, MJ and MJSW ≤ 0.9, PB and PBSW ≥ 0.1,

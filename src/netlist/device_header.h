@@ -119,6 +119,7 @@ enum FamilyWork : uint32_t {
     kWorkFinishLoad = 1u << 15,
     kWorkRunEvents = 1u << 16,
     kWorkNoiseNodes = 1u << 17,
+    kWorkTakeInitialConditions = 1u << 18,
 };
 
 // The header of one device family. A family class derives from it and overrides the operations it
@@ -210,6 +211,10 @@ public:
     // Runs the family's events at run.time (an operating point: until they settle). Sets
     // run.newton.digitalEventFlags when something changed.
     virtual int RunEvents(CThread& run) { return Idle(kWorkRunEvents); }
+    // At the start of a run: the devices take the initial terminal voltages their element lines
+    // do not give from the solution the .IC values were placed in (null: the run places none, and
+    // those voltages are 0).
+    virtual void TakeInitialConditions(const double* solution) { Idle(kWorkTakeInitialConditions); }
     // The small-signal pass of an AC point (engine/ac_load.h): flag kAcStamp puts the family's
     // admittances and excitations at the run's present omega into the complex matrix and
     // right-hand side (solver/ac_stamping.h), in the same order at every pass; flag kAcPower

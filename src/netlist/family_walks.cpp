@@ -44,6 +44,12 @@ int RunFamilyEvents(CThread& run)
                                    [&](CDeviceHeader& family) { return family.RunEvents(run); });
 }
 
+void TakeFamilyInitialConditions(CThread& run, const double* solution)
+{
+    run.deviceFamilies.VisitAll(kWorkTakeInitialConditions,
+                                [&](CDeviceHeader& family) { family.TakeInitialConditions(solution); });
+}
+
 void ResetFamilyHistories(CThread& run)
 {
     run.deviceFamilies.VisitAll(kWorkResetHistories,

@@ -19,6 +19,9 @@ double FamilyNextStepLimit(CThread& run);
 int RunFamilyEvents(CThread& run);
 // Histories and internal states back to their initial values.
 void ResetFamilyHistories(CThread& run);
+// The devices' initial terminal voltages from the solution the .IC values were placed in (null:
+// none were placed).
+void TakeFamilyInitialConditions(CThread& run, const double* solution);
 // The families free what they kept for the last time grid.
 void FreeFamilyHistories(CThread& run);
 // Once per run before its cases; a case's time grid; the initial point of a transient case.

@@ -9,6 +9,7 @@
 #include "models/passive_devices.h"
 #include "solver/load_state.h"
 #include "netlist/define_messages.h"
+#include "netlist/family_walks.h"
 #include "netlist/digital_state_text.h"
 #include "netlist/run_object.h"
 #include "support/char_class.h"
@@ -359,8 +360,10 @@ int CThread::ApplyInitialConditionsToSolution()
     const bool icStart = newton.hasInitialConditions &&
                          (analysisKind == kAnalysisTransient || analysisKind == kAnalysisAc ||
                           analysisKind == kAnalysisStability);
-    if (!nodesetStart && !icStart)
+    if (!nodesetStart && !icStart) {
+        TakeFamilyInitialConditions(*this, nullptr);
         return kStatusOk;
+    }
     CInitialConditionState& state = initialConditions;
     for (const CInitialCondition& record : state.records) {
         if (record.letter == 'D') {
@@ -385,5 +388,6 @@ int CThread::ApplyInitialConditionsToSolution()
     }
     if (realSolution)
         realSolution[0] = 0.0;
+    TakeFamilyInitialConditions(*this, icStart ? realSolution : nullptr);
     return kStatusOk;
 }

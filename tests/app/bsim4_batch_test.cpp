@@ -201,6 +201,19 @@ TEST_F(Bsim4Batch, InverterChainFollowsTheReferenceSimulator)
     ExpectFollows(Transient("inverter_chain", {"V(N1)", "V(N3)", "V(OUT)"}), Reference("inverter_chain.ref"), 5e-3);
 }
 
+// Started from initial conditions (UIC), every device takes its voltages from the .IC values at its
+// terminals (the gate resistance's internal node has none of its own): the chain starts at rest and
+// follows the reference (before, the devices started at 0 V and the first stage fell by 0.6 V in the
+// first picosecond). ngspice prints no row at t = 0 for such a start.
+TEST_F(Bsim4Batch, AChainStartedFromInitialConditionsFollowsTheReferenceSimulator)
+{
+    ValueTable ours = Transient("uic_start", {"V(N1)", "V(N2)", "V(OUT)"});
+    ASSERT_FALSE(ours.rows.empty());
+    ASSERT_EQ(ours.rows[0][0], 0.0);
+    ours.rows.erase(ours.rows.begin());
+    ExpectFollows(ours, Reference("uic_start.ref"), 5e-3);
+}
+
 // The period (from the rising crossings of half the supply, the first one left out) and the swing
 // of the second half of the run.
 struct Oscillation {
