@@ -40,6 +40,7 @@ constexpr CCompKindRow kRows[] = {
     {kCompPnp, "PNP", "Q", 3, kTypePnp, false, kValue},
     {kCompPmos, "PMOS", "M", 4, kTypePmos, false, kValue},
     {kCompNmos, "NMOS", "M", 4, kTypeNmos, false, kValue},
+    {kCompTransformer, "Transformer", "K", 4, kTypeNone, false, kValue},
     {kCompISpice, "ISpice", "I", 2, kTypeNone, false, kValue},
     {kCompTline, "Tline", "T", 4, kTypeTline, false, kValue},
     {kCompUserSource, "User source", "U", 2, kTypeNone, false, kValue},

@@ -25,6 +25,7 @@ constexpr int kCompNpn = 6;
 constexpr int kCompPnp = 7;
 constexpr int kCompPmos = 8;
 constexpr int kCompNmos = 9;
+constexpr int kCompTransformer = 10;
 constexpr int kCompISpice = 11;
 constexpr int kCompTline = 15;
 constexpr int kCompUserSource = 16;   // a V line whose value begins with USER

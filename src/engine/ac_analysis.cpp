@@ -8,6 +8,7 @@
 #include "engine/newton.h"
 #include "engine/nonconvergence.h"
 #include "models/device_support.h"
+#include "models/passive_devices.h"
 #include "netlist/analysis_site.h"
 #include "netlist/family_walks.h"
 #include "netlist/run_context.h"
@@ -330,6 +331,9 @@ int ACOperatingPoint(CThread& run, CACSite& site)
     const CFullIterationScope fullIteration(run);
     int status = kStatusOk;
     for (int attempt = 0; attempt < kMostOperatingPointAttempts; ++attempt) {
+        // The windings of magnetic cores: their incremental inductances at the kept point.
+        if ((status = run.deviceFamilies.mutualInductor.UpdateCoreMutuals()) != kStatusOk)
+            return status;
         const bool need = ACNeedsOperatingPoint(run, site);
         settings.rememberedMonteCarlo = cases.MonteCarloCount();
         settings.rememberedStepping = cases.SteppingCount();

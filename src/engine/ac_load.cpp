@@ -14,8 +14,8 @@ namespace {
 
 // The families in the order their stamps go into the matrix.
 constexpr int kStampOrder[] = {
-    kFamilyCapacitor, kFamilyInductor, kFamilyMutualInductor, kFamilyResistor, kFamilySwitch, kFamilySDevice,
-    kFamilyWDevice, kFamilyDiode, kFamilyJuncap4, kFamilyJuncap200, kFamilyBipolar, kFamilyMextram,
+    kFamilyCapacitor, kFamilyInductor, kFamilyMutualInductor, kFamilyCore, kFamilyResistor, kFamilySwitch,
+    kFamilySDevice, kFamilyWDevice, kFamilyDiode, kFamilyJuncap4, kFamilyJuncap200, kFamilyBipolar, kFamilyMextram,
     kFamilyModella, kFamilyMos11, kFamilyMos20, kFamilyMos31, kFamilyMos40, kFamilyPsp, kFamilyPspNqs,
     kFamilyJfet, kFamilyGaAsFet, kFamilyMosfet, kFamilyBsim1, kFamilyBsim2, kFamilyBsim3, kFamilyBsim4,
     kFamilyEkv, kFamilyIgbt, kFamilyDependentSource,

@@ -13,6 +13,7 @@
 #include "models/model_parameters.h"
 #include "models/model_params.h"
 #include "models/model_record.h"
+#include "models/core_devices.h"
 #include "models/passive_devices.h"
 #include "models/pulse_sine_sources.h"
 #include "models/spice_sources.h"
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <strings.h>
 
 namespace {
 
@@ -563,16 +565,40 @@ int CExpr::CloseCoreCall(const CArgContext& C, const char* function)
 {
     if (!(ExprSymbolTable[C.row].kindFlags & 0x1000))
         return kStatusOk;
+    // The K element of a core names the core itself: B(K1) is B of each of its windings.
+    if (CThread* thread = RunHandleOf(run); thread && C.argCount == 1) {
+        for (CDeviceInstance* item = thread->deviceFamilies.core.head; item; item = item->next) {
+            auto* core = static_cast<CCoreDevice*>(item);
+            if (strcasecmp(core->name.c_str(), C.names[0]) != 0)
+                continue;
+            DropItems(itemCount - C.itemIndex + 1);
+            const std::string text = std::string(function) + "(" + C.names[0] + ")";
+            if (const int added = AddItem(C.opcode, kClassOperand, text.c_str()))
+                return added;
+            items[itemCount].operand.address = &core->state;
+            return kStatusOk;
+        }
+    }
     int kind = 0;
     int status = kStatusOk;
     std::string itemText;
     CDeviceInstance* device = CallDevice(C, function, C.deviceMask, kind, status, itemText);
     if (!device)
         return status;
-    // No inductor of the run has a core model: the magnetic quantities do not exist for it.
+    const std::string argument = C.argCount >= 2 ? std::string(C.names[0]) + "," + C.names[1] : C.names[0];
+    // An inductor wound on a magnetic core: one operand item that reads the core's state.
+    if (device->family == kFamilyInductor) {
+        if (CCoreDevice* core = static_cast<CInductorDevice*>(device)->core) {
+            DropItems(itemCount - C.itemIndex + 1);
+            const std::string text = std::string(function) + "(" + argument + ")";
+            if (const int added = AddItem(C.opcode, kClassOperand, text.c_str()))
+                return added;
+            items[itemCount].operand.address = &core->state;
+            return kStatusOk;
+        }
+    }
     if (quietDevices)
         return kStatusAlreadyReported;
-    const std::string argument = C.argCount >= 2 ? std::string(C.names[0]) + "," + C.names[1] : C.names[0];
     return ReportError(10460, function, argument.c_str());
 }
 

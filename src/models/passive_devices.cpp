@@ -4,6 +4,7 @@
 #include "components/comp_kind_rows.h"
 #include "expr/analysis_kinds.h"
 #include "expr/rpn_header.h"
+#include "models/core_devices.h"
 #include "models/device_load_guard.h"
 #include "models/device_outputs.h"
 #include "models/device_support.h"
@@ -483,6 +484,8 @@ int CInductorHeader::SetupDevices()
         if (status == kStatusOk)
             status = owner->GetMatrixElement(b.branch, a.branch);
     });
+    if (status == kStatusOk)
+        status = ReserveCoreWindings(*owner);   // the windings of magnetic cores
     return status;
 }
 
@@ -514,12 +517,16 @@ int CInductorHeader::LoadDevices()
             if (fluxes)
                 integration.charges[static_cast<size_t>(device.stateIndex)] = flux;
         }
+        // The windings of magnetic cores take their fluxes from their cores' present state.
+        EvaluateCores(run);
         if (fluxes) {
             // Own flux first, then every coupling's share, before any flux is integrated.
             for (current = head; current; current = current->next) {
                 auto& device = static_cast<CInductorDevice&>(*current);
+                // A core's winding: the flux its core's load gave it; a flux expression's: its value.
                 if (!device.chargeExpression)
-                    integration.charges[static_cast<size_t>(device.stateIndex)] = device.value * branchCurrent(device);
+                    integration.charges[static_cast<size_t>(device.stateIndex)] =
+                        device.core ? device.coreFlux : device.value * branchCurrent(device);
             }
             ForEachCoupledPair(run, [&](CInductorDevice& a, CInductorDevice& b, CMutualInductorDevice& k) {
                 const double m = MutualInductance(k, a, b);
@@ -537,13 +544,17 @@ int CInductorHeader::LoadDevices()
                 if (initialPoint)
                     integration.charges[s + 1] = integration.charges[s];
                 if (transient) {
-                    // The flux's companion: V = req·I + veq on the branch.
+                    // The flux's companion: V = req·I + veq on the branch. A core's winding is
+                    // linearised about its present currents: veq = dλ/dt − a0·Σ ∂λ/∂Ij·Ij.
                     req = kNotIntegrated;
-                    run.IntegrateCapacitance(&req, &veq, device.value, device.stateIndex);
+                    run.IntegrateCapacitance(&req, &veq, device.core ? device.coreInductance : device.value,
+                                             device.stateIndex);
                     if (req != req)
                         req = 0.0;
                     else if (device.chargeExpression)
                         veq = integration.currents[s] - req * branchCurrent(device);
+                    else if (device.core && integration.method >= 0)
+                        veq = integration.currents[s] - integration.a0 * device.coreLinearFlux;
                     if (req != 0.0)
                         flow = integration.currents[s];
                     if (initialPoint)
@@ -566,6 +577,7 @@ int CInductorHeader::LoadDevices()
             *run.NextElement() -= xm;
             *run.NextElement() -= xm;
         });
+        StampCoreWindings(run, ag0);
         return kStatusOk;
     });
 }
@@ -755,7 +767,8 @@ int CInductorHeader::ACLoad(CThread& run, int flag)
             for (const auto& [row, col, value] : {std::tuple{a, k, 1.0}, {k, a, 1.0}, {k, b, -1.0}, {b, k, -1.0}})
                 if (const int status = ACAddReal(ac, row, col, value))
                     return status;
-            if (const int status = ACAddImag(ac, k, k, -ac.omega * device.value))
+            const double inductance = device.core ? device.coreInductance : device.value;
+            if (const int status = ACAddImag(ac, k, k, -ac.omega * inductance))
                 return status;
             continue;
         }

@@ -160,6 +160,13 @@ struct CInductorDevice : CPassiveDevice, CBranchUnknowns, CStateOwner {
     CResistorDevice* rs = nullptr;
     CCapacitorDevice* cp = nullptr;
     CSpiceSource* v1 = nullptr;
+    // A winding of a magnetic core (models/core_devices.h): its value is its number of turns and
+    // the core's load gives its flux, its own incremental inductance ∂λ/∂I and the flux of its
+    // linearised branch equation Σ ∂λ/∂Ij·Ij.
+    struct CCoreDevice* core = nullptr;
+    double coreFlux = 0.0;
+    double coreInductance = 0.0;
+    double coreLinearFlux = 0.0;
 };
 
 // A K device: the inductors it couples (bound by CThread::ProcessCouplingDevices) and its coupling.
@@ -267,6 +274,9 @@ public:
     int CheckModels(double celsius) override;
     // The couplings' stamps (no power pass).
     int ACLoad(CThread& run, int flag) override;
+    // The windings of the magnetic cores take their incremental inductances at the present point
+    // (models/core_devices.cpp): what the AC stamps of inductors and cores read.
+    int UpdateCoreMutuals();
 };
 
 // Compiles the charge expressions of the family's capacitors (letter 'V') or the flux expressions of

@@ -7,6 +7,7 @@
 #include "models/model_record.h"
 #include "models/model_types.h"
 #include "models/passive_devices.h"
+#include "models/core_devices.h"
 #include "models/spice_sources.h"
 #include "netlist/component_expand.h"
 #include "netlist/device_expressions.h"
@@ -389,7 +390,7 @@ int ExpandCapacitor(CThread& run, CCirRecord& element)
 int ExpandCoupling(CThread& run, CCirRecord& element)
 {
     if (!element.GetAttrValue(CirAttr(kAttrModel)).empty())
-        return ReportElementError(&run, &element, kStatusNotAvailableYet);   // magnetic cores
+        return ExpandCore(run, element);   // a magnetic core (models/core_devices.h)
     auto* device = new (std::nothrow) CMutualInductorDevice;
     if (!device)
         return kStatusOutOfMemory;

@@ -8,6 +8,7 @@
 #include "models/bsim3_devices.h"
 #include "models/bsim4_devices.h"
 #include "models/controlled_sources.h"
+#include "models/core_devices.h"
 #include "models/dac_devices.h"
 #include "models/device_outputs.h"
 #include "models/diode_devices.h"
@@ -159,7 +160,9 @@ constexpr DeviceFamilyEntry DeviceFamilyTable[kDeviceFamilyCount] = {
     {kFamilyWavFileSource, "WAV File Source", 1, &MakeHeader<CWavSourceHeader>,
      kWavFileSourceTraits,
      {}, &InstallWavSourceExpanders, {}, {}},
-    Unbuilt(kFamilyCore, "Core", 0, {}, {}, kCoreTypes),
+    {kFamilyCore, "Core", 0, &MakeHeader<CCoreHeader>,
+     kCoreTraits,
+     {}, &InstallCoreExpanders, kCoreTypes, {}},
     Unbuilt(kFamilyGaAsFet, "GaAsFET", 0, {.statesPerInstance = 3, .truncation = kFirstState, .stateRank = 40, .setUpRank = 320},
             {&GaAsFetOutputNames, 50}, kGaAsFetTypes),
     {kFamilySDevice, "S Device", 0, &MakeHeader<CSHeader>,

@@ -2,6 +2,7 @@
 // generation steps. Steps of other areas are the run's own routines; the window side (status text,
 // busy counter, the schematic's renames and computed attributes) goes through CGenerationWindows.
 #include "expr/analysis_kinds.h"
+#include "models/core_devices.h"
 #include "netlist/analysis_site.h"
 #include "netlist/define_table.h"
 #include "netlist/generation_steps.h"
@@ -253,6 +254,9 @@ int CThread::generate2(int flags)
             status = ProcessCouplingDevices();
             ClearStatus();
         }
+        // Inductors wound on magnetic cores (K elements with a core model).
+        if (status == kStatusOk && deviceFamilies[kFamilyCore].head)
+            status = BindCoreWindings(*this);
         for (int level = 0; level <= highestLevel && status == kStatusOk; ++level)
             status = EvaluateArrayItems(level, 1);
 

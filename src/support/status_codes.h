@@ -210,10 +210,13 @@ constexpr int kMsgIllegalValue = 10635;            // "%EIllegal value '%.1000s'
 constexpr int kMsgCouplingNotFound = 10802;        // "%EError in coupling device. Inductor %s not found."
 constexpr int kMsgCouplingTwice = 10803;           // "%EError in coupling device. Inductor %s found more than once."
 constexpr int kMsgCouplingTooMany = 10804;         // "%EError in coupling device. Too many inductors."
+constexpr int kMsgCouplingMissingK = 10806;        // "%EError in coupling device. Missing K value."
 constexpr int kMsgCouplingOneInductor = 10808;     // "%EError in coupling device. Must have more than one ..."
+constexpr int kMsgCouplingCrossLinked = 10809;     // "%EError in coupling device. Cross linked %s %s."
 constexpr int kMsgCouplingAlreadyCoupled = 10810;  // "%EError in coupling device. '%s' '%s' already coupled."
 constexpr int kMsgCouplingMissingNames = 10811;    // "%EError in coupling device. Missing inductor names."
 constexpr int kMsgAlreadyDcValue = 10839;          // "%EAlready have a DC value."
+constexpr int kMsgCoreTurns = 10848;               // "%ENumber of turns must be >=1.0"
 constexpr int kMsgKValueRange = 29930;             // "%EK value must be >= -1.0 and <= 1.0."
 // ---- Diode family ----
 constexpr int kMsgAreaMustBePositive = 10840;   // "%EArea must be positive."

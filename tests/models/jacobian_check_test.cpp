@@ -421,11 +421,20 @@ std::vector<TextCase> LinearCases()
     };
 }
 
+// Two windings on a Jiles-Atherton core, driven on the steep part of the initial curve (a small
+// core so that its windings carry their currents within nanoseconds).
+std::vector<TextCase> CoreCases()
+{
+    const std::string core = "V1 1 0 SIN(0.5 1 100MEG)\nR1 1 2 1\nL1 2 0 1\nL2 3 0 3\nR2 3 0 10\n"
+                             "K1 L1 L2 1 CORE1\n.MODEL CORE1 CORE(MS=1.6MEG A=1100 K=400 C=0.2 AREA=1E-4 PATH=1)\n";
+    return {{"Core", kFamilyCore, Deck("core", core)}};
+}
+
 std::vector<TextCase> TextCases()
 {
     std::vector<TextCase> cases;
     for (auto part : {LinearCases, DiodeCases, BipolarCases, JfetCases, MosfetCases, Bsim12Cases, Bsim3Cases, Bsim4Cases,
-                      EkvCases})
+                      EkvCases, CoreCases})
         for (TextCase& c : part())
             cases.push_back(std::move(c));
     return cases;

@@ -501,7 +501,8 @@ TEST_F(PassiveCircuit, CouplingBindingErrors)
         ASSERT_FALSE(Messages().empty());
         EXPECT_NE(Messages().front().find(c.text), std::string::npos) << Messages().front();
     }
-    // A K device on a magnetic core model is not available yet.
+    // A K device on a magnetic core model goes to the core family, which looks the model up: one
+    // the circuit does not define is refused.
     messages.presenter.boxes.clear();
     CCirRecord& core = Element(kCompCoupling, "K9", {}, "");
     core.SetAttrValue(CirAttr("INDUCTORS"), "L1 L2");
@@ -509,7 +510,8 @@ TEST_F(PassiveCircuit, CouplingBindingErrors)
     core.SetAttrValue(CirAttr(kAttrModel), "K3C8");
     EXPECT_EQ(Expand(core), kStatusAlreadyReported);
     ASSERT_FALSE(Messages().empty());
-    EXPECT_NE(Messages().front().find("This function is not available yet."), std::string::npos);
+    EXPECT_NE(Messages().front().find("Missing model statement 'K3C8'."), std::string::npos) << Messages().front();
+    EXPECT_EQ(run.deviceFamilies.core.count, 1);
 
     // A second K device over the same pair.
     run.deviceFamilies.mutualInductor.DeleteDevices();
