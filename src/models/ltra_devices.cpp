@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <new>
 
@@ -255,6 +256,58 @@ bool IsCorner(const CLossyLine::Point& a, const CLossyLine::Point& b, const CLos
            bend(a.v2 + z0 * a.i2, b.v2 + z0 * b.i2, c.v2 + z0 * c.i2);
 }
 
+// A point of the history whose port quantities lie this close (relative to their largest size so
+// far, plus 1 nV or 1 pA) to the straight line through its neighbours is taken out: the
+// convolutions see the same piecewise-linear quantities within that tolerance, at the cost of the
+// points that stay.
+constexpr double kCompactRelative = 1e-5;
+constexpr double kCompactVolts = 1e-9;
+constexpr double kCompactAmperes = 1e-12;
+// At most this many points are taken out in a row.
+constexpr size_t kCompactRun = 256;
+
+double Quantity(const CLossyLine::Point& p, int which)
+{
+    return which == 0 ? p.v1 : which == 1 ? p.v2 : which == 2 ? p.i1 : p.i2;
+}
+
+// Takes the point before last out of the history when the line from its predecessor to the last
+// point still passes every point taken out since within the tolerance.
+void CompactHistory(CLossyLine& line)
+{
+    std::vector<CLossyLine::Point>& past = line.history;
+    const size_t n = past.size();
+    for (int q = 0; q < 4; ++q)
+        line.largest[q] = std::max(line.largest[q], std::abs(Quantity(past[n - 1], q)));
+    if (n < 4 || line.dropped.size() >= kCompactRun) {
+        line.dropped.clear();
+        return;
+    }
+    const CLossyLine::Point& a = past[n - 3];
+    const CLossyLine::Point& b = past[n - 1];
+    const double width = b.time - a.time;
+    auto near = [&](const CLossyLine::Point& p) {
+        const double w = (p.time - a.time) / width;
+        for (int q = 0; q < 4; ++q) {
+            const double line1 = Quantity(a, q) + w * (Quantity(b, q) - Quantity(a, q));
+            const double tolerance = kCompactRelative * line.largest[q] + (q < 2 ? kCompactVolts : kCompactAmperes);
+            if (std::abs(Quantity(p, q) - line1) > tolerance)
+                return false;
+        }
+        return true;
+    };
+    const CLossyLine::Point middle = past[n - 2];
+    bool drop = width > 0.0 && near(middle);
+    for (const CLossyLine::Point& p : line.dropped)
+        drop = drop && near(p);
+    if (!drop) {
+        line.dropped.clear();
+        return;
+    }
+    line.dropped.push_back(middle);
+    past.erase(past.end() - 2);
+}
+
 bool HasMemory(LtraCase lineCase)
 {
     return lineCase == LtraCase::kRlc || lineCase == LtraCase::kRc || lineCase == LtraCase::kLc;
@@ -417,6 +470,7 @@ void CltraHeader::ShiftHistory(CThread& run)
         if (!transient) {
             // The operating point: the state the line held since long ago.
             line.history.assign(1, now);
+            line.dropped.clear();
             line.step = {};
             continue;
         }
@@ -431,6 +485,7 @@ void CltraHeader::ShiftHistory(CThread& run)
             IsCorner(line.history[n - 3], line.history[n - 2], line.history[n - 1],
                      1.0 / std::max(line.responses.Admittance(), 1e-12), td))
             run.AddBreakpointAtTime(line.history[n - 2].time + td, 0, 0, kAnalogBreakpoint);
+        CompactHistory(line);
     }
 }
 
@@ -439,6 +494,8 @@ int CltraHeader::PrepareTransient(CThread&)
     for (CDeviceInstance* item = head; item; item = item->next) {
         auto& line = static_cast<CLossyLine&>(*item);
         line.history.clear();
+        line.dropped.clear();
+        std::fill(std::begin(line.largest), std::end(line.largest), 0.0);
         line.step = {};
     }
     return kStatusOk;
@@ -459,6 +516,7 @@ void CltraHeader::FreeLtraArrays()
     for (CDeviceInstance* item = head; item; item = item->next) {
         auto& line = static_cast<CLossyLine&>(*item);
         std::vector<CLossyLine::Point>().swap(line.history);
+        std::vector<CLossyLine::Point>().swap(line.dropped);
         line.step = {};
     }
 }

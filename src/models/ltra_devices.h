@@ -75,6 +75,11 @@ struct CLossyLine : CDeviceInstance, CBranchUnknowns {
     LtraRgTwoPort dc;
     LtraResponses responses;
     std::vector<Point> history;   // ascending in time
+    // The accepted points taken out of the history since its point before last (each lies within
+    // the tolerance of the straight line through its neighbours that stayed), and the largest
+    // size of each port quantity so far.
+    std::vector<Point> dropped;
+    double largest[4] = {0.0, 0.0, 0.0, 0.0};
     Step step;
     CCurrentRecord currentA;      // into A+
     CCurrentRecord currentB;      // into B+
