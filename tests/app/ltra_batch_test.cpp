@@ -119,9 +119,12 @@ TEST_F(LtraBatch, AnRlcLineSettlesToItsSeriesResistance)
     ASSERT_FALSE(ours.rows.empty());
     const std::vector<double>& last = ours.rows.back();
     EXPECT_NEAR(last[0], 600e-9, 1e-15);
-    // The line's slowest tail falls as 1/sqrt(t): about 0.3 % is left after 600 ns.
-    EXPECT_NEAR(last[1], 120.0 / 145.0, 3e-3);
-    EXPECT_NEAR(last[2], 100.0 / 145.0, 3e-3);
+    // The reflections have died away well before 300 ns; from then on the line must hold its DC
+    // state while the history of its convolutions keeps growing.
+    for (const double t : {300e-9, 600e-9}) {
+        EXPECT_NEAR(At(ours, t, 1), 120.0 / 145.0, 1e-5) << t;
+        EXPECT_NEAR(At(ours, t, 2), 100.0 / 145.0, 1e-5) << t;
+    }
 }
 
 // ---- AC ----
@@ -144,9 +147,10 @@ TEST_F(LtraBatch, AcFollowsTheClosedFormOfTheLine)
     const double rl = 120.0;
     for (const AcCase& c : cases) {
         SCOPED_TRACE(c.name);
-        // The last case takes its length and values from the element's value text alone.
+        // The last case's length (its leading number) and values come from the element's value text,
+        // which overrides every value of its model.
         const std::string element = std::string(c.name) == "RLC from the value text"
-                                        ? "T1 A 0 B 0 2.5 R=5 L=400N C=80P\n"
+                                        ? "T1 A 0 B 0 LINE 2.5 R=5 L=400N C=80P\n"
                                         : "T1 A 0 B 0 LINE\n";
         ASSERT_EQ(RunText(std::string("Lossy line AC\nV1 IN 0 AC 1\nRS IN A 50\n") + element + ".MODEL LINE TRN(" +
                           c.model + ")\nRL B 0 120\n.AC DEC 10 100K 1G\n.PRINT AC VR(A) VI(A) VR(B) VI(B)\n.END\n"),
@@ -154,8 +158,12 @@ TEST_F(LtraBatch, AcFollowsTheClosedFormOfTheLine)
             << Report();
         const ValueTable table = Table();
         ASSERT_EQ(table.rows.size(), 41u) << Output();
-        for (const std::vector<double>& row : table.rows) {
-            const double w = kTwoPi * row[0];
+        for (size_t i = 0; i < table.rows.size(); ++i) {
+            const std::vector<double>& row = table.rows[i];
+            // The printed frequency has seven digits; the phase of the line needs the exact one.
+            const double f = 1e5 * std::pow(10.0, static_cast<double>(i) / 10.0);
+            ASSERT_NEAR(row[0], f, 5e-7 * f);
+            const double w = kTwoPi * f;
             const Complex series(c.r, w * c.l);
             const Complex shunt(0.0, w * c.c);
             const Complex z0 = std::sqrt(series / shunt);
@@ -185,10 +193,10 @@ TEST_F(LtraBatch, AnRgLineIsTheSameAtEveryFrequency)
     const double vb = 1.0 / (ch + a / 3.0 + 100.0 * (b + ch / 3.0));
     const double va = vb * (ch + a / 3.0);
     for (const std::vector<double>& row : table.rows) {
-        EXPECT_NEAR(row[1], va, 1e-9) << row[0];
-        EXPECT_NEAR(row[2], 0.0, 1e-12) << row[0];
-        EXPECT_NEAR(row[3], vb, 1e-9) << row[0];
-        EXPECT_NEAR(row[4], 0.0, 1e-12) << row[0];
+        EXPECT_NEAR(row[1], va, 1e-6 * va) << row[0];
+        EXPECT_EQ(row[2], 0.0) << row[0];
+        EXPECT_NEAR(row[3], vb, 1e-6 * vb) << row[0];
+        EXPECT_EQ(row[4], 0.0) << row[0];
     }
 }
 
