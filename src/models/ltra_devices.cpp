@@ -425,7 +425,6 @@ double CltraHeader::LTRAtrunc(const CThread& run) const
 {
     double smallest = 0.0;   // 0: no limit
     const CRunOptions& options = run.options;
-    const double loosen = options.trtol > 0.0 ? options.trtol : 1.0;
     for (const CDeviceInstance* item = head; item; item = item->next) {
         const auto& line = static_cast<const CLossyLine&>(*item);
         if (!HasMemory(line.lineCase) || line.history.size() < 2)
@@ -442,8 +441,7 @@ double CltraHeader::LTRAtrunc(const CThread& run) const
             const double second = 2.0 * std::abs((xc - xb) / h2 - (xb - xa) / h1) / (h1 + h2);
             if (second <= 0.0)
                 return;
-            const double tolerance =
-                loosen * (options.reltol * std::max({std::abs(xa), std::abs(xb), std::abs(xc)}) + absolute);
+            const double tolerance = options.reltol * std::max({std::abs(xa), std::abs(xb), std::abs(xc)}) + absolute;
             const double h = std::sqrt(8.0 * tolerance / second);
             smallest = smallest > 0.0 ? std::min(smallest, h) : h;
         };
@@ -524,8 +522,15 @@ void CltraHeader::FreeLtraArrays()
 int CltraHeader::CalcRPN()
 {
     CThread& run = *owner;
-    for (CDeviceInstance* item = head; item; item = item->next) {
-        auto& line = static_cast<CLossyLine&>(*item);
+    return GuardedDeviceLoad(run, "CltraHeader::CalcRPN", [&](CDeviceInstance*& current) {
+        return EvaluateLineValues(run, current);
+    });
+}
+
+int CltraHeader::EvaluateLineValues(CThread& run, CDeviceInstance*& current)
+{
+    for (current = head; current; current = current->next) {
+        auto& line = static_cast<CLossyLine&>(*current);
         bool changed = false;
         for (int i = 0; i < 4; ++i) {
             if (line.expressions[i].empty())
@@ -543,6 +548,7 @@ int CltraHeader::CalcRPN()
             if (const int status = PrepareLine(run, ElementOf(line), line))
                 return status;
     }
+    current = nullptr;
     return kStatusOk;
 }
 

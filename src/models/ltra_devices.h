@@ -108,6 +108,10 @@ public:
     // Frees the lines' point histories.
     void FreeLtraArrays();
 
+private:
+    int EvaluateLineValues(CThread& run, CDeviceInstance*& current);
+
+public:
     // The step the lines allow after the point just solved (run.time, the present solution):
     // linear interpolation of each port quantity between the points within the tolerances.
     double LTRAtrunc(const CThread& run) const;

@@ -62,11 +62,23 @@ struct PulseCase {
     size_t rows;
 };
 
+// Each circuit as written (a maximum step of 0.02 ns) and without its maximum step, where the step
+// is left to the lines: the RLC and LC lines hand the corners of their waves on as breakpoints one
+// delay later, and every line limits the step to what linear interpolation of its port quantities
+// allows (without that limit the RC line strays by 1.2 % of the swing).
 TEST_F(LtraBatch, PulsesFollowTheReferenceSimulator)
 {
-    for (const PulseCase& c : {PulseCase{"rlc", 401}, PulseCase{"rc", 401}, PulseCase{"lc", 401}}) {
+    for (const PulseCase& c : {PulseCase{"rlc", 401}, PulseCase{"rc", 401}, PulseCase{"lc", 401}})
+    for (const bool ownSteps : {false, true}) {
         SCOPED_TRACE(c.name);
-        ASSERT_EQ(RunWith(referencedata::DataText("ltra", std::string(c.name) + ".cir"), "/T"), kExitOk) << Report();
+        SCOPED_TRACE(ownSteps ? "without a maximum step" : "as written");
+        std::string text = referencedata::DataText("ltra", std::string(c.name) + ".cir");
+        if (ownSteps) {
+            const size_t at = text.find(" 0 0.02N\n");
+            ASSERT_NE(at, std::string::npos);
+            text.erase(at, std::string(" 0 0.02N").size());
+        }
+        ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
         const ValueTable ours = TableOf("TNO");
         ASSERT_EQ(ours.headers, (std::vector<std::string>{"T", "V(A)", "V(B)"}));
         const std::vector<std::vector<double>> reference = referencedata::Reference("ltra", std::string(c.name) + ".ref");
@@ -79,14 +91,11 @@ TEST_F(LtraBatch, PulsesFollowTheReferenceSimulator)
                 high = std::max(high, row[column]);
             }
             const double tolerance = 0.005 * (high - low);
-            double worst = 0.0;
             for (size_t i = 0; i < reference.size(); ++i) {
                 ASSERT_NEAR(ours.rows[i][0], reference[i][0], 1e-15);
                 EXPECT_NEAR(ours.rows[i][column], reference[i][column], tolerance)
                     << ours.headers[column] << " at " << reference[i][0];
-                worst = std::max(worst, std::abs(ours.rows[i][column] - reference[i][column]));
             }
-            RecordProperty(std::string(c.name) + "_" + ours.headers[column] + "_worst", std::to_string(worst));
         }
     }
 }
