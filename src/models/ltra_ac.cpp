@@ -6,7 +6,6 @@
 // resistive two-port at every frequency.
 #include "models/ltra_devices.h"
 
-#include "circuit/circuit_records.h"
 #include "netlist/element_lines.h"
 #include "netlist/run_object.h"
 #include "solver/ac_stamping.h"
@@ -85,7 +84,7 @@ int CltraHeader::ACLoad(CThread& run, int flag)
         auto& line = static_cast<CLossyLine&>(*item);
         Propagation p;
         if (!LineAt(line, ac.omega, p))
-            return ReportElementError(&run, dynamic_cast<CCirRecord*>(line.component), kMsgLtraUnsupported);
+            return ReportElementError(&run, line.element, kMsgLtraUnsupported);
         const double len = line.values.len;
         const double fade = SafeExp(-p.lambda.real() * len);
         const Complex e(fade * std::cos(p.lambda.imag() * len), -fade * std::sin(p.lambda.imag() * len));

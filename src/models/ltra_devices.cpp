@@ -1,10 +1,10 @@
 #include "models/ltra_devices.h"
 
-#include "circuit/circuit_records.h"
 #include "models/device_load_guard.h"
 #include "models/device_support.h"
 #include "models/model_record.h"
 #include "netlist/component_expand.h"
+#include "netlist/device_expressions.h"
 #include "netlist/element_lines.h"
 #include "netlist/node_pairs.h"
 #include "netlist/run_object.h"
@@ -91,9 +91,16 @@ bool Evaluate(CThread& run, CCirRecord* element, const std::string& text, const 
 // Returns 0 or the status of the message given.
 int ReadValueText(CThread& run, CCirRecord& element, std::string text, CLossyLine& line, bool& lengthGiven)
 {
-    for (char& c : text)
-        if (c == '(' || c == ')' || c == ',')
+    // Parentheses and commas outside braced expressions are blanks.
+    int depth = 0;
+    for (char& c : text) {
+        if (c == '{')
+            ++depth;
+        else if (c == '}')
+            depth = std::max(depth - 1, 0);
+        else if (depth == 0 && (c == '(' || c == ')' || c == ','))
             c = ' ';
+    }
     size_t at = 0;
     auto skipBlanks = [&] {
         while (at < text.size() && Blank(text[at]))
@@ -127,8 +134,12 @@ int ReadValueText(CThread& run, CCirRecord& element, std::string text, CLossyLin
         ++at;
         skipBlanks();
         const size_t valueStart = at;
-        while (at < text.size() && !Blank(text[at]))
-            ++at;
+        for (int braces = 0; at < text.size() && (braces > 0 || !Blank(text[at])); ++at) {
+            if (text[at] == '{')
+                ++braces;
+            else if (text[at] == '}')
+                --braces;
+        }
         const std::string valueText = text.substr(valueStart, at - valueStart);
         if (valueText.empty())
             return ReportElementError(&run, &element, kMsgLtraBadValue, key.c_str());
@@ -144,9 +155,14 @@ int ReadValueText(CThread& run, CCirRecord& element, std::string text, CLossyLin
                 which = i;
         if (which < 0)
             return ReportElementError(&run, &element, kMsgLtraBadValue, key.c_str());
+        if (valueText.front() == '{') {
+            // Compiled with the circuit's other device expressions; 1 stands for it until then.
+            line.expressions[which] = ExpressionText(valueText);
+            ValueOf(line.values, which) = 1.0;
+            continue;
+        }
         if (!Evaluate(run, &element, valueText, kValueNames[which], ValueOf(line.values, which), status))
             return status;
-        line.expressions[which] = valueText;
     }
 }
 
@@ -170,7 +186,7 @@ int PrepareLine(CThread& run, CCirRecord* element, CLossyLine& line)
 
 CCirRecord* ElementOf(CLossyLine& line)
 {
-    return dynamic_cast<CCirRecord*>(line.component);
+    return line.element;
 }
 
 CLossyLine::Point PortsNow(const CThread& run, const CLossyLine& line)
@@ -527,17 +543,45 @@ int CltraHeader::CalcRPN()
     });
 }
 
+int CltraHeader::CompileLineExpressions(int* status)
+{
+    CThread& run = *owner;
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& line = static_cast<CLossyLine&>(*item);
+        // In the order R, L, C, G.
+        for (const int i : {0, 1, 3, 2}) {
+            line.code[i].reset();
+            if (line.expressions[i].empty())
+                continue;
+            auto code = std::unique_ptr<CRPNHeader>(new (std::nothrow) CRPNHeader);
+            if (!code) {
+                *status = kStatusOutOfMemory;
+                return 0;
+            }
+            if (const int failed = CompileElementExpression(run, line.element, line.expressions[i], *code)) {
+                *status = failed;
+                return 0;
+            }
+            NoteRandomDraws(run, *code);
+            line.code[i] = std::move(code);
+        }
+    }
+    // The values outside AC (F and S are 0 there).
+    if (const int failed = CalcRPN())
+        *status = failed;
+    return 0;
+}
+
 int CltraHeader::EvaluateLineValues(CThread& run, CDeviceInstance*& current)
 {
     for (current = head; current; current = current->next) {
         auto& line = static_cast<CLossyLine&>(*current);
         bool changed = false;
         for (int i = 0; i < 4; ++i) {
-            if (line.expressions[i].empty())
+            if (!line.code[i])
                 continue;
-            int status = kStatusOk;
             double value = 0.0;
-            if (!Evaluate(run, ElementOf(line), line.expressions[i], kValueNames[i], value, status))
+            if (const int status = EvaluateElementExpression(run, *line.code[i], line.component, value))
                 return status;
             if (value != ValueOf(line.values, i)) {
                 ValueOf(line.values, i) = value;
@@ -577,9 +621,18 @@ int ExpandLossyLine(CThread& run, CCirRecord& element, CModel& model, const int 
     line->minusB = pins[3];
     line->model = &model;
     line->component = &element;
+    line->element = &element;
     line->family = kFamilyLossyLine;
     CLossyLine* device = line.release();
     run.deviceFamilies[kFamilyLossyLine].AddDevice(device);
     element.device = device;
     return kStatusOk;
+}
+
+void InstallLossyLineCompiler()
+{
+    SetDeviceExpressionCompiler(kFamilyLossyLine, [](CThread& run, int* status) {
+        auto* family = dynamic_cast<CltraHeader*>(&run.deviceFamilies[kFamilyLossyLine]);
+        return family && status && *status == kStatusOk ? family->CompileLineExpressions(status) : 0;
+    });
 }

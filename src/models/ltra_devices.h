@@ -17,12 +17,14 @@
 // [C=..]") or its TRN model; a value not given anywhere is 0. Lines outside the four cases are
 // refused (14181), and so is a line without a positive LEN.
 #pragma once
+#include "expr/rpn_header.h"
 #include "models/device_parts.h"
 #include "models/ltra_kernels.h"
 #include "netlist/device_header.h"
 #include "solver/integration.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,14 +65,17 @@ struct CLossyLine : CDeviceInstance, CBranchUnknowns {
         double rhs2 = 0.0;
     };
 
+    CCirRecord* element = nullptr;   // the T element the line was made from
     int32_t plusA = 0;
     int32_t minusA = 0;
     int32_t plusB = 0;
     int32_t minusB = 0;
     LtraLineValues values;
-    // Value texts of R, L, G, C that were given as expressions (empty: a number or not given),
-    // evaluated again by CalcRPN.
+    // Value texts of R, L, G, C given as braced expressions (empty: a number or not given), and
+    // their compiled forms (made at the end of the generation; evaluated again by CalcRPN, in AC
+    // at every frequency: they may follow F).
     std::string expressions[4];
+    std::unique_ptr<CRPNHeader> code[4];
     LtraCase lineCase = LtraCase::kUnsupported;
     LtraRgTwoPort dc;
     LtraResponses responses;
@@ -102,6 +107,9 @@ public:
     // The exact two-port at the present omega; the power entering both ports (ltra_ac.cpp).
     int ACLoad(CThread& run, int flag) override;
 
+    // Compiles the lines' expression-valued R, L, G, C (the family's device-expression compiler)
+    // and evaluates them; status as for the device-expression compilers.
+    int CompileLineExpressions(int* status);
     // Evaluates the lines' expression-valued R, L, G, C again and renews what depends on them;
     // 0 or the status of the message given.
     int CalcRPN();
@@ -120,3 +128,5 @@ public:
 // Builds the lossy line of a T element whose values name no lossless line (called by the T
 // element's expander with the element's four pin nodes and its TRN model).
 int ExpandLossyLine(CThread& run, CCirRecord& element, CModel& model, const int pins[4]);
+// Installs the family's device-expression compiler.
+void InstallLossyLineCompiler();

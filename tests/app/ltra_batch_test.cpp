@@ -188,6 +188,34 @@ TEST_F(LtraBatch, AcFollowsTheClosedFormOfTheLine)
     }
 }
 
+// A braced value is an expression evaluated at every frequency: R = 20·(1 + F/100MEG) ohm per metre
+// against the closed form with that R at each frequency.
+TEST_F(LtraBatch, ABracedValueFollowsTheFrequency)
+{
+    ASSERT_EQ(RunText("Lossy line AC\nV1 IN 0 AC 1\nRS IN A 50\nT1 A 0 B 0 LINE R={20*(1 + F/100MEG)}\n"
+                      ".MODEL LINE TRN(L=250N C=100P LEN=1)\nRL B 0 120\n.AC DEC 5 1MEG 1G\n"
+                      ".PRINT AC VR(A) VI(A) VR(B) VI(B)\n.END\n"),
+              kExitOk)
+        << Report();
+    const ValueTable table = Table();
+    ASSERT_EQ(table.rows.size(), 16u) << Output();
+    for (size_t i = 0; i < table.rows.size(); ++i) {
+        const std::vector<double>& row = table.rows[i];
+        const double f = 1e6 * std::pow(10.0, static_cast<double>(i) / 5.0);
+        ASSERT_NEAR(row[0], f, 5e-7 * f);
+        const double w = kTwoPi * f;
+        const Complex series(20.0 * (1.0 + f / 1e8), w * 250e-9);
+        const Complex shunt(0.0, w * 100e-12);
+        const Complex z0 = std::sqrt(series / shunt);
+        const Complex t = std::tanh(std::sqrt(series * shunt));
+        const Complex zin = z0 * (120.0 + z0 * t) / (z0 + 120.0 * t);
+        const Complex va = zin / (50.0 + zin);
+        const Complex vb = va * 120.0 / (120.0 * std::cosh(std::sqrt(series * shunt)) + z0 * std::sinh(std::sqrt(series * shunt)));
+        EXPECT_LE(std::abs(Complex(row[1], row[2]) - va), 1e-6 * std::abs(va)) << f;
+        EXPECT_LE(std::abs(Complex(row[3], row[4]) - vb), 1e-6 * std::abs(vb)) << f;
+    }
+}
+
 // An RG line has no reactance: the same real values at every frequency, its cosh/sinh two-port.
 TEST_F(LtraBatch, AnRgLineIsTheSameAtEveryFrequency)
 {
@@ -252,6 +280,24 @@ TEST_F(LtraBatch, AtDcALineIsItsResistiveTwoPort)
     }
 }
 
+// A braced value with a parameter of the circuit: R = RPL/4 = 50 ohm per metre over 2 m, the
+// line's 100 ohm of series resistance in the divider of 100 + 100 + 300 ohm.
+TEST_F(LtraBatch, ABracedValueTakesTheCircuitParameters)
+{
+    ASSERT_EQ(RunWith("DC through a lossy line\n.PARAM RPL=200\nV1 IN 0 10\nRS IN A 100\n"
+                      "T1 A 0 B 0 LINE R={RPL/4} LEN=2\n.MODEL LINE TRN(L=250N C=100P)\nRL B 0 300\n"
+                      ".DC V1 0 10 5\n.PRINT DC V(A) V(B)\n.END\n",
+                      "/D"),
+              kExitOk)
+        << Report();
+    const ValueTable table = TableOf("DNO");
+    ASSERT_EQ(table.rows.size(), 3u) << Text("circuit.DNO");
+    for (const std::vector<double>& row : table.rows) {
+        EXPECT_NEAR(row[1], 0.8 * row[0], 1e-9 + 1e-7 * row[0]) << row[0];
+        EXPECT_NEAR(row[2], 0.6 * row[0], 1e-9 + 1e-7 * row[0]) << row[0];
+    }
+}
+
 // ---- refusals ----
 
 struct Refusal {
@@ -272,12 +318,19 @@ TEST_F(LtraBatch, LinesThatCannotBeBuiltAreRefused)
         {"an RL line", "T1 A 0 B 0 LINE\n.MODEL LINE TRN(R=1 L=250N LEN=1)\n", ".TRAN 1N 10N\n", unsupported},
         {"a GC line", "T1 A 0 B 0 LINE\n.MODEL LINE TRN(G=1M C=100P LEN=1)\n", ".TRAN 1N 10N\n", unsupported},
         {"a GL line from the value text", "T1 A 0 B 0 LEN=1 G=1M L=1U\n", ".AC LIN 1 1MEG 1MEG\n", unsupported},
+        // A G that follows the frequency makes the RLC line an RLCG one in AC.
+        {"a conductance that grows with the frequency", "T1 A 0 B 0 LINE G={F*1P}\n.MODEL LINE TRN(R=1 L=250N C=100P LEN=1)\n",
+         ".AC LIN 2 1MEG 2MEG\n", unsupported},
+        {"an expression that does not compile", "T1 A 0 B 0 LINE R={1+}\n.MODEL LINE TRN(L=250N C=100P LEN=1)\n",
+         ".TRAN 1N 10N\n", "Operand expected in '1+'."},
         {"no length", "T1 A 0 B 0 LINE\n.MODEL LINE TRN(R=1 L=250N C=100P)\n", ".TRAN 1N 10N\n", "Bad 'LEN'."},
         {"a zero length", "T1 A 0 B 0 LINE LEN=0\n.MODEL LINE TRN(R=1 L=250N C=100P)\n", ".TRAN 1N 10N\n",
          "Bad 'LEN'."},
         {"a negative resistance", "T1 A 0 B 0 LINE\n.MODEL LINE TRN(R=-1 L=250N C=100P LEN=1)\n", ".TRAN 1N 10N\n",
          "Bad 'R'."},
-        {"a value that does not evaluate", "T1 A 0 B 0 LEN=1 R=1 L=250N C={NOSUCH+}\n", ".TRAN 1N 10N\n", "Bad 'C'."},
+        {"a value that does not evaluate", "T1 A 0 B 0 LEN=1 R=1 L=250N C=NOSUCH\n", ".TRAN 1N 10N\n", "Bad 'C'."},
+        {"an expression with an unknown name", "T1 A 0 B 0 LEN=1 R=1 L=250N C={NOSUCH+1}\n", ".TRAN 1N 10N\n",
+         "Unknown identifier 'NOSUCH'"},
         {"an unknown keyword", "T1 A 0 B 0 LEN=1 R=1 L=250N C=100P X=3\n", ".TRAN 1N 10N\n", "Bad 'X'."},
         // Without TD, F or NL the line is a lossy one, whose first word Z0 is taken as its length.
         {"an impedance without delay", "T1 A 0 B 0 Z0=50\n", ".TRAN 1N 10N\n", "Bad 'Z0'."},
