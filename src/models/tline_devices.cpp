@@ -465,4 +465,6 @@ int ExpandTransmissionLine(CThread& run, CCirRecord& element)
 void InstallTransmissionLineExpanders()
 {
     SetComponentExpander(kCompTline, &ExpandTransmissionLine);
+    // The T elements that are lossy lines carry expressions of their own.
+    InstallLossyLineCompiler();
 }

@@ -165,7 +165,7 @@ constexpr DeviceFamilyEntry DeviceFamilyTable[kDeviceFamilyCount] = {
     Unbuilt(kFamilyPinDelay, "Pin Delay", 0, {}),
     {kFamilyLossyLine, "Lossy Transmission Line", 0, &MakeHeader<CltraHeader>,
      kLossyLineTraits,
-     {}, &InstallLossyLineCompiler, {}, {}},
+     {}, nullptr, {}, {}},
     Unbuilt(kFamilyFlipFlop, "Flip FLop", 0, {}),
     Unbuilt(kFamilyConstraint, "Constraint", 0, {}),
     Unbuilt(kFamilySevenSeg, "Seven Seg", 0, {}),

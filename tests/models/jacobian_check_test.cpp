@@ -379,6 +379,10 @@ std::vector<TextCase> LinearCases()
     const std::string lines = "V1 1 0 1\nRS 1 2 25\nT1 2 0 3 0 Z0=50 TD=0.3N\nRL 3 0 150\n"
                               "V2 4 0 -0.5\nRS2 4 5 10\nT2 5 0 6 7 LINE\nRL2 6 7 33\nRG 7 0 20\n"
                               ".MODEL LINE TRN(Z0=75 F=1G NL=0.5)\n";
+    // Lossy lines: an RLC line, and an RG line with its far port off ground.
+    const std::string lossy = "V1 1 0 1\nRS 1 2 25\nT1 2 0 3 0 RLC\nRL 3 0 150\n"
+                              "V2 4 0 -0.5\nRS2 4 5 10\nT2 5 0 6 7 RG\nRL2 6 7 33\nRG 7 0 20\n"
+                              ".MODEL RLC TRN(R=20 L=250N C=100P LEN=1)\n.MODEL RG TRN(R=2 G=0.5 LEN=1.5)\n";
     return {
         {"Resistor", kFamilyResistor, Deck("passives", passive)},
         {"Capacitor", kFamilyCapacitor, Deck("passives", passive)},
@@ -390,6 +394,7 @@ std::vector<TextCase> LinearCases()
         {"FunctionSource", kFamilyFunctionSource, Deck("E G VALUE, B", behavioural)},
         {"SpiceSource", kFamilySpiceSource, Deck("V I", sources)},
         {"TransmissionLine", kFamilyTransmissionLine, Deck("T", lines)},
+        {"LossyLine", kFamilyLossyLine, Deck("T, lossy", lossy)},
     };
 }
 
