@@ -1,10 +1,12 @@
 // The lossy transmission line (T element given by LEN and R, L, G, C per length) run by the built
 // program:
-//  - transient: a pulse into RLC, RC and LC lines between resistors, both ends against ngspice-39's
-//    LTRA line (data/ltra/*.ref, each saying how it was made) within 0.5 % of the swing; the LC
-//    line's plateaus and an RLC line's settling to its DC divider by hand;
+//  - transient: a pulse into RLC lines (loss a·T = R/(2L)·LEN·sqrt(LC) of 0.2 and 2), an RC and an
+//    LC line between resistors, both ends against ngspice-39's LTRA line (data/ltra/*.ref, each
+//    saying how it was made) within 0.5 % of the swing, with and without a maximum step; the LC
+//    line's plateaus and an RLC line's DC state long after a step by hand;
 //  - AC: input and far-end voltages of RLC, RC and LC lines against the closed form of the line
-//    (Z0 = sqrt((R + jωL)/(G + jωC)), γ = sqrt((R + jωL)(G + jωC))), within 1e-6;
+//    (Z0 = sqrt((R + jωL)/(G + jωC)), γ = sqrt((R + jωL)(G + jωC))), within 1e-6; a braced R
+//    that follows the frequency; the RG line's frequency-independent two-port;
 //  - DC: lines as resistive dividers (series R·LEN; the RG line's cosh/sinh two-port);
 //  - the lines the program refuses, each with its message and exit code 2.
 #include "ac_run_fixture.h"
@@ -68,7 +70,8 @@ struct PulseCase {
 // allows (without that limit the RC line strays by 1.2 % of the swing).
 TEST_F(LtraBatch, PulsesFollowTheReferenceSimulator)
 {
-    for (const PulseCase& c : {PulseCase{"rlc", 401}, PulseCase{"rc", 401}, PulseCase{"lc", 401}})
+    const PulseCase cases[] = {{"rlc", 401}, {"rlc_lossy", 401}, {"rc", 401}, {"lc", 401}};
+    for (const PulseCase& c : cases)
     for (const bool ownSteps : {false, true}) {
         SCOPED_TRACE(c.name);
         SCOPED_TRACE(ownSteps ? "without a maximum step" : "as written");
