@@ -11,6 +11,7 @@
 #include "netlist/value_eval.h"
 #include "solver/stamping.h"
 #include "support/status_codes.h"
+#include "support/wait_dialog.h"
 
 #include <algorithm>
 #include <cctype>
@@ -25,6 +26,7 @@ namespace {
 
 constexpr int kMsgLtraBadValue = 10872;     // "Bad '%s'."
 constexpr int kMsgLtraUnsupported = 14181;  // the RLCG, RL, GL and GC lines
+constexpr int kMsgLtraFrequencyOnlyInAc = 10827;
 constexpr uint8_t kAnalogBreakpoint = 0;
 
 // The per-length values in the order of their value texts: R, L, G, C.
@@ -546,8 +548,11 @@ int CltraHeader::CalcRPN()
 int CltraHeader::CompileLineExpressions(int* status)
 {
     CThread& run = *owner;
+    const int kind = run.AnalysisKindNow();
+    const bool frequencyRun = kind == kAnalysisAc || kind == kAnalysisStability;
     for (CDeviceInstance* item = head; item; item = item->next) {
         auto& line = static_cast<CLossyLine&>(*item);
+        bool warned = false;
         // In the order R, L, C, G.
         for (const int i : {0, 1, 3, 2}) {
             line.code[i].reset();
@@ -563,6 +568,10 @@ int CltraHeader::CompileLineExpressions(int* status)
                 return 0;
             }
             NoteRandomDraws(run, *code);
+            if (!frequencyRun && (DependencyMask(*code) & (kDependsOnF | kDependsOnS)) && !warned) {
+                WaitDialog(&run, 0, "dNE", nullptr, static_cast<CCirObject*>(line.element), kMsgLtraFrequencyOnlyInAc);
+                warned = true;
+            }
             line.code[i] = std::move(code);
         }
     }

@@ -168,6 +168,7 @@ constexpr MessageRow kMessageTable[] = {
     {10811, "%EError in coupling device. Missing inductor names."},
     {10820, "%E.Spice commands not allowed in a .Subckt."},
     // Netlist generation.
+    {10827, "%WThe F and S variables are only available for use in the transmission line in an AC analysis.\nIn other analysis modes the F variable is set to zero."},
     {10828, "%WPart names have been changed.\n%s"},
     {10831, "%EThe circuit is missing a ground."},
     {10834, "%EMissing model statement '%s'."},

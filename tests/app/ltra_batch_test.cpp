@@ -219,6 +219,29 @@ TEST_F(LtraBatch, ABracedValueFollowsTheFrequency)
     }
 }
 
+// Outside AC the frequency of a braced value is 0, with a warning: R = {20 + F} is the RLC
+// fixture's line.
+TEST_F(LtraBatch, OutsideAcTheFrequencyOfABracedValueIsZero)
+{
+    std::string text = referencedata::DataText("ltra", "rlc.cir");
+    const size_t at = text.find("T1 A 0 B 0 RLCLINE\n");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::string("T1 A 0 B 0 RLCLINE\n").size(), "T1 A 0 B 0 RLCLINE R={20 + F}\n");
+    ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
+    EXPECT_NE(Report().find("Warning The F and S variables are only available for use in the transmission line in an "
+                            "AC analysis.\n\tIn other analysis modes the F variable is set to zero."),
+              std::string::npos)
+        << Report();
+    const ValueTable ours = TableOf("TNO");
+    const std::vector<std::vector<double>> reference = referencedata::Reference("ltra", "rlc.ref");
+    ASSERT_GE(ours.rows.size(), reference.size());
+    // Every tenth row, within 0.5 % of the reference's swings (0.85 V at A, 0.79 V at B).
+    for (size_t i = 0; i < reference.size(); i += 10) {
+        EXPECT_NEAR(ours.rows[i][1], reference[i][1], 0.005 * 0.85) << reference[i][0];
+        EXPECT_NEAR(ours.rows[i][2], reference[i][2], 0.005 * 0.79) << reference[i][0];
+    }
+}
+
 // An RG line has no reactance: the same real values at every frequency, its cosh/sinh two-port.
 TEST_F(LtraBatch, AnRgLineIsTheSameAtEveryFrequency)
 {
