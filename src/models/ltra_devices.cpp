@@ -113,11 +113,12 @@ int ReadValueText(CThread& run, CCirRecord& element, std::string text, CLossyLin
     size_t end = at;
     while (end < text.size() && !Blank(text[end]) && text[end] != '=')
         ++end;
-    const std::string first = Upper(text.substr(at, end - at));
+    const std::string word = text.substr(at, end - at);
+    const std::string first = Upper(word);
     const bool keyword = first == "LEN" || first == "R" || first == "L" || first == "G" || first == "C";
     int status = kStatusOk;
     if (!first.empty() && !keyword) {
-        if (!Evaluate(run, &element, text.substr(at, end - at), text.substr(at, end - at).c_str(), line.values.len, status))
+        if (!Evaluate(run, &element, word, word.c_str(), line.values.len, status))
             return status;
         lengthGiven = true;
         at = end;
@@ -495,9 +496,12 @@ void CltraHeader::ShiftHistory(CThread& run)
             continue;
         }
         line.history.push_back(now);
+        line.history.back().atBreakpoint = run.breakpoints.atBreakpoint != 0;
+        // Corners arise where the steps end on breakpoints (the sources' corners, and the corners
+        // the lines hand on); a bend between other points is the waveform's own curvature.
         const size_t n = line.history.size();
         const double td = line.responses.Delay();
-        if (n >= 3 && td > 0.0 &&
+        if (n >= 3 && td > 0.0 && line.history[n - 2].atBreakpoint &&
             IsCorner(line.history[n - 3], line.history[n - 2], line.history[n - 1],
                      1.0 / std::max(line.responses.Admittance(), 1e-12), td))
             run.AddBreakpointAtTime(line.history[n - 2].time + td, 0, 0, kAnalogBreakpoint);

@@ -52,6 +52,7 @@ struct CLossyLine : CDeviceInstance, CBranchUnknowns {
         double v2 = 0.0;
         double i1 = 0.0;
         double i2 = 0.0;
+        bool atBreakpoint = false;   // the step was cut to end on a breakpoint
     };
     // The present point's stamp: the coefficients of the new values and the history terms of the
     // two branch rows.

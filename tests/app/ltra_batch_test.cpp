@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,42 @@ TEST_F(LtraBatch, PulsesFollowTheReferenceSimulator)
             }
         }
     }
+}
+
+// Two lines in a row, the step left to them: an RLC line into an RC line (each line's far port is
+// the other's near port, so the waves of the first bend at the second). All three nodes within
+// 0.5 % of the swing of ngspice's; the corners the RLC line hands on must stay the corners of the
+// breakpoints, or the run would crawl through the smooth parts of the waves: it takes well under
+// 2000 points (about 630).
+TEST_F(LtraBatch, ACascadeOfLinesFollowsTheReferenceSimulator)
+{
+    ASSERT_EQ(RunWith(referencedata::DataText("ltra", "cascade.cir"), "/T"), kExitOk) << Report();
+    const ValueTable ours = TableOf("TNO");
+    ASSERT_EQ(ours.headers, (std::vector<std::string>{"T", "V(A)", "V(B)", "V(C)"}));
+    const std::vector<std::vector<double>> reference = referencedata::Reference("ltra", "cascade.ref");
+    ASSERT_EQ(reference.size(), 401u);
+    ASSERT_GE(ours.rows.size(), reference.size());
+    for (size_t column = 1; column <= 3; ++column) {
+        double low = reference[0][column], high = low;
+        for (const std::vector<double>& row : reference) {
+            low = std::min(low, row[column]);
+            high = std::max(high, row[column]);
+        }
+        for (size_t i = 0; i < reference.size(); ++i)
+            EXPECT_NEAR(ours.rows[i][column], reference[i][column], 0.005 * (high - low))
+                << ours.headers[column] << " at " << reference[i][0];
+    }
+    // The run's line of the report: analog nodes, iterations, rejected and accepted solutions.
+    const std::string report = Text("runs.DOC");
+    const size_t row = report.find("\ncircuit.cir ");
+    ASSERT_NE(row, std::string::npos) << report;
+    std::istringstream words(report.substr(row + std::string("\ncircuit.cir ").size()));
+    std::string option;
+    int nodes = 0, iterations = 0, rejected = 0, solutions = 0;
+    words >> option >> nodes >> iterations >> rejected >> solutions;
+    EXPECT_EQ(option, "/T");
+    EXPECT_GT(solutions, 100);
+    EXPECT_LT(solutions, 2000) << report;
 }
 
 // The LC line is the lossless line of 50 ohm and 5 ns: the first step at A is 50/(25 + 50) of the
