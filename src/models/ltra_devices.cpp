@@ -308,9 +308,9 @@ void CompactHistory(CLossyLine& line)
     auto near = [&](const CLossyLine::Point& p) {
         const double w = (p.time - a.time) / width;
         for (int q = 0; q < 4; ++q) {
-            const double line1 = Quantity(a, q) + w * (Quantity(b, q) - Quantity(a, q));
+            const double onLine = Quantity(a, q) + w * (Quantity(b, q) - Quantity(a, q));
             const double tolerance = kCompactRelative * line.largest[q] + (q < 2 ? kCompactVolts : kCompactAmperes);
-            if (std::abs(Quantity(p, q) - line1) > tolerance)
+            if (std::abs(Quantity(p, q) - onLine) > tolerance)
                 return false;
         }
         return true;

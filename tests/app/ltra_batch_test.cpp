@@ -60,10 +60,25 @@ double At(const ValueTable& table, double t, size_t column)
 
 // ---- transient ----
 
-struct PulseCase {
-    const char* name;   // data/ltra/<name>.cir and .ref
-    size_t rows;
-};
+// Every printed column of ours within 0.5 % of the reference column's swing, row by row at the
+// reference's times.
+void ExpectWithinTheSwing(const ValueTable& ours, const std::vector<std::vector<double>>& reference)
+{
+    ASSERT_GE(ours.rows.size(), reference.size());
+    for (size_t column = 1; column < ours.headers.size(); ++column) {
+        double low = reference[0][column], high = low;
+        for (const std::vector<double>& row : reference) {
+            low = std::min(low, row[column]);
+            high = std::max(high, row[column]);
+        }
+        const double tolerance = 0.005 * (high - low);
+        for (size_t i = 0; i < reference.size(); ++i) {
+            ASSERT_NEAR(ours.rows[i][0], reference[i][0], 1e-15);
+            EXPECT_NEAR(ours.rows[i][column], reference[i][column], tolerance)
+                << ours.headers[column] << " at " << reference[i][0];
+        }
+    }
+}
 
 // Each circuit as written (a maximum step of 0.02 ns) and without its maximum step, where the step
 // is left to the lines: the RLC and LC lines hand the corners of their waves on as breakpoints one
@@ -71,35 +86,23 @@ struct PulseCase {
 // allows (without that limit the RC line strays by 1.2 % of the swing).
 TEST_F(LtraBatch, PulsesFollowTheReferenceSimulator)
 {
-    const PulseCase cases[] = {{"rlc", 401}, {"rlc_lossy", 401}, {"rc", 401}, {"lc", 401}};
-    for (const PulseCase& c : cases)
-    for (const bool ownSteps : {false, true}) {
-        SCOPED_TRACE(c.name);
-        SCOPED_TRACE(ownSteps ? "without a maximum step" : "as written");
-        std::string text = referencedata::DataText("ltra", std::string(c.name) + ".cir");
-        if (ownSteps) {
-            const size_t at = text.find(" 0 0.02N\n");
-            ASSERT_NE(at, std::string::npos);
-            text.erase(at, std::string(" 0 0.02N").size());
-        }
-        ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
-        const ValueTable ours = TableOf("TNO");
-        ASSERT_EQ(ours.headers, (std::vector<std::string>{"T", "V(A)", "V(B)"}));
-        const std::vector<std::vector<double>> reference = referencedata::Reference("ltra", std::string(c.name) + ".ref");
-        ASSERT_EQ(reference.size(), c.rows);
-        ASSERT_GE(ours.rows.size(), reference.size());
-        for (size_t column = 1; column <= 2; ++column) {
-            double low = reference[0][column], high = low;
-            for (const std::vector<double>& row : reference) {
-                low = std::min(low, row[column]);
-                high = std::max(high, row[column]);
+    for (const char* name : {"rlc", "rlc_lossy", "rc", "lc"}) {
+        for (const bool ownSteps : {false, true}) {
+            SCOPED_TRACE(name);
+            SCOPED_TRACE(ownSteps ? "without a maximum step" : "as written");
+            std::string text = referencedata::DataText("ltra", std::string(name) + ".cir");
+            if (ownSteps) {
+                const size_t at = text.find(" 0 0.02N\n");
+                ASSERT_NE(at, std::string::npos);
+                text.erase(at, std::string(" 0 0.02N").size());
             }
-            const double tolerance = 0.005 * (high - low);
-            for (size_t i = 0; i < reference.size(); ++i) {
-                ASSERT_NEAR(ours.rows[i][0], reference[i][0], 1e-15);
-                EXPECT_NEAR(ours.rows[i][column], reference[i][column], tolerance)
-                    << ours.headers[column] << " at " << reference[i][0];
-            }
+            ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
+            const ValueTable ours = TableOf("TNO");
+            ASSERT_EQ(ours.headers, (std::vector<std::string>{"T", "V(A)", "V(B)"}));
+            const std::vector<std::vector<double>> reference =
+                referencedata::Reference("ltra", std::string(name) + ".ref");
+            ASSERT_EQ(reference.size(), 401u);
+            ExpectWithinTheSwing(ours, reference);
         }
     }
 }
@@ -116,17 +119,7 @@ TEST_F(LtraBatch, ACascadeOfLinesFollowsTheReferenceSimulator)
     ASSERT_EQ(ours.headers, (std::vector<std::string>{"T", "V(A)", "V(B)", "V(C)"}));
     const std::vector<std::vector<double>> reference = referencedata::Reference("ltra", "cascade.ref");
     ASSERT_EQ(reference.size(), 401u);
-    ASSERT_GE(ours.rows.size(), reference.size());
-    for (size_t column = 1; column <= 3; ++column) {
-        double low = reference[0][column], high = low;
-        for (const std::vector<double>& row : reference) {
-            low = std::min(low, row[column]);
-            high = std::max(high, row[column]);
-        }
-        for (size_t i = 0; i < reference.size(); ++i)
-            EXPECT_NEAR(ours.rows[i][column], reference[i][column], 0.005 * (high - low))
-                << ours.headers[column] << " at " << reference[i][0];
-    }
+    ExpectWithinTheSwing(ours, reference);
     // The run's line of the report: analog nodes, iterations, rejected and accepted solutions.
     const std::string report = Text("runs.DOC");
     const size_t row = report.find("\ncircuit.cir ");
