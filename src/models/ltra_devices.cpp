@@ -538,6 +538,9 @@ void CltraHeader::FreeLtraArrays()
         std::vector<CLossyLine::Point>().swap(line.history);
         std::vector<CLossyLine::Point>().swap(line.dropped);
         line.step = {};
+        // The response tables grow with the run's end time; they start afresh.
+        if (line.lineCase != LtraCase::kUnsupported)
+            line.responses = LtraResponses(line.values, line.lineCase);
     }
 }
 

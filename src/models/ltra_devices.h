@@ -114,7 +114,7 @@ public:
     // Evaluates the lines' expression-valued R, L, G, C again and renews what depends on them;
     // 0 or the status of the message given.
     int CalcRPN();
-    // Frees the lines' point histories.
+    // Frees the lines' point histories and response tables.
     void FreeLtraArrays();
 
 private:
