@@ -169,6 +169,44 @@ TEST_F(LtraBatch, AnRlcLineSettlesToItsSeriesResistance)
     }
 }
 
+// A line that carries a current at the operating point: the convolutions take the port quantities
+// as constant since long ago, so until the source moves (at 10 ns) both ends hold the DC divider of
+// 0.5 V through 25 ohm, the line's series resistance and 100 ohm, and long after it the divider of
+// 1 V.
+TEST_F(LtraBatch, ALineStartsAndEndsInItsDcState)
+{
+    struct Line {
+        const char* name;
+        const char* model;
+        double series;   // R·LEN
+    };
+    const Line lines[] = {
+        {"RLC", "R=20 L=250N C=100P LEN=1", 20.0},
+        {"RC", "R=50 C=100P LEN=2", 100.0},
+        {"LC", "L=250N C=100P LEN=1", 0.0},
+    };
+    for (const Line& line : lines) {
+        SCOPED_TRACE(line.name);
+        ASSERT_EQ(RunWith(std::string("Line from a biased operating point\nV1 IN 0 PULSE(0.5 1 10N 1N 1N 1 2)\n"
+                                      "RS IN A 25\nT1 A 0 B 0 LINE\n.MODEL LINE TRN(") +
+                              line.model + ")\nRL B 0 100\n.TRAN 1N 400N 0 0.5N\n.PRINT TRAN V(A) V(B)\n.END\n",
+                          "/T"),
+                  kExitOk)
+            << Report();
+        const ValueTable ours = TableOf("TNO");
+        const double total = 125.0 + line.series;
+        for (const double t : {0.0, 5e-9, 10e-9}) {
+            EXPECT_NEAR(At(ours, t, 1), 0.5 * (100.0 + line.series) / total, 1e-6) << t;
+            EXPECT_NEAR(At(ours, t, 2), 0.5 * 100.0 / total, 1e-6) << t;
+        }
+        // Long after: what the piecewise-linear history missed of the edge (within the step
+        // control's RELTOL of 1e-3) fades slowly through the RC line's diffusion; ngspice-39's LTRA
+        // line with the same maximum step is 4.3e-5 V off at B at 400 ns, ours 1.3e-5 V.
+        EXPECT_NEAR(At(ours, 400e-9, 1), (100.0 + line.series) / total, 1e-4);
+        EXPECT_NEAR(At(ours, 400e-9, 2), 100.0 / total, 1e-4);
+    }
+}
+
 // ---- AC ----
 
 struct AcCase {
