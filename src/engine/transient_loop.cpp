@@ -392,6 +392,9 @@ bool PassBreakpoint(CTimeLoop& t)
             if (integration.delta > limit)
                 integration.delta = std::max(limit, t.minimumStep);
         }
+        // The lossy lines' convolutions start gently from their operating point.
+        if (run.deviceFamilies.lossyLine.count > 0 && t.loop.acceptedCount == 0)
+            integration.delta *= 0.1;
         integration.delta = t.StepRules(integration.delta);
         run.ApplyTimeSchedules(&integration.delta);
         integration.previousSteps[0] = integration.delta;

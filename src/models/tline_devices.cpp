@@ -3,6 +3,7 @@
 #include "components/comp_kind_rows.h"
 #include "models/device_load_guard.h"
 #include "models/device_support.h"
+#include "models/ltra_devices.h"
 #include "models/model_params.h"
 #include "models/model_record.h"
 #include "models/model_types.h"
@@ -419,8 +420,7 @@ int ExpandTransmissionLine(CThread& run, CCirRecord& element)
         lossless = lossless || ModelGives(*model, slot);
     if (!lossless || (upper.find("ZO") != std::string::npos && upper.find("Z0") != std::string::npos)) {
         // A line given by its length and its R, L, G, C per length.
-        WaitDialog(&run, 0, "dNE", nullptr, static_cast<CCirObject*>(&element), kMsgKindNotSimulated);
-        return kStatusAlreadyReported;
+        return ExpandLossyLine(run, element, *model, pins);
     }
     LineValues values;
     for (const int slot : {kTlineZ0, kTlineTd, kTlineF, kTlineNl}) {
@@ -465,4 +465,6 @@ int ExpandTransmissionLine(CThread& run, CCirRecord& element)
 void InstallTransmissionLineExpanders()
 {
     SetComponentExpander(kCompTline, &ExpandTransmissionLine);
+    // The T elements that are lossy lines carry expressions of their own.
+    InstallLossyLineCompiler();
 }

@@ -12,7 +12,8 @@
 // phase factor e^(-jωTD).
 //
 // Values: Z0 (or ZO) with TD, or with F and NL (TD = NL/F, NL 0.25 when not given), from the
-// element's value text or its TRN model.
+// element's value text or its TRN model. A T element whose values give none of TD, F and NL is a
+// lossy line instead (models/ltra_devices.h).
 #pragma once
 #include "models/device_parts.h"
 #include "solver/integration.h"

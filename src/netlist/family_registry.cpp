@@ -17,6 +17,7 @@
 #include "models/function_sources.h"
 #include "models/jfet_devices.h"
 #include "models/laplace_devices.h"
+#include "models/ltra_devices.h"
 #include "models/mos_devices.h"
 #include "models/passive_devices.h"
 #include "models/pulse_sine_sources.h"
@@ -181,7 +182,9 @@ constexpr DeviceFamilyEntry DeviceFamilyTable[kDeviceFamilyCount] = {
     Unbuilt(kFamilyDToA, "D to A", 0, {}),
     Unbuilt(kFamilyLogic, "Logic", 0, {}),
     Unbuilt(kFamilyPinDelay, "Pin Delay", 0, {}),
-    Unbuilt(kFamilyLossyLine, "Lossy Transmission Line", 0, {.setUpRank = 40, .branchRank = 150}),
+    {kFamilyLossyLine, "Lossy Transmission Line", 0, &MakeHeader<CltraHeader>,
+     kLossyLineTraits,
+     {}, nullptr, {}, {}},
     Unbuilt(kFamilyFlipFlop, "Flip FLop", 0, {}),
     Unbuilt(kFamilyConstraint, "Constraint", 0, {}),
     {kFamilySevenSeg, "Seven Seg", 0, &MakeHeader<CDisplayPartHeader>,

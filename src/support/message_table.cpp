@@ -170,6 +170,7 @@ constexpr MessageRow kMessageTable[] = {
     {10811, "%EError in coupling device. Missing inductor names."},
     {10820, "%E.Spice commands not allowed in a .Subckt."},
     // Netlist generation.
+    {10827, "%WThe F and S variables are only available for use in the transmission line in an AC analysis.\nIn other analysis modes the F variable is set to zero."},
     {10828, "%WPart names have been changed.\n%s"},
     {10829, "%EK devices may not reference inductors with nonlinear flux or inductance expressions."},
     {10831, "%EThe circuit is missing a ground."},
@@ -367,6 +368,7 @@ constexpr MessageRow kMessageTable[] = {
     {14083, "%ELEVEL must be 1 or 2"},
     {14084, "%ELEVEL must be 1, 2, 4 or 200"},
     {14085, "%E%s=%g Value must be >=1 and <=4."},
+    {14181, "%ERLCG, RL, GL, and GC lossy transmission lines are not supported."},
     {14190, "%EFailed to converge in specified number of iterations at time=%g."},
     {14191, "%EFailed to converge during AC analysis Function source iterations."},
     {14192, "%EFailed to converge at %g."},

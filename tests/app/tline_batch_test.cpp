@@ -6,7 +6,8 @@
 //    ngspice-39's T line (data/tline/pulse.ref, which says how it was made) within 0.5 % of the
 //    swing;
 //  - DC: the line is transparent (both ports at the voltage of a plain divider);
-//  - the lines the program refuses, each with its message and exit code 2.
+//  - the lines the program refuses, each with its message and exit code 2 (the lossy lines are
+//    tested in ltra_batch_test.cpp).
 #include "ac_run_fixture.h"
 #include "reference_data.h"
 
@@ -243,9 +244,9 @@ struct Refusal {
 TEST_F(TlineBatch, LinesThatCannotBeBuiltAreRefused)
 {
     const Refusal cases[] = {
-        // Without TD, F or NL anywhere the line is taken as a lossy one, which is not built.
-        {"no delay and no frequency", "T1 A 0 B 0 Z0=50\n", ".TRAN 1N 10N\n",
-         "This kind of part cannot be simulated yet."},
+        // Without TD, F or NL anywhere the line is taken as a lossy one, whose first word (Z0) is then
+        // read as its length.
+        {"no delay and no frequency", "T1 A 0 B 0 Z0=50\n", ".TRAN 1N 10N\n", "Bad 'Z0'."},
         {"a model with only its impedance", "T1 A 0 B 0 LINE\n.MODEL LINE TRN(Z0=50)\n", ".TRAN 1N 10N\n",
          "Illegal transmission line model parameters. Format is '<Z0=value> <[TD=val2] | [F=freq[NL=nlen]]>'."},
         {"a delay without impedance", "T1 A 0 B 0 TD=1N\n", ".TRAN 1N 10N\n",
@@ -256,8 +257,9 @@ TEST_F(TlineBatch, LinesThatCannotBeBuiltAreRefused)
          "Illegal transmission line model parameters. NL and TL must  not be zero if TD is not defined."},
         {"a delay too short for a transient", "T1 A 0 B 0 Z0=50 TD=1E-17\n", ".TRAN 1N 10N\n",
          "TD must be greater than 1e-16."},
-        {"a lossy line", "T1 A 0 B 0 LOSSY\n.MODEL LOSSY TRN(R=0.1 L=250N C=100P LEN=2)\n", ".TRAN 1N 10N\n",
-         "This kind of part cannot be simulated yet."},
+        // A lossy model with all four per-length values is a line the lossy family does not handle.
+        {"a lossy line with R, L, G and C", "T1 A 0 B 0 LOSSY\n.MODEL LOSSY TRN(R=0.1 L=250N G=1U C=100P LEN=2)\n",
+         ".TRAN 1N 10N\n", "RLCG, RL, GL, and GC lossy transmission lines are not supported."},
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.what);

@@ -402,6 +402,10 @@ std::vector<TextCase> LinearCases()
                                         "E2 4 0 FREQ {V(1)} = (1G, 0, 0) (10G, -3, -45) (100G, -20, -84) (1T, -60, -90)\n"
                                         "R4 4 0 1K\n"
                                         "G2 0 5 FREQ {V(1)} = MAG (1G, 1M, 0) (5G, 0.5M, -60) (50G, 1U, -90)\nR5 5 0 1K\n";
+    // Lossy lines: an RLC line, and an RG line with its far port off ground.
+    const std::string lossy = "V1 1 0 1\nRS 1 2 25\nT1 2 0 3 0 RLC\nRL 3 0 150\n"
+                              "V2 4 0 -0.5\nRS2 4 5 10\nT2 5 0 6 7 RG\nRL2 6 7 33\nRG 7 0 20\n"
+                              ".MODEL RLC TRN(R=20 L=250N C=100P LEN=1)\n.MODEL RG TRN(R=2 G=0.5 LEN=1.5)\n";
     return {
         {"TableSource", kFamilyTableSource, Deck("E G TABLE", tables)},
         {"ChargeCapacitor", kFamilyCapacitor, Deck("CHARGE", charges), 0, kDialectOndxSpice},
@@ -418,6 +422,7 @@ std::vector<TextCase> LinearCases()
         {"TransmissionLine", kFamilyTransmissionLine, Deck("T", lines)},
         {"LaplaceSource", kFamilyLaplaceSource, Deck("E G LAPLACE", frequencyDomain)},
         {"Table3Source", kFamilyTable3Source, Deck("E G FREQ", frequencyDomain)},
+        {"LossyLine", kFamilyLossyLine, Deck("T, lossy", lossy)},
     };
 }
 

@@ -133,6 +133,7 @@ TEST(FamilyRegistry, EachBuiltFamilyInstallsItsOwnExpanders)
         kFamilyBsim3,           // MOSFET elements: the MOSFET family's expander hands BSIM3 models over
         kFamilyBsim4,           // ... and BSIM4 models
         kFamilyEkv,             // ... and EKV models
+        kFamilyLossyLine,       // T elements: the transmission line's expander hands the lossy lines over
     };
     std::map<int, std::string> owner;
     for (const DeviceFamilyEntry& row : DeviceFamilyTable) {
