@@ -63,6 +63,7 @@ constexpr CCompKindRow kRows[] = {
     {kCompVSwitch, "S", "S", 4, kTypeVSwitch, false, kValue},
     {kCompISwitch, "W", "W", 2, kTypeISwitch, false, kValue},
     {kCompCoupling, "K", "K", 0, kTypeCore, true, kValue},
+    {kCompNPort, "N_PORT", "X", 0, kTypeNone, false, kValue},
     {kCompIgbt, "IGBT", "Z", 3, kTypeIgbt, false, kValue},
     {kCompNpnT, "NPNT", "Q", 3, kTypeNpn, false, kValue},
     {kCompNpn4T, "NPN4T", "Q", 5, kTypeNpn, false, kValue},

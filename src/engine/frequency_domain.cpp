@@ -2,6 +2,7 @@
 #include "engine/frequency_domain.h"
 
 #include "engine/newton.h"
+#include "expr/analysis_kinds.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
@@ -43,6 +44,12 @@ int SetUpFrequencyDomainDevices(CThread& run)
     for (const int family : kFrequencyDomainFamilies) {
         const CDeviceHeader& header = run.deviceFamilies[family];
         if (header.count == 0)
+            continue;
+        // The AC and DC analyses stamp an N-port's parameters directly; only its transient waits
+        // for the sampled responses.
+        const int kind = run.AnalysisKindNow();
+        if (family == kFamilyNPort && kind != kAnalysisTransient && kind != kAnalysisHarmonic &&
+            kind != kAnalysisIntermodulation)
             continue;
         // No family of these kinds samples its response yet: its devices would run as nothing.
         const int size = FrequencyTransformSize(run.options.reltol, run.grid.span, run.engine.integration.maxStep);

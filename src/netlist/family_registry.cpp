@@ -14,6 +14,7 @@
 #include "models/function_sources.h"
 #include "models/jfet_devices.h"
 #include "models/mos_devices.h"
+#include "models/nport_devices.h"
 #include "models/passive_devices.h"
 #include "models/pulse_sine_sources.h"
 #include "models/spice_sources.h"
@@ -122,7 +123,7 @@ constexpr DeviceFamilyEntry DeviceFamilyTable[kDeviceFamilyCount] = {
      kJfetTraits,
      {&JfetOutputNames, 60}, &InstallJfetExpanders, kJfetTypes, {}},
     Unbuilt(kFamilyOpamp, "Opamp", 0, {.setUpRank = 170}, {}, kOpampTypes),
-    Unbuilt(kFamilyNPort, "NPort", 0, {.setUpRank = 80}),
+    {kFamilyNPort, "NPort", 0, &MakeHeader<CNPortHeader>, kNPortTraits, {}, &InstallNPortExpanders, {}, {}},
     {kFamilyPulseSource, "PulseSource", 1, &MakeHeader<CPulseSourceHeader>,
      kPulseSourceTraits,
      {}, &InstallPulseSourceExpanders, kPulseSourceTypes, {}},

@@ -1,0 +1,376 @@
+#include "models/nport_devices.h"
+
+#include "circuit/circuit_records.h"
+#include "components/comp_kind_rows.h"
+#include "models/device_load_guard.h"
+#include "models/device_support.h"
+#include "models/touchstone_reader.h"
+#include "netlist/component_expand.h"
+#include "netlist/element_lines.h"
+#include "netlist/line_dispatch.h"
+#include "netlist/node_pairs.h"
+#include "netlist/run_object.h"
+#include "netlist/search_paths.h"
+#include "netlist/space_scan.h"
+#include "platform/file_names.h"
+#include "solver/ac_stamping.h"
+#include "solver/stamping.h"
+#include "support/source_files.h"
+#include "support/status_codes.h"
+#include "support/wait_dialog.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <strings.h>
+#include <vector>
+
+namespace {
+
+constexpr int kMsgWrongPortCount = 28801;
+constexpr int kMsgNPortLine = 28809;       // the X line of an N-port names no data file
+constexpr int kMsgNPortSingular = 28810;   // the parameters have no admittance form
+
+double SolutionAt(const CThread& run, int index)
+{
+    if (!run.realSolution || index <= 0 || index > run.engine.setUp.matrixSize)
+        return 0.0;
+    return run.realSolution[index];
+}
+
+// The four nodes of entry k = i·n + j: port j controls, port i carries the current.
+struct EntryNodes {
+    int cPlus, cMinus, oPlus, oMinus;
+};
+
+EntryNodes NodesOf(const CNPortDevice& device, int i, int j)
+{
+    const size_t si = static_cast<size_t>(i);
+    const size_t sj = static_cast<size_t>(j);
+    return {device.plusNodes[sj], device.minusNodes[sj], device.plusNodes[si], device.minusNodes[si]};
+}
+
+int ReportSingular(CThread& run, CNPortDevice& device, double f)
+{
+    char frequency[40];
+    std::snprintf(frequency, sizeof frequency, "%g", f);
+    WaitDialog(&run, 0, "dNME", nullptr, static_cast<CCirObject*>(device.component), "Data file:",
+               device.filePath.c_str(), kMsgNPortSingular, frequency);
+    return kStatusAlreadyReported;
+}
+
+struct Word {
+    std::string text;
+    const char* end;   // just after the word in the line
+};
+
+std::vector<Word> SplitWords(const char* line)
+{
+    std::vector<Word> words;
+    for (const char* p = line; *p;) {
+        while (*p == ' ' || *p == '\t')
+            ++p;
+        const char* start = p;
+        while (*p && *p != ' ' && *p != '\t')
+            ++p;
+        if (p > start)
+            words.push_back({std::string(start, p), p});
+    }
+    return words;
+}
+
+// The N_PORT form of an X line: "Xname nodes... N_PORT [KEY=value ...]" (or S_PORT): the index of
+// the kind name, the last such word that ends the line or is followed by an item; 0 for any other
+// X line.
+size_t NPortKindWord(const std::vector<Word>& words)
+{
+    for (size_t i = words.size(); i-- > 1;) {
+        const char* word = words[i].text.c_str();
+        if (strcasecmp(word, "N_PORT") != 0 && strcasecmp(word, "S_PORT") != 0)
+            continue;
+        if (i + 1 == words.size() || words[i + 1].text.find('=') != std::string::npos)
+            return i;
+    }
+    return 0;
+}
+
+// Reads "KEY=value" items (a value may be quoted) after the kind name into the element.
+int ReadNPortItems(CThread& run, CCirRecord& element, const char* cursor)
+{
+    while (true) {
+        while (*cursor == ' ' || *cursor == '\t')
+            ++cursor;
+        if (!*cursor)
+            return kStatusOk;
+        const char* keyStart = cursor;
+        while (*cursor && *cursor != '=' && *cursor != ' ' && *cursor != '\t')
+            ++cursor;
+        std::string key(keyStart, cursor);
+        for (char& c : key)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        while (*cursor == ' ' || *cursor == '\t')
+            ++cursor;
+        if (*cursor != '=')
+            return ReportElementError(&run, &element, kMsgNPortLine);
+        ++cursor;
+        while (*cursor == ' ' || *cursor == '\t')
+            ++cursor;
+        std::string value;
+        if (*cursor == '"') {
+            const char* close = std::strchr(cursor + 1, '"');
+            if (!close)
+                return ReportElementError(&run, &element, kMsgNPortLine);
+            value.assign(cursor + 1, close);
+            cursor = close + 1;
+        } else {
+            const char* start = cursor;
+            while (*cursor && *cursor != ' ' && *cursor != '\t')
+                ++cursor;
+            value.assign(start, cursor);
+        }
+        if (key == "FILE")
+            element.SetAttrValue(CirAttr(kAttrFile), value);
+        else if (key == "NUMBER_OF_DATAPOINTS")
+            element.SetAttrValue(CirAttr(kAttrDataPoints), value);
+        else
+            return ReportElementError(&run, &element, kMsgNPortLine);
+    }
+}
+
+// The N-port form of the X line; every other X line is a subcircuit call.
+int AddNPortOrSubcktLine(CThread& run, char* line)
+{
+    const std::vector<Word> words = SplitWords(line);
+    const size_t kind = NPortKindWord(words);
+    if (kind == 0)
+        return run.AddSubcktCall(line);
+    CCirRecord* element = nullptr;
+    if (const int rc = run.NewNetlistElement(words[0].text.c_str(), kCompNPort, &element); rc != kStatusOk)
+        return rc;
+    // The name and the nodes: every word before the kind name.
+    auto slots = std::make_unique<NodeSlot[]>(kind);
+    for (size_t i = 0; i < kind; ++i) {
+        if (words[i].text.size() >= sizeof(NodeSlot))
+            return ReportElementError(&run, element, kMsgNameTooLong, words[i].text.c_str());
+        std::snprintf(slots[i], sizeof(NodeSlot), "%s", words[i].text.c_str());
+    }
+    if (const int rc = run.AddElementNodes(element, slots.get(), static_cast<int>(kind) - 1); rc != kStatusOk)
+        return rc;
+    return ReadNPortItems(run, *element, words[kind].end);
+}
+
+} // namespace
+
+int CNPortDevice::PointIndexFor(double f) const
+{
+    const int count = static_cast<int>(points.size());
+    int j = 1;
+    while (j < count - 1 && f > points[static_cast<size_t>(j)].frequency)
+        ++j;
+    return j;
+}
+
+CComplex CNPortDevice::InterpolateParameter(int j, int k, double f) const
+{
+    const int count = static_cast<int>(points.size());
+    const size_t entry = static_cast<size_t>(k);
+    if (count == 0)
+        return {};
+    if (count == 1)
+        return points[0].matrix[entry];
+    j = std::clamp(j, 1, count - 1);
+    const NPortPoint& lower = points[static_cast<size_t>(j - 1)];
+    const NPortPoint& upper = points[static_cast<size_t>(j)];
+    if (f < lower.frequency)
+        return points[0].matrix[entry];
+    if (f > points.back().frequency)
+        return points.back().matrix[entry];
+    const CComplex p1 = ComplexToDbDeg(lower.matrix[entry]);
+    const CComplex p2 = ComplexToDbDeg(upper.matrix[entry]);
+    const double lf = f == 0.0 ? -50.0 : std::log10(std::fabs(f));
+    const double f1 = std::max(lower.frequency, 1e-20);
+    const double f2 = std::max(upper.frequency, 1e-20);
+    const double ratio = f2 / f1;
+    double span = 1e-20;
+    if (ratio != 0.0 && std::log10(ratio) > 1e-20)
+        span = std::log10(ratio);
+    const double m = p2.re + (lf - std::log10(f2)) * (p2.re - p1.re) / span;
+    double a1 = p1.im;
+    double a2 = p2.im;
+    if (a1 > 90.0 && a2 < -90.0)
+        a2 += 360.0;
+    else if (a2 > 90.0 && a1 < -90.0)
+        a1 += 360.0;
+    const double slope = (a2 - a1) / std::max(f2 - f1, 1e-20);
+    const double a = a2 + (f - f2) * slope;
+    return DbDegToComplex(m, a);
+}
+
+int CNPortDevice::AdmittanceAt(double f)
+{
+    const size_t entries = static_cast<size_t>(ports) * static_cast<size_t>(ports);
+    work.frequency = f;
+    work.matrix.resize(entries);
+    const int j = PointIndexFor(f);
+    for (size_t k = 0; k < entries; ++k)
+        work.matrix[k] = InterpolateParameter(j, static_cast<int>(k), f);
+    return ConvertNPortParameters(Kind(), workY, work);
+}
+
+int CNPortHeader::AddNodePairs(CNodePairs& pairs)
+{
+    // Each port joins its two terminals; the ports are coupled only through the admittances.
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& device = static_cast<CNPortDevice&>(*item);
+        for (int i = 0; i < device.ports; ++i)
+            pairs.Add(device.plusNodes[static_cast<size_t>(i)], device.minusNodes[static_cast<size_t>(i)], &device);
+    }
+    return 0;
+}
+
+int CNPortHeader::SetupDevices()
+{
+    CThread& run = *owner;
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& device = static_cast<CNPortDevice&>(*item);
+        for (int i = 0; i < device.ports; ++i) {
+            for (int j = 0; j < device.ports; ++j) {
+                const EntryNodes e = NodesOf(device, i, j);
+                for (const auto& [row, col] : {std::pair{e.oPlus, e.cPlus}, {e.oPlus, e.cMinus}, {e.oMinus, e.cPlus},
+                                               {e.oMinus, e.cMinus}})
+                    if (const int status = run.GetMatrixElement(row, col))
+                        return status;
+            }
+        }
+    }
+    return kStatusOk;
+}
+
+int CNPortHeader::LoadDevices()
+{
+    CThread& run = *owner;
+    return GuardedDeviceLoad(run, "CNPortHeader::LoadDevices", [&](CDeviceInstance*& current) {
+        for (current = head; current; current = current->next) {
+            auto& device = static_cast<CNPortDevice&>(*current);
+            const int n = device.ports;
+            double power = 0.0;
+            for (int i = 0; i < n; ++i) {
+                double portCurrent = 0.0;
+                for (int j = 0; j < n; ++j) {
+                    const double g = device.dcY[static_cast<size_t>(i * n + j)];
+                    const EntryNodes e = NodesOf(device, i, j);
+                    for (const double value : {g, -g, -g, g})
+                        *run.NextElement() += value;
+                    portCurrent += g * (SolutionAt(run, e.cPlus) - SolutionAt(run, e.cMinus));
+                }
+                const size_t si = static_cast<size_t>(i);
+                device.portCurrents[si].present = {portCurrent, 0.0};
+                power += (SolutionAt(run, device.plusNodes[si]) - SolutionAt(run, device.minusNodes[si])) * portCurrent;
+            }
+            device.power->dissipated = power;
+        }
+        current = nullptr;
+        return kStatusOk;
+    });
+}
+
+int CNPortHeader::ACLoad(CThread& run, int flag)
+{
+    CAcLoadState& ac = run.engine.ac;
+    const double f = ac.omega / (2.0 * 3.14159265358979323846);
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& device = static_cast<CNPortDevice&>(*item);
+        const int n = device.ports;
+        if (device.AdmittanceAt(f) != kStatusOk)
+            return ReportSingular(run, device, f);
+        if (flag != kAcStamp) {
+            device.power->ClearAc();
+            for (CCurrentRecord& current : device.portCurrents)
+                current.ac = {};
+        }
+        for (int i = 0; i < n; ++i) {
+            for (int j = 0; j < n; ++j) {
+                const CComplex y = device.workY.matrix[static_cast<size_t>(i * n + j)];
+                const EntryNodes e = NodesOf(device, i, j);
+                if (flag == kAcStamp) {
+                    if (const int status = ACAddTransadmittance(ac, e.cPlus, e.cMinus, e.oPlus, e.oMinus, y.re, y.im))
+                        return status;
+                    continue;
+                }
+                CComplex current;
+                ACVoltageControlledPower(ac, device.power->generatedAC, current, y, e.cPlus, e.cMinus, e.oPlus,
+                                         e.oMinus);
+                ComplexAdd(device.portCurrents[static_cast<size_t>(i)].ac, current);
+            }
+        }
+    }
+    return kStatusOk;
+}
+
+int ReadPortCount(CThread& run, CNPortDevice& device, CCirRecord& element)
+{
+    const std::string name = element.GetAttrValue(CirAttr(kAttrFile));
+    if (name.empty())
+        return ReportElementError(&run, &element, kMsgNPortLine);
+    // A relative name is looked for beside the file the element was read from, then in the data
+    // folders.
+    std::string including = element.origin.file >= 0 ? SourceFileName(element.origin.file) : std::string();
+    const std::string folder = including.empty() ? std::string() : GetFileFolder(including);
+    std::vector<std::string> tried;
+    std::string path;
+    if (FindFileInPaths(path, name.c_str(), kPathKindData, folder.empty() ? nullptr : folder.c_str(), &tried) !=
+        kStatusOk)
+        device.searchReport = WriteFileSearchReport(tried);
+    device.filePath = path.substr(0, 259);
+    device.ports = TouchstonePortCount(device.filePath);
+    if (2 * device.ports != static_cast<int>(element.pins.size()) || device.ports == 0)
+        return ReportElementError(&run, &element, kMsgWrongPortCount);
+    return kStatusOk;
+}
+
+int ExpandNPort(CThread& run, CCirRecord& element)
+{
+    auto device = std::unique_ptr<CNPortDevice>(new (std::nothrow) CNPortDevice);
+    if (!device)
+        return kStatusOutOfMemory;
+    device->component = &element;
+    device->family = kFamilyNPort;
+    if (const int status = ReadPortCount(run, *device, element))
+        return status;
+    if (const int status = ReadTouchstoneFile(&run, *device, device->points, nullptr))
+        return status;
+    const int n = device->ports;
+    for (int i = 0; i < n; ++i) {
+        const int plus = ElementPinNode(run, element, 2 * i);
+        const int minus = ElementPinNode(run, element, 2 * i + 1);
+        if (plus < 0 || minus < 0)
+            return ReportElementError(&run, &element, kMsgMissingNodes);
+        device->plusNodes.push_back(plus);
+        device->minusNodes.push_back(minus);
+    }
+    device->portCurrents.assign(static_cast<size_t>(n), CCurrentRecord{});
+    // DC: the parameters at frequency 0, which lies below every point: the first point's.
+    if (device->AdmittanceAt(0.0) != kStatusOk)
+        return ReportSingular(run, *device, device->points.front().frequency);
+    device->dcY.clear();
+    for (const CComplex& y : device->workY.matrix)
+        device->dcY.push_back(y.re);
+    const std::string count = element.GetAttrValue(CirAttr(kAttrDataPoints));
+    device->dataPoints = count.empty() ? 0 : std::atoi(count.c_str());
+    CNPortDevice* made = device.release();
+    run.deviceFamilies[kFamilyNPort].AddDevice(made);
+    element.device = made;
+    return kStatusOk;
+}
+
+void InstallNPortExpanders()
+{
+    SetComponentExpander(kCompNPort, &ExpandNPort);
+    // The X line names an N-port by its kind name; any other X line stays a subcircuit call.
+    RegisterElementHandler('X', &AddNPortOrSubcktLine);
+}
