@@ -1,6 +1,5 @@
 #include "models/nport_devices.h"
 
-#include "circuit/circuit_records.h"
 #include "components/comp_kind_rows.h"
 #include "models/device_load_guard.h"
 #include "models/device_support.h"
@@ -12,6 +11,7 @@
 #include "netlist/run_object.h"
 #include "netlist/search_paths.h"
 #include "netlist/space_scan.h"
+#include "netlist/value_eval.h"
 #include "platform/file_names.h"
 #include "solver/ac_stamping.h"
 #include "solver/stamping.h"
@@ -35,6 +35,7 @@ namespace {
 constexpr int kMsgWrongPortCount = 28801;
 constexpr int kMsgNPortLine = 28809;       // the X line of an N-port names no data file
 constexpr int kMsgNPortSingular = 28810;   // the parameters have no admittance form
+constexpr int kMsgBadValue = 10872;        // "Bad '%s'."
 
 double SolutionAt(const CThread& run, int index)
 {
@@ -222,6 +223,18 @@ int CNPortDevice::AdmittanceAt(double f)
     return ConvertNPortParameters(Kind(), workY, work);
 }
 
+int CNPortDevice::PrepareDc()
+{
+    portCurrents.assign(static_cast<size_t>(ports), CCurrentRecord{});
+    // DC: the parameters at frequency 0, which lies below every point: the first point's.
+    if (const int status = AdmittanceAt(0.0))
+        return status;
+    dcY.clear();
+    for (const CComplex& y : workY.matrix)
+        dcY.push_back(y.re);
+    return kStatusOk;
+}
+
 int CNPortHeader::AddNodePairs(CNodePairs& pairs)
 {
     // Each port joins its two terminals; the ports are coupled only through the admittances.
@@ -353,15 +366,19 @@ int ExpandNPort(CThread& run, CCirRecord& element)
         device->plusNodes.push_back(plus);
         device->minusNodes.push_back(minus);
     }
-    device->portCurrents.assign(static_cast<size_t>(n), CCurrentRecord{});
-    // DC: the parameters at frequency 0, which lies below every point: the first point's.
-    if (device->AdmittanceAt(0.0) != kStatusOk)
+    if (device->PrepareDc() != kStatusOk)
         return ReportSingular(run, *device, device->points.front().frequency);
-    device->dcY.clear();
-    for (const CComplex& y : device->workY.matrix)
-        device->dcY.push_back(y.re);
+    // The transform size the element asks for, a value truncated to a whole number.
     const std::string count = element.GetAttrValue(CirAttr(kAttrDataPoints));
-    device->dataPoints = count.empty() ? 0 : std::atoi(count.c_str());
+    if (!count.empty()) {
+        char* message = nullptr;
+        const double value = EvalValueErr(count.c_str(), &message, &run, false);
+        if (message) {
+            std::free(message);
+            return ReportElementError(&run, &element, kMsgBadValue, count.c_str());
+        }
+        device->dataPoints = static_cast<int>(std::trunc(std::clamp(value, -2e9, 2e9)));
+    }
     CNPortDevice* made = device.release();
     run.deviceFamilies[kFamilyNPort].AddDevice(made);
     element.device = made;

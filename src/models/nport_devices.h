@@ -42,6 +42,9 @@ struct CNPortDevice : CDeviceInstance {
     // The admittance matrix at frequency f into workY (through work); 0 or the status of a singular
     // conversion.
     int AdmittanceAt(double f);
+    // The DC admittance (dcY) and the port-current records, once the points are read; 0 or the
+    // status of a singular conversion (not reported).
+    int PrepareDc();
 
     std::vector<int> plusNodes;    // per port
     std::vector<int> minusNodes;

@@ -31,8 +31,8 @@ constexpr double kTwoPi = 6.283185307179586;
 constexpr int kExitOk = 0;
 constexpr int kExitErrors = 2;
 
-const char* const kFixtures[] = {"pi.s2p",  "rc_ma.s2p", "rc_db.s2p",  "rc_ri.y2p",
-                                 "rc_ma.z2p", "rs.s1p",  "delta.y3p", "delta_line.y3p"};
+const char* const kFixtures[] = {"pi.s2p", "rc_ma.s2p", "rc_db.s2p", "rc_ri.y2p",      "rc_ma.z2p",
+                                 "amp.s2p", "amp.y2p",   "rs.s1p",    "delta.y3p",      "delta_line.y3p"};
 
 class NPortBatch : public testdoubles::AcRunFixture {
 protected:
@@ -58,8 +58,8 @@ protected:
 
 using Matrix2 = std::array<Complex, 4>;   // 11 12 21 22
 
-// The admittances of the networks the files were written from.
-Matrix2 PiY()
+// The admittances of the networks the files were written from (by make_fixtures.py).
+Matrix2 PiY(double)
 {
     const double g1 = 1.0 / 100, g2 = 1.0 / 220, g3 = 1.0 / 330;
     return {g1 + g2, -g2, -g2, g2 + g3};
@@ -69,6 +69,13 @@ Matrix2 RcY(double f)
 {
     const double g = 1.0 / 1e3;
     return {g, -g, -g, Complex(g, kTwoPi * f * 1e-9)};
+}
+
+// 1k at port 1, 10 mS from V1 into port 2, 5k at port 2, 1p across the ports.
+Matrix2 AmpY(double f)
+{
+    const Complex yc(0.0, kTwoPi * f * 1e-12);
+    return {1e-3 + yc, -yc, 0.01 - yc, 2e-4 + yc};
 }
 
 // Port 1 driven by 1 A, port 2 loaded by gl: (V1, V2).
@@ -90,17 +97,19 @@ void ExpectClose(Complex got, Complex want, const std::string& what)
 struct TwoPortCase {
     const char* file;
     const char* lumped;   // the same network between IN2 and OUT2
-    bool rc;
+    Matrix2 (*y)(double f);
 };
 
 TEST_F(NPortBatch, EveryFormOfATwoPortMatchesItsLumpedNetworkAtTheDataFrequencies)
 {
     const TwoPortCase cases[] = {
-        {"pi.s2p", "R1 IN2 0 100\nR2 IN2 OUT2 220\nR3 OUT2 0 330\n", false},
-        {"rc_ma.s2p", "R1 IN2 OUT2 1k\nC1 OUT2 0 1n\n", true},
-        {"rc_db.s2p", "R1 IN2 OUT2 1k\nC1 OUT2 0 1n\n", true},
-        {"rc_ri.y2p", "R1 IN2 OUT2 1k\nC1 OUT2 0 1n\n", true},
-        {"rc_ma.z2p", "R1 IN2 OUT2 1k\nC1 OUT2 0 1n\n", true},
+        {"pi.s2p", "R1 IN2 0 100\nR2 IN2 OUT2 220\nR3 OUT2 0 330\n", &PiY},
+        {"rc_ma.s2p", "R1 IN2 OUT2 1k\nC1 OUT2 0 1n\n", &RcY},
+        {"rc_db.s2p", "R1 IN2 OUT2 1k\nC1 OUT2 0 1n\n", &RcY},
+        {"rc_ri.y2p", "R1 IN2 OUT2 1k\nC1 OUT2 0 1n\n", &RcY},
+        {"rc_ma.z2p", "R1 IN2 OUT2 1k\nC1 OUT2 0 1n\n", &RcY},
+        {"amp.s2p", "R1 IN2 0 1k\nG1 OUT2 0 IN2 0 0.01\nR2 OUT2 0 5k\nC1 IN2 OUT2 1p\n", &AmpY},
+        {"amp.y2p", "R1 IN2 0 1k\nG1 OUT2 0 IN2 0 0.01\nR2 OUT2 0 5k\nC1 IN2 OUT2 1p\n", &AmpY},
     };
     const double gl = 1.0 / 2e3;
     for (const TwoPortCase& c : cases) {
@@ -114,7 +123,7 @@ TEST_F(NPortBatch, EveryFormOfATwoPortMatchesItsLumpedNetworkAtTheDataFrequencie
         ASSERT_EQ(table.rows.size(), 5u) << Output();
         for (const std::vector<double>& row : table.rows) {
             const double f = row[0];
-            const auto [v1, v2] = Driven(c.rc ? RcY(f) : PiY(), gl);
+            const auto [v1, v2] = Driven(c.y(f), gl);
             const std::string at = " at " + std::to_string(f);
             ExpectClose({row[1], row[2]}, v1, "input impedance" + at);
             ExpectClose({row[3], row[4]}, v2, "transfer" + at);
@@ -263,12 +272,14 @@ TEST_F(NPortBatch, BetweenAndOutsideTheDataTheFileParametersAreInterpolated)
 TEST_F(NPortBatch, DcTakesTheFirstPointsAdmittance)
 {
     // 10 V through 50 ohm into port 1, port 2 loaded by 1k. The pi network as resistors; the RC
-    // two-port with its capacitor open (the 1 kHz point's conductances); the delta three-port.
+    // two-port with its capacitor open (the 1 kHz point's conductances); the delta three-port; the
+    // series RC one-port through 1k with 1k across it.
     const std::string text = "DC\nV1 S 0 10\n"
                              "RS1 S A 50\nX1 A 0 B 0 N_PORT FILE=pi.s2p\nRL1 B 0 1k\n"
                              "RS2 S C 50\nX2 C 0 D 0 N_PORT FILE=rc_ma.s2p\nRL2 D 0 1k\n"
                              "RS3 S E 50\nX3 E 0 F 0 G 0 N_PORT FILE=delta.y3p\nRL3 F 0 1k\nRL4 G 0 1k\n"
-                             ".OPTIONS NUMDGT=12\n.DC V1 0 10 10\n.PRINT DC V(A) V(B) V(C) V(D) V(E) V(F) V(G)\n.END\n";
+                             "RS4 S H 1k\nX4 H 0 N_PORT FILE=rs.s1p\nRL5 H 0 1k\n"
+                             ".OPTIONS NUMDGT=12\n.DC V1 0 10 10\n.PRINT DC V(A) V(B) V(C) V(D) V(E) V(F) V(G) V(H)\n.END\n";
     ASSERT_EQ(RunWith(text, "/D"), kExitOk) << Report();
     const ValueTable table = TableOf("DNO");
     ASSERT_EQ(table.rows.size(), 2u) << Text("circuit.DNO");
@@ -298,6 +309,11 @@ TEST_F(NPortBatch, DcTakesTheFirstPointsAdmittance)
                 mc[r][k] = k == col ? rhs[r] : m[r][k];
         EXPECT_NEAR(row[5 + static_cast<size_t>(col)], det3(mc) / d, 1e-9) << "delta node " << col;
     }
+    // The series RC one-port conducts at DC as its 1 kHz point does: Re(1/(75 + 1/(jωC))), about
+    // 1.2e-8 S, beside 1k to ground, fed through 1k.
+    const double g = std::real(1.0 / (75.0 + 1.0 / Complex(0.0, kTwoPi * 1e3 * 2e-9)));
+    EXPECT_GT(g, 1e-8);
+    EXPECT_NEAR(row[8], 10.0 * 1e-3 / (2e-3 + g), 1e-10);
 }
 
 // ---- refusals ----
@@ -336,6 +352,7 @@ TEST_F(NPortBatch, BadFilesAndLinesAreRefusedWithTheirPlace)
         {"a file name without a port count", "pi", 2, nullptr, "FILE=pi", "Wrong number of ports", 0},
         {"no file", "", 2, nullptr, "", "An N_PORT line reads", 0},
         {"an unknown item", "", 2, nullptr, "FILE=pi.s2p ORDER=2", "An N_PORT line reads", 0},
+        {"a point count that is no value", "", 2, nullptr, "FILE=pi.s2p NUMBER_OF_DATAPOINTS=many", "Bad 'MANY'.", 0},
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.what);
@@ -369,7 +386,7 @@ TEST_F(NPortBatch, SubcircuitsAndNoiseData)
     ASSERT_EQ(RunText(text), kExitOk) << Report();
     const ValueTable table = Table();
     ASSERT_EQ(table.rows.size(), 5u) << Output();
-    const auto [v1, v2] = Driven(PiY(), 1.0 / 2e3);
+    const auto [v1, v2] = Driven(PiY(0.0), 1.0 / 2e3);
     for (const std::vector<double>& row : table.rows) {
         ExpectClose(row[1], v1, "input");
         ExpectClose(row[2], v2, "output");

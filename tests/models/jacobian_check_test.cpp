@@ -16,6 +16,7 @@
 #include "../common/spice_run.h"
 #include "jacobian_probe.h"
 #include "models/controlled_sources.h"
+#include "models/nport_devices.h"
 #include "models/pulse_sine_sources.h"
 #include "models/switch_devices.h"
 #include "netlist/device_family.h"
@@ -579,8 +580,22 @@ std::vector<BuiltCase> BuiltCases()
         run.deviceFamilies.switchDevice.AddDevice(timed);
         run.deviceFamilies.switchDevice.AddDevice(byVoltage);
     };
+    auto nport = [](CThread& run, const std::function<int(const char*)>& node) {
+        // A two-port that is not reciprocal, port 1 across 3 and 4, port 2 from 5 to ground; its
+        // admittance at its one data point (given as Y) is what DC stamps.
+        auto* device = new CNPortDevice;
+        device->family = kFamilyNPort;
+        device->ports = 2;
+        device->letter = 'Y';
+        device->plusNodes = {node("3"), node("5")};
+        device->minusNodes = {node("4"), 0};
+        device->points.push_back({1e3, {{1e-3, 2e-4}, {-2e-4, 0.0}, {5e-3, -1e-4}, {4e-4, 1e-4}}});
+        ASSERT_EQ(device->PrepareDc(), kStatusOk);
+        run.deviceFamilies.nPort.AddDevice(device);
+    };
     return {
         {"DependentSource", kFamilyDependentSource, dependent},
+        {"NPort", kFamilyNPort, nport},
         {"PulseSource", kFamilyPulseSource, pulse},
         {"SineSource", kFamilySineSource, sine},
         {"Switch", kFamilySwitch, ownSwitch},

@@ -6,6 +6,9 @@ Two-port networks, ports 1 (node IN) and 2 (node OUT) against ground:
        Y = [[1/R1 + 1/R2, -1/R2], [-1/R2, 1/R2 + 1/R3]]   (frequency independent)
   rc:  R = 1k between the ports, C = 1n from port 2 to ground
        Y = [[1/R, -1/R], [-1/R, 1/R + j w C]]
+  amp: 1k from port 1 to ground, a transconductance of 10 mS from port 1's voltage into port 2
+       and 5k from port 2 to ground, 1p across the ports
+       Y = [[1e-3 + j w C, -j w C], [0.01 - j w C, 2e-4 + j w C]]: a two-port that is not reciprocal
 One-port: rs, R = 75 in series with C = 2n (Z = R + 1/(j w C)).
 Three-port: delta of resistors between the ports (RA = 100 from 1 to 2, RB = 200 from 2 to 3,
 RC = 300 from 1 to 3) with 50 ohm from every port to ground.
@@ -54,6 +57,12 @@ def rc_y(f):
     r, c = 1e3, 1e-9
     w = 2 * math.pi * f
     return [[1 / r, -1 / r], [-1 / r, 1 / r + 1j * w * c]]
+
+
+def amp_y(f):
+    w = 2 * math.pi * f
+    yc = 1j * w * 1e-12
+    return [[1e-3 + yc, -yc], [0.01 - yc, 2e-4 + yc]]
 
 
 def rs_y(f):
@@ -105,6 +114,8 @@ write("rc_ma.s2p", rc_y, "S", "MA", "KHZ", 50, "1k series, 1n shunt at port 2; S
 write("rc_db.s2p", rc_y, "S", "DB", "HZ", 75, "1k series, 1n shunt at port 2; S in DB at 75 ohm")
 write("rc_ri.y2p", rc_y, "Y", "RI", "MHZ", 50, "1k series, 1n shunt at port 2; Y in RI")
 write("rc_ma.z2p", rc_y, "Z", "MA", "GHZ", 50, "1k series, 1n shunt at port 2; Z in MA")
+write("amp.s2p", amp_y, "S", "MA", "MHZ", 50, "1k in, 10 mS transconductance, 5k out, 1p feedback; S in MA")
+write("amp.y2p", amp_y, "Y", "RI", "HZ", 50, "the same amplifier; Y in RI")
 write("rs.s1p", rs_y, "S", "RI", "HZ", 50, "75 ohm in series with 2n")
 write("delta.y3p", delta_y, "Y", "RI", "HZ", 50, "resistor delta 100 / 200 / 300 ohm, 50 ohm to ground", "rows")
 write("delta_line.y3p", delta_y, "Y", "RI", "HZ", 50, "the same delta, a point on one line", "line")
