@@ -327,7 +327,9 @@ int CNPortHeader::ACLoad(CThread& run, int flag)
 
 int ReadPortCount(CThread& run, CNPortDevice& device, CCirRecord& element)
 {
-    const std::string name = element.GetAttrValue(CirAttr(kAttrFile));
+    // The name with the circuit's symbols replaced inside braces, not evaluated ({NAME} of a
+    // .DEFINE NAME file.s2p).
+    const std::string name = ElementAttributeExpression(run, element, kAttrFile);
     if (name.empty())
         return ReportElementError(&run, &element, kMsgNPortLine);
     // A relative name is looked for beside the file the element was read from, then in the data

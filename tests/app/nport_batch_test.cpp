@@ -374,15 +374,16 @@ TEST_F(NPortBatch, BadFilesAndLinesAreRefusedWithTheirPlace)
     }
 }
 
-// Other X lines stay subcircuit calls, a subcircuit may hold an N-port, and noise data after a
-// two-port table are not read as points.
-TEST_F(NPortBatch, SubcircuitsAndNoiseData)
+// Other X lines stay subcircuit calls, a subcircuit may hold an N-port, the file may be named
+// through a .DEFINE symbol, and noise data after a two-port table are not read as points.
+TEST_F(NPortBatch, SubcircuitsSymbolsAndNoiseData)
 {
     WriteBytes(dir / "noisy.s2p", referencedata::DataText("nport", "pi.s2p") +
                                       "! noise parameters\n0.001 1.2 0.5 30 0.3\n0.01 1.3 0.5 35 0.3\n");
     const std::string text = "Subcircuit\nI1 0 IN AC 1\nX1 IN OUT PIBOX\nRL OUT 0 2k\n"
                              ".SUBCKT PIBOX A B\nXP A 0 B 0 N_PORT FILE=noisy.s2p\n.ENDS\n"
-                             ".OPTIONS NUMDGT=12\n.AC DEC 1 1K 10MEG\n.PRINT AC VR(IN) VR(OUT)\n.END\n";
+                             ".DEFINE NETWORK noisy.s2p\nI2 0 IN2 AC 1\nX2 IN2 0 OUT2 0 N_PORT FILE={NETWORK}\nRL2 OUT2 0 2k\n"
+                             ".OPTIONS NUMDGT=12\n.AC DEC 1 1K 10MEG\n.PRINT AC VR(IN) VR(OUT) VR(IN2) VR(OUT2)\n.END\n";
     ASSERT_EQ(RunText(text), kExitOk) << Report();
     const ValueTable table = Table();
     ASSERT_EQ(table.rows.size(), 5u) << Output();
@@ -390,6 +391,8 @@ TEST_F(NPortBatch, SubcircuitsAndNoiseData)
     for (const std::vector<double>& row : table.rows) {
         ExpectClose(row[1], v1, "input");
         ExpectClose(row[2], v2, "output");
+        ExpectClose(row[3], v1, "input, the file by its symbol");
+        ExpectClose(row[4], v2, "output, the file by its symbol");
     }
 }
 
