@@ -2,7 +2,7 @@
 #include "engine/frequency_domain.h"
 
 #include "engine/newton.h"
-#include "expr/analysis_kinds.h"
+#include "models/freq_convolution.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
@@ -41,18 +41,19 @@ int SetUpFrequencyDomainDevices(CThread& run)
 {
     const double tmax = run.tmax == 0.0 ? kDefaultTmax : run.tmax;
     const double frequencyStep = 0.5 / tmax;
+    const int size = FrequencyTransformSize(run.options.reltol, run.grid.span, run.engine.integration.maxStep);
+    double& maxStep = run.engine.integration.maxStep;
     for (const int family : kFrequencyDomainFamilies) {
-        const CDeviceHeader& header = run.deviceFamilies[family];
+        CDeviceHeader& header = run.deviceFamilies[family];
         if (header.count == 0)
             continue;
-        // The AC and DC analyses stamp an N-port's parameters directly; only its transient waits
-        // for the sampled responses.
-        const int kind = run.AnalysisKindNow();
-        if (family == kFamilyNPort && kind != kAnalysisTransient && kind != kAnalysisHarmonic &&
-            kind != kAnalysisIntermodulation)
+        if (auto* transformed = dynamic_cast<CFrequencyDomainFamily*>(&header)) {
+            const double limit = transformed->SetUpTransform(size, frequencyStep);
+            if (limit > 0.0 && (maxStep <= 0.0 || limit < maxStep))
+                maxStep = limit;
             continue;
-        // No family of these kinds samples its response yet: its devices would run as nothing.
-        const int size = FrequencyTransformSize(run.options.reltol, run.grid.span, run.engine.integration.maxStep);
+        }
+        // A family that does not sample its response yet: its devices would run as nothing.
         char what[200];
         std::snprintf(what, sizeof what, "A transient with %s devices (%d-point transform, %g Hz apart)",
                       header.name ? header.name : "frequency-domain", size, frequencyStep);

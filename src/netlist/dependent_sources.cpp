@@ -4,12 +4,14 @@
 #include "netlist/element_lines.h"
 #include "netlist/element_text.h"
 #include "netlist/run_object.h"
+#include "netlist/space_scan.h"
 #include "support/message_source.h"
 #include "support/owned_string.h"
 #include "support/text_copy.h"
 #include "support/token_table.h"
 #include "support/wait_dialog.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -101,6 +103,15 @@ std::string InternalNodeName(CThread& run, CCirRecord* element, const char* suff
     }
 }
 
+// Binds a pin of the element to the node of that name, entering the node into the run's node table
+// (a pin bound by name alone would have no node number when the element is expanded).
+int EnterElementPin(CThread& run, CCirRecord* element, int pin, const std::string& node)
+{
+    std::vector<char> name(std::max(node.size() + 1, static_cast<size_t>(kNodeSlotSize)), '\0');
+    std::memcpy(name.data(), node.c_str(), node.size() + 1);
+    return run.AddElementNode(element, name.data(), static_cast<int>(name.size()), pin);
+}
+
 // The auxiliary VALUE source that computes a controlling expression onto an internal node; the
 // element's controlling pins become that node and ground.
 int AddControlSource(CThread& run, CCirRecord* element, const std::string& expression)
@@ -115,13 +126,13 @@ int AddControlSource(CThread& run, CCirRecord* element, const std::string& expre
     source->level = element->level;
     source->SetAttrValue(CirAttr(kAttrValue), expression);
     source->SetAttrValue(CirAttr(kAttrAddedBy), part);
-    if (const int rc = run.BindElementPin(source, 0, node.c_str()); rc != kStatusOk)
+    if (const int rc = EnterElementPin(run, source, 0, node); rc != kStatusOk)
         return rc;
-    if (const int rc = run.BindElementPin(source, 1, "0"); rc != kStatusOk)
+    if (const int rc = EnterElementPin(run, source, 1, "0"); rc != kStatusOk)
         return rc;
-    if (const int rc = run.BindElementPin(element, 2, node.c_str()); rc != kStatusOk)
+    if (const int rc = EnterElementPin(run, element, 2, node); rc != kStatusOk)
         return rc;
-    return run.BindElementPin(element, 3, "0");
+    return EnterElementPin(run, element, 3, "0");
 }
 
 } // namespace
@@ -190,12 +201,12 @@ int CThread::AddDependentSource(char* line, int plainKind, int valueKind, int ta
             if (nodes[i].empty()) {
                 return ReportElementError(this, element, kMsgMissingNodes);
             }
-            if (const int rc = BindElementPin(element, static_cast<int>(2 + i), nodes[i].c_str()); rc != kStatusOk)
+            if (const int rc = EnterElementPin(*this, element, static_cast<int>(2 + i), nodes[i]); rc != kStatusOk)
                 return rc;
         }
         // A single controlling node is measured against ground.
         if (nodes.size() == 1) {
-            if (const int rc = BindElementPin(element, 3, "0"); rc != kStatusOk)
+            if (const int rc = EnterElementPin(*this, element, 3, "0"); rc != kStatusOk)
                 return rc;
         }
     } else if (const int rc = AddControlSource(*this, element, expression.substr(1, expression.size() - 2));

@@ -13,6 +13,7 @@
 #include "models/ekv_devices.h"
 #include "models/function_sources.h"
 #include "models/jfet_devices.h"
+#include "models/laplace_devices.h"
 #include "models/mos_devices.h"
 #include "models/nport_devices.h"
 #include "models/passive_devices.h"
@@ -130,12 +131,16 @@ constexpr DeviceFamilyEntry DeviceFamilyTable[kDeviceFamilyCount] = {
     {kFamilyDependentSource, "Dependent Source", 2, &MakeHeader<CDependentSourceHeader>,
      kDependentSourceTraits,
      {}, &InstallDependentSourceExpanders, {}, {}},
-    Unbuilt(kFamilyLaplaceSource, "Laplace Source", 2, {.setUpRank = 70, .branchRank = 120}),
+    {kFamilyLaplaceSource, "Laplace Source", 2, &MakeHeader<CLaplaceSourceHeader>,
+     kLaplaceSourceTraits,
+     {}, &InstallLaplaceSourceExpanders, {}, {}},
     {kFamilyFunctionSource, "Function Source", 1, &MakeHeader<CFunctionSourceHeader>,
      kFunctionSourceTraits,
      {}, &InstallFunctionSourceExpanders, {}, {}},
     Unbuilt(kFamilyTableSource, "Table Source", 2, {.setUpRank = 130, .branchRank = 110}),
-    Unbuilt(kFamilyTable3Source, "Table3 Source", 2, {.setUpRank = 90, .branchRank = 130}),
+    {kFamilyTable3Source, "Table3 Source", 2, &MakeHeader<CTable3SourceHeader>,
+     kTable3SourceTraits,
+     {}, &InstallTable3SourceExpanders, {}, {}},
     {kFamilySwitch, "Switch", 0, &MakeHeader<CSwitchHeader>,
      kSwitchTraits,
      {}, nullptr, {}, {}},

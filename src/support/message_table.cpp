@@ -170,6 +170,7 @@ constexpr MessageRow kMessageTable[] = {
     // Netlist generation.
     {10828, "%WPart names have been changed.\n%s"},
     {10831, "%EThe circuit is missing a ground."},
+    {10833, "%ESyntax in table source."},
     {10834, "%EMissing model statement '%s'."},
     {10837, "%EThe Charge attribute expression must have V(%s) in its expression or else the Capacitance attribute must be defined."},
     {10838, "%EThe SPICE circuit is missing a ground node."},
@@ -178,6 +179,11 @@ constexpr MessageRow kMessageTable[] = {
     {10840, "%EArea must be positive."},
     {10842, "%ELess than two connections at analog node %s."},
     {10843, "%EThe Flux attribute expression must have I(%s) in its expression or else the Inductance attribute must be defined."},
+    {10844, "%EUnknown keyword %s."},
+    {10845, "%EOnly one of the magnitude keywords MAG, DB, or R_I may be used in a Laplace Table source."},
+    {10846, "%EOnly one of the phase keywords DEG or RAD, may be used in a Laplace Table source."},
+    {10849, "%EMissing Data in Table Source."},
+    {10850, "%ECan't mix R_I with other keywords."},
     {10853, "%EVoltage source loop found."},
     {10854, "%EMissing voltage source in W Switch."},
     {10855, "%ENo connections on O Device analog node '%s'."},
@@ -543,6 +549,7 @@ constexpr MessageRow kMessageTable[] = {
     {29984, "%WNo .PRINT %s line: this run writes no values."},
     {29985, "%EThe FREQ expression of a behavioural source cannot be used yet."},
     {29986, "%EThe CHARGE and FLUX expressions of capacitors and inductors cannot be used yet."},
+    {29988, "%EThe response of %s is not finite at %s Hz."},
     // A component kind that no device family expands yet.
     {29990, "%EThis kind of part cannot be simulated yet."},
     {29991, "%EThe digital primitive %s cannot be simulated yet."},

@@ -3,6 +3,7 @@
 #include "engine/frequency_domain.h"
 
 #include "../support/recording_presenter.h"
+#include "models/laplace_devices.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
 
@@ -51,17 +52,46 @@ TEST(FrequencyDomainDevices, ADeviceOfAFamilyThatCannotSampleYetRefusesTheRun)
     run.grid.span = 1e-3;
     run.options.reltol = 1e-3;
     run.engine.integration.maxStep = 1e-5;
-    CDeviceHeader& laplace = run.deviceFamilies[kFamilyLaplaceSource];
-    laplace.AddDevice(new CDeviceInstance);
+    CDeviceHeader& nport = run.deviceFamilies[kFamilyNPort];
+    nport.AddDevice(new CDeviceInstance);
     EXPECT_EQ(SetUpFrequencyDomainDevices(run), kStatusAlreadyReported);
     // Tmax 1 ms: 500 Hz apart; the transform of 8192 points.
-    EXPECT_NE(run.errorText.find("Laplace Source devices (8192-point transform, 500 Hz apart)"), std::string::npos)
+    EXPECT_NE(run.errorText.find("NPort devices (8192-point transform, 500 Hz apart)"), std::string::npos)
         << run.errorText;
     EXPECT_NE(run.errorText.find("is not available yet."), std::string::npos) << run.errorText;
     // The message is delivered, not only kept with the run.
     ASSERT_EQ(messages.presenter.boxes.size(), 1u);
     EXPECT_NE(messages.presenter.boxes[0].text.find(run.errorText), std::string::npos)
         << messages.presenter.boxes[0].text;
+    nport.DeleteDevices();
+}
+
+// A Laplace source takes the run's transform: 0.5/Tmax apart, at least its own point count, and
+// the step limit 1/(size × step) lowers the run's maximum step.
+TEST(FrequencyDomainDevices, LaplaceSourcesTakeTheTransformAndLimitTheStep)
+{
+    testdoubles::MessageEnvironment messages;
+    CThread run;
+    run.tmax = 1e-3;
+    run.grid.span = 1e-3;
+    run.options.reltol = 1e-3;
+    run.engine.integration.maxStep = 1e-5;
+    CDeviceHeader& laplace = run.deviceFamilies[kFamilyLaplaceSource];
+    auto* small = new CLaplaceSource;
+    small->dataPoints = 100;
+    auto* large = new CLaplaceSource;
+    large->dataPoints = 32768;
+    laplace.AddDevice(small);
+    laplace.AddDevice(large);
+    EXPECT_EQ(SetUpFrequencyDomainDevices(run), kStatusOk) << run.errorText;
+    EXPECT_EQ(small->transformSize, 8192);
+    EXPECT_EQ(large->transformSize, 32768);
+    EXPECT_DOUBLE_EQ(small->frequencyStep, 500.0);
+    EXPECT_DOUBLE_EQ(small->stepLimit, 1.0 / (8192 * 500.0));
+    EXPECT_DOUBLE_EQ(large->stepLimit, 1.0 / (32768 * 500.0));
+    // The smaller limit (2 ms / 32768) is the run's maximum step now.
+    EXPECT_DOUBLE_EQ(run.engine.integration.maxStep, 1.0 / (32768 * 500.0));
+    EXPECT_TRUE(messages.presenter.boxes.empty());
     laplace.DeleteDevices();
 }
 

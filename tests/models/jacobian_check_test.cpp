@@ -380,6 +380,13 @@ std::vector<TextCase> LinearCases()
     const std::string lines = "V1 1 0 1\nRS 1 2 25\nT1 2 0 3 0 Z0=50 TD=0.3N\nRL 3 0 150\n"
                               "V2 4 0 -0.5\nRS2 4 5 10\nT2 5 0 6 7 LINE\nRL2 6 7 33\nRG 7 0 20\n"
                               ".MODEL LINE TRN(Z0=75 F=1G NL=0.5)\n";
+    // Laplace and frequency-table sources inside a rising ramp: their loads are the convolution's
+    // gain on the present input plus the history's offset.
+    const std::string frequencyDomain = "V1 1 0 PULSE(0 1 0 1N 1N 5N 10N)\nR1 1 0 1K\n"
+                                        "E1 2 0 LAPLACE {V(1)} = {1/(1+S*0.2N)}\nR2 2 0 1K\n"
+                                        "G1 0 3 LAPLACE {V(1)} {1M*EXP(-S*0.3N)}\nR3 3 0 1K\n"
+                                        "E2 4 0 FREQ {V(1)} = (1MEG, 0, 0) (1G, -3, -45)\nR4 4 0 1K\n"
+                                        "G2 0 5 FREQ {V(1)} = MAG (1MEG, 1M, 0) (1G, 0.5M, -90)\nR5 5 0 1K\n";
     return {
         {"Resistor", kFamilyResistor, Deck("passives", passive)},
         {"Capacitor", kFamilyCapacitor, Deck("passives", passive)},
@@ -391,6 +398,8 @@ std::vector<TextCase> LinearCases()
         {"FunctionSource", kFamilyFunctionSource, Deck("E G VALUE, B", behavioural)},
         {"SpiceSource", kFamilySpiceSource, Deck("V I", sources)},
         {"TransmissionLine", kFamilyTransmissionLine, Deck("T", lines)},
+        {"LaplaceSource", kFamilyLaplaceSource, Deck("E G LAPLACE", frequencyDomain)},
+        {"Table3Source", kFamilyTable3Source, Deck("E G FREQ", frequencyDomain)},
     };
 }
 
