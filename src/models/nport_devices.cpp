@@ -36,12 +36,27 @@ constexpr int kMsgWrongPortCount = 28801;
 constexpr int kMsgNPortLine = 28809;       // the X line of an N-port names no data file
 constexpr int kMsgNPortSingular = 28810;   // the parameters have no admittance form
 constexpr int kMsgBadValue = 10872;        // "Bad '%s'."
+constexpr int kMsgNotFinite = 28811;       // a time response that is not finite
+
+void AddToRhs(CThread& run, int index, double value)
+{
+    std::vector<double>& rhs = run.engine.setUp.rhs;
+    if (index > 0 && static_cast<size_t>(index) < rhs.size())
+        rhs[static_cast<size_t>(index)] += value;
+}
+
 
 double SolutionAt(const CThread& run, int index)
 {
     if (!run.realSolution || index <= 0 || index > run.engine.setUp.matrixSize)
         return 0.0;
     return run.realSolution[index];
+}
+
+double PortVoltage(const CThread& run, const CNPortDevice& device, int port)
+{
+    const size_t p = static_cast<size_t>(port);
+    return SolutionAt(run, device.plusNodes[p]) - SolutionAt(run, device.minusNodes[p]);
 }
 
 // The four nodes of entry k = i·n + j: port j controls, port i carries the current.
@@ -225,7 +240,12 @@ int CNPortDevice::AdmittanceAt(double f)
 
 int CNPortDevice::PrepareDc()
 {
+    const size_t entries = static_cast<size_t>(ports) * static_cast<size_t>(ports);
     portCurrents.assign(static_cast<size_t>(ports), CCurrentRecord{});
+    portVoltages.assign(static_cast<size_t>(ports), CInputHistory{});
+    responses.assign(entries, CTimeResponse{});
+    caches.assign(entries, CConvolutionCache{});
+    terms.assign(entries, CConvolutionTerm{});
     // DC: the parameters at frequency 0, which lies below every point: the first point's.
     if (const int status = AdmittanceAt(0.0))
         return status;
@@ -264,32 +284,176 @@ int CNPortHeader::SetupDevices()
     return kStatusOk;
 }
 
+int BuildNPortResponses(CThread& run, CNPortDevice& device)
+{
+    if (device.builtSize == device.transformSize && device.builtStep == device.frequencyStep &&
+        !device.responses.empty() && device.responses.front().Ready())
+        return kStatusOk;
+    const size_t entries = device.dcY.size();
+    // The admittance matrices at k·df, k = 0 .. N/2, once for all entries; at 0 the DC matrix.
+    const size_t half = static_cast<size_t>(ConvolutionTransformSize(device.transformSize)) / 2;
+    std::vector<CComplex> table((half + 1) * entries);
+    for (size_t e = 0; e < entries; ++e)
+        table[e] = {device.dcY[e], 0.0};
+    for (size_t k = 1; k <= half; ++k) {
+        const double f = static_cast<double>(k) * device.frequencyStep;
+        if (device.AdmittanceAt(f) != kStatusOk)
+            return ReportSingular(run, device, f);
+        std::copy(device.workY.matrix.begin(), device.workY.matrix.end(), table.begin() + static_cast<std::ptrdiff_t>(k * entries));
+    }
+    for (size_t e = 0; e < entries; ++e) {
+        double failedAt = 0.0;
+        const int status = device.responses[e].Build(
+            [&](double f, ResponseValue& value) {
+                failedAt = f;
+                const double x = f / device.frequencyStep;
+                if (x > 0.0 && x < 1.0) {
+                    // Between 0 and df (where the response's slope at 0 is taken): the straight
+                    // line between the two samples, so that the slope is the sampled data's.
+                    const CComplex& y0 = table[e];
+                    const CComplex& y1 = table[entries + e];
+                    value = {y0.re + x * (y1.re - y0.re), y0.im + x * (y1.im - y0.im)};
+                    return 0;
+                }
+                const size_t k = std::min(half, static_cast<size_t>(std::llround(x)));
+                const CComplex& y = table[k * entries + e];
+                value = {y.re, y.im};
+                return 0;
+            },
+            device.transformSize, device.frequencyStep, kMsgNotFinite);
+        if (status == kMsgNotFinite) {
+            char frequency[40];
+            std::snprintf(frequency, sizeof frequency, "%g", failedAt);
+            WaitDialog(&run, 0, "dNME", nullptr, static_cast<CCirObject*>(device.component), "Data file:",
+                       device.filePath.c_str(), kMsgNotFinite, frequency);
+            return kStatusAlreadyReported;
+        }
+        if (status != kStatusOk)
+            return status;
+    }
+    device.builtSize = device.transformSize;
+    device.builtStep = device.frequencyStep;
+    return kStatusOk;
+}
+
 int CNPortHeader::LoadDevices()
 {
     CThread& run = *owner;
+    const bool transient = run.engine.setUp.analysisMode == kAnalysisModeTransient;
     return GuardedDeviceLoad(run, "CNPortHeader::LoadDevices", [&](CDeviceInstance*& current) {
         for (current = head; current; current = current->next) {
             auto& device = static_cast<CNPortDevice&>(*current);
             const int n = device.ports;
+            const size_t entries = device.dcY.size();
+            // Convolution once the histories hold the operating point; before that, DC.
+            const bool convolve = transient && device.frequencyStep > 0.0 && !device.portVoltages.empty() &&
+                                  !device.portVoltages.front().Empty();
+            if (convolve) {
+                if (const int status = BuildNPortResponses(run, device))
+                    return status;
+                for (size_t e = 0; e < entries; ++e) {
+                    const size_t j = e % static_cast<size_t>(n);
+                    device.terms[e] = Convolve(device.responses[e], device.portVoltages[j], run.time, &device.caches[e]);
+                }
+            } else {
+                for (size_t e = 0; e < entries; ++e)
+                    device.terms[e] = {device.dcY[e], 0.0};
+            }
             double power = 0.0;
             for (int i = 0; i < n; ++i) {
                 double portCurrent = 0.0;
                 for (int j = 0; j < n; ++j) {
-                    const double g = device.dcY[static_cast<size_t>(i * n + j)];
+                    const CConvolutionTerm& term = device.terms[static_cast<size_t>(i * n + j)];
                     const EntryNodes e = NodesOf(device, i, j);
-                    for (const double value : {g, -g, -g, g})
+                    for (const double value : {term.gain, -term.gain, -term.gain, term.gain})
                         *run.NextElement() += value;
-                    portCurrent += g * (SolutionAt(run, e.cPlus) - SolutionAt(run, e.cMinus));
+                    // The fixed part of the current enters the device at the plus terminal of port i.
+                    AddToRhs(run, e.oPlus, -term.offset);
+                    AddToRhs(run, e.oMinus, term.offset);
+                    portCurrent += term.gain * PortVoltage(run, device, j) + term.offset;
                 }
                 const size_t si = static_cast<size_t>(i);
                 device.portCurrents[si].present = {portCurrent, 0.0};
-                power += (SolutionAt(run, device.plusNodes[si]) - SolutionAt(run, device.minusNodes[si])) * portCurrent;
+                power += PortVoltage(run, device, i) * portCurrent;
             }
             device.power->dissipated = power;
         }
         current = nullptr;
         return kStatusOk;
     });
+}
+
+double CNPortHeader::SetUpTransform(int size, double frequencyStep)
+{
+    double smallest = 0.0;
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& device = static_cast<CNPortDevice&>(*item);
+        device.transformSize = std::max(std::max(device.dataPoints, 1), size);
+        device.frequencyStep = frequencyStep;
+        device.stepLimit = frequencyStep > 0.0 ? 1.0 / (device.transformSize * frequencyStep) : 0.0;
+        if (device.stepLimit > 0.0 && (smallest == 0.0 || device.stepLimit < smallest))
+            smallest = device.stepLimit;
+    }
+    return smallest;
+}
+
+void CNPortHeader::LimitMaximumStep(const CThread&, double* step, bool) const
+{
+    for (const CDeviceInstance* item = head; item; item = item->next) {
+        const auto& device = static_cast<const CNPortDevice&>(*item);
+        if (device.stepLimit > 0.0)
+            *step = std::min(*step, device.stepLimit);
+    }
+}
+
+void CNPortHeader::StoreOutputPoint(CThread& run)
+{
+    if (run.engine.setUp.analysisMode != kAnalysisModeTransient)
+        return;
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& device = static_cast<CNPortDevice&>(*item);
+        for (int p = 0; p < device.ports; ++p)
+            device.portVoltages[static_cast<size_t>(p)].Keep(run.time, PortVoltage(run, device, p));
+    }
+}
+
+void CNPortHeader::RejectPoint(CThread& run)
+{
+    for (CDeviceInstance* item = head; item; item = item->next)
+        for (CInputHistory& history : static_cast<CNPortDevice&>(*item).portVoltages)
+            history.DiscardAfter(run.time);
+}
+
+void CNPortHeader::ClearHistories(bool release)
+{
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& device = static_cast<CNPortDevice&>(*item);
+        for (CInputHistory& history : device.portVoltages)
+            history.Clear();
+        std::fill(device.caches.begin(), device.caches.end(), CConvolutionCache{});
+        if (release) {
+            for (CTimeResponse& response : device.responses)
+                response.Clear();
+            device.builtSize = 0;
+            device.builtStep = 0.0;
+        }
+    }
+}
+
+int CNPortHeader::PrepareTransient(CThread&)
+{
+    ClearHistories(false);
+    return kStatusOk;
+}
+
+void CNPortHeader::ResetHistories(CThread&)
+{
+    ClearHistories(false);
+}
+
+void CNPortHeader::FreeHistories(CThread&)
+{
+    ClearHistories(true);
 }
 
 int CNPortHeader::ACLoad(CThread& run, int flag)

@@ -16,8 +16,15 @@
 //
 // DC (the operating point and a DC sweep) takes the parameters at frequency 0: the first data
 // point's matrix in admittance form, its real part.
+//
+// In a transient every entry Y(i, j) becomes a time response (models/freq_convolution.h), sampled
+// at k·df (k = 0 .. N/2) with the transform the run gives the frequency-domain devices, its value
+// at 0 the DC admittance. The port voltages are kept at every output point; each load stamps the
+// current of port i as the sum over j of gain(i, j)·V(port j) + offset(i, j) from the convolution
+// with port j's history (until a history exists, the DC admittance).
 #pragma once
 #include "models/device_parts.h"
+#include "models/freq_convolution.h"
 #include "models/nport_matrices.h"
 #include "netlist/device_header.h"
 #include "solver/integration.h"
@@ -61,6 +68,18 @@ struct CNPortDevice : CDeviceInstance {
     NPortPoint workY;              // the same in admittance form
     std::vector<double> dcY;       // the real admittance matrix of DC
     std::vector<CCurrentRecord> portCurrents;
+
+    // The transform of the present transient: its size (at least NUMBER_OF_DATAPOINTS), the
+    // frequency step and the time-step limit 1/(size·step) that follows.
+    int transformSize = 8192;
+    double frequencyStep = 0.0;
+    double stepLimit = 0.0;
+    std::vector<CTimeResponse> responses;      // per entry, built at the first transient load
+    int builtSize = 0;
+    double builtStep = 0.0;
+    std::vector<CInputHistory> portVoltages;   // per port, at the output points
+    std::vector<CConvolutionCache> caches;     // per entry
+    std::vector<CConvolutionTerm> terms;       // per entry, of the last load
 };
 
 inline constexpr int kNPortFormatMA = 0;
@@ -69,14 +88,28 @@ inline constexpr int kNPortFormatRI = 4;
 
 inline constexpr CFamilyTraits kNPortTraits{.family = kFamilyNPort, .setUpRank = 80};
 
-class CNPortHeader : public CDeviceHeader {
+class CNPortHeader : public CDeviceHeader, public CFrequencyDomainFamily {
 public:
     int AddNodePairs(CNodePairs& pairs) override;
     int SetupDevices() override;
     int LoadDevices() override;
+    void LimitMaximumStep(const CThread& run, double* step, bool caseStart) const override;
+    void RejectPoint(CThread& run) override;
+    void StoreOutputPoint(CThread& run) override;
+    int PrepareTransient(CThread& run) override;
+    void ResetHistories(CThread& run) override;
+    void FreeHistories(CThread& run) override;
     // The stamps of the admittance matrix at the run's frequency; the port currents and the power.
     int ACLoad(CThread& run, int flag) override;
+    double SetUpTransform(int size, double frequencyStep) override;
+
+private:
+    void ClearHistories(bool release);
 };
+
+// Builds the device's time responses for its transform when they are not built for it; 0, or the
+// status after the message of a response that is not finite or a singular admittance.
+int BuildNPortResponses(CThread& run, CNPortDevice& device);
 
 // Binds the element to the record: the data file from FILE (looked up beside the circuit and in the
 // data folders), the port count from its extension; "Wrong number of ports" when the element's pins

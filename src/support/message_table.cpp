@@ -493,6 +493,7 @@ constexpr MessageRow kMessageTable[] = {
     {28808, "%EThe data file %s cannot be read."},
     {28809, "%EAn N_PORT line reads 'X<name> <two nodes per port> N_PORT FILE=<data file> [NUMBER_OF_DATAPOINTS=<n>]'."},
     {28810, "%EThe N-port parameters at %s Hz have no admittance form (a singular matrix)."},
+    {28811, "%EThe time response of the N-port is not finite (its admittance at %s Hz)."},
     // Expression evaluation: functions not available yet, malformed code, a header without run.
     {29901, "%EThis function is not available yet."},
     {29902, "%EThe expression holds an operation that cannot be evaluated."},

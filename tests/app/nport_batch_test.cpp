@@ -9,6 +9,7 @@
 //  - AC between and outside the data points: against the data interpolated by hand (dB linear in
 //    log f, phase linear in f, the end points held outside), solved by hand, within 1e-6;
 //  - DC: the admittance of the first data point, real part (the shunt capacitor is open);
+//  - transient: a pulse into a resistive and an RC two-port against their lumped networks;
 //  - refused files and lines, each with its message, the data file and line, and exit code 2.
 #include "ac_run_fixture.h"
 #include "reference_data.h"
@@ -396,17 +397,38 @@ TEST_F(NPortBatch, SubcircuitsSymbolsAndNoiseData)
     }
 }
 
-// The transient of an N-port needs its sampled responses, which are not built: the run stops
-// with a message naming it.
-TEST_F(NPortBatch, TheTransientIsRefusedByName)
+// ---- transient ----
+
+// A pulse into the pi network and into the RC two-port (data ten points a decade up to 1 GHz,
+// above the transform's highest frequency), each beside the same network of resistors and a
+// capacitor: the resistive one follows within 1e-4 of the swing, the RC one (its response
+// sampled from the interpolated data) within 0.5 %.
+TEST_F(NPortBatch, TheTransientFollowsTheLumpedNetworks)
 {
-    EXPECT_EQ(RunWith("Transient\nV1 IN 0 PULSE(0 1 1N 1N 1N 5N 10N)\nX1 IN 0 OUT 0 N_PORT FILE=pi.s2p\nRL OUT 0 1k\n"
-                      ".TRAN 1N 20N\n.PRINT TRAN V(OUT)\n.END\n",
-                      "/T"),
-              kExitErrors)
-        << Report();
-    EXPECT_NE(Report().find("A transient with NPort devices"), std::string::npos) << Report();
-    EXPECT_NE(Report().find("not available yet"), std::string::npos) << Report();
+    WriteBytes(dir / "rc_dense.s2p", referencedata::DataText("nport", "rc_dense.s2p"));
+    const std::string text = "Transient\nV1 IN 0 PULSE(0 1 1U 1U 1U 5U 20U)\n"
+                             "RS1 IN A 50\nX1 A 0 B 0 N_PORT FILE=pi.s2p\nRL1 B 0 1k\n"
+                             "RS2 IN A2 50\nR1 A2 0 100\nR2 A2 B2 220\nR3 B2 0 330\nRL2 B2 0 1k\n"
+                             "RS3 IN C 50\nX3 C 0 D 0 N_PORT FILE=rc_dense.s2p\nRL3 D 0 2k\n"
+                             "RS4 IN C2 50\nR4 C2 D2 1k\nC4 D2 0 1n\nRL4 D2 0 2k\n"
+                             ".TRAN 0.1U 20U\n.PRINT TRAN V(A) V(B) V(A2) V(B2) V(C) V(D) V(C2) V(D2)\n.END\n";
+    ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
+    const ValueTable table = TableOf("TNO");
+    ASSERT_GT(table.rows.size(), 150u) << Text("circuit.TNO");
+    double swing[4] = {};
+    for (const std::vector<double>& row : table.rows)
+        for (size_t c = 0; c < 4; ++c)
+            swing[c] = std::max(swing[c], std::abs(row[3 + c + (c >= 2 ? 2 : 0)]));
+    const double share[4] = {1e-4, 1e-4, 5e-3, 5e-3};
+    for (const std::vector<double>& row : table.rows) {
+        for (size_t c = 0; c < 4; ++c) {
+            const size_t ours = 1 + c + (c >= 2 ? 2 : 0);
+            EXPECT_NEAR(row[ours], row[ours + 2], share[c] * swing[c]) << table.headers[ours] << " at " << row[0];
+        }
+    }
+    // The pulse reaches the top: the plateau of the divider 0.622 V, 0.330 V at A and B.
+    EXPECT_GT(swing[0], 0.6);
+    EXPECT_GT(swing[3], 0.6);
 }
 
 } // namespace

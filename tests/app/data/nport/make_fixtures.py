@@ -86,10 +86,10 @@ def pair(v, fmt):
     return (20 * math.log10(mag), ang)
 
 
-def write(name, network, kind, fmt, unit, z0, header, layout="two"):
+def write(name, network, kind, fmt, unit, z0, header, layout="two", freqs=None):
     scale = {"HZ": 1.0, "KHZ": 1e3, "MHZ": 1e6, "GHZ": 1e9}[unit]
     lines = ["! " + header, "! written by make_fixtures.py", "# %s %s %s R %g" % (unit, kind, fmt, z0)]
-    for f in FREQS:
+    for f in freqs or FREQS:
         y = network(f)
         m = y if kind == "Y" else inv(y) if kind == "Z" else y_to_s(y, z0)
         m = [[complex(x) for x in row] for row in m]
@@ -116,6 +116,9 @@ write("rc_ri.y2p", rc_y, "Y", "RI", "MHZ", 50, "1k series, 1n shunt at port 2; Y
 write("rc_ma.z2p", rc_y, "Z", "MA", "GHZ", 50, "1k series, 1n shunt at port 2; Z in MA")
 write("amp.s2p", amp_y, "S", "MA", "MHZ", 50, "1k in, 10 mS transconductance, 5k out, 1p feedback; S in MA")
 write("amp.y2p", amp_y, "Y", "RI", "HZ", 50, "the same amplifier; Y in RI")
+# Ten points a decade from 1 kHz to 1 GHz, for the transient (its transform reaches 100 MHz).
+write("rc_dense.s2p", rc_y, "S", "RI", "HZ", 50, "1k series, 1n shunt at port 2; ten points a decade",
+      freqs=[10 ** (3 + k / 10) for k in range(61)])
 write("rs.s1p", rs_y, "S", "RI", "HZ", 50, "75 ohm in series with 2n")
 write("delta.y3p", delta_y, "Y", "RI", "HZ", 50, "resistor delta 100 / 200 / 300 ohm, 50 ohm to ground", "rows")
 write("delta_line.y3p", delta_y, "Y", "RI", "HZ", 50, "the same delta, a point on one line", "line")
