@@ -353,6 +353,8 @@ TEST_F(NPortBatch, BadFilesAndLinesAreRefusedWithTheirPlace)
         {"a file name without a port count", "pi", 2, nullptr, "FILE=pi", "Wrong number of ports", 0},
         {"no file", "", 2, nullptr, "", "An N_PORT line reads", 0},
         {"an unknown item", "", 2, nullptr, "FILE=pi.s2p ORDER=2", "An N_PORT line reads", 0},
+        {"a short circuit as a reflection", "short.s1p", 1, "# HZ S RI\n1 -1 0\n", "FILE=short.s1p",
+         "The N-port parameters at 1 Hz have no admittance form (a singular matrix).", 0},
         {"a point count that is no value", "", 2, nullptr, "FILE=pi.s2p NUMBER_OF_DATAPOINTS=many", "Bad 'MANY'.", 0},
     };
     for (const Refusal& c : cases) {
