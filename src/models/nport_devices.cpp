@@ -45,7 +45,6 @@ void AddToRhs(CThread& run, int index, double value)
         rhs[static_cast<size_t>(index)] += value;
 }
 
-
 double SolutionAt(const CThread& run, int index)
 {
     if (!run.realSolution || index <= 0 || index > run.engine.setUp.matrixSize)
@@ -100,16 +99,17 @@ std::vector<Word> SplitWords(const char* line)
     return words;
 }
 
-// The N_PORT form of an X line: "Xname nodes... N_PORT [KEY=value ...]" (or S_PORT): the index of
-// the kind name, the last such word that ends the line or is followed by an item; 0 for any other
-// X line.
+// The N_PORT form of an X line: "Xname nodes... N_PORT [KEY=value ...]" (or S_PORT; blanks may
+// stand around the '='): the index of the kind name, the last such word that ends the line or is
+// followed by an item; 0 for any other X line.
 size_t NPortKindWord(const std::vector<Word>& words)
 {
     for (size_t i = words.size(); i-- > 1;) {
         const char* word = words[i].text.c_str();
         if (strcasecmp(word, "N_PORT") != 0 && strcasecmp(word, "S_PORT") != 0)
             continue;
-        if (i + 1 == words.size() || words[i + 1].text.find('=') != std::string::npos)
+        if (i + 1 == words.size() || words[i + 1].text.find('=') != std::string::npos ||
+            (i + 2 < words.size() && words[i + 2].text.front() == '='))
             return i;
     }
     return 0;

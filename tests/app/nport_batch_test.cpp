@@ -378,14 +378,15 @@ TEST_F(NPortBatch, BadFilesAndLinesAreRefusedWithTheirPlace)
 }
 
 // Other X lines stay subcircuit calls, a subcircuit may hold an N-port, the file may be named
-// through a .DEFINE symbol, and noise data after a two-port table are not read as points.
+// through a .DEFINE symbol (the kind name in any case, blanks around '='), and noise data after a
+// two-port table are not read as points.
 TEST_F(NPortBatch, SubcircuitsSymbolsAndNoiseData)
 {
     WriteBytes(dir / "noisy.s2p", referencedata::DataText("nport", "pi.s2p") +
                                       "! noise parameters\n0.001 1.2 0.5 30 0.3\n0.01 1.3 0.5 35 0.3\n");
     const std::string text = "Subcircuit\nI1 0 IN AC 1\nX1 IN OUT PIBOX\nRL OUT 0 2k\n"
                              ".SUBCKT PIBOX A B\nXP A 0 B 0 N_PORT FILE=noisy.s2p\n.ENDS\n"
-                             ".DEFINE NETWORK noisy.s2p\nI2 0 IN2 AC 1\nX2 IN2 0 OUT2 0 N_PORT FILE={NETWORK}\nRL2 OUT2 0 2k\n"
+                             ".DEFINE NETWORK noisy.s2p\nI2 0 IN2 AC 1\nX2 IN2 0 OUT2 0 n_port FILE = {NETWORK}\nRL2 OUT2 0 2k\n"
                              ".OPTIONS NUMDGT=12\n.AC DEC 1 1K 10MEG\n.PRINT AC VR(IN) VR(OUT) VR(IN2) VR(OUT2)\n.END\n";
     ASSERT_EQ(RunText(text), kExitOk) << Report();
     const ValueTable table = Table();
@@ -401,10 +402,10 @@ TEST_F(NPortBatch, SubcircuitsSymbolsAndNoiseData)
 
 // ---- transient ----
 
-// A pulse into the pi network and into the RC two-port (data ten points a decade up to 1 GHz,
-// above the transform's highest frequency), each beside the same network of resistors and a
-// capacitor: the resistive one follows within 1e-4 of the swing, the RC one (its response
-// sampled from the interpolated data) within 0.5 %.
+// A pulse into the pi network, the RC two-port (data ten points a decade up to 1 GHz, above the
+// transform's highest frequency) and the delta three-port, each beside the same network of
+// resistors and a capacitor: the resistive ones follow within 1e-4 of the swing, the RC one (its
+// response sampled from the interpolated data) within 0.5 %.
 TEST_F(NPortBatch, TheTransientFollowsTheLumpedNetworks)
 {
     WriteBytes(dir / "rc_dense.s2p", referencedata::DataText("nport", "rc_dense.s2p"));
@@ -413,22 +414,26 @@ TEST_F(NPortBatch, TheTransientFollowsTheLumpedNetworks)
                              "RS2 IN A2 50\nR1 A2 0 100\nR2 A2 B2 220\nR3 B2 0 330\nRL2 B2 0 1k\n"
                              "RS3 IN C 50\nX3 C 0 D 0 N_PORT FILE=rc_dense.s2p\nRL3 D 0 2k\n"
                              "RS4 IN C2 50\nR4 C2 D2 1k\nC4 D2 0 1n\nRL4 D2 0 2k\n"
-                             ".TRAN 0.1U 20U\n.PRINT TRAN V(A) V(B) V(A2) V(B2) V(C) V(D) V(C2) V(D2)\n.END\n";
+                             "RS5 IN P1 50\nX5 P1 0 P2 0 P3 0 N_PORT FILE=delta.y3p\nRL5 P2 0 1k\nRL6 P3 0 1k\n"
+                             "RS6 IN Q1 50\nRA Q1 Q2 100\nRB Q2 Q3 200\nRC Q1 Q3 300\nRG1 Q1 0 50\nRG2 Q2 0 50\n"
+                             "RG3 Q3 0 50\nRQ2 Q2 0 1k\nRQ3 Q3 0 1k\n"
+                             ".TRAN 0.1U 20U\n"
+                             ".PRINT TRAN V(A) V(B) V(C) V(D) V(P1) V(P2) V(P3) V(A2) V(B2) V(C2) V(D2) V(Q1) V(Q2) V(Q3)\n"
+                             ".END\n";
     ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
     const ValueTable table = TableOf("TNO");
     ASSERT_GT(table.rows.size(), 150u) << Text("circuit.TNO");
-    double swing[4] = {};
+    // Columns 1 to 7 the N-ports' nodes, 8 to 14 the lumped networks' in the same order.
+    constexpr size_t kNodes = 7;
+    double swing[kNodes] = {};
     for (const std::vector<double>& row : table.rows)
-        for (size_t c = 0; c < 4; ++c)
-            swing[c] = std::max(swing[c], std::abs(row[3 + c + (c >= 2 ? 2 : 0)]));
-    const double share[4] = {1e-4, 1e-4, 5e-3, 5e-3};
-    for (const std::vector<double>& row : table.rows) {
-        for (size_t c = 0; c < 4; ++c) {
-            const size_t ours = 1 + c + (c >= 2 ? 2 : 0);
-            EXPECT_NEAR(row[ours], row[ours + 2], share[c] * swing[c]) << table.headers[ours] << " at " << row[0];
-        }
-    }
-    // The pulse reaches the top: the plateau of the divider 0.622 V, 0.330 V at A and B.
+        for (size_t c = 0; c < kNodes; ++c)
+            swing[c] = std::max(swing[c], std::abs(row[1 + kNodes + c]));
+    const double share[kNodes] = {1e-4, 1e-4, 5e-3, 5e-3, 1e-4, 1e-4, 1e-4};
+    for (const std::vector<double>& row : table.rows)
+        for (size_t c = 0; c < kNodes; ++c)
+            EXPECT_NEAR(row[1 + c], row[1 + kNodes + c], share[c] * swing[c]) << table.headers[1 + c] << " at " << row[0];
+    // The pulse reaches its top: the dividers' plateaus of 0.622 V at A and 0.655 V at D.
     EXPECT_GT(swing[0], 0.6);
     EXPECT_GT(swing[3], 0.6);
 }
