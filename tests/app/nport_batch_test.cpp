@@ -400,6 +400,24 @@ TEST_F(NPortBatch, SubcircuitsSymbolsAndNoiseData)
     }
 }
 
+// RP_FOR_ISOURCE puts a resistor across every current output: the current source's and each
+// port of the N-port.
+TEST_F(NPortBatch, TheShuntOfCurrentSourcesCrossesEveryPort)
+{
+    ASSERT_EQ(RunText("Shunts\nI1 0 IN AC 1\nX1 IN 0 OUT 0 N_PORT FILE=pi.s2p\nRL OUT 0 2k\n"
+                      ".OPTIONS RP_FOR_ISOURCE=1k NUMDGT=12\n.AC DEC 1 1K 10K\n.PRINT AC VR(IN) VR(OUT)\n.END\n"),
+              kExitOk)
+        << Report();
+    const ValueTable table = Table();
+    ASSERT_EQ(table.rows.size(), 2u) << Output();
+    Matrix2 y = PiY(0.0);
+    y[0] += 2e-3;   // the source's shunt and port 1's
+    y[3] += 1e-3;   // port 2's
+    const auto [v1, v2] = Driven(y, 1.0 / 2e3);
+    ExpectClose(table.rows[0][1], v1, "input");
+    ExpectClose(table.rows[0][2], v2, "output");
+}
+
 // ---- transient ----
 
 // A pulse into the pi network, the RC two-port (data ten points a decade up to 1 GHz, above the
