@@ -137,6 +137,12 @@ TEST(NPortConversions, OnePortValuesAtFiftyOhm)
     ExpectNear(ToY('S', {1.0 / 3.0})[0], 0.01, 1e-15, "S = 1/3");
     // The same reflection at 75 ohm stands for 150 ohm.
     ExpectNear(ToY('S', {1.0 / 3.0}, 75.0)[0], 1.0 / 150.0, 1e-15, "S = 1/3 at 75 ohm");
+    // A one-port has no chain or transmission form: its entry reads as the port's impedance; H is
+    // the impedance too, G the admittance.
+    ExpectNear(ToY('A', {Complex(40.0, 30.0)})[0], 1.0 / Complex(40.0, 30.0), 1e-15, "A of one port");
+    ExpectNear(ToY('T', {Complex(40.0, 30.0)})[0], 1.0 / Complex(40.0, 30.0), 1e-15, "T of one port");
+    ExpectNear(ToY('H', {Complex(40.0, 30.0)})[0], 1.0 / Complex(40.0, 30.0), 1e-15, "H of one port");
+    ExpectNear(ToY('G', {Complex(0.02, -0.01)})[0], Complex(0.02, -0.01), 1e-15, "G of one port");
 }
 
 // A series impedance zs between the ports: Y = (1/zs)·(1 −1; −1 1). Its textbook parameters of
