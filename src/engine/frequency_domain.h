@@ -17,5 +17,7 @@ class CThread;
 // n within [8192, 1 048 576].
 int FrequencyTransformSize(double reltol, double span, double maxStep);
 
-// 0, or 15055 after the message that a family of the run's devices cannot take part yet.
+// Hands the transform to every family with devices through CFrequencyDomainFamily
+// (models/freq_convolution.h) and lowers the maximum step to the smallest limit they answer. 0, or
+// 15055 after the message that a family of the run's devices does not sample its response yet.
 int SetUpFrequencyDomainDevices(CThread& run);

@@ -61,6 +61,8 @@ void CTimeResponse::Clear()
     timeStep_ = 0.0;
     points_ = 0;
     dc_ = 0.0;
+    damping_ = 0.0;
+    unsettled_ = 0.0;
     std::vector<double>().swap(step_);
     std::vector<double>().swap(ramp_);
 }
@@ -77,8 +79,7 @@ int CTimeResponse::Build(const Sampler& sample, int size, double frequencyStep, 
         return status;
     if (!std::isfinite(h0.real()))
         return nonFiniteStatus;
-    // The first and second moments of the impulse response from the slope and curvature of H at
-    // zero: H(δ) ≈ H₀ − j2πδ·M1 − 2π²δ²·M2.
+    // The first moment of the impulse response from the slope of H at zero: H(δ) ≈ H₀ − j2πδ·M1.
     const double delta = 1e-3 * frequencyStep;
     ResponseValue hDelta;
     if (const int status = sample(delta, hDelta))
@@ -87,7 +88,6 @@ int CTimeResponse::Build(const Sampler& sample, int size, double frequencyStep, 
         return nonFiniteStatus;
     const double twoPi = 2.0 * std::numbers::pi;
     const double m1 = -hDelta.imag() / (twoPi * delta);
-    const double m2 = (h0.real() - hDelta.real()) / (0.5 * twoPi * twoPi * delta * delta);
     // G_k = H_k/(j2πk) and Q_k = G_k/(j2πk·df) in the bins 1 .. N/2−1; the rest stay zero.
     std::vector<ResponseValue> g(static_cast<size_t>(n));
     std::vector<ResponseValue> q(static_cast<size_t>(n));
@@ -107,10 +107,12 @@ int CTimeResponse::Build(const Sampler& sample, int size, double frequencyStep, 
     step_.resize(static_cast<size_t>(n) + 1);
     ramp_.resize(static_cast<size_t>(n) + 1);
     const double dc = h0.real();
-    // The means over one period of s − H₀·df·t and of r − H₀·df·t²/2 − c₀·t, from the moments: the
-    // truncated sums of the G_k and Q_k would leave an error of the order of 1/N in them.
+    // The mean over one period of s − H₀·df·t from the moment: the truncated sum of the G_k would
+    // be off by the order of 1/N. The Q_k fall fast enough for their sum to give the mean of
+    // r − H₀·df·t²/2 − c₀·t (r(0) = 0); a mean from the moments would carry the error of a second
+    // derivative taken from samples, which the gain r(h)/h of a short step magnifies.
     const double c0 = 0.5 * dc - frequencyStep * m1;
-    const double d0 = dc / (12.0 * frequencyStep) - 0.5 * m1 + 0.5 * frequencyStep * m2;
+    const double d0 = -2.0 * q[0].real();
     for (size_t i = 0; i <= static_cast<size_t>(n); ++i) {
         const size_t wrapped = i % static_cast<size_t>(n);
         const double t = static_cast<double>(i) * dt;
@@ -123,7 +125,75 @@ int CTimeResponse::Build(const Sampler& sample, int size, double frequencyStep, 
     timeStep_ = dt;
     points_ = n;
     dc_ = dc;
+    unsettled_ = MeasureUnsettled();
     return 0;
+}
+
+int CTimeResponse::BuildDamped(const ComplexSampler& sample, int size, double frequencyStep, int nonFiniteStatus)
+{
+    Clear();
+    if (!(frequencyStep > 0.0))
+        return nonFiniteStatus;
+    ResponseValue h0;
+    if (const int status = sample(ResponseValue(0.0, 0.0), h0))
+        return status;
+    if (!std::isfinite(h0.real()))
+        return nonFiniteStatus;
+    // e^(−σ·span) = 1e-6.
+    const double sigma = std::log(1e6) * frequencyStep;
+    const double twoPi = 2.0 * std::numbers::pi;
+    const int status = Build(
+        [&](double f, ResponseValue& value) { return sample(ResponseValue(sigma, twoPi * f), value); }, size,
+        frequencyStep, nonFiniteStatus);
+    if (status != 0)
+        return status;
+    // The damped step and ramp responses into the undamped ones, interval by interval: Simpson's
+    // rule on e^{σu}·rσ(u), its middle value from the cubic through rσ and its slope sσ.
+    const double dt = timeStep_;
+    const size_t count = ramp_.size();
+    std::vector<double> ramp(count, 0.0);
+    std::vector<double> step(count, 0.0);
+    double i0 = 0.0;
+    double i1 = 0.0;
+    for (size_t i = 0; i < count; ++i) {
+        const double t = static_cast<double>(i) * dt;
+        if (i > 0) {
+            const double a = t - dt;
+            const double middle = a + 0.5 * dt;
+            const double rMiddle = 0.5 * (ramp_[i - 1] + ramp_[i]) + dt * (step_[i - 1] - step_[i]) / 8.0;
+            const double fa = std::exp(sigma * a) * ramp_[i - 1];
+            const double fm = std::exp(sigma * middle) * rMiddle;
+            const double fb = std::exp(sigma * t) * ramp_[i];
+            i0 += dt / 6.0 * (fa + 4.0 * fm + fb);
+            i1 += dt / 6.0 * (a * fa + 4.0 * middle * fm + t * fb);
+        }
+        const double grow = std::exp(sigma * t);
+        ramp[i] = grow * ramp_[i] + sigma * sigma * (t * i0 - i1) - 2.0 * sigma * i0;
+        step[i] = grow * (step_[i] - sigma * ramp_[i]) + sigma * sigma * i0;
+    }
+    ramp[0] = 0.0;
+    step[0] = 0.0;
+    ramp_.swap(ramp);
+    step_.swap(step);
+    dc_ = h0.real();
+    damping_ = sigma;
+    return 0;
+}
+
+double CTimeResponse::MeasureUnsettled() const
+{
+    if (step_.empty())
+        return 0.0;
+    double largest = std::abs(dc_);
+    for (const double value : step_)
+        largest = std::max(largest, std::abs(value));
+    if (largest == 0.0)
+        return 0.0;
+    double worst = 0.0;
+    const size_t n = static_cast<size_t>(points_);
+    for (size_t i = n * 9 / 16; i <= n * 3 / 4; ++i)
+        worst = std::max(worst, std::abs(step_[i] - dc_));
+    return worst / largest;
 }
 
 double CTimeResponse::Step(double t) const

@@ -8,9 +8,9 @@
 // response at t = 0 (a first-order low-pass) leaves no ringing behind:
 //     s(t) = H₀·df·t + c₀ + Σ_{k≠0} G_k e^{j2πk·df·t},                     G_k = H_k / (j2πk)
 //     r(t) = H₀·df·t²/2 + c₀·t + d₀ + Σ_{k≠0} G_k e^{j2πk·df·t}/(j2πk·df)
-// The constants are the means over one period, taken from the first two moments M1, M2 of the
-// impulse response (the slope and curvature of H at f = 0) rather than from the truncated sums,
-// which would be off by the order of 1/N:  c₀ = H₀/2 − df·M1,  d₀ = H₀/(12·df) − M1/2 + df·M2/2.
+// The constants are the means over one period: c₀ = H₀/2 − df·M1 from the first moment M1 of the
+// impulse response (the slope of H at f = 0), since the truncated sum of the G_k would be off by
+// the order of 1/N; d₀ from r(0) = 0, the Q_k falling fast enough.
 // (H₋ₖ = conj(H_k); the sums run over 0 < |k| < N/2, the Nyquist bin left out.) Between grid points r is
 // interpolated by the cubic that matches r and its slope s at both ends. Past the grid the
 // response is taken as settled: s stays at its last value.
@@ -46,20 +46,40 @@ public:
     // 0 on success; a non-finite sample gives the status nonFiniteStatus.
     using Sampler = std::function<int(double frequency, ResponseValue& value)>;
     int Build(const Sampler& sample, int size, double frequencyStep, int nonFiniteStatus);
+    // For a response that can be evaluated off the jω axis (a transfer expression of S): H(s) at
+    // complex s. The response is first built damped, from H(σ + j2πf), the impulse response times
+    // e^(−σt) with e^(−σ/df) = 1e-6, so that it settles within the span; the step and ramp
+    // responses of the undamped one follow from those of the damped one (rσ, sσ) exactly,
+    //     r(t) = e^{σt}·rσ(t) + σ²·(t·I0(t) − I1(t)) − 2σ·I0(t)
+    //     s(t) = e^{σt}·(sσ(t) − σ·rσ(t)) + σ²·I0(t)
+    // with I0 = ∫₀ᵗ e^{σu} rσ(u) du and I1 = ∫₀ᵗ u·e^{σu} rσ(u) du summed on the grid. H₀ is H(0).
+    // Used where the plain build has not settled (Unsettled()); the factor e^{σt} reaches 1e3 at
+    // half the span, the largest lag a run reads.
+    using ComplexSampler = std::function<int(ResponseValue s, ResponseValue& value)>;
+    int BuildDamped(const ComplexSampler& sample, int size, double frequencyStep, int nonFiniteStatus);
     void Clear();
     bool Ready() const { return !ramp_.empty(); }
 
     double TimeStep() const { return timeStep_; }
     int Points() const { return points_; }
+    double Damping() const { return damping_; }
     double Dc() const { return dc_; }
     // The step and ramp responses at t (0 for t ≤ 0).
     double Step(double t) const;
     double Ramp(double t) const;
+    // How far the step response is from settling in the second half of the span, where a run never
+    // looks (lags from 9/16 to 3/4 of 1/df): the largest |s − H₀| there over the largest |s| and
+    // |H₀|. A response that has not settled wraps round the span and spoils the early response
+    // too; a settled one gives about 0. For a damped build, that of the damped response.
+    double Unsettled() const { return unsettled_; }
 
 private:
     double timeStep_ = 0.0;
     int points_ = 0;
     double dc_ = 0.0;
+    double damping_ = 0.0;
+    double unsettled_ = 0.0;
+    double MeasureUnsettled() const;
     std::vector<double> step_;   // s(n·dt), n = 0 .. N
     std::vector<double> ramp_;   // r(n·dt)
 };

@@ -39,11 +39,22 @@ constexpr int kMsgTwoPhaseKeywords = 10846;
 constexpr int kMsgTableMissingData = 10849;
 constexpr int kMsgRealImagWithPhase = 10850;
 constexpr int kMsgLaplaceVariables = 10870;
+constexpr int kMsgMissingClock = 10893;        // "%EMissing value for 'CLOCK FREQUENCY'."
+constexpr int kAttrClockFrequency = 36;        // "CLOCK FREQUENCY"
+constexpr int kAttrZExpression = 37;           // "ZEXP"
+constexpr int kMsgDuplicateRows = 13550;       // "%WThe source %s contains duplicate X values ..."
 constexpr int kMsgResponseNotFinite = 29988;   // "%EThe response of %s is not finite at %s Hz."
+constexpr int kMsgResponseUnsettled = 29989;   // "%EThe time response of %s does not settle within %s s ..."
+// An exponential tail below this share at 9/16 of the transform's span is below 1e-3 at the whole
+// span, where it wraps round onto the start of the response.
+constexpr double kLargestUnsettled = 0.02;
 
 // The rows of the four-pin LAPLACE and FREQ kinds, in stamp-type order.
 constexpr int kLaplaceRows[] = {31, 32, 33, 34};
 constexpr int kFreqTableRows[] = {43, 44, 45, 46};
+// The z-domain rows, each standing for the Laplace row 100 below it.
+constexpr int kZDomainRows[] = {131, 132, 133, 134};
+constexpr int kZDomainShift = 100;
 
 constexpr double kDbToNeper = 0.1151292546497023;   // ln(10)/20
 constexpr double kDegree = 0.017453292519943295;
@@ -89,13 +100,20 @@ int ReportNotFinite(CThread& run, CFrequencySource& source, double f)
     return ReportElementError2(&run, source.element, kMsgResponseNotFinite, name.c_str(), frequency);
 }
 
+// An attribute's expanded text, else its text as given.
+std::string AttributeText(CThread& run, CCirRecord& element, int attribute)
+{
+    std::string text = run.ExpandAttribute(&element, CirAttr(attribute));
+    if (text.empty())
+        text = element.GetAttrValue(CirAttr(attribute));
+    return text;
+}
+
 // The data-point count of the element (NUMBER_OF_DATAPOINTS, truncated); a count that is not
 // positive is 1.
 int ReadDataPoints(CThread& run, CCirRecord& element)
 {
-    std::string text = run.ExpandAttribute(&element, CirAttr(kAttrDataPoints));
-    if (text.empty())
-        text = element.GetAttrValue(CirAttr(kAttrDataPoints));
+    const std::string text = AttributeText(run, element, kAttrDataPoints);
     if (text.empty())
         return kDefaultPoints;
     double value = 0.0;
@@ -113,12 +131,12 @@ int ReadDataPoints(CThread& run, CCirRecord& element)
 
 // Fills the common part from the element: kind, stamp type, pins, data points. False when the row
 // is none of rows.
-bool FillCommon(CThread& run, CCirRecord& element, const int (&rows)[4], CFrequencySource& source)
+bool FillCommon(CThread& run, CCirRecord& element, const int (&rows)[4], CFrequencySource& source, int kind)
 {
-    const int* row = std::find(std::begin(rows), std::end(rows), element.compKind);
+    const int* row = std::find(std::begin(rows), std::end(rows), kind);
     if (row == std::end(rows))
         return false;
-    source.kind = element.compKind;
+    source.kind = kind;
     source.stampType = static_cast<int32_t>(row - std::begin(rows));
     // Pins: plus output, minus output, plus input, minus input.
     source.outputPlus = std::max(0, ElementPinNode(run, element, 0));
@@ -207,17 +225,36 @@ CCurrentRecord* CFrequencySource::TerminalCurrent(const char* name)
 CLaplaceSource::CLaplaceSource() = default;
 CLaplaceSource::~CLaplaceSource() = default;
 
+int CFrequencySource::ResponseAt(CThread& run, ResponseValue s, ResponseValue& value)
+{
+    return Response(run, s.imag() / (2.0 * std::numbers::pi), value);
+}
+
+bool CLaplaceSource::Dampable() const
+{
+    return expression && !(DependencyMask(*expression) & kDependsOnF);
+}
+
 int CLaplaceSource::Response(CThread& run, double f, ResponseValue& value)
+{
+    return ResponseAt(run, ResponseValue(0.0, 2.0 * std::numbers::pi * f), value);
+}
+
+int CLaplaceSource::ResponseAt(CThread& run, ResponseValue s, ResponseValue& value)
 {
     if (!expression)
         return kStatusAlreadyReported;
-    // S and F read the run's frequency: the expression is evaluated at f and the run keeps its own.
-    const double kept = run.frequency;
-    run.frequency = f;
+    // S and F read the run's frequency (and S in a transient the run's real part of S): the
+    // expression is evaluated at s and the run keeps its own.
+    const double keptFrequency = run.frequency;
+    const double keptReal = run.sTransientReal;
+    run.frequency = s.imag() / (2.0 * std::numbers::pi);
+    run.sTransientReal = s.real();
     CComplex result{};
     expression->divideByZero = 0;
     const int status = expression->gettotal(GetCurrentMathErrorContext(), &result, nullptr);
-    run.frequency = kept;
+    run.frequency = keptFrequency;
+    run.sTransientReal = keptReal;
     if (status == kStatusOk) {
         // A division by zero stands for a pole at this frequency (1/S at DC).
         value = expression->divideByZero ? ResponseValue(std::nan(""), 0.0) : ResponseValue(result.re, result.im);
@@ -388,7 +425,9 @@ int ReadFreqTableRows(CThread& run, CCirRecord& element, const std::string& give
     std::stable_sort(rows.begin(), rows.end(),
                      [](const CFreqTableSource::Row& x, const CFreqTableSource::Row& y) { return x.frequency < y.frequency; });
     source.rows.clear();
-    source.rows.push_back({0.0, rows.front().first, rows.front().second});
+    // In front, the DC row: the lowest row's first value with no phase (no imaginary part), so that
+    // below the lowest row the phase runs linearly from 0 like that of a delay.
+    source.rows.push_back({0.0, rows.front().first, 0.0});
     source.rows.insert(source.rows.end(), rows.begin(), rows.end());
     source.rows.push_back({std::max(kTableTop, rows.back().frequency), rows.back().first, rows.back().second});
     return kStatusOk;
@@ -431,16 +470,30 @@ int CFrequencySourceHeader::LoadSource(CThread& run, CFrequencySource& source)
         if (!source.response.Ready() || source.builtSize != source.transformSize ||
             source.builtStep != source.frequencyStep) {
             double failedAt = 0.0;
-            const int status = source.response.Build(
+            int status = source.response.Build(
                 [&](double f, ResponseValue& h) {
                     failedAt = f;
                     return source.Response(run, f, h);
                 },
                 source.transformSize, source.frequencyStep, kMsgResponseNotFinite);
+            if (status == kStatusOk && source.response.Unsettled() > kLargestUnsettled && source.Dampable())
+                status = source.response.BuildDamped(
+                    [&](ResponseValue s, ResponseValue& h) {
+                        failedAt = s.imag() / (2.0 * std::numbers::pi);
+                        return source.ResponseAt(run, s, h);
+                    },
+                    source.transformSize, source.frequencyStep, kMsgResponseNotFinite);
             if (status == kMsgResponseNotFinite)
                 return ReportNotFinite(run, source, failedAt);
             if (status != kStatusOk)
                 return status;
+            if (source.response.Unsettled() > kLargestUnsettled) {
+                source.response.Clear();
+                char span[64];
+                std::snprintf(span, sizeof span, "%g", 1.0 / source.frequencyStep);
+                const std::string name = source.element ? source.element->GetAttrValue(CirAttr(kAttrPart)) : "?";
+                return ReportElementError2(&run, source.element, kMsgResponseUnsettled, name.c_str(), span);
+            }
             source.builtSize = source.transformSize;
             source.builtStep = source.frequencyStep;
         }
@@ -635,15 +688,41 @@ int CLaplaceSourceHeader::CompileExpressions(int* status)
 
 // ---- expansion ----
 
+std::string SubstituteZ(const std::string& text, const std::string& clockFrequency)
+{
+    auto namePart = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; };
+    std::string result;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool alone = (text[i] == 'Z' || text[i] == 'z') && (i == 0 || !namePart(text[i - 1])) &&
+                           (i + 1 == text.size() || !namePart(text[i + 1]));
+        if (alone)
+            result += "(EXP(S/(" + clockFrequency + ")))";
+        else
+            result += text[i];
+    }
+    return result;
+}
+
 int ExpandLaplaceSource(CThread& run, CCirRecord& element)
 {
-    const std::string text = ExpressionText(ElementValueText(run, element));
+    const bool zDomain = std::find(std::begin(kZDomainRows), std::end(kZDomainRows), element.compKind) !=
+                         std::end(kZDomainRows);
+    std::string text;
+    if (zDomain) {
+        const std::string clock = TrimmedCopy(AttributeText(run, element, kAttrClockFrequency).c_str());
+        if (clock.empty())
+            return ReportElementError(&run, &element, kMsgMissingClock);
+        text = SubstituteZ(ExpressionText(AttributeText(run, element, kAttrZExpression)), clock);
+    } else {
+        text = ExpressionText(ElementValueText(run, element));
+    }
     if (text.empty())
         return ReportElementError(&run, &element, kMsgMissingExpression);
     auto* source = new (std::nothrow) CLaplaceSource;
     if (!source)
         return kStatusOutOfMemory;
-    if (!FillCommon(run, element, kLaplaceRows, *source)) {
+    const int kind = zDomain ? element.compKind - kZDomainShift : element.compKind;
+    if (!FillCommon(run, element, kLaplaceRows, *source, kind)) {
         delete source;
         return ReportElementError(&run, &element, kMsgKindNotSimulated);
     }
@@ -659,15 +738,21 @@ int ExpandFreqTableSource(CThread& run, CCirRecord& element)
     auto source = std::unique_ptr<CFreqTableSource>(new (std::nothrow) CFreqTableSource);
     if (!source)
         return kStatusOutOfMemory;
-    if (!FillCommon(run, element, kFreqTableRows, *source))
+    if (!FillCommon(run, element, kFreqTableRows, *source, element.compKind))
         return ReportElementError(&run, &element, kMsgKindNotSimulated);
-    std::string keywords = run.ExpandAttribute(&element, CirAttr(kAttrKeyword));
-    if (keywords.empty())
-        keywords = element.GetAttrValue(CirAttr(kAttrKeyword));
-    if (const int status = ReadFreqTableKeywords(run, element, keywords, *source))
+    if (const int status = ReadFreqTableKeywords(run, element, AttributeText(run, element, kAttrKeyword), *source))
         return status;
     if (const int status = ReadFreqTableRows(run, element, ElementValueText(run, element), *source))
         return status;
+    // Two data rows at one frequency with different first values: a warning, the source works on.
+    const std::vector<CFreqTableSource::Row>& rows = source->rows;
+    for (size_t i = 1; i + 2 < rows.size(); ++i) {
+        if (rows[i].frequency == rows[i + 1].frequency && rows[i].first != rows[i + 1].first) {
+            const std::string part = element.GetAttrValue(CirAttr(kAttrPart));
+            WaitDialog(&run, 0, "dNE", nullptr, static_cast<CCirObject*>(&element), kMsgDuplicateRows, part.c_str());
+            break;
+        }
+    }
     source->family = kFamilyTable3Source;
     CFreqTableSource* device = source.release();
     run.deviceFamilies[kFamilyTable3Source].AddDevice(device);
@@ -689,6 +774,8 @@ int CompileLaplaceSources(CThread& run, int* status)
 void InstallLaplaceSourceExpanders()
 {
     for (const int row : kLaplaceRows)
+        SetComponentExpander(row, ExpandLaplaceSource);
+    for (const int row : kZDomainRows)
         SetComponentExpander(row, ExpandLaplaceSource);
     SetDeviceExpressionCompiler(kFamilyLaplaceSource, CompileLaplaceSources);
 }

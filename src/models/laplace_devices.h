@@ -7,10 +7,14 @@
 // between c+ and c−:
 //   Laplace source:          H from the compiled transfer expression at S = j2πf (and F = f);
 //   frequency-table source:  H interpolated in a table of (frequency, value, value) rows.
-// DC and the operating point use H(0) (for a table: its lowest-frequency row). AC stamps H at the
+// DC and the operating point use H(0) (for a table: the first value of its lowest-frequency row,
+// with no phase). AC stamps H at the
 // run's frequency. In a transient the time response of H (models/freq_convolution.h), sampled with
 // the transform the run gives the frequency-domain devices, is convolved with the kept history of
 // x; each load stamps y = gain·x + offset as a controlled source of that gain plus a fixed source.
+// A time response that does not settle within the transform's span (twice the end time) would wrap
+// round onto the start of the run: a transfer expression of S alone is then built damped, any other
+// source is refused (29989).
 // The output y is kept as a second history beside x. Both take a point at every output point of
 // the time loop and drop what lies after the time of a rejected step.
 #pragma once
@@ -37,6 +41,10 @@ struct CFrequencySource : CDeviceInstance, CBranchUnknowns {
     int StampType() const { return stampType; }
     // H at the frequency f (hertz): 0, or the status of a failed evaluation (reported).
     virtual int Response(CThread& run, double f, ResponseValue& value) = 0;
+    // Whether H can be evaluated off the jω axis (ResponseAt), so that a response too long for the
+    // transform is built damped (CTimeResponse::BuildDamped).
+    virtual bool Dampable() const { return false; }
+    virtual int ResponseAt(CThread& run, ResponseValue s, ResponseValue& value);
 
     int32_t kind = 0;         // the component-kind row
     int32_t stampType = 0;
@@ -71,6 +79,10 @@ struct CLaplaceSource : CFrequencySource {
     CLaplaceSource();
     ~CLaplaceSource() override;
     int Response(CThread& run, double f, ResponseValue& value) override;
+    // A transfer expression of S alone is evaluated at complex S (the real part through the run's
+    // real part of S in transients); one that reads F is not.
+    bool Dampable() const override;
+    int ResponseAt(CThread& run, ResponseValue s, ResponseValue& value) override;
 
     std::string text;                        // the transfer expression as written
     std::unique_ptr<CRPNHeader> expression;  // compiled with the device expressions
@@ -93,8 +105,8 @@ struct CFreqTableSource : CFrequencySource {
         double first = 0.0;
         double second = 0.0;
     };
-    // Sorted by frequency, with a copy of the first data row at frequency 0 in front and one of the
-    // last at 1e30 behind.
+    // Sorted by frequency, with a DC row in front (frequency 0, the lowest row's first value and a
+    // second value of 0: no phase, no imaginary part) and a copy of the last row at 1e30 behind.
     std::vector<Row> rows;
     int32_t magnitudeForm = kFreqTableDb;   // kFreqTableMag, kFreqTableDb or kFreqTableRealImag
     int32_t phaseForm = kFreqTableDeg;      // kFreqTableDeg or kFreqTableRad
@@ -156,7 +168,13 @@ protected:
     const char* LoadName() const override { return "CTable3SourceHeader::LoadDevices"; }
 };
 
-// Component expanders of the LAPLACE and FREQ rows and their installers (the family registry).
+// The z-domain text with every stand-alone Z (not part of a longer name) replaced by
+// "(EXP(S/(clock)))": a delay of one clock period.
+std::string SubstituteZ(const std::string& text, const std::string& clockFrequency);
+
+// Component expanders of the LAPLACE and FREQ rows and their installers (the family registry). The
+// z-domain rows (ZLFIofV .. ZLFVofI) take "ZEXP" through SubstituteZ with "CLOCK FREQUENCY" (10893
+// without one) and become the Laplace rows of the same source type.
 int ExpandLaplaceSource(CThread& run, CCirRecord& element);
 int ExpandFreqTableSource(CThread& run, CCirRecord& element);
 void InstallLaplaceSourceExpanders();

@@ -213,6 +213,7 @@ constexpr MessageRow kMessageTable[] = {
     {10889, "%EIllegal use of reserved variable or symbol, '%s'."},
     {10890, "%EMissing '}' in %s."},
     {10892, "%ETD must be greater than 1e-16."},
+    {10893, "%EMissing value for 'CLOCK FREQUENCY'."},
     // Text sources and conditional blocks of netlist text.
     {10902, "%EOndrix does not support CHEBYSHEV."},
     {10903, "%ECan't find subckt %s."},
@@ -294,6 +295,7 @@ constexpr MessageRow kMessageTable[] = {
     {13544, "%WThis run will require %g periods of at least one pulse source!\nPlease check the time range.\nDo you wish to continue?"},
     {13545, "%EIllegal time range."},
     {13546, "%WThe time range and maximum time step specified will require more than 10,000,000 time steps.\nDo you wish to continue?"},
+    {13550, "%WThe source %s contains duplicate X values within its table data."},
     {13561, "%EIllegal node name."},
     {13575, "%ECan't plot noise with other expressions."},
     {13577, "%EThe high limit and low limit must be non-zero when using log stepping."},
@@ -551,6 +553,7 @@ constexpr MessageRow kMessageTable[] = {
     {29985, "%EThe FREQ expression of a behavioural source cannot be used yet."},
     {29986, "%EThe CHARGE and FLUX expressions of capacitors and inductors cannot be used yet."},
     {29988, "%EThe response of %s is not finite at %s Hz."},
+    {29989, "%EThe time response of %s does not settle within %s s, twice the end time of the transient: it cannot be convolved."},
     // A component kind that no device family expands yet.
     {29990, "%EThis kind of part cannot be simulated yet."},
     {29991, "%EThe digital primitive %s cannot be simulated yet."},

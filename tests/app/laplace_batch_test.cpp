@@ -74,7 +74,8 @@ TEST_F(LaplaceBatch, LowPassAndDelayFollowTheClosedFormInAc)
 }
 
 // The interpolation by hand: between the rows around f, the first value linear in log10 f, the
-// second linear in f (a phase taken the short way round), the ends held.
+// second linear in f (a phase taken the short way round); below the lowest row the first value
+// is held and the second runs linearly from 0 at DC; above the highest row both are held.
 struct TableRow {
     double f, a, b;
 };
@@ -82,11 +83,11 @@ struct TableRow {
 Complex Interpolated(const std::vector<TableRow>& rows, double f, bool realImag, bool db, bool radians)
 {
     double a = rows.front().a;
-    double b = rows.front().b;
+    double b = rows.front().b * f / rows.front().f;
     if (f >= rows.back().f) {
         a = rows.back().a;
         b = rows.back().b;
-    } else if (f > rows.front().f) {
+    } else if (f >= rows.front().f) {
         size_t i = 1;
         while (rows[i].f < f)
             ++i;
@@ -141,6 +142,21 @@ TEST_F(LaplaceBatch, FrequencyTablesFollowTheHandInterpolationInAc)
     ExpectComplexNear({table.rows[30][1], table.rows[30][2]}, expected, 1e-6, "MAG DEG near 50 kHz by hand");
 }
 
+// The currents of the sources: G1 carries H·V(IN) = 1m/(1 + j) from its plus through it to its
+// minus; E2 holds 2 V over 500 ohm, its current (into its plus) −4 mA.
+TEST_F(LaplaceBatch, SourceCurrentsFollowTheirGains)
+{
+    ASSERT_EQ(RunText("Currents\nV1 IN 0 AC 1\nRIN IN 0 1K\nG1 0 O LAPLACE {V(IN)} = {1M/(1+S/6283.185307179586)}\n"
+                      "RO O 0 1K\nE2 P 0 FREQ {V(IN)} = MAG (100, 2, 0) (10K, 2, 0)\nRP P 0 500\n"
+                      ".AC LIN 1 1K 1K\n.PRINT AC IR(G1) II(G1) IR(E2) II(E2)\n.END\n"),
+              kExitOk)
+        << Report();
+    const ValueTable table = Table();
+    ASSERT_EQ(table.rows.size(), 1u) << Output();
+    ExpectComplexNear({table.rows[0][1], table.rows[0][2]}, {0.5e-3, -0.5e-3}, 1e-9, "I(G1)");
+    ExpectComplexNear({table.rows[0][3], table.rows[0][4]}, {-4e-3, 0.0}, 1e-9, "I(E2)");
+}
+
 // ---- transient ----
 
 // The RC response to a ramp of slope a from t0: a·((t − t0) − τ(1 − e^(−(t − t0)/τ))).
@@ -170,7 +186,7 @@ TEST_F(LaplaceBatch, LowPassAndDelayFollowTheirEquivalentCircuitsInATransient)
 {
     ASSERT_EQ(RunWith(referencedata::DataText("laplace", "tran_equivalents.cir"), "/T"), kExitOk) << Report();
     const ValueTable table = TableOf("TNO");
-    ASSERT_EQ(table.headers, (std::vector<std::string>{"T", "V(LP)", "V(RC)", "V(DL)", "V(TL)"}));
+    ASSERT_EQ(table.headers, (std::vector<std::string>{"T", "V(LP)", "V(RC)", "V(DL)", "V(TL)", "V(TB)"}));
     ASSERT_GE(table.rows.size(), 201u);
     const double tolerance = 0.005;   // of the 1 V swing
     for (const std::vector<double>& row : table.rows) {
@@ -179,13 +195,34 @@ TEST_F(LaplaceBatch, LowPassAndDelayFollowTheirEquivalentCircuitsInATransient)
         EXPECT_NEAR(row[1], RcResponse(t), tolerance) << "low-pass against the closed form at " << t;
         EXPECT_NEAR(row[3], row[4], tolerance) << "delay against the line at " << t;
         EXPECT_NEAR(row[3], Pulse(t - 0.5e-3), tolerance) << "delay against the delayed pulse at " << t;
+        EXPECT_NEAR(row[5], row[2], tolerance) << "tabled low-pass against the RC at " << t;
+    }
+}
+
+// A loop closed around a gain of 1000 with a pole of 1 s: 1000/1001 of the step, with the time
+// constant 1/1001 s, although the open loop's response lasts far longer than the transform's span
+// of 20 ms: V(OUT) = 1000/1001·(1 − e^(−1001(t − 1 ms))), within 0.5 % of the swing.
+TEST_F(LaplaceBatch, AFeedbackLoopAroundALongPoleFollowsTheClosedForm)
+{
+    ASSERT_EQ(RunWith("Feedback\nV1 IN 0 PULSE(0 1 1M 1U 1U 1 2)\nRIN IN 0 1K\n"
+                      "E1 OUT 0 LAPLACE {V(IN)-V(OUT)} = {1000/(1+S*1)}\nRO OUT 0 1K\n"
+                      ".TRAN 0.1M 10M\n.PRINT TRAN V(OUT)\n.END\n",
+                      "/T"),
+              kExitOk)
+        << Report();
+    const ValueTable table = TableOf("TNO");
+    ASSERT_GE(table.rows.size(), 100u);
+    for (const std::vector<double>& row : table.rows) {
+        const double t = row[0];
+        const double expected = t <= 1e-3 ? 0.0 : 1000.0 / 1001.0 * (1.0 - std::exp(-1001.0 * (t - 1e-3)));
+        EXPECT_NEAR(row[1], expected, 0.005) << t;
     }
 }
 
 // ---- DC ----
 
-// H(0) = 10/(1 + 0) of 0.5 V is 5 V; a table takes its lowest-frequency row (6 dB at −10 degrees)
-// for DC, whose real part 10^(6/20)·cos(10°) is the gain.
+// H(0) = 10/(1 + 0) of 0.5 V is 5 V; a table takes the magnitude of its lowest-frequency row
+// (6 dB at −10 degrees) for DC, 10^(6/20), the phase running to 0 at DC.
 TEST_F(LaplaceBatch, TheOperatingPointTakesTheGainAtZeroFrequency)
 {
     ASSERT_EQ(RunWith("DC gains\nV1 IN 0 0.5\nRIN IN 0 1K\nE1 L 0 LAPLACE {V(IN)} = {10/(1+S*1M)}\nRL L 0 1K\n"
@@ -198,8 +235,25 @@ TEST_F(LaplaceBatch, TheOperatingPointTakesTheGainAtZeroFrequency)
     ASSERT_EQ(table.rows.size(), 2u) << Text("circuit.DNO");
     for (const std::vector<double>& row : table.rows) {
         EXPECT_NEAR(row[1], 10.0 * row[0], 1e-9) << row[0];
-        EXPECT_NEAR(row[2], std::pow(10.0, 0.3) * std::cos(10.0 * kPi / 180.0) * row[0], 1e-6 * row[0]) << row[0];
+        EXPECT_NEAR(row[2], std::pow(10.0, 0.3) * row[0], 1e-6 * row[0]) << row[0];
     }
+}
+
+// Two rows at one frequency with different values: a warning naming the source, and a working
+// source that takes the first of them at that frequency (0 dB there: V(O) = V(IN)).
+TEST_F(LaplaceBatch, DuplicateTableFrequenciesAreWarnedAbout)
+{
+    ASSERT_EQ(RunText("Duplicate rows\nV1 IN 0 AC 1\nRIN IN 0 1K\n"
+                      "E1 O 0 FREQ {V(IN)} = (10, 0, 0) (1K, 0, 0) (1K, -20, 0) (100K, -20, 0)\nRO O 0 1K\n"
+                      ".AC LIN 1 1K 1K\n.PRINT AC VR(O) VI(O)\n.END\n"),
+              kExitOk)
+        << Report();
+    EXPECT_NE(Report().find("The source E1 contains duplicate X values within its table data."), std::string::npos)
+        << Report();
+    const ValueTable table = Table();
+    ASSERT_EQ(table.rows.size(), 1u) << Output();
+    EXPECT_NEAR(table.rows[0][1], 1.0, 1e-6);
+    EXPECT_NEAR(table.rows[0][2], 0.0, 1e-6);
 }
 
 // ---- refusals ----
@@ -234,6 +288,16 @@ TEST_F(LaplaceBatch, SourcesThatCannotBeMadeAreRefused)
          ".AC DEC 1 1 10\n", "/A", "Can't mix R_I with other keywords."},
         {"an integrator has no DC gain", "E1 O 0 LAPLACE {V(IN)} = {1/S}\n", ".TRAN 1M 10M\n", "/T",
          "The response of E1 is not finite at 0 Hz."},
+        // A pole at 0.16 Hz (a time constant of 1 s) in a run of 10 ms (the transform spans 20 ms), in
+        // an expression that reads F: it cannot be damped.
+        {"a response of F far longer than the run", "E1 O 0 LAPLACE {V(IN)} = {1000/(1+S) + 0*F}\n", ".TRAN 0.1M 10M\n",
+         "/T",
+         "The time response of E1 does not settle within 0.02 s, twice the end time of the transient: it cannot be "
+         "convolved."},
+        {"a table of a long ringing", "E1 O 0 FREQ {V(IN)} = MAG (10, 1, 0) (99, 10, -10) (100, 50, -90) (101, 10, -170) "
+         "(1K, 0.01, -180)\n", ".TRAN 0.1M 10M\n", "/T",
+         "The time response of E1 does not settle within 0.02 s, twice the end time of the transient: it cannot be "
+         "convolved."},
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.what);

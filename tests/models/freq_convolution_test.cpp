@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <vector>
 
@@ -91,6 +92,85 @@ TEST(FreqConvolution, DelayShiftsTheStepAndTheRamp)
         if (std::abs(t - delay) > 20 * dt)
             EXPECT_NEAR(response.Step(t), t > delay ? 1.0 : 0.0, 0.02) << t;
     }
+}
+
+// On a span of 20 ms: a low-pass of 0.1 ms and a delay of 9.9 ms have settled in the second half
+// of the span; a time constant of 1 s and a ringing of 16 ms (Q = 50 at 1 kHz) have not.
+TEST(FreqConvolution, AResponseLongerThanTheSpanIsNotSettled)
+{
+    EXPECT_LT(LowPass(1.0 / (2.0 * kPi * 1e-4), 8192, 50.0).Unsettled(), 1e-5);
+    EXPECT_GT(LowPass(1.0 / (2.0 * kPi), 8192, 50.0).Unsettled(), 0.5);
+    CTimeResponse delay;
+    ASSERT_EQ(delay.Build([](double f, ResponseValue& h) {
+        h = std::polar(1.0, -2.0 * kPi * f * 9.9e-3);
+        return 0;
+    }, 8192, 50.0, 99), 0);
+    EXPECT_LT(delay.Unsettled(), 1e-3);
+    CTimeResponse ringing;
+    ASSERT_EQ(ringing.Build([](double f, ResponseValue& h) {
+        const ResponseValue s(0.0, 2.0 * kPi * f);
+        const double w = 2.0 * kPi * 1e3;
+        h = w * w / (s * s + s * w / 50.0 + w * w);
+        return 0;
+    }, 8192, 50.0, 99), 0);
+    EXPECT_GT(ringing.Unsettled(), 0.1);
+}
+
+// Damped builds on a span of 20 ms, every lag up to 10 ms (half the span) against the closed forms:
+// a pole of 1 s (1000/(1 + s)): s = 1000(1 − e^(−t)), r = 1000(t − 1 + e^(−t)); a ringing of Q = 50
+// at 1 kHz: s = 1 − e^(−ζωt)(cos ω_d t + ζ/√(1 − ζ²) sin ω_d t); and the low-pass of 0.1 ms.
+TEST(FreqConvolution, ADampedBuildFollowsResponsesLongerThanTheSpan)
+{
+    struct Damped {
+        const char* what;
+        std::function<ResponseValue(ResponseValue)> h;
+        std::function<double(double)> step;
+        double stepTolerance;
+    };
+    const double w = 2.0 * kPi * 1e3;
+    const double zeta = 0.01;
+    const double wd = w * std::sqrt(1.0 - zeta * zeta);
+    const Damped cases[] = {
+        {"pole of 1 s", [](ResponseValue s) { return 1000.0 / (1.0 + s); },
+         [](double t) { return 1000.0 * (1.0 - std::exp(-t)); }, 1e-5},
+        {"ringing", [w](ResponseValue s) { return w * w / (s * s + s * w / 50.0 + w * w); },
+         [=](double t) {
+             return 1.0 - std::exp(-zeta * w * t) * (std::cos(wd * t) + zeta / std::sqrt(1.0 - zeta * zeta) * std::sin(wd * t));
+         },
+         1e-4},
+        {"low-pass of 0.1 ms", [](ResponseValue s) { return 1.0 / (1.0 + s * 1e-4); },
+         [](double t) { return 1.0 - std::exp(-t / 1e-4); }, 5e-4},
+    };
+    for (const Damped& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTimeResponse response;
+        ASSERT_EQ(response.BuildDamped(
+                      [&](ResponseValue s, ResponseValue& h) {
+                          h = c.h(s);
+                          return 0;
+                      },
+                      8192, 50.0, 99),
+                  0);
+        EXPECT_GT(response.Damping(), 0.0);
+        EXPECT_LT(response.Unsettled(), 0.02);
+        // The tolerance is a share of the largest step value over the lags read.
+        double scale = 0.0;
+        for (double t = 1e-5; t <= 1e-2; t += 3.7e-4)
+            scale = std::max(scale, std::abs(c.step(t)));
+        for (double t = 1e-5; t <= 1e-2; t += 3.7e-4)
+            EXPECT_NEAR(response.Step(t), c.step(t), c.stepTolerance * scale) << t;
+    }
+    // The ramp of the pole of 1 s.
+    CTimeResponse pole;
+    ASSERT_EQ(pole.BuildDamped(
+                  [](ResponseValue s, ResponseValue& h) {
+                      h = 1000.0 / (1.0 + s);
+                      return 0;
+                  },
+                  8192, 50.0, 99),
+              0);
+    for (const double t : {1e-4, 1e-3, 5e-3, 1e-2})
+        EXPECT_NEAR(pole.Ramp(t), 1000.0 * (t - 1.0 + std::exp(-t)), 1e-6 * 1000.0 * t) << t;
 }
 
 TEST(FreqConvolution, ANonFiniteSampleOrAFailingSamplerEndsTheBuild)

@@ -16,6 +16,7 @@
 #include "../common/spice_run.h"
 #include "jacobian_probe.h"
 #include "models/controlled_sources.h"
+#include "models/laplace_devices.h"
 #include "models/nport_devices.h"
 #include "models/pulse_sine_sources.h"
 #include "models/switch_devices.h"
@@ -385,8 +386,9 @@ std::vector<TextCase> LinearCases()
     const std::string frequencyDomain = "V1 1 0 PULSE(0 1 0 1N 1N 5N 10N)\nR1 1 0 1K\n"
                                         "E1 2 0 LAPLACE {V(1)} = {1/(1+S*0.2N)}\nR2 2 0 1K\n"
                                         "G1 0 3 LAPLACE {V(1)} {1M*EXP(-S*0.3N)}\nR3 3 0 1K\n"
-                                        "E2 4 0 FREQ {V(1)} = (1MEG, 0, 0) (1G, -3, -45)\nR4 4 0 1K\n"
-                                        "G2 0 5 FREQ {V(1)} = MAG (1MEG, 1M, 0) (1G, 0.5M, -90)\nR5 5 0 1K\n";
+                                        "E2 4 0 FREQ {V(1)} = (1G, 0, 0) (10G, -3, -45) (100G, -20, -84) (1T, -60, -90)\n"
+                                        "R4 4 0 1K\n"
+                                        "G2 0 5 FREQ {V(1)} = MAG (1G, 1M, 0) (5G, 0.5M, -60) (50G, 1U, -90)\nR5 5 0 1K\n";
     return {
         {"Resistor", kFamilyResistor, Deck("passives", passive)},
         {"Capacitor", kFamilyCapacitor, Deck("passives", passive)},
@@ -602,7 +604,29 @@ std::vector<BuiltCase> BuiltCases()
         ASSERT_EQ(device->PrepareDc(), kStatusOk);
         run.deviceFamilies.nPort.AddDevice(device);
     };
+    auto frequencyTables = [](CThread& run, const std::function<int(const char*)>& node) {
+        // The four kinds of the FREQ rows at DC (their lowest row: 2, 3 mS, 0.5, 40 ohm), the
+        // current-controlled ones sensing 7 → 0 and 8 → 0 like the dependent sources above.
+        const struct {
+            int kind;
+            double gain;
+            const char* output;
+        } kinds[] = {{43, 3e-3, "3"}, {44, 2.0, "4"}, {45, 0.5, "5"}, {46, 40.0, "6"}};
+        for (const auto& k : kinds) {
+            auto* source = new CFreqTableSource;
+            source->kind = k.kind;
+            source->stampType = k.kind - 43;
+            source->magnitudeForm = kFreqTableMag;
+            source->rows = {{0.0, k.gain, 0.0}, {10.0, k.gain, -5.0}, {1e30, k.gain, -5.0}};
+            const bool byCurrent = k.kind == 44 || k.kind == 46;
+            source->controlPlus = k.kind == 44 ? node("7") : k.kind == 46 ? node("8") : node("1");
+            source->controlMinus = byCurrent ? 0 : node("2");
+            source->outputPlus = node(k.output);
+            run.deviceFamilies[kFamilyTable3Source].AddDevice(source);
+        }
+    };
     return {
+        {"Table3SourceEveryKind", kFamilyTable3Source, frequencyTables},
         {"DependentSource", kFamilyDependentSource, dependent},
         {"NPort", kFamilyNPort, nport},
         {"PulseSource", kFamilyPulseSource, pulse},
