@@ -37,6 +37,9 @@ constexpr int kMsgNPortLine = 28809;       // the X line of an N-port names no d
 constexpr int kMsgNPortSingular = 28810;   // the parameters have no admittance form
 constexpr int kMsgBadValue = 10872;        // "Bad '%s'."
 constexpr int kMsgNotFinite = 28811;       // a time response that is not finite
+constexpr int kMsgUnsettled = 29989;       // a time response that does not settle within the span
+// The share of its size a step response may still move in the second half of the span.
+constexpr double kLargestUnsettled = 0.02;
 
 void AddToRhs(CThread& run, int index, double value)
 {
@@ -301,6 +304,19 @@ int BuildNPortResponses(CThread& run, CNPortDevice& device)
             return ReportSingular(run, device, f);
         std::copy(device.workY.matrix.begin(), device.workY.matrix.end(), table.begin() + static_cast<std::ptrdiff_t>(k * entries));
     }
+    // The capacitive part an entry keeps up to the highest frequency sampled (k = N/2 − 1), jωC∞,
+    // is taken out of the transform and stamped as the capacitance it is: its impulse response
+    // (a derivative of an impulse) has a ramp response that jumps at 0, which a truncated series
+    // cannot give.
+    const double twoPi = 2.0 * 3.14159265358979323846;
+    const size_t top = half > 1 ? half - 1 : 1;
+    device.highCapacitance.assign(entries, 0.0);
+    for (size_t e = 0; e < entries; ++e) {
+        const double c = table[top * entries + e].im / (twoPi * static_cast<double>(top) * device.frequencyStep);
+        device.highCapacitance[e] = c;
+        for (size_t k = 1; k <= half; ++k)
+            table[k * entries + e].im -= twoPi * static_cast<double>(k) * device.frequencyStep * c;
+    }
     for (size_t e = 0; e < entries; ++e) {
         double failedAt = 0.0;
         const int status = device.responses[e].Build(
@@ -330,6 +346,15 @@ int BuildNPortResponses(CThread& run, CNPortDevice& device)
         }
         if (status != kStatusOk)
             return status;
+        if (device.responses[e].Unsettled() > kLargestUnsettled) {
+            // It would wrap round the span onto the run's early times.
+            device.responses[e].Clear();
+            char span[40];
+            std::snprintf(span, sizeof span, "%g", 1.0 / device.frequencyStep);
+            auto* element = dynamic_cast<CCirRecord*>(device.component);
+            const std::string name = element ? element->GetAttrValue(CirAttr(kAttrPart)) : std::string("the N-port");
+            return ReportElementError2(&run, element, kMsgUnsettled, name.c_str(), span);
+        }
     }
     device.builtSize = device.transformSize;
     device.builtStep = device.frequencyStep;
@@ -353,7 +378,17 @@ int CNPortHeader::LoadDevices()
                     return status;
                 for (size_t e = 0; e < entries; ++e) {
                     const size_t j = e % static_cast<size_t>(n);
-                    device.terms[e] = Convolve(device.responses[e], device.portVoltages[j], run.time, &device.caches[e]);
+                    const CInputHistory& history = device.portVoltages[j];
+                    CConvolutionTerm term = Convolve(device.responses[e], history, run.time, &device.caches[e]);
+                    // C∞·dV/dt over the step from the last kept point, the voltage taken as
+                    // linear over it as the convolution takes it.
+                    const CInputHistory::Point& last = history.Points().back();
+                    const double h = run.time - last.time;
+                    if (h > 0.0 && device.highCapacitance[e] != 0.0) {
+                        term.gain += device.highCapacitance[e] / h;
+                        term.offset -= device.highCapacitance[e] * last.value / h;
+                    }
+                    device.terms[e] = term;
                 }
             } else {
                 for (size_t e = 0; e < entries; ++e)

@@ -21,7 +21,9 @@
 // at k·df (k = 0 .. N/2) with the transform the run gives the frequency-domain devices, its value
 // at 0 the DC admittance. The port voltages are kept at every output point; each load stamps the
 // current of port i as the sum over j of gain(i, j)·V(port j) + offset(i, j) from the convolution
-// with port j's history (until a history exists, the DC admittance).
+// with port j's history (until a history exists, the DC admittance). The capacitive part an entry
+// keeps up to the transform's highest frequency, jωC∞, is stamped as C∞·dV/dt over the step
+// instead of being transformed.
 #pragma once
 #include "models/device_parts.h"
 #include "models/freq_convolution.h"
@@ -75,6 +77,7 @@ struct CNPortDevice : CDeviceInstance {
     double frequencyStep = 0.0;
     double stepLimit = 0.0;
     std::vector<CTimeResponse> responses;      // per entry, built at the first transient load
+    std::vector<double> highCapacitance;       // per entry, the capacitive part stamped directly
     int builtSize = 0;
     double builtStep = 0.0;
     std::vector<CInputHistory> portVoltages;   // per port, at the output points

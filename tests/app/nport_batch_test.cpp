@@ -19,6 +19,7 @@
 #include <cmath>
 #include <array>
 #include <complex>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -420,10 +421,38 @@ TEST_F(NPortBatch, TheShuntOfCurrentSourcesCrossesEveryPort)
 
 // ---- transient ----
 
+// 1 ohm in series with 1 H as Z data, ten points a decade from 1 Hz to 1 GHz: its admittance's
+// response decays over a second, far beyond the 40 us the transform of a 20 us run spans, and
+// would wrap round onto the run's first microseconds.
+TEST_F(NPortBatch, AResponseThatDoesNotSettleWithinTheSpanIsRefused)
+{
+    std::string data = "# HZ Z RI\n";
+    for (int k = 0; k <= 90; ++k) {
+        const double f = std::pow(10.0, k / 10.0);
+        char line[100];
+        std::snprintf(line, sizeof line, "%.17g 1 %.17g\n", f, kTwoPi * f);
+        data += line;
+    }
+    WriteBytes(dir / "rl.z1p", data);
+    EXPECT_EQ(RunWith("Slow\nV1 IN 0 PULSE(0 1 1U 1U 1U 5U 20U)\nRS IN A 50\nX1 A 0 N_PORT FILE=rl.z1p\n"
+                      ".TRAN 0.1U 20U\n.PRINT TRAN V(A)\n.END\n",
+                      "/T"),
+              kExitErrors)
+        << Report();
+    EXPECT_NE(Report().find("The time response of X1 does not settle within 4e-05 s, twice the end time of the "
+                            "transient: it cannot be convolved."),
+              std::string::npos)
+        << Report();
+    EXPECT_NE(Report().find("Line:\t4"), std::string::npos) << Report();
+}
+
+
 // A pulse into the pi network, the RC two-port (data ten points a decade up to 1 GHz, above the
 // transform's highest frequency) and the delta three-port, each beside the same network of
-// resistors and a capacitor: the resistive ones follow within 1e-4 of the swing, the RC one (its
-// response sampled from the interpolated data) within 0.5 %.
+// resistors and a capacitor: the resistive ones follow within 5e-4 of the swing (the ramp
+// response of a constant admittance, summed from a truncated series, lags by a few hundredths
+// of a transform step), the RC one (its response sampled from the interpolated data, its
+// capacitance stamped directly) within 0.5 %.
 TEST_F(NPortBatch, TheTransientFollowsTheLumpedNetworks)
 {
     WriteBytes(dir / "rc_dense.s2p", referencedata::DataText("nport", "rc_dense.s2p"));
@@ -447,7 +476,7 @@ TEST_F(NPortBatch, TheTransientFollowsTheLumpedNetworks)
     for (const std::vector<double>& row : table.rows)
         for (size_t c = 0; c < kNodes; ++c)
             swing[c] = std::max(swing[c], std::abs(row[1 + kNodes + c]));
-    const double share[kNodes] = {1e-4, 1e-4, 5e-3, 5e-3, 1e-4, 1e-4, 1e-4};
+    const double share[kNodes] = {5e-4, 5e-4, 5e-3, 5e-3, 5e-4, 5e-4, 5e-4};
     for (const std::vector<double>& row : table.rows)
         for (size_t c = 0; c < kNodes; ++c)
             EXPECT_NEAR(row[1 + c], row[1 + kNodes + c], share[c] * swing[c]) << table.headers[1 + c] << " at " << row[0];
