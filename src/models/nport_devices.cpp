@@ -26,6 +26,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <numbers>
 #include <string>
 #include <strings.h>
 #include <vector>
@@ -308,7 +309,7 @@ int BuildNPortResponses(CThread& run, CNPortDevice& device)
     // is taken out of the transform and stamped as the capacitance it is: its impulse response
     // (a derivative of an impulse) has a ramp response that jumps at 0, which a truncated series
     // cannot give.
-    const double twoPi = 2.0 * 3.14159265358979323846;
+    const double twoPi = 2.0 * std::numbers::pi;
     const size_t top = half > 1 ? half - 1 : 1;
     device.highCapacitance.assign(entries, 0.0);
     for (size_t e = 0; e < entries; ++e) {
@@ -494,7 +495,7 @@ void CNPortHeader::FreeHistories(CThread&)
 int CNPortHeader::ACLoad(CThread& run, int flag)
 {
     CAcLoadState& ac = run.engine.ac;
-    const double f = ac.omega / (2.0 * 3.14159265358979323846);
+    const double f = ac.omega / (2.0 * std::numbers::pi);
     for (CDeviceInstance* item = head; item; item = item->next) {
         auto& device = static_cast<CNPortDevice&>(*item);
         const int n = device.ports;
