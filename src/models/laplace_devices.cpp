@@ -664,6 +664,9 @@ int CLaplaceSourceHeader::CompileExpressions(int* status)
     for (CDeviceInstance* item = head; item; item = item->next) {
         auto& source = static_cast<CLaplaceSource&>(*item);
         source.expression.reset();
+        // A new expression: the time response of the old one is no longer its.
+        source.response.Clear();
+        source.builtSize = 0;
         auto expression = std::unique_ptr<CRPNHeader>(new (std::nothrow) CRPNHeader);
         if (!expression) {
             result = kStatusOutOfMemory;

@@ -6,10 +6,14 @@
 //    by hand from the rows (1e-6);
 //  - transient: the same low-pass and delay against the RC and the matched lossless line they
 //    stand for, in the same netlist, and against the closed forms of the RC response and the
-//    delayed pulse, each within 0.5 % of the swing;
+//    delayed pulse, each within 0.5 % of the swing; the low-pass as a table of magnitude and phase,
+//    and the delay as a current output, against the same; a loop closed around a pole far longer
+//    than the run against its closed form;
 //  - DC: the operating point through H(0), and through a table's lowest-frequency row;
+//  - the sources' AC currents by hand; the warning of two table rows at one frequency;
 //  - the refusals: a transfer function of TIME or of V(10) (10870), malformed tables and keyword
-//    mixes, each with its message and exit code 2.
+//    mixes, a gain without DC value (1/S), responses that do not settle within the transform's
+//    span and cannot be damped, each with its message and exit code 2.
 #include "ac_run_fixture.h"
 #include "reference_data.h"
 
@@ -186,7 +190,7 @@ TEST_F(LaplaceBatch, LowPassAndDelayFollowTheirEquivalentCircuitsInATransient)
 {
     ASSERT_EQ(RunWith(referencedata::DataText("laplace", "tran_equivalents.cir"), "/T"), kExitOk) << Report();
     const ValueTable table = TableOf("TNO");
-    ASSERT_EQ(table.headers, (std::vector<std::string>{"T", "V(LP)", "V(RC)", "V(DL)", "V(TL)", "V(TB)"}));
+    ASSERT_EQ(table.headers, (std::vector<std::string>{"T", "V(LP)", "V(RC)", "V(DL)", "V(TL)", "V(TB)", "V(GD)"}));
     ASSERT_GE(table.rows.size(), 201u);
     const double tolerance = 0.005;   // of the 1 V swing
     for (const std::vector<double>& row : table.rows) {
@@ -196,6 +200,7 @@ TEST_F(LaplaceBatch, LowPassAndDelayFollowTheirEquivalentCircuitsInATransient)
         EXPECT_NEAR(row[3], row[4], tolerance) << "delay against the line at " << t;
         EXPECT_NEAR(row[3], Pulse(t - 0.5e-3), tolerance) << "delay against the delayed pulse at " << t;
         EXPECT_NEAR(row[5], row[2], tolerance) << "tabled low-pass against the RC at " << t;
+        EXPECT_NEAR(row[6], row[4], tolerance) << "delay as a current against the line at " << t;
     }
 }
 
