@@ -70,6 +70,7 @@ constexpr CCompKindRow kRows[] = {
     {125, "DIGITAL LED", "U", 1, kTypeNone, false, kNoValue},
     {127, "SEVEN SEGMENT", "U", 7, kTypeNone, false, kNoValue},
     {135, "SAMPLE_AND_HOLD", "S", 2, kTypeNone, false, kInputExpr},
+    {kCompNPort, "N_PORT", "X", 0, kTypeNone, false, kValue},
     {137, "ANIMATED SPST SWITCH", "Switch", 2, kTypeNone, false, kNoValue},
     {138, "ANIMATED SPDT SWITCH", "Switch", 3, kTypeNone, false, kNoValue},
     {139, "ANIMATED DPST SWITCH", "Switch", 4, kTypeNone, false, kNoValue},

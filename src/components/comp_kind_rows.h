@@ -52,6 +52,7 @@ constexpr int kCompHVofI = 53;
 constexpr int kCompVSwitch = 115;
 constexpr int kCompISwitch = 116;
 constexpr int kCompCoupling = 123;
+constexpr int kCompNPort = 136;   // two pins per port: the count comes from its data file
 constexpr int kCompIgbt = 147;
 constexpr int kCompNpnT = 148;
 constexpr int kCompNpn4T = 149;

@@ -12,6 +12,7 @@
 #include "models/model_record.h"
 #include "models/model_temperature.h"
 #include "models/model_types.h"
+#include "models/nport_devices.h"
 #include "models/spice_sources.h"
 #include "netlist/component_expand.h"
 #include "netlist/device_expressions.h"
@@ -681,6 +682,20 @@ int CThread::AddSourceShuntResistors(double value)
         if (!device)
             return kStatusOutOfMemory;
         device->noise = false;
+    }
+    // An N-port's ports are current outputs: one resistor across each (X1.RP1, X1.RP2 ...).
+    for (CDeviceInstance* item = deviceFamilies.nPort.head; item; item = item->next) {
+        const auto& nport = static_cast<CNPortDevice&>(*item);
+        const auto* part = dynamic_cast<const CCirRecord*>(nport.component);
+        const std::string name = part ? part->GetAttrValue(CirAttr(kAttrPart)) : std::string("N-port");
+        for (int i = 0; i < nport.ports; ++i) {
+            const size_t p = static_cast<size_t>(i);
+            CResistorDevice* device = deviceFamilies.resistor.NewDevice(nport.plusNodes[p], nport.minusNodes[p], value,
+                                                                        name + ".RP" + std::to_string(i + 1));
+            if (!device)
+                return kStatusOutOfMemory;
+            device->noise = false;
+        }
     }
     return kStatusOk;
 }

@@ -19,6 +19,7 @@
 #include "models/laplace_devices.h"
 #include "models/ltra_devices.h"
 #include "models/mos_devices.h"
+#include "models/nport_devices.h"
 #include "models/passive_devices.h"
 #include "models/pulse_sine_sources.h"
 #include "models/sample_hold_devices.h"
@@ -130,7 +131,7 @@ constexpr DeviceFamilyEntry DeviceFamilyTable[kDeviceFamilyCount] = {
      kJfetTraits,
      {&JfetOutputNames, 60}, &InstallJfetExpanders, kJfetTypes, {}},
     Unbuilt(kFamilyOpamp, "Opamp", 0, {.setUpRank = 170}, {}, kOpampTypes),
-    Unbuilt(kFamilyNPort, "NPort", 0, {.setUpRank = 80}),
+    {kFamilyNPort, "NPort", 0, &MakeHeader<CNPortHeader>, kNPortTraits, {}, &InstallNPortExpanders, {}, {}},
     {kFamilyPulseSource, "PulseSource", 1, &MakeHeader<CPulseSourceHeader>,
      kPulseSourceTraits,
      {}, &InstallPulseSourceExpanders, kPulseSourceTypes, {}},

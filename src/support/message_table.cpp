@@ -492,6 +492,18 @@ constexpr MessageRow kMessageTable[] = {
     {19894, "%EThe LOT keyword is not available for use with a define with parameters."},
     {20804, "&Global Settings"},
     {20900, "Writing numeric output."},
+    // N-ports and their Touchstone data files.
+    {28801, "%EWrong number of ports"},
+    {28802, "%EIllegal Format %s\nFormat: # [HX/KHZ/MHZ/GHZ/THZ] [S/Y/Z/G/H/A/T] [MA/DB/RI] [R n]."},
+    {28803, "%EParameter type can't be A or G or H or T while number of ports is greater than 2."},
+    {28804, "%ECan't find the table in the file %s."},
+    {28805, "%EThe data point holds %s values; the matrix of %s ports needs %s."},
+    {28806, "%EThe frequency %s Hz is not above the frequency %s Hz of the point before it."},
+    {28807, "%EThe value '%s' in the data file is not a number."},
+    {28808, "%EThe data file %s cannot be read."},
+    {28809, "%EAn N_PORT line reads 'X<name> <two nodes per port> N_PORT FILE=<data file> [NUMBER_OF_DATAPOINTS=<n>]'."},
+    {28810, "%EThe N-port parameters at %s Hz have no admittance form (a singular matrix)."},
+    {28811, "%EThe time response of the N-port is not finite (its admittance at %s Hz)."},
     // Expression evaluation: functions not available yet, malformed code, a header without run.
     {29901, "%EThis function is not available yet."},
     {29902, "%EThe expression holds an operation that cannot be evaluated."},

@@ -1,9 +1,10 @@
 // The transform of the frequency-domain devices: its size from RELTOL, the span and the maximum
-// step, and the refusal of a transient whose frequency-domain devices cannot be sampled yet.
+// step, and what the Laplace sources and N-ports take of it.
 #include "engine/frequency_domain.h"
 
 #include "../support/recording_presenter.h"
 #include "models/laplace_devices.h"
+#include "models/nport_devices.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
 
@@ -44,7 +45,9 @@ TEST(FrequencyDomainDevices, WithoutSuchDevicesTheSetUpSucceeds)
     EXPECT_TRUE(run.errorText.empty());
 }
 
-TEST(FrequencyDomainDevices, ADeviceOfAFamilyThatCannotSampleYetRefusesTheRun)
+// An N-port takes the run's transform as the Laplace sources do: at least its own point count
+// (NUMBER_OF_DATAPOINTS; none given: the run's size), 0.5/Tmax apart, its step limit the run's.
+TEST(FrequencyDomainDevices, NPortsTakeTheTransformAndLimitTheStep)
 {
     testdoubles::MessageEnvironment messages;
     CThread run;
@@ -53,16 +56,19 @@ TEST(FrequencyDomainDevices, ADeviceOfAFamilyThatCannotSampleYetRefusesTheRun)
     run.options.reltol = 1e-3;
     run.engine.integration.maxStep = 1e-5;
     CDeviceHeader& nport = run.deviceFamilies[kFamilyNPort];
-    nport.AddDevice(new CDeviceInstance);
-    EXPECT_EQ(SetUpFrequencyDomainDevices(run), kStatusAlreadyReported);
+    auto* plain = new CNPortDevice;
+    auto* asking = new CNPortDevice;
+    asking->dataPoints = 16384;
+    nport.AddDevice(plain);
+    nport.AddDevice(asking);
+    EXPECT_EQ(SetUpFrequencyDomainDevices(run), kStatusOk) << run.errorText;
     // Tmax 1 ms: 500 Hz apart; the transform of 8192 points.
-    EXPECT_NE(run.errorText.find("NPort devices (8192-point transform, 500 Hz apart)"), std::string::npos)
-        << run.errorText;
-    EXPECT_NE(run.errorText.find("is not available yet."), std::string::npos) << run.errorText;
-    // The message is delivered, not only kept with the run.
-    ASSERT_EQ(messages.presenter.boxes.size(), 1u);
-    EXPECT_NE(messages.presenter.boxes[0].text.find(run.errorText), std::string::npos)
-        << messages.presenter.boxes[0].text;
+    EXPECT_EQ(plain->transformSize, 8192);
+    EXPECT_EQ(asking->transformSize, 16384);
+    EXPECT_DOUBLE_EQ(plain->frequencyStep, 500.0);
+    EXPECT_DOUBLE_EQ(plain->stepLimit, 1.0 / (8192 * 500.0));
+    EXPECT_DOUBLE_EQ(run.engine.integration.maxStep, 1.0 / (16384 * 500.0));
+    EXPECT_TRUE(messages.presenter.boxes.empty());
     nport.DeleteDevices();
 }
 

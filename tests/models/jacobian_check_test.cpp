@@ -19,6 +19,7 @@
 #include "models/dac_devices.h"
 #include "models/display_parts.h"
 #include "models/laplace_devices.h"
+#include "models/nport_devices.h"
 #include "models/pulse_sine_sources.h"
 #include "models/sample_hold_devices.h"
 #include "models/switch_devices.h"
@@ -667,6 +668,19 @@ std::vector<BuiltCase> BuiltCases()
         header.inputs = &word;
         EXPECT_NE(NewDacDevice(run, node("3"), node("1"), node("2"), {0, 1, 2}, 1e-9), nullptr);
     };
+    auto nport = [](CThread& run, const std::function<int(const char*)>& node) {
+        // A two-port that is not reciprocal, port 1 across 3 and 4, port 2 from 5 to ground; its
+        // admittance at its one data point (given as Y) is what DC stamps.
+        auto* device = new CNPortDevice;
+        device->family = kFamilyNPort;
+        device->ports = 2;
+        device->letter = 'Y';
+        device->plusNodes = {node("3"), node("5")};
+        device->minusNodes = {node("4"), 0};
+        device->points.push_back({1e3, {{1e-3, 2e-4}, {-2e-4, 0.0}, {5e-3, -1e-4}, {4e-4, 1e-4}}});
+        ASSERT_EQ(device->PrepareDc(), kStatusOk);
+        run.deviceFamilies.nPort.AddDevice(device);
+    };
     auto frequencyTables = [](CThread& run, const std::function<int(const char*)>& node) {
         // The four kinds of the FREQ rows at DC (their lowest row: 2, 3 mS, 0.5, 40 ohm), the
         // current-controlled ones sensing 7 → 0 and 8 → 0 like the dependent sources above.
@@ -693,6 +707,7 @@ std::vector<BuiltCase> BuiltCases()
         {"SampleAndHold", kFamilySampleAndHold, sampleHold},
         {"Table3SourceEveryKind", kFamilyTable3Source, frequencyTables},
         {"DependentSource", kFamilyDependentSource, dependent},
+        {"NPort", kFamilyNPort, nport},
         {"PulseSource", kFamilyPulseSource, pulse},
         {"SineSource", kFamilySineSource, sine},
         {"Switch", kFamilySwitch, ownSwitch},

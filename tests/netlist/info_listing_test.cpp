@@ -3,6 +3,7 @@
 // through the logical-line reader and its statement handlers; the page text is compared whole, and
 // variants of the settings and of the circuit are checked by their key lines.
 #include "netlist/generation_steps.h"
+#include "models/nport_devices.h"
 #include "models/passive_devices.h"
 #include "netlist/info_listing.h"
 
@@ -425,8 +426,8 @@ TEST_F(InfoListing, DataFilesOfDevicesAreListedWhenTheyExist)
         part->device = device;
         run->deviceFamilies.resistor.AddDevice(device);
     }
-    auto* port = new FileDevice;
-    port->file = "ports.s2p";
+    auto* port = new CNPortDevice;
+    port->filePath = "ports.s2p";
     run->deviceFamilies.nPort.AddDevice(port);
     // A user source whose file is missing; a WAV source describes its file.
     auto* user = new FileDevice;
