@@ -9,6 +9,7 @@
 #include "support/message_table.h"
 #include "support/status_codes.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -92,6 +93,24 @@ DerivVariable DerivVariableOf(const CRPNNode& node, const CRPNHeader& header)
             return DerivVariable::Address(node.operand.address);
         return {};
     }
+}
+
+void CollectSolutionEntries(const CRPNHeader& header, std::vector<int32_t>& entries)
+{
+    for (const CRPNNode* node = header.code.head; node; node = node->next) {
+        const DerivVariable variable = DerivVariableOf(*node, header);
+        if (variable.space != DerivVariable::kSolutionEntry)
+            continue;
+        const auto entry = static_cast<int32_t>(variable.key);
+        if (std::find(entries.begin(), entries.end(), entry) == entries.end())
+            entries.push_back(entry);
+    }
+    for (const auto& nested : header.nested)
+        if (nested)
+            CollectSolutionEntries(*nested, entries);
+    for (const auto& prelude : header.preludes)
+        if (prelude)
+            CollectSolutionEntries(*prelude, entries);
 }
 
 // ---- the tree ----

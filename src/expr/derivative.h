@@ -41,6 +41,9 @@ struct DerivVariable {
 
 // The identity of the value a code node of header reads; kNone for nodes that read no variable.
 DerivVariable DerivVariableOf(const CRPNNode& node, const CRPNHeader& header);
+// Adds to entries, once each, the solution entries the code of header (and of its nested and
+// prelude headers) reads.
+void CollectSolutionEntries(const CRPNHeader& header, std::vector<int32_t>& entries);
 
 enum DerivNodeKind : int32_t {
     kDerivConstant = 1,

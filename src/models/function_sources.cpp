@@ -40,25 +40,6 @@ constexpr double kFrequencyStep = 1e-6;   // the AC difference quotients: relati
 constexpr double kSmallestEntry = 1e-50;
 constexpr int32_t kRunningFunctionFlag = 0x200000;   // the expression keeps running-function states
 
-// The solution entries the code of header (and of its nested and prelude headers) reads.
-void CollectSolutionEntries(const CRPNHeader& header, std::vector<int32_t>& entries)
-{
-    for (const CRPNNode* node = header.code.head; node; node = node->next) {
-        const DerivVariable variable = DerivVariableOf(*node, header);
-        if (variable.space != DerivVariable::kSolutionEntry)
-            continue;
-        const auto entry = static_cast<int32_t>(variable.key);
-        if (std::find(entries.begin(), entries.end(), entry) == entries.end())
-            entries.push_back(entry);
-    }
-    for (const auto& nested : header.nested)
-        if (nested)
-            CollectSolutionEntries(*nested, entries);
-    for (const auto& prelude : header.preludes)
-        if (prelude)
-            CollectSolutionEntries(*prelude, entries);
-}
-
 int CompileFunctionSources(CThread& run, int* status)
 {
     return run.deviceFamilies.functionSource.CompileExpressions(status);

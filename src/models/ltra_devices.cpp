@@ -334,24 +334,9 @@ bool HasMemory(LtraCase lineCase)
 
 } // namespace
 
-CCurrentRecord* CLossyLine::TerminalCurrent(const char* name)
-{
-    if (!name)
-        return nullptr;
-    if (std::strcmp(name, "IA") == 0 || std::strcmp(name, "I") == 0)
-        return &currentA;
-    if (std::strcmp(name, "IB") == 0)
-        return &currentB;
-    return nullptr;
-}
-
 int CltraHeader::AddNodePairs(CNodePairs& pairs)
 {
-    for (CDeviceInstance* item = head; item; item = item->next) {
-        auto& line = static_cast<CLossyLine&>(*item);
-        pairs.Add(line.plusA, line.plusB, &line);
-        pairs.Add(line.minusA, line.minusB, &line);
-    }
+    AddLinePortPairs(head, pairs);
     return 0;
 }
 

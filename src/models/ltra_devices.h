@@ -20,6 +20,7 @@
 #include "expr/rpn_header.h"
 #include "models/device_parts.h"
 #include "models/ltra_kernels.h"
+#include "models/tline_devices.h"
 #include "netlist/device_header.h"
 #include "solver/integration.h"
 
@@ -40,11 +41,7 @@ enum : int {
     kLtraLen = 8,
 };
 
-struct CLossyLine : CDeviceInstance, CBranchUnknowns {
-    int BranchUnknownCount() const override { return 2; }
-    int TerminalNode(char pin) const override { return pin == '+' ? plusA : pin == '-' ? minusA : -1; }
-    CCurrentRecord* TerminalCurrent(const char* name) override;
-
+struct CLossyLine : CTwoPortLine {
     // One accepted point of the port quantities.
     struct Point {
         double time = 0.0;
@@ -67,10 +64,6 @@ struct CLossyLine : CDeviceInstance, CBranchUnknowns {
     };
 
     CCirRecord* element = nullptr;   // the T element the line was made from
-    int32_t plusA = 0;
-    int32_t minusA = 0;
-    int32_t plusB = 0;
-    int32_t minusB = 0;
     LtraLineValues values;
     // Value texts of R, L, G, C given as braced expressions (empty: a number or not given), and
     // their compiled forms (made at the end of the generation; evaluated again by CalcRPN, in AC
@@ -87,8 +80,6 @@ struct CLossyLine : CDeviceInstance, CBranchUnknowns {
     std::vector<Point> dropped;
     double largest[4] = {0.0, 0.0, 0.0, 0.0};
     Step step;
-    CCurrentRecord currentA;      // into A+
-    CCurrentRecord currentB;      // into B+
 };
 
 inline constexpr CFamilyTraits kLossyLineTraits{.family = kFamilyLossyLine, .setUpRank = 40, .branchRank = 150};

@@ -41,25 +41,6 @@ double SolutionAt(const CThread& run, int index)
     return run.realSolution[index];
 }
 
-// The solution entries the code of header (and of its nested and prelude headers) reads.
-void CollectEntries(const CRPNHeader& header, std::vector<int32_t>& entries)
-{
-    for (const CRPNNode* node = header.code.head; node; node = node->next) {
-        const DerivVariable variable = DerivVariableOf(*node, header);
-        if (variable.space != DerivVariable::kSolutionEntry)
-            continue;
-        const auto entry = static_cast<int32_t>(variable.key);
-        if (std::find(entries.begin(), entries.end(), entry) == entries.end())
-            entries.push_back(entry);
-    }
-    for (const auto& nested : header.nested)
-        if (nested)
-            CollectEntries(*nested, entries);
-    for (const auto& prelude : header.preludes)
-        if (prelude)
-            CollectEntries(*prelude, entries);
-}
-
 int CompileSampleHolds(CThread& run, int* status)
 {
     auto* header = dynamic_cast<CSampleHoldHeader*>(&run.deviceFamilies[kFamilySampleAndHold]);
@@ -151,7 +132,7 @@ int CSampleHoldHeader::CompileExpressions(int* status)
                 ownPointExpressionFlag = 1;
         }
         std::vector<int32_t> entries;
-        CollectEntries(*part.input, entries);
+        CollectSolutionEntries(*part.input, entries);
         for (const int32_t entry : entries) {
             CSampleHoldDevice::Input input;
             input.entry = entry;

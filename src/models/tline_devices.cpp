@@ -199,7 +199,7 @@ CLosslessLine::Sample CLosslessLine::WavesAt(double t) const
     return {t, a.towardA + w * (b.towardA - a.towardA), a.towardB + w * (b.towardB - a.towardB)};
 }
 
-CCurrentRecord* CLosslessLine::TerminalCurrent(const char* name)
+CCurrentRecord* CTwoPortLine::TerminalCurrent(const char* name)
 {
     if (!name)
         return nullptr;
@@ -210,13 +210,18 @@ CCurrentRecord* CLosslessLine::TerminalCurrent(const char* name)
     return nullptr;
 }
 
-int CTransmissionLineHeader::AddNodePairs(CNodePairs& pairs)
+void AddLinePortPairs(CDeviceInstance* head, CNodePairs& pairs)
 {
     for (CDeviceInstance* item = head; item; item = item->next) {
-        auto& line = static_cast<CLosslessLine&>(*item);
+        auto& line = static_cast<CTwoPortLine&>(*item);
         pairs.Add(line.plusA, line.plusB, &line);
         pairs.Add(line.minusA, line.minusB, &line);
     }
+}
+
+int CTransmissionLineHeader::AddNodePairs(CNodePairs& pairs)
+{
+    AddLinePortPairs(head, pairs);
     return 0;
 }
 

@@ -32,11 +32,24 @@ enum : int {
     kTlineNl = 3,
 };
 
-struct CLosslessLine : CDeviceInstance, CBranchUnknowns {
+// What every transmission line has: port A between plusA and minusA, port B between plusB and
+// minusB, two branch unknowns, and the currents into A+ and B+ (IA, also I, and IB).
+struct CTwoPortLine : CDeviceInstance, CBranchUnknowns {
     int BranchUnknownCount() const override { return 2; }
     int TerminalNode(char pin) const override { return pin == '+' ? plusA : pin == '-' ? minusA : -1; }
     CCurrentRecord* TerminalCurrent(const char* name) override;
 
+    int32_t plusA = 0;
+    int32_t minusA = 0;
+    int32_t plusB = 0;
+    int32_t minusB = 0;
+    CCurrentRecord currentA;   // into A+
+    CCurrentRecord currentB;   // into B+
+};
+// The pairs a line joins for the DC-path checks: (A+, B+) and (A−, B−) of every line from head on.
+void AddLinePortPairs(CDeviceInstance* head, CNodePairs& pairs);
+
+struct CLosslessLine : CTwoPortLine {
     // One accepted point of the waves travelling towards port A (from B) and towards port B.
     struct Sample {
         double time = 0.0;
@@ -46,17 +59,11 @@ struct CLosslessLine : CDeviceInstance, CBranchUnknowns {
     // The waves at time t (before the first sample: the first sample).
     Sample WavesAt(double t) const;
 
-    int32_t plusA = 0;
-    int32_t minusA = 0;
-    int32_t plusB = 0;
-    int32_t minusB = 0;
     int32_t innerA = 0;   // "_L_INT"
     int32_t innerB = 0;   // "_R_INT"
     double z0 = 50.0;
     double td = 0.0;
     std::vector<Sample> history;   // ascending in time
-    CCurrentRecord currentA;       // into A+
-    CCurrentRecord currentB;       // into B+
 };
 
 inline constexpr CFamilyTraits kTransmissionLineTraits{.family = kFamilyTransmissionLine, .setUpRank = 380,

@@ -22,6 +22,21 @@ protected:
         WriteBytes(dir / "runs.bat", name + ".cir /A\n");
         return RunBatchFile(dir, "runs.bat");
     }
+    // Writes the circuit, runs it with another batch option (/T, /D, /A); the exit code.
+    int RunWith(const std::string& text, const std::string& option)
+    {
+        circuit = "circuit";
+        WriteBytes(dir / "circuit.cir", text);
+        WriteBytes(dir / "runs.bat", "circuit.cir " + option + "\n");
+        return RunBatchFile(dir, "runs.bat");
+    }
+    // The one table of the output file with this extension (TNO, DNO, ANO).
+    valuetable::ValueTable TableOf(const std::string& extension) const
+    {
+        const std::vector<valuetable::ValueTable> tables = valuetable::ParseTables(Text(circuit + "." + extension));
+        EXPECT_EQ(tables.size(), 1u) << Text(circuit + "." + extension) << Report();
+        return tables.empty() ? valuetable::ValueTable{} : tables[0];
+    }
     std::string Text(const std::string& name) const { return ReadText(dir, name); }
     std::string Output() const { return Text(circuit + ".ANO"); }
     std::string Report() const { return Text("runs.DOC") + Text("stderr.txt"); }

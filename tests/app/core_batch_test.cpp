@@ -45,23 +45,7 @@ constexpr int kExitErrors = 2;
 constexpr double kMs = 1.6e6, kA = 1100.0, kK = 400.0, kC = 0.2;
 const char* const kIronModel = ".MODEL IRON CORE(MS=1.6MEG A=1100 K=400 C=0.2 AREA=1 PATH=10)\n";
 
-class CoreBatch : public testdoubles::AcRunFixture {
-protected:
-    // Runs the circuit with a batch option (/T, /D, /A) and returns the exit code.
-    int RunWith(const std::string& text, const std::string& option)
-    {
-        circuit = "circuit";
-        WriteBytes(dir / "circuit.cir", text);
-        WriteBytes(dir / "runs.bat", "circuit.cir " + option + "\n");
-        return testdoubles::RunBatchFile(dir, "runs.bat");
-    }
-    ValueTable TableOf(const std::string& extension) const
-    {
-        const std::vector<ValueTable> tables = ParseTables(Text(circuit + "." + extension));
-        EXPECT_EQ(tables.size(), 1u) << Text(circuit + "." + extension) << Report();
-        return tables.empty() ? ValueTable{} : tables[0];
-    }
-};
+class CoreBatch : public testdoubles::AcRunFixture {};
 
 // The anhysteretic magnetisation and its slope (Langevin, alpha = 0).
 double Anhysteretic(double h)

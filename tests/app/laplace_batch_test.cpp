@@ -35,22 +35,7 @@ constexpr double kPi = 3.141592653589793;
 constexpr int kExitOk = 0;
 constexpr int kExitErrors = 2;
 
-class LaplaceBatch : public testdoubles::AcRunFixture {
-protected:
-    int RunWith(const std::string& text, const std::string& option)
-    {
-        circuit = "circuit";
-        WriteBytes(dir / "circuit.cir", text);
-        WriteBytes(dir / "runs.bat", "circuit.cir " + option + "\n");
-        return testdoubles::RunBatchFile(dir, "runs.bat");
-    }
-    ValueTable TableOf(const std::string& extension) const
-    {
-        const std::vector<ValueTable> tables = ParseTables(Text(circuit + "." + extension));
-        EXPECT_EQ(tables.size(), 1u) << Text(circuit + "." + extension) << Report();
-        return tables.empty() ? ValueTable{} : tables[0];
-    }
-};
+class LaplaceBatch : public testdoubles::AcRunFixture {};
 
 void ExpectComplexNear(Complex ours, Complex expected, double tolerance, const std::string& what)
 {

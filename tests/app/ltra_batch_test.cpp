@@ -31,23 +31,7 @@ constexpr double kTwoPi = 6.283185307179586;
 constexpr int kExitOk = 0;
 constexpr int kExitErrors = 2;
 
-class LtraBatch : public testdoubles::AcRunFixture {
-protected:
-    // Runs the circuit with another batch option (/T, /D) and returns the exit code.
-    int RunWith(const std::string& text, const std::string& option)
-    {
-        circuit = "circuit";
-        WriteBytes(dir / "circuit.cir", text);
-        WriteBytes(dir / "runs.bat", "circuit.cir " + option + "\n");
-        return testdoubles::RunBatchFile(dir, "runs.bat");
-    }
-    ValueTable TableOf(const std::string& extension) const
-    {
-        const std::vector<ValueTable> tables = ParseTables(Text(circuit + "." + extension));
-        EXPECT_EQ(tables.size(), 1u) << Text(circuit + "." + extension) << Report();
-        return tables.empty() ? ValueTable{} : tables[0];
-    }
-};
+class LtraBatch : public testdoubles::AcRunFixture {};
 
 double At(const ValueTable& table, double t, size_t column)
 {

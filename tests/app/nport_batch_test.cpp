@@ -43,19 +43,6 @@ protected:
         for (const char* name : kFixtures)
             WriteBytes(dir / name, referencedata::DataText("nport", name));
     }
-    int RunWith(const std::string& text, const std::string& option)
-    {
-        circuit = "circuit";
-        WriteBytes(dir / "circuit.cir", text);
-        WriteBytes(dir / "runs.bat", "circuit.cir " + option + "\n");
-        return testdoubles::RunBatchFile(dir, "runs.bat");
-    }
-    ValueTable TableOf(const std::string& extension) const
-    {
-        const std::vector<ValueTable> tables = ParseTables(Text(circuit + "." + extension));
-        EXPECT_EQ(tables.size(), 1u) << Text(circuit + "." + extension) << Report();
-        return tables.empty() ? ValueTable{} : tables[0];
-    }
 };
 
 using Matrix2 = std::array<Complex, 4>;   // 11 12 21 22

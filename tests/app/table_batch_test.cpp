@@ -34,20 +34,6 @@ constexpr int kExitErrors = 2;
 
 class TableBatch : public testdoubles::AcRunFixture {
 protected:
-    // Runs the circuit with a batch option (/T, /D) and returns the exit code.
-    int RunWith(const std::string& text, const std::string& option)
-    {
-        circuit = "circuit";
-        WriteBytes(dir / "circuit.cir", text);
-        WriteBytes(dir / "runs.bat", "circuit.cir " + option + "\n");
-        return testdoubles::RunBatchFile(dir, "runs.bat");
-    }
-    ValueTable TableOf(const std::string& extension) const
-    {
-        const std::vector<ValueTable> tables = ParseTables(Text(circuit + "." + extension));
-        EXPECT_EQ(tables.size(), 1u) << Text(circuit + "." + extension) << Report();
-        return tables.empty() ? ValueTable{} : tables[0];
-    }
     // The value of column c in the row whose first column is x.
     static double At(const ValueTable& table, double x, size_t c)
     {

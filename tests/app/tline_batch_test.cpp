@@ -29,23 +29,7 @@ constexpr double kTwoPi = 6.283185307179586;
 constexpr int kExitOk = 0;
 constexpr int kExitErrors = 2;
 
-class TlineBatch : public testdoubles::AcRunFixture {
-protected:
-    // Runs the circuit with another batch option (/T, /D) and returns the exit code.
-    int RunWith(const std::string& text, const std::string& option)
-    {
-        circuit = "circuit";
-        WriteBytes(dir / "circuit.cir", text);
-        WriteBytes(dir / "runs.bat", "circuit.cir " + option + "\n");
-        return testdoubles::RunBatchFile(dir, "runs.bat");
-    }
-    ValueTable TableOf(const std::string& extension) const
-    {
-        const std::vector<ValueTable> tables = ParseTables(Text(circuit + "." + extension));
-        EXPECT_EQ(tables.size(), 1u) << Text(circuit + "." + extension) << Report();
-        return tables.empty() ? ValueTable{} : tables[0];
-    }
-};
+class TlineBatch : public testdoubles::AcRunFixture {};
 
 // The input impedance of a line of impedance z0 and delay td loaded by zl at omega.
 Complex InputImpedance(double z0, double td, Complex zl, double omega)
