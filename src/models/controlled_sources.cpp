@@ -27,20 +27,6 @@ constexpr int kMaxDimension = 99;
 constexpr int kMaxCoefficients = 100;
 constexpr double kZero = 0.0;
 
-double SolutionAt(const CThread& run, int index)
-{
-    if (!run.realSolution || index <= 0 || index > run.engine.setUp.matrixSize)
-        return 0.0;
-    return run.realSolution[index];
-}
-
-void AddToRhs(CThread& run, int index, double value)
-{
-    std::vector<double>& rhs = run.engine.setUp.rhs;
-    if (index > 0 && static_cast<size_t>(index) < rhs.size())
-        rhs[static_cast<size_t>(index)] += value;
-}
-
 bool IsPolySeparator(char c)
 {
     return c == ' ' || c == '\t' || c == ',' || c == '(' || c == ')';

@@ -1,5 +1,6 @@
 #include "models/dac_devices.h"
 
+#include "models/device_support.h"
 #include "models/device_load_guard.h"
 #include "netlist/element_lines.h"
 #include "netlist/node_pairs.h"
@@ -18,13 +19,6 @@ namespace {
 
 constexpr double kShortestSwitchingTime = 1e-12;
 constexpr uint8_t kAnalogBreakpoint = 0;
-
-double SolutionAt(const CThread& run, int index)
-{
-    if (!run.realSolution || index <= 0 || index > run.engine.setUp.matrixSize)
-        return 0.0;
-    return run.realSolution[index];
-}
 
 } // namespace
 

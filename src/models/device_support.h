@@ -26,6 +26,12 @@ int GuardedLoad(CThread& run, const char* routine, CDeviceInstance*& current, Bo
 
 // A current i that leaves node a through the device and enters node b: rhs[a] −= i, rhs[b] += i
 // (ground's entry is ignored by the solve).
+// The present solution's value of an unknown: 0 for ground, for an index beyond the matrix and
+// while the run has no solution.
+double SolutionAt(const CThread& run, int index);
+// Adds value to the right-hand side at an unknown (nothing for ground or beyond the vector).
+void AddToRhs(CThread& run, int index, double value);
+
 inline void AddRhsCurrent(std::vector<double>& rhs, int a, int b, double i)
 {
     if (a >= 0 && static_cast<size_t>(a) < rhs.size())

@@ -62,20 +62,6 @@ constexpr double kLargestUnwrap = 57600.0;          // degrees
 constexpr double kTableTop = 1e30;
 constexpr int kDefaultPoints = 8192;
 
-double SolutionAt(const CThread& run, int index)
-{
-    if (!run.realSolution || index <= 0 || index > run.engine.setUp.matrixSize)
-        return 0.0;
-    return run.realSolution[index];
-}
-
-void AddToRhs(CThread& run, int index, double value)
-{
-    std::vector<double>& rhs = run.engine.setUp.rhs;
-    if (index > 0 && static_cast<size_t>(index) < rhs.size())
-        rhs[static_cast<size_t>(index)] += value;
-}
-
 // The controlling quantity at the present solution: the controlling voltage, or the current of
 // the sense branch.
 double ControlValue(const CThread& run, const CFrequencySource& source)

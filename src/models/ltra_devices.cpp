@@ -33,13 +33,6 @@ constexpr uint8_t kAnalogBreakpoint = 0;
 constexpr const char* kValueNames[4] = {"R", "L", "G", "C"};
 constexpr int kValueSlots[4] = {kLtraR, kLtraL, kLtraG, kLtraC};
 
-double SolutionAt(const CThread& run, int index)
-{
-    if (!run.realSolution || index <= 0 || index > run.engine.setUp.matrixSize)
-        return 0.0;
-    return run.realSolution[index];
-}
-
 bool ModelGives(const CModel& model, int index)
 {
     const size_t i = static_cast<size_t>(index);

@@ -42,20 +42,6 @@ constexpr int kMsgUnsettled = 29989;       // a time response that does not sett
 // The share of its size a step response may still move in the second half of the span.
 constexpr double kLargestUnsettled = 0.02;
 
-void AddToRhs(CThread& run, int index, double value)
-{
-    std::vector<double>& rhs = run.engine.setUp.rhs;
-    if (index > 0 && static_cast<size_t>(index) < rhs.size())
-        rhs[static_cast<size_t>(index)] += value;
-}
-
-double SolutionAt(const CThread& run, int index)
-{
-    if (!run.realSolution || index <= 0 || index > run.engine.setUp.matrixSize)
-        return 0.0;
-    return run.realSolution[index];
-}
-
 double PortVoltage(const CThread& run, const CNPortDevice& device, int port)
 {
     const size_t p = static_cast<size_t>(port);

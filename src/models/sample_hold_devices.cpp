@@ -34,13 +34,6 @@ constexpr int kAttrPrecision = 104;
 constexpr double kRelativeStep = 1e-6;   // difference quotients
 constexpr double kAbsoluteStep = 1e-9;
 
-double SolutionAt(const CThread& run, int index)
-{
-    if (!run.realSolution || index <= 0 || index > run.engine.setUp.matrixSize)
-        return 0.0;
-    return run.realSolution[index];
-}
-
 int CompileSampleHolds(CThread& run, int* status)
 {
     auto* header = dynamic_cast<CSampleHoldHeader*>(&run.deviceFamilies[kFamilySampleAndHold]);

@@ -27,20 +27,6 @@
 
 namespace {
 
-double SolutionAt(const CThread& run, int index)
-{
-    if (!run.realSolution || index <= 0 || index > run.engine.setUp.matrixSize)
-        return 0.0;
-    return run.realSolution[index];
-}
-
-void AddToRhs(CThread& run, int index, double value)
-{
-    std::vector<double>& rhs = run.engine.setUp.rhs;
-    if (index > 0 && static_cast<size_t>(index) < rhs.size())
-        rhs[static_cast<size_t>(index)] += value;
-}
-
 bool IsGiven(const CModel& model, int index)
 {
     const size_t i = static_cast<size_t>(index);

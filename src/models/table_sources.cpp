@@ -35,20 +35,6 @@ constexpr double kDefaultFraction = 0.1;
 constexpr double kLowestFraction = 0.01;
 constexpr double kHighestFraction = 0.5;
 
-double SolutionAt(const CThread& run, int index)
-{
-    if (!run.realSolution || index <= 0 || index > run.engine.setUp.matrixSize)
-        return 0.0;
-    return run.realSolution[index];
-}
-
-void AddToRhs(CThread& run, int index, double value)
-{
-    std::vector<double>& rhs = run.engine.setUp.rhs;
-    if (index > 0 && static_cast<size_t>(index) < rhs.size())
-        rhs[static_cast<size_t>(index)] += value;
-}
-
 // The stamp type of a kind: 0 VCCS, 1 CCCS, 2 VCVS, 3 CCVS (the kinds run in that order).
 int StampType(int kind)
 {

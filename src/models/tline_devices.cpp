@@ -36,13 +36,6 @@ constexpr int kMsgTlineTdTooSmall = 10892;
 constexpr int kMsgTlineBadValue = 10872;  // "Bad '%s'."
 constexpr uint8_t kAnalogBreakpoint = 0;   // a breakpoint that cuts the analog step
 
-double SolutionAt(const CThread& run, int index)
-{
-    if (!run.realSolution || index <= 0 || index > run.engine.setUp.matrixSize)
-        return 0.0;
-    return run.realSolution[index];
-}
-
 bool ModelGives(const CModel& model, int index)
 {
     const size_t i = static_cast<size_t>(index);
