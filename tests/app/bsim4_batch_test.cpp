@@ -102,20 +102,7 @@ using Bsim4Batch = Bsim4BatchTest;
 // Every printed node within fraction of its swing of the reference at every time.
 void ExpectFollows(const ValueTable& ours, const std::vector<std::vector<double>>& reference, double fraction)
 {
-    ASSERT_FALSE(reference.empty());
-    ASSERT_GE(ours.rows.size(), reference.size());
-    for (size_t c = 1; c < reference[0].size(); ++c) {
-        double low = reference[0][c], high = low;
-        for (const std::vector<double>& row : reference) {
-            low = std::min(low, row[c]);
-            high = std::max(high, row[c]);
-        }
-        for (size_t i = 0; i < reference.size(); ++i) {
-            ASSERT_NEAR(ours.rows[i][0], reference[i][0], 1e-18);
-            EXPECT_NEAR(ours.rows[i][c], reference[i][c], fraction * (high - low))
-                << ours.headers[c] << " at " << reference[i][0];
-        }
-    }
+    referencedata::ExpectFollows(ours, reference, fraction, 1e-18);
 }
 
 // Every current of a DC sweep within 1e-6 relative (and 1e-15 A) of the reference, whose rows run

@@ -2,7 +2,11 @@
 // simulator kept beside them: '*' lines are the reference's header (the command that printed it),
 // every other line a row of numbers.
 #pragma once
+#include "../common/value_table.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <fstream>
 #include <sstream>
@@ -34,6 +38,28 @@ inline std::vector<std::vector<double>> Reference(const std::string& folder, con
         rows.push_back(row);
     }
     return rows;
+}
+
+// Every printed value of ours within fraction of its column's swing in the reference, at the
+// reference's times (the rows line up: each time within timeTolerance); the reference's columns are
+// time, then the values in the order of ours.
+inline void ExpectFollows(const valuetable::ValueTable& ours, const std::vector<std::vector<double>>& reference,
+                          double fraction, double timeTolerance)
+{
+    ASSERT_FALSE(reference.empty());
+    ASSERT_GE(ours.rows.size(), reference.size());
+    for (size_t c = 1; c < reference[0].size(); ++c) {
+        double low = reference[0][c], high = low;
+        for (const std::vector<double>& row : reference) {
+            low = std::min(low, row[c]);
+            high = std::max(high, row[c]);
+        }
+        for (size_t i = 0; i < reference.size(); ++i) {
+            ASSERT_NEAR(ours.rows[i][0], reference[i][0], timeTolerance);
+            EXPECT_NEAR(ours.rows[i][c], reference[i][c], fraction * (high - low))
+                << ours.headers[c] << " at " << reference[i][0];
+        }
+    }
 }
 
 } // namespace referencedata

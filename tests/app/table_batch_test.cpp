@@ -171,18 +171,7 @@ TEST_F(TableBatch, ASineThroughTablesFollowsTheReferenceSimulator)
     const std::vector<std::vector<double>> reference = referencedata::Reference("table", "sine.ref");
     ASSERT_EQ(reference.size(), 201u);
     ASSERT_GE(ours.rows.size(), reference.size());
-    for (size_t c = 1; c <= 2; ++c) {
-        double low = reference[0][c], high = low;
-        for (const std::vector<double>& row : reference) {
-            low = std::min(low, row[c]);
-            high = std::max(high, row[c]);
-        }
-        const double tolerance = 0.005 * (high - low);
-        for (size_t i = 0; i < reference.size(); ++i) {
-            ASSERT_NEAR(ours.rows[i][0], reference[i][0], 1e-12);
-            EXPECT_NEAR(ours.rows[i][c], reference[i][c], tolerance) << ours.headers[c] << " at " << reference[i][0];
-        }
-    }
+    referencedata::ExpectFollows(ours, reference, 0.005, 1e-12);
     // The clamped ends by hand: the sine's peaks of ±3 V lie beyond both ends of E1's rows.
     EXPECT_NEAR(At(ours, 0.25e-3, 1), 2.5, 1e-9);
     EXPECT_NEAR(At(ours, 0.75e-3, 1), -1.0, 1e-9);

@@ -145,18 +145,7 @@ TEST_F(TlineBatch, PulseReflectionsFollowTheReferenceSimulator)
     const std::vector<std::vector<double>> reference = referencedata::Reference("tline", "pulse.ref");
     ASSERT_EQ(reference.size(), 401u);
     ASSERT_GE(ours.rows.size(), reference.size());
-    for (size_t c = 1; c <= 2; ++c) {
-        double low = reference[0][c], high = low;
-        for (const std::vector<double>& row : reference) {
-            low = std::min(low, row[c]);
-            high = std::max(high, row[c]);
-        }
-        const double tolerance = 0.005 * (high - low);
-        for (size_t i = 0; i < reference.size(); ++i) {
-            ASSERT_NEAR(ours.rows[i][0], reference[i][0], 1e-15);
-            EXPECT_NEAR(ours.rows[i][c], reference[i][c], tolerance) << ours.headers[c] << " at " << reference[i][0];
-        }
-    }
+    referencedata::ExpectFollows(ours, reference, 0.005, 1e-15);
     // The plateaus by hand: the first step 2/3 V at A; at B (1 + 1/2)·2/3 = 1 V after one delay;
     // back at A 2/3 + (1 - 1/3)·1/3 = 8/9 V after two.
     auto at = [&](double t, size_t c) {
