@@ -14,17 +14,7 @@ double CThread::ChargeTruncationStep(int state, double bound) const
 double CThread::TruncationBound(double bound)
 {
     const CIntegrationState& integration = engine.integration;
-    const CIntegrationState::CTruncationPass pass = integration.BeginTruncationPass();
-    for (const int family : TruncationFamilyOrder) {
-        const TruncationRule rule = TruncationRuleOf(family);
-        const CDeviceHeader* header = deviceFamilies.loadOrder[family];
-        if (!header || rule == TruncationRule::kNone || rule == TruncationRule::kOwnEstimate)
-            continue;
-        for (const CDeviceInstance* device = header->head; device; device = device->next)
-            if (const CStateOwner* owner = device->stateOwner)
-                bound = integration.CheckedInstanceTruncationBound(pass, rule, owner->stateIndex,
-                                                                   header->statesPerInstance, bound);
-    }
+    bound = integration.SpansTruncationBound(integration.BeginTruncationPass(), bound);
     // The families with estimates of their own (lossy lines and the like) bound it further.
     return FamilyTruncationBound(*this, bound);
 }

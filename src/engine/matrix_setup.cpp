@@ -94,14 +94,19 @@ int CThread::LayoutStateArrays()
 {
     CMatrixSetUpState& state = engine.setUp;
     int next = 0;
+    std::vector<CIntegrationState::CTruncationSpan>& spans = engine.integration.truncationSpans;
+    spans.clear();
     for (const CFamilyTraits& entry : StateFamilies) {
         CDeviceHeader& header = deviceFamilies[entry.family];
         header.stateStart = next;
         header.statesPerInstance = entry.statesPerInstance;
+        const TruncationRule rule = TruncationRuleOf(entry.family);
         for (CDeviceInstance* device = header.head; device; device = device->next) {
             device->stateOwner = dynamic_cast<CStateOwner*>(device);
-            if (device->stateOwner)
+            if (device->stateOwner) {
                 device->stateOwner->stateIndex = next * kStateLevels;
+                engine.integration.AddTruncationInstance(rule, next * kStateLevels, entry.statesPerInstance);
+            }
             next += entry.statesPerInstance;
         }
     }

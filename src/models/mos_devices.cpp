@@ -276,6 +276,11 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
     const CLoadFlags& flags = state.flags;
     if (!d.temperatureReady)
         UpdateDeviceTemperature(run, d, run.temperature);
+    if (d.historyStamp != historyStamp_) {
+        d.ShiftVoltages();
+        d.lastMeyer = d.meyer;
+        d.historyStamp = historyStamp_;
+    }
     const CMosModel& model = *d.params;
     const CMosTemperature& t = *d.atTemperature;
     const double type = d.type;
@@ -618,11 +623,7 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
 
 void CMosfetHeader::ShiftHistory(CThread&)
 {
-    for (CDeviceInstance* item = head; item; item = item->next) {
-        auto& d = *static_cast<CMosfetDevice*>(item);
-        d.ShiftVoltages();
-        d.lastMeyer = d.meyer;
-    }
+    ++historyStamp_;
 }
 
 int CMosfetHeader::CheckModels(double /*celsius*/)
@@ -731,8 +732,12 @@ void CMosfetHeader::UpdateDeviceTemperature(CThread& run, CMosfetDevice& d, doub
     d.drainJunction = junction(d.line.ad, d.line.pd, p.cbdGiven, t.cbd);
     d.sourceJunction = junction(d.line.as, d.line.ps, p.cbsGiven, t.cbs);
     d.temperatureReady = true;
-    // The history of another run's temperature does not carry over.
+    // The history of another run's temperature does not carry over (the Meyer capacitances take
+    // the shift they may still owe).
+    if (d.historyStamp != historyStamp_)
+        d.lastMeyer = d.meyer;
     d.lastVgs = d.lastVbs = d.lastVds = d.backVgs = d.backVbs = d.backVds = 0;
+    d.historyStamp = historyStamp_;
 
     if (usable) {
         Slot(*model, kMosSlotType) = d.type;

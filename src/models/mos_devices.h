@@ -153,6 +153,8 @@ struct CMosfetDevice : CMosLevelDevice {
     // Gate capacitances of the last load (overlap included, both halves summed).
     double capgs = 0, capgd = 0, capgb = 0;
     double id1 = 0;                       // channel current (device polarity, normal orientation)
+    // The family's count of accepted points when this device last took one into its history.
+    uint32_t historyStamp = 0;
     bool temperatureReady = false;
     CMosElementValues line;               // last: what the element gives
 
@@ -185,7 +187,9 @@ public:
     int UpdateTemperature(double celsius) override;
 
     // Every device takes the accepted point into its history: two points back ← last ← present for
-    // the terminal voltages; in transient work also the Meyer capacitances.
+    // the terminal voltages; in transient work also the Meyer capacitances. A device does so at its
+    // next load (nothing else reads its history in between), so that an accepted point costs no
+    // walk over every record of a large circuit: here the family only counts the point.
     void ShiftHistory(CThread& run) override;
     // The small-signal stamps of every level at the operating point the last load stored, and the
     // devices' AC powers and terminal currents (models/mos_ac.cpp).
@@ -208,6 +212,8 @@ private:
     // Emptied by every temperature update and by every new device, so that a model record of a new
     // generation is never matched with the values of an old one at the same address.
     std::vector<CSharedModel> sharedModels_;
+    // Accepted points counted by ShiftHistory; a device whose stamp differs owes its history one shift.
+    uint32_t historyStamp_ = 0;
     // The values of a model (none: the defaults) for a device type at a nominal temperature, and
     // those values at a device temperature: made once per temperature update and shared by the
     // devices that use them.

@@ -235,14 +235,39 @@ double CIntegrationState::InstanceTruncationBound(const CTruncationPass& pass, T
     return bound;
 }
 
-double CIntegrationState::CheckedInstanceTruncationBound(const CTruncationPass& pass, TruncationRule rule,
-                                                         int firstState, int stateCount, double bound) const
+void CIntegrationState::AddTruncationInstance(TruncationRule rule, int firstState, int statesPerInstance)
 {
-    const int tested = TestedStates(rule, stateCount);
-    const size_t end = static_cast<size_t>(firstState) + static_cast<size_t>(tested) * kStateLevels;
-    if (firstState < 0 || tested <= 0 || end > charges.size() || end > currents.size())
+    if (statesPerInstance <= 0 || TestedStates(rule, statesPerInstance) <= 0)
+        return;
+    if (!truncationSpans.empty()) {
+        CTruncationSpan& last = truncationSpans.back();
+        if (last.rule == rule && last.statesPerInstance == statesPerInstance &&
+            last.firstState + last.instances * statesPerInstance * kStateLevels == firstState) {
+            ++last.instances;
+            return;
+        }
+    }
+    truncationSpans.push_back({firstState, 1, statesPerInstance, rule});
+}
+
+double CIntegrationState::SpansTruncationBound(const CTruncationPass& pass, double bound) const
+{
+    if (pass.factor == 0.0)
         return bound;
-    return InstanceTruncationBound(pass, rule, firstState, stateCount, bound);
+    const size_t size = std::min(charges.size(), currents.size());
+    for (const CTruncationSpan& span : truncationSpans) {
+        const size_t tested = static_cast<size_t>(TestedStates(span.rule, span.statesPerInstance)) * kStateLevels;
+        const size_t stride = static_cast<size_t>(span.statesPerInstance) * kStateLevels;
+        if (span.firstState < 0 || span.instances <= 0 || span.firstState + tested > size)
+            continue;
+        // The instances whose tested states lie inside the arrays.
+        const size_t inside =
+            std::min(static_cast<size_t>(span.instances), (size - span.firstState - tested) / stride + 1);
+        for (size_t i = 0; i < inside; ++i)
+            bound = InstanceTruncationBound(pass, span.rule, span.firstState + static_cast<int>(i * stride),
+                                            span.statesPerInstance, bound);
+    }
+    return bound;
 }
 
 double CIntegrationState::TruncationTimeStep(CFunctionRef<double(double)> foldStates, bool capAtTwice)

@@ -149,10 +149,24 @@ public:
     // the bound.
     double InstanceTruncationBound(const CTruncationPass& pass, TruncationRule rule, int firstState, int stateCount,
                                    double bound) const;
-    // The same, doing nothing when the states the rule tests do not all lie inside the arrays (an
-    // instance laid out for a larger run, or arrays not laid out yet).
-    double CheckedInstanceTruncationBound(const CTruncationPass& pass, TruncationRule rule, int firstState,
-                                          int stateCount, double bound) const;
+    // Instances of one family whose states lie one after another in the arrays (the layout gives
+    // each instance of a family the next statesPerInstance states): the walk over them reads the
+    // arrays in order and no instance record.
+    struct CTruncationSpan {
+        int32_t firstState = 0;  // slot 0 of the first instance's first state
+        int32_t instances = 0;
+        int32_t statesPerInstance = 0;
+        TruncationRule rule = TruncationRule::kNone;
+    };
+    // The spans of the present layout, in the order of the step estimate (that of
+    // TruncationFamilyOrder); the layout of the state arrays fills it.
+    std::vector<CTruncationSpan> truncationSpans;
+    // Appends an instance at firstState to the spans, extending the last one when the instance
+    // follows it directly.
+    void AddTruncationInstance(TruncationRule rule, int firstState, int statesPerInstance);
+    // Folds every instance of the spans into the bound (a span whose tested states do not all lie
+    // inside the arrays, as of an instance laid out for a larger run, is passed over).
+    double SpansTruncationBound(const CTruncationPass& pass, double bound) const;
     // The next step allowed by truncation error: foldStates lowers the bound (starting at 1e20) by
     // the instances of the run, family by family; the step is min(√bound, maxStep), and with
     // capAtTwice at most 2·delta.

@@ -350,6 +350,50 @@ TEST(TruncationRules, IgbtStateFourUsesATrtolOfOne)
     EXPECT_LT(viaRule, s.ChargeTruncationStep(4 * kStateLevels, 1e20));
 }
 
+// The estimate walks the layout's spans instead of the instances: instances that follow each other
+// share a span, and the fold over the spans is the fold over the instances one by one.
+TEST(TruncationRules, SpansFoldEveryInstanceOnce)
+{
+    CIntegrationState s = EstimateState(kIntegrationGear, 1, {}, {}, {1e-3, 1e-3});
+    s.SetStateCount(12);
+    // Two instances of two states, a gap of two states, then two instances of three, the second
+    // of which would reach past the arrays (a rule that tests nothing adds no instance).
+    s.AddTruncationInstance(TruncationRule::kFirstState, 0, 2);
+    s.AddTruncationInstance(TruncationRule::kFirstState, 2 * kStateLevels, 2);
+    s.AddTruncationInstance(TruncationRule::kFirstState, 6 * kStateLevels, 2);
+    s.AddTruncationInstance(TruncationRule::kFirstThree, 8 * kStateLevels, 3);
+    s.AddTruncationInstance(TruncationRule::kOwnEstimate, 11 * kStateLevels, 1);
+    s.AddTruncationInstance(TruncationRule::kFirstThree, 11 * kStateLevels, 3);
+    ASSERT_EQ(s.truncationSpans.size(), 3u);
+    EXPECT_EQ(s.truncationSpans[0].instances, 2);
+    EXPECT_EQ(s.truncationSpans[1].firstState, 6 * kStateLevels);
+    EXPECT_EQ(s.truncationSpans[2].instances, 2);
+
+    const auto byInstance = [&] {
+        const auto pass = s.BeginTruncationPass();
+        double bound = 1e20;
+        for (const int first : {0, 2, 6})
+            bound = s.InstanceTruncationBound(pass, TruncationRule::kFirstState, first * kStateLevels, 2, bound);
+        return s.InstanceTruncationBound(pass, TruncationRule::kFirstThree, 8 * kStateLevels, 3, bound);
+    };
+    // Each tested state in turn the steepest, and a state no rule tests (the second of the first
+    // instances, the one past the arrays' end) that must not count.
+    for (const int steep : {0, 2, 6, 8, 9, 10, 1, 11}) {
+        s.ClearStateArrays();
+        for (int state = 0; state < 12; ++state)
+            s.charges[static_cast<size_t>(state * kStateLevels)] = 1e-9 * (state + 1);
+        s.charges[static_cast<size_t>(steep * kStateLevels)] = 1e-5;
+        EXPECT_EQ(s.SpansTruncationBound(s.BeginTruncationPass(), 1e20), byInstance()) << steep;
+    }
+    s.ClearStateArrays();
+    s.charges[1 * kStateLevels] = 1e-5;
+    const double untested = s.SpansTruncationBound(s.BeginTruncationPass(), 1e20);
+    s.charges[1 * kStateLevels] = 0;
+    EXPECT_EQ(untested, s.SpansTruncationBound(s.BeginTruncationPass(), 1e20));
+    s.charges[0] = 1e-5;
+    EXPECT_LT(s.SpansTruncationBound(s.BeginTruncationPass(), 1e20), untested);
+}
+
 TEST(StateLevels, ShiftSpreadAndClear)
 {
     CIntegrationState s;
