@@ -68,6 +68,23 @@ double NoiseContribution(const CThread& run, int index)
     return re * re + im * im;
 }
 
+// The power at the output that a correlated pair adds to its two entries' own:
+// 2·Re(a1·conj(a2)·C)·A1·A2, a1 and a2 the entries' transfers, A1 and A2 their amplitudes.
+double CorrelatedContribution(const CThread& run, const CNoiseCorrelation& pair)
+{
+    const CAcLoadState& ac = run.engine.ac;
+    const CNoiseSources& table = ac.noise;
+    const auto i = static_cast<size_t>(pair.first);
+    const auto j = static_cast<size_t>(pair.second);
+    const CComplex a = ac.Voltage(table.first[i], table.second[i]);
+    const CComplex b = ac.Voltage(table.first[j], table.second[j]);
+    // a·conj(b), then its product with C, real part only.
+    const double pr = a.re * b.re + a.im * b.im;
+    const double pi = a.im * b.re - a.re * b.im;
+    const double real = pr * pair.coefficient.re - pi * pair.coefficient.im;
+    return 2.0 * real * table.amplitudes[i] * table.amplitudes[j];
+}
+
 } // namespace
 
 int ResolveNoiseInputSource(CThread& run, const std::string& name)
@@ -111,7 +128,9 @@ int AllocNoiseSources(CThread& run)
         capacity += EntriesPerInstance(family) * run.deviceFamilies[family].count;
     CNoiseSources& table = run.engine.ac.noise;
     table.Clear();
-    return table.Reserve(capacity) ? kStatusOk : kStatusOutOfMemory;
+    // One correlated pair per BSIM4 device (its channel and induced gate noise).
+    const int pairs = run.deviceFamilies[kFamilyBsim4].count;
+    return table.Reserve(capacity, pairs) ? kStatusOk : kStatusOutOfMemory;
 }
 
 int BuildNoiseSources(CThread& run)
@@ -136,6 +155,8 @@ void TotalNoise(CThread& run)
     double power = 0.0;
     for (int i = 0; i < ac.noise.Count(); ++i)
         power += NoiseContribution(run, i);
+    for (const CNoiseCorrelation& pair : ac.noise.correlations)
+        power += CorrelatedContribution(run, pair);
     const double outputNoise = std::sqrt(power > 0.0 ? power : kNoNoisePower);
     // The output's response to the circuit's excitation: the excitation e (the sources' AC values,
     // kept aside by the pass) against the transfers x, summed as complex values before the

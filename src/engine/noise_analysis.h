@@ -7,8 +7,9 @@
 //       pair into the AC state (before the case's matrix is made)
 //   AllocNoiseSources: room for the table from the instance counts (once the matrix exists)
 //   BuildNoiseSources: after every solve, the noisy families' entries at the present frequency
-//   TotalNoise: ONOISE = √Σ|(x(a) − x(b))·amplitude|², the transfer gain |Σ e_k·x_k| / divisor
-//       (e the circuit's excitation), INOISE = ONOISE / gain
+//   TotalNoise: ONOISE = √(Σ|(x(a) − x(b))·amplitude|² + the correlated pairs' cross terms
+//       2·Re(t1·conj(t2)·C)·A1·A2), the transfer gain |Σ e_k·x_k| / divisor (e the circuit's
+//       excitation), INOISE = ONOISE / gain
 #pragma once
 #include <string>
 

@@ -11,6 +11,9 @@
 // are divided by (1 + jωτ), and the gate row keeps the charge balance. With TRNQSMOD the charge node
 // is decoupled (1 on its diagonal) and the intrinsic capacitances act at once. Every device issues
 // the same sequence of adds at every pass: one per role pair it reserves, zeros included.
+//
+// Noise: one table entry per mechanism; with TNOIMOD 2 the channel's drain noise and the gate noise
+// it induces are one correlated pair of entries.
 #include "models/bsim4_devices.h"
 
 #include "models/device_support.h"
@@ -244,10 +247,6 @@ int CBsim4Header::StampNoise(CThread& run)
             AddMosNoiseSources(ac.noise, s, kelvin, MosChannelNoise(n, kelvin, ac.frequency));
             continue;
         }
-        // TNOIMOD 2's drain and gate-induced channel noise are correlated: the noise table carries
-        // independent sources only, so the run stops rather than leave the channel noise out.
-        if (model.tnoiMod == 2)
-            return kStatusNotAvailableYet;
         CBsim4NoisePoint op;
         op.mode = d.mode >= 0 ? 1 : -1;
         op.vds = d.vds;
@@ -269,6 +268,7 @@ int CBsim4Header::StampNoise(CThread& run)
         op.rds = d.dc.rds;
         op.beta = d.dc.beta;
         op.gche = d.dc.gche;
+        op.Coxeff = d.dc.Coxeff;
         op.gstot = d.dc.gstot;
         op.gdtot = d.dc.gdtot;
         op.gcrg = d.dc.gcrg;
@@ -293,7 +293,21 @@ int CBsim4Header::StampNoise(CThread& run)
             add(d.bulk, d.sourceBody, noise.rbsb);
             add(d.bulk, d.drainBody, noise.rbdb);
         }
-        add(d.drainPrime, d.sourcePrime, noise.thermal);
+        if (model.tnoiMod == 2) {
+            // The drain noise (channel drain to channel source) and the gate noise it induces at the
+            // channel's source side; the device's drain and source exchange roles in reversed mode.
+            // The gate current's correlation with the drain current is j·c for currents into the
+            // terminals; the table's entries are the currents the device drives out of its first
+            // node, and their coefficient <i_drain·conj(i_gate)> is the conjugate, −j·c.
+            const bool normal = d.mode >= 0;
+            const int channelDrain = normal ? d.drainPrime : d.sourcePrime;
+            const int channelSource = normal ? d.sourcePrime : d.drainPrime;
+            ac.noise.AddCorrelated(channelDrain, channelSource, std::sqrt(std::max(noise.thermal, 0.0)), d.gatePrime,
+                                   channelSource, std::sqrt(std::max(noise.gateInduced, 0.0)),
+                                   CComplex{0.0, -noise.correlation});
+        } else {
+            add(d.drainPrime, d.sourcePrime, noise.thermal);
+        }
         add(d.drainPrime, d.sourcePrime, noise.flicker);
         add(d.gatePrime, d.sourcePrime, noise.shotGs);
         add(d.gatePrime, d.drainPrime, noise.shotGd);

@@ -183,6 +183,7 @@ struct CBsim4NoisePoint {
     double cd = 0, gm = 0, gds = 0, gmbs = 0, IdovVds = 0;
     double Vgsteff = 0, Vdseff = 0, EsatL = 0, ueff = 0, Abulk = 0, AbovVgst2Vtm = 0, nstar = 0;
     double qinv = 0, grdsw = 0, noiGd0 = 0, rds = 0, beta = 0, gche = 0;
+    double Coxeff = 0;              // the charge-centroid oxide capacitance (TNOIMOD 2's gate charge)
     double gstot = 0, gdtot = 0;    // rdsMod 1
     double gcrg = 0;                // rgateMod 2
     double Igs = 0, Igd = 0, Igcs = 0, Igcd = 0, Igb = 0;
@@ -194,13 +195,12 @@ struct CBsim4Noise {
     double rg = 0;                  // (gP, g) rgateMod 1 and 2, (gM, g) rgateMod 3
     // Body resistances (rbodyMod): (bP, sb), (bP, db), (bP, b), (b, sb), (b, db).
     double rbps = 0, rbpd = 0, rbpb = 0, rbsb = 0, rbdb = 0;
-    double thermal = 0;             // channel thermal noise
+    double thermal = 0;             // channel thermal noise (TNOIMOD 2: the drain part of the pair)
     double flicker = 0;             // flicker noise at the frequency
     double shotGs = 0, shotGd = 0, shotGb = 0;   // (gP, sP), (gP, dP), (gP, bP): 2q·|I|
-    // TNOIMOD 2 (the correlated drain and gate-induced noise) is not computed: it needs correlated
-    // sources, which the noise table does not carry, and a noise run with such a model stops (the
-    // device's StampNoise). thermal stays 0 then, and so do these two; the operating point keeps
-    // noiGd0 for it.
+    // TNOIMOD 2: the gate noise the channel induces, between gP and the channel's source side, and
+    // the imaginary part c of the correlation j·c of the drain noise (channel drain to channel source)
+    // with it. Both 0 for the other thermal noise models.
     double gateInduced = 0, correlation = 0;
 };
 CBsim4Noise Bsim4NoiseDensities(const CBsim4Model& model, const CBsim4Size& size, const CBsim4NoisePoint& op,

@@ -1,5 +1,6 @@
 // BSIM4 noise densities: series and gate resistances, the body-resistance network, channel thermal
-// noise (tnoiMod 0 charge-based, tnoiMod 1 holistic with its partition factors), flicker noise
+// noise (tnoiMod 0 charge-based, tnoiMod 1 holistic with its partition factors, tnoiMod 2 the
+// drain noise with the gate noise it induces and their correlation), flicker noise
 // (fnoiMod 0 simple, fnoiMod 1 unified) and the gate-current shot noise (see bsim4_evaluate.h).
 #include "models/bsim4_evaluate.h"
 
@@ -13,8 +14,60 @@ constexpr double kTwoQ = 3.2043836e-19;       // 2q, C
 constexpr double kBoltzmann = 1.3806226e-23;  // k, J/K
 constexpr double kQ2K = 3.5440838440603305e-61;   // q²·k
 constexpr double kInvQ = 6.241449993689894e18;    // 1/q
+constexpr double kPi = 3.141592653589793;
 
 double PowGuarded(double x, double e) { return x > 0.0 ? std::exp(e * std::log(x)) : 0.0; }
+
+// The correlated channel noise of TNOIMOD 2 (the BSIM4 4.8 manual's thermal noise model with induced
+// gate noise). With η = 1 − Vdseff·Abulk/(Vgsteff + 2Vtm) the charge-sheet integrals over the channel
+// give the drain noise factor γ, the induced gate noise factor δ and the cross factor ε, each scaled
+// by the velocity-saturation length ratio r = Leff/Lvsat = 1/(1 + Vdseff/EsatL):
+//   γ = r·((1 + η)/2 + (1 − η)²/(6·t)),  t = 1 + η + 2·Abulk·Vtm/Vgsteff
+//   δ = ((1 + η)/t² − (5(1 + η) + t)(1 − η)²/(15 t⁴) + (1 − η)⁴/(9 t⁵)) / (6 r³)
+//   ε = (u − u³/3) / (6 r),  u = (1 − η)/t
+// In a long saturated channel γ = 2/3, δ = 16/135 and ε/√(γδ) = 0.395; RNOIA, RNOIB and RNOIC
+// scale the three so that their defaults keep these values (3·0.577² ≈ 3.75·0.5164² ≈
+// 2.5316·0.395 ≈ 1), TNOIA, TNOIB and TNOIC add the short-channel growth with (Vgsteff/EsatL)²·Leff.
+// Densities: drain 4kT·γ·gd0, gate 4kT·δ·(ω·C0)²/gd0 at low frequency (below), gd0 = noiGd0 and C0 the
+// channel's gate capacitance Coxeff·WeffCV·NF·LeffCV; the gate current's correlation with the drain
+// current is j·c, c = ε/√(γδ)·2.5316·RNOIC-factor. c is held within [0, 1]: beyond 1 (TNOIC far
+// above fitted values) the pair's power could turn negative.
+void CorrelatedChannelNoise(const CBsim4Model& m, const CBsim4Size& s, const CBsim4NoisePoint& op,
+                            double frequency, double fourKT, CBsim4Noise& out)
+{
+    const double leff = s.p.leff;
+    const double drive = (op.Vgsteff / op.EsatL) * (op.Vgsteff / op.EsatL) * leff;
+    const double eta = 1.0 - op.Vdseff * op.AbovVgst2Vtm;
+    const double below = 1.0 - eta, above = 1.0 + eta;
+    const double t = above + 2.0 * op.Abulk * m.vtm / op.Vgsteff;
+    const double r = 1.0 / (1.0 + op.Vdseff / op.EsatL);
+    const double t2 = t * t, t4 = t2 * t2;
+    const double below2 = below * below;
+    const double gammaShape = r * (0.5 * above + below2 / (6.0 * t));
+    const double deltaShape =
+        (above / t2 - (5.0 * above + t) * below2 / (15.0 * t4) + below2 * below2 / (9.0 * t4 * t)) / (6.0 * r * r * r);
+    const double u = below / t;
+    const double epsilonShape = (u - u * u * u / 3.0) / (6.0 * r);
+
+    const double betaPart = m.V(kB4Rnoia) * (1.0 + drive * m.V(kB4Tnoia));
+    const double thetaPart = m.V(kB4Rnoib) * (1.0 + drive * m.V(kB4Tnoib));
+    const double cPart = m.V(kB4Rnoic) * (1.0 + drive * m.V(kB4Tnoic));
+    const double gamma = gammaShape * 3.0 * betaPart * betaPart;
+    const double delta = deltaShape * 3.75 * thetaPart * thetaPart;
+    const double shapes = gammaShape * deltaShape;
+    const double c = shapes > 0.0 ? epsilonShape / std::sqrt(shapes) * 2.5316 * cPart : 0.0;
+
+    const double gd0 = op.noiGd0;
+    out.thermal = fourKT * gamma * gd0;
+    // The induced gate noise (ω·σ)² times the drain's, with σ = C0/gd0·√(δ/γ), levels off at the
+    // drain noise's density as ω·σ grows past 1: Sd·(ωσ)²/(1 + (ωσ)²).
+    const double c0 = op.Coxeff * s.p.weffCV * s.nf * s.p.leffCV;
+    const double sigma = gd0 > 0.0 && gamma > 0.0 ? c0 / gd0 * std::sqrt(delta / gamma) : 0.0;
+    const double omegaSigma = 2.0 * kPi * frequency * sigma;
+    const double ratio = omegaSigma * omegaSigma;
+    out.gateInduced = out.thermal * ratio / (1.0 + ratio);
+    out.correlation = std::clamp(c, 0.0, 1.0);
+}
 
 } // namespace
 
@@ -92,6 +145,8 @@ CBsim4Noise Bsim4NoiseDensities(const CBsim4Model& m, const CBsim4Size& s, const
         const double beta = m.V(kB4Rnoia) * (1.0 + r * r * m.V(kB4Tnoia) * leff);
         const double t1 = beta * (op.gm + op.gmbs) + op.gds;
         out.thermal = fourKT * t1 * t1 / op.IdovVds;
+    } else if (m.tnoiMod == 2) {
+        CorrelatedChannelNoise(m, s, op, frequency, fourKT, out);
     }
 
     // Flicker noise.

@@ -2,13 +2,14 @@
 
 #include <new>
 
-bool CNoiseSources::Reserve(int capacity)
+bool CNoiseSources::Reserve(int capacity, int pairs)
 {
     const size_t room = capacity > 0 ? static_cast<size_t>(capacity) : 0;
     try {
         amplitudes.reserve(room);
         first.reserve(room);
         second.reserve(room);
+        correlations.reserve(pairs > 0 ? static_cast<size_t>(pairs) : 0);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -20,6 +21,7 @@ void CNoiseSources::Clear()
     amplitudes.clear();
     first.clear();
     second.clear();
+    correlations.clear();
 }
 
 int CNoiseSources::Add(int a, int b, double amplitude)
@@ -33,9 +35,33 @@ int CNoiseSources::Add(int a, int b, double amplitude)
     return Count() - 1;
 }
 
+void CNoiseSources::Correlate(int i, int j, const CComplex& coefficient)
+{
+    if (i < 0 || j < 0 || i == j)
+        return;
+    CNoiseCorrelation pair;
+    pair.first = i;
+    pair.second = j;
+    pair.coefficient = coefficient;
+    correlations.push_back(pair);
+}
+
+void CNoiseSources::AddCorrelated(int a1, int b1, double amplitude1, int a2, int b2, double amplitude2,
+                                  const CComplex& coefficient, int* i, int* j)
+{
+    const int one = Add(a1, b1, amplitude1);
+    const int two = Add(a2, b2, amplitude2);
+    Correlate(one, two, coefficient);
+    if (i)
+        *i = one;
+    if (j)
+        *j = two;
+}
+
 void CNoiseSources::Free()
 {
     std::vector<double>().swap(amplitudes);
     std::vector<int32_t>().swap(first);
     std::vector<int32_t>().swap(second);
+    std::vector<CNoiseCorrelation>().swap(correlations);
 }

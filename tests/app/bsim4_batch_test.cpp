@@ -26,8 +26,10 @@
 //    to 3, RBODYMOD 1 and 2, TRNQSMOD 1, ACNQSMOD 1 up to 100 GHz).
 //  - noise_*: the output and input noise of a common-source stage of the QA card for TNOIMOD 0, 1,
 //    2 with FNOIMOD 0 and 1, with the gate and body resistance networks (RGATEMOD 1, 2, 3,
-//    RBODYMOD 1, 2) and without them, and with source and drain diffusion resistances (TNOIMOD 1),
-//    within 1e-4 relative at every frequency.
+//    RBODYMOD 1, 2) and without them, and with source and drain diffusion resistances (TNOIMOD 1);
+//    TNOIMOD 2's induced gate noise and its correlation in 1 um stages to 100 GHz (partition
+//    coefficients, reversed mode, RDSMOD 1 with fingers, PMOS), within 1e-4 relative at every
+//    frequency.
 // And the model checks: what a BSIM4 card refuses (each fatal finding's message once, the run not
 // started) and what it only warns about (the run goes on).
 #include "program_batch.h"
@@ -315,27 +317,48 @@ TEST_F(Bsim4Batch, NoiseOfEveryNoiseModelAndResistanceNetworkFollowsTheReference
     }
 }
 
-// TNOIMOD 2: the correlated drain and gate-induced channel noise. (Not built: the noise table
-// carries independent sources only. Until it is, the next test holds instead of this one.)
+// TNOIMOD 2: the drain noise and the gate noise it induces, a correlated pair of sources. The QA
+// stages (noise_t2f0, noise_t2f1) to 100 MHz show the drain part beside the flicker noise; the
+// 1 um stages to 100 GHz (noise_t2_*) the induced gate noise as it grows with the frequency and
+// levels off, its correlation with the drain noise (noise_t2_uncorr has RNOIC=0), the partition
+// coefficients, the reversed device, RDSMOD=1 with NF=4 and the PMOS card.
 TEST_F(Bsim4Batch, CorrelatedChannelNoiseFollowsTheReferenceSimulator)
 {
-    // The noise analysis sums independent sources only; the correlated drain and induced gate
-    // noise of TNOIMOD 2 waits for correlated sources (the run refuses such cards, below).
-    GTEST_SKIP() << "correlated noise sources are not built";
-    for (const char* name : {"noise_t2f0", "noise_t2f1"}) {
+    for (const char* name : {"noise_t2f0", "noise_t2f1", "noise_t2_hf", "noise_t2_uncorr", "noise_t2_coef",
+                             "noise_t2_rev", "noise_t2_rds1", "noise_t2_pmos"}) {
         SCOPED_TRACE(name);
         ExpectNoiseFollows(Run(name, "/A", "ANO"), Reference(std::string(name) + ".ref"));
     }
 }
 
-// A noise run with a TNOIMOD 2 card stops with its message, once, and prints no noise (rather than
-// leave the channel's thermal noise out); the same card's AC run goes on.
-TEST_F(Bsim4Batch, NoiseOfTheCorrelatedChannelNoiseModelStopsWithItsMessage)
+// The correlation of the induced gate noise with the drain noise is what lowers the stage's output
+// noise once the gate noise counts: the same stage without it (RNOIC=0) has the same noise at
+// 1 MHz, where the gate noise is a millionth of the drain noise's part, and more than 4 % more
+// at 1 GHz (ngspice-39: 5.98 against 5.64 nV/sqrt(Hz)).
+TEST_F(Bsim4Batch, CorrelationOfTheInducedGateNoiseLowersTheOutputNoise)
+{
+    const std::vector<ValueTable> with = Run("noise_t2_hf", "/A", "ANO");
+    const std::vector<ValueTable> without = Run("noise_t2_uncorr", "/A", "ANO");
+    ASSERT_EQ(with.size(), 1u);
+    ASSERT_EQ(without.size(), 1u);
+    ASSERT_EQ(with[0].rows.size(), 11u);
+    ASSERT_EQ(without[0].rows.size(), 11u);
+    EXPECT_DOUBLE_EQ(with[0].rows[0][0], 1e6);
+    EXPECT_NEAR(without[0].rows[0][1], with[0].rows[0][1], 1e-5 * with[0].rows[0][1]);
+    EXPECT_DOUBLE_EQ(with[0].rows[6][0], 1e9);
+    EXPECT_GT(without[0].rows[6][1], 1.04 * with[0].rows[6][1]);
+}
+
+// A TNOIMOD 2 card runs its noise analysis like the other noise models: no message, ONOISE and
+// INOISE at every frequency; the same card's AC run prints its gain.
+TEST_F(Bsim4Batch, NoiseAndGainOfTheCorrelatedChannelNoiseModelRun)
 {
     CopyCards();
-    EXPECT_EQ(RunFixture("noise_t2f0.cir", "/A"), 2) << Report();
-    ExpectOnce(Report(), "A noise analysis with BSIM 4 devices is not available yet.");
-    EXPECT_TRUE(ParseTables(Text("noise_t2f0.ANO")).empty()) << Text("noise_t2f0.ANO");
+    EXPECT_EQ(RunFixture("noise_t2f0.cir", "/A"), 0) << Report();
+    EXPECT_EQ(Report().find("not available"), std::string::npos) << Report();
+    const std::vector<ValueTable> noise = ParseTables(Text("noise_t2f0.ANO"));
+    ASSERT_EQ(noise.size(), 1u);
+    EXPECT_EQ(noise[0].rows.size(), 17u);
 
     std::string text = Text("noise_t2f0.cir");
     for (const char* line : {".NOISE V(OUT1) VIN\n", ".PRINT NOISE ONOISE INOISE\n"}) {
@@ -439,6 +462,9 @@ TEST_F(Bsim4Batch, CardsWithWarningsRunWithEveryWarningOnce)
         {"negative overlap capacitance", one, "CGDO=-1E-10", {"Warning: cgdo = -1e-10 is negative. Set to zero."}},
         {"thermal noise coefficient with TNOIMOD=1", one, "TNOIMOD=1 TNOIA=-1",
          {"Warning: tnoia = -1 is negative. Set to zero."}},
+        {"correlated thermal noise coefficients with TNOIMOD=2", one, "TNOIMOD=2 RNOIB=-1 TNOIC=-2 RNOIC=-3",
+         {"Warning: rnoib = -1 is negative. Set to zero.", "Warning: tnoic = -2 is negative. Set to zero.",
+          "Warning: rnoic = -3 is negative. Set to zero."}},
         {"emission coefficient, which the drain side copies", one, "NJS=0.05",
          {"Warning: Njs = 0.05 is less than 0.1. Setting Njs to 0.1.",
           "Warning: Njd = 0.05 is less than 0.1. Setting Njd to 0.1."}},
@@ -544,6 +570,7 @@ TEST_F(Bsim4Batch, ParameterCheckOffAndUnusedNoiseCoefficientsWarnOfNothing)
         {"PARAMCHK=0 keeps a negative overlap capacitance", "PARAMCHK=0 CGDO=-1E-10", "cgdo"},
         {"PARAMCHK=0 keeps A2 above one", "PARAMCHK=0 A2=2", "A2 ="},
         {"TNOIMOD=0 leaves TNOIA unchecked", "TNOIMOD=0 TNOIA=-1", "tnoia"},
+        {"TNOIMOD=1 leaves TNOIC and RNOIC unchecked", "TNOIMOD=1 TNOIC=-1 RNOIC=-1", "noic"},
     };
     for (const auto& card : quiet) {
         SCOPED_TRACE(card.what);
@@ -571,16 +598,25 @@ int ReportedNodes(const std::string& report, const std::string& circuit)
 
 // TNOIMOD 1 puts its noise on drain and source nodes of its own, made when the analysis computes
 // noise: the same stage has them in a noise run (made when the netlist is read again once the run
-// knows that it prints noise) and not in a plain AC run.
+// knows that it prints noise) and not in a plain AC run. TNOIMOD 0 and 2 keep their noise on the
+// device's nodes: no node more in a noise run.
 TEST_F(Bsim4Batch, TheNoiseModelsNodesAreMadeWhenTheAnalysisComputesNoise)
 {
-    const std::string stage = "tnoimod 1 stage\nVD D 0 1\nVG G 0 DC 0.8 AC 1\nRD D OUT 2K\n"
-                              "M1 OUT G 0 0 NB L=0.1U W=1U\n.MODEL NB NMOS LEVEL=14 TNOIMOD=1\n"
-                              ".AC DEC 2 1K 1MEG\n";
-    ASSERT_EQ(RunText("plain.cir", stage + ".PRINT AC VM(OUT)\n.END\n", "/A"), 0) << Report();
-    const int plain = ReportedNodes(Report(), "plain.cir");
-    ASSERT_EQ(RunText("noisy.cir", stage + ".NOISE V(OUT) VG\n.PRINT NOISE ONOISE\n.END\n", "/A"), 0) << Report();
-    const int noisy = ReportedNodes(Report(), "noisy.cir");
-    EXPECT_GT(plain, 0) << Report();
-    EXPECT_EQ(noisy, plain + 2) << Report();
+    const struct {
+        const char* model;
+        int more;
+    } cases[] = {{"TNOIMOD=1", 2}, {"TNOIMOD=0", 0}, {"TNOIMOD=2", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model);
+        const std::string stage = std::string("noise model stage\nVD D 0 1\nVG G 0 DC 0.8 AC 1\nRD D OUT 2K\n"
+                                              "M1 OUT G 0 0 NB L=0.1U W=1U\n.MODEL NB NMOS LEVEL=14 ") +
+                                  c.model + "\n.AC DEC 2 1K 1MEG\n";
+        ASSERT_EQ(RunText("plain.cir", stage + ".PRINT AC VM(OUT)\n.END\n", "/A"), 0) << Report();
+        const int plain = ReportedNodes(Report(), "plain.cir");
+        ASSERT_EQ(RunText("noisy.cir", stage + ".NOISE V(OUT) VG\n.PRINT NOISE ONOISE\n.END\n", "/A"), 0)
+            << Report();
+        const int noisy = ReportedNodes(Report(), "noisy.cir");
+        EXPECT_GT(plain, 0) << Report();
+        EXPECT_EQ(noisy, plain + c.more) << Report();
+    }
 }

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -579,6 +580,68 @@ TEST(Bsim4Noise, HolisticThermalNoiseByHand)
         EXPECT_DOUBLE_EQ(n.rs, fourKT * s.sourceConductance);
         EXPECT_DOUBLE_EQ(n.rd, fourKT * s.drainConductance);
     }
+}
+
+// TNOIMOD 2 at its hand-worked limits. An operating point with Abulk = 0 and EsatL = 1e30 leaves no
+// diffusion term and no velocity saturation (t = 1 + η, r = 1, no short-channel terms), so that
+//   saturation (Vdseff·Abulk/(Vgsteff + 2Vtm) = 1, η = 0): γ = 2/3, δ = 16/135, ε = 1/9;
+//   no drain bias (Vdseff = 0, η = 1): γ = 1, δ = 1/12, ε = 0 (no correlation);
+// with γ·3·RNOIA², δ·3.75·RNOIB² and c = ε/√(γδ)·2.5316·RNOIC (at most 1: RNOIC=5). The
+// coefficients are given on each card (the test card's own RNOIB is 0.37). The drain noise is
+// 4kT·γ·gd0, the induced gate noise 4kT·γ·gd0·x/(1 + x) with x = (ω·C0/gd0)²·δ/γ and C0 =
+// Coxeff·WeffCV·NF·LeffCV: 4kT·δ·(ω·C0)²/gd0 at low frequency, the drain noise's density far above.
+TEST(Bsim4Noise, CorrelatedChannelNoiseByHand)
+{
+    const struct Case {
+        const char* card;
+        double vdseff;
+        double gamma, delta, epsilon;   // the shapes before the coefficients
+        double rnoia, rnoib, rnoic;
+    } cases[] = {
+        {"TNOIMOD=2 RNOIA=0.577 RNOIB=0.5164 RNOIC=0.395", 0.5, 2.0 / 3.0, 16.0 / 135.0, 1.0 / 9.0, 0.577, 0.5164,
+         0.395},
+        {"TNOIMOD=2 RNOIA=0.577 RNOIB=0.5164 RNOIC=0.395", 0.0, 1.0, 1.0 / 12.0, 0.0, 0.577, 0.5164, 0.395},
+        {"TNOIMOD=2 RNOIA=0.8 RNOIB=0.3 RNOIC=0.6", 0.5, 2.0 / 3.0, 16.0 / 135.0, 1.0 / 9.0, 0.8, 0.3, 0.6},
+        {"TNOIMOD=2 RNOIA=0.577 RNOIB=0.5164 RNOIC=5", 0.5, 2.0 / 3.0, 16.0 / 135.0, 1.0 / 9.0, 0.577, 0.5164, 5.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.card << " Vdseff=" << c.vdseff);
+        const CPrepared p = Prepare('N', c.card, CInstance{});
+        ASSERT_TRUE(p.ok);
+        const CBsim4Model& m = *p.model;
+        const CBsim4Size& s = p.size;
+        CBsim4NoisePoint op;
+        op.vds = 1.0;
+        op.Vgsteff = 0.5;
+        op.AbovVgst2Vtm = 2.0;
+        op.Vdseff = c.vdseff;
+        op.Abulk = 0.0;
+        op.EsatL = 1e30;
+        op.noiGd0 = 1e-3;
+        op.Coxeff = 0.01;
+        op.IdovVds = 1e-3;
+        const double kelvin = 300.15;
+        const double fourKT = 5.5224904e-23 * kelvin;
+        const double gamma = c.gamma * 3.0 * c.rnoia * c.rnoia;
+        const double delta = c.delta * 3.75 * c.rnoib * c.rnoib;
+        const double correlation = std::min(c.epsilon / std::sqrt(c.gamma * c.delta) * 2.5316 * c.rnoic, 1.0);
+        const double c0 = 0.01 * s.p.weffCV * s.nf * s.p.leffCV;
+        const double drain = fourKT * gamma * 1e-3;
+        for (const double f : {1e6, 1e9, 1e15}) {
+            SCOPED_TRACE(f);
+            const CBsim4Noise n = Bsim4NoiseDensities(m, s, op, f, kelvin);
+            const double w = 6.283185307179586 * f * c0 / 1e-3;
+            const double x = w * w * delta / gamma;
+            EXPECT_NEAR(n.thermal, drain, 1e-12 * drain);
+            EXPECT_NEAR(n.gateInduced, drain * x / (1.0 + x), 1e-9 * drain * x / (1.0 + x));
+            EXPECT_NEAR(n.correlation, correlation, 1e-12);
+            if (f == 1e6)   // the low-frequency form
+                EXPECT_NEAR(n.gateInduced, fourKT * delta * std::pow(6.283185307179586 * f * c0, 2) / 1e-3,
+                            1e-6 * n.gateInduced);
+        }
+    }
+    // The defaults keep the long-channel correlation 0.395 (2.5316·0.395 = 0.99998).
+    EXPECT_NEAR((1.0 / 9.0) / std::sqrt(2.0 / 3.0 * 16.0 / 135.0) * 2.5316 * 0.395, 0.395, 5e-4);
 }
 
 } // namespace

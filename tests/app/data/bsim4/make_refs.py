@@ -47,6 +47,10 @@ NOISE_N1 = dict(NOISE_N1, **NOISE_RES)
 NOISE_N2 = dict(NOISE_N2, **NOISE_RES)
 NOISE_N3 = dict(NOISE_N2, TNOIMOD='0')
 NOISE_N4 = dict(NOISE_N1, TNOIMOD='1')
+# TNOIMOD 2's partition coefficients away from their defaults, with short-channel terms large enough
+# to show in a 1 um device.
+NOISE_T2_COEF = {'RNOIA': '0.8', 'RNOIB': '0.3', 'RNOIC': '0.6', 'TNOIA': '1e9', 'TNOIB': '3e8',
+                 'TNOIC': '2e8'}
 WPE = {'WPEMOD': '1', 'KVTH0WE': '4.11e-03', 'LKVTH0WE': '-2.1e-10', 'WKVTH0WE': '-1.66e-10',
        'PKVTH0WE': '1.2e-17', 'K2WE': '1.77e-03', 'LK2WE': '1.89e-11', 'WK2WE': '-1.5e-10'}
 
@@ -116,6 +120,12 @@ VARIANTS = [
     ('NQA_T0F1_RG2', 'NQA', dict(NOISE_N3, RGATEMOD='2')),
     ('NQA_T0F1_RG3', 'NQA', dict(NOISE_N3, RGATEMOD='3')),
     ('NQA_T0F1_RB2', 'NQA', dict(NOISE_N3, RBODYMOD='2')),
+    # TNOIMOD 2: no correlation (RNOIC=0), every coefficient of the three noise factors changed,
+    # bias-dependent series resistances, and the PMOS card.
+    ('NQA_T2_UNCORR', 'NQA', dict(NOISE_N1, TNOIMOD='2', RNOIC='0')),
+    ('NQA_T2_COEF', 'NQA', dict(NOISE_N1, TNOIMOD='2', **NOISE_T2_COEF)),
+    ('NQA_T2_RDS1', 'NQA', dict(NOISE_N1, TNOIMOD='2', RDSMOD='1')),
+    ('PQA_T2', 'PQA', dict(NOISE_N1, TNOIMOD='2')),
 ]
 
 
