@@ -250,7 +250,7 @@ void CBipolarHeader::TakeInitialConditions(const double* solution)
 int CBipolarHeader::LoadDevices()
 {
     CThread& run = *owner;
-    return LoadEachDevice<CBipolarDevice>(run, "CBipolarHeader::LoadDevices", head,
+    return LoadEachDevice<CBipolarDevice>(run, "CBipolarHeader::LoadDevices", *this,
                                           [&](CBipolarDevice& q) { return LoadBipolar(run, q); });
 }
 

@@ -162,7 +162,7 @@ int CBSimDeviceHeader::LoadDevices()
 {
     CThread& run = *owner;
     const char* routine = level_ == 4 ? "CBSim1DeviceHeader::LoadDevices" : "CBSim2DeviceHeader::LoadDevices";
-    return LoadEachDevice<CBSimDevice, std::exception>(run, routine, head,
+    return LoadEachDevice<CBSimDevice, std::exception>(run, routine, *this,
                                                        [&](CBSimDevice& d) { return LoadBSim(run, d); });
 }
 

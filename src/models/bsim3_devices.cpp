@@ -194,7 +194,7 @@ void CBsim3Header::TakeInitialConditions(const double* solution)
 int CBsim3Header::LoadDevices()
 {
     CThread& run = *owner;
-    return LoadEachDevice<CBsim3Device, std::exception>(run, "CBsim3Header::LoadDevices", head,
+    return LoadEachDevice<CBsim3Device, std::exception>(run, "CBsim3Header::LoadDevices", *this,
                                                         [&](CBsim3Device& d) { return LoadDevice(run, d); });
 }
 

@@ -283,7 +283,7 @@ int CBsim4Header::SetupDevices()
 int CBsim4Header::LoadDevices()
 {
     CThread& run = *owner;
-    return LoadEachDevice<CBsim4Device, std::exception>(run, "CBsim4Header::LoadDevices", head,
+    return LoadEachDevice<CBsim4Device, std::exception>(run, "CBsim4Header::LoadDevices", *this,
                                                         [&](CBsim4Device& d) { return LoadDevice(run, d); });
 }
 

@@ -4,8 +4,10 @@
 #pragma once
 #include "models/device_instance.h"
 #include "models/device_support.h"
+#include "netlist/device_header.h"
 
 #include <cstddef>
+#include <vector>
 
 class CThread;
 
@@ -17,35 +19,39 @@ int GuardedDeviceLoad(CThread& run, const char* routine, Loop loop)
     return GuardedLoad(run, routine, current, [&]() { return loop(current); });
 }
 
-// Asks the processor for the record two after device while device loads. The records of a family
-// lie wherever they were allocated, so the hardware cannot guess where the next one is; on a large
-// circuit the loads otherwise wait on memory for much of their time. One load does not last as long
-// as a fetch from memory: the record after the next one arrives in time, the next one may not.
+// Asks the processor for a device's record while an earlier one loads. The records of a family lie
+// wherever they were allocated, so the hardware cannot guess where the next one is; on a large
+// circuit the loads otherwise wait on memory for much of their time.
 template <class Device>
-inline void PrefetchNextDevice(const CDeviceInstance* device)
+inline void PrefetchDevice(const CDeviceInstance* device)
 {
-    const CDeviceInstance* next = device->next;
-    const CDeviceInstance* target = next ? next->next : nullptr;
-    if (!target)
-        return;
     constexpr size_t kCacheLine = 64;
-    const char* bytes = reinterpret_cast<const char*>(static_cast<const Device*>(target));
+    const char* bytes = reinterpret_cast<const char*>(static_cast<const Device*>(device));
     for (size_t offset = 0; offset < sizeof(Device); offset += kCacheLine)
         __builtin_prefetch(bytes + offset);
 }
 
-// The load loop of a family: load(device) for every instance of the list from head, in order, under
-// the guard (exceptions of type Caught are reported with the instance being loaded); the first
-// non-zero status ends the loop and is returned.
-template <class Device, class Caught = CMathErrorStr, class Load>
-int LoadEachDevice(CThread& run, const char* routine, CDeviceInstance* head, Load load)
+// How many devices ahead a load loop asks for records: one load of a transistor lasts about as
+// long as a fetch from memory, so two ahead arrive in time; a resistor or capacitor loads in a
+// fraction of it.
+inline constexpr size_t kTransistorPrefetchDistance = 2;
+inline constexpr size_t kPassivePrefetchDistance = 6;
+
+// The load loop of a family: load(device) for every instance of the header's list, in order,
+// under the guard (exceptions of type Caught are reported with the instance being loaded); the
+// first non-zero status ends the loop and is returned.
+template <class Device, class Caught = CMathErrorStr, size_t Distance = kTransistorPrefetchDistance, class Load>
+int LoadEachDevice(CThread& run, const char* routine, CDeviceHeader& header, Load load)
 {
     CDeviceInstance* current = nullptr;
+    const std::vector<CDeviceInstance*>& devices = header.Instances();
     return GuardedLoad<Caught>(run, routine, current, [&]() {
-        for (CDeviceInstance* device = head; device; device = device->next) {
-            current = device;
-            PrefetchNextDevice<Device>(device);
-            if (const int status = load(*static_cast<Device*>(device)))
+        const size_t count = devices.size();
+        for (size_t i = 0; i < count; ++i) {
+            current = devices[i];
+            if (i + Distance < count)
+                PrefetchDevice<Device>(devices[i + Distance]);
+            if (const int status = load(*static_cast<Device*>(current)))
                 return status;
         }
         return 0;

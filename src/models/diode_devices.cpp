@@ -99,7 +99,7 @@ void CDiodeHeader::TakeInitialConditions(const double* solution)
 int CDiodeHeader::LoadDevices()
 {
     CThread& run = *owner;
-    return LoadEachDevice<CDiodeDevice, std::exception>(run, "CDiodeHeader::LoadDevices", head,
+    return LoadEachDevice<CDiodeDevice, std::exception>(run, "CDiodeHeader::LoadDevices", *this,
                                                         [&](CDiodeDevice& diode) { return LoadDiode(run, diode); });
 }
 

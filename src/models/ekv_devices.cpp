@@ -573,7 +573,7 @@ void CEKVDeviceHeader::TakeInitialConditions(const double* solution)
 int CEKVDeviceHeader::LoadDevices()
 {
     CThread& run = *owner;
-    return LoadEachDevice<CEKVDevice, std::exception>(run, "CEKVDeviceHeader::LoadDevices", head,
+    return LoadEachDevice<CEKVDevice, std::exception>(run, "CEKVDeviceHeader::LoadDevices", *this,
                                                       [&](CEKVDevice& d) { return LoadEkv(run, d); });
 }
 

@@ -160,7 +160,7 @@ void CJfetHeader::TakeInitialConditions(const double* solution)
 int CJfetHeader::LoadDevices()
 {
     CThread& run = *owner;
-    return LoadEachDevice<CJfetDevice>(run, "CJfetHeader::LoadDevices", head,
+    return LoadEachDevice<CJfetDevice>(run, "CJfetHeader::LoadDevices", *this,
                                        [&](CJfetDevice& jfet) { return LoadJfet(run, jfet); });
 }
 

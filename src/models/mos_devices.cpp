@@ -225,7 +225,7 @@ void CMosfetHeader::TakeInitialConditions(const double* solution)
 int CMosfetHeader::LoadDevices()
 {
     CThread& run = *owner;
-    return LoadEachDevice<CMosfetDevice, std::exception>(run, "CMosfetHeader::LoadDevices", head,
+    return LoadEachDevice<CMosfetDevice, std::exception>(run, "CMosfetHeader::LoadDevices", *this,
                                                          [&](CMosfetDevice& d) { return LoadMosfet(run, d); });
 }
 

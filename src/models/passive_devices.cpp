@@ -280,20 +280,16 @@ int CResistorHeader::SetupDevices()
 
 int CResistorHeader::LoadDevices()
 {
-    CDeviceInstance* current = nullptr;
-    return GuardedLoad(*owner, "CResistorHeader::LoadDevices", current, [&] {
-        for (current = head; current; current = current->next) {
-            auto& device = static_cast<CResistorDevice&>(*current);
-            PrefetchNextDevice<CResistorDevice>(current);
+    return LoadEachDevice<CResistorDevice, CMathErrorStr, kPassivePrefetchDistance>(
+        *owner, "CResistorHeader::LoadDevices", *this, [this](CResistorDevice& device) {
             const double g = 1.0 / device.value;
             owner->AddStamp(kStampConductance, g);
             const double v = NodeVoltage(*owner, device.n1, device.n2);
             const double current = v * g;
             device.currentRecord.present = {current, 0.0};
             device.power->dissipated = v * current;
-        }
-        return kStatusOk;
-    });
+            return kStatusOk;
+        });
 }
 
 int CResistorHeader::StampNoise(CThread& run)
@@ -358,16 +354,13 @@ int CCapacitorHeader::LoadDevices()
     const bool charges = state.flags.chargeNeeded && !integration.charges.empty();
     const bool transient = state.analysisMode == kAnalysisModeTransient;
     const bool initialPoint = run.iterationMode == kIterateInitialTransient;
-    CDeviceInstance* current = nullptr;
-    return GuardedLoad(run, "CCapacitorHeader::LoadDevices", current, [&] {
-        for (current = head; current; current = current->next) {
-            auto& device = static_cast<CCapacitorDevice&>(*current);
-            PrefetchNextDevice<CCapacitorDevice>(current);
+    return LoadEachDevice<CCapacitorDevice, CMathErrorStr, kPassivePrefetchDistance>(
+        run, "CCapacitorHeader::LoadDevices", *this, [&](CCapacitorDevice& device) {
             double geq = 0.0;
             double ceq = 0.0;
             double through = 0.0;
             const double v = state.flags.uicStart && device.ic.given ? device.ic.value
-                                                                      : NodeVoltage(run, device.n1, device.n2);
+                                                                  : NodeVoltage(run, device.n1, device.n2);
             double charge = device.value * v;
             double flow = kNotIntegrated;
             if (device.chargeExpression && device.chargeExpression->slope) {
@@ -404,9 +397,8 @@ int CCapacitorHeader::LoadDevices()
             device.power->stored = v * through;
             run.AddStamp(kStampConductance, geq);
             AddRhsCurrent(run.engine.setUp.rhs, device.n1, device.n2, ceq);
-        }
-        return kStatusOk;
-    });
+            return kStatusOk;
+        });
 }
 
 int CCapacitorHeader::UpdateTemperature(double celsius)

@@ -75,6 +75,7 @@ void CDeviceHeader::AddDevice(CDeviceInstance* device)
 {
     if (!device || device->IsLinked())
         return;
+    instancesValid_ = false;
     if (!head)
         NoteListChange(*this);
     device->header = this;
@@ -98,6 +99,7 @@ CDeviceInstance* CDeviceHeader::RemoveDevice(CDeviceInstance* device)
     // A device of this list either has a predecessor or is the head.
     if (!device || device->header != this || (!device->prev && head != device))
         return nullptr;
+    instancesValid_ = false;
     CDeviceInstance* following = device->next;
     if (device->prev)
         device->prev->next = following;
@@ -132,6 +134,8 @@ void CDeviceHeader::DeleteDevices()
     CDeviceInstance* device = head;
     if (head)
         NoteListChange(*this);
+    instancesValid_ = false;
+    std::vector<CDeviceInstance*>().swap(instances_);
     head = nullptr;
     tail = nullptr;
     count = 0;
@@ -150,6 +154,7 @@ void CDeviceHeader::MoveDevicesFrom(CDeviceHeader& other)
         return;
     NoteListChange(*this);
     NoteListChange(other);
+    instancesValid_ = other.instancesValid_ = false;
     for (CDeviceInstance* device = other.head; device; device = device->next) {
         device->header = this;
         if (!device->ownsPowers)
@@ -166,6 +171,18 @@ void CDeviceHeader::MoveDevicesFrom(CDeviceHeader& other)
     other.head = nullptr;
     other.tail = nullptr;
     other.count = 0;
+}
+
+const std::vector<CDeviceInstance*>& CDeviceHeader::Instances()
+{
+    if (!instancesValid_) {
+        instances_.clear();
+        instances_.reserve(static_cast<size_t>(count > 0 ? count : 0));
+        for (CDeviceInstance* device = head; device; device = device->next)
+            instances_.push_back(device);
+        instancesValid_ = true;
+    }
+    return instances_;
 }
 
 // ---- the headers of a run ----

@@ -10,6 +10,7 @@
 #include "models/device_instance.h"
 
 #include <cstdint>
+#include <vector>
 
 class CThread;
 class CNodePairs;
@@ -243,6 +244,9 @@ public:
     // Takes over the other header's devices (appended after any of its own) and makes this header
     // their owner; the other header is left empty. Used to park and restore device lists.
     void MoveDevicesFrom(CDeviceHeader& other);
+    // The devices in list order as an array, made again after any change of the list: a load that
+    // walks it asks for the records several devices ahead without waiting on their links.
+    const std::vector<CDeviceInstance*>& Instances();
 
     CDeviceInstance* head = nullptr;
     CDeviceInstance* tail = nullptr;
@@ -269,6 +273,10 @@ public:
     // has; written by CThread::LayoutStateArrays.
     int32_t stateStart = 0;
     int32_t statesPerInstance = 0;
+
+private:
+    std::vector<CDeviceInstance*> instances_;   // Instances(), valid while instancesValid_
+    bool instancesValid_ = false;
 };
 
 // The sample-and-hold family keeps a per-point expression flag of its own besides the header's.
