@@ -813,7 +813,8 @@ private:
             return true;
         if (index > run_.SectionCount() + kMaxIndexGrowth) {
             file_.Fault("section index " + std::to_string(index) + " lies far beyond the " +
-                        std::to_string(run_.SectionCount()) + " sections read");
+                            std::to_string(run_.SectionCount()) + " sections read",
+                        indexLine_);
             return false;
         }
         if (run_.ResizeSections(index + 1) != kStatusOk) {
@@ -825,6 +826,7 @@ private:
 
     int SectionSection()
     {
+        indexLine_ = -1;
         CCirSection record;
         int index = -1;
         CKeptTracker tracker;
@@ -842,6 +844,7 @@ private:
             };
             if (key == "INDEX") {
                 index = ParseOneInt(line.value, -1);
+                indexLine_ = file_.keyLineEnd;
                 tracker.Known(0);
             } else if (key == "NAME") {
                 record.name = Unquoted(line.value);
@@ -880,6 +883,7 @@ private:
 
     int PageSection()
     {
+        indexLine_ = -1;
         CCirPage record;
         int index = -1;
         int section = 0;
@@ -889,6 +893,7 @@ private:
         while (line.Next()) {
             if (std::strcmp(line.key, "INDEX") == 0) {
                 index = std::max(0, ParseOneInt(line.value));
+                indexLine_ = file_.keyLineEnd;
                 tracker.Known(0);
             } else if (std::strcmp(line.key, "SECTION") == 0) {
                 section = std::max(0, ParseOneInt(line.value));
@@ -925,7 +930,8 @@ private:
             index = target.PageCount();
         if (index > target.PageCount() + kMaxIndexGrowth)
             return file_.Fault("page index " + std::to_string(index) + " lies far beyond the " +
-                               std::to_string(target.PageCount()) + " pages of its section");
+                                   std::to_string(target.PageCount()) + " pages of its section",
+                               indexLine_);
         if (index >= target.PageCount())
             target.pages.resize(static_cast<size_t>(index) + 1);
         target.pages[static_cast<size_t>(index)] = std::move(record);
@@ -1015,8 +1021,12 @@ private:
     // Section and page indexes of every record made usable; the run section chosen.
     int FinishRead()
     {
-        if (run_.SectionCount() == 0)
-            return file_.Fault("the file holds no section");
+        // A file without "Section" sections (older versions have none) holds one main section.
+        if (run_.SectionCount() == 0) {
+            if (run_.ResizeSections(1) != kStatusOk)
+                return kStatusOutOfMemory;
+            run_.sections[0].name = "Main";
+        }
         auto ensure = [&](int& section, int& page) -> int {
             if (section >= run_.SectionCount()) {
                 if (section > run_.SectionCount() + kRepairFarIndex) {
@@ -1047,6 +1057,12 @@ private:
             }
             return kStatusOk;
         };
+        // A section without pages has a "Main" schematic page before indexes are repaired.
+        for (CCirSection& section : run_.sections)
+            if (section.pages.empty()) {
+                section.pages.emplace_back();
+                section.pages.back().name = "Main";
+            }
         for (CLinkNode* node = run_.objectList.head; node; node = node->next)
             if (CCirRecord* object = ObjectOfNode(node))
                 if (const int status = ensure(object->section, object->page))
@@ -1075,6 +1091,7 @@ private:
     bool mainRead_ = false;
     int objectCountLine_ = -1;
     int textCountLine_ = -1;
+    int indexLine_ = -1;   // the "Index" line of the Section or Page section read last
 };
 
 // ---- writing ----
@@ -1200,7 +1217,7 @@ private:
             y = comp.pinPoints[0].y;
         }
         std::string name = data.definitionName;
-        if (name.empty() && comp.compDef)
+        if (!comp.fileData && comp.compDef)
             name = comp.compDef->name;
         Section("Comp");
         WriteWithKept(file_, data.keptKeys, 13, [&](int slot) {

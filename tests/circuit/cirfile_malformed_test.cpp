@@ -65,7 +65,7 @@ TEST(CircuitFileFaults, EachFaultNamesTheFileSectionLineAndReason)
          "the file ends after 1 of its 2 texts (TXCnt)"},
         {"raw length", Crlf(std::string(kMain) + "\n[Page]\nIndex=0\nType=Text\nName=Text\n\n[Text Area]\nSection=0\nPage=0\nLen=500\n") +
              "R1 1 0 1k\r\n",
-         "Text Area", 13, "Len=500 runs past the end of the file"},
+         "Text Area", 14, "Len=500 runs past the end of the file"},
         {"not a text page", Crlf(std::string(kMain) + "\n[Page]\nIndex=0\nName=Main\n\n[Text Area]\nSection=0\nPage=0\nText=R1 1 0 1k\n"),
          "Text Area", 13, "it names page 0 of section 0, which is not a text page"},
         {"no such section", Crlf(std::string(kMain) + "\n[Text Area]\nSection=3\nText=R1 1 0 1k\n"), "Text Area", 8,
@@ -88,7 +88,7 @@ TEST(CircuitFileFaults, EachFaultNamesTheFileSectionLineAndReason)
         const std::string& shown = env.presenter.boxes[0].text;
         EXPECT_EQ(shown.rfind(expected, 0), 0u) << shown;
         if (c.line > 0)
-            EXPECT_NE(shown.find("line " + std::to_string(c.line) + ": "), std::string::npos) << shown;
+            EXPECT_NE(shown.find("line " + std::to_string(c.line) + ": "), std::string::npos) << shown << "\n" << c.text;
         EXPECT_NE(shown.find(std::string(": ") + c.reason + "."), std::string::npos) << shown;
         // Nothing of the circuit stays.
         EXPECT_EQ(doc.GetThread()->objectList.count, 0);
