@@ -1566,6 +1566,7 @@ int ReadCircuitFile(CCTDoc& doc, const std::string& path, int flags)
     if (file.repaired && !(flags & kReadQuiet))
         WaitDialog(nullptr, 0, "E", kMsgIllegalCoordinates, path.c_str());
     if (!file.missingList.empty()) {
+        doc.circuitFile.missingComponents = file.missingList;
         if (flags & kReadQuiet)
             return kStatusComponentsMissing;
         WaitDialog(nullptr, 0, "E", kStatusComponentsMissing, file.missingList.c_str());

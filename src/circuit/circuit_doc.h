@@ -32,6 +32,9 @@ struct CCircuitFileState {
     std::string screen;
     std::vector<CKeptKey> mainKeys;    // the Main section's keys the reader does not interpret
     std::vector<CKeptSection> keptSections;
+    // The definitions the file names that were found nowhere ("'name', 'name'"); their components
+    // hold a placeholder, so the circuit is not the one the file describes.
+    std::string missingComponents;
 };
 
 // Document kinds.
