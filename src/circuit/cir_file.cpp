@@ -1559,6 +1559,9 @@ int ReadCircuitFile(CCTDoc& doc, const std::string& path, int flags)
             WaitDialog(nullptr, 0, "E", status, path.c_str());
         return kStatusAlreadyReported;
     }
+    // A file of a later major version reads as far as this program knows its sections.
+    if ((doc.circuitFile.version >> 16) > (kCircuitFileVersion >> 16) && !(flags & kReadQuiet))
+        WaitDialog(nullptr, 0, "E", kMsgNewerCircuitFile, path.c_str(), static_cast<int>(doc.circuitFile.version >> 16));
     run->documentKind = kDocSchematic;
     doc.SetTitle(path);
     doc.changed = false;

@@ -293,6 +293,7 @@ constexpr MessageRow kMessageTable[] = {
     {11903, "%EExtra text '%.200s' found."},
     {12531, "%EThe user supplied Numeric Output file name '%s' is illegal."},
     {13510, "%EThat file name is already in use.\n%s."},
+    {13512, "%WFile '%s' has been saved in OX%d format.\nIt may have lost critical data."},
     // DC sweep variables and ranges.
     {13530, "%ESource not found."},
     // Transient time grid: the time range and the questions before very long runs.

@@ -127,6 +127,14 @@ TEST(CircuitFileFaults, FilesThatAreNoSchematicCircuit)
     CCTDoc doc(kDocSchematic);
     EXPECT_EQ(ReadCircuitFile(doc, path, 0), kStatusOk);
     EXPECT_TRUE(env.presenter.boxes.empty());
+    // A file of a later major version is read, with a warning that names its version.
+    const std::string later = dir / "later.cir";
+    WriteBytes(later, Crlf("[Main]\nFileType=CIR\nVersion=12.00\n"));
+    CCTDoc newer(kDocSchematic);
+    EXPECT_EQ(ReadCircuitFile(newer, later, 0), kStatusOk);
+    ASSERT_EQ(env.presenter.boxes.size(), 1u);
+    EXPECT_EQ(env.presenter.boxes[0].text, "File '" + later + "' has been saved in OX12 format.\nIt may have lost critical data.");
+    env.presenter.boxes.clear();
     // A missing file is named.
     CCTDoc missing(kDocSchematic);
     EXPECT_EQ(ReadCircuitFile(missing, dir / "none.cir", 0), kStatusAlreadyReported);
