@@ -368,4 +368,52 @@ TEST_F(CircuitFile, AttributeLines)
     EXPECT_EQ(r.GetAttrValue(CirAttr(kAttrResistance)), "2K");
 }
 
+// Every orientation places the pins: quarter turns in bits 0 and 1, then 4 mirrors in y.
+TEST_F(CircuitFile, OrientationsPlaceThePins)
+{
+    const struct {
+        int rot;
+        int dx, dy;   // the second pin from the first, grid units
+    } cases[] = {{0, 6, 0}, {1, 0, 6}, {2, -6, 0}, {3, 0, -6}, {4, 6, 0}, {5, 0, -6}, {6, -6, 0}, {7, 0, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rot);
+        const std::string path = dir / "rot.cir";
+        WriteBytes(path, Crlf(Head() + "\n[Comp]\nName=Resistor\nPx=400,400\nRot=" + std::to_string(c.rot) + "\n"));
+        CCTDoc doc(kDocSchematic);
+        ASSERT_EQ(ReadCircuitFile(doc, path, 0), kStatusOk) << Messages();
+        const CCirRecord& r = *Objects(*doc.GetThread())[0];
+        ASSERT_EQ(r.pinPoints.size(), 2u);
+        EXPECT_EQ(r.pinPoints[0].x, 400);
+        EXPECT_EQ(r.pinPoints[0].y, 400);
+        EXPECT_EQ(r.pinPoints[1].x - 400, c.dx * 8);
+        EXPECT_EQ(r.pinPoints[1].y - 400, c.dy * 8);
+    }
+}
+
+// A bus is carried whole with its attributes, in its place among the objects, and is not netlisted.
+TEST_F(CircuitFile, ABusIsCarriedInItsPlace)
+{
+    const std::string text = Crlf(Head() +
+                                  "Component Version=11.00\nShape Version=11.00\nScreen=1920,1080\nONDXVersion=11.0.3.3\n"
+                                  "NLCnt=3\nTXCnt=0\n"
+                                  "\n[Comp]\nName=Resistor\nPx=80,80\n"
+                                  "\n[Bus]\nPx=160,80\nMembers=\"D0,D1\"\nPage=0\n"
+                                  "\n[Attr]\nON=0,-12,Width\nV=2\n"
+                                  "\n[Wire]\nPxs=80,80,160,80\n"
+                                  "\n[Section]\nIndex=0\nName=\"Main\"\nType=Main\nEnable=True\n"
+                                  "CurrentPage 0=0\nCurrentPage 1=0\nCurrentPage 2=0\nCurrentPage 3=0\n"
+                                  "\n[Page]\nIndex=0\nSection=0\nPrint=True\nEnable=True\nName=Main\n");
+    const std::string path = dir / "bus.cir";
+    WriteBytes(path, text);
+    CCTDoc doc(kDocSchematic);
+    ASSERT_EQ(ReadCircuitFile(doc, path, 0), kStatusOk) << Messages();
+    const std::vector<CCirRecord*> objects = Objects(*doc.GetThread());
+    ASSERT_EQ(objects.size(), 3u);
+    EXPECT_EQ(objects[1]->kind, kObjBus);
+    EXPECT_TRUE(objects[1]->flags & 0x200);
+    EXPECT_EQ(objects[1]->GetAttrValue(CirAttr("Width")), "2");
+    ASSERT_EQ(WriteCircuitFile(doc, dir / "out.cir"), kStatusOk) << Messages();
+    EXPECT_EQ(ReadBytes(dir / "out.cir"), text);
+}
+
 } // namespace
