@@ -7,6 +7,7 @@
 //    integration error, TStep 10 us against RC = 1 ms);
 //  - a schematic file that cannot be read stops its line with the message naming the file, the
 //    section and the line, exit code 2, and the next line of the batch still runs;
+//  - a file whose first line is not "[Main]" is read as SPICE text (and refused by it);
 //  - a component whose definition is found nowhere is named in "Component(s) not found" and the
 //    circuit is not run (exit code 2).
 #include "shell_command.h"
@@ -117,6 +118,22 @@ TEST(CircuitFileBatch, AFileThatCannotBeReadIsNamedAndTheBatchGoesOn)
         << report;
     // The next circuit still ran.
     EXPECT_EQ(OnlyTable(dir, "rc_text.TNO").rows.size(), 51u);
+}
+
+// A first line that is not "[Main]" makes the file no schematic circuit: it is read as SPICE text,
+// which refuses the key lines, and the line ends with errors.
+TEST(CircuitFileBatch, AWrongFirstHeaderIsReadAsSpiceText)
+{
+    TempDir dir;
+    std::string rc = ReadBytes(Fixture("rc_filter.cir"));
+    ASSERT_EQ(rc.rfind("[Main]", 0), 0u);
+    rc.replace(0, 6, "[Mian]");
+    WriteBytes(dir / "mian.cir", rc);
+    WriteBytes(dir / "runs.bat", "mian.cir /T\n");
+    EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors);
+    const std::string report = ReadText(dir, "runs.DOC") + ReadText(dir, "stderr.txt");
+    EXPECT_NE(report.find("mian.cir Error Missing nodes.\n\tPart:\tFILETYPE_CIR\n"), std::string::npos) << report;
+    EXPECT_FALSE(std::filesystem::exists(dir / "mian.TNO"));
 }
 
 TEST(CircuitFileBatch, AMissingComponentIsNamed)
