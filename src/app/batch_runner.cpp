@@ -58,6 +58,12 @@ int CCircuitBatchRunner::OpenCircuit(const std::string& path, const BatchLineOpt
     CCTDoc* circuit = OpenCircuitFile(path.c_str(), 0, &status);
     if (!circuit)
         return status != kStatusOk ? status : kStatusAlreadyReported;
+    // A schematic whose components are not all defined is not run: the reader named them.
+    if (!circuit->circuitFile.missingComponents.empty()) {
+        if (!wasOpen)
+            delete circuit;
+        return kStatusAlreadyReported;
+    }
     circuit_ = circuit;
     ownsCircuit_ = !wasOpen;
     BatchNumericOutputName = line.numericOutputName;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct CDeviceInstance;
 
@@ -68,6 +69,13 @@ public:
     CDeviceInstance* device = nullptr;   // the device made from this component, or null
 };
 
+// A key line of a circuit-file section that the reader carries without interpreting it: written
+// back as read, after the interpreted key of the section's order it followed (-1: first).
+struct CKeptKey {
+    int after = -1;
+    std::string line;
+};
+
 class CCirText {
 public:
     virtual ~CCirText() = default;
@@ -91,4 +99,8 @@ public:
     int y = 0;
     int nodeNumber = -1;
     bool connected = false;
+    // ---- circuit file ----
+    uint8_t gridSnap = 1;                // the anchor stays on the grid
+    std::vector<CKeptKey> keptKeys;      // the keys of its file section the reader does not interpret
+    // ---- end: circuit file ----
 };

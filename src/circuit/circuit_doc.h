@@ -3,6 +3,7 @@
 // needs them and dropped with the analysis's extra runs.
 #pragma once
 #include "app/document.h"
+#include "circuit/cir_object.h"
 #include "circuit/listing_settings.h"
 #include "engine/newton.h"
 
@@ -10,9 +11,31 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CG2DDoc;
 class CThread;
+
+// A section of a circuit file that no part of the program reads yet: carried as read and written
+// back unchanged, at the place of its kind in the writer's order.
+struct CKeptSection {
+    int slot = 0;                      // its place in the writer's order (circuit/cir_file.cpp)
+    std::string name;                  // the header's name, without the brackets
+    std::vector<std::string> lines;    // its key lines as read
+};
+
+// What the document keeps of the circuit file it was read from.
+struct CCircuitFileState {
+    uint32_t version = 0;              // the version word of the file read; 0 none
+    std::string componentVersion;      // the Main section's values, written back as read
+    std::string shapeVersion;
+    std::string screen;
+    std::vector<CKeptKey> mainKeys;    // the Main section's keys the reader does not interpret
+    std::vector<CKeptSection> keptSections;
+    // The definitions the file names that were found nowhere ("'name', 'name'"); their components
+    // hold a placeholder, so the circuit is not the one the file describes.
+    std::string missingComponents;
+};
 
 // Document kinds.
 constexpr int kDocSchematic = 1;   // a schematic circuit: its runs are CCirThread
@@ -93,6 +116,7 @@ public:
     bool changed = false;                      // changed since it was read or saved
     int64_t changeTime = 0;
     CG2DDoc* currentAnalysisDoc = nullptr;     // the analysis open on the circuit, or null
+    CCircuitFileState circuitFile;             // schematic circuits: what their file keeps
     uint32_t lastRunTime = 0;                  // milliseconds the last analysis start took
     // Makes an analysis document of a kind; the window work and tests install their own class.
     using AnalysisDocMaker = std::unique_ptr<CG2DDoc> (*)(int kind);

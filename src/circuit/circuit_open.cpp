@@ -1,6 +1,7 @@
 #include "circuit/circuit_open.h"
 
 #include "app/document.h"
+#include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
@@ -9,7 +10,27 @@
 #include <memory>
 #include <new>
 
-CCTDoc* OpenCircuitFile(const char* path, int, int* status)
+namespace {
+
+// The file read as a schematic circuit: the document, or null with the status (15021 when the file
+// is no schematic circuit).
+std::unique_ptr<CCTDoc> OpenSchematic(const std::string& path, int flags, int* result)
+{
+    std::unique_ptr<CCTDoc> document(new (std::nothrow) CCTDoc(kDocSchematic));
+    if (!document || document->createStatus != kStatusOk || !document->GetThread()) {
+        WaitDialog(nullptr, 0, "E", kStatusOutOfMemory);
+        *result = kStatusAlreadyReported;
+        return nullptr;
+    }
+    *result = ReadCircuitFile(*document, path, flags);
+    if (*result != kStatusOk)
+        return nullptr;
+    return document;
+}
+
+} // namespace
+
+CCTDoc* OpenCircuitFile(const char* path, int flags, int* status)
 {
     int result = kStatusOk;
     CCTDoc* opened = nullptr;
@@ -20,15 +41,27 @@ CCTDoc* OpenCircuitFile(const char* path, int, int* status)
             opened = circuit;
     }
     if (!opened) {
-        std::unique_ptr<CTxtDoc> document(new (std::nothrow) CTxtDoc);
-        if (!document || document->createStatus != kStatusOk || !document->GetThread()) {
-            WaitDialog(nullptr, 0, "E", kStatusOutOfMemory);
-            result = kStatusAlreadyReported;
-        } else if ((result = document->LoadFile(wanted)) == kStatusOk) {
+        std::unique_ptr<CCTDoc> document;
+        if (IsSchematicCircuitFile(wanted))
+            document = OpenSchematic(wanted, flags, &result);
+        else
+            result = kStatusNotSchematicCircuit;
+        if (result == kStatusNotSchematicCircuit) {
+            std::unique_ptr<CTxtDoc> text(new (std::nothrow) CTxtDoc);
+            if (!text || text->createStatus != kStatusOk || !text->GetThread()) {
+                WaitDialog(nullptr, 0, "E", kStatusOutOfMemory);
+                result = kStatusAlreadyReported;
+            } else if ((result = text->LoadFile(wanted)) == kStatusOk) {
+                document = std::move(text);
+            }
+        }
+        if (document) {
             if (document->CreateAnalysisDocs() != kStatusOk) {
                 WaitDialog(document->GetThread(), 0, "E", kStatusOutOfMemory);
                 result = kStatusAlreadyReported;
             } else {
+                if (document->documentKind == kDocSchematic)
+                    ApplyCarriedLimits(*document);
                 OpenDocuments.Add(document.get());
                 opened = document.release();
             }

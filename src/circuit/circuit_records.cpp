@@ -55,6 +55,7 @@ void CCirRecord::CopyFrom(const CCirRecord& other)
     pinPoints = other.pinPoints;
     nodeArray = other.nodeArray;
     busNumber = other.busNumber;
+    fileData = other.fileData;
 }
 
 CCirAttrValue* CCirRecord::FindAttr(CCirAttr attr)

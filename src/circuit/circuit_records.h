@@ -45,6 +45,7 @@ struct CCirAttrValue {
     bool selected = false;
     CCompactText name;    // used when id is 0
     std::string value;
+    CCompactText fileKeys; // circuit file: its font key lines, one per line, carried as read
 
     // The attribute's name: the kind's table name, or its own name ("" for none).
     std::string Name() const;
@@ -72,6 +73,16 @@ struct CCirAttrValue {
 bool AttrMatches(const CCirAttrValue& entry, CCirAttr attr);
 
 struct CCompDef;
+
+// What the circuit file tells of an object beyond what netlisting reads (circuit/cir_file.h).
+struct CObjectFileData {
+    std::string definitionName;          // components: the definition's name as the file gave it
+    int x = 0, y = 0;                    // a component's position; a graphic object's first corner
+    int x2 = 0, y2 = 0;                  // a graphic object's second corner
+    int orientation = 0;                 // 0 to 7: quarter turns in bits 0 and 1, 4 mirrors
+    std::vector<CKeptKey> keptKeys;      // keys carried as read
+    std::vector<std::string> rawLines;   // a bus: the key lines of its section, carried whole
+};
 
 // A position on a schematic page, in pixels.
 struct CPixelPoint {
@@ -167,6 +178,9 @@ public:
     CPixelPoint busAnchor;
     CCompactVector<std::string> busMembers;
     // ---- end: macro expansion ----
+
+    // Objects read from a circuit file: their file data (shared by copies, which never change it).
+    std::shared_ptr<const CObjectFileData> fileData;
 };
 
 // The node size of a new object of each kind, indexed by kind.
@@ -205,6 +219,8 @@ struct CCirPage {
     const std::string& Text() const;
     bool print = true;           // printed with the circuit
     int attrTextStyle = 0;       // the style new attributes of objects on the page take
+    std::vector<CKeptKey> keptKeys;       // circuit file: the page's keys carried as read
+    std::vector<CKeptKey> textAreaKeys;   // circuit file: the keys of a text page's Text Area
     // ---- end: pages of circuit documents ----
 };
 
@@ -238,6 +254,7 @@ struct CCirSection {
     int firstTab[kPaneCount] = {0, 0, 0, 0};
     int currentPage[kPaneCount] = {0, 0, 0, 0};
     int tabSize[kPaneCount] = {0, 0, 0, 0};
+    std::vector<CKeptKey> keptKeys;         // circuit file: the section's keys carried as read
     // ---- end: sections of circuit documents ----
 
     std::string name;

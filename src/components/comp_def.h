@@ -18,6 +18,9 @@ struct CCompDef {
     struct Pin {
         std::string name;
         std::string hiddenNode;
+        // Where the pin lies from the component's position, grid units, before any rotation.
+        int x = 0;
+        int y = 0;
     };
     std::vector<Pin> pins;
     // The pin whose default name is the name (any case); -1 when none.

@@ -26,6 +26,10 @@ int IsFileWritable(const char* path)
         folder = ".";
     if (access(folder.c_str(), W_OK) != 0)
         return 0;
+    // A folder without any write permission is read-only to every user alike, as a file is below.
+    struct stat folderStat {};
+    if (stat(folder.c_str(), &folderStat) == 0 && (folderStat.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return 0;
 
     struct stat st {};
     if (stat(file.c_str(), &st) != 0)

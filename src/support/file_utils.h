@@ -12,7 +12,7 @@ class CWnd;
 int64_t FileLength(std::FILE* stream);
 // Modification time of the file in seconds, 0 when its status cannot be read.
 int64_t FileModTime(const char* path);
-// 1 when the file may be written: its folder is writable and the file either does not exist yet or
+// 1 when the file may be written: its folder is writable (and carries a write permission) and the file either does not exist yet or
 // opens for writing and carries a write permission. The test opens an existing file without
 // truncating or creating anything, so its content stays as it is. Else 0.
 int IsFileWritable(const char* path);

@@ -293,6 +293,7 @@ constexpr MessageRow kMessageTable[] = {
     {11903, "%EExtra text '%.200s' found."},
     {12531, "%EThe user supplied Numeric Output file name '%s' is illegal."},
     {13510, "%EThat file name is already in use.\n%s."},
+    {13512, "%WFile '%s' has been saved in OX%d format.\nIt may have lost critical data."},
     // DC sweep variables and ranges.
     {13530, "%ESource not found."},
     // Transient time grid: the time range and the questions before very long runs.
@@ -441,11 +442,13 @@ constexpr MessageRow kMessageTable[] = {
     {15012, "%EThe protected file '%s' cannot be read."},
     {15022, "%EFile not found '%s'."},
     {15023, "%ECannot access '%s'."},
+    {15026, "%WCircuit '%s' contains illegal coordinates."},
     {15038, "%EMust specify filename."},
     {15040, "%EMissing parameter."},
     {15047, "%EMissing Quotes in %s."},
     {15051, "%EMatrix is singular."},
     {15053, "%EUnknown"},
+    {15080, "%EComponent(s) not found.\n%s"},
     // Floating-point failures.
     {15099, "%EFloating point 'math error'"},
     {15100, "%EFloating point 'invalid operation'"},
@@ -504,6 +507,8 @@ constexpr MessageRow kMessageTable[] = {
     {28809, "%EAn N_PORT line reads 'X<name> <two nodes per port> N_PORT FILE=<data file> [NUMBER_OF_DATAPOINTS=<n>]'."},
     {28810, "%EThe N-port parameters at %s Hz have no admittance form (a singular matrix)."},
     {28811, "%EThe time response of the N-port is not finite (its admittance at %s Hz)."},
+    // Schematic circuit files: where a file that cannot be read goes wrong.
+    {29850, "%EBad format in loading file '%s'.\nSection [%s], line %d: %s."},
     // Expression evaluation: functions not available yet, malformed code, a header without run.
     {29901, "%EThis function is not available yet."},
     {29902, "%EThe expression holds an operation that cannot be evaluated."},

@@ -1,0 +1,1727 @@
+#include "circuit/cir_file.h"
+
+#include "circuit/attr_kinds.h"
+#include "circuit/circuit_doc.h"
+#include "circuit/circuit_records.h"
+#include "circuit/comp_queries.h"
+#include "circuit/node_numbering.h"
+#include "components/starter_library.h"
+#include "netlist/run_object.h"
+#include "plots/analysis_limits.h"
+#include "plots/g2d_doc.h"
+#include "plots/limits_data.h"
+#include "support/char_class.h"
+#include "support/file_header.h"
+#include "support/file_utils.h"
+#include "support/list_records.h"
+#include "support/message_text.h"
+#include "support/status_codes.h"
+#include "support/wait_dialog.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <system_error>
+
+namespace {
+
+constexpr const char* kComponentLibraryVersionText = "11.00";   // written when the file gave none
+constexpr const char* kShapeLibraryVersionText = "11.00";
+constexpr const char* kDefaultScreen = "1920,1080";
+constexpr const char* kProgramVersionText = "11.0.3.3";
+constexpr int kHiddenNotNetlisted = 0x200;      // CCirRecord::flags: carried but not netlisted
+constexpr int kAttrText = 19;                   // "TEXT"
+constexpr int kTextNeverWritten = 0x8 | 0x80;   // CCirText::flags of texts a file never holds
+constexpr int kTextIsFlag = 1;
+constexpr int kMaxIndexGrowth = 1000;           // how far past the records read an index may lie
+constexpr int kRepairFarIndex = 100;            // EnsureSectionAndPage: further off goes to 0
+constexpr int kObjectLow = 1, kObjectHigh = 32000, kObjectRepaired = 10;
+constexpr int kTextLow = 1, kTextHigh = 256000, kTextRepaired = 80;
+
+// Places in the writer's order. Carried sections of a kind are written at their kind's place; the
+// reader's own sections at theirs.
+constexpr int kSlotMain = 0;
+constexpr int kSlotObjects = 30;
+constexpr int kSlotTexts = 50;
+constexpr int kSlotSections = 61;
+constexpr int kSlotPages = 62;
+constexpr int kSlotTextAreas = 63;
+constexpr int kSlotFollowsPrevious = -1;   // written inside the turn of the section before it
+
+enum class CSectionKind { Main, Comp, Attr, Wire, Bus, GridText, Object, Section, Page, TextArea, Carried };
+
+struct CSectionRow {
+    const char* name;
+    CSectionKind kind;
+    int slot;
+};
+
+// The 57 rows of the section table, in table order.
+constexpr CSectionRow kSectionTable[] = {
+    {"Main", CSectionKind::Main, kSlotMain},
+    {"CompDef", CSectionKind::Carried, 10},
+    {"ShapeDef", CSectionKind::Carried, 11},
+    {"TitleBlockDef", CSectionKind::Carried, 12},
+    {"Comp", CSectionKind::Comp, kSlotObjects},
+    {"Attr", CSectionKind::Attr, kSlotObjects},
+    {"Wire", CSectionKind::Wire, kSlotObjects},
+    {"Bus", CSectionKind::Bus, kSlotObjects},
+    {"Node Offsets", CSectionKind::Carried, 40},
+    {"Condition Offsets", CSectionKind::Carried, 41},
+    {"Grid Text", CSectionKind::GridText, kSlotTexts},
+    {"Object", CSectionKind::Object, kSlotObjects},
+    {"Circuit", CSectionKind::Carried, 22},
+    {"FontAndColor", CSectionKind::Carried, 20},
+    {"Window Placement", CSectionKind::Carried, 21},
+    {"Flag", CSectionKind::GridText, kSlotTexts},
+    {"Section", CSectionKind::Section, kSlotSections},
+    {"Page", CSectionKind::Page, kSlotPages},
+    {"Text Area", CSectionKind::TextArea, kSlotTextAreas},
+    {"InfoPage", CSectionKind::Carried, 64},
+    {"Warning", CSectionKind::Carried, 65},
+    {"Transient", CSectionKind::Carried, 70},
+    {"AC", CSectionKind::Carried, 71},
+    {"DC", CSectionKind::Carried, 72},
+    {"Distortion", CSectionKind::Carried, 73},
+    {"HmDistortion", CSectionKind::Carried, 73},
+    {"ImDistortion", CSectionKind::Carried, 74},
+    {"Stability", CSectionKind::Carried, 75},
+    {"Analysis", CSectionKind::Carried, 80},
+    {"Monte Carlo Options", CSectionKind::Carried, 81},
+    {"Monte Carlo", CSectionKind::Carried, 82},
+    {"Graph 3D", CSectionKind::Carried, 83},
+    {"Performance", CSectionKind::Carried, 84},
+    {"DistNumOut", CSectionKind::Carried, kSlotFollowsPrevious},
+    {"Performance WaveForm", CSectionKind::Carried, kSlotFollowsPrevious},
+    {"FFT", CSectionKind::Carried, 85},
+    {"FFT WaveForm", CSectionKind::Carried, kSlotFollowsPrevious},
+    {"Printer", CSectionKind::Carried, 66},
+    {"APage", CSectionKind::Carried, kSlotFollowsPrevious},
+    {"AObject", CSectionKind::Carried, kSlotFollowsPrevious},
+    {"Limits", CSectionKind::Carried, 86},
+    {"Pane", CSectionKind::Carried, 87},
+    {"WaveForm", CSectionKind::Carried, kSlotFollowsPrevious},
+    {"Schematic", CSectionKind::Carried, 60},
+    {"Stepping", CSectionKind::Carried, 88},
+    {"Optimize", CSectionKind::Carried, 89},
+    {"Watch", CSectionKind::Carried, 90},
+    {"Breakpoint", CSectionKind::Carried, 91},
+    {"DSP", CSectionKind::Carried, 92},
+    {"TF", CSectionKind::Carried, 93},
+    {"WCTolerance", CSectionKind::Carried, 95},
+    {"WorstCase", CSectionKind::Carried, 94},
+    {"Tools", CSectionKind::Carried, kSlotFollowsPrevious},
+    {"BOM", CSectionKind::Carried, 96},
+    {"Slider", CSectionKind::Carried, 97},
+    {"OPMethods", CSectionKind::Carried, 98},
+    {"Measurements", CSectionKind::Carried, 99},
+};
+static_assert(std::size(kSectionTable) == 57);
+
+const CSectionRow* FindSectionRow(const std::string& name)
+{
+    for (const CSectionRow& row : kSectionTable)
+        if (strcasecmp(row.name, name.c_str()) == 0)
+            return &row;
+    return nullptr;
+}
+
+struct CGraphicTypeName {
+    int type;
+    const char* name;
+};
+constexpr CGraphicTypeName kGraphicTypes[] = {
+    {1, "Line"},     {2, "Ellipse"},          {3, "Rectangle"},         {4, "Diamond"},
+    {5, "Arc"},      {6, "Pie"},              {7, "MeasureV"},          {8, "Tag"},
+    {17, "PTag"},    {9, "MeasureH"},         {10, "Picture"},          {11, "Poly"},
+    {12, "Text"},    {13, "LeftCurlyBracket"}, {14, "RightCurlyBracket"}, {15, "BothCurlyBrackets"},
+    {18, "RegionEnable"}, {19, "TitleBlock"},
+};
+
+int GraphicTypeOfName(const char* name)
+{
+    for (const CGraphicTypeName& row : kGraphicTypes)
+        if (strcasecmp(row.name, name) == 0)
+            return row.type;
+    return 0;
+}
+
+const char* GraphicTypeName(int type)
+{
+    for (const CGraphicTypeName& row : kGraphicTypes)
+        if (row.type == type)
+            return row.name;
+    return "";
+}
+
+bool WritesRotation(int type)
+{
+    return type == kGraphicPicture || (type >= 13 && type <= 15) || type == 19;
+}
+
+// Integers of a comma list; missing ones stay as they were. Values beyond the 32-bit range saturate.
+int ParseInts(const char* text, int* out, int count)
+{
+    int read = 0;
+    const char* p = text ? text : "";
+    for (int i = 0; i < count; ++i) {
+        while (*p == ' ')
+            ++p;
+        char* end = nullptr;
+        errno = 0;
+        const long long value = std::strtoll(p, &end, 10);
+        if (end == p)
+            break;
+        out[i] = static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+        ++read;
+        p = end;
+        while (*p == ' ')
+            ++p;
+        if (*p != ',')
+            break;
+        ++p;
+    }
+    return read;
+}
+
+int ParseOneInt(const char* text, int fallback = 0)
+{
+    int value = fallback;
+    ParseInts(text, &value, 1);
+    return value;
+}
+
+bool IsTrue(const char* text)
+{
+    return text && strcasecmp(text, "True") == 0;
+}
+
+std::string Unquoted(const char* text)
+{
+    std::string value = text ? text : "";
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        return value.substr(1, value.size() - 2);
+    return value;
+}
+
+// Times 8 without overflow.
+int GridToPixels(int grid)
+{
+    return static_cast<int>(std::clamp<long long>(static_cast<long long>(grid) * kSchematicGridUnit, INT_MIN, INT_MAX));
+}
+
+// The lines of a text joined with CR LF; a line break at the end gives an empty last line.
+std::vector<std::string> SplitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(line);
+            line.clear();
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            continue;
+        }
+        line += c;
+    }
+    lines.push_back(line);
+    return lines;
+}
+
+void AppendLine(std::string& text, bool& first, const std::string& line)
+{
+    if (!first)
+        text += "\r\n";
+    text += line;
+    first = false;
+}
+
+// Writes the kept keys anchored after each slot up to last, the interpreted keys by slot; then the
+// kept keys anchored further on.
+void WriteWithKept(CSectionFile& file, const std::vector<CKeptKey>& kept, int last, const std::function<void(int)>& known)
+{
+    auto emit = [&](int after) {
+        for (const CKeptKey& key : kept)
+            if (key.after == after)
+                file.Printf("%s\n", key.line.c_str());
+    };
+    emit(-1);
+    for (int slot = 0; slot <= last; ++slot) {
+        known(slot);
+        emit(slot);
+    }
+    for (const CKeptKey& key : kept)
+        if (key.after > last)
+            file.Printf("%s\n", key.line.c_str());
+}
+
+// The key lines of the current section, each split into its upper-cased key and its value, with the
+// line as read.
+class CKeyLines {
+public:
+    explicit CKeyLines(CCirFile& file) : file_(file) {}
+    bool Next()
+    {
+        if (!file_.IsKeyLine())
+            return false;
+        file_.keyLineEnd = file_.Tell();
+        original = file_.curLine ? file_.curLine : "";
+        file_.SplitLine(&key, &value);
+        if (!key)
+            key = empty_;
+        if (!value)
+            value = empty_;
+        return true;
+    }
+    std::string original;
+    char* key = nullptr;
+    char* value = nullptr;
+
+private:
+    CCirFile& file_;
+    char empty_[1] = {0};
+};
+
+// Tracks where the kept keys of a section stand among its interpreted keys.
+struct CKeptTracker {
+    std::vector<CKeptKey> kept;
+    int last = -1;
+    void Known(int slot) { last = std::max(last, slot); }
+    void Keep(const std::string& line) { kept.push_back({last, line}); }
+};
+
+bool CheckCoordinate(int& value, int low, int high, int repairedValue)
+{
+    if (value >= low && value <= high)
+        return false;
+    value = repairedValue;
+    return true;
+}
+
+// ---- reading ----
+
+class CCircuitReader {
+public:
+    CCircuitReader(CCirFile& file, CCTDoc& doc) : file_(file), doc_(doc), run_(*doc.GetThread()) {}
+
+    int ReadAll()
+    {
+        // The first header is current: the caller read it.
+        int previousSlot = kSlotMain;
+        bool first = true;
+        while (file_.status == 0 && file_.header[0]) {
+            const std::string name = file_.HeaderName();
+            const CSectionRow* row = FindSectionRow(name);
+            if (first && (!row || row->kind != CSectionKind::Main))
+                return file_.Fault("the file does not begin with its Main section");
+            first = false;
+            if (!row) {
+                file_.SkipSection();
+                continue;
+            }
+            file_.faultSection = name;
+            int status = kStatusOk;
+            switch (row->kind) {
+            case CSectionKind::Main: status = MainSection(); break;
+            case CSectionKind::Comp: status = CompSection(); break;
+            case CSectionKind::Attr: status = AttrSection(); break;
+            case CSectionKind::Wire: status = WireSection(); break;
+            case CSectionKind::Bus: status = BusSection(); break;
+            case CSectionKind::GridText: status = GridTextSection(strcasecmp(name.c_str(), "Flag") == 0); break;
+            case CSectionKind::Object: status = ObjectSection(); break;
+            case CSectionKind::Section: status = SectionSection(); break;
+            case CSectionKind::Page: status = PageSection(); break;
+            case CSectionKind::TextArea: status = TextAreaSection(); break;
+            case CSectionKind::Carried: {
+                const int slot = row->slot == kSlotFollowsPrevious ? previousSlot : row->slot;
+                status = CarriedSection(row->name, slot);
+                break;
+            }
+            }
+            if (row->kind == CSectionKind::Carried)
+                previousSlot = row->slot == kSlotFollowsPrevious ? previousSlot : row->slot;
+            else
+                previousSlot = row->slot;
+            if (status != kStatusOk)
+                return status;
+        }
+        if (file_.status != 0)
+            return file_.status;
+        if (!mainRead_)
+            return file_.Fault("the file has no Main section");
+        file_.faultSection = "Main";
+        if (file_.declaredObjects >= 0 && file_.objectSections < file_.declaredObjects)
+            return file_.Fault("the file ends after " + std::to_string(file_.objectSections) + " of its " +
+                                   std::to_string(file_.declaredObjects) + " objects (NLCnt)",
+                               objectCountLine_);
+        if (file_.declaredTexts >= 0 && file_.textSections < file_.declaredTexts)
+            return file_.Fault("the file ends after " + std::to_string(file_.textSections) + " of its " +
+                                   std::to_string(file_.declaredTexts) + " texts (TXCnt)",
+                               textCountLine_);
+        return FinishRead();
+    }
+
+private:
+    int MainSection()
+    {
+        if (mainRead_)
+            return file_.Fault("a second Main section");
+        mainRead_ = true;
+        CCircuitFileState& state = doc_.circuitFile;
+        CKeptTracker tracker;
+        std::string fileType;
+        bool versionGiven = false;
+        int fileTypeLine = -1;
+        int versionLine = -1;
+        CKeyLines line(file_);
+        while (line.Next()) {
+            if (std::strcmp(line.key, "FILETYPE") == 0) {
+                fileType = line.value;
+                fileTypeLine = file_.keyLineEnd;
+            } else if (std::strcmp(line.key, "VERSION") == 0) {
+                file_.version = ParseVersion(line.value);
+                versionGiven = true;
+                versionLine = file_.keyLineEnd;
+            } else if (std::strcmp(line.key, "COMPONENT VERSION") == 0) {
+                state.componentVersion = line.value;
+            } else if (std::strcmp(line.key, "SHAPE VERSION") == 0) {
+                state.shapeVersion = line.value;
+            } else if (std::strcmp(line.key, "SCREEN") == 0) {
+                state.screen = line.value;
+            } else if (std::strcmp(line.key, "NLCNT") == 0) {
+                file_.declaredObjects = std::max(0, ParseOneInt(line.value));
+                objectCountLine_ = file_.keyLineEnd;
+            } else if (std::strcmp(line.key, "TXCNT") == 0) {
+                file_.declaredTexts = std::max(0, ParseOneInt(line.value));
+                textCountLine_ = file_.keyLineEnd;
+            } else if (std::strcmp(line.key, "PROGRAM") != 0 && std::strcmp(line.key, "ONDXVERSION") != 0 &&
+                       std::strcmp(line.key, "OX5VERSION") != 0) {
+                tracker.Keep(line.original);
+            }
+        }
+        if (file_.status)
+            return file_.status;
+        if (strcasecmp(fileType.c_str(), "CIR") != 0 && strcasecmp(fileType.c_str(), "OX5.CIR") != 0)
+            return file_.Fault(fileType.empty() ? "the Main section names no FileType"
+                                                : "FileType '" + fileType + "' is not CIR",
+                               fileTypeLine);
+        if (!versionGiven || file_.version == 0)
+            return file_.Fault("the Main section names no version", versionLine);
+        if (file_.version < kOldestKeywordVersion)
+            return file_.Fault("version " + std::to_string(file_.version >> 16) + "." +
+                                   std::to_string(file_.version & 0xFFFF) + " is older than the keyword-section files",
+                               versionLine);
+        state.version = file_.version;
+        state.mainKeys = std::move(tracker.kept);
+        return kStatusOk;
+    }
+
+    // A definition by the file's name for it; the placeholder (noted as missing) when none has it.
+    const CCompDef* LookupCompDef(const std::string& name)
+    {
+        if (name.empty())
+            return NotFoundCompDef();
+        std::string wanted = name;
+        if (file_.version < 0x80000 && (wanted == "I" || wanted == "V"))
+            wanted = wanted == "I" ? "Current Source" : "Voltage Source";
+        if (const CCompDef* definition = FindStarterCompDef(wanted.c_str()))
+            return definition;
+        const std::string quoted = "'" + name + "'";
+        bool listed = false;
+        for (size_t at = file_.missingList.find(quoted); at != std::string::npos;
+             at = file_.missingList.find(quoted, at + 1))
+            if ((at == 0 || file_.missingList[at - 1] == ' ') &&
+                (at + quoted.size() == file_.missingList.size() || file_.missingList[at + quoted.size()] == ','))
+                listed = true;
+        if (!listed)
+            file_.missingList += (file_.missingList.empty() ? "" : ", ") + quoted;
+        return NotFoundCompDef();
+    }
+
+    bool CheckPositions() const { return !(file_.readFlags & kReadPositionsAsGiven); }
+
+    int CompSection()
+    {
+        ++file_.objectSections;
+        CCirRecord* comp = run_.CreateObjectOfSize(kObjComponent);
+        if (!comp)
+            return kStatusOutOfMemory;
+        auto data = std::make_shared<CObjectFileData>();
+        comp->section = 0;
+        comp->page = 0;
+        const CCompDef* definition = nullptr;
+        CKeptTracker tracker;
+        CKeyLines line(file_);
+        while (line.Next()) {
+            if (std::strcmp(line.key, "NAME") == 0) {
+                data->definitionName = line.value;
+                definition = LookupCompDef(data->definitionName);
+                tracker.Known(0);
+            } else if (std::strcmp(line.key, "ENABLE") == 0) {
+                comp->disabled = IsTrue(line.value) ? 0 : 1;
+                tracker.Known(8);
+            } else if (std::strcmp(line.key, "PX") == 0 || std::strcmp(line.key, "GRID") == 0) {
+                int point[2] = {0, 0};
+                ParseInts(line.value, point, 2);
+                const bool grid = line.key[0] == 'G';
+                data->x = grid ? GridToPixels(point[0]) : point[0];
+                data->y = grid ? GridToPixels(point[1]) : point[1];
+                if (CheckPositions()) {
+                    file_.repaired |= CheckCoordinate(data->x, kObjectLow, kObjectHigh, kObjectRepaired);
+                    file_.repaired |= CheckCoordinate(data->y, kObjectLow, kObjectHigh, kObjectRepaired);
+                }
+                tracker.Known(10);
+            } else if (std::strcmp(line.key, "ROT") == 0) {
+                data->orientation = ParseOneInt(line.value);
+                if (CheckPositions() && (data->orientation < 0 || data->orientation > 7)) {
+                    data->orientation = 0;
+                    file_.repaired = true;
+                }
+                tracker.Known(11);
+            } else if (std::strcmp(line.key, "SECTION") == 0) {
+                comp->section = std::max(0, ParseOneInt(line.value));
+                tracker.Known(12);
+            } else if (std::strcmp(line.key, "PAGE") == 0) {
+                comp->page = std::max(0, ParseOneInt(line.value));
+                tracker.Known(13);
+            } else {
+                tracker.Keep(line.original);
+            }
+        }
+        if (!definition)
+            definition = LookupCompDef("");
+        data->orientation &= 7;
+        comp->compDef = definition;
+        comp->compKind = definition->compKind;
+        comp->pagePlacement = kPlacedOnSchematicPage;
+        for (const CCompDef::Pin& pin : definition->pins) {
+            int dx = 0;
+            int dy = 0;
+            RotateOffset(data->orientation, &dx, &dy, pin.x, pin.y);
+            comp->pinPoints.push_back({data->x + dx * kSchematicGridUnit, data->y + dy * kSchematicGridUnit});
+        }
+        if (definition == NotFoundCompDef()) {
+            char text[50];
+            std::snprintf(text, sizeof text, "Component '%.50s' Not Found", data->definitionName.c_str());
+            CCirAttrValue& mark = comp->SetAttrValue(CirAttr(kAttrText), text);
+            mark.flags = kAttrShowsValue;
+        }
+        data->keptKeys = std::move(tracker.kept);
+        comp->fileData = std::move(data);
+        file_.currentObject = comp;
+        return file_.status;
+    }
+
+    int AttrSection()
+    {
+        CCirRecord* object = file_.currentObject;
+        CCirAttrValue* attr = nullptr;
+        size_t attrIndex = 0;
+        std::string value;
+        bool firstValueLine = true;
+        bool valueGiven = false;
+        std::string fileKeys;
+        CKeyLines line(file_);
+        while (line.Next()) {
+            const bool named = std::strcmp(line.key, "ON") == 0;
+            const bool namedWithValue = std::strcmp(line.key, "ONV") == 0;
+            if (named || namedWithValue) {
+                if (!object)
+                    continue;
+                // Offsets, the name, and for ONV the value after the next comma (it may hold commas).
+                int offsets[2] = {0, 0};
+                const char* p = line.value;
+                for (int i = 0; i < 2; ++i) {
+                    offsets[i] = ParseOneInt(p);
+                    const char* comma = std::strchr(p, ',');
+                    p = comma ? comma + 1 : p + std::strlen(p);
+                }
+                std::string name = p;
+                std::string onvValue;
+                if (namedWithValue) {
+                    const size_t comma = name.find(',');
+                    if (comma != std::string::npos) {
+                        onvValue = name.substr(comma + 1);
+                        name.resize(comma);
+                    }
+                }
+                if (file_.version <= 0x8FFFF && strcasecmp(name.c_str(), "VALUE") == 0) {
+                    if (object->compKind == 2)
+                        name = "RESISTANCE";
+                    else if (object->compKind == 3)
+                        name = "INDUCTANCE";
+                    else if (object->compKind == 4)
+                        name = "CAPACITANCE";
+                }
+                if (name.empty()) {
+                    attr = nullptr;
+                    continue;
+                }
+                const CCirAttr key = CirAttrKindFromName(name.c_str());
+                attr = object->FindAttr(key);
+                if (!attr) {
+                    object->attributes.emplace_back();
+                    attr = &object->attributes.back();
+                    attr->SetId(key);
+                }
+                attrIndex = static_cast<size_t>(attr - object->attributes.data());
+                attr->offsetX = std::clamp(offsets[0], -1000, 1000);
+                attr->offsetY = std::clamp(offsets[1], -1000, 1000);
+                attr->fileKeys.clear();
+                fileKeys.clear();
+                if (namedWithValue)
+                    attr->value = onvValue;
+            } else if (std::strcmp(line.key, "V") == 0) {
+                AppendLine(value, firstValueLine, line.value);
+                valueGiven = true;
+            } else if (std::strcmp(line.key, "STYLE") == 0) {
+                if (attr)
+                    object->attributes[attrIndex].flags = ParseOneInt(line.value) & 0x7FFF;
+            } else if (attr) {
+                fileKeys += (fileKeys.empty() ? "" : "\n") + line.original;
+                object->attributes[attrIndex].fileKeys = fileKeys;
+            }
+        }
+        if (object && attr && valueGiven)
+            object->attributes[attrIndex].value = value;
+        return file_.status;
+    }
+
+    int WireSection()
+    {
+        ++file_.objectSections;
+        CCirRecord* wire = run_.CreateObjectOfSize(kObjWire);
+        if (!wire)
+            return kStatusOutOfMemory;
+        auto data = std::make_shared<CObjectFileData>();
+        wire->section = 0;
+        wire->page = 0;
+        int ends[4] = {0, 0, 0, 0};
+        CKeptTracker tracker;
+        CKeyLines line(file_);
+        while (line.Next()) {
+            if (std::strcmp(line.key, "PXS") == 0 || std::strcmp(line.key, "GRIDS") == 0) {
+                ParseInts(line.value, ends, 4);
+                if (line.key[0] == 'G')
+                    for (int& end : ends)
+                        end = GridToPixels(end);
+                tracker.Known(0);
+            } else if (std::strcmp(line.key, "SECTION") == 0) {
+                wire->section = std::max(0, ParseOneInt(line.value));
+                tracker.Known(1);
+            } else if (std::strcmp(line.key, "PAGE") == 0) {
+                wire->page = std::max(0, ParseOneInt(line.value));
+                tracker.Known(2);
+            } else if (std::strcmp(line.key, "ENABLE") == 0) {
+                wire->disabled = IsTrue(line.value) ? 0 : 1;
+                tracker.Known(5);
+            } else {
+                tracker.Keep(line.original);
+            }
+        }
+        if (CheckPositions())
+            for (int& end : ends)
+                file_.repaired |= CheckCoordinate(end, kObjectLow, kObjectHigh, kObjectRepaired);
+        wire->pinPoints = {{ends[0], ends[1]}, {ends[2], ends[3]}};
+        wire->pagePlacement = kPlacedOnSchematicPage;
+        data->keptKeys = std::move(tracker.kept);
+        wire->fileData = std::move(data);
+        file_.currentObject = wire;
+        return file_.status;
+    }
+
+    // A bus is carried whole (its data are not read yet) and is not netlisted.
+    int BusSection()
+    {
+        ++file_.objectSections;
+        CCirRecord* bus = run_.CreateObjectOfSize(kObjBus);
+        if (!bus)
+            return kStatusOutOfMemory;
+        auto data = std::make_shared<CObjectFileData>();
+        bus->section = 0;
+        bus->page = 0;
+        bus->flags |= kHiddenNotNetlisted;
+        bus->pagePlacement = kPlacedOnSchematicPage;
+        CKeyLines line(file_);
+        while (line.Next()) {
+            data->rawLines.push_back(line.original);
+            if (std::strcmp(line.key, "SECTION") == 0)
+                bus->section = std::max(0, ParseOneInt(line.value));
+            else if (std::strcmp(line.key, "PAGE") == 0)
+                bus->page = std::max(0, ParseOneInt(line.value));
+        }
+        bus->fileData = std::move(data);
+        file_.currentObject = bus;
+        return file_.status;
+    }
+
+    int GridTextSection(bool flag)
+    {
+        ++file_.textSections;
+        CCirText* text = run_.CreateText();
+        if (!text)
+            return kStatusOutOfMemory;
+        text->section = 0;
+        text->page = 0;
+        text->level = 1;
+        if (flag)
+            text->flags |= kTextIsFlag;
+        std::string body;
+        bool firstLine = true;
+        bool bodyGiven = false;
+        CKeptTracker tracker;
+        CKeyLines line(file_);
+        while (line.Next()) {
+            if (std::strcmp(line.key, "TEXT") == 0) {
+                AppendLine(body, firstLine, file_.version >= 0x80000 ? Unquoted(line.value) : line.value);
+                bodyGiven = true;
+                tracker.Known(0);
+            } else if (std::strcmp(line.key, "PX") == 0 || std::strcmp(line.key, "GRID") == 0) {
+                int point[2] = {0, 0};
+                ParseInts(line.value, point, 2);
+                const bool grid = line.key[0] == 'G';
+                text->x = grid ? GridToPixels(point[0]) : point[0];
+                text->y = grid ? GridToPixels(point[1]) : point[1];
+                if (grid)
+                    text->gridSnap = 1;
+                tracker.Known(3);
+            } else if (std::strcmp(line.key, "GRIDSNAP") == 0) {
+                text->gridSnap = IsTrue(line.value) ? 1 : 0;
+                tracker.Known(6);
+            } else if (std::strcmp(line.key, "SECTION") == 0) {
+                text->section = std::max(0, ParseOneInt(line.value));
+                tracker.Known(10);
+            } else if (std::strcmp(line.key, "PAGE") == 0) {
+                text->page = std::max(0, ParseOneInt(line.value));
+                tracker.Known(11);
+            } else if (std::strcmp(line.key, "ENABLE") == 0) {
+                text->disabled = IsTrue(line.value) ? 0 : 1;
+                tracker.Known(12);
+            } else {
+                tracker.Keep(line.original);
+            }
+        }
+        text->text = bodyGiven ? body : "Missing text!";
+        if (flag)
+            text->disabled = 0;
+        if (CheckPositions()) {
+            file_.repaired |= CheckCoordinate(text->x, kTextLow, kTextHigh, kTextRepaired);
+            file_.repaired |= CheckCoordinate(text->y, kTextLow, kTextHigh, kTextRepaired);
+        }
+        UpdateNodeNameFlag(*text);
+        text->keptKeys = std::move(tracker.kept);
+        file_.currentObject = nullptr;
+        return file_.status;
+    }
+
+    // Text flag 2 for a plain name on the grid.
+    static void UpdateNodeNameFlag(CCirText& text)
+    {
+        bool name = !text.text.empty() && !(text.flags & kTextIsFlag);
+        for (const char c : text.text)
+            if (!(std::isalnum(static_cast<unsigned char>(c)) || std::strchr("$%*+-/_", c)))
+                name = false;
+        const bool onGrid = text.gridSnap || (text.x % kSchematicGridUnit == 0 && text.y % kSchematicGridUnit == 0);
+        if (name && onGrid)
+            text.flags |= kTextNamesNode;
+        else
+            text.flags &= ~kTextNamesNode;
+    }
+
+    int ObjectSection()
+    {
+        ++file_.objectSections;
+        CCirRecord* object = nullptr;
+        std::shared_ptr<CObjectFileData> data;
+        CKeptTracker tracker;
+        CKeyLines line(file_);
+        while (line.Next()) {
+            if (std::strcmp(line.key, "OBJECT") == 0) {
+                if (object)
+                    continue;
+                object = run_.CreateObjectOfSize(kObjGraphic);
+                if (!object)
+                    return kStatusOutOfMemory;
+                data = std::make_shared<CObjectFileData>();
+                object->section = 0;
+                object->page = 0;
+                object->graphicKind = GraphicTypeOfName(line.value);
+                object->pagePlacement = kPlacedOnSchematicPage;
+                tracker.Known(0);
+                continue;
+            }
+            if (!object)
+                continue;
+            if (std::strcmp(line.key, "PX") == 0 || std::strcmp(line.key, "GRIDS") == 0) {
+                int corners[4] = {0, 0, 0, 0};
+                ParseInts(line.value, corners, 4);
+                if (line.key[0] == 'G')
+                    for (int& corner : corners)
+                        corner = GridToPixels(corner);
+                data->x = corners[0];
+                data->y = corners[1];
+                data->x2 = corners[2];
+                data->y2 = corners[3];
+                tracker.Known(2);
+            } else if (std::strcmp(line.key, "SECTION") == 0) {
+                object->section = std::max(0, ParseOneInt(line.value));
+                tracker.Known(3);
+            } else if (std::strcmp(line.key, "PAGE") == 0) {
+                object->page = std::max(0, ParseOneInt(line.value));
+                tracker.Known(4);
+            } else if (std::strcmp(line.key, "ROT") == 0) {
+                data->orientation = ParseOneInt(line.value);
+                if (data->orientation < 0 || data->orientation > 7)
+                    data->orientation = CheckPositions() ? 0 : data->orientation & 7;
+                tracker.Known(5);
+            } else {
+                tracker.Keep(line.original);
+            }
+        }
+        file_.currentObject = nullptr;
+        if (!object)
+            return file_.status;
+        if (object->graphicKind == 0) {
+            // An object of a type the program does not know is dropped.
+            run_.objectList.Delete(ListNodeOf(object));
+            return file_.status;
+        }
+        data->keptKeys = std::move(tracker.kept);
+        object->fileData = std::move(data);
+        object->disabled = 0;
+        file_.currentObject = object;
+        return file_.status;
+    }
+
+    // Makes room for a section index read; false (with a fault) for one that lies too far off.
+    bool GrowSections(int index)
+    {
+        if (index < run_.SectionCount())
+            return true;
+        if (index > run_.SectionCount() + kMaxIndexGrowth) {
+            file_.Fault("section index " + std::to_string(index) + " lies far beyond the " +
+                            std::to_string(run_.SectionCount()) + " sections read",
+                        indexLine_);
+            return false;
+        }
+        if (run_.ResizeSections(index + 1) != kStatusOk) {
+            file_.RecordFailure(kStatusOutOfMemory);
+            return false;
+        }
+        return true;
+    }
+
+    int SectionSection()
+    {
+        indexLine_ = -1;
+        CCirSection record;
+        int index = -1;
+        CKeptTracker tracker;
+        CKeyLines line(file_);
+        while (line.Next()) {
+            const std::string key = line.key;
+            int pane = -1;
+            auto paneOf = [&](const char* prefix) {
+                const size_t n = std::strlen(prefix);
+                if (key.size() == n + 1 && key.compare(0, n, prefix) == 0 && key[n] >= '0' && key[n] <= '3') {
+                    pane = key[n] - '0';
+                    return true;
+                }
+                return false;
+            };
+            if (key == "INDEX") {
+                index = ParseOneInt(line.value, -1);
+                indexLine_ = file_.keyLineEnd;
+                tracker.Known(0);
+            } else if (key == "NAME") {
+                record.name = Unquoted(line.value);
+                tracker.Known(1);
+            } else if (key == "TYPE") {
+                record.SetType(strcasecmp(line.value, "Main") == 0 ? kSectionMain : kSectionMacro);
+                tracker.Known(2);
+            } else if (key == "ENABLE") {
+                record.enabled = IsTrue(line.value);
+                tracker.Known(3);
+            } else if (paneOf("CURRENTPAGE ")) {
+                record.currentPage[pane] = ParseOneInt(line.value);
+                tracker.Known(4 + pane);
+            } else if (paneOf("FIRSTTAB ")) {
+                record.firstTab[pane] = ParseOneInt(line.value);
+                tracker.Known(8 + pane);
+            } else if (paneOf("TABSIZE ")) {
+                record.tabSize[pane] = ParseOneInt(line.value);
+                tracker.Known(12 + pane);
+            } else {
+                tracker.Keep(line.original);
+            }
+        }
+        if (file_.status)
+            return file_.status;
+        if (record.macroSection)
+            record.macroName = record.name;
+        record.keptKeys = std::move(tracker.kept);
+        if (index < 0)
+            index = run_.SectionCount();
+        if (!GrowSections(index))
+            return file_.status ? file_.status : kStatusBadFormat;
+        run_.sections[static_cast<size_t>(index)] = std::move(record);
+        return kStatusOk;
+    }
+
+    int PageSection()
+    {
+        indexLine_ = -1;
+        CCirPage record;
+        int index = -1;
+        int section = 0;
+        int kind = kPageSchematic;
+        CKeptTracker tracker;
+        CKeyLines line(file_);
+        while (line.Next()) {
+            if (std::strcmp(line.key, "INDEX") == 0) {
+                index = std::max(0, ParseOneInt(line.value));
+                indexLine_ = file_.keyLineEnd;
+                tracker.Known(0);
+            } else if (std::strcmp(line.key, "SECTION") == 0) {
+                section = std::max(0, ParseOneInt(line.value));
+                tracker.Known(1);
+            } else if (std::strcmp(line.key, "TYPE") == 0) {
+                if (strcasecmp(line.value, "Text") == 0)
+                    kind = kPageText;
+                else if (strcasecmp(line.value, "Info") == 0) {
+                    kind = kPageInfo;
+                    record.print = false;
+                }
+                tracker.Known(2);
+            } else if (std::strcmp(line.key, "PRINT") == 0) {
+                record.print = IsTrue(line.value);
+                tracker.Known(3);
+            } else if (std::strcmp(line.key, "ENABLE") == 0) {
+                record.switchedOff = !IsTrue(line.value);
+                tracker.Known(4);
+            } else if (std::strcmp(line.key, "NAME") == 0) {
+                record.name = line.value;
+                tracker.Known(5);
+            } else {
+                tracker.Keep(line.original);
+            }
+        }
+        if (file_.status)
+            return file_.status;
+        record.SetKind(kind, nullptr);
+        record.keptKeys = std::move(tracker.kept);
+        if (!GrowSections(section))
+            return file_.status ? file_.status : kStatusBadFormat;
+        CCirSection& target = run_.sections[static_cast<size_t>(section)];
+        if (index < 0)
+            index = target.PageCount();
+        if (index > target.PageCount() + kMaxIndexGrowth)
+            return file_.Fault("page index " + std::to_string(index) + " lies far beyond the " +
+                                   std::to_string(target.PageCount()) + " pages of its section",
+                               indexLine_);
+        if (index >= target.PageCount())
+            target.pages.resize(static_cast<size_t>(index) + 1);
+        target.pages[static_cast<size_t>(index)] = std::move(record);
+        return kStatusOk;
+    }
+
+    int TextAreaSection()
+    {
+        int section = -1;
+        int page = -1;
+        std::string text;
+        bool firstLine = true;
+        bool textGiven = false;
+        CKeptTracker tracker;
+        CKeyLines line(file_);
+        while (line.Next()) {
+            if (std::strcmp(line.key, "SECTION") == 0) {
+                section = ParseOneInt(line.value, -1);
+                tracker.Known(0);
+            } else if (std::strcmp(line.key, "PAGE") == 0) {
+                page = ParseOneInt(line.value, -1);
+                tracker.Known(1);
+            } else if (std::strcmp(line.key, "TEXT") == 0) {
+                AppendLine(text, firstLine, line.value);
+                textGiven = true;
+                tracker.Known(2);
+            } else if (std::strcmp(line.key, "LEN") == 0) {
+                // The raw text of that length follows the line.
+                const int length = ParseOneInt(line.value);
+                std::string raw;
+                for (int i = 0; i < length; ++i) {
+                    const int c = GetRawByte();
+                    if (c == EOF)
+                        return file_.Fault("Len=" + std::to_string(length) + " runs past the end of the file");
+                    raw += static_cast<char>(c);
+                }
+                text = raw;
+                textGiven = true;
+                firstLine = false;
+                tracker.Known(2);
+            } else {
+                tracker.Keep(line.original);
+            }
+        }
+        if (file_.status)
+            return file_.status;
+        if (section < 0)
+            section = std::max(0, run_.FindMainSection());
+        if (section >= run_.SectionCount())
+            return file_.Fault("it names section " + std::to_string(section) + ", which the file does not hold");
+        CCirSection& target = run_.sections[static_cast<size_t>(section)];
+        if (page < 0) {
+            page = target.FindPage("Text");
+            for (int i = 0; page < 0 && i < target.PageCount(); ++i)
+                if (target.pages[static_cast<size_t>(i)].kind == kPageText)
+                    page = i;
+            if (page < 0) {
+                target.pages.emplace_back();
+                target.pages.back().SetKind(kPageText, "Text");
+                page = target.PageCount() - 1;
+            }
+        }
+        if (page >= target.PageCount() || target.pages[static_cast<size_t>(page)].kind != kPageText)
+            return file_.Fault("it names page " + std::to_string(page) + " of section " + std::to_string(section) +
+                               ", which is not a text page");
+        CCirPage& textPage = target.pages[static_cast<size_t>(page)];
+        textPage.SetKind(kPageText, nullptr);
+        if (textGiven)
+            textPage.text->text = text;
+        textPage.textAreaKeys = std::move(tracker.kept);
+        return kStatusOk;
+    }
+
+    int GetRawByte() { return file_.RawByte(); }
+
+    int CarriedSection(const char* name, int slot)
+    {
+        CKeptSection kept;
+        kept.slot = slot;
+        kept.name = name;
+        while (file_.IsKeyLine())
+            kept.lines.emplace_back(file_.curLine ? file_.curLine : "");
+        doc_.circuitFile.keptSections.push_back(std::move(kept));
+        return file_.status;
+    }
+
+    // Section and page indexes of every record made usable; the run section chosen.
+    int FinishRead()
+    {
+        // A file without "Section" sections (older versions have none) holds one main section.
+        if (run_.SectionCount() == 0) {
+            if (run_.ResizeSections(1) != kStatusOk)
+                return kStatusOutOfMemory;
+            run_.sections[0].name = "Main";
+        }
+        auto ensure = [&](int& section, int& page) -> int {
+            if (section >= run_.SectionCount()) {
+                if (section > run_.SectionCount() + kRepairFarIndex) {
+                    section = 0;
+                } else {
+                    const int first = run_.SectionCount();
+                    if (run_.ResizeSections(section + 1) != kStatusOk)
+                        return kStatusOutOfMemory;
+                    for (int i = first; i <= section; ++i)
+                        run_.sections[static_cast<size_t>(i)].name = "Added";
+                }
+            }
+            CCirSection& target = run_.sections[static_cast<size_t>(section)];
+            if (page >= target.PageCount()) {
+                if (page > target.PageCount() + kRepairFarIndex) {
+                    page = 0;
+                    for (int i = 0; i < target.PageCount(); ++i)
+                        if (target.pages[static_cast<size_t>(i)].kind == kPageSchematic) {
+                            page = i;
+                            break;
+                        }
+                } else {
+                    while (target.PageCount() <= page) {
+                        target.pages.emplace_back();
+                        target.pages.back().name = "Added";
+                    }
+                }
+            }
+            return kStatusOk;
+        };
+        // A section without pages has a "Main" schematic page before indexes are repaired.
+        for (CCirSection& section : run_.sections)
+            if (section.pages.empty()) {
+                section.pages.emplace_back();
+                section.pages.back().name = "Main";
+            }
+        for (CLinkNode* node = run_.objectList.head; node; node = node->next)
+            if (CCirRecord* object = ObjectOfNode(node))
+                if (const int status = ensure(object->section, object->page))
+                    return status;
+        for (CLinkNode* node = run_.gridTextList.head; node; node = node->next)
+            if (CCirText* text = GridTextOfNode(node))
+                if (const int status = ensure(text->section, text->page))
+                    return status;
+        for (CCirSection& section : run_.sections)
+            if (section.pages.empty()) {
+                section.pages.emplace_back();
+                section.pages.back().name = "Main";
+            }
+        int main = run_.FindMainSection();
+        if (main < 0) {
+            run_.sections[0].SetType(kSectionMain);
+            main = 0;
+        }
+        run_.runSection = main;
+        return kStatusOk;
+    }
+
+    CCirFile& file_;
+    CCTDoc& doc_;
+    CThread& run_;
+    bool mainRead_ = false;
+    int objectCountLine_ = -1;
+    int textCountLine_ = -1;
+    int indexLine_ = -1;   // the "Index" line of the Section or Page section read last
+};
+
+// ---- writing ----
+
+class CCircuitWriter {
+public:
+    CCircuitWriter(CCirFile& file, CCTDoc& doc) : file_(file), doc_(doc), run_(*doc.GetThread())
+    {
+        kept_ = doc.circuitFile.keptSections;
+        std::stable_sort(kept_.begin(), kept_.end(),
+                         [](const CKeptSection& a, const CKeptSection& b) { return a.slot < b.slot; });
+    }
+
+    void WriteAll()
+    {
+        WriteMain();
+        KeptUpTo(kSlotObjects);
+        for (CLinkNode* node = run_.objectList.head; node; node = node->next) {
+            const CCirRecord* object = ObjectOfNode(node);
+            if (!Written(object))
+                continue;
+            switch (object->kind) {
+            case kObjComponent: WriteComp(*object); break;
+            case kObjWire: WriteWire(*object); break;
+            case kObjGraphic: WriteObject(*object); break;
+            case kObjBus: WriteBus(*object); break;
+            default: break;
+            }
+        }
+        KeptUpTo(kSlotTexts);
+        for (CLinkNode* node = run_.gridTextList.head; node; node = node->next)
+            if (const CCirText* text = GridTextOfNode(node); Written(text))
+                WriteText(*text);
+        KeptUpTo(kSlotSections);
+        for (size_t i = 0; i < run_.sections.size(); ++i)
+            WriteSectionRecord(static_cast<int>(i), run_.sections[i]);
+        KeptUpTo(kSlotPages);
+        for (size_t s = 0; s < run_.sections.size(); ++s)
+            for (size_t p = 0; p < run_.sections[s].pages.size(); ++p)
+                WritePage(static_cast<int>(s), static_cast<int>(p), run_.sections[s].pages[p]);
+        KeptUpTo(kSlotTextAreas);
+        for (size_t s = 0; s < run_.sections.size(); ++s)
+            for (size_t p = 0; p < run_.sections[s].pages.size(); ++p)
+                if (run_.sections[s].pages[p].kind == kPageText)
+                    WriteTextArea(static_cast<int>(s), static_cast<int>(p), run_.sections[s].pages[p]);
+        KeptUpTo(INT_MAX);
+    }
+
+private:
+    static bool Written(const CCirRecord* object) { return object && object->level == 1; }
+    static bool Written(const CCirText* text) { return text && text->level == 1 && !(text->flags & kTextNeverWritten); }
+
+    void Section(const char* name)
+    {
+        if (open_)
+            file_.SectionWritten(open_);
+        file_.WriteSection(name);
+        open_ = name;
+    }
+
+    void Finish()
+    {
+        if (open_)
+            file_.SectionWritten(open_);
+        open_ = nullptr;
+    }
+
+    void KeptUpTo(int slot)
+    {
+        while (next_ < kept_.size() && kept_[next_].slot < slot) {
+            const CKeptSection& kept = kept_[next_++];
+            Section(kept.name.c_str());
+            for (const std::string& line : kept.lines)
+                file_.Printf("%s\n", line.c_str());
+        }
+        if (slot == INT_MAX)
+            Finish();
+    }
+
+    void WriteMain()
+    {
+        const CCircuitFileState& state = doc_.circuitFile;
+        int objects = 0;
+        for (CLinkNode* node = run_.objectList.head; node; node = node->next)
+            objects += Written(ObjectOfNode(node)) ? 1 : 0;
+        int texts = 0;
+        for (CLinkNode* node = run_.gridTextList.head; node; node = node->next)
+            texts += Written(GridTextOfNode(node)) ? 1 : 0;
+        Section("Main");
+        WriteWithKept(file_, state.mainKeys, 8, [&](int slot) {
+            switch (slot) {
+            case 0: file_.WriteHeader("CIR", kCircuitFileVersion); break;
+            case 1: file_.WriteKey("Component Version", Or(state.componentVersion, kComponentLibraryVersionText), 0); break;
+            case 2: file_.WriteKey("Shape Version", Or(state.shapeVersion, kShapeLibraryVersionText), 0); break;
+            case 3: file_.WriteKey("Screen", Or(state.screen, kDefaultScreen), 0); break;
+            case 4: file_.WriteKey("ONDXVersion", kProgramVersionText, 0); break;
+            case 5: file_.WriteInt("NLCnt", objects); break;
+            case 6: file_.WriteInt("TXCnt", texts); break;
+            default: break;
+            }
+        });
+    }
+
+    static const char* Or(const std::string& value, const char* fallback)
+    {
+        return value.empty() ? fallback : value.c_str();
+    }
+
+    static const CObjectFileData& DataOf(const CCirRecord& object)
+    {
+        static const CObjectFileData none;
+        return object.fileData ? *object.fileData : none;
+    }
+
+    void WriteComp(const CCirRecord& comp)
+    {
+        const CObjectFileData& data = DataOf(comp);
+        // A component made by code has no file data: its position is its first pin's.
+        int x = data.x;
+        int y = data.y;
+        if (!comp.fileData && !comp.pinPoints.empty()) {
+            x = comp.pinPoints[0].x;
+            y = comp.pinPoints[0].y;
+        }
+        std::string name = data.definitionName;
+        if (!comp.fileData && comp.compDef)
+            name = comp.compDef->name;
+        Section("Comp");
+        WriteWithKept(file_, data.keptKeys, 13, [&](int slot) {
+            switch (slot) {
+            case 0: file_.WriteKey("Name", name.c_str(), 0); break;
+            case 8:
+                if (comp.disabled)
+                    file_.WriteKey("Enable", "False", 0);
+                break;
+            case 10: file_.Printf("Px=%d,%d\n", x, y); break;
+            case 11:
+                if (data.orientation != 0)
+                    file_.WriteInt("Rot", data.orientation);
+                break;
+            case 12:
+                if (comp.section != 0)
+                    file_.WriteInt("Section", comp.section);
+                break;
+            case 13:
+                if (comp.page != 0)
+                    file_.WriteInt("Page", comp.page);
+                break;
+            default: break;
+            }
+        });
+        WriteAttrs(comp);
+    }
+
+    void WriteAttrs(const CCirRecord& object)
+    {
+        for (const CCirAttrValue& attr : object.attributes) {
+            if (attr.flags & kAttrTemporary)
+                continue;
+            if (attr.id == 45 || attr.id == 93 || attr.id == 127)
+                continue;
+            if (attr.id == kAttrShapeGroup && (attr.value.empty() || strcasecmp(attr.value.c_str(), "Default") == 0))
+                continue;
+            const bool shown = (attr.flags & 0x7FFF) != 0;
+            if (attr.value.empty() && !shown && attr.fileKeys.empty() && attr.id != 0)
+                continue;
+            std::string name = attr.Name();
+            name.erase(std::remove_if(name.begin(), name.end(), [](char c) { return c == ',' || c == '='; }), name.end());
+            if (name.empty())
+                continue;
+            Section("Attr");
+            file_.Printf("ON=%d,%d,%s\n", attr.offsetX, attr.offsetY, name.c_str());
+            if (!attr.value.empty())
+                for (const std::string& line : SplitLines(attr.value))
+                    file_.Printf("V=%s\n", line.c_str());
+            if (shown)
+                file_.WriteInt("Style", attr.flags & 0x7FFF);
+            if (!attr.fileKeys.empty())
+                file_.Printf("%s\n", attr.fileKeys.c_str());
+        }
+    }
+
+    void WriteWire(const CCirRecord& wire)
+    {
+        const CObjectFileData& data = DataOf(wire);
+        CPixelPoint a;
+        CPixelPoint b;
+        if (wire.pinPoints.size() >= 2) {
+            a = wire.pinPoints[0];
+            b = wire.pinPoints[1];
+        }
+        Section("Wire");
+        WriteWithKept(file_, data.keptKeys, 5, [&](int slot) {
+            switch (slot) {
+            case 0: file_.Printf("Pxs=%d,%d,%d,%d\n", a.x, a.y, b.x, b.y); break;
+            case 1:
+                if (wire.section != 0)
+                    file_.WriteInt("Section", wire.section);
+                break;
+            case 2:
+                if (wire.page != 0)
+                    file_.WriteInt("Page", wire.page);
+                break;
+            case 5:
+                if (wire.disabled)
+                    file_.WriteKey("Enable", "False", 0);
+                break;
+            default: break;
+            }
+        });
+    }
+
+    void WriteBus(const CCirRecord& bus)
+    {
+        Section("Bus");
+        for (const std::string& line : DataOf(bus).rawLines)
+            file_.Printf("%s\n", line.c_str());
+        WriteAttrs(bus);
+    }
+
+    void WriteObject(const CCirRecord& object)
+    {
+        const CObjectFileData& data = DataOf(object);
+        const char* type = GraphicTypeName(object.graphicKind);
+        if (!*type)
+            return;
+        Section("Object");
+        WriteWithKept(file_, data.keptKeys, 5, [&](int slot) {
+            switch (slot) {
+            case 0: file_.WriteKey("Object", type, 0); break;
+            case 2: file_.Printf("Px=%d,%d,%d,%d\n", data.x, data.y, data.x2, data.y2); break;
+            case 3:
+                if (object.section != 0)
+                    file_.WriteInt("Section", object.section);
+                break;
+            case 4:
+                if (object.page != 0)
+                    file_.WriteInt("Page", object.page);
+                break;
+            case 5:
+                if (WritesRotation(object.graphicKind))
+                    file_.WriteInt("Rot", data.orientation);
+                break;
+            default: break;
+            }
+        });
+        WriteAttrs(object);
+    }
+
+    void WriteText(const CCirText& text)
+    {
+        const bool flag = text.flags & kTextIsFlag;
+        Section(flag ? "Flag" : "Grid Text");
+        WriteWithKept(file_, text.keptKeys, 12, [&](int slot) {
+            switch (slot) {
+            case 0:
+                for (const std::string& line : SplitLines(text.text))
+                    file_.Printf("Text=\"%s\"\n", line.c_str());
+                break;
+            case 3: file_.Printf("Px=%d,%d\n", text.x, text.y); break;
+            case 6: file_.WriteBool("GridSnap", text.gridSnap); break;
+            case 10:
+                if (text.section != 0)
+                    file_.WriteInt("Section", text.section);
+                break;
+            case 11:
+                if (text.page != 0)
+                    file_.WriteInt("Page", text.page);
+                break;
+            case 12:
+                if (!flag && text.disabled)
+                    file_.WriteKey("Enable", "False", 0);
+                break;
+            default: break;
+            }
+        });
+    }
+
+    void WriteSectionRecord(int index, const CCirSection& section)
+    {
+        Section("Section");
+        WriteWithKept(file_, section.keptKeys, 15, [&](int slot) {
+            if (slot == 0)
+                file_.WriteInt("Index", index);
+            else if (slot == 1)
+                file_.WriteQuoted("Name", section.name.c_str(), 0);
+            else if (slot == 2)
+                file_.WriteKey("Type", section.macroSection ? "Macro" : "Main", 0);
+            else if (slot == 3)
+                file_.WriteBool("Enable", section.enabled ? 1 : 0);
+            else if (slot >= 4 && slot < 8)
+                file_.Printf("CurrentPage %d=%d\n", slot - 4, section.currentPage[slot - 4]);
+            else if (slot >= 8 && slot < 12 && section.firstTab[slot - 8] > 0)
+                file_.Printf("FirstTab %d=%d\n", slot - 8, section.firstTab[slot - 8]);
+            else if (slot >= 12 && slot < 16 && section.tabSize[slot - 12] > 0)
+                file_.Printf("TabSize %d=%d\n", slot - 12, section.tabSize[slot - 12]);
+        });
+    }
+
+    void WritePage(int section, int index, const CCirPage& page)
+    {
+        Section("Page");
+        WriteWithKept(file_, page.keptKeys, 5, [&](int slot) {
+            switch (slot) {
+            case 0: file_.WriteInt("Index", index); break;
+            case 1: file_.WriteInt("Section", section); break;
+            case 2:
+                if (page.kind == kPageText)
+                    file_.WriteKey("Type", "Text", 0);
+                else if (page.kind == kPageInfo)
+                    file_.WriteKey("Type", "Info", 0);
+                break;
+            case 3: file_.WriteBool("Print", page.print ? 1 : 0); break;
+            case 4: file_.WriteBool("Enable", page.switchedOff ? 0 : 1); break;
+            case 5: file_.WriteKey("Name", page.name.c_str(), 0); break;
+            default: break;
+            }
+        });
+    }
+
+    void WriteTextArea(int section, int index, const CCirPage& page)
+    {
+        Section("Text Area");
+        WriteWithKept(file_, page.textAreaKeys, 2, [&](int slot) {
+            if (slot == 0)
+                file_.WriteInt("Section", section);
+            else if (slot == 1)
+                file_.WriteInt("Page", index);
+            else if (slot == 2 && !page.Text().empty())
+                for (const std::string& line : SplitLines(page.Text()))
+                    file_.Printf("Text=%s\n", line.c_str());
+        });
+    }
+
+    CCirFile& file_;
+    CCTDoc& doc_;
+    CThread& run_;
+    std::vector<CKeptSection> kept_;
+    size_t next_ = 0;
+    const char* open_ = nullptr;
+};
+
+// The line (from 1) of a byte offset of a file.
+int LineOfOffset(const std::string& path, int offset)
+{
+    std::ifstream in(path, std::ios::binary);
+    int line = 1;
+    char c = 0;
+    for (int i = 0; i < offset - 1 && in.get(c); ++i)
+        if (c == '\n')
+            ++line;
+    return line;
+}
+
+// The names that a Limits section's "Analysis" key gives the analysis kinds.
+const char* AnalysisKindName(int kind)
+{
+    static constexpr const char* kNames[] = {"Transient", "AC", "DC", "HmDistortion", "ImDistortion", "Stability"};
+    return kind >= 0 && kind < static_cast<int>(std::size(kNames)) ? kNames[kind] : "";
+}
+
+int Report(int flags, int id, const std::string& path)
+{
+    if (!(flags & kReadQuiet))
+        WaitDialog(nullptr, 0, "E", id, path.c_str());
+    return flags & kReadQuiet ? id : kStatusAlreadyReported;
+}
+
+} // namespace
+
+void CCirFile::SectionWritten(const char*) {}
+
+int CCirFile::Fault(const std::string& reason, int offset)
+{
+    if (faultText.empty()) {
+        faultText = reason;
+        faultOffset = offset >= 0 ? offset : keyLineEnd;
+    }
+    return kStatusBadFormat;
+}
+
+std::string CCirFile::HeaderName() const
+{
+    std::string name = header;
+    if (!name.empty() && name.front() == '[')
+        name.erase(0, 1);
+    const size_t close = name.find(']');
+    if (close != std::string::npos)
+        name.resize(close);
+    return name;
+}
+
+int CCirFile::RawByte()
+{
+    return GetByte();
+}
+
+bool IsSchematicCircuitFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+            line.pop_back();
+        size_t start = 0;
+        while (start < line.size() && (line[start] == ' ' || line[start] == '\t'))
+            ++start;
+        line.erase(0, start);
+        if (line.empty() || line[0] == ';')
+            continue;
+        return strcasecmp(line.c_str(), "[Main]") == 0;
+    }
+    return false;
+}
+
+int ReadCircuitFile(CCTDoc& doc, const std::string& path, int flags)
+{
+    CThread* run = doc.GetThread();
+    if (!run)
+        return Report(flags, kStatusOutOfMemory, path);
+    CCirFile file;
+    file.path = path;
+    file.document = &doc;
+    file.run = run;
+    file.readFlags = flags;
+    if (const int status = file.OpenInput(path.c_str())) {
+        file.Close();
+        return Report(flags, status == kStatusFileNotFound ? kMsgFileNotFound : status, path);
+    }
+    // The first line that is neither empty nor a comment tells the format.
+    do {
+        if (file.ReadLine() != kStatusOk || file.status) {
+            file.Close();
+            return Report(flags, kStatusOutOfMemory, path);
+        }
+    } while (file.curLine && file.curLine[0] == ';');
+    if (!file.curLine || strcasecmp(file.curLine, "[Main]") != 0) {
+        file.Close();
+        return kStatusNotSchematicCircuit;
+    }
+    std::snprintf(file.header, sizeof file.header, "%s", file.curLine);
+
+    run->FreeCircuitRecords();
+    run->FreeSections();
+    doc.circuitFile = CCircuitFileState{};
+    CCircuitReader reader(file, doc);
+    int status = reader.ReadAll();
+    const std::string faultText = file.faultText;
+    const std::string faultSection = file.faultSection;
+    const int faultOffset = file.faultOffset;
+    const int closeStatus = file.Close();
+    if (status == kStatusOk && closeStatus != kStatusOk && closeStatus != kStatusEndOfInput)
+        status = kStatusOk;   // a read that succeeded stays successful whatever the close says
+    if (status != kStatusOk) {
+        // Nothing of a partly read circuit stays.
+        run->FreeCircuitRecords();
+        run->FreeSections();
+        doc.circuitFile = CCircuitFileState{};
+        if (flags & kReadQuiet)
+            return status;
+        if (!faultText.empty())
+            WaitDialog(nullptr, 0, "E", kMsgCircuitFileFault, path.c_str(), faultSection.c_str(),
+                       LineOfOffset(path, faultOffset), faultText.c_str());
+        else
+            WaitDialog(nullptr, 0, "E", status, path.c_str());
+        return kStatusAlreadyReported;
+    }
+    // A file of a later major version reads as far as this program knows its sections.
+    if ((doc.circuitFile.version >> 16) > (kCircuitFileVersion >> 16) && !(flags & kReadQuiet))
+        WaitDialog(nullptr, 0, "E", kMsgNewerCircuitFile, path.c_str(), static_cast<int>(doc.circuitFile.version >> 16));
+    run->documentKind = kDocSchematic;
+    doc.SetTitle(path);
+    doc.changed = false;
+    doc.fileTime = FileModTime(path.c_str());
+    if (file.repaired && !(flags & kReadQuiet))
+        WaitDialog(nullptr, 0, "E", kMsgIllegalCoordinates, path.c_str());
+    if (!file.missingList.empty()) {
+        doc.circuitFile.missingComponents = file.missingList;
+        if (flags & kReadQuiet)
+            return kStatusComponentsMissing;
+        WaitDialog(nullptr, 0, "E", kStatusComponentsMissing, file.missingList.c_str());
+    }
+    return kStatusOk;
+}
+
+std::string BackupFileName(const std::string& path)
+{
+    const size_t slash = path.find_last_of("/\\");
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return path + ".bak_";
+    return path.substr(0, dot) + ".bak_" + path.substr(dot + 1);
+}
+
+int WriteCircuitFile(CCTDoc& doc, const std::string& path, CCirFile* given)
+{
+    if (!doc.GetThread()) {
+        WaitDialog(nullptr, 0, "E", kStatusOutOfMemory);
+        return kStatusAlreadyReported;
+    }
+    if (CheckFileWritable(nullptr, path.c_str()) != 0)
+        return kStatusAlreadyReported;
+    // The backup is a copy: the file itself stays until the new one replaces it.
+    std::error_code error;
+    if (std::filesystem::exists(path, error)) {
+        const std::string backup = BackupFileName(path);
+        std::filesystem::copy_file(path, backup, std::filesystem::copy_options::overwrite_existing, error);
+        if (error) {
+            WaitDialog(nullptr, 0, "E", kStatusCLibraryBase + error.value(), backup.c_str());
+            return kStatusAlreadyReported;
+        }
+    }
+    std::unique_ptr<CCirFile> own;
+    CCirFile* file = given;
+    if (!file) {
+        own = std::make_unique<CCirFile>();
+        file = own.get();
+    }
+    if (const int status = file->OpenOutput(path.c_str())) {
+        file->Close();
+        WaitDialog(nullptr, 0, "E", kStatusWriteFailedMinusOne, path.c_str());
+        (void)status;
+        return kStatusAlreadyReported;
+    }
+    file->version = kCircuitFileVersion;
+    CCircuitWriter writer(*file, doc);
+    writer.WriteAll();
+    if (file->Close() != kStatusOk) {
+        WaitDialog(nullptr, 0, "E", kStatusWriteFailedMinusOne, path.c_str());
+        return kStatusAlreadyReported;
+    }
+    if (path == doc.path) {
+        doc.changed = false;
+        doc.fileTime = FileModTime(path.c_str());
+    }
+    return kStatusOk;
+}
+
+void ApplyCarriedLimits(CCTDoc& doc)
+{
+    auto trim = [](std::string& text) {
+        while (!text.empty() && text.back() == ' ')
+            text.pop_back();
+        while (!text.empty() && text.front() == ' ')
+            text.erase(0, 1);
+    };
+    auto kindOf = [&doc](const std::string& value) {
+        for (int k = 0; k < kLimitKindCount; ++k)
+            if (doc.AnalysisDoc(k) && strcasecmp(value.c_str(), AnalysisKindName(k)) == 0)
+                return k;
+        return -1;
+    };
+    for (const CKeptSection& section : doc.circuitFile.keptSections) {
+        const bool limits = strcasecmp(section.name.c_str(), "Limits") == 0;
+        const bool waveform = strcasecmp(section.name.c_str(), "WaveForm") == 0;
+        // The analysis window section of a kind: its operating-point options.
+        const int windowKind = kindOf(section.name == "HmDistortion" || section.name == "Distortion" ? "HmDistortion"
+                                                                                                    : section.name);
+        if (windowKind >= 0 && !limits && !waveform) {
+            CG2DDoc* analysis = doc.AnalysisDoc(windowKind);
+            for (const std::string& line : section.lines) {
+                const size_t equal = line.find('=');
+                if (equal == std::string::npos)
+                    continue;
+                std::string key = line.substr(0, equal);
+                std::string value = line.substr(equal + 1);
+                trim(key);
+                trim(value);
+                if (strcasecmp(key.c_str(), "OperPoint") == 0)
+                    analysis->operPointOption = strcasecmp(value.c_str(), "True") == 0;
+                else if (strcasecmp(key.c_str(), "OperPointOnly") == 0)
+                    analysis->operPointOnlyOption = strcasecmp(value.c_str(), "True") == 0;
+            }
+            continue;
+        }
+        if (!limits && !waveform)
+            continue;
+        CG2DDoc* analysis = nullptr;
+        int kind = -1;
+        CLimitRow* row = nullptr;
+        for (const std::string& line : section.lines) {
+            const size_t equal = line.find('=');
+            if (equal == std::string::npos)
+                continue;
+            std::string key = line.substr(0, equal);
+            std::string value = line.substr(equal + 1);
+            trim(key);
+            trim(value);
+            if (strcasecmp(key.c_str(), "Analysis") == 0) {
+                kind = kindOf(value);
+                analysis = kind >= 0 ? doc.AnalysisDoc(kind) : nullptr;
+                row = nullptr;
+                if (analysis && waveform) {
+                    analysis->plotRows.emplace_back();
+                    row = &analysis->plotRows.back();
+                }
+                continue;
+            }
+            if (!analysis)
+                continue;
+            if (limits) {
+                for (int field = 0; field < GetLimitFieldCount(kind); ++field)
+                    if (strcasecmp(key.c_str(), GetLimitFieldKey(kind, field)) == 0)
+                        analysis->rangeTexts[field] = value;
+                continue;
+            }
+            if (!row)
+                continue;
+            if (strcasecmp(key.c_str(), "XExp") == 0) {
+                row->xExpression = value;
+            } else if (strcasecmp(key.c_str(), "YExp") == 0) {
+                row->yExpression = value;
+                row->readYExpression = value;
+            } else if (strcasecmp(key.c_str(), "Alias") == 0) {
+                row->alias = value;
+            } else if (strcasecmp(key.c_str(), "Plt") == 0) {
+                row->plotGroup = value.substr(0, 3);
+            } else if (strcasecmp(key.c_str(), "Options") == 0) {
+                std::stringstream words(value);
+                std::string word;
+                while (std::getline(words, word, ',')) {
+                    trim(word);
+                    if (strcasecmp(word.c_str(), "OUTPUT") == 0)
+                        row->flags |= kRowPrintOnly;
+                    else if (strcasecmp(word.c_str(), "LINEARX") == 0)
+                        row->flags |= kRowDisplayA;
+                    else if (strcasecmp(word.c_str(), "LINEARY") == 0)
+                        row->flags |= kRowDisplayB;
+                }
+            }
+        }
+    }
+}

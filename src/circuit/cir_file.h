@@ -1,0 +1,99 @@
+// The schematic circuit file (".cir"): a sectioned key=value text whose first section is "Main".
+// One reader and writer, CCirFile, serves both directions; every section kind has one handler.
+//
+// What is read into the circuit: the Main section (file type, version), one "Comp", "Wire", "Bus"
+// or "Object" section per object with the "Attr" sections of its attributes, one "Grid Text" or
+// "Flag" section per text, and the "Section", "Page" and "Text Area" sections. Of each section the
+// reader interprets the keys netlisting and the file's structure need and carries every other key
+// line as read (CKeptKey): it is written back right after the interpreted key it followed, so a
+// file whose keys stand in the writer's order is written back byte for byte. The sections of every
+// other row of the section table (definitions, settings, analysis limits, windows ...) are carried
+// whole (CKeptSection) and written back unchanged at the place of their kind in the writer's order.
+// A header that names no row is skipped with its lines.
+//
+// Saving copies the previous file to the backup (x.cir to x.bak_cir) first, then writes a temporary
+// file in the same folder that replaces the file by a rename once it is completely written: every
+// failure leaves the previous file (and its backup) in place and the document marked changed.
+#pragma once
+#include "support/section_file.h"
+
+#include <cstdint>
+#include <string>
+
+class CCTDoc;
+class CThread;
+class CCirRecord;
+
+constexpr uint32_t kCircuitFileVersion = 0xB0001;   // "11.01", the version this program writes
+constexpr uint32_t kOldestKeywordVersion = 0x50014; // "5.20", the first version in keyword sections
+constexpr int kStatusNotSchematicCircuit = 15021;   // not a schematic circuit file; never shown
+constexpr int kStatusComponentsMissing = 15080;     // "%EComponent(s) not found.\n%s"
+constexpr int kMsgIllegalCoordinates = 15026;       // "%WCircuit '%s' contains illegal coordinates."
+constexpr int kMsgCircuitFileFault = 29850;         // 15009's text with the section, line and reason
+constexpr int kMsgNewerCircuitFile = 13512;         // a file of a major version above this program's
+
+// Read flags.
+constexpr int kReadPositionsAsGiven = 0x2;   // no range check of positions and orientations
+constexpr int kReadQuiet = 0x80;             // no message: the result is the status itself
+
+class CCirFile : public CSectionFile {
+public:
+    CCirFile() = default;
+    ~CCirFile() override = default;
+
+    // Called after each section is written; a test double records a stream failure here.
+    virtual void SectionWritten(const char* name);
+
+    // ---- reading ----
+    CCTDoc* document = nullptr;
+    CThread* run = nullptr;
+    std::string path;
+    int readFlags = 0;
+    CCirRecord* currentObject = nullptr;   // the object an "Attr" section applies to
+    bool repaired = false;                 // a position or orientation was out of range
+    int objectSections = 0;                // "Comp", "Wire", "Bus" and "Object" sections read
+    int textSections = 0;                  // "Grid Text" and "Flag" sections read
+    int declaredObjects = -1;              // the Main section's counts; -1 not given
+    int declaredTexts = -1;
+    std::string missingList;               // "'name', 'name'" of definitions found nowhere
+    // The first fault of the content: its reason (empty while there is none) and the section.
+    std::string faultText;
+    std::string faultSection;
+    int faultOffset = 0;                   // the end of the line the fault lies on
+    int keyLineEnd = 0;                    // the end of the key line read last
+
+    // Records a fault of the content on the line that ends at the offset (-1: the key line read
+    // last) and returns 15009.
+    int Fault(const std::string& reason, int offset = -1);
+    // The header's name without its brackets.
+    std::string HeaderName() const;
+    // The next byte of the file as it stands (raw text of a length given by a key); EOF at the end.
+    int RawByte();
+};
+
+// Reads the schematic circuit file into the document (kind 1), which must be new: its circuit, its
+// sections and pages and the sections carried. 0; 15021 (nothing shown) when the file does not begin
+// with a "Main" section; otherwise, after a message naming the file (and, for a fault of the content,
+// the section, the line and the reason), 15055; with kReadQuiet the status itself without a message.
+int ReadCircuitFile(CCTDoc& doc, const std::string& path, int flags);
+
+// Writes the document's circuit at the current version. The previous file is first copied to the
+// backup; the text goes to a temporary file that replaces the file only when it is complete. The
+// document is marked unchanged only when the path is its own and the save succeeded. 0, or 15055
+// after a message naming the file. A file object may be given (tests); a new one is used otherwise.
+int WriteCircuitFile(CCTDoc& doc, const std::string& path, CCirFile* file = nullptr);
+
+// The backup's name: the extension replaced by "bak_" and the old extension without its dot
+// (x.cir: x.bak_cir; a name without extension gets "bak_").
+std::string BackupFileName(const std::string& path);
+
+// True when the file's first line that is neither empty nor a ';' comment is "[Main]" (any case).
+bool IsSchematicCircuitFile(const std::string& path);
+
+// What a run needs of the carried analysis sections, given to the document's analysis documents
+// (the document must have them): the operating-point options ("OperPoint", "OperPointOnly") of each
+// kind's analysis window section ("Transient", "AC" ...), the range fields of each kind's "Limits"
+// section, by their keys,
+// and a plot row per "WaveForm" section with its X and Y expressions, alias, plot group and options
+// (OUTPUT: the row goes to the numeric output). The sections themselves stay carried as read.
+void ApplyCarriedLimits(CCTDoc& doc);

@@ -1,0 +1,202 @@
+// Circuit files the reader refuses: a wrong file type or version, a file cut short (fewer objects or
+// texts than its Main section counts), a raw text length that runs past the end of the file, indexes
+// that name what is not there. Each is refused with one message that names the file, the section, the
+// line and the reason, and leaves no part of the circuit behind. A file that does not begin with a
+// Main section is no schematic circuit (15021, nothing shown). A few hundred random mutations of a
+// hand-written file are read (and, when they read, written and read again) without a crash.
+#include "circuit/cir_file.h"
+
+#include "../common/temp_dir.h"
+#include "../support/recording_presenter.h"
+#include "circuit/circuit_doc.h"
+#include "circuit/circuit_records.h"
+#include "netlist/run_object.h"
+#include "support/status_codes.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+using testdoubles::MessageEnvironment;
+
+namespace {
+
+std::string Fixture(const char* name)
+{
+    return std::string(ONDRIX_TEST_DATA) + "/cirfile/" + name;
+}
+
+std::string Crlf(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+const char* const kMain = "[Main]\nFileType=CIR\nVersion=11.01\nProgram=Ondrix\n";
+
+struct FaultCase {
+    const char* name;
+    std::string text;
+    const char* section;
+    int line;
+    const char* reason;
+};
+
+TEST(CircuitFileFaults, EachFaultNamesTheFileSectionLineAndReason)
+{
+    const std::string parts = ReadBytes(Fixture("parts.cir"));
+    const size_t secondComp = parts.find("[Comp]", parts.find("[Comp]") + 1);
+    ASSERT_NE(secondComp, std::string::npos);
+    const FaultCase cases[] = {
+        {"file type", Crlf("[Main]\nFileType=TXT\nVersion=11.01\n"), "Main", 2, "FileType 'TXT' is not CIR"},
+        {"no file type", Crlf("[Main]\nVersion=11.01\n"), "Main", 0, "the Main section names no FileType"},
+        {"version", Crlf("[Main]\nFileType=CIR\nVersion=eleven\n"), "Main", 3, "the Main section names no version"},
+        {"too old", Crlf("[Main]\nFileType=CIR\nVersion=5.03\n"), "Main", 3,
+         "version 5.3 is older than the keyword-section files"},
+        {"cut short", parts.substr(0, secondComp), "Main", 9, "the file ends after 1 of its 6 objects (NLCnt)"},
+        {"texts cut short", Crlf(std::string(kMain) + "TXCnt=2\n\n[Grid Text]\nText=\"A\"\nPx=8,8\n"), "Main", 5,
+         "the file ends after 1 of its 2 texts (TXCnt)"},
+        {"raw length", Crlf(std::string(kMain) + "\n[Page]\nIndex=0\nType=Text\nName=Text\n\n[Text Area]\nSection=0\nPage=0\nLen=500\n") +
+             "R1 1 0 1k\r\n",
+         "Text Area", 14, "Len=500 runs past the end of the file"},
+        {"not a text page", Crlf(std::string(kMain) + "\n[Page]\nIndex=0\nName=Main\n\n[Text Area]\nSection=0\nPage=0\nText=R1 1 0 1k\n"),
+         "Text Area", 13, "it names page 0 of section 0, which is not a text page"},
+        {"no such section", Crlf(std::string(kMain) + "\n[Text Area]\nSection=3\nText=R1 1 0 1k\n"), "Text Area", 8,
+         "it names section 3, which the file does not hold"},
+        {"section far off", Crlf(std::string(kMain) + "\n[Section]\nIndex=5000\nName=\"Far\"\n"), "Section", 7,
+         "section index 5000 lies far beyond the 0 sections read"},
+        {"page far off", Crlf(std::string(kMain) + "\n[Page]\nIndex=99999\nName=Far\n"), "Page", 7,
+         "page index 99999 lies far beyond the 0 pages of its section"},
+    };
+    for (const FaultCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageEnvironment env;
+        TempDir dir;
+        const std::string path = dir / "bad.cir";
+        WriteBytes(path, c.text);
+        CCTDoc doc(kDocSchematic);
+        EXPECT_EQ(ReadCircuitFile(doc, path, 0), kStatusAlreadyReported);
+        ASSERT_EQ(env.presenter.boxes.size(), 1u);
+        std::string expected = "Bad format in loading file '" + path + "'.\nSection [" + c.section + "], line ";
+        const std::string& shown = env.presenter.boxes[0].text;
+        EXPECT_EQ(shown.rfind(expected, 0), 0u) << shown;
+        if (c.line > 0)
+            EXPECT_NE(shown.find("line " + std::to_string(c.line) + ": "), std::string::npos) << shown << "\n" << c.text;
+        EXPECT_NE(shown.find(std::string(": ") + c.reason + "."), std::string::npos) << shown;
+        // Nothing of the circuit stays.
+        EXPECT_EQ(doc.GetThread()->objectList.count, 0);
+        EXPECT_EQ(doc.GetThread()->gridTextList.count, 0);
+        EXPECT_EQ(doc.GetThread()->SectionCount(), 0);
+        // Quiet, the status itself.
+        env.presenter.boxes.clear();
+        CCTDoc quiet(kDocSchematic);
+        EXPECT_EQ(ReadCircuitFile(quiet, path, kReadQuiet), kStatusBadFormat);
+        EXPECT_TRUE(env.presenter.boxes.empty());
+    }
+}
+
+TEST(CircuitFileFaults, FilesThatAreNoSchematicCircuit)
+{
+    MessageEnvironment env;
+    TempDir dir;
+    const std::pair<const char*, const char*> cases[] = {
+        {"spice text", "A divider\nV1 1 0 1\nR1 1 0 1k\n.END\n"},
+        {"empty", ""},
+        {"comments only", "; a comment\n\n"},
+        {"another first section", "[Circuit]\nFileType=CIR\n"},
+    };
+    for (const auto& [name, text] : cases) {
+        SCOPED_TRACE(name);
+        const std::string path = dir / "text.cir";
+        WriteBytes(path, text);
+        EXPECT_FALSE(IsSchematicCircuitFile(path));
+        CCTDoc doc(kDocSchematic);
+        EXPECT_EQ(ReadCircuitFile(doc, path, 0), kStatusNotSchematicCircuit);
+    }
+    // A comment and empty lines before the Main section are passed over.
+    const std::string path = dir / "commented.cir";
+    WriteBytes(path, Crlf("; made by hand\n\n" + std::string(kMain)));
+    EXPECT_TRUE(IsSchematicCircuitFile(path));
+    CCTDoc doc(kDocSchematic);
+    EXPECT_EQ(ReadCircuitFile(doc, path, 0), kStatusOk);
+    EXPECT_TRUE(env.presenter.boxes.empty());
+    // A file of a later major version is read, with a warning that names its version.
+    const std::string later = dir / "later.cir";
+    WriteBytes(later, Crlf("[Main]\nFileType=CIR\nVersion=12.00\n"));
+    CCTDoc newer(kDocSchematic);
+    EXPECT_EQ(ReadCircuitFile(newer, later, 0), kStatusOk);
+    ASSERT_EQ(env.presenter.boxes.size(), 1u);
+    EXPECT_EQ(env.presenter.boxes[0].text, "File '" + later + "' has been saved in OX12 format.\nIt may have lost critical data.");
+    env.presenter.boxes.clear();
+    // A missing file is named.
+    CCTDoc missing(kDocSchematic);
+    EXPECT_EQ(ReadCircuitFile(missing, dir / "none.cir", 0), kStatusAlreadyReported);
+    ASSERT_EQ(env.presenter.boxes.size(), 1u);
+    EXPECT_EQ(env.presenter.boxes[0].text, "File not found '" + (dir / "none.cir") + "'.");
+}
+
+// Random mutations of a hand-written file: bytes changed to characters that matter to the format,
+// lines dropped or doubled, numbers made huge, the file cut anywhere. Every read ends with a status
+// the reader gives; a file that reads is written, read again and written again to the same bytes.
+TEST(CircuitFileFaults, RandomMutationsNeverCrash)
+{
+    MessageEnvironment env;
+    TempDir dir;
+    const std::string base = ReadBytes(Fixture("parts.cir"));
+    std::mt19937 random(20261220);
+    const std::string specials = "[]=,\r\n\"0123456789-;";
+    const char* const numbers[] = {"2147483647", "-2147483648", "99999999999999", "-1", "1000", "0"};
+    int read = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::string text = base;
+        const int edits = 1 + static_cast<int>(random() % 4);
+        for (int e = 0; e < edits && !text.empty(); ++e) {
+            const size_t at = random() % text.size();
+            switch (random() % 5) {
+            case 0: text[at] = specials[random() % specials.size()]; break;
+            case 1: text.resize(at); break;
+            case 2: {
+                const size_t end = text.find('\n', at);
+                text.erase(at, end == std::string::npos ? std::string::npos : end - at + 1);
+                break;
+            }
+            case 3: {
+                const size_t start = text.rfind('\n', at);
+                const size_t end = text.find('\n', at);
+                const size_t from = start == std::string::npos ? 0 : start + 1;
+                if (end != std::string::npos)
+                    text.insert(from, text.substr(from, end - from + 1));
+                break;
+            }
+            default: text.insert(at, numbers[random() % std::size(numbers)]); break;
+            }
+        }
+        const std::string path = dir / "mutated.cir";
+        WriteBytes(path, text);
+        CCTDoc doc(kDocSchematic);
+        const int status = ReadCircuitFile(doc, path, kReadQuiet);
+        EXPECT_TRUE(status == kStatusOk || status == kStatusBadFormat || status == kStatusNotSchematicCircuit ||
+                    status == kStatusComponentsMissing)
+            << status << "\n" << text;
+        if (status != kStatusOk)
+            continue;
+        ++read;
+        ASSERT_EQ(WriteCircuitFile(doc, dir / "first.cir"), kStatusOk);
+        CCTDoc again(kDocSchematic);
+        ASSERT_EQ(ReadCircuitFile(again, dir / "first.cir", kReadQuiet | kReadPositionsAsGiven), kStatusOk)
+            << ReadBytes(dir / "first.cir");
+        ASSERT_EQ(WriteCircuitFile(again, dir / "second.cir"), kStatusOk);
+        EXPECT_EQ(ReadBytes(dir / "second.cir"), ReadBytes(dir / "first.cir"));
+    }
+    // Some mutations leave a readable file (a changed value, a doubled key line).
+    EXPECT_GT(read, 10);
+}
+
+} // namespace

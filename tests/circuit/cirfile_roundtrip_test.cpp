@@ -1,0 +1,419 @@
+// Schematic circuit files read into a circuit document and written back: hand-written files whose
+// keys stand in the writer's order come back byte for byte (components with attributes, wires, grid
+// texts and a flag, graphic objects, two sections of which one is a macro, schematic, text and info
+// pages, and the sections of parts of the program that do not read them yet, carried unchanged); what
+// the reader makes of them (definitions, pin positions, attributes, nets, pages); the rules of
+// positions, indexes and missing definitions.
+#include "circuit/cir_file.h"
+
+#include "../common/temp_dir.h"
+#include "../support/recording_presenter.h"
+#include "circuit/circuit_doc.h"
+#include "circuit/circuit_records.h"
+#include "circuit/node_numbering.h"
+#include "components/comp_kind_rows.h"
+#include "netlist/run_object.h"
+#include "support/status_codes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using testdoubles::MessageEnvironment;
+
+namespace {
+
+std::string Fixture(const char* name)
+{
+    return std::string(ONDRIX_TEST_DATA) + "/cirfile/" + name;
+}
+
+// LF line ends become CR LF, as the program writes them.
+std::string Crlf(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+std::vector<CCirRecord*> Objects(CThread& run)
+{
+    std::vector<CCirRecord*> objects;
+    for (CLinkNode* node = run.objectList.head; node; node = node->next)
+        objects.push_back(ObjectOfNode(node));
+    return objects;
+}
+
+std::vector<CCirText*> Texts(CThread& run)
+{
+    std::vector<CCirText*> texts;
+    for (CLinkNode* node = run.gridTextList.head; node; node = node->next)
+        texts.push_back(GridTextOfNode(node));
+    return texts;
+}
+
+class CircuitFile : public ::testing::Test {
+protected:
+    std::string Messages() const
+    {
+        std::string text;
+        for (const auto& box : env.presenter.boxes)
+            text += box.text + "\n";
+        return text;
+    }
+
+    MessageEnvironment env;
+    TempDir dir;
+};
+
+TEST_F(CircuitFile, HandWrittenFilesComeBackByteForByte)
+{
+    for (const char* name : {"parts.cir", "pages.cir"}) {
+        SCOPED_TRACE(name);
+        const std::string original = ReadBytes(Fixture(name));
+        ASSERT_FALSE(original.empty());
+        const std::string copy = dir / name;
+        WriteBytes(copy, original);
+        CCTDoc doc(kDocSchematic);
+        ASSERT_EQ(ReadCircuitFile(doc, copy, 0), kStatusOk) << Messages();
+        EXPECT_FALSE(doc.changed);
+        const std::string written = dir / (std::string("out_") + name);
+        ASSERT_EQ(WriteCircuitFile(doc, written), kStatusOk) << Messages();
+        EXPECT_EQ(ReadBytes(written), original);
+        // Read again, the written file gives the same file once more.
+        CCTDoc again(kDocSchematic);
+        ASSERT_EQ(ReadCircuitFile(again, written, 0), kStatusOk) << Messages();
+        const std::string second = dir / (std::string("again_") + name);
+        ASSERT_EQ(WriteCircuitFile(again, second), kStatusOk) << Messages();
+        EXPECT_EQ(ReadBytes(second), original);
+    }
+    EXPECT_TRUE(env.presenter.boxes.empty()) << Messages();
+}
+
+TEST_F(CircuitFile, TheReaderBuildsTheCircuitTheFileDescribes)
+{
+    CCTDoc doc(kDocSchematic);
+    ASSERT_EQ(ReadCircuitFile(doc, Fixture("parts.cir"), 0), kStatusOk) << Messages();
+    CThread& run = *doc.GetThread();
+    const std::vector<CCirRecord*> objects = Objects(run);
+    ASSERT_EQ(objects.size(), 6u);
+
+    // The resistor turned a quarter: its second pin lies 6 grid units below the first.
+    const CCirRecord& r1 = *objects[0];
+    EXPECT_EQ(r1.kind, kObjComponent);
+    EXPECT_EQ(r1.compKind, kCompResistor);
+    ASSERT_EQ(r1.pinPoints.size(), 2u);
+    EXPECT_EQ(r1.pinPoints[0].x, 96);
+    EXPECT_EQ(r1.pinPoints[0].y, 104);
+    EXPECT_EQ(r1.pinPoints[1].x, 96);
+    EXPECT_EQ(r1.pinPoints[1].y, 104 + 6 * 8);
+    ASSERT_EQ(r1.attributes.size(), 3u);
+    EXPECT_EQ(r1.GetAttrValue(CirAttr(kAttrPart)), "R1");
+    EXPECT_EQ(r1.GetAttrValue(CirAttr(kAttrResistance)), "{RLOAD*2}");
+    EXPECT_EQ(r1.attributes[0].offsetX, -28);
+    EXPECT_EQ(r1.attributes[0].offsetY, 4);
+    EXPECT_EQ(r1.attributes[0].flags, kAttrShowsValue);
+    EXPECT_EQ(r1.attributes[2].Name(), "Own Note");
+    EXPECT_EQ(r1.attributes[2].value, "first line\r\nsecond line");
+    EXPECT_EQ(r1.attributes[2].flags, kAttrShowsName | kAttrShowsValue);
+
+    // The capacitor is disabled, on the second page; its pins lie to the right.
+    const CCirRecord& c1 = *objects[1];
+    EXPECT_EQ(c1.compKind, kCompCapacitor);
+    EXPECT_EQ(c1.disabled, 1);
+    EXPECT_EQ(c1.page, 1);
+    ASSERT_EQ(c1.pinPoints.size(), 2u);
+    EXPECT_EQ(c1.pinPoints[1].x, 200 + 48);
+
+    // Wires keep their end points; the second is disabled.
+    EXPECT_EQ(objects[2]->kind, kObjWire);
+    ASSERT_EQ(objects[2]->pinPoints.size(), 2u);
+    EXPECT_EQ(objects[2]->pinPoints[1].x, 200);
+    EXPECT_EQ(objects[3]->disabled, 1);
+    EXPECT_EQ(objects[3]->page, 1);
+
+    // Graphic objects: a line with its attribute, a brace turned twice.
+    EXPECT_EQ(objects[4]->kind, kObjGraphic);
+    EXPECT_EQ(objects[4]->graphicKind, 1);
+    EXPECT_EQ(objects[4]->GetAttrValue(CirAttr("TEXT")), "Note");
+    EXPECT_EQ(objects[5]->graphicKind, 13);
+    ASSERT_NE(objects[5]->fileData, nullptr);
+    EXPECT_EQ(objects[5]->fileData->orientation, 2);
+
+    // Texts: a node name on the grid, a two-line statement off the grid (no node name), a flag.
+    const std::vector<CCirText*> texts = Texts(run);
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0]->text, "IN");
+    EXPECT_TRUE(texts[0]->flags & kTextNamesNode);
+    EXPECT_EQ(texts[1]->text, ".DEFINE RLOAD 2K\r\n* a second line");
+    EXPECT_FALSE(texts[1]->flags & kTextNamesNode);
+    EXPECT_EQ(texts[1]->gridSnap, 0);
+    EXPECT_EQ(texts[1]->page, 1);
+    EXPECT_EQ(texts[2]->text, "OUT");
+    EXPECT_EQ(texts[2]->flags & 1, 1);
+    EXPECT_FALSE(texts[2]->flags & kTextNamesNode);   // a flag never names a node
+
+    // One main section of two schematic pages; it is the run section.
+    ASSERT_EQ(run.SectionCount(), 1);
+    EXPECT_EQ(run.runSection, 0);
+    ASSERT_EQ(run.sections[0].PageCount(), 2);
+    EXPECT_EQ(run.sections[0].pages[1].name, "Second");
+    EXPECT_FALSE(run.sections[0].pages[1].print);
+
+    // Sections of other parts of the program are carried in file order.
+    std::vector<std::string> carried;
+    for (const CKeptSection& kept : doc.circuitFile.keptSections)
+        carried.push_back(kept.name);
+    const std::vector<std::string> expected = {"CompDef", "Circuit",   "Node Offsets", "Schematic", "InfoPage",
+                                               "Transient", "Limits", "WaveForm",     "Pane",      "Measurements"};
+    EXPECT_EQ(carried, expected);
+}
+
+TEST_F(CircuitFile, MacroSectionsTextAndInfoPages)
+{
+    CCTDoc doc(kDocSchematic);
+    ASSERT_EQ(ReadCircuitFile(doc, Fixture("pages.cir"), 0), kStatusOk) << Messages();
+    CThread& run = *doc.GetThread();
+    ASSERT_EQ(run.SectionCount(), 2);
+    const CCirSection& main = run.sections[0];
+    const CCirSection& amp = run.sections[1];
+    EXPECT_EQ(main.Type(), kSectionMain);
+    EXPECT_EQ(amp.Type(), kSectionMacro);
+    EXPECT_EQ(amp.macroName, "AMP");
+    EXPECT_FALSE(amp.enabled);
+    EXPECT_EQ(main.currentPage[0], 1);
+    EXPECT_EQ(main.firstTab[0], 1);
+    EXPECT_EQ(main.tabSize[0], 120);
+    ASSERT_EQ(main.PageCount(), 3);
+    EXPECT_EQ(main.pages[1].kind, kPageText);
+    EXPECT_EQ(main.pages[1].Text(), ".MODEL D1 D(IS=1E-14)\r\n\r\n* end");
+    EXPECT_EQ(main.pages[2].kind, kPageInfo);
+    EXPECT_FALSE(main.pages[2].print);
+    ASSERT_EQ(amp.PageCount(), 2);
+    EXPECT_TRUE(amp.pages[1].switchedOff);
+    EXPECT_EQ(run.runSection, 0);
+    const std::vector<CCirRecord*> objects = Objects(run);
+    ASSERT_EQ(objects.size(), 3u);
+    EXPECT_EQ(objects[0]->section, 1);
+    EXPECT_EQ(objects[1]->compKind, 18);
+    EXPECT_EQ(objects[2]->section, 0);
+    EXPECT_EQ(Texts(run)[1]->page, 1);
+}
+
+// Sections in another order than the writer's read the same: the circuit's sections and pages and
+// the carried sections first, the objects and texts after them.
+TEST_F(CircuitFile, SectionsInAnotherOrderReadTheSame)
+{
+    const std::string original = ReadBytes(Fixture("parts.cir"));
+    // Split into sections (each with its leading empty line).
+    std::vector<std::string> sections;
+    size_t start = 0;
+    for (size_t at = original.find("\r\n\r\n["); at != std::string::npos; at = original.find("\r\n\r\n[", start)) {
+        sections.push_back(original.substr(start, at + 2 - start));
+        start = at + 2;
+    }
+    sections.push_back(original.substr(start));
+    ASSERT_GT(sections.size(), 10u);
+    std::vector<std::string> front;
+    std::vector<std::string> back;
+    for (size_t i = 1; i < sections.size(); ++i) {
+        const std::string& s = sections[i];
+        const bool circuitData = s.find("\r\n[Comp]") == 0 || s.find("\r\n[Attr]") == 0 || s.find("\r\n[Wire]") == 0 ||
+                                 s.find("\r\n[Object]") == 0 || s.find("\r\n[Grid Text]") == 0 ||
+                                 s.find("\r\n[Flag]") == 0;
+        (circuitData ? back : front).push_back(s);
+    }
+    std::string shuffled = sections[0];
+    for (const std::string& s : front)
+        shuffled += s;
+    for (const std::string& s : back)
+        shuffled += s;
+    ASSERT_NE(shuffled, original);
+    const std::string path = dir / "shuffled.cir";
+    WriteBytes(path, shuffled);
+    CCTDoc doc(kDocSchematic);
+    ASSERT_EQ(ReadCircuitFile(doc, path, 0), kStatusOk) << Messages();
+    ASSERT_EQ(WriteCircuitFile(doc, dir / "out.cir"), kStatusOk) << Messages();
+    EXPECT_EQ(ReadBytes(dir / "out.cir"), original);
+}
+
+const char* const kHead = "[Main]\nFileType=CIR\nVersion=%s\nProgram=Ondrix\n";
+
+std::string Head(const char* version = "11.01")
+{
+    char text[200];
+    std::snprintf(text, sizeof text, kHead, version);
+    return text;
+}
+
+// Files of version 9.00 give positions in grid units; unknown sections are skipped with their lines,
+// unknown keys of known sections are carried.
+TEST_F(CircuitFile, GridUnitsOfOlderFilesAndUnknownSections)
+{
+    const std::string path = dir / "old.cir";
+    WriteBytes(path, Crlf(Head("9.00") + "\n[Mystery]\nA=1\nB=2\n\n[Comp]\nName=Resistor\nGrid=10,12\nRot=2\n"
+                                         "\n[Wire]\nGrids=4,5,10,12\n\n[Grid Text]\nText=\"N1\"\nGrid=4,5\n"));
+    CCTDoc doc(kDocSchematic);
+    ASSERT_EQ(ReadCircuitFile(doc, path, 0), kStatusOk) << Messages();
+    CThread& run = *doc.GetThread();
+    const std::vector<CCirRecord*> objects = Objects(run);
+    ASSERT_EQ(objects.size(), 2u);
+    ASSERT_EQ(objects[0]->pinPoints.size(), 2u);
+    EXPECT_EQ(objects[0]->pinPoints[0].x, 80);
+    EXPECT_EQ(objects[0]->pinPoints[0].y, 96);
+    EXPECT_EQ(objects[0]->pinPoints[1].x, 80 - 48);   // two quarter turns: pointing left
+    EXPECT_EQ(objects[1]->pinPoints[0].x, 32);
+    EXPECT_EQ(objects[1]->pinPoints[1].y, 96);
+    ASSERT_EQ(Texts(run).size(), 1u);
+    EXPECT_EQ(Texts(run)[0]->x, 32);
+    EXPECT_TRUE(Texts(run)[0]->flags & kTextNamesNode);
+    EXPECT_TRUE(doc.circuitFile.keptSections.empty());
+    // Without sections in the file the circuit gets a main section with a "Main" page.
+    ASSERT_EQ(run.SectionCount(), 1);
+    EXPECT_EQ(run.sections[0].pages[0].name, "Main");
+    // Written at the current version: pixels.
+    ASSERT_EQ(WriteCircuitFile(doc, dir / "new.cir"), kStatusOk);
+    const std::string written = ReadBytes(dir / "new.cir");
+    EXPECT_NE(written.find("Version=11.01\r\n"), std::string::npos);
+    EXPECT_NE(written.find("[Comp]\r\nName=Resistor\r\nPx=80,96\r\nRot=2\r\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("Pxs=32,40,80,96\r\n"), std::string::npos) << written;
+    EXPECT_EQ(written.find("Mystery"), std::string::npos);
+}
+
+// Positions outside the page are moved to 10 (objects) and 80 (texts) and the file is named in a
+// warning; indexes that lie past the circuit's sections and pages are repaired.
+TEST_F(CircuitFile, PositionsAndIndexesOutOfRangeAreRepaired)
+{
+    const std::string path = dir / "far.cir";
+    WriteBytes(path, Crlf(Head() +
+                          "\n[Comp]\nName=Resistor\nPx=0,50000\nRot=9\n"
+                          "\n[Grid Text]\nText=\"A\"\nPx=-5,300000\nSection=205\n"
+                          "\n[Grid Text]\nText=\"B\"\nPx=16,16\nPage=7\n"
+                          "\n[Section]\nIndex=0\nName=\"Main\"\nType=Main\n"
+                          "\n[Section]\nIndex=1\nName=\"Two\"\nType=Macro\n"
+                          "\n[Section]\nIndex=2\nName=\"Three\"\nType=Macro\n"
+                          "\n[Page]\nIndex=0\nSection=0\nName=Main\n\n[Page]\nIndex=1\nSection=0\nName=P2\n"));
+    CCTDoc doc(kDocSchematic);
+    ASSERT_EQ(ReadCircuitFile(doc, path, 0), kStatusOk) << Messages();
+    CThread& run = *doc.GetThread();
+    const CCirRecord& comp = *Objects(run)[0];
+    EXPECT_EQ(comp.fileData->x, 10);
+    EXPECT_EQ(comp.fileData->y, 10);
+    EXPECT_EQ(comp.fileData->orientation, 0);
+    const std::vector<CCirText*> texts = Texts(run);
+    EXPECT_EQ(texts[0]->x, 80);
+    EXPECT_EQ(texts[0]->y, 80);
+    EXPECT_EQ(texts[0]->section, 0);        // section 205 of three lands in section 0
+    EXPECT_EQ(texts[1]->page, 7);           // page 7 of two: pages named Added up to index 7
+    ASSERT_EQ(run.sections[0].PageCount(), 8);
+    EXPECT_EQ(run.sections[0].pages[2].name, "Added");
+    EXPECT_EQ(run.sections[0].pages[7].name, "Added");
+    ASSERT_EQ(env.presenter.boxes.size(), 1u) << Messages();
+    EXPECT_EQ(env.presenter.boxes[0].text, "Circuit '" + path + "' contains illegal coordinates.");
+}
+
+// A definition found nowhere: the placeholder, the TEXT attribute, and one message naming each
+// missing name once.
+TEST_F(CircuitFile, MissingDefinitionsAreNamedOnce)
+{
+    const std::string path = dir / "missing.cir";
+    WriteBytes(path, Crlf(Head() + "\n[Comp]\nName=Flux Capacitor\nPx=80,80\n\n[Comp]\nName=Flux Capacitor\nPx=160,80\n"
+                                   "\n[Comp]\nName=Warp Core\nPx=240,80\n\n[Comp]\nName=Resistor\nPx=320,80\n"));
+    CCTDoc doc(kDocSchematic);
+    ASSERT_EQ(ReadCircuitFile(doc, path, 0), kStatusOk) << Messages();
+    const std::vector<CCirRecord*> objects = Objects(*doc.GetThread());
+    ASSERT_EQ(objects.size(), 4u);
+    EXPECT_EQ(objects[0]->compKind, 47);
+    EXPECT_EQ(objects[0]->GetAttrValue(CirAttr("TEXT")), "Component 'Flux Capacitor' Not Found");
+    EXPECT_EQ(objects[3]->compKind, kCompResistor);
+    ASSERT_EQ(env.presenter.boxes.size(), 1u) << Messages();
+    EXPECT_EQ(env.presenter.boxes[0].text, "Component(s) not found.\n'Flux Capacitor', 'Warp Core'");
+    // Quiet: no message, the status says it.
+    env.presenter.boxes.clear();
+    CCTDoc quiet(kDocSchematic);
+    EXPECT_EQ(ReadCircuitFile(quiet, path, kReadQuiet), kStatusComponentsMissing);
+    EXPECT_TRUE(env.presenter.boxes.empty());
+    // The mark is cut to 49 characters.
+    const std::string longName(80, 'x');
+    WriteBytes(path, Crlf(Head() + "\n[Comp]\nName=" + longName + "\nPx=80,80\n"));
+    CCTDoc cut(kDocSchematic);
+    ASSERT_EQ(ReadCircuitFile(cut, path, 0), kStatusOk);
+    EXPECT_EQ(Objects(*cut.GetThread())[0]->GetAttrValue(CirAttr("TEXT")), "Component '" + std::string(38, 'x'));
+}
+
+// Attribute lines: ONV carries the value after the name (commas and all), offsets are kept within
+// 1000, an attribute without a name is dropped.
+TEST_F(CircuitFile, AttributeLines)
+{
+    const std::string path = dir / "attr.cir";
+    WriteBytes(path, Crlf(Head("8.01") + "\n[Comp]\nName=Resistor\nGrid=10,10\n\n[Attr]\nONV=10,20,Own,a,b\n"
+                                         "\n[Attr]\nONV=5000,-5000,PART,R9\n\n[Attr]\nONV=1,1,,lost\n"
+                                         "\n[Attr]\nONV=0,0,VALUE,2K\n"));
+    CCTDoc doc(kDocSchematic);
+    ASSERT_EQ(ReadCircuitFile(doc, path, 0), kStatusOk) << Messages();
+    const CCirRecord& r = *Objects(*doc.GetThread())[0];
+    ASSERT_EQ(r.attributes.size(), 3u);
+    EXPECT_EQ(r.attributes[0].Name(), "Own");
+    EXPECT_EQ(r.attributes[0].value, "a,b");
+    EXPECT_EQ(r.attributes[0].offsetX, 10);
+    EXPECT_EQ(r.attributes[0].offsetY, 20);
+    EXPECT_EQ(r.attributes[1].offsetX, 1000);
+    EXPECT_EQ(r.attributes[1].offsetY, -1000);
+    // Up to version 8 a resistor's VALUE is its RESISTANCE.
+    EXPECT_EQ(r.GetAttrValue(CirAttr(kAttrResistance)), "2K");
+}
+
+// Every orientation places the pins: quarter turns in bits 0 and 1, then 4 mirrors in y.
+TEST_F(CircuitFile, OrientationsPlaceThePins)
+{
+    const struct {
+        int rot;
+        int dx, dy;   // the second pin from the first, grid units
+    } cases[] = {{0, 6, 0}, {1, 0, 6}, {2, -6, 0}, {3, 0, -6}, {4, 6, 0}, {5, 0, -6}, {6, -6, 0}, {7, 0, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rot);
+        const std::string path = dir / "rot.cir";
+        WriteBytes(path, Crlf(Head() + "\n[Comp]\nName=Resistor\nPx=400,400\nRot=" + std::to_string(c.rot) + "\n"));
+        CCTDoc doc(kDocSchematic);
+        ASSERT_EQ(ReadCircuitFile(doc, path, 0), kStatusOk) << Messages();
+        const CCirRecord& r = *Objects(*doc.GetThread())[0];
+        ASSERT_EQ(r.pinPoints.size(), 2u);
+        EXPECT_EQ(r.pinPoints[0].x, 400);
+        EXPECT_EQ(r.pinPoints[0].y, 400);
+        EXPECT_EQ(r.pinPoints[1].x - 400, c.dx * 8);
+        EXPECT_EQ(r.pinPoints[1].y - 400, c.dy * 8);
+    }
+}
+
+// A bus is carried whole with its attributes, in its place among the objects, and is not netlisted.
+TEST_F(CircuitFile, ABusIsCarriedInItsPlace)
+{
+    const std::string text = Crlf(Head() +
+                                  "Component Version=11.00\nShape Version=11.00\nScreen=1920,1080\nONDXVersion=11.0.3.3\n"
+                                  "NLCnt=3\nTXCnt=0\n"
+                                  "\n[Comp]\nName=Resistor\nPx=80,80\n"
+                                  "\n[Bus]\nPx=160,80\nMembers=\"D0,D1\"\nPage=0\n"
+                                  "\n[Attr]\nON=0,-12,Width\nV=2\n"
+                                  "\n[Wire]\nPxs=80,80,160,80\n"
+                                  "\n[Section]\nIndex=0\nName=\"Main\"\nType=Main\nEnable=True\n"
+                                  "CurrentPage 0=0\nCurrentPage 1=0\nCurrentPage 2=0\nCurrentPage 3=0\n"
+                                  "\n[Page]\nIndex=0\nSection=0\nPrint=True\nEnable=True\nName=Main\n");
+    const std::string path = dir / "bus.cir";
+    WriteBytes(path, text);
+    CCTDoc doc(kDocSchematic);
+    ASSERT_EQ(ReadCircuitFile(doc, path, 0), kStatusOk) << Messages();
+    const std::vector<CCirRecord*> objects = Objects(*doc.GetThread());
+    ASSERT_EQ(objects.size(), 3u);
+    EXPECT_EQ(objects[1]->kind, kObjBus);
+    EXPECT_TRUE(objects[1]->flags & 0x200);
+    EXPECT_EQ(objects[1]->GetAttrValue(CirAttr("Width")), "2");
+    ASSERT_EQ(WriteCircuitFile(doc, dir / "out.cir"), kStatusOk) << Messages();
+    EXPECT_EQ(ReadBytes(dir / "out.cir"), text);
+}
+
+} // namespace

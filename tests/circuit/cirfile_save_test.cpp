@@ -1,0 +1,165 @@
+// Saving a schematic circuit: the previous file becomes the backup (a copy made first), the new file
+// replaces the old one only when it is completely written, and the document is marked unchanged
+// only after a successful save of its own path. A save into a read-only folder and a save whose
+// stream fails part way keep the old file, leave no temporary file and keep the changed mark.
+#include "circuit/cir_file.h"
+
+#include "../common/temp_dir.h"
+#include "../support/recording_presenter.h"
+#include "circuit/circuit_doc.h"
+#include "circuit/circuit_records.h"
+#include "netlist/run_object.h"
+#include "support/status_codes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace fs = std::filesystem;
+using testdoubles::MessageEnvironment;
+
+namespace {
+
+std::string Fixture(const char* name)
+{
+    return std::string(ONDRIX_TEST_DATA) + "/cirfile/" + name;
+}
+
+std::set<std::string> FilesIn(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// The value of R1's resistance in the document.
+void SetResistance(CCTDoc& doc, const char* value)
+{
+    CCirRecord* r1 = ObjectOfNode(doc.GetThread()->objectList.head);
+    ASSERT_NE(r1, nullptr);
+    r1->SetAttrValue(CirAttr(101), value);
+    doc.MarkChanged();
+}
+
+class CircuitSave : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        original = ReadBytes(Fixture("parts.cir"));
+        path = dir / "x.cir";
+        WriteBytes(path, original);
+        ASSERT_EQ(ReadCircuitFile(doc, path, 0), kStatusOk);
+    }
+    std::string Messages() const
+    {
+        std::string text;
+        for (const auto& box : env.presenter.boxes)
+            text += box.text + "\n";
+        return text;
+    }
+
+    MessageEnvironment env;
+    TempDir dir;
+    std::string original;
+    std::string path;
+    CCTDoc doc{kDocSchematic};
+};
+
+TEST(CircuitBackup, BackupNames)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"x.cir", "x.bak_cir"},
+        {"/w/amp.CIR", "/w/amp.bak_CIR"},
+        {"a.b.ckt", "a.b.bak_ckt"},
+        {"dir.v/x", "dir.v/x.bak_"},
+        {"noext", "noext.bak_"},
+    };
+    for (const auto& [name, backup] : cases)
+        EXPECT_EQ(BackupFileName(name), backup) << name;
+}
+
+TEST_F(CircuitSave, TheOldFileBecomesTheBackupAndTheDocumentIsUnchanged)
+{
+    SetResistance(doc, "7K");
+    ASSERT_TRUE(doc.changed);
+    ASSERT_EQ(WriteCircuitFile(doc, path), kStatusOk) << Messages();
+    EXPECT_FALSE(doc.changed);
+    EXPECT_EQ(ReadBytes(dir / "x.bak_cir"), original);
+    const std::string first = ReadBytes(path);
+    EXPECT_NE(first.find("ON=-28,18,RESISTANCE\r\nV=7K\r\n"), std::string::npos);
+
+    // Saving again replaces the backup with the file saved before.
+    SetResistance(doc, "8K");
+    ASSERT_EQ(WriteCircuitFile(doc, path), kStatusOk) << Messages();
+    EXPECT_EQ(ReadBytes(dir / "x.bak_cir"), first);
+    EXPECT_NE(ReadBytes(path).find("V=8K\r\n"), std::string::npos);
+    EXPECT_EQ(FilesIn(dir.Path()), (std::set<std::string>{"x.cir", "x.bak_cir"}));
+    EXPECT_TRUE(env.presenter.boxes.empty()) << Messages();
+}
+
+TEST_F(CircuitSave, SavingToAnotherPathKeepsTheChangedMark)
+{
+    SetResistance(doc, "7K");
+    ASSERT_EQ(WriteCircuitFile(doc, dir / "copy.cir"), kStatusOk) << Messages();
+    EXPECT_TRUE(doc.changed);
+    EXPECT_EQ(ReadBytes(path), original);
+    // A new file has no backup.
+    EXPECT_FALSE(fs::exists(dir / "copy.bak_cir"));
+}
+
+TEST_F(CircuitSave, AReadOnlyFolderKeepsTheOldFile)
+{
+    SetResistance(doc, "7K");
+    fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(WriteCircuitFile(doc, path), kStatusAlreadyReported);
+    fs::permissions(dir.Path(), fs::perms::owner_all);
+    EXPECT_TRUE(doc.changed);
+    EXPECT_EQ(ReadBytes(path), original);
+    EXPECT_EQ(FilesIn(dir.Path()), (std::set<std::string>{"x.cir"}));
+    ASSERT_EQ(env.presenter.boxes.size(), 1u) << Messages();
+    EXPECT_NE(env.presenter.boxes[0].text.find(path), std::string::npos) << Messages();
+}
+
+// A stream that fails after the first component section: the write goes on into the failed stream,
+// the close finds the failure and the temporary file goes.
+class FailingFile : public CCirFile {
+public:
+    explicit FailingFile(const char* after) : after_(after) {}
+    void SectionWritten(const char* name) override
+    {
+        written.push_back(name);
+        if (std::strcmp(name, after_) == 0)
+            RecordFailure(kStatusNoSpace);
+    }
+    std::vector<std::string> written;
+
+private:
+    const char* after_;
+};
+
+TEST_F(CircuitSave, AStreamFailureKeepsTheOldFileAndTheChangedMark)
+{
+    for (const char* after : {"Main", "Comp", "Measurements"}) {
+        SCOPED_TRACE(after);
+        env.presenter.boxes.clear();
+        SetResistance(doc, "7K");
+        FailingFile file(after);
+        EXPECT_EQ(WriteCircuitFile(doc, path, &file), kStatusAlreadyReported);
+        EXPECT_TRUE(doc.changed);
+        EXPECT_EQ(ReadBytes(path), original);
+        // Every section was still handed to the stream.
+        ASSERT_FALSE(file.written.empty());
+        EXPECT_EQ(file.written.back(), "Measurements");
+        // Only the file and its backup (a copy of the same file) are there: no temporary file.
+        EXPECT_EQ(FilesIn(dir.Path()), (std::set<std::string>{"x.cir", "x.bak_cir"}));
+        EXPECT_EQ(ReadBytes(dir / "x.bak_cir"), original);
+        ASSERT_EQ(env.presenter.boxes.size(), 1u) << Messages();
+        EXPECT_EQ(env.presenter.boxes[0].text, "Cannot access '" + path + "'.");
+    }
+}
+
+} // namespace
