@@ -1,6 +1,5 @@
 #include "models/kit_devices.h"
 
-#include "circuit/circuit_records.h"
 #include "models/device_load_guard.h"
 #include "models/device_support.h"
 #include "models/model_params.h"
@@ -65,6 +64,14 @@ KitStart KitStartOf(JunctionStart start)
     case JunctionStart::kSolution: break;
     }
     return KitStart::kSolution;
+}
+
+// The part name of a device for messages.
+std::string PartOf(const CThread& run, const CDeviceInstance& device)
+{
+    char buffer[256];
+    const char* name = run.GetScopedPartNameBuf(device.component, buffer, sizeof buffer);
+    return name ? name : "?";
 }
 
 // The type name of a model for messages.
@@ -245,7 +252,7 @@ int CKitFamilyHeader::UpdateTemperature(double celsius)
             continue;
         std::string error;
         if (d.instance->UpdateTemperature(context, &error) != 0) {
-            const std::string part = d.element ? d.element->GetAttrValue(CirAttr(kAttrPart)) : std::string("?");
+            const std::string part = PartOf(*owner, d);
             return ReportElementError2(owner, d.element, kMsgKitRefused, part.c_str(), error.c_str());
         }
     }
@@ -470,17 +477,24 @@ int ExpandKitDevice(CThread& run, CCirRecord& element, CModel& model, std::span<
     const int family = KitFamilyOf(model.modelType);
     if (family < 0)
         return RefuseUnsimulatedModel(run, element, model);
-    auto& header = static_cast<CKitFamilyHeader&>(run.deviceFamilies[family]);
     const CKitModelType* type = InstalledCompactModelKit().ModelType(model.modelType);
-    const int terminals = type ? std::min<int>(type->TerminalCount(), static_cast<int>(pins.size()))
-                               : static_cast<int>(pins.size());
     if (type && type->TerminalCount() > static_cast<int>(pins.size()))
         return ReportElementError(&run, &element, kMsgMissingNodes);
+    const int terminals = type ? type->TerminalCount() : static_cast<int>(pins.size());
 
+    auto& header = static_cast<CKitFamilyHeader&>(run.deviceFamilies[family]);
+    CKitDevice* d = header.NewInstance();
+    if (!d)
+        return kStatusOutOfMemory;
+    d->family = family;
+    d->model = &model;
+    d->element = &element;
+    BindDeviceToElement(*d, element);
+    d->type = type;
+    d->terminalCount = terminals;
+    d->nodes.assign(pins.begin(), pins.begin() + terminals);
+    SizeEvaluation(*d);   // sized again once the kit's nodes and charges are known
     // Without a kit for the model the device only keeps its place: the model check reports it.
-    std::vector<std::pair<std::string, double>> given;
-    int32_t off = 0;
-    std::unique_ptr<CKitInstance> instance;
     if (type) {
         const std::string value = ElementValueText(run, element);
         std::vector<KitItem> items;
@@ -490,7 +504,7 @@ int ExpandKitDevice(CThread& run, CCirRecord& element, CModel& model, std::span<
         const std::span<const CKitParameter> parameters = type->Parameters();
         for (const KitItem& item : items) {
             if (item.name == "OFF") {
-                off = 1;
+                d->off = 1;
                 continue;
             }
             bool known = false;
@@ -501,44 +515,26 @@ int ExpandKitDevice(CThread& run, CCirRecord& element, CModel& model, std::span<
             double v = 0.0;
             if (const int rc = EvaluateElementItem(run, &element, item.name.c_str(), item.value, &v))
                 return rc;
-            given.emplace_back(item.name, v);
+            d->instanceValues.emplace_back(item.name, v);
         }
         std::string error;
-        instance = type->CreateInstance(ParameterValues(*type, model, given), &error);
-        if (!instance) {
-            const std::string part = element.GetAttrValue(CirAttr(kAttrPart));
-            return ReportElementError2(&run, &element, kMsgKitRefused, part.c_str(), error.c_str());
-        }
-        if (instance->ChargeCount() > DeviceFamilyTable[family].traits.statesPerInstance) {
-            const std::string part = element.GetAttrValue(CirAttr(kAttrPart));
-            return ReportElementError2(&run, &element, kMsgKitRefused, part.c_str(),
+        std::unique_ptr<CKitInstance> instance =
+            type->CreateInstance(ParameterValues(*type, model, d->instanceValues), &error);
+        if (!instance)
+            return ReportElementError2(&run, &element, kMsgKitRefused, PartOf(run, *d).c_str(), error.c_str());
+        if (instance->ChargeCount() > DeviceFamilyTable[family].traits.statesPerInstance)
+            return ReportElementError2(&run, &element, kMsgKitRefused, PartOf(run, *d).c_str(),
                                        "the device has more charges than its family keeps states");
-        }
-    }
-
-    CKitDevice* d = header.NewInstance();
-    if (!d)
-        return kStatusOutOfMemory;
-    d->family = family;
-    d->model = &model;
-    d->element = &element;
-    BindDeviceToElement(*d, element);
-    d->type = type;
-    d->off = off;
-    d->terminalCount = terminals;
-    d->nodes.assign(pins.begin(), pins.begin() + terminals);
-    d->instance = std::move(instance);
-    d->instanceValues = std::move(given);
-    if (d->instance) {
-        for (int i = 0; i < d->instance->InternalNodeCount(); ++i) {
+        for (int i = 0; i < instance->InternalNodeCount(); ++i) {
             int status = kStatusOk;
-            const int node = NewInternalNode(run, &element, d->instance->InternalNodeName(i), &status);
+            const int node = NewInternalNode(run, &element, instance->InternalNodeName(i), &status);
             if (node < 0)
                 return status;
             d->nodes.push_back(node);
         }
-        for (int k = 0; k < d->instance->ChargeCount(); ++k)
-            d->charges.push_back(d->instance->Charge(k));
+        for (int k = 0; k < instance->ChargeCount(); ++k)
+            d->charges.push_back(instance->Charge(k));
+        d->instance = std::move(instance);
     }
     SizeEvaluation(*d);
     return kStatusOk;
@@ -568,7 +564,7 @@ int UpdateKitDevicesOfModel(CThread& run, const CModel& model)
             continue;
         std::string error;
         if (d.instance->SetParameters(ParameterValues(*d.type, model, d.instanceValues), &error) != 0) {
-            const std::string part = d.element ? d.element->GetAttrValue(CirAttr(kAttrPart)) : std::string("?");
+            const std::string part = PartOf(run, d);
             return ReportElementError2(&run, d.element, kMsgKitRefused, part.c_str(), error.c_str());
         }
     }
