@@ -176,6 +176,12 @@ void NodeCapacitances(const CKitDevice& d, std::vector<double>& out)
     }
 }
 
+// ½·v·conj(i).
+CComplex HalfPower(const CComplex& v, const CComplex& i)
+{
+    return {0.5 * (v.re * i.re + v.im * i.im), 0.5 * (v.im * i.re - v.re * i.im)};
+}
+
 } // namespace
 
 // ---- model types ----
@@ -389,17 +395,30 @@ int CKitFamilyHeader::ACLoad(CThread& run, int flag)
         const size_t n = d.nodes.size();
         NodeCapacitances(d, capacitance);
         if (flag == kAcPower) {
-            // The AC current into each terminal: Σ (G + jωC)·V over the device's nodes.
-            for (size_t t = 0; t < d.terminalCurrents.size(); ++t) {
-                CComplex sum;
+            // The AC currents into the nodes, resistive Σ G·V and charging Σ jωC·V; the powers
+            // ½·V·conj(I) of each part summed over the nodes (the currents sum to zero, so the
+            // reference does not matter).
+            d.power->ClearAc();
+            for (size_t i = 0; i < n; ++i) {
+                CComplex resistive, charging;
                 for (size_t j = 0; j < n; ++j) {
                     const CComplex v = ac.Value(d.nodes[j]);
-                    const double g = d.conductances[t * n + j];
-                    const double b = ac.omega * capacitance[t * n + j];
-                    sum.re += g * v.re - b * v.im;
-                    sum.im += g * v.im + b * v.re;
+                    const double g = d.conductances[i * n + j];
+                    const double b = ac.omega * capacitance[i * n + j];
+                    resistive.re += g * v.re;
+                    resistive.im += g * v.im;
+                    charging.re -= b * v.im;
+                    charging.im += b * v.re;
                 }
-                d.terminalCurrents[t].ac = sum;
+                const CComplex v = ac.Value(d.nodes[i]);
+                const CComplex dissipated = HalfPower(v, resistive);
+                const CComplex stored = HalfPower(v, charging);
+                ComplexAdd(d.power->dissipatedAC, dissipated);
+                ComplexAdd(ac.dissipated, dissipated);
+                ComplexAdd(d.power->storedAC, stored);
+                ComplexAdd(ac.stored, stored);
+                if (i < d.terminalCurrents.size())
+                    d.terminalCurrents[i].ac = {resistive.re + charging.re, resistive.im + charging.im};
             }
             continue;
         }

@@ -244,6 +244,16 @@ TEST_F(CmkitBatch, TheKitDiodeAgreesWithTheProgramsDiodeInAnAcRun)
     ExpectColumnsAgree(table, "IM(V(B))", "IM(V(C))", 0.0);
     ExpectColumnsAgree(table, "RE(I(D1))", "RE(I(D2))", 0.0);
     ExpectColumnsAgree(table, "IM(I(D1))", "IM(I(D2))", 0.0);
+    // The AC powers of the kit's power pass: dissipated in G, stored in the charges.
+    ASSERT_EQ(Run(TwoDiodes("V1 A 0 DC 0.8 AC 1", ".AC DEC 5 1K 10G", ".PRINT AC PD(D1) PD(D2) PS(D1) PS(D2)"), "/A",
+                  true),
+              kExitOk)
+        << Report();
+    const ValueTable powers = TableOf("ANO");
+    ASSERT_EQ(powers.rows.size(), 36u);
+    ExpectColumnsAgree(powers, "PD(D1)", "PD(D2)", 0.0);
+    ExpectColumnsAgree(powers, "PS(D1)", "PS(D2)", 0.0);
+    EXPECT_GT(powers.Values("PS(D1)")[20], 1e-5);
     // At 10 GHz the junction and diffusion capacitance short the diode: V(B) falls towards
     // RS/(100 + RS) of the source, and the charge currents lead.
     const std::vector<double> re = table.Values("RE(V(B))");
