@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,14 @@ protected:
     TempDir dir;
     std::string circuit;
 };
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 size_t Occurrences(const std::string& text, const std::string& part)
 {
@@ -116,6 +126,33 @@ TEST_F(CmkitBatch, AKitModelWithoutAKitEndsWithOneMessageNamingIt)
             EXPECT_NE(report.find("Line:\t" + std::to_string(card.line) + "\n"), std::string::npos) << report;
             EXPECT_NE(report.find("Total runs with Error/Warnings 1\n"), std::string::npos) << report;
         }
+    }
+}
+
+// The fixtures (data/cmkit): a PSP inverter and a Mextram stage, each analysis of their batch lines
+// ends with the message naming the model of the first kit device, at its element's line.
+TEST_F(CmkitBatch, ThePspAndMextramFixturesEndWithTheKitMessage)
+{
+    const struct {
+        const char* file;
+        const char* analyses;
+        const char* message;
+        const char* line;
+        size_t runs;
+    } rows[] = {
+        {"psp_inverter.cir", "/T", "The model 'PCH' is of type MOS PSP 102 Electrical PMOS", "Line:\t6\n", 1},
+        {"mextram_stage.cir", "/D /A", "The model 'QM' is of type Mextram 504 NPN", "Line:\t6\n", 2},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        const std::string text = ReadFile(std::string(ONDRIX_TEST_DATA) + "/cmkit/" + row.file);
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(Run(text, row.analyses, false), kExitErrors) << Report();
+        const std::string report = Report();
+        EXPECT_EQ(Occurrences(report, std::string(row.message) + kKitMessageTail), row.runs) << report;
+        EXPECT_EQ(Occurrences(report, row.line), row.runs) << report;
+        EXPECT_NE(report.find("Total runs with Error/Warnings " + std::to_string(row.runs) + "\n"), std::string::npos)
+            << report;
     }
 }
 
