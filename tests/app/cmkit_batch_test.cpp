@@ -269,6 +269,29 @@ TEST_F(CmkitBatch, TheKitDiodeAgreesWithTheProgramsDiodeInATransient)
     ExpectColumnsAgree(table, "V(B)", "V(C)", swing * 1e-2);
 }
 
+// A start with initial conditions (UIC, .IC on both junction nodes): the kit takes its voltages as
+// given, as the program's diode does.
+TEST_F(CmkitBatch, TheKitDiodeAgreesWithTheProgramsDiodeFromInitialConditions)
+{
+    ASSERT_EQ(Run(TwoDiodes("V1 A 0 PULSE(-1 1.5 2N 1N 1N 20N 50N)", ".IC V(B)=0.5 V(C)=0.5\n.TRAN 0.2N 30N UIC",
+                            ".PRINT TRAN V(B) V(B,C) I(D1) I(D2)"),
+                  "/T", true),
+              kExitOk)
+        << Report();
+    const ValueTable table = TableOf("TNO");
+    ASSERT_EQ(table.rows.size(), 151u);
+    const std::vector<double> vbc = table.Values("V(B,C)"), i1 = table.Values("I(D1)"), i2 = table.Values("I(D2)");
+    ASSERT_EQ(vbc.size(), table.rows.size());
+    // At time 0 both junctions start from their initial 0.5 V against the source at -1 V: a large
+    // discharge current, the same on both branches.
+    EXPECT_NEAR(i1[0], i2[0], 1e-6 * std::fabs(i2[0]));
+    EXPECT_LT(i1[0], -1e-2);
+    for (size_t k = 0; k < vbc.size(); ++k) {
+        EXPECT_LE(std::fabs(vbc[k]), kAgreement * 2.5) << "V(B,C) at " << table.rows[k][0];
+        EXPECT_NEAR(i1[k], i2[k], 1e-6 * 2e-2) << "I at " << table.rows[k][0];
+    }
+}
+
 TEST_F(CmkitBatch, TheKitDiodeAgreesWithTheProgramsDiodeInAnAcRun)
 {
     ASSERT_EQ(Run(TwoDiodes("V1 A 0 DC 0.8 AC 1", ".AC DEC 5 1K 10G", ".PRINT AC VR(B) VR(C) VI(B) VI(C) IR(D1) IR(D2) II(D1) II(D2)"),
