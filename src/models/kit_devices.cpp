@@ -334,8 +334,10 @@ int CKitFamilyHeader::LoadKitDevice(CThread& run, CKitDevice& d)
     }
 
     // The linear model: currents I and Jacobian J, the charges' companions added in transient work.
-    std::vector<double> current(d.currents);
-    std::vector<double> jacobian(d.conductances);
+    std::vector<double>& current = scratchCurrents;
+    std::vector<double>& jacobian = scratchJacobian;
+    current.assign(d.currents.begin(), d.currents.end());
+    jacobian.assign(d.conductances.begin(), d.conductances.end());
     std::vector<double>& charges = run.engine.integration.charges;
     const size_t lastLevel = static_cast<size_t>(d.stateIndex) + m * kStateLevels;
     if (e.chargesWanted && lastLevel <= charges.size()) {

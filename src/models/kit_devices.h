@@ -81,6 +81,10 @@ public:
 
 private:
     int LoadKitDevice(CThread& run, CKitDevice& device);
+    // The linear model of the device in load (its currents and Jacobian with the charges'
+    // companions), kept so that a load does not allocate.
+    std::vector<double> scratchCurrents;
+    std::vector<double> scratchJacobian;
 };
 
 // True for the model types the compact-model kit computes; the family of such a type (-1 for other
