@@ -2,10 +2,13 @@
 // is installed, which model types belong to which kit family, the snapshot copy of a kit
 // instance's state values.
 #include "../app/cmkit_kit/test_kit.h"
+#include "../common/spice_run.h"
 #include "models/kit_devices.h"
 #include "models/model_types.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <string>
 #include <vector>
@@ -135,6 +138,70 @@ TEST(CompactModelKit, OutputsAreTheKitsNamedValues)
     CKitDevice placeholder;
     EXPECT_EQ(placeholder.OutputValue("VD"), nullptr);
     EXPECT_EQ(placeholder.TerminalCurrent("I"), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Vt at 27 °C with the thermal voltage's constants of the diode family.
+constexpr double kVt = 1.38064852e-23 * 300.15 / 1.6021766208e-19;
+
+class KitRun : public spicerun::SpiceRun {
+protected:
+    CKitDevice* Device() const
+    {
+        return static_cast<CKitDevice*>(run->deviceFamilies[kFamilyJuncap4].head);
+    }
+    testkit::CTestKit kit;
+};
+
+// The null kit: the model check ends the generation with the one message, at the element.
+TEST_F(KitRun, WithoutAKitTheModelCheckNamesTheModel)
+{
+    SetText("no kit\nV1 A 0 0.7\nD1 A 0 DJ\nD2 A 0 DJ\n.MODEL DJ D LEVEL=4\n.END\n");
+    EXPECT_EQ(GenerateAt(27.0), kStatusAlreadyReported) << Messages();
+    EXPECT_EQ(Messages(), "The model 'DJ' is of type Diode Juncap, which is computed by a compact-model kit: no "
+                          "compact-model kit is installed.\n");
+    // Both elements became devices of their family, without a kit instance.
+    ASSERT_NE(Device(), nullptr);
+    EXPECT_EQ(run->deviceFamilies[kFamilyJuncap4].count, 2);
+    EXPECT_EQ(Device()->instance, nullptr);
+}
+
+// The test kit's diode at an operating point against the hand value, then its parameters changed
+// through the model (UpdateKitDevicesOfModel hands the device's values to the kit again) and solved
+// again without a new netlist.
+TEST_F(KitRun, TheKitDiodeSolvesAndTakesNewParameters)
+{
+    InstallCompactModelKit(&kit);
+    SetText("kit diode\nV1 A 0 0.6\nD1 A 0 DJ IS=1E-14\n.MODEL DJ D LEVEL=4\n.END\n");
+    ASSERT_EQ(GenerateAndSolve(), kStatusOk) << Messages();
+    CKitDevice* d = Device();
+    ASSERT_NE(d, nullptr);
+    ASSERT_NE(d->instance, nullptr);
+    const double gmin = run->options.gmin;
+    const double expected = 1e-14 * (std::exp(0.6 / kVt) - 1.0) + gmin * 0.6;
+    ASSERT_NE(d->OutputValue("ID"), nullptr);
+    EXPECT_NEAR(*d->OutputValue("ID"), expected, 1e-9 * expected);
+    EXPECT_NEAR(d->TerminalCurrent("I")->present.re, expected, 1e-9 * expected);
+    EXPECT_EQ(d->TerminalNode('+'), d->nodes[0]);
+    EXPECT_EQ(d->TerminalNode('-'), 0);
+    EXPECT_EQ(d->TerminalNode('G'), -1);
+
+    ASSERT_EQ(d->instanceValues.size(), 1u);
+    d->instanceValues[0].second = 3e-14;
+    ASSERT_EQ(UpdateKitDevicesOfModel(*run, *d->model), kStatusOk) << Messages();
+    ASSERT_EQ(IterateOperatingPoint(), kStatusOk) << Messages();
+    const double tripled = 3e-14 * (std::exp(0.6 / kVt) - 1.0) + gmin * 0.6;
+    EXPECT_NEAR(*d->OutputValue("ID"), tripled, 1e-9 * tripled);
+
+    // A change the kit refuses is reported against the element, naming the part.
+    d->instanceValues.emplace_back("RS", 5.0);
+    EXPECT_EQ(UpdateKitDevicesOfModel(*run, *d->model), kStatusAlreadyReported);
+    EXPECT_NE(Messages().find("The compact-model kit refuses D1: RS cannot come or go without a new netlist"),
+              std::string::npos)
+        << Messages();
 }
 
 } // namespace
