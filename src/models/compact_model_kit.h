@@ -98,9 +98,11 @@ public:
     // The temperature-dependent values at context.celsius; 0 or a message text in *error.
     virtual int UpdateTemperature(const CKitContext& context, std::string* error) = 0;
     virtual void Evaluate(CKitEvaluation& evaluation) = 0;
-    // The noise sources at the last evaluation, at context.frequency.
+    // The noise sources at the last evaluation, at context.frequency, and their names (for the
+    // noise tables of a report).
     virtual int NoiseSourceCount() const = 0;
     virtual CKitNoiseSource NoiseSource(int i, const CKitContext& context) const = 0;
+    virtual const char* NoiseSourceName(int i) const = 0;
     // The internal values a simulation-state snapshot keeps (the same count at every call of a run).
     virtual int StateValueCount() const = 0;
     virtual double StateValue(int i) const = 0;

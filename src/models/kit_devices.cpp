@@ -561,6 +561,18 @@ int ExpandKitDevice(CThread& run, CCirRecord& element, CModel& model, std::span<
     return kStatusOk;
 }
 
+std::vector<std::string> KitInstanceParameterNames(int modelType)
+{
+    std::vector<std::string> names;
+    if (!IsKitModelType(modelType))
+        return names;
+    if (const CKitModelType* type = InstalledCompactModelKit().ModelType(modelType))
+        for (const CKitParameter& parameter : type->Parameters())
+            if (parameter.instance)
+                names.emplace_back(parameter.name);
+    return names;
+}
+
 // ---- snapshots and model changes ----
 
 void CopyKitInstanceState(CKitDevice& device, int mode, double* record, int* slot)

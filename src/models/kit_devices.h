@@ -98,6 +98,10 @@ bool IsKitFamily(int family);
 // instance parameters (NAME=value) and OFF. 0, 15002, or 15055 after a reported error.
 int ExpandKitDevice(CThread& run, CCirRecord& element, CModel& model, std::span<const int> pins);
 
+// The instance parameter names the installed kit takes for a model type (the names a stepped or
+// listed attribute of such a part may use); empty when no installed kit computes the type.
+std::vector<std::string> KitInstanceParameterNames(int modelType);
+
 // The kit state values of one device for a simulation-state snapshot, one slot each from *slot on:
 // mode 1 copies them into record, mode 0 back from it, mode 2 only counts; *slot advances by one per
 // value in every mode.

@@ -126,6 +126,19 @@ TEST(CompactModelKit, SnapshotsCopyTheKitStateValues)
     EXPECT_EQ(slot, 0);
 }
 
+// The instance parameter names come from the installed kit, for the types it computes.
+TEST(CompactModelKit, InstanceParameterNamesAreTheInstalledKits)
+{
+    EXPECT_TRUE(KitInstanceParameterNames(testkit::kTestKitModelType).empty());
+    testkit::CTestKit kit;
+    InstallCompactModelKit(&kit);
+    EXPECT_EQ(KitInstanceParameterNames(testkit::kTestKitModelType),
+              (std::vector<std::string>{"IS", "N", "RS", "CJO", "TT"}));
+    EXPECT_TRUE(KitInstanceParameterNames(98).empty());
+    EXPECT_TRUE(KitInstanceParameterNames(kModelDiode).empty());
+    InstallCompactModelKit(nullptr);
+}
+
 // The named values of the kit, found in any case; names the kit does not give are none.
 TEST(CompactModelKit, OutputsAreTheKitsNamedValues)
 {

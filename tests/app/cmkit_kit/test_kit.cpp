@@ -172,6 +172,8 @@ public:
         return {kCathode, kInternal, kFourBoltzmann * kelvin_ / rs_};
     }
 
+    const char* NoiseSourceName(int i) const override { return i == 0 ? "shot" : "thermal"; }
+
     int StateValueCount() const override { return 3; }
     double StateValue(int i) const override { return i == 0 ? vd_ : i == 1 ? id_ : gd_; }
     void SetStateValue(int i, double value) override { (i == 0 ? vd_ : i == 1 ? id_ : gd_) = value; }
