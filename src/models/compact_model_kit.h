@@ -60,9 +60,9 @@ struct CKitEvaluation {
     bool converged = true;            // out: false when the kit's own test fails (or it limited)
 };
 
-// A branch that holds a charge: its current dq/dt enters the device at plus and leaves at minus
-// (node indices of the instance).
-struct CKitChargeBranch {
+// Two nodes of an instance (indices in its node order). A charge branch: its current dq/dt enters
+// the device at plus and leaves at minus. A DC pair: the device conducts between them.
+struct CKitNodePair {
     int plus = 0;
     int minus = 0;
 };
@@ -91,10 +91,10 @@ public:
     // The suffix of internal node i's name (after the part's name), e.g. "_Cathode_int".
     virtual const char* InternalNodeName(int i) const = 0;
     virtual int ChargeCount() const = 0;
-    virtual CKitChargeBranch Charge(int k) const = 0;
+    virtual CKitNodePair Charge(int k) const = 0;
     // The node pairs the device joins at DC (conducting), for the connectivity checks.
     virtual int DcPairCount() const = 0;
-    virtual CKitChargeBranch DcPair(int i) const = 0;
+    virtual CKitNodePair DcPair(int i) const = 0;
     // The temperature-dependent values at context.celsius; 0 or a message text in *error.
     virtual int UpdateTemperature(const CKitContext& context, std::string* error) = 0;
     virtual void Evaluate(CKitEvaluation& evaluation) = 0;

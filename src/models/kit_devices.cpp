@@ -228,7 +228,7 @@ int CKitFamilyHeader::AddNodePairs(CNodePairs& pairs)
             continue;
         }
         for (int i = 0; i < d.instance->DcPairCount(); ++i) {
-            const CKitChargeBranch pair = d.instance->DcPair(i);
+            const CKitNodePair pair = d.instance->DcPair(i);
             pairs.Add(d.nodes[static_cast<size_t>(pair.plus)], d.nodes[static_cast<size_t>(pair.minus)], &d);
         }
     }

@@ -44,7 +44,7 @@ struct CKitDevice : CDeviceInstance, CStateOwner {
     std::vector<int32_t> nodes;            // terminals, then internal nodes; 0 is ground
     int32_t off = 0;
     std::vector<std::pair<std::string, double>> instanceValues;   // the element line's parameters
-    std::vector<CKitChargeBranch> charges; // the kit's charge branches
+    std::vector<CKitNodePair> charges; // the kit's charge branches
 
     // The last evaluation.
     std::vector<double> voltages;

@@ -34,11 +34,11 @@ public:
     int InternalNodeCount() const override { return rs_ > 0 ? 1 : 0; }
     const char* InternalNodeName(int) const override { return "_Cathode_int"; }
     int ChargeCount() const override { return 1; }
-    CKitChargeBranch Charge(int) const override { return {kAnode, Junction()}; }
+    CKitNodePair Charge(int) const override { return {kAnode, Junction()}; }
     int DcPairCount() const override { return rs_ > 0 ? 2 : 1; }
-    CKitChargeBranch DcPair(int i) const override
+    CKitNodePair DcPair(int i) const override
     {
-        return i == 0 ? CKitChargeBranch{kAnode, Junction()} : CKitChargeBranch{kInternal, kCathode};
+        return i == 0 ? CKitNodePair{kAnode, Junction()} : CKitNodePair{kInternal, kCathode};
     }
 
     int UpdateTemperature(const CKitContext& context, std::string* error) override
