@@ -12,6 +12,7 @@
 #include "expr/expr_documents.h"
 #include "expr/expr_compile.h"
 #include "expr/expr_symbols.h"
+#include "models/compact_model_kit.h"
 #include "models/core_state_ops.h"
 #include "models/model_parameters.h"
 #include "models/model_params.h"
@@ -89,6 +90,9 @@ bool InstallCore(std::string* missing)
     InstallCoreStateActions();
     InstallExprDocuments();
     InstallDeviceExpanders();
+    // The program has no compact-model kit of its own: a program built with one installs it after
+    // this (InstallCompactModelKit) and before InitCompactModelKit.
+    InstallCompactModelKit(&NullCompactModelKit());
     InstallSourceTimeForms();
     InstallNetlistGeneration();
     ConnectRunSlots();

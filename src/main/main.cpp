@@ -4,6 +4,7 @@
 #include "app/core_install.h"
 #include "app/new_handler.h"
 #include "app/startup_switches.h"
+#include "models/compact_model_kit.h"
 #include "support/math_error.h"
 #include "support/program_info.h"
 #include "support/status_codes.h"
@@ -57,6 +58,9 @@ int main(int argc, char** argv)
         return 3;
     }
 
+    // The installed compact-model kit (the null kit: ondrix is built without one) starts with the
+    // program and releases its instances at exit.
+    InitCompactModelKit();
     int exitCode = 2;
     std::string errorText;
     if (InitFromCommandLine(commandLine, &errorText) != 0) {
@@ -69,6 +73,7 @@ int main(int argc, char** argv)
         // Opening files needs the window program.
         PrintUsage(stderr);
     }
+    ReleaseCompactModelKit();
     ReleaseCore();
     FreeError();
     return exitCode;

@@ -8,6 +8,7 @@
 #include "models/device_load_guard.h"
 #include "models/device_outputs.h"
 #include "models/device_support.h"
+#include "models/kit_devices.h"
 #include "solver/nonconvergence_table.h"
 #include "models/model_record.h"
 #include "models/model_temperature.h"
@@ -733,9 +734,9 @@ int ExpandBipolar(CThread& run, CCirRecord& element)
     if (!model)
         return status;
     const int type = model->modelType;
-    // The compact-model kit's transistors belong to families of their own, not built yet.
+    // The compact-model kit's transistors are the kit adapter's devices.
     if (type != kModelNpn && type != kModelPnp && type != kModelLpnp)
-        return RefuseUnsimulatedModel(run, element, *model);
+        return ExpandKitDevice(run, element, *model, std::span<const int>(pins, fourPins ? 4 : 3));
 
     const std::string value = ElementValueText(run, element);
     CDeviceValueItems items;

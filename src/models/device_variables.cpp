@@ -6,6 +6,7 @@
 #include "components/comp_kind_rows.h"
 #include "components/comp_kinds.h"
 #include "expr/device_kinds.h"
+#include "models/kit_devices.h"
 #include "models/device_output_names.h"
 #include "models/device_support.h"
 #include "expr/expr_scan.h"
@@ -617,6 +618,8 @@ int CExpr::AddDeviceOutputVariable(CDeviceInstance* device, const char* itemText
                 listed = listed || std::strcmp(entry, name) == 0;
         if (!listed)
             return 0;
+    } else if (IsKitFamily(device->family)) {
+        // The kit names its own values (models/kit_devices.h); OutputValue answers them.
     } else if (!device->model || !FindDeviceOutputName(device->family, name)) {
         return 0;
     }

@@ -7,6 +7,7 @@
 #include "models/device_load_guard.h"
 #include "models/device_outputs.h"
 #include "models/device_support.h"
+#include "models/kit_devices.h"
 #include "solver/nonconvergence_table.h"
 #include "models/model_record.h"
 #include "models/model_temperature.h"
@@ -402,9 +403,11 @@ int ExpandDiode(CThread& run, CCirRecord& element)
     CModel* model = run.ResolveModelDefault(&element, kModelDiode, index, &status);
     if (!model)
         return status;
-    // The compact-model kit's junction diodes belong to a family of their own, not built yet.
-    if (model->modelType != kModelDiode)
-        return RefuseUnsimulatedModel(run, element, *model);
+    // The compact-model kit's junction diodes are the kit adapter's devices.
+    if (model->modelType != kModelDiode) {
+        const int pins[] = {anode, cathode};
+        return ExpandKitDevice(run, element, *model, pins);
+    }
     const std::string value = ElementValueText(run, element);
     NewDiodeDevice(run, &element, anode, cathode, value.c_str(), model, &status);
     return status;

@@ -11,6 +11,7 @@
 #include "models/device_load_guard.h"
 #include "models/device_outputs.h"
 #include "models/device_support.h"
+#include "models/kit_devices.h"
 #include "models/ekv_devices.h"
 #include "solver/nonconvergence_table.h"
 #include "models/model_record.h"
@@ -776,6 +777,8 @@ int ExpandMosfet(CThread& run, CCirRecord& element)
         return ExpandBsim4(run, element, *model, nodes);
     if (IsEkvModelType(model->modelType))
         return ExpandEkv(run, element, *model, nodes);
+    if (IsKitModelType(model->modelType))
+        return ExpandKitDevice(run, element, *model, nodes);
     if (!IsMosModelType(model->modelType))
         return RefuseUnsimulatedModel(run, element, *model);
     if (model->values.size() < static_cast<size_t>(kMosValueCount))

@@ -16,6 +16,7 @@
 #include "models/ekv_devices.h"
 #include "models/function_sources.h"
 #include "models/jfet_devices.h"
+#include "models/kit_devices.h"
 #include "models/laplace_devices.h"
 #include "models/ltra_devices.h"
 #include "models/mos_devices.h"
@@ -62,6 +63,27 @@ constexpr int kGaAsFetTypes[] = {kModelGaAsFet, kModelParkerSkellern};
 constexpr int kSDeviceTypes[] = {kModelVSwitch};
 constexpr int kWDeviceTypes[] = {kModelISwitch};
 constexpr int kIgbtTypes[] = {kModelIgbt};
+// The compact-model kit's types (models/kit_devices.h): thermal variants beside their base types.
+constexpr int kJuncap4Types[] = {104};
+constexpr int kJuncap200Types[] = {105};
+constexpr int kMextramTypes[] = {44, 45, 46, 47};
+constexpr int kModellaTypes[] = {48, 49};
+constexpr int kMos11Types[] = {50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63,
+                               64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77};
+constexpr int kMos20Types[] = {78, 79, 80, 81, 82, 83, 84, 85, 86, 87, 88, 89};
+constexpr int kMos31Types[] = {90, 91, 92, 93};
+constexpr int kMos40Types[] = {94, 95, 96, 97};
+constexpr int kPspTypes[] = {98, 99, 100, 101, 102, 103};
+constexpr int kPspNqsTypes[] = {106, 107, 108, 109, 110, 111};
+
+// The row of a family computed by the compact-model kit: the shared adapter header; its elements
+// come through the diode, bipolar and MOSFET expanders.
+constexpr DeviceFamilyEntry Kit(DeviceFamily family, const char* name, CFamilyTraits traits,
+                                std::span<const int> modelTypes)
+{
+    traits.family = family;
+    return {family, name, 0, &MakeHeader<CKitFamilyHeader>, traits, {}, nullptr, modelTypes, {}};
+}
 
 // The row of a family that is not built yet: the base header class, no expanders; traits without
 // their family, which the row fills in.
@@ -90,8 +112,8 @@ constexpr DeviceFamilyEntry DeviceFamilyTable[kDeviceFamilyCount] = {
     {kFamilyDiode, "Diode", 0, &MakeHeader<CDiodeHeader>,
      kDiodeTraits,
      {&DiodeOutputNames, 40}, &InstallDiodeExpanders, kDiodeTypes, {}},
-    Unbuilt(kFamilyJuncap4, "Juncap 4", 0, {.statesPerInstance = 1, .truncation = kEveryState, .stateRank = 210, .setUpRank = 20}),
-    Unbuilt(kFamilyJuncap200, "Juncap 200", 0, {.statesPerInstance = 1, .truncation = kEveryState, .stateRank = 220, .setUpRank = 30}),
+    Kit(kFamilyJuncap4, "Juncap 4", {.statesPerInstance = 1, .truncation = kEveryState, .stateRank = 210, .setUpRank = 20}, kJuncap4Types),
+    Kit(kFamilyJuncap200, "Juncap 200", {.statesPerInstance = 1, .truncation = kEveryState, .stateRank = 220, .setUpRank = 30}, kJuncap200Types),
     {kFamilySineSource, "Sine source", 1, &MakeHeader<CSineSourceHeader>,
      kSineSourceTraits,
      {}, &InstallSineSourceExpanders, kSineSourceTypes, {}},
@@ -101,14 +123,14 @@ constexpr DeviceFamilyEntry DeviceFamilyTable[kDeviceFamilyCount] = {
     {kFamilyBipolar, "Bipolar", 0, &MakeHeader<CBipolarHeader>,
      kBipolarTraits,
      {&BipolarOutputNames, 20}, &InstallBipolarExpanders, kBipolarTypes, BipolarAliases},
-    Unbuilt(kFamilyMextram, "Mextram", 0, {.statesPerInstance = 10, .truncation = kEveryState, .stateRank = 130, .setUpRank = 150}),
-    Unbuilt(kFamilyModella, "Modella", 0, {.statesPerInstance = 10, .truncation = kEveryState, .stateRank = 140, .setUpRank = 160}),
-    Unbuilt(kFamilyMos11, "MOS 11", 0, {.statesPerInstance = 5, .truncation = kEveryState, .stateRank = 150, .setUpRank = 250}),
-    Unbuilt(kFamilyMos20, "MOS 20", 0, {.statesPerInstance = 5, .truncation = kEveryState, .stateRank = 160, .setUpRank = 260}),
-    Unbuilt(kFamilyMos31, "MOS 31", 0, {.statesPerInstance = 6, .truncation = kEveryState, .stateRank = 170, .setUpRank = 270}),
-    Unbuilt(kFamilyMos40, "MOS 40", 0, {.statesPerInstance = 6, .truncation = kEveryState, .stateRank = 180, .setUpRank = 280}),
-    Unbuilt(kFamilyPsp, "Mosfet PSP", 0, {.statesPerInstance = 7, .truncation = kEveryState, .stateRank = 190, .setUpRank = 290}),
-    Unbuilt(kFamilyPspNqs, "Mosfet PSP NQS", 0, {.statesPerInstance = 16, .truncation = kEveryState, .stateRank = 200, .setUpRank = 300}),
+    Kit(kFamilyMextram, "Mextram", {.statesPerInstance = 10, .truncation = kEveryState, .stateRank = 130, .setUpRank = 150}, kMextramTypes),
+    Kit(kFamilyModella, "Modella", {.statesPerInstance = 10, .truncation = kEveryState, .stateRank = 140, .setUpRank = 160}, kModellaTypes),
+    Kit(kFamilyMos11, "MOS 11", {.statesPerInstance = 5, .truncation = kEveryState, .stateRank = 150, .setUpRank = 250}, kMos11Types),
+    Kit(kFamilyMos20, "MOS 20", {.statesPerInstance = 5, .truncation = kEveryState, .stateRank = 160, .setUpRank = 260}, kMos20Types),
+    Kit(kFamilyMos31, "MOS 31", {.statesPerInstance = 6, .truncation = kEveryState, .stateRank = 170, .setUpRank = 270}, kMos31Types),
+    Kit(kFamilyMos40, "MOS 40", {.statesPerInstance = 6, .truncation = kEveryState, .stateRank = 180, .setUpRank = 280}, kMos40Types),
+    Kit(kFamilyPsp, "Mosfet PSP", {.statesPerInstance = 7, .truncation = kEveryState, .stateRank = 190, .setUpRank = 290}, kPspTypes),
+    Kit(kFamilyPspNqs, "Mosfet PSP NQS", {.statesPerInstance = 16, .truncation = kEveryState, .stateRank = 200, .setUpRank = 300}, kPspNqsTypes),
     {kFamilyMosfet, "Mosfet", 0, &MakeHeader<CMosfetHeader>,
      kMosfetTraits,
      {&MosfetOutputNames, 30}, &InstallMosfetExpanders, kMosfetTypes, MosfetAliases},

@@ -547,7 +547,11 @@ constexpr MessageRow kMessageTable[] = {
     {29953, "%EThe circuit file '%s' holds only its title line: there is no circuit to simulate."},
     {29954, "%EThe name '%s' is longer than 99 characters."},
     {29955, "%EPin %s is named twice in .SUBCKT %s."},
+    // Models computed by the compact-model kit.
+    {29956, "%EThe model '%s' is of type %s, which is computed by a compact-model kit: no compact-model kit is installed."},
+    {29957, "%EThe model '%s' is of type %s, which the installed compact-model kit does not compute."},
     {29958, "%EThe inputs of a table must not fall: %s follows %s."},
+    {29959, "%EThe compact-model kit refuses %s: %s"},
     {29960, "%EThe value of %s must lie between %s and %s."},
     {29961, "%EThe value of %s must be 0 or lie between %s and %s."},
     // The user-file and WAV-file sources: their data files and value items.

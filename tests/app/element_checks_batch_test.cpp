@@ -65,20 +65,21 @@ struct Refusal {
 
 constexpr const char* kTransient = ".TRAN 1U 10U\n.PRINT TRAN V(A)\n.END\n";
 
-// Model types and levels, element kinds and primitives whose families are not built yet.
+// Model types and levels, element kinds and primitives whose families are not built yet (the
+// compact-model kit's types: the program has no kit).
 const Refusal kNotSimulated[] = {
     {"compact-model level of a MOSFET",
      "psp\nVD D 0 5\nVG G 0 2\nM1 D G 0 0 NK W=10U L=1U\n.MODEL NK NMOS LEVEL=102\nR1 A 0 1K\nVA A 0 1\n",
-     "/T", "The model 'NK' is of type MOS PSP 102 Electrical NMOS, which cannot be simulated yet.", 4},
+     "/T", "The model 'NK' is of type MOS PSP 102 Electrical NMOS, which is computed by a compact-model kit: no compact-model kit is installed.", 4},
     {"compact-model level of a PMOS",
      "psp\nVD D 0 -5\nVG G 0 -2\nM1 D G 0 0 PK\n.MODEL PK PMOS LEVEL=102\nR1 A 0 1K\nVA A 0 1\n",
-     "/T", "The model 'PK' is of type MOS PSP 102 Electrical PMOS, which cannot be simulated yet.", 4},
+     "/T", "The model 'PK' is of type MOS PSP 102 Electrical PMOS, which is computed by a compact-model kit: no compact-model kit is installed.", 4},
     {"compact-model level of a diode",
      "juncap\nVA A 0 1\nD1 A 0 DJ\n.MODEL DJ D LEVEL=4\n",
-     "/T", "The model 'DJ' is of type Diode Juncap, which cannot be simulated yet.", 3},
+     "/T", "The model 'DJ' is of type Diode Juncap, which is computed by a compact-model kit: no compact-model kit is installed.", 3},
     {"compact-model level of a bipolar transistor",
      "mextram\nVA A 0 1\nQ1 A A 0 QM\n.MODEL QM NPN LEVEL=2\n",
-     "/T", "The model 'QM' is of type Mextram 504 NPN, which cannot be simulated yet.", 3},
+     "/T", "The model 'QM' is of type Mextram 504 NPN, which is computed by a compact-model kit: no compact-model kit is installed.", 3},
     {"digital primitive",
      "gate\nVA A 0 1\nR1 A 0 1K\nU1 AND(2) $G_DPWR $G_DGND IN1 IN2 OUT D0_GATE IO_STD\n",
      "/T", "The digital primitive AND cannot be simulated yet.", 4},

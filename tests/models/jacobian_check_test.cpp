@@ -15,6 +15,8 @@
 
 #include "../common/spice_run.h"
 #include "jacobian_probe.h"
+#include "../app/cmkit_kit/test_kit.h"
+#include "models/kit_devices.h"
 #include "models/controlled_sources.h"
 #include "models/dac_devices.h"
 #include "models/display_parts.h"
@@ -141,6 +143,20 @@ std::vector<TextCase> DiodeCases()
          Deck("diode level 2", Instances("D", pins, "D2", level2) +
                                    ".MODEL D2 D(LEVEL=2 IS=1E-14 N=1.1 ISR=1E-12 NR=2 IKF=10M BV=15 IBV=1M NBV=1.5\n"
                                    "+ IBVL=1U NBVL=5 RS=1 CJO=1P VJ=0.8 M=0.4 TT=2N)\n")},
+    };
+}
+
+// The compact-model kit's adapter with the test kit's junction diode (tests/app/cmkit_kit): forward
+// below and above FC·VJ, reverse, the cubic reverse region. The other kit families share the
+// adapter's header class and are covered by this case.
+std::vector<TextCase> KitCases()
+{
+    const std::vector<std::string> pins = {"A", "K"};
+    const std::vector<std::vector<double>> biases = {{0.3, 0}, {0.75, 0}, {-0.05, 0}, {-5.0, 0}};
+    return {
+        {"KitJuncap4", kFamilyJuncap4,
+         Deck("kit diode", Instances("D", pins, "DJ IS=1E-14 N=1.05 RS=2 CJO=2P TT=5N", biases) +
+                               ".MODEL DJ D LEVEL=4\n")},
     };
 }
 
@@ -439,7 +455,7 @@ std::vector<TextCase> CoreCases()
 std::vector<TextCase> TextCases()
 {
     std::vector<TextCase> cases;
-    for (auto part : {LinearCases, DiodeCases, BipolarCases, JfetCases, MosfetCases, Bsim12Cases, Bsim3Cases, Bsim4Cases,
+    for (auto part : {LinearCases, DiodeCases, KitCases, BipolarCases, JfetCases, MosfetCases, Bsim12Cases, Bsim3Cases, Bsim4Cases,
                       EkvCases, CoreCases})
         for (TextCase& c : part())
             cases.push_back(std::move(c));
@@ -543,6 +559,10 @@ class TextFamilies : public spicerun::SpiceTransientRun<CheckingDocument>,
 TEST_P(TextFamilies, StampedJacobianMatchesDifferencesOfTheLoadedCurrents)
 {
     const TextCase& c = GetParam();
+    // The kit families' case runs with the test kit installed (the next test gets the null kit back).
+    static testkit::CTestKit kit;
+    if (IsKitFamily(c.family))
+        InstallCompactModelKit(&kit);
     analysis.family = c.family;
     analysis.chargeTolerance = c.chargeTolerance;
     if (c.dialect)
@@ -765,6 +785,11 @@ TEST(JacobianCases, CoverEveryFamilyWithAHeaderClassOfItsOwn)
         covered.insert(c.family);
     for (const BuiltCase& c : BuiltCases())
         covered.insert(c.family);
+    // One adapter class computes every kit family: its case covers them all.
+    if (covered.count(kFamilyJuncap4))
+        for (int family = 0; family < kDeviceFamilyCount; ++family)
+            if (IsKitFamily(family))
+                covered.insert(family);
     std::string missing;
     for (const int family : built)
         if (!covered.count(family))

@@ -134,6 +134,10 @@ TEST(FamilyRegistry, EachBuiltFamilyInstallsItsOwnExpanders)
         kFamilyBsim4,           // ... and BSIM4 models
         kFamilyEkv,             // ... and EKV models
         kFamilyLossyLine,       // T elements: the transmission line's expander hands the lossy lines over
+        // The compact-model kit's families: the diode, bipolar and MOSFET expanders hand their
+        // models over to the kit adapter (ExpandKitDevice).
+        kFamilyJuncap4, kFamilyJuncap200, kFamilyMextram, kFamilyModella, kFamilyMos11, kFamilyMos20,
+        kFamilyMos31, kFamilyMos40, kFamilyPsp, kFamilyPspNqs,
     };
     std::map<int, std::string> owner;
     for (const DeviceFamilyEntry& row : DeviceFamilyTable) {
@@ -199,7 +203,9 @@ TEST(FamilyRegistry, ModelTypesHaveRecordsAndTheirAliases)
     // The built families that take models name their types.
     for (const int family : {kFamilyResistor, kFamilyCapacitor, kFamilyInductor, kFamilyDiode, kFamilyBipolar,
                              kFamilyMosfet, kFamilyEkv, kFamilyJfet, kFamilyPulseSource, kFamilySineSource,
-                             kFamilySDevice, kFamilyWDevice})
+                             kFamilySDevice, kFamilyWDevice, kFamilyJuncap4, kFamilyJuncap200, kFamilyMextram,
+                             kFamilyModella, kFamilyMos11, kFamilyMos20, kFamilyMos31, kFamilyMos40, kFamilyPsp,
+                             kFamilyPspNqs})
         EXPECT_FALSE(DeviceFamilyTable[family].modelTypes.empty()) << DeviceFamilyTable[family].name;
 
     // The aliases by model type: the families' types take them, every other type none.

@@ -1,0 +1,265 @@
+#include "test_kit.h"
+
+#include "models/diode_equations.h"   // the thermal voltage's constants
+#include "solver/limiting.h"          // the SPICE junction-step limiting
+#include "solver/noise_sources.h"     // 2q and 4k as the noise analysis takes them
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace testkit {
+namespace {
+
+enum : int { kIs, kN, kRs, kCjo, kTt, kParameterCount };
+
+const CKitParameter kParameters[] = {
+    {"IS", 1e-14, true}, {"N", 1.0, true}, {"RS", 0.0, true}, {"CJO", 0.0, true}, {"TT", 0.0, true},
+};
+static_assert(std::size(kParameters) == kParameterCount);
+
+constexpr double kVj = 1.0;
+constexpr double kGrading = 0.5;
+constexpr double kFc = 0.5;
+constexpr double kCelsiusToKelvin = 273.15;
+
+const char* const kOutputNames[] = {"VD", "ID", "GD", "CD"};
+
+class CDiodeInstance final : public CKitInstance {
+public:
+    explicit CDiodeInstance(std::span<const double> values) { Take(values); }
+
+    int InternalNodeCount() const override { return rs_ > 0 ? 1 : 0; }
+    const char* InternalNodeName(int) const override { return "_Cathode_int"; }
+    int ChargeCount() const override { return 1; }
+    CKitNodePair Charge(int) const override { return {kAnode, Junction()}; }
+    int DcPairCount() const override { return rs_ > 0 ? 2 : 1; }
+    CKitNodePair DcPair(int i) const override
+    {
+        return i == 0 ? CKitNodePair{kAnode, Junction()} : CKitNodePair{kInternal, kCathode};
+    }
+
+    int UpdateTemperature(const CKitContext& context, std::string* error) override
+    {
+        if (!(is_ > 0) || !(n_ > 0)) {
+            *error = "IS and N must be positive";
+            return 1;
+        }
+        vte_ = n_ * kBoltzmann * (context.celsius + kCelsiusToKelvin) / kElectronCharge;
+        vcrit_ = vte_ * std::log(vte_ / (std::sqrt(2.0) * is_));
+        kelvin_ = context.celsius + kCelsiusToKelvin;
+        return 0;
+    }
+
+    void Evaluate(CKitEvaluation& e) override
+    {
+        if (!(vte_ > 0)) {
+            CKitContext room;
+            std::string ignored;
+            UpdateTemperature(e.context ? *e.context : room, &ignored);
+        }
+        const int j = Junction();
+        double* v = e.voltages;
+        double vd = 0.0;
+        int limited = 0;
+        double predicted = 0.0;
+        switch (e.start) {
+        case KitStart::kSolution:
+            vd = v[kAnode] - v[j];
+            predicted = id_ + gd_ * (vd - vd_);
+            vd = LimitJunctionVoltage(vd, vd_, vte_, vcrit_, &limited);
+            break;
+        case KitStart::kInitialConditions:
+            vd = v[kAnode] - v[j];
+            break;
+        case KitStart::kInitialGuess:
+        case KitStart::kZero:
+            std::fill(v, v + Nodes(), 0.0);
+            vd = e.start == KitStart::kZero ? 0.0 : vcrit_;
+            break;
+        case KitStart::kLastLoad:
+            std::copy(last_.begin(), last_.end(), v);
+            vd = vd_;
+            break;
+        }
+        v[kAnode] = v[j] + vd;
+
+        // The junction.
+        double id = 0.0;
+        double gd = 0.0;
+        if (vd >= -3.0 * vte_) {
+            const double ex = std::exp(std::min(vd / vte_, 700.0));
+            id = is_ * (ex - 1.0);
+            gd = is_ * ex / vte_;
+        } else {
+            double arg = 3.0 * vte_ / (vd * 2.718281828459045);
+            arg = arg * arg * arg;
+            id = -is_ * (1.0 + arg);
+            gd = is_ * 3.0 * arg / vd;
+        }
+        const double gmin = e.context ? e.context->gmin : 0.0;
+        id += gmin * vd;
+        gd += gmin;
+
+        const int n = Nodes();
+        std::fill(e.currents, e.currents + n, 0.0);
+        std::fill(e.conductances, e.conductances + n * n, 0.0);
+        auto g = [&](int row, int col) -> double& { return e.conductances[row * n + col]; };
+        e.currents[kAnode] += id;
+        e.currents[j] -= id;
+        g(kAnode, kAnode) += gd;
+        g(kAnode, j) -= gd;
+        g(j, kAnode) -= gd;
+        g(j, j) += gd;
+        if (rs_ > 0) {
+            const double gs = 1.0 / rs_;
+            const double is = gs * (v[kInternal] - v[kCathode]);
+            e.currents[kInternal] += is;
+            e.currents[kCathode] -= is;
+            g(kInternal, kInternal) += gs;
+            g(kInternal, kCathode) -= gs;
+            g(kCathode, kInternal) -= gs;
+            g(kCathode, kCathode) += gs;
+        }
+
+        // The charge: transit time and depletion.
+        double q = tt_ * id;
+        double c = tt_ * gd;
+        if (cjo_ > 0) {
+            const double limit = kFc * kVj;
+            if (vd < limit) {
+                const double arg = std::max(1.0 - vd / kVj, 1e-100);
+                const double sarg = 1.0 / std::sqrt(arg);
+                q += kVj * cjo_ * (1.0 - arg * sarg) / (1.0 - kGrading);
+                c += cjo_ * sarg;
+            } else {
+                const double f1 = kVj * (1.0 - std::pow(1.0 - kFc, 1.0 - kGrading)) / (1.0 - kGrading);
+                const double f2 = std::pow(1.0 - kFc, 1.0 + kGrading);
+                const double f3 = 1.0 - kFc * (1.0 + kGrading);
+                const double k0 = f3 / f2;
+                const double k1 = kGrading / (kVj * f2);
+                const double k2 = f1 - f3 * limit / f2 - 0.5 * k1 * limit * limit;
+                q += cjo_ * (k2 + k0 * vd + 0.5 * k1 * vd * vd);
+                c += cjo_ * (k0 + k1 * vd);
+            }
+        }
+        if (e.chargesWanted) {
+            e.charges[0] = q;
+            std::fill(e.capacitances, e.capacitances + n, 0.0);
+            e.capacitances[kAnode] = c;
+            e.capacitances[j] = -c;
+        }
+
+        if (e.checkConvergence) {
+            const double tolerance =
+                e.context->reltol * std::max(std::fabs(predicted), std::fabs(id)) + e.context->abstol;
+            e.converged = !limited && !(std::fabs(predicted - id) > tolerance);
+        }
+        vd_ = vd;
+        id_ = id;
+        gd_ = gd;
+        cd_ = c;
+        last_.assign(v, v + n);
+    }
+
+    int NoiseSourceCount() const override { return rs_ > 0 ? 2 : 1; }
+    CKitNoiseSource NoiseSource(int i, const CKitContext&) const override
+    {
+        if (i == 0)
+            return {Junction(), kAnode, kTwoCharge * std::fabs(id_)};
+        return {kCathode, kInternal, kFourBoltzmann * kelvin_ / rs_};
+    }
+
+    const char* NoiseSourceName(int i) const override { return i == 0 ? "shot" : "thermal"; }
+
+    int StateValueCount() const override { return 3; }
+    double StateValue(int i) const override { return i == 0 ? vd_ : i == 1 ? id_ : gd_; }
+    void SetStateValue(int i, double value) override { (i == 0 ? vd_ : i == 1 ? id_ : gd_) = value; }
+
+    int OutputCount() const override { return static_cast<int>(std::size(kOutputNames)); }
+    const char* OutputName(int i) const override { return kOutputNames[i]; }
+    double OutputValue(int i) const override
+    {
+        const double values[] = {vd_, id_, gd_, cd_};
+        return values[i];
+    }
+
+    int SetParameters(std::span<const double> values, std::string* error) override
+    {
+        if (values.size() != kParameterCount || rs_ > 0 != (values[kRs] > 0)) {
+            *error = "RS cannot come or go without a new netlist";
+            return 1;
+        }
+        Take(values);
+        vte_ = 0.0;
+        return 0;
+    }
+
+private:
+    enum : int { kAnode = 0, kCathode = 1, kInternal = 2 };
+    int Junction() const { return rs_ > 0 ? kInternal : kCathode; }
+    int Nodes() const { return rs_ > 0 ? 3 : 2; }
+    void Take(std::span<const double> values)
+    {
+        is_ = values[kIs];
+        n_ = values[kN];
+        rs_ = values[kRs];
+        cjo_ = values[kCjo];
+        tt_ = values[kTt];
+    }
+
+    double is_ = 0, n_ = 0, rs_ = 0, cjo_ = 0, tt_ = 0;
+    double vte_ = 0, vcrit_ = 0, kelvin_ = 300.15;
+    double vd_ = 0, id_ = 0, gd_ = 0, cd_ = 0;
+    std::vector<double> last_;
+};
+
+class CDiodeType final : public CKitModelType {
+public:
+    const char* DeviceName() const override { return "test junction diode"; }
+    int TerminalCount() const override { return 2; }
+    char TerminalPin(int i) const override { return i == 0 ? '+' : '-'; }
+    const char* TerminalCurrentName(int i) const override { return i == 0 ? "I" : nullptr; }
+    std::span<const CKitParameter> Parameters() const override { return kParameters; }
+    std::unique_ptr<CKitInstance> CreateInstance(std::span<const double> values, std::string* error) const override
+    {
+        if (values.size() != kParameterCount) {
+            *error = "wrong parameter count";
+            return nullptr;
+        }
+        if (values[kRs] < 0 || values[kCjo] < 0 || values[kTt] < 0) {
+            *error = "RS, CJO and TT must not be negative";
+            return nullptr;
+        }
+        return std::make_unique<CDiodeInstance>(values);
+    }
+};
+
+const CDiodeType kDiodeType;
+
+} // namespace
+
+const CKitModelType* CTestKit::ModelType(int modelType) const
+{
+    return modelType == kTestKitModelType ? &kDiodeType : nullptr;
+}
+
+int CTestKit::Initialise()
+{
+    ++initialised;
+    return 0;
+}
+
+void CTestKit::Release()
+{
+    ++released;
+}
+
+const CKitModelType& TestKitDiodeType()
+{
+    return kDiodeType;
+}
+
+} // namespace testkit
