@@ -5,7 +5,8 @@
 //    within 1e-6 relative;
 //  - the Statz level against ngspice-39's MESFET (its Z element with an NMF model) with RD, RS and
 //    an area: DC within 1e-6 relative (data/gaasfet/statz_dc.ref), a gate pulse through a
-//    common-source stage within 0.5 % of each column's swing (data/gaasfet/statz_pulse.ref);
+//    common-source stage within 0.5 % of each column's swing (data/gaasfet/statz_pulse.ref), a
+//    stage started from initial conditions (UIC) within 0.5 % of its swing (statz_uic.ref);
 //  - AC: the gain of a common-source amplifier against its small-signal circuit (gm, gds and the
 //    gate capacitances from the published equations at the hand-solved operating point) within
 //    0.1 dB;
@@ -150,6 +151,41 @@ TEST_F(GaasfetBatch, StatzGatePulseFollowsTheReferenceSimulator)
     const std::vector<std::vector<double>> reference = referencedata::Reference("gaasfet", "statz_pulse.ref");
     ASSERT_EQ(reference.size(), 481u);
     referencedata::ExpectFollows(ours, reference, 0.005, 1e-15);
+}
+
+// A Statz stage started by UIC away from its operating point (the drain at 1 V, the source at
+// 0.8 V, held there at t = 0 only by the gate charges): the waveforms follow ngspice-39's UIC run
+// (data/gaasfet/statz_uic.ref) within 0.5 % of the larger swing, at the reference's times.
+TEST_F(GaasfetBatch, StatzStageStartsAtItsInitialConditions)
+{
+    ASSERT_EQ(RunWith(referencedata::DataText("gaasfet", "statz_uic.cir"), "/T"), kExitOk) << Report();
+    const ValueTable ours = TableOf("TNO");
+    const std::vector<std::vector<double>> reference = referencedata::Reference("gaasfet", "statz_uic.ref");
+    ASSERT_GT(reference.size(), 500u);
+    double swing = 0;
+    for (size_t c = 1; c <= 2; ++c) {
+        double low = reference.front()[c], high = low;
+        for (const std::vector<double>& row : reference) {
+            low = std::min(low, row[c]);
+            high = std::max(high, row[c]);
+        }
+        swing = std::max(swing, high - low);
+    }
+    const std::vector<double> t = ours.Values("T"), vd = ours.Values("V(D)"), vs = ours.Values("V(S)");
+    ASSERT_FALSE(t.empty()) << Text("circuit.TNO");
+    EXPECT_NEAR(vd[0], 1.0, 1e-3);
+    EXPECT_NEAR(vs[0], 0.8, 1e-3);
+    size_t compared = 0;
+    for (const std::vector<double>& row : reference) {
+        const auto at = std::lower_bound(t.begin(), t.end(), row[0] * (1 - 1e-9));
+        if (at == t.end() || std::fabs(*at - row[0]) > 1e-6 * row[0])
+            continue;
+        const size_t i = static_cast<size_t>(at - t.begin());
+        EXPECT_NEAR(vd[i], row[1], 0.005 * swing) << "V(D) at " << row[0];
+        EXPECT_NEAR(vs[i], row[2], 0.005 * swing) << "V(S) at " << row[0];
+        ++compared;
+    }
+    EXPECT_GT(compared, reference.size() / 2);
 }
 
 // ---- AC ----

@@ -4,12 +4,22 @@
 //    by central differences of that charge, written out here, within 1e-6 relative;
 //  - the channel's gm and gds of every level are the derivatives of its current, in both modes and
 //    across the knee of Statz and TriQuint (3/ALPHA), within 1e-6 relative;
-//  - the temperature rules: VTO, BETA and the resistances at 77 °C from their coefficients.
+//  - the temperature rules: VTO, BETA and the resistances at 77 °C from their coefficients;
+//  - every field is read from the catalogue slot of its name, and every listed device variable
+//    and terminal current answers a value of the instance.
 #include "models/gaasfet_equations.h"
+
+#include "models/device_output_names.h"
+#include "models/device_outputs.h"
+#include "models/gaasfet_devices.h"
+#include "models/model_params.h"
+#include "models/model_record.h"
+#include "models/model_types.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -114,6 +124,74 @@ TEST(GaasfetEquations, TemperatureMovesThresholdBetaAndResistances)
     EXPECT_NEAR(t.rd, 4.0 * 1.1, 1e-12);
     EXPECT_NEAR(t.rs, 2.0 * 0.95, 1e-12);
     EXPECT_NEAR(t.vt, 1.380649e-23 * 350.15 / 1.602176634e-19, 1e-6);
+}
+
+// The catalogue records of the GASFET type name the parameters where the family's enum puts them,
+// and a model whose slot k holds 1000 + k fills each field from the slot of its name.
+TEST(GaasfetEquations, EachFieldIsReadFromTheSlotOfItsName)
+{
+    const ModelTypeEntry& type = ModelTypeTable[kModelGaAsFet];
+    ASSERT_EQ(type.paramCount, kGfParamCount);
+    ASSERT_EQ(type.valueCount, kGfValueCount);
+    CModelValues model;
+    model.values.resize(static_cast<size_t>(type.valueCount));
+    for (size_t k = 0; k < model.values.size(); ++k)
+        model.values[k] = 1000.0 + static_cast<double>(k);
+    model.values[kGfLevel] = 3.0;
+    const CGaasfetParams p = GaasfetParamsOf(model);
+    EXPECT_EQ(p.level, 3);
+    const struct {
+        const char* name;
+        double value;
+    } cases[] = {{"VTO", p.vto},       {"ALPHA", p.alpha}, {"BETA", p.beta}, {"B", p.b},       {"LAMBDA", p.lambda},
+                 {"GAMMA", p.gamma},   {"DELTA", p.delta}, {"Q", p.q},       {"TAU", p.tau},   {"RG", p.rg},
+                 {"RD", p.rd},         {"RS", p.rs},       {"IS", p.is},     {"N", p.n},       {"M", p.m},
+                 {"VBI", p.vbi},       {"CGD", p.cgd},     {"CGS", p.cgs},   {"CDS", p.cds},   {"FC", p.fc},
+                 {"VDELTA", p.vdelta}, {"VMAX", p.vmax},   {"EG", p.eg},     {"XTI", p.xti},   {"VTOTC", p.vtotc},
+                 {"BETATCE", p.betatce}, {"TRG1", p.trg1}, {"TRD1", p.trd1}, {"TRS1", p.trs1}, {"KF", p.kf},
+                 {"AF", p.af}};
+    for (const auto& c : cases) {
+        int slot = -1;
+        for (int k = 0; k < type.paramCount; ++k)
+            if (!std::strcmp(type.params[k].name, c.name))
+                slot = k;
+        ASSERT_GE(slot, 0) << c.name;
+        EXPECT_EQ(c.value, 1000.0 + slot) << c.name;
+    }
+    // A default-made struct holds the catalogue's defaults.
+    const CGaasfetParams defaults;
+    EXPECT_EQ(defaults.vto, type.params[kGfVto].defaultN);
+    EXPECT_EQ(defaults.alpha, type.params[kGfAlpha].defaultN);
+    EXPECT_EQ(defaults.beta, type.params[kGfBeta].defaultN);
+    EXPECT_EQ(defaults.b, type.params[kGfB].defaultN);
+    EXPECT_EQ(defaults.vdelta, type.params[kGfVdelta].defaultN);
+    EXPECT_EQ(defaults.vmax, type.params[kGfVmax].defaultN);
+    EXPECT_EQ(defaults.eg, type.params[kGfEg].defaultN);
+}
+
+TEST(GaasfetDevice, EveryListedNameReadsAValueOfTheInstance)
+{
+    CGaasfetDevice d;
+    size_t listed = 0;
+    for (const DeviceOutputName& entry : DeviceOutputNames()) {
+        if (entry.family != kFamilyGaAsFet)
+            continue;
+        ++listed;
+        EXPECT_NE(d.OutputValue(entry.name), nullptr) << entry.name;
+    }
+    EXPECT_EQ(listed, 13u);
+    EXPECT_EQ(d.OutputValue("CDS"), &d.outCds);
+    EXPECT_EQ(d.OutputValue("GM"), &d.outGm);
+    EXPECT_EQ(d.OutputValue("NOPE"), nullptr);
+    EXPECT_EQ(d.TerminalCurrent("IG"), &d.gateRecord);
+    EXPECT_EQ(d.TerminalCurrent("ID"), &d.drainRecord);
+    EXPECT_EQ(d.TerminalCurrent("IS"), &d.sourceRecord);
+    EXPECT_EQ(d.TerminalCurrent("IB"), nullptr);
+    d.stateIndex = 12;
+    EXPECT_EQ(d.ChargeStateIndex("QGS"), 12);
+    EXPECT_EQ(d.ChargeStateIndex("QGD"), 12 + kStateLevels);
+    EXPECT_EQ(d.ChargeStateIndex("QDS"), 12 + 2 * kStateLevels);
+    EXPECT_EQ(d.ChargeStateIndex("QBS"), -1);
 }
 
 } // namespace
