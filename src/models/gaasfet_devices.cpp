@@ -1,6 +1,5 @@
 #include "models/gaasfet_devices.h"
 
-#include "circuit/circuit_records.h"
 #include "components/comp_kind_rows.h"
 #include "models/device_load_guard.h"
 #include "models/device_outputs.h"
@@ -580,8 +579,7 @@ int ExpandGaasfet(CThread& run, CCirRecord& element)
         return kStatusOutOfMemory;
     d->model = model;
     d->element = &element;
-    d->component = &element;
-    element.device = d;
+    BindDeviceToElement(*d, element);
     d->area = area;
     d->off = items.off;
     d->icGiven = items.icGiven ? 1 : 0;

@@ -17,7 +17,8 @@
 //       VT = VTO(T) − GAMMA·vds,   Id0 = β·(vgs − VT)^Q·K(vds),   Id = Id0/(1 + DELTA·vds·Id0)
 //       (LAMBDA and B are not part of this level).
 // Inverse mode (vds < 0): the same with drain and source exchanged (vgd for vgs, −vds for vds) and
-// the current reversed.
+// the current reversed. TAU, the conduction delay, is read but not applied: the channel follows the
+// present gate voltage in every analysis.
 //
 // Gate junctions, gate to source and gate to drain (v the junction voltage):
 //     I = area·IS(T)·(exp(v/(N·Vt)) − 1) + GMIN·v
