@@ -321,6 +321,99 @@ TEST_F(GaasfetBatch, OperatingPointValuesFollowThePublishedEquations)
     EXPECT_NEAR(value("PD(B1)"), id * vds, 1e-6 * id * vds);
 }
 
+// A Statz stage of area 2 with RG 5 (not scaled by the area), RD 10 and RS 8 (divided by it): the
+// operating point solved by hand (the drain current through RS/area and RL + RD/area), then the
+// small-signal circuit of five nodes (G, G', D', S', D) solved here, against the printed drain
+// voltage at five frequencies within 0.1 dB and 1 degree, and the internal nodes B1_gate, B1_Drain
+// and B1Source within 0.1 dB.
+TEST_F(GaasfetBatch, AmplifierWithSeriesResistancesFollowsItsSmallSignalCircuit)
+{
+    const double vdd = 5.0, rl = 1e3, rgen = 50.0, vg = -0.8, area = 2.0;
+    const double rg = 5.0, rd = 10.0 / area, rs = 8.0 / area;
+    const double cgs0 = 2e-12 * area, cgd0 = 0.5e-12 * area, cds = 0.1e-12 * area;
+    const std::string text = std::string("Degenerated amplifier\nVDD VDD 0 DC 5\nRL VDD D 1K\n") +
+                             "VIN IN 0 DC -0.8 AC 1\nRGEN IN G 50\nB1 D G 0 GF 2\n.MODEL GF GASFET(LEVEL=2 VTO=-2 "
+                             "BETA=2.5M ALPHA=2.2 LAMBDA=0.04 B=0.8 IS=1E-14 VBI=0.8 CGS=2P CGD=0.5P CDS=0.1P RG=5 "
+                             "RD=10 RS=8)\n.AC DEC 1 1MEG 10G\n.PRINT AC VDB(D) VP(D) VM(B1Source) VM(B1_gate) VM(B1_Drain)\n.END\n";
+    ASSERT_EQ(RunText(text), kExitOk) << Report();
+    const ValueTable table = Table();
+    ASSERT_EQ(table.rows.size(), 5u) << Output();
+
+    const HandModel m{2, -2.0, 2.5e-3, 2.2, 0.04, 0.8, 0, 0, 2};
+    // The drain current id with id = area·I(vg − id·rs, vdd − id·(rl + rd + rs)), by bisection.
+    double low = 0.0, high = vdd / rl;
+    for (int i = 0; i < 200; ++i) {
+        const double id = 0.5 * (low + high);
+        if (area * Channel(m, vg - id * rs, vdd - id * (rl + rd + rs)) > id)
+            low = id;
+        else
+            high = id;
+    }
+    const double id = 0.5 * (low + high);
+    const double vgs = vg - id * rs, vds = vdd - id * (rl + rd + rs);
+    const double h = 1e-6;
+    const double gm = area * (Channel(m, vgs + h, vds) - Channel(m, vgs - h, vds)) / (2 * h);
+    const double gds = area * (Channel(m, vgs, vds + h) - Channel(m, vgs, vds - h)) / (2 * h);
+    double cgs = 0, cgd = 0;
+    StatzCaps(vgs, vgs - vds, cgs0, cgd0, m.alpha, m.vto, 0.2, 0.5, 0.8, cgs, cgd);
+
+    const double frequencies[] = {1e6, 1e7, 1e8, 1e9, 1e10};
+    for (size_t i = 0; i < 5; ++i) {
+        const double w = 2.0 * 3.141592653589793 * frequencies[i];
+        const Complex j(0.0, 1.0);
+        // Unknowns G, G', D', S', D; the input 1 V behind RGEN.
+        enum { G, Gp, Dp, Sp, D, N };
+        Complex a[N][N] = {};
+        Complex b[N] = {};
+        auto admit = [&](int p, int q, Complex y) {
+            a[p][p] += y;
+            if (q >= 0) {
+                a[q][q] += y;
+                a[p][q] -= y;
+                a[q][p] -= y;
+            }
+        };
+        admit(G, -1, 1.0 / rgen);
+        b[G] += 1.0 / rgen;
+        admit(G, Gp, 1.0 / rg);
+        admit(Gp, Sp, j * w * cgs);
+        admit(Gp, Dp, j * w * cgd);
+        admit(Dp, Sp, gds + j * w * cds);
+        admit(Dp, D, 1.0 / rd);
+        admit(Sp, -1, 1.0 / rs);
+        admit(D, -1, 1.0 / rl);
+        // gm·v(G', S') from D' to S'.
+        a[Dp][Gp] += gm;
+        a[Dp][Sp] -= gm;
+        a[Sp][Gp] -= gm;
+        a[Sp][Sp] += gm;
+        for (int c = 0; c < N; ++c)   // elimination without pivoting: the diagonal is dominant
+            for (int r = c + 1; r < N; ++r) {
+                const Complex f = a[r][c] / a[c][c];
+                for (int k = c; k < N; ++k)
+                    a[r][k] -= f * a[c][k];
+                b[r] -= f * b[c];
+            }
+        Complex v[N];
+        for (int r = N - 1; r >= 0; --r) {
+            Complex sum = b[r];
+            for (int k = r + 1; k < N; ++k)
+                sum -= a[r][k] * v[k];
+            v[r] = sum / a[r][r];
+        }
+        const std::vector<double>& row = table.rows[i];
+        ASSERT_EQ(row.size(), 6u);
+        EXPECT_NEAR(row[1], 20.0 * std::log10(std::abs(v[D])), 0.1) << frequencies[i] << " Hz";
+        double phase = std::arg(v[D]) * 180.0 / 3.141592653589793 - row[2];
+        phase -= 360.0 * std::round(phase / 360.0);
+        EXPECT_NEAR(phase, 0.0, 1.0) << frequencies[i] << " Hz";
+        // The internal nodes by their names, each within 0.1 dB.
+        EXPECT_NEAR(row[3], std::abs(v[Sp]), 0.0116 * std::abs(v[Sp])) << frequencies[i] << " Hz";
+        EXPECT_NEAR(row[4], std::abs(v[Gp]), 0.0116 * std::abs(v[Gp])) << frequencies[i] << " Hz";
+        EXPECT_NEAR(row[5], std::abs(v[Dp]), 0.0116 * std::abs(v[Dp])) << frequencies[i] << " Hz";
+    }
+}
+
 // ---- noise ----
 
 // One common-source stage (LEVEL 1, RG 20, RD 5, no RS) at 1 kHz, 10 kHz and 100 kHz: the output
