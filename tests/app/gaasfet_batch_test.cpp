@@ -126,6 +126,41 @@ TEST_F(GaasfetBatch, DrainCharacteristicsFollowThePublishedEquations)
     }
 }
 
+// The device temperature moves the threshold, BETA and the series resistances: a Curtice device at
+// T_ABS = 77 °C (TNOM 27 °C) with VTOTC -2 mV/K, BETATCE 0.5 %/K and TRD1 4e-3/K carries
+// BETA·1.01^(0.5·50)·(VGS − VTO − VTOTC·50)²·(1 + LAMBDA·VDS)·tanh(ALPHA·VDS) at VDS = 3 V behind
+// RD(T) = 20·(1 + 4e-3·50) ohm, solved here; the same model without T_ABS the plain values; within
+// 1e-6 relative.
+TEST_F(GaasfetBatch, TemperatureMovesThresholdBetaAndDrainResistance)
+{
+    const double vg = -1.0, vd = 3.0, rd0 = 20.0;
+    for (const bool hot : {false, true}) {
+        SCOPED_TRACE(hot ? "77 C" : "27 C");
+        const std::string text = std::string("Hot device\nVG G 0 DC -1\nVD D 0 DC 3\nB1 D G 0 GF\n") +
+                                 ".MODEL GF GASFET(LEVEL=1 VTO=-2 BETA=2.5M ALPHA=2.2 LAMBDA=0.04 IS=1E-14 VTOTC=-2M "
+                                 "BETATCE=0.5 RD=20 TRD1=4M" + (hot ? " T_ABS=77" : "") +
+                                 ")\n.OPTIONS NUMDGT=10 RELTOL=1E-7\n.DC VD 3 3 1\n.PRINT DC I(VD)\n.END\n";
+        ASSERT_EQ(RunWith(text, "/D"), kExitOk) << Report();
+        const ValueTable table = TableOf("DNO");
+        ASSERT_EQ(table.rows.size(), 1u) << Text("circuit.DNO");
+        const double dt = hot ? 50.0 : 0.0;
+        const HandModel m{1, -2.0 - 2e-3 * dt, 2.5e-3 * std::pow(1.01, 0.5 * dt), 2.2, 0.04, 0.3, 0, 0, 2};
+        const double rd = rd0 * (1.0 + 4e-3 * dt);
+        // id = I(vg, vd − id·rd), by bisection (the gate current is some 1e-12 A).
+        double low = 0.0, high = vd / rd;
+        for (int i = 0; i < 200; ++i) {
+            const double id = 0.5 * (low + high);
+            if (Channel(m, vg, vd - id * rd) > id)
+                low = id;
+            else
+                high = id;
+        }
+        const double id = 0.5 * (low + high);
+        // I(VD) is the current into the source's + node from outside: minus the drain current.
+        EXPECT_NEAR(-table.rows[0][1], id, 1e-6 * id);
+    }
+}
+
 // ---- the Statz level against ngspice ----
 
 TEST_F(GaasfetBatch, StatzDrainCharacteristicsMatchTheReferenceSimulator)
