@@ -89,7 +89,8 @@ std::string GridCircuit(const std::string& model)
     return "Drain characteristics\nVG1 G1 0 DC -1.5\nVG2 G2 0 DC -1.0\nVG3 G3 0 DC -0.5\nVG4 G4 0 DC 0\n"
            "VD D 0 DC 0\nVD1 D D1 DC 0\nVD2 D D2 DC 0\nVD3 D D3 DC 0\nVD4 D D4 DC 0\n"
            "B1 D1 G1 0 GF\nB2 D2 G2 0 GF 1.5\nB3 D3 G3 0 GF\nB4 D4 G4 0 GF\n.MODEL GF GASFET(" +
-           model + " IS=1E-14)\n.OPTIONS NUMDGT=10 RELTOL=1E-7\n.DC VD -0.5 4 0.25\n.PRINT DC I(VD1) I(VD2) I(VD3) I(VD4)\n.END\n";
+           model + " IS=1E-14)\n.OPTIONS NUMDGT=10 RELTOL=1E-7\n.DC VD -0.5 4 0.25\n"
+           ".PRINT DC I(VD1) I(VD2) I(VD3) I(VD4)\n.END\n";
 }
 
 TEST_F(GaasfetBatch, DrainCharacteristicsFollowThePublishedEquations)
@@ -369,7 +370,8 @@ TEST_F(GaasfetBatch, AmplifierWithSeriesResistancesFollowsItsSmallSignalCircuit)
     const std::string text = std::string("Degenerated amplifier\nVDD VDD 0 DC 5\nRL VDD D 1K\n") +
                              "VIN IN 0 DC -0.8 AC 1\nRGEN IN G 50\nB1 D G 0 GF 2\n.MODEL GF GASFET(LEVEL=2 VTO=-2 "
                              "BETA=2.5M ALPHA=2.2 LAMBDA=0.04 B=0.8 IS=1E-14 VBI=0.8 CGS=2P CGD=0.5P CDS=0.1P RG=5 "
-                             "RD=10 RS=8)\n.AC DEC 1 1MEG 10G\n.PRINT AC VDB(D) VP(D) VM(B1Source) VM(B1_gate) VM(B1_Drain)\n.END\n";
+                             "RD=10 RS=8)\n.AC DEC 1 1MEG 10G\n"
+                             ".PRINT AC VDB(D) VP(D) VM(B1Source) VM(B1_gate) VM(B1_Drain)\n.END\n";
     ASSERT_EQ(RunText(text), kExitOk) << Report();
     const ValueTable table = Table();
     ASSERT_EQ(table.rows.size(), 5u) << Output();
@@ -459,7 +461,8 @@ TEST_F(GaasfetBatch, StageNoiseIsTheSumOfItsSources)
 {
     const double vdd = 5.0, rl = 2e3, rd = 5.0, rg = 20.0, rgen = 1e3, vg = -1.0, kf = 1e-17;
     const std::string text = "Noise of a stage\nVDD VDD 0 DC 5\nRL VDD D 2K\nVIN IN 0 DC -1 AC 1\nRGEN IN G 1K\n"
-                             "B1 D G 0 GF\n.MODEL GF GASFET(LEVEL=1 VTO=-2 BETA=2.5M ALPHA=2.2 LAMBDA=0.04 IS=1E-14 RG=20 "
+                             "B1 D G 0 GF\n.MODEL GF GASFET(LEVEL=1 VTO=-2 BETA=2.5M ALPHA=2.2 LAMBDA=0.04 IS=1E-14 "
+                             "RG=20 "
                              "RD=5 KF=1E-17 AF=1)\n.AC DEC 1 1K 100K\n.NOISE V(D) VIN\n.PRINT NOISE ONOISE\n.END\n";
     ASSERT_EQ(RunText(text), kExitOk) << Report();
     const ValueTable table = Table();
@@ -478,7 +481,8 @@ TEST_F(GaasfetBatch, StageNoiseIsTheSumOfItsSources)
     const double z = r0 * rl / loop;   // drain voltage per channel current
     const double fourKT = 4.0 * 1.380649e-23 * 300.15;
     for (size_t i = 0; i < 3; ++i) {
-        const double power = fourKT * (rgen + rg) * gm * gm * z * z + (2.0 / 3.0 * fourKT * gm + kf * id / f[i]) * z * z +
+        const double power = fourKT * (rgen + rg) * gm * gm * z * z +
+                             (2.0 / 3.0 * fourKT * gm + kf * id / f[i]) * z * z +
                              fourKT * rd * (rl / loop) * (rl / loop) +
                              fourKT / rl * std::pow(rl * (rd + r0) / loop, 2.0);
         EXPECT_NEAR(onoise[i] * onoise[i], power, 0.01 * power) << f[i] << " Hz";

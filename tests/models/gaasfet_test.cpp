@@ -53,13 +53,15 @@ TEST(GaasfetEquations, StatzCapacitancesAreTheDerivativesOfTheGateCharge)
     const CGaasfetParams p = StatzParams();
     const CGaasfetTemperatureValues t = GaasfetAtTemperature(p, 300.15, 300.15);
     // Pinched off, saturated, linear, drain and source exchanged, near and beyond VMAX.
-    const double biases[][2] = {{-3.0, -5.0}, {-1.0, -4.0}, {-0.5, -0.6}, {-2.0, -0.5}, {0.3, 0.1}, {0.55, -2.0}, {0.9, -1.0}};
+    const double biases[][2] = {{-3.0, -5.0}, {-1.0, -4.0}, {-0.5, -0.6}, {-2.0, -0.5},
+                                {0.3, 0.1},   {0.55, -2.0}, {0.9, -1.0}};
     const double h = 1e-6;
     for (const auto& bias : biases) {
         SCOPED_TRACE(testing::Message() << "vgs " << bias[0] << " vgd " << bias[1]);
         const CStatzCapacitances c = StatzCapacitances(p, t, 1.0, bias[0], bias[1]);
-        const double cgs = (StatzGateCharge(p, bias[0] + h, bias[1]) - StatzGateCharge(p, bias[0] - h, bias[1])) / (2 * h);
-        const double cgd = (StatzGateCharge(p, bias[0], bias[1] + h) - StatzGateCharge(p, bias[0], bias[1] - h)) / (2 * h);
+        const double vgs = bias[0], vgd = bias[1];
+        const double cgs = (StatzGateCharge(p, vgs + h, vgd) - StatzGateCharge(p, vgs - h, vgd)) / (2 * h);
+        const double cgd = (StatzGateCharge(p, vgs, vgd + h) - StatzGateCharge(p, vgs, vgd - h)) / (2 * h);
         EXPECT_NEAR(c.cgs, cgs, 1e-6 * std::fabs(cgs) + 1e-20);
         EXPECT_NEAR(c.cgd, cgd, 1e-6 * std::fabs(cgd) + 1e-20);
         EXPECT_GT(c.cgs, 0.0);
@@ -83,7 +85,9 @@ TEST(GaasfetEquations, ChannelConductancesAreTheDerivativesOfTheCurrent)
     p.gamma = 0.06;
     p.delta = 0.3;
     p.q = 2.2;
-    const double biases[][2] = {{-1.0, 3.0}, {-0.5, 0.3}, {-1.5, -0.6}, {0.0, 1.2}, {-0.2, -2.0}, {-1.0, 3.0 / 2.2 + 0.01}};
+    // Saturation, the knee, drain and source exchanged, the gate at 0 V, deep inverse, just past 3/ALPHA.
+    const double biases[][2] = {{-1.0, 3.0},  {-0.5, 0.3},  {-1.5, -0.6},
+                                {0.0, 1.2},   {-0.2, -2.0}, {-1.0, 3.0 / 2.2 + 0.01}};
     const double h = 1e-6;
     for (const int level : {1, 2, 3}) {
         p.level = level;
