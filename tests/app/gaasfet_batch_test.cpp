@@ -512,6 +512,8 @@ TEST_F(GaasfetBatch, WhatCannotBeRunIsRefusedWithItsMessage)
          "The model 'PS' is of type GaAsFET Parker-Skellern model, which cannot be simulated yet."},
         {"area not positive", "B1 D G 0 GF 0\n.MODEL GF GASFET\n", "Area must be positive."},
         {"extra text", "B1 D G 0 GF 2 WHAT\n.MODEL GF GASFET\n", "Extra text 'WHAT' found."},
+        {"missing nodes", "B1 D G\n", "Missing nodes."},
+        {"IC without a value", "B1 D G 0 GF IC=\n.MODEL GF GASFET\n", "Bad value following IC."},
     };
     for (const Refusal& row : rows) {
         SCOPED_TRACE(row.what);
