@@ -3,6 +3,7 @@
 #include "models/bipolar_devices.h"
 #include "models/diode_devices.h"
 #include "models/ekv_devices.h"
+#include "models/gaasfet_devices.h"
 #include "models/jfet_devices.h"
 #include "netlist/run_object.h"
 #include "support/owned_string.h"
@@ -132,6 +133,7 @@ void ReadFamilyNonConvergence(const CDeviceInstance& device, int kind, double qu
     // Each reader fills the quantities only for an instance of its own family.
     ReadDiodeNonConvergence(device, kind, quantities);
     ReadJfetNonConvergence(device, kind, quantities);
+    ReadGaasfetNonConvergence(device, kind, quantities);
     ReadBipolarNonConvergence(device, kind, quantities);
     ReadEkvNonConvergence(device, kind, quantities);
 }

@@ -22,6 +22,7 @@ class CBsim3Header;
 class CBsim4Header;
 class CEKVDeviceHeader;
 class CJfetHeader;
+class CGaasfetHeader;
 class CPulseSourceHeader;
 class CFunctionSourceHeader;
 class CSwitchHeader;
@@ -129,7 +130,7 @@ public:
     CDeviceHeader& transmissionLine = Member<CDeviceHeader>(kFamilyTransmissionLine);
     CDeviceHeader& userSource = Member<CDeviceHeader>(kFamilyUserSource);
     CDeviceHeader& wavFileSource = Member<CDeviceHeader>(kFamilyWavFileSource);
-    CDeviceHeader& gaasfet = Member<CDeviceHeader>(kFamilyGaAsFet);
+    CGaasfetHeader& gaasfet = Member<CGaasfetHeader>(kFamilyGaAsFet);
     CSHeader& sDevice = Member<CSHeader>(kFamilySDevice);
     CWHeader& wDevice = Member<CWHeader>(kFamilyWDevice);
     Cspicepolystructhead& spicePoly = Member<Cspicepolystructhead>(kFamilySpicePoly);

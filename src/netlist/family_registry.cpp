@@ -15,6 +15,7 @@
 #include "models/display_parts.h"
 #include "models/ekv_devices.h"
 #include "models/function_sources.h"
+#include "models/gaasfet_devices.h"
 #include "models/jfet_devices.h"
 #include "models/kit_devices.h"
 #include "models/laplace_devices.h"
@@ -187,8 +188,9 @@ constexpr DeviceFamilyEntry DeviceFamilyTable[kDeviceFamilyCount] = {
     {kFamilyCore, "Core", 0, &MakeHeader<CCoreHeader>,
      kCoreTraits,
      {}, &InstallCoreExpanders, kCoreTypes, {}},
-    Unbuilt(kFamilyGaAsFet, "GaAsFET", 0, {.statesPerInstance = 3, .truncation = kFirstState, .stateRank = 40, .setUpRank = 320},
-            {&GaAsFetOutputNames, 50}, kGaAsFetTypes),
+    {kFamilyGaAsFet, "GaAsFET", 0, &MakeHeader<CGaasfetHeader>,
+     kGaasfetTraits,
+     {&GaAsFetOutputNames, 50}, &InstallGaasfetExpanders, kGaAsFetTypes, {}},
     {kFamilySDevice, "S Device", 0, &MakeHeader<CSHeader>,
      kSDeviceTraits,
      {}, &InstallSDeviceExpanders, kSDeviceTypes, {}},

@@ -174,6 +174,30 @@ std::vector<TextCase> JfetCases()
     };
 }
 
+std::vector<TextCase> GaasfetCases()
+{
+    const std::vector<std::string> pins = {"D", "G", "S"};
+    // Saturation, the knee, drain and source exchanged, cut off, gate forward, deep saturation.
+    const std::vector<std::vector<double>> biases = {{3.0, -1.0, 0}, {0.3, -0.5, 0}, {-0.6, -1.0, 0},
+                                                     {2.0, -3.0, 0}, {0.2, 0.6, 0},  {6.0, -0.2, 0}};
+    const std::string common = "VTO=-2 BETA=2.5M ALPHA=2.2 RG=4 RD=3 RS=2 IS=1E-14 N=1.1 VBI=0.85 CGS=1.5P CGD=0.4P\n"
+                               "+ CDS=0.1P FC=0.5 M=0.45";
+    std::vector<TextCase> cases;
+    const struct {
+        const char* name;
+        const char* level;
+    } levels[] = {
+        {"GaasfetCurtice", "LEVEL=1 LAMBDA=0.04"},
+        {"GaasfetStatz", "LEVEL=2 B=0.8 LAMBDA=0.04 VDELTA=0.3 VMAX=0.6"},
+        {"GaasfetTriQuint", "LEVEL=3 GAMMA=0.06 DELTA=0.3 Q=2.2 VDELTA=0.3 VMAX=0.6"},
+    };
+    for (const auto& level : levels)
+        cases.push_back({level.name, kFamilyGaAsFet,
+                         Deck(level.name, Instances("B", pins, "GF", biases) + ".MODEL GF GASFET(" + level.level + " " +
+                                              common + ")\n")});
+    return cases;
+}
+
 // MOSFET biases (VD, VG, VS, VB) of an N channel device; a P channel one takes them negated:
 // saturation, linear, drain and source exchanged, below threshold, bulk bias, off, strong.
 const std::vector<std::vector<double>> kMosfetBiases = {{3.0, 1.5, 0, 0},  {0.2, 2.5, 0, 0},    {0.0, 2.0, 0.5, 0},
@@ -455,8 +479,8 @@ std::vector<TextCase> CoreCases()
 std::vector<TextCase> TextCases()
 {
     std::vector<TextCase> cases;
-    for (auto part : {LinearCases, DiodeCases, KitCases, BipolarCases, JfetCases, MosfetCases, Bsim12Cases, Bsim3Cases, Bsim4Cases,
-                      EkvCases, CoreCases})
+    for (auto part : {LinearCases, DiodeCases, KitCases, BipolarCases, JfetCases, GaasfetCases, MosfetCases,
+                      Bsim12Cases, Bsim3Cases, Bsim4Cases, EkvCases, CoreCases})
         for (TextCase& c : part())
             cases.push_back(std::move(c));
     return cases;
