@@ -56,7 +56,8 @@ int OutputNode(CThread& run, const std::string& name)
     return node >= 0 && node <= run.AnalogNodeCount() ? node : -1;
 }
 
-// The power at the output of one table entry: |(x(a) − x(b))·amplitude|².
+} // namespace
+
 double NoiseContribution(const CThread& run, int index)
 {
     const CAcLoadState& ac = run.engine.ac;
@@ -67,8 +68,6 @@ double NoiseContribution(const CThread& run, int index)
     const double im = transfer.im * table.amplitudes[i];
     return re * re + im * im;
 }
-
-} // namespace
 
 int ResolveNoiseInputSource(CThread& run, const std::string& name)
 {

@@ -26,3 +26,5 @@ int AllocNoiseSources(CThread& run);
 // 0, or a family's status (a family whose noise is not built yet stops with a message, 15055).
 int BuildNoiseSources(CThread& run);
 void TotalNoise(CThread& run);
+// The power at the output of one entry of the present point's table: |(x(a) − x(b))·amplitude|².
+double NoiseContribution(const CThread& run, int index);

@@ -9,6 +9,8 @@ bool CNoiseSources::Reserve(int capacity)
         amplitudes.reserve(room);
         first.reserve(room);
         second.reserve(room);
+        owners.reserve(room);
+        labels.reserve(room);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -20,9 +22,12 @@ void CNoiseSources::Clear()
     amplitudes.clear();
     first.clear();
     second.clear();
+    owners.clear();
+    labels.clear();
+    owner = nullptr;
 }
 
-int CNoiseSources::Add(int a, int b, double amplitude)
+int CNoiseSources::Add(int a, int b, double amplitude, const char* label)
 {
     if (a == b)
         return -1;
@@ -30,6 +35,8 @@ int CNoiseSources::Add(int a, int b, double amplitude)
     amplitudes.push_back(amplitude);
     first.push_back(a);
     second.push_back(b);
+    owners.push_back(owner);
+    labels.push_back(label);
     return Count() - 1;
 }
 
@@ -38,4 +45,7 @@ void CNoiseSources::Free()
     std::vector<double>().swap(amplitudes);
     std::vector<int32_t>().swap(first);
     std::vector<int32_t>().swap(second);
+    std::vector<const void*>().swap(owners);
+    std::vector<const char*>().swap(labels);
+    owner = nullptr;
 }

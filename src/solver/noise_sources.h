@@ -15,6 +15,15 @@ struct CNoiseSources {
     std::vector<double> amplitudes;
     std::vector<int32_t> first;
     std::vector<int32_t> second;
+    // Whose mechanism each entry is, for the noise report: the device (set by Owner before the
+    // device's entries) and the mechanism's row label ("RS", "ID", "FN" ...; null for a family with
+    // one mechanism, which shows its total only).
+    std::vector<const void*> owners;
+    std::vector<const char*> labels;
+    const void* owner = nullptr;
+
+    // The entries added next belong to this device.
+    void Owner(const void* device) { owner = device; }
 
     int Count() const { return static_cast<int>(amplitudes.size()); }
     // Room for capacity entries, so that a point's build does not allocate; false when memory is
@@ -24,7 +33,7 @@ struct CNoiseSources {
     void Clear();
     // An entry between a and b (0 is ground) of the amplitude and its index; -1 and nothing stored
     // when the two nodes are equal.
-    int Add(int a, int b, double amplitude);
+    int Add(int a, int b, double amplitude, const char* label = nullptr);
     // Drops the table and its room.
     void Free();
 };
