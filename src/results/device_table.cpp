@@ -551,6 +551,7 @@ void PrintOperatingPoint(CDeviceTable& writer)
         valueWidth = std::max(valueWidth, static_cast<int>(inductorValues.back().size()));
     }
     const int columns = std::max(1, run.reportLineWidth / (nameWidth + valueWidth + 3));
+    const char delimiter = writer.Delimiter();
     char buffer[512];
     auto table = [&](const char* title, const char* nameHead, const char* valueHead, bool headRight,
                      const std::vector<std::string>& rowNames, const std::vector<std::string>& rowValues) {
@@ -560,18 +561,20 @@ void PrintOperatingPoint(CDeviceTable& writer)
         const int heads = std::min(static_cast<int>(rowNames.size()), columns);
         for (int i = 0; i < heads; ++i) {
             if (i > 0) {
-                std::snprintf(buffer, sizeof buffer, "%c", ' ');
+                std::snprintf(buffer, sizeof buffer, "%c", delimiter);
                 writer.Append(buffer);
             }
             std::snprintf(buffer, sizeof buffer, headRight ? "%*.*s%c%*.*s " : "%-*.*s%c%*.*s ", nameWidth, nameWidth,
-                          nameHead, ' ', valueWidth, valueWidth, valueHead);
+                          nameHead, delimiter, valueWidth, valueWidth, valueHead);
             writer.Append(buffer);
         }
         writer.Append("\n");
         for (size_t k = 0; k < rowNames.size(); ++k) {
-            if (k % static_cast<size_t>(columns) != 0)
-                writer.Append(" ");
-            std::snprintf(buffer, sizeof buffer, "%-*.*s%c%*s ", nameWidth, nameWidth, rowNames[k].c_str(), ' ',
+            if (k % static_cast<size_t>(columns) != 0) {
+                std::snprintf(buffer, sizeof buffer, "%c", delimiter);
+                writer.Append(buffer);
+            }
+            std::snprintf(buffer, sizeof buffer, "%-*.*s%c%*s ", nameWidth, nameWidth, rowNames[k].c_str(), delimiter,
                           valueWidth, rowValues[k].c_str());
             writer.Append(buffer);
             if ((k + 1) % static_cast<size_t>(columns) == 0)

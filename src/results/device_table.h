@@ -51,6 +51,7 @@ public:
     void BeginMeasure();
     void BeginWrite();
     bool Writing() const { return pass_ == 1; }
+    char Delimiter() const { return delimiter_; }
     int Columns() const { return columns_; }
     // The devices of a family that a table lists, in list order: those whose model has the type
     // (-1: any), devices without a model too unless model-required; resistors and capacitors the

@@ -147,7 +147,7 @@ double PrintNoiseVoltages(CDeviceTable& writer, const CNoiseFamily& family)
 }
 
 // The noise file's path: the circuit's path with the extension "NOISE_<case><n>", n the lowest
-// number that names no existing file.
+// number that names no existing file (a leftover of an earlier run is kept).
 std::string NoiseFilePath(const CG2DDoc& document, const CThread& run)
 {
     const CCTDoc* circuit = document.circuitDocument;
@@ -157,7 +157,8 @@ std::string NoiseFilePath(const CG2DDoc& document, const CThread& run)
     for (int n = 0;; ++n) {
         fs::path candidate = base;
         candidate.replace_extension(prefix + std::to_string(n));
-        if (!fs::exists(candidate, error))
+        // A folder is no file: its name is taken (and the open then fails and is reported).
+        if (!fs::exists(candidate, error) || fs::is_directory(candidate, error))
             return candidate.string();
     }
 }
