@@ -38,6 +38,7 @@ enum class Row {
     kStored,       // the stored power: 0 at an operating point
     kGenerated,    // −V·I of a two-terminal source
     kPinHeader,    // "DC Pin Currents:"
+    kState,        // "Condition:" and the "State" row (a: "D" junction, "Q" bipolar, "M" MOSFET)
 };
 
 struct CReportRow {
@@ -69,7 +70,7 @@ constexpr CReportRow kDiodeRows[] = {
     Group(kTermsResistance),  {Row::kReciprocal, "REQ", "GD"},
     Group(kTermsVoltage),     {Row::kVoltage, "VD", "+-"},
     {Row::kPowerHeader, nullptr, "blank"}, {Row::kDissipated, "PD", "+-", "I,"}, {Row::kStored, "PS"},
-    {Row::kPinHeader, nullptr}, {Row::kCurrent, "Id", "I"},
+    {Row::kPinHeader, nullptr}, {Row::kCurrent, "Id", "I"}, {Row::kState, "State", "D"},
 };
 
 constexpr CReportRow kBipolarRows[] = {
@@ -84,7 +85,7 @@ constexpr CReportRow kBipolarRows[] = {
     Group(kTermsFrequency),   {Row::kTransit, "FT"},
     {Row::kPowerHeader, nullptr, "blank"}, {Row::kDissipated, "PD", "BCES", "IB,IC,IE,IS"}, {Row::kStored, "PS"},
     {Row::kPinHeader, nullptr}, {Row::kCurrent, "Ib", "IB"}, {Row::kCurrent, "Ic", "IC"}, {Row::kCurrent, "Ie", "IE"},
-    {Row::kCurrent, "Is", "IS"},
+    {Row::kCurrent, "Is", "IS"}, {Row::kState, "State", "Q"},
 };
 
 // MOSFET levels 1 to 3, BSIM 1 to 4 and EKV: what each family keeps of these names shows (a row
@@ -102,7 +103,7 @@ constexpr CReportRow kMosfetRows[] = {
                               {Row::kValue, "VTH", "VTH|VON"}, {Row::kValue, "VDSAT", "VDSAT"},
     {Row::kPowerHeader, nullptr, "blank"}, {Row::kDissipated, "PD", "GDSB", "IG,ID,IS,IB"}, {Row::kStored, "PS"},
     {Row::kPinHeader, nullptr}, {Row::kCurrent, "Ig", "IG"}, {Row::kCurrent, "Id", "ID"}, {Row::kCurrent, "Is", "IS"},
-    {Row::kCurrent, "Ib", "IB"},
+    {Row::kCurrent, "Ib", "IB"}, {Row::kState, "State", "M"},
 };
 
 constexpr CReportRow kJfetRows[] = {
@@ -299,6 +300,38 @@ double RowValue(const CThread& run, CDeviceInstance& device, const CReportRow& r
     }
 }
 
+// The condition a device is in, by its terminal voltages in its polarity (the families keep no
+// state of their own): a diode is ON when its junction current flows forward; a bipolar transistor
+// OFF with both junctions off, SAT with both on, ON otherwise (a junction is on beyond 0.5 V); a
+// MOSFET OFF below its threshold, LIN below its saturation voltage and SAT beyond it.
+const char* StateName(const CThread& run, CDeviceInstance& device, char kind)
+{
+    const bool pType = device.model && device.model->modelType >= 0 && device.model->modelType < kModelTypeCount &&
+                       ModelTypeTable[device.model->modelType].polarity != 0;
+    const double sign = pType ? -1.0 : 1.0;
+    const auto v = [&](char a, char b) { return sign * (TerminalVoltage(run, device, a) - TerminalVoltage(run, device, b)); };
+    switch (kind) {
+    case 'D':
+        return CurrentOf(device, "I") > 0.0 ? "ON" : "OFF";
+    case 'Q': {
+        constexpr double kJunctionOn = 0.5;
+        const bool emitter = v('B', 'E') > kJunctionOn, collector = v('B', 'C') > kJunctionOn;
+        return emitter && collector ? "SAT" : emitter || collector ? "ON" : "OFF";
+    }
+    case 'M': {
+        const double threshold = std::fabs(ValueOr(device, "VTH|VON"));
+        const double vgs = v('G', 'S'), vds = v('D', 'S');
+        // In reverse mode the drain and source change places.
+        const double gate = vds >= 0.0 ? vgs : vgs - vds;
+        if (gate <= threshold)
+            return "OFF";
+        return std::fabs(vds) < std::fabs(ValueOr(device, "VDSAT")) ? "LIN" : "SAT";
+    }
+    default:
+        return "";
+    }
+}
+
 // A model type's title: its display name, else its keyword.
 std::string TypeTitle(int type)
 {
@@ -344,6 +377,13 @@ void PrintFamily(CDeviceTable& writer, const CFamilyReport& report)
                 case Row::kPinHeader:
                     writer.PinHeader();
                     continue;
+                case Row::kState: {
+                    std::vector<std::string> names;
+                    for (CDeviceInstance* device : group)
+                        names.emplace_back(StateName(writer.run, *device, row.a[0]));
+                    writer.StateRow(names);
+                    continue;
+                }
                 default:
                     break;
                 }
@@ -462,6 +502,19 @@ void CDeviceTable::PowerHeader(bool blankLine)
 void CDeviceTable::PinHeader()
 {
     Append("\n\nDC Pin Currents:");
+}
+
+void CDeviceTable::StateRow(const std::vector<std::string>& names)
+{
+    Append("\nCondition:");
+    Label("State");
+    if (!Writing())
+        return;
+    char buffer[256];
+    for (const std::string& name : names) {
+        std::snprintf(buffer, sizeof buffer, "   %c%*.*s", delimiter_, cellWidth_, cellWidth_, name.c_str());
+        text += buffer;
+    }
 }
 
 void CDeviceTable::Label(const char* label)

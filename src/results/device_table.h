@@ -77,6 +77,8 @@ public:
     void Label(const char* label);
     // A cell: "%c   %*s" (delimiter, three blanks, the text right-aligned to the cell width).
     void PutCell(const std::string& cell);
+    // "\nCondition:" and the "State" row: each device's state name ("SAT", "ON", "OFF", "LIN" ...).
+    void StateRow(const std::vector<std::string>& names);
     // A numeric cell in the document's number format.
     void ValueCell(double value);
     std::string FormatNumber(double value) const;

@@ -2,7 +2,8 @@
 //  - the operating-point report of a transient run of a text with .OP (a resistor divider, a diode,
 //    a bipolar and a MOSFET stage): node voltages and device values against ngspice-39's .op
 //    (data/opreport/stages_op.ref, which says how it was made) within 1e-6 relative, the divider's
-//    rows and the powers against hand values; a run without .OP has no such report;
+//    rows and the powers against hand values, the conditions (ON, OFF, SAT, LIN) by the biases; a
+//    run without .OP has no such report;
 //  - the noise report of an AC run with .NOISE and a summary interval: a resistor divider against
 //    4kT·R·|H|² by hand, a diode and a bipolar stage per mechanism against ngspice-39's noise
 //    contributions (data/opreport/*_noise.ref) within 1 %, the devices' totals against ONOISE² within
@@ -202,6 +203,60 @@ TEST_F(OpReportBatch, RunWithoutOpHasNoOperatingPointReport)
     EXPECT_EQ(report.find("DC Operating Point Voltages"), std::string::npos) << report;
     EXPECT_EQ(report.find("Operating Point for Devices"), std::string::npos) << report;
     EXPECT_EQ(TableOf("TNO").rows.size(), 11u);
+}
+
+// The "State" row of each group: the instances' conditions by their biases.
+std::map<std::string, std::string> States(const std::string& text, const std::string& title)
+{
+    std::map<std::string, std::string> states;
+    const std::vector<std::string> lines = Lines(text);
+    bool inside = false;
+    std::vector<std::string> names;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i + 1 < lines.size() && IsUnderline(lines[i + 1]))
+            inside = lines[i] == title;
+        const std::vector<std::string> words = valuetable::Words(lines[i]);
+        if (!inside || words.empty())
+            continue;
+        if (words[0] == "Instance:")
+            names.assign(words.begin() + 1, words.end());
+        if (words[0] == "State" && words.size() == names.size() + 1)
+            for (size_t c = 0; c < names.size(); ++c)
+                states[names[c]] = words[c + 1];
+    }
+    return states;
+}
+
+TEST_F(OpReportBatch, StatesFollowTheBiases)
+{
+    const std::string text =
+        "States\nVCC VCC 0 DC 10\nVHI HI 0 DC 5\nVLO LO 0 DC 0.5\n"
+        "RD1 VCC A 1K\nD1 A 0 DX\nD2 0 VCC DX\n"
+        "RC1 VCC C1 10K\nRB1 VCC B1 1MEG\nQ1 C1 B1 0 QX\n"      // forward active
+        "RC2 VCC C2 100K\nRB2 VCC B2 10K\nQ2 C2 B2 0 QX\n"      // both junctions on
+        "RC3 VCC C3 1K\nQ3 C3 0 0 QX\n"                        // base on the emitter
+        "RM1 VCC D1 1K\nM1 D1 HI 0 0 MX\n"                     // VDS above VDSAT
+        "RM2 VCC D2 10MEG\nM2 D2 HI 0 0 MX\n"                  // a tenth of a volt across the channel
+        "RM3 VCC D3 1K\nM3 D3 LO 0 0 MX\n"                     // below the threshold
+        ".MODEL DX D(IS=1E-14)\n.MODEL QX NPN(IS=1E-15 BF=100)\n.MODEL MX NMOS(LEVEL=1 VTO=1 KP=2U)\n"
+        ".OP\n.TRAN 1N 2N\n.PRINT TRAN V(A)\n.END\n";
+    ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
+    const std::string report = Text("circuit.TNO");
+    const auto diodes = States(report, "Operating Point for Devices of Type Diode");
+    const auto bipolar = States(report, "Operating Point for Devices of Type Bipolar Junction Transistors NPN");
+    const auto mosfets = States(report, "Operating Point for Devices of Type Mosfet NMOS");
+    const struct {
+        const std::map<std::string, std::string>& states;
+        const char* device;
+        const char* state;
+    } cases[] = {
+        {diodes, "D1", "ON"}, {diodes, "D2", "OFF"},   {bipolar, "Q1", "ON"}, {bipolar, "Q2", "SAT"},
+        {bipolar, "Q3", "OFF"}, {mosfets, "M1", "SAT"}, {mosfets, "M2", "LIN"}, {mosfets, "M3", "OFF"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(c.states.count(c.device), 1u) << c.device << report;
+        EXPECT_EQ(c.states.at(c.device), c.state) << c.device;
+    }
 }
 
 // Every resistor of a divider R1 (IN-OUT) over R2 (OUT-0) from an ideal source: each adds
