@@ -19,6 +19,8 @@
 #include <filesystem>
 #include <span>
 #include <system_error>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -68,21 +70,39 @@ constexpr CNoiseFamily kNoiseFamilies[] = {
     {kFamilyFunctionSource, "Function Source", {}, {}},
 };
 
-// The squared noise voltage at the output of the device's mechanism (label null: all of them).
-double DevicePower(const CThread& run, const CDeviceInstance* device, const char* label)
-{
-    const CNoiseSources& table = run.engine.ac.noise;
-    double power = 0.0;
-    for (int i = 0; i < table.Count(); ++i) {
-        const auto k = static_cast<size_t>(i);
-        if (k >= table.owners.size() || table.owners[k] != device)
-            continue;
-        if (label && !(table.labels[k] && std::strcmp(table.labels[k], label) == 0))
-            continue;
-        power += NoiseContribution(run, i);
+// The power at the output of every entry of the point's table, by the device it belongs to: each
+// entry's label and power, computed once for both passes of the report.
+class CDevicePowers {
+public:
+    explicit CDevicePowers(const CThread& run)
+    {
+        const CNoiseSources& table = run.engine.ac.noise;
+        for (int i = 0; i < table.Count(); ++i) {
+            const auto k = static_cast<size_t>(i);
+            if (k < table.owners.size() && table.owners[k])
+                entries_[table.owners[k]].push_back({table.labels[k], NoiseContribution(run, i)});
+        }
     }
-    return power;
-}
+    // The squared noise voltage at the output of the device's mechanism (label null: all of them).
+    double Of(const CDeviceInstance* device, const char* label) const
+    {
+        const auto found = entries_.find(device);
+        if (found == entries_.end())
+            return 0.0;
+        double power = 0.0;
+        for (const CEntry& entry : found->second)
+            if (!label || (entry.label && std::strcmp(entry.label, label) == 0))
+                power += entry.power;
+        return power;
+    }
+
+private:
+    struct CEntry {
+        const char* label;
+        double power;
+    };
+    std::unordered_map<const void*, std::vector<CEntry>> entries_;
+};
 
 // The title of a family's table of a model type: the type's display name (the family name for a
 // family without model types).
@@ -104,7 +124,7 @@ int ListedType(const CDeviceInstance& device, const CNoiseFamily& family)
 }
 
 // One family's tables in the present pass; the sum of its devices' totals.
-double PrintNoiseVoltages(CDeviceTable& writer, const CNoiseFamily& family)
+double PrintNoiseVoltages(CDeviceTable& writer, const CNoiseFamily& family, const CDevicePowers& powers)
 {
     const CDeviceHeader& header = writer.run.deviceFamilies[family.family];
     double sum = 0.0;
@@ -131,11 +151,11 @@ double PrintNoiseVoltages(CDeviceTable& writer, const CNoiseFamily& family)
             for (const char* source : family.sources) {
                 writer.Label(source);
                 for (CDeviceInstance* device : group)
-                    writer.ValueCell(DevicePower(writer.run, device, source));
+                    writer.ValueCell(powers.Of(device, source));
             }
             writer.Label("TOTAL");
             for (CDeviceInstance* device : group) {
-                const double total = DevicePower(writer.run, device, nullptr);
+                const double total = powers.Of(device, nullptr);
                 writer.ValueCell(total);
                 if (writer.Writing())
                     sum += total;
@@ -178,6 +198,7 @@ int NoiseFileFailed(CThread& run, int status)
 std::string NoiseReportText(const CG2DDoc& document, CThread& run)
 {
     CDeviceTable writer(run, &document, document.numericOutput.delimiter);
+    const CDevicePowers powers(run);
     std::string text;
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 0)
@@ -188,7 +209,7 @@ std::string NoiseReportText(const CG2DDoc& document, CThread& run)
         std::snprintf(line, sizeof line, "***   NOISE ANALYSIS  FREQUENCY =  %g HZ\n\n", run.frequency);
         writer.Append(line);
         for (const CNoiseFamily& family : kNoiseFamilies)
-            PrintNoiseVoltages(writer, family);
+            PrintNoiseVoltages(writer, family, powers);
         const double onoise = run.outputNoise;
         std::snprintf(line, sizeof line, "TOTAL OUTPUT NOISE VOLTAGE            =  %g SQ V/HZ\n", onoise * onoise);
         writer.Append(line);
