@@ -1,6 +1,13 @@
 #include "results/device_table.h"
 
+#include "models/bipolar_devices.h"
+#include "models/bsim12_devices.h"
+#include "models/bsim3_devices.h"
 #include "models/device_instance.h"
+#include "models/diode_devices.h"
+#include "models/jfet_devices.h"
+#include "models/mos_devices.h"
+#include "models/passive_devices.h"
 #include "models/model_params.h"
 #include "models/model_record.h"
 #include "models/model_types.h"
@@ -54,15 +61,87 @@ constexpr CReportRow Group(int id)
     return {Row::kGroup, nullptr, nullptr, nullptr, id};
 }
 
+// The "Device Variables:" of a device: what its element line gave (names and values in order).
+using CVariableList = std::vector<std::pair<const char*, double>>;
+using CVariablesOf = CVariableList (*)(const CDeviceInstance& device);
+
 // A family's table: its title (a literal, or null for the display name of each model type), the label
-// width, whether its devices are listed per model type and its rows.
+// width, whether its devices are listed per model type, its rows and its device variables (null:
+// none).
 struct CFamilyReport {
     int family;
     const char* title;
     int width;
     bool byModelType;
     std::span<const CReportRow> rows;
+    CVariablesOf variables = nullptr;
 };
+
+CVariableList DiodeVariables(const CDeviceInstance& device)
+{
+    const auto& d = static_cast<const CDiodeDevice&>(device);
+    return {{"area", d.area}, {"ic", d.ic}};
+}
+
+CVariableList BipolarVariables(const CDeviceInstance& device)
+{
+    const auto& q = static_cast<const CBipolarDevice&>(device);
+    return {{"area", q.area}, {"vbe", q.icVbe}, {"vce", q.icVce}};
+}
+
+CVariableList JfetVariables(const CDeviceInstance& device)
+{
+    const auto& j = static_cast<const CJfetDevice&>(device);
+    return {{"area", j.area}, {"vds", j.icVds}, {"vgs", j.icVgs}};
+}
+
+CVariableList MosLineVariables(const CMosElementValues& line)
+{
+    return {{"m", line.m},     {"l", line.l},     {"w", line.w},     {"ad", line.ad},   {"as", line.as},
+            {"pd", line.pd},   {"ps", line.ps},   {"nrd", line.nrd}, {"nrs", line.nrs}, {"nrb", line.nrb},
+            {"nrg", line.nrg}, {"vds", line.icVds}, {"vgs", line.icVgs}, {"vbs", line.icVbs}};
+}
+
+CVariableList MosfetVariables(const CDeviceInstance& device)
+{
+    return MosLineVariables(static_cast<const CMosfetDevice&>(device).line);
+}
+
+CVariableList BsimVariables(const CDeviceInstance& device)
+{
+    return MosLineVariables(static_cast<const CBSimDevice&>(device).line);
+}
+
+CVariableList Bsim3Variables(const CDeviceInstance& device)
+{
+    const CMosElementValues& line = static_cast<const CBsim3Device&>(device).line;
+    CVariableList list = MosLineVariables(line);
+    list.emplace_back("nqsmod", line.nqsMod);
+    list.emplace_back("acnqsmod", line.acnqsMod);
+    return list;
+}
+
+// A temperature coefficient the element does not give shows as 0.
+double GivenCoefficient(double value)
+{
+    return std::isnan(value) ? 0.0 : value;
+}
+
+CVariableList ResistorVariables(const CDeviceInstance& device)
+{
+    const auto& r = static_cast<const CResistorDevice&>(device);
+    return {{"tc1", GivenCoefficient(r.tc1)}, {"tc2", GivenCoefficient(r.tc2)}};
+}
+
+CVariableList CapacitorVariables(const CDeviceInstance& device)
+{
+    return {{"ic", static_cast<const CCapacitorDevice&>(device).ic.value}};
+}
+
+CVariableList InductorVariables(const CDeviceInstance& device)
+{
+    return {{"ic", static_cast<const CInductorDevice&>(device).ic.value}};
+}
 
 constexpr CReportRow kDiodeRows[] = {
     Group(kTermsCapacitance), {Row::kValue, "CAP", "C"},
@@ -138,20 +217,21 @@ constexpr CReportRow kSwitchRows[] = {
 };
 
 // The family tables in report order. A family that is built later adds its row here: its family,
-// title (null: one table per model type, titled with the type's display name), label width and rows.
+// title (null: one table per model type, titled with the type's display name), label width, rows and
+// the reader of its element lines' values for the "Device Variables:" block.
 constexpr CFamilyReport kFamilyReports[] = {
-    {kFamilyDiode, "Diode", 12, false, kDiodeRows},
-    {kFamilyBipolar, nullptr, 12, true, kBipolarRows},
-    {kFamilyJfet, nullptr, 12, true, kJfetRows},
-    {kFamilyMosfet, nullptr, 12, true, kMosfetRows},
-    {kFamilyBsim1, nullptr, 12, true, kMosfetRows},
-    {kFamilyBsim2, nullptr, 12, true, kMosfetRows},
-    {kFamilyBsim3, nullptr, 12, true, kMosfetRows},
+    {kFamilyDiode, "Diode", 12, false, kDiodeRows, &DiodeVariables},
+    {kFamilyBipolar, nullptr, 12, true, kBipolarRows, &BipolarVariables},
+    {kFamilyJfet, nullptr, 12, true, kJfetRows, &JfetVariables},
+    {kFamilyMosfet, nullptr, 12, true, kMosfetRows, &MosfetVariables},
+    {kFamilyBsim1, nullptr, 12, true, kMosfetRows, &BsimVariables},
+    {kFamilyBsim2, nullptr, 12, true, kMosfetRows, &BsimVariables},
+    {kFamilyBsim3, nullptr, 12, true, kMosfetRows, &Bsim3Variables},
     {kFamilyBsim4, nullptr, 12, true, kMosfetRows},
     {kFamilyEkv, nullptr, 24, true, kMosfetRows},
-    {kFamilyResistor, "Resistor", 13, false, kResistorRows},
-    {kFamilyInductor, "Inductor", 13, false, kInductorRows},
-    {kFamilyCapacitor, "Capacitor", 13, false, kCapacitorRows},
+    {kFamilyResistor, "Resistor", 13, false, kResistorRows, &ResistorVariables},
+    {kFamilyInductor, "Inductor", 13, false, kInductorRows, &InductorVariables},
+    {kFamilyCapacitor, "Capacitor", 13, false, kCapacitorRows, &CapacitorVariables},
     {kFamilySampleAndHold, "Sample and Hold", 13, false, kSourceRows},
     {kFamilySwitch, "Switch", 13, false, kSwitchRows},
     {kFamilyWDevice, "W", 13, false, kSwitchRows},
@@ -395,6 +475,17 @@ void PrintFamily(CDeviceTable& writer, const CFamilyReport& report)
                         writer.ValueCell(RowValue(writer.run, *device, row));
                     else
                         writer.PutCell("");
+                }
+            }
+            if (report.variables) {
+                std::vector<CVariableList> lists;
+                for (CDeviceInstance* device : group)
+                    lists.push_back(report.variables(*device));
+                writer.Append("\n\nDevice Variables:");
+                for (size_t v = 0; v < lists.front().size(); ++v) {
+                    writer.Label(lists.front()[v].first);
+                    for (const CVariableList& list : lists)
+                        writer.ValueCell(list[v].second);
                 }
             }
             writer.Append("\n\n\n");

@@ -190,6 +190,10 @@ TEST_F(OpReportBatch, OperatingPointTablesMatchNgspice)
     dissipated += diode.at("D1").at("PD") + q1.at("PD") + mosfet.at("M1").at("PD");
     const Cells sources = SectionCells(report, "Operating Point for Devices of Type SPICE Source");
     ExpectRelative(sources.at("VCC").at("PG"), dissipated, 1e-6, "power balance");
+    // The device variables: what the element lines give.
+    ExpectRelative(mosfet.at("M1").at("w"), 10e-6, 1e-9, "W");
+    ExpectRelative(mosfet.at("M1").at("l"), 1e-6, 1e-9, "L");
+    ExpectRelative(diode.at("D1").at("area"), 1.0, 1e-9, "area");
     // The waveform table of the run follows the report.
     EXPECT_EQ(TableOf("TNO").rows.size(), 11u);
 }
