@@ -170,7 +170,7 @@ constexpr CReportRow kBipolarRows[] = {
 // MOSFET levels 1 to 3, BSIM 1 to 4 and EKV: what each family keeps of these names shows (a row
 // whose value no device of the group keeps is left out).
 constexpr CReportRow kMosfetRows[] = {
-    Group(kTermsCapacitance), {Row::kValue, "CBD", "CBD|CAPBD"}, {Row::kValue, "CBS", "CBS|CAPBS"},
+    Group(kTermsCapacitance), {Row::kValue, "CBD", "CAPBD|CBD"}, {Row::kValue, "CBS", "CAPBS|CBS"},
                               {Row::kValue, "CGSOVL", "CGSOVL"}, {Row::kValue, "CGDOVL", "CGDOVL"},
                               {Row::kValue, "CGBOVL", "CGBOVL"}, {Row::kLess, "CGS", "CGS|CAPGS", "CGSOVL"},
                               {Row::kLess, "CGD", "CGD|CAPGD", "CGDOVL"}, {Row::kLess, "CGB", "CGB|CAPGB", "CGBOVL"},
@@ -183,6 +183,16 @@ constexpr CReportRow kMosfetRows[] = {
     {Row::kPowerHeader, nullptr, "blank"}, {Row::kDissipated, "PD", "GDSB", "IG,ID,IS,IB"}, {Row::kStored, "PS"},
     {Row::kPinHeader, nullptr}, {Row::kCurrent, "Ig", "IG"}, {Row::kCurrent, "Id", "ID"}, {Row::kCurrent, "Is", "IS"},
     {Row::kCurrent, "Ib", "IB"}, {Row::kState, "State", "M"},
+};
+
+// EKV: the quantities the family keeps under the names of its own rows.
+constexpr CReportRow kEkvRows[] = {
+    Group(kTermsCapacitance), {Row::kValue, "Cbdsw(at v=0)", "CBDSW"}, {Row::kValue, "Cbssw(at v=0)", "CBSSW"},
+    Group(kTermsConductance), {Row::kValue, "gbd", "GBD"}, {Row::kValue, "gbs", "GBS"}, {Row::kValue, "gds", "GDS"},
+                              {Row::kValue, "gm", "GM"}, {Row::kValue, "gmb", "GMBS"}, {Row::kValue, "gms", "GMS"},
+    Group(kTermsCurrent),     {Row::kValue, "Ibd", "CBD"}, {Row::kValue, "Ibs", "CBS"}, {Row::kValue, "Id", "CD"},
+    Group(kTermsVoltage),     {Row::kVoltage, "vbd", "BD"}, {Row::kVoltage, "vbs", "BS"}, {Row::kVoltage, "vds", "DS"},
+                              {Row::kValue, "vdsat", "VDSAT"}, {Row::kVoltage, "vgs", "GS"}, {Row::kValue, "vth", "VON"},
 };
 
 constexpr CReportRow kJfetRows[] = {
@@ -228,7 +238,7 @@ constexpr CFamilyReport kFamilyReports[] = {
     {kFamilyBsim2, nullptr, 12, true, kMosfetRows, &BsimVariables},
     {kFamilyBsim3, nullptr, 12, true, kMosfetRows, &Bsim3Variables},
     {kFamilyBsim4, nullptr, 12, true, kMosfetRows},
-    {kFamilyEkv, nullptr, 24, true, kMosfetRows},
+    {kFamilyEkv, nullptr, 24, true, kEkvRows},
     {kFamilyResistor, "Resistor", 13, false, kResistorRows, &ResistorVariables},
     {kFamilyInductor, "Inductor", 13, false, kInductorRows, &InductorVariables},
     {kFamilyCapacitor, "Capacitor", 13, false, kCapacitorRows, &CapacitorVariables},
