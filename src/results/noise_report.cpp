@@ -268,8 +268,10 @@ void RemoveNoiseFile(CThread& run)
 {
     run.noiseFile.reset();
     if (!run.noiseFilePath.empty()) {
+        // Only the file the run wrote: a folder that took the name stays.
         std::error_code error;
-        fs::remove(run.noiseFilePath, error);
+        if (fs::is_regular_file(run.noiseFilePath, error))
+            fs::remove(run.noiseFilePath, error);
         run.noiseFilePath.clear();
     }
 }

@@ -394,6 +394,7 @@ TEST_F(OpReportBatch, UnwritableNoiseFileIsReported)
     EXPECT_NE(Report().find("Error Is a directory '" + (dir / "circuit.NOISE_01") + "'"), std::string::npos)
         << Report();
     EXPECT_EQ(ReadBytes(dir / "circuit.NOISE_00"), "left over\n");
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "circuit.NOISE_01"));
     // The next run that can write its file takes the number after the leftovers'.
     std::filesystem::remove(dir / "circuit.NOISE_01");
     ASSERT_EQ(RunText(text), kExitOk) << Report();
