@@ -264,8 +264,7 @@ public:
     void ResetCaseBranch(CThread& run) override;
     // Removes the last count points the run stored in the present case.
     virtual void RemoveLastPoints(CThread& run, int count) {}
-    // WriteNumericOutput(run, operatingPoint) and StoreDistortionOperatingPoint are the analysis
-    // site's (their defaults write and store nothing).
+    // StoreDistortionOperatingPoint is the analysis site's (its default stores nothing).
     // The transient run's operating point (operatingPoint 1): the operating-point report.
     void WriteNumericOutput(CThread& run, int operatingPoint) override;
     virtual void FinishPlots(int* status) {}
@@ -411,7 +410,7 @@ public:
     // What the report holds: the settings, or the SPICE text's .OP and .NOISE.
     bool OperatingPointWanted() const { return numericOutput.includeOperatingPoint || operPointMarks[0]; }
     bool NoiseReportWanted() const { return numericOutput.includeNoise || noiseReportMark; }
-    // After an AC or DC sweep, or at a transient run's operating point: the once-per-file part and
+    // After an AC sweep, or at a transient run's operating point: the once-per-file part and
     // the branch header when not written yet, then the operating-point report (with the noise
     // report of an AC run) when the report asks for it.
     void WriteOperatingPointOutput(CThread& run, const std::string& branchText);
