@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -74,6 +76,47 @@ TEST_F(DeviceTableRun, GroupsFollowTheLineWidth)
         const std::string line = resistors.substr(firstRow, resistors.find('\n', firstRow) - firstRow);
         EXPECT_EQ(line.substr(line.size() - 3), std::string(" ") + c.lastOfFirstGroup) << resistors;
     }
+}
+
+// Twelve nodes with names of up to 6 characters and values of 8: the name column is 8 wide, the
+// value column 11, so 80 / (8 + 11 + 3) = 3 entries share a line; the node heading is left-aligned,
+// the inductor heading right-aligned.
+TEST_F(DeviceTableRun, NodeTablesShareTheLine)
+{
+    std::string text = "Nodes\nV1 NODE01 0 DC 12\n";
+    for (int k = 1; k < 12; ++k) {
+        char line[64];
+        std::snprintf(line, sizeof line, "R%d NODE%02d NODE%02d 1K\n", k, k, k + 1);
+        text += line;
+    }
+    text += "L1 NODE12 0 1M\n.END\n";
+    SetText(text);
+    ASSERT_EQ(GenerateAndSolve(), kStatusOk) << Messages();
+    document.numericOutput.otherValuesFormat = "3E";
+    run->reportLineWidth = 80;
+    const std::string report = ReportOf(false, true);
+    const size_t voltages = report.find("DC Operating Point Voltages\n===========================\n");
+    ASSERT_NE(voltages, std::string::npos) << report;
+    std::istringstream lines(report.substr(voltages));
+    std::string line;
+    std::getline(lines, line);
+    std::getline(lines, line);
+    std::getline(lines, line);
+    // Each entry "%-8s %11s " and the delimiter (a blank) before every entry but a line's first.
+    EXPECT_EQ(line, "Node         Voltage  Node         Voltage  Node         Voltage ") << report;
+    int rows = 0;
+    while (std::getline(lines, line) && !line.empty()) {
+        ++rows;
+        EXPECT_EQ(line.size(), 3u * 21u + 2u) << line;
+    }
+    EXPECT_EQ(rows, 4);   // 12 nodes, 3 a line
+    EXPECT_NE(report.find("NODE01      1.200E01  NODE02      1.091E01  NODE03      9.818E00 \n"), std::string::npos)
+        << report;
+    // The inductor's current is the source's 12 V over the eleven resistors.
+    EXPECT_NE(report.find("DC Operating Point Inductor Current\n===================================\n"
+                          "Inductor     Current \nL1         1.091E-03 \n"),
+              std::string::npos)
+        << report;
 }
 
 // Both diodes in one table: a parameter one of them gives shows, with the other's default marked
