@@ -487,6 +487,7 @@ int ACCase(CThread& run, CACSite& site)
                     if ((status = BuildNoiseSources(run)) != kStatusOk)
                         return fail(status);
                     TotalNoise(run);
+                    site.ReportNoisePoint(run);
                 }
                 if ((status = site.EvaluateACPoint(run, point)) != kStatusOk)
                     return fail(status);

@@ -78,6 +78,9 @@ public:
     virtual const CAcPlotPoint* AutoStepPoint(CThread& run, const std::vector<double>& point) = 0;
     virtual void AcceptACPoint(CThread& run, const std::vector<double>& point) = 0;
     virtual void EndACRunOutput(CThread& run) = 0;
+    // After the noise of a point is computed: its noise report. A report that cannot be kept is
+    // reported by the document and ends nothing; the run goes on.
+    virtual void ReportNoisePoint(CThread& run) {}
     // The progress display after a point of the main run.
     virtual void UpdateACProgress() = 0;
     // The plot side of a run slot (CAnalysisSite::PreparePlotRun). 0 or a status.

@@ -56,7 +56,8 @@ int OutputNode(CThread& run, const std::string& name)
     return node >= 0 && node <= run.AnalogNodeCount() ? node : -1;
 }
 
-// The power at the output of one table entry: |(x(a) − x(b))·amplitude|².
+} // namespace
+
 double NoiseContribution(const CThread& run, int index)
 {
     const CAcLoadState& ac = run.engine.ac;
@@ -84,8 +85,6 @@ double CorrelatedContribution(const CThread& run, const CNoiseCorrelation& pair)
     const double real = pr * pair.coefficient.re - pi * pair.coefficient.im;
     return 2.0 * real * table.amplitudes[i] * table.amplitudes[j];
 }
-
-} // namespace
 
 int ResolveNoiseInputSource(CThread& run, const std::string& name)
 {

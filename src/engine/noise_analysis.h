@@ -11,6 +11,7 @@
 //       2·Re(t1·conj(t2)·C)·A1·A2), the transfer gain |Σ e_k·x_k| / divisor (e the circuit's
 //       excitation), INOISE = ONOISE / gain
 #pragma once
+#include "solver/noise_sources.h"
 #include <string>
 
 class CThread;
@@ -27,3 +28,7 @@ int AllocNoiseSources(CThread& run);
 // 0, or a family's status (a family whose noise is not built yet stops with a message, 15055).
 int BuildNoiseSources(CThread& run);
 void TotalNoise(CThread& run);
+// The power at the output of one entry of the present point's table: |(x(a) − x(b))·amplitude|².
+double NoiseContribution(const CThread& run, int index);
+// The power a correlated pair of the table adds to its two entries' own: 2·Re(x1·conj(x2)·C)·A1·A2.
+double CorrelatedContribution(const CThread& run, const CNoiseCorrelation& pair);

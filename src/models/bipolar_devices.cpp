@@ -894,17 +894,18 @@ int CBipolarHeader::StampNoise(CThread& run)
     CNoiseSources& table = ac.noise;
     for (CDeviceInstance* item = head; item; item = item->next) {
         const auto& q = static_cast<const CBipolarDevice&>(*item);
+        table.Owner(item);
         const auto node = [&q](int slot) { return q.nodes[slot]; };
         const double a = ThermalNoiseFactor(q.atTemperature.kelvin);
         if (a > 0.0) {
             const double rb = q.atTemperature.rb;
-            table.Add(node(kQB), node(kQBp), rb > 0.0 ? a * std::sqrt(q.area / rb) : 0.0);
-            table.Add(node(kQC), node(kQCp), ThermalAmplitude(a, q.gc));
-            table.Add(node(kQE), node(kQEp), ThermalAmplitude(a, q.ge));
+            table.Add(node(kQB), node(kQBp), rb > 0.0 ? a * std::sqrt(q.area / rb) : 0.0, "RB");
+            table.Add(node(kQC), node(kQCp), ThermalAmplitude(a, q.gc), "RC");
+            table.Add(node(kQE), node(kQEp), ThermalAmplitude(a, q.ge), "RE");
         }
-        table.Add(node(kQCp), node(kQEp), std::sqrt(kTwoCharge * std::fabs(q.cc)));
-        table.Add(node(kQBp), node(kQEp), std::sqrt(kTwoCharge * std::fabs(q.cb)));
-        table.Add(node(kQBp), node(kQEp), FlickerAmplitude(q.params.kf, q.params.af, q.cb, ac.frequency));
+        table.Add(node(kQCp), node(kQEp), std::sqrt(kTwoCharge * std::fabs(q.cc)), "IC");
+        table.Add(node(kQBp), node(kQEp), std::sqrt(kTwoCharge * std::fabs(q.cb)), "IBSN");
+        table.Add(node(kQBp), node(kQEp), FlickerAmplitude(q.params.kf, q.params.af, q.cb, ac.frequency), "IBFN");
     }
     return kStatusOk;
 }

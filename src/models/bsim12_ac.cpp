@@ -139,6 +139,7 @@ int CBSimDeviceHeader::StampNoise(CThread& run)
     const int nlev = level_ == 4 ? int(kB1Nlev) : int(kB2Nlev);
     for (CDeviceInstance* item = head; item; item = item->next) {
         const auto& d = static_cast<const CBSimDevice&>(*item);
+        ac.noise.Owner(item);
         CMosSmallSignal s = MosSmallSignalNodes(d);
         s.series = {d.gateConductance, d.drainConductance, d.sourceConductance, d.bulkConductance};
         // Every selector takes the thermal noise of the transconductance for these families

@@ -264,6 +264,7 @@ int CBsim3Header::StampNoise(CThread& run)
         const auto& d = static_cast<const CBsim3Device&>(*item);
         if (!d.params || !d.size)
             continue;
+        ac.noise.Owner(item);
         const CBsim3Model& model = *d.params;
         const CBsim3Size& size = *d.size;
         CMosSmallSignal s = MosSmallSignalNodes(d);

@@ -228,7 +228,10 @@ int CBsim4Header::StampNoise(CThread& run)
         const CBsim4Model& model = *d.params;
         const CBsim4Size& size = *d.size;
         const double kelvin = model.celsius + 273.15;
-        auto add = [&](int a, int b, double density) { ac.noise.Add(a, b, std::sqrt(std::max(density, 0.0))); };
+        ac.noise.Owner(item);
+        auto add = [&](int a, int b, double density, const char* label) {
+            ac.noise.Add(a, b, std::sqrt(std::max(density, 0.0)), label);
+        };
         if (model.Given(kB4Nlev)) {
             // The model gives NLEV: the MOSFETs' noise equations by that selector.
             CMosSmallSignal s = MosSmallSignalNodes(d);
@@ -279,19 +282,19 @@ int CBsim4Header::StampNoise(CThread& run)
         op.Igb = d.dc.Igb;
         const CBsim4Noise noise = Bsim4NoiseDensities(model, size, op, ac.frequency, kelvin);
         if (d.drainPrime != d.drain)
-            add(d.drainPrime, d.drain, noise.rd);
+            add(d.drainPrime, d.drain, noise.rd, "RD");
         if (d.sourcePrime != d.source)
-            add(d.sourcePrime, d.source, noise.rs);
+            add(d.sourcePrime, d.source, noise.rs, "RS");
         if (d.rgateMod == 1 || d.rgateMod == 2)
-            add(d.gatePrime, d.gate, noise.rg);
+            add(d.gatePrime, d.gate, noise.rg, "RG");
         else if (d.rgateMod == 3)
-            add(d.midGate, d.gate, noise.rg);
+            add(d.midGate, d.gate, noise.rg, "RG");
         if (d.rbodyMod) {
-            add(d.bulkPrime, d.sourceBody, noise.rbps);
-            add(d.bulkPrime, d.drainBody, noise.rbpd);
-            add(d.bulkPrime, d.bulk, noise.rbpb);
-            add(d.bulk, d.sourceBody, noise.rbsb);
-            add(d.bulk, d.drainBody, noise.rbdb);
+            add(d.bulkPrime, d.sourceBody, noise.rbps, "RBPSTN");
+            add(d.bulkPrime, d.drainBody, noise.rbpd, "RBPDTN");
+            add(d.bulkPrime, d.bulk, noise.rbpb, "RBPBTN");
+            add(d.bulk, d.sourceBody, noise.rbsb, "RBSBTN");
+            add(d.bulk, d.drainBody, noise.rbdb, "RBDBTN");
         }
         if (model.tnoiMod == 2) {
             // The drain noise (channel drain to channel source) and the gate noise it induces at the
@@ -302,16 +305,17 @@ int CBsim4Header::StampNoise(CThread& run)
             const bool normal = d.mode >= 0;
             const int channelDrain = normal ? d.drainPrime : d.sourcePrime;
             const int channelSource = normal ? d.sourcePrime : d.drainPrime;
+            // Both belong to the channel's thermal noise ("ID" in the noise report).
             ac.noise.AddCorrelated(channelDrain, channelSource, std::sqrt(std::max(noise.thermal, 0.0)), d.gatePrime,
                                    channelSource, std::sqrt(std::max(noise.gateInduced, 0.0)),
-                                   CComplex{0.0, -noise.correlation});
+                                   CComplex{0.0, -noise.correlation}, nullptr, nullptr, "ID", "ID");
         } else {
-            add(d.drainPrime, d.sourcePrime, noise.thermal);
+            add(d.drainPrime, d.sourcePrime, noise.thermal, "ID");
         }
-        add(d.drainPrime, d.sourcePrime, noise.flicker);
-        add(d.gatePrime, d.sourcePrime, noise.shotGs);
-        add(d.gatePrime, d.drainPrime, noise.shotGd);
-        add(d.gatePrime, d.bulkPrime, noise.shotGb);
+        add(d.drainPrime, d.sourcePrime, noise.flicker, "FN");
+        add(d.gatePrime, d.sourcePrime, noise.shotGs, "IGSFN");
+        add(d.gatePrime, d.drainPrime, noise.shotGd, "IGDFN");
+        add(d.gatePrime, d.bulkPrime, noise.shotGb, "IGBFN");
     }
     return kStatusOk;
 }

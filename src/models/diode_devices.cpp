@@ -472,11 +472,12 @@ int CDiodeHeader::StampNoise(CThread& run)
     CNoiseSources& table = ac.noise;
     for (CDeviceInstance* item = head; item; item = item->next) {
         const auto& d = static_cast<const CDiodeDevice&>(*item);
+        table.Owner(item);
         // The junction lies between the anode and the internal node, RS between the internal node
         // and the cathode.
-        table.Add(d.internal, d.anode, std::sqrt(kTwoCharge * std::fabs(d.junctionCurrent)));
-        table.Add(d.internal, d.anode, FlickerAmplitude(d.params.kf, d.params.af, d.junctionCurrent, ac.frequency));
-        table.Add(d.cathode, d.internal, ThermalAmplitude(ThermalNoiseFactor(d.atTemperature.kelvin), d.seriesConductance));
+        table.Add(d.internal, d.anode, std::sqrt(kTwoCharge * std::fabs(d.junctionCurrent)), "ID");
+        table.Add(d.internal, d.anode, FlickerAmplitude(d.params.kf, d.params.af, d.junctionCurrent, ac.frequency), "FN");
+        table.Add(d.cathode, d.internal, ThermalAmplitude(ThermalNoiseFactor(d.atTemperature.kelvin), d.seriesConductance), "RS");
     }
     return kStatusOk;
 }

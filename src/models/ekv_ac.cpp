@@ -132,6 +132,7 @@ int CEKVDeviceHeader::StampNoise(CThread& run)
     CAcLoadState& ac = run.engine.ac;
     for (CDeviceInstance* item = head; item; item = item->next) {
         const auto& d = static_cast<const CEKVDevice&>(*item);
+        ac.noise.Owner(item);
         const CEkvValues& p = d.values;
         CMosNoisePowers channel;
         if (p.ownNoise) {

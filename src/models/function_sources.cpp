@@ -295,6 +295,7 @@ int CFunctionSourceHeader::StampNoise(CThread& run)
         double amplitude = 0.0;
         if (const int status = EvaluateElementExpression(run, *source.noiseExpression, source.element, amplitude))
             return status;
+        run.engine.ac.noise.Owner(device);
         if (amplitude != 0.0)
             run.engine.ac.noise.Add(source.plus, source.minus, amplitude);
     }

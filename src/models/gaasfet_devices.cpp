@@ -176,7 +176,7 @@ void CGaasfetHeader::ShiftHistory(CThread&)
 int CGaasfetHeader::LoadDevices()
 {
     CThread& run = *owner;
-    return LoadEachDevice<CGaasfetDevice>(run, "CGaasfetHeader::LoadDevices", head,
+    return LoadEachDevice<CGaasfetDevice>(run, "CGaasfetHeader::LoadDevices", *this,
                                           [&](CGaasfetDevice& device) { return LoadGaasfet(run, device); });
 }
 

@@ -611,17 +611,18 @@ int CJfetHeader::StampNoise(CThread& run)
     CNoiseSources& table = ac.noise;
     for (CDeviceInstance* item = head; item; item = item->next) {
         const auto& jfet = static_cast<const CJfetDevice&>(*item);
+        table.Owner(item);
         const double kelvin = jfet.atTemperature.kelvin;
         const double a = ThermalNoiseFactor(kelvin);
         if (a > 0.0) {
-            table.Add(jfet.drain, jfet.drainPrime, ThermalAmplitude(a, jfet.drainConductance));
-            table.Add(jfet.source, jfet.sourcePrime, ThermalAmplitude(a, jfet.sourceConductance));
+            table.Add(jfet.drain, jfet.drainPrime, ThermalAmplitude(a, jfet.drainConductance), "RD");
+            table.Add(jfet.source, jfet.sourcePrime, ThermalAmplitude(a, jfet.sourceConductance), "RS");
         }
         const double b = kEightThirdsBoltzmann * kelvin;
         if (b > 0.0)
-            table.Add(jfet.sourcePrime, jfet.drainPrime, std::sqrt(b * std::fabs(jfet.currents.gm)));
+            table.Add(jfet.sourcePrime, jfet.drainPrime, std::sqrt(b * std::fabs(jfet.currents.gm)), "ID");
         table.Add(jfet.sourcePrime, jfet.drainPrime,
-                  FlickerAmplitude(jfet.params.kf, jfet.params.af, jfet.currents.id, ac.frequency));
+                  FlickerAmplitude(jfet.params.kf, jfet.params.af, jfet.currents.id, ac.frequency), "FN");
     }
     return kStatusOk;
 }

@@ -290,7 +290,7 @@ int CKitFamilyHeader::SetupDevices()
 int CKitFamilyHeader::LoadDevices()
 {
     CThread& run = *owner;
-    return LoadEachDevice<CKitDevice, std::exception>(run, "CDeviceHeader::LoadDevices", head,
+    return LoadEachDevice<CKitDevice, std::exception>(run, "CDeviceHeader::LoadDevices", *this,
                                                       [&](CKitDevice& d) { return LoadKitDevice(run, d); });
 }
 

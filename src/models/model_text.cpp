@@ -8,6 +8,7 @@
 #include "support/text_copy.h"
 
 #include <cctype>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <span>
@@ -179,7 +180,7 @@ private:
 
 ModelTextResult Fault(ModelTextFault fault, std::string parameter, std::string message)
 {
-    return {fault, std::move(parameter), std::move(message), {}};
+    return {fault, std::move(parameter), std::move(message), {}, {}};
 }
 
 } // namespace
@@ -341,16 +342,24 @@ ModelTextResult TypeOfPairs(std::vector<Pair>& pairs, int keywordType, const std
 }
 
 // Sets the given pairs into a model whose arrays are allocated for its type.
-ModelTextResult ApplyPairs(const std::vector<Pair>& pairs, CModel& read, const std::string& keyword)
+ModelTextResult ApplyPairs(const std::vector<Pair>& pairs, CModel& read, const std::string& keyword,
+                           std::vector<std::string>* duplicates = nullptr)
 {
     const int type = read.modelType;
     const std::span<const ModelParamRecord> records = ModelParams(type);
+    std::vector<size_t> seen;
     for (const Pair& pair : pairs) {
         const int found = FindModelParameter(type, pair.name.c_str());
         if (found < 0 || static_cast<size_t>(found) >= records.size())
             return Fault(ModelTextFault::kUnknownParameter, pair.name,
                          "Unknown parameter " + pair.name + " for model type " + keyword + ".");
         const size_t index = static_cast<size_t>(found);
+        if (duplicates && std::find(seen.begin(), seen.end(), index) != seen.end()) {
+            if (std::find(duplicates->begin(), duplicates->end(), records[index].name) == duplicates->end())
+                duplicates->push_back(records[index].name);
+        } else {
+            seen.push_back(index);
+        }
         const ModelParamRecord& record = records[index];
         // A later item of the same parameter replaces an earlier expression.
         std::erase_if(read.expressions, [index](const CModel::CExpressionValue& e) { return e.index == index; });
@@ -412,9 +421,11 @@ ModelTextResult ParseModelStatement(std::string_view text, CModel& model)
     if (read.Allocate(0, type) != kStatusOk)
         return Fault(ModelTextFault::kOutOfMemory, {}, "Insufficient memory.");
     SetModelDefaults(read, type, true);
-    if (ModelTextResult result = ApplyPairs(pairs, read, keyword); !result.ok())
+    std::vector<std::string> duplicates;
+    if (ModelTextResult result = ApplyPairs(pairs, read, keyword, &duplicates); !result.ok())
         return result;
     model = std::move(read);
+    items.duplicates = std::move(duplicates);
     return items;
 }
 

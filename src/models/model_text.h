@@ -43,6 +43,9 @@ struct ModelTextResult {
     // Items read past on success, each with a readable description: a stray number without a
     // parameter name, which other simulators ignore too.
     std::vector<std::string> warnings;
+    // Parameters given more than once (the last item holds), by name as the type spells them; the
+    // numeric output lists them as model warnings.
+    std::vector<std::string> duplicates;
 
     bool ok() const { return fault == ModelTextFault::kNone; }
 };

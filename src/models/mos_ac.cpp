@@ -31,6 +31,7 @@ int CMosfetHeader::StampNoise(CThread& run)
     CAcLoadState& ac = run.engine.ac;
     for (CDeviceInstance* item = head; item; item = item->next) {
         const auto& d = static_cast<const CMosfetDevice&>(*item);
+        ac.noise.Owner(item);
         const double kelvin = d.atTemperature ? d.atTemperature->kelvin : run.temperature + kKelvinOffset;
         // NLEV 3: the charge-based channel noise of β·(Vgs' − Vth), Vgs' the gate voltage of the
         // source side of the channel.

@@ -177,10 +177,10 @@ void AddMosNoiseSources(CNoiseSources& table, const CMosSmallSignal& s, double k
 {
     const double a = ThermalNoiseFactor(kelvin);
     const int dp = s.nodes[5], sp = s.nodes[6];
-    table.Add(s.nodes[1], dp, ThermalAmplitude(a, s.series.drain));
-    table.Add(s.nodes[0], s.nodes[4], ThermalAmplitude(a, s.series.gate));
-    table.Add(s.nodes[2], sp, ThermalAmplitude(a, s.series.source));
-    table.Add(s.nodes[3], s.nodes[7], ThermalAmplitude(a, s.series.bulk));
-    table.Add(dp, sp, std::sqrt(std::max(channel.thermal, 0.0)));
-    table.Add(dp, sp, std::sqrt(std::max(channel.flicker, 0.0)));
+    table.Add(s.nodes[1], dp, ThermalAmplitude(a, s.series.drain), "RD");
+    table.Add(s.nodes[0], s.nodes[4], ThermalAmplitude(a, s.series.gate), "RG");
+    table.Add(s.nodes[2], sp, ThermalAmplitude(a, s.series.source), "RS");
+    table.Add(s.nodes[3], s.nodes[7], ThermalAmplitude(a, s.series.bulk), "RB");
+    table.Add(dp, sp, std::sqrt(std::max(channel.thermal, 0.0)), "ID");
+    table.Add(dp, sp, std::sqrt(std::max(channel.flicker, 0.0)), "FN");
 }

@@ -300,6 +300,7 @@ int CResistorHeader::StampNoise(CThread& run)
         const auto& device = static_cast<const CResistorDevice&>(*item);
         if (!device.noise)
             continue;
+        table.Owner(item);
         const double kelvin = device.celsius + kKelvinOffset;
         const double multiplier = ModelValueOr(device.model, kResNm, 1.0);
         if (kelvin > 0.0 && multiplier != 0.0 && device.value > 0.0)

@@ -9,6 +9,7 @@
 #include "netlist/value_eval.h"
 #include "support/owned_string.h"
 #include "support/message_source.h"
+#include "netlist/model_notes.h"
 #include "netlist/run_object.h"
 #include "support/source_files.h"
 #include "support/status_codes.h"
@@ -231,6 +232,9 @@ int CThread::AddModelStatement(int section, const char* statement, const CModelO
                                    result.message.c_str());
         }
         ShowWarnings(*this, origin, text, head.name, result.warnings);
+        for (const std::string& duplicate : result.duplicates)
+            if (const int status = AddModelWarning(*this, kWarningDuplicatedParameter, duplicate, head.name))
+                return status;
         model->name = head.name;
     } else {
         // Its parameters are read on top of the parent's values when the model is resolved.

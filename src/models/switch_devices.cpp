@@ -446,6 +446,7 @@ void SwitchNoise(CThread& run, CDeviceInstance* head, Nodes nodes, Resistance re
         return;
     for (CDeviceInstance* item = head; item; item = item->next) {
         const auto& device = static_cast<const Device&>(*item);
+        run.engine.ac.noise.Owner(item);
         const auto [a, b] = nodes(device);
         const double r = resistance(device);
         if (r > 0.0)

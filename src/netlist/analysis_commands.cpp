@@ -349,6 +349,12 @@ int CThread::DotNoise(const char* statement)
     if (t[input + 1] == "(")
         input += 2;
     document->rangeTexts[kAcNoiseInput] = t[input];
+    // A summary interval after the source asks for the noise report of every frequency.
+    if (t.Has(input + 1)) {
+        int error = 0;
+        const double interval = StrToValue(t[input + 1].c_str(), &error, nullptr, nullptr);
+        document->noiseReportMark = !error && interval > 0.0 ? 1 : 0;
+    }
     return kStatusOk;
 }
 

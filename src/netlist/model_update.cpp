@@ -1,4 +1,5 @@
 // The model check and temperature update of a run: every device family in load order.
+#include "netlist/model_notes.h"
 #include "netlist/run_object.h"
 
 int CThread::modchk(double celsius)
@@ -7,6 +8,7 @@ int CThread::modchk(double celsius)
         if (header->head)
             if (const int rc = header->CheckModels(celsius); rc != 0)
                 return rc;
+    NoteModelLimitWarnings(*this);
     return 0;
 }
 
@@ -16,5 +18,6 @@ int CThread::tmpupd(double celsius)
         if (header->head)
             if (const int rc = header->UpdateTemperature(celsius); rc != 0)
                 return rc;
+    NoteNegativePotentials(*this);
     return 0;
 }

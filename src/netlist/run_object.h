@@ -1629,6 +1629,11 @@ public:
     int32_t branchOutputOption = 0;
     int32_t reportTime = 0;
     std::string sourceFileName;   // the name close failures are reported with
+    // The noise report's file of an AC run with noise (results/noise_report.h): the stream, its path
+    // and whether its failure was reported.
+    std::unique_ptr<CTextFile> noiseFile;
+    std::string noiseFilePath;
+    int32_t noiseFileFailed = 0;
     // Detaches the shared report stream, or closes and frees the run's own (a close failure is
     // reported with name, or the source-file name); 0 or the close status.
     int CloseNumericOutput(const char* name);

@@ -4,6 +4,7 @@
 #pragma once
 #include "app/document.h"
 #include "netlist/analysis_site.h"
+#include "netlist/model_notes.h"
 #include "netlist/run_context.h"
 #include "plots/row_curves.h"
 
@@ -37,12 +38,15 @@ struct CModelNote {
 
 // A warning of an analysis run, listed in the "Warnings" section of its numeric output.
 struct CAnalysisWarning {
-    std::string name;
+    std::string name;            // the parameter or option (kinds 1, 2, 4; the parameter of 5, 6)
     int32_t kind = 0;
     int32_t originSource = -1;   // source-file index of the statement it comes from, -1 none
     std::string originText;      // the statement
+    std::string modelName;       // kinds 1, 2, 3, 5, 6
+    double value = 0.0;          // kinds 5, 6: the value; kind 3: the temperature in degrees Celsius
+    double limit = 0.0;          // kinds 5, 6: the limit it passed
+    std::string sourceFileName;  // kinds 5, 6: the file the model came from, "" none
 };
-constexpr int32_t kWarningUnknownOption = 4;   // an .OPTIONS keyword that is not recognised
 
 // Set in an analysis document's flag word when its plot data is cleared on request (CallFlagged).
 constexpr uint32_t kAnalysisClearsPlotData = 0x400;

@@ -9,6 +9,7 @@
 #include "netlist/run_object.h"
 #include "plots/analysis_limits.h"
 #include "plots/g2d_case_loop.h"
+#include "results/noise_report.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
 #include "support/wait_dialog.h"
@@ -112,14 +113,7 @@ public:
     bool ReplayingSnapshots() const override { return false; }
 
     int PrepareACPrintedRows(CThread& run) override { return doc_.PreparePointRows(run, "F", {"F", "FREQ"}); }
-    void BeginACRunOutput(CThread& run) override
-    {
-        std::string branchText = "AC Analysis";
-        if (doc_.circuitDocument)
-            branchText =
-                std::filesystem::path(doc_.circuitDocument->path).filename().string() + "\n" + branchText;
-        doc_.BeginPointRowOutput(run, branchText);
-    }
+    void BeginACRunOutput(CThread& run) override { doc_.BeginPointRowOutput(run, BranchText()); }
     int EvaluateACPoint(CThread& run, std::vector<double>& point) override
     {
         return doc_.EvaluatePointRows(run, run.frequency, point);
@@ -138,11 +132,26 @@ public:
         return &plotted_;
     }
     void AcceptACPoint(CThread&, const std::vector<double>& point) override { doc_.AcceptPointRow(point); }
-    void EndACRunOutput(CThread& run) override { doc_.EndPointRowOutput(run); }
+    void EndACRunOutput(CThread& run) override
+    {
+        // The operating point and the noise report of every frequency come before the case's tables.
+        doc_.WriteOperatingPointOutput(run, BranchText());
+        doc_.EndPointRowOutput(run);
+    }
+    void ReportNoisePoint(CThread& run) override { PrintNoiseReport(doc_, run); }
     void UpdateACProgress() override {}
     int PreparePlotRun(CThread& run) override { return doc_.PreparePlotRun(run); }
 
 private:
+    std::string BranchText() const
+    {
+        std::string branchText = "AC Analysis";
+        if (doc_.circuitDocument)
+            branchText =
+                std::filesystem::path(doc_.circuitDocument->path).filename().string() + "\n" + branchText;
+        return branchText;
+    }
+
     // A range the settings refuse: the message with the frequency field's text, 15055.
     int Refused(CThread& main, int message)
     {

@@ -361,6 +361,7 @@ void CG2DDoc::ResetForSpiceText()
     if (analysisKind == 0 || analysisKind == 1 || analysisKind == 5)
         operPointOption = true;
     pendingRowCount = 0;
+    noiseReportMark = 0;
     ClearRangeTexts();
     // What only the text's commands give: reading the same text again must not add them twice.
     for (CStepParam& entry : stepEntries)

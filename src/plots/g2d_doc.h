@@ -110,7 +110,10 @@ public:
     bool operPointOption = false;       // "OperPoint": an operating point comes before the run
     bool operPointOnlyOption = false;   // "OperPointOnly"
     bool doPssOption = false;           // "DoPSS"
+    // A SPICE text's .OP: its operating point goes into the numeric output.
     int32_t operPointMarks[2] = {0, 0};
+    // A SPICE text's .NOISE with a summary interval: the noise report goes into the numeric output.
+    int32_t noiseReportMark = 0;
     void FreeRows() { std::vector<CLimitRow>().swap(plotRows); }
     void ClearRangeTexts();
     // Before the commands of a SPICE text are read: no plot rows, range texts, stepping entries, watch
@@ -261,9 +264,9 @@ public:
     void ResetCaseBranch(CThread& run) override;
     // Removes the last count points the run stored in the present case.
     virtual void RemoveLastPoints(CThread& run, int count) {}
-    // WriteNumericOutput(run, operatingPoint) and StoreDistortionOperatingPoint are the analysis
-    // site's (their defaults write and store nothing).
-    using CAnalysisSite::WriteNumericOutput;
+    // StoreDistortionOperatingPoint is the analysis site's (its default stores nothing).
+    // The transient run's operating point (operatingPoint 1): the operating-point report.
+    void WriteNumericOutput(CThread& run, int operatingPoint) override;
     virtual void FinishPlots(int* status) {}
     virtual void ResetPlotRanges() {}
     // The end-of-run handling: the main run writes back the options its restarts raised. Returns the
@@ -404,6 +407,16 @@ public:
     // the document writes no report). branchText: the case's branch lines.
     int WriteNumericOutput(CThread* run, bool withOperatingPoint, bool forceBranch,
                            const std::string& branchText, const class CCurveSource* curves);
+    // What the report holds: the settings, or the SPICE text's .OP and .NOISE.
+    bool OperatingPointWanted() const { return numericOutput.includeOperatingPoint || operPointMarks[0]; }
+    bool NoiseReportWanted() const { return numericOutput.includeNoise || noiseReportMark; }
+    // After an AC sweep, or at a transient run's operating point: the once-per-file part and
+    // the branch header when not written yet, then the operating-point report (with the noise
+    // report of an AC run) when the report asks for it.
+    void WriteOperatingPointOutput(CThread& run, const std::string& branchText);
+    // At the end of the run, while the shared output is open: the junction potentials that went
+    // negative with temperature.
+    void PrintTemperatureWarnings(CTextFile& stream) const;
     void PrintLimits(CTextFile& stream) const;
     std::string PrintRunOptions() const;
     void PrintAliases(CTextFile& stream, const class CCurveSource& curves) const;

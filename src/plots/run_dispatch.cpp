@@ -8,6 +8,7 @@
 #include "plots/analysis_message_view.h"
 #include "plots/g2d_doc.h"
 #include "plots/limits_data.h"
+#include "results/noise_report.h"
 #include "results/numeric_output.h"
 #include "support/expansion_list.h"
 #include "support/name_array.h"
@@ -116,10 +117,19 @@ public:
     int CloseRunOutputs(int status) override
     {
         WriteRunFailures(doc_);
+        if (doc_.sharedOutput && doc_.sharedOutput->mode == kStreamWrite)
+            doc_.PrintTemperatureWarnings(*doc_.sharedOutput);
         doc_.CloseCaseOutputs();
         if (const int closeStatus = doc_.CloseNumericOutput(); closeStatus != kStatusOk && status == kStatusOk) {
             WaitDialog(MainRun(), 0, "E", closeStatus, doc_.GetNumericOutputName().c_str());
             return kStatusAlreadyReported;
+        }
+        if (CThread* run = MainRun()) {
+            RemoveNoiseFile(*run);
+            // A noise report that could not be kept is a failure of the run.
+            if (run->noiseFileFailed && status == kStatusOk)
+                status = kStatusAlreadyReported;
+            run->noiseFileFailed = 0;
         }
         return status;
     }

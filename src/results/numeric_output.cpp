@@ -11,6 +11,7 @@
 #include "platform/tick_count.h"
 #include "plots/g2d_doc.h"
 #include "plots/limits_data.h"
+#include "results/device_table.h"
 #include "support/file_utils.h"
 #include "support/main_frame.h"
 #include "support/owned_string.h"
@@ -32,6 +33,9 @@
 #include <vector>
 
 std::string BatchNumericOutputName;
+
+constexpr int kMessageNegativePotential = 13690;
+constexpr int kMessageCheckTemperature = 13691;
 
 namespace {
 
@@ -494,13 +498,53 @@ void BuildPrintTitle(const std::string (&templates)[3], CTextFile& stream, const
         stream.Printf("%s\n", stars.c_str());
 }
 
+namespace {
+
+// A model parameter's value as the warnings show it.
+std::string FormatModelValue(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+} // namespace
+
+std::string WarningLine(const CAnalysisWarning& warning)
+{
+    char line[1024];
+    switch (warning.kind) {
+    case kWarningUnknownParameter:
+        std::snprintf(line, sizeof line, "Warning unknown parameter %s in model %s.", warning.name.c_str(),
+                      warning.modelName.c_str());
+        return line;
+    case kWarningDuplicatedParameter:
+        std::snprintf(line, sizeof line, "Warning duplicated parameter %s in model %s.", warning.name.c_str(),
+                      warning.modelName.c_str());
+        return line;
+    case kWarningUnknownOption:
+        return "Warning unknown .options parameter " + warning.name + ".";
+    case kWarningBelowMinimum:
+    case kWarningAboveMaximum: {
+        const bool below = warning.kind == kWarningBelowMinimum;
+        std::snprintf(line, sizeof line, "Warning parameter %s=%s is too %s(%s=%s) in model %s.", warning.name.c_str(),
+                      FormatModelValue(warning.value).c_str(), below ? "small" : "big", below ? "min" : "max",
+                      FormatModelValue(warning.limit).c_str(), warning.modelName.c_str());
+        std::string text = line;
+        if (!warning.sourceFileName.empty())
+            text += " From File " + warning.sourceFileName;
+        return text;
+    }
+    default:
+        return {};
+    }
+}
+
 void PrintWarnings(const CG2DDoc& document, CTextFile& stream)
 {
     std::vector<std::string> lines;
     for (const CAnalysisWarning& warning : document.warnings) {
-        std::string line;
-        if (warning.kind == kWarningUnknownOption)
-            line = "Warning unknown .options parameter " + warning.name + ".";
+        const std::string line = WarningLine(warning);
         // A run that reads its netlist again records its warnings again: each is listed once.
         if (!line.empty() && std::find(lines.begin(), lines.end(), line) == lines.end())
             lines.push_back(line);
@@ -521,6 +565,31 @@ void PrintWarnings(const CG2DDoc& document, CTextFile& stream)
             BatchLogMessage(nullptr, WarningCaptionWord(), line.c_str());
     }
     stream.Write("\n");
+}
+
+void CG2DDoc::PrintTemperatureWarnings(CTextFile& stream) const
+{
+    if (!numericOutput.includeNumericOutput || warnings.empty())
+        return;
+    // One line per model, however often its runs met it.
+    std::vector<std::string> models;
+    std::string text = "\n";
+    for (const CAnalysisWarning& warning : warnings) {
+        if (warning.kind != kWarningNegativePotential ||
+            std::find(models.begin(), models.end(), warning.modelName) != models.end())
+            continue;
+        models.push_back(warning.modelName);
+        char format[512], line[1024];
+        GetResString(format, sizeof format, kMessageNegativePotential);
+        std::snprintf(line, sizeof line, format, warning.modelName.c_str(), warning.value);
+        text += line;
+    }
+    if (models.empty())
+        return;
+    char check[512];
+    GetResString(check, sizeof check, kMessageCheckTemperature);
+    text += check;
+    stream.Write(text.c_str());
 }
 
 void CG2DDoc::PrintAliases(CTextFile& stream, const CCurveSource& curves) const
@@ -641,10 +710,33 @@ int CG2DDoc::WriteNumericOutput(CThread* run, bool withOperatingPoint, bool forc
                             branchHeaderWritten[static_cast<size_t>(run->reportCaseIndex)];
     if (branchOutput && run->reportCaseIndex >= 0 && !headerDone)
         WriteBranchHeader(run, false, branchText);
+    if (withOperatingPoint) {
+        const bool models = numericOutput.includeModelParameters != 0;
+        const bool values = OperatingPointWanted();
+        const bool noise = NoiseReportWanted() && run->noiseFile != nullptr;
+        if (models || values || noise)
+            PrintOperatingPointReport(*run, *this, models, values, noise);
+    }
     const int elapsed = static_cast<int>(TickCount() - started);
     run->reportTime += elapsed;
     GetPresenter().SetStatusText("");
     return elapsed;
+}
+
+void CG2DDoc::WriteOperatingPointOutput(CThread& run, const std::string& branchText)
+{
+    // Nothing to add: a run whose report holds no operating point writes none of its frame either.
+    if (!numericOutput.includeModelParameters && !OperatingPointWanted() && !run.noiseFile)
+        return;
+    if (run.reportCaseIndex < 0)
+        run.reportCaseIndex = 0;
+    WriteNumericOutput(&run, true, false, branchText, nullptr);
+}
+
+void CG2DDoc::WriteNumericOutput(CThread& run, int operatingPoint)
+{
+    if (operatingPoint)
+        WriteOperatingPointOutput(run, "Transient Analysis");
 }
 
 // ---- the waveform tables ----

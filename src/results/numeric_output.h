@@ -63,9 +63,12 @@ std::string AnalysisTitleName(int kind, int dynamicMode);
 // rows of '*' as wide as the line width.
 void BuildPrintTitle(const std::string (&templates)[3], CTextFile& stream, const CThread& run,
                      const CG2DDoc& document, bool monteCarlo, bool banner);
-// The "Warnings" section: one line per warning of the document's runs (unknown .OPTIONS keywords),
-// each also handed to the error window and, in a batch run, to its report. Nothing without warnings.
+// The "Warnings" section: one line per warning of the document's runs (unknown .OPTIONS keywords,
+// duplicated model parameters, values beyond their limits), each also handed to the error window and, in a batch run, to its report. Nothing without warnings.
 void PrintWarnings(const CG2DDoc& document, CTextFile& stream);
+// The "Warnings" line of a warning record (no line end); "" for a record the section does not list
+// (kind 3 goes to the temperature warnings at the end of the run).
+std::string WarningLine(const struct CAnalysisWarning& warning);
 // Deletes the report file of the document when it holds at most 2 bytes.
 void RemoveEmptyNumericOutput(CG2DDoc& document);
 

@@ -24,6 +24,8 @@ struct CNumericOutputSettings {
     std::string endPrintingAt;
     int32_t allowDuplicateY = 0;
     char delimiter = ' ';            // a zero character is stored as a blank
+    // The format of the values of the device, model-parameter and noise tables (CNumFormat text).
+    std::string otherValuesFormat = "9E";
     // Left, Center, Right: the main header's title lines (document macros and "$analysis").
     std::string headerTemplates[3] = {"$nameext", "$analysis", "$date $time"};
 };

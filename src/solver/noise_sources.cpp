@@ -10,6 +10,8 @@ bool CNoiseSources::Reserve(int capacity, int pairs)
         first.reserve(room);
         second.reserve(room);
         correlations.reserve(pairs > 0 ? static_cast<size_t>(pairs) : 0);
+        owners.reserve(room);
+        labels.reserve(room);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -22,9 +24,12 @@ void CNoiseSources::Clear()
     first.clear();
     second.clear();
     correlations.clear();
+    owners.clear();
+    labels.clear();
+    owner = nullptr;
 }
 
-int CNoiseSources::Add(int a, int b, double amplitude)
+int CNoiseSources::Add(int a, int b, double amplitude, const char* label)
 {
     if (a == b)
         return -1;
@@ -32,6 +37,8 @@ int CNoiseSources::Add(int a, int b, double amplitude)
     amplitudes.push_back(amplitude);
     first.push_back(a);
     second.push_back(b);
+    owners.push_back(owner);
+    labels.push_back(label);
     return Count() - 1;
 }
 
@@ -47,10 +54,11 @@ void CNoiseSources::Correlate(int i, int j, const CComplex& coefficient)
 }
 
 void CNoiseSources::AddCorrelated(int a1, int b1, double amplitude1, int a2, int b2, double amplitude2,
-                                  const CComplex& coefficient, int* i, int* j)
+                                  const CComplex& coefficient, int* i, int* j, const char* label1,
+                                  const char* label2)
 {
-    const int one = Add(a1, b1, amplitude1);
-    const int two = Add(a2, b2, amplitude2);
+    const int one = Add(a1, b1, amplitude1, label1);
+    const int two = Add(a2, b2, amplitude2, label2);
     Correlate(one, two, coefficient);
     if (i)
         *i = one;
@@ -64,4 +72,7 @@ void CNoiseSources::Free()
     std::vector<int32_t>().swap(first);
     std::vector<int32_t>().swap(second);
     std::vector<CNoiseCorrelation>().swap(correlations);
+    std::vector<const void*>().swap(owners);
+    std::vector<const char*>().swap(labels);
+    owner = nullptr;
 }

@@ -30,6 +30,15 @@ struct CNoiseSources {
     std::vector<int32_t> first;
     std::vector<int32_t> second;
     std::vector<CNoiseCorrelation> correlations;
+    // Whose mechanism each entry is, for the noise report: the device (set by Owner before the
+    // device's entries) and the mechanism's row label ("RS", "ID", "FN" ...; null for a family with
+    // one mechanism, which shows its total only).
+    std::vector<const void*> owners;
+    std::vector<const char*> labels;
+    const void* owner = nullptr;
+
+    // The entries added next belong to this device.
+    void Owner(const void* device) { owner = device; }
 
     int Count() const { return static_cast<int>(amplitudes.size()); }
     // Room for capacity entries and pairs correlated pairs, so that a point's build does not
@@ -39,14 +48,15 @@ struct CNoiseSources {
     void Clear();
     // An entry between a and b (0 is ground) of the amplitude and its index; -1 and nothing stored
     // when the two nodes are equal.
-    int Add(int a, int b, double amplitude);
+    int Add(int a, int b, double amplitude, const char* label = nullptr);
     // Entries i and j (indices Add returned) correlated by the coefficient; nothing when either is
     // -1 (a source whose nodes were equal has no transfer to correlate).
     void Correlate(int i, int j, const CComplex& coefficient);
-    // The entries (a1, b1, amplitude1) and (a2, b2, amplitude2) correlated by the coefficient;
-    // their indices (-1 for one whose nodes are equal) in *i and *j.
+    // The entries (a1, b1, amplitude1, label1) and (a2, b2, amplitude2, label2) correlated by the
+    // coefficient; their indices (-1 for one whose nodes are equal) in *i and *j.
     void AddCorrelated(int a1, int b1, double amplitude1, int a2, int b2, double amplitude2,
-                       const CComplex& coefficient, int* i = nullptr, int* j = nullptr);
+                       const CComplex& coefficient, int* i = nullptr, int* j = nullptr,
+                       const char* label1 = nullptr, const char* label2 = nullptr);
     // Drops the table and its room.
     void Free();
 };

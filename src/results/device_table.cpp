@@ -1,0 +1,836 @@
+#include "results/device_table.h"
+
+#include "models/bipolar_devices.h"
+#include "models/bsim12_devices.h"
+#include "models/bsim3_devices.h"
+#include "models/device_instance.h"
+#include "models/diode_devices.h"
+#include "models/jfet_devices.h"
+#include "models/mos_devices.h"
+#include "models/passive_devices.h"
+#include "models/model_params.h"
+#include "models/model_record.h"
+#include "models/model_types.h"
+#include "netlist/device_family.h"
+#include "netlist/run_object.h"
+#include "plots/g2d_doc.h"
+#include "results/noise_report.h"
+#include "support/owned_string.h"
+#include "support/text_file.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+constexpr int kLeastCellWidth = 10;
+
+// ---- the rows of a family table ----
+
+enum class Row {
+    kGroup,        // a group title (id)
+    kValue,        // a value the device keeps (a: its output names, '|' between alternatives)
+    kLess,         // a's value less b's (an overlap taken out of a total)
+    kReciprocal,   // 1 / a's value (0 for 0)
+    kRatio,        // a's value / b's value (0 when b is 0)
+    kCurrent,      // the present current at the terminal a names (into the device)
+    kCurrentRatio, // current a / current b (0 when b is 0)
+    kVoltage,      // the node difference of the terminals a[0] and a[1]
+    kTransit,      // GM / (2π · max(CPI + CMU + CBX, 1e-20))
+    kPowerHeader,  // "Power DC Terms:" (a non-null: with a blank line before it)
+    kDissipated,   // Σ V·I over the terminals a lists (their current names in b, ',' between)
+    kStored,       // the stored power: 0 at an operating point
+    kGenerated,    // −V·I of a two-terminal source
+    kPinHeader,    // "DC Pin Currents:"
+    kState,        // "Condition:" and the "State" row (a: "D" junction, "Q" bipolar, "M" MOSFET)
+};
+
+struct CReportRow {
+    Row kind;
+    const char* label;
+    const char* a = nullptr;
+    const char* b = nullptr;
+    int id = 0;
+};
+
+constexpr CReportRow Group(int id)
+{
+    return {Row::kGroup, nullptr, nullptr, nullptr, id};
+}
+
+// The "Device Variables:" of a device: what its element line gave (names and values in order).
+using CVariableList = std::vector<std::pair<const char*, double>>;
+using CVariablesOf = CVariableList (*)(const CDeviceInstance& device);
+
+// A family's table: its title (a literal, or null for the display name of each model type), the label
+// width, whether its devices are listed per model type, its rows and its device variables (null:
+// none).
+struct CFamilyReport {
+    int family;
+    const char* title;
+    int width;
+    bool byModelType;
+    std::span<const CReportRow> rows;
+    CVariablesOf variables = nullptr;
+};
+
+CVariableList DiodeVariables(const CDeviceInstance& device)
+{
+    const auto& d = static_cast<const CDiodeDevice&>(device);
+    return {{"area", d.area}, {"ic", d.ic}};
+}
+
+CVariableList BipolarVariables(const CDeviceInstance& device)
+{
+    const auto& q = static_cast<const CBipolarDevice&>(device);
+    return {{"area", q.area}, {"vbe", q.icVbe}, {"vce", q.icVce}};
+}
+
+CVariableList JfetVariables(const CDeviceInstance& device)
+{
+    const auto& j = static_cast<const CJfetDevice&>(device);
+    return {{"area", j.area}, {"vds", j.icVds}, {"vgs", j.icVgs}};
+}
+
+CVariableList MosLineVariables(const CMosElementValues& line)
+{
+    return {{"m", line.m},     {"l", line.l},     {"w", line.w},     {"ad", line.ad},   {"as", line.as},
+            {"pd", line.pd},   {"ps", line.ps},   {"nrd", line.nrd}, {"nrs", line.nrs}, {"nrb", line.nrb},
+            {"nrg", line.nrg}, {"vds", line.icVds}, {"vgs", line.icVgs}, {"vbs", line.icVbs}};
+}
+
+CVariableList MosfetVariables(const CDeviceInstance& device)
+{
+    return MosLineVariables(static_cast<const CMosfetDevice&>(device).line);
+}
+
+CVariableList BsimVariables(const CDeviceInstance& device)
+{
+    return MosLineVariables(static_cast<const CBSimDevice&>(device).line);
+}
+
+CVariableList Bsim3Variables(const CDeviceInstance& device)
+{
+    const CMosElementValues& line = static_cast<const CBsim3Device&>(device).line;
+    CVariableList list = MosLineVariables(line);
+    list.emplace_back("nqsmod", line.nqsMod);
+    list.emplace_back("acnqsmod", line.acnqsMod);
+    return list;
+}
+
+// A temperature coefficient the element does not give shows as 0.
+double GivenCoefficient(double value)
+{
+    return std::isnan(value) ? 0.0 : value;
+}
+
+CVariableList ResistorVariables(const CDeviceInstance& device)
+{
+    const auto& r = static_cast<const CResistorDevice&>(device);
+    return {{"tc1", GivenCoefficient(r.tc1)}, {"tc2", GivenCoefficient(r.tc2)}};
+}
+
+CVariableList CapacitorVariables(const CDeviceInstance& device)
+{
+    return {{"ic", static_cast<const CCapacitorDevice&>(device).ic.value}};
+}
+
+CVariableList InductorVariables(const CDeviceInstance& device)
+{
+    return {{"ic", static_cast<const CInductorDevice&>(device).ic.value}};
+}
+
+constexpr CReportRow kDiodeRows[] = {
+    Group(kTermsCapacitance), {Row::kValue, "CAP", "C"},
+    Group(kTermsCurrent),     {Row::kCurrent, "ID", "I"},
+    Group(kTermsResistance),  {Row::kReciprocal, "REQ", "GD"},
+    Group(kTermsVoltage),     {Row::kVoltage, "VD", "+-"},
+    {Row::kPowerHeader, nullptr, "blank"}, {Row::kDissipated, "PD", "+-", "I,"}, {Row::kStored, "PS"},
+    {Row::kPinHeader, nullptr}, {Row::kCurrent, "Id", "I"}, {Row::kState, "State", "D"},
+};
+
+constexpr CReportRow kBipolarRows[] = {
+    Group(kTermsBeta),        {Row::kCurrentRatio, "BETADC", "IC", "IB"}, {Row::kRatio, "BETAAC", "GM", "GPI"},
+    Group(kTermsCapacitance), {Row::kValue, "CPI", "CPI"}, {Row::kValue, "CMU", "CMU"}, {Row::kValue, "CBX", "CBX"},
+                              {Row::kValue, "CJS", "CJS"},
+    Group(kTermsConductance), {Row::kValue, "GM", "GM"},
+    Group(kTermsCurrent),     {Row::kCurrent, "IB", "IB"}, {Row::kCurrent, "IC", "IC"},
+    Group(kTermsResistance),  {Row::kReciprocal, "RPI", "GPI"}, {Row::kReciprocal, "RX", "GX"},
+                              {Row::kReciprocal, "RO", "GO"},
+    Group(kTermsVoltage),     {Row::kVoltage, "VBE", "BE"}, {Row::kVoltage, "VBC", "BC"}, {Row::kVoltage, "VCE", "CE"},
+    Group(kTermsFrequency),   {Row::kTransit, "FT"},
+    {Row::kPowerHeader, nullptr, "blank"}, {Row::kDissipated, "PD", "BCES", "IB,IC,IE,IS"}, {Row::kStored, "PS"},
+    {Row::kPinHeader, nullptr}, {Row::kCurrent, "Ib", "IB"}, {Row::kCurrent, "Ic", "IC"}, {Row::kCurrent, "Ie", "IE"},
+    {Row::kCurrent, "Is", "IS"}, {Row::kState, "State", "Q"},
+};
+
+// MOSFET levels 1 to 3, BSIM 1 to 4 and EKV: what each family keeps of these names shows (a row
+// whose value no device of the group keeps is left out).
+constexpr CReportRow kMosfetRows[] = {
+    Group(kTermsCapacitance), {Row::kValue, "CBD", "CAPBD|CBD"}, {Row::kValue, "CBS", "CAPBS|CBS"},
+                              {Row::kValue, "CGSOVL", "CGSOVL"}, {Row::kValue, "CGDOVL", "CGDOVL"},
+                              {Row::kValue, "CGBOVL", "CGBOVL"}, {Row::kLess, "CGS", "CGS|CAPGS", "CGSOVL"},
+                              {Row::kLess, "CGD", "CGD|CAPGD", "CGDOVL"}, {Row::kLess, "CGB", "CGB|CAPGB", "CGBOVL"},
+    Group(kTermsConductance), {Row::kValue, "GM", "GM"}, {Row::kValue, "GDS", "GDS"}, {Row::kValue, "GMBS", "GMBS|GMB"},
+                              {Row::kValue, "gbd", "GBD"}, {Row::kValue, "gbs", "GBS"},
+    Group(kTermsCurrent),     {Row::kCurrent, "ID", "ID"},
+    Group(kTermsVoltage),     {Row::kVoltage, "VGS", "GS"}, {Row::kVoltage, "VDS", "DS"}, {Row::kVoltage, "VBS", "BS"},
+                              {Row::kVoltage, "VGB", "GB"}, {Row::kVoltage, "VGD", "GD"}, {Row::kVoltage, "VDB", "DB"},
+                              {Row::kValue, "VTH", "VTH|VON"}, {Row::kValue, "VDSAT", "VDSAT"},
+    {Row::kPowerHeader, nullptr, "blank"}, {Row::kDissipated, "PD", "GDSB", "IG,ID,IS,IB"}, {Row::kStored, "PS"},
+    {Row::kPinHeader, nullptr}, {Row::kCurrent, "Ig", "IG"}, {Row::kCurrent, "Id", "ID"}, {Row::kCurrent, "Is", "IS"},
+    {Row::kCurrent, "Ib", "IB"}, {Row::kState, "State", "M"},
+};
+
+// EKV: the quantities the family keeps under the names of its own rows.
+constexpr CReportRow kEkvRows[] = {
+    Group(kTermsCapacitance), {Row::kValue, "Cbdsw(at v=0)", "CBDSW"}, {Row::kValue, "Cbssw(at v=0)", "CBSSW"},
+    Group(kTermsConductance), {Row::kValue, "gbd", "GBD"}, {Row::kValue, "gbs", "GBS"}, {Row::kValue, "gds", "GDS"},
+                              {Row::kValue, "gm", "GM"}, {Row::kValue, "gmb", "GMBS"}, {Row::kValue, "gms", "GMS"},
+    Group(kTermsCurrent),     {Row::kValue, "Ibd", "CBD"}, {Row::kValue, "Ibs", "CBS"}, {Row::kValue, "Id", "CD"},
+    Group(kTermsVoltage),     {Row::kVoltage, "vbd", "BD"}, {Row::kVoltage, "vbs", "BS"}, {Row::kVoltage, "vds", "DS"},
+                              {Row::kValue, "vdsat", "VDSAT"}, {Row::kVoltage, "vgs", "GS"}, {Row::kValue, "vth", "VON"},
+};
+
+constexpr CReportRow kJfetRows[] = {
+    Group(kTermsCapacitance), {Row::kValue, "CGS", "CGS"}, {Row::kValue, "CGD", "CGD"},
+    Group(kTermsConductance), {Row::kValue, "GM", "GM"}, {Row::kValue, "GDS", "GDS"},
+    Group(kTermsCurrent),     {Row::kCurrent, "ID", "ID"},
+    Group(kTermsVoltage),     {Row::kVoltage, "VGS", "GS"}, {Row::kVoltage, "VDS", "DS"}, {Row::kVoltage, "VGD", "GD"},
+    {Row::kPowerHeader, nullptr, "blank"}, {Row::kDissipated, "PD", "GDS", "IG,ID,IS"}, {Row::kStored, "PS"},
+    {Row::kPinHeader, nullptr}, {Row::kCurrent, "Ig", "IG"}, {Row::kCurrent, "Id", "ID"}, {Row::kCurrent, "Is", "IS"},
+};
+
+// Two-terminal parts: the voltage across, one power and the current.
+constexpr CReportRow kResistorRows[] = {
+    {Row::kVoltage, "V", "+-"}, {Row::kPowerHeader, nullptr}, {Row::kDissipated, "PD", "+-", "I,"},
+    {Row::kPinHeader, nullptr}, {Row::kCurrent, "Ir", "I"},
+};
+constexpr CReportRow kInductorRows[] = {
+    {Row::kVoltage, "V", "+-"}, {Row::kPowerHeader, nullptr}, {Row::kStored, "PS"},
+    {Row::kPinHeader, nullptr}, {Row::kCurrent, "Il", "I"},
+};
+constexpr CReportRow kCapacitorRows[] = {
+    {Row::kVoltage, "V", "+-"}, {Row::kPowerHeader, nullptr}, {Row::kStored, "PS"},
+    {Row::kPinHeader, nullptr}, {Row::kCurrent, "Ic", "I"},
+};
+constexpr CReportRow kSourceRows[] = {
+    {Row::kVoltage, "V", "+-"}, {Row::kPowerHeader, nullptr}, {Row::kGenerated, "PG", "+-", "I"},
+    {Row::kPinHeader, nullptr}, {Row::kCurrent, "ISource", "I"},
+};
+constexpr CReportRow kSwitchRows[] = {
+    {Row::kPowerHeader, nullptr}, {Row::kDissipated, "PD", "+-", "I,"},
+    {Row::kPinHeader, nullptr}, {Row::kCurrent, "ISource", "I"},
+};
+
+// The family tables in report order. A family that is built later adds its row here: its family,
+// title (null: one table per model type, titled with the type's display name), label width, rows and
+// the reader of its element lines' values for the "Device Variables:" block.
+constexpr CFamilyReport kFamilyReports[] = {
+    {kFamilyDiode, "Diode", 12, false, kDiodeRows, &DiodeVariables},
+    {kFamilyBipolar, nullptr, 12, true, kBipolarRows, &BipolarVariables},
+    {kFamilyJfet, nullptr, 12, true, kJfetRows, &JfetVariables},
+    {kFamilyMosfet, nullptr, 12, true, kMosfetRows, &MosfetVariables},
+    {kFamilyBsim1, nullptr, 12, true, kMosfetRows, &BsimVariables},
+    {kFamilyBsim2, nullptr, 12, true, kMosfetRows, &BsimVariables},
+    {kFamilyBsim3, nullptr, 12, true, kMosfetRows, &Bsim3Variables},
+    {kFamilyBsim4, nullptr, 12, true, kMosfetRows},
+    {kFamilyEkv, nullptr, 24, true, kEkvRows},
+    {kFamilyResistor, "Resistor", 13, false, kResistorRows, &ResistorVariables},
+    {kFamilyInductor, "Inductor", 13, false, kInductorRows, &InductorVariables},
+    {kFamilyCapacitor, "Capacitor", 13, false, kCapacitorRows, &CapacitorVariables},
+    {kFamilySampleAndHold, "Sample and Hold", 13, false, kSourceRows},
+    {kFamilySwitch, "Switch", 13, false, kSwitchRows},
+    {kFamilyWDevice, "W", 13, false, kSwitchRows},
+    {kFamilySDevice, "S", 13, false, kSwitchRows},
+    {kFamilySineSource, "Sine Source", 13, false, kSourceRows},
+    {kFamilyPulseSource, "Pulse", 13, false, kSourceRows},
+    {kFamilyUserSource, "User Source", 13, false, kSourceRows},
+    {kFamilyWavFileSource, "WAV File Source", 13, false, kSourceRows},
+    {kFamilyDependentSource, "Dependent Source", 12, false, kSourceRows},
+    {kFamilyFunctionSource, "Function Source", 12, false, kSourceRows},
+    {kFamilyLaplaceSource, "Laplace Source", 12, false, kSourceRows},
+    {kFamilySpicePoly, "SPICE Poly", 12, false, kSourceRows},
+    {kFamilySpiceSource, "SPICE Source", 12, false, kSourceRows},
+    {kFamilyTableSource, "Table Source", 12, false, kSourceRows},
+    {kFamilyTable3Source, "Table3 Source", 12, false, kSourceRows},
+};
+
+// ---- reading a device ----
+
+// The first of the '|'-separated names the device keeps a value of.
+const double* FindValue(CDeviceInstance& device, const char* names)
+{
+    if (!names)
+        return nullptr;
+    std::string list = names;
+    size_t start = 0;
+    for (;;) {
+        const size_t bar = list.find('|', start);
+        const std::string name = list.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+        if (const double* value = device.OutputValue(name.c_str()))
+            return value;
+        if (bar == std::string::npos)
+            return nullptr;
+        start = bar + 1;
+    }
+}
+
+double ValueOr(CDeviceInstance& device, const char* names, double fallback = 0.0)
+{
+    const double* value = FindValue(device, names);
+    return value ? *value : fallback;
+}
+
+const CCurrentRecord* FindCurrent(CDeviceInstance& device, const std::string& name)
+{
+    return device.TerminalCurrent(name.c_str());
+}
+
+double CurrentOf(CDeviceInstance& device, const std::string& name)
+{
+    const CCurrentRecord* record = FindCurrent(device, name);
+    return record ? record->present.re : 0.0;
+}
+
+double NodeVoltage(const CThread& run, int node)
+{
+    return node > 0 && run.realSolution ? run.realSolution[node] : 0.0;
+}
+
+double TerminalVoltage(const CThread& run, const CDeviceInstance& device, char pin)
+{
+    return NodeVoltage(run, device.TerminalNode(pin));
+}
+
+std::vector<std::string> SplitCommas(const char* text)
+{
+    std::vector<std::string> parts;
+    std::string part;
+    for (const char* p = text; p && *p; ++p) {
+        if (*p == ',') {
+            parts.push_back(part);
+            part.clear();
+        } else {
+            part += *p;
+        }
+    }
+    parts.push_back(part);
+    return parts;
+}
+
+// Whether the row has a value for the device (rows of values a family does not keep are left out).
+bool HasRow(CDeviceInstance& device, const CReportRow& row)
+{
+    switch (row.kind) {
+    case Row::kValue:
+    case Row::kLess:
+    case Row::kReciprocal:
+    case Row::kRatio:
+        return FindValue(device, row.a) != nullptr;
+    case Row::kCurrent:
+        return FindCurrent(device, row.a) != nullptr;
+    case Row::kCurrentRatio:
+        return FindCurrent(device, row.a) && FindCurrent(device, row.b);
+    case Row::kVoltage:
+        return device.TerminalNode(row.a[0]) >= 0 && device.TerminalNode(row.a[1]) >= 0;
+    case Row::kTransit:
+        return FindValue(device, "GM") != nullptr;
+    default:
+        return true;
+    }
+}
+
+double RowValue(const CThread& run, CDeviceInstance& device, const CReportRow& row)
+{
+    switch (row.kind) {
+    case Row::kValue:
+        return ValueOr(device, row.a);
+    case Row::kLess:
+        return ValueOr(device, row.a) - ValueOr(device, row.b);
+    case Row::kReciprocal: {
+        const double value = ValueOr(device, row.a);
+        return value != 0.0 ? 1.0 / value : 0.0;
+    }
+    case Row::kRatio: {
+        const double below = ValueOr(device, row.b);
+        return below != 0.0 ? ValueOr(device, row.a) / below : 0.0;
+    }
+    case Row::kCurrent:
+        return CurrentOf(device, row.a);
+    case Row::kCurrentRatio: {
+        const double below = CurrentOf(device, row.b);
+        return below != 0.0 ? CurrentOf(device, row.a) / below : 0.0;
+    }
+    case Row::kVoltage:
+        return TerminalVoltage(run, device, row.a[0]) - TerminalVoltage(run, device, row.a[1]);
+    case Row::kTransit: {
+        const double c = ValueOr(device, "CPI") + ValueOr(device, "CMU") + ValueOr(device, "CBX");
+        return ValueOr(device, "GM") / (kTwoPi * std::max(c, 1e-20));
+    }
+    case Row::kDissipated: {
+        // Σ V·I of the terminals, each current flowing into the device; a two-terminal part lists
+        // its one current, counted out at the second terminal.
+        const std::vector<std::string> currents = SplitCommas(row.b);
+        if (std::strlen(row.a) == 2 && currents.size() == 2 && currents[1].empty())
+            return RowValue(run, device, {Row::kVoltage, nullptr, row.a}) * CurrentOf(device, currents[0]);
+        double power = 0.0;
+        for (size_t i = 0; row.a[i] && i < currents.size(); ++i)
+            power += TerminalVoltage(run, device, row.a[i]) * CurrentOf(device, currents[i]);
+        return power;
+    }
+    case Row::kGenerated:
+        // A source's current flows through it from + to −: it gives what it takes from the circuit.
+        return -RowValue(run, device, {Row::kVoltage, nullptr, row.a}) * CurrentOf(device, row.b);
+    default:
+        return 0.0;
+    }
+}
+
+// The condition a device is in, by its terminal voltages in its polarity (the families keep no
+// state of their own): a diode is ON when its junction current flows forward; a bipolar transistor
+// OFF with both junctions off, SAT with both on, ON otherwise (a junction is on beyond 0.5 V); a
+// MOSFET OFF below its threshold, LIN below its saturation voltage and SAT beyond it.
+const char* StateName(const CThread& run, CDeviceInstance& device, char kind)
+{
+    const bool pType = device.model && device.model->modelType >= 0 && device.model->modelType < kModelTypeCount &&
+                       ModelTypeTable[device.model->modelType].polarity != 0;
+    const double sign = pType ? -1.0 : 1.0;
+    const auto v = [&](char a, char b) { return sign * (TerminalVoltage(run, device, a) - TerminalVoltage(run, device, b)); };
+    switch (kind) {
+    case 'D':
+        return CurrentOf(device, "I") > 0.0 ? "ON" : "OFF";
+    case 'Q': {
+        constexpr double kJunctionOn = 0.5;
+        const bool emitter = v('B', 'E') > kJunctionOn, collector = v('B', 'C') > kJunctionOn;
+        return emitter && collector ? "SAT" : emitter || collector ? "ON" : "OFF";
+    }
+    case 'M': {
+        const double threshold = std::fabs(ValueOr(device, "VTH|VON"));
+        const double vgs = v('G', 'S'), vds = v('D', 'S');
+        // In reverse mode the drain and source change places.
+        const double gate = vds >= 0.0 ? vgs : vgs - vds;
+        if (gate <= threshold)
+            return "OFF";
+        return std::fabs(vds) < std::fabs(ValueOr(device, "VDSAT")) ? "LIN" : "SAT";
+    }
+    default:
+        return "";
+    }
+}
+
+// A model type's title: its display name, else its keyword.
+std::string TypeTitle(int type)
+{
+    if (type < 0 || type >= kModelTypeCount)
+        return {};
+    const ModelTypeEntry& entry = ModelTypeTable[type];
+    return entry.displayName && *entry.displayName ? entry.displayName : (entry.keyword ? entry.keyword : "");
+}
+
+// One family's tables (one per model type for the transistor families) in the present pass.
+void PrintFamily(CDeviceTable& writer, const CFamilyReport& report)
+{
+    const CDeviceHeader& header = writer.run.deviceFamilies[report.family];
+    if (!header.head)
+        return;
+    std::vector<int> types;
+    if (report.byModelType) {
+        for (const CDeviceInstance* device = header.head; device; device = device->next) {
+            const int type = device->model ? device->model->modelType : -1;
+            if (std::find(types.begin(), types.end(), type) == types.end())
+                types.push_back(type);
+        }
+        std::sort(types.begin(), types.end());
+    } else {
+        types.push_back(-1);
+    }
+    for (const int type : types) {
+        const std::vector<CDeviceInstance*> devices = writer.Select(header, report.byModelType ? type : -1, false);
+        if (devices.empty())
+            continue;
+        writer.labelWidth = report.width;
+        writer.FamilyTitle(report.title ? report.title : TypeTitle(type));
+        for (const std::span<CDeviceInstance* const> group : writer.Groups(devices)) {
+            writer.InstanceHeader(group, false);
+            for (const CReportRow& row : report.rows) {
+                switch (row.kind) {
+                case Row::kGroup:
+                    writer.GroupTitle(row.id);
+                    continue;
+                case Row::kPowerHeader:
+                    writer.PowerHeader(row.a != nullptr);
+                    continue;
+                case Row::kPinHeader:
+                    writer.PinHeader();
+                    continue;
+                case Row::kState: {
+                    std::vector<std::string> names;
+                    for (CDeviceInstance* device : group)
+                        names.emplace_back(StateName(writer.run, *device, row.a[0]));
+                    writer.StateRow(names);
+                    continue;
+                }
+                default:
+                    break;
+                }
+                if (std::none_of(group.begin(), group.end(), [&](CDeviceInstance* d) { return HasRow(*d, row); }))
+                    continue;
+                writer.Label(row.label);
+                for (CDeviceInstance* device : group) {
+                    if (HasRow(*device, row))
+                        writer.ValueCell(RowValue(writer.run, *device, row));
+                    else
+                        writer.PutCell("");
+                }
+            }
+            if (report.variables) {
+                std::vector<CVariableList> lists;
+                for (CDeviceInstance* device : group)
+                    lists.push_back(report.variables(*device));
+                writer.Append("\n\nDevice Variables:");
+                for (size_t v = 0; v < lists.front().size(); ++v) {
+                    writer.Label(lists.front()[v].first);
+                    for (const CVariableList& list : lists)
+                        writer.ValueCell(list[v].second);
+                }
+            }
+            writer.Append("\n\n\n");
+        }
+    }
+}
+
+void WriteText(CThread& run, const std::string& text)
+{
+    if (run.reportStream && !text.empty())
+        run.reportStream->Write(text.c_str());
+}
+
+} // namespace
+
+const char* GroupTitleWord(int id)
+{
+    static constexpr const char* kWords[] = {"Conductance", "Capacitance", "Current",  "Resistance", "Voltage",
+                                             "Charge",      "External Voltage", "Internal Voltage", "Power",
+                                             "Beta",        "Frequency",   "Noise",    "Transistor Gain", "Geometry"};
+    return id >= kTermsConductance && id <= kTermsGeometry ? kWords[id - kTermsConductance] : "";
+}
+
+// ---- the writer ----
+
+CDeviceTable::CDeviceTable(CThread& run, const CG2DDoc* document, char delimiter)
+    : run(run), document_(document), delimiter_(delimiter ? delimiter : ' ')
+{
+    format_.Set(document ? document->numericOutput.otherValuesFormat.c_str() : "9E");
+}
+
+void CDeviceTable::BeginMeasure()
+{
+    pass_ = 0;
+    columns_ = 1;
+    text.clear();
+}
+
+void CDeviceTable::BeginWrite()
+{
+    pass_ = 1;
+    const int cell = std::max(cellWidth_, kLeastCellWidth);
+    columns_ = std::max(1, (run.reportLineWidth - 6) / (cell + 4));
+    cellWidth_ = cell;
+    text.clear();
+}
+
+std::vector<CDeviceInstance*> CDeviceTable::Select(const CDeviceHeader& family, int modelType, bool modelRequired) const
+{
+    std::vector<CDeviceInstance*> devices;
+    for (CDeviceInstance* device = family.head; device; device = device->next) {
+        if (modelRequired && !device->model)
+            continue;
+        if (modelType >= 0 && device->model && device->model->modelType != modelType)
+            continue;
+        if (modelType >= 0 && !device->model)
+            continue;
+        // Parts the program made itself (a resistor inside another part) carry no part name.
+        if ((device->family == kFamilyResistor || device->family == kFamilyCapacitor) && DeviceName(*device).empty())
+            continue;
+        devices.push_back(device);
+    }
+    return devices;
+}
+
+std::vector<std::span<CDeviceInstance* const>> CDeviceTable::Groups(const std::vector<CDeviceInstance*>& devices) const
+{
+    std::vector<std::span<CDeviceInstance* const>> groups;
+    const size_t size = static_cast<size_t>(std::max(columns_, 1));
+    for (size_t first = 0; first < devices.size(); first += size)
+        groups.emplace_back(devices.data() + first, std::min(size, devices.size() - first));
+    return groups;
+}
+
+void CDeviceTable::Append(const std::string& more)
+{
+    if (Writing())
+        text += more;
+}
+
+void CDeviceTable::SectionTitle(const std::string& title)
+{
+    Append(title + "\n" + std::string(title.size(), '=') + "\n");
+}
+
+void CDeviceTable::FamilyTitle(const std::string& name)
+{
+    Append("\n");
+    SectionTitle("Operating Point for Devices of Type " + name);
+}
+
+void CDeviceTable::GroupTitle(int id)
+{
+    if (id)
+        Append(std::string("\n\n") + GroupTitleWord(id) + " Terms:");
+    else
+        Append("\n");
+}
+
+void CDeviceTable::PowerHeader(bool blankLine)
+{
+    Append(std::string(blankLine ? "\n" : "") + "\nPower DC Terms:");
+}
+
+void CDeviceTable::PinHeader()
+{
+    Append("\n\nDC Pin Currents:");
+}
+
+void CDeviceTable::StateRow(const std::vector<std::string>& names)
+{
+    Append("\nCondition:");
+    Label("State");
+    if (!Writing())
+        return;
+    char buffer[256];
+    for (const std::string& name : names) {
+        std::snprintf(buffer, sizeof buffer, "   %c%*.*s", delimiter_, cellWidth_, cellWidth_, name.c_str());
+        text += buffer;
+    }
+}
+
+void CDeviceTable::Label(const char* label)
+{
+    char buffer[256];
+    std::snprintf(buffer, sizeof buffer, "\n%-*.*s", labelWidth, labelWidth, label ? label : "");
+    Append(buffer);
+}
+
+void CDeviceTable::PutCell(const std::string& cell)
+{
+    if (!Writing()) {
+        cellWidth_ = std::max(cellWidth_, static_cast<int>(cell.size()));
+        return;
+    }
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, "%c   %*s", delimiter_, cellWidth_, cell.c_str());
+    text += buffer;
+}
+
+std::string CDeviceTable::FormatNumber(double value) const
+{
+    char buffer[64];
+    format_.Format(buffer, sizeof buffer, value, 0, 0);
+    return buffer;
+}
+
+void CDeviceTable::ValueCell(double value)
+{
+    PutCell(FormatNumber(value));
+}
+
+std::string CDeviceTable::DeviceName(const CDeviceInstance& device) const
+{
+    char* scoped = run.GetScopedPartName(device.component);
+    std::string name = scoped ? scoped : "";
+    str_free(&scoped);
+    return name;
+}
+
+void CDeviceTable::InstanceHeader(std::span<CDeviceInstance* const> group, bool padded)
+{
+    auto row = [&](const char* label, auto cellOf, bool lineBreak) {
+        std::vector<std::string> cells;
+        for (CDeviceInstance* device : group)
+            cells.push_back(cellOf(*device) + (padded ? "   " : ""));
+        if (!Writing()) {
+            for (const std::string& cell : cells)
+                cellWidth_ = std::max(cellWidth_, static_cast<int>(cell.size()));
+            return;
+        }
+        char buffer[512];
+        std::snprintf(buffer, sizeof buffer, lineBreak ? "\n%-*.*s" : "%-*.*s", labelWidth, labelWidth, label);
+        text += buffer;
+        for (const std::string& cell : cells) {
+            std::snprintf(buffer, sizeof buffer, "%c%*.*s", delimiter_, cellWidth_ + 3, cellWidth_ + 3, cell.c_str());
+            text += buffer;
+        }
+    };
+    row("Instance:", [this](const CDeviceInstance& d) { return DeviceName(d); }, false);
+    if (std::any_of(group.begin(), group.end(), [](const CDeviceInstance* d) { return d->model != nullptr; }))
+        row("Using model:",
+            [](const CDeviceInstance& d) { return d.model && !d.model->name.empty() ? d.model->name : std::string("NA"); },
+            true);
+}
+
+// ---- the report ----
+
+void PrintOperatingPoint(CDeviceTable& writer)
+{
+    CThread& run = writer.run;
+    const int nodes = run.AnalogNodeCount();
+    std::vector<std::string> names, values;
+    int nameWidth = 8, valueWidth = 11;
+    for (int node = 1; node <= nodes; ++node) {
+        names.push_back(run.GetNodeName(node, -1, 0));
+        values.push_back(writer.FormatNumber(NodeVoltage(run, node)));
+        nameWidth = std::max(nameWidth, static_cast<int>(names.back().size()));
+        valueWidth = std::max(valueWidth, static_cast<int>(values.back().size()));
+    }
+    // The inductors' currents follow the nodes in the solution, in list order.
+    std::vector<std::string> inductorNames, inductorValues;
+    for (CDeviceInstance* device = run.deviceFamilies[kFamilyInductor].head; device; device = device->next) {
+        inductorNames.push_back(writer.DeviceName(*device));
+        inductorValues.push_back(writer.FormatNumber(CurrentOf(*device, "I")));
+        nameWidth = std::max(nameWidth, static_cast<int>(inductorNames.back().size()));
+        valueWidth = std::max(valueWidth, static_cast<int>(inductorValues.back().size()));
+    }
+    const int columns = std::max(1, run.reportLineWidth / (nameWidth + valueWidth + 3));
+    const char delimiter = writer.Delimiter();
+    char buffer[512];
+    auto table = [&](const char* title, const char* nameHead, const char* valueHead, bool headRight,
+                     const std::vector<std::string>& rowNames, const std::vector<std::string>& rowValues) {
+        if (rowNames.empty())
+            return;
+        writer.SectionTitle(title);
+        const int heads = std::min(static_cast<int>(rowNames.size()), columns);
+        for (int i = 0; i < heads; ++i) {
+            if (i > 0) {
+                std::snprintf(buffer, sizeof buffer, "%c", delimiter);
+                writer.Append(buffer);
+            }
+            std::snprintf(buffer, sizeof buffer, headRight ? "%*.*s%c%*.*s " : "%-*.*s%c%*.*s ", nameWidth, nameWidth,
+                          nameHead, delimiter, valueWidth, valueWidth, valueHead);
+            writer.Append(buffer);
+        }
+        writer.Append("\n");
+        for (size_t k = 0; k < rowNames.size(); ++k) {
+            if (k % static_cast<size_t>(columns) != 0) {
+                std::snprintf(buffer, sizeof buffer, "%c", delimiter);
+                writer.Append(buffer);
+            }
+            std::snprintf(buffer, sizeof buffer, "%-*.*s%c%*s ", nameWidth, nameWidth, rowNames[k].c_str(), delimiter,
+                          valueWidth, rowValues[k].c_str());
+            writer.Append(buffer);
+            if ((k + 1) % static_cast<size_t>(columns) == 0)
+                writer.Append("\n");
+        }
+        if (rowNames.size() % static_cast<size_t>(columns) != 0)
+            writer.Append("\n");
+        writer.Append("\n");
+    };
+    table("DC Operating Point Voltages", "Node", "Voltage", false, names, values);
+    table("DC Operating Point Inductor Current", "Inductor", "Current", true, inductorNames, inductorValues);
+}
+
+void PrintAllModelParameters(CDeviceTable& writer, bool zeroParameters, bool undefinedParameters)
+{
+    CThread& run = writer.run;
+    // The models the devices use, by type in the type table's order.
+    std::vector<std::pair<int, CDeviceInstance*>> used;
+    for (CDeviceHeader* header : run.deviceFamilies)
+        for (CDeviceInstance* device = header->head; device; device = device->next)
+            if (device->model && device->model->modelType >= 0 && device->model->modelType < kModelTypeCount)
+                used.emplace_back(device->model->modelType, device);
+    std::stable_sort(used.begin(), used.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t first = 0; first < used.size();) {
+        const int type = used[first].first;
+        std::vector<CDeviceInstance*> devices;
+        size_t end = first;
+        for (; end < used.size() && used[end].first == type; ++end)
+            devices.push_back(used[end].second);
+        first = end;
+        const std::span<ModelParamRecord> records = ModelParams(type);
+        const ModelTypeEntry& entry = ModelTypeTable[type];
+        writer.labelWidth = std::max(12, static_cast<int>(entry.maxNameLength));
+        writer.SectionTitle("Model parameters for devices of type " + TypeTitle(type));
+        bool anyDefault = false;
+        for (const std::span<CDeviceInstance* const> group : writer.Groups(devices)) {
+            writer.InstanceHeader(group, true);
+            writer.Append("\n");
+            for (size_t index = 0; index < records.size() && index < static_cast<size_t>(entry.paramCount); ++index) {
+                const ModelParamRecord& record = records[index];
+                if (record.kind != kParamReal)
+                    continue;
+                auto valueOf = [&](const CDeviceInstance* d) {
+                    return index < d->model->values.size() ? d->model->values[index] : NOT_GIVEN;
+                };
+                auto givenOf = [&](const CDeviceInstance* d) {
+                    return index < d->model->given.size() && d->model->given[index] != 0;
+                };
+                const double fallback = entry.polarity ? record.defaultP : record.defaultN;
+                bool shows = zeroParameters && undefinedParameters;
+                for (CDeviceInstance* d : group) {
+                    const bool undefinedLike = !givenOf(d) && valueOf(d) == fallback;
+                    const bool zeroLike = valueOf(d) == 0.0;
+                    shows = shows || ((undefinedParameters || !undefinedLike) && (zeroParameters || !zeroLike));
+                }
+                if (!shows)
+                    continue;
+                char buffer[256];
+                std::snprintf(buffer, sizeof buffer, "%-*.*s", writer.labelWidth, writer.labelWidth, record.name);
+                writer.Append(buffer);
+                for (CDeviceInstance* d : group) {
+                    const double value = valueOf(d);
+                    const bool mark = !(givenOf(d) || value != fallback);
+                    anyDefault = anyDefault || mark;
+                    writer.PutCell((value == NOT_GIVEN ? std::string("UNDEFINED") : writer.FormatNumber(value)) +
+                                   (mark ? "(*)" : "   "));
+                }
+                writer.Append("\n");
+            }
+            if (anyDefault)
+                writer.Append("(*) Default Parameter\n");
+            writer.Append("\n\n\n");
+        }
+    }
+}
+
+void PrintOperatingPointReport(CThread& run, const CG2DDoc& document, bool withModels, bool withValues, bool withNoise)
+{
+    if (!run.reportStream)
+        return;
+    CDeviceTable writer(run, &document, document.numericOutput.delimiter);
+    if (withModels) {
+        writer.BeginMeasure();
+        PrintAllModelParameters(writer, document.numericOutput.includeZeroParameters != 0,
+                                document.numericOutput.includeUndefinedParameters != 0);
+        writer.BeginWrite();
+        PrintAllModelParameters(writer, document.numericOutput.includeZeroParameters != 0,
+                                document.numericOutput.includeUndefinedParameters != 0);
+        WriteText(run, writer.text);
+    }
+    if (withValues) {
+        writer.BeginWrite();
+        PrintOperatingPoint(writer);
+        WriteText(run, writer.text);
+        writer.BeginMeasure();
+        for (const CFamilyReport& report : kFamilyReports)
+            PrintFamily(writer, report);
+        writer.BeginWrite();
+        for (const CFamilyReport& report : kFamilyReports)
+            PrintFamily(writer, report);
+        WriteText(run, writer.text);
+    }
+    if (withNoise)
+        CopyNoiseFile(run);
+}

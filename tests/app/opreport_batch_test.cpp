@@ -1,0 +1,406 @@
+// The numeric output's device sections through the built program:
+//  - the operating-point report of a transient run of a text with .OP (a resistor divider, a diode,
+//    a bipolar and a MOSFET stage): node voltages and device values against ngspice-39's .op
+//    (data/opreport/stages_op.ref, which says how it was made) within 1e-6 relative, the divider's
+//    rows and the powers against hand values, the conditions (ON, OFF, SAT, LIN) by the biases; a
+//    run without .OP has no such report;
+//  - the noise report of an AC run with .NOISE and a summary interval: a resistor divider against
+//    4kT·R·|H|² by hand, a diode and a bipolar stage per mechanism against ngspice-39's noise
+//    contributions (data/opreport/*_noise.ref) within 1 %, the devices' totals against ONOISE² within
+//    1e-9 relative, one report per frequency in frequency order, the noise file gone after the run;
+//  - the model warnings: a duplicated parameter, a value beyond the limits file's limit, an unknown
+//    .OPTIONS keyword and a junction potential gone negative at a high temperature, each once;
+//  - the failure of the noise file (a folder holds its name): its message, exit code 2, the run's
+//    tables still written; a leftover noise file of an earlier run is kept.
+#include "ac_run_fixture.h"
+#include "reference_data.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitErrors = 2;
+constexpr double kFourBoltzmann = 5.5224904e-23;
+constexpr double kRoomKelvin = 300.15;
+
+using Cells = std::map<std::string, std::map<std::string, double>>;   // instance -> row -> value
+
+class OpReportBatch : public testdoubles::AcRunFixture {
+protected:
+    int RunData(const std::string& name, const std::string& option)
+    {
+        return RunWith(referencedata::DataText("opreport", name), option);
+    }
+};
+
+bool IsUnderline(const std::string& line)
+{
+    return !line.empty() && line.find_first_not_of('=') == std::string::npos;
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The cells of the section titled title (up to the next section title or noise block): each
+// "Instance:" row names the columns of the rows below it.
+Cells SectionCells(const std::string& text, const std::string& title)
+{
+    Cells cells;
+    const std::vector<std::string> lines = Lines(text);
+    for (size_t i = 0; i + 1 < lines.size(); ++i) {
+        if (lines[i] != title || !IsUnderline(lines[i + 1]))
+            continue;
+        std::vector<std::string> names;
+        for (size_t k = i + 2; k < lines.size(); ++k) {
+            if (k + 1 < lines.size() && IsUnderline(lines[k + 1]))
+                break;
+            if (lines[k].rfind("***", 0) == 0 || lines[k].rfind("TOTAL OUTPUT", 0) == 0)
+                break;
+            const std::vector<std::string> words = valuetable::Words(lines[k]);
+            if (words.empty())
+                continue;
+            if (words[0] == "Instance:") {
+                names.assign(words.begin() + 1, words.end());
+                continue;
+            }
+            if (words.size() != names.size() + 1)
+                continue;
+            for (size_t c = 0; c < names.size(); ++c) {
+                char* end = nullptr;
+                const double value = std::strtod(words[c + 1].c_str(), &end);
+                if (end != words[c + 1].c_str() && *end == 0)
+                    cells[names[c]][words[0]] = value;
+            }
+        }
+        break;
+    }
+    return cells;
+}
+
+// The node voltages of the "DC Operating Point Voltages" table.
+std::map<std::string, double> NodeVoltages(const std::string& text)
+{
+    std::map<std::string, double> nodes;
+    const std::vector<std::string> lines = Lines(text);
+    for (size_t i = 0; i + 2 < lines.size(); ++i) {
+        if (lines[i] != "DC Operating Point Voltages" || !IsUnderline(lines[i + 1]))
+            continue;
+        for (size_t k = i + 3; k < lines.size() && !valuetable::Words(lines[k]).empty(); ++k) {
+            const std::vector<std::string> words = valuetable::Words(lines[k]);
+            for (size_t w = 0; w + 1 < words.size(); w += 2)
+                nodes[words[w]] = std::strtod(words[w + 1].c_str(), nullptr);
+        }
+    }
+    return nodes;
+}
+
+// The report's noise blocks, one per frequency, in their order.
+std::vector<std::string> NoiseBlocks(const std::string& text)
+{
+    const std::string head = "***   NOISE ANALYSIS  FREQUENCY =  ";
+    std::vector<std::string> blocks;
+    for (size_t at = text.find(head); at != std::string::npos;) {
+        const size_t next = text.find(head, at + head.size());
+        blocks.push_back(text.substr(at, next == std::string::npos ? std::string::npos : next - at));
+        at = next;
+    }
+    return blocks;
+}
+
+double BlockFrequency(const std::string& block)
+{
+    return std::strtod(block.c_str() + std::string("***   NOISE ANALYSIS  FREQUENCY =  ").size(), nullptr);
+}
+
+size_t Count(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+void ExpectRelative(double ours, double reference, double tolerance, const std::string& what)
+{
+    EXPECT_NEAR(ours, reference, tolerance * std::fabs(reference)) << what;
+}
+
+TEST_F(OpReportBatch, OperatingPointTablesMatchNgspice)
+{
+    ASSERT_EQ(RunData("stages_op.cir", "/T"), kExitOk) << Report();
+    const std::string report = Text("circuit.TNO");
+    const std::map<std::string, double> nodes = NodeVoltages(report);
+    const Cells diode = SectionCells(report, "Operating Point for Devices of Type Diode");
+    const Cells bipolar = SectionCells(report, "Operating Point for Devices of Type Bipolar Junction Transistors NPN");
+    const Cells mosfet = SectionCells(report, "Operating Point for Devices of Type Mosfet NMOS");
+    std::istringstream reference(referencedata::DataText("opreport", "stages_op.ref"));
+    int checked = 0;
+    for (std::string line; std::getline(reference, line);) {
+        if (line.empty() || line[0] == '*')
+            continue;
+        std::istringstream words(line);
+        std::string instance, row;
+        double value = 0;
+        words >> instance >> row >> value;
+        SCOPED_TRACE(line);
+        if (instance == "node") {
+            ASSERT_EQ(nodes.count(row), 1u) << report;
+            ExpectRelative(nodes.at(row), value, 1e-6, row);
+        } else {
+            const Cells& cells = instance == "D1" ? diode : instance == "Q1" ? bipolar : mosfet;
+            ASSERT_EQ(cells.count(instance), 1u) << report;
+            ASSERT_EQ(cells.at(instance).count(row), 1u) << report;
+            ExpectRelative(cells.at(instance).at(row), value, 1e-6, instance + " " + row);
+        }
+        ++checked;
+    }
+    EXPECT_EQ(checked, 22);
+
+    // By hand: the divider of 10k over 5k from 10 V; every resistor's power V·I = V²/R; the
+    // transistor's BETADC = IC/IB and the source gives what the resistors and devices take.
+    const Cells resistors = SectionCells(report, "Operating Point for Devices of Type Resistor");
+    ASSERT_EQ(resistors.count("R1"), 1u) << report;
+    ExpectRelative(resistors.at("R1").at("V"), 20.0 / 3.0, 1e-9, "V(R1)");
+    ExpectRelative(resistors.at("R2").at("V"), 10.0 / 3.0, 1e-9, "V(R2)");
+    ExpectRelative(resistors.at("R1").at("Ir"), 1e-3 / 1.5, 1e-9, "I(R1)");
+    double dissipated = 0.0;
+    for (const auto& [name, rows] : resistors) {
+        const double r = name == "R1" ? 10e3 : name == "R2" ? 5e3 : name == "RD" ? 1e3 : name == "RC" ? 2e3
+                         : name == "RB" ? 470e3 : 5e3;
+        ExpectRelative(rows.at("PD"), rows.at("V") * rows.at("V") / r, 1e-8, name + " PD");
+        dissipated += rows.at("PD");
+    }
+    const std::map<std::string, double>& q1 = bipolar.at("Q1");
+    ExpectRelative(q1.at("BETADC"), q1.at("IC") / q1.at("IB"), 1e-8, "BETADC");
+    ExpectRelative(q1.at("Ie"), -(q1.at("Ib") + q1.at("Ic")), 1e-8, "Ie");
+    dissipated += diode.at("D1").at("PD") + q1.at("PD") + mosfet.at("M1").at("PD");
+    const Cells sources = SectionCells(report, "Operating Point for Devices of Type SPICE Source");
+    ExpectRelative(sources.at("VCC").at("PG"), dissipated, 1e-6, "power balance");
+    // The device variables: what the element lines give.
+    ExpectRelative(mosfet.at("M1").at("w"), 10e-6, 1e-9, "W");
+    ExpectRelative(mosfet.at("M1").at("l"), 1e-6, 1e-9, "L");
+    ExpectRelative(diode.at("D1").at("area"), 1.0, 1e-9, "area");
+    // The waveform table of the run follows the report.
+    EXPECT_EQ(TableOf("TNO").rows.size(), 11u);
+}
+
+TEST_F(OpReportBatch, RunWithoutOpHasNoOperatingPointReport)
+{
+    std::string text = referencedata::DataText("opreport", "stages_op.cir");
+    text.erase(text.find(".OP\n"), 4);
+    ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
+    const std::string report = Text("circuit.TNO");
+    EXPECT_EQ(report.find("DC Operating Point Voltages"), std::string::npos) << report;
+    EXPECT_EQ(report.find("Operating Point for Devices"), std::string::npos) << report;
+    EXPECT_EQ(TableOf("TNO").rows.size(), 11u);
+}
+
+// The "State" row of each group: the instances' conditions by their biases.
+std::map<std::string, std::string> States(const std::string& text, const std::string& title)
+{
+    std::map<std::string, std::string> states;
+    const std::vector<std::string> lines = Lines(text);
+    bool inside = false;
+    std::vector<std::string> names;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i + 1 < lines.size() && IsUnderline(lines[i + 1]))
+            inside = lines[i] == title;
+        const std::vector<std::string> words = valuetable::Words(lines[i]);
+        if (!inside || words.empty())
+            continue;
+        if (words[0] == "Instance:")
+            names.assign(words.begin() + 1, words.end());
+        if (words[0] == "State" && words.size() == names.size() + 1)
+            for (size_t c = 0; c < names.size(); ++c)
+                states[names[c]] = words[c + 1];
+    }
+    return states;
+}
+
+TEST_F(OpReportBatch, StatesFollowTheBiases)
+{
+    const std::string text =
+        "States\nVCC VCC 0 DC 10\nVHI HI 0 DC 5\nVLO LO 0 DC 0.5\n"
+        "RD1 VCC A 1K\nD1 A 0 DX\nD2 0 VCC DX\n"
+        "RC1 VCC C1 10K\nRB1 VCC B1 1MEG\nQ1 C1 B1 0 QX\n"      // forward active
+        "RC2 VCC C2 100K\nRB2 VCC B2 10K\nQ2 C2 B2 0 QX\n"      // both junctions on
+        "RC3 VCC C3 1K\nQ3 C3 0 0 QX\n"                        // base on the emitter
+        "RM1 VCC D1 1K\nM1 D1 HI 0 0 MX\n"                     // VDS above VDSAT
+        "RM2 VCC D2 10MEG\nM2 D2 HI 0 0 MX\n"                  // a tenth of a volt across the channel
+        "RM3 VCC D3 1K\nM3 D3 LO 0 0 MX\n"                     // below the threshold
+        ".MODEL DX D(IS=1E-14)\n.MODEL QX NPN(IS=1E-15 BF=100)\n.MODEL MX NMOS(LEVEL=1 VTO=1 KP=2U)\n"
+        ".OP\n.TRAN 1N 2N\n.PRINT TRAN V(A)\n.END\n";
+    ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
+    const std::string report = Text("circuit.TNO");
+    const auto diodes = States(report, "Operating Point for Devices of Type Diode");
+    const auto bipolar = States(report, "Operating Point for Devices of Type Bipolar Junction Transistors NPN");
+    const auto mosfets = States(report, "Operating Point for Devices of Type Mosfet NMOS");
+    const struct {
+        const std::map<std::string, std::string>& states;
+        const char* device;
+        const char* state;
+    } cases[] = {
+        {diodes, "D1", "ON"}, {diodes, "D2", "OFF"},   {bipolar, "Q1", "ON"}, {bipolar, "Q2", "SAT"},
+        {bipolar, "Q3", "OFF"}, {mosfets, "M1", "SAT"}, {mosfets, "M2", "LIN"}, {mosfets, "M3", "OFF"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(c.states.count(c.device), 1u) << c.device << report;
+        EXPECT_EQ(c.states.at(c.device), c.state) << c.device;
+    }
+}
+
+// Every resistor of a divider R1 (IN-OUT) over R2 (OUT-0) from an ideal source: each adds
+// 4kT·R·|R2/(R1+R2)|² resp. 4kT·R2·|R1/(R1+R2)|² at the output, at every frequency.
+TEST_F(OpReportBatch, DividerNoiseIsTheHandValue)
+{
+    const std::string text = "Divider noise\nV1 IN 0 DC 0 AC 1\nR1 IN OUT 3K\nR2 OUT 0 1K\n.OPTIONS NUMDGT=13\n"
+                             ".AC DEC 1 1K 100K\n.NOISE V(OUT) V1 1\n.PRINT NOISE ONOISE*ONOISE\n.END\n";
+    ASSERT_EQ(RunText(text), kExitOk) << Report();
+    const std::string report = Output();
+    const std::vector<std::string> blocks = NoiseBlocks(report);
+    ASSERT_EQ(blocks.size(), 3u) << report;
+    const valuetable::ValueTable table = Table();
+    ASSERT_EQ(table.rows.size(), 3u) << report;
+    const double r1 = 3e3, r2 = 1e3;
+    const double expected1 = kFourBoltzmann * kRoomKelvin * r1 * std::pow(r2 / (r1 + r2), 2);
+    const double expected2 = kFourBoltzmann * kRoomKelvin * r2 * std::pow(r1 / (r1 + r2), 2);
+    const double frequencies[] = {1e3, 1e4, 1e5};
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_DOUBLE_EQ(BlockFrequency(blocks[i]), frequencies[i]);
+        const Cells cells = SectionCells(blocks[i], "Resistor SQUARED NOISE VOLTAGES (SQ V/HZ)");
+        ASSERT_EQ(cells.size(), 2u) << blocks[i];
+        // A resistor has its total only.
+        EXPECT_EQ(cells.at("R1").size(), 1u);
+        ExpectRelative(cells.at("R1").at("TOTAL"), expected1, 1e-8, "R1");
+        ExpectRelative(cells.at("R2").at("TOTAL"), expected2, 1e-8, "R2");
+        ExpectRelative(cells.at("R1").at("TOTAL") + cells.at("R2").at("TOTAL"), table.rows[i][1], 1e-9, "sum");
+    }
+    // The noise file was removed with the run.
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        EXPECT_EQ(entry.path().extension().string().find(".NOISE_"), std::string::npos) << entry.path();
+}
+
+struct NoiseCase {
+    const char* circuit;
+    const char* reference;
+    const char* family;   // the title of the transistor's (diode's) table
+    const char* device;
+    std::vector<const char*> rows;   // the reference's columns after F, then the resistors' totals
+    std::vector<const char*> resistors;
+};
+
+TEST_F(OpReportBatch, DeviceNoiseSourcesMatchNgspice)
+{
+    const NoiseCase cases[] = {
+        {"diode_noise.cir", "diode_noise.ref", "Diode SQUARED NOISE VOLTAGES (SQ V/HZ)", "D1",
+         {"RS", "ID", "FN", "TOTAL"}, {"RS"}},
+        {"bjt_noise.cir", "bjt_noise.ref", "Bipolar Junction Transistors NPN SQUARED NOISE VOLTAGES (SQ V/HZ)", "Q1",
+         {"RB", "RC", "RE", "IBSN", "IC", "IBFN", "TOTAL"}, {"RS", "RC", "R1", "R2"}},
+    };
+    for (const NoiseCase& c : cases) {
+        SCOPED_TRACE(c.circuit);
+        std::string text = referencedata::DataText("opreport", c.circuit);
+        text.insert(text.find(".AC"), ".OPTIONS NUMDGT=13\n");
+        text.replace(text.find(".PRINT NOISE ONOISE"), 19, ".PRINT NOISE ONOISE*ONOISE");
+        ASSERT_EQ(RunWith(text, "/A"), kExitOk) << Report();
+        const std::string report = Output();
+        const std::vector<std::vector<double>> reference = referencedata::Reference("opreport", c.reference);
+        const std::vector<std::string> blocks = NoiseBlocks(report);
+        ASSERT_EQ(blocks.size(), reference.size()) << report;
+        const valuetable::ValueTable table = Table();
+        ASSERT_EQ(table.rows.size(), reference.size());
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            const std::vector<double>& row = reference[i];
+            SCOPED_TRACE(row[0]);
+            EXPECT_DOUBLE_EQ(BlockFrequency(blocks[i]), row[0]);
+            const Cells device = SectionCells(blocks[i], c.family);
+            const Cells resistors = SectionCells(blocks[i], "Resistor SQUARED NOISE VOLTAGES (SQ V/HZ)");
+            ASSERT_EQ(device.count(c.device), 1u) << blocks[i];
+            size_t column = 1;
+            for (const char* label : c.rows)
+                ExpectRelative(device.at(c.device).at(label), row[column++], 0.01, label);
+            double sum = device.at(c.device).at("TOTAL");
+            for (const char* resistor : c.resistors) {
+                ASSERT_EQ(resistors.count(resistor), 1u) << blocks[i];
+                ExpectRelative(resistors.at(resistor).at("TOTAL"), row[column++], 0.01, resistor);
+                sum += resistors.at(resistor).at("TOTAL");
+            }
+            ExpectRelative(table.rows[i][1], row[column], 0.01, "ONOISE^2");
+            // The devices' totals make up the output noise.
+            ExpectRelative(sum, table.rows[i][1], 1e-9, "totals");
+        }
+    }
+}
+
+// The warnings a run's models and options raise, each listed once in the "Warnings" section, and
+// the temperature warning at the end of the run.
+TEST_F(OpReportBatch, ModelWarningsAreListedOnce)
+{
+    std::filesystem::create_directories(dir / "root");
+    WriteBytes(dir / "root/user.san", "[NPN]\nBF=1,2000\nVAF=,1000\n[D]\nIS=1E-20,\n");
+    const std::string text = "Warnings\n.OPTIONS FOOBAR=1\nV1 A 0 DC 1\nR1 A B 1K\nD1 B 0 DX\nD2 B 0 DX\n"
+                             "Q1 A B 0 QX\nD3 A 0 DHOT\n"
+                             ".MODEL DX D(IS=1E-14 IS=2E-14 N=1)\n.MODEL QX NPN(BF=5000 VAF=50)\n"
+                             ".MODEL DHOT D(VJ=0.3 EG=0.6)\n"
+                             ".TEMP 700\n.OP\n.TRAN 1N 2N\n.PRINT TRAN V(B)\n.END\n";
+    ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
+    const std::string report = Text("circuit.TNO");
+    ASSERT_NE(report.find("Warnings\n========\n"), std::string::npos) << report;
+    const std::string lines[] = {
+        "Warning duplicated parameter IS in model DX.\n",
+        "Warning parameter BF=5000 is too big(max=2000) in model QX. From File " + (dir / "circuit.cir") + "\n",
+        "Warning unknown .options parameter FOOBAR.\n",
+    };
+    for (const std::string& line : lines)
+        EXPECT_EQ(Count(report, line), 1u) << line << report;
+    // Within its limits or not limited: no line.
+    EXPECT_EQ(report.find("VAF"), std::string::npos) << report;
+    EXPECT_EQ(report.find("parameter IS="), std::string::npos) << report;
+    EXPECT_EQ(Count(report, "Warning DHOT temperature adjusted PHI (or PB, VJ, VJE, or VJC) went negative at "
+                            "temperature=700.000000.\n"),
+              1u)
+        << report;
+    EXPECT_EQ(Count(report, "Check model parameter value and or the operating temperature.\n"), 1u) << report;
+    EXPECT_EQ(report.find("Warning DX temperature"), std::string::npos) << report;
+}
+
+// A noise file that cannot be made (a folder holds its name): the message names it and the reason,
+// the run ends with exit code 2 and its tables are still written, without the noise report. A file
+// left over from an earlier run is kept and the next number is taken.
+TEST_F(OpReportBatch, UnwritableNoiseFileIsReported)
+{
+    const std::string text = referencedata::DataText("opreport", "diode_noise.cir");
+    WriteBytes(dir / "circuit.NOISE_00", "left over\n");
+    std::filesystem::create_directories(dir / "circuit.NOISE_01");
+    ASSERT_EQ(RunText(text), kExitErrors) << Report();
+    const std::string report = Output();
+    EXPECT_EQ(report.find("NOISE ANALYSIS"), std::string::npos) << report;
+    EXPECT_EQ(Table().rows.size(), 3u) << report;
+    EXPECT_NE(Report().find("Error Is a directory '" + (dir / "circuit.NOISE_01") + "'"), std::string::npos)
+        << Report();
+    EXPECT_EQ(ReadBytes(dir / "circuit.NOISE_00"), "left over\n");
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "circuit.NOISE_01"));
+    // The next run that can write its file takes the number after the leftovers'.
+    std::filesystem::remove(dir / "circuit.NOISE_01");
+    ASSERT_EQ(RunText(text), kExitOk) << Report();
+    EXPECT_EQ(NoiseBlocks(Output()).size(), 3u);
+    EXPECT_FALSE(std::filesystem::exists(dir / "circuit.NOISE_01"));
+    EXPECT_EQ(ReadBytes(dir / "circuit.NOISE_00"), "left over\n");
+}
+
+} // namespace
