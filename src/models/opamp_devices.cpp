@@ -2,7 +2,9 @@
 
 #include "components/comp_kind_rows.h"
 #include "models/device_load_guard.h"
+#include "models/device_outputs.h"
 #include "models/device_support.h"
+#include "models/model_param_tables.h"
 #include "models/model_record.h"
 #include "models/model_types.h"
 #include "models/passive_devices.h"
@@ -40,9 +42,7 @@ constexpr const char* kGeneratedDefinition = "$GENERATED SUBCKT";
 // The model's value, or the parameter's default when the model leaves it out.
 double Value(const CModel& model, int index)
 {
-    static constexpr double kDefaults[] = {1,     1,     3e-11, 200000, 75,  125, 0.001, 1e-9, 500000, 500000,
-                                           1e-7,  -15,   15,    13,     -13, 1e5, 1e6,   60,   0.025,  0.02};
-    return ModelValueOr(&model, index, kDefaults[index]);
+    return ModelValueOr(&model, index, OpampRecords[index].defaultN);
 }
 
 std::string Upper(std::string text)
@@ -123,7 +123,25 @@ bool AddCapacitor(CThread& run, const std::string& part, int a, int b, double fa
     return run.deviceFamilies.capacitor.NewDevice(a, b, farads, part + "." + name) != nullptr;
 }
 
+constexpr COutputRow<COpampDevice> kOpampOutputs[] = {
+    {"GM", "Stage transconductance", &COpampDevice::g},
+    {"ROUT", "Output resistance", &COpampDevice::rout},
+    {"IOUT", "Output stage current", &COpampDevice::outputCurrent},
+};
+
+constexpr auto kOpampListed = ListedOutputs<ListedOutputCount(kOpampOutputs)>(kOpampOutputs, kFamilyOpamp);
+
 } // namespace
+
+std::span<const DeviceOutputName> OpampOutputNames()
+{
+    return kOpampListed;
+}
+
+double* COpampDevice::OutputValue(const char* name)
+{
+    return FindOutput(*this, kOpampOutputs, name);
+}
 
 int COpampDevice::TerminalNode(char pin) const
 {
@@ -200,6 +218,8 @@ int COpampHeader::LoadDevices()
                 *run.NextElement() += i.slope;
                 AddToRhs(run, st.node, i.current - i.slope * v);
                 generated += i.current * SolutionAt(run, st.node);
+                if (s == count - 1)
+                    amp.outputCurrent = i.current;
             }
             amp.power->generated = generated;
         }

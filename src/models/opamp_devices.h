@@ -20,11 +20,13 @@
 // and its transconductance at the operating point (g, or 0 while it is held) is what the AC stamp
 // uses.
 #pragma once
+#include "models/device_output_names.h"
 #include "models/device_parts.h"
 #include "netlist/device_header.h"
 #include "solver/integration.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 class CCirRecord;
@@ -60,6 +62,9 @@ inline constexpr CFamilyTraits kOpampTraits{.family = kFamilyOpamp, .setUpRank =
 struct COpampDevice : CDeviceInstance {
     // Terminals by letter: 'P' plus input, 'M' minus input, 'E' VEE, 'O' output, 'C' VCC.
     int TerminalNode(char pin) const override;
+    // "GM" (each stage's transconductance), "ROUT", "IOUT" (the output stage's current into the
+    // output at the last load).
+    double* OutputValue(const char* name) override;
 
     int32_t plus = 0;
     int32_t minus = 0;
@@ -80,7 +85,11 @@ struct COpampDevice : CDeviceInstance {
     // at the low limit, 0 linear, +1 held at the high limit).
     double stageG[3] = {};
     int8_t region[3] = {};
+    double outputCurrent = 0.0;
 };
+
+// The family's device.variable list.
+std::span<const DeviceOutputName> OpampOutputNames();
 
 class COpampHeader : public CDeviceHeader {
 public:

@@ -12,6 +12,7 @@
 //  - the Boyle macromodel (level 3) against ngspice-39 running the same macromodel written as a
 //    subcircuit of E/F/G/H/D/C/R/Q (J) elements (data/opamp/*.ref, which say how they were made),
 //    within 0.5 % of each column's swing;
+//  - the powers the stages generate, and the noise they do not make;
 //  - the model cards the level-3 value computation refuses, each with its message and exit code 2.
 #include "ac_run_fixture.h"
 #include "reference_data.h"
@@ -450,6 +451,28 @@ TEST_F(OpampBatch, MacromodelFollowsTheReferenceSimulatorInAc)
         const Complex theirs(reference[i][1], reference[i][2]);
         const Complex value(ours.rows[i][1], ours.rows[i][2]);
         EXPECT_LE(std::abs(value - theirs), 1e-4 * std::max(std::abs(theirs), 1e-2)) << reference[i][0];
+    }
+}
+
+// ---- noise ----
+
+TEST_F(OpampBatch, StagesAddNoNoiseOfTheirOwn)
+{
+    // The inverting amplifier's output noise is its feedback resistors' alone:
+    // √(4kT·(R2 + (R2/R1)²·R1)) at 27 °C (the resistors the op-amp adds make none), where the loop
+    // gain is above 1e4 (level 2 below 20 Hz), within 0.1 %.
+    const double kT4 = 4.0 * 1.380649e-23 * 300.15;
+    const double expected = std::sqrt(kT4 * (1e4 + 100.0 * 1e3));
+    for (const char* model : {"LEVEL=1", "LEVEL=2"}) {
+        SCOPED_TRACE(model);
+        ASSERT_EQ(RunText(std::string("Noise\n") + kSupplies +
+                          "VIN IN 0 DC 0 AC 1\nR1 IN M 1K\nR2 M OUT 10K\nX1 0 M VN OUT VP AMP\n.MODEL AMP OPA(" +
+                          model + ")\n.AC LIN 1 10 10\n.NOISE V(OUT) VIN 1\n.PRINT NOISE ONOISE\n.END\n"),
+                  kExitOk)
+            << Report();
+        const ValueTable table = Table();
+        ASSERT_EQ(table.rows.size(), 1u) << Output();
+        EXPECT_NEAR(table.rows[0][1], expected, 1e-3 * expected);
     }
 }
 

@@ -81,6 +81,8 @@ TEST_F(OpampQuantities, TerminalVoltagesOfALevelOneOpamp)
     } cases[] = {
         {"VP(X1)", 0.2, 1e-12},      {"VM(X1)", vm, 1e-9},          {"VPM(X1)", 0.2 - vm, 1e-9},
         {"VOUT(X1)", vout, 1e-9},    {"VCC(X1)", 15.0, 1e-12},      {"VEE(X1)", -15.0, 1e-12},
+        // The device's values: the stage's transconductance, Rout and its current into OUT.
+        {"X1.GM", gm, 1e-12},        {"X1.ROUT", 200.0, 1e-12},     {"X1.IOUT", gm * (0.2 - vm), 1e-9},
     };
     for (const Case& c : cases) {
         const Evaluated result = CompileAndEvaluate(run, c.text);
