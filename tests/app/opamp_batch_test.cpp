@@ -534,6 +534,25 @@ TEST_F(OpampBatch, AnXElementIsAnOpampOnlyWithAnOpaModelAndFiveNodes)
     EXPECT_NEAR(table.rows[0][1], 3.0, 1e-9);
 }
 
+TEST_F(OpampBatch, OpampsInsideSubcircuitsUseTheModelsTheyCanSee)
+{
+    // A level-3 op-amp at the circuit and one inside a subcircuit, both of the circuit's model: an
+    // inverting stage of −10 into one of −2, each within 1e-3 of its ideal gain (A = 2E5).
+    ASSERT_EQ(RunWith(std::string("Nested op-amps\n") + kSupplies +
+                          "VIN IN 0 DC 0\nR1 IN M 1K\nR2 M OUT 10K\nX1 0 M VN OUT VP AMP\nXS OUT OUT2 VP VN STAGE\n"
+                          ".SUBCKT STAGE A B SP SN\nR1 A M 1K\nR2 M B 2K\nX1 0 M SN B SP AMP\n.ENDS\n"
+                          ".MODEL AMP OPA(LEVEL=3)\n.DC VIN -0.1 0.1 0.2\n.PRINT DC V(OUT) V(OUT2)\n.END\n",
+                      "/D"),
+              kExitOk)
+        << Report();
+    const ValueTable table = TableOf("DNO");
+    ASSERT_EQ(table.rows.size(), 2u) << Text("circuit.DNO");
+    const double first = (Column(table, 1, 1) - Column(table, 0, 1)) / 0.2;
+    const double second = (Column(table, 1, 2) - Column(table, 0, 2)) / (Column(table, 1, 1) - Column(table, 0, 1));
+    EXPECT_NEAR(first, -10.0, 1e-2);
+    EXPECT_NEAR(second, -2.0, 2e-3);
+}
+
 TEST_F(OpampBatch, AnOpampOfAnotherLevelStampsNothing)
 {
     // A LEVEL of 4 makes only the op-amp itself: the feedback resistors carry VIN to the output.
