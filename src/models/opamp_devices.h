@@ -12,9 +12,11 @@
 //   3  the macromodel of G. R. Boyle, B. M. Cohn, D. O. Pederson and J. E. Solomon, "Macromodeling
 //      of integrated circuit operational amplifiers", IEEE J. Solid-State Circuits SC-9(6), 1974:
 //      a differential pair (NPN, PNP or p-channel JFET), a gain stage with the Miller capacitor C,
-//      an output stage with voltage and current limits, built of ordinary elements as a generated
-//      subcircuit that the op-amp's X element calls (BoyleMacroText); its values from
-//      ComputeBoyleValues at 27 °C.
+//      an output stage with voltage and current limits, built of ordinary elements (sources,
+//      polynomial sources, R, C, diodes, transistors) as a generated subcircuit (BoyleMacroText)
+//      that a second X element, made beside the op-amp with its five nodes, calls; its values from
+//      ComputeBoyleValues at 27 °C. The op-amp itself then stamps nothing: it keeps the pins for
+//      the terminal voltages (VPM ...).
 // At levels 1 and 2 the last stage's current is held within VNS/Rout and VPS/Rout, so that the
 // open output stays within the model's voltage swing VNS ... VPS; each stage is piecewise linear,
 // and its transconductance at the operating point (g, or 0 while it is held) is what the AC stamp

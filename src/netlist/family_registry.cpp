@@ -133,7 +133,7 @@ constexpr DeviceFamilyEntry DeviceFamilyTable[kDeviceFamilyCount] = {
      {&JfetOutputNames, 60}, &InstallJfetExpanders, kJfetTypes, {}},
     {kFamilyOpamp, "Opamp", 0, &MakeHeader<COpampHeader>,
      kOpampTraits,
-     {&OpampOutputNames, 90}, &InstallOpampExpanders, kOpampTypes, {}},
+     {&OpampOutputNames, 65}, &InstallOpampExpanders, kOpampTypes, {}},
     {kFamilyNPort, "NPort", 0, &MakeHeader<CNPortHeader>, kNPortTraits, {}, &InstallNPortExpanders, {}, {}},
     {kFamilyPulseSource, "PulseSource", 1, &MakeHeader<CPulseSourceHeader>,
      kPulseSourceTraits,
