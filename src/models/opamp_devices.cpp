@@ -36,6 +36,9 @@ constexpr double kKelvin = 273.15;
 constexpr double kDefaultBjtIs = 1e-16;
 // The pinch-off voltage of a default JFET model, which the second JFET's offset moves.
 constexpr double kDefaultJfetVto = -2.0;
+// How far beyond the swing (seen through the later stages' gain) a level-2 op-amp's first stage
+// node may go: an output held at its limit starts back after 5 % of a swing's slew time.
+constexpr double kNodeMargin = 1.05;
 // The named attribute of an X element that carries its generated definition's text.
 constexpr const char* kGeneratedDefinition = "$GENERATED SUBCKT";
 
@@ -180,6 +183,9 @@ int COpampHeader::SetupDevices()
             if (const int status = owner->GetMatrixElement(stages[s].node, stages[s].minus))
                 return status;
         }
+        if (amp.level == 2)
+            if (const int status = owner->GetMatrixElement(amp.internal[0], amp.internal[0]))
+                return status;
     }
     return kStatusOk;
 }
@@ -222,6 +228,29 @@ int COpampHeader::LoadDevices()
                     amp.outputCurrent = i.current;
             }
             amp.power->generated = generated;
+            if (amp.level == 2) {
+                // The first stage's node beyond its limits: the current −G·(v − limit) into it.
+                const int a = amp.internal[0];
+                const double v = SolutionAt(run, a);
+                double g = 0.0, i = 0.0;
+                int8_t region = 0;
+                if (v > amp.nodeHigh) {
+                    g = amp.nodeClamp;
+                    i = -g * (v - amp.nodeHigh);
+                    region = 1;
+                } else if (v < amp.nodeLow) {
+                    g = amp.nodeClamp;
+                    i = -g * (v - amp.nodeLow);
+                    region = -1;
+                }
+                if (region != amp.nodeRegion && run.engine.setUp.loadFlag)
+                    ++run.newton.nonConvergenceCount;
+                amp.nodeRegion = region;
+                amp.nodeG = g;
+                *run.NextElement() += g;
+                AddToRhs(run, a, i + g * v);
+                amp.power->dissipated = -i * v;
+            }
         }
         current = nullptr;
         return kStatusOk;
@@ -248,6 +277,9 @@ int COpampHeader::ACLoad(CThread& run, int flag)
         for (int s = 0; s < count; ++s)
             if (const int status =
                     ACAddTransadmittance(ac, stages[s].plus, stages[s].minus, stages[s].node, 0, -amp.stageG[s], 0.0))
+                return status;
+        if (amp.level == 2)
+            if (const int status = ACAddReal(ac, amp.internal[0], amp.internal[0], amp.nodeG))
                 return status;
     }
     return kStatusOk;
@@ -546,6 +578,11 @@ int ExpandOpamp(CThread& run, CCirRecord& element)
         const double k = 1.0 / std::pow(a, 2.0 / 3.0);
         device->firstHigh = k * Value(*model, kOpaSrp) * c1;
         device->firstLow = -k * Value(*model, kOpaSrn) * c1;
+        device->nodeHigh = kNodeMargin * k * std::abs(Value(*model, kOpaVps));
+        device->nodeLow = -kNodeMargin * k * std::abs(Value(*model, kOpaVns));
+        // Stiff enough that the stage's limited current moves the node a thousandth of its range.
+        device->nodeClamp = 1e3 * std::max(device->firstHigh, -device->firstLow) /
+                            std::max({device->nodeHigh, -device->nodeLow, 1e-12});
         if (!AddCapacitor(run, part, device->internal[0], 0, c1, "C1") ||
             !AddCapacitor(run, part, device->internal[1], 0, c2, "C2") ||
             !AddResistor(run, part, device->internal[0], 0, rout, "R1") ||

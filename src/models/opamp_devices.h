@@ -8,7 +8,10 @@
 //      first two with a capacitor to ground (internal nodes _INT and _INT_1): the first pole
 //      f1 = GBW / A and the second pole GBW / tan(θ), θ = π − atan(A) − PM (a phase margin of PM at
 //      the unity-gain frequency GBW). The first stage's current is limited to k·SRP·C1 upwards and
-//      k·SRN·C1 downwards (k = A^(−2/3)): its node then slews at k·SR, the output at SR.
+//      k·SRN·C1 downwards (k = A^(−2/3)): its node then slews at k·SR, the output at SR. That
+//      node is held within 5 % beyond the swing seen through the later stages (1.05·VPS·k,
+//      1.05·VNS·k) by a stiff conductance beyond: an output held at its limit then recovers at
+//      the slew rate rather than after discharging a first pole driven far beyond its range.
 //   3  the macromodel of G. R. Boyle, B. M. Cohn, D. O. Pederson and J. E. Solomon, "Macromodeling
 //      of integrated circuit operational amplifiers", IEEE J. Solid-State Circuits SC-9(6), 1974:
 //      a differential pair (NPN, PNP or p-channel JFET), a gain stage with the Miller capacitor C,
@@ -83,10 +86,16 @@ struct COpampDevice : CDeviceInstance {
     double firstHigh = 0.0;
     double lastLow = 0.0;
     double lastHigh = 0.0;
+    // Level 2: the first stage's node limits and the conductance that holds it beyond them.
+    double nodeLow = 0.0;
+    double nodeHigh = 0.0;
+    double nodeClamp = 0.0;
     // Set by the load: each stage's transconductance at the operating point and its region (−1 held
     // at the low limit, 0 linear, +1 held at the high limit).
     double stageG[3] = {};
     int8_t region[3] = {};
+    double nodeG = 0.0;         // the holding conductance at the operating point (0 within limits)
+    int8_t nodeRegion = 0;
     double outputCurrent = 0.0;
 };
 

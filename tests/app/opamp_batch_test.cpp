@@ -413,6 +413,48 @@ TEST_F(OpampBatch, LevelOneFollowsAStepAtOnce)
         EXPECT_NEAR(row[2], row[1] * 2e5 / (1.0 + 2e5), 1e-9) << row[0];
 }
 
+// ---- transient: out of the limits ----
+
+TEST_F(OpampBatch, SchmittTriggerSwitchesAtItsThresholdsAndSlewsAcross)
+{
+    // Positive feedback through 20k and 10k: the plus input is V(OUT)/3. A 5 V, 1 kHz sine switches
+    // the output from its low limit to its high one when it falls below −|V low|/3, at
+    // t = 0.5 ms + asin(|V low|/15)/(2π·1 kHz), and back when it rises above V high/3. The output
+    // then crosses 0 V after the time its slew rate needs from the limit (none at level 1), within
+    // 3 µs: an output held at its limit recovers at once (level 2 after 5 % more: its first stage's
+    // node rests 5 % beyond the swing).
+    struct Case {
+        const char* model;
+        double slew;     // 0: none
+        double margin;   // the share of a swing's slew time before the output moves
+    } cases[] = {{"LEVEL=1", 0.0, 0.0}, {"LEVEL=2", 5e5, 0.05}, {"LEVEL=3", 5e5, 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        ASSERT_EQ(RunWith(std::string("Schmitt trigger\n") + kSupplies +
+                              "VIN IN 0 SIN(0 5 1K)\nR1 OUT P 20K\nR2 P 0 10K\nX1 P IN VN OUT VP AMP\n.MODEL AMP OPA(" +
+                              c.model + ")\n.TRAN 1U 2M 0 1U\n.PRINT TRAN V(OUT)\n.END\n",
+                          "/T"),
+                  kExitOk)
+            << Report();
+        const ValueTable table = TableOf("TNO");
+        ASSERT_EQ(table.rows.size(), 2001u);
+        // Low from the start until the sine's first negative threshold (the operating point at 0 V
+        // input settles on the low limit), high until the next positive one.
+        const double low = Column(table, 400, 1);    // 0.4 ms
+        const double high = Column(table, 1000, 1);  // 1 ms
+        ASSERT_LT(low, -12.0);
+        ASSERT_GT(high, 12.0);
+        const double down = 0.5e-3 + std::asin(-low / 15.0) / (2.0 * kPi * 1e3);
+        const double up = 1.0e-3 + std::asin(high / 15.0) / (2.0 * kPi * 1e3);
+        const double rising = Crossing(table, 1, 0.0, 0.5e-3);
+        const double falling = Crossing(table, 1, 0.0, 1.0e-3);
+        const double lowTime = c.slew > 0 ? -low / c.slew : 0.0;
+        const double highTime = c.slew > 0 ? high / c.slew : 0.0;
+        EXPECT_NEAR(rising, down + lowTime + c.margin * (high - low) / 2.0 / std::max(c.slew, 1.0), 3e-6);
+        EXPECT_NEAR(falling, up + highTime + c.margin * (high - low) / 2.0 / std::max(c.slew, 1.0), 3e-6);
+    }
+}
+
 // ---- the macromodel against the reference simulator ----
 
 TEST_F(OpampBatch, MacromodelFollowsTheReferenceSimulatorInATransient)
