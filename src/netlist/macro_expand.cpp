@@ -1,8 +1,8 @@
 // The expansion walk over the run's instances and the parameters of macro instances.
 #include "netlist/macro_expand.h"
-#include "models/opamp_devices.h"
 
 #include "circuit/node_numbering.h"
+#include "models/opamp_devices.h"
 #include "netlist/define_table.h"
 #include "netlist/element_lines.h"
 #include "netlist/level_table.h"
