@@ -14,6 +14,7 @@ constexpr int kCapacitance = 103;
 
 // Model types by their code in the model-type table.
 constexpr int kTypeNone = -1;
+constexpr int kTypeOpamp = 0;
 constexpr int kTypeDiode = 1;
 constexpr int kTypeNpn = 2;
 constexpr int kTypeNmos = 3;
@@ -44,6 +45,7 @@ constexpr CCompKindRow kRows[] = {
     {kCompISpice, "ISpice", "I", 2, kTypeNone, false, kValue},
     {kCompTline, "Tline", "T", 4, kTypeTline, false, kValue},
     {kCompUserSource, "User source", "U", 2, kTypeNone, false, kValue},
+    {kCompOpamp, "Opamp", "X", 5, kTypeOpamp, false, kNoValue},
     {kCompPjfet, "PJFET", "J", 3, kTypePjf, false, kValue},
     {kCompNjfet, "NJFET", "J", 3, kTypeNjf, false, kValue},
     {kCompVSpice, "VSpice", "V", 2, kTypeNone, false, kValue},

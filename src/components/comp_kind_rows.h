@@ -29,6 +29,7 @@ constexpr int kCompTransformer = 10;
 constexpr int kCompISpice = 11;
 constexpr int kCompTline = 15;
 constexpr int kCompUserSource = 16;   // a V line whose value begins with USER
+constexpr int kCompOpamp = 19;        // an X line that names an OPA model
 constexpr int kCompPjfet = 24;
 constexpr int kCompNjfet = 25;
 constexpr int kCompVSpice = 30;

@@ -409,6 +409,28 @@ int CExpr::TranslateDeviceVariable(CDeviceInstance* device, int kind, const char
     valueAddress = nullptr;
     if (internalNode)
         *internalNode = -1;
+    if (KindMask(kind) & kKindOpamp) {
+        // The op-amp's pins by name (terminal letters of COpampDevice); VPM is VP − VM. An unlisted
+        // name gives no node (the voltage of ground).
+        static constexpr struct OpampTerminalName {
+            const char* name;
+            char first;
+            char second;
+        } kOpampTerminals[] = {{"VEE", 'E', 0}, {"VCC", 'C', 0}, {"VP", 'P', 0},
+                               {"VM", 'M', 0},  {"VOUT", 'O', 0}, {"VPM", 'P', 'M'}};
+        for (const OpampTerminalName& entry : kOpampTerminals) {
+            if (std::strcmp(name, entry.name) != 0)
+                continue;
+            const int a = device->TerminalNode(entry.first);
+            const int b = entry.second ? device->TerminalNode(entry.second) : 0;
+            if (a >= 0 && b >= 0) {
+                node1 = a;
+                node2 = b;
+            }
+            break;
+        }
+        return kStatusOk;
+    }
     const char* letters = TerminalLetters(kind);
     if (!*letters)
         return NoTerminalTable(*this, kind, itemText);

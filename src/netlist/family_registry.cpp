@@ -22,6 +22,7 @@
 #include "models/ltra_devices.h"
 #include "models/mos_devices.h"
 #include "models/nport_devices.h"
+#include "models/opamp_devices.h"
 #include "models/passive_devices.h"
 #include "models/pulse_sine_sources.h"
 #include "models/sample_hold_devices.h"
@@ -153,7 +154,9 @@ constexpr DeviceFamilyEntry DeviceFamilyTable[kDeviceFamilyCount] = {
     {kFamilyJfet, "Jfet", 0, &MakeHeader<CJfetHeader>,
      kJfetTraits,
      {&JfetOutputNames, 60}, &InstallJfetExpanders, kJfetTypes, {}},
-    Unbuilt(kFamilyOpamp, "Opamp", 0, {.setUpRank = 170}, {}, kOpampTypes),
+    {kFamilyOpamp, "Opamp", 0, &MakeHeader<COpampHeader>,
+     kOpampTraits,
+     {&OpampOutputNames, 65}, &InstallOpampExpanders, kOpampTypes, {}},
     {kFamilyNPort, "NPort", 0, &MakeHeader<CNPortHeader>, kNPortTraits, {}, &InstallNPortExpanders, {}, {}},
     {kFamilyPulseSource, "PulseSource", 1, &MakeHeader<CPulseSourceHeader>,
      kPulseSourceTraits,

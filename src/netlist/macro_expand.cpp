@@ -2,6 +2,7 @@
 #include "netlist/macro_expand.h"
 
 #include "circuit/node_numbering.h"
+#include "models/opamp_devices.h"
 #include "netlist/define_table.h"
 #include "netlist/element_lines.h"
 #include "netlist/level_table.h"
@@ -186,6 +187,12 @@ int CThread::ExpandMacros(int flags, CCirRecord* only)
                     continue;
                 if (only && instance != only)
                     continue;
+                // An X element that names an OPA model is an op-amp, not a subcircuit call.
+                if (const int opamp = TakeOpampCall(*this, *instance); opamp >= 0) {
+                    if (opamp != kStatusOk)
+                        return opamp == kStatusOutOfMemory ? opamp : kStatusAlreadyReported;
+                    continue;
+                }
                 if (CheckUserBreak(1) == kEscapeKey && !IsBatchReportOpen())
                     return kStatusStoppedByUser;
                 if (LogLevel >= 1) {

@@ -7,6 +7,7 @@
 // for the instances read inside it.
 #include "netlist/macro_expand.h"
 
+#include "models/opamp_devices.h"
 #include "platform/file_names.h"
 #include "netlist/element_lines.h"
 #include "netlist/if_stack.h"
@@ -169,6 +170,18 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
     if (entry->nestingCount == 0)
         entry->nestingCount = 1;
 
+    // A definition generated for the element itself (the macromodel of a level-3 op-amp).
+    if (const char* generated = !known ? GeneratedDefinitionText(*instance) : nullptr) {
+        try {
+            source.text = std::make_shared<const std::string>(generated);
+        } catch (const std::bad_alloc&) {
+            return kStatusOutOfMemory;
+        }
+        source.file = enclosing ? SourceFileName(enclosing->sourceFile) : "";
+        source.position = 0;
+        source.line = 1;
+        known = true;
+    }
     if (!known && !(flags & kSubcktNoFileSearch)) {
         CSubcktSearch search;
         search.file = currentFile;

@@ -12,6 +12,7 @@
 #include "models/model_types.h"
 #include "models/mos_devices.h"
 #include "models/mos_equations.h"
+#include "models/opamp_devices.h"
 #include "models/passive_devices.h"
 #include "netlist/family_registry.h"
 
@@ -210,13 +211,14 @@ TEST(OutputTables, EveryListedNameReadsAValueOfTheInstance)
     CEKVDevice e;
     CBSim1Device b1;
     CBSim2Device b2;
+    COpampDevice o;
     const struct {
         int family;
         CDeviceInstance* device;
         size_t listed;
     } families[] = {{kFamilyBipolar, &q, 18}, {kFamilyDiode, &d, 2},    {kFamilyJfet, &j, 12},
                     {kFamilyMosfet, &m, 12},  {kFamilyBsim1, &b1, 16}, {kFamilyBsim2, &b2, 16},
-                    {kFamilyEkv, &e, 18}};
+                    {kFamilyEkv, &e, 18},     {kFamilyOpamp, &o, 3}};
     for (const auto& f : families) {
         size_t listed = 0;
         for (const DeviceOutputName& entry : DeviceOutputNames()) {
@@ -238,6 +240,8 @@ TEST(OutputTables, EveryListedNameReadsAValueOfTheInstance)
     EXPECT_EQ(d.OutputValue("C"), &d.capacitance);
     EXPECT_EQ(FindDeviceOutputName(kFamilyDiode, "C"), nullptr);
     EXPECT_EQ(j.OutputValue("GM"), &j.outGm);
+    EXPECT_EQ(o.OutputValue("GM"), &o.g);
+    EXPECT_EQ(o.OutputValue("IOUT"), &o.outputCurrent);
     // MOSFET names are taken in either case, the others exactly.
     EXPECT_EQ(m.OutputValue("gm"), &m.gm);
     EXPECT_EQ(m.OutputValue("CBD"), &m.capbd);

@@ -476,11 +476,31 @@ std::vector<TextCase> CoreCases()
     return {{"Core", kFamilyCore, Deck("core", core)}};
 }
 
+// Op-amps of levels 1 and 2 with every pin held (P, M, VEE, OUT, VCC): each stage in its linear
+// piece, and the last stage held at the model's swing (the output current at VPS/Rout or VNS/Rout).
+// A level-3 op-amp is made of the other families' devices.
+std::vector<TextCase> OpampCases()
+{
+    const std::vector<std::string> pins = {"P", "M", "E", "O", "C"};
+    const std::vector<std::vector<double>> level1 = {
+        {1e-5, 0.0, -15.0, 0.3, 15.0}, {-2e-5, 1e-5, -15.0, -0.2, 15.0}, {0.4, 0.0, -15.0, 1.0, 15.0},
+        {0.0, 0.4, -15.0, -1.0, 15.0}};
+    const std::vector<std::vector<double>> level2 = {
+        {1e-5, 0.0, -15.0, 0.3, 15.0}, {0.0, 2e-5, -15.0, 0.2, 15.0}, {0.02, 0.0, -15.0, 1.0, 15.0},
+        {0.0, 0.02, -15.0, -1.0, 15.0}};
+    return {
+        {"OpampLevel1", kFamilyOpamp,
+         Deck("op-amp level 1", Instances("X", pins, "A1", level1) + ".MODEL A1 OPA(LEVEL=1 A=1E5)\n")},
+        {"OpampLevel2", kFamilyOpamp,
+         Deck("op-amp level 2", Instances("X", pins, "A2", level2) + ".MODEL A2 OPA(LEVEL=2 A=1E5 GBW=1E6)\n")},
+    };
+}
+
 std::vector<TextCase> TextCases()
 {
     std::vector<TextCase> cases;
     for (auto part : {LinearCases, DiodeCases, KitCases, BipolarCases, JfetCases, GaasfetCases, MosfetCases,
-                      Bsim12Cases, Bsim3Cases, Bsim4Cases, EkvCases, CoreCases})
+                      Bsim12Cases, Bsim3Cases, Bsim4Cases, EkvCases, CoreCases, OpampCases})
         for (TextCase& c : part())
             cases.push_back(std::move(c));
     return cases;

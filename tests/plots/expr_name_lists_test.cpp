@@ -52,7 +52,7 @@ std::vector<std::string> ItemTexts(const CNameMenu& menu)
 
 TEST(DeviceOutputNames, TablesHoldEveryNameOfEachFamily)
 {
-    EXPECT_EQ(DeviceOutputNames().size(), 127u);
+    EXPECT_EQ(DeviceOutputNames().size(), 130u);
     EXPECT_EQ(Bsim3OutputNames().size(), 229u);
     // The BSIM4 output list names 219 values.
     EXPECT_EQ(Bsim4OutputNames().size(), 219u);
@@ -68,6 +68,7 @@ TEST(DeviceOutputNames, TablesHoldEveryNameOfEachFamily)
     const std::map<int, int> expected = {
         {kFamilyIgbt, 20}, {kFamilyBipolar, 18}, {kFamilyMosfet, 12}, {kFamilyDiode, 2},
         {kFamilyGaAsFet, 13}, {kFamilyJfet, 12}, {kFamilyEkv, 18}, {kFamilyBsim1, 16}, {kFamilyBsim2, 16},
+        {kFamilyOpamp, 3},
     };
     EXPECT_EQ(perFamily, expected);
 
