@@ -2,6 +2,7 @@
 // complex matrix is reserved once and every frequency point stamps the families and solves. The
 // filters are compared with their closed forms.
 #include "../common/spice_run.h"
+#include "test_families.h"
 
 #include "engine/ac_load.h"
 #include "netlist/device_family.h"
@@ -14,7 +15,6 @@
 #include <complex>
 #include <cstdio>
 #include <string>
-#include <typeinfo>
 
 namespace {
 
@@ -265,22 +265,19 @@ INSTANTIATE_TEST_SUITE_P(Stages, AcReference, ::testing::ValuesIn(kReferenceCase
                          [](const ::testing::TestParamInfo<ReferenceCase>& info) { return std::string(info.param.name); });
 
 // A family without small-signal stamps stops the pass with a message that names it. Every family
-// the netlist can make has its stamps, so a device of a family not built yet (the first whose
-// header is still the base class) stands in.
+// the netlist can make has its stamps, so a header of the base class (which has none) stands in
+// the op-amps' place.
 TEST_F(AcLoad, FamilyWithoutStampsIsRefused)
 {
     SetText("o\nV1 A 0 DC 1 AC 1\nR1 A 0 1K\n.END\n");
     ASSERT_EQ(GenerateAndSolve(), kStatusOk) << Messages() << run->errorText;
-    CDeviceHeader* unbuilt = nullptr;
-    for (CDeviceHeader* header : run->deviceFamilies)
-        if (!unbuilt && typeid(*header) == typeid(CDeviceHeader))
-            unbuilt = header;
-    if (!unbuilt)
-        GTEST_SKIP() << "every family has its stamps";
-    unbuilt->AddDevice(new CDeviceInstance);
+    CDeviceHeader unbuilt;
+    testfamilies::FamilySlot slot(*run, kFamilyOpamp, unbuilt);
+    unbuilt.AddDevice(new CDeviceInstance);
     EXPECT_EQ(PrepareACMatrix(*run), kStatusAlreadyReported);
     EXPECT_NE(run->errorText.find("An AC analysis with"), std::string::npos) << run->errorText;
     EXPECT_NE(run->errorText.find("is not available yet"), std::string::npos) << run->errorText;
+    unbuilt.DeleteDevices();
 }
 
 } // namespace
