@@ -22,6 +22,7 @@ class CBsim3Header;
 class CBsim4Header;
 class CEKVDeviceHeader;
 class CJfetHeader;
+class CIgbtHeader;
 class CPulseSourceHeader;
 class CFunctionSourceHeader;
 class CSwitchHeader;
@@ -157,7 +158,7 @@ public:
     CDeviceHeader& spdtSwitch = Member<CDeviceHeader>(kFamilySpdtSwitch);
     CDeviceHeader& dpstSwitch = Member<CDeviceHeader>(kFamilyDpstSwitch);
     CDeviceHeader& timer = Member<CDeviceHeader>(kFamilyTimer);
-    CDeviceHeader& igbt = Member<CDeviceHeader>(kFamilyIgbt);
+    CIgbtHeader& igbt = Member<CIgbtHeader>(kFamilyIgbt);
     CDeviceHeader& loopGainProbe = Member<CDeviceHeader>(kFamilyLoopGainProbe);
 
     CDeviceHeader* loadOrder[kDeviceFamilyCount] = {};

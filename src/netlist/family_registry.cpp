@@ -15,6 +15,7 @@
 #include "models/display_parts.h"
 #include "models/ekv_devices.h"
 #include "models/function_sources.h"
+#include "models/igbt_devices.h"
 #include "models/jfet_devices.h"
 #include "models/laplace_devices.h"
 #include "models/ltra_devices.h"
@@ -230,8 +231,9 @@ constexpr DeviceFamilyEntry DeviceFamilyTable[kDeviceFamilyCount] = {
      {.family = kFamilyDpstSwitch},
      {}, &InstallDisplayPartKinds<139>, {}, {}},
     Unbuilt(kFamilyTimer, "Timer", 0, {.setUpRank = 110}),
-    Unbuilt(kFamilyIgbt, "IGBT", 0, {.statesPerInstance = 6, .truncation = kIgbt, .stateRank = 120, .setUpRank = 180},
-            {&IgbtOutputNames, 10}, kIgbtTypes),
+    {kFamilyIgbt, "IGBT", 0, &MakeHeader<CIgbtHeader>,
+     kIgbtTraits,
+     {&IgbtOutputNames, 10}, &InstallIgbtExpanders, kIgbtTypes, {}},
     {kFamilyLoopGainProbe, "Loop Gain Probe", 1, &MakeHeader<CDisplayPartHeader>,
      {.family = kFamilyLoopGainProbe, .setUpRank = 460},
      {}, &InstallDisplayPartKinds<155>, {}, {}},
