@@ -285,6 +285,9 @@ int CIgbtHeader::LoadIgbt(CThread& run, CIgbtDevice& d)
     }
     const bool fromSolution = start == JunctionStart::kSolution;
     if (fromSolution) {
+        // The internal base is a node of high impedance when the MOSFET is off: its Newton steps
+        // are held as a MOSFET's drain-source steps, and the emitter junction's as a diode's.
+        vds = LimitDrainSourceVoltage(vds, d.vds);
         veb = LimitJunctionVoltage(veb, d.veb, k.vth, d.criticalVoltage, &limited);
         vgs = LimitFetVoltage(vgs, d.vgs, k.vt);
     }
@@ -337,16 +340,27 @@ int CIgbtHeader::LoadIgbt(CThread& run, CIgbtDevice& d)
         }
     }
 
-    // Convergence: a limited step, or the anode or base current off its linear prediction.
-    const double baseCurrent = block.current[B];
+    // Convergence: a limited step, or the anode current or the base current (of the PNP) off the
+    // linear prediction of the last load. The currents of the charges are left out: at a short
+    // step they are small differences of large terms, and the node voltages test them.
     if (fromSolution && state.loadFlag) {
         const double dv[4] = {vgs - d.vgs, vds - d.vds, veb - d.veb, vae - d.vae};
-        (void)dv[0];
-        const double predictedIt = d.lastIt + d.g12 * dv[2] + d.g13 * dv[1] + d.g14 * dv[3];
+        double predictedAnode = d.lastAnode;
+        double predictedBase = d.lastBase;
+        for (int j = 0; j < 4; ++j) {
+            predictedAnode += d.anodeSlope[j] * dv[j];
+            predictedBase += d.baseSlope[j] * dv[j];
+        }
         if (limited)
             ++run.newton.nonConvergenceCount;
-        else if (!run.CurrentNotConverged(&predictedIt, &p.it.v))
-            run.CurrentNotConverged(&d.lastBase, &baseCurrent);
+        else if (!run.CurrentNotConverged(&predictedAnode, &p.it.v))
+            run.CurrentNotConverged(&predictedBase, &ibss.v);
+    }
+    d.lastAnode = p.it.v;
+    d.lastBase = ibss.v;
+    for (int j = 0; j < 4; ++j) {
+        d.anodeSlope[j] = p.it.d[j];
+        d.baseSlope[j] = ibss.d[j];
     }
 
     // Small-signal values and values for expressions.
@@ -354,8 +368,6 @@ int CIgbtHeader::LoadIgbt(CThread& run, CIgbtDevice& d)
     d.vds = vds;
     d.veb = veb;
     d.vae = vae;
-    d.lastIt = p.it.v;
-    d.lastBase = baseCurrent;
     d.g1 = p.imos.d[0];
     d.g2 = p.imos.d[1] + gmin;
     d.g3 = p.ibss.d[2] + gmin;

@@ -63,9 +63,10 @@ struct CIgbtDevice : CDeviceInstance, CStateOwner {
     // accepted point (the redistribution and multiplication charges grow from it).
     double vgs = 0, vds = 0, veb = 0, vae = 0;
     double acceptedVds = 0;
-    // Static currents of the last load, for the convergence test: the anode current and the
-    // current into the internal base.
-    double lastIt = 0, lastBase = 0;
+    // The anode current and the PNP's base current of the last load and their derivatives by vgs,
+    // vds, veb, vae: the convergence test's linear prediction.
+    double lastAnode = 0, lastBase = 0;
+    double anodeSlope[4] = {}, baseSlope[4] = {};
 
     // The small-signal values of the operating point: g1 to g14 (∂Imos/∂vgs, ∂Imos/∂vds,
     // ∂Ibss/∂veb, ∂Ibss/∂vbc, ∂Icss/∂veb, ∂Icss/∂vbc, ∂Icss/∂vae, ∂Imult/∂vgs, ∂Imult/∂vds,

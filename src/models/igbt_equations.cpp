@@ -170,9 +170,11 @@ CIgbtPoint IgbtEvaluate(const CIgbtConstants& k, double vgs, double vds, double 
     const CIgbtValue qb = kCharge * k.area * k.nb * w;
 
     // Excess carrier charge from the emitter-edge density of the junction law.
-    const double exponent = std::min(veb / k.vth, kLargestExponent);
-    const double e = std::exp(exponent);
-    const CIgbtValue n2 = ChainOf(k.ni * k.ni * e, Veb, veb / k.vth < kLargestExponent ? k.ni * k.ni * e / k.vth : 0.0);
+    // Beyond the largest exponent the exponential goes on along its tangent.
+    const double exponent = veb / k.vth;
+    const double e = std::exp(std::min(exponent, kLargestExponent));
+    const double grown = exponent > kLargestExponent ? e * (1.0 + exponent - kLargestExponent) : e;
+    const CIgbtValue n2 = ChainOf(k.ni * k.ni * grown, Veb, k.ni * k.ni * e / k.vth);
     const CIgbtValue root = SqrtOf(n2 * 4.0 + k.nb * k.nb);
     const CIgbtValue p0 = (n2 * 2.0) / (root + k.nb);
     const CIgbtValue q = kCharge * k.area * k.length * p0 * TanhOf(w / (2.0 * k.length));
