@@ -20,8 +20,10 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <cstdio>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -208,6 +210,45 @@ void CIgbtHeader::ShiftHistory(CThread&)
         auto& d = static_cast<CIgbtDevice&>(*item);
         d.acceptedVds = d.vds;
     }
+}
+
+int CIgbtHeader::CheckModels(double /*celsius*/)
+{
+    CThread& run = *owner;
+    int result = kStatusOk;
+    std::vector<const CModel*> checked;
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        const CModel* model = item->model;
+        if (!model || model->values.size() < static_cast<size_t>(kIgbtParamCount) ||
+            std::find(checked.begin(), checked.end(), model) != checked.end())
+            continue;
+        checked.push_back(model);
+        const struct {
+            const char* name;
+            int index;
+            const char* text;
+        } checks[] = {
+            {"AGD", kIgbtAgd, nullptr},   {"AREA", kIgbtArea, nullptr}, {"BVF", kIgbtBvf, nullptr},
+            {"BVN", kIgbtBvn, nullptr},   {"CGS", kIgbtCgs, nullptr},   {"COXD", kIgbtCoxd, nullptr},
+            {"JSNE", kIgbtJsne, nullptr}, {"KF", kIgbtKf, nullptr},     {"KP", kIgbtKp, nullptr},
+            {"MUN", kIgbtMun, nullptr},   {"MUP", kIgbtMup, nullptr},   {"WB", kIgbtWb, nullptr},
+            {"NB", kIgbtNb, "NB=%g: the base doping must be positive."},
+            {"TAU", kIgbtTau, "TAU=%g: the ambipolar recombination lifetime must be positive."},
+        };
+        for (const auto& check : checks) {
+            const double value = model->values[static_cast<size_t>(check.index)];
+            if (value > 0)
+                continue;
+            char text[160];
+            if (check.text)
+                std::snprintf(text, sizeof text, check.text, value);
+            else
+                std::snprintf(text, sizeof text, "%s=%g Value must be greater than zero.", check.name, value);
+            if (const int rc = ReportModelCheck(run, *model, true, text); rc != kStatusOk && result == kStatusOk)
+                result = rc;
+        }
+    }
+    return result;
 }
 
 int CIgbtHeader::UpdateTemperature(double celsius)
@@ -569,7 +610,7 @@ int ExpandIgbt(CThread& run, CCirRecord& element)
         double value;
         uint32_t bit;
     } positive[] = {{"AREA", igbt->area, kGivenArea}, {"WB", igbt->wb, kGivenWb}, {"AGD", igbt->agd, kGivenAgd},
-                    {"KP", igbt->kp, kGivenKp}};
+                    {"KP", igbt->kp, kGivenKp},       {"TAU", igbt->tau, kGivenTau}};
     for (const auto& item : positive)
         if ((igbt->given & item.bit) && !(item.value > 0))
             return ReportElementError(&run, &element, kMsgBadOptionValue, item.name);

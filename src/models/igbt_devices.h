@@ -105,6 +105,11 @@ public:
     // The accepted point's base-collector voltage becomes the start of the next point's
     // redistribution and multiplication charges.
     void ShiftHistory(CThread& run) override;
+    // Refuses a model in use whose value would leave the equations without meaning: a parameter of
+    // the catalogue that must be positive (AGD, AREA, BVF, BVN, CGS, COXD, JSNE, KF, KP, MUN, MUP,
+    // WB) given as 0 or below, or a base doping or lifetime that is not positive. 0, or 15055 after
+    // the reported errors.
+    int CheckModels(double celsius) override;
     int UpdateTemperature(double celsius) override;
     // The small-signal block of the operating point (fourteen conductances and ω × five
     // capacitances), or the powers and terminal currents of the solution.
