@@ -392,7 +392,15 @@ int CIgbtHeader::LoadIgbt(CThread& run, CIgbtDevice& d)
             predictedAnode += d.anodeSlope[j] * dv[j];
             predictedBase += d.baseSlope[j] * dv[j];
         }
+        // The internal nodes belong to the device alone: at a converged point the currents that
+        // meet there balance to the tolerance of the largest of them. (Their voltages are close to
+        // the collector's, so that the node test alone would leave vae and veb, small differences
+        // of large voltages, too loose.)
+        const double largest = std::max({std::fabs(p.it.v), std::fabs(p.icss.v), std::fabs(ibss.v), std::fabs(imos.v)});
+        const double balance = run.options.reltol * largest + run.options.abstol;
         if (limited)
+            ++run.newton.nonConvergenceCount;
+        else if (std::fabs(block.current[B]) > balance || std::fabs(block.current[E]) > balance)
             ++run.newton.nonConvergenceCount;
         else if (!run.CurrentNotConverged(&predictedAnode, &p.it.v))
             run.CurrentNotConverged(&predictedBase, &ibss.v);

@@ -200,7 +200,13 @@ CIgbtPoint IgbtEvaluate(const CIgbtConstants& k, double vgs, double vds, double 
             power = CIgbtValue(kMostMultiplied);
     }
     const CIgbtValue m = CIgbtValue(1.0) / (CIgbtValue(1.0) - power);
-    const CIgbtValue generation = wbcj * (kCharge * k.ni * k.area / k.tau);
+    // Thermal generation in the part of the depletion region that reverse bias has added: at zero
+    // bias generation and recombination balance, so that no current flows without a bias.
+    CIgbtValue generation(0.0);
+    if (vds > 0) {
+        const double zeroBias = DepletionWidth(k.depletion, kBuiltIn).w;
+        generation = (wbcj - zeroBias) * (kCharge * k.ni * k.area / k.tau);
+    }
     p.multiplied = m - 1.0;
     p.imult = p.multiplied * (p.imos + p.icss) + m * generation;
 

@@ -33,7 +33,9 @@
 //   vds ≤ vgst/KF            Imos = KF·KP·(vgst·vds − KF·vds²/2)/(1 + THETA·vgst)
 //   vds > vgst/KF            Imos = KP·vgst²/(2·(1 + THETA·vgst))
 // Avalanche: BVcbo = BVF·5.34e13·NB^−0.75, M = 1/(1 − (vbc/BVcbo)^BVN) (vbc > 0; the power is held
-// below 0.99), Igen = q·ni·A·Wbcj/TAU, Imult = (M − 1)·(Imos + Icss) + M·Igen.
+// below 0.99), Igen = q·ni·A·(Wbcj − Wbcj(vbc = 0))/TAU for vbc > 0 (0 otherwise: the published
+// q·ni·A·Wbcj/TAU less its zero-bias part, so that an unbiased device carries no current),
+// Imult = (M − 1)·(Imos + Icss) + M·Igen.
 // Charges: Qgs = CGS·A·vgs; Qds the depletion charge of the area A − AGD at vds + 0.6; Qdg the
 // gate-drain charge: the oxide COXD·AGD for vdg ≤ −VTD, in series with the overlap depletion
 // Cgdj = εsi·AGD/Wgdj, Wgdj = √(2εsi·(vdg + VTD)/(q·NB)) above; Qeb = Q; the collector-emitter
