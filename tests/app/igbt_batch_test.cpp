@@ -16,7 +16,8 @@
 //    and Diebolt: a fast fall as the channel turns off, then the recombination tail);
 //  - AC (data/igbt/ce_stage.cir): the low-frequency gain of a common-emitter stage against
 //    −gm·RL/(1 + go·RL) with gm and go the slopes of the DC characteristics at its operating point
-//    (within 0.3 %), rolling off at high frequency;
+//    (within 0.3 %), rolling off at high frequency; the gate's input capacitance against the Miller
+//    sum CGS + CDG·(1 − gain) within 1 %, the terminal currents summing to zero;
 //  - device variables (Z1.GIMGS, Z1.GITAE, CGS, CDG, VAE) against slopes and hand values;
 //  - the refused IGBTs, each with its message and exit code 2.
 #include "ac_run_fixture.h"
@@ -301,8 +302,11 @@ TEST_F(IgbtBatch, CommonEmitterGainMatchesTheDeviceSlopes)
 {
     const double rl = 10.0;
     // The operating point of the stage.
-    ASSERT_EQ(RunWith(Fixture("ce_stage.cir", ".AC DEC", ".DC VG 6 6 1\n.PRINT DC V(C)"), "/D"), kExitOk) << Report();
-    const double vce = DcValue(Tables("DNO"), "V(C)", 0);
+    ASSERT_EQ(RunWith(Fixture("ce_stage.cir", ".AC DEC", ".DC VG 6 6 1\n.PRINT DC V(C) CGS(Z1) CDG(Z1)"), "/D"), kExitOk)
+        << Report();
+    const std::vector<ValueTable> point = Tables("DNO");
+    const double vce = DcValue(point, "V(C)", 0);
+    const double cgs = DcValue(point, "CGS(Z1)", 0), cdg = DcValue(point, "CDG(Z1)", 0);
     ASSERT_GT(vce, 5.0);
     ASSERT_LT(vce, 45.0);
     // The device's transconductance and output conductance at that point, as central differences
@@ -321,13 +325,28 @@ TEST_F(IgbtBatch, CommonEmitterGainMatchesTheDeviceSlopes)
     EXPECT_GT(go, 0.0);
     const double expected = -gm * rl / (1 + go * rl);
 
-    ASSERT_EQ(RunWith(Fixture("ce_stage.cir"), "/A"), kExitOk) << Report();
+    ASSERT_EQ(RunWith(Fixture("ce_stage.cir", ".PRINT AC",
+                              ".PRINT AC VR(C) VI(C) VM(C) RE(IC(Z1)) IM(IC(Z1)) RE(IG(Z1)) IM(IG(Z1)) RE(IE(Z1)) "
+                              "IM(IE(Z1))"),
+                      "/A"),
+              kExitOk)
+        << Report();
     const ValueTable ac = Table();
     ASSERT_EQ(ac.rows.size(), 25u) << Output();
     const int re = ac.Column("RE(V(C))"), im = ac.Column("IM(V(C))"), mag = ac.Column("MAG(V(C))");
     ASSERT_GE(std::min({re, im, mag}), 0) << Output();
     EXPECT_NEAR(ac.rows[0][static_cast<size_t>(re)], expected, 0.003 * std::fabs(expected));
     EXPECT_LT(std::fabs(ac.rows[0][static_cast<size_t>(im)]), 1e-3 * std::fabs(expected));
+    // The terminal currents: the collector's is the load's, the three sum to zero, and at low
+    // frequency the gate takes the Miller input capacitance CGS + CDG·(1 − gain).
+    const double omega = 2 * 3.141592653589793 * ac.rows[0][0];
+    const std::vector<double>& low = ac.rows[0];
+    const auto at = [&](const char* header) { return low[static_cast<size_t>(ac.Column(header))]; };
+    EXPECT_NEAR(at("RE(IC(Z1))"), -at("RE(V(C))") / rl, 1e-6 * std::fabs(expected / rl));
+    EXPECT_NEAR(at("RE(IC(Z1))") + at("RE(IG(Z1))") + at("RE(IE(Z1))"), 0.0, 1e-6 * std::fabs(expected / rl));
+    EXPECT_NEAR(at("IM(IC(Z1))") + at("IM(IG(Z1))") + at("IM(IE(Z1))"), 0.0, 1e-6 * std::fabs(expected / rl));
+    const double miller = cgs + cdg * (1 - at("RE(V(C))"));
+    EXPECT_NEAR(at("IM(IG(Z1))") / omega, miller, 0.01 * miller);
     // The capacitances and the stored charge roll the gain off.
     for (size_t i = 1; i < ac.rows.size(); ++i)
         EXPECT_LE(ac.rows[i][static_cast<size_t>(mag)], ac.rows[i - 1][static_cast<size_t>(mag)] * (1 + 1e-9));
@@ -338,7 +357,7 @@ TEST_F(IgbtBatch, DeviceVariablesReadTheModelsValues)
 {
     const std::string text = "Device variables\nVC C 0 2\nVG G 0 10\nZ1 C G 0 ZDEF\n.MODEL ZDEF NIGBT\n"
                              ".DC VG 9.999 10.001 0.001\n"
-                             ".PRINT DC IMOS(Z1) Z1.GIMGS IT(Z1) VAE(Z1) Z1.GITAE CGS(Z1) CDG(Z1) VDS(Z1)\n"
+                             ".PRINT DC IMOS(Z1) Z1.GIMGS IT(Z1) VAE(Z1) Z1.GITAE CGS(Z1) CDG(Z1) VDS(Z1) PD(Z1) IG(Z1)\n"
                              ".END\n;$SpiceType=PSPICE";
     ASSERT_EQ(RunWith(text, "/D"), kExitOk) << Report();
     const std::vector<ValueTable> tables = Tables("DNO");
@@ -352,6 +371,9 @@ TEST_F(IgbtBatch, DeviceVariablesReadTheModelsValues)
     // The anode current is vae/Rb: its slope by vae is the base resistance's conductance.
     EXPECT_NEAR(DcValue(tables, "Z1.GITAE", 1) * DcValue(tables, "VAE(Z1)", 1),
                 DcValue(tables, "IT(Z1)", 1), 1e-5 * DcValue(tables, "IT(Z1)", 1));
+    // The power the device takes in: the collector current at 2 V (the gate takes no current at DC).
+    EXPECT_LT(std::fabs(DcValue(tables, "IG(Z1)", 1)), 1e-9);
+    EXPECT_NEAR(DcValue(tables, "PD(Z1)", 1), 2.0 * DcValue(tables, "IT(Z1)", 1), 1e-3 * DcValue(tables, "IT(Z1)", 1));
     // CGS·AREA, and with the drain below the gate (vdg < −VTD) the gate-drain oxide COXD·AGD alone.
     EXPECT_NEAR(DcValue(tables, "CGS(Z1)", 1), 1.24e-8 * 0.1, 1e-15);
     EXPECT_NEAR(DcValue(tables, "CDG(Z1)", 1), 3.5e-8 * 0.05, 1e-15);
