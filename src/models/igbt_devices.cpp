@@ -330,6 +330,20 @@ int CIgbtHeader::LoadIgbt(CThread& run, CIgbtDevice& d)
         // are held as a MOSFET's drain-source steps, and the emitter junction's as a diode's.
         vds = LimitDrainSourceVoltage(vds, d.vds);
         veb = LimitJunctionVoltage(veb, d.veb, k.vth, d.criticalVoltage, &limited);
+        // The voltage across the base resistance stays a fraction of a volt in every sensible
+        // state; a Newton step that swings it further (the conductivity modulation makes the anode
+        // current bilinear in vae and the stored charge) is cut, and so is a step that turns a
+        // forward-biased emitter junction off by more than 0.2 V.
+        constexpr double largestAnodeStep = 0.1;
+        constexpr double largestTurnOff = 0.2;
+        if (std::fabs(vae - d.vae) > largestAnodeStep) {
+            vae = d.vae + (vae > d.vae ? largestAnodeStep : -largestAnodeStep);
+            limited = 1;
+        }
+        if (d.veb > 0 && veb < d.veb - largestTurnOff) {
+            veb = d.veb - largestTurnOff;
+            limited = 1;
+        }
         vgs = LimitFetVoltage(vgs, d.vgs, k.vt);
     }
 
