@@ -1,6 +1,5 @@
 #include "models/igbt_devices.h"
 
-#include "circuit/circuit_records.h"
 #include "components/comp_kind_rows.h"
 #include "models/device_load_guard.h"
 #include "models/device_outputs.h"
@@ -622,8 +621,7 @@ int ExpandIgbt(CThread& run, CCirRecord& element)
         return kStatusOutOfMemory;
     igbt->model = model;
     igbt->element = &element;
-    igbt->component = &element;
-    element.device = igbt;
+    BindDeviceToElement(*igbt, element);
     if (const int rc = ReadIgbtValue(run, &element, ElementValueText(run, element), *igbt))
         return rc;
     // Instance values that the model would refuse are refused here too.
