@@ -208,6 +208,7 @@ void CIgbtHeader::ShiftHistory(CThread&)
     for (CDeviceInstance* item = head; item; item = item->next) {
         auto& d = static_cast<CIgbtDevice&>(*item);
         d.acceptedVds = d.vds;
+        d.acceptedVeb = d.veb;
     }
 }
 
@@ -360,8 +361,9 @@ int CIgbtHeader::LoadIgbt(CThread& run, CIgbtDevice& d)
     block.Add(E, B, ibss);
     block.Add(B, K, CIgbtValue::Variable(vds, 1) * kBaseLeakConductance);
 
-    // Charges: the four functions of the bias, then the redistribution and multiplication charges,
-    // which grow from the last accepted point by Ccer·Δvbc and (M − 1)·Ccer·Δvbc.
+    // Charges: three functions of the bias; the emitter-base charge, which grows from the last
+    // accepted point by the change of Q with veb at the present vbc; the redistribution and
+    // multiplication charges, which grow by Ccer·Δvbc and (M − 1)·Ccer·Δvbc.
     CIntegrationState& integration = run.engine.integration;
     std::vector<double>& charges = integration.charges;
     const size_t first = static_cast<size_t>(d.stateIndex);
@@ -374,6 +376,10 @@ int CIgbtHeader::LoadIgbt(CThread& run, CIgbtDevice& d)
         const double beforeMult = haveStates ? charges[first + kIgbtQmult * kStateLevels + 1] : 0.0;
         q[kIgbtQcer] = p.ccer * step + before;
         q[kIgbtQmult] = p.multiplied * p.ccer * step + beforeMult;
+        CIgbtValue accepted = IgbtBaseAt(k, vds, d.acceptedVeb).excess;
+        accepted.d[2] = 0.0;   // at the accepted veb
+        const double beforeEb = haveStates ? charges[first + kIgbtQeb * kStateLevels + 1] : 0.0;
+        q[kIgbtQeb] = p.qeb - accepted + beforeEb;
     }
     // From where to where each charge's current flows.
     constexpr int kFrom[kIgbtStateCount] = {G, B, B, E, E, B};

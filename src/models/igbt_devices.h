@@ -59,10 +59,11 @@ struct CIgbtDevice : CDeviceInstance, CStateOwner {
     double criticalVoltage = 0;
     double celsius = 27;
 
-    // The controlling voltages of the last load and the base-collector voltage of the last
-    // accepted point (the redistribution and multiplication charges grow from it).
+    // The controlling voltages of the last load and the base-collector and emitter-base voltages
+    // of the last accepted point (the emitter-base, redistribution and multiplication charges grow
+    // from them).
     double vgs = 0, vds = 0, veb = 0, vae = 0;
-    double acceptedVds = 0;
+    double acceptedVds = 0, acceptedVeb = 0;
     // The anode current and the PNP's base current of the last load and their derivatives by vgs,
     // vds, veb, vae: the convergence test's linear prediction.
     double lastAnode = 0, lastBase = 0;
@@ -102,8 +103,8 @@ public:
     int LoadDevices() override;
     // Devices without IC= on their element line take their initial voltages from the solution.
     void TakeInitialConditions(const double* solution) override;
-    // The accepted point's base-collector voltage becomes the start of the next point's
-    // redistribution and multiplication charges.
+    // The accepted point's base-collector and emitter-base voltages become the start of the next
+    // point's charges that grow by steps.
     void ShiftHistory(CThread& run) override;
     // Refuses a model in use whose value would leave the equations without meaning: a parameter of
     // the catalogue that must be positive (AGD, AREA, BVF, BVN, CGS, COXD, JSNE, KF, KP, MUN, MUP,

@@ -147,12 +147,34 @@ double IgbtCriticalVoltage(const CIgbtConstants& k)
     return k.vth * std::log(k.vth / (std::sqrt(2.0) * saturation));
 }
 
+CIgbtBase IgbtBaseAt(const CIgbtConstants& k, double vds, double veb)
+{
+    const CIgbtValue Vds = CIgbtValue::Variable(vds, 1);
+    const CIgbtValue Veb = CIgbtValue::Variable(veb, 2);
+    CIgbtBase base;
+    const CWidth depleted = DepletionWidth(k.depletion, vds + kBuiltIn);
+    base.depletion = ChainOf(depleted.w, Vds, depleted.slope);
+    base.width = CIgbtValue(k.wb) - base.depletion;
+    if (base.width.v < kNarrowestBase * k.wb)
+        base.width = CIgbtValue(kNarrowestBase * k.wb);
+    base.background = kCharge * k.area * k.nb * base.width;
+    // The emitter-edge density of the junction law; beyond the largest exponent the exponential
+    // goes on along its tangent.
+    const double exponent = veb / k.vth;
+    const double e = std::exp(std::min(exponent, kLargestExponent));
+    const double grown = exponent > kLargestExponent ? e * (1.0 + exponent - kLargestExponent) : e;
+    const CIgbtValue n2 = ChainOf(k.ni * k.ni * grown, Veb, k.ni * k.ni * e / k.vth);
+    const CIgbtValue root = SqrtOf(n2 * 4.0 + k.nb * k.nb);
+    const CIgbtValue p0 = (n2 * 2.0) / (root + k.nb);
+    base.excess = kCharge * k.area * k.length * p0 * TanhOf(base.width / (2.0 * k.length));
+    return base;
+}
+
 CIgbtPoint IgbtEvaluate(const CIgbtConstants& k, double vgs, double vds, double veb, double vae)
 {
     CIgbtPoint p;
     const CIgbtValue Vgs = CIgbtValue::Variable(vgs, 0);
     const CIgbtValue Vds = CIgbtValue::Variable(vds, 1);
-    const CIgbtValue Veb = CIgbtValue::Variable(veb, 2);
     const CIgbtValue Vae = CIgbtValue::Variable(vae, 3);
 
     // MOSFET channel.
@@ -161,23 +183,12 @@ CIgbtPoint IgbtEvaluate(const CIgbtConstants& k, double vgs, double vds, double 
     p.imos.d[0] = channel.gm;
     p.imos.d[1] = channel.gds;
 
-    // Base widths and the background charge.
-    const CWidth depleted = DepletionWidth(k.depletion, vds + kBuiltIn);
-    CIgbtValue wbcj = ChainOf(depleted.w, Vds, depleted.slope);
-    CIgbtValue w = CIgbtValue(k.wb) - wbcj;
-    if (w.v < kNarrowestBase * k.wb)
-        w = CIgbtValue(kNarrowestBase * k.wb);
-    const CIgbtValue qb = kCharge * k.area * k.nb * w;
-
-    // Excess carrier charge from the emitter-edge density of the junction law.
-    // Beyond the largest exponent the exponential goes on along its tangent.
-    const double exponent = veb / k.vth;
-    const double e = std::exp(std::min(exponent, kLargestExponent));
-    const double grown = exponent > kLargestExponent ? e * (1.0 + exponent - kLargestExponent) : e;
-    const CIgbtValue n2 = ChainOf(k.ni * k.ni * grown, Veb, k.ni * k.ni * e / k.vth);
-    const CIgbtValue root = SqrtOf(n2 * 4.0 + k.nb * k.nb);
-    const CIgbtValue p0 = (n2 * 2.0) / (root + k.nb);
-    const CIgbtValue q = kCharge * k.area * k.length * p0 * TanhOf(w / (2.0 * k.length));
+    // Base widths, the background charge and the excess carrier charge.
+    const CIgbtBase base = IgbtBaseAt(k, vds, veb);
+    const CIgbtValue& wbcj = base.depletion;
+    const CIgbtValue& w = base.width;
+    const CIgbtValue& qb = base.background;
+    const CIgbtValue& q = base.excess;
 
     // Conductivity-modulated base resistance and the anode current.
     const CIgbtValue conductance = (kCharge * k.mun * k.area * k.nb) / w + (k.mun + k.mup) * q / (w * w);

@@ -38,7 +38,9 @@
 // Imult = (M − 1)·(Imos + Icss) + M·Igen.
 // Charges: Qgs = CGS·A·vgs; Qds the depletion charge of the area A − AGD at vds + 0.6; Qdg the
 // gate-drain charge: the oxide COXD·AGD for vdg ≤ −VTD, in series with the overlap depletion
-// Cgdj = εsi·AGD/Wgdj, Wgdj = √(2εsi·(vdg + VTD)/(q·NB)) above; Qeb = Q; the collector-emitter
+// Cgdj = εsi·AGD/Wgdj, Wgdj = √(2εsi·(vdg + VTD)/(q·NB)) above; the emitter-base charge Qeb
+// follows Q as the emitter junction moves (Ceb = ∂Q/∂veb, its current the base's); what Q loses or
+// gains as the base width moves with vbc is the redistribution: the collector-emitter
 // redistribution capacitance Ccer = Q·Cbcj/(3·QB), Cbcj = εsi·A/Wbcj, carries Iccer = Ccer·dvbc/dt
 // to the collector, and (M − 1)·Iccer is multiplied with it. The depletion widths below
 // vbc + 0.6 = 0.3 V continue linearly (and the charges with the capacitance of 0.3 V), so that no
@@ -179,6 +181,13 @@ struct CIgbtPoint {
     double multiplication = 1;   // M
 };
 CIgbtPoint IgbtEvaluate(const CIgbtConstants& k, double vgs, double vds, double veb, double vae);
+
+// The base region at (vds, veb): depletion width Wbcj, quasi-neutral width W, background charge QB
+// and excess carrier charge Q, with their derivatives.
+struct CIgbtBase {
+    CIgbtValue depletion, width, background, excess;
+};
+CIgbtBase IgbtBaseAt(const CIgbtConstants& k, double vds, double veb);
 
 // The MOSFET channel current alone and its partial derivatives (for the tests and the reports).
 struct CIgbtChannel {
