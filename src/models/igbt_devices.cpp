@@ -332,9 +332,9 @@ int CIgbtHeader::LoadIgbt(CThread& run, CIgbtDevice& d)
         veb = LimitJunctionVoltage(veb, d.veb, k.vth, d.criticalVoltage, &limited);
         // The voltage across the base resistance stays a fraction of a volt in every sensible
         // state; a Newton step that swings it further (the conductivity modulation makes the anode
-        // current bilinear in vae and the stored charge) is cut, and so is a step that turns a
-        // forward-biased emitter junction off by more than 0.2 V.
-        constexpr double largestAnodeStep = 0.1;
+        // current bilinear in vae and the stored charge) is cut to 0.1 V or the size of vae, and so
+        // is a step that turns a forward-biased emitter junction off by more than 0.2 V.
+        const double largestAnodeStep = std::max(0.1, std::fabs(d.vae));
         constexpr double largestTurnOff = 0.2;
         if (std::fabs(vae - d.vae) > largestAnodeStep) {
             vae = d.vae + (vae > d.vae ? largestAnodeStep : -largestAnodeStep);
