@@ -18,7 +18,8 @@
 //    −gm·RL/(1 + go·RL) with gm and go the slopes of the DC characteristics at its operating point
 //    (within 0.3 %), rolling off at high frequency; the gate's input capacitance against the Miller
 //    sum CGS + CDG·(1 − gain) within 1 %, the terminal currents summing to zero;
-//  - device variables (Z1.GIMGS, Z1.GITAE, CGS, CDG, VAE) against slopes and hand values;
+//  - device variables (Z1.GIMGS, Z1.GITAE, CGS, CDG, VAE, PD) against slopes and hand values, and
+//    the element line's AREA, AGD and WB in place of the model's (hand values again);
 //  - the refused IGBTs, each with its message and exit code 2.
 #include "ac_run_fixture.h"
 #include "reference_data.h"
@@ -377,6 +378,41 @@ TEST_F(IgbtBatch, DeviceVariablesReadTheModelsValues)
     // CGS·AREA, and with the drain below the gate (vdg < −VTD) the gate-drain oxide COXD·AGD alone.
     EXPECT_NEAR(DcValue(tables, "CGS(Z1)", 1), 1.24e-8 * 0.1, 1e-15);
     EXPECT_NEAR(DcValue(tables, "CDG(Z1)", 1), 3.5e-8 * 0.05, 1e-15);
+}
+
+TEST_F(IgbtBatch, ElementLineValuesOverrideTheModel)
+{
+    struct Case {
+        const char* items;   // after the model name on the element line
+        double area, agd, wb;   // m², m², m
+    };
+    const Case cases[] = {
+        {"", 1e-5, 5e-6, 9e-5},
+        {"AREA=2E-5", 2e-5, 5e-6, 9e-5},
+        {"AGD=1E-5", 1e-5, 1e-5, 9e-5},
+        {"WB=7E-5", 1e-5, 5e-6, 7e-5},
+        {"AREA=3E-5 AGD=2E-6 WB=1.2E-4", 3e-5, 2e-6, 1.2e-4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.items);
+        const std::string text = std::string("Overrides\nVC C 0 3\nVG G 0 10\nZ1 C G 0 ZDEF ") + c.items +
+                                 "\n.MODEL ZDEF NIGBT\n.OPTIONS RELTOL=1E-5 ABSTOL=1E-14 VNTOL=1E-9\n.DC VG 10 10 1\n"
+                                 ".PRINT DC IC(Z1) VDS(Z1) VEB(Z1) VAE(Z1) CGS(Z1) CDG(Z1)\n.END\n;$SpiceType=PSPICE";
+        ASSERT_EQ(RunWith(text, "/D"), kExitOk) << Report();
+        const std::vector<ValueTable> tables = Tables("DNO");
+        HandIgbt hand;
+        hand.area = c.area * 1e4;
+        hand.agd = c.agd * 1e4;
+        hand.wb = c.wb * 100;
+        hand.isne = 6.5e-13 * hand.area;
+        const HandIgbt::Currents i = hand.At(10.0, DcValue(tables, "VDS(Z1)", 0), DcValue(tables, "VEB(Z1)", 0),
+                                             DcValue(tables, "VAE(Z1)", 0));
+        EXPECT_NEAR(DcValue(tables, "IC(Z1)", 0), i.it, 1e-4 * i.it);
+        EXPECT_NEAR(i.imos + i.imult, i.ibss, 2e-4 * i.ibss);
+        // CGS per unit area times the area; the gate-drain oxide (the drain below the gate).
+        EXPECT_NEAR(DcValue(tables, "CGS(Z1)", 0), 1.24e-8 * hand.area, 1e-6 * 1.24e-8 * hand.area);
+        EXPECT_NEAR(DcValue(tables, "CDG(Z1)", 0), 3.5e-8 * hand.agd, 1e-6 * 3.5e-8 * hand.agd);
+    }
 }
 
 TEST_F(IgbtBatch, RefusedIgbtsNameTheirFault)
