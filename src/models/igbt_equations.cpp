@@ -158,14 +158,19 @@ CIgbtBase IgbtBaseAt(const CIgbtConstants& k, double vds, double veb)
     if (base.width.v < kNarrowestBase * k.wb)
         base.width = CIgbtValue(kNarrowestBase * k.wb);
     base.background = kCharge * k.area * k.nb * base.width;
-    // The emitter-edge density of the junction law; beyond the largest exponent the exponential
-    // goes on along its tangent.
+    // The excess of the emitter-edge density over its equilibrium value pe (pe·(pe + NB) = ni²):
+    // p0 − pe = 2·ni²·(exp(veb/Vt) − 1)/(√(NB² + 4·ni²·exp(veb/Vt)) + √(NB² + 4·ni²)), which is 0
+    // without bias. Beyond the largest exponent the exponential goes on along its tangent.
     const double exponent = veb / k.vth;
+    const double ni2 = k.ni * k.ni;
     const double e = std::exp(std::min(exponent, kLargestExponent));
     const double grown = exponent > kLargestExponent ? e * (1.0 + exponent - kLargestExponent) : e;
-    const CIgbtValue n2 = ChainOf(k.ni * k.ni * grown, Veb, k.ni * k.ni * e / k.vth);
+    const double less = exponent > kLargestExponent ? grown - 1.0 : std::expm1(exponent);
+    const CIgbtValue n2 = ChainOf(ni2 * grown, Veb, ni2 * e / k.vth);
+    const CIgbtValue added = ChainOf(ni2 * less, Veb, ni2 * e / k.vth);
     const CIgbtValue root = SqrtOf(n2 * 4.0 + k.nb * k.nb);
-    const CIgbtValue p0 = (n2 * 2.0) / (root + k.nb);
+    const double rootAtRest = std::sqrt(k.nb * k.nb + 4.0 * ni2);
+    const CIgbtValue p0 = (added * 2.0) / (root + rootAtRest);
     base.excess = kCharge * k.area * k.length * p0 * TanhOf(base.width / (2.0 * k.length));
     return base;
 }

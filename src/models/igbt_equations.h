@@ -21,9 +21,10 @@
 //   W    = WB − Wbcj                               quasi-neutral base width
 //   QB   = q·A·W·NB                                background charge of the base
 //   p0·(p0 + NB) = ni²·exp(veb/Vt)                hole density at the emitter edge (the junction
-//                                                  law in high injection)
-//   Q    = q·A·p0·L·tanh(W/2L)                     excess carrier charge of the profile
-//                                                  p(x) = p0·sinh((W − x)/L)/sinh(W/L)
+//                                                  law in high injection); pe the same at veb = 0
+//   Q    = q·A·(p0 − pe)·L·tanh(W/2L)              excess carrier charge of the profile
+//                                                  p(x) = p0·sinh((W − x)/L)/sinh(W/L) over the
+//                                                  equilibrium density (0 without bias)
 //   Rb   = W/(q·μeff·A·neff), μeff = μn + μp·Q/(Q + QB), neff = (Q + QB)/(q·A·W)
 //   It   = vae/Rb                                  the anode current
 //   Icss = It/(1 + b) + b/(1 + b)·4·Dp·Q/W²       steady-state collector current

@@ -74,9 +74,10 @@ struct HandIgbt {
         const double depletion = std::sqrt(2 * eps * (vds + 0.6) / (q * nb));
         const double w = wb - depletion;
         const double qb = q * area * w * nb;
-        const double n2 = ni * ni * std::exp(veb / vth);
-        const double p0 = (-nb + std::sqrt(nb * nb + 4 * n2)) / 2;
-        const double charge = q * area * p0 * l * std::tanh(w / (2 * l));
+        // The emitter-edge density over its equilibrium value: p·(p + NB) = ni²·exp(veb/Vt).
+        const double p0 = (-nb + std::sqrt(nb * nb + 4 * ni * ni * std::exp(veb / vth))) / 2;
+        const double pe = (-nb + std::sqrt(nb * nb + 4 * ni * ni)) / 2;
+        const double charge = q * area * (p0 - pe) * l * std::tanh(w / (2 * l));
         const double rb = w / (q * (mun + mup * charge / (charge + qb)) * area * ((charge + qb) / (q * area * w)));
         Currents c{};
         c.imos = Imos(vgs, vds);
@@ -190,7 +191,7 @@ TEST_F(IgbtBatch, OutputCurvesHaveTheirPhysicalShape)
         const std::vector<double> ic = tables[k].Values("IC(Z1)");
         ASSERT_EQ(ic.size(), 81u);
         // Nothing flows without a collector voltage.
-        EXPECT_LT(std::fabs(ic[0]), 1e-9);
+        EXPECT_LT(std::fabs(ic[0]), 1e-15);
         for (size_t i = 1; i < ic.size(); ++i) {
             EXPECT_GT(ic[i], 0.0) << "VCE " << vc[i];
             EXPECT_GE(ic[i], ic[i - 1] * (1 - 1e-6)) << "VCE " << vc[i];
