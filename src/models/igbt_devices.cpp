@@ -30,7 +30,13 @@ namespace {
 constexpr double kBaseLeakConductance = 1e-15;
 
 // Instance values of the element line, in the bit order of CIgbtDevice::given.
-enum : uint32_t { kGivenArea = 1u << 0, kGivenWb = 1u << 1, kGivenAgd = 1u << 2, kGivenKp = 1u << 3, kGivenTau = 1u << 4 };
+enum : uint32_t {
+    kGivenArea = 1u << 0,
+    kGivenWb = 1u << 1,
+    kGivenAgd = 1u << 2,
+    kGivenKp = 1u << 3,
+    kGivenTau = 1u << 4,
+};
 
 constexpr COutputRow<CIgbtDevice> kIgbtOutputs[] = {
     // The device.variable list: the conductances of the model's currents and of its charges.

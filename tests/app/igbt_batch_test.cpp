@@ -257,7 +257,8 @@ TEST_F(IgbtBatch, TurnOffTailDecaysWithTheAmbipolarLifetime)
         size_t last = 0;
         for (size_t i = 1; i < t.rows.size() && t.rows[i][0] <= off - 0.1e-6; ++i) {
             const double dt = t.rows[i][0] - t.rows[i - 1][0];
-            integral += dt * (supply - 0.5 * (t.rows[i][static_cast<size_t>(vc)] + t.rows[i - 1][static_cast<size_t>(vc)]));
+            const double mean = 0.5 * (t.rows[i][static_cast<size_t>(vc)] + t.rows[i - 1][static_cast<size_t>(vc)]);
+            integral += dt * (supply - mean);
             last = i;
         }
         const double ramp = integral / inductance;
@@ -304,11 +305,11 @@ TEST_F(IgbtBatch, CommonEmitterGainMatchesTheDeviceSlopes)
 {
     const double rl = 10.0;
     // The operating point of the stage.
-    ASSERT_EQ(RunWith(Fixture("ce_stage.cir", ".AC DEC", ".DC VG 6 6 1\n.PRINT DC V(C) CGS(Z1) CDG(Z1)"), "/D"), kExitOk)
-        << Report();
-    const std::vector<ValueTable> point = Tables("DNO");
-    const double vce = DcValue(point, "V(C)", 0);
-    const double cgs = DcValue(point, "CGS(Z1)", 0), cdg = DcValue(point, "CDG(Z1)", 0);
+    const std::string point = ".DC VG 6 6 1\n.PRINT DC V(C) CGS(Z1) CDG(Z1)";
+    ASSERT_EQ(RunWith(Fixture("ce_stage.cir", ".AC DEC", point), "/D"), kExitOk) << Report();
+    const std::vector<ValueTable> atPoint = Tables("DNO");
+    const double vce = DcValue(atPoint, "V(C)", 0);
+    const double cgs = DcValue(atPoint, "CGS(Z1)", 0), cdg = DcValue(atPoint, "CDG(Z1)", 0);
     ASSERT_GT(vce, 5.0);
     ASSERT_LT(vce, 45.0);
     // The device's transconductance and output conductance at that point, as central differences
@@ -359,7 +360,8 @@ TEST_F(IgbtBatch, DeviceVariablesReadTheModelsValues)
 {
     const std::string text = "Device variables\nVC C 0 2\nVG G 0 10\nZ1 C G 0 ZDEF\n.MODEL ZDEF NIGBT\n"
                              ".DC VG 9.999 10.001 0.001\n"
-                             ".PRINT DC IMOS(Z1) Z1.GIMGS IT(Z1) VAE(Z1) Z1.GITAE CGS(Z1) CDG(Z1) VDS(Z1) PD(Z1) IG(Z1)\n"
+                             ".PRINT DC IMOS(Z1) Z1.GIMGS IT(Z1) VAE(Z1) Z1.GITAE CGS(Z1) CDG(Z1) VDS(Z1)\n"
+                             "+ PD(Z1) IG(Z1)\n"
                              ".END\n;$SpiceType=PSPICE";
     ASSERT_EQ(RunWith(text, "/D"), kExitOk) << Report();
     const std::vector<ValueTable> tables = Tables("DNO");

@@ -37,7 +37,9 @@ TEST(IgbtEquations, ChannelCurrentInBothRegionsAndAtTheirSeam)
         EXPECT_NEAR(ch.imos, c.imos, 1e-12 + 1e-12 * c.imos) << c.vgs << " " << c.vds;
         // The derivatives are those of the current.
         const double h = 1e-6;
-        const double gm = (IgbtChannelCurrent(k, c.vgs + h, c.vds).imos - IgbtChannelCurrent(k, c.vgs - h, c.vds).imos) / (2 * h);
+        const double up = IgbtChannelCurrent(k, c.vgs + h, c.vds).imos;
+        const double down = IgbtChannelCurrent(k, c.vgs - h, c.vds).imos;
+        const double gm = (up - down) / (2 * h);
         EXPECT_NEAR(ch.gm, gm, 1e-6 * (1 + std::fabs(gm))) << c.vgs << " " << c.vds;
     }
     // Continuous with a continuous slope across the seam.
@@ -114,8 +116,8 @@ TEST(IgbtEquations, GateDrainCapacitanceIsTheOxideOrItsSeriesWithTheOverlapDeple
     const double above = IgbtEvaluate(k, 0.0, at + h, 0.0, 0.0).qdg.v;
     EXPECT_NEAR((above - below) / (2 * h), coxd, 1e-3 * coxd);
     for (const double vdg : {-5.0, 0.5, 20.0}) {
-        const double slope =
-            (IgbtEvaluate(k, 0.0, vdg + 1e-6, 0.0, 0.0).qdg.v - IgbtEvaluate(k, 0.0, vdg - 1e-6, 0.0, 0.0).qdg.v) / 2e-6;
+        const double up = IgbtEvaluate(k, 0.0, vdg + 1e-6, 0.0, 0.0).qdg.v;
+        const double slope = (up - IgbtEvaluate(k, 0.0, vdg - 1e-6, 0.0, 0.0).qdg.v) / 2e-6;
         EXPECT_NEAR(IgbtEvaluate(k, 0.0, vdg, 0.0, 0.0).qdg.d[1], slope, 1e-5 * slope) << vdg;
     }
 }

@@ -452,8 +452,8 @@ std::vector<TextCase> CoreCases()
 std::vector<TextCase> TextCases()
 {
     std::vector<TextCase> cases;
-    for (auto part : {LinearCases, DiodeCases, BipolarCases, JfetCases, IgbtCases, MosfetCases, Bsim12Cases, Bsim3Cases, Bsim4Cases,
-                      EkvCases, CoreCases})
+    for (auto part : {LinearCases, DiodeCases, BipolarCases, JfetCases, IgbtCases, MosfetCases, Bsim12Cases, Bsim3Cases,
+                      Bsim4Cases, EkvCases, CoreCases})
         for (TextCase& c : part())
             cases.push_back(std::move(c));
     return cases;
