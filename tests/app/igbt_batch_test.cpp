@@ -13,7 +13,8 @@
 //    Vt·ln(I/IS + 1)), and the current tail decays with the ambipolar lifetime: the fitted time
 //    constant of the late tail within 5 % of TAU, for the catalogue's TAU and for half of it given
 //    on the element line (the turn-off current waveforms of the clamped inductive load of Hefner
-//    and Diebolt: a fast fall as the channel turns off, then the recombination tail);
+//    and Diebolt: a fast fall as the channel turns off, then the recombination tail); the run
+//    integrates with Gear's method (the trapezoidal rule rings there, see the fixture);
 //  - AC (data/igbt/ce_stage.cir): the low-frequency gain of a common-emitter stage against
 //    −gm·RL/(1 + go·RL) with gm and go the slopes of the DC characteristics at its operating point
 //    (within 0.3 %), rolling off at high frequency; the gate's input capacitance against the Miller
