@@ -13,30 +13,6 @@ namespace {
 // The lists of the families that have no devices yet (the built families list theirs from their
 // output tables, models/device_outputs.h); each moves into its family's output table when the
 // family is built.
-const DeviceOutputName kIgbt[] = {
-    // IGBT: conductances of the model's currents (MOSFET, base, collector, multiplication, total)
-    // with respect to its terminal voltages, and of its capacitances.
-    {"GIMGS", "Conductance dImos/dVgs", kFamilyIgbt},
-    {"GIMDS", "Conductance dImos/dVds", kFamilyIgbt},
-    {"GIBEB", "Conductance dIbase/dVeb", kFamilyIgbt},
-    {"GIBBC", "Conductance dIbase/dVbc", kFamilyIgbt},
-    {"GICEB", "Conductance dIcollector/dVeb", kFamilyIgbt},
-    {"GICBC", "Conductance dIcollector/dVbc", kFamilyIgbt},
-    {"GICAE", "Conductance dIcollector/dVae", kFamilyIgbt},
-    {"GIIGS", "Conductance dImult/dVgs", kFamilyIgbt},
-    {"GIIDS", "Conductance dImult/dVds", kFamilyIgbt},
-    {"GIIAE", "Conductance dImult/dVae", kFamilyIgbt},
-    {"GIIEB", "Conductance dImult/dVeb", kFamilyIgbt},
-    {"GITEB", "Conductance dItotal/dVeb", kFamilyIgbt},
-    {"GITBC", "Conductance dItotal/dVbc", kFamilyIgbt},
-    {"GITAE", "Conductance dItotal/dVae", kFamilyIgbt},
-    {"GCGS", "Gate-source capacitance conductance", kFamilyIgbt},
-    {"GCDS", "Drain-source capacitance conductance", kFamilyIgbt},
-    {"GCDG", "Drain-gate capacitance conductance", kFamilyIgbt},
-    {"GCEB", "Emitter-base capacitance conductance", kFamilyIgbt},
-    {"GCCEBC", "Collector-emitter capacitance conductance", kFamilyIgbt},
-    {"GCIBC", "Multiplication capacitance conductance", kFamilyIgbt},
-};
 const DeviceOutputName kGaAsFet[] = {
     // GaAsFETs.
     {"VGD", "Gate-drain voltage", kFamilyGaAsFet},
@@ -125,7 +101,6 @@ const char* const kBsim4Parameters[] = {
 
 } // namespace
 
-std::span<const DeviceOutputName> IgbtOutputNames() { return kIgbt; }
 std::span<const DeviceOutputName> GaAsFetOutputNames() { return kGaAsFet; }
 
 // The families' lists joined in the order of their list ranks in the family registry (IGBT,

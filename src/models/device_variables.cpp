@@ -445,6 +445,13 @@ int CExpr::TranslateDeviceVariable(CDeviceInstance* device, int kind, const char
         if (length == 3)
             b = device->TerminalNode(name[2]);
     }
+    // The IGBT's internal voltages (VGS, VDS, VEB, VBC, VDG, VAE, VES) are values of its model.
+    if (!known && (KindMask(kind) & kKindIgbt) && name[0] == 'V') {
+        if (double* value = device->OutputValue(name)) {
+            valueAddress = value;
+            return kStatusOk;
+        }
+    }
     if (a < 0 || b < 0) {
         if (IsBipolarKind(kind) || IsMosfetKind(kind)) {
             if (quietDevices)

@@ -9,6 +9,7 @@
 #include "models/ekv_devices.h"
 #include "models/function_sources.h"
 #include "models/gaasfet_devices.h"
+#include "models/igbt_devices.h"
 #include "models/jfet_devices.h"
 #include "models/mos_devices.h"
 #include "models/passive_devices.h"

@@ -23,6 +23,7 @@ class CBsim4Header;
 class CEKVDeviceHeader;
 class CJfetHeader;
 class CGaasfetHeader;
+class CIgbtHeader;
 class CPulseSourceHeader;
 class CFunctionSourceHeader;
 class CSwitchHeader;
@@ -158,7 +159,7 @@ public:
     CDeviceHeader& spdtSwitch = Member<CDeviceHeader>(kFamilySpdtSwitch);
     CDeviceHeader& dpstSwitch = Member<CDeviceHeader>(kFamilyDpstSwitch);
     CDeviceHeader& timer = Member<CDeviceHeader>(kFamilyTimer);
-    CDeviceHeader& igbt = Member<CDeviceHeader>(kFamilyIgbt);
+    CIgbtHeader& igbt = Member<CIgbtHeader>(kFamilyIgbt);
     CDeviceHeader& loopGainProbe = Member<CDeviceHeader>(kFamilyLoopGainProbe);
 
     CDeviceHeader* loadOrder[kDeviceFamilyCount] = {};

@@ -16,6 +16,7 @@
 #include "models/ekv_devices.h"
 #include "models/function_sources.h"
 #include "models/gaasfet_devices.h"
+#include "models/igbt_devices.h"
 #include "models/jfet_devices.h"
 #include "models/kit_devices.h"
 #include "models/laplace_devices.h"
@@ -257,8 +258,9 @@ constexpr DeviceFamilyEntry DeviceFamilyTable[kDeviceFamilyCount] = {
      {.family = kFamilyDpstSwitch},
      {}, &InstallDisplayPartKinds<139>, {}, {}},
     Unbuilt(kFamilyTimer, "Timer", 0, {.setUpRank = 110}),
-    Unbuilt(kFamilyIgbt, "IGBT", 0, {.statesPerInstance = 6, .truncation = kIgbt, .stateRank = 120, .setUpRank = 180},
-            {&IgbtOutputNames, 10}, kIgbtTypes),
+    {kFamilyIgbt, "IGBT", 0, &MakeHeader<CIgbtHeader>,
+     kIgbtTraits,
+     {&IgbtOutputNames, 10}, &InstallIgbtExpanders, kIgbtTypes, {}},
     {kFamilyLoopGainProbe, "Loop Gain Probe", 1, &MakeHeader<CDisplayPartHeader>,
      {.family = kFamilyLoopGainProbe, .setUpRank = 460},
      {}, &InstallDisplayPartKinds<155>, {}, {}},

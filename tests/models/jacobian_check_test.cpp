@@ -467,6 +467,19 @@ std::vector<TextCase> LinearCases()
     };
 }
 
+// IGBT biases (VC, VG, VE): the MOSFET linear with the PNP in high injection, the MOSFET saturated,
+// gate below threshold with the collector blocking, blocking with avalanche multiplication, and
+// the collector below the emitter. Z is an IGBT in the PSpice dialects.
+std::vector<TextCase> IgbtCases()
+{
+    const std::vector<std::string> pins = {"C", "G", "E"};
+    const std::vector<std::vector<double>> biases = {
+        {2.0, 12.0, 0}, {40.0, 6.0, 0}, {200.0, 2.0, 0}, {450.0, 0.0, 0}, {-0.5, 10.0, 0}};
+    const std::string card = ".MODEL ZM NIGBT(AGD=5E-6 AREA=1E-5 KP=0.38 VT=4.7 KF=1 THETA=0.02 TAU=7.1E-6 WB=9E-5\n"
+                             "+ NB=2E14 CGS=1.24E-8 COXD=3.5E-8 VTD=1E-3 JSNE=6.5E-13 BVF=1 BVN=4 MUN=1500 MUP=450)\n";
+    return {{"Igbt", kFamilyIgbt, Deck("IGBT", Instances("Z", pins, "ZM", biases) + card), 0, kDialectPSpice}};
+}
+
 // Two windings on a Jiles-Atherton core, driven on the steep part of the initial curve (a small
 // core so that its windings carry their currents within nanoseconds).
 std::vector<TextCase> CoreCases()
@@ -499,8 +512,8 @@ std::vector<TextCase> OpampCases()
 std::vector<TextCase> TextCases()
 {
     std::vector<TextCase> cases;
-    for (auto part : {LinearCases, DiodeCases, KitCases, BipolarCases, JfetCases, GaasfetCases, MosfetCases,
-                      Bsim12Cases, Bsim3Cases, Bsim4Cases, EkvCases, CoreCases, OpampCases})
+    for (auto part : {LinearCases, DiodeCases, KitCases, BipolarCases, JfetCases, GaasfetCases, IgbtCases,
+                      MosfetCases, Bsim12Cases, Bsim3Cases, Bsim4Cases, EkvCases, CoreCases, OpampCases})
         for (TextCase& c : part())
             cases.push_back(std::move(c));
     return cases;
