@@ -514,8 +514,7 @@ private:
             comp->pinPoints.push_back({data->x + dx * kSchematicGridUnit, data->y + dy * kSchematicGridUnit});
         }
         if (definition == NotFoundCompDef()) {
-            char text[50];
-            std::snprintf(text, sizeof text, "Component '%.50s' Not Found", data->definitionName.c_str());
+            const std::string text = "Component '" + data->definitionName.substr(0, 50) + "' Not Found";
             CCirAttrValue& mark = comp->SetAttrValue(CirAttr(kAttrText), text);
             mark.flags = kAttrShowsValue;
         }

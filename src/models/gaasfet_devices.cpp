@@ -472,83 +472,6 @@ void ReadGaasfetNonConvergence(const CDeviceInstance& device, int kind, double q
 
 // ---- Expansion ----
 
-namespace {
-
-bool IsSeparator(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-void SkipBlanks(const char*& p)
-{
-    while (IsSeparator(*p))
-        ++p;
-}
-
-// Evaluates one item text; 0, or 15055 after reporting the keyword's value as bad (an empty text
-// is a bad value too).
-int Evaluate(CThread& run, CCirRecord* element, const char* keyword, const std::string& text, double& value)
-{
-    if (const int rc = EvaluateElementItem(run, element, keyword, text, &value))
-        return rc;
-    return text.empty() ? ReportElementError(&run, element, kMsgBadOptionValue, keyword) : 0;
-}
-
-// Reads "[area] [AREA=a] [OFF] [IC=vds[,vgs]] [TEMP=t]"; 0, or 15055 after the reported error.
-int ReadGaasfetValue(CThread& run, CCirRecord* element, const std::string& source, CDeviceValueItems& items)
-{
-    const std::string text = WithoutEnclosingParentheses(source);
-    const char* p = text.c_str();
-    bool firstItem = true;
-    for (;;) {
-        SkipBlanks(p);
-        if (*p == ',')
-            ++p;
-        SkipBlanks(p);
-        if (!*p)
-            return 0;
-        const char* start = p;
-        std::string name;
-        while (std::isalpha(static_cast<unsigned char>(*p)))
-            name += static_cast<char>(std::toupper(static_cast<unsigned char>(*p++)));
-        const char* afterName = p;
-        SkipBlanks(p);
-        if (!name.empty() && *p == '=' && (name == "AREA" || name == "IC" || name == "TEMP")) {
-            ++p;
-            SkipBlanks(p);
-            double value = 0.0;
-            if (const int rc = Evaluate(run, element, name.c_str(), ReadItemText(p, true), value))
-                return rc;
-            if (name == "AREA") {
-                items.area = value;
-            } else if (name == "IC") {
-                items.icGiven = true;
-                items.ic[0] = value;
-                SkipBlanks(p);
-                if (*p == ',') {
-                    ++p;
-                    SkipBlanks(p);
-                    if (const int rc = Evaluate(run, element, "IC", ReadItemText(p, true), items.ic[1]))
-                        return rc;
-                }
-            }
-            // TEMP: the device temperature comes from the model.
-        } else if (name == "OFF" && (IsSeparator(*afterName) || !*afterName || *afterName == ',')) {
-            p = afterName;
-            items.off = 1;
-        } else if (firstItem) {
-            p = start;
-            if (const int rc = Evaluate(run, element, "AREA", ReadItemText(p, true), items.area))
-                return rc;
-        } else {
-            return ReportElementError(&run, element, kMsgExtraText, start);
-        }
-        firstItem = false;
-    }
-}
-
-} // namespace
-
 int ExpandGaasfet(CThread& run, CCirRecord& element)
 {
     const int drain = ElementPinNode(run, element, 0);
@@ -568,7 +491,7 @@ int ExpandGaasfet(CThread& run, CCirRecord& element)
         return RefuseUnsimulatedModel(run, element, *model);
     const std::string value = ElementValueText(run, element);
     CDeviceValueItems items;
-    if (const int rc = ReadGaasfetValue(run, &element, value, items))
+    if (const int rc = ReadFetValueItems(run, &element, value, items, false))
         return rc;
     const double area = items.area;
     if (!(area > 0))

@@ -425,8 +425,10 @@ int Evaluate(CThread& run, CCirRecord* element, const char* keyword, const std::
     return text.empty() ? ReportElementError(&run, element, kMsgBadOptionValue, keyword) : 0;
 }
 
-// Reads "[area] [AREA=a] [M=m] [OFF] [IC=vds[,vgs]] [TEMP=t]"; 0, or 15055 after the reported error.
-int ReadJfetValue(CThread& run, CCirRecord* element, const std::string& source, CDeviceValueItems& items)
+} // namespace
+
+int ReadFetValueItems(CThread& run, CCirRecord* element, const std::string& source, CDeviceValueItems& items,
+                      bool multiplier)
 {
     const std::string text = WithoutEnclosingParentheses(source);
     const char* p = text.c_str();
@@ -444,7 +446,7 @@ int ReadJfetValue(CThread& run, CCirRecord* element, const std::string& source, 
             name += static_cast<char>(std::toupper(static_cast<unsigned char>(*p++)));
         const char* afterName = p;
         SkipBlanks(p);
-        if (!name.empty() && *p == '=' && (name == "AREA" || name == "M" || name == "IC" || name == "TEMP")) {
+        if (!name.empty() && *p == '=' && (name == "AREA" || (multiplier && name == "M") || name == "IC" || name == "TEMP")) {
             ++p;
             SkipBlanks(p);
             double value = 0.0;
@@ -480,7 +482,6 @@ int ReadJfetValue(CThread& run, CCirRecord* element, const std::string& source, 
     }
 }
 
-} // namespace
 
 int ExpandJfet(CThread& run, CCirRecord& element)
 {
@@ -501,7 +502,7 @@ int ExpandJfet(CThread& run, CCirRecord& element)
         return RefuseUnsimulatedModel(run, element, *model);
     const std::string value = ElementValueText(run, element);
     CDeviceValueItems items;
-    if (const int rc = ReadJfetValue(run, &element, value, items))
+    if (const int rc = ReadFetValueItems(run, &element, value, items, true))
         return rc;
     const double area = items.area * items.multiplier;
     if (!(area > 0))

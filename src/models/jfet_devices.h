@@ -20,6 +20,7 @@
 #include "netlist/device_header.h"
 
 #include <cstdint>
+#include <string>
 
 class CCirRecord;
 class CThread;
@@ -115,6 +116,13 @@ void ReadJfetNonConvergence(const CDeviceInstance& device, int kind, double quan
 // the temperature), internal nodes "<part>_Drain_int" and "<part>_Source_int" when RD/area and
 // RS/area are not 0. 0, 15002, or 15055 after a reported error.
 int ExpandJfet(CThread& run, CCirRecord& element);
+
+// Reads a field-effect transistor's value text "[area] [AREA=a] [M=m] [OFF] [IC=vds[,vgs]] [TEMP=t]"
+// (M= only where multiplier is set; TEMP is read past) into items; 0, or 15055 after the reported
+// error.
+struct CDeviceValueItems;
+int ReadFetValueItems(CThread& run, CCirRecord* element, const std::string& source, CDeviceValueItems& items,
+                      bool multiplier);
 
 // Installs ExpandJfet for the N- and P-channel component kinds (the family registry calls it).
 void InstallJfetExpanders();
