@@ -514,7 +514,9 @@ private:
             comp->pinPoints.push_back({data->x + dx * kSchematicGridUnit, data->y + dy * kSchematicGridUnit});
         }
         if (definition == NotFoundCompDef()) {
-            const std::string text = "Component '" + data->definitionName.substr(0, 50) + "' Not Found";
+            // The mark is at most 49 characters.
+            const std::string text =
+                ("Component '" + data->definitionName.substr(0, 50) + "' Not Found").substr(0, 49);
             CCirAttrValue& mark = comp->SetAttrValue(CirAttr(kAttrText), text);
             mark.flags = kAttrShowsValue;
         }
