@@ -384,10 +384,12 @@ namespace {
 
 // The first parameter of a GASFET model outside the range its record's check class allows ('+'
 // greater than zero, 'G' zero or more), as "NAME=value Value must be ..."; "" when all are in range.
+// Both GASFET types are read through their own records (LEVEL 4 has its own table).
 std::string GaasfetRangeProblem(const CModel& model)
 {
-    const ModelParamRecord* records = ModelTypeTable[kModelGaAsFet].params;
-    for (int index = kGfVto; index < kGfTMeasured; ++index) {
+    const ModelParamRecord* records = ModelTypeTable[model.modelType].params;
+    const int count = std::min(ModelTypeTable[model.modelType].paramCount, static_cast<int>(model.values.size()));
+    for (int index = 1; index < count; ++index) {
         if (!ParamGiven(model, index))
             continue;
         const double value = model.values[static_cast<size_t>(index)];
@@ -486,9 +488,13 @@ int ExpandGaasfet(CThread& run, CCirRecord& element)
     CModel* model = run.ResolveModelDefault(&element, kModelGaAsFet, index, &status);
     if (!model)
         return status;
-    // The Parker-Skellern type (LEVEL 4) has no load yet.
-    if (model->modelType != kModelGaAsFet)
+    // The Parker-Skellern type (LEVEL 4) has no load yet; a value out of its range is still named
+    // first, as for the other levels.
+    if (model->modelType != kModelGaAsFet) {
+        if (const std::string problem = GaasfetRangeProblem(*model); !problem.empty())
+            return ReportModelCheck(run, *model, true, problem);
         return RefuseUnsimulatedModel(run, element, *model);
+    }
     const std::string value = ElementValueText(run, element);
     CDeviceValueItems items;
     if (const int rc = ReadFetValueItems(run, &element, value, items, false))

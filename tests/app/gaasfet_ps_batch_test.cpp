@@ -1,6 +1,7 @@
 // The Parker-Skellern GaAsFET (GASFET models with LEVEL=4) run by the built program. The level has
 // no channel, charge or dispersion load yet, so every analysis of a circuit that uses it must stop
-// loudly: the program's refusal message, exit code 2, no table of results, nothing hangs.
+// loudly: the program's refusal message, exit code 2, no table of results, nothing hangs. A value
+// outside its record's range (VBI, BETA not positive; RD negative) is named before that refusal.
 //
 // The circuits are the fixtures data/gaasfet/ps_dc.cir (drain characteristics at four gate
 // voltages), ps_ac.cir (output and transfer admittances from 1 Hz to 1 GHz, across the TAUG/TAUD
