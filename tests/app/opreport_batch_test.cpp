@@ -352,6 +352,52 @@ TEST_F(OpReportBatch, GaasfetIgbtAndOpampTables)
     EXPECT_LT(resistorAt, opampAt);
 }
 
+// The op-amp's condition at each level: two amplifiers of gain 10, LIN while the output is within
+// the swing (VPS = 13 V, VNS = -13 V), SAT when the input asks for more than it (±20 V).
+TEST_F(OpReportBatch, OpampConditionsAtEachLevel)
+{
+    const struct {
+        const char* level;
+        const char* first;   // the inputs of X1 and X2
+        const char* second;
+        const char* firstState;
+        const char* secondState;
+    } cases[] = {
+        {"1", "0.1", "2", "LIN", "SAT"},  {"2", "0.1", "2", "LIN", "SAT"},  {"2", "-2", "0.5", "SAT", "LIN"},
+        {"3", "0.1", "2", "LIN", "SAT"},  {"3", "-2", "-0.5", "SAT", "LIN"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("LEVEL=") + c.level + " inputs " + c.first + ", " + c.second);
+        const std::string text = std::string("Amplifiers\nVP VP 0 DC 15\nVN VN 0 DC -15\nVIN IN 0 DC ") + c.first +
+                                 "\nR1 M 0 1K\nR2 OUT M 9K\nX1 IN M VN OUT VP AMP\nVIN2 IN2 0 DC " + c.second +
+                                 "\nR3 M2 0 1K\nR4 OUT2 M2 9K\nX2 IN2 M2 VN OUT2 VP AMP\n.MODEL AMP OPA(LEVEL=" +
+                                 c.level + ")\n.OP\n.TRAN 1U 10U\n.PRINT TRAN V(OUT)\n.END\n";
+        ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
+        const std::string report = Text("circuit.TNO");
+        const auto states = States(report, "Operating Point for Devices of Type Opamp");
+        ASSERT_EQ(states.size(), 2u) << report;
+        EXPECT_EQ(states.at("X1"), c.firstState);
+        EXPECT_EQ(states.at("X2"), c.secondState);
+    }
+}
+
+// The GaAsFET's condition: OFF below the pinch-off voltage (VTO = -2 V), LIN below 3/ALPHA
+// (1.36 V) across the channel, SAT beyond; no drain or source resistance, so the pins' voltages are
+// the channel's.
+TEST_F(OpReportBatch, GaasfetConditionsFollowTheBiases)
+{
+    const std::string text = "GaAsFET states\nVGOFF GOFF 0 DC -3\nVGON GON 0 DC 0\nVLOW LOW 0 DC 0.5\n"
+                             "VHIGH HIGH 0 DC 3\nB1 HIGH GOFF 0 GF\nB2 LOW GON 0 GF\nB3 HIGH GON 0 GF\n"
+                             "B4 0 GON LOW GF\n"   // reverse: the source pin above the drain pin
+                             ".MODEL GF GASFET(LEVEL=2 VTO=-2 BETA=2.5M ALPHA=2.2 B=0.8)\n"
+                             ".OP\n.TRAN 1N 2N\n.PRINT TRAN V(LOW)\n.END\n";
+    ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
+    const std::string report = Text("circuit.TNO");
+    const auto states = States(report, "Operating Point for Devices of Type GaAsFET");
+    const std::map<std::string, std::string> expected = {{"B1", "OFF"}, {"B2", "LIN"}, {"B3", "SAT"}, {"B4", "LIN"}};
+    EXPECT_EQ(states, expected) << report;
+}
+
 TEST_F(OpReportBatch, RunWithoutOpHasNoOperatingPointReport)
 {
     std::string text = referencedata::DataText("opreport", "stages_op.cir");
