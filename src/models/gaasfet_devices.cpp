@@ -611,18 +611,21 @@ int CGaasfetHeader::StampNoise(CThread& run)
     CNoiseSources& table = ac.noise;
     for (CDeviceInstance* item = head; item; item = item->next) {
         const auto& d = static_cast<const CGaasfetDevice&>(*item);
+        // The mechanisms are listed under the device in the noise report, by these labels.
+        table.Owner(item);
         const double kelvin = d.atTemperature.kelvin;
         const double a = ThermalNoiseFactor(kelvin);
         if (a > 0.0) {
-            table.Add(d.drain, d.drainPrime, ThermalAmplitude(a, d.drainConductance));
-            table.Add(d.source, d.sourcePrime, ThermalAmplitude(a, d.sourceConductance));
-            table.Add(d.gate, d.gatePrime, ThermalAmplitude(a, d.gatePrime != d.gate ? d.gateConductance : 0.0));
+            table.Add(d.drain, d.drainPrime, ThermalAmplitude(a, d.drainConductance), "RD");
+            table.Add(d.source, d.sourcePrime, ThermalAmplitude(a, d.sourceConductance), "RS");
+            table.Add(d.gate, d.gatePrime, ThermalAmplitude(a, d.gatePrime != d.gate ? d.gateConductance : 0.0),
+                      "RG");
         }
         const double b = kEightThirdsBoltzmann * kelvin;
         if (b > 0.0)
-            table.Add(d.sourcePrime, d.drainPrime, std::sqrt(b * std::fabs(d.currents.gm)));
+            table.Add(d.sourcePrime, d.drainPrime, std::sqrt(b * std::fabs(d.currents.gm)), "ID");
         table.Add(d.sourcePrime, d.drainPrime,
-                  FlickerAmplitude(d.params.kf, d.params.af, d.currents.id, ac.frequency));
+                  FlickerAmplitude(d.params.kf, d.params.af, d.currents.id, ac.frequency), "FN");
     }
     return kStatusOk;
 }

@@ -5,8 +5,11 @@
 #include "models/bsim3_devices.h"
 #include "models/device_instance.h"
 #include "models/diode_devices.h"
+#include "models/gaasfet_devices.h"
+#include "models/igbt_devices.h"
 #include "models/jfet_devices.h"
 #include "models/mos_devices.h"
+#include "models/opamp_devices.h"
 #include "models/passive_devices.h"
 #include "models/model_params.h"
 #include "models/model_record.h"
@@ -45,7 +48,9 @@ enum class Row {
     kStored,       // the stored power: 0 at an operating point
     kGenerated,    // −V·I of a two-terminal source
     kPinHeader,    // "DC Pin Currents:"
-    kState,        // "Condition:" and the "State" row (a: "D" junction, "Q" bipolar, "M" MOSFET)
+    kState,        // "Condition:" and the "State" row (a: "D" junction, "Q" bipolar, "M" MOSFET,
+                   // "G" GaAsFET, "O" op-amp)
+    kHeading,      // a literal line of the table (a: its text, written after a blank line)
 };
 
 struct CReportRow {
@@ -93,6 +98,28 @@ CVariableList JfetVariables(const CDeviceInstance& device)
 {
     const auto& j = static_cast<const CJfetDevice&>(device);
     return {{"area", j.area}, {"vds", j.icVds}, {"vgs", j.icVgs}};
+}
+
+CVariableList GaasfetVariables(const CDeviceInstance& device)
+{
+    const auto& b = static_cast<const CGaasfetDevice&>(device);
+    return {{"area", b.area}, {"vds", b.icVds}, {"vgs", b.icVgs}};
+}
+
+// The IGBT's area, WB, AGD, KP and TAU as the device uses them: the element line's value, else the
+// model's; then the initial voltages of IC=.
+CVariableList IgbtVariables(const CDeviceInstance& device)
+{
+    const auto& z = static_cast<const CIgbtDevice&>(device);
+    const bool usable = z.model && z.model->values.size() >= static_cast<size_t>(kIgbtParamCount);
+    const CIgbtParams p = usable ? IgbtParamsOf(*z.model) : CIgbtParams{};
+    const double line[] = {z.area, z.wb, z.agd, z.kp, z.tau};
+    const double fallback[] = {p.area, p.wb, p.agd, p.kp, p.tau};
+    double used[5];
+    for (int k = 0; k < 5; ++k)
+        used[k] = (z.given >> k) & 1u ? line[k] : fallback[k];
+    return {{"area", used[0]}, {"wb", used[1]},  {"agd", used[2]},  {"kp", used[3]},  {"tau", used[4]},
+            {"vgs", z.icVgs},  {"vae", z.icVae}, {"vds", z.icVds}, {"veb", z.icVeb}};
 }
 
 CVariableList MosLineVariables(const CMosElementValues& line)
@@ -204,6 +231,42 @@ constexpr CReportRow kJfetRows[] = {
     {Row::kPinHeader, nullptr}, {Row::kCurrent, "Ig", "IG"}, {Row::kCurrent, "Id", "ID"}, {Row::kCurrent, "Is", "IS"},
 };
 
+// As the JFET's, with the drain-source capacitance after CGD.
+constexpr CReportRow kGaasfetRows[] = {
+    Group(kTermsCapacitance), {Row::kValue, "CGS", "CGS"}, {Row::kValue, "CGD", "CGD"}, {Row::kValue, "CDS", "CDS"},
+    Group(kTermsConductance), {Row::kValue, "GM", "GM"}, {Row::kValue, "GDS", "GDS"},
+    Group(kTermsCurrent),     {Row::kCurrent, "ID", "ID"},
+    Group(kTermsVoltage),     {Row::kVoltage, "VGS", "GS"}, {Row::kVoltage, "VDS", "DS"}, {Row::kVoltage, "VGD", "GD"},
+    {Row::kPowerHeader, nullptr, "blank"}, {Row::kDissipated, "PD", "GDS", "IG,ID,IS"}, {Row::kStored, "PS"},
+    {Row::kPinHeader, nullptr}, {Row::kCurrent, "Ig", "IG"}, {Row::kCurrent, "Id", "ID"}, {Row::kCurrent, "Is", "IS"},
+    {Row::kState, "State", "G"},
+};
+
+// The IGBT: its power first, then the model's own quantities (the internal voltages are those of
+// the PNP and MOSFET inside, not node differences of the pins).
+constexpr CReportRow kIgbtRows[] = {
+    {Row::kPowerHeader, nullptr}, {Row::kDissipated, "PD", "CGE", "IC,IG,IE"},
+    {Row::kHeading, nullptr, "External voltages and currents:"},
+    Group(kTermsCapacitance), {Row::kValue, "CGS", "CGS"}, {Row::kValue, "CDS", "CDS"}, {Row::kValue, "CDG", "CDG"},
+                              {Row::kValue, "CEB", "CEB"}, {Row::kValue, "CCER", "CCER"},
+                              {Row::kValue, "CMULT", "CMULT"},
+    Group(kTermsCurrent),     {Row::kCurrent, "IC", "IC"}, {Row::kCurrent, "IBSS", "IBSS"},
+                              {Row::kCurrent, "ICSS", "ICSS"}, {Row::kCurrent, "IMULT", "IMULT"},
+                              {Row::kCurrent, "IMOS", "IMOS"}, {Row::kCurrent, "IT", "IT"},
+    Group(kTermsCharge),      {Row::kValue, "QGS", "QGS"}, {Row::kValue, "QDS", "QDS"}, {Row::kValue, "QDG", "QDG"},
+                              {Row::kValue, "QEB", "QEB"}, {Row::kValue, "QCER", "QCER"},
+                              {Row::kValue, "QMULT", "QMULT"},
+    Group(kTermsExternalVoltage), {Row::kVoltage, "VCE", "CE"}, {Row::kVoltage, "VGE", "GE"},
+                                  {Row::kVoltage, "VCG", "CG"},
+    Group(kTermsInternalVoltage), {Row::kValue, "VAE", "VAE"}, {Row::kValue, "VDS", "VDS"},
+                                  {Row::kValue, "VEB", "VEB"},
+};
+
+// The op-amp: its condition only.
+constexpr CReportRow kOpampRows[] = {
+    {Row::kState, "State", "O"},
+};
+
 // Two-terminal parts: the voltage across, one power and the current.
 constexpr CReportRow kResistorRows[] = {
     {Row::kVoltage, "V", "+-"}, {Row::kPowerHeader, nullptr}, {Row::kDissipated, "PD", "+-", "I,"},
@@ -239,9 +302,12 @@ constexpr CFamilyReport kFamilyReports[] = {
     {kFamilyBsim3, nullptr, 12, true, kMosfetRows, &Bsim3Variables},
     {kFamilyBsim4, nullptr, 12, true, kMosfetRows},
     {kFamilyEkv, nullptr, 24, true, kEkvRows},
+    {kFamilyIgbt, "IGBT", 13, false, kIgbtRows, &IgbtVariables},
+    {kFamilyGaAsFet, nullptr, 12, true, kGaasfetRows, &GaasfetVariables},
     {kFamilyResistor, "Resistor", 13, false, kResistorRows, &ResistorVariables},
     {kFamilyInductor, "Inductor", 13, false, kInductorRows, &InductorVariables},
     {kFamilyCapacitor, "Capacitor", 13, false, kCapacitorRows, &CapacitorVariables},
+    {kFamilyOpamp, "Opamp", 12, false, kOpampRows},
     {kFamilySampleAndHold, "Sample and Hold", 13, false, kSourceRows},
     {kFamilySwitch, "Switch", 13, false, kSwitchRows},
     {kFamilyWDevice, "W", 13, false, kSwitchRows},
@@ -417,6 +483,32 @@ const char* StateName(const CThread& run, CDeviceInstance& device, char kind)
             return "OFF";
         return std::fabs(vds) < std::fabs(ValueOr(device, "VDSAT")) ? "LIN" : "SAT";
     }
+    case 'G': {
+        // The intrinsic junction voltages; in reverse mode the drain and source change places. The
+        // channel is off below the pinch-off voltage and saturated from 3/ALPHA on, where the
+        // published current laws of all three levels reach their flat part.
+        const auto& b = static_cast<const CGaasfetDevice&>(device);
+        const double vds = b.vgs - b.vgd;
+        const double gate = vds >= 0.0 ? b.vgs : b.vgd;
+        if (gate <= b.atTemperature.vto)
+            return "OFF";
+        return b.params.alpha > 0.0 && std::fabs(vds) < 3.0 / b.params.alpha ? "LIN" : "SAT";
+    }
+    case 'O': {
+        // Levels 1 and 2: SAT when a stage is held at its limit at the operating point. Level 3
+        // (the macromodel) keeps no stage of its own: SAT when the output is within 1 % of the
+        // swing from VPS or VNS.
+        const auto& x = static_cast<const COpampDevice&>(device);
+        if (x.level == 1 || x.level == 2) {
+            const bool held = x.region[0] != 0 || (x.level == 2 && (x.region[1] != 0 || x.region[2] != 0 || x.nodeRegion != 0));
+            return held ? "SAT" : "LIN";
+        }
+        if (!x.model || x.model->values.size() <= static_cast<size_t>(kOpaVns))
+            return "LIN";
+        const double high = x.model->values[kOpaVps], low = x.model->values[kOpaVns];
+        const double out = NodeVoltage(run, x.output), margin = 0.01 * std::fabs(high - low);
+        return out >= high - margin || out <= low + margin ? "SAT" : "LIN";
+    }
     default:
         return "";
     }
@@ -466,6 +558,9 @@ void PrintFamily(CDeviceTable& writer, const CFamilyReport& report)
                     continue;
                 case Row::kPinHeader:
                     writer.PinHeader();
+                    continue;
+                case Row::kHeading:
+                    writer.Append(std::string("\n\n") + row.a);
                     continue;
                 case Row::kState: {
                     std::vector<std::string> names;

@@ -41,6 +41,7 @@ constexpr const char* kDiodeTypes[] = {"D"};
 constexpr const char* kBipolarTypes[] = {"NPN", "PNP", "LPNP"};
 constexpr const char* kMosTypes[] = {"NMOS", "PMOS"};
 constexpr const char* kJfetTypes[] = {"NJF", "PJF"};
+constexpr const char* kGaasfetTypes[] = {"GASFET"};
 constexpr const char* kResistorTypes[] = {"RES"};
 constexpr const char* kSTypes[] = {"VSWITCH"};
 constexpr const char* kWTypes[] = {"ISWITCH"};
@@ -51,6 +52,7 @@ constexpr const char* kMosSources[] = {"RD", "RS", "RG", "RB", "ID", "FN"};
 constexpr const char* kBsim4Sources[] = {"RD",     "RS",     "RG",     "RB",    "RBPSTN", "RBPDTN", "RBPBTN",
                                          "RBSBTN", "RBDBTN", "IGSFN", "IGDFN", "IGBFN", "ID",     "FN"};
 constexpr const char* kJfetSources[] = {"RD", "RS", "ID", "FN"};
+constexpr const char* kGaasfetSources[] = {"RD", "RS", "RG", "ID", "FN"};
 
 // In report order.
 constexpr CNoiseFamily kNoiseFamilies[] = {
@@ -63,6 +65,7 @@ constexpr CNoiseFamily kNoiseFamilies[] = {
     {kFamilyBsim4, "BSIM 4", kMosTypes, kBsim4Sources},
     {kFamilyEkv, "EKV", kMosTypes, kMosSources},
     {kFamilyJfet, "Jfet", kJfetTypes, kJfetSources},
+    {kFamilyGaAsFet, "GaAsFET", kGaasfetTypes, kGaasfetSources},
     {kFamilyResistor, "Resistor", kResistorTypes, {}},
     {kFamilySwitch, "Switch", {}, {}},
     {kFamilySDevice, "S Device", kSTypes, {}},

@@ -8,6 +8,12 @@
 //    4kT·R·|H|² by hand, a diode and a bipolar stage per mechanism against ngspice-39's noise
 //    contributions (data/opreport/*_noise.ref) within 1 %, the devices' totals against ONOISE² within
 //    1e-9 relative, one report per frequency in frequency order, the noise file gone after the run;
+//  - the tables of a GaAsFET stage (Statz level; against ngspice-39's .op in
+//    data/opreport/fet_igbt_amp_op.ref within 1e-6 relative), an IGBT stage and two op-amp
+//    amplifiers (by hand: Ohm's law at the load, Kirchhoff at the pins, V·I, the closed-loop gain),
+//    each with the rows of its layout in their order and the conditions (LIN, SAT);
+//  - the GaAsFET's noise mechanisms (RD, RS, RG, ID, FN) in the noise report: their sum is the
+//    device's TOTAL and the totals make up ONOISE² within 1e-9 relative;
 //  - the model warnings: a duplicated parameter, a value beyond the limits file's limit, an unknown
 //    .OPTIONS keyword and a junction potential gone negative at a high temperature, each once;
 //  - the failure of the noise file (a folder holds its name): its message, exit code 2, the run's
@@ -198,6 +204,200 @@ TEST_F(OpReportBatch, OperatingPointTablesMatchNgspice)
     EXPECT_EQ(TableOf("TNO").rows.size(), 11u);
 }
 
+std::map<std::string, std::string> States(const std::string& text, const std::string& title);
+
+// The row labels of the section titled title, in their order: each line's text before its first
+// cell (titles and labels alike), empty lines left out.
+std::vector<std::string> SectionLabels(const std::string& text, const std::string& title)
+{
+    std::vector<std::string> labels;
+    const std::vector<std::string> lines = Lines(text);
+    for (size_t i = 0; i + 1 < lines.size(); ++i) {
+        if (lines[i] != title || !IsUnderline(lines[i + 1]))
+            continue;
+        for (size_t k = i + 2; k < lines.size(); ++k) {
+            if (k + 1 < lines.size() && IsUnderline(lines[k + 1]))
+                break;
+            std::string label = lines[k].substr(0, lines[k].find("   "));
+            label.erase(label.find_last_not_of(' ') + 1);
+            if (!label.empty())
+                labels.push_back(label);
+        }
+        break;
+    }
+    return labels;
+}
+
+TEST_F(OpReportBatch, GaasfetIgbtAndOpampTables)
+{
+    ASSERT_EQ(RunData("fet_igbt_amp_op.cir", "/T"), kExitOk) << Report();
+    const std::string report = Text("circuit.TNO");
+    const std::map<std::string, double> nodes = NodeVoltages(report);
+    const std::string gaasfetTitle = "Operating Point for Devices of Type GaAsFET";
+    const std::string igbtTitle = "Operating Point for Devices of Type IGBT";
+    const std::string opampTitle = "Operating Point for Devices of Type Opamp";
+    const Cells gaasfet = SectionCells(report, gaasfetTitle);
+    const Cells igbt = SectionCells(report, igbtTitle);
+
+    // The GaAsFET against ngspice-39.
+    std::istringstream reference(referencedata::DataText("opreport", "fet_igbt_amp_op.ref"));
+    int checked = 0;
+    for (std::string line; std::getline(reference, line);) {
+        if (line.empty() || line[0] == '*')
+            continue;
+        std::istringstream words(line);
+        std::string instance, row;
+        double value = 0;
+        words >> instance >> row >> value;
+        SCOPED_TRACE(line);
+        if (instance == "node") {
+            ASSERT_EQ(nodes.count(row), 1u) << report;
+            ExpectRelative(nodes.at(row), value, 1e-6, row);
+        } else {
+            ASSERT_EQ(gaasfet.count(instance), 1u) << report;
+            ASSERT_EQ(gaasfet.at(instance).count(row), 1u) << report;
+            ExpectRelative(gaasfet.at(instance).at(row), value, 1e-6, instance + " " + row);
+        }
+        ++checked;
+    }
+    EXPECT_EQ(checked, 12);
+    ASSERT_EQ(gaasfet.count("B1"), 1u) << report;
+    const std::map<std::string, double>& b1 = gaasfet.at("B1");
+    // The fixed drain-source capacitance is CDS·area; nothing is stored at an operating point; the
+    // pin currents add up to zero; the element line gives no area (1) and no IC=.
+    const struct {
+        const char* row;
+        double value;
+        double tolerance;   // absolute
+    } fixed[] = {
+        {"CDS", 0.1e-12, 1e-22}, {"PS", 0.0, 0.0}, {"area", 1.0, 0.0}, {"vds", 0.0, 0.0}, {"vgs", 0.0, 0.0},
+    };
+    for (const auto& f : fixed) {
+        ASSERT_EQ(b1.count(f.row), 1u) << f.row << report;
+        EXPECT_NEAR(b1.at(f.row), f.value, f.tolerance) << f.row;
+    }
+    EXPECT_NEAR(b1.at("Is"), -(b1.at("Id") + b1.at("Ig")), 1e-9 * b1.at("Id"));
+    // The Statz capacitances of a saturated channel: CGS close to the source-side depletion value
+    // CGS0/sqrt(1 - vgs/VBI) at the intrinsic vgs (ngspice's vgs, -1.00298671386 V; within 2 %, the
+    // smoothing functions take the rest), CGD close to CGD0 (within 5 % above it).
+    ExpectRelative(b1.at("CGS"), 2e-12 / std::sqrt(1.0 + 1.00298671386 / 0.9), 0.02, "CGS");
+    EXPECT_GE(b1.at("CGD"), 0.5e-12);
+    EXPECT_LE(b1.at("CGD"), 0.5e-12 * 1.05);
+
+    // The IGBT by hand: its collector current is the load's, (50 V - V(C)) / 10 ohm; no gate current
+    // at DC; its dissipation V(C)·IC; the anode current IT is the whole collector current and splits
+    // into the PNP's base and collector currents.
+    ASSERT_EQ(igbt.count("Z1"), 1u) << report;
+    const std::map<std::string, double>& z1 = igbt.at("Z1");
+    const double vc = nodes.at("C"), ic = (50.0 - vc) / 10.0;
+    ASSERT_GT(ic, 0.1) << "the IGBT conducts";
+    ExpectRelative(z1.at("IC"), ic, 1e-6, "IC");
+    ExpectRelative(z1.at("PD"), vc * ic, 1e-6, "PD");
+    ExpectRelative(z1.at("IT"), ic, 1e-6, "IT");
+    ExpectRelative(z1.at("IBSS") + z1.at("ICSS"), z1.at("IT"), 1e-6, "IBSS + ICSS");
+    ExpectRelative(z1.at("VCE"), vc, 1e-12, "VCE");
+    ExpectRelative(z1.at("VGE"), 6.0, 1e-12, "VGE");
+    ExpectRelative(z1.at("VCG"), vc - 6.0, 1e-12, "VCG");
+    // The gate-source charge of Hefner's model is linear: CGS = CGS (1.24E-8 F/cm²) × AREA (2E-5 m²
+    // = 0.2 cm²) and QGS = CGS × VGS (6 V across the MOSFET's gate and source).
+    ExpectRelative(z1.at("CGS"), 1.24e-8 * 0.2, 1e-9, "CGS");
+    ExpectRelative(z1.at("QGS"), 1.24e-8 * 0.2 * 6.0, 1e-9, "QGS");
+    // The device variables: AREA from the element line, the others the model's defaults.
+    const struct {
+        const char* row;
+        double value;
+    } variables[] = {{"area", 2e-5}, {"wb", 9e-5}, {"agd", 5e-6}, {"kp", 0.38}, {"tau", 7.1e-6}, {"vgs", 0.0}};
+    for (const auto& v : variables)
+        ExpectRelative(z1.at(v.row), v.value, 1e-9, v.row);
+
+    // The op-amps: X1 amplifies 0.1 V by the closed loop of its finite gain (A = 1E5, Rout = 200 ohm
+    // driving the 10k divider): V(OUT)·(1/Rout + 1/10k + A/(10·Rout)) = A/Rout · 0.1 V; X2 would
+    // need 20 V and is held at its swing.
+    const double a = 1e5, rout = 200.0;
+    ExpectRelative(nodes.at("OUT"), a / rout * 0.1 / (1.0 / rout + 1.0 / 10e3 + a / (10.0 * rout)), 1e-6, "V(OUT)");
+    const std::map<std::string, std::string> amps = States(report, opampTitle);
+    ASSERT_EQ(amps.size(), 2u) << report;
+    EXPECT_EQ(amps.at("X1"), "LIN");
+    EXPECT_EQ(amps.at("X2"), "SAT");
+    EXPECT_EQ(States(report, gaasfetTitle).at("B1"), "SAT");
+
+    // The layouts, row by row.
+    const struct {
+        const std::string& title;
+        std::vector<std::string> labels;
+    } layouts[] = {
+        {gaasfetTitle,
+         {"Instance:", "Using model:", "Capacitance Terms:", "CGS", "CGD", "CDS", "Conductance Terms:", "GM", "GDS",
+          "Current Terms:", "ID", "Voltage Terms:", "VGS", "VDS", "VGD", "Power DC Terms:", "PD", "PS",
+          "DC Pin Currents:", "Ig", "Id", "Is", "Condition:", "State", "Device Variables:", "area", "vds", "vgs"}},
+        {igbtTitle,
+         {"Instance:", "Using model:", "Power DC Terms:", "PD", "External voltages and currents:", "Capacitance Terms:",
+          "CGS", "CDS", "CDG", "CEB", "CCER", "CMULT", "Current Terms:", "IC", "IBSS", "ICSS", "IMULT", "IMOS", "IT",
+          "Charge Terms:", "QGS", "QDS", "QDG", "QEB", "QCER", "QMULT", "External Voltage Terms:", "VCE", "VGE",
+          "VCG", "Internal Voltage Terms:", "VAE", "VDS", "VEB", "Device Variables:", "area", "wb", "agd", "kp",
+          "tau", "vgs", "vae", "vds", "veb"}},
+        {opampTitle, {"Instance:", "Using model:", "Condition:", "State"}},
+    };
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.title);
+        EXPECT_EQ(SectionLabels(report, layout.title), layout.labels) << report;
+    }
+    // The family order of the report: IGBT, GaAsFET, the resistors, Opamp.
+    const size_t igbtAt = report.find(igbtTitle), gaasfetAt = report.find(gaasfetTitle);
+    const size_t resistorAt = report.find("Operating Point for Devices of Type Resistor");
+    const size_t opampAt = report.find(opampTitle);
+    ASSERT_NE(opampAt, std::string::npos) << report;
+    EXPECT_LT(igbtAt, gaasfetAt);
+    EXPECT_LT(gaasfetAt, resistorAt);
+    EXPECT_LT(resistorAt, opampAt);
+}
+
+// The op-amp's condition at each level: two amplifiers of gain 10, LIN while the output is within
+// the swing (VPS = 13 V, VNS = -13 V), SAT when the input asks for more than it (±20 V).
+TEST_F(OpReportBatch, OpampConditionsAtEachLevel)
+{
+    const struct {
+        const char* level;
+        const char* first;   // the inputs of X1 and X2
+        const char* second;
+        const char* firstState;
+        const char* secondState;
+    } cases[] = {
+        {"1", "0.1", "2", "LIN", "SAT"},  {"2", "0.1", "2", "LIN", "SAT"},  {"2", "-2", "0.5", "SAT", "LIN"},
+        {"3", "0.1", "2", "LIN", "SAT"},  {"3", "-2", "-0.5", "SAT", "LIN"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("LEVEL=") + c.level + " inputs " + c.first + ", " + c.second);
+        const std::string text = std::string("Amplifiers\nVP VP 0 DC 15\nVN VN 0 DC -15\nVIN IN 0 DC ") + c.first +
+                                 "\nR1 M 0 1K\nR2 OUT M 9K\nX1 IN M VN OUT VP AMP\nVIN2 IN2 0 DC " + c.second +
+                                 "\nR3 M2 0 1K\nR4 OUT2 M2 9K\nX2 IN2 M2 VN OUT2 VP AMP\n.MODEL AMP OPA(LEVEL=" +
+                                 c.level + ")\n.OP\n.TRAN 1U 10U\n.PRINT TRAN V(OUT)\n.END\n";
+        ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
+        const std::string report = Text("circuit.TNO");
+        const auto states = States(report, "Operating Point for Devices of Type Opamp");
+        ASSERT_EQ(states.size(), 2u) << report;
+        EXPECT_EQ(states.at("X1"), c.firstState);
+        EXPECT_EQ(states.at("X2"), c.secondState);
+    }
+}
+
+// The GaAsFET's condition: OFF below the pinch-off voltage (VTO = -2 V), LIN below 3/ALPHA
+// (1.36 V) across the channel, SAT beyond; no drain or source resistance, so the pins' voltages are
+// the channel's.
+TEST_F(OpReportBatch, GaasfetConditionsFollowTheBiases)
+{
+    const std::string text = "GaAsFET states\nVGOFF GOFF 0 DC -3\nVGON GON 0 DC 0\nVLOW LOW 0 DC 0.5\n"
+                             "VHIGH HIGH 0 DC 3\nB1 HIGH GOFF 0 GF\nB2 LOW GON 0 GF\nB3 HIGH GON 0 GF\n"
+                             "B4 0 GON LOW GF\n"   // reverse: the source pin above the drain pin
+                             ".MODEL GF GASFET(LEVEL=2 VTO=-2 BETA=2.5M ALPHA=2.2 B=0.8)\n"
+                             ".OP\n.TRAN 1N 2N\n.PRINT TRAN V(LOW)\n.END\n";
+    ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
+    const std::string report = Text("circuit.TNO");
+    const auto states = States(report, "Operating Point for Devices of Type GaAsFET");
+    const std::map<std::string, std::string> expected = {{"B1", "OFF"}, {"B2", "LIN"}, {"B3", "SAT"}, {"B4", "LIN"}};
+    EXPECT_EQ(states, expected) << report;
+}
+
 TEST_F(OpReportBatch, RunWithoutOpHasNoOperatingPointReport)
 {
     std::string text = referencedata::DataText("opreport", "stages_op.cir");
@@ -345,6 +545,48 @@ TEST_F(OpReportBatch, DeviceNoiseSourcesMatchNgspice)
             ExpectRelative(sum, table.rows[i][1], 1e-9, "totals");
         }
     }
+}
+
+// A GaAsFET stage with all five mechanisms (RD, RS, RG thermal, the channel's thermal and flicker
+// noise): at every frequency they add up to the device's TOTAL, and the GaAsFET's and the resistors'
+// totals make up ONOISE², within 1e-9 relative. The flicker part falls as 1/f (AF = 1): a decade
+// apart it is a tenth, to 1e-6.
+TEST_F(OpReportBatch, GaasfetNoiseMechanismsMakeUpTheTotal)
+{
+    const std::string text =
+        "GaAsFET noise\nVDD VDD 0 DC 5\nRL VDD D 2K\nVIN IN 0 DC -1 AC 1\nRGEN IN G 1K\nB1 D G 0 GF\n"
+        ".MODEL GF GASFET(LEVEL=2 VTO=-2 BETA=2.5M ALPHA=2.2 LAMBDA=0.04 B=0.8 IS=1E-14 VBI=0.9 RG=10 RD=5 RS=3 "
+        "KF=1E-14 AF=1)\n.OPTIONS NUMDGT=13\n.AC DEC 1 1K 100K\n.NOISE V(D) VIN 1\n"
+        ".PRINT NOISE ONOISE*ONOISE\n.END\n";
+    ASSERT_EQ(RunWith(text, "/A"), kExitOk) << Report();
+    const std::string report = Output();
+    const std::vector<std::string> blocks = NoiseBlocks(report);
+    ASSERT_EQ(blocks.size(), 3u) << report;
+    const valuetable::ValueTable table = Table();
+    ASSERT_EQ(table.rows.size(), 3u) << report;
+    const char* const mechanisms[] = {"RD", "RS", "RG", "ID", "FN"};
+    std::vector<double> flicker;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Cells device = SectionCells(blocks[i], "GaAsFET SQUARED NOISE VOLTAGES (SQ V/HZ)");
+        const Cells resistors = SectionCells(blocks[i], "Resistor SQUARED NOISE VOLTAGES (SQ V/HZ)");
+        ASSERT_EQ(device.count("B1"), 1u) << blocks[i];
+        const std::map<std::string, double>& b1 = device.at("B1");
+        EXPECT_EQ(b1.size(), 6u) << blocks[i];
+        double sum = 0.0;
+        for (const char* mechanism : mechanisms) {
+            ASSERT_EQ(b1.count(mechanism), 1u) << mechanism << blocks[i];
+            EXPECT_GT(b1.at(mechanism), 0.0) << mechanism;
+            sum += b1.at(mechanism);
+        }
+        ExpectRelative(sum, b1.at("TOTAL"), 1e-9, "mechanisms");
+        ASSERT_EQ(resistors.size(), 2u) << blocks[i];
+        const double totals = b1.at("TOTAL") + resistors.at("RL").at("TOTAL") + resistors.at("RGEN").at("TOTAL");
+        ExpectRelative(totals, table.rows[i][1], 1e-9, "ONOISE^2");
+        flicker.push_back(b1.at("FN"));
+    }
+    ExpectRelative(flicker[1], flicker[0] / 10.0, 1e-6, "FN at 10 kHz");
+    ExpectRelative(flicker[2], flicker[1] / 10.0, 1e-6, "FN at 100 kHz");
 }
 
 // The warnings a run's models and options raise, each listed once in the "Warnings" section, and
