@@ -1691,6 +1691,9 @@ void ApplyCarriedLimits(CCTDoc& doc)
         for (int k = 0; k < kLimitKindCount; ++k)
             if (doc.AnalysisDoc(k) && strcasecmp(value.c_str(), AnalysisKindName(k)) == 0)
                 return k;
+        // Older files name the harmonic distortion kind "Distortion".
+        if (doc.AnalysisDoc(3) && strcasecmp(value.c_str(), "Distortion") == 0)
+            return 3;
         return -1;
     };
     // A Stepping section: its "Analysis" key names the document (files below 6 have none: the

@@ -214,3 +214,37 @@ TEST_F(CircuitLimits, TheIndexKeySelectsTheQuantity)
 }
 
 } // namespace
+
+namespace {
+
+// "Analysis" values and keys are compared without case; "Distortion" is the older name of the
+// harmonic distortion kind; keys before the first "Analysis" key and keys of another kind's list are
+// ignored; the last value of a key wins.
+TEST_F(CircuitLimits, AnalysisNamesAndKeysAreMatchedWithoutCase)
+{
+    const std::string path = dir / "names.cir";
+    WriteBytes(path, Crlf("[Main]\nFileType=CIR\nVersion=11.01\n\n"
+                          "[Limits]\nTRange=9\nAnalysis=transient\ntrange=3m\nFRange=1K,1\nnpts=11\nNPTS=12\n\n"
+                          "[Limits]\nAnalysis=Distortion\nf0=5K\nHARMONICS=3\n\n"
+                          "[Limits]\nAnalysis=dc\ni1=V7\nSWEEP1 TYPE=list\nsweep2 type=LOG\n\n"
+                          "[Limits]\nAnalysis=Elsewhere\nTRange=1\n\n"
+                          "[WaveForm]\nYExp=EARLY\nAnalysis=AC\nyexp=V(2)\nOPTIONS=output,linearY,bogus\nplt=1234\n"));
+    CCTDoc doc(kDocSchematic);
+    Open(doc, path);
+    EXPECT_EQ(doc.AnalysisDoc(0)->rangeTexts[kTranTimeRange], "3m");
+    EXPECT_EQ(doc.AnalysisDoc(0)->rangeTexts[kTranPoints], "12");
+    EXPECT_EQ(doc.AnalysisDoc(1)->rangeTexts[kAcFrequencyRange], "");
+    EXPECT_EQ(doc.AnalysisDoc(3)->rangeTexts[0], "5K");
+    EXPECT_EQ(doc.AnalysisDoc(3)->rangeTexts[10], "3");
+    EXPECT_EQ(doc.AnalysisDoc(2)->rangeTexts[kDcName1], "V7");
+    EXPECT_EQ(doc.AnalysisDoc(2)->dcSweepMethod[0], kSweepList);
+    EXPECT_EQ(doc.AnalysisDoc(2)->dcSweepMethod[1], kSweepLog);
+    ASSERT_EQ(doc.AnalysisDoc(1)->plotRows.size(), 1u);
+    const CLimitRow& row = doc.AnalysisDoc(1)->plotRows[0];
+    EXPECT_EQ(row.yExpression, "V(2)");
+    EXPECT_EQ(row.flags, kRowPrintOnly | kRowDisplayB);
+    EXPECT_EQ(row.plotGroup, "123");   // at most three characters kept
+    EXPECT_TRUE(doc.AnalysisDoc(0)->plotRows.empty());
+}
+
+} // namespace
