@@ -16,7 +16,6 @@
 #include "netlist/node_pairs.h"
 #include "netlist/options_statement.h"
 #include "netlist/run_object.h"
-#include "plots/g2d_doc.h"
 #include "platform/presenter.h"
 #include "support/allocation.h"
 #include "support/core_services.h"
@@ -89,14 +88,6 @@ int RefuseStatementsNotRunnable(CThread& run)
         CMessageSource source = MessageSourceOf(measure->origin);
         WaitDialog(&run, 0, "dWtE", nullptr, &source, measure->text.c_str(), kMsgStatementNotRunnable, keyword.c_str());
         return kStatusAlreadyReported;
-    }
-    // A schematic steps its quantities from its analysis limits (no statement names them).
-    if (const CG2DDoc* analysis = run.GetAnalysisDoc()) {
-        for (const CStepParam& entry : analysis->stepEntries)
-            if (entry.InUse()) {
-                WaitDialog(&run, 0, "E", kMsgStatementNotRunnable, ".STEP");
-                return kStatusAlreadyReported;
-            }
     }
     return kStatusOk;
 }

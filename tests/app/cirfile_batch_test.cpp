@@ -20,9 +20,12 @@
 //    its transient and its supply sweep as its SPICE text does (1e-9 relative); at 12 V the
 //    collector sits near the hand calculation of the bias (VC = VCC - RC IC, IC from the divider's
 //    Thevenin source with VBE 0.65 V and beta 100: 5.74 V, within 0.35 V for VBE and the Early
-//    effect), and the output swings with the gain RC / (RE + re) = 4.6 within 15 %;
+//    effect), its collector voltage follows ngspice-39's sweep (data/cirfile/amplifier_dc.ref, which
+//    says how it was made) within 1e-3 relative, and the output swings with the gain
+//    RC / (RE + re) = 4.6 within 15 %;
 //  - a schematic with a stepped quantity switched on is refused with "The .STEP statement cannot be
 //    run yet.", exit code 2, and the next line of the batch still runs.
+#include "reference_data.h"
 #include "shell_command.h"
 #include "../common/temp_dir.h"
 #include "../common/value_table.h"
@@ -273,6 +276,16 @@ TEST(CircuitFileBatch, ATransistorAmplifierSchematicRunsAsItsSpiceText)
     EXPECT_NEAR(sweep.Values("IC(Q1)").back(), ie * 100.0 / 101.0, 0.35 / 4.7e3);
     // No supply, no collector current.
     EXPECT_NEAR(sweep.Values("IC(Q1)").front(), 0.0, 1e-9);
+    // Against ngspice-39 at every supply voltage, within both programs' relative tolerance 1e-3.
+    const std::vector<std::vector<double>> reference = referencedata::Reference("cirfile", "amplifier_dc.ref");
+    ASSERT_EQ(reference.size(), sweep.rows.size());
+    const std::vector<double> supply = sweep.Values("VCC");
+    const std::vector<double> collector = sweep.Values("V(C)");
+    for (size_t i = 0; i < reference.size(); ++i) {
+        ASSERT_EQ(reference[i].size(), 2u);
+        EXPECT_NEAR(supply[i], reference[i][0], 1e-12);
+        EXPECT_NEAR(collector[i], reference[i][1], 1e-3 * std::fabs(reference[i][1]) + 1e-6) << supply[i];
+    }
 
     const ValueTable transient = OnlyTable(dir, "amplifier.TNO");
     ExpectSameTables(transient, OnlyTable(dir, "amp_text.TNO"));
