@@ -31,6 +31,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <sstream>
 #include <system_error>
 
@@ -1660,21 +1661,32 @@ int SweepTypeCode(const std::string& name)
     return kSweepNone;
 }
 
-// The stepping flag of a "Method" or "Parameter Type" name; 0 for other texts.
-uint32_t SteppingFlagOf(const std::string& name)
+// The stepping flag of a "Method" name (method) or a "Parameter Type" name; 0 for other texts.
+uint32_t SteppingFlagOf(const std::string& name, bool method)
 {
     struct CNamedFlag {
         const char* name;
         uint32_t flag;
     };
-    static constexpr CNamedFlag kFlags[] = {
-        {"Linear", kStepLinear}, {"List", kStepList}, {"Log", kStepLog},         {"Model", kStepModelParam},
-        {"Component", kStepComponent}, {"Symbolic", kStepSymbolic}, {"Variable", kStepVariable},
-    };
-    for (const CNamedFlag& entry : kFlags)
+    static constexpr CNamedFlag kMethods[] = {{"Linear", kStepLinear}, {"List", kStepList}, {"Log", kStepLog}};
+    static constexpr CNamedFlag kTypes[] = {
+        {"Model", kStepModelParam}, {"Component", kStepComponent}, {"Symbolic", kStepSymbolic}, {"Variable", kStepVariable}};
+    for (const CNamedFlag& entry : method ? std::span<const CNamedFlag>(kMethods) : std::span<const CNamedFlag>(kTypes))
         if (strcasecmp(name.c_str(), entry.name) == 0)
             return entry.flag;
     return 0;
+}
+
+// The old run-option word ("OPT", files below 9): the operating-point switches (bits 6 and 7), the
+// automatic scaling of ranges (bit 15) and, for the AC document, a sweep type in bits 12 and 13.
+void ApplyOldOptionWord(CG2DDoc& analysis, int kind, unsigned long word)
+{
+    analysis.operPointOption = (word >> 6) & 1;
+    analysis.operPointOnlyOption = (word >> 7) & 1;
+    analysis.autoScaleRanges = (word >> 15) & 1;
+    const int sweep = static_cast<int>((word >> 12) & 3);
+    if (kind == 1 && (sweep == kSweepLinear || sweep == kSweepLog))
+        analysis.acSweepMethod = sweep;
 }
 
 } // namespace
@@ -1726,8 +1738,10 @@ void ApplyCarriedLimits(CCTDoc& doc)
             }
             if (!entry)
                 continue;
-            if (strcasecmp(key.c_str(), "Method") == 0 || strcasecmp(key.c_str(), "Parameter Type") == 0)
-                entry->flags |= SteppingFlagOf(value);
+            if (strcasecmp(key.c_str(), "Method") == 0)
+                entry->flags |= SteppingFlagOf(value, true);
+            else if (strcasecmp(key.c_str(), "Parameter Type") == 0)
+                entry->flags |= SteppingFlagOf(value, false);
             else if (strcasecmp(key.c_str(), "Status") == 0 && strcasecmp(value.c_str(), "On") == 0)
                 entry->flags |= kStepInUse;
             else if (strcasecmp(key.c_str(), "Name") == 0)
@@ -1798,6 +1812,10 @@ void ApplyCarriedLimits(CCTDoc& doc)
                 for (int field = 0; field < GetLimitFieldCount(kind); ++field)
                     if (strcasecmp(key.c_str(), GetLimitFieldKey(kind, field)) == 0)
                         analysis->rangeTexts[field] = value;
+                if (strcasecmp(key.c_str(), "OPT") == 0) {
+                    ApplyOldOptionWord(*analysis, kind, std::strtoul(value.c_str(), nullptr, 10));
+                    continue;
+                }
                 // Sweep methods: "Auto" leaves the method the document has.
                 const int method = SweepTypeCode(value);
                 if ((kind == 1 || kind == 5) && strcasecmp(key.c_str(), "Sweep type") == 0 &&

@@ -248,3 +248,45 @@ TEST_F(CircuitLimits, AnalysisNamesAndKeysAreMatchedWithoutCase)
 }
 
 } // namespace
+
+namespace {
+
+// Files below version 9 keep the run options in one word ("OPT"): bit 6 the operating point, bit 7
+// the operating point only, bit 15 the automatic range scaling, bits 12 and 13 the AC sweep type. A
+// method name never sets a parameter type, nor the other way round.
+TEST_F(CircuitLimits, TheOldOptionWordAndTheSteppingNames)
+{
+    struct OptionCase {
+        const char* word;
+        bool operPoint;
+        bool operPointOnly;
+        bool autoScale;
+        int acSweep;
+    };
+    const OptionCase cases[] = {
+        {"0", false, false, false, kSweepLog},
+        {"64", true, false, false, kSweepLog},
+        {"192", true, true, false, kSweepLog},
+        {"32768", false, false, true, kSweepLog},
+        {"4160", true, false, false, kSweepLinear},   // 4096 + 64
+        {"12288", false, false, false, kSweepLog},   // 3 (List) in bits 12 and 13: AC keeps its method
+    };
+    for (const OptionCase& c : cases) {
+        SCOPED_TRACE(c.word);
+        const std::string path = dir / "opt.cir";
+        WriteBytes(path, Crlf(std::string("[Main]\nFileType=CIR\nVersion=8.00\n\n[Limits]\nAnalysis=AC\nOPT=") + c.word +
+                              "\n\n[Stepping]\nAnalysis=AC\nIndex=1\nMethod=Model\nParameter Type=Log\n"
+                              "\n[Stepping]\nAnalysis=AC\nIndex=2\nMethod=list\nParameter Type=variable\n"));
+        CCTDoc doc(kDocSchematic);
+        Open(doc, path);
+        const CG2DDoc& ac = *doc.AnalysisDoc(1);
+        EXPECT_EQ(ac.operPointOption, c.operPoint);
+        EXPECT_EQ(ac.operPointOnlyOption, c.operPointOnly);
+        EXPECT_EQ(ac.autoScaleRanges, c.autoScale);
+        EXPECT_EQ(ac.acSweepMethod, c.acSweep);
+        EXPECT_EQ(ac.stepEntries[0].flags, 0u);
+        EXPECT_EQ(ac.stepEntries[1].flags, kStepList | kStepVariable);
+    }
+}
+
+} // namespace
