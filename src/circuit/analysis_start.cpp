@@ -5,6 +5,7 @@
 #include "circuit/circuit_doc.h"
 #include "engine/run_driver.h"
 #include "models/spice_sources.h"
+#include "netlist/generation_steps.h"
 #include "netlist/run_object.h"
 #include "support/source_files.h"
 #include "platform/tick_count.h"
@@ -177,6 +178,14 @@ int CG2DDoc::TryandRunAnAnalysis(int kind)
     if (probeFlag)
         probeRunFlag = 1;
     runContext.SetAnalysisKind(kind);
+    // A schematic steps its quantities from its analysis limits (no statement names them); stepped
+    // runs are not available yet.
+    if (run->documentKind == kDocSchematic)
+        for (const CStepParam& entry : stepEntries)
+            if (entry.InUse()) {
+                WaitDialog(run, 0, "E", kMsgStatementNotRunnable, ".STEP");
+                return kStatusAlreadyReported;
+            }
     if (InDynamicMode())
         runContext.analysisValue = kind == kAnalysisKindTransient ? kAnalysisKindDynamicDc : kAnalysisKindDynamicAc;
 

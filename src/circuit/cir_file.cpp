@@ -31,6 +31,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <sstream>
 #include <system_error>
 
@@ -1013,8 +1014,25 @@ private:
         CKeptSection kept;
         kept.slot = slot;
         kept.name = name;
-        while (file_.IsKeyLine())
-            kept.lines.emplace_back(file_.curLine ? file_.curLine : "");
+        // The analysis limits, plot rows and stepped quantities are read from these lines when the
+        // document opens (ApplyCarriedLimits): every line of them must be a key and its value.
+        const bool keyed = strcasecmp(name, "Limits") == 0 || strcasecmp(name, "WaveForm") == 0 ||
+                           strcasecmp(name, "Stepping") == 0;
+        while (file_.IsKeyLine()) {
+            file_.keyLineEnd = file_.Tell();
+            const char* line = file_.curLine ? file_.curLine : "";
+            if (keyed) {
+                const char* equal = std::strchr(line, '=');
+                const char* key = line;
+                while (*key == ' ' || *key == '\t')
+                    ++key;
+                if (!equal)
+                    return file_.Fault(std::string("the line '") + line + "' has no '=' between a key and its value");
+                if (key == equal)
+                    return file_.Fault(std::string("the line '") + line + "' has no key before its '='");
+            }
+            kept.lines.emplace_back(line);
+        }
         doc_.circuitFile.keptSections.push_back(std::move(kept));
         return file_.status;
     }
@@ -1631,6 +1649,48 @@ int WriteCircuitFile(CCTDoc& doc, const std::string& path, CCirFile* given)
     return kStatusOk;
 }
 
+namespace {
+
+// The circuit file's sweep-type names: "Auto" 0, "Linear" 1, "Log" 2, "List" 3; other texts 0.
+int SweepTypeCode(const std::string& name)
+{
+    static constexpr const char* kNames[] = {"Auto", "Linear", "Log", "List"};
+    for (int code = 0; code < 4; ++code)
+        if (strcasecmp(name.c_str(), kNames[code]) == 0)
+            return code;
+    return kSweepNone;
+}
+
+// The stepping flag of a "Method" name (method) or a "Parameter Type" name; 0 for other texts.
+uint32_t SteppingFlagOf(const std::string& name, bool method)
+{
+    struct CNamedFlag {
+        const char* name;
+        uint32_t flag;
+    };
+    static constexpr CNamedFlag kMethods[] = {{"Linear", kStepLinear}, {"List", kStepList}, {"Log", kStepLog}};
+    static constexpr CNamedFlag kTypes[] = {
+        {"Model", kStepModelParam}, {"Component", kStepComponent}, {"Symbolic", kStepSymbolic}, {"Variable", kStepVariable}};
+    for (const CNamedFlag& entry : method ? std::span<const CNamedFlag>(kMethods) : std::span<const CNamedFlag>(kTypes))
+        if (strcasecmp(name.c_str(), entry.name) == 0)
+            return entry.flag;
+    return 0;
+}
+
+// The old run-option word ("OPT", files below 9): the operating-point switches (bits 6 and 7), the
+// automatic scaling of ranges (bit 15) and, for the AC document, a sweep type in bits 12 and 13.
+void ApplyOldOptionWord(CG2DDoc& analysis, int kind, unsigned long word)
+{
+    analysis.operPointOption = (word >> 6) & 1;
+    analysis.operPointOnlyOption = (word >> 7) & 1;
+    analysis.autoScaleRanges = (word >> 15) & 1;
+    const int sweep = static_cast<int>((word >> 12) & 3);
+    if (kind == 1 && (sweep == kSweepLinear || sweep == kSweepLog))
+        analysis.acSweepMethod = sweep;
+}
+
+} // namespace
+
 void ApplyCarriedLimits(CCTDoc& doc)
 {
     auto trim = [](std::string& text) {
@@ -1643,7 +1703,58 @@ void ApplyCarriedLimits(CCTDoc& doc)
         for (int k = 0; k < kLimitKindCount; ++k)
             if (doc.AnalysisDoc(k) && strcasecmp(value.c_str(), AnalysisKindName(k)) == 0)
                 return k;
+        // Older files name the harmonic distortion kind "Distortion".
+        if (doc.AnalysisDoc(3) && strcasecmp(value.c_str(), "Distortion") == 0)
+            return 3;
         return -1;
+    };
+    // A Stepping section: its "Analysis" key names the document (files below 6 have none: the
+    // transient one), "Index" the quantity (1 to 50; any other number the first), whose flags it
+    // clears; the keys after it describe that quantity.
+    auto applyStepping = [&](const CKeptSection& section) {
+        CG2DDoc* analysis = doc.circuitFile.version < 0x60000 ? doc.AnalysisDoc(0) : nullptr;
+        CStepParam* entry = nullptr;
+        for (const std::string& line : section.lines) {
+            const size_t equal = line.find('=');
+            if (equal == std::string::npos)
+                continue;
+            std::string key = line.substr(0, equal);
+            std::string value = line.substr(equal + 1);
+            trim(key);
+            trim(value);
+            if (strcasecmp(key.c_str(), "Analysis") == 0) {
+                const int kind = kindOf(value);
+                analysis = kind >= 0 ? doc.AnalysisDoc(kind) : nullptr;
+                entry = nullptr;
+                continue;
+            }
+            if (!analysis)
+                continue;
+            if (strcasecmp(key.c_str(), "Index") == 0) {
+                const int index = std::atoi(value.c_str());
+                entry = &analysis->stepEntries[static_cast<size_t>(index >= 1 && index <= kStepEntryCount ? index - 1 : 0)];
+                entry->flags = 0;
+                continue;
+            }
+            if (!entry)
+                continue;
+            if (strcasecmp(key.c_str(), "Method") == 0)
+                entry->flags |= SteppingFlagOf(value, true);
+            else if (strcasecmp(key.c_str(), "Parameter Type") == 0)
+                entry->flags |= SteppingFlagOf(value, false);
+            else if (strcasecmp(key.c_str(), "Status") == 0 && strcasecmp(value.c_str(), "On") == 0)
+                entry->flags |= kStepInUse;
+            else if (strcasecmp(key.c_str(), "Name") == 0)
+                entry->name = value;
+            else if (strcasecmp(key.c_str(), "Param") == 0)
+                entry->parameter = value;
+            else if (strcasecmp(key.c_str(), "From") == 0)
+                entry->from = value;
+            else if (strcasecmp(key.c_str(), "To") == 0)
+                entry->to = value;
+            else if (strcasecmp(key.c_str(), "Value") == 0)
+                entry->step = value;
+        }
     };
     for (const CKeptSection& section : doc.circuitFile.keptSections) {
         const bool limits = strcasecmp(section.name.c_str(), "Limits") == 0;
@@ -1666,6 +1777,10 @@ void ApplyCarriedLimits(CCTDoc& doc)
                 else if (strcasecmp(key.c_str(), "OperPointOnly") == 0)
                     analysis->operPointOnlyOption = strcasecmp(value.c_str(), "True") == 0;
             }
+            continue;
+        }
+        if (strcasecmp(section.name.c_str(), "Stepping") == 0) {
+            applyStepping(section);
             continue;
         }
         if (!limits && !waveform)
@@ -1697,6 +1812,19 @@ void ApplyCarriedLimits(CCTDoc& doc)
                 for (int field = 0; field < GetLimitFieldCount(kind); ++field)
                     if (strcasecmp(key.c_str(), GetLimitFieldKey(kind, field)) == 0)
                         analysis->rangeTexts[field] = value;
+                if (strcasecmp(key.c_str(), "OPT") == 0) {
+                    ApplyOldOptionWord(*analysis, kind, std::strtoul(value.c_str(), nullptr, 10));
+                    continue;
+                }
+                // Sweep methods: "Auto" leaves the method the document has.
+                const int method = SweepTypeCode(value);
+                if ((kind == 1 || kind == 5) && strcasecmp(key.c_str(), "Sweep type") == 0 &&
+                    (method == kSweepLinear || method == kSweepLog))
+                    analysis->acSweepMethod = method;
+                else if (kind == 2 && strcasecmp(key.c_str(), "Sweep1 type") == 0 && method != kSweepNone)
+                    analysis->dcSweepMethod[0] = method;
+                else if (kind == 2 && strcasecmp(key.c_str(), "Sweep2 type") == 0)
+                    analysis->dcSweepMethod[1] = method;
                 continue;
             }
             if (!row)
@@ -1708,6 +1836,21 @@ void ApplyCarriedLimits(CCTDoc& doc)
                 row->readYExpression = value;
             } else if (strcasecmp(key.c_str(), "Alias") == 0) {
                 row->alias = value;
+            } else if (strcasecmp(key.c_str(), "XRng") == 0) {
+                row->xRange = value;
+            } else if (strcasecmp(key.c_str(), "YRng") == 0) {
+                row->yRange = value;
+            } else if (strcasecmp(key.c_str(), "Page") == 0) {
+                row->page = value;
+            } else if (strcasecmp(key.c_str(), "Num Out Order") == 0) {
+                row->numOutOrder = std::atoi(value.c_str());
+            } else if (strcasecmp(key.c_str(), "AliasID") == 0) {
+                row->aliasId = std::atoi(value.c_str());
+            } else if (strcasecmp(key.c_str(), "Chart Type") == 0) {
+                static constexpr const char* kCharts[] = {"Rect", "Polar", "Smith"};
+                for (int chart = 0; chart < 3; ++chart)
+                    if (strcasecmp(value.c_str(), kCharts[chart]) == 0)
+                        row->chartType = chart;
             } else if (strcasecmp(key.c_str(), "Plt") == 0) {
                 row->plotGroup = value.substr(0, 3);
             } else if (strcasecmp(key.c_str(), "Options") == 0) {

@@ -92,8 +92,11 @@ bool IsSchematicCircuitFile(const std::string& path);
 
 // What a run needs of the carried analysis sections, given to the document's analysis documents
 // (the document must have them): the operating-point options ("OperPoint", "OperPointOnly") of each
-// kind's analysis window section ("Transient", "AC" ...), the range fields of each kind's "Limits"
-// section, by their keys,
-// and a plot row per "WaveForm" section with its X and Y expressions, alias, plot group and options
-// (OUTPUT: the row goes to the numeric output). The sections themselves stay carried as read.
+// kind's analysis window section ("Transient", "AC" ...); of each kind's "Limits" section the range
+// fields by their keys, the sweep types ("Sweep type", "Sweep1 type", "Sweep2 type") and the old
+// run-option word ("OPT"); a plot row per "WaveForm" section with its expressions, ranges, page,
+// alias, numeric-output order, alias id, chart type, plot group and options (OUTPUT: the row goes to
+// the numeric output); the stepped quantities of the "Stepping" sections (method, parameter type,
+// status, name, parameter, range and step). Keys and kind names are compared without case. The
+// sections themselves stay carried as read, so a file is written back as it was read.
 void ApplyCarriedLimits(CCTDoc& doc);

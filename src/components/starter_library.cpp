@@ -42,6 +42,9 @@ const std::vector<CCompDef>& StarterDefinitions()
             add(row.name, row.kind, {{"PLUS", "", 0, 0}, {"MINUS", "", kTwoPinSpan, 0}});
         for (const CStarterRow& row : kUprightSources)
             add(row.name, row.kind, {{"PLUS", "", 0, 0}, {"MINUS", "", 0, kTwoPinSpan}});
+        // A bipolar transistor: base on the left, collector above and emitter below the right side;
+        // the pins stand in element-line order (collector, base, emitter).
+        add("NPN", kCompNpn, {{"Collector", "", 3, -3}, {"Base", "", 0, 0}, {"Emitter", "", 3, 3}});
         add("Ground", kCompGround, {{"GND", "", 0, 0}});
         add(kNotFoundDefinitionName, kCompNotFound, {});
         return made;

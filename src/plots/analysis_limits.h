@@ -116,6 +116,7 @@ constexpr uint32_t kStepComponent = 0x08;
 constexpr uint32_t kStepInUse = 0x10;
 constexpr uint32_t kStepSymbolic = 0x20;
 constexpr uint32_t kStepList = 0x40;
+constexpr uint32_t kStepVariable = 0x80;      // a circuit-file stepping entry of a variable
 constexpr int kStepEntryCount = 50;
 
 // One stepped quantity.

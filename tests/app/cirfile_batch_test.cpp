@@ -9,7 +9,23 @@
 //    section and the line, exit code 2, and the next line of the batch still runs;
 //  - a file whose first line is not "[Main]" is read as SPICE text (and refused by it);
 //  - a component whose definition is found nowhere is named in "Component(s) not found" and the
-//    circuit is not run (exit code 2).
+//    circuit is not run (exit code 2);
+//  - the same RC filter with Limits sections of every run kind (data/cirfile/rc_limits.cir) runs its
+//    DC sweep and its AC analysis from them: the tables equal those of the SPICE text within 1e-9
+//    relative; the DC sweep follows V(OUT) = V1 with no current in R1 (the capacitor is open), the AC
+//    magnitude 1/sqrt(1 + (f/fc)^2) with fc = 1/(2 pi R C) = 159.155 Hz within 2e-6 relative (the printed digits), and the
+//    -3 dB corner found by interpolating the printed points lies within 1 % of fc;
+//  - a common-emitter amplifier schematic (data/cirfile/amplifier.cir: an NPN of the starter
+//    library biased by a 47k/10k divider, RC 4.7k, RE 1k, a 10 mV 1 kHz input through 10 uF) runs
+//    its transient and its supply sweep as its SPICE text does (1e-9 relative); at 12 V the
+//    collector sits near the hand calculation of the bias (VC = VCC - RC IC, IC from the divider's
+//    Thevenin source with VBE 0.65 V and beta 100: 5.74 V, within 0.35 V for VBE and the Early
+//    effect), its collector voltage follows ngspice-39's sweep (data/cirfile/amplifier_dc.ref, which
+//    says how it was made) within 1e-3 relative, and the output swings with the gain
+//    RC / (RE + re) = 4.6 within 15 %;
+//  - a schematic with a stepped quantity switched on is refused with "The .STEP statement cannot be
+//    run yet.", exit code 2, and the next line of the batch still runs.
+#include "reference_data.h"
 #include "shell_command.h"
 #include "../common/temp_dir.h"
 #include "../common/value_table.h"
@@ -151,6 +167,166 @@ TEST(CircuitFileBatch, AMissingComponentIsNamed)
     // The circuit without its capacitor is not run.
     EXPECT_EQ(report.find("missing.cir   /T"), std::string::npos) << report;
     EXPECT_FALSE(std::filesystem::exists(dir / "missing.TNO"));
+}
+
+} // namespace
+
+namespace {
+
+// Every value of two tables equal within 1e-9 relative (and the same headers and row counts).
+void ExpectSameTables(const ValueTable& schematic, const ValueTable& text)
+{
+    ASSERT_EQ(schematic.headers, text.headers);
+    ASSERT_EQ(schematic.rows.size(), text.rows.size());
+    for (size_t r = 0; r < schematic.rows.size(); ++r)
+        for (size_t c = 0; c < schematic.headers.size(); ++c) {
+            const double a = schematic.rows[r][c];
+            const double b = text.rows[r][c];
+            EXPECT_LE(std::fabs(a - b), 1e-9 * std::max(std::fabs(b), 1e-15))
+                << "row " << r << " " << schematic.headers[c];
+        }
+}
+
+constexpr const char* kRcText =
+    "RC filter\n"
+    "V1 IN 0 DC 0 AC 1 PULSE(0 1 0 1n 1n 10m 20m)\n"
+    "R1 IN OUT 1K\n"
+    "C1 OUT 0 1U\n"
+    ".DC V1 0 1 0.1\n"
+    ".AC DEC 10 1 1MEG\n"
+    ".PRINT DC V(OUT) I(R1)\n"
+    ".PRINT AC MAG(V(OUT)) PH(V(OUT))\n"
+    ".END\n";
+
+TEST(CircuitFileBatch, AnRcSchematicSweepsAndRunsItsAcFromItsOwnLimits)
+{
+    TempDir dir;
+    WriteBytes(dir / "rc_limits.cir", ReadBytes(Fixture("rc_limits.cir")));
+    WriteBytes(dir / "rc_text.cir", kRcText);
+    WriteBytes(dir / "runs.bat", "rc_limits.cir /D\nrc_limits.cir /A\nrc_text.cir /D\nrc_text.cir /A\n");
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
+
+    const ValueTable sweep = OnlyTable(dir, "rc_limits.DNO");
+    ExpectSameTables(sweep, OnlyTable(dir, "rc_text.DNO"));
+    ASSERT_EQ(sweep.rows.size(), 11u);
+    const std::vector<double> input = sweep.Values(sweep.headers[0]);
+    const std::vector<double> out = sweep.Values("V(OUT)");
+    const std::vector<double> current = sweep.Values("I(R1)");
+    for (size_t i = 0; i < input.size(); ++i) {
+        EXPECT_NEAR(input[i], 0.1 * static_cast<double>(i), 1e-12);
+        EXPECT_NEAR(out[i], input[i], 1e-9);
+        EXPECT_NEAR(current[i], 0.0, 1e-12);
+    }
+
+    const ValueTable ac = OnlyTable(dir, "rc_limits.ANO");
+    ExpectSameTables(ac, OnlyTable(dir, "rc_text.ANO"));
+    const std::vector<double> f = ac.Values(ac.headers[0]);
+    const std::vector<double> magnitude = ac.Values("MAG(V(OUT))");
+    ASSERT_EQ(f.size(), 61u);
+    EXPECT_NEAR(f.front(), 1.0, 1e-9);
+    EXPECT_NEAR(f.back(), 1e6, 1e-3);
+    const double corner = 1.0 / (2.0 * M_PI * 1e3 * 1e-6);
+    double found = 0.0;
+    for (size_t i = 0; i < f.size(); ++i) {
+        const double expected = 1.0 / std::sqrt(1.0 + (f[i] / corner) * (f[i] / corner));
+        EXPECT_NEAR(magnitude[i], expected, 2e-6 * expected) << f[i];   // seven printed digits
+        const double half = 1.0 / std::sqrt(2.0);
+        if (i > 0 && magnitude[i - 1] >= half && magnitude[i] < half) {
+            const double t = (magnitude[i - 1] - half) / (magnitude[i - 1] - magnitude[i]);
+            found = std::exp(std::log(f[i - 1]) + t * (std::log(f[i]) - std::log(f[i - 1])));
+        }
+    }
+    EXPECT_NEAR(found, corner, 0.01 * corner);
+}
+
+constexpr const char* kAmplifierText =
+    "Common emitter\n"
+    "VCC VCC 0 12\n"
+    "RC VCC C 4.7K\n"
+    "RE E 0 1K\n"
+    "R1 VCC B 47K\n"
+    "R2 B 0 10K\n"
+    "C1 IN B 10U\n"
+    "V1 IN 0 SIN(0 10m 1K)\n"
+    "Q1 C B E QAMP\n"
+    ".MODEL QAMP NPN(IS=1E-14 BF=100 VAF=80 RB=100 CJE=2P CJC=1P TF=0.3N)\n"
+    ".TRAN 50u 2m 0 5u\n"
+    ".DC VCC 0 12 1\n"
+    ".PRINT TRAN V(C) V(IN)\n"
+    ".PRINT DC V(C) IC(Q1)\n"
+    ".END\n";
+
+TEST(CircuitFileBatch, ATransistorAmplifierSchematicRunsAsItsSpiceText)
+{
+    TempDir dir;
+    WriteBytes(dir / "amplifier.cir", ReadBytes(Fixture("amplifier.cir")));
+    WriteBytes(dir / "amp_text.cir", kAmplifierText);
+    WriteBytes(dir / "runs.bat", "amplifier.cir /T\namplifier.cir /D\namp_text.cir /T\namp_text.cir /D\n");
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
+
+    const ValueTable sweep = OnlyTable(dir, "amplifier.DNO");
+    ExpectSameTables(sweep, OnlyTable(dir, "amp_text.DNO"));
+    ASSERT_EQ(sweep.rows.size(), 13u);
+    // Bias at 12 V by hand: Thevenin 12 * 10/57 V behind 47k || 10k.
+    const double vth = 12.0 * 10.0 / 57.0;
+    const double rth = 47e3 * 10e3 / 57e3;
+    const double ie = (vth - 0.65) / (1e3 + rth / 101.0);
+    const double vc = 12.0 - 4.7e3 * ie * 100.0 / 101.0;
+    EXPECT_NEAR(sweep.Values("V(C)").back(), vc, 0.35);
+    EXPECT_NEAR(sweep.Values("IC(Q1)").back(), ie * 100.0 / 101.0, 0.35 / 4.7e3);
+    // No supply, no collector current.
+    EXPECT_NEAR(sweep.Values("IC(Q1)").front(), 0.0, 1e-9);
+    // Against ngspice-39 at every supply voltage, within both programs' relative tolerance 1e-3.
+    const std::vector<std::vector<double>> reference = referencedata::Reference("cirfile", "amplifier_dc.ref");
+    ASSERT_EQ(reference.size(), sweep.rows.size());
+    const std::vector<double> supply = sweep.Values("VCC");
+    const std::vector<double> collector = sweep.Values("V(C)");
+    for (size_t i = 0; i < reference.size(); ++i) {
+        ASSERT_EQ(reference[i].size(), 2u);
+        EXPECT_NEAR(supply[i], reference[i][0], 1e-12);
+        EXPECT_NEAR(collector[i], reference[i][1], 1e-3 * std::fabs(reference[i][1]) + 1e-6) << supply[i];
+    }
+
+    const ValueTable transient = OnlyTable(dir, "amplifier.TNO");
+    ExpectSameTables(transient, OnlyTable(dir, "amp_text.TNO"));
+    ASSERT_EQ(transient.rows.size(), 41u);
+    // The swing of the second millisecond against the small-signal gain.
+    const std::vector<double> t = transient.Values("T");
+    const std::vector<double> c = transient.Values("V(C)");
+    double high = -1e9, low = 1e9;
+    for (size_t i = 0; i < t.size(); ++i)
+        if (t[i] >= 1e-3 - 1e-12) {
+            high = std::max(high, c[i]);
+            low = std::min(low, c[i]);
+        }
+    const double re = 0.025852 / ie;
+    const double gain = 4.7e3 / (1e3 + re);
+    EXPECT_NEAR((high - low) / 0.02, gain, 0.15 * gain);
+}
+
+TEST(CircuitFileBatch, ASteppedSchematicIsRefused)
+{
+    TempDir dir;
+    std::string rc = ReadBytes(Fixture("rc_filter.cir"));
+    rc += "\r\n[Stepping]\r\nAnalysis=Transient\r\nIndex=1\r\nStatus=On\r\nParameter Type=Component\r\n"
+          "Name=R1\r\nParam=Resistance\r\nFrom=1K\r\nTo=2K\r\nValue=1K\r\n";
+    WriteBytes(dir / "stepped.cir", rc);
+    WriteBytes(dir / "rc_text.cir", kSpiceText);
+    WriteBytes(dir / "runs.bat", "stepped.cir /T\nrc_text.cir /T\n");
+    EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors);
+    const std::string report = ReadText(dir, "runs.DOC") + ReadText(dir, "stderr.txt");
+    EXPECT_NE(report.find("The .STEP statement cannot be run yet."), std::string::npos) << report;
+    EXPECT_FALSE(std::filesystem::exists(dir / "stepped.TNO"));
+    EXPECT_EQ(OnlyTable(dir, "rc_text.TNO").rows.size(), 51u);
+
+    // Switched off, the same quantity does not stop the run.
+    const size_t status = rc.find("Status=On\r\n");
+    ASSERT_NE(status, std::string::npos);
+    rc.erase(status, std::string("Status=On\r\n").size());
+    WriteBytes(dir / "unstepped.cir", rc);
+    WriteBytes(dir / "more.bat", "unstepped.cir /T\n");
+    EXPECT_EQ(RunBatchFile(dir, "more.bat"), kExitOk) << ReadText(dir, "more.DOC");
+    EXPECT_EQ(OnlyTable(dir, "unstepped.TNO").rows.size(), 51u);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Circuit files the reader refuses: a wrong file type or version, a file cut short (fewer objects or
 // texts than its Main section counts), a raw text length that runs past the end of the file, indexes
-// that name what is not there. Each is refused with one message that names the file, the section, the
+// that name what is not there, a line of the analysis limits, a plot row or a stepped quantity that
+// is no key and value. Each is refused with one message that names the file, the section, the
 // line and the reason, and leaves no part of the circuit behind. A file that does not begin with a
 // Main section is no schematic circuit (15021, nothing shown). A few hundred random mutations of a
 // hand-written file are read (and, when they read, written and read again) without a crash.
@@ -72,6 +73,12 @@ TEST(CircuitFileFaults, EachFaultNamesTheFileSectionLineAndReason)
          "it names section 3, which the file does not hold"},
         {"section far off", Crlf(std::string(kMain) + "\n[Section]\nIndex=5000\nName=\"Far\"\n"), "Section", 7,
          "section index 5000 lies far beyond the 0 sections read"},
+        {"limits line", Crlf(std::string(kMain) + "\n[Limits]\nAnalysis=Transient\nTRange 5m\nNPts=51\n"), "Limits", 8,
+         "the line 'TRange 5m' has no '=' between a key and its value"},
+        {"plot row key", Crlf(std::string(kMain) + "\n[Limits]\nAnalysis=DC\n\n[WaveForm]\nAnalysis=DC\n=V(1)\n"),
+         "WaveForm", 11, "the line '=V(1)' has no key before its '='"},
+        {"stepping line", Crlf(std::string(kMain) + "\n[Stepping]\nAnalysis=AC\nIndex=1\nStatus On\n"), "Stepping", 9,
+         "the line 'Status On' has no '=' between a key and its value"},
         {"page far off", Crlf(std::string(kMain) + "\n[Page]\nIndex=99999\nName=Far\n"), "Page", 7,
          "page index 99999 lies far beyond the 0 pages of its section"},
     };

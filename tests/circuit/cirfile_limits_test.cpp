@@ -1,0 +1,292 @@
+// The analysis limits, plot rows and stepped quantities of a schematic circuit file: a hand-written
+// file (data/cirfile/limits.cir) with the window sections and a "Limits" section of every analysis
+// kind (and of the two dynamic modes), plot rows with most of their keys, a pane and three stepped
+// quantities is written back byte for byte; what opening it gives the analysis documents (range
+// fields by key, sweep methods, plot rows, stepped quantities); the rules of the "Index" key; a
+// schematic that steps a quantity is not run.
+#include "circuit/cir_file.h"
+
+#include "../common/temp_dir.h"
+#include "../support/recording_presenter.h"
+#include "circuit/circuit_doc.h"
+#include "plots/analysis_limits.h"
+#include "plots/g2d_doc.h"
+#include "plots/limits_data.h"
+#include "support/status_codes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using testdoubles::MessageEnvironment;
+
+namespace {
+
+std::string Fixture(const char* name)
+{
+    return std::string(ONDRIX_TEST_DATA) + "/cirfile/" + name;
+}
+
+std::string Crlf(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+class CircuitLimits : public ::testing::Test {
+protected:
+    // Reads the file into doc and gives its analysis documents what its sections hold, as opening
+    // the file does.
+    void Open(CCTDoc& doc, const std::string& path)
+    {
+        ASSERT_EQ(ReadCircuitFile(doc, path, 0), kStatusOk) << Messages();
+        ASSERT_EQ(doc.CreateAnalysisDocs(), kStatusOk);
+        ApplyCarriedLimits(doc);
+    }
+    std::string Messages() const
+    {
+        std::string text;
+        for (const auto& box : env.presenter.boxes)
+            text += box.text + "\n";
+        return text;
+    }
+
+    MessageEnvironment env;
+    TempDir dir;
+};
+
+TEST_F(CircuitLimits, EveryKindsLimitsRowsAndSteppingComeBackByteForByte)
+{
+    const std::string original = ReadBytes(Fixture("limits.cir"));
+    ASSERT_FALSE(original.empty());
+    const std::string copy = dir / "limits.cir";
+    WriteBytes(copy, original);
+    CCTDoc doc(kDocSchematic);
+    Open(doc, copy);
+    const std::string written = dir / "out.cir";
+    ASSERT_EQ(WriteCircuitFile(doc, written), kStatusOk) << Messages();
+    EXPECT_EQ(ReadBytes(written), original);
+    // Once more from the written file.
+    CCTDoc again(kDocSchematic);
+    Open(again, written);
+    const std::string second = dir / "again.cir";
+    ASSERT_EQ(WriteCircuitFile(again, second), kStatusOk) << Messages();
+    EXPECT_EQ(ReadBytes(second), original);
+    EXPECT_TRUE(env.presenter.boxes.empty()) << Messages();
+}
+
+TEST_F(CircuitLimits, TheRangeFieldsOfEveryKindAreReadByTheirKeys)
+{
+    CCTDoc doc(kDocSchematic);
+    Open(doc, Fixture("limits.cir"));
+    struct FieldCase {
+        int kind;
+        const char* key;
+        const char* text;
+    };
+    const FieldCase cases[] = {
+        {0, "TRange", "10m,1m"},   {0, "TStep", "2u"},          {0, "NPts", "101"},
+        {0, "Temp", "-40,27,85"},  {0, "RetraceRuns", "1"},     {1, "FRange", "10Meg,10"},
+        {1, "NPts", "401"},        {1, "MaxChng", "2"},         {1, "NInput", "V1"},
+        {1, "NOutput", "OUT"},     {2, "I2Range", "5,1,1"},     {2, "I2", "V2"},
+        {2, "I1Range", "10,0,.5"}, {2, "I1", "V1"},             {2, "NPts", "51"},
+        {3, "F0", "2K"},           {3, "SourceRes", "50"},      {3, "ResLoad", "1K"},
+        {3, "Harmonics", "5"},     {3, "NFPts", "51"},          {4, "F1", "13Khz"},
+        {4, "F2Level", "100m,1m,2"}, {4, "ResLoad", "10K"},     {4, "Cycles", "4"},
+        {5, "FRange", "1E8,1K"},   {5, "ProbeName", "P1"},      {5, "Method", "Tian"},
+    };
+    for (const FieldCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + " " + c.key);
+        const CG2DDoc* analysis = doc.AnalysisDoc(c.kind);
+        ASSERT_NE(analysis, nullptr);
+        int field = -1;
+        for (int i = 0; i < GetLimitFieldCount(c.kind); ++i)
+            if (std::string(GetLimitFieldKey(c.kind, i)) == c.key)
+                field = i;
+        ASSERT_GE(field, 0);
+        EXPECT_EQ(analysis->rangeTexts[field], c.text);
+    }
+    // Sweep methods by their names; the operating-point options of the window sections.
+    EXPECT_EQ(doc.AnalysisDoc(1)->acSweepMethod, kSweepLinear);
+    EXPECT_EQ(doc.AnalysisDoc(2)->dcSweepMethod[0], kSweepLog);
+    EXPECT_EQ(doc.AnalysisDoc(2)->dcSweepMethod[1], kSweepList);
+    EXPECT_EQ(doc.AnalysisDoc(5)->acSweepMethod, kSweepLog);
+    EXPECT_TRUE(doc.AnalysisDoc(0)->operPointOption);
+    EXPECT_FALSE(doc.AnalysisDoc(0)->operPointOnlyOption);
+    EXPECT_TRUE(doc.AnalysisDoc(1)->operPointOption);
+}
+
+TEST_F(CircuitLimits, PlotRowsTakeTheirKeys)
+{
+    CCTDoc doc(kDocSchematic);
+    Open(doc, Fixture("limits.cir"));
+    const CG2DDoc& transient = *doc.AnalysisDoc(0);
+    ASSERT_EQ(transient.plotRows.size(), 2u);
+    const CLimitRow& first = transient.plotRows[0];
+    EXPECT_EQ(first.plotGroup, "1");
+    EXPECT_EQ(first.page, "Outputs");
+    EXPECT_EQ(first.alias, "vout");
+    EXPECT_EQ(first.numOutOrder, 2);
+    EXPECT_EQ(first.aliasId, 7);
+    EXPECT_EQ(first.xExpression, "T");
+    EXPECT_EQ(first.yExpression, "V(OUT);the output");
+    EXPECT_EQ(first.xRange, "TMAX,TSTART");
+    EXPECT_EQ(first.yRange, "Auto");
+    EXPECT_EQ(first.flags, kRowPrintOnly | kRowDisplayA);
+    const CLimitRow& second = transient.plotRows[1];
+    EXPECT_EQ(second.plotGroup, "2");
+    EXPECT_EQ(second.yExpression, "I(R1)");
+    EXPECT_EQ(second.yRange, "1m,-1m");
+    EXPECT_EQ(second.flags, 0);
+
+    ASSERT_EQ(doc.AnalysisDoc(1)->plotRows.size(), 1u);
+    EXPECT_EQ(doc.AnalysisDoc(1)->plotRows[0].chartType, 1);   // Polar
+    ASSERT_EQ(doc.AnalysisDoc(2)->plotRows.size(), 1u);
+    EXPECT_EQ(doc.AnalysisDoc(2)->plotRows[0].xExpression, "DCINPUT1");
+    // Kinds whose Limits section has no WaveForm sections have no rows.
+    for (int kind : {3, 4, 5})
+        EXPECT_TRUE(doc.AnalysisDoc(kind)->plotRows.empty()) << kind;
+}
+
+TEST_F(CircuitLimits, SteppedQuantitiesTakeTheirKeys)
+{
+    CCTDoc doc(kDocSchematic);
+    Open(doc, Fixture("limits.cir"));
+    const CStepParam& resistor = doc.AnalysisDoc(0)->stepEntries[0];
+    EXPECT_EQ(resistor.flags, kStepLog | kStepComponent | kStepInUse);
+    EXPECT_EQ(resistor.name, "R1");
+    EXPECT_EQ(resistor.parameter, "Resistance");
+    EXPECT_EQ(resistor.from, "1K");
+    EXPECT_EQ(resistor.to, "100K");
+    EXPECT_EQ(resistor.step, "10");
+    // Switched off: no "Status=On"; no method: linear is the absence of the log and list flags.
+    const CStepParam& model = doc.AnalysisDoc(0)->stepEntries[1];
+    EXPECT_EQ(model.flags, kStepModelParam);
+    EXPECT_FALSE(model.InUse());
+    EXPECT_EQ(model.name, "D D1");
+    EXPECT_EQ(model.parameter, "IS");
+    const CStepParam& symbol = doc.AnalysisDoc(2)->stepEntries[2];
+    EXPECT_EQ(symbol.flags, kStepList | kStepSymbolic | kStepInUse);
+    EXPECT_EQ(symbol.name, "GAIN");
+    EXPECT_EQ(symbol.ListValues(), (std::vector<std::string>{"1", "2", "5"}));
+    // The other quantities stay empty.
+    EXPECT_FALSE(doc.AnalysisDoc(0)->stepEntries[2].InUse());
+    EXPECT_FALSE(doc.AnalysisDoc(2)->stepEntries[0].InUse());
+    EXPECT_TRUE(doc.AnalysisDoc(1)->stepEntries[0].name.empty());
+}
+
+// "Index" selects quantity n - 1 for n from 1 to 50 and the first quantity for any other number; keys
+// before the first "Analysis" or "Index" key and an "Analysis" naming no kind are ignored.
+TEST_F(CircuitLimits, TheIndexKeySelectsTheQuantity)
+{
+    struct IndexCase {
+        const char* index;
+        size_t entry;
+    };
+    const IndexCase cases[] = {{"1", 0}, {"7", 6}, {"50", 49}, {"0", 0}, {"51", 0}, {"-3", 0}};
+    for (const IndexCase& c : cases) {
+        SCOPED_TRACE(c.index);
+        const std::string path = dir / "index.cir";
+        WriteBytes(path, Crlf(std::string("[Main]\nFileType=CIR\nVersion=11.01\n\n[Stepping]\nName=EARLY\n"
+                                          "Analysis=Transient\nName=BEFORE\nIndex=") +
+                              c.index + "\nStatus=On\nName=R9\nFrom=1\nTo=2\nValue=1\n\n[Stepping]\nAnalysis=Nowhere\n"
+                                        "Index=2\nStatus=On\nName=LOST\n"));
+        CCTDoc doc(kDocSchematic);
+        Open(doc, path);
+        for (int kind = 0; kind < kLimitKindCount; ++kind)
+            for (size_t i = 0; i < kStepEntryCount; ++i) {
+                const CStepParam& entry = doc.AnalysisDoc(kind)->stepEntries[i];
+                if (kind == 0 && i == c.entry) {
+                    EXPECT_EQ(entry.flags, kStepInUse);
+                    EXPECT_EQ(entry.name, "R9");
+                    EXPECT_EQ(entry.step, "1");
+                } else {
+                    EXPECT_EQ(entry.flags, 0u) << kind << " " << i;
+                    EXPECT_TRUE(entry.name.empty()) << kind << " " << i << " " << entry.name;
+                }
+            }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// "Analysis" values and keys are compared without case; "Distortion" is the older name of the
+// harmonic distortion kind; keys before the first "Analysis" key and keys of another kind's list are
+// ignored; the last value of a key wins.
+TEST_F(CircuitLimits, AnalysisNamesAndKeysAreMatchedWithoutCase)
+{
+    const std::string path = dir / "names.cir";
+    WriteBytes(path, Crlf("[Main]\nFileType=CIR\nVersion=11.01\n\n"
+                          "[Limits]\nTRange=9\nAnalysis=transient\ntrange=3m\nFRange=1K,1\nnpts=11\nNPTS=12\n\n"
+                          "[Limits]\nAnalysis=Distortion\nf0=5K\nHARMONICS=3\n\n"
+                          "[Limits]\nAnalysis=dc\ni1=V7\nSWEEP1 TYPE=list\nsweep2 type=LOG\n\n"
+                          "[Limits]\nAnalysis=Elsewhere\nTRange=1\n\n"
+                          "[WaveForm]\nYExp=EARLY\nAnalysis=AC\nyexp=V(2)\nOPTIONS=output,linearY,bogus\nplt=1234\n"));
+    CCTDoc doc(kDocSchematic);
+    Open(doc, path);
+    EXPECT_EQ(doc.AnalysisDoc(0)->rangeTexts[kTranTimeRange], "3m");
+    EXPECT_EQ(doc.AnalysisDoc(0)->rangeTexts[kTranPoints], "12");
+    EXPECT_EQ(doc.AnalysisDoc(1)->rangeTexts[kAcFrequencyRange], "");
+    EXPECT_EQ(doc.AnalysisDoc(3)->rangeTexts[0], "5K");
+    EXPECT_EQ(doc.AnalysisDoc(3)->rangeTexts[10], "3");
+    EXPECT_EQ(doc.AnalysisDoc(2)->rangeTexts[kDcName1], "V7");
+    EXPECT_EQ(doc.AnalysisDoc(2)->dcSweepMethod[0], kSweepList);
+    EXPECT_EQ(doc.AnalysisDoc(2)->dcSweepMethod[1], kSweepLog);
+    ASSERT_EQ(doc.AnalysisDoc(1)->plotRows.size(), 1u);
+    const CLimitRow& row = doc.AnalysisDoc(1)->plotRows[0];
+    EXPECT_EQ(row.yExpression, "V(2)");
+    EXPECT_EQ(row.flags, kRowPrintOnly | kRowDisplayB);
+    EXPECT_EQ(row.plotGroup, "123");   // at most three characters kept
+    EXPECT_TRUE(doc.AnalysisDoc(0)->plotRows.empty());
+}
+
+} // namespace
+
+namespace {
+
+// Files below version 9 keep the run options in one word ("OPT"): bit 6 the operating point, bit 7
+// the operating point only, bit 15 the automatic range scaling, bits 12 and 13 the AC sweep type. A
+// method name never sets a parameter type, nor the other way round.
+TEST_F(CircuitLimits, TheOldOptionWordAndTheSteppingNames)
+{
+    struct OptionCase {
+        const char* word;
+        bool operPoint;
+        bool operPointOnly;
+        bool autoScale;
+        int acSweep;
+    };
+    const OptionCase cases[] = {
+        {"0", false, false, false, kSweepLog},
+        {"64", true, false, false, kSweepLog},
+        {"192", true, true, false, kSweepLog},
+        {"32768", false, false, true, kSweepLog},
+        {"4160", true, false, false, kSweepLinear},   // 4096 + 64
+        {"12288", false, false, false, kSweepLog},   // 3 (List) in bits 12 and 13: AC keeps its method
+    };
+    for (const OptionCase& c : cases) {
+        SCOPED_TRACE(c.word);
+        const std::string path = dir / "opt.cir";
+        WriteBytes(path, Crlf(std::string("[Main]\nFileType=CIR\nVersion=8.00\n\n[Limits]\nAnalysis=AC\nOPT=") + c.word +
+                              "\n\n[Stepping]\nAnalysis=AC\nIndex=1\nMethod=Model\nParameter Type=Log\n"
+                              "\n[Stepping]\nAnalysis=AC\nIndex=2\nMethod=list\nParameter Type=variable\n"));
+        CCTDoc doc(kDocSchematic);
+        Open(doc, path);
+        const CG2DDoc& ac = *doc.AnalysisDoc(1);
+        EXPECT_EQ(ac.operPointOption, c.operPoint);
+        EXPECT_EQ(ac.operPointOnlyOption, c.operPointOnly);
+        EXPECT_EQ(ac.autoScaleRanges, c.autoScale);
+        EXPECT_EQ(ac.acSweepMethod, c.acSweep);
+        EXPECT_EQ(ac.stepEntries[0].flags, 0u);
+        EXPECT_EQ(ac.stepEntries[1].flags, kStepList | kStepVariable);
+    }
+}
+
+} // namespace
