@@ -270,6 +270,10 @@ public:
     int32_t ownerRow = -1;
     int32_t ownerAxis = -1;
     CComplex* dataSources = nullptr;
+    // The values of the imported curves of the expression being compiled, by call index: a data
+    // source written NAME[plot][call] reads importValues[call] (plot must be ownerRow).
+    CComplex* const* importValues = nullptr;
+    int32_t importValueCount = 0;
     int32_t itemCount = -1;                 // index of the last item
     int32_t itemRoom = 0;
     int32_t minCapacity = 0;
@@ -369,6 +373,7 @@ private:
     int ResolveName(Scan& s, const char* token, int start, int end);
     int FindSymbolCandidate(Scan& s, const char* token, int end, bool& fits);
     int AcceptSymbolRow(Scan& s, const char* token, int row, bool fits);
+    int AcceptImportReference(Scan& s, const char* token, int at);
     int AcceptFunctionRow(Scan& s, const char* token, int row);
     int AcceptOperandRow(Scan& s, const char* token, int row);
     int AddEnergyTotal(void* total, const char* token);

@@ -350,8 +350,11 @@ int CExpr::AcceptSymbolRow(Scan& s, const char* token, int r, bool fits)
     const bool dataSource = row.kindFlags == 0x2000000;
 
     // 1. Data sources: their bracketed indexes belong to the stored-result references.
-    if (dataSource && s.At(next) == '[' && !(mode == kModeNoAnalysis || mode == 0x80 || (mode & kModeModelParameter)))
-        return ReportNotAvailableYet("data source index");
+    if (dataSource && s.At(next) == '[' && !(mode == kModeNoAnalysis || mode == 0x80 || (mode & kModeModelParameter))) {
+        if (!importValues)
+            return ReportNotAvailableYet("data source index");
+        return AcceptImportReference(s, token, next);
+    }
     // 2. References to plot rows of a measurement.
     if (measureCall && (row.kindFlags & 0x2001000))
         return ReportNotAvailableYet("plot row reference");
@@ -583,6 +586,37 @@ int CExpr::AcceptOperandRow(Scan& s, const char* token, int r)
         return AddConstant(row.value, token);
     }
     return ReportError(10402, token, text);
+}
+
+int CExpr::AcceptImportReference(Scan& s, const char* token, int at)
+{
+    // NAME[plot][call]: the reference an imported curve's call was replaced by.
+    int numbers[2] = {-1, -1};
+    int p = at;
+    for (int& number : numbers) {
+        if (s.At(p) != '[')
+            return ReportError(10402, token, text);
+        ++p;
+        int value = 0;
+        int digits = 0;
+        while (IsDigit(s.At(p)) && digits < 9) {
+            value = value * 10 + (s.At(p) - '0');
+            ++p;
+            ++digits;
+        }
+        if (digits == 0 || s.At(p) != ']')
+            return ReportError(10402, token, text);
+        ++p;
+        number = value;
+    }
+    if (numbers[0] != ownerRow || numbers[1] >= importValueCount || !importValues[numbers[1]])
+        return ReportError(10402, token, text);
+    const int status = AddItem(kOpCVarRef, kClassOperand, token);
+    if (status != kStatusOk)
+        return status;
+    items[itemCount].operand.address = importValues[numbers[1]];
+    s.pos = p;
+    return kStatusOk;
 }
 
 int CExpr::AddEnergyTotal(void* total, const char* token)

@@ -4,6 +4,7 @@
 #include "app/core_install.h"
 #include "app/new_handler.h"
 #include "app/startup_switches.h"
+#include "app/store_limits.h"
 #include "models/compact_model_kit.h"
 #include "support/math_error.h"
 #include "support/program_info.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv)
         return 3;
     }
 
+    ApplyStoreMemoryLimitFromEnvironment();
     // The installed compact-model kit (the null kit: ondrix is built without one) starts with the
     // program and releases its instances at exit.
     InitCompactModelKit();

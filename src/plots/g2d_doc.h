@@ -436,6 +436,8 @@ public:
     int32_t printedBranchOpen = 0;     // a branch of the store takes points
     // Compiles the printed rows for the run and sizes the store; 0 or 15055 after the message.
     int PreparePrintedRows(CThread& run);
+    // Fills the tables of the row's imported curves for the run (plots/curve_imports.h); 0 or 15055.
+    int FillRowImports(CThread& run, CPrintedRow& row, const CMessageSource* where);
     // The warning of a batch run whose analysis has no printed rows (once per document).
     void WarnNothingPrinted(CThread& run);
     int32_t nothingPrintedReported = 0;
@@ -459,8 +461,9 @@ public:
     // Compiles a plot row's expression for the run with this document's references (branch
     // selection, other rows, whole waveforms). 0, or 15055 after the compiler's message, which names
     // the statement's file and line when where (may be null) gives them.
+    // imports (may be null): the tables of the text's imported curves, whose references it holds.
     int CompilePlotExpression(CThread& run, const std::string& text, std::unique_ptr<CRPNHeader>& code, int row,
-                              const CMessageSource* where = nullptr);
+                              const CMessageSource* where = nullptr, std::vector<CImportTable>* imports = nullptr);
     // Makes the hidden rows of the registered branch expressions after the rows numbered below
     // firstHidden; 0 or 15055.
     int PrepareBranchRows(CThread& run, int firstHidden);

@@ -5,6 +5,7 @@
 
 #include "netlist/run_object.h"
 #include "plots/analysis_limits.h"
+#include "plots/curve_imports.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
 
@@ -70,10 +71,27 @@ int CG2DDoc::PreparePointRows(CThread& run, const std::string& sweptName, std::i
             code.reset();
             return status == kStatusOutOfMemory ? status : kStatusAlreadyReported;
         };
+        // Imported curves are looked up at the swept value: their calls become table references.
+        const int plotIndex = static_cast<int>(printedRows.size());
+        std::string xText = row.xExpression;
+        std::string yText = row.yExpression;
         if (!swept)
-            if (const int status = compile(row.xExpression, printed.xCode))
+            if (const int status = PrepareExpressionImports(run, xText, plotIndex, true, printed.xImports, &row.statement))
                 return status;
-        if (const int status = compile(row.yExpression, printed.yCode))
+        if (const int status = PrepareExpressionImports(run, yText, plotIndex, false, printed.yImports, &row.statement))
+            return status;
+        if (const int status = FillRowImports(run, printed, &row.statement))
+            return status;
+        const auto compileRow = [&](const std::string& text, std::unique_ptr<CRPNHeader>& code,
+                                    std::vector<CImportTable>& imports) {
+            if (imports.empty())
+                return compile(text, code);
+            return CompilePlotExpression(run, text, code, plotIndex, &row.statement, &imports);
+        };
+        if (!swept)
+            if (const int status = compileRow(xText, printed.xCode, printed.xImports))
+                return status;
+        if (const int status = compileRow(yText, printed.yCode, printed.yImports))
             return status;
         printedRows.push_back(std::move(printed));
     }
@@ -102,6 +120,7 @@ int CG2DDoc::EvaluatePointRows(CThread& run, double x, std::vector<double>& poin
             CRPNHeader* code = axis == 0 ? row.xCode.get() : row.yCode.get();
             if (!code)
                 continue;
+            EvalImportTables(axis == 0 ? row.xImports : row.yImports, x);
             CComplex result;
             const int status = code->gettotal(&run.mathErrorContext, &result, nullptr);
             if (status != kStatusOk) {

@@ -7,6 +7,8 @@
 #include "expr/run_header_lists.h"
 #include "netlist/run_object.h"
 #include "plots/analysis_limits.h"
+#include "plots/curve_imports.h"
+#include "expr/analysis_kinds.h"
 #include "platform/presenter.h"
 #include "plots/plot.h"
 #include "results/curve_lookup.h"
@@ -126,6 +128,35 @@ void CG2DDoc::WarnNothingPrinted(CThread& run)
     }
 }
 
+int CG2DDoc::FillRowImports(CThread& run, CPrintedRow& row, const CMessageSource* where)
+{
+    if (row.xImports.empty() && row.yImports.empty())
+        return kStatusOk;
+    // In a transient the imported curves are looked up at the time (or the frequency of an X of F).
+    if (run.AnalysisKindNow() == kAnalysisTransient && !row.yImports.empty() && !IsTimeText(row.curve.xExpression) &&
+        strcasecmp(row.curve.xExpression.c_str(), "F") != 0) {
+        const bool imports = std::any_of(row.yImports.begin(), row.yImports.end(),
+                                         [](const CImportTable& t) { return t.kind == kImportCallKind; });
+        if (imports) {
+            if (where && where->kind != 0)
+                WaitDialog(&run, 0, "WE", where, kMsgImportNeedsTOrF);
+            else
+                WaitDialog(&run, 0, "E", kMsgImportNeedsTOrF);
+            return kStatusAlreadyReported;
+        }
+    }
+    std::vector<const std::vector<CImportTable>*> earlier;
+    for (const CPrintedRow& before : printedRows) {
+        earlier.push_back(&before.xImports);
+        earlier.push_back(&before.yImports);
+    }
+    const CImportScanRun scan = ImportScanRunOf(*this, run);
+    if (const int status = FillImportTables(*this, run, row.xImports, earlier, scan, where))
+        return status;
+    earlier.push_back(&row.xImports);
+    return FillImportTables(*this, run, row.yImports, earlier, scan, where);
+}
+
 int CG2DDoc::PreparePrintedRows(CThread& run)
 {
     printedRows.clear();
@@ -148,12 +179,23 @@ int CG2DDoc::PreparePrintedRows(CThread& run)
         // Every curve of a transient table shares its time column: only the first prints it.
         printed.curve.printX = printedRows.empty();
         const int plotIndex = static_cast<int>(waveforms.plots.size());
-        if (!IsTimeText(printed.curve.xExpression))
+        // The imported curves' calls become references to their tables, which are filled here for
+        // the run.
+        std::string xText = printed.curve.xExpression;
+        std::string yText = printed.curve.yExpression;
+        if (!IsTimeText(xText))
+            if (const int status = PrepareExpressionImports(run, xText, plotIndex, true, printed.xImports, &row.statement))
+                return status;
+        if (const int status = PrepareExpressionImports(run, yText, plotIndex, false, printed.yImports, &row.statement))
+            return status;
+        if (const int status = FillRowImports(run, printed, &row.statement))
+            return status;
+        if (!IsTimeText(xText))
             if (const int status =
-                    CompilePlotExpression(run, printed.curve.xExpression, printed.xCode, plotIndex, &row.statement))
+                    CompilePlotExpression(run, xText, printed.xCode, plotIndex, &row.statement, &printed.xImports))
                 return status;
         if (const int status =
-                CompilePlotExpression(run, printed.curve.yExpression, printed.yCode, plotIndex, &row.statement))
+                CompilePlotExpression(run, yText, printed.yCode, plotIndex, &row.statement, &printed.yImports))
             return status;
         CPlot plot;
         plot.xMark = printed.xCode ? 0 : 'T';
@@ -249,6 +291,7 @@ void CG2DDoc::StoreAcceptedPoint(CThread& run)
                     continue;
                 code->caseIndex = run.accepted.caseIndex;
                 code->pointIndex = pointIndex;
+                EvalImportTables(axis == 0 ? row.xImports : row.yImports, run.time);
                 const int status = code->gettotal(&run.mathErrorContext, &result, nullptr);
                 if (status != kStatusOk) {
                     // The run ends with the expression's message.

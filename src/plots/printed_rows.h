@@ -3,10 +3,12 @@
 // keeps its values.
 #pragma once
 #include "expr/rpn_header.h"
+#include "results/curve_import.h"
 #include "results/numeric_output.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 struct CPrintedRow {
     CPrintedCurve curve;
@@ -14,6 +16,9 @@ struct CPrintedRow {
     std::unique_ptr<CRPNHeader> yCode;
     int plot = -1;                       // plot of the document's waveform store
     bool readsOtherCases = false;        // holds expr@n: computed again after the last case
+    // The imported curves the X and Y expressions read (looked up at every point before them).
+    std::vector<CImportTable> xImports;
+    std::vector<CImportTable> yImports;
 };
 
 // The unit a printed quantity is shown with: "s" for the time, "Hz" for the frequency, "V" and "A"

@@ -111,8 +111,12 @@ int CG2DDoc::RegisterBranchExpression(const char* text)
 }
 
 int CG2DDoc::CompilePlotExpression(CThread& run, const std::string& text, std::unique_ptr<CRPNHeader>& code,
-                                   int row, const CMessageSource* where)
+                                   int row, const CMessageSource* where, std::vector<CImportTable>* imports)
 {
+    std::vector<CComplex*> importValues;
+    if (imports)
+        for (CImportTable& table : *imports)
+            importValues.push_back(&table.value);
     code = std::make_unique<CRPNHeader>();
     std::string substituted = text;
     if (const int failed = run.SubstituteDefines(text.c_str(), 0x12, substituted)) {
@@ -130,6 +134,10 @@ int CG2DDoc::CompilePlotExpression(CThread& run, const std::string& text, std::u
         expr.document = this;
         expr.ownerRow = row;
         expr.ownerAxis = kPlotY;
+        if (!importValues.empty()) {
+            expr.importValues = importValues.data();
+            expr.importValueCount = static_cast<int32_t>(importValues.size());
+        }
         expr.complexMode = IsAcTypeKind(kind) ? 1 : 0;
         if (where && where->kind != 0)
             expr.partContext = where;

@@ -8,6 +8,7 @@
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -33,6 +34,12 @@ AvailableMemoryProbe& MemoryProbe()
     return probe;
 }
 
+int& MemoryPageLimit()
+{
+    static int limit = -1;
+    return limit;
+}
+
 void ReportOutOfMemory()
 {
     WaitDialog(GetCurrentRunThread(), 0, "E", kStatusOutOfMemory);
@@ -44,6 +51,13 @@ AvailableMemoryProbe SetAvailableMemoryProbe(AvailableMemoryProbe probe)
 {
     AvailableMemoryProbe old = MemoryProbe();
     MemoryProbe() = probe ? probe : &SystemAvailableMemory;
+    return old;
+}
+
+int SetStoreMemoryPageLimit(int pages)
+{
+    const int old = MemoryPageLimit();
+    MemoryPageLimit() = pages < 0 ? -1 : pages;
     return old;
 }
 
@@ -293,6 +307,12 @@ std::vector<std::unique_ptr<double[]>> CGraphArrays::AllocMemoryPage(int)
         return Buffer();
     if (MemoryProbe()() < kStoreMemoryReserve)
         return Buffer();
+    if (MemoryPageLimit() >= 0) {
+        const auto inMemory = std::count_if(pages_.begin(), pages_.end(),
+                                             [](const PageEntry& page) { return page.state == kPageInMemory; });
+        if (inMemory >= MemoryPageLimit())
+            return Buffer();
+    }
     return AllocBlocks(columnCount);
 }
 

@@ -43,6 +43,10 @@ using AvailableMemoryProbe = uint64_t (*)();
 // Installs a probe (null restores the system's figure) and returns the previous one.
 AvailableMemoryProbe SetAvailableMemoryProbe(AvailableMemoryProbe probe);
 
+// At most this many pages of a store stay in memory (-1: no limit but the address space); the
+// pages after them go to the page file. Set once at start-up; returns the previous limit.
+int SetStoreMemoryPageLimit(int pages);
+
 // The page-file name of a run slot's own store: "<circuit file>_<document store name>_<slot>".
 std::string MakeRunPageFileName(const std::string& circuitFile, const std::string& storeName, int slot);
 
