@@ -48,6 +48,10 @@ int CThread::AcceptTimePoint()
     StoreFamilyOutputPoint(*this);
     site.ShowRunProgress(*this);
     site.StoreAcceptedPoint(*this);
+    // A point whose values could not be kept (the store's page file failed, a printed row's
+    // expression failed; both reported) ends the run with that status, not as a stopped run.
+    if (errorStatus != kStatusOk)
+        return errorStatus;
     if (span != 0.0)
         site.UpdateRunValueDisplay(*this, (time - grid.runStart) / span);
 
