@@ -6,7 +6,7 @@
 //    1e-9 of max(1, |value|). The source V1 has its corners at every millisecond, where the data
 //    have theirs, so the accepted points hold every corner and the stored curves are the data's;
 //  - AC and DC: a user waveform over frequency and a table over the swept source, looked up at
-//    each frequency and sweep value;
+//    each frequency and sweep value; with a second sweep variable, each value reads its own block;
 //  - the waveform store's page file: a run whose store keeps one page in memory and the rest in
 //    its page file prints the same numbers as one in memory; a page file that cannot be created or
 //    written fails the run with the C library's text and the file's path (exit code 2);
@@ -178,6 +178,22 @@ TEST_F(ImportBatch, ImportedCurvesAreLookedUpAtTheFrequencyAndTheSweptValue)
     ASSERT_EQ(dc.rows.size(), 5u) << Text("circuit.DNO");
     for (size_t i = 0; i < 5; ++i)
         EXPECT_NEAR(dc.rows[i][1], expected[i], 1e-9) << dc.rows[i][0];
+
+    // With a second sweep variable each of its values reads its own block.
+    WriteBytes(dir / "blocks.txt", "TEMPERATURE=27 V2=1\nV1 V(OUT)\n0 0\n4 4\n\n"
+                                   "TEMPERATURE=27 V2=2\nV1 V(OUT)\n0 0\n4 8\n");
+    ASSERT_EQ(RunWith("DC blocks\nV1 IN 0 1\nV2 B 0 1\nR1 IN 0 1k\nR2 B 0 1k\n.DC V1 0 4 1 V2 1 2 1\n"
+                      ".PRINT DC IMPORT(blocks.txt,V(OUT))\n.END\n",
+                      "/D"),
+              kExitOk)
+        << Report();
+    const std::vector<ValueTable> tables = ParseTables(Text("circuit.DNO"));
+    ASSERT_EQ(tables.size(), 2u) << Text("circuit.DNO");
+    for (size_t v2 = 0; v2 < 2; ++v2) {
+        ASSERT_EQ(tables[v2].rows.size(), 5u);
+        for (const std::vector<double>& row : tables[v2].rows)
+            EXPECT_NEAR(row[1], row[0] * (v2 + 1.0), 1e-9) << "V2 = " << v2 + 1 << ", V1 = " << row[0];
+    }
 }
 
 // A run long enough for seven pages of 4096 points (the maximum step 0.2u over 5 ms).
