@@ -168,6 +168,21 @@ TEST_F(ImportBatch, ImportedCurvesAreLookedUpAtTheFrequencyAndTheSweptValue)
     for (const std::vector<double>& row : ac.rows)
         EXPECT_NEAR(row[1], 1.0 + (row[0] - 100.0) / 100.0, 1e-9) << row[0];
 
+    // Complex points: 0 dB at 0 degrees at 100 Hz, -20 dB at 90 degrees at 1 kHz; between them dB
+    // and degrees are linear in log10 f, so the magnitude the row prints is 100 / f (within the
+    // printed digits, 1e-6 relative).
+    WriteBytes(dir / "complex.usr",
+               "[Main]\nWaveformMenu=H\n[Waveform]\nName=H\nX=F\n100 1 0\n1000 0 0.1\n");
+    ASSERT_EQ(RunWith("AC complex import\nV1 IN 0 AC 1\nR1 IN 0 1k\n.AC LIN 10 100 1000\n"
+                      ".PRINT AC WAVEFORMY(\"complex.usr\",\"H\")\n.END\n",
+                      "/A"),
+              kExitOk)
+        << Report();
+    const ValueTable complexAc = TableOf("ANO");
+    ASSERT_EQ(complexAc.rows.size(), 10u);
+    for (const std::vector<double>& row : complexAc.rows)
+        EXPECT_NEAR(row[1], 100.0 / row[0], 1e-6 * 100.0 / row[0]) << row[0];
+
     // A table over the swept source, its X column named as the sweep variable.
     WriteBytes(dir / "sweep.txt", "TEMPERATURE=27\nV1 V(OUT)\n0 0\n2 1\n4 5\n");
     ASSERT_EQ(RunWith("DC import\nV1 IN 0 1\nR1 IN 0 1k\n.DC V1 0 4 1\n.PRINT DC IMPORT(sweep.txt,V(OUT))\n.END\n", "/D"),
