@@ -8,6 +8,7 @@
 #include "plots/g2d_doc.h"
 #include "platform/file_names.h"
 #include "platform/path_resolve.h"
+#include "platform/presenter.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
 
@@ -218,6 +219,8 @@ int FillImportTables(CG2DDoc& document, CThread& run, std::vector<CImportTable>&
                 return Report(run, message, where);
             }
         }
+        const std::string scanning = "Scanning import file " + path + " for " + table.columnName;
+        GetPresenter().SetStatusText(scanning.c_str());
         std::string bytes;
         if (!ReadWholeFile(path, bytes)) {
             CImportMessage message;
