@@ -467,6 +467,17 @@ public:
     // After the last case: the rows that read other cases are computed again at every stored point
     // of every case (the later cases were not there when the earlier ones ran). 0 or a status.
     int ComputeCrossCaseRows(CThread& run);
+    // The rows that use performance functions (CPrintedRow::final), computed at every stored point
+    // of a complete branch from the stored curves (plots/g2d_final_rows.cpp). 0 or 15055 after the
+    // message of the failing row.
+    int ComputeFinalRows(CThread& run, std::vector<CPrintedRow>& rows, int branch);
+    // Whether a compiled row uses performance functions.
+    static bool UsesFinalFunctions(const CRPNHeader* code);
+    // Refuses (message, 15055) a performance function the run's analysis kind does not offer.
+    static int CheckFinalRow(CThread& run, const CRPNHeader& code);
+    // The point rows of an AC or DC run with performance functions: the rows' values go into the
+    // waveform store as one branch and the final rows are computed from it. 0 or 15055.
+    int ComputeFinalPointRows(CThread& run);
     // The rows whose Y code holds ADD are filled from the curves they add, for the run's case. 0 or
     // the status of the first failing point.
     int ProcessAdd(CThread* run);
@@ -525,6 +536,10 @@ public:
     void AcceptPointRow(const std::vector<double>& point);
     void EndPointRowOutput(CThread& run);
     std::vector<std::vector<double>> pointRows;   // per point: X, then each row's Y
+    // With rows that use performance functions: per point the real and imaginary part of each row.
+    std::vector<std::vector<double>> pointRowParts;
+    int32_t pointRowsFinal = 0;
+    std::vector<double> lastPointParts;   // the parts of the point EvaluatePointRows computed last
     int32_t pointTablesWritten = 0;                // run tables written in this analysis
     // ---- end: point tables ----
 

@@ -155,6 +155,10 @@ int CG2DDoc::PreparePrintedRows(CThread& run)
         if (const int status =
                 CompilePlotExpression(run, printed.curve.yExpression, printed.yCode, plotIndex, &row.statement))
             return status;
+        printed.final = UsesFinalFunctions(printed.yCode.get());
+        if (printed.final)
+            if (const int status = CheckFinalRow(run, *printed.yCode))
+                return status;
         CPlot plot;
         plot.xMark = printed.xCode ? 0 : 'T';
         plot.xExpression = printed.curve.xExpression;
@@ -245,7 +249,8 @@ void CG2DDoc::StoreAcceptedPoint(CThread& run)
             CComplex result;
             for (int axis = 0; axis < 2; ++axis) {
                 CRPNHeader* code = axis == 0 ? row.xCode.get() : row.yCode.get();
-                if (!code)
+                // A row of performance functions is computed once its branch is complete.
+                if (!code || (axis == 1 && row.final))
                     continue;
                 code->caseIndex = run.accepted.caseIndex;
                 code->pointIndex = pointIndex;
@@ -312,6 +317,8 @@ void CG2DDoc::EndPlotCase(CThread& run, int status)
     if (status == kStatusOk && ProcessAdd(&run) != kStatusOk)
         status = kStatusAlreadyReported;
     EndBranch(nullptr);
+    if (status == kStatusOk && ComputeFinalRows(run, printedRows, waveforms.branchCount - 1) != kStatusOk)
+        status = kStatusAlreadyReported;
     const bool lastCase = run.accepted.caseIndex + 1 >= std::max(run.accepted.caseCount, 1);
     if (rowsReadOtherCases && !lastCase)
         return;

@@ -14,6 +14,8 @@ struct CPrintedRow {
     std::unique_ptr<CRPNHeader> yCode;
     int plot = -1;                       // plot of the document's waveform store
     bool readsOtherCases = false;        // holds expr@n: computed again after the last case
+    bool final = false;                  // uses performance functions: computed from the stored
+                                         // curves once its case is complete
 };
 
 // The unit a printed quantity is shown with: "s" for the time, "Hz" for the frequency, "V" and "A"
