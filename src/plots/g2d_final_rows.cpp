@@ -5,6 +5,7 @@
 #include "plots/g2d_doc.h"
 
 #include "expr/analysis_kinds.h"
+#include "expr/expr_compile.h"
 #include "expr/expr_symbols.h"
 #include "plots/performance_functions.h"
 #include "netlist/run_object.h"
@@ -53,10 +54,32 @@ int NotOfferedMessage(int analysisKind)
 
 } // namespace
 
+// Whether the value of a node stays what it was at the point while a complete branch is replayed:
+// numbers, the time (the replay sets it), the curve arguments, the performance functions and the
+// operators and functions of plain arithmetic. A value of the circuit read at the point (a node
+// voltage, a current) would be the last point's.
+bool KeptInReplay(const CThread& run, const CRPNNode& node)
+{
+    if (node.opcode == kOpConst || node.opcode == kOpWaveIndex ||
+        (node.opcode >= kOpPerfFirst && node.opcode <= kOpPerfLast))
+        return true;
+    if (node.opcode == kOpVarRef)
+        return node.operand.address == &run.time;
+    const int row = node.opcode >= 0 && node.opcode < kExprOpcodeCount ? ExprOpcodeIndex[node.opcode] : -1;
+    return row >= 0 && (ExprSymbolTable[row].analysisMask & kModeNoAnalysis) != 0;
+}
+
 int CG2DDoc::CheckFinalRow(CThread& run, const CRPNHeader& code)
 {
     const int analysisKind = run.AnalysisKindNow();
     for (const CRPNNode* node = code.code.head; node; node = node->next) {
+        if (!KeptInReplay(run, *node)) {
+            MessagePrintf(&run, 0,
+                          "%%EA .PRINT row with performance functions combines them only with numbers, the "
+                          "time and arithmetic: '%s' is a value at each point.",
+                          node->text ? node->text : "?");
+            return kStatusAlreadyReported;
+        }
         if (node->opcode < kOpPerfFirst || node->opcode > kOpPerfLast)
             continue;
         if (IsPerformanceFunctionAllowed(node->opcode - kOpPerfFirst, analysisKind))

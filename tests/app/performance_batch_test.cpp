@@ -8,7 +8,8 @@
 //    poles behind a gain of 100 against their closed forms;
 //  - DC: the level crossing and slope of a divider's transfer line;
 //  - the failures: a function that finds nothing, a wrong argument count, a function the analysis
-//    does not offer, a curve argument that is not a printed row; each with its message and exit code.
+//    does not offer, a curve argument that is not a printed row, a row that mixes a function with a
+//    value of the circuit at each point; each with its message and exit code 2.
 #include "ac_run_fixture.h"
 
 #include <gtest/gtest.h>
@@ -226,11 +227,16 @@ TEST_F(PerformanceBatch, FailuresAreReportedAndEndTheRun)
         {"no margin in a transient", "/T", ".TRAN 0.1m 1m", "V(IN) PHASE_MARGIN(V(IN))",
          "Can't use expression 'PHASE_MARGIN' in Transient analysis."},
         {"the curve is not printed", "/T", ".TRAN 0.1m 1m", "V(IN) HIGH_Y(V(OUT),1)", "not available yet"},
+        {"a value at each point beside the function", "/T", ".TRAN 0.1m 1m", "V(IN) ABS(V(OUT)-HIGH_Y(V(IN),1))",
+         "A .PRINT row with performance functions combines them only with numbers, the time and arithmetic: "
+         "'V(OUT)' is a value at each point."},
+        {"nothing found in a DC sweep", "/D", ".DC V1 0 1 0.1", "V(IN) X_LEVEL(V(IN),1,1,2)",
+         "X_LEVEL(V(IN),1,1,2): Not found"},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string text = std::string(circuit) + c.analysis + "\n.PRINT " +
-                                 (std::string(c.option) == "/A" ? "AC " : "TRAN ") + c.rows + "\n.END\n";
+                                 (std::string(c.option) == "/A" ? "AC " : std::string(c.option) == "/D" ? "DC " : "TRAN ") + c.rows + "\n.END\n";
         EXPECT_EQ(RunWith(text, c.option), kExitErrors) << Report();
         EXPECT_NE(Report().find(c.message), std::string::npos) << Report();
     }
