@@ -80,6 +80,20 @@ int CG2DDoc::CheckFinalRow(CThread& run, const CRPNHeader& code)
                           node->text ? node->text : "?");
             return kStatusAlreadyReported;
         }
+        if (node->opcode == kOpWaveIndex) {
+            // The Boolean follows the curve: a number here (0 takes no point, any other value every
+            // point); a condition per point would select points of one instant only.
+            const CRPNNode* call = node->next;
+            while (call && call->opcode != kOpWaveIndex && (call->opcode < kOpPerfFirst || call->opcode > kOpPerfLast))
+                call = call->next;
+            const bool owns = call && call->opcode != kOpWaveIndex;
+            if (owns && PerformanceFunctionHasBoolean(call->opcode - kOpPerfFirst) &&
+                (!node->next || node->next->opcode != kOpConst)) {
+                MessagePrintf(&run, 0, "%%EThe Boolean of '%s' in a .PRINT row must be a number.",
+                              call->text ? call->text : "?");
+                return kStatusAlreadyReported;
+            }
+        }
         if (node->opcode < kOpPerfFirst || node->opcode > kOpPerfLast)
             continue;
         if (IsPerformanceFunctionAllowed(node->opcode - kOpPerfFirst, analysisKind))

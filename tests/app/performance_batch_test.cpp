@@ -9,7 +9,8 @@
 //  - DC: the level crossing and slope of a divider's transfer line;
 //  - the failures: a function that finds nothing, a wrong argument count, a function the analysis
 //    does not offer, a curve argument that is not a printed row, a row that mixes a function with a
-//    value of the circuit at each point; each with its message and exit code 2.
+//    value of the circuit at each point, a Boolean that is not a number or takes no point; each with
+//    its message and exit code 2.
 #include "ac_run_fixture.h"
 
 #include <gtest/gtest.h>
@@ -230,6 +231,9 @@ TEST_F(PerformanceBatch, FailuresAreReportedAndEndTheRun)
         {"a value at each point beside the function", "/T", ".TRAN 0.1m 1m", "V(IN) ABS(V(OUT)-HIGH_Y(V(IN),1))",
          "A .PRINT row with performance functions combines them only with numbers, the time and arithmetic: "
          "'V(OUT)' is a value at each point."},
+        {"a Boolean that is not a number", "/T", ".TRAN 0.1m 1m", "V(IN) HIGH_Y(V(IN),T)",
+         "The Boolean of 'HIGH_Y' in a .PRINT row must be a number."},
+        {"a Boolean of 0 takes no point", "/T", ".TRAN 0.1m 1m", "V(IN) HIGH_Y(V(IN),0)", "HIGH_Y(V(IN),0): Not found"},
         {"nothing found in a DC sweep", "/D", ".DC V1 0 1 0.1", "V(IN) X_LEVEL(V(IN),1,1,2)",
          "X_LEVEL(V(IN),1,1,2): Not found"},
     };
