@@ -1,6 +1,7 @@
 // The performance functions on curves whose answers are known in closed form (straight pieces,
 // a triangle wave, frequency responses of one and three poles), their failures, the table rules and
 // the text form of a call in both directions.
+#include "plots/analysis_doc.h"
 #include "plots/curve_performance_engine.h"
 #include "plots/performance_functions.h"
 #include "support/status_codes.h"
@@ -388,3 +389,72 @@ TEST(PerformanceText, DefaultArguments)
 }
 
 } // namespace
+
+// ---- the engine on a document's stored curves ----
+
+namespace {
+
+// A document with one row: columns 0 (X), 1 (real part) and 2 (imaginary part, when complex).
+class CurveDocument : public CANDoc {
+public:
+    bool GetRowCurve(int row, int caseIndex, CRowCurve& curve) override
+    {
+        if (row != 0 || caseIndex != 0)
+            return false;
+        curve = CRowCurve{};
+        curve.xColumn = 0;
+        curve.yColumn = 1;
+        curve.yImagColumn = complex ? 2 : -1;
+        curve.first = 0;
+        curve.last = static_cast<int>(columns[0].size()) - 1;
+        return true;
+    }
+    const double* GetValue(CThread*, int column, int pointIndex) override
+    {
+        return &columns[static_cast<size_t>(column)][static_cast<size_t>(pointIndex)];
+    }
+    std::vector<double> columns[3];
+    bool complex = false;
+};
+
+} // namespace
+
+TEST(PerformanceEngine, ReadsTheRowsCurveWithTheBooleanFirst)
+{
+    CurveDocument document;
+    document.columns[0] = {0, 1, 3, 6, 8, 10};
+    document.columns[1] = {0, 0, 5, 5, 0, 0};
+    CPerfContext context;
+    context.document = &document;
+    context.curveRow = 0;
+    context.caseIndex = 0;
+    CCurvePerformanceEngine engine;
+    // Rise_Time(curve, 1, 1, 1, 4): the evaluator hands the Boolean and the three arguments.
+    const double rise[4] = {1, 1, 1, 4};
+    ASSERT_EQ(engine.Compute(context, kPerfRiseTime, rise, 4), kStatusOk);
+    EXPECT_NEAR(context.value, 1.2, kTolerance);
+    EXPECT_NEAR(context.foundX, 1.4, kTolerance);
+    // A Boolean of 0 takes no point.
+    const double none[4] = {0, 1, 1, 4};
+    EXPECT_EQ(engine.Compute(context, kPerfRiseTime, none, 4), kStatusNotFound);
+    // Another case has no curve: nothing to compute, value 0.
+    context.caseIndex = 3;
+    EXPECT_EQ(engine.Compute(context, kPerfRiseTime, rise, 4), kStatusOk);
+    EXPECT_EQ(context.value, 0.0);
+    context.caseIndex = 0;
+
+    // A complex row: the real values keep their sign (a row in dB), complex ones are magnitudes,
+    // and the margins read gain and phase from the parts.
+    document.complex = true;
+    document.columns[1] = {-1, -2, -3, -4, -5, -6};
+    document.columns[2] = {0, 0, 0, 0, 0, 0};
+    const double high[1] = {1};
+    ASSERT_EQ(engine.Compute(context, kPerfHighY, high, 1), kStatusOk);
+    EXPECT_EQ(context.value, -1.0);
+    document.columns[1] = {3, 3, 3, 3, 3, 3};
+    document.columns[2] = {4, 4, 4, 4, 4, 4};
+    ASSERT_EQ(engine.Compute(context, kPerfHighY, high, 1), kStatusOk);
+    EXPECT_EQ(context.value, 5.0);
+    // Margins take no Boolean; this response never falls to 0 dB.
+    EXPECT_EQ(engine.Compute(context, kPerfPhaseMargin, nullptr, 0), kStatusNotFound);
+}
