@@ -478,6 +478,25 @@ public:
     // The point rows of an AC or DC run with performance functions: the rows' values go into the
     // waveform store as one branch and the final rows are computed from it. 0 or 15055.
     int ComputeFinalPointRows(CThread& run);
+    // Whether a printed row of the transient run uses performance functions: its branches' tables
+    // are left as markers in the numeric output until the run is complete.
+    bool HasFinalExpressions() const;
+    // After the run: computes the final rows of every branch that left a marker. True when a row
+    // was computed.
+    bool CalcFinalFunctions(CThread& run);
+    // After the numeric output was closed: writes the tables of the marked branches in place of
+    // their markers (plots/g2d_printed_rows.cpp).
+    void RewriteFinalFunctionOutput(CThread& run);
+    // A branch whose table waits for the final rows: its marker number and print range.
+    struct CFinalBranch {
+        int marker = 0;
+        int branch = 0;
+        double printStart = 0.0;
+        double printEnd = 0.0;
+        int points = 0;
+        bool failed = false;
+    };
+    std::vector<CFinalBranch> finalBranches;
     // The rows whose Y code holds ADD are filled from the curves they add, for the run's case. 0 or
     // the status of the first failing point.
     int ProcessAdd(CThread* run);

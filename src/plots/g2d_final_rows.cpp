@@ -214,3 +214,24 @@ int CG2DDoc::ComputeFinalPointRows(CThread& run)
     }
     return kStatusOk;
 }
+
+bool CG2DDoc::HasFinalExpressions() const
+{
+    for (const CPrintedRow& row : printedRows)
+        if (row.final)
+            return true;
+    return false;
+}
+
+bool CG2DDoc::CalcFinalFunctions(CThread& run)
+{
+    bool computed = false;
+    for (CFinalBranch& branch : finalBranches) {
+        if (ComputeFinalRows(run, printedRows, branch.branch) != kStatusOk) {
+            branch.failed = true;
+            continue;
+        }
+        computed = true;
+    }
+    return computed;
+}

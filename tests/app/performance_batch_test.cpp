@@ -1,5 +1,7 @@
 // Performance functions in .PRINT rows, run by the built program: each row is computed from the
-// stored curves once its run is complete, so every line of its column holds the function's value.
+// stored curves once its run is complete, so every line of its column holds the function's value
+// (a transient run leaves a marker in the numeric output for each branch and writes the branch's
+// table in its place after the run).
 //  - transient: the 27 functions' time-domain rows on a PWL pulse, a zigzag and a triangle wave
 //    (straight pieces between the source's breakpoints: closed forms exact to rounding, checked
 //    within 1e-6 relative), a sine's period, frequency and RMS, and the overshoot of a damped series
@@ -40,6 +42,8 @@ protected:
         text += "\n.END\n";
         const std::string flag = option == "/TRAN" ? "/T" : option == "/AC" ? "/A" : "/D";
         EXPECT_EQ(RunWith(text, flag), kExitOk) << Report();
+        // The table was written in place of its branch's marker once the run was complete.
+        EXPECT_EQ(Text(circuit + "." + extension).find("$$WaveformFinalExpr$$"), std::string::npos);
         const ValueTable table = TableOf(extension);
         std::vector<double> values;
         if (table.rows.empty())
