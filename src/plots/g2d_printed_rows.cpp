@@ -320,8 +320,14 @@ void CG2DDoc::EndPlotCase(CThread& run, int status)
     if (status == kStatusOk && ProcessAdd(&run) != kStatusOk)
         status = kStatusAlreadyReported;
     EndBranch(nullptr);
-    // The rows of performance functions wait for the end of the run: the table becomes a marker.
-    const bool finalRows = HasFinalExpressions();
+    // The rows of performance functions wait for the end of the run: the table becomes a marker in
+    // the shared report. A case with a report of its own (a Monte Carlo case) computes them now.
+    bool finalRows = HasFinalExpressions();
+    if (finalRows && run.monteCarloCase >= 1) {
+        finalRows = false;
+        if (status == kStatusOk && ComputeFinalRows(run, printedRows, waveforms.branchCount - 1) != kStatusOk)
+            status = kStatusAlreadyReported;
+    }
     const bool lastCase = run.accepted.caseIndex + 1 >= std::max(run.accepted.caseCount, 1);
     if (rowsReadOtherCases && !lastCase)
         return;
