@@ -27,6 +27,7 @@
 #include "netlist/section_definitions.h"
 #include "netlist/support_services.h"
 #include "netlist/user_break.h"
+#include "plots/curve_performance_engine.h"
 #include "plots/stored_result_ops.h"
 #include "support/core_services.h"
 #include "support/current_run.h"
@@ -55,6 +56,7 @@ const CoreService kRequiredServices[] = {
     {"generation windows", [] { return GenerationWindowsInstalled(); }},
     {"model-parameter lookup", [] { return ModelParameterLookupInstalled(); }},
     {"exception report", [] { return ExceptionReportHookInstalled(); }},
+    {"performance functions", [] { return PerformanceEngineInstalled(); }},
 };
 
 } // namespace
@@ -87,6 +89,7 @@ bool InstallCore(std::string* missing)
     InitNetlistHandlers();
     ConnectDerivativeCompiler();
     InstallStoredResultActions();
+    InstallPerformanceEngine();
     InstallCoreStateActions();
     InstallExprDocuments();
     InstallDeviceExpanders();

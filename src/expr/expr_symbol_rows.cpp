@@ -121,11 +121,15 @@ constexpr ExprSymbol Function(const char* name, int16_t minArgs, int16_t maxArgs
 }
 
 // Performance functions of a stored curve: minimum and maximum argument counts agree.
-constexpr ExprSymbol Performance(const char* name, int16_t args, int32_t opcode)
+constexpr ExprSymbol Performance(const char* name, int16_t args, int32_t opcode, uint32_t kinds = kPerfKinds)
 {
-    return Row(name, args, args, 14, -1, opcode, kPerfKinds, kPerformance, kAnalog, Use(0, 0x80000000), 0,
-               "");
+    return Row(name, args, args, 14, -1, opcode, kinds, kPerformance, kAnalog, Use(0, 0x80000000), 0, "");
 }
+
+// Period and frequency need a time axis (not AC, DC or stability); the margins a frequency response
+// (AC and stability only).
+constexpr uint32_t kPerfTimeKinds = kPerfKinds & ~0x26u;
+constexpr uint32_t kPerfLoopKinds = kPerfKinds & ~0x1du;
 
 constexpr ExprSymbol Transition(const char* name, int32_t opcode, const char* help)
 {
@@ -949,8 +953,8 @@ ExprSymbol ExprSymbolTable[kExprSymbolCount] = {
     Performance("LOW_X", 2, 532),
     Performance("LOW_Y", 2, 533),
     Performance("PEAK_VALLEY", 3, 526),
-    Performance("PERIOD", 3, 527),
-    Performance("FREQUENCY", 3, 528),
+    Performance("PERIOD", 3, 527, kPerfTimeKinds),
+    Performance("FREQUENCY", 3, 528, kPerfTimeKinds),
     Performance("WIDTH", 4, 529),
     Performance("X_LEVEL", 4, 534),
     Performance("Y_LEVEL", 4, 535),
@@ -958,10 +962,10 @@ ExprSymbol ExprSymbolTable[kExprSymbolCount] = {
     Performance("Y_DELTA", 5, 537),
     Performance("X_RANGE", 5, 538),
     Performance("Y_RANGE", 5, 539),
-    Performance("PHASE_MARGIN", 1, 541),
+    Performance("PHASE_MARGIN", 1, 541, kPerfLoopKinds),
     Performance("RMS", 4, 542),
     Performance("AVERAGE", 4, 543),
-    Performance("GAIN_MARGIN", 1, 544),
+    Performance("GAIN_MARGIN", 1, 544, kPerfLoopKinds),
     Performance("INTEGRAL", 4, 545),
     Performance("PP", 4, 546),
     Function("U", 1, 1, 657, 5, kMathKinds, 0, "U(x) Unit step function: 1 for x > 0, else 0"),

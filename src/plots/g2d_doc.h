@@ -470,6 +470,36 @@ public:
     // After the last case: the rows that read other cases are computed again at every stored point
     // of every case (the later cases were not there when the earlier ones ran). 0 or a status.
     int ComputeCrossCaseRows(CThread& run);
+    // The rows that use performance functions (CPrintedRow::final), computed at every stored point
+    // of a complete branch from the stored curves (plots/g2d_final_rows.cpp). 0 or 15055 after the
+    // message of the failing row.
+    int ComputeFinalRows(CThread& run, std::vector<CPrintedRow>& rows, int branch);
+    // Whether a compiled row uses performance functions.
+    static bool UsesFinalFunctions(const CRPNHeader* code);
+    // Refuses (message, 15055) a performance function the run's analysis kind does not offer.
+    static int CheckFinalRow(CThread& run, const CRPNHeader& code);
+    // The point rows of an AC or DC run with performance functions: the rows' values go into the
+    // waveform store as one branch and the final rows are computed from it. 0 or 15055.
+    int ComputeFinalPointRows(CThread& run);
+    // Whether a printed row of the transient run uses performance functions: its branches' tables
+    // are left as markers in the numeric output until the run is complete.
+    bool HasFinalExpressions() const;
+    // After the run: computes the final rows of every branch that left a marker. True when a row
+    // was computed.
+    bool CalcFinalFunctions(CThread& run);
+    // After the numeric output was closed: writes the tables of the marked branches in place of
+    // their markers (plots/g2d_printed_rows.cpp).
+    void RewriteFinalFunctionOutput(CThread& run);
+    // A branch whose table waits for the final rows: its marker number and print range.
+    struct CFinalBranch {
+        int marker = 0;
+        int branch = 0;
+        double printStart = 0.0;
+        double printEnd = 0.0;
+        int points = 0;
+        bool failed = false;
+    };
+    std::vector<CFinalBranch> finalBranches;
     // The rows whose Y code holds ADD are filled from the curves they add, for the run's case. 0 or
     // the status of the first failing point.
     int ProcessAdd(CThread* run);
@@ -528,6 +558,10 @@ public:
     void AcceptPointRow(const std::vector<double>& point);
     void EndPointRowOutput(CThread& run);
     std::vector<std::vector<double>> pointRows;   // per point: X, then each row's Y
+    // With rows that use performance functions: per point the real and imaginary part of each row.
+    std::vector<std::vector<double>> pointRowParts;
+    int32_t pointRowsFinal = 0;
+    std::vector<double> lastPointParts;   // the parts of the point EvaluatePointRows computed last
     int32_t pointTablesWritten = 0;                // run tables written in this analysis
     // ---- end: point tables ----
 

@@ -6,10 +6,13 @@
 #include "netlist/run_object.h"
 #include "plots/analysis_limits.h"
 #include "plots/curve_imports.h"
+#include "plots/performance_functions.h"
+#include "plots/plot.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <strings.h>
 
@@ -41,9 +44,43 @@ private:
 
 } // namespace
 
+namespace {
+
+// Whether a row's text calls a performance function (a name of the table followed by "(").
+bool CallsPerformanceFunction(const std::string& text)
+{
+    for (size_t i = 0; i < text.size();) {
+        if (!std::isalpha(static_cast<unsigned char>(text[i])) && text[i] != '_') {
+            ++i;
+            continue;
+        }
+        size_t j = i;
+        while (j < text.size() && (std::isalnum(static_cast<unsigned char>(text[j])) || text[j] == '_'))
+            ++j;
+        size_t k = j;
+        while (k < text.size() && text[k] == ' ')
+            ++k;
+        if (k < text.size() && text[k] == '(' && GetPerformanceFunctionKind(text.substr(i, j - i).c_str()) >= 0)
+            return true;
+        i = j;
+    }
+    return false;
+}
+
+} // namespace
+
 int CG2DDoc::PreparePointRows(CThread& run, const std::string& sweptName, std::initializer_list<const char*> sweptX)
 {
     printedRows.clear();
+    pointRowsFinal = 0;
+    pointRowParts.clear();
+    bool anyFinal = false;
+    for (const CLimitRow& row : plotRows)
+        if ((row.flags & kRowPrintOnly) && CallsPerformanceFunction(row.yExpression))
+            anyFinal = true;
+    // The rows' texts, for the performance functions' curve arguments.
+    if (anyFinal)
+        waveforms.plots.clear();
     const int digits = run.options.numdgt > 0 ? run.options.numdgt : kDefaultDigits;
     for (const CLimitRow& row : plotRows) {
         if (!(row.flags & kRowPrintOnly) || row.yExpression.empty())
@@ -91,8 +128,26 @@ int CG2DDoc::PreparePointRows(CThread& run, const std::string& sweptName, std::i
         if (!swept)
             if (const int status = compileRow(xText, printed.xCode, printed.xImports))
                 return status;
-        if (const int status = compileRow(yText, printed.yCode, printed.yImports))
+        if (anyFinal && CallsPerformanceFunction(yText)) {
+            // Compiled with the document's rows: the curve argument names an earlier row.
+            if (const int status = CompilePlotExpression(run, yText, printed.yCode, plotIndex, &row.statement,
+                                                         printed.yImports.empty() ? nullptr : &printed.yImports))
+                return status;
+            printed.final = UsesFinalFunctions(printed.yCode.get());
+            if (printed.final)
+                if (const int status = CheckFinalRow(run, *printed.yCode))
+                    return status;
+        } else if (const int status = compileRow(yText, printed.yCode, printed.yImports)) {
             return status;
+        }
+        if (anyFinal) {
+            CPlot plot;
+            plot.xExpression = printed.curve.xExpression;
+            plot.yExpression = row.yExpression;
+            printed.plot = static_cast<int>(waveforms.plots.size());
+            waveforms.plots.push_back(plot);
+            pointRowsFinal = 1;
+        }
         printedRows.push_back(std::move(printed));
     }
     if (printedRows.empty())
@@ -103,6 +158,7 @@ int CG2DDoc::PreparePointRows(CThread& run, const std::string& sweptName, std::i
 void CG2DDoc::BeginPointRowOutput(CThread& run, const std::string& branchText)
 {
     pointRows.clear();
+    pointRowParts.clear();
     if (printedRows.empty())
         return;
     run.reportCaseIndex = pointTablesWritten++;
@@ -120,6 +176,8 @@ int CG2DDoc::EvaluatePointRows(CThread& run, double x, std::vector<double>& poin
             CRPNHeader* code = axis == 0 ? row.xCode.get() : row.yCode.get();
             if (!code)
                 continue;
+            if (axis == 1 && row.final)
+                continue;   // computed from the stored curves when the run is complete
             EvalImportTables(axis == 0 ? row.xImports : row.yImports, x);
             CComplex result;
             const int status = code->gettotal(&run.mathErrorContext, &result, nullptr);
@@ -130,6 +188,11 @@ int CG2DDoc::EvaluatePointRows(CThread& run, double x, std::vector<double>& poin
             }
             // As a plot shows it: a value with an imaginary part is its magnitude.
             point[i * 2 + static_cast<size_t>(axis)] = result.im == 0.0 ? result.re : std::hypot(result.re, result.im);
+            if (axis == 1 && pointRowsFinal) {
+                lastPointParts.resize(printedRows.size() * 2, 0.0);
+                lastPointParts[i * 2] = result.re;
+                lastPointParts[i * 2 + 1] = result.im;
+            }
         }
     }
     return kStatusOk;
@@ -137,14 +200,22 @@ int CG2DDoc::EvaluatePointRows(CThread& run, double x, std::vector<double>& poin
 
 void CG2DDoc::AcceptPointRow(const std::vector<double>& point)
 {
-    if (!printedRows.empty())
-        pointRows.push_back(point);
+    if (printedRows.empty())
+        return;
+    pointRows.push_back(point);
+    if (pointRowsFinal)
+        pointRowParts.push_back(lastPointParts);
 }
 
 void CG2DDoc::EndPointRowOutput(CThread& run)
 {
     if (printedRows.empty())
         return;
+    if (ComputeFinalPointRows(run) != kStatusOk) {
+        if (run.errorStatus == kStatusOk)
+            run.errorStatus = kStatusAlreadyReported;
+        return;
+    }
     CPointRowCurves curves(*this);
     EndBranchOutput(&run, curves, false);
 }

@@ -19,7 +19,9 @@
 #include <array>
 #include <cmath>
 #include <vector>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <strings.h>
 
 namespace {
@@ -160,6 +162,7 @@ int CG2DDoc::FillRowImports(CThread& run, CPrintedRow& row, const CMessageSource
 int CG2DDoc::PreparePrintedRows(CThread& run)
 {
     printedRows.clear();
+    finalBranches.clear();
     branchRows.clear();
     branchExpressions.clear();
     rowsReadOtherCases = 0;
@@ -197,6 +200,10 @@ int CG2DDoc::PreparePrintedRows(CThread& run)
         if (const int status =
                 CompilePlotExpression(run, yText, printed.yCode, plotIndex, &row.statement, &printed.yImports))
             return status;
+        printed.final = UsesFinalFunctions(printed.yCode.get());
+        if (printed.final)
+            if (const int status = CheckFinalRow(run, *printed.yCode))
+                return status;
         CPlot plot;
         plot.xMark = printed.xCode ? 0 : 'T';
         plot.xExpression = printed.curve.xExpression;
@@ -287,7 +294,8 @@ void CG2DDoc::StoreAcceptedPoint(CThread& run)
             CComplex result;
             for (int axis = 0; axis < 2; ++axis) {
                 CRPNHeader* code = axis == 0 ? row.xCode.get() : row.yCode.get();
-                if (!code)
+                // A row of performance functions is computed once its branch is complete.
+                if (!code || (axis == 1 && row.final))
                     continue;
                 code->caseIndex = run.accepted.caseIndex;
                 code->pointIndex = pointIndex;
@@ -355,6 +363,14 @@ void CG2DDoc::EndPlotCase(CThread& run, int status)
     if (status == kStatusOk && ProcessAdd(&run) != kStatusOk)
         status = kStatusAlreadyReported;
     EndBranch(nullptr);
+    // The rows of performance functions wait for the end of the run: the table becomes a marker in
+    // the shared report. A case with a report of its own (a Monte Carlo case) computes them now.
+    bool finalRows = HasFinalExpressions();
+    if (finalRows && run.monteCarloCase >= 1) {
+        finalRows = false;
+        if (status == kStatusOk && ComputeFinalRows(run, printedRows, waveforms.branchCount - 1) != kStatusOk)
+            status = kStatusAlreadyReported;
+    }
     const bool lastCase = run.accepted.caseIndex + 1 >= std::max(run.accepted.caseCount, 1);
     if (rowsReadOtherCases && !lastCase)
         return;
@@ -368,9 +384,15 @@ void CG2DDoc::EndPlotCase(CThread& run, int status)
     // "Operating Point Only" ends the case at its operating point: the table holds that point.
     if (run.tranRun.operatingPointOnly)
         printStart = end = run.grid.runStart;
+    const int points = runContext.transient.numberOfPoints;
+    auto markBranch = [&](int branch) {
+        finalBranches.push_back({run.reportCaseIndex, branch, printStart, end, points, false});
+    };
     if (!rowsReadOtherCases) {
-        CStoredCurves curves(*this, run, printStart, end, runContext.transient.numberOfPoints);
-        EndBranchOutput(&run, curves, false);
+        CStoredCurves curves(*this, run, printStart, end, points);
+        if (finalRows)
+            markBranch(waveforms.branchCount - 1);
+        EndBranchOutput(&run, curves, finalRows);
         return;
     }
     // Every case is complete now: the rows that read other cases are computed again, and the
@@ -382,8 +404,51 @@ void CG2DDoc::EndPlotCase(CThread& run, int status)
         run.reportCaseIndex = c;
         CStoredCurves header(*this, run, 0.0, 0.0, 0, c);
         WriteNumericOutput(&run, false, true, BranchText(*this), &header);
-        CStoredCurves curves(*this, run, printStart, end, runContext.transient.numberOfPoints, c);
-        EndBranchOutput(&run, curves, false);
+        CStoredCurves curves(*this, run, printStart, end, points, c);
+        if (finalRows)
+            markBranch(c);
+        EndBranchOutput(&run, curves, finalRows);
     }
     run.reportCaseIndex = savedCase;
+}
+
+void CG2DDoc::RewriteFinalFunctionOutput(CThread& run)
+{
+    if (finalBranches.empty())
+        return;
+    const std::vector<CFinalBranch> branches = std::move(finalBranches);
+    finalBranches.clear();
+    const std::string path = GetNumericOutputName();
+    std::vector<std::string> lines;
+    {
+        std::ifstream in(path);
+        if (!in)
+            return;   // the report as written so far stays
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+    }
+    static constexpr char kMarker[] = "$$WaveformFinalExpr$$=";
+    if (OpenNumericOutput(&run, true) != kStatusOk || !run.reportStream)
+        return;
+    const int32_t savedCase = run.reportCaseIndex;
+    for (const std::string& line : lines) {
+        if (line.compare(0, sizeof kMarker - 1, kMarker) != 0) {
+            run.reportStream->Printf("%s\n", line.c_str());
+            continue;
+        }
+        const int marker = std::atoi(line.c_str() + sizeof kMarker - 1);
+        for (const CFinalBranch& branch : branches) {
+            if (branch.marker != marker)
+                continue;
+            // A branch whose rows failed gets no table (its message was shown).
+            if (!branch.failed) {
+                run.reportCaseIndex = marker;
+                CStoredCurves curves(*this, run, branch.printStart, branch.printEnd, branch.points, branch.branch);
+                PrintWaveformValues(&run, curves);
+            }
+            break;
+        }
+    }
+    run.reportCaseIndex = savedCase;
+    CloseNumericOutput();
 }

@@ -47,6 +47,7 @@ public:
     char xMark = 0;                   // 'T': the X expression is the bare time variable
     uint32_t kindBits = kPlotFromLimitRow;
     int32_t plotGroup = 0;
+    int32_t imagPlot = -1;            // the plot holding this one's imaginary part (AC rows), -1 none
 
     // ---- Branches in the store ----
     int32_t lastPoint = -1;           // index of the last point written, -1 none

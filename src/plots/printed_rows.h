@@ -16,6 +16,8 @@ struct CPrintedRow {
     std::unique_ptr<CRPNHeader> yCode;
     int plot = -1;                       // plot of the document's waveform store
     bool readsOtherCases = false;        // holds expr@n: computed again after the last case
+    bool final = false;                  // uses performance functions: computed from the stored
+                                         // curves once its case is complete
     // The imported curves the X and Y expressions read (looked up at every point before them).
     std::vector<CImportTable> xImports;
     std::vector<CImportTable> yImports;

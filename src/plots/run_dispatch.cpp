@@ -124,6 +124,14 @@ public:
             WaitDialog(MainRun(), 0, "E", closeStatus, doc_.GetNumericOutputName().c_str());
             return kStatusAlreadyReported;
         }
+        // The rows of performance functions, computed now that every branch is complete, take the
+        // places of their markers.
+        if (CThread* run = MainRun(); run && !doc_.finalBranches.empty()) {
+            doc_.CalcFinalFunctions(*run);
+            doc_.RewriteFinalFunctionOutput(*run);
+            if (run->errorStatus != kStatusOk && status == kStatusOk)
+                status = kStatusAlreadyReported;
+        }
         if (CThread* run = MainRun()) {
             RemoveNoiseFile(*run);
             // A noise report that could not be kept is a failure of the run.

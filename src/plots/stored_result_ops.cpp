@@ -20,7 +20,8 @@ const std::vector<CStabilityResult>* StabilityResultTable = nullptr;
 
 namespace {
 
-constexpr int kMaxPerformanceParameters = 3;
+// The Boolean and up to three arguments.
+constexpr int kMaxPerformanceParameters = 4;
 constexpr int kStackTopReserve = 1;
 
 EvalSlot& Top(EvalFrame& f)

@@ -72,6 +72,8 @@ bool CG2DDoc::GetRowCurve(int row, int caseIndex, CRowCurve& curve)
         return true;   // a case that has not begun: no points
     curve.first = plot.branchFirst[at];
     curve.last = plot.branchLast[at];
+    if (plot.imagPlot >= 0 && plot.imagPlot < static_cast<int>(waveforms.plots.size()))
+        curve.yImagColumn = waveforms.plots[static_cast<size_t>(plot.imagPlot)].column[kPlotY];
     return true;
 }
 

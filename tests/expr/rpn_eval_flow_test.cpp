@@ -4,6 +4,7 @@
 #include "expr/rpn_header.h"
 #include "netlist/run_object.h"
 #include "plots/analysis_doc.h"
+#include "plots/performance_engine.h"
 #include "expr/fourier_store.h"
 #include "support/allocation.h"
 #include "support/fp_guard.h"
@@ -134,9 +135,6 @@ TEST_F(EvalFlow, EveryFailureReachesTheCallerWithItsText)
          "#EAn attempt was made to access the array variable  outside its bounds."},
         {"a performance function short of arguments", [](CRPNHeader& h) { Build(h, {C(1), C(2), O(kOpPerfFirst)}); },
          cannot},
-        // Until the performance windows install their engine.
-        {"performance function",
-         [](CRPNHeader& h) { Build(h, {C(1), C(2), C(3), C(4), C(5), O(kOpPerfFirst)}); }, notYet},
         {"stack overflow",
          [](CRPNHeader& h) {
              CodeBuilder code(h);
@@ -155,6 +153,22 @@ TEST_F(EvalFlow, EveryFailureReachesTheCallerWithItsText)
         EXPECT_EQ(run.evalStackIndex, 0) << c.name;
         EXPECT_EQ(run.evalDepth, 0) << c.name;
     }
+
+    // The seam's own engine (no engine installed) refuses performance functions; the installed one
+    // computes them, and without a curve gives 0.
+    PerformanceFunctionEngine* installed = SetPerformanceFunctionEngine(nullptr);
+    header.Clear();
+    Build(header, {C(1), C(2), C(3), C(4), C(5), O(kOpPerfFirst)});
+    CComplex refused = kSentinel;
+    EXPECT_EQ(header.gettotal(nullptr, &refused, nullptr), kStatusTextStoredAside);
+    EXPECT_EQ(ErrorText(), notYet);
+    EXPECT_DOUBLE_EQ(refused.re, kSentinel.re);
+    SetPerformanceFunctionEngine(installed);
+    header.Clear();
+    Build(header, {C(1), C(2), C(3), C(4), C(5), O(kOpPerfFirst)});
+    CComplex computed = kSentinel;
+    EXPECT_EQ(header.gettotal(nullptr, &computed, nullptr), kStatusOk);
+    EXPECT_DOUBLE_EQ(computed.re, 0.0);
 
     // A later success clears the text.
     header.Clear();

@@ -1,0 +1,237 @@
+// The printed rows that use performance functions. Their value at a point depends on whole curves,
+// so a run does not compute them point by point: once a branch is complete (a transient case, an AC
+// or DC run) they are computed at every stored point from the stored curves, and the branch's table
+// is written with those values.
+#include "plots/g2d_doc.h"
+
+#include "expr/analysis_kinds.h"
+#include "expr/expr_compile.h"
+#include "expr/expr_symbols.h"
+#include "plots/performance_functions.h"
+#include "netlist/run_object.h"
+#include "plots/plot.h"
+#include "plots/stored_result_ops.h"
+#include "support/status_codes.h"
+#include "support/wait_dialog.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr uint32_t kFinalFunctionFlag = 0x80000000u;    // header flags: a performance function
+constexpr uint32_t kFinalFunctionFlag2 = 0x00100000u;   // header flags2: a final waveform function
+
+} // namespace
+
+bool CG2DDoc::UsesFinalFunctions(const CRPNHeader* code)
+{
+    if (!code)
+        return false;
+    return (static_cast<uint32_t>(code->flags) & kFinalFunctionFlag) ||
+           (static_cast<uint32_t>(code->flags2) & kFinalFunctionFlag2);
+}
+
+namespace {
+
+// The message of an expression that the analysis kind does not offer.
+int NotOfferedMessage(int analysisKind)
+{
+    switch (analysisKind) {
+    case kAnalysisTransient:
+        return 10428;
+    case kAnalysisAc:
+        return 10426;
+    case kAnalysisDc:
+        return 10427;
+    case kAnalysisHarmonic:
+        return 10421;
+    case kAnalysisIntermodulation:
+        return 10456;
+    default:
+        return 10465;
+    }
+}
+
+} // namespace
+
+// Whether the value of a node stays what it was at the point while a complete branch is replayed:
+// numbers, the time (the replay sets it), the curve arguments, the performance functions and the
+// operators and functions of plain arithmetic. A value of the circuit read at the point (a node
+// voltage, a current) would be the last point's.
+bool KeptInReplay(const CThread& run, const CRPNNode& node)
+{
+    if (node.opcode == kOpConst || node.opcode == kOpWaveIndex ||
+        (node.opcode >= kOpPerfFirst && node.opcode <= kOpPerfLast))
+        return true;
+    if (node.opcode == kOpVarRef)
+        return node.operand.address == &run.time;
+    const int row = node.opcode >= 0 && node.opcode < kExprOpcodeCount ? ExprOpcodeIndex[node.opcode] : -1;
+    return row >= 0 && (ExprSymbolTable[row].analysisMask & kModeNoAnalysis) != 0;
+}
+
+int CG2DDoc::CheckFinalRow(CThread& run, const CRPNHeader& code)
+{
+    const int analysisKind = run.AnalysisKindNow();
+    for (const CRPNNode* node = code.code.head; node; node = node->next) {
+        if (!KeptInReplay(run, *node)) {
+            MessagePrintf(&run, 0,
+                          "%%EA .PRINT row with performance functions combines them only with numbers, the "
+                          "time and arithmetic: '%s' is a value at each point.",
+                          node->text ? node->text : "?");
+            return kStatusAlreadyReported;
+        }
+        if (node->opcode == kOpWaveIndex) {
+            // The Boolean follows the curve: a number here (0 takes no point, any other value every
+            // point); a condition per point would select points of one instant only.
+            const CRPNNode* call = node->next;
+            while (call && call->opcode != kOpWaveIndex && (call->opcode < kOpPerfFirst || call->opcode > kOpPerfLast))
+                call = call->next;
+            const bool owns = call && call->opcode != kOpWaveIndex;
+            if (owns && PerformanceFunctionHasBoolean(call->opcode - kOpPerfFirst) &&
+                (!node->next || node->next->opcode != kOpConst)) {
+                MessagePrintf(&run, 0, "%%EThe Boolean of '%s' in a .PRINT row must be a number.",
+                              call->text ? call->text : "?");
+                return kStatusAlreadyReported;
+            }
+        }
+        if (node->opcode < kOpPerfFirst || node->opcode > kOpPerfLast)
+            continue;
+        if (IsPerformanceFunctionAllowed(node->opcode - kOpPerfFirst, analysisKind))
+            continue;
+        const int row = ExprOpcodeIndex[node->opcode];
+        const char* name = node->text && *node->text ? node->text : row >= 0 ? ExprSymbolTable[row].name : "?";
+        WaitDialog(&run, 0, "E", NotOfferedMessage(analysisKind), name);
+        return kStatusAlreadyReported;
+    }
+    for (const auto& nested : code.nested)
+        if (nested)
+            if (const int status = CheckFinalRow(run, *nested))
+                return status;
+    return kStatusOk;
+}
+
+int CG2DDoc::ComputeFinalRows(CThread& run, std::vector<CPrintedRow>& rows, int branch)
+{
+    // The stored curves changed since any earlier result.
+    ClearPerformanceCache();
+    const double savedTime = run.time;
+    int status = kStatusOk;
+    for (CPrintedRow& row : rows) {
+        if (!row.final || !row.yCode || row.plot < 0)
+            continue;
+        const CPlot& plot = waveforms.plots[static_cast<size_t>(row.plot)];
+        const auto at = static_cast<size_t>(branch);
+        if (branch < 0 || at >= plot.branchFirst.size())
+            continue;
+        // One computation per call of the branch: the calls' arguments do not change from point to point.
+        row.yCode->perfCacheState = 1;
+        for (int i = plot.branchFirst[at]; i <= plot.branchLast[at]; ++i) {
+            run.time = *waveforms.GetValue(nullptr, plot.column[kPlotX], i);
+            row.yCode->caseIndex = branch;
+            row.yCode->pointIndex = i;
+            CComplex result;
+            status = row.yCode->gettotal(&run.mathErrorContext, &result, nullptr);
+            if (status != kStatusOk) {
+                const char* why = status == kStatusTextStoredAside && row.yCode->errorText && *row.yCode->errorText
+                                      ? row.yCode->errorText
+                                      : "No Value";
+                MessagePrintf(&run, 0, "%%E%s: %s", row.curve.yExpression.c_str(), why);
+                status = kStatusAlreadyReported;
+                break;
+            }
+            const double value = result.im == 0.0 ? result.re : std::hypot(result.re, result.im);
+            waveforms.SetValue(nullptr, plot.column[kPlotY], i, &value);
+        }
+        row.yCode->perfCacheState = 0;
+        if (status != kStatusOk)
+            break;
+    }
+    run.time = savedTime;
+    ClearPerformanceCache();
+    if (status != kStatusOk && run.errorStatus == kStatusOk)
+        run.errorStatus = kStatusAlreadyReported;
+    return status;
+}
+
+int CG2DDoc::ComputeFinalPointRows(CThread& run)
+{
+    if (!pointRowsFinal || pointRows.empty())
+        return kStatusOk;
+    const size_t rowCount = printedRows.size();
+    const bool complex = IsAcTypeKind(run.AnalysisKindNow());
+    // A plot per row (its real part) and, in AC runs, one per row for the imaginary part.
+    waveforms.plots.resize(rowCount);
+    for (size_t r = 0; r < rowCount; ++r) {
+        printedRows[r].plot = static_cast<int>(r);
+        waveforms.plots[r].imagPlot = -1;
+    }
+    if (complex) {
+        for (size_t r = 0; r < rowCount; ++r) {
+            CPlot imag;
+            imag.xExpression = waveforms.plots[r].xExpression;
+            waveforms.plots[r].imagPlot = static_cast<int>(waveforms.plots.size());
+            waveforms.plots.push_back(imag);
+        }
+    }
+    if (const int status = AllocGraphArrays(0, 0))
+        return status;
+    waveforms.store.InitPages();
+    waveforms.BeginBranch(nullptr);
+    for (size_t p = 0; p < pointRows.size(); ++p) {
+        const std::vector<double>& point = pointRows[p];
+        const std::vector<double>* parts = p < pointRowParts.size() ? &pointRowParts[p] : nullptr;
+        for (size_t r = 0; r < rowCount; ++r) {
+            const double x = point[r * 2];
+            double re = point[r * 2 + 1];
+            double im = 0.0;
+            if (parts && parts->size() >= rowCount * 2) {
+                re = (*parts)[r * 2];
+                im = (*parts)[r * 2 + 1];
+            }
+            const double real[2] = {x, complex ? re : point[r * 2 + 1]};
+            if (const int status = waveforms.AddPoint(nullptr, static_cast<int>(r), real, 2))
+                return status;
+            if (complex) {
+                const double imag[2] = {x, im};
+                if (const int status = waveforms.AddPoint(nullptr, waveforms.plots[r].imagPlot, imag, 2))
+                    return status;
+            }
+        }
+    }
+    CBranchContext context;
+    waveforms.EndBranch(nullptr, context);
+    const int branch = waveforms.branchCount - 1;
+    const int status = ComputeFinalRows(run, printedRows, branch);
+    if (status != kStatusOk)
+        return status;
+    for (size_t r = 0; r < rowCount; ++r) {
+        if (!printedRows[r].final)
+            continue;
+        const CPlot& plot = waveforms.plots[r];
+        const int first = plot.branchFirst[static_cast<size_t>(branch)];
+        for (size_t p = 0; p < pointRows.size(); ++p)
+            pointRows[p][r * 2 + 1] = *waveforms.GetValue(nullptr, plot.column[kPlotY], first + static_cast<int>(p));
+    }
+    return kStatusOk;
+}
+
+bool CG2DDoc::HasFinalExpressions() const
+{
+    for (const CPrintedRow& row : printedRows)
+        if (row.final)
+            return true;
+    return false;
+}
+
+bool CG2DDoc::CalcFinalFunctions(CThread& run)
+{
+    bool computed = false;
+    for (CFinalBranch& branch : finalBranches) {
+        if (ComputeFinalRows(run, printedRows, branch.branch) != kStatusOk) {
+            branch.failed = true;
+            continue;
+        }
+        computed = true;
+    }
+    return computed;
+}

@@ -1,0 +1,253 @@
+// Performance functions in .PRINT rows, run by the built program: each row is computed from the
+// stored curves once its run is complete, so every line of its column holds the function's value
+// (a transient run leaves a marker in the numeric output for each branch and writes the branch's
+// table in its place after the run).
+//  - transient: the 27 functions' time-domain rows on a PWL pulse, a zigzag and a triangle wave
+//    (straight pieces between the source's breakpoints: closed forms exact to rounding, checked
+//    within 1e-6 relative), a sine's period, frequency and RMS, and the overshoot of a damped series
+//    RLC step response against 1 + exp(-pi zeta / sqrt(1 - zeta^2));
+//  - AC: the -3 dB bandwidth of an RC low-pass and the phase and gain margins of three buffered RC
+//    poles behind a gain of 100 against their closed forms;
+//  - DC: the level crossing and slope of a divider's transfer line;
+//  - the failures: a function that finds nothing, a wrong argument count, a function the analysis
+//    does not offer, a curve argument that is not a printed row, a row that mixes a function with a
+//    value of the circuit at each point, a Boolean that is not a number or takes no point; each with
+//    its message and exit code 2.
+#include "ac_run_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using valuetable::ValueTable;
+
+constexpr int kExitOk = 0;
+constexpr int kExitErrors = 2;
+
+class PerformanceBatch : public testdoubles::AcRunFixture {
+protected:
+    // Runs a circuit with one .PRINT row per case after the curve row; the value of each case's
+    // column (the same on every line of the table).
+    std::vector<double> Columns(const std::string& head, const std::string& analysis, const std::string& curveRow,
+                                const std::vector<std::string>& rows, const std::string& option,
+                                const std::string& extension)
+    {
+        std::string text = head + analysis + "\n.PRINT " + option.substr(1) + " " + curveRow;
+        for (const std::string& row : rows)
+            text += " " + row;
+        text += "\n.END\n";
+        const std::string flag = option == "/TRAN" ? "/T" : option == "/AC" ? "/A" : "/D";
+        EXPECT_EQ(RunWith(text, flag), kExitOk) << Report();
+        // The table was written in place of its branch's marker once the run was complete.
+        EXPECT_EQ(Text(circuit + "." + extension).find("$$WaveformFinalExpr$$"), std::string::npos);
+        const ValueTable table = TableOf(extension);
+        std::vector<double> values;
+        if (table.rows.empty())
+            return values;
+        // The X column, the curve, then the rows.
+        for (size_t k = 0; k < rows.size(); ++k) {
+            const size_t column = 2 + k;
+            for (const std::vector<double>& line : table.rows) {
+                EXPECT_LT(column, line.size()) << Text(circuit + "." + extension);
+                if (column >= line.size())
+                    return values;
+                EXPECT_EQ(line[column], table.rows[0][column]) << rows[k];
+            }
+            values.push_back(table.rows[0][column]);
+        }
+        return values;
+    }
+};
+
+struct RowCase {
+    const char* row;
+    double expected;
+};
+
+void ExpectValues(const std::vector<RowCase>& cases, const std::vector<double>& values)
+{
+    ASSERT_EQ(values.size(), cases.size());
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_NEAR(values[i], cases[i].expected, 1e-6 * std::max(std::fabs(cases[i].expected), 1e-3))
+            << cases[i].row;
+}
+
+std::vector<std::string> Rows(const std::vector<RowCase>& cases)
+{
+    std::vector<std::string> rows;
+    for (const RowCase& c : cases)
+        rows.push_back(c.row);
+    return rows;
+}
+
+// A trapezoid pulse in ms: 0 until 1, 5 V at 3, 5 V until 6, 0 at 8, 0 until 10. It passes 1 V at
+// 1.4 and 7.6 ms, 4 V at 2.6 and 6.4 ms, 2.5 V at 2 and 7 ms; its area is 25 V ms and the integral
+// of its square 325/3 V^2 ms.
+const char* const kPulse = "Pulse\nV1 IN 0 PWL(0 0 1m 0 3m 5 6m 5 8m 0 10m 0)\nR1 IN 0 1k\n";
+
+TEST_F(PerformanceBatch, TimeFunctionsOfAPulse)
+{
+    const std::vector<RowCase> cases = {
+        {"RISE_TIME(V(IN),1,1,1,4)", 1.2e-3},
+        {"FALL_TIME(V(IN),1,1,1,4)", 1.2e-3},
+        {"PEAK_X(V(IN),1,1)", 3e-3},
+        {"PEAK_Y(V(IN),1,1)", 5.0},
+        {"WIDTH(V(IN),1,1,2.5)", 5e-3},
+        {"HIGH_X(V(IN),1)", 3e-3},
+        {"HIGH_Y(V(IN),1)", 5.0},
+        {"LOW_X(V(IN),1)", 0.0},
+        {"LOW_Y(V(IN),1)", 0.0},
+        {"X_LEVEL(V(IN),1,2,2.5)", 7e-3},
+        {"Y_LEVEL(V(IN),1,1,2m)", 2.5},
+        {"X_DELTA(V(IN),1,1,1,4)", 1.2e-3},
+        {"Y_DELTA(V(IN),1,1,1.5m,4m)", 3.75},
+        {"X_RANGE(V(IN),1,2,1,4)", 1.2e-3},
+        {"Y_RANGE(V(IN),1,1,2m,7m)", 2.5},
+        {"SLOPE(V(IN),1,1,7m)", -2500.0},
+        {"RMS(V(IN),1,0,10m)", std::sqrt(325.0 / 3.0 / 10.0)},
+        {"AVERAGE(V(IN),1,0,10m)", 2.5},
+        {"INTEGRAL(V(IN),1,2m,7m)", 22.5e-3},
+        {"PP(V(IN),1,0,2m)", 2.5},
+        // A performance function inside a row's expression.
+        {"2*PEAK_Y(V(IN),1,1)", 10.0},
+    };
+    ExpectValues(cases, Columns(kPulse, ".TRAN 0.1m 10m", "V(IN)", Rows(cases), "/TRAN", "TNO"));
+}
+
+TEST_F(PerformanceBatch, PeaksValleysAndPeriods)
+{
+    // Peaks 4, 3, 2 V at 1, 3, 5 ms and valleys 1 and 0.5 V at 2 and 4 ms.
+    const char* zigzag = "Zigzag\nV1 IN 0 PWL(0 0 1m 4 2m 1 3m 3 4m 0.5 5m 2 6m 0)\nR1 IN 0 1k\n";
+    const std::vector<RowCase> peaks = {
+        {"PEAK_X(V(IN),1,2)", 3e-3},
+        {"PEAK_Y(V(IN),1,3)", 2.0},
+        {"VALLEY_X(V(IN),1,1)", 2e-3},
+        {"VALLEY_Y(V(IN),1,2)", 0.5},
+        {"PEAK_VALLEY(V(IN),1,2)", 2.5},
+    };
+    ExpectValues(peaks, Columns(zigzag, ".TRAN 0.1m 6m", "V(IN)", Rows(peaks), "/TRAN", "TNO"));
+
+    // A triangle wave of period 2 ms between -1 and 1 V.
+    const char* triangle =
+        "Triangle\nV1 IN 0 PWL(0 0 0.5m 1 1.5m -1 2.5m 1 3.5m -1 4.5m 1 5.5m -1)\nR1 IN 0 1k\n";
+    const std::vector<RowCase> periods = {
+        {"PERIOD(V(IN),1,1)", 2e-3},
+        {"PERIOD(V(IN),1,2)", 2e-3},
+        {"FREQUENCY(V(IN),1,1)", 500.0},
+    };
+    ExpectValues(periods, Columns(triangle, ".TRAN 0.1m 5.5m", "V(IN)", Rows(periods), "/TRAN", "TNO"));
+}
+
+TEST_F(PerformanceBatch, PeriodFrequencyAndRmsOfASine)
+{
+    // 1 kHz, 1 V: the period 1 ms, the RMS over whole periods 1/sqrt(2). The RMS of straight pieces
+    // of a sine sampled every 0.2 us is off by about (2 pi f h)^2 / 12 = 1.3e-7 relative.
+    const char* sine = "Sine\nV1 IN 0 SIN(0 1 1k)\nR1 IN 0 1k\n";
+    const std::vector<RowCase> cases = {
+        {"PERIOD(V(IN),1,2)", 1e-3},
+        {"FREQUENCY(V(IN),1,1)", 1e3},
+        {"RMS(V(IN),1,0,4m)", 1.0 / std::sqrt(2.0)},
+        {"AVERAGE(V(IN),1,0,4m)", 0.0},
+    };
+    ExpectValues(cases, Columns(sine, ".TRAN 0.2u 4m 0 0.2u", "V(IN)", Rows(cases), "/TRAN", "TNO"));
+}
+
+TEST_F(PerformanceBatch, OvershootOfADampedSeriesRlc)
+{
+    // L = 1 mH, C = 1 uF, R = 10 ohm: zeta = R/2 sqrt(C/L), the step response's first peak is
+    // 1 + exp(-pi zeta / sqrt(1 - zeta^2)) at pi / (w0 sqrt(1 - zeta^2)). The trapezoidal run with a
+    // 20 ns step stays within (w0 h)^2 / 12 = 3e-8 of the closed form.
+    const char* rlc = "RLC\nV1 IN 0 PWL(0 0 1n 1)\nR1 IN A 10\nL1 A OUT 1m\nC1 OUT 0 1u\n";
+    const double zeta = 10.0 / 2.0 * std::sqrt(1e-6 / 1e-3);
+    const double damped = std::sqrt(1.0 - zeta * zeta);
+    const double overshoot = std::exp(-M_PI * zeta / damped);
+    const double w0 = 1.0 / std::sqrt(1e-3 * 1e-6);
+    const std::vector<std::string> rows = {"PEAK_Y(V(OUT),1,1)", "PEAK_X(V(OUT),1,1)"};
+    const std::vector<double> values = Columns(rlc, ".TRAN 20n 0.2m 0 20n", "V(OUT)", rows, "/TRAN", "TNO");
+    ASSERT_EQ(values.size(), 2u);
+    EXPECT_NEAR(values[0] - 1.0, overshoot, 1e-6);
+    // The peak's time is a sampled point: within one step.
+    EXPECT_NEAR(values[1], M_PI / (w0 * damped), 20e-9);
+}
+
+TEST_F(PerformanceBatch, BandwidthAndMarginsOfFrequencyResponses)
+{
+    // One pole at 1/(2 pi R C) = 159.15 Hz: 20 log10 |H| = -3 at f = fc sqrt(10^0.3 - 1).
+    const double fc = 1.0 / (2.0 * M_PI * 1e3 * 1e-6);
+    const char* lowPass = "RC\nV1 IN 0 AC 1\nR1 IN OUT 1k\nC1 OUT 0 1u\n";
+    const std::vector<RowCase> bandwidth = {
+        {"X_LEVEL(VDB(OUT),1,1,-3)", fc * std::sqrt(std::pow(10.0, 0.3) - 1.0)},
+        {"Y_LEVEL(VDB(OUT),1,1,159.1549430919)", -10.0 * std::log10(2.0)},
+        {"HIGH_Y(VDB(OUT),1)", -10.0 * std::log10(1.0 + 1.0 / (fc * fc))},
+    };
+    ExpectValues(bandwidth, Columns(lowPass, ".AC DEC 100 1 100K", "VDB(OUT)", Rows(bandwidth), "/AC", "ANO"));
+
+    // Three buffered poles at 1 kHz behind a gain of 100: |H| = 1 where (1 + x^2)^(3/2) = 100
+    // (x = f / 1 kHz) with the phase -3 atan(x) there; the phase is -180 degrees at x = sqrt(3),
+    // where |H| = 100/8.
+    const char* loop = "Loop\nV1 IN 0 AC 1\nE1 A 0 IN 0 100\nR1 A B 1k\nC1 B 0 159.15494309189535n\n"
+                       "E2 A2 0 B 0 1\nR2 A2 C 1k\nC2 C 0 159.15494309189535n\n"
+                       "E3 A3 0 C 0 1\nR3 A3 D 1k\nC3 D 0 159.15494309189535n\n";
+    const double x = std::sqrt(std::pow(100.0, 2.0 / 3.0) - 1.0);
+    const std::vector<RowCase> margins = {
+        {"PHASE_MARGIN(V(D))", 180.0 - 3.0 * std::atan(x) * 180.0 / M_PI},
+        {"GAIN_MARGIN(V(D))", -20.0 * std::log10(100.0 / 8.0)},
+    };
+    ExpectValues(margins, Columns(loop, ".AC DEC 200 10 1MEG", "V(D)", Rows(margins), "/AC", "ANO"));
+}
+
+TEST_F(PerformanceBatch, LevelAndSlopeOfADcTransferLine)
+{
+    // A divider of two equal resistors: V(OUT) = V1 / 2.
+    const char* divider = "Divider\nV1 IN 0 DC 0\nR1 IN OUT 1k\nR2 OUT 0 1k\n";
+    const std::vector<RowCase> cases = {
+        {"X_LEVEL(V(OUT),1,1,2.5)", 5.0},
+        {"SLOPE(V(OUT),1,1,3)", 0.5},
+        {"PP(V(OUT),1,0,10)", 5.0},
+    };
+    ExpectValues(cases, Columns(divider, ".DC V1 0 10 0.5", "V(OUT)", Rows(cases), "/DC", "DNO"));
+}
+
+struct FailureCase {
+    const char* what;
+    const char* option;
+    const char* analysis;
+    const char* rows;
+    const char* message;
+};
+
+TEST_F(PerformanceBatch, FailuresAreReportedAndEndTheRun)
+{
+    const char* circuit = "Failures\nV1 IN 0 AC 1 PWL(0 0 1m 1)\nR1 IN OUT 1k\nC1 OUT 0 1u\n";
+    const FailureCase cases[] = {
+        {"nothing found", "/T", ".TRAN 0.1m 1m", "V(IN) X_LEVEL(V(IN),1,1,7)", "X_LEVEL(V(IN),1,1,7): Not found"},
+        {"too few arguments", "/T", ".TRAN 0.1m 1m", "V(IN) PEAK_Y(V(IN),1)", "PEAK_Y"},
+        {"too many arguments", "/T", ".TRAN 0.1m 1m", "V(IN) HIGH_Y(V(IN),1,2)", "HIGH_Y"},
+        {"no period in AC", "/A", ".AC DEC 10 1 1K", "VDB(OUT) PERIOD(VDB(OUT),1,1)",
+         "Can't use expression 'PERIOD' in AC analysis."},
+        {"no margin in a transient", "/T", ".TRAN 0.1m 1m", "V(IN) PHASE_MARGIN(V(IN))",
+         "Can't use expression 'PHASE_MARGIN' in Transient analysis."},
+        {"the curve is not printed", "/T", ".TRAN 0.1m 1m", "V(IN) HIGH_Y(V(OUT),1)", "not available yet"},
+        {"a value at each point beside the function", "/T", ".TRAN 0.1m 1m", "V(IN) ABS(V(OUT)-HIGH_Y(V(IN),1))",
+         "A .PRINT row with performance functions combines them only with numbers, the time and arithmetic: "
+         "'V(OUT)' is a value at each point."},
+        {"a Boolean that is not a number", "/T", ".TRAN 0.1m 1m", "V(IN) HIGH_Y(V(IN),T)",
+         "The Boolean of 'HIGH_Y' in a .PRINT row must be a number."},
+        {"a Boolean of 0 takes no point", "/T", ".TRAN 0.1m 1m", "V(IN) HIGH_Y(V(IN),0)", "HIGH_Y(V(IN),0): Not found"},
+        {"nothing found in a DC sweep", "/D", ".DC V1 0 1 0.1", "V(IN) X_LEVEL(V(IN),1,1,2)",
+         "X_LEVEL(V(IN),1,1,2): Not found"},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = std::string(circuit) + c.analysis + "\n.PRINT " +
+                                 (std::string(c.option) == "/A" ? "AC " : std::string(c.option) == "/D" ? "DC " : "TRAN ") + c.rows + "\n.END\n";
+        EXPECT_EQ(RunWith(text, c.option), kExitErrors) << Report();
+        EXPECT_NE(Report().find(c.message), std::string::npos) << Report();
+    }
+}
+
+} // namespace
