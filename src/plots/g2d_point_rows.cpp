@@ -77,7 +77,9 @@ int CG2DDoc::PreparePointRows(CThread& run, const std::string& sweptName, std::i
             return status;
         printedRows.push_back(std::move(printed));
     }
-    if (printedRows.empty())
+    if (const int status = PrepareMeasures(run, pointTablesWritten == 0))
+        return status;
+    if (printedRows.empty() && !measureSet)
         WarnNothingPrinted(run);
     return kStatusOk;
 }
@@ -85,6 +87,7 @@ int CG2DDoc::PreparePointRows(CThread& run, const std::string& sweptName, std::i
 void CG2DDoc::BeginPointRowOutput(CThread& run, const std::string& branchText)
 {
     pointRows.clear();
+    BeginMeasureBranch(pointTablesWritten);
     if (printedRows.empty())
         return;
     run.reportCaseIndex = pointTablesWritten++;
@@ -113,17 +116,19 @@ int CG2DDoc::EvaluatePointRows(CThread& run, double x, std::vector<double>& poin
             point[i * 2 + static_cast<size_t>(axis)] = result.im == 0.0 ? result.re : std::hypot(result.re, result.im);
         }
     }
-    return kStatusOk;
+    return SampleMeasures(run, x, false);
 }
 
 void CG2DDoc::AcceptPointRow(const std::vector<double>& point)
 {
+    CommitMeasureSample();
     if (!printedRows.empty())
         pointRows.push_back(point);
 }
 
 void CG2DDoc::EndPointRowOutput(CThread& run)
 {
+    FinishMeasureBranch(run);
     if (printedRows.empty())
         return;
     CPointRowCurves curves(*this);
