@@ -327,8 +327,11 @@ std::string CMeasureRecord::DisplayText() const
     std::string text = name;
     if (!arguments.empty()) {
         text += "(";
-        for (size_t i = 0; i < arguments.size(); ++i)
-            text += (i ? "," : "") + arguments[i];
+        for (size_t i = 0; i < arguments.size(); ++i) {
+            std::string argument = arguments[i];
+            std::erase_if(argument, [](char c) { return IsBlank(c); });
+            text += (i ? "," : "") + argument;
+        }
         text += ")";
     }
     return text;
@@ -348,10 +351,32 @@ int MeasureAnalysisWord(const std::string& word)
     return -1;
 }
 
-int ParseMeasureStatement(const CMeasureParseInput& input, CMeasureRecord& record)
+// The text with the blanks between a name and the '(' of its call removed: the reader of a
+// netlist dialect writes every token apart ("V ( OUT )"), and a call must stay one token.
+std::string JoinCalls(const std::string& text)
 {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (IsBlank(text[i]) && !out.empty() && IsMeasureNameChar(out.back())) {
+            size_t next = i;
+            while (next < text.size() && IsBlank(text[next]))
+                ++next;
+            if (next < text.size() && text[next] == '(') {
+                i = next - 1;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+int ParseMeasureStatement(const CMeasureParseInput& given, CMeasureRecord& record)
+{
+    CMeasureParseInput input = given;
+    input.text = JoinCalls(given.text);
     CReader r(input);
-    record.statement = input.text;
+    record.statement = given.text;
     record.origin = input.origin;
     record.quiet = input.quiet;
     // The keyword comes with its dot: ".MEASURE" or ".MEAS".
