@@ -524,8 +524,9 @@ int CPreparation::Run()
         for (const std::string* text : set_.records[r].Texts())
             texts.push_back(*text);
         for (std::string& text : texts)
-            if (const int status = Canonicalize(static_cast<int>(r), text))
-                return status;
+            if (!SameText(text, "LAST"))   // the count keyword, never a measure of that name
+                if (const int status = Canonicalize(static_cast<int>(r), text))
+                    return status;
         std::vector<const std::string*> slots = set_.records[r].Texts();
         for (size_t k = 0; k < slots.size(); ++k)
             *const_cast<std::string*>(slots[k]) = texts[k];
