@@ -11,8 +11,12 @@ namespace {
 
 bool Passes(double x, const CMeasureWindow& w)
 {
-    const double fromLimit = w.from * 0.999999999999;
-    const double toLimit = w.to * 1.00000000000001;
+    // The window is widened by a hair at both ends, whatever the direction of the sweep and the
+    // sign of the limits (on a rising time axis: FROM x 0.999999999999, TO x 1.00000000000001).
+    const double fromMargin = std::fabs(w.from) * 1e-12;
+    const double toMargin = std::fabs(w.to) * 1e-14;
+    const double fromLimit = w.ascending ? w.from - fromMargin : w.from + fromMargin;
+    const double toLimit = w.ascending ? w.to + toMargin : w.to - toMargin;
     if (w.ascending)
         return (!w.fromGiven || x >= fromLimit) && (!w.toGiven || x <= toLimit);
     return (!w.fromGiven || x <= fromLimit) && (!w.toGiven || x >= toLimit);

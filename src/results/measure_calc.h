@@ -6,8 +6,8 @@
 #include <vector>
 
 // The window of a class-1 measure. An X passes when, on an ascending run, it is at or above FROM
-// (times 0.999999999999) and at or below TO (times 1.00000000000001); on a descending run the other
-// way round.
+// (less 1e-12 of its size) and at or below TO (plus 1e-14 of its size); on a descending run the
+// other way round, the window again widened at both ends.
 struct CMeasureWindow {
     bool ascending = true;
     bool fromGiven = false;

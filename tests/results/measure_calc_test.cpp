@@ -89,6 +89,15 @@ TEST(MeasureWindow, DescendingSweepReadsTheWindowTheOtherWay)
     w.to = 2.0;
     EXPECT_EQ(WindowMeasure(kMeasMax, x, y, w), 40.0);
     EXPECT_EQ(WindowMeasure(kMeasMin, x, y, w), 20.0);
+    // Negative limits on an ascending sweep keep their end points too.
+    const Points xn = {-3.0, -2.0, -1.0, 0.0};
+    const Points yn = {3.0, 2.0, 1.0, 0.0};
+    CMeasureWindow n = Whole(xn);
+    n.fromGiven = n.toGiven = true;
+    n.from = -2.0;
+    n.to = -1.0;
+    EXPECT_EQ(WindowMeasure(kMeasMax, xn, yn, n), 2.0);
+    EXPECT_EQ(WindowMeasure(kMeasMin, xn, yn, n), 1.0);
 }
 
 // A triangle 0 -> 1 -> 0 -> 1 -> 0 over x = 0 .. 4: rising crossings of 0.5 at 0.5 and 2.5, falling
