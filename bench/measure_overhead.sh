@@ -2,7 +2,8 @@
 # What .MEASURE statements add to a large transient run: an RC pulse train of about 10^6 time
 # points with 20 printed curves, run by `ondrix @file` once as it is and once with 20 measures of
 # every kind (MAX/MIN/PP/AVG/RMS/INTEG over windows, TRIG/TARG, WHEN, FIND ... AT, DERIV, PARAM).
-# Prints both run times (best of REPEAT runs each) and the share the measures add.
+# Prints both run times (CPU time, the least of REPEAT runs each, so that other work on the machine
+# counts less) and the share the measures add.
 #
 #   bench/measure_overhead.sh [BUILD_DIR] [REPEAT]     (BUILD_DIR defaults to build-rel)
 set -euo pipefail
@@ -54,16 +55,13 @@ EOF
     } > "$1"
 }
 
-best_time() {   # $1 circuit name (in $work): the best wall time of $repeat runs, seconds
+best_time() {   # $1 circuit name (in $work): the least CPU time (user + system) of $repeat runs, seconds
     local best=""
     for _ in $(seq 1 "$repeat"); do
         echo "$1.cir /T" > "$work/$1.bat"
-        local start end
-        start=$(date +%s.%N)
-        (cd "$work" && "$program" "@$1.bat" > /dev/null 2>&1) || true
-        end=$(date +%s.%N)
         local t
-        t=$(echo "$end - $start" | bc -l)
+        t=$(cd "$work" && { TIMEFORMAT='%3U %3S'; time "$program" "@$1.bat" > /dev/null 2>&1 || true; } 2>&1 |
+            awk '{print $1 + $2}')
         if [ -z "$best" ] || [ "$(echo "$t < $best" | bc -l)" = 1 ]; then best=$t; fi
     done
     echo "$best"
@@ -74,5 +72,5 @@ write_circuit "$work/measured.cir" 1
 plain=$(best_time plain)
 measured=$(best_time measured)
 grep -A22 "^Measurement Values" "$work/measured.TNO" || echo "(no measurement values written)"
-printf "without measures: %.3f s\nwith 20 measures: %.3f s\nadded: %.1f %%\n" "$plain" "$measured" \
+printf "without measures: %.3f s CPU\nwith 20 measures: %.3f s CPU\nadded: %.1f %%\n" "$plain" "$measured" \
     "$(echo "($measured - $plain) * 100 / $plain" | bc -l)"

@@ -195,6 +195,7 @@ TEST_F(MeasureBatch, BlocksMakeOneInstancePerDistinctCall)
         ".MEASURE TRAN r3 PARAM risetime(V(OUT), 0.1)\n"
         ".MEASURE TRAN s1 PARAM span(V(IN))*2\n"
         ".MEASURE TRAN top PARAM 7\n"
+        ".MEASURE TRAN vfirst PARAM V(OUT)+1\n"
         ".END\n";
     ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
     const auto section = Section("TNO");
@@ -208,7 +209,10 @@ TEST_F(MeasureBatch, BlocksMakeOneInstancePerDistinctCall)
     EXPECT_EQ(section.count("RISETIME(V(OUT),0.1,0.9)"), 1u) << Text("circuit.TNO");
     EXPECT_EQ(section.count("RISETIME(V(OUT),0.2,0.8)"), 1u);
     EXPECT_EQ(section.count("SPAN(V(IN))"), 1u);
-    EXPECT_EQ(section.size(), 8u) << Text("circuit.TNO");
+    // A PARAM that reads the circuit takes the branch's first point (the operating point: 0 V),
+    // not its last (0.13 V).
+    EXPECT_NEAR(Number(section, "VFIRST"), 1.0, 1e-12);
+    EXPECT_EQ(section.size(), 9u) << Text("circuit.TNO");
 }
 
 TEST_F(MeasureBatch, AMeasureThatFindsNothingFailsLoudly)
