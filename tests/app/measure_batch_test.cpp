@@ -167,6 +167,8 @@ TEST_F(MeasureBatch, MeasuresNameEarlierResults)
         ".MEASURE TRAN start PARAM 1.3m\n"
         ".MEASURE TRAN thalf WHEN V(IN)=top/2 CROSS=1\n"
         ".MEASURE TRAN vstart FIND V(IN) AT=start\n"
+        ".MEASURE TRAN tolast TRIG V(IN) VAL=0 RISE=4\n"
+        ".MEASURE TRAN fromfirst TARG V(IN) VAL=0 RISE=3\n"
         ".END\n";
     ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
     const auto section = Section("TNO");
@@ -176,6 +178,10 @@ TEST_F(MeasureBatch, MeasuresNameEarlierResults)
     EXPECT_NEAR(Number(section, "TWICE"), 2.0 * Number(section, "TOP"), 1e-9);
     EXPECT_NEAR(Number(section, "THALF"), std::asin(0.5) / (2.0 * M_PI * 1e3), 1e-7);
     EXPECT_NEAR(Number(section, "VSTART"), std::sin(2.0 * M_PI * 1.3), 1e-4);
+    // A TRIG without TARG runs to the last point, a TARG without TRIG from the first. The rising
+    // zeros are at 0 (the first point's segment starts on 0 V), 1, 2, 3 and 4 ms.
+    EXPECT_NEAR(Number(section, "TOLAST"), 4.5e-3 - 3e-3, 1e-8);
+    EXPECT_NEAR(Number(section, "FROMFIRST"), 2e-3, 1e-8);
 }
 
 TEST_F(MeasureBatch, BlocksMakeOneInstancePerDistinctCall)
