@@ -181,6 +181,10 @@ int CPreparation::Instantiate(int blockIndex, const std::vector<std::string>& gi
             return kStatusOk;
         }
     }
+    // A block that calls itself with ever new values would make instances without end.
+    constexpr int kInstanceLimit = 1000;
+    if (set_.instanceCounter >= kInstanceLimit)
+        return Report(caller.origin, caller.statement, kMsgMeasureRecursive, caller.statement.c_str());
     const int number = ++set_.instanceCounter;
     const size_t first = set_.records.size();
     for (const auto& [statement, origin] : block.statements)

@@ -300,6 +300,11 @@ TEST_F(MeasureBatch, MalformedStatementsStopTheRunWithTheirMessage)
          "Error The wrong number of parameters are specified in the measurement call.", 10},
         {".BEGIN_MEASURE bl(a)\n.MEASURE TRAN bl MAX a",
          "Error The .BEGIN_MEASURE is missing the corresponding .END_MEASURE."},
+        // A block that calls itself: with the same values, and with new values at every call.
+        {".BEGIN_MEASURE bl(a)\n.MEASURE TRAN bl PARAM bl(a)\n.END_MEASURE\n.MEASURE TRAN z PARAM bl(1)",
+         "from Block BL' is recursive.", 10},
+        {".BEGIN_MEASURE bl(a)\n.MEASURE TRAN bl PARAM bl(a+1)\n.END_MEASURE\n.MEASURE TRAN z PARAM bl(1)",
+         "is recursive.", 8},
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.lines);
