@@ -9,6 +9,7 @@
 #include "models/model_record.h"
 #include "netlist/if_stack.h"
 #include "netlist/define_messages.h"
+#include "netlist/element_lines.h"
 #include "netlist/line_dispatch.h"
 #include "netlist/netlist_keywords.h"
 #include "netlist/options_statement.h"
@@ -95,6 +96,13 @@ int ReadLevelStatement(CThread& run, char* statement, int level)
     if (row < 0)
         return kStatusOk;
     const CDotCommandRow& command = DotCommandTable()[row];
+    // Between .BEGIN_MEASURE and .END_MEASURE only measure statements stand.
+    if (run.measureBlockIndex >= 0 && std::strcmp(command.keyword, "MEAS") != 0 &&
+        std::strcmp(command.keyword, "MEASURE") != 0 && std::strcmp(command.keyword, "END_MEASURE") != 0) {
+        CMessageSource source = MessageSourceOf(run.CurrentStatementOrigin());
+        WaitDialog(&run, 0, "dWtE", nullptr, &source, statement, kMsgMeasureBlockOnly);
+        return kStatusAlreadyReported;
+    }
     if (std::strcmp(command.keyword, "MODEL") == 0) {
         const CSourceOrigin at = run.CurrentStatementOrigin();
         CModelOrigin origin;

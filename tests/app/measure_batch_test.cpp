@@ -300,6 +300,10 @@ TEST_F(MeasureBatch, MalformedStatementsStopTheRunWithTheirMessage)
          "Error The wrong number of parameters are specified in the measurement call.", 10},
         {".BEGIN_MEASURE bl(a)\n.MEASURE TRAN bl MAX a",
          "Error The .BEGIN_MEASURE is missing the corresponding .END_MEASURE."},
+        {".BEGIN_MEASURE bl(a)\n.MEASURE TRAN bl MAX a\n.DEFINE X 1\n.END_MEASURE",
+         "Error Only .Measure statements are allowed in a .BEGIN_MEASURE / .END_MEASURE block.", 9},
+        {".BEGIN_MEASURE bl(a)\n.OPTIONS GMIN=1e-12\n.END_MEASURE",
+         "Error Only .Measure statements are allowed in a .BEGIN_MEASURE / .END_MEASURE block.", 8},
         // A block that calls itself: with the same values, and with new values at every call.
         {".BEGIN_MEASURE bl(a)\n.MEASURE TRAN bl PARAM bl(a)\n.END_MEASURE\n.MEASURE TRAN z PARAM bl(1)",
          "from Block BL' is recursive.", 10},
