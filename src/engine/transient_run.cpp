@@ -196,6 +196,8 @@ int CThread::TransientThread()
                 run.stepMarker = 30;
                 if ((status = SetUpBreakpoints()) != kStatusOk)
                     return failRun(status);
+                if ((status = site.AddCaseBreakpoints(*this)) != kStatusOk)
+                    return failRun(status);
                 // The running functions start afresh with the case, and ask for their breakpoints.
                 if ((status = StartStatePasses()) != kStatusOk)
                     return failRun(status);

@@ -48,6 +48,7 @@ void CAnalysisSite::TakeTemperatureText(CThread&) {}
 int CAnalysisSite::SetTimeStep(CThread*) { return 0; }
 int CAnalysisSite::EvaluatePlotExpressions(CThread&) { return 0; }
 void CAnalysisSite::ResumePlotCurves(CThread&) {}
+int CAnalysisSite::AddCaseBreakpoints(CThread&) { return 0; }
 void CAnalysisSite::RestoreStartOptions(CThread&) {}
 void CAnalysisSite::StoreDistortionOperatingPoint(CThread&) {}
 void CAnalysisSite::WriteNumericOutput(CThread&, int) {}

@@ -128,6 +128,9 @@ public:
     virtual int EvaluatePlotExpressions(CThread& run);
     // A retraced case goes on with the curves it had. Default: no curves.
     virtual void ResumePlotCurves(CThread& run);
+    // The breakpoints the analysis's own results ask for (the FROM, TO and AT times of its
+    // measures), entered after the case's other breakpoints; 0 or a status. Default: none.
+    virtual int AddCaseBreakpoints(CThread& run);
     // GMIN and PIVREL back to the analysis's values at the start of the run (after the retry phases
     // raised them). Default: no analysis values; the run's own stand.
     virtual void RestoreStartOptions(CThread& run);

@@ -8,6 +8,8 @@
 #include "circuit/node_numbering.h"
 #include "models/model_record.h"
 #include "netlist/if_stack.h"
+#include "netlist/define_messages.h"
+#include "netlist/element_lines.h"
 #include "netlist/line_dispatch.h"
 #include "netlist/netlist_keywords.h"
 #include "netlist/options_statement.h"
@@ -94,6 +96,13 @@ int ReadLevelStatement(CThread& run, char* statement, int level)
     if (row < 0)
         return kStatusOk;
     const CDotCommandRow& command = DotCommandTable()[row];
+    // Between .BEGIN_MEASURE and .END_MEASURE only measure statements stand.
+    if (run.measureBlockIndex >= 0 && std::strcmp(command.keyword, "MEAS") != 0 &&
+        std::strcmp(command.keyword, "MEASURE") != 0 && std::strcmp(command.keyword, "END_MEASURE") != 0) {
+        CMessageSource source = MessageSourceOf(run.CurrentStatementOrigin());
+        WaitDialog(&run, 0, "dWtE", nullptr, &source, statement, kMsgMeasureBlockOnly);
+        return kStatusAlreadyReported;
+    }
     if (std::strcmp(command.keyword, "MODEL") == 0) {
         const CSourceOrigin at = run.CurrentStatementOrigin();
         CModelOrigin origin;
@@ -322,7 +331,16 @@ int CThread::ReadOpenStatements(int level)
         if (read != kStatusOk && MessageCounter - messagesAtStart > kMaxGenerationMessages)
             break;
     }
-    // A measurement block left open here must not hold up the dispatch of the text.
+    // A measurement block left open here must not hold up the dispatch of the text; it is refused
+    // at its .BEGIN_MEASURE line.
+    if (measureBlockIndex >= 0 && static_cast<size_t>(measureBlockIndex) < measureBlocks.size() &&
+        !measureBlocks[static_cast<size_t>(measureBlockIndex)].empty()) {
+        const CKeptStatement& open = measureBlocks[static_cast<size_t>(measureBlockIndex)].front();
+        CMessageSource source = MessageSourceOf(open.origin);
+        WaitDialog(this, 0, "dWtE", nullptr, &source, open.text.c_str(), kMsgMeasureBlockUnclosed);
+        if (result == kStatusOk)
+            result = kStatusAlreadyReported;
+    }
     measureBlockIndex = -1;
     return result;
 }

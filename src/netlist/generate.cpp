@@ -56,7 +56,7 @@ void ClearStatus()
     GetPresenter().SetStatusText("");
 }
 
-// .MEASURE, .WARNING, .STEP, .MC, .WCASE, .TF, .SENS and .TEMP lists are read (and listed) but not
+// .WARNING, .STEP, .MC, .WCASE, .TF, .SENS and .TEMP lists are read (and listed) but not
 // run yet: an analysis that has them fails, naming the first, rather than finishing without their
 // results.
 int RefuseStatementsNotRunnable(CThread& run)
@@ -75,12 +75,10 @@ int RefuseStatementsNotRunnable(CThread& run)
             return kStatusAlreadyReported;
         }
     }
-    const CKeptStatement* measure = !run.measureStatements.empty() ? &run.measureStatements.front() : nullptr;
-    for (const std::vector<CKeptStatement>& block : run.measureBlocks)
-        if (!measure && !block.empty())
-            measure = &block.front();
-    std::string keyword = ".MEASURE";
-    if (!measure && !run.statementsNotRunnable.empty()) {
+    // .MEASURE statements and blocks are run by the analysis document.
+    const CKeptStatement* measure = nullptr;
+    std::string keyword;
+    if (!run.statementsNotRunnable.empty()) {
         measure = &run.statementsNotRunnable.front();
         keyword = "." + measure->keyword;
     }

@@ -3,6 +3,7 @@
 #include "expr/analysis_kinds.h"
 #include "netlist/run_object.h"
 #include "plots/analysis_doc.h"
+#include "plots/g2d_measures.h"
 #include "plots/performance_functions.h"
 #include "support/status_codes.h"
 
@@ -18,8 +19,13 @@ CCurvePerformanceEngine g_curveEngine;
 int EvaluatePerformanceKind(CPerfContext& context, int kind, const double values[3], bool selected)
 {
     context.value = 0.0;
-    if (kind >= kPerfMeasureBase)
-        return kStatusNotAvailableYet;   // the .MEASURE entries are read once measurements are connected
+    if (kind >= kPerfMeasureBase) {
+        // A .MEASURE entry: its result for the case, or the status it failed with.
+        if (!context.document)
+            return kStatusOk;
+        const int status = MeasureEntryValue(*context.document, kind - kPerfMeasureBase, context.caseIndex, &context.value);
+        return status < 0 ? kStatusInvalidArgument : status;
+    }
     if (kind < 0 || kind >= kPerfTableRows)
         return kStatusInvalidArgument;
     const int analysisKind = context.run ? context.run->AnalysisKindNow() : kAnalysisNone;

@@ -565,6 +565,22 @@ public:
     int32_t pointTablesWritten = 0;                // run tables written in this analysis
     // ---- end: point tables ----
 
+    // ---- measures (plots/g2d_measures.h) ----
+    // The .MEASURE statements of the run: read, ordered and compiled when a run starts (every
+    // earlier result is dropped with freshAnalysis), sampled at every accepted point (SampleMeasures;
+    // an AC or DC point is kept once CommitMeasureSample accepts it), computed at the end of each
+    // branch into measureResults and written as the case's "Measurement Values" section.
+    std::shared_ptr<class CMeasureSet> measureSet;
+    int PrepareMeasures(CThread& run, bool freshAnalysis);
+    void BeginMeasureBranch(int branch);
+    void DropMeasureBranch();
+    int SampleMeasures(CThread& run, double x, bool commit);
+    void CommitMeasureSample();
+    void FinishMeasureBranch(CThread& run);
+    // The FROM and TO times of the measures and their AT times, as breakpoints of the case.
+    int AddCaseBreakpoints(CThread& run) override;
+    // ---- end: measures ----
+
     // ---- AC analysis ----
     // The AC analysis of the document (engine/ac_analysis.h, through the document's adapter in
     // plots/g2d_ac.cpp). acSettings holds the frequency range and steps and the memo of the last

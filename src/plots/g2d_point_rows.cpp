@@ -150,7 +150,9 @@ int CG2DDoc::PreparePointRows(CThread& run, const std::string& sweptName, std::i
         }
         printedRows.push_back(std::move(printed));
     }
-    if (printedRows.empty())
+    if (const int status = PrepareMeasures(run, pointTablesWritten == 0))
+        return status;
+    if (printedRows.empty() && !measureSet)
         WarnNothingPrinted(run);
     return kStatusOk;
 }
@@ -159,6 +161,7 @@ void CG2DDoc::BeginPointRowOutput(CThread& run, const std::string& branchText)
 {
     pointRows.clear();
     pointRowParts.clear();
+    BeginMeasureBranch(pointTablesWritten);
     if (printedRows.empty())
         return;
     run.reportCaseIndex = pointTablesWritten++;
@@ -195,11 +198,12 @@ int CG2DDoc::EvaluatePointRows(CThread& run, double x, std::vector<double>& poin
             }
         }
     }
-    return kStatusOk;
+    return SampleMeasures(run, x, false);
 }
 
 void CG2DDoc::AcceptPointRow(const std::vector<double>& point)
 {
+    CommitMeasureSample();
     if (printedRows.empty())
         return;
     pointRows.push_back(point);
@@ -209,6 +213,7 @@ void CG2DDoc::AcceptPointRow(const std::vector<double>& point)
 
 void CG2DDoc::EndPointRowOutput(CThread& run)
 {
+    FinishMeasureBranch(run);
     if (printedRows.empty())
         return;
     if (ComputeFinalPointRows(run) != kStatusOk) {

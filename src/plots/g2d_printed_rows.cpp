@@ -214,8 +214,11 @@ int CG2DDoc::PreparePrintedRows(CThread& run)
         waveforms.plots.push_back(plot);
         printedRows.push_back(std::move(printed));
     }
+    if (const int status = PrepareMeasures(run, true))
+        return status;
     if (printedRows.empty()) {
-        WarnNothingPrinted(run);
+        if (!measureSet)
+            WarnNothingPrinted(run);
         return kStatusOk;
     }
     // The rows of the branch expressions the printed rows read.
@@ -263,6 +266,10 @@ int CG2DDoc::PreparePlotCase(CThread& run)
         waveforms.BeginBranch(nullptr);
         printedBranchOpen = 1;
     }
+    if (caseIndex == printedCase && caseIndex > 0)
+        DropMeasureBranch();
+    else
+        BeginMeasureBranch(caseIndex);
     printedCase = caseIndex;
     if (caseIndex >= 0) {
         if (caseGroupFirst.size() <= static_cast<size_t>(caseIndex))
@@ -280,6 +287,14 @@ int CG2DDoc::PreparePlotCase(CThread& run)
 
 void CG2DDoc::StoreAcceptedPoint(CThread& run)
 {
+    if (SampleMeasures(run, run.time, true) != kStatusOk) {
+        // The run ends with the expression's message.
+        if (run.errorStatus == kStatusOk)
+            run.errorStatus = kStatusAlreadyReported;
+        run.stopRequest = 1;
+        printedBranchOpen = 0;
+        return;
+    }
     if (!printedBranchOpen)
         return;
     // The point's index in every plot of the store (they all take every point).
@@ -329,6 +344,7 @@ void CG2DDoc::StoreAcceptedPoint(CThread& run)
 
 void CG2DDoc::ResetCaseBranch(CThread&)
 {
+    DropMeasureBranch();
     if (!printedBranchOpen)
         return;
     if (printedCase > 0) {
@@ -358,6 +374,8 @@ void CG2DDoc::EndBranch(CThread* run)
 
 void CG2DDoc::EndPlotCase(CThread& run, int status)
 {
+    if (status == kStatusOk)
+        FinishMeasureBranch(run);
     if (!printedBranchOpen)
         return;
     if (status == kStatusOk && ProcessAdd(&run) != kStatusOk)

@@ -64,6 +64,10 @@ void HigherOrderValue(CCurveValues& values, const CYAtXQuery& query, int s, doub
             return;
         --limit;   // two equal X values in the window: try a lower order
     }
+    // No order could be formed (or the run's order is 0): the straight line through the segment,
+    // never the value the output held before.
+    y = InterpolateLogLin(query.flags, values.Value(query.yColumn, h), values.Value(query.yColumn, s), query.x,
+                          values.Value(query.xColumn, h), values.Value(query.xColumn, s));
 }
 
 } // namespace

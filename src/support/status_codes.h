@@ -275,6 +275,25 @@ constexpr int kMsgBranchDesignator = 10457;      // "%EThe designator for the br
 constexpr int kMsgBranchNested = 10458;          // "%EBranch selection operators (@) cannot be nested."
 constexpr int kMsgMeasureParameterCount = 10463; // "%EThe wrong number of parameters are specified in the measurement call."
 constexpr int kMsgMeasureChangedInRun = 10464;   // "%EThe variables referenced in a .Measure statement can not be ..."
+// .MEASURE statements and measure blocks.
+constexpr int kMsgMeasureExtraText = 11021;           // "%EExtra text '%s' found in a .Measure statement."
+constexpr int kMsgMeasureParamRange = 11022;          // "%EA Param measure can not use the From or To keywords."
+constexpr int kMsgMeasureRecursive = 11023;           // "%EThe .Measure '%s' is recursive."
+constexpr int kMsgMeasureNoFunction = 11024;          // "%EThe .Measure statement does not have a function ..."
+constexpr int kMsgMeasureOnePerSide = 11025;          // "%E... only have one '%s' for a TRIG or a TARG keyword."
+constexpr int kMsgMeasureOneEdgePerSide = 11026;      // "%EA .Measure can only have a single CROSS, RISE, ..."
+constexpr int kMsgMeasureOnlyOne = 11027;             // "%ECan only have one '%s' in a .Measure statement."
+constexpr int kMsgMeasureMissing = 11028;             // "%EMissing '%s' for '%s' in the .Measure statement."
+constexpr int kMsgMeasureOneEdgeFind = 11029;         // "%EA .Measure using a FIND/WHEN function can only ..."
+constexpr int kMsgMeasureOneEdgeAfterAt = 11030;      // the same text after an AT
+constexpr int kMsgMeasureNotWithAt = 11031;           // "%ECan't have '%s' with an AT."
+constexpr int kMsgMeasureOnePerFind = 11032;          // "%E... only have one '%s' for a FIND/WHEN function."
+constexpr int kMsgMeasureFindWithDerivative = 11033;  // "%E... can not have a FIND with a DERIVATIVE function."
+constexpr int kMsgMeasureFindAfterWhen = 11034;       // "%EThe .Measure statement can not have a FIND after a WHEN."
+constexpr int kMsgMeasureNoValue = 11035;             // "%ECould not find a value."
+constexpr int kMsgMeasureBlockUnclosed = 11037;       // "%EThe .BEGIN_MEASURE is missing the corresponding ..."
+constexpr int kMsgMeasureBlockNoMain = 11038;         // "%EThe name specified in the .BEGIN_MEASURE line must ..."
+constexpr int kMsgReservedSymbol = 10889;             // "%EIllegal use of reserved variable or symbol, '%s'."
 constexpr int kMsgCantFindWaveform = 10435;      // "%ECan't find waveform '%s' in '%s'."
 constexpr int kStatusNotFound = 15058;           // a performance function found no result
 // ---- end: stored results ----

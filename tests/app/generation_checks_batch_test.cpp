@@ -118,12 +118,12 @@ TEST_F(GenerationChecks, CircuitsWithoutADcSolutionAreRefusedByName)
     }
 }
 
-// .MEASURE, .WARNING, stepping, Monte Carlo, transfer functions and sensitivities are read but
-// cannot run yet: the run stops, naming the statement and (for those of the netlist text) its line,
-// instead of finishing with the nominal results only.
+// .WARNING, stepping, Monte Carlo, transfer functions and sensitivities are read but cannot run
+// yet: the run stops, naming the statement and (for those of the netlist text) its line, instead of
+// finishing with the nominal results only. (.MEASURE runs: tests/app/measure_batch_test.cpp.)
 TEST_F(GenerationChecks, StatementsThatCannotRunYetStopTheRun)
 {
-    for (const char* statement : {".MEASURE TRAN T1 WHEN V(A)=0.5", ".WARNING \"high\" V(A)>0.9",
+    for (const char* statement : {".WARNING \"high\" V(A)>0.9",
                                   ".STEP PARAM RV LIST 1K 3K", ".MC 5 TRAN V(A) YMAX", ".TF V(A) V1",
                                   ".SENS V(A)", ".TEMP 0 27 100", ".WCASE TRAN V(A) MAX"}) {
         SCOPED_TRACE(statement);

@@ -249,12 +249,10 @@ TEST(PerformanceFunctions, TableRules)
     }
 }
 
-TEST(PerformanceFunctions, AMeasureEntryIsNotConnectedYet)
+TEST(PerformanceFunctions, WithoutACurveATableKindComputesNothing)
 {
     CPerfContext context;
     const double values[3] = {1, 0, 0};
-    EXPECT_EQ(EvaluatePerformanceKind(context, kPerfMeasureBase + 2, values, true), kStatusNotAvailableYet);
-    // Without a curve a table kind computes nothing and succeeds.
     EXPECT_EQ(EvaluatePerformanceKind(context, kPerfPeakY, values, true), kStatusOk);
     EXPECT_EQ(context.value, 0.0);
 }
@@ -418,6 +416,26 @@ public:
 };
 
 } // namespace
+
+TEST(PerformanceFunctions, AMeasureEntryReadsItsResultForTheCase)
+{
+    CurveDocument document;
+    document.measureResults.resize(3);
+    document.measureResults[2].values = {4.5, 7.25};
+    document.measureResults[2].errorCodes = {0, kStatusNotFound};
+    CPerfContext context;
+    context.document = &document;
+    const double values[3] = {1, 0, 0};
+    EXPECT_EQ(EvaluatePerformanceKind(context, kPerfMeasureBase + 2, values, true), kStatusOk);
+    EXPECT_EQ(context.value, 4.5);
+    // A case whose measure failed gives that measure's status.
+    context.caseIndex = 1;
+    EXPECT_EQ(EvaluatePerformanceKind(context, kPerfMeasureBase + 2, values, true), kStatusNotFound);
+    // No such entry, no such case.
+    EXPECT_EQ(EvaluatePerformanceKind(context, kPerfMeasureBase + 3, values, true), kStatusInvalidArgument);
+    context.caseIndex = 2;
+    EXPECT_EQ(EvaluatePerformanceKind(context, kPerfMeasureBase + 2, values, true), kStatusInvalidArgument);
+}
 
 TEST(PerformanceEngine, ReadsTheRowsCurveWithTheBooleanFirst)
 {

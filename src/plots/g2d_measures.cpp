@@ -1,0 +1,895 @@
+#include "plots/g2d_measures.h"
+
+#include "expr/analysis_kinds.h"
+#include "engine/breakpoints.h"
+#include "expr/expr_compile.h"
+#include "netlist/define_messages.h"
+#include "netlist/run_object.h"
+#include "platform/presenter.h"
+#include "platform/tick_count.h"
+#include "plots/g2d_doc.h"
+#include "results/measure_calc.h"
+#include "support/num_format.h"
+#include "support/status_codes.h"
+#include "support/text_file.h"
+#include "support/wait_dialog.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <set>
+#include <strings.h>
+
+// One compiled text and, for a sampled one, its column of the samples.
+struct CMeasureSet::CCode {
+    std::unique_ptr<CRPNHeader> header;
+    int column = -1;
+    bool namesMeasure = false;   // its value is known only once the measures it names are
+};
+
+// The compiled texts of one record. Sampled codes are indexes into CMeasureSet::sampled (-1 none);
+// value codes are evaluated once per branch.
+struct CMeasureSet::CRecordCodes {
+    int expression = -1;                 // class 1 (PARAM: only when it names no measure)
+    std::unique_ptr<CCode> paramAtEnd;   // a PARAM that names a measure
+    std::unique_ptr<CCode> from, to;
+    int trigger[2] = {-1, -1};
+    std::unique_ptr<CCode> val[2], td[2], at[2], count[2];
+    bool countLast[2] = {false, false};
+    int find = -1;
+    int derivative = -1;
+    int whenLeft = -1;
+    int whenRightSampled = -1;
+    std::unique_ptr<CCode> whenRight;    // a right side that names a measure: one value per branch
+    std::unique_ptr<CCode> tdText, atText, edgeCount;
+    bool edgeCountLast = false;
+    std::set<int> references;            // the records its texts name
+};
+
+CMeasureSet::CMeasureSet() = default;
+CMeasureSet::~CMeasureSet() = default;
+
+namespace {
+
+constexpr const char* kReservedNames[] = {
+    "Peak",      "Low",       "High",      "Valley",   "Rise_Time", "Fall_Time", "Peak_X",   "Peak_Y",
+    "Slope",     "Valley_X",  "Valley_Y",  "High_X",   "High_Y",    "Low_X",     "Low_Y",    "Peak_Valley",
+    "Period",    "Frequency", "Width",     "X_Level",  "Y_Level",   "X_Delta",   "Y_Delta",  "X_Range",
+    "Y_Range",   "Phase_Margin", "RMS",    "Average",  "Gain_Margin", "Integral", "PP",
+};
+
+bool SameText(const std::string& a, const std::string& b)
+{
+    return strcasecmp(a.c_str(), b.c_str()) == 0;
+}
+
+std::string UpperText(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The functions whose arguments are node or device names, never measure names.
+bool TakesNodeNames(const std::string& function)
+{
+    if (function.empty() || function.size() > 3)
+        return false;
+    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(function[0])));
+    return c == 'V' || c == 'I';
+}
+
+// The work of preparing the measures of one run.
+class CPreparation {
+public:
+    CPreparation(CG2DDoc& document, CThread& run, CMeasureSet& set) : doc_(document), run_(run), set_(set) {}
+
+    int Run();
+
+private:
+    int Report(const CSourceOrigin& origin, const std::string& statement, int id, const char* argument = nullptr)
+    {
+        CMessageSource source = MessageSourceOf(origin);
+        if (argument)
+            WaitDialog(&run_, 0, "dWtE", nullptr, &source, statement.c_str(), id, argument);
+        else
+            WaitDialog(&run_, 0, "dWtE", nullptr, &source, statement.c_str(), id);
+        return kStatusAlreadyReported;
+    }
+    int CheckName(const CMeasureRecord& record);
+    int AddStatement(const std::string& text, const CSourceOrigin& origin, int instance, int block);
+    int Canonicalize(int recordIndex, std::string& text);
+    int Instantiate(int blockIndex, const std::vector<std::string>& arguments, const CMeasureRecord& caller,
+                    int& mainIndex);
+    int FindRecord(const std::string& name, int instance) const;
+    int Order();
+    int CompileAll();
+    int Compile(const std::string& text, const CMeasureRecord& record, std::unique_ptr<CMeasureSet::CCode>& code);
+    int Sampled(const std::string& text, const CMeasureRecord& record, int& index);
+    bool NamesMeasure(const std::string& text) const;
+
+    CG2DDoc& doc_;
+    CThread& run_;
+    CMeasureSet& set_;
+    struct CInstance {
+        int block;
+        std::vector<std::string> arguments;
+        int main;
+    };
+    std::vector<CInstance> instances_;
+    std::vector<std::string> internalNames_;
+};
+
+int CPreparation::CheckName(const CMeasureRecord& record)
+{
+    for (const char* reserved : kReservedNames)
+        if (SameText(record.name, reserved))
+            return Report(record.origin, record.statement, kMsgReservedSymbol, record.name.c_str());
+    for (const CMeasureRecord& other : set_.records)
+        if (&other != &record && other.instance == record.instance && SameText(other.name, record.name))
+            return Report(record.origin, record.statement, kMsgDefineNameInUse, ".MEASURE");
+    return kStatusOk;
+}
+
+int CPreparation::AddStatement(const std::string& text, const CSourceOrigin& origin, int instance, int block)
+{
+    CMeasureParseInput input;
+    input.run = &run_;
+    input.text = text;
+    input.origin = origin;
+    input.currentKind = run_.AnalysisKindNow();
+    CMeasureRecord record;
+    const int status = ParseMeasureStatement(input, record);
+    if (status == 1)
+        return kStatusOk;   // a statement of another analysis
+    if (status != kStatusOk)
+        return status;
+    record.instance = instance;
+    record.block = block;
+    set_.records.push_back(std::move(record));
+    return CheckName(set_.records.back());
+}
+
+int CPreparation::FindRecord(const std::string& name, int instance) const
+{
+    for (size_t i = 0; i < set_.records.size(); ++i)
+        if (set_.records[i].instance == instance && SameText(set_.records[i].name, name))
+            return static_cast<int>(i);
+    return -1;
+}
+
+int CPreparation::Instantiate(int blockIndex, const std::vector<std::string>& given, const CMeasureRecord& caller,
+                              int& mainIndex)
+{
+    const CMeasureBlockDef& block = set_.blocks[static_cast<size_t>(blockIndex)];
+    const int count = static_cast<int>(given.size());
+    if (count < block.required || count > static_cast<int>(block.parameters.size()))
+        return Report(caller.origin, caller.statement, kMsgMeasureParameterCount);
+    // Every position gets its value: the call's, else the default.
+    std::vector<std::string> arguments;
+    for (size_t k = 0; k < block.parameters.size(); ++k)
+        arguments.push_back(k < given.size() && !given[k].empty() ? given[k] : block.defaults[k]);
+    for (const CInstance& instance : instances_) {
+        if (instance.block != blockIndex || instance.arguments.size() != arguments.size())
+            continue;
+        bool same = true;
+        for (size_t k = 0; same && k < arguments.size(); ++k)
+            same = SameText(instance.arguments[k], arguments[k]);
+        if (same) {
+            mainIndex = instance.main;
+            return kStatusOk;
+        }
+    }
+    // A block that calls itself with ever new values would make instances without end.
+    constexpr int kInstanceLimit = 1000;
+    if (set_.instanceCounter >= kInstanceLimit)
+        return Report(caller.origin, caller.statement, kMsgMeasureRecursive, caller.statement.c_str());
+    const int number = ++set_.instanceCounter;
+    const size_t first = set_.records.size();
+    for (const auto& [statement, origin] : block.statements)
+        if (const int status =
+                AddStatement(SubstituteBlockParameters(block, arguments, statement), origin, number, blockIndex))
+            return status;
+    mainIndex = -1;
+    for (size_t i = first; i < set_.records.size(); ++i)
+        if (SameText(set_.records[i].name, block.name))
+            mainIndex = static_cast<int>(i);
+    if (mainIndex < 0)
+        return Report(block.origin, block.text, kMsgMeasureBlockNoMain);
+    for (size_t i = first; i < set_.records.size(); ++i)
+        set_.records[i].mainRecord = mainIndex;
+    set_.records[static_cast<size_t>(mainIndex)].arguments = arguments;
+    instances_.push_back({blockIndex, arguments, mainIndex});
+    return kStatusOk;
+}
+
+// The text with every measure name written as the name table holds it and every block call
+// replaced by the name of its instance's main record; the records named go into the references.
+int CPreparation::Canonicalize(int recordIndex, std::string& text)
+{
+    std::string out;
+    std::vector<std::string> calls;   // the function of every open parenthesis
+    std::string lastWord;
+    size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '"') {
+            const size_t end = text.find('"', i + 1);
+            const size_t stop = end == std::string::npos ? text.size() : end + 1;
+            out += text.substr(i, stop - i);
+            i = stop;
+            continue;
+        }
+        if (std::isdigit(static_cast<unsigned char>(c)) || (c == '.' && i + 1 < text.size() &&
+                                                            std::isdigit(static_cast<unsigned char>(text[i + 1])))) {
+            // A number with its exponent and scale suffix.
+            size_t end = i;
+            while (end < text.size() && (IsMeasureNameChar(text[end]) || text[end] == '.'))
+                ++end;
+            out += text.substr(i, end - i);
+            i = end;
+            lastWord.clear();
+            continue;
+        }
+        if (c == '(' || c == '{') {
+            calls.push_back(c == '(' ? lastWord : std::string());
+            out += c;
+            ++i;
+            lastWord.clear();
+            continue;
+        }
+        if (c == ')' || c == '}') {
+            if (!calls.empty())
+                calls.pop_back();
+            out += c;
+            ++i;
+            lastWord.clear();
+            continue;
+        }
+        if (!IsMeasureNameChar(c)) {
+            out += c;
+            ++i;
+            if (c != ' ' && c != '\t')
+                lastWord.clear();
+            continue;
+        }
+        size_t end = i;
+        while (end < text.size() && IsMeasureNameChar(text[end]))
+            ++end;
+        const std::string word = text.substr(i, end - i);
+        size_t next = end;
+        while (next < text.size() && (text[next] == ' ' || text[next] == '\t'))
+            ++next;
+        const bool call = next < text.size() && text[next] == '(';
+        const bool afterDot = i > 0 && text[i - 1] == '.';
+        const bool nodeArgument = !calls.empty() && TakesNodeNames(calls.back());
+        if (call && !afterDot) {
+            int blockIndex = -1;
+            for (size_t b = 0; b < set_.blocks.size() && blockIndex < 0; ++b)
+                if (SameText(set_.blocks[b].name, word))
+                    blockIndex = static_cast<int>(b);
+            if (blockIndex >= 0) {
+                int depth = 0;
+                size_t close = next;
+                for (; close < text.size(); ++close) {
+                    if (text[close] == '(')
+                        ++depth;
+                    else if (text[close] == ')' && --depth == 0)
+                        break;
+                }
+                if (close >= text.size()) {
+                    const CMeasureRecord& record = set_.records[static_cast<size_t>(recordIndex)];
+                    return Report(record.origin, record.statement, kMsgExpecting, ")");
+                }
+                std::vector<std::string> arguments = SplitMeasureArguments(text.substr(next + 1, close - next - 1));
+                const CMeasureRecord caller = set_.records[static_cast<size_t>(recordIndex)];
+                int mainIndex = -1;
+                if (const int status = Instantiate(blockIndex, arguments, caller, mainIndex))
+                    return status;
+                set_.codes[static_cast<size_t>(recordIndex)]->references.insert(mainIndex);
+                out += "\x01" + std::to_string(mainIndex) + "\x01";
+                i = close + 1;
+                lastWord.clear();
+                continue;
+            }
+        }
+        if (!call && !afterDot && !nodeArgument) {
+            const int instance = set_.records[static_cast<size_t>(recordIndex)].instance;
+            int found = instance ? FindRecord(word, instance) : -1;
+            if (found < 0)
+                found = FindRecord(word, 0);
+            if (found >= 0) {
+                set_.codes[static_cast<size_t>(recordIndex)]->references.insert(found);
+                out += "\x01" + std::to_string(found) + "\x01";
+                i = end;
+                lastWord.clear();
+                continue;
+            }
+        }
+        out += word;
+        lastWord = word;
+        i = end;
+    }
+    text = std::move(out);
+    return kStatusOk;
+}
+
+bool CPreparation::NamesMeasure(const std::string& text) const
+{
+    return text.find('\x01') != std::string::npos;
+}
+
+int CPreparation::Order()
+{
+    const size_t n = set_.records.size();
+    std::vector<bool> placed(n, false);
+    set_.order.clear();
+    for (size_t pass = 0; pass <= n; ++pass) {
+        for (size_t i = 0; i < n; ++i) {
+            if (placed[i])
+                continue;
+            bool ready = true;
+            for (const int reference : set_.codes[i]->references)
+                ready = ready && reference >= 0 && placed[static_cast<size_t>(reference)];
+            if (ready) {
+                placed[i] = true;
+                set_.order.push_back(static_cast<int>(i));
+            }
+        }
+    }
+    if (set_.order.size() == n)
+        return kStatusOk;
+    std::string listing;
+    const CMeasureRecord* firstLeft = nullptr;
+    for (size_t i = 0; i < n; ++i) {
+        if (placed[i] || listing.size() > 1000)
+            continue;
+        const CMeasureRecord& record = set_.records[i];
+        if (!firstLeft)
+            firstLeft = &record;
+        if (!listing.empty())
+            listing += "\n";
+        listing += record.statement;
+        if (record.block >= 0)
+            listing += " from Block " + set_.blocks[static_cast<size_t>(record.block)].name;
+    }
+    return Report(firstLeft->origin, firstLeft->statement, kMsgMeasureRecursive, listing.c_str());
+}
+
+int CPreparation::Compile(const std::string& marked, const CMeasureRecord& record,
+                          std::unique_ptr<CMeasureSet::CCode>& code)
+{
+    // The marks of measure names become the names of the name table.
+    std::string text;
+    for (size_t i = 0; i < marked.size(); ++i) {
+        if (marked[i] != '\x01') {
+            text += marked[i];
+            continue;
+        }
+        const size_t end = marked.find('\x01', i + 1);
+        text += internalNames_[static_cast<size_t>(std::stoi(marked.substr(i + 1, end - i - 1)))];
+        i = end;
+    }
+    code = std::make_unique<CMeasureSet::CCode>();
+    code->header = std::make_unique<CRPNHeader>();
+    code->namesMeasure = NamesMeasure(marked);
+    std::string substituted = text;
+    if (const int failed = run_.SubstituteDefines(text.c_str(), 0x12, substituted)) {
+        WaitDialog(&run_, 0, "E", failed);
+        return kStatusAlreadyReported;
+    }
+    const int kind = run_.AnalysisKindNow();
+    const uint32_t analysisBit = kind >= 0 && kind < 31 ? (1u << kind) : kModeNoAnalysis;
+    CExprNameTable names{static_cast<int32_t>(set_.namePointers.size()), set_.namePointers.data(),
+                         set_.nameKinds.data(), set_.nameValues.data()};
+    CMessageSource where = MessageSourceOf(record.origin);
+    int status;
+    {
+        CExpr expr(&run_);
+        expr.SetExpression(0, run_.circuitDocument, substituted.c_str(), code->header.get(), analysisBit | 0x40,
+                           0x840);
+        expr.document = &doc_;
+        expr.complexMode = IsAcTypeKind(kind) ? 1 : 0;
+        if (where.kind != 0)
+            expr.partContext = &where;
+        expr.SetNameTable(names.count ? &names : nullptr);
+        status = expr.setuprpn();
+    }
+    code->header->perfDocument = &doc_;
+    if (code->header->errorText && *code->header->errorText) {
+        MessagePrintf(&run_, 0, "%s", code->header->errorText);
+        status = kStatusAlreadyReported;
+    }
+    if (status == kStatusOk)
+        return kStatusOk;
+    code.reset();
+    return status == kStatusOutOfMemory ? status : kStatusAlreadyReported;
+}
+
+int CPreparation::Sampled(const std::string& text, const CMeasureRecord& record, int& index)
+{
+    if (NamesMeasure(text)) {
+        CMessageSource source = MessageSourceOf(record.origin);
+        WaitDialog(&run_, 0, "dWtF", nullptr, &source, record.statement.c_str(),
+                   "%%EThe .Measure '%s' reads another measure in an expression it samples at every point; only "
+                   "PARAM, FROM, TO, VAL, TD, AT, the counts and a WHEN right side can name measures.",
+                   record.name.c_str());
+        return kStatusAlreadyReported;
+    }
+    std::unique_ptr<CMeasureSet::CCode> code;
+    if (const int status = Compile(text, record, code))
+        return status;
+    index = static_cast<int>(set_.sampled.size());
+    code->column = index;
+    set_.sampled.push_back(std::move(code));
+    return kStatusOk;
+}
+
+int CPreparation::CompileAll()
+{
+    for (size_t r = 0; r < set_.records.size(); ++r) {
+        const CMeasureRecord& record = set_.records[r];
+        CMeasureSet::CRecordCodes& codes = *set_.codes[r];
+        auto value = [&](const std::string& text, std::unique_ptr<CMeasureSet::CCode>& code) {
+            return text.empty() ? kStatusOk : Compile(text, record, code);
+        };
+        auto count = [&](const std::string& text, std::unique_ptr<CMeasureSet::CCode>& code, bool& last) {
+            last = SameText(text, "LAST");
+            return last ? kStatusOk : value(text, code);
+        };
+        int status = kStatusOk;
+        switch (record.measureClass) {
+        case kMeasureClassSingle:
+            if (record.subKind == kMeasParam && NamesMeasure(record.expression))
+                status = value(record.expression, codes.paramAtEnd);
+            else
+                status = Sampled(record.expression, record, codes.expression);
+            if (!status)
+                status = value(record.fromText, codes.from);
+            if (!status)
+                status = value(record.toText, codes.to);
+            break;
+        case kMeasureClassTrigTarg:
+            for (int s = 0; s < 2 && !status; ++s) {
+                if (!record.given[s])
+                    continue;
+                if (record.edge[s] == kEdgeAt) {
+                    status = value(record.at[s], codes.at[s]);
+                    continue;
+                }
+                status = Sampled(record.trigger[s], record, codes.trigger[s]);
+                if (!status)
+                    status = value(record.val[s], codes.val[s]);
+                if (!status)
+                    status = value(record.td[s], codes.td[s]);
+                if (!status)
+                    status = count(record.count[s], codes.count[s], codes.countLast[s]);
+            }
+            break;
+        case kMeasureClassFindWhen:
+            if (!record.find.empty())
+                status = Sampled(record.find, record, codes.find);
+            if (!status && !record.derivative.empty())
+                status = Sampled(record.derivative, record, codes.derivative);
+            if (record.edgeKind == kEdgeAt) {
+                if (!status)
+                    status = value(record.atText, codes.atText);
+                break;
+            }
+            if (!status)
+                status = Sampled(record.whenLeft, record, codes.whenLeft);
+            if (!status) {
+                if (NamesMeasure(record.whenRight))
+                    status = value(record.whenRight, codes.whenRight);
+                else
+                    status = Sampled(record.whenRight, record, codes.whenRightSampled);
+            }
+            if (!status)
+                status = value(record.tdText, codes.tdText);
+            if (!status)
+                status = count(record.edgeCount, codes.edgeCount, codes.edgeCountLast);
+            break;
+        default:
+            break;
+        }
+        if (status)
+            return status;
+    }
+    return kStatusOk;
+}
+
+int CPreparation::Run()
+{
+    if (run_.measureBlockIndex >= 0 && static_cast<size_t>(run_.measureBlockIndex) < run_.measureBlocks.size()) {
+        const CKeptStatement& open = run_.measureBlocks[static_cast<size_t>(run_.measureBlockIndex)].front();
+        return Report(open.origin, open.text, kMsgMeasureBlockUnclosed);
+    }
+    for (const std::vector<CKeptStatement>& lines : run_.measureBlocks) {
+        if (lines.empty())
+            continue;
+        CMeasureBlockDef block;
+        if (const int status = ParseMeasureBlockLine(&run_, lines.front().text, lines.front().origin, block))
+            return status;
+        for (const CMeasureBlockDef& other : set_.blocks)
+            if (SameText(other.name, block.name))
+                return Report(block.origin, block.text, kMsgDefineNameInUse, ".BEGIN_MEASURE");
+        for (size_t i = 1; i < lines.size(); ++i)
+            block.statements.emplace_back(lines[i].text, lines[i].origin);
+        set_.blocks.push_back(std::move(block));
+    }
+    for (const CKeptStatement& statement : run_.measureStatements)
+        if (const int status = AddStatement(statement.text, statement.origin, 0, -1))
+            return status;
+    // Names and block calls in every text; instances add records as they are met.
+    for (size_t r = 0; r < set_.records.size(); ++r) {
+        set_.codes.push_back(std::make_unique<CMeasureSet::CRecordCodes>());
+        std::vector<std::string> texts;
+        for (const std::string* text : set_.records[r].Texts())
+            texts.push_back(*text);
+        for (std::string& text : texts)
+            if (!SameText(text, "LAST"))   // the count keyword, never a measure of that name
+                if (const int status = Canonicalize(static_cast<int>(r), text))
+                    return status;
+        std::vector<const std::string*> slots = set_.records[r].Texts();
+        for (size_t k = 0; k < slots.size(); ++k)
+            *const_cast<std::string*>(slots[k]) = texts[k];
+    }
+    // The name table: one name per record (an instance's records carry their instance number).
+    for (size_t r = 0; r < set_.records.size(); ++r) {
+        const CMeasureRecord& record = set_.records[r];
+        std::string name = UpperText(record.name);
+        if (record.instance)
+            name += "__" + std::to_string(record.instance);
+        internalNames_.push_back(name);
+    }
+    set_.nameTexts = internalNames_;
+    for (std::string& name : set_.nameTexts)
+        set_.namePointers.push_back(name.data());
+    set_.nameKinds.assign(set_.nameTexts.size(), static_cast<int32_t>(kArgAnalog));
+    set_.nameValues.assign(set_.nameTexts.size(), 0.0);
+    if (const int status = Order())
+        return status;
+    return CompileAll();
+}
+
+double Magnitude(const CComplex& value)
+{
+    return value.im == 0.0 ? value.re : std::hypot(value.re, value.im);
+}
+
+// The computation of the measures of one branch.
+class CBranchComputation {
+public:
+    CBranchComputation(CThread& run, CMeasureSet& set) : run_(run), set_(set) {}
+
+    // The value and status of record r.
+    int Compute(int r, double& value);
+
+private:
+    int Evaluate(CMeasureSet::CCode* code, const CMeasureRecord& record, double& value)
+    {
+        value = 0.0;
+        if (!code)
+            return kStatusOk;
+        CComplex result;
+        code->header->caseIndex = set_.branch;
+        code->header->pointIndex = static_cast<int32_t>(set_.x.empty() ? 0 : set_.x.size() - 1);
+        const int status = code->header->gettotal(&run_.mathErrorContext, &result, nullptr);
+        if (status != kStatusOk) {
+            CMessageSource source = MessageSourceOf(record.origin);
+            const char* text = code->header->errorText ? code->header->errorText : "";
+            WaitDialog(&run_, 0, "dWtF", nullptr, &source, record.statement.c_str(), "%s", text);
+            return kStatusAlreadyReported;
+        }
+        value = Magnitude(result);
+        return kStatusOk;
+    }
+    int Count(CMeasureSet::CCode* code, bool last, const CMeasureRecord& record, int& count)
+    {
+        if (last) {
+            count = kEdgeCountLast;
+            return kStatusOk;
+        }
+        double value = 1.0;
+        if (code)
+            if (const int status = Evaluate(code, record, value))
+                return status;
+        count = static_cast<int>(value);
+        return kStatusOk;
+    }
+    const std::vector<double>& Column(int index) const { return set_.samples[static_cast<size_t>(index)]; }
+    int Search(const std::vector<double>& y, CCrossingSearch& search, double& value);
+
+    CThread& run_;
+    CMeasureSet& set_;
+};
+
+int CBranchComputation::Search(const std::vector<double>& y, CCrossingSearch& search, double& value)
+{
+    search.logX = IsAcTypeKind(run_.AnalysisKindNow());
+    const CCrossingOutcome outcome = SearchCrossing(set_.x, y, search);
+    value = outcome.value;
+    return outcome.status;
+}
+
+int CBranchComputation::Compute(int r, double& value)
+{
+    const CMeasureRecord& record = set_.records[static_cast<size_t>(r)];
+    CMeasureSet::CRecordCodes& codes = *set_.codes[static_cast<size_t>(r)];
+    value = 0.0;
+    if (set_.x.empty())
+        return kMsgMeasureNoValue;
+    int status = kStatusOk;
+    switch (record.measureClass) {
+    case kMeasureClassSingle: {
+        if (record.subKind == kMeasParam) {
+            if (codes.paramAtEnd)
+                return Evaluate(codes.paramAtEnd.get(), record, value);
+            // The expression's value at the branch's first point.
+            value = Column(codes.expression).front();
+            return kStatusOk;
+        }
+        CMeasureWindow window;
+        window.ascending = set_.x.back() >= set_.x.front();
+        window.fromGiven = codes.from != nullptr;
+        window.toGiven = codes.to != nullptr;
+        window.from = set_.x.front();
+        window.to = set_.x.back();
+        if (codes.from && (status = Evaluate(codes.from.get(), record, window.from)))
+            return status;
+        if (codes.to && (status = Evaluate(codes.to.get(), record, window.to)))
+            return status;
+        value = WindowMeasure(record.subKind, set_.x, Column(codes.expression), window);
+        return kStatusOk;
+    }
+    case kMeasureClassTrigTarg: {
+        double sideX[2] = {set_.x.front(), set_.x.back()};
+        for (int s = 0; s < 2; ++s) {
+            if (!record.given[s])
+                continue;
+            if (record.edge[s] == kEdgeAt) {
+                if ((status = Evaluate(codes.at[s].get(), record, sideX[s])))
+                    return status;
+                continue;
+            }
+            CCrossingSearch search;
+            search.rise = record.edge[s] != kEdgeFall;
+            search.fall = record.edge[s] != kEdgeRise;
+            if ((status = Evaluate(codes.val[s].get(), record, search.constantTarget)))
+                return status;
+            search.delayGiven = codes.td[s] != nullptr;
+            if ((status = Evaluate(codes.td[s].get(), record, search.delay)))
+                return status;
+            if ((status = Count(codes.count[s].get(), codes.countLast[s], record, search.count)))
+                return status;
+            if ((status = Search(Column(codes.trigger[s]), search, sideX[s])))
+                return status;
+        }
+        value = sideX[1] - sideX[0];
+        return kStatusOk;
+    }
+    case kMeasureClassFindWhen: {
+        CCrossingSearch search;
+        if (codes.find >= 0) {
+            search.result = CCrossingSearch::kFindValue;
+            search.found = &Column(codes.find);
+        } else if (codes.derivative >= 0) {
+            search.result = CCrossingSearch::kDerivativeValue;
+            search.found = &Column(codes.derivative);
+        }
+        if (record.edgeKind == kEdgeAt) {
+            search.atGiven = true;
+            if ((status = Evaluate(codes.atText.get(), record, search.atX)))
+                return status;
+            return Search(search.found ? *search.found : set_.x, search, value);
+        }
+        search.rise = record.edgeKind != kEdgeFall;
+        search.fall = record.edgeKind != kEdgeRise;
+        std::vector<double> target;
+        if (codes.whenRight) {
+            if ((status = Evaluate(codes.whenRight.get(), record, search.constantTarget)))
+                return status;
+        } else {
+            const std::vector<double>& right = Column(codes.whenRightSampled);
+            const bool varies = std::any_of(right.begin(), right.end(), [&](double v) { return v != right.front(); });
+            if (varies)
+                search.target = &right;
+            else
+                search.constantTarget = right.front();
+        }
+        search.delayGiven = codes.tdText != nullptr;
+        if ((status = Evaluate(codes.tdText.get(), record, search.delay)))
+            return status;
+        if ((status = Count(codes.edgeCount.get(), codes.edgeCountLast, record, search.count)))
+            return status;
+        return Search(Column(codes.whenLeft), search, value);
+    }
+    default:
+        return kStatusOk;
+    }
+}
+
+bool Shown(const CMeasureRecord& record, int index)
+{
+    return record.instance == 0 || record.mainRecord == index;
+}
+
+} // namespace
+
+int MeasureEntryValue(const CANDoc& document, int entry, int branch, double* value)
+{
+    if (entry < 0 || branch < 0 || static_cast<size_t>(entry) >= document.measureResults.size())
+        return -1;
+    const CMeasureResult& result = document.measureResults[static_cast<size_t>(entry)];
+    if (static_cast<size_t>(branch) >= result.values.size())
+        return -1;
+    if (value)
+        *value = result.values[static_cast<size_t>(branch)];
+    return static_cast<size_t>(branch) < result.errorCodes.size() ? result.errorCodes[static_cast<size_t>(branch)] : 0;
+}
+
+int CG2DDoc::PrepareMeasures(CThread& run, bool freshAnalysis)
+{
+    if (freshAnalysis)
+        measureResults.clear();
+    measureSet.reset();
+    if (run.measureStatements.empty() && run.measureBlocks.empty())
+        return kStatusOk;
+    auto set = std::make_shared<CMeasureSet>();
+    CPreparation preparation(*this, run, *set);
+    if (const int status = preparation.Run())
+        return status;
+    if (set->records.empty())
+        return kStatusOk;
+    // The document's results: one entry per record, kept across the runs of the analysis.
+    if (measureResults.size() != set->records.size())
+        measureResults.assign(set->records.size(), {});
+    for (size_t r = 0; r < set->records.size(); ++r)
+        measureResults[r].name = set->records[r].DisplayText();
+    set->samples.assign(set->sampled.size(), {});
+    measureSet = std::move(set);
+    return kStatusOk;
+}
+
+void CG2DDoc::BeginMeasureBranch(int branch)
+{
+    if (!measureSet)
+        return;
+    CMeasureSet& set = *measureSet;
+    set.branch = std::max(branch, 0);
+    set.branchOpen = true;
+    set.pendingValid = false;
+    set.x.clear();
+    for (std::vector<double>& column : set.samples)
+        column.clear();
+}
+
+void CG2DDoc::DropMeasureBranch()
+{
+    if (measureSet && measureSet->branchOpen)
+        BeginMeasureBranch(measureSet->branch);
+}
+
+int CG2DDoc::SampleMeasures(CThread& run, double x, bool commit)
+{
+    if (!measureSet || !measureSet->branchOpen)
+        return kStatusOk;
+    CMeasureSet& set = *measureSet;
+    set.pending.resize(set.sampled.size());
+    set.pendingValid = false;
+    for (size_t i = 0; i < set.sampled.size(); ++i) {
+        CRPNHeader& code = *set.sampled[i]->header;
+        code.caseIndex = set.branch;
+        code.pointIndex = static_cast<int32_t>(set.x.size());
+        CComplex result;
+        const int status = code.gettotal(&run.mathErrorContext, &result, nullptr);
+        if (status != kStatusOk) {
+            if (status == kStatusTextStoredAside && code.errorText)
+                MessagePrintf(&run, 0, "%s", code.errorText);
+            set.branchOpen = false;
+            return kStatusAlreadyReported;
+        }
+        set.pending[i] = Magnitude(result);
+    }
+    set.pendingX = x;
+    set.pendingValid = true;
+    if (commit)
+        CommitMeasureSample();
+    return kStatusOk;
+}
+
+void CG2DDoc::CommitMeasureSample()
+{
+    if (!measureSet || !measureSet->pendingValid)
+        return;
+    CMeasureSet& set = *measureSet;
+    set.x.push_back(set.pendingX);
+    for (size_t i = 0; i < set.samples.size(); ++i)
+        set.samples[i].push_back(set.pending[i]);
+    set.pendingValid = false;
+}
+
+void CG2DDoc::FinishMeasureBranch(CThread& run)
+{
+    if (!measureSet || !measureSet->branchOpen)
+        return;
+    CRunSectionTimer timer(run.runTimes, CRunTimeCounters::kInputOutput);
+    CMeasureSet& set = *measureSet;
+    set.branchOpen = false;
+    const auto branch = static_cast<size_t>(set.branch);
+    std::fill(set.nameValues.begin(), set.nameValues.end(), 0.0);
+    CBranchComputation computation(run, set);
+    for (const int r : set.order) {
+        const CMeasureRecord& record = set.records[static_cast<size_t>(r)];
+        double value = 0.0;
+        int status = computation.Compute(r, value);
+        if (status == kMsgMeasureNoValue || status == kStatusFpZeroDivide) {
+            if (!record.quiet) {
+                CMessageSource source = MessageSourceOf(record.origin);
+                WaitDialog(&run, 0, "dWtE", nullptr, &source, record.statement.c_str(), status);
+            }
+            value = 0.0;
+        }
+        set.nameValues[static_cast<size_t>(r)] = value;
+        CMeasureResult& result = measureResults[static_cast<size_t>(r)];
+        if (result.values.size() <= branch) {
+            result.values.resize(branch + 1, 0.0);
+            result.errorCodes.resize(branch + 1, 0);
+        }
+        result.values[branch] = value;
+        result.errorCodes[branch] = status;
+    }
+    // The "Measurement Values" section of the case.
+    if (!numericOutput.includeNumericOutput || !numericOutput.includeMeasurementValues || optimizerMode)
+        return;
+    if (!run.reportStream)
+        OpenNumericOutput(&run, false);
+    CTextFile* stream = run.reportStream;
+    if (!stream)
+        return;
+    const uint32_t started = TickCount();
+    CNumFormat format;
+    format.Set(numericOutput.otherValuesFormat.c_str());
+    const char delimiter = numericOutput.delimiter ? numericOutput.delimiter : ' ';
+    stream->Write("Measurement Values\n==================\n");
+    stream->Printf("%s\n", ".Measure");
+    for (size_t r = 0; r < set.records.size(); ++r) {
+        const CMeasureRecord& record = set.records[r];
+        if (!Shown(record, static_cast<int>(r)))
+            continue;
+        const CMeasureResult& result = measureResults[r];
+        char number[64] = "Error";
+        if (result.errorCodes[branch] == 0)
+            format.Format(number, sizeof number, result.values[branch], 0, 0);
+        std::string shown = number;
+        const size_t first = shown.find_first_not_of(' ');
+        shown = first == std::string::npos ? shown : shown.substr(first);
+        stream->Printf("%s%c%s\n", record.DisplayText().c_str(), delimiter, shown.c_str());
+    }
+    stream->Write("\n");
+    run.reportTime += static_cast<int32_t>(TickCount() - started);
+}
+
+int CG2DDoc::AddCaseBreakpoints(CThread& run)
+{
+    if (!measureSet)
+        return kStatusOk;
+    CMeasureSet& set = *measureSet;
+    std::vector<CMeasureSet::CCode*> times;
+    for (const std::unique_ptr<CMeasureSet::CRecordCodes>& codes : set.codes) {
+        for (CMeasureSet::CCode* code : {codes->from.get(), codes->to.get(), codes->at[0].get(), codes->at[1].get(),
+                                         codes->atText.get()})
+            if (code && !code->namesMeasure)
+                times.push_back(code);
+    }
+    for (CMeasureSet::CCode* code : times) {
+        CComplex result;
+        if (code->header->gettotal(&run.mathErrorContext, &result, nullptr) != kStatusOk)
+            continue;   // the branch's computation reports it
+        if (result.re > 0.0)
+            if (const int status = run.AddBreakpointAtTime(result.re, 0, 0, kBreakpointAnalog))
+                return status;
+    }
+    return kStatusOk;
+}

@@ -1,0 +1,325 @@
+// .MEASURE statements run by the built program, their results read from the numeric output's
+// "Measurement Values" section:
+//  - transient, AC and DC runs against ngspice-39's .meas on the same netlists (data/measure/*.ref,
+//    which say how they were made) and against closed forms where the two simulators' point grids
+//    differ (a MIN between FROM and TO, DERIV at a time);
+//  - measures named in later measures (PARAM, a WHEN right side, FROM), LAST, TD, a varying WHEN
+//    right side;
+//  - .BEGIN_MEASURE/.END_MEASURE blocks: defaults, shared instances, the instance's own names;
+//  - a measure that finds nothing: "Error" in the section, its message with file and line, exit 2;
+//  - every parse error with its message, the statement's line and exit code 2.
+#include "ac_run_fixture.h"
+#include "reference_data.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitErrors = 2;
+
+// The rows of every "Measurement Values" section of a numeric output, section by section: name ->
+// value text.
+std::vector<std::map<std::string, std::string>> MeasureSections(const std::string& output)
+{
+    std::vector<std::map<std::string, std::string>> sections;
+    std::istringstream lines(output);
+    bool inside = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line == "Measurement Values") {
+            sections.emplace_back();
+            inside = true;
+            continue;
+        }
+        if (!inside || line.rfind("==", 0) == 0 || line == ".Measure")
+            continue;
+        if (line.empty()) {
+            inside = false;
+            continue;
+        }
+        const size_t blank = line.rfind(' ');
+        sections.back()[line.substr(0, blank)] = line.substr(blank + 1);
+    }
+    return sections;
+}
+
+// name value rows of a reference file ('*' lines are its header).
+std::map<std::string, double> NamedReference(const std::string& name)
+{
+    std::map<std::string, double> values;
+    std::istringstream lines(referencedata::DataText("measure", name));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '*')
+            continue;
+        std::istringstream words(line);
+        std::string key;
+        double value = 0.0;
+        words >> key >> value;
+        for (char& c : key)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        values[key] = value;
+    }
+    return values;
+}
+
+class MeasureBatch : public testdoubles::AcRunFixture {
+protected:
+    // The one section of the run's output with extension.
+    std::map<std::string, std::string> Section(const std::string& extension)
+    {
+        const auto sections = MeasureSections(Text(circuit + "." + extension));
+        EXPECT_EQ(sections.size(), 1u) << Text(circuit + "." + extension) << Report();
+        return sections.empty() ? std::map<std::string, std::string>{} : sections.front();
+    }
+    static double Number(const std::map<std::string, std::string>& section, const std::string& name)
+    {
+        const auto it = section.find(name);
+        EXPECT_NE(it, section.end()) << name;
+        return it == section.end() ? NAN : std::stod(it->second);
+    }
+    // Every reference value within rel of its size (and abs near zero).
+    static void ExpectReference(const std::map<std::string, std::string>& section,
+                                const std::map<std::string, double>& reference, double rel,
+                                const std::map<std::string, double>& ownTolerance = {})
+    {
+        ASSERT_FALSE(reference.empty());
+        for (const auto& [name, value] : reference) {
+            const auto own = ownTolerance.find(name);
+            const double tolerance = own != ownTolerance.end() ? own->second : rel;
+            EXPECT_NEAR(Number(section, name), value, tolerance * std::max(std::fabs(value), 1e-12)) << name;
+        }
+    }
+    int RunData(const std::string& name, const std::string& option)
+    {
+        return RunWith(referencedata::DataText("measure", name), option);
+    }
+};
+
+TEST_F(MeasureBatch, TransientMeasuresFollowNgspiceAndTheClosedForms)
+{
+    ASSERT_EQ(RunData("tran.cir", "/T"), kExitOk) << Report();
+    const auto section = Section("TNO");
+    std::map<std::string, double> reference = NamedReference("tran_ngspice.ref");
+    reference.erase("VMIN");
+    // ngspice prints seven digits; both integrate on their own steps (10 us at most here).
+    ExpectReference(section, reference, 2e-5, {{"TRISE", 2e-5}, {"THALF", 2e-5}, {"VAT", 2e-5}});
+    // The pulse reaches 1 V at 1.001 ms: V(OUT) = 1 - exp(-(t - 1.0005 ms) / 1 ms) on the ramp's
+    // middle line. At 2 ms (a breakpoint of the FROM): 1 - exp(-0.9995); its slope there exp(-0.9995)/1 ms.
+    const double at2 = 1.0 - std::exp(-0.9995);
+    EXPECT_NEAR(Number(section, "VMIN"), at2, 2e-5);
+    EXPECT_NEAR(Number(section, "VAT"), at2, 2e-5);
+    // DERIV is the slope of the stored segment that ends at 2 ms: within 0.5 % at 10 us steps.
+    EXPECT_NEAR(Number(section, "DAT"), std::exp(-0.9995) / 1e-3, 0.005 * 368.0);
+    // 10 % to 90 %: 1 ms × ln 9.
+    EXPECT_NEAR(Number(section, "TRISE"), 1e-3 * std::log(9.0), 3e-8);
+}
+
+TEST_F(MeasureBatch, AcMeasuresFollowNgspice)
+{
+    ASSERT_EQ(RunData("ac.cir", "/A"), kExitOk) << Report();
+    const auto section = Section("ANO");
+    // Crossing frequencies are interpolated on the log axis between points 20 per decade apart:
+    // within 0.02 % of ngspice's and of the closed form fc·sqrt(10^0.3 - 1) = 158.78 Hz.
+    ExpectReference(section, NamedReference("ac_ngspice.ref"), 1e-6, {{"F3DB", 2e-4}, {"FDEC", 2e-4}});
+    const double fc = 1.0 / (2.0 * M_PI * 1e-3);
+    EXPECT_NEAR(Number(section, "F3DB"), fc * std::sqrt(std::pow(10.0, 0.3) - 1.0), 0.03);
+    EXPECT_NEAR(Number(section, "G1K"), -10.0 * std::log10(1.0 + std::pow(1e3 / fc, 2.0)), 1e-5);
+}
+
+TEST_F(MeasureBatch, DcMeasuresFollowNgspiceAndTheClosedForms)
+{
+    ASSERT_EQ(RunData("dc.cir", "/D"), kExitOk) << Report();
+    const auto section = Section("DNO");
+    // V(OUT) = V(IN)/2 on 0 .. 5 V: a line, so every trapezoid and interpolation is exact except
+    // RMS, whose square is a parabola (trapezoids on 0.1 V steps: within 2e-4 of sqrt(26/24)).
+    ExpectReference(section, NamedReference("dc_ngspice.ref"), 1e-6, {{"VRMS", 3e-4}});
+    EXPECT_NEAR(Number(section, "VINT"), 6.25, 1e-9);
+    EXPECT_NEAR(Number(section, "VRMS"), std::sqrt(26.0 / 24.0), 2e-4 * 1.04);
+}
+
+TEST_F(MeasureBatch, CrossingsOfASineFollowNgspice)
+{
+    // LAST, TD, FALL=2, FIND ... WHEN, TRIG/TARG with delays and a WHEN whose right side varies.
+    ASSERT_EQ(RunData("sine.cir", "/T"), kExitOk) << Report();
+    const auto section = Section("TNO");
+    ExpectReference(section, NamedReference("sine_ngspice.ref"), 2e-5, {{"VFOUND", 2e-4}});
+    // The rising zeros of the 1 kHz sine: at whole milliseconds.
+    EXPECT_NEAR(Number(section, "TLAST"), 4e-3, 1e-9);
+    EXPECT_NEAR(Number(section, "PER"), 1e-3, 1e-9);
+    // Above 0.5 V from 1/12 to 5/12 of a period.
+    EXPECT_NEAR(Number(section, "WIDE"), 1e-3 / 3.0, 3e-8);
+}
+
+TEST_F(MeasureBatch, MeasuresNameEarlierResults)
+{
+    // Measures that read other measures by name, in whatever order they are written: a PARAM, a
+    // FROM and a WHEN right side.
+    const std::string text =
+        "Sine\nV1 IN 0 SIN(0 1 1k)\nR1 IN OUT 1k\nC1 OUT 0 1u\n.TRAN 5u 4.5m\n.PRINT TRAN V(IN)\n"
+        ".MEASURE TRAN twice PARAM top*2\n"
+        ".MEASURE TRAN top MAX V(IN) FROM=start\n"
+        ".MEASURE TRAN start PARAM 1.3m\n"
+        ".MEASURE TRAN thalf WHEN V(IN)=top/2 CROSS=1\n"
+        ".MEASURE TRAN vstart FIND V(IN) AT=start\n"
+        ".MEASURE TRAN tolast TRIG V(IN) VAL=0 RISE=4\n"
+        ".MEASURE TRAN fromfirst TARG V(IN) VAL=0 RISE=3\n"
+        ".END\n";
+    ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
+    const auto section = Section("TNO");
+    EXPECT_NEAR(Number(section, "START"), 1.3e-3, 1e-15);
+    // From 1.3 ms on the sine still reaches its peak of 1 V (at 2.25 ms), on 5 us steps.
+    EXPECT_NEAR(Number(section, "TOP"), 1.0, 2e-4);
+    EXPECT_NEAR(Number(section, "TWICE"), 2.0 * Number(section, "TOP"), 1e-9);
+    EXPECT_NEAR(Number(section, "THALF"), std::asin(0.5) / (2.0 * M_PI * 1e3), 1e-7);
+    EXPECT_NEAR(Number(section, "VSTART"), std::sin(2.0 * M_PI * 1.3), 1e-4);
+    // A TRIG without TARG runs to the last point, a TARG without TRIG from the first. The rising
+    // zeros are at 0 (the first point's segment starts on 0 V), 1, 2, 3 and 4 ms.
+    EXPECT_NEAR(Number(section, "TOLAST"), 4.5e-3 - 3e-3, 1e-8);
+    EXPECT_NEAR(Number(section, "FROMFIRST"), 2e-3, 1e-8);
+}
+
+TEST_F(MeasureBatch, BlocksMakeOneInstancePerDistinctCall)
+{
+    const std::string text =
+        "Blocks\nV1 IN 0 PULSE(0 1 1m 1u 1u 5m 10m)\nR1 IN OUT 1k\nC1 OUT 0 1u\n.TRAN 10u 8m\n.PRINT TRAN V(OUT)\n"
+        ".BEGIN_MEASURE risetime(sig, lo=0.1, hi=0.9)\n"
+        ".MEASURE TRAN risetime TRIG sig VAL=lo RISE=1 TARG sig VAL=hi RISE=1\n"
+        ".END_MEASURE\n"
+        ".BEGIN_MEASURE span(sig)\n"
+        ".MEASURE TRAN top MAX sig\n"
+        ".MEASURE TRAN bottom MIN sig\n"
+        ".MEASURE TRAN span PARAM top-bottom\n"
+        ".END_MEASURE\n"
+        ".MEASURE TRAN r1 PARAM risetime(V(OUT))\n"
+        ".MEASURE TRAN r2 PARAM risetime(V(OUT), 0.2, 0.8)\n"
+        ".MEASURE TRAN r3 PARAM risetime(V(OUT), 0.1)\n"
+        ".MEASURE TRAN s1 PARAM span(V(IN))*2\n"
+        ".MEASURE TRAN top PARAM 7\n"
+        ".MEASURE TRAN vfirst PARAM V(OUT)+1\n"
+        ".END\n";
+    ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
+    const auto section = Section("TNO");
+    EXPECT_NEAR(Number(section, "R1"), 1e-3 * std::log(9.0), 3e-8);
+    EXPECT_NEAR(Number(section, "R2"), 1e-3 * std::log(4.0), 3e-8);
+    EXPECT_EQ(section.at("R3"), section.at("R1"));
+    // The block's TOP is its own: the statement TOP outside it stays 7.
+    EXPECT_NEAR(Number(section, "S1"), 2.0, 1e-9);
+    EXPECT_NEAR(Number(section, "TOP"), 7.0, 1e-12);
+    // Each instance's main record is listed with its call; r1 and r3 share one.
+    EXPECT_EQ(section.count("RISETIME(V(OUT),0.1,0.9)"), 1u) << Text("circuit.TNO");
+    EXPECT_EQ(section.count("RISETIME(V(OUT),0.2,0.8)"), 1u);
+    EXPECT_EQ(section.count("SPAN(V(IN))"), 1u);
+    // A PARAM that reads the circuit takes the branch's first point (the operating point: 0 V),
+    // not its last (0.13 V).
+    EXPECT_NEAR(Number(section, "VFIRST"), 1.0, 1e-12);
+    EXPECT_EQ(section.size(), 9u) << Text("circuit.TNO");
+}
+
+TEST_F(MeasureBatch, AMeasureThatFindsNothingFailsLoudly)
+{
+    const std::string text =
+        "Nothing\nV1 IN 0 PULSE(0 1 1m 1u 1u 5m 10m)\nR1 IN OUT 1k\nC1 OUT 0 1u\n.TRAN 10u 8m\n.PRINT TRAN V(OUT)\n"
+        ".MEASURE TRAN never WHEN V(OUT)=2\n"
+        ".MEASURE TRAN third TRIG V(OUT) VAL=0.5 CROSS=3 TARG V(OUT) VAL=0.2 CROSS=1\n"
+        ".MEASURE TRAN fine MAX V(OUT)\n"
+        ".END\n";
+    EXPECT_EQ(RunWith(text, "/T"), kExitErrors) << Report();
+    const auto section = Section("TNO");
+    EXPECT_EQ(section.at("NEVER"), "Error");
+    EXPECT_EQ(section.at("THIRD"), "Error");
+    EXPECT_NEAR(Number(section, "FINE"), 1.0 - std::exp(-5.0), 1e-5);
+    const std::string report = Report();
+    EXPECT_NE(report.find("Error Could not find a value."), std::string::npos) << report;
+    EXPECT_NE(report.find("Line:\t7"), std::string::npos) << report;
+    EXPECT_NE(report.find("Line:\t8"), std::string::npos) << report;
+}
+
+TEST_F(MeasureBatch, StatementsOfAnotherAnalysisAreLeftOut)
+{
+    const std::string text = "Other\nV1 IN 0 DC 1 AC 1\nR1 IN OUT 1k\nC1 OUT 0 1u\n.TRAN 10u 1m\n.PRINT TRAN V(OUT)\n"
+                             ".MEAS AC gmax MAX VDB(OUT)\n.MEAS DC dmax MAX V(OUT)\n.MEAS TRAN tmax MAX V(OUT)\n.END\n";
+    ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
+    const auto section = Section("TNO");
+    EXPECT_EQ(section.size(), 1u);
+    EXPECT_NEAR(Number(section, "TMAX"), 1.0, 1e-9);
+}
+
+struct ErrorCase {
+    const char* lines;    // the statements (line 7 on)
+    const char* message;  // the report's text
+    int line = 7;         // the line the message names
+};
+
+TEST_F(MeasureBatch, MalformedStatementsStopTheRunWithTheirMessage)
+{
+    const ErrorCase cases[] = {
+        {".MEASURE TRAN p PARAM =2*V(OUT) FROM=1", "Error A Param measure can not use the From or To keywords."},
+        {".MEASURE TRAN a TRIG AT=1m VAL=2 TARG V(OUT) VAL=0.5 CROSS=1", "Error Can't have 'VAL' with an AT."},
+        {".MEASURE TRAN d DERIV V(OUT) FIND V(IN) AT=1m",
+         "Error The .Measure statement can not have a FIND with a DERIVATIVE function."},
+        {".MEASURE TRAN x FIND V(OUT)", "Error Missing 'WHEN or AT' for 'FIND' in the .Measure statement."},
+        {".MEASURE TRAN x FOO V(OUT)", "Error The .Measure statement does not have a function assigned."},
+        {".MEASURE TRAN x MAX V(OUT) FROM=1m FROM=2m", "Error Can only have one 'FROM' in a .Measure statement."},
+        {".MEASURE TRAN x MAX V(OUT) BETWEEN 1m", "Error Extra text 'BETWEEN 1M' found in a .Measure statement."},
+        {".MEASURE TRAN x TRIG V(OUT) VAL=0.5 VAL=0.6 RISE=1",
+         "Error The .Measure statement can only have one 'VAL' for a TRIG or a TARG keyword."},
+        {".MEASURE TRAN x TRIG V(OUT) VAL=0.5 RISE=1 FALL=1",
+         "Error A .Measure can only have a single CROSS, RISE, FALL, or AT keyword for a TRIG or TARG measure "
+         "function."},
+        {".MEASURE TRAN x TRIG V(OUT) RISE=1", "Error Missing 'VAL' for 'TRIG' in the .Measure statement."},
+        {".MEASURE TRAN x WHEN V(OUT)=0.5 RISE=1 FALL=2",
+         "Error A .Measure using a FIND/WHEN function can only have a single CROSS, RISE, or FALL keyword."},
+        {".MEASURE TRAN x WHEN V(OUT)=0.5 TD=1m TD=2m",
+         "Error The .Measure statement can only have one 'TD' for a FIND/WHEN function."},
+        {".MEASURE TRAN x FIND V(OUT) WHEN V(IN)=0.5 FIND V(IN)",
+         "Error The .Measure statement can not have a FIND after a WHEN."},
+        {".MEASURE TRAN x FIND V(OUT) AT=1m TD=1m", "Error Can't have 'TD' with an AT."},
+        {".MEASURE TRAN x WHEN V(OUT) 0.5", "Error Missing '=' for 'WHEN' in the .Measure statement."},
+        {".MEASURE TRAN Period MAX V(OUT)", "Error Illegal use of reserved variable or symbol, 'PERIOD'."},
+        {".MEASURE TRAN x MAX V(OUT)\n.MEASURE TRAN X MIN V(OUT)",
+         "Error The NAME in a .MEASURE statement is already used in another statement.", 8},
+        {".MEASURE TRAN a PARAM b\n.MEASURE TRAN b PARAM a", "is recursive."},
+        {".MEASURE TRAN x AVG V(OUT)-y\n.MEASURE TRAN y MAX V(OUT)",
+         "reads another measure in an expression it samples at every point"},
+        // A quantity the circuit does not have.
+        {".MEASURE TRAN x MAX V(NOPE)", "Error Can't find label 'NOPE'"},
+        {".MEASURE TRAN x MAX NOSUCH", "NOSUCH"},
+        {".BEGIN_MEASURE 1abc\n.END_MEASURE", "Error Illegal identifier in .BEGIN_MEASURE statement."},
+        {".BEGIN_MEASURE\n.END_MEASURE", "Error Missing identifier in .BEGIN_MEASURE."},
+        {".BEGIN_MEASURE bl(a\n.END_MEASURE", "Error Expecting ')'."},
+        {".BEGIN_MEASURE bl(a) junk\n.END_MEASURE", "Error Extra text 'JUNK' found."},
+        {".BEGIN_MEASURE bl(a)\n.MEASURE TRAN other MAX a\n.END_MEASURE\n.MEASURE TRAN z PARAM bl(V(OUT))",
+         "Error The name specified in the .BEGIN_MEASURE line must be present in the block."},
+        {".BEGIN_MEASURE bl(a)\n.MEASURE TRAN bl MAX a\n.END_MEASURE\n.MEASURE TRAN z PARAM bl()",
+         "Error The wrong number of parameters are specified in the measurement call.", 10},
+        {".BEGIN_MEASURE bl(a)\n.MEASURE TRAN bl MAX a",
+         "Error The .BEGIN_MEASURE is missing the corresponding .END_MEASURE."},
+        {".BEGIN_MEASURE bl(a)\n.MEASURE TRAN bl MAX a\n.DEFINE X 1\n.END_MEASURE",
+         "Error Only .Measure statements are allowed in a .BEGIN_MEASURE / .END_MEASURE block.", 9},
+        {".BEGIN_MEASURE bl(a)\n.OPTIONS GMIN=1e-12\n.END_MEASURE",
+         "Error Only .Measure statements are allowed in a .BEGIN_MEASURE / .END_MEASURE block.", 8},
+        // A block that calls itself: with the same values, and with new values at every call.
+        {".BEGIN_MEASURE bl(a)\n.MEASURE TRAN bl PARAM bl(a)\n.END_MEASURE\n.MEASURE TRAN z PARAM bl(1)",
+         "from Block BL' is recursive.", 10},
+        {".BEGIN_MEASURE bl(a)\n.MEASURE TRAN bl PARAM bl(a+1)\n.END_MEASURE\n.MEASURE TRAN z PARAM bl(1)",
+         "is recursive.", 8},
+    };
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(c.lines);
+        const std::string text = std::string("E\nV1 IN 0 PULSE(0 1 1m 1u 1u 5m 10m)\nR1 IN OUT 1k\nC1 OUT 0 1u\n"
+                                             ".TRAN 10u 8m\n.PRINT TRAN V(OUT)\n") +
+                                 c.lines + "\n.END\n";
+        EXPECT_EQ(RunWith(text, "/T"), kExitErrors) << Report();
+        const std::string report = Report();
+        EXPECT_NE(report.find(c.message), std::string::npos) << report;
+        EXPECT_NE(report.find("Line:\t" + std::to_string(c.line)), std::string::npos) << report;
+    }
+}
+
+} // namespace
