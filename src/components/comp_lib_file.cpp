@@ -487,8 +487,14 @@ int ReadCompDefLines(CCompDef& definition, const std::vector<std::string>& lines
         if (status != kStatusOk)
             return status;
     }
-    if (!named)
-        return fail(0, "the definition has no Name");
+    if (!named) {
+        // The fault lies with the section as a whole: line 0 names its header.
+        if (fault) {
+            fault->line = 0;
+            fault->reason = "the definition has no Name";
+        }
+        return kStatusBadLine;
+    }
     definition.NamePinsByKind();
     definition.pinCount = static_cast<int>(definition.pins.size());
     if (definition.compKind == kKindRowNPort && definition.data1 == 0)

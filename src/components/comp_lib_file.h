@@ -102,7 +102,8 @@ std::string ComponentLibraryText(const CCompLibFile& file);
 // With usedAliasesOnly only the aliases marked used are written.
 std::string CompDefSectionText(const CCompDef& definition, bool usedAliasesOnly);
 // Reads one compdef section's key lines (without their line ends) into the definition. 0, or 15009
-// with the fault's line (counted from the section's first key line, from 1) and reason.
+// with the fault's line (counted from the section's first key line, from 1; 0 for the section as a
+// whole, a definition without a name) and reason.
 int ReadCompDefLines(CCompDef& definition, const std::vector<std::string>& lines, CCompLibFault* fault);
 
 // Writes the library to its path. A library that may not be written, or whose file changed on the

@@ -2,6 +2,7 @@
 
 #include "components/comp_kind_table.h"
 #include "models/library_path.h"
+#include "platform/folders.h"
 #include "support/recent_list.h"
 #include "support/status_codes.h"
 #include "support/text_scan.h"
@@ -71,6 +72,11 @@ std::vector<std::unique_ptr<CCompLibFile>>& ComponentFiles()
 
 std::string DefaultComponentLibraryPath()
 {
+    // A library of the user's own in the root folder stands before the shipped one.
+    const std::string own = MakeRootPath(kDefaultComponentLibraryName);
+    std::error_code ownError;
+    if (std::filesystem::is_regular_file(own, ownError))
+        return own;
     const std::vector<std::string>& folders = LibraryFolders();
     for (const std::string& folder : folders) {
         const std::string candidate = folder + "/" + kDefaultComponentLibraryName;

@@ -3,8 +3,9 @@
 // stands in for a definition found nowhere, the current part and the recently placed components.
 //
 // The list starts empty; the first lookup loads it (EnsureComponentLibraries): the files set by
-// SetComponentLibraryPaths, or, when none are set, the program's default library "ondrix.cmp"
-// found in the library folders (models/library_path.h), where NOM.LIB is found.
+// SetComponentLibraryPaths, or, when none are set, the program's default library "ondrix.cmp": the
+// root folder's (a library of the user's own) when there is one, else the first found in the
+// library folders (models/library_path.h), where NOM.LIB is found.
 #pragma once
 #include "components/comp_lib_file.h"
 
@@ -20,7 +21,8 @@ constexpr int kFirstPlacementCommand = 25000;
 
 // ---- the list ----
 std::vector<std::unique_ptr<CCompLibFile>>& ComponentFiles();
-// The default library's path: the first library folder that holds it, else the first folder's.
+// The default library's path: the root folder's, else the first library folder that holds it,
+// else the first folder's.
 std::string DefaultComponentLibraryPath();
 // The index of the file of that path (any case); -1 when none.
 int FindComponentFile(const std::string& path);
