@@ -19,6 +19,7 @@ namespace {
 
 constexpr int kMsgFileFault = 29850;   // "%EBad format in loading file '%s'.\nSection [%s], line %d: %s."
 constexpr int kRecentComponentCount = 10;
+constexpr int kMsgNoComponentLibrary = 31404;   // no library could be loaded
 
 struct CLibraryState {
     std::vector<std::unique_ptr<CCompLibFile>> files;
@@ -194,6 +195,12 @@ int EnsureComponentLibraries()
     for (const std::string& path : state.paths)
         AddComponentFile(path);
     state.loadStatus = LoadAllComponentFiles(true);
+    if (state.files.empty()) {
+        // Not even the default library: no schematic can find its parts.
+        WaitDialog(nullptr, 0, "E", kMsgNoComponentLibrary);
+        if (state.loadStatus == kStatusOk)
+            state.loadStatus = kStatusAlreadyReported;
+    }
     return state.loadStatus;
 }
 

@@ -260,6 +260,9 @@ TEST(ComponentLibraryBatch, AMalformedLibraryIsNamedWithItsLine)
     EXPECT_NE(report.find("Section [compdef], line " + std::to_string(line) + ": 'Flux Capacitor' is no component kind."),
               std::string::npos)
         << report;
+    EXPECT_NE(report.find("No component library could be loaded: schematic circuits cannot be opened."),
+              std::string::npos)
+        << report;
     EXPECT_NE(report.find("Component(s) not found."), std::string::npos) << report;
     EXPECT_FALSE(std::filesystem::exists(dir / "rc_filter.TNO"));
     EXPECT_EQ(OnlyTable(dir, "rc_text.TNO").rows.size(), 51u);

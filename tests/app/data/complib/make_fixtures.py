@@ -1,3 +1,9 @@
+"""Writes the schematic fixtures devices.cir and animated.cir of tests/app/complib_batch_test.cpp.
+
+Every part is placed in a cell of its own, with no wires: each pin gets a node-name grid text (or a
+Ground part), and texts of equal name join their nets. Pin offsets are those of the shipped library
+(data/library/ondrix.cmp). Usage: make_fixtures.py <folder>
+"""
 import sys
 CRLF="\r\n"
 # pin offsets in grid units, as in data/library/ondrix.cmp
