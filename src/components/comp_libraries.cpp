@@ -201,6 +201,8 @@ int EnsureComponentLibraries()
         if (state.loadStatus == kStatusOk)
             state.loadStatus = kStatusAlreadyReported;
     }
+    // The part the next placement uses: the newest recent component, else the first one found.
+    SelectFirstRecentComponent();
     return state.loadStatus;
 }
 

@@ -3,6 +3,7 @@
 // faults), the library list (loading, lookup by name, search with wildcards, saving read-only and
 // changed files), the recent components and the Parts List text. Every expectation is the rule of
 // the library format or of the lookup worked by hand on the small texts here.
+#include "support/section_file.h"
 #include "components/comp_kind_table.h"
 #include "components/comp_libraries.h"
 #include "support/recent_list.h"
@@ -511,6 +512,40 @@ TEST(CompGroups, DepthLimitAndPaths)
     EXPECT_EQ(made->name, "circuit");
     EXPECT_EQ(tree.FindOrAddPath("IMPORT\nCircuit"), made);
     EXPECT_NE(made->id, made->parent->id);
+}
+
+} // namespace
+
+namespace {
+
+// The recent components keep their own settings section lines: "Max" and one "COMPONENT_<n>" key
+// per entry, newest first; read back into the same list.
+TEST(RecentComponentsSettings, WrittenAndReadAsTheirSection)
+{
+    CRecentList& history = RecentComponents();
+    history.FreeAll();
+    AddRecentComponent("Resistor");
+    AddRecentComponent("NPN");
+    std::string out;
+    {
+        CSectionFile f;
+        f.OpenString(&out);
+        EXPECT_EQ(history.Serialize(&f, 0), 0);
+        f.Close();
+    }
+    EXPECT_EQ(out, "Max=10\nCOMPONENT_1=NPN\nCOMPONENT_2=Resistor\n");
+    history.FreeAll();
+    TempDir dir;
+    WriteBytes(dir / "s.dat", "[Last Used Components]\r\nMax=10\r\nCOMPONENT_1=Diode\r\n");
+    {
+        CSectionFile f;
+        ASSERT_EQ(f.OpenInput((dir / "s.dat").c_str()), 0);
+        f.IsKeyLine();
+        EXPECT_EQ(history.Serialize(&f, 0), 0);
+        f.Close();
+    }
+    EXPECT_STREQ(history.names[0], "Diode");
+    history.FreeAll();
 }
 
 } // namespace
