@@ -21,7 +21,9 @@
 //    library is written); a carried definition that names no kind stops the file with its section
 //    and line; a missing definition still says "Component(s) not found.".
 //  - a malformed library in the root folder is named with its file, section and line, and the
-//    schematic that needs it is not run (exit code 2).
+//    schematic that needs it is not run (exit code 2);
+//  - a shipped part whose kind no device family builds yet (the "Timer") opens and stops its run
+//    with "This kind of part cannot be simulated yet." naming the part (exit code 2).
 #include "shell_command.h"
 #include "../common/temp_dir.h"
 #include "../common/value_table.h"
@@ -267,6 +269,23 @@ TEST(ComponentLibraryBatch, AMalformedLibraryIsNamedWithItsLine)
     EXPECT_FALSE(std::filesystem::exists(dir / "rc_filter.TNO"));
     EXPECT_EQ(OnlyTable(dir, "rc_text.TNO").rows.size(), 51u);
     EXPECT_EQ(ReadBytes(dir / "root/ondrix.cmp"), library);
+}
+
+TEST(ComponentLibraryBatch, AShippedPartThatCannotBeSimulatedYetSaysSo)
+{
+    TempDir dir;
+    std::string rc = ReadBytes(Fixture("cirfile", "rc_filter.cir"));
+    rc.replace(rc.find("Name=Capacitor"), std::string("Name=Capacitor").size(), "Name=Timer");
+    WriteBytes(dir / "timer.cir", rc);
+    WriteBytes(dir / "rc_text.cir", kRcText);
+    WriteBytes(dir / "runs.bat", "timer.cir /T\nrc_text.cir /T\n");
+    EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors);
+    const std::string report = ReadText(dir, "runs.DOC") + ReadText(dir, "stderr.txt");
+    EXPECT_NE(report.find("timer.cir Error This kind of part cannot be simulated yet.\n\tPart:\tC1\n"), std::string::npos)
+        << report;
+    EXPECT_EQ(report.find("Component(s) not found."), std::string::npos) << report;
+    EXPECT_FALSE(std::filesystem::exists(dir / "timer.TNO"));
+    EXPECT_EQ(OnlyTable(dir, "rc_text.TNO").rows.size(), 51u);
 }
 
 } // namespace
