@@ -5,8 +5,9 @@ One definition for every named row of the component-kind table, the names older 
 use ("V", "I", "Voltage Source", "Current Source"), and parts named after the models of NOM.LIB
 (mask 0x80: the component's name is its model's name). Pin layouts are this program's own, in grid
 units from the part's position. The draft's pin names are placeholders: the shipped file is the
-draft read and written once by the program (tests/components/comp_library_data_test.cpp
-NormalisedText), which names every pin by its kind.
+draft read and written once by the program's library writer (ComponentLibraryText), which names
+every pin by its kind; tests/components/shipped_library_test.cpp checks that the shipped file is
+in the writer's form.
 
 Usage: make_component_library.py > draft.cmp
 """
