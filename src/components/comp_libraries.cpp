@@ -52,7 +52,7 @@ void ShowLoadFailure(const std::string& path, int status, const CCompLibFault& f
     else if (status == kMsgCantReadVersion || status == kMsgBinaryCompLibrary)
         WaitDialog(nullptr, 0, "E", status, path.c_str());
     else
-        WaitDialog(nullptr, 0, "fE", path.c_str(), status);
+        WaitDialog(nullptr, 0, "fE", path.c_str(), status);   // the file's name, then the status's text
 }
 
 bool FieldMatches(const std::string& field, const std::string& text, bool beginningOfLine)

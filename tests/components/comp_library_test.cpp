@@ -347,6 +347,18 @@ TEST_F(Libraries, AFileThatFailsIsDroppedNamedAndTheOthersLoad)
     ASSERT_EQ(messages.presenter.boxes.size(), 1u);
     EXPECT_EQ(messages.presenter.boxes[0].text, "Bad format in loading file '" + (dir / "bad.cmp") +
                                                     "'.\nSection [compdef], line 8: 'Nothing' is no component kind.");
+    // A file that is no component library, and one of another version: named with their path.
+    WriteBytes(dir / "other.cmp", Lines({"[Main]", "FileType=CIR", "Version=10.00"}));
+    WriteBytes(dir / "old.cmp", Lines({"[Main]", "FileType=CMP", "Version=9.00"}));
+    messages.presenter.boxes.clear();
+    SetComponentLibraryPaths({dir / "other.cmp", dir / "old.cmp", good});
+    EXPECT_EQ(EnsureComponentLibraries(), kStatusAlreadyReported);
+    EXPECT_EQ(ComponentFiles().size(), 1u);
+    ASSERT_EQ(messages.presenter.boxes.size(), 2u);
+    EXPECT_NE(messages.presenter.boxes[0].text.find("This File is not a recognizable format."), std::string::npos);
+    EXPECT_NE((messages.presenter.boxes[0].text + messages.presenter.boxes[0].infoText).find(dir / "other.cmp"),
+              std::string::npos);
+    EXPECT_EQ(messages.presenter.boxes[1].text, "Can't read the version of " + (dir / "old.cmp") + ".");
     // A failure without a report gives the read's own status.
     SetComponentLibraryPaths({});
     AddComponentFile(dir / "bad.cmp");
