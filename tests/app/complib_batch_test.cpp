@@ -8,7 +8,8 @@
 //    10 V by 10/(1k + 10) and the open one by 1MEG/(1MEG + 1k) (1e-9); the conducting MOSFET sits
 //    in its triode region, where the level-1 current 1m·(VGS − VTO − VDS/2)·VDS·(1 + 0.02·VDS)
 //    equals the drain load's current (10 − VD)/10k (1e-4 relative: the junction leakage of the
-//    drain); once settled the follower's output stays within 2 mV of its input (VOFF 1 mV, gain
+//    drain); the settled states agree with ngspice-39's operating points of the circuit without its
+//    op-amp (data/complib/devices_op.ref, which says how it was made) within 1e-5; once settled the follower's output stays within 2 mV of its input (VOFF 1 mV, gain
 //    200k).
 //  - data/complib/animated.cir: the animated SPST and SPDT switches, the loop-gain probe, a meter
 //    (voltmeter) and a bar: closed and "Up" switches divide 10 V by 1/(1k + 1) (RON 1), the open
@@ -24,6 +25,7 @@
 //    schematic that needs it is not run (exit code 2);
 //  - a shipped part whose kind no device family builds yet (the "Timer") opens and stops its run
 //    with "This kind of part cannot be simulated yet." naming the part (exit code 2).
+#include "reference_data.h"
 #include "shell_command.h"
 #include "../common/temp_dir.h"
 #include "../common/value_table.h"
@@ -138,6 +140,25 @@ TEST(ComponentLibraryBatch, DeviceSchematicRunsAsItsSpiceText)
         }
     }
     EXPECT_GE(on, 7);
+
+    // Against ngspice-39's operating points of the circuit without its op-amp (whose 100 nA input
+    // bias moves them by less than 1e-5 relative): the settled rows of each state.
+    const std::vector<std::vector<double>> reference = referencedata::Reference("complib", "devices_op.ref");
+    ASSERT_EQ(reference.size(), 2u);
+    int compared = 0;
+    for (size_t i = 0; i < t.size(); ++i) {
+        const bool high = t[i] > 0.15e-3 - 1e-9 && t[i] < 0.51e-3;
+        const bool low = t[i] < 0.1e-3 || t[i] > 0.6e-3;
+        if (!high && !low)
+            continue;
+        const std::vector<double>& r = reference[high ? 0 : 1];
+        ASSERT_EQ(r.size(), 3u);
+        EXPECT_NEAR(vd[i], r[0], 1e-5 * r[0]) << t[i];
+        EXPECT_NEAR(vs[i], r[1], 1e-5 * r[1]) << t[i];
+        EXPECT_NEAR(sw[i], r[2], 1e-5 * r[2]) << t[i];
+        ++compared;
+    }
+    EXPECT_GE(compared, 15);
 }
 
 constexpr const char* kAnimatedStandIns =
