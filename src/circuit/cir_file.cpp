@@ -5,7 +5,7 @@
 #include "circuit/circuit_records.h"
 #include "circuit/comp_queries.h"
 #include "circuit/node_numbering.h"
-#include "components/starter_library.h"
+#include "components/comp_libraries.h"
 #include "netlist/run_object.h"
 #include "plots/analysis_limits.h"
 #include "plots/g2d_doc.h"
@@ -438,7 +438,12 @@ private:
         std::string wanted = name;
         if (file_.version < 0x80000 && (wanted == "I" || wanted == "V"))
             wanted = wanted == "I" ? "Current Source" : "Voltage Source";
-        if (const CCompDef* definition = FindStarterCompDef(wanted.c_str()))
+        // A definition the file carries that the libraries lack, or hold in another form, first.
+        for (const auto& [carriedName, carried] : embeddedRenames_)
+            if (strcasecmp(carriedName.c_str(), wanted.c_str()) == 0)
+                return carried;
+        // Files of version 4.00 may bind to the "Short" kind; every other skips it.
+        if (const CCompDef* definition = FindCompDef(wanted.c_str(), nullptr, file_.version != 0x40000))
             return definition;
         const std::string quoted = "'" + name + "'";
         bool listed = false;
@@ -1018,6 +1023,7 @@ private:
         // document opens (ApplyCarriedLimits): every line of them must be a key and its value.
         const bool keyed = strcasecmp(name, "Limits") == 0 || strcasecmp(name, "WaveForm") == 0 ||
                            strcasecmp(name, "Stepping") == 0;
+        std::vector<int> lineEnds;
         while (file_.IsKeyLine()) {
             file_.keyLineEnd = file_.Tell();
             const char* line = file_.curLine ? file_.curLine : "";
@@ -1032,9 +1038,36 @@ private:
                     return file_.Fault(std::string("the line '") + line + "' has no key before its '='");
             }
             kept.lines.emplace_back(line);
+            lineEnds.push_back(file_.keyLineEnd);
+        }
+        if (file_.status == kStatusOk && strcasecmp(name, "CompDef") == 0) {
+            const int status = EmbeddedDefinition(kept.lines, lineEnds);
+            if (status != kStatusOk)
+                return status;
         }
         doc_.circuitFile.keptSections.push_back(std::move(kept));
         return file_.status;
+    }
+
+    // A definition the circuit file carries ("CompDef"): when the libraries hold the same one (or
+    // one that differs only in its shapes) the circuit uses the library's; otherwise the circuit's
+    // components of that name use the carried one. Nothing is written into the user's libraries:
+    // a circuit file opened from anywhere never changes them.
+    int EmbeddedDefinition(const std::vector<std::string>& lines, const std::vector<int>& lineEnds)
+    {
+        CCompDef definition;
+        CCompLibFault fault;
+        if (ReadCompDefLines(definition, lines, &fault) != kStatusOk) {
+            const size_t at = fault.line > 0 ? static_cast<size_t>(fault.line - 1) : 0;
+            return file_.Fault("the definition " + fault.reason, at < lineEnds.size() ? lineEnds[at] : -1);
+        }
+        const CCompDef* library = FindCompDef(definition.name.c_str(), nullptr, true);
+        if (library && CompareCompDefs(definition, *library) != 1)
+            return kStatusOk;
+        doc_.circuitFile.carriedDefinitions.push_back(std::move(definition));
+        const CCompDef& carried = doc_.circuitFile.carriedDefinitions.back();
+        embeddedRenames_.emplace_back(carried.name, &carried);
+        return kStatusOk;
     }
 
     // Section and page indexes of every record made usable; the run section chosen.
@@ -1107,6 +1140,8 @@ private:
     CCirFile& file_;
     CCTDoc& doc_;
     CThread& run_;
+    // The carried definitions the circuit's components bind to by name, before the libraries.
+    std::vector<std::pair<std::string, const CCompDef*>> embeddedRenames_;
     bool mainRead_ = false;
     int objectCountLine_ = -1;
     int textCountLine_ = -1;

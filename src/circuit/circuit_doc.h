@@ -7,7 +7,10 @@
 #include "circuit/listing_settings.h"
 #include "engine/newton.h"
 
+#include "components/comp_def.h"
+
 #include <array>
+#include <list>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -35,6 +38,9 @@ struct CCircuitFileState {
     // The definitions the file names that were found nowhere ("'name', 'name'"); their components
     // hold a placeholder, so the circuit is not the one the file describes.
     std::string missingComponents;
+    // The definitions the file carries that the loaded libraries lack or hold in another form: the
+    // circuit's components of those names are bound to them.
+    std::list<CCompDef> carriedDefinitions;
 };
 
 // Document kinds.

@@ -27,19 +27,7 @@ constexpr PinNaming kPinNames[] = {
     {kCompVSpice, {"Plus", "Minus"}},
 };
 
-constexpr int kHighestKind = 255;
-
 } // namespace
-
-int FindCompKindByName(const char* displayName)
-{
-    if (!displayName || !*displayName)
-        return -1;
-    for (int kind = 0; kind <= kHighestKind; ++kind)
-        if (const CCompKindRow* row = FindCompKindRow(kind); row && strcasecmp(row->name, displayName) == 0)
-            return kind;
-    return -1;
-}
 
 int FindDevicePin(int compKind, const char* pinName)
 {

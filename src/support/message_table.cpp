@@ -389,6 +389,7 @@ constexpr MessageRow kMessageTable[] = {
     {13995, "Running Intermodulation Distortion Analysis"},
     {13996, "Running Stability Analysis"},
     {14000, "%EThe high and low values in the Noise Frequency Range must be non-zero."},
+    {14051, "%ECan't read the version of %s."},
     // Model parameter checks; the arguments are the parameter's name and value.
     {14070, "%E%s=%g Value must be greater than zero."},
     {14071, "%E%s=%g Value must be greater than or equal to zero."},
@@ -633,6 +634,13 @@ constexpr MessageRow kMessageTable[] = {
     // A statement that is read but not run yet.
     {29995, "%EThe %s statement cannot be run yet."},
     {29996, "%EThe .ARRAY '%s' has more than 1000000 elements."},
+    // Component libraries.
+    {31400, "%EThe component library '%s' may not be written: its changes were not saved."},
+    {31401, "%EThe component library '%s' was changed on the disk since it was read: its changes were not saved, the file stays as it is."},
+    {31402, "%EThe name '%s' holds a quote or a line break: it cannot be entered into the library index."},
+    {31403, "%EThe library file '%s' could not be copied into the library folder: %s."},
+    {31404, "%ENo component library could be loaded: schematic circuits cannot be opened."},
+    {31405, "%EThe component library '%s' is in an older binary form, which cannot be read yet."},
 };
 
 constexpr bool IdsAscendUnique()

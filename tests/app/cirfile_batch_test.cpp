@@ -15,8 +15,8 @@
 //    relative; the DC sweep follows V(OUT) = V1 with no current in R1 (the capacitor is open), the AC
 //    magnitude 1/sqrt(1 + (f/fc)^2) with fc = 1/(2 pi R C) = 159.155 Hz within 2e-6 relative (the printed digits), and the
 //    -3 dB corner found by interpolating the printed points lies within 1 % of fc;
-//  - a common-emitter amplifier schematic (data/cirfile/amplifier.cir: an NPN of the starter
-//    library biased by a 47k/10k divider, RC 4.7k, RE 1k, a 10 mV 1 kHz input through 10 uF) runs
+//  - a common-emitter amplifier schematic (data/cirfile/amplifier.cir: an NPN of the shipped
+//    component library biased by a 47k/10k divider, RC 4.7k, RE 1k, a 10 mV 1 kHz input through 10 uF) runs
 //    its transient and its supply sweep as its SPICE text does (1e-9 relative); at 12 V the
 //    collector sits near the hand calculation of the bias (VC = VCC - RC IC, IC from the divider's
 //    Thevenin source with VBE 0.65 V and beta 100: 5.74 V, within 0.35 V for VBE and the Early
