@@ -224,16 +224,6 @@ int CG2DDoc::ReadCaseTemperature(CThread& run, int field, double* temperature)
     return kStatusAlreadyReported;
 }
 
-int CG2DDoc::BuildStepValues(CThread* run)
-{
-    const int field = GetTemperatureFieldIndex(analysisKind);
-    if (!run || field < 0)
-        return kStatusOk;
-    if (const int status = ReadTemperatureField(*run, field, &analysisTemperature))
-        return status;
-    return std::fabs(analysisTemperature) <= kTemperatureLimit ? kStatusOk : kStatusAlreadyReported;
-}
-
 void CG2DDoc::TakeTemperatureText(CThread& run)
 {
     const int field = GetTemperatureFieldIndex(analysisKind);
@@ -369,6 +359,7 @@ void CG2DDoc::ResetForSpiceText()
     watchList.clear();
     worstCaseOutputs.clear();
     temperatureFromTemp = 0;
+    temperatureMethod = 0;
 }
 
 void CG2DDoc::MarkUsedSymbols(CThread* run)
