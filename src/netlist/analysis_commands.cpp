@@ -608,6 +608,13 @@ int CThread::DotStep(const char* statement)
         read.flags |= kStepComponent;
         read.name = word;
         read.parameter = TrimmedCopy(attribute);
+        // A part's attribute in parentheses: Q1(BF), C1(IC).
+        AdvanceSpace(&cursor, 0);
+        if (*cursor == '(') {
+            SkipCharacter(&cursor, '(');
+            read.parameter = NextWord(&cursor);
+            SkipCharacter(&cursor, ')');
+        }
     }
 
     const char* beforeList = cursor;

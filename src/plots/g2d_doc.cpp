@@ -74,6 +74,7 @@ void CG2DDoc::SetRunOrder(int position, int slot)
 int CG2DDoc::GenerateThreads(SlotRoutineFn perSlot, void* argument)
 {
     runCounters[0] = runCounters[1] = 0;
+    transientTotals = CCaseTotals{};
     firstFailingStatus = 0;
     batchCount = 0;
     CCTDoc* circuit = circuitDocument;
@@ -195,8 +196,15 @@ int CG2DDoc::RunCase(RunRoutineFn routine, void* argument, double valueA, double
     const int kind = run->AnalysisKindNow();
     if (kind == kHarmonicDistortion || kind == kIntermodulationDistortion)
         FillDistortionStepping(run);
-    if (!optimizerRun)
+    if (!optimizerRun) {
         run->RunRoutine(routine, argument);
+        if (kind == kAnalysisTransient || kind == kHarmonicDistortion || kind == kIntermodulationDistortion) {
+            transientTotals.iterations += run->tranLoop.iterationCount;
+            transientTotals.rejected += run->tranLoop.rejectedCount;
+            transientTotals.accepted += run->tranLoop.acceptedCount;
+            ++transientTotals.cases;
+        }
+    }
     return setupStatus;
 }
 

@@ -91,6 +91,14 @@ public:
     int32_t firstFailingStatus = 0;
     int32_t optimizerRun = 0;            // the optimizer drives the runs: no matrix set-up, no run routine
     int32_t runCounters[2] = {0, 0};
+    // The Newton iterations, rejected and accepted points of every transient case of the analysis
+    // (RunCase adds each case's; GenerateThreads starts them at 0): the batch report line's figures.
+    struct CCaseTotals {
+        int64_t iterations = 0;
+        int64_t rejected = 0;
+        int64_t accepted = 0;
+        int32_t cases = 0;
+    } transientTotals;
     int32_t steppingCounter = 1;
     int32_t caseCounter = 1;
     int32_t sequenceRunCounter = 0;
@@ -238,6 +246,9 @@ public:
     // The branch-header lines naming the stepped values of a case ("R1=2K", ...; caseIndex from 0,
     // -1 the case the run holds now); "" when nothing is stepped.
     std::string SteppedCaseText(int caseIndex = -1) const;
+    // After a case made the netlist again: the printed rows' code compiled anew for the new
+    // netlist (the store and its plots stay). 0 or 15055 after the compiler's message.
+    int RecompilePrintedRows(CThread& run);
     // The first value of a temperature field into *temperature; an empty field leaves it as it is.
     int ReadTemperatureField(CThread& run, int field, double* temperature);
     // The temperature of a DC sweep's or an AC analysis's cases: the field's first value, else the

@@ -11,6 +11,7 @@
 #include "models/passive_devices.h"
 #include "models/spice_sources.h"
 #include "netlist/define_table.h"
+#include "netlist/run_context.h"
 #include "netlist/run_object.h"
 #include "netlist/value_eval.h"
 #include "plots/analysis_limits.h"
@@ -479,12 +480,23 @@ int CG2DDoc::SetupCase(CThread* run, bool, bool)
     }
     if (symbolsChanged) {
         run->stepDescription = &stepping.symbols;
+        // The definitions take the stepped values only while an analysis runs.
+        int32_t& running = run->Context().analysisRunning;
+        const int32_t wasRunning = running;
+        running = 1;
         const int status = ReRunGenerate(run, 0);
+        running = wasRunning;
         if (status != kStatusOk)
             return status;
-        if (run->AnalysisKindNow() == kAnalysisTransient)
+        if (run->AnalysisKindNow() == kAnalysisDc)
+            if (const int bound = RebindSweepTargets(run))
+                return bound;
+        if (run->AnalysisKindNow() == kAnalysisTransient) {
             if (const int prepared = run->PrepareTransientRun())
                 return prepared;
+            if (const int compiled = RecompilePrintedRows(*run))
+                return compiled;
+        }
         stepping.generatedCase = caseIndex;
     }
 
@@ -512,6 +524,20 @@ void CG2DDoc::EndStepping()
     stepping.Clear();
     steppedCase = -1;
     steppingCount = 1;
+}
+
+int CG2DDoc::RecompilePrintedRows(CThread& run)
+{
+    for (std::vector<CPrintedRow>* rows : {&printedRows, &branchRows})
+        for (CPrintedRow& row : *rows) {
+            if (row.xCode)
+                if (const int status = CompilePlotExpression(run, row.curve.xExpression, row.xCode, row.plot))
+                    return status;
+            if (row.yCode)
+                if (const int status = CompilePlotExpression(run, row.curve.yExpression, row.yCode, row.plot))
+                    return status;
+        }
+    return kStatusOk;
 }
 
 std::string CG2DDoc::SteppedCaseText(int caseIndex) const
