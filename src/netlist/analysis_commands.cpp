@@ -601,9 +601,13 @@ int CThread::DotStep(const char* statement)
     } else if (!word.empty() && FindModelType(word.c_str()) >= 0) {
         read.flags |= kStepModelParam;
         read.name = word + " " + NextWord(&cursor);
-        SkipCharacter(&cursor, '(');
-        read.parameter = NextWord(&cursor);
-        SkipCharacter(&cursor, ')');
+        // The parameter in parentheses; without them the statement names none.
+        AdvanceSpace(&cursor, 0);
+        if (*cursor == '(') {
+            SkipCharacter(&cursor, '(');
+            read.parameter = NextWord(&cursor);
+            SkipCharacter(&cursor, ')');
+        }
     } else {
         read.flags |= kStepComponent;
         read.name = word;

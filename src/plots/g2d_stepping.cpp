@@ -166,7 +166,7 @@ int BindEntry(CThread& run, const CStepParam& entry, int row, CBoundStep& step)
         const std::string keyword = blank == std::string::npos ? name : name.substr(0, blank);
         step.modelName = blank == std::string::npos ? std::string() : TrimmedCopy(name.substr(blank + 1));
         step.name = name;
-        step.label = name + "." + step.parameter;
+        step.label = step.modelName + "." + step.parameter;
         const int type = FindModelType(UpperCopy(keyword).c_str());
         const std::vector<CModel*> models = ModelsOfName(run, type, step.modelName);
         if (type < 0 || step.modelName.empty() || models.empty())
