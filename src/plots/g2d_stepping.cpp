@@ -396,6 +396,19 @@ int CG2DDoc::BuildStepValues(CThread* run)
         }
     }
 
+    // The entries bind to the parts and models of the netlist: a run released before the analysis
+    // is generated now (the slots' preparation then finds it generated).
+    const bool anyEntry = std::any_of(stepEntries.begin(), stepEntries.end(), [](const CStepParam& entry) {
+        return entry.InUse() && !TrimmedCopy(entry.name).empty();
+    });
+    if (anyEntry && !run->realSolution) {
+        const int status = GenerateSlot(run);
+        run->generationStatus = status;
+        run->rebuildFlag = 0;
+        if (status != kStatusOk)
+            return status;
+    }
+
     // The stepping entries in row order: the last varies fastest.
     for (size_t row = 0; row < stepEntries.size(); ++row) {
         const CStepParam& entry = stepEntries[row];

@@ -145,6 +145,55 @@ TEST_F(StepBatch, FiveResistancesGiveFiveTransientAndFiveACBranches)
     }
 }
 
+// A DC sweep of a divider with its upper resistor stepped: V(OUT) = V1 · 1K / (R1 + 1K) in each
+// case's table.
+TEST_F(StepBatch, ADCSweepRunsOnceForEveryStepValue)
+{
+    ASSERT_EQ(Run("divider\nV1 IN 0 DC 1\nR1 IN OUT 1K\nR2 OUT 0 1K\n.DC V1 0 2 0.5\n.PRINT DC V(OUT)\n"
+                  ".STEP R1 LIST 1K 3K\n.END\n",
+                  "/D"),
+              kExitOk)
+        << Report();
+    const std::vector<ValueTable> tables = Tables("DNO");
+    ASSERT_EQ(tables.size(), 2u) << Text("circuit.DNO");
+    EXPECT_EQ(CaseLabels("DNO", "R1"), (std::vector<std::string>{"R1=1K", "R1=3K"}));
+    for (size_t c = 0; c < 2; ++c) {
+        const double upper = c == 0 ? 1e3 : 3e3;
+        ASSERT_EQ(tables[c].rows.size(), 5u) << "case " << c + 1;
+        for (const std::vector<double>& row : tables[c].rows)
+            EXPECT_NEAR(row[1], row[0] * 1e3 / (upper + 1e3), 1e-9) << "case " << c + 1 << " V1=" << row[0];
+    }
+}
+
+// The noise of a divider over two temperatures and two lower resistors (the temperature the outer
+// loop): ONOISE = sqrt(4kT (R1 || R2)), INOISE = ONOISE (R1 + R2) / R2, within 2e-6 (the table's
+// six digits), with the program's Boltzmann constant 1.3806226e-23 J/K.
+TEST_F(StepBatch, NoiseFollowsTheSteppedResistorAndTemperature)
+{
+    ASSERT_EQ(Run("divider noise\nV1 IN 0 DC 0 AC 1\nR1 IN OUT 1K\nR2 OUT 0 1K\n.AC DEC 1 1K 100K\n"
+                  ".NOISE V(OUT) V1\n.PRINT NOISE ONOISE INOISE\n.TEMP 27 127\n.STEP R2 LIST 1K 3K\n.END\n",
+                  "/A"),
+              kExitOk)
+        << Report();
+    const std::vector<ValueTable> tables = Tables("ANO");
+    ASSERT_EQ(tables.size(), 4u) << Text("circuit.ANO");
+    constexpr double kFourBoltzmann = 4.0 * 1.3806226e-23;
+    for (size_t c = 0; c < 4; ++c) {
+        SCOPED_TRACE("case " + std::to_string(c + 1));
+        const double kelvin = (c < 2 ? 27.0 : 127.0) + 273.15;
+        const double lower = c % 2 == 0 ? 1e3 : 3e3;
+        const double onoise = std::sqrt(kFourBoltzmann * kelvin * 1e3 * lower / (1e3 + lower));
+        const std::vector<double> out = tables[c].Values("ONOISE");
+        const std::vector<double> in = tables[c].Values("INOISE");
+        ASSERT_EQ(out.size(), 3u);
+        ASSERT_EQ(in.size(), 3u);
+        for (size_t i = 0; i < out.size(); ++i) {
+            EXPECT_NEAR(out[i], onoise, 2e-6 * onoise);
+            EXPECT_NEAR(in[i], onoise * (1e3 + lower) / lower, 2e-6 * onoise * (1e3 + lower) / lower);
+        }
+    }
+}
+
 // Two nested quantities: every pair, the last statement varying fastest.
 TEST_F(StepBatch, NestedQuantitiesGiveEveryPair)
 {

@@ -57,7 +57,7 @@ TEST(StepSequence, RangesThatCannotBeSteppedGiveTheirMessage)
         {"log negative factor", true, 1, 10, -2, kMsgLogStepFactor},
         {"log from 0", true, 0, 10, 2, kMsgLogStepZero},
         {"log to 0", true, 1, 0, 2, kMsgLogStepZero},
-        {"log across zero", true, -1, 10, 2, kMsgLogStepSign},
+        {"log across zero", true, -100, 10, 2, kMsgLogStepSign},
     };
     for (const Refused& c : cases) {
         SCOPED_TRACE(c.name);
