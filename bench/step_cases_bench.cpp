@@ -1,10 +1,11 @@
 // 100 stepped transient cases of a 50-node RC ladder (.STEP of its first resistor over 100 values):
 // what one case's set-up costs (writing the stepped value into the run: CG2DDoc::SetupCase) beside
-// what its run costs, and how often the netlist was generated (once: a stepped part value needs no
-// new netlist).
+// what its run costs, and how often the netlist was generated during the run (never: a stepped part
+// value needs no new netlist). With "param" the resistor's value is a .PARAM symbol stepped instead,
+// which reaches the part only through a new netlist in every case, for comparison.
 //
-//   bench_step_cases [cases]
-//   -> "cases=100 nodes=50 total_s=... setup_us_per_case=... run_ms_per_case=... generations=1 status=0"
+//   bench_step_cases [cases [param]]
+//   -> "cases=100 nodes=50 ... setup_us_per_case=... run_ms_per_case=... generations_during_run=0 status=0"
 #include "app/core_install.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_records.h"
@@ -44,13 +45,14 @@ public:
 };
 
 // A ladder of 49 RC sections behind a pulse source: nodes IN, N1 ... N49.
-std::string LadderText(int cases)
+std::string LadderText(int cases, bool symbol)
 {
-    std::string text = "stepped ladder\nV1 IN 0 PULSE(0 1 0 1U 1U 1 2)\nR1 IN N1 1K\nC1 N1 0 1N\n";
+    std::string text = std::string("stepped ladder\n.PARAM RV=1K\nV1 IN 0 PULSE(0 1 0 1U 1U 1 2)\nR1 IN N1 ") +
+                       (symbol ? "{RV}" : "1K") + "\nC1 N1 0 1N\n";
     for (int i = 2; i <= 49; ++i)
         text += "R" + std::to_string(i) + " N" + std::to_string(i - 1) + " N" + std::to_string(i) + " 1K\nC" +
                 std::to_string(i) + " N" + std::to_string(i) + " 0 1N\n";
-    text += ".TRAN 1U 100U\n.PRINT TRAN V(N49)\n.STEP R1 LIST";
+    text += std::string(".TRAN 1U 100U\n.PRINT TRAN V(N49)\n.STEP ") + (symbol ? "PARAM RV" : "R1") + " LIST";
     for (int c = 0; c < cases; ++c)
         text += " " + std::to_string(500 + 10 * c);
     return text + "\n.END\n";
@@ -61,8 +63,9 @@ std::string LadderText(int cases)
 int main(int argc, char** argv)
 {
     const int cases = argc > 1 ? std::atoi(argv[1]) : 100;
+    const bool symbol = argc > 2 && std::string(argv[2]) == "param";
     if (cases < 1) {
-        std::fprintf(stderr, "usage: bench_step_cases [cases]\n");
+        std::fprintf(stderr, "usage: bench_step_cases [cases [param]]\n");
         return 2;
     }
     if (std::string missing; !InstallCore(&missing)) {
@@ -83,7 +86,7 @@ int main(int argc, char** argv)
     CCirPage page;
     page.kind = kPageText;
     page.text = std::make_shared<CPageText>();
-    page.text->text = LadderText(cases);
+    page.text->text = LadderText(cases, symbol);
     run->sections[0].pages = {page};
     // The one generation: the text's .TRAN and .STEP fill the analysis limits.
     const auto read = Clock::now();

@@ -294,12 +294,16 @@ void KeepNominal(CG2DDoc& document, CThread& run, CBoundStep& step)
     case StepTargetKind::kTemperature:
         step.nominal = document.analysisTemperature;
         break;
-    case StepTargetKind::kComponent:
-        if (const double* value = PartValue(run.FindPartDevice(step.name.c_str(), 1)))
-            step.nominal = *value;
-        else
+    case StepTargetKind::kComponent: {
+        CDeviceInstance* device = run.FindPartDevice(step.name.c_str(), 1);
+        const double* value = PartValue(device);
+        if (!value)
             return;
+        step.nominal = *value;
+        if (const auto* passive = dynamic_cast<const CPassiveDevice*>(device))
+            step.nominalConstant = passive->constantValue;
         break;
+    }
     case StepTargetKind::kModelParameter: {
         const std::vector<CModel*> models = TargetModels(run, step);
         const auto index = static_cast<size_t>(step.parameterIndex);
@@ -331,6 +335,9 @@ int ApplyStep(CThread& run, const CBoundStep& step, double value, bool nominal)
             return ReportStep(run, kMsgStepValueZero, text.c_str(), step.name.c_str());
         }
         WritePartValue(device, value);
+        // Back at the nominal value, an expression is evaluated again as before the run.
+        if (auto* passive = dynamic_cast<CPassiveDevice*>(device); passive && nominal)
+            passive->constantValue = step.nominalConstant;
         return kStatusOk;
     }
     case StepTargetKind::kModelParameter: {

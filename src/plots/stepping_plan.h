@@ -37,7 +37,8 @@ struct CBoundStep {
     std::vector<std::string> texts;  // the value as the list wrote it, else %g
     // The value the target had before the run, written back at the end.
     double nominal = 0.0;
-    uint8_t nominalGiven = 0;
+    uint8_t nominalGiven = 0;        // a model parameter's given flag
+    bool nominalConstant = true;     // a part value that was a constant (not an expression)
     bool nominalKept = false;
 };
 

@@ -103,7 +103,7 @@ TEST_F(Dispatch, RetraceRunsRepeatTheTransientRoutine)
         std::string shown = circuit.GetThread()->messageList;
         for (const auto& box : env.presenter.boxes)
             shown += box.text + "\n" + box.infoText + "\n";
-        // The field's message is shown once per run object.
+        // The field's message is shown the first time.
         if (std::string(count) == "0") {
             EXPECT_NE(shown.find("The number of Retrace Runs must be at least 1."), std::string::npos) << shown;
         }
