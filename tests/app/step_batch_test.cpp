@@ -292,24 +292,35 @@ TEST_F(StepBatch, ABipolarStageOverBFFollowsTheReference)
 }
 
 // The report line's iterations and points are those of every case: five equal cases take five
-// times those of one.
+// times those of one, in each analysis.
 TEST_F(StepBatch, TheBatchReportLineCountsEveryCase)
 {
-    const auto lineWords = [this](const std::string& batch) {
-        const std::string report = Text(batch);
-        const size_t at = report.find("\ncircuit.cir");
-        return at == std::string::npos ? std::vector<std::string>{} : Words(report.substr(at + 1, report.find('\n', at + 1) - at - 1));
+    const auto lineWords = [this](const std::string& option) {
+        const std::string report = Text("runs.DOC");
+        const size_t at = report.find("\ncircuit.cir   " + option);
+        return at == std::string::npos ? std::vector<std::string>{}
+                                       : Words(report.substr(at + 1, report.find('\n', at + 1) - at - 1));
     };
-    ASSERT_EQ(Run(RcCircuit(""), "/T"), kExitOk) << Report();
-    const std::vector<std::string> one = lineWords("runs.DOC");
-    ASSERT_GE(one.size(), 6u) << Report();
-    ASSERT_EQ(Run(RcCircuit(".STEP R1 LIST 1K 1K 1K 1K 1K"), "/T"), kExitOk) << Report();
-    const std::vector<std::string> five = lineWords("runs.DOC");
-    ASSERT_GE(five.size(), 6u) << Report();
-    // Words: name, "/T", nodes, iterations, rejected, solutions.
-    EXPECT_EQ(std::stoll(five[3]), 5 * std::stoll(one[3])) << Report();
-    EXPECT_EQ(std::stoll(five[5]), 5 * std::stoll(one[5])) << Report();
-    EXPECT_GT(std::stoll(one[5]), 0);
+    const std::string divider = "divider\nV1 IN 0 PULSE(0 1 0 1N 1N 1 2) AC 1\nR1 IN OUT 1K\nC1 OUT 0 1U\n"
+                                "R2 OUT 0 1K\n.TRAN 0.1M 4M 0 10U\n.AC DEC 5 10 100K\n.DC V1 0 1 0.1\n"
+                                ".PRINT TRAN V(OUT)\n.PRINT AC VM(OUT)\n.PRINT DC V(OUT)\n";
+    ASSERT_EQ(Run(divider + ".END\n", "/T /A /D"), kExitOk) << Report();
+    std::vector<std::vector<std::string>> one;
+    for (const char* option : {"/T", "/A", "/D"})
+        one.push_back(lineWords(option));
+    ASSERT_EQ(Run(divider + ".STEP R1 LIST 1K 1K 1K 1K 1K\n.END\n", "/T /A /D"), kExitOk) << Report();
+    int index = 0;
+    for (const char* option : {"/T", "/A", "/D"}) {
+        SCOPED_TRACE(option);
+        const std::vector<std::string>& single = one[static_cast<size_t>(index++)];
+        const std::vector<std::string> five = lineWords(option);
+        // Words: name, option, nodes, iterations, rejected, solutions.
+        ASSERT_GE(single.size(), 6u) << Report();
+        ASSERT_GE(five.size(), 6u) << Report();
+        EXPECT_GT(std::stoll(single[5]), 0);
+        EXPECT_EQ(std::stoll(five[3]), 5 * std::stoll(single[3])) << Report();
+        EXPECT_EQ(std::stoll(five[5]), 5 * std::stoll(single[5])) << Report();
+    }
 }
 
 struct Refusal {

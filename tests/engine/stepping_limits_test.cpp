@@ -48,7 +48,7 @@ TEST_F(SteppingLimits, AnEmptyTemperatureListIsRefused)
     EXPECT_NE(Messages().find("The temperature list has no values."), std::string::npos) << Messages();
     EXPECT_EQ(run->engine.acRun.analysisPoints, 0);
 
-    // Two temperatures: two cases of the three frequencies.
+    // Two temperatures: two cases of the three frequencies (each case counts its own points).
     analysis.rangeTexts[kAcTemperature] = "0, 50";
     EXPECT_EQ(analysis.AC(), kStatusOk) << Messages();
     EXPECT_EQ(run->engine.acRun.analysisPoints, 6);
