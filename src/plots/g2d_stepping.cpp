@@ -5,6 +5,7 @@
 
 #include "circuit/circuit_doc.h"
 #include "models/device_instance.h"
+#include "models/model_parameters.h"
 #include "models/model_params.h"
 #include "models/model_record.h"
 #include "models/model_types.h"
@@ -106,11 +107,13 @@ int BindModelParameter(CThread& run, CBoundStep& step, int type, const std::stri
 {
     if (step.parameter.empty())
         return ReportStep(run, kMsgStepParameterMissing, display.c_str());
-    bool numeric = true;
     const int index = FindModelParameter(type, step.parameter.c_str());
     if (index < 0)
         return ReportStep(run, kMsgStepParameterNotFound, step.parameter.c_str());
-    (void)numeric;
+    // A parameter that holds a text has no value to step.
+    bool numeric = true;
+    if (FindModelParameter(type, step.parameter.c_str(), &numeric) >= 0 && !numeric)
+        return ReportStep(run, kMsgStepNotSteppable);
     step.parameterIndex = index;
     step.modelType = type;
     return kStatusOk;
