@@ -119,24 +119,80 @@ int BindModelParameter(CThread& run, CBoundStep& step, int type, const std::stri
     return kStatusOk;
 }
 
-// Where a part's value lives, or null: a resistor's, capacitor's or inductor's nominal value, a
-// SPICE source's DC value.
-double* PartValue(CDeviceInstance* device)
+// The attributes of a SPICE source: its function's parameters by index (0 to 6), the DC value (7),
+// the AC magnitude and phase (8, 9). A current source names its amplitudes with 'i' for 'v'
+// ("sin.ia", "pulse.i1").
+struct CSourceAttribute {
+    int function;        // the source function the row belongs to; kSourceFunctionNone: any
+    const char* name;
+    int index;
+};
+constexpr int kSourceDcIndex = 7;
+constexpr int kSourceAcMagnitudeIndex = 8;
+constexpr int kSourceAcPhaseIndex = 9;
+constexpr CSourceAttribute kSourceAttributes[] = {
+    {kSourceFunctionNone, "dc.value", kSourceDcIndex},
+    {kSourceFunctionNone, "ac.magval", kSourceAcMagnitudeIndex},
+    {kSourceFunctionNone, "ac.phaseval", kSourceAcPhaseIndex},
+    {kSourceFunctionPulse, "pulse.v1", 0}, {kSourceFunctionPulse, "pulse.v2", 1},
+    {kSourceFunctionPulse, "pulse.td", 2}, {kSourceFunctionPulse, "pulse.tr", 3},
+    {kSourceFunctionPulse, "pulse.tf", 4}, {kSourceFunctionPulse, "pulse.pw", 5},
+    {kSourceFunctionPulse, "pulse.per", 6},
+    {kSourceFunctionSin, "sin.vo", 0}, {kSourceFunctionSin, "sin.va", 1}, {kSourceFunctionSin, "sin.freq", 2},
+    {kSourceFunctionSin, "sin.td", 3}, {kSourceFunctionSin, "sin.df", 4}, {kSourceFunctionSin, "sin.ph", 5},
+    {kSourceFunctionExp, "exp.v1", 0}, {kSourceFunctionExp, "exp.v2", 1}, {kSourceFunctionExp, "exp.td1", 2},
+    {kSourceFunctionExp, "exp.tc1", 3}, {kSourceFunctionExp, "exp.td2", 4}, {kSourceFunctionExp, "exp.tc2", 5},
+    {kSourceFunctionSffm, "sffm.vo", 0}, {kSourceFunctionSffm, "sffm.va", 1}, {kSourceFunctionSffm, "sffm.freq", 2},
+    {kSourceFunctionSffm, "sffm.mi", 3}, {kSourceFunctionSffm, "sffm.fm", 4},
+};
+
+// The source's value slot of the attribute, or null when the source's function has no such one.
+double* SourceAttribute(CSpiceSource& source, const std::string& attribute)
 {
-    if (auto* source = dynamic_cast<CSpiceSource*>(device))
-        return &source->waveform.dc;
-    if (auto* passive = dynamic_cast<CPassiveDevice*>(device))
-        return &passive->nominal;
+    for (const CSourceAttribute& row : kSourceAttributes) {
+        if (row.function != kSourceFunctionNone && row.function != source.waveform.function)
+            continue;
+        std::string name = row.name;
+        const size_t dot = name.find('.');
+        if (!source.voltage && row.index < kSourceDcIndex && dot + 1 < name.size() && name[dot + 1] == 'v')
+            name[dot + 1] = 'i';
+        if (strcasecmp(name.c_str(), attribute.c_str()) != 0)
+            continue;
+        switch (row.index) {
+        case kSourceDcIndex:
+            return &source.waveform.dc;
+        case kSourceAcMagnitudeIndex:
+            return &source.waveform.acMagnitude;
+        case kSourceAcPhaseIndex:
+            return &source.waveform.acPhase;
+        default:
+            return &source.waveform.params[row.index];
+        }
+    }
     return nullptr;
 }
 
-// Writes a part value: the source's working DC value with it, a passive part's value taken as a
-// constant (its text is not evaluated again).
-void WritePartValue(CDeviceInstance* device, double value)
+// Where a part's stepped attribute lives, or null: a resistor's, capacitor's or inductor's nominal
+// value, a SPICE source's DC value or another of its attributes.
+double* PartValue(CDeviceInstance* device, const std::string& attribute)
+{
+    const bool value = IsValueAttribute(attribute);
+    if (auto* source = dynamic_cast<CSpiceSource*>(device))
+        return value ? &source->waveform.dc : SourceAttribute(*source, attribute);
+    if (auto* passive = dynamic_cast<CPassiveDevice*>(device))
+        return value ? &passive->nominal : nullptr;
+    return nullptr;
+}
+
+// Writes a part's attribute: a source's DC value also as its working DC value, a passive part's
+// value taken as a constant (its text is not evaluated again).
+void WritePartValue(CDeviceInstance* device, const std::string& attribute, double value)
 {
     if (auto* source = dynamic_cast<CSpiceSource*>(device)) {
-        source->waveform.dc = value;
-        source->dcWorking = value;
+        if (double* slot = PartValue(device, attribute))
+            *slot = value;
+        if (IsValueAttribute(attribute) || strcasecmp(attribute.c_str(), "DC.VALUE") == 0)
+            source->dcWorking = value;
         return;
     }
     if (auto* passive = dynamic_cast<CPassiveDevice*>(device)) {
@@ -187,11 +243,11 @@ int BindEntry(CThread& run, const CStepParam& entry, int row, CBoundStep& step)
         CDeviceInstance* device = run.FindPartDevice(name.c_str(), 1);
         if (!device)
             return ReportStep(run, kMsgStepPartNotFound, name.c_str());
-        if (IsValueAttribute(step.parameter)) {
-            if (!PartValue(device))
-                return ReportStep(run, kMsgStepAttributeNotFound, entry.parameter.c_str(), name.c_str());
+        if (PartValue(device, step.parameter)) {
             step.kind = StepTargetKind::kComponent;
-            step.label = name;
+            step.label = IsValueAttribute(step.parameter) ? name : name + "." + step.parameter;
+        } else if (IsValueAttribute(step.parameter) || dynamic_cast<CSpiceSource*>(device)) {
+            return ReportStep(run, kMsgStepAttributeNotFound, entry.parameter.c_str(), name.c_str());
         } else {
             // Any other attribute of a part with a model is a parameter of its model.
             std::string parameter = step.parameter;
@@ -299,7 +355,7 @@ void KeepNominal(CG2DDoc& document, CThread& run, CBoundStep& step)
         break;
     case StepTargetKind::kComponent: {
         CDeviceInstance* device = run.FindPartDevice(step.name.c_str(), 1);
-        const double* value = PartValue(device);
+        const double* value = PartValue(device, step.parameter);
         if (!value)
             return;
         step.nominal = *value;
@@ -337,7 +393,7 @@ int ApplyStep(CThread& run, const CBoundStep& step, double value, bool nominal)
             const std::string text = FormatValue(value);
             return ReportStep(run, kMsgStepValueZero, text.c_str(), step.name.c_str());
         }
-        WritePartValue(device, value);
+        WritePartValue(device, step.parameter, value);
         // Back at the nominal value, an expression is evaluated again as before the run.
         if (auto* passive = dynamic_cast<CPassiveDevice*>(device); passive && nominal)
             passive->constantValue = step.nominalConstant;

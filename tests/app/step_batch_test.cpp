@@ -9,7 +9,9 @@
 //    against ngspice-39 runs of each value (data/step/*.ref, which say how they were made), within
 //    1 mV of a collector swing near 1 V (the cases lie 0.18 V and more apart);
 //  - two nested quantities give every pair, the last varying fastest;
-//  - a symbol stepped with .STEP PARAM in the transient and the AC analysis;
+//  - a symbol stepped with .STEP PARAM in the transient and the AC analysis; a source's function
+//    parameters (sin.va, pulse.i2) against the closed form of the driven divider;
+//  - a DC sweep and the noise of a divider per case against their closed forms;
 //  - V(OUT)@3 in a .PRINT row reads case 3's curve in every case's table;
 //  - the batch report's line counts the iterations and points of every case;
 //  - what cannot be stepped stops the run with its message and exit code 2, and the next batch
@@ -194,6 +196,36 @@ TEST_F(StepBatch, NoiseFollowsTheSteppedResistorAndTemperature)
     }
 }
 
+// A source's function parameters: the sine's amplitude of a voltage source and the pulse level of a
+// current source (named with 'i': pulse.i2). V(OUT) = VA/2 sin(2 pi 1k t) + 500 I(t), I(t) = I2 from
+// 0.2 ms to 0.5 ms; the points away from the pulse's edges within 1e-4 V.
+TEST_F(StepBatch, SourceFunctionParametersAreStepped)
+{
+    ASSERT_EQ(Run("sources\nV1 IN 0 SIN(0 1 1K)\nR1 IN OUT 1K\nR2 OUT 0 1K\nI1 0 OUT PULSE(0 1M 0.2M 1N 1N 0.3M 1)\n"
+                  ".TRAN 0.1M 1M 0 1U\n.STEP V1(SIN.VA) LIST 1 2\n.STEP I1(PULSE.I2) LIST 1M 2M\n.PRINT TRAN V(OUT)\n"
+                  ".END\n"),
+              kExitOk)
+        << Report();
+    const std::vector<ValueTable> tables = Tables("TNO");
+    ASSERT_EQ(tables.size(), 4u) << Text("circuit.TNO");
+    EXPECT_EQ(CaseLabels("TNO", "V1.SIN.VA"),
+              (std::vector<std::string>{"V1.SIN.VA=1", "V1.SIN.VA=1", "V1.SIN.VA=2", "V1.SIN.VA=2"}));
+    for (size_t c = 0; c < 4; ++c) {
+        const double amplitude = c < 2 ? 1.0 : 2.0;
+        const double level = c % 2 == 0 ? 1e-3 : 2e-3;
+        const std::vector<double> t = tables[c].Values("T");
+        const std::vector<double> v = tables[c].Values("V(OUT)");
+        ASSERT_EQ(t.size(), 11u);
+        for (size_t i = 0; i < t.size(); ++i) {
+            if (std::fabs(t[i] - 0.2e-3) < 1e-9 || std::fabs(t[i] - 0.5e-3) < 1e-9)
+                continue;
+            const double current = t[i] > 0.2e-3 && t[i] < 0.5e-3 ? level : 0.0;
+            EXPECT_NEAR(v[i], 0.5 * amplitude * std::sin(kTwoPi * 1e3 * t[i]) + 500.0 * current, 1e-4)
+                << "case " << c + 1 << " t=" << t[i];
+        }
+    }
+}
+
 // Two nested quantities: every pair, the last statement varying fastest.
 TEST_F(StepBatch, NestedQuantitiesGiveEveryPair)
 {
@@ -334,6 +366,8 @@ TEST_F(StepBatch, WhatCannotBeSteppedStopsTheRun)
     const Refusal refusals[] = {
         {"unknown part", ".STEP RX LIST 1K 2K", "Can't find a component named 'RX'."},
         {"unknown attribute", ".STEP C1(XYZ) LIST 1 2", "Can't find the parameter 'XYZ' for component 'C1'."},
+        {"attribute of another source function", ".STEP V1(SIN.VA) LIST 1 2",
+         "Can't find the parameter 'SIN.VA' for component 'V1'."},
         {"unknown model", ".STEP RES RX(R) LIST 1 2", "Can't find a model named 'RES RX'."},
         {"unknown model parameter", ".STEP RES RMOD(XYZ) LIST 1 2", "Can't find a model parameter named 'XYZ'."},
         {"missing model parameter", ".STEP RES RMOD LIST 1 2", "Missing a model parameter."},
