@@ -117,6 +117,11 @@ BatchRunResult CCircuitBatchRunner::RunAnalysis(const BatchRunRequest& request)
             // An AC analysis counts its solves (one per frequency point) and its accepted points.
             result.iterations = static_cast<uint64_t>(run->engine.acRun.analysisIterations);
             result.solutions = static_cast<uint64_t>(run->engine.acRun.analysisPoints);
+        } else if (analysis->transientTotals.cases > 0) {
+            // A transient counts the iterations and points of all its cases (stepped ones each).
+            result.iterations = static_cast<uint64_t>(analysis->transientTotals.iterations);
+            result.rejected = static_cast<unsigned long>(analysis->transientTotals.rejected);
+            result.solutions = static_cast<uint64_t>(analysis->transientTotals.accepted);
         } else {
             result.iterations = static_cast<uint64_t>(run->tranLoop.iterationCount);
             result.rejected = static_cast<unsigned long>(run->tranLoop.rejectedCount);

@@ -178,14 +178,6 @@ int CG2DDoc::TryandRunAnAnalysis(int kind)
     if (probeFlag)
         probeRunFlag = 1;
     runContext.SetAnalysisKind(kind);
-    // A schematic steps its quantities from its analysis limits (no statement names them); stepped
-    // runs are not available yet.
-    if (run->documentKind == kDocSchematic)
-        for (const CStepParam& entry : stepEntries)
-            if (entry.InUse()) {
-                WaitDialog(run, 0, "E", kMsgStatementNotRunnable, ".STEP");
-                return kStatusAlreadyReported;
-            }
     if (InDynamicMode())
         runContext.analysisValue = kind == kAnalysisKindTransient ? kAnalysisKindDynamicDc : kAnalysisKindDynamicAc;
 

@@ -43,6 +43,9 @@ constexpr int kNonConvergenceKindAcSolution = 37;
 
 int ACCaseRoutine(CThread* run, void* site)
 {
+    // Each case counts its own solves; the analysis adds them up over its cases (CollectACResults).
+    run->engine.acRun.acceptedPoints = 0;
+    run->engine.acRun.totalIterations = 0;
     return ACCase(*run, *static_cast<CACSite*>(site));
 }
 

@@ -201,6 +201,9 @@ int CThread::DCThread(CDCSweepSite& site)
     CMatrixSetUpState& state = engine.setUp;
     CIntegrationState& integration = engine.integration;
     CDCSweepSettings& sweep = site.Sweep();
+    // Each run counts its own points and iterations; the analysis adds them up over its runs.
+    dc.totalIterations = 0;
+    dc.acceptedPoints = 0;
 
     CFPGuard guard(RunGuardContext());
     guard.Enter();

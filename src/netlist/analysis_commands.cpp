@@ -468,17 +468,15 @@ int CThread::DotTemp(const char* statement)
     if (table.Tokenize(statement, kTokenWords))
         return kStatusOutOfMemory;
     const std::string list = JoinTokens(table, 1, nullptr);
-    // More than one temperature steps the analysis over them, which is not built: the run would
-    // give the first temperature's results only.
+    // More than one temperature: the analysis runs once at each, in the order given.
     int values = 0;
     for (uint32_t i = 1; i < table.count && !table.slots[i].IsEmpty(); ++i)
         values += std::strcmp(table.Token(i), ",") != 0;
-    if (values > 1)
-        KeepNotRunnable(statement);
     for (const int kind : {kAnalysisTransient, kAnalysisAc, kAnalysisDc}) {
         if (CG2DDoc* document = LimitsDocument(kind)) {
             document->temperatureFromTemp = 1;
             document->rangeTexts[GetTemperatureFieldIndex(kind)] = list;
+            document->temperatureMethod = values > 1 ? 1 : 0;   // a list, or one value
         }
     }
     return kStatusOk;
@@ -557,7 +555,6 @@ int CThread::DotStep(const char* statement)
 {
     if (analysisCommandsIgnored)
         return kStatusOk;
-    KeepNotRunnable(statement);
     CG2DDoc* document = GetAnalysisDoc();
     if (!document || !statement)
         return kStatusOk;
@@ -604,13 +601,24 @@ int CThread::DotStep(const char* statement)
     } else if (!word.empty() && FindModelType(word.c_str()) >= 0) {
         read.flags |= kStepModelParam;
         read.name = word + " " + NextWord(&cursor);
-        SkipCharacter(&cursor, '(');
-        read.parameter = NextWord(&cursor);
-        SkipCharacter(&cursor, ')');
+        // The parameter in parentheses; without them the statement names none.
+        AdvanceSpace(&cursor, 0);
+        if (*cursor == '(') {
+            SkipCharacter(&cursor, '(');
+            read.parameter = NextWord(&cursor);
+            SkipCharacter(&cursor, ')');
+        }
     } else {
         read.flags |= kStepComponent;
         read.name = word;
         read.parameter = TrimmedCopy(attribute);
+        // A part's attribute in parentheses: Q1(BF), C1(IC).
+        AdvanceSpace(&cursor, 0);
+        if (*cursor == '(') {
+            SkipCharacter(&cursor, '(');
+            read.parameter = NextWord(&cursor);
+            SkipCharacter(&cursor, ')');
+        }
     }
 
     const char* beforeList = cursor;
@@ -623,8 +631,10 @@ int CThread::DotStep(const char* statement)
         read.to = NextWord(&cursor);
         read.step = NextWord(&cursor);
         if (read.flags & kStepLog) {
+            // Points per decade (octave) become the factor between values; a count that is not
+            // positive stays as it is, and the run refuses it as a log step.
             const double points = ::EvalValue(read.step.c_str(), this);
-            if (points != 0)
+            if (points > 0)
                 read.step = FormatG(std::exp(std::log(octaves ? 2.0 : 10.0) / points), "%.16g");
         }
     }

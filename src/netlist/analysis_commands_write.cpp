@@ -271,7 +271,7 @@ std::string CThread::WriteStepCommand(int index, int kind)
     if (entry.flags & kStepSymbolic)
         name = "PARAM " + entry.name;
     else if (entry.flags & kStepModelParam)
-        name = entry.name + "(" + entry.parameter + ")";
+        name = entry.parameter.empty() ? entry.name : entry.name + "(" + entry.parameter + ")";
     else
         name = entry.name;   // a component, or TEMP
 

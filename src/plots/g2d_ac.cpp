@@ -9,6 +9,7 @@
 #include "netlist/run_object.h"
 #include "plots/analysis_limits.h"
 #include "plots/g2d_case_loop.h"
+#include "plots/step_sequence.h"
 #include "results/noise_report.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
@@ -75,6 +76,11 @@ public:
             const std::string text = main.GetLimitField(kAcFrequencyRange);
             if (const std::optional<std::string> error = main.ParseValueList(text.c_str(), fields.list)) {
                 main.ReportRunMessageFmt(kLimitsFieldPlace, kAcFrequencyRange, 0, text.c_str(), error->c_str());
+                return kStatusAlreadyReported;
+            }
+            // A list without values would leave the analysis without a first frequency.
+            if (settings.method == kAcStepList && fields.list.empty()) {
+                main.ReportRunMessageId(kLimitsFieldPlace, kAcFrequencyRange, 0, text.c_str(), kMsgFrequencyListEmpty);
                 return kStatusAlreadyReported;
             }
         }
@@ -149,6 +155,8 @@ private:
         if (doc_.circuitDocument)
             branchText =
                 std::filesystem::path(doc_.circuitDocument->path).filename().string() + "\n" + branchText;
+        if (const std::string stepped = doc_.SteppedCaseText(); !stepped.empty())
+            branchText += "\n" + stepped;
         return branchText;
     }
 

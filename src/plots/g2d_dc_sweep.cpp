@@ -431,6 +431,8 @@ void CG2DDoc::BeginDCRunOutput(CThread& run)
     std::string branchText = "DC Analysis";
     if (circuitDocument)
         branchText = std::filesystem::path(circuitDocument->path).filename().string() + "\n" + branchText;
+    if (const std::string stepped = SteppedCaseText(); !stepped.empty())
+        branchText += "\n" + stepped;
     if (run.dcRun.target[2].address) {
         char text[256];
         std::snprintf(text, sizeof text, "\n%s=%g", TrimmedCopy(rangeTexts[kDcName2]).c_str(), run.dcRun.value[2]);

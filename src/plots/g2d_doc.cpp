@@ -74,6 +74,7 @@ void CG2DDoc::SetRunOrder(int position, int slot)
 int CG2DDoc::GenerateThreads(SlotRoutineFn perSlot, void* argument)
 {
     runCounters[0] = runCounters[1] = 0;
+    transientTotals = CCaseTotals{};
     firstFailingStatus = 0;
     batchCount = 0;
     CCTDoc* circuit = circuitDocument;
@@ -195,8 +196,15 @@ int CG2DDoc::RunCase(RunRoutineFn routine, void* argument, double valueA, double
     const int kind = run->AnalysisKindNow();
     if (kind == kHarmonicDistortion || kind == kIntermodulationDistortion)
         FillDistortionStepping(run);
-    if (!optimizerRun)
+    if (!optimizerRun) {
         run->RunRoutine(routine, argument);
+        if (kind == kAnalysisTransient || kind == kHarmonicDistortion || kind == kIntermodulationDistortion) {
+            transientTotals.iterations += run->tranLoop.iterationCount;
+            transientTotals.rejected += run->tranLoop.rejectedCount;
+            transientTotals.accepted += run->tranLoop.acceptedCount;
+            ++transientTotals.cases;
+        }
+    }
     return setupStatus;
 }
 
@@ -222,16 +230,6 @@ int CG2DDoc::ReadCaseTemperature(CThread& run, int field, double* temperature)
         return kStatusOk;
     run.ReportRunMessageId(kLimitsFieldPlace, field, 0, nullptr, kMessageIllegalTemperature);
     return kStatusAlreadyReported;
-}
-
-int CG2DDoc::BuildStepValues(CThread* run)
-{
-    const int field = GetTemperatureFieldIndex(analysisKind);
-    if (!run || field < 0)
-        return kStatusOk;
-    if (const int status = ReadTemperatureField(*run, field, &analysisTemperature))
-        return status;
-    return std::fabs(analysisTemperature) <= kTemperatureLimit ? kStatusOk : kStatusAlreadyReported;
 }
 
 void CG2DDoc::TakeTemperatureText(CThread& run)
@@ -369,6 +367,7 @@ void CG2DDoc::ResetForSpiceText()
     watchList.clear();
     worstCaseOutputs.clear();
     temperatureFromTemp = 0;
+    temperatureMethod = 0;
 }
 
 void CG2DDoc::MarkUsedSymbols(CThread* run)

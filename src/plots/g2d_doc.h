@@ -14,6 +14,7 @@
 #include "netlist/node_table.h"
 #include "plots/plot_page.h"
 #include "plots/printed_rows.h"
+#include "plots/stepping_plan.h"
 #include "results/numeric_output_settings.h"
 #include "support/text_file.h"
 
@@ -64,8 +65,9 @@ public:
     // RegenerationCheck, SetupStepping and ProcessLimits(run) are the analysis site's (their
     // defaults succeed); the window work overrides them.
     using CAnalysisSite::ProcessLimits;
-    // Sets up one case; 0 or a status.
-    virtual int SetupCase(CThread* run, bool monteCarlo, bool firstStep) { return 0; }
+    // Sets up one case: the stepped values of case steppingCounter go into the run
+    // (plots/g2d_stepping.cpp); 0 or a reported status.
+    virtual int SetupCase(CThread* run, bool monteCarlo, bool firstStep);
     bool OptimizerDrivesRuns() const override { return optimizerRun != 0; }
     void CountStartedRun() override { ++batchCount; }
     virtual void NextStepValue() {}
@@ -89,6 +91,14 @@ public:
     int32_t firstFailingStatus = 0;
     int32_t optimizerRun = 0;            // the optimizer drives the runs: no matrix set-up, no run routine
     int32_t runCounters[2] = {0, 0};
+    // The Newton iterations, rejected and accepted points of every transient case of the analysis
+    // (RunCase adds each case's; GenerateThreads starts them at 0): the batch report line's figures.
+    struct CCaseTotals {
+        int64_t iterations = 0;
+        int64_t rejected = 0;
+        int64_t accepted = 0;
+        int32_t cases = 0;
+    } transientTotals;
     int32_t steppingCounter = 1;
     int32_t caseCounter = 1;
     int32_t sequenceRunCounter = 0;
@@ -227,9 +237,18 @@ public:
     // Steps of the plot windows, stepping, Monte Carlo, snapshots and numeric output around a
     // transient run. The base forms do nothing and succeed; the subsystems that own them override.
     virtual int StartRun() { return 0; }
-    // The stepped quantities of the run. Only the analysis temperature is built: the one value of
-    // the analysis's temperature field (a list of them was refused when .TEMP was read).
+    // The stepped quantities of the run (plots/stepping_plan.h): the temperature field's values
+    // (one value becomes the analysis temperature) and the stepping entries in use, bound in the
+    // run; steppingCount becomes the number of cases. 0 or a reported status.
     virtual int BuildStepValues(CThread* run);
+    CSteppingPlan stepping;
+    int32_t steppedCase = -1;            // the case whose values the run holds now; -1 none
+    // The branch-header lines naming the stepped values of a case ("R1=2K", ...; caseIndex from 0,
+    // -1 the case the run holds now); "" when nothing is stepped.
+    std::string SteppedCaseText(int caseIndex = -1) const;
+    // After a case made the netlist again: the printed rows' code compiled anew for the new
+    // netlist (the store and its plots stay). 0 or 15055 after the compiler's message.
+    int RecompilePrintedRows(CThread& run);
     // The first value of a temperature field into *temperature; an empty field leaves it as it is.
     int ReadTemperatureField(CThread& run, int field, double* temperature);
     // The temperature of a DC sweep's or an AC analysis's cases: the field's first value, else the
@@ -241,7 +260,8 @@ public:
     virtual void StartStepping() {}
     virtual bool HasMoreStepValues() { return false; }
     virtual void AdvanceStepping() {}
-    virtual void EndStepping() {}
+    // The nominal values back into the run, the plan forgotten, one case again.
+    virtual void EndStepping();
     // Monte Carlo case counter back to 1.
     virtual int StartMonteCarlo()
     {

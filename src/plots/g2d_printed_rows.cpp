@@ -83,11 +83,14 @@ private:
     int branch_ = -1;
 };
 
-std::string BranchText(const CG2DDoc& document)
+// The branch header of case caseIndex (from 0) of a transient run.
+std::string BranchText(const CG2DDoc& document, int caseIndex)
 {
     std::string branchText = "Transient Analysis";
     if (document.circuitDocument)
         branchText = std::filesystem::path(document.circuitDocument->path).filename().string() + "\n" + branchText;
+    if (const std::string stepped = document.SteppedCaseText(caseIndex); !stepped.empty())
+        branchText += "\n" + stepped;
     return branchText;
 }
 
@@ -281,7 +284,7 @@ int CG2DDoc::PreparePlotCase(CThread& run)
     // The case's number names its branch header in the report.
     run.reportCaseIndex = caseIndex;
     CStoredCurves curves(*this, run, 0.0, 0.0, 0);
-    WriteNumericOutput(&run, false, true, BranchText(*this), &curves);
+    WriteNumericOutput(&run, false, true, BranchText(*this, caseIndex), &curves);
     return kStatusOk;
 }
 
@@ -421,7 +424,7 @@ void CG2DDoc::EndPlotCase(CThread& run, int status)
     for (int c = 0; c < waveforms.branchCount; ++c) {
         run.reportCaseIndex = c;
         CStoredCurves header(*this, run, 0.0, 0.0, 0, c);
-        WriteNumericOutput(&run, false, true, BranchText(*this), &header);
+        WriteNumericOutput(&run, false, true, BranchText(*this, c), &header);
         CStoredCurves curves(*this, run, printStart, end, points, c);
         if (finalRows)
             markBranch(c);

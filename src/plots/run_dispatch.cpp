@@ -99,8 +99,15 @@ public:
             return kStatusOk;
         double runs = 1.0;
         if (CThread* run = MainRun())
-            if (const int status = run->EvalLimitValue(4, &runs))
+            if (const int status = run->EvalLimitValue(kRetraceRunsField, &runs))
                 return status;
+        // Fewer than one run is no run at all: the field is wrong, not the analysis finished.
+        if (!(runs >= 1.0)) {
+            if (CThread* run = MainRun())
+                run->ReportRunMessageId(kLimitsFieldPlace, kRetraceRunsField, 0, doc_.rangeTexts[kRetraceRunsField].c_str(),
+                                        kMsgRetraceRunsTooFew);
+            return kStatusAlreadyReported;
+        }
         doc_.repeatCount = static_cast<int32_t>(std::trunc(runs));
         return kStatusOk;
     }

@@ -398,7 +398,7 @@ std::string CG2DDoc::PrintRunOptions() const
             text += "Step Value " + step.step + "\n";
         }
         text += std::string("Method     ") +
-                ((step.flags & kStepLinear) ? "Linear" : (step.flags & kStepLog) ? "Log" : "List") + "\n\n";
+                ((step.flags & kStepList) ? "List" : (step.flags & kStepLog) ? "Log" : "Linear") + "\n\n";
     }
     text += "\n";
     return text;

@@ -23,8 +23,10 @@
 //    effect), its collector voltage follows ngspice-39's sweep (data/cirfile/amplifier_dc.ref, which
 //    says how it was made) within 1e-3 relative, and the output swings with the gain
 //    RC / (RE + re) = 4.6 within 15 %;
-//  - a schematic with a stepped quantity switched on is refused with "The .STEP statement cannot be
-//    run yet.", exit code 2, and the next line of the batch still runs.
+//  - a schematic with a stepped quantity switched on runs a case per value (R1 1K and 2K: the RC
+//    charging curve 1 - exp(-t/RC) of each within 1e-3 of the 1 V swing); switched off it runs once;
+//    a stepped part that the schematic lacks is refused with its message, exit code 2, and the next
+//    line of the batch still runs.
 #include "reference_data.h"
 #include "shell_command.h"
 #include "../common/temp_dir.h"
@@ -304,7 +306,7 @@ TEST(CircuitFileBatch, ATransistorAmplifierSchematicRunsAsItsSpiceText)
     EXPECT_NEAR((high - low) / 0.02, gain, 0.15 * gain);
 }
 
-TEST(CircuitFileBatch, ASteppedSchematicIsRefused)
+TEST(CircuitFileBatch, ASteppedSchematicRunsACasePerValue)
 {
     TempDir dir;
     std::string rc = ReadBytes(Fixture("rc_filter.cir"));
@@ -313,20 +315,45 @@ TEST(CircuitFileBatch, ASteppedSchematicIsRefused)
     WriteBytes(dir / "stepped.cir", rc);
     WriteBytes(dir / "rc_text.cir", kSpiceText);
     WriteBytes(dir / "runs.bat", "stepped.cir /T\nrc_text.cir /T\n");
-    EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors);
-    const std::string report = ReadText(dir, "runs.DOC") + ReadText(dir, "stderr.txt");
-    EXPECT_NE(report.find("The .STEP statement cannot be run yet."), std::string::npos) << report;
-    EXPECT_FALSE(std::filesystem::exists(dir / "stepped.TNO"));
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
+    const std::string output = ReadText(dir, "stepped.TNO");
+    const std::vector<ValueTable> tables = ParseTables(output);
+    ASSERT_EQ(tables.size(), 2u) << output;
+    // The linear values, each as a number.
+    const size_t first = output.find("R1=1000");
+    const size_t second = output.find("R1=2000");
+    ASSERT_NE(first, std::string::npos) << output;
+    ASSERT_NE(second, std::string::npos) << output;
+    EXPECT_LT(first, second);
+    for (size_t c = 0; c < tables.size(); ++c) {
+        const double tau = (c + 1) * 1e3 * 1e-6;
+        const std::vector<double> t = tables[c].Values("T");
+        const std::vector<double> out = tables[c].Values("V(OUT)");
+        ASSERT_EQ(t.size(), 51u);
+        for (size_t i = 0; i < t.size(); ++i)
+            EXPECT_NEAR(out[i], 1.0 - std::exp(-t[i] / tau), 1e-3) << "case " << c + 1 << " t=" << t[i];
+    }
     EXPECT_EQ(OnlyTable(dir, "rc_text.TNO").rows.size(), 51u);
 
-    // Switched off, the same quantity does not stop the run.
-    const size_t status = rc.find("Status=On\r\n");
+    // Switched off, the same quantity leaves one run.
+    std::string off = rc;
+    const size_t status = off.find("Status=On\r\n");
     ASSERT_NE(status, std::string::npos);
-    rc.erase(status, std::string("Status=On\r\n").size());
-    WriteBytes(dir / "unstepped.cir", rc);
+    off.erase(status, std::string("Status=On\r\n").size());
+    WriteBytes(dir / "unstepped.cir", off);
     WriteBytes(dir / "more.bat", "unstepped.cir /T\n");
     EXPECT_EQ(RunBatchFile(dir, "more.bat"), kExitOk) << ReadText(dir, "more.DOC");
     EXPECT_EQ(OnlyTable(dir, "unstepped.TNO").rows.size(), 51u);
+
+    // A part the schematic does not have.
+    std::string missing = rc;
+    missing.replace(missing.find("Name=R1\r\n"), 9, "Name=R9\r\n");
+    WriteBytes(dir / "missing.cir", missing);
+    WriteBytes(dir / "missing.bat", "missing.cir /T\nrc_text.cir /T\n");
+    EXPECT_EQ(RunBatchFile(dir, "missing.bat"), kExitErrors);
+    const std::string report = ReadText(dir, "missing.DOC") + ReadText(dir, "stderr.txt");
+    EXPECT_NE(report.find("Can't find a component named 'R9'."), std::string::npos) << report;
+    EXPECT_EQ(OnlyTable(dir, "rc_text.TNO").rows.size(), 51u);
 }
 
 } // namespace

@@ -118,14 +118,14 @@ TEST_F(GenerationChecks, CircuitsWithoutADcSolutionAreRefusedByName)
     }
 }
 
-// .WARNING, stepping, Monte Carlo, transfer functions and sensitivities are read but cannot run
-// yet: the run stops, naming the statement and (for those of the netlist text) its line, instead of
-// finishing with the nominal results only. (.MEASURE runs: tests/app/measure_batch_test.cpp.)
+// .WARNING, Monte Carlo, transfer functions and sensitivities are read but cannot run yet: the run
+// stops, naming the statement and (for those of the netlist text) its line, instead of finishing
+// with the nominal results only. (.MEASURE runs: tests/app/measure_batch_test.cpp; stepping and
+// temperature lists run: step_batch_test.cpp.)
 TEST_F(GenerationChecks, StatementsThatCannotRunYetStopTheRun)
 {
     for (const char* statement : {".WARNING \"high\" V(A)>0.9",
-                                  ".STEP PARAM RV LIST 1K 3K", ".MC 5 TRAN V(A) YMAX", ".TF V(A) V1",
-                                  ".SENS V(A)", ".TEMP 0 27 100", ".WCASE TRAN V(A) MAX"}) {
+                                  ".MC 5 TRAN V(A) YMAX", ".TF V(A) V1", ".SENS V(A)", ".WCASE TRAN V(A) MAX"}) {
         SCOPED_TRACE(statement);
         const int code = Run(std::string("Statements\nV1 IN 0 DC 1\n.PARAM RV=1K\nR1 IN A {RV}\nC1 A 0 1U\n") +
                              statement + "\n.TRAN 10u 1m\n.END\n");
@@ -139,12 +139,14 @@ TEST_F(GenerationChecks, StatementsThatCannotRunYetStopTheRun)
     }
 }
 
-// What belongs to another analysis, or a single temperature, does not stop a transient.
-TEST_F(GenerationChecks, StatementsOfOtherAnalysesAndOneTemperatureDoNotStopTheRun)
+// What belongs to another analysis, a temperature or a list of them, or a stepped symbol does not
+// stop a transient.
+TEST_F(GenerationChecks, StatementsOfOtherAnalysesTemperaturesAndSteppingDoNotStopTheRun)
 {
-    for (const char* statement : {".MC 5 DC V(A) YMAX", ".WCASE DC V(A) MAX", ".TEMP 50"}) {
+    for (const char* statement : {".MC 5 DC V(A) YMAX", ".WCASE DC V(A) MAX", ".TEMP 50", ".TEMP 0 27 100",
+                                  ".STEP PARAM RV LIST 1K 3K"}) {
         SCOPED_TRACE(statement);
-        EXPECT_EQ(Run(std::string("Statements\nV1 IN 0 DC 1\nR1 IN A 1K\nC1 A 0 1U\n") + statement +
+        EXPECT_EQ(Run(std::string("Statements\nV1 IN 0 DC 1\n.PARAM RV=1K\nR1 IN A {RV}\nC1 A 0 1U\n") + statement +
                       "\n.TRAN 10u 1m\n.END\n"),
                   0)
             << Report();

@@ -1,7 +1,7 @@
 // Printed rows of a stepped transient run that read other cases with the branch operator:
 // V(OUT)@2 is case 2's V(OUT) in every case, at the time of the point being computed. The RC
-// step response with the stepped resistor is the reference. The stepping is a test double that
-// sets the resistor for each case (the stepping of the analysis set-up is not part of this).
+// step response with the stepped resistor is the reference. The text's .STEP steps the resistor; the
+// document adds only the fault of one case.
 #include "../common/spice_run.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_records.h"
@@ -49,26 +49,14 @@ int FaultAfterOneMillisecond(CThread* run)
     return kStatusOk;
 }
 
-// The analysis document with a stepped resistor R1: one case per value.
+// The analysis document of a run whose .STEP steps R1 over resistances: one case per value; the
+// case faultCase is armed to fail once.
 class SteppedDocument : public CG2DDoc {
 public:
-    int BuildStepValues(CThread*) override
+    int SetupCase(CThread* run, bool monteCarlo, bool firstStep) override
     {
-        steppingCount = static_cast<int32_t>(resistances.size());
-        return 0;
-    }
-    int SetupCase(CThread* run, bool, bool) override
-    {
-        const double ohms = resistances.at(static_cast<size_t>(steppingCounter - 1));
         g_faultsLeft = steppingCounter == faultCase ? 1 : 0;
-        for (CDeviceInstance* device = run->deviceFamilies.resistor.head; device; device = device->next) {
-            auto* resistor = static_cast<CResistorDevice*>(device);
-            if (resistor->Name() == "R1") {
-                resistor->nominal = ohms;
-                resistor->value = ohms * resistor->multiplier * resistor->temperatureFactor;
-            }
-        }
-        return 0;
+        return CG2DDoc::SetupCase(run, monteCarlo, firstStep);
     }
     std::vector<double> resistances;
     int faultCase = -1;   // the case (from 1) that fails once and restarts
@@ -81,8 +69,11 @@ protected:
     // An RC low-pass driven by a 1 V step at T=0; the .PRINT line names the rows.
     void Load(const std::string& printLine)
     {
+        std::string step = ".STEP R1 LIST";
+        for (const double ohms : analysis.resistances)
+            step += " " + std::to_string(ohms);
         const std::string text = "stepped rc\nV1 IN 0 PULSE(0 1 0 1N 1N 1 2)\nR1 IN OUT 1K\nC1 OUT 0 1U\n"
-                                 ".TRAN 0.1M 4M\n" + printLine + "\n.END\n";
+                                 ".TRAN 0.1M 4M\n" + printLine + "\n" + step + "\n.END\n";
         ASSERT_NO_FATAL_FAILURE(SpiceTransientRun::Load(text));
     }
 

@@ -270,8 +270,10 @@ TEST_F(AnalysisCommandsTest, TempListGoesToEveryAnalysisEvenWhileCommandsAreIgno
     EXPECT_EQ(docs[kAnalysisTransient].rangeTexts[kTranTemperature], "27,50,75");
     EXPECT_EQ(docs[kAnalysisAc].rangeTexts[kAcTemperature], "27,50,75");
     EXPECT_EQ(docs[kAnalysisDc].rangeTexts[kDcTemperature], "27,50,75");
-    for (const CG2DDoc& document : docs)
+    for (const CG2DDoc& document : docs) {
         EXPECT_EQ(document.temperatureFromTemp, 1);
+        EXPECT_EQ(document.temperatureMethod, 1);   // three values: a list the analyses step over
+    }
 }
 
 TEST_F(AnalysisCommandsTest, StepFormsFillAFreeEntry)
@@ -293,6 +295,11 @@ TEST_F(AnalysisCommandsTest, StepFormsFillAFreeEntry)
         {".STEP OCT PARAM X 1 8 1", "X", "", "1", "8", "2", 0x31},
         {".STEP LIN NPN Q1(BF) 50 150 50", "NPN Q1", "BF", "50", "150", "50", 0x16},
         {".STEP TEMP 0 100 25", "TEMP", "", "0", "100", "25", 0x12},
+        // A part's attribute in parentheses; a model named without its parameter; a point count
+        // that is not positive stays for the run to refuse.
+        {".STEP C1(IC) LIST 1 2", "C1", "IC", "1,2", "", "", 0x58},
+        {".STEP RES RMOD LIST 1 2", "RES RMOD", "", "1,2", "", "", 0x54},
+        {".STEP DEC R1 1 100 -2", "R1", "Value", "1", "100", "-2", 0x19},
     };
     for (const Case& c : cases) {
         CG2DDoc& document = docs[kAnalysisTransient];

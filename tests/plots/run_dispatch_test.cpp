@@ -91,11 +91,24 @@ TEST_F(Dispatch, RetraceRunsRepeatTheTransientRoutine)
     EXPECT_EQ(doc.RunAnalysis(0), 0);
     EXPECT_EQ(doc.calls, (std::vector<std::string>{"transient", "transient", "transient last"}));
 
+    // Fewer than one retrace run is a wrong field, not a run that did nothing and succeeded.
+    for (const char* count : {"0", "0.5", "-2"}) {
+        SCOPED_TRACE(count);
+        doc.calls.clear();
+        circuit.GetThread()->messageList.clear();
+        env.presenter.boxes.clear();
+        doc.rangeTexts[4] = count;
+        EXPECT_EQ(doc.RunAnalysis(0), kStatusAlreadyReported);
+        EXPECT_TRUE(doc.calls.empty());
+        std::string shown = circuit.GetThread()->messageList;
+        for (const auto& box : env.presenter.boxes)
+            shown += box.text + "\n" + box.infoText + "\n";
+        // The field's message is shown the first time.
+        if (std::string(count) == "0") {
+            EXPECT_NE(shown.find("The number of Retrace Runs must be at least 1."), std::string::npos) << shown;
+        }
+    }
     doc.calls.clear();
-    doc.rangeTexts[4] = "0";
-    EXPECT_EQ(doc.RunAnalysis(0), 0);
-    EXPECT_TRUE(doc.calls.empty());
-    EXPECT_EQ(doc.lastRepetition, 1);
 
     // Another mode, or an unattended run, runs once whatever the field says.
     doc.rangeTexts[4] = "3";

@@ -1,0 +1,637 @@
+// The stepping of a 2D analysis document (plots/stepping_plan.h): the temperature list and the
+// stepping entries bound in the run, the values of each case written into the run's devices and
+// models before the case's model check, and the nominal values written back after the run.
+#include "plots/g2d_doc.h"
+
+#include "circuit/circuit_doc.h"
+#include "models/device_instance.h"
+#include "models/model_parameters.h"
+#include "models/model_params.h"
+#include "models/model_record.h"
+#include "models/model_types.h"
+#include "models/passive_devices.h"
+#include "models/spice_sources.h"
+#include "netlist/define_table.h"
+#include "netlist/run_context.h"
+#include "netlist/run_object.h"
+#include "netlist/value_eval.h"
+#include "plots/analysis_limits.h"
+#include "plots/step_sequence.h"
+#include "support/status_codes.h"
+#include "support/text_copy.h"
+#include "support/wait_dialog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <strings.h>
+
+namespace {
+
+constexpr double kAbsoluteZero = -273.15;
+constexpr int kMsgStepValueRefused = 13290;   // "%EThe stepped value %g is not allowed for %s."
+
+std::string FormatValue(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+// The part's main value: "Value", a source's "DC.Value", or the name a schematic gives the value of
+// a resistor, capacitor or inductor.
+bool IsValueAttribute(const std::string& attribute)
+{
+    for (const char* name : {"VALUE", "DC.VALUE", "RESISTANCE", "CAPACITANCE", "INDUCTANCE"})
+        if (strcasecmp(attribute.c_str(), name) == 0)
+            return true;
+    return attribute.empty();
+}
+
+// A value text of a stepping entry: its number, or the message id for the failing part.
+int EvaluateStepText(CThread& run, const std::string& text, int message, double* value)
+{
+    const std::string trimmed = TrimmedCopy(text);
+    if (trimmed.empty())
+        return message;
+    char* error = nullptr;
+    *value = EvalValueReport(trimmed.c_str(), &error, &run, -1, 1, false);
+    if (!error)
+        return 0;
+    std::free(error);
+    return message;
+}
+
+// The models of the run of the type (or a type with the same parameters) named name, any case.
+std::vector<CModel*> ModelsOfName(CThread& run, int type, const std::string& name)
+{
+    std::vector<CModel*> found;
+    if (type < 0)
+        return found;
+    const int base = GetBaseModelType(type);
+    for (size_t list = 0; list < run.modelLists.size(); ++list) {
+        const int listType = static_cast<int>(list);
+        if (listType != type && GetBaseModelType(listType) != base)
+            continue;
+        for (const std::unique_ptr<CModel>& model : run.modelLists[list])
+            if (model && strcasecmp(model->name.c_str(), name.c_str()) == 0)
+                found.push_back(model.get());
+    }
+    return found;
+}
+
+// A step's model parameter: the models it writes (the part's own model for a part attribute).
+std::vector<CModel*> TargetModels(CThread& run, const CBoundStep& step)
+{
+    if (step.kind != StepTargetKind::kModelParameter)
+        return {};
+    if (step.entry >= 0 && step.modelName.empty()) {
+        CDeviceInstance* device = run.FindPartDevice(step.name.c_str(), 1);
+        if (device && device->model)
+            return {device->model};
+        return {};
+    }
+    return ModelsOfName(run, step.modelType, step.modelName);
+}
+
+// Reports a binding failure of the entry; kStatusAlreadyReported.
+int ReportStep(CThread& run, int message, const char* first = nullptr, const char* second = nullptr)
+{
+    WaitDialog(&run, 0, "E", message, first ? first : "", second ? second : "");
+    return kStatusAlreadyReported;
+}
+
+// Binds the model parameter named parameter of the model type: its index, or a reported failure.
+int BindModelParameter(CThread& run, CBoundStep& step, int type, const std::string& display)
+{
+    if (step.parameter.empty())
+        return ReportStep(run, kMsgStepParameterMissing, display.c_str());
+    const int index = FindModelParameter(type, step.parameter.c_str());
+    if (index < 0)
+        return ReportStep(run, kMsgStepParameterNotFound, step.parameter.c_str());
+    // A parameter that holds a text has no value to step.
+    bool numeric = true;
+    if (FindModelParameter(type, step.parameter.c_str(), &numeric) >= 0 && !numeric)
+        return ReportStep(run, kMsgStepNotSteppable);
+    step.parameterIndex = index;
+    step.modelType = type;
+    return kStatusOk;
+}
+
+// The attributes of a SPICE source: its function's parameters by index (0 to 6), the DC value (7),
+// the AC magnitude and phase (8, 9). A current source names its amplitudes with 'i' for 'v'
+// ("sin.ia", "pulse.i1").
+struct CSourceAttribute {
+    int function;        // the source function the row belongs to; kSourceFunctionNone: any
+    const char* name;
+    int index;
+};
+constexpr int kSourceDcIndex = 7;
+constexpr int kSourceAcMagnitudeIndex = 8;
+constexpr int kSourceAcPhaseIndex = 9;
+constexpr CSourceAttribute kSourceAttributes[] = {
+    {kSourceFunctionNone, "dc.value", kSourceDcIndex},
+    {kSourceFunctionNone, "ac.magval", kSourceAcMagnitudeIndex},
+    {kSourceFunctionNone, "ac.phaseval", kSourceAcPhaseIndex},
+    {kSourceFunctionPulse, "pulse.v1", 0}, {kSourceFunctionPulse, "pulse.v2", 1},
+    {kSourceFunctionPulse, "pulse.td", 2}, {kSourceFunctionPulse, "pulse.tr", 3},
+    {kSourceFunctionPulse, "pulse.tf", 4}, {kSourceFunctionPulse, "pulse.pw", 5},
+    {kSourceFunctionPulse, "pulse.per", 6},
+    {kSourceFunctionSin, "sin.vo", 0}, {kSourceFunctionSin, "sin.va", 1}, {kSourceFunctionSin, "sin.freq", 2},
+    {kSourceFunctionSin, "sin.td", 3}, {kSourceFunctionSin, "sin.df", 4}, {kSourceFunctionSin, "sin.ph", 5},
+    {kSourceFunctionExp, "exp.v1", 0}, {kSourceFunctionExp, "exp.v2", 1}, {kSourceFunctionExp, "exp.td1", 2},
+    {kSourceFunctionExp, "exp.tc1", 3}, {kSourceFunctionExp, "exp.td2", 4}, {kSourceFunctionExp, "exp.tc2", 5},
+    {kSourceFunctionSffm, "sffm.vo", 0}, {kSourceFunctionSffm, "sffm.va", 1}, {kSourceFunctionSffm, "sffm.freq", 2},
+    {kSourceFunctionSffm, "sffm.mi", 3}, {kSourceFunctionSffm, "sffm.fm", 4},
+};
+
+// The source's value slot of the attribute, or null when the source's function has no such one.
+double* SourceAttribute(CSpiceSource& source, const std::string& attribute)
+{
+    for (const CSourceAttribute& row : kSourceAttributes) {
+        if (row.function != kSourceFunctionNone && row.function != source.waveform.function)
+            continue;
+        std::string name = row.name;
+        const size_t dot = name.find('.');
+        if (!source.voltage && row.index < kSourceDcIndex && dot + 1 < name.size() && name[dot + 1] == 'v')
+            name[dot + 1] = 'i';
+        if (strcasecmp(name.c_str(), attribute.c_str()) != 0)
+            continue;
+        switch (row.index) {
+        case kSourceDcIndex:
+            return &source.waveform.dc;
+        case kSourceAcMagnitudeIndex:
+            return &source.waveform.acMagnitude;
+        case kSourceAcPhaseIndex:
+            return &source.waveform.acPhase;
+        default:
+            return &source.waveform.params[row.index];
+        }
+    }
+    return nullptr;
+}
+
+// Where a part's stepped attribute lives, or null: a resistor's, capacitor's or inductor's nominal
+// value, a SPICE source's DC value or another of its attributes.
+double* PartValue(CDeviceInstance* device, const std::string& attribute)
+{
+    const bool value = IsValueAttribute(attribute);
+    if (auto* source = dynamic_cast<CSpiceSource*>(device))
+        return value ? &source->waveform.dc : SourceAttribute(*source, attribute);
+    if (auto* passive = dynamic_cast<CPassiveDevice*>(device))
+        return value ? &passive->nominal : nullptr;
+    return nullptr;
+}
+
+// Writes a part's attribute: a source's DC value also as its working DC value, a passive part's
+// value taken as a constant (its text is not evaluated again).
+void WritePartValue(CDeviceInstance* device, const std::string& attribute, double value)
+{
+    if (auto* source = dynamic_cast<CSpiceSource*>(device)) {
+        if (double* slot = PartValue(device, attribute))
+            *slot = value;
+        if (IsValueAttribute(attribute) || strcasecmp(attribute.c_str(), "DC.VALUE") == 0)
+            source->dcWorking = value;
+        return;
+    }
+    if (auto* passive = dynamic_cast<CPassiveDevice*>(device)) {
+        passive->nominal = value;
+        passive->constantValue = true;
+        passive->value = passive->nominal * passive->multiplier * passive->temperatureFactor;
+    }
+}
+
+// Binds one stepping entry in the run (its target and its values); 0 or a reported status.
+int BindEntry(CThread& run, const CStepParam& entry, int row, CBoundStep& step)
+{
+    step.entry = row;
+    step.parameter = UpperCopy(TrimmedCopy(entry.parameter));
+    const std::string name = TrimmedCopy(entry.name);
+    if (entry.flags & kStepSymbolic) {
+        step.kind = StepTargetKind::kSymbol;
+        step.name = name;
+        step.label = name;
+        bool found = false;
+        if (CDefineTable* table = run.RunDefineTable())
+            for (const int level : {1, 0})
+                if (table->Level(level) && table->FindSymbolAtLevel(level, name.c_str()) >= 0)
+                    found = true;
+        if (!found)
+            return ReportStep(run, kMsgStepDefineNotFound, name.c_str());
+    } else if (entry.flags & kStepModelParam) {
+        step.kind = StepTargetKind::kModelParameter;
+        const size_t blank = name.find(' ');
+        const std::string keyword = blank == std::string::npos ? name : name.substr(0, blank);
+        step.modelName = blank == std::string::npos ? std::string() : TrimmedCopy(name.substr(blank + 1));
+        step.name = name;
+        step.label = step.modelName + "." + step.parameter;
+        const int type = FindModelType(UpperCopy(keyword).c_str());
+        const std::vector<CModel*> models = ModelsOfName(run, type, step.modelName);
+        if (type < 0 || step.modelName.empty() || models.empty())
+            return ReportStep(run, kMsgStepModelNotFound, name.c_str());
+        const int modelType = models.front()->modelType >= 0 ? models.front()->modelType : type;
+        if (const int status = BindModelParameter(run, step, modelType, name))
+            return status;
+        step.modelType = type;
+    } else if (UpperCopy(name) == "TEMP" && !(entry.flags & kStepComponent)) {
+        step.kind = StepTargetKind::kTemperature;
+        step.name = "TEMP";
+        step.label = "Temperature";
+    } else {
+        step.name = name;
+        CDeviceInstance* device = run.FindPartDevice(name.c_str(), 1);
+        if (!device)
+            return ReportStep(run, kMsgStepPartNotFound, name.c_str());
+        if (PartValue(device, step.parameter)) {
+            step.kind = StepTargetKind::kComponent;
+            step.label = IsValueAttribute(step.parameter) ? name : name + "." + step.parameter;
+        } else if (IsValueAttribute(step.parameter) || dynamic_cast<CSpiceSource*>(device)) {
+            return ReportStep(run, kMsgStepAttributeNotFound, entry.parameter.c_str(), name.c_str());
+        } else {
+            // Any other attribute of a part with a model is a parameter of its model.
+            std::string parameter = step.parameter;
+            if (parameter.rfind("VALUE.", 0) == 0)
+                parameter = parameter.substr(6);
+            if (!device->model)
+                return ReportStep(run, kMsgStepAttributeNotFound, entry.parameter.c_str(), name.c_str());
+            const int index = FindModelParameter(device->model->modelType, parameter.c_str());
+            if (index < 0)
+                return ReportStep(run, kMsgStepAttributeNotFound, entry.parameter.c_str(), name.c_str());
+            step.kind = StepTargetKind::kModelParameter;
+            step.parameter = parameter;
+            step.parameterIndex = index;
+            step.modelType = device->model->modelType;
+            step.label = name + "." + parameter;
+        }
+    }
+
+    // The values.
+    if (entry.flags & kStepList) {
+        for (const std::string& item : entry.ListValues()) {
+            if (item.empty())
+                continue;
+            double value = 0.0;
+            if (EvaluateStepText(run, item, kMsgStepIllegalFrom, &value))
+                return ReportStep(run, kMsgStepIllegalFrom, item.c_str());
+            step.values.push_back(value);
+            step.texts.push_back(item);
+        }
+        if (step.values.empty())
+            return ReportStep(run, kMsgStepListEmpty);
+    } else {
+        const bool log = (entry.flags & kStepLog) != 0;
+        double from = 0.0, to = 0.0, by = 0.0;
+        if (EvaluateStepText(run, entry.from, kMsgStepIllegalFrom, &from))
+            return ReportStep(run, kMsgStepIllegalFrom);
+        if (EvaluateStepText(run, entry.to, kMsgStepIllegalTo, &to))
+            return ReportStep(run, kMsgStepIllegalTo);
+        if (EvaluateStepText(run, entry.step, kMsgStepIllegalStep, &by))
+            return ReportStep(run, kMsgStepIllegalStep);
+        if (!log && by == 0.0 && to != from)
+            return ReportStep(run, kMsgStepIllegalStep);
+        by = ClampStep(log, from, to, by);
+        if (const int message = MakeStepValues(log, from, to, by, step.values))
+            return ReportStep(run, message);
+        for (const double value : step.values)
+            step.texts.push_back(FormatValue(value));
+    }
+    return kStatusOk;
+}
+
+// The values of the temperature field; one value or none leaves the list empty. 0 or a reported
+// status.
+int TemperatureValues(CG2DDoc& document, CThread& run, int field, std::vector<double>& values)
+{
+    values.clear();
+    const std::string text = TrimmedCopy(document.rangeTexts[field]);
+    if (document.temperatureMethod == 1) {
+        const std::string list = run.GetLimitField(field);
+        if (const std::optional<std::string> error = run.ParseValueList(list.c_str(), values)) {
+            run.ReportRunMessageFmt(kLimitsFieldPlace, field, 0, list.c_str(), error->c_str());
+            return kStatusAlreadyReported;
+        }
+        if (values.empty()) {
+            run.ReportRunMessageId(kLimitsFieldPlace, field, 0, list.c_str(), kMsgTemperatureListEmpty);
+            return kStatusAlreadyReported;
+        }
+    } else {
+        if (text.empty())
+            return kStatusOk;
+        double parts[3] = {0.0, 0.0, 0.0};
+        int count = 0;
+        if (const int status = run.EvalLimitField(field, &parts[0], &parts[1], &parts[2], &count))
+            return status;
+        if (count == 0)
+            return kStatusOk;
+        // To[,From[,Step]]
+        const double to = parts[0];
+        const double from = count > 1 ? parts[1] : parts[0];
+        double step = count > 2 ? parts[2] : to - from;
+        const bool log = document.temperatureMethod == 2;
+        step = ClampStep(log, from, to, step);
+        if (const int message = MakeStepValues(log, from, to, step, values)) {
+            run.ReportRunMessageId(kLimitsFieldPlace, field, 0, text.c_str(), message);
+            return kStatusAlreadyReported;
+        }
+    }
+    for (const double value : values)
+        if (std::fabs(value) > kTemperatureLimit) {
+            run.ReportRunMessageId(kLimitsFieldPlace, field, 0, text.c_str(), kMessageIllegalTemperature);
+            return kStatusAlreadyReported;
+        } else if (value <= kAbsoluteZero) {
+            run.ReportRunMessageId(kLimitsFieldPlace, field, 0, text.c_str(), kMsgTemperatureTooSmall);
+            return kStatusAlreadyReported;
+        }
+    return kStatusOk;
+}
+
+// The target's present value as the nominal one.
+void KeepNominal(CG2DDoc& document, CThread& run, CBoundStep& step)
+{
+    switch (step.kind) {
+    case StepTargetKind::kTemperature:
+        step.nominal = document.analysisTemperature;
+        break;
+    case StepTargetKind::kComponent: {
+        CDeviceInstance* device = run.FindPartDevice(step.name.c_str(), 1);
+        const double* value = PartValue(device, step.parameter);
+        if (!value)
+            return;
+        step.nominal = *value;
+        if (const auto* passive = dynamic_cast<const CPassiveDevice*>(device))
+            step.nominalConstant = passive->constantValue;
+        break;
+    }
+    case StepTargetKind::kModelParameter: {
+        const std::vector<CModel*> models = TargetModels(run, step);
+        const auto index = static_cast<size_t>(step.parameterIndex);
+        if (models.empty() || index >= models.front()->values.size())
+            return;
+        step.nominal = models.front()->values[index];
+        step.nominalGiven = index < models.front()->given.size() ? models.front()->given[index] : 0;
+        break;
+    }
+    case StepTargetKind::kSymbol:
+        break;
+    }
+    step.nominalKept = true;
+}
+
+// Writes one value into the step's target; 0 or a reported status.
+int ApplyStep(CThread& run, const CBoundStep& step, double value, bool nominal)
+{
+    switch (step.kind) {
+    case StepTargetKind::kTemperature:
+        run.temperature = value;
+        return kStatusOk;
+    case StepTargetKind::kComponent: {
+        CDeviceInstance* device = run.FindPartDevice(step.name.c_str(), 1);
+        if (!device)
+            return ReportStep(run, kMsgStepPartNotFound, step.name.c_str());
+        if (!nominal && value == 0.0 && dynamic_cast<CResistorDevice*>(device)) {
+            const std::string text = FormatValue(value);
+            return ReportStep(run, kMsgStepValueZero, text.c_str(), step.name.c_str());
+        }
+        WritePartValue(device, step.parameter, value);
+        // Back at the nominal value, an expression is evaluated again as before the run.
+        if (auto* passive = dynamic_cast<CPassiveDevice*>(device); passive && nominal)
+            passive->constantValue = step.nominalConstant;
+        return kStatusOk;
+    }
+    case StepTargetKind::kModelParameter: {
+        const auto index = static_cast<size_t>(step.parameterIndex);
+        for (CModel* model : TargetModels(run, step)) {
+            if (index >= model->values.size())
+                continue;
+            model->values[index] = value;
+            if (index < model->given.size())
+                model->given[index] = nominal ? step.nominalGiven : 1;
+        }
+        if (!nominal && CheckModelParameter(nullptr, nullptr, step.parameterIndex, step.modelType, value, nullptr,
+                                            -1) != kStatusOk) {
+            WaitDialog(&run, 0, "E", kMsgStepValueRefused, value, step.label.c_str());
+            return kStatusAlreadyReported;
+        }
+        return kStatusOk;
+    }
+    case StepTargetKind::kSymbol:
+        return kStatusOk;
+    }
+    return kStatusOk;
+}
+
+} // namespace
+
+std::vector<int> CSteppingPlan::Positions(int caseIndex) const
+{
+    std::vector<int> counts;
+    counts.reserve(steps.size());
+    for (const CBoundStep& step : steps)
+        counts.push_back(static_cast<int>(step.values.size()));
+    return StepPositions(counts, simultaneous, caseIndex);
+}
+
+int CG2DDoc::BuildStepValues(CThread* run)
+{
+    stepping.Clear();
+    steppedCase = -1;
+    steppingCount = 1;
+    const int field = GetTemperatureFieldIndex(analysisKind);
+    if (!run)
+        return kStatusOk;
+
+    // The temperature list: the outermost loop; a single value is the analysis temperature.
+    if (field >= 0) {
+        std::vector<double> temperatures;
+        if (const int status = TemperatureValues(*this, *run, field, temperatures))
+            return status;
+        if (temperatures.size() == 1)
+            analysisTemperature = temperatures.front();
+        if (std::fabs(analysisTemperature) > kTemperatureLimit)
+            return kStatusAlreadyReported;
+        if (temperatures.size() > 1) {
+            CBoundStep step;
+            step.kind = StepTargetKind::kTemperature;
+            step.name = "TEMP";
+            step.label = "Temperature";
+            step.values = temperatures;
+            for (const double value : temperatures)
+                step.texts.push_back(FormatValue(value));
+            stepping.steps.push_back(std::move(step));
+        }
+    }
+
+    // The entries bind to the parts and models of the netlist: a run released before the analysis
+    // is generated now (the slots' preparation then finds it generated).
+    const bool anyEntry = std::any_of(stepEntries.begin(), stepEntries.end(), [](const CStepParam& entry) {
+        return entry.InUse() && !TrimmedCopy(entry.name).empty();
+    });
+    if (anyEntry && !run->realSolution) {
+        const int status = GenerateSlot(run);
+        run->generationStatus = status;
+        run->rebuildFlag = 0;
+        if (status != kStatusOk)
+            return status;
+    }
+
+    // The stepping entries in row order: the last varies fastest.
+    for (size_t row = 0; row < stepEntries.size(); ++row) {
+        const CStepParam& entry = stepEntries[row];
+        if (!entry.InUse() || TrimmedCopy(entry.name).empty())
+            continue;
+        CBoundStep step;
+        if (const int status = BindEntry(*run, entry, static_cast<int>(row), step)) {
+            stepping.Clear();
+            return status;
+        }
+        if (step.values.size() > static_cast<size_t>(kMaxSteppingCases)) {
+            stepping.Clear();
+            WaitDialog(run, 0, "E", kMsgStepTooManyCases, kMaxSteppingCases);
+            return kStatusAlreadyReported;
+        }
+        for (const CBoundStep& earlier : stepping.steps)
+            if (earlier.kind == step.kind && strcasecmp(earlier.label.c_str(), step.label.c_str()) == 0) {
+                const std::string label = step.label;
+                stepping.Clear();
+                WaitDialog(run, 0, "E", kMsgStepTwice, label.c_str());
+                return kStatusAlreadyReported;
+            }
+        stepping.steps.push_back(std::move(step));
+    }
+    if (stepping.steps.empty())
+        return kStatusOk;
+
+    stepping.simultaneous = steppingSimultaneous != 0;
+    std::vector<int> counts;
+    for (const CBoundStep& step : stepping.steps)
+        counts.push_back(static_cast<int>(step.values.size()));
+    if (stepping.simultaneous && std::any_of(counts.begin(), counts.end(), [&](int c) { return c != counts[0]; })) {
+        std::string lines;
+        for (const CBoundStep& step : stepping.steps)
+            lines += "\n" + step.label + " steps=" + std::to_string(step.values.size());
+        stepping.Clear();
+        WaitDialog(run, 0, "E", kMsgStepCountsDiffer, lines.c_str());
+        return kStatusAlreadyReported;
+    }
+    const long long cases = StepCaseCount(counts, stepping.simultaneous);
+    if (cases > kMaxSteppingCases) {
+        stepping.Clear();
+        WaitDialog(run, 0, "E", kMsgStepTooManyCases, kMaxSteppingCases);
+        return kStatusAlreadyReported;
+    }
+    stepping.caseCount = static_cast<int>(cases);
+    steppingCount = stepping.caseCount;
+    for (CBoundStep& step : stepping.steps) {
+        KeepNominal(*this, *run, step);
+        if (step.kind == StepTargetKind::kSymbol) {
+            CSteppedQuantity quantity;
+            quantity.flags = kStepDefinedSymbol;
+            quantity.enabled = 1;
+            quantity.name = step.name;
+            quantity.currentValue = step.values.front();
+            stepping.symbols.quantities.push_back(quantity);
+        }
+    }
+    return kStatusOk;
+}
+
+int CG2DDoc::SetupCase(CThread* run, bool, bool)
+{
+    if (!run || !stepping.Active())
+        return kStatusOk;
+    const int caseIndex = std::clamp(steppingCounter - 1, 0, stepping.caseCount - 1);
+    const std::vector<int> positions = stepping.Positions(caseIndex);
+
+    // Symbols reach the devices only through a new netlist, made when the case's values differ from
+    // those it was made with.
+    bool symbolsChanged = false;
+    size_t symbol = 0;
+    for (size_t i = 0; i < stepping.steps.size(); ++i) {
+        const CBoundStep& step = stepping.steps[i];
+        if (step.kind != StepTargetKind::kSymbol)
+            continue;
+        CSteppedQuantity& quantity = stepping.symbols.quantities[symbol++];
+        const double value = step.values[static_cast<size_t>(positions[i])];
+        if (stepping.generatedCase < 0 || quantity.currentValue != value)
+            symbolsChanged = true;
+        quantity.currentValue = value;
+    }
+    if (symbolsChanged) {
+        run->stepDescription = &stepping.symbols;
+        // The definitions take the stepped values only while an analysis runs.
+        int32_t& running = run->Context().analysisRunning;
+        const int32_t wasRunning = running;
+        running = 1;
+        const int status = ReRunGenerate(run, 0);
+        running = wasRunning;
+        if (status != kStatusOk)
+            return status;
+        if (run->AnalysisKindNow() == kAnalysisDc)
+            if (const int bound = RebindSweepTargets(run))
+                return bound;
+        if (run->AnalysisKindNow() == kAnalysisTransient) {
+            if (const int prepared = run->PrepareTransientRun())
+                return prepared;
+            if (const int compiled = RecompilePrintedRows(*run))
+                return compiled;
+        }
+        stepping.generatedCase = caseIndex;
+    }
+
+    for (size_t i = 0; i < stepping.steps.size(); ++i) {
+        const CBoundStep& step = stepping.steps[i];
+        if (const int status = ApplyStep(*run, step, step.values[static_cast<size_t>(positions[i])], false))
+            return status;
+    }
+    stepping.appliedCase = caseIndex;
+    steppedCase = caseIndex;
+    return kStatusOk;
+}
+
+void CG2DDoc::EndStepping()
+{
+    CThread* run = circuitDocument ? circuitDocument->GetThread() : nullptr;
+    if (run && stepping.appliedCase >= 0)
+        for (const CBoundStep& step : stepping.steps)
+            if (step.nominalKept && step.kind != StepTargetKind::kTemperature)
+                (void)ApplyStep(*run, step, step.nominal, true);
+    if (run && run->stepDescription == &stepping.symbols)
+        run->stepDescription = nullptr;
+    if (run && stepping.generatedCase >= 0)
+        run->regenerationFlag = 1;   // the netlist holds stepped symbol values
+    stepping.Clear();
+    steppedCase = -1;
+    steppingCount = 1;
+}
+
+int CG2DDoc::RecompilePrintedRows(CThread& run)
+{
+    for (std::vector<CPrintedRow>* rows : {&printedRows, &branchRows})
+        for (CPrintedRow& row : *rows) {
+            if (row.xCode)
+                if (const int status = CompilePlotExpression(run, row.curve.xExpression, row.xCode, row.plot))
+                    return status;
+            if (row.yCode)
+                if (const int status = CompilePlotExpression(run, row.curve.yExpression, row.yCode, row.plot))
+                    return status;
+        }
+    return kStatusOk;
+}
+
+std::string CG2DDoc::SteppedCaseText(int caseIndex) const
+{
+    if (caseIndex < 0)
+        caseIndex = steppedCase;
+    if (!stepping.Active() || caseIndex < 0 || caseIndex >= stepping.caseCount)
+        return {};
+    const std::vector<int> positions = stepping.Positions(caseIndex);
+    std::string text;
+    for (size_t i = 0; i < stepping.steps.size(); ++i) {
+        const CBoundStep& step = stepping.steps[i];
+        if (!text.empty())
+            text += "\n";
+        text += step.label + "=" + step.texts[static_cast<size_t>(positions[i])];
+    }
+    return text;
+}

@@ -1,0 +1,102 @@
+#include "plots/step_sequence.h"
+
+#include <algorithm>
+#include <cmath>
+
+double ClampStep(bool log, double from, double to, double step)
+{
+    if (!log) {
+        const double span = to - from;
+        if (span > 0.0)
+            return std::min(std::fabs(step), span);
+        return -std::min(std::fabs(step), std::fabs(span));
+    }
+    if (step <= 0.0)
+        return step;
+    double factor = std::fabs(step);
+    if (std::fabs(from) > std::fabs(to)) {
+        // Falling: a factor below 1; one that would pass To in a single step lands on it.
+        if (factor > 1.0)
+            factor = 1.0 / factor;
+        if (from != 0.0 && to / from > factor)
+            factor = to / from;
+    } else if (std::fabs(from) < std::fabs(to)) {
+        if (factor < 1.0)
+            factor = 1.0 / factor;
+        if (from != 0.0 && factor > to / from)
+            factor = to / from;
+    }
+    return factor;
+}
+
+int CheckLogStep(double from, double to, double step)
+{
+    if (step == 1.0 || step <= 0.0)
+        return kMsgLogStepFactor;
+    if (from == 0.0 || to == 0.0)
+        return kMsgLogStepZero;
+    if ((from < 0.0) != (to < 0.0))
+        return kMsgLogStepSign;
+    return 0;
+}
+
+int MakeStepValues(bool log, double from, double to, double step, std::vector<double>& values)
+{
+    values.clear();
+    if (log) {
+        if (const int message = CheckLogStep(from, to, step))
+            return message;
+    } else if (step == 0.0) {
+        if (to != from)
+            return kMsgStepIllegalStep;
+        values.push_back(from);
+        return 0;
+    }
+    double v = from;
+    while (static_cast<int>(values.size()) < kMaxStepValues) {
+        bool last = false;
+        const bool passed = log ? (step > 1.0 ? std::fabs(v) > std::fabs(to) : std::fabs(v) < std::fabs(to))
+                                : (step > 0.0 ? v > to : v < to);
+        if (passed) {
+            v = to;
+            last = true;
+        }
+        values.push_back(v);
+        if (last || std::fabs(v - to) / std::max({std::fabs(v), std::fabs(to), 1e-50}) < 1e-6)
+            break;
+        v = log ? v * step : v + step;
+    }
+    return 0;
+}
+
+std::vector<int> StepPositions(const std::vector<int>& counts, bool simultaneous, int caseIndex)
+{
+    std::vector<int> positions(counts.size(), 0);
+    if (simultaneous) {
+        for (size_t i = 0; i < counts.size(); ++i)
+            positions[i] = std::min(caseIndex, std::max(counts[i], 1) - 1);
+        return positions;
+    }
+    long long rest = caseIndex;
+    for (size_t i = counts.size(); i-- > 0;) {
+        const int count = std::max(counts[i], 1);
+        positions[i] = static_cast<int>(rest % count);
+        rest /= count;
+    }
+    return positions;
+}
+
+long long StepCaseCount(const std::vector<int>& counts, bool simultaneous)
+{
+    if (counts.empty())
+        return 1;
+    if (simultaneous)
+        return std::max(*std::max_element(counts.begin(), counts.end()), 1);
+    long long product = 1;
+    for (const int count : counts) {
+        product *= std::max(count, 1);
+        if (product > kMaxSteppingCases)
+            return product;   // enough to refuse; no overflow with many quantities
+    }
+    return product;
+}

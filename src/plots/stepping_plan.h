@@ -1,0 +1,58 @@
+// The stepped quantities of one analysis run, bound to what they change in the run's circuit, and
+// the cases they make (plots/g2d_stepping.cpp builds and applies them).
+//
+// Where the stepping enters the case loops (engine/analysis_cases.h):
+//   BuildStepValues  binds the temperature list and every stepping entry in use, makes their value
+//                    sequences and the case count (steppingCount), and keeps the nominal values;
+//   SetupCase        (CG2DDoc::RunCase, before the case's model check and temperature update)
+//                    writes the values of case steppingCounter into the run: the temperature, part
+//                    values and model parameters directly, symbols through a new netlist;
+//   EndStepping      writes the nominal values back and forgets the plan.
+// Every case is one branch of the waveform store (steppingCount sizes it); the numeric output names
+// the case's values in its branch header (SteppedCaseText). Whatever reads the results per branch
+// after the run (measures, expr@n) finds case n + 1 in branch n.
+#pragma once
+#include "netlist/step_values.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct CModel;
+
+enum class StepTargetKind { kTemperature, kComponent, kModelParameter, kSymbol };
+
+// One bound quantity.
+struct CBoundStep {
+    int entry = -1;                  // row of the document's stepping entries; -1 the temperature list
+    StepTargetKind kind = StepTargetKind::kComponent;
+    std::string name;                // part name, "TYPE MODEL", symbol, or "TEMP"
+    std::string parameter;           // the attribute or model parameter (upper case)
+    std::string label;               // how the branch header names it
+    // A model parameter: the type and model the name gives (or the part's own model) and the index.
+    int modelType = -1;
+    std::string modelName;
+    int parameterIndex = -1;
+    std::vector<double> values;
+    std::vector<std::string> texts;  // the value as the list wrote it, else %g
+    // The value the target had before the run, written back at the end.
+    double nominal = 0.0;
+    uint8_t nominalGiven = 0;        // a model parameter's given flag
+    bool nominalConstant = true;     // a part value that was a constant (not an expression)
+    bool nominalKept = false;
+};
+
+struct CSteppingPlan {
+    std::vector<CBoundStep> steps;   // the temperature list first, then the entries in row order
+    bool simultaneous = false;
+    int caseCount = 1;
+    // The stepped symbols as the netlist generation reads them (CThread::stepDescription).
+    CStepDescription symbols;
+    int generatedCase = -1;          // the case whose symbol values the netlist has; -1 the nominal ones
+    int appliedCase = -1;            // the case whose values the run holds; -1 none
+
+    bool Active() const { return !steps.empty(); }
+    // The value positions of every quantity in the case (from 0).
+    std::vector<int> Positions(int caseIndex) const;
+    void Clear() { *this = CSteppingPlan{}; }
+};

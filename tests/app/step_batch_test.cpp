@@ -1,0 +1,404 @@
+// Stepped runs through the built program: every case of a .STEP (or of a .TEMP list) is a branch
+// of the analysis with a table of its own in the numeric output, its branch header naming the
+// stepped values.
+//  - an RC low-pass over five resistances, by LIST, LIN, DEC and OCT and through its resistor
+//    model's R: each transient table against the step response 1 - exp(-t/RC), each AC table
+//    against |H| = 1/sqrt(1 + (wRC)^2) and its phase -atan(wRC), within 1e-3 (of the 1 V swing, of
+//    |H|, of a degree);
+//  - a bipolar stage over three temperatures (.TEMP list and .STEP TEMP) and over three BF values
+//    against ngspice-39 runs of each value (data/step/*.ref, which say how they were made), within
+//    1 mV of a collector swing near 1 V (the cases lie 0.18 V and more apart);
+//  - two nested quantities give every pair, the last varying fastest;
+//  - a symbol stepped with .STEP PARAM in the transient and the AC analysis; a source's function
+//    parameters (sin.va, pulse.i2) against the closed form of the driven divider;
+//  - a DC sweep and the noise of a divider per case against their closed forms;
+//  - V(OUT)@3 in a .PRINT row reads case 3's curve in every case's table;
+//  - the batch report's line counts the iterations and points of every case;
+//  - what cannot be stepped stops the run with its message and exit code 2, and the next batch
+//    line still runs.
+#include "reference_data.h"
+#include "shell_command.h"
+#include "../common/temp_dir.h"
+#include "../common/value_table.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testdoubles::ReadText;
+using testdoubles::RunBatchFile;
+using valuetable::ParseTables;
+using valuetable::ValueTable;
+using valuetable::Words;
+
+constexpr int kExitOk = 0;
+constexpr int kExitErrors = 2;
+constexpr double kTwoPi = 6.283185307179586;
+constexpr double kCapacitance = 1e-6;
+
+class StepBatch : public ::testing::Test {
+protected:
+    // Writes the circuit and runs it with each option (/T, /A, /D) in one batch; the exit code.
+    int Run(const std::string& text, const std::string& options = "/T")
+    {
+        WriteBytes(dir / "circuit.cir", text);
+        std::string batch;
+        for (const std::string& option : Words(options))
+            batch += "circuit.cir " + option + "\n";
+        WriteBytes(dir / "runs.bat", batch);
+        return RunBatchFile(dir, "runs.bat");
+    }
+    std::string Text(const std::string& name) const { return ReadText(dir, name); }
+    std::string Report() const { return Text("runs.DOC") + Text("stderr.txt"); }
+    std::vector<ValueTable> Tables(const std::string& extension) const
+    {
+        return ParseTables(Text("circuit." + extension));
+    }
+    // The branch-header lines of the output's cases in order: the text between "*** " and " ***" of
+    // each box line that holds one of the stepped names.
+    std::vector<std::string> CaseLabels(const std::string& extension, const std::string& name) const
+    {
+        std::vector<std::string> labels;
+        const std::string text = Text("circuit." + extension);
+        for (size_t at = text.find("*** "); at != std::string::npos; at = text.find("*** ", at + 1)) {
+            const size_t end = text.find('\n', at);
+            const std::string line = text.substr(at, end - at);
+            const std::vector<std::string> words = Words(line);
+            if (words.size() == 3 && words[1].rfind(name + "=", 0) == 0)
+                labels.push_back(words[1]);
+            at = end;
+        }
+        return labels;
+    }
+
+    TempDir dir;
+};
+
+// An RC low-pass driven by a 1 V step at T=0 (and 1 V AC); the statements follow.
+std::string RcCircuit(const std::string& statements)
+{
+    return "stepped rc\nV1 IN 0 PULSE(0 1 0 1N 1N 1 2) AC 1\nR1 IN OUT RMOD 1K\nC1 OUT 0 1U\n"
+           ".MODEL RMOD RES(R=1)\n.TRAN 0.1M 4M 0 10U\n.AC DEC 5 10 100K\n.PRINT TRAN V(OUT)\n"
+           ".PRINT AC VM(OUT) VP(OUT)\n" +
+           statements + "\n.END\n";
+}
+
+void ExpectStepResponse(const ValueTable& table, double ohms, const std::string& trace)
+{
+    const std::vector<double> t = table.Values("T");
+    const std::vector<double> v = table.Values("V(OUT)");
+    ASSERT_EQ(t.size(), 41u) << trace;
+    for (size_t i = 0; i < t.size(); ++i)
+        EXPECT_NEAR(v[i], 1.0 - std::exp(-t[i] / (ohms * kCapacitance)), 1e-3) << trace << " t=" << t[i];
+}
+
+void ExpectLowPass(const ValueTable& table, double ohms, const std::string& trace)
+{
+    ASSERT_EQ(table.headers.size(), 3u) << trace;
+    ASSERT_EQ(table.rows.size(), 21u) << trace;
+    for (const std::vector<double>& row : table.rows) {
+        const double wrc = kTwoPi * row[0] * ohms * kCapacitance;
+        EXPECT_NEAR(row[1], 1.0 / std::sqrt(1.0 + wrc * wrc), 1e-3) << trace << " f=" << row[0];
+        EXPECT_NEAR(row[2], -std::atan(wrc) * 180.0 / 3.141592653589793, 1e-3) << trace << " f=" << row[0];
+    }
+}
+
+struct SweepForm {
+    const char* name;
+    const char* statement;
+    std::vector<double> ohms;       // R1 in each case
+    std::vector<std::string> labels;   // the branch headers' lines, in case order
+};
+
+TEST_F(StepBatch, FiveResistancesGiveFiveTransientAndFiveACBranches)
+{
+    const SweepForm forms[] = {
+        {"list", ".STEP R1 LIST 1K 2K 3K 4K 5K", {1e3, 2e3, 3e3, 4e3, 5e3},
+         {"R1=1K", "R1=2K", "R1=3K", "R1=4K", "R1=5K"}},
+        {"linear", ".STEP LIN R1 1K 5K 1K", {1e3, 2e3, 3e3, 4e3, 5e3},
+         {"R1=1000", "R1=2000", "R1=3000", "R1=4000", "R1=5000"}},
+        // Two points per decade: the factor sqrt(10).
+        {"decades", ".STEP DEC R1 1K 100K 2", {1e3, 3162.2776601683795, 1e4, 31622.776601683795, 1e5},
+         {"R1=1000", "R1=3162.28", "R1=10000", "R1=31622.8", "R1=100000"}},
+        {"octaves", ".STEP OCT R1 1K 16K 1", {1e3, 2e3, 4e3, 8e3, 16e3},
+         {"R1=1000", "R1=2000", "R1=4000", "R1=8000", "R1=16000"}},
+        // The model's R multiplies the element's 1K.
+        {"model parameter", ".STEP RES RMOD(R) LIST 1 2 3 4 5", {1e3, 2e3, 3e3, 4e3, 5e3},
+         {"RMOD.R=1", "RMOD.R=2", "RMOD.R=3", "RMOD.R=4", "RMOD.R=5"}},
+    };
+    for (const SweepForm& form : forms) {
+        SCOPED_TRACE(form.name);
+        ASSERT_EQ(Run(RcCircuit(form.statement), "/T /A"), kExitOk) << Report();
+        const std::vector<ValueTable> transient = Tables("TNO");
+        const std::vector<ValueTable> ac = Tables("ANO");
+        ASSERT_EQ(transient.size(), 5u) << Text("circuit.TNO");
+        ASSERT_EQ(ac.size(), 5u) << Text("circuit.ANO");
+        const std::string labelName = form.labels[0].substr(0, form.labels[0].find('='));
+        EXPECT_EQ(CaseLabels("TNO", labelName), form.labels);
+        EXPECT_EQ(CaseLabels("ANO", labelName), form.labels);
+        for (size_t c = 0; c < 5; ++c) {
+            ExpectStepResponse(transient[c], form.ohms[c], "transient case " + std::to_string(c + 1));
+            ExpectLowPass(ac[c], form.ohms[c], "AC case " + std::to_string(c + 1));
+        }
+    }
+}
+
+// A DC sweep of a divider with its upper resistor stepped: V(OUT) = V1 · 1K / (R1 + 1K) in each
+// case's table.
+TEST_F(StepBatch, ADCSweepRunsOnceForEveryStepValue)
+{
+    ASSERT_EQ(Run("divider\nV1 IN 0 DC 1\nR1 IN OUT 1K\nR2 OUT 0 1K\n.DC V1 0 2 0.5\n.PRINT DC V(OUT)\n"
+                  ".STEP R1 LIST 1K 3K\n.END\n",
+                  "/D"),
+              kExitOk)
+        << Report();
+    const std::vector<ValueTable> tables = Tables("DNO");
+    ASSERT_EQ(tables.size(), 2u) << Text("circuit.DNO");
+    EXPECT_EQ(CaseLabels("DNO", "R1"), (std::vector<std::string>{"R1=1K", "R1=3K"}));
+    for (size_t c = 0; c < 2; ++c) {
+        const double upper = c == 0 ? 1e3 : 3e3;
+        ASSERT_EQ(tables[c].rows.size(), 5u) << "case " << c + 1;
+        for (const std::vector<double>& row : tables[c].rows)
+            EXPECT_NEAR(row[1], row[0] * 1e3 / (upper + 1e3), 1e-9) << "case " << c + 1 << " V1=" << row[0];
+    }
+}
+
+// The noise of a divider over two temperatures and two lower resistors (the temperature the outer
+// loop): ONOISE = sqrt(4kT (R1 || R2)), INOISE = ONOISE (R1 + R2) / R2, within 2e-6 (the table's
+// six digits), with the program's Boltzmann constant 1.3806226e-23 J/K.
+TEST_F(StepBatch, NoiseFollowsTheSteppedResistorAndTemperature)
+{
+    ASSERT_EQ(Run("divider noise\nV1 IN 0 DC 0 AC 1\nR1 IN OUT 1K\nR2 OUT 0 1K\n.AC DEC 1 1K 100K\n"
+                  ".NOISE V(OUT) V1\n.PRINT NOISE ONOISE INOISE\n.TEMP 27 127\n.STEP R2 LIST 1K 3K\n.END\n",
+                  "/A"),
+              kExitOk)
+        << Report();
+    const std::vector<ValueTable> tables = Tables("ANO");
+    ASSERT_EQ(tables.size(), 4u) << Text("circuit.ANO");
+    constexpr double kFourBoltzmann = 4.0 * 1.3806226e-23;
+    for (size_t c = 0; c < 4; ++c) {
+        SCOPED_TRACE("case " + std::to_string(c + 1));
+        const double kelvin = (c < 2 ? 27.0 : 127.0) + 273.15;
+        const double lower = c % 2 == 0 ? 1e3 : 3e3;
+        const double onoise = std::sqrt(kFourBoltzmann * kelvin * 1e3 * lower / (1e3 + lower));
+        const std::vector<double> out = tables[c].Values("ONOISE");
+        const std::vector<double> in = tables[c].Values("INOISE");
+        ASSERT_EQ(out.size(), 3u);
+        ASSERT_EQ(in.size(), 3u);
+        for (size_t i = 0; i < out.size(); ++i) {
+            EXPECT_NEAR(out[i], onoise, 2e-6 * onoise);
+            EXPECT_NEAR(in[i], onoise * (1e3 + lower) / lower, 2e-6 * onoise * (1e3 + lower) / lower);
+        }
+    }
+}
+
+// A source's function parameters: the sine's amplitude of a voltage source and the pulse level of a
+// current source (named with 'i': pulse.i2). V(OUT) = VA/2 sin(2 pi 1k t) + 500 I(t), I(t) = I2 from
+// 0.2 ms to 0.5 ms; the points away from the pulse's edges within 1e-4 V.
+TEST_F(StepBatch, SourceFunctionParametersAreStepped)
+{
+    ASSERT_EQ(Run("sources\nV1 IN 0 SIN(0 1 1K)\nR1 IN OUT 1K\nR2 OUT 0 1K\nI1 0 OUT PULSE(0 1M 0.2M 1N 1N 0.3M 1)\n"
+                  ".TRAN 0.1M 1M 0 1U\n.STEP V1(SIN.VA) LIST 1 2\n.STEP I1(PULSE.I2) LIST 1M 2M\n.PRINT TRAN V(OUT)\n"
+                  ".END\n"),
+              kExitOk)
+        << Report();
+    const std::vector<ValueTable> tables = Tables("TNO");
+    ASSERT_EQ(tables.size(), 4u) << Text("circuit.TNO");
+    EXPECT_EQ(CaseLabels("TNO", "V1.SIN.VA"),
+              (std::vector<std::string>{"V1.SIN.VA=1", "V1.SIN.VA=1", "V1.SIN.VA=2", "V1.SIN.VA=2"}));
+    for (size_t c = 0; c < 4; ++c) {
+        const double amplitude = c < 2 ? 1.0 : 2.0;
+        const double level = c % 2 == 0 ? 1e-3 : 2e-3;
+        const std::vector<double> t = tables[c].Values("T");
+        const std::vector<double> v = tables[c].Values("V(OUT)");
+        ASSERT_EQ(t.size(), 11u);
+        for (size_t i = 0; i < t.size(); ++i) {
+            if (std::fabs(t[i] - 0.2e-3) < 1e-9 || std::fabs(t[i] - 0.5e-3) < 1e-9)
+                continue;
+            const double current = t[i] > 0.2e-3 && t[i] < 0.5e-3 ? level : 0.0;
+            EXPECT_NEAR(v[i], 0.5 * amplitude * std::sin(kTwoPi * 1e3 * t[i]) + 500.0 * current, 1e-4)
+                << "case " << c + 1 << " t=" << t[i];
+        }
+    }
+}
+
+// Two nested quantities: every pair, the last statement varying fastest.
+TEST_F(StepBatch, NestedQuantitiesGiveEveryPair)
+{
+    ASSERT_EQ(Run(RcCircuit(".STEP R1 LIST 1K 2K 3K\n.STEP C1 LIST 1U 2U"), "/T"), kExitOk) << Report();
+    const std::vector<ValueTable> tables = Tables("TNO");
+    ASSERT_EQ(tables.size(), 6u) << Text("circuit.TNO");
+    EXPECT_EQ(CaseLabels("TNO", "R1"), (std::vector<std::string>{"R1=1K", "R1=1K", "R1=2K", "R1=2K", "R1=3K", "R1=3K"}));
+    EXPECT_EQ(CaseLabels("TNO", "C1"), (std::vector<std::string>{"C1=1U", "C1=2U", "C1=1U", "C1=2U", "C1=1U", "C1=2U"}));
+    for (size_t c = 0; c < 6; ++c) {
+        const double ohms = 1e3 * static_cast<double>(c / 2 + 1);
+        const double farads = 1e-6 * static_cast<double>(c % 2 + 1);
+        // The same response with the RC product in place of ohms times 1 uF.
+        ExpectStepResponse(tables[c], ohms * farads / kCapacitance, "case " + std::to_string(c + 1));
+    }
+}
+
+TEST_F(StepBatch, AStepppedSymbolReachesThePartsThatUseIt)
+{
+    const std::string text = "stepped symbol\n.PARAM RV=1K\nV1 IN 0 PULSE(0 1 0 1N 1N 1 2) AC 1\nR1 IN OUT {RV}\n"
+                             "C1 OUT 0 1U\n.TRAN 0.1M 4M 0 10U\n.AC DEC 5 10 100K\n.PRINT TRAN V(OUT)\n"
+                             ".PRINT AC VM(OUT) VP(OUT)\n.STEP PARAM RV LIST 1K 4K\n.END\n";
+    ASSERT_EQ(Run(text, "/T /A"), kExitOk) << Report();
+    const std::vector<ValueTable> transient = Tables("TNO");
+    const std::vector<ValueTable> ac = Tables("ANO");
+    ASSERT_EQ(transient.size(), 2u) << Text("circuit.TNO");
+    ASSERT_EQ(ac.size(), 2u) << Text("circuit.ANO");
+    EXPECT_EQ(CaseLabels("TNO", "RV"), (std::vector<std::string>{"RV=1K", "RV=4K"}));
+    for (size_t c = 0; c < 2; ++c) {
+        const double ohms = c == 0 ? 1e3 : 4e3;
+        ExpectStepResponse(transient[c], ohms, "transient case " + std::to_string(c + 1));
+        ExpectLowPass(ac[c], ohms, "AC case " + std::to_string(c + 1));
+    }
+}
+
+// V(OUT)@3 is case 3's V(OUT) in every case's table, at each case's own times.
+TEST_F(StepBatch, ARowOfTheThirdCaseReadsItsCurveInEveryCase)
+{
+    std::string text = RcCircuit(".STEP R1 LIST 1K 2K 3K 4K 5K");
+    text.replace(text.find(".PRINT TRAN V(OUT)"), 18, ".PRINT TRAN V(OUT) V(OUT)@3");
+    ASSERT_EQ(Run(text, "/T"), kExitOk) << Report();
+    const std::vector<ValueTable> tables = Tables("TNO");
+    ASSERT_EQ(tables.size(), 5u) << Text("circuit.TNO");
+    for (size_t c = 0; c < 5; ++c) {
+        const std::vector<double> t = tables[c].Values("T");
+        const std::vector<double> third = tables[c].Values("V(OUT)@3");
+        ASSERT_EQ(third.size(), 41u) << "case " << c + 1;
+        for (size_t i = 0; i < t.size(); ++i)
+            EXPECT_NEAR(third[i], 1.0 - std::exp(-t[i] / (3e3 * kCapacitance)), 1e-3) << "case " << c + 1;
+    }
+    ExpectStepResponse(tables[2], 3e3, "case 3");
+}
+
+// The bipolar stage of the reference files; statements add the stepping.
+std::string BjtStage(const std::string& statements)
+{
+    return "bjt stage\nVCC VCC 0 DC 12\nVIN IN 0 SIN(0 100M 1K)\nRB1 VCC B 100K\nRB2 B 0 22K\nRC VCC C 4.7K\n"
+           "RE E 0 1K\nCIN IN B 10U\nQ1 C B E QN\n.MODEL QN NPN(IS=1E-14 BF=100 VAF=100)\n.TRAN 20U 2M\n"
+           ".PRINT TRAN V(C)\n" +
+           statements + "\n.END\n";
+}
+
+void ExpectReference(const std::vector<ValueTable>& tables, const std::vector<std::vector<double>>& reference)
+{
+    ASSERT_EQ(tables.size(), reference.at(0).size() - 1);
+    for (size_t c = 0; c < tables.size(); ++c) {
+        SCOPED_TRACE("case " + std::to_string(c + 1));
+        ASSERT_EQ(tables[c].rows.size(), reference.size());
+        for (size_t i = 0; i < reference.size(); ++i) {
+            ASSERT_NEAR(tables[c].rows[i][0], reference[i][0], 1e-12);
+            EXPECT_NEAR(tables[c].rows[i][1], reference[i][c + 1], 1e-3) << "t=" << reference[i][0];
+        }
+    }
+}
+
+TEST_F(StepBatch, ABipolarStageOverTemperaturesFollowsTheReference)
+{
+    const auto reference = referencedata::Reference("step", "bjt_temp.ref");
+    for (const char* statement : {".TEMP 0 27 100", ".STEP TEMP LIST 0 27 100"}) {
+        SCOPED_TRACE(statement);
+        ASSERT_EQ(Run(BjtStage(statement)), kExitOk) << Report();
+        EXPECT_EQ(CaseLabels("TNO", "Temperature"),
+                  (std::vector<std::string>{"Temperature=0", "Temperature=27", "Temperature=100"}));
+        ExpectReference(Tables("TNO"), reference);
+    }
+}
+
+TEST_F(StepBatch, ABipolarStageOverBFFollowsTheReference)
+{
+    const auto reference = referencedata::Reference("step", "bjt_bf.ref");
+    // The model by its type and name, and the part's own model by the part.
+    for (const char* statement : {".STEP NPN QN(BF) LIST 50 100 200", ".STEP Q1(BF) LIST 50 100 200"}) {
+        SCOPED_TRACE(statement);
+        ASSERT_EQ(Run(BjtStage(statement)), kExitOk) << Report();
+        ExpectReference(Tables("TNO"), reference);
+    }
+}
+
+// The report line's iterations and points are those of every case: five equal cases take five
+// times those of one, in each analysis.
+TEST_F(StepBatch, TheBatchReportLineCountsEveryCase)
+{
+    const auto lineWords = [this](const std::string& option) {
+        const std::string report = Text("runs.DOC");
+        const size_t at = report.find("\ncircuit.cir   " + option);
+        return at == std::string::npos ? std::vector<std::string>{}
+                                       : Words(report.substr(at + 1, report.find('\n', at + 1) - at - 1));
+    };
+    const std::string divider = "divider\nV1 IN 0 PULSE(0 1 0 1N 1N 1 2) AC 1\nR1 IN OUT 1K\nC1 OUT 0 1U\n"
+                                "R2 OUT 0 1K\n.TRAN 0.1M 4M 0 10U\n.AC DEC 5 10 100K\n.DC V1 0 1 0.1\n"
+                                ".PRINT TRAN V(OUT)\n.PRINT AC VM(OUT)\n.PRINT DC V(OUT)\n";
+    ASSERT_EQ(Run(divider + ".END\n", "/T /A /D"), kExitOk) << Report();
+    std::vector<std::vector<std::string>> one;
+    for (const char* option : {"/T", "/A", "/D"})
+        one.push_back(lineWords(option));
+    ASSERT_EQ(Run(divider + ".STEP R1 LIST 1K 1K 1K 1K 1K\n.END\n", "/T /A /D"), kExitOk) << Report();
+    int index = 0;
+    for (const char* option : {"/T", "/A", "/D"}) {
+        SCOPED_TRACE(option);
+        const std::vector<std::string>& single = one[static_cast<size_t>(index++)];
+        const std::vector<std::string> five = lineWords(option);
+        // Words: name, option, nodes, iterations, rejected, solutions.
+        ASSERT_GE(single.size(), 6u) << Report();
+        ASSERT_GE(five.size(), 6u) << Report();
+        EXPECT_GT(std::stoll(single[5]), 0);
+        EXPECT_EQ(std::stoll(five[3]), 5 * std::stoll(single[3])) << Report();
+        EXPECT_EQ(std::stoll(five[5]), 5 * std::stoll(single[5])) << Report();
+    }
+}
+
+struct Refusal {
+    const char* name;
+    const char* statement;
+    const char* message;
+};
+
+TEST_F(StepBatch, WhatCannotBeSteppedStopsTheRun)
+{
+    const Refusal refusals[] = {
+        {"unknown part", ".STEP RX LIST 1K 2K", "Can't find a component named 'RX'."},
+        {"unknown attribute", ".STEP C1(XYZ) LIST 1 2", "Can't find the parameter 'XYZ' for component 'C1'."},
+        {"attribute of another source function", ".STEP V1(SIN.VA) LIST 1 2",
+         "Can't find the parameter 'SIN.VA' for component 'V1'."},
+        {"unknown model", ".STEP RES RX(R) LIST 1 2", "Can't find a model named 'RES RX'."},
+        {"unknown model parameter", ".STEP RES RMOD(XYZ) LIST 1 2", "Can't find a model parameter named 'XYZ'."},
+        {"missing model parameter", ".STEP RES RMOD LIST 1 2", "Missing a model parameter."},
+        {"unknown symbol", ".STEP PARAM NOPE LIST 1 2", "Can't find a define named 'NOPE'."},
+        {"empty list", ".STEP R1 LIST", "Missing list values."},
+        {"list item that is no number", ".STEP R1 LIST 1K ABC", "Illegal From value."},
+        {"zero step", ".STEP R1 1K 5K 0", "Illegal Step value."},
+        {"no points per decade", ".STEP DEC R1 1K 100K 0",
+         "In log stepping, step can not be 0.0 or 1.0 and must be positive."},
+        {"negative points per decade", ".STEP DEC R1 1K 100K -2",
+         "In log stepping, step can not be 0.0 or 1.0 and must be positive."},
+        {"log from zero", ".STEP OCT R1 0 16K 1", "In log stepping, from or to can not be 0.0."},
+        {"log across zero", ".STEP DEC R1 -1K 10 2", "In log stepping, from and to must have the same sign."},
+        {"resistance zero", ".STEP R1 LIST 1K 0", "The stepped value 0 makes the resistance of 'R1' zero."},
+        {"twice", ".STEP R1 LIST 1K 2K\n.STEP R1 LIST 3K 4K", "Can't step 'R1' more than once."},
+        {"too many cases", ".STEP LIN R1 1 200 1\n.STEP LIN C1 1U 200U 1U", "More than 30000 cases in stepping settings."},
+        {"temperature below absolute zero", ".TEMP 27 -300",
+         "The Temperature value is too small.  It must be greater than -273.15C."},
+    };
+    for (const Refusal& refusal : refusals) {
+        SCOPED_TRACE(refusal.name);
+        WriteBytes(dir / "circuit.cir", RcCircuit(refusal.statement));
+        WriteBytes(dir / "plain.cir", RcCircuit(""));
+        WriteBytes(dir / "runs.bat", "circuit.cir /T\nplain.cir /T\n");
+        EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors) << Report();
+        EXPECT_NE(Report().find(refusal.message), std::string::npos) << Report();
+        // The next line runs as written.
+        const std::vector<ValueTable> plain = ParseTables(Text("plain.TNO"));
+        ASSERT_EQ(plain.size(), 1u) << Report();
+        ExpectStepResponse(plain[0], 1e3, "next line");
+    }
+}
+
+} // namespace
