@@ -22,6 +22,9 @@ constexpr CStarterRow kHorizontalTwoPin[] = {
 constexpr CStarterRow kUprightSources[] = {
     {"V", kCompVSpice},
     {"I", kCompISpice},
+    // Files before 8.00 name the sources so; until the library has them they are the SPICE sources.
+    {"Voltage Source", kCompVSpice},
+    {"Current Source", kCompISpice},
 };
 constexpr int kTwoPinSpan = 6;
 

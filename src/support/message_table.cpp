@@ -292,6 +292,7 @@ constexpr MessageRow kMessageTable[] = {
     {11902, "%EExpecting '%s' but found '%s'."},
     {11903, "%EExtra text '%.200s' found."},
     {12531, "%EThe user supplied Numeric Output file name '%s' is illegal."},
+    {13503, "%WOndrix may assign nodes differently than OX4.\nCheck the X and Y expressions in the analysis limits."},
     {13510, "%EThat file name is already in use.\n%s."},
     {13512, "%WFile '%s' has been saved in OX%d format.\nIt may have lost critical data."},
     // DC sweep variables and ranges.
