@@ -2,6 +2,7 @@
 
 #include "circuit/attr_kinds.h"
 #include "circuit/cir_file_legacy.h"
+#include "circuit/cir_file_positional.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_records.h"
 #include "circuit/comp_queries.h"
@@ -1591,7 +1592,8 @@ int ReadCircuitFile(CCTDoc& doc, const std::string& path, int flags)
         WaitDialog(nullptr, 0, "E", kMsgNewerCircuitFile, path.c_str(), static_cast<int>(doc.circuitFile.version >> 16));
     run->documentKind = kDocSchematic;
     doc.SetTitle(path);
-    doc.changed = false;
+    // A positional file other than the last positional version is not as its program wrote it.
+    doc.changed = format.version != 0 && format.version != kLastPositionalVersion;
     doc.fileTime = FileModTime(path.c_str());
     if (file.repaired && !(flags & kReadQuiet))
         WaitDialog(nullptr, 0, "E", kMsgIllegalCoordinates, path.c_str());

@@ -112,6 +112,9 @@ TEST(OlderCircuitFiles, EveryOlderFixtureReadsIntoTheCurrentCircuit)
             EXPECT_TRUE(env.presenter.boxes.empty()) << env.presenter.boxes[0].text;
             EXPECT_EQ(Summary(older, true), expected);
             EXPECT_EQ(older.circuitFile.version, version[0] == '7' ? 0x70000u : 0x50000u + (version[2] - '0'));
+            // Only the last positional version reads as its program wrote it; the converted others
+            // are changed documents, so that they are saved in the current format.
+            EXPECT_EQ(older.changed, version[0] == '5' && version[2] != '3');
         }
     }
 }
@@ -129,6 +132,7 @@ TEST(OlderCircuitFiles, ReleaseFourFilesJoinTheSameNets)
     EXPECT_EQ(env.presenter.boxes[0].text,
               "Ondrix may assign nodes differently than OX4.\nCheck the X and Y expressions in the analysis limits.");
     EXPECT_EQ(older.circuitFile.version, 0x40000u);
+    EXPECT_TRUE(older.changed);
     EXPECT_EQ(Summary(older, false), Summary(current, false));
     // The wire made of the Short stands where the current file's wire does.
     std::vector<std::pair<int, int>> wireEnds;
