@@ -3,6 +3,8 @@
 //    the positional format of release IV (4.00) and release V (5.00 to 5.03) and in the keyword
 //    format of 7.00 (data/cirfile/older/), print the tables of the current-version fixtures: every
 //    value equal within 1e-9 relative (the RC transient; the amplifier's transient and supply sweep);
+//  - a positional file whose transient stepping is switched on is refused as the current files are
+//    ("The .STEP statement cannot be run yet.", exit code 2); switched off it runs;
 //  - a protected file ("CRP") stops its line with "The protected file '…' cannot be read.", a
 //    positional file with a wrong banner with the bad-format message naming the part, the line and
 //    the reason; both give exit code 2 and the next line of the batch still runs.
@@ -135,6 +137,35 @@ TEST(OlderCircuitFileBatch, UnreadableOlderFilesAreNamedAndTheBatchGoesOn)
     EXPECT_FALSE(std::filesystem::exists(dir / "protected.TNO"));
     EXPECT_FALSE(std::filesystem::exists(dir / "bad.TNO"));
     EXPECT_EQ(OnlyTable(dir, "rc_filter.TNO").rows.size(), 51u);
+}
+
+TEST(OlderCircuitFileBatch, SteppingOfAPositionalFileIsRefusedUntilItCanRun)
+{
+    TempDir dir;
+    const std::string base = ReadBytes(Fixture("older/rc_filter_503.cir"));
+    const std::string texts = ":**** stepping ****\r\n5\r\n\r\n\r\n\r\n\r\n\r\n0\r\n";
+    const size_t at = base.find(texts);
+    ASSERT_NE(at, std::string::npos);
+    // R1 stepped from 1k to 2k by 1k: the flags say component stepping (8), linear (2), on (0x10).
+    std::string stepped = base;
+    stepped.replace(at, texts.size(), ":**** stepping ****\r\n5\r\nR1\r\nResistance\r\n1K\r\n2K\r\n1K\r\n2\r\n");
+    std::string unstepped = stepped;
+    const std::string flags = ":**** analysis optimize ****";
+    const size_t word = stepped.find("\r\n10\r\n", stepped.find(flags));
+    ASSERT_NE(word, std::string::npos);
+    stepped.replace(word, 6, "\r\n26\r\n");
+    WriteBytes(dir / "stepped.cir", stepped);
+    WriteBytes(dir / "unstepped.cir", unstepped);
+    WriteBytes(dir / "runs.bat", "stepped.cir /T\nunstepped.cir /T\n");
+    EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors);
+    const std::string report = ReadText(dir, "runs.DOC") + ReadText(dir, "stderr.txt");
+    const size_t line = report.find("\nstepped.cir ");
+    ASSERT_NE(line, std::string::npos) << report;
+    EXPECT_EQ(report.find("Error The .STEP statement cannot be run yet.", line),
+              report.find_first_not_of(' ', line + std::string("\nstepped.cir ").size()))
+        << report;
+    EXPECT_FALSE(std::filesystem::exists(dir / "stepped.TNO"));
+    EXPECT_EQ(OnlyTable(dir, "unstepped.TNO").rows.size(), 51u);
 }
 
 } // namespace
