@@ -827,6 +827,7 @@ private:
                 object.attrs.push_back({"VALUE", value, kShowsValue, 0, 0});
             }
         }
+        CommentOutUnusedDefines();
         for (const std::string& line : modelLines)
             textPage_ += (textPage_.empty() ? "" : "\r\n") + line;
         for (std::vector<CPlotRow>& rows : rows_)
@@ -846,6 +847,49 @@ private:
                 const size_t dot = rows[r].columns[4].find('.');
                 rows[r].columns[4] = dot == std::string::npos ? rows[r].columns[4] : rows[r].columns[4].substr(dot + 1);
             }
+    }
+
+    // True when the text is the statement: the keyword (any case) followed by a blank or the end.
+    static bool IsStatement(const std::string& text, const char* keyword)
+    {
+        const size_t n = std::strlen(keyword);
+        return text.size() >= n && strncasecmp(text.c_str(), keyword, n) == 0 &&
+               (text.size() == n || text[n] == ' ' || text[n] == '\t');
+    }
+
+    // The symbol occurs as a whole name in the text, not right after '@'.
+    static bool NamesSymbol(const std::string& text, const std::string& symbol)
+    {
+        for (size_t at = 0; !symbol.empty() && at + symbol.size() <= text.size(); ++at)
+            if (strncasecmp(text.c_str() + at, symbol.c_str(), symbol.size()) == 0 &&
+                (at == 0 || (!IsNameChar(text[at - 1]) && text[at - 1] != '@')) &&
+                (at + symbol.size() == text.size() || !IsNameChar(text[at + symbol.size()])))
+                return true;
+        return false;
+    }
+
+    // A .DEFINE grid text whose symbol no other statement text (but .MUTUAL) names is made a
+    // comment, again and again, so that defines used only by unused defines go as well.
+    void CommentOutUnusedDefines()
+    {
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (COldText& define : texts_) {
+                if (!IsStatement(define.text, ".DEFINE"))
+                    continue;
+                const std::string rest = Trimmed(define.text.substr(7));
+                const std::string symbol = rest.substr(0, std::min(rest.find_first_of(" \t"), size_t{199}));
+                bool used = false;
+                for (const COldText& other : texts_)
+                    if (&other != &define && !other.text.empty() && other.text[0] == '.' &&
+                        !IsStatement(other.text, ".MUTUAL") && NamesSymbol(other.text, symbol))
+                        used = true;
+                if (!used) {
+                    define.text[0] = '*';
+                    changed = true;
+                }
+            }
+        }
     }
 
     // A Short's second end from its first, in grid units, by its orientation: two grid units along

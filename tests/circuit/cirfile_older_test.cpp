@@ -303,7 +303,8 @@ TEST(OlderCircuitFiles, ReleaseFourExpressionsBecomeVoltages)
 }
 
 // A release IV file of its own: two resistors of one name, a capacitor named for another kind, an
-// inductor with temperature coefficients, a resistor with them, a plot row of node numbers.
+// inductor with temperature coefficients, a resistor with them, a plot row of node numbers, and
+// defines of which only one is used by a statement (B by none, A only by B, DD only after '@').
 TEST(OlderCircuitFiles, ReleaseFourPartsAreNamedAndValuedAnew)
 {
     MessageEnvironment env;
@@ -314,7 +315,12 @@ TEST(OlderCircuitFiles, ReleaseFourPartsAreNamedAndValuedAnew)
                        "Capacitor\n30,10,0,0\n\nX1 1U\n"
                        "Inductor\n40,10,0,0\n\nL1 1U TC .01,.002\n"
                        "Resistor\n50,10,0,0\n\nR9 1K TC=.01\n"
-                       "0\n0\n"
+                       "0\n5\n"
+                       "1,1,-1,0,\n12\n.DEFINE A 1\n"
+                       "1,2,-1,0,\n12\n.DEFINE B A\n"
+                       "1,3,-1,0,\n12\n.DEFINE C 3\n"
+                       "1,4,-1,0,\n12\n.define DD 4\n"
+                       "1,5,-1,0,\n12\n.MODEL M1 D(IS={C} N=@DD)\n"
                        "3\n1m\n\n\n\n5\n\n\n\n\n\n\n6\n\n\n\n\n\n\n\n"
                        "J\n\n\n"
                        "5\n1\n\nT\n\n2+4\n\n\n\n\n\n5.3\n"
@@ -357,6 +363,11 @@ TEST(OlderCircuitFiles, ReleaseFourPartsAreNamedAndValuedAnew)
             textPage = &page;
     ASSERT_NE(textPage, nullptr);
     EXPECT_EQ(textPage->Text(), ".MODEL IND1 IND (TC1=.01 TC2=.002)");
+    std::vector<std::string> texts;
+    for (CLinkNode* node = doc.GetThread()->gridTextList.head; node; node = node->next)
+        texts.push_back(GridTextOfNode(node)->text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"*DEFINE A 1", "*DEFINE B A", ".DEFINE C 3", "*define DD 4",
+                                               ".MODEL M1 D(IS={C} N=@DD)"}));
     // The plot row of node numbers is a sum of voltages.
     bool found = false;
     for (const CKeptSection& section : doc.circuitFile.keptSections)
