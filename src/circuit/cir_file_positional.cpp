@@ -1,8 +1,12 @@
 #include "circuit/cir_file_positional.h"
 
 #include "circuit/cir_file.h"
+#include "circuit/circuit_doc.h"
+#include "circuit/circuit_records.h"
 #include "components/comp_kind_rows.h"
 #include "components/starter_library.h"
+#include "netlist/run_object.h"
+#include "support/section_file.h"
 #include "support/status_codes.h"
 
 #include <strings.h>
@@ -70,6 +74,17 @@ std::string Trimmed(const std::string& text)
 bool IsNameChar(char c)
 {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$';
+}
+
+// The word occurs in the text as a whole name (not right after '@').
+bool NamesWord(const std::string& text, const std::string& word)
+{
+    for (size_t at = 0; !word.empty() && at + word.size() <= text.size(); ++at)
+        if (strncasecmp(text.c_str() + at, word.c_str(), word.size()) == 0 &&
+            (at == 0 || (!IsNameChar(text[at - 1]) && text[at - 1] != '@')) &&
+            (at + word.size() == text.size() || !IsNameChar(text[at + word.size()])))
+            return true;
+    return false;
 }
 
 std::string Upper(std::string text)
@@ -857,17 +872,6 @@ private:
                (text.size() == n || text[n] == ' ' || text[n] == '\t');
     }
 
-    // The symbol occurs as a whole name in the text, not right after '@'.
-    static bool NamesSymbol(const std::string& text, const std::string& symbol)
-    {
-        for (size_t at = 0; !symbol.empty() && at + symbol.size() <= text.size(); ++at)
-            if (strncasecmp(text.c_str() + at, symbol.c_str(), symbol.size()) == 0 &&
-                (at == 0 || (!IsNameChar(text[at - 1]) && text[at - 1] != '@')) &&
-                (at + symbol.size() == text.size() || !IsNameChar(text[at + symbol.size()])))
-                return true;
-        return false;
-    }
-
     // A .DEFINE grid text whose symbol no other statement text (but .MUTUAL) names is made a
     // comment, again and again, so that defines used only by unused defines go as well.
     void CommentOutUnusedDefines()
@@ -882,7 +886,7 @@ private:
                 bool used = false;
                 for (const COldText& other : texts_)
                     if (&other != &define && !other.text.empty() && other.text[0] == '.' &&
-                        !IsStatement(other.text, ".MUTUAL") && NamesSymbol(other.text, symbol))
+                        !IsStatement(other.text, ".MUTUAL") && NamesWord(other.text, symbol))
                         used = true;
                 if (!used) {
                     define.text[0] = '*';
@@ -1132,4 +1136,270 @@ std::string ConvertRelease4Expression(const std::string& expression)
         return text;
     }
     return nodeList(text) ? voltages(text) : text;
+}
+
+namespace {
+
+// The key lines of the carried sections of a name, each as key and value pairs.
+std::vector<std::vector<std::pair<std::string, std::string>>> CarriedSections(const CCTDoc& doc, const char* name)
+{
+    std::vector<std::vector<std::pair<std::string, std::string>>> out;
+    for (const CKeptSection& section : doc.circuitFile.keptSections) {
+        if (strcasecmp(section.name.c_str(), name) != 0)
+            continue;
+        out.emplace_back();
+        for (const std::string& line : section.lines) {
+            const size_t equal = line.find('=');
+            if (equal != std::string::npos)
+                out.back().emplace_back(Trimmed(line.substr(0, equal)), Trimmed(line.substr(equal + 1)));
+        }
+    }
+    return out;
+}
+
+int AnalysisOf(const std::vector<std::pair<std::string, std::string>>& keys)
+{
+    for (const auto& [key, value] : keys)
+        if (strcasecmp(key.c_str(), "Analysis") == 0)
+            for (int a = 0; a < kAnalysisCount; ++a)
+                if (strcasecmp(value.c_str(), kAnalysisNames[a]) == 0)
+                    return a;
+    return -1;
+}
+
+std::string OneLine(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        out += text[i] == '\n' || text[i] == '\r' ? static_cast<char>(kOldLineBreak) : text[i];
+    }
+    return out;
+}
+
+} // namespace
+
+std::string WritePositionalCircuit(const CCTDoc& doc)
+{
+    const CThread* run = const_cast<CCTDoc&>(doc).GetThread();
+    std::vector<std::string> lines = {"5.03", "Ondrix V", "Tavlen Software", "", ":**** fonts ****", "1", "Arial"};
+    auto add = [&lines](std::string line) { lines.push_back(std::move(line)); };
+    std::vector<std::string> objects;
+    int count = 0;
+    for (CLinkNode* node = run->objectList.head; node; node = node->next) {
+        const CCirRecord* object = ObjectOfNode(node);
+        const CObjectFileData* data = object->fileData.get();
+        std::vector<std::string> record;
+        auto grid = [](int pixels) { return std::to_string(pixels / kGridPixels); };
+        if (object->kind == kObjComponent && object->compDef) {
+            const int x = data ? data->x : 0, y = data ? data->y : 0;
+            record.push_back(data && !data->definitionName.empty() ? data->definitionName : object->compDef->name);
+            record.push_back("0," + grid(x) + "," + grid(y) + ",0,0," + std::to_string(data ? data->orientation : 0) + "," +
+                             std::to_string(object->attributes.size()));
+        } else if ((object->kind == kObjWire || object->kind == kObjBus) && object->pinPoints.size() >= 2) {
+            const CPixelPoint* p = object->pinPoints.begin();
+            record.push_back("");
+            record.push_back(std::string(object->kind == kObjWire ? "1," : "3,") + grid(p[0].x) + "," + grid(p[0].y) + "," +
+                             grid(p[1].x) + "," + grid(p[1].y) + ",0,0,0," + std::to_string(object->attributes.size()));
+        } else if (object->kind == kObjGraphic && data) {
+            int code = 0;
+            for (int c = 0; c < 16; ++c)
+                if (kOldGraphicTypes[c] == object->graphicKind && object->graphicKind != 0)
+                    code = c;
+            if (code == 0)
+                continue;   // a type the positional format has no code for
+            record.push_back("");
+            record.push_back("2," + grid(data->x) + "," + grid(data->y) + "," + grid(data->x2) + "," + grid(data->y2) + ",0," +
+                             std::to_string(code << 8) + ",0," + std::to_string(object->attributes.size()));
+        } else {
+            continue;
+        }
+        for (const CCirAttrValue& attr : object->attributes) {
+            record.push_back(attr.Name());
+            record.push_back(OneLine(attr.value));
+            record.push_back(std::to_string(attr.flags & 0xFFFF) + ",0,0," + std::to_string(attr.offsetX) + "," +
+                             std::to_string(attr.offsetY));
+        }
+        record.push_back(std::to_string(object->page));
+        objects.insert(objects.end(), record.begin(), record.end());
+        ++count;
+    }
+    add(":**** components ****");
+    add(std::to_string(count));
+    lines.insert(lines.end(), objects.begin(), objects.end());
+    add("0");
+    add(":**** grid text ****");
+    add(std::to_string(run->gridTextList.count));
+    for (CLinkNode* node = run->gridTextList.head; node; node = node->next) {
+        const CCirText* text = GridTextOfNode(node);
+        add(std::to_string(RoundToGridUnits(text->x)) + "," + std::to_string(RoundToGridUnits(text->y)) + ",-1," +
+            std::to_string(text->page) + ",0,0,0");
+        add(OneLine(text->text));
+    }
+    // The analyses: their range fields and option words, their plot rows, the transient stepping.
+    std::vector<std::vector<std::string>> limits(kAnalysisCount, std::vector<std::string>(8));
+    unsigned options[kAnalysisCount] = {};
+    for (const auto& section : CarriedSections(doc, "Limits")) {
+        const int a = AnalysisOf(section);
+        if (a < 0)
+            continue;
+        for (const auto& [key, value] : section) {
+            for (int i = 0; i <= kLimitCounts[a]; ++i)
+                if (strcasecmp(key.c_str(), kLimitKeys[a][i]) == 0)
+                    limits[static_cast<size_t>(a)][static_cast<size_t>(i)] = value;
+            if (strcasecmp(key.c_str(), "OPT") == 0)
+                options[a] = static_cast<unsigned>(std::strtoul(value.c_str(), nullptr, 10));
+        }
+    }
+    for (int a = 0; a < kAnalysisCount; ++a)
+        for (const auto& section : CarriedSections(doc, kAnalysisNames[a]))
+            for (const auto& [key, value] : section) {
+                const bool on = strcasecmp(value.c_str(), "True") == 0;
+                if (strcasecmp(key.c_str(), "OperPoint") == 0)
+                    options[a] = on ? options[a] | 0x40 : options[a] & ~0x40u;
+                else if (strcasecmp(key.c_str(), "OperPointOnly") == 0)
+                    options[a] = on ? options[a] | 0x80 : options[a] & ~0x80u;
+            }
+    add(":**** analysis limits ****");
+    for (int a = 0; a < kAnalysisCount; ++a) {
+        add(std::to_string(kLimitCounts[a]));
+        for (int i = 0; i <= kLimitCounts[a]; ++i)
+            add(limits[static_cast<size_t>(a)][static_cast<size_t>(i)]);
+    }
+    add(":**** analysis options ****");
+    add(std::to_string(options[0]) + "," + std::to_string(options[1]) + "," + std::to_string(options[2]));
+    const auto rows = CarriedSections(doc, "WaveForm");
+    for (int a = 0; a < kAnalysisCount; ++a) {
+        std::vector<std::string> records;
+        int rowCount = 0;
+        for (const auto& row : rows) {
+            if (AnalysisOf(row) != a)
+                continue;
+            std::string columns[kColumnCount];
+            std::string group;
+            unsigned style = static_cast<unsigned>(rowCount % 10);
+            for (const auto& [key, value] : row) {
+                static const char* const kKeys[4] = {"XExp", "YExp", "XRng", "YRng"};
+                for (int c = 0; c < 4; ++c)
+                    if (strcasecmp(key.c_str(), kKeys[c]) == 0)
+                        columns[c] = value;
+                if (strcasecmp(key.c_str(), "Plt") == 0)
+                    group = value.size() > 1 || (!value.empty() && value > "9") ? "9" : value;
+                if (strcasecmp(key.c_str(), "Options") == 0) {
+                    const std::string upper = Upper(value);
+                    style |= NamesWord(upper, "OUTPUT") ? 0x20 : 0;
+                    style |= NamesWord(upper, "LINEARX") ? 0x40 : 0;
+                    style |= NamesWord(upper, "LINEARY") ? 0x80 : 0;
+                }
+            }
+            for (int c = 2; c < 4; ++c) {
+                if (strcasecmp(columns[c].c_str(), "AutoAlways") == 0)
+                    columns[c] = "Auto";
+                std::string& range = columns[c];
+                for (size_t at = Upper(range).find("TSTART"); at != std::string::npos; at = Upper(range).find("TSTART", at + 4))
+                    if ((at == 0 || !IsNameChar(range[at - 1])) && (at + 6 == range.size() || !IsNameChar(range[at + 6])))
+                        range.replace(at, 6, "TMIN");
+            }
+            records.push_back(std::to_string(style));
+            records.push_back(group);
+            for (const std::string& column : columns)
+                records.push_back(column);
+            ++rowCount;
+        }
+        add(":**** " + Lower(std::string(kAnalysisNames[a]) + " analysis monitor") + " ****");
+        add(std::to_string(rowCount));
+        add("5");
+        lines.insert(lines.end(), records.begin(), records.end());
+    }
+    add(":**** monte carlo ****");
+    add("5");
+    for (int a = 0; a < kAnalysisCount; ++a)
+        for (const char* line : {"0", "1", "", "", "", ""})
+            add(line);
+    add(":**** dsp ****");
+    add("3");
+    for (int a = 0; a < 2; ++a)
+        for (const char* line : {"1", "", "", ""})
+            add(line);
+    std::string stepping[5];
+    unsigned steppingFlags = 0;
+    for (const auto& section : CarriedSections(doc, "Stepping")) {
+        if (AnalysisOf(section) > 0)
+            continue;
+        static const char* const kKeys[5] = {"Name", "Param", "From", "To", "Value"};
+        for (const auto& [key, value] : section) {
+            for (int i = 0; i < 5; ++i)
+                if (strcasecmp(key.c_str(), kKeys[i]) == 0)
+                    stepping[i] = value;
+            if (strcasecmp(key.c_str(), "Status") == 0 && strcasecmp(value.c_str(), "On") == 0)
+                steppingFlags |= kSteppingOn;
+            else if (strcasecmp(key.c_str(), "Method") == 0)
+                steppingFlags |= strcasecmp(value.c_str(), "Log") == 0 ? 0x01 : (strcasecmp(value.c_str(), "List") == 0 ? 0x40 : 0x02);
+            else if (strcasecmp(key.c_str(), "Parameter Type") == 0)
+                steppingFlags |= strcasecmp(value.c_str(), "Model") == 0 ? 0x04 : (strcasecmp(value.c_str(), "Symbolic") == 0 ? 0x20 : 0x08);
+        }
+        break;
+    }
+    add(":**** stepping ****");
+    add("5");
+    for (const std::string& text : stepping)
+        add(text);
+    add("0");
+    add(":**** analysis elements ****");
+    add("0");
+    add(":**** analysis optimize ****");
+    for (int a = 0; a < kAnalysisCount; ++a)
+        for (const char* line : {"", "", "", "0", "0", "0", ""})
+            add(line);
+    add(std::to_string(steppingFlags & kSteppingKinds ? steppingFlags : kDefaultStepping | (steppingFlags & kSteppingOn)));
+    for (int i = 0; i < 4; ++i)
+        add("");
+    add(":**** window placement ****");
+    for (int i = 0; i < 5; ++i)
+        add("0,1,-1,-1,-1,-1,0,0,0,0");
+    add(":**** window font colors ****");
+    for (int i = 0; i < 7; ++i)
+        add("0,0");
+    add(":**** schematic options ****");
+    add("1");
+    add("1");
+    add("0");
+    // The schematic pages of the run section; its text pages are written apart (their texts joined).
+    const CCirSection* section = run->SectionCount() > 0 ? &run->sections[0] : nullptr;
+    int pages = 0;
+    std::string textPage;
+    if (section)
+        for (const CCirPage& page : section->pages) {
+            if (page.kind == kPageSchematic)
+                ++pages;
+            else if (page.kind == kPageText && !Trimmed(page.Text()).empty())
+                textPage += (textPage.empty() ? "" : "\r\n") + page.Text();
+        }
+    pages = std::max(pages, 1);
+    add(":**** quads ****");
+    add("0,0,0,0," + std::to_string(pages));
+    add("0,0,0,0");
+    for (int p = 0; p < pages; ++p) {
+        for (int i = 0; i < 4; ++i)
+            add("0,0,0,0");
+        add("0,0");
+    }
+    add("4099");
+    add(":**** circuit fonts and colors ****");
+    add("0,0");
+    add("0,0");
+    add("1");
+    for (int i = 0; i < 5; ++i)
+        add("0,0");
+    for (int i = 0; i < 10; ++i)
+        add("");
+    add(":**** text page data ****");
+    add("0,0");
+    add(std::to_string(textPage.size()));
+    add(":**** text page ****");
+    std::string out;
+    for (const std::string& line : lines)
+        out += line + "\r\n";
+    return out + textPage;
 }

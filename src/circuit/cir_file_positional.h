@@ -36,6 +36,14 @@ struct CPositionalFault {
 int ConvertPositionalCircuit(const std::string& content, uint32_t version, int flags, std::string* keywordText,
                              CPositionalFault* fault);
 
+class CCTDoc;
+
+// The document's circuit as a positional file of version 5.03 (the "OX5 Version 1" translation):
+// objects, grid texts, the range fields, option words and plot rows of the transient, AC and DC
+// analyses and the transient stepping from the carried analysis sections, the schematic pages and
+// the text pages' texts joined into the one text page. Nothing of a headless run calls it yet.
+std::string WritePositionalCircuit(const CCTDoc& doc);
+
 // A release IV plot expression in current terms: "db(3)" and "db(3-5)" become "db(v(3))" and
 // "db(v(3,5))"; a node list such as "2" or "2+4-1" becomes "v(2)+v(4)-v(1)"; anything else stays.
 std::string ConvertRelease4Expression(const std::string& expression);
