@@ -201,6 +201,40 @@ TEST(OlderCircuitFiles, TheFiveZeroThreeWriterWritesWhatItsReaderReads)
     }
 }
 
+// Grid units: the writer truncates component positions and rounds grid-text positions; attribute
+// text offsets read from a positional file are limited to -1000 to 1000.
+TEST(OlderCircuitFiles, GridUnitsAndOffsetsOfPositionalFiles)
+{
+    MessageEnvironment env;
+    TempDir dir;
+    const std::string keyword = dir / "placed.cir";
+    WriteBytes(keyword, Crlf("[Main]\nFileType=CIR\nVersion=11.01\nNLCnt=1\nTXCnt=1\n\n[Comp]\nName=Resistor\nPx=100,60\n\n"
+                             "[Grid Text]\nText=\"A\"\nPx=100,60\n"));
+    CCTDoc doc(kDocSchematic);
+    ASSERT_EQ(ReadCircuitFile(doc, keyword, kReadQuiet | kReadPositionsAsGiven), kStatusOk);
+    const std::string written = WritePositionalCircuit(doc);
+    EXPECT_NE(written.find("\r\nResistor\r\n0,12,7,0,0,0,0\r\n"), std::string::npos) << written;
+    EXPECT_NE(written.find(":**** grid text ****\r\n1\r\n13,8,-1,0,0,0,0\r\nA\r\n"), std::string::npos) << written;
+    const std::string positional = dir / "placed_503.cir";
+    std::string text = written;
+    text.replace(text.find("0,12,7,0,0,0,0"), 14, "0,12,7,0,0,0,2\r\nPART\r\nR1\r\n8192,0,0,1500,-1500\r\n"
+                                                     "VALUE\r\n1K\r\n8192,0,0,-1500,1500");
+    WriteBytes(positional, text);
+    CCTDoc back(kDocSchematic);
+    ASSERT_EQ(ReadCircuitFile(back, positional, kReadQuiet), kStatusOk);
+    const CCirRecord* comp = ObjectOfNode(back.GetThread()->objectList.head);
+    ASSERT_EQ(comp->attributes.size(), 2u);
+    EXPECT_EQ(comp->attributes[0].offsetX, 1000);
+    EXPECT_EQ(comp->attributes[0].offsetY, -1000);
+    EXPECT_EQ(comp->attributes[1].offsetX, -1000);
+    EXPECT_EQ(comp->attributes[1].offsetY, 1000);
+    EXPECT_EQ(comp->pinPoints.begin()->x, 96);
+    EXPECT_EQ(comp->pinPoints.begin()->y, 56);
+    const CCirText* label = GridTextOfNode(back.GetThread()->gridTextList.head);
+    EXPECT_EQ(label->x, 104);
+    EXPECT_EQ(label->y, 64);
+}
+
 struct FormatCase {
     const char* name;
     const char* text;
