@@ -3,6 +3,7 @@
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_records.h"
+#include "circuit/comp_queries.h"
 #include "components/comp_kind_rows.h"
 #include "components/starter_library.h"
 #include "netlist/run_object.h"
@@ -25,6 +26,7 @@
 namespace {
 
 constexpr int kGridPixels = 8;
+constexpr int kCompShort = 14;
 constexpr unsigned char kOldLineBreak = 254;   // a line break inside a one-line text
 constexpr int kAnalysisCount = 3;               // transient, AC, DC
 constexpr int kColumnCount = 5;                 // X, Y, X range, Y range, number format
@@ -780,13 +782,25 @@ private:
         for (COldObject& object : objects_) {
             const CCompDef* definition = OldDefinition(object.definition);
             const int kind = definition ? definition->compKind : kCompNotFound;
-            if (strcasecmp(object.definition.c_str(), "Short") == 0 && !definition) {
-                // A Short joins its two ends: it becomes a wire along its orientation.
-                int dx = 0, dy = 0;
-                RotateShort(static_cast<int>(object.orientation & 7), &dx, &dy);
+            if (kind == kCompShort || (!definition && strcasecmp(object.definition.c_str(), "Short") == 0)) {
+                // A Short joins its two pins: it becomes a wire from the first pin to the place of
+                // the second pin's offset from the first. Without a definition its pins stand in
+                // four grid units apart along the x axis.
+                CCompDef::Pin first{"1", "", 0, 0};
+                CCompDef::Pin second{"2", "", 4, 0};
+                if (definition && definition->pins.size() >= 2) {
+                    first = definition->pins[0];
+                    second = definition->pins[1];
+                }
+                const int orientation = static_cast<int>(object.orientation & 7);
+                int x1 = 0, y1 = 0, dx = 0, dy = 0;
+                RotateOffset(orientation, &x1, &y1, first.x, first.y);
+                RotateOffset(orientation, &dx, &dy, second.x - first.x, second.y - first.y);
                 object.kind = 1;
                 object.x2 = object.x + dx * kGridPixels;
                 object.y2 = object.y + dy * kGridPixels;
+                object.x += x1 * kGridPixels;
+                object.y += y1 * kGridPixels;
                 continue;
             }
             if (kind == kCompGround || kind == 20)
@@ -894,15 +908,6 @@ private:
                 }
             }
         }
-    }
-
-    // A Short's second end from its first, in grid units, by its orientation: two grid units along
-    // the x axis, turned by quarter turns (orientations 4 to 7 are the mirrored ones).
-    static void RotateShort(int orientation, int* dx, int* dy)
-    {
-        static constexpr int kEnds[4][2] = {{4, 0}, {0, 4}, {-4, 0}, {0, -4}};
-        *dx = kEnds[orientation & 3][0];
-        *dy = kEnds[orientation & 3][1];
     }
 
     // The value of a release IV resistor, inductor or capacitor; its temperature coefficients and
