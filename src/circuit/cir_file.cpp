@@ -1,6 +1,8 @@
 #include "circuit/cir_file.h"
 
 #include "circuit/attr_kinds.h"
+#include "circuit/cir_file_legacy.h"
+#include "circuit/cir_file_positional.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_records.h"
 #include "circuit/comp_queries.h"
@@ -1545,20 +1547,7 @@ int CCirFile::RawByte()
 
 bool IsSchematicCircuitFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
-            line.pop_back();
-        size_t start = 0;
-        while (start < line.size() && (line[start] == ' ' || line[start] == '\t'))
-            ++start;
-        line.erase(0, start);
-        if (line.empty() || line[0] == ';')
-            continue;
-        return strcasecmp(line.c_str(), "[Main]") == 0;
-    }
-    return false;
+    return DetectCircuitFileFormat(path).status != kStatusNotSchematicCircuit;
 }
 
 int ReadCircuitFile(CCTDoc& doc, const std::string& path, int flags)
@@ -1574,6 +1563,23 @@ int ReadCircuitFile(CCTDoc& doc, const std::string& path, int flags)
     if (const int status = file.OpenInput(path.c_str())) {
         file.Close();
         return Report(flags, status == kStatusFileNotFound ? kMsgFileNotFound : status, path);
+    }
+    // Older formats: a positional file is read as the keyword text it stands for.
+    std::string olderText;
+    const CCircuitFileFormat format = DetectCircuitFileFormat(path);
+    if (format.status == kStatusOk && format.version != 0)
+        if (const int status = ReadOlderCircuitFormat(path, format.version, flags, &olderText)) {
+            file.Close();
+            return status;
+        }
+    if (format.status != kStatusOk) {
+        file.Close();
+        return ReportOlderFormatRefusal(format, path, flags);
+    }
+    if (!olderText.empty()) {
+        file.memText = olderText.c_str();
+        file.memLength = static_cast<int>(olderText.size());
+        file.readPos = 0;
     }
     // The first line that is neither empty nor a comment tells the format.
     do {
@@ -1613,12 +1619,16 @@ int ReadCircuitFile(CCTDoc& doc, const std::string& path, int flags)
             WaitDialog(nullptr, 0, "E", status, path.c_str());
         return kStatusAlreadyReported;
     }
+    if (format.version != 0)
+        doc.circuitFile.version = format.version;
+    FixUpOlderCircuit(doc);
     // A file of a later major version reads as far as this program knows its sections.
     if ((doc.circuitFile.version >> 16) > (kCircuitFileVersion >> 16) && !(flags & kReadQuiet))
         WaitDialog(nullptr, 0, "E", kMsgNewerCircuitFile, path.c_str(), static_cast<int>(doc.circuitFile.version >> 16));
     run->documentKind = kDocSchematic;
     doc.SetTitle(path);
-    doc.changed = false;
+    // A positional file other than the last positional version is not as its program wrote it.
+    doc.changed = format.version != 0 && format.version != kLastPositionalVersion;
     doc.fileTime = FileModTime(path.c_str());
     if (file.repaired && !(flags & kReadQuiet))
         WaitDialog(nullptr, 0, "E", kMsgIllegalCoordinates, path.c_str());

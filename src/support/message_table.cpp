@@ -343,6 +343,7 @@ constexpr MessageRow kMessageTable[] = {
     {13287, "%EMissing list values."},
     {13288, "%EThe stepped value %s makes the resistance of '%s' zero."},
     {13290, "%EThe stepped value %g is not allowed for %s."},
+    {13503, "%WOndrix may assign nodes differently than OX4.\nCheck the X and Y expressions in the analysis limits."},
     {13510, "%EThat file name is already in use.\n%s."},
     {13512, "%WFile '%s' has been saved in OX%d format.\nIt may have lost critical data."},
     // DC sweep variables and ranges.

@@ -6,6 +6,7 @@
 // Main section is no schematic circuit (15021, nothing shown). A few hundred random mutations of a
 // hand-written file are read (and, when they read, written and read again) without a crash.
 #include "circuit/cir_file.h"
+#include "circuit/cir_file_legacy.h"
 
 #include "../common/temp_dir.h"
 #include "../support/recording_presenter.h"
@@ -149,19 +150,19 @@ TEST(CircuitFileFaults, FilesThatAreNoSchematicCircuit)
     EXPECT_EQ(env.presenter.boxes[0].text, "File not found '" + (dir / "none.cir") + "'.");
 }
 
-// Random mutations of a hand-written file: bytes changed to characters that matter to the format,
-// lines dropped or doubled, numbers made huge, the file cut anywhere. Every read ends with a status
-// the reader gives; a file that reads is written, read again and written again to the same bytes.
-TEST(CircuitFileFaults, RandomMutationsNeverCrash)
+// Random mutations of hand-written files (the current version, and the older versions of the app
+// tests' fixtures: positional release IV and V files, a keyword file of 7.00): bytes changed to
+// characters that matter to the format, lines dropped or doubled, numbers made huge, the file cut
+// anywhere. Every read ends with a status the reader gives; a file that reads is written, read again
+// and written again to the same bytes.
+int ReadMutations(const std::string& base, int rounds, unsigned seed, const std::string& specials)
 {
     MessageEnvironment env;
     TempDir dir;
-    const std::string base = ReadBytes(Fixture("parts.cir"));
-    std::mt19937 random(20261220);
-    const std::string specials = "[]=,\r\n\"0123456789-;";
+    std::mt19937 random(seed);
     const char* const numbers[] = {"2147483647", "-2147483648", "99999999999999", "-1", "1000", "0"};
     int read = 0;
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         std::string text = base;
         const int edits = 1 + static_cast<int>(random() % 4);
         for (int e = 0; e < edits && !text.empty(); ++e) {
@@ -190,20 +191,41 @@ TEST(CircuitFileFaults, RandomMutationsNeverCrash)
         CCTDoc doc(kDocSchematic);
         const int status = ReadCircuitFile(doc, path, kReadQuiet);
         EXPECT_TRUE(status == kStatusOk || status == kStatusBadFormat || status == kStatusNotSchematicCircuit ||
-                    status == kStatusComponentsMissing)
+                    status == kStatusComponentsMissing || status == kStatusProtectedCircuit)
             << status << "\n" << text;
         if (status != kStatusOk)
             continue;
         ++read;
-        ASSERT_EQ(WriteCircuitFile(doc, dir / "first.cir"), kStatusOk);
+        EXPECT_EQ(WriteCircuitFile(doc, dir / "first.cir"), kStatusOk);
         CCTDoc again(kDocSchematic);
-        ASSERT_EQ(ReadCircuitFile(again, dir / "first.cir", kReadQuiet | kReadPositionsAsGiven), kStatusOk)
+        EXPECT_EQ(ReadCircuitFile(again, dir / "first.cir", kReadQuiet | kReadPositionsAsGiven), kStatusOk)
             << ReadBytes(dir / "first.cir");
-        ASSERT_EQ(WriteCircuitFile(again, dir / "second.cir"), kStatusOk);
+        EXPECT_EQ(WriteCircuitFile(again, dir / "second.cir"), kStatusOk);
         EXPECT_EQ(ReadBytes(dir / "second.cir"), ReadBytes(dir / "first.cir"));
+        if (::testing::Test::HasFailure())
+            break;
     }
+    return read;
+}
+
+TEST(CircuitFileFaults, RandomMutationsNeverCrash)
+{
     // Some mutations leave a readable file (a changed value, a doubled key line).
-    EXPECT_GT(read, 10);
+    EXPECT_GT(ReadMutations(ReadBytes(Fixture("parts.cir")), 300, 20261220, "[]=,\r\n\"0123456789-;"), 10);
+}
+
+TEST(CircuitFileFaults, RandomMutationsOfOlderFilesNeverCrash)
+{
+    const char* const fixtures[] = {"rc_filter_400.cir", "amplifier_400.cir", "rc_filter_500.cir", "amplifier_502.cir",
+                                    "rc_filter_503.cir", "amplifier_700.cir"};
+    unsigned seed = 4000;
+    for (const char* name : fixtures) {
+        SCOPED_TRACE(name);
+        const std::string base = ReadBytes(std::string(ONDRIX_TEST_DATA) + "/../../app/data/cirfile/older/" + name);
+        ASSERT_FALSE(base.empty());
+        // A changed value or an extra blank line often still reads.
+        EXPECT_GT(ReadMutations(base, 150, ++seed, ",\r\n0123456789-;:*."), 0);
+    }
 }
 
 } // namespace

@@ -1,0 +1,48 @@
+// Circuit files of earlier releases: recognising the format of a file from its first lines, and the
+// conversions that bring a circuit read from an older version up to the current data model.
+//
+// Formats by the first line that is neither empty nor a ';' comment:
+//  - "[Main]": keyword sections (5.20 and later), read by the keyword reader (cir_file.cpp);
+//  - "CRP": a protected circuit, whose text is enciphered: refused (status 15012);
+//  - a version text ("4.00", "5.03"): a positional file when the next two lines are the product
+//    line of that version ("Ondrix IV" for 4.00, "Ondrix V" for 5.00 to 5.03; any case) and
+//    "Tavlen Software"; releases 1.00 and 2.00 are refused (15009), except that a second line
+//    "Ondrix III" makes the file no schematic circuit at all (15021, opened as text);
+//  - anything else, and version texts of other versions: no schematic circuit (15021).
+#pragma once
+#include <cstdint>
+#include <string>
+
+class CCTDoc;
+
+constexpr int kStatusProtectedCircuit = 15012;   // "%EThe protected file '%s' cannot be read."
+constexpr int kMsgRelease4Nodes = 13503;         // a release IV file may number its nodes differently
+
+struct CCircuitFileFormat {
+    int status = 0;          // 0 readable; 15021, 15009 (line and reason set) or 15012
+    uint32_t version = 0;    // a positional file's version; 0 for keyword files
+    int line = 0;            // where a header fault lies (from 1)
+    std::string reason;
+};
+
+// The format of a file's text (its first lines are enough).
+CCircuitFileFormat DetectCircuitFormat(const std::string& content);
+// The same for a file on disk; a file that cannot be opened counts as no schematic circuit.
+CCircuitFileFormat DetectCircuitFileFormat(const std::string& path);
+
+// Reads the positional file of the version into the keyword text it stands for (a release IV file
+// shows message 13503 first, unless the read is quiet). 0; when the file cannot be read, the message
+// "Bad format in loading file" with its part, line and reason and 15055 (quiet: 15009 unshown).
+int ReadOlderCircuitFormat(const std::string& path, uint32_t version, int flags, std::string* keywordText);
+
+// What a refused format gives the reader: 15021 unshown (the caller opens the file as text); for a
+// protected file message 15012, for a header fault the bad-format message with its line and reason,
+// and then 15055 (quiet: the status unshown).
+int ReportOlderFormatRefusal(const CCircuitFileFormat& format, const std::string& path, int flags);
+
+// The conversions of a circuit read from a file older than the current version (the document's
+// file version): attributes renamed or dropped since (5.20 and before: "EXPR" of the expression
+// source becomes its "INPUT EXPR", the "Size" of a mutual inductance goes; before 9.00 the slider
+// limits go), and in the transient plot rows of files up to 9.00 the range word TMIN becomes
+// TSTART. Nothing happens for current files.
+void FixUpOlderCircuit(CCTDoc& doc);

@@ -1,0 +1,1410 @@
+#include "circuit/cir_file_positional.h"
+
+#include "circuit/cir_file.h"
+#include "circuit/circuit_doc.h"
+#include "circuit/circuit_records.h"
+#include "circuit/comp_queries.h"
+#include "components/comp_kind_rows.h"
+#include "components/starter_library.h"
+#include "netlist/run_object.h"
+#include "support/section_file.h"
+#include "support/status_codes.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kGridPixels = 8;
+constexpr int kCompShort = 14;
+constexpr unsigned char kOldLineBreak = 254;   // a line break inside a one-line text
+constexpr int kAnalysisCount = 3;               // transient, AC, DC
+constexpr int kColumnCount = 5;                 // X, Y, X range, Y range, number format
+constexpr long kMaxRecords = 1000000;           // more objects, texts or rows than any file holds
+constexpr long kMaxGridUnits = INT_MAX / kGridPixels;
+constexpr uint32_t kShowsValue = 0x2000;
+constexpr int kRowStyleColourBits = 0x0F;
+constexpr unsigned kSteppingKinds = 0x04 | 0x08 | 0x20;   // model parameter, component, symbolic
+constexpr unsigned kDefaultStepping = 10;                    // component stepping, linear
+constexpr unsigned kSteppingOn = 0x10;
+
+const char* const kAnalysisNames[kAnalysisCount] = {"Transient", "AC", "DC"};
+// The number of range fields each analysis keeps in the "analysis limits" part, less one.
+constexpr int kLimitCounts[kAnalysisCount] = {3, 5, 6};
+const char* const kLimitKeys[kAnalysisCount][7] = {
+    {"TRange", "TStep", "NPts", "Temp", "", "", ""},
+    {"FRange", "NPts", "Temp", "MaxChng", "NInput", "NOutput", ""},
+    {"I2Range", "I2", "I1Range", "I1", "NPts", "Temp", "MaxChng"},
+};
+
+// The graphic object types by the code in bits 8 to 11 of an old type word, and their names in
+// keyword files; 0 for codes that name no type.
+constexpr int kOldGraphicTypes[16] = {0, 1, 2, 3, 4, 5, 6, 0, 7, 8, 9, 10, 11, 0, 0, 12};
+const char* GraphicName(int type)
+{
+    static const char* const kNames[] = {"",         "Line",     "Ellipse", "Rectangle", "Diamond",
+                                         "Arc",      "Pie",      "MeasureV", "Tag",      "MeasureH",
+                                         "Picture",  "Poly",     "Text"};
+    return type >= 0 && type <= 12 ? kNames[type] : "";
+}
+
+struct CFormatError {
+    std::string reason;
+};
+
+std::string Trimmed(const std::string& text)
+{
+    size_t start = 0;
+    size_t end = text.size();
+    while (start < end && (text[start] == ' ' || text[start] == '\t'))
+        ++start;
+    while (end > start && (text[end - 1] == ' ' || text[end - 1] == '\t'))
+        --end;
+    return text.substr(start, end - start);
+}
+
+bool IsNameChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$';
+}
+
+// The word occurs in the text as a whole name (not right after '@').
+bool NamesWord(const std::string& text, const std::string& word)
+{
+    for (size_t at = 0; !word.empty() && at + word.size() <= text.size(); ++at)
+        if (strncasecmp(text.c_str() + at, word.c_str(), word.size()) == 0 &&
+            (at == 0 || (!IsNameChar(text[at - 1]) && text[at - 1] != '@')) &&
+            (at + word.size() == text.size() || !IsNameChar(text[at + word.size()])))
+            return true;
+    return false;
+}
+
+std::string Upper(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Reading position over the content, with the line it stands on. Every read that finds the end of
+// the content throws, so no loop over a count can outlast the file.
+class CFieldCursor {
+public:
+    explicit CFieldCursor(const std::string& text) : text_(text) {}
+
+    std::string part = "header";
+    int faultLine = 1;   // the line the read that failed began on
+
+    bool AtLineStart() const { return pos_ == 0 || text_[pos_ - 1] == '\n' || text_[pos_ - 1] == '\r'; }
+
+    // A value: the text up to the next ',' or the line end, blanks trimmed.
+    std::string Value(const std::string& what)
+    {
+        Begin(what);
+        std::string out;
+        while (pos_ < text_.size()) {
+            const char c = text_[pos_];
+            if (c == ',') {
+                ++pos_;
+                break;
+            }
+            if (c == '\r' || c == '\n') {
+                EndLine();
+                break;
+            }
+            out += c;
+            ++pos_;
+        }
+        return Trimmed(out);
+    }
+
+    // The rest of the line (all of it at a line start), trailing blanks removed, cut to the size.
+    std::string Line(const std::string& what, size_t size = std::string::npos)
+    {
+        Begin(what);
+        std::string out;
+        while (pos_ < text_.size() && text_[pos_] != '\r' && text_[pos_] != '\n')
+            out += text_[pos_++];
+        if (pos_ < text_.size())
+            EndLine();
+        while (!out.empty() && (out.back() == ' ' || out.back() == '\t'))
+            out.pop_back();
+        if (out.size() > size)
+            out.resize(size);
+        return out;
+    }
+
+    long Int(const std::string& what, long low = INT_MIN, long high = INT_MAX)
+    {
+        const std::string text = Value(what);
+        char* end = nullptr;
+        errno = 0;
+        const long value = std::strtol(text.c_str(), &end, 10);
+        if (text.empty() || *end != 0 || errno == ERANGE)
+            throw CFormatError{"'" + text.substr(0, 40) + "' is no whole number (" + what + ")"};
+        if (value < low || value > high)
+            throw CFormatError{what + " is " + text + ", outside " + std::to_string(low) + " to " + std::to_string(high)};
+        return value;
+    }
+
+    double Real(const std::string& what)
+    {
+        const std::string text = Value(what);
+        char* end = nullptr;
+        const double value = std::strtod(text.c_str(), &end);
+        if (text.empty() || *end != 0)
+            throw CFormatError{"'" + text.substr(0, 40) + "' is no number (" + what + ")"};
+        return value;
+    }
+
+    void Banner(const std::string& name)
+    {
+        const std::string wanted = ":**** " + Lower(name) + " ****";
+        const std::string line = Line("the banner '" + wanted + "'", 199);
+        if (line != wanted)
+            throw CFormatError{"'" + line.substr(0, 40) + "' stands where the banner '" + wanted + "' belongs"};
+        part = Lower(name);
+    }
+
+    void Skip(long count, const std::string& what)
+    {
+        for (long i = 0; i < count; ++i)
+            Line(what);
+    }
+
+    // Exactly n bytes of raw text.
+    std::string Raw(long count, const std::string& what)
+    {
+        faultLine = line_;
+        if (count < 0 || static_cast<size_t>(count) > text_.size() - pos_)
+            throw CFormatError{"the file ends inside " + what + " of " + std::to_string(count) + " characters"};
+        std::string out = text_.substr(pos_, static_cast<size_t>(count));
+        for (const char c : out)
+            if (c == '\n')
+                ++line_;
+        pos_ += static_cast<size_t>(count);
+        return out;
+    }
+
+private:
+    void Begin(const std::string& what)
+    {
+        faultLine = line_;
+        if (pos_ >= text_.size())
+            throw CFormatError{"the file ends before " + what};
+    }
+    void EndLine()
+    {
+        if (text_[pos_] == '\r')
+            ++pos_;
+        if (pos_ < text_.size() && text_[pos_] == '\n')
+            ++pos_;
+        ++line_;
+    }
+
+    const std::string& text_;
+    size_t pos_ = 0;
+    int line_ = 1;
+};
+
+// A text of the file as key lines: each old line break (byte 254) starts a new line of the key.
+std::string KeyLines(const char* key, const std::string& text)
+{
+    std::string out;
+    std::string line;
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) == kOldLineBreak) {
+            out += std::string(key) + "=" + line + "\r\n";
+            line.clear();
+        } else if (c != '\r' && c != '\n') {
+            line += c;
+        }
+    }
+    return out + key + "=" + line + "\r\n";
+}
+
+struct CPlotRow {
+    unsigned style = 0;
+    std::string group;
+    std::string columns[kColumnCount];
+};
+
+struct COldAttr {
+    std::string name;
+    std::string value;
+    long show = 0;
+    long offsetX = 0;
+    long offsetY = 0;
+};
+
+struct COldObject {
+    std::string definition;
+    long kind = 0;
+    long x = 0, y = 0, x2 = 0, y2 = 0;
+    long flags = 0;
+    long orientation = 0;
+    long page = 0;
+    std::vector<COldAttr> attrs;
+    std::string text;   // release IV: the component's text line
+};
+
+struct COldText {
+    long x = 0, y = 0;
+    long page = 0;
+    std::string text;
+};
+
+// The kinds whose only value is their model name.
+bool ModelOnlyKind(int kind)
+{
+    static constexpr int kKinds[] = {kCompDiode, kCompNpn, kCompPnp, kCompPmos, kCompNmos,
+                                     kCompPjfet, kCompNjfet, kCompGaAsFet};
+    for (const int k : kKinds)
+        if (k == kind)
+            return true;
+    return false;
+}
+
+// The letter a part name of the kind starts with; 0 when the kind counts no part names by letter.
+char SpiceLetter(int kind)
+{
+    switch (kind) {
+    case kCompResistor: return 'R';
+    case kCompInductor: return 'L';
+    case kCompCapacitor: return 'C';
+    case kCompDiode: return 'D';
+    case kCompNpn:
+    case kCompPnp: return 'Q';
+    case kCompPmos:
+    case kCompNmos: return 'M';
+    case kCompPjfet:
+    case kCompNjfet: return 'J';
+    case kCompGaAsFet: return 'B';
+    case kCompVSpice: return 'V';
+    case kCompISpice: return 'I';
+    case kCompGIofV: return 'G';
+    case kCompFIofI: return 'F';
+    case kCompEVofV: return 'E';
+    case kCompHVofI: return 'H';
+    case kCompCoupling: return 'K';
+    case 49: return 'X';
+    default: return 0;
+    }
+}
+
+// The definition an old file's name stands for, as the keyword reader looks it up.
+const CCompDef* OldDefinition(const std::string& name)
+{
+    if (name == "V")
+        return FindStarterCompDef("Voltage Source");
+    if (name == "I")
+        return FindStarterCompDef("Current Source");
+    return FindStarterCompDef(name.c_str());
+}
+
+class CPositionalReader {
+public:
+    CPositionalReader(const std::string& content, uint32_t version, int flags)
+        : in_(content), version_(version), flags_(flags), release4_(version == kRelease4Version)
+    {
+    }
+
+    std::string Read()
+    {
+        Header();
+        Objects();
+        GridTexts();
+        Limits();
+        Options();
+        for (int a = 0; a < kAnalysisCount; ++a)
+            Monitor(a);
+        if (release4_)
+            Release4RowFlags();
+        MonteCarlo();
+        if (version_ > 0x50001)
+            Fourier();
+        Stepping();
+        AnalysisElements();
+        Optimizer();
+        SteppingFlags();
+        if (!release4_)
+            WindowsAndPages();
+        else
+            ConvertRelease4();
+        return KeywordText();
+    }
+
+    CFieldCursor in_;
+
+private:
+    // ---- parts of the file ----
+    void Header()
+    {
+        // Empty lines and ';' comments may stand before the version line.
+        std::string first;
+        do
+            first = Trimmed(in_.Line("the version line"));
+        while (first.empty() || first[0] == ';');
+        in_.Line("the product line");
+        in_.Line("the maker line");
+        in_.Line("the empty fourth line");
+        if (release4_)
+            return;
+        in_.Banner("fonts");
+        const long faces = in_.Int("the face count", 0, 10000);
+        for (long i = 0; i < faces; ++i)
+            in_.Line("a face name", 31);
+        faceCount_ = faces;
+    }
+
+    void Font(const std::string& what)
+    {
+        const long height = in_.Int("the height of " + what, -32768, 32767);
+        if (height != 0) {
+            in_.Int("the style of " + what, 0, 255);
+            const long face = in_.Int("the face of " + what, 0, 65535);
+            if (face >= faceCount_)
+                throw CFormatError{"face " + std::to_string(face) + " of " + what + " is not in the fonts list of " +
+                                   std::to_string(faceCount_)};
+            in_.Int("the last byte of " + what, 0, 255);
+        }
+        if (height != 0 || version_ > kFirstRelease5Version)
+            in_.Int("the colour of " + what);
+    }
+
+    void Point(long* x, long* y, const std::string& what)
+    {
+        *x = in_.Int("the x of " + what, -kMaxGridUnits, kMaxGridUnits) * kGridPixels;
+        *y = in_.Int("the y of " + what, -kMaxGridUnits, kMaxGridUnits) * kGridPixels;
+    }
+
+    void Objects()
+    {
+        if (!release4_)
+            in_.Banner("components");
+        else
+            in_.part = "components";
+        const long count = in_.Int("the object count", 0, kMaxRecords);
+        for (long i = 0; i < count; ++i)
+            Object("object " + std::to_string(i + 1));
+        if (in_.Int("the 0 that closes the objects") != 0)
+            throw CFormatError{"the object list does not end in 0"};
+    }
+
+    void Object(const std::string& what)
+    {
+        COldObject object;
+        object.definition = in_.Line("the definition name of " + what, 199);
+        if (!release4_)
+            object.kind = in_.Int("the kind of " + what, 0, 3);
+        Point(&object.x, &object.y, what);
+        if (object.kind != 0)
+            Point(&object.x2, &object.y2, what);
+        if (!release4_) {
+            in_.Int("the colour of " + what);
+            object.flags = in_.Int("the flags of " + what, 0, 65535);
+        }
+        object.orientation = in_.Int(object.kind == 2 ? "the fill colour of " + what : "the orientation of " + what);
+        if (object.kind == 0 && !(flags_ & kReadPositionsAsGiven) && (object.orientation < 0 || object.orientation > 7))
+            throw CFormatError{"the orientation " + std::to_string(object.orientation) + " of " + what +
+                               " lies outside 0 to 7"};
+        if (release4_) {
+            const long skipped = in_.Int("the line count of " + what, 0, kMaxRecords);
+            in_.Skip(skipped + 1, "the lines of " + what);
+            object.text = in_.Line("the text of " + what, 199);
+            objects_.push_back(std::move(object));
+            return;
+        }
+        const long attrs = in_.Int("the attribute count of " + what, 0, kMaxRecords);
+        for (long a = 0; a < attrs; ++a) {
+            const std::string which = "attribute " + std::to_string(a + 1) + " of " + what;
+            COldAttr attr;
+            attr.name = in_.Line("the name of " + which, 99);
+            attr.value = in_.Line("the value of " + which);
+            attr.show = in_.Int("the show flags of " + which, 0, 65535);
+            Font(which);
+            attr.offsetX = in_.Int("the x offset of " + which);
+            attr.offsetY = in_.Int("the y offset of " + which);
+            object.attrs.push_back(std::move(attr));
+        }
+        object.page = in_.Int("the page of " + what, 0, 9999);
+        objects_.push_back(std::move(object));
+    }
+
+    void GridTexts()
+    {
+        if (!release4_)
+            in_.Banner("grid text");
+        else
+            in_.part = "grid text";
+        const long count = in_.Int("the grid text count", 0, kMaxRecords);
+        for (long i = 0; i < count; ++i) {
+            const std::string what = "grid text " + std::to_string(i + 1);
+            COldText text;
+            Point(&text.x, &text.y, what);
+            in_.Int("the node of " + what);
+            if (release4_) {
+                in_.Int("the style of " + what, -32768, 65535);
+                in_.Value("the end of the style line of " + what);
+                in_.Int("the size of " + what, -32768, 65535);
+            } else {
+                text.page = in_.Int("the page of " + what, 0, 9999);
+                Font(what);
+                in_.Int("the flags of " + what, 0, 255);
+            }
+            text.text = in_.Line("the text of " + what);
+            texts_.push_back(std::move(text));
+        }
+    }
+
+    void Limits()
+    {
+        if (!release4_)
+            in_.Banner("analysis limits");
+        else
+            in_.part = "analysis limits";
+        for (int a = 0; a < kAnalysisCount; ++a) {
+            const std::string what = std::string("the ") + kAnalysisNames[a] + " limits";
+            const long count = in_.Int("the count of " + what, 0, 100);
+            for (long i = 0; i <= count; ++i) {
+                const std::string line = in_.Line("line " + std::to_string(i + 1) + " of " + what);
+                if (i <= kLimitCounts[a])
+                    limits_[a][static_cast<size_t>(i)] = line;
+            }
+        }
+    }
+
+    void Options()
+    {
+        if (release4_) {
+            in_.part = "analysis options";
+            for (int a = 0; a < kAnalysisCount; ++a)
+                options_[a] = Release4OptionWord(in_.Line("the option codes of the " + std::string(kAnalysisNames[a]) + " analysis", 59), a);
+            return;
+        }
+        in_.Banner("analysis options");
+        for (int a = 0; a < kAnalysisCount; ++a)
+            options_[a] = static_cast<unsigned>(in_.Int(std::string("the option word of the ") + kAnalysisNames[a] + " analysis", 0, UINT32_MAX));
+    }
+
+    static unsigned Release4OptionWord(const std::string& codes, int line)
+    {
+        unsigned word = 0;
+        for (size_t i = 0; i < codes.size(); ++i) {
+            const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(codes[i])));
+            const char next = i + 1 < codes.size() ? static_cast<char>(std::tolower(static_cast<unsigned char>(codes[i + 1]))) : 0;
+            const unsigned code = next == 'b' ? 1 : (next == 'c' ? 2 : 0);
+            switch (c) {
+            case 'D': word |= 0x1; break;
+            case 'R': word |= 0x2; break;
+            case 'T': word |= 0x4; break;
+            case 'X': word |= 0x8; break;
+            case 'Y': word |= 0x10; break;
+            case 'Z': word |= 0x20; break;
+            case 'J': word |= line == 0 ? 0x40 : 0; break;
+            case 'K': word |= line == 0 ? 0x80 : 0; break;
+            case '1': word |= code << 8; break;
+            case '2': word |= line == 0 ? code << 10 : 0; break;
+            case '3': word |= line == 1 ? code << 12 : 0; break;
+            default: break;
+            }
+        }
+        return word;
+    }
+
+    void Monitor(int a)
+    {
+        const std::string name = std::string(kAnalysisNames[a]) + " Analysis monitor";
+        if (release4_) {
+            in_.part = Lower(name);
+            if (in_.Int("the column count of the " + name, 0, 100) != kColumnCount)
+                throw CFormatError{"the " + name + " has no 5 columns"};
+            const long count = in_.Int("the row count of the " + name, 0, kMaxRecords);
+            rows_[a].resize(static_cast<size_t>(count));
+            for (int c = 0; c < kColumnCount; ++c)
+                for (long r = 0; r < count; ++r) {
+                    const std::string what = "column " + std::to_string(c + 1) + " of row " + std::to_string(r + 1);
+                    const std::string group = in_.Line("the plot group of " + what, 3);
+                    if (c == 0)
+                        rows_[a][static_cast<size_t>(r)].group = group;
+                    rows_[a][static_cast<size_t>(r)].columns[c] = in_.Line(what);
+                }
+            return;
+        }
+        in_.Banner(name);
+        const long count = in_.Int("the row count", 0, kMaxRecords);
+        if (in_.Int("the column count", 0, 100) != kColumnCount)
+            throw CFormatError{"the rows have no 5 columns"};
+        for (long r = 0; r < count; ++r) {
+            const std::string what = "row " + std::to_string(r + 1);
+            CPlotRow row;
+            row.style = static_cast<unsigned>(in_.Int("the style of " + what, 0, 65535));
+            row.group = in_.Line("the plot group of " + what);
+            if (row.group.size() > 1)
+                throw CFormatError{"the plot group '" + row.group.substr(0, 20) + "' of " + what + " is longer than one character"};
+            for (int c = 0; c < kColumnCount; ++c)
+                row.columns[c] = in_.Line("column " + std::to_string(c + 1) + " of " + what, c == 4 ? 19 : std::string::npos);
+            rows_[a].push_back(std::move(row));
+        }
+    }
+
+    // Six groups of three lines (transient, DC, AC): groups 2, 4 and 5 are bit masks over the rows.
+    void Release4RowFlags()
+    {
+        in_.part = "row flags";
+        if (in_.Int("the group count of the row flags", 0, 100) != 5)
+            throw CFormatError{"the row flags have no 5 groups"};
+        static constexpr int kOrder[kAnalysisCount] = {0, 2, 1};
+        static constexpr unsigned kGroupBits[6] = {0, 0, 0x20, 0, 0x40, 0x80};
+        for (int g = 0; g < 6; ++g)
+            for (const int a : kOrder) {
+                const unsigned long mask = static_cast<unsigned long>(in_.Int("row flag group " + std::to_string(g), 0, LONG_MAX));
+                for (size_t r = 0; r < rows_[a].size() && r < 32; ++r)
+                    if (mask & (1UL << r))
+                        rows_[a][r].style |= kGroupBits[g];
+            }
+    }
+
+    void MonteCarlo()
+    {
+        if (version_ <= 0x50001 && !release4_)
+            return;
+        if (!release4_)
+            in_.Banner("Monte Carlo");
+        else
+            in_.part = "monte carlo";
+        if (in_.Int("the count of the Monte Carlo settings", 0, 100) != 5)
+            throw CFormatError{"the Monte Carlo settings do not count 5"};
+        for (int a = 0; a < kAnalysisCount; ++a) {
+            if (release4_)
+                in_.Line("the Monte Carlo option", 29);
+            else
+                in_.Int("the Monte Carlo option word");
+            in_.Skip(5, "the Monte Carlo lines");
+        }
+    }
+
+    void Fourier()
+    {
+        in_.Banner("DSP");
+        if (in_.Int("the count of the Fourier settings", 0, 100) != 3)
+            throw CFormatError{"the Fourier settings do not count 3"};
+        for (int a = 0; a < 2; ++a) {
+            in_.Int("the Fourier range count");
+            in_.Skip(3, "the Fourier ranges");
+        }
+    }
+
+    void Stepping()
+    {
+        if (release4_) {
+            in_.part = "stepping";
+            // Texts 0 and 2 to 5; text 0 is "part", "part.parameter" (a model parameter) or
+            // "part.x.parameter" (a component quantity).
+            std::string lines[6];
+            for (std::string& line : lines)
+                line = in_.Line("a stepping text");
+            const std::string& name = lines[0];
+            const size_t dot = name.find('.');
+            const size_t dot2 = dot == std::string::npos ? dot : name.find('.', dot + 1);
+            stepping_[0] = name.substr(0, dot);
+            if (dot == std::string::npos) {
+                stepping_[1] = "Value";
+                steppingFlags_ = 0x08;
+            } else if (dot2 == std::string::npos) {
+                stepping_[1] = name.substr(dot + 1);
+                steppingFlags_ = 0x04;
+            } else {
+                stepping_[1] = name.substr(dot + 1);
+                steppingFlags_ = 0x08;
+            }
+            for (int i = 2; i < 5; ++i)
+                stepping_[i] = lines[i];
+            if (strcasecmp(name.c_str(), "NONE") == 0 || name.empty())
+                stepping_[0].clear();
+            else if (!lines[2].empty())
+                steppingFlags_ |= kSteppingOn;
+            return;
+        }
+        in_.Banner("Stepping");
+        if (in_.Int("the count of the stepping texts", 0, 100) != 5)
+            throw CFormatError{"the stepping texts do not count 5"};
+        for (std::string& text : stepping_)
+            text = in_.Line("a stepping text");
+        in_.Int("the stepping count");
+    }
+
+    void AnalysisElements()
+    {
+        if (!release4_)
+            in_.Banner("analysis elements");
+        else
+            in_.part = "analysis elements";
+        const long count = in_.Int("the analysis element count", 0, kMaxRecords);
+        for (long i = 0; i < count; ++i) {
+            const std::string what = "analysis element " + std::to_string(i + 1);
+            if (release4_) {
+                in_.Int("the type of " + what);
+                in_.Real("the x of " + what);
+                in_.Real("the y of " + what);
+                in_.Int("the analysis of " + what);
+                in_.Int("the size of " + what);
+                in_.Int("the style of " + what);
+                in_.Value("the end of the record of " + what);
+                in_.Line("the text of " + what);
+                continue;
+            }
+            in_.Int("the number of " + what);
+            for (int c = 0; c < 5; ++c)
+                in_.Real("a coordinate of " + what);
+            in_.Int("the analysis of " + what, 1, 3);
+            const long word = in_.Int("the type word of " + what, 0, 65535);
+            const int type = kOldGraphicTypes[(word >> 8) & 15];
+            in_.Int("the colour of " + what);
+            const bool tag = type >= 7 && type <= 9;
+            if (tag || type == 12)
+                Font(what);
+            if (tag)
+                in_.Int("the tag colour of " + what);
+            if (type == 12)
+                in_.Line("the text of " + what);
+        }
+    }
+
+    void Optimizer()
+    {
+        if (!release4_)
+            in_.Banner("analysis optimize");
+        else
+            in_.part = "analysis optimize";
+        for (int a = 0; a < kAnalysisCount; ++a) {
+            in_.Skip(3, "the optimizer lines");
+            const long pairs = in_.Int("the optimizer parameter count", 0, kMaxRecords);
+            in_.Skip(2 * pairs, "the optimizer parameters");
+            in_.Skip(in_.Int("the optimizer constraint count", 0, kMaxRecords), "the optimizer constraints");
+            in_.Skip(in_.Int("the optimizer goal count", 0, kMaxRecords), "the optimizer goals");
+            in_.Skip(1, "the optimizer's last line");
+        }
+    }
+
+    void SteppingFlags()
+    {
+        in_.part = "stepping flags";
+        if (release4_) {
+            in_.Skip(3, "the lines before the stepping method");
+            if (Lower(in_.Line("the stepping method", 4)) == "1b")
+                steppingFlags_ |= 2;
+            else
+                steppingFlags_ |= 1;
+        } else {
+            steppingFlags_ = static_cast<unsigned>(in_.Int("the stepping flags", 0, UINT32_MAX));
+        }
+        if (!(steppingFlags_ & kSteppingKinds))
+            steppingFlags_ = kDefaultStepping | (steppingFlags_ & kSteppingOn);
+        in_.Skip(4, "the lines after the stepping flags");
+        if (release4_)
+            in_.Int("the view bits");
+    }
+
+    void Placement(const std::string& what)
+    {
+        for (int i = 0; i < 10; ++i)
+            in_.Int("a field of the " + what + " placement");
+    }
+
+    void WindowsAndPages()
+    {
+        in_.Banner("window placement");
+        static const char* const kWindows[] = {"circuit window", "transient window", "transient document",
+                                               "transient probe window", "transient probe document"};
+        for (const char* window : kWindows)
+            Placement(window);
+        in_.Banner("window font colors");
+        for (int i = 0; i < (version_ > 0x50002 ? 7 : 5); ++i)
+            Font("window font " + std::to_string(i + 1));
+        in_.Banner("schematic options");
+        in_.Real("the view scale");
+        in_.Real("the printer scale");
+        in_.Int("the view word");
+        in_.Banner("quads");
+        for (int i = 0; i < 4; ++i)
+            in_.Int("the page of a pane");
+        schematicPages_ = in_.Int("the page count", 0, 999);
+        for (int i = 0; i < 4; ++i)
+            in_.Int("a splitter field");
+        for (long p = 0; p < schematicPages_; ++p) {
+            for (int i = 0; i < 16; ++i)
+                in_.Int("a scroll field of page " + std::to_string(p + 1));
+            long x = 0, y = 0;
+            Point(&x, &y, "the origin of page " + std::to_string(p + 1));
+        }
+        if (in_.Int("the value that closes the pages") != 4099)
+            throw CFormatError{"the pages do not end in 4099"};
+        in_.Banner("circuit fonts and colors");
+        const int fonts = version_ > kFirstRelease5Version ? 7 : 6;
+        for (int i = 0; i < fonts; ++i) {
+            Font("circuit font " + std::to_string(i + 1));
+            if (i == (version_ > kFirstRelease5Version ? 1 : 0))
+                in_.Int("the value after the node fonts");
+        }
+        in_.Skip(10, "the lines after the circuit fonts");
+        in_.Banner("text page data");
+        Font("the text page font");
+        const long length = in_.Int("the length of the text page", 0, INT_MAX);
+        in_.Banner("text page");
+        textPage_ = in_.Raw(length, "the text page");
+    }
+
+    // ---- release IV ----
+    void ConvertRelease4()
+    {
+        std::set<std::string> names;
+        std::array<int, 128> counters{};
+        int modelNumber = 0;
+        std::vector<std::string> modelLines;
+        for (COldObject& object : objects_) {
+            const CCompDef* definition = OldDefinition(object.definition);
+            const int kind = definition ? definition->compKind : kCompNotFound;
+            if (kind == kCompShort || (!definition && strcasecmp(object.definition.c_str(), "Short") == 0)) {
+                // A Short joins its two pins: it becomes a wire from the first pin to the place of
+                // the second pin's offset from the first. Without a definition its pins stand in
+                // four grid units apart along the x axis.
+                CCompDef::Pin first{"1", "", 0, 0};
+                CCompDef::Pin second{"2", "", 4, 0};
+                if (definition && definition->pins.size() >= 2) {
+                    first = definition->pins[0];
+                    second = definition->pins[1];
+                }
+                const int orientation = static_cast<int>(object.orientation & 7);
+                int x1 = 0, y1 = 0, dx = 0, dy = 0;
+                RotateOffset(orientation, &x1, &y1, first.x, first.y);
+                RotateOffset(orientation, &dx, &dy, second.x - first.x, second.y - first.y);
+                object.kind = 1;
+                object.x2 = object.x + dx * kGridPixels;
+                object.y2 = object.y + dy * kGridPixels;
+                object.x += x1 * kGridPixels;
+                object.y += y1 * kGridPixels;
+                continue;
+            }
+            if (kind == kCompGround || kind == 20)
+                continue;
+            std::string text;
+            for (const char c : object.text)
+                text += c == '^' ? std::string("**") : std::string(1, c);
+            text = Trimmed(text);
+            const size_t blank = text.find(' ');
+            std::string part = text.substr(0, blank);
+            std::string rest = blank == std::string::npos ? "" : Trimmed(text.substr(blank + 1));
+            // A part name keeps its name when it starts with its kind's letter and is the first of it.
+            const char letter = SpiceLetter(kind);
+            if (kind != kCompNotFound && letter) {
+                bool valid = !part.empty() && std::toupper(static_cast<unsigned char>(part[0])) == letter;
+                for (const char c : part)
+                    if (!IsNameChar(c))
+                        valid = false;
+                if (!valid || names.count(Upper(part))) {
+                    do
+                        part = std::string(1, letter) + std::to_string(++counters[static_cast<unsigned char>(letter)]);
+                    while (names.count(part));
+                }
+                names.insert(Upper(part));
+            }
+            if (kind != kCompNotFound)
+                object.attrs.push_back({"PART", part, kShowsValue, 0, 0});
+            if (kind == 23)
+                continue;
+            if (kind == 49) {
+                const size_t comma = rest.find(',');
+                object.attrs.push_back({"FILE", rest.substr(0, comma), kShowsValue, 0, 0});
+                object.attrs.push_back({"MODEL", comma == std::string::npos ? "" : rest.substr(comma + 1), kShowsValue, 0, 0});
+            } else if (ModelOnlyKind(kind)) {
+                object.attrs.push_back({"MODEL", rest, kShowsValue, 0, 0});
+            } else if (kind == kCompResistor || kind == kCompInductor || kind == kCompCapacitor) {
+                std::string model;
+                const std::string value = Release4PassiveValue(kind, rest, &model);
+                std::string modelName;
+                if (!model.empty()) {
+                    static constexpr const char* kTypes[] = {"RES", "IND", "CAP"};
+                    const char* type = kTypes[kind - kCompResistor];
+                    modelName = type + std::to_string(++modelNumber);
+                    modelLines.push_back(".MODEL " + modelName + " " + type + " (" + model + ")");
+                }
+                object.attrs.push_back({"VALUE", value, kShowsValue, 0, 0});
+                object.attrs.push_back({"MODEL", modelName, kShowsValue, 0, 0});
+            } else {
+                std::string value;
+                for (const char c : rest)
+                    if (c != '@')
+                        value += c;
+                object.attrs.push_back({"VALUE", value, kShowsValue, 0, 0});
+            }
+        }
+        CommentOutUnusedDefines();
+        for (const std::string& line : modelLines)
+            textPage_ += (textPage_.empty() ? "" : "\r\n") + line;
+        for (std::vector<CPlotRow>& rows : rows_)
+            for (CPlotRow& row : rows)
+                for (int c = 0; c < 4; ++c) {
+                    std::string column;
+                    for (const char ch : row.columns[c])
+                        column += ch == '@' ? std::string(" ") : (ch == '^' && c < 2 ? std::string("**") : std::string(1, ch));
+                    column = Trimmed(column);
+                    if (c < 2)
+                        column = ConvertRelease4Expression(ConvertOldDerivativeCalls(column));
+                    row.columns[c] = column;
+                }
+        for (std::vector<CPlotRow>& rows : rows_)
+            for (size_t r = 0; r < rows.size(); ++r) {
+                rows[r].style = (rows[r].style & ~static_cast<unsigned>(kRowStyleColourBits)) | static_cast<unsigned>(r % 10);
+                const size_t dot = rows[r].columns[4].find('.');
+                rows[r].columns[4] = dot == std::string::npos ? rows[r].columns[4] : rows[r].columns[4].substr(dot + 1);
+            }
+    }
+
+    // True when the text is the statement: the keyword (any case) followed by a blank or the end.
+    static bool IsStatement(const std::string& text, const char* keyword)
+    {
+        const size_t n = std::strlen(keyword);
+        return text.size() >= n && strncasecmp(text.c_str(), keyword, n) == 0 &&
+               (text.size() == n || text[n] == ' ' || text[n] == '\t');
+    }
+
+    // A .DEFINE grid text whose symbol no other statement text (but .MUTUAL) names is made a
+    // comment, again and again, so that defines used only by unused defines go as well.
+    void CommentOutUnusedDefines()
+    {
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (COldText& define : texts_) {
+                if (!IsStatement(define.text, ".DEFINE"))
+                    continue;
+                const std::string rest = Trimmed(define.text.substr(7));
+                const std::string symbol = rest.substr(0, std::min(rest.find_first_of(" \t"), size_t{199}));
+                bool used = false;
+                for (const COldText& other : texts_)
+                    if (&other != &define && !other.text.empty() && other.text[0] == '.' &&
+                        !IsStatement(other.text, ".MUTUAL") && NamesWord(other.text, symbol))
+                        used = true;
+                if (!used) {
+                    define.text[0] = '*';
+                    changed = true;
+                }
+            }
+        }
+    }
+
+    // The value of a release IV resistor, inductor or capacitor; its temperature coefficients and
+    // tolerance go to the model parameters (empty when it has none).
+    static std::string Release4PassiveValue(int kind, const std::string& text, std::string* model)
+    {
+        std::vector<std::string> tokens;
+        std::string token;
+        for (const char c : text) {
+            if (c == ' ' || c == '\t' || c == '=') {
+                if (!token.empty())
+                    tokens.push_back(token);
+                token.clear();
+                if (c == '=')
+                    tokens.push_back("=");
+            } else {
+                token += c;
+            }
+        }
+        if (!token.empty())
+            tokens.push_back(token);
+        bool lot = false;
+        for (size_t i = 0; i < tokens.size(); ++i) {
+            const bool tc = strcasecmp(tokens[i].c_str(), "TC") == 0;
+            const bool isLot = strcasecmp(tokens[i].c_str(), "LOT") == 0;
+            if (!tc && !isLot)
+                continue;
+            size_t j = i + 1;
+            if (j < tokens.size() && tokens[j] == "=")
+                tokens[j++].clear();
+            const std::string values = j < tokens.size() ? tokens[j] : "";
+            tokens[i].clear();
+            if (j < tokens.size())
+                tokens[j].clear();
+            if (tc) {
+                const size_t comma = values.find(',');
+                *model += "TC1=" + values.substr(0, comma) + " ";
+                if (comma != std::string::npos && comma + 1 < values.size())
+                    *model += "TC2=" + values.substr(comma + 1) + " ";
+            } else {
+                lot = true;
+                *model += std::string(1, "RLC"[kind - kCompResistor]) + "=1.0 LOT=" + values;
+            }
+        }
+        std::string value;
+        for (const std::string& t : tokens)
+            if (!t.empty() && t != "=")
+                value += (value.empty() ? "" : " ") + t;
+        if (kind == kCompCapacitor && tokens.size() > 1 && strcasecmp(tokens[0].c_str(), "POLY") == 0)
+            value = tokens[1];
+        while (!model->empty() && model->back() == ' ')
+            model->pop_back();
+        if (kind == kCompResistor && !lot) {
+            model->clear();
+            return text;
+        }
+        return value;
+    }
+
+    // ---- the keyword text ----
+    std::string KeywordText() const
+    {
+        std::string body;
+        int objectCount = 0;
+        for (const COldObject& object : objects_) {
+            ++objectCount;
+            const std::string page = object.page ? "Page=" + std::to_string(object.page) + "\r\n" : "";
+            if (object.kind == 0) {
+                body += "[Comp]\r\nName=" + object.definition + "\r\nPx=" + std::to_string(object.x) + "," +
+                        std::to_string(object.y) + "\r\n";
+                if (object.orientation)
+                    body += "Rot=" + std::to_string(object.orientation) + "\r\n";
+                body += page + "\r\n";
+            } else if (object.kind == 1 || object.kind == 3) {
+                body += std::string(object.kind == 1 ? "[Wire]" : "[Bus]") + "\r\nPxs=" + std::to_string(object.x) + "," +
+                        std::to_string(object.y) + "," + std::to_string(object.x2) + "," + std::to_string(object.y2) +
+                        "\r\n" + page + "\r\n";
+            } else {
+                body += "[Object]\r\nObject=" + std::string(GraphicName(kOldGraphicTypes[(object.flags >> 8) & 15])) +
+                        "\r\nPx=" + std::to_string(object.x) + "," + std::to_string(object.y) + "," +
+                        std::to_string(object.x2) + "," + std::to_string(object.y2) + "\r\n" + page + "\r\n";
+            }
+            for (const COldAttr& attr : object.attrs)
+                body += "[Attr]\r\nON=" + std::to_string(std::clamp(attr.offsetX, -1000L, 1000L)) + "," +
+                        std::to_string(std::clamp(attr.offsetY, -1000L, 1000L)) + "," + attr.name + "\r\n" +
+                        KeyLines("V", attr.value) + "Style=" + std::to_string(attr.show) + "\r\n\r\n";
+        }
+        for (const COldText& text : texts_)
+            body += "[Grid Text]\r\n" + KeyLines("Text", text.text) + "Px=" + std::to_string(text.x) + "," +
+                    std::to_string(text.y) + "\r\nGridSnap=True\r\n" +
+                    (text.page ? "Page=" + std::to_string(text.page) + "\r\n" : "") + "\r\n";
+        const long pages = std::max(1L, schematicPages_);
+        body += "[Section]\r\nIndex=0\r\nName=Main\r\nType=Main\r\nEnable=True\r\n\r\n";
+        for (long p = 0; p < pages; ++p)
+            body += "[Page]\r\nIndex=" + std::to_string(p) + "\r\nSection=0\r\nPrint=True\r\nEnable=True\r\nName=Page " +
+                    std::to_string(p + 1) + "\r\n\r\n";
+        body += "[Page]\r\nIndex=" + std::to_string(pages) +
+                "\r\nSection=0\r\nType=Text\r\nPrint=True\r\nEnable=True\r\nName=Text\r\n\r\n";
+        body += "[Text Area]\r\nSection=0\r\nPage=" + std::to_string(pages) + "\r\n";
+        if (!textPage_.empty()) {
+            std::string line;
+            for (size_t i = 0; i <= textPage_.size(); ++i) {
+                const char c = i < textPage_.size() ? textPage_[i] : '\n';
+                if (c == '\n' || static_cast<unsigned char>(c) == kOldLineBreak) {
+                    body += "Text=" + line + "\r\n";
+                    line.clear();
+                } else if (c != '\r') {
+                    line += c;
+                }
+            }
+        }
+        body += "\r\n";
+        for (int a = 0; a < kAnalysisCount; ++a) {
+            body += std::string("[Limits]\r\nAnalysis=") + kAnalysisNames[a] + "\r\n";
+            for (int i = 0; i <= kLimitCounts[a]; ++i)
+                if (!limits_[a][static_cast<size_t>(i)].empty())
+                    body += std::string(kLimitKeys[a][i]) + "=" + limits_[a][static_cast<size_t>(i)] + "\r\n";
+            body += "OPT=" + std::to_string(options_[a]) + "\r\n\r\n";
+            for (const CPlotRow& row : rows_[a]) {
+                body += std::string("[WaveForm]\r\nAnalysis=") + kAnalysisNames[a] + "\r\n";
+                static const char* const kKeys[4] = {"XExp", "YExp", "XRng", "YRng"};
+                for (int c = 0; c < 4; ++c)
+                    if (!row.columns[c].empty())
+                        body += std::string(kKeys[c]) + "=" + row.columns[c] + "\r\n";
+                if (!row.group.empty())
+                    body += "Plt=" + row.group + "\r\n";
+                std::string options;
+                if (row.style & 0x20)
+                    options += ",OUTPUT";
+                if (row.style & 0x40)
+                    options += ",LINEARX";
+                if (row.style & 0x80)
+                    options += ",LINEARY";
+                if (!options.empty())
+                    body += "Options=" + options.substr(1) + "\r\n";
+                body += "\r\n";
+            }
+        }
+        if (!stepping_[0].empty()) {
+            const unsigned f = steppingFlags_;
+            body += "[Stepping]\r\nAnalysis=Transient\r\nIndex=1\r\nMethod=" +
+                    std::string(f & 0x01 ? "Log" : (f & 0x40 ? "List" : "Linear")) + "\r\nParameter Type=" +
+                    std::string(f & 0x04 ? "Model" : (f & 0x20 ? "Symbolic" : "Component")) + "\r\n" +
+                    (f & kSteppingOn ? "Status=On\r\n" : "") + "Name=" + stepping_[0] + "\r\nParam=" + stepping_[1] +
+                    "\r\nFrom=" + stepping_[2] + "\r\nTo=" + stepping_[3] + "\r\nValue=" + stepping_[4] + "\r\n\r\n";
+        }
+        return "[Main]\r\nFileType=CIR\r\nVersion=5.20\r\nNLCnt=" + std::to_string(objectCount) +
+               "\r\nTXCnt=" + std::to_string(texts_.size()) + "\r\n\r\n" + body;
+    }
+
+    uint32_t version_;
+    int flags_;
+    bool release4_;
+    long faceCount_ = 0;
+    std::vector<COldObject> objects_;
+    std::vector<COldText> texts_;
+    std::array<std::array<std::string, 8>, kAnalysisCount> limits_{};
+    unsigned options_[kAnalysisCount] = {};
+    std::vector<CPlotRow> rows_[kAnalysisCount];
+    std::string stepping_[5];
+    unsigned steppingFlags_ = 0;
+    long schematicPages_ = 1;
+    std::string textPage_;
+};
+
+} // namespace
+
+int ConvertPositionalCircuit(const std::string& content, uint32_t version, int flags, std::string* keywordText,
+                             CPositionalFault* fault)
+{
+    CPositionalReader reader(content, version, flags);
+    try {
+        *keywordText = reader.Read();
+        return kStatusOk;
+    } catch (const CFormatError& error) {
+        fault->part = reader.in_.part;
+        fault->line = reader.in_.faultLine;
+        fault->reason = error.reason;
+        return kStatusBadFormat;
+    }
+}
+
+std::string ConvertOldDerivativeCalls(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        out += text[i];
+        if ((text[i] == 'd' || text[i] == 'D') && (i == 0 || !IsNameChar(text[i - 1]))) {
+            size_t j = i + 1;
+            while (j < text.size() && text[j] == ' ')
+                ++j;
+            if (j < text.size() && text[j] == '(')
+                out += "el";
+        }
+    }
+    return out;
+}
+
+std::string ConvertRelease4Expression(const std::string& expression)
+{
+    const std::string text = Trimmed(expression);
+    auto nodeList = [](const std::string& list) {
+        for (const char c : list)
+            if (!IsNameChar(c) && c != '+' && c != '-')
+                return false;
+        return !list.empty() && std::isdigit(static_cast<unsigned char>(list[0]));
+    };
+    // "a+b-c" as "v(a)+v(b)-v(c)".
+    auto voltages = [](const std::string& list) {
+        std::string out = "v(";
+        for (const char c : list) {
+            if (c == '+' || c == '-')
+                out += std::string(")") + c + "v(";
+            else
+                out += c;
+        }
+        return out + ")";
+    };
+    if (text.size() > 4 && strncasecmp(text.c_str(), "db(", 3) == 0 && text.back() == ')') {
+        const std::string inside = Trimmed(text.substr(3, text.size() - 4));
+        const size_t minus = inside.find('-');
+        const bool pair = minus != std::string::npos && inside.find('-', minus + 1) == std::string::npos;
+        const std::string first = pair ? Trimmed(inside.substr(0, minus)) : inside;
+        const std::string second = pair ? Trimmed(inside.substr(minus + 1)) : "";
+        bool plain = !first.empty() && (!pair || !second.empty());
+        for (const char c : first + second)
+            if (!IsNameChar(c))
+                plain = false;
+        if (plain)
+            return text.substr(0, 2) + "(v(" + first + (pair ? "," + second : "") + "))";
+        return text;
+    }
+    return nodeList(text) ? voltages(text) : text;
+}
+
+namespace {
+
+// The key lines of the carried sections of a name, each as key and value pairs.
+std::vector<std::vector<std::pair<std::string, std::string>>> CarriedSections(const CCTDoc& doc, const char* name)
+{
+    std::vector<std::vector<std::pair<std::string, std::string>>> out;
+    for (const CKeptSection& section : doc.circuitFile.keptSections) {
+        if (strcasecmp(section.name.c_str(), name) != 0)
+            continue;
+        out.emplace_back();
+        for (const std::string& line : section.lines) {
+            const size_t equal = line.find('=');
+            if (equal != std::string::npos)
+                out.back().emplace_back(Trimmed(line.substr(0, equal)), Trimmed(line.substr(equal + 1)));
+        }
+    }
+    return out;
+}
+
+int AnalysisOf(const std::vector<std::pair<std::string, std::string>>& keys)
+{
+    for (const auto& [key, value] : keys)
+        if (strcasecmp(key.c_str(), "Analysis") == 0)
+            for (int a = 0; a < kAnalysisCount; ++a)
+                if (strcasecmp(value.c_str(), kAnalysisNames[a]) == 0)
+                    return a;
+    return -1;
+}
+
+std::string OneLine(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        out += text[i] == '\n' || text[i] == '\r' ? static_cast<char>(kOldLineBreak) : text[i];
+    }
+    return out;
+}
+
+} // namespace
+
+std::string WritePositionalCircuit(const CCTDoc& doc)
+{
+    const CThread* run = const_cast<CCTDoc&>(doc).GetThread();
+    std::vector<std::string> lines = {"5.03", "Ondrix V", "Tavlen Software", "", ":**** fonts ****", "1", "Arial"};
+    auto add = [&lines](std::string line) { lines.push_back(std::move(line)); };
+    std::vector<std::string> objects;
+    int count = 0;
+    for (CLinkNode* node = run->objectList.head; node; node = node->next) {
+        const CCirRecord* object = ObjectOfNode(node);
+        const CObjectFileData* data = object->fileData.get();
+        std::vector<std::string> record;
+        auto grid = [](int pixels) { return std::to_string(pixels / kGridPixels); };
+        if (object->kind == kObjComponent && object->compDef) {
+            const int x = data ? data->x : 0, y = data ? data->y : 0;
+            record.push_back(data && !data->definitionName.empty() ? data->definitionName : object->compDef->name);
+            record.push_back("0," + grid(x) + "," + grid(y) + ",0,0," + std::to_string(data ? data->orientation : 0) + "," +
+                             std::to_string(object->attributes.size()));
+        } else if ((object->kind == kObjWire || object->kind == kObjBus) && object->pinPoints.size() >= 2) {
+            const CPixelPoint* p = object->pinPoints.begin();
+            record.push_back("");
+            record.push_back(std::string(object->kind == kObjWire ? "1," : "3,") + grid(p[0].x) + "," + grid(p[0].y) + "," +
+                             grid(p[1].x) + "," + grid(p[1].y) + ",0,0,0," + std::to_string(object->attributes.size()));
+        } else if (object->kind == kObjGraphic && data) {
+            int code = 0;
+            for (int c = 0; c < 16; ++c)
+                if (kOldGraphicTypes[c] == object->graphicKind && object->graphicKind != 0)
+                    code = c;
+            if (code == 0)
+                continue;   // a type the positional format has no code for
+            record.push_back("");
+            record.push_back("2," + grid(data->x) + "," + grid(data->y) + "," + grid(data->x2) + "," + grid(data->y2) + ",0," +
+                             std::to_string(code << 8) + ",0," + std::to_string(object->attributes.size()));
+        } else {
+            continue;
+        }
+        for (const CCirAttrValue& attr : object->attributes) {
+            record.push_back(attr.Name());
+            record.push_back(OneLine(attr.value));
+            record.push_back(std::to_string(attr.flags & 0xFFFF) + ",0,0," + std::to_string(attr.offsetX) + "," +
+                             std::to_string(attr.offsetY));
+        }
+        record.push_back(std::to_string(object->page));
+        objects.insert(objects.end(), record.begin(), record.end());
+        ++count;
+    }
+    add(":**** components ****");
+    add(std::to_string(count));
+    lines.insert(lines.end(), objects.begin(), objects.end());
+    add("0");
+    add(":**** grid text ****");
+    add(std::to_string(run->gridTextList.count));
+    for (CLinkNode* node = run->gridTextList.head; node; node = node->next) {
+        const CCirText* text = GridTextOfNode(node);
+        add(std::to_string(RoundToGridUnits(text->x)) + "," + std::to_string(RoundToGridUnits(text->y)) + ",-1," +
+            std::to_string(text->page) + ",0,0,0");
+        add(OneLine(text->text));
+    }
+    // The analyses: their range fields and option words, their plot rows, the transient stepping.
+    std::vector<std::vector<std::string>> limits(kAnalysisCount, std::vector<std::string>(8));
+    unsigned options[kAnalysisCount] = {};
+    for (const auto& section : CarriedSections(doc, "Limits")) {
+        const int a = AnalysisOf(section);
+        if (a < 0)
+            continue;
+        for (const auto& [key, value] : section) {
+            for (int i = 0; i <= kLimitCounts[a]; ++i)
+                if (strcasecmp(key.c_str(), kLimitKeys[a][i]) == 0)
+                    limits[static_cast<size_t>(a)][static_cast<size_t>(i)] = value;
+            if (strcasecmp(key.c_str(), "OPT") == 0)
+                options[a] = static_cast<unsigned>(std::strtoul(value.c_str(), nullptr, 10));
+        }
+    }
+    for (int a = 0; a < kAnalysisCount; ++a)
+        for (const auto& section : CarriedSections(doc, kAnalysisNames[a]))
+            for (const auto& [key, value] : section) {
+                const bool on = strcasecmp(value.c_str(), "True") == 0;
+                if (strcasecmp(key.c_str(), "OperPoint") == 0)
+                    options[a] = on ? options[a] | 0x40 : options[a] & ~0x40u;
+                else if (strcasecmp(key.c_str(), "OperPointOnly") == 0)
+                    options[a] = on ? options[a] | 0x80 : options[a] & ~0x80u;
+            }
+    add(":**** analysis limits ****");
+    for (int a = 0; a < kAnalysisCount; ++a) {
+        add(std::to_string(kLimitCounts[a]));
+        for (int i = 0; i <= kLimitCounts[a]; ++i)
+            add(limits[static_cast<size_t>(a)][static_cast<size_t>(i)]);
+    }
+    add(":**** analysis options ****");
+    add(std::to_string(options[0]) + "," + std::to_string(options[1]) + "," + std::to_string(options[2]));
+    const auto rows = CarriedSections(doc, "WaveForm");
+    for (int a = 0; a < kAnalysisCount; ++a) {
+        std::vector<std::string> records;
+        int rowCount = 0;
+        for (const auto& row : rows) {
+            if (AnalysisOf(row) != a)
+                continue;
+            std::string columns[kColumnCount];
+            std::string group;
+            unsigned style = static_cast<unsigned>(rowCount % 10);
+            for (const auto& [key, value] : row) {
+                static const char* const kKeys[4] = {"XExp", "YExp", "XRng", "YRng"};
+                for (int c = 0; c < 4; ++c)
+                    if (strcasecmp(key.c_str(), kKeys[c]) == 0)
+                        columns[c] = value;
+                if (strcasecmp(key.c_str(), "Plt") == 0)
+                    group = value.size() > 1 || (!value.empty() && value > "9") ? "9" : value;
+                if (strcasecmp(key.c_str(), "Options") == 0) {
+                    const std::string upper = Upper(value);
+                    style |= NamesWord(upper, "OUTPUT") ? 0x20 : 0;
+                    style |= NamesWord(upper, "LINEARX") ? 0x40 : 0;
+                    style |= NamesWord(upper, "LINEARY") ? 0x80 : 0;
+                }
+            }
+            for (int c = 2; c < 4; ++c) {
+                if (strcasecmp(columns[c].c_str(), "AutoAlways") == 0)
+                    columns[c] = "Auto";
+                std::string& range = columns[c];
+                for (size_t at = Upper(range).find("TSTART"); at != std::string::npos; at = Upper(range).find("TSTART", at + 4))
+                    if ((at == 0 || !IsNameChar(range[at - 1])) && (at + 6 == range.size() || !IsNameChar(range[at + 6])))
+                        range.replace(at, 6, "TMIN");
+            }
+            records.push_back(std::to_string(style));
+            records.push_back(group);
+            for (const std::string& column : columns)
+                records.push_back(column);
+            ++rowCount;
+        }
+        add(":**** " + Lower(std::string(kAnalysisNames[a]) + " analysis monitor") + " ****");
+        add(std::to_string(rowCount));
+        add("5");
+        lines.insert(lines.end(), records.begin(), records.end());
+    }
+    add(":**** monte carlo ****");
+    add("5");
+    for (int a = 0; a < kAnalysisCount; ++a)
+        for (const char* line : {"0", "1", "", "", "", ""})
+            add(line);
+    add(":**** dsp ****");
+    add("3");
+    for (int a = 0; a < 2; ++a)
+        for (const char* line : {"1", "", "", ""})
+            add(line);
+    std::string stepping[5];
+    unsigned steppingFlags = 0;
+    for (const auto& section : CarriedSections(doc, "Stepping")) {
+        if (AnalysisOf(section) > 0)
+            continue;
+        static const char* const kKeys[5] = {"Name", "Param", "From", "To", "Value"};
+        for (const auto& [key, value] : section) {
+            for (int i = 0; i < 5; ++i)
+                if (strcasecmp(key.c_str(), kKeys[i]) == 0)
+                    stepping[i] = value;
+            if (strcasecmp(key.c_str(), "Status") == 0 && strcasecmp(value.c_str(), "On") == 0)
+                steppingFlags |= kSteppingOn;
+            else if (strcasecmp(key.c_str(), "Method") == 0)
+                steppingFlags |= strcasecmp(value.c_str(), "Log") == 0 ? 0x01 : (strcasecmp(value.c_str(), "List") == 0 ? 0x40 : 0x02);
+            else if (strcasecmp(key.c_str(), "Parameter Type") == 0)
+                steppingFlags |= strcasecmp(value.c_str(), "Model") == 0 ? 0x04 : (strcasecmp(value.c_str(), "Symbolic") == 0 ? 0x20 : 0x08);
+        }
+        break;
+    }
+    add(":**** stepping ****");
+    add("5");
+    for (const std::string& text : stepping)
+        add(text);
+    add("0");
+    add(":**** analysis elements ****");
+    add("0");
+    add(":**** analysis optimize ****");
+    for (int a = 0; a < kAnalysisCount; ++a)
+        for (const char* line : {"", "", "", "0", "0", "0", ""})
+            add(line);
+    add(std::to_string(steppingFlags & kSteppingKinds ? steppingFlags : kDefaultStepping | (steppingFlags & kSteppingOn)));
+    for (int i = 0; i < 4; ++i)
+        add("");
+    add(":**** window placement ****");
+    for (int i = 0; i < 5; ++i)
+        add("0,1,-1,-1,-1,-1,0,0,0,0");
+    add(":**** window font colors ****");
+    for (int i = 0; i < 7; ++i)
+        add("0,0");
+    add(":**** schematic options ****");
+    add("1");
+    add("1");
+    add("0");
+    // The schematic pages of the run section; its text pages are written apart (their texts joined).
+    const CCirSection* section = run->SectionCount() > 0 ? &run->sections[0] : nullptr;
+    int pages = 0;
+    std::string textPage;
+    if (section)
+        for (const CCirPage& page : section->pages) {
+            if (page.kind == kPageSchematic)
+                ++pages;
+            else if (page.kind == kPageText && !Trimmed(page.Text()).empty())
+                textPage += (textPage.empty() ? "" : "\r\n") + page.Text();
+        }
+    pages = std::max(pages, 1);
+    add(":**** quads ****");
+    add("0,0,0,0," + std::to_string(pages));
+    add("0,0,0,0");
+    for (int p = 0; p < pages; ++p) {
+        for (int i = 0; i < 4; ++i)
+            add("0,0,0,0");
+        add("0,0");
+    }
+    add("4099");
+    add(":**** circuit fonts and colors ****");
+    add("0,0");
+    add("0,0");
+    add("1");
+    for (int i = 0; i < 5; ++i)
+        add("0,0");
+    for (int i = 0; i < 10; ++i)
+        add("");
+    add(":**** text page data ****");
+    add("0,0");
+    add(std::to_string(textPage.size()));
+    add(":**** text page ****");
+    std::string out;
+    for (const std::string& line : lines)
+        out += line + "\r\n";
+    return out + textPage;
+}

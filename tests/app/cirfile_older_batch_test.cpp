@@ -1,0 +1,171 @@
+// Circuit files of earlier versions in batch runs of the built program ("ondrix @file"):
+//  - the RC filter and the common-emitter amplifier of cirfile_batch_test.cpp, written by hand in
+//    the positional format of release IV (4.00) and release V (5.00 to 5.03) and in the keyword
+//    format of 7.00 (data/cirfile/older/), print the tables of the current-version fixtures: every
+//    value equal within 1e-9 relative (the RC transient; the amplifier's transient and supply sweep);
+//  - a positional file whose transient stepping is switched on is refused as the current files are
+//    ("The .STEP statement cannot be run yet.", exit code 2); switched off it runs;
+//  - a protected file ("CRP") stops its line with "The protected file '…' cannot be read.", a
+//    positional file with a wrong banner with the bad-format message naming the part, the line and
+//    the reason; both give exit code 2 and the next line of the batch still runs.
+//
+// How the positional fixtures are laid out (each value ends at a ',' or the line end): the version,
+// product and maker lines and an empty line; release V then the banner-headed parts fonts,
+// components (per object: definition name line; kind, position in grid units, for wires and
+// graphic objects the other end, colour, flags, orientation or fill, attribute count; per attribute
+// name line, value line, show flags, font group, text offsets; the page), grid text, analysis
+// limits, analysis options, the three monitors (rows: style, plot group, X, Y, X range, Y range,
+// number format), Monte Carlo and DSP (5.02 on), stepping, analysis elements, analysis optimize,
+// the stepping flags, window placement, window font colors, schematic options, quads, circuit fonts
+// and colors, text page data and text page. Release IV has no banners, fonts, object kinds,
+// attributes, graphics or text page: a component is its name line, position, orientation, a count
+// of lines to skip and its text ("R1 1K"); plot rows are stored column by column, then the row
+// flags; a Short makes the wire.
+#include "shell_command.h"
+#include "../common/temp_dir.h"
+#include "../common/value_table.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testdoubles::ReadText;
+using testdoubles::RunBatchFile;
+using valuetable::ParseTables;
+using valuetable::ValueTable;
+
+constexpr int kExitOk = 0;
+constexpr int kExitErrors = 2;
+
+std::string Fixture(const std::string& name)
+{
+    return std::string(ONDRIX_TEST_DATA) + "/cirfile/" + name;
+}
+
+ValueTable OnlyTable(const TempDir& dir, const std::string& name)
+{
+    const std::vector<ValueTable> tables = ParseTables(ReadText(dir, name));
+    EXPECT_EQ(tables.size(), 1u) << name << "\n" << ReadText(dir, name);
+    return tables.empty() ? ValueTable{} : tables[0];
+}
+
+void ExpectSameTables(const ValueTable& older, const ValueTable& current)
+{
+    ASSERT_FALSE(current.rows.empty());
+    ASSERT_EQ(older.headers, current.headers);
+    ASSERT_EQ(older.rows.size(), current.rows.size());
+    for (size_t r = 0; r < older.rows.size(); ++r)
+        for (size_t c = 0; c < older.headers.size(); ++c) {
+            const double a = older.rows[r][c];
+            const double b = current.rows[r][c];
+            EXPECT_LE(std::fabs(a - b), 1e-9 * std::max(std::fabs(b), 1e-15)) << "row " << r << " " << older.headers[c];
+        }
+}
+
+const char* const kVersions[] = {"400", "500", "501", "502", "503", "700"};
+
+TEST(OlderCircuitFileBatch, TheRcFilterOfEveryVersionRunsAsTheCurrentFile)
+{
+    TempDir dir;
+    std::string batch = "rc_filter.cir /T\n";
+    WriteBytes(dir / "rc_filter.cir", ReadBytes(Fixture("rc_filter.cir")));
+    for (const char* version : kVersions) {
+        const std::string name = std::string("rc_filter_") + version + ".cir";
+        WriteBytes(dir / name, ReadBytes(Fixture("older/" + name)));
+        batch += name + " /T\n";
+    }
+    WriteBytes(dir / "runs.bat", batch);
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
+    const ValueTable current = OnlyTable(dir, "rc_filter.TNO");
+    ASSERT_EQ(current.rows.size(), 51u);
+    for (const char* version : kVersions) {
+        SCOPED_TRACE(version);
+        ExpectSameTables(OnlyTable(dir, std::string("rc_filter_") + version + ".TNO"), current);
+    }
+}
+
+TEST(OlderCircuitFileBatch, TheAmplifierOfEveryVersionRunsAsTheCurrentFile)
+{
+    TempDir dir;
+    std::string batch = "amplifier.cir /T\namplifier.cir /D\n";
+    WriteBytes(dir / "amplifier.cir", ReadBytes(Fixture("amplifier.cir")));
+    for (const char* version : kVersions) {
+        const std::string name = std::string("amplifier_") + version + ".cir";
+        WriteBytes(dir / name, ReadBytes(Fixture("older/" + name)));
+        batch += name + " /T\n" + name + " /D\n";
+    }
+    WriteBytes(dir / "runs.bat", batch);
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
+    const ValueTable transient = OnlyTable(dir, "amplifier.TNO");
+    const ValueTable sweep = OnlyTable(dir, "amplifier.DNO");
+    ASSERT_EQ(transient.rows.size(), 41u);
+    ASSERT_EQ(sweep.rows.size(), 13u);
+    for (const char* version : kVersions) {
+        SCOPED_TRACE(version);
+        const std::string stem = std::string("amplifier_") + version;
+        ExpectSameTables(OnlyTable(dir, stem + ".TNO"), transient);
+        ExpectSameTables(OnlyTable(dir, stem + ".DNO"), sweep);
+    }
+}
+
+TEST(OlderCircuitFileBatch, UnreadableOlderFilesAreNamedAndTheBatchGoesOn)
+{
+    TempDir dir;
+    WriteBytes(dir / "protected.cir", "CRP\r\n\x13\x7f\x22\x05\r\n");
+    std::string bad = ReadBytes(Fixture("older/rc_filter_502.cir"));
+    const size_t banner = bad.find(":**** analysis options ****");
+    ASSERT_NE(banner, std::string::npos);
+    bad.replace(banner, std::string(":**** analysis options ****").size(), ":**** options ****");
+    WriteBytes(dir / "bad.cir", bad);
+    WriteBytes(dir / "rc_filter.cir", ReadBytes(Fixture("rc_filter.cir")));
+    WriteBytes(dir / "runs.bat", "protected.cir /T\nbad.cir /T\nrc_filter.cir /T\n");
+    EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors);
+    const std::string report = ReadText(dir, "runs.DOC") + ReadText(dir, "stderr.txt");
+    EXPECT_NE(report.find("The protected file '" + (dir / "protected.cir") + "' cannot be read."), std::string::npos)
+        << report;
+    EXPECT_NE(report.find("Bad format in loading file '" + (dir / "bad.cir") + "'."), std::string::npos) << report;
+    EXPECT_NE(report.find("Section [analysis limits], line "), std::string::npos) << report;
+    EXPECT_NE(report.find("':**** options ****' stands where the banner ':**** analysis options ****' belongs"),
+              std::string::npos)
+        << report;
+    EXPECT_FALSE(std::filesystem::exists(dir / "protected.TNO"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "bad.TNO"));
+    EXPECT_EQ(OnlyTable(dir, "rc_filter.TNO").rows.size(), 51u);
+}
+
+TEST(OlderCircuitFileBatch, SteppingOfAPositionalFileIsRefusedUntilItCanRun)
+{
+    TempDir dir;
+    const std::string base = ReadBytes(Fixture("older/rc_filter_503.cir"));
+    const std::string texts = ":**** stepping ****\r\n5\r\n\r\n\r\n\r\n\r\n\r\n0\r\n";
+    const size_t at = base.find(texts);
+    ASSERT_NE(at, std::string::npos);
+    // R1 stepped from 1k to 2k by 1k: the flags say component stepping (8), linear (2), on (0x10).
+    std::string stepped = base;
+    stepped.replace(at, texts.size(), ":**** stepping ****\r\n5\r\nR1\r\nResistance\r\n1K\r\n2K\r\n1K\r\n2\r\n");
+    std::string unstepped = stepped;
+    const std::string flags = ":**** analysis optimize ****";
+    const size_t word = stepped.find("\r\n10\r\n", stepped.find(flags));
+    ASSERT_NE(word, std::string::npos);
+    stepped.replace(word, 6, "\r\n26\r\n");
+    WriteBytes(dir / "stepped.cir", stepped);
+    WriteBytes(dir / "unstepped.cir", unstepped);
+    WriteBytes(dir / "runs.bat", "stepped.cir /T\nunstepped.cir /T\n");
+    EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors);
+    const std::string report = ReadText(dir, "runs.DOC") + ReadText(dir, "stderr.txt");
+    const size_t line = report.find("\nstepped.cir ");
+    ASSERT_NE(line, std::string::npos) << report;
+    EXPECT_EQ(report.find("Error The .STEP statement cannot be run yet.", line),
+              report.find_first_not_of(' ', line + std::string("\nstepped.cir ").size()))
+        << report;
+    EXPECT_FALSE(std::filesystem::exists(dir / "stepped.TNO"));
+    EXPECT_EQ(OnlyTable(dir, "unstepped.TNO").rows.size(), 51u);
+}
+
+} // namespace
