@@ -92,6 +92,8 @@ def pin_layout(row, count):
         return []
     if pin_class == 8 and row in SOURCES:
         return [(0, 0), (0, 6)]
+    if row == 14:
+        return [(0, 0), (4, 0)]   # a Short spans four grid units, as circuits of release IV draw it
     if count == 2 and pin_class in (1, 8, 9, 23, 25):
         return [(0, 0), (6, 0)]
     if count == 1:

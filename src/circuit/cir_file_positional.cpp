@@ -5,7 +5,8 @@
 #include "circuit/circuit_records.h"
 #include "circuit/comp_queries.h"
 #include "components/comp_kind_rows.h"
-#include "components/starter_library.h"
+#include "components/comp_kind_table.h"
+#include "components/comp_libraries.h"
 #include "netlist/run_object.h"
 #include "support/section_file.h"
 #include "support/status_codes.h"
@@ -27,6 +28,8 @@ namespace {
 
 constexpr int kGridPixels = 8;
 constexpr int kCompShort = 14;
+constexpr int kCompGround = 18;
+constexpr int kCompNotFound = kKindRowBlank;   // the placeholder's kind
 constexpr unsigned char kOldLineBreak = 254;   // a line break inside a one-line text
 constexpr int kAnalysisCount = 3;               // transient, AC, DC
 constexpr int kColumnCount = 5;                 // X, Y, X range, Y range, number format
@@ -313,10 +316,11 @@ char SpiceLetter(int kind)
 const CCompDef* OldDefinition(const std::string& name)
 {
     if (name == "V")
-        return FindStarterCompDef("Voltage Source");
+        return FindCompDef("Voltage Source");
     if (name == "I")
-        return FindStarterCompDef("Current Source");
-    return FindStarterCompDef(name.c_str());
+        return FindCompDef("Current Source");
+    // Release IV files bind to the Short kind too.
+    return FindCompDef(name.c_str(), nullptr, false);
 }
 
 class CPositionalReader {

@@ -139,7 +139,7 @@ TEST(OlderCircuitFileBatch, UnreadableOlderFilesAreNamedAndTheBatchGoesOn)
     EXPECT_EQ(OnlyTable(dir, "rc_filter.TNO").rows.size(), 51u);
 }
 
-TEST(OlderCircuitFileBatch, SteppingOfAPositionalFileIsRefusedUntilItCanRun)
+TEST(OlderCircuitFileBatch, APositionalFileStepsItsQuantities)
 {
     TempDir dir;
     const std::string base = ReadBytes(Fixture("older/rc_filter_503.cir"));
@@ -157,14 +157,21 @@ TEST(OlderCircuitFileBatch, SteppingOfAPositionalFileIsRefusedUntilItCanRun)
     WriteBytes(dir / "stepped.cir", stepped);
     WriteBytes(dir / "unstepped.cir", unstepped);
     WriteBytes(dir / "runs.bat", "stepped.cir /T\nunstepped.cir /T\n");
-    EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors);
-    const std::string report = ReadText(dir, "runs.DOC") + ReadText(dir, "stderr.txt");
-    const size_t line = report.find("\nstepped.cir ");
-    ASSERT_NE(line, std::string::npos) << report;
-    EXPECT_EQ(report.find("Error The .STEP statement cannot be run yet.", line),
-              report.find_first_not_of(' ', line + std::string("\nstepped.cir ").size()))
-        << report;
-    EXPECT_FALSE(std::filesystem::exists(dir / "stepped.TNO"));
+    EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC");
+    // Two cases (R1 = 1k and 2k), each its own table against the closed form.
+    const std::string output = ReadText(dir, "stepped.TNO");
+    const std::vector<ValueTable> tables = ParseTables(output);
+    ASSERT_EQ(tables.size(), 2u) << output;
+    EXPECT_LT(output.find("R1=1000"), output.find("R1=2000")) << output;
+    EXPECT_NE(output.find("R1=2000"), std::string::npos) << output;
+    for (size_t c = 0; c < tables.size(); ++c) {
+        const double tau = (c + 1) * 1e3 * 1e-6;
+        const std::vector<double> t = tables[c].Values("T");
+        const std::vector<double> out = tables[c].Values("V(OUT)");
+        ASSERT_EQ(t.size(), 51u);
+        for (size_t i = 0; i < t.size(); ++i)
+            EXPECT_NEAR(out[i], 1.0 - std::exp(-t[i] / tau), 1e-3) << "case " << c + 1 << " t=" << t[i];
+    }
     EXPECT_EQ(OnlyTable(dir, "unstepped.TNO").rows.size(), 51u);
 }
 
