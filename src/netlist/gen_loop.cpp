@@ -4,6 +4,7 @@
 #include "netlist/generation_steps.h"
 
 #include "models/dac_devices.h"
+#include "models/logic_family.h"
 
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_records.h"
@@ -129,8 +130,11 @@ int CThread::MainGenLoop()
         if (!element || !TakesPart(*element))
             continue;
         // A digital primitive line's elements carry kind 0 and the primitive's definition; the
-        // logic families that would simulate them are not built yet.
+        // digital side builds them after this loop (CLogicHeader::SetUpDigital). The DAC's
+        // converter is not built yet.
         if (const CDigitalDef* digital = element->compKind == 0 ? DigitalDefOf(element) : nullptr) {
+            if (digital->type != "DAC" && DigitalSideInstalled())
+                continue;
             if (digital->type == "DAC")
                 RefuseDacWithoutDigitalStates(*this, *element);
             else
