@@ -4,6 +4,8 @@
 #include "digital/stimulus.h"
 #include "engine/analysis_cases.h"
 #include "models/logic_family.h"
+#include "models/model_params.h"
+#include "models/passive_devices.h"
 #include "models/model_types.h"
 #include "netlist/element_lines.h"
 #include "netlist/node_classes.h"
@@ -16,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -44,6 +47,28 @@ constexpr int kModelUTGate = 23;
 constexpr int kModelUEff = 24;
 constexpr int kModelUGff = 25;
 constexpr int kModelUDly = 26;
+constexpr int kModelDOutput = 18;
+constexpr int kModelDInput = 19;
+constexpr int kAttrInterfaceModel = 3;   // "MODEL" of N and O lines
+constexpr int kCompKindDtoA = 54;        // N: a digital state shown as two resistances
+constexpr int kCompKindAtoD = 55;        // O: an analog voltage read as a digital state
+constexpr int kMsgIllegalDtoAState = 15032;   // "Illegal digital state on DtoA input."
+constexpr int kMsgNoAtoDStart = 15033;
+constexpr int kMsgNoDtoAStart = 15034;
+constexpr int kMsgIllegalAtoDState = 15035;
+constexpr int kMaxStateRows = 20;
+
+// The character of a state-name slot of an interface model: a value given in a .MODEL statement
+// keeps the character in its first byte, a default holds its character code.
+char StateNameOf(double slot)
+{
+    const char c = CharParamValue(slot);
+    if (c > ' ' && c < 127)
+        return c;
+    if (slot >= 33.0 && slot < 127.0 && slot == std::trunc(slot))
+        return static_cast<char>(slot);
+    return '\0';
+}
 
 struct CKindRow {
     const char* name;
@@ -114,7 +139,7 @@ public:
     int RunEvents(CThread& run) override;
     int AcceptPoint(CThread& run) override;
     void RejectPoint(CThread& run) override;
-    void PrepareLoad(CThread&) override {}
+    void PrepareLoad(CThread& run) override;
 
 private:
     struct CStimulus {
@@ -133,6 +158,69 @@ private:
     int ReadStrengths(CThread& run, CCirRecord& element, CDeviceSpec& spec);
     int Start(CThread& run, bool transient);
     int Failure(CThread& run, int status);
+
+    // A D/A interface: its digital node shown as two resistances, "rlow" from the output to the
+    // low-level node and "rhigh" from the high-level node to the output, which ramp linearly from
+    // their old to their new values over the switching time of the new state.
+    struct CDtoARow {
+        char name;
+        double tsw, rlo, rhi;
+    };
+    struct CDtoA {
+        CCirRecord* element = nullptr;
+        int32_t digitalNode = 0;
+        std::vector<CDtoARow> rows;
+        CResistorDevice* rlow = nullptr;
+        CResistorDevice* rhigh = nullptr;
+        // The ramp in progress.
+        double changeTime = 0.0, switching = 1e-11;
+        double oldLow = 0.0, newLow = 0.0, oldHigh = 0.0, newHigh = 0.0;
+        int row = -1;
+        int startRow = -1;   // 'X', else '0'
+    };
+    // An A/D interface: V(input) - V(reference) read through the rows of voltage ranges.
+    struct CAtoDRow {
+        char name;
+        double vlo, vhi;
+    };
+    struct CAtoD {
+        CCirRecord* element = nullptr;
+        int32_t input = 0, reference = 0;
+        int32_t device = -1;          // the source device that drives the digital node
+        std::vector<CAtoDRow> rows;
+        char outside = '\0';         // SXNAME: the state outside every range
+        int row = -1;
+        int startRow = -1;
+    };
+    int AddDtoA(CThread& run, CCirRecord& element);
+    int AddAtoD(CThread& run, CCirRecord& element);
+    int AnalogNodeOf(CThread& run, CCirRecord& element, size_t pin, int32_t& node);
+    int FindDtoARow(const CDtoA& dtoa) const;
+    static int FindRowNamed(const CDtoA& dtoa, char name)
+    {
+        for (size_t r = 0; r < dtoa.rows.size(); ++r)
+            if (dtoa.rows[r].name == name)
+                return static_cast<int>(r);
+        return -1;
+    }
+    // How much of the old resistances is left at time: 1 at the change, 0 after the switching time.
+    static double RampShare(const CDtoA& dtoa, double time)
+    {
+        const double a = 1.0 - (time - dtoa.changeTime) / dtoa.switching;
+        return a > 0.0 ? std::min(a, 1.0) : 0.0;
+    }
+    void TakeDtoARow(CDtoA& dtoa, int row, double time, bool ramp);
+    int UpdateDtoA(double time, bool ramp);
+    int SampleAtoD(CThread& run, bool atStart);
+    double Voltage(const CThread& run, int32_t node) const
+    {
+        return node > 0 && run.realSolution && node < run.solutionCount ? run.realSolution[node] : 0.0;
+    }
+
+    std::vector<CDtoA> dtoa_;
+    std::vector<CDtoA> dtoaSaved_;    // as at the last accepted point
+    std::vector<CAtoD> atod_;
+    double interfaceStepFactor_ = 0.05;
 
     CDigitalSimulator sim_;
     std::vector<CStimulus> stimuli_;
@@ -325,6 +413,241 @@ int CRunDigitalSide::AddPrimitive(CThread& run, CCirRecord& element, const CDigi
     return kStatusOk;
 }
 
+int CRunDigitalSide::AnalogNodeOf(CThread& run, CCirRecord& element, size_t pin, int32_t& node)
+{
+    const int entry = run.PinNodeEntry(&element, static_cast<int>(pin));
+    if (entry < 0 || static_cast<size_t>(entry) >= run.nodes.entries.size() ||
+        run.nodes.entries[static_cast<size_t>(entry)].nodeClass == kNodeDigital) {
+        const std::string text = "pin " + std::to_string(pin + 1);
+        return ReportElementError(&run, &element, kDigitalIndexRange, text.c_str());
+    }
+    node = std::max(run.nodes.entries[static_cast<size_t>(entry)].number, 0);
+    return kStatusOk;
+}
+
+int CRunDigitalSide::AddDtoA(CThread& run, CCirRecord& element)
+{
+    // Pins: the output, the low-level node, the high-level node, the digital node.
+    if (element.pins.size() < 4)
+        return ReportElementError(&run, &element, kDigitalIndexRange, "pins");
+    CDtoA dtoa;
+    dtoa.element = &element;
+    int32_t output = 0, low = 0, high = 0;
+    if (const int status = AnalogNodeOf(run, element, 0, output))
+        return status;
+    if (const int status = AnalogNodeOf(run, element, 1, low))
+        return status;
+    if (const int status = AnalogNodeOf(run, element, 2, high))
+        return status;
+    if (const int status = NodeOf(run, element, 3, dtoa.digitalNode))
+        return status;
+    int status = kStatusOk;
+    const int index = run.FindComponentModel(&element, CirAttr(kAttrInterfaceModel), kModelDInput, &status);
+    if (status)
+        return status;
+    CModel* model = index >= 0 ? run.ResolveModelDefault(&element, kModelDInput, index, &status) : nullptr;
+    if (!model)
+        return status ? status : ReportElementError(&run, &element, kMsgNoDtoAStart, "");
+    // CLO, CHI, then rows of name, switching time, resistance to low, resistance to high.
+    for (int k = 0; k < kMaxStateRows; ++k) {
+        const size_t at = 2 + 4 * static_cast<size_t>(k);
+        if (at + 3 >= model->values.size())
+            break;
+        const char name = StateNameOf(model->values[at]);
+        if (!name)
+            break;
+        dtoa.rows.push_back({name, model->values[at + 1], model->values[at + 2], model->values[at + 3]});
+    }
+    const int start = FindRowNamed(dtoa, 'X') >= 0 ? FindRowNamed(dtoa, 'X') : FindRowNamed(dtoa, '0');
+    if (start < 0)
+        return ReportElementError(&run, &element, kMsgNoDtoAStart, "");
+    dtoa.row = dtoa.startRow = start;
+    const CDtoARow& row = dtoa.rows[static_cast<size_t>(start)];
+    char* scoped = run.GetScopedPartName(&element);
+    const std::string name = scoped ? scoped : "";
+    if (scoped && scoped != EmptyString)
+        str_free(&scoped);
+    dtoa.rlow = run.deviceFamilies.resistor.NewDevice(output, low, std::max(row.rlo, 1e-6), name + ".rlow");
+    dtoa.rhigh = run.deviceFamilies.resistor.NewDevice(high, output, std::max(row.rhi, 1e-6), name + ".rhigh");
+    if (!dtoa.rlow || !dtoa.rhigh)
+        return kStatusOutOfMemory;
+    dtoa.rlow->noise = dtoa.rhigh->noise = false;
+    dtoa_.push_back(std::move(dtoa));
+    return kStatusOk;
+}
+
+int CRunDigitalSide::AddAtoD(CThread& run, CCirRecord& element)
+{
+    // Pins: the input, the reference, the digital node.
+    if (element.pins.size() < 3)
+        return ReportElementError(&run, &element, kDigitalIndexRange, "pins");
+    CAtoD atod;
+    atod.element = &element;
+    int32_t digitalNode = 0;
+    if (const int status = AnalogNodeOf(run, element, 0, atod.input))
+        return status;
+    if (const int status = AnalogNodeOf(run, element, 1, atod.reference))
+        return status;
+    if (const int status = NodeOf(run, element, 2, digitalNode))
+        return status;
+    int status = kStatusOk;
+    const int index = run.FindComponentModel(&element, CirAttr(kAttrInterfaceModel), kModelDOutput, &status);
+    if (status)
+        return status;
+    CModel* model = index >= 0 ? run.ResolveModelDefault(&element, kModelDOutput, index, &status) : nullptr;
+    if (!model)
+        return status ? status : ReportElementError(&run, &element, kMsgNoAtoDStart, "");
+    // RLOAD, CLOAD, TIMESCALE, then rows of name, low and high voltage, then SXNAME.
+    for (int k = 0; k < kMaxStateRows; ++k) {
+        const size_t at = 3 + 3 * static_cast<size_t>(k);
+        if (at + 2 >= model->values.size())
+            break;
+        const char name = StateNameOf(model->values[at]);
+        if (!name)
+            break;
+        atod.rows.push_back({name, model->values[at + 1], model->values[at + 2]});
+    }
+    if (model->values.size() > 63)
+        atod.outside = StateNameOf(model->values[63]);
+    for (const CAtoDRow& row : atod.rows)
+        if (LevelOfChar(row.name) == kIllegalStateChar)
+            return ReportElementError(&run, &element, kMsgIllegalAtoDState, "");
+    int start = -1;
+    for (size_t r = 0; r < atod.rows.size() && start < 0; ++r)
+        if (atod.rows[r].name == 'X')
+            start = static_cast<int>(r);
+    for (size_t r = 0; r < atod.rows.size() && start < 0; ++r)
+        if (atod.rows[r].name == '0')
+            start = static_cast<int>(r);
+    if (start < 0)
+        return ReportElementError(&run, &element, kMsgNoAtoDStart, "");
+    atod.row = atod.startRow = start;
+    // The load of the input: RLOAD, or 1/GMIN when it is 0.
+    double rload = model->values.empty() ? 0.0 : model->values[0];
+    if (rload == 0.0 && run.options.gmin != 0.0)
+        rload = 1.0 / run.options.gmin;
+    if (rload > 0.0 && atod.input != atod.reference) {
+        CResistorDevice* load = run.deviceFamilies.resistor.NewDevice(atod.input, atod.reference, rload, "");
+        if (!load)
+            return kStatusOutOfMemory;
+        load->noise = false;
+    }
+    CDeviceSpec source;
+    source.kind = DeviceKind::kSource;
+    source.outputs = {digitalNode};
+    source.name = "A/D";
+    atod.device = sim_.AddDevice(std::move(source));
+    if (atod.device < 0)
+        return ReportElementError(&run, &element, kDigitalIndexRange, "node");
+    timing_.emplace_back();
+    atod_.push_back(std::move(atod));
+    return kStatusOk;
+}
+
+int CRunDigitalSide::FindDtoARow(const CDtoA& dtoa) const
+{
+    const char letter = StateLetter(sim_.NodeState(dtoa.digitalNode));
+    return FindRowNamed(dtoa, letter);
+}
+
+void CRunDigitalSide::TakeDtoARow(CDtoA& dtoa, int row, double time, bool ramp)
+{
+    const CDtoARow& r = dtoa.rows[static_cast<size_t>(row)];
+    if (ramp) {
+        // The ramp starts from where the resistances stand now.
+        const double a = RampShare(dtoa, time);
+        dtoa.oldLow = (dtoa.oldLow - dtoa.newLow) * a + dtoa.newLow;
+        dtoa.oldHigh = (dtoa.oldHigh - dtoa.newHigh) * a + dtoa.newHigh;
+    } else {
+        dtoa.oldLow = r.rlo;
+        dtoa.oldHigh = r.rhi;
+    }
+    dtoa.newLow = r.rlo;
+    dtoa.newHigh = r.rhi;
+    dtoa.changeTime = time;
+    dtoa.switching = r.tsw > 0.0 ? r.tsw : 1e-11;
+    dtoa.row = row;
+}
+
+// Every D/A interface whose node now reads another row takes it (at time, ramping in a transient).
+// 0, or 15055 after the message of a state the model has no row for.
+int CRunDigitalSide::UpdateDtoA(double time, bool ramp)
+{
+    for (CDtoA& dtoa : dtoa_) {
+        const int row = FindDtoARow(dtoa);
+        if (row < 0) {
+            const std::string letter(1, StateLetter(sim_.NodeState(dtoa.digitalNode)));
+            return ReportElementError(run_, dtoa.element, kMsgIllegalDtoAState, letter.c_str());
+        }
+        if (row == dtoa.row)
+            continue;
+        TakeDtoARow(dtoa, row, time, ramp);
+        if (ramp && run_) {
+            if (const int status = run_->AddBreakpointAtTime(time + dtoa.switching, 0, 0, kBreakpointAnalog))
+                return status;
+        }
+    }
+    return kStatusOk;
+}
+
+// Reads every A/D interface's input; a state that changed drives its digital node (at once at the
+// operating point, as an event at the present time in a transient).
+int CRunDigitalSide::SampleAtoD(CThread& run, bool atStart)
+{
+    bool changed = false;
+    for (CAtoD& atod : atod_) {
+        const double v = std::clamp(Voltage(run, atod.input) - Voltage(run, atod.reference), -100.0, 100.0);
+        const int count = static_cast<int>(atod.rows.size());
+        int found = -1;
+        for (int k = 0; k < count && found < 0; ++k) {
+            const int r = (atod.row + k) % count;
+            if (atod.rows[static_cast<size_t>(r)].vlo <= v && v < atod.rows[static_cast<size_t>(r)].vhi)
+                found = r;
+        }
+        if (found < 0 && atod.outside)
+            for (int r = 0; r < count && found < 0; ++r)
+                if (atod.rows[static_cast<size_t>(r)].name == atod.outside)
+                    found = r;
+        if (found < 0) {
+            double best = 0.0;
+            for (int r = 0; r < count; ++r) {
+                const double mid = 0.5 * (atod.rows[static_cast<size_t>(r)].vlo + atod.rows[static_cast<size_t>(r)].vhi);
+                if (found < 0 || std::abs(mid - v) < best) {
+                    best = std::abs(mid - v);
+                    found = r;
+                }
+            }
+        }
+        if (found < 0 || (found == atod.row && !atStart))
+            continue;
+        atod.row = found;
+        const int level = LevelOfChar(atod.rows[static_cast<size_t>(found)].name);
+        const StateWord word = MakeWord(level == kLevelUnknownRead ? int{kLevelX} : level, kStrongest);
+        if (run.engine.setUp.analysisMode != kAnalysisModeTransient) {
+            sim_.SetSourceOutput(atod.device, 0, word);
+        } else if (!sim_.QueueSourceChange(atod.device, 0, run.tranLoop.pointUnits, word)) {
+            return Failure(run, kDigitalIndexRange);
+        }
+        changed = true;
+    }
+    if (changed && run.engine.setUp.analysisMode == kAnalysisModeTransient)
+        if (const int status = sim_.ProcessUntil(run.tranLoop.pointUnits))
+            return Failure(run, status);
+    return kStatusOk;
+}
+
+void CRunDigitalSide::PrepareLoad(CThread& run)
+{
+    const bool transient = run.engine.setUp.analysisMode == kAnalysisModeTransient;
+    for (CDtoA& dtoa : dtoa_) {
+        const double a = transient ? RampShare(dtoa, run.time) : 0.0;
+        const double low = std::max((dtoa.oldLow - dtoa.newLow) * a + dtoa.newLow, 1e-6);
+        const double high = std::max((dtoa.oldHigh - dtoa.newHigh) * a + dtoa.newHigh, 1e-6);
+        dtoa.rlow->nominal = dtoa.rlow->value = low;
+        dtoa.rhigh->nominal = dtoa.rhigh->value = high;
+    }
+}
+
 int CRunDigitalSide::SetUp(CThread& run)
 {
     run_ = &run;
@@ -332,6 +655,12 @@ int CRunDigitalSide::SetUp(CThread& run)
     stimuli_.clear();
     fixed_.clear();
     timing_.clear();
+    dtoa_.clear();
+    dtoaSaved_.clear();
+    atod_.clear();
+    // The interfaces' step factor: 1 / max(20, 6 |log10 RELTOL| + 2).
+    const double logTol = run.options.reltol > 0.0 ? std::log10(run.options.reltol) : -50.0;
+    interfaceStepFactor_ = 1.0 / std::max(20.0, 6.0 * std::abs(logTol) + 2.0);
     const int32_t nodeCount = std::max<int32_t>(run.digitalNodeTotal, 0);
     sim_.Reset(nodeCount);
     run.digitalStates = nullptr;
@@ -339,7 +668,19 @@ int CRunDigitalSide::SetUp(CThread& run)
     bool any = false;
     for (CLinkNode* link = run.objectList.head; link; link = link->next) {
         CCirRecord* element = ObjectOfNode(link);
-        if (!element || !TakesPart(*element) || element->compKind != 0)
+        if (!element || !TakesPart(*element))
+            continue;
+        if (element->compKind == kCompKindDtoA || element->compKind == kCompKindAtoD) {
+            any = true;
+            const int status = element->compKind == kCompKindDtoA ? AddDtoA(run, *element) : AddAtoD(run, *element);
+
+            if (status == kStatusOutOfMemory || status == kStatusStoppedByUser)
+                return status;
+            if (status && result == kStatusOk)
+                result = status;
+            continue;
+        }
+        if (element->compKind != 0)
             continue;
         const CDigitalDef* definition = run.DigitalDefOf(element);
         if (!definition)
@@ -456,6 +797,11 @@ int CRunDigitalSide::Start(CThread& run, bool transient)
     sim_.StartRun();
     for (const CFixedNode& fixed : fixed_)
         sim_.SetSourceOutput(fixed.device, 0, fixed.value);
+    for (CDtoA& dtoa : dtoa_)
+        TakeDtoARow(dtoa, dtoa.startRow, 0.0, false);
+    dtoaSaved_ = dtoa_;
+    for (CAtoD& atod : atod_)
+        atod.row = atod.startRow;
     if (transient)
         sim_.SetEventTimeSink(
             [](void* context, uint32_t time) {
@@ -508,9 +854,23 @@ int CRunDigitalSide::PrepareTransient(CThread& run)
 int CRunDigitalSide::RunEvents(CThread& run)
 {
     if (run.engine.setUp.analysisMode != kAnalysisModeTransient) {
+        // The operating point: the A/D inputs of this iterate, the digital side settled at once,
+        // the D/A interfaces at their new states; a D/A change asks the Newton loop for another
+        // iteration.
         sim_.SetJournaling(false);
-        const int status = sim_.SettleOperatingPoint();
-        return status ? Failure(run, status) : kStatusOk;
+        if (const int status = SampleAtoD(run, false))
+            return status;
+        if (const int status = sim_.SettleOperatingPoint())
+            return Failure(run, status);
+        std::vector<int> rows;
+        for (const CDtoA& dtoa : dtoa_)
+            rows.push_back(dtoa.row);
+        if (const int status = UpdateDtoA(0.0, false))
+            return status;
+        for (size_t k = 0; k < dtoa_.size(); ++k)
+            if (dtoa_[k].row != rows[k])
+                ++run.newton.nonConvergenceCount;
+        return kStatusOk;
     }
     sim_.SetJournaling(true);
     const int status = sim_.ProcessUntil(run.tranLoop.pointUnits);
@@ -520,19 +880,30 @@ int CRunDigitalSide::RunEvents(CThread& run)
         eventsSeen_ = sim_.EventCount();
         // The point is solved and kept as an analog point, so what the events changed is stored.
         run.newton.digitalEventFlags[0] = 1;
+        if (const int failed = UpdateDtoA(run.time, true))
+            return failed;
     }
     return kStatusOk;
 }
 
-int CRunDigitalSide::AcceptPoint(CThread&)
+int CRunDigitalSide::AcceptPoint(CThread& run)
 {
+    // The A/D interfaces read the accepted voltages; what their states change is evaluated now and
+    // belongs to this point.
+    if (const int status = SampleAtoD(run, run.tranLoop.acceptedCount <= 1))
+        return status;
+    if (const int status = UpdateDtoA(run.time, true))
+        return status;
+    eventsSeen_ = sim_.EventCount();
     sim_.Accept();
+    dtoaSaved_ = dtoa_;
     return kStatusOk;
 }
 
 void CRunDigitalSide::RejectPoint(CThread&)
 {
     sim_.Undo();
+    dtoa_ = dtoaSaved_;
 }
 
 } // namespace

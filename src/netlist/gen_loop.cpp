@@ -147,6 +147,10 @@ int CThread::MainGenLoop()
         }
         if (HasNoDevice(element->compKind))
             continue;
+        // The interfaces between analog and digital nodes belong to the digital side too.
+        if ((element->compKind == kCompKindDigitalInput || element->compKind == kCompKindDigitalOutput) &&
+            DigitalSideInstalled())
+            continue;
         // A schematic's other sections (macro sections among them) are not part of this netlist.
         if (documentKind == kDocSchematic && element->level == 1 && runSection >= 0 && element->section != runSection)
             continue;

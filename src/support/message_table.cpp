@@ -478,6 +478,11 @@ constexpr MessageRow kMessageTable[] = {
     {15027, "%EIn the OPAMP '%s', SRN must be > 4*PI*gbw*VT."},
     {15028, "%EIn the OPAMP '%s', Vcc must be >= VPS."},
     {15029, "%EIn the OPAMP '%s', Vee must be <= VNS."},
+    // The interfaces between analog and digital nodes.
+    {15032, "%EIllegal digital state on DtoA input."},
+    {15033, "%ECan't find X or 0 states in AtoD model."},
+    {15034, "%ECan't find X or 0 states in DtoA model."},
+    {15035, "%EIllegal state character in model statement."},
     {15038, "%EMust specify filename."},
     {15040, "%EMissing parameter."},
     {15047, "%EMissing Quotes in %s."},
