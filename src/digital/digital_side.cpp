@@ -858,7 +858,7 @@ int CRunDigitalSide::RunEvents(CThread& run)
         // the D/A interfaces at their new states; a D/A change asks the Newton loop for another
         // iteration.
         sim_.SetJournaling(false);
-        if (const int status = SampleAtoD(run, false))
+        if (const int status = SampleAtoD(run, true))
             return status;
         if (const int status = sim_.SettleOperatingPoint())
             return Failure(run, status);

@@ -6,7 +6,9 @@
 //    (1K + 10) · 10p charged towards the state's Thevenin voltage, within 0.5 % of the 5 V swing;
 //  - a sine through the A/D interface into a two-stage counter of D flip-flops, against the same
 //    counter clocked by a STIM at the closed-form times where the sine crosses the 1.5 V threshold:
-//    every output change within one maximum step (0.1 ns) plus one print step (0.1 ns).
+//    every output change within one maximum step (0.1 ns) plus one print step (0.1 ns);
+//  - a DC sweep through an A/D interface, an inverter and a D/A interface into 1K: the inverter's
+//    state settles at every operating point, and V(Y) is the divider of the state's source.
 #include "ac_run_fixture.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +126,22 @@ TEST_F(MixedSignalBatch, SineThroughTheAtoDInterfaceClocksACounterAsAnIdealClock
     // Q0 first rises one clock-to-Q delay after the first crossing.
     const auto q0 = Changes(ideal, "D(Q0)");
     EXPECT_NEAR(q0[1].first, rise + 1e-9, 0.1e-9);
+}
+
+TEST_F(MixedSignalBatch, DcSweepSettlesTheDigitalSideAtEveryPoint)
+{
+    const std::string text = std::string("dc\nV1 IN 0 0\nR1 IN 0 1K\nU1 INV $G_DPWR $G_DGND IN Y D0 IO_STD\nR2 Y 0 1K\n") +
+                             kInterfaces + ".DC V1 0 3 0.5\n.PRINT DC V(Y)\n.END\n";
+    ASSERT_EQ(RunWith(text, "/D"), kExitOk) << Report();
+    const valuetable::ValueTable table = TableOf("DNO");
+    ASSERT_EQ(table.rows.size(), 7u);
+    // "1": 5 V · 100M / (100M + 10) through 10 ohm into 1K; "0": 5 V · 10 / (100M + 10) the same way.
+    const double high = 5.0 * 100e6 / (100e6 + 10.0) * 1e3 / (1e3 + 10.0);
+    const double low = 5.0 * 10.0 / (100e6 + 10.0) * 1e3 / (1e3 + 10.0);
+    for (const std::vector<double>& row : table.rows) {
+        SCOPED_TRACE(row[0]);
+        EXPECT_NEAR(row[1], row[0] < 1.5 ? high : low, 1e-6 * 5.0);
+    }
 }
 
 } // namespace

@@ -331,6 +331,26 @@ TEST(DigitalDelays, ALoopOfGatesWithoutDelayStopsAfterItl1Passes)
     EXPECT_EQ(falls[2] - falls[1], 15u);
 }
 
+TEST(DigitalDelays, AUserBreakIsPolledOnEveryPass)
+{
+    // The zero-delay loop again: a break asked for on the third pass stops the point with 15056.
+    CDigitalSimulator sim;
+    sim.Reset(4);
+    const int32_t source = sim.AddDevice(Source({1}));
+    sim.AddDevice(Gate(DeviceKind::kNand, {1, 4}, 2));
+    sim.AddDevice(Gate(DeviceKind::kInv, {2}, 3));
+    sim.AddDevice(Gate(DeviceKind::kInv, {3}, 4));
+    sim.Finish();
+    sim.StartRun();
+    sim.SetSourceOutput(source, 0, kStrong0);
+    ASSERT_EQ(sim.SettleOperatingPoint(), 0);
+    int polls = 0;
+    sim.SetBreakPoll([](void* context) { return ++*static_cast<int*>(context) >= 3; }, &polls);
+    ASSERT_TRUE(sim.QueueSourceChange(source, 0, 50, kStrong1));
+    EXPECT_EQ(sim.ProcessUntil(100), kDigitalStopped);
+    EXPECT_EQ(polls, 3);
+}
+
 TEST(DigitalJournal, UndoTakesBackEveryChangeOfARejectedStep)
 {
     CDigitalSimulator sim;
