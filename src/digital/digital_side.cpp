@@ -797,6 +797,12 @@ int CRunDigitalSide::Start(CThread& run, bool transient)
     sim_.StartRun();
     for (const CFixedNode& fixed : fixed_)
         sim_.SetSourceOutput(fixed.device, 0, fixed.value);
+    // The interfaces' resistors go with the run's devices; a run that starts after they were
+    // released has no interfaces to drive.
+    std::erase_if(dtoa_, [&run](const CDtoA& dtoa) {
+        return !run.deviceFamilies.resistor.ContainsDevice(dtoa.rlow) ||
+               !run.deviceFamilies.resistor.ContainsDevice(dtoa.rhigh);
+    });
     for (CDtoA& dtoa : dtoa_)
         TakeDtoARow(dtoa, dtoa.startRow, 0.0, false);
     dtoaSaved_ = dtoa_;
