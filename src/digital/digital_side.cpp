@@ -112,7 +112,6 @@ bool TakesPart(const CCirRecord& element)
 // A number with an optional scale suffix, as the netlist writes TIMESTEP and MNTYMXDLY.
 bool ReadNumber(const std::string& text, double& value)
 {
-    std::vector<CStimChange> unused;
     CStimProgram program;
     std::string argument;
     // A one-entry program reads the number through the stimulus time reader.
@@ -146,10 +145,6 @@ private:
         int32_t device = -1;
         CCirRecord* element = nullptr;
         CStimProgram program;
-    };
-    struct CElementDelays {
-        // Timing-model values completed to triples, in seconds, by parameter index.
-        std::vector<double> triple;
     };
 
     int AddPrimitive(CThread& run, CCirRecord& element, const CDigitalDef& definition, const CKindRow& row);
