@@ -271,6 +271,14 @@ bool CDigitalSimulator::HasEvents() const
     });
 }
 
+int64_t CDigitalSimulator::LiveEventCount() const
+{
+    return std::count_if(heap_.begin(), heap_.end(), [this](const CHeapEntry& entry) {
+        const CEvent& event = events_[static_cast<size_t>(entry.event)];
+        return event.seq == entry.seq && Live(event);
+    });
+}
+
 uint32_t CDigitalSimulator::NextEventTime()
 {
     while (!heap_.empty()) {
@@ -617,7 +625,8 @@ void CDigitalSimulator::Schedule(int32_t output, StateWord value, uint32_t delay
     }
     if (value == out.pending)
         return;
-    if (inertial && out.pending != out.current && out.scheduledTime > t) {
+    const bool queued = out.pending != out.current && out.scheduledTime > t;
+    if (queued && (inertial || uint64_t{t} + delay <= out.scheduledTime)) {
         CancelOutput(output);
         if (value == out.current)
             return;   // the pulse is shorter than the delay: it never reaches the node

@@ -16,7 +16,10 @@
 //
 // Inertial delay (pulse rejection on, not for delay lines): a new value for an output that still
 // has a queued change cancels that change; when the new value equals the output's present value
-// the pulse never reaches the node. With pulse rejection off both changes are queued.
+// the pulse never reaches the node. With pulse rejection off both changes are queued, unless the
+// new change would land no later than one already queued (a fall delay shorter than the rise
+// delay): the queued changes are then dropped as with pulse rejection, so that an older change can
+// never arrive after a newer one.
 #pragma once
 #include "digital/digital_states.h"
 
@@ -105,6 +108,8 @@ public:
     // Processes the one time point t.
     int ProcessTimePoint(uint32_t t);
     bool HasEvents() const;
+    // The queued events that are still to take effect.
+    int64_t LiveEventCount() const;
     // The time of the next queued live event, or UINT32_MAX.
     uint32_t NextEventTime();
     // Journal: Accept forgets the changes since the last accepted point; Undo takes them back.

@@ -385,6 +385,43 @@ TEST(DigitalJournal, UndoTakesBackEveryChangeOfARejectedStep)
     EXPECT_FALSE(sim.HasEvents());
 }
 
+TEST(DigitalJournal, UndoBringsBackAChangeThatPulseRejectionCancelled)
+{
+    // A buffer (rise 10, fall 6): the input rises at 100 (the output is to rise at 110) and falls at
+    // 103, which cancels the rise. Undoing the step of 103 brings the queued rise back beside the
+    // input's fall.
+    CDigitalSimulator sim;
+    sim.Reset(2);
+    const int32_t source = sim.AddDevice(Source({1}));
+    sim.AddDevice(Gate(DeviceKind::kBuf, {1}, 2, 10, 6));
+    sim.Finish();
+    sim.StartRun();
+    sim.SetSourceOutput(source, 0, kStrong0);
+    ASSERT_EQ(sim.SettleOperatingPoint(), 0);
+    sim.SetJournaling(true);
+    ASSERT_TRUE(sim.QueueSourceChange(source, 0, 100, kStrong1));
+    ASSERT_TRUE(sim.QueueSourceChange(source, 0, 103, kStrong0));
+    ASSERT_EQ(sim.ProcessUntil(101), 0);
+    EXPECT_EQ(sim.LiveEventCount(), 2);   // the input's fall, the output's rise
+    sim.Accept();
+    ASSERT_EQ(sim.ProcessUntil(104), 0);
+    EXPECT_EQ(sim.LiveEventCount(), 0);   // the rise at 110 is cancelled
+    sim.Undo();
+    EXPECT_EQ(sim.LiveEventCount(), 2);
+    EXPECT_EQ(sim.NextEventTime(), 103u);
+    ASSERT_EQ(sim.ProcessUntil(120), 0);
+    EXPECT_EQ(StateLetter(sim.NodeState(2)), '0');
+}
+
+TEST(DigitalDelays, WithoutPulseRejectionAnOlderChangeNeverArrivesAfterANewerOne)
+{
+    // Rise 10, fall 6: a pulse of 3 units (100 to 103) would queue the fall at 109 before the rise
+    // at 110; the rise is dropped and the output stays low. A pulse of 5 units passes whole.
+    EXPECT_EQ(BufferResponse({{100, '1'}, {103, '0'}}, false, DeviceKind::kBuf), std::vector<CChange>{});
+    EXPECT_EQ(BufferResponse({{100, '1'}, {105, '0'}}, false, DeviceKind::kBuf),
+              (std::vector<CChange>{{110, '1'}, {111, '0'}}));
+}
+
 // A D flip-flop: PREB, CLRB, CLK, D -> Q, QB with clock-to-Q delays of 3 units.
 struct CFlipFlop {
     CDigitalSimulator sim;
