@@ -3,6 +3,7 @@
 #include "digital/digital_simulator.h"
 #include "digital/stimulus.h"
 #include "engine/analysis_cases.h"
+#include "models/dac_devices.h"
 #include "models/logic_family.h"
 #include "models/model_params.h"
 #include "models/passive_devices.h"
@@ -48,6 +49,8 @@ constexpr int kModelUEff = 24;
 constexpr int kModelUGff = 25;
 constexpr int kModelUDly = 26;
 constexpr int kModelDOutput = 18;
+constexpr int kModelUDac = 21;
+constexpr double kDacSwitchingWithoutModel = 1e-8;
 constexpr int kModelDInput = 19;
 constexpr int kAttrInterfaceModel = 3;   // "MODEL" of N and O lines
 constexpr int kCompKindDtoA = 54;        // N: a digital state shown as two resistances
@@ -128,6 +131,22 @@ uint32_t ToUnits(double seconds, double unit)
     const double units = std::trunc(seconds / unit + 0.5);
     return units > 4.0e9 ? UINT32_MAX : static_cast<uint32_t>(units);
 }
+
+// The states a DAC reads: "1" counts 1, "X" half (2), every other state 0.
+class CSimulatorDacInputs : public CDacInputs {
+public:
+    explicit CSimulatorDacInputs(const CDigitalSimulator& sim) : sim_(sim) {}
+    int BitState(const CThread&, int32_t node) const override
+    {
+        if (node < 1 || node > sim_.NodeCount())
+            return 0;
+        const char letter = StateLetter(sim_.NodeState(node));
+        return letter == '1' ? 1 : letter == 'X' ? 2 : 0;
+    }
+
+private:
+    const CDigitalSimulator& sim_;
+};
 
 class CRunDigitalSide : public CDigitalSide {
 public:
@@ -217,7 +236,10 @@ private:
     std::vector<CAtoD> atod_;
     double interfaceStepFactor_ = 0.05;
 
+    int AddDac(CThread& run, CCirRecord& element);
+
     CDigitalSimulator sim_;
+    CSimulatorDacInputs dacInputs_{sim_};
     std::vector<CStimulus> stimuli_;
     struct CFixedNode {
         int32_t device;
@@ -643,6 +665,53 @@ void CRunDigitalSide::PrepareLoad(CThread& run)
     }
 }
 
+int CRunDigitalSide::AddDac(CThread& run, CCirRecord& element)
+{
+    // Pins: the output, the reference, the ground, then the inputs, most significant first.
+    if (element.pins.size() < 4)
+        return ReportElementError(&run, &element, kDigitalIndexRange, "pins");
+    int32_t out = 0, ref = 0, gnd = 0;
+    if (const int status = AnalogNodeOf(run, element, 0, out))
+        return status;
+    if (const int status = AnalogNodeOf(run, element, 1, ref))
+        return status;
+    if (const int status = AnalogNodeOf(run, element, 2, gnd))
+        return status;
+    std::vector<int32_t> bits(element.pins.size() - 3, 0);
+    for (size_t k = 0; k < bits.size(); ++k)
+        if (const int status = NodeOf(run, element, k + 3, bits[k]))
+            return status;
+    // The switching time: TSW of the UDAC model in the column of the delay selector.
+    double switching = kDacSwitchingWithoutModel;
+    int status = kStatusOk;
+    const int index = run.FindComponentModel(&element, CirAttr(kAttrTimingModel), kModelUDac, &status);
+    if (status)
+        return status;
+    if (index >= 0) {
+        CModel* model = run.ResolveModelDefault(&element, kModelUDac, index, &status);
+        if (!model)
+            return status ? status : kStatusAlreadyReported;
+        const std::vector<double> values = CompleteTriples(*model, run.options);
+        int selector = run.options.digmntymx > 0 ? run.options.digmntymx : 1;
+        if (double given = 0.0; ReadNumber(element.GetAttrValue(CirAttr(kAttrMntymxdly)), given) && given > 0.0)
+            selector = static_cast<int>(given);
+        const size_t column = selector == 1 ? 0 : selector == 2 ? 1 : 2;
+        if (column < values.size())
+            switching = values[column];
+    }
+    CDacHeader* header = nullptr;
+    for (CDeviceHeader* family : run.deviceFamilies)
+        if (family->familyIndex == kFamilyDac)
+            header = dynamic_cast<CDacHeader*>(family);
+    if (!header)
+        return RefuseDacWithoutDigitalStates(run, element);
+    header->inputs = &dacInputs_;
+    CDacDevice* dac = NewDacDevice(run, out, ref, gnd, std::move(bits), switching);
+    if (!dac)
+        return kStatusOutOfMemory;
+    return kStatusOk;
+}
+
 int CRunDigitalSide::SetUp(CThread& run)
 {
     run_ = &run;
@@ -681,6 +750,14 @@ int CRunDigitalSide::SetUp(CThread& run)
         if (!definition)
             continue;
         any = true;
+        if (definition->type == "DAC") {
+            const int status = AddDac(run, *element);
+            if (status == kStatusOutOfMemory || status == kStatusStoppedByUser)
+                return status;
+            if (status && result == kStatusOk)
+                result = status;
+            continue;
+        }
         const CKindRow* row = FindKind(definition->type);
         const int status = row ? AddPrimitive(run, *element, *definition, *row)
                                : ReportElementError(&run, element, kMsgPrimitiveNotSimulated, definition->type.c_str());

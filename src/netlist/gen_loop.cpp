@@ -130,10 +130,9 @@ int CThread::MainGenLoop()
         if (!element || !TakesPart(*element))
             continue;
         // A digital primitive line's elements carry kind 0 and the primitive's definition; the
-        // digital side builds them after this loop (CLogicHeader::SetUpDigital). The DAC's
-        // converter is not built yet.
+        // digital side builds them after this loop (CLogicHeader::SetUpDigital).
         if (const CDigitalDef* digital = element->compKind == 0 ? DigitalDefOf(element) : nullptr) {
-            if (digital->type != "DAC" && DigitalSideInstalled())
+            if (DigitalSideInstalled())
                 continue;
             if (digital->type == "DAC")
                 RefuseDacWithoutDigitalStates(*this, *element);
