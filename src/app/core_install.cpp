@@ -5,6 +5,7 @@
 #include "app/expr_documents_source.h"
 #include "app/headless_shell.h"
 #include "app/text_macros.h"
+#include "digital/digital_side.h"
 #include "circuit/circuit_doc.h"
 #include "engine/analysis_cases.h"
 #include "expr/derivative.h"
@@ -98,6 +99,7 @@ bool InstallCore(std::string* missing)
     InstallCompactModelKit(&NullCompactModelKit());
     InstallSourceTimeForms();
     InstallNetlistGeneration();
+    InstallDigitalSide();
     ConnectRunSlots();
     InstallCircuitBatchRunner();
     InstallHeadlessShell();

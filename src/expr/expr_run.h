@@ -48,6 +48,7 @@ struct CRunOptions {
     int32_t digmntymx = 0;
     double digmntyscale = 0.0;
     double digovrdrv = 0.0;
+    int32_t digpulsereject = 0;   // 1: a change shorter than its delay never reaches the node
     double digtymxscale = 0.0;
     int32_t itl1 = 0;
     int32_t itl2 = 0;

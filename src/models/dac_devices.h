@@ -10,8 +10,9 @@
 // codes latched at its time. At the operating point the output is the present code's level; in
 // AC it is the present code's gain from V(ref) − V(gnd).
 //
-// The input states come from the digital side of the run (CDacInputs). Until the digital
-// simulator gives them, a run with a DAC is refused with a message that says so.
+// The input states come from the digital side of the run (CDacInputs, installed by the digital
+// side when it builds the DAC of a U line); a program without a digital side refuses a DAC with a
+// message that says so.
 #pragma once
 #include "models/device_parts.h"
 #include "netlist/device_header.h"

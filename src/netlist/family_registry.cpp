@@ -20,6 +20,7 @@
 #include "models/jfet_devices.h"
 #include "models/kit_devices.h"
 #include "models/laplace_devices.h"
+#include "models/logic_family.h"
 #include "models/ltra_devices.h"
 #include "models/mos_devices.h"
 #include "models/nport_devices.h"
@@ -209,7 +210,9 @@ constexpr DeviceFamilyEntry DeviceFamilyTable[kDeviceFamilyCount] = {
      {}, &InstallSpiceSourceExpanders, {}, {}},
     Unbuilt(kFamilyAToD, "A to D", 0, {}),
     Unbuilt(kFamilyDToA, "D to A", 0, {}),
-    Unbuilt(kFamilyLogic, "Logic", 0, {}),
+    {kFamilyLogic, "Logic", 0, &MakeHeader<CLogicHeader>,
+     {.family = kFamilyLogic},
+     {}, nullptr, {}, {}},
     Unbuilt(kFamilyPinDelay, "Pin Delay", 0, {}),
     {kFamilyLossyLine, "Lossy Transmission Line", 0, &MakeHeader<CltraHeader>,
      kLossyLineTraits,

@@ -4,6 +4,7 @@
 #include "netlist/generation_steps.h"
 
 #include "models/dac_devices.h"
+#include "models/logic_family.h"
 
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_records.h"
@@ -129,8 +130,10 @@ int CThread::MainGenLoop()
         if (!element || !TakesPart(*element))
             continue;
         // A digital primitive line's elements carry kind 0 and the primitive's definition; the
-        // logic families that would simulate them are not built yet.
+        // digital side builds them after this loop (CLogicHeader::SetUpDigital).
         if (const CDigitalDef* digital = element->compKind == 0 ? DigitalDefOf(element) : nullptr) {
+            if (DigitalSideInstalled())
+                continue;
             if (digital->type == "DAC")
                 RefuseDacWithoutDigitalStates(*this, *element);
             else
@@ -142,6 +145,10 @@ int CThread::MainGenLoop()
             continue;
         }
         if (HasNoDevice(element->compKind))
+            continue;
+        // The interfaces between analog and digital nodes belong to the digital side too.
+        if ((element->compKind == kCompKindDigitalInput || element->compKind == kCompKindDigitalOutput) &&
+            DigitalSideInstalled())
             continue;
         // A schematic's other sections (macro sections among them) are not part of this netlist.
         if (documentKind == kDocSchematic && element->level == 1 && runSection >= 0 && element->section != runSection)

@@ -3,6 +3,7 @@
 // busy counter, the schematic's renames and computed attributes) goes through CGenerationWindows.
 #include "expr/analysis_kinds.h"
 #include "models/core_devices.h"
+#include "models/logic_family.h"
 #include "netlist/analysis_site.h"
 #include "netlist/define_table.h"
 #include "netlist/generation_steps.h"
@@ -242,6 +243,10 @@ int CThread::generate2(int flags)
         messageWindow = GetPresenter().GetMainWindow();
         if (status == kStatusOk)
             status = MainGenLoop();
+        // The digital primitives become the run's logic simulator.
+        if (status == kStatusOk)
+            if (auto* logic = dynamic_cast<CLogicHeader*>(&deviceFamilies.logic))
+                status = logic->SetUpDigital(*this);
 
         // K devices are bound to their inductors; the .ARRAY and .VAR items are evaluated in pass 1
         // (the function sources' expressions compile with the other device expressions below).

@@ -216,8 +216,25 @@ int CThread::ExpandMacros(int flags, CCirRecord* only)
             }
             if (flags & kExpandInterfaces) {
                 ShowStatus(*this, kMsgScanInterfaces);
+                CLinkNode* lastBefore = objectList.tail;
                 if (const int status = CreateInterfaceElements())
                     return status;
+                // The interface instances just made call the A/D and D/A subcircuits of their I/O
+                // models: they expand as every subcircuit call does (what they hold follows them
+                // in the list and is reached by the same walk).
+                for (CLinkNode* node = lastBefore ? lastBefore->next : objectList.head; node; node = node->next) {
+                    CCirRecord* instance = ObjectOfNode(node);
+                    if (!instance || !IsActiveComponent(*instance) || instance->compKind != kCompKindSubckt)
+                        continue;
+                    const int status = genspice_processsubckt(0, instance, nullptr, false);
+                    if (status == kStatusOutOfMemory)
+                        return status;
+                    if (status != kStatusOk) {
+                        if (status != kStatusAlreadyReported)
+                            WaitDialog(this, 0, "dE", nullptr, status);
+                        return kStatusAlreadyReported;
+                    }
+                }
             }
         }
         CLevelOrigin origin;

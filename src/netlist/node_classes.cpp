@@ -210,8 +210,9 @@ int IsDigitalPin(const CThread& run, const CCirRecord* element, int pin)
         return pin >= 3 ? 1 : 0;
     if (element->compKind == kCompKindDigitalOutput)
         return pin >= 2 ? 1 : 0;
-    if (run.DigitalDefOf(element))
-        return 1;
+    // The converters' first three pins (output or input, reference, ground) are analog.
+    if (const CDigitalDef* definition = run.DigitalDefOf(element))
+        return definition->type == "DAC" || definition->type == "ADC" ? (pin >= 3 ? 1 : 0) : 1;
     const int kind = element->compKind;
     return (kind >= 56 && kind <= 112) || (kind >= 117 && kind <= 130) ? 1 : 0;
 }
@@ -249,6 +250,11 @@ int DigitalInputPinCount(const CThread& run, const CCirRecord* element)
     }
     if (type == "STIM" || type == "FSTIM")
         return 0;
+    // A DAC reads all its digital pins; an ADC reads its convert pin (the fourth) and drives the rest.
+    if (type == "DAC")
+        return pins;
+    if (type == "ADC")
+        return 4;
     if (type.rfind("PL", 0) == 0)
         return p1;
     // Gates, buffers and tri-state gates (whose enable is an input too): the last pin drives.

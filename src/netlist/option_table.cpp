@@ -48,6 +48,8 @@ constexpr std::array<OptionRow, kOptionRowCount> kRows = {{
     // typical value (typical = minimum / DIGMNTYSCALE): the factor must be positive.
     Real("DIGMNTYSCALE", &CRunOptions::digmntyscale, "0.4", "0.4", 1e-30, 1),
     Real("DIGOVRDRV", &CRunOptions::digovrdrv, "3", "3", 1, 1e30),
+    // Inertial cancellation of digital outputs (a preference of the program; a run may set it).
+    Int("DIGPULSEREJECT", kI, &CRunOptions::digpulsereject, "1", "1", 0, 1),
     Real("DIGTYMXSCALE", &CRunOptions::digtymxscale, "1.6", "1.6", 1, 1e30),
     Real("DIODE_MAX_IS", &CRunOptions::diodeMaxIs, "1e-6", "1e-6", 1e-25, 1e50),
     Real("GMIN", &CRunOptions::gmin, "1p", "1n", 1e-20, 1e30),

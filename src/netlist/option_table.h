@@ -30,7 +30,7 @@ struct OptionRow {
     bool hasDialogControl;
 };
 
-constexpr int kOptionRowCount = 55;
+constexpr int kOptionRowCount = 56;
 
 // The rows in their fixed order.
 std::span<const OptionRow> OptionTable();

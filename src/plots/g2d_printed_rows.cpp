@@ -33,6 +33,13 @@ bool IsTimeText(const std::string& text)
     return strcasecmp(text.c_str(), "T") == 0 || strcasecmp(text.c_str(), "TIME") == 0;
 }
 
+// A printed row that is the state of one digital node, D(node).
+bool IsDigitalStateText(const std::string& text)
+{
+    return text.size() > 3 && (text[0] == 'D' || text[0] == 'd') && text[1] == '(' && text.back() == ')' &&
+           text.find_first_of("(),", 2) == text.size() - 1;
+}
+
 // The printed curves of a finished case, read from the waveform store at the print times.
 class CStoredCurves : public CCurveSource {
 public:
@@ -71,6 +78,9 @@ public:
         query.lastIndex = plot.branchLast[branch];
         query.monotonic = true;
         SetLookupOrder(query, &run_);
+        // A digital state holds from its change to the next: read, never interpolated.
+        if (IsDigitalStateText(row.curve.yExpression))
+            query.mode = kLookupStep;
         double y = 0.0;
         GetYAtXInBranch(document_.waveforms, plot, branch_, query, y, nullptr);
         return y;

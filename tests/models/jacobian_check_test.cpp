@@ -16,6 +16,7 @@
 #include "../common/spice_run.h"
 #include "jacobian_probe.h"
 #include "../app/cmkit_kit/test_kit.h"
+#include "models/logic_family.h"
 #include "models/kit_devices.h"
 #include "models/controlled_sources.h"
 #include "models/dac_devices.h"
@@ -827,14 +828,15 @@ INSTANTIATE_TEST_SUITE_P(Families, BuiltFamilies, ::testing::ValuesIn(BuiltCases
 
 TEST(JacobianCases, CoverEveryFamilyWithAHeaderClassOfItsOwn)
 {
-    // A family is built once its header is a class of its own; the display families stamp nothing
-    // themselves (their sense sources and resistors belong to other families).
+    // A family is built once its header is a class of its own; the display families and the
+    // logic family stamp nothing themselves (their sense sources and resistors, and the interface
+    // resistors of the digital side, belong to other families).
     testdoubles::MessageEnvironment messages;
     CThread run;
     std::set<int> built;
     for (CDeviceHeader* header : run.deviceFamilies) {
         const std::type_info& type = typeid(*header);
-        if (type != typeid(CDeviceHeader) && type != typeid(CDisplayPartHeader))
+        if (type != typeid(CDeviceHeader) && type != typeid(CDisplayPartHeader) && type != typeid(CLogicHeader))
             built.insert(header->familyIndex);
     }
     std::set<int> covered;

@@ -127,7 +127,8 @@ TEST(FamilyRegistry, EachBuiltFamilyInstallsItsOwnExpanders)
     // Built families into which no element expands yet, and why.
     const std::set<int> withoutExpander = {
         kFamilySwitch,          // the timed and controlled switches are loaded; their component is not built
-        kFamilyDac,             // U DAC lines are refused until the digital simulator gives their inputs
+        kFamilyDac,             // U DAC lines are built by the digital side, which gives their inputs
+        kFamilyLogic,           // U lines and N/O interfaces are built by the digital side after the main loop
         kFamilyBsim1,           // MOSFET elements: the MOSFET family's expander hands BSIM1 models over
         kFamilyBsim2,           // ... and BSIM2 models
         kFamilyBsim3,           // MOSFET elements: the MOSFET family's expander hands BSIM3 models over

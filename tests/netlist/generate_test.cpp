@@ -295,7 +295,8 @@ TEST_F(Generation, FloatingNodesAreReportedByTheCheckSwitch)
          nullptr},
         {"an O device alone", "V1 1 0 DC 1\nR1 1 0 1K\nO1 OUT 0 DOUTMOD DGTLNET=Q DIOMOD\n",
          "No connections on O Device analog node 'OUT'.", "Part:\tO1"},
-        {"an O device on a used node", "V1 1 0 DC 1\nR1 1 0 1K\nO1 1 0 DOUTMOD DGTLNET=Q DIOMOD\n", nullptr, nullptr},
+        {"an O device on a used node",
+         "V1 1 0 DC 1\nR1 1 0 1K\nO1 1 0 DOUTMOD DGTLNET=Q DIOMOD\n.MODEL DOUTMOD DOUTPUT\n", nullptr, nullptr},
     };
     const ComponentExpander savedO = SetComponentExpander(55, RecordingExpander);
     for (const Case& c : cases) {

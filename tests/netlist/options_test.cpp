@@ -60,6 +60,7 @@ const ExpectedRow kExpectedRows[] = {
     {"DIGMNTYMX", I, "2", "2", 0, 5},
     {"DIGMNTYSCALE", R, "0.4", "0.4", 1e-30, 1},
     {"DIGOVRDRV", R, "3", "3", 1, 1e30},
+    {"DIGPULSEREJECT", I, "1", "1", 0, 1},
     {"DIGTYMXSCALE", R, "1.6", "1.6", 1, 1e30},
     {"DIODE_MAX_IS", R, "1e-6", "1e-6", 1e-25, 1e50},
     {"GMIN", R, "1p", "1n", 1e-20, 1e30},
@@ -101,7 +102,7 @@ TEST(OptionTable, HoldsEveryOptionInOrderWithTypeDefaultsAndLimits)
 {
     const auto table = OptionTable();
     ASSERT_EQ(table.size(), std::size(kExpectedRows));
-    ASSERT_EQ(table.size(), 55u);
+    ASSERT_EQ(table.size(), 56u);
     for (size_t i = 0; i < table.size(); ++i) {
         const OptionRow& row = table[i];
         const ExpectedRow& expected = kExpectedRows[i];

@@ -1,0 +1,992 @@
+#include "digital/digital_side.h"
+
+#include "digital/digital_simulator.h"
+#include "digital/stimulus.h"
+#include "engine/analysis_cases.h"
+#include "models/dac_devices.h"
+#include "models/logic_family.h"
+#include "models/model_params.h"
+#include "models/passive_devices.h"
+#include "models/model_types.h"
+#include "netlist/element_lines.h"
+#include "netlist/node_classes.h"
+#include "netlist/run_object.h"
+#include "netlist/user_break.h"
+#include "support/allocation.h"
+#include "support/owned_string.h"
+#include "support/status_codes.h"
+#include "support/wait_dialog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace digital;
+
+// Attribute ids of U lines (netlist/digital_lines.cpp).
+constexpr int kAttrTimingModel = 6;
+constexpr int kAttrIoModelId = 7;
+constexpr int kAttrMntymxdly = 8;
+constexpr int kAttrFormat = 12;
+constexpr int kAttrCommand = 13;
+constexpr int kAttrTimestep = 14;
+
+constexpr int kMsgPrimitiveNotSimulated = 29991;   // "The digital primitive %s cannot be simulated yet."
+constexpr int kMsgNoConvergence = 14190;
+constexpr int kEscapeKey = 27;
+constexpr uint32_t kRunEnd = 1000000000u;
+
+// Model-type codes of the timing models (models/model_types.cpp).
+constexpr int kModelUGate = 22;
+constexpr int kModelUTGate = 23;
+constexpr int kModelUEff = 24;
+constexpr int kModelUGff = 25;
+constexpr int kModelUDly = 26;
+constexpr int kModelDOutput = 18;
+constexpr int kModelUDac = 21;
+constexpr double kDacSwitchingWithoutModel = 1e-8;
+constexpr int kModelDInput = 19;
+constexpr int kAttrInterfaceModel = 3;   // "MODEL" of N and O lines
+constexpr int kCompKindDtoA = 54;        // N: a digital state shown as two resistances
+constexpr int kCompKindAtoD = 55;        // O: an analog voltage read as a digital state
+constexpr int kMsgIllegalDtoAState = 15032;   // "Illegal digital state on DtoA input."
+constexpr int kMsgNoAtoDStart = 15033;
+constexpr int kMsgNoDtoAStart = 15034;
+constexpr int kMsgIllegalAtoDState = 15035;
+constexpr int kMaxStateRows = 20;
+
+// The character of a state-name slot of an interface model: a value given in a .MODEL statement
+// keeps the character in its first byte, a default holds its character code.
+char StateNameOf(double slot)
+{
+    const char c = CharParamValue(slot);
+    if (c > ' ' && c < 127)
+        return c;
+    if (slot >= 33.0 && slot < 127.0 && slot == std::trunc(slot))
+        return static_cast<char>(slot);
+    return '\0';
+}
+
+struct CKindRow {
+    const char* name;
+    DeviceKind kind;
+    bool tristate;
+    int modelType;   // 0: no timing model
+};
+
+constexpr CKindRow kKinds[] = {
+    {"BUF", DeviceKind::kBuf, false, kModelUGate},     {"INV", DeviceKind::kInv, false, kModelUGate},
+    {"AND", DeviceKind::kAnd, false, kModelUGate},     {"NAND", DeviceKind::kNand, false, kModelUGate},
+    {"OR", DeviceKind::kOr, false, kModelUGate},       {"NOR", DeviceKind::kNor, false, kModelUGate},
+    {"XOR", DeviceKind::kXor, false, kModelUGate},     {"NXOR", DeviceKind::kNxor, false, kModelUGate},
+    {"AO", DeviceKind::kAo, false, kModelUGate},       {"OA", DeviceKind::kOa, false, kModelUGate},
+    {"AOI", DeviceKind::kAoi, false, kModelUGate},     {"OAI", DeviceKind::kOai, false, kModelUGate},
+    {"BUF3", DeviceKind::kBuf, true, kModelUTGate},    {"INV3", DeviceKind::kInv, true, kModelUTGate},
+    {"AND3", DeviceKind::kAnd, true, kModelUTGate},    {"NAND3", DeviceKind::kNand, true, kModelUTGate},
+    {"OR3", DeviceKind::kOr, true, kModelUTGate},      {"NOR3", DeviceKind::kNor, true, kModelUTGate},
+    {"XOR3", DeviceKind::kXor, true, kModelUTGate},    {"NXOR3", DeviceKind::kNxor, true, kModelUTGate},
+    {"DFF", DeviceKind::kDff, false, kModelUEff},      {"JKFF", DeviceKind::kJkff, false, kModelUEff},
+    {"SRFF", DeviceKind::kSrff, false, kModelUGff},    {"DLTCH", DeviceKind::kDltch, false, kModelUGff},
+    {"PULLUP", DeviceKind::kPullUp, false, 0},         {"PULLDN", DeviceKind::kPullDown, false, 0},
+    {"DLYLINE", DeviceKind::kDelayLine, false, kModelUDly},
+    {"STIM", DeviceKind::kSource, false, 0},
+};
+
+const CKindRow* FindKind(const std::string& type)
+{
+    for (const CKindRow& row : kKinds)
+        if (type == row.name)
+            return &row;
+    return nullptr;
+}
+
+bool TakesPart(const CCirRecord& element)
+{
+    constexpr int kHiddenObject = 0x200;
+    return element.kind == kObjComponent && !(element.flags & kHiddenObject) && !element.disabled;
+}
+
+// A number with an optional scale suffix, as the netlist writes TIMESTEP and MNTYMXDLY.
+bool ReadNumber(const std::string& text, double& value)
+{
+    CStimProgram program;
+    std::string argument;
+    // A one-entry program reads the number through the stimulus time reader.
+    if (CompileStimulus(text + " 0", "1", 0.0, 1, program, argument) != 0 || program.entries.size() != 1)
+        return false;
+    value = program.entries[0].time;
+    return true;
+}
+
+uint32_t ToUnits(double seconds, double unit)
+{
+    if (!(seconds > 0.0) || !(unit > 0.0))
+        return 0;
+    const double units = std::trunc(seconds / unit + 0.5);
+    return units > 4.0e9 ? UINT32_MAX : static_cast<uint32_t>(units);
+}
+
+// The states a DAC reads: "1" counts 1, "X" half (2), every other state 0.
+class CSimulatorDacInputs : public CDacInputs {
+public:
+    explicit CSimulatorDacInputs(const CDigitalSimulator& sim) : sim_(sim) {}
+    int BitState(const CThread&, int32_t node) const override
+    {
+        if (node < 1 || node > sim_.NodeCount())
+            return 0;
+        const char letter = StateLetter(sim_.NodeState(node));
+        return letter == '1' ? 1 : letter == 'X' ? 2 : 0;
+    }
+
+private:
+    const CDigitalSimulator& sim_;
+};
+
+class CRunDigitalSide : public CDigitalSide {
+public:
+    int SetUp(CThread& run) override;
+    bool Active() const override { return active_; }
+    int PrepareRun(CThread& run) override;
+    int PrepareTransient(CThread& run) override;
+    int RunEvents(CThread& run) override;
+    int AcceptPoint(CThread& run) override;
+    void RejectPoint(CThread& run) override;
+    void PrepareLoad(CThread& run) override;
+
+private:
+    struct CStimulus {
+        int32_t device = -1;
+        CCirRecord* element = nullptr;
+        CStimProgram program;
+    };
+
+    int AddPrimitive(CThread& run, CCirRecord& element, const CDigitalDef& definition, const CKindRow& row);
+    int NodeOf(CThread& run, CCirRecord& element, size_t pin, int32_t& node);
+    int ReadDelays(CThread& run, CCirRecord& element, const CKindRow& row, CDeviceSpec& spec);
+    int ReadStrengths(CThread& run, CCirRecord& element, CDeviceSpec& spec);
+    int Start(CThread& run, bool transient);
+    int Failure(CThread& run, int status);
+
+    // A D/A interface: its digital node shown as two resistances, "rlow" from the output to the
+    // low-level node and "rhigh" from the high-level node to the output, which ramp linearly from
+    // their old to their new values over the switching time of the new state.
+    struct CDtoARow {
+        char name;
+        double tsw, rlo, rhi;
+    };
+    struct CDtoA {
+        CCirRecord* element = nullptr;
+        int32_t digitalNode = 0;
+        std::vector<CDtoARow> rows;
+        CResistorDevice* rlow = nullptr;
+        CResistorDevice* rhigh = nullptr;
+        // The ramp in progress.
+        double changeTime = 0.0, switching = 1e-11;
+        double oldLow = 0.0, newLow = 0.0, oldHigh = 0.0, newHigh = 0.0;
+        int row = -1;
+        int startRow = -1;   // 'X', else '0'
+    };
+    // An A/D interface: V(input) - V(reference) read through the rows of voltage ranges.
+    struct CAtoDRow {
+        char name;
+        double vlo, vhi;
+    };
+    struct CAtoD {
+        CCirRecord* element = nullptr;
+        int32_t input = 0, reference = 0;
+        int32_t device = -1;          // the source device that drives the digital node
+        std::vector<CAtoDRow> rows;
+        char outside = '\0';         // SXNAME: the state outside every range
+        int row = -1;
+        int startRow = -1;
+    };
+    int AddDtoA(CThread& run, CCirRecord& element);
+    int AddAtoD(CThread& run, CCirRecord& element);
+    int AnalogNodeOf(CThread& run, CCirRecord& element, size_t pin, int32_t& node);
+    int FindDtoARow(const CDtoA& dtoa) const;
+    static int FindRowNamed(const CDtoA& dtoa, char name)
+    {
+        for (size_t r = 0; r < dtoa.rows.size(); ++r)
+            if (dtoa.rows[r].name == name)
+                return static_cast<int>(r);
+        return -1;
+    }
+    // How much of the old resistances is left at time: 1 at the change, 0 after the switching time.
+    static double RampShare(const CDtoA& dtoa, double time)
+    {
+        const double a = 1.0 - (time - dtoa.changeTime) / dtoa.switching;
+        return a > 0.0 ? std::min(a, 1.0) : 0.0;
+    }
+    void TakeDtoARow(CDtoA& dtoa, int row, double time, bool ramp);
+    int UpdateDtoA(double time, bool ramp);
+    int SampleAtoD(CThread& run, bool atStart);
+    double Voltage(const CThread& run, int32_t node) const
+    {
+        return node > 0 && run.realSolution && node < run.solutionCount ? run.realSolution[node] : 0.0;
+    }
+
+    std::vector<CDtoA> dtoa_;
+    std::vector<CDtoA> dtoaSaved_;    // as at the last accepted point
+    std::vector<CAtoD> atod_;
+    double interfaceStepFactor_ = 0.05;
+
+    int AddDac(CThread& run, CCirRecord& element);
+
+    CDigitalSimulator sim_;
+    CSimulatorDacInputs dacInputs_{sim_};
+    std::vector<CStimulus> stimuli_;
+    struct CFixedNode {
+        int32_t device;
+        StateWord value;
+    };
+    std::vector<CFixedNode> fixed_;
+    // Per device: the model values in seconds (converted to units at every run start).
+    struct CTiming {
+        std::vector<double> seconds;   // by parameter index, triples completed
+        int selector = 2;
+        int modelType = 0;
+    };
+    std::vector<CTiming> timing_;
+    bool active_ = false;
+    uint64_t eventsSeen_ = 0;
+    CThread* run_ = nullptr;
+};
+
+int CRunDigitalSide::NodeOf(CThread& run, CCirRecord& element, size_t pin, int32_t& node)
+{
+    const int entry = run.PinNodeEntry(&element, static_cast<int>(pin));
+    node = entry >= 0 && static_cast<size_t>(entry) < run.nodes.entries.size()
+               ? run.nodes.entries[static_cast<size_t>(entry)].number
+               : -1;
+    const bool digital = entry >= 0 && static_cast<size_t>(entry) < run.nodes.entries.size() &&
+                         run.nodes.entries[static_cast<size_t>(entry)].nodeClass == kNodeDigital;
+    if (!digital || node < 1 || node > sim_.NodeCount()) {
+        const std::string text = "pin " + std::to_string(pin + 1);
+        return ReportElementError(&run, &element, kDigitalIndexRange, text.c_str());
+    }
+    return kStatusOk;
+}
+
+// The minimum, typical and maximum of each triple of the model: missing values completed from the
+// given ones with DIGMNTYSCALE and DIGTYMXSCALE, negative values taken as 0.
+std::vector<double> CompleteTriples(const CModel& model, const CRunOptions& options)
+{
+    std::vector<double> values(model.values.size(), 0.0);
+    const auto given = [&](size_t i) { return i < model.given.size() && model.given[i] != 0; };
+    const double mnty = options.digmntyscale > 0.0 ? options.digmntyscale : 0.4;
+    const double tymx = options.digtymxscale > 0.0 ? options.digtymxscale : 1.6;
+    for (size_t i = 0; i + 2 < model.values.size() + 2 && i < model.values.size(); i += 3) {
+        double mn = model.values[i];
+        double ty = i + 1 < model.values.size() ? model.values[i + 1] : 0.0;
+        double mx = i + 2 < model.values.size() ? model.values[i + 2] : 0.0;
+        const bool gm = given(i), gt = given(i + 1), gx = given(i + 2);
+        if (gt) {
+            if (!gm)
+                mn = mnty * ty;
+            if (!gx)
+                mx = tymx * ty;
+        } else if (gm && gx) {
+            ty = 0.5 * (mn + mx);
+        } else if (gm) {
+            ty = mn / mnty;
+            mx = tymx * ty;
+        } else if (gx) {
+            ty = mx / tymx;
+            mn = mnty * ty;
+        } else {
+            mn = ty = mx = 0.0;
+        }
+        values[i] = std::max(mn, 0.0);
+        if (i + 1 < values.size())
+            values[i + 1] = std::max(ty, 0.0);
+        if (i + 2 < values.size())
+            values[i + 2] = std::max(mx, 0.0);
+    }
+    return values;
+}
+
+int CRunDigitalSide::ReadDelays(CThread& run, CCirRecord& element, const CKindRow& row, CDeviceSpec&)
+{
+    CTiming& timing = timing_.back();
+    timing.modelType = row.modelType;
+    if (!row.modelType)
+        return kStatusOk;
+    int status = kStatusOk;
+    const int index = run.FindComponentModel(&element, CirAttr(kAttrTimingModel), row.modelType, &status);
+    if (status)
+        return status;
+    if (index < 0)
+        return kStatusOk;   // no model named: no delays
+    CModel* model = run.ResolveModelDefault(&element, row.modelType, index, &status);
+    if (!model)
+        return status ? status : kStatusAlreadyReported;
+    timing.seconds = CompleteTriples(*model, run.options);
+    int selector = 0;
+    const std::string given = element.GetAttrValue(CirAttr(kAttrMntymxdly));
+    if (double value = 0.0; !given.empty() && ReadNumber(given, value))
+        selector = static_cast<int>(value);
+    if (selector <= 0) {
+        if (run.options.digmntymx <= 0)
+            run.options.digmntymx = 1;
+        selector = run.options.digmntymx;
+    }
+    timing.selector = selector;
+    return kStatusOk;
+}
+
+int CRunDigitalSide::ReadStrengths(CThread& run, CCirRecord& element, CDeviceSpec& spec)
+{
+    int status = kStatusOk;
+    const int index = run.FindComponentModel(&element, CirAttr(kAttrIoModelId), kModelUio, &status);
+    if (status)
+        return status;
+    double drvh = 50.0, drvl = 50.0;
+    if (index >= 0) {
+        CModel* model = run.ResolveModelDefault(&element, kModelUio, index, &status);
+        if (!model)
+            return status ? status : kStatusAlreadyReported;
+        if (model->values.size() > 3) {
+            drvh = model->values[2];
+            drvl = model->values[3];
+        }
+    }
+    spec.highStrength = DriveStrength(drvh, run.options.digdrvf, run.options.digdrvz);
+    spec.lowStrength = DriveStrength(drvl, run.options.digdrvf, run.options.digdrvz);
+    return kStatusOk;
+}
+
+int CRunDigitalSide::AddPrimitive(CThread& run, CCirRecord& element, const CDigitalDef& definition,
+                                  const CKindRow& row)
+{
+    CDeviceSpec spec;
+    spec.kind = row.kind;
+    spec.tristate = row.tristate;
+    char* scoped = run.GetScopedPartName(&element);
+    spec.name = scoped ? scoped : "";
+    if (scoped && scoped != EmptyString)
+        str_free(&scoped);
+    const size_t pins = element.pins.size();
+    std::vector<int32_t> nodes(pins, 0);
+    for (size_t p = 0; p < pins; ++p)
+        if (const int status = NodeOf(run, element, p, nodes[p]))
+            return status;
+    switch (row.kind) {
+    case DeviceKind::kDff:
+    case DeviceKind::kJkff:
+    case DeviceKind::kSrff:
+    case DeviceKind::kDltch:
+        if (pins < 6)
+            return ReportElementError(&run, &element, kDigitalIndexRange, "pins");
+        spec.inputs.assign(nodes.begin(), nodes.end() - 2);
+        spec.outputs.assign(nodes.end() - 2, nodes.end());
+        break;
+    case DeviceKind::kPullUp:
+    case DeviceKind::kPullDown:
+    case DeviceKind::kSource:
+        spec.outputs = nodes;
+        break;
+    default:
+        if (pins < 1)
+            return ReportElementError(&run, &element, kDigitalIndexRange, "pins");
+        spec.inputs.assign(nodes.begin(), nodes.end() - 1);
+        spec.outputs.assign(nodes.end() - 1, nodes.end());
+        if (row.kind == DeviceKind::kAo || row.kind == DeviceKind::kOa || row.kind == DeviceKind::kAoi ||
+            row.kind == DeviceKind::kOai)
+            spec.groupSize = definition.params.empty() ? 1 : definition.params[0];
+        break;
+    }
+    timing_.emplace_back();
+    if (const int status = ReadDelays(run, element, row, spec))
+        return status;
+    if (const int status = ReadStrengths(run, element, spec))
+        return status;
+    CStimulus stimulus;
+    if (row.kind == DeviceKind::kSource) {
+        double timestep = 0.0;
+        const std::string step = element.GetAttrValue(CirAttr(kAttrTimestep));
+        if (!step.empty() && !ReadNumber(step, timestep))
+            return ReportElementError(&run, &element, kMsgStimInvalidValue, step.c_str());
+        std::string argument;
+        const int failed = CompileStimulus(element.GetAttrValue(CirAttr(kAttrCommand)),
+                                           element.GetAttrValue(CirAttr(kAttrFormat)), timestep,
+                                           static_cast<int>(spec.outputs.size()), stimulus.program, argument);
+        if (failed)
+            return ReportElementError(&run, &element, failed, argument.c_str());
+        stimulus.element = &element;
+    }
+    const int32_t device = sim_.AddDevice(std::move(spec));
+    if (device < 0)
+        return ReportElementError(&run, &element, kDigitalIndexRange, "node");
+    if (row.kind == DeviceKind::kSource) {
+        stimulus.device = device;
+        stimuli_.push_back(std::move(stimulus));
+    }
+    return kStatusOk;
+}
+
+int CRunDigitalSide::AnalogNodeOf(CThread& run, CCirRecord& element, size_t pin, int32_t& node)
+{
+    const int entry = run.PinNodeEntry(&element, static_cast<int>(pin));
+    if (entry < 0 || static_cast<size_t>(entry) >= run.nodes.entries.size() ||
+        run.nodes.entries[static_cast<size_t>(entry)].nodeClass == kNodeDigital) {
+        const std::string text = "pin " + std::to_string(pin + 1);
+        return ReportElementError(&run, &element, kDigitalIndexRange, text.c_str());
+    }
+    node = std::max(run.nodes.entries[static_cast<size_t>(entry)].number, 0);
+    return kStatusOk;
+}
+
+int CRunDigitalSide::AddDtoA(CThread& run, CCirRecord& element)
+{
+    // Pins: the output, the low-level node, the high-level node, the digital node.
+    if (element.pins.size() < 4)
+        return ReportElementError(&run, &element, kDigitalIndexRange, "pins");
+    CDtoA dtoa;
+    dtoa.element = &element;
+    int32_t output = 0, low = 0, high = 0;
+    if (const int status = AnalogNodeOf(run, element, 0, output))
+        return status;
+    if (const int status = AnalogNodeOf(run, element, 1, low))
+        return status;
+    if (const int status = AnalogNodeOf(run, element, 2, high))
+        return status;
+    if (const int status = NodeOf(run, element, 3, dtoa.digitalNode))
+        return status;
+    int status = kStatusOk;
+    const int index = run.FindComponentModel(&element, CirAttr(kAttrInterfaceModel), kModelDInput, &status);
+    if (status)
+        return status;
+    CModel* model = index >= 0 ? run.ResolveModelDefault(&element, kModelDInput, index, &status) : nullptr;
+    if (!model)
+        return status ? status : ReportElementError(&run, &element, kMsgNoDtoAStart, "");
+    // CLO, CHI, then rows of name, switching time, resistance to low, resistance to high.
+    for (int k = 0; k < kMaxStateRows; ++k) {
+        const size_t at = 2 + 4 * static_cast<size_t>(k);
+        if (at + 3 >= model->values.size())
+            break;
+        const char name = StateNameOf(model->values[at]);
+        if (!name)
+            break;
+        dtoa.rows.push_back({name, model->values[at + 1], model->values[at + 2], model->values[at + 3]});
+    }
+    const int start = FindRowNamed(dtoa, 'X') >= 0 ? FindRowNamed(dtoa, 'X') : FindRowNamed(dtoa, '0');
+    if (start < 0)
+        return ReportElementError(&run, &element, kMsgNoDtoAStart, "");
+    dtoa.row = dtoa.startRow = start;
+    const CDtoARow& row = dtoa.rows[static_cast<size_t>(start)];
+    char* scoped = run.GetScopedPartName(&element);
+    const std::string name = scoped ? scoped : "";
+    if (scoped && scoped != EmptyString)
+        str_free(&scoped);
+    dtoa.rlow = run.deviceFamilies.resistor.NewDevice(output, low, std::max(row.rlo, 1e-6), name + ".rlow");
+    dtoa.rhigh = run.deviceFamilies.resistor.NewDevice(high, output, std::max(row.rhi, 1e-6), name + ".rhigh");
+    if (!dtoa.rlow || !dtoa.rhigh)
+        return kStatusOutOfMemory;
+    dtoa.rlow->noise = dtoa.rhigh->noise = false;
+    dtoa_.push_back(std::move(dtoa));
+    return kStatusOk;
+}
+
+int CRunDigitalSide::AddAtoD(CThread& run, CCirRecord& element)
+{
+    // Pins: the input, the reference, the digital node.
+    if (element.pins.size() < 3)
+        return ReportElementError(&run, &element, kDigitalIndexRange, "pins");
+    CAtoD atod;
+    atod.element = &element;
+    int32_t digitalNode = 0;
+    if (const int status = AnalogNodeOf(run, element, 0, atod.input))
+        return status;
+    if (const int status = AnalogNodeOf(run, element, 1, atod.reference))
+        return status;
+    if (const int status = NodeOf(run, element, 2, digitalNode))
+        return status;
+    int status = kStatusOk;
+    const int index = run.FindComponentModel(&element, CirAttr(kAttrInterfaceModel), kModelDOutput, &status);
+    if (status)
+        return status;
+    CModel* model = index >= 0 ? run.ResolveModelDefault(&element, kModelDOutput, index, &status) : nullptr;
+    if (!model)
+        return status ? status : ReportElementError(&run, &element, kMsgNoAtoDStart, "");
+    // RLOAD, CLOAD, TIMESCALE, then rows of name, low and high voltage, then SXNAME.
+    for (int k = 0; k < kMaxStateRows; ++k) {
+        const size_t at = 3 + 3 * static_cast<size_t>(k);
+        if (at + 2 >= model->values.size())
+            break;
+        const char name = StateNameOf(model->values[at]);
+        if (!name)
+            break;
+        atod.rows.push_back({name, model->values[at + 1], model->values[at + 2]});
+    }
+    if (model->values.size() > 63)
+        atod.outside = StateNameOf(model->values[63]);
+    for (const CAtoDRow& row : atod.rows)
+        if (LevelOfChar(row.name) == kIllegalStateChar)
+            return ReportElementError(&run, &element, kMsgIllegalAtoDState, "");
+    int start = -1;
+    for (size_t r = 0; r < atod.rows.size() && start < 0; ++r)
+        if (atod.rows[r].name == 'X')
+            start = static_cast<int>(r);
+    for (size_t r = 0; r < atod.rows.size() && start < 0; ++r)
+        if (atod.rows[r].name == '0')
+            start = static_cast<int>(r);
+    if (start < 0)
+        return ReportElementError(&run, &element, kMsgNoAtoDStart, "");
+    atod.row = atod.startRow = start;
+    // The load of the input: RLOAD, or 1/GMIN when it is 0.
+    double rload = model->values.empty() ? 0.0 : model->values[0];
+    if (rload == 0.0 && run.options.gmin != 0.0)
+        rload = 1.0 / run.options.gmin;
+    if (rload > 0.0 && atod.input != atod.reference) {
+        CResistorDevice* load = run.deviceFamilies.resistor.NewDevice(atod.input, atod.reference, rload, "");
+        if (!load)
+            return kStatusOutOfMemory;
+        load->noise = false;
+    }
+    CDeviceSpec source;
+    source.kind = DeviceKind::kSource;
+    source.outputs = {digitalNode};
+    source.name = "A/D";
+    atod.device = sim_.AddDevice(std::move(source));
+    if (atod.device < 0)
+        return ReportElementError(&run, &element, kDigitalIndexRange, "node");
+    timing_.emplace_back();
+    atod_.push_back(std::move(atod));
+    return kStatusOk;
+}
+
+int CRunDigitalSide::FindDtoARow(const CDtoA& dtoa) const
+{
+    const char letter = StateLetter(sim_.NodeState(dtoa.digitalNode));
+    return FindRowNamed(dtoa, letter);
+}
+
+void CRunDigitalSide::TakeDtoARow(CDtoA& dtoa, int row, double time, bool ramp)
+{
+    const CDtoARow& r = dtoa.rows[static_cast<size_t>(row)];
+    if (ramp) {
+        // The ramp starts from where the resistances stand now.
+        const double a = RampShare(dtoa, time);
+        dtoa.oldLow = (dtoa.oldLow - dtoa.newLow) * a + dtoa.newLow;
+        dtoa.oldHigh = (dtoa.oldHigh - dtoa.newHigh) * a + dtoa.newHigh;
+    } else {
+        dtoa.oldLow = r.rlo;
+        dtoa.oldHigh = r.rhi;
+    }
+    dtoa.newLow = r.rlo;
+    dtoa.newHigh = r.rhi;
+    dtoa.changeTime = time;
+    dtoa.switching = r.tsw > 0.0 ? r.tsw : 1e-11;
+    dtoa.row = row;
+}
+
+// Every D/A interface whose node now reads another row takes it (at time, ramping in a transient).
+// 0, or 15055 after the message of a state the model has no row for.
+int CRunDigitalSide::UpdateDtoA(double time, bool ramp)
+{
+    for (CDtoA& dtoa : dtoa_) {
+        const int row = FindDtoARow(dtoa);
+        if (row < 0) {
+            const std::string letter(1, StateLetter(sim_.NodeState(dtoa.digitalNode)));
+            return ReportElementError(run_, dtoa.element, kMsgIllegalDtoAState, letter.c_str());
+        }
+        if (row == dtoa.row)
+            continue;
+        TakeDtoARow(dtoa, row, time, ramp);
+        if (ramp && run_) {
+            if (const int status = run_->AddBreakpointAtTime(time + dtoa.switching, 0, 0, kBreakpointAnalog))
+                return status;
+        }
+    }
+    return kStatusOk;
+}
+
+// Reads every A/D interface's input; a state that changed drives its digital node (at once at the
+// operating point, as an event at the present time in a transient).
+int CRunDigitalSide::SampleAtoD(CThread& run, bool atStart)
+{
+    bool changed = false;
+    for (CAtoD& atod : atod_) {
+        const double v = std::clamp(Voltage(run, atod.input) - Voltage(run, atod.reference), -100.0, 100.0);
+        const int count = static_cast<int>(atod.rows.size());
+        int found = -1;
+        for (int k = 0; k < count && found < 0; ++k) {
+            const int r = (atod.row + k) % count;
+            if (atod.rows[static_cast<size_t>(r)].vlo <= v && v < atod.rows[static_cast<size_t>(r)].vhi)
+                found = r;
+        }
+        if (found < 0 && atod.outside)
+            for (int r = 0; r < count && found < 0; ++r)
+                if (atod.rows[static_cast<size_t>(r)].name == atod.outside)
+                    found = r;
+        if (found < 0) {
+            double best = 0.0;
+            for (int r = 0; r < count; ++r) {
+                const double mid = 0.5 * (atod.rows[static_cast<size_t>(r)].vlo + atod.rows[static_cast<size_t>(r)].vhi);
+                if (found < 0 || std::abs(mid - v) < best) {
+                    best = std::abs(mid - v);
+                    found = r;
+                }
+            }
+        }
+        if (found < 0 || (found == atod.row && !atStart))
+            continue;
+        atod.row = found;
+        const int level = LevelOfChar(atod.rows[static_cast<size_t>(found)].name);
+        const StateWord word = MakeWord(level == kLevelUnknownRead ? int{kLevelX} : level, kStrongest);
+        if (run.engine.setUp.analysisMode != kAnalysisModeTransient) {
+            sim_.SetSourceOutput(atod.device, 0, word);
+        } else if (!sim_.QueueSourceChange(atod.device, 0, run.tranLoop.pointUnits, word)) {
+            return Failure(run, kDigitalIndexRange);
+        }
+        changed = true;
+    }
+    if (changed && run.engine.setUp.analysisMode == kAnalysisModeTransient)
+        if (const int status = sim_.ProcessUntil(run.tranLoop.pointUnits))
+            return Failure(run, status);
+    return kStatusOk;
+}
+
+void CRunDigitalSide::PrepareLoad(CThread& run)
+{
+    const bool transient = run.engine.setUp.analysisMode == kAnalysisModeTransient;
+    for (CDtoA& dtoa : dtoa_) {
+        const double a = transient ? RampShare(dtoa, run.time) : 0.0;
+        const double low = std::max((dtoa.oldLow - dtoa.newLow) * a + dtoa.newLow, 1e-6);
+        const double high = std::max((dtoa.oldHigh - dtoa.newHigh) * a + dtoa.newHigh, 1e-6);
+        dtoa.rlow->nominal = dtoa.rlow->value = low;
+        dtoa.rhigh->nominal = dtoa.rhigh->value = high;
+    }
+}
+
+int CRunDigitalSide::AddDac(CThread& run, CCirRecord& element)
+{
+    // Pins: the output, the reference, the ground, then the inputs, most significant first.
+    if (element.pins.size() < 4)
+        return ReportElementError(&run, &element, kDigitalIndexRange, "pins");
+    int32_t out = 0, ref = 0, gnd = 0;
+    if (const int status = AnalogNodeOf(run, element, 0, out))
+        return status;
+    if (const int status = AnalogNodeOf(run, element, 1, ref))
+        return status;
+    if (const int status = AnalogNodeOf(run, element, 2, gnd))
+        return status;
+    std::vector<int32_t> bits(element.pins.size() - 3, 0);
+    for (size_t k = 0; k < bits.size(); ++k)
+        if (const int status = NodeOf(run, element, k + 3, bits[k]))
+            return status;
+    // The switching time: TSW of the UDAC model in the column of the delay selector.
+    double switching = kDacSwitchingWithoutModel;
+    int status = kStatusOk;
+    const int index = run.FindComponentModel(&element, CirAttr(kAttrTimingModel), kModelUDac, &status);
+    if (status)
+        return status;
+    if (index >= 0) {
+        CModel* model = run.ResolveModelDefault(&element, kModelUDac, index, &status);
+        if (!model)
+            return status ? status : kStatusAlreadyReported;
+        const std::vector<double> values = CompleteTriples(*model, run.options);
+        int selector = run.options.digmntymx > 0 ? run.options.digmntymx : 1;
+        if (double given = 0.0; ReadNumber(element.GetAttrValue(CirAttr(kAttrMntymxdly)), given) && given > 0.0)
+            selector = static_cast<int>(given);
+        const size_t column = selector == 1 ? 0 : selector == 2 ? 1 : 2;
+        if (column < values.size())
+            switching = values[column];
+    }
+    CDacHeader* header = nullptr;
+    for (CDeviceHeader* family : run.deviceFamilies)
+        if (family->familyIndex == kFamilyDac)
+            header = dynamic_cast<CDacHeader*>(family);
+    if (!header)
+        return RefuseDacWithoutDigitalStates(run, element);
+    header->inputs = &dacInputs_;
+    CDacDevice* dac = NewDacDevice(run, out, ref, gnd, std::move(bits), switching);
+    if (!dac)
+        return kStatusOutOfMemory;
+    return kStatusOk;
+}
+
+int CRunDigitalSide::SetUp(CThread& run)
+{
+    run_ = &run;
+    active_ = false;
+    stimuli_.clear();
+    fixed_.clear();
+    timing_.clear();
+    dtoa_.clear();
+    dtoaSaved_.clear();
+    atod_.clear();
+    // The interfaces' step factor: 1 / max(20, 6 |log10 RELTOL| + 2).
+    const double logTol = run.options.reltol > 0.0 ? std::log10(run.options.reltol) : -50.0;
+    interfaceStepFactor_ = 1.0 / std::max(20.0, 6.0 * std::abs(logTol) + 2.0);
+    const int32_t nodeCount = std::max<int32_t>(run.digitalNodeTotal, 0);
+    sim_.Reset(nodeCount);
+    run.digitalStates = nullptr;
+    int result = kStatusOk;
+    bool any = false;
+    for (CLinkNode* link = run.objectList.head; link; link = link->next) {
+        CCirRecord* element = ObjectOfNode(link);
+        if (!element || !TakesPart(*element))
+            continue;
+        if (element->compKind == kCompKindDtoA || element->compKind == kCompKindAtoD) {
+            any = true;
+            const int status = element->compKind == kCompKindDtoA ? AddDtoA(run, *element) : AddAtoD(run, *element);
+
+            if (status == kStatusOutOfMemory || status == kStatusStoppedByUser)
+                return status;
+            if (status && result == kStatusOk)
+                result = status;
+            continue;
+        }
+        if (element->compKind != 0)
+            continue;
+        const CDigitalDef* definition = run.DigitalDefOf(element);
+        if (!definition)
+            continue;
+        any = true;
+        if (definition->type == "DAC") {
+            const int status = AddDac(run, *element);
+            if (status == kStatusOutOfMemory || status == kStatusStoppedByUser)
+                return status;
+            if (status && result == kStatusOk)
+                result = status;
+            continue;
+        }
+        const CKindRow* row = FindKind(definition->type);
+        const int status = row ? AddPrimitive(run, *element, *definition, *row)
+                               : ReportElementError(&run, element, kMsgPrimitiveNotSimulated, definition->type.c_str());
+        if (status == kStatusOutOfMemory || status == kStatusStoppedByUser)
+            return status;
+        if (status && result == kStatusOk)
+            result = status;
+    }
+    // The fixed nodes "$D_HI", "$D_LO" and "$D_X" hold their states from the start of every run.
+    const int32_t fixedNodes[3] = {run.digitalHiNode, run.digitalLoNode, run.digitalXNode};
+    const StateWord fixedValues[3] = {kStrong1, kStrong0, kStrongX};
+    for (int k = 0; k < 3; ++k)
+        if (fixedNodes[k] >= 1 && fixedNodes[k] <= nodeCount) {
+            CDeviceSpec source;
+            source.kind = DeviceKind::kSource;
+            source.outputs = {fixedNodes[k]};
+            source.name = k == 0 ? "$D_HI" : k == 1 ? "$D_LO" : "$D_X";
+            fixed_.push_back({sim_.AddDevice(std::move(source)), fixedValues[k]});
+            timing_.emplace_back();
+        }
+    if (result != kStatusOk)
+        return result;
+    sim_.Finish();
+    active_ = any || nodeCount > 0;
+    if (active_)
+        run.digitalStates = reinterpret_cast<int16_t*>(const_cast<StateWord*>(sim_.States().data()));
+    return kStatusOk;
+}
+
+int CRunDigitalSide::Failure(CThread& run, int status)
+{
+    if (status == kDigitalNoConvergence) {
+        const double unit = run.breakpointTimeUnit > 0.0 ? run.breakpointTimeUnit : 0.0;
+        std::string text;
+        WaitDialog(&run, 0, "KE", &text, kMsgNoConvergence, static_cast<double>(sim_.FailureTime()) * unit);
+        ShowRunFailureText(run, text);
+        return kStatusAlreadyReported;
+    }
+    if (status == kDigitalStopped)
+        return kStatusStoppedByUser;
+    if (status == kDigitalIndexRange) {
+        WaitDialog(&run, 0, "E", kDigitalIndexRange, "event");
+        return kStatusAlreadyReported;
+    }
+    return status;
+}
+
+int CRunDigitalSide::Start(CThread& run, bool transient)
+{
+    CDigitalOptions options;
+    options.itl1 = std::max(run.options.itl1, 1);
+    options.overdrive = run.options.digovrdrv;
+    options.pulseRejection = run.options.digpulsereject != 0;
+    options.initialFlipFlopState = run.options.diginitstate;
+    sim_.SetOptions(options);
+    // The time unit of the run: Tmax · 1e-9 s, and 1e-9 s for runs without a positive end time
+    // (operating points, AC and DC sweeps), so every conversion has a positive unit.
+    const double unit = run.breakpointTimeUnit > 0.0 ? run.breakpointTimeUnit : 1e-9;
+    const double tmax = transient && run.tmax > 0.0 ? run.tmax : 0.0;
+    // Delays in units for the run.
+    for (int32_t d = 0; d < sim_.DeviceCount(); ++d) {
+        const CTiming& timing = timing_[static_cast<size_t>(d)];
+        if (timing.seconds.empty())
+            continue;
+        const int column = timing.selector == 1 ? 0 : timing.selector == 2 ? 1 : 2;
+        const auto at = [&](size_t first) {
+            return first + static_cast<size_t>(column) < timing.seconds.size()
+                       ? ToUnits(timing.seconds[first + static_cast<size_t>(column)], unit)
+                       : 0u;
+        };
+        CDeviceDelays delays;
+        delays.first = timing.seconds.empty() ? 0 : ToUnits(timing.seconds[0], unit);
+        switch (timing.modelType) {
+        case kModelUGate:
+        case kModelUTGate:
+            delays.rise = at(0);
+            delays.fall = at(3);
+            if (timing.modelType == kModelUTGate) {
+                delays.toZFromLow = at(6);
+                delays.toZFromHigh = at(9);
+                delays.fromZToLow = at(12);
+                delays.fromZToHigh = at(15);
+            }
+            break;
+        case kModelUDly:
+            delays.rise = delays.fall = at(0);
+            break;
+        case kModelUEff:
+            delays.presetRise = at(0);
+            delays.presetFall = at(3);
+            delays.clockRise = delays.dataRise = at(9);
+            delays.clockFall = delays.dataFall = at(12);
+            break;
+        case kModelUGff:
+            delays.presetRise = at(0);
+            delays.presetFall = at(3);
+            delays.clockRise = at(9);
+            delays.clockFall = at(12);
+            delays.dataRise = at(15);
+            delays.dataFall = at(18);
+            break;
+        default:
+            break;
+        }
+        const_cast<CDeviceSpec&>(sim_.Device(d)).delays = delays;
+    }
+    sim_.SetJournaling(false);
+    sim_.SetEventTimeSink(nullptr, nullptr);
+    sim_.StartRun();
+    for (const CFixedNode& fixed : fixed_)
+        sim_.SetSourceOutput(fixed.device, 0, fixed.value);
+    // The interfaces' resistors go with the run's devices; a run that starts after they were
+    // released has no interfaces to drive.
+    std::erase_if(dtoa_, [&run](const CDtoA& dtoa) {
+        return !run.deviceFamilies.resistor.ContainsDevice(dtoa.rlow) ||
+               !run.deviceFamilies.resistor.ContainsDevice(dtoa.rhigh);
+    });
+    for (CDtoA& dtoa : dtoa_)
+        TakeDtoARow(dtoa, dtoa.startRow, 0.0, false);
+    dtoaSaved_ = dtoa_;
+    for (CAtoD& atod : atod_)
+        atod.row = atod.startRow;
+    if (transient)
+        sim_.SetEventTimeSink(
+            [](void* context, uint32_t time) {
+                auto* owner = static_cast<CThread*>(context);
+                return owner->AddBreakpoint(time, 0, 0, kBreakpointDigital, -1, 0, 0);
+            },
+            &run);
+    sim_.SetBreakPoll([](void*) { return CheckUserBreak(1) == kEscapeKey; }, nullptr);
+    // The stimuli: values at the start go into the nodes; later ones are queued (transient only).
+    for (const CStimulus& stimulus : stimuli_) {
+        std::vector<CStimChange> changes;
+        const int failed = GenerateStimulus(stimulus.program, tmax, static_cast<uint32_t>(run.options.seed), changes);
+        if (failed)
+            return ReportElementError(&run, stimulus.element, failed, "");
+        const CDeviceSpec& spec = sim_.Device(stimulus.device);
+        for (const CStimChange& change : changes) {
+            const int level = change.state == 'Z' ? kLevelX : LevelOfChar(change.state) == kIllegalStateChar
+                                                                   ? int{kLevelX}
+                                                                   : LevelOfChar(change.state);
+            const int strength = change.state == 'Z' ? 0
+                                 : FinalLevel(level) == kLevel0 ? spec.lowStrength
+                                                                : spec.highStrength;
+            const StateWord word = MakeWord(level == kLevelUnknownRead ? kLevelX : level, strength);
+            const uint32_t units = ToUnits(change.time, unit);
+            if (units == 0 || !transient) {
+                if (change.time <= 0.0)
+                    sim_.SetSourceOutput(stimulus.device, change.pin, word);
+                continue;
+            }
+            if (units > kRunEnd)
+                continue;
+            if (!sim_.QueueSourceChange(stimulus.device, change.pin, units, word))
+                return Failure(run, kDigitalIndexRange);
+        }
+    }
+    sim_.SetJournaling(transient);
+    eventsSeen_ = 0;
+    return kStatusOk;
+}
+
+int CRunDigitalSide::PrepareRun(CThread& run) { return Start(run, false); }
+
+int CRunDigitalSide::PrepareTransient(CThread& run)
+{
+    // A circuit without analog unknowns runs on the digital side alone.
+    run.newton.digitalOnly = run.engine.setUp.matrixSize <= 0 ? 1 : 0;
+    return Start(run, true);
+}
+
+int CRunDigitalSide::RunEvents(CThread& run)
+{
+    if (run.engine.setUp.analysisMode != kAnalysisModeTransient) {
+        // The operating point: the A/D inputs of this iterate, the digital side settled at once,
+        // the D/A interfaces at their new states; a D/A change asks the Newton loop for another
+        // iteration.
+        sim_.SetJournaling(false);
+        if (const int status = SampleAtoD(run, true))
+            return status;
+        if (const int status = sim_.SettleOperatingPoint())
+            return Failure(run, status);
+        std::vector<int> rows;
+        for (const CDtoA& dtoa : dtoa_)
+            rows.push_back(dtoa.row);
+        if (const int status = UpdateDtoA(0.0, false))
+            return status;
+        for (size_t k = 0; k < dtoa_.size(); ++k)
+            if (dtoa_[k].row != rows[k])
+                ++run.newton.nonConvergenceCount;
+        return kStatusOk;
+    }
+    sim_.SetJournaling(true);
+    const int status = sim_.ProcessUntil(run.tranLoop.pointUnits);
+    if (status)
+        return Failure(run, status);
+    if (sim_.EventCount() != eventsSeen_) {
+        eventsSeen_ = sim_.EventCount();
+        // The point is solved and kept as an analog point, so what the events changed is stored.
+        run.newton.digitalEventFlags[0] = 1;
+        if (const int failed = UpdateDtoA(run.time, true))
+            return failed;
+    }
+    return kStatusOk;
+}
+
+int CRunDigitalSide::AcceptPoint(CThread& run)
+{
+    // The A/D interfaces read the accepted voltages; what their states change is evaluated now and
+    // belongs to this point.
+    if (const int status = SampleAtoD(run, run.tranLoop.acceptedCount <= 1))
+        return status;
+    if (const int status = UpdateDtoA(run.time, true))
+        return status;
+    eventsSeen_ = sim_.EventCount();
+    sim_.Accept();
+    dtoaSaved_ = dtoa_;
+    return kStatusOk;
+}
+
+void CRunDigitalSide::RejectPoint(CThread&)
+{
+    sim_.Undo();
+    dtoa_ = dtoaSaved_;
+}
+
+} // namespace
+
+void InstallDigitalSide()
+{
+    SetDigitalSideMaker([]() -> std::unique_ptr<CDigitalSide> { return std::make_unique<CRunDigitalSide>(); });
+}

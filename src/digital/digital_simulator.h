@@ -1,0 +1,254 @@
+// The event-driven logic simulator: node states, devices (gates, flip-flops, pull-ups, delay
+// lines and sources), the event queue with inertial cancellation, node resolution by drive
+// strength, the evaluation of the devices a changed node feeds, the settling at an operating point
+// and the journal that undoes the changes of a rejected analog step.
+//
+// Times are whole time units (the run's time unit, Tmax · 1e-9 s, so a run spans 1e9 units).
+// Nodes are numbered 1..N, devices 0..M-1; every index is 32-bit and checked before it is used.
+//
+// One time point t (ProcessTimePoint): every queued event at t sets its output; each node whose
+// resolved value changes goes on the changed list; the devices the changed nodes feed are evaluated
+// once per pass (a device fed by two changed nodes once), and each new output value is scheduled
+// after its delay. A zero delay applies at once and its node joins the next pass; more than ITL1
+// passes at one time (a loop of gates without delay) ends the point with 14190. After the last
+// pass, the previous value of every changed node becomes its current value (flip-flops see edges as
+// current against previous).
+//
+// Inertial delay (pulse rejection on, not for delay lines): a new value for an output that still
+// has a queued change cancels that change; when the new value equals the output's present value
+// the pulse never reaches the node. With pulse rejection off both changes are queued, unless the
+// new change would land no later than one already queued (a fall delay shorter than the rise
+// delay): the queued changes are then dropped as with pulse rejection, so that an older change can
+// never arrive after a newer one.
+#pragma once
+#include "digital/digital_states.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace digital {
+
+enum class DeviceKind : uint8_t {
+    kBuf, kInv, kAnd, kNand, kOr, kNor, kXor, kNxor,
+    kAo, kOa, kAoi, kOai,
+    kPullUp, kPullDown, kDelayLine,
+    kDff, kJkff, kSrff, kDltch,
+    kSource,   // outputs set only by queued events (stimuli, A/D interfaces)
+};
+
+// Delays of one device in time units, chosen from the model's minimum, typical or maximum column.
+struct CDeviceDelays {
+    uint32_t rise = 0;        // TPLH (gates, delay lines: DLY in both)
+    uint32_t fall = 0;        // TPHL
+    uint32_t toZFromLow = 0;  // TPLZ
+    uint32_t toZFromHigh = 0; // TPHZ
+    uint32_t fromZToLow = 0;  // TPZL
+    uint32_t fromZToHigh = 0; // TPZH
+    uint32_t first = 0;       // the model's first value (transitions without a delay of their own)
+    // Flip-flops and latches: clock or gate to output, preset/clear to output, data to output.
+    uint32_t clockRise = 0, clockFall = 0;
+    uint32_t presetRise = 0, presetFall = 0;
+    uint32_t dataRise = 0, dataFall = 0;
+};
+
+struct CDeviceSpec {
+    DeviceKind kind = DeviceKind::kBuf;
+    bool tristate = false;          // the last input is the enable
+    std::vector<int32_t> inputs;    // node numbers (a flip-flop: PREB, CLRB, CLK, data...)
+    std::vector<int32_t> outputs;   // node numbers (a flip-flop: Q, QB)
+    int32_t groupSize = 0;          // AND-OR gates: inputs per group
+    CDeviceDelays delays;
+    int lowStrength = kStrongest;   // strength of levels that settle at "0"
+    int highStrength = kStrongest;  // of every other level
+    std::string name;               // for messages
+};
+
+struct CDigitalOptions {
+    int itl1 = 100;                 // passes at one time point
+    double overdrive = 3.0;         // DIGOVRDRV
+    bool pulseRejection = true;
+    int initialFlipFlopState = 2;   // DIGINITSTATE: 0, 1, else X
+};
+
+// Status values the simulator returns (the program's message ids).
+constexpr int kDigitalOk = 0;
+constexpr int kDigitalNoConvergence = 14190;   // "Failed to converge ... at time=%g."
+constexpr int kDigitalStopped = 15056;         // the user stopped the run
+constexpr int kDigitalIndexRange = 29946;      // an index beyond its table
+
+class CDigitalSimulator {
+public:
+    // ---- building ----
+    // Sizes the node table (nodes 1..count); clears everything else.
+    void Reset(int32_t nodeCount);
+    int32_t NodeCount() const { return static_cast<int32_t>(nodes_.size()) - 1; }
+    // Adds a device; its index, or -1 when a node number lies outside 1..NodeCount().
+    int32_t AddDevice(CDeviceSpec spec);
+    int32_t DeviceCount() const { return static_cast<int32_t>(devices_.size()); }
+    const CDeviceSpec& Device(int32_t index) const { return devices_[static_cast<size_t>(index)].spec; }
+    // Builds the driver and fan-out lists; call after the last AddDevice.
+    void Finish();
+
+    // ---- a run ----
+    void SetOptions(const CDigitalOptions& options) { options_ = options; }
+    const CDigitalOptions& Options() const { return options_; }
+    // Every node "X" at strength 63, every output "X", the flip-flops at their initial state, the
+    // pull-ups and pull-downs at their level; the queue and the journal empty.
+    void StartRun();
+    // Sets an output of a source device at once (a stimulus value at the start); its node is
+    // resolved. Returns false for an index out of range.
+    bool SetSourceOutput(int32_t device, int32_t output, StateWord value);
+    // Queues a change of a source device's output at time t (a stimulus or an A/D interface).
+    bool QueueSourceChange(int32_t device, int32_t output, uint32_t time, StateWord value);
+    // Settles every device with zero delays (an operating point). 0 or 14190.
+    int SettleOperatingPoint();
+    // Processes every time point up to and including now. 0, 14190, 15056 or 29946.
+    int ProcessUntil(uint32_t now);
+    // Processes the one time point t.
+    int ProcessTimePoint(uint32_t t);
+    bool HasEvents() const;
+    // The queued events that are still to take effect.
+    int64_t LiveEventCount() const;
+    // The time of the next queued live event, or UINT32_MAX.
+    uint32_t NextEventTime();
+    // Journal: Accept forgets the changes since the last accepted point; Undo takes them back.
+    void Accept();
+    void Undo();
+    void SetJournaling(bool on) { journaling_ = on; }
+
+    // ---- reading ----
+    StateWord NodeState(int32_t node) const { return nodes_[static_cast<size_t>(node)].current; }
+    // The node's state words as one array (entry 0 unused), for readers that keep its address.
+    const std::vector<StateWord>& States() const { return states_; }
+    uint64_t EventCount() const { return appliedEvents_; }
+    uint32_t FailureTime() const { return failureTime_; }
+    // Called with (node, time) for every changed node when set (interface updates, histories).
+    using NodeObserver = void (*)(void* context, int32_t node, uint32_t time);
+    void SetNodeObserver(NodeObserver observer, void* context)
+    {
+        observer_ = observer;
+        observerContext_ = context;
+    }
+    // Polled once per evaluation pass; a true answer stops the run with 15056.
+    using BreakPoll = bool (*)(void* context);
+    void SetBreakPoll(BreakPoll poll, void* context)
+    {
+        breakPoll_ = poll;
+        breakContext_ = context;
+    }
+    // Called for every queued event time (the analog loop lands on it).
+    using EventTimeSink = int (*)(void* context, uint32_t time);
+    void SetEventTimeSink(EventTimeSink sink, void* context)
+    {
+        eventSink_ = sink;
+        eventContext_ = context;
+    }
+
+private:
+    struct COutput {
+        int32_t node = 0;
+        int32_t device = 0;
+        StateWord current = kStrongX;
+        StateWord pending = kStrongX;
+        uint32_t scheduledTime = 0;   // time of the last queued change
+        uint32_t epoch = 0;           // raised when its queued changes are cancelled
+    };
+    struct CNode {
+        StateWord current = kStrongX;
+        StateWord previous = kStrongX;
+        int32_t driverStart = 0, driverCount = 0;
+        int32_t fanoutStart = 0, fanoutCount = 0;
+    };
+    struct CDevice {
+        CDeviceSpec spec;
+        int32_t firstOutput = 0;
+    };
+    struct CEvent {
+        uint64_t seq = 0;
+        uint32_t time = 0;
+        uint32_t epoch = 0;
+        int32_t output = 0;
+        StateWord value = 0;
+        bool alive = false;
+    };
+    struct CHeapEntry {
+        uint32_t time;
+        uint64_t seq;
+        int32_t event;
+    };
+    enum class JournalKind : uint8_t {
+        kNodeCurrent, kNodePrevious, kOutputCurrent, kOutputPending, kOutputTime, kOutputEpoch,
+        kEventPushed, kEventPopped,
+    };
+    struct CJournalEntry {
+        JournalKind kind;
+        int32_t index;
+        uint32_t old;
+    };
+
+    void Note(JournalKind kind, int32_t index, uint32_t old)
+    {
+        if (journaling_)
+            journal_.push_back({kind, index, old});
+    }
+    void SetNodeCurrent(int32_t node, StateWord value);
+    void SetNodePrevious(int32_t node, StateWord value);
+    void SetOutputCurrent(int32_t output, StateWord value);
+    void SetOutputPending(int32_t output, StateWord value);
+    void SetOutputTime(int32_t output, uint32_t time);
+    void CancelOutput(int32_t output);
+    int PushEvent(int32_t output, uint32_t time, StateWord value);
+    void PushHeap(const CHeapEntry& entry);
+    CHeapEntry PopHeap();
+    void ReleaseEvent(int32_t event);
+    bool Live(const CEvent& event) const;
+
+    // Resolves the node from its drivers; true when its value changed (it then joins the list).
+    bool ResolveNode(int32_t node);
+    void NodeChanged(int32_t node);
+    // Evaluates the device at time t and schedules its outputs.
+    int EvaluateDevice(int32_t device, uint32_t t);
+    void Schedule(int32_t output, StateWord value, uint32_t delay, bool inertial, uint32_t t);
+    StateWord Drive(const CDevice& device, int level, bool enabled) const;
+    int GateLevel(const CDevice& device) const;
+    // Flip-flops: the new Q and QB levels (-1: no change) and whether the path is the clock's.
+    bool FlipFlopLevels(const CDevice& device, int& q, int& qb, int& path) const;
+    int RunPasses(uint32_t t);
+
+    CDigitalOptions options_;
+    std::vector<CNode> nodes_;
+    std::vector<StateWord> states_;
+    std::vector<CDevice> devices_;
+    std::vector<COutput> outputs_;
+    std::vector<int32_t> drivers_;   // output indices by node
+    std::vector<int32_t> fanout_;    // device indices by node
+    std::vector<CEvent> events_;
+    std::vector<int32_t> freeEvents_;
+    std::vector<CHeapEntry> heap_;
+    std::vector<CJournalEntry> journal_;
+    std::vector<int32_t> changed_;       // nodes changed in the present pass
+    std::vector<int32_t> pointChanged_;  // nodes changed at the present time point
+    std::vector<uint8_t> nodeMarked_;    // on pointChanged_
+    std::vector<uint32_t> deviceStamp_;  // pass stamp of the last evaluation
+    uint32_t passStamp_ = 0;
+    uint64_t nextSeq_ = 1;
+    uint64_t appliedEvents_ = 0;
+    uint32_t now_ = 0;
+    uint32_t failureTime_ = 0;
+    bool journaling_ = false;
+    bool operatingPoint_ = false;
+    bool started_ = false;
+    NodeObserver observer_ = nullptr;
+    void* observerContext_ = nullptr;
+    BreakPoll breakPoll_ = nullptr;
+    void* breakContext_ = nullptr;
+    EventTimeSink eventSink_ = nullptr;
+    void* eventContext_ = nullptr;
+};
+
+// The drive strength of an output resistance (DRVH or DRVL) between DIGDRVF and DIGDRVZ: 0 at
+// DIGDRVZ and above, 61 at DIGDRVF and below with the defaults (2 and 20K), logarithmic between.
+int DriveStrength(double resistance, double drvf, double drvz);
+
+} // namespace digital
