@@ -41,6 +41,8 @@ constexpr double kDefaultJfetVto = -2.0;
 constexpr double kNodeMargin = 1.05;
 // The named attribute of an X element that carries its generated definition's text.
 constexpr const char* kGeneratedDefinition = "$GENERATED SUBCKT";
+// Set on a schematic op-amp once its macromodel call is made (a netlist is expanded once per run).
+constexpr const char* kMacroCallMade = "$MACRO CALL MADE";
 
 // The model's value, or the parameter's default when the model leaves it out.
 double Value(const CModel& model, int index)
@@ -448,6 +450,43 @@ std::string BoyleMacroText(const std::string& name, const CBoyleValues& v)
     return t;
 }
 
+namespace {
+
+// A level-3 op-amp's macromodel: its elements come from a generated subcircuit that a second X
+// element, made here beside the op-amp, calls with the op-amp's five nodes.
+int AddOpampMacroCall(CThread& run, CCirRecord& element, const CModel& model, const std::string& name)
+{
+    CBoyleValues values;
+    if (const int rc = ComputeBoyleValues(run, &element, model, 27.0, values))
+        return rc;
+    const std::string macro = "BOYLE$" + name;
+    const std::string part = element.GetAttrValue(CirAttr(kAttrPart));
+    const int savedLevel = run.currentLevel;
+    run.currentLevel = element.level;
+    CCirRecord* call = nullptr;
+    const int status = run.NewNetlistElement(part.c_str(), kCompKindSubckt, &call);
+    run.currentLevel = savedLevel;
+    if (status != kStatusOk)
+        return status;
+    CCompDef* definition = run.NewNetlistCompDef(kCompKindSubckt);
+    if (!definition)
+        return kStatusAlreadyReported;
+    definition->pinCount = 5;
+    call->compDef = definition;
+    call->pins = element.pins;
+    // A generated element: no line of the text of its own (nor a duplicate of the op-amp's name).
+    call->origin.Set(7, element.level, nullptr, 0, 0, -1);
+    call->SetAttrValue(CirAttr(kAttrName), macro);
+    try {
+        call->SetAttrValue(CirAttr(kGeneratedDefinition), BoyleMacroText(macro, values));
+    } catch (const std::bad_alloc&) {
+        return kStatusOutOfMemory;
+    }
+    return kStatusOk;
+}
+
+} // namespace
+
 int TakeOpampCall(CThread& run, CCirRecord& element)
 {
     if (element.FindAttr(CirAttr(kGeneratedDefinition)) || element.pins.size() != 5)
@@ -480,36 +519,24 @@ int TakeOpampCall(CThread& run, CCirRecord& element)
         return status != kStatusOk ? status : kStatusOutOfMemory;
     if (static_cast<int>(Value(*model, kOpaLevel)) != 3)
         return kStatusOk;
+    return AddOpampMacroCall(run, element, *model, name);
+}
 
-    // Level 3: the macromodel's elements come from a generated subcircuit that a second X element,
-    // made here beside the op-amp, calls with the op-amp's five nodes.
-    CBoyleValues values;
-    if (const int rc = ComputeBoyleValues(run, &element, *model, 27.0, values))
-        return rc;
-    const std::string macro = "BOYLE$" + name;
-    const std::string part = element.GetAttrValue(CirAttr(kAttrPart));
-    const int savedLevel = run.currentLevel;
-    run.currentLevel = element.level;
-    CCirRecord* call = nullptr;
-    status = run.NewNetlistElement(part.c_str(), kCompKindSubckt, &call);
-    run.currentLevel = savedLevel;
+int TakeSchematicOpamp(CThread& run, CCirRecord& element)
+{
+    if (element.FindAttr(CirAttr(kMacroCallMade)))
+        return kStatusOk;
+    int status = kStatusOk;
+    const int index = run.FindComponentModel(&element, CirAttr(kAttrModel), kModelOpamp, &status);
     if (status != kStatusOk)
         return status;
-    CCompDef* definition = run.NewNetlistCompDef(kCompKindSubckt);
-    if (!definition)
-        return kStatusAlreadyReported;
-    definition->pinCount = 5;
-    call->compDef = definition;
-    call->pins = element.pins;
-    // A generated element: no line of the text of its own (nor a duplicate of the op-amp's name).
-    call->origin.Set(7, element.level, nullptr, 0, 0, -1);
-    call->SetAttrValue(CirAttr(kAttrName), macro);
-    try {
-        call->SetAttrValue(CirAttr(kGeneratedDefinition), BoyleMacroText(macro, values));
-    } catch (const std::bad_alloc&) {
-        return kStatusOutOfMemory;
-    }
-    return kStatusOk;
+    CModel* model = run.ResolveModelDefault(&element, kModelOpamp, index, &status);
+    if (!model)
+        return status != kStatusOk ? status : kStatusOutOfMemory;
+    if (static_cast<int>(Value(*model, kOpaLevel)) != 3)
+        return kStatusOk;
+    element.SetAttrValue(CirAttr(kMacroCallMade), "1");
+    return AddOpampMacroCall(run, element, *model, Upper(Trimmed(element.GetAttrValue(CirAttr(kAttrModel)))));
 }
 
 const char* GeneratedDefinitionText(const CCirRecord& element)

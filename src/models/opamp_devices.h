@@ -170,6 +170,11 @@ std::string BoyleMacroText(const std::string& name, const CBoyleValues& values);
 // -1 when the element stays a subcircuit call, else 0, 15002, or 15055 after a reported error.
 int TakeOpampCall(CThread& run, CCirRecord& element);
 
+// Called for every op-amp component of a schematic at the same place: at level 3 it gets the
+// generated macromodel's call beside it, as an X element does. 0, 15002, or 15055 after a reported
+// error.
+int TakeSchematicOpamp(CThread& run, CCirRecord& element);
+
 // The text of the generated definition an X element made by TakeOpampCall calls; null for any
 // other element.
 const char* GeneratedDefinitionText(const CCirRecord& element);

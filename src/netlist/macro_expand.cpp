@@ -2,6 +2,7 @@
 #include "netlist/macro_expand.h"
 
 #include "circuit/node_numbering.h"
+#include "components/comp_kind_rows.h"
 #include "models/opamp_devices.h"
 #include "netlist/define_table.h"
 #include "netlist/element_lines.h"
@@ -183,6 +184,12 @@ int CThread::ExpandMacros(int flags, CCirRecord* only)
         if (flags & kExpandInstances) {
             for (CLinkNode* node = objectList.head; node; node = node->next) {
                 CCirRecord* instance = ObjectOfNode(node);
+                if (instance && IsActiveComponent(*instance) && instance->compKind == kCompOpamp &&
+                    (!only || instance == only)) {
+                    if (const int status = TakeSchematicOpamp(*this, *instance))
+                        return status == kStatusOutOfMemory ? status : kStatusAlreadyReported;
+                    continue;
+                }
                 if (!instance || !IsActiveComponent(*instance) || instance->compKind != kCompKindSubckt)
                     continue;
                 if (only && instance != only)

@@ -161,6 +161,39 @@ TEST(ComponentLibraryBatch, DeviceSchematicRunsAsItsSpiceText)
     EXPECT_GE(compared, 15);
 }
 
+// The same schematic with a LEVEL 3 op-amp model: the macromodel that an X line gets is made for the
+// schematic's op-amp too (it used to print 0 V at the output).
+TEST(ComponentLibraryBatch, ALevelThreeOpampSchematicRunsItsMacromodel)
+{
+    TempDir dir;
+    const std::string level2 = "LEVEL=2 A=200K GBW=1MEG VOFF=1M IBIAS=100N ROUTAC=75 ROUTDC=100";
+    const std::string level3 = "LEVEL=3 A=200K GBW=1MEG VOFF=1M IBIAS=100N ROUTAC=75 ROUTDC=100";
+    std::string schematic = ReadBytes(Fixture("complib", "devices.cir"));
+    std::string text = kDevicesText;
+    for (std::string* body : {&schematic, &text}) {
+        const size_t at = body->find(level2);
+        ASSERT_NE(at, std::string::npos);
+        body->replace(at, level2.size(), level3);
+    }
+    WriteBytes(dir / "devices3.cir", schematic);
+    WriteBytes(dir / "devices3_text.cir", text);
+    WriteBytes(dir / "runs.bat", "devices3.cir /T\ndevices3_text.cir /T\n");
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
+    const ValueTable fromSchematic = OnlyTable(dir, "devices3.TNO");
+    ExpectSameTables(fromSchematic, OnlyTable(dir, "devices3_text.TNO"), 1e-9);
+    // A follower: the output follows the JFET's source once settled.
+    const std::vector<double> t = fromSchematic.Values("T");
+    const std::vector<double> vs = fromSchematic.Values("V(S1)");
+    const std::vector<double> out = fromSchematic.Values("V(OUT)");
+    int settled = 0;
+    for (size_t i = 0; i < t.size(); ++i)
+        if (t[i] < 0.1e-3 || (t[i] > 0.3e-3 && t[i] < 0.51e-3) || t[i] > 0.7e-3) {
+            EXPECT_NEAR(out[i], vs[i], 5e-3 * std::fabs(vs[i])) << t[i];
+            ++settled;
+        }
+    EXPECT_GE(settled, 10);
+}
+
 constexpr const char* kAnimatedStandIns =
     "Animated parts as resistors and a 0 V source\n"
     "VDD VDD 0 10\n"
