@@ -323,3 +323,30 @@ TEST_F(MeasureBatch, MalformedStatementsStopTheRunWithTheirMessage)
 }
 
 } // namespace
+
+// A stepped run measures every case: an RC step with R1 = 1k and 2k crosses half its swing at
+// RC·ln 2 and reaches 1 - exp(-5 ms / RC) at the end; each case has its own section.
+TEST_F(MeasureBatch, EverySteppedCaseHasItsOwnMeasurements)
+{
+    ASSERT_EQ(RunWith("Stepped RC with measures\n"
+                      "V1 IN 0 PULSE(0 1 0 1N 1N 10M 20M)\n"
+                      "R1 IN OUT 1K\n"
+                      "C1 OUT 0 1U\n"
+                      ".STEP R1 LIST 1K 2K\n"
+                      ".TRAN 10U 5M\n"
+                      ".MEASURE TRAN THALF WHEN V(OUT)=0.5\n"
+                      ".MEASURE TRAN VEND MAX V(OUT)\n"
+                      ".PRINT TRAN V(OUT)\n"
+                      ".END\n",
+                      "/T"),
+              kExitOk)
+        << Report();
+    const auto sections = MeasureSections(Text(circuit + ".TNO"));
+    ASSERT_EQ(sections.size(), 2u) << Text(circuit + ".TNO");
+    for (size_t c = 0; c < sections.size(); ++c) {
+        const double rc = (c + 1) * 1e-3;
+        // The pulse's 1 ns edge delays the response by 0.5 ns; 10 us steps: within 1e-5 relative.
+        EXPECT_NEAR(Number(sections[c], "THALF"), rc * std::log(2.0), 1e-5 * rc) << "case " << c + 1;
+        EXPECT_NEAR(Number(sections[c], "VEND"), 1.0 - std::exp(-5e-3 / rc), 1e-5) << "case " << c + 1;
+    }
+}
