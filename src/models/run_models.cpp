@@ -273,6 +273,23 @@ int CThread::AddModelStatement(int section, const char* statement, const CModelO
 
 // ---- Finding ----
 
+std::vector<CModel*> CThread::ModelsNamed(int type, const std::string& name)
+{
+    std::vector<CModel*> found;
+    if (type < 0)
+        return found;
+    const int base = GetBaseModelType(type);
+    for (size_t list = 0; list < modelLists.size(); ++list) {
+        const int listType = static_cast<int>(list);
+        if (listType != type && GetBaseModelType(listType) != base)
+            continue;
+        for (const std::unique_ptr<CModel>& model : modelLists[list])
+            if (model && strcasecmp(model->name.c_str(), name.c_str()) == 0)
+                found.push_back(model.get());
+    }
+    return found;
+}
+
 int CThread::FindModel(int type, int level, const char* name, int* status, bool report)
 {
     int result = kStatusOk;

@@ -630,6 +630,9 @@ public:
     // the global level), else loaded from the libraries; -1 when there is none. status: 0, or 15055
     // after a reported failure (with report, a missing model is reported too: 10834).
     int FindModel(int type, int level, const char* name, int* status, bool report = false);
+    // Every model of the run whose name is the name (any case) and whose type is the type or one of
+    // its group (GetBaseModelType), in list order; empty for a type below 0.
+    std::vector<CModel*> ModelsNamed(int type, const std::string& name);
     // The complete model of a model index of the section: a copy of its statement's values, or for an
     // AKO model its parent's values (the four temperature references excepted) with its own
     // parameters on top. Kept in modelLists; null with status 15055 after a reported failure.

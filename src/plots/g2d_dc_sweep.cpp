@@ -39,24 +39,6 @@ int RangeField(int i)
     return i == 1 ? kDcRange1 : kDcRange2;
 }
 
-// The models of the run of that type group whose name is the name (any case), in list order.
-std::vector<CModel*> ModelsNamed(CThread& run, int type, const std::string& name)
-{
-    std::vector<CModel*> found;
-    if (type < 0)
-        return found;
-    const int base = GetBaseModelType(type);
-    for (size_t list = 0; list < run.modelLists.size(); ++list) {
-        const int listType = static_cast<int>(list);
-        if (listType != type && GetBaseModelType(listType) != base)
-            continue;
-        for (const std::unique_ptr<CModel>& model : run.modelLists[list])
-            if (model && strcasecmp(model->name.c_str(), name.c_str()) == 0)
-                found.push_back(model.get());
-    }
-    return found;
-}
-
 // The DC sweep's questions answered by the document: its sweep settings, the limits of the run,
 // the printed rows and the progress display.
 class CG2DDCSweepSite final : public CDCSweepSite {
@@ -237,7 +219,7 @@ int CG2DDoc::ResolveSweepVariable(CThread* run, int i, bool report, CSweepTarget
             }
         } else if (!second.empty() && hasParameter) {
             const int type = FindModelType(first.c_str());
-            const std::vector<CModel*> models = ModelsNamed(*run, type, second);
+            const std::vector<CModel*> models = run->ModelsNamed(type, second);
             if (type < 0 || models.empty()) {
                 message = kMsgFormatError;
             } else {
@@ -368,7 +350,7 @@ bool CG2DDoc::WriteModelParameterSweep(CThread* run, int i, int* status)
     const double value = run->dcRun.value[i];
     const int index = dcSweep.parameterIndex[i];
     bool written = false;
-    for (CModel* model : ModelsNamed(*run, dcSweep.modelType[i], dcSweep.modelName[i])) {
+    for (CModel* model : run->ModelsNamed(dcSweep.modelType[i], dcSweep.modelName[i])) {
         if (index < 0 || static_cast<size_t>(index) >= model->values.size())
             continue;
         model->values[static_cast<size_t>(index)] = value;

@@ -63,24 +63,6 @@ int EvaluateStepText(CThread& run, const std::string& text, int message, double*
     return message;
 }
 
-// The models of the run of the type (or a type with the same parameters) named name, any case.
-std::vector<CModel*> ModelsOfName(CThread& run, int type, const std::string& name)
-{
-    std::vector<CModel*> found;
-    if (type < 0)
-        return found;
-    const int base = GetBaseModelType(type);
-    for (size_t list = 0; list < run.modelLists.size(); ++list) {
-        const int listType = static_cast<int>(list);
-        if (listType != type && GetBaseModelType(listType) != base)
-            continue;
-        for (const std::unique_ptr<CModel>& model : run.modelLists[list])
-            if (model && strcasecmp(model->name.c_str(), name.c_str()) == 0)
-                found.push_back(model.get());
-    }
-    return found;
-}
-
 // A step's model parameter: the models it writes (the part's own model for a part attribute).
 std::vector<CModel*> TargetModels(CThread& run, const CBoundStep& step)
 {
@@ -92,7 +74,7 @@ std::vector<CModel*> TargetModels(CThread& run, const CBoundStep& step)
             return {device->model};
         return {};
     }
-    return ModelsOfName(run, step.modelType, step.modelName);
+    return run.ModelsNamed(step.modelType, step.modelName);
 }
 
 // Reports a binding failure of the entry; kStatusAlreadyReported.
@@ -227,7 +209,7 @@ int BindEntry(CThread& run, const CStepParam& entry, int row, CBoundStep& step)
         step.name = name;
         step.label = step.modelName + "." + step.parameter;
         const int type = FindModelType(UpperCopy(keyword).c_str());
-        const std::vector<CModel*> models = ModelsOfName(run, type, step.modelName);
+        const std::vector<CModel*> models = run.ModelsNamed(type, step.modelName);
         if (type < 0 || step.modelName.empty() || models.empty())
             return ReportStep(run, kMsgStepModelNotFound, name.c_str());
         const int modelType = models.front()->modelType >= 0 ? models.front()->modelType : type;
