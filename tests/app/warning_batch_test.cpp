@@ -75,6 +75,8 @@ TEST_F(WarningBatch, TransientWarningsFireAtTheCrossingOfAnRcStep)
     const std::string output = Text("circuit.TNO");
     const std::vector<std::string> lines = WarningLines(output);
     ASSERT_EQ(lines.size(), 3u) << output;
+    // One heading for every hit of the run.
+    EXPECT_EQ(Count(output, "\nWarnings\n========\n"), 1u) << output;
     // V(OUT) = 1 - exp(-(t - 1.0005 ms) / 1 ms) after the 1 us ramp: 50 % at 1.0005 ms + ln 2 ms,
     // 90 % at 1.0005 ms + ln 10 ms. The hit is the first accepted point past it (steps <= 1 us).
     const double half = 1.0005e-3 + 1e-3 * std::log(2.0);
@@ -148,6 +150,8 @@ TEST_F(WarningBatch, AWarningFiresOncePerRunAcrossSteppedCases)
     const std::string output = Text("circuit.TNO");
     const std::vector<std::string> lines = WarningLines(output);
     ASSERT_EQ(lines.size(), 1u) << output;
+    EXPECT_EQ(Count(output, "\nWarnings\n========\n"), 1u) << output;
+    EXPECT_EQ(Count(Report(), "Warning Half way"), 1u) << Report();
     // tau = 2 ms in the first case: 1.0005 ms + 2 ln 2 ms.
     const double half = 1.0005e-3 + 2e-3 * std::log(2.0);
     const double t = NumberAfter(lines[0], "T");
