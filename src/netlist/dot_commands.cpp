@@ -191,6 +191,8 @@ int CThread::DotArray(const char* statement)
 
 int CThread::DotWarning(const char* statement)
 {
+    // Read and compiled by the analysis document when a run starts (plots/g2d_warnings.cpp).
+    warningStatements.push_back(CKeptStatement{KeywordOf(statement), CurrentStatementOrigin(), statement ? statement : ""});
     return NewStatementText(statement) ? kStatusOk : kStatusOutOfMemory;
 }
 
@@ -501,6 +503,7 @@ void CThread::FreeDotCommandData()
     statementsNotRunnable.clear();
     ResetPlotStatements();
     measureStatements.clear();
+    warningStatements.clear();
     measureBlocks.clear();
     includedFiles.clear();
 }

@@ -57,26 +57,13 @@ void ClearStatus()
     GetPresenter().SetStatusText("");
 }
 
-// .WARNING, .STEP, .MC, .WCASE, .TF, .SENS and .TEMP lists are read (and listed) but not
-// run yet: an analysis that has them fails, naming the first, rather than finishing without their
-// results.
+// .STEP, .MC, .WCASE, .TF, .SENS and .TEMP lists are read (and listed) but not run yet: an
+// analysis that has them fails, naming the first, rather than finishing without their results.
 int RefuseStatementsNotRunnable(CThread& run)
 {
     if (!run.analysisDocument)
         return kStatusOk;
-    for (CLinkNode* node = run.gridTextList.head; node; node = node->next) {
-        CCirText* text = GridTextOfNode(node);
-        if (!text || text->disabled)
-            continue;
-        const char* statement = text->text.c_str();
-        while (*statement == ' ' || *statement == '\t')
-            ++statement;
-        if (IsKeyword(statement, kKwWarning)) {
-            WaitDialog(&run, 0, "dTE", nullptr, text, kMsgStatementNotRunnable, ".WARNING");
-            return kStatusAlreadyReported;
-        }
-    }
-    // .MEASURE statements and blocks are run by the analysis document.
+    // .MEASURE and .WARNING statements are run by the analysis document.
     const CKeptStatement* measure = nullptr;
     std::string keyword;
     if (!run.statementsNotRunnable.empty()) {

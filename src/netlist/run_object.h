@@ -889,6 +889,7 @@ public:
     std::vector<std::string> sensitivityList;      // .SENS items of the circuit, in order
     std::vector<CKeptStatement> analysisStatements;   // analysis commands for their reader
     std::vector<CKeptStatement> measureStatements;    // .MEAS outside a block, in order
+    std::vector<CKeptStatement> warningStatements;    // .WARNING lines, in order
     // Statements read but not run yet (.STEP, .MC and .WCASE of the running analysis, .TF, .SENS, a
     // .TEMP list): the first ends an analysis with its message, as the run would otherwise finish
     // without their results.
@@ -933,7 +934,7 @@ public:
     // Statements with readers of their own that the dispatcher hands here too.
     int DotArray(const char* statement);        // .ARRAY and .VAR
     int DotParameters(const char* statement);   // .PARAMETERS
-    int DotWarning(const char* statement);      // .WARNING: kept in a grid text
+    int DotWarning(const char* statement);      // .WARNING: kept for the analysis document
     // The schedule readers for a statement found in a grid text (tokenized without word mode).
     int ReadGridTr(const char* statement, const CSourceOrigin& origin);
     int ReadGridRelTol(const char* statement, const CSourceOrigin& origin);

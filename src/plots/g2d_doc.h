@@ -597,6 +597,14 @@ public:
     int SampleMeasures(CThread& run, double x, bool commit);
     void CommitMeasureSample();
     void FinishMeasureBranch(CThread& run);
+    // ---- warnings (plots/g2d_warnings.cpp) ----
+    // The .WARNING statements of the run: read and compiled with the measures (a later case of the
+    // same run keeps the hits), tested with the measure samples at every point (an AC or DC point
+    // fires once CommitMeasureSample accepts it); each fires once per run.
+    std::shared_ptr<class CWarningSet> warningSet;
+    int PrepareWarnings(CThread& run, bool freshAnalysis);
+    int TestWarnings(CThread& run, double x, bool commit);
+    void CommitWarningHits();
     // The FROM and TO times of the measures and their AT times, as breakpoints of the case.
     int AddCaseBreakpoints(CThread& run) override;
     // ---- end: measures ----

@@ -734,6 +734,8 @@ int CG2DDoc::PrepareMeasures(CThread& run, bool freshAnalysis)
     if (freshAnalysis)
         measureResults.clear();
     measureSet.reset();
+    if (const int status = PrepareWarnings(run, freshAnalysis))
+        return status;
     if (run.measureStatements.empty() && run.measureBlocks.empty())
         return kStatusOk;
     auto set = std::make_shared<CMeasureSet>();
@@ -773,6 +775,8 @@ void CG2DDoc::DropMeasureBranch()
 
 int CG2DDoc::SampleMeasures(CThread& run, double x, bool commit)
 {
+    if (const int status = TestWarnings(run, x, commit))
+        return status;
     if (!measureSet || !measureSet->branchOpen)
         return kStatusOk;
     CMeasureSet& set = *measureSet;
@@ -801,6 +805,7 @@ int CG2DDoc::SampleMeasures(CThread& run, double x, bool commit)
 
 void CG2DDoc::CommitMeasureSample()
 {
+    CommitWarningHits();
     if (!measureSet || !measureSet->pendingValid)
         return;
     CMeasureSet& set = *measureSet;

@@ -589,6 +589,9 @@ void CG2DDoc::EndStepping()
 
 int CG2DDoc::RecompilePrintedRows(CThread& run)
 {
+    // The measures and warnings read the new netlist's values too; their results and hits so far stay.
+    if (const int status = PrepareMeasures(run, false))
+        return status;
     for (std::vector<CPrintedRow>* rows : {&printedRows, &branchRows})
         for (CPrintedRow& row : *rows) {
             if (row.xCode)

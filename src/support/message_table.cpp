@@ -56,6 +56,7 @@ constexpr MessageRow kMessageTable[] = {
     {10407, "%EOperator expected '%.200s'."},
     {10408, "%EIllegal node name '%.200s' in '%.200s'."},
     {10409, "%EFormula too complex in '%.200s'."},
+    {10410, "%EMissing expression in '%.200s'."},
     {10411, "%EMissing expression."},
     // Device references in expressions.
     {10412, "%EGlobal designators can only have references to a single type in the statement.\nText:\t%s"},
@@ -543,6 +544,7 @@ constexpr MessageRow kMessageTable[] = {
     {15038, "%EMust specify filename."},
     {15040, "%EMissing parameter."},
     {15047, "%EMissing Quotes in %s."},
+    {15048, "%EMissing Quote(s)."},
     {15050, "%EIn the OPAMP '%s', PD must be larger than %s."},
     {15051, "%EMatrix is singular."},
     {15053, "%EUnknown"},

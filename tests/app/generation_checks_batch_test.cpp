@@ -118,14 +118,13 @@ TEST_F(GenerationChecks, CircuitsWithoutADcSolutionAreRefusedByName)
     }
 }
 
-// .WARNING, Monte Carlo, transfer functions and sensitivities are read but cannot run yet: the run
-// stops, naming the statement and (for those of the netlist text) its line, instead of finishing
-// with the nominal results only. (.MEASURE runs: tests/app/measure_batch_test.cpp; stepping and
-// temperature lists run: step_batch_test.cpp.)
+// Monte Carlo, worst case, transfer functions and sensitivities are read but cannot run yet: the
+// run stops, naming the statement and its line, instead of finishing with the nominal results
+// only. (.MEASURE runs: tests/app/measure_batch_test.cpp; .WARNING: warning_batch_test.cpp;
+// stepping and temperature lists run: step_batch_test.cpp.)
 TEST_F(GenerationChecks, StatementsThatCannotRunYetStopTheRun)
 {
-    for (const char* statement : {".WARNING \"high\" V(A)>0.9",
-                                  ".MC 5 TRAN V(A) YMAX", ".TF V(A) V1", ".SENS V(A)", ".WCASE TRAN V(A) MAX"}) {
+    for (const char* statement : {".MC 5 TRAN V(A) YMAX", ".TF V(A) V1", ".SENS V(A)", ".WCASE TRAN V(A) MAX"}) {
         SCOPED_TRACE(statement);
         const int code = Run(std::string("Statements\nV1 IN 0 DC 1\n.PARAM RV=1K\nR1 IN A {RV}\nC1 A 0 1U\n") +
                              statement + "\n.TRAN 10u 1m\n.END\n");
@@ -133,9 +132,7 @@ TEST_F(GenerationChecks, StatementsThatCannotRunYetStopTheRun)
         const std::string keyword = std::string(statement).substr(0, std::string(statement).find(' '));
         EXPECT_NE(Report().find("The " + keyword + " statement cannot be run yet."), std::string::npos)
             << Report();
-        if (keyword != ".WARNING") {
-            EXPECT_NE(Report().find("Line:\t6"), std::string::npos) << Report();
-        }
+        EXPECT_NE(Report().find("Line:\t6"), std::string::npos) << Report();
     }
 }
 

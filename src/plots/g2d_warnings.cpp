@@ -1,0 +1,218 @@
+// The .WARNING statements of an analysis document as a run tests them.
+//
+// When a run starts, the statements the netlist kept are read (those of another analysis are left
+// out) and their conditions and value expressions are compiled for the run. At every accepted point
+// each warning that has not fired yet evaluates its condition; the first point where it is not zero
+// (real or imaginary part) is its hit: the value expression is evaluated there and the X of the point
+// kept. The hit's line goes to the numeric output's "Warnings" section (when the document writes a
+// numeric output), to the error window, and to the batch report of a batch run. An AC or DC point
+// fires its hits once it is accepted (CommitWarningHits).
+#include "expr/analysis_kinds.h"
+#include "expr/expr_compile.h"
+#include "netlist/define_messages.h"
+#include "netlist/run_object.h"
+#include "platform/presenter.h"
+#include "plots/g2d_doc.h"
+#include "results/warning_statement.h"
+#include "support/main_frame.h"
+#include "support/message_info.h"
+#include "support/num_format.h"
+#include "support/status_codes.h"
+#include "support/text_file.h"
+#include "support/wait_dialog.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct CWarningItem {
+    CWarningStatement statement;
+    std::unique_ptr<CRPNHeader> condition;
+    std::unique_ptr<CRPNHeader> value;
+    bool hit = false;
+    bool pending = false;     // the condition held at the point not yet accepted
+    double valueAtHit = 0.0;
+    double xAtHit = 0.0;
+};
+
+class CWarningSet {
+public:
+    std::vector<CWarningItem> items;
+    CThread* run = nullptr;
+    int analysisKind = -1;
+    bool headingWritten = false;
+};
+
+namespace {
+
+double Magnitude(const CComplex& value)
+{
+    return value.im == 0.0 ? value.re : std::hypot(value.re, value.im);
+}
+
+// Compiles text for the run, as the plot and measure expressions are; messages name the statement.
+int CompileWarningText(CG2DDoc& doc, CThread& run, const CWarningStatement& statement, const std::string& text,
+                       std::unique_ptr<CRPNHeader>& code)
+{
+    code = std::make_unique<CRPNHeader>();
+    std::string substituted = text;
+    if (const int failed = run.SubstituteDefines(text.c_str(), 0x12, substituted)) {
+        WaitDialog(&run, 0, "E", failed);
+        return kStatusAlreadyReported;
+    }
+    const int kind = run.AnalysisKindNow();
+    const uint32_t analysisBit = kind >= 0 && kind < 31 ? (1u << kind) : kModeNoAnalysis;
+    CMessageSource where = MessageSourceOf(statement.origin);
+    int status;
+    {
+        CExpr expr(&run);
+        expr.SetExpression(0, run.circuitDocument, substituted.c_str(), code.get(), analysisBit | 0x40, 0x840);
+        expr.document = &doc;
+        expr.complexMode = IsAcTypeKind(kind) ? 1 : 0;
+        if (where.kind != 0)
+            expr.partContext = &where;
+        status = expr.setuprpn();
+    }
+    if (code->errorText && *code->errorText) {
+        MessagePrintf(&run, 0, "%s", code->errorText);
+        status = kStatusAlreadyReported;
+    }
+    if (status == kStatusOk)
+        return kStatusOk;
+    code.reset();
+    return status == kStatusOutOfMemory ? status : kStatusAlreadyReported;
+}
+
+std::string FormattedNumber(const CNumFormat& format, double value)
+{
+    char number[64] = "";
+    format.Format(number, sizeof number, value, 0, 0);
+    std::string shown = number;
+    const size_t first = shown.find_first_not_of(' ');
+    return first == std::string::npos ? shown : shown.substr(first);
+}
+
+} // namespace
+
+int CG2DDoc::PrepareWarnings(CThread& run, bool freshAnalysis)
+{
+    std::shared_ptr<CWarningSet> earlier = freshAnalysis ? nullptr : warningSet;
+    warningSet.reset();
+    if (run.warningStatements.empty())
+        return kStatusOk;
+    auto set = std::make_shared<CWarningSet>();
+    set->run = &run;
+    set->analysisKind = run.AnalysisKindNow();
+    for (const CKeptStatement& kept : run.warningStatements) {
+        CWarningItem item;
+        const int read = ParseWarningStatement(&run, kept.text, kept.origin, set->analysisKind, item.statement);
+        if (read == 1)
+            continue;   // another analysis's
+        if (read != kStatusOk)
+            return read;
+        if (const int status = CompileWarningText(*this, run, item.statement, item.statement.condition, item.condition))
+            return status;
+        if (!item.statement.valueText.empty())
+            if (const int status = CompileWarningText(*this, run, item.statement, item.statement.valueText, item.value))
+                return status;
+        set->items.push_back(std::move(item));
+    }
+    if (set->items.empty())
+        return kStatusOk;
+    // A later case of the same run keeps what has fired: each warning reports its first point per run.
+    if (earlier && earlier->items.size() == set->items.size()) {
+        set->headingWritten = earlier->headingWritten;
+        for (size_t i = 0; i < set->items.size(); ++i) {
+            set->items[i].hit = earlier->items[i].hit;
+            set->items[i].valueAtHit = earlier->items[i].valueAtHit;
+            set->items[i].xAtHit = earlier->items[i].xAtHit;
+        }
+    }
+    warningSet = std::move(set);
+    return kStatusOk;
+}
+
+int CG2DDoc::TestWarnings(CThread& run, double x, bool commit)
+{
+    if (!warningSet)
+        return kStatusOk;
+    CWarningSet& set = *warningSet;
+    for (CWarningItem& item : set.items) {
+        item.pending = false;
+        if (item.hit)
+            continue;
+        CComplex result;
+        int status = item.condition->gettotal(&run.mathErrorContext, &result, nullptr);
+        CRPNHeader* failed = item.condition.get();
+        const bool holds = status == kStatusOk && (result.re != 0.0 || result.im != 0.0);
+        if (status == kStatusOk && holds && item.value) {
+            CComplex value;
+            status = item.value->gettotal(&run.mathErrorContext, &value, nullptr);
+            failed = item.value.get();
+            item.valueAtHit = Magnitude(value);
+        }
+        if (status != kStatusOk) {
+            CMessageSource source = MessageSourceOf(item.statement.origin);
+            const char* reason = failed->errorText && *failed->errorText ? failed->errorText : "";
+            WaitDialog(&run, 0, "dWtF", nullptr, &source, item.statement.statement.c_str(),
+                       "%%EThe .WARNING '%s' cannot be evaluated: %s", item.statement.message.c_str(), reason);
+            return kStatusAlreadyReported;
+        }
+        if (!holds)
+            continue;
+        item.pending = true;
+        item.xAtHit = x;
+    }
+    if (commit)
+        CommitWarningHits();
+    return kStatusOk;
+}
+
+void CG2DDoc::CommitWarningHits()
+{
+    if (!warningSet || !warningSet->run)
+        return;
+    CWarningSet& set = *warningSet;
+    CThread& run = *set.run;
+    CNumFormat format;
+    format.Set(numericOutput.otherValuesFormat.c_str());
+    for (CWarningItem& item : set.items) {
+        if (!item.pending)
+            continue;
+        item.pending = false;
+        item.hit = true;
+        const CWarningStatement& statement = item.statement;
+        std::string text = WarningHitText(statement, FormattedNumber(format, item.valueAtHit),
+                                          WarningXName(set.analysisKind), FormattedNumber(format, item.xAtHit));
+        if (!statement.title.empty() && statement.title != kDefaultWarningTitle)
+            text = statement.title + " " + text;
+        std::string line;
+        for (const char c : text)
+            if (c != '\r')
+                line += c;
+        // The numeric output only when the document writes one; the error window and the batch
+        // report always.
+        CTextFile* stream = nullptr;
+        if (numericOutput.includeNumericOutput && !optimizerMode) {
+            if (!run.reportStream)
+                OpenNumericOutput(&run, false);
+            stream = run.reportStream;
+        }
+        CPresenter& presenter = GetPresenter();
+        const bool errorWindow = GetMainFrame() != nullptr;
+        if (!set.headingWritten) {
+            set.headingWritten = true;
+            if (stream)
+                stream->Write("\nWarnings\n========\n");
+            if (errorWindow)
+                presenter.AddError(CErrorEntry{"\nWarnings\n========"});
+        }
+        if (stream)
+            stream->Printf("%s\n", line.c_str());
+        if (errorWindow)
+            presenter.AddError(CErrorEntry{line + "\n"});
+        if (IsBatchReportOpen())
+            BatchLogMessage(nullptr, WarningCaptionWord(), line.c_str());
+    }
+}
