@@ -256,6 +256,13 @@ private:
     bool active_ = false;
     uint64_t eventsSeen_ = 0;
     CThread* run_ = nullptr;
+
+    // Timing violations of the flip-flops, written as "Digital Warning" blocks into the run's
+    // numeric output: counted per run, limited by DIGERRLIMIT, suppressed by NOOUTMSG.
+    bool CanReportDigitalWarning() const;
+    void ReportTimingViolation(const CTimingViolation& violation);
+    int32_t warningCount_ = 0;
+    double timeUnit_ = 1e-9;
 };
 
 int CRunDigitalSide::NodeOf(CThread& run, CCirRecord& element, size_t pin, int32_t& node)
@@ -845,12 +852,20 @@ int CRunDigitalSide::Start(CThread& run, bool transient)
         case kModelUDly:
             delays.rise = delays.fall = at(0);
             break;
-        case kModelUEff:
+        case kModelUEff: {
             delays.presetRise = at(0);
             delays.presetFall = at(3);
             delays.clockRise = delays.dataRise = at(9);
             delays.clockFall = delays.dataFall = at(12);
+            CTimingLimits& limits = const_cast<CDeviceSpec&>(sim_.Device(d)).limits;
+            limits.presetWidth = at(6);
+            limits.clockLowWidth = at(15);
+            limits.clockHighWidth = at(18);
+            limits.setup = at(21);
+            limits.presetSetup = at(24);
+            limits.hold = at(27);
             break;
+        }
         case kModelUGff:
             delays.presetRise = at(0);
             delays.presetFall = at(3);
@@ -866,6 +881,14 @@ int CRunDigitalSide::Start(CThread& run, bool transient)
     }
     sim_.SetJournaling(false);
     sim_.SetEventTimeSink(nullptr, nullptr);
+    run_ = &run;
+    warningCount_ = 0;
+    timeUnit_ = unit;
+    sim_.SetTimingSink(
+        [](void* context, const CTimingViolation& violation) {
+            static_cast<CRunDigitalSide*>(context)->ReportTimingViolation(violation);
+        },
+        this);
     sim_.StartRun();
     for (const CFixedNode& fixed : fixed_)
         sim_.SetSourceOutput(fixed.device, 0, fixed.value);
@@ -918,6 +941,83 @@ int CRunDigitalSide::Start(CThread& run, bool transient)
     sim_.SetJournaling(transient);
     eventsSeen_ = 0;
     return kStatusOk;
+}
+
+bool CRunDigitalSide::CanReportDigitalWarning() const
+{
+    if (!run_ || run_->options.nooutmsg)
+        return false;
+    return !(run_->options.digerrlimit > 0 && warningCount_ >= run_->options.digerrlimit);
+}
+
+void CRunDigitalSide::ReportTimingViolation(const CTimingViolation& violation)
+{
+    // A violation past the limit (or with warnings off) still happened; it is only not written.
+    if (!CanReportDigitalWarning())
+        return;
+    ++warningCount_;
+    CTextFile* out = run_->reportStream;
+    if (!out)
+        return;
+    const double b = violation.now * timeUnit_;
+    const double c = violation.earlier * timeUnit_;
+    const double v = violation.required * timeUnit_;
+    const double measured = (violation.now - violation.earlier) * timeUnit_;
+    const char* pin = "Pin name error";
+    switch (violation.pin) {
+    case TimingPin::kJ: pin = "J input"; break;
+    case TimingPin::kK: pin = "K input"; break;
+    case TimingPin::kPreset: pin = "Preb input"; break;
+    case TimingPin::kClear: pin = "Clrb input"; break;
+    case TimingPin::kD: pin = "D input"; break;
+    case TimingPin::kNone: break;
+    }
+    const std::string& device = violation.device >= 0 && violation.device < sim_.DeviceCount()
+                                    ? sim_.Device(violation.device).name
+                                    : std::string();
+    out->Write("\nDigital Warning\n");
+    const auto deviceLine = [&] { out->Printf("Device %s\n", device.c_str()); };
+    switch (violation.check) {
+    case TimingCheck::kPresetWidth:
+        out->Printf("%s width violation at t=%g\n", pin, b);
+        deviceLine();
+        out->Printf("Required %s width is %g\n", pin, v);
+        out->Printf("Measured %s width is %g\n", pin, measured);
+        break;
+    case TimingCheck::kClockLowWidth:
+        out->Printf("Minimum clock width low violation at t=%g\n", b);
+        deviceLine();
+        out->Printf("Required minimum clock low width is %g\n", v);
+        out->Printf("Measured minimum clock low width is %g\n", measured);
+        break;
+    case TimingCheck::kClockHighWidth:
+        out->Printf("Minimum clock width high violation at t=%g\n", b);
+        deviceLine();
+        out->Printf("Required minimum clock high width is %g\n", v);
+        out->Printf("Measured minimum clock high width is %g\n", measured);
+        break;
+    case TimingCheck::kSetup:
+        out->Printf("%s setup time violation at t=%g\n", pin, b);
+        deviceLine();
+        out->Printf("%s changed at %g\n", pin, c);
+        out->Printf("Required %s setup time is %g\n", pin, v);
+        out->Printf("Measured %s setup time is %g\n", pin, measured);
+        break;
+    case TimingCheck::kPresetSetup:
+        out->Printf("%s setup violation at t=%g\n", pin, b);
+        deviceLine();
+        out->Printf("Required %s setup is %g\n", pin, v);
+        out->Printf("Measured %s setup is %g\n", pin, measured);
+        break;
+    case TimingCheck::kHold:
+        out->Printf("%s hold violation at t=%g\n", pin, b);
+        deviceLine();
+        out->Printf("Clock changed at %g\n", c);
+        out->Printf("%s changed at %g\n", pin, b);
+        out->Printf("Required %s hold time is %g\n", pin, v);
+        out->Printf("Measured %s hold time is %g\n", pin, measured);
+        break;
+    }
 }
 
 int CRunDigitalSide::PrepareRun(CThread& run) { return Start(run, false); }

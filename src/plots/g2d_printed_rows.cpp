@@ -192,6 +192,7 @@ int CG2DDoc::PreparePrintedRows(CThread& run)
         // Scientific with six digits: every value reads back as a number, whatever its size.
         printed.curve.xFormat.Set("6E");
         printed.curve.yFormat.Set("6E");
+        printed.curve.digitalY = IsDigitalStateText(printed.curve.yExpression);
         // Every curve of a transient table shares its time column: only the first prints it.
         printed.curve.printX = printedRows.empty();
         const int plotIndex = static_cast<int>(waveforms.plots.size());
