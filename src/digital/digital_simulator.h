@@ -52,21 +52,22 @@ struct CDeviceDelays {
     uint32_t dataRise = 0, dataFall = 0;
 };
 
-// The timing limits an edge-triggered flip-flop checks, in time units (0: not checked).
+// The timing limits a flip-flop or latch checks, in time units (0: not checked). A gated latch's
+// active edge is the fall of its gate.
 struct CTimingLimits {
     uint32_t presetWidth = 0;     // TWPCL: preset or clear held low at least this long
-    uint32_t clockLowWidth = 0;   // TWCLKL
-    uint32_t clockHighWidth = 0;  // TWCLKH
-    uint32_t setup = 0;           // TSUDCLK: data stable before the active clock edge
-    uint32_t presetSetup = 0;     // TSUPCCLKH: preset and clear released before the edge
-    uint32_t hold = 0;            // THDCLK: data stable after the active clock edge
+    uint32_t clockLowWidth = 0;   // TWCLKL (flip-flops only)
+    uint32_t clockHighWidth = 0;  // TWCLKH; a latch's TWGH
+    uint32_t setup = 0;           // TSUDCLK: data stable before the active edge; TSUDG
+    uint32_t presetSetup = 0;     // TSUPCCLKH: preset and clear released before the edge; TSUPCGH
+    uint32_t hold = 0;            // THDCLK: data stable after the active edge; THDG
     bool Any() const { return presetWidth || clockLowWidth || clockHighWidth || setup || presetSetup || hold; }
 };
 
 // One timing violation of a flip-flop: which check, on which pin, at what time, measured from when.
 enum class TimingCheck : uint8_t { kPresetWidth, kClockLowWidth, kClockHighWidth, kSetup, kPresetSetup, kHold };
-// Pin kinds of the reports: J, K, preset, clear, D.
-enum class TimingPin : uint8_t { kJ = 0, kK = 1, kPreset = 2, kClear = 3, kD = 4, kNone = 5 };
+// Pin kinds of the reports: J, K, preset, clear, D, S, R.
+enum class TimingPin : uint8_t { kJ = 0, kK = 1, kPreset = 2, kClear = 3, kD = 4, kNone = 5, kS = 6, kR = 7 };
 struct CTimingViolation {
     int32_t device = -1;
     TimingCheck check = TimingCheck::kSetup;

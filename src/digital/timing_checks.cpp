@@ -26,7 +26,7 @@ enum : size_t {
 
 bool Checked(const CDeviceSpec& spec)
 {
-    return (spec.kind == DeviceKind::kDff || spec.kind == DeviceKind::kJkff) && spec.inputs.size() >= 4 &&
+    return spec.kind >= DeviceKind::kDff && spec.kind <= DeviceKind::kDltch && spec.inputs.size() >= 4 &&
            spec.limits.Any();
 }
 
@@ -125,15 +125,20 @@ void CDigitalSimulator::CheckFlipFlopTiming(const CDevice& device, uint32_t t)
     // The clock: widths at each edge; at the active edge the setup checks.
     const size_t dataCount = spec.inputs.size() - 3;
     const auto dataPin = [&](size_t i) {
-        if (spec.kind == DeviceKind::kDff)
+        if (spec.kind == DeviceKind::kDff || spec.kind == DeviceKind::kDltch)
             return TimingPin::kD;
+        if (spec.kind == DeviceKind::kSrff)
+            return i == 0 ? TimingPin::kS : TimingPin::kR;
         return i == 0 ? TimingPin::kJ : TimingPin::kK;
     };
+    // Flip-flops are clocked by the rising (D) or falling (JK) clock; latches hold at the fall of
+    // their gate, and their gate has no low width.
+    const bool latch = spec.kind == DeviceKind::kSrff || spec.kind == DeviceKind::kDltch;
     if (changed(2, kSeenClock, was, is)) {
         bool active = false;
         if (is == kLevel1 && was != kLevel1) {
             const uint32_t fell = at(kClockFall);
-            if (was == kLevel0 && limits.clockLowWidth && t - fell < limits.clockLowWidth)
+            if (!latch && was == kLevel0 && limits.clockLowWidth && t - fell < limits.clockLowWidth)
                 Violation(index, TimingCheck::kClockLowWidth, TimingPin::kNone, t, fell, limits.clockLowWidth);
             set(kClockRise, t);
             active = spec.kind == DeviceKind::kDff;
@@ -142,7 +147,7 @@ void CDigitalSimulator::CheckFlipFlopTiming(const CDevice& device, uint32_t t)
             if (was == kLevel1 && limits.clockHighWidth && t - rose < limits.clockHighWidth)
                 Violation(index, TimingCheck::kClockHighWidth, TimingPin::kNone, t, rose, limits.clockHighWidth);
             set(kClockFall, t);
-            active = spec.kind == DeviceKind::kJkff;
+            active = spec.kind != DeviceKind::kDff;
         }
         // Only an edge that clocks data in (preset and clear both high) has setup times.
         const bool armed = finalLevel(0, false) == kLevel1 && finalLevel(1, false) == kLevel1;
@@ -168,6 +173,9 @@ void CDigitalSimulator::CheckFlipFlopTiming(const CDevice& device, uint32_t t)
             continue;
         set(kFixedEntries + 2 * i + 1, t);
         const uint32_t edge = at(kActiveEdge);
+        // A latch's data is held only while its gate is low.
+        if (latch && finalLevel(2, false) != kLevel0)
+            continue;
         if (limits.hold && edge != kNever && t - edge < limits.hold)
             Violation(index, TimingCheck::kHold, dataPin(i), t, edge, limits.hold);
     }

@@ -5,13 +5,18 @@
 //    after one (hold 3 ns); the exact lines worked out by hand from the stimulus times, and the
 //    flip-flop's printed letters;
 //  - clock high and low widths, preset low width and preset setup, each exactly;
+//  - a gated D latch: data hold while the gate is low, gate width and data setup at its fall;
 //  - DIGERRLIMIT: ten hold violations write 3 blocks with DIGERRLIMIT=3 and all ten with 0;
-//    NOOUTMSG writes none.
+//    NOOUTMSG writes none;
+//  - an A/D interface whose input ramps through the gap between its "0" and "1" ranges: one
+//    hazard warning per excursion, its voltage that of the ramp at the time it gives.
 #include "ac_run_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -142,6 +147,40 @@ TEST_F(DigitalWarningBatch, ClockWidthsPresetWidthAndPresetSetup)
                                              "Measured minimum clock low width is 5e-09\n");
 }
 
+TEST_F(DigitalWarningBatch, GatedLatchHoldGateWidthAndDataSetup)
+{
+    // Gate G high 10-20 ns (10 >= 3), 30-33 ns (3, not less than 3), 60-62 ns (2 < 3). D: 1 at
+    // 28 ns (5 ns before the fall at 33: not less than 4), 0 at 34 ns (1 ns after that fall,
+    // the gate low: hold 1 < 2), 1 at 59 ns (3 ns before the fall at 62: setup 3 < 4).
+    const std::string text =
+        std::string("latch\n") +
+        "U1 STIM(2,11) $G_DPWR $G_DGND G D IO_STD 0NS 00 10NS 10 20NS 00 28NS 01 30NS 11 33NS 01 34NS 00 59NS 01 "
+        "60NS 11 62NS 01\n"
+        "U2 DLTCH(1) $G_DPWR $G_DGND $D_HI $D_HI G D Q QB D_LT IO_STD\n"
+        ".MODEL D_LT UGFF (TPGQLHTY=1NS TPGQHLTY=1NS TPDQLHTY=1NS TPDQHLTY=1NS TWGHTY=3NS TSUDGTY=4NS THDGTY=2NS)\n"
+        ".MODEL IO_STD UIO\n.TRAN 1NS 100NS\n.PRINT TRAN D(G) D(D) D(Q)\n.END\n";
+    ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
+    EXPECT_EQ(Warnings(Text("circuit.TNO")), "\nDigital Warning\n"
+                                             "Data hold violation at t=3.4e-08\n"
+                                             "Device U2\n"
+                                             "Clock changed at 3.3e-08\n"
+                                             "D input changed at 3.4e-08\n"
+                                             "Required data hold time is 2e-09\n"
+                                             "Measured data hold time is 1e-09\n"
+                                             "\nDigital Warning\n"
+                                             "Gate width violation at t=6.2e-08\n"
+                                             "Device U2\n"
+                                             "Required gate width is 3e-09\n"
+                                             "Measured gate width is 2e-09\n"
+                                             "\nDigital Warning\n"
+                                             "Data setup time violation at t=6.2e-08\n"
+                                             "Device U2\n"
+                                             "Required data setup time is 4e-09\n"
+                                             "Measured data setup time is 3e-09\n");
+    // The latch follows D while the gate is high, 1 ns later: 1 at 31 ns, 1 again from 61 ns.
+    EXPECT_EQ(Changes(TableOf("TNO"), "D(Q)").substr(0, 2), "00");
+}
+
 TEST_F(DigitalWarningBatch, DigerrlimitLimitsTheBlocksAndNooutmsgSuppressesThem)
 {
     // D toggles 1 ns after each of the ten rising edges (10 to 190 ns): ten hold violations.
@@ -168,6 +207,47 @@ TEST_F(DigitalWarningBatch, DigerrlimitLimitsTheBlocksAndNooutmsgSuppressesThem)
         if (c.blocks > 0)
             EXPECT_NE(output.find("D input hold violation at t=1.1e-08\n"), std::string::npos);
         EXPECT_EQ(TableOf("TNO").rows.size(), 201u);
+    }
+}
+
+TEST_F(DigitalWarningBatch, AtoDInputBetweenTheRangesWarnsOncePerExcursion)
+{
+    // V(IN) ramps 0 -> 3 V over 100 ns and back by 200 ns; the interface reads "0" up to 0.8 V and
+    // "1" from 2 V: it is in the gap from 26.7 to 66.7 ns and from 133.3 to 173.3 ns.
+    const std::string text =
+        "hazard\nV1 IN 0 PWL(0 0 100N 3 200N 0)\nR1 IN 0 1K\nU1 BUF $G_DPWR $G_DGND IN Y D0 IO_STD\n"
+        ".SUBCKT DIGIFPWR AGND\nVP $G_DPWR AGND 5\nVG $G_DGND AGND 0\n.ENDS\n"
+        ".SUBCKT ATOD A D DPWR DGND\nO1 A DGND DOUT DGTLNET=D IO_STD\n.ENDS\n"
+        ".SUBCKT DTOA D A DPWR DGND\nN1 A DGND DPWR DIN DGTLNET=D IO_STD\n.ENDS\n"
+        ".MODEL DIN DINPUT (S0NAME=0 S0TSW=10PS S0RLO=10 S0RHI=100MEG S1NAME=1 S1TSW=10PS S1RLO=100MEG S1RHI=10)\n"
+        ".MODEL DOUT DOUTPUT (S0NAME=0 S0VLO=-10 S0VHI=0.8 S1NAME=1 S1VLO=2 S1VHI=10)\n"
+        ".MODEL IO_STD UIO (ATOD1=ATOD DTOA1=DTOA ATOD2=ATOD DTOA2=DTOA ATOD3=ATOD DTOA3=DTOA ATOD4=ATOD DTOA4=DTOA)\n"
+        ".MODEL D0 UGATE\n.TRAN 1NS 200NS\n.PRINT TRAN V(IN) D(Y)\n.END\n";
+    ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
+    const std::string output = Text("circuit.TNO");
+    ASSERT_EQ(BlockCount(output), 2u) << output;
+    std::istringstream lines(Warnings(output));
+    std::string line;
+    for (int block = 0; block < 2; ++block) {
+        SCOPED_TRACE(block);
+        std::getline(lines, line);
+        EXPECT_EQ(line, "");
+        std::getline(lines, line);
+        EXPECT_EQ(line, "Digital Warning");
+        std::getline(lines, line);
+        const std::string device = "Input voltage hazard on ATOD interface device ";
+        EXPECT_EQ(line.compare(0, device.size(), device), 0) << line;
+        EXPECT_GE(line.size(), device.size() + 4);
+        EXPECT_EQ(line.substr(line.size() - 4), ".O1.") << line;
+        std::getline(lines, line);
+        double volts = 0.0, time = 0.0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "Analog input node IN is at %lf volts at T=%lf", &volts, &time), 2) << line;
+        EXPECT_GT(volts, 0.8);
+        EXPECT_LT(volts, 2.0);
+        // The ramp's voltage at that time (4 digits printed).
+        const double ramp = block == 0 ? 3.0 * time / 100e-9 : 3.0 * (200e-9 - time) / 100e-9;
+        EXPECT_NEAR(volts, ramp, 2e-3 * ramp);
+        EXPECT_NEAR(time, block == 0 ? 26.7e-9 : 133.3e-9, 2e-9);
     }
 }
 
