@@ -8,6 +8,7 @@
 //  - a gated D latch: data hold while the gate is low, gate width and data setup at its fall;
 //  - DIGERRLIMIT: ten hold violations write 3 blocks with DIGERRLIMIT=3 and all ten with 0;
 //    NOOUTMSG writes none;
+//  - the constraint checker primitive is not built: a run with one stops with its message, exit 2;
 //  - an A/D interface whose input ramps through the gap between its "0" and "1" ranges: one
 //    hazard warning per excursion, its voltage that of the ramp at the time it gives.
 #include "ac_run_fixture.h"
@@ -23,6 +24,7 @@
 namespace {
 
 constexpr int kExitOk = 0;
+constexpr int kExitErrors = 2;
 
 class DigitalWarningBatch : public testdoubles::AcRunFixture {};
 
@@ -177,8 +179,9 @@ TEST_F(DigitalWarningBatch, GatedLatchHoldGateWidthAndDataSetup)
                                              "Device U2\n"
                                              "Required data setup time is 4e-09\n"
                                              "Measured data setup time is 3e-09\n");
-    // The latch follows D while the gate is high, 1 ns later: 1 at 31 ns, 1 again from 61 ns.
-    EXPECT_EQ(Changes(TableOf("TNO"), "D(Q)").substr(0, 2), "00");
+    // The latch follows D while the gate is high, 1 ns later: 0 until the gate opens on D = 1 at
+    // 30 ns, 1 from 31 ns on (held through D's fall at 34 ns, and D is 1 again at 60 ns).
+    EXPECT_EQ(Changes(TableOf("TNO"), "D(Q)"), "00 311");
 }
 
 TEST_F(DigitalWarningBatch, DigerrlimitLimitsTheBlocksAndNooutmsgSuppressesThem)
@@ -249,6 +252,16 @@ TEST_F(DigitalWarningBatch, AtoDInputBetweenTheRangesWarnsOncePerExcursion)
         EXPECT_NEAR(volts, ramp, 2e-3 * ramp);
         EXPECT_NEAR(time, block == 0 ? 26.7e-9 : 133.3e-9, 2e-9);
     }
+}
+
+TEST_F(DigitalWarningBatch, ConstraintCheckerIsRefusedLoudly)
+{
+    const std::string text = "constraint\nU1 STIM(1,1) $G_DPWR $G_DGND A IO_STD 0NS 0 10NS 1\n"
+                             "U2 CONSTRAINT(1) $G_DPWR $G_DGND A\n+ WIDTH: NODE=A MIN_HI=5NS\n"
+                             ".MODEL IO_STD UIO\n.TRAN 1NS 100NS\n.PRINT TRAN D(A)\n.END\n";
+    EXPECT_EQ(RunWith(text, "/T"), kExitErrors) << Report();
+    EXPECT_NE(Report().find("The digital primitive CONSTRAINT cannot be simulated yet."), std::string::npos)
+        << Report();
 }
 
 } // namespace
