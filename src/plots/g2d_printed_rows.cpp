@@ -33,13 +33,6 @@ bool IsTimeText(const std::string& text)
     return strcasecmp(text.c_str(), "T") == 0 || strcasecmp(text.c_str(), "TIME") == 0;
 }
 
-// A printed row that is the state of one digital node, D(node).
-bool IsDigitalStateText(const std::string& text)
-{
-    return text.size() > 3 && (text[0] == 'D' || text[0] == 'd') && text[1] == '(' && text.back() == ')' &&
-           text.find_first_of("(),", 2) == text.size() - 1;
-}
-
 // The printed curves of a finished case, read from the waveform store at the print times.
 class CStoredCurves : public CCurveSource {
 public:
@@ -117,6 +110,12 @@ void DropOpenBranch(CPlottedData& data)
 }
 
 } // namespace
+
+bool IsDigitalStateText(const std::string& text)
+{
+    return text.size() > 3 && (text[0] == 'D' || text[0] == 'd') && text[1] == '(' && text.back() == ')' &&
+           text.find_first_of("(),", 2) == text.size() - 1;
+}
 
 std::string PrintedUnit(const std::string& text)
 {

@@ -1,7 +1,7 @@
 // The digital parts of a transient run's numeric output ("/T" batch lines): the operating-point
 // report's "DC Operating Point Digital States" table, one Node/State pair per digital node with
 // the state's letter, five pairs to a line of 80 characters; and no such table for a circuit
-// without digital nodes.
+// without digital nodes; a DC sweep's printed D(node) column with the state letters.
 #include "ac_run_fixture.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +60,25 @@ TEST_F(DigitalReportBatch, AnalogCircuitHasNoDigitalStatesTable)
     const std::string output = Text("circuit.TNO");
     EXPECT_NE(output.find("DC Operating Point Voltages"), std::string::npos) << output;
     EXPECT_EQ(output.find("Digital States"), std::string::npos) << output;
+}
+
+TEST_F(DigitalReportBatch, DcSweepPrintsTheDigitalColumnAsLetters)
+{
+    // V(IN) 0 to 3 V through an A/D interface ("1" from 1.5 V) into an inverter: Y is 1 below
+    // 1.5 V and 0 from it.
+    const std::string text =
+        "dc\nV1 IN 0 0\nR1 IN 0 1K\nU1 INV $G_DPWR $G_DGND IN Y D0 IO_STD\n"
+        ".SUBCKT DIGIFPWR AGND\nVP $G_DPWR AGND 5\nVG $G_DGND AGND 0\n.ENDS\n"
+        ".SUBCKT ATOD A D DPWR DGND\nO1 A DGND DOUT DGTLNET=D IO_STD\n.ENDS\n"
+        ".MODEL DOUT DOUTPUT (S0NAME=0 S0VLO=-10 S0VHI=1.5 S1NAME=1 S1VLO=1.5 S1VHI=10)\n"
+        ".MODEL IO_STD UIO (ATOD1=ATOD ATOD2=ATOD ATOD3=ATOD ATOD4=ATOD)\n.MODEL D0 UGATE\n"
+        ".DC V1 0 3 0.5\n.PRINT DC D(Y) V(IN)\n.END\n";
+    ASSERT_EQ(RunWith(text, "/D"), kExitOk) << Report();
+    const valuetable::ValueTable table = TableOf("DNO");
+    std::string letters;
+    for (const std::string& cell : table.Texts("D(Y)"))
+        letters += cell;
+    EXPECT_EQ(letters, "1110000");
 }
 
 } // namespace
