@@ -203,6 +203,7 @@ private:
         int32_t device = -1;          // the source device that drives the digital node
         std::vector<CAtoDRow> rows;
         char outside = '\0';         // SXNAME: the state outside every range
+        bool hazard = false;          // the input is outside every range (reported once)
         int row = -1;
         int startRow = -1;
     };
@@ -256,6 +257,15 @@ private:
     bool active_ = false;
     uint64_t eventsSeen_ = 0;
     CThread* run_ = nullptr;
+
+    // Timing violations of the flip-flops, written as "Digital Warning" blocks into the run's
+    // numeric output: counted per run, limited by DIGERRLIMIT, suppressed by NOOUTMSG.
+    bool CanReportDigitalWarning() const;
+    void ReportTimingViolation(const CTimingViolation& violation);
+    void ReportAtoDHazard(CThread& run, const CAtoD& atod, double voltage);
+    int32_t warningCount_ = 0;
+    double timeUnit_ = 1e-9;
+    bool sampleAccepted_ = false;   // SampleAtoD reads an accepted transient point
 };
 
 int CRunDigitalSide::NodeOf(CThread& run, CCirRecord& element, size_t pin, int32_t& node)
@@ -621,6 +631,14 @@ int CRunDigitalSide::SampleAtoD(CThread& run, bool atStart)
             if (atod.rows[static_cast<size_t>(r)].vlo <= v && v < atod.rows[static_cast<size_t>(r)].vhi)
                 found = r;
         }
+        // An accepted transient voltage outside every range is a hazard, warned once until the
+        // input is back inside a range.
+        if (found >= 0) {
+            atod.hazard = false;
+        } else if (!atod.hazard && sampleAccepted_) {
+            atod.hazard = true;
+            ReportAtoDHazard(run, atod, v);
+        }
         if (found < 0 && atod.outside)
             for (int r = 0; r < count && found < 0; ++r)
                 if (atod.rows[static_cast<size_t>(r)].name == atod.outside)
@@ -845,20 +863,35 @@ int CRunDigitalSide::Start(CThread& run, bool transient)
         case kModelUDly:
             delays.rise = delays.fall = at(0);
             break;
-        case kModelUEff:
+        case kModelUEff: {
             delays.presetRise = at(0);
             delays.presetFall = at(3);
             delays.clockRise = delays.dataRise = at(9);
             delays.clockFall = delays.dataFall = at(12);
+            CTimingLimits& limits = const_cast<CDeviceSpec&>(sim_.Device(d)).limits;
+            limits.presetWidth = at(6);
+            limits.clockLowWidth = at(15);
+            limits.clockHighWidth = at(18);
+            limits.setup = at(21);
+            limits.presetSetup = at(24);
+            limits.hold = at(27);
             break;
-        case kModelUGff:
+        }
+        case kModelUGff: {
             delays.presetRise = at(0);
             delays.presetFall = at(3);
             delays.clockRise = at(9);
             delays.clockFall = at(12);
             delays.dataRise = at(15);
             delays.dataFall = at(18);
+            CTimingLimits& limits = const_cast<CDeviceSpec&>(sim_.Device(d)).limits;
+            limits.presetWidth = at(6);
+            limits.clockHighWidth = at(21);
+            limits.setup = at(24);
+            limits.presetSetup = at(27);
+            limits.hold = at(30);
             break;
+        }
         default:
             break;
         }
@@ -866,6 +899,14 @@ int CRunDigitalSide::Start(CThread& run, bool transient)
     }
     sim_.SetJournaling(false);
     sim_.SetEventTimeSink(nullptr, nullptr);
+    run_ = &run;
+    warningCount_ = 0;
+    timeUnit_ = unit;
+    sim_.SetTimingSink(
+        [](void* context, const CTimingViolation& violation) {
+            static_cast<CRunDigitalSide*>(context)->ReportTimingViolation(violation);
+        },
+        this);
     sim_.StartRun();
     for (const CFixedNode& fixed : fixed_)
         sim_.SetSourceOutput(fixed.device, 0, fixed.value);
@@ -878,8 +919,10 @@ int CRunDigitalSide::Start(CThread& run, bool transient)
     for (CDtoA& dtoa : dtoa_)
         TakeDtoARow(dtoa, dtoa.startRow, 0.0, false);
     dtoaSaved_ = dtoa_;
-    for (CAtoD& atod : atod_)
+    for (CAtoD& atod : atod_) {
         atod.row = atod.startRow;
+        atod.hazard = false;
+    }
     if (transient)
         sim_.SetEventTimeSink(
             [](void* context, uint32_t time) {
@@ -918,6 +961,147 @@ int CRunDigitalSide::Start(CThread& run, bool transient)
     sim_.SetJournaling(transient);
     eventsSeen_ = 0;
     return kStatusOk;
+}
+
+bool CRunDigitalSide::CanReportDigitalWarning() const
+{
+    if (!run_ || run_->options.nooutmsg)
+        return false;
+    return !(run_->options.digerrlimit > 0 && warningCount_ >= run_->options.digerrlimit);
+}
+
+void CRunDigitalSide::ReportTimingViolation(const CTimingViolation& violation)
+{
+    // A violation past the limit (or with warnings off) still happened; it is only not written.
+    if (!CanReportDigitalWarning())
+        return;
+    ++warningCount_;
+    CTextFile* out = run_->reportStream;
+    if (!out)
+        return;
+    const double b = violation.now * timeUnit_;
+    const double c = violation.earlier * timeUnit_;
+    const double v = violation.required * timeUnit_;
+    const double measured = (violation.now - violation.earlier) * timeUnit_;
+    const char* pin = "Pin name error";
+    switch (violation.pin) {
+    case TimingPin::kJ: pin = "J input"; break;
+    case TimingPin::kK: pin = "K input"; break;
+    case TimingPin::kPreset: pin = "Preb input"; break;
+    case TimingPin::kClear: pin = "Clrb input"; break;
+    case TimingPin::kD: pin = "D input"; break;
+    case TimingPin::kS: pin = "S input"; break;
+    case TimingPin::kR: pin = "R input"; break;
+    case TimingPin::kNone: break;
+    }
+    const std::string& device = violation.device >= 0 && violation.device < sim_.DeviceCount()
+                                    ? sim_.Device(violation.device).name
+                                    : std::string();
+    out->Write("\nDigital Warning\n");
+    const auto deviceLine = [&] { out->Printf("Device %s\n", device.c_str()); };
+    const DeviceKind kind = violation.device >= 0 && violation.device < sim_.DeviceCount()
+                                ? sim_.Device(violation.device).kind
+                                : DeviceKind::kDff;
+    if (kind == DeviceKind::kSrff || kind == DeviceKind::kDltch) {
+        // A gated latch: the gate's width, data and preset/clear setup at its fall, data hold.
+        const bool preset = violation.pin == TimingPin::kPreset;
+        switch (violation.check) {
+        case TimingCheck::kPresetWidth:
+            out->Printf("%s width violation at t=%g\n", preset ? "Preb" : "Clrb", b);
+            deviceLine();
+            out->Printf("Required %s width is %g\n", preset ? "preb" : "clrb", v);
+            out->Printf("Measured %s width is %g\n", preset ? "preb" : "clrb", measured);
+            break;
+        case TimingCheck::kClockHighWidth:
+        case TimingCheck::kClockLowWidth:
+            out->Printf("Gate width violation at t=%g\n", b);
+            deviceLine();
+            out->Printf("Required gate width is %g\n", v);
+            out->Printf("Measured gate width is %g\n", measured);
+            break;
+        case TimingCheck::kSetup:
+            out->Printf("Data setup time violation at t=%g\n", b);
+            deviceLine();
+            out->Printf("Required data setup time is %g\n", v);
+            out->Printf("Measured data setup time is %g\n", measured);
+            break;
+        case TimingCheck::kPresetSetup:
+            out->Printf("%s setup violation at t=%g\n", preset ? "Preb" : "Clrb", b);
+            deviceLine();
+            out->Printf("Required %s setup is %g\n", preset ? "preb" : "clrb", v);
+            out->Printf("Measured %s setup is %g\n", preset ? "preb" : "clrb", measured);
+            break;
+        case TimingCheck::kHold:
+            out->Printf("Data hold violation at t=%g\n", b);
+            deviceLine();
+            out->Printf("Clock changed at %g\n", c);
+            out->Printf("%s changed at %g\n", pin, b);
+            out->Printf("Required data hold time is %g\n", v);
+            out->Printf("Measured data hold time is %g\n", measured);
+            break;
+        }
+        return;
+    }
+    switch (violation.check) {
+    case TimingCheck::kPresetWidth:
+        out->Printf("%s width violation at t=%g\n", pin, b);
+        deviceLine();
+        out->Printf("Required %s width is %g\n", pin, v);
+        out->Printf("Measured %s width is %g\n", pin, measured);
+        break;
+    case TimingCheck::kClockLowWidth:
+        out->Printf("Minimum clock width low violation at t=%g\n", b);
+        deviceLine();
+        out->Printf("Required minimum clock low width is %g\n", v);
+        out->Printf("Measured minimum clock low width is %g\n", measured);
+        break;
+    case TimingCheck::kClockHighWidth:
+        out->Printf("Minimum clock width high violation at t=%g\n", b);
+        deviceLine();
+        out->Printf("Required minimum clock high width is %g\n", v);
+        out->Printf("Measured minimum clock high width is %g\n", measured);
+        break;
+    case TimingCheck::kSetup:
+        out->Printf("%s setup time violation at t=%g\n", pin, b);
+        deviceLine();
+        out->Printf("%s changed at %g\n", pin, c);
+        out->Printf("Required %s setup time is %g\n", pin, v);
+        out->Printf("Measured %s setup time is %g\n", pin, measured);
+        break;
+    case TimingCheck::kPresetSetup:
+        out->Printf("%s setup violation at t=%g\n", pin, b);
+        deviceLine();
+        out->Printf("Required %s setup is %g\n", pin, v);
+        out->Printf("Measured %s setup is %g\n", pin, measured);
+        break;
+    case TimingCheck::kHold:
+        out->Printf("%s hold violation at t=%g\n", pin, b);
+        deviceLine();
+        out->Printf("Clock changed at %g\n", c);
+        out->Printf("%s changed at %g\n", pin, b);
+        out->Printf("Required %s hold time is %g\n", pin, v);
+        out->Printf("Measured %s hold time is %g\n", pin, measured);
+        break;
+    }
+}
+
+void CRunDigitalSide::ReportAtoDHazard(CThread& run, const CAtoD& atod, double voltage)
+{
+    if (!CanReportDigitalWarning())
+        return;
+    ++warningCount_;
+    CTextFile* out = run.reportStream;
+    if (!out)
+        return;
+    char* scoped = atod.element ? run.GetScopedPartName(atod.element) : nullptr;
+    const std::string name = scoped ? scoped : "";
+    if (scoped && scoped != EmptyString)
+        str_free(&scoped);
+    out->Write("\nDigital Warning\n");
+    out->Write("Input voltage hazard on ATOD interface device ");
+    out->Printf("%s.\n", name.c_str());
+    out->Printf("Analog input node %s is at %3.3e volts at T=%3.3e\n", run.GetNodeName(atod.input, -1, 0).c_str(),
+                voltage, run.time);
 }
 
 int CRunDigitalSide::PrepareRun(CThread& run) { return Start(run, false); }
@@ -968,8 +1152,11 @@ int CRunDigitalSide::AcceptPoint(CThread& run)
 {
     // The A/D interfaces read the accepted voltages; what their states change is evaluated now and
     // belongs to this point.
-    if (const int status = SampleAtoD(run, run.tranLoop.acceptedCount <= 1))
-        return status;
+    sampleAccepted_ = true;
+    const int sampled = SampleAtoD(run, run.tranLoop.acceptedCount <= 1);
+    sampleAccepted_ = false;
+    if (sampled)
+        return sampled;
     if (const int status = UpdateDtoA(run.time, true))
         return status;
     eventsSeen_ = sim_.EventCount();

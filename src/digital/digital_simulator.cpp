@@ -342,6 +342,7 @@ void CDigitalSimulator::StartRun()
     pointChanged_.clear();
     for (CNode& node : nodes_)
         node.previous = node.current;
+    ResetTiming();
     journaling_ = journaling;
     started_ = true;
 }
@@ -691,6 +692,7 @@ int CDigitalSimulator::EvaluateDevice(int32_t index, uint32_t t)
     case DeviceKind::kSrff:
     case DeviceKind::kDltch: {
         int q = kLevelX, qb = kLevelX, path = 0;
+        CheckFlipFlopTiming(device, t);
         if (!FlipFlopLevels(device, q, qb, path))
             return kDigitalOk;
         const int levels[2] = {q, qb};
@@ -839,6 +841,11 @@ void CDigitalSimulator::Accept()
         if (entry.kind == JournalKind::kEventPopped)
             ReleaseEvent(entry.index);
     journal_.clear();
+    const std::vector<CTimingViolation> violations = std::move(pendingViolations_);
+    pendingViolations_.clear();
+    if (timingSink_)
+        for (const CTimingViolation& violation : violations)
+            timingSink_(timingContext_, violation);
 }
 
 void CDigitalSimulator::Undo()
@@ -868,6 +875,9 @@ void CDigitalSimulator::Undo()
         case JournalKind::kEventPushed:
             events_[i].alive = false;
             break;
+        case JournalKind::kTimingTime:
+            timing_[i] = it->old;
+            break;
         case JournalKind::kEventPopped: {
             const CEvent& event = events_[i];
             PushHeap({event.time, event.seq, it->index});
@@ -878,6 +888,7 @@ void CDigitalSimulator::Undo()
         }
     }
     journal_.clear();
+    pendingViolations_.clear();
     changed_.clear();
     for (int32_t node : pointChanged_)
         nodeMarked_[static_cast<size_t>(node)] = 0;

@@ -52,6 +52,31 @@ struct CDeviceDelays {
     uint32_t dataRise = 0, dataFall = 0;
 };
 
+// The timing limits a flip-flop or latch checks, in time units (0: not checked). A gated latch's
+// active edge is the fall of its gate.
+struct CTimingLimits {
+    uint32_t presetWidth = 0;     // TWPCL: preset or clear held low at least this long
+    uint32_t clockLowWidth = 0;   // TWCLKL (flip-flops only)
+    uint32_t clockHighWidth = 0;  // TWCLKH; a latch's TWGH
+    uint32_t setup = 0;           // TSUDCLK: data stable before the active edge; TSUDG
+    uint32_t presetSetup = 0;     // TSUPCCLKH: preset and clear released before the edge; TSUPCGH
+    uint32_t hold = 0;            // THDCLK: data stable after the active edge; THDG
+    bool Any() const { return presetWidth || clockLowWidth || clockHighWidth || setup || presetSetup || hold; }
+};
+
+// One timing violation of a flip-flop: which check, on which pin, at what time, measured from when.
+enum class TimingCheck : uint8_t { kPresetWidth, kClockLowWidth, kClockHighWidth, kSetup, kPresetSetup, kHold };
+// Pin kinds of the reports: J, K, preset, clear, D, S, R.
+enum class TimingPin : uint8_t { kJ = 0, kK = 1, kPreset = 2, kClear = 3, kD = 4, kNone = 5, kS = 6, kR = 7 };
+struct CTimingViolation {
+    int32_t device = -1;
+    TimingCheck check = TimingCheck::kSetup;
+    TimingPin pin = TimingPin::kNone;
+    uint32_t now = 0;        // when the check ran
+    uint32_t earlier = 0;    // the time it measured from (the last clock edge, data change ...)
+    uint32_t required = 0;   // the model's limit
+};
+
 struct CDeviceSpec {
     DeviceKind kind = DeviceKind::kBuf;
     bool tristate = false;          // the last input is the enable
@@ -59,6 +84,7 @@ struct CDeviceSpec {
     std::vector<int32_t> outputs;   // node numbers (a flip-flop: Q, QB)
     int32_t groupSize = 0;          // AND-OR gates: inputs per group
     CDeviceDelays delays;
+    CTimingLimits limits;           // edge-triggered flip-flops
     int lowStrength = kStrongest;   // strength of levels that settle at "0"
     int highStrength = kStrongest;  // of every other level
     std::string name;               // for messages
@@ -137,6 +163,14 @@ public:
         breakPoll_ = poll;
         breakContext_ = context;
     }
+    // Called with every timing violation of a flip-flop once the point it happened at is accepted
+    // (Accept); the violations of a point that is undone are forgotten.
+    using TimingSink = void (*)(void* context, const CTimingViolation& violation);
+    void SetTimingSink(TimingSink sink, void* context)
+    {
+        timingSink_ = sink;
+        timingContext_ = context;
+    }
     // Called for every queued event time (the analog loop lands on it).
     using EventTimeSink = int (*)(void* context, uint32_t time);
     void SetEventTimeSink(EventTimeSink sink, void* context)
@@ -163,6 +197,7 @@ private:
     struct CDevice {
         CDeviceSpec spec;
         int32_t firstOutput = 0;
+        int32_t timingStart = -1;     // its entries in timing_, -1 without timing checks
     };
     struct CEvent {
         uint64_t seq = 0;
@@ -179,7 +214,7 @@ private:
     };
     enum class JournalKind : uint8_t {
         kNodeCurrent, kNodePrevious, kOutputCurrent, kOutputPending, kOutputTime, kOutputEpoch,
-        kEventPushed, kEventPopped,
+        kEventPushed, kEventPopped, kTimingTime,
     };
     struct CJournalEntry {
         JournalKind kind;
@@ -215,6 +250,12 @@ private:
     // Flip-flops: the new Q and QB levels (-1: no change) and whether the path is the clock's.
     bool FlipFlopLevels(const CDevice& device, int& q, int& qb, int& path) const;
     int RunPasses(uint32_t t);
+    // The timing checks of an edge-triggered flip-flop at time t (called before it is evaluated).
+    void CheckFlipFlopTiming(const CDevice& device, uint32_t t);
+    void SetTiming(int32_t index, uint32_t value);
+    void ResetTiming();
+    void Violation(int32_t device, TimingCheck check, TimingPin pin, uint32_t now, uint32_t earlier,
+                   uint32_t required);
 
     CDigitalOptions options_;
     std::vector<CNode> nodes_;
@@ -245,6 +286,12 @@ private:
     void* breakContext_ = nullptr;
     EventTimeSink eventSink_ = nullptr;
     void* eventContext_ = nullptr;
+    // Per flip-flop with timing limits: the times and levels its checks measure from (see
+    // timing_checks.cpp), and the violations of the points not yet accepted.
+    std::vector<uint32_t> timing_;
+    std::vector<CTimingViolation> pendingViolations_;
+    TimingSink timingSink_ = nullptr;
+    void* timingContext_ = nullptr;
 };
 
 // The drive strength of an output resistance (DRVH or DRVL) between DIGDRVF and DIGDRVZ: 0 at

@@ -98,6 +98,7 @@ int CG2DDoc::PreparePointRows(CThread& run, const std::string& sweptName, std::i
         const std::string format = std::to_string(std::clamp(digits, 1, 16) - 1) + "E";
         printed.curve.xFormat.Set(format.c_str());
         printed.curve.yFormat.Set(format.c_str());
+        printed.curve.digitalY = IsDigitalStateText(row.yExpression);
         // The rows share the swept variable's column: only the first prints it.
         printed.curve.printX = printedRows.empty() || !swept;
         const auto compile = [&run](const std::string& text, std::unique_ptr<CRPNHeader>& code) {

@@ -33,13 +33,6 @@ bool IsTimeText(const std::string& text)
     return strcasecmp(text.c_str(), "T") == 0 || strcasecmp(text.c_str(), "TIME") == 0;
 }
 
-// A printed row that is the state of one digital node, D(node).
-bool IsDigitalStateText(const std::string& text)
-{
-    return text.size() > 3 && (text[0] == 'D' || text[0] == 'd') && text[1] == '(' && text.back() == ')' &&
-           text.find_first_of("(),", 2) == text.size() - 1;
-}
-
 // The printed curves of a finished case, read from the waveform store at the print times.
 class CStoredCurves : public CCurveSource {
 public:
@@ -118,6 +111,12 @@ void DropOpenBranch(CPlottedData& data)
 
 } // namespace
 
+bool IsDigitalStateText(const std::string& text)
+{
+    return text.size() > 3 && (text[0] == 'D' || text[0] == 'd') && text[1] == '(' && text.back() == ')' &&
+           text.find_first_of("(),", 2) == text.size() - 1;
+}
+
 std::string PrintedUnit(const std::string& text)
 {
     if (IsTimeText(text))
@@ -192,6 +191,7 @@ int CG2DDoc::PreparePrintedRows(CThread& run)
         // Scientific with six digits: every value reads back as a number, whatever its size.
         printed.curve.xFormat.Set("6E");
         printed.curve.yFormat.Set("6E");
+        printed.curve.digitalY = IsDigitalStateText(printed.curve.yExpression);
         // Every curve of a transient table shares its time column: only the first prints it.
         printed.curve.printX = printedRows.empty();
         const int plotIndex = static_cast<int>(waveforms.plots.size());

@@ -26,3 +26,7 @@ struct CPrintedRow {
 // The unit a printed quantity is shown with: "s" for the time, "Hz" for the frequency, "V" and "A"
 // from a leading V( or I(; "" otherwise.
 std::string PrintedUnit(const std::string& text);
+
+// True for a printed row that is the state of one digital node, D(node): its values are state
+// words, read without interpolation and printed as state letters.
+bool IsDigitalStateText(const std::string& text);

@@ -15,6 +15,7 @@
 #include "models/model_record.h"
 #include "models/model_types.h"
 #include "netlist/device_family.h"
+#include "netlist/digital_state_text.h"
 #include "netlist/run_object.h"
 #include "plots/g2d_doc.h"
 #include "results/noise_report.h"
@@ -835,6 +836,48 @@ void PrintOperatingPoint(CDeviceTable& writer)
     };
     table("DC Operating Point Voltages", "Node", "Voltage", false, names, values);
     table("DC Operating Point Inductor Current", "Inductor", "Current", true, inductorNames, inductorValues);
+
+    // The digital nodes with the letter of their state, left-aligned in five characters.
+    const int digitalNodes = run.digitalStates ? std::min(run.DigitalNodeCount(), run.digitalNodeTotal) : 0;
+    if (digitalNodes <= 0)
+        return;
+    constexpr int kStateWidth = 5;
+    std::vector<std::string> digitalNames;
+    int digitalWidth = 8;
+    for (int node = 1; node <= digitalNodes; ++node) {
+        digitalNames.push_back(run.GetNodeName(node, -1, 1));
+        digitalWidth = std::max(digitalWidth, static_cast<int>(digitalNames.back().size()));
+    }
+    const int digitalColumns = std::max(1, run.reportLineWidth / (digitalWidth + 8));
+    writer.SectionTitle("DC Operating Point Digital States");
+    const int heads = std::min(digitalNodes, digitalColumns);
+    for (int i = 0; i < heads; ++i) {
+        if (i > 0) {
+            std::snprintf(buffer, sizeof buffer, "%c", delimiter);
+            writer.Append(buffer);
+        }
+        std::snprintf(buffer, sizeof buffer, "%-*.*s%c%*.*s", digitalWidth, digitalWidth, "Node", delimiter, kStateWidth,
+                      kStateWidth, "State");
+        writer.Append(buffer);
+    }
+    writer.Append("\n");
+    for (size_t k = 0; k < digitalNames.size(); ++k) {
+        if (k % static_cast<size_t>(digitalColumns) != 0) {
+            std::snprintf(buffer, sizeof buffer, "%c", delimiter);
+            writer.Append(buffer);
+        }
+        const int word = static_cast<uint16_t>(run.digitalStates[k + 1]);
+        const char letter = ((word >> 3) & 63) == 0 ? DigitalStateLetter(5) : DigitalStateLetter(word & 7);
+        const char state[2] = {letter, 0};
+        std::snprintf(buffer, sizeof buffer, "%-*.*s%c%-*.*s", digitalWidth, digitalWidth, digitalNames[k].c_str(),
+                      delimiter, kStateWidth, kStateWidth, state);
+        writer.Append(buffer);
+        if ((k + 1) % static_cast<size_t>(digitalColumns) == 0)
+            writer.Append("\n");
+    }
+    if (digitalNames.size() % static_cast<size_t>(digitalColumns) != 0)
+        writer.Append("\n");
+    writer.Append("\n");
 }
 
 void PrintAllModelParameters(CDeviceTable& writer, bool zeroParameters, bool undefinedParameters)

@@ -5,6 +5,7 @@
 #include "circuit/output_file_name.h"
 #include "engine/nonconvergence.h"
 #include "models/library_path.h"
+#include "netlist/digital_state_text.h"
 #include "netlist/run_object.h"
 #include "platform/path_resolve.h"
 #include "platform/presenter.h"
@@ -743,6 +744,18 @@ void CG2DDoc::WriteNumericOutput(CThread& run, int operatingPoint)
 
 namespace {
 
+// The letter of a digital node's state word (level in bits 0-2, drive strength in bits 3-8): "Z"
+// without strength, else "0", "R", "F", "1" or "X"; "?" for a value that is no state word.
+char StateWordLetter(double value)
+{
+    if (!(value >= 0.0 && value < 65536.0))
+        return '?';
+    const int word = static_cast<int>(value);
+    if (((word >> 3) & 63) == 0)
+        return DigitalStateLetter(5);
+    return (word & 7) <= 4 ? DigitalStateLetter(word & 7) : '?';
+}
+
 // One table: the columns (curve, column 0 X or 1 Y) in order.
 struct CTableColumn {
     int curve;
@@ -804,7 +817,9 @@ private:
             return "NA";
         }
         const double value = c.column == 0 ? curves_.XValue(c.curve, point) : curves_.YValue(c.curve, point);
-        std::string text = FormatNumber(c.column == 0 ? curve.xFormat : curve.yFormat, value);
+        std::string text = c.column == 1 && curve.digitalY
+                               ? std::string(1, StateWordLetter(value))
+                               : FormatNumber(c.column == 0 ? curve.xFormat : curve.yFormat, value);
         if (measuring)
             Width(c) = std::max(Width(c), static_cast<int32_t>(text.size()) + 1);
         return text;

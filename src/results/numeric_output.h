@@ -27,6 +27,7 @@ struct CPrintedCurve {
     CNumFormat xFormat;       // how the column's numbers are written
     CNumFormat yFormat;
     int leadingMissing = 0;   // rows before the curve's first value print "NA"
+    bool digitalY = false;    // the Y values are digital state words, printed as their letters
 };
 
 // Where the report's tables read their curves: the waveform store of the run supplies the values

@@ -1,5 +1,5 @@
 // Digital circuits run by the built program (transient "/T" batch lines; the .PRINT TRAN rows
-// D(node) hold each node's state word, level in bits 0-2 and strength in bits 3-8):
+// D(node) print each node's state letter, 0, R, F, 1, X or Z):
 //  - a STIM into an inverter into a D flip-flop clocked by a second STIM over 100 ns: the times at
 //    which every printed node changes and the letters it takes, worked out by hand from the
 //    stimulus times and the model delays;
@@ -24,19 +24,14 @@ constexpr int kExitErrors = 2;
 
 class DigitalBatch : public testdoubles::AcRunFixture {};
 
-char Letter(double word)
-{
-    const int value = static_cast<int>(word);
-    if (((value >> 3) & 63) == 0)
-        return 'Z';
-    return "0RF1XZ??"[value & 7];
-}
+// A printed digital cell is its state letter.
+char Letter(const std::string& cell) { return cell.size() == 1 ? cell[0] : '?'; }
 
 // The changes of a printed column as "time(ns)letter" words, from its first row on.
 std::string Changes(const valuetable::ValueTable& table, const std::string& column)
 {
     const std::vector<double> times = table.Values("T");
-    const std::vector<double> values = table.Values(column);
+    const std::vector<std::string> values = table.Texts(column);
     std::string text;
     char last = 0;
     for (size_t i = 0; i < values.size() && i < times.size(); ++i) {
@@ -77,8 +72,10 @@ TEST_F(DigitalBatch, StimulusInverterAndFlipFlopGiveTheHandEventList)
     EXPECT_EQ(Changes(table, "D(CLK)"), "00 101 200 301 400 501 600 701 800 901 1000");
     EXPECT_EQ(Changes(table, "D(Q)"), "00 111 310 511 710 911");
     EXPECT_EQ(Changes(table, "D(QB)"), "01 110 311 510 711 910");
-    // The UIO model's DRVL and DRVH of 50 ohm give strength 34 (bits 3-8).
-    EXPECT_EQ(static_cast<int>(table.rows[0][static_cast<size_t>(table.Column("D(A)"))]), 34 * 8 + 0);
+    // Every digital cell is one state letter, never the node's state word as a number.
+    for (const char* column : {"D(A)", "D(B)", "D(CLK)", "D(Q)", "D(QB)"})
+        for (const std::string& cell : table.Texts(column))
+            EXPECT_TRUE(cell.size() == 1 && std::string("0RF1XZ").find(cell[0]) != std::string::npos) << column << cell;
 }
 
 TEST_F(DigitalBatch, PulseRejectionOnAndOffDiffer)
@@ -123,7 +120,7 @@ TEST_F(DigitalBatch, GateFamiliesTristateAndOpenCollectorInOneRun)
         std::string letters;
         const size_t c = static_cast<size_t>(table.Column(name));
         for (size_t row = 1; row < table.rows.size(); row += 2)
-            letters += Letter(table.rows[row][c]);
+            letters += Letter(table.texts[row][c]);
         return letters;
     };
     //                            00 01 0X 10 11 1X X0 X1 XX

@@ -33,17 +33,14 @@ constexpr const char* kInterfaces =
     ".MODEL IO_STD UIO (ATOD1=ATOD DTOA1=DTOA ATOD2=ATOD DTOA2=DTOA ATOD3=ATOD DTOA3=DTOA ATOD4=ATOD DTOA4=DTOA)\n"
     ".MODEL D0 UGATE\n.MODEL D_FF UEFF (TPCLKQLHTY=1NS TPCLKQHLTY=1NS)\n";
 
-char Letter(double word)
-{
-    const int value = static_cast<int>(word);
-    return ((value >> 3) & 63) == 0 ? 'Z' : "0RF1XZ??"[value & 7];
-}
+// A printed digital cell is its state letter.
+char Letter(const std::string& cell) { return cell.size() == 1 ? cell[0] : '?'; }
 
 // The times of the changes of a printed digital column, with the letter taken.
 std::vector<std::pair<double, char>> Changes(const valuetable::ValueTable& table, const std::string& column)
 {
     const std::vector<double> times = table.Values("T");
-    const std::vector<double> values = table.Values(column);
+    const std::vector<std::string> values = table.Texts(column);
     std::vector<std::pair<double, char>> changes;
     for (size_t i = 0; i < values.size(); ++i) {
         const char letter = Letter(values[i]);
@@ -68,7 +65,7 @@ TEST_F(MixedSignalBatch, DigitalClockThroughTheDtoAInterfaceChargesAnRc)
     const double tau = (1e3 + rOn * rOff / (rOn + rOff)) * 10e-12;
     const std::vector<double> times = table.Values("T");
     const std::vector<double> out = table.Values("V(OUT)");
-    const std::vector<double> clock = table.Values("D(CLK)");
+    const std::vector<std::string> clock = table.Texts("D(CLK)");
     double v0 = vLow, t0 = 0.0, target = vLow;
     double worst = 0.0;
     for (size_t i = 0; i < times.size(); ++i) {

@@ -2,6 +2,7 @@
 // run printed.
 #pragma once
 #include <cstdlib>
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@ namespace valuetable {
 struct ValueTable {
     std::vector<std::string> headers;
     std::vector<std::vector<double>> rows;
+    std::vector<std::vector<std::string>> texts;   // every cell as printed
     int Column(const std::string& header) const
     {
         for (size_t i = 0; i < headers.size(); ++i)
@@ -28,6 +30,16 @@ struct ValueTable {
                 values.push_back(row[static_cast<size_t>(column)]);
         return values;
     }
+    // The cells of a column as printed (digital columns print state letters).
+    std::vector<std::string> Texts(const std::string& header) const
+    {
+        std::vector<std::string> cells;
+        const int column = Column(header);
+        if (column >= 0)
+            for (const std::vector<std::string>& row : texts)
+                cells.push_back(row[static_cast<size_t>(column)]);
+        return cells;
+    }
 };
 
 // The blank-separated words of a line.
@@ -41,7 +53,8 @@ inline std::vector<std::string> Words(const std::string& line)
 }
 
 // Every table after a "Waveform Values" title: a header line, a units line, rows up to a blank
-// line. A row that does not read as numbers ends the parse with the tables read before its own.
+// line. A row that does not read as numbers ends the parse with the tables read before its own; a
+// cell that is one digital state letter (R, F, X, Z, ?) reads as NaN and keeps its text.
 inline std::vector<ValueTable> ParseTables(const std::string& report)
 {
     std::vector<ValueTable> tables;
@@ -55,7 +68,12 @@ inline std::vector<ValueTable> ParseTables(const std::string& report)
         std::getline(in, line);   // units
         while (std::getline(in, line) && !Words(line).empty()) {
             std::vector<double> row;
-            for (const std::string& word : Words(line)) {
+            const std::vector<std::string> words = Words(line);
+            for (const std::string& word : words) {
+                if (word.size() == 1 && std::string("RFXZ?").find(word[0]) != std::string::npos) {
+                    row.push_back(std::nan(""));
+                    continue;
+                }
                 char* end = nullptr;
                 const double value = std::strtod(word.c_str(), &end);
                 if (end == word.c_str() || *end != 0)
@@ -65,6 +83,7 @@ inline std::vector<ValueTable> ParseTables(const std::string& report)
             if (row.size() != table.headers.size())
                 return tables;
             table.rows.push_back(row);
+            table.texts.push_back(words);
         }
         tables.push_back(table);
     }
