@@ -32,20 +32,20 @@ struct CAdder {
         std::vector<int32_t> inputs;
         for (int32_t n = 1; n <= 2 * kBits + 1; ++n)
             inputs.push_back(n);
-        CDeviceSpec stimulus;
+        CDigitalDeviceDesc stimulus;
         stimulus.kind = DeviceKind::kSource;
         stimulus.outputs = inputs;
         source = sim.AddDevice(stimulus);
         int32_t carry = 2 * kBits + 1;
         int32_t next = 2 * kBits + 2;
         const auto gate = [&](DeviceKind kind, int32_t a, int32_t b) {
-            CDeviceSpec spec;
-            spec.kind = kind;
-            spec.inputs = {a, b};
-            spec.outputs = {next};
-            spec.delays.rise = 2;
-            spec.delays.fall = 3;
-            sim.AddDevice(spec);
+            CDigitalDeviceDesc desc;
+            desc.kind = kind;
+            desc.inputs = {a, b};
+            desc.outputs = {next};
+            desc.delays.rise = 2;
+            desc.delays.fall = 3;
+            sim.AddDevice(desc);
             return next++;
         };
         for (int32_t bit = 0; bit < kBits; ++bit) {

@@ -168,8 +168,8 @@ private:
 
     int AddPrimitive(CThread& run, CCirRecord& element, const CDigitalDef& definition, const CKindRow& row);
     int NodeOf(CThread& run, CCirRecord& element, size_t pin, int32_t& node);
-    int ReadDelays(CThread& run, CCirRecord& element, const CKindRow& row, CDeviceSpec& spec);
-    int ReadStrengths(CThread& run, CCirRecord& element, CDeviceSpec& spec);
+    int ReadDelays(CThread& run, CCirRecord& element, const CKindRow& row, CDigitalDeviceDesc& desc);
+    int ReadStrengths(CThread& run, CCirRecord& element, CDigitalDeviceDesc& desc);
     int Start(CThread& run, bool transient);
     int Failure(CThread& run, int status);
 
@@ -321,7 +321,7 @@ std::vector<double> CompleteTriples(const CModel& model, const CRunOptions& opti
     return values;
 }
 
-int CRunDigitalSide::ReadDelays(CThread& run, CCirRecord& element, const CKindRow& row, CDeviceSpec&)
+int CRunDigitalSide::ReadDelays(CThread& run, CCirRecord& element, const CKindRow& row, CDigitalDeviceDesc&)
 {
     CTiming& timing = timing_.back();
     timing.modelType = row.modelType;
@@ -350,7 +350,7 @@ int CRunDigitalSide::ReadDelays(CThread& run, CCirRecord& element, const CKindRo
     return kStatusOk;
 }
 
-int CRunDigitalSide::ReadStrengths(CThread& run, CCirRecord& element, CDeviceSpec& spec)
+int CRunDigitalSide::ReadStrengths(CThread& run, CCirRecord& element, CDigitalDeviceDesc& desc)
 {
     int status = kStatusOk;
     const int index = run.FindComponentModel(&element, CirAttr(kAttrIoModelId), kModelUio, &status);
@@ -366,19 +366,19 @@ int CRunDigitalSide::ReadStrengths(CThread& run, CCirRecord& element, CDeviceSpe
             drvl = model->values[3];
         }
     }
-    spec.highStrength = DriveStrength(drvh, run.options.digdrvf, run.options.digdrvz);
-    spec.lowStrength = DriveStrength(drvl, run.options.digdrvf, run.options.digdrvz);
+    desc.highStrength = DriveStrength(drvh, run.options.digdrvf, run.options.digdrvz);
+    desc.lowStrength = DriveStrength(drvl, run.options.digdrvf, run.options.digdrvz);
     return kStatusOk;
 }
 
 int CRunDigitalSide::AddPrimitive(CThread& run, CCirRecord& element, const CDigitalDef& definition,
                                   const CKindRow& row)
 {
-    CDeviceSpec spec;
-    spec.kind = row.kind;
-    spec.tristate = row.tristate;
+    CDigitalDeviceDesc desc;
+    desc.kind = row.kind;
+    desc.tristate = row.tristate;
     char* scoped = run.GetScopedPartName(&element);
-    spec.name = scoped ? scoped : "";
+    desc.name = scoped ? scoped : "";
     if (scoped && scoped != EmptyString)
         str_free(&scoped);
     const size_t pins = element.pins.size();
@@ -393,28 +393,28 @@ int CRunDigitalSide::AddPrimitive(CThread& run, CCirRecord& element, const CDigi
     case DeviceKind::kDltch:
         if (pins < 6)
             return ReportElementError(&run, &element, kDigitalIndexRange, "pins");
-        spec.inputs.assign(nodes.begin(), nodes.end() - 2);
-        spec.outputs.assign(nodes.end() - 2, nodes.end());
+        desc.inputs.assign(nodes.begin(), nodes.end() - 2);
+        desc.outputs.assign(nodes.end() - 2, nodes.end());
         break;
     case DeviceKind::kPullUp:
     case DeviceKind::kPullDown:
     case DeviceKind::kSource:
-        spec.outputs = nodes;
+        desc.outputs = nodes;
         break;
     default:
         if (pins < 1)
             return ReportElementError(&run, &element, kDigitalIndexRange, "pins");
-        spec.inputs.assign(nodes.begin(), nodes.end() - 1);
-        spec.outputs.assign(nodes.end() - 1, nodes.end());
+        desc.inputs.assign(nodes.begin(), nodes.end() - 1);
+        desc.outputs.assign(nodes.end() - 1, nodes.end());
         if (row.kind == DeviceKind::kAo || row.kind == DeviceKind::kOa || row.kind == DeviceKind::kAoi ||
             row.kind == DeviceKind::kOai)
-            spec.groupSize = definition.params.empty() ? 1 : definition.params[0];
+            desc.groupSize = definition.params.empty() ? 1 : definition.params[0];
         break;
     }
     timing_.emplace_back();
-    if (const int status = ReadDelays(run, element, row, spec))
+    if (const int status = ReadDelays(run, element, row, desc))
         return status;
-    if (const int status = ReadStrengths(run, element, spec))
+    if (const int status = ReadStrengths(run, element, desc))
         return status;
     CStimulus stimulus;
     if (row.kind == DeviceKind::kSource) {
@@ -425,12 +425,12 @@ int CRunDigitalSide::AddPrimitive(CThread& run, CCirRecord& element, const CDigi
         std::string argument;
         const int failed = CompileStimulus(element.GetAttrValue(CirAttr(kAttrCommand)),
                                            element.GetAttrValue(CirAttr(kAttrFormat)), timestep,
-                                           static_cast<int>(spec.outputs.size()), stimulus.program, argument);
+                                           static_cast<int>(desc.outputs.size()), stimulus.program, argument);
         if (failed)
             return ReportElementError(&run, &element, failed, argument.c_str());
         stimulus.element = &element;
     }
-    const int32_t device = sim_.AddDevice(std::move(spec));
+    const int32_t device = sim_.AddDevice(std::move(desc));
     if (device < 0)
         return ReportElementError(&run, &element, kDigitalIndexRange, "node");
     if (row.kind == DeviceKind::kSource) {
@@ -559,7 +559,7 @@ int CRunDigitalSide::AddAtoD(CThread& run, CCirRecord& element)
             return kStatusOutOfMemory;
         load->noise = false;
     }
-    CDeviceSpec source;
+    CDigitalDeviceDesc source;
     source.kind = DeviceKind::kSource;
     source.outputs = {digitalNode};
     source.name = "A/D";
@@ -789,7 +789,7 @@ int CRunDigitalSide::SetUp(CThread& run)
     const StateWord fixedValues[3] = {kStrong1, kStrong0, kStrongX};
     for (int k = 0; k < 3; ++k)
         if (fixedNodes[k] >= 1 && fixedNodes[k] <= nodeCount) {
-            CDeviceSpec source;
+            CDigitalDeviceDesc source;
             source.kind = DeviceKind::kSource;
             source.outputs = {fixedNodes[k]};
             source.name = k == 0 ? "$D_HI" : k == 1 ? "$D_LO" : "$D_X";
@@ -868,7 +868,7 @@ int CRunDigitalSide::Start(CThread& run, bool transient)
             delays.presetFall = at(3);
             delays.clockRise = delays.dataRise = at(9);
             delays.clockFall = delays.dataFall = at(12);
-            CTimingLimits& limits = const_cast<CDeviceSpec&>(sim_.Device(d)).limits;
+            CTimingLimits& limits = const_cast<CDigitalDeviceDesc&>(sim_.Device(d)).limits;
             limits.presetWidth = at(6);
             limits.clockLowWidth = at(15);
             limits.clockHighWidth = at(18);
@@ -884,7 +884,7 @@ int CRunDigitalSide::Start(CThread& run, bool transient)
             delays.clockFall = at(12);
             delays.dataRise = at(15);
             delays.dataFall = at(18);
-            CTimingLimits& limits = const_cast<CDeviceSpec&>(sim_.Device(d)).limits;
+            CTimingLimits& limits = const_cast<CDigitalDeviceDesc&>(sim_.Device(d)).limits;
             limits.presetWidth = at(6);
             limits.clockHighWidth = at(21);
             limits.setup = at(24);
@@ -895,7 +895,7 @@ int CRunDigitalSide::Start(CThread& run, bool transient)
         default:
             break;
         }
-        const_cast<CDeviceSpec&>(sim_.Device(d)).delays = delays;
+        const_cast<CDigitalDeviceDesc&>(sim_.Device(d)).delays = delays;
     }
     sim_.SetJournaling(false);
     sim_.SetEventTimeSink(nullptr, nullptr);
@@ -937,14 +937,14 @@ int CRunDigitalSide::Start(CThread& run, bool transient)
         const int failed = GenerateStimulus(stimulus.program, tmax, static_cast<uint32_t>(run.options.seed), changes);
         if (failed)
             return ReportElementError(&run, stimulus.element, failed, "");
-        const CDeviceSpec& spec = sim_.Device(stimulus.device);
+        const CDigitalDeviceDesc& desc = sim_.Device(stimulus.device);
         for (const CStimChange& change : changes) {
             const int level = change.state == 'Z' ? kLevelX : LevelOfChar(change.state) == kIllegalStateChar
                                                                    ? int{kLevelX}
                                                                    : LevelOfChar(change.state);
             const int strength = change.state == 'Z' ? 0
-                                 : FinalLevel(level) == kLevel0 ? spec.lowStrength
-                                                                : spec.highStrength;
+                                 : FinalLevel(level) == kLevel0 ? desc.lowStrength
+                                                                : desc.highStrength;
             const StateWord word = MakeWord(level == kLevelUnknownRead ? kLevelX : level, strength);
             const uint32_t units = ToUnits(change.time, unit);
             if (units == 0 || !transient) {

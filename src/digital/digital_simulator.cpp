@@ -79,25 +79,25 @@ void CDigitalSimulator::Reset(int32_t nodeCount)
     started_ = false;
 }
 
-int32_t CDigitalSimulator::AddDevice(CDeviceSpec spec)
+int32_t CDigitalSimulator::AddDevice(CDigitalDeviceDesc desc)
 {
     const auto valid = [this](int32_t node) { return node >= 1 && node <= NodeCount(); };
-    if (!std::all_of(spec.inputs.begin(), spec.inputs.end(), valid) ||
-        !std::all_of(spec.outputs.begin(), spec.outputs.end(), valid))
+    if (!std::all_of(desc.inputs.begin(), desc.inputs.end(), valid) ||
+        !std::all_of(desc.outputs.begin(), desc.outputs.end(), valid))
         return -1;
     if (devices_.size() >= static_cast<size_t>(std::numeric_limits<int32_t>::max()) ||
-        outputs_.size() + spec.outputs.size() >= static_cast<size_t>(std::numeric_limits<int32_t>::max()))
+        outputs_.size() + desc.outputs.size() >= static_cast<size_t>(std::numeric_limits<int32_t>::max()))
         return -1;
     CDevice device;
     device.firstOutput = static_cast<int32_t>(outputs_.size());
     const auto index = static_cast<int32_t>(devices_.size());
-    for (int32_t node : spec.outputs) {
+    for (int32_t node : desc.outputs) {
         COutput output;
         output.node = node;
         output.device = index;
         outputs_.push_back(output);
     }
-    device.spec = std::move(spec);
+    device.desc = std::move(desc);
     devices_.push_back(std::move(device));
     return index;
 }
@@ -109,7 +109,7 @@ void CDigitalSimulator::Finish()
     for (const COutput& output : outputs_)
         ++driverCount[static_cast<size_t>(output.node)];
     for (const CDevice& device : devices_) {
-        std::vector<int32_t> seen = device.spec.inputs;
+        std::vector<int32_t> seen = device.desc.inputs;
         std::sort(seen.begin(), seen.end());
         seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
         for (int32_t node : seen)
@@ -131,7 +131,7 @@ void CDigitalSimulator::Finish()
         drivers_[static_cast<size_t>(node.driverStart + node.driverCount++)] = static_cast<int32_t>(o);
     }
     for (size_t d = 0; d < devices_.size(); ++d) {
-        std::vector<int32_t> seen = devices_[d].spec.inputs;
+        std::vector<int32_t> seen = devices_[d].desc.inputs;
         std::sort(seen.begin(), seen.end());
         seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
         for (int32_t n : seen) {
@@ -317,13 +317,13 @@ void CDigitalSimulator::StartRun()
     const bool journaling = journaling_;
     journaling_ = false;
     for (CDevice& device : devices_) {
-        for (size_t k = 0; k < device.spec.outputs.size(); ++k) {
+        for (size_t k = 0; k < device.desc.outputs.size(); ++k) {
             int level = kLevelX;
-            if (device.spec.kind == DeviceKind::kPullUp)
+            if (device.desc.kind == DeviceKind::kPullUp)
                 level = kLevel1;
-            else if (device.spec.kind == DeviceKind::kPullDown)
+            else if (device.desc.kind == DeviceKind::kPullDown)
                 level = kLevel0;
-            else if (device.spec.kind >= DeviceKind::kDff && device.spec.kind <= DeviceKind::kDltch &&
+            else if (device.desc.kind >= DeviceKind::kDff && device.desc.kind <= DeviceKind::kDltch &&
                      (options_.initialFlipFlopState == 0 || options_.initialFlipFlopState == 1)) {
                 const bool one = options_.initialFlipFlopState == 1;
                 level = (k == 0) == one ? kLevel1 : kLevel0;
@@ -352,7 +352,7 @@ bool CDigitalSimulator::SetSourceOutput(int32_t device, int32_t output, StateWor
     if (device < 0 || device >= DeviceCount())
         return false;
     const CDevice& d = devices_[static_cast<size_t>(device)];
-    if (output < 0 || static_cast<size_t>(output) >= d.spec.outputs.size())
+    if (output < 0 || static_cast<size_t>(output) >= d.desc.outputs.size())
         return false;
     const int32_t o = d.firstOutput + output;
     SetOutputCurrent(o, value);
@@ -366,7 +366,7 @@ bool CDigitalSimulator::QueueSourceChange(int32_t device, int32_t output, uint32
     if (device < 0 || device >= DeviceCount())
         return false;
     const CDevice& d = devices_[static_cast<size_t>(device)];
-    if (output < 0 || static_cast<size_t>(output) >= d.spec.outputs.size() || time > kLatestQueuedTime)
+    if (output < 0 || static_cast<size_t>(output) >= d.desc.outputs.size() || time > kLatestQueuedTime)
         return false;
     const int32_t o = d.firstOutput + output;
     if (PushEvent(o, time, value) != kDigitalOk)
@@ -435,20 +435,20 @@ StateWord CDigitalSimulator::Drive(const CDevice& device, int level, bool enable
 {
     if (!enabled)
         return MakeWord(level, 0);
-    const int strength = FinalLevel(level) == kLevel0 ? device.spec.lowStrength : device.spec.highStrength;
+    const int strength = FinalLevel(level) == kLevel0 ? device.desc.lowStrength : device.desc.highStrength;
     return MakeWord(level, strength);
 }
 
 int CDigitalSimulator::GateLevel(const CDevice& device) const
 {
-    const CDeviceSpec& spec = device.spec;
-    const size_t count = spec.inputs.size() - (spec.tristate ? 1 : 0);
+    const CDigitalDeviceDesc& desc = device.desc;
+    const size_t count = desc.inputs.size() - (desc.tristate ? 1 : 0);
     // An input at strength 0 reads "X" in every gate but the XOR forms.
     const auto input = [&](size_t i) {
-        const StateWord word = nodes_[static_cast<size_t>(spec.inputs[i])].current;
+        const StateWord word = nodes_[static_cast<size_t>(desc.inputs[i])].current;
         return StrengthOf(word) == 0 ? int{kLevelX} : LevelOf(word);
     };
-    const auto inputLevel = [&](size_t i) { return LevelOf(nodes_[static_cast<size_t>(spec.inputs[i])].current); };
+    const auto inputLevel = [&](size_t i) { return LevelOf(nodes_[static_cast<size_t>(desc.inputs[i])].current); };
     const auto andOf = [&](size_t from, size_t to) {
         int result = kLevel1;
         for (size_t i = from; i < to; ++i)
@@ -461,7 +461,7 @@ int CDigitalSimulator::GateLevel(const CDevice& device) const
             result = OrLevels(result, input(i));
         return result;
     };
-    switch (spec.kind) {
+    switch (desc.kind) {
     case DeviceKind::kBuf:
     case DeviceKind::kDelayLine:
         return count ? input(0) : int{kLevelX};
@@ -478,20 +478,20 @@ int CDigitalSimulator::GateLevel(const CDevice& device) const
     case DeviceKind::kXor:
     case DeviceKind::kNxor: {
         const int result = count >= 2 ? XorLevels(inputLevel(0), inputLevel(1)) : int{kLevelX};
-        return spec.kind == DeviceKind::kXor ? result : NotLevel(result);
+        return desc.kind == DeviceKind::kXor ? result : NotLevel(result);
     }
     case DeviceKind::kAo:
     case DeviceKind::kAoi:
     case DeviceKind::kOa:
     case DeviceKind::kOai: {
-        const size_t group = static_cast<size_t>(std::max<int32_t>(spec.groupSize, 1));
-        const bool andOr = spec.kind == DeviceKind::kAo || spec.kind == DeviceKind::kAoi;
+        const size_t group = static_cast<size_t>(std::max<int32_t>(desc.groupSize, 1));
+        const bool andOr = desc.kind == DeviceKind::kAo || desc.kind == DeviceKind::kAoi;
         int result = andOr ? kLevel0 : kLevel1;
         for (size_t from = 0; from < count; from += group) {
             const size_t to = std::min(count, from + group);
             result = andOr ? OrLevels(result, andOf(from, to)) : AndLevels(result, orOf(from, to));
         }
-        const bool inverted = spec.kind == DeviceKind::kAoi || spec.kind == DeviceKind::kOai;
+        const bool inverted = desc.kind == DeviceKind::kAoi || desc.kind == DeviceKind::kOai;
         return inverted ? NotLevel(result) : result;
     }
     case DeviceKind::kPullUp:
@@ -505,15 +505,15 @@ int CDigitalSimulator::GateLevel(const CDevice& device) const
 
 bool CDigitalSimulator::FlipFlopLevels(const CDevice& device, int& q, int& qb, int& path) const
 {
-    const CDeviceSpec& spec = device.spec;
-    if (spec.inputs.size() < 4 || spec.outputs.size() < 2)
+    const CDigitalDeviceDesc& desc = device.desc;
+    if (desc.inputs.size() < 4 || desc.outputs.size() < 2)
         return false;
     const auto now = [&](size_t i) {
-        const StateWord word = nodes_[static_cast<size_t>(spec.inputs[i])].current;
+        const StateWord word = nodes_[static_cast<size_t>(desc.inputs[i])].current;
         return StrengthOf(word) == 0 ? int{kLevelX} : LevelOf(word);
     };
     const auto before = [&](size_t i) {
-        const StateWord word = nodes_[static_cast<size_t>(spec.inputs[i])].previous;
+        const StateWord word = nodes_[static_cast<size_t>(desc.inputs[i])].previous;
         return StrengthOf(word) == 0 ? int{kLevelX} : LevelOf(word);
     };
     const int presetNow = now(0), clearNow = now(1);
@@ -536,7 +536,7 @@ bool CDigitalSimulator::FlipFlopLevels(const CDevice& device, int& q, int& qb, i
     const bool released = before(0) == kLevel0 && before(1) == kLevel0;
     const bool armed = presetNow == kLevel1 && clearNow == kLevel1;
     const int clock = now(2), clockBefore = before(2);
-    switch (spec.kind) {
+    switch (desc.kind) {
     case DeviceKind::kDff: {
         const bool edge = (clock == kLevel1 || clock == kLevelR) && clockBefore != kLevel1;
         if (edge) {
@@ -556,7 +556,7 @@ bool CDigitalSimulator::FlipFlopLevels(const CDevice& device, int& q, int& qb, i
         break;
     }
     case DeviceKind::kJkff: {
-        if (spec.inputs.size() < 5)
+        if (desc.inputs.size() < 5)
             return false;
         const bool edge = (clock == kLevel0 || clock == kLevelF) && clockBefore != kLevel0;
         if (edge) {
@@ -583,12 +583,12 @@ bool CDigitalSimulator::FlipFlopLevels(const CDevice& device, int& q, int& qb, i
         // (S and R "0") or goes unknown (both "1" or either unknown). A gate in between or unknown
         // gives "X" where the transparent value would change Q.
         int transparent = kLevelX;
-        if (spec.kind == DeviceKind::kDltch) {
+        if (desc.kind == DeviceKind::kDltch) {
             transparent = FinalLevel(now(3));
             if (transparent != kLevel0 && transparent != kLevel1)
                 transparent = kLevelX;
         } else {
-            if (spec.inputs.size() < 5)
+            if (desc.inputs.size() < 5)
                 return false;
             const int s = FinalLevel(now(3)), r = FinalLevel(now(4));
             if (s == kLevel0 && r == kLevel0)
@@ -681,8 +681,8 @@ int CDigitalSimulator::EvaluateDevice(int32_t index, uint32_t t)
     if (index < 0 || index >= DeviceCount())
         return kDigitalIndexRange;
     const CDevice& device = devices_[static_cast<size_t>(index)];
-    const CDeviceSpec& spec = device.spec;
-    switch (spec.kind) {
+    const CDigitalDeviceDesc& desc = device.desc;
+    switch (desc.kind) {
     case DeviceKind::kSource:
     case DeviceKind::kPullUp:
     case DeviceKind::kPullDown:
@@ -704,7 +704,7 @@ int CDigitalSimulator::EvaluateDevice(int32_t index, uint32_t t)
             bool rising = level == kLevel1 || level == kLevelR;
             if (level == kLevelX)
                 rising = LevelOf(present) == kLevel0 || LevelOf(present) == kLevelR || LevelOf(present) == kLevelF;
-            const CDeviceDelays& d = spec.delays;
+            const CDeviceDelays& d = desc.delays;
             uint32_t delay = 0;
             if (path == 2)
                 delay = rising ? d.presetRise : d.presetFall;
@@ -721,16 +721,16 @@ int CDigitalSimulator::EvaluateDevice(int32_t index, uint32_t t)
     }
     const int level = GateLevel(device);
     bool enabled = true;
-    if (spec.tristate && !spec.inputs.empty()) {
-        const StateWord enable = nodes_[static_cast<size_t>(spec.inputs.back())].current;
+    if (desc.tristate && !desc.inputs.empty()) {
+        const StateWord enable = nodes_[static_cast<size_t>(desc.inputs.back())].current;
         enabled = StrengthOf(enable) != 0 && LevelOf(enable) == kLevel1;
     }
-    for (size_t k = 0; k < spec.outputs.size(); ++k) {
+    for (size_t k = 0; k < desc.outputs.size(); ++k) {
         const int32_t o = device.firstOutput + static_cast<int32_t>(k);
         const StateWord word = Drive(device, level, enabled);
         // The delay of the change from the value the output is last scheduled to take.
-        const uint32_t delay = GateDelay(spec.delays, outputs_[static_cast<size_t>(o)].pending, word, spec.tristate);
-        const bool inertial = options_.pulseRejection && spec.kind != DeviceKind::kDelayLine;
+        const uint32_t delay = GateDelay(desc.delays, outputs_[static_cast<size_t>(o)].pending, word, desc.tristate);
+        const bool inertial = options_.pulseRejection && desc.kind != DeviceKind::kDelayLine;
         Schedule(o, word, delay, inertial, t);
     }
     return kDigitalOk;

@@ -77,7 +77,7 @@ struct CTimingViolation {
     uint32_t required = 0;   // the model's limit
 };
 
-struct CDeviceSpec {
+struct CDigitalDeviceDesc {
     DeviceKind kind = DeviceKind::kBuf;
     bool tristate = false;          // the last input is the enable
     std::vector<int32_t> inputs;    // node numbers (a flip-flop: PREB, CLRB, CLK, data...)
@@ -110,9 +110,9 @@ public:
     void Reset(int32_t nodeCount);
     int32_t NodeCount() const { return static_cast<int32_t>(nodes_.size()) - 1; }
     // Adds a device; its index, or -1 when a node number lies outside 1..NodeCount().
-    int32_t AddDevice(CDeviceSpec spec);
+    int32_t AddDevice(CDigitalDeviceDesc desc);
     int32_t DeviceCount() const { return static_cast<int32_t>(devices_.size()); }
-    const CDeviceSpec& Device(int32_t index) const { return devices_[static_cast<size_t>(index)].spec; }
+    const CDigitalDeviceDesc& Device(int32_t index) const { return devices_[static_cast<size_t>(index)].desc; }
     // Builds the driver and fan-out lists; call after the last AddDevice.
     void Finish();
 
@@ -195,7 +195,7 @@ private:
         int32_t fanoutStart = 0, fanoutCount = 0;
     };
     struct CDevice {
-        CDeviceSpec spec;
+        CDigitalDeviceDesc desc;
         int32_t firstOutput = 0;
         int32_t timingStart = -1;     // its entries in timing_, -1 without timing checks
     };

@@ -24,10 +24,10 @@ enum : size_t {
 };
 // Data input i (from input 3 on) has its seen level at kFixedEntries + 2i and its last change after.
 
-bool Checked(const CDeviceSpec& spec)
+bool Checked(const CDigitalDeviceDesc& desc)
 {
-    return spec.kind >= DeviceKind::kDff && spec.kind <= DeviceKind::kDltch && spec.inputs.size() >= 4 &&
-           spec.limits.Any();
+    return desc.kind >= DeviceKind::kDff && desc.kind <= DeviceKind::kDltch && desc.inputs.size() >= 4 &&
+           desc.limits.Any();
 }
 
 } // namespace
@@ -38,10 +38,10 @@ void CDigitalSimulator::ResetTiming()
     pendingViolations_.clear();
     for (CDevice& device : devices_) {
         device.timingStart = -1;
-        if (!Checked(device.spec))
+        if (!Checked(device.desc))
             continue;
         device.timingStart = static_cast<int32_t>(timing_.size());
-        const size_t data = device.spec.inputs.size() - 3;
+        const size_t data = device.desc.inputs.size() - 3;
         timing_.resize(timing_.size() + kFixedEntries + 2 * data, 0);
         uint32_t* block = &timing_[static_cast<size_t>(device.timingStart)];
         block[kActiveEdge] = kNever;
@@ -82,13 +82,13 @@ void CDigitalSimulator::CheckFlipFlopTiming(const CDevice& device, uint32_t t)
     // Nothing is checked at an operating point or at the start of the run.
     if (device.timingStart < 0 || operatingPoint_ || t == 0)
         return;
-    const CDeviceSpec& spec = device.spec;
-    const CTimingLimits& limits = spec.limits;
+    const CDigitalDeviceDesc& desc = device.desc;
+    const CTimingLimits& limits = desc.limits;
     const int32_t base = device.timingStart;
     const auto at = [&](size_t entry) { return timing_[static_cast<size_t>(base) + entry]; };
     const auto set = [&](size_t entry, uint32_t value) { SetTiming(base + static_cast<int32_t>(entry), value); };
     const auto finalLevel = [&](size_t input, bool before) {
-        const CNode& node = nodes_[static_cast<size_t>(spec.inputs[input])];
+        const CNode& node = nodes_[static_cast<size_t>(desc.inputs[input])];
         const StateWord word = before ? node.previous : node.current;
         return static_cast<uint32_t>(StrengthOf(word) == 0 ? int{kLevelX} : FinalLevel(LevelOf(word)));
     };
@@ -123,17 +123,17 @@ void CDigitalSimulator::CheckFlipFlopTiming(const CDevice& device, uint32_t t)
     }
 
     // The clock: widths at each edge; at the active edge the setup checks.
-    const size_t dataCount = spec.inputs.size() - 3;
+    const size_t dataCount = desc.inputs.size() - 3;
     const auto dataPin = [&](size_t i) {
-        if (spec.kind == DeviceKind::kDff || spec.kind == DeviceKind::kDltch)
+        if (desc.kind == DeviceKind::kDff || desc.kind == DeviceKind::kDltch)
             return TimingPin::kD;
-        if (spec.kind == DeviceKind::kSrff)
+        if (desc.kind == DeviceKind::kSrff)
             return i == 0 ? TimingPin::kS : TimingPin::kR;
         return i == 0 ? TimingPin::kJ : TimingPin::kK;
     };
     // Flip-flops are clocked by the rising (D) or falling (JK) clock; latches hold at the fall of
     // their gate, and their gate has no low width.
-    const bool latch = spec.kind == DeviceKind::kSrff || spec.kind == DeviceKind::kDltch;
+    const bool latch = desc.kind == DeviceKind::kSrff || desc.kind == DeviceKind::kDltch;
     if (changed(2, kSeenClock, was, is)) {
         bool active = false;
         if (is == kLevel1 && was != kLevel1) {
@@ -141,13 +141,13 @@ void CDigitalSimulator::CheckFlipFlopTiming(const CDevice& device, uint32_t t)
             if (!latch && was == kLevel0 && limits.clockLowWidth && t - fell < limits.clockLowWidth)
                 Violation(index, TimingCheck::kClockLowWidth, TimingPin::kNone, t, fell, limits.clockLowWidth);
             set(kClockRise, t);
-            active = spec.kind == DeviceKind::kDff;
+            active = desc.kind == DeviceKind::kDff;
         } else if (is == kLevel0 && was != kLevel0) {
             const uint32_t rose = at(kClockRise);
             if (was == kLevel1 && limits.clockHighWidth && t - rose < limits.clockHighWidth)
                 Violation(index, TimingCheck::kClockHighWidth, TimingPin::kNone, t, rose, limits.clockHighWidth);
             set(kClockFall, t);
-            active = spec.kind != DeviceKind::kDff;
+            active = desc.kind != DeviceKind::kDff;
         }
         // Only an edge that clocks data in (preset and clear both high) has setup times.
         const bool armed = finalLevel(0, false) == kLevel1 && finalLevel(1, false) == kLevel1;

@@ -787,7 +787,7 @@ int SplitPerformanceArgument(const std::string& text, size_t start, std::string&
     return static_cast<int>(i - start);
 }
 
-void ParsePerformanceFunction(CPerformanceSpec& spec, const char* text, int analysisKind, CANDoc* document,
+void ParsePerformanceFunction(CPerformanceSpec& call, const char* text, int analysisKind, CANDoc* document,
                               CThread* run)
 {
     if (!text)
@@ -798,35 +798,35 @@ void ParsePerformanceFunction(CPerformanceSpec& spec, const char* text, int anal
     const size_t open = copy.find('(');
     if (open == std::string::npos)
         return;
-    spec.kind = GetPerformanceFunctionKind(Strip(copy.substr(0, open)).c_str());
+    call.kind = GetPerformanceFunctionKind(Strip(copy.substr(0, open)).c_str());
     const bool acType = analysisKind == 1 || analysisKind == 5;
-    if (!acType && (spec.kind == kPerfPhaseMargin || spec.kind == kPerfGainMargin))
-        spec.kind = kPerfHighX;
-    else if (spec.kind < 0)
+    if (!acType && (call.kind == kPerfPhaseMargin || call.kind == kPerfGainMargin))
+        call.kind = kPerfHighX;
+    else if (call.kind < 0)
         return;
     std::string rest = copy.substr(open + 1);
     std::string piece;
     rest.erase(0, static_cast<size_t>(SplitPerformanceArgument(rest, 0, piece)));
     SkipSeparator(rest);
     if (!piece.empty()) {
-        spec.expression = piece;
-        spec.hasExpression = true;
+        call.expression = piece;
+        call.hasExpression = true;
         if (document) {
             const int row = FindRowByYText(document, piece);
-            spec.plot = row >= 0 ? row : 0;
+            call.plot = row >= 0 ? row : 0;
         }
     }
-    if (PerformanceFunctionHasBoolean(spec.kind)) {
+    if (PerformanceFunctionHasBoolean(call.kind)) {
         rest.erase(0, static_cast<size_t>(SplitPerformanceArgument(rest, 0, piece)));
         SkipSeparator(rest);
         if (!piece.empty())
-            spec.boolean = piece.substr(0, kPerfBooleanMax);
+            call.boolean = piece.substr(0, kPerfBooleanMax);
     }
-    for (int i = 0; i < PerformanceArgumentCount(spec.kind); ++i) {
+    for (int i = 0; i < PerformanceArgumentCount(call.kind); ++i) {
         rest.erase(0, static_cast<size_t>(SplitPerformanceArgument(rest, 0, piece)));
         SkipSeparator(rest);
-        spec.values[i] = piece.empty() ? 0.0 : EvalValue(piece.c_str(), run);
-        spec.valueTexts[i] = piece;
+        call.values[i] = piece.empty() ? 0.0 : EvalValue(piece.c_str(), run);
+        call.valueTexts[i] = piece;
     }
 }
 

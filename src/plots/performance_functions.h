@@ -161,7 +161,7 @@ constexpr size_t kPerfBooleanMax = 49;
 // values are the texts evaluated in the run (null: constants only). A text without "(" changes
 // nothing; an unknown name sets kind -1 and nothing else. Outside AC and stability runs the margins
 // become High_X.
-void ParsePerformanceFunction(CPerformanceSpec& spec, const char* text, int analysisKind, CANDoc* document,
+void ParsePerformanceFunction(CPerformanceSpec& call, const char* text, int analysisKind, CANDoc* document,
                               CThread* run);
 
 // The part of text from start up to the comma or closing parenthesis that ends an argument (commas

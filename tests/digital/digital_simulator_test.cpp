@@ -24,23 +24,23 @@ StateWord WordOf(char letter)
     return MakeWord(level, kStrongest);
 }
 
-CDeviceSpec Source(std::vector<int32_t> outputs)
+CDigitalDeviceDesc Source(std::vector<int32_t> outputs)
 {
-    CDeviceSpec spec;
-    spec.kind = DeviceKind::kSource;
-    spec.outputs = std::move(outputs);
-    return spec;
+    CDigitalDeviceDesc desc;
+    desc.kind = DeviceKind::kSource;
+    desc.outputs = std::move(outputs);
+    return desc;
 }
 
-CDeviceSpec Gate(DeviceKind kind, std::vector<int32_t> inputs, int32_t output, uint32_t rise = 0, uint32_t fall = 0)
+CDigitalDeviceDesc Gate(DeviceKind kind, std::vector<int32_t> inputs, int32_t output, uint32_t rise = 0, uint32_t fall = 0)
 {
-    CDeviceSpec spec;
-    spec.kind = kind;
-    spec.inputs = std::move(inputs);
-    spec.outputs = {output};
-    spec.delays.rise = rise;
-    spec.delays.fall = fall;
-    return spec;
+    CDigitalDeviceDesc desc;
+    desc.kind = kind;
+    desc.inputs = std::move(inputs);
+    desc.outputs = {output};
+    desc.delays.rise = rise;
+    desc.delays.fall = fall;
+    return desc;
 }
 
 // The output letter of a two-input gate (one-input: b unused) at the operating point for every
@@ -107,7 +107,7 @@ TEST(DigitalGates, AndOrGroupsAndMultiInputScans)
         CDigitalSimulator sim;
         sim.Reset(5);
         const int32_t source = sim.AddDevice(Source({1, 2, 3, 4}));
-        CDeviceSpec gate = Gate(c.kind, {1, 2, 3, 4}, 5);
+        CDigitalDeviceDesc gate = Gate(c.kind, {1, 2, 3, 4}, 5);
         gate.groupSize = 2;
         sim.AddDevice(gate);
         sim.Finish();
@@ -135,9 +135,9 @@ TEST(DigitalGates, TristateOutputsAndWiredNodes)
         CDigitalSimulator sim;
         sim.Reset(5);
         const int32_t source = sim.AddDevice(Source({1, 2, 3, 4}));
-        CDeviceSpec a = Gate(DeviceKind::kBuf, {1, 2}, 5);
+        CDigitalDeviceDesc a = Gate(DeviceKind::kBuf, {1, 2}, 5);
         a.tristate = true;
-        CDeviceSpec b = Gate(DeviceKind::kBuf, {3, 4}, 5);
+        CDigitalDeviceDesc b = Gate(DeviceKind::kBuf, {3, 4}, 5);
         b.tristate = true;
         sim.AddDevice(a);
         sim.AddDevice(b);
@@ -173,12 +173,12 @@ TEST(DigitalGates, OpenCollectorOutputsWithAPullUpMakeAWiredAnd)
         sim.Reset(3);
         const int32_t source = sim.AddDevice(Source({1, 2}));
         for (int32_t in : {1, 2}) {
-            CDeviceSpec inv = Gate(DeviceKind::kInv, {in}, 3);
+            CDigitalDeviceDesc inv = Gate(DeviceKind::kInv, {in}, 3);
             inv.lowStrength = strong;
             inv.highStrength = off;
             sim.AddDevice(inv);
         }
-        CDeviceSpec up;
+        CDigitalDeviceDesc up;
         up.kind = DeviceKind::kPullUp;
         up.outputs = {3};
         up.lowStrength = up.highStrength = pull;
@@ -204,9 +204,9 @@ TEST(DigitalResolution, TheStrongerDriverWinsOnlyByMoreThanTheOverdrive)
         CDigitalSimulator sim;
         sim.Reset(3);
         const int32_t source = sim.AddDevice(Source({1, 2}));
-        CDeviceSpec a = Gate(DeviceKind::kBuf, {1}, 3);
+        CDigitalDeviceDesc a = Gate(DeviceKind::kBuf, {1}, 3);
         a.lowStrength = a.highStrength = c.strongA;
-        CDeviceSpec b = Gate(DeviceKind::kBuf, {2}, 3);
+        CDigitalDeviceDesc b = Gate(DeviceKind::kBuf, {2}, 3);
         b.lowStrength = b.highStrength = c.strongB;
         sim.AddDevice(a);
         sim.AddDevice(b);
@@ -433,7 +433,7 @@ struct CFlipFlop {
         sim.SetOptions(options);
         sim.Reset(7);
         source = sim.AddDevice(Source({1, 2, 3, 4, 5}));
-        CDeviceSpec ff;
+        CDigitalDeviceDesc ff;
         ff.kind = kind;
         ff.inputs = kind == DeviceKind::kJkff ? std::vector<int32_t>{1, 2, 3, 4, 5} : std::vector<int32_t>{1, 2, 3, 4};
         ff.outputs = {6, 7};

@@ -36,11 +36,11 @@ struct CCheckedFlipFlop {
     CCheckedFlipFlop(DeviceKind kind, const CTimingLimits& limits, const std::string& start)
     {
         sim.Reset(7);
-        CDeviceSpec pins;
+        CDigitalDeviceDesc pins;
         pins.kind = DeviceKind::kSource;
         pins.outputs = {1, 2, 3, 4, 5};
         source = sim.AddDevice(pins);
-        CDeviceSpec ff;
+        CDigitalDeviceDesc ff;
         ff.kind = kind;
         ff.inputs = kind == DeviceKind::kJkff ? std::vector<int32_t>{1, 2, 3, 4, 5} : std::vector<int32_t>{1, 2, 3, 4};
         ff.outputs = {6, 7};

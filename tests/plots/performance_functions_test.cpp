@@ -263,13 +263,13 @@ TEST(PerformanceText, EveryRowWithItsDefaultsReadsBackTheSame)
 {
     for (int k = 0; k < kPerfTableRows; ++k) {
         SCOPED_TRACE(PerformanceFunctionTable[k].name);
-        CPerformanceSpec spec;
-        spec.kind = k;
-        spec.expression = "V(OUT)";
-        spec.hasExpression = true;
+        CPerformanceSpec call;
+        call.kind = k;
+        call.expression = "V(OUT)";
+        call.hasExpression = true;
         for (int i = 0; i < 3; ++i)
-            spec.values[i] = PerformanceFunctionTable[k].defaults[i];
-        const std::string text = spec.GetText(nullptr);
+            call.values[i] = PerformanceFunctionTable[k].defaults[i];
+        const std::string text = call.GetText(nullptr);
         CPerformanceSpec back;
         ParsePerformanceFunction(back, text.c_str(), 1, nullptr, nullptr);
         EXPECT_EQ(back.kind, k);
@@ -296,14 +296,14 @@ TEST(PerformanceText, EveryRowWithItsDefaultsReadsBackTheSame)
 
 TEST(PerformanceText, ParsingKeepsPiecesWholeAndFollowsTheRules)
 {
-    CPerformanceSpec spec;
-    ParsePerformanceFunction(spec, "  peak(v(out))  ", 0, nullptr, nullptr);
-    EXPECT_EQ(spec.kind, kPerfPeakY);
-    EXPECT_EQ(spec.expression, "V(OUT)");
-    EXPECT_EQ(spec.boolean, "1");   // kept
-    EXPECT_EQ(spec.valueTexts[0], "");
-    EXPECT_EQ(spec.values[0], 0.0);
-    EXPECT_EQ(spec.GetText(nullptr), "Peak_Y(V(OUT),1,0)");
+    CPerformanceSpec call;
+    ParsePerformanceFunction(call, "  peak(v(out))  ", 0, nullptr, nullptr);
+    EXPECT_EQ(call.kind, kPerfPeakY);
+    EXPECT_EQ(call.expression, "V(OUT)");
+    EXPECT_EQ(call.boolean, "1");   // kept
+    EXPECT_EQ(call.valueTexts[0], "");
+    EXPECT_EQ(call.values[0], 0.0);
+    EXPECT_EQ(call.GetText(nullptr), "Peak_Y(V(OUT),1,0)");
 
     CPerformanceSpec rise;
     ParsePerformanceFunction(rise, "Rise_Time(V(A,B),{X>1},1,0.1,0.9)", 0, nullptr, nullptr);
