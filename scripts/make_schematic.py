@@ -11,7 +11,9 @@ The description holds, one per line:
         NPN Q1 C B E QMOD                -> MODEL (then any further text -> VALUE, e.g. "L=2u W=20u")
         VofV E1 OUT 0 P N 1000           -> pins Plus Output, Minus Output, Plus Input, Minus Input
         Loop Gain Probe P1 A B           -> no value
-    A quoted value keeps its spaces; node "0" is ground.
+    A quoted value keeps its spaces; node "0" is ground. A word @NAME=text (quoted when the text
+    has spaces: "@INDUCTORS=L1 L2") sets the attribute NAME, for kinds whose values are attributes
+    of their own (animated parts: @STATE=Closed @RON=1; coupling: @INDUCTORS=, @COUPLING=).
   - text-page lines: every line that begins with '.' (".MODEL ...", ".PARAM ...") or '+' (its
     continuation) goes to the schematic's text page, in order;
   - analysis sections, after all elements and text lines: a "[Name]" line and its "Key=Value"
@@ -142,10 +144,17 @@ def parse(path, comps):
             if len(words) < 1 + len(pins):
                 raise DescriptionError("a %s needs a part name and %d nodes" % (kind, len(pins)))
             name, nodes, values = words[0], words[1:1 + len(pins)], words[1 + len(pins):]
+            named = [w[1:].partition("=") for w in values if w.startswith("@")]
+            values = [w for w in values if not w.startswith("@")]
+            for attr, eq, _ in named:
+                if not attr or not eq:
+                    raise DescriptionError("an attribute word is @NAME=text")
             if name.upper() in names:
                 raise DescriptionError("part name %s is used twice" % name)
             names.add(name.upper())
-            parts.append((kind, name, list(zip(pins, nodes)), value_attrs(definition, values)))
+            attrs = ([] if not values and named else value_attrs(definition, values))
+            attrs += [(attr.upper(), text) for attr, _, text in named]
+            parts.append((kind, name, list(zip(pins, nodes)), attrs))
         except DescriptionError as e:
             raise DescriptionError("%s:%d: %s" % (path, number, e))
     return parts, text, sections
