@@ -113,8 +113,9 @@ BatchRunResult CCircuitBatchRunner::RunAnalysis(const BatchRunRequest& request)
             // A DC sweep counts the iterations and the accepted points of all its runs.
             result.iterations = static_cast<uint64_t>(run->dcRun.analysisIterations);
             result.solutions = static_cast<uint64_t>(run->dcRun.analysisPoints);
-        } else if (kind == kAnalysisAc) {
-            // An AC analysis counts its solves (one per frequency point) and its accepted points.
+        } else if (kind == kAnalysisAc || kind == kAnalysisStability) {
+            // An AC analysis counts its solves (one per frequency point) and its accepted points; a
+            // stability analysis those of both tests.
             result.iterations = static_cast<uint64_t>(run->engine.acRun.analysisIterations);
             result.solutions = static_cast<uint64_t>(run->engine.acRun.analysisPoints);
         } else if (analysis->transientTotals.cases > 0) {

@@ -180,6 +180,14 @@ int CG2DDoc::TryandRunAnAnalysis(int kind)
     runContext.SetAnalysisKind(kind);
     if (InDynamicMode())
         runContext.analysisValue = kind == kAnalysisKindTransient ? kAnalysisKindDynamicDc : kAnalysisKindDynamicAc;
+    // The probe the stability settings name is generated as the loop-gain test circuit, in every run
+    // slot of the circuit.
+    if (CG2DDoc* stability = circuit->AnalysisDoc(kKindStability)) {
+        stability->ShareStabilitySettings(*run);
+        for (int slot = 1; slot < circuit->SlotCount(); ++slot)
+            if (CThread* slotRun = circuit->SlotThread(slot))
+                stability->ShareStabilitySettings(*slotRun);
+    }
 
     int status = run->setupforgen();
     bool numericOutputOpen = false;

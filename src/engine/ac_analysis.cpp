@@ -190,7 +190,7 @@ int RegenerateForNoise(CThread& main)
 int StartAC(CACSite& site, CThread& main, double* temperature)
 {
     CCaseLoopSite& cases = site.Cases();
-    BeginAnalysis(cases, main, kAnalysisAc);
+    BeginAnalysis(cases, main, site.Kind());
     ClearRunFailures(main);
     main.engine.acRun.analysisIterations = 0;
     main.engine.acRun.analysisPoints = 0;

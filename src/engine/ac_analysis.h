@@ -38,6 +38,9 @@ public:
 
     virtual CCaseLoopSite& Cases() = 0;
     virtual CACSettings& Settings() = 0;
+    // The analysis kind the run is: AC, or the stability analysis (the same small-signal sweep, run
+    // once per loop-gain test).
+    virtual int Kind() const = 0;
 
     // ---- The limits of the run ----
     // The printed rows: 0 with *noise telling whether one asks for a noise quantity, or 15055 after

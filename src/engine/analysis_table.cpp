@@ -53,6 +53,11 @@ int ACEngine(CAnalysisRunner& runner, const CAnalysisRow&)
     return runner.CloseRunOutputs(runner.RunAC());
 }
 
+int StabilityEngine(CAnalysisRunner& runner, const CAnalysisRow&)
+{
+    return runner.CloseRunOutputs(runner.RunStability());
+}
+
 // The engine routine of a kind not built yet: it says so and stops the analysis.
 int NotBuilt(CAnalysisRunner& runner, const CAnalysisRow& row)
 {
@@ -70,7 +75,7 @@ constexpr CAnalysisRow kAnalysisRows[] = {
      TransientEngine},
     {kAnalysisIntermodulation, "Intermodulation Distortion", PrepareTransient, RunTransientRepetitions,
      FinishTransient, TransientEngine},
-    {kAnalysisStability, "Stability", NothingToPrepare, RunOnce, NothingToFinish, NotBuilt},
+    {kAnalysisStability, "Stability", NothingToPrepare, RunOnce, NothingToFinish, StabilityEngine},
     {kAnalysisPeriodicSteadyState, "Periodic Steady State", NothingToPrepare, RunOnce, NothingToFinish, NotBuilt},
 };
 

@@ -42,6 +42,7 @@ public:
     virtual int RunTransient() = 0;
     virtual int RunDCSweep() = 0;
     virtual int RunAC() = 0;
+    virtual int RunStability() = 0;
     // Closes the numeric outputs of a finished run; a failure to close is reported and becomes
     // kStatusAlreadyReported when the run itself succeeded.
     virtual int CloseRunOutputs(int status) = 0;

@@ -3,7 +3,7 @@
 // bodies, .DEFINE values, dialog values) becomes postfix code in a CRPNHeader.
 //
 //   SetExpression   normalise the text, point the compile at its header
-//   setuprpn        borrow a scratch item array, then per pass (a second one only for LOOPGAIN):
+//   setuprpn        borrow a scratch item array, then:
 //     TranslateNames        text -> infix items; names resolved against the run, the caller's names
 //                           and the symbol table; function calls closed, default arguments added
 //     ConvertConditionals   c ? a : b -> IF(c, a, b)
@@ -115,9 +115,6 @@ constexpr uint32_t kModeDerivative = 0x200;
 constexpr uint32_t kModeWholeWaveform = 0x400;
 constexpr uint32_t kModeModelParameter = 0x900;
 constexpr uint32_t kModeOwnCounters = 0x2000;
-
-// Status of a compile that met LOOPGAIN outside branch mode: the driver compiles again.
-constexpr int kStatusCompileAgainInBranchMode = kStatusCompileAgain;
 
 // ---- Scratch item arrays ----
 
@@ -245,7 +242,7 @@ public:
     int AddSubHeader();
 
     // ---- stages (the translator and the checks) ----
-    int TranslateNames(bool secondPass);
+    int TranslateNames();
     int ConvertConditionals();
     void MarkFourierOperands();
     int CheckSyntax();

@@ -111,7 +111,7 @@ int CExpr::setuprpn()
     }
 
     int status = kStatusOk;
-    for (int pass = 0; pass < 2; ++pass) {
+    {
         header->code.insertMode = 2;
         header->code.destructor = &CRPNHeader::DestroyNode;
         header->Clear();
@@ -121,7 +121,7 @@ int CExpr::setuprpn()
             header->nodeList = std::make_unique<NodeRefList>();
         itemCount = -1;
         try {
-            status = TranslateNames(pass == 1);
+            status = TranslateNames();
             if (status == kStatusOk)
                 status = ConvertConditionals();
             if (status == kStatusOk) {
@@ -147,8 +147,6 @@ int CExpr::setuprpn()
         }
         for (int i = 0; i <= itemCount; ++i)
             items[i].FreeText();
-        if (status != kStatusCompileAgainInBranchMode)
-            break;
     }
 
     if (slotIndex >= 0) {

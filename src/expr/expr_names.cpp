@@ -522,8 +522,6 @@ int CExpr::AcceptOperandRow(Scan& s, const char* token, int r)
     CArgContext& C = s.C();
 
     if (LocationCode(row) != 0) {
-        if (std::strcmp(row.name, "LOOPGAIN") == 0 && !branchMode)
-            return kStatusCompileAgainInBranchMode;
         void* address = GetExprVariableAddress(r, run, document);
         if (!address)
             return ReportError(810, token);

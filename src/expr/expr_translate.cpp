@@ -69,7 +69,7 @@ int CountOccurrences(const std::string& text, const char* word)
 
 // ---- preparation and the loop ----
 
-int CExpr::TranslateNames(bool secondPass)
+int CExpr::TranslateNames()
 {
     if (ExprFirstLetterIndex[0] == 0)
         BuildExprFirstLetterIndex();
@@ -116,7 +116,7 @@ int CExpr::TranslateNames(bool secondPass)
         } else {
             if (s.At(s.pos) == '+')
                 s.src[static_cast<size_t>(s.pos)] = ' ';
-            if (secondPass || ((mode & kModeWholeWaveform) && s.src.find('@') != std::string::npos))
+            if ((mode & kModeWholeWaveform) && s.src.find('@') != std::string::npos)
                 branchMode = 1;
             status = TranslateLoop(s);
         }

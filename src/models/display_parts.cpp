@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 #include <memory>
 #include <new>
 #include <string>
@@ -400,12 +401,29 @@ void ExpandMotor(Expansion& e)
     e.run.deviceFamilies.functionSource.AddDevice(source);
 }
 
-// The stability analysis names the probe it breaks the loop at; this program has no such
-// analysis yet, so every probe is the 0 V source between its pins.
+// The probe the stability settings name breaks the loop: the injection node "_ol" joins Minus
+// through Vol (0 V) and Plus through Vinj, and Iinj drives current into it from ground; the tests
+// of the analysis give Vinj or Iinj an AC magnitude of 1 (CThread::ApplyLoopGainTest). Any other
+// probe is the 0 V source Vol between its pins.
 void ExpandLoopGainProbe(Expansion& e)
 {
-    e.part.selected = false;
-    e.Sense(e.part.pins[0], e.part.pins[1], "Vol");
+    const CLoopGainState& settings = e.run.loopGainState;
+    char scoped[256];
+    const char* name = e.run.GetScopedPartNameBuf(&e.element, scoped, sizeof scoped);
+    e.part.selected = !settings.name.empty() && strcasecmp(name, settings.name.c_str()) == 0;
+    if (!e.part.selected) {
+        e.Sense(e.part.pins[0], e.part.pins[1], "Vol");
+        return;
+    }
+    const int injectionNode = e.Node("_ol");
+    e.part.probeNode = injectionNode;
+    e.Sense(injectionNode, e.part.pins[1], "Vol");
+    e.Sense(injectionNode, e.part.pins[0], "Vinj");
+    if (e.status != kStatusOk)
+        return;
+    e.part.probeCurrent = e.run.deviceFamilies.spiceSource.NewDevice(0, injectionNode, false, 0.0, e.name + ".Iinj");
+    if (!e.part.probeCurrent)
+        e.status = kStatusOutOfMemory;
 }
 
 int FamilyOfKind(int kind)

@@ -21,7 +21,9 @@
 //                 own, n its place in the relay family)
 //   DC motor      Plus --V1-- _R_INT --R RMOTOR-- _L_INT --L LMOTOR-- Minus;
 //                 Velocity: 1/GMIN to ground and the function source V(Plus,Minus)*RPSPV
-//   loop-gain probe  not named by the stability settings: Vol, a 0 V source from Plus to Minus
+//   loop-gain probe  named by the stability settings: _ol --Vol (0 V)-- Minus, _ol --Vinj-- Plus,
+//                 Iinj from ground into _ol (the tests drive Vinj or Iinj);
+//                 any other: Vol, a 0 V source from Plus to Minus
 //   digital LED, seven segment: their pins only (no analog circuit).
 #pragma once
 #include "netlist/component_expand.h"
@@ -63,6 +65,8 @@ struct CDisplayPart : CDeviceInstance {
     double rpspv = 0.0;                  // motor: revolutions per second per volt
     std::string velocityExpression;      // motor
     bool selected = false;               // loop-gain probe named by the stability settings
+    int probeNode = 0;                   // the selected probe's injection node "_ol"
+    CSpiceSource* probeCurrent = nullptr;    // its injection current source Iinj
     // The relay's switch control: a record standing for its sense source V1, which the switch
     // finds its controlling branch through.
     CCirRecord* controlRecord = nullptr;

@@ -322,10 +322,13 @@ int CFunctionSourceHeader::FrequencyLoad(CThread& run, CFunctionSourceDevice& so
         for (const int32_t entry : source.freqEntries)
             x[entry] = ac.Value(entry);
     ac.iterationRequest = 1;
+    // The derivatives are taken from the value at the present solution in every run; a stability
+    // run, which only the loop-gain probe excites, counts the source's own value as 0: its current
+    // and the constant part of its linearisation.
+    const bool stability = run.AnalysisKindNow() == kAnalysisStability;
     CComplex value;
-    if (run.AnalysisKindNow() != kAnalysisStability)
-        if (const int status = evaluate(value))
-            return status;
+    if (const int status = evaluate(value))
+        return status;
     if (flag != kAcStamp) {
         CPowerValues& powers = *source.power;
         powers.ClearAc();
@@ -333,8 +336,8 @@ int CFunctionSourceHeader::FrequencyLoad(CThread& run, CFunctionSourceDevice& so
             ACBranchSourcePower(ac, powers.generatedAC, source.currentRecord.ac, source.branch, source.plus,
                                 source.minus);
         else {
-            source.currentRecord.ac = value;
-            ACSourceCurrentPower(ac, powers.generatedAC, value, source.plus, source.minus);
+            source.currentRecord.ac = stability ? CComplex{} : value;
+            ACSourceCurrentPower(ac, powers.generatedAC, source.currentRecord.ac, source.plus, source.minus);
         }
         return kStatusOk;
     }
@@ -376,6 +379,8 @@ int CFunctionSourceHeader::FrequencyLoad(CThread& run, CFunctionSourceDevice& so
                 return rc;
         }
     }
+    if (stability)
+        constant = {};
     if (voltage) {
         ACAddRhs(ac, source.branch, constant);
     } else {

@@ -325,16 +325,18 @@ void InstallSineSourceExpanders()
 namespace {
 
 // A unit excitation on the branch of a source between driven and minus (its value in the AC
-// analysis is 1 V whatever its waveform), or the branch current's power.
-int UnitSourceAc(CAcLoadState& ac, CDeviceInstance& device, CCurrentRecord& record, int branch, int driven,
-                 int minus, int flag)
+// analysis is 1 V whatever its waveform; none in a stability run), or the branch current's power.
+int UnitSourceAc(CThread& run, CDeviceInstance& device, CCurrentRecord& record, int branch, int driven, int minus,
+                 int flag)
 {
+    CAcLoadState& ac = run.engine.ac;
     if (flag == kAcPower) {
         device.power->generatedAC = {};
         ACBranchSourcePower(ac, device.power->generatedAC, record.ac, branch, driven, minus);
         return kStatusOk;
     }
-    ACAddRhs(ac, branch, {1.0, 0.0});
+    if (run.ExcitesInAc(&device))
+        ACAddRhs(ac, branch, {1.0, 0.0});
     return ACAddIncidence(ac, branch, driven, minus);
 }
 
@@ -345,7 +347,7 @@ int CPulseSourceHeader::ACLoad(CThread& run, int flag)
     for (CDeviceInstance* item = head; item; item = item->next) {
         auto& source = static_cast<CPulseSourceDevice&>(*item);
         if (const int status =
-                UnitSourceAc(run.engine.ac, source, source.currentRecord, source.branch, source.plus, source.minus, flag))
+                UnitSourceAc(run, source, source.currentRecord, source.branch, source.plus, source.minus, flag))
             return status;
     }
     return kStatusOk;
@@ -355,7 +357,7 @@ int CSineSourceHeader::ACLoad(CThread& run, int flag)
 {
     for (CDeviceInstance* item = head; item; item = item->next) {
         auto& source = static_cast<CSineSourceDevice&>(*item);
-        if (const int status = UnitSourceAc(run.engine.ac, source, source.currentRecord, source.branch, source.driven,
+        if (const int status = UnitSourceAc(run, source, source.currentRecord, source.branch, source.driven,
                                             source.minus, flag))
             return status;
     }

@@ -245,7 +245,7 @@ int CSpiceSourceHead::ACLoad(CThread& run, int flag)
     CAcLoadState& ac = run.engine.ac;
     for (CDeviceInstance* item = head; item; item = item->next) {
         auto& source = static_cast<CSpiceSource&>(*item);
-        const CComplex value = AcValueOf(source);
+        const CComplex value = run.ExcitesInAc(&source) ? AcValueOf(source) : CComplex{};
         if (flag == kAcStamp) {
             if (ac.transposed && ((source.n1 == ac.inputSource[0] && source.n2 == ac.inputSource[1]) ||
                                   (source.n1 == ac.inputSource[1] && source.n2 == ac.inputSource[0])))

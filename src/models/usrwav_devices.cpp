@@ -34,7 +34,6 @@ constexpr int kMsgDataFileUnreadable = 29963; // "%EThe data file '%s' cannot be
 constexpr int kMsgSourceKeyword = 29964;      // "%EUnknown or incomplete item '%s' in the value of a file source."
 constexpr int kMsgSourceNeedsFile = 29965;    // "%EThe file source names no FILE."
 constexpr int kMsgBadSourceValue = 10872;     // "Bad '%s'."
-constexpr int kStabilityKind = 5;
 // A source enters at most this many breakpoints (a long WAV file repeated for ever).
 constexpr size_t kMostBreakpoints = 2000000;
 
@@ -541,7 +540,7 @@ int CUserSourceHeader::ACLoad(CThread& run, int flag)
             return kStatusOk;
         }
         CComplex value{};
-        if (run.analysisKind != kStabilityKind) {
+        if (run.ExcitesInAc(&source)) {
             if (source.IsWav()) {
                 value.re = WavSourceACValue(run, source);
             } else if (source.unitAc) {

@@ -86,6 +86,28 @@ struct CChangedNames {
     void Clear() { *this = CChangedNames{}; }
 };
 
+// What a stability run keeps of its loop-gain probe (the complex values that expressions read are
+// LOOPGAIN_V_OL, LOOPGAIN_I_VINJ, MIDDLEBROOK and LOOPGAIN of the run's CExprRun part).
+struct CLoopGainState {
+    double testValue = 1.0;          // the present value of LOOP_GAIN: 1 the first test, 2 the second
+    std::string name;                // the probe's part name as the stability settings give it
+    bool tian = true;                // Tian's method; false: Middlebrook's
+    CDeviceInstance* probe = nullptr;    // the bound probe (its family's instance)
+    // The probe's circuit: node a (the probe's Plus pin) and node b (the injection node between the
+    // two sources), the injection voltage source, the second voltage source and the injection
+    // current source (CSpiceSource instances of the SPICE source family).
+    int nodeA = 0;
+    int nodeB = 0;
+    CDeviceInstance* injection = nullptr;
+    CDeviceInstance* second = nullptr;
+    CDeviceInstance* currentInjection = nullptr;
+    void Unbind()
+    {
+        probe = injection = second = currentInjection = nullptr;
+        nodeA = nodeB = 0;
+    }
+};
+
 class CThread : public CGraphArrays, public CRunAnalysisState, public CRunStatistics, public CRunMessageSite,
                 public CPatternNameSource, public CExprRun {
 public:
@@ -1879,6 +1901,26 @@ public:
     // Frees the controlling source names of every F and H device.
     void FreeControlNames();
     // ---- end: Simulation options ----
+
+    // ---- Loop gain of a stability run ----
+    CLoopGainState loopGainState;
+    // The selected probe of the run: its two test points and the sources the tests drive, taken from
+    // the generated probe (models/loop_gain_probe.cpp); false when the device is no loop-gain probe.
+    bool BindLoopGainProbe(CDeviceInstance* probe);
+    // The AC magnitudes of the probe's sources for the present test: the voltage test drives the
+    // injection voltage source, the current test the injection current source (1 each, the other 0).
+    // Tian's method runs the voltage test first, Middlebrook's the current test.
+    void ApplyLoopGainTest();
+    // The probe quantities at the present point into LOOPGAIN_V_OL and LOOPGAIN_I_VINJ (Tian) or
+    // MIDDLEBROOK (Middlebrook); nothing when skip is non-zero or no probe is bound. 0.
+    int StoreLoopGainValues(int skip);
+    // Whether the device is one of the probe's injection sources.
+    bool IsLoopGainInjection(const CDeviceInstance* device) const;
+    // Whether an independent source excites the small-signal system: in a stability run only the
+    // probe's injection sources do (the loop gain is that of the circuit at rest), in every other
+    // AC-type run every source with an AC value.
+    bool ExcitesInAc(const CDeviceInstance* device) const;
+    // ---- end: Loop gain of a stability run ----
 
     // ---- Engine integration state ----
     // The transient integration state (method, order, steps, coefficients, charge and current

@@ -137,6 +137,8 @@ public:
     // The index of the branch expression text (any case), appended when absent; -1 when the document
     // keeps no branch expressions.
     virtual int RegisterBranchExpression(const char* text) { return -1; }
+    // The stability results of a case (PM_RE ... STABILITY_FP read them); null when none were computed.
+    virtual const struct CStabilityResult* StabilityResultOf(int caseIndex) const { return nullptr; }
     // The curve of a row in a case; false when the row or the case has none.
     virtual bool GetRowCurve(int row, int caseIndex, CRowCurve& curve) { return false; }
     // The number of cases the document's run sequence has.

@@ -27,6 +27,9 @@ constexpr int kAcPoints = 1;
 constexpr int kAcTemperature = 2;
 constexpr int kAcNoiseInput = 4;        // a source name
 constexpr int kAcNoiseOutput = 5;       // node, or node,reference
+// The stability analysis's own fields (its range, points and temperature are those of AC).
+constexpr int kStabilityProbeName = 3;
+constexpr int kStabilityMethod = 4;
 constexpr int kDcRange2 = 0;            // end,start,step or a list
 constexpr int kDcName2 = 1;
 constexpr int kDcRange1 = 2;

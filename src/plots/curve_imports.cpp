@@ -146,7 +146,7 @@ CImportScanRun ImportScanRunOf(const CG2DDoc& document, const CThread& run)
     scan.temperature = run.temperature;
     scan.caseNumber = run.monteCarloCase >= 1 ? static_cast<int>(run.monteCarloCase) : 1;
     const int kind = run.AnalysisKindNow();
-    if (kind == kAnalysisAc) {
+    if (IsAcTypeKind(kind)) {
         scan.xNames = {"FREQUENCY", "FREQ", "F"};
     } else if (kind == kAnalysisDc) {
         std::string name = document.SweepVariableHeader();

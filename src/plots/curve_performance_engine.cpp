@@ -7,12 +7,81 @@
 #include "plots/performance_functions.h"
 #include "support/status_codes.h"
 
+#include "support/wait_dialog.h"
+
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstring>
+#include <string>
 
 namespace {
 
 // One engine for the program: it keeps nothing between calls.
 CCurvePerformanceEngine g_curveEngine;
+
+// The text with blanks removed and letters upper-cased.
+std::string Compact(const std::string& text)
+{
+    std::string out;
+    for (const char c : text)
+        if (c != ' ' && c != '\t')
+            out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// The argument of a row text "name(argument)" (compacted); empty when the text is not such a call.
+std::string BodeArgument(const std::string& compact, const char* name)
+{
+    const size_t length = std::strlen(name);
+    if (compact.size() <= length + 2 || compact.compare(0, length, name) != 0 || compact[length] != '(' ||
+        compact.back() != ')')
+        return {};
+    // The parenthesis after the name must close at the end.
+    int depth = 0;
+    for (size_t i = length; i < compact.size(); ++i) {
+        depth += compact[i] == '(' ? 1 : compact[i] == ')' ? -1 : 0;
+        if (depth == 0 && i + 1 != compact.size())
+            return {};
+    }
+    return compact.substr(length + 1, compact.size() - length - 2);
+}
+
+// A margin of a gain row DB(x) or a phase row PH(x) reads the gain and the phase from the pair
+// of rows, the row and its companion of the same argument over the same X: curve and companion are
+// the DB row's and the PH row's. 0; 1 when the row is no DB or PH row (its own complex values are
+// read); a status after the message when the companion is missing.
+int MarginRows(CPerfContext& context, CRowCurve& gain, CRowCurve& phase)
+{
+    CRowTexts texts;
+    if (!context.document->GetRowTexts(context.curveRow, texts))
+        return 1;
+    const std::string y = Compact(texts.y);
+    std::string argument = BodeArgument(y, "DB");
+    const bool fromGain = !argument.empty();
+    if (!fromGain)
+        argument = BodeArgument(y, "PH");
+    if (argument.empty())
+        return 1;
+    const char* wanted = fromGain ? "PH" : "DB";
+    for (int row = 0; row < context.document->GetRowCount(); ++row) {
+        CRowTexts other;
+        if (row == context.curveRow || !context.document->GetRowTexts(row, other))
+            continue;
+        if (Compact(other.x) != Compact(texts.x) || BodeArgument(Compact(other.y), wanted) != argument)
+            continue;
+        CRowCurve own, companion;
+        if (!context.document->GetRowCurve(context.curveRow, context.caseIndex, own) ||
+            !context.document->GetRowCurve(row, context.caseIndex, companion))
+            return 1;
+        gain = fromGain ? own : companion;
+        phase = fromGain ? companion : own;
+        return 0;
+    }
+    MessagePrintf(context.run, 0, "%%EThe margins of '%s' need the row '%s(%s)' over the same X as well.",
+                  texts.y.c_str(), wanted, argument.c_str());
+    return kStatusAlreadyReported;
+}
 
 } // namespace
 
@@ -37,21 +106,40 @@ int EvaluatePerformanceKind(CPerfContext& context, int kind, const double values
         return kStatusOk;
     if (!selected)
         return kStatusNotFound;   // the Boolean leaves no point
+    CRowCurve gain, phase;
+    const int rows = kind == kPerfPhaseMargin || kind == kPerfGainMargin ? MarginRows(context, gain, phase) : 1;
+    if (rows > 1)
+        return rows;
     CPerfCurveData data;
-    const bool complex = curve.yImagColumn >= 0;
     data.logX = IsAcTypeKind(analysisKind);
-    for (int i = curve.first; i <= curve.last; ++i) {
-        const double x = *context.document->GetValue(context.run, curve.xColumn, i);
-        const double y = *context.document->GetValue(context.run, curve.yColumn, i);
-        data.x.push_back(x);
-        if (complex) {
-            const double im = *context.document->GetValue(context.run, curve.yImagColumn, i);
-            data.re.push_back(y);
-            data.im.push_back(im);
-            // As the row prints it: a value with an imaginary part is its magnitude.
-            data.y.push_back(im == 0.0 ? y : std::hypot(y, im));
-        } else {
-            data.y.push_back(y);
+    if (rows == 0) {
+        // The complex values the two rows describe: |x| from DB(x), the angle from PH(x).
+        const int count = std::min(gain.last - gain.first, phase.last - phase.first) + 1;
+        constexpr double kRadiansPerDegree = 0.017453292519943295;
+        for (int i = 0; i < count; ++i) {
+            const double db = *context.document->GetValue(context.run, gain.yColumn, gain.first + i);
+            const double degrees = *context.document->GetValue(context.run, phase.yColumn, phase.first + i);
+            const double magnitude = std::pow(10.0, db / 20.0);
+            data.x.push_back(*context.document->GetValue(context.run, gain.xColumn, gain.first + i));
+            data.re.push_back(magnitude * std::cos(degrees * kRadiansPerDegree));
+            data.im.push_back(magnitude * std::sin(degrees * kRadiansPerDegree));
+            data.y.push_back(db);
+        }
+    } else {
+        const bool complex = curve.yImagColumn >= 0;
+        for (int i = curve.first; i <= curve.last; ++i) {
+            const double x = *context.document->GetValue(context.run, curve.xColumn, i);
+            const double y = *context.document->GetValue(context.run, curve.yColumn, i);
+            data.x.push_back(x);
+            if (complex) {
+                const double im = *context.document->GetValue(context.run, curve.yImagColumn, i);
+                data.re.push_back(y);
+                data.im.push_back(im);
+                // As the row prints it: a value with an imaginary part is its magnitude.
+                data.y.push_back(im == 0.0 ? y : std::hypot(y, im));
+            } else {
+                data.y.push_back(y);
+            }
         }
     }
     CPerfFound found;

@@ -24,17 +24,21 @@ constexpr int kAcMaximumChange = 3;         // the Auto method's "Maximum Change
 constexpr int kMessageNoiseWithOthers = 13575;
 constexpr double kPlotUnits = 200.0;        // the plot of a run without a window: 200 units square
 
-// The AC analysis's questions answered by the document.
+// The AC analysis's questions answered by the document; a stability analysis is the same sweep,
+// which keeps the probe's values of the first test and prints the cases in their second test.
 class CG2DACSite final : public CACSite {
 public:
-    explicit CG2DACSite(CG2DDoc& document) : doc_(document), cases_(document) {}
+    CG2DACSite(CG2DDoc& document, bool stability) : doc_(document), cases_(document), stability_(stability) {}
 
     CCaseLoopSite& Cases() override { return cases_; }
     CACSettings& Settings() override { return doc_.acSettings; }
+    int Kind() const override { return stability_ ? kAnalysisStability : kAnalysisAc; }
 
     int CheckNoisePlots(CThread& main, int* noise) override
     {
         *noise = 0;
+        if (stability_)
+            return kStatusOk;
         bool noiseRows = false;
         bool otherRows = false;
         doc_.PrintedRowKinds(&noiseRows, &otherRows);
@@ -119,9 +123,20 @@ public:
     bool ReplayingSnapshots() const override { return false; }
 
     int PrepareACPrintedRows(CThread& run) override { return doc_.PreparePointRows(run, "F", {"F", "FREQ"}); }
-    void BeginACRunOutput(CThread& run) override { doc_.BeginPointRowOutput(run, BranchText()); }
+    void BeginACRunOutput(CThread& run) override
+    {
+        if (stability_) {
+            doc_.BeginStabilityTest();
+            if (FirstTest())
+                return;
+        }
+        doc_.BeginPointRowOutput(run, BranchText());
+    }
     int EvaluateACPoint(CThread& run, std::vector<double>& point) override
     {
+        if (stability_)
+            if (const int status = doc_.StoreStabilityPoint(run, run.frequency))
+                return status;
         return doc_.EvaluatePointRows(run, run.frequency, point);
     }
     // Without a window the plot is the first printed row over a fixed square of 200 units: X the
@@ -137,9 +152,24 @@ public:
         plotted_.height = kPlotUnits;
         return &plotted_;
     }
-    void AcceptACPoint(CThread&, const std::vector<double>& point) override { doc_.AcceptPointRow(point); }
+    void AcceptACPoint(CThread& run, const std::vector<double>& point) override
+    {
+        if (stability_) {
+            doc_.AcceptStabilityPoint(run, run.frequency);
+            if (FirstTest())
+                return;
+        }
+        doc_.AcceptPointRow(point);
+    }
     void EndACRunOutput(CThread& run) override
     {
+        if (stability_) {
+            if (FirstTest())
+                return;
+            doc_.CalcStabilityMeasures(doc_.StabilityCase());
+            if (doc_.FillStabilityRows(run, doc_.StabilityCase()) != kStatusOk && run.errorStatus == kStatusOk)
+                run.errorStatus = kStatusAlreadyReported;
+        }
         // The operating point and the noise report of every frequency come before the case's tables.
         doc_.WriteOperatingPointOutput(run, BranchText());
         doc_.EndPointRowOutput(run);
@@ -149,9 +179,11 @@ public:
     int PreparePlotRun(CThread& run) override { return doc_.PreparePlotRun(run); }
 
 private:
+    bool FirstTest() const { return doc_.StabilityTest() == 1; }
+
     std::string BranchText() const
     {
-        std::string branchText = "AC Analysis";
+        std::string branchText = stability_ ? "Stability Analysis" : "AC Analysis";
         if (doc_.circuitDocument)
             branchText =
                 std::filesystem::path(doc_.circuitDocument->path).filename().string() + "\n" + branchText;
@@ -172,6 +204,7 @@ private:
 
     CG2DDoc& doc_;
     CG2DCaseLoop cases_;
+    bool stability_;
     CAcPlotPoint plotted_;
 };
 
@@ -181,7 +214,20 @@ int CG2DDoc::AC()
 {
     acSettings.configuredMethod = acSweepMethod;
     pointTablesWritten = 0;
-    CG2DACSite site(*this);
+    CG2DACSite site(*this, false);
+    return RunACAnalysis(site);
+}
+
+int CG2DDoc::Stability()
+{
+    // Both tests of a case run at the same frequencies.
+    acSettings.configuredMethod = acSweepMethod == kAcStepAuto ? kAcStepLog : acSweepMethod;
+    pointTablesWritten = 0;
+    loopGainFirstTests.clear();
+    loopGainCurve.clear();
+    stabilityResults.clear();
+    LoopGainPlots();
+    CG2DACSite site(*this, true);
     return RunACAnalysis(site);
 }
 

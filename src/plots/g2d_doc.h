@@ -16,6 +16,8 @@
 #include "plots/printed_rows.h"
 #include "plots/stepping_plan.h"
 #include "results/numeric_output_settings.h"
+#include "engine/stability_results.h"
+#include "support/complex_math.h"
 #include "support/text_file.h"
 
 #include <array>
@@ -621,6 +623,51 @@ public:
     // point again.
     void ForgetACOperatingPoint();
     // ---- end: AC analysis ----
+
+    // ---- stability analysis (plots/g2d_stability.cpp) ----
+    // The loop gain at the probe the "Probe Name" field names, by the method of the "Method" field
+    // ("Tian", else Middlebrook's): the AC sweep runs twice per case, the stepped quantity LOOP_GAIN
+    // at 1 (the first test) for every case, then at 2 (the second test). The first test's probe
+    // values are kept per case; during the second test LOOPGAIN is formed at every frequency from
+    // both, the case's rows are printed then, and its margins computed. 0 or a status.
+    int Stability();
+    // The probe name and method of the settings for the run's generation, which makes the probe they
+    // name the test circuit; a method other than "Middlebrook" or "Tian" becomes "Tian".
+    void ShareStabilitySettings(CThread& run);
+    // Binds the probe the settings name in the run (11230 no name, 11231 no such probe: 15055 after
+    // the message).
+    int FindLoopGainProbe(CThread& run);
+    // The default rows when the analysis has fewer than three: dB(LoopGain) and ph(LoopGain) over F,
+    // Im(LoopGain) over Re(LoopGain); all three printed.
+    void LoopGainPlots();
+    // The cases of one test (the user's stepped and temperature cases).
+    int StabilityCaseCount() const { return std::max(steppingCount / 2, 1); }
+    // Where the run stands: the test (1 or 2) and the user case of the stepping case in progress.
+    int StabilityTest() const;
+    int StabilityCase() const;
+    // A case's test starts: its first-test values (first test) or its loop-gain curve (second) begin anew.
+    void BeginStabilityTest();
+    // The probe values of the present point; in the second test the loop gain too.
+    int StoreStabilityPoint(CThread& run, double frequency);
+    void AcceptStabilityPoint(CThread& run, double frequency);
+    // The margins and crossings of a case from its loop-gain curve.
+    void CalcStabilityMeasures(int caseIndex);
+    const CStabilityResult* StabilityResultOf(int caseIndex) const override;
+    // The printed rows that read the results of the case (STABILITY_GM, PM_RE ...) evaluated again
+    // at every point once the case's margins are known. 0 or a reported status.
+    int FillStabilityRows(CThread& run, int caseIndex);
+    struct CLoopGainSample {
+        double frequency = 0.0;
+        CComplex vOl, iVinj, middlebrook;
+    };
+    struct CLoopGainPoint {
+        double frequency = 0.0;
+        CComplex value;
+    };
+    std::vector<std::vector<CLoopGainSample>> loopGainFirstTests;   // per case
+    std::vector<CLoopGainPoint> loopGainCurve;                      // of the case in its second test
+    std::vector<CStabilityResult> stabilityResults;                 // per case
+    // ---- end: stability analysis ----
 
     // The run object of a batch position (run order, else slot 0).
     CThread* RunAtBatchPosition(int position) const;

@@ -356,6 +356,8 @@ void KeepNominal(CG2DDoc& document, CThread& run, CBoundStep& step)
     }
     case StepTargetKind::kSymbol:
         break;
+    case StepTargetKind::kLoopGainTest:
+        return;
     }
     step.nominalKept = true;
 }
@@ -399,8 +401,24 @@ int ApplyStep(CThread& run, const CBoundStep& step, double value, bool nominal)
     }
     case StepTargetKind::kSymbol:
         return kStatusOk;
+    case StepTargetKind::kLoopGainTest:
+        run.loopGainState.testValue = value;
+        return kStatusOk;
     }
     return kStatusOk;
+}
+
+// The stability analysis's test quantity: the outermost loop, so that every case runs its first
+// test before any case runs its second.
+CBoundStep LoopGainTestStep()
+{
+    CBoundStep step;
+    step.kind = StepTargetKind::kLoopGainTest;
+    step.name = "LOOP_GAIN";
+    step.label = "LOOP_GAIN";
+    step.values = {1.0, 2.0};
+    step.texts = {"1", "2"};
+    return step;
 }
 
 } // namespace
@@ -481,6 +499,8 @@ int CG2DDoc::BuildStepValues(CThread* run)
             }
         stepping.steps.push_back(std::move(step));
     }
+    if (analysisKind == kAnalysisStability)
+        stepping.steps.insert(stepping.steps.begin(), LoopGainTestStep());
     if (stepping.steps.empty())
         return kStatusOk;
 
@@ -568,6 +588,12 @@ int CG2DDoc::SetupCase(CThread* run, bool, bool)
     }
     stepping.appliedCase = caseIndex;
     steppedCase = caseIndex;
+    // The probe of a netlist made again is bound anew; its sources take the case's test.
+    if (analysisKind == kAnalysisStability) {
+        if (const int status = FindLoopGainProbe(*run))
+            return status;
+        run->ApplyLoopGainTest();
+    }
     return kStatusOk;
 }
 
@@ -614,6 +640,8 @@ std::string CG2DDoc::SteppedCaseText(int caseIndex) const
     std::string text;
     for (size_t i = 0; i < stepping.steps.size(); ++i) {
         const CBoundStep& step = stepping.steps[i];
+        if (step.kind == StepTargetKind::kLoopGainTest)
+            continue;   // both tests of a case print as the case
         if (!text.empty())
             text += "\n";
         text += step.label + "=" + step.texts[static_cast<size_t>(positions[i])];

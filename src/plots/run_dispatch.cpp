@@ -119,6 +119,7 @@ public:
     int RunTransient() override { return doc_.Transient(); }
     int RunDCSweep() override { return doc_.DCSweep(); }
     int RunAC() override { return doc_.AC(); }
+    int RunStability() override { return doc_.Stability(); }
 
     // The run's numeric output ends with the run.
     int CloseRunOutputs(int status) override

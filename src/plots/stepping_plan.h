@@ -20,7 +20,8 @@
 
 struct CModel;
 
-enum class StepTargetKind { kTemperature, kComponent, kModelParameter, kSymbol };
+// kLoopGainTest: the stability analysis's own quantity LOOP_GAIN, the test of the case (1, 2).
+enum class StepTargetKind { kTemperature, kComponent, kModelParameter, kSymbol, kLoopGainTest };
 
 // One bound quantity.
 struct CBoundStep {

@@ -16,7 +16,6 @@
 #include <cmath>
 #include <cstdio>
 
-const std::vector<CStabilityResult>* StabilityResultTable = nullptr;
 
 namespace {
 
@@ -240,12 +239,14 @@ int OpStabilityValue(EvalFrame& f, CRPNNode& node)
         return status;
     EvalSlot& slot = Top(f);
     slot.value = {};
-    const int caseIndex = f.header.caseIndex;
-    if (!StabilityResultTable || caseIndex < 0 || caseIndex >= static_cast<int>(StabilityResultTable->size()))
+    const CANDoc* document = DocumentOf(f);
+    const CStabilityResult* found = document ? document->StabilityResultOf(f.header.caseIndex) : nullptr;
+    if (!found)
         return kStatusOk;
-    const CStabilityResult& record = (*StabilityResultTable)[static_cast<size_t>(caseIndex)];
-    const double values[] = {record.phaseMarginRe, record.phaseMarginIm, record.gainMarginRe, record.gainMargin,
-                             record.phase, record.gainFrequency, record.phaseFrequency};
+    const CStabilityResult& record = *found;
+    const double values[] = {record.phaseMarginRe,           record.phaseMarginIm,         record.gainMarginRe,
+                             record.gainMargin,              record.phaseMargin,           record.phaseCrossoverFrequency,
+                             record.gainCrossoverFrequency};
     slot.value.re = values[node.opcode - kOpStabilityFirst];
     return kStatusOk;
 }

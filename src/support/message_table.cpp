@@ -293,6 +293,8 @@ constexpr MessageRow kMessageTable[] = {
     {11036, "%EOnly .Measure statements are allowed in a .BEGIN_MEASURE / .END_MEASURE block."},
     {11037, "%EThe .BEGIN_MEASURE is missing the corresponding .END_MEASURE."},
     {11038, "%EThe name specified in the .BEGIN_MEASURE line must be present in the block."},
+    {11230, "%EPlease select the name of the loop gain probe."},
+    {11231, "%ECan't find the specified loop gain probe."},
     {11232, "%ECircuit must have a Loop Gain Probe component."},
     {11350, "%EAn unexpected .ELSE has been found."},
     {11351, "%EAn unexpected .ELIF has been found."},

@@ -83,8 +83,6 @@ constexpr int kStatusCannotEvaluate = 29902;       // the message of kStatusNoAc
 constexpr int kStatusNoRunToEvaluate = 29903;      // a header without a run has code that needs one
 
 // ---- Expression compiler ----
-// A compile met LOOPGAIN outside branch mode and is run again in branch mode; never reported.
-constexpr int kStatusCompileAgain = 15083;
 // Warning: a word such as R1 or V3 was read as a number where the expression could have named a
 // device; arguments: the word, its value, the expression.
 constexpr int kMsgNumberForDeviceName = 29904;

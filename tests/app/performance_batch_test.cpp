@@ -198,6 +198,22 @@ TEST_F(PerformanceBatch, BandwidthAndMarginsOfFrequencyResponses)
         {"GAIN_MARGIN(V(D))", -20.0 * std::log10(100.0 / 8.0)},
     };
     ExpectValues(margins, Columns(loop, ".AC DEC 200 10 1MEG", "V(D)", Rows(margins), "/AC", "ANO"));
+
+    // A gain row DB(x) with its phase row PH(x): the margins of either row read the gain from the
+    // one and the phase from the other, as those of the complex curve.
+    const std::string pair = std::string(loop) +
+                             ".AC DEC 200 10 1MEG\n.PRINT AC DB(V(D)) PH(V(D)) PHASE_MARGIN(DB(V(D))) "
+                             "GAIN_MARGIN(DB(V(D))) PHASE_MARGIN(PH(V(D)))\n.END\n";
+    ASSERT_EQ(RunWith(pair, "/A"), kExitOk) << Report();
+    const ValueTable table = TableOf("ANO");
+    for (const char* row : {"PHASE_MARGIN(DB(V(D)))", "PHASE_MARGIN(PH(V(D)))"}) {
+        const std::vector<double> values = table.Values(row);
+        ASSERT_FALSE(values.empty()) << row;
+        EXPECT_NEAR(values.front(), margins[0].expected, 0.05) << row;
+    }
+    const std::vector<double> gain = table.Values("GAIN_MARGIN(DB(V(D)))");
+    ASSERT_FALSE(gain.empty());
+    EXPECT_NEAR(gain.front(), margins[1].expected, 0.01);
 }
 
 TEST_F(PerformanceBatch, LevelAndSlopeOfADcTransferLine)
@@ -240,6 +256,8 @@ TEST_F(PerformanceBatch, FailuresAreReportedAndEndTheRun)
         {"a Boolean of 0 takes no point", "/T", ".TRAN 0.1m 1m", "V(IN) HIGH_Y(V(IN),0)", "HIGH_Y(V(IN),0): Not found"},
         {"nothing found in a DC sweep", "/D", ".DC V1 0 1 0.1", "V(IN) X_LEVEL(V(IN),1,1,2)",
          "X_LEVEL(V(IN),1,1,2): Not found"},
+        {"a gain row's margin without its phase row", "/A", ".AC DEC 10 1 1K", "DB(V(OUT)) PHASE_MARGIN(DB(V(OUT)))",
+         "The margins of 'DB(V(OUT))' need the row 'PH(V(OUT))' over the same X as well."},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -55,6 +55,11 @@ public:
         calls.push_back("ac");
         return runStatus;
     }
+    int RunStability() override
+    {
+        calls.push_back("stability");
+        return runStatus;
+    }
     int CloseRunOutputs(int status) override
     {
         calls.push_back("close " + std::to_string(status));
@@ -102,7 +107,7 @@ TEST(AnalysisTable, EngineRoutineOfEachKind)
         {kAnalysisIntermodulation, kStatusOk, {"transient", "close 0"}},
         {kAnalysisDc, kStatusOk, {"dc sweep", "close 0"}},
         {kAnalysisAc, kStatusOk, {"ac", "close 0"}},
-        {kAnalysisStability, kStatusAlreadyReported, {"not built: Stability"}},
+        {kAnalysisStability, kStatusOk, {"stability", "close 0"}},
         {kAnalysisPeriodicSteadyState, kStatusAlreadyReported, {"not built: Periodic Steady State"}},
         {7, kStatusAlreadyReported, {"not built: requested"}},
     };

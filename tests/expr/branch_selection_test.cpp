@@ -36,6 +36,11 @@ public:
         return static_cast<int>(expressions.size()) - 1;
     }
     int GetCaseCount() const override { return cases; }
+    const CStabilityResult* StabilityResultOf(int caseIndex) const override
+    {
+        return caseIndex >= 0 && static_cast<size_t>(caseIndex) < stability.size() ? &stability[static_cast<size_t>(caseIndex)]
+                                                                                  : nullptr;
+    }
     bool GetRowCurve(int row, int caseIndex, CRowCurve& curve) override
     {
         if (row < 0 || row >= rows)
@@ -67,6 +72,7 @@ public:
     }
 
     std::vector<std::string> expressions;
+    std::vector<CStabilityResult> stability;
     std::map<std::pair<int, int>, std::vector<std::pair<double, double>>> points;
     int rows = 0;
     int cases = 0;
@@ -248,11 +254,11 @@ TEST_F(BranchSelectionTest, MeasurementAndStabilityResultsArePerCase)
     node->opcode = kOpStabilityFirst + 3;   // STABILITY_GM
     node->pushes = 1;
     EXPECT_EQ(Evaluate(stability, 1), 0.0);   // no stability analysis ran
-    StabilityResultTable = &table;
+    document.stability = table;
     EXPECT_EQ(Evaluate(stability, 1), 12.0);
     stability.code.head->opcode = kOpStabilityFirst;   // PM_RE
     EXPECT_EQ(Evaluate(stability, 1), 45.0);
-    StabilityResultTable = nullptr;
+    document.stability.clear();
 }
 
 } // namespace

@@ -657,8 +657,8 @@ TEST_F(ExprCompileTest, RandomInputsAreDrawnAtEachCompile)
     EXPECT_LT(x * x + y * y, 1);
 }
 
-// LOOPGAIN is met outside branch mode: the text is compiled a second time, in branch mode.
-TEST_F(ExprCompileTest, LoopGainCompilesAgainInBranchMode)
+// LOOPGAIN reads the run's loop gain of the point (the stability analysis forms it before the rows).
+TEST_F(ExprCompileTest, LoopGainReadsTheRunValue)
 {
     run.Context().SetAnalysisKind(5);
     run.loopGain = {2, 1};
@@ -667,13 +667,33 @@ TEST_F(ExprCompileTest, LoopGainCompilesAgainInBranchMode)
     expr.SetExpression(0, nullptr, "LOOPGAIN", &header, kStabilityMode, kAnalogKinds);
     expr.errorSink = 1;
     ASSERT_EQ(expr.setuprpn(), kStatusOk);
-    EXPECT_EQ(expr.branchMode, 1);
+    EXPECT_EQ(expr.branchMode, 0);
     ASSERT_EQ(header.code.count, 1);
     EXPECT_EQ(header.code.head->opcode, kOpCVarRef);
     EXPECT_EQ(header.code.head->operand.address, &run.loopGain);
     const CComplex value = Evaluate(header);
     EXPECT_DOUBLE_EQ(value.re, 2);
     EXPECT_DOUBLE_EQ(value.im, 1);
+}
+
+// The loop gain inside the functions a stability plot applies to it reads the run's value.
+TEST_F(ExprCompileTest, LoopGainInsideFunctions)
+{
+    run.Context().SetAnalysisKind(5);
+    run.loopGain = {3, 4};
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {{"RE(LOOPGAIN)", 3}, {"Im(LoopGain)", 4}, {"MAG(LoopGain)", 5}, {"dB(LoopGain)", 20 * std::log10(5.0)}};
+    for (const auto& c : cases) {
+        CRPNHeader header;
+        CExpr expr(&run);
+        expr.SetExpression(0, nullptr, c.text, &header, kStabilityMode, kAnalogKinds);
+        expr.complexMode = 1;
+        expr.errorSink = 1;
+        ASSERT_EQ(expr.setuprpn(), kStatusOk) << c.text << ": " << (header.errorText ? header.errorText : "");
+        EXPECT_NEAR(Evaluate(header).re, c.value, 1e-12) << c.text;
+    }
 }
 
 // ---- scratch arrays and nested compiles ----

@@ -16,10 +16,11 @@ for loop in two_pole_loop opamp_loop; do
     python3 "$maker" "$loop.net" "$out/$loop.cir"
     python3 "$maker" "$loop.net" "$out/${loop}_middlebrook.cir" --set Stability.Method=Middlebrook
 done
+python3 "$maker" function_loop.net "$out/function_loop.cir"
 (cd "$out" && python3 "$here/two_pole_loop_analytic.py" >/dev/null)
 if [ "$out" != "$here" ]; then
     status=0
-    for f in two_pole_loop.cir two_pole_loop_middlebrook.cir opamp_loop.cir opamp_loop_middlebrook.cir \
+    for f in two_pole_loop.cir two_pole_loop_middlebrook.cir opamp_loop.cir opamp_loop_middlebrook.cir function_loop.cir \
              two_pole_loop.ref two_pole_loop_margins.ref; do
         cmp -s "$out/$f" "$here/$f" || { echo "differs: $f"; status=1; }
     done
