@@ -323,6 +323,15 @@ int CThread::ReadOpenStatements(int level)
         }
         if (depth != 0 || text[0] != '.')
             continue;
+        // The element lines of a schematic's .SPICE blocks would be parts of the circuit: a block
+        // is refused rather than left out of the netlist.
+        if (documentKind == kDocSchematic && IsSpiceLine(text)) {
+            CMessageSource source = MessageSourceOf(CurrentLineOrigin());
+            WaitDialog(this, 0, "dWtE", nullptr, &source, text, kMsgStatementNotRunnable, ".SPICE");
+            if (result == kStatusOk)
+                result = kStatusAlreadyReported;
+            continue;
+        }
         const int read = ReadLevelStatement(*this, line.text, level);
         if (read == kStatusOutOfMemory)
             return read;

@@ -356,4 +356,23 @@ TEST(CircuitFileBatch, ASteppedSchematicRunsACasePerValue)
     EXPECT_EQ(OnlyTable(dir, "rc_text.TNO").rows.size(), 51u);
 }
 
+// A .SPICE block on a text page would add its element lines as parts: it is refused at its line
+// (the run would otherwise leave the parts out and print the circuit without them).
+TEST(CircuitFileBatch, ASpiceBlockOnATextPageIsRefused)
+{
+    TempDir dir;
+    std::string rc = ReadBytes(Fixture("rc_limits.cir"));
+    const std::string area = "[Text Area]\r\nSection=0\r\nPage=1\r\n";
+    const size_t at = rc.find(area);
+    ASSERT_NE(at, std::string::npos);
+    rc.insert(at + area.size(), "Text=* extra load\r\nText=.SPICE\r\nText=C9 OUT 0 1U\r\nText=.ENDSPICE\r\n");
+    WriteBytes(dir / "block.cir", rc);
+    WriteBytes(dir / "runs.bat", "block.cir /A\n");
+    EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors);
+    const std::string report = ReadText(dir, "runs.DOC");
+    EXPECT_NE(report.find("The .SPICE statement cannot be run yet."), std::string::npos) << report;
+    EXPECT_NE(report.find("Line:\t2"), std::string::npos) << report;
+    EXPECT_TRUE(ParseTables(ReadText(dir, "block.ANO")).empty());
+}
+
 } // namespace
