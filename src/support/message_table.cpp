@@ -170,6 +170,11 @@ constexpr MessageRow kMessageTable[] = {
     {10810, "%EError in coupling device. '%s' '%s' already coupled."},
     {10811, "%EError in coupling device. Missing inductor names."},
     {10820, "%E.Spice commands not allowed in a .Subckt."},
+    {10821, "%EThe .EndSpice statement must be located in the same file as the .Spice statement."},
+    {10822, "%EThe .EndSpice not allowed in a .Subckt."},
+    {10823, "%EThere is no corresponding .EndSpice statement for the specified .Spice statement."},
+    {10824, "%E.EndSpice found with no matching .Spice."},
+    {10825, "%EA .Spice statement is not allowed to be nested within another .Spice statement."},
     // Netlist generation.
     {10827, "%WThe F and S variables are only available for use in the transmission line in an AC analysis.\nIn other analysis modes the F variable is set to zero."},
     {10828, "%WPart names have been changed.\n%s"},
