@@ -49,7 +49,7 @@ int ReportFuseError(CThread& run, CCirRecord& element, const CFuseError& error, 
     if (file.empty())
         WaitDialog(&run, 0, "dNE", nullptr, &element, error.message, error.argument);
     else if (error.line > 0)
-        WaitDialog(&run, 0, "dNMME", nullptr, &element, "JEDEC file:", file.c_str(), "Line:",
+        WaitDialog(&run, 0, "dNMME", nullptr, &element, "JEDEC file:", file.c_str(), "JEDEC line:",
                    std::to_string(error.line).c_str(), error.message, error.argument);
     else
         WaitDialog(&run, 0, "dNME", nullptr, &element, "JEDEC file:", file.c_str(), error.message, error.argument);
@@ -68,7 +68,7 @@ int ReadJedecFile(CThread& run, CCirRecord& element, const std::string& name, CF
     if (FindFileInPaths(path, name.c_str(), kPathKindData, folder.empty() ? nullptr : folder.c_str(), &tried) !=
         kStatusOk) {
         const std::string searched = WriteFileSearchReport(tried);
-        WaitDialog(&run, 0, "dNMrE", nullptr, &element, "JEDEC file:", name.c_str(), searched.c_str(),
+        WaitDialog(&run, 0, "dNMME", nullptr, &element, "JEDEC file:", name.c_str(), "Searched:", searched.c_str(),
                    kStatusFileNotFound, name.c_str());
         return kStatusAlreadyReported;
     }

@@ -173,13 +173,13 @@ TEST_F(PlaBatch, FailuresStopWithTheirMessage)
         std::vector<std::string> messages;
     } cases[] = {
         {"missing JEDEC file", array("PLAND(2,1)", "A B Y", "FILE=nosuch.jed"), nullptr, nullptr,
-         {"No such file or directory 'nosuch.jed'", "U1"}},
+         {"No such file or directory 'NOSUCH.JED'", "Searched:", "U1"}},
         {"map with too few fuses for the array", array("PLAND(2,2)", "A B Y Y2", "FILE=short.jed"), "short.jed",
          "short map\n*QF3*F0*L0 000*\n", {"PLA file has too much data.", "short.jed", "U1"}},
         {"default field neither 0 nor 1", array("PLAND(2,1)", "A B Y", "FILE=bad.jed"), "bad.jed",
-         "bad default\n*QF2*\nF2*\nL0 00*\n", {"Illegal default fuse state field.", "bad.jed", "Line:", "3"}},
+         "bad default\n*QF2*\nF2*\nL0 00*\n", {"Illegal default fuse state field.", "bad.jed", "JEDEC line:\t3\n"}},
         {"illegal bit in an L field", array("PLOR(2,1)", "A B Y", "FILE=bit.jed"), "bit.jed",
-         "header\n*\nQF2*\nF1*\nL0 0x*\n", {"Illegal value 'x' in program data.", "bit.jed", "5"}},
+         "header\n*\nQF2*\nF1*\nL0 0x*\n", {"Illegal value 'x' in program data.", "bit.jed", "JEDEC line:\t5\n"}},
         {"fuse left undefined", array("PLAND(2,1)", "A B Y", "FILE=hole.jed"), "hole.jed", "h*QF2*L1 0*",
          {"Address 0 has not been defined.", "Either define with K or L, or default with F.", "hole.jed"}},
         {"second QF", array("PLAND(2,1)", "A B Y", "FILE=twice.jed"), "twice.jed", "h*QF2*QF2*F0*L0 0*",
