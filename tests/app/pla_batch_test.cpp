@@ -64,8 +64,8 @@ constexpr const char* kCounter =
     "U3 PLOR(10,4) $G_DPWR $G_DGND P1 P2 P3 P4 P5 P6 P7 P8 P9 P10 D0 D1 D2 D3 PLA_OR IO_STD\n"
     "+ FILE=\"counter4.jed\"\n"
     ".MODEL D_FF UEFF (TPCLKQLHTY=1NS TPCLKQHLTY=1NS)\n"
-    ".MODEL PLA_AND UPLD (TPLHTY=2NS TPHLTY=2NS)\n"
-    ".MODEL PLA_OR UPLD (TPLHTY=3NS TPHLTY=3NS OFFSET=80)\n"
+    ".MODEL PLA_AND UPLD (TPLHTY=2NS TPHLTY=4NS)\n"
+    ".MODEL PLA_OR UPLD (TPLHTY=3NS TPHLTY=4NS OFFSET=80)\n"
     ".MODEL IO_STD UIO\n"
     ".OPTIONS DIGINITSTATE=0\n"
     ".TRAN 1NS 400NS\n"
@@ -85,14 +85,15 @@ TEST_F(PlaBatch, FourBitCounterFromAJedecMapCountsAndWraps)
     EXPECT_EQ(Changes(table, "D(Q1)"), "00 311 710 1111 1510 1911 2310 2711 3110 3511 3910");
     EXPECT_EQ(Changes(table, "D(Q2)"), "00 711 1510 2311 3110 3911");
     EXPECT_EQ(Changes(table, "D(Q3)"), "00 1511 3110");
-    // D0 = /Q0 through the AND array (2 ns) and the OR array (3 ns): 5 ns after each Q0 change;
-    // it is 1 from the operating point on (Q0 starts at 0).
+    // D0 = /Q0 through the AND array (rise 2 ns, fall 4 ns) and the OR array (rise 3 ns, fall 4 ns):
+    // 1 from the operating point on (Q0 starts at 0); a rise of Q0 at 20 m + 11 ns makes it fall
+    // 8 ns later, a fall of Q0 makes it rise 5 ns later.
     EXPECT_EQ(Changes(table, "D(D0)"),
-              "01 160 361 560 761 960 1161 1360 1561 1760 1961 2160 2361 2560 2761 2960 3161 3360 3561 3760 3961");
+              "01 190 361 590 761 990 1161 1390 1561 1790 1961 2190 2361 2590 2761 2990 3161 3390 3561 3790 3961");
     // D3 rises when the count reaches 7 (131 ns: the term /Q3 Q2 Q1 Q0 at 133, the sum at 136), stays
-    // 1 through 8 to 14 (the terms Q3 /Qk take over at the same instant) and falls when the count
-    // reaches 15 (291 ns: 296).
-    EXPECT_EQ(Changes(table, "D(D3)"), "00 1361 2960");
+    // 1 through 8 to 14 (at 151 the terms Q3 /Qk rise at 153, before /Q3 Q2 Q1 Q0 falls at 155) and
+    // falls when the count reaches 15 (291 ns: the terms at 295, the sum at 299).
+    EXPECT_EQ(Changes(table, "D(D3)"), "00 1361 2990");
     // The count in the middle of every clock period (rows at 20 m + 5 ns, before the edge at 20 m +
     // 10): 0 before the first edge, then m, modulo 16.
     const std::vector<double> times = table.Values("T");
