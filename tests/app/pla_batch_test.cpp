@@ -7,8 +7,8 @@
 //    from the clock edges and the flip-flop and array delays;
 //  - the twelve array kinds programmed by DATA texts over inputs that walk through 0, 1, X and Z,
 //    against the tables of the array logic (one run);
-//  - the failure paths: a missing JEDEC file, a map with too few fuses for the array, bad fields and
-//    a bad DATA radix; each with its message (with the JEDEC file and line where there is one) and
+//  - the failure paths: a missing JEDEC file, a map with too few fuses for the array, bad fields, a
+//    line with too few nodes for the array, a bad DATA radix and digit; each with its message (with the JEDEC file and line where there is one) and
 //    exit code 2, none hangs.
 #include "ac_run_fixture.h"
 
@@ -187,6 +187,8 @@ TEST_F(PlaBatch, FailuresStopWithTheirMessage)
          {"Only one QF allowed.", "twice.jed"}},
         {"QF and F without data", array("PLAND(2,1)", "A B Y", "FILE=empty.jed"), "empty.jed", "h*QF16*F0*",
          {"No data.", "empty.jed"}},
+        {"a line with fewer nodes than the array's inputs and outputs", array("PLAND(2,1)", "A B", "DATA=B$11$"),
+         nullptr, nullptr, {"Extra text '=B$11$' found.", "U1"}},
         {"DATA without a radix letter", array("PLAND(2,1)", "A B Y", "DATA=H$11$"), nullptr, nullptr,
          {"Radix flag must be 'B','O', or 'X'.", "U1"}},
         {"DATA digit beyond the radix", array("PLXOR(2,1)", "A B Y", "DATA=O$19$"), nullptr, nullptr,
