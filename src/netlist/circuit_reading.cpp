@@ -154,6 +154,24 @@ int ForEachTextPage(CThread& run, Read read)
     return kStatusOk;
 }
 
+// While a reader walks the text sources of a level: the run reads at that level, and the include
+// stack is closed and the level given back when the reader ends.
+class CTextReadScope {
+public:
+    CTextReadScope(CThread& run, int level) : run_(run), savedLevel_(run.currentLevel) { run.currentLevel = level; }
+    ~CTextReadScope()
+    {
+        run_.includeStack.CloseAll();
+        run_.currentLevel = savedLevel_;
+    }
+    CTextReadScope(const CTextReadScope&) = delete;
+    CTextReadScope& operator=(const CTextReadScope&) = delete;
+
+private:
+    CThread& run_;
+    int savedLevel_;
+};
+
 // A misplaced line of a .SPICE block: its message at the line; 15055.
 int ReportSpiceBlockLine(CThread& run, const char* text, int message)
 {
@@ -166,17 +184,7 @@ int ReportSpiceBlockLine(CThread& run, const char* text, int message)
 
 int CThread::ReadSpiceBlocks(int level)
 {
-    struct CloseOnExit {
-        CThread& run;
-        ~CloseOnExit() { run.includeStack.CloseAll(); }
-    } closeOnExit{*this};
-    const int savedLevel = currentLevel;
-    currentLevel = level;
-    struct RestoreLevel {
-        CThread& run;
-        int level;
-        ~RestoreLevel() { run.currentLevel = level; }
-    } restoreLevel{*this, savedLevel};
+    const CTextReadScope scope(*this, level);
 
     return ForEachTextPage(*this, [this]() {
         CIfStack blocks(1, this, 1, currentSection);
@@ -369,17 +377,7 @@ int CThread::ReadCircuitText(int flags)
 
 int CThread::ReadTextPageDefinitions(int level)
 {
-    struct CloseOnExit {
-        CThread& run;
-        ~CloseOnExit() { run.includeStack.CloseAll(); }
-    } closeOnExit{*this};
-    const int savedLevel = currentLevel;
-    currentLevel = level;
-    struct RestoreLevel {
-        CThread& run;
-        int level;
-        ~RestoreLevel() { run.currentLevel = level; }
-    } restoreLevel{*this, savedLevel};
+    const CTextReadScope scope(*this, level);
 
     if (documentKind == kDocSchematic)
         return ForEachTextPage(*this, [this, level]() { return ReadOpenStatements(level); });
