@@ -1,6 +1,7 @@
 #include "digital/digital_side.h"
 
 #include "digital/digital_simulator.h"
+#include "digital/logic_expression.h"
 #include "digital/stimulus.h"
 #include "engine/analysis_cases.h"
 #include "models/dac_devices.h"
@@ -36,6 +37,9 @@ constexpr int kAttrMntymxdly = 8;
 constexpr int kAttrFormat = 12;
 constexpr int kAttrCommand = 13;
 constexpr int kAttrTimestep = 14;
+constexpr int kAttrLogic = 15;
+constexpr int kAttrPinDelay = 16;
+constexpr int kAttrPinNames = 189;
 
 constexpr int kMsgPrimitiveNotSimulated = 29991;   // "The digital primitive %s cannot be simulated yet."
 constexpr int kMsgNoConvergence = 14190;
@@ -96,6 +100,8 @@ constexpr CKindRow kKinds[] = {
     {"PULLUP", DeviceKind::kPullUp, false, 0},         {"PULLDN", DeviceKind::kPullDown, false, 0},
     {"DLYLINE", DeviceKind::kDelayLine, false, kModelUDly},
     {"STIM", DeviceKind::kSource, false, 0},
+    {"LOGICEXP", DeviceKind::kLogicExpression, false, kModelUGate},
+    {"PINDLY", DeviceKind::kPinDelay, false, 0},
 };
 
 const CKindRow* FindKind(const std::string& type)
@@ -167,6 +173,8 @@ private:
     };
 
     int AddPrimitive(CThread& run, CCirRecord& element, const CDigitalDef& definition, const CKindRow& row);
+    int CompileExpressionPrimitive(CThread& run, CCirRecord& element, const CDigitalDef& definition,
+                                   const std::vector<int32_t>& nodes, CDigitalDeviceDesc& desc);
     int NodeOf(CThread& run, CCirRecord& element, size_t pin, int32_t& node);
     int ReadDelays(CThread& run, CCirRecord& element, const CKindRow& row, CDigitalDeviceDesc& desc);
     int ReadStrengths(CThread& run, CCirRecord& element, CDigitalDeviceDesc& desc);
@@ -371,6 +379,62 @@ int CRunDigitalSide::ReadStrengths(CThread& run, CCirRecord& element, CDigitalDe
     return kStatusOk;
 }
 
+// LOGICEXP(inputs, outputs) and PINDLY(paths, enables, references): the text read and compiled
+// against the pins' names as the line wrote them; a fault is reported against the part.
+int CRunDigitalSide::CompileExpressionPrimitive(CThread& run, CCirRecord& element, const CDigitalDef& definition,
+                                                const std::vector<int32_t>& nodes, CDigitalDeviceDesc& desc)
+{
+    std::vector<std::string> pins;
+    {
+        const std::string written = element.GetAttrValue(CirAttr(kAttrPinNames));
+        size_t at = 0;
+        while (at < written.size()) {
+            const size_t blank = written.find(' ', at);
+            const size_t end = blank == std::string::npos ? written.size() : blank;
+            if (end > at)
+                pins.push_back(written.substr(at, end - at));
+            at = end + 1;
+        }
+    }
+    if (pins.size() != nodes.size())
+        return ReportElementError(&run, &element, kDigitalIndexRange, "pins");
+    const auto param = [&](size_t i) { return i < definition.params.size() ? definition.params[i] : 0; };
+    auto compiled = std::make_shared<CExpressionDevice>();
+    CExprError error;
+    const bool pinDelay = desc.kind == DeviceKind::kPinDelay;
+    const int32_t inputs = pinDelay ? param(0) + param(1) + param(2) : param(0);
+    if (inputs < 0 || static_cast<size_t>(inputs) > nodes.size())
+        return ReportElementError(&run, &element, kDigitalIndexRange, "pins");
+    const int failed =
+        pinDelay ? CompilePinDelay(element.GetAttrValue(CirAttr(kAttrPinDelay)), pins, param(0), param(1), param(2),
+                                   *compiled, error)
+                 : CompileLogicExpression(element.GetAttrValue(CirAttr(kAttrLogic)), pins, inputs, *compiled, error);
+    if (failed) {
+        WaitDialog(&run, 0, "dNE", nullptr, &element, error.message, error.first.c_str(), error.second.c_str(),
+                   error.third.c_str());
+        return kStatusAlreadyReported;
+    }
+    if (compiled->hasCheckSections)
+        return ReportElementError(&run, &element, kMsgPrimitiveNotSimulated,
+                                  "PINDLY with SETUP_HOLD:, WIDTH:, FREQ: or GENERAL: sections");
+    if (pinDelay) {
+        int selector = 0;
+        const std::string given = element.GetAttrValue(CirAttr(kAttrMntymxdly));
+        if (double value = 0.0; !given.empty() && ReadNumber(given, value))
+            selector = static_cast<int>(value);
+        if (selector <= 0) {
+            if (run.options.digmntymx <= 0)
+                run.options.digmntymx = 1;
+            selector = run.options.digmntymx;
+        }
+        compiled->delayColumn = selector == 1 ? 0 : selector == 2 ? 1 : 2;
+    }
+    desc.inputs.assign(nodes.begin(), nodes.begin() + inputs);
+    desc.outputs.assign(nodes.begin() + inputs, nodes.end());
+    desc.expression = std::move(compiled);
+    return kStatusOk;
+}
+
 int CRunDigitalSide::AddPrimitive(CThread& run, CCirRecord& element, const CDigitalDef& definition,
                                   const CKindRow& row)
 {
@@ -400,6 +464,11 @@ int CRunDigitalSide::AddPrimitive(CThread& run, CCirRecord& element, const CDigi
     case DeviceKind::kPullDown:
     case DeviceKind::kSource:
         desc.outputs = nodes;
+        break;
+    case DeviceKind::kLogicExpression:
+    case DeviceKind::kPinDelay:
+        if (const int status = CompileExpressionPrimitive(run, element, definition, nodes, desc))
+            return status;
         break;
     default:
         if (pins < 1)
@@ -897,6 +966,9 @@ int CRunDigitalSide::Start(CThread& run, bool transient)
         }
         const_cast<CDigitalDeviceDesc&>(sim_.Device(d)).delays = delays;
     }
+    for (int32_t d = 0; d < sim_.DeviceCount(); ++d)
+        if (const auto& expression = sim_.Device(d).expression)
+            ConvertExpressionTimes(*expression, unit, run.options.digmntyscale, run.options.digtymxscale);
     sim_.SetJournaling(false);
     sim_.SetEventTimeSink(nullptr, nullptr);
     run_ = &run;

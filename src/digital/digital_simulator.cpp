@@ -647,8 +647,6 @@ void CDigitalSimulator::Schedule(int32_t output, StateWord value, uint32_t delay
     SetOutputTime(output, static_cast<uint32_t>(when));
 }
 
-namespace {
-
 // The gate delay of a change from the output's present word to the new one.
 uint32_t GateDelay(const CDeviceDelays& d, StateWord from, StateWord to, bool tristate)
 {
@@ -673,8 +671,6 @@ uint32_t GateDelay(const CDeviceDelays& d, StateWord from, StateWord to, bool tr
     default: return d.first;
     }
 }
-
-} // namespace
 
 int CDigitalSimulator::EvaluateDevice(int32_t index, uint32_t t)
 {
@@ -716,6 +712,9 @@ int CDigitalSimulator::EvaluateDevice(int32_t index, uint32_t t)
         }
         return kDigitalOk;
     }
+    case DeviceKind::kLogicExpression:
+    case DeviceKind::kPinDelay:
+        return EvaluateExpressionDevice(device, t);
     default:
         break;
     }

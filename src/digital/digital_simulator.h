@@ -22,8 +22,10 @@
 // never arrive after a newer one.
 #pragma once
 #include "digital/digital_states.h"
+#include "digital/logic_expression.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,8 @@ enum class DeviceKind : uint8_t {
     kPullUp, kPullDown, kDelayLine,
     kDff, kJkff, kSrff, kDltch,
     kSource,   // outputs set only by queued events (stimuli, A/D interfaces)
+    kLogicExpression,   // LOGICEXP: outputs from the compiled assignments
+    kPinDelay,          // PINDLY: each path input to its output after its delay expression
 };
 
 // Delays of one device in time units, chosen from the model's minimum, typical or maximum column.
@@ -88,6 +92,7 @@ struct CDigitalDeviceDesc {
     int lowStrength = kStrongest;   // strength of levels that settle at "0"
     int highStrength = kStrongest;  // of every other level
     std::string name;               // for messages
+    std::shared_ptr<CExpressionDevice> expression;   // LOGICEXP and PINDLY: the compiled text
 };
 
 struct CDigitalOptions {
@@ -254,6 +259,8 @@ private:
     void CheckFlipFlopTiming(const CDevice& device, uint32_t t);
     void SetTiming(int32_t index, uint32_t value);
     void ResetTiming();
+    // LOGICEXP and PINDLY (pin_delay.cpp): the outputs from the compiled text at time t.
+    int EvaluateExpressionDevice(const CDevice& device, uint32_t t);
     void Violation(int32_t device, TimingCheck check, TimingPin pin, uint32_t now, uint32_t earlier,
                    uint32_t required);
 
@@ -290,9 +297,13 @@ private:
     // timing_checks.cpp), and the violations of the points not yet accepted.
     std::vector<uint32_t> timing_;
     std::vector<CTimingViolation> pendingViolations_;
+    std::vector<uint8_t> expressionState_;   // the state array of the device being evaluated
     TimingSink timingSink_ = nullptr;
     void* timingContext_ = nullptr;
 };
+
+// The gate delay of a change of an output from one word to another (tri-state: strength 0 is Z).
+uint32_t GateDelay(const CDeviceDelays& d, StateWord from, StateWord to, bool tristate);
 
 // The drive strength of an output resistance (DRVH or DRVL) between DIGDRVF and DIGDRVZ: 0 at
 // DIGDRVZ and above, 61 at DIGDRVF and below with the defaults (2 and 20K), logarithmic between.

@@ -354,6 +354,17 @@ constexpr MessageRow kMessageTable[] = {
     {13204, "%EMissing 'TIMES'."},
     {13206, "%ELABEL not allowed in REPEAT."},
     {13207, "%ETIMESTEP must be > 0."},
+    {13221, "%EMust specify LOGIC:."},
+    {13222, "%ECan't assign value to input '%s'."},
+    {13223, "%ECan't assign expression to '%s'."},
+    {13225, "%EExpecting '%s' but found '%s' after value '%s'."},
+    {13226, "%EIllegal variable '%s'."},
+    {13228, "%EMust specify Enable HI|LO for TRISTATE:."},
+    {13229, "%EMust specify BOOLEAN:, PINDLY:, TRISTATE:, SETUP_HOLD:, WIDTH:, FREQ:, or GENERAL:"},
+    {13233, "%ECan't assign '%s' to ENABLE."},
+    {13243, "%EIllegal <temporary value> in LOGICEXP."},
+    {13244, "%EIllegal <enable node> in TRISTATE."},
+    {13245, "%EIllegal <output node> in PINDLY."},
     // Stepped quantities: binding a stepping entry, its values and the cases they make.
     {13271, "%ECan't find a model named '%s'."},
     {13274, "%ECan't step parameter."},
@@ -688,6 +699,7 @@ constexpr MessageRow kMessageTable[] = {
     // A component kind that no device family expands yet.
     {29990, "%EThis kind of part cannot be simulated yet."},
     {29991, "%EThe digital primitive %s cannot be simulated yet."},
+    {29992, "%EThe delay expression gives no delay: it must end with a DELAY(minimum,typical,maximum) triple."},
     {29993, "%EThe step of the sweep of '%s' leads away from its end value."},
     {29994, "%EThe sweep of '%s' has more than 10000000 points."},
     // A statement that is read but not run yet.
