@@ -1,0 +1,166 @@
+// LOGICEXP and PINDLY primitives run by the built program (transient "/T" batch lines; the .PRINT
+// TRAN rows D(node) print each node's state letter):
+//  - a full adder written as a LOGICEXP (an intermediate half sum, SUM and CARRY) over a stimulus
+//    of all eight input combinations and an X/Z pair, its outputs given their delays by a PINDLY:
+//    SUM rises after 2 ns and falls after 4 ns (CASE on TRN_LH and TRN_HL), CARRY changes after
+//    5 ns when it rises together with a change of the sum input (CHANGED(SUM0,0) & TRN_LH), else
+//    after 3 ns; the event lists are worked out by hand from the stimulus and the delays, in the
+//    typical column and (MNTYMXDLY=3) in the maximum column, whose missing members are the
+//    typical values times DIGTYMXSCALE 1.6;
+//  - a PINDLY TRISTATE: section whose enable puts the output into Z;
+//  - the failure paths: syntax errors in a LOGIC: and a PINDLY: text, an undefined signal, a delay
+//    expression without a final DELAY triple and a PINDLY with check sections (not run yet); each
+//    with its message naming the part, exit code 2, nothing hangs.
+#include "ac_run_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitErrors = 2;
+
+class LogicExpBatch : public testdoubles::AcRunFixture {};
+
+// The changes of a printed digital column as "time(ns)letter" words (times to 0.1 ns).
+std::string Changes(const valuetable::ValueTable& table, const std::string& column)
+{
+    const std::vector<double> times = table.Values("T");
+    const std::vector<std::string> values = table.Texts(column);
+    std::string text;
+    char last = 0;
+    for (size_t i = 0; i < values.size() && i < times.size(); ++i) {
+        const char letter = values[i].size() == 1 ? values[i][0] : '?';
+        if (letter == last)
+            continue;
+        last = letter;
+        char word[32];
+        std::snprintf(word, sizeof word, "%g%c", std::round(times[i] * 1e10) / 10.0, letter);
+        text += (text.empty() ? "" : " ") + std::string(word);
+    }
+    return text;
+}
+
+// A B CIN: 000, 001 at 20, 111 at 40, 010 at 60, 011 at 80, 100 at 100, 101 at 120, 110 at 140,
+// 000 at 160, then A = X and B = Z at 170 ns.
+std::string Adder(const std::string& pinDelayOptions)
+{
+    return std::string("full adder\n") +
+           "U1 STIM(3,111) $G_DPWR $G_DGND A B CIN IO_STD 0NS 000 20NS 001 40NS 111 60NS 010 80NS 011 100NS 100 "
+           "120NS 101 140NS 110 160NS 000 170NS XZ0\n"
+           "U2 LOGICEXP(3,2) $G_DPWR $G_DGND A B CIN SUM0 CARRY0 D0_GATE IO_STD\n"
+           "+ LOGIC:\n"
+           "+   half = { A ^ B }\n"
+           "+   SUM0 = { half ^ CIN }\n"
+           "+   CARRY0 = { (A & B) | (half & CIN) }\n"
+           "U3 PINDLY(2,0,0) $G_DPWR $G_DGND SUM0 CARRY0 SUM CARRY D0_GATE IO_STD " + pinDelayOptions + "\n"
+           "+ PINDLY:\n"
+           "+   SUM = { CASE( TRN_LH, DELAY(1NS,2NS,-1), TRN_HL, DELAY(2NS,4NS,-1), DELAY(1NS,1NS,1NS) ) }\n"
+           "+   CARRY = { CASE( CHANGED(SUM0,0) & TRN_LH, DELAY(-1,5NS,-1), DELAY(-1,3NS,-1) ) }\n"
+           ".MODEL D0_GATE UGATE\n.MODEL IO_STD UIO\n"
+           ".TRAN 0.1NS 180NS\n.PRINT TRAN D(A) D(B) D(CIN) D(SUM0) D(CARRY0) D(SUM) D(CARRY)\n.END\n";
+}
+
+TEST_F(LogicExpBatch, FullAdderAndPinDelaysGiveTheHandEventLists)
+{
+    ASSERT_EQ(RunWith(Adder(""), "/T"), kExitOk) << Report();
+    const valuetable::ValueTable table = TableOf("TNO");
+    ASSERT_EQ(table.rows.size(), 1801u);
+    // The gate model has no delays: the LOGICEXP outputs change with their inputs. At 170 ns
+    // X ^ Z is X, and (X & Z) | (X & 0) is X.
+    EXPECT_EQ(Changes(table, "D(SUM0)"), "00 201 800 1001 1200 170X");
+    EXPECT_EQ(Changes(table, "D(CARRY0)"), "00 401 600 801 1000 1201 1600 170X");
+    // SUM: rises 2 ns and falls 4 ns later; the change to X from "0" reads as rising.
+    EXPECT_EQ(Changes(table, "D(SUM)"), "00 221 840 1021 1240 172X");
+    // CARRY: 5 ns where the sum input changed at the same time (80, 120 ns, and 170 ns to X),
+    // 3 ns for the rise at 40 ns (sum input unchanged) and for every fall.
+    EXPECT_EQ(Changes(table, "D(CARRY)"), "00 431 630 851 1030 1251 1630 175X");
+}
+
+TEST_F(LogicExpBatch, TheDelaySelectorPicksTheMaximumColumn)
+{
+    // Maximum column: SUM 2 ns * 1.6 = 3.2 ns rising, 4 ns * 1.6 = 6.4 ns falling; CARRY 8 ns and
+    // 4.8 ns.
+    ASSERT_EQ(RunWith(Adder("MNTYMXDLY=3"), "/T"), kExitOk) << Report();
+    const valuetable::ValueTable table = TableOf("TNO");
+    EXPECT_EQ(Changes(table, "D(SUM)"), "00 23.21 86.40 103.21 126.40 173.2X");
+    EXPECT_EQ(Changes(table, "D(CARRY)"), "00 44.81 64.80 881 104.80 1281 164.80 178X");
+}
+
+TEST_F(LogicExpBatch, TristateEnableGivesZ)
+{
+    // IN: 1, 0 at 30, 1 at 70 ns; EN: 0, 1 at 10, 0 at 50, 1 at 90 ns. OUT leaves Z after 4 ns
+    // (TRN_Z$), goes to Z after 6 ns (TRN_$Z), follows IN after 2 ns otherwise.
+    const std::string text =
+        "tristate\n"
+        "U1 STIM(2,11) $G_DPWR $G_DGND IN EN IO_STD 0NS 10 10NS 11 30NS 01 50NS 00 70NS 10 90NS 11\n"
+        "U2 PINDLY(1,1,0) $G_DPWR $G_DGND IN EN OUT D0_GATE IO_STD\n"
+        "+ TRISTATE: ENABLE HI = EN\n"
+        "+   OUT = { CASE( TRN_Z$, DELAY(4NS,4NS,4NS), TRN_$Z, DELAY(6NS,6NS,6NS), DELAY(2NS,2NS,2NS) ) }\n"
+        ".MODEL D0_GATE UGATE\n.MODEL IO_STD UIO\n"
+        ".TRAN 0.5NS 100NS\n.PRINT TRAN D(IN) D(EN) D(OUT)\n.END\n";
+    ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
+    const valuetable::ValueTable table = TableOf("TNO");
+    EXPECT_EQ(Changes(table, "D(OUT)"), "0Z 141 320 56Z 941");
+    // Active low: the same enable stream gives the opposite windows.
+    std::string low = text;
+    low.replace(low.find("ENABLE HI"), 9, "ENABLE LO");
+    ASSERT_EQ(RunWith(low, "/T"), kExitOk) << Report();
+    // 0: enabled, OUT 1 at once (operating point); 10: Z after 6; 50: enabled with IN 0, after 4;
+    // 70: IN 1, after 2; 90: Z after 6.
+    EXPECT_EQ(Changes(TableOf("TNO"), "D(OUT)"), "01 16Z 540 721 96Z");
+}
+
+TEST_F(LogicExpBatch, FaultsAreReportedWithThePart)
+{
+    const std::string models = ".MODEL D0_GATE UGATE\n.MODEL IO_STD UIO\n.TRAN 1NS 20NS\n.PRINT TRAN D(Y)\n.END\n";
+    const std::string stim = "U1 STIM(2,11) $G_DPWR $G_DGND A B IO_STD 0NS 00 10NS 11\n";
+    struct CCase {
+        const char* what;
+        std::string circuit;
+        const char* message;
+    };
+    const CCase cases[] = {
+        {"LOGIC: syntax", "f\n" + stim + "U2 LOGICEXP(2,1) $G_DPWR $G_DGND A B Y D0_GATE IO_STD LOGIC: Y = { A & }\n" + models,
+         "Error Expecting 'operand' but found 'Nothing'.\n\tPart:\tU2\n"},
+        {"LOGIC: missing", "f\n" + stim + "U2 LOGICEXP(2,1) $G_DPWR $G_DGND A B Y D0_GATE IO_STD Y = { A & B }\n" + models,
+         "Error Must specify LOGIC:.\n\tPart:\tU2\n"},
+        {"undefined signal", "f\n" + stim + "U2 LOGICEXP(2,1) $G_DPWR $G_DGND A B Y D0_GATE IO_STD LOGIC: Y = { A & Q }\n" + models,
+         "Error Unknown identifier 'Q'.\n\tPart:\tU2\n"},
+        {"assignment to an input", "f\n" + stim + "U2 LOGICEXP(2,1) $G_DPWR $G_DGND A B Y D0_GATE IO_STD LOGIC: B = { A }\n" + models,
+         "Error Can't assign value to input 'B'.\n\tPart:\tU2\n"},
+        {"PINDLY: rule before a section",
+         "f\n" + stim + "U2 PINDLY(1,0,0) $G_DPWR $G_DGND A Y D0_GATE IO_STD Y = { DELAY(1NS,2NS,3NS) }\n" + models,
+         "Error Must specify BOOLEAN:, PINDLY:, TRISTATE:, SETUP_HOLD:, WIDTH:, FREQ:, or GENERAL:\n\tPart:\tU2\n"},
+        {"PINDLY: syntax", "f\n" + stim + "U2 PINDLY(1,0,0) $G_DPWR $G_DGND A Y D0_GATE IO_STD PINDLY: Y = { DELAY(1NS 2NS) }\n" + models,
+         "Error Expecting ',' but found '2NS'.\n\tPart:\tU2\n"},
+        {"PINDLY: undefined signal",
+         "f\n" + stim + "U2 PINDLY(1,0,0) $G_DPWR $G_DGND A Y D0_GATE IO_STD PINDLY: Y = { CASE(CHANGED(Q,0), DELAY(1NS,1NS,1NS), DELAY(2NS,2NS,2NS)) }\n" + models,
+         "Error Unknown identifier 'Q'.\n\tPart:\tU2\n"},
+        {"delay that does not evaluate",
+         "f\n" + stim + "U2 PINDLY(1,0,0) $G_DPWR $G_DGND A Y D0_GATE IO_STD PINDLY: Y = { CASE(TRN_LH, DELAY(1NS,2NS,3NS)) }\n" + models,
+         "Error The delay expression gives no delay: it must end with a DELAY(minimum,typical,maximum) triple.\n\tPart:\tU2\n"},
+        {"output that is not an output pin",
+         "f\n" + stim + "U2 PINDLY(1,0,0) $G_DPWR $G_DGND A Y D0_GATE IO_STD PINDLY: A = { DELAY(1NS,2NS,3NS) }\n" + models,
+         "Error Can't assign expression to 'A'.\n\tPart:\tU2\n"},
+        {"enable that is not an enable pin",
+         "f\n" + stim + "U2 PINDLY(1,1,0) $G_DPWR $G_DGND A B Y D0_GATE IO_STD TRISTATE: ENABLE HI = A Y = { DELAY(1NS,2NS,3NS) }\n" + models,
+         "Error Can't assign 'A' to ENABLE.\n\tPart:\tU2\n"},
+        {"check sections not run yet",
+         "f\n" + stim + "U2 PINDLY(1,0,0) $G_DPWR $G_DGND A Y D0_GATE IO_STD PINDLY: Y = { DELAY(1NS,2NS,3NS) } "
+                        "WIDTH: NODE = A MIN_HI = 5NS\n" + models,
+         "The digital primitive PINDLY with SETUP_HOLD:, WIDTH:, FREQ: or GENERAL: sections cannot be simulated yet."},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(RunWith(c.circuit, "/T"), kExitErrors) << Report();
+        EXPECT_NE(Report().find(c.message), std::string::npos) << Report();
+    }
+}
+
+} // namespace
