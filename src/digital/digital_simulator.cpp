@@ -714,6 +714,7 @@ int CDigitalSimulator::EvaluateDevice(int32_t index, uint32_t t)
     }
     case DeviceKind::kLogicExpression:
     case DeviceKind::kPinDelay:
+    case DeviceKind::kConstraint:
         return EvaluateExpressionDevice(device, t);
     default:
         break;

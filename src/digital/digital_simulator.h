@@ -39,6 +39,7 @@ enum class DeviceKind : uint8_t {
     kSource,   // outputs set only by queued events (stimuli, A/D interfaces)
     kLogicExpression,   // LOGICEXP: outputs from the compiled assignments
     kPinDelay,          // PINDLY: each path input to its output after its delay expression
+    kConstraint,        // CONSTRAINT: checks only, drives nothing
 };
 
 // Delays of one device in time units, chosen from the model's minimum, typical or maximum column.
@@ -69,7 +70,12 @@ struct CTimingLimits {
 };
 
 // One timing violation of a flip-flop: which check, on which pin, at what time, measured from when.
-enum class TimingCheck : uint8_t { kPresetWidth, kClockLowWidth, kClockHighWidth, kSetup, kPresetSetup, kHold };
+enum class TimingCheck : uint8_t {
+    kPresetWidth, kClockLowWidth, kClockHighWidth, kSetup, kPresetSetup, kHold,
+    // The check clauses of CONSTRAINT and PINDLY primitives (the violation names its clause).
+    kClauseSetup, kClauseSetupLow, kClauseSetupHigh, kClauseHold, kClauseHoldLow, kClauseHoldHigh,
+    kClauseWidthLow, kClauseWidthHigh, kClauseMaxFrequency, kClauseMinFrequency, kClauseGeneral,
+};
 // Pin kinds of the reports: J, K, preset, clear, D, S, R.
 enum class TimingPin : uint8_t { kJ = 0, kK = 1, kPreset = 2, kClear = 3, kD = 4, kNone = 5, kS = 6, kR = 7 };
 struct CTimingViolation {
@@ -79,6 +85,8 @@ struct CTimingViolation {
     uint32_t now = 0;        // when the check ran
     uint32_t earlier = 0;    // the time it measured from (the last clock edge, data change ...)
     uint32_t required = 0;   // the model's limit
+    int32_t clause = -1;     // a check clause: its index in the device's clauses
+    int32_t name = -1;       // and the variable it measured
 };
 
 struct CDigitalDeviceDesc {
@@ -203,6 +211,7 @@ private:
         CDigitalDeviceDesc desc;
         int32_t firstOutput = 0;
         int32_t timingStart = -1;     // its entries in timing_, -1 without timing checks
+        int32_t checkStart = -1;      // the entries of its check clauses in timing_
     };
     struct CEvent {
         uint64_t seq = 0;
@@ -261,6 +270,9 @@ private:
     void ResetTiming();
     // LOGICEXP and PINDLY (pin_delay.cpp): the outputs from the compiled text at time t.
     int EvaluateExpressionDevice(const CDevice& device, uint32_t t);
+    // The check clauses of a CONSTRAINT or PINDLY device at time t (constraint_checks.cpp).
+    void RunCheckClauses(const CDevice& device, uint32_t t, const CPinDelayInputs& inputs);
+    void ResetCheckClauses(CDevice& device);
     void Violation(int32_t device, TimingCheck check, TimingPin pin, uint32_t now, uint32_t earlier,
                    uint32_t required);
 

@@ -155,24 +155,11 @@ public:
         at_ = close + 1;
         return true;
     }
-    // A section keyword at the position (only when a ":" follows somewhere): its type, or 0.
+    // A section keyword at the position: its type, or 0.
     int SectionKeyword()
     {
         SkipBlanks();
-        if (text_.find(':', at_) == std::string::npos)
-            return 0;
-        struct CKeyword {
-            const char* word;
-            int type;
-        };
-        static constexpr CKeyword kKeywords[] = {{"BOOLEAN:", 1}, {"SETUP_HOLD:", 2}, {"WIDTH:", 3}, {"FREQ:", 4},
-                                                 {"GENERAL:", 5}, {"PINDLY:", 6},     {"TRISTATE:", 7}};
-        for (const CKeyword& k : kKeywords)
-            if (text_.compare(at_, std::strlen(k.word), k.word) == 0) {
-                at_ += std::strlen(k.word);
-                return k.type;
-            }
-        return 0;
+        return MatchSectionKeyword(text_, at_);
     }
     // The text up to the next "=" (output names of a rule).
     std::string UpToEquals()
@@ -184,6 +171,7 @@ public:
         return part;
     }
     size_t Position() const { return at_; }
+    void MoveTo(size_t at) { at_ = std::min(at, text_.size()); }
 
 private:
     const std::string& text_;
@@ -628,6 +616,38 @@ bool True(int level) { return FinalLevel(level) == kLevel1; }
 
 } // namespace
 
+bool ReadScaledNumber(const std::string& text, double& value) { return ReadScaled(text, value); }
+bool ValidVariableName(const std::string& name) { return ValidVariable(name); }
+int32_t FindVariable(const std::vector<CNameEntry>& names, const std::string& name) { return FindName(names, name); }
+int32_t FindOrAddVariable(std::vector<CNameEntry>& names, const std::string& name, int flag)
+{
+    return FindOrAddName(names, name, flag);
+}
+
+int MatchSectionKeyword(const std::string& text, size_t& at)
+{
+    if (text.find(':', at) == std::string::npos)
+        return 0;
+    struct CKeyword {
+        const char* word;
+        int type;
+    };
+    static constexpr CKeyword kKeywords[] = {{"BOOLEAN:", 1}, {"SETUP_HOLD:", 2}, {"WIDTH:", 3}, {"FREQ:", 4},
+                                             {"GENERAL:", 5}, {"PINDLY:", 6},     {"TRISTATE:", 7}};
+    for (const CKeyword& k : kKeywords)
+        if (text.compare(at, std::strlen(k.word), k.word) == 0) {
+            at += std::strlen(k.word);
+            return k.type;
+        }
+    return 0;
+}
+
+bool CompileConditionText(const std::string& text, const std::vector<CNameEntry>& names, int32_t inputSide,
+                          CExprProgram& program, CExprError& error)
+{
+    return CompileExpression(text, names, inputSide, ExprMode::kCondition, program, error);
+}
+
 int TransitionCode(int oldLevel, int newLevel)
 {
     if (oldLevel == newLevel)
@@ -696,7 +716,9 @@ int CompileLogicExpression(const std::string& text, const std::vector<std::strin
 int CompilePinDelay(const std::string& text, const std::vector<std::string>& pins, int32_t paths, int32_t enables,
                     int32_t references, CExpressionDevice& device, CExprError& error)
 {
+    const uint32_t errorLimit = device.defaultErrorLimit;
     device = {};
+    device.defaultErrorLimit = errorLimit;
     device.pinDelay = true;
     device.inputSide = paths + enables + references;
     device.outputs = paths;
@@ -711,9 +733,16 @@ int CompilePinDelay(const std::string& text, const std::vector<std::string>& pin
         if (const int type = reader.SectionKeyword()) {
             section = type;
             if (type >= 2 && type <= 5) {
-                // Their checks are not run yet: the set-up refuses the primitive by name.
-                device.hasCheckSections = true;
-                return 0;
+                // One clause for the section, filled by its items up to the next section keyword.
+                CCheckClause clause;
+                clause.kind = static_cast<CheckKind>(type);
+                clause.errorLimit = device.defaultErrorLimit;
+                size_t at = reader.Position();
+                if (const int failed = ReadCheckItems(text, at, device, clause, error))
+                    return failed;
+                reader.MoveTo(at);
+                device.clauses.push_back(std::move(clause));
+                continue;
             }
             if (type != 7)
                 continue;
@@ -835,6 +864,14 @@ void ConvertExpressionTimes(CExpressionDevice& device, double unit, double mntys
         convert(assignment.program);
     for (CPinDelayRule& rule : device.rules)
         convert(rule.program);
+    for (CCheckClause& clause : device.clauses) {
+        convert(clause.when);
+        for (size_t k = 0; k < kCheckTimes; ++k)
+            clause.units[k] = units(clause.seconds[k]);
+        // A FREQ: clause without a positive MINFREQ has no longest period.
+        if (clause.kind == CheckKind::kFrequency && !(clause.minFrequency > 0.0))
+            clause.units[kMaxPeriod] = 1000000000u;
+    }
 }
 
 int EvaluateStateExpression(const CExprProgram& program, const std::vector<uint8_t>& state)

@@ -73,6 +73,30 @@ struct CPinDelayRule {
     int activeLevel = 1;            // TRISTATE: 1 active high ("HI"), 2 active low ("LO")
 };
 
+// A check clause of a CONSTRAINT (or of a PINDLY's check sections): one per section keyword,
+// filled by the items that follow it. Times in seconds, and in units after ConvertExpressionTimes.
+enum class CheckKind : uint8_t { kSetupHold = 2, kWidth = 3, kFrequency = 4, kGeneral = 5 };
+enum CheckTime : size_t {
+    kSetupTime, kSetupTimeHigh, kSetupTimeLow, kHoldTime, kHoldTimeHigh, kHoldTimeLow,
+    kReleaseTime, kReleaseTimeRise, kReleaseTimeFall,
+    kMinHigh, kMinLow,          // WIDTH:
+    kMinPeriod, kMaxPeriod,     // FREQ: 1/MAXFREQ and 1/MINFREQ
+    kCheckTimes
+};
+struct CCheckClause {
+    CheckKind kind = CheckKind::kGeneral;
+    CExprProgram when;           // empty: always
+    std::string message;         // MESSAGE, written after the clause's warning lines
+    uint32_t errorLimit = 0;     // warnings of this clause at most (0: no limit)
+    int clockEdge = 1;           // 1 LH, 0 HL
+    int32_t clock = -1;          // SETUP_HOLD: clock variable
+    std::vector<int32_t> data;   // SETUP_HOLD: data variables
+    int32_t node = -1;           // WIDTH:, FREQ:
+    double minFrequency = 0.0, maxFrequency = 0.0;
+    double seconds[kCheckTimes] = {};
+    uint32_t units[kCheckTimes] = {};
+};
+
 // The compiled primitive, shared by the device description during the run.
 struct CExpressionDevice {
     bool pinDelay = false;
@@ -83,7 +107,8 @@ struct CExpressionDevice {
     std::vector<CLogicAssignment> assignments;   // LOGICEXP
     std::vector<CPinDelayRule> rules;            // PINDLY
     int delayColumn = 1;                         // 0 minimum, 1 typical, 2 maximum
-    bool hasCheckSections = false;               // SETUP_HOLD:, WIDTH:, FREQ:, GENERAL: (not run yet)
+    std::vector<CCheckClause> clauses;           // CONSTRAINT, and the check sections of a PINDLY
+    uint32_t defaultErrorLimit = 0;              // DIGERRDEFAULT
 };
 
 // A reading or compiling failure: the program's message id and its arguments.
@@ -107,6 +132,13 @@ constexpr int kMsgIllegalTemporary = 13243;
 constexpr int kMsgIllegalEnableNode = 13244;
 constexpr int kMsgIllegalOutputNode = 13245;
 constexpr int kMsgNoDelayTriple = 29992;        // a delay expression without a final DELAY triple
+constexpr int kMsgUnknownClauseItem = 13227;    // "Unknown format '%s' in Constraint."
+constexpr int kMsgMustSpecifyCheck = 13230;
+constexpr int kMsgNotInputNode = 13231;         // "Node '%s' must be an input node."
+constexpr int kMsgIllegalDataRange = 13232;
+constexpr int kMsgIllegalConstraintNode = 13246;
+constexpr int kMsgIllegalDataNode = 13247;
+constexpr int kMsgIllegalBoolean = 13248;
 
 // Reads a LOGICEXP text ("LOGIC:" then name = {expression} ...) against its pins (inputs first).
 // 0, or the message of the first fault in error.
@@ -117,6 +149,27 @@ int CompileLogicExpression(const std::string& text, const std::vector<std::strin
 // enables, references, then paths outputs.
 int CompilePinDelay(const std::string& text, const std::vector<std::string>& pins, int32_t paths,
                     int32_t enables, int32_t references, CExpressionDevice& device, CExprError& error);
+
+// Reads a CONSTRAINT text (SETUP_HOLD:, WIDTH:, FREQ:, GENERAL: sections; BOOLEAN: values) against
+// its pins, all inputs. errorLimit is DIGERRDEFAULT, every clause's limit until its ERRORLIMIT.
+int CompileConstraint(const std::string& text, const std::vector<std::string>& pins, uint32_t errorLimit,
+                      CExpressionDevice& device, CExprError& error);
+// Reads one check section's items from text at position at into the clause (constraint.cpp); at
+// moves past what was read. Stops at the next section keyword or the end. 0 or a message id.
+int ReadCheckItems(const std::string& text, size_t& at, CExpressionDevice& device, CCheckClause& clause,
+                   CExprError& error);
+// The section keyword at position at (a ":" must follow somewhere): its type 1-7, or 0; at moves
+// past it.
+int MatchSectionKeyword(const std::string& text, size_t& at);
+// The readers' helpers: a number with scale suffix and unit, a valid variable name, a name-list
+// look-up without regard to case (-1: absent), and a look-up that appends the name when absent.
+bool ReadScaledNumber(const std::string& text, double& value);
+bool ValidVariableName(const std::string& name);
+int32_t FindVariable(const std::vector<CNameEntry>& names, const std::string& name);
+int32_t FindOrAddVariable(std::vector<CNameEntry>& names, const std::string& name, int flag);
+// Compiles a condition (WHEN, BOOLEAN) against the names.
+bool CompileConditionText(const std::string& text, const std::vector<CNameEntry>& names, int32_t inputSide,
+                          CExprProgram& program, CExprError& error);
 
 // Completes the delay triples (a missing member from the given ones with DIGMNTYSCALE and
 // DIGTYMXSCALE, as model triples are; negatives become 0) and converts every time to units.

@@ -10,7 +10,8 @@
 // TRISTATE rule gives each output it names the level of the output's path input (strength 0 when
 // its TRISTATE enable is not active) and the delay its expression chooses from the output's old and
 // new value, in the column of the delay selector. An output that no rule names follows its input
-// at once.
+// at once. The check clauses of a PINDLY, and the whole of a CONSTRAINT, run the checks of
+// constraint_checks.cpp after the rules.
 #include "digital/digital_simulator.h"
 
 #include <algorithm>
@@ -84,6 +85,14 @@ int CDigitalSimulator::EvaluateExpressionDevice(const CDevice& device, uint32_t 
     inputs.inputSide = static_cast<int32_t>(inputSide);
     inputs.now = t;
 
+    if (desc.kind == DeviceKind::kConstraint) {
+        for (const CPinDelayRule& rule : program.rules)
+            if (rule.kind == RuleKind::kBoolean && rule.target >= 0 && static_cast<size_t>(rule.target) < state.size())
+                state[static_cast<size_t>(rule.target)] = static_cast<uint8_t>(EvaluateCondition(rule.program, inputs));
+        RunCheckClauses(device, t, inputs);
+        return kDigitalOk;
+    }
+
     const size_t outputs = desc.outputs.size();
     std::vector<StateWord> words(outputs);
     std::vector<uint32_t> delays(outputs, 0);
@@ -115,6 +124,7 @@ int CDigitalSimulator::EvaluateExpressionDevice(const CDevice& device, uint32_t 
             delays[out] = triple[column];
         }
     }
+    RunCheckClauses(device, t, inputs);
     for (size_t k = 0; k < outputs; ++k)
         Schedule(device.firstOutput + static_cast<int32_t>(k), words[k], delays[k], inertial, t);
     return kDigitalOk;

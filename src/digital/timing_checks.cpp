@@ -39,7 +39,9 @@ void CDigitalSimulator::ResetTiming()
     pendingViolations_.clear();
     for (CDevice& device : devices_) {
         device.timingStart = -1;
-        if (device.desc.kind == DeviceKind::kPinDelay && device.desc.expression) {
+        ResetCheckClauses(device);
+        if ((device.desc.kind == DeviceKind::kPinDelay || device.desc.kind == DeviceKind::kConstraint) &&
+            device.desc.expression) {
             // Per input-side pin: the level last seen, the time of its last change, that change's code.
             device.timingStart = static_cast<int32_t>(timing_.size());
             const auto pins = static_cast<size_t>(std::max(device.desc.expression->inputSide, 0));

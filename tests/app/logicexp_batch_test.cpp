@@ -8,9 +8,13 @@
 //    typical column and (MNTYMXDLY=3) in the maximum column, whose missing members are the
 //    typical values times DIGTYMXSCALE 1.6;
 //  - a PINDLY TRISTATE: section whose enable puts the output into Z;
+//  - CONSTRAINT checks: a setup and a hold violation of a SETUP_HOLD: clause with its MESSAGE and
+//    a WIDTH: violation, each block with its exact lines at the hand-worked times; DIGERRLIMIT and
+//    ERRORLIMIT limit them; a FREQ: clause warns once for a run of short periods; a GENERAL: clause
+//    at every evaluation its WHEN holds; a PINDLY's own WIDTH: section;
 //  - the failure paths: syntax errors in a LOGIC: and a PINDLY: text, an undefined signal, a delay
-//    expression without a final DELAY triple and a PINDLY with check sections (not run yet); each
-//    with its message naming the part, exit code 2, nothing hangs.
+//    expression without a final DELAY triple, the faults of constraint texts; each with its
+//    message naming the part, exit code 2, nothing hangs.
 #include "ac_run_fixture.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +120,94 @@ TEST_F(LogicExpBatch, TristateEnableGivesZ)
     EXPECT_EQ(Changes(TableOf("TNO"), "D(OUT)"), "01 16Z 540 721 96Z");
 }
 
+// The "Digital Warning" blocks of a numeric output, in order.
+std::string Warnings(const std::string& output)
+{
+    std::string blocks;
+    for (size_t at = output.find("\nDigital Warning\n"); at != std::string::npos;
+         at = output.find("\nDigital Warning\n", at + 1)) {
+        const size_t end = output.find("\n\n", at + 1);
+        blocks += output.substr(at, end == std::string::npos ? std::string::npos : end + 2 - at);
+    }
+    return blocks;
+}
+
+// CLK rises at 10, 30, 50 ns and falls at 20, 40, 52 ns; D rises at 27 and falls at 51 ns.
+std::string Constraint(const std::string& options, const std::string& setupHoldExtra)
+{
+    return "constraint\n" + options +
+           "U1 STIM(2,11) $G_DPWR $G_DGND CLK D IO_STD 0NS 00 10NS 10 20NS 00 27NS 01 30NS 11 40NS 01 50NS 11 51NS 10 "
+           "52NS 00\n"
+           "U2 CONSTRAINT(2) $G_DPWR $G_DGND CLK D IO_STD\n"
+           "+ SETUP_HOLD: CLOCK LH = CLK DATA(1) = D SETUPTIME = 5NS HOLDTIME = 3NS MESSAGE = \"D must settle\"" +
+           setupHoldExtra + "\n+ WIDTH: NODE = CLK MIN_HI = 8NS\n"
+           ".MODEL IO_STD UIO\n.TRAN 1NS 60NS\n.PRINT TRAN D(CLK) D(D)\n.END\n";
+}
+
+// Setup at 30 ns: D changed 3 ns before the rising clock (5 ns required). Hold at 51 ns: D changed
+// 1 ns after the rise at 50 ns (3 ns required). Width at 52 ns: CLK high for 2 ns (8 ns required).
+// (The netlist reads the MESSAGE text in upper case, as it reads the whole line.)
+constexpr const char* kSetupBlock = "\nDigital Warning\nSetup time violation at t=3e-08\nDevice U2\n"
+                                    "Minimum setup time is 5e-09\nNode D, measured setup time was 3e-09\n"
+                                    "D MUST SETTLE\n\n";
+constexpr const char* kHoldBlock = "\nDigital Warning\n*Hold time violation at t=5.1e-08\nDevice U2\n"
+                                   "Minimum hold time is 3e-09\nNode D, measured hold time was 1e-09\n"
+                                   "D MUST SETTLE\n\n";
+constexpr const char* kWidthBlock = "\nDigital Warning\nWidth high violation at t=5.2e-08\nDevice U2\n"
+                                    "Minimum high width is 8e-09\nNode CLK, measured width was 2e-09\n\n";
+
+TEST_F(LogicExpBatch, ConstraintSetupHoldAndWidthViolations)
+{
+    ASSERT_EQ(RunWith(Constraint("", ""), "/T"), kExitOk) << Report();
+    EXPECT_EQ(Warnings(Text("circuit.TNO")), std::string(kSetupBlock) + kHoldBlock + kWidthBlock);
+    // DIGERRLIMIT: the first two warnings of the run.
+    ASSERT_EQ(RunWith(Constraint(".OPTIONS DIGERRLIMIT=2\n", ""), "/T"), kExitOk) << Report();
+    EXPECT_EQ(Warnings(Text("circuit.TNO")), std::string(kSetupBlock) + kHoldBlock);
+    // ERRORLIMIT=1: the SETUP_HOLD: clause stops after its first warning; the WIDTH: clause goes on.
+    ASSERT_EQ(RunWith(Constraint("", " ERRORLIMIT = 1"), "/T"), kExitOk) << Report();
+    EXPECT_EQ(Warnings(Text("circuit.TNO")), std::string(kSetupBlock) + kWidthBlock);
+    // A WHEN that never holds silences the clause.
+    ASSERT_EQ(RunWith(Constraint("", " WHEN = { CLK & ~CLK }"), "/T"), kExitOk) << Report();
+    EXPECT_EQ(Warnings(Text("circuit.TNO")), std::string(kWidthBlock));
+}
+
+TEST_F(LogicExpBatch, ConstraintFrequencyAndGeneralChecks)
+{
+    // CLK rises at 10, 15, 20 and 40 ns: two periods of 5 ns against a minimum period of 10 ns
+    // (MAXFREQ 100 MHz) warn once, at 15 ns (the falls, also 5 ns apart, find the warning
+    // disarmed); the 20 ns period re-arms it. GENERAL: CLK & D holds only from 15 ns (D rose at
+    // 14 ns) to 17 ns, so it warns at the one evaluation at 15 ns.
+    const std::string text =
+        "frequency\n"
+        "U1 STIM(2,11) $G_DPWR $G_DGND CLK D IO_STD 0NS 00 10NS 10 12NS 00 14NS 01 15NS 11 17NS 01 18NS 00 20NS 10 "
+        "22NS 00 40NS 10\n"
+        "U2 CONSTRAINT(2) $G_DPWR $G_DGND CLK D IO_STD\n"
+        "+ FREQ: NODE = CLK MAXFREQ = 100MEG\n"
+        "+ GENERAL: WHEN = { CLK & D }\n"
+        ".MODEL IO_STD UIO\n.TRAN 1NS 50NS\n.PRINT TRAN D(CLK)\n.END\n";
+    ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
+    EXPECT_EQ(Warnings(Text("circuit.TNO")),
+              "\nDigital Warning\nMaximum frequency violation at t=1.5e-08\nDevice U2\nMinimum period is 1e-08\n"
+              "Node CLK, measured period was 5e-09\n\n"
+              "\nDigital Warning\nGeneral violation at t=1.5e-08\nDevice U2\n\n");
+}
+
+TEST_F(LogicExpBatch, PinDelayWithItsOwnWidthCheck)
+{
+    // A: 0, 1 at 10, 0 at 12, 1 at 14 ns: low for 2 ns against MIN_LO 5 ns. Y follows after 1 ns.
+    const std::string text =
+        "pin delay check\n"
+        "U1 STIM(1,1) $G_DPWR $G_DGND A IO_STD 0NS 0 10NS 1 12NS 0 14NS 1\n"
+        "U2 PINDLY(1,0,0) $G_DPWR $G_DGND A Y D0_GATE IO_STD\n"
+        "+ PINDLY: Y = { DELAY(1NS,1NS,1NS) }\n"
+        "+ WIDTH: NODE = A MIN_LO = 5NS\n"
+        ".MODEL D0_GATE UGATE\n.MODEL IO_STD UIO\n.TRAN 0.5NS 20NS\n.PRINT TRAN D(A) D(Y)\n.END\n";
+    ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
+    EXPECT_EQ(Changes(TableOf("TNO"), "D(Y)"), "00 111 130 151");
+    EXPECT_EQ(Warnings(Text("circuit.TNO")), "\nDigital Warning\nWidth low violation at t=1.4e-08\nDevice U2\n"
+                                             "Minimum low width is 5e-09\nNode A, measured width was 2e-09\n\n");
+}
+
 TEST_F(LogicExpBatch, FaultsAreReportedWithThePart)
 {
     const std::string models = ".MODEL D0_GATE UGATE\n.MODEL IO_STD UIO\n.TRAN 1NS 20NS\n.PRINT TRAN D(Y)\n.END\n";
@@ -151,10 +243,24 @@ TEST_F(LogicExpBatch, FaultsAreReportedWithThePart)
         {"enable that is not an enable pin",
          "f\n" + stim + "U2 PINDLY(1,1,0) $G_DPWR $G_DGND A B Y D0_GATE IO_STD TRISTATE: ENABLE HI = A Y = { DELAY(1NS,2NS,3NS) }\n" + models,
          "Error Can't assign 'A' to ENABLE.\n\tPart:\tU2\n"},
-        {"check sections not run yet",
+        {"check item of another section",
          "f\n" + stim + "U2 PINDLY(1,0,0) $G_DPWR $G_DGND A Y D0_GATE IO_STD PINDLY: Y = { DELAY(1NS,2NS,3NS) } "
-                        "WIDTH: NODE = A MIN_HI = 5NS\n" + models,
-         "The digital primitive PINDLY with SETUP_HOLD:, WIDTH:, FREQ: or GENERAL: sections cannot be simulated yet."},
+                        "WIDTH: NODE = A MAXFREQ = 5MEG\n" + models,
+         "Error Unknown format 'MAXFREQ' in Constraint.\n\tPart:\tU2\n"},
+        {"constraint item before a section", "f\n" + stim + "U2 CONSTRAINT(2) $G_DPWR $G_DGND A B IO_STD NODE = A\n" + models,
+         "Error Must specify BOOLEAN:, SETUP_HOLD:, WIDTH:, FREQ:, or GENERAL:\n\tPart:\tU2\n"},
+        {"constraint node that is not a pin",
+         "f\n" + stim + "U2 CONSTRAINT(2) $G_DPWR $G_DGND A B IO_STD WIDTH: NODE = Q MIN_HI = 1NS\n" + models,
+         "Error Node 'Q' must be an input node.\n\tPart:\tU2\n"},
+        {"constraint DATA(0)",
+         "f\n" + stim + "U2 CONSTRAINT(2) $G_DPWR $G_DGND A B IO_STD SETUP_HOLD: CLOCK LH = A DATA(0) = B\n" + models,
+         "Error Illegal range '0' value for DATA().\n\tPart:\tU2\n"},
+        {"constraint clock edge apart",
+         "f\n" + stim + "U2 CONSTRAINT(2) $G_DPWR $G_DGND A B IO_STD SETUP_HOLD: CLOCK L H = A DATA(1) = B\n" + models,
+         "Error Expecting 'LH or HL' but found 'L' after value 'CLOCK'.\n\tPart:\tU2\n"},
+        {"constraint WHEN with an undefined signal",
+         "f\n" + stim + "U2 CONSTRAINT(2) $G_DPWR $G_DGND A B IO_STD GENERAL: WHEN = { A & Q }\n" + models,
+         "Error Unknown identifier 'Q'.\n\tPart:\tU2\n"},
     };
     for (const CCase& c : cases) {
         SCOPED_TRACE(c.what);

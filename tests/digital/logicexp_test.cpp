@@ -177,11 +177,17 @@ TEST(PinDelay, RulesSectionsAndOutputs)
     EXPECT_EQ(triple->units[0], 16u);
     EXPECT_EQ(triple->units[1], 40u);
     EXPECT_EQ(triple->units[2], 64u);
-    // A check section is read but left to the constraint checkers.
-    EXPECT_EQ(CompilePinDelay("SETUP_HOLD: CLOCK LH = A DATA(1) = B SETUPTIME = 1NS", {"A", "B", "EN", "Y", "Z"}, 2, 1,
-                              0, compiled, error),
-              0);
-    EXPECT_TRUE(compiled.hasCheckSections);
+    // A check section opens one clause that all its items fill.
+    ASSERT_EQ(CompilePinDelay("PINDLY: Y = {DELAY(1,2,3)} SETUP_HOLD: CLOCK LH = A DATA(1) = B SETUPTIME = 1NS "
+                              "PINDLY: Z = {DELAY(1,2,3)}",
+                              {"A", "B", "EN", "Y", "Z"}, 2, 1, 0, compiled, error),
+              0)
+        << error.message << error.first;
+    ASSERT_EQ(compiled.clauses.size(), 1u);
+    EXPECT_EQ(compiled.clauses[0].clock, 0);
+    EXPECT_EQ(compiled.clauses[0].data, (std::vector<int32_t>{1}));
+    EXPECT_DOUBLE_EQ(compiled.clauses[0].seconds[kSetupTime], 1e-9);
+    EXPECT_EQ(compiled.rules.size(), 2u);
 }
 
 // The classes of an output change and the predicates they make true.
