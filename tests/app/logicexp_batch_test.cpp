@@ -7,6 +7,7 @@
 //    after 3 ns; the event lists are worked out by hand from the stimulus and the delays, in the
 //    typical column and (MNTYMXDLY=3) in the maximum column, whose missing members are the
 //    typical values times DIGTYMXSCALE 1.6;
+//  - a LOGICEXP scheduled with the rise and fall delays of its UGATE model;
 //  - a PINDLY TRISTATE: section whose enable puts the output into Z;
 //  - CONSTRAINT checks: a setup and a hold violation of a SETUP_HOLD: clause with its MESSAGE and
 //    a WIDTH: violation, each block with its exact lines at the hand-worked times; DIGERRLIMIT and
@@ -84,6 +85,17 @@ TEST_F(LogicExpBatch, FullAdderAndPinDelaysGiveTheHandEventLists)
     // CARRY: 5 ns where the sum input changed at the same time (80, 120 ns, and 170 ns to X),
     // 3 ns for the rise at 40 ns (sum input unchanged) and for every fall.
     EXPECT_EQ(Changes(table, "D(CARRY)"), "00 431 630 851 1030 1251 1630 175X");
+}
+
+TEST_F(LogicExpBatch, LogicExpressionOutputsTakeTheGateModelDelays)
+{
+    // Y = ~A with TPLH 2 ns and TPHL 3 ns: A rises at 10 and falls at 30 ns.
+    const std::string text = "delays\nU1 STIM(1,1) $G_DPWR $G_DGND A IO_STD 0NS 0 10NS 1 30NS 0\n"
+                             "U2 LOGICEXP(1,1) $G_DPWR $G_DGND A Y D_DLY IO_STD LOGIC: Y = { ~A }\n"
+                             ".MODEL D_DLY UGATE (TPLHTY=2NS TPHLTY=3NS)\n.MODEL IO_STD UIO\n"
+                             ".TRAN 0.5NS 50NS\n.PRINT TRAN D(A) D(Y)\n.END\n";
+    ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
+    EXPECT_EQ(Changes(TableOf("TNO"), "D(Y)"), "01 130 321");
 }
 
 TEST_F(LogicExpBatch, TheDelaySelectorPicksTheMaximumColumn)
