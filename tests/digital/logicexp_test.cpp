@@ -292,6 +292,22 @@ TEST(LogicExpression, DeepProgramsRunWithinTheirRecordedStack)
     // 1500 XORs with A = 1 leave B: "0" stays "0", "1" stays "1".
     EXPECT_EQ(EvaluateStateExpression(compiled.assignments[0].program, {kLevel1, kLevel0, kLevelX}), kLevel0);
     EXPECT_EQ(EvaluateStateExpression(compiled.assignments[0].program, {kLevel1, kLevel1, kLevelX}), kLevel1);
+    // The same depth in a CASE condition of a delay expression: the pin-delay evaluator's stack
+    // follows the program too, whatever the length of its code.
+    CExpressionDevice delays;
+    ASSERT_EQ(CompilePinDelay("PINDLY: Y = {CASE(" + expression + ", DELAY(1,1,1), DELAY(2,2,2))}",
+                              {"A", "B", "Y"}, 1, 0, 1, delays, error),
+              0)
+        << error.message << error.first;
+    ConvertExpressionTimes(delays, 1.0, 0.4, 1.6);
+    for (const uint8_t b : {uint8_t{kLevel0}, uint8_t{kLevel1}}) {
+        std::vector<uint8_t> state = {kLevel1, b, kLevelX};
+        CPinDelayInputs inputs;
+        inputs.state = &state;
+        uint32_t triple[3] = {0, 0, 0};
+        ASSERT_TRUE(EvaluateDelay(delays.rules[0].program, inputs, triple));
+        EXPECT_EQ(triple[1], b == kLevel1 ? 1u : 2u);
+    }
     // Nesting beyond 2000 levels is refused with a message, never a crash.
     std::string deep;
     for (int k = 0; k < 2500; ++k)
