@@ -98,6 +98,17 @@ TEST_F(LogicExpBatch, LogicExpressionOutputsTakeTheGateModelDelays)
     EXPECT_EQ(Changes(TableOf("TNO"), "D(Y)"), "01 130 321");
 }
 
+TEST_F(LogicExpBatch, ExpressionsInsideASubcircuitNameItsLocalNodes)
+{
+    // The LOGIC: text names the subcircuit's own nodes; the instance connects them to A, B and Y.
+    const std::string text = "subcircuit\nU1 STIM(2,11) $G_DPWR $G_DGND A B IO_STD 0NS 00 10NS 01 20NS 11 30NS 10\n"
+                             "X1 A B Y HALFADD\n.SUBCKT HALFADD IN1 IN2 OUT\n"
+                             "U1 LOGICEXP(2,1) $G_DPWR $G_DGND IN1 IN2 OUT D0 IO_STD LOGIC: OUT = { IN1 ^ IN2 }\n"
+                             ".ENDS\n.MODEL D0 UGATE\n.MODEL IO_STD UIO\n.TRAN 1NS 40NS\n.PRINT TRAN D(Y)\n.END\n";
+    ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
+    EXPECT_EQ(Changes(TableOf("TNO"), "D(Y)"), "00 101 200 301");
+}
+
 TEST_F(LogicExpBatch, TheDelaySelectorPicksTheMaximumColumn)
 {
     // Maximum column: SUM 2 ns * 1.6 = 3.2 ns rising, 4 ns * 1.6 = 6.4 ns falling; CARRY 8 ns and
