@@ -13,6 +13,8 @@
 //    a WIDTH: violation, each block with its exact lines at the hand-worked times; DIGERRLIMIT and
 //    ERRORLIMIT limit them; a FREQ: clause warns once for a run of short periods; a GENERAL: clause
 //    at every evaluation its WHEN holds; a PINDLY's own WIDTH: section;
+//  - a sine through an A/D interface into a PINDLY with a WIDTH: check: output changes and
+//    warnings at the times of the 1.5 V crossings worked out from the sine;
 //  - the failure paths: syntax errors in a LOGIC: and a PINDLY: text, an undefined signal, a delay
 //    expression without a final DELAY triple, the faults of constraint texts; each with its
 //    message naming the part, exit code 2, nothing hangs.
@@ -22,6 +24,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -229,6 +232,51 @@ TEST_F(LogicExpBatch, PinDelayWithItsOwnWidthCheck)
     EXPECT_EQ(Changes(TableOf("TNO"), "D(Y)"), "00 111 130 151");
     EXPECT_EQ(Warnings(Text("circuit.TNO")), "\nDigital Warning\nWidth low violation at t=1.4e-08\nDevice U2\n"
                                              "Minimum low width is 5e-09\nNode A, measured width was 2e-09\n\n");
+}
+
+// A sine through an A/D interface into a PINDLY with a WIDTH: check: the output follows the
+// crossings of 1.5 V after 3 ns (rising) and 7 ns (falling), and every high pulse of the input,
+// 50 ns - 2 asin(0.75) / (2π 10 MHz) = 23.006 ns long, is reported against MIN_HI 60 ns.
+TEST_F(LogicExpBatch, PinDelayBehindAnAtoDInterface)
+{
+    const std::string interfaces =
+        ".SUBCKT DIGIFPWR AGND\nVP $G_DPWR AGND 5\nVG $G_DGND AGND 0\n.ENDS\n"
+        ".SUBCKT ATOD A D DPWR DGND\nO1 A DGND DOUT DGTLNET=D IO_STD\n.ENDS\n"
+        ".MODEL DOUT DOUTPUT (S0NAME=0 S0VLO=-10 S0VHI=1.5 S1NAME=1 S1VLO=1.5 S1VHI=10)\n"
+        ".MODEL IO_STD UIO (ATOD1=ATOD ATOD2=ATOD ATOD3=ATOD ATOD4=ATOD)\n.MODEL D0 UGATE\n";
+    const std::string text = "sine\nV1 IN 0 SIN(0 2 10MEG)\nR1 IN 0 1K\n"
+                             "U1 PINDLY(1,0,0) $G_DPWR $G_DGND IN OUT D0 IO_STD\n"
+                             "+ PINDLY: OUT = { CASE( TRN_LH, DELAY(3NS,3NS,3NS), DELAY(7NS,7NS,7NS) ) }\n"
+                             "+ WIDTH: NODE = IN MIN_HI = 60NS\n" +
+                             interfaces + ".TRAN 0.1NS 400NS 0 0.1NS\n.PRINT TRAN D(OUT)\n.END\n";
+    ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
+    const double rise = std::asin(0.75) / (2.0 * M_PI * 10e6);
+    const valuetable::ValueTable table = TableOf("TNO");
+    const std::vector<double> times = table.Values("T");
+    const std::vector<std::string> out = table.Texts("D(OUT)");
+    std::vector<double> changes;
+    for (size_t i = 1; i < out.size() && i < times.size(); ++i)
+        if (out[i] != out[i - 1])
+            changes.push_back(times[i]);
+    ASSERT_EQ(changes.size(), 8u);
+    for (size_t k = 0; k < 4; ++k) {
+        // The first printed row at or after the change (0.1 ns rows), a crossing seen within 0.2 ns.
+        EXPECT_NEAR(changes[2 * k], rise + 3e-9 + k * 100e-9, 0.3e-9) << k;
+        EXPECT_NEAR(changes[2 * k + 1], 50e-9 - rise + 7e-9 + k * 100e-9, 0.3e-9) << k;
+    }
+    std::istringstream lines(Warnings(Text("circuit.TNO")));
+    std::string line;
+    int blocks = 0;
+    while (std::getline(lines, line)) {
+        double at = 0.0, measured = 0.0;
+        if (std::sscanf(line.c_str(), "Width high violation at t=%lf", &at) == 1) {
+            EXPECT_NEAR(at, 50e-9 - rise + blocks * 100e-9, 0.2e-9) << line;
+            ++blocks;
+        }
+        if (std::sscanf(line.c_str(), "Node IN, measured width was %lf", &measured) == 1)
+            EXPECT_NEAR(measured, 50e-9 - 2.0 * rise, 0.2e-9) << line;
+    }
+    EXPECT_EQ(blocks, 4);
 }
 
 TEST_F(LogicExpBatch, FaultsAreReportedWithThePart)
