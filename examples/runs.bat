@@ -1,6 +1,8 @@
 ; Runs the bundled examples: a transient analysis of each circuit (/T), the frequency response of
-; the RC filter (/A) and the DC sweep of a transistor's output characteristics (/D).
+; the RC filter (/A), the DC sweep of a transistor's output characteristics (/D) and the loop gain
+; of a feedback loop drawn as a schematic (/STABILITY).
 rc_filter.cir /T
 rc_filter.cir /A
 rectifier.cir /T
 transistor_curves.cir /D
+loop_gain.cir /STABILITY

@@ -149,6 +149,8 @@ public:
 
     // The fields go small ones first, so that a large netlist's records carry no padding.
     uint8_t disabled = 0;
+    // Made from an element line of a schematic's .SPICE block: every generation makes it again.
+    bool fromSpiceBlock = false;
     int kind = kObjComponent;
     int level = 1;
     int section = 0;

@@ -2,6 +2,7 @@
 
 #include "digital/digital_simulator.h"
 #include "digital/logic_expression.h"
+#include "digital/pla_setup.h"
 #include "digital/stimulus.h"
 #include "engine/analysis_cases.h"
 #include "models/dac_devices.h"
@@ -177,6 +178,7 @@ private:
     int AddPrimitive(CThread& run, CCirRecord& element, const CDigitalDef& definition, const CKindRow& row);
     int CompileExpressionPrimitive(CThread& run, CCirRecord& element, const CDigitalDef& definition,
                                    const std::vector<int32_t>& nodes, CDigitalDeviceDesc& desc);
+    int AddPla(CThread& run, CCirRecord& element, const CDigitalDef& definition, const CPlaKind& kind);
     int NodeOf(CThread& run, CCirRecord& element, size_t pin, int32_t& node);
     int ReadDelays(CThread& run, CCirRecord& element, const CKindRow& row, CDigitalDeviceDesc& desc);
     int ReadStrengths(CThread& run, CCirRecord& element, CDigitalDeviceDesc& desc);
@@ -520,6 +522,45 @@ int CRunDigitalSide::AddPrimitive(CThread& run, CCirRecord& element, const CDigi
     return kStatusOk;
 }
 
+// A programmable array: one device per output, reading the output's fused terms (a complemented
+// term reads NOT its input), with the delays of the array's UPLD model and its I/O model's drives.
+int CRunDigitalSide::AddPla(CThread& run, CCirRecord& element, const CDigitalDef& definition, const CPlaKind& kind)
+{
+    CPlaArray array;
+    if (const int status = ReadPlaArray(run, element, definition, kind, array))
+        return status;
+    std::vector<int32_t> nodes(element.pins.size(), 0);
+    for (size_t p = 0; p < nodes.size(); ++p)
+        if (const int status = NodeOf(run, element, p, nodes[p]))
+            return status;
+    char* scoped = run.GetScopedPartName(&element);
+    const std::string name = scoped ? scoped : "";
+    if (scoped && scoped != EmptyString)
+        str_free(&scoped);
+    const DeviceKind kinds[3][2] = {{DeviceKind::kPlaAnd, DeviceKind::kPlaNand},
+                                    {DeviceKind::kPlaOr, DeviceKind::kPlaNor},
+                                    {DeviceKind::kPlaXor, DeviceKind::kPlaNxor}};
+    const CKindRow row{kind.name, kinds[static_cast<int>(kind.function)][kind.inverted ? 1 : 0], false, kModelUPld};
+    for (int k = 0; k < array.outputs; ++k) {
+        CDigitalDeviceDesc desc;
+        desc.kind = row.kind;
+        desc.name = array.outputs > 1 ? name + "[" + std::to_string(k + 1) + "]" : name;
+        for (const CPlaTerm& term : array.terms[static_cast<size_t>(k)]) {
+            desc.inputs.push_back(nodes[static_cast<size_t>(term.input)]);
+            desc.complemented.push_back(term.complemented ? 1 : 0);
+        }
+        desc.outputs = {nodes[static_cast<size_t>(array.inputs + k)]};
+        timing_.emplace_back();
+        if (const int status = ReadDelays(run, element, row, desc))
+            return status;
+        if (const int status = ReadStrengths(run, element, desc))
+            return status;
+        if (sim_.AddDevice(std::move(desc)) < 0)
+            return ReportElementError(&run, &element, kDigitalIndexRange, "node");
+    }
+    return kStatusOk;
+}
+
 int CRunDigitalSide::AnalogNodeOf(CThread& run, CCirRecord& element, size_t pin, int32_t& node)
 {
     const int entry = run.PinNodeEntry(&element, static_cast<int>(pin));
@@ -857,8 +898,10 @@ int CRunDigitalSide::SetUp(CThread& run)
             continue;
         }
         const CKindRow* row = FindKind(definition->type);
-        const int status = row ? AddPrimitive(run, *element, *definition, *row)
-                               : ReportElementError(&run, element, kMsgPrimitiveNotSimulated, definition->type.c_str());
+        const CPlaKind* pla = row ? nullptr : FindPlaKind(definition->type);
+        const int status = row   ? AddPrimitive(run, *element, *definition, *row)
+                           : pla ? AddPla(run, *element, *definition, *pla)
+                                 : ReportElementError(&run, element, kMsgPrimitiveNotSimulated, definition->type.c_str());
         if (status == kStatusOutOfMemory || status == kStatusStoppedByUser)
             return status;
         if (status && result == kStatusOk)
@@ -942,6 +985,10 @@ int CRunDigitalSide::Start(CThread& run, bool transient)
             break;
         case kModelUDly:
             delays.rise = delays.fall = at(0);
+            break;
+        case kModelUPld:
+            delays.rise = at(0);
+            delays.fall = at(3);
             break;
         case kModelUEff: {
             delays.presetRise = at(0);

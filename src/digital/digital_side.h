@@ -1,6 +1,7 @@
 // The digital side of a run (models/logic_family.h): builds the logic simulator from the generated
-// netlist (gate, flip-flop, latch, pull-up, delay-line and STIM primitives with their timing and
-// I/O models, and the N and O lines of the interface subcircuits), starts it at every run, and
+// netlist (gate, flip-flop, latch, pull-up, delay-line, programmable-array and STIM primitives
+// with their timing and I/O models, and the N and O lines of the interface subcircuits; an array
+// is one device per output, digital/pla_setup.h), starts it at every run, and
 // answers the analog engine's calls:
 //  - at an operating point (after every Newton load): the A/D inputs are read, the digital side
 //    settles with zero delays, and a D/A interface whose state changed asks for another iteration;

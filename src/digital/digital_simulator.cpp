@@ -1,4 +1,5 @@
 #include "digital/digital_simulator.h"
+#include "digital/pla.h"
 
 #include <algorithm>
 #include <cmath>
@@ -498,6 +499,22 @@ int CDigitalSimulator::GateLevel(const CDevice& device) const
         return kLevel1;
     case DeviceKind::kPullDown:
         return kLevel0;
+    case DeviceKind::kPlaAnd:
+    case DeviceKind::kPlaNand:
+    case DeviceKind::kPlaOr:
+    case DeviceKind::kPlaNor:
+    case DeviceKind::kPlaXor:
+    case DeviceKind::kPlaNxor: {
+        const bool andTerms = desc.kind == DeviceKind::kPlaAnd || desc.kind == DeviceKind::kPlaNand;
+        const bool orTerms = desc.kind == DeviceKind::kPlaOr || desc.kind == DeviceKind::kPlaNor;
+        CPlaTermScan scan(andTerms ? PlaFunction::kAnd : orTerms ? PlaFunction::kOr : PlaFunction::kXor);
+        for (size_t i = 0; i < count && !scan.Decided(); ++i)
+            scan.Add(nodes_[static_cast<size_t>(desc.inputs[i])].current,
+                     i < desc.complemented.size() && desc.complemented[i] != 0);
+        const bool inverted = desc.kind == DeviceKind::kPlaNand || desc.kind == DeviceKind::kPlaNor ||
+                              desc.kind == DeviceKind::kPlaNxor;
+        return scan.Result(inverted);
+    }
     default:
         return kLevelNoEvaluator;
     }

@@ -40,6 +40,8 @@ enum class DeviceKind : uint8_t {
     kLogicExpression,   // LOGICEXP: outputs from the compiled assignments
     kPinDelay,          // PINDLY: each path input to its output after its delay expression
     kConstraint,        // CONSTRAINT: checks only, drives nothing
+    // One output of a programmable array (digital/pla.h): its inputs are the output's fused terms.
+    kPlaAnd, kPlaNand, kPlaOr, kPlaNor, kPlaXor, kPlaNxor,
 };
 
 // Delays of one device in time units, chosen from the model's minimum, typical or maximum column.
@@ -95,6 +97,7 @@ struct CDigitalDeviceDesc {
     std::vector<int32_t> inputs;    // node numbers (a flip-flop: PREB, CLRB, CLK, data...)
     std::vector<int32_t> outputs;   // node numbers (a flip-flop: Q, QB)
     int32_t groupSize = 0;          // AND-OR gates: inputs per group
+    std::vector<uint8_t> complemented;   // array terms: 1 where the term reads NOT its input
     CDeviceDelays delays;
     CTimingLimits limits;           // edge-triggered flip-flops
     int lowStrength = kStrongest;   // strength of levels that settle at "0"

@@ -9,6 +9,7 @@
 #include "models/model_record.h"
 #include "netlist/if_stack.h"
 #include "netlist/define_messages.h"
+#include "netlist/dot_commands.h"
 #include "netlist/element_lines.h"
 #include "netlist/line_dispatch.h"
 #include "netlist/netlist_keywords.h"
@@ -122,7 +123,129 @@ int ReadLevelStatement(CThread& run, char* statement, int level)
     return kStatusOk;
 }
 
+// Opens every text page of the run section that is in use, each a text of its own without a title
+// line, as the include stack's first source, and reads it with read; the first failure ends it.
+template <class Read>
+int ForEachTextPage(CThread& run, Read read)
+{
+    if (run.currentSection < 0 || run.currentSection >= run.SectionCount())
+        return kStatusOk;
+    const std::string documentPath = run.circuitDocument ? run.circuitDocument->path : std::string();
+    const int sourceIndex = documentPath.empty() ? -1 : SourceFileIndex(documentPath.c_str());
+    const CCirSection& section = run.sections[static_cast<size_t>(run.currentSection)];
+    for (size_t page = 0; page < section.pages.size(); ++page) {
+        const CCirPage& candidate = section.pages[page];
+        if (candidate.kind != kPageText || !candidate.text || !candidate.IsEnabled())
+            continue;
+        run.includeStack.CloseAll();
+        CTextFile& entry = run.includeStack.entries[0];
+        entry.Init();
+        entry.memText = candidate.text->text.c_str();
+        entry.memLength = static_cast<int>(candidate.text->text.size());
+        entry.mode = kStreamRead;
+        entry.section = run.currentSection;
+        entry.page = static_cast<int>(page);
+        entry.sourceIndex = sourceIndex;
+        entry.spiceType = run.spiceDialect;
+        run.includeStack.top = 0;
+        if (const int status = read())
+            return status;
+    }
+    return kStatusOk;
+}
+
+// A misplaced line of a .SPICE block: its message at the line; 15055.
+int ReportSpiceBlockLine(CThread& run, const char* text, int message)
+{
+    CMessageSource source = MessageSourceOf(run.CurrentLineOrigin());
+    WaitDialog(&run, 0, "dWtE", nullptr, &source, text, message);
+    return kStatusAlreadyReported;
+}
+
 }  // namespace
+
+int CThread::ReadSpiceBlocks(int level)
+{
+    struct CloseOnExit {
+        CThread& run;
+        ~CloseOnExit() { run.includeStack.CloseAll(); }
+    } closeOnExit{*this};
+    const int savedLevel = currentLevel;
+    currentLevel = level;
+    struct RestoreLevel {
+        CThread& run;
+        int level;
+        ~RestoreLevel() { run.currentLevel = level; }
+    } restoreLevel{*this, savedLevel};
+
+    return ForEachTextPage(*this, [this]() {
+        CIfStack blocks(1, this, 1, currentSection);
+        OwnedLine line;
+        bool inBlock = false;
+        int blockFile = 0;   // the include depth of the block's .SPICE line
+        int depth = 0;       // subcircuits inside the block (read by the macro machinery)
+        while (PopIncludeAtEnd(includeStack.Current(), &includeStack)) {
+            const int status = ReadSourceLine(includeStack.Current(), &line.text, &blocks);
+            if (status == kStatusEndOfInput)
+                continue;
+            if (status != kStatusOk)
+                return status;
+            char* text = line.text;
+            if (!text)
+                continue;
+            if (IsSpiceLine(text)) {
+                if (inBlock)
+                    return ReportSpiceBlockLine(*this, text, kMsgSpiceNested);
+                inBlock = true;
+                blockFile = includeStack.top;
+                depth = 0;
+                continue;
+            }
+            if (IsEndSpiceLine(text)) {
+                if (!inBlock)
+                    return ReportSpiceBlockLine(*this, text, kMsgEndSpiceUnmatched);
+                if (depth > 0)
+                    return ReportSpiceBlockLine(*this, text, kMsgEndSpiceInSubckt);
+                if (includeStack.top != blockFile)
+                    return ReportSpiceBlockLine(*this, text, kMsgEndSpiceOtherFile);
+                inBlock = false;
+                continue;
+            }
+            if (!inBlock)
+                continue;
+            if (IsSubcktLine(text)) {
+                ++depth;
+                continue;
+            }
+            if (IsEndsLine(text)) {
+                depth = depth > 0 ? depth - 1 : 0;
+                continue;
+            }
+            if (depth > 0 || text[0] == '*')
+                continue;
+            if (text[0] == '.') {
+                // An include goes on with the included file's lines; the block's other statements
+                // were read with the text page.
+                const int row = RowOf(text);
+                const char* keyword = row >= 0 ? DotCommandTable()[row].keyword : "";
+                if (std::strcmp(keyword, "INC") == 0 || std::strcmp(keyword, "INCLUDE") == 0)
+                    if (const int included = DotInclude(text))
+                        return included;
+                continue;
+            }
+            CLinkNode* last = objectList.tail;
+            const int made = ProcessSpiceLine(text);
+            for (CLinkNode* node = last ? last->next : objectList.head; node; node = node->next)
+                if (CCirRecord* element = ObjectOfNode(node))
+                    element->fromSpiceBlock = true;
+            if (made != kStatusOk)
+                return made;
+        }
+        if (inBlock)
+            return ReportSpiceBlockLine(*this, ".SPICE", kMsgSpiceUnclosed);
+        return kStatusOk;
+    });
+}
 
 int CThread::PrepareGeneration(int flags)
 {
@@ -136,6 +259,12 @@ int CThread::PrepareGeneration(int flags)
         generatedCompDefs.clear();
         generatedCompDefCounter = 0;
         FindCompDefForKind(0);
+    } else {
+        // A schematic keeps its drawn parts; those of its SPICE blocks are made again.
+        for (CLinkNode* node = objectList.head; node;) {
+            const CCirRecord* element = ObjectOfNode(node);
+            node = element && element->fromSpiceBlock ? objectList.Delete(node) : node->next;
+        }
     }
     nodes.Clear();
     globalNodeTies.clear();
@@ -183,6 +312,7 @@ int CThread::ReadCircuitText(int flags)
     if (documentKind == kDocSchematic)
         if (const int status = ReadGridTextStatements(1, 1))
             return status;
+    hasSpiceBlock = 0;
     if (documentKind == kDocText || documentKind == kDocSchematic)
         if (const int status = ReadTextPageDefinitions(1))
             return status;
@@ -251,33 +381,8 @@ int CThread::ReadTextPageDefinitions(int level)
         ~RestoreLevel() { run.currentLevel = level; }
     } restoreLevel{*this, savedLevel};
 
-    if (documentKind == kDocSchematic) {
-        // Every text page of the section that is in use, each a text of its own without a title line.
-        if (currentSection < 0 || currentSection >= SectionCount())
-            return kStatusOk;
-        const std::string documentPath = circuitDocument ? circuitDocument->path : std::string();
-        const int sourceIndex = documentPath.empty() ? -1 : SourceFileIndex(documentPath.c_str());
-        const CCirSection& section = sections[static_cast<size_t>(currentSection)];
-        for (size_t page = 0; page < section.pages.size(); ++page) {
-            const CCirPage& candidate = section.pages[page];
-            if (candidate.kind != kPageText || !candidate.text || !candidate.IsEnabled())
-                continue;
-            includeStack.CloseAll();
-            CTextFile& entry = includeStack.entries[0];
-            entry.Init();
-            entry.memText = candidate.text->text.c_str();
-            entry.memLength = static_cast<int>(candidate.text->text.size());
-            entry.mode = kStreamRead;
-            entry.section = currentSection;
-            entry.page = static_cast<int>(page);
-            entry.sourceIndex = sourceIndex;
-            entry.spiceType = spiceDialect;
-            includeStack.top = 0;
-            if (const int status = ReadOpenStatements(level))
-                return status;
-        }
-        return kStatusOk;
-    }
+    if (documentKind == kDocSchematic)
+        return ForEachTextPage(*this, [this, level]() { return ReadOpenStatements(level); });
 
     if (const int status = OpenOwnText())
         return status;
@@ -323,6 +428,9 @@ int CThread::ReadOpenStatements(int level)
         }
         if (depth != 0 || text[0] != '.')
             continue;
+        // The element lines of a schematic's SPICE blocks are read once its nets are numbered.
+        if (documentKind == kDocSchematic && (IsSpiceLine(text) || IsEndSpiceLine(text)))
+            hasSpiceBlock = 1;
         const int read = ReadLevelStatement(*this, line.text, level);
         if (read == kStatusOutOfMemory)
             return read;

@@ -15,6 +15,11 @@ class CThread;
 
 // Messages of the dot-command handlers.
 constexpr int kMsgSpiceInSubckt = 10820;        // "%E.Spice commands not allowed in a .Subckt."
+constexpr int kMsgEndSpiceOtherFile = 10821;    // "%EThe .EndSpice statement must be located in the same file as the .Spice statement."
+constexpr int kMsgEndSpiceInSubckt = 10822;     // "%EThe .EndSpice not allowed in a .Subckt."
+constexpr int kMsgSpiceUnclosed = 10823;        // "%EThere is no corresponding .EndSpice statement for the specified .Spice statement."
+constexpr int kMsgEndSpiceUnmatched = 10824;    // "%E.EndSpice found with no matching .Spice."
+constexpr int kMsgSpiceNested = 10825;          // "%EA .Spice statement is not allowed to be nested within another .Spice statement."
 constexpr int kMsgSecondTr = 10942;             // "%ECan't have more than one .TR statement."
 constexpr int kMsgMissingValues = 10943;        // "%EMissing values."
 constexpr int kMsgTimesNotIncreasing = 10944;   // "%ETime values must be in increasing order."

@@ -180,6 +180,10 @@ int CThread::ExpandMacros(int flags, CCirRecord* only)
             }
             if (const int status = ResolveTiePairs())
                 return status;
+            // The parts of the SPICE blocks join the named nets; their subcircuit calls expand below.
+            if (hasSpiceBlock && !only && (flags & kExpandInstances))
+                if (const int status = ReadSpiceBlocks(1))
+                    return status;
         }
         if (flags & kExpandInstances) {
             for (CLinkNode* node = objectList.head; node; node = node->next) {

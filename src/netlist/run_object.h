@@ -1287,6 +1287,13 @@ public:
     // own level: .MODEL, .LIB and .INC, with the models of included files. A schematic reads every
     // text page of the section that is in use.
     int ReadTextPageDefinitions(int level);
+    // The element lines of the .SPICE ... .ENDSPICE blocks of a schematic's text pages become parts
+    // of the circuit; read once the drawn parts' nets are in the node table, whose names the lines'
+    // nodes join (a new name is a new node). 0 or 15055 after the message (10821 to 10825 for
+    // misplaced block lines).
+    int ReadSpiceBlocks(int level);
+    // Set while the text pages are read when one of them holds a .SPICE or .ENDSPICE line.
+    int32_t hasSpiceBlock = 0;
     // Enters the .IC and .NODESET grid texts of the run section. 0 or 15055.
     int SetupInitialConditions();
     // Compiles the .WARNING conditions and the value expressions of every device family (see

@@ -170,6 +170,11 @@ constexpr MessageRow kMessageTable[] = {
     {10810, "%EError in coupling device. '%s' '%s' already coupled."},
     {10811, "%EError in coupling device. Missing inductor names."},
     {10820, "%E.Spice commands not allowed in a .Subckt."},
+    {10821, "%EThe .EndSpice statement must be located in the same file as the .Spice statement."},
+    {10822, "%EThe .EndSpice not allowed in a .Subckt."},
+    {10823, "%EThere is no corresponding .EndSpice statement for the specified .Spice statement."},
+    {10824, "%E.EndSpice found with no matching .Spice."},
+    {10825, "%EA .Spice statement is not allowed to be nested within another .Spice statement."},
     // Netlist generation.
     {10827, "%WThe F and S variables are only available for use in the transmission line in an AC analysis.\nIn other analysis modes the F variable is set to zero."},
     {10828, "%WPart names have been changed.\n%s"},
@@ -354,6 +359,7 @@ constexpr MessageRow kMessageTable[] = {
     {13204, "%EMissing 'TIMES'."},
     {13206, "%ELABEL not allowed in REPEAT."},
     {13207, "%ETIMESTEP must be > 0."},
+    // Logic-expression, pin-delay and constraint texts.
     {13221, "%EMust specify LOGIC:."},
     {13222, "%ECan't assign value to input '%s'."},
     {13223, "%ECan't assign expression to '%s'."},
@@ -366,12 +372,28 @@ constexpr MessageRow kMessageTable[] = {
     {13231, "%ENode '%s' must be an input node."},
     {13232, "%EIllegal range '%s' value for DATA()."},
     {13233, "%ECan't assign '%s' to ENABLE."},
-    {13243, "%EIllegal <temporary value> in LOGICEXP."},
+    // Fuse maps of programmable arrays: the DATA text and JEDEC files.
+    {13234, "%ERadix flag must be 'B','O', or 'X'."},
+    {13235, "%EIllegal value '%c' in program data."},
+    {13236, "%EHave not defined number of fuses."},
+    {13237, "%EIllegal default fuse state field."},
+    {13238, "%EMissing fuse address."},
+    {13239, "%EOnly one QF allowed."},
+    {13240, "%EToo many fuses."},
+    {13241, "%EAddress %d has not been defined.\nEither define with K or L, or default with F."},
+    {13242, "%ENo data."},
+    {13243, "%EThe QF field needs a fuse count from 1 to %d."},
+    // Logic-expression, pin-delay and constraint texts (continued).
     {13244, "%EIllegal <enable node> in TRISTATE."},
     {13245, "%EIllegal <output node> in PINDLY."},
     {13246, "%EIllegal <node> in CONSTRAINT."},
     {13247, "%EIllegal <input node> following DATA in CONSTRAINT."},
     {13248, "%EIllegal <Boolean variable>."},
+    // Fuse maps (continued).
+    {13249, "%EIllegal address %d."},
+    {13250, "%EPLA file has too much data."},
+    // Logic-expression texts (continued).
+    {13251, "%EIllegal <temporary value> in LOGICEXP."},
     // Stepped quantities: binding a stepping entry, its values and the cases they make.
     {13271, "%ECan't find a model named '%s'."},
     {13274, "%ECan't step parameter."},

@@ -23,6 +23,9 @@
 //    effect), its collector voltage follows ngspice-39's sweep (data/cirfile/amplifier_dc.ref, which
 //    says how it was made) within 1e-3 relative, and the output swings with the gain
 //    RC / (RE + re) = 4.6 within 15 %;
+//  - the element lines of .SPICE blocks on the text page are parts joined to the drawn nets by name
+//    (data/cirfile/rc_limits.cir with a block: the AC magnitude of the loaded filter by hand, 2e-6);
+//    misplaced block lines stop the run with their messages;
 //  - a schematic with a stepped quantity switched on runs a case per value (R1 1K and 2K: the RC
 //    charging curve 1 - exp(-t/RC) of each within 1e-3 of the 1 V swing); switched off it runs once;
 //    a stepped part that the schematic lacks is refused with its message, exit code 2, and the next
@@ -37,6 +40,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <cmath>
+#include <complex>
 #include <string>
 #include <vector>
 
@@ -354,6 +358,76 @@ TEST(CircuitFileBatch, ASteppedSchematicRunsACasePerValue)
     const std::string report = ReadText(dir, "missing.DOC") + ReadText(dir, "stderr.txt");
     EXPECT_NE(report.find("Can't find a component named 'R9'."), std::string::npos) << report;
     EXPECT_EQ(OnlyTable(dir, "rc_text.TNO").rows.size(), 51u);
+}
+
+// The element lines of a .SPICE block on a text page are parts of the schematic: their node names
+// join the drawn nets of the same names, a new name is a new node. The RC filter with a second 1u
+// from OUT to ground in a block has its corner at 1/(2 pi 1k 2u) = 79.577 Hz; with 1k and 1u in
+// series from OUT to ground through the new node MID, V(OUT) = (R + Zc) / (2R + Zc) at every
+// frequency. The transient runs first: a second generation of the same run must not make the
+// block's parts twice. Misplaced block lines stop the run at their line.
+TEST(CircuitFileBatch, SpiceBlocksOnATextPageArePartsOfTheSchematic)
+{
+    const std::string rc = ReadBytes(Fixture("rc_limits.cir"));
+    const std::string area = "[Text Area]\r\nSection=0\r\nPage=1\r\n";
+    const auto withText = [&](const std::string& lines) {
+        std::string text = rc;
+        const size_t at = text.find(area);
+        EXPECT_NE(at, std::string::npos);
+        text.insert(at + area.size(), lines);
+        return text;
+    };
+    const struct {
+        const char* what;
+        const char* lines;
+        double r, c;   // the load from OUT to ground besides C1: r in series with c (r 0: c alone)
+    } loads[] = {
+        {"a capacitor on a drawn net", "Text=* extra load\r\nText=.SPICE\r\nText=C9 OUT 0 1U\r\nText=.ENDSPICE\r\n", 0.0,
+         1e-6},
+        {"a new node between two parts", "Text=.SPICE\r\nText=R9 OUT MID 1K\r\nText=C9 MID 0 1U\r\nText=.ENDSPICE\r\n",
+         1e3, 1e-6},
+    };
+    for (const auto& load : loads) {
+        SCOPED_TRACE(load.what);
+        TempDir dir;
+        WriteBytes(dir / "block.cir", withText(load.lines));
+        WriteBytes(dir / "runs.bat", "block.cir /T /A\n");
+        ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC");
+        const ValueTable table = OnlyTable(dir, "block.ANO");
+        const std::vector<double> f = table.Values("F");
+        const std::vector<double> magnitude = table.Values("MAG(V(OUT))");
+        ASSERT_EQ(f.size(), 61u);
+        for (size_t i = 0; i < f.size(); ++i) {
+            const std::complex<double> s(0.0, 2.0 * M_PI * f[i]);
+            const std::complex<double> c1 = 1.0 / (s * 1e-6);
+            const std::complex<double> extra = load.r + 1.0 / (s * load.c);
+            const std::complex<double> shunt = c1 * extra / (c1 + extra);
+            const double expected = std::abs(shunt / (1e3 + shunt));
+            EXPECT_NEAR(magnitude[i], expected, 2e-6 * expected + 1e-9) << f[i];
+        }
+    }
+
+    const struct {
+        const char* what;
+        const char* lines;
+        const char* message;
+    } failures[] = {
+        {"an end without a block", "Text=C9 OUT 0 1U\r\nText=.ENDSPICE\r\n", ".EndSpice found with no matching .Spice."},
+        {"a block without its end", "Text=.SPICE\r\nText=C9 OUT 0 1U\r\n",
+         "There is no corresponding .EndSpice statement for the specified .Spice statement."},
+        {"a block inside a block", "Text=.SPICE\r\nText=.SPICE\r\nText=.ENDSPICE\r\n",
+         "A .Spice statement is not allowed to be nested within another .Spice statement."},
+    };
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.what);
+        TempDir dir;
+        WriteBytes(dir / "block.cir", withText(failure.lines));
+        WriteBytes(dir / "runs.bat", "block.cir /A\n");
+        EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors);
+        const std::string report = ReadText(dir, "runs.DOC");
+        EXPECT_NE(report.find(failure.message), std::string::npos) << report;
+        EXPECT_TRUE(ParseTables(ReadText(dir, "block.ANO")).empty());
+    }
 }
 
 } // namespace

@@ -23,7 +23,7 @@ class ExampleBatch : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char* name : {"rc_filter.cir", "rectifier.cir", "transistor_curves.cir", "runs.bat"})
+        for (const char* name : {"rc_filter.cir", "rectifier.cir", "transistor_curves.cir", "loop_gain.cir", "runs.bat"})
             std::filesystem::copy_file(std::string(ONDRIX_EXAMPLES_DIR) + "/" + name, dir / name);
     }
     int Run(const std::string& batch) { return testdoubles::RunBatchFile(dir, batch); }
@@ -47,12 +47,14 @@ TEST_F(ExampleBatch, TheBundledBatchRunsEveryCircuitAndPrintsTheirValues)
         return start == std::string::npos ? std::string() : Words(report.substr(start + 1, report.find('\n', start + 1) - start - 1))[1];
     };
     EXPECT_EQ(runLine("rc_filter.cir"), "/T") << report;
-    EXPECT_NE(report.find("\nrc_filter.cir           /A      2          51          0          51 "), std::string::npos)
+    // (the switch column is as wide as the longest label, "/STABILITY")
+    EXPECT_NE(report.find("\nrc_filter.cir           /A              2          51          0          51 "), std::string::npos)
         << report;
     EXPECT_EQ(runLine("rectifier.cir"), "/T") << report;
     EXPECT_EQ(runLine("transistor_curves.cir"), "/D") << report;
-    EXPECT_NE(report.find("Total Circuits\t\t\t          4\n"), std::string::npos) << report;
-    EXPECT_NE(report.find("Total Simulations\t\t          4\n"), std::string::npos) << report;
+    EXPECT_EQ(runLine("loop_gain.cir"), "/STABILITY") << report;
+    EXPECT_NE(report.find("Total Circuits\t\t\t          5\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("Total Simulations\t\t          5\n"), std::string::npos) << report;
     EXPECT_NE(report.find("Total runs with Error/Warnings 0\n"), std::string::npos) << report;
     // A run line counts the circuit's nodes and the accepted points.
     std::istringstream lines(report);
@@ -148,6 +150,18 @@ TEST_F(ExampleBatch, TheBundledBatchRunsEveryCircuitAndPrintsTheirValues)
         ASSERT_NEAR(rect.rows[row][0], reference.time, 1e-12);
         EXPECT_NEAR(rect.rows[row][static_cast<size_t>(out)], reference.volts, 5e-3) << reference.time;
     }
+
+    // The loop gain of three buffered poles behind a gain of 1000 (1 kHz, 1 MHz, 10 MHz): 60 dB at
+    // 10 Hz, falling through 0 dB near 784 kHz.
+    ASSERT_TRUE(Exists("loop_gain.SNO")) << report;
+    const ValueTable loop = ParseWaveformValues(Text("loop_gain.SNO"));
+    const std::vector<double> f = loop.Values("F"), db = loop.Values("dB(LoopGain)");
+    ASSERT_FALSE(f.empty()) << Text("loop_gain.SNO");
+    ASSERT_EQ(db.size(), f.size());
+    EXPECT_NEAR(db.front(), 20.0 * std::log10(1000.0 / std::sqrt(1.0 + 1e-4)), 1e-3);
+    for (size_t i = 1; i < f.size(); ++i)
+        if (f[i - 1] < 784e3 && f[i] >= 784e3)
+            EXPECT_TRUE(db[i - 1] > 0.0 && db[i] < 0.02) << f[i];
 }
 
 TEST_F(ExampleBatch, BadLinesAreReportedAndTheGoodOneStillRuns)
