@@ -1,6 +1,7 @@
 #include "digital/digital_side.h"
 
 #include "digital/digital_simulator.h"
+#include "digital/logic_expression.h"
 #include "digital/pla_setup.h"
 #include "digital/stimulus.h"
 #include "engine/analysis_cases.h"
@@ -37,6 +38,10 @@ constexpr int kAttrMntymxdly = 8;
 constexpr int kAttrFormat = 12;
 constexpr int kAttrCommand = 13;
 constexpr int kAttrTimestep = 14;
+constexpr int kAttrLogic = 15;
+constexpr int kAttrPinDelay = 16;
+constexpr int kAttrConstraint = 17;
+constexpr int kAttrPinNames = 189;
 
 constexpr int kMsgPrimitiveNotSimulated = 29991;   // "The digital primitive %s cannot be simulated yet."
 constexpr int kMsgNoConvergence = 14190;
@@ -97,6 +102,9 @@ constexpr CKindRow kKinds[] = {
     {"PULLUP", DeviceKind::kPullUp, false, 0},         {"PULLDN", DeviceKind::kPullDown, false, 0},
     {"DLYLINE", DeviceKind::kDelayLine, false, kModelUDly},
     {"STIM", DeviceKind::kSource, false, 0},
+    {"LOGICEXP", DeviceKind::kLogicExpression, false, kModelUGate},
+    {"PINDLY", DeviceKind::kPinDelay, false, 0},
+    {"CONSTRAINT", DeviceKind::kConstraint, false, 0},
 };
 
 const CKindRow* FindKind(const std::string& type)
@@ -168,6 +176,8 @@ private:
     };
 
     int AddPrimitive(CThread& run, CCirRecord& element, const CDigitalDef& definition, const CKindRow& row);
+    int CompileExpressionPrimitive(CThread& run, CCirRecord& element, const CDigitalDef& definition,
+                                   const std::vector<int32_t>& nodes, CDigitalDeviceDesc& desc);
     int AddPla(CThread& run, CCirRecord& element, const CDigitalDef& definition, const CPlaKind& kind);
     int NodeOf(CThread& run, CCirRecord& element, size_t pin, int32_t& node);
     int ReadDelays(CThread& run, CCirRecord& element, const CKindRow& row, CDigitalDeviceDesc& desc);
@@ -264,6 +274,7 @@ private:
     // numeric output: counted per run, limited by DIGERRLIMIT, suppressed by NOOUTMSG.
     bool CanReportDigitalWarning() const;
     void ReportTimingViolation(const CTimingViolation& violation);
+    void ReportClauseViolation(CTextFile& out, const CTimingViolation& violation);
     void ReportAtoDHazard(CThread& run, const CAtoD& atod, double voltage);
     int32_t warningCount_ = 0;
     double timeUnit_ = 1e-9;
@@ -373,6 +384,69 @@ int CRunDigitalSide::ReadStrengths(CThread& run, CCirRecord& element, CDigitalDe
     return kStatusOk;
 }
 
+// LOGICEXP(inputs, outputs) and PINDLY(paths, enables, references): the text read and compiled
+// against the pins' names as the line wrote them; a fault is reported against the part.
+int CRunDigitalSide::CompileExpressionPrimitive(CThread& run, CCirRecord& element, const CDigitalDef& definition,
+                                                const std::vector<int32_t>& nodes, CDigitalDeviceDesc& desc)
+{
+    std::vector<std::string> pins;
+    {
+        const std::string written = element.GetAttrValue(CirAttr(kAttrPinNames));
+        size_t at = 0;
+        while (at < written.size()) {
+            const size_t blank = written.find(' ', at);
+            const size_t end = blank == std::string::npos ? written.size() : blank;
+            if (end > at)
+                pins.push_back(written.substr(at, end - at));
+            at = end + 1;
+        }
+    }
+    if (pins.size() != nodes.size())
+        return ReportElementError(&run, &element, kDigitalIndexRange, "pins");
+    const auto param = [&](size_t i) { return i < definition.params.size() ? definition.params[i] : 0; };
+    auto compiled = std::make_shared<CExpressionDevice>();
+    CExprError error;
+    const bool pinDelay = desc.kind == DeviceKind::kPinDelay;
+    const bool constraint = desc.kind == DeviceKind::kConstraint;
+    const int32_t inputs = constraint ? static_cast<int32_t>(nodes.size())
+                           : pinDelay ? param(0) + param(1) + param(2)
+                                      : param(0);
+    if (inputs < 0 || static_cast<size_t>(inputs) > nodes.size())
+        return ReportElementError(&run, &element, kDigitalIndexRange, "pins");
+    // DIGERRDEFAULT: every check clause's warning limit until its ERRORLIMIT (0: none).
+    const uint32_t errorLimit = static_cast<uint32_t>(std::max(run.options.digerrdefault, 0));
+    compiled->defaultErrorLimit = errorLimit;
+    int failed = 0;
+    if (constraint)
+        failed = CompileConstraint(element.GetAttrValue(CirAttr(kAttrConstraint)), pins, errorLimit, *compiled, error);
+    else if (pinDelay)
+        failed = CompilePinDelay(element.GetAttrValue(CirAttr(kAttrPinDelay)), pins, param(0), param(1), param(2),
+                                 *compiled, error);
+    else
+        failed = CompileLogicExpression(element.GetAttrValue(CirAttr(kAttrLogic)), pins, inputs, *compiled, error);
+    if (failed) {
+        WaitDialog(&run, 0, "dNE", nullptr, &element, error.message, error.first.c_str(), error.second.c_str(),
+                   error.third.c_str());
+        return kStatusAlreadyReported;
+    }
+    if (pinDelay) {
+        int selector = 0;
+        const std::string given = element.GetAttrValue(CirAttr(kAttrMntymxdly));
+        if (double value = 0.0; !given.empty() && ReadNumber(given, value))
+            selector = static_cast<int>(value);
+        if (selector <= 0) {
+            if (run.options.digmntymx <= 0)
+                run.options.digmntymx = 1;
+            selector = run.options.digmntymx;
+        }
+        compiled->delayColumn = selector == 1 ? 0 : selector == 2 ? 1 : 2;
+    }
+    desc.inputs.assign(nodes.begin(), nodes.begin() + inputs);
+    desc.outputs.assign(nodes.begin() + inputs, nodes.end());
+    desc.expression = std::move(compiled);
+    return kStatusOk;
+}
+
 int CRunDigitalSide::AddPrimitive(CThread& run, CCirRecord& element, const CDigitalDef& definition,
                                   const CKindRow& row)
 {
@@ -402,6 +476,12 @@ int CRunDigitalSide::AddPrimitive(CThread& run, CCirRecord& element, const CDigi
     case DeviceKind::kPullDown:
     case DeviceKind::kSource:
         desc.outputs = nodes;
+        break;
+    case DeviceKind::kLogicExpression:
+    case DeviceKind::kPinDelay:
+    case DeviceKind::kConstraint:
+        if (const int status = CompileExpressionPrimitive(run, element, definition, nodes, desc))
+            return status;
         break;
     default:
         if (pins < 1)
@@ -944,6 +1024,9 @@ int CRunDigitalSide::Start(CThread& run, bool transient)
         }
         const_cast<CDigitalDeviceDesc&>(sim_.Device(d)).delays = delays;
     }
+    for (int32_t d = 0; d < sim_.DeviceCount(); ++d)
+        if (const auto& expression = sim_.Device(d).expression)
+            ConvertExpressionTimes(*expression, unit, run.options.digmntyscale, run.options.digtymxscale);
     sim_.SetJournaling(false);
     sim_.SetEventTimeSink(nullptr, nullptr);
     run_ = &run;
@@ -1010,6 +1093,59 @@ int CRunDigitalSide::Start(CThread& run, bool transient)
     return kStatusOk;
 }
 
+// A violation of a CONSTRAINT or PINDLY check clause: its block, then the clause's MESSAGE line
+// when it has one, then a blank line.
+void CRunDigitalSide::ReportClauseViolation(CTextFile& out, const CTimingViolation& violation)
+{
+    if (violation.device < 0 || violation.device >= sim_.DeviceCount())
+        return;
+    const CDigitalDeviceDesc& desc = sim_.Device(violation.device);
+    if (!desc.expression || static_cast<size_t>(violation.clause) >= desc.expression->clauses.size())
+        return;
+    const CExpressionDevice& program = *desc.expression;
+    const CCheckClause& clause = program.clauses[static_cast<size_t>(violation.clause)];
+    const std::string node = violation.name >= 0 && static_cast<size_t>(violation.name) < program.names.size()
+                                 ? program.names[static_cast<size_t>(violation.name)].name
+                                 : std::string();
+    const double now = violation.now * timeUnit_;
+    const double required = violation.required * timeUnit_;
+    const double measured = (violation.now - violation.earlier) * timeUnit_;
+    struct CLines {
+        TimingCheck check;
+        const char* title;
+        const char* limit;
+        const char* quantity;
+    };
+    static constexpr CLines kLines[] = {
+        {TimingCheck::kClauseSetup, "Setup time violation at t=%g\n", "Minimum setup time is %g\n", "setup time"},
+        {TimingCheck::kClauseSetupLow, "Setup time low violation at t=%g\n", "Minimum setup time low is %g\n", "setup time"},
+        {TimingCheck::kClauseSetupHigh, "Setup time high violation at t=%g\n", "Minimum setup time high is %g\n",
+         "setup time"},
+        {TimingCheck::kClauseHold, "*Hold time violation at t=%g\n", "Minimum hold time is %g\n", "hold time"},
+        {TimingCheck::kClauseHoldLow, "Hold time low violation at t=%g\n", "Minimum hold time low is %g\n", "hold time"},
+        {TimingCheck::kClauseHoldHigh, "Hold time high violation at t=%g\n", "Minimum hold time high is %g\n", "hold time"},
+        {TimingCheck::kClauseWidthLow, "Width low violation at t=%g\n", "Minimum low width is %g\n", "width"},
+        {TimingCheck::kClauseWidthHigh, "Width high violation at t=%g\n", "Minimum high width is %g\n", "width"},
+        {TimingCheck::kClauseMaxFrequency, "Maximum frequency violation at t=%g\n", "Minimum period is %g\n", "period"},
+        {TimingCheck::kClauseMinFrequency, "Minimum frequency violation at t=%g\n", "Maximum period is %g\n", "period"},
+        {TimingCheck::kClauseGeneral, "General violation at t=%g\n", nullptr, nullptr},
+    };
+    out.Write("\nDigital Warning\n");
+    for (const CLines& lines : kLines) {
+        if (lines.check != violation.check)
+            continue;
+        out.Printf(lines.title, now);
+        out.Printf("Device %s\n", desc.name.c_str());
+        if (lines.limit) {
+            out.Printf(lines.limit, required);
+            out.Printf("Node %s, measured %s was %g\n", node.c_str(), lines.quantity, measured);
+        }
+    }
+    if (!clause.message.empty())
+        out.Printf("%s\n", clause.message.c_str());
+    out.Write("\n");
+}
+
 bool CRunDigitalSide::CanReportDigitalWarning() const
 {
     if (!run_ || run_->options.nooutmsg)
@@ -1026,6 +1162,10 @@ void CRunDigitalSide::ReportTimingViolation(const CTimingViolation& violation)
     CTextFile* out = run_->reportStream;
     if (!out)
         return;
+    if (violation.clause >= 0) {
+        ReportClauseViolation(*out, violation);
+        return;
+    }
     const double b = violation.now * timeUnit_;
     const double c = violation.earlier * timeUnit_;
     const double v = violation.required * timeUnit_;
@@ -1086,6 +1226,8 @@ void CRunDigitalSide::ReportTimingViolation(const CTimingViolation& violation)
             out->Printf("Required data hold time is %g\n", v);
             out->Printf("Measured data hold time is %g\n", measured);
             break;
+        default:   // the check clauses are written by ReportClauseViolation
+            break;
         }
         return;
     }
@@ -1128,6 +1270,8 @@ void CRunDigitalSide::ReportTimingViolation(const CTimingViolation& violation)
         out->Printf("%s changed at %g\n", pin, b);
         out->Printf("Required %s hold time is %g\n", pin, v);
         out->Printf("Measured %s hold time is %g\n", pin, measured);
+        break;
+    default:
         break;
     }
 }

@@ -664,8 +664,6 @@ void CDigitalSimulator::Schedule(int32_t output, StateWord value, uint32_t delay
     SetOutputTime(output, static_cast<uint32_t>(when));
 }
 
-namespace {
-
 // The gate delay of a change from the output's present word to the new one.
 uint32_t GateDelay(const CDeviceDelays& d, StateWord from, StateWord to, bool tristate)
 {
@@ -690,8 +688,6 @@ uint32_t GateDelay(const CDeviceDelays& d, StateWord from, StateWord to, bool tr
     default: return d.first;
     }
 }
-
-} // namespace
 
 int CDigitalSimulator::EvaluateDevice(int32_t index, uint32_t t)
 {
@@ -733,6 +729,10 @@ int CDigitalSimulator::EvaluateDevice(int32_t index, uint32_t t)
         }
         return kDigitalOk;
     }
+    case DeviceKind::kLogicExpression:
+    case DeviceKind::kPinDelay:
+    case DeviceKind::kConstraint:
+        return EvaluateExpressionDevice(device, t);
     default:
         break;
     }

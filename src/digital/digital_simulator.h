@@ -22,8 +22,10 @@
 // never arrive after a newer one.
 #pragma once
 #include "digital/digital_states.h"
+#include "digital/logic_expression.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,9 @@ enum class DeviceKind : uint8_t {
     kPullUp, kPullDown, kDelayLine,
     kDff, kJkff, kSrff, kDltch,
     kSource,   // outputs set only by queued events (stimuli, A/D interfaces)
+    kLogicExpression,   // LOGICEXP: outputs from the compiled assignments
+    kPinDelay,          // PINDLY: each path input to its output after its delay expression
+    kConstraint,        // CONSTRAINT: checks only, drives nothing
     // One output of a programmable array (digital/pla.h): its inputs are the output's fused terms.
     kPlaAnd, kPlaNand, kPlaOr, kPlaNor, kPlaXor, kPlaNxor,
 };
@@ -67,7 +72,12 @@ struct CTimingLimits {
 };
 
 // One timing violation of a flip-flop: which check, on which pin, at what time, measured from when.
-enum class TimingCheck : uint8_t { kPresetWidth, kClockLowWidth, kClockHighWidth, kSetup, kPresetSetup, kHold };
+enum class TimingCheck : uint8_t {
+    kPresetWidth, kClockLowWidth, kClockHighWidth, kSetup, kPresetSetup, kHold,
+    // The check clauses of CONSTRAINT and PINDLY primitives (the violation names its clause).
+    kClauseSetup, kClauseSetupLow, kClauseSetupHigh, kClauseHold, kClauseHoldLow, kClauseHoldHigh,
+    kClauseWidthLow, kClauseWidthHigh, kClauseMaxFrequency, kClauseMinFrequency, kClauseGeneral,
+};
 // Pin kinds of the reports: J, K, preset, clear, D, S, R.
 enum class TimingPin : uint8_t { kJ = 0, kK = 1, kPreset = 2, kClear = 3, kD = 4, kNone = 5, kS = 6, kR = 7 };
 struct CTimingViolation {
@@ -77,6 +87,8 @@ struct CTimingViolation {
     uint32_t now = 0;        // when the check ran
     uint32_t earlier = 0;    // the time it measured from (the last clock edge, data change ...)
     uint32_t required = 0;   // the model's limit
+    int32_t clause = -1;     // a check clause: its index in the device's clauses
+    int32_t name = -1;       // and the variable it measured
 };
 
 struct CDigitalDeviceDesc {
@@ -91,6 +103,7 @@ struct CDigitalDeviceDesc {
     int lowStrength = kStrongest;   // strength of levels that settle at "0"
     int highStrength = kStrongest;  // of every other level
     std::string name;               // for messages
+    std::shared_ptr<CExpressionDevice> expression;   // LOGICEXP and PINDLY: the compiled text
 };
 
 struct CDigitalOptions {
@@ -201,6 +214,7 @@ private:
         CDigitalDeviceDesc desc;
         int32_t firstOutput = 0;
         int32_t timingStart = -1;     // its entries in timing_, -1 without timing checks
+        int32_t checkStart = -1;      // the entries of its check clauses in timing_
     };
     struct CEvent {
         uint64_t seq = 0;
@@ -257,6 +271,11 @@ private:
     void CheckFlipFlopTiming(const CDevice& device, uint32_t t);
     void SetTiming(int32_t index, uint32_t value);
     void ResetTiming();
+    // LOGICEXP and PINDLY (pin_delay.cpp): the outputs from the compiled text at time t.
+    int EvaluateExpressionDevice(const CDevice& device, uint32_t t);
+    // The check clauses of a CONSTRAINT or PINDLY device at time t (constraint_checks.cpp).
+    void RunCheckClauses(const CDevice& device, uint32_t t, const CPinDelayInputs& inputs);
+    void ResetCheckClauses(CDevice& device);
     void Violation(int32_t device, TimingCheck check, TimingPin pin, uint32_t now, uint32_t earlier,
                    uint32_t required);
 
@@ -293,9 +312,13 @@ private:
     // timing_checks.cpp), and the violations of the points not yet accepted.
     std::vector<uint32_t> timing_;
     std::vector<CTimingViolation> pendingViolations_;
+    std::vector<uint8_t> expressionState_;   // the state array of the device being evaluated
     TimingSink timingSink_ = nullptr;
     void* timingContext_ = nullptr;
 };
+
+// The gate delay of a change of an output from one word to another (tri-state: strength 0 is Z).
+uint32_t GateDelay(const CDeviceDelays& d, StateWord from, StateWord to, bool tristate);
 
 // The drive strength of an output resistance (DRVH or DRVL) between DIGDRVF and DIGDRVZ: 0 at
 // DIGDRVZ and above, 61 at DIGDRVF and below with the defaults (2 and 20K), logarithmic between.

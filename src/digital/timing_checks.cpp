@@ -8,6 +8,7 @@
 // of the last change. A violation waits in pendingViolations_ until its point is accepted.
 #include "digital/digital_simulator.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace digital {
@@ -38,6 +39,20 @@ void CDigitalSimulator::ResetTiming()
     pendingViolations_.clear();
     for (CDevice& device : devices_) {
         device.timingStart = -1;
+        ResetCheckClauses(device);
+        if ((device.desc.kind == DeviceKind::kPinDelay || device.desc.kind == DeviceKind::kConstraint) &&
+            device.desc.expression) {
+            // Per input-side pin: the level last seen, the time of its last change, that change's code.
+            device.timingStart = static_cast<int32_t>(timing_.size());
+            const auto pins = static_cast<size_t>(std::max(device.desc.expression->inputSide, 0));
+            timing_.resize(timing_.size() + 3 * pins, 0);
+            for (size_t i = 0; i < pins; ++i) {
+                timing_[static_cast<size_t>(device.timingStart) + 3 * i] = kUnseen;
+                timing_[static_cast<size_t>(device.timingStart) + 3 * i + 1] = kNever;
+                timing_[static_cast<size_t>(device.timingStart) + 3 * i + 2] = 4;
+            }
+            continue;
+        }
         if (!Checked(device.desc))
             continue;
         device.timingStart = static_cast<int32_t>(timing_.size());

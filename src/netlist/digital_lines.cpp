@@ -105,6 +105,7 @@ constexpr int kAttrConstraint = 17;
 constexpr int kAttrData = 18;
 constexpr int kAttrSignames = 30;
 constexpr int kAttrRepeat = 88;
+constexpr int kAttrPinNames = 189;   // LOGICEXP, PINDLY, CONSTRAINT: the pins' names as written, blank-separated
 
 bool StartsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
 
@@ -441,12 +442,15 @@ int CThread::AddDigitalPrimitive(const char* text)
     // Node i of the line: which elements and which pin it binds.
     const bool namedPins = row->layout == L::kLogicExpression || row->layout == L::kPinDelay ||
                            row->layout == L::kConstraint;
+    std::string pinNames;
     for (int i = 0; i < nodeCount; ++i) {
         const std::string written = line.Peek();
         if (written.empty()) {
             line.Report(first, kMsgMissingNodes);
             return line.status_;
         }
+        if (namedPins)
+            pinNames += (pinNames.empty() ? "" : " ") + written;
         if (namedPins && written == "0") {
             line.Report(first, kMsgDigitalNodeZero);
             return line.status_;
@@ -502,6 +506,8 @@ int CThread::AddDigitalPrimitive(const char* text)
         }
     }
 
+    if (namedPins)
+        SetAttr(first, kAttrPinNames, pinNames);
     if (row->timingModel) {
         const std::string timingModel = line.Take();
         for (CCirRecord* element : made)

@@ -359,6 +359,19 @@ constexpr MessageRow kMessageTable[] = {
     {13204, "%EMissing 'TIMES'."},
     {13206, "%ELABEL not allowed in REPEAT."},
     {13207, "%ETIMESTEP must be > 0."},
+    // Logic-expression, pin-delay and constraint texts.
+    {13221, "%EMust specify LOGIC:."},
+    {13222, "%ECan't assign value to input '%s'."},
+    {13223, "%ECan't assign expression to '%s'."},
+    {13225, "%EExpecting '%s' but found '%s' after value '%s'."},
+    {13226, "%EIllegal variable '%s'."},
+    {13227, "%EUnknown format '%s' in Constraint."},
+    {13228, "%EMust specify Enable HI|LO for TRISTATE:."},
+    {13229, "%EMust specify BOOLEAN:, PINDLY:, TRISTATE:, SETUP_HOLD:, WIDTH:, FREQ:, or GENERAL:"},
+    {13230, "%EMust specify BOOLEAN:, SETUP_HOLD:, WIDTH:, FREQ:, or GENERAL:"},
+    {13231, "%ENode '%s' must be an input node."},
+    {13232, "%EIllegal range '%s' value for DATA()."},
+    {13233, "%ECan't assign '%s' to ENABLE."},
     // Fuse maps of programmable arrays: the DATA text and JEDEC files.
     {13234, "%ERadix flag must be 'B','O', or 'X'."},
     {13235, "%EIllegal value '%c' in program data."},
@@ -370,8 +383,17 @@ constexpr MessageRow kMessageTable[] = {
     {13241, "%EAddress %d has not been defined.\nEither define with K or L, or default with F."},
     {13242, "%ENo data."},
     {13243, "%EThe QF field needs a fuse count from 1 to %d."},
+    // Logic-expression, pin-delay and constraint texts (continued).
+    {13244, "%EIllegal <enable node> in TRISTATE."},
+    {13245, "%EIllegal <output node> in PINDLY."},
+    {13246, "%EIllegal <node> in CONSTRAINT."},
+    {13247, "%EIllegal <input node> following DATA in CONSTRAINT."},
+    {13248, "%EIllegal <Boolean variable>."},
+    // Fuse maps (continued).
     {13249, "%EIllegal address %d."},
     {13250, "%EPLA file has too much data."},
+    // Logic-expression texts (continued).
+    {13251, "%EIllegal <temporary value> in LOGICEXP."},
     // Stepped quantities: binding a stepping entry, its values and the cases they make.
     {13271, "%ECan't find a model named '%s'."},
     {13274, "%ECan't step parameter."},
@@ -706,6 +728,7 @@ constexpr MessageRow kMessageTable[] = {
     // A component kind that no device family expands yet.
     {29990, "%EThis kind of part cannot be simulated yet."},
     {29991, "%EThe digital primitive %s cannot be simulated yet."},
+    {29992, "%EThe delay expression gives no delay: it must end with a DELAY(minimum,typical,maximum) triple."},
     {29993, "%EThe step of the sweep of '%s' leads away from its end value."},
     {29994, "%EThe sweep of '%s' has more than 10000000 points."},
     // A statement that is read but not run yet.

@@ -8,7 +8,8 @@
 //  - a gated D latch: data hold while the gate is low, gate width and data setup at its fall;
 //  - DIGERRLIMIT: ten hold violations write 3 blocks with DIGERRLIMIT=3 and all ten with 0;
 //    NOOUTMSG writes none;
-//  - the constraint checker primitive is not built: a run with one stops with its message, exit 2;
+//  - a CONSTRAINT width check writes its block (the constraint checks have their own runs in
+//    logicexp_batch_test.cpp);
 //  - an A/D interface whose input ramps through the gap between its "0" and "1" ranges: one
 //    hazard warning per excursion, its voltage that of the ramp at the time it gives.
 #include "ac_run_fixture.h"
@@ -24,7 +25,6 @@
 namespace {
 
 constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
 
 class DigitalWarningBatch : public testdoubles::AcRunFixture {};
 
@@ -254,14 +254,18 @@ TEST_F(DigitalWarningBatch, AtoDInputBetweenTheRangesWarnsOncePerExcursion)
     }
 }
 
-TEST_F(DigitalWarningBatch, ConstraintCheckerIsRefusedLoudly)
+TEST_F(DigitalWarningBatch, ConstraintWidthCheckWritesItsBlock)
 {
-    const std::string text = "constraint\nU1 STIM(1,1) $G_DPWR $G_DGND A IO_STD 0NS 0 10NS 1\n"
-                             "U2 CONSTRAINT(1) $G_DPWR $G_DGND A\n+ WIDTH: NODE=A MIN_HI=5NS\n"
+    // A is high from 10 to 12 ns: 2 ns against MIN_HI 5 ns, reported when it falls.
+    const std::string text = "constraint\nU1 STIM(1,1) $G_DPWR $G_DGND A IO_STD 0NS 0 10NS 1 12NS 0\n"
+                             "U2 CONSTRAINT(1) $G_DPWR $G_DGND A IO_STD\n+ WIDTH: NODE=A MIN_HI=5NS\n"
                              ".MODEL IO_STD UIO\n.TRAN 1NS 100NS\n.PRINT TRAN D(A)\n.END\n";
-    EXPECT_EQ(RunWith(text, "/T"), kExitErrors) << Report();
-    EXPECT_NE(Report().find("The digital primitive CONSTRAINT cannot be simulated yet."), std::string::npos)
-        << Report();
+    EXPECT_EQ(RunWith(text, "/T"), kExitOk) << Report();
+    const std::string output = Text("circuit.TNO");
+    EXPECT_NE(output.find("\nDigital Warning\nWidth high violation at t=1.2e-08\nDevice U2\nMinimum high width is "
+                          "5e-09\nNode A, measured width was 2e-09\n\n"),
+              std::string::npos)
+        << output;
 }
 
 } // namespace
