@@ -16,48 +16,15 @@ namespace digital {
 
 namespace {
 
-bool NameChar(char c)
-{
-    return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("_$/-+*%.", c) != nullptr;
-}
-
-class CItemReader {
+class CItemReader : public CSectionText {
 public:
-    CItemReader(const std::string& text, size_t& at) : text_(text), at_(at) {}
-    void SkipBlanks()
-    {
-        while (at_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[at_])))
-            ++at_;
-    }
-    bool AtEnd()
-    {
-        SkipBlanks();
-        return at_ >= text_.size();
-    }
+    using CSectionText::CSectionText;
     // True when a section keyword stands here (it is not consumed).
     bool AtSection()
     {
         SkipBlanks();
         size_t probe = at_;
         return MatchSectionKeyword(text_, probe) != 0;
-    }
-    std::string Token()
-    {
-        SkipBlanks();
-        const size_t start = at_;
-        while (at_ < text_.size() && NameChar(text_[at_]))
-            ++at_;
-        return text_.substr(start, at_ - start);
-    }
-    std::string Found()
-    {
-        SkipBlanks();
-        size_t end = at_;
-        while (end < text_.size() && NameChar(text_[end]))
-            ++end;
-        if (end == at_ && at_ < text_.size())
-            end = at_ + 1;
-        return end == at_ ? std::string("Nothing") : text_.substr(at_, end - at_);
     }
     bool Take(char c)
     {
@@ -77,10 +44,6 @@ public:
         at_ = end + 1;
         return true;
     }
-
-private:
-    const std::string& text_;
-    size_t& at_;
 };
 
 int Fail(CExprError& error, int message, const std::string& first = "", const std::string& second = "",

@@ -308,23 +308,7 @@ std::vector<double> CompleteTriples(const CModel& model, const CRunOptions& opti
         double mn = model.values[i];
         double ty = i + 1 < model.values.size() ? model.values[i + 1] : 0.0;
         double mx = i + 2 < model.values.size() ? model.values[i + 2] : 0.0;
-        const bool gm = given(i), gt = given(i + 1), gx = given(i + 2);
-        if (gt) {
-            if (!gm)
-                mn = mnty * ty;
-            if (!gx)
-                mx = tymx * ty;
-        } else if (gm && gx) {
-            ty = 0.5 * (mn + mx);
-        } else if (gm) {
-            ty = mn / mnty;
-            mx = tymx * ty;
-        } else if (gx) {
-            ty = mx / tymx;
-            mn = mnty * ty;
-        } else {
-            mn = ty = mx = 0.0;
-        }
+        CompleteDelayTriple(mn, ty, mx, given(i), given(i + 1), given(i + 2), mnty, tymx);
         values[i] = std::max(mn, 0.0);
         if (i + 1 < values.size())
             values[i + 1] = std::max(ty, 0.0);

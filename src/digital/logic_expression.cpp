@@ -10,6 +10,64 @@
 
 namespace digital {
 
+bool IsSectionNameChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("_$/-+*%.", c) != nullptr;
+}
+
+void CSectionText::SkipBlanks()
+{
+    while (at_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[at_])))
+        ++at_;
+}
+
+bool CSectionText::AtEnd()
+{
+    SkipBlanks();
+    return at_ >= text_.size();
+}
+
+std::string CSectionText::Token()
+{
+    SkipBlanks();
+    const size_t start = at_;
+    while (at_ < text_.size() && IsSectionNameChar(text_[at_]))
+        ++at_;
+    return text_.substr(start, at_ - start);
+}
+
+std::string CSectionText::Found()
+{
+    SkipBlanks();
+    size_t end = at_;
+    while (end < text_.size() && IsSectionNameChar(text_[end]))
+        ++end;
+    if (end == at_ && at_ < text_.size())
+        end = at_ + 1;
+    return end == at_ ? std::string("Nothing") : text_.substr(at_, end - at_);
+}
+
+void CompleteDelayTriple(double& mn, double& ty, double& mx, bool givenMin, bool givenTyp, bool givenMax,
+                         double mnty, double tymx)
+{
+    if (givenTyp) {
+        if (!givenMin)
+            mn = mnty * ty;
+        if (!givenMax)
+            mx = tymx * ty;
+    } else if (givenMin && givenMax) {
+        ty = 0.5 * (mn + mx);
+    } else if (givenMin) {
+        ty = mn / mnty;
+        mx = tymx * ty;
+    } else if (givenMax) {
+        ty = mx / tymx;
+        mn = mnty * ty;
+    } else {
+        mn = ty = mx = 0.0;
+    }
+}
+
 namespace {
 
 constexpr int kLevelZ = 5;     // a pin at strength 0, as the expressions see it
@@ -20,11 +78,6 @@ std::string Upper(std::string text)
     for (char& c : text)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
-}
-
-bool NameChar(char c)
-{
-    return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("_$/-+*%.", c) != nullptr;
 }
 
 // A variable name: a letter, "_" or "$" first, then letters, digits and "_", "$", "/", "%", ".".
@@ -96,19 +149,14 @@ int32_t FindOrAddName(std::vector<CNameEntry>& names, const std::string& name, i
 
 // ---- reading the section texts ----
 
-class CTextReader {
+// The reading position of a text reader, made before the reader's scanner that refers to it.
+struct CTextPosition {
+    size_t position = 0;
+};
+
+class CTextReader : private CTextPosition, public CSectionText {
 public:
-    explicit CTextReader(const std::string& text) : text_(text) {}
-    void SkipBlanks()
-    {
-        while (at_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[at_])))
-            ++at_;
-    }
-    bool AtEnd()
-    {
-        SkipBlanks();
-        return at_ >= text_.size();
-    }
+    explicit CTextReader(const std::string& text) : CSectionText(text, position) {}
     bool Take(const char* word)
     {
         SkipBlanks();
@@ -117,25 +165,6 @@ public:
             return false;
         at_ += n;
         return true;
-    }
-    std::string Token()
-    {
-        SkipBlanks();
-        const size_t start = at_;
-        while (at_ < text_.size() && NameChar(text_[at_]))
-            ++at_;
-        return text_.substr(start, at_ - start);
-    }
-    // What stands at the position, for the expecting messages: a name-character run or "Nothing".
-    std::string Found()
-    {
-        SkipBlanks();
-        size_t end = at_;
-        while (end < text_.size() && NameChar(text_[end]))
-            ++end;
-        if (end == at_ && at_ < text_.size())
-            end = at_ + 1;
-        return end == at_ ? std::string("Nothing") : text_.substr(at_, end - at_);
     }
     // The text between "{" and its "}" after "=": false with the expecting message.
     bool BracedValue(const std::string& after, std::string& value, CExprError& error)
@@ -172,10 +201,6 @@ public:
     }
     size_t Position() const { return at_; }
     void MoveTo(size_t at) { at_ = std::min(at, text_.size()); }
-
-private:
-    const std::string& text_;
-    size_t at_ = 0;
 };
 
 // ---- the expression compiler ----
@@ -838,23 +863,7 @@ void ConvertExpressionTimes(CExpressionDevice& device, double unit, double mntys
             if (cell.op != ExprOp::kDelay)
                 continue;
             double mn = cell.seconds[0], ty = cell.seconds[1], mx = cell.seconds[2];
-            const bool gm = mn >= 0.0, gt = ty >= 0.0, gx = mx >= 0.0;
-            if (gt) {
-                if (!gm)
-                    mn = mnty * ty;
-                if (!gx)
-                    mx = tymx * ty;
-            } else if (gm && gx) {
-                ty = 0.5 * (mn + mx);
-            } else if (gm) {
-                ty = mn / mnty;
-                mx = tymx * ty;
-            } else if (gx) {
-                ty = mx / tymx;
-                mn = mnty * ty;
-            } else {
-                mn = ty = mx = 0.0;
-            }
+            CompleteDelayTriple(mn, ty, mx, mn >= 0.0, ty >= 0.0, mx >= 0.0, mnty, tymx);
             cell.units[0] = units(mn);
             cell.units[1] = units(ty);
             cell.units[2] = units(mx);

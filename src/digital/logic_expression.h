@@ -117,6 +117,12 @@ struct CExprError {
     std::string first, second, third;
 };
 
+// Completes a (minimum, typical, maximum) delay from the members given: a missing minimum or maximum
+// from the typical value by the DIGMNTYSCALE and DIGTYMXSCALE factors, a missing typical value as
+// the mean of the other two or from the one given; with none given all three are 0.
+void CompleteDelayTriple(double& mn, double& ty, double& mx, bool givenMin, bool givenTyp, bool givenMax,
+                         double mnty, double tymx);
+
 // Message ids.
 constexpr int kMsgExprExpecting = 11902;        // "Expecting '%s' but found '%s'."
 constexpr int kMsgExprUnknownName = 10401;      // "Unknown identifier '%.200s'."
@@ -128,7 +134,7 @@ constexpr int kMsgIllegalVariable = 13226;
 constexpr int kMsgMustSpecifyEnable = 13228;
 constexpr int kMsgMustSpecifySection = 13229;
 constexpr int kMsgAssignEnable = 13233;
-constexpr int kMsgIllegalTemporary = 13251;
+constexpr int kMsgIllegalTemporary = 13243;
 constexpr int kMsgIllegalEnableNode = 13244;
 constexpr int kMsgIllegalOutputNode = 13245;
 constexpr int kMsgNoDelayTriple = 29992;        // a delay expression without a final DELAY triple
@@ -161,6 +167,24 @@ int ReadCheckItems(const std::string& text, size_t& at, CExpressionDevice& devic
 // The section keyword at position at (a ":" must follow somewhere): its type 1-7, or 0; at moves
 // past it.
 int MatchSectionKeyword(const std::string& text, size_t& at);
+// The characters of the names in the primitives' texts: letters, digits and _$/-+*%.
+bool IsSectionNameChar(char c);
+// A reader of a primitive's section text at a position it moves: blanks, name-character runs and
+// what stands at the position for the "Expecting ... but found ..." messages.
+class CSectionText {
+public:
+    CSectionText(const std::string& text, size_t& at) : text_(text), at_(at) {}
+    void SkipBlanks();
+    bool AtEnd();
+    // The run of name characters at the position (empty when none), passed over.
+    std::string Token();
+    // What stands at the position: a name-character run, one other character, or "Nothing".
+    std::string Found();
+
+protected:
+    const std::string& text_;
+    size_t& at_;
+};
 // The readers' helpers: a number with scale suffix and unit, a valid variable name, a name-list
 // look-up without regard to case (-1: absent), and a look-up that appends the name when absent.
 bool ReadScaledNumber(const std::string& text, double& value);

@@ -44,7 +44,7 @@ constexpr int kMsgFuseSecondCount = 13239;    // "Only one QF allowed."
 constexpr int kMsgFuseTooMany = 13240;        // "Too many fuses."
 constexpr int kMsgFuseUndefined = 13241;      // "Address %d has not been defined. ..."
 constexpr int kMsgFuseNoData = 13242;         // "No data."
-constexpr int kMsgFuseCount = 13243;          // "The QF field needs a fuse count from 1 to %d."
+constexpr int kMsgFuseCount = 29997;          // "The QF field needs a fuse count from 1 to %d."
 constexpr int kMsgFuseNegative = 13249;       // "Illegal address %d."
 constexpr int kMsgPlaTooMuchData = 13250;     // "PLA file has too much data."
 

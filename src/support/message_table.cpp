@@ -382,7 +382,7 @@ constexpr MessageRow kMessageTable[] = {
     {13240, "%EToo many fuses."},
     {13241, "%EAddress %d has not been defined.\nEither define with K or L, or default with F."},
     {13242, "%ENo data."},
-    {13243, "%EThe QF field needs a fuse count from 1 to %d."},
+    {13243, "%EIllegal <temporary value> in LOGICEXP."},
     // Logic-expression, pin-delay and constraint texts (continued).
     {13244, "%EIllegal <enable node> in TRISTATE."},
     {13245, "%EIllegal <output node> in PINDLY."},
@@ -393,7 +393,6 @@ constexpr MessageRow kMessageTable[] = {
     {13249, "%EIllegal address %d."},
     {13250, "%EPLA file has too much data."},
     // Logic-expression texts (continued).
-    {13251, "%EIllegal <temporary value> in LOGICEXP."},
     // Stepped quantities: binding a stepping entry, its values and the cases they make.
     {13271, "%ECan't find a model named '%s'."},
     {13274, "%ECan't step parameter."},
@@ -734,6 +733,7 @@ constexpr MessageRow kMessageTable[] = {
     // A statement that is read but not run yet.
     {29995, "%EThe %s statement cannot be run yet."},
     {29996, "%EThe .ARRAY '%s' has more than 1000000 elements."},
+    {29997, "%EThe QF field needs a fuse count from 1 to %d."},
     // Component libraries.
     {31400, "%EThe component library '%s' may not be written: its changes were not saved."},
     {31401, "%EThe component library '%s' was changed on the disk since it was read: its changes were not saved, the file stays as it is."},
