@@ -55,6 +55,7 @@ constexpr int kModelUEff = 24;
 constexpr int kModelUGff = 25;
 constexpr int kModelUDly = 26;
 constexpr int kModelDOutput = 18;
+constexpr int kModelUAdc = 20;
 constexpr int kModelUDac = 21;
 constexpr double kDacSwitchingWithoutModel = 1e-8;
 constexpr int kModelDInput = 19;
@@ -250,6 +251,29 @@ private:
     double interfaceStepFactor_ = 0.05;
 
     int AddDac(CThread& run, CCirRecord& element);
+
+    // An ADC: at each rising edge of its convert input the code of V(in) - V(gnd) over
+    // V(ref) - V(gnd) in n bits, written to its data bits after the delays of its UADC model (the
+    // status node high from T + TPCS to the data's time + TPDS, the data and the over-range node
+    // valid TPSD after the status rose, unknown in between).
+    struct CAdc {
+        CCirRecord* element = nullptr;
+        int32_t input = 0, reference = 0, ground = 0;
+        int32_t convert = 0;            // the digital node of the convert input
+        int32_t device = -1;            // the source device: status, over-range, then the bits, least significant first
+        int bits = 0;
+        double tpcs = 0.0, tpsd = 0.0, tpds = 0.0;   // seconds, in the column of the delay selector
+        int64_t code = 0, previousCode = 0;
+        int convertLevel = kLevelX;     // the convert node's level at the last accepted point
+    };
+    std::vector<CAdc> adc_;
+    int AddAdc(CThread& run, CCirRecord& element);
+    // The code of the ADC's present input and whether it is outside the range.
+    int64_t AdcCode(const CThread& run, const CAdc& adc, bool* overRange) const;
+    // The operating point: every ADC converted, its outputs written at once.
+    void ConvertAdcsAtOperatingPoint(CThread& run);
+    // An accepted transient point: the ADCs whose convert input rose since the last one convert.
+    int UpdateAdcs(CThread& run);
 
     CDigitalSimulator sim_;
     CSimulatorDacInputs dacInputs_{sim_};
@@ -788,6 +812,119 @@ void CRunDigitalSide::PrepareLoad(CThread& run)
     }
 }
 
+int CRunDigitalSide::AddAdc(CThread& run, CCirRecord& element)
+{
+    // Pins: the input, the reference, the ground, convert, status, over-range, then the data bits,
+    // most significant first.
+    const CDigitalDef* definition = run.DigitalDefOf(&element);
+    const int bits = definition && !definition->params.empty() ? definition->params[0] : 0;
+    if (bits < 1 || bits > 32 || element.pins.size() != static_cast<size_t>(6 + bits))
+        return ReportElementError(&run, &element, kDigitalIndexRange, "pins");
+    CAdc adc;
+    adc.element = &element;
+    adc.bits = bits;
+    if (const int status = AnalogNodeOf(run, element, 0, adc.input))
+        return status;
+    if (const int status = AnalogNodeOf(run, element, 1, adc.reference))
+        return status;
+    if (const int status = AnalogNodeOf(run, element, 2, adc.ground))
+        return status;
+    if (const int status = NodeOf(run, element, 3, adc.convert))
+        return status;
+    std::vector<int32_t> outputs(static_cast<size_t>(2 + bits), 0);
+    for (size_t k = 0; k < 2; ++k)
+        if (const int status = NodeOf(run, element, 4 + k, outputs[k]))
+            return status;
+    for (int k = 0; k < bits; ++k)
+        if (const int status = NodeOf(run, element, static_cast<size_t>(6 + bits - 1 - k), outputs[static_cast<size_t>(2 + k)]))
+            return status;
+    // The delays: TPCS, TPSD, TPDS of the UADC model in the column of the delay selector.
+    int status = kStatusOk;
+    const int index = run.FindComponentModel(&element, CirAttr(kAttrTimingModel), kModelUAdc, &status);
+    if (status)
+        return status;
+    if (index >= 0) {
+        CModel* model = run.ResolveModelDefault(&element, kModelUAdc, index, &status);
+        if (!model)
+            return status ? status : kStatusAlreadyReported;
+        const std::vector<double> values = CompleteTriples(*model, run.options);
+        int selector = run.options.digmntymx > 0 ? run.options.digmntymx : 1;
+        if (double given = 0.0; ReadNumber(element.GetAttrValue(CirAttr(kAttrMntymxdly)), given) && given > 0.0)
+            selector = static_cast<int>(given);
+        const size_t column = selector == 1 ? 0 : selector == 2 ? 1 : 2;
+        const auto at = [&](size_t first) { return first + column < values.size() ? values[first + column] : 0.0; };
+        adc.tpcs = at(0);
+        adc.tpsd = at(3);
+        adc.tpds = at(6);
+    }
+    CDigitalDeviceDesc source;
+    source.kind = DeviceKind::kSource;
+    source.outputs = std::move(outputs);
+    source.name = "ADC";
+    adc.device = sim_.AddDevice(std::move(source));
+    if (adc.device < 0)
+        return ReportElementError(&run, &element, kDigitalIndexRange, "node");
+    timing_.emplace_back();
+    adc_.push_back(adc);
+    return kStatusOk;
+}
+
+int64_t CRunDigitalSide::AdcCode(const CThread& run, const CAdc& adc, bool* overRange) const
+{
+    const int64_t top = (int64_t{1} << adc.bits) - 1;
+    const double span = Voltage(run, adc.reference) - Voltage(run, adc.ground);
+    *overRange = false;
+    if (span == 0.0)
+        return top;
+    const double c = std::floor((Voltage(run, adc.input) - Voltage(run, adc.ground)) * static_cast<double>(top + 1) / span + 0.5);
+    *overRange = c < 0.0 || c > static_cast<double>(top);
+    return static_cast<int64_t>(std::clamp(c, 0.0, static_cast<double>(top)));
+}
+
+void CRunDigitalSide::ConvertAdcsAtOperatingPoint(CThread& run)
+{
+    for (CAdc& adc : adc_) {
+        bool over = false;
+        adc.code = AdcCode(run, adc, &over);
+        adc.previousCode = adc.code;
+        sim_.SetSourceOutput(adc.device, 0, kStrong0);
+        sim_.SetSourceOutput(adc.device, 1, kStrongX);
+        for (int k = 0; k < adc.bits; ++k)
+            sim_.SetSourceOutput(adc.device, 2 + k, (adc.code >> k) & 1 ? kStrong1 : kStrong0);
+        adc.convertLevel = LevelOf(sim_.NodeState(adc.convert));
+    }
+}
+
+int CRunDigitalSide::UpdateAdcs(CThread& run)
+{
+    const uint32_t now = run.tranLoop.pointUnits;
+    for (CAdc& adc : adc_) {
+        const int level = LevelOf(sim_.NodeState(adc.convert));
+        const bool edge = adc.convertLevel == kLevel0 && level == kLevel1;
+        adc.convertLevel = level;
+        if (!edge)
+            continue;
+        bool over = false;
+        adc.code = AdcCode(run, adc, &over);
+        const bool changed = adc.code != adc.previousCode;
+        adc.previousCode = adc.code;
+        const uint32_t t1 = now + ToUnits(adc.tpcs, timeUnit_);
+        const uint32_t t2 = t1 + ToUnits(adc.tpsd, timeUnit_);
+        bool queued = sim_.QueueSourceChange(adc.device, 0, t1, kStrong1);
+        if (adc.tpsd > 0.0)
+            for (int k = 1; k < 2 + adc.bits; ++k)
+                queued = queued && sim_.QueueSourceChange(adc.device, k, t1, kStrongX);
+        if (adc.tpsd > 0.0 || changed)
+            for (int k = 0; k < adc.bits; ++k)
+                queued = queued && sim_.QueueSourceChange(adc.device, 2 + k, t2, (adc.code >> k) & 1 ? kStrong1 : kStrong0);
+        queued = queued && sim_.QueueSourceChange(adc.device, 1, t2, over ? kStrong1 : kStrong0);
+        queued = queued && sim_.QueueSourceChange(adc.device, 0, t2 + ToUnits(adc.tpds, timeUnit_), kStrong0);
+        if (!queued)
+            return Failure(run, kDigitalIndexRange);
+    }
+    return kStatusOk;
+}
+
 int CRunDigitalSide::AddDac(CThread& run, CCirRecord& element)
 {
     // Pins: the output, the reference, the ground, then the inputs, most significant first.
@@ -845,6 +982,7 @@ int CRunDigitalSide::SetUp(CThread& run)
     dtoa_.clear();
     dtoaSaved_.clear();
     atod_.clear();
+    adc_.clear();
     // The interfaces' step factor: 1 / max(20, 6 |log10 RELTOL| + 2).
     const double logTol = run.options.reltol > 0.0 ? std::log10(run.options.reltol) : -50.0;
     interfaceStepFactor_ = 1.0 / std::max(20.0, 6.0 * std::abs(logTol) + 2.0);
@@ -873,8 +1011,8 @@ int CRunDigitalSide::SetUp(CThread& run)
         if (!definition)
             continue;
         any = true;
-        if (definition->type == "DAC") {
-            const int status = AddDac(run, *element);
+        if (definition->type == "DAC" || definition->type == "ADC") {
+            const int status = definition->type == "DAC" ? AddDac(run, *element) : AddAdc(run, *element);
             if (status == kStatusOutOfMemory || status == kStatusStoppedByUser)
                 return status;
             if (status && result == kStatusOk)
@@ -1299,6 +1437,11 @@ int CRunDigitalSide::RunEvents(CThread& run)
             return status;
         if (const int status = sim_.SettleOperatingPoint())
             return Failure(run, status);
+        if (!adc_.empty()) {
+            ConvertAdcsAtOperatingPoint(run);
+            if (const int status = sim_.SettleOperatingPoint())
+                return Failure(run, status);
+        }
         std::vector<int> rows;
         for (const CDtoA& dtoa : dtoa_)
             rows.push_back(dtoa.row);
@@ -1332,6 +1475,8 @@ int CRunDigitalSide::AcceptPoint(CThread& run)
     sampleAccepted_ = false;
     if (sampled)
         return sampled;
+    if (const int status = UpdateAdcs(run))
+        return status;
     if (const int status = UpdateDtoA(run.time, true))
         return status;
     eventsSeen_ = sim_.EventCount();
