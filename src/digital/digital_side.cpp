@@ -288,7 +288,12 @@ private:
         std::vector<double> seconds;   // by parameter index, triples completed
         int selector = 2;
         int modelType = 0;
+        // The I/O model's loads and drives: INLD and OUTLD (farads), DRVH and DRVL (ohms).
+        double inputLoad = 0.0, outputLoad = 0.0, highDrive = 0.0, lowDrive = 0.0;
     };
+    // Every output's load delay ln 2 · R · C: its own OUTLD and the INLD of every device that reads
+    // its node (the expression primitives read without a load) through DRVH or DRVL.
+    void SetLoadDelays(double unit);
     std::vector<CTiming> timing_;
     bool active_ = false;
     uint64_t eventsSeen_ = 0;
@@ -377,15 +382,24 @@ int CRunDigitalSide::ReadStrengths(CThread& run, CCirRecord& element, CDigitalDe
     const int index = run.FindComponentModel(&element, CirAttr(kAttrIoModelId), kModelUio, &status);
     if (status)
         return status;
-    double drvh = 50.0, drvl = 50.0;
+    double drvh = 50.0, drvl = 50.0, inld = 0.0, outld = 0.0;
     if (index >= 0) {
         CModel* model = run.ResolveModelDefault(&element, kModelUio, index, &status);
         if (!model)
             return status ? status : kStatusAlreadyReported;
         if (model->values.size() > 3) {
+            inld = model->values[0];
+            outld = model->values[1];
             drvh = model->values[2];
             drvl = model->values[3];
         }
+    }
+    if (!timing_.empty()) {
+        CTiming& timing = timing_.back();
+        timing.inputLoad = inld;
+        timing.outputLoad = outld;
+        timing.highDrive = drvh;
+        timing.lowDrive = drvl;
     }
     desc.highStrength = DriveStrength(drvh, run.options.digdrvf, run.options.digdrvz);
     desc.lowStrength = DriveStrength(drvl, run.options.digdrvf, run.options.digdrvz);
@@ -812,6 +826,43 @@ void CRunDigitalSide::PrepareLoad(CThread& run)
     }
 }
 
+void CRunDigitalSide::SetLoadDelays(double unit)
+{
+    const auto count = static_cast<size_t>(sim_.DeviceCount());
+    if (timing_.size() < count || !(unit > 0.0))
+        return;
+    std::vector<double> nodeLoad(static_cast<size_t>(sim_.NodeCount()) + 1, 0.0);
+    for (size_t d = 0; d < count; ++d) {
+        const CDigitalDeviceDesc& desc = sim_.Device(static_cast<int32_t>(d));
+        if (desc.kind == DeviceKind::kLogicExpression || desc.kind == DeviceKind::kPinDelay ||
+            desc.kind == DeviceKind::kConstraint)
+            continue;
+        std::vector<int32_t> read = desc.inputs;
+        std::sort(read.begin(), read.end());
+        read.erase(std::unique(read.begin(), read.end()), read.end());
+        for (const int32_t node : read)
+            if (node > 0 && static_cast<size_t>(node) < nodeLoad.size())
+                nodeLoad[static_cast<size_t>(node)] += timing_[d].inputLoad;
+    }
+    const auto units = [unit](double seconds) {
+        const double value = std::trunc(seconds / unit);
+        return value > 0.0 ? static_cast<uint32_t>(std::min(value, 1.0e9)) : 0u;
+    };
+    constexpr double kLn2 = 0.6931471805599453;
+    for (size_t d = 0; d < count; ++d) {
+        const CTiming& timing = timing_[d];
+        const CDigitalDeviceDesc& desc = sim_.Device(static_cast<int32_t>(d));
+        for (size_t k = 0; k < desc.outputs.size(); ++k) {
+            const int32_t node = desc.outputs[k];
+            const double load = timing.outputLoad + (node > 0 && static_cast<size_t>(node) < nodeLoad.size()
+                                                         ? nodeLoad[static_cast<size_t>(node)]
+                                                         : 0.0);
+            sim_.SetLoadDelays(static_cast<int32_t>(d), static_cast<int32_t>(k), units(kLn2 * timing.highDrive * load),
+                               units(kLn2 * timing.lowDrive * load));
+        }
+    }
+}
+
 int CRunDigitalSide::AddAdc(CThread& run, CCirRecord& element)
 {
     // Pins: the input, the reference, the ground, convert, status, over-range, then the data bits,
@@ -1149,6 +1200,7 @@ int CRunDigitalSide::Start(CThread& run, bool transient)
     for (int32_t d = 0; d < sim_.DeviceCount(); ++d)
         if (const auto& expression = sim_.Device(d).expression)
             ConvertExpressionTimes(*expression, unit, run.options.digmntyscale, run.options.digtymxscale);
+    SetLoadDelays(unit);
     sim_.SetJournaling(false);
     sim_.SetEventTimeSink(nullptr, nullptr);
     run_ = &run;

@@ -103,6 +103,19 @@ int32_t CDigitalSimulator::AddDevice(CDigitalDeviceDesc desc)
     return index;
 }
 
+bool CDigitalSimulator::SetLoadDelays(int32_t device, int32_t k, uint32_t rise, uint32_t fall)
+{
+    if (device < 0 || device >= DeviceCount())
+        return false;
+    const CDevice& record = devices_[static_cast<size_t>(device)];
+    if (k < 0 || static_cast<size_t>(k) >= record.desc.outputs.size())
+        return false;
+    COutput& output = outputs_[static_cast<size_t>(record.firstOutput + k)];
+    output.loadRise = rise;
+    output.loadFall = fall;
+    return true;
+}
+
 void CDigitalSimulator::Finish()
 {
     const size_t count = nodes_.size();
@@ -643,6 +656,13 @@ void CDigitalSimulator::Schedule(int32_t output, StateWord value, uint32_t delay
     }
     if (value == out.pending)
         return;
+    // The loads on the node slow a driven change by its direction (the slower one towards X).
+    if (StrengthOf(value) != 0) {
+        const int level = LevelOf(value);
+        delay += level == kLevel1 || level == kLevelR   ? out.loadRise
+                 : level == kLevel0 || level == kLevelF ? out.loadFall
+                                                        : std::max(out.loadRise, out.loadFall);
+    }
     const bool queued = out.pending != out.current && out.scheduledTime > t;
     if (queued && (inertial || uint64_t{t} + delay <= out.scheduledTime)) {
         CancelOutput(output);

@@ -131,6 +131,9 @@ public:
     const CDigitalDeviceDesc& Device(int32_t index) const { return devices_[static_cast<size_t>(index)].desc; }
     // Builds the driver and fan-out lists; call after the last AddDevice.
     void Finish();
+    // The load delays of output k of the device (time units), added to every change it schedules:
+    // rise for a change towards 1, fall for one towards 0. False for an index out of range.
+    bool SetLoadDelays(int32_t device, int32_t k, uint32_t rise, uint32_t fall);
 
     // ---- a run ----
     void SetOptions(const CDigitalOptions& options) { options_ = options; }
@@ -203,6 +206,8 @@ private:
         StateWord pending = kStrongX;
         uint32_t scheduledTime = 0;   // time of the last queued change
         uint32_t epoch = 0;           // raised when its queued changes are cancelled
+        // The delay the loads on the node add to a change towards 1 (rise) or 0 (fall), time units.
+        uint32_t loadRise = 0, loadFall = 0;
     };
     struct CNode {
         StateWord current = kStrongX;
