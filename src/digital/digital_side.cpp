@@ -268,6 +268,10 @@ private:
     };
     std::vector<CAdc> adc_;
     int AddAdc(CThread& run, CCirRecord& element);
+    // A converter's timing model (UADC, UDAC) of the element: its values with the triples completed
+    // and the column of the delay selector (values empty without a model). 0 or a reported status.
+    int ReadConverterTiming(CThread& run, CCirRecord& element, int modelType, std::vector<double>& values,
+                            size_t& column);
     // The code of the ADC's present input and whether it is outside the range.
     int64_t AdcCode(const CThread& run, const CAdc& adc, bool* overRange) const;
     // The operating point: every ADC converted, its outputs written at once.
@@ -863,6 +867,26 @@ void CRunDigitalSide::SetLoadDelays(double unit)
     }
 }
 
+int CRunDigitalSide::ReadConverterTiming(CThread& run, CCirRecord& element, int modelType,
+                                         std::vector<double>& values, size_t& column)
+{
+    values.clear();
+    column = 0;
+    int status = kStatusOk;
+    const int index = run.FindComponentModel(&element, CirAttr(kAttrTimingModel), modelType, &status);
+    if (status || index < 0)
+        return status;
+    CModel* model = run.ResolveModelDefault(&element, modelType, index, &status);
+    if (!model)
+        return status ? status : kStatusAlreadyReported;
+    values = CompleteTriples(*model, run.options);
+    int selector = run.options.digmntymx > 0 ? run.options.digmntymx : 1;
+    if (double given = 0.0; ReadNumber(element.GetAttrValue(CirAttr(kAttrMntymxdly)), given) && given > 0.0)
+        selector = static_cast<int>(given);
+    column = selector == 1 ? 0 : selector == 2 ? 1 : 2;
+    return kStatusOk;
+}
+
 int CRunDigitalSide::AddAdc(CThread& run, CCirRecord& element)
 {
     // Pins: the input, the reference, the ground, convert, status, over-range, then the data bits,
@@ -890,24 +914,14 @@ int CRunDigitalSide::AddAdc(CThread& run, CCirRecord& element)
         if (const int status = NodeOf(run, element, static_cast<size_t>(6 + bits - 1 - k), outputs[static_cast<size_t>(2 + k)]))
             return status;
     // The delays: TPCS, TPSD, TPDS of the UADC model in the column of the delay selector.
-    int status = kStatusOk;
-    const int index = run.FindComponentModel(&element, CirAttr(kAttrTimingModel), kModelUAdc, &status);
-    if (status)
+    std::vector<double> values;
+    size_t column = 0;
+    if (const int status = ReadConverterTiming(run, element, kModelUAdc, values, column))
         return status;
-    if (index >= 0) {
-        CModel* model = run.ResolveModelDefault(&element, kModelUAdc, index, &status);
-        if (!model)
-            return status ? status : kStatusAlreadyReported;
-        const std::vector<double> values = CompleteTriples(*model, run.options);
-        int selector = run.options.digmntymx > 0 ? run.options.digmntymx : 1;
-        if (double given = 0.0; ReadNumber(element.GetAttrValue(CirAttr(kAttrMntymxdly)), given) && given > 0.0)
-            selector = static_cast<int>(given);
-        const size_t column = selector == 1 ? 0 : selector == 2 ? 1 : 2;
-        const auto at = [&](size_t first) { return first + column < values.size() ? values[first + column] : 0.0; };
-        adc.tpcs = at(0);
-        adc.tpsd = at(3);
-        adc.tpds = at(6);
-    }
+    const auto at = [&](size_t first) { return first + column < values.size() ? values[first + column] : 0.0; };
+    adc.tpcs = at(0);
+    adc.tpsd = at(3);
+    adc.tpds = at(6);
     CDigitalDeviceDesc source;
     source.kind = DeviceKind::kSource;
     source.outputs = std::move(outputs);
@@ -994,22 +1008,12 @@ int CRunDigitalSide::AddDac(CThread& run, CCirRecord& element)
             return status;
     // The switching time: TSW of the UDAC model in the column of the delay selector.
     double switching = kDacSwitchingWithoutModel;
-    int status = kStatusOk;
-    const int index = run.FindComponentModel(&element, CirAttr(kAttrTimingModel), kModelUDac, &status);
-    if (status)
+    std::vector<double> values;
+    size_t column = 0;
+    if (const int status = ReadConverterTiming(run, element, kModelUDac, values, column))
         return status;
-    if (index >= 0) {
-        CModel* model = run.ResolveModelDefault(&element, kModelUDac, index, &status);
-        if (!model)
-            return status ? status : kStatusAlreadyReported;
-        const std::vector<double> values = CompleteTriples(*model, run.options);
-        int selector = run.options.digmntymx > 0 ? run.options.digmntymx : 1;
-        if (double given = 0.0; ReadNumber(element.GetAttrValue(CirAttr(kAttrMntymxdly)), given) && given > 0.0)
-            selector = static_cast<int>(given);
-        const size_t column = selector == 1 ? 0 : selector == 2 ? 1 : 2;
-        if (column < values.size())
-            switching = values[column];
-    }
+    if (column < values.size())
+        switching = values[column];
     CDacHeader* header = nullptr;
     for (CDeviceHeader* family : run.deviceFamilies)
         if (family->familyIndex == kFamilyDac)
