@@ -32,28 +32,6 @@ namespace {
 constexpr int kMsgNoProbeName = 11230;      // "%EPlease select the name of the loop gain probe."
 constexpr int kMsgProbeNotFound = 11231;    // "%ECan't find the specified loop gain probe."
 
-CComplex Add(const CComplex& a, const CComplex& b)
-{
-    return {a.re + b.re, a.im + b.im};
-}
-
-CComplex Sub(const CComplex& a, const CComplex& b)
-{
-    return {a.re - b.re, a.im - b.im};
-}
-
-CComplex Mul(const CComplex& a, const CComplex& b)
-{
-    return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
-}
-
-CComplex Div(const CComplex& a, const CComplex& b)
-{
-    CComplex result;
-    ComplexDivide(result, a, b);
-    return result;
-}
-
 bool IsMiddlebrook(const std::string& method)
 {
     return strcasecmp(TrimmedCopy(method).c_str(), "Middlebrook") == 0;
@@ -75,15 +53,36 @@ bool ReadsStabilityResults(const CRPNHeader& code)
 
 CComplex TianLoopGain(const CComplex& v1, const CComplex& i1, const CComplex& v2, const CComplex& i2)
 {
-    const CComplex cross = Sub(Mul(i1, v2), Mul(v1, i2));
-    const CComplex sum = Add(Add(CComplex{2.0 * cross.re, 2.0 * cross.im}, v1), i2);
-    const CComplex inner = Sub(CComplex{1.0, 0.0}, Div(CComplex{1.0, 0.0}, sum));
-    return Div(CComplex{-1.0, 0.0}, inner);
+    // sum = 2 (I1 V2 - V1 I2) + V1 + I2
+    CComplex sum = v2;
+    ComplexMulInto(i1, sum);
+    CComplex product = i2;
+    ComplexMulInto(v1, product);
+    ComplexSub(sum, product);
+    ComplexScale(sum, 2.0);
+    ComplexAdd(sum, v1);
+    ComplexAdd(sum, i2);
+    // T = -1 / (1 - 1 / sum)
+    CComplex inner{1.0, 0.0};
+    CComplex reciprocal;
+    ComplexDivide(reciprocal, CComplex{1.0, 0.0}, sum);
+    ComplexSub(inner, reciprocal);
+    CComplex gain;
+    ComplexDivide(gain, CComplex{-1.0, 0.0}, inner);
+    return gain;
 }
 
 CComplex MiddlebrookLoopGain(const CComplex& m1, const CComplex& m2)
 {
-    return Div(Sub(Mul(m1, m2), CComplex{1.0, 0.0}), Add(Add(m1, m2), CComplex{2.0, 0.0}));
+    CComplex numerator = m2;
+    ComplexMulInto(m1, numerator);
+    numerator.re -= 1.0;
+    CComplex denominator = m1;
+    ComplexAdd(denominator, m2);
+    denominator.re += 2.0;
+    CComplex gain;
+    ComplexDivide(gain, numerator, denominator);
+    return gain;
 }
 
 void UnitCircleCrossing(double x1, double y1, double x2, double y2, double* cx, double* cy)
