@@ -414,6 +414,11 @@ LoopFlow PlanStep(CTimeLoop& t, int& status)
         run.Site().UpdateRunDialog(run);
         return LoopFlow::kEndLoop;
     }
+    // The next point starts from the step the last one proposed; a pseudo-transient run has no
+    // breakpoints but its step follows the circuit all the same (a stale planned step would make
+    // every point start again from the first step and fail its way down).
+    if (AnalogPoint(loop.pointKind) && t.pseudo)
+        loop.plannedStep = t.integration.delta;
     if (!t.pseudo) {
         if (t.points.atBreakpoint && !PassBreakpoint(t)) {
             status = kStatusOk;

@@ -63,6 +63,27 @@ public:
     }
 };
 
+// Converges in a pseudo-transient run only while the time step is at most 1 ms (a circuit whose
+// fast parts Newton follows only over short steps); counts the attempts at longer steps.
+class ShortStepFamily : public CDeviceHeader {
+public:
+    int failedAttempts = 0;
+    int LoadDevices() override
+    {
+        const double step = owner->engine.integration.delta;
+        if (owner->engine.setUp.pseudoTransient && step > 1e-3) {
+            ++owner->newton.nonConvergenceCount;
+            if (owner->time != lastTime || step != lastStep)
+                ++failedAttempts;
+            lastTime = owner->time;
+            lastStep = step;
+        }
+        return 0;
+    }
+    double lastTime = -1.0;
+    double lastStep = 0.0;
+};
+
 // Vs = I·R + nVt·ln(I/Is + 1), by bisection.
 double DiodeCurrent(double vs, double r, double is, double nvt)
 {
@@ -395,6 +416,35 @@ TEST_F(GminRun, PseudoTransientHoldsInitialConditions)
     EXPECT_EQ(run.newton.methodSucceeded[kOpMethodPseudoTransient], 1);
     EXPECT_NEAR(run.realSolution[2], 0.3, 1e-6);
     EXPECT_NEAR(run.realSolution[1], 1.0, 1e-9);
+}
+
+// Every point of a pseudo-transient run starts from the step the previous point proposed: after
+// the first point has cut its way down from the first step (100 s here, six eightfold cuts to
+// 0.38 ms) the run stays near the steps that converge. Started again from the first step, every
+// point would fail six times.
+TEST_F(GminRun, PseudoTransientPointsStartFromTheProposedStep)
+{
+    voltages.Add(1, 0, 1.0);
+    resistors.Add(1, 0, 1.0);
+    ShortStepFamily shortSteps;
+    FamilySlot shortSlot{run, kFamilyCapacitor, shortSteps};
+    shortSteps.AddDevice(new CDeviceInstance);
+    ASSERT_EQ(SetUpMatrix(1), 0);
+    run.tmax = 1.0;
+    testfamilies::WorkFamily settling;
+    testfamilies::FamilySlot settlingSlot{run, kFamilyRelay, settling};
+    int accepted = 0;
+    settling.acceptPoint = [&accepted](CThread& r) {
+        r.realSolution[1] = accepted < 20 ? accepted : 20.0;
+        ++accepted;
+        return 0;
+    };
+    EXPECT_EQ(run.PseudoTransient(kStatusFailedToConverge), 0) << run.infoText;
+    EXPECT_GE(accepted, 20);
+    const int failedAttempts = shortSteps.failedAttempts;
+    EXPECT_GE(failedAttempts, 6);
+    EXPECT_LT(failedAttempts, 6 + accepted) << "points restart from the first step";
+    shortSteps.DeleteDevices();
 }
 
 } // namespace
