@@ -682,10 +682,15 @@ bool CBatchRun::ParseBatchLine(std::string* fileName, std::string& line, bool ru
         for (int mode = 0; mode < 4; ++mode)
             if (EqualsNoCase(name, kModes[mode]))
                 line_.stateVariables = mode;
-        if (line_.stateVariables < 0 && runPass) {
-            WaitDialog(nullptr, 0, "E", kMsgCommandLineError, ("/STATEVAR " + name).c_str());
-            reported_ = true;
-            ++linesWithErrors;
+        // A mode the line does not name runs nothing: the run would start from another state.
+        if (line_.stateVariables < 0) {
+            if (runPass) {
+                WaitDialog(nullptr, 0, "E", kMsgCommandLineError, ("/STATEVAR " + name).c_str());
+                reported_ = true;
+                ++linesWithErrors;
+            }
+            line.clear();
+            return false;
         }
     }
     line_.analyses[kAnalysisTransient] = FindLetterSwitch(line, 'T') >= 0;

@@ -29,12 +29,14 @@ public:
     explicit CBlockCursor(std::vector<unsigned char>& bytes) : bytes_(bytes) {}
     void Put(const void* data, size_t n)
     {
-        std::memcpy(bytes_.data() + at_, data, n);
+        if (n > 0)
+            std::memcpy(bytes_.data() + at_, data, n);
         at_ += n;
     }
     void Take(void* data, size_t n)
     {
-        std::memcpy(data, bytes_.data() + at_, n);
+        if (n > 0)
+            std::memcpy(data, bytes_.data() + at_, n);
         at_ += n;
     }
     void Skip(size_t n) { at_ += n; }
@@ -81,20 +83,29 @@ void TakeVector(CBlockCursor& cursor, double* values, size_t have, size_t count)
     cursor.Skip((count - (values ? n : 0)) * sizeof(double) + kSlotPadding);
 }
 
-// A circuit whose state the file cannot hold: the devices of a family that keeps a history of its
-// own (a delay line's past, a core's magnetisation), and the logic simulator's nodes and events.
-// A family without a history has shown its history work idle once the run shifted or reset the
-// histories (every accepted point shifts them, every cold start resets them). Shown;
-// kStatusAlreadyReported.
+// The families whose whole dynamic state is the solution and the two state arrays: the file
+// carries their devices. Every other family keeps a state of its own beside them (a delay line's
+// past, a core's magnetisation, a switch's hysteresis, running functions of expressions, the logic
+// simulator's nodes and events, MOSFET charge histories) and is refused until the file holds it.
+constexpr int kKeptFamilies[] = {
+    kFamilyResistor,   kFamilyCapacitor,   kFamilyInductor,        kFamilyDiode,     kFamilySineSource,
+    kFamilyMutualInductor, kFamilyBipolar, kFamilyJfet,            kFamilyPulseSource, kFamilyDependentSource,
+    kFamilySpicePoly,  kFamilySpiceSource,
+};
+
+bool KeptFamily(int family)
+{
+    return std::find(std::begin(kKeptFamilies), std::end(kKeptFamilies), family) != std::end(kKeptFamilies);
+}
+
+// A circuit whose state the file cannot hold, which would be carried only in part: shown with the
+// family; kStatusAlreadyReported.
 int RefuseUnkeptState(CThread& run)
 {
-    constexpr uint32_t kHistoryWork = kWorkShiftHistory | kWorkResetHistories;
-    for (CDeviceHeader* family : run.deviceFamilies) {
-        if (!family || family->count <= 0)
-            continue;
-        const bool logic = family == &run.deviceFamilies.logic;
-        if (logic || !(family->idleWork & kHistoryWork))
-            return FamilyWorkNotAvailable(run, "A state-variables file", *family);
+    for (int family = 0; family < kDeviceFamilyCount; ++family) {
+        const CDeviceHeader& header = run.deviceFamilies[family];
+        if (header.count > 0 && !KeptFamily(family))
+            return FamilyWorkNotAvailable(run, "A state-variables file", header);
     }
     if (run.DigitalNodeCount() > 0 || run.hasDigitalDevices) {
         StepNotAvailable(run, "A state-variables file with logic nodes");

@@ -113,7 +113,8 @@ TEST_F(StateVariablesFile, TheFileIsLaidOutSectionBySection)
     Fill(run, kUnknowns, kStates, 1.0);
     const std::string path = Path("layout.TOP");
     ASSERT_EQ(SaveLoadStateVariables(run, true, path), kStatusOk) << Messages();
-    const std::vector<unsigned char> bytes = ReadBytes(path);
+    const std::string text = ReadBytes(path);
+    const std::vector<unsigned char> bytes(text.begin(), text.end());
 
     // Header: "TOP", version 4, the program's name; then N and the block.
     ASSERT_GE(bytes.size(), 28u);
@@ -171,7 +172,8 @@ TEST_F(StateVariablesFile, FilesThatDoNotFitAreRefusedAndChangeNothing)
     ASSERT_EQ(SaveLoadStateVariables(writer, true, good), kStatusOk) << Messages();
     for (const RefusedFile& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<unsigned char> bytes = ReadBytes(good);
+        const std::string text = ReadBytes(good);
+        std::vector<unsigned char> bytes(text.begin(), text.end());
         c.spoil(bytes);
         const std::string path = Path("spoilt.TOP");
         WriteBytes(path, std::string(bytes.begin(), bytes.end()));
