@@ -150,8 +150,10 @@ int CThread::dctran()
             gminStepping.settleResult = kSettleGoOn;
         }
         // .LOADOP: the operating point starts from the state saved in the circuit's state-variables
-        // file (the Read mode has loaded it already).
-        if (loadOpRequest && newton.stateVariablesMode != kStateVariablesRead) {
+        // file (the Read mode has loaded it already); a DC sweep starts its first point from it and
+        // every later point from the point before.
+        if (loadOpRequest && newton.stateVariablesMode != kStateVariablesRead &&
+            (kind != kAnalysisDc || state.dcAnalysisKind != kDcKindSweepPoint)) {
             iterationMode = kIterateFloating;
             if (const int status = SaveLoadStateVariables(*this, false))
                 return status;

@@ -15,7 +15,8 @@
 // whole swing).
 // Every failure of the file stops the run with its message and exit code 2: no file, a short file,
 // a file of another circuit or of another kind, a circuit whose devices keep a history the file
-// does not carry, a mode name the batch line does not know.
+// does not carry (a transmission line) or that has logic parts, a mode name the batch line does
+// not know. A schematic names the mode in its transient limits ("StateVar").
 #include "shell_command.h"
 #include "../common/temp_dir.h"
 #include "../common/value_table.h"
@@ -163,6 +164,45 @@ TEST_F(StateVariablesBatch, LoadOpStartsFromTheFileOfAnEarlierRun)
     ExpectContinues(TableOf("second.TNO"), TableOf("rlc_full.TNO"), 150e-6, 5e-4);
 }
 
+// A schematic circuit names the mode in its transient Limits section ("StateVar"), as the limits
+// window stores it: the RC of data/cirfile/rc_limits.cir (1 kΩ, 1 µF, charged by a 1 V pulse from
+// 0 V, no operating point) over 0..5 ms leaves its state, and the next run over its own 0..5 ms
+// starts from it: 1 - exp(-(t + 5 ms)/RC).
+TEST_F(StateVariablesBatch, ASchematicNamesTheModeInItsLimits)
+{
+    // The fixture's lines end in CR LF; the circuit is edited with LF ends, which the reader takes too.
+    std::string circuit;
+    for (char c : ReadBytes(std::string(ONDRIX_TEST_DATA) + "/cirfile/rc_limits.cir"))
+        if (c != '\r')
+            circuit += c;
+    const size_t operatingPoint = circuit.find("[Transient]\nOperPoint=True");
+    ASSERT_NE(operatingPoint, std::string::npos);
+    circuit.replace(operatingPoint, std::string("[Transient]\nOperPoint=True").size(), "[Transient]\nOperPoint=False");
+    const std::string transient = "Analysis=Transient\nTRange=5m,0\n";
+    const size_t limits = circuit.find(transient);
+    ASSERT_NE(limits, std::string::npos);
+    std::string leave = circuit;
+    leave.insert(limits + transient.size(), "StateVar=Leave\n");
+    std::string read = circuit;
+    read.insert(limits + transient.size(), "StateVar=Read\n");
+
+    Write("rc.cir", leave);
+    ASSERT_EQ(Run("rc.cir /T /NOF \"first.TNO\"\n"), kExitOk) << Report();
+    Write("rc.cir", read);
+    ASSERT_EQ(Run("rc.cir /T /NOF \"second.TNO\"\n"), kExitOk) << Report();
+    const ValueTable first = TableOf("first.TNO");
+    const ValueTable second = TableOf("second.TNO");
+    ASSERT_FALSE(first.rows.empty());
+    ASSERT_FALSE(second.rows.empty());
+    EXPECT_NEAR(first.rows.back()[1], 1.0 - std::exp(-5.0), 1e-4);
+    EXPECT_NEAR(second.rows.front()[1], first.rows.back()[1], 1e-6);
+    for (const auto& row : second.rows)
+        EXPECT_NEAR(row[1], 1.0 - std::exp(-(row[0] + 5e-3) / 1e-3), 1e-4) << row[0];
+    // The numeric output names the mode of each run.
+    EXPECT_NE(testdoubles::ReadText(dir, "first.TNO").find("State Variables          Leave"), std::string::npos);
+    EXPECT_NE(testdoubles::ReadText(dir, "second.TNO").find("State Variables          Read"), std::string::npos);
+}
+
 // A file that does not fit: how the test makes it, and what the run says.
 struct RefusedCase {
     const char* name;
@@ -206,6 +246,8 @@ TEST_F(StateVariablesBatch, FilesThatDoNotFitStopTheRunWithTheirMessage)
          {"This File is not a recognizable format.", "rc.TOP"}},
         {"a line with a history of its own", [](const TempDir&) {}, "tline.cir /T /STATEVAR Leave\n",
          {"A state-variables file with", "devices is not available yet."}},
+        {"logic parts", [](const TempDir&) {}, "logic.cir /T /STATEVAR Leave\n",
+         {"A state-variables file with logic nodes is not available yet."}},
         {"an unknown mode", [](const TempDir&) {}, "rc.cir /T /STATEVAR Sometimes\n",
          {"Error in command line '/STATEVAR Sometimes'."}},
     };
@@ -216,6 +258,9 @@ TEST_F(StateVariablesBatch, FilesThatDoNotFitStopTheRunWithTheirMessage)
         WriteBytes(scratch / "loadop.cir", RcCircuit("1M", ".LOADOP\n"));
         WriteBytes(scratch / "tline.cir", "Line\nV1 1 0 PULSE(0 1 0 1N 1N 1U 2U)\nR1 1 2 50\nT1 2 0 3 0 Z0=50 TD=10N\n"
                                           "R2 3 0 50\n.TRAN 1N 100N\n.PRINT TRAN V(3)\n.END\n");
+        WriteBytes(scratch / "logic.cir", "Logic\nU1 STIM(1,1) $G_DPWR $G_DGND A IO_STD 0NS 0 10NS 1\n"
+                                          "U2 BUF $G_DPWR $G_DGND A Y D0 IO_STD\n.MODEL D0 UGATE\n.MODEL IO_STD UIO\n"
+                                          ".TRAN 1NS 20NS\n.PRINT TRAN D(Y)\n.END\n");
         c.prepare(scratch);
         WriteBytes(scratch / "runs.bat", c.lines);
         EXPECT_EQ(testdoubles::RunBatchFile(scratch, "runs.bat"), kExitErrors);
