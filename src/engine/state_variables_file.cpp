@@ -6,6 +6,7 @@
 #include "netlist/run_object.h"
 #include "support/bin_file.h"
 #include "support/status_codes.h"
+#include "support/temp_file_cleanup.h"
 #include "support/wait_dialog.h"
 
 #include <algorithm>
@@ -192,12 +193,15 @@ int ShowOpenFailure(CThread& run, int status, const std::string& path)
 
 int WriteFile(CThread& run, const std::string& path, const std::vector<unsigned char>& block)
 {
-    // Written under a temporary name and renamed into place, so that a failed write never leaves
-    // a short file where a reader would find it.
+    // Written under a temporary name (listed, so that an interrupt removes it too) and renamed into
+    // place, so that a failed write never leaves a short file where a reader would find it.
     const std::string temporary = path + ".part";
     CBinFile file;
-    if (const int status = file.OpenWrite(temporary.c_str()))
-        return ShowOpenFailure(run, status, temporary);
+    const int listed = ListTemporaryFile(temporary.c_str());
+    if (const int status = file.OpenWrite(temporary.c_str())) {
+        ForgetTemporaryFile(listed);
+        return ShowOpenFailure(run, status, path);
+    }
     file.WriteHeader(kStateFileTag, kStateFileVersion);
     file.WriteInt(static_cast<int32_t>(block.size()));
     file.Write(block.data(), static_cast<int>(block.size()));
@@ -207,8 +211,10 @@ int WriteFile(CThread& run, const std::string& path, const std::vector<unsigned 
         status = file.status;
     if (status == kStatusOk && std::rename(temporary.c_str(), path.c_str()) != 0)
         status = kStatusWriteFailed;
-    if (status != kStatusOk) {
+    if (status != kStatusOk)
         std::remove(temporary.c_str());
+    ForgetTemporaryFile(listed);
+    if (status != kStatusOk) {
         WaitDialog(&run, 0, "ME", "File:", path.c_str(), status, path.c_str());
         return kStatusAlreadyReported;
     }
