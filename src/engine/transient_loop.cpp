@@ -191,7 +191,7 @@ int CThread::dctran()
             // No operating point (UIC) from a state read from the file: that state is the first
             // point, charges and currents of every time level as the writing run left them (a
             // load here would put the DC currents of the capacitors into them).
-            if (mode == kStateVariablesRead || loadOpRequest)
+            if (TransientKind(kind) && (mode == kStateVariablesRead || loadOpRequest))
                 return kStatusOk;
             // No operating point (UIC): one load takes the initial conditions as the first point.
             return oneIteration();

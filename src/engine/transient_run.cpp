@@ -428,8 +428,8 @@ int CThread::TransientThread()
         const int mode = newton.stateVariablesMode;
         // Leave and Retrace: the state the case ends in is the next run's start; it is kept in the
         // circuit's state-variables file too, from which a later run reads it (Read, .LOADOP).
-        if (status == kStatusOk && !stopRequest && !escape && (mode == kStateVariablesLeave || mode == kStateVariablesRetrace) &&
-            !loop.operatingPointOnly)
+        const bool leavesState = mode == kStateVariablesLeave || mode == kStateVariablesRetrace;
+        if (status == kStatusOk && !stopRequest && !escape && leavesState && !loop.operatingPointOnly)
             status = SaveLoadStateVariables(*this, true);
         if (mode == kStateVariablesZero || mode == kStateVariablesRead)
             FreeFamilyHistories(*this);
