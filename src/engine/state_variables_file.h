@@ -17,9 +17,10 @@
 //   8. 64 bytes of integration data: the order and the seven steps of the step history;
 //   9. P event records of 18 bytes;
 //  10. the time unit and the present time (doubles), then the tables of the time-driven sources.
-// Sections 3, 5, 9 and the tables of 10 are empty in this engine: circuits whose devices keep a
-// history of their own, or that have logic parts, are refused with a message instead of being
-// carried half (their state would be lost silently).
+// Sections 3, 5, 9 and the tables of 10 are empty in this engine and the arrays of 6 hold only
+// their entry 0: circuits whose devices keep a history of their own, or that have logic parts, are
+// refused with a message instead of being carried half (their state would be lost silently).
+// A reading run keeps its own time: the state becomes the state at its start.
 #pragma once
 #include <cstddef>
 #include <cstdint>
