@@ -676,6 +676,23 @@ bool CBatchRun::ParseBatchLine(std::string* fileName, std::string& line, bool ru
 
     ParseNofSwitch(line);
     ParseDefineSwitches(line, runPass);
+    if (std::string copy = line; FindCommandLineSwitch(copy, "/STATEVAR") >= 0) {
+        const std::string name = GetSwitchText(line, "/STATEVAR", "");
+        static constexpr const char* kModes[] = {"Zero", "Read", "Leave", "Retrace"};
+        for (int mode = 0; mode < 4; ++mode)
+            if (EqualsNoCase(name, kModes[mode]))
+                line_.stateVariables = mode;
+        // A mode the line does not name runs nothing: the run would start from another state.
+        if (line_.stateVariables < 0) {
+            if (runPass) {
+                WaitDialog(nullptr, 0, "E", kMsgCommandLineError, ("/STATEVAR " + name).c_str());
+                reported_ = true;
+                ++linesWithErrors;
+            }
+            line.clear();
+            return false;
+        }
+    }
     line_.analyses[kAnalysisTransient] = FindLetterSwitch(line, 'T') >= 0;
     line_.analyses[kAnalysisAC] = FindLetterSwitch(line, 'A') >= 0;
     line_.analyses[kAnalysisDC] = FindLetterSwitch(line, 'D') >= 0;

@@ -63,6 +63,9 @@ struct BatchLineOptions {
     std::vector<int> checks;           // analysis of each check-list entry (worst case, optimizer)
     std::vector<std::string> defines;  // ".DEFINE ..." statements from "/DEF"
     std::string numericOutputName;     // "/NOF"
+    // "/STATEVAR name": the transient's State Variables option for this line (0 Zero, 1 Read,
+    // 2 Leave, 3 Retrace); -1 keeps the circuit's own.
+    int stateVariables = -1;
     // IBIS runs
     std::string ibisComponent;         // "/COMPONENT"
     std::string ibisPin;               // "/PIN"

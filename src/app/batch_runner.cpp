@@ -97,6 +97,9 @@ BatchRunResult CCircuitBatchRunner::RunAnalysis(const BatchRunRequest& request)
         const int32_t savedQuiet = context.quiet;
         context.unattended = 1;
         context.quiet = 1;
+        // The line's "/STATEVAR" stands for the State Variables option of the transient limits.
+        if (kind == kAnalysisTransient && request.line && request.line->stateVariables >= 0)
+            analysis->stateVariablesOption = analysis->stateVariablesMode = request.line->stateVariables;
         status = analysis->RunAnalysis(static_cast<unsigned>(kind));
         context.unattended = savedUnattended;
         context.quiet = savedQuiet;

@@ -1861,6 +1861,14 @@ void ApplyCarriedLimits(CCTDoc& doc)
                     ApplyOldOptionWord(*analysis, kind, std::strtoul(value.c_str(), nullptr, 10));
                     continue;
                 }
+                // The State Variables option; other texts leave it.
+                if (strcasecmp(key.c_str(), "StateVar") == 0) {
+                    static constexpr const char* kModes[] = {"Zero", "Read", "Leave", "Retrace"};
+                    for (int mode = 0; mode < 4; ++mode)
+                        if (strcasecmp(value.c_str(), kModes[mode]) == 0)
+                            analysis->stateVariablesOption = analysis->stateVariablesMode = mode;
+                    continue;
+                }
                 // Sweep methods: "Auto" leaves the method the document has.
                 const int method = SweepTypeCode(value);
                 if ((kind == 1 || kind == 5) && strcasecmp(key.c_str(), "Sweep type") == 0 &&

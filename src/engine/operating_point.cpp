@@ -1,6 +1,8 @@
 // CThread::OPMethod and the shared steps of the operating-point methods (see engine/newton.h).
 #include "engine/newton.h"
 
+#include "engine/state_variables_file.h"
+
 #include "netlist/analysis_site.h"
 #include "netlist/family_walks.h"
 #include "netlist/run_object.h"
@@ -71,8 +73,10 @@ int CThread::BeginOperatingPoint()
         integration.delta = half;
         std::fill(std::begin(integration.previousSteps), std::end(integration.previousSteps), half);
     }
+    // Read: the run starts from the state a previous run left in the circuit's state-variables file.
     if (mode == kStateVariablesRead)
-        return StepNotAvailable(*this, "Reading state variables from a file");
+        if (const int status = SaveLoadStateVariables(*this, false))
+            return status;
     if (mode != kStateVariablesRetrace)
         if (const int status = ApplyInitialConditionsToSolution())
             return status;

@@ -2,6 +2,7 @@
 #include "engine/transient_loop.h"
 
 #include "engine/analysis_cases.h"
+#include "engine/state_variables_file.h"
 #include "expr/analysis_kinds.h"
 
 #include "netlist/analysis_site.h"
@@ -148,16 +149,17 @@ int CThread::dctran()
             std::fill(std::begin(newton.methodIterations), std::end(newton.methodIterations), 0);
             gminStepping.settleResult = kSettleGoOn;
         }
-        // .LOADOP: the operating point comes from the saved state variables, which this program
-        // cannot read yet; the run stops with the message rather than solve a point of its own.
-        if (loadOpRequest) {
+        // .LOADOP: the operating point starts from the state saved in the circuit's state-variables
+        // file (the Read mode has loaded it already); a DC sweep starts its first point from it and
+        // every later point from the point before.
+        if (loadOpRequest && newton.stateVariablesMode != kStateVariablesRead &&
+            (kind != kAnalysisDc || state.dcAnalysisKind != kDcKindSweepPoint)) {
             iterationMode = kIterateFloating;
-            StepNotAvailable(*this, ".LOADOP (reading the operating point from a state-variables file)");
-            MessagePrintf(this, 0, "%s", errorText.c_str());
-            return kStatusAlreadyReported;
+            if (const int status = SaveLoadStateVariables(*this, false))
+                return status;
         }
         const int mode = newton.stateVariablesMode;
-        const bool continues = mode == kStateVariablesRead || mode == kStateVariablesLeave ||
+        const bool continues = mode == kStateVariablesRead || mode == kStateVariablesLeave || loadOpRequest ||
                                (mode == kStateVariablesRetrace && Context().transient.retraceCount > 0) ||
                                (kind != kAnalysisDc && newton.firstRetry);
         iterationMode = continues ? kIterateFloating : kIterateJunctionInit;
@@ -186,6 +188,11 @@ int CThread::dctran()
             if (status == kStatusOk && TransientKind(kind))
                 WarnSingularOperatingPoint(*this);
         } else if (kind != kAnalysisDc && phase == 0) {
+            // No operating point (UIC) from a state read from the file: that state is the first
+            // point, charges and currents of every time level as the writing run left them (a
+            // load here would put the DC currents of the capacitors into them).
+            if (TransientKind(kind) && (mode == kStateVariablesRead || loadOpRequest))
+                return kStatusOk;
             // No operating point (UIC): one load takes the initial conditions as the first point.
             return oneIteration();
         }

@@ -4,6 +4,7 @@
 #include "engine/analysis_cases.h"
 #include "engine/frequency_domain.h"
 #include "engine/newton.h"
+#include "engine/state_variables_file.h"
 #include "netlist/family_walks.h"
 #include "netlist/global_settings.h"
 #include "netlist/run_object.h"
@@ -425,6 +426,11 @@ int CThread::TransientThread()
         if (escape)
             ResetUserBreak();
         const int mode = newton.stateVariablesMode;
+        // Leave and Retrace: the state the case ends in is the next run's start; it is kept in the
+        // circuit's state-variables file too, from which a later run reads it (Read, .LOADOP).
+        const bool leavesState = mode == kStateVariablesLeave || mode == kStateVariablesRetrace;
+        if (status == kStatusOk && !stopRequest && !escape && leavesState && !loop.operatingPointOnly)
+            status = SaveLoadStateVariables(*this, true);
         if (mode == kStateVariablesZero || mode == kStateVariablesRead)
             FreeFamilyHistories(*this);
         site.EndPlotCase(*this, status);

@@ -19,6 +19,7 @@ bool CAnalysisSite::LiveValuesShown(CThread&) { return false; }
 void CAnalysisSite::LiveValuesReady(CThread&) {}
 int CAnalysisSite::EvaluatePlotPoint(CThread&) { return 0; }
 int CAnalysisSite::SaveSnapshot(CThread&) { return 0; }
+std::string CAnalysisSite::CircuitFilePath(CThread&) { return {}; }
 void CAnalysisSite::ShowRunProgress(CThread&) {}
 void CAnalysisSite::StoreAcceptedPoint(CThread&) {}
 void CAnalysisSite::UpdateRunValueDisplay(CThread&, double) {}

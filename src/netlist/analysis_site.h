@@ -57,6 +57,9 @@ public:
     virtual int EvaluatePlotPoint(CThread& run);
     // Hands the point to the snapshot file when the analysis saves snapshots. Default: no file.
     virtual int SaveSnapshot(CThread& run);
+    // The path of the circuit the run belongs to, which names its state-variables file. Default:
+    // none (the run has no circuit file).
+    virtual std::string CircuitFilePath(CThread& run);
     // Shows the run's progress. Default: no progress display.
     virtual void ShowRunProgress(CThread& run);
     // Stores the point in the plot windows and draws it. Default: no plots.

@@ -611,6 +611,9 @@ public:
     int AddCaseBreakpoints(CThread& run) override;
     // ---- end: measures ----
 
+    // The circuit document's path, which names the run's state-variables file (plots/g2d_state_file.cpp).
+    std::string CircuitFilePath(CThread& run) override;
+
     // ---- AC analysis ----
     // The AC analysis of the document (engine/ac_analysis.h, through the document's adapter in
     // plots/g2d_ac.cpp). acSettings holds the frequency range and steps and the memo of the last

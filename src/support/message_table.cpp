@@ -439,6 +439,8 @@ constexpr MessageRow kMessageTable[] = {
     {13589, "%EThe temperature list has no values."},
     {13590, "%EThe frequency list has no values."},
     {13591, "%EThe number of Retrace Runs must be at least 1."},
+    // The state-variables file of a transient run: its size or version is not this circuit's.
+    {13659, "%EObsolete state variables file."},
     // BSIM3: K1 and K2 given, the model's name the argument.
     {13680, "%Wk1 should be specified with k2 in model '%s'.\n"},
     {13681, "%Wk2 should be specified with k1 in model '%s'.\n"},

@@ -20,6 +20,7 @@ struct RecordedRun {
     std::string circuit;  // file name without folder
     int analysis = -1;
     int stateMode = 0;
+    int stateVariables = -1;   // the line's "/STATEVAR"
     std::vector<std::string> defines;
     std::string numericOutputName;
     size_t outputRequests = 0;
@@ -39,6 +40,7 @@ public:
         run.circuit = Name(request.circuitPath);
         run.analysis = request.analysis;
         run.stateMode = request.stateMode;
+        run.stateVariables = request.line->stateVariables;
         run.defines = request.line->defines;
         run.numericOutputName = request.line->numericOutputName;
         run.outputRequests = request.line->outputs.size();

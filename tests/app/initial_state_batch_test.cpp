@@ -1,6 +1,7 @@
 // How a transient starts, run by the program in batch (data/initial): the IC= values of capacitors
-// and inductors, .IC V() and .IC I() with and without UIC, and the operating point read from a
-// state-variables file (.LOADOP), which the program cannot do yet.
+// and inductors, .IC V() and .IC I() with and without UIC, and an operating point asked of a
+// state-variables file (.LOADOP) that does not exist (state_variables_batch_test.cpp runs the
+// file's own roads).
 //
 // The references are ngspice-39's numbers (each .ref file holds its netlist and command). ngspice
 // uses IC= only with UIC and has no .IC I(); here an IC= is an .IC record that holds the operating
@@ -159,15 +160,14 @@ TEST_F(InitialStateBatch, InitialValuesStartTheTransientAsTheReferenceDoes)
     }
 }
 
-// .LOADOP asks for the operating point of a state-variables file, which the program cannot read
-// yet: the run stops with a message instead of solving a point of its own.
-TEST_F(InitialStateBatch, LoadOpIsRefusedWithAMessage)
+// .LOADOP starts the operating point from the circuit's state-variables file: without one the run
+// stops and names the file, rather than solving a point of its own.
+TEST_F(InitialStateBatch, LoadOpWithoutAFileStopsTheRunNamingTheFile)
 {
-    Run("loadop", std::string(kTank) + "L1 A 0 1M\nC1 A 0 1U\n.LOADOP\n" + kTankRun + "\n.END\n");
+    EXPECT_EQ(Run("loadop", std::string(kTank) + "L1 A 0 1M\nC1 A 0 1U\n.LOADOP\n" + kTankRun + "\n.END\n"), 2);
     const std::string report = Report();
-    EXPECT_NE(report.find(".LOADOP (reading the operating point from a state-variables file) is not available yet."),
-              std::string::npos)
-        << report;
+    EXPECT_NE(report.find("No such file or directory"), std::string::npos) << report;
+    EXPECT_NE(report.find("loadop.TOP"), std::string::npos) << report;
     EXPECT_EQ(ParseWaveformValues(Output()).rows.size(), 0u) << Output();
 }
 

@@ -344,17 +344,18 @@ TEST_F(GminRun, SettleTestGivesUpAfterFiftyTimesItl1Tests)
     EXPECT_EQ(tests, 101);
 }
 
-// State-variable files do not exist yet: an operating point asked to start from one stops and
-// says why, rather than starting from zero as if nothing had been asked.
-TEST_F(GminRun, ReadingStateVariablesStopsTheOperatingPointWithAMessage)
+// An operating point asked to start from the state-variables file of a run that has no circuit
+// file (nothing names the file) stops and says why, rather than starting from zero as if nothing
+// had been asked.
+TEST_F(GminRun, ReadingStateVariablesWithoutACircuitFileStopsTheOperatingPoint)
 {
     voltages.Add(1, 0, 1.0);
     resistors.Add(1, 0, 1.0);
     ASSERT_EQ(SetUpMatrix(1), 0);
     run.newton.stateVariablesMode = kStateVariablesRead;
-    EXPECT_EQ(run.BeginOperatingPoint(), kStatusNotAvailableYet);
-    EXPECT_EQ(run.errorText, "Reading state variables from a file is not available yet.");
-    ASSERT_EQ(Lines().size(), 1u) << run.infoText;
+    EXPECT_EQ(run.BeginOperatingPoint(), kStatusAlreadyReported);
+    EXPECT_EQ(run.errorText, "A state-variables file for a circuit without a file name is not available yet.");
+    ASSERT_GE(Lines().size(), 1u) << run.infoText;
     EXPECT_EQ(Lines()[0], run.errorText + "\n");
 }
 

@@ -1,0 +1,325 @@
+// The state-variables file of a transient run (see state_variables_file.h).
+#include "engine/state_variables_file.h"
+
+#include "engine/newton.h"
+#include "netlist/analysis_site.h"
+#include "netlist/run_object.h"
+#include "support/bin_file.h"
+#include "support/status_codes.h"
+#include "support/temp_file_cleanup.h"
+#include "support/wait_dialog.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kMsgObsoleteStateFile = 13659;
+constexpr size_t kSlotPadding = 8;       // the zero bytes after each solution vector
+constexpr size_t kCoreRecordBytes = 48;  // 6 doubles per magnetic core
+constexpr size_t kStateRecordBytes = 32; // one state: four time levels
+constexpr size_t kIntegrationBytes = 64;
+constexpr size_t kEventRecordBytes = 18;
+constexpr int kDigitalExtraArrays = 0;   // entries of the two further logic arrays, besides entry 0
+
+// The block as bytes, written and read section by section in the same order.
+class CBlockCursor {
+public:
+    explicit CBlockCursor(std::vector<unsigned char>& bytes) : bytes_(bytes) {}
+    void Put(const void* data, size_t n)
+    {
+        if (n > 0)
+            std::memcpy(bytes_.data() + at_, data, n);
+        at_ += n;
+    }
+    void Take(void* data, size_t n)
+    {
+        if (n > 0)
+            std::memcpy(data, bytes_.data() + at_, n);
+        at_ += n;
+    }
+    void Skip(size_t n) { at_ += n; }
+    void PutDouble(double value) { Put(&value, sizeof value); }
+    double TakeDouble()
+    {
+        double value = 0.0;
+        Take(&value, sizeof value);
+        return value;
+    }
+    void PutInt(int32_t value)
+    {
+        const unsigned char b[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
+                                    static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
+        Put(b, sizeof b);
+    }
+    size_t Offset() const { return at_; }
+
+private:
+    std::vector<unsigned char>& bytes_;
+    size_t at_ = 0;
+};
+
+size_t Unknowns(const CThread& run)
+{
+    return static_cast<size_t>(std::max(run.engine.setUp.matrixSize, 0)) + 1;
+}
+
+// One solution vector into (or out of) its slot: as many doubles as the vector holds, up to the
+// slot's; the rest of the slot stays zero (or is left alone).
+void PutVector(CBlockCursor& cursor, const double* values, size_t have, size_t count)
+{
+    const size_t n = std::min(have, count);
+    if (values && n > 0)
+        cursor.Put(values, n * sizeof(double));
+    cursor.Skip((count - (values ? n : 0)) * sizeof(double) + kSlotPadding);
+}
+
+void TakeVector(CBlockCursor& cursor, double* values, size_t have, size_t count)
+{
+    const size_t n = std::min(have, count);
+    if (values && n > 0)
+        cursor.Take(values, n * sizeof(double));
+    cursor.Skip((count - (values ? n : 0)) * sizeof(double) + kSlotPadding);
+}
+
+// The families whose whole dynamic state is the solution and the two state arrays: the file
+// carries their devices. Every other family keeps a state of its own beside them (a delay line's
+// past, a core's magnetisation, a switch's hysteresis, running functions of expressions, the logic
+// simulator's nodes and events, MOSFET charge histories) and is refused until the file holds it.
+constexpr int kKeptFamilies[] = {
+    kFamilyResistor,   kFamilyCapacitor,   kFamilyInductor,        kFamilyDiode,     kFamilySineSource,
+    kFamilyMutualInductor, kFamilyBipolar, kFamilyJfet,            kFamilyPulseSource, kFamilyDependentSource,
+    kFamilySpicePoly,  kFamilySpiceSource,
+};
+
+bool KeptFamily(int family)
+{
+    return std::find(std::begin(kKeptFamilies), std::end(kKeptFamilies), family) != std::end(kKeptFamilies);
+}
+
+// A circuit whose state the file cannot hold, which would be carried only in part: shown with the
+// family; kStatusAlreadyReported.
+int RefuseUnkeptState(CThread& run)
+{
+    for (int family = 0; family < kDeviceFamilyCount; ++family) {
+        const CDeviceHeader& header = run.deviceFamilies[family];
+        if (header.count > 0 && !KeptFamily(family))
+            return FamilyWorkNotAvailable(run, "A state-variables file", header);
+    }
+    if (run.DigitalNodeCount() > 0 || run.hasDigitalDevices) {
+        StepNotAvailable(run, "A state-variables file with logic nodes");
+        MessagePrintf(&run, 0, "%%E%s", run.errorText.c_str());
+        return kStatusAlreadyReported;
+    }
+    return kStatusOk;
+}
+
+void FillBlock(CThread& run, const CStateBlockLayout& layout, std::vector<unsigned char>& bytes)
+{
+    CMatrixSetUpState& state = run.engine.setUp;
+    CIntegrationState& integration = run.engine.integration;
+    const size_t count = layout.solutionBytes / sizeof(double);
+    CBlockCursor cursor(bytes);
+    cursor.PutInt(layout.pendingEvents);
+    PutVector(cursor, run.realSolution, static_cast<size_t>(std::max(run.solutionCount, 0)) + 1, count);
+    PutVector(cursor, state.previousSolution.data(), state.previousSolution.size(), count);
+    PutVector(cursor, state.savedSolutions[0].data(), state.savedSolutions[0].size(), count);
+    cursor.Skip(layout.coreBytes);
+    cursor.Put(integration.charges.data(), layout.deviceStateBytes);
+    cursor.Put(integration.currents.data(), layout.deviceStateBytes);
+    cursor.Skip(layout.familyBytes);
+    cursor.Skip(3 * layout.digitalStateBytes + 2 * layout.digitalExtraBytes);
+    cursor.PutDouble(integration.delta);
+    cursor.PutDouble(static_cast<double>(integration.order));
+    for (double step : integration.previousSteps)
+        cursor.PutDouble(step);
+    cursor.Skip(layout.eventBytes);
+    cursor.PutDouble(run.breakpointTimeUnit);
+    cursor.PutDouble(run.time);
+    cursor.Skip(layout.sourceTableBytes);
+}
+
+void TakeBlock(CThread& run, const CStateBlockLayout& layout, std::vector<unsigned char>& bytes)
+{
+    CMatrixSetUpState& state = run.engine.setUp;
+    CIntegrationState& integration = run.engine.integration;
+    const size_t count = layout.solutionBytes / sizeof(double);
+    CBlockCursor cursor(bytes);
+    cursor.Skip(sizeof(int32_t));
+    TakeVector(cursor, run.realSolution, static_cast<size_t>(std::max(run.solutionCount, 0)) + 1, count);
+    state.previousSolution.resize(std::max(state.previousSolution.size(), count), 0.0);
+    TakeVector(cursor, state.previousSolution.data(), state.previousSolution.size(), count);
+    state.savedSolutions[0].resize(std::max(state.savedSolutions[0].size(), count), 0.0);
+    TakeVector(cursor, state.savedSolutions[0].data(), state.savedSolutions[0].size(), count);
+    cursor.Skip(layout.coreBytes);
+    cursor.Take(integration.charges.data(), layout.deviceStateBytes);
+    cursor.Take(integration.currents.data(), layout.deviceStateBytes);
+    cursor.Skip(layout.familyBytes);
+    cursor.Skip(3 * layout.digitalStateBytes + 2 * layout.digitalExtraBytes);
+    integration.delta = cursor.TakeDouble();
+    const double order = cursor.TakeDouble();
+    integration.order = order >= 1.0 && order <= 2.0 ? static_cast<int32_t>(order) : 1;
+    for (double& step : integration.previousSteps)
+        step = cursor.TakeDouble();
+    cursor.Skip(layout.eventBytes);
+    // The time unit and the time of the writing run: the pending events and transitions, stored
+    // relative to it, are the only readers (none are kept yet); the reading run keeps its own time.
+    cursor.Skip(2 * sizeof(double));
+    cursor.Skip(layout.sourceTableBytes);
+}
+
+// Step values of 0 (a file written before any step was taken) take the larger of the last step and
+// the minimum step, or the run's maximum step when both are 0.
+void MakeStepHistoryConsistent(CThread& run)
+{
+    CIntegrationState& integration = run.engine.integration;
+    double step = std::max({integration.delta, run.grid.minimumStep, 0.0});
+    if (step <= 0.0)
+        step = integration.maxStep > 0.0 ? integration.maxStep : 1.0;
+    if (integration.delta <= 0.0)
+        integration.delta = step;
+    for (double& previous : integration.previousSteps)
+        if (previous <= 0.0)
+            previous = step;
+}
+
+int ShowOpenFailure(CThread& run, int status, const std::string& path)
+{
+    WaitDialog(&run, 0, "E", status, path.c_str());
+    return kStatusAlreadyReported;
+}
+
+int WriteFile(CThread& run, const std::string& path, const std::vector<unsigned char>& block)
+{
+    // Written under a temporary name (listed, so that an interrupt removes it too) and renamed into
+    // place, so that a failed write never leaves a short file where a reader would find it.
+    const std::string temporary = path + ".part";
+    CBinFile file;
+    const int listed = ListTemporaryFile(temporary.c_str());
+    if (const int status = file.OpenWrite(temporary.c_str())) {
+        ForgetTemporaryFile(listed);
+        return ShowOpenFailure(run, status, path);
+    }
+    file.WriteHeader(kStateFileTag, kStateFileVersion);
+    file.WriteInt(static_cast<int32_t>(block.size()));
+    file.Write(block.data(), static_cast<int>(block.size()));
+    int status = file.status;
+    file.Close();
+    if (status == kStatusOk && file.status != kStatusOk)
+        status = file.status;
+    if (status == kStatusOk && std::rename(temporary.c_str(), path.c_str()) != 0)
+        status = kStatusWriteFailed;
+    if (status != kStatusOk)
+        std::remove(temporary.c_str());
+    ForgetTemporaryFile(listed);
+    if (status != kStatusOk) {
+        WaitDialog(&run, 0, "ME", "File:", path.c_str(), status, path.c_str());
+        return kStatusAlreadyReported;
+    }
+    return kStatusOk;
+}
+
+int ReadFile(CThread& run, const std::string& path, CStateBlockLayout& layout, std::vector<unsigned char>& block)
+{
+    CBinFile file;
+    if (const int status = file.OpenRead(path.c_str()))
+        return ShowOpenFailure(run, status, path);
+    uint32_t version = 0;
+    if (file.ReadHeader(kStateFileTag, &version) != kStatusOk) {
+        WaitDialog(&run, 0, "ME", "File:", path.c_str(), kStatusUnrecognizedFormat);
+        return kStatusAlreadyReported;
+    }
+    const int32_t stored = file.ReadInt();
+    const int32_t pending = file.ReadInt();
+    if (file.status != kStatusOk) {
+        WaitDialog(&run, 0, "ME", "File:", path.c_str(), kStatusEndOfInput, path.c_str());
+        return kStatusAlreadyReported;
+    }
+    layout = StateBlockLayoutOf(run, pending);
+    const size_t expected = layout.Total();
+    if ((version != kStateFileVersion && version != kStateFileOldVersion) || pending < 0 || stored < 0 ||
+        static_cast<size_t>(stored) != expected) {
+        WaitDialog(&run, 0, "ME", "File:", path.c_str(), kMsgObsoleteStateFile);
+        return kStatusAlreadyReported;
+    }
+    // The pending-event count was read ahead: the block begins with it again.
+    block.assign(expected, 0);
+    CBlockCursor(block).PutInt(pending);
+    if (expected > sizeof(int32_t))
+        file.Read(block.data() + sizeof(int32_t), static_cast<int>(expected - sizeof(int32_t)));
+    if (file.status != kStatusOk) {
+        WaitDialog(&run, 0, "ME", "File:", path.c_str(), kStatusEndOfInput, path.c_str());
+        return kStatusAlreadyReported;
+    }
+    return kStatusOk;
+}
+
+} // namespace
+
+size_t CStateBlockLayout::Total() const
+{
+    return sizeof(int32_t) + 3 * (solutionBytes + kSlotPadding) + coreBytes + 2 * deviceStateBytes + familyBytes +
+           3 * digitalStateBytes + 2 * digitalExtraBytes + sizeof(double) + kIntegrationBytes + eventBytes +
+           2 * sizeof(double) + sourceTableBytes;
+}
+
+CStateBlockLayout StateBlockLayoutOf(const CThread& run, int32_t pendingEvents)
+{
+    CStateBlockLayout layout;
+    layout.pendingEvents = pendingEvents;
+    layout.solutionBytes = Unknowns(run) * sizeof(double);
+    layout.coreBytes = 0 * kCoreRecordBytes;
+    layout.deviceStateBytes = static_cast<size_t>(run.engine.integration.StateCount()) * kStateRecordBytes;
+    layout.familyBytes = 0;
+    layout.digitalStateBytes = (static_cast<size_t>(run.DigitalNodeCount()) + 1) * sizeof(uint16_t);
+    layout.digitalExtraBytes = (static_cast<size_t>(kDigitalExtraArrays) + 1) * sizeof(uint16_t);
+    layout.eventBytes = static_cast<size_t>(std::max(pendingEvents, 0)) * kEventRecordBytes;
+    layout.sourceTableBytes = 0;
+    return layout;
+}
+
+std::string DefaultStateVariablesPath(CThread& run)
+{
+    std::string path = run.Site().CircuitFilePath(run);
+    if (path.empty())
+        return {};
+    const size_t slash = path.find_last_of("/\\");
+    const size_t dot = path.find_last_of('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+        path.erase(dot);
+    return path + ".TOP";
+}
+
+int SaveLoadStateVariables(CThread& run, bool save, const std::string& given)
+{
+    const std::string path = given.empty() ? DefaultStateVariablesPath(run) : given;
+    if (path.empty()) {
+        StepNotAvailable(run, "A state-variables file for a circuit without a file name");
+        MessagePrintf(&run, 0, "%%E%s", run.errorText.c_str());
+        return kStatusAlreadyReported;
+    }
+    if (const int refused = RefuseUnkeptState(run))
+        return refused;
+    int status = kStatusOk;
+    try {
+        std::vector<unsigned char> block;
+        if (save) {
+            const CStateBlockLayout layout = StateBlockLayoutOf(run, 0);
+            block.assign(layout.Total(), 0);
+            FillBlock(run, layout, block);
+            status = WriteFile(run, path, block);
+        } else {
+            CStateBlockLayout layout;
+            status = ReadFile(run, path, layout, block);
+            if (status == kStatusOk)
+                TakeBlock(run, layout, block);
+        }
+    } catch (const std::bad_alloc&) {
+        WaitDialog(&run, 0, "E", kStatusOutOfMemory);
+        return kStatusAlreadyReported;
+    }
+    MakeStepHistoryConsistent(run);
+    return status;
+}

@@ -1,0 +1,61 @@
+// The state-variables file: the whole dynamic state of a transient run, written at the end of a
+// run that leaves its state for the next one and read at the start of a run that begins from it.
+//
+// File (little-endian): the 24-byte binary header with the tag "TOP" and version 4 (versions 3 and
+// 4 are read), an int32 byte count N, then the state block of N bytes. The block is laid out from
+// the run's own counts, so a reader computes N for its circuit first and refuses a file whose N
+// differs (a file of another circuit, or of a changed one). Sections, in order:
+//   1. int32 P: the pending logic events;
+//   2. the three solution vectors (present, previous, last accepted), each of c = 8 × (unknowns + 1)
+//      bytes in a slot of c + 8 bytes;
+//   3. 48 bytes per magnetic core that keeps a state record;
+//   4. the two device-state arrays (charges, currents), 32 bytes (four time levels) per state;
+//   5. the per-device records of the families that keep a history of their own;
+//   6. three 16-bit logic node state arrays of (logic nodes + 1) entries, then two further 16-bit
+//      arrays of (their count + 1) entries;
+//   7. a double: the suggested first step;
+//   8. 64 bytes of integration data: the order and the seven steps of the step history;
+//   9. P event records of 18 bytes;
+//  10. the time unit and the present time (doubles), then the tables of the time-driven sources.
+// Sections 3, 5, 9 and the tables of 10 are empty in this engine and the arrays of 6 hold only
+// their entry 0: circuits whose devices keep a history of their own, or that have logic parts, are
+// refused with a message instead of being carried half (their state would be lost silently).
+// A reading run keeps its own time: the state becomes the state at its start.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class CThread;
+
+constexpr const char* kStateFileTag = "TOP";
+constexpr uint32_t kStateFileVersion = 4;
+constexpr uint32_t kStateFileOldVersion = 3;
+
+// The sizes of the sections of one run's state block, in bytes.
+struct CStateBlockLayout {
+    int32_t pendingEvents = 0;
+    size_t solutionBytes = 0;     // c: one solution vector
+    size_t coreBytes = 0;
+    size_t deviceStateBytes = 0;  // one of the two device-state arrays
+    size_t familyBytes = 0;
+    size_t digitalStateBytes = 0; // one of the three logic node state arrays
+    size_t digitalExtraBytes = 0; // one of the two further arrays
+    size_t eventBytes = 0;
+    size_t sourceTableBytes = 0;
+    size_t Total() const;
+};
+
+// The layout of the run's state block with the given number of pending events.
+CStateBlockLayout StateBlockLayoutOf(const CThread& run, int32_t pendingEvents);
+
+// The default file of the run: its circuit's path with the extension "TOP"; empty when the run has
+// no circuit file.
+std::string DefaultStateVariablesPath(CThread& run);
+
+// Writes (save) or reads the state-variables file at path (empty: the default file). Every failure
+// is shown with the path and gives kStatusAlreadyReported: a file that cannot be opened, a file
+// that is no state-variables file, one of another version or circuit ("Obsolete state variables
+// file."), a short file, a failed write, a circuit whose state the file cannot hold. A failed read
+// changes nothing of the run.
+int SaveLoadStateVariables(CThread& run, bool save, const std::string& path = {});
