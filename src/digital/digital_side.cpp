@@ -1,6 +1,7 @@
 #include "digital/digital_side.h"
 
 #include "digital/digital_simulator.h"
+#include "digital/file_stimulus_setup.h"
 #include "digital/logic_expression.h"
 #include "digital/pla_setup.h"
 #include "digital/stimulus.h"
@@ -103,6 +104,7 @@ constexpr CKindRow kKinds[] = {
     {"PULLUP", DeviceKind::kPullUp, false, 0},         {"PULLDN", DeviceKind::kPullDown, false, 0},
     {"DLYLINE", DeviceKind::kDelayLine, false, kModelUDly},
     {"STIM", DeviceKind::kSource, false, 0},
+    {"FSTIM", DeviceKind::kSource, false, 0},
     {"LOGICEXP", DeviceKind::kLogicExpression, false, kModelUGate},
     {"PINDLY", DeviceKind::kPinDelay, false, 0},
     {"CONSTRAINT", DeviceKind::kConstraint, false, 0},
@@ -525,7 +527,11 @@ int CRunDigitalSide::AddPrimitive(CThread& run, CCirRecord& element, const CDigi
     if (const int status = ReadStrengths(run, element, desc))
         return status;
     CStimulus stimulus;
-    if (row.kind == DeviceKind::kSource) {
+    if (row.kind == DeviceKind::kSource && definition.type == "FSTIM") {
+        if (const int status = ReadFileStimulus(run, element, stimulus.program))
+            return status;
+        stimulus.element = &element;
+    } else if (row.kind == DeviceKind::kSource) {
         double timestep = 0.0;
         const std::string step = element.GetAttrValue(CirAttr(kAttrTimestep));
         if (!step.empty() && !ReadNumber(step, timestep))

@@ -92,14 +92,15 @@ const char* AllowedFor(char digit)
 }
 
 // Expands a value by the format into one character per pin; false when it does not fit.
-bool ExpandValue(const std::string& value, const CStimProgram& program, std::string& out)
+bool ExpandValue(const std::string& value, const CStimProgram& program, std::string& out,
+                 size_t maxLength = kMaxValueLength)
 {
     out.clear();
     if (value == "RND") {
         out.assign(static_cast<size_t>(program.width), '?');
         return true;
     }
-    if (value.size() != program.format.size() || value.size() > kMaxValueLength)
+    if (value.size() != program.format.size() || value.size() > maxLength)
         return false;
     for (size_t i = 0; i < value.size(); ++i) {
         const char digit = program.format[i];
@@ -143,6 +144,11 @@ bool StartsCount(const std::string& token)
 }
 
 } // namespace
+
+bool ExpandStimulusValue(const std::string& value, const CStimProgram& program, std::string& out)
+{
+    return ExpandValue(value, program, out, std::string::npos);
+}
 
 int FormatWidth(const std::string& format)
 {
@@ -382,7 +388,9 @@ int GenerateStimulus(const CStimProgram& program, double tmax, uint32_t seed, st
     for (size_t k = 0; k < n; ++k)
         counters[k] = entries[k].count;
     CStimRandom random{seed ? seed : 1u};
-    std::string last(width, '#');
+    const std::vector<int32_t>& map = program.pinMap;
+    const size_t pins = map.empty() ? width : map.size();
+    std::string last(pins, '#');
     std::string v;
     double t = 0.0, base = 0.0, lastEmit = -1.0;
     double stallTime = 0.0;
@@ -465,11 +473,13 @@ int GenerateStimulus(const CStimProgram& program, double tmax, uint32_t seed, st
             return kMsgStimTimeOrder;
         lastEmit = t;
         if (v.size() == width)
-            for (size_t pin = 0; pin < width; ++pin)
-                if (v[pin] != last[pin]) {
-                    last[pin] = v[pin];
-                    changes.push_back({t, static_cast<int32_t>(pin), v[pin]});
+            for (size_t pin = 0; pin < pins; ++pin) {
+                const size_t at = map.empty() ? pin : static_cast<size_t>(map[pin]);
+                if (at < width && v[at] != last[pin]) {
+                    last[pin] = v[at];
+                    changes.push_back({t, static_cast<int32_t>(pin), v[at]});
                 }
+            }
         if (e.flags & kStimGoto) {
             bool holds = true;
             if (v.size() == width && IsBinary(v) && IsBinary(e.value)) {

@@ -36,6 +36,9 @@ struct CStimProgram {
     int width = 0;
     std::vector<CStimEntry> entries;
     bool random = false;   // a "?" or RND occurs
+    // Each pin's character in a value (a stimulus file's columns in the order of its header);
+    // empty: pin i takes character i.
+    std::vector<int32_t> pinMap;
 };
 
 // Message ids of the compiler and the walk.
@@ -67,6 +70,10 @@ constexpr int kMsgStimNoProgress = 29947;       // a loop for ever whose pass do
 
 // The width of a format (the sum of its digits 1, 3 and 4), -1 for another digit.
 int FormatWidth(const std::string& format);
+
+// Expands a value by the program's format into one character per bit; false when a character
+// does not fit its format digit or the count differs from the format's.
+bool ExpandStimulusValue(const std::string& value, const CStimProgram& program, std::string& out);
 
 // Compiles the program for a primitive of pinCount pins. 0, or the message id with its argument
 // (if the message takes one) in argument.
