@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -284,6 +285,9 @@ private:
     CDigitalSimulator sim_;
     CSimulatorDacInputs dacInputs_{sim_};
     std::vector<CStimulus> stimuli_;
+    // The load delays of every device's outputs (rise, fall; time units) as given to the simulator:
+    // a stimulus change after the start is scheduled that much later.
+    std::vector<std::vector<std::pair<uint32_t, uint32_t>>> loadDelays_;
     struct CFixedNode {
         int32_t device;
         StateWord value;
@@ -859,6 +863,7 @@ void CRunDigitalSide::SetLoadDelays(double unit)
         return value > 0.0 ? static_cast<uint32_t>(std::min(value, 1.0e9)) : 0u;
     };
     constexpr double kLn2 = 0.6931471805599453;
+    loadDelays_.assign(count, {});
     for (size_t d = 0; d < count; ++d) {
         const CTiming& timing = timing_[d];
         const CDigitalDeviceDesc& desc = sim_.Device(static_cast<int32_t>(d));
@@ -867,8 +872,9 @@ void CRunDigitalSide::SetLoadDelays(double unit)
             const double load = timing.outputLoad + (node > 0 && static_cast<size_t>(node) < nodeLoad.size()
                                                          ? nodeLoad[static_cast<size_t>(node)]
                                                          : 0.0);
-            sim_.SetLoadDelays(static_cast<int32_t>(d), static_cast<int32_t>(k), units(kLn2 * timing.highDrive * load),
-                               units(kLn2 * timing.lowDrive * load));
+            const uint32_t rise = units(kLn2 * timing.highDrive * load), fall = units(kLn2 * timing.lowDrive * load);
+            sim_.SetLoadDelays(static_cast<int32_t>(d), static_cast<int32_t>(k), rise, fall);
+            loadDelays_[d].emplace_back(rise, fall);
         }
     }
 }
@@ -1252,6 +1258,10 @@ int CRunDigitalSide::Start(CThread& run, bool transient)
         if (failed)
             return ReportElementError(&run, stimulus.element, failed, "");
         const CDigitalDeviceDesc& desc = sim_.Device(stimulus.device);
+        std::vector<char> emitted(desc.outputs.size(), 0);   // a pin's first value comes without load delay
+        const std::vector<std::pair<uint32_t, uint32_t>>* loads =
+            static_cast<size_t>(stimulus.device) < loadDelays_.size() ? &loadDelays_[static_cast<size_t>(stimulus.device)]
+                                                                      : nullptr;
         for (const CStimChange& change : changes) {
             const int level = change.state == 'Z' ? kLevelX : LevelOfChar(change.state) == kIllegalStateChar
                                                                    ? int{kLevelX}
@@ -1260,7 +1270,19 @@ int CRunDigitalSide::Start(CThread& run, bool transient)
                                  : FinalLevel(level) == kLevel0 ? desc.lowStrength
                                                                 : desc.highStrength;
             const StateWord word = MakeWord(level == kLevelUnknownRead ? kLevelX : level, strength);
-            const uint32_t units = ToUnits(change.time, unit);
+            uint32_t units = ToUnits(change.time, unit);
+            const auto pin = static_cast<size_t>(change.pin);
+            const bool later = pin < emitted.size() && emitted[pin];
+            if (pin < emitted.size())
+                emitted[pin] = 1;
+            if (units > 0 && later && loads && pin < loads->size() && strength > 0) {
+                // The output's load slows the change: towards 1 by its rise delay, towards 0 by its
+                // fall delay, towards X by the larger.
+                const int settled = FinalLevel(level);
+                const auto [rise, fall] = (*loads)[pin];
+                const uint32_t delay = settled == kLevel1 ? rise : settled == kLevel0 ? fall : std::max(rise, fall);
+                units = units > UINT32_MAX - delay ? UINT32_MAX : units + delay;
+            }
             if (units == 0 || !transient) {
                 if (change.time <= 0.0)
                     sim_.SetSourceOutput(stimulus.device, change.pin, word);
