@@ -543,7 +543,12 @@ int CRunDigitalSide::AddPrimitive(CThread& run, CCirRecord& element, const CDigi
         std::string argument;
         const int failed = CompileStimulus(element.GetAttrValue(CirAttr(kAttrCommand)),
                                            element.GetAttrValue(CirAttr(kAttrFormat)), timestep,
-                                           static_cast<int>(desc.outputs.size()), stimulus.program, argument);
+                                           static_cast<int>(desc.outputs.size()), stimulus.program, argument,
+                                           RunTimeReader(run, element));
+        if (failed == kStimEvaluatorFailed) {
+            WaitDialog(&run, 0, "dNs%SZ", nullptr, &element, 'E', argument.c_str());
+            return kStatusAlreadyReported;
+        }
         if (failed)
             return ReportElementError(&run, &element, failed, argument.c_str());
         stimulus.element = &element;

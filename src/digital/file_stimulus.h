@@ -16,7 +16,6 @@
 #include "digital/stimulus.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,7 +33,7 @@ constexpr int kMsgStimFileTimescaleEquals = 13257;
 constexpr int kMsgStimFileNoData = 13258;
 constexpr int kStimFileMaxNames = 256;
 // Returned for a time or scale that the evaluator refused (its message in CStimFileError::evaluator).
-constexpr int kStimFileEvaluatorFailed = -1;
+constexpr int kStimFileEvaluatorFailed = kStimEvaluatorFailed;
 
 struct CStimFileError {
     int message = 0;        // the message id; 0 for a time the evaluator refused
@@ -48,9 +47,6 @@ struct CStimFile {
     std::vector<std::string> names;   // one per signal in header order (upper case)
     CStimProgram program;             // format: one digit per column; width: names.size()
 };
-
-// Reads a time or scale text into seconds; false with the evaluator's message.
-using StimTimeReader = std::function<bool(const std::string& text, double& value, std::string& message)>;
 
 // Reads the file's text into file. repeat: 1 reads the data once; n > 1 (or 0) repeats it n times,
 // -1 for ever (the data between a REPEAT and an ENDREPEAT entry). 0, or a message id (or

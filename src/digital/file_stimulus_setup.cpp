@@ -50,11 +50,12 @@ std::string Upper(std::string text)
     return text;
 }
 
-// A value text through the run's evaluator; false with the evaluator's message.
-bool Evaluate(CThread& run, const std::string& text, double& value, std::string& message)
+// A value text through the run's evaluator (with the .PARAM names of the level); false with the
+// evaluator's message.
+bool Evaluate(CThread& run, int level, const std::string& text, double& value, std::string& message)
 {
     char* failure = nullptr;
-    value = EvalValueErr(text.c_str(), &failure, &run, false);
+    value = EvalValueReport(text.c_str(), &failure, &run, -1, level, false);
     if (failure) {
         message = failure;
         str_free(&failure);
@@ -80,7 +81,7 @@ int RepeatCount(CThread& run, CCirRecord& element, int64_t& repeat)
     }
     double value = 0.0;
     std::string message;
-    if (!Evaluate(run, text, value, message)) {
+    if (!Evaluate(run, element.GetLevel(), text, value, message)) {
         WaitDialog(&run, 0, "dNMs%SZ", nullptr, &element, "Attribute:", ("REPEAT=" + text).c_str(), 'E',
                    message.c_str());
         return kStatusAlreadyReported;
@@ -165,6 +166,14 @@ std::vector<std::string> PinSignals(CThread& run, CCirRecord& element)
 
 } // namespace
 
+StimTimeReader RunTimeReader(CThread& run, const CCirRecord& element)
+{
+    const int level = element.GetLevel();
+    return [&run, level](const std::string& time, double& value, std::string& message) {
+        return Evaluate(run, level, time, value, message);
+    };
+}
+
 int ReadFileStimulus(CThread& run, CCirRecord& element, CStimProgram& program)
 {
     try {
@@ -175,9 +184,7 @@ int ReadFileStimulus(CThread& run, CCirRecord& element, CStimProgram& program)
         std::string path, text;
         if (const int status = ReadStimulusText(run, element, name, path, text))
             return status;
-        const StimTimeReader readTime = [&run](const std::string& time, double& value, std::string& message) {
-            return Evaluate(run, time, value, message);
-        };
+        const StimTimeReader readTime = RunTimeReader(run, element);
         CStimFile file;
         CStimFileError error;
         if (ParseStimulusFile(text, repeat, readTime, file, error))

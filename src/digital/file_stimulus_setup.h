@@ -14,6 +14,9 @@ namespace digital {
 // Attribute id of the repeat count of a stimulus file ("1" unless the part sets it).
 constexpr int kAttrRepeat = 88;
 
+// Times of the generator's stimulus through the run's evaluator (the .PARAM names of its level).
+StimTimeReader RunTimeReader(CThread& run, const CCirRecord& element);
+
 // Reads the generator's file into program (its pinMap binds every pin). 0, or 15055 after the
 // message, or 15002 when memory runs out.
 int ReadFileStimulus(CThread& run, CCirRecord& element, CStimProgram& program);

@@ -162,7 +162,7 @@ int FormatWidth(const std::string& format)
 }
 
 int CompileStimulus(const std::string& text, const std::string& format, double timestep, int pinCount,
-                    CStimProgram& program, std::string& argument)
+                    CStimProgram& program, std::string& argument, const StimTimeReader& readTime)
 {
     program = CStimProgram{};
     argument.clear();
@@ -272,7 +272,14 @@ int CompileStimulus(const std::string& text, const std::string& format, double t
             }
         }
         bool cycles = false;
-        if (!ParseTime(timeText, entry.time, cycles)) {
+        if (readTime && timeText[0] == '{') {
+            // A braced time is an expression of the run (.PARAM names, functions).
+            std::string message;
+            if (!readTime(timeText, entry.time, message)) {
+                argument = message;
+                return kStimEvaluatorFailed;
+            }
+        } else if (!ParseTime(timeText, entry.time, cycles)) {
             argument = timeText;
             return kMsgStimUnknownCommand;
         }

@@ -12,6 +12,7 @@
 // whose pass does not advance the time never reaches it: the walk stops with a message instead.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,10 +76,15 @@ int FormatWidth(const std::string& format);
 // does not fit its format digit or the count differs from the format's.
 bool ExpandStimulusValue(const std::string& value, const CStimProgram& program, std::string& out);
 
-// Compiles the program for a primitive of pinCount pins. 0, or the message id with its argument
-// (if the message takes one) in argument.
+// Reads a time text into seconds through the run's evaluator; false with the evaluator's message.
+using StimTimeReader = std::function<bool(const std::string& text, double& value, std::string& message)>;
+// Returned for a time the evaluator refused (its message in the argument).
+constexpr int kStimEvaluatorFailed = -1;
+
+// Compiles the program for a primitive of pinCount pins; a braced time is read by readTime (when
+// given). 0, or the message id with its argument (if the message takes one) in argument.
 int CompileStimulus(const std::string& text, const std::string& format, double timestep, int pinCount,
-                    CStimProgram& program, std::string& argument);
+                    CStimProgram& program, std::string& argument, const StimTimeReader& readTime = {});
 
 struct CStimChange {
     double time;   // seconds

@@ -5,6 +5,7 @@
 //    bus and a pair of nodes; a second generator reads two columns through SIGNAMES. The change
 //    times and letters of every printed node are worked out by hand from the file and the model
 //    delays; the same waveform written as a STIM program gives the same rows;
+//  - braced times of a file and of a STIM program read the circuit's .PARAM names;
 //  - the failure paths: a missing file (the folders searched), a signal the header does not name
 //    (by node name and by SIGNAMES), malformed time and value lines, a value count that does not fit
 //    the columns, times that go backwards, a header without its empty line: each with its message,
@@ -103,6 +104,22 @@ TEST_F(FstimBatch, FileDrivesAnInverterFlipFlopAndBusesAsTheSameStimProgramDoes)
     ASSERT_EQ(program.rows.size(), 81u);
     for (const char* column : kColumns)
         EXPECT_EQ(program.Texts(column), file.Texts(column)) << column;
+}
+
+TEST_F(FstimBatch, BracedTimesReadTheParametersOfTheCircuit)
+{
+    // TD = 10 ns: the file and the program both give A = 0, 1 at TD, 0 at TD + 5 ns, 1 at 2 TD.
+    WriteBytes(dir / "param.stl", "A\n\n0 0\n{TD} 1\n+{TD/2} 0\n{TD+TD} 1\n");
+    const std::string tail = ".PARAM TD=10N\n.MODEL IO_STD UIO\n.TRAN 1NS 40NS\n.PRINT TRAN D(A)\n.END\n";
+    ASSERT_EQ(RunWith("file\nU1 FSTIM(1) $G_DPWR $G_DGND A IO_STD FILE=param.stl\n" + tail, "/T"), kExitOk) << Report();
+    EXPECT_EQ(Changes(TableOf("TNO"), "D(A)"), "00 101 150 201");
+    ASSERT_EQ(RunWith("program\nU1 STIM(1,1) $G_DPWR $G_DGND A IO_STD 0 0 {TD} 1 +{TD/2} 0 {2*TD} 1\n" + tail, "/T"),
+              kExitOk)
+        << Report();
+    EXPECT_EQ(Changes(TableOf("TNO"), "D(A)"), "00 101 150 201");
+    // A name the circuit does not define stops the run with the evaluator's message.
+    EXPECT_EQ(RunWith("program\nU1 STIM(1,1) $G_DPWR $G_DGND A IO_STD 0 0 {TQ} 1\n" + tail, "/T"), kExitErrors);
+    EXPECT_NE(Report().find("Unknown identifier 'TQ'"), std::string::npos) << Report();
 }
 
 TEST_F(FstimBatch, FailuresStopWithTheirMessage)

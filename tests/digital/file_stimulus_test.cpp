@@ -176,3 +176,34 @@ TEST(FileStimulus, EverySignalMustBeAHeaderName)
 }
 
 } // namespace
+
+namespace {
+
+TEST(StimulusTimes, BracedTimesOfAProgramGoThroughTheEvaluator)
+{
+    CStimProgram program;
+    std::string argument;
+    ASSERT_EQ(CompileStimulus("0 0 {5N+5N} 1 +{2.5N*2} 0", "1", 0.0, 1, program, argument, ReadTime), 0);
+    std::vector<CStimChange> changes;
+    ASSERT_EQ(GenerateStimulus(program, 100e-9, 1, changes), 0);
+    EXPECT_EQ(Text(changes), "0:0=0 10:0=1 15:0=0");
+    // A braced time the evaluator refuses: its message comes back as the argument.
+    EXPECT_EQ(CompileStimulus("0 0 {NOSUCH} 1", "1", 0.0, 1, program, argument, ReadTime), kStimEvaluatorFailed);
+    EXPECT_NE(argument.find("NOSUCH"), std::string::npos) << argument;
+    // Without an evaluator a braced time must be a plain number.
+    EXPECT_EQ(CompileStimulus("0 0 {10N} 1", "1", 0.0, 1, program, argument), 0);
+    EXPECT_EQ(CompileStimulus("0 0 {5N+5N} 1", "1", 0.0, 1, program, argument), kMsgStimUnknownCommand);
+}
+
+TEST(StimulusTimes, APinMapPicksEachPinsCharacter)
+{
+    CStimProgram program;
+    std::string argument;
+    ASSERT_EQ(CompileStimulus("0 01 10NS 10", "11", 0.0, 2, program, argument), 0);
+    program.pinMap = {1, 1, 0};   // three pins: two read the second character, one the first
+    std::vector<CStimChange> changes;
+    ASSERT_EQ(GenerateStimulus(program, 100e-9, 1, changes), 0);
+    EXPECT_EQ(Text(changes), "0:0=1 0:1=1 0:2=0 10:0=0 10:1=0 10:2=1");
+}
+
+} // namespace
