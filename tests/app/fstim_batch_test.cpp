@@ -5,7 +5,8 @@
 //    bus and a pair of nodes; a second generator reads two columns through SIGNAMES. The change
 //    times and letters of every printed node are worked out by hand from the file and the model
 //    delays; the same waveform written as a STIM program gives the same rows;
-//  - braced times of a file and of a STIM program read the circuit's .PARAM names;
+//  - braced times of a file and of a STIM program read the circuit's .PARAM names; inside a
+//    subcircuit the pins bind by their local node names;
 //  - the failure paths: a missing file (the folders searched), a signal the header does not name
 //    (by node name and by SIGNAMES), malformed time and value lines, a value count that does not fit
 //    the columns, times that go backwards, a header without its empty line: each with its message,
@@ -120,6 +121,22 @@ TEST_F(FstimBatch, BracedTimesReadTheParametersOfTheCircuit)
     // A name the circuit does not define stops the run with the evaluator's message.
     EXPECT_EQ(RunWith("program\nU1 STIM(1,1) $G_DPWR $G_DGND A IO_STD 0 0 {TQ} 1\n" + tail, "/T"), kExitErrors);
     EXPECT_NE(Report().find("Unknown identifier 'TQ'"), std::string::npos) << Report();
+}
+
+TEST_F(FstimBatch, InsideASubcircuitPinsBindByTheirLocalNodeNames)
+{
+    // The generator's nodes A and B of instance X1 are X1.A and X1.B: the file's columns A and B.
+    WriteBytes(dir / "pair.stl", "A B\n\n0 01\n10NS 11\n20NS 10\n");
+    const std::string text = "sub\n.SUBCKT GEN OUT\nU1 FSTIM(2) $G_DPWR $G_DGND A B IO_STD FILE=pair.stl\n"
+                             "U2 AND(2) $G_DPWR $G_DGND A B OUT D_AND IO_STD\n.ENDS\nX1 Y GEN\n"
+                             ".MODEL IO_STD UIO\n.MODEL D_AND UGATE (TPLHTY=1NS TPHLTY=2NS)\n.TRAN 1NS 40NS\n"
+                             ".PRINT TRAN D(X1.A) D(X1.B) D(Y)\n.END\n";
+    ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
+    const valuetable::ValueTable table = TableOf("TNO");
+    EXPECT_EQ(Changes(table, "D(X1.A)"), "00 101");
+    EXPECT_EQ(Changes(table, "D(X1.B)"), "01 200");
+    // Y = A AND B: 1 from 10 ns + 1 ns, 0 from 20 ns + 2 ns.
+    EXPECT_EQ(Changes(table, "D(Y)"), "00 111 220");
 }
 
 TEST_F(FstimBatch, FailuresStopWithTheirMessage)
