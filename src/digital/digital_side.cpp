@@ -1,6 +1,7 @@
 #include "digital/digital_side.h"
 
 #include "digital/digital_simulator.h"
+#include "digital/file_stimulus_setup.h"
 #include "digital/logic_expression.h"
 #include "digital/pla_setup.h"
 #include "digital/stimulus.h"
@@ -25,6 +26,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -103,6 +105,7 @@ constexpr CKindRow kKinds[] = {
     {"PULLUP", DeviceKind::kPullUp, false, 0},         {"PULLDN", DeviceKind::kPullDown, false, 0},
     {"DLYLINE", DeviceKind::kDelayLine, false, kModelUDly},
     {"STIM", DeviceKind::kSource, false, 0},
+    {"FSTIM", DeviceKind::kSource, false, 0},
     {"LOGICEXP", DeviceKind::kLogicExpression, false, kModelUGate},
     {"PINDLY", DeviceKind::kPinDelay, false, 0},
     {"CONSTRAINT", DeviceKind::kConstraint, false, 0},
@@ -282,6 +285,9 @@ private:
     CDigitalSimulator sim_;
     CSimulatorDacInputs dacInputs_{sim_};
     std::vector<CStimulus> stimuli_;
+    // The load delays of every device's outputs (rise, fall; time units) as given to the simulator:
+    // a stimulus change after the start is scheduled that much later.
+    std::vector<std::vector<std::pair<uint32_t, uint32_t>>> loadDelays_;
     struct CFixedNode {
         int32_t device;
         StateWord value;
@@ -525,7 +531,11 @@ int CRunDigitalSide::AddPrimitive(CThread& run, CCirRecord& element, const CDigi
     if (const int status = ReadStrengths(run, element, desc))
         return status;
     CStimulus stimulus;
-    if (row.kind == DeviceKind::kSource) {
+    if (row.kind == DeviceKind::kSource && definition.type == "FSTIM") {
+        if (const int status = ReadFileStimulus(run, element, stimulus.program))
+            return status;
+        stimulus.element = &element;
+    } else if (row.kind == DeviceKind::kSource) {
         double timestep = 0.0;
         const std::string step = element.GetAttrValue(CirAttr(kAttrTimestep));
         if (!step.empty() && !ReadNumber(step, timestep))
@@ -533,7 +543,12 @@ int CRunDigitalSide::AddPrimitive(CThread& run, CCirRecord& element, const CDigi
         std::string argument;
         const int failed = CompileStimulus(element.GetAttrValue(CirAttr(kAttrCommand)),
                                            element.GetAttrValue(CirAttr(kAttrFormat)), timestep,
-                                           static_cast<int>(desc.outputs.size()), stimulus.program, argument);
+                                           static_cast<int>(desc.outputs.size()), stimulus.program, argument,
+                                           RunTimeReader(run, element));
+        if (failed == kStimEvaluatorFailed) {
+            WaitDialog(&run, 0, "dNs%SZ", nullptr, &element, 'E', argument.c_str());
+            return kStatusAlreadyReported;
+        }
         if (failed)
             return ReportElementError(&run, &element, failed, argument.c_str());
         stimulus.element = &element;
@@ -853,6 +868,7 @@ void CRunDigitalSide::SetLoadDelays(double unit)
         return value > 0.0 ? static_cast<uint32_t>(std::min(value, 1.0e9)) : 0u;
     };
     constexpr double kLn2 = 0.6931471805599453;
+    loadDelays_.assign(count, {});
     for (size_t d = 0; d < count; ++d) {
         const CTiming& timing = timing_[d];
         const CDigitalDeviceDesc& desc = sim_.Device(static_cast<int32_t>(d));
@@ -861,8 +877,9 @@ void CRunDigitalSide::SetLoadDelays(double unit)
             const double load = timing.outputLoad + (node > 0 && static_cast<size_t>(node) < nodeLoad.size()
                                                          ? nodeLoad[static_cast<size_t>(node)]
                                                          : 0.0);
-            sim_.SetLoadDelays(static_cast<int32_t>(d), static_cast<int32_t>(k), units(kLn2 * timing.highDrive * load),
-                               units(kLn2 * timing.lowDrive * load));
+            const uint32_t rise = units(kLn2 * timing.highDrive * load), fall = units(kLn2 * timing.lowDrive * load);
+            sim_.SetLoadDelays(static_cast<int32_t>(d), static_cast<int32_t>(k), rise, fall);
+            loadDelays_[d].emplace_back(rise, fall);
         }
     }
 }
@@ -1246,6 +1263,10 @@ int CRunDigitalSide::Start(CThread& run, bool transient)
         if (failed)
             return ReportElementError(&run, stimulus.element, failed, "");
         const CDigitalDeviceDesc& desc = sim_.Device(stimulus.device);
+        std::vector<char> emitted(desc.outputs.size(), 0);   // a pin's first value comes without load delay
+        const std::vector<std::pair<uint32_t, uint32_t>>* loads =
+            static_cast<size_t>(stimulus.device) < loadDelays_.size() ? &loadDelays_[static_cast<size_t>(stimulus.device)]
+                                                                      : nullptr;
         for (const CStimChange& change : changes) {
             const int level = change.state == 'Z' ? kLevelX : LevelOfChar(change.state) == kIllegalStateChar
                                                                    ? int{kLevelX}
@@ -1254,7 +1275,19 @@ int CRunDigitalSide::Start(CThread& run, bool transient)
                                  : FinalLevel(level) == kLevel0 ? desc.lowStrength
                                                                 : desc.highStrength;
             const StateWord word = MakeWord(level == kLevelUnknownRead ? kLevelX : level, strength);
-            const uint32_t units = ToUnits(change.time, unit);
+            uint32_t units = ToUnits(change.time, unit);
+            const auto pin = static_cast<size_t>(change.pin);
+            const bool later = pin < emitted.size() && emitted[pin];
+            if (pin < emitted.size())
+                emitted[pin] = 1;
+            if (units > 0 && later && loads && pin < loads->size() && strength > 0) {
+                // The output's load slows the change: towards 1 by its rise delay, towards 0 by its
+                // fall delay, towards X by the larger.
+                const int settled = FinalLevel(level);
+                const auto [rise, fall] = (*loads)[pin];
+                const uint32_t delay = settled == kLevel1 ? rise : settled == kLevel0 ? fall : std::max(rise, fall);
+                units = units > UINT32_MAX - delay ? UINT32_MAX : units + delay;
+            }
             if (units == 0 || !transient) {
                 if (change.time <= 0.0)
                     sim_.SetSourceOutput(stimulus.device, change.pin, word);

@@ -92,14 +92,15 @@ const char* AllowedFor(char digit)
 }
 
 // Expands a value by the format into one character per pin; false when it does not fit.
-bool ExpandValue(const std::string& value, const CStimProgram& program, std::string& out)
+bool ExpandValue(const std::string& value, const CStimProgram& program, std::string& out,
+                 size_t maxLength = kMaxValueLength)
 {
     out.clear();
     if (value == "RND") {
         out.assign(static_cast<size_t>(program.width), '?');
         return true;
     }
-    if (value.size() != program.format.size() || value.size() > kMaxValueLength)
+    if (value.size() != program.format.size() || value.size() > maxLength)
         return false;
     for (size_t i = 0; i < value.size(); ++i) {
         const char digit = program.format[i];
@@ -144,6 +145,11 @@ bool StartsCount(const std::string& token)
 
 } // namespace
 
+bool ExpandStimulusValue(const std::string& value, const CStimProgram& program, std::string& out)
+{
+    return ExpandValue(value, program, out, std::string::npos);
+}
+
 int FormatWidth(const std::string& format)
 {
     int width = 0;
@@ -156,7 +162,7 @@ int FormatWidth(const std::string& format)
 }
 
 int CompileStimulus(const std::string& text, const std::string& format, double timestep, int pinCount,
-                    CStimProgram& program, std::string& argument)
+                    CStimProgram& program, std::string& argument, const StimTimeReader& readTime)
 {
     program = CStimProgram{};
     argument.clear();
@@ -266,7 +272,14 @@ int CompileStimulus(const std::string& text, const std::string& format, double t
             }
         }
         bool cycles = false;
-        if (!ParseTime(timeText, entry.time, cycles)) {
+        if (readTime && timeText[0] == '{') {
+            // A braced time is an expression of the run (.PARAM names, functions).
+            std::string message;
+            if (!readTime(timeText, entry.time, message)) {
+                argument = message;
+                return kStimEvaluatorFailed;
+            }
+        } else if (!ParseTime(timeText, entry.time, cycles)) {
             argument = timeText;
             return kMsgStimUnknownCommand;
         }
@@ -382,7 +395,9 @@ int GenerateStimulus(const CStimProgram& program, double tmax, uint32_t seed, st
     for (size_t k = 0; k < n; ++k)
         counters[k] = entries[k].count;
     CStimRandom random{seed ? seed : 1u};
-    std::string last(width, '#');
+    const std::vector<int32_t>& map = program.pinMap;
+    const size_t pins = map.empty() ? width : map.size();
+    std::string last(pins, '#');
     std::string v;
     double t = 0.0, base = 0.0, lastEmit = -1.0;
     double stallTime = 0.0;
@@ -465,11 +480,13 @@ int GenerateStimulus(const CStimProgram& program, double tmax, uint32_t seed, st
             return kMsgStimTimeOrder;
         lastEmit = t;
         if (v.size() == width)
-            for (size_t pin = 0; pin < width; ++pin)
-                if (v[pin] != last[pin]) {
-                    last[pin] = v[pin];
-                    changes.push_back({t, static_cast<int32_t>(pin), v[pin]});
+            for (size_t pin = 0; pin < pins; ++pin) {
+                const size_t at = map.empty() ? pin : static_cast<size_t>(map[pin]);
+                if (at < width && v[at] != last[pin]) {
+                    last[pin] = v[at];
+                    changes.push_back({t, static_cast<int32_t>(pin), v[at]});
                 }
+            }
         if (e.flags & kStimGoto) {
             bool holds = true;
             if (v.size() == width && IsBinary(v) && IsBinary(e.value)) {

@@ -12,6 +12,7 @@
 // whose pass does not advance the time never reaches it: the walk stops with a message instead.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ struct CStimProgram {
     int width = 0;
     std::vector<CStimEntry> entries;
     bool random = false;   // a "?" or RND occurs
+    // Each pin's character in a value (a stimulus file's columns in the order of its header);
+    // empty: pin i takes character i.
+    std::vector<int32_t> pinMap;
 };
 
 // Message ids of the compiler and the walk.
@@ -68,10 +72,19 @@ constexpr int kMsgStimNoProgress = 29947;       // a loop for ever whose pass do
 // The width of a format (the sum of its digits 1, 3 and 4), -1 for another digit.
 int FormatWidth(const std::string& format);
 
-// Compiles the program for a primitive of pinCount pins. 0, or the message id with its argument
-// (if the message takes one) in argument.
+// Expands a value by the program's format into one character per bit; false when a character
+// does not fit its format digit or the count differs from the format's.
+bool ExpandStimulusValue(const std::string& value, const CStimProgram& program, std::string& out);
+
+// Reads a time text into seconds through the run's evaluator; false with the evaluator's message.
+using StimTimeReader = std::function<bool(const std::string& text, double& value, std::string& message)>;
+// Returned for a time the evaluator refused (its message in the argument).
+constexpr int kStimEvaluatorFailed = -1;
+
+// Compiles the program for a primitive of pinCount pins; a braced time is read by readTime (when
+// given). 0, or the message id with its argument (if the message takes one) in argument.
 int CompileStimulus(const std::string& text, const std::string& format, double timestep, int pinCount,
-                    CStimProgram& program, std::string& argument);
+                    CStimProgram& program, std::string& argument, const StimTimeReader& readTime = {});
 
 struct CStimChange {
     double time;   // seconds

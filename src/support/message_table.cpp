@@ -227,6 +227,8 @@ constexpr MessageRow kMessageTable[] = {
     {10890, "%EMissing '}' in %s."},
     {10892, "%ETD must be greater than 1e-16."},
     {10893, "%EMissing value for 'CLOCK FREQUENCY'."},
+    // Names that hold a character a name may not have.
+    {10897, "%EIllegal character in label '%s'."},
     // Text sources and conditional blocks of netlist text.
     {10902, "%EOndrix does not support CHEBYSHEV."},
     {10903, "%ECan't find subckt %s."},
@@ -392,6 +394,14 @@ constexpr MessageRow kMessageTable[] = {
     // Fuse maps (continued).
     {13249, "%EIllegal address %d."},
     {13250, "%EPLA file has too much data."},
+    // Stimulus files of FSTIM generators.
+    {13252, "%EMissing %s signal name."},
+    {13253, "%ETIMESCALE must appear on separate line."},
+    {13254, "%ENumber of signal names not equal to number of values %s."},
+    {13255, "%ENode %s not found in STIM file %s."},
+    {13256, "%EToo many signals in header, exceeded %d max."},
+    {13257, "%EExpecting '=' to follow 'TIMESCALE'."},
+    {13258, "%EEither the required blank line separating the header from the data is missing and or the data itself is missing."},
     // Logic-expression texts (continued).
     // Stepped quantities: binding a stepping entry, its values and the cases they make.
     {13271, "%ECan't find a model named '%s'."},

@@ -3,7 +3,9 @@
 // plus the INLD of every device that reads its node. A buffer (1 ns) driving two buffers with
 // INLD 1p, OUTLD 2p, DRVH 100, DRVL 50: its node Y sees 4p, so Y rises 1 ns + 277.3 ps and falls
 // 1 ns + 138.6 ps after its input; the second stage's unread output Z1 sees its own 2p only
-// (138.6 ps, 69.3 ps). Without loads (INLD and OUTLD 0) the changes come after the gate delays alone.
+// (138.6 ps, 69.3 ps). The stimulus's own changes at 5 and 10 ns are slowed the same way: its node IN
+// sees its OUTLD 2p and U1's INLD 1p (207.9 ps rising, 104.0 ps falling). Without loads (INLD and
+// OUTLD 0) the changes come after the gate delays alone.
 #include "ac_run_fixture.h"
 
 #include <gtest/gtest.h>
@@ -43,11 +45,11 @@ TEST_F(LoadDelayBatch, LoadsSlowEachChangeByTheirRcTime)
     constexpr double kLn2 = 0.6931471805599453;
     const struct {
         const char* io;
-        double yRise, yFall, zRise, zFall;   // the added delays
+        double inRise, inFall, yRise, yFall, zRise, zFall;   // the added delays
     } cases[] = {
-        {".MODEL IO_LD UIO(INLD=1P OUTLD=2P DRVH=100 DRVL=50)\n", kLn2 * 100 * 4e-12, kLn2 * 50 * 4e-12,
-         kLn2 * 100 * 2e-12, kLn2 * 50 * 2e-12},
-        {".MODEL IO_LD UIO(DRVH=100 DRVL=50)\n", 0.0, 0.0, 0.0, 0.0},
+        {".MODEL IO_LD UIO(INLD=1P OUTLD=2P DRVH=100 DRVL=50)\n", kLn2 * 100 * 3e-12, kLn2 * 50 * 3e-12,
+         kLn2 * 100 * 4e-12, kLn2 * 50 * 4e-12, kLn2 * 100 * 2e-12, kLn2 * 50 * 2e-12},
+        {".MODEL IO_LD UIO(DRVH=100 DRVL=50)\n", 0.0, 0.0, 0.0, 0.0, 0.0, 0.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.io);
@@ -58,7 +60,7 @@ TEST_F(LoadDelayBatch, LoadsSlowEachChangeByTheirRcTime)
         ASSERT_EQ(y.size(), 2u) << Output();
         ASSERT_EQ(z.size(), 2u) << Output();
         // Each change shows at the first printed row (10 ps apart) at or after it.
-        const double yRise = 5e-9 + 1e-9 + c.yRise, yFall = 10e-9 + 1e-9 + c.yFall;
+        const double yRise = 5e-9 + c.inRise + 1e-9 + c.yRise, yFall = 10e-9 + c.inFall + 1e-9 + c.yFall;
         EXPECT_NEAR(y[0], yRise, 10e-12);
         EXPECT_GE(y[0], yRise - 1e-15);
         EXPECT_NEAR(y[1], yFall, 10e-12);
