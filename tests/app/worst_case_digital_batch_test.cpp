@@ -1,0 +1,154 @@
+// Worst-case digital timing run by the built program (transient "/T" batch lines; the .PRINT TRAN
+// rows D(node) print each node's state letter every 0.5 ns). With the delay selector 4
+// (DIGMNTYMX=4, or MNTYMXDLY=4 on a part) a change shows its ambiguity state from the minimum
+// delay (R towards 1, F towards 0) and its final level from the maximum; selector 3 takes the
+// maximum alone. The circuits are data/digital/worst_case_chain.cir, worst_case_pulses.cir and
+// worst_case_kinds.cir; every expected change time below is worked out by hand from their
+// stimulus times and model delays:
+//  - two inverters and a D flip-flop, under the worst case (by the option and by the parts'
+//    attribute) and under the maximum column;
+//  - pulses shorter than the window, with pulse rejection (the queued change reversed) and without
+//    (the overlapping windows give X);
+//  - a delay line, a logic expression, a pin delay and a programmable array under the worst case.
+#include "ac_run_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kExitOk = 0;
+
+class WorstCaseDigitalBatch : public testdoubles::AcRunFixture {
+protected:
+    // The fixture circuit with its .OPTIONS line replaced (an empty text drops it) and every
+    // "{SELECTOR}" on its part lines replaced.
+    std::string Circuit(const std::string& name, const std::string& options, const std::string& selector = "") const
+    {
+        std::ifstream file(std::string(ONDRIX_TEST_DATA) + "/digital/" + name, std::ios::binary);
+        std::stringstream buffer;
+        buffer << file.rdbuf();
+        std::string text = buffer.str();
+        EXPECT_FALSE(text.empty()) << name;
+        const auto replace = [&text](const std::string& from, const std::string& to) {
+            for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+                text.replace(at, from.size(), to);
+        };
+        replace("{OPTIONS}", options);
+        replace("{SELECTOR}", selector);
+        return text;
+    }
+};
+
+char Letter(const std::string& cell) { return cell.size() == 1 ? cell[0] : '?'; }
+
+// The changes of a printed column as "time(ns)letter" words, from its first row on.
+std::string Changes(const valuetable::ValueTable& table, const std::string& column)
+{
+    const std::vector<double> times = table.Values("T");
+    const std::vector<std::string> values = table.Texts(column);
+    std::string text;
+    char last = 0;
+    for (size_t i = 0; i < values.size() && i < times.size(); ++i) {
+        const char letter = Letter(values[i]);
+        if (letter == last)
+            continue;
+        last = letter;
+        if (!text.empty())
+            text += ' ';
+        text += std::to_string(std::lround(times[i] * 1e9)) + letter;
+    }
+    return text;
+}
+
+TEST_F(WorstCaseDigitalBatch, InverterChainAndFlipFlopShowTheirWindows)
+{
+    // INV: TPLH 1 to 4 ns, TPHL 2 to 5 ns. DFF: clock to Q rising 1 to 3 ns, falling 2 to 6 ns; Q
+    // starts at 0 (DIGINITSTATE=0).
+    //  A rises at 20: B falls in 22..25 (F, 0); C sees F at 22 and rises from 23 (22 + 1) to 29
+    //  (25 + 4). A falls at 60: B rises in 61..64, C falls from 63 (61 + 2) to 69 (64 + 5).
+    //  CLK rises at 40 with C at 1: Q R 41, 1 43; QB F 42, 0 46. At 80 with C at 0: Q F 82, 0 86;
+    //  QB R 81, 1 83.
+    const struct {
+        const char* what;
+        std::string options, selector;
+    } worst[] = {
+        {"the option", ".OPTIONS DIGMNTYMX=4 DIGINITSTATE=0", ""},
+        {"the parts' attribute over the option", ".OPTIONS DIGMNTYMX=3 DIGINITSTATE=0", "MNTYMXDLY=4"},
+    };
+    for (const auto& c : worst) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(RunWith(Circuit("worst_case_chain.cir", c.options, c.selector), "/T"), kExitOk) << Report();
+        const valuetable::ValueTable table = TableOf("TNO");
+        ASSERT_EQ(table.rows.size(), 201u);
+        EXPECT_EQ(Changes(table, "D(A)"), "00 201 600");
+        EXPECT_EQ(Changes(table, "D(B)"), "01 22F 250 61R 641");
+        EXPECT_EQ(Changes(table, "D(C)"), "00 23R 291 63F 690");
+        EXPECT_EQ(Changes(table, "D(Q)"), "00 41R 431 82F 860");
+        EXPECT_EQ(Changes(table, "D(QB)"), "01 42F 460 81R 831");
+    }
+    // The maximum column: one change each, at the window's end.
+    ASSERT_EQ(RunWith(Circuit("worst_case_chain.cir", ".OPTIONS DIGMNTYMX=3 DIGINITSTATE=0"), "/T"), kExitOk)
+        << Report();
+    const valuetable::ValueTable table = TableOf("TNO");
+    EXPECT_EQ(Changes(table, "D(B)"), "01 250 641");
+    EXPECT_EQ(Changes(table, "D(C)"), "00 291 690");
+    EXPECT_EQ(Changes(table, "D(Q)"), "00 431 860");
+    EXPECT_EQ(Changes(table, "D(QB)"), "01 460 831");
+}
+
+TEST_F(WorstCaseDigitalBatch, PulsesShorterThanTheWindow)
+{
+    // A buffer of 2 to 10 ns both ways. P: 1 from 20 to 21 ns, from 40 to 45 ns, and from 70 ns.
+    //  - worst case, pulse rejection on: the 1 ns pulse ends before R reaches Y (22): the queued R
+    //    and 1 are cancelled and Y never moves. The 5 ns pulse: R at 42; the fall at 45 cancels the
+    //    queued 1 (50) and, Y being at R, comes at its maximum 55 with no F. From 70: R 72, 1 80.
+    //  - maximum column: both pulses are shorter than 10 ns and rejected; 1 at 80.
+    //  - worst case, pulse rejection off: each fall's window opens (21 + 2, 45 + 2) before the
+    //    rise has landed (30, 50): X from there to the fall's maximum (31, 55).
+    const struct {
+        const char* what;
+        const char* options;
+        const char* changes;
+    } cases[] = {
+        {"worst case", ".OPTIONS DIGMNTYMX=4", "00 42R 550 72R 801"},
+        {"maximum", ".OPTIONS DIGMNTYMX=3", "00 801"},
+        {"worst case without pulse rejection", ".OPTIONS DIGMNTYMX=4 DIGPULSEREJECT=0",
+         "00 22R 23X 310 42R 47X 550 72R 801"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(RunWith(Circuit("worst_case_pulses.cir", c.options), "/T"), kExitOk) << Report();
+        const valuetable::ValueTable table = TableOf("TNO");
+        EXPECT_EQ(Changes(table, "D(P)"), "00 201 210 401 450 701");
+        EXPECT_EQ(Changes(table, "D(Y)"), c.changes);
+    }
+}
+
+TEST_F(WorstCaseDigitalBatch, DelayLineExpressionPinDelayAndArrayTakeTheirWindows)
+{
+    // A: 0, 1 at 10 ns, 0 at 40 ns.
+    //  - DLYLINE, DLY 2 to 5 ns: R 12, 1 15, F 42, 0 45.
+    //  - LOGICEXP Y = ~A on the inverter model (TPLH 1 to 4, TPHL 2 to 5): F 12, 0 15, R 41, 1 44.
+    //  - PINDLY with DELAY(1NS,2NS,4NS): R 11, 1 14, F 41, 0 44.
+    //  - PLAND of A alone (UPLD TPLH 1 to 3, TPHL 1 to 2): R 11, 1 13, F 41, 0 42.
+    ASSERT_EQ(RunWith(Circuit("worst_case_kinds.cir", ".OPTIONS DIGMNTYMX=4"), "/T"), kExitOk) << Report();
+    const valuetable::ValueTable table = TableOf("TNO");
+    EXPECT_EQ(Changes(table, "D(LINE)"), "00 12R 151 42F 450");
+    EXPECT_EQ(Changes(table, "D(EXPR)"), "01 12F 150 41R 441");
+    EXPECT_EQ(Changes(table, "D(PIN)"), "00 11R 141 41F 440");
+    EXPECT_EQ(Changes(table, "D(ARRAY)"), "00 11R 131 41F 420");
+    // The typical column of the same circuit: the mean of minimum and maximum where typical is
+    // not given (3.5, 2.5 and 3.5 ns, 2 and 1.5 ns), and the pin delay's 2 ns.
+    ASSERT_EQ(RunWith(Circuit("worst_case_kinds.cir", ".OPTIONS DIGMNTYMX=2"), "/T"), kExitOk) << Report();
+    const valuetable::ValueTable typical = TableOf("TNO");
+    EXPECT_EQ(Changes(typical, "D(LINE)"), "00 141 440");
+    EXPECT_EQ(Changes(typical, "D(PIN)"), "00 121 420");
+}
+
+} // namespace
