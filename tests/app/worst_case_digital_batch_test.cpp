@@ -132,23 +132,27 @@ TEST_F(WorstCaseDigitalBatch, PulsesShorterThanTheWindow)
 
 TEST_F(WorstCaseDigitalBatch, DelayLineExpressionPinDelayAndArrayTakeTheirWindows)
 {
-    // A: 0, 1 at 10 ns, 0 at 40 ns.
-    //  - DLYLINE, DLY 2 to 5 ns: R 12, 1 15, F 42, 0 45.
-    //  - LOGICEXP Y = ~A on the inverter model (TPLH 1 to 4, TPHL 2 to 5): F 12, 0 15, R 41, 1 44.
-    //  - PINDLY with DELAY(1NS,2NS,4NS): R 11, 1 14, F 41, 0 44.
-    //  - PLAND of A alone (UPLD TPLH 1 to 3, TPHL 1 to 2): R 11, 1 13, F 41, 0 42.
+    // A: 0, 1 at 10 ns, 0 at 40 ns, X at 50 ns. An unknown result is X from the window's
+    // minimum on (the minimum of the change towards X: from 0 the rise's, from 1 the fall's) and
+    // stays X.
+    //  - DLYLINE, DLY 2 to 5 ns: R 12, 1 15, F 42, 0 45, X 52.
+    //  - LOGICEXP Y = ~A on the inverter model (TPLH 1 to 4, TPHL 2 to 5): F 12, 0 15, R 41, 1 44,
+    //    X 52 (from 1).
+    //  - PINDLY with DELAY(1NS,2NS,4NS): R 11, 1 14, F 41, 0 44, X 51.
+    //  - PLAND of A alone (UPLD TPLH 1 to 3, TPHL 1 to 2): R 11, 1 13, F 41, 0 42, X 51.
     ASSERT_EQ(RunWith(Circuit("worst_case_kinds.cir", ".OPTIONS DIGMNTYMX=4"), "/T"), kExitOk) << Report();
     const valuetable::ValueTable table = TableOf("TNO");
-    EXPECT_EQ(Changes(table, "D(LINE)"), "00 12R 151 42F 450");
-    EXPECT_EQ(Changes(table, "D(EXPR)"), "01 12F 150 41R 441");
-    EXPECT_EQ(Changes(table, "D(PIN)"), "00 11R 141 41F 440");
-    EXPECT_EQ(Changes(table, "D(ARRAY)"), "00 11R 131 41F 420");
+    EXPECT_EQ(Changes(table, "D(A)"), "00 101 400 50X");
+    EXPECT_EQ(Changes(table, "D(LINE)"), "00 12R 151 42F 450 52X");
+    EXPECT_EQ(Changes(table, "D(EXPR)"), "01 12F 150 41R 441 52X");
+    EXPECT_EQ(Changes(table, "D(PIN)"), "00 11R 141 41F 440 51X");
+    EXPECT_EQ(Changes(table, "D(ARRAY)"), "00 11R 131 41F 420 51X");
     // The typical column of the same circuit: the mean of minimum and maximum where typical is
     // not given (3.5, 2.5 and 3.5 ns, 2 and 1.5 ns), and the pin delay's 2 ns.
     ASSERT_EQ(RunWith(Circuit("worst_case_kinds.cir", ".OPTIONS DIGMNTYMX=2"), "/T"), kExitOk) << Report();
     const valuetable::ValueTable typical = TableOf("TNO");
-    EXPECT_EQ(Changes(typical, "D(LINE)"), "00 141 440");
-    EXPECT_EQ(Changes(typical, "D(PIN)"), "00 121 420");
+    EXPECT_EQ(Changes(typical, "D(LINE)"), "00 141 440 54X");
+    EXPECT_EQ(Changes(typical, "D(PIN)"), "00 121 420 52X");
 }
 
 } // namespace

@@ -270,6 +270,45 @@ TEST(WorstCaseTiming, AFlipFlopOutputHasItsClockToQWindow)
     EXPECT_EQ(watch.text, "103:5R 103:6F 108:51 108:60 203:5F 203:6R 208:50 208:61");
 }
 
+TEST(WorstCaseTiming, AFlipFlopThatGoesUnknownStaysUnknownUntilANewLevel)
+{
+    // DFF with Q at 0 and D unknown; clock to Q 3 to 8 units, preset to Q 2 to 5 units. The clock
+    // rises at 100: Q and QB are X from 103 (no level after the window: the result is unknown).
+    // PREB falls at 200: from X the new levels come at the preset maximum, 205, with no ambiguity
+    // state before them.
+    CDigitalSimulator sim;
+    CDigitalOptions options;
+    options.initialFlipFlopState = 0;
+    sim.SetOptions(options);
+    sim.Reset(6);
+    const int32_t source = sim.AddDevice(Source({1, 2, 3, 4}));
+    CDigitalDeviceDesc ff;
+    ff.kind = DeviceKind::kDff;
+    ff.inputs = {1, 2, 3, 4};
+    ff.outputs = {5, 6};
+    ff.worstCase = true;
+    ff.earliest.clockRise = ff.earliest.clockFall = 3;
+    ff.delays.clockRise = ff.delays.clockFall = 8;
+    ff.earliest.presetRise = ff.earliest.presetFall = 2;
+    ff.delays.presetRise = ff.delays.presetFall = 5;
+    sim.AddDevice(ff);
+    sim.Finish();
+    sim.StartRun();
+    sim.SetSourceOutput(source, 0, kStrong1);
+    sim.SetSourceOutput(source, 1, kStrong1);
+    sim.SetSourceOutput(source, 2, kStrong0);
+    sim.SetSourceOutput(source, 3, kStrongX);
+    ASSERT_EQ(sim.SettleOperatingPoint(), 0);
+    ASSERT_TRUE(sim.QueueSourceChange(source, 2, 100, kStrong1));
+    ASSERT_TRUE(sim.QueueSourceChange(source, 0, 200, kStrong0));
+    CWatch watch;
+    watch.sim = &sim;
+    watch.nodes = {5, 6};
+    sim.SetNodeObserver(&CWatch::Observe, &watch);
+    ASSERT_EQ(sim.ProcessUntil(1000), 0);
+    EXPECT_EQ(watch.text, "103:5X 103:6X 205:51 205:60");
+}
+
 TEST(WorstCaseTiming, UndoBringsBackTheChangesAnOverlapDropped)
 {
     // A buffer without pulse rejection (rise 4 to 10, fall 2 to 6): the input rises at 100 and
