@@ -20,6 +20,10 @@
 // new change would land no later than one already queued (a fall delay shorter than the rise
 // delay): the queued changes are then dropped as with pulse rejection, so that an older change can
 // never arrive after a newer one.
+//
+// Worst-case timing (a device whose delay selector is 4) schedules a change as its ambiguity state
+// at t + minimum and its final level at t + maximum, with the reversal and overlap rules of
+// worst_case_timing.cpp.
 #pragma once
 #include "digital/digital_states.h"
 #include "digital/logic_expression.h"

@@ -140,6 +140,29 @@ TEST(WorstCaseTiming, NoAmbiguityStateWhenMinimumEqualsMaximum)
     EXPECT_EQ(BufferWindow('0', {{100, '1'}}, true, DeviceKind::kBuf, {0, 8}, {0, 8}), "100R 1081");
 }
 
+TEST(WorstCaseTiming, TheLoadDelayShiftsTheWholeWindow)
+{
+    // Rise 4 to 10 with a rise load delay of 3 units, fall 2 to 6 with a fall load delay of 1: the
+    // rise at 100 shows R 107 and 1 113, the fall at 200 F 203 and 0 207.
+    CDigitalSimulator sim;
+    sim.Reset(2);
+    const int32_t source = sim.AddDevice(Source({1}));
+    const int32_t buffer = sim.AddDevice(WorstCaseGate(DeviceKind::kBuf, {1}, 2, {4, 10}, {2, 6}));
+    sim.Finish();
+    ASSERT_TRUE(sim.SetLoadDelays(buffer, 0, 3, 1));
+    sim.StartRun();
+    sim.SetSourceOutput(source, 0, kStrong0);
+    ASSERT_EQ(sim.SettleOperatingPoint(), 0);
+    ASSERT_TRUE(sim.QueueSourceChange(source, 0, 100, kStrong1));
+    ASSERT_TRUE(sim.QueueSourceChange(source, 0, 200, kStrong0));
+    CWatch watch;
+    watch.sim = &sim;
+    watch.nodes = {2};
+    sim.SetNodeObserver(&CWatch::Observe, &watch);
+    ASSERT_EQ(sim.ProcessUntil(1000), 0);
+    EXPECT_EQ(watch.text, "107R 1131 203F 2070");
+}
+
 TEST(WorstCaseTiming, APulseShorterThanTheWindowIsReversed)
 {
     // Rise 4 to 10, fall 2 to 6, pulse rejection on.
