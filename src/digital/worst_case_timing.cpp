@@ -76,18 +76,18 @@ void CDigitalSimulator::ScheduleWindow(int32_t output, StateWord value, uint32_t
             value = MakeWord(kLevelX, StrengthOf(value));
         }
     }
-    if (value == out.pending)
-        return;
-    if (Driven(value)) {
-        const uint32_t load = level == kLevel1 || level == kLevelR   ? out.loadRise
-                              : level == kLevel0 || level == kLevelF ? out.loadFall
-                                                                     : std::max(out.loadRise, out.loadFall);
-        early += load;
-        late += load;
-    }
-    uint64_t start = uint64_t{t} + early;
-    const uint64_t end = uint64_t{t} + late;
+    // The loads on the node slow both ends of the window alike.
+    uint64_t load = 0;
+    if (Driven(value))
+        load = level == kLevel1 || level == kLevelR   ? out.loadRise
+               : level == kLevel0 || level == kLevelF ? out.loadFall
+                                                      : std::max(out.loadRise, out.loadFall);
+    uint64_t start = uint64_t{t} + early + load;
+    const uint64_t end = uint64_t{t} + late + load;
     const bool queued = out.pending != out.current && out.scheduledTime > t;
+    // The same value again: nothing new, unless an unknown now comes earlier than the queued one.
+    if (value == out.pending && !(level == kLevelX && queued && inertial && start < out.scheduledTime))
+        return;
     const bool reversal = level == kLevelX || FinalLevel(level) != FinalLevel(LevelOf(out.pending)) ||
                           Driven(value) != Driven(out.pending);
     if (queued && inertial) {

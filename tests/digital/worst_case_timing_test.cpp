@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -192,6 +193,43 @@ TEST(WorstCaseTiming, TransportDelaysWhoseWindowsOverlapGiveX)
         EXPECT_EQ(BufferWindow('0', {{100, '1'}, {109, '0'}}, reject, kind, rise, fall), "104R 1101 111F 1150")
             << reject;
     }
+}
+
+TEST(WorstCaseTiming, AnUnknownThatComesSoonerMovesTheQueuedUnknownForward)
+{
+    // A pin delay Y = A whose delay is 1 unit while B is high and 5 units otherwise. A goes X at 100
+    // with B low: Y is to be X from 105. B rises at 101: the device gives X again, now from 102,
+    // and the queued X moves forward.
+    CExpressionDevice compiled;
+    CExprError error;
+    ASSERT_EQ(CompilePinDelay("BOOLEAN: FAST = {B} PINDLY: Y Z = {CASE(FAST, DELAY(1,1,1), DELAY(5,5,5))}",
+                              {"A", "B", "Y", "Z"}, 2, 0, 0, compiled, error),
+              0)
+        << error.message;
+    ConvertExpressionTimes(compiled, 1.0, 0.4, 1.6);
+    CDigitalSimulator sim;
+    sim.Reset(4);
+    const int32_t source = sim.AddDevice(Source({1, 2}));
+    CDigitalDeviceDesc pins;
+    pins.kind = DeviceKind::kPinDelay;
+    pins.inputs = {1, 2};
+    pins.outputs = {3, 4};
+    pins.worstCase = true;
+    pins.expression = std::make_shared<CExpressionDevice>(compiled);
+    sim.AddDevice(pins);
+    sim.Finish();
+    sim.StartRun();
+    sim.SetSourceOutput(source, 0, kStrong0);
+    sim.SetSourceOutput(source, 1, kStrong0);
+    ASSERT_EQ(sim.SettleOperatingPoint(), 0);
+    ASSERT_TRUE(sim.QueueSourceChange(source, 0, 100, kStrongX));
+    ASSERT_TRUE(sim.QueueSourceChange(source, 1, 101, kStrong1));
+    CWatch watch;
+    watch.sim = &sim;
+    watch.nodes = {3};
+    sim.SetNodeObserver(&CWatch::Observe, &watch);
+    ASSERT_EQ(sim.ProcessUntil(1000), 0);
+    EXPECT_EQ(watch.text, "102X");
 }
 
 TEST(WorstCaseTiming, ATristateOutputIsUnknownWhileItGoesToHighImpedance)
