@@ -765,7 +765,8 @@ int CDigitalSimulator::EvaluateDevice(int32_t index, uint32_t t)
                     return rising ? d.clockRise : d.clockFall;
                 return rising ? d.dataRise : d.dataFall;
             };
-            ScheduleChange(device, o, word, delayOf(desc.earliest), delayOf(desc.delays), options_.pulseRejection, t);
+            const uint32_t early = desc.worstCase ? delayOf(desc.earliest) : 0;
+            ScheduleChange(device, o, word, early, delayOf(desc.delays), options_.pulseRejection, t);
         }
         return kDigitalOk;
     }
@@ -788,8 +789,8 @@ int CDigitalSimulator::EvaluateDevice(int32_t index, uint32_t t)
         // The delay of the change from the value the output is last scheduled to take.
         const StateWord from = outputs_[static_cast<size_t>(o)].pending;
         const bool inertial = options_.pulseRejection && desc.kind != DeviceKind::kDelayLine;
-        ScheduleChange(device, o, word, GateDelay(desc.earliest, from, word, desc.tristate),
-                       GateDelay(desc.delays, from, word, desc.tristate), inertial, t);
+        const uint32_t early = desc.worstCase ? GateDelay(desc.earliest, from, word, desc.tristate) : 0;
+        ScheduleChange(device, o, word, early, GateDelay(desc.delays, from, word, desc.tristate), inertial, t);
     }
     return kDigitalOk;
 }

@@ -103,16 +103,16 @@ struct CDigitalDeviceDesc {
     int32_t groupSize = 0;          // AND-OR gates: inputs per group
     std::vector<uint8_t> complemented;   // array terms: 1 where the term reads NOT its input
     CDeviceDelays delays;
-    // Worst-case timing (MNTYMXDLY or DIGMNTYMX 4): `delays` holds the maximum column and
-    // `earliest` the minimum; a change shows its ambiguity state (R towards 1, F towards 0) from
-    // the minimum on and its final level from the maximum.
-    bool worstCase = false;
-    CDeviceDelays earliest;
     CTimingLimits limits;           // edge-triggered flip-flops
     int lowStrength = kStrongest;   // strength of levels that settle at "0"
     int highStrength = kStrongest;  // of every other level
     std::string name;               // for messages
     std::shared_ptr<CExpressionDevice> expression;   // LOGICEXP and PINDLY: the compiled text
+    // Worst-case timing (MNTYMXDLY or DIGMNTYMX 4): `delays` holds the maximum column and
+    // `earliest` the minimum; a change shows its ambiguity state (R towards 1, F towards 0) from
+    // the minimum on and its final level from the maximum.
+    bool worstCase = false;
+    CDeviceDelays earliest;
 };
 
 struct CDigitalOptions {

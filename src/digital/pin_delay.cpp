@@ -55,8 +55,8 @@ int CDigitalSimulator::EvaluateExpressionDevice(const CDevice& device, uint32_t 
             const int32_t o = device.firstOutput + static_cast<int32_t>(k);
             const StateWord word = Drive(device, level, true);
             const StateWord from = outputs_[static_cast<size_t>(o)].pending;
-            ScheduleChange(device, o, word, GateDelay(desc.earliest, from, word, false),
-                           GateDelay(desc.delays, from, word, false), inertial, t);
+            const uint32_t early = desc.worstCase ? GateDelay(desc.earliest, from, word, false) : 0;
+            ScheduleChange(device, o, word, early, GateDelay(desc.delays, from, word, false), inertial, t);
         }
         return kDigitalOk;
     }
