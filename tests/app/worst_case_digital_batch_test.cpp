@@ -10,7 +10,11 @@
 //  - pulses shorter than the window, with pulse rejection (the queued change reversed) and without
 //    (the overlapping windows give X);
 //  - a delay line, a logic expression, a pin delay, a programmable array and a tri-state buffer
-//    under the worst case.
+//    under the worst case;
+//  - a buffer into an RC through a D/A interface (data/digital/worst_case_dtoa.cir): during the
+//    window the interface takes the row of R or F, and V(OUT) follows the closed form of the RC
+//    charged towards that row's Thevenin voltage; without R and F rows in the interface model the
+//    run stops with "Illegal digital state on DtoA input." (exit 2).
 #include "ac_run_fixture.h"
 
 #include <gtest/gtest.h>
@@ -19,17 +23,20 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 constexpr int kExitOk = 0;
+constexpr int kExitErrors = 2;
 
 class WorstCaseDigitalBatch : public testdoubles::AcRunFixture {
 protected:
-    // The fixture circuit with its .OPTIONS line replaced (an empty text drops it) and every
-    // "{SELECTOR}" on its part lines replaced.
-    std::string Circuit(const std::string& name, const std::string& options, const std::string& selector = "") const
+    // The fixture circuit with its .OPTIONS line replaced (an empty text drops it), every
+    // "{SELECTOR}" on its part lines and its "{ROWS}" replaced.
+    std::string Circuit(const std::string& name, const std::string& options, const std::string& selector = "",
+                        const std::string& rows = "") const
     {
         std::ifstream file(std::string(ONDRIX_TEST_DATA) + "/digital/" + name, std::ios::binary);
         std::stringstream buffer;
@@ -42,6 +49,7 @@ protected:
         };
         replace("{OPTIONS}", options);
         replace("{SELECTOR}", selector);
+        replace("{ROWS}", rows);
         return text;
     }
 };
@@ -157,6 +165,85 @@ TEST_F(WorstCaseDigitalBatch, DelayLineExpressionPinDelayArrayAndTristateTakeThe
     const valuetable::ValueTable typical = TableOf("TNO");
     EXPECT_EQ(Changes(typical, "D(LINE)"), "00 141 440 54X");
     EXPECT_EQ(Changes(typical, "D(PIN)"), "00 121 420 52X");
+}
+
+// The printed value of a column at a time (the row nearest to it).
+double ValueAt(const valuetable::ValueTable& table, const std::string& column, double time)
+{
+    const std::vector<double> times = table.Values("T");
+    const std::vector<double> values = table.Values(column);
+    size_t best = 0;
+    for (size_t i = 0; i < times.size() && i < values.size(); ++i)
+        if (std::fabs(times[i] - time) < std::fabs(times[best] - time))
+            best = i;
+    return best < values.size() ? values[best] : NAN;
+}
+
+char LetterAt(const valuetable::ValueTable& table, const std::string& column, double time)
+{
+    const std::vector<double> times = table.Values("T");
+    const std::vector<std::string> texts = table.Texts(column);
+    size_t best = 0;
+    for (size_t i = 0; i < times.size() && i < texts.size(); ++i)
+        if (std::fabs(times[i] - time) < std::fabs(times[best] - time))
+            best = i;
+    return best < texts.size() ? Letter(texts[best]) : '?';
+}
+
+TEST_F(WorstCaseDigitalBatch, ADtoAInterfaceTakesTheAmbiguityRowDuringTheWindow)
+{
+    // The interface rows: 0 and 1 are a rail behind 10 ohm (the other side 100 MEG), X, R and F
+    // 2.5 V behind 100 ohm. R1 1K into C1 10p.
+    //  - worst case: D is R from 55 to 70 ns, so V(OUT) charges from 0 towards 2.5 V with
+    //    tau1 = 1.1K * 10p = 11 ns, then from V(70) towards 5 V with tau2 = 1.01K * 10p = 10.1 ns.
+    //    D is F from 155 to 170 ns: towards 2.5 V again (tau1), then towards 0 (tau2).
+    //  - maximum column: 0 until 70 ns, then towards 5 V with tau2; towards 0 from 170 ns.
+    // Within 5 mV (0.1 % of the 5 V swing): the interface switches its resistors over 10 ps and
+    // the steps are at most 0.2 ns.
+    const std::string rows = " S4NAME=R S4TSW=10PS S4RLO=200 S4RHI=200 S5NAME=F S5TSW=10PS S5RLO=200 S5RHI=200";
+    const double tau1 = 1.1e3 * 10e-12, tau2 = 1.01e3 * 10e-12;
+    const double high = 5.0 * 100e6 / (100e6 + 10.0);   // the 1 row's Thevenin voltage
+    const auto toward = [](double from, double target, double dt, double tau) {
+        return target + (from - target) * std::exp(-dt / tau);
+    };
+    {
+        ASSERT_EQ(RunWith(Circuit("worst_case_dtoa.cir", ".OPTIONS DIGMNTYMX=4", "", rows), "/T"), kExitOk)
+            << Report();
+        const valuetable::ValueTable table = TableOf("TNO");
+        EXPECT_EQ(Changes(table, "D(D)").substr(0, 2), "00");
+        const double v70 = toward(0.0, 2.5, 15e-9, tau1);
+        const double v150 = toward(v70, high, 80e-9, tau2);
+        const double v170 = toward(v150, 2.5, 15e-9, tau1);
+        const struct {
+            double time, expected;
+        } points[] = {
+            {40e-9, 0.0},
+            {60e-9, toward(0.0, 2.5, 5e-9, tau1)},
+            {69e-9, toward(0.0, 2.5, 14e-9, tau1)},
+            {80e-9, toward(v70, high, 10e-9, tau2)},
+            {160e-9, toward(v150, 2.5, 5e-9, tau1)},
+            {169e-9, toward(v150, 2.5, 14e-9, tau1)},
+            {180e-9, toward(v170, 0.0, 10e-9, tau2)},
+        };
+        for (const auto& p : points)
+            EXPECT_NEAR(ValueAt(table, "V(OUT)", p.time), p.expected, 5e-3) << p.time;
+        for (const auto& [time, letter] : {std::pair{40e-9, '0'}, {62e-9, 'R'}, {100e-9, '1'}, {162e-9, 'F'},
+                                           {200e-9, '0'}})
+            EXPECT_EQ(LetterAt(table, "D(D)", time), letter) << time;
+    }
+    {
+        ASSERT_EQ(RunWith(Circuit("worst_case_dtoa.cir", ".OPTIONS DIGMNTYMX=3", "", rows), "/T"), kExitOk)
+            << Report();
+        const valuetable::ValueTable table = TableOf("TNO");
+        const double v150 = toward(0.0, high, 80e-9, tau2);
+        EXPECT_NEAR(ValueAt(table, "V(OUT)", 69e-9), 0.0, 5e-3);
+        EXPECT_NEAR(ValueAt(table, "V(OUT)", 80e-9), toward(0.0, high, 10e-9, tau2), 5e-3);
+        EXPECT_NEAR(ValueAt(table, "V(OUT)", 169e-9), v150, 5e-3);
+        EXPECT_NEAR(ValueAt(table, "V(OUT)", 180e-9), toward(v150, 0.0, 10e-9, tau2), 5e-3);
+    }
+    // Without R and F rows the interface cannot show the window.
+    EXPECT_EQ(RunWith(Circuit("worst_case_dtoa.cir", ".OPTIONS DIGMNTYMX=4"), "/T"), kExitErrors) << Report();
+    EXPECT_NE(Report().find("Illegal digital state on DtoA input."), std::string::npos) << Report();
 }
 
 } // namespace
