@@ -9,8 +9,8 @@
 //    attribute) and under the maximum column;
 //  - pulses shorter than the window, with pulse rejection (the queued change reversed) and without
 //    (the overlapping windows give X);
-//  - a delay line, a logic expression, a pin delay, a programmable array and a tri-state buffer
-//    under the worst case;
+//  - a delay line, a logic expression, a pin delay, a programmable array, a tri-state buffer and
+//    a D latch under the worst case;
 //  - a buffer into an RC through a D/A interface (data/digital/worst_case_dtoa.cir): during the
 //    window the interface takes the row of R or F, and V(OUT) follows the closed form of the RC
 //    charged towards that row's Thevenin voltage; without R and F rows in the interface model the
@@ -139,7 +139,7 @@ TEST_F(WorstCaseDigitalBatch, PulsesShorterThanTheWindow)
     }
 }
 
-TEST_F(WorstCaseDigitalBatch, DelayLineExpressionPinDelayArrayAndTristateTakeTheirWindows)
+TEST_F(WorstCaseDigitalBatch, EveryPrimitiveKindTakesItsWindow)
 {
     // A: 0, 1 at 10 ns, 0 at 40 ns, X at 50 ns. An unknown result is X from the window's
     // minimum on (the minimum of the change towards X: from 0 the rise's, from 1 the fall's) and
@@ -151,6 +151,8 @@ TEST_F(WorstCaseDigitalBatch, DelayLineExpressionPinDelayArrayAndTristateTakeThe
     //  - PLAND of A alone (UPLD TPLH 1 to 3, TPHL 1 to 2): R 11, 1 13, F 41, 0 42, X 51.
     //  - BUF3 of a steady 1 enabled by A (UTGATE TPZH 1 to 3, TPHZ 2 to 4): Z, then X (driven)
     //    from 11 and 1 from 13; X from 42 and Z from 44; an unknown enable leaves it at Z.
+    //  - DLTCH held transparent with data A (UGFF TPDQLH 1 to 2, TPDQHL 2 to 4), Q starting at 0
+    //    (DIGINITSTATE's default): R 11, 1 12, F 42, 0 44, X 51.
     ASSERT_EQ(RunWith(Circuit("worst_case_kinds.cir", ".OPTIONS DIGMNTYMX=4"), "/T"), kExitOk) << Report();
     const valuetable::ValueTable table = TableOf("TNO");
     EXPECT_EQ(Changes(table, "D(A)"), "00 101 400 50X");
@@ -159,6 +161,7 @@ TEST_F(WorstCaseDigitalBatch, DelayLineExpressionPinDelayArrayAndTristateTakeThe
     EXPECT_EQ(Changes(table, "D(PIN)"), "00 11R 141 41F 440 51X");
     EXPECT_EQ(Changes(table, "D(ARRAY)"), "00 11R 131 41F 420 51X");
     EXPECT_EQ(Changes(table, "D(TRI)"), "0Z 11X 131 42X 44Z");
+    EXPECT_EQ(Changes(table, "D(LATCH)"), "00 11R 121 42F 440 51X");
     // The typical column of the same circuit: the mean of minimum and maximum where typical is
     // not given (3.5, 2.5 and 3.5 ns, 2 and 1.5 ns), and the pin delay's 2 ns.
     ASSERT_EQ(RunWith(Circuit("worst_case_kinds.cir", ".OPTIONS DIGMNTYMX=2"), "/T"), kExitOk) << Report();
