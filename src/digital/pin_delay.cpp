@@ -9,9 +9,9 @@
 // The rules then run in text order: a BOOLEAN rule stores its condition's level; a PINDLY or
 // TRISTATE rule gives each output it names the level of the output's path input (strength 0 when
 // its TRISTATE enable is not active) and the delay its expression chooses from the output's old and
-// new value, in the column of the delay selector (worst case: between its minimum and maximum). An output that no rule names follows its input
-// at once. The check clauses of a PINDLY, and the whole of a CONSTRAINT, run the checks of
-// constraint_checks.cpp after the rules.
+// new value, in the column of the delay selector (worst case: between its minimum and maximum). An
+// output that no rule names follows its input at once. The check clauses of a PINDLY, and the whole
+// of a CONSTRAINT, run the checks of constraint_checks.cpp after the rules.
 #include "digital/digital_simulator.h"
 
 #include <algorithm>
