@@ -14,7 +14,8 @@
 //  - a buffer into an RC through a D/A interface (data/digital/worst_case_dtoa.cir): during the
 //    window the interface takes the row of R or F, and V(OUT) follows the closed form of the RC
 //    charged towards that row's Thevenin voltage; without R and F rows in the interface model the
-//    run stops with "Illegal digital state on DtoA input." (exit 2).
+//    run stops with "Illegal digital state on DtoA input." (exit 2);
+//  - an ADC, which has no ambiguity states, takes its maximum delays.
 #include "ac_run_fixture.h"
 
 #include <gtest/gtest.h>
@@ -247,6 +248,38 @@ TEST_F(WorstCaseDigitalBatch, ADtoAInterfaceTakesTheAmbiguityRowDuringTheWindow)
     // Without R and F rows the interface cannot show the window.
     EXPECT_EQ(RunWith(Circuit("worst_case_dtoa.cir", ".OPTIONS DIGMNTYMX=4"), "/T"), kExitErrors) << Report();
     EXPECT_NE(Report().find("Illegal digital state on DtoA input."), std::string::npos) << Report();
+}
+
+TEST_F(WorstCaseDigitalBatch, AnAdcTakesTheMaximumDelays)
+{
+    // A converter has no ambiguity states: under the worst case it takes its maximum delays. The
+    // convert input rises at 50 ns; TPCS 1 to 8 ns, TPSD 2 to 10 ns, TPDS 1 to 5 ns: the status is 1
+    // from 58 to 73 ns, the data X from 58 and valid from 68 ns (V(IN) = 0.5 V of 1 V in 3 bits:
+    // code 4). With the minimum column: 1 from 51 to 54 ns, valid from 53 ns.
+    const std::string text = "ADC under the worst case\nVIN IN 0 DC 0.5\nVREF REF 0 DC 1\n"
+                             "U0 STIM(1,1) $G_DPWR $G_DGND CNV IO_STD 0NS 0 50NS 1 80NS 0\n"
+                             "U1 ADC(3) $G_DPWR $G_DGND IN REF 0 CNV STAT OVR B2 B1 B0 ADCTIME IO_STD\n"
+                             ".MODEL ADCTIME UADC(TPCSMN=1N TPCSMX=8N TPSDMN=2N TPSDMX=10N TPDSMN=1N TPDSMX=5N)\n"
+                             ".MODEL IO_STD UIO\n.TRAN 0.5NS 100NS 0 0.5NS\n.PRINT TRAN D(STAT) D(B2) D(B0)\n";
+    const struct {
+        const char* options;
+        double statusRise, dataValid, statusFall;
+    } cases[] = {
+        {".OPTIONS DIGMNTYMX=4\n", 58e-9, 68e-9, 73e-9},
+        {".OPTIONS DIGMNTYMX=1\n", 51e-9, 53e-9, 54e-9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options);
+        ASSERT_EQ(RunWith(text + c.options + ".END\n", "/T"), kExitOk) << Report();
+        const valuetable::ValueTable table = TableOf("TNO");
+        EXPECT_EQ(LetterAt(table, "D(STAT)", c.statusRise - 0.5e-9), '0');
+        EXPECT_EQ(LetterAt(table, "D(STAT)", c.statusRise + 0.5e-9), '1');
+        EXPECT_EQ(LetterAt(table, "D(B2)", c.statusRise + 0.5e-9), 'X');
+        EXPECT_EQ(LetterAt(table, "D(B2)", c.dataValid + 0.5e-9), '1');
+        EXPECT_EQ(LetterAt(table, "D(B0)", c.dataValid + 0.5e-9), '0');
+        EXPECT_EQ(LetterAt(table, "D(STAT)", c.statusFall - 0.5e-9), '1');
+        EXPECT_EQ(LetterAt(table, "D(STAT)", c.statusFall + 0.5e-9), '0');
+    }
 }
 
 } // namespace
