@@ -472,6 +472,7 @@ int CRunDigitalSide::CompileExpressionPrimitive(CThread& run, CCirRecord& elemen
             selector = run.options.digmntymx;
         }
         compiled->delayColumn = selector == 1 ? 0 : selector == 2 ? 1 : 2;
+        desc.worstCase = selector == 4;
     }
     desc.inputs.assign(nodes.begin(), nodes.begin() + inputs);
     desc.outputs.assign(nodes.begin() + inputs, nodes.end());
@@ -1140,6 +1141,51 @@ int CRunDigitalSide::Failure(CThread& run, int status)
     return status;
 }
 
+// The propagation delays of a timing model in one column: at(first) is the value of the triple
+// that starts at parameter first, in units. The model's first value is set by the caller.
+template <typename At>
+CDeviceDelays ColumnDelays(int modelType, const At& at)
+{
+    CDeviceDelays delays;
+    switch (modelType) {
+    case kModelUGate:
+    case kModelUTGate:
+        delays.rise = at(0);
+        delays.fall = at(3);
+        if (modelType == kModelUTGate) {
+            delays.toZFromLow = at(6);
+            delays.toZFromHigh = at(9);
+            delays.fromZToLow = at(12);
+            delays.fromZToHigh = at(15);
+        }
+        break;
+    case kModelUDly:
+        delays.rise = delays.fall = at(0);
+        break;
+    case kModelUPld:
+        delays.rise = at(0);
+        delays.fall = at(3);
+        break;
+    case kModelUEff:
+        delays.presetRise = at(0);
+        delays.presetFall = at(3);
+        delays.clockRise = delays.dataRise = at(9);
+        delays.clockFall = delays.dataFall = at(12);
+        break;
+    case kModelUGff:
+        delays.presetRise = at(0);
+        delays.presetFall = at(3);
+        delays.clockRise = at(9);
+        delays.clockFall = at(12);
+        delays.dataRise = at(15);
+        delays.dataFall = at(18);
+        break;
+    default:
+        break;
+    }
+    return delays;
+}
+
 int CRunDigitalSide::Start(CThread& run, bool transient)
 {
     CDigitalOptions options;
@@ -1158,65 +1204,35 @@ int CRunDigitalSide::Start(CThread& run, bool transient)
         if (timing.seconds.empty())
             continue;
         const int column = timing.selector == 1 ? 0 : timing.selector == 2 ? 1 : 2;
-        const auto at = [&](size_t first) {
-            return first + static_cast<size_t>(column) < timing.seconds.size()
-                       ? ToUnits(timing.seconds[first + static_cast<size_t>(column)], unit)
+        const auto in = [&](size_t first, int c) {
+            return first + static_cast<size_t>(c) < timing.seconds.size()
+                       ? ToUnits(timing.seconds[first + static_cast<size_t>(c)], unit)
                        : 0u;
         };
-        CDeviceDelays delays;
-        delays.first = timing.seconds.empty() ? 0 : ToUnits(timing.seconds[0], unit);
-        switch (timing.modelType) {
-        case kModelUGate:
-        case kModelUTGate:
-            delays.rise = at(0);
-            delays.fall = at(3);
-            if (timing.modelType == kModelUTGate) {
-                delays.toZFromLow = at(6);
-                delays.toZFromHigh = at(9);
-                delays.fromZToLow = at(12);
-                delays.fromZToHigh = at(15);
-            }
-            break;
-        case kModelUDly:
-            delays.rise = delays.fall = at(0);
-            break;
-        case kModelUPld:
-            delays.rise = at(0);
-            delays.fall = at(3);
-            break;
-        case kModelUEff: {
-            delays.presetRise = at(0);
-            delays.presetFall = at(3);
-            delays.clockRise = delays.dataRise = at(9);
-            delays.clockFall = delays.dataFall = at(12);
-            CTimingLimits& limits = const_cast<CDigitalDeviceDesc&>(sim_.Device(d)).limits;
+        const auto at = [&](size_t first) { return in(first, column); };
+        // Worst case (selector 4): the maximum column above and the minimum column beside it.
+        CDigitalDeviceDesc& desc = const_cast<CDigitalDeviceDesc&>(sim_.Device(d));
+        desc.worstCase = timing.selector == 4;
+        desc.earliest = ColumnDelays(timing.modelType, [&](size_t first) { return in(first, 0); });
+        CDeviceDelays delays = ColumnDelays(timing.modelType, at);
+        delays.first = desc.earliest.first = timing.seconds.empty() ? 0 : ToUnits(timing.seconds[0], unit);
+        if (timing.modelType == kModelUEff) {
+            CTimingLimits& limits = desc.limits;
             limits.presetWidth = at(6);
             limits.clockLowWidth = at(15);
             limits.clockHighWidth = at(18);
             limits.setup = at(21);
             limits.presetSetup = at(24);
             limits.hold = at(27);
-            break;
-        }
-        case kModelUGff: {
-            delays.presetRise = at(0);
-            delays.presetFall = at(3);
-            delays.clockRise = at(9);
-            delays.clockFall = at(12);
-            delays.dataRise = at(15);
-            delays.dataFall = at(18);
-            CTimingLimits& limits = const_cast<CDigitalDeviceDesc&>(sim_.Device(d)).limits;
+        } else if (timing.modelType == kModelUGff) {
+            CTimingLimits& limits = desc.limits;
             limits.presetWidth = at(6);
             limits.clockHighWidth = at(21);
             limits.setup = at(24);
             limits.presetSetup = at(27);
             limits.hold = at(30);
-            break;
         }
-        default:
-            break;
-        }
-        const_cast<CDigitalDeviceDesc&>(sim_.Device(d)).delays = delays;
+        desc.delays = delays;
     }
     for (int32_t d = 0; d < sim_.DeviceCount(); ++d)
         if (const auto& expression = sim_.Device(d).expression)

@@ -197,6 +197,26 @@ void CDigitalSimulator::SetOutputTime(int32_t output, uint32_t time)
     o.scheduledTime = time;
 }
 
+void CDigitalSimulator::SetOutputWindow(int32_t output, uint32_t time)
+{
+    COutput& o = outputs_[static_cast<size_t>(output)];
+    if (o.windowStart == time)
+        return;
+    Note(JournalKind::kOutputWindow, output, o.windowStart);
+    o.windowStart = time;
+}
+
+void CDigitalSimulator::CancelOutputFrom(int32_t output, uint32_t time)
+{
+    for (const CHeapEntry& entry : heap_) {
+        CEvent& event = events_[static_cast<size_t>(entry.event)];
+        if (event.seq != entry.seq || event.output != output || event.time < time || !Live(event))
+            continue;
+        event.alive = false;
+        Note(JournalKind::kEventKilled, entry.event, 0);
+    }
+}
+
 void CDigitalSimulator::CancelOutput(int32_t output)
 {
     COutput& o = outputs_[static_cast<size_t>(output)];
@@ -346,6 +366,7 @@ void CDigitalSimulator::StartRun()
             output.current = output.pending = Drive(device, level, true);
             output.scheduledTime = 0;
             output.epoch = 0;
+            output.windowStart = 0;
         }
     }
     for (int32_t n = 1; n <= NodeCount(); ++n)
@@ -737,15 +758,15 @@ int CDigitalSimulator::EvaluateDevice(int32_t index, uint32_t t)
             bool rising = level == kLevel1 || level == kLevelR;
             if (level == kLevelX)
                 rising = LevelOf(present) == kLevel0 || LevelOf(present) == kLevelR || LevelOf(present) == kLevelF;
-            const CDeviceDelays& d = desc.delays;
-            uint32_t delay = 0;
-            if (path == 2)
-                delay = rising ? d.presetRise : d.presetFall;
-            else if (path == 4)
-                delay = rising ? d.clockRise : d.clockFall;
-            else
-                delay = rising ? d.dataRise : d.dataFall;
-            Schedule(o, word, delay, options_.pulseRejection, t);
+            const auto delayOf = [&](const CDeviceDelays& d) {
+                if (path == 2)
+                    return rising ? d.presetRise : d.presetFall;
+                if (path == 4)
+                    return rising ? d.clockRise : d.clockFall;
+                return rising ? d.dataRise : d.dataFall;
+            };
+            const uint32_t early = desc.worstCase ? delayOf(desc.earliest) : 0;
+            ScheduleChange(device, o, word, early, delayOf(desc.delays), options_.pulseRejection, t);
         }
         return kDigitalOk;
     }
@@ -766,9 +787,10 @@ int CDigitalSimulator::EvaluateDevice(int32_t index, uint32_t t)
         const int32_t o = device.firstOutput + static_cast<int32_t>(k);
         const StateWord word = Drive(device, level, enabled);
         // The delay of the change from the value the output is last scheduled to take.
-        const uint32_t delay = GateDelay(desc.delays, outputs_[static_cast<size_t>(o)].pending, word, desc.tristate);
+        const StateWord from = outputs_[static_cast<size_t>(o)].pending;
         const bool inertial = options_.pulseRejection && desc.kind != DeviceKind::kDelayLine;
-        Schedule(o, word, delay, inertial, t);
+        const uint32_t early = desc.worstCase ? GateDelay(desc.earliest, from, word, desc.tristate) : 0;
+        ScheduleChange(device, o, word, early, GateDelay(desc.delays, from, word, desc.tristate), inertial, t);
     }
     return kDigitalOk;
 }
@@ -911,6 +933,12 @@ void CDigitalSimulator::Undo()
             break;
         case JournalKind::kEventPushed:
             events_[i].alive = false;
+            break;
+        case JournalKind::kEventKilled:
+            events_[i].alive = true;
+            break;
+        case JournalKind::kOutputWindow:
+            outputs_[i].windowStart = it->old;
             break;
         case JournalKind::kTimingTime:
             timing_[i] = it->old;

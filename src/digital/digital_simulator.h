@@ -20,6 +20,10 @@
 // new change would land no later than one already queued (a fall delay shorter than the rise
 // delay): the queued changes are then dropped as with pulse rejection, so that an older change can
 // never arrive after a newer one.
+//
+// Worst-case timing (a device whose delay selector is 4) schedules a change as its ambiguity state
+// at t + minimum and its final level at t + maximum, with the reversal and overlap rules of
+// worst_case_timing.cpp.
 #pragma once
 #include "digital/digital_states.h"
 #include "digital/logic_expression.h"
@@ -104,6 +108,11 @@ struct CDigitalDeviceDesc {
     int highStrength = kStrongest;  // of every other level
     std::string name;               // for messages
     std::shared_ptr<CExpressionDevice> expression;   // LOGICEXP and PINDLY: the compiled text
+    // Worst-case timing (MNTYMXDLY or DIGMNTYMX 4): `delays` holds the maximum column and
+    // `earliest` the minimum; a change shows its ambiguity state (R towards 1, F towards 0) from
+    // the minimum on and its final level from the maximum.
+    bool worstCase = false;
+    CDeviceDelays earliest;
 };
 
 struct CDigitalOptions {
@@ -206,6 +215,9 @@ private:
         StateWord pending = kStrongX;
         uint32_t scheduledTime = 0;   // time of the last queued change
         uint32_t epoch = 0;           // raised when its queued changes are cancelled
+        // Worst-case timing: the time of the first change of the output's last plan (its
+        // ambiguity state, or the final level when it has none).
+        uint32_t windowStart = 0;
         // The delay the loads on the node add to a change towards 1 (rise) or 0 (fall), time units.
         uint32_t loadRise = 0, loadFall = 0;
     };
@@ -236,7 +248,7 @@ private:
     };
     enum class JournalKind : uint8_t {
         kNodeCurrent, kNodePrevious, kOutputCurrent, kOutputPending, kOutputTime, kOutputEpoch,
-        kEventPushed, kEventPopped, kTimingTime,
+        kEventPushed, kEventPopped, kTimingTime, kOutputWindow, kEventKilled,
     };
     struct CJournalEntry {
         JournalKind kind;
@@ -255,6 +267,9 @@ private:
     void SetOutputPending(int32_t output, StateWord value);
     void SetOutputTime(int32_t output, uint32_t time);
     void CancelOutput(int32_t output);
+    void SetOutputWindow(int32_t output, uint32_t time);
+    // Cancels the output's queued changes at or after the time, keeping the earlier ones.
+    void CancelOutputFrom(int32_t output, uint32_t time);
     int PushEvent(int32_t output, uint32_t time, StateWord value);
     void PushHeap(const CHeapEntry& entry);
     CHeapEntry PopHeap();
@@ -267,6 +282,19 @@ private:
     // Evaluates the device at time t and schedules its outputs.
     int EvaluateDevice(int32_t device, uint32_t t);
     void Schedule(int32_t output, StateWord value, uint32_t delay, bool inertial, uint32_t t);
+    // Worst-case timing (worst_case_timing.cpp): the change lands between t + early and t + late.
+    void ScheduleWindow(int32_t output, StateWord value, uint32_t early, uint32_t late, bool inertial, uint32_t t);
+    // Schedule or ScheduleWindow by the device's selector, from its two delays.
+    void ScheduleChange(const CDevice& device, int32_t output, StateWord value, uint32_t early, uint32_t late,
+                        bool inertial, uint32_t t)
+    {
+        if (device.desc.worstCase)
+            ScheduleWindow(output, value, early, late, inertial, t);
+        else
+            Schedule(output, value, late, inertial, t);
+    }
+    // Queues (or at t applies) one change of the output.
+    void QueueChange(int32_t output, StateWord value, uint64_t when, uint32_t t);
     StateWord Drive(const CDevice& device, int level, bool enabled) const;
     int GateLevel(const CDevice& device) const;
     // Flip-flops: the new Q and QB levels (-1: no change) and whether the path is the clock's.

@@ -9,9 +9,9 @@
 // The rules then run in text order: a BOOLEAN rule stores its condition's level; a PINDLY or
 // TRISTATE rule gives each output it names the level of the output's path input (strength 0 when
 // its TRISTATE enable is not active) and the delay its expression chooses from the output's old and
-// new value, in the column of the delay selector. An output that no rule names follows its input
-// at once. The check clauses of a PINDLY, and the whole of a CONSTRAINT, run the checks of
-// constraint_checks.cpp after the rules.
+// new value, in the column of the delay selector (worst case: between its minimum and maximum). An
+// output that no rule names follows its input at once. The check clauses of a PINDLY, and the whole
+// of a CONSTRAINT, run the checks of constraint_checks.cpp after the rules.
 #include "digital/digital_simulator.h"
 
 #include <algorithm>
@@ -54,8 +54,9 @@ int CDigitalSimulator::EvaluateExpressionDevice(const CDevice& device, uint32_t 
             const int level = at < state.size() ? OutputLevel(state[at]) : int{kLevelX};
             const int32_t o = device.firstOutput + static_cast<int32_t>(k);
             const StateWord word = Drive(device, level, true);
-            const uint32_t delay = GateDelay(desc.delays, outputs_[static_cast<size_t>(o)].pending, word, false);
-            Schedule(o, word, delay, inertial, t);
+            const StateWord from = outputs_[static_cast<size_t>(o)].pending;
+            const uint32_t early = desc.worstCase ? GateDelay(desc.earliest, from, word, false) : 0;
+            ScheduleChange(device, o, word, early, GateDelay(desc.delays, from, word, false), inertial, t);
         }
         return kDigitalOk;
     }
@@ -96,6 +97,7 @@ int CDigitalSimulator::EvaluateExpressionDevice(const CDevice& device, uint32_t 
     const size_t outputs = desc.outputs.size();
     std::vector<StateWord> words(outputs);
     std::vector<uint32_t> delays(outputs, 0);
+    std::vector<uint32_t> earliest(outputs, 0);   // worst case: the triple's minimum
     for (size_t k = 0; k < outputs; ++k)
         words[k] = Drive(device, k < state.size() ? OutputLevel(state[k]) : int{kLevelX}, true);
     const auto column = static_cast<size_t>(std::clamp(program.delayColumn, 0, 2));
@@ -121,12 +123,14 @@ int CDigitalSimulator::EvaluateExpressionDevice(const CDevice& device, uint32_t 
             if (!operatingPoint_ && !EvaluateDelay(rule.program, inputs, triple))
                 return kDigitalIndexRange;
             words[out] = word;
-            delays[out] = triple[column];
+            delays[out] = desc.worstCase ? triple[2] : triple[column];
+            earliest[out] = triple[0];
         }
     }
     RunCheckClauses(device, t, inputs);
     for (size_t k = 0; k < outputs; ++k)
-        Schedule(device.firstOutput + static_cast<int32_t>(k), words[k], delays[k], inertial, t);
+        ScheduleChange(device, device.firstOutput + static_cast<int32_t>(k), words[k], earliest[k], delays[k], inertial,
+                       t);
     return kDigitalOk;
 }
 
