@@ -408,6 +408,9 @@ int CThread::PseudoTransient(int status)
         status = PrepareFamilyTransient(*this);
 
     if (status == kStatusOk) {
+        // The DC matrix is built afresh after the method: it goes first, so that a large circuit
+        // does not hold two matrices with their fill-ins.
+        DestroyMatrixAndList(state.dcMatrix, state.dcElements);
         DestroyMatrixAndList(state.transientMatrix, state.transientElements);
         StatusMessage(kProgressLine, "Preparing the matrix for pseudo transient analysis.\n");
         status = SetUp(0, state.transientMatrix, state.transientElements);
