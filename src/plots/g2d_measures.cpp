@@ -10,6 +10,7 @@
 #include "plots/g2d_doc.h"
 #include "results/measure_calc.h"
 #include "support/num_format.h"
+#include "support/owned_string.h"
 #include "support/status_codes.h"
 #include "support/text_file.h"
 #include "support/wait_dialog.h"
@@ -107,6 +108,8 @@ private:
     int Instantiate(int blockIndex, const std::vector<std::string>& arguments, const CMeasureRecord& caller,
                     int& mainIndex);
     int FindRecord(const std::string& name, int instance) const;
+    // The name as the statements of that circuit level are known (subcircuit levels: "X1.name").
+    std::string ScopedName(const std::string& name, int level) const;
     int Order();
     int CompileAll();
     int Compile(const std::string& text, const CMeasureRecord& record, std::unique_ptr<CMeasureSet::CCode>& code);
@@ -146,8 +149,20 @@ int CPreparation::AddStatement(const std::string& text, const CSourceOrigin& ori
         return status;
     record.instance = instance;
     record.block = block;
+    // A statement of a subcircuit measures each instance: its name carries the instance's scope.
+    record.name = ScopedName(record.name, origin.level);
     set_.records.push_back(std::move(record));
     return CheckName(set_.records.back());
+}
+
+std::string CPreparation::ScopedName(const std::string& name, int level) const
+{
+    if (level <= 1)
+        return name;
+    char* scoped = run_.MakeScopedName(name.c_str(), level, true);
+    std::string text = scoped ? scoped : name;
+    str_free(&scoped);
+    return text;
 }
 
 int CPreparation::FindRecord(const std::string& name, int instance) const
@@ -294,8 +309,12 @@ int CPreparation::Canonicalize(int recordIndex, std::string& text)
             }
         }
         if (!call && !afterDot && !nodeArgument) {
-            const int instance = set_.records[static_cast<size_t>(recordIndex)].instance;
+            const CMeasureRecord& reader = set_.records[static_cast<size_t>(recordIndex)];
+            const int instance = reader.instance;
             int found = instance ? FindRecord(word, instance) : -1;
+            // A statement of a subcircuit reads the measures of its own instance first.
+            if (found < 0 && reader.origin.level > 1)
+                found = FindRecord(ScopedName(word, reader.origin.level), 0);
             if (found < 0)
                 found = FindRecord(word, 0);
             if (found >= 0) {
@@ -452,6 +471,8 @@ int CPreparation::Compile(const std::string& marked, const CMeasureRecord& recor
         expr.SetExpression(0, run_.circuitDocument, substituted.c_str(), code->header.get(), analysisBit | 0x40,
                            0x840);
         expr.document = &doc_;
+        // Nodes and parts are those of the statement's circuit level (a subcircuit's own).
+        expr.level = record.origin.level;
         expr.complexMode = IsAcTypeKind(kind) ? 1 : 0;
         if (where.kind != 0)
             expr.partContext = &where;

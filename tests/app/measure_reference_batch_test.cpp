@@ -196,6 +196,47 @@ TEST_F(MeasureReferenceBatch, RowsCallMeasureBlocks)
     EXPECT_EQ(sections[0].size(), 3u) << Text(circuit + ".TNO");
 }
 
+TEST_F(MeasureReferenceBatch, SubcircuitMeasuresAreScopedByInstance)
+{
+    // The statement of the subcircuit measures each instance on its own nodes: RC = 1 ms and 2 ms.
+    const std::string text = "Two instances\nV1 IN 0 PULSE(0 1 0 1P 1P 10M 20M)\nX1 IN OUT1 RC R=1K\nX2 IN OUT2 RC R=2K\n"
+                             ".SUBCKT RC A B PARAMS: R=1K\nR1 A B {R}\nC1 B 0 1U\n"
+                             ".MEASURE TRAN tb WHEN V(B)=0.5\n.MEASURE TRAN twice PARAM tb*2\n.ENDS\n"
+                             ".TRAN 10U 5M 0 1U\n.PRINT TRAN V(OUT1) 2*X2.tb 1*X1.twice\n.END\n";
+    ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
+    const auto sections = MeasureSections(Text(circuit + ".TNO"));
+    ASSERT_EQ(sections.size(), 1u);
+    const std::map<std::string, double>& section = sections[0];
+    const double ln2 = std::log(2.0);
+    ASSERT_EQ(section.count("X1.TB"), 1u) << Text(circuit + ".TNO");
+    ASSERT_EQ(section.count("X2.TB"), 1u) << Text(circuit + ".TNO");
+    EXPECT_NEAR(section.at("X1.TB"), 1e-3 * ln2, 1e-6 * 1e-3 * ln2);
+    EXPECT_NEAR(section.at("X2.TB"), 2e-3 * ln2, 1e-6 * 2e-3 * ln2);
+    // A PARAM of the subcircuit reads its own instance's measure.
+    EXPECT_NEAR(section.at("X2.TWICE"), 4e-3 * ln2, 1e-6 * 4e-3 * ln2);
+    const std::vector<double> x2 = CaseValues("TNO", "2*X2.TB");
+    const std::vector<double> x1 = CaseValues("TNO", "1*X1.TWICE");
+    ASSERT_EQ(x2.size(), 1u);
+    ASSERT_EQ(x1.size(), 1u);
+    EXPECT_NEAR(x2[0], 4e-3 * ln2, 1e-6 * 4e-3 * ln2);
+    EXPECT_NEAR(x1[0], 2e-3 * ln2, 1e-6 * 2e-3 * ln2);
+}
+
+TEST_F(MeasureReferenceBatch, ACallThatAStepWouldChangeStopsTheRun)
+{
+    // The call's argument takes the stepped value: the second case would need a measure the first
+    // did not have.
+    const std::string text = RcStep(".PARAM lo=0.1\n.STEP PARAM lo LIST 0.1 0.2\n" + std::string(kRiseBlock) +
+                                    ".PRINT TRAN V(OUT) 1*risetime(V(OUT),{lo})\n");
+    EXPECT_EQ(RunWith(text, "/T"), kExitErrors) << Report();
+    const std::string report = Report();
+    EXPECT_NE(report.find("The variables referenced in a .Measure statement can not be changed during a run."),
+              std::string::npos)
+        << report;
+    // Named with the block's statement.
+    EXPECT_NE(report.find("Line:\t9"), std::string::npos) << report;
+}
+
 struct FailureCase {
     const char* what;
     const char* lines;     // from line 6 on
