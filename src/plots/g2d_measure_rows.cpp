@@ -17,6 +17,7 @@
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
 
+#include <algorithm>
 #include <cctype>
 #include <strings.h>
 
@@ -156,7 +157,11 @@ int CG2DDoc::CheckSameMeasures(CThread& run, const CMeasureSet& set)
     for (size_t r = 0; r < set.records.size() || r < kept; ++r) {
         if (r < set.records.size() && r < kept && measureResults[r].name == set.records[r].DisplayText())
             continue;
-        const CMeasureRecord& record = set.records[r < set.records.size() ? r : set.records.size() - 1];
+        if (set.records.empty()) {
+            WaitDialog(&run, 0, "E", kMsgMeasureChangedInRun);
+            return kStatusAlreadyReported;
+        }
+        const CMeasureRecord& record = set.records[std::min(r, set.records.size() - 1)];
         CMessageSource source = MessageSourceOf(record.origin);
         WaitDialog(&run, 0, "dWtE", nullptr, &source, record.statement.c_str(), kMsgMeasureChangedInRun);
         return kStatusAlreadyReported;
