@@ -599,6 +599,8 @@ public:
     // measures as the run's first (10464 otherwise).
     std::vector<std::string> PrintedRowTexts(CThread& run) const;
     int CheckSameMeasures(CThread& run, const class CMeasureSet& set);
+    // Whether the run measures anything (blocks without a call measure nothing).
+    bool HasMeasures() const;
     // Whether the text names a measure or calls a measure block of the prepared measures.
     bool TextNamesMeasure(const std::string& text) const;
     void BeginMeasureBranch(int branch);

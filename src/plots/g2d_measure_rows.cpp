@@ -169,6 +169,11 @@ int CG2DDoc::CheckSameMeasures(CThread& run, const CMeasureSet& set)
     return kStatusOk;
 }
 
+bool CG2DDoc::HasMeasures() const
+{
+    return measureSet && !measureSet->records.empty();
+}
+
 bool CG2DDoc::TextNamesMeasure(const std::string& text) const
 {
     if (!measureSet)

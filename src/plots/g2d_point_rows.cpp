@@ -154,7 +154,7 @@ int CG2DDoc::PreparePointRows(CThread& run, const std::string& sweptName, std::i
         }
         printedRows.push_back(std::move(printed));
     }
-    if (printedRows.empty() && !measureSet)
+    if (printedRows.empty() && !HasMeasures())
         WarnNothingPrinted(run);
     return kStatusOk;
 }

@@ -231,7 +231,7 @@ int CG2DDoc::PreparePrintedRows(CThread& run)
         printedRows.push_back(std::move(printed));
     }
     if (printedRows.empty()) {
-        if (!measureSet)
+        if (!HasMeasures())
             WarnNothingPrinted(run);
         return kStatusOk;
     }
