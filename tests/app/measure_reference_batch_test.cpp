@@ -5,7 +5,7 @@
 //  - an RC step's half-swing time in a transient row (t50*2 = 2·RC·ln 2), each stepped case its own;
 //  - an AC low-pass's -3 dB frequency, each stepped case its own; a DC divider's crossing;
 //  - measure-block calls in rows (defaults, given values) against RC·ln 9 and RC·ln 4;
-//  - the failures: a wrong argument count, a block name without its call, a name that is no
+//  - the failures: a wrong argument count, a block name without its call or its ')', a name that is no
 //    measure, a row that mixes a measure with a value at each point, a measure that finds nothing,
 //    a call whose instance a stepped value would change during the run; each with its message, its
 //    line where it has one, and exit code 2.
@@ -256,6 +256,9 @@ TEST_F(MeasureReferenceBatch, FailuresAreReportedAndEndTheRun)
         {"a block name without its call", ".BEGIN_MEASURE bl(sig)\n.MEASURE TRAN bl MAX sig\n.END_MEASURE\n"
                                           ".PRINT TRAN V(OUT) bl*2",
          "Expecting '(' to follow 'BL' in 'BL*2'.", 9},
+        {"a block call without its ')'", ".BEGIN_MEASURE bl(sig)\n.MEASURE TRAN bl MAX sig\n.END_MEASURE\n"
+                                         ".PRINT TRAN V(OUT) 2*bl(V(OUT)",
+         "Missing ').' in '2*BL(V(OUT)'.", 9},
         {"a name that is no measure", ".MEASURE TRAN t50 WHEN V(OUT)=0.5\n.PRINT TRAN V(OUT) t5*2",
          "Unknown identifier 'T5'", 7},
         {"a measure beside a value at each point", ".MEASURE TRAN t50 WHEN V(OUT)=0.5\n.PRINT TRAN V(OUT) t50+V(OUT)",
