@@ -191,12 +191,13 @@ bool CG2DDoc::TextNamesMeasure(const std::string& text) const
                 ++i;
             continue;
         }
-        if (!IsMeasureNameChar(c) || (i > 0 && text[i - 1] == '.')) {
+        if (!IsMeasureNameChar(c)) {
             ++i;
             continue;
         }
+        // A name with its scope (X1.TB names the measure of instance X1).
         size_t end = i;
-        while (end < text.size() && IsMeasureNameChar(text[end]))
+        while (end < text.size() && (IsMeasureNameChar(text[end]) || text[end] == '.'))
             ++end;
         const std::string word = text.substr(i, end - i);
         i = end;

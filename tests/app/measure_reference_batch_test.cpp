@@ -5,6 +5,7 @@
 //  - an RC step's half-swing time in a transient row (t50*2 = 2·RC·ln 2), each stepped case its own;
 //  - an AC low-pass's -3 dB frequency, each stepped case its own; a DC divider's crossing;
 //  - measure-block calls in rows (defaults, given values) against RC·ln 9 and RC·ln 4;
+//  - the measures of a subcircuit, one per instance (X1.TB, X2.TB), in transient and AC rows;
 //  - the failures: a wrong argument count, a block name without its call or its ')', a name that is no
 //    measure, a row that mixes a measure with a value at each point, a measure that finds nothing,
 //    a call whose instance a stepped value would change during the run; each with its message, its
@@ -220,6 +221,22 @@ TEST_F(MeasureReferenceBatch, SubcircuitMeasuresAreScopedByInstance)
     ASSERT_EQ(x1.size(), 1u);
     EXPECT_NEAR(x2[0], 4e-3 * ln2, 1e-6 * 4e-3 * ln2);
     EXPECT_NEAR(x1[0], 2e-3 * ln2, 1e-6 * 2e-3 * ln2);
+}
+
+TEST_F(MeasureReferenceBatch, AcRowsReadTheMeasuresOfEachInstance)
+{
+    const std::string text = "Two low-passes\nV1 IN 0 AC 1\nX1 IN OUT1 RC R=1K\nX2 IN OUT2 RC R=2K\n"
+                             ".SUBCKT RC A B PARAMS: R=1K\nR1 A B {R}\nC1 B 0 1U\n"
+                             ".MEASURE AC f3db WHEN VDB(B)=-3.0103\n.ENDS\n"
+                             ".AC DEC 100 1 100K\n.PRINT AC VDB(OUT1) X1.f3db X2.f3db\n.END\n";
+    ASSERT_EQ(RunWith(text, "/A"), kExitOk) << Report();
+    const std::vector<double> first = CaseValues("ANO", "X1.F3DB");
+    const std::vector<double> second = CaseValues("ANO", "X2.F3DB");
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(second.size(), 1u);
+    // 1/(2 pi RC) with RC = 1 ms and 2 ms, interpolated on 100 points a decade.
+    EXPECT_NEAR(first[0], 1.0 / (2.0 * M_PI * 1e-3), 1e-4 / (2.0 * M_PI * 1e-3));
+    EXPECT_NEAR(second[0], 1.0 / (2.0 * M_PI * 2e-3), 1e-4 / (2.0 * M_PI * 2e-3));
 }
 
 TEST_F(MeasureReferenceBatch, ACallThatAStepWouldChangeStopsTheRun)
