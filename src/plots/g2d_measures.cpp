@@ -939,7 +939,8 @@ void CG2DDoc::FinishMeasureBranch(CThread& run)
         result.errorCodes[branch] = status;
     }
     // The "Measurement Values" section of the case.
-    if (set.records.empty() || !numericOutput.includeNumericOutput || !numericOutput.includeMeasurementValues || optimizerMode)
+    if (set.records.empty() || !numericOutput.includeNumericOutput || !numericOutput.includeMeasurementValues ||
+        optimizerMode)
         return;
     if (!run.reportStream)
         OpenNumericOutput(&run, false);

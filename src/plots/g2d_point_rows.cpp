@@ -79,7 +79,8 @@ int CG2DDoc::PreparePointRows(CThread& run, const std::string& sweptName, std::i
         return status;
     bool anyFinal = false;
     for (const CLimitRow& row : plotRows)
-        if ((row.flags & kRowPrintOnly) && (CallsPerformanceFunction(row.yExpression) || TextNamesMeasure(row.yExpression)))
+        if ((row.flags & kRowPrintOnly) &&
+            (CallsPerformanceFunction(row.yExpression) || TextNamesMeasure(row.yExpression)))
             anyFinal = true;
     // The rows' texts, for the performance functions' curve arguments.
     if (anyFinal)

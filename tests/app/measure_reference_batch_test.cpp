@@ -200,7 +200,8 @@ TEST_F(MeasureReferenceBatch, RowsCallMeasureBlocks)
 TEST_F(MeasureReferenceBatch, SubcircuitMeasuresAreScopedByInstance)
 {
     // The statement of the subcircuit measures each instance on its own nodes: RC = 1 ms and 2 ms.
-    const std::string text = "Two instances\nV1 IN 0 PULSE(0 1 0 1P 1P 10M 20M)\nX1 IN OUT1 RC R=1K\nX2 IN OUT2 RC R=2K\n"
+    const std::string text = "Two instances\nV1 IN 0 PULSE(0 1 0 1P 1P 10M 20M)\n"
+                             "X1 IN OUT1 RC R=1K\nX2 IN OUT2 RC R=2K\n"
                              ".SUBCKT RC A B PARAMS: R=1K\nR1 A B {R}\nC1 B 0 1U\n"
                              ".MEASURE TRAN tb WHEN V(B)=0.5\n.MEASURE TRAN twice PARAM tb*2\n.ENDS\n"
                              ".TRAN 10U 5M 0 1U\n.PRINT TRAN V(OUT1) 2*X2.tb 1*X1.twice\n.END\n";
