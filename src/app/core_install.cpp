@@ -29,6 +29,7 @@
 #include "netlist/support_services.h"
 #include "netlist/user_break.h"
 #include "plots/curve_performance_engine.h"
+#include "plots/g2d_measure_rows.h"
 #include "plots/stored_result_ops.h"
 #include "support/core_services.h"
 #include "support/current_run.h"
@@ -91,6 +92,7 @@ bool InstallCore(std::string* missing)
     ConnectDerivativeCompiler();
     InstallStoredResultActions();
     InstallPerformanceEngine();
+    InstallMeasureNameLookup();
     InstallCoreStateActions();
     InstallExprDocuments();
     InstallDeviceExpanders();

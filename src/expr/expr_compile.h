@@ -368,6 +368,10 @@ private:
     int RegisterValueKinds(Scan& s, uint32_t kinds);
     // Names.
     int ResolveName(Scan& s, const char* token, int start, int end);
+    // A user function or .MEASURE result by name (a measure-block call with its arguments): the
+    // index of the measure entry, with position past the call's ')'; -1 when the name is none, with
+    // status set when the call was wrong and its message shown.
+    int ResolveUserFunction(const char* name, const char* source, int& position, int& status);
     int FindSymbolCandidate(Scan& s, const char* token, int end, bool& fits);
     int AcceptSymbolRow(Scan& s, const char* token, int row, bool fits);
     int AcceptImportReference(Scan& s, const char* token, int at);

@@ -3,10 +3,12 @@
 // fixed order; then the items of an accepted symbol row.
 #include "expr/expr_scan.h"
 #include "expr/expr_run.h"
+#include "expr/measure_name_lookup.h"
 #include "support/allocation.h"
 #include "support/bounded_text.h"
 #include "support/owned_string.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -179,6 +181,23 @@ int CExpr::ResolveName(Scan& s, const char* token, int start, int end)
                 items[itemCount].operand.index = measureNumber;
                 if (measureRefs)
                     header->flags2 |= 0x80000;
+                return branchMode ? AddBranchSelection(s, -1, itemCount) : kStatusOk;
+            }
+            int status = kStatusOk;
+            int position = end;
+            const int entry = ResolveUserFunction(token, s.src.c_str(), position, status);
+            if (status != kStatusOk)
+                return status;
+            if (entry >= 0) {
+                s.pos = position;
+                errorEnd = std::max(errorEnd, position);
+                if (const int added = AddItem(kOpMeasRef, kClassOperand, token))
+                    return added;
+                items[itemCount].operand.index = entry;
+                header->flags2 |= 0x80000;
+                // A measure's value is a number of the analog kind.
+                if (const int registered = RegisterValueKinds(s, kArgAnalog))
+                    return registered;
                 return branchMode ? AddBranchSelection(s, -1, itemCount) : kStatusOk;
             }
         }
@@ -643,4 +662,28 @@ int CExpr::AddEnergyTotal(void* total, const char* token)
         items[i].derived = 1;
     header->flags |= 0x200000;
     return status;
+}
+
+int CExpr::ResolveUserFunction(const char* name, const char* source, int& position, int& status)
+{
+    status = kStatusOk;
+    CMeasureNameQuery query;
+    query.document = document;
+    query.run = run;
+    query.name = name;
+    query.text = source;
+    query.end = position;
+    query.ownerRow = ownerRow;
+    const int entry = LookupMeasureName(query);
+    if (entry < 0) {
+        if (query.messageId == 10417)
+            status = ReportError(10417, name, text);
+        else if (query.messageId == 10406)
+            status = ReportError(10406, text);
+        else if (query.messageId != 0)
+            status = ReportError(query.messageId, name, text);
+        return -1;
+    }
+    position = query.end;
+    return entry;
 }

@@ -156,6 +156,9 @@ public:
     virtual void ReportExpressionErrors() {}
     int32_t branchRowBase = -1;
     std::vector<CMeasureResult> measureResults;
+    // While not -1, measurement references read this case instead of the evaluated curve's branch
+    // (a run whose store holds one case at a time).
+    int32_t measureCaseOfRows = -1;
     int32_t errorsReported = 0;
     // ---- end: stored results ----
 };

@@ -594,6 +594,15 @@ public:
     // branch into measureResults and written as the case's "Measurement Values" section.
     std::shared_ptr<class CMeasureSet> measureSet;
     int PrepareMeasures(CThread& run, bool freshAnalysis);
+    // The printed rows' texts as their compiles read them (plots/g2d_measure_rows.cpp): the block
+    // calls they make get their instances with the measures. A later case must prepare the same
+    // measures as the run's first (10464 otherwise).
+    std::vector<std::string> PrintedRowTexts(CThread& run) const;
+    int CheckSameMeasures(CThread& run, const class CMeasureSet& set);
+    // Whether the run measures anything (blocks without a call measure nothing).
+    bool HasMeasures() const;
+    // Whether the text names a measure or calls a measure block of the prepared measures.
+    bool TextNamesMeasure(const std::string& text) const;
     void BeginMeasureBranch(int branch);
     void DropMeasureBranch();
     int SampleMeasures(CThread& run, double x, bool commit);

@@ -14,12 +14,14 @@
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 constexpr uint32_t kFinalFunctionFlag = 0x80000000u;    // header flags: a performance function
 constexpr uint32_t kFinalFunctionFlag2 = 0x00100000u;   // header flags2: a final waveform function
+constexpr uint32_t kMeasureReferenceFlag2 = 0x00080000u;   // header flags2: reads a .MEASURE result
 
 } // namespace
 
@@ -27,8 +29,9 @@ bool CG2DDoc::UsesFinalFunctions(const CRPNHeader* code)
 {
     if (!code)
         return false;
+    // A .MEASURE result is known once its case is complete, as the performance functions are.
     return (static_cast<uint32_t>(code->flags) & kFinalFunctionFlag) ||
-           (static_cast<uint32_t>(code->flags2) & kFinalFunctionFlag2);
+           (static_cast<uint32_t>(code->flags2) & (kFinalFunctionFlag2 | kMeasureReferenceFlag2));
 }
 
 namespace {
@@ -60,7 +63,7 @@ int NotOfferedMessage(int analysisKind)
 // voltage, a current) would be the last point's.
 bool KeptInReplay(const CThread& run, const CRPNNode& node)
 {
-    if (node.opcode == kOpConst || node.opcode == kOpWaveIndex ||
+    if (node.opcode == kOpConst || node.opcode == kOpWaveIndex || node.opcode == kOpMeasRef || node.opcode == kOpNeg ||
         (node.opcode >= kOpPerfFirst && node.opcode <= kOpPerfLast))
         return true;
     if (node.opcode == kOpVarRef)
@@ -69,15 +72,45 @@ bool KeptInReplay(const CThread& run, const CRPNNode& node)
     return row >= 0 && (ExprSymbolTable[row].analysisMask & kModeNoAnalysis) != 0;
 }
 
+namespace {
+
+// Whether the curve reference at node is the argument of a performance function (else it stands for
+// the curve's value at each point).
+bool CurveOfFunction(const CRPNNode* node)
+{
+    const CRPNNode* call = node->next;
+    while (call && call->opcode != kOpWaveIndex && (call->opcode < kOpPerfFirst || call->opcode > kOpPerfLast))
+        call = call->next;
+    return call && call->opcode != kOpWaveIndex;
+}
+
+// The node a refused row names: a printed curve read at each point, else the node that failed.
+const CRPNNode* PerPointValue(const CRPNHeader& code, const CRPNNode* failing)
+{
+    for (const CRPNNode* node = code.code.head; node; node = node->next)
+        if (node->opcode == kOpWaveIndex && !CurveOfFunction(node))
+            return node;
+    return failing;
+}
+
+} // namespace
+
 int CG2DDoc::CheckFinalRow(CThread& run, const CRPNHeader& code)
 {
     const int analysisKind = run.AnalysisKindNow();
     for (const CRPNNode* node = code.code.head; node; node = node->next) {
         if (!KeptInReplay(run, *node)) {
-            MessagePrintf(&run, 0,
-                          "%%EA .PRINT row with performance functions combines them only with numbers, the "
-                          "time and arithmetic: '%s' is a value at each point.",
-                          node->text ? node->text : "?");
+            if (static_cast<uint32_t>(code.flags2) & kMeasureReferenceFlag2) {
+                const CRPNNode* value = PerPointValue(code, node);
+                MessagePrintf(&run, 0,
+                              "%%EA .PRINT row that reads a .MEASURE result combines it only with numbers, the "
+                              "time, performance functions and arithmetic: '%s' is a value at each point.",
+                              value->text ? value->text : "?");
+            } else
+                MessagePrintf(&run, 0,
+                              "%%EA .PRINT row with performance functions combines them only with numbers, the "
+                              "time and arithmetic: '%s' is a value at each point.",
+                              node->text ? node->text : "?");
             return kStatusAlreadyReported;
         }
         if (node->opcode == kOpWaveIndex) {
@@ -201,7 +234,10 @@ int CG2DDoc::ComputeFinalPointRows(CThread& run)
     CBranchContext context;
     waveforms.EndBranch(nullptr, context);
     const int branch = waveforms.branchCount - 1;
+    // The store holds this case alone; the measures of the case are those of its table.
+    measureCaseOfRows = std::max(pointTablesWritten - 1, 0);
     const int status = ComputeFinalRows(run, printedRows, branch);
+    measureCaseOfRows = -1;
     if (status != kStatusOk)
         return status;
     for (size_t r = 0; r < rowCount; ++r) {

@@ -10,6 +10,7 @@
 #include "plots/g2d_doc.h"
 #include "results/measure_calc.h"
 #include "support/num_format.h"
+#include "support/owned_string.h"
 #include "support/status_codes.h"
 #include "support/text_file.h"
 #include "support/wait_dialog.h"
@@ -83,7 +84,10 @@ bool TakesNodeNames(const std::string& function)
 // The work of preparing the measures of one run.
 class CPreparation {
 public:
-    CPreparation(CG2DDoc& document, CThread& run, CMeasureSet& set) : doc_(document), run_(run), set_(set) {}
+    CPreparation(CG2DDoc& document, CThread& run, CMeasureSet& set, std::vector<std::string> rowTexts)
+        : doc_(document), run_(run), set_(set), rowTexts_(std::move(rowTexts))
+    {
+    }
 
     int Run();
 
@@ -100,9 +104,12 @@ private:
     int CheckName(const CMeasureRecord& record);
     int AddStatement(const std::string& text, const CSourceOrigin& origin, int instance, int block);
     int Canonicalize(int recordIndex, std::string& text);
+    int InstantiateRowCalls(const std::string& text);
     int Instantiate(int blockIndex, const std::vector<std::string>& arguments, const CMeasureRecord& caller,
                     int& mainIndex);
     int FindRecord(const std::string& name, int instance) const;
+    // The name as the statements of that circuit level are known (subcircuit levels: "X1.name").
+    std::string ScopedName(const std::string& name, int level) const;
     int Order();
     int CompileAll();
     int Compile(const std::string& text, const CMeasureRecord& record, std::unique_ptr<CMeasureSet::CCode>& code);
@@ -112,12 +119,7 @@ private:
     CG2DDoc& doc_;
     CThread& run_;
     CMeasureSet& set_;
-    struct CInstance {
-        int block;
-        std::vector<std::string> arguments;
-        int main;
-    };
-    std::vector<CInstance> instances_;
+    std::vector<std::string> rowTexts_;   // the printed rows' texts: their block calls get instances
     std::vector<std::string> internalNames_;
 };
 
@@ -147,8 +149,20 @@ int CPreparation::AddStatement(const std::string& text, const CSourceOrigin& ori
         return status;
     record.instance = instance;
     record.block = block;
+    // A statement of a subcircuit measures each instance: its name carries the instance's scope.
+    record.name = ScopedName(record.name, origin.level);
     set_.records.push_back(std::move(record));
     return CheckName(set_.records.back());
+}
+
+std::string CPreparation::ScopedName(const std::string& name, int level) const
+{
+    if (level <= 1)
+        return name;
+    char* scoped = run_.MakeScopedName(name.c_str(), level, true);
+    std::string text = scoped ? scoped : name;
+    str_free(&scoped);
+    return text;
 }
 
 int CPreparation::FindRecord(const std::string& name, int instance) const
@@ -170,7 +184,7 @@ int CPreparation::Instantiate(int blockIndex, const std::vector<std::string>& gi
     std::vector<std::string> arguments;
     for (size_t k = 0; k < block.parameters.size(); ++k)
         arguments.push_back(k < given.size() && !given[k].empty() ? given[k] : block.defaults[k]);
-    for (const CInstance& instance : instances_) {
+    for (const CMeasureSet::CInstance& instance : set_.instances) {
         if (instance.block != blockIndex || instance.arguments.size() != arguments.size())
             continue;
         bool same = true;
@@ -200,7 +214,7 @@ int CPreparation::Instantiate(int blockIndex, const std::vector<std::string>& gi
     for (size_t i = first; i < set_.records.size(); ++i)
         set_.records[i].mainRecord = mainIndex;
     set_.records[static_cast<size_t>(mainIndex)].arguments = arguments;
-    instances_.push_back({blockIndex, arguments, mainIndex});
+    set_.instances.push_back({blockIndex, arguments, mainIndex});
     return kStatusOk;
 }
 
@@ -295,8 +309,12 @@ int CPreparation::Canonicalize(int recordIndex, std::string& text)
             }
         }
         if (!call && !afterDot && !nodeArgument) {
-            const int instance = set_.records[static_cast<size_t>(recordIndex)].instance;
+            const CMeasureRecord& reader = set_.records[static_cast<size_t>(recordIndex)];
+            const int instance = reader.instance;
             int found = instance ? FindRecord(word, instance) : -1;
+            // A statement of a subcircuit reads the measures of its own instance first.
+            if (found < 0 && reader.origin.level > 1)
+                found = FindRecord(ScopedName(word, reader.origin.level), 0);
             if (found < 0)
                 found = FindRecord(word, 0);
             if (found >= 0) {
@@ -312,6 +330,69 @@ int CPreparation::Canonicalize(int recordIndex, std::string& text)
         i = end;
     }
     text = std::move(out);
+    return kStatusOk;
+}
+
+// The instances of the block calls a printed row makes (calls whose argument count does not fit the
+// block are left to the row's compile, which reports them with the row's line).
+int CPreparation::InstantiateRowCalls(const std::string& text)
+{
+    for (size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (c == '"') {
+            const size_t end = text.find('"', i + 1);
+            i = end == std::string::npos ? text.size() : end + 1;
+            continue;
+        }
+        if (std::isdigit(static_cast<unsigned char>(c))) {
+            // A number with its exponent and scale suffix.
+            while (i < text.size() && (IsMeasureNameChar(text[i]) || text[i] == '.'))
+                ++i;
+            continue;
+        }
+        if (!IsMeasureNameChar(c) || (i > 0 && text[i - 1] == '.')) {
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < text.size() && IsMeasureNameChar(text[end]))
+            ++end;
+        const std::string word = text.substr(i, end - i);
+        size_t open = end;
+        while (open < text.size() && (text[open] == ' ' || text[open] == '\t'))
+            ++open;
+        i = end;
+        if (open >= text.size() || text[open] != '(' || FindRecord(word, 0) >= 0)
+            continue;
+        int blockIndex = -1;
+        for (size_t b = 0; b < set_.blocks.size() && blockIndex < 0; ++b)
+            if (SameText(set_.blocks[b].name, word))
+                blockIndex = static_cast<int>(b);
+        if (blockIndex < 0)
+            continue;
+        int depth = 0;
+        size_t close = open;
+        for (; close < text.size(); ++close) {
+            if (text[close] == '(')
+                ++depth;
+            else if (text[close] == ')' && --depth == 0)
+                break;
+        }
+        if (close >= text.size())
+            continue;   // the row's compile reports the missing ')'
+        const std::vector<std::string> arguments = SplitMeasureArguments(text.substr(open + 1, close - open - 1));
+        const CMeasureBlockDef& block = set_.blocks[static_cast<size_t>(blockIndex)];
+        const int count = static_cast<int>(arguments.size());
+        if (count < block.required || count > static_cast<int>(block.parameters.size()))
+            continue;
+        CMeasureRecord caller;
+        caller.origin = block.origin;
+        caller.statement = block.text;
+        int mainIndex = -1;
+        if (const int status = Instantiate(blockIndex, arguments, caller, mainIndex))
+            return status;
+        // Calls inside the arguments get theirs when the instance's statements are read.
+    }
     return kStatusOk;
 }
 
@@ -390,6 +471,8 @@ int CPreparation::Compile(const std::string& marked, const CMeasureRecord& recor
         expr.SetExpression(0, run_.circuitDocument, substituted.c_str(), code->header.get(), analysisBit | 0x40,
                            0x840);
         expr.document = &doc_;
+        // Nodes and parts are those of the statement's circuit level (a subcircuit's own).
+        expr.level = record.origin.level;
         expr.complexMode = IsAcTypeKind(kind) ? 1 : 0;
         if (where.kind != 0)
             expr.partContext = &where;
@@ -520,6 +603,10 @@ int CPreparation::Run()
     }
     for (const CKeptStatement& statement : run_.measureStatements)
         if (const int status = AddStatement(statement.text, statement.origin, 0, -1))
+            return status;
+    // The block calls of the printed rows get their instances now, with the statements' own.
+    for (const std::string& text : rowTexts_)
+        if (const int status = InstantiateRowCalls(text))
             return status;
     // Names and block calls in every text; instances add records as they are met.
     for (size_t r = 0; r < set_.records.size(); ++r) {
@@ -739,12 +826,18 @@ int CG2DDoc::PrepareMeasures(CThread& run, bool freshAnalysis)
     if (run.measureStatements.empty() && run.measureBlocks.empty())
         return kStatusOk;
     auto set = std::make_shared<CMeasureSet>();
-    CPreparation preparation(*this, run, *set);
+    CPreparation preparation(*this, run, *set, PrintedRowTexts(run));
     if (const int status = preparation.Run())
         return status;
-    if (set->records.empty())
+    // Blocks without a call yet stay: a printed row's call of the wrong size is reported by name.
+    if (set->records.empty() && set->blocks.empty())
         return kStatusOk;
-    // The document's results: one entry per record, kept across the runs of the analysis.
+    // The document's results: one entry per record, kept across the runs of the analysis. A later
+    // case of the same run measures what the first one did: a different set of measures (a call
+    // whose arguments a stepped value changes) would lose the cases measured so far.
+    if (!freshAnalysis && !measureResults.empty())
+        if (const int status = CheckSameMeasures(run, *set))
+            return status;
     if (measureResults.size() != set->records.size())
         measureResults.assign(set->records.size(), {});
     for (size_t r = 0; r < set->records.size(); ++r)
@@ -846,7 +939,8 @@ void CG2DDoc::FinishMeasureBranch(CThread& run)
         result.errorCodes[branch] = status;
     }
     // The "Measurement Values" section of the case.
-    if (!numericOutput.includeNumericOutput || !numericOutput.includeMeasurementValues || optimizerMode)
+    if (set.records.empty() || !numericOutput.includeNumericOutput || !numericOutput.includeMeasurementValues ||
+        optimizerMode)
         return;
     if (!run.reportStream)
         OpenNumericOutput(&run, false);

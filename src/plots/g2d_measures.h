@@ -38,6 +38,14 @@ public:
     std::vector<CMeasureRecord> records;
     std::vector<CMeasureBlockDef> blocks;
     std::vector<int> order;                 // evaluation order of the records
+    // One instance of a measure block: every argument (the call's, else the default) and the record
+    // that gives the call its value.
+    struct CInstance {
+        int block;
+        std::vector<std::string> arguments;
+        int main;
+    };
+    std::vector<CInstance> instances;
 
     struct CCode;                           // one compiled text
     struct CRecordCodes;                    // the compiled texts of one record

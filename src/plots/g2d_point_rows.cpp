@@ -74,9 +74,13 @@ int CG2DDoc::PreparePointRows(CThread& run, const std::string& sweptName, std::i
     printedRows.clear();
     pointRowsFinal = 0;
     pointRowParts.clear();
+    // The measures first: the rows may read their results by name.
+    if (const int status = PrepareMeasures(run, pointTablesWritten == 0))
+        return status;
     bool anyFinal = false;
     for (const CLimitRow& row : plotRows)
-        if ((row.flags & kRowPrintOnly) && CallsPerformanceFunction(row.yExpression))
+        if ((row.flags & kRowPrintOnly) &&
+            (CallsPerformanceFunction(row.yExpression) || TextNamesMeasure(row.yExpression)))
             anyFinal = true;
     // The rows' texts, for the performance functions' curve arguments.
     if (anyFinal)
@@ -129,7 +133,7 @@ int CG2DDoc::PreparePointRows(CThread& run, const std::string& sweptName, std::i
         if (!swept)
             if (const int status = compileRow(xText, printed.xCode, printed.xImports))
                 return status;
-        if (anyFinal && CallsPerformanceFunction(yText)) {
+        if (anyFinal && (CallsPerformanceFunction(yText) || TextNamesMeasure(yText))) {
             // Compiled with the document's rows: the curve argument names an earlier row.
             if (const int status = CompilePlotExpression(run, yText, printed.yCode, plotIndex, &row.statement,
                                                          printed.yImports.empty() ? nullptr : &printed.yImports))
@@ -151,9 +155,7 @@ int CG2DDoc::PreparePointRows(CThread& run, const std::string& sweptName, std::i
         }
         printedRows.push_back(std::move(printed));
     }
-    if (const int status = PrepareMeasures(run, pointTablesWritten == 0))
-        return status;
-    if (printedRows.empty() && !measureSet)
+    if (printedRows.empty() && !HasMeasures())
         WarnNothingPrinted(run);
     return kStatusOk;
 }

@@ -180,6 +180,9 @@ int CG2DDoc::PreparePrintedRows(CThread& run)
     rowsReadOtherCases = 0;
     printedBranchOpen = 0;
     waveforms.plots.clear();
+    // The measures first: the rows may read their results by name.
+    if (const int status = PrepareMeasures(run, true))
+        return status;
     for (const CLimitRow& row : plotRows) {
         if (!(row.flags & kRowPrintOnly) || row.yExpression.empty())
             continue;
@@ -227,10 +230,8 @@ int CG2DDoc::PreparePrintedRows(CThread& run)
         waveforms.plots.push_back(plot);
         printedRows.push_back(std::move(printed));
     }
-    if (const int status = PrepareMeasures(run, true))
-        return status;
     if (printedRows.empty()) {
-        if (!measureSet)
+        if (!HasMeasures())
             WarnNothingPrinted(run);
         return kStatusOk;
     }

@@ -165,7 +165,8 @@ int OpMeasurementRef(EvalFrame& f, CRPNNode& node)
     if (!document || index < 0 || index >= static_cast<int>(document->measureResults.size()))
         return kStatusOk;
     const CMeasureResult& record = document->measureResults[static_cast<size_t>(index)];
-    const auto caseIndex = static_cast<size_t>(std::max(f.header.caseIndex, 0));
+    const int evaluated = document->measureCaseOfRows >= 0 ? document->measureCaseOfRows : f.header.caseIndex;
+    const auto caseIndex = static_cast<size_t>(std::max(evaluated, 0));
     if (record.values.empty() || caseIndex >= record.values.size())
         return kStatusOk;
     slot.value.re = record.values[caseIndex];
