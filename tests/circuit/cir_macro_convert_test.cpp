@@ -7,9 +7,12 @@
 //    else from a macro section of the circuit of that name; with neither, only FILE is set;
 //  - the read flag kReadKeepMacroCalls leaves the call as read;
 //  - from 7.00 on the "Param:" attributes of a Macro part are brought together after its FILE;
+//  - the positional files of release IV (a part text "X1 AMP(1K,10") and release V (written by the
+//    5.03 writer from a circuit whose call was kept) convert their calls the same way;
 //  - the converted 6.00 fixture of the batch tests reads into the circuit of its current-version
 //    twin (tests/app/data/cirfile/macro/).
 #include "circuit/cir_file.h"
+#include "circuit/cir_file_positional.h"
 
 #include "../common/temp_dir.h"
 #include "../support/recording_presenter.h"
@@ -72,15 +75,18 @@ std::string MacroFile(const std::string& textPage, const std::vector<std::string
     return Crlf(file);
 }
 
-// The first component's attributes, "NAME=value/flags" each.
+// The first Macro part's attributes, "NAME=value/flags" each.
 std::vector<std::string> Attributes(CCTDoc& doc)
 {
     std::vector<std::string> out;
-    const CCirRecord* part = ObjectOfNode(doc.GetThread()->objectList.head);
-    if (!part)
-        return out;
-    for (const CCirAttrValue& attr : part->attributes)
-        out.push_back(attr.Name() + "=" + attr.value + "/" + std::to_string(attr.flags));
+    for (CLinkNode* node = doc.GetThread()->objectList.head; node; node = node->next) {
+        const CCirRecord* part = ObjectOfNode(node);
+        if (part->kind != kObjComponent || part->compKind != 22)
+            continue;
+        for (const CCirAttrValue& attr : part->attributes)
+            out.push_back(attr.Name() + "=" + attr.value + "/" + std::to_string(attr.flags));
+        break;
+    }
     return out;
 }
 
@@ -130,6 +136,33 @@ TEST(MacroCallConversion, OldCallsBecomeTheFileAndHiddenParameters)
     ASSERT_EQ(ReadCircuitFile(doc, dir / "old.cir", kReadQuiet), kStatusOk);
     EXPECT_TRUE(doc.changed);
     EXPECT_TRUE(env.presenter.boxes.empty());
+}
+
+TEST(MacroCallConversion, PositionalFilesConvertTheirCallsToo)
+{
+    MessageEnvironment env;
+    TempDir dir;
+    WriteBytes(dir / "AMP.MAC", MacroFile("", {".PARAMETERS(GAIN=1, RIN)"}));
+    const std::vector<std::string> expected = {"PART=X1/8192", "FILE=AMP/8192", "Param:GAIN=1K/0", "Param:RIN=10/0"};
+    // Release IV: a part is its definition name, its place, a count of lines to skip and its text.
+    std::string fourText = ReadBytes(std::string(ONDRIX_TEST_DATA) + "/../../app/data/cirfile/older/rc_filter_400.cir");
+    const std::string resistor = "Resistor\r\n10,10,0,0\r\n\r\nR1 1K\r\n";
+    const size_t at = fourText.find(resistor);
+    ASSERT_NE(at, std::string::npos);
+    fourText.replace(at, resistor.size(), "Macro\r\n10,10,0,0\r\n\r\nX1 AMP(1K,10\r\n");
+    WriteBytes(dir / "four.cir", fourText);
+    CCTDoc four(kDocSchematic);
+    ASSERT_EQ(ReadCircuitFile(four, dir / "four.cir", kReadQuiet), kStatusOk);
+    EXPECT_EQ(Attributes(four), expected);
+    // Release V through the 5.03 writer: the call kept on reading is written as it stands.
+    WriteBytes(dir / "old.cir", MacroCircuit("6.00", {"PART=X1=8192", "VALUE=AMP(1K,10=8192"}));
+    CCTDoc kept(kDocSchematic);
+    ASSERT_EQ(ReadCircuitFile(kept, dir / "old.cir", kReadQuiet | kReadKeepMacroCalls), kStatusOk);
+    WriteBytes(dir / "five.cir", WritePositionalCircuit(kept));
+    CCTDoc five(kDocSchematic);
+    ASSERT_EQ(ReadCircuitFile(five, dir / "five.cir", kReadQuiet), kStatusOk);
+    EXPECT_EQ(five.circuitFile.version, 0x50003u);
+    EXPECT_EQ(Attributes(five), expected);
 }
 
 TEST(MacroCallConversion, NewerFilesBringTheirParametersAfterFile)
