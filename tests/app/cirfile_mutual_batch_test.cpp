@@ -9,6 +9,9 @@
 // difference of the loop currents, with time constants (L + M)/R = 1.9 ms and (L - M)/R = 0.1 ms,
 // so V(OUT) = 0.5 (exp(-t/1.9ms) - exp(-t/0.1ms)); within 2e-3 V (the integration error of the
 // fast mode at the printed step of 100 us is well below it).
+//
+// A coupling text naming an inductor the circuit lacks stops its line with the K part's message
+// (exit code 2); the next line of the batch still runs.
 #include "shell_command.h"
 #include "../common/temp_dir.h"
 #include "../common/value_table.h"
@@ -28,6 +31,7 @@ using valuetable::ParseTables;
 using valuetable::ValueTable;
 
 constexpr int kExitOk = 0;
+constexpr int kExitErrors = 2;
 
 std::string Fixture(const std::string& name)
 {
@@ -69,6 +73,23 @@ TEST(MutualTextBatch, AReleaseFourCouplingRunsAsTheKPart)
     }
     // The coupling is there: an uncoupled secondary would stay at 0.
     EXPECT_GT(peak, 0.3);
+}
+
+TEST(MutualTextBatch, ACouplingOfAnInductorThatIsNotThereStopsItsLine)
+{
+    TempDir dir;
+    std::string file = ReadBytes(Fixture("coupled_400.cir"));
+    const std::string text = ".MUTUAL L1 SEC @KC";
+    const size_t at = file.find(text);
+    ASSERT_NE(at, std::string::npos);
+    file.replace(at, text.size(), ".MUTUAL L1 LNONE @KC");
+    WriteBytes(dir / "bad.cir", file);
+    WriteBytes(dir / "coupled.cir", ReadBytes(Fixture("coupled.cir")));
+    WriteBytes(dir / "runs.bat", "bad.cir /T\ncoupled.cir /T\n");
+    EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors);
+    const std::string report = ReadText(dir, "runs.DOC") + ReadText(dir, "stderr.txt");
+    EXPECT_NE(report.find("Error in coupling device. Inductor LNONE not found."), std::string::npos) << report;
+    EXPECT_EQ(OnlyTable(dir, "coupled.TNO").rows.size(), 51u);
 }
 
 } // namespace
