@@ -1629,6 +1629,8 @@ int ReadCircuitFile(CCTDoc& doc, const std::string& path, int flags)
     doc.SetTitle(path);
     // A positional file other than the last positional version is not as its program wrote it.
     doc.changed = format.version != 0 && format.version != kLastPositionalVersion;
+    // Macro calls of older files become the attributes the current files give them.
+    doc.ConvertMacroParams(flags);
     doc.fileTime = FileModTime(path.c_str());
     if (file.repaired && !(flags & kReadQuiet))
         WaitDialog(nullptr, 0, "E", kMsgIllegalCoordinates, path.c_str());

@@ -35,6 +35,7 @@ constexpr int kMsgNewerCircuitFile = 13512;         // a file of a major version
 // Read flags.
 constexpr int kReadPositionsAsGiven = 0x2;   // no range check of positions and orientations
 constexpr int kReadQuiet = 0x80;             // no message: the result is the status itself
+constexpr int kReadKeepMacroCalls = 0x8000;   // macro calls of older files stay as read
 
 class CCirFile : public CSectionFile {
 public:

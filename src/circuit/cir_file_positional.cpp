@@ -92,6 +92,17 @@ bool NamesWord(const std::string& text, const std::string& word)
     return false;
 }
 
+// Where the word first occurs in the text as a whole name (any case, '@' before it allowed); npos
+// when it does not.
+size_t WordAt(const std::string& text, const std::string& word)
+{
+    for (size_t at = 0; !word.empty() && at + word.size() <= text.size(); ++at)
+        if (strncasecmp(text.c_str() + at, word.c_str(), word.size()) == 0 && (at == 0 || !IsNameChar(text[at - 1])) &&
+            (at + word.size() == text.size() || !IsNameChar(text[at + word.size()])))
+            return at;
+    return std::string::npos;
+}
+
 std::string Upper(std::string text)
 {
     for (char& c : text)
@@ -824,9 +835,16 @@ private:
                     if (!IsNameChar(c))
                         valid = false;
                 if (!valid || names.count(Upper(part))) {
+                    const std::string oldName = part;
                     do
                         part = std::string(1, letter) + std::to_string(++counters[static_cast<unsigned char>(letter)]);
                     while (names.count(part));
+                    // A coupling text that names the part by its old name names the new one.
+                    if (!oldName.empty() && std::isalpha(static_cast<unsigned char>(oldName[0])))
+                        for (COldText& mutual : texts_)
+                            if (IsStatement(mutual.text, ".MUTUAL"))
+                                if (const size_t at = WordAt(mutual.text, oldName); at != std::string::npos)
+                                    mutual.text.replace(at, oldName.size(), part);
                 }
                 names.insert(Upper(part));
             }
@@ -860,7 +878,11 @@ private:
                 object.attrs.push_back({"VALUE", value, kShowsValue, 0, 0});
             }
         }
+        // The defines as the file gave them: a coupling text takes their values even when nothing
+        // else uses them (and they are commented out next).
+        const std::vector<std::pair<std::string, std::string>> defines = Defines();
         CommentOutUnusedDefines();
+        ConvertMutualTexts(defines, names, counters);
         for (const std::string& line : modelLines)
             textPage_ += (textPage_.empty() ? "" : "\r\n") + line;
         for (std::vector<CPlotRow>& rows : rows_)
@@ -911,6 +933,111 @@ private:
                     changed = true;
                 }
             }
+        }
+    }
+
+    // The symbol and value of every .DEFINE grid text, in text order.
+    std::vector<std::pair<std::string, std::string>> Defines() const
+    {
+        std::vector<std::pair<std::string, std::string>> defines;
+        for (const COldText& text : texts_) {
+            if (!IsStatement(text.text, ".DEFINE"))
+                continue;
+            const std::string rest = Trimmed(text.text.substr(7));
+            const size_t blank = rest.find_first_of(" \t");
+            const std::string symbol = rest.substr(0, std::min(blank, size_t{199}));
+            if (!symbol.empty())
+                defines.emplace_back(symbol, blank == std::string::npos ? "" : Trimmed(rest.substr(blank + 1)));
+        }
+        return defines;
+    }
+
+    // Release IV coupled inductors by a .MUTUAL grid text ("L1 L2 0.9", optionally a core model
+    // after the coupling); when the library has the mutual-inductance part, each such text becomes
+    // one, placed along the top of the first page 80 pixels apart, named K and the next free number,
+    // and the text is commented out. The defines the text names take their values and the '@'
+    // that marked them goes. The text is split as a K line is read: the names beginning with L are
+    // the inductors, the next item the coupling, the one after it the model.
+    void ConvertMutualTexts(const std::vector<std::pair<std::string, std::string>>& defines, std::set<std::string>& names,
+                            std::array<int, 128>& counters)
+    {
+        const CCompDef* coupling = FindCompDef("K");
+        if (!coupling || coupling->compKind != kCompCoupling) {
+            coupling = nullptr;
+            for (const CCompDef* hit : SearchComponents("K", CCompSearchField::Definition, true))
+                if (hit->compKind == kCompCoupling) {
+                    coupling = hit;
+                    break;
+                }
+        }
+        if (!coupling)
+            return;
+        long x = 40;
+        for (COldText& text : texts_) {
+            if (!IsStatement(text.text, ".MUTUAL"))
+                continue;
+            std::string value = Trimmed(text.text.substr(7));
+            // Nested defines resolve in a few rounds; a define naming itself stops at the bound.
+            for (int round = 0; round < 10; ++round) {
+                bool replaced = false;
+                for (const auto& [symbol, definition] : defines)
+                    if (const size_t at = WordAt(value, symbol); at != std::string::npos) {
+                        value.replace(at, symbol.size(), definition);
+                        replaced = true;
+                    }
+                if (!replaced)
+                    break;
+            }
+            value.erase(std::remove(value.begin(), value.end(), '@'), value.end());
+            std::vector<std::string> words;
+            for (size_t at = 0; at < value.size();) {
+                const size_t start = value.find_first_not_of(" \t,", at);
+                if (start == std::string::npos)
+                    break;
+                size_t end = start;
+                if (value[start] == '{' || value[start] == '(') {
+                    // A group in braces or parentheses is one item.
+                    const char close = value[start] == '{' ? '}' : ')';
+                    int depth = 0;
+                    for (; end < value.size(); ++end) {
+                        if (value[end] == value[start])
+                            ++depth;
+                        else if (value[end] == close && --depth == 0) {
+                            ++end;
+                            break;
+                        }
+                    }
+                } else {
+                    end = value.find_first_of(" \t,", start);
+                    if (end == std::string::npos)
+                        end = value.size();
+                }
+                words.push_back(value.substr(start, end - start));
+                at = end;
+            }
+            std::string inductors;
+            size_t w = 0;
+            for (; w < words.size() && std::toupper(static_cast<unsigned char>(words[w][0])) == 'L'; ++w)
+                inductors += (inductors.empty() ? "" : " ") + words[w];
+            const std::string factor = w < words.size() ? words[w++] : "";
+            const std::string model = w < words.size() ? words[w] : "";
+            std::string part;
+            do
+                part = "K" + std::to_string(++counters['K']);
+            while (names.count(part));
+            names.insert(part);
+            COldObject object;
+            object.definition = coupling->name;
+            object.x = x;
+            object.y = 40;
+            object.attrs.push_back({"PART", part, kShowsValue, 0, 0});
+            object.attrs.push_back({"INDUCTORS", inductors, kShowsValue, 0, 0});
+            object.attrs.push_back({"COUPLING", factor, kShowsValue, 0, 0});
+            if (!model.empty())
+                object.attrs.push_back({"MODEL", model, kShowsValue, 0, 0});
+            objects_.push_back(std::move(object));
+            text.text[0] = '*';
+            x += 80;
         }
     }
 

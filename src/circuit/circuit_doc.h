@@ -18,6 +18,7 @@
 
 class CG2DDoc;
 class CThread;
+class CCirRecord;
 
 // A section of a circuit file that no part of the program reads yet: carried as read and written
 // back unchanged, at the place of its kind in the writer's order.
@@ -123,6 +124,18 @@ public:
     int64_t changeTime = 0;
     CG2DDoc* currentAnalysisDoc = nullptr;     // the analysis open on the circuit, or null
     CCircuitFileState circuitFile;             // schematic circuits: what their file keeps
+    // Macro calls of older files (circuit/cir_file_macros.cpp): a file up to 6.x keeps a macro's
+    // file and arguments in the VALUE of a Macro part, "NAME(v1,v2)"; they become the FILE and one
+    // hidden "Param:" attribute per parameter the macro declares. Newer files only get their
+    // "Param:" attributes moved after FILE. Nothing with the read flag kReadKeepMacroCalls.
+    void ConvertMacroParams(int readFlags);
+    // One Macro part's call value converted; the last macro looked up and its list are kept
+    // between the calls of one pass (lastName empty: none yet).
+    void ConvertMacroCallValue(CCirRecord& macro, std::string& lastName, std::string& lastList) const;
+    // The parameter list of the macro named: the text from "(" of the first .PARAMETERS statement
+    // of its file (found beside the circuit and in the library folders; its text pages first, then
+    // its grid texts), else of a macro section of this circuit of that name; "" when none.
+    std::string GetMacroParamList(const std::string& macroName) const;
     uint32_t lastRunTime = 0;                  // milliseconds the last analysis start took
     // Makes an analysis document of a kind; the window work and tests install their own class.
     using AnalysisDocMaker = std::unique_ptr<CG2DDoc> (*)(int kind);

@@ -1,0 +1,89 @@
+// Macro calls of older circuit files in batch runs of the built program ("ondrix @file"):
+//  - a 6.00 circuit whose two Macro parts call the macro AMP (a macro section of the circuit:
+//    RA = {RIN} from IN to OUT, CA = {GAIN*1U} from OUT to ground, .PARAMETERS(GAIN=1, RIN)) in
+//    their VALUE, "AMP(2,1K," and "AMP(,500", prints the table of its current-version twin, whose
+//    parts carry FILE=AMP and the hidden attributes Param:GAIN and Param:RIN, within 1e-9; both
+//    follow the closed form of the RC charge, 1 - exp(-t/tau) with tau = RIN*GAIN*1u (2 ms, and
+//    0.5 ms with GAIN at its default 1), within 1e-3 of the 1 V step;
+//  - a call of a macro that is nowhere stops its line with the missing-file message, exit code 2,
+//    and the next line of the batch still runs.
+#include "shell_command.h"
+#include "../common/temp_dir.h"
+#include "../common/value_table.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testdoubles::ReadText;
+using testdoubles::RunBatchFile;
+using valuetable::ParseTables;
+using valuetable::ValueTable;
+
+constexpr int kExitOk = 0;
+constexpr int kExitErrors = 2;
+
+std::string Fixture(const std::string& name)
+{
+    return std::string(ONDRIX_TEST_DATA) + "/cirfile/macro/" + name;
+}
+
+ValueTable OnlyTable(const TempDir& dir, const std::string& name)
+{
+    const std::vector<ValueTable> tables = ParseTables(ReadText(dir, name));
+    EXPECT_EQ(tables.size(), 1u) << name << "\n" << ReadText(dir, name);
+    return tables.empty() ? ValueTable{} : tables[0];
+}
+
+TEST(MacroCallBatch, AnOlderMacroCallRunsAsTheCurrentAttributes)
+{
+    TempDir dir;
+    WriteBytes(dir / "amp_calls.cir", ReadBytes(Fixture("amp_calls.cir")));
+    WriteBytes(dir / "amp_calls_600.cir", ReadBytes(Fixture("amp_calls_600.cir")));
+    WriteBytes(dir / "runs.bat", "amp_calls.cir /T\namp_calls_600.cir /T\n");
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
+    const ValueTable current = OnlyTable(dir, "amp_calls.TNO");
+    const ValueTable older = OnlyTable(dir, "amp_calls_600.TNO");
+    ASSERT_EQ(current.rows.size(), 51u);
+    ASSERT_EQ(older.headers, current.headers);
+    ASSERT_EQ(older.rows.size(), current.rows.size());
+    for (size_t r = 0; r < older.rows.size(); ++r)
+        for (size_t c = 0; c < older.headers.size(); ++c) {
+            const double a = older.rows[r][c];
+            const double b = current.rows[r][c];
+            EXPECT_LE(std::fabs(a - b), 1e-9 * std::max(std::fabs(b), 1e-15)) << "row " << r << " " << older.headers[c];
+        }
+    const std::vector<double> t = current.Values("T");
+    const std::vector<double> out1 = current.Values("V(OUT1)");
+    const std::vector<double> out2 = current.Values("V(OUT2)");
+    ASSERT_EQ(out1.size(), t.size());
+    ASSERT_EQ(out2.size(), t.size());
+    for (size_t i = 0; i < t.size(); ++i) {
+        EXPECT_NEAR(out1[i], 1.0 - std::exp(-t[i] / 2e-3), 1e-3) << "t=" << t[i];
+        EXPECT_NEAR(out2[i], 1.0 - std::exp(-t[i] / 0.5e-3), 1e-3) << "t=" << t[i];
+    }
+}
+
+TEST(MacroCallBatch, ACallOfAMacroThatIsNowhereStopsItsLine)
+{
+    TempDir dir;
+    std::string missing = ReadBytes(Fixture("amp_calls_600.cir"));
+    const std::string call = "V=AMP(2,1K,";
+    const size_t at = missing.find(call);
+    ASSERT_NE(at, std::string::npos);
+    missing.replace(at, call.size(), "V=NOWHERE(2,1K");
+    WriteBytes(dir / "missing.cir", missing);
+    WriteBytes(dir / "amp_calls.cir", ReadBytes(Fixture("amp_calls.cir")));
+    WriteBytes(dir / "runs.bat", "missing.cir /T\namp_calls.cir /T\n");
+    EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors);
+    const std::string report = ReadText(dir, "runs.DOC") + ReadText(dir, "stderr.txt");
+    EXPECT_NE(report.find("NOWHERE"), std::string::npos) << report;
+    EXPECT_EQ(OnlyTable(dir, "amp_calls.TNO").rows.size(), 51u);
+}
+
+} // namespace
