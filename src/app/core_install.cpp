@@ -4,6 +4,7 @@
 #include "app/batch_runner.h"
 #include "app/expr_documents_source.h"
 #include "app/headless_shell.h"
+#include "app/macro_documents.h"
 #include "app/text_macros.h"
 #include "digital/digital_side.h"
 #include "circuit/circuit_doc.h"
@@ -59,6 +60,7 @@ const CoreService kRequiredServices[] = {
     {"model-parameter lookup", [] { return ModelParameterLookupInstalled(); }},
     {"exception report", [] { return ExceptionReportHookInstalled(); }},
     {"performance functions", [] { return PerformanceEngineInstalled(); }},
+    {"macro files", [] { return MacroDocumentOpenerInstalled(); }},
 };
 
 } // namespace
@@ -106,6 +108,7 @@ bool InstallCore(std::string* missing)
     InstallCircuitBatchRunner();
     InstallHeadlessShell();
     InstallDocumentMacros();
+    InstallMacroDocuments();
     // An exception caught around a run is that run's failure: the batch report and the numeric
     // output get its text.
     SetExceptionReportHook(ShowExceptionReport);

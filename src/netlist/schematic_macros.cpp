@@ -152,6 +152,11 @@ MacroDocumentOpener SetMacroDocumentOpener(MacroDocumentOpener opener)
     return previous;
 }
 
+bool MacroDocumentOpenerInstalled()
+{
+    return g_opener != nullptr;
+}
+
 bool FindMacroFile(std::string& path, const char* baseFolder, std::vector<std::string>* tried)
 {
     const std::string given = path;

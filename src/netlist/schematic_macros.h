@@ -47,6 +47,8 @@ constexpr int kMacroStatementSize = 685;
 using MacroDocumentOpener = CThread* (*)(const std::string& path, int* status);
 // Installs the routine and returns the previous one (null removes it).
 MacroDocumentOpener SetMacroDocumentOpener(MacroDocumentOpener opener);
+// True once an opener is installed.
+bool MacroDocumentOpenerInstalled();
 
 // Completes a macro file name in place: a name without extension is looked for with ".MAC", then
 // ".CIR", through the search paths (relative names also in baseFolder); a name with an extension as

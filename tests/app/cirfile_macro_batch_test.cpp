@@ -6,7 +6,10 @@
 //    follow the closed form of the RC charge, 1 - exp(-t/tau) with tau = RIN*GAIN*1u (2 ms, and
 //    0.5 ms with GAIN at its default 1), within 1e-3 of the 1 V step;
 //  - a call of a macro that is nowhere stops its line with the missing-file message, exit code 2,
-//    and the next line of the batch still runs.
+//    and the next line of the batch still runs;
+//  - the same macro kept in a file of its own (AMP.MAC beside the circuit, opened as a schematic
+//    document) prints the same table as the macro section; a macro file that holds a text circuit
+//    stops its line with its message.
 #include "shell_command.h"
 #include "../common/temp_dir.h"
 #include "../common/value_table.h"
@@ -83,6 +86,46 @@ TEST(MacroCallBatch, ACallOfAMacroThatIsNowhereStopsItsLine)
     EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors);
     const std::string report = ReadText(dir, "runs.DOC") + ReadText(dir, "stderr.txt");
     EXPECT_NE(report.find("NOWHERE"), std::string::npos) << report;
+    EXPECT_EQ(OnlyTable(dir, "amp_calls.TNO").rows.size(), 51u);
+}
+
+TEST(MacroCallBatch, AMacroInAFileOfItsOwnRunsAsTheMacroSection)
+{
+    TempDir dir;
+    WriteBytes(dir / "amp_file_top.cir", ReadBytes(Fixture("amp_file_top.cir")));
+    WriteBytes(dir / "AMP.MAC", ReadBytes(Fixture("AMP.MAC")));
+    WriteBytes(dir / "amp_calls.cir", ReadBytes(Fixture("amp_calls.cir")));
+    // The file is read once and its document kept: the second line opens it again from the cache.
+    WriteBytes(dir / "runs.bat", "amp_file_top.cir /T\namp_calls.cir /T\n");
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
+    const ValueTable section = OnlyTable(dir, "amp_calls.TNO");
+    const ValueTable file = OnlyTable(dir, "amp_file_top.TNO");
+    ASSERT_EQ(file.headers, section.headers);
+    ASSERT_EQ(file.rows.size(), 51u);
+    ASSERT_EQ(file.rows.size(), section.rows.size());
+    for (size_t r = 0; r < file.rows.size(); ++r)
+        for (size_t c = 0; c < file.headers.size(); ++c)
+            EXPECT_LE(std::fabs(file.rows[r][c] - section.rows[r][c]), 1e-9 * std::max(std::fabs(section.rows[r][c]), 1e-15))
+                << "row " << r << " " << file.headers[c];
+    const std::vector<double> t = file.Values("T");
+    const std::vector<double> out1 = file.Values("V(OUT1)");
+    ASSERT_EQ(out1.size(), t.size());
+    for (size_t i = 0; i < t.size(); ++i)
+        EXPECT_NEAR(out1[i], 1.0 - std::exp(-t[i] / 2e-3), 1e-3) << "t=" << t[i];
+}
+
+TEST(MacroCallBatch, AMacroFileThatHoldsATextCircuitStopsItsLine)
+{
+    TempDir dir;
+    WriteBytes(dir / "amp_file_top.cir", ReadBytes(Fixture("amp_file_top.cir")));
+    WriteBytes(dir / "AMP.MAC", "amplifier as text\nRA IN OUT 1K\nCA OUT 0 1U\n.END\n");
+    WriteBytes(dir / "amp_calls.cir", ReadBytes(Fixture("amp_calls.cir")));
+    WriteBytes(dir / "runs.bat", "amp_file_top.cir /T\namp_calls.cir /T\n");
+    EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors);
+    const std::string report = ReadText(dir, "runs.DOC");
+    EXPECT_NE(report.find("The macro file '" + (dir / "AMP.MAC") + "' is not a schematic circuit: a macro's content must be drawn."),
+              std::string::npos)
+        << report;
     EXPECT_EQ(OnlyTable(dir, "amp_calls.TNO").rows.size(), 51u);
 }
 
