@@ -9,6 +9,7 @@
 //  - the failure paths: a loop of gates without delay (14190 at the time it starts), a stimulus
 //    loop that never advances its time, a STIM program error, a primitive not built yet; each with
 //    its message and exit code 2, none hangs.
+#include "digital_columns.h"
 #include "ac_run_fixture.h"
 
 #include <gtest/gtest.h>
@@ -19,32 +20,13 @@
 
 namespace {
 
+using digitalcolumns::Letter;
+using digitalcolumns::Changes;
+
 constexpr int kExitOk = 0;
 constexpr int kExitErrors = 2;
 
 class DigitalBatch : public testdoubles::AcRunFixture {};
-
-// A printed digital cell is its state letter.
-char Letter(const std::string& cell) { return cell.size() == 1 ? cell[0] : '?'; }
-
-// The changes of a printed column as "time(ns)letter" words, from its first row on.
-std::string Changes(const valuetable::ValueTable& table, const std::string& column)
-{
-    const std::vector<double> times = table.Values("T");
-    const std::vector<std::string> values = table.Texts(column);
-    std::string text;
-    char last = 0;
-    for (size_t i = 0; i < values.size() && i < times.size(); ++i) {
-        const char letter = Letter(values[i]);
-        if (letter == last)
-            continue;
-        last = letter;
-        if (!text.empty())
-            text += ' ';
-        text += std::to_string(std::lround(times[i] * 1e9)) + letter;
-    }
-    return text;
-}
 
 constexpr const char* kModels = ".MODEL D_INV UGATE (TPLHTY=2NS TPHLTY=3NS)\n"
                                 ".MODEL D_FF UEFF (TPCLKQLHTY=1NS TPCLKQHLTY=1NS)\n"

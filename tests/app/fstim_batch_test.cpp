@@ -11,6 +11,7 @@
 //    (by node name and by SIGNAMES), malformed time and value lines, a value count that does not fit
 //    the columns, times that go backwards, a header without its empty line: each with its message,
 //    the file and the line where there is one, exit code 2, none hangs.
+#include "digital_columns.h"
 #include "ac_run_fixture.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,8 @@
 #include <vector>
 
 namespace {
+
+using digitalcolumns::Changes;
 
 constexpr int kExitOk = 0;
 constexpr int kExitErrors = 2;
@@ -33,27 +36,6 @@ protected:
                                    std::filesystem::copy_options::overwrite_existing);
     }
 };
-
-char Letter(const std::string& cell) { return cell.size() == 1 ? cell[0] : '?'; }
-
-// The changes of a printed column as "time(ns)letter" words, from its first row on.
-std::string Changes(const valuetable::ValueTable& table, const std::string& column)
-{
-    const std::vector<double> times = table.Values("T");
-    const std::vector<std::string> values = table.Texts(column);
-    std::string text;
-    char last = 0;
-    for (size_t i = 0; i < values.size() && i < times.size(); ++i) {
-        const char letter = Letter(values[i]);
-        if (letter == last)
-            continue;
-        last = letter;
-        if (!text.empty())
-            text += ' ';
-        text += std::to_string(std::lround(times[i] * 1e9)) + letter;
-    }
-    return text;
-}
 
 // B = NOT A (rises 2 ns, falls 3 ns after A); Q takes B at each rising edge of CLK, 1 ns later.
 const std::string kLogic = "U2 INV $G_DPWR $G_DGND A B D_INV IO_STD\n"

@@ -9,6 +9,7 @@
 //    every output change within one maximum step (0.1 ns) plus one print step (0.1 ns);
 //  - a DC sweep through an A/D interface, an inverter and a D/A interface into 1K: the inverter's
 //    state settles at every operating point, and V(Y) is the divider of the state's source.
+#include "digital_columns.h"
 #include "ac_run_fixture.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@
 #include <vector>
 
 namespace {
+
+using digitalcolumns::Letter;
 
 constexpr int kExitOk = 0;
 
@@ -32,9 +35,6 @@ constexpr const char* kInterfaces =
     ".MODEL DOUT DOUTPUT (S0NAME=0 S0VLO=-10 S0VHI=1.5 S1NAME=1 S1VLO=1.5 S1VHI=10)\n"
     ".MODEL IO_STD UIO (ATOD1=ATOD DTOA1=DTOA ATOD2=ATOD DTOA2=DTOA ATOD3=ATOD DTOA3=DTOA ATOD4=ATOD DTOA4=DTOA)\n"
     ".MODEL D0 UGATE\n.MODEL D_FF UEFF (TPCLKQLHTY=1NS TPCLKQHLTY=1NS)\n";
-
-// A printed digital cell is its state letter.
-char Letter(const std::string& cell) { return cell.size() == 1 ? cell[0] : '?'; }
 
 // The times of the changes of a printed digital column, with the letter taken.
 std::vector<std::pair<double, char>> Changes(const valuetable::ValueTable& table, const std::string& column)

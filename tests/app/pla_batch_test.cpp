@@ -10,6 +10,7 @@
 //  - the failure paths: a missing JEDEC file, a map with too few fuses for the array, bad fields, a
 //    line with too few nodes for the array, a bad DATA radix and digit; each with its message (with the JEDEC file and line where there is one) and
 //    exit code 2, none hangs.
+#include "digital_columns.h"
 #include "ac_run_fixture.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,9 @@
 #include <vector>
 
 namespace {
+
+using digitalcolumns::Letter;
+using digitalcolumns::Changes;
 
 constexpr int kExitOk = 0;
 constexpr int kExitErrors = 2;
@@ -32,27 +36,6 @@ protected:
                                    std::filesystem::copy_options::overwrite_existing);
     }
 };
-
-char Letter(const std::string& cell) { return cell.size() == 1 ? cell[0] : '?'; }
-
-// The changes of a printed column as "time(ns)letter" words, from its first row on.
-std::string Changes(const valuetable::ValueTable& table, const std::string& column)
-{
-    const std::vector<double> times = table.Values("T");
-    const std::vector<std::string> values = table.Texts(column);
-    std::string text;
-    char last = 0;
-    for (size_t i = 0; i < values.size() && i < times.size(); ++i) {
-        const char letter = Letter(values[i]);
-        if (letter == last)
-            continue;
-        last = letter;
-        if (!text.empty())
-            text += ' ';
-        text += std::to_string(std::lround(times[i] * 1e9)) + letter;
-    }
-    return text;
-}
 
 constexpr const char* kCounter =
     "counter\n"

@@ -16,6 +16,7 @@
 //    charged towards that row's Thevenin voltage; without R and F rows in the interface model the
 //    run stops with "Illegal digital state on DtoA input." (exit 2);
 //  - an ADC, which has no ambiguity states, takes its maximum delays.
+#include "digital_columns.h"
 #include "ac_run_fixture.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,9 @@
 #include <vector>
 
 namespace {
+
+using digitalcolumns::Letter;
+using digitalcolumns::Changes;
 
 constexpr int kExitOk = 0;
 constexpr int kExitErrors = 2;
@@ -54,27 +58,6 @@ protected:
         return text;
     }
 };
-
-char Letter(const std::string& cell) { return cell.size() == 1 ? cell[0] : '?'; }
-
-// The changes of a printed column as "time(ns)letter" words, from its first row on.
-std::string Changes(const valuetable::ValueTable& table, const std::string& column)
-{
-    const std::vector<double> times = table.Values("T");
-    const std::vector<std::string> values = table.Texts(column);
-    std::string text;
-    char last = 0;
-    for (size_t i = 0; i < values.size() && i < times.size(); ++i) {
-        const char letter = Letter(values[i]);
-        if (letter == last)
-            continue;
-        last = letter;
-        if (!text.empty())
-            text += ' ';
-        text += std::to_string(std::lround(times[i] * 1e9)) + letter;
-    }
-    return text;
-}
 
 TEST_F(WorstCaseDigitalBatch, InverterChainAndFlipFlopShowTheirWindows)
 {
