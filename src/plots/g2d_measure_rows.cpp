@@ -53,14 +53,6 @@ int StatementRecord(const CMeasureSet& set, const std::string& name)
     return -1;
 }
 
-int BlockNamed(const CMeasureSet& set, const std::string& name)
-{
-    for (size_t b = 0; b < set.blocks.size(); ++b)
-        if (SameText(set.blocks[b].name, name))
-            return static_cast<int>(b);
-    return -1;
-}
-
 // The measure entry a printed row's name reads.
 int FindRowMeasure(CMeasureNameQuery& query)
 {
@@ -75,7 +67,7 @@ int FindRowMeasure(CMeasureNameQuery& query)
     const std::string name = query.name;
     if (const int record = StatementRecord(set, name); record >= 0)
         return record;
-    const int blockIndex = BlockNamed(set, name);
+    const int blockIndex = set.BlockIndex(name);
     if (blockIndex < 0)
         return -1;
     const CMeasureBlockDef& block = set.blocks[static_cast<size_t>(blockIndex)];
@@ -87,15 +79,8 @@ int FindRowMeasure(CMeasureNameQuery& query)
         query.messageId = kMsgExpectingParenAfter;
         return -1;
     }
-    int depth = 0;
-    size_t close = open;
-    for (; close < text.size(); ++close) {
-        if (text[close] == '(')
-            ++depth;
-        else if (text[close] == ')' && --depth == 0)
-            break;
-    }
-    if (close >= text.size()) {
+    const size_t close = ClosingParenthesis(text, open);
+    if (close == std::string::npos) {
         query.messageId = kMsgMissingCloseParen;
         return -1;
     }
@@ -201,7 +186,7 @@ bool CG2DDoc::TextNamesMeasure(const std::string& text) const
             ++end;
         const std::string word = text.substr(i, end - i);
         i = end;
-        if (StatementRecord(set, word) >= 0 || BlockNamed(set, word) >= 0)
+        if (StatementRecord(set, word) >= 0 || set.BlockIndex(word) >= 0)
             return true;
     }
     return false;

@@ -279,20 +279,10 @@ int CPreparation::Canonicalize(int recordIndex, std::string& text)
         const bool afterDot = i > 0 && text[i - 1] == '.';
         const bool nodeArgument = !calls.empty() && TakesNodeNames(calls.back());
         if (call && !afterDot) {
-            int blockIndex = -1;
-            for (size_t b = 0; b < set_.blocks.size() && blockIndex < 0; ++b)
-                if (SameText(set_.blocks[b].name, word))
-                    blockIndex = static_cast<int>(b);
+            const int blockIndex = set_.BlockIndex(word);
             if (blockIndex >= 0) {
-                int depth = 0;
-                size_t close = next;
-                for (; close < text.size(); ++close) {
-                    if (text[close] == '(')
-                        ++depth;
-                    else if (text[close] == ')' && --depth == 0)
-                        break;
-                }
-                if (close >= text.size()) {
+                const size_t close = ClosingParenthesis(text, next);
+                if (close == std::string::npos) {
                     const CMeasureRecord& record = set_.records[static_cast<size_t>(recordIndex)];
                     return Report(record.origin, record.statement, kMsgExpecting, ")");
                 }
@@ -364,21 +354,11 @@ int CPreparation::InstantiateRowCalls(const std::string& text)
         i = end;
         if (open >= text.size() || text[open] != '(' || FindRecord(word, 0) >= 0)
             continue;
-        int blockIndex = -1;
-        for (size_t b = 0; b < set_.blocks.size() && blockIndex < 0; ++b)
-            if (SameText(set_.blocks[b].name, word))
-                blockIndex = static_cast<int>(b);
+        const int blockIndex = set_.BlockIndex(word);
         if (blockIndex < 0)
             continue;
-        int depth = 0;
-        size_t close = open;
-        for (; close < text.size(); ++close) {
-            if (text[close] == '(')
-                ++depth;
-            else if (text[close] == ')' && --depth == 0)
-                break;
-        }
-        if (close >= text.size())
+        const size_t close = ClosingParenthesis(text, open);
+        if (close == std::string::npos)
             continue;   // the row's compile reports the missing ')'
         const std::vector<std::string> arguments = SplitMeasureArguments(text.substr(open + 1, close - open - 1));
         const CMeasureBlockDef& block = set_.blocks[static_cast<size_t>(blockIndex)];
@@ -991,4 +971,12 @@ int CG2DDoc::AddCaseBreakpoints(CThread& run)
                 return status;
     }
     return kStatusOk;
+}
+
+int CMeasureSet::BlockIndex(const std::string& name) const
+{
+    for (size_t b = 0; b < blocks.size(); ++b)
+        if (SameText(blocks[b].name, name))
+            return static_cast<int>(b);
+    return -1;
 }

@@ -65,4 +65,7 @@ public:
     std::vector<int32_t> nameKinds;
     std::vector<double> nameValues;
     int instanceCounter = 0;
+
+    // The index of the block of that name (case ignored), or -1.
+    int BlockIndex(const std::string& name) const;
 };

@@ -427,6 +427,18 @@ int ParseMeasureStatement(const CMeasureParseInput& given, CMeasureRecord& recor
 
 // ---- blocks ----
 
+size_t ClosingParenthesis(const std::string& text, size_t open)
+{
+    int depth = 0;
+    for (size_t i = open; i < text.size(); ++i) {
+        if (text[i] == '(')
+            ++depth;
+        else if (text[i] == ')' && --depth == 0)
+            return i;
+    }
+    return std::string::npos;
+}
+
 std::vector<std::string> SplitMeasureArguments(const std::string& text)
 {
     std::vector<std::string> items;

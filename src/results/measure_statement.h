@@ -111,6 +111,9 @@ std::string SubstituteBlockParameters(const CMeasureBlockDef& block, const std::
 // The top-level items of an argument list (text after '(' up to its matching ')'), trimmed.
 std::vector<std::string> SplitMeasureArguments(const std::string& text);
 
+// The position of the ')' that closes the '(' at open; npos when the text ends first.
+size_t ClosingParenthesis(const std::string& text, size_t open);
+
 // 'expr' becomes {expr}; blanks at both ends go.
 std::string CopyTokenBraced(const std::string& token);
 
