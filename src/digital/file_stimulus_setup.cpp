@@ -1,5 +1,6 @@
 #include "digital/file_stimulus_setup.h"
 
+#include "digital/data_file.h"
 #include "digital/file_stimulus.h"
 #include "netlist/element_lines.h"
 #include "netlist/run_object.h"
@@ -14,11 +15,8 @@
 #include "support/wait_dialog.h"
 
 #include <cctype>
-#include <cerrno>
 #include <cmath>
-#include <fstream>
 #include <new>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -91,36 +89,6 @@ int RepeatCount(CThread& run, CCirRecord& element, int64_t& repeat)
     return kStatusOk;
 }
 
-// Finds and reads the file; 0, or 15055 after the message.
-int ReadStimulusText(CThread& run, CCirRecord& element, const std::string& name, std::string& path, std::string& text)
-{
-    std::string folder;
-    const int source = element.SourceFileIndex();
-    const std::string from = source >= 0 && SourceFileName(source) ? SourceFileName(source) : "";
-    if (!from.empty())
-        folder = GetFileFolder(NativePath(from));
-    std::vector<std::string> tried;
-    if (name.empty() || FindFileInPaths(path, name.c_str(), kPathKindData, folder.empty() ? nullptr : folder.c_str(),
-                                        &tried) != kStatusOk) {
-        const std::string searched = WriteFileSearchReport(tried);
-        WaitDialog(&run, 0, "dNMME", nullptr, &element, "Stimulus file:", name.c_str(), "Searched:", searched.c_str(),
-                   kStatusFileNotFound, name.c_str());
-        return kStatusAlreadyReported;
-    }
-    errno = 0;
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream content;
-    if (file)
-        content << file.rdbuf();
-    if (!file || file.bad()) {
-        const int status = ErrnoToCode(errno ? errno : EIO);
-        WaitDialog(&run, 0, "dNME", nullptr, &element, "Stimulus file:", path.c_str(), status, path.c_str());
-        return kStatusAlreadyReported;
-    }
-    text = content.str();
-    return kStatusOk;
-}
-
 // A fault of the file, reported against the generator with the file and the failing line.
 int ReportFileError(CThread& run, CCirRecord& element, const CStimFileError& error, const std::string& path)
 {
@@ -182,7 +150,7 @@ int ReadFileStimulus(CThread& run, CCirRecord& element, CStimProgram& program)
             return status;
         const std::string name = Unquoted(element.GetAttrValue(CirAttr(kAttrFile)));
         std::string path, text;
-        if (const int status = ReadStimulusText(run, element, name, path, text))
+        if (const int status = ReadPartDataFile(run, element, name, "Stimulus file:", path, text))
             return status;
         const StimTimeReader readTime = RunTimeReader(run, element);
         CStimFile file;

@@ -1,5 +1,6 @@
 #include "digital/pla_setup.h"
 
+#include "digital/data_file.h"
 #include "netlist/digital_primitives.h"
 #include "netlist/element_lines.h"
 #include "netlist/run_object.h"
@@ -12,11 +13,8 @@
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
 
-#include <cerrno>
-#include <fstream>
 #include <iterator>
 #include <new>
-#include <sstream>
 #include <string>
 
 namespace digital {
@@ -59,31 +57,11 @@ int ReportFuseError(CThread& run, CCirRecord& element, const CFuseError& error, 
 // Finds and reads the JEDEC file; 0, or 15055 after the message.
 int ReadJedecFile(CThread& run, CCirRecord& element, const std::string& name, CFuseMap& map, std::string& path)
 {
-    std::string folder;
-    const int source = element.SourceFileIndex();
-    const std::string from = source >= 0 && SourceFileName(source) ? SourceFileName(source) : "";
-    if (!from.empty())
-        folder = GetFileFolder(NativePath(from));
-    std::vector<std::string> tried;
-    if (FindFileInPaths(path, name.c_str(), kPathKindData, folder.empty() ? nullptr : folder.c_str(), &tried) !=
-        kStatusOk) {
-        const std::string searched = WriteFileSearchReport(tried);
-        WaitDialog(&run, 0, "dNMME", nullptr, &element, "JEDEC file:", name.c_str(), "Searched:", searched.c_str(),
-                   kStatusFileNotFound, name.c_str());
-        return kStatusAlreadyReported;
-    }
-    errno = 0;
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    if (file)
-        text << file.rdbuf();
-    if (!file || file.bad()) {
-        const int status = ErrnoToCode(errno ? errno : EIO);
-        WaitDialog(&run, 0, "dNME", nullptr, &element, "JEDEC file:", path.c_str(), status, path.c_str());
-        return kStatusAlreadyReported;
-    }
+    std::string text;
+    if (const int status = ReadPartDataFile(run, element, name, "JEDEC file:", path, text))
+        return status;
     CFuseError error;
-    if (ReadJedecText(text.str(), map, error))
+    if (ReadJedecText(text, map, error))
         return ReportFuseError(run, element, error, path);
     map.path = path;
     return kStatusOk;
