@@ -463,8 +463,11 @@ CMosChannel MosChannelLevel3(const CMosModel& m, const CMosTemperature& t, const
         const Bias wponxj = wps * oneoverxj;
         const Bias wconxj = coeff0 + coeff1 * wponxj + coeff2 * wponxj * wponxj;
         const Bias arga = wconxj + djonxj;
-        const Bias argc = wponxj / (1.0 + wponxj);
-        const Bias argb = Sqrt(1.0 - argc * argc);
+        // sqrt(1 - argc²) with argc = wponxj / (1 + wponxj), formed as (1 + 2 wponxj) / (1 + wponxj)²:
+        // under a large reverse bulk bias argc rounds to 1 and the square root of 0 would have an
+        // infinite slope.
+        const Bias onePlus = 1.0 + wponxj;
+        const Bias argb = Sqrt((1.0 + 2.0 * wponxj) / (onePlus * onePlus));
         fshort = 1.0 - xjonxl * (arga * argb - djonxj);
     }
     // Body effect.
