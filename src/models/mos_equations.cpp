@@ -322,7 +322,8 @@ CMosChannel MosChannelLevel2(const CMosModel& m, const CMosTemperature& t, const
         const Bias s2 = s * s;
         const Bias p = s2 / 4.0 + r3 / 27.0;
         const Bias p0 = Fabs(p);
-        const Bias p2 = Sqrt(p0);
+        // A discriminant of exactly 0 (rounding at absurd biases) has no finite slope under the root.
+        const Bias p2 = p0.v > 0 ? Sqrt(p0) : Bias(0.0);
         Bias y3;
         if (p.v < 0) {
             const Bias ro = Exp(Log(Sqrt(s2 / 4.0 + p0)) / 3.0);
@@ -337,9 +338,15 @@ CMosChannel MosChannelLevel2(const CMosModel& m, const CMosTemperature& t, const
         const double sig2[4] = {1.0, 1.0, -1.0, -1.0};
         Bias x4[8];
         int iknt = 0;
-        const Bias a3 = Sqrt(a1 * a1 / 4.0 - b1 + y3);
-        const Bias b3 = Sqrt(y3 * y3 / 4.0 - d1);
-        for (int i = 0; i < 4; ++i) {
+        // Both radicands are positive for the resolvent's root; at absurd biases (a diverging Newton
+        // step, 1e30 V on a bulk) rounding can make one negative: then no root is taken and the
+        // saturation voltage stays the one without velocity saturation.
+        const Bias a3Square = a1 * a1 / 4.0 - b1 + y3;
+        const Bias b3Square = y3 * y3 / 4.0 - d1;
+        const bool rootsReal = a3Square.v >= 0 && b3Square.v >= 0;
+        const Bias a3 = rootsReal ? Sqrt(a3Square) : Bias(0.0);
+        const Bias b3 = rootsReal ? Sqrt(b3Square) : Bias(0.0);
+        for (int i = 0; i < 4 && rootsReal; ++i) {
             const Bias a4 = a1 / 2.0 + sig1[i] * a3;
             const Bias b4 = y3 / 2.0 + sig2[i] * b3;
             const Bias delta4 = a4 * a4 / 4.0 - b4;

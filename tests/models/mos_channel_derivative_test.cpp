@@ -230,15 +230,12 @@ TEST(MosChannelLevel2Cutoff, VelocitySaturatedDeviceWithoutWeakInversionIsOffBel
 
 // A Newton step far from the solution can put a bulk at an absurd reverse bias (1e33 V was met on
 // a 714-stage carry chain). The level-3 short-channel factor then has wponxj near 1e16, where
-// wponxj / (1 + wponxj) rounds to 1: the channel must still give finite values and raise no
+// wponxj / (1 + wponxj) rounds to 1, and level 2's velocity-saturation quartic meets radicands that
+// rounding makes negative or zero: the channel must still give finite values and raise no
 // floating-point exception (a division by zero ended the whole operating-point method).
 TEST_P(MosChannelDerivatives, AnAbsurdReverseBulkBiasGivesFiniteValues)
 {
     const CDevice d = DeviceOf(GetParam());
-    // Level 2's velocity-saturation quartic overflows at such biases (its cubic terms pass 1e300):
-    // not mended yet.
-    if (d.model.level == 2 && d.model.vmax > 0)
-        GTEST_SKIP() << "level 2 with VMAX";
     for (const double vbs : {-1e10, -1e20, -1.2e33})
         for (const double vgs : {-3.7, 0.25, 5.0}) {
             std::feclearexcept(FE_ALL_EXCEPT);
