@@ -664,17 +664,24 @@ bool CDigitalSimulator::FlipFlopLevels(const CDevice& device, int& q, int& qb, i
     return true;
 }
 
+bool CDigitalSimulator::SettleAtOperatingPoint(int32_t output, StateWord value)
+{
+    if (!operatingPoint_)
+        return false;
+    const COutput& out = outputs_[static_cast<size_t>(output)];
+    if (value != out.current) {
+        SetOutputCurrent(output, value);
+        SetOutputPending(output, value);
+        ResolveNode(out.node);
+    }
+    return true;
+}
+
 void CDigitalSimulator::Schedule(int32_t output, StateWord value, uint32_t delay, bool inertial, uint32_t t)
 {
-    COutput& out = outputs_[static_cast<size_t>(output)];
-    if (operatingPoint_) {
-        if (value != out.current) {
-            SetOutputCurrent(output, value);
-            SetOutputPending(output, value);
-            ResolveNode(out.node);
-        }
+    if (SettleAtOperatingPoint(output, value))
         return;
-    }
+    COutput& out = outputs_[static_cast<size_t>(output)];
     if (value == out.pending)
         return;
     // The loads on the node slow a driven change by its direction (the slower one towards X).

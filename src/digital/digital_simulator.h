@@ -282,6 +282,8 @@ private:
     // Evaluates the device at time t and schedules its outputs.
     int EvaluateDevice(int32_t device, uint32_t t);
     void Schedule(int32_t output, StateWord value, uint32_t delay, bool inertial, uint32_t t);
+    // At the operating point a change takes effect at once (no delay, no window): true when it did.
+    bool SettleAtOperatingPoint(int32_t output, StateWord value);
     // Worst-case timing (worst_case_timing.cpp): the change lands between t + early and t + late.
     void ScheduleWindow(int32_t output, StateWord value, uint32_t early, uint32_t late, bool inertial, uint32_t t);
     // Schedule or ScheduleWindow by the device's selector, from its two delays.

@@ -57,15 +57,9 @@ void CDigitalSimulator::QueueChange(int32_t output, StateWord value, uint64_t wh
 void CDigitalSimulator::ScheduleWindow(int32_t output, StateWord value, uint32_t early, uint32_t late, bool inertial,
                                        uint32_t t)
 {
-    COutput& out = outputs_[static_cast<size_t>(output)];
-    if (operatingPoint_) {
-        if (value != out.current) {
-            SetOutputCurrent(output, value);
-            SetOutputPending(output, value);
-            ResolveNode(out.node);
-        }
+    if (SettleAtOperatingPoint(output, value))
         return;
-    }
+    COutput& out = outputs_[static_cast<size_t>(output)];
     early = std::min(early, late);
     int level = LevelOf(value);
     {

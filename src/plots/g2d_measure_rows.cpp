@@ -165,17 +165,11 @@ bool CG2DDoc::TextNamesMeasure(const std::string& text) const
         return false;
     const CMeasureSet& set = *measureSet;
     for (size_t i = 0; i < text.size();) {
+        if (const size_t skipped = SkipQuotedOrNumber(text, i); skipped != i) {
+            i = skipped;
+            continue;
+        }
         const char c = text[i];
-        if (c == '"') {
-            const size_t end = text.find('"', i + 1);
-            i = end == std::string::npos ? text.size() : end + 1;
-            continue;
-        }
-        if (std::isdigit(static_cast<unsigned char>(c))) {
-            while (i < text.size() && (IsMeasureNameChar(text[i]) || text[i] == '.'))
-                ++i;
-            continue;
-        }
         if (!IsMeasureNameChar(c)) {
             ++i;
             continue;

@@ -228,22 +228,11 @@ int CPreparation::Canonicalize(int recordIndex, std::string& text)
     size_t i = 0;
     while (i < text.size()) {
         const char c = text[i];
-        if (c == '"') {
-            const size_t end = text.find('"', i + 1);
-            const size_t stop = end == std::string::npos ? text.size() : end + 1;
-            out += text.substr(i, stop - i);
-            i = stop;
-            continue;
-        }
-        if (std::isdigit(static_cast<unsigned char>(c)) || (c == '.' && i + 1 < text.size() &&
-                                                            std::isdigit(static_cast<unsigned char>(text[i + 1])))) {
-            // A number with its exponent and scale suffix.
-            size_t end = i;
-            while (end < text.size() && (IsMeasureNameChar(text[end]) || text[end] == '.'))
-                ++end;
-            out += text.substr(i, end - i);
-            i = end;
-            lastWord.clear();
+        if (const size_t skipped = SkipQuotedOrNumber(text, i); skipped != i) {
+            out += text.substr(i, skipped - i);
+            if (c != '"')
+                lastWord.clear();   // a number ends the word before it; a quoted text does not
+            i = skipped;
             continue;
         }
         if (c == '(' || c == '{') {
@@ -328,18 +317,11 @@ int CPreparation::Canonicalize(int recordIndex, std::string& text)
 int CPreparation::InstantiateRowCalls(const std::string& text)
 {
     for (size_t i = 0; i < text.size();) {
+        if (const size_t skipped = SkipQuotedOrNumber(text, i); skipped != i) {
+            i = skipped;
+            continue;
+        }
         const char c = text[i];
-        if (c == '"') {
-            const size_t end = text.find('"', i + 1);
-            i = end == std::string::npos ? text.size() : end + 1;
-            continue;
-        }
-        if (std::isdigit(static_cast<unsigned char>(c))) {
-            // A number with its exponent and scale suffix.
-            while (i < text.size() && (IsMeasureNameChar(text[i]) || text[i] == '.'))
-                ++i;
-            continue;
-        }
         if (!IsMeasureNameChar(c) || (i > 0 && text[i - 1] == '.')) {
             ++i;
             continue;

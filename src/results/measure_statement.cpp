@@ -427,6 +427,25 @@ int ParseMeasureStatement(const CMeasureParseInput& given, CMeasureRecord& recor
 
 // ---- blocks ----
 
+size_t SkipQuotedOrNumber(const std::string& text, size_t i)
+{
+    if (i >= text.size())
+        return i;
+    const char c = text[i];
+    if (c == '"') {
+        const size_t end = text.find('"', i + 1);
+        return end == std::string::npos ? text.size() : end + 1;
+    }
+    const bool number = std::isdigit(static_cast<unsigned char>(c)) ||
+                        (c == '.' && i + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[i + 1])));
+    if (!number)
+        return i;
+    size_t end = i;
+    while (end < text.size() && (IsMeasureNameChar(text[end]) || text[end] == '.'))
+        ++end;
+    return end;
+}
+
 size_t ClosingParenthesis(const std::string& text, size_t open)
 {
     int depth = 0;

@@ -114,6 +114,10 @@ std::vector<std::string> SplitMeasureArguments(const std::string& text);
 // The position of the ')' that closes the '(' at open; npos when the text ends first.
 size_t ClosingParenthesis(const std::string& text, size_t open);
 
+// The position after the quoted text or the number (with its exponent and scale suffix; ".5"
+// counts) that begins at i; i itself when neither begins there.
+size_t SkipQuotedOrNumber(const std::string& text, size_t i);
+
 // 'expr' becomes {expr}; blanks at both ends go.
 std::string CopyTokenBraced(const std::string& token);
 
