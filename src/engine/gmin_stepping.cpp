@@ -165,6 +165,7 @@ AdaptiveResult AdaptiveSchedule(CThread& run, double floor, bool diagonal, Apply
             divisor *= 0.5;
             result.failing = g;
             run.RestoreSavedSolution();
+            OrderDcMatrixAnew(run);
             base = lastGood;
         }
         double next = base / divisor;
@@ -243,6 +244,7 @@ ContinuedResult ContinuedSchedule(CThread& run, double start, double floor, doub
             return result;
         result.status = kStatusOk;
         run.RestoreSavedSolution();
+        OrderDcMatrixAnew(run);
         previousConverged = false;
         g = std::max(lastGood / factor, floor);
     }

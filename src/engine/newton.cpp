@@ -112,6 +112,12 @@ int CThread::CheckAndStore(double newValue, double* stored)
     return 0;
 }
 
+void OrderDcMatrixAnew(CThread& run)
+{
+    if (CSparseMatrix* matrix = run.engine.setUp.dcMatrix.get())
+        matrix->StripFills();
+}
+
 // ---- solve ----
 
 int CThread::Solve(double* x, double conductance)
@@ -126,7 +132,9 @@ int CThread::Solve(double* x, double conductance)
             matrix->SetReal();
             if (newton.diagonalStepping)
                 matrix->AddToDiagonal(conductance);
+            const bool keptOrder = !matrix->NeedsOrdering();
             status = matrix->Factor();
+            newton.keptOrderFailed = keptOrder && status == kStatusMatrixSingular;
             if (status == kStatusMatrixSingular)
                 engine.singularUnknown = matrix->SingularRow();
         }
@@ -171,6 +179,7 @@ int CThread::iter8(int limit, double conductance)
                 bool nodeFailed = false;
                 int failedNode = 0;
                 double failedValue = 0.0;
+                bool reordered = false;   // this pass was loaded again after a failed refactorization
                 std::vector<double>& xOld = state.previousSolution;
                 const int unknowns = state.matrixSize;
                 for (;;) {
@@ -180,7 +189,10 @@ int CThread::iter8(int limit, double conductance)
                     engine.nonConvergence.Clear();
                     if (nodeFailed)
                         NoteNonConvergenceNode(*this, failedNode, failedValue);
+                    const bool nodePending = nodeFailed;
                     nodeFailed = false;
+                    const int modeBefore = iterationMode;
+                    const int markerBefore = passMarker;
                     if ((status = PollUserBreak(*this)) != kStatusOk)
                         break;
                     newton.bypass = AnalysisKindNow() == kDcSweepKind || operatingPointFlag
@@ -253,8 +265,25 @@ int CThread::iter8(int limit, double conductance)
                         break;
                     }
                     ++newton.solveCount;
-                    if ((status = Solve(realSolution, conductance)) != kStatusOk)
-                        break;
+                    if ((status = Solve(realSolution, conductance)) != kStatusOk) {
+                        // A zero pivot met in the order kept from an earlier factorization may belong
+                        // to that order rather than to the matrix: a pivot chosen where a device then
+                        // conducted is exactly 0 once it is off. The factorization has overwritten the
+                        // values, so the pass is loaded again and the next factorization orders anew;
+                        // only a matrix singular in an order of its own is reported.
+                        if (!newton.keptOrderFailed || reordered)
+                            break;
+                        reordered = true;
+                        status = kStatusOk;
+                        --state.lastIterationCount;
+                        iterationCount = state.lastIterationCount;
+                        iterationMode = modeBefore;
+                        passMarker = markerBefore;
+                        newton.nonConvergenceCount = carried;
+                        nodeFailed = nodePending;
+                        continue;
+                    }
+                    reordered = false;
 
                     if (newton.nonConvergenceCount == 0)
                         firstPass = 0;
@@ -300,8 +329,13 @@ int CThread::iter8(int limit, double conductance)
                     continue;
                 }
             }
-            if (status != kStatusOk)
+            if (status != kStatusOk) {
+                // The iterates of a failed iteration may have overflowed on their way; that belongs
+                // to this failure, and left pending it would fail the next factorization that
+                // reads it (the next level of a schedule, the next method, a shorter step).
+                math_geterror(this);
                 return status;
+            }
             // A result below the smallest normal number is IEEE's gradual underflow, no fault: the
             // charge of a tiny capacitance decaying step by step reaches it in an ordinary run.
             const int fault = math_geterror(this);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,45 @@ std::string InverterChain(int inverters)
            "+ CGBO=2E-10 CJ=3E-4 MJ=0.5 CJSW=3E-10 MJSW=0.33 PB=0.8)\n"
            ".MODEL PMOD PMOS (LEVEL=1 VTO=-0.9 KP=25U GAMMA=0.5 PHI=0.65 LAMBDA=0.03 TOX=20N CGSO=3E-10 CGDO=3E-10\n"
            "+ CGBO=2E-10 CJ=4E-4 MJ=0.5 CJSW=3.5E-10 MJSW=0.33 PB=0.8)\n";
+}
+
+// A ring of 51 CMOS inverters (level 1, no start-up stage). Its one DC solution has every node at
+// the inverters' switching voltage, an equilibrium that the stage gain of some 75 makes a loop gain
+// of 75^51: with the order of the first Gmin level kept (each diagonal its pivot), the factors grow
+// by that gain along the ring until the solves lose the step, and every method failed (ngspice-39
+// fails its Gmin and source steppings too, and its transient start reports the point a transient
+// reached, 5.06 V at N25 and 0.03 V at N26, which is no DC solution).
+std::string Ring(int stages, const std::string& options = "", const std::string& tran = ".TRAN 0.01N 0.05N")
+{
+    std::string text = "Ring of " + std::to_string(stages) + " inverters\nVDD VDD 0 DC 5\n";
+    for (int k = 0; k < stages; ++k) {
+        const std::string in = "N" + std::to_string(k);
+        const std::string out = "N" + std::to_string((k + 1) % stages);
+        const std::string n = std::to_string(k);
+        text += "MP" + n + " " + out + " " + in + " VDD VDD PCH L=1U W=8U AD=16P AS=16P PD=12U PS=12U\n";
+        text += "MN" + n + " " + out + " " + in + " 0 0 NCH L=1U W=4U AD=8P AS=8P PD=8U PS=8U\n";
+    }
+    return text + options +
+           ".MODEL NCH NMOS LEVEL=1 VTO=0.7 KP=110U GAMMA=0.4 LAMBDA=0.04 PHI=0.7 CJ=0.56M CJSW=0.35N CGSO=0.4N\n"
+           "+ CGDO=0.4N TOX=20N\n"
+           ".MODEL PCH PMOS LEVEL=1 VTO=-0.7 KP=50U GAMMA=0.57 LAMBDA=0.05 PHI=0.8 CJ=0.94M CJSW=0.32N CGSO=0.3N\n"
+           "+ CGDO=0.3N TOX=20N\n" +
+           tran + "\n.PRINT TRAN V(N0) V(N17) V(N34) V(N50)\n.END\n";
+}
+
+// The switching voltage of the ring's inverters by hand: both transistors saturated with their
+// sources on their bulks, KPn/2·Wn/Ln·(V - VTn)²·(1 + λn·V) = KPp/2·Wp/Lp·(5 - V - |VTp|)²·(1 + λp·(5 - V)).
+double RingSwitchingVoltage()
+{
+    double low = 0.7;
+    double high = 4.3;
+    for (int i = 0; i < 200; ++i) {
+        const double v = 0.5 * (low + high);
+        const double rest = 220e-6 * (v - 0.7) * (v - 0.7) * (1.0 + 0.04 * v) -
+                            200e-6 * (4.3 - v) * (4.3 - v) * (1.0 + 0.05 * (5.0 - v));
+        (rest > 0.0 ? high : low) = v;
+    }
+    return 0.5 * (low + high);
 }
 
 class OperatingPointMethodsBatch : public ProgramBatchTest {
@@ -95,6 +135,51 @@ TEST_F(OperatingPointMethodsBatch, SingularMatricesOnTheWayAreNoWarning)
         EXPECT_NEAR(first[i + 1], expected[i], 2e-4) << tables[0].headers[i + 1];
     EXPECT_GT(MethodIterations(6), 0) << Report();   // found by the diagonal Gmin stepping
     EXPECT_EQ(Report().find("   Warning "), std::string::npos) << Report();
+}
+
+// The ring's operating point: a Gmin level that fails orders the matrix anew at the values it
+// restarts from, and the schedule comes down to GMIN with every node at the switching voltage (the
+// transient then starts from that point instead of zero initial conditions with a warning).
+TEST_F(OperatingPointMethodsBatch, ARingOscillatorHasItsOperatingPointAtTheSwitchingVoltage)
+{
+    ASSERT_EQ(RunText("ring.cir", Ring(51)), 0) << Everything();
+    const std::vector<ValueTable> tables = ParseTables(Output());
+    ASSERT_EQ(tables.size(), 1u) << Output();
+    ASSERT_FALSE(tables[0].rows.empty()) << Output();
+    const std::vector<double>& first = tables[0].rows[0];
+    ASSERT_EQ(first.size(), 5u) << Output();
+    const double expected = RingSwitchingVoltage();
+    EXPECT_NEAR(expected, 2.46838, 1e-5);
+    for (size_t i = 1; i < 5; ++i)
+        EXPECT_NEAR(first[i], expected, 1e-6) << tables[0].headers[i];
+    EXPECT_EQ(MethodIterations(8), 100) << Report();   // plain Newton failed
+    EXPECT_EQ(Report().find("   Warning "), std::string::npos) << Report();
+    EXPECT_EQ(Report().find("zero initial conditions"), std::string::npos) << Report();
+}
+
+// With PIVREL 1 the ordering pivots on the largest elements, transistor conductances among them,
+// and an order kept from one point meets an exact zero pivot at a later point where such a
+// transistor is off: the matrix itself is not singular, and the iteration loads the pass again and
+// orders anew instead of ending the run with "Matrix is singular: check node ...".
+TEST_F(OperatingPointMethodsBatch, AZeroPivotInAKeptOrderIsOrderedAnew)
+{
+    ASSERT_EQ(RunText("ring_pivrel.cir", Ring(51, ".OPTIONS PIVREL=1\n", ".TRAN 0.1N 20N")), 0) << Everything();
+    EXPECT_FALSE(ReportHas("singular")) << Report();
+    const std::vector<ValueTable> tables = ParseTables(Output());
+    ASSERT_EQ(tables.size(), 1u) << Output();
+    ASSERT_GE(tables[0].rows.size(), 5u) << Output();
+    const double expected = RingSwitchingVoltage();
+    for (size_t i = 1; i < 5; ++i)
+        EXPECT_NEAR(tables[0].rows[0][i], expected, 1e-6) << tables[0].headers[i];
+    // The ring leaves its equilibrium and the stages swing apart.
+    const std::vector<double>& last = tables[0].rows.back();
+    double lowest = 5.0;
+    double highest = 0.0;
+    for (size_t i = 1; i < 5; ++i) {
+        lowest = std::min(lowest, last[i]);
+        highest = std::max(highest, last[i]);
+    }
+    EXPECT_GT(highest - lowest, 1.0) << Output();
 }
 
 } // namespace

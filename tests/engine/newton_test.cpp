@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -234,6 +235,26 @@ TEST_F(NewtonRun, NonConvergingRunReportsTheFailingNodeByName)
     for (const CNonConvergenceRecord& record : table.Records())
         nodeRecords += record.kind == kNcNode;
     EXPECT_EQ(nodeRecords, 1);
+}
+
+// An overflow raised by the iterates of an iteration that fails belongs to that failure: the
+// next iteration (a Gmin level, the next method, a shorter step) that converges is not failed by it.
+TEST_F(NewtonRun, AnOverflowOfAFailedIterationDoesNotFailTheNextOne)
+{
+    diodes.selfTests = false;
+    voltages.Add(1, 0, 20.0);
+    resistors.Add(1, 2, 1000.0);
+    diodes.Add(2, 0);
+    ASSERT_EQ(SetUpOperatingPoint({"IN", "OUT"}), 0);
+    run.iterationMode = kIterateJunctionInit;
+    ASSERT_EQ(run.iter8(run.options.itl1, 0.0), kStatusOk);   // orders the matrix
+    run.iterationMode = kIterateJunctionInit;
+    std::feraiseexcept(FE_OVERFLOW);   // as a diverging iterate's exponential leaves it
+    EXPECT_EQ(run.iter8(2, 0.0), kStatusFailedToConverge);
+    run.iterationMode = kIterateJunctionInit;
+    EXPECT_EQ(run.iter8(run.options.itl1, 0.0), kStatusOk);
+    EXPECT_GT(V(2), 0.3);
+    EXPECT_LT(V(2), 1.0);
 }
 
 TEST_F(NewtonRun, EscapeStopsTheIterationWith15056)
