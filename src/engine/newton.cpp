@@ -127,6 +127,7 @@ int CThread::Solve(double* x, double conductance)
     if (!matrix)
         return kStatusOk;
     int status = kStatusOk;
+    newton.keptOrderFailed = 0;
     try {
         if (newton.factorBeforeSolve) {
             matrix->SetReal();
