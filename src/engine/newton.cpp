@@ -127,15 +127,12 @@ int CThread::Solve(double* x, double conductance)
     if (!matrix)
         return kStatusOk;
     int status = kStatusOk;
-    newton.keptOrderFailed = 0;
     try {
         if (newton.factorBeforeSolve) {
             matrix->SetReal();
             if (newton.diagonalStepping)
                 matrix->AddToDiagonal(conductance);
-            const bool keptOrder = !matrix->NeedsOrdering();
             status = matrix->Factor();
-            newton.keptOrderFailed = keptOrder && status == kStatusMatrixSingular;
             if (status == kStatusMatrixSingular)
                 engine.singularUnknown = matrix->SingularRow();
         }
@@ -180,7 +177,6 @@ int CThread::iter8(int limit, double conductance)
                 bool nodeFailed = false;
                 int failedNode = 0;
                 double failedValue = 0.0;
-                bool reordered = false;   // this pass was loaded again after a failed refactorization
                 std::vector<double>& xOld = state.previousSolution;
                 const int unknowns = state.matrixSize;
                 for (;;) {
@@ -190,10 +186,7 @@ int CThread::iter8(int limit, double conductance)
                     engine.nonConvergence.Clear();
                     if (nodeFailed)
                         NoteNonConvergenceNode(*this, failedNode, failedValue);
-                    const bool nodePending = nodeFailed;
                     nodeFailed = false;
-                    const int modeBefore = iterationMode;
-                    const int markerBefore = passMarker;
                     if ((status = PollUserBreak(*this)) != kStatusOk)
                         break;
                     newton.bypass = AnalysisKindNow() == kDcSweepKind || operatingPointFlag
@@ -266,25 +259,8 @@ int CThread::iter8(int limit, double conductance)
                         break;
                     }
                     ++newton.solveCount;
-                    if ((status = Solve(realSolution, conductance)) != kStatusOk) {
-                        // A zero pivot met in the order kept from an earlier factorization may belong
-                        // to that order rather than to the matrix: a pivot chosen where a device then
-                        // conducted is exactly 0 once it is off. The factorization has overwritten the
-                        // values, so the pass is loaded again and the next factorization orders anew;
-                        // only a matrix singular in an order of its own is reported.
-                        if (!newton.keptOrderFailed || reordered)
-                            break;
-                        reordered = true;
-                        status = kStatusOk;
-                        --state.lastIterationCount;
-                        iterationCount = state.lastIterationCount;
-                        iterationMode = modeBefore;
-                        passMarker = markerBefore;
-                        newton.nonConvergenceCount = carried;
-                        nodeFailed = nodePending;
-                        continue;
-                    }
-                    reordered = false;
+                    if ((status = Solve(realSolution, conductance)) != kStatusOk)
+                        break;
 
                     if (newton.nonConvergenceCount == 0)
                         firstPass = 0;

@@ -28,7 +28,6 @@ struct CNewtonState {
     int32_t solveCount = 0;
     int32_t iterationStop = 0;         // the iteration reached its limit
     int32_t factorBeforeSolve = 1;     // 0: Solve reuses the LU factors and only substitutes
-    int32_t keptOrderFailed = 0;       // the last Solve's refactorization in the kept order met a zero pivot
     int32_t diagonalStepping = 0;      // Solve adds its conductance to every diagonal element
     int32_t interleaveState = 0;       // 0 none, 1 digital step pending, 2 re-solving after one
     int32_t digitalEventFlags[4] = {0, 0, 0, 0};
@@ -85,13 +84,12 @@ struct COPMethodList {
 // A step of a run that this program does not have yet (reading state variables from a file,
 // periodic-steady-state charges, the shooting method): it shows which in the run's messages and
 // gives kStatusNotAvailableYet, so that the run stops instead of going on without it.
-// After a continuation level that failed (a Gmin level, a source level), the next solve orders the
-// DC matrix anew. The order a continuation keeps was chosen at its first level, where the added
-// conductance or the weak sources leave each diagonal the natural pivot; nearer the circuit's own
-// values a diagonal can be much smaller than an element beside it, and in a ring of high-gain
-// stages the factors built on those diagonals grow by the stage gain at every stage until the
-// solve no longer resolves the step. A new order at the values the level restarts from lets the
-// pivot thresholds choose again.
+// After a Gmin level that failed, the next solve orders the DC matrix anew. The order a Gmin
+// schedule keeps was chosen at its first level, where the added conductance leaves each diagonal
+// the natural pivot; nearer the circuit's own values a diagonal can be much smaller than an element
+// beside it, and in a ring of high-gain stages the factors built on those diagonals grow by the
+// stage gain at every stage until the solve no longer resolves the step. A new order at the values
+// the level restarts from lets the pivot thresholds choose again.
 void OrderDcMatrixAnew(CThread& run);
 
 int StepNotAvailable(CThread& run, const char* what);

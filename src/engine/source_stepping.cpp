@@ -96,7 +96,6 @@ int CThread::SourceStepping(int limit)
         factor = keptFactor;
         std::copy(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(size), realSolution);
         std::copy(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(size), state.previousSolution.begin());
-        OrderDcMatrixAnew(*this);
         multiplier = std::sqrt(multiplier);
         if (multiplier <= kSmallestMultiplier || RaisesToFullSources(factor, multiplier) > options.itl1 + 1)
             return fail();

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -45,7 +44,7 @@ std::string InverterChain(int inverters)
 // by that gain along the ring until the solves lose the step, and every method failed (ngspice-39
 // fails its Gmin and source steppings too, and its transient start reports the point a transient
 // reached, 5.06 V at N25 and 0.03 V at N26, which is no DC solution).
-std::string Ring(int stages, const std::string& options = "", const std::string& tran = ".TRAN 0.01N 0.05N")
+std::string Ring(int stages)
 {
     std::string text = "Ring of " + std::to_string(stages) + " inverters\nVDD VDD 0 DC 5\n";
     for (int k = 0; k < stages; ++k) {
@@ -55,12 +54,12 @@ std::string Ring(int stages, const std::string& options = "", const std::string&
         text += "MP" + n + " " + out + " " + in + " VDD VDD PCH L=1U W=8U AD=16P AS=16P PD=12U PS=12U\n";
         text += "MN" + n + " " + out + " " + in + " 0 0 NCH L=1U W=4U AD=8P AS=8P PD=8U PS=8U\n";
     }
-    return text + options +
+    return text +
            ".MODEL NCH NMOS LEVEL=1 VTO=0.7 KP=110U GAMMA=0.4 LAMBDA=0.04 PHI=0.7 CJ=0.56M CJSW=0.35N CGSO=0.4N\n"
            "+ CGDO=0.4N TOX=20N\n"
            ".MODEL PCH PMOS LEVEL=1 VTO=-0.7 KP=50U GAMMA=0.57 LAMBDA=0.05 PHI=0.8 CJ=0.94M CJSW=0.32N CGSO=0.3N\n"
-           "+ CGDO=0.3N TOX=20N\n" +
-           tran + "\n.PRINT TRAN V(N0) V(N17) V(N34) V(N50)\n.END\n";
+           "+ CGDO=0.3N TOX=20N\n"
+           ".TRAN 0.01N 0.05N\n.PRINT TRAN V(N0) V(N17) V(N34) V(N50)\n.END\n";
 }
 
 // The switching voltage of the ring's inverters by hand: both transistors saturated with their
@@ -155,31 +154,6 @@ TEST_F(OperatingPointMethodsBatch, ARingOscillatorHasItsOperatingPointAtTheSwitc
     EXPECT_EQ(MethodIterations(8), 100) << Report();   // plain Newton failed
     EXPECT_EQ(Report().find("   Warning "), std::string::npos) << Report();
     EXPECT_EQ(Report().find("zero initial conditions"), std::string::npos) << Report();
-}
-
-// With PIVREL 1 the ordering pivots on the largest elements, transistor conductances among them,
-// and an order kept from one point meets an exact zero pivot at a later point where such a
-// transistor is off: the matrix itself is not singular, and the iteration loads the pass again and
-// orders anew instead of ending the run with "Matrix is singular: check node ...".
-TEST_F(OperatingPointMethodsBatch, AZeroPivotInAKeptOrderIsOrderedAnew)
-{
-    ASSERT_EQ(RunText("ring_pivrel.cir", Ring(51, ".OPTIONS PIVREL=1\n", ".TRAN 0.1N 20N")), 0) << Everything();
-    EXPECT_FALSE(ReportHas("singular")) << Report();
-    const std::vector<ValueTable> tables = ParseTables(Output());
-    ASSERT_EQ(tables.size(), 1u) << Output();
-    ASSERT_GE(tables[0].rows.size(), 5u) << Output();
-    const double expected = RingSwitchingVoltage();
-    for (size_t i = 1; i < 5; ++i)
-        EXPECT_NEAR(tables[0].rows[0][i], expected, 1e-6) << tables[0].headers[i];
-    // The ring leaves its equilibrium and the stages swing apart.
-    const std::vector<double>& last = tables[0].rows.back();
-    double lowest = 5.0;
-    double highest = 0.0;
-    for (size_t i = 1; i < 5; ++i) {
-        lowest = std::min(lowest, last[i]);
-        highest = std::max(highest, last[i]);
-    }
-    EXPECT_GT(highest - lowest, 1.0) << Output();
 }
 
 } // namespace
