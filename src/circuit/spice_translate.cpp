@@ -1,0 +1,1237 @@
+// The SPICE text translation of a generated schematic: names, values, element lines, models,
+// subcircuits, op-amp macromodels and analysis statements (the line list is in
+// spice_translate_lines.cpp).
+#include "circuit/spice_translate.h"
+
+#include "circuit/circuit_doc.h"
+#include "circuit/circuit_records.h"
+#include "components/comp_def.h"
+#include "components/comp_kind_rows.h"
+#include "components/comp_kind_table.h"
+#include "models/model_params.h"
+#include "models/model_types.h"
+#include "models/model_record.h"
+#include "models/opamp_devices.h"
+#include "netlist/component_expand.h"
+#include "netlist/define_table.h"
+#include "netlist/level_table.h"
+#include "netlist/option_table.h"
+#include "netlist/run_object.h"
+#include "netlist/value_eval.h"
+#include "plots/analysis_limits.h"
+#include "plots/g2d_doc.h"
+#include "support/owned_string.h"
+#include "support/source_files.h"
+#include "support/status_codes.h"
+#include "support/text_file.h"
+#include "support/wait_dialog.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <strings.h>
+
+namespace {
+
+constexpr int kKindBattery = 1;
+constexpr int kKindPulseSource = 13;
+constexpr int kKindSineSource = 17;
+constexpr int kKindIsource = 21;
+constexpr int kKindMacro = 22;
+constexpr int kKindIofV = 26;
+constexpr int kKindIofI = 27;
+constexpr int kKindVofV = 28;
+constexpr int kKindVofI = 29;
+constexpr int kKindBlank = 47;
+constexpr int kKindSubckt = 49;
+constexpr int kPinClassWiring = 1;
+constexpr int kModelTypeOpa = kModelOpamp;
+constexpr int kHiddenObject = 0x200;
+constexpr double kRadiansToDegrees = 57.29577951308232;
+constexpr double kPi = 3.14159265358979323846;
+
+std::string Upper(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string Trim(const std::string& text)
+{
+    const size_t a = text.find_first_not_of(" \t\r\n");
+    if (a == std::string::npos)
+        return "";
+    const size_t b = text.find_last_not_of(" \t\r\n");
+    return text.substr(a, b - a + 1);
+}
+
+bool AllDigits(const std::string& text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
+std::string G16(double value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.16g", value);
+    return buffer;
+}
+
+std::string G15(double value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.15g", value);
+    return buffer;
+}
+
+std::string G(double value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%g", value);
+    return buffer;
+}
+
+// A value needs braces to be an expression: after blanks and a sign it does not begin with a digit
+// or '.', or a delimiter follows the number (10k, 1e-3 and 5V are plain; x, 2*x and "1 2" are not).
+bool IsExpressionText(const std::string& input)
+{
+    const std::string text = Trim(input);
+    if (text.empty() || text.front() == '{')
+        return false;
+    size_t i = 0;
+    if (text[i] == '+' || text[i] == '-')
+        ++i;
+    if (i >= text.size() || !(std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '.'))
+        return true;
+    while (i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '.'))
+        ++i;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E') && i + 1 < text.size() &&
+        (std::isdigit(static_cast<unsigned char>(text[i + 1])) || text[i + 1] == '+' || text[i + 1] == '-')) {
+        i += 2;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
+            ++i;
+    }
+    return text.find_first_of(" ,=()[]<>{}^~*/+-'!|&", i) != std::string::npos;
+}
+
+// The HSPICE form of a braced value: the outer braces become single quotes.
+std::string ToHspiceQuotes(const std::string& text)
+{
+    const size_t open = text.find_first_not_of(' ');
+    if (open == std::string::npos || text[open] != '{')
+        return text;
+    int depth = 0;
+    for (size_t i = open; i < text.size(); ++i) {
+        if (text[i] == '{')
+            ++depth;
+        else if (text[i] == '}' && --depth == 0) {
+            std::string out = text;
+            out[open] = '\'';
+            out[i] = '\'';
+            return out;
+        }
+    }
+    return text;
+}
+
+std::vector<std::string> SplitWords(const std::string& text, const char* separators)
+{
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : text) {
+        if (std::strchr(separators, c)) {
+            if (!word.empty())
+                words.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty())
+        words.push_back(word);
+    return words;
+}
+
+// The translator of one generated run.
+class CSpiceTranslator {
+public:
+    CSpiceTranslator(CThread& run, const SpiceTranslateSettings& settings, const std::string& sourcePath)
+        : run_(run), settings_(settings), dialect_(settings.spiceType), sourcePath_(sourcePath)
+    {
+    }
+    int Translate();
+    CSpiceLineList lines;
+    std::set<int> rawColumns;
+    bool powerUsed = false;
+
+private:
+    // ---- parts ----
+    struct CPart {
+        CCirRecord* record = nullptr;
+        int kind = 0;
+        int level = 1;
+        std::string spiceName;
+    };
+    bool TakesPart(const CCirRecord& record) const;
+    int KindOf(const CCirRecord& record) const;
+    void CollectParts();
+    void AssignNames(int level);
+    const CPart* PartNamed(const std::string& part, int level) const;
+
+    // ---- nodes ----
+    void BuildNodeNames();
+    std::string NodeText(int number, int level) const;
+    std::string PinNode(const CPart& part, int pin) const;
+
+    // ---- values ----
+    std::string ConvertValue(CCirRecord& record, int attribute, bool evaluate);
+    std::string ConvertText(CCirRecord& record, const std::string& text, bool evaluate);
+    std::string PrincipalAttrValue(CPart& part, bool evaluate);
+
+    // ---- element lines ----
+    int WriteElements(int level, int column);
+    int WriteElement(CPart& part, int column);
+    std::string NameAndNodes(const CPart& part) const;
+    std::string ModelName(CCirRecord& record);
+    void WriteNotSupported(CPart& part, int column);
+    std::string SemiconductorValue(CPart& part);
+    std::string SubcktParams(CCirRecord& record, char mark);
+
+    // ---- models and subcircuits ----
+    int WriteModels(int level, int column);
+    int WriteSubckts();
+    int WriteMacroDefinition(int level, int column);
+    int WriteLibrarySubckt(int level, int column);
+    int WriteOpampMacro(CPart& part, int column);
+
+    // ---- statements ----
+    void WriteParams(int level, int column);
+    void WriteOptions();
+    int WriteAnalyses();
+    void WritePrintRows(CG2DDoc& document, int kind);
+    std::string AnalysisTitle() const;
+
+    CThread& run_;
+    const SpiceTranslateSettings& settings_;
+    int dialect_;
+    std::string sourcePath_;
+    std::vector<CPart> parts_;
+    // (level, node number) -> the node's name at that level.
+    std::map<std::pair<int, int>, std::string> nodeNames_;
+    // (level, node number) -> the pin name of the macro or subcircuit whose content the level holds.
+    std::map<std::pair<int, int>, std::string> pinNames_;
+    std::set<std::string> writtenDefinitions_;
+    std::set<std::string> writtenOpampModels_;
+    int nextColumn_ = 0;
+};
+
+bool CSpiceTranslator::TakesPart(const CCirRecord& record) const
+{
+    if (record.kind != kObjComponent || (record.flags & kHiddenObject) || record.disabled)
+        return false;
+    // Elements that the generation made to express another part (the resistors of an op-amp, the
+    // call of a level-3 macromodel) are written by that part's own writer.
+    if (!record.GetAttrValue(CirAttr(kAttrAddedBy)).empty() || GeneratedDefinitionText(record))
+        return false;
+    const int kind = KindOf(record);
+    if (kind <= 0 || kind == kKindBlank || !IsCompKindRow(kind))
+        return false;
+    return CompKindInfo(kind).pinClass != kPinClassWiring;
+}
+
+int CSpiceTranslator::KindOf(const CCirRecord& record) const
+{
+    if (record.compKind > 0)
+        return record.compKind;
+    return record.compDef ? record.compDef->compKind : 0;
+}
+
+void CSpiceTranslator::CollectParts()
+{
+    for (CLinkNode* node = run_.objectList.head; node; node = node->next) {
+        CCirRecord* record = ObjectOfNode(node);
+        if (!record || !TakesPart(*record))
+            continue;
+        parts_.push_back(CPart{record, KindOf(*record), record->GetLevel(), ""});
+    }
+}
+
+// Every part of the level gets an element name that begins with its kind's letter and that no other
+// part of the level bears: a clash with a part not named yet, or with a name already given, makes
+// the part the letter followed by the lowest free number.
+void CSpiceTranslator::AssignNames(int level)
+{
+    std::set<std::string> given;
+    std::vector<CPart*> inLevel;
+    for (CPart& part : parts_)
+        if (part.level == level)
+            inLevel.push_back(&part);
+    auto partText = [&](const CPart& part) {
+        std::string text = Upper(Trim(part.record->GetAttrValue(CirAttr(kAttrPart))));
+        // Parts copied into a macro level keep the instance's scope in front of their names.
+        if (const CNetLevel* entry = run_.GetNetLevel(level); level >= 2 && entry && !entry->scope.empty()) {
+            const std::string scope = Upper(entry->scope) + ".";
+            if (text.compare(0, scope.size(), scope) == 0)
+                text = text.substr(scope.size());
+        }
+        return text;
+    };
+    for (size_t i = 0; i < inLevel.size(); ++i) {
+        CPart& part = *inLevel[i];
+        std::string letter = Upper(CompKindInfo(part.kind).prefix);
+        if (dialect_ == kSpice3 && (part.kind == 35 || part.kind == 37))
+            letter = "B";
+        if (dialect_ == kSpice3 && part.kind == 48)
+            letter = "Z";
+        letter = Trim(letter);
+        const std::string text = partText(part);
+        std::string candidate = text.compare(0, letter.size(), letter) == 0 ? text : letter + text;
+        auto clashes = [&](const std::string& name) {
+            if (given.count(name))
+                return true;
+            for (size_t j = i + 1; j < inLevel.size(); ++j)
+                if (partText(*inLevel[j]) == name)
+                    return true;
+            return false;
+        };
+        for (int counter = 1; clashes(candidate); ++counter)
+            candidate = letter + std::to_string(counter);
+        given.insert(candidate);
+        part.spiceName = candidate;
+    }
+}
+
+const CSpiceTranslator::CPart* CSpiceTranslator::PartNamed(const std::string& name, int level) const
+{
+    for (const CPart& part : parts_)
+        if (part.level == level && strcasecmp(Trim(part.record->GetAttrValue(CirAttr(kAttrPart))).c_str(), name.c_str()) == 0)
+            return &part;
+    for (const CPart& part : parts_)
+        if (part.level == level && strcasecmp(part.spiceName.c_str(), name.c_str()) == 0)
+            return &part;
+    return nullptr;
+}
+
+// Node names per level: the names the node table holds besides the numbers of the nets (the
+// node-name texts of the schematic), without the level's scope; inside a macro or subcircuit the
+// nodes its instance's pins reach are named by the pins.
+void CSpiceTranslator::BuildNodeNames()
+{
+    for (int i = 1; i < run_.nodes.count; ++i) {
+        const CNodeEntry& entry = run_.nodes.entries[static_cast<size_t>(i)];
+        if (entry.number <= 0)
+            continue;
+        std::string name = entry.name;
+        int level = entry.level;
+        if (level >= 2) {
+            const CNetLevel* net = run_.GetNetLevel(level);
+            const std::string scope = net ? Upper(net->scope) + "." : std::string();
+            if (!scope.empty() && Upper(name).compare(0, scope.size(), scope) == 0)
+                name = name.substr(scope.size());
+            else if (name.rfind("$G_", 0) != 0)
+                continue;
+        }
+        if (AllDigits(name) || name.empty())
+            continue;
+        nodeNames_.emplace(std::make_pair(level, entry.number), name);
+    }
+    // Pin names of the levels, from the instance's definition.
+    for (int level = 2; level <= run_.highestLevel; ++level) {
+        const CNetLevel* net = run_.GetNetLevel(level);
+        if (!net || !net->instance)
+            continue;
+        const auto* instance = dynamic_cast<const CCirRecord*>(net->instance);
+        if (!instance)
+            continue;
+        for (size_t pin = 0; pin < instance->pins.size(); ++pin) {
+            const int number = ElementPinNode(run_, *instance, static_cast<int>(pin));
+            std::string name;
+            if (instance->compDef)
+                name = instance->compDef->GetPinName(static_cast<int>(pin));
+            if (name.empty())
+                name = "P" + std::to_string(pin + 1);
+            if (number > 0)
+                pinNames_.emplace(std::make_pair(level, number), name);
+        }
+    }
+}
+
+std::string CSpiceTranslator::NodeText(int number, int level) const
+{
+    if (number <= 0)
+        return "0";
+    for (int l : {level, 0}) {
+        auto found = nodeNames_.find({l, number});
+        if (found != nodeNames_.end()) {
+            const std::string& name = found->second;
+            const bool interfaceName = name.size() > 5 && (name.ends_with("$ATOD") || name.ends_with("$DTOA"));
+            if (dialect_ != kSpice2G || interfaceName)
+                return name.rfind("$G_", 0) == 0 || l == level ? name : std::to_string(number);
+        }
+    }
+    if (level >= 2 && dialect_ != kSpice2G) {
+        auto pin = pinNames_.find({level, number});
+        if (pin != pinNames_.end())
+            return Upper(pin->second);
+    }
+    // A number that the user gave as the name of another net is written with a prefix.
+    std::string text = std::to_string(number);
+    if (dialect_ != kSpice2G)
+        for (const auto& [key, name] : nodeNames_)
+            if (key.first == level && strcasecmp(name.c_str(), text.c_str()) == 0 && key.second != number)
+                return "N" + text;
+    return text;
+}
+
+std::string CSpiceTranslator::PinNode(const CPart& part, int pin) const
+{
+    return NodeText(ElementPinNode(run_, *part.record, pin), part.level);
+}
+
+std::string CSpiceTranslator::ConvertText(CCirRecord& record, const std::string& input, bool evaluate)
+{
+    const std::string text = Trim(input);
+    if (text.empty())
+        return text;
+    if (dialect_ == kSpice2G) {
+        if (!evaluate || !IsExpressionText(text))
+            return text;
+        // Symbols substituted, the result evaluated to a number.
+        char* substituted = nullptr;
+        const int status = SubstituteInSection(run_, run_.currentSection, record.GetLevel(), text.c_str(), &substituted);
+        std::string expanded = status == kStatusOk && substituted ? substituted : text;
+        str_free(&substituted);
+        if (!expanded.empty() && expanded.front() == '{' && expanded.back() == '}')
+            expanded = expanded.substr(1, expanded.size() - 2);
+        char* message = nullptr;
+        const double value = EvalValueErr(expanded.c_str(), &message, &run_, false);
+        const bool failed = message != nullptr;
+        str_free(&message);
+        return failed ? expanded : G16(value);
+    }
+    if (IsExpressionText(text))
+        return "{" + text + "}";
+    return text;
+}
+
+std::string CSpiceTranslator::ConvertValue(CCirRecord& record, int attribute, bool evaluate)
+{
+    return ConvertText(record, record.GetAttrValue(CirAttr(attribute)), evaluate);
+}
+
+std::string CSpiceTranslator::PrincipalAttrValue(CPart& part, bool evaluate)
+{
+    const CCompKindRow* row = FindCompKindRow(part.kind);
+    const int attribute = row ? row->valueAttribute : kAttrValue;
+    return ConvertValue(*part.record, attribute, evaluate);
+}
+
+std::string CSpiceTranslator::NameAndNodes(const CPart& part) const
+{
+    std::string text = part.spiceName;
+    const bool brackets = dialect_ == kSpicePSpice || dialect_ == kSpice3 || dialect_ == kSpiceOndrix;
+    for (size_t pin = 0; pin < part.record->pins.size(); ++pin) {
+        const bool substrate = ((part.kind == 36 || part.kind == 38 || part.kind == 149 || part.kind == 151) && pin >= 3) ||
+                               ((part.kind == 152 || part.kind == 153) && pin == 4);
+        const std::string node = PinNode(part, static_cast<int>(pin));
+        text += brackets && substrate ? " [" + node + "]" : " " + node;
+    }
+    return text;
+}
+
+std::string CSpiceTranslator::ModelName(CCirRecord& record)
+{
+    std::string model = Trim(record.GetAttrValue(CirAttr(kAttrModel)));
+    if (dialect_ == kSpice2G && !model.empty() && std::isdigit(static_cast<unsigned char>(model[0])))
+        model = "_" + model;
+    return model;
+}
+
+void CSpiceTranslator::WriteNotSupported(CPart& part, int column)
+{
+    std::string text = "***\n* Error: " + std::string(CompKindInfo(part.kind).name) + " " + part.spiceName +
+                       " not supported by " + SpiceDialectKeyword(dialect_) + "\n* Nodes:";
+    for (size_t pin = 0; pin < part.record->pins.size(); ++pin)
+        text += " " + PinNode(part, static_cast<int>(pin));
+    text += "\n* Attributes:\n";
+    for (const CCirAttrValue& attr : part.record->attributes) {
+        if (attr.id == kAttrPart || attr.value.empty() || (attr.flags & kAttrTemporary))
+            continue;
+        text += "*   " + attr.Name() + ": " + attr.value + "\n";
+    }
+    lines.Add(column, text, false);
+}
+
+// The area, OFF and IC of a diode or transistor: "<[%g][AREA=%g][OFF][IC=%g[,%g]]>".
+std::string CSpiceTranslator::SemiconductorValue(CPart& part)
+{
+    std::string value = Trim(part.record->GetAttrValue(CirAttr(kAttrValue)));
+    if (dialect_ == kSpiceOndrix)
+        return value.empty() ? "" : " " + ConvertText(*part.record, value, false);
+    if (value.size() >= 2 && value.front() == '(' && value.back() == ')')
+        value = Trim(value.substr(1, value.size() - 2));
+    double area = 1.0;
+    bool off = false;
+    double ic1 = 0.0, ic2 = 0.0;
+    for (const std::string& word : SplitWords(Upper(value), " ")) {
+        if (word == "OFF")
+            off = true;
+        else if (word.rfind("AREA=", 0) == 0)
+            area = EvalValue(word.substr(5).c_str(), &run_);
+        else if (word.rfind("IC=", 0) == 0) {
+            const std::vector<std::string> ics = SplitWords(word.substr(3), ",");
+            if (!ics.empty())
+                ic1 = EvalValue(ics[0].c_str(), &run_);
+            if (ics.size() > 1)
+                ic2 = EvalValue(ics[1].c_str(), &run_);
+        } else
+            area = EvalValue(word.c_str(), &run_);
+    }
+    std::string out;
+    if (area != 1.0)
+        out += " " + G(area);
+    if (dialect_ == kSpicePSpice)
+        return out;
+    if (off)
+        out += " OFF";
+    if (ic1 != 0.0 || ic2 != 0.0) {
+        out += " IC=" + G(ic1);
+        if (ic2 != 0.0)
+            out += "," + G(ic2);
+    }
+    return out;
+}
+
+// The "PARAMS:" group of a macro call: the instance's "Param:" attributes (a value left empty
+// passes nothing, so the default applies).
+std::string CSpiceTranslator::SubcktParams(CCirRecord& record, char)
+{
+    std::string entries;
+    for (const CCirAttrValue& attr : record.attributes) {
+        if (!attr.IsParamAttr() || Trim(attr.value).empty())
+            continue;
+        const std::string name = attr.Name().substr(6);
+        std::string value = Trim(attr.value);
+        value = ConvertText(record, value, true);
+        if (dialect_ != kSpice2G && !value.empty() && value.front() != '{')
+            value = "{" + value + "}";
+        entries += name + "=" + value + " ";
+    }
+    if (entries.empty())
+        return "";
+    return " PARAMS: " + Trim(entries);
+}
+
+int CSpiceTranslator::WriteElements(int level, int column)
+{
+    for (CPart& part : parts_) {
+        if (part.level != level)
+            continue;
+        if (const int status = WriteElement(part, column))
+            return status;
+    }
+    return kStatusOk;
+}
+
+int CSpiceTranslator::WriteElement(CPart& part, int column)
+{
+    CCirRecord& record = *part.record;
+    const int kind = part.kind;
+    const std::string name = part.spiceName;
+    auto node = [&](int pin) { return PinNode(part, pin); };
+    const CCompKindInfo& info = CompKindInfo(kind);
+    if (info.digitalClass == 1) {
+        // The digital primitives are not translated yet: a comment block in every dialect keeps the
+        // part's data in the file.
+        WriteNotSupported(part, column);
+        return kStatusOk;
+    }
+    switch (kind) {
+    case kKindBattery:
+    case kKindIsource:
+    case kCompISpice:
+    case kCompVSpice: {
+        std::string value = Trim(record.GetAttrValue(CirAttr(FindCompKindRow(kind) ? FindCompKindRow(kind)->valueAttribute : kAttrValue)));
+        if (value.empty())
+            value = "0";
+        // A plain number or an expression is a DC value; a source specification is written as it
+        // was given, its keywords and waveforms being common to the dialects.
+        if (!std::isalpha(static_cast<unsigned char>(value[0])) || IsExpressionText(value) == false)
+            value = ConvertText(record, value, true);
+        if (dialect_ == kSpice2G)
+            value = Upper(value);
+        lines.Add(column, NameAndNodes(part) + " " + value + "\n");
+        return kStatusOk;
+    }
+    case kCompResistor:
+    case kCompInductor:
+    case kCompCapacitor: {
+        std::string line = NameAndNodes(part);
+        const std::string value = PrincipalAttrValue(part, true);
+        const std::string model = ModelName(record);
+        if ((dialect_ == kSpicePSpice || dialect_ == kSpiceOndrix) && !model.empty())
+            line += " " + model;
+        line += " " + value;
+        if ((dialect_ == kSpice3 || dialect_ == kSpiceHSpice) && !model.empty())
+            line += " " + model;
+        lines.Add(column, line + "\n");
+        return kStatusOk;
+    }
+    case kCompDiode:
+    case kCompNpn:
+    case kCompPnp:
+    case kCompPjfet:
+    case kCompNjfet:
+    case kCompNpn4:
+    case kCompPnp4:
+    case kCompGaAsFet:
+    case kCompNpnT:
+    case kCompNpn4T:
+    case kCompPnpT:
+    case kCompPnp4T:
+        if (dialect_ == kSpice2G && kind == kCompGaAsFet) {
+            WriteNotSupported(part, column);
+            return kStatusOk;
+        }
+        lines.Add(column, NameAndNodes(part) + " " + ModelName(record) + SemiconductorValue(part) + "\n");
+        return kStatusOk;
+    case kCompPmos:
+    case kCompNmos:
+    case kCompNmosT:
+    case kCompPmosT: {
+        const std::string value = Trim(record.GetAttrValue(CirAttr(kAttrValue)));
+        std::string line = NameAndNodes(part) + " " + ModelName(record);
+        if (!value.empty()) {
+            // The geometry words keep their names; each value is converted.
+            for (const std::string& word : SplitWords(value, " ")) {
+                const size_t eq = word.find('=');
+                line += " " + (eq == std::string::npos ? ConvertText(record, word, true)
+                                                        : word.substr(0, eq + 1) + ConvertText(record, word.substr(eq + 1), true));
+            }
+        }
+        lines.Add(column, line + "\n");
+        return kStatusOk;
+    }
+    case kCompTransformer: {
+        const std::vector<std::string> items = SplitWords(Trim(record.GetAttrValue(CirAttr(kAttrValue))), " ,");
+        if (items.size() != 3) {
+            WaitDialog(&run_, 0, "NE", &record, 15040);
+            lines.Add(column, "* " + name + " Missing parameter.\n");
+            return kStatusAlreadyReported;
+        }
+        const std::string base = name.substr(1);
+        lines.Add(column, "L" + base + "_1 " + node(2) + " " + node(3) + " " + ConvertText(record, items[0], true) + " ;added by " + name + "\n");
+        lines.Add(column, "L" + base + "_2 " + node(0) + " " + node(1) + " " + ConvertText(record, items[1], true) + " ;added by " + name + "\n");
+        lines.Add(column, name + " L" + base + "_1 L" + base + "_2 " + ConvertText(record, items[2], true) + "\n");
+        return kStatusOk;
+    }
+    case kCompOpamp:
+        lines.Add(column, NameAndNodes(part) + " " + Upper(Trim(record.GetAttrValue(CirAttr(kAttrModel)))) + "\n");
+        return kStatusOk;
+    case kKindMacro:
+    case kKindSubckt: {
+        const int level = run_.FindLevelIndex(&record);
+        const CNetLevel* net = level >= 0 ? run_.GetNetLevel(level) : nullptr;
+        std::string definition = net ? net->name : Trim(record.GetAttrValue(CirAttr(kAttrName)));
+        if (definition.empty())
+            definition = Trim(record.GetAttrValue(CirAttr(kAttrFile)));
+        lines.Add(column, NameAndNodes(part) + " " + Upper(definition) + SubcktParams(record, 'X') + "\n");
+        return kStatusOk;
+    }
+    case kKindIofV:
+    case kKindVofV:
+        lines.Add(column, name + " " + node(0) + " " + node(1) + " " + node(2) + " " + node(3) + " " + PrincipalAttrValue(part, true) + "\n");
+        lines.Add(column, "R" + name + " " + node(2) + " " + node(3) + (kind == kKindIofV ? " 1G ;added by " : " 1G;added by ") + name + "\n");
+        return kStatusOk;
+    case kKindIofI:
+    case kKindVofI: {
+        std::string gain = PrincipalAttrValue(part, true);
+        if (kind == kKindVofI && dialect_ != kSpice2G && !gain.empty() && gain.front() != '{')
+            gain = "{" + gain + "}";
+        lines.Add(column, name + " " + node(0) + " " + node(1) + " V" + name + " " + gain + "\n");
+        lines.Add(column, "V" + name + " " + node(2) + " " + node(3) + " 0 ;added by " + name + "\n");
+        return kStatusOk;
+    }
+    case kCompGIofV:
+    case kCompFIofI:
+    case kCompEVofV:
+    case kCompHVofI: {
+        const std::string value = Trim(record.GetAttrValue(CirAttr(kAttrValue)));
+        lines.Add(column, NameAndNodes(part) + " " + (dialect_ == kSpice2G ? Upper(value) : value) + "\n");
+        return kStatusOk;
+    }
+    case kCompCoupling: {
+        std::vector<std::string> inductors;
+        for (const std::string& word : SplitWords(record.GetAttrValue(CirAttr(21)), " ,")) {
+            if (word == "{" || word == "}")
+                continue;
+            const CPart* inductor = PartNamed(word, part.level);
+            inductors.push_back(inductor ? inductor->spiceName : Upper(word));
+        }
+        const std::string coupling = ConvertValue(record, kAttrCoupling, true);
+        if (dialect_ == kSpice2G) {
+            int counter = 1;
+            for (size_t i = 0; i < inductors.size(); ++i)
+                for (size_t j = i + 1; j < inductors.size(); ++j)
+                    lines.Add(column, name + std::to_string(counter++) + " " + inductors[i] + " " + inductors[j] + " " + coupling + "\n");
+            return kStatusOk;
+        }
+        std::string line = name;
+        for (const std::string& inductor : inductors)
+            line += " " + inductor;
+        line += " " + coupling;
+        if (const std::string model = ModelName(record); !model.empty())
+            line += " " + model;
+        lines.Add(column, line + "\n");
+        return kStatusOk;
+    }
+    case kCompTline: {
+        std::string line = NameAndNodes(part);
+        const std::string model = ModelName(record);
+        if (!model.empty() && (dialect_ == kSpicePSpice || dialect_ == kSpice3 || dialect_ == kSpiceOndrix))
+            line += " " + model;
+        const std::string value = Trim(record.GetAttrValue(CirAttr(kAttrValue)));
+        if (!value.empty())
+            line += " " + value;
+        lines.Add(column, line + "\n");
+        return kStatusOk;
+    }
+    case kCompVSwitch:
+    case kCompISwitch: {
+        if (dialect_ == kSpice2G) {
+            WriteNotSupported(part, column);
+            return kStatusOk;
+        }
+        std::string line = NameAndNodes(part);
+        if (kind == kCompISwitch) {
+            const std::string ref = Trim(record.GetAttrValue(CirAttr(kAttrRef)));
+            const CPart* source = ref.empty() ? nullptr : PartNamed(ref, part.level);
+            line += " " + (ref.empty() ? std::string("V") : source ? source->spiceName : Upper(ref));
+        }
+        lines.Add(column, line + " " + ModelName(record) + "\n");
+        return kStatusOk;
+    }
+    case kCompIgbt:
+        if (dialect_ == kSpice3 || dialect_ == kSpiceHSpice) {
+            WriteNotSupported(part, column);
+            return kStatusOk;
+        }
+        lines.Add(column, NameAndNodes(part) + " " + ModelName(record) +
+                              (Trim(record.GetAttrValue(CirAttr(kAttrValue))).empty() ? "" : " " + ConvertValue(record, kAttrValue, false)) + "\n");
+        return kStatusOk;
+    case kCompNPort: {
+        // Our own dialect names the data file as the schematic does; the frequency-table sources the
+        // other dialects need are not written yet.
+        if (dialect_ != kSpiceOndrix) {
+            WriteNotSupported(part, column);
+            return kStatusOk;
+        }
+        std::string line = NameAndNodes(part) + " N_PORT FILE=" + Trim(record.GetAttrValue(CirAttr(kAttrFile)));
+        if (const std::string points = Trim(record.GetAttrValue(CirAttr(kAttrDataPoints))); !points.empty())
+            line += " NUMBER_OF_DATAPOINTS=" + points;
+        lines.Add(column, line + "\n");
+        return kStatusOk;
+    }
+    default:
+        // Every other kind (pulse and sine sources of the PUL and SIN models, the behavioural
+        // sources, the animated and display parts, user and WAV sources ...): the comment block.
+        (void)kKindPulseSource;
+        (void)kKindSineSource;
+        WriteNotSupported(part, column);
+        return kStatusOk;
+    }
+}
+
+// The ".MODEL" statements of the models that the level's parts use, in list order.
+int CSpiceTranslator::WriteModels(int level, int column)
+{
+    const int section = run_.currentSection;
+    if (section < 0 || static_cast<size_t>(section) >= run_.sectionModels.size())
+        return kStatusOk;
+    bool any = false;
+    for (const std::unique_ptr<CModel>& holder : run_.sectionModels[static_cast<size_t>(section)].models) {
+        const CModel* model = holder.get();
+        if (!model || !model->used || model->statement.empty())
+            continue;
+        const int modelLevel = model->origin.level <= 1 ? 1 : model->origin.level;
+        if (modelLevel != level)
+            continue;
+        if (model->modelType == kModelTypeOpa || model->typeWord - 100 == kModelTypeOpa)
+            continue;   // written as the op-amp's macromodel
+        if (model->origin.sourceIndex >= 0 && SourceFileProtected(model->origin.sourceIndex)) {
+            lines.Add(column, "* Model " + model->name + " is protected.\n", false);
+            continue;
+        }
+        // The statement's words after the name: the type keyword (AKO:parent first) and the
+        // parameters, which get the dialect's form.
+        std::string statement = Trim(model->statement);
+        std::istringstream words(statement);
+        std::string keyword, name, type;
+        words >> keyword >> name >> type;
+        std::string akoPart;
+        if (Upper(type).rfind("AKO:", 0) == 0) {
+            akoPart = type + " ";
+            words >> type;
+        }
+        std::string params;
+        std::getline(words, params);
+        params = Trim(params);
+        if (!params.empty() && params.front() == '(') {
+            const size_t close = params.rfind(')');
+            params = Trim(params.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+        }
+        if (column == 1 && model->fromInclude && model->origin.sourceIndex >= 0)
+            lines.Add(column, "*** From file " + std::string(SourceFileName(model->origin.sourceIndex)) + "\n", false);
+        std::string written = name;
+        if (dialect_ == kSpice2G && !written.empty() && std::isdigit(static_cast<unsigned char>(written[0])))
+            written = "_" + written;
+        std::string text = ".MODEL " + written + " " + akoPart + type + " ";
+        if (dialect_ == kSpice2G)
+            text += Upper(params);
+        else if (dialect_ == kSpiceHSpice)
+            text += params;
+        else
+            text += "(" + params + ")";
+        lines.Add(column, text + "\n", false);
+        any = true;
+    }
+    if (any && column == 1)
+        lines.Add(column, "*\n", false);
+    return kStatusOk;
+}
+
+// A macro's content as a subcircuit: its pins, its parts and its models.
+int CSpiceTranslator::WriteMacroDefinition(int level, int column)
+{
+    const CNetLevel* net = run_.GetNetLevel(level);
+    const auto* instance = dynamic_cast<const CCirRecord*>(net->instance);
+    std::string header = ".SUBCKT " + Upper(net->name);
+    std::vector<int> pinNodes;
+    if (instance) {
+        for (size_t pin = 0; pin < instance->pins.size(); ++pin) {
+            const int number = ElementPinNode(run_, *instance, static_cast<int>(pin));
+            pinNodes.push_back(number);
+            std::string pinName = instance->compDef ? instance->compDef->GetPinName(static_cast<int>(pin)) : "";
+            if (pinName.empty())
+                pinName = "P" + std::to_string(pin + 1);
+            header += " " + (dialect_ == kSpice2G ? std::to_string(number) : Upper(pinName));
+        }
+    }
+    // The macro's declared parameters with the values this instance took, as defaults.
+    std::string params;
+    if (CDefineTable* table = run_.RunDefineTable(); table && static_cast<size_t>(level) < table->levels.size())
+        for (const CDefineEntry& entry : table->levels[static_cast<size_t>(level)])
+            if (entry.kind == kDefineKindPassed && !entry.HasParameters())
+                params += Upper(entry.name) + "=" + (entry.value.empty() ? "1" : G16(entry.numericValue)) + " ";
+    if (!params.empty() && dialect_ != kSpice2G)
+        header += " PARAMS: " + Trim(params);
+    lines.Add(column, "*** From file " + std::string(SourceFileName(net->sourceFile)) + "\n", false);
+    lines.Add(column, header + "\n", false);
+    for (size_t i = 0; i < pinNodes.size(); ++i) {
+        const std::string pinName = instance->compDef ? instance->compDef->GetPinName(static_cast<int>(i)) : "";
+        if (pinNodes[i] == 0)
+            lines.Add(column, ";*** Warning pin '" + pinName + "' should be Grounded.\n", false);
+        for (size_t j = i + 1; j < pinNodes.size(); ++j)
+            if (pinNodes[i] >= 0 && pinNodes[i] == pinNodes[j])
+                lines.Add(column, ";*** Error pin '" + pinName + "' and '" +
+                                      (instance->compDef ? instance->compDef->GetPinName(static_cast<int>(j)) : "") +
+                                      "' are both assigned to the same node.\n", false);
+    }
+    WriteParams(level, column);
+    if (const int status = WriteElements(level, column))
+        return status;
+    if (const int status = WriteModels(level, column))
+        return status;
+    lines.Add(column, ".ENDS " + Upper(net->name) + "\n*\n", false);
+    return kStatusOk;
+}
+
+// A library subcircuit: its definition's text as the library holds it, unless it is protected.
+int CSpiceTranslator::WriteLibrarySubckt(int level, int column)
+{
+    const CNetLevel* net = run_.GetNetLevel(level);
+    if (!settings_.expandSubckt)
+        return kStatusOk;
+    if (net->protectedMarks[0] || net->protectedMarks[1] || (net->sourceFile >= 0 && SourceFileProtected(net->sourceFile))) {
+        lines.Add(column, "* Subckt " + net->name + " is protected\n", false);
+        return kStatusOk;
+    }
+    std::string text;
+    if (!net->keptTexts.empty() && net->keptTexts.front())
+        text = *net->keptTexts.front();
+    else {
+        std::ifstream in(SourceFileName(net->sourceFile), std::ios::binary);
+        std::ostringstream buffer;
+        buffer << in.rdbuf();
+        text = buffer.str();
+    }
+    if (net->definitionStart < 0 || static_cast<size_t>(net->definitionStart) >= text.size() || net->definitionEnd < net->definitionStart) {
+        lines.Add(column, "* Error: the text of subckt " + net->name + " could not be found\n", false);
+        return kStatusOk;
+    }
+    std::string definition = text.substr(static_cast<size_t>(net->definitionStart),
+                                         static_cast<size_t>(net->definitionEnd - net->definitionStart + 1));
+    definition.erase(std::remove(definition.begin(), definition.end(), '\r'), definition.end());
+    if (definition.empty() || definition.back() != '\n')
+        definition += '\n';
+    lines.Add(column, "*** From file " + std::string(SourceFileName(net->sourceFile)) + "\n", false);
+    lines.Add(column, dialect_ == kSpice2G ? Upper(definition) : definition, false);
+    lines.Add(column, "*\n", false);
+    rawColumns.insert(column);
+    return kStatusOk;
+}
+
+int CSpiceTranslator::WriteSubckts()
+{
+    for (int level = 2; level <= run_.highestLevel; ++level) {
+        const CNetLevel* net = run_.GetNetLevel(level);
+        if (!net || !net->instance)
+            continue;
+        const auto* instance = dynamic_cast<const CCirRecord*>(net->instance);
+        // The macromodel of a level-3 op-amp is the op-amp writer's.
+        if (instance && GeneratedDefinitionText(*instance))
+            continue;
+        // One definition per name; definitions nested in another one come with it.
+        const std::string key = Upper(net->name);
+        if (writtenDefinitions_.count(key) || (net->kind == kLevelKindSubckt && net->nestingCount > 1))
+            continue;
+        writtenDefinitions_.insert(key);
+        const int status = net->kind == kLevelKindSubckt ? WriteLibrarySubckt(level, level) : WriteMacroDefinition(level, level);
+        if (status)
+            return status;
+    }
+    nextColumn_ = std::max(run_.highestLevel + 1, 2);
+    for (CPart& part : parts_)
+        if (part.kind == kCompOpamp)
+            if (const int status = WriteOpampMacro(part, nextColumn_++))
+                return status;
+    return kStatusOk;
+}
+
+int CSpiceTranslator::WriteOpampMacro(CPart& part, int column)
+{
+    CCirRecord& record = *part.record;
+    int status = kStatusOk;
+    const int index = run_.FindComponentModel(&record, CirAttr(kAttrModel), kModelTypeOpa, &status);
+    if (status != kStatusOk)
+        return status;
+    CModel* model = run_.ResolveModelDefault(&record, kModelTypeOpa, index, &status);
+    if (!model)
+        return status != kStatusOk ? status : kStatusOutOfMemory;
+    const std::string name = Upper(Trim(record.GetAttrValue(CirAttr(kAttrModel))));
+    if (writtenOpampModels_.count(name))
+        return kStatusOk;
+    writtenOpampModels_.insert(name);
+    auto value = [&](int slot) { return static_cast<size_t>(slot) < model->values.size() ? model->values[static_cast<size_t>(slot)] : 0.0; };
+    const int modelLevel = static_cast<int>(value(kOpaLevel));
+    const double a = value(kOpaA);
+    const double gbw = value(kOpaGbw);
+    const double pm = value(kOpaPm);
+    const std::string partName = part.spiceName;
+    if (modelLevel == 1 || modelLevel == 2) {
+        if (!(a > 0.0) || (modelLevel == 2 && !(gbw > 0.0))) {
+            WaitDialog(&run_, 0, "NE", &record, kMsgOpampGainBandwidth, partName.c_str());
+            return kStatusAlreadyReported;
+        }
+        if (modelLevel == 2 && !(pm > 0.0 && pm < 90.0)) {
+            WaitDialog(&run_, 0, "NE", &record, kMsgOpampPhaseMargin, partName.c_str());
+            return kStatusAlreadyReported;
+        }
+    }
+    std::string text = "* OPAMP\n* PINS:  1=NC+ 2=NC- 3=VEE 4=VO 5=VCC\n";
+    const double r = value(kOpaRoutAc) + value(kOpaRoutDc);
+    if (modelLevel == 3) {
+        CBoyleValues boyle;
+        if (const int checked = ComputeBoyleValues(run_, &record, *model, 27.0, boyle))
+            return checked;
+        std::string body = BoyleMacroText(name, boyle);
+        body.erase(std::remove(body.begin(), body.end(), '\r'), body.end());
+        if (!body.empty() && body.back() != '\n')
+            body += '\n';
+        lines.Add(column, text + body + "*\n", false);
+        return kStatusOk;
+    }
+    text += ".SUBCKT " + name + " 1 2 3 4 5\n";
+    if (modelLevel == 1) {
+        text += "RSUPPLUS 5 0 1\nRSUPMIN  3 0 1\n";
+        text += "ROUT 4 0 " + G16(r) + "\n";
+        text += "GOUT 0 4 1 2 " + G16(a / r) + "\n";
+        text += "RIN 1 2 1G\n";
+    } else if (modelLevel == 2) {
+        const double f1 = gbw / a;
+        const double f2 = gbw / std::tan(kPi - std::atan(gbw / f1) - pm / kRadiansToDegrees);
+        const double c1 = 1.0 / (2.0 * kPi * f1 * r);
+        const double g = std::cbrt(a) / r;
+        const double k = 1.0 / std::pow(a, 2.0 / 3.0);
+        const double ip = k * value(kOpaSrp) * c1;
+        const double in = k * value(kOpaSrn) * c1;
+        text += "RSUPPLUS 5 0 1\nRSUPMIN  3 0 1\n";
+        text += "C1 6 0 " + G16(c1) + "\nR1 6 0 " + G16(r) + "\n";
+        if (dialect_ == kSpice2G)
+            text += "G1 0 6 1 2 " + G16(g) + "\n";
+        else
+            text += "G1 0 6 TABLE {V(1,2)} = (-" + G16(in / g) + ",-" + G16(in) + ") (" + G16(ip / g) + "," + G16(ip) + ")\n";
+        text += "C2 7 0 " + G16(1.0 / (2.0 * kPi * f2 * r)) + "\nR2 7 0 " + G16(r) + "\n";
+        text += "G2 0 7 6 0 " + G16(g) + "\n";
+        text += "ROUT 4 0 " + G16(r) + "\n";
+        text += "GOUT 0 4 7 0 " + G16(g) + "\n";
+        text += "RIN 1 2 1G\n";
+    }
+    text += ".ENDS " + name + "\n*\n";
+    lines.Add(column, text, false);
+    return kStatusOk;
+}
+
+// The ".PARAM" and ".FUNC" statements of one level of the define table (not for SPICE 2G).
+void CSpiceTranslator::WriteParams(int level, int column)
+{
+    if (dialect_ == kSpice2G)
+        return;
+    CDefineTable* table = run_.RunDefineTable();
+    if (!table || level < 0 || static_cast<size_t>(level) >= table->levels.size())
+        return;
+    for (const CDefineEntry& entry : table->levels[static_cast<size_t>(level)]) {
+        if (entry.kind == kDefineKindPassed)
+            continue;
+        // The value as the user wrote it, with its case.
+        std::string value = Trim(entry.valueAsWritten.empty() ? entry.value : entry.valueAsWritten);
+        std::string text;
+        if (entry.kind == kDefineKindFunc || entry.HasParameters()) {
+            const bool braced = value.size() >= 2 && value.front() == '{' && value.back() == '}';
+            const std::string head = entry.displayName.empty() ? entry.name : entry.displayName;
+            if (braced)
+                text = ".FUNC " + head + " " + (dialect_ == kSpiceHSpice ? ToHspiceQuotes(value) : value) + "\n";
+            else
+                text = ".FUNC " + head + (dialect_ == kSpiceHSpice ? " '" + value + "'" : " {" + value + "}") + "\n";
+        } else if (IsExpressionText(value)) {
+            text = ".PARAM " + entry.name + (dialect_ == kSpiceHSpice ? "='" + value + "'" : "={" + value + "}") + "\n";
+        } else {
+            const bool braced = value.size() >= 2 && value.front() == '{';
+            text = ".PARAM " + entry.name + "=" + (braced && dialect_ == kSpiceHSpice ? ToHspiceQuotes(value) : value) + "\n";
+        }
+        lines.Add(column, text, false);
+    }
+}
+
+// The options statement: every option of the table that the dialect knows, with the run's values.
+void CSpiceTranslator::WriteOptions()
+{
+    struct COptionSet {
+        const char* names;
+        bool spice2g, pspice, spice3, hspice, ondrix;
+    };
+    static constexpr COptionSet kSets[] = {
+        {"ABSTOL CHGTOL DEFAD DEFAS DEFL DEFW GMIN ITL1 ITL2 ITL4 PIVREL PIVTOL RELTOL TNOM TRTOL VNTOL", true, true, true, true, true},
+        {"DEFNRD DEFNRS DEFPD DEFPS WIDTH", false, true, true, true, true},
+        {"TEMP", false, false, true, false, false},
+    };
+    auto takes = [&](const COptionSet& set) {
+        switch (dialect_) {
+        case kSpice2G: return set.spice2g;
+        case kSpicePSpice: return set.pspice;
+        case kSpice3: return set.spice3;
+        case kSpiceHSpice: return set.hspice;
+        default: return set.ondrix;
+        }
+    };
+    std::string text = dialect_ == kSpiceHSpice ? ".OPTION" : ".OPTIONS";
+    const CRunOptions& options = run_.options;
+    for (const COptionSet& set : kSets) {
+        if (!takes(set))
+            continue;
+        for (const std::string& name : SplitWords(set.names, " ")) {
+            std::string value;
+            if (name == "TEMP") {
+                value = G15(run_.options.temp);
+            } else if (const OptionRow* row = FindOptionRow(name.c_str())) {
+                if (row->realSlot)
+                    value = G15(options.*(row->realSlot));
+                else if (row->intSlot)
+                    value = std::to_string(options.*(row->intSlot));
+            }
+            if (value.empty() || ((name == "DEFAD" || name == "DEFAS") && std::atof(value.c_str()) == 0.0))
+                continue;
+            text += " " + name + "=" + value;
+        }
+    }
+    lines.Add(1, text + "\n*\n", false);
+}
+
+void CSpiceTranslator::WritePrintRows(CG2DDoc& document, int kind)
+{
+    std::string rows;
+    for (const CLimitRow& row : document.plotRows) {
+        if (row.yExpression.empty() || !(row.flags & kRowPrintOnly))
+            continue;
+        rows += " " + Upper(row.yExpression);
+    }
+    if (rows.empty())
+        return;
+    static constexpr const char* kWords[] = {"TRAN", "AC", "DC"};
+    lines.Add(1, std::string(".PRINT ") + kWords[kind] + rows + "\n", false);
+}
+
+int CSpiceTranslator::WriteAnalyses()
+{
+    CCTDoc* circuit = run_.circuitDocument;
+    if (settings_.options)
+        WriteOptions();
+    const bool want[3] = {settings_.transient, settings_.ac, settings_.dc};
+    bool tempWritten = false;
+    for (int kind = 0; kind < 3; ++kind) {
+        if (!want[kind])
+            continue;
+        CG2DDoc* document = circuit ? circuit->AnalysisDoc(kind) : nullptr;
+        if (!document)
+            continue;
+        if (dialect_ != kSpice3 && !tempWritten) {
+            const std::string temperature = document->GetTemperatureText(kind);
+            if (!temperature.empty())
+                lines.Add(1, ".TEMP " + temperature + "\n", false);
+            tempWritten = true;
+        }
+        lines.Add(1, "*\n", false);
+        std::string statement = kind == 0 ? document->WriteTranCommand(&run_)
+                                : kind == 1 ? document->WriteAcCommand()
+                                            : document->WriteDcCommand(&run_, dialect_);
+        if (!statement.empty())
+            lines.Add(1, statement + "\n", false);
+        WritePrintRows(*document, kind);
+    }
+    if (settings_.tf)
+        lines.Add(1, "*\n* Error: .TF is not supported by this translation yet\n", false);
+    lines.Add(1, "*\n", false);
+    return kStatusOk;
+}
+
+std::string CSpiceTranslator::AnalysisTitle() const
+{
+    if (settings_.makeSubckt)
+        return "";
+    std::string title;
+    const std::pair<bool, const char*> kinds[] = {{settings_.transient, "Transient"},
+                                                  {settings_.ac, "AC"},
+                                                  {settings_.dc, "DC"},
+                                                  {settings_.tf, "Transfer Function"}};
+    for (const auto& [wanted, name] : kinds)
+        if (wanted)
+            title += (title.empty() ? "" : ",") + std::string(name);
+    return title.empty() ? title : title + " Analysis";
+}
+
+int CSpiceTranslator::Translate()
+{
+    CollectParts();
+    for (int level = 1; level <= std::max(run_.highestLevel, 1); ++level)
+        AssignNames(level);
+    BuildNodeNames();
+
+    lines.Add(1, sourcePath_ + " " + AnalysisTitle() + "\n", false);
+    lines.Add(1, std::string("* Converted From Ondrix Source file to ") + SpiceDialectKeyword(dialect_) + "\n", false);
+    lines.Add(1, "*\n", false);
+    WriteParams(0, 0);
+    WriteParams(1, 1);
+    int status = WriteElements(1, 1);
+    if (status == kStatusOk) {
+        lines.Add(1, "*\n", false);
+        status = WriteModels(1, 1);
+    }
+    if (status == kStatusOk)
+        status = WriteSubckts();
+    if (status == kStatusOk)
+        status = WriteAnalyses();
+    if (status == kStatusOk) {
+        if (dialect_ == kSpicePSpice || dialect_ == kSpice3 || dialect_ == kSpiceHSpice)
+            lines.Add(1, ".PROBE\n", false);
+        if (settings_.report) {
+            std::map<int, int> counts;
+            for (const CPart& part : parts_)
+                ++counts[part.kind];
+            std::string text = "***  Parts Count\n";
+            for (const auto& [kind, count] : counts) {
+                char row[80];
+                std::snprintf(row, sizeof row, "** %-16.16s %d\n", CompKindInfo(kind).name, count);
+                text += row;
+            }
+            lines.Add(1, text, false);
+        }
+        lines.Add(1, ".END\n", false);
+    }
+    lines.Sort(1);
+    return status;
+}
+
+} // namespace
+
+std::string TranslatedSpiceText(CThread& run, const SpiceTranslateSettings& settings, const std::string& sourcePath,
+                                int* status)
+{
+    CSpiceTranslator translator(run, settings, sourcePath);
+    const int result = translator.Translate();
+    if (status)
+        *status = result;
+    return translator.lines.Render(settings.spiceType, run.statementLineWidth, translator.powerUsed, translator.rawColumns);
+}
+
+int TranslateCircuitToSpice(CCTDoc& circuit, const SpiceTranslateSettings& settings, const std::string& outputPath)
+{
+    namespace fs = std::filesystem;
+    CThread* run = circuit.GetThread();
+    if (!run)
+        return kStatusOutOfMemory;
+    if (circuit.documentKind != kDocSchematic) {
+        WaitDialog(run, 0, "E", kMsgTranslateNotSchematic, circuit.path.c_str());
+        return kStatusAlreadyReported;
+    }
+    if (settings.makeSubckt || settings.addToNomLib) {
+        WaitDialog(run, 0, "E", kMsgTranslateNotAvailable, settings.makeSubckt ? "Make SUBCKT" : "Add To Nom.lib");
+        return kStatusAlreadyReported;
+    }
+    if (!SpiceDialectKeyword(settings.spiceType)[0]) {
+        WaitDialog(run, 0, "E", kMsgTranslateNotAvailable, "dialect");
+        return kStatusAlreadyReported;
+    }
+    fs::path output(outputPath);
+    if (output.is_relative())
+        output = fs::path(circuit.path).parent_path() / output;
+    const std::string resolved = output.lexically_normal().string();
+    if (strcasecmp(resolved.c_str(), fs::path(circuit.path).lexically_normal().string().c_str()) == 0) {
+        WaitDialog(run, 0, "E", kMsgNameInUse, resolved.c_str());
+        return kStatusAlreadyReported;
+    }
+
+    // Generate the netlist as a transient analysis does before it runs (the run itself is not made).
+    int status = circuit.RunAnalysisCommand(0, 0);
+    std::string text;
+    if (status == kStatusOk) {
+        try {
+            text = TranslatedSpiceText(*run, settings, circuit.path, &status);
+        } catch (const std::bad_alloc&) {
+            status = kStatusOutOfMemory;
+        }
+    }
+    if (circuit.currentAnalysisDoc)
+        circuit.closeallanalysisports(1);
+    if (status != kStatusOk)
+        return status;
+
+    // Written through a temporary file that replaces the output only when complete.
+    CTextFile file;
+    int written = file.OpenWrite(resolved.c_str(), "wb");
+    if (written == kStatusOk)
+        written = file.WriteRaw(text.c_str());
+    if (written == kStatusOk)
+        written = file.Close();
+    if (written != kStatusOk) {
+        WaitDialog(run, 0, "E", kMsgTranslateCannotWrite, resolved.c_str(), std::strerror(written > 0 && written < 200 ? written : EIO));
+        return kStatusAlreadyReported;
+    }
+    return kStatusOk;
+}

@@ -1,0 +1,121 @@
+"""Writes the schematic fixture mixed.cir of tests/app/spice_translate_batch_test.cpp.
+
+Every part sits in a cell of its own without wires: each pin gets a node-name grid text (or a Ground
+part), and texts of equal name join their nets. Pin offsets are those of the shipped library
+(data/library/ondrix.cmp). Usage: make_fixtures.py <folder>
+"""
+import sys
+CRLF = "\r\n"
+PINS = {
+    "V": [(0, 0), (0, 6)], "Resistor": [(0, 0), (6, 0)], "Capacitor": [(0, 0), (6, 0)],
+    "Inductor": [(0, 0), (6, 0)], "Ground": [(0, 0)], "K": [],
+    "Diode": [(0, 0), (6, 0)], "NPN": [(3, -3), (0, 0), (3, 3)],
+    "VofV": [(6, 0), (6, 4), (0, 0), (0, 4)], "IofV": [(6, 0), (6, 4), (0, 0), (0, 4)],
+    "Opamp": [(0, 2), (0, -2), (4, 4), (8, 0), (4, -4)],
+    "Macro": [(0, 0), (0, 2)], "Subckt": [(0, 0), (0, 2), (0, 4), (0, 6)],
+    "N_PORT": [(0, 0), (0, 2), (0, 4), (0, 6)],
+}
+
+
+def cells(parts, section):
+    comps, texts = [], []
+    for slot, (name, attrs, nodes) in enumerate(parts):
+        px = 40 + (slot % 6) * 160
+        py = 80 + (slot // 6) * 160
+        sec = ["[Comp]", "Name=" + name, "Px=%d,%d" % (px, py)]
+        if section:
+            sec.append("Section=%d" % section)
+        comps.append(sec)
+        for k, v in attrs:
+            comps.append(["[Attr]", "ON=16,-12," + k, "V=" + v, "Style=8192" if not k.startswith("Param:") else "Style=0"])
+        for (dx, dy), node in zip(PINS[name], nodes):
+            x, y = px + dx * 8, py + dy * 8
+            if node == "0":
+                g = ["[Comp]", "Name=Ground", "Px=%d,%d" % (x, y)]
+                if section:
+                    g.append("Section=%d" % section)
+                comps.append(g)
+            else:
+                t = ["[Grid Text]", 'Text="%s"' % node, "Px=%d,%d" % (x, y)]
+                if section:
+                    t.append("Section=%d" % section)
+                t.append("GridSnap=True")
+                texts.append(t)
+    return comps, texts
+
+
+P = lambda v: [("PART", v)]
+main = [
+    ("V", P("VIN") + [("VALUE", "PULSE(0 1 0.1m 10u 10u 0.3m 1m)")], ["IN", "0"]),
+    ("V", P("VP") + [("VALUE", "15")], ["VP", "0"]),
+    ("V", P("VN") + [("VALUE", "-15")], ["VN", "0"]),
+    ("Resistor", P("R1") + [("RESISTANCE", "{RVal}")], ["IN", "A"]),
+    ("Capacitor", P("C1") + [("CAPACITANCE", "100n")], ["A", "0"]),
+    ("Inductor", P("L1") + [("INDUCTANCE", "10m")], ["A", "B"]),
+    ("Resistor", P("R2") + [("RESISTANCE", "1k")], ["B", "0"]),
+    ("Inductor", P("L2") + [("INDUCTANCE", "10m")], ["C", "0"]),
+    ("Resistor", P("R10") + [("RESISTANCE", "2*RVal")], ["C", "0"]),
+    ("K", P("K1") + [("INDUCTORS", "L1 L2"), ("COUPLING", "0.5")], []),
+    ("Diode", P("D1") + [("MODEL", "DX")], ["A", "D"]),
+    ("Resistor", P("R4") + [("RESISTANCE", "10k")], ["D", "0"]),
+    ("Resistor", P("RB") + [("RESISTANCE", "100k")], ["A", "QB"]),
+    ("NPN", P("Q1") + [("MODEL", "QX")], ["QC", "QB", "0"]),
+    ("Resistor", P("RC") + [("RESISTANCE", "2k")], ["VP", "QC"]),
+    ("VofV", P("E1") + [("VALUE", "2")], ["EO", "0", "A", "0"]),
+    ("Resistor", P("R5") + [("RESISTANCE", "1k")], ["EO", "0"]),
+    ("IofV", P("G1") + [("VALUE", "1m")], ["0", "GO", "A", "0"]),
+    ("Resistor", P("R6") + [("RESISTANCE", "1k")], ["GO", "0"]),
+    ("Opamp", P("X1") + [("MODEL", "OPA1")], ["A", "OUT1", "VN", "OUT1", "VP"]),
+    ("Resistor", P("RL") + [("RESISTANCE", "10k")], ["OUT1", "0"]),
+    ("Macro", P("X2") + [("FILE", "AMP"), ("Param:GAIN", "2"), ("Param:RIN", "1K")], ["IN", "M1"]),
+    ("Macro", P("X3") + [("FILE", "AMP"), ("Param:GAIN", ""), ("Param:RIN", "500")], ["IN", "M2"]),
+    ("Subckt", P("X4") + [("NAME", "DIVIDE")], ["A", "S1", "VP", "VN"]),
+]
+macro = [
+    ("Resistor", P("RA") + [("RESISTANCE", "{RIN}")], ["IN", "OUT"]),
+    ("Capacitor", P("CA") + [("CAPACITANCE", "{GAIN*1U}")], ["OUT", "0"]),
+]
+text_area = [
+    "* Parameters, models and the library of the subcircuit.",
+    ".PARAM RVal=1k",
+    ".MODEL DX D (IS=1E-14 N=1.2 RS=5 CJO=2P)",
+    ".MODEL QX NPN (IS=1E-15 BF=120 VAF=80 RB=20 CJE=1P CJC=1P)",
+    ".MODEL OPA1 OPA (LEVEL=1 A=100K ROUTAC=50 ROUTDC=25 VCC=15 VEE=-15 VPS=14 VNS=-14)",
+    '.LIB "divide.lib"',
+]
+exprs = ["V(A)", "V(B)", "V(C)", "V(D)", "V(QC)", "V(EO)", "V(GO)", "V(OUT1)", "V(M1)", "V(M2)", "V(S1)", "I(R1)"]
+
+
+def build():
+    c1, t1 = cells(main, 0)
+    c2, t2 = cells(macro, 1)
+    t2.append(["[Grid Text]", 'Text=".PARAMETERS(GAIN=1, RIN=1K)"', "Px=40,400", "Section=1", "GridSnap=True"])
+    comps, texts = c1 + c2, t1 + t2
+    ncomp = sum(1 for s in comps if s[0] == "[Comp]")
+    head = ["[Main]", "FileType=CIR", "Version=11.01", "Program=Ondrix", "Component Version=11.00",
+            "Shape Version=11.00", "Screen=1920,1080", "ONDXVersion=11.0.3.3", "NLCnt=%d" % ncomp, "TXCnt=%d" % len(texts)]
+    secs = [head] + comps + texts
+    secs += [["[Section]", "Index=0", 'Name="Main"', "Type=Main", "Enable=True"],
+             ["[Section]", "Index=1", 'Name="AMP"', "Type=Macro", "Enable=True"],
+             ["[Page]", "Index=0", "Section=0", "Print=True", "Enable=True", "Name=Main"],
+             ["[Page]", "Index=1", "Section=0", "Type=Text", "Print=True", "Enable=True", "Name=Text"],
+             ["[Page]", "Index=0", "Section=1", "Print=True", "Enable=True", "Name=Main"],
+             ["[Text Area]", "Section=0", "Page=1"] + ["Text=" + t for t in text_area]]
+    secs += [["[Transient]", "OperPoint=True"],
+             ["[Limits]", "Analysis=Transient", "TRange=1m,0", "TStep=2u", "NPts=51", "Temp=27"]]
+    for e in exprs:
+        secs.append(["[WaveForm]", "Analysis=Transient", "XExp=T", "YExp=" + e, "Options=OUTPUT"])
+    return CRLF.join(CRLF.join(s) + CRLF for s in secs)
+
+
+if __name__ == "__main__":
+    folder = sys.argv[1] if len(sys.argv) > 1 else "."
+    with open(folder + "/mixed.cir", "w", newline="") as f:
+        f.write(build())
+    with open(folder + "/divide.lib", "w", newline="") as f:
+        f.write("* A divider with a parameter, as a library subcircuit.\n"
+                ".SUBCKT DIVIDE IN OUT VCC VEE PARAMS: RTOP=2k\n"
+                "R1 IN OUT {RTOP}\n"
+                "R2 OUT 0 2k\n"
+                "R3 VCC VEE 100k\n"
+                ".ENDS DIVIDE\n")
