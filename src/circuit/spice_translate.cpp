@@ -213,6 +213,7 @@ private:
 
     // ---- statements ----
     void WriteParams(int level, int column);
+    bool OriginalParam(const std::string& name, std::string& writtenName, std::string& value) const;
     void WriteOptions();
     int WriteAnalyses();
     void WritePrintRows(CG2DDoc& document, int kind);
@@ -255,9 +256,14 @@ int CSpiceTranslator::KindOf(const CCirRecord& record) const
 
 void CSpiceTranslator::CollectParts()
 {
+    const int runSection = std::max(run_.GetRunSection(), 0);
     for (CLinkNode* node = run_.objectList.head; node; node = node->next) {
         CCirRecord* record = ObjectOfNode(node);
         if (!record || !TakesPart(*record))
+            continue;
+        // Level 1 holds the run section's drawing; the other sections' drawings (macros kept in
+        // the circuit) reach the netlist as the levels of their instances.
+        if (record->GetLevel() == 1 && record->section != runSection)
             continue;
         parts_.push_back(CPart{record, KindOf(*record), record->GetLevel(), ""});
     }
@@ -509,20 +515,24 @@ std::string CSpiceTranslator::SemiconductorValue(CPart& part)
     return out;
 }
 
-// The "PARAMS:" group of a macro call: the instance's "Param:" attributes (a value left empty
-// passes nothing, so the default applies).
+// The "PARAMS:" group of a macro call: the value every declared parameter took in this instance's
+// level (a value the call leaves empty has taken the declared default).
 std::string CSpiceTranslator::SubcktParams(CCirRecord& record, char)
 {
+    const int level = run_.FindLevelIndex(&record);
+    CDefineTable* table = run_.RunDefineTable();
+    if (level < 2 || !table || static_cast<size_t>(level) >= table->levels.size() || dialect_ == kSpice2G)
+        return "";
     std::string entries;
-    for (const CCirAttrValue& attr : record.attributes) {
-        if (!attr.IsParamAttr() || Trim(attr.value).empty())
+    for (const CDefineEntry& entry : table->levels[static_cast<size_t>(level)]) {
+        if (entry.kind != kDefineKindPassed || entry.HasParameters())
             continue;
-        const std::string name = attr.Name().substr(6);
-        std::string value = Trim(attr.value);
-        value = ConvertText(record, value, true);
-        if (dialect_ != kSpice2G && !value.empty() && value.front() != '{')
+        std::string value = Trim(entry.value);
+        if (value.size() >= 2 && value.front() == '(' && value.back() == ')')
+            value = Trim(value.substr(1, value.size() - 2));
+        if (IsExpressionText(value))
             value = "{" + value + "}";
-        entries += name + "=" + value + " ";
+        entries += Upper(entry.name) + "=" + value + " ";
     }
     if (entries.empty())
         return "";
@@ -829,7 +839,7 @@ int CSpiceTranslator::WriteMacroDefinition(int level, int column)
     if (CDefineTable* table = run_.RunDefineTable(); table && static_cast<size_t>(level) < table->levels.size())
         for (const CDefineEntry& entry : table->levels[static_cast<size_t>(level)])
             if (entry.kind == kDefineKindPassed && !entry.HasParameters())
-                params += Upper(entry.name) + "=" + (entry.value.empty() ? "1" : G16(entry.numericValue)) + " ";
+                params += Upper(entry.name) + "=1 ";
     if (!params.empty() && dialect_ != kSpice2G)
         header += " PARAMS: " + Trim(params);
     lines.Add(column, "*** From file " + std::string(SourceFileName(net->sourceFile)) + "\n", false);
@@ -872,12 +882,45 @@ int CSpiceTranslator::WriteLibrarySubckt(int level, int column)
         buffer << in.rdbuf();
         text = buffer.str();
     }
-    if (net->definitionStart < 0 || static_cast<size_t>(net->definitionStart) >= text.size() || net->definitionEnd < net->definitionStart) {
-        lines.Add(column, "* Error: the text of subckt " + net->name + " could not be found\n", false);
-        return kStatusOk;
+    // The definition: from its ".SUBCKT name" line (the line the level records, else the first one
+    // of that name) to the ".ENDS" that closes it.
+    std::vector<std::string> fileLines;
+    {
+        std::istringstream in(text);
+        std::string line;
+        while (std::getline(in, line))
+            fileLines.push_back(line);
     }
-    std::string definition = text.substr(static_cast<size_t>(net->definitionStart),
-                                         static_cast<size_t>(net->definitionEnd - net->definitionStart + 1));
+    auto opensDefinition = [&](const std::string& line) {
+        std::istringstream words(line);
+        std::string keyword, name;
+        words >> keyword >> name;
+        return strcasecmp(keyword.c_str(), ".SUBCKT") == 0 && strcasecmp(name.c_str(), net->name.c_str()) == 0;
+    };
+    size_t first = fileLines.size();
+    if (net->subcktLine >= 1 && static_cast<size_t>(net->subcktLine) <= fileLines.size() &&
+        opensDefinition(fileLines[static_cast<size_t>(net->subcktLine - 1)]))
+        first = static_cast<size_t>(net->subcktLine - 1);
+    for (size_t i = 0; i < fileLines.size() && first == fileLines.size(); ++i)
+        if (opensDefinition(fileLines[i]))
+            first = i;
+    std::string definition;
+    int depth = 0;
+    for (size_t i = first; i < fileLines.size(); ++i) {
+        const std::string& line = fileLines[i];
+        definition += line + "\n";
+        std::istringstream words(line);
+        std::string keyword;
+        words >> keyword;
+        if (strcasecmp(keyword.c_str(), ".SUBCKT") == 0)
+            ++depth;
+        else if (strcasecmp(keyword.c_str(), ".ENDS") == 0 && --depth == 0)
+            break;
+    }
+    if (definition.empty() || depth != 0) {
+        WaitDialog(&run_, 0, "E", kMsgSubcktTextMissing, net->name.c_str(), SourceFileName(net->sourceFile));
+        return kStatusAlreadyReported;
+    }
     definition.erase(std::remove(definition.begin(), definition.end(), '\r'), definition.end());
     if (definition.empty() || definition.back() != '\n')
         definition += '\n';
@@ -989,6 +1032,55 @@ int CSpiceTranslator::WriteOpampMacro(CPart& part, int column)
     return kStatusOk;
 }
 
+// The name and value of a ".PARAM" symbol as a text page of the run section wrote them (the
+// netlist reader keeps them upper-cased); false when no page holds it.
+bool CSpiceTranslator::OriginalParam(const std::string& name, std::string& writtenName, std::string& value) const
+{
+    const int runSection = std::max(run_.GetRunSection(), 0);
+    if (static_cast<size_t>(runSection) >= run_.sections.size())
+        return false;
+    for (const CCirPage& page : run_.sections[static_cast<size_t>(runSection)].pages) {
+        if (!page.IsTextPage() || !page.IsEnabled())
+            continue;
+        std::istringstream in(page.Text());
+        std::string line;
+        while (std::getline(in, line)) {
+            const std::string trimmed = Trim(line);
+            if (strncasecmp(trimmed.c_str(), ".PARAM", 6) != 0 || (trimmed.size() > 6 && trimmed[6] != ' ' && trimmed[6] != '\t'))
+                continue;
+            // name=value pairs, a value running to the next blank outside braces.
+            size_t at = 6;
+            while (at < trimmed.size()) {
+                while (at < trimmed.size() && (trimmed[at] == ' ' || trimmed[at] == ','))
+                    ++at;
+                const size_t eq = trimmed.find('=', at);
+                if (eq == std::string::npos)
+                    break;
+                const std::string key = Trim(trimmed.substr(at, eq - at));
+                size_t end = eq + 1;
+                while (end < trimmed.size() && trimmed[end] == ' ')
+                    ++end;
+                const size_t valueStart = end;
+                int depth = 0;
+                while (end < trimmed.size() && (depth > 0 || (trimmed[end] != ' ' && trimmed[end] != ','))) {
+                    if (trimmed[end] == '{' || trimmed[end] == '(')
+                        ++depth;
+                    else if (trimmed[end] == '}' || trimmed[end] == ')')
+                        --depth;
+                    ++end;
+                }
+                if (strcasecmp(key.c_str(), name.c_str()) == 0) {
+                    writtenName = key;
+                    value = trimmed.substr(valueStart, end - valueStart);
+                    return true;
+                }
+                at = end;
+            }
+        }
+    }
+    return false;
+}
+
 // The ".PARAM" and ".FUNC" statements of one level of the define table (not for SPICE 2G).
 void CSpiceTranslator::WriteParams(int level, int column)
 {
@@ -1002,6 +1094,9 @@ void CSpiceTranslator::WriteParams(int level, int column)
             continue;
         // The value as the user wrote it, with its case.
         std::string value = Trim(entry.valueAsWritten.empty() ? entry.value : entry.valueAsWritten);
+        std::string name = entry.name;
+        if (entry.kind == kDefineKindParam)
+            OriginalParam(entry.name, name, value);
         std::string text;
         if (entry.kind == kDefineKindFunc || entry.HasParameters()) {
             const bool braced = value.size() >= 2 && value.front() == '{' && value.back() == '}';
@@ -1011,10 +1106,10 @@ void CSpiceTranslator::WriteParams(int level, int column)
             else
                 text = ".FUNC " + head + (dialect_ == kSpiceHSpice ? " '" + value + "'" : " {" + value + "}") + "\n";
         } else if (IsExpressionText(value)) {
-            text = ".PARAM " + entry.name + (dialect_ == kSpiceHSpice ? "='" + value + "'" : "={" + value + "}") + "\n";
+            text = ".PARAM " + name + (dialect_ == kSpiceHSpice ? "='" + value + "'" : "={" + value + "}") + "\n";
         } else {
             const bool braced = value.size() >= 2 && value.front() == '{';
-            text = ".PARAM " + entry.name + "=" + (braced && dialect_ == kSpiceHSpice ? ToHspiceQuotes(value) : value) + "\n";
+            text = ".PARAM " + name + "=" + (braced && dialect_ == kSpiceHSpice ? ToHspiceQuotes(value) : value) + "\n";
         }
         lines.Add(column, text, false);
     }

@@ -24,6 +24,7 @@ constexpr int kMsgTranslateNotSchematic = 31461;   // "%EOnly a schematic circui
 constexpr int kMsgTranslateCannotWrite = 31462;    // "%ECan't write the SPICE file '%s': %s."
 constexpr int kMsgOpampPhaseMargin = 31463;        // "%EIn the OPAMP '%s', PM must lie between 0 and 90 degrees."
 constexpr int kMsgOpampGainBandwidth = 31464;      // "%EIn the OPAMP '%s', A and GBW must be greater than 0."
+constexpr int kMsgSubcktTextMissing = 31465;       // "%EThe text of the subcircuit '%s' was not found in '%s'."
 
 // The dialect ids.
 constexpr int kSpice2G = 19601;

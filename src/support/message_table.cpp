@@ -759,6 +759,7 @@ constexpr MessageRow kMessageTable[] = {
     {31462, "%ECan't write the SPICE file '%s': %s."},
     {31463, "%EIn the OPAMP '%s', PM must lie between 0 and 90 degrees."},
     {31464, "%EIn the OPAMP '%s', A and GBW must be greater than 0."},
+    {31465, "%EThe text of the subcircuit '%s' was not found in '%s'."},
 };
 
 constexpr bool IdsAscendUnique()
