@@ -217,6 +217,7 @@ private:
     void WriteOptions();
     int WriteAnalyses();
     void WritePrintRows(CG2DDoc& document, int kind);
+    std::string NumberedNodes(const std::string& expression) const;
     std::string AnalysisTitle() const;
 
     CThread& run_;
@@ -228,7 +229,10 @@ private:
     std::map<std::pair<int, int>, std::string> nodeNames_;
     // (level, node number) -> the pin name of the macro or subcircuit whose content the level holds.
     std::map<std::pair<int, int>, std::string> pinNames_;
-    std::set<std::string> writtenDefinitions_;
+    // Per level: the name its definition is written under and whether this level writes it.
+    std::map<int, std::string> definitionNames_;
+    std::set<int> definitionWriters_;
+    void PlanDefinitions();
     std::set<std::string> writtenOpampModels_;
     int nextColumn_ = 0;
 };
@@ -407,7 +411,8 @@ std::string CSpiceTranslator::ConvertText(CCirRecord& record, const std::string&
     if (text.empty())
         return text;
     if (dialect_ == kSpice2G) {
-        if (!evaluate || !IsExpressionText(text))
+        const bool braced = text.front() == '{';
+        if (!evaluate || (!braced && !IsExpressionText(text)))
             return text;
         // Symbols substituted, the result evaluated to a number.
         char* substituted = nullptr;
@@ -649,7 +654,9 @@ int CSpiceTranslator::WriteElement(CPart& part, int column)
     case kKindSubckt: {
         const int level = run_.FindLevelIndex(&record);
         const CNetLevel* net = level >= 0 ? run_.GetNetLevel(level) : nullptr;
-        std::string definition = net ? net->name : Trim(record.GetAttrValue(CirAttr(kAttrName)));
+        std::string definition = definitionNames_.count(level) ? definitionNames_[level]
+                                 : net                            ? net->name
+                                                                  : Trim(record.GetAttrValue(CirAttr(kAttrName)));
         if (definition.empty())
             definition = Trim(record.GetAttrValue(CirAttr(kAttrFile)));
         lines.Add(column, NameAndNodes(part) + " " + Upper(definition) + SubcktParams(record, 'X') + "\n");
@@ -658,7 +665,8 @@ int CSpiceTranslator::WriteElement(CPart& part, int column)
     case kKindIofV:
     case kKindVofV:
         lines.Add(column, name + " " + node(0) + " " + node(1) + " " + node(2) + " " + node(3) + " " + PrincipalAttrValue(part, true) + "\n");
-        lines.Add(column, "R" + name + " " + node(2) + " " + node(3) + (kind == kKindIofV ? " 1G ;added by " : " 1G;added by ") + name + "\n");
+        // No 1 GOhm resistor across the controlling pins: the schematic's source has none, and the
+        // text must be the same circuit.
         return kStatusOk;
     case kKindIofI:
     case kKindVofI: {
@@ -822,7 +830,8 @@ int CSpiceTranslator::WriteMacroDefinition(int level, int column)
 {
     const CNetLevel* net = run_.GetNetLevel(level);
     const auto* instance = dynamic_cast<const CCirRecord*>(net->instance);
-    std::string header = ".SUBCKT " + Upper(net->name);
+    const std::string definitionName = definitionNames_.count(level) ? definitionNames_[level] : Upper(net->name);
+    std::string header = ".SUBCKT " + definitionName;
     std::vector<int> pinNodes;
     if (instance) {
         for (size_t pin = 0; pin < instance->pins.size(); ++pin) {
@@ -859,7 +868,7 @@ int CSpiceTranslator::WriteMacroDefinition(int level, int column)
         return status;
     if (const int status = WriteModels(level, column))
         return status;
-    lines.Add(column, ".ENDS " + Upper(net->name) + "\n*\n", false);
+    lines.Add(column, ".ENDS " + definitionName + "\n*\n", false);
     return kStatusOk;
 }
 
@@ -931,6 +940,36 @@ int CSpiceTranslator::WriteLibrarySubckt(int level, int column)
     return kStatusOk;
 }
 
+// One definition per name; SPICE 2G, which passes no parameters, gets one definition per set of
+// parameter values a macro's instances took (AMP, AMP_2 ...).
+void CSpiceTranslator::PlanDefinitions()
+{
+    std::map<std::string, std::string> byKey;
+    std::map<std::string, int> perName;
+    CDefineTable* table = run_.RunDefineTable();
+    for (int level = 2; level <= run_.highestLevel; ++level) {
+        const CNetLevel* net = run_.GetNetLevel(level);
+        if (!net || !net->instance)
+            continue;
+        const std::string base = Upper(net->name);
+        std::string key = base;
+        if (dialect_ == kSpice2G && net->kind == kLevelKindMacro && table && static_cast<size_t>(level) < table->levels.size())
+            for (const CDefineEntry& entry : table->levels[static_cast<size_t>(level)])
+                if (entry.kind == kDefineKindPassed)
+                    key += "|" + Upper(entry.name) + "=" + entry.value;
+        auto found = byKey.find(key);
+        if (found != byKey.end()) {
+            definitionNames_[level] = found->second;
+            continue;
+        }
+        const int count = ++perName[base];
+        const std::string name = count == 1 ? base : base + "_" + std::to_string(count);
+        byKey.emplace(key, name);
+        definitionNames_[level] = name;
+        definitionWriters_.insert(level);
+    }
+}
+
 int CSpiceTranslator::WriteSubckts()
 {
     for (int level = 2; level <= run_.highestLevel; ++level) {
@@ -942,10 +981,8 @@ int CSpiceTranslator::WriteSubckts()
         if (instance && GeneratedDefinitionText(*instance))
             continue;
         // One definition per name; definitions nested in another one come with it.
-        const std::string key = Upper(net->name);
-        if (writtenDefinitions_.count(key) || (net->kind == kLevelKindSubckt && net->nestingCount > 1))
+        if (!definitionWriters_.count(level) || (net->kind == kLevelKindSubckt && net->nestingCount > 1))
             continue;
-        writtenDefinitions_.insert(key);
         const int status = net->kind == kLevelKindSubckt ? WriteLibrarySubckt(level, level) : WriteMacroDefinition(level, level);
         if (status)
             return status;
@@ -1159,13 +1196,55 @@ void CSpiceTranslator::WriteOptions()
     lines.Add(1, text + "\n*\n", false);
 }
 
+// A printed expression for SPICE 2G: the node names inside V(...) (and the other functions whose
+// name begins with V: VDB, VP ...) become the nodes' numbers.
+std::string CSpiceTranslator::NumberedNodes(const std::string& expression) const
+{
+    std::string out;
+    size_t i = 0;
+    std::vector<bool> nodeGroup;
+    while (i < expression.size()) {
+        const char c = expression[i];
+        if (std::isalpha(static_cast<unsigned char>(c)) || c == '_' || c == '$') {
+            size_t end = i;
+            while (end < expression.size() &&
+                   (std::isalnum(static_cast<unsigned char>(expression[end])) || std::strchr("_$.", expression[end])))
+                ++end;
+            const std::string word = expression.substr(i, end - i);
+            if (end < expression.size() && expression[end] == '(') {
+                nodeGroup.push_back(std::toupper(static_cast<unsigned char>(word[0])) == 'V');
+                out += word + "(";
+                i = end + 1;
+                continue;
+            }
+            std::string replaced = word;
+            if (!nodeGroup.empty() && nodeGroup.back())
+                for (const auto& [key, name] : nodeNames_)
+                    if (key.first == 1 && strcasecmp(name.c_str(), word.c_str()) == 0) {
+                        replaced = std::to_string(key.second);
+                        break;
+                    }
+            out += replaced;
+            i = end;
+            continue;
+        }
+        if (c == '(')
+            nodeGroup.push_back(false);
+        else if (c == ')' && !nodeGroup.empty())
+            nodeGroup.pop_back();
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
 void CSpiceTranslator::WritePrintRows(CG2DDoc& document, int kind)
 {
     std::string rows;
     for (const CLimitRow& row : document.plotRows) {
         if (row.yExpression.empty() || !(row.flags & kRowPrintOnly))
             continue;
-        rows += " " + Upper(row.yExpression);
+        rows += " " + Upper(dialect_ == kSpice2G ? NumberedNodes(row.yExpression) : row.yExpression);
     }
     if (rows.empty())
         return;
@@ -1227,6 +1306,7 @@ int CSpiceTranslator::Translate()
     for (int level = 1; level <= std::max(run_.highestLevel, 1); ++level)
         AssignNames(level);
     BuildNodeNames();
+    PlanDefinitions();
 
     lines.Add(1, sourcePath_ + " " + AnalysisTitle() + "\n", false);
     lines.Add(1, std::string("* Converted From Ondrix Source file to ") + SpiceDialectKeyword(dialect_) + "\n", false);
