@@ -1014,17 +1014,9 @@ int CSpiceTranslator::WriteOpampMacro(CPart& part, int column)
     const double a = value(kOpaA);
     const double gbw = value(kOpaGbw);
     const double pm = value(kOpaPm);
-    const std::string partName = part.spiceName;
-    if (modelLevel == 1 || modelLevel == 2) {
-        if (!(a > 0.0) || (modelLevel == 2 && !(gbw > 0.0))) {
-            WaitDialog(&run_, 0, "NE", &record, kMsgOpampGainBandwidth, partName.c_str());
-            return kStatusAlreadyReported;
-        }
-        if (modelLevel == 2 && !(pm > 0.0 && pm < 90.0)) {
-            WaitDialog(&run_, 0, "NE", &record, kMsgOpampPhaseMargin, partName.c_str());
-            return kStatusAlreadyReported;
-        }
-    }
+    // The macromodel divides by A and GBW and needs a second pole: the expansion's checks.
+    if (const int checked = CheckOpampStageValues(run_, &record, *model))
+        return checked;
     std::string text = "* OPAMP\n* PINS:  1=NC+ 2=NC- 3=VEE 4=VO 5=VCC\n";
     const double r = value(kOpaRoutAc) + value(kOpaRoutDc);
     if (modelLevel == 3) {

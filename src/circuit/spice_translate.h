@@ -22,8 +22,7 @@ constexpr int kMsgNameInUse = 13510;               // "%EThat file name is alrea
 constexpr int kMsgTranslateNotAvailable = 31460;   // "%EThe SPICE translation's %s is not available yet."
 constexpr int kMsgTranslateNotSchematic = 31461;   // "%EOnly a schematic circuit can be translated to SPICE text: '%s' is SPICE text."
 constexpr int kMsgTranslateCannotWrite = 31462;    // "%ECan't write the SPICE file '%s': %s."
-constexpr int kMsgOpampPhaseMargin = 31463;        // "%EIn the OPAMP '%s', PM must lie between 0 and 90 degrees."
-constexpr int kMsgOpampGainBandwidth = 31464;      // "%EIn the OPAMP '%s', A and GBW must be greater than 0."
+// 31463 and 31464: the op-amp checks of models/opamp_devices.h.
 constexpr int kMsgSubcktTextMissing = 31465;       // "%EThe text of the subcircuit '%s' was not found in '%s'."
 
 // The dialect ids.

@@ -1,0 +1,304 @@
+// The schematic-to-SPICE translation run by the built program ("ondrix @file", the batch line
+// `circuit.cir /TRANSLATE "dialect" "file" [words]`):
+//  - data/spicetx/mixed.cir (tests/app/data/spicetx/make_fixtures.py): a pulse into an RC with a
+//    .PARAM resistor, two coupled inductors (K), a diode and an NPN stage, E and G sources, a
+//    level-1 op-amp follower (its macromodel subcircuit), a macro section AMP called twice with
+//    different parameters (one left at its default) and the library subcircuit DIVIDE (divide.lib,
+//    with a parameter). Translated into each of the five dialects, every text read back by our own
+//    reader prints the schematic's table within 1e-9 relative; the SPICE3 text run by ngspice-39
+//    (data/spicetx/mixed_spice3.ref, made by make_reference.sh) agrees with the schematic within
+//    0.5 % of each column's swing.
+//  - the file's frame in each dialect: the title line, the ";$SpiceType=" line last, ".PROBE" only
+//    in PSpice, SPICE3 and HSPICE, node numbers in SPICE 2G, the dialect's .PARAM form, the op-amp's
+//    macromodel, the library subcircuit copied as written.
+//  - failures go into the batch report with exit code 2 and write no file (an existing output file
+//    is left as it was): the circuit's own file as output (13510), a folder that does not exist, a
+//    generation error (a missing model), an op-amp whose phase margin or gain the macromodel cannot
+//    take, an unknown dialect, a switch without its file, Make SUBCKT (not built yet) and a SPICE
+//    text circuit.
+#include "reference_data.h"
+#include "shell_command.h"
+#include "../common/temp_dir.h"
+#include "../common/value_table.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testdoubles::ReadText;
+using testdoubles::RunBatchFile;
+using valuetable::ParseTables;
+using valuetable::ValueTable;
+
+constexpr int kExitOk = 0;
+constexpr int kExitErrors = 2;
+constexpr const char* kDialects[] = {"SPICE2G", "PSPICE", "SPICE3", "HSPICE", "ONDXSPICE"};
+
+std::string Fixture(const char* name)
+{
+    return std::string(ONDRIX_TEST_DATA) + "/spicetx/" + name;
+}
+
+void CopyFixtures(const TempDir& dir)
+{
+    WriteBytes(dir / "mixed.cir", ReadBytes(Fixture("mixed.cir")));
+    WriteBytes(dir / "divide.lib", ReadBytes(Fixture("divide.lib")));
+}
+
+ValueTable OnlyTable(const TempDir& dir, const std::string& name)
+{
+    const std::vector<ValueTable> tables = ParseTables(ReadText(dir, name));
+    EXPECT_EQ(tables.size(), 1u) << name << "\n" << ReadText(dir, name);
+    return tables.empty() ? ValueTable{} : tables[0];
+}
+
+bool Exists(const TempDir& dir, const std::string& name)
+{
+    return std::filesystem::exists(dir / name);
+}
+
+class SpiceTranslationBatch : public ::testing::Test {
+protected:
+    // Translates mixed.cir into every dialect, then runs the schematic and the five texts (each
+    // run on a line of its own: a line opens its circuit afresh).
+    static void SetUpTestSuite()
+    {
+        dir_ = new TempDir;
+        CopyFixtures(*dir_);
+        std::string batch;
+        for (const char* dialect : kDialects)
+            batch += std::string("mixed.cir /TRANSLATE \"") + dialect + "\" \"mixed_" + dialect + ".ckt\"\n";
+        batch += "mixed.cir /T\n";
+        for (const char* dialect : kDialects)
+            batch += std::string("mixed_") + dialect + ".ckt /T\n";
+        WriteBytes(*dir_ / "runs.bat", batch);
+        exitCode_ = RunBatchFile(*dir_, "runs.bat");
+    }
+    static void TearDownTestSuite()
+    {
+        delete dir_;
+        dir_ = nullptr;
+    }
+    static std::string Text(const char* dialect) { return ReadText(*dir_, std::string("mixed_") + dialect + ".ckt"); }
+
+    static TempDir* dir_;
+    static int exitCode_;
+};
+
+TempDir* SpiceTranslationBatch::dir_ = nullptr;
+int SpiceTranslationBatch::exitCode_ = -1;
+
+TEST_F(SpiceTranslationBatch, EveryDialectReadsBackToTheSchematicsNumbers)
+{
+    ASSERT_EQ(exitCode_, kExitOk) << ReadText(*dir_, "runs.DOC") << ReadText(*dir_, "stderr.txt");
+    const std::string report = ReadText(*dir_, "runs.DOC");
+    for (const char* dialect : kDialects)
+        EXPECT_NE(report.find(std::string("mixed.cir Translated to ") + dialect), std::string::npos) << report;
+    const ValueTable schematic = OnlyTable(*dir_, "mixed.TNO");
+    ASSERT_EQ(schematic.headers.size(), 13u);
+    ASSERT_EQ(schematic.rows.size(), 51u);
+    for (const char* dialect : kDialects) {
+        SCOPED_TRACE(dialect);
+        const ValueTable text = OnlyTable(*dir_, std::string("mixed_") + dialect + ".TNO");
+        // SPICE 2G prints V(4) where the schematic prints V(A): the columns are compared in order.
+        if (std::string(dialect) != "SPICE2G")
+            EXPECT_EQ(text.headers, schematic.headers);
+        ASSERT_EQ(text.headers.size(), schematic.headers.size());
+        ASSERT_EQ(text.rows.size(), schematic.rows.size());
+        for (size_t r = 0; r < text.rows.size(); ++r)
+            for (size_t c = 0; c < text.headers.size(); ++c) {
+                const double a = schematic.rows[r][c];
+                const double b = text.rows[r][c];
+                EXPECT_LE(std::fabs(a - b), 1e-9 * std::max(std::fabs(a), 1e-12))
+                    << "row " << r << " " << schematic.headers[c];
+            }
+    }
+    // The circuit does something: the RC charges towards the 1 V pulse, the macro with the larger
+    // time constant (GAIN 2, 1k: 2 ms) lags the one with the default gain (1, 500: 0.5 ms).
+    const std::vector<double> m1 = schematic.Values("V(M1)");
+    const std::vector<double> m2 = schematic.Values("V(M2)");
+    ASSERT_EQ(m1.size(), 51u);
+    EXPECT_NEAR(m2[20], 1.0 - std::exp(-(0.4e-3 - 0.1e-3 - 5e-6) / 0.5e-3), 0.02);
+    EXPECT_LT(m1[20], m2[20]);
+}
+
+TEST_F(SpiceTranslationBatch, TheSpice3TextFollowsNgspice)
+{
+    ASSERT_EQ(exitCode_, kExitOk) << ReadText(*dir_, "runs.DOC");
+    const ValueTable schematic = OnlyTable(*dir_, "mixed.TNO");
+    const std::vector<std::vector<double>> reference = referencedata::Reference("spicetx", "mixed_spice3.ref");
+    ASSERT_EQ(reference.size(), 51u);
+    ASSERT_EQ(reference[0].size(), schematic.headers.size());
+    referencedata::ExpectFollows(schematic, reference, 0.005, 1e-12);
+}
+
+TEST_F(SpiceTranslationBatch, EachDialectWritesItsOwnForms)
+{
+    ASSERT_EQ(exitCode_, kExitOk) << ReadText(*dir_, "runs.DOC");
+    for (const char* dialect : kDialects) {
+        SCOPED_TRACE(dialect);
+        const std::string text = Text(dialect);
+        const std::string d = dialect;
+        // The title names the source and the analysis; the dialect's line closes the file.
+        EXPECT_EQ(text.find((*dir_ / "mixed.cir") + " Transient Analysis\n"), 0u) << text;
+        const std::string last = ";$SpiceType=" + d + "\n";
+        ASSERT_GE(text.size(), last.size());
+        EXPECT_EQ(text.substr(text.size() - last.size()), last);
+        EXPECT_NE(text.find(".END\n;$SpiceType="), std::string::npos);
+        const bool probe = d == "PSPICE" || d == "SPICE3" || d == "HSPICE";
+        EXPECT_EQ(text.find(".PROBE\n") != std::string::npos, probe);
+        // The op-amp calls its level-1 macromodel: ROUT = 50 + 25, GOUT = A / ROUT.
+        EXPECT_NE(text.find(d == "SPICE2G" ? "GOUT 0 4 1 2 1333.333333333333\n" : "GOUT 0 4 1 2 1333.333333333333\n"),
+                  std::string::npos);
+        EXPECT_NE(text.find("ROUT 4 0 75\n"), std::string::npos);
+        // The coupling of the two inductors.
+        EXPECT_NE(text.find(d == "SPICE2G" ? "K11 L1 L2 0.5\n" : "K1 L1 L2 0.5\n"), std::string::npos) << text;
+        if (d == "SPICE2G") {
+            // Numbers for nodes, values computed, no .PARAM; one definition per parameter set.
+            EXPECT_EQ(text.find(".PARAM"), std::string::npos);
+            EXPECT_NE(text.find("\nR1 1 4 1000\n"), std::string::npos) << text;
+            EXPECT_NE(text.find(".SUBCKT AMP 1 13\n"), std::string::npos) << text;
+            EXPECT_NE(text.find(".SUBCKT AMP_2 1 14\n"), std::string::npos) << text;
+            EXPECT_NE(text.find("X3 1 14 AMP_2\n"), std::string::npos) << text;
+            EXPECT_NE(text.find("CA 14 0 1E-06\n"), std::string::npos) << text;
+            // Upper case throughout but for the title.
+            EXPECT_EQ(text.find("Converted"), std::string::npos);
+            EXPECT_NE(text.find("* CONVERTED FROM ONDRIX SOURCE FILE TO SPICE2G\n"), std::string::npos);
+        } else {
+            // The parameter keeps its case; its users keep their braces.
+            EXPECT_NE(text.find(d == "HSPICE" ? ".PARAM RVal=1k\n" : ".PARAM RVal=1k\n"), std::string::npos) << text;
+            EXPECT_NE(text.find("\nR1 IN A {RVal}\n"), std::string::npos) << text;
+            EXPECT_NE(text.find("\nR10 C 0 {2*RVal}\n"), std::string::npos) << text;
+            EXPECT_NE(text.find("X2 IN M1 AMP PARAMS: GAIN=2 RIN=1K\n"), std::string::npos) << text;
+            EXPECT_NE(text.find("X3 IN M2 AMP PARAMS: GAIN=1 RIN=500\n"), std::string::npos) << text;
+            EXPECT_NE(text.find(".SUBCKT AMP IN OUT PARAMS: GAIN=1 RIN=1\nRA IN OUT {RIN}\nCA OUT 0 {GAIN*1U}\n.ENDS AMP\n"),
+                      std::string::npos)
+                << text;
+            // The library subcircuit as its file writes it.
+            EXPECT_NE(text.find("*** From file " + (*dir_ / "divide.lib") +
+                                "\n.SUBCKT DIVIDE IN OUT VCC VEE PARAMS: RTOP=2k\nR1 IN OUT {RTOP}\n"),
+                      std::string::npos)
+                << text;
+            const std::string model = d == "HSPICE" ? ".MODEL DX D IS=1E-14 N=1.2 RS=5 CJO=2P\n"
+                                                    : ".MODEL DX D (IS=1E-14 N=1.2 RS=5 CJO=2P)\n";
+            EXPECT_NE(text.find(model), std::string::npos) << text;
+        }
+        // Element lines come in natural order: R2 before R10.
+        const size_t r2 = text.find("\nR2 ");
+        const size_t r10 = text.find("\nR10 ");
+        ASSERT_NE(r2, std::string::npos);
+        ASSERT_NE(r10, std::string::npos);
+        EXPECT_LT(r2, r10);
+    }
+}
+
+// Runs one batch line on a fresh copy of the fixtures; returns the exit code.
+int RunLine(const TempDir& dir, const std::string& line)
+{
+    WriteBytes(dir / "runs.bat", line + "\n");
+    return RunBatchFile(dir, "runs.bat");
+}
+
+TEST(SpiceTranslationFailures, EachFailureIsReportedAndWritesNothing)
+{
+    struct Case {
+        const char* name;
+        const char* line;
+        const char* message;
+        const char* output;   // a file that must not be written ("" none)
+    };
+    const Case cases[] = {
+        {"own file", "mixed.cir /TRANSLATE \"PSPICE\" \"mixed.cir\"", "That file name is already in use.", ""},
+        {"missing folder", "mixed.cir /TRANSLATE \"PSPICE\" \"nowhere/out.ckt\"", "Can't write the SPICE file", ""},
+        {"unknown dialect", "mixed.cir /TRANSLATE \"SPICE4\" \"out.ckt\"", "Error in command line '/TRANSLATE \"SPICE4\"'",
+         "out.ckt"},
+        {"no file", "mixed.cir /TRANSLATE \"PSPICE\"", "Error in command line '/TRANSLATE \"PSPICE\"'", ""},
+        {"make subckt", "mixed.cir /TRANSLATE \"PSPICE\" \"out.lib\" MakeSubckt",
+         "The SPICE translation's Make SUBCKT is not available yet.", "out.lib"},
+        {"add to nom.lib", "mixed.cir /TRANSLATE \"PSPICE\" \"out.lib\" AddToNomLib",
+         "The SPICE translation's Add To Nom.lib is not available yet.", "out.lib"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        CopyFixtures(dir);
+        const std::string before = ReadBytes(dir / "mixed.cir");
+        EXPECT_EQ(RunLine(dir, c.line), kExitErrors) << ReadText(dir, "runs.DOC");
+        const std::string report = ReadText(dir, "runs.DOC");
+        EXPECT_NE(report.find(c.message), std::string::npos) << report;
+        EXPECT_EQ(report.find("Translated to"), std::string::npos) << report;
+        EXPECT_EQ(ReadBytes(dir / "mixed.cir"), before);
+        if (*c.output)
+            EXPECT_FALSE(Exists(dir, c.output));
+    }
+}
+
+TEST(SpiceTranslationFailures, AFailedTranslationLeavesTheOldFileAsItWas)
+{
+    // A model the circuit names is missing: the generation stops with its message.
+    TempDir dir;
+    CopyFixtures(dir);
+    std::string circuit = ReadBytes(dir / "mixed.cir");
+    const std::string model = "Text=.MODEL DX D (IS=1E-14 N=1.2 RS=5 CJO=2P)\r\n";
+    const size_t at = circuit.find(model);
+    ASSERT_NE(at, std::string::npos);
+    circuit.erase(at, model.size());
+    WriteBytes(dir / "mixed.cir", circuit);
+    WriteBytes(dir / "old.ckt", "the old text\n");
+    EXPECT_EQ(RunLine(dir, "mixed.cir /TRANSLATE \"SPICE3\" \"old.ckt\""), kExitErrors);
+    const std::string report = ReadText(dir, "runs.DOC");
+    EXPECT_NE(report.find("DX"), std::string::npos) << report;
+    EXPECT_EQ(report.find("Translated to"), std::string::npos) << report;
+    EXPECT_EQ(ReadBytes(dir / "old.ckt"), "the old text\n");
+    // No temporary file stays behind.
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        EXPECT_EQ(entry.path().filename().string().rfind(".old.ckt", 0), std::string::npos) << entry.path();
+}
+
+TEST(SpiceTranslationFailures, AnOpampMacromodelRefusesValuesItCannotTake)
+{
+    // A level-2 model's second pole needs 0 < PM < 90 degrees; both levels need A > 0 (and GBW > 0).
+    struct Case {
+        const char* model;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"LEVEL=2 A=100K GBW=1MEG PM=90 ROUTAC=50 ROUTDC=25", "In the OPAMP 'X1', PM must lie between 0 and 90 degrees."},
+        {"LEVEL=2 A=100K GBW=1MEG PM=120 ROUTAC=50 ROUTDC=25", "In the OPAMP 'X1', PM must lie between 0 and 90 degrees."},
+        {"LEVEL=2 A=100K GBW=0 PM=60 ROUTAC=50 ROUTDC=25", "In the OPAMP 'X1', A and GBW must be greater than 0."},
+        {"LEVEL=1 A=0 ROUTAC=50 ROUTDC=25", "In the OPAMP 'X1', A and GBW must be greater than 0."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        TempDir dir;
+        CopyFixtures(dir);
+        std::string circuit = ReadBytes(dir / "mixed.cir");
+        const std::string level1 = "LEVEL=1 A=100K ROUTAC=50 ROUTDC=25";
+        const size_t at = circuit.find(level1);
+        ASSERT_NE(at, std::string::npos);
+        circuit.replace(at, level1.size(), c.model);
+        WriteBytes(dir / "mixed.cir", circuit);
+        EXPECT_EQ(RunLine(dir, "mixed.cir /TRANSLATE \"PSPICE\" \"out.ckt\""), kExitErrors);
+        const std::string report = ReadText(dir, "runs.DOC");
+        EXPECT_NE(report.find(c.message), std::string::npos) << report;
+        EXPECT_FALSE(Exists(dir, "out.ckt"));
+    }
+}
+
+TEST(SpiceTranslationFailures, ASpiceTextCircuitIsNotTranslated)
+{
+    TempDir dir;
+    WriteBytes(dir / "text.cir", "A text circuit\nV1 1 0 1\nR1 1 0 1k\n.TRAN 1u 10u\n.END\n");
+    EXPECT_EQ(RunLine(dir, "text.cir /TRANSLATE \"SPICE3\" \"out.ckt\""), kExitErrors);
+    const std::string report = ReadText(dir, "runs.DOC");
+    EXPECT_NE(report.find("Only a schematic circuit can be translated to SPICE text"), std::string::npos) << report;
+    EXPECT_FALSE(Exists(dir, "out.ckt"));
+}
+
+} // namespace
