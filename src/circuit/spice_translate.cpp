@@ -192,6 +192,7 @@ private:
 
     // ---- values ----
     std::string ConvertValue(CCirRecord& record, int attribute, bool evaluate);
+    std::string ConvertWords(CCirRecord& record, const std::string& text);
     std::string ConvertText(CCirRecord& record, const std::string& text, bool evaluate);
     std::string PrincipalAttrValue(CPart& part, bool evaluate);
 
@@ -298,7 +299,8 @@ void CSpiceTranslator::AssignNames(int level)
         std::string letter = Upper(CompKindInfo(part.kind).prefix);
         if (dialect_ == kSpice3 && (part.kind == 35 || part.kind == 37))
             letter = "B";
-        if (dialect_ == kSpice3 && part.kind == 48)
+        // Our reader takes Z for a GaAsFET in HSPICE text as in SPICE3.
+        if ((dialect_ == kSpice3 || dialect_ == kSpiceHSpice) && part.kind == 48)
             letter = "Z";
         letter = Trim(letter);
         const std::string text = partText(part);
@@ -432,6 +434,27 @@ std::string CSpiceTranslator::ConvertText(CCirRecord& record, const std::string&
     return text;
 }
 
+// A value of several words ("2 OFF IC=0.7", "L=2u W=20u"): each word, or the value after a word's
+// "=", converted by itself; keywords and plain numbers stay as they are, a symbol of the define
+// table or an expression gets braces.
+std::string CSpiceTranslator::ConvertWords(CCirRecord& record, const std::string& text)
+{
+    std::string out;
+    for (const std::string& word : SplitWords(text, " \t")) {
+        const size_t eq = word.find('=');
+        std::string converted;
+        if (eq != std::string::npos && eq > 0)
+            converted = word.substr(0, eq + 1) + ConvertText(record, word.substr(eq + 1), true);
+        else if (std::isalpha(static_cast<unsigned char>(word[0])) &&
+                 std::all_of(word.begin(), word.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }))
+            converted = run_.FindDefine(Upper(word).c_str()) ? ConvertText(record, word, true) : word;
+        else
+            converted = ConvertText(record, word, true);
+        out += (out.empty() ? "" : " ") + converted;
+    }
+    return out;
+}
+
 std::string CSpiceTranslator::ConvertValue(CCirRecord& record, int attribute, bool evaluate)
 {
     return ConvertText(record, record.GetAttrValue(CirAttr(attribute)), evaluate);
@@ -485,7 +508,7 @@ std::string CSpiceTranslator::SemiconductorValue(CPart& part)
 {
     std::string value = Trim(part.record->GetAttrValue(CirAttr(kAttrValue)));
     if (dialect_ == kSpiceOndrix)
-        return value.empty() ? "" : " " + ConvertText(*part.record, value, false);
+        return value.empty() ? "" : " " + ConvertWords(*part.record, value);
     if (value.size() >= 2 && value.front() == '(' && value.back() == ')')
         value = Trim(value.substr(1, value.size() - 2));
     double area = 1.0;
@@ -623,14 +646,8 @@ int CSpiceTranslator::WriteElement(CPart& part, int column)
     case kCompPmosT: {
         const std::string value = Trim(record.GetAttrValue(CirAttr(kAttrValue)));
         std::string line = NameAndNodes(part) + " " + ModelName(record);
-        if (!value.empty()) {
-            // The geometry words keep their names; each value is converted.
-            for (const std::string& word : SplitWords(value, " ")) {
-                const size_t eq = word.find('=');
-                line += " " + (eq == std::string::npos ? ConvertText(record, word, true)
-                                                        : word.substr(0, eq + 1) + ConvertText(record, word.substr(eq + 1), true));
-            }
-        }
+        if (!value.empty())
+            line += " " + ConvertWords(record, value);
         lines.Add(column, line + "\n");
         return kStatusOk;
     }
@@ -737,7 +754,9 @@ int CSpiceTranslator::WriteElement(CPart& part, int column)
         return kStatusOk;
     }
     case kCompIgbt:
-        if (dialect_ == kSpice3 || dialect_ == kSpiceHSpice) {
+        // SPICE 2G text as our reader takes it names a GaAsFET with Z, as SPICE3 and HSPICE do: no
+        // letter is left for the IGBT there.
+        if (dialect_ == kSpice3 || dialect_ == kSpiceHSpice || dialect_ == kSpice2G) {
             WriteNotSupported(part, column);
             return kStatusOk;
         }
@@ -815,9 +834,9 @@ int CSpiceTranslator::WriteModels(int level, int column)
             text += Upper(params);
         else if (dialect_ == kSpiceHSpice)
             text += params;
-        else
+        else if (!params.empty())
             text += "(" + params + ")";
-        lines.Add(column, text + "\n", false);
+        lines.Add(column, Trim(text) + "\n", false);
         any = true;
     }
     if (any && column == 1)

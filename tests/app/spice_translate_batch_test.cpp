@@ -198,6 +198,96 @@ TEST_F(SpiceTranslationBatch, EachDialectWritesItsOwnForms)
     }
 }
 
+// data/spicetx/constructs.cir: one part of each kind the dialect table treats differently. The
+// expected lines follow the rules of each dialect: the model before (PSpice, ours) or after (SPICE3,
+// HSPICE) a resistor's value and none in SPICE 2G; a diode's area only in PSpice; the sense source of
+// F and H; the transformer as two inductors and their coupling; the GaAsFET letter Z of SPICE3 and
+// HSPICE and none in SPICE 2G; the IGBT only where Z names it; node numbers and upper case in 2G.
+TEST(SpiceTranslationConstructs, EachPartFollowsItsDialectsRules)
+{
+    TempDir dir;
+    WriteBytes(dir / "constructs.cir", ReadBytes(Fixture("constructs.cir")));
+    std::string batch;
+    for (const char* dialect : kDialects)
+        batch += std::string("constructs.cir /TRANSLATE \"") + dialect + "\" \"con_" + dialect + ".ckt\"\n";
+    batch += "constructs.cir /T\ncon_PSPICE.ckt /T\ncon_ONDXSPICE.ckt /T\n";
+    WriteBytes(dir / "runs.bat", batch);
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC");
+
+    struct Expected {
+        const char* dialect;
+        const char* line;
+    };
+    const Expected expected[] = {
+        {"SPICE2G", "RM 1 2 1K\n"},
+        {"PSPICE", "RM VS N1 RMOD 1k\n"},
+        {"SPICE3", "RM VS N1 1k RMOD\n"},
+        {"HSPICE", "RM VS N1 1k RMOD\n"},
+        {"ONDXSPICE", "RM VS N1 RMOD 1k\n"},
+        {"SPICE2G", "D2 2 0 DX 2 OFF IC=0.7\n"},
+        {"PSPICE", "D2 N1 0 DX 2\n"},
+        {"SPICE3", "D2 N1 0 DX 2 OFF IC=0.7\n"},
+        {"HSPICE", "D2 N1 0 DX 2 OFF IC=0.7\n"},
+        {"ONDXSPICE", "D2 N1 0 DX 2 OFF IC=0.7\n"},
+        {"SPICE2G", "F1 0 6 VF1 2\n"},
+        {"SPICE2G", "VF1 2 7 0 ;ADDED BY F1\n"},
+        {"PSPICE", "F1 0 N5 VF1 2\n"},
+        {"PSPICE", "VF1 N1 N6 0 ;added by F1\n"},
+        {"SPICE2G", "H1 8 0 VH1 100\n"},
+        {"SPICE3", "H1 N7 0 VH1 {100}\n"},
+        {"SPICE3", "VH1 N8 N9 0 ;added by H1\n"},
+        {"HSPICE", "KT1 LT1_1 LT1_2 0.9\n"},
+        {"HSPICE", "LT1_1 N4 0 10m ;added by KT1\n"},
+        {"HSPICE", "LT1_2 N3 0 1m ;added by KT1\n"},
+        {"SPICE2G", "LT1_1 5 0 10M ;ADDED BY KT1\n"},
+        {"ONDXSPICE", "M1 N2 N1 0 0 MNMOS L=2u W=20u\n"},
+        {"SPICE2G", "M1 3 2 0 0 MNMOS L=2U W=20U\n"},
+        {"SPICE2G", "***\n* ERROR: S S1 NOT SUPPORTED BY SPICE2G\n* NODES: 11 0 2 0\n* ATTRIBUTES:\n*   MODEL: SWX\n"},
+        {"PSPICE", "S1 N10 0 N1 0 SWX\n"},
+        {"SPICE2G", "* ERROR: GAASFET B1 NOT SUPPORTED BY SPICE2G\n"},
+        {"PSPICE", "B1 N11 0 0 GFX\n"},
+        {"SPICE3", "ZB1 N11 0 0 GFX\n"},
+        {"HSPICE", "ZB1 N11 0 0 GFX\n"},
+        {"ONDXSPICE", "B1 N11 0 0 GFX\n"},
+        {"PSPICE", "Z1 N12 N1 0 ZX\n"},
+        {"ONDXSPICE", "Z1 N12 N1 0 ZX\n"},
+        {"SPICE3", "***\n* Error: IGBT Z1 not supported by SPICE3\n* Nodes: N12 N1 0\n* Attributes:\n*   MODEL: ZX\n"},
+        {"HSPICE", "* Error: IGBT Z1 not supported by HSPICE\n"},
+        {"SPICE2G", "* ERROR: IGBT Z1 NOT SUPPORTED BY SPICE2G\n"},
+        {"HSPICE", ".MODEL SWX VSWITCH RON=1 ROFF=1MEG VON=1 VOFF=0\n"},
+        {"SPICE3", ".MODEL SWX VSWITCH (RON=1 ROFF=1MEG VON=1 VOFF=0)\n"},
+        {"SPICE2G", ".MODEL DX D IS=1E-14 N=1.2 RS=5 CJO=2P\n"},
+        {"PSPICE", ".MODEL ZX NIGBT\n"},
+        {"SPICE3", ".OPTIONS ABSTOL=1e-12 CHGTOL=1e-14 DEFL=0.0001 DEFW=0.0001"},
+        {"HSPICE", ".OPTION ABSTOL=1e-12"},
+        {"SPICE3", "TEMP=27\n"},
+    };
+    for (const Expected& e : expected) {
+        const std::string text = ReadText(dir, std::string("con_") + e.dialect + ".ckt");
+        EXPECT_NE(text.find(e.line), std::string::npos) << e.dialect << ": " << e.line << "\n" << text;
+    }
+    // What a dialect does not write.
+    EXPECT_EQ(ReadText(dir, "con_SPICE2G.ckt").find("RMOD 1"), std::string::npos);
+    EXPECT_EQ(ReadText(dir, "con_SPICE3.ckt").find(".TEMP"), std::string::npos);
+    EXPECT_NE(ReadText(dir, "con_PSPICE.ckt").find(".TEMP 27\n"), std::string::npos);
+    EXPECT_EQ(ReadText(dir, "con_PSPICE.ckt").find("TEMP="), std::string::npos);
+
+    // The dialects that keep every part read back to the schematic's numbers (the transformer's open
+    // secondary stays within 1e-12 V of 0).
+    const ValueTable schematic = OnlyTable(dir, "constructs.TNO");
+    ASSERT_EQ(schematic.rows.size(), 11u);
+    for (const char* name : {"con_PSPICE.TNO", "con_ONDXSPICE.TNO"}) {
+        SCOPED_TRACE(name);
+        const ValueTable text = OnlyTable(dir, name);
+        ASSERT_EQ(text.headers, schematic.headers);
+        ASSERT_EQ(text.rows.size(), schematic.rows.size());
+        for (size_t r = 0; r < text.rows.size(); ++r)
+            for (size_t c = 0; c < text.headers.size(); ++c)
+                EXPECT_NEAR(text.rows[r][c], schematic.rows[r][c], 1e-9 * std::fabs(schematic.rows[r][c]) + 1e-12)
+                    << "row " << r << " " << text.headers[c];
+    }
+}
+
 // Runs one batch line on a fresh copy of the fixtures; returns the exit code.
 int RunLine(const TempDir& dir, const std::string& line)
 {

@@ -1,4 +1,4 @@
-"""Writes the schematic fixture mixed.cir of tests/app/spice_translate_batch_test.cpp.
+"""Writes the schematic fixtures mixed.cir and constructs.cir (and divide.lib) of tests/app/spice_translate_batch_test.cpp.
 
 Every part sits in a cell of its own without wires: each pin gets a node-name grid text (or a Ground
 part), and texts of equal name join their nets. Pin offsets are those of the shipped library
@@ -13,7 +13,11 @@ PINS = {
     "VofV": [(6, 0), (6, 4), (0, 0), (0, 4)], "IofV": [(6, 0), (6, 4), (0, 0), (0, 4)],
     "Opamp": [(0, 2), (0, -2), (4, 4), (8, 0), (4, -4)],
     "Macro": [(0, 0), (0, 2)], "Subckt": [(0, 0), (0, 2), (0, 4), (0, 6)],
-    "N_PORT": [(0, 0), (0, 2), (0, 4), (0, 6)],
+    "N_PORT": [(0, 0), (0, 2), (0, 4), (0, 6)], "NMOS": [(3, -3), (0, 0), (3, 3), (5, 0)],
+    "MNMOS": [(3, -3), (0, 0), (3, 3), (5, 0)],
+    "Transformer": [(6, 0), (6, 4), (0, 0), (0, 4)], "IofI": [(6, 0), (6, 4), (0, 0), (0, 4)],
+    "VofI": [(6, 0), (6, 4), (0, 0), (0, 4)], "S": [(6, 0), (6, 4), (0, 0), (0, 4)],
+    "GaAsFET": [(3, -3), (0, 0), (3, 3)], "IGBT": [(3, -3), (0, 0), (3, 3)],
 }
 
 
@@ -86,6 +90,57 @@ text_area = [
 exprs = ["V(A)", "V(B)", "V(C)", "V(D)", "V(QC)", "V(EO)", "V(GO)", "V(OUT1)", "V(M1)", "V(M2)", "V(S1)", "I(R1)"]
 
 
+constructs = [
+    ("V", P("VS") + [("VALUE", "5")], ["VS", "0"]),
+    ("Resistor", P("RM") + [("MODEL", "RMOD"), ("RESISTANCE", "1k")], ["VS", "N1"]),
+    ("Resistor", P("R1") + [("RESISTANCE", "4k")], ["N1", "0"]),
+    ("Diode", P("D2") + [("MODEL", "DX"), ("VALUE", "2 OFF IC=0.7")], ["N1", "0"]),
+    ("MNMOS", P("M1") + [("MODEL", "MNMOS"), ("VALUE", "L=2u W=20u")], ["N2", "N1", "0", "0"]),
+    ("Resistor", P("RD") + [("RESISTANCE", "10k")], ["VS", "N2"]),
+    ("Transformer", P("T1") + [("VALUE", "10m,1m,0.9")], ["N3", "0", "N4", "0"]),
+    ("Resistor", P("RT") + [("RESISTANCE", "1k")], ["VS", "N4"]),
+    ("Resistor", P("R3") + [("RESISTANCE", "1k")], ["N3", "0"]),
+    ("IofI", P("F1") + [("VALUE", "2")], ["0", "N5", "N1", "N6"]),
+    ("Resistor", P("R6") + [("RESISTANCE", "100")], ["N6", "0"]),
+    ("Resistor", P("R5") + [("RESISTANCE", "1k")], ["N5", "0"]),
+    ("VofI", P("H1") + [("VALUE", "100")], ["N7", "0", "N8", "N9"]),
+    ("Resistor", P("RH8") + [("RESISTANCE", "1k")], ["VS", "N8"]),
+    ("Resistor", P("RH9") + [("RESISTANCE", "1k")], ["N9", "0"]),
+    ("Resistor", P("R7") + [("RESISTANCE", "1k")], ["N7", "0"]),
+    ("S", P("S1") + [("MODEL", "SWX")], ["N10", "0", "N1", "0"]),
+    ("Resistor", P("RS10") + [("RESISTANCE", "1k")], ["VS", "N10"]),
+    ("GaAsFET", P("B1") + [("MODEL", "GFX")], ["N11", "0", "0"]),
+    ("Resistor", P("R11") + [("RESISTANCE", "1k")], ["VS", "N11"]),
+    ("IGBT", P("Z1") + [("MODEL", "ZX")], ["N12", "N1", "0"]),
+    ("Resistor", P("R12") + [("RESISTANCE", "1k")], ["VS", "N12"]),
+]
+constructs_text = [
+    ".MODEL RMOD RES (R=1)",
+    ".MODEL DX D (IS=1E-14 N=1.2 RS=5 CJO=2P)",
+    ".MODEL SWX VSWITCH (RON=1 ROFF=1MEG VON=1 VOFF=0)",
+    ".MODEL GFX GASFET (VTO=-2 BETA=1M)",
+    ".MODEL ZX NIGBT",
+]
+constructs_exprs = ["V(N1)", "V(N2)", "V(N3)", "V(N5)", "V(N7)", "V(N10)", "V(N11)", "V(N12)"]
+
+
+def build_constructs():
+    comps, texts = cells(constructs, 0)
+    ncomp = sum(1 for s in comps if s[0] == "[Comp]")
+    head = ["[Main]", "FileType=CIR", "Version=11.01", "Program=Ondrix", "Component Version=11.00",
+            "Shape Version=11.00", "Screen=1920,1080", "ONDXVersion=11.0.3.3", "NLCnt=%d" % ncomp, "TXCnt=%d" % len(texts)]
+    secs = [head] + comps + texts
+    secs += [["[Section]", "Index=0", 'Name="Main"', "Type=Main", "Enable=True"],
+             ["[Page]", "Index=0", "Section=0", "Print=True", "Enable=True", "Name=Main"],
+             ["[Page]", "Index=1", "Section=0", "Type=Text", "Print=True", "Enable=True", "Name=Text"],
+             ["[Text Area]", "Section=0", "Page=1"] + ["Text=" + t for t in constructs_text]]
+    secs += [["[Transient]", "OperPoint=True"],
+             ["[Limits]", "Analysis=Transient", "TRange=10u,0", "TStep=0.1u", "NPts=11", "Temp=27"]]
+    for e in constructs_exprs:
+        secs.append(["[WaveForm]", "Analysis=Transient", "XExp=T", "YExp=" + e, "Options=OUTPUT"])
+    return CRLF.join(CRLF.join(s) + CRLF for s in secs)
+
+
 def build():
     c1, t1 = cells(main, 0)
     c2, t2 = cells(macro, 1)
@@ -112,6 +167,8 @@ if __name__ == "__main__":
     folder = sys.argv[1] if len(sys.argv) > 1 else "."
     with open(folder + "/mixed.cir", "w", newline="") as f:
         f.write(build())
+    with open(folder + "/constructs.cir", "w", newline="") as f:
+        f.write(build_constructs())
     with open(folder + "/divide.lib", "w", newline="") as f:
         f.write("* A divider with a parameter, as a library subcircuit.\n"
                 ".SUBCKT DIVIDE IN OUT VCC VEE PARAMS: RTOP=2k\n"
