@@ -288,6 +288,58 @@ TEST(SpiceTranslationConstructs, EachPartFollowsItsDialectsRules)
     }
 }
 
+// The op-amp of mixed.cir with a model of each level: level 2 becomes the three-stage subcircuit
+// with its slew-limited first stage (a TABLE source; SPICE 2G a plain transconductance), level 3 the
+// Boyle macromodel the schematic itself runs; read back they print the schematic's numbers.
+TEST(SpiceTranslationOpamps, EveryLevelReadsBackToTheSchematic)
+{
+    struct Case {
+        const char* model;
+        std::vector<std::string> lines;   // expected in the PSpice text
+        const char* spice2gLine;
+        // The level-2 subcircuit is the device's circuit in its linear range, stamped by other
+        // elements: the printed values (7 digits) agree within one unit of their last digit rather than to 1e-9.
+        double relative;
+    };
+    const Case cases[] = {
+        {"LEVEL=2 A=100K GBW=1MEG PM=60 SRP=1MEG SRN=1MEG ROUTAC=50 ROUTDC=25",
+         // g = A^(1/3) / (ROUTAC + ROUTDC) = 46.415888 / 75; C1 = 1 / (2 pi (GBW / A) 75).
+         {".SUBCKT OPA1 1 2 3 4 5\n", "G1 0 6 TABLE {V(1,2)} = (", "G2 0 7 6 0 0.61887851114837",
+          "C1 6 0 0.00021220659078919", "R1 6 0 75\n"},
+         "G1 0 6 1 2 0.61887851114837", 1e-6},
+        {"LEVEL=3 TYPE=1 A=100K GBW=1MEG SRP=1MEG SRN=1MEG VOFF=1M IOFF=10N IBIAS=100N ROUTAC=50 ROUTDC=75",
+         {".SUBCKT OPA1 1 2 3 4 5\n", "Q1 6 2 8 QINN\n", ".MODEL QINN NPN (BF="}, "Q1 6 2 8 QINN\n", 1e-9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        TempDir dir;
+        CopyFixtures(dir);
+        std::string circuit = ReadBytes(dir / "mixed.cir");
+        const std::string level1 = "LEVEL=1 A=100K ROUTAC=50 ROUTDC=25";
+        const size_t at = circuit.find(level1);
+        ASSERT_NE(at, std::string::npos);
+        circuit.replace(at, level1.size(), c.model);
+        WriteBytes(dir / "mixed.cir", circuit);
+        WriteBytes(dir / "runs.bat", "mixed.cir /TRANSLATE \"PSPICE\" \"amp.ckt\"\n"
+                                     "mixed.cir /TRANSLATE \"SPICE2G\" \"amp2g.ckt\"\n"
+                                     "mixed.cir /T\namp.ckt /T\n");
+        ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC");
+        const std::string text = ReadText(dir, "amp.ckt");
+        for (const std::string& line : c.lines)
+            EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+        EXPECT_NE(text.find("X1 A OUT1 VN OUT1 VP OPA1\n"), std::string::npos);
+        EXPECT_NE(ReadText(dir, "amp2g.ckt").find(c.spice2gLine), std::string::npos) << ReadText(dir, "amp2g.ckt");
+        const ValueTable schematic = OnlyTable(dir, "mixed.TNO");
+        const ValueTable back = OnlyTable(dir, "amp.TNO");
+        ASSERT_EQ(back.headers, schematic.headers);
+        ASSERT_EQ(back.rows.size(), schematic.rows.size());
+        for (size_t r = 0; r < back.rows.size(); ++r)
+            for (size_t k = 0; k < back.headers.size(); ++k)
+                EXPECT_NEAR(back.rows[r][k], schematic.rows[r][k], c.relative * std::fabs(schematic.rows[r][k]) + 1e-12)
+                    << "row " << r << " " << back.headers[k];
+    }
+}
+
 // Runs one batch line on a fresh copy of the fixtures; returns the exit code.
 int RunLine(const TempDir& dir, const std::string& line)
 {
