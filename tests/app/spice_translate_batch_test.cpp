@@ -340,6 +340,54 @@ TEST(SpiceTranslationOpamps, EveryLevelReadsBackToTheSchematic)
     }
 }
 
+// data/spicetx/nport.cir: 1 V AC through 50 ohm into port 1 of the resistive pi two-port of
+// data/nport/pi.s2p (100, 220 and 330 ohm), port 2 loaded by 1k. Our dialect writes the N-port as
+// its own line with the data file, and that text prints the schematic's AC table and the nodal
+// solution of the pi; the other dialects write the part as a "not supported" block (their
+// frequency-table sources are not built yet).
+TEST(SpiceTranslationNPort, OurDialectKeepsTheNPort)
+{
+    TempDir dir;
+    // A schematic's N_PORT looks for a relative data file from the working folder, not from the
+    // circuit's: the fixture names it by its full path here.
+    std::string circuit = ReadBytes(Fixture("nport.cir"));
+    const size_t at = circuit.find("V=pi.s2p");
+    ASSERT_NE(at, std::string::npos);
+    circuit.replace(at, 8, "V=" + (dir / "pi.s2p"));
+    WriteBytes(dir / "nport.cir", circuit);
+    WriteBytes(dir / "pi.s2p", ReadBytes(std::string(ONDRIX_TEST_DATA) + "/nport/pi.s2p"));
+    std::string batch;
+    for (const char* dialect : kDialects)
+        batch += std::string("nport.cir /TRANSLATE \"") + dialect + "\" \"np_" + dialect + ".ckt\" AC\n";
+    batch += "nport.cir /A\nnp_ONDXSPICE.ckt /A\n";
+    WriteBytes(dir / "runs.bat", batch);
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC");
+    const std::string own = ReadText(dir, "np_ONDXSPICE.ckt");
+    EXPECT_NE(own.find("\nX1 A 0 B 0 N_PORT FILE=" + (dir / "pi.s2p") + "\n"), std::string::npos) << own;
+    EXPECT_NE(own.find("\n.AC DEC 1 1k 1Meg\n"), std::string::npos) << own;
+    EXPECT_EQ(own.find(".TRAN"), std::string::npos) << own;
+    EXPECT_EQ(own.find((dir / "nport.cir") + " AC Analysis\n"), 0u) << own;
+    for (const char* dialect : {"PSPICE", "SPICE3", "HSPICE"}) {
+        const std::string text = ReadText(dir, std::string("np_") + dialect + ".ckt");
+        EXPECT_NE(text.find(std::string("* Error: N_PORT X1 not supported by ") + dialect + "\n* Nodes: A 0 B 0\n"),
+                  std::string::npos)
+            << text;
+    }
+    const ValueTable schematic = OnlyTable(dir, "nport.ANO");
+    const ValueTable back = OnlyTable(dir, "np_ONDXSPICE.ANO");
+    ASSERT_EQ(schematic.rows.size(), 4u);
+    ASSERT_EQ(back.rows.size(), schematic.rows.size());
+    const double gs = 1.0 / 50, g1 = 1.0 / 100, g2 = 1.0 / 220, g3 = 1.0 / 330, gl = 1.0 / 1000;
+    const double a11 = gs + g1 + g2, a12 = -g2, a22 = g2 + g3 + gl;
+    const double det = a11 * a22 - a12 * a12;
+    for (size_t r = 0; r < back.rows.size(); ++r) {
+        for (size_t c = 0; c < back.rows[r].size(); ++c)
+            EXPECT_NEAR(back.rows[r][c], schematic.rows[r][c], 1e-9 * std::fabs(schematic.rows[r][c])) << r << " " << c;
+        EXPECT_NEAR(schematic.rows[r][1], gs * a22 / det, 1e-6);
+        EXPECT_NEAR(schematic.rows[r][2], -a12 * gs / det, 1e-6);
+    }
+}
+
 // Runs one batch line on a fresh copy of the fixtures; returns the exit code.
 int RunLine(const TempDir& dir, const std::string& line)
 {

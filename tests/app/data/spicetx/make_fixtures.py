@@ -1,4 +1,4 @@
-"""Writes the schematic fixtures mixed.cir and constructs.cir (and divide.lib) of tests/app/spice_translate_batch_test.cpp.
+"""Writes the schematic fixtures mixed.cir, constructs.cir and nport.cir (and divide.lib) of tests/app/spice_translate_batch_test.cpp.
 
 Every part sits in a cell of its own without wires: each pin gets a node-name grid text (or a Ground
 part), and texts of equal name join their nets. Pin offsets are those of the shipped library
@@ -141,6 +141,28 @@ def build_constructs():
     return CRLF.join(CRLF.join(s) + CRLF for s in secs)
 
 
+nport = [
+    ("V", P("VS") + [("VALUE", "AC 1")], ["S", "0"]),
+    ("Resistor", P("RS") + [("RESISTANCE", "50")], ["S", "A"]),
+    ("N_PORT", P("X1") + [("FILE", "pi.s2p")], ["A", "0", "B", "0"]),
+    ("Resistor", P("RL") + [("RESISTANCE", "1k")], ["B", "0"]),
+]
+
+
+def build_nport():
+    comps, texts = cells(nport, 0)
+    ncomp = sum(1 for s in comps if s[0] == "[Comp]")
+    head = ["[Main]", "FileType=CIR", "Version=11.01", "Program=Ondrix", "Component Version=11.00",
+            "Shape Version=11.00", "Screen=1920,1080", "ONDXVersion=11.0.3.3", "NLCnt=%d" % ncomp, "TXCnt=%d" % len(texts)]
+    secs = [head] + comps + texts
+    secs += [["[Section]", "Index=0", 'Name="Main"', "Type=Main", "Enable=True"],
+             ["[Page]", "Index=0", "Section=0", "Print=True", "Enable=True", "Name=Main"]]
+    secs += [["[Limits]", "Analysis=AC", "FRange=1Meg,1k", "NPts=4", "Temp=27", "Sweep type=Log"]]
+    for e in ["MAG(V(A))", "MAG(V(B))"]:
+        secs.append(["[WaveForm]", "Analysis=AC", "XExp=F", "YExp=" + e, "Options=OUTPUT"])
+    return CRLF.join(CRLF.join(s) + CRLF for s in secs)
+
+
 def build():
     c1, t1 = cells(main, 0)
     c2, t2 = cells(macro, 1)
@@ -169,6 +191,8 @@ if __name__ == "__main__":
         f.write(build())
     with open(folder + "/constructs.cir", "w", newline="") as f:
         f.write(build_constructs())
+    with open(folder + "/nport.cir", "w", newline="") as f:
+        f.write(build_nport())
     with open(folder + "/divide.lib", "w", newline="") as f:
         f.write("* A divider with a parameter, as a library subcircuit.\n"
                 ".SUBCKT DIVIDE IN OUT VCC VEE PARAMS: RTOP=2k\n"
