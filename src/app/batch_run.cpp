@@ -512,9 +512,12 @@ bool CBatchRun::ParseTranslateSwitch(std::string& line, bool runPass)
         while (end < line.size() && line[end] != ' ' && line[end] != '"' && line[end] != '/')
             ++end;
         const std::string word = line.substr(pos, end - pos);
-        const bool known = !word.empty() && std::any_of(std::begin(kWords), std::end(kWords), [&](const char* w) {
-            return EqualsNoCase(word, w);
-        });
+        // SUBCKT=name and PINS=a,b,c give Make SUBCKT its name and pins.
+        const bool keyed = (word.size() > 7 && EqualsNoCase(word.substr(0, 7), "SUBCKT=")) ||
+                           (word.size() > 5 && EqualsNoCase(word.substr(0, 5), "PINS="));
+        const bool known = !word.empty() && (keyed || std::any_of(std::begin(kWords), std::end(kWords), [&](const char* w) {
+                                                 return EqualsNoCase(word, w);
+                                             }));
         if (!known)
             break;
         words.push_back(word);

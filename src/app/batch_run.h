@@ -74,7 +74,7 @@ struct BatchLineOptions {
     bool golden = false, standard = false, cornerMin = false, cornerTyp = false, cornerMax = false;
     // "/TRANSLATE "dialect" "file" [words]": the schematic written as SPICE text (the stand-in for
     // the translation dialog); the words tick its boxes (Transient, AC, DC, TF, Report, NoOptions,
-    // NoExpand, MakeSubckt, AddToNomLib, FullModels).
+    // NoExpand, MakeSubckt, AddToNomLib, FullModels; SUBCKT=name and PINS=a,b for Make SUBCKT).
     bool translate = false;
     std::string translateDialect;
     std::string translateOutput;

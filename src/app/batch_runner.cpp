@@ -206,6 +206,10 @@ int CCircuitBatchRunner::TranslateToSpice(const std::string& path, const BatchLi
             settings.addToNomLib = true;
         else if (is("FULLMODELS"))
             settings.fullModelStatements = true;
+        else if (strncasecmp(word.c_str(), "SUBCKT=", 7) == 0)
+            settings.subcktName = word.substr(7);
+        else if (strncasecmp(word.c_str(), "PINS=", 5) == 0)
+            settings.subcktPins = word.substr(5);
     }
     return TranslateCircuitToSpice(*circuit_, settings, line.translateOutput);
 }

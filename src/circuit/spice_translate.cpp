@@ -214,6 +214,8 @@ private:
 
     // ---- statements ----
     void WriteParams(int level, int column);
+    int WriteSubcktHeader(std::string& name);
+    void WriteInitialConditions();
     bool OriginalParam(const std::string& name, std::string& writtenName, std::string& value) const;
     void WriteOptions();
     int WriteAnalyses();
@@ -1311,6 +1313,57 @@ std::string CSpiceTranslator::AnalysisTitle() const
     return title.empty() ? title : title + " Analysis";
 }
 
+// Make SUBCKT: the line ".SUBCKT name pins PARAMS: ..." that makes the circuit one subcircuit.
+// Every pin must name a node of the circuit (a pin that names none would be left open silently).
+int CSpiceTranslator::WriteSubcktHeader(std::string& name)
+{
+    name = Upper(Trim(settings_.subcktName));
+    if (name.empty()) {
+        WaitDialog(&run_, 0, "E", kMsgMissingSubcktName);
+        return kStatusAlreadyReported;
+    }
+    std::string line = ".SUBCKT " + name + " ";
+    for (const std::string& pin : SplitWords(settings_.subcktPins, " ,")) {
+        int number = -1;
+        for (const auto& [key, text] : nodeNames_)
+            if (key.first == 1 && strcasecmp(text.c_str(), pin.c_str()) == 0)
+                number = key.second;
+        if (number < 0) {
+            WaitDialog(&run_, 0, "E", kMsgSubcktPinNoNode, pin.c_str());
+            return kStatusAlreadyReported;
+        }
+        line += NodeText(number, 1) + " ";
+    }
+    std::string params;
+    if (CDefineTable* table = run_.RunDefineTable(); table && table->levels.size() > 1)
+        for (const CDefineEntry& entry : table->levels[1])
+            if (entry.kind == kDefineKindPassed && !entry.HasParameters())
+                params += Upper(entry.name) + "=" + Trim(entry.value) + " ";
+    if (!params.empty())
+        line += "PARAMS: " + params;
+    lines.Add(1, Trim(line) + "\n", false);
+    return kStatusOk;
+}
+
+// The ".IC" and ".NODESET" texts of the schematic, as they are written (SPICE 2G with node numbers).
+void CSpiceTranslator::WriteInitialConditions()
+{
+    for (CLinkNode* node = run_.gridTextList.head; node; node = node->next) {
+        const CCirText* text = GridTextOfNode(node);
+        if (!text)
+            continue;
+        const std::string statement = Trim(text->text);
+        if (strncasecmp(statement.c_str(), ".IC", 3) != 0 && strncasecmp(statement.c_str(), ".NODESET", 8) != 0)
+            continue;
+        const char after = statement.size() > (std::toupper(static_cast<unsigned char>(statement[1])) == 'I' ? 3u : 8u)
+                               ? statement[std::toupper(static_cast<unsigned char>(statement[1])) == 'I' ? 3 : 8]
+                               : ' ';
+        if (after != ' ' && after != '\t')
+            continue;
+        lines.Add(1, (dialect_ == kSpice2G ? NumberedNodes(statement) : statement) + "\n", false);
+    }
+}
+
 int CSpiceTranslator::Translate()
 {
     CollectParts();
@@ -1319,21 +1372,34 @@ int CSpiceTranslator::Translate()
     BuildNodeNames();
     PlanDefinitions();
 
-    lines.Add(1, sourcePath_ + " " + AnalysisTitle() + "\n", false);
+    const bool makeSubckt = settings_.makeSubckt;
+    // A subcircuit library is read as included text, where a title line would be a statement: its
+    // first line names the source as a comment.
+    lines.Add(1, (makeSubckt ? "* " : "") + sourcePath_ + " " + AnalysisTitle() + "\n", false);
     lines.Add(1, std::string("* Converted From Ondrix Source file to ") + SpiceDialectKeyword(dialect_) + "\n", false);
     lines.Add(1, "*\n", false);
     WriteParams(0, 0);
     WriteParams(1, 1);
-    int status = WriteElements(1, 1);
+    int status = kStatusOk;
+    std::string subcktName;
+    if (makeSubckt)
+        status = WriteSubcktHeader(subcktName);
+    if (status == kStatusOk)
+        status = WriteElements(1, 1);
     if (status == kStatusOk) {
-        lines.Add(1, "*\n", false);
+        if (!makeSubckt)
+            lines.Add(1, "*\n", false);
         status = WriteModels(1, 1);
     }
+    if (status == kStatusOk && makeSubckt)
+        lines.Add(1, ".ENDS " + subcktName + "\n*\n", false);
     if (status == kStatusOk)
         status = WriteSubckts();
     if (status == kStatusOk)
+        WriteInitialConditions();
+    if (status == kStatusOk && !makeSubckt)
         status = WriteAnalyses();
-    if (status == kStatusOk) {
+    if (status == kStatusOk && !makeSubckt) {
         if (dialect_ == kSpicePSpice || dialect_ == kSpice3 || dialect_ == kSpiceHSpice)
             lines.Add(1, ".PROBE\n", false);
         if (settings_.report) {
@@ -1348,8 +1414,9 @@ int CSpiceTranslator::Translate()
             }
             lines.Add(1, text, false);
         }
-        lines.Add(1, ".END\n", false);
     }
+    if (status == kStatusOk && !makeSubckt)
+        lines.Add(1, ".END\n", false);
     lines.Sort(1);
     return status;
 }
@@ -1376,8 +1443,8 @@ int TranslateCircuitToSpice(CCTDoc& circuit, const SpiceTranslateSettings& setti
         WaitDialog(run, 0, "E", kMsgTranslateNotSchematic, circuit.path.c_str());
         return kStatusAlreadyReported;
     }
-    if (settings.makeSubckt || settings.addToNomLib) {
-        WaitDialog(run, 0, "E", kMsgTranslateNotAvailable, settings.makeSubckt ? "Make SUBCKT" : "Add To Nom.lib");
+    if (settings.addToNomLib) {
+        WaitDialog(run, 0, "E", kMsgTranslateNotAvailable, "Add To Nom.lib");
         return kStatusAlreadyReported;
     }
     if (!SpiceDialectKeyword(settings.spiceType)[0]) {
@@ -1419,5 +1486,8 @@ int TranslateCircuitToSpice(CCTDoc& circuit, const SpiceTranslateSettings& setti
         WaitDialog(run, 0, "E", kMsgTranslateCannotWrite, resolved.c_str(), std::strerror(written > 0 && written < 200 ? written : EIO));
         return kStatusAlreadyReported;
     }
+    // The subcircuit's component definition ("Subckt.cmp") is not made yet: say so.
+    if (settings.makeSubckt)
+        WaitDialog(run, 0, "E", kMsgSubcktEntryNotMade, Upper(Trim(settings.subcktName)).c_str());
     return kStatusOk;
 }

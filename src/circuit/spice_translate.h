@@ -23,6 +23,9 @@ constexpr int kMsgTranslateNotAvailable = 31460;   // "%EThe SPICE translation's
 constexpr int kMsgTranslateNotSchematic = 31461;   // "%EOnly a schematic circuit can be translated to SPICE text: '%s' is SPICE text."
 constexpr int kMsgTranslateCannotWrite = 31462;    // "%ECan't write the SPICE file '%s': %s."
 // 31463 and 31464: the op-amp checks of models/opamp_devices.h.
+constexpr int kMsgMissingSubcktName = 31466;       // "%EMissing Subckt Name"
+constexpr int kMsgSubcktPinNoNode = 31467;         // "%EThe SUBCKT pin '%s' names no node of the circuit."
+constexpr int kMsgSubcktEntryNotMade = 31468;      // "%WThe SUBCKT '%s' was written as SPICE text only: ..."
 constexpr int kMsgSubcktTextMissing = 31465;       // "%EThe text of the subcircuit '%s' was not found in '%s'."
 
 // The dialect ids.

@@ -760,6 +760,9 @@ constexpr MessageRow kMessageTable[] = {
     {31463, "%EIn the OPAMP '%s', PM must lie between 0 and 90 degrees."},
     {31464, "%EIn the OPAMP '%s', A and GBW must be greater than 0."},
     {31465, "%EThe text of the subcircuit '%s' was not found in '%s'."},
+    {31466, "%EMissing Subckt Name"},
+    {31467, "%EThe SUBCKT pin '%s' names no node of the circuit."},
+    {31468, "%WThe SUBCKT '%s' was written as SPICE text only: its component definition in \"Subckt.cmp\" is not made yet."},
 };
 
 constexpr bool IdsAscendUnique()

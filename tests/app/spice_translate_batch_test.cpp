@@ -388,6 +388,46 @@ TEST(SpiceTranslationNPort, OurDialectKeepsTheNPort)
     }
 }
 
+// Make SUBCKT: the whole circuit as the subcircuit MIX with the pins A and OUT1 and the definitions
+// it calls after it; no analysis, options, .PROBE or .END. A text circuit that includes the file and
+// calls MIX prints the schematic's V(A) and V(OUT1). The component definition the subcircuit would
+// get in "Subckt.cmp" is not made: the report says so.
+TEST(SpiceTranslationMakeSubckt, TheCircuitBecomesOneSubcircuit)
+{
+    TempDir dir;
+    CopyFixtures(dir);
+    WriteBytes(dir / "top.cir", "Top\nX1 TA TO MIX\n.INC \"mix.lib\"\n.TRAN 2e-05 1m 0 2u\n.PRINT TRAN V(TA) V(TO)\n.END\n");
+    WriteBytes(dir / "runs.bat", "mixed.cir /TRANSLATE \"PSPICE\" \"mix.lib\" MakeSubckt SUBCKT=Mix PINS=A,OUT1\n"
+                                 "mixed.cir /T\ntop.cir /T\n");
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC");
+    const std::string report = ReadText(dir, "runs.DOC");
+    EXPECT_NE(report.find("The SUBCKT 'MIX' was written as SPICE text only: its component definition in \"Subckt.cmp\" is "
+                          "not made yet."),
+              std::string::npos)
+        << report;
+    const std::string text = ReadText(dir, "mix.lib");
+    EXPECT_EQ(text.find("* " + (dir / "mixed.cir") + " \n"), 0u) << text;
+    EXPECT_NE(text.find("\n.SUBCKT MIX A OUT1\n"), std::string::npos) << text;
+    const size_t ends = text.find("\n.ENDS MIX\n*\n");
+    ASSERT_NE(ends, std::string::npos) << text;
+    EXPECT_GT(text.find(".SUBCKT AMP IN OUT"), ends);
+    EXPECT_GT(text.find(".SUBCKT OPA1 1 2 3 4 5"), ends);
+    for (const char* absent : {".TRAN", ".PRINT", ".OPTIONS", ".PROBE", ".END\n", ".TEMP"})
+        EXPECT_EQ(text.find(absent), std::string::npos) << absent;
+    EXPECT_EQ(text.substr(text.size() - std::string(";$SpiceType=PSPICE\n").size()), ";$SpiceType=PSPICE\n");
+
+    const ValueTable schematic = OnlyTable(dir, "mixed.TNO");
+    const ValueTable top = OnlyTable(dir, "top.TNO");
+    ASSERT_EQ(top.headers, (std::vector<std::string>{"T", "V(TA)", "V(TO)"}));
+    ASSERT_EQ(top.rows.size(), schematic.rows.size());
+    const std::vector<double> a = schematic.Values("V(A)");
+    const std::vector<double> out = schematic.Values("V(OUT1)");
+    for (size_t r = 0; r < top.rows.size(); ++r) {
+        EXPECT_NEAR(top.rows[r][1], a[r], 1e-9 * std::fabs(a[r]) + 1e-15) << r;
+        EXPECT_NEAR(top.rows[r][2], out[r], 1e-9 * std::fabs(out[r]) + 1e-15) << r;
+    }
+}
+
 // Runs one batch line on a fresh copy of the fixtures; returns the exit code.
 int RunLine(const TempDir& dir, const std::string& line)
 {
@@ -409,8 +449,10 @@ TEST(SpiceTranslationFailures, EachFailureIsReportedAndWritesNothing)
         {"unknown dialect", "mixed.cir /TRANSLATE \"SPICE4\" \"out.ckt\"", "Error in command line '/TRANSLATE \"SPICE4\"'",
          "out.ckt"},
         {"no file", "mixed.cir /TRANSLATE \"PSPICE\"", "Error in command line '/TRANSLATE \"PSPICE\"'", ""},
-        {"make subckt", "mixed.cir /TRANSLATE \"PSPICE\" \"out.lib\" MakeSubckt",
-         "The SPICE translation's Make SUBCKT is not available yet.", "out.lib"},
+        {"make subckt without a name", "mixed.cir /TRANSLATE \"PSPICE\" \"out.lib\" MakeSubckt", "Missing Subckt Name",
+         "out.lib"},
+        {"a pin that is no node", "mixed.cir /TRANSLATE \"PSPICE\" \"out.lib\" MakeSubckt SUBCKT=MIX PINS=A,NOWHERE",
+         "The SUBCKT pin 'NOWHERE' names no node of the circuit.", "out.lib"},
         {"add to nom.lib", "mixed.cir /TRANSLATE \"PSPICE\" \"out.lib\" AddToNomLib",
          "The SPICE translation's Add To Nom.lib is not available yet.", "out.lib"},
     };
