@@ -12,6 +12,7 @@
 #include "models/model_types.h"
 #include "models/model_record.h"
 #include "models/opamp_devices.h"
+#include "models/pulse_sine_sources.h"
 #include "netlist/component_expand.h"
 #include "netlist/define_table.h"
 #include "netlist/level_table.h"
@@ -207,6 +208,9 @@ private:
 
     // ---- models and subcircuits ----
     int WriteModels(int level, int column);
+    int WriteModelSource(CPart& part, int column);
+    std::string WaveformParams(const std::string& values) const;
+    int innerNodeCounter_ = 0;
     int WriteSubckts();
     int WriteMacroDefinition(int level, int column);
     int WriteLibrarySubckt(int level, int column);
@@ -778,14 +782,84 @@ int CSpiceTranslator::WriteElement(CPart& part, int column)
         lines.Add(column, line + "\n");
         return kStatusOk;
     }
+    case kKindPulseSource:
+    case kKindSineSource:
+        return WriteModelSource(part, column);
     default:
-        // Every other kind (pulse and sine sources of the PUL and SIN models, the behavioural
-        // sources, the animated and display parts, user and WAV sources ...): the comment block.
-        (void)kKindPulseSource;
-        (void)kKindSineSource;
+        // Every other kind (the behavioural sources, the animated and display parts, user and WAV
+        // sources ...): the comment block.
         WriteNotSupported(part, column);
         return kStatusOk;
     }
+}
+
+// The parameters of a PULSE or SIN waveform in the dialect's form: in parentheses for PSpice,
+// SPICE3 and ours, plain for HSPICE, plain and upper-cased for SPICE 2G.
+std::string CSpiceTranslator::WaveformParams(const std::string& values) const
+{
+    const std::string text = Trim(values);
+    if (dialect_ == kSpice2G)
+        return Upper(text);
+    if (dialect_ == kSpiceHSpice)
+        return text;
+    return "(" + text + ")";
+}
+
+// The pulse source (PUL model) as a PULSE source and the sine source (SIN model) as a SIN source
+// with its series resistor RS from the first pin to an inner node.
+int CSpiceTranslator::WriteModelSource(CPart& part, int column)
+{
+    CCirRecord& record = *part.record;
+    const bool pulse = part.kind == kKindPulseSource;
+    const int type = pulse ? kModelPulse : kModelSine;
+    int status = kStatusOk;
+    const int index = run_.FindComponentModel(&record, CirAttr(kAttrModel), type, &status);
+    if (status != kStatusOk)
+        return status;
+    CModel* model = run_.ResolveModelDefault(&record, type, index, &status);
+    if (!model)
+        return status != kStatusOk ? status : kStatusOutOfMemory;
+    auto value = [&](int slot) { return static_cast<size_t>(slot) < model->values.size() ? model->values[static_cast<size_t>(slot)] : 0.0; };
+    const std::string ac = settings_.ac ? " AC 1" : "";
+    if (pulse) {
+        const double p1 = value(kPulseP1), p2 = value(kPulseP2), p3 = value(kPulseP3), p4 = value(kPulseP4);
+        const double values[7] = {value(kPulseVZero), value(kPulseVOne), p1, p2 - p1, p4 - p3, std::max(p3 - p2, 0.0),
+                                  value(kPulseP5)};
+        std::string text;
+        // 15 digits: a corner difference such as 6u - 5u is written 1e-06, not 1.000000000000001e-06.
+        for (double v : values)
+            text += G15(v) + " ";
+        lines.Add(column, NameAndNodes(part) + ac + " DC " + G15(values[0]) + " PULSE " + WaveformParams(text) + "\n");
+        return kStatusOk;
+    }
+    const double tau = value(kSineTau);
+    std::string text = G16(value(kSineDc)) + " " + G16(value(kSineA)) + " " + G16(value(kSineF)) + " 0 " +
+                       G16(tau != 0.0 ? 1.0 / tau : 0.0);
+    if (dialect_ != kSpice2G)
+        text += " " + G16(value(kSinePh) * kRadiansToDegrees);
+    const double rs = value(kSineRs);
+    const std::string plus = PinNode(part, 0);
+    std::string inner = plus;
+    if (rs != 0.0) {
+        // A node name no node of the level has: INTERIOR_NONE1, 2 ... (numbers after the run's
+        // highest in SPICE 2G).
+        for (;;) {
+            ++innerNodeCounter_;
+            inner = dialect_ == kSpice2G ? std::to_string(run_.nodes.highestNumber + innerNodeCounter_)
+                                         : "INTERIOR_NONE" + std::to_string(innerNodeCounter_);
+            bool used = false;
+            for (const auto& [key, name] : nodeNames_)
+                if (strcasecmp(name.c_str(), inner.c_str()) == 0)
+                    used = true;
+            if (!used)
+                break;
+        }
+    }
+    std::string line = part.spiceName + " " + inner + " " + PinNode(part, 1) + ac + " SIN " + WaveformParams(text) + "\n";
+    if (rs != 0.0)
+        line += "R" + part.spiceName + " " + plus + " " + inner + " " + G16(rs) + " ;added by " + part.spiceName + "\n";
+    lines.Add(column, line);
+    return kStatusOk;
 }
 
 // The ".MODEL" statements of the models that the level's parts use, in list order.
@@ -802,8 +876,9 @@ int CSpiceTranslator::WriteModels(int level, int column)
         const int modelLevel = model->origin.level <= 1 ? 1 : model->origin.level;
         if (modelLevel != level)
             continue;
-        if (model->modelType == kModelTypeOpa || model->typeWord - 100 == kModelTypeOpa)
-            continue;   // written as the op-amp's macromodel
+        const int modelType = model->modelType >= 0 ? model->modelType : model->typeWord - 100;
+        if (modelType == kModelTypeOpa || modelType == kModelPulse || modelType == kModelSine)
+            continue;   // written as the op-amp's macromodel and as the sources' waveforms
         if (model->origin.sourceIndex >= 0 && SourceFileProtected(model->origin.sourceIndex)) {
             lines.Add(column, "* Model " + model->name + " is protected.\n", false);
             continue;

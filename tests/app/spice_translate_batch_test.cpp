@@ -261,6 +261,15 @@ TEST(SpiceTranslationConstructs, EachPartFollowsItsDialectsRules)
         {"SPICE3", ".OPTIONS ABSTOL=1e-12 CHGTOL=1e-14 DEFL=0.0001 DEFW=0.0001"},
         {"HSPICE", ".OPTION ABSTOL=1e-12"},
         {"SPICE3", "TEMP=27\n"},
+        // The pulse model (VZERO 0, VONE 5, P1..P5 1u 2u 5u 6u 10u) as PULSE V1 V2 TD TR TF PW PER; the
+        // sine model (DC 0.5, A 2, F 100k, PH 0.5 rad, RS 10) as SIN with the phase in degrees (none
+        // in SPICE 2G) behind its series resistor.
+        {"PSPICE", "V2 N13 0 DC 0 PULSE (0 5 1e-06 1e-06 1e-06 3e-06 1e-05)\n"},
+        {"HSPICE", "V2 N13 0 DC 0 PULSE 0 5 1e-06 1e-06 1e-06 3e-06 1e-05\n"},
+        {"SPICE2G", "V2 14 0 DC 0 PULSE 0 5 1E-06 1E-06 1E-06 3E-06 1E-05\n"},
+        {"ONDXSPICE", "V3 INTERIOR_NONE1 0 SIN (0.5 2 100000 0 0 28.64788975654116)\nRV3 N14 INTERIOR_NONE1 10 ;added by V3\n"},
+        {"HSPICE", "V3 INTERIOR_NONE1 0 SIN 0.5 2 100000 0 0 28.64788975654116\n"},
+        {"SPICE2G", "V3 20 0 SIN 0.5 2 100000 0 0\nRV3 15 20 10 ;ADDED BY V3\n"},
     };
     for (const Expected& e : expected) {
         const std::string text = ReadText(dir, std::string("con_") + e.dialect + ".ckt");
@@ -276,6 +285,11 @@ TEST(SpiceTranslationConstructs, EachPartFollowsItsDialectsRules)
     // secondary stays within 1e-12 V of 0).
     const ValueTable schematic = OnlyTable(dir, "constructs.TNO");
     ASSERT_EQ(schematic.rows.size(), 11u);
+    // The pulse is high from 2u to 5u; the sine starts at 0.5 + 2 sin(0.5) behind 10 ohm into 1k.
+    const std::vector<double> pulse = schematic.Values("V(N13)");
+    EXPECT_NEAR(pulse[3], 5.0, 1e-12);
+    EXPECT_NEAR(pulse[7], 0.0, 1e-12);
+    EXPECT_NEAR(schematic.Values("V(N14)")[0], (0.5 + 2.0 * std::sin(0.5)) * 1000.0 / 1010.0, 1e-6);
     for (const char* name : {"con_PSPICE.TNO", "con_ONDXSPICE.TNO"}) {
         SCOPED_TRACE(name);
         const ValueTable text = OnlyTable(dir, name);

@@ -18,6 +18,7 @@ PINS = {
     "Transformer": [(6, 0), (6, 4), (0, 0), (0, 4)], "IofI": [(6, 0), (6, 4), (0, 0), (0, 4)],
     "VofI": [(6, 0), (6, 4), (0, 0), (0, 4)], "S": [(6, 0), (6, 4), (0, 0), (0, 4)],
     "GaAsFET": [(3, -3), (0, 0), (3, 3)], "IGBT": [(3, -3), (0, 0), (3, 3)],
+    "Pulse source": [(0, 0), (0, 6)], "Sine source": [(0, 0), (0, 6)],
 }
 
 
@@ -113,6 +114,10 @@ constructs = [
     ("Resistor", P("R11") + [("RESISTANCE", "1k")], ["VS", "N11"]),
     ("IGBT", P("Z1") + [("MODEL", "ZX")], ["N12", "N1", "0"]),
     ("Resistor", P("R12") + [("RESISTANCE", "1k")], ["VS", "N12"]),
+    ("Pulse source", P("V2") + [("MODEL", "PX")], ["N13", "0"]),
+    ("Resistor", P("R13") + [("RESISTANCE", "1k")], ["N13", "0"]),
+    ("Sine source", P("V3") + [("MODEL", "SX")], ["N14", "0"]),
+    ("Resistor", P("R14") + [("RESISTANCE", "1k")], ["N14", "0"]),
 ]
 constructs_text = [
     ".MODEL RMOD RES (R=1)",
@@ -120,8 +125,10 @@ constructs_text = [
     ".MODEL SWX VSWITCH (RON=1 ROFF=1MEG VON=1 VOFF=0)",
     ".MODEL GFX GASFET (VTO=-2 BETA=1M)",
     ".MODEL ZX NIGBT",
+    ".MODEL PX PUL (VZERO=0 VONE=5 P1=1u P2=2u P3=5u P4=6u P5=10u)",
+    ".MODEL SX SIN (F=100k A=2 DC=0.5 PH=0.5 RS=10)",
 ]
-constructs_exprs = ["V(N1)", "V(N2)", "V(N3)", "V(N5)", "V(N7)", "V(N10)", "V(N11)", "V(N12)"]
+constructs_exprs = ["V(N1)", "V(N2)", "V(N3)", "V(N5)", "V(N7)", "V(N10)", "V(N11)", "V(N12)", "V(N13)", "V(N14)"]
 
 
 def build_constructs():
