@@ -442,6 +442,42 @@ TEST(SpiceTranslationMakeSubckt, TheCircuitBecomesOneSubcircuit)
     }
 }
 
+// data/complib/devices.cir (a MOSFET and a JFET of NOM.LIB, a level-2 op-amp follower, an S
+// switch) reads back in the four dialects that keep every one of its parts. The library's models
+// come along as .MODEL statements. The op-amp is the level-2 subcircuit: within one unit of the
+// printed values' last digit, and 1e-10 A on a current that is a leakage of 1e-11 A.
+TEST(SpiceTranslationDevices, TheLibraryPartsSchematicReadsBack)
+{
+    TempDir dir;
+    WriteBytes(dir / "devices.cir", ReadBytes(std::string(ONDRIX_TEST_DATA) + "/complib/devices.cir"));
+    const char* dialects[] = {"PSPICE", "SPICE3", "HSPICE", "ONDXSPICE"};
+    std::string batch;
+    for (const char* dialect : dialects)
+        batch += std::string("devices.cir /TRANSLATE \"") + dialect + "\" \"dev_" + dialect + ".ckt\"\n";
+    batch += "devices.cir /T\n";
+    for (const char* dialect : dialects)
+        batch += std::string("dev_") + dialect + ".ckt /T\n";
+    WriteBytes(dir / "runs.bat", batch);
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC");
+    const ValueTable schematic = OnlyTable(dir, "devices.TNO");
+    ASSERT_EQ(schematic.rows.size(), 21u);
+    for (const char* dialect : dialects) {
+        SCOPED_TRACE(dialect);
+        const std::string text = ReadText(dir, std::string("dev_") + dialect + ".ckt");
+        EXPECT_NE(text.find("\nJ1 VDD D1 S1 JNGENERIC\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("\nM1 D1 IN 0 0 MNMOS L=2u W=20u\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("\nS1 SW 0 IN 0 SWMOD\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("\n.MODEL JNGENERIC NJF "), std::string::npos) << text;
+        const ValueTable back = OnlyTable(dir, std::string("dev_") + dialect + ".TNO");
+        ASSERT_EQ(back.headers, schematic.headers);
+        ASSERT_EQ(back.rows.size(), schematic.rows.size());
+        for (size_t r = 0; r < back.rows.size(); ++r)
+            for (size_t c = 0; c < back.headers.size(); ++c)
+                EXPECT_NEAR(back.rows[r][c], schematic.rows[r][c], 1e-6 * std::fabs(schematic.rows[r][c]) + 1e-10)
+                    << "row " << r << " " << back.headers[c];
+    }
+}
+
 // Runs one batch line on a fresh copy of the fixtures; returns the exit code.
 int RunLine(const TempDir& dir, const std::string& line)
 {
