@@ -89,7 +89,10 @@ void CSpiceLineList::Sort(int highestColumn)
 
 std::string WrapSpiceText(const std::string& input, int width, int dialect)
 {
-    const std::string text = dialect == kSpice2G ? Upper(input) : input;
+    // SPICE 2G text is upper case, but a file name keeps its case (it names a file of a system
+    // whose names may differ by case alone).
+    const bool namesFile = input.rfind("*** From file ", 0) == 0;
+    const std::string text = dialect == kSpice2G && !namesFile ? Upper(input) : input;
     size_t first = text.find_first_not_of(" \t");
     const char mark = first != std::string::npos && text[first] == '*' ? '*' : '+';
     // Unchanged when no line reaches the width.
@@ -193,7 +196,7 @@ std::string CSpiceLineList::Render(int dialect, int width, bool powerUsed, const
             continue;
         }
         if (rawColumns.count(line.column)) {
-            out += dialect == kSpice2G ? Upper(line.text) : line.text;
+            out += dialect == kSpice2G && line.text.rfind("*** From file ", 0) != 0 ? Upper(line.text) : line.text;
             continue;
         }
         // Each line of a multi-line text is wrapped by itself.

@@ -167,6 +167,8 @@ TEST_F(SpiceTranslationBatch, EachDialectWritesItsOwnForms)
             EXPECT_NE(text.find(".SUBCKT AMP_2 1 14\n"), std::string::npos) << text;
             EXPECT_NE(text.find("X3 1 14 AMP_2\n"), std::string::npos) << text;
             EXPECT_NE(text.find("CA 14 0 1E-06\n"), std::string::npos) << text;
+            // The file a definition comes from keeps its case.
+            EXPECT_NE(text.find("*** From file " + (*dir_ / "divide.lib") + "\n"), std::string::npos) << text;
             // Upper case throughout but for the title.
             EXPECT_EQ(text.find("Converted"), std::string::npos);
             EXPECT_NE(text.find("* CONVERTED FROM ONDRIX SOURCE FILE TO SPICE2G\n"), std::string::npos);

@@ -55,6 +55,7 @@ TEST(SpiceLineList, WrappingCases)
          "R1 1 2 3 ;a long comment here"},
         {"cut before the comment", "R1 NODE1 NODE2 ;note", 10, kSpicePSpice, "R1 NODE1\n+ NODE2 ;note"},
         {"SPICE 2G is upper case", "r1 a b 1k", 40, kSpice2G, "R1 A B 1K"},
+        {"a file name keeps its case", "*** From file /tmp/Lib/amp.lib", 80, kSpice2G, "*** From file /tmp/Lib/amp.lib"},
         {"no blank: cut at a break character", "V(ABC,DEF)", 6, kSpicePSpice, "V(ABC\n+ ,DEF)"},
     };
     for (const Case& c : cases) {
