@@ -1479,8 +1479,10 @@ int CSpiceTranslator::Translate()
             lines.Add(1, ".PROBE\n", false);
         if (settings_.report) {
             std::map<int, int> counts;
+            // The parts placed on the schematic, not those of the macros and subcircuits they call.
             for (const CPart& part : parts_)
-                ++counts[part.kind];
+                if (part.level == 1)
+                    ++counts[part.kind];
             std::string text = "***  Parts Count\n";
             for (const auto& [kind, count] : counts) {
                 char row[80];

@@ -74,6 +74,7 @@ protected:
         std::string batch;
         for (const char* dialect : kDialects)
             batch += std::string("mixed.cir /TRANSLATE \"") + dialect + "\" \"mixed_" + dialect + ".ckt\"\n";
+        batch += "mixed.cir /TRANSLATE \"PSPICE\" \"mixed_report.ckt\" Report NoOptions\n";
         batch += "mixed.cir /T\n";
         for (const char* dialect : kDialects)
             batch += std::string("mixed_") + dialect + ".ckt /T\n";
@@ -478,6 +479,31 @@ TEST(SpiceTranslationDevices, TheLibraryPartsSchematicReadsBack)
                 EXPECT_NEAR(back.rows[r][c], schematic.rows[r][c], 1e-6 * std::fabs(schematic.rows[r][c]) + 1e-10)
                     << "row " << r << " " << back.headers[c];
     }
+}
+
+// The words of the switch: Report appends the count of the schematic's parts per kind (in the
+// kind table's order), NoOptions leaves the options statement out.
+TEST_F(SpiceTranslationBatch, TheReportCountsThePartsOfTheSchematic)
+{
+    ASSERT_EQ(exitCode_, kExitOk) << ReadText(*dir_, "runs.DOC");
+    const std::string text = ReadText(*dir_, "mixed_report.ckt");
+    EXPECT_EQ(text.find(".OPTIONS"), std::string::npos) << text;
+    EXPECT_NE(Text("PSPICE").find(".OPTIONS"), std::string::npos);
+    const std::string counts = "***  Parts Count\n"
+                               "** Resistor         9\n"
+                               "** Inductor         2\n"
+                               "** Capacitor        1\n"
+                               "** Diode            1\n"
+                               "** NPN              1\n"
+                               "** Opamp            1\n"
+                               "** Macro            2\n"
+                               "** IofV             1\n"
+                               "** VofV             1\n"
+                               "** VSpice           3\n"
+                               "** Subckt           1\n"
+                               "** K                1\n"
+                               ".END\n";
+    EXPECT_NE(text.find(counts), std::string::npos) << text;
 }
 
 // Runs one batch line on a fresh copy of the fixtures; returns the exit code.
