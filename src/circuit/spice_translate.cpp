@@ -785,6 +785,34 @@ int CSpiceTranslator::WriteElement(CPart& part, int column)
     case kKindPulseSource:
     case kKindSineSource:
         return WriteModelSource(part, column);
+    case kCompNFI:
+    case kCompNFV: {
+        // A source of an expression: SPICE3 and HSPICE as B sources, PSpice and ours with VALUE.
+        if (dialect_ == kSpice2G) {
+            WriteNotSupported(part, column);
+            return kStatusOk;
+        }
+        std::string expression = Trim(record.GetAttrValue(CirAttr(kAttrValue)));
+        if (dialect_ == kSpice3 || dialect_ == kSpiceHSpice) {
+            if (expression.size() >= 2 && expression.front() == '{' && expression.back() == '}')
+                expression = Trim(expression.substr(1, expression.size() - 2));
+            // HSPICE keeps the E and G letters and names the expression VOL= or CUR= in quotes.
+            if (dialect_ == kSpiceHSpice)
+                lines.Add(column, name + " " + node(0) + " " + node(1) + " " + (kind == kCompNFV ? "VOL='" : "CUR='") + expression + "'\n");
+            else
+                lines.Add(column, name + " " + node(0) + " " + node(1) + " " + (kind == kCompNFV ? "V" : "I") + " = " + expression + "\n");
+            return kStatusOk;
+        }
+        if (expression.empty() || expression.front() != '{')
+            expression = "{" + expression + "}";
+        std::string line = name + " " + node(0) + " " + node(1) + " VALUE = " + expression;
+        if (dialect_ == kSpiceOndrix)
+            for (const int attribute : {kAttrFreq, kAttrNoiseExpression})
+                if (const std::string extra = Trim(record.GetAttrValue(CirAttr(attribute))); !extra.empty())
+                    line += " " + std::string(attribute == kAttrFreq ? "FREQ" : "NOISE_EXPRESSION") + "=" + extra;
+        lines.Add(column, line + "\n");
+        return kStatusOk;
+    }
     default:
         // Every other kind (the behavioural sources, the animated and display parts, user and WAV
         // sources ...): the comment block.

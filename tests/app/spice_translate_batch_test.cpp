@@ -213,7 +213,7 @@ TEST(SpiceTranslationConstructs, EachPartFollowsItsDialectsRules)
     std::string batch;
     for (const char* dialect : kDialects)
         batch += std::string("constructs.cir /TRANSLATE \"") + dialect + "\" \"con_" + dialect + ".ckt\"\n";
-    batch += "constructs.cir /T\ncon_PSPICE.ckt /T\ncon_ONDXSPICE.ckt /T\n";
+    batch += "constructs.cir /T\ncon_PSPICE.ckt /T\ncon_SPICE3.ckt /T\ncon_HSPICE.ckt /T\ncon_ONDXSPICE.ckt /T\n";
     WriteBytes(dir / "runs.bat", batch);
     ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC");
 
@@ -272,7 +272,17 @@ TEST(SpiceTranslationConstructs, EachPartFollowsItsDialectsRules)
         {"SPICE2G", "V2 14 0 DC 0 PULSE 0 5 1E-06 1E-06 1E-06 3E-06 1E-05\n"},
         {"ONDXSPICE", "V3 INTERIOR_NONE1 0 SIN (0.5 2 100000 0 0 28.64788975654116)\nRV3 N14 INTERIOR_NONE1 10 ;added by V3\n"},
         {"HSPICE", "V3 INTERIOR_NONE1 0 SIN 0.5 2 100000 0 0 28.64788975654116\n"},
-        {"SPICE2G", "V3 20 0 SIN 0.5 2 100000 0 0\nRV3 15 20 10 ;ADDED BY V3\n"},
+        // (the inner node is the next number after the 21 nodes of the run)
+        {"SPICE2G", "V3 22 0 SIN 0.5 2 100000 0 0\nRV3 15 22 10 ;ADDED BY V3\n"},
+        // Sources of an expression: VALUE in PSpice and ours, B sources in SPICE3, VOL= and CUR= in
+        // HSPICE, nothing in SPICE 2G.
+        {"PSPICE", "E2 N15 0 VALUE = {V(N1)*2+1}\n"},
+        {"ONDXSPICE", "G2 0 N16 VALUE = {V(N1)/1k}\n"},
+        {"SPICE3", "BE2 N15 0 V = V(N1)*2+1\n"},
+        {"SPICE3", "BG2 0 N16 I = V(N1)/1k\n"},
+        {"HSPICE", "E2 N15 0 VOL='V(N1)*2+1'\n"},
+        {"HSPICE", "G2 0 N16 CUR='V(N1)/1k'\n"},
+        {"SPICE2G", "* ERROR: NFV E2 NOT SUPPORTED BY SPICE2G\n"},
     };
     for (const Expected& e : expected) {
         const std::string text = ReadText(dir, std::string("con_") + e.dialect + ".ckt");
@@ -284,8 +294,8 @@ TEST(SpiceTranslationConstructs, EachPartFollowsItsDialectsRules)
     EXPECT_NE(ReadText(dir, "con_PSPICE.ckt").find(".TEMP 27\n"), std::string::npos);
     EXPECT_EQ(ReadText(dir, "con_PSPICE.ckt").find("TEMP="), std::string::npos);
 
-    // The dialects that keep every part read back to the schematic's numbers (the transformer's open
-    // secondary stays within 1e-12 V of 0).
+    // Read back, the texts print the schematic's numbers (the transformer's open secondary stays
+    // within 1e-12 V of 0).
     const ValueTable schematic = OnlyTable(dir, "constructs.TNO");
     ASSERT_EQ(schematic.rows.size(), 11u);
     // The pulse is high from 2u to 5u; the sine starts at 0.5 + 2 sin(0.5) behind 10 ohm into 1k.
@@ -293,15 +303,22 @@ TEST(SpiceTranslationConstructs, EachPartFollowsItsDialectsRules)
     EXPECT_NEAR(pulse[3], 5.0, 1e-12);
     EXPECT_NEAR(pulse[7], 0.0, 1e-12);
     EXPECT_NEAR(schematic.Values("V(N14)")[0], (0.5 + 2.0 * std::sin(0.5)) * 1000.0 / 1010.0, 1e-6);
-    for (const char* name : {"con_PSPICE.TNO", "con_ONDXSPICE.TNO"}) {
+    // SPICE3 and HSPICE leave the IGBT out (its collector node N12 then follows its 1k to 5 V).
+    EXPECT_NEAR(schematic.Values("V(N15)")[0], schematic.Values("V(N1)")[0] * 2 + 1, 1e-6);
+    EXPECT_NEAR(schematic.Values("V(N16)")[0], schematic.Values("V(N1)")[0], 1e-6);
+    for (const char* name : {"con_PSPICE.TNO", "con_SPICE3.TNO", "con_HSPICE.TNO", "con_ONDXSPICE.TNO"}) {
         SCOPED_TRACE(name);
+        const bool withoutIgbt = std::string(name) == "con_SPICE3.TNO" || std::string(name) == "con_HSPICE.TNO";
         const ValueTable text = OnlyTable(dir, name);
         ASSERT_EQ(text.headers, schematic.headers);
         ASSERT_EQ(text.rows.size(), schematic.rows.size());
         for (size_t r = 0; r < text.rows.size(); ++r)
             for (size_t c = 0; c < text.headers.size(); ++c)
-                EXPECT_NEAR(text.rows[r][c], schematic.rows[r][c], 1e-9 * std::fabs(schematic.rows[r][c]) + 1e-12)
-                    << "row " << r << " " << text.headers[c];
+                if (withoutIgbt && text.headers[c] == "V(N12)")
+                    EXPECT_NEAR(text.rows[r][c], 5.0, 1e-9);
+                else
+                    EXPECT_NEAR(text.rows[r][c], schematic.rows[r][c], 1e-9 * std::fabs(schematic.rows[r][c]) + 1e-12)
+                        << "row " << r << " " << text.headers[c];
     }
 }
 

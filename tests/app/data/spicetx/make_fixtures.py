@@ -18,7 +18,8 @@ PINS = {
     "Transformer": [(6, 0), (6, 4), (0, 0), (0, 4)], "IofI": [(6, 0), (6, 4), (0, 0), (0, 4)],
     "VofI": [(6, 0), (6, 4), (0, 0), (0, 4)], "S": [(6, 0), (6, 4), (0, 0), (0, 4)],
     "GaAsFET": [(3, -3), (0, 0), (3, 3)], "IGBT": [(3, -3), (0, 0), (3, 3)],
-    "Pulse source": [(0, 0), (0, 6)], "Sine source": [(0, 0), (0, 6)],
+    "Pulse source": [(0, 0), (0, 6)], "Sine source": [(0, 0), (0, 6)], "NFV": [(0, 0), (0, 6)],
+    "NFI": [(0, 0), (0, 6)],
 }
 
 
@@ -118,6 +119,10 @@ constructs = [
     ("Resistor", P("R13") + [("RESISTANCE", "1k")], ["N13", "0"]),
     ("Sine source", P("V3") + [("MODEL", "SX")], ["N14", "0"]),
     ("Resistor", P("R14") + [("RESISTANCE", "1k")], ["N14", "0"]),
+    ("NFV", P("E2") + [("VALUE", "V(N1)*2+1")], ["N15", "0"]),
+    ("Resistor", P("R15") + [("RESISTANCE", "1k")], ["N15", "0"]),
+    ("NFI", P("G2") + [("VALUE", "V(N1)/1k")], ["0", "N16"]),
+    ("Resistor", P("R16") + [("RESISTANCE", "1k")], ["N16", "0"]),
 ]
 constructs_text = [
     ".MODEL RMOD RES (R=1)",
@@ -128,7 +133,7 @@ constructs_text = [
     ".MODEL PX PUL (VZERO=0 VONE=5 P1=1u P2=2u P3=5u P4=6u P5=10u)",
     ".MODEL SX SIN (F=100k A=2 DC=0.5 PH=0.5 RS=10)",
 ]
-constructs_exprs = ["V(N1)", "V(N2)", "V(N3)", "V(N5)", "V(N7)", "V(N10)", "V(N11)", "V(N12)", "V(N13)", "V(N14)"]
+constructs_exprs = ["V(N1)", "V(N2)", "V(N3)", "V(N5)", "V(N7)", "V(N10)", "V(N11)", "V(N12)", "V(N13)", "V(N14)", "V(N15)", "V(N16)"]
 
 
 def build_constructs():
