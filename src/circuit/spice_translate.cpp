@@ -1360,7 +1360,9 @@ void CSpiceTranslator::WritePrintRows(CG2DDoc& document, int kind)
     for (const CLimitRow& row : document.plotRows) {
         if (row.yExpression.empty() || !(row.flags & kRowPrintOnly))
             continue;
-        rows += " " + Upper(dialect_ == kSpice2G ? NumberedNodes(row.yExpression) : row.yExpression);
+        // The dialect's function names and node-function forms (SPICE 2G: node numbers as well).
+        const std::string converted = run_.ConvertPlotExpression(row.yExpression, dialect_, 0);
+        rows += " " + Upper(dialect_ == kSpice2G ? NumberedNodes(converted) : converted);
     }
     if (rows.empty())
         return;

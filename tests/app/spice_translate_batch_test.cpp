@@ -401,6 +401,10 @@ TEST(SpiceTranslationNPort, OurDialectKeepsTheNPort)
     EXPECT_NE(own.find("\n.AC DEC 1 1k 1Meg\n"), std::string::npos) << own;
     EXPECT_EQ(own.find(".TRAN"), std::string::npos) << own;
     EXPECT_EQ(own.find((dir / "nport.cir") + " AC Analysis\n"), 0u) << own;
+    // The printed magnitudes in the dialects' form.
+    EXPECT_NE(own.find("\n.PRINT AC MAG(V(A)) MAG(V(B))\n"), std::string::npos) << own;
+    EXPECT_NE(ReadText(dir, "np_PSPICE.ckt").find("\n.PRINT AC VM(A) VM(B)\n"), std::string::npos);
+    EXPECT_NE(ReadText(dir, "np_SPICE2G.ckt").find("\n.PRINT AC VM(2) VM(3)\n"), std::string::npos);
     for (const char* dialect : {"PSPICE", "SPICE3", "HSPICE"}) {
         const std::string text = ReadText(dir, std::string("np_") + dialect + ".ckt");
         EXPECT_NE(text.find(std::string("* Error: N_PORT X1 not supported by ") + dialect + "\n* Nodes: A 0 B 0\n"),
