@@ -170,6 +170,8 @@ public:
     int Translate();
     CSpiceLineList lines;
     std::set<int> rawColumns;
+    // Expressions keep this program's function names (POW is never renamed), so no POWER definition
+    // is needed yet.
     bool powerUsed = false;
 
 private:
@@ -204,7 +206,7 @@ private:
     std::string ModelName(CCirRecord& record);
     void WriteNotSupported(CPart& part, int column);
     std::string SemiconductorValue(CPart& part);
-    std::string SubcktParams(CCirRecord& record, char mark);
+    std::string SubcktParams(CCirRecord& record);
 
     // ---- models and subcircuits ----
     int WriteModels(int level, int column);
@@ -551,7 +553,7 @@ std::string CSpiceTranslator::SemiconductorValue(CPart& part)
 
 // The "PARAMS:" group of a macro call: the value every declared parameter took in this instance's
 // level (a value the call leaves empty has taken the declared default).
-std::string CSpiceTranslator::SubcktParams(CCirRecord& record, char)
+std::string CSpiceTranslator::SubcktParams(CCirRecord& record)
 {
     const int level = run_.FindLevelIndex(&record);
     CDefineTable* table = run_.RunDefineTable();
@@ -682,7 +684,7 @@ int CSpiceTranslator::WriteElement(CPart& part, int column)
                                                                   : Trim(record.GetAttrValue(CirAttr(kAttrName)));
         if (definition.empty())
             definition = Trim(record.GetAttrValue(CirAttr(kAttrFile)));
-        lines.Add(column, NameAndNodes(part) + " " + Upper(definition) + SubcktParams(record, 'X') + "\n");
+        lines.Add(column, NameAndNodes(part) + " " + Upper(definition) + SubcktParams(record) + "\n");
         return kStatusOk;
     }
     case kKindIofV:
