@@ -11,6 +11,8 @@
 #include "models/model_params.h"
 #include "models/model_types.h"
 #include "models/model_record.h"
+#include "models/nport_devices.h"
+#include "models/nport_matrices.h"
 #include "models/opamp_devices.h"
 #include "models/pulse_sine_sources.h"
 #include "netlist/component_expand.h"
@@ -211,6 +213,7 @@ private:
     // ---- models and subcircuits ----
     int WriteModels(int level, int column);
     int WriteModelSource(CPart& part, int column);
+    int WriteNPortSources(CPart& part, int column);
     std::string WaveformParams(const std::string& values) const;
     int innerNodeCounter_ = 0;
     int WriteSubckts();
@@ -772,12 +775,14 @@ int CSpiceTranslator::WriteElement(CPart& part, int column)
                               (Trim(record.GetAttrValue(CirAttr(kAttrValue))).empty() ? "" : " " + ConvertValue(record, kAttrValue, false)) + "\n");
         return kStatusOk;
     case kCompNPort: {
-        // Our own dialect names the data file as the schematic does; the frequency-table sources the
-        // other dialects need are not written yet.
-        if (dialect_ != kSpiceOndrix) {
+        // Our own dialect names the data file as the schematic does; PSpice, SPICE3 and HSPICE get a
+        // frequency-table source per entry of the admittance matrix; SPICE 2G has no such source.
+        if (dialect_ == kSpice2G) {
             WriteNotSupported(part, column);
             return kStatusOk;
         }
+        if (dialect_ != kSpiceOndrix)
+            return WriteNPortSources(part, column);
         std::string line = NameAndNodes(part) + " N_PORT FILE=" + Trim(record.GetAttrValue(CirAttr(kAttrFile)));
         if (const std::string points = Trim(record.GetAttrValue(CirAttr(kAttrDataPoints))); !points.empty())
             line += " NUMBER_OF_DATAPOINTS=" + points;
@@ -889,6 +894,48 @@ int CSpiceTranslator::WriteModelSource(CPart& part, int column)
     if (rs != 0.0)
         line += "R" + part.spiceName + " " + plus + " " + inner + " " + G16(rs) + " ;added by " + part.spiceName + "\n";
     lines.Add(column, line);
+    return kStatusOk;
+}
+
+// An N-port as frequency-table sources: for every ordered pair of ports (i, j) the current
+// Y(i, j)·V(port j) into the plus pin of port i, the table holding Y(i, j) in dB and degrees at every
+// frequency of the data file. Entries that are 0 at every frequency are left out.
+int CSpiceTranslator::WriteNPortSources(CPart& part, int column)
+{
+    const auto* device = dynamic_cast<const CNPortDevice*>(part.record->device);
+    if (!device || device->points.empty() || device->ports <= 0) {
+        WriteNotSupported(part, column);
+        return kStatusOk;
+    }
+    std::vector<NPortPoint> admittances;
+    if (ConvertNPortPointsToY(device->Kind(), admittances, device->points) != kStatusOk) {
+        WriteNotSupported(part, column);
+        return kStatusOk;
+    }
+    const int n = device->ports;
+    std::string text;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            const size_t k = static_cast<size_t>(i * n + j);
+            bool any = false;
+            std::string table;
+            for (const NPortPoint& point : admittances) {
+                if (k >= point.matrix.size())
+                    continue;
+                const CComplex y = point.matrix[k];
+                any = any || y.re != 0.0 || y.im != 0.0;
+                const CComplex dbDeg = ComplexToDbDeg(y);
+                table += " (" + G16(point.frequency) + "," + G16(dbDeg.re) + "," + G16(dbDeg.im) + ")";
+            }
+            if (!any)
+                continue;
+            text += "G" + part.spiceName + "_" + std::to_string(i + 1) + std::to_string(j + 1) + " " + PinNode(part, 2 * i) +
+                    " " + PinNode(part, 2 * i + 1) + " FREQ {V(" + PinNode(part, 2 * j) + "," + PinNode(part, 2 * j + 1) +
+                    ")} =" + table + " ;added by " + part.spiceName + "\n";
+        }
+    lines.Add(column, "*** " + std::string(CompKindInfo(part.kind).name) + " " + part.spiceName + " FILE=" +
+                          Trim(part.record->GetAttrValue(CirAttr(kAttrFile))) + "\n" + text,
+              false);
     return kStatusOk;
 }
 

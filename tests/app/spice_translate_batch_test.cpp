@@ -25,6 +25,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -376,12 +378,14 @@ TEST(SpiceTranslationOpamps, EveryLevelReadsBackToTheSchematic)
 
 // data/spicetx/nport.cir: 1 V AC through 50 ohm into port 1 of the resistive pi two-port of
 // data/nport/pi.s2p (100, 220 and 330 ohm), port 2 loaded by 1k. Our dialect writes the N-port as
-// its own line with the data file, and that text prints the schematic's AC table and the nodal
-// solution of the pi; the other dialects write the part as a "not supported" block (their
-// frequency-table sources are not built yet).
-TEST(SpiceTranslationNPort, OurDialectKeepsTheNPort)
+// its own line with the data file; PSpice, SPICE3 and HSPICE write one frequency-table source per
+// entry of its admittance matrix (Y11 = 1/100 + 1/220: -36.745 dB; Y12 = -1/220: -46.848 dB at
+// 180 degrees); SPICE 2G, which has no such source, writes the "not supported" block. Every text
+// that keeps the N-port prints the schematic's AC table and the nodal solution of the pi.
+TEST(SpiceTranslationNPort, TheNPortBecomesItsDataLineOrFrequencyTables)
 {
     TempDir dir;
+    WriteBytes(dir / "pi.s2p", ReadBytes(std::string(ONDRIX_TEST_DATA) + "/nport/pi.s2p"));
     // A schematic's N_PORT looks for a relative data file from the working folder, not from the
     // circuit's: the fixture names it by its full path here.
     std::string circuit = ReadBytes(Fixture("nport.cir"));
@@ -389,11 +393,13 @@ TEST(SpiceTranslationNPort, OurDialectKeepsTheNPort)
     ASSERT_NE(at, std::string::npos);
     circuit.replace(at, 8, "V=" + (dir / "pi.s2p"));
     WriteBytes(dir / "nport.cir", circuit);
-    WriteBytes(dir / "pi.s2p", ReadBytes(std::string(ONDRIX_TEST_DATA) + "/nport/pi.s2p"));
     std::string batch;
     for (const char* dialect : kDialects)
         batch += std::string("nport.cir /TRANSLATE \"") + dialect + "\" \"np_" + dialect + ".ckt\" AC\n";
-    batch += "nport.cir /A\nnp_ONDXSPICE.ckt /A\n";
+    batch += "nport.cir /A\n";
+    const char* keeping[] = {"PSPICE", "SPICE3", "HSPICE", "ONDXSPICE"};
+    for (const char* dialect : keeping)
+        batch += std::string("np_") + dialect + ".ckt /A\n";
     WriteBytes(dir / "runs.bat", batch);
     ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC");
     const std::string own = ReadText(dir, "np_ONDXSPICE.ckt");
@@ -405,24 +411,37 @@ TEST(SpiceTranslationNPort, OurDialectKeepsTheNPort)
     EXPECT_NE(own.find("\n.PRINT AC MAG(V(A)) MAG(V(B))\n"), std::string::npos) << own;
     EXPECT_NE(ReadText(dir, "np_PSPICE.ckt").find("\n.PRINT AC VM(A) VM(B)\n"), std::string::npos);
     EXPECT_NE(ReadText(dir, "np_SPICE2G.ckt").find("\n.PRINT AC VM(2) VM(3)\n"), std::string::npos);
+    EXPECT_NE(ReadText(dir, "np_SPICE2G.ckt").find("* ERROR: N_PORT X1 NOT SUPPORTED BY SPICE2G\n"), std::string::npos);
+    const double y11 = 20.0 * std::log10(1.0 / 100 + 1.0 / 220);
+    const double y12 = 20.0 * std::log10(1.0 / 220);
     for (const char* dialect : {"PSPICE", "SPICE3", "HSPICE"}) {
+        SCOPED_TRACE(dialect);
         const std::string text = ReadText(dir, std::string("np_") + dialect + ".ckt");
-        EXPECT_NE(text.find(std::string("* Error: N_PORT X1 not supported by ") + dialect + "\n* Nodes: A 0 B 0\n"),
-                  std::string::npos)
-            << text;
+        const size_t g11 = text.find("GX1_11 A 0 FREQ {V(A,0)} = (1000,");
+        ASSERT_NE(g11, std::string::npos) << text;
+        EXPECT_NEAR(std::atof(text.c_str() + g11 + std::strlen("GX1_11 A 0 FREQ {V(A,0)} = (1000,")), y11, 1e-9);
+        const size_t g12 = text.find("GX1_12 A 0 FREQ {V(B,0)} = (1000,");
+        ASSERT_NE(g12, std::string::npos) << text;
+        EXPECT_NEAR(std::atof(text.c_str() + g12 + std::strlen("GX1_12 A 0 FREQ {V(B,0)} = (1000,")), y12, 1e-9);
+        EXPECT_NE(text.find("GX1_21 B 0 FREQ {V(A,0)} ="), std::string::npos);
+        EXPECT_NE(text.find("GX1_22 B 0 FREQ {V(B,0)} ="), std::string::npos);
     }
     const ValueTable schematic = OnlyTable(dir, "nport.ANO");
-    const ValueTable back = OnlyTable(dir, "np_ONDXSPICE.ANO");
     ASSERT_EQ(schematic.rows.size(), 4u);
-    ASSERT_EQ(back.rows.size(), schematic.rows.size());
     const double gs = 1.0 / 50, g1 = 1.0 / 100, g2 = 1.0 / 220, g3 = 1.0 / 330, gl = 1.0 / 1000;
     const double a11 = gs + g1 + g2, a12 = -g2, a22 = g2 + g3 + gl;
     const double det = a11 * a22 - a12 * a12;
-    for (size_t r = 0; r < back.rows.size(); ++r) {
-        for (size_t c = 0; c < back.rows[r].size(); ++c)
-            EXPECT_NEAR(back.rows[r][c], schematic.rows[r][c], 1e-9 * std::fabs(schematic.rows[r][c])) << r << " " << c;
+    for (size_t r = 0; r < schematic.rows.size(); ++r) {
         EXPECT_NEAR(schematic.rows[r][1], gs * a22 / det, 1e-6);
         EXPECT_NEAR(schematic.rows[r][2], -a12 * gs / det, 1e-6);
+    }
+    for (const char* dialect : keeping) {
+        SCOPED_TRACE(dialect);
+        const ValueTable back = OnlyTable(dir, std::string("np_") + dialect + ".ANO");
+        ASSERT_EQ(back.rows.size(), schematic.rows.size());
+        for (size_t r = 0; r < back.rows.size(); ++r)
+            for (size_t c = 0; c < back.rows[r].size(); ++c)
+                EXPECT_NEAR(back.rows[r][c], schematic.rows[r][c], 1e-9 * std::fabs(schematic.rows[r][c])) << r << " " << c;
     }
 }
 
