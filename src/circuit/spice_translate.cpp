@@ -229,6 +229,8 @@ private:
     void WriteOptions();
     int WriteAnalyses();
     void WritePrintRows(CG2DDoc& document, int kind);
+    void WriteSteps(CG2DDoc& document, int kind);
+    int stepsWritten_ = 0;
     std::string NumberedNodes(const std::string& expression) const;
     std::string AnalysisTitle() const;
 
@@ -1419,6 +1421,49 @@ void CSpiceTranslator::WritePrintRows(CG2DDoc& document, int kind)
     lines.Add(1, std::string(".PRINT ") + kWords[kind] + rows + "\n", false);
 }
 
+// The stepped quantities of an analysis: PSpice keeps the first ".STEP" of the file active and
+// comments the later ones out with ';'; ours encloses them in ".if analysis=" and ".endif"; the
+// other dialects have no stepping, which their comment block says.
+void CSpiceTranslator::WriteSteps(CG2DDoc& document, int kind)
+{
+    std::vector<int> entries;
+    for (int entry = 0; entry < kStepEntryCount; ++entry)
+        if (document.stepEntries[static_cast<size_t>(entry)].InUse())
+            entries.push_back(entry);
+    if (entries.empty())
+        return;
+    static constexpr const char* kBlocks[] = {"_TRANSIENT", "_AC", "_DC"};
+    if (dialect_ != kSpicePSpice && dialect_ != kSpiceOndrix) {
+        std::string text = "***\n* Error: .STEP not supported by " + std::string(SpiceDialectKeyword(dialect_)) + "\n";
+        for (int entry : entries) {
+            const CStepParam& step = document.stepEntries[static_cast<size_t>(entry)];
+            text += "*   " + step.name + (step.parameter.empty() ? "" : " " + step.parameter) + " " + step.from + " " +
+                    step.to + " " + step.step + "\n";
+        }
+        lines.Add(1, text, false);
+        return;
+    }
+    // The step writer of the netlist reads the run's analysis document.
+    auto* saved = run_.analysisDocument;
+    run_.analysisDocument = &document;
+    std::string text;
+    for (int entry : entries) {
+        const std::string statement = run_.WriteStepCommand(entry, kind);
+        if (statement.empty())
+            continue;
+        text += (dialect_ == kSpicePSpice && stepsWritten_ > 0 ? ";" : "") + statement + "\n";
+        ++stepsWritten_;
+    }
+    run_.analysisDocument = saved;
+    // Our dialect tells the analyses' steps apart with ".if analysis=" blocks; with one analysis
+    // translated the steps stand by themselves, so the text also runs where ANALYSIS has no value
+    // while the netlist is read (a batch run).
+    const int analyses = (settings_.transient ? 1 : 0) + (settings_.ac ? 1 : 0) + (settings_.dc ? 1 : 0);
+    if (dialect_ == kSpiceOndrix && analyses > 1)
+        text = std::string(".if analysis=") + kBlocks[kind] + "\n" + text + ".endif\n";
+    lines.Add(1, text, false);
+}
+
 int CSpiceTranslator::WriteAnalyses()
 {
     CCTDoc* circuit = run_.circuitDocument;
@@ -1445,6 +1490,7 @@ int CSpiceTranslator::WriteAnalyses()
         if (!statement.empty())
             lines.Add(1, statement + "\n", false);
         WritePrintRows(*document, kind);
+        WriteSteps(*document, kind);
     }
     if (settings_.tf)
         lines.Add(1, "*\n* Error: .TF is not supported by this translation yet\n", false);

@@ -546,6 +546,49 @@ TEST_F(SpiceTranslationBatch, TheReportCountsThePartsOfTheSchematic)
     EXPECT_NE(text.find(counts), std::string::npos) << text;
 }
 
+// mixed.cir with R2 stepped from 1k to 2k in its transient: PSpice and our dialect write the
+// .STEP statement and read back to the schematic's two tables; SPICE 2G, SPICE3 and HSPICE, which
+// have no stepping, say so in a comment block with the stepped quantity.
+TEST(SpiceTranslationSteps, SteppedQuantitiesFollowTheDialect)
+{
+    TempDir dir;
+    CopyFixtures(dir);
+    WriteBytes(dir / "mixed.cir", ReadBytes(dir / "mixed.cir") +
+                                      "\r\n[Stepping]\r\nAnalysis=Transient\r\nIndex=1\r\nStatus=On\r\nParameter "
+                                      "Type=Component\r\nName=R2\r\nParam=Resistance\r\nFrom=1K\r\nTo=2K\r\nValue=1K\r\n");
+    std::string batch;
+    for (const char* dialect : kDialects)
+        batch += std::string("mixed.cir /TRANSLATE \"") + dialect + "\" \"st_" + dialect + ".ckt\"\n";
+    batch += "mixed.cir /T\nst_PSPICE.ckt /T\nst_ONDXSPICE.ckt /T\n";
+    WriteBytes(dir / "runs.bat", batch);
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC");
+    const std::string step = "\n.STEP R2 1K 2K 1000 ;$OXE Resistance;Transient Analysis\n";
+    EXPECT_NE(ReadText(dir, "st_PSPICE.ckt").find(step), std::string::npos) << ReadText(dir, "st_PSPICE.ckt");
+    EXPECT_NE(ReadText(dir, "st_ONDXSPICE.ckt").find(step), std::string::npos);
+    EXPECT_NE(ReadText(dir, "st_SPICE3.ckt").find("***\n* Error: .STEP not supported by SPICE3\n*   R2 Resistance 1K 2K 1K\n"),
+              std::string::npos)
+        << ReadText(dir, "st_SPICE3.ckt");
+    EXPECT_NE(ReadText(dir, "st_HSPICE.ckt").find("* Error: .STEP not supported by HSPICE\n"), std::string::npos);
+    EXPECT_NE(ReadText(dir, "st_SPICE2G.ckt").find("* ERROR: .STEP NOT SUPPORTED BY SPICE2G\n"), std::string::npos);
+    const std::vector<ValueTable> schematic = ParseTables(ReadText(dir, "mixed.TNO"));
+    ASSERT_EQ(schematic.size(), 2u);
+    for (const char* name : {"st_PSPICE.TNO", "st_ONDXSPICE.TNO"}) {
+        SCOPED_TRACE(name);
+        const std::vector<ValueTable> back = ParseTables(ReadText(dir, name));
+        ASSERT_EQ(back.size(), 2u);
+        for (size_t t = 0; t < 2; ++t) {
+            ASSERT_EQ(back[t].headers, schematic[t].headers);
+            ASSERT_EQ(back[t].rows.size(), schematic[t].rows.size());
+            for (size_t r = 0; r < back[t].rows.size(); ++r)
+                for (size_t c = 0; c < back[t].headers.size(); ++c)
+                    EXPECT_NEAR(back[t].rows[r][c], schematic[t].rows[r][c], 1e-9 * std::fabs(schematic[t].rows[r][c]))
+                        << t << " " << r << " " << back[t].headers[c];
+        }
+    }
+    // The two cases differ: R2 loads node B.
+    EXPECT_NE(schematic[0].Values("V(B)")[30], schematic[1].Values("V(B)")[30]);
+}
+
 // Runs one batch line on a fresh copy of the fixtures; returns the exit code.
 int RunLine(const TempDir& dir, const std::string& line)
 {
