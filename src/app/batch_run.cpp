@@ -124,6 +124,12 @@ bool SameFile(const std::string& a, const std::string& b)
 
 } // namespace
 
+int CBatchCircuitRunner::TranslateToSpice(const std::string& path, const BatchLineOptions&)
+{
+    WaitDialog(nullptr, 0, "E", kMsgBatchRunnerMissing, path.c_str());
+    return kStatusAlreadyReported;
+}
+
 CBatchCircuitRunner& GetBatchCircuitRunner()
 {
     return g_runner ? *g_runner : g_unavailableRunner;
@@ -478,6 +484,62 @@ void CBatchRun::QuoteExistingPaths(std::string& line) const
     }
 }
 
+bool CBatchRun::ParseTranslateSwitch(std::string& line, bool runPass)
+{
+    std::string dialect;
+    const int at = FindCommandLineSwitch(line, "/TRANSLATE", &dialect);
+    if (at < 0)
+        return true;
+    // The output file follows as a quoted text, then the words of the boxes.
+    std::string output;
+    size_t pos = static_cast<size_t>(at);
+    while (pos < line.size() && line[pos] == ' ')
+        ++pos;
+    if (pos < line.size() && line[pos] == '"') {
+        const size_t close = line.find('"', pos + 1);
+        if (close != std::string::npos) {
+            output = line.substr(pos + 1, close - pos - 1);
+            line.erase(pos, close + 1 - pos);
+        }
+    }
+    static constexpr const char* kWords[] = {"TRANSIENT", "AC", "DC", "TF", "REPORT", "NOOPTIONS",
+                                             "NOEXPAND", "MAKESUBCKT", "ADDTONOMLIB", "FULLMODELS"};
+    std::vector<std::string> words;
+    for (;;) {
+        while (pos < line.size() && line[pos] == ' ')
+            ++pos;
+        size_t end = pos;
+        while (end < line.size() && line[end] != ' ' && line[end] != '"' && line[end] != '/')
+            ++end;
+        const std::string word = line.substr(pos, end - pos);
+        // SUBCKT=name and PINS=a,b,c give Make SUBCKT its name and pins.
+        const bool keyed = (word.size() > 7 && EqualsNoCase(word.substr(0, 7), "SUBCKT=")) ||
+                           (word.size() > 5 && EqualsNoCase(word.substr(0, 5), "PINS="));
+        const bool known = !word.empty() && (keyed || std::any_of(std::begin(kWords), std::end(kWords), [&](const char* w) {
+                                                 return EqualsNoCase(word, w);
+                                             }));
+        if (!known)
+            break;
+        words.push_back(word);
+        line.erase(pos, end - pos);
+    }
+    line = TrimBlanks(line);
+    if (dialect.empty() || output.empty()) {
+        if (runPass) {
+            WaitDialog(nullptr, 0, "E", kMsgCommandLineError,
+                       ("/TRANSLATE \"" + dialect + "\"" + (output.empty() ? "" : " \"" + output + "\"")).c_str());
+            reported_ = true;
+            ++linesWithErrors;
+        }
+        return false;
+    }
+    line_.translate = true;
+    line_.translateDialect = dialect;
+    line_.translateOutput = output;
+    line_.translateWords = words;
+    return true;
+}
+
 void CBatchRun::ParseNofSwitch(std::string& line)
 {
     std::string value;
@@ -629,6 +691,10 @@ bool CBatchRun::ParseBatchLine(std::string* fileName, std::string& line, bool ru
     for (const char* name : kIgnored)
         FindCommandLineSwitch(line, name);
     line_.skipNoQuiet = FindCommandLineSwitch(line, "/NOQUIET") >= 0;
+    if (!ParseTranslateSwitch(line, runPass)) {
+        line.clear();
+        return false;
+    }
     line_.skipWin7 = FindCommandLineSwitch(line, "/NOWIN7") >= 0;
     line_.skipWin8 = FindCommandLineSwitch(line, "/NOWIN8") >= 0;
 
@@ -745,7 +811,7 @@ bool CBatchRun::ParseBatchLine(std::string* fileName, std::string& line, bool ru
 
     const std::string ext = UpperExtension(*fileName);
     const bool anyAnalysis = std::any_of(std::begin(line_.analyses), std::end(line_.analyses), [](bool b) { return b; });
-    const bool result = anyAnalysis || ext == ".MDL" || ext == ".IBS" || Startup().save;
+    const bool result = anyAnalysis || ext == ".MDL" || ext == ".IBS" || Startup().save || line_.translate;
     if (!runPass)
         return result;
     if ((!result && !fileName->empty() && !EqualsNoCase(*fileName, "LABEL")) || (result && fileName->empty())) {
@@ -870,6 +936,19 @@ void CBatchRun::RunCommandLine(const std::string& asRead, std::string command)
         }
         ++circuits;
         CheckEscape();
+        if (line_.translate && !stop_) {
+            int translated;
+            try {
+                translated = runner.TranslateToSpice(path, line_);
+            } catch (std::exception& e) {
+                translated = ReportCaughtException(e, "CBatchRun::RunCommandLine");
+            }
+            if (translated != 0)
+                ++linesWithErrors;
+            else
+                Print("%s Translated to %s \"%s\"\n", FileNameOf(path).c_str(), line_.translateDialect.c_str(),
+                      line_.translateOutput.c_str());
+        }
         if (!stop_)
             RunAnalyses(path, info);
         runner.CloseCircuit(Startup().save);

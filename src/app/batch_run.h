@@ -72,6 +72,13 @@ struct BatchLineOptions {
     int ibisPoints = 400;              // "/POINTS"
     std::string ibisErrorTolerance;    // "/ERRORTOL"
     bool golden = false, standard = false, cornerMin = false, cornerTyp = false, cornerMax = false;
+    // "/TRANSLATE "dialect" "file" [words]": the schematic written as SPICE text (the stand-in for
+    // the translation dialog); the words tick its boxes (Transient, AC, DC, TF, Report, NoOptions,
+    // NoExpand, MakeSubckt, AddToNomLib, FullModels; SUBCKT=name and PINS=a,b for Make SUBCKT).
+    bool translate = false;
+    std::string translateDialect;
+    std::string translateOutput;
+    std::vector<std::string> translateWords;
     // skips
     bool skipNoQuiet = false, skipWin7 = false, skipWin8 = false;
     std::vector<BatchOutputRequest> outputs;
@@ -119,6 +126,9 @@ public:
     virtual BatchRunResult RunAnalysis(const BatchRunRequest& request) = 0;
     // Runs the IBIS translator on the file of an IBIS line; 0 or a delivered status.
     virtual int TranslateIbis(const std::string& path, const BatchLineOptions& line) = 0;
+    // Translates the open circuit of the line into SPICE text as its "/TRANSLATE" asks; 0 or a
+    // delivered status. The default reports that translation is not available.
+    virtual int TranslateToSpice(const std::string& path, const BatchLineOptions& line);
     // Saves the circuit when asked, then closes it.
     virtual void CloseCircuit(bool save) = 0;
 };
@@ -202,6 +212,8 @@ private:
     void ParseOutputRequests(std::string& line, const char* name, int kind);
     void ParseDefineSwitches(std::string& line, bool runPass);
     void ParseNofSwitch(std::string& line);
+    // "/TRANSLATE": false (reported on the run pass) when the switch lacks its dialect or its file.
+    bool ParseTranslateSwitch(std::string& line, bool runPass);
     bool TryVariableLine(const std::string& line);
     bool JumpToLabel(const std::string& label, size_t* next);
     void CheckEscape();

@@ -3,6 +3,7 @@
 #include "app/document.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_open.h"
+#include "circuit/spice_translate.h"
 #include "engine/transient_loop.h"
 #include "engine/transient_run.h"
 #include "netlist/run_object.h"
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <iterator>
 #include <filesystem>
+#include <strings.h>
 
 namespace {
 
@@ -162,6 +164,54 @@ int CCircuitBatchRunner::TranslateIbis(const std::string& path, const BatchLineO
 {
     WaitDialog(nullptr, 0, "E", kMsgBatchRunnerMissing, path.c_str());
     return kStatusAlreadyReported;
+}
+
+int CCircuitBatchRunner::TranslateToSpice(const std::string& path, const BatchLineOptions& line)
+{
+    if (!circuit_) {
+        WaitDialog(nullptr, 0, "E", kMsgBatchRunnerMissing, path.c_str());
+        return kStatusAlreadyReported;
+    }
+    SpiceTranslateSettings settings;
+    settings.spiceType = SpiceDialectFromText(line.translateDialect);
+    if (settings.spiceType == 0) {
+        WaitDialog(nullptr, 0, "E", kMsgCommandLineError, ("/TRANSLATE \"" + line.translateDialect + "\"").c_str());
+        return kStatusAlreadyReported;
+    }
+    bool analysisWord = false;
+    for (const std::string& word : line.translateWords) {
+        const auto is = [&](const char* name) { return strcasecmp(word.c_str(), name) == 0; };
+        if (is("TRANSIENT") || is("AC") || is("DC") || is("TF")) {
+            if (!analysisWord)
+                settings.transient = false;
+            analysisWord = true;
+        }
+        if (is("TRANSIENT"))
+            settings.transient = true;
+        else if (is("AC"))
+            settings.ac = true;
+        else if (is("DC"))
+            settings.dc = true;
+        else if (is("TF"))
+            settings.tf = true;
+        else if (is("REPORT"))
+            settings.report = true;
+        else if (is("NOOPTIONS"))
+            settings.options = false;
+        else if (is("NOEXPAND"))
+            settings.expandSubckt = false;
+        else if (is("MAKESUBCKT"))
+            settings.makeSubckt = true;
+        else if (is("ADDTONOMLIB"))
+            settings.addToNomLib = true;
+        else if (is("FULLMODELS"))
+            settings.fullModelStatements = true;
+        else if (strncasecmp(word.c_str(), "SUBCKT=", 7) == 0)
+            settings.subcktName = word.substr(7);
+        else if (strncasecmp(word.c_str(), "PINS=", 5) == 0)
+            settings.subcktPins = word.substr(5);
+    }
+    return TranslateCircuitToSpice(*circuit_, settings, line.translateOutput);
 }
 
 void CCircuitBatchRunner::CloseCircuit(bool save)

@@ -13,6 +13,8 @@ public:
     BatchRunResult RunAnalysis(const BatchRunRequest& request) override;
     // IBIS files need the IBIS translator, which the program does not have yet: reported, not run.
     int TranslateIbis(const std::string& path, const BatchLineOptions& line) override;
+    // The schematic written as SPICE text (circuit/spice_translate.h).
+    int TranslateToSpice(const std::string& path, const BatchLineOptions& line) override;
     void CloseCircuit(bool save) override;
 
 private:

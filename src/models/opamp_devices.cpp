@@ -287,6 +287,20 @@ int COpampHeader::ACLoad(CThread& run, int flag)
     return kStatusOk;
 }
 
+int CheckOpampStageValues(CThread& run, CCirRecord* element, const CModel& model)
+{
+    const int level = static_cast<int>(Value(model, kOpaLevel));
+    if (level != 1 && level != 2)
+        return kStatusOk;
+    const std::string part = PartName(run, element);
+    if (!(Value(model, kOpaA) > 0.0) || (level == 2 && !(Value(model, kOpaGbw) > 0.0)))
+        return ReportElementError(&run, element, kMsgOpampGainBandwidth, part.c_str());
+    const double pm = Value(model, kOpaPm);
+    if (level == 2 && !(pm > 0.0 && pm < 90.0))
+        return ReportElementError(&run, element, kMsgOpampPhaseMargin, part.c_str());
+    return kStatusOk;
+}
+
 int ComputeBoyleValues(CThread& run, CCirRecord* element, const CModel& model, double celsius,
                        CBoyleValues& values)
 {
@@ -561,6 +575,8 @@ int ExpandOpamp(CThread& run, CCirRecord& element)
     if (!model)
         return status != kStatusOk ? status : kStatusOutOfMemory;
 
+    if (const int checked = CheckOpampStageValues(run, &element, *model))
+        return checked;
     auto amp = std::unique_ptr<COpampDevice>(new (std::nothrow) COpampDevice);
     if (!amp)
         return kStatusOutOfMemory;

@@ -228,7 +228,21 @@ int CThread::AddTwoTerminal(char* line, int compKind)
         return kStatusOk;
     }
     if (IsSpice3Dialect(element->spiceDialect)) {
-        element->SetAttrValue(valueAttr, TrimmedCopy(cursor));
+        // "R1 1 2 1k RMOD": the value, then the name of a model as one word.
+        std::string rest = TrimmedCopy(cursor);
+        const size_t blank = rest.find_first_of(" \t");
+        if (blank != std::string::npos) {
+            const std::string tail = TrimmedCopy(rest.c_str() + blank);
+            const bool word = !tail.empty() && (std::isalpha(static_cast<unsigned char>(tail[0])) || tail[0] == '_') &&
+                              std::all_of(tail.begin(), tail.end(), [](char c) {
+                                  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$';
+                              });
+            if (word && rest.find('=') == std::string::npos) {
+                element->SetAttrValue(CirAttr(kAttrModel), tail);
+                rest.erase(blank);
+            }
+        }
+        element->SetAttrValue(valueAttr, rest);
         return kStatusOk;
     }
     const char* valueStart = cursor;

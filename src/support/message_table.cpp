@@ -754,6 +754,15 @@ constexpr MessageRow kMessageTable[] = {
     {31403, "%EThe library file '%s' could not be copied into the library folder: %s."},
     {31404, "%ENo component library could be loaded: schematic circuits cannot be opened."},
     {31405, "%EThe component library '%s' is in an older binary form, which cannot be read yet."},
+    {31460, "%EThe SPICE translation's %s is not available yet."},
+    {31461, "%EOnly a schematic circuit can be translated to SPICE text: '%s' is SPICE text."},
+    {31462, "%ECan't write the SPICE file '%s': %s."},
+    {31463, "%EIn the OPAMP '%s', PM must lie between 0 and 90 degrees."},
+    {31464, "%EIn the OPAMP '%s', A and GBW must be greater than 0."},
+    {31465, "%EThe text of the subcircuit '%s' was not found in '%s'."},
+    {31466, "%EMissing Subckt Name"},
+    {31467, "%EThe SUBCKT pin '%s' names no node of the circuit."},
+    {31468, "%WThe SUBCKT '%s' was written as SPICE text only: its component definition in \"Subckt.cmp\" is not made yet."},
 };
 
 constexpr bool IdsAscendUnique()

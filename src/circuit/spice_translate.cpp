@@ -1,0 +1,1695 @@
+// The SPICE text translation of a generated schematic: names, values, element lines, models,
+// subcircuits, op-amp macromodels and analysis statements (the line list is in
+// spice_translate_lines.cpp).
+#include "circuit/spice_translate.h"
+
+#include "circuit/circuit_doc.h"
+#include "circuit/circuit_records.h"
+#include "components/comp_def.h"
+#include "components/comp_kind_rows.h"
+#include "components/comp_kind_table.h"
+#include "models/model_params.h"
+#include "models/model_types.h"
+#include "models/model_record.h"
+#include "models/nport_devices.h"
+#include "models/nport_matrices.h"
+#include "models/opamp_devices.h"
+#include "models/pulse_sine_sources.h"
+#include "netlist/component_expand.h"
+#include "netlist/define_table.h"
+#include "netlist/level_table.h"
+#include "netlist/option_table.h"
+#include "netlist/run_object.h"
+#include "netlist/value_eval.h"
+#include "plots/analysis_limits.h"
+#include "plots/g2d_doc.h"
+#include "support/owned_string.h"
+#include "support/source_files.h"
+#include "support/status_codes.h"
+#include "support/text_file.h"
+#include "support/wait_dialog.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <strings.h>
+
+namespace {
+
+constexpr int kKindBattery = 1;
+constexpr int kKindPulseSource = 13;
+constexpr int kKindSineSource = 17;
+constexpr int kKindIsource = 21;
+constexpr int kKindMacro = 22;
+constexpr int kKindIofV = 26;
+constexpr int kKindIofI = 27;
+constexpr int kKindVofV = 28;
+constexpr int kKindVofI = 29;
+constexpr int kKindBlank = 47;
+constexpr int kKindSubckt = 49;
+constexpr int kPinClassWiring = 1;
+constexpr int kModelTypeOpa = kModelOpamp;
+constexpr int kHiddenObject = 0x200;
+constexpr double kRadiansToDegrees = 57.29577951308232;
+constexpr double kPi = 3.14159265358979323846;
+
+std::string Upper(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string Trim(const std::string& text)
+{
+    const size_t a = text.find_first_not_of(" \t\r\n");
+    if (a == std::string::npos)
+        return "";
+    const size_t b = text.find_last_not_of(" \t\r\n");
+    return text.substr(a, b - a + 1);
+}
+
+bool AllDigits(const std::string& text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
+std::string G16(double value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.16g", value);
+    return buffer;
+}
+
+std::string G15(double value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.15g", value);
+    return buffer;
+}
+
+std::string G(double value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%g", value);
+    return buffer;
+}
+
+// A value needs braces to be an expression: after blanks and a sign it does not begin with a digit
+// or '.', or a delimiter follows the number (10k, 1e-3 and 5V are plain; x, 2*x and "1 2" are not).
+bool IsExpressionText(const std::string& input)
+{
+    const std::string text = Trim(input);
+    if (text.empty() || text.front() == '{')
+        return false;
+    size_t i = 0;
+    if (text[i] == '+' || text[i] == '-')
+        ++i;
+    if (i >= text.size() || !(std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '.'))
+        return true;
+    while (i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '.'))
+        ++i;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E') && i + 1 < text.size() &&
+        (std::isdigit(static_cast<unsigned char>(text[i + 1])) || text[i + 1] == '+' || text[i + 1] == '-')) {
+        i += 2;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
+            ++i;
+    }
+    return text.find_first_of(" ,=()[]<>{}^~*/+-'!|&", i) != std::string::npos;
+}
+
+// The HSPICE form of a braced value: the outer braces become single quotes.
+std::string ToHspiceQuotes(const std::string& text)
+{
+    const size_t open = text.find_first_not_of(' ');
+    if (open == std::string::npos || text[open] != '{')
+        return text;
+    int depth = 0;
+    for (size_t i = open; i < text.size(); ++i) {
+        if (text[i] == '{')
+            ++depth;
+        else if (text[i] == '}' && --depth == 0) {
+            std::string out = text;
+            out[open] = '\'';
+            out[i] = '\'';
+            return out;
+        }
+    }
+    return text;
+}
+
+std::vector<std::string> SplitWords(const std::string& text, const char* separators)
+{
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : text) {
+        if (std::strchr(separators, c)) {
+            if (!word.empty())
+                words.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty())
+        words.push_back(word);
+    return words;
+}
+
+// The translator of one generated run.
+class CSpiceTranslator {
+public:
+    CSpiceTranslator(CThread& run, const SpiceTranslateSettings& settings, const std::string& sourcePath)
+        : run_(run), settings_(settings), dialect_(settings.spiceType), sourcePath_(sourcePath)
+    {
+    }
+    int Translate();
+    CSpiceLineList lines;
+    std::set<int> rawColumns;
+    // Expressions keep this program's function names (POW is never renamed), so no POWER definition
+    // is needed yet.
+    bool powerUsed = false;
+
+private:
+    // ---- parts ----
+    struct CPart {
+        CCirRecord* record = nullptr;
+        int kind = 0;
+        int level = 1;
+        std::string spiceName;
+    };
+    bool TakesPart(const CCirRecord& record) const;
+    int KindOf(const CCirRecord& record) const;
+    void CollectParts();
+    void AssignNames(int level);
+    const CPart* PartNamed(const std::string& part, int level) const;
+
+    // ---- nodes ----
+    void BuildNodeNames();
+    std::string NodeText(int number, int level) const;
+    std::string PinNode(const CPart& part, int pin) const;
+
+    // ---- values ----
+    std::string ConvertValue(CCirRecord& record, int attribute, bool evaluate);
+    std::string ConvertWords(CCirRecord& record, const std::string& text);
+    std::string ConvertText(CCirRecord& record, const std::string& text, bool evaluate);
+    std::string PrincipalAttrValue(CPart& part, bool evaluate);
+
+    // ---- element lines ----
+    int WriteElements(int level, int column);
+    int WriteElement(CPart& part, int column);
+    std::string NameAndNodes(const CPart& part) const;
+    std::string ModelName(CCirRecord& record);
+    void WriteNotSupported(CPart& part, int column);
+    std::string SemiconductorValue(CPart& part);
+    std::string SubcktParams(CCirRecord& record);
+
+    // ---- models and subcircuits ----
+    int WriteModels(int level, int column);
+    int WriteModelSource(CPart& part, int column);
+    int WriteNPortSources(CPart& part, int column);
+    std::string WaveformParams(const std::string& values) const;
+    int innerNodeCounter_ = 0;
+    int WriteSubckts();
+    int WriteMacroDefinition(int level, int column);
+    int WriteLibrarySubckt(int level, int column);
+    int WriteOpampMacro(CPart& part, int column);
+
+    // ---- statements ----
+    void WriteParams(int level, int column);
+    int WriteSubcktHeader(std::string& name);
+    void WriteInitialConditions();
+    bool OriginalParam(const std::string& name, std::string& writtenName, std::string& value) const;
+    void WriteOptions();
+    int WriteAnalyses();
+    void WritePrintRows(CG2DDoc& document, int kind);
+    void WriteSteps(CG2DDoc& document, int kind);
+    int stepsWritten_ = 0;
+    std::string NumberedNodes(const std::string& expression) const;
+    std::string AnalysisTitle() const;
+
+    CThread& run_;
+    const SpiceTranslateSettings& settings_;
+    int dialect_;
+    std::string sourcePath_;
+    std::vector<CPart> parts_;
+    // (level, node number) -> the node's name at that level.
+    std::map<std::pair<int, int>, std::string> nodeNames_;
+    // (level, node number) -> the pin name of the macro or subcircuit whose content the level holds.
+    std::map<std::pair<int, int>, std::string> pinNames_;
+    // Per level: the name its definition is written under and whether this level writes it.
+    std::map<int, std::string> definitionNames_;
+    std::set<int> definitionWriters_;
+    void PlanDefinitions();
+    std::set<std::string> writtenOpampModels_;
+    int nextColumn_ = 0;
+};
+
+bool CSpiceTranslator::TakesPart(const CCirRecord& record) const
+{
+    if (record.kind != kObjComponent || (record.flags & kHiddenObject) || record.disabled)
+        return false;
+    // Elements that the generation made to express another part (the resistors of an op-amp, the
+    // call of a level-3 macromodel) are written by that part's own writer.
+    if (!record.GetAttrValue(CirAttr(kAttrAddedBy)).empty() || GeneratedDefinitionText(record))
+        return false;
+    const int kind = KindOf(record);
+    if (kind <= 0 || kind == kKindBlank || !IsCompKindRow(kind))
+        return false;
+    return CompKindInfo(kind).pinClass != kPinClassWiring;
+}
+
+int CSpiceTranslator::KindOf(const CCirRecord& record) const
+{
+    if (record.compKind > 0)
+        return record.compKind;
+    return record.compDef ? record.compDef->compKind : 0;
+}
+
+void CSpiceTranslator::CollectParts()
+{
+    const int runSection = std::max(run_.GetRunSection(), 0);
+    for (CLinkNode* node = run_.objectList.head; node; node = node->next) {
+        CCirRecord* record = ObjectOfNode(node);
+        if (!record || !TakesPart(*record))
+            continue;
+        // Level 1 holds the run section's drawing; the other sections' drawings (macros kept in
+        // the circuit) reach the netlist as the levels of their instances.
+        if (record->GetLevel() == 1 && record->section != runSection)
+            continue;
+        parts_.push_back(CPart{record, KindOf(*record), record->GetLevel(), ""});
+    }
+}
+
+// Every part of the level gets an element name that begins with its kind's letter and that no other
+// part of the level bears: a clash with a part not named yet, or with a name already given, makes
+// the part the letter followed by the lowest free number.
+void CSpiceTranslator::AssignNames(int level)
+{
+    std::set<std::string> given;
+    std::vector<CPart*> inLevel;
+    for (CPart& part : parts_)
+        if (part.level == level)
+            inLevel.push_back(&part);
+    auto partText = [&](const CPart& part) {
+        std::string text = Upper(Trim(part.record->GetAttrValue(CirAttr(kAttrPart))));
+        // Parts copied into a macro level keep the instance's scope in front of their names.
+        if (const CNetLevel* entry = run_.GetNetLevel(level); level >= 2 && entry && !entry->scope.empty()) {
+            const std::string scope = Upper(entry->scope) + ".";
+            if (text.compare(0, scope.size(), scope) == 0)
+                text = text.substr(scope.size());
+        }
+        return text;
+    };
+    for (size_t i = 0; i < inLevel.size(); ++i) {
+        CPart& part = *inLevel[i];
+        std::string letter = Upper(CompKindInfo(part.kind).prefix);
+        if (dialect_ == kSpice3 && (part.kind == 35 || part.kind == 37))
+            letter = "B";
+        // Our reader takes Z for a GaAsFET in HSPICE text as in SPICE3.
+        if ((dialect_ == kSpice3 || dialect_ == kSpiceHSpice) && part.kind == 48)
+            letter = "Z";
+        letter = Trim(letter);
+        const std::string text = partText(part);
+        std::string candidate = text.compare(0, letter.size(), letter) == 0 ? text : letter + text;
+        auto clashes = [&](const std::string& name) {
+            if (given.count(name))
+                return true;
+            for (size_t j = i + 1; j < inLevel.size(); ++j)
+                if (partText(*inLevel[j]) == name)
+                    return true;
+            return false;
+        };
+        for (int counter = 1; clashes(candidate); ++counter)
+            candidate = letter + std::to_string(counter);
+        given.insert(candidate);
+        part.spiceName = candidate;
+    }
+}
+
+const CSpiceTranslator::CPart* CSpiceTranslator::PartNamed(const std::string& name, int level) const
+{
+    for (const CPart& part : parts_)
+        if (part.level == level && strcasecmp(Trim(part.record->GetAttrValue(CirAttr(kAttrPart))).c_str(), name.c_str()) == 0)
+            return &part;
+    for (const CPart& part : parts_)
+        if (part.level == level && strcasecmp(part.spiceName.c_str(), name.c_str()) == 0)
+            return &part;
+    return nullptr;
+}
+
+// Node names per level: the names the node table holds besides the numbers of the nets (the
+// node-name texts of the schematic), without the level's scope; inside a macro or subcircuit the
+// nodes its instance's pins reach are named by the pins.
+void CSpiceTranslator::BuildNodeNames()
+{
+    for (int i = 1; i < run_.nodes.count; ++i) {
+        const CNodeEntry& entry = run_.nodes.entries[static_cast<size_t>(i)];
+        if (entry.number <= 0)
+            continue;
+        std::string name = entry.name;
+        int level = entry.level;
+        if (level >= 2) {
+            const CNetLevel* net = run_.GetNetLevel(level);
+            const std::string scope = net ? Upper(net->scope) + "." : std::string();
+            if (!scope.empty() && Upper(name).compare(0, scope.size(), scope) == 0)
+                name = name.substr(scope.size());
+            else if (name.rfind("$G_", 0) != 0)
+                continue;
+        }
+        if (AllDigits(name) || name.empty())
+            continue;
+        nodeNames_.emplace(std::make_pair(level, entry.number), name);
+    }
+    // Pin names of the levels, from the instance's definition.
+    for (int level = 2; level <= run_.highestLevel; ++level) {
+        const CNetLevel* net = run_.GetNetLevel(level);
+        if (!net || !net->instance)
+            continue;
+        const auto* instance = dynamic_cast<const CCirRecord*>(net->instance);
+        if (!instance)
+            continue;
+        for (size_t pin = 0; pin < instance->pins.size(); ++pin) {
+            const int number = ElementPinNode(run_, *instance, static_cast<int>(pin));
+            std::string name;
+            if (instance->compDef)
+                name = instance->compDef->GetPinName(static_cast<int>(pin));
+            if (name.empty())
+                name = "P" + std::to_string(pin + 1);
+            if (number > 0)
+                pinNames_.emplace(std::make_pair(level, number), name);
+        }
+    }
+}
+
+std::string CSpiceTranslator::NodeText(int number, int level) const
+{
+    if (number <= 0)
+        return "0";
+    for (int l : {level, 0}) {
+        auto found = nodeNames_.find({l, number});
+        if (found != nodeNames_.end()) {
+            const std::string& name = found->second;
+            const bool interfaceName = name.size() > 5 && (name.ends_with("$ATOD") || name.ends_with("$DTOA"));
+            if (dialect_ != kSpice2G || interfaceName)
+                return name.rfind("$G_", 0) == 0 || l == level ? name : std::to_string(number);
+        }
+    }
+    if (level >= 2 && dialect_ != kSpice2G) {
+        auto pin = pinNames_.find({level, number});
+        if (pin != pinNames_.end())
+            return Upper(pin->second);
+    }
+    // A number that the user gave as the name of another net is written with a prefix.
+    std::string text = std::to_string(number);
+    if (dialect_ != kSpice2G)
+        for (const auto& [key, name] : nodeNames_)
+            if (key.first == level && strcasecmp(name.c_str(), text.c_str()) == 0 && key.second != number)
+                return "N" + text;
+    return text;
+}
+
+std::string CSpiceTranslator::PinNode(const CPart& part, int pin) const
+{
+    return NodeText(ElementPinNode(run_, *part.record, pin), part.level);
+}
+
+std::string CSpiceTranslator::ConvertText(CCirRecord& record, const std::string& input, bool evaluate)
+{
+    const std::string text = Trim(input);
+    if (text.empty())
+        return text;
+    if (dialect_ == kSpice2G) {
+        const bool braced = text.front() == '{';
+        if (!evaluate || (!braced && !IsExpressionText(text)))
+            return text;
+        // Symbols substituted, the result evaluated to a number.
+        char* substituted = nullptr;
+        const int status = SubstituteInSection(run_, run_.currentSection, record.GetLevel(), text.c_str(), &substituted);
+        std::string expanded = status == kStatusOk && substituted ? substituted : text;
+        str_free(&substituted);
+        if (!expanded.empty() && expanded.front() == '{' && expanded.back() == '}')
+            expanded = expanded.substr(1, expanded.size() - 2);
+        char* message = nullptr;
+        const double value = EvalValueErr(expanded.c_str(), &message, &run_, false);
+        const bool failed = message != nullptr;
+        str_free(&message);
+        return failed ? expanded : G16(value);
+    }
+    if (IsExpressionText(text))
+        return "{" + text + "}";
+    return text;
+}
+
+// A value of several words ("2 OFF IC=0.7", "L=2u W=20u"): each word, or the value after a word's
+// "=", converted by itself; keywords and plain numbers stay as they are, a symbol of the define
+// table or an expression gets braces.
+std::string CSpiceTranslator::ConvertWords(CCirRecord& record, const std::string& text)
+{
+    std::string out;
+    for (const std::string& word : SplitWords(text, " \t")) {
+        const size_t eq = word.find('=');
+        std::string converted;
+        if (eq != std::string::npos && eq > 0)
+            converted = word.substr(0, eq + 1) + ConvertText(record, word.substr(eq + 1), true);
+        else if (std::isalpha(static_cast<unsigned char>(word[0])) &&
+                 std::all_of(word.begin(), word.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }))
+            converted = run_.FindDefine(Upper(word).c_str()) ? ConvertText(record, word, true) : word;
+        else
+            converted = ConvertText(record, word, true);
+        out += (out.empty() ? "" : " ") + converted;
+    }
+    return out;
+}
+
+std::string CSpiceTranslator::ConvertValue(CCirRecord& record, int attribute, bool evaluate)
+{
+    return ConvertText(record, record.GetAttrValue(CirAttr(attribute)), evaluate);
+}
+
+std::string CSpiceTranslator::PrincipalAttrValue(CPart& part, bool evaluate)
+{
+    const CCompKindRow* row = FindCompKindRow(part.kind);
+    const int attribute = row ? row->valueAttribute : kAttrValue;
+    return ConvertValue(*part.record, attribute, evaluate);
+}
+
+std::string CSpiceTranslator::NameAndNodes(const CPart& part) const
+{
+    std::string text = part.spiceName;
+    const bool brackets = dialect_ == kSpicePSpice || dialect_ == kSpice3 || dialect_ == kSpiceOndrix;
+    for (size_t pin = 0; pin < part.record->pins.size(); ++pin) {
+        const bool substrate = ((part.kind == 36 || part.kind == 38 || part.kind == 149 || part.kind == 151) && pin >= 3) ||
+                               ((part.kind == 152 || part.kind == 153) && pin == 4);
+        const std::string node = PinNode(part, static_cast<int>(pin));
+        text += brackets && substrate ? " [" + node + "]" : " " + node;
+    }
+    return text;
+}
+
+std::string CSpiceTranslator::ModelName(CCirRecord& record)
+{
+    std::string model = Trim(record.GetAttrValue(CirAttr(kAttrModel)));
+    if (dialect_ == kSpice2G && !model.empty() && std::isdigit(static_cast<unsigned char>(model[0])))
+        model = "_" + model;
+    return model;
+}
+
+void CSpiceTranslator::WriteNotSupported(CPart& part, int column)
+{
+    std::string text = "***\n* Error: " + std::string(CompKindInfo(part.kind).name) + " " + part.spiceName +
+                       " not supported by " + SpiceDialectKeyword(dialect_) + "\n* Nodes:";
+    for (size_t pin = 0; pin < part.record->pins.size(); ++pin)
+        text += " " + PinNode(part, static_cast<int>(pin));
+    text += "\n* Attributes:\n";
+    for (const CCirAttrValue& attr : part.record->attributes) {
+        if (attr.id == kAttrPart || attr.value.empty() || (attr.flags & kAttrTemporary))
+            continue;
+        text += "*   " + attr.Name() + ": " + attr.value + "\n";
+    }
+    lines.Add(column, text, false);
+}
+
+// The area, OFF and IC of a diode or transistor: "<[%g][AREA=%g][OFF][IC=%g[,%g]]>".
+std::string CSpiceTranslator::SemiconductorValue(CPart& part)
+{
+    std::string value = Trim(part.record->GetAttrValue(CirAttr(kAttrValue)));
+    if (dialect_ == kSpiceOndrix)
+        return value.empty() ? "" : " " + ConvertWords(*part.record, value);
+    if (value.size() >= 2 && value.front() == '(' && value.back() == ')')
+        value = Trim(value.substr(1, value.size() - 2));
+    double area = 1.0;
+    bool off = false;
+    double ic1 = 0.0, ic2 = 0.0;
+    for (const std::string& word : SplitWords(Upper(value), " ")) {
+        if (word == "OFF")
+            off = true;
+        else if (word.rfind("AREA=", 0) == 0)
+            area = EvalValue(word.substr(5).c_str(), &run_);
+        else if (word.rfind("IC=", 0) == 0) {
+            const std::vector<std::string> ics = SplitWords(word.substr(3), ",");
+            if (!ics.empty())
+                ic1 = EvalValue(ics[0].c_str(), &run_);
+            if (ics.size() > 1)
+                ic2 = EvalValue(ics[1].c_str(), &run_);
+        } else
+            area = EvalValue(word.c_str(), &run_);
+    }
+    std::string out;
+    if (area != 1.0)
+        out += " " + G(area);
+    if (dialect_ == kSpicePSpice)
+        return out;
+    if (off)
+        out += " OFF";
+    if (ic1 != 0.0 || ic2 != 0.0) {
+        out += " IC=" + G(ic1);
+        if (ic2 != 0.0)
+            out += "," + G(ic2);
+    }
+    return out;
+}
+
+// The "PARAMS:" group of a macro call: the value every declared parameter took in this instance's
+// level (a value the call leaves empty has taken the declared default).
+std::string CSpiceTranslator::SubcktParams(CCirRecord& record)
+{
+    const int level = run_.FindLevelIndex(&record);
+    CDefineTable* table = run_.RunDefineTable();
+    if (level < 2 || !table || static_cast<size_t>(level) >= table->levels.size() || dialect_ == kSpice2G)
+        return "";
+    std::string entries;
+    for (const CDefineEntry& entry : table->levels[static_cast<size_t>(level)]) {
+        if (entry.kind != kDefineKindPassed || entry.HasParameters())
+            continue;
+        std::string value = Trim(entry.value);
+        if (value.size() >= 2 && value.front() == '(' && value.back() == ')')
+            value = Trim(value.substr(1, value.size() - 2));
+        if (IsExpressionText(value))
+            value = "{" + value + "}";
+        entries += Upper(entry.name) + "=" + value + " ";
+    }
+    if (entries.empty())
+        return "";
+    return " PARAMS: " + Trim(entries);
+}
+
+int CSpiceTranslator::WriteElements(int level, int column)
+{
+    for (CPart& part : parts_) {
+        if (part.level != level)
+            continue;
+        if (const int status = WriteElement(part, column))
+            return status;
+    }
+    return kStatusOk;
+}
+
+int CSpiceTranslator::WriteElement(CPart& part, int column)
+{
+    CCirRecord& record = *part.record;
+    const int kind = part.kind;
+    const std::string name = part.spiceName;
+    auto node = [&](int pin) { return PinNode(part, pin); };
+    const CCompKindInfo& info = CompKindInfo(kind);
+    if (info.digitalClass == 1) {
+        // The digital primitives are not translated yet: a comment block in every dialect keeps the
+        // part's data in the file.
+        WriteNotSupported(part, column);
+        return kStatusOk;
+    }
+    switch (kind) {
+    case kKindBattery:
+    case kKindIsource:
+    case kCompISpice:
+    case kCompVSpice: {
+        std::string value = Trim(record.GetAttrValue(CirAttr(FindCompKindRow(kind) ? FindCompKindRow(kind)->valueAttribute : kAttrValue)));
+        if (value.empty())
+            value = "0";
+        // A plain number or an expression is a DC value; a source specification is written as it
+        // was given, its keywords and waveforms being common to the dialects.
+        if (!std::isalpha(static_cast<unsigned char>(value[0])) || IsExpressionText(value) == false)
+            value = ConvertText(record, value, true);
+        if (dialect_ == kSpice2G)
+            value = Upper(value);
+        lines.Add(column, NameAndNodes(part) + " " + value + "\n");
+        return kStatusOk;
+    }
+    case kCompResistor:
+    case kCompInductor:
+    case kCompCapacitor: {
+        std::string line = NameAndNodes(part);
+        const std::string value = PrincipalAttrValue(part, true);
+        const std::string model = ModelName(record);
+        if ((dialect_ == kSpicePSpice || dialect_ == kSpiceOndrix) && !model.empty())
+            line += " " + model;
+        line += " " + value;
+        if ((dialect_ == kSpice3 || dialect_ == kSpiceHSpice) && !model.empty())
+            line += " " + model;
+        lines.Add(column, line + "\n");
+        return kStatusOk;
+    }
+    case kCompDiode:
+    case kCompNpn:
+    case kCompPnp:
+    case kCompPjfet:
+    case kCompNjfet:
+    case kCompNpn4:
+    case kCompPnp4:
+    case kCompGaAsFet:
+    case kCompNpnT:
+    case kCompNpn4T:
+    case kCompPnpT:
+    case kCompPnp4T:
+        if (dialect_ == kSpice2G && kind == kCompGaAsFet) {
+            WriteNotSupported(part, column);
+            return kStatusOk;
+        }
+        lines.Add(column, NameAndNodes(part) + " " + ModelName(record) + SemiconductorValue(part) + "\n");
+        return kStatusOk;
+    case kCompPmos:
+    case kCompNmos:
+    case kCompNmosT:
+    case kCompPmosT: {
+        const std::string value = Trim(record.GetAttrValue(CirAttr(kAttrValue)));
+        std::string line = NameAndNodes(part) + " " + ModelName(record);
+        if (!value.empty())
+            line += " " + ConvertWords(record, value);
+        lines.Add(column, line + "\n");
+        return kStatusOk;
+    }
+    case kCompTransformer: {
+        const std::vector<std::string> items = SplitWords(Trim(record.GetAttrValue(CirAttr(kAttrValue))), " ,");
+        if (items.size() != 3) {
+            WaitDialog(&run_, 0, "NE", &record, 15040);
+            lines.Add(column, "* " + name + " Missing parameter.\n");
+            return kStatusAlreadyReported;
+        }
+        const std::string base = name.substr(1);
+        lines.Add(column, "L" + base + "_1 " + node(2) + " " + node(3) + " " + ConvertText(record, items[0], true) + " ;added by " + name + "\n");
+        lines.Add(column, "L" + base + "_2 " + node(0) + " " + node(1) + " " + ConvertText(record, items[1], true) + " ;added by " + name + "\n");
+        lines.Add(column, name + " L" + base + "_1 L" + base + "_2 " + ConvertText(record, items[2], true) + "\n");
+        return kStatusOk;
+    }
+    case kCompOpamp:
+        lines.Add(column, NameAndNodes(part) + " " + Upper(Trim(record.GetAttrValue(CirAttr(kAttrModel)))) + "\n");
+        return kStatusOk;
+    case kKindMacro:
+    case kKindSubckt: {
+        const int level = run_.FindLevelIndex(&record);
+        const CNetLevel* net = level >= 0 ? run_.GetNetLevel(level) : nullptr;
+        std::string definition = definitionNames_.count(level) ? definitionNames_[level]
+                                 : net                            ? net->name
+                                                                  : Trim(record.GetAttrValue(CirAttr(kAttrName)));
+        if (definition.empty())
+            definition = Trim(record.GetAttrValue(CirAttr(kAttrFile)));
+        lines.Add(column, NameAndNodes(part) + " " + Upper(definition) + SubcktParams(record) + "\n");
+        return kStatusOk;
+    }
+    case kKindIofV:
+    case kKindVofV:
+        lines.Add(column, name + " " + node(0) + " " + node(1) + " " + node(2) + " " + node(3) + " " + PrincipalAttrValue(part, true) + "\n");
+        // No 1 GOhm resistor across the controlling pins: the schematic's source has none, and the
+        // text must be the same circuit.
+        return kStatusOk;
+    case kKindIofI:
+    case kKindVofI: {
+        std::string gain = PrincipalAttrValue(part, true);
+        if (kind == kKindVofI && dialect_ != kSpice2G && !gain.empty() && gain.front() != '{')
+            gain = "{" + gain + "}";
+        lines.Add(column, name + " " + node(0) + " " + node(1) + " V" + name + " " + gain + "\n");
+        lines.Add(column, "V" + name + " " + node(2) + " " + node(3) + " 0 ;added by " + name + "\n");
+        return kStatusOk;
+    }
+    case kCompGIofV:
+    case kCompFIofI:
+    case kCompEVofV:
+    case kCompHVofI: {
+        const std::string value = Trim(record.GetAttrValue(CirAttr(kAttrValue)));
+        lines.Add(column, NameAndNodes(part) + " " + (dialect_ == kSpice2G ? Upper(value) : value) + "\n");
+        return kStatusOk;
+    }
+    case kCompCoupling: {
+        std::vector<std::string> inductors;
+        for (const std::string& word : SplitWords(record.GetAttrValue(CirAttr(21)), " ,")) {
+            if (word == "{" || word == "}")
+                continue;
+            const CPart* inductor = PartNamed(word, part.level);
+            inductors.push_back(inductor ? inductor->spiceName : Upper(word));
+        }
+        const std::string coupling = ConvertValue(record, kAttrCoupling, true);
+        if (dialect_ == kSpice2G) {
+            int counter = 1;
+            for (size_t i = 0; i < inductors.size(); ++i)
+                for (size_t j = i + 1; j < inductors.size(); ++j)
+                    lines.Add(column, name + std::to_string(counter++) + " " + inductors[i] + " " + inductors[j] + " " + coupling + "\n");
+            return kStatusOk;
+        }
+        std::string line = name;
+        for (const std::string& inductor : inductors)
+            line += " " + inductor;
+        line += " " + coupling;
+        if (const std::string model = ModelName(record); !model.empty())
+            line += " " + model;
+        lines.Add(column, line + "\n");
+        return kStatusOk;
+    }
+    case kCompTline: {
+        std::string line = NameAndNodes(part);
+        const std::string model = ModelName(record);
+        if (!model.empty() && (dialect_ == kSpicePSpice || dialect_ == kSpice3 || dialect_ == kSpiceOndrix))
+            line += " " + model;
+        const std::string value = Trim(record.GetAttrValue(CirAttr(kAttrValue)));
+        if (!value.empty())
+            line += " " + value;
+        lines.Add(column, line + "\n");
+        return kStatusOk;
+    }
+    case kCompVSwitch:
+    case kCompISwitch: {
+        if (dialect_ == kSpice2G) {
+            WriteNotSupported(part, column);
+            return kStatusOk;
+        }
+        std::string line = NameAndNodes(part);
+        if (kind == kCompISwitch) {
+            const std::string ref = Trim(record.GetAttrValue(CirAttr(kAttrRef)));
+            const CPart* source = ref.empty() ? nullptr : PartNamed(ref, part.level);
+            line += " " + (ref.empty() ? std::string("V") : source ? source->spiceName : Upper(ref));
+        }
+        lines.Add(column, line + " " + ModelName(record) + "\n");
+        return kStatusOk;
+    }
+    case kCompIgbt:
+        // SPICE 2G text as our reader takes it names a GaAsFET with Z, as SPICE3 and HSPICE do: no
+        // letter is left for the IGBT there.
+        if (dialect_ == kSpice3 || dialect_ == kSpiceHSpice || dialect_ == kSpice2G) {
+            WriteNotSupported(part, column);
+            return kStatusOk;
+        }
+        lines.Add(column, NameAndNodes(part) + " " + ModelName(record) +
+                              (Trim(record.GetAttrValue(CirAttr(kAttrValue))).empty() ? "" : " " + ConvertValue(record, kAttrValue, false)) + "\n");
+        return kStatusOk;
+    case kCompNPort: {
+        // Our own dialect names the data file as the schematic does; PSpice, SPICE3 and HSPICE get a
+        // frequency-table source per entry of the admittance matrix; SPICE 2G has no such source.
+        if (dialect_ == kSpice2G) {
+            WriteNotSupported(part, column);
+            return kStatusOk;
+        }
+        if (dialect_ != kSpiceOndrix)
+            return WriteNPortSources(part, column);
+        std::string line = NameAndNodes(part) + " N_PORT FILE=" + Trim(record.GetAttrValue(CirAttr(kAttrFile)));
+        if (const std::string points = Trim(record.GetAttrValue(CirAttr(kAttrDataPoints))); !points.empty())
+            line += " NUMBER_OF_DATAPOINTS=" + points;
+        lines.Add(column, line + "\n");
+        return kStatusOk;
+    }
+    case kKindPulseSource:
+    case kKindSineSource:
+        return WriteModelSource(part, column);
+    case kCompNFI:
+    case kCompNFV: {
+        // A source of an expression: SPICE3 and HSPICE as B sources, PSpice and ours with VALUE.
+        if (dialect_ == kSpice2G) {
+            WriteNotSupported(part, column);
+            return kStatusOk;
+        }
+        std::string expression = Trim(record.GetAttrValue(CirAttr(kAttrValue)));
+        if (dialect_ == kSpice3 || dialect_ == kSpiceHSpice) {
+            if (expression.size() >= 2 && expression.front() == '{' && expression.back() == '}')
+                expression = Trim(expression.substr(1, expression.size() - 2));
+            // HSPICE keeps the E and G letters and names the expression VOL= or CUR= in quotes.
+            if (dialect_ == kSpiceHSpice)
+                lines.Add(column, name + " " + node(0) + " " + node(1) + " " + (kind == kCompNFV ? "VOL='" : "CUR='") + expression + "'\n");
+            else
+                lines.Add(column, name + " " + node(0) + " " + node(1) + " " + (kind == kCompNFV ? "V" : "I") + " = " + expression + "\n");
+            return kStatusOk;
+        }
+        if (expression.empty() || expression.front() != '{')
+            expression = "{" + expression + "}";
+        std::string line = name + " " + node(0) + " " + node(1) + " VALUE = " + expression;
+        if (dialect_ == kSpiceOndrix)
+            for (const int attribute : {kAttrFreq, kAttrNoiseExpression})
+                if (const std::string extra = Trim(record.GetAttrValue(CirAttr(attribute))); !extra.empty())
+                    line += " " + std::string(attribute == kAttrFreq ? "FREQ" : "NOISE_EXPRESSION") + "=" + extra;
+        lines.Add(column, line + "\n");
+        return kStatusOk;
+    }
+    default:
+        // Every other kind (the behavioural sources, the animated and display parts, user and WAV
+        // sources ...): the comment block.
+        WriteNotSupported(part, column);
+        return kStatusOk;
+    }
+}
+
+// The parameters of a PULSE or SIN waveform in the dialect's form: in parentheses for PSpice,
+// SPICE3 and ours, plain for HSPICE, plain and upper-cased for SPICE 2G.
+std::string CSpiceTranslator::WaveformParams(const std::string& values) const
+{
+    const std::string text = Trim(values);
+    if (dialect_ == kSpice2G)
+        return Upper(text);
+    if (dialect_ == kSpiceHSpice)
+        return text;
+    return "(" + text + ")";
+}
+
+// The pulse source (PUL model) as a PULSE source and the sine source (SIN model) as a SIN source
+// with its series resistor RS from the first pin to an inner node.
+int CSpiceTranslator::WriteModelSource(CPart& part, int column)
+{
+    CCirRecord& record = *part.record;
+    const bool pulse = part.kind == kKindPulseSource;
+    const int type = pulse ? kModelPulse : kModelSine;
+    int status = kStatusOk;
+    const int index = run_.FindComponentModel(&record, CirAttr(kAttrModel), type, &status);
+    if (status != kStatusOk)
+        return status;
+    CModel* model = run_.ResolveModelDefault(&record, type, index, &status);
+    if (!model)
+        return status != kStatusOk ? status : kStatusOutOfMemory;
+    auto value = [&](int slot) { return static_cast<size_t>(slot) < model->values.size() ? model->values[static_cast<size_t>(slot)] : 0.0; };
+    const std::string ac = settings_.ac ? " AC 1" : "";
+    if (pulse) {
+        const double p1 = value(kPulseP1), p2 = value(kPulseP2), p3 = value(kPulseP3), p4 = value(kPulseP4);
+        const double values[7] = {value(kPulseVZero), value(kPulseVOne), p1, p2 - p1, p4 - p3, std::max(p3 - p2, 0.0),
+                                  value(kPulseP5)};
+        std::string text;
+        // 15 digits: a corner difference such as 6u - 5u is written 1e-06, not 1.000000000000001e-06.
+        for (double v : values)
+            text += G15(v) + " ";
+        lines.Add(column, NameAndNodes(part) + ac + " DC " + G15(values[0]) + " PULSE " + WaveformParams(text) + "\n");
+        return kStatusOk;
+    }
+    const double tau = value(kSineTau);
+    std::string text = G16(value(kSineDc)) + " " + G16(value(kSineA)) + " " + G16(value(kSineF)) + " 0 " +
+                       G16(tau != 0.0 ? 1.0 / tau : 0.0);
+    if (dialect_ != kSpice2G)
+        text += " " + G16(value(kSinePh) * kRadiansToDegrees);
+    const double rs = value(kSineRs);
+    const std::string plus = PinNode(part, 0);
+    std::string inner = plus;
+    if (rs != 0.0) {
+        // A node name no node of the level has: INTERIOR_NONE1, 2 ... (numbers after the run's
+        // highest in SPICE 2G).
+        for (;;) {
+            ++innerNodeCounter_;
+            inner = dialect_ == kSpice2G ? std::to_string(run_.nodes.highestNumber + innerNodeCounter_)
+                                         : "INTERIOR_NONE" + std::to_string(innerNodeCounter_);
+            bool used = false;
+            for (const auto& [key, name] : nodeNames_)
+                if (strcasecmp(name.c_str(), inner.c_str()) == 0)
+                    used = true;
+            if (!used)
+                break;
+        }
+    }
+    std::string line = part.spiceName + " " + inner + " " + PinNode(part, 1) + ac + " SIN " + WaveformParams(text) + "\n";
+    if (rs != 0.0)
+        line += "R" + part.spiceName + " " + plus + " " + inner + " " + G16(rs) + " ;added by " + part.spiceName + "\n";
+    lines.Add(column, line);
+    return kStatusOk;
+}
+
+// An N-port as frequency-table sources: for every ordered pair of ports (i, j) the current
+// Y(i, j)·V(port j) into the plus pin of port i, the table holding Y(i, j) in dB and degrees at every
+// frequency of the data file. Entries that are 0 at every frequency are left out.
+int CSpiceTranslator::WriteNPortSources(CPart& part, int column)
+{
+    const auto* device = dynamic_cast<const CNPortDevice*>(part.record->device);
+    if (!device || device->points.empty() || device->ports <= 0) {
+        WriteNotSupported(part, column);
+        return kStatusOk;
+    }
+    std::vector<NPortPoint> admittances;
+    if (ConvertNPortPointsToY(device->Kind(), admittances, device->points) != kStatusOk) {
+        WriteNotSupported(part, column);
+        return kStatusOk;
+    }
+    const int n = device->ports;
+    std::string text;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            const size_t k = static_cast<size_t>(i * n + j);
+            bool any = false;
+            std::string table;
+            for (const NPortPoint& point : admittances) {
+                if (k >= point.matrix.size())
+                    continue;
+                const CComplex y = point.matrix[k];
+                any = any || y.re != 0.0 || y.im != 0.0;
+                const CComplex dbDeg = ComplexToDbDeg(y);
+                table += " (" + G16(point.frequency) + "," + G16(dbDeg.re) + "," + G16(dbDeg.im) + ")";
+            }
+            if (!any)
+                continue;
+            text += "G" + part.spiceName + "_" + std::to_string(i + 1) + std::to_string(j + 1) + " " + PinNode(part, 2 * i) +
+                    " " + PinNode(part, 2 * i + 1) + " FREQ {V(" + PinNode(part, 2 * j) + "," + PinNode(part, 2 * j + 1) +
+                    ")} =" + table + " ;added by " + part.spiceName + "\n";
+        }
+    lines.Add(column, "*** " + std::string(CompKindInfo(part.kind).name) + " " + part.spiceName + " FILE=" +
+                          Trim(part.record->GetAttrValue(CirAttr(kAttrFile))) + "\n" + text,
+              false);
+    return kStatusOk;
+}
+
+// The ".MODEL" statements of the models that the level's parts use, in list order.
+int CSpiceTranslator::WriteModels(int level, int column)
+{
+    const int section = run_.currentSection;
+    if (section < 0 || static_cast<size_t>(section) >= run_.sectionModels.size())
+        return kStatusOk;
+    bool any = false;
+    for (const std::unique_ptr<CModel>& holder : run_.sectionModels[static_cast<size_t>(section)].models) {
+        const CModel* model = holder.get();
+        if (!model || !model->used || model->statement.empty())
+            continue;
+        const int modelLevel = model->origin.level <= 1 ? 1 : model->origin.level;
+        if (modelLevel != level)
+            continue;
+        const int modelType = model->modelType >= 0 ? model->modelType : model->typeWord - 100;
+        if (modelType == kModelTypeOpa || modelType == kModelPulse || modelType == kModelSine)
+            continue;   // written as the op-amp's macromodel and as the sources' waveforms
+        if (model->origin.sourceIndex >= 0 && SourceFileProtected(model->origin.sourceIndex)) {
+            lines.Add(column, "* Model " + model->name + " is protected.\n", false);
+            continue;
+        }
+        // The statement's words after the name: the type keyword (AKO:parent first) and the
+        // parameters, which get the dialect's form.
+        std::string statement = Trim(model->statement);
+        std::istringstream words(statement);
+        std::string keyword, name, type;
+        words >> keyword >> name >> type;
+        std::string akoPart;
+        if (Upper(type).rfind("AKO:", 0) == 0) {
+            akoPart = type + " ";
+            words >> type;
+        }
+        std::string params;
+        std::getline(words, params);
+        params = Trim(params);
+        if (!params.empty() && params.front() == '(') {
+            const size_t close = params.rfind(')');
+            params = Trim(params.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+        }
+        if (column == 1 && model->fromInclude && model->origin.sourceIndex >= 0)
+            lines.Add(column, "*** From file " + std::string(SourceFileName(model->origin.sourceIndex)) + "\n", false);
+        std::string written = name;
+        if (dialect_ == kSpice2G && !written.empty() && std::isdigit(static_cast<unsigned char>(written[0])))
+            written = "_" + written;
+        std::string text = ".MODEL " + written + " " + akoPart + type + " ";
+        if (dialect_ == kSpice2G)
+            text += Upper(params);
+        else if (dialect_ == kSpiceHSpice)
+            text += params;
+        else if (!params.empty())
+            text += "(" + params + ")";
+        lines.Add(column, Trim(text) + "\n", false);
+        any = true;
+    }
+    if (any && column == 1)
+        lines.Add(column, "*\n", false);
+    return kStatusOk;
+}
+
+// A macro's content as a subcircuit: its pins, its parts and its models.
+int CSpiceTranslator::WriteMacroDefinition(int level, int column)
+{
+    const CNetLevel* net = run_.GetNetLevel(level);
+    const auto* instance = dynamic_cast<const CCirRecord*>(net->instance);
+    const std::string definitionName = definitionNames_.count(level) ? definitionNames_[level] : Upper(net->name);
+    std::string header = ".SUBCKT " + definitionName;
+    std::vector<int> pinNodes;
+    if (instance) {
+        for (size_t pin = 0; pin < instance->pins.size(); ++pin) {
+            const int number = ElementPinNode(run_, *instance, static_cast<int>(pin));
+            pinNodes.push_back(number);
+            std::string pinName = instance->compDef ? instance->compDef->GetPinName(static_cast<int>(pin)) : "";
+            if (pinName.empty())
+                pinName = "P" + std::to_string(pin + 1);
+            header += " " + (dialect_ == kSpice2G ? std::to_string(number) : Upper(pinName));
+        }
+    }
+    // The macro's declared parameters with the values this instance took, as defaults.
+    std::string params;
+    if (CDefineTable* table = run_.RunDefineTable(); table && static_cast<size_t>(level) < table->levels.size())
+        for (const CDefineEntry& entry : table->levels[static_cast<size_t>(level)])
+            if (entry.kind == kDefineKindPassed && !entry.HasParameters())
+                params += Upper(entry.name) + "=1 ";
+    if (!params.empty() && dialect_ != kSpice2G)
+        header += " PARAMS: " + Trim(params);
+    lines.Add(column, "*** From file " + std::string(SourceFileName(net->sourceFile)) + "\n", false);
+    lines.Add(column, header + "\n", false);
+    for (size_t i = 0; i < pinNodes.size(); ++i) {
+        const std::string pinName = instance->compDef ? instance->compDef->GetPinName(static_cast<int>(i)) : "";
+        if (pinNodes[i] == 0)
+            lines.Add(column, ";*** Warning pin '" + pinName + "' should be Grounded.\n", false);
+        for (size_t j = i + 1; j < pinNodes.size(); ++j)
+            if (pinNodes[i] >= 0 && pinNodes[i] == pinNodes[j])
+                lines.Add(column, ";*** Error pin '" + pinName + "' and '" +
+                                      (instance->compDef ? instance->compDef->GetPinName(static_cast<int>(j)) : "") +
+                                      "' are both assigned to the same node.\n", false);
+    }
+    WriteParams(level, column);
+    if (const int status = WriteElements(level, column))
+        return status;
+    if (const int status = WriteModels(level, column))
+        return status;
+    lines.Add(column, ".ENDS " + definitionName + "\n*\n", false);
+    return kStatusOk;
+}
+
+// A library subcircuit: its definition's text as the library holds it, unless it is protected.
+int CSpiceTranslator::WriteLibrarySubckt(int level, int column)
+{
+    const CNetLevel* net = run_.GetNetLevel(level);
+    if (!settings_.expandSubckt)
+        return kStatusOk;
+    if (net->protectedMarks[0] || net->protectedMarks[1] || (net->sourceFile >= 0 && SourceFileProtected(net->sourceFile))) {
+        lines.Add(column, "* Subckt " + net->name + " is protected\n", false);
+        return kStatusOk;
+    }
+    std::string text;
+    if (!net->keptTexts.empty() && net->keptTexts.front())
+        text = *net->keptTexts.front();
+    else {
+        std::ifstream in(SourceFileName(net->sourceFile), std::ios::binary);
+        std::ostringstream buffer;
+        buffer << in.rdbuf();
+        text = buffer.str();
+    }
+    // The definition: from its ".SUBCKT name" line (the line the level records, else the first one
+    // of that name) to the ".ENDS" that closes it.
+    std::vector<std::string> fileLines;
+    {
+        std::istringstream in(text);
+        std::string line;
+        while (std::getline(in, line))
+            fileLines.push_back(line);
+    }
+    auto opensDefinition = [&](const std::string& line) {
+        std::istringstream words(line);
+        std::string keyword, name;
+        words >> keyword >> name;
+        return strcasecmp(keyword.c_str(), ".SUBCKT") == 0 && strcasecmp(name.c_str(), net->name.c_str()) == 0;
+    };
+    size_t first = fileLines.size();
+    if (net->subcktLine >= 1 && static_cast<size_t>(net->subcktLine) <= fileLines.size() &&
+        opensDefinition(fileLines[static_cast<size_t>(net->subcktLine - 1)]))
+        first = static_cast<size_t>(net->subcktLine - 1);
+    for (size_t i = 0; i < fileLines.size() && first == fileLines.size(); ++i)
+        if (opensDefinition(fileLines[i]))
+            first = i;
+    std::string definition;
+    int depth = 0;
+    for (size_t i = first; i < fileLines.size(); ++i) {
+        const std::string& line = fileLines[i];
+        definition += line + "\n";
+        std::istringstream words(line);
+        std::string keyword;
+        words >> keyword;
+        if (strcasecmp(keyword.c_str(), ".SUBCKT") == 0)
+            ++depth;
+        else if (strcasecmp(keyword.c_str(), ".ENDS") == 0 && --depth == 0)
+            break;
+    }
+    if (definition.empty() || depth != 0) {
+        WaitDialog(&run_, 0, "E", kMsgSubcktTextMissing, net->name.c_str(), SourceFileName(net->sourceFile));
+        return kStatusAlreadyReported;
+    }
+    definition.erase(std::remove(definition.begin(), definition.end(), '\r'), definition.end());
+    if (definition.empty() || definition.back() != '\n')
+        definition += '\n';
+    lines.Add(column, "*** From file " + std::string(SourceFileName(net->sourceFile)) + "\n", false);
+    lines.Add(column, dialect_ == kSpice2G ? Upper(definition) : definition, false);
+    lines.Add(column, "*\n", false);
+    rawColumns.insert(column);
+    return kStatusOk;
+}
+
+// One definition per name; SPICE 2G, which passes no parameters, gets one definition per set of
+// parameter values a macro's instances took (AMP, AMP_2 ...).
+void CSpiceTranslator::PlanDefinitions()
+{
+    std::map<std::string, std::string> byKey;
+    std::map<std::string, int> perName;
+    CDefineTable* table = run_.RunDefineTable();
+    for (int level = 2; level <= run_.highestLevel; ++level) {
+        const CNetLevel* net = run_.GetNetLevel(level);
+        if (!net || !net->instance)
+            continue;
+        const std::string base = Upper(net->name);
+        std::string key = base;
+        if (dialect_ == kSpice2G && net->kind == kLevelKindMacro && table && static_cast<size_t>(level) < table->levels.size())
+            for (const CDefineEntry& entry : table->levels[static_cast<size_t>(level)])
+                if (entry.kind == kDefineKindPassed)
+                    key += "|" + Upper(entry.name) + "=" + entry.value;
+        auto found = byKey.find(key);
+        if (found != byKey.end()) {
+            definitionNames_[level] = found->second;
+            continue;
+        }
+        const int count = ++perName[base];
+        const std::string name = count == 1 ? base : base + "_" + std::to_string(count);
+        byKey.emplace(key, name);
+        definitionNames_[level] = name;
+        definitionWriters_.insert(level);
+    }
+}
+
+int CSpiceTranslator::WriteSubckts()
+{
+    for (int level = 2; level <= run_.highestLevel; ++level) {
+        const CNetLevel* net = run_.GetNetLevel(level);
+        if (!net || !net->instance)
+            continue;
+        const auto* instance = dynamic_cast<const CCirRecord*>(net->instance);
+        // The macromodel of a level-3 op-amp is the op-amp writer's.
+        if (instance && GeneratedDefinitionText(*instance))
+            continue;
+        // One definition per name; definitions nested in another one come with it.
+        if (!definitionWriters_.count(level) || (net->kind == kLevelKindSubckt && net->nestingCount > 1))
+            continue;
+        const int status = net->kind == kLevelKindSubckt ? WriteLibrarySubckt(level, level) : WriteMacroDefinition(level, level);
+        if (status)
+            return status;
+    }
+    nextColumn_ = std::max(run_.highestLevel + 1, 2);
+    for (CPart& part : parts_)
+        if (part.kind == kCompOpamp)
+            if (const int status = WriteOpampMacro(part, nextColumn_++))
+                return status;
+    return kStatusOk;
+}
+
+int CSpiceTranslator::WriteOpampMacro(CPart& part, int column)
+{
+    CCirRecord& record = *part.record;
+    int status = kStatusOk;
+    const int index = run_.FindComponentModel(&record, CirAttr(kAttrModel), kModelTypeOpa, &status);
+    if (status != kStatusOk)
+        return status;
+    CModel* model = run_.ResolveModelDefault(&record, kModelTypeOpa, index, &status);
+    if (!model)
+        return status != kStatusOk ? status : kStatusOutOfMemory;
+    const std::string name = Upper(Trim(record.GetAttrValue(CirAttr(kAttrModel))));
+    if (writtenOpampModels_.count(name))
+        return kStatusOk;
+    writtenOpampModels_.insert(name);
+    auto value = [&](int slot) { return static_cast<size_t>(slot) < model->values.size() ? model->values[static_cast<size_t>(slot)] : 0.0; };
+    const int modelLevel = static_cast<int>(value(kOpaLevel));
+    const double a = value(kOpaA);
+    const double gbw = value(kOpaGbw);
+    const double pm = value(kOpaPm);
+    // The macromodel divides by A and GBW and needs a second pole: the expansion's checks.
+    if (const int checked = CheckOpampStageValues(run_, &record, *model))
+        return checked;
+    std::string text = "* OPAMP\n* PINS:  1=NC+ 2=NC- 3=VEE 4=VO 5=VCC\n";
+    const double r = value(kOpaRoutAc) + value(kOpaRoutDc);
+    if (modelLevel == 3) {
+        CBoyleValues boyle;
+        if (const int checked = ComputeBoyleValues(run_, &record, *model, 27.0, boyle))
+            return checked;
+        std::string body = BoyleMacroText(name, boyle);
+        body.erase(std::remove(body.begin(), body.end(), '\r'), body.end());
+        if (!body.empty() && body.back() != '\n')
+            body += '\n';
+        lines.Add(column, text + body + "*\n", false);
+        return kStatusOk;
+    }
+    text += ".SUBCKT " + name + " 1 2 3 4 5\n";
+    if (modelLevel == 1) {
+        text += "RSUPPLUS 5 0 1\nRSUPMIN  3 0 1\n";
+        text += "ROUT 4 0 " + G16(r) + "\n";
+        text += "GOUT 0 4 1 2 " + G16(a / r) + "\n";
+        text += "RIN 1 2 1G\n";
+    } else if (modelLevel == 2) {
+        const double f1 = gbw / a;
+        const double f2 = gbw / std::tan(kPi - std::atan(gbw / f1) - pm / kRadiansToDegrees);
+        const double c1 = 1.0 / (2.0 * kPi * f1 * r);
+        const double g = std::cbrt(a) / r;
+        const double k = 1.0 / std::pow(a, 2.0 / 3.0);
+        const double ip = k * value(kOpaSrp) * c1;
+        const double in = k * value(kOpaSrn) * c1;
+        text += "RSUPPLUS 5 0 1\nRSUPMIN  3 0 1\n";
+        text += "C1 6 0 " + G16(c1) + "\nR1 6 0 " + G16(r) + "\n";
+        if (dialect_ == kSpice2G)
+            text += "G1 0 6 1 2 " + G16(g) + "\n";
+        else
+            text += "G1 0 6 TABLE {V(1,2)} = (-" + G16(in / g) + ",-" + G16(in) + ") (" + G16(ip / g) + "," + G16(ip) + ")\n";
+        text += "C2 7 0 " + G16(1.0 / (2.0 * kPi * f2 * r)) + "\nR2 7 0 " + G16(r) + "\n";
+        text += "G2 0 7 6 0 " + G16(g) + "\n";
+        text += "ROUT 4 0 " + G16(r) + "\n";
+        text += "GOUT 0 4 7 0 " + G16(g) + "\n";
+        text += "RIN 1 2 1G\n";
+    }
+    text += ".ENDS " + name + "\n*\n";
+    lines.Add(column, text, false);
+    return kStatusOk;
+}
+
+// The name and value of a ".PARAM" symbol as a text page of the run section wrote them (the
+// netlist reader keeps them upper-cased); false when no page holds it.
+bool CSpiceTranslator::OriginalParam(const std::string& name, std::string& writtenName, std::string& value) const
+{
+    const int runSection = std::max(run_.GetRunSection(), 0);
+    if (static_cast<size_t>(runSection) >= run_.sections.size())
+        return false;
+    for (const CCirPage& page : run_.sections[static_cast<size_t>(runSection)].pages) {
+        if (!page.IsTextPage() || !page.IsEnabled())
+            continue;
+        std::istringstream in(page.Text());
+        std::string line;
+        while (std::getline(in, line)) {
+            const std::string trimmed = Trim(line);
+            if (strncasecmp(trimmed.c_str(), ".PARAM", 6) != 0 || (trimmed.size() > 6 && trimmed[6] != ' ' && trimmed[6] != '\t'))
+                continue;
+            // name=value pairs, a value running to the next blank outside braces.
+            size_t at = 6;
+            while (at < trimmed.size()) {
+                while (at < trimmed.size() && (trimmed[at] == ' ' || trimmed[at] == ','))
+                    ++at;
+                const size_t eq = trimmed.find('=', at);
+                if (eq == std::string::npos)
+                    break;
+                const std::string key = Trim(trimmed.substr(at, eq - at));
+                size_t end = eq + 1;
+                while (end < trimmed.size() && trimmed[end] == ' ')
+                    ++end;
+                const size_t valueStart = end;
+                int depth = 0;
+                while (end < trimmed.size() && (depth > 0 || (trimmed[end] != ' ' && trimmed[end] != ','))) {
+                    if (trimmed[end] == '{' || trimmed[end] == '(')
+                        ++depth;
+                    else if (trimmed[end] == '}' || trimmed[end] == ')')
+                        --depth;
+                    ++end;
+                }
+                if (strcasecmp(key.c_str(), name.c_str()) == 0) {
+                    writtenName = key;
+                    value = trimmed.substr(valueStart, end - valueStart);
+                    return true;
+                }
+                at = end;
+            }
+        }
+    }
+    return false;
+}
+
+// The ".PARAM" and ".FUNC" statements of one level of the define table (not for SPICE 2G).
+void CSpiceTranslator::WriteParams(int level, int column)
+{
+    if (dialect_ == kSpice2G)
+        return;
+    CDefineTable* table = run_.RunDefineTable();
+    if (!table || level < 0 || static_cast<size_t>(level) >= table->levels.size())
+        return;
+    for (const CDefineEntry& entry : table->levels[static_cast<size_t>(level)]) {
+        if (entry.kind == kDefineKindPassed)
+            continue;
+        // The value as the user wrote it, with its case.
+        std::string value = Trim(entry.valueAsWritten.empty() ? entry.value : entry.valueAsWritten);
+        std::string name = entry.name;
+        if (entry.kind == kDefineKindParam)
+            OriginalParam(entry.name, name, value);
+        std::string text;
+        if (entry.kind == kDefineKindFunc || entry.HasParameters()) {
+            const bool braced = value.size() >= 2 && value.front() == '{' && value.back() == '}';
+            const std::string head = entry.displayName.empty() ? entry.name : entry.displayName;
+            if (braced)
+                text = ".FUNC " + head + " " + (dialect_ == kSpiceHSpice ? ToHspiceQuotes(value) : value) + "\n";
+            else
+                text = ".FUNC " + head + (dialect_ == kSpiceHSpice ? " '" + value + "'" : " {" + value + "}") + "\n";
+        } else if (IsExpressionText(value)) {
+            text = ".PARAM " + name + (dialect_ == kSpiceHSpice ? "='" + value + "'" : "={" + value + "}") + "\n";
+        } else {
+            const bool braced = value.size() >= 2 && value.front() == '{';
+            text = ".PARAM " + name + "=" + (braced && dialect_ == kSpiceHSpice ? ToHspiceQuotes(value) : value) + "\n";
+        }
+        lines.Add(column, text, false);
+    }
+}
+
+// The options statement: every option of the table that the dialect knows, with the run's values.
+void CSpiceTranslator::WriteOptions()
+{
+    struct COptionSet {
+        const char* names;
+        bool spice2g, pspice, spice3, hspice, ondrix;
+    };
+    static constexpr COptionSet kSets[] = {
+        {"ABSTOL CHGTOL DEFAD DEFAS DEFL DEFW GMIN ITL1 ITL2 ITL4 PIVREL PIVTOL RELTOL TNOM TRTOL VNTOL", true, true, true, true, true},
+        {"DEFNRD DEFNRS DEFPD DEFPS WIDTH", false, true, true, true, true},
+        {"TEMP", false, false, true, false, false},
+    };
+    auto takes = [&](const COptionSet& set) {
+        switch (dialect_) {
+        case kSpice2G: return set.spice2g;
+        case kSpicePSpice: return set.pspice;
+        case kSpice3: return set.spice3;
+        case kSpiceHSpice: return set.hspice;
+        default: return set.ondrix;
+        }
+    };
+    std::string text = dialect_ == kSpiceHSpice ? ".OPTION" : ".OPTIONS";
+    const CRunOptions& options = run_.options;
+    for (const COptionSet& set : kSets) {
+        if (!takes(set))
+            continue;
+        for (const std::string& name : SplitWords(set.names, " ")) {
+            std::string value;
+            if (name == "TEMP") {
+                value = G15(run_.options.temp);
+            } else if (const OptionRow* row = FindOptionRow(name.c_str())) {
+                if (row->realSlot)
+                    value = G15(options.*(row->realSlot));
+                else if (row->intSlot)
+                    value = std::to_string(options.*(row->intSlot));
+            }
+            if (value.empty() || ((name == "DEFAD" || name == "DEFAS") && std::atof(value.c_str()) == 0.0))
+                continue;
+            text += " " + name + "=" + value;
+        }
+    }
+    lines.Add(1, text + "\n*\n", false);
+}
+
+// A printed expression for SPICE 2G: the node names inside V(...) (and the other functions whose
+// name begins with V: VDB, VP ...) become the nodes' numbers.
+std::string CSpiceTranslator::NumberedNodes(const std::string& expression) const
+{
+    std::string out;
+    size_t i = 0;
+    std::vector<bool> nodeGroup;
+    while (i < expression.size()) {
+        const char c = expression[i];
+        if (std::isalpha(static_cast<unsigned char>(c)) || c == '_' || c == '$') {
+            size_t end = i;
+            while (end < expression.size() &&
+                   (std::isalnum(static_cast<unsigned char>(expression[end])) || std::strchr("_$.", expression[end])))
+                ++end;
+            const std::string word = expression.substr(i, end - i);
+            if (end < expression.size() && expression[end] == '(') {
+                nodeGroup.push_back(std::toupper(static_cast<unsigned char>(word[0])) == 'V');
+                out += word + "(";
+                i = end + 1;
+                continue;
+            }
+            std::string replaced = word;
+            if (!nodeGroup.empty() && nodeGroup.back())
+                for (const auto& [key, name] : nodeNames_)
+                    if (key.first == 1 && strcasecmp(name.c_str(), word.c_str()) == 0) {
+                        replaced = std::to_string(key.second);
+                        break;
+                    }
+            out += replaced;
+            i = end;
+            continue;
+        }
+        if (c == '(')
+            nodeGroup.push_back(false);
+        else if (c == ')' && !nodeGroup.empty())
+            nodeGroup.pop_back();
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
+void CSpiceTranslator::WritePrintRows(CG2DDoc& document, int kind)
+{
+    std::string rows;
+    for (const CLimitRow& row : document.plotRows) {
+        if (row.yExpression.empty() || !(row.flags & kRowPrintOnly))
+            continue;
+        // The dialect's function names and node-function forms (SPICE 2G: node numbers as well).
+        const std::string converted = run_.ConvertPlotExpression(row.yExpression, dialect_, 0);
+        rows += " " + Upper(dialect_ == kSpice2G ? NumberedNodes(converted) : converted);
+    }
+    if (rows.empty())
+        return;
+    static constexpr const char* kWords[] = {"TRAN", "AC", "DC"};
+    lines.Add(1, std::string(".PRINT ") + kWords[kind] + rows + "\n", false);
+}
+
+// The stepped quantities of an analysis: PSpice keeps the first ".STEP" of the file active and
+// comments the later ones out with ';'; ours encloses them in ".if analysis=" and ".endif"; the
+// other dialects have no stepping, which their comment block says.
+void CSpiceTranslator::WriteSteps(CG2DDoc& document, int kind)
+{
+    std::vector<int> entries;
+    for (int entry = 0; entry < kStepEntryCount; ++entry)
+        if (document.stepEntries[static_cast<size_t>(entry)].InUse())
+            entries.push_back(entry);
+    if (entries.empty())
+        return;
+    static constexpr const char* kBlocks[] = {"_TRANSIENT", "_AC", "_DC"};
+    if (dialect_ != kSpicePSpice && dialect_ != kSpiceOndrix) {
+        std::string text = "***\n* Error: .STEP not supported by " + std::string(SpiceDialectKeyword(dialect_)) + "\n";
+        for (int entry : entries) {
+            const CStepParam& step = document.stepEntries[static_cast<size_t>(entry)];
+            text += "*   " + step.name + (step.parameter.empty() ? "" : " " + step.parameter) + " " + step.from + " " +
+                    step.to + " " + step.step + "\n";
+        }
+        lines.Add(1, text, false);
+        return;
+    }
+    // The step writer of the netlist reads the run's analysis document.
+    auto* saved = run_.analysisDocument;
+    run_.analysisDocument = &document;
+    std::string text;
+    for (int entry : entries) {
+        const std::string statement = run_.WriteStepCommand(entry, kind);
+        if (statement.empty())
+            continue;
+        text += (dialect_ == kSpicePSpice && stepsWritten_ > 0 ? ";" : "") + statement + "\n";
+        ++stepsWritten_;
+    }
+    run_.analysisDocument = saved;
+    // Our dialect tells the analyses' steps apart with ".if analysis=" blocks; with one analysis
+    // translated the steps stand by themselves, so the text also runs where ANALYSIS has no value
+    // while the netlist is read (a batch run).
+    const int analyses = (settings_.transient ? 1 : 0) + (settings_.ac ? 1 : 0) + (settings_.dc ? 1 : 0);
+    if (dialect_ == kSpiceOndrix && analyses > 1)
+        text = std::string(".if analysis=") + kBlocks[kind] + "\n" + text + ".endif\n";
+    lines.Add(1, text, false);
+}
+
+int CSpiceTranslator::WriteAnalyses()
+{
+    CCTDoc* circuit = run_.circuitDocument;
+    if (settings_.options)
+        WriteOptions();
+    const bool want[3] = {settings_.transient, settings_.ac, settings_.dc};
+    bool tempWritten = false;
+    for (int kind = 0; kind < 3; ++kind) {
+        if (!want[kind])
+            continue;
+        CG2DDoc* document = circuit ? circuit->AnalysisDoc(kind) : nullptr;
+        if (!document)
+            continue;
+        if (dialect_ != kSpice3 && !tempWritten) {
+            const std::string temperature = document->GetTemperatureText(kind);
+            if (!temperature.empty())
+                lines.Add(1, ".TEMP " + temperature + "\n", false);
+            tempWritten = true;
+        }
+        lines.Add(1, "*\n", false);
+        std::string statement = kind == 0 ? document->WriteTranCommand(&run_)
+                                : kind == 1 ? document->WriteAcCommand()
+                                            : document->WriteDcCommand(&run_, dialect_);
+        if (!statement.empty())
+            lines.Add(1, statement + "\n", false);
+        WritePrintRows(*document, kind);
+        WriteSteps(*document, kind);
+    }
+    if (settings_.tf)
+        lines.Add(1, "*\n* Error: .TF is not supported by this translation yet\n", false);
+    lines.Add(1, "*\n", false);
+    return kStatusOk;
+}
+
+std::string CSpiceTranslator::AnalysisTitle() const
+{
+    if (settings_.makeSubckt)
+        return "";
+    std::string title;
+    const std::pair<bool, const char*> kinds[] = {{settings_.transient, "Transient"},
+                                                  {settings_.ac, "AC"},
+                                                  {settings_.dc, "DC"},
+                                                  {settings_.tf, "Transfer Function"}};
+    for (const auto& [wanted, name] : kinds)
+        if (wanted)
+            title += (title.empty() ? "" : ",") + std::string(name);
+    return title.empty() ? title : title + " Analysis";
+}
+
+// Make SUBCKT: the line ".SUBCKT name pins PARAMS: ..." that makes the circuit one subcircuit.
+// Every pin must name a node of the circuit (a pin that names none would be left open silently).
+int CSpiceTranslator::WriteSubcktHeader(std::string& name)
+{
+    name = Upper(Trim(settings_.subcktName));
+    if (name.empty()) {
+        WaitDialog(&run_, 0, "E", kMsgMissingSubcktName);
+        return kStatusAlreadyReported;
+    }
+    std::string line = ".SUBCKT " + name + " ";
+    for (const std::string& pin : SplitWords(settings_.subcktPins, " ,")) {
+        int number = -1;
+        for (const auto& [key, text] : nodeNames_)
+            if (key.first == 1 && strcasecmp(text.c_str(), pin.c_str()) == 0)
+                number = key.second;
+        if (number < 0) {
+            WaitDialog(&run_, 0, "E", kMsgSubcktPinNoNode, pin.c_str());
+            return kStatusAlreadyReported;
+        }
+        line += NodeText(number, 1) + " ";
+    }
+    std::string params;
+    if (CDefineTable* table = run_.RunDefineTable(); table && table->levels.size() > 1)
+        for (const CDefineEntry& entry : table->levels[1])
+            if (entry.kind == kDefineKindPassed && !entry.HasParameters())
+                params += Upper(entry.name) + "=" + Trim(entry.value) + " ";
+    if (!params.empty())
+        line += "PARAMS: " + params;
+    lines.Add(1, Trim(line) + "\n", false);
+    return kStatusOk;
+}
+
+// The ".IC" and ".NODESET" texts of the schematic, as they are written (SPICE 2G with node numbers).
+void CSpiceTranslator::WriteInitialConditions()
+{
+    for (CLinkNode* node = run_.gridTextList.head; node; node = node->next) {
+        const CCirText* text = GridTextOfNode(node);
+        if (!text)
+            continue;
+        const std::string statement = Trim(text->text);
+        if (strncasecmp(statement.c_str(), ".IC", 3) != 0 && strncasecmp(statement.c_str(), ".NODESET", 8) != 0)
+            continue;
+        const char after = statement.size() > (std::toupper(static_cast<unsigned char>(statement[1])) == 'I' ? 3u : 8u)
+                               ? statement[std::toupper(static_cast<unsigned char>(statement[1])) == 'I' ? 3 : 8]
+                               : ' ';
+        if (after != ' ' && after != '\t')
+            continue;
+        lines.Add(1, (dialect_ == kSpice2G ? NumberedNodes(statement) : statement) + "\n", false);
+    }
+}
+
+int CSpiceTranslator::Translate()
+{
+    CollectParts();
+    for (int level = 1; level <= std::max(run_.highestLevel, 1); ++level)
+        AssignNames(level);
+    BuildNodeNames();
+    PlanDefinitions();
+
+    const bool makeSubckt = settings_.makeSubckt;
+    // A subcircuit library is read as included text, where a title line would be a statement: its
+    // first line names the source as a comment.
+    lines.Add(1, (makeSubckt ? "* " : "") + sourcePath_ + " " + AnalysisTitle() + "\n", false);
+    lines.Add(1, std::string("* Converted From Ondrix Source file to ") + SpiceDialectKeyword(dialect_) + "\n", false);
+    lines.Add(1, "*\n", false);
+    WriteParams(0, 0);
+    WriteParams(1, 1);
+    int status = kStatusOk;
+    std::string subcktName;
+    if (makeSubckt)
+        status = WriteSubcktHeader(subcktName);
+    if (status == kStatusOk)
+        status = WriteElements(1, 1);
+    if (status == kStatusOk) {
+        if (!makeSubckt)
+            lines.Add(1, "*\n", false);
+        status = WriteModels(1, 1);
+    }
+    if (status == kStatusOk && makeSubckt)
+        lines.Add(1, ".ENDS " + subcktName + "\n*\n", false);
+    if (status == kStatusOk)
+        status = WriteSubckts();
+    if (status == kStatusOk)
+        WriteInitialConditions();
+    if (status == kStatusOk && !makeSubckt)
+        status = WriteAnalyses();
+    if (status == kStatusOk && !makeSubckt) {
+        if (dialect_ == kSpicePSpice || dialect_ == kSpice3 || dialect_ == kSpiceHSpice)
+            lines.Add(1, ".PROBE\n", false);
+        if (settings_.report) {
+            std::map<int, int> counts;
+            // The parts placed on the schematic, not those of the macros and subcircuits they call.
+            for (const CPart& part : parts_)
+                if (part.level == 1)
+                    ++counts[part.kind];
+            std::string text = "***  Parts Count\n";
+            for (const auto& [kind, count] : counts) {
+                char row[80];
+                std::snprintf(row, sizeof row, "** %-16.16s %d\n", CompKindInfo(kind).name, count);
+                text += row;
+            }
+            lines.Add(1, text, false);
+        }
+    }
+    if (status == kStatusOk && !makeSubckt)
+        lines.Add(1, ".END\n", false);
+    lines.Sort(1);
+    return status;
+}
+
+} // namespace
+
+std::string TranslatedSpiceText(CThread& run, const SpiceTranslateSettings& settings, const std::string& sourcePath,
+                                int* status)
+{
+    CSpiceTranslator translator(run, settings, sourcePath);
+    const int result = translator.Translate();
+    if (status)
+        *status = result;
+    return translator.lines.Render(settings.spiceType, run.statementLineWidth, translator.powerUsed, translator.rawColumns);
+}
+
+int TranslateCircuitToSpice(CCTDoc& circuit, const SpiceTranslateSettings& settings, const std::string& outputPath)
+{
+    namespace fs = std::filesystem;
+    CThread* run = circuit.GetThread();
+    if (!run)
+        return kStatusOutOfMemory;
+    if (circuit.documentKind != kDocSchematic) {
+        WaitDialog(run, 0, "E", kMsgTranslateNotSchematic, circuit.path.c_str());
+        return kStatusAlreadyReported;
+    }
+    if (settings.addToNomLib) {
+        WaitDialog(run, 0, "E", kMsgTranslateNotAvailable, "Add To Nom.lib");
+        return kStatusAlreadyReported;
+    }
+    if (!SpiceDialectKeyword(settings.spiceType)[0]) {
+        WaitDialog(run, 0, "E", kMsgTranslateNotAvailable, "dialect");
+        return kStatusAlreadyReported;
+    }
+    fs::path output(outputPath);
+    if (output.is_relative())
+        output = fs::path(circuit.path).parent_path() / output;
+    const std::string resolved = output.lexically_normal().string();
+    if (strcasecmp(resolved.c_str(), fs::path(circuit.path).lexically_normal().string().c_str()) == 0) {
+        WaitDialog(run, 0, "E", kMsgNameInUse, resolved.c_str());
+        return kStatusAlreadyReported;
+    }
+
+    // Generate the netlist as a transient analysis does before it runs (the run itself is not made).
+    int status = circuit.RunAnalysisCommand(0, 0);
+    std::string text;
+    if (status == kStatusOk) {
+        try {
+            text = TranslatedSpiceText(*run, settings, circuit.path, &status);
+        } catch (const std::bad_alloc&) {
+            status = kStatusOutOfMemory;
+        }
+    }
+    if (circuit.currentAnalysisDoc)
+        circuit.closeallanalysisports(1);
+    if (status != kStatusOk)
+        return status;
+
+    // Written through a temporary file that replaces the output only when complete.
+    CTextFile file;
+    int written = file.OpenWrite(resolved.c_str(), "wb");
+    if (written == kStatusOk)
+        written = file.WriteRaw(text.c_str());
+    if (written == kStatusOk)
+        written = file.Close();
+    if (written != kStatusOk) {
+        WaitDialog(run, 0, "E", kMsgTranslateCannotWrite, resolved.c_str(), std::strerror(written > 0 && written < 200 ? written : EIO));
+        return kStatusAlreadyReported;
+    }
+    // The subcircuit's component definition ("Subckt.cmp") is not made yet: say so.
+    if (settings.makeSubckt)
+        WaitDialog(run, 0, "E", kMsgSubcktEntryNotMade, Upper(Trim(settings.subcktName)).c_str());
+    return kStatusOk;
+}

@@ -1,0 +1,214 @@
+"""Writes the schematic fixtures mixed.cir, constructs.cir and nport.cir (and divide.lib) of tests/app/spice_translate_batch_test.cpp.
+
+Every part sits in a cell of its own without wires: each pin gets a node-name grid text (or a Ground
+part), and texts of equal name join their nets. Pin offsets are those of the shipped library
+(data/library/ondrix.cmp). Usage: make_fixtures.py <folder>
+"""
+import sys
+CRLF = "\r\n"
+PINS = {
+    "V": [(0, 0), (0, 6)], "Resistor": [(0, 0), (6, 0)], "Capacitor": [(0, 0), (6, 0)],
+    "Inductor": [(0, 0), (6, 0)], "Ground": [(0, 0)], "K": [],
+    "Diode": [(0, 0), (6, 0)], "NPN": [(3, -3), (0, 0), (3, 3)],
+    "VofV": [(6, 0), (6, 4), (0, 0), (0, 4)], "IofV": [(6, 0), (6, 4), (0, 0), (0, 4)],
+    "Opamp": [(0, 2), (0, -2), (4, 4), (8, 0), (4, -4)],
+    "Macro": [(0, 0), (0, 2)], "Subckt": [(0, 0), (0, 2), (0, 4), (0, 6)],
+    "N_PORT": [(0, 0), (0, 2), (0, 4), (0, 6)], "NMOS": [(3, -3), (0, 0), (3, 3), (5, 0)],
+    "MNMOS": [(3, -3), (0, 0), (3, 3), (5, 0)],
+    "Transformer": [(6, 0), (6, 4), (0, 0), (0, 4)], "IofI": [(6, 0), (6, 4), (0, 0), (0, 4)],
+    "VofI": [(6, 0), (6, 4), (0, 0), (0, 4)], "S": [(6, 0), (6, 4), (0, 0), (0, 4)],
+    "GaAsFET": [(3, -3), (0, 0), (3, 3)], "IGBT": [(3, -3), (0, 0), (3, 3)],
+    "Pulse source": [(0, 0), (0, 6)], "Sine source": [(0, 0), (0, 6)], "NFV": [(0, 0), (0, 6)],
+    "NFI": [(0, 0), (0, 6)],
+}
+
+
+def cells(parts, section):
+    comps, texts = [], []
+    for slot, (name, attrs, nodes) in enumerate(parts):
+        px = 40 + (slot % 6) * 160
+        py = 80 + (slot // 6) * 160
+        sec = ["[Comp]", "Name=" + name, "Px=%d,%d" % (px, py)]
+        if section:
+            sec.append("Section=%d" % section)
+        comps.append(sec)
+        for k, v in attrs:
+            comps.append(["[Attr]", "ON=16,-12," + k, "V=" + v, "Style=8192" if not k.startswith("Param:") else "Style=0"])
+        for (dx, dy), node in zip(PINS[name], nodes):
+            x, y = px + dx * 8, py + dy * 8
+            if node == "0":
+                g = ["[Comp]", "Name=Ground", "Px=%d,%d" % (x, y)]
+                if section:
+                    g.append("Section=%d" % section)
+                comps.append(g)
+            else:
+                t = ["[Grid Text]", 'Text="%s"' % node, "Px=%d,%d" % (x, y)]
+                if section:
+                    t.append("Section=%d" % section)
+                t.append("GridSnap=True")
+                texts.append(t)
+    return comps, texts
+
+
+P = lambda v: [("PART", v)]
+main = [
+    ("V", P("VIN") + [("VALUE", "PULSE(0 1 0.1m 10u 10u 0.3m 1m)")], ["IN", "0"]),
+    ("V", P("VP") + [("VALUE", "15")], ["VP", "0"]),
+    ("V", P("VN") + [("VALUE", "-15")], ["VN", "0"]),
+    ("Resistor", P("R1") + [("RESISTANCE", "{RVal}")], ["IN", "A"]),
+    ("Capacitor", P("C1") + [("CAPACITANCE", "100n")], ["A", "0"]),
+    ("Inductor", P("L1") + [("INDUCTANCE", "10m")], ["A", "B"]),
+    ("Resistor", P("R2") + [("RESISTANCE", "1k")], ["B", "0"]),
+    ("Inductor", P("L2") + [("INDUCTANCE", "10m")], ["C", "0"]),
+    ("Resistor", P("R10") + [("RESISTANCE", "2*RVal")], ["C", "0"]),
+    ("K", P("K1") + [("INDUCTORS", "L1 L2"), ("COUPLING", "0.5")], []),
+    ("Diode", P("D1") + [("MODEL", "DX")], ["EO", "D"]),
+    ("Resistor", P("R4") + [("RESISTANCE", "1k")], ["D", "0"]),
+    ("Resistor", P("RB") + [("RESISTANCE", "10k")], ["EO", "QB"]),
+    ("NPN", P("Q1") + [("MODEL", "QX")], ["QC", "QB", "0"]),
+    ("Resistor", P("RC") + [("RESISTANCE", "2k")], ["VP", "QC"]),
+    ("VofV", P("E1") + [("VALUE", "2")], ["EO", "0", "A", "0"]),
+    ("Resistor", P("R5") + [("RESISTANCE", "1k")], ["EO", "0"]),
+    ("IofV", P("G1") + [("VALUE", "1m")], ["0", "GO", "A", "0"]),
+    ("Resistor", P("R6") + [("RESISTANCE", "1k")], ["GO", "0"]),
+    ("Opamp", P("X1") + [("MODEL", "OPA1")], ["A", "OUT1", "VN", "OUT1", "VP"]),
+    ("Resistor", P("RL") + [("RESISTANCE", "10k")], ["OUT1", "0"]),
+    ("Macro", P("X2") + [("FILE", "AMP"), ("Param:GAIN", "2"), ("Param:RIN", "1K")], ["IN", "M1"]),
+    ("Macro", P("X3") + [("FILE", "AMP"), ("Param:GAIN", ""), ("Param:RIN", "500")], ["IN", "M2"]),
+    ("Subckt", P("X4") + [("NAME", "DIVIDE")], ["A", "S1", "VP", "VN"]),
+]
+macro = [
+    ("Resistor", P("RA") + [("RESISTANCE", "{RIN}")], ["IN", "OUT"]),
+    ("Capacitor", P("CA") + [("CAPACITANCE", "{GAIN*1U}")], ["OUT", "0"]),
+]
+text_area = [
+    "* Parameters, models and the library of the subcircuit.",
+    ".PARAM RVal=1k",
+    ".MODEL DX D (IS=1E-14 N=1.2 RS=5 CJO=2P)",
+    ".MODEL QX NPN (IS=1E-15 BF=120 VAF=80 RB=20 CJE=1P CJC=1P)",
+    ".MODEL OPA1 OPA (LEVEL=1 A=100K ROUTAC=50 ROUTDC=25 VCC=15 VEE=-15 VPS=14 VNS=-14)",
+    '.LIB "divide.lib"',
+]
+exprs = ["V(A)", "V(B)", "V(C)", "V(D)", "V(QC)", "V(EO)", "V(GO)", "V(OUT1)", "V(M1)", "V(M2)", "V(S1)", "I(R1)"]
+
+
+constructs = [
+    ("V", P("VS") + [("VALUE", "5")], ["VS", "0"]),
+    ("Resistor", P("RM") + [("MODEL", "RMOD"), ("RESISTANCE", "1k")], ["VS", "N1"]),
+    ("Resistor", P("R1") + [("RESISTANCE", "4k")], ["N1", "0"]),
+    ("Diode", P("D2") + [("MODEL", "DX"), ("VALUE", "2 OFF IC=0.7")], ["N1", "0"]),
+    ("MNMOS", P("M1") + [("MODEL", "MNMOS"), ("VALUE", "L=2u W=20u")], ["N2", "N1", "0", "0"]),
+    ("Resistor", P("RD") + [("RESISTANCE", "10k")], ["VS", "N2"]),
+    ("Transformer", P("T1") + [("VALUE", "10m,1m,0.9")], ["N3", "0", "N4", "0"]),
+    ("Resistor", P("RT") + [("RESISTANCE", "1k")], ["VS", "N4"]),
+    ("Resistor", P("R3") + [("RESISTANCE", "1k")], ["N3", "0"]),
+    ("IofI", P("F1") + [("VALUE", "2")], ["0", "N5", "N1", "N6"]),
+    ("Resistor", P("R6") + [("RESISTANCE", "100")], ["N6", "0"]),
+    ("Resistor", P("R5") + [("RESISTANCE", "1k")], ["N5", "0"]),
+    ("VofI", P("H1") + [("VALUE", "100")], ["N7", "0", "N8", "N9"]),
+    ("Resistor", P("RH8") + [("RESISTANCE", "1k")], ["VS", "N8"]),
+    ("Resistor", P("RH9") + [("RESISTANCE", "1k")], ["N9", "0"]),
+    ("Resistor", P("R7") + [("RESISTANCE", "1k")], ["N7", "0"]),
+    ("S", P("S1") + [("MODEL", "SWX")], ["N10", "0", "N1", "0"]),
+    ("Resistor", P("RS10") + [("RESISTANCE", "1k")], ["VS", "N10"]),
+    ("GaAsFET", P("B1") + [("MODEL", "GFX")], ["N11", "0", "0"]),
+    ("Resistor", P("R11") + [("RESISTANCE", "1k")], ["VS", "N11"]),
+    ("IGBT", P("Z1") + [("MODEL", "ZX")], ["N12", "N1", "0"]),
+    ("Resistor", P("R12") + [("RESISTANCE", "1k")], ["VS", "N12"]),
+    ("Pulse source", P("V2") + [("MODEL", "PX")], ["N13", "0"]),
+    ("Resistor", P("R13") + [("RESISTANCE", "1k")], ["N13", "0"]),
+    ("Sine source", P("V3") + [("MODEL", "SX")], ["N14", "0"]),
+    ("Resistor", P("R14") + [("RESISTANCE", "1k")], ["N14", "0"]),
+    ("NFV", P("E2") + [("VALUE", "V(N1)*2+1")], ["N15", "0"]),
+    ("Resistor", P("R15") + [("RESISTANCE", "1k")], ["N15", "0"]),
+    ("NFI", P("G2") + [("VALUE", "V(N1)/1k")], ["0", "N16"]),
+    ("Resistor", P("R16") + [("RESISTANCE", "1k")], ["N16", "0"]),
+]
+constructs_text = [
+    ".MODEL RMOD RES (R=1)",
+    ".MODEL DX D (IS=1E-14 N=1.2 RS=5 CJO=2P)",
+    ".MODEL SWX VSWITCH (RON=1 ROFF=1MEG VON=1 VOFF=0)",
+    ".MODEL GFX GASFET (VTO=-2 BETA=1M)",
+    ".MODEL ZX NIGBT",
+    ".MODEL PX PUL (VZERO=0 VONE=5 P1=1u P2=2u P3=5u P4=6u P5=10u)",
+    ".MODEL SX SIN (F=100k A=2 DC=0.5 PH=0.5 RS=10)",
+]
+constructs_exprs = ["V(N1)", "V(N2)", "V(N3)", "V(N5)", "V(N7)", "V(N10)", "V(N11)", "V(N12)", "V(N13)", "V(N14)", "V(N15)", "V(N16)"]
+
+
+def build_constructs():
+    comps, texts = cells(constructs, 0)
+    ncomp = sum(1 for s in comps if s[0] == "[Comp]")
+    head = ["[Main]", "FileType=CIR", "Version=11.01", "Program=Ondrix", "Component Version=11.00",
+            "Shape Version=11.00", "Screen=1920,1080", "ONDXVersion=11.0.3.3", "NLCnt=%d" % ncomp, "TXCnt=%d" % len(texts)]
+    secs = [head] + comps + texts
+    secs += [["[Section]", "Index=0", 'Name="Main"', "Type=Main", "Enable=True"],
+             ["[Page]", "Index=0", "Section=0", "Print=True", "Enable=True", "Name=Main"],
+             ["[Page]", "Index=1", "Section=0", "Type=Text", "Print=True", "Enable=True", "Name=Text"],
+             ["[Text Area]", "Section=0", "Page=1"] + ["Text=" + t for t in constructs_text]]
+    secs += [["[Transient]", "OperPoint=True"],
+             ["[Limits]", "Analysis=Transient", "TRange=10u,0", "TStep=0.1u", "NPts=11", "Temp=27"]]
+    for e in constructs_exprs:
+        secs.append(["[WaveForm]", "Analysis=Transient", "XExp=T", "YExp=" + e, "Options=OUTPUT"])
+    return CRLF.join(CRLF.join(s) + CRLF for s in secs)
+
+
+nport = [
+    ("V", P("VS") + [("VALUE", "AC 1")], ["S", "0"]),
+    ("Resistor", P("RS") + [("RESISTANCE", "50")], ["S", "A"]),
+    ("N_PORT", P("X1") + [("FILE", "pi.s2p")], ["A", "0", "B", "0"]),
+    ("Resistor", P("RL") + [("RESISTANCE", "1k")], ["B", "0"]),
+]
+
+
+def build_nport():
+    comps, texts = cells(nport, 0)
+    ncomp = sum(1 for s in comps if s[0] == "[Comp]")
+    head = ["[Main]", "FileType=CIR", "Version=11.01", "Program=Ondrix", "Component Version=11.00",
+            "Shape Version=11.00", "Screen=1920,1080", "ONDXVersion=11.0.3.3", "NLCnt=%d" % ncomp, "TXCnt=%d" % len(texts)]
+    secs = [head] + comps + texts
+    secs += [["[Section]", "Index=0", 'Name="Main"', "Type=Main", "Enable=True"],
+             ["[Page]", "Index=0", "Section=0", "Print=True", "Enable=True", "Name=Main"]]
+    secs += [["[Limits]", "Analysis=AC", "FRange=1Meg,1k", "NPts=4", "Temp=27", "Sweep type=Log"]]
+    for e in ["MAG(V(A))", "MAG(V(B))"]:
+        secs.append(["[WaveForm]", "Analysis=AC", "XExp=F", "YExp=" + e, "Options=OUTPUT"])
+    return CRLF.join(CRLF.join(s) + CRLF for s in secs)
+
+
+def build():
+    c1, t1 = cells(main, 0)
+    c2, t2 = cells(macro, 1)
+    t2.append(["[Grid Text]", 'Text=".PARAMETERS(GAIN=1, RIN=1K)"', "Px=40,400", "Section=1", "GridSnap=True"])
+    comps, texts = c1 + c2, t1 + t2
+    ncomp = sum(1 for s in comps if s[0] == "[Comp]")
+    head = ["[Main]", "FileType=CIR", "Version=11.01", "Program=Ondrix", "Component Version=11.00",
+            "Shape Version=11.00", "Screen=1920,1080", "ONDXVersion=11.0.3.3", "NLCnt=%d" % ncomp, "TXCnt=%d" % len(texts)]
+    secs = [head] + comps + texts
+    secs += [["[Section]", "Index=0", 'Name="Main"', "Type=Main", "Enable=True"],
+             ["[Section]", "Index=1", 'Name="AMP"', "Type=Macro", "Enable=True"],
+             ["[Page]", "Index=0", "Section=0", "Print=True", "Enable=True", "Name=Main"],
+             ["[Page]", "Index=1", "Section=0", "Type=Text", "Print=True", "Enable=True", "Name=Text"],
+             ["[Page]", "Index=0", "Section=1", "Print=True", "Enable=True", "Name=Main"],
+             ["[Text Area]", "Section=0", "Page=1"] + ["Text=" + t for t in text_area]]
+    secs += [["[Transient]", "OperPoint=True"],
+             ["[Limits]", "Analysis=Transient", "TRange=1m,0", "TStep=2u", "NPts=51", "Temp=27"]]
+    for e in exprs:
+        secs.append(["[WaveForm]", "Analysis=Transient", "XExp=T", "YExp=" + e, "Options=OUTPUT"])
+    return CRLF.join(CRLF.join(s) + CRLF for s in secs)
+
+
+if __name__ == "__main__":
+    folder = sys.argv[1] if len(sys.argv) > 1 else "."
+    with open(folder + "/mixed.cir", "w", newline="") as f:
+        f.write(build())
+    with open(folder + "/constructs.cir", "w", newline="") as f:
+        f.write(build_constructs())
+    with open(folder + "/nport.cir", "w", newline="") as f:
+        f.write(build_nport())
+    with open(folder + "/divide.lib", "w", newline="") as f:
+        f.write("* A divider with a parameter, as a library subcircuit.\n"
+                ".SUBCKT DIVIDE IN OUT VCC VEE PARAMS: RTOP=2k\n"
+                "R1 IN OUT {RTOP}\n"
+                "R2 OUT 0 2k\n"
+                "R3 VCC VEE 100k\n"
+                ".ENDS DIVIDE\n")

@@ -1,0 +1,697 @@
+// The schematic-to-SPICE translation run by the built program ("ondrix @file", the batch line
+// `circuit.cir /TRANSLATE "dialect" "file" [words]`):
+//  - data/spicetx/mixed.cir (tests/app/data/spicetx/make_fixtures.py): a pulse into an RC with a
+//    .PARAM resistor, two coupled inductors (K), a diode and an NPN stage, E and G sources, a
+//    level-1 op-amp follower (its macromodel subcircuit), a macro section AMP called twice with
+//    different parameters (one left at its default) and the library subcircuit DIVIDE (divide.lib,
+//    with a parameter). Translated into each of the five dialects, every text read back by our own
+//    reader prints the schematic's table within 1e-9 relative; the SPICE3 text run by ngspice-39
+//    (data/spicetx/mixed_spice3.ref, made by make_reference.sh) agrees with the schematic within
+//    0.5 % of each column's swing.
+//  - the file's frame in each dialect: the title line, the ";$SpiceType=" line last, ".PROBE" only
+//    in PSpice, SPICE3 and HSPICE, node numbers in SPICE 2G, the dialect's .PARAM form, the op-amp's
+//    macromodel, the library subcircuit copied as written.
+//  - failures go into the batch report with exit code 2 and write no file (an existing output file
+//    is left as it was): the circuit's own file as output (13510), a folder that does not exist, a
+//    generation error (a missing model), an op-amp whose phase margin or gain the macromodel cannot
+//    take, an unknown dialect, a switch without its file, Make SUBCKT (not built yet) and a SPICE
+//    text circuit.
+#include "reference_data.h"
+#include "shell_command.h"
+#include "../common/temp_dir.h"
+#include "../common/value_table.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testdoubles::ReadText;
+using testdoubles::RunBatchFile;
+using valuetable::ParseTables;
+using valuetable::ValueTable;
+
+constexpr int kExitOk = 0;
+constexpr int kExitErrors = 2;
+constexpr const char* kDialects[] = {"SPICE2G", "PSPICE", "SPICE3", "HSPICE", "ONDXSPICE"};
+
+std::string Fixture(const char* name)
+{
+    return std::string(ONDRIX_TEST_DATA) + "/spicetx/" + name;
+}
+
+void CopyFixtures(const TempDir& dir)
+{
+    WriteBytes(dir / "mixed.cir", ReadBytes(Fixture("mixed.cir")));
+    WriteBytes(dir / "divide.lib", ReadBytes(Fixture("divide.lib")));
+}
+
+ValueTable OnlyTable(const TempDir& dir, const std::string& name)
+{
+    const std::vector<ValueTable> tables = ParseTables(ReadText(dir, name));
+    EXPECT_EQ(tables.size(), 1u) << name << "\n" << ReadText(dir, name);
+    return tables.empty() ? ValueTable{} : tables[0];
+}
+
+bool Exists(const TempDir& dir, const std::string& name)
+{
+    return std::filesystem::exists(dir / name);
+}
+
+class SpiceTranslationBatch : public ::testing::Test {
+protected:
+    // Translates mixed.cir into every dialect, then runs the schematic and the five texts (each
+    // run on a line of its own: a line opens its circuit afresh).
+    static void SetUpTestSuite()
+    {
+        dir_ = new TempDir;
+        CopyFixtures(*dir_);
+        std::string batch;
+        for (const char* dialect : kDialects)
+            batch += std::string("mixed.cir /TRANSLATE \"") + dialect + "\" \"mixed_" + dialect + ".ckt\"\n";
+        batch += "mixed.cir /TRANSLATE \"PSPICE\" \"mixed_report.ckt\" Report NoOptions\n";
+        batch += "mixed.cir /T\n";
+        for (const char* dialect : kDialects)
+            batch += std::string("mixed_") + dialect + ".ckt /T\n";
+        WriteBytes(*dir_ / "runs.bat", batch);
+        exitCode_ = RunBatchFile(*dir_, "runs.bat");
+    }
+    static void TearDownTestSuite()
+    {
+        delete dir_;
+        dir_ = nullptr;
+    }
+    static std::string Text(const char* dialect) { return ReadText(*dir_, std::string("mixed_") + dialect + ".ckt"); }
+
+    static TempDir* dir_;
+    static int exitCode_;
+};
+
+TempDir* SpiceTranslationBatch::dir_ = nullptr;
+int SpiceTranslationBatch::exitCode_ = -1;
+
+TEST_F(SpiceTranslationBatch, EveryDialectReadsBackToTheSchematicsNumbers)
+{
+    ASSERT_EQ(exitCode_, kExitOk) << ReadText(*dir_, "runs.DOC") << ReadText(*dir_, "stderr.txt");
+    const std::string report = ReadText(*dir_, "runs.DOC");
+    for (const char* dialect : kDialects)
+        EXPECT_NE(report.find(std::string("mixed.cir Translated to ") + dialect), std::string::npos) << report;
+    const ValueTable schematic = OnlyTable(*dir_, "mixed.TNO");
+    ASSERT_EQ(schematic.headers.size(), 13u);
+    ASSERT_EQ(schematic.rows.size(), 51u);
+    for (const char* dialect : kDialects) {
+        SCOPED_TRACE(dialect);
+        const ValueTable text = OnlyTable(*dir_, std::string("mixed_") + dialect + ".TNO");
+        // SPICE 2G prints V(4) where the schematic prints V(A): the columns are compared in order.
+        if (std::string(dialect) != "SPICE2G")
+            EXPECT_EQ(text.headers, schematic.headers);
+        ASSERT_EQ(text.headers.size(), schematic.headers.size());
+        ASSERT_EQ(text.rows.size(), schematic.rows.size());
+        for (size_t r = 0; r < text.rows.size(); ++r)
+            for (size_t c = 0; c < text.headers.size(); ++c) {
+                const double a = schematic.rows[r][c];
+                const double b = text.rows[r][c];
+                EXPECT_LE(std::fabs(a - b), 1e-9 * std::max(std::fabs(a), 1e-12))
+                    << "row " << r << " " << schematic.headers[c];
+            }
+    }
+    // The circuit does something: the RC charges towards the 1 V pulse, the macro with the larger
+    // time constant (GAIN 2, 1k: 2 ms) lags the one with the default gain (1, 500: 0.5 ms).
+    const std::vector<double> m1 = schematic.Values("V(M1)");
+    const std::vector<double> m2 = schematic.Values("V(M2)");
+    ASSERT_EQ(m1.size(), 51u);
+    EXPECT_NEAR(m2[20], 1.0 - std::exp(-(0.4e-3 - 0.1e-3 - 5e-6) / 0.5e-3), 0.02);
+    EXPECT_LT(m1[20], m2[20]);
+}
+
+TEST_F(SpiceTranslationBatch, TheSpice3TextFollowsNgspice)
+{
+    ASSERT_EQ(exitCode_, kExitOk) << ReadText(*dir_, "runs.DOC");
+    const ValueTable schematic = OnlyTable(*dir_, "mixed.TNO");
+    const std::vector<std::vector<double>> reference = referencedata::Reference("spicetx", "mixed_spice3.ref");
+    ASSERT_EQ(reference.size(), 51u);
+    ASSERT_EQ(reference[0].size(), schematic.headers.size());
+    referencedata::ExpectFollows(schematic, reference, 0.005, 1e-12);
+}
+
+TEST_F(SpiceTranslationBatch, EachDialectWritesItsOwnForms)
+{
+    ASSERT_EQ(exitCode_, kExitOk) << ReadText(*dir_, "runs.DOC");
+    for (const char* dialect : kDialects) {
+        SCOPED_TRACE(dialect);
+        const std::string text = Text(dialect);
+        const std::string d = dialect;
+        // The title names the source and the analysis; the dialect's line closes the file.
+        EXPECT_EQ(text.find((*dir_ / "mixed.cir") + " Transient Analysis\n"), 0u) << text;
+        const std::string last = ";$SpiceType=" + d + "\n";
+        ASSERT_GE(text.size(), last.size());
+        EXPECT_EQ(text.substr(text.size() - last.size()), last);
+        EXPECT_NE(text.find(".END\n;$SpiceType="), std::string::npos);
+        const bool probe = d == "PSPICE" || d == "SPICE3" || d == "HSPICE";
+        EXPECT_EQ(text.find(".PROBE\n") != std::string::npos, probe);
+        // The op-amp calls its level-1 macromodel: ROUT = 50 + 25, GOUT = A / ROUT.
+        EXPECT_NE(text.find(d == "SPICE2G" ? "GOUT 0 4 1 2 1333.333333333333\n" : "GOUT 0 4 1 2 1333.333333333333\n"),
+                  std::string::npos);
+        EXPECT_NE(text.find("ROUT 4 0 75\n"), std::string::npos);
+        // The coupling of the two inductors.
+        EXPECT_NE(text.find(d == "SPICE2G" ? "K11 L1 L2 0.5\n" : "K1 L1 L2 0.5\n"), std::string::npos) << text;
+        if (d == "SPICE2G") {
+            // Numbers for nodes, values computed, no .PARAM; one definition per parameter set.
+            EXPECT_EQ(text.find(".PARAM"), std::string::npos);
+            EXPECT_NE(text.find("\nR1 1 4 1000\n"), std::string::npos) << text;
+            EXPECT_NE(text.find(".SUBCKT AMP 1 13\n"), std::string::npos) << text;
+            EXPECT_NE(text.find(".SUBCKT AMP_2 1 14\n"), std::string::npos) << text;
+            EXPECT_NE(text.find("X3 1 14 AMP_2\n"), std::string::npos) << text;
+            EXPECT_NE(text.find("CA 14 0 1E-06\n"), std::string::npos) << text;
+            // The file a definition comes from keeps its case.
+            EXPECT_NE(text.find("*** From file " + (*dir_ / "divide.lib") + "\n"), std::string::npos) << text;
+            // Upper case throughout but for the title.
+            EXPECT_EQ(text.find("Converted"), std::string::npos);
+            EXPECT_NE(text.find("* CONVERTED FROM ONDRIX SOURCE FILE TO SPICE2G\n"), std::string::npos);
+        } else {
+            // The parameter keeps its case; its users keep their braces.
+            EXPECT_NE(text.find(d == "HSPICE" ? ".PARAM RVal=1k\n" : ".PARAM RVal=1k\n"), std::string::npos) << text;
+            EXPECT_NE(text.find("\nR1 IN A {RVal}\n"), std::string::npos) << text;
+            EXPECT_NE(text.find("\nR10 C 0 {2*RVal}\n"), std::string::npos) << text;
+            EXPECT_NE(text.find("X2 IN M1 AMP PARAMS: GAIN=2 RIN=1K\n"), std::string::npos) << text;
+            EXPECT_NE(text.find("X3 IN M2 AMP PARAMS: GAIN=1 RIN=500\n"), std::string::npos) << text;
+            EXPECT_NE(text.find(".SUBCKT AMP IN OUT PARAMS: GAIN=1 RIN=1\nRA IN OUT {RIN}\nCA OUT 0 {GAIN*1U}\n.ENDS AMP\n"),
+                      std::string::npos)
+                << text;
+            // The library subcircuit as its file writes it.
+            EXPECT_NE(text.find("*** From file " + (*dir_ / "divide.lib") +
+                                "\n.SUBCKT DIVIDE IN OUT VCC VEE PARAMS: RTOP=2k\nR1 IN OUT {RTOP}\n"),
+                      std::string::npos)
+                << text;
+            const std::string model = d == "HSPICE" ? ".MODEL DX D IS=1E-14 N=1.2 RS=5 CJO=2P\n"
+                                                    : ".MODEL DX D (IS=1E-14 N=1.2 RS=5 CJO=2P)\n";
+            EXPECT_NE(text.find(model), std::string::npos) << text;
+        }
+        // Element lines come in natural order: R2 before R10.
+        const size_t r2 = text.find("\nR2 ");
+        const size_t r10 = text.find("\nR10 ");
+        ASSERT_NE(r2, std::string::npos);
+        ASSERT_NE(r10, std::string::npos);
+        EXPECT_LT(r2, r10);
+    }
+}
+
+// data/spicetx/constructs.cir: one part of each kind the dialect table treats differently. The
+// expected lines follow the rules of each dialect: the model before (PSpice, ours) or after (SPICE3,
+// HSPICE) a resistor's value and none in SPICE 2G; a diode's area only in PSpice; the sense source of
+// F and H; the transformer as two inductors and their coupling; the GaAsFET letter Z of SPICE3 and
+// HSPICE and none in SPICE 2G; the IGBT only where Z names it; node numbers and upper case in 2G.
+TEST(SpiceTranslationConstructs, EachPartFollowsItsDialectsRules)
+{
+    TempDir dir;
+    WriteBytes(dir / "constructs.cir", ReadBytes(Fixture("constructs.cir")));
+    std::string batch;
+    for (const char* dialect : kDialects)
+        batch += std::string("constructs.cir /TRANSLATE \"") + dialect + "\" \"con_" + dialect + ".ckt\"\n";
+    batch += "constructs.cir /T\ncon_PSPICE.ckt /T\ncon_SPICE3.ckt /T\ncon_HSPICE.ckt /T\ncon_ONDXSPICE.ckt /T\n";
+    WriteBytes(dir / "runs.bat", batch);
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC");
+
+    struct Expected {
+        const char* dialect;
+        const char* line;
+    };
+    const Expected expected[] = {
+        {"SPICE2G", "RM 1 2 1K\n"},
+        {"PSPICE", "RM VS N1 RMOD 1k\n"},
+        {"SPICE3", "RM VS N1 1k RMOD\n"},
+        {"HSPICE", "RM VS N1 1k RMOD\n"},
+        {"ONDXSPICE", "RM VS N1 RMOD 1k\n"},
+        {"SPICE2G", "D2 2 0 DX 2 OFF IC=0.7\n"},
+        {"PSPICE", "D2 N1 0 DX 2\n"},
+        {"SPICE3", "D2 N1 0 DX 2 OFF IC=0.7\n"},
+        {"HSPICE", "D2 N1 0 DX 2 OFF IC=0.7\n"},
+        {"ONDXSPICE", "D2 N1 0 DX 2 OFF IC=0.7\n"},
+        {"SPICE2G", "F1 0 6 VF1 2\n"},
+        {"SPICE2G", "VF1 2 7 0 ;ADDED BY F1\n"},
+        {"PSPICE", "F1 0 N5 VF1 2\n"},
+        {"PSPICE", "VF1 N1 N6 0 ;added by F1\n"},
+        {"SPICE2G", "H1 8 0 VH1 100\n"},
+        {"SPICE3", "H1 N7 0 VH1 {100}\n"},
+        {"SPICE3", "VH1 N8 N9 0 ;added by H1\n"},
+        {"HSPICE", "KT1 LT1_1 LT1_2 0.9\n"},
+        {"HSPICE", "LT1_1 N4 0 10m ;added by KT1\n"},
+        {"HSPICE", "LT1_2 N3 0 1m ;added by KT1\n"},
+        {"SPICE2G", "LT1_1 5 0 10M ;ADDED BY KT1\n"},
+        {"ONDXSPICE", "M1 N2 N1 0 0 MNMOS L=2u W=20u\n"},
+        {"SPICE2G", "M1 3 2 0 0 MNMOS L=2U W=20U\n"},
+        {"SPICE2G", "***\n* ERROR: S S1 NOT SUPPORTED BY SPICE2G\n* NODES: 11 0 2 0\n* ATTRIBUTES:\n*   MODEL: SWX\n"},
+        {"PSPICE", "S1 N10 0 N1 0 SWX\n"},
+        {"SPICE2G", "* ERROR: GAASFET B1 NOT SUPPORTED BY SPICE2G\n"},
+        {"PSPICE", "B1 N11 0 0 GFX\n"},
+        {"SPICE3", "ZB1 N11 0 0 GFX\n"},
+        {"HSPICE", "ZB1 N11 0 0 GFX\n"},
+        {"ONDXSPICE", "B1 N11 0 0 GFX\n"},
+        {"PSPICE", "Z1 N12 N1 0 ZX\n"},
+        {"ONDXSPICE", "Z1 N12 N1 0 ZX\n"},
+        {"SPICE3", "***\n* Error: IGBT Z1 not supported by SPICE3\n* Nodes: N12 N1 0\n* Attributes:\n*   MODEL: ZX\n"},
+        {"HSPICE", "* Error: IGBT Z1 not supported by HSPICE\n"},
+        {"SPICE2G", "* ERROR: IGBT Z1 NOT SUPPORTED BY SPICE2G\n"},
+        {"HSPICE", ".MODEL SWX VSWITCH RON=1 ROFF=1MEG VON=1 VOFF=0\n"},
+        {"SPICE3", ".MODEL SWX VSWITCH (RON=1 ROFF=1MEG VON=1 VOFF=0)\n"},
+        {"SPICE2G", ".MODEL DX D IS=1E-14 N=1.2 RS=5 CJO=2P\n"},
+        {"PSPICE", ".MODEL ZX NIGBT\n"},
+        {"SPICE3", ".OPTIONS ABSTOL=1e-12 CHGTOL=1e-14 DEFL=0.0001 DEFW=0.0001"},
+        {"HSPICE", ".OPTION ABSTOL=1e-12"},
+        {"SPICE3", "TEMP=27\n"},
+        // The pulse model (VZERO 0, VONE 5, P1..P5 1u 2u 5u 6u 10u) as PULSE V1 V2 TD TR TF PW PER; the
+        // sine model (DC 0.5, A 2, F 100k, PH 0.5 rad, RS 10) as SIN with the phase in degrees (none
+        // in SPICE 2G) behind its series resistor.
+        {"PSPICE", "V2 N13 0 DC 0 PULSE (0 5 1e-06 1e-06 1e-06 3e-06 1e-05)\n"},
+        {"HSPICE", "V2 N13 0 DC 0 PULSE 0 5 1e-06 1e-06 1e-06 3e-06 1e-05\n"},
+        {"SPICE2G", "V2 14 0 DC 0 PULSE 0 5 1E-06 1E-06 1E-06 3E-06 1E-05\n"},
+        {"ONDXSPICE", "V3 INTERIOR_NONE1 0 SIN (0.5 2 100000 0 0 28.64788975654116)\nRV3 N14 INTERIOR_NONE1 10 ;added by V3\n"},
+        {"HSPICE", "V3 INTERIOR_NONE1 0 SIN 0.5 2 100000 0 0 28.64788975654116\n"},
+        // (the inner node is the next number after the 21 nodes of the run)
+        {"SPICE2G", "V3 22 0 SIN 0.5 2 100000 0 0\nRV3 15 22 10 ;ADDED BY V3\n"},
+        // Sources of an expression: VALUE in PSpice and ours, B sources in SPICE3, VOL= and CUR= in
+        // HSPICE, nothing in SPICE 2G.
+        {"PSPICE", "E2 N15 0 VALUE = {V(N1)*2+1}\n"},
+        {"ONDXSPICE", "G2 0 N16 VALUE = {V(N1)/1k}\n"},
+        {"SPICE3", "BE2 N15 0 V = V(N1)*2+1\n"},
+        {"SPICE3", "BG2 0 N16 I = V(N1)/1k\n"},
+        {"HSPICE", "E2 N15 0 VOL='V(N1)*2+1'\n"},
+        {"HSPICE", "G2 0 N16 CUR='V(N1)/1k'\n"},
+        {"SPICE2G", "* ERROR: NFV E2 NOT SUPPORTED BY SPICE2G\n"},
+    };
+    for (const Expected& e : expected) {
+        const std::string text = ReadText(dir, std::string("con_") + e.dialect + ".ckt");
+        EXPECT_NE(text.find(e.line), std::string::npos) << e.dialect << ": " << e.line << "\n" << text;
+    }
+    // What a dialect does not write.
+    EXPECT_EQ(ReadText(dir, "con_SPICE2G.ckt").find("RMOD 1"), std::string::npos);
+    EXPECT_EQ(ReadText(dir, "con_SPICE3.ckt").find(".TEMP"), std::string::npos);
+    EXPECT_NE(ReadText(dir, "con_PSPICE.ckt").find(".TEMP 27\n"), std::string::npos);
+    EXPECT_EQ(ReadText(dir, "con_PSPICE.ckt").find("TEMP="), std::string::npos);
+
+    // Read back, the texts print the schematic's numbers (the transformer's open secondary stays
+    // within 1e-12 V of 0).
+    const ValueTable schematic = OnlyTable(dir, "constructs.TNO");
+    ASSERT_EQ(schematic.rows.size(), 11u);
+    // The pulse is high from 2u to 5u; the sine starts at 0.5 + 2 sin(0.5) behind 10 ohm into 1k.
+    const std::vector<double> pulse = schematic.Values("V(N13)");
+    EXPECT_NEAR(pulse[3], 5.0, 1e-12);
+    EXPECT_NEAR(pulse[7], 0.0, 1e-12);
+    EXPECT_NEAR(schematic.Values("V(N14)")[0], (0.5 + 2.0 * std::sin(0.5)) * 1000.0 / 1010.0, 1e-6);
+    // SPICE3 and HSPICE leave the IGBT out (its collector node N12 then follows its 1k to 5 V).
+    EXPECT_NEAR(schematic.Values("V(N15)")[0], schematic.Values("V(N1)")[0] * 2 + 1, 1e-6);
+    EXPECT_NEAR(schematic.Values("V(N16)")[0], schematic.Values("V(N1)")[0], 1e-6);
+    for (const char* name : {"con_PSPICE.TNO", "con_SPICE3.TNO", "con_HSPICE.TNO", "con_ONDXSPICE.TNO"}) {
+        SCOPED_TRACE(name);
+        const bool withoutIgbt = std::string(name) == "con_SPICE3.TNO" || std::string(name) == "con_HSPICE.TNO";
+        const ValueTable text = OnlyTable(dir, name);
+        ASSERT_EQ(text.headers, schematic.headers);
+        ASSERT_EQ(text.rows.size(), schematic.rows.size());
+        for (size_t r = 0; r < text.rows.size(); ++r)
+            for (size_t c = 0; c < text.headers.size(); ++c)
+                if (withoutIgbt && text.headers[c] == "V(N12)")
+                    EXPECT_NEAR(text.rows[r][c], 5.0, 1e-9);
+                else
+                    EXPECT_NEAR(text.rows[r][c], schematic.rows[r][c], 1e-9 * std::fabs(schematic.rows[r][c]) + 1e-12)
+                        << "row " << r << " " << text.headers[c];
+    }
+}
+
+// The op-amp of mixed.cir with a model of each level: level 2 becomes the three-stage subcircuit
+// with its slew-limited first stage (a TABLE source; SPICE 2G a plain transconductance), level 3 the
+// Boyle macromodel the schematic itself runs; read back they print the schematic's numbers.
+TEST(SpiceTranslationOpamps, EveryLevelReadsBackToTheSchematic)
+{
+    struct Case {
+        const char* model;
+        std::vector<std::string> lines;   // expected in the PSpice text
+        const char* spice2gLine;
+        // The level-2 subcircuit is the device's circuit in its linear range, stamped by other
+        // elements: the printed values (7 digits) agree within one unit of their last digit rather than to 1e-9.
+        double relative;
+    };
+    const Case cases[] = {
+        {"LEVEL=2 A=100K GBW=1MEG PM=60 SRP=1MEG SRN=1MEG ROUTAC=50 ROUTDC=25",
+         // g = A^(1/3) / (ROUTAC + ROUTDC) = 46.415888 / 75; C1 = 1 / (2 pi (GBW / A) 75).
+         {".SUBCKT OPA1 1 2 3 4 5\n", "G1 0 6 TABLE {V(1,2)} = (", "G2 0 7 6 0 0.61887851114837",
+          "C1 6 0 0.00021220659078919", "R1 6 0 75\n"},
+         "G1 0 6 1 2 0.61887851114837", 1e-6},
+        {"LEVEL=3 TYPE=1 A=100K GBW=1MEG SRP=1MEG SRN=1MEG VOFF=1M IOFF=10N IBIAS=100N ROUTAC=50 ROUTDC=75",
+         {".SUBCKT OPA1 1 2 3 4 5\n", "Q1 6 2 8 QINN\n", ".MODEL QINN NPN (BF="}, "Q1 6 2 8 QINN\n", 1e-9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        TempDir dir;
+        CopyFixtures(dir);
+        std::string circuit = ReadBytes(dir / "mixed.cir");
+        const std::string level1 = "LEVEL=1 A=100K ROUTAC=50 ROUTDC=25";
+        const size_t at = circuit.find(level1);
+        ASSERT_NE(at, std::string::npos);
+        circuit.replace(at, level1.size(), c.model);
+        WriteBytes(dir / "mixed.cir", circuit);
+        WriteBytes(dir / "runs.bat", "mixed.cir /TRANSLATE \"PSPICE\" \"amp.ckt\"\n"
+                                     "mixed.cir /TRANSLATE \"SPICE2G\" \"amp2g.ckt\"\n"
+                                     "mixed.cir /T\namp.ckt /T\n");
+        ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC");
+        const std::string text = ReadText(dir, "amp.ckt");
+        for (const std::string& line : c.lines)
+            EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+        EXPECT_NE(text.find("X1 A OUT1 VN OUT1 VP OPA1\n"), std::string::npos);
+        EXPECT_NE(ReadText(dir, "amp2g.ckt").find(c.spice2gLine), std::string::npos) << ReadText(dir, "amp2g.ckt");
+        const ValueTable schematic = OnlyTable(dir, "mixed.TNO");
+        const ValueTable back = OnlyTable(dir, "amp.TNO");
+        ASSERT_EQ(back.headers, schematic.headers);
+        ASSERT_EQ(back.rows.size(), schematic.rows.size());
+        for (size_t r = 0; r < back.rows.size(); ++r)
+            for (size_t k = 0; k < back.headers.size(); ++k)
+                EXPECT_NEAR(back.rows[r][k], schematic.rows[r][k], c.relative * std::fabs(schematic.rows[r][k]) + 1e-12)
+                    << "row " << r << " " << back.headers[k];
+    }
+}
+
+// data/spicetx/nport.cir: 1 V AC through 50 ohm into port 1 of the resistive pi two-port of
+// data/nport/pi.s2p (100, 220 and 330 ohm), port 2 loaded by 1k. Our dialect writes the N-port as
+// its own line with the data file; PSpice, SPICE3 and HSPICE write one frequency-table source per
+// entry of its admittance matrix (Y11 = 1/100 + 1/220: -36.745 dB; Y12 = -1/220: -46.848 dB at
+// 180 degrees); SPICE 2G, which has no such source, writes the "not supported" block. Every text
+// that keeps the N-port prints the schematic's AC table and the nodal solution of the pi.
+TEST(SpiceTranslationNPort, TheNPortBecomesItsDataLineOrFrequencyTables)
+{
+    TempDir dir;
+    WriteBytes(dir / "pi.s2p", ReadBytes(std::string(ONDRIX_TEST_DATA) + "/nport/pi.s2p"));
+    // A schematic's N_PORT looks for a relative data file from the working folder, not from the
+    // circuit's: the fixture names it by its full path here.
+    std::string circuit = ReadBytes(Fixture("nport.cir"));
+    const size_t at = circuit.find("V=pi.s2p");
+    ASSERT_NE(at, std::string::npos);
+    circuit.replace(at, 8, "V=" + (dir / "pi.s2p"));
+    WriteBytes(dir / "nport.cir", circuit);
+    std::string batch;
+    for (const char* dialect : kDialects)
+        batch += std::string("nport.cir /TRANSLATE \"") + dialect + "\" \"np_" + dialect + ".ckt\" AC\n";
+    batch += "nport.cir /A\n";
+    const char* keeping[] = {"PSPICE", "SPICE3", "HSPICE", "ONDXSPICE"};
+    for (const char* dialect : keeping)
+        batch += std::string("np_") + dialect + ".ckt /A\n";
+    WriteBytes(dir / "runs.bat", batch);
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC");
+    const std::string own = ReadText(dir, "np_ONDXSPICE.ckt");
+    EXPECT_NE(own.find("\nX1 A 0 B 0 N_PORT FILE=" + (dir / "pi.s2p") + "\n"), std::string::npos) << own;
+    EXPECT_NE(own.find("\n.AC DEC 1 1k 1Meg\n"), std::string::npos) << own;
+    EXPECT_EQ(own.find(".TRAN"), std::string::npos) << own;
+    EXPECT_EQ(own.find((dir / "nport.cir") + " AC Analysis\n"), 0u) << own;
+    // The printed magnitudes in the dialects' form.
+    EXPECT_NE(own.find("\n.PRINT AC MAG(V(A)) MAG(V(B))\n"), std::string::npos) << own;
+    EXPECT_NE(ReadText(dir, "np_PSPICE.ckt").find("\n.PRINT AC VM(A) VM(B)\n"), std::string::npos);
+    EXPECT_NE(ReadText(dir, "np_SPICE2G.ckt").find("\n.PRINT AC VM(2) VM(3)\n"), std::string::npos);
+    EXPECT_NE(ReadText(dir, "np_SPICE2G.ckt").find("* ERROR: N_PORT X1 NOT SUPPORTED BY SPICE2G\n"), std::string::npos);
+    const double y11 = 20.0 * std::log10(1.0 / 100 + 1.0 / 220);
+    const double y12 = 20.0 * std::log10(1.0 / 220);
+    for (const char* dialect : {"PSPICE", "SPICE3", "HSPICE"}) {
+        SCOPED_TRACE(dialect);
+        const std::string text = ReadText(dir, std::string("np_") + dialect + ".ckt");
+        const size_t g11 = text.find("GX1_11 A 0 FREQ {V(A,0)} = (1000,");
+        ASSERT_NE(g11, std::string::npos) << text;
+        EXPECT_NEAR(std::atof(text.c_str() + g11 + std::strlen("GX1_11 A 0 FREQ {V(A,0)} = (1000,")), y11, 1e-9);
+        const size_t g12 = text.find("GX1_12 A 0 FREQ {V(B,0)} = (1000,");
+        ASSERT_NE(g12, std::string::npos) << text;
+        EXPECT_NEAR(std::atof(text.c_str() + g12 + std::strlen("GX1_12 A 0 FREQ {V(B,0)} = (1000,")), y12, 1e-9);
+        EXPECT_NE(text.find("GX1_21 B 0 FREQ {V(A,0)} ="), std::string::npos);
+        EXPECT_NE(text.find("GX1_22 B 0 FREQ {V(B,0)} ="), std::string::npos);
+    }
+    const ValueTable schematic = OnlyTable(dir, "nport.ANO");
+    ASSERT_EQ(schematic.rows.size(), 4u);
+    const double gs = 1.0 / 50, g1 = 1.0 / 100, g2 = 1.0 / 220, g3 = 1.0 / 330, gl = 1.0 / 1000;
+    const double a11 = gs + g1 + g2, a12 = -g2, a22 = g2 + g3 + gl;
+    const double det = a11 * a22 - a12 * a12;
+    for (size_t r = 0; r < schematic.rows.size(); ++r) {
+        EXPECT_NEAR(schematic.rows[r][1], gs * a22 / det, 1e-6);
+        EXPECT_NEAR(schematic.rows[r][2], -a12 * gs / det, 1e-6);
+    }
+    for (const char* dialect : keeping) {
+        SCOPED_TRACE(dialect);
+        const ValueTable back = OnlyTable(dir, std::string("np_") + dialect + ".ANO");
+        ASSERT_EQ(back.rows.size(), schematic.rows.size());
+        for (size_t r = 0; r < back.rows.size(); ++r)
+            for (size_t c = 0; c < back.rows[r].size(); ++c)
+                EXPECT_NEAR(back.rows[r][c], schematic.rows[r][c], 1e-9 * std::fabs(schematic.rows[r][c])) << r << " " << c;
+    }
+}
+
+// Make SUBCKT: the whole circuit as the subcircuit MIX with the pins A and OUT1 and the definitions
+// it calls after it; no analysis, options, .PROBE or .END. A text circuit that includes the file and
+// calls MIX prints the schematic's V(A) and V(OUT1). The component definition the subcircuit would
+// get in "Subckt.cmp" is not made: the report says so.
+TEST(SpiceTranslationMakeSubckt, TheCircuitBecomesOneSubcircuit)
+{
+    TempDir dir;
+    CopyFixtures(dir);
+    WriteBytes(dir / "top.cir", "Top\nX1 TA TO MIX\n.INC \"mix.lib\"\n.TRAN 2e-05 1m 0 2u\n.PRINT TRAN V(TA) V(TO)\n.END\n");
+    WriteBytes(dir / "runs.bat", "mixed.cir /TRANSLATE \"PSPICE\" \"mix.lib\" MakeSubckt SUBCKT=Mix PINS=A,OUT1\n"
+                                 "mixed.cir /T\ntop.cir /T\n");
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC");
+    const std::string report = ReadText(dir, "runs.DOC");
+    EXPECT_NE(report.find("The SUBCKT 'MIX' was written as SPICE text only: its component definition in \"Subckt.cmp\" is "
+                          "not made yet."),
+              std::string::npos)
+        << report;
+    const std::string text = ReadText(dir, "mix.lib");
+    EXPECT_EQ(text.find("* " + (dir / "mixed.cir") + " \n"), 0u) << text;
+    EXPECT_NE(text.find("\n.SUBCKT MIX A OUT1\n"), std::string::npos) << text;
+    const size_t ends = text.find("\n.ENDS MIX\n*\n");
+    ASSERT_NE(ends, std::string::npos) << text;
+    EXPECT_GT(text.find(".SUBCKT AMP IN OUT"), ends);
+    EXPECT_GT(text.find(".SUBCKT OPA1 1 2 3 4 5"), ends);
+    for (const char* absent : {".TRAN", ".PRINT", ".OPTIONS", ".PROBE", ".END\n", ".TEMP"})
+        EXPECT_EQ(text.find(absent), std::string::npos) << absent;
+    EXPECT_EQ(text.substr(text.size() - std::string(";$SpiceType=PSPICE\n").size()), ";$SpiceType=PSPICE\n");
+
+    const ValueTable schematic = OnlyTable(dir, "mixed.TNO");
+    const ValueTable top = OnlyTable(dir, "top.TNO");
+    ASSERT_EQ(top.headers, (std::vector<std::string>{"T", "V(TA)", "V(TO)"}));
+    ASSERT_EQ(top.rows.size(), schematic.rows.size());
+    const std::vector<double> a = schematic.Values("V(A)");
+    const std::vector<double> out = schematic.Values("V(OUT1)");
+    for (size_t r = 0; r < top.rows.size(); ++r) {
+        EXPECT_NEAR(top.rows[r][1], a[r], 1e-9 * std::fabs(a[r]) + 1e-15) << r;
+        EXPECT_NEAR(top.rows[r][2], out[r], 1e-9 * std::fabs(out[r]) + 1e-15) << r;
+    }
+}
+
+// data/complib/devices.cir (a MOSFET and a JFET of NOM.LIB, a level-2 op-amp follower, an S
+// switch) reads back in the four dialects that keep every one of its parts. The library's models
+// come along as .MODEL statements. The op-amp is the level-2 subcircuit: within one unit of the
+// printed values' last digit, and 1e-10 A on a current that is a leakage of 1e-11 A.
+TEST(SpiceTranslationDevices, TheLibraryPartsSchematicReadsBack)
+{
+    TempDir dir;
+    WriteBytes(dir / "devices.cir", ReadBytes(std::string(ONDRIX_TEST_DATA) + "/complib/devices.cir"));
+    const char* dialects[] = {"PSPICE", "SPICE3", "HSPICE", "ONDXSPICE"};
+    std::string batch;
+    for (const char* dialect : dialects)
+        batch += std::string("devices.cir /TRANSLATE \"") + dialect + "\" \"dev_" + dialect + ".ckt\"\n";
+    batch += "devices.cir /T\n";
+    for (const char* dialect : dialects)
+        batch += std::string("dev_") + dialect + ".ckt /T\n";
+    WriteBytes(dir / "runs.bat", batch);
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC");
+    const ValueTable schematic = OnlyTable(dir, "devices.TNO");
+    ASSERT_EQ(schematic.rows.size(), 21u);
+    for (const char* dialect : dialects) {
+        SCOPED_TRACE(dialect);
+        const std::string text = ReadText(dir, std::string("dev_") + dialect + ".ckt");
+        EXPECT_NE(text.find("\nJ1 VDD D1 S1 JNGENERIC\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("\nM1 D1 IN 0 0 MNMOS L=2u W=20u\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("\nS1 SW 0 IN 0 SWMOD\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("\n.MODEL JNGENERIC NJF "), std::string::npos) << text;
+        const ValueTable back = OnlyTable(dir, std::string("dev_") + dialect + ".TNO");
+        ASSERT_EQ(back.headers, schematic.headers);
+        ASSERT_EQ(back.rows.size(), schematic.rows.size());
+        for (size_t r = 0; r < back.rows.size(); ++r)
+            for (size_t c = 0; c < back.headers.size(); ++c)
+                EXPECT_NEAR(back.rows[r][c], schematic.rows[r][c], 1e-6 * std::fabs(schematic.rows[r][c]) + 1e-10)
+                    << "row " << r << " " << back.headers[c];
+    }
+}
+
+// The words of the switch: Report appends the count of the schematic's parts per kind (in the
+// kind table's order), NoOptions leaves the options statement out.
+TEST_F(SpiceTranslationBatch, TheReportCountsThePartsOfTheSchematic)
+{
+    ASSERT_EQ(exitCode_, kExitOk) << ReadText(*dir_, "runs.DOC");
+    const std::string text = ReadText(*dir_, "mixed_report.ckt");
+    EXPECT_EQ(text.find(".OPTIONS"), std::string::npos) << text;
+    EXPECT_NE(Text("PSPICE").find(".OPTIONS"), std::string::npos);
+    const std::string counts = "***  Parts Count\n"
+                               "** Resistor         9\n"
+                               "** Inductor         2\n"
+                               "** Capacitor        1\n"
+                               "** Diode            1\n"
+                               "** NPN              1\n"
+                               "** Opamp            1\n"
+                               "** Macro            2\n"
+                               "** IofV             1\n"
+                               "** VofV             1\n"
+                               "** VSpice           3\n"
+                               "** Subckt           1\n"
+                               "** K                1\n"
+                               ".END\n";
+    EXPECT_NE(text.find(counts), std::string::npos) << text;
+}
+
+// mixed.cir with R2 stepped from 1k to 2k in its transient: PSpice and our dialect write the
+// .STEP statement and read back to the schematic's two tables; SPICE 2G, SPICE3 and HSPICE, which
+// have no stepping, say so in a comment block with the stepped quantity.
+TEST(SpiceTranslationSteps, SteppedQuantitiesFollowTheDialect)
+{
+    TempDir dir;
+    CopyFixtures(dir);
+    WriteBytes(dir / "mixed.cir", ReadBytes(dir / "mixed.cir") +
+                                      "\r\n[Stepping]\r\nAnalysis=Transient\r\nIndex=1\r\nStatus=On\r\nParameter "
+                                      "Type=Component\r\nName=R2\r\nParam=Resistance\r\nFrom=1K\r\nTo=2K\r\nValue=1K\r\n");
+    std::string batch;
+    for (const char* dialect : kDialects)
+        batch += std::string("mixed.cir /TRANSLATE \"") + dialect + "\" \"st_" + dialect + ".ckt\"\n";
+    batch += "mixed.cir /T\nst_PSPICE.ckt /T\nst_ONDXSPICE.ckt /T\n";
+    WriteBytes(dir / "runs.bat", batch);
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC");
+    const std::string step = "\n.STEP R2 1K 2K 1000 ;$OXE Resistance;Transient Analysis\n";
+    EXPECT_NE(ReadText(dir, "st_PSPICE.ckt").find(step), std::string::npos) << ReadText(dir, "st_PSPICE.ckt");
+    EXPECT_NE(ReadText(dir, "st_ONDXSPICE.ckt").find(step), std::string::npos);
+    EXPECT_NE(ReadText(dir, "st_SPICE3.ckt").find("***\n* Error: .STEP not supported by SPICE3\n*   R2 Resistance 1K 2K 1K\n"),
+              std::string::npos)
+        << ReadText(dir, "st_SPICE3.ckt");
+    EXPECT_NE(ReadText(dir, "st_HSPICE.ckt").find("* Error: .STEP not supported by HSPICE\n"), std::string::npos);
+    EXPECT_NE(ReadText(dir, "st_SPICE2G.ckt").find("* ERROR: .STEP NOT SUPPORTED BY SPICE2G\n"), std::string::npos);
+    const std::vector<ValueTable> schematic = ParseTables(ReadText(dir, "mixed.TNO"));
+    ASSERT_EQ(schematic.size(), 2u);
+    for (const char* name : {"st_PSPICE.TNO", "st_ONDXSPICE.TNO"}) {
+        SCOPED_TRACE(name);
+        const std::vector<ValueTable> back = ParseTables(ReadText(dir, name));
+        ASSERT_EQ(back.size(), 2u);
+        for (size_t t = 0; t < 2; ++t) {
+            ASSERT_EQ(back[t].headers, schematic[t].headers);
+            ASSERT_EQ(back[t].rows.size(), schematic[t].rows.size());
+            for (size_t r = 0; r < back[t].rows.size(); ++r)
+                for (size_t c = 0; c < back[t].headers.size(); ++c)
+                    EXPECT_NEAR(back[t].rows[r][c], schematic[t].rows[r][c], 1e-9 * std::fabs(schematic[t].rows[r][c]))
+                        << t << " " << r << " " << back[t].headers[c];
+        }
+    }
+    // The two cases differ: R2 loads node B.
+    EXPECT_NE(schematic[0].Values("V(B)")[30], schematic[1].Values("V(B)")[30]);
+}
+
+// Runs one batch line on a fresh copy of the fixtures; returns the exit code.
+int RunLine(const TempDir& dir, const std::string& line)
+{
+    WriteBytes(dir / "runs.bat", line + "\n");
+    return RunBatchFile(dir, "runs.bat");
+}
+
+TEST(SpiceTranslationFailures, EachFailureIsReportedAndWritesNothing)
+{
+    struct Case {
+        const char* name;
+        const char* line;
+        const char* message;
+        const char* output;   // a file that must not be written ("" none)
+    };
+    const Case cases[] = {
+        {"own file", "mixed.cir /TRANSLATE \"PSPICE\" \"mixed.cir\"", "That file name is already in use.", ""},
+        {"missing folder", "mixed.cir /TRANSLATE \"PSPICE\" \"nowhere/out.ckt\"", "Can't write the SPICE file", ""},
+        {"unknown dialect", "mixed.cir /TRANSLATE \"SPICE4\" \"out.ckt\"", "Error in command line '/TRANSLATE \"SPICE4\"'",
+         "out.ckt"},
+        {"no file", "mixed.cir /TRANSLATE \"PSPICE\"", "Error in command line '/TRANSLATE \"PSPICE\"'", ""},
+        {"make subckt without a name", "mixed.cir /TRANSLATE \"PSPICE\" \"out.lib\" MakeSubckt", "Missing Subckt Name",
+         "out.lib"},
+        {"a pin that is no node", "mixed.cir /TRANSLATE \"PSPICE\" \"out.lib\" MakeSubckt SUBCKT=MIX PINS=A,NOWHERE",
+         "The SUBCKT pin 'NOWHERE' names no node of the circuit.", "out.lib"},
+        {"add to nom.lib", "mixed.cir /TRANSLATE \"PSPICE\" \"out.lib\" AddToNomLib",
+         "The SPICE translation's Add To Nom.lib is not available yet.", "out.lib"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        CopyFixtures(dir);
+        const std::string before = ReadBytes(dir / "mixed.cir");
+        EXPECT_EQ(RunLine(dir, c.line), kExitErrors) << ReadText(dir, "runs.DOC");
+        const std::string report = ReadText(dir, "runs.DOC");
+        EXPECT_NE(report.find(c.message), std::string::npos) << report;
+        EXPECT_EQ(report.find("Translated to"), std::string::npos) << report;
+        EXPECT_EQ(ReadBytes(dir / "mixed.cir"), before);
+        if (*c.output)
+            EXPECT_FALSE(Exists(dir, c.output));
+    }
+}
+
+TEST(SpiceTranslationFailures, AFailedTranslationLeavesTheOldFileAsItWas)
+{
+    // A model the circuit names is missing: the generation stops with its message.
+    TempDir dir;
+    CopyFixtures(dir);
+    std::string circuit = ReadBytes(dir / "mixed.cir");
+    const std::string model = "Text=.MODEL DX D (IS=1E-14 N=1.2 RS=5 CJO=2P)\r\n";
+    const size_t at = circuit.find(model);
+    ASSERT_NE(at, std::string::npos);
+    circuit.erase(at, model.size());
+    WriteBytes(dir / "mixed.cir", circuit);
+    WriteBytes(dir / "old.ckt", "the old text\n");
+    EXPECT_EQ(RunLine(dir, "mixed.cir /TRANSLATE \"SPICE3\" \"old.ckt\""), kExitErrors);
+    const std::string report = ReadText(dir, "runs.DOC");
+    EXPECT_NE(report.find("DX"), std::string::npos) << report;
+    EXPECT_EQ(report.find("Translated to"), std::string::npos) << report;
+    EXPECT_EQ(ReadBytes(dir / "old.ckt"), "the old text\n");
+    // No temporary file stays behind.
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        EXPECT_EQ(entry.path().filename().string().rfind(".old.ckt", 0), std::string::npos) << entry.path();
+}
+
+TEST(SpiceTranslationFailures, AnOpampMacromodelRefusesValuesItCannotTake)
+{
+    // A level-2 model's second pole needs 0 < PM < 90 degrees; both levels need A > 0 (and GBW > 0).
+    struct Case {
+        const char* model;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"LEVEL=2 A=100K GBW=1MEG PM=90 ROUTAC=50 ROUTDC=25", "In the OPAMP 'X1', PM must lie between 0 and 90 degrees."},
+        {"LEVEL=2 A=100K GBW=1MEG PM=120 ROUTAC=50 ROUTDC=25", "In the OPAMP 'X1', PM must lie between 0 and 90 degrees."},
+        {"LEVEL=2 A=100K GBW=0 PM=60 ROUTAC=50 ROUTDC=25", "In the OPAMP 'X1', A and GBW must be greater than 0."},
+        {"LEVEL=1 A=0 ROUTAC=50 ROUTDC=25", "In the OPAMP 'X1', A and GBW must be greater than 0."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        TempDir dir;
+        CopyFixtures(dir);
+        std::string circuit = ReadBytes(dir / "mixed.cir");
+        const std::string level1 = "LEVEL=1 A=100K ROUTAC=50 ROUTDC=25";
+        const size_t at = circuit.find(level1);
+        ASSERT_NE(at, std::string::npos);
+        circuit.replace(at, level1.size(), c.model);
+        WriteBytes(dir / "mixed.cir", circuit);
+        EXPECT_EQ(RunLine(dir, "mixed.cir /TRANSLATE \"PSPICE\" \"out.ckt\""), kExitErrors);
+        const std::string report = ReadText(dir, "runs.DOC");
+        EXPECT_NE(report.find(c.message), std::string::npos) << report;
+        EXPECT_FALSE(Exists(dir, "out.ckt"));
+    }
+}
+
+TEST(SpiceTranslationFailures, ASpiceTextCircuitIsNotTranslated)
+{
+    TempDir dir;
+    WriteBytes(dir / "text.cir", "A text circuit\nV1 1 0 1\nR1 1 0 1k\n.TRAN 1u 10u\n.END\n");
+    EXPECT_EQ(RunLine(dir, "text.cir /TRANSLATE \"SPICE3\" \"out.ckt\""), kExitErrors);
+    const std::string report = ReadText(dir, "runs.DOC");
+    EXPECT_NE(report.find("Only a schematic circuit can be translated to SPICE text"), std::string::npos) << report;
+    EXPECT_FALSE(Exists(dir, "out.ckt"));
+}
+
+} // namespace
