@@ -208,6 +208,25 @@ const CBsim4StampList& Bsim4StampList(int rgateMod, int rdsMod, int rbodyMod, in
 
 namespace {
 
+// The roles whose voltages a device's derivatives can depend on: the mid gate, the body network's
+// nodes and the charge node only where their selectors make them. No part of the load writes the
+// column of another role, so the sums over derivatives skip those columns (their terms are zero).
+struct CActiveRoles {
+    uint8_t role[kB4RoleCount];
+    int count = 0;
+};
+CActiveRoles ActiveRoles(const CBsim4Device& d)
+{
+    CActiveRoles a;
+    for (int r = 0; r < kB4RoleCount; ++r) {
+        if ((r == kB4Gm && d.rgateMod != 3) || ((r == kB4Db || r == kB4Sb) && !d.rbodyMod) ||
+            (r == kB4Q && !d.trnqsMod))
+            continue;
+        a.role[a.count++] = static_cast<uint8_t>(r);
+    }
+    return a;
+}
+
 void RoleVoltagesOf(double vds, double vgs, double vbs, const CBsim4Voltages& w, bool rbody, double v[kB4RoleCount])
 {
     v[kB4Dp] = vds;
@@ -232,22 +251,6 @@ void Bsim4RoleVoltages(const CBsim4Device& d, double v[kB4RoleCount])
 }
 
 // ---- Prediction, bypass, limiting and convergence ----
-
-CBsim4Predicted Bsim4PredictCurrents(const CBsim4Device& d, const CBsim4Model&, double vds, double vgs, double vbs,
-                                     const CBsim4Voltages& v)
-{
-    double before[kB4RoleCount], now[kB4RoleCount];
-    Bsim4RoleVoltages(d, before);
-    RoleVoltagesOf(vds, vgs, vbs, v, d.rbodyMod != 0, now);
-    CBsim4Predicted p;
-    for (int i = 0; i < kB4TestedCount; ++i) {
-        double sum = d.lastTested.current[i];
-        for (int k = 0; k < kB4RoleCount; ++k)
-            sum += d.lastTested.jacobian[i][k] * (now[k] - before[k]);
-        p.current[i] = sum;
-    }
-    return p;
-}
 
 namespace {
 
@@ -275,6 +278,29 @@ CTestedCurrents TestedCurrents(const CBsim4Model& model)
 }
 
 }  // namespace
+
+CBsim4Predicted Bsim4PredictCurrents(const CBsim4Device& d, const CBsim4Model& model, double vds, double vgs,
+                                     double vbs, const CBsim4Voltages& v)
+{
+    // Only the currents the bypass and convergence tests read, moved along the active columns.
+    double before[kB4RoleCount], now[kB4RoleCount];
+    Bsim4RoleVoltages(d, before);
+    RoleVoltagesOf(vds, vgs, vbs, v, d.rbodyMod != 0, now);
+    const CActiveRoles active = ActiveRoles(d);
+    double step[kB4RoleCount];
+    for (int c = 0; c < active.count; ++c)
+        step[c] = now[active.role[c]] - before[active.role[c]];
+    const CTestedCurrents tested = TestedCurrents(model);
+    CBsim4Predicted p;
+    for (int t = 0; t < tested.count; ++t) {
+        const int i = tested.slots[t];
+        double sum = d.lastTested.current[i];
+        for (int c = 0; c < active.count; ++c)
+            sum += d.lastTested.jacobian[i][active.role[c]] * step[c];
+        p.current[i] = sum;
+    }
+    return p;
+}
 
 bool Bsim4CanBypass(const CBsim4Device& d, const CBsim4Model& model, const CBsim4Predicted& predicted, double vds,
                     double vgs, double vbs, const CBsim4Voltages& v, double tol, double vntol, double abstol)
@@ -543,12 +569,13 @@ void Bsim4Stamp(const CBsim4Device& d, const CBsim4Model& model, const CBsim4Siz
     std::vector<double>& rhs = state.rhs;
     const double type = d.type;
     const CBsim4StampList& list = Bsim4StampList(d.rgateMod, model.rdsMod ? 1 : 0, d.rbodyMod, d.trnqsMod);
+    const CActiveRoles active = ActiveRoles(d);
     for (int i = 0; i < kB4RoleCount; ++i) {
         if (!(a.rows & (1u << i)))
             continue;
         double linear = a.current[i];
-        for (int k = 0; k < kB4RoleCount; ++k)
-            linear -= a.jacobian[i][k] * v[k];
+        for (int c = 0; c < active.count; ++c)
+            linear -= a.jacobian[i][active.role[c]] * v[active.role[c]];
         if (linear != 0)
             rhs[static_cast<size_t>(nodes.node[i])] -= type * linear;
     }
