@@ -356,7 +356,9 @@ CBsim4Dc Bsim4Channel(const CBsim4Model& m, const CBsim4Size& s, const CBsim4Bia
     const CB4 thetavth = s.p.dvt0 * theta0;
     out.thetavth = thetavth.v;
     const CB4 deltVth = thetavth * v0;
-    const CB4 narrowTerm = s.p.dvt0w * shortChannel(s.p.dvt1w * s.p.weff * leff / ltw) * v0;
+    // (With DVT0W = 0 the term is zero: its exponential is not worked out.)
+    const CB4 narrowTerm =
+        s.p.dvt0w == 0.0 ? CB4(0.0) : s.p.dvt0w * shortChannel(s.p.dvt1w * s.p.weff * leff / ltw) * v0;
     const double tempRatio = m.temp / m.tnom - 1.0;
     const double lpe = std::sqrt(1.0 + s.p.lpe0 / leff);
     const CB4 tempTerm = s.p.k1ox * (lpe - 1.0) * s.p.sqrtPhi + (s.p.kt1 + s.p.kt1l / leff + s.p.kt2 * vbseff) * tempRatio;
@@ -396,18 +398,17 @@ CBsim4Dc Bsim4Channel(const CBsim4Model& m, const CBsim4Size& s, const CBsim4Bia
     // Poly depletion of the terminal gate-source and gate-drain voltages.
     const double epsgate = mtrl ? m.V(kB4Epsrgate) * kB4Eps0Device : kB4EpsSi;
     const double polyPhi = s.vfb + s.p.phi;
-    const CB4 vgsEffT = PolyDepletion(polyPhi, s.p.ngate, epsgate, coxe, vgsT);
-    const CB4 vgdEffT = PolyDepletion(polyPhi, s.p.ngate, epsgate, coxe, vgdT);
-    {
-        // Slopes against their own voltage.
-        double e, d;
-        Bsim4PolyDepletion(polyPhi, s.p.ngate, epsgate, coxe, vgsT.v, e, d);
-        out.vgs_eff = e;
-        out.dvgs_eff_dvg = d;
-        Bsim4PolyDepletion(polyPhi, s.p.ngate, epsgate, coxe, vgdT.v, e, d);
-        out.vgd_eff = e;
-        out.dvgd_eff_dvg = d;
-    }
+    // Each against its own voltage first (the slopes stored, and GIDL/GISL read them so); the
+    // terminal voltages' derivatives are ±1 or 0 in every variable, so the chain rule applied to
+    // these slopes gives exactly what the same lines would give on the terminal voltages.
+    const CB4 ownVgsEff = PolyDepletion(polyPhi, s.p.ngate, epsgate, coxe, CB4(vgsT.v, 1, 0, 0));
+    const CB4 ownVgdEff = PolyDepletion(polyPhi, s.p.ngate, epsgate, coxe, CB4(vgdT.v, 1, 0, 0));
+    const CB4 vgsEffT = Chain(ownVgsEff.v, vgsT, ownVgsEff.g);
+    const CB4 vgdEffT = Chain(ownVgdEff.v, vgdT, ownVgdEff.g);
+    out.vgs_eff = ownVgsEff.v;
+    out.dvgs_eff_dvg = ownVgsEff.g;
+    out.vgd_eff = ownVgdEff.v;
+    out.dvgd_eff_dvg = ownVgdEff.g;
     const CB4 vgsEff = bias.mode > 0 ? vgsEffT : vgdEffT;   // the channel's gate-source voltage
     const CB4 vgst = vgsEff - vth;
 
@@ -682,17 +683,18 @@ CBsim4Dc Bsim4Channel(const CBsim4Model& m, const CBsim4Size& s, const CBsim4Bia
         // The effective gate voltages as functions of their own terminal voltage.
         // With rdsMod 1 the published load reads the gate voltages smoothed by the series-resistance
         // block here, not the poly-depleted ones.
-        auto gateEff = [&](const CB4& own) {
+        // (Without rdsMod 1 they are the poly-depleted voltages found above, each against its own.)
+        auto gateEff = [&](const CB4& own, const CB4& depleted) {
             if (m.rdsMod == 1) {
                 const CB4 t0 = own - s.p.vfbsd;
                 return 0.5 * (t0 + Sqrt(t0 * t0 + 1.0e-4));
             }
-            return PolyDepletion(polyPhi, s.p.ngate, epsgate, coxe, own);
+            return depleted;
         };
-        const CB4 vgsE = gateEff(gVgs);
+        const CB4 vgsE = gateEff(gVgs, ownVgsEff);
         const CB4 hVsd(-vdsv, 0, 1, 0), hVgd(vgsv - vdsv, 1, 0, 0), hVbd(vbsv - vdsv, 0, 0, 1);
         const CB4 hVbs = hVbd - hVsd;
-        const CB4 vgdE = gateEff(hVgd);
+        const CB4 vgdE = gateEff(hVgd, ownVgdEff);
         CB4 igidl(0.0), igisl(0.0);
         if (m.gidlMod == 0) {
             const CB4 t1d = (gVds - vgsE - s.p.egidl + vfbsdTerm) / toxTerm;
