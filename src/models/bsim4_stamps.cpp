@@ -215,7 +215,7 @@ struct CActiveRoles {
     uint8_t role[kB4RoleCount];
     int count = 0;
 };
-CActiveRoles ActiveRoles(const CBsim4Device& d)
+inline CActiveRoles ActiveRoles(const CBsim4Device& d)
 {
     CActiveRoles a;
     for (int r = 0; r < kB4RoleCount; ++r) {
@@ -290,14 +290,16 @@ CBsim4Predicted Bsim4PredictCurrents(const CBsim4Device& d, const CBsim4Model& m
     double step[kB4RoleCount];
     for (int c = 0; c < active.count; ++c)
         step[c] = now[active.role[c]] - before[active.role[c]];
-    const CTestedCurrents tested = TestedCurrents(model);
+    // Every current's sum runs over the columns in the same order; the currents advance together
+    // (independent sums, one column at a time).
+    (void)model;
     CBsim4Predicted p;
-    for (int t = 0; t < tested.count; ++t) {
-        const int i = tested.slots[t];
-        double sum = d.lastTested.current[i];
-        for (int c = 0; c < active.count; ++c)
-            sum += d.lastTested.jacobian[i][active.role[c]] * step[c];
-        p.current[i] = sum;
+    for (int i = 0; i < kB4TestedCount; ++i)
+        p.current[i] = d.lastTested.current[i];
+    for (int c = 0; c < active.count; ++c) {
+        const int role = active.role[c];
+        for (int i = 0; i < kB4TestedCount; ++i)
+            p.current[i] += d.lastTested.jacobian[i][role] * step[c];
     }
     return p;
 }
@@ -569,16 +571,20 @@ void Bsim4Stamp(const CBsim4Device& d, const CBsim4Model& model, const CBsim4Siz
     std::vector<double>& rhs = state.rhs;
     const double type = d.type;
     const CBsim4StampList& list = Bsim4StampList(d.rgateMod, model.rdsMod ? 1 : 0, d.rbodyMod, d.trnqsMod);
+    // The companion currents I − J·v of every row, the rows advancing together one column at a time.
     const CActiveRoles active = ActiveRoles(d);
-    for (int i = 0; i < kB4RoleCount; ++i) {
-        if (!(a.rows & (1u << i)))
-            continue;
-        double linear = a.current[i];
-        for (int c = 0; c < active.count; ++c)
-            linear -= a.jacobian[i][active.role[c]] * v[active.role[c]];
-        if (linear != 0)
-            rhs[static_cast<size_t>(nodes.node[i])] -= type * linear;
+    double linear[kB4RoleCount];
+    for (int i = 0; i < kB4RoleCount; ++i)
+        linear[i] = a.current[i];
+    for (int c = 0; c < active.count; ++c) {
+        const int role = active.role[c];
+        const double vc = v[role];
+        for (int i = 0; i < kB4RoleCount; ++i)
+            linear[i] -= a.jacobian[i][role] * vc;
     }
+    for (int i = 0; i < kB4RoleCount; ++i)
+        if ((a.rows & (1u << i)) && linear[i] != 0)
+            rhs[static_cast<size_t>(nodes.node[i])] -= type * linear[i];
     // The linear conductances join the derivatives.
     auto& j = a.jacobian;
     auto conductance = [&](int x, int y, double gx) {
