@@ -68,6 +68,11 @@ constexpr CBsim4StampList BuildStampList(int rgateMod, int rdsMod, int rbodyMod,
     for (int i = 0; i < list.count; ++i) {
         const int at = list.pairs[i].row * kB4RoleCount + list.pairs[i].column;
         list.first[i] = !seen[at];
+        if (!seen[at]) {
+            list.firstPlace[list.firstCount] = static_cast<uint8_t>(i);
+            list.firstCell[list.firstCount] = static_cast<uint8_t>(at);
+            ++list.firstCount;
+        }
         seen[at] = true;
     }
     return list;
@@ -608,11 +613,14 @@ void Bsim4Stamp(const CBsim4Device& d, const CBsim4Model& model, const CBsim4Siz
         conductance(kB4Bp, kB4Sb, size.grbps);
         conductance(kB4Sb, kB4B, size.grbsb);
     }
-    // Each role pair's derivative goes to its first reserved element.
+    // Each role pair's derivative goes to its first reserved element (the later ones of the same
+    // pair take nothing).
     auto derivative = [&](int i) { return list.first[i] ? j[list.pairs[i].row][list.pairs[i].column] : 0.0; };
     if (double* const* elements = NextElementBlock(state, list.count)) {
-        for (int i = 0; i < list.count; ++i)
-            *elements[i] += derivative(i);
+        for (int k = 0; k < list.firstCount; ++k) {
+            const int cell = list.firstCell[k];
+            *elements[list.firstPlace[k]] += j[cell / kB4RoleCount][cell % kB4RoleCount];
+        }
     } else {
         for (int i = 0; i < list.count; ++i)
             *NextElement(state) += derivative(i);
