@@ -123,7 +123,7 @@ struct CTallies {
 };
 // The drain and bulk totals of a branch of the channel family (junctions, channel, impact
 // ionisation, GIDL, GISL) between from and to.
-CTallies Totals(int from, int to)
+constexpr CTallies Totals(int from, int to)
 {
     auto isBody = [](int role) { return role == kB4Bp || role == kB4Sb || role == kB4Db; };
     CTallies t;
@@ -155,7 +155,7 @@ CTallies Totals(int from, int to)
             a.tested.jacobian[tally.slot][t.role] += sign * t.value;
     }
 }
-CTallies Own(int slot, int from) { return {{slot, from}, {}}; }
+constexpr CTallies Own(int slot, int from) { return {{slot, from}, {}}; }
 // A current whose derivatives are by the gate, drain and bulk of the channel in normal mode with its
 // source held.
 [[gnu::always_inline]] inline void AddNormal(CBsim4Assembly& a, const CChannelRoles& r, int from, int to,
@@ -426,12 +426,17 @@ void Bsim4AddChannelCurrent(const CBsim4Device& d, CBsim4Assembly& a)
               d.dc.gmbs, {});
 }
 
-void Bsim4AssembleDc(const CBsim4Device& d, const CBsim4Model& model, const CBsim4Size&, CBsim4Assembly& a)
+namespace {
+
+// The DC assembly with the mode's roles and the junctions' body sides fixed at compile time (each
+// combination is its own copy, whose role indices fold into the addresses).
+template <bool kNormal, bool kBodyNetwork>
+void AssembleDcIn(const CBsim4Device& d, const CBsim4Model& model, CBsim4Assembly& a)
 {
     const CBsim4Dc& dc = d.dc;
-    const CChannelRoles r = ChannelRoles(d);
-    const int bodyS = d.rbodyMod ? kB4Sb : kB4Bp;
-    const int bodyD = d.rbodyMod ? kB4Db : kB4Bp;
+    constexpr CChannelRoles r = kNormal ? CChannelRoles{kB4Dp, kB4Sp} : CChannelRoles{kB4Sp, kB4Dp};
+    constexpr int bodyS = kBodyNetwork ? kB4Sb : kB4Bp;
+    constexpr int bodyD = kBodyNetwork ? kB4Db : kB4Bp;
 
     // Junction diodes: bulk to source and bulk to drain.
     AddJunction(a, bodyS, kB4Sp, dc.junction.cbs, dc.junction.gbs);
@@ -473,6 +478,17 @@ void Bsim4AssembleDc(const CBsim4Device& d, const CBsim4Model& model, const CBsi
                   {{outer, dc.gcrg}, {kB4Gp, -dc.gcrg + drive * dc.gcrgg}, {r.drain, drive * dc.gcrgd},
                    {kB4Bp, drive * dc.gcrgb}, {r.source, drive * dc.gcrgs}});
     }
+}
+
+}  // namespace
+
+void Bsim4AssembleDc(const CBsim4Device& d, const CBsim4Model& model, const CBsim4Size&, CBsim4Assembly& a)
+{
+    const bool normal = d.mode >= 0;
+    if (d.rbodyMod)
+        normal ? AssembleDcIn<true, true>(d, model, a) : AssembleDcIn<false, true>(d, model, a);
+    else
+        normal ? AssembleDcIn<true, false>(d, model, a) : AssembleDcIn<false, false>(d, model, a);
 }
 
 void Bsim4AddIntrinsicCharges(const CBsim4Device& d, CBsim4ChargeMatrix& c)
