@@ -594,18 +594,21 @@ void Bsim4Stamp(const CBsim4Device& d, const CBsim4Model& model, const CBsim4Siz
     const CBsim4StampList& list = Bsim4StampList(d.rgateMod, model.rdsMod ? 1 : 0, d.rbodyMod, d.trnqsMod);
     // The companion currents I − J·v of every row, the rows advancing together one column at a time.
     const CActiveRoles active = ActiveRoles(d);
+    // (Only the active roles' rows can hold anything.)
     double linear[kB4RoleCount];
-    for (int i = 0; i < kB4RoleCount; ++i)
-        linear[i] = a.current[i];
+    for (int r = 0; r < active.count; ++r)
+        linear[r] = a.current[active.role[r]];
     for (int c = 0; c < active.count; ++c) {
         const int role = active.role[c];
         const double vc = v[role];
-        for (int i = 0; i < kB4RoleCount; ++i)
-            linear[i] -= a.jacobian[i][role] * vc;
+        for (int r = 0; r < active.count; ++r)
+            linear[r] -= a.jacobian[active.role[r]][role] * vc;
     }
-    for (int i = 0; i < kB4RoleCount; ++i)
-        if ((a.rows & (1u << i)) && linear[i] != 0)
-            rhs[static_cast<size_t>(nodes.node[i])] -= type * linear[i];
+    for (int r = 0; r < active.count; ++r) {
+        const int i = active.role[r];
+        if ((a.rows & (1u << i)) && linear[r] != 0)
+            rhs[static_cast<size_t>(nodes.node[i])] -= type * linear[r];
+    }
     // The linear conductances join the derivatives.
     auto& j = a.jacobian;
     auto conductance = [&](int x, int y, double gx) {
