@@ -213,25 +213,6 @@ const CBsim4StampList& Bsim4StampList(int rgateMod, int rdsMod, int rbodyMod, in
 
 namespace {
 
-// The roles whose voltages a device's derivatives can depend on: the mid gate, the body network's
-// nodes and the charge node only where their selectors make them. No part of the load writes the
-// column of another role, so the sums over derivatives skip those columns (their terms are zero).
-struct CActiveRoles {
-    uint8_t role[kB4RoleCount];
-    int count = 0;
-};
-inline CActiveRoles ActiveRoles(const CBsim4Device& d)
-{
-    CActiveRoles a;
-    for (int r = 0; r < kB4RoleCount; ++r) {
-        if ((r == kB4Gm && d.rgateMod != 3) || ((r == kB4Db || r == kB4Sb) && !d.rbodyMod) ||
-            (r == kB4Q && !d.trnqsMod))
-            continue;
-        a.role[a.count++] = static_cast<uint8_t>(r);
-    }
-    return a;
-}
-
 void RoleVoltagesOf(double vds, double vgs, double vbs, const CBsim4Voltages& w, bool rbody, double v[kB4RoleCount])
 {
     v[kB4Dp] = vds;
@@ -287,24 +268,21 @@ CTestedCurrents TestedCurrents(const CBsim4Model& model)
 CBsim4Predicted Bsim4PredictCurrents(const CBsim4Device& d, const CBsim4Model& model, double vds, double vgs,
                                      double vbs, const CBsim4Voltages& v)
 {
-    // Only the currents the bypass and convergence tests read, moved along the active columns.
+    // Only the currents the bypass and convergence tests read.
     double before[kB4RoleCount], now[kB4RoleCount];
     Bsim4RoleVoltages(d, before);
     RoleVoltagesOf(vds, vgs, vbs, v, d.rbodyMod != 0, now);
-    const CActiveRoles active = ActiveRoles(d);
     double step[kB4RoleCount];
-    for (int c = 0; c < active.count; ++c)
-        step[c] = now[active.role[c]] - before[active.role[c]];
-    // Every current's sum runs over the columns in the same order; the currents advance together
-    // (independent sums, one column at a time).
-    (void)model;
+    for (int k = 0; k < kB4RoleCount; ++k)
+        step[k] = now[k] - before[k];
+    const CTestedCurrents tested = TestedCurrents(model);
     CBsim4Predicted p;
-    for (int i = 0; i < kB4TestedCount; ++i)
-        p.current[i] = d.lastTested.current[i];
-    for (int c = 0; c < active.count; ++c) {
-        const int role = active.role[c];
-        for (int i = 0; i < kB4TestedCount; ++i)
-            p.current[i] += d.lastTested.jacobian[i][role] * step[c];
+    for (int t = 0; t < tested.count; ++t) {
+        const int i = tested.slots[t];
+        double sum = d.lastTested.current[i];
+        for (int k = 0; k < kB4RoleCount; ++k)
+            sum += d.lastTested.jacobian[i][k] * step[k];
+        p.current[i] = sum;
     }
     return p;
 }
@@ -592,22 +570,14 @@ void Bsim4Stamp(const CBsim4Device& d, const CBsim4Model& model, const CBsim4Siz
     std::vector<double>& rhs = state.rhs;
     const double type = d.type;
     const CBsim4StampList& list = Bsim4StampList(d.rgateMod, model.rdsMod ? 1 : 0, d.rbodyMod, d.trnqsMod);
-    // The companion currents I − J·v of every row, the rows advancing together one column at a time.
-    const CActiveRoles active = ActiveRoles(d);
-    // (Only the active roles' rows can hold anything.)
-    double linear[kB4RoleCount];
-    for (int r = 0; r < active.count; ++r)
-        linear[r] = a.current[active.role[r]];
-    for (int c = 0; c < active.count; ++c) {
-        const int role = active.role[c];
-        const double vc = v[role];
-        for (int r = 0; r < active.count; ++r)
-            linear[r] -= a.jacobian[active.role[r]][role] * vc;
-    }
-    for (int r = 0; r < active.count; ++r) {
-        const int i = active.role[r];
-        if ((a.rows & (1u << i)) && linear[r] != 0)
-            rhs[static_cast<size_t>(nodes.node[i])] -= type * linear[r];
+    for (int i = 0; i < kB4RoleCount; ++i) {
+        if (!(a.rows & (1u << i)))
+            continue;
+        double linear = a.current[i];
+        for (int k = 0; k < kB4RoleCount; ++k)
+            linear -= a.jacobian[i][k] * v[k];
+        if (linear != 0)
+            rhs[static_cast<size_t>(nodes.node[i])] -= type * linear;
     }
     // The linear conductances join the derivatives.
     auto& j = a.jacobian;
