@@ -70,7 +70,7 @@ constexpr CBsim4StampList BuildStampList(int rgateMod, int rdsMod, int rbodyMod,
         list.first[i] = !seen[at];
         if (!seen[at]) {
             list.firstPlace[list.firstCount] = static_cast<uint8_t>(i);
-            list.firstCell[list.firstCount] = static_cast<uint8_t>(at);
+            list.firstPair[list.firstCount] = list.pairs[i];
             ++list.firstCount;
         }
         seen[at] = true;
@@ -606,10 +606,8 @@ void Bsim4Stamp(const CBsim4Device& d, const CBsim4Model& model, const CBsim4Siz
     // pair take nothing).
     auto derivative = [&](int i) { return list.first[i] ? j[list.pairs[i].row][list.pairs[i].column] : 0.0; };
     if (double* const* elements = NextElementBlock(state, list.count)) {
-        for (int k = 0; k < list.firstCount; ++k) {
-            const int cell = list.firstCell[k];
-            *elements[list.firstPlace[k]] += j[cell / kB4RoleCount][cell % kB4RoleCount];
-        }
+        for (int k = 0; k < list.firstCount; ++k)
+            *elements[list.firstPlace[k]] += j[list.firstPair[k].row][list.firstPair[k].column];
     } else {
         for (int i = 0; i < list.count; ++i)
             *NextElement(state) += derivative(i);
