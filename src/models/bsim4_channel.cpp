@@ -47,6 +47,10 @@ CB4 EffectiveVds(const CB4& vdsat, const CB4& vds, double delta)
     return vdseff;
 }
 
+// exp(x), with exp(0) = 1 taken without the call: a junction at zero bias (a source tied to its
+// bulk) meets it at every load.
+inline double ExpAtZeroBias(double x) { return x == 0.0 ? 1.0 : std::exp(x); }
+
 // Trap-assisted tunnelling term exp(−v/(NVt)·vts/(vts − v)) − 1 and its slope against v.
 void TrapTunnelling(double v, double vts, double nvtm, double& term, double& slope)
 {
@@ -67,7 +71,7 @@ void TrapTunnelling(double v, double vts, double nvtm, double& term, double& slo
         e = kB4MinExp;
         de = 0.0;
     } else {
-        e = std::exp(arg);
+        e = ExpAtZeroBias(arg);
         de = e;
     }
     term = e - 1.0;
@@ -90,7 +94,7 @@ double DiodeCurrent(int dioMod, const CDiodeSide& d, double v, double gmin, doub
     }
     const double nv = d.nvtm;
     if (dioMod == 0) {
-        const double ev = std::exp(v / nv);
+        const double ev = ExpAtZeroBias(v / nv);
         const double t1 = d.xjbv * std::exp(-(d.bv + v) / nv);
         g = d.isat * (ev + t1) / nv + gmin;
         return d.isat * (ev + d.xExpBv - t1 - 1.0) + gmin * v;
@@ -102,7 +106,7 @@ double DiodeCurrent(int dioMod, const CDiodeSide& d, double v, double gmin, doub
             return d.isat * (kB4MinExp - 1.0) + gmin * v;
         }
         if (v <= d.vjmFwd) {
-            const double ev = std::exp(t2);
+            const double ev = ExpAtZeroBias(t2);
             g = d.isat * ev / nv + gmin;
             return d.isat * (ev - 1.0) + gmin * v;
         }
@@ -117,7 +121,7 @@ double DiodeCurrent(int dioMod, const CDiodeSide& d, double v, double gmin, doub
             e = kB4MinExp;
             return 0.0;
         }
-        e = std::exp(t0);
+        e = ExpAtZeroBias(t0);
         return e / nv;
     };
     if (v < d.vjmRev) {
