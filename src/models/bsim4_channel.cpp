@@ -300,6 +300,13 @@ CBiasValue Bsim4GateDrive(const CBiasValue& vgst, const CBiasValue& n, double vt
 CBsim4Dc Bsim4Channel(const CBsim4Model& m, const CBsim4Size& s, const CBsim4Bias& bias)
 {
     CBsim4Dc out;
+    Bsim4Channel(m, s, bias, out);
+    return out;
+}
+
+void Bsim4Channel(const CBsim4Model& m, const CBsim4Size& s, const CBsim4Bias& bias, CBsim4Dc& out)
+{
+    out = CBsim4Dc{};
     out.junction = Bsim4JunctionCurrents(m, s, bias.vbsJct, bias.vbdJct, bias.gmin);
     out.Vds = bias.vds;
     out.Vgs = bias.vgs;
@@ -890,5 +897,4 @@ CBsim4Dc Bsim4Channel(const CBsim4Model& m, const CBsim4Size& s, const CBsim4Bia
     out.vgst = vgst;
     out.abulk0 = abulk0;
     out.vth = vth;
-    return out;
 }
