@@ -469,31 +469,55 @@ void Bsim4AssembleDc(const CBsim4Device& d, const CBsim4Model& model, const CBsi
         normal ? AssembleDcIn<true, false>(d, model, a) : AssembleDcIn<false, false>(d, model, a);
 }
 
-void Bsim4AddIntrinsicCharges(const CBsim4Device& d, CBsim4ChargeMatrix& c)
+namespace {
+
+// The intrinsic charges with the mode's roles fixed at compile time.
+template <bool kNormal>
+void AddIntrinsicIn(const CBsim4Device& d, CBsim4ChargeMatrix& c)
 {
-    // Normal-mode roles.
-    const CChannelRoles r = ChannelRoles(d);
     const CBsim4Intrinsic& q = d.q;
-    const int g = kB4Gp, dr = r.drain, s = r.source, b = kB4Bp;
+    constexpr int g = kB4Gp, dr = kNormal ? kB4Dp : kB4Sp, s = kNormal ? kB4Sp : kB4Dp, b = kB4Bp;
     c.Add(g, q.qgate, {{g, q.cggb}, {dr, q.cgdb}, {s, q.cgsb}, {b, q.cgbb}});
     c.Add(dr, q.qdrn, {{g, q.cdgb}, {dr, q.cddb}, {s, q.cdsb}, {b, q.cdbb}});
     c.Add(s, q.qsrc, {{g, q.csgb}, {dr, q.csdb}, {s, q.cssb}, {b, q.csbb}});
     c.Add(b, q.qbulk, {{g, q.cbgb}, {dr, q.cbdb}, {s, q.cbsb}, {b, q.cbbb}});
 }
 
-void Bsim4AddExtrinsicCharges(const CBsim4Device& d, const CBsim4Size& size, CBsim4ChargeMatrix& c)
+// The overlap and junction charges with the gate side and the body sides fixed at compile time.
+template <bool kMidGate, bool kBodyNetwork>
+void AddExtrinsicIn(const CBsim4Device& d, const CBsim4Size& size, CBsim4ChargeMatrix& c)
 {
-    const int gateOverlap = d.rgateMod == 3 ? kB4Gm : kB4Gp;
-    const int bodyS = d.rbodyMod ? kB4Sb : kB4Bp;
-    const int bodyD = d.rbodyMod ? kB4Db : kB4Bp;
+    constexpr int gateOverlap = kMidGate ? kB4Gm : kB4Gp;
+    constexpr int bodyS = kBodyNetwork ? kB4Sb : kB4Bp;
+    constexpr int bodyD = kBodyNetwork ? kB4Db : kB4Bp;
     // Overlaps (terminal frame).
     c.AddPair(gateOverlap, kB4Sp, d.overlap.qgso, d.overlap.cgso);
     c.AddPair(gateOverlap, kB4Dp, d.overlap.qgdo, d.overlap.cgdo);
-    const double vgb = (d.rgateMod == 3 ? d.v.vgms : d.vgs) - d.vbs;
+    const double vgb = (kMidGate ? d.v.vgms : d.vgs) - d.vbs;
     c.AddPair(gateOverlap, kB4Bp, size.p.cgbo * vgb, size.p.cgbo);
     // Junctions.
     c.AddPair(bodyS, kB4Sp, d.junctionCharges.qbs, d.junctionCharges.capbs);
     c.AddPair(bodyD, kB4Dp, d.junctionCharges.qbd, d.junctionCharges.capbd);
+}
+
+}  // namespace
+
+void Bsim4AddIntrinsicCharges(const CBsim4Device& d, CBsim4ChargeMatrix& c)
+{
+    // Normal-mode roles.
+    if (d.mode >= 0)
+        AddIntrinsicIn<true>(d, c);
+    else
+        AddIntrinsicIn<false>(d, c);
+}
+
+void Bsim4AddExtrinsicCharges(const CBsim4Device& d, const CBsim4Size& size, CBsim4ChargeMatrix& c)
+{
+    const bool midGate = d.rgateMod == 3;
+    if (d.rbodyMod)
+        midGate ? AddExtrinsicIn<true, true>(d, size, c) : AddExtrinsicIn<false, true>(d, size, c);
+    else
+        midGate ? AddExtrinsicIn<true, false>(d, size, c) : AddExtrinsicIn<false, false>(d, size, c);
 }
 
 void Bsim4AssembleCharges(CBsim4Device& d, const CBsim4Model& model, const CBsim4Size& size,
