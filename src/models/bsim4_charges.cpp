@@ -291,11 +291,21 @@ CBsim4JunctionCharges Bsim4JunctionCharges(const CBsim4Model& m, const CBsim4Siz
             return;
         }
         if (v < 0.0) {
+            // (Parts with the same grading and potential share their power: the sidewall and the
+            // gate-edge sidewall of most cards.)
+            double lastMj = 0.0, lastPb = 0.0, lastSarg = 0.0;
+            bool reuse = false;
             for (const CPart& p : parts) {
                 if (p.c0 <= 0.0)
                     continue;
                 const double arg = 1.0 - v / p.pb;
-                const double sarg = p.mj == 0.5 ? 1.0 / std::sqrt(arg) : std::exp(-p.mj * std::log(arg));
+                const double sarg = reuse && p.mj == lastMj && p.pb == lastPb
+                                        ? lastSarg
+                                        : (p.mj == 0.5 ? 1.0 / std::sqrt(arg) : std::exp(-p.mj * std::log(arg)));
+                lastMj = p.mj;
+                lastPb = p.pb;
+                lastSarg = sarg;
+                reuse = true;
                 q += p.pb * p.c0 * (1.0 - arg * sarg) / (1.0 - p.mj);
                 c += p.c0 * sarg;
             }
