@@ -428,10 +428,14 @@ void AssembleDcIn(const CBsim4Device& d, const CBsim4Model& model, CBsim4Assembl
     AddBranch(a, kB4Sp, kB4Bp, dc.Igisl,
               {{kB4Sp, dc.ggisls}, {kB4Gp, dc.ggislg}, {kB4Bp, dc.ggislb}, {kB4Dp, dc.ggisld}},
               Totals(kB4Sp, kB4Bp));
-    // Gate tunnelling: to the channel's source and drain, the overlaps, the body.
+    // Gate tunnelling: to the channel's source and drain, the overlaps, the body. The tests sum the
+    // gate currents by the terminal they reach: with the channel reversed its source end is the
+    // terminal drain, so Igcs joins Igd and Igcd joins Igs.
+    constexpr int toChannelSource = kNormal ? kB4TestGateSource : kB4TestGateDrain;
+    constexpr int toChannelDrain = kNormal ? kB4TestGateDrain : kB4TestGateSource;
     if (model.igcMod) {
-        AddNormal(a, r, kB4Gp, r.source, dc.Igcs, dc.gIgcsg, dc.gIgcsd, dc.gIgcsb, Own(kB4TestGateSource, kB4Gp));
-        AddNormal(a, r, kB4Gp, r.drain, dc.Igcd, dc.gIgcdg, dc.gIgcdd, dc.gIgcdb, Own(kB4TestGateDrain, kB4Gp));
+        AddNormal(a, r, kB4Gp, r.source, dc.Igcs, dc.gIgcsg, dc.gIgcsd, dc.gIgcsb, Own(toChannelSource, kB4Gp));
+        AddNormal(a, r, kB4Gp, r.drain, dc.Igcd, dc.gIgcdg, dc.gIgcdd, dc.gIgcdb, Own(toChannelDrain, kB4Gp));
         AddBranch(a, kB4Gp, kB4Sp, dc.Igs, {{kB4Gp, dc.gIgsg}, {kB4Sp, dc.gIgss}}, Own(kB4TestGateSource, kB4Gp));
         AddBranch(a, kB4Gp, kB4Dp, dc.Igd, {{kB4Gp, dc.gIgdg}, {kB4Dp, dc.gIgdd}}, Own(kB4TestGateDrain, kB4Gp));
     }
