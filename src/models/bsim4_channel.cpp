@@ -35,7 +35,7 @@ CB4 ClampedExp(const CB4& x)
 CB4 Pow(const CB4& x, double e) { return Exp(e * Log(x)); }
 
 // Saturating Vdseff: Vdsat − ½(T1 + √(T1² + 4δVdsat)), T1 = Vdsat − Vds − δ.
-CB4 EffectiveVds(const CB4& vdsat, const CB4& vds, double delta)
+[[gnu::always_inline]] inline CB4 EffectiveVds(const CB4& vdsat, const CB4& vds, double delta)
 {
     const CB4 t1 = vdsat - vds - delta;
     const CB4 t2 = Sqrt(t1 * t1 + 4.0 * delta * vdsat);
@@ -152,7 +152,7 @@ double DiodeCurrent(int dioMod, const CDiodeSide& d, double v, double gmin, doub
 }
 
 // The published poly-depletion with the derivative riding on vgs.
-CB4 PolyDepletion(double phi, double ngate, double epsgate, double coxe, const CB4& vgs)
+[[gnu::always_inline]] inline CB4 PolyDepletion(double phi, double ngate, double epsgate, double coxe, const CB4& vgs)
 {
     if (!(ngate > 1e18 && ngate < 1e35 && vgs.v > phi && epsgate != 0.0))
         return vgs;

@@ -12,7 +12,7 @@ namespace {
 using CB4 = CBiasValue;
 
 // Vdseff of the charge model: the smooth minimum of Vds and VdsatCV with DELTA_4, 0 at Vds = 0.
-CB4 VdseffCV(const CB4& vdsatCV, const CB4& vds)
+[[gnu::always_inline]] inline CB4 VdseffCV(const CB4& vdsatCV, const CB4& vds)
 {
     if (vds.v == 0.0)
         return CB4(0.0);
@@ -24,7 +24,7 @@ CB4 VdseffCV(const CB4& vdsatCV, const CB4& vds)
 }
 
 // Smooth flat-band clamp: Vfbeff = Vfb − ½(V3 + √(V3² ± 4δVfb)), V3 = Vfb − Vgs_eff + Vbseff − δ.
-CB4 FlatBandEffective(double vfb, const CB4& vgsEff, const CB4& vbseffCV)
+[[gnu::always_inline]] inline CB4 FlatBandEffective(double vfb, const CB4& vgsEff, const CB4& vbseffCV)
 {
     const CB4 v3 = vfb - vgsEff + vbseffCV - kB4Delta3;
     const CB4 t0 = vfb <= 0.0 ? Sqrt(v3 * v3 - 4.0 * kB4Delta3 * vfb) : Sqrt(v3 * v3 + 4.0 * kB4Delta3 * vfb);
