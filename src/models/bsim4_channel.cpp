@@ -821,7 +821,8 @@ void Bsim4Channel(const CBsim4Model& m, const CBsim4Size& s, const CBsim4Bias& b
             out.gIgcdb = igcd.b;
             out.gIgcds = -(igcd.g + igcd.d + igcd.b);
             // Overlap tunnelling at the terminal vgs and vgd, each against its own voltage.
-            auto overlap = [&](double v, double a, double b, double c, double prefactor) {
+            auto overlap = [&](double v, double a, double b, double c,
+                               double prefactor) __attribute__((always_inline)) {
                 const CB4 vg(v, 1, 0, 0);
                 const CB4 d0 = vg - (s.p.vfbsd + s.p.vfbsdoff);
                 const CB4 veff = Sqrt(d0 * d0 + 1.0e-4);

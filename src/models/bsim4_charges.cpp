@@ -282,7 +282,7 @@ CBsim4JunctionCharges Bsim4JunctionCharges(const CBsim4Model& m, const CBsim4Siz
         double c0, mj, pb;
     };
     // One junction: the bottom, sidewall and gate-edge parts.
-    auto junction = [](const CPart (&parts)[3], double v, double& q, double& c) {
+    auto junction = [](const CPart (&parts)[3], double v, double& q, double& c) __attribute__((always_inline)) {
         q = 0.0;
         c = 0.0;
         if (v == 0.0) {

@@ -19,8 +19,8 @@ namespace {
 
 // A card with gate tunnelling to the channel and to the body (a thin oxide: the currents are far
 // above ABSTOL).
-const char* const kTunnellingCard =
-    ".MODEL N1 NMOS (LEVEL=14 VERSION=4.8 TOXE=1.4N TOXP=1.2N VTH0=0.35 IGCMOD=1 IGBMOD=1 PIGCD=2 DLCIG=5N DLCIGD=5N)\n";
+const char* const kTunnellingCard = ".MODEL N1 NMOS (LEVEL=14 VERSION=4.8 TOXE=1.4N TOXP=1.2N VTH0=0.35 IGCMOD=1 "
+                                    "IGBMOD=1 PIGCD=2 DLCIG=5N DLCIGD=5N)\n";
 
 class Bsim4Load : public testcircuits::SpiceCircuit {
 protected:
