@@ -35,7 +35,7 @@ CB4 ClampedExp(const CB4& x)
 CB4 Pow(const CB4& x, double e) { return Exp(e * Log(x)); }
 
 // Saturating Vdseff: Vdsat − ½(T1 + √(T1² + 4δVdsat)), T1 = Vdsat − Vds − δ.
-CB4 EffectiveVds(const CB4& vdsat, const CB4& vds, double delta)
+[[gnu::always_inline]] inline CB4 EffectiveVds(const CB4& vdsat, const CB4& vds, double delta)
 {
     const CB4 t1 = vdsat - vds - delta;
     const CB4 t2 = Sqrt(t1 * t1 + 4.0 * delta * vdsat);
@@ -46,6 +46,10 @@ CB4 EffectiveVds(const CB4& vdsat, const CB4& vds, double delta)
         vdseff = vdsat * (1.0 - 2.0 * delta / (t2 - t1));
     return vdseff;
 }
+
+// exp(x), with exp(0) = 1 taken without the call: a junction at zero bias (a source tied to its
+// bulk) meets it at every load.
+inline double ExpAtZeroBias(double x) { return x == 0.0 ? 1.0 : std::exp(x); }
 
 // Trap-assisted tunnelling term exp(−v/(NVt)·vts/(vts − v)) − 1 and its slope against v.
 void TrapTunnelling(double v, double vts, double nvtm, double& term, double& slope)
@@ -67,7 +71,7 @@ void TrapTunnelling(double v, double vts, double nvtm, double& term, double& slo
         e = kB4MinExp;
         de = 0.0;
     } else {
-        e = std::exp(arg);
+        e = ExpAtZeroBias(arg);
         de = e;
     }
     term = e - 1.0;
@@ -90,7 +94,7 @@ double DiodeCurrent(int dioMod, const CDiodeSide& d, double v, double gmin, doub
     }
     const double nv = d.nvtm;
     if (dioMod == 0) {
-        const double ev = std::exp(v / nv);
+        const double ev = ExpAtZeroBias(v / nv);
         const double t1 = d.xjbv * std::exp(-(d.bv + v) / nv);
         g = d.isat * (ev + t1) / nv + gmin;
         return d.isat * (ev + d.xExpBv - t1 - 1.0) + gmin * v;
@@ -102,7 +106,7 @@ double DiodeCurrent(int dioMod, const CDiodeSide& d, double v, double gmin, doub
             return d.isat * (kB4MinExp - 1.0) + gmin * v;
         }
         if (v <= d.vjmFwd) {
-            const double ev = std::exp(t2);
+            const double ev = ExpAtZeroBias(t2);
             g = d.isat * ev / nv + gmin;
             return d.isat * (ev - 1.0) + gmin * v;
         }
@@ -117,7 +121,7 @@ double DiodeCurrent(int dioMod, const CDiodeSide& d, double v, double gmin, doub
             e = kB4MinExp;
             return 0.0;
         }
-        e = std::exp(t0);
+        e = ExpAtZeroBias(t0);
         return e / nv;
     };
     if (v < d.vjmRev) {
@@ -148,7 +152,7 @@ double DiodeCurrent(int dioMod, const CDiodeSide& d, double v, double gmin, doub
 }
 
 // The published poly-depletion with the derivative riding on vgs.
-CB4 PolyDepletion(double phi, double ngate, double epsgate, double coxe, const CB4& vgs)
+[[gnu::always_inline]] inline CB4 PolyDepletion(double phi, double ngate, double epsgate, double coxe, const CB4& vgs)
 {
     if (!(ngate > 1e18 && ngate < 1e35 && vgs.v > phi && epsgate != 0.0))
         return vgs;
@@ -296,6 +300,13 @@ CBiasValue Bsim4GateDrive(const CBiasValue& vgst, const CBiasValue& n, double vt
 CBsim4Dc Bsim4Channel(const CBsim4Model& m, const CBsim4Size& s, const CBsim4Bias& bias)
 {
     CBsim4Dc out;
+    Bsim4Channel(m, s, bias, out);
+    return out;
+}
+
+void Bsim4Channel(const CBsim4Model& m, const CBsim4Size& s, const CBsim4Bias& bias, CBsim4Dc& out)
+{
+    out = CBsim4Dc{};
     out.junction = Bsim4JunctionCurrents(m, s, bias.vbsJct, bias.vbdJct, bias.gmin);
     out.Vds = bias.vds;
     out.Vgs = bias.vgs;
@@ -356,7 +367,9 @@ CBsim4Dc Bsim4Channel(const CBsim4Model& m, const CBsim4Size& s, const CBsim4Bia
     const CB4 thetavth = s.p.dvt0 * theta0;
     out.thetavth = thetavth.v;
     const CB4 deltVth = thetavth * v0;
-    const CB4 narrowTerm = s.p.dvt0w * shortChannel(s.p.dvt1w * s.p.weff * leff / ltw) * v0;
+    // (With DVT0W = 0 the term is zero: its exponential is not worked out.)
+    const CB4 narrowTerm =
+        s.p.dvt0w == 0.0 ? CB4(0.0) : s.p.dvt0w * shortChannel(s.p.dvt1w * s.p.weff * leff / ltw) * v0;
     const double tempRatio = m.temp / m.tnom - 1.0;
     const double lpe = std::sqrt(1.0 + s.p.lpe0 / leff);
     const CB4 tempTerm = s.p.k1ox * (lpe - 1.0) * s.p.sqrtPhi + (s.p.kt1 + s.p.kt1l / leff + s.p.kt2 * vbseff) * tempRatio;
@@ -396,18 +409,17 @@ CBsim4Dc Bsim4Channel(const CBsim4Model& m, const CBsim4Size& s, const CBsim4Bia
     // Poly depletion of the terminal gate-source and gate-drain voltages.
     const double epsgate = mtrl ? m.V(kB4Epsrgate) * kB4Eps0Device : kB4EpsSi;
     const double polyPhi = s.vfb + s.p.phi;
-    const CB4 vgsEffT = PolyDepletion(polyPhi, s.p.ngate, epsgate, coxe, vgsT);
-    const CB4 vgdEffT = PolyDepletion(polyPhi, s.p.ngate, epsgate, coxe, vgdT);
-    {
-        // Slopes against their own voltage.
-        double e, d;
-        Bsim4PolyDepletion(polyPhi, s.p.ngate, epsgate, coxe, vgsT.v, e, d);
-        out.vgs_eff = e;
-        out.dvgs_eff_dvg = d;
-        Bsim4PolyDepletion(polyPhi, s.p.ngate, epsgate, coxe, vgdT.v, e, d);
-        out.vgd_eff = e;
-        out.dvgd_eff_dvg = d;
-    }
+    // Each against its own voltage first (the slopes stored, and GIDL/GISL read them so); the
+    // terminal voltages' derivatives are ±1 or 0 in every variable, so the chain rule applied to
+    // these slopes gives exactly what the same lines would give on the terminal voltages.
+    const CB4 ownVgsEff = PolyDepletion(polyPhi, s.p.ngate, epsgate, coxe, CB4(vgsT.v, 1, 0, 0));
+    const CB4 ownVgdEff = PolyDepletion(polyPhi, s.p.ngate, epsgate, coxe, CB4(vgdT.v, 1, 0, 0));
+    const CB4 vgsEffT = Chain(ownVgsEff.v, vgsT, ownVgsEff.g);
+    const CB4 vgdEffT = Chain(ownVgdEff.v, vgdT, ownVgdEff.g);
+    out.vgs_eff = ownVgsEff.v;
+    out.dvgs_eff_dvg = ownVgsEff.g;
+    out.vgd_eff = ownVgdEff.v;
+    out.dvgd_eff_dvg = ownVgdEff.g;
     const CB4 vgsEff = bias.mode > 0 ? vgsEffT : vgdEffT;   // the channel's gate-source voltage
     const CB4 vgst = vgsEff - vth;
 
@@ -682,17 +694,18 @@ CBsim4Dc Bsim4Channel(const CBsim4Model& m, const CBsim4Size& s, const CBsim4Bia
         // The effective gate voltages as functions of their own terminal voltage.
         // With rdsMod 1 the published load reads the gate voltages smoothed by the series-resistance
         // block here, not the poly-depleted ones.
-        auto gateEff = [&](const CB4& own) {
+        // (Without rdsMod 1 they are the poly-depleted voltages found above, each against its own.)
+        auto gateEff = [&](const CB4& own, const CB4& depleted) {
             if (m.rdsMod == 1) {
                 const CB4 t0 = own - s.p.vfbsd;
                 return 0.5 * (t0 + Sqrt(t0 * t0 + 1.0e-4));
             }
-            return PolyDepletion(polyPhi, s.p.ngate, epsgate, coxe, own);
+            return depleted;
         };
-        const CB4 vgsE = gateEff(gVgs);
+        const CB4 vgsE = gateEff(gVgs, ownVgsEff);
         const CB4 hVsd(-vdsv, 0, 1, 0), hVgd(vgsv - vdsv, 1, 0, 0), hVbd(vbsv - vdsv, 0, 0, 1);
         const CB4 hVbs = hVbd - hVsd;
-        const CB4 vgdE = gateEff(hVgd);
+        const CB4 vgdE = gateEff(hVgd, ownVgdEff);
         CB4 igidl(0.0), igisl(0.0);
         if (m.gidlMod == 0) {
             const CB4 t1d = (gVds - vgsE - s.p.egidl + vfbsdTerm) / toxTerm;
@@ -808,7 +821,8 @@ CBsim4Dc Bsim4Channel(const CBsim4Model& m, const CBsim4Size& s, const CBsim4Bia
             out.gIgcdb = igcd.b;
             out.gIgcds = -(igcd.g + igcd.d + igcd.b);
             // Overlap tunnelling at the terminal vgs and vgd, each against its own voltage.
-            auto overlap = [&](double v, double a, double b, double c, double prefactor) {
+            auto overlap = [&](double v, double a, double b, double c,
+                               double prefactor) __attribute__((always_inline)) {
                 const CB4 vg(v, 1, 0, 0);
                 const CB4 d0 = vg - (s.p.vfbsd + s.p.vfbsdoff);
                 const CB4 veff = Sqrt(d0 * d0 + 1.0e-4);
@@ -884,5 +898,4 @@ CBsim4Dc Bsim4Channel(const CBsim4Model& m, const CBsim4Size& s, const CBsim4Bia
     out.vgst = vgst;
     out.abulk0 = abulk0;
     out.vth = vth;
-    return out;
 }

@@ -12,7 +12,7 @@ namespace {
 using CB4 = CBiasValue;
 
 // Vdseff of the charge model: the smooth minimum of Vds and VdsatCV with DELTA_4, 0 at Vds = 0.
-CB4 VdseffCV(const CB4& vdsatCV, const CB4& vds)
+[[gnu::always_inline]] inline CB4 VdseffCV(const CB4& vdsatCV, const CB4& vds)
 {
     if (vds.v == 0.0)
         return CB4(0.0);
@@ -24,7 +24,7 @@ CB4 VdseffCV(const CB4& vdsatCV, const CB4& vds)
 }
 
 // Smooth flat-band clamp: Vfbeff = Vfb − ½(V3 + √(V3² ± 4δVfb)), V3 = Vfb − Vgs_eff + Vbseff − δ.
-CB4 FlatBandEffective(double vfb, const CB4& vgsEff, const CB4& vbseffCV)
+[[gnu::always_inline]] inline CB4 FlatBandEffective(double vfb, const CB4& vgsEff, const CB4& vbseffCV)
 {
     const CB4 v3 = vfb - vgsEff + vbseffCV - kB4Delta3;
     const CB4 t0 = vfb <= 0.0 ? Sqrt(v3 * v3 - 4.0 * kB4Delta3 * vfb) : Sqrt(v3 * v3 + 4.0 * kB4Delta3 * vfb);
@@ -282,7 +282,7 @@ CBsim4JunctionCharges Bsim4JunctionCharges(const CBsim4Model& m, const CBsim4Siz
         double c0, mj, pb;
     };
     // One junction: the bottom, sidewall and gate-edge parts.
-    auto junction = [](const CPart (&parts)[3], double v, double& q, double& c) {
+    auto junction = [](const CPart (&parts)[3], double v, double& q, double& c) __attribute__((always_inline)) {
         q = 0.0;
         c = 0.0;
         if (v == 0.0) {
@@ -291,11 +291,21 @@ CBsim4JunctionCharges Bsim4JunctionCharges(const CBsim4Model& m, const CBsim4Siz
             return;
         }
         if (v < 0.0) {
+            // (Parts with the same grading and potential share their power: the sidewall and the
+            // gate-edge sidewall of most cards.)
+            double lastMj = 0.0, lastPb = 0.0, lastSarg = 0.0;
+            bool reuse = false;
             for (const CPart& p : parts) {
                 if (p.c0 <= 0.0)
                     continue;
                 const double arg = 1.0 - v / p.pb;
-                const double sarg = p.mj == 0.5 ? 1.0 / std::sqrt(arg) : std::exp(-p.mj * std::log(arg));
+                const double sarg = reuse && p.mj == lastMj && p.pb == lastPb
+                                        ? lastSarg
+                                        : (p.mj == 0.5 ? 1.0 / std::sqrt(arg) : std::exp(-p.mj * std::log(arg)));
+                lastMj = p.mj;
+                lastPb = p.pb;
+                lastSarg = sarg;
+                reuse = true;
                 q += p.pb * p.c0 * (1.0 - arg * sarg) / (1.0 - p.mj);
                 c += p.c0 * sarg;
             }

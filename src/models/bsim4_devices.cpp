@@ -459,7 +459,7 @@ int CBsim4Header::LoadDevice(CThread& run, CBsim4Device& d)
         bias.vgms = v.vgms;
         bias.vdes = v.vdes;
         bias.vses = v.vses;
-        d.dc = Bsim4Channel(model, size, bias);
+        Bsim4Channel(model, size, bias, d.dc);
         d.mode = bias.mode;
         d.von = d.dc.von;
         d.vdsat = d.dc.vdsat;

@@ -142,6 +142,8 @@ struct CBsim4Dc {
     CBiasValue vbseff, phis, sqrtPhis, nFactor, vgsEff, vgst, abulk0, vth;
 };
 CBsim4Dc Bsim4Channel(const CBsim4Model& model, const CBsim4Size& size, const CBsim4Bias& bias);
+// The same into a stored operating point (the load's, without a copy of the record).
+void Bsim4Channel(const CBsim4Model& model, const CBsim4Size& size, const CBsim4Bias& bias, CBsim4Dc& out);
 
 // ---- Charges ----
 // Intrinsic charges (instance, normal mode) by capMod 0, 1, 2 with cvchargeMod and XPART (XPART < 0:

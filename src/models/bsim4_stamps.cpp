@@ -68,6 +68,11 @@ constexpr CBsim4StampList BuildStampList(int rgateMod, int rdsMod, int rbodyMod,
     for (int i = 0; i < list.count; ++i) {
         const int at = list.pairs[i].row * kB4RoleCount + list.pairs[i].column;
         list.first[i] = !seen[at];
+        if (!seen[at]) {
+            list.firstPlace[list.firstCount] = static_cast<uint8_t>(i);
+            list.firstPair[list.firstCount] = list.pairs[i];
+            ++list.firstCount;
+        }
         seen[at] = true;
     }
     return list;
@@ -118,7 +123,7 @@ struct CTallies {
 };
 // The drain and bulk totals of a branch of the channel family (junctions, channel, impact
 // ionisation, GIDL, GISL) between from and to.
-CTallies Totals(int from, int to)
+constexpr CTallies Totals(int from, int to)
 {
     auto isBody = [](int role) { return role == kB4Bp || role == kB4Sb || role == kB4Db; };
     CTallies t;
@@ -150,7 +155,7 @@ CTallies Totals(int from, int to)
             a.tested.jacobian[tally.slot][t.role] += sign * t.value;
     }
 }
-CTallies Own(int slot, int from) { return {{slot, from}, {}}; }
+constexpr CTallies Own(int slot, int from) { return {{slot, from}, {}}; }
 // A current whose derivatives are by the gate, drain and bulk of the channel in normal mode with its
 // source held.
 [[gnu::always_inline]] inline void AddNormal(CBsim4Assembly& a, const CChannelRoles& r, int from, int to,
@@ -233,22 +238,6 @@ void Bsim4RoleVoltages(const CBsim4Device& d, double v[kB4RoleCount])
 
 // ---- Prediction, bypass, limiting and convergence ----
 
-CBsim4Predicted Bsim4PredictCurrents(const CBsim4Device& d, const CBsim4Model&, double vds, double vgs, double vbs,
-                                     const CBsim4Voltages& v)
-{
-    double before[kB4RoleCount], now[kB4RoleCount];
-    Bsim4RoleVoltages(d, before);
-    RoleVoltagesOf(vds, vgs, vbs, v, d.rbodyMod != 0, now);
-    CBsim4Predicted p;
-    for (int i = 0; i < kB4TestedCount; ++i) {
-        double sum = d.lastTested.current[i];
-        for (int k = 0; k < kB4RoleCount; ++k)
-            sum += d.lastTested.jacobian[i][k] * (now[k] - before[k]);
-        p.current[i] = sum;
-    }
-    return p;
-}
-
 namespace {
 
 // The tested currents the model has, in the order of the test (the bulk total last).
@@ -275,6 +264,28 @@ CTestedCurrents TestedCurrents(const CBsim4Model& model)
 }
 
 }  // namespace
+
+CBsim4Predicted Bsim4PredictCurrents(const CBsim4Device& d, const CBsim4Model& model, double vds, double vgs,
+                                     double vbs, const CBsim4Voltages& v)
+{
+    // Only the currents the bypass and convergence tests read.
+    double before[kB4RoleCount], now[kB4RoleCount];
+    Bsim4RoleVoltages(d, before);
+    RoleVoltagesOf(vds, vgs, vbs, v, d.rbodyMod != 0, now);
+    double step[kB4RoleCount];
+    for (int k = 0; k < kB4RoleCount; ++k)
+        step[k] = now[k] - before[k];
+    const CTestedCurrents tested = TestedCurrents(model);
+    CBsim4Predicted p;
+    for (int t = 0; t < tested.count; ++t) {
+        const int i = tested.slots[t];
+        double sum = d.lastTested.current[i];
+        for (int k = 0; k < kB4RoleCount; ++k)
+            sum += d.lastTested.jacobian[i][k] * step[k];
+        p.current[i] = sum;
+    }
+    return p;
+}
 
 bool Bsim4CanBypass(const CBsim4Device& d, const CBsim4Model& model, const CBsim4Predicted& predicted, double vds,
                     double vgs, double vbs, const CBsim4Voltages& v, double tol, double vntol, double abstol)
@@ -393,12 +404,17 @@ void Bsim4AddChannelCurrent(const CBsim4Device& d, CBsim4Assembly& a)
               d.dc.gmbs, {});
 }
 
-void Bsim4AssembleDc(const CBsim4Device& d, const CBsim4Model& model, const CBsim4Size&, CBsim4Assembly& a)
+namespace {
+
+// The DC assembly with the mode's roles and the junctions' body sides fixed at compile time (each
+// combination is its own copy, whose role indices fold into the addresses).
+template <bool kNormal, bool kBodyNetwork>
+void AssembleDcIn(const CBsim4Device& d, const CBsim4Model& model, CBsim4Assembly& a)
 {
     const CBsim4Dc& dc = d.dc;
-    const CChannelRoles r = ChannelRoles(d);
-    const int bodyS = d.rbodyMod ? kB4Sb : kB4Bp;
-    const int bodyD = d.rbodyMod ? kB4Db : kB4Bp;
+    constexpr CChannelRoles r = kNormal ? CChannelRoles{kB4Dp, kB4Sp} : CChannelRoles{kB4Sp, kB4Dp};
+    constexpr int bodyS = kBodyNetwork ? kB4Sb : kB4Bp;
+    constexpr int bodyD = kBodyNetwork ? kB4Db : kB4Bp;
 
     // Junction diodes: bulk to source and bulk to drain.
     AddJunction(a, bodyS, kB4Sp, dc.junction.cbs, dc.junction.gbs);
@@ -412,10 +428,14 @@ void Bsim4AssembleDc(const CBsim4Device& d, const CBsim4Model& model, const CBsi
     AddBranch(a, kB4Sp, kB4Bp, dc.Igisl,
               {{kB4Sp, dc.ggisls}, {kB4Gp, dc.ggislg}, {kB4Bp, dc.ggislb}, {kB4Dp, dc.ggisld}},
               Totals(kB4Sp, kB4Bp));
-    // Gate tunnelling: to the channel's source and drain, the overlaps, the body.
+    // Gate tunnelling: to the channel's source and drain, the overlaps, the body. The tests sum the
+    // gate currents by the terminal they reach: with the channel reversed its source end is the
+    // terminal drain, so Igcs joins Igd and Igcd joins Igs.
+    constexpr int toChannelSource = kNormal ? kB4TestGateSource : kB4TestGateDrain;
+    constexpr int toChannelDrain = kNormal ? kB4TestGateDrain : kB4TestGateSource;
     if (model.igcMod) {
-        AddNormal(a, r, kB4Gp, r.source, dc.Igcs, dc.gIgcsg, dc.gIgcsd, dc.gIgcsb, Own(kB4TestGateSource, kB4Gp));
-        AddNormal(a, r, kB4Gp, r.drain, dc.Igcd, dc.gIgcdg, dc.gIgcdd, dc.gIgcdb, Own(kB4TestGateDrain, kB4Gp));
+        AddNormal(a, r, kB4Gp, r.source, dc.Igcs, dc.gIgcsg, dc.gIgcsd, dc.gIgcsb, Own(toChannelSource, kB4Gp));
+        AddNormal(a, r, kB4Gp, r.drain, dc.Igcd, dc.gIgcdg, dc.gIgcdd, dc.gIgcdb, Own(toChannelDrain, kB4Gp));
         AddBranch(a, kB4Gp, kB4Sp, dc.Igs, {{kB4Gp, dc.gIgsg}, {kB4Sp, dc.gIgss}}, Own(kB4TestGateSource, kB4Gp));
         AddBranch(a, kB4Gp, kB4Dp, dc.Igd, {{kB4Gp, dc.gIgdg}, {kB4Dp, dc.gIgdd}}, Own(kB4TestGateDrain, kB4Gp));
     }
@@ -442,31 +462,66 @@ void Bsim4AssembleDc(const CBsim4Device& d, const CBsim4Model& model, const CBsi
     }
 }
 
-void Bsim4AddIntrinsicCharges(const CBsim4Device& d, CBsim4ChargeMatrix& c)
+}  // namespace
+
+void Bsim4AssembleDc(const CBsim4Device& d, const CBsim4Model& model, const CBsim4Size&, CBsim4Assembly& a)
 {
-    // Normal-mode roles.
-    const CChannelRoles r = ChannelRoles(d);
+    const bool normal = d.mode >= 0;
+    if (d.rbodyMod)
+        normal ? AssembleDcIn<true, true>(d, model, a) : AssembleDcIn<false, true>(d, model, a);
+    else
+        normal ? AssembleDcIn<true, false>(d, model, a) : AssembleDcIn<false, false>(d, model, a);
+}
+
+namespace {
+
+// The intrinsic charges with the mode's roles fixed at compile time.
+template <bool kNormal>
+void AddIntrinsicIn(const CBsim4Device& d, CBsim4ChargeMatrix& c)
+{
     const CBsim4Intrinsic& q = d.q;
-    const int g = kB4Gp, dr = r.drain, s = r.source, b = kB4Bp;
+    constexpr int g = kB4Gp, dr = kNormal ? kB4Dp : kB4Sp, s = kNormal ? kB4Sp : kB4Dp, b = kB4Bp;
     c.Add(g, q.qgate, {{g, q.cggb}, {dr, q.cgdb}, {s, q.cgsb}, {b, q.cgbb}});
     c.Add(dr, q.qdrn, {{g, q.cdgb}, {dr, q.cddb}, {s, q.cdsb}, {b, q.cdbb}});
     c.Add(s, q.qsrc, {{g, q.csgb}, {dr, q.csdb}, {s, q.cssb}, {b, q.csbb}});
     c.Add(b, q.qbulk, {{g, q.cbgb}, {dr, q.cbdb}, {s, q.cbsb}, {b, q.cbbb}});
 }
 
-void Bsim4AddExtrinsicCharges(const CBsim4Device& d, const CBsim4Size& size, CBsim4ChargeMatrix& c)
+// The overlap and junction charges with the gate side and the body sides fixed at compile time.
+template <bool kMidGate, bool kBodyNetwork>
+void AddExtrinsicIn(const CBsim4Device& d, const CBsim4Size& size, CBsim4ChargeMatrix& c)
 {
-    const int gateOverlap = d.rgateMod == 3 ? kB4Gm : kB4Gp;
-    const int bodyS = d.rbodyMod ? kB4Sb : kB4Bp;
-    const int bodyD = d.rbodyMod ? kB4Db : kB4Bp;
+    constexpr int gateOverlap = kMidGate ? kB4Gm : kB4Gp;
+    constexpr int bodyS = kBodyNetwork ? kB4Sb : kB4Bp;
+    constexpr int bodyD = kBodyNetwork ? kB4Db : kB4Bp;
     // Overlaps (terminal frame).
     c.AddPair(gateOverlap, kB4Sp, d.overlap.qgso, d.overlap.cgso);
     c.AddPair(gateOverlap, kB4Dp, d.overlap.qgdo, d.overlap.cgdo);
-    const double vgb = (d.rgateMod == 3 ? d.v.vgms : d.vgs) - d.vbs;
+    const double vgb = (kMidGate ? d.v.vgms : d.vgs) - d.vbs;
     c.AddPair(gateOverlap, kB4Bp, size.p.cgbo * vgb, size.p.cgbo);
     // Junctions.
     c.AddPair(bodyS, kB4Sp, d.junctionCharges.qbs, d.junctionCharges.capbs);
     c.AddPair(bodyD, kB4Dp, d.junctionCharges.qbd, d.junctionCharges.capbd);
+}
+
+}  // namespace
+
+void Bsim4AddIntrinsicCharges(const CBsim4Device& d, CBsim4ChargeMatrix& c)
+{
+    // Normal-mode roles.
+    if (d.mode >= 0)
+        AddIntrinsicIn<true>(d, c);
+    else
+        AddIntrinsicIn<false>(d, c);
+}
+
+void Bsim4AddExtrinsicCharges(const CBsim4Device& d, const CBsim4Size& size, CBsim4ChargeMatrix& c)
+{
+    const bool midGate = d.rgateMod == 3;
+    if (d.rbodyMod)
+        midGate ? AddExtrinsicIn<true, true>(d, size, c) : AddExtrinsicIn<false, true>(d, size, c);
+    else
+        midGate ? AddExtrinsicIn<true, false>(d, size, c) : AddExtrinsicIn<false, false>(d, size, c);
 }
 
 void Bsim4AssembleCharges(CBsim4Device& d, const CBsim4Model& model, const CBsim4Size& size,
@@ -575,11 +630,12 @@ void Bsim4Stamp(const CBsim4Device& d, const CBsim4Model& model, const CBsim4Siz
         conductance(kB4Bp, kB4Sb, size.grbps);
         conductance(kB4Sb, kB4B, size.grbsb);
     }
-    // Each role pair's derivative goes to its first reserved element.
+    // Each role pair's derivative goes to its first reserved element (the later ones of the same
+    // pair take nothing).
     auto derivative = [&](int i) { return list.first[i] ? j[list.pairs[i].row][list.pairs[i].column] : 0.0; };
     if (double* const* elements = NextElementBlock(state, list.count)) {
-        for (int i = 0; i < list.count; ++i)
-            *elements[i] += derivative(i);
+        for (int k = 0; k < list.firstCount; ++k)
+            *elements[list.firstPlace[k]] += j[list.firstPair[k].row][list.firstPair[k].column];
     } else {
         for (int i = 0; i < list.count; ++i)
             *NextElement(state) += derivative(i);

@@ -53,6 +53,10 @@ struct CBsim4StampList {
     CBsim4RolePair pairs[82];
     bool first[82];
     int count = 0;
+    // The first appearances alone: their places in the list and their pairs.
+    uint8_t firstPlace[82];
+    CBsim4RolePair firstPair[82];
+    int firstCount = 0;
 };
 const CBsim4StampList& Bsim4StampList(int rgateMod, int rdsMod, int rbodyMod, int trnqsMod);
 
