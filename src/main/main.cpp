@@ -1,10 +1,12 @@
-// The ondrix program: a batch run ("ondrix @file") needs no display; "--version" prints the version.
+// The ondrix program: a batch run ("ondrix @file") needs no display and creates no window object;
+// without "@" the main frame opens with the files the line names; "--version" prints the version.
 #include "app/batch_run.h"
 #include "app/command_line.h"
 #include "app/core_install.h"
 #include "app/new_handler.h"
 #include "app/startup_switches.h"
 #include "app/store_limits.h"
+#include "gui/ondrix_app.h"
 #include "models/compact_model_kit.h"
 #include "support/math_error.h"
 #include "support/program_info.h"
@@ -24,6 +26,7 @@ void PrintUsage(std::FILE* out)
 {
     std::fprintf(out,
                  "usage: ondrix @batchfile [/QUIET] [/PROBE] [/SAVE] [/S | /SVI | /R] [/P | /PC | /PA]\n"
+                 "       ondrix [circuit files] [/T | /A | /D]   (the windows)\n"
                  "       ondrix --version\n"
                  "       ondrix --help\n"
                  "Each line of the batch file names a circuit file and its analyses (/T /A /D ...);\n"
@@ -72,8 +75,8 @@ int main(int argc, char** argv)
     } else if (!Startup().batchPath.empty()) {
         exitCode = RunStartupBatch();
     } else {
-        // Opening files needs the window program.
-        PrintUsage(stderr);
+        // Without "@" the program opens its windows (and the files the line names).
+        exitCode = RunWindowProgram(argc, argv);
     }
     ReleaseCompactModelKit();
     ReleaseCore();

@@ -433,6 +433,7 @@ constexpr MessageRow kMessageTable[] = {
     {13545, "%EIllegal time range."},
     {13546, "%WThe time range and maximum time step specified will require more than 10,000,000 time steps.\nDo you wish to continue?"},
     {13550, "%WThe source %s contains duplicate X values within its table data."},
+    {13556, "Save changes in '%s'?"},
     {13561, "%EIllegal node name."},
     {13575, "%ECan't plot noise with other expressions."},
     {13577, "%EThe high limit and low limit must be non-zero when using log stepping."},
@@ -754,6 +755,8 @@ constexpr MessageRow kMessageTable[] = {
     {31403, "%EThe library file '%s' could not be copied into the library folder: %s."},
     {31404, "%ENo component library could be loaded: schematic circuits cannot be opened."},
     {31405, "%EThe component library '%s' is in an older binary form, which cannot be read yet."},
+    // The desktop program's windows.
+    {31500, "%EThe windows of schematic circuits are not available yet: '%s' can be run in a batch file (ondrix @file)."},
 };
 
 constexpr bool IdsAscendUnique()

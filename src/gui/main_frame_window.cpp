@@ -1,0 +1,517 @@
+#include "gui/main_frame_window.h"
+
+#include "circuit/circuit_doc.h"
+#include "gui/command_table.h"
+#include "gui/qt_presenter.h"
+#include "gui/text_view.h"
+#include "plots/g2d_doc.h"
+#include "support/program_info.h"
+#include "support/status_codes.h"
+#include "text/txt_doc.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+// The analysis kinds the Analysis menu starts.
+constexpr int kKindTransient = 0;
+constexpr int kKindAc = 1;
+constexpr int kKindDc = 2;
+
+const char* AnalysisName(int kind)
+{
+    switch (kind) {
+    case kKindTransient: return "Transient";
+    case kKindAc: return "AC";
+    default: return "DC";
+    }
+}
+
+std::string CanonicalPath(const std::string& path)
+{
+    std::error_code error;
+    const auto canonical = std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
+    return error ? path : canonical.string();
+}
+
+} // namespace
+
+// ---- Window tab bar ----
+
+CWindowTabBar::CWindowTabBar(QMdiArea& area, QWidget* parent) : QTabBar(parent), area_(area)
+{
+    setObjectName("windowTabs");
+    setShape(QTabBar::RoundedSouth);
+    setDocumentMode(true);
+    setExpanding(false);
+    setDrawBase(false);
+    connect(this, &QTabBar::currentChanged, this, [this](int index) {
+        if (rebuilding_ || index < 0)
+            return;
+        const auto windows = area_.subWindowList(QMdiArea::CreationOrder);
+        if (index < windows.size())
+            area_.setActiveSubWindow(windows[index]);
+    });
+}
+
+void CWindowTabBar::Rebuild()
+{
+    rebuilding_ = true;
+    while (count() > 0)
+        removeTab(count() - 1);
+    const auto windows = area_.subWindowList(QMdiArea::CreationOrder);
+    int current = -1;
+    for (int i = 0; i < windows.size(); ++i) {
+        QString title = windows[i]->windowTitle();
+        title.remove("[*]");
+        addTab(title);
+        setTabToolTip(i, title);
+        if (windows[i] == area_.activeSubWindow())
+            current = i;
+    }
+    setCurrentIndex(current);
+    rebuilding_ = false;
+}
+
+// ---- Main frame ----
+
+CMainFrameWindow::CMainFrameWindow()
+{
+    setObjectName("mainFrame");
+    previousSettings_ = GetMainFrame();
+    SetMainFrame(&settings_);
+    presenter_ = std::make_unique<CQtPresenter>(*this);
+    previousPresenter_ = SetPresenter(presenter_.get());
+
+    auto* centre = new QWidget(this);
+    auto* layout = new QVBoxLayout(centre);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    mdi_ = new QMdiArea(centre);
+    mdi_->setObjectName("mdiArea");
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    tabs_ = new CWindowTabBar(*mdi_, centre);
+    layout->addWidget(mdi_, 1);
+    layout->addWidget(tabs_);
+    setCentralWidget(centre);
+    connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) {
+        tabs_->Rebuild();
+        UpdateTitle();
+        UpdateCommandStates();
+    });
+
+    BuildMenus();
+    BuildToolBar();
+    BuildStatusBar();
+    BuildErrorWindow();
+    UpdateTitle();
+    UpdateCommandStates();
+    resize(1000, 700);
+}
+
+CMainFrameWindow::~CMainFrameWindow()
+{
+    // The windows (and their documents) go before the presenter they report through.
+    for (QMdiSubWindow* window : mdi_->subWindowList())
+        delete window;
+    SetPresenter(previousPresenter_);
+    SetMainFrame(previousSettings_);
+}
+
+void CMainFrameWindow::BuildMenus()
+{
+    std::map<std::string, QMenu*> menus;
+    for (size_t i = 0; i < kMainMenuCount; ++i) {
+        QMenu* menu = menuBar()->addMenu(kMainMenus[i]);
+        menu->setObjectName(QString(kMainMenus[i]).remove('&').toLower() + "Menu");
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrameWindow::UpdateCommandStates);
+        menus[kMainMenus[i]] = menu;
+    }
+    for (size_t i = 0; i < kMainCommandCount; ++i) {
+        const CMainCommandRow& row = kMainCommands[i];
+        QMenu* menu = menus.at(row.menu);
+        const char* text = row.text;
+        if (*text == '-') {
+            menu->addSeparator();
+            ++text;
+        }
+        QAction* action = menu->addAction(text);
+        action->setData(row.id);
+        action->setStatusTip(row.prompt);
+        action->setCheckable(row.checkable);
+        const int id = row.id;
+        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        actions_[row.id] = action;
+    }
+    actions_.at(kCmdFileOpen)->setShortcut(QKeySequence::Open);
+    actions_.at(kCmdFileSave)->setShortcut(QKeySequence::Save);
+}
+
+void CMainFrameWindow::BuildToolBar()
+{
+    QToolBar* bar = addToolBar("Main");
+    bar->setObjectName("mainToolBar");
+    for (int id : {kCmdFileOpen, kCmdFileSave, kCmdTransient, kCmdAc, kCmdDc, kCmdCascade, kCmdTileHorizontal,
+                   kCmdTileVertical})
+        bar->addAction(actions_.at(id));
+}
+
+void CMainFrameWindow::BuildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName("statusBar");
+    promptPane_ = new QLabel(bar);
+    promptPane_->setObjectName("promptPane");
+    promptPane_->setMinimumWidth(120);
+    progress_ = new QProgressBar(bar);
+    progress_->setObjectName("progressPane");
+    progress_->setRange(0, 100);
+    progress_->setMaximumWidth(160);
+    progress_->setVisible(false);
+    statusPane_ = new QLabel(bar);
+    statusPane_->setObjectName("statusPane");
+    infoPane_ = new QLabel(bar);
+    infoPane_->setObjectName("infoPane");
+    bar->addWidget(promptPane_);
+    bar->addWidget(progress_);
+    bar->addWidget(statusPane_, 1);
+    bar->addPermanentWidget(infoPane_);
+}
+
+void CMainFrameWindow::BuildErrorWindow()
+{
+    errorDock_ = new QDockWidget("Error", this);
+    errorDock_->setObjectName("errorWindow");
+    errorText_ = new QPlainTextEdit(errorDock_);
+    errorText_->setObjectName("errorText");
+    errorText_->setReadOnly(true);
+    errorText_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFont font("Courier New");
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    font.setPixelSize(14);
+    errorText_->setFont(font);
+    errorDock_->setWidget(errorText_);
+    addDockWidget(Qt::BottomDockWidgetArea, errorDock_);
+}
+
+QAction* CMainFrameWindow::CommandAction(int id) const
+{
+    const auto found = actions_.find(id);
+    return found == actions_.end() ? nullptr : found->second;
+}
+
+bool CMainFrameWindow::IsCommandEnabled(int id) const
+{
+    const CMainCommandRow* row = FindMainCommand(id);
+    if (!row)
+        return false;
+    const bool window = mdi_->activeSubWindow() != nullptr;
+    switch (row->action) {
+    case MainAction::kUnavailable: return false;
+    case MainAction::kFileOpen:
+    case MainAction::kExit: return !running_;
+    case MainAction::kFileClose:
+    case MainAction::kFileCloseAll:
+    case MainAction::kFileSave: return window && !running_;
+    case MainAction::kTransient:
+    case MainAction::kAc:
+    case MainAction::kDc: return !running_ && TopTextFrame() != nullptr;
+    case MainAction::kShowErrorWindow:
+    case MainAction::kStatusBar:
+    case MainAction::kWindowTabs: return true;
+    case MainAction::kCascade:
+    case MainAction::kTileHorizontal:
+    case MainAction::kTileVertical: return !mdi_->subWindowList().isEmpty();
+    case MainAction::kMaximize: return window;
+    }
+    return false;
+}
+
+bool CMainFrameWindow::IsCommandChecked(int id) const
+{
+    switch (id) {
+    case kCmdShowErrorWindow: return IsErrorBarVisible();
+    case kCmdStatusBar: return statusBar()->isVisibleTo(this);
+    case kCmdWindowTabs: return tabs_->isVisibleTo(this);
+    default: return false;
+    }
+}
+
+void CMainFrameWindow::UpdateCommandStates()
+{
+    for (const auto& [id, action] : actions_) {
+        action->setEnabled(IsCommandEnabled(id));
+        if (action->isCheckable())
+            action->setChecked(IsCommandChecked(id));
+    }
+}
+
+bool CMainFrameWindow::OnCommand(int id)
+{
+    if (!IsCommandEnabled(id)) {
+        UpdateCommandStates();
+        return false;
+    }
+    const CMainCommandRow* row = FindMainCommand(id);
+    switch (row->action) {
+    case MainAction::kUnavailable: break;
+    case MainAction::kFileOpen: {
+        const QString path = QFileDialog::getOpenFileName(this, "Open", QString(),
+                                                          "SPICE Circuit (*.CIR *.cir *.CKT *.ckt *.SP *.sp);;All Files (*)");
+        if (!path.isEmpty())
+            OpenFile(path.toStdString());
+        break;
+    }
+    case MainAction::kFileClose:
+        if (QMdiSubWindow* window = mdi_->activeSubWindow())
+            window->close();
+        break;
+    case MainAction::kFileCloseAll: CloseAllWindows(); break;
+    case MainAction::kFileSave:
+        if (auto* frame = dynamic_cast<CTxtFrame*>(mdi_->activeSubWindow()))
+            frame->Save();
+        break;
+    case MainAction::kExit: close(); break;
+    case MainAction::kTransient: RunTopAnalysis(kKindTransient); break;
+    case MainAction::kAc: RunTopAnalysis(kKindAc); break;
+    case MainAction::kDc: RunTopAnalysis(kKindDc); break;
+    case MainAction::kShowErrorWindow: errorDock_->setVisible(!IsErrorBarVisible()); break;
+    case MainAction::kStatusBar: statusBar()->setVisible(!statusBar()->isVisibleTo(this)); break;
+    case MainAction::kWindowTabs: tabs_->setVisible(!tabs_->isVisibleTo(this)); break;
+    case MainAction::kCascade: Cascade(); break;
+    case MainAction::kTileHorizontal: Tile(true); break;
+    case MainAction::kTileVertical: Tile(false); break;
+    case MainAction::kMaximize:
+        if (QMdiSubWindow* window = mdi_->activeSubWindow())
+            window->showMaximized();
+        break;
+    }
+    UpdateCommandStates();
+    return true;
+}
+
+CTxtFrame* CMainFrameWindow::OpenFile(const std::string& path)
+{
+    const std::string wanted = CanonicalPath(path);
+    for (QMdiSubWindow* window : mdi_->subWindowList()) {
+        auto* frame = dynamic_cast<CTxtFrame*>(window);
+        if (frame && CanonicalPath(frame->Document().path) == wanted) {
+            mdi_->setActiveSubWindow(frame);
+            return frame;
+        }
+    }
+    CTxtFrame* frame = OpenTextCircuitWindow(path);
+    if (frame)
+        AddChild(frame);
+    UpdateCommandStates();
+    return frame;
+}
+
+void CMainFrameWindow::AddChild(CTxtFrame* frame)
+{
+    mdi_->addSubWindow(frame);
+    // The area forgets a closed window after its destruction signal: the tabs follow once it has.
+    connect(frame, &QObject::destroyed, this, [this] {
+        tabs_->Rebuild();
+        UpdateTitle();
+        UpdateCommandStates();
+    }, Qt::QueuedConnection);
+    connect(frame, &QWidget::windowTitleChanged, this, [this] { tabs_->Rebuild(); });
+    frame->resize(std::max(mdi_->viewport()->width() * 2 / 3, 300), std::max(mdi_->viewport()->height() * 2 / 3, 200));
+    frame->show();
+    mdi_->setActiveSubWindow(frame);
+    tabs_->Rebuild();
+}
+
+CTxtFrame* CMainFrameWindow::TopTextFrame() const
+{
+    if (auto* active = dynamic_cast<CTxtFrame*>(mdi_->activeSubWindow()))
+        return active;
+    const auto windows = mdi_->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        if (auto* frame = dynamic_cast<CTxtFrame*>(*it))
+            return frame;
+    return nullptr;
+}
+
+bool CMainFrameWindow::CloseAllWindows()
+{
+    for (QMdiSubWindow* window : mdi_->subWindowList())
+        if (!window->close())
+            return false;
+    return true;
+}
+
+void CMainFrameWindow::Cascade()
+{
+    for (QMdiSubWindow* window : mdi_->subWindowList())
+        if (window->isMaximized() || window->isMinimized())
+            window->showNormal();
+    mdi_->cascadeSubWindows();
+}
+
+void CMainFrameWindow::Tile(bool horizontal)
+{
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* window : mdi_->subWindowList(QMdiArea::CreationOrder)) {
+        if (window->isMinimized() || window->isMaximized())
+            window->showNormal();
+        if (window->isVisible())
+            windows.append(window);
+    }
+    if (windows.isEmpty())
+        return;
+    const QRect area = mdi_->viewport()->rect();
+    const int n = static_cast<int>(windows.size());
+    for (int i = 0; i < n; ++i) {
+        QRect place;
+        if (horizontal) {
+            const int top = area.height() * i / n;
+            const int bottom = area.height() * (i + 1) / n;
+            place = QRect(0, top, area.width(), bottom - top);
+        } else {
+            const int left = area.width() * i / n;
+            const int right = area.width() * (i + 1) / n;
+            place = QRect(left, 0, right - left, area.height());
+        }
+        windows[i]->setGeometry(place);
+    }
+}
+
+int CMainFrameWindow::RunTopAnalysis(int kind)
+{
+    CTxtFrame* frame = TopTextFrame();
+    if (!frame || running_)
+        return kStatusAlreadyReported;
+    frame->UpdateDocument();
+    CTxtDoc& circuit = frame->Document();
+    ClearErrors();
+    running_ = true;
+    frame->setEnabled(false);
+    UpdateCommandStates();
+    const QString name = AnalysisName(kind);
+    SetStatusText("Running the " + name + " analysis of " + frame->DocumentName() + " (Esc stops it)");
+    presenter_->SetKeysForRun(true);
+
+    int status = circuit.RunAnalysisCommand(kind, 0);
+    if (status == kStatusOk && circuit.currentAnalysisDoc)
+        status = circuit.currentAnalysisDoc->RunAnalysis(static_cast<unsigned>(kind));
+    // The analysis ends; the circuit's text stays as written.
+    if (circuit.currentAnalysisDoc)
+        circuit.closeallanalysisports(1);
+
+    presenter_->SetKeysForRun(false);
+    HideProgress();
+    running_ = false;
+    frame->setEnabled(true);
+    if (status == kStatusOk)
+        SetStatusText("The " + name + " analysis of " + frame->DocumentName() + " is complete.");
+    else if (status == kStatusStoppedByUser)
+        SetStatusText("The " + name + " analysis of " + frame->DocumentName() + " was stopped.");
+    else
+        SetStatusText("The " + name + " analysis of " + frame->DocumentName() + " failed: see the error window.");
+    UpdateCommandStates();
+    return status;
+}
+
+void CMainFrameWindow::SetStatusText(const QString& text)
+{
+    // One line: the status pane shows the text up to its first line break.
+    statusPane_->setText(text.section('\n', 0, 0));
+}
+
+QString CMainFrameWindow::StatusText() const
+{
+    return statusPane_->text();
+}
+
+void CMainFrameWindow::SetPromptText(const QString& text)
+{
+    promptPane_->setText(text);
+}
+
+void CMainFrameWindow::SetProgress(int percent)
+{
+    const int value = std::clamp(percent, 0, 100);
+    if (!progress_->isVisible())
+        progress_->setVisible(true);
+    if (progress_->value() != value)
+        progress_->setValue(value);
+}
+
+void CMainFrameWindow::HideProgress()
+{
+    progress_->setVisible(false);
+    progress_->reset();
+}
+
+void CMainFrameWindow::AddError(const std::string& text)
+{
+    QTextCursor cursor = errorText_->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QString::fromStdString(text));
+    errorText_->setTextCursor(cursor);
+    errorText_->ensureCursorVisible();
+}
+
+void CMainFrameWindow::ClearErrors()
+{
+    errorText_->clear();
+}
+
+bool CMainFrameWindow::IsErrorBarVisible() const
+{
+    return errorDock_->isVisibleTo(this);
+}
+
+QString CMainFrameWindow::ErrorText() const
+{
+    return errorText_->toPlainText();
+}
+
+void CMainFrameWindow::UpdateTitle()
+{
+    QString title = ProgramNameAndVersion();
+    if (auto* frame = dynamic_cast<CTxtFrame*>(mdi_->activeSubWindow()))
+        title += " - " + frame->DocumentName();
+    setWindowTitle(title);
+}
+
+bool CMainFrameWindow::event(QEvent* event)
+{
+    // A command's prompt goes to the status pane; the other panes stay.
+    if (event->type() == QEvent::StatusTip) {
+        if (!running_)
+            SetStatusText(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void CMainFrameWindow::closeEvent(QCloseEvent* event)
+{
+    if (running_ || !CloseAllWindows()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}

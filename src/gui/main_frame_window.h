@@ -1,0 +1,119 @@
+// The main frame of the desktop program: the menus of the command table (support for each command
+// is stated in gui/command_table.h), a tool bar, the MDI area with the document windows and the
+// window tab bar under it, the error window docked at the bottom and the status bar with its
+// prompt, progress and status panes.
+//
+// While the frame exists it is the program's presenter (message boxes, error window, status text,
+// progress, the key poll) and its main-frame settings are the ones window-free code reads.
+#pragma once
+#include "support/main_frame.h"
+
+#include <QMainWindow>
+#include <QTabBar>
+
+#include <map>
+#include <memory>
+#include <string>
+
+class CQtPresenter;
+class CTxtFrame;
+class QAction;
+class QDockWidget;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QPlainTextEdit;
+class QProgressBar;
+
+// The window tab bar: one tab per document window in the order they were opened, the active
+// window's tab current; choosing a tab brings its window to the front.
+class CWindowTabBar : public QTabBar {
+    Q_OBJECT
+public:
+    explicit CWindowTabBar(QMdiArea& area, QWidget* parent = nullptr);
+    void Rebuild();
+
+private:
+    QMdiArea& area_;
+    bool rebuilding_ = false;
+};
+
+class CMainFrameWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    CMainFrameWindow();
+    ~CMainFrameWindow() override;
+
+    // ---- Commands ----
+    QAction* CommandAction(int id) const;
+    // Runs the command when it is enabled now; false when it is not.
+    bool OnCommand(int id);
+    bool IsCommandEnabled(int id) const;
+    bool IsCommandChecked(int id) const;
+    // Enables, disables and checks every command for the present state.
+    void UpdateCommandStates();
+
+    // ---- Documents ----
+    // Opens the file in a window (or brings forward the window that has it open); null after the
+    // reported failure.
+    CTxtFrame* OpenFile(const std::string& path);
+    // The window of the top document: the active window, else the top one; null when none.
+    CTxtFrame* TopTextFrame() const;
+    QMdiArea& MdiArea() const { return *mdi_; }
+    CWindowTabBar& WindowTabs() const { return *tabs_; }
+    // Closes every window (each asks to save its changes); false when one stayed open.
+    bool CloseAllWindows();
+    void Cascade();
+    // Horizontal: windows one above the other, each as wide as the area; vertical: side by side.
+    void Tile(bool horizontal);
+
+    // ---- Runs ----
+    // Runs the analysis (0 transient, 1 AC, 2 DC) of the top document's circuit, as a batch line
+    // would; the error window is cleared first and gets the run's messages, the status bar shows
+    // its progress; Esc stops it. Returns the run's status.
+    int RunTopAnalysis(int kind);
+    bool RunInProgress() const { return running_; }
+
+    // ---- Status bar ----
+    void SetStatusText(const QString& text);
+    QString StatusText() const;
+    void SetPromptText(const QString& text);
+    void SetProgress(int percent);
+    void HideProgress();
+    QProgressBar& ProgressBar() const { return *progress_; }
+
+    // ---- Error window ----
+    void AddError(const std::string& text);
+    void ClearErrors();
+    bool IsErrorBarVisible() const;
+    QString ErrorText() const;
+
+    CQtPresenter& Presenter() const { return *presenter_; }
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildToolBar();
+    void BuildStatusBar();
+    void BuildErrorWindow();
+    void AddChild(CTxtFrame* frame);
+    void UpdateTitle();
+
+    CMainFrame settings_;
+    CMainFrame* previousSettings_ = nullptr;
+    std::unique_ptr<CQtPresenter> presenter_;
+    class CPresenter* previousPresenter_ = nullptr;
+    std::map<int, QAction*> actions_;
+    QMdiArea* mdi_ = nullptr;
+    CWindowTabBar* tabs_ = nullptr;
+    QDockWidget* errorDock_ = nullptr;
+    QPlainTextEdit* errorText_ = nullptr;
+    QLabel* promptPane_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QLabel* statusPane_ = nullptr;
+    QLabel* infoPane_ = nullptr;
+    bool running_ = false;
+};

@@ -1,0 +1,371 @@
+// The main frame on Qt's offscreen platform: its menus, bars and panes, documents opened from the
+// command line, the window arrangements, analyses run from the menu (progress, messages, Esc) and
+// the question before a changed document closes.
+#include "gui/command_table.h"
+#include "gui/main_frame_window.h"
+#include "gui/message_box.h"
+#include "gui/ondrix_app.h"
+#include "gui/text_view.h"
+#include "support/message_dialog.h"
+#include "support/status_codes.h"
+#include "text/txt_doc.h"
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Answers the program's modal boxes as they open, as a user would: presses the button of the
+// wanted id (the box's default button when the box has no such button) and keeps every box's text.
+class BoxAnswerer : public QObject {
+public:
+    explicit BoxAnswerer(int answer = kIdOk) : answer_(answer)
+    {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] { Answer(); });
+        timer_.start();
+    }
+    void SetAnswer(int answer) { answer_ = answer; }
+    const std::vector<std::string>& Texts() const { return texts_; }
+    std::string AllTexts() const
+    {
+        std::string all;
+        for (const std::string& text : texts_)
+            all += text + "\n";
+        return all;
+    }
+
+private:
+    void Answer()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<CMessageBoxWindow*>(modal)) {
+            texts_.push_back(box->findChild<QLabel*>("messageText")->text().toStdString());
+            QPushButton* chosen = nullptr;
+            for (QPushButton* button : box->findChildren<QPushButton*>()) {
+                if (button->property("buttonId").toInt() == answer_)
+                    chosen = button;
+                else if (!chosen && button->isDefault())
+                    chosen = button;
+            }
+            ASSERT_NE(chosen, nullptr);
+            chosen->click();
+        } else if (auto* plain = qobject_cast<QMessageBox*>(modal)) {
+            texts_.push_back(plain->text().toStdString());
+            plain->defaultButton() ? plain->defaultButton()->click() : plain->reject();
+        }
+    }
+
+    int answer_;
+    QTimer timer_;
+    std::vector<std::string> texts_;
+};
+
+class MainFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() /
+               ("ondrix_gui_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override
+    {
+        app_.ExitInstance();
+        fs::remove_all(dir_);
+    }
+    // A fixture of tests/gui/data copied into the test's folder (runs write their output beside it).
+    std::string Fixture(const std::string& name, const std::string& as = "")
+    {
+        const fs::path target = dir_ / (as.empty() ? name : as);
+        fs::copy_file(fs::path(ONDRIX_TEST_DATA) / name, target, fs::copy_options::overwrite_existing);
+        return target.string();
+    }
+    CMainFrameWindow& Open(const std::vector<std::string>& files)
+    {
+        app_.InitInstance(files, -1);
+        QApplication::processEvents();
+        return *app_.Frame();
+    }
+
+    fs::path dir_;
+    COndrixApp app_;
+};
+
+TEST_F(MainFrameTest, OpensWithMenusToolBarStatusBarErrorWindowAndWindowTabs)
+{
+    CMainFrameWindow& frame = Open({});
+    ASSERT_TRUE(frame.isVisible());
+    EXPECT_EQ(frame.windowTitle().toStdString(), "Ondrix 11.0.3.3 (64 bit)");
+
+    std::vector<std::string> menus;
+    for (QAction* action : frame.menuBar()->actions())
+        menus.push_back(action->text().toStdString());
+    EXPECT_EQ(menus, (std::vector<std::string>{"&File", "&Edit", "&Component", "&Analysis", "&Design", "&Options",
+                                               "&Windows", "&Help"}));
+    // Every row of the command table is an item of its menu.
+    for (size_t i = 0; i < kMainCommandCount; ++i)
+        EXPECT_NE(frame.CommandAction(kMainCommands[i].id), nullptr) << kMainCommands[i].id;
+
+    auto* toolBar = frame.findChild<QToolBar*>("mainToolBar");
+    ASSERT_NE(toolBar, nullptr);
+    EXPECT_TRUE(toolBar->isVisible());
+    EXPECT_TRUE(frame.statusBar()->isVisible());
+    for (const char* pane : {"promptPane", "statusPane", "infoPane"})
+        EXPECT_TRUE(frame.statusBar()->findChild<QLabel*>(pane)->isVisible()) << pane;
+    EXPECT_FALSE(frame.ProgressBar().isVisible());   // only while a run shows its progress
+    EXPECT_TRUE(frame.WindowTabs().isVisible());
+    EXPECT_EQ(frame.WindowTabs().count(), 0);
+    EXPECT_TRUE(frame.IsErrorBarVisible());
+    EXPECT_EQ(frame.findChild<QDockWidget*>("errorWindow")->windowTitle().toStdString(), "Error");
+
+    // Without a document the analyses and window commands are disabled; the commands whose
+    // windows are not built are disabled and do nothing.
+    EXPECT_FALSE(frame.CommandAction(kCmdTransient)->isEnabled());
+    EXPECT_FALSE(frame.CommandAction(kCmdFileClose)->isEnabled());
+    EXPECT_FALSE(frame.CommandAction(kCmdCascade)->isEnabled());
+    EXPECT_TRUE(frame.CommandAction(kCmdFileOpen)->isEnabled());
+    for (int unbuilt : {11400, kCmdProbeTransient, 18411, 17756}) {
+        EXPECT_FALSE(frame.CommandAction(unbuilt)->isEnabled()) << unbuilt;
+        EXPECT_FALSE(frame.OnCommand(unbuilt)) << unbuilt;
+    }
+
+    // The Options menu's bars toggle and show their state as a check.
+    ASSERT_TRUE(frame.OnCommand(kCmdShowErrorWindow));
+    EXPECT_FALSE(frame.IsErrorBarVisible());
+    EXPECT_FALSE(frame.CommandAction(kCmdShowErrorWindow)->isChecked());
+    ASSERT_TRUE(frame.OnCommand(kCmdShowErrorWindow));
+    EXPECT_TRUE(frame.IsErrorBarVisible());
+    EXPECT_TRUE(frame.CommandAction(kCmdShowErrorWindow)->isChecked());
+    ASSERT_TRUE(frame.OnCommand(kCmdStatusBar));
+    EXPECT_FALSE(frame.statusBar()->isVisible());
+    ASSERT_TRUE(frame.OnCommand(kCmdStatusBar));
+    EXPECT_TRUE(frame.statusBar()->isVisible());
+}
+
+TEST_F(MainFrameTest, CircuitsNamedOnTheCommandLineOpenAsWindowsAndAMissingOneIsReported)
+{
+    const std::string circuit = Fixture("rc_step.cir");
+    const std::string missing = (dir_ / "absent.cir").string();
+    BoxAnswerer answerer;
+    CMainFrameWindow& frame = Open({missing, circuit});
+
+    EXPECT_NE(answerer.AllTexts().find("File not found"), std::string::npos) << answerer.AllTexts();
+    EXPECT_NE(answerer.AllTexts().find("absent.cir"), std::string::npos) << answerer.AllTexts();
+    ASSERT_EQ(frame.MdiArea().subWindowList().size(), 1);
+    CTxtFrame* child = frame.TopTextFrame();
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->DocumentName().toStdString(), "rc_step.cir");
+    EXPECT_EQ(child->View().toPlainText().toStdString(), ReadFile(circuit));
+    EXPECT_FALSE(child->IsChanged());
+    EXPECT_EQ(frame.windowTitle().toStdString(), "Ondrix 11.0.3.3 (64 bit) - rc_step.cir");
+    ASSERT_EQ(frame.WindowTabs().count(), 1);
+    EXPECT_EQ(frame.WindowTabs().tabText(0).toStdString(), "rc_step.cir");
+    EXPECT_TRUE(frame.CommandAction(kCmdTransient)->isEnabled());
+
+    // Opening the same file again brings its window forward instead of a second one.
+    EXPECT_EQ(frame.OpenFile(circuit), child);
+    EXPECT_EQ(frame.MdiArea().subWindowList().size(), 1);
+}
+
+TEST_F(MainFrameTest, TileAndCascadeArrangeThreeWindows)
+{
+    CMainFrameWindow& frame = Open({Fixture("rc_step.cir", "a.cir"), Fixture("rc_step.cir", "b.cir"),
+                                    Fixture("rc_step.cir", "c.cir")});
+    QMdiArea& area = frame.MdiArea();
+    const auto windows = area.subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(windows.size(), 3);
+    ASSERT_EQ(frame.WindowTabs().count(), 3);
+    EXPECT_EQ(frame.WindowTabs().tabText(2).toStdString(), "c.cir");
+    const QRect client = area.viewport()->rect();
+    ASSERT_GT(client.height(), 90);
+
+    // Choosing a tab activates its window.
+    frame.WindowTabs().setCurrentIndex(0);
+    EXPECT_EQ(area.activeSubWindow(), windows[0]);
+
+    ASSERT_TRUE(frame.OnCommand(kCmdTileHorizontal));
+    int top = 0;
+    for (QMdiSubWindow* window : windows) {
+        const QRect place = window->geometry();
+        EXPECT_EQ(place.left(), 0);
+        EXPECT_EQ(place.width(), client.width());
+        EXPECT_EQ(place.top(), top);
+        EXPECT_NEAR(place.height(), client.height() / 3.0, 1.0);
+        top = place.bottom() + 1;
+    }
+    EXPECT_EQ(top, client.height());
+
+    ASSERT_TRUE(frame.OnCommand(kCmdTileVertical));
+    int left = 0;
+    for (QMdiSubWindow* window : windows) {
+        const QRect place = window->geometry();
+        EXPECT_EQ(place.top(), 0);
+        EXPECT_EQ(place.height(), client.height());
+        EXPECT_EQ(place.left(), left);
+        EXPECT_NEAR(place.width(), client.width() / 3.0, 1.0);
+        left = place.right() + 1;
+    }
+    EXPECT_EQ(left, client.width());
+
+    // Cascade: each window down and right of the one before it, overlapping it.
+    windows[1]->showMaximized();
+    ASSERT_TRUE(frame.OnCommand(kCmdCascade));
+    const auto stacked = area.subWindowList(QMdiArea::StackingOrder);
+    for (int i = 1; i < stacked.size(); ++i) {
+        const QRect before = stacked[i - 1]->geometry();
+        const QRect place = stacked[i]->geometry();
+        EXPECT_FALSE(stacked[i]->isMaximized());
+        EXPECT_GT(place.left(), before.left());
+        EXPECT_GT(place.top(), before.top());
+        EXPECT_TRUE(place.intersects(before));
+    }
+}
+
+TEST_F(MainFrameTest, TransientFromTheMenuShowsItsProgressAndWritesTheStepResponse)
+{
+    const std::string circuit = Fixture("rc_step.cir");
+    BoxAnswerer answerer;
+    CMainFrameWindow& frame = Open({circuit});
+    std::vector<int> progress;
+    QObject::connect(&frame.ProgressBar(), &QProgressBar::valueChanged, [&progress](int value) { progress.push_back(value); });
+
+    frame.CommandAction(kCmdTransient)->trigger();
+
+    EXPECT_FALSE(frame.RunInProgress());
+    EXPECT_EQ(frame.StatusText().toStdString(), "The Transient analysis of rc_step.cir is complete.");
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+    // The meter moved forward through the run and is put away at its end.
+    ASSERT_GE(progress.size(), 10u);
+    for (size_t i = 1; i < progress.size(); ++i)
+        EXPECT_GT(progress[i], progress[i - 1]);
+    EXPECT_GE(progress.back(), 95);
+    EXPECT_FALSE(frame.ProgressBar().isVisible());
+    EXPECT_TRUE(frame.CommandAction(kCmdTransient)->isEnabled());
+
+    // The run's numeric output: V(OUT) = 1 - exp(-t/1ms) at the last print step, t = 5 ms.
+    const std::string output = ReadFile(dir_ / "rc_step.TNO");
+    ASSERT_FALSE(output.empty());
+    std::istringstream lines(output);
+    std::string line;
+    double t = -1, v = -1;
+    while (std::getline(lines, line)) {
+        double a = 0, b = 0;
+        if (std::sscanf(line.c_str(), " %lf %lf", &a, &b) == 2) {
+            t = a;
+            v = b;
+        }
+    }
+    EXPECT_NEAR(t, 5e-3, 1e-9);
+    EXPECT_NEAR(v, 1.0 - std::exp(-5.0), 2e-3);
+}
+
+TEST_F(MainFrameTest, ABadLineOfTheCircuitIsListedInTheErrorWindow)
+{
+    const std::string circuit = Fixture("bad_line.cir");
+    BoxAnswerer answerer;
+    CMainFrameWindow& frame = Open({circuit});
+    frame.AddError("left from before\n");
+
+    frame.CommandAction(kCmdTransient)->trigger();
+
+    const std::string errors = frame.ErrorText().toStdString();
+    EXPECT_EQ(errors.find("left from before"), std::string::npos) << errors;   // cleared when the run starts
+    EXPECT_NE(errors.find("R1 IN OUT"), std::string::npos) << errors;
+    EXPECT_EQ(frame.StatusText().toStdString(), "The Transient analysis of bad_line.cir failed: see the error window.");
+    EXPECT_FALSE(frame.ProgressBar().isVisible());
+    EXPECT_TRUE(frame.CommandAction(kCmdTransient)->isEnabled());
+}
+
+TEST_F(MainFrameTest, EscStopsALongRun)
+{
+    const std::string circuit = Fixture("long_run.cir");
+    BoxAnswerer answerer(kIdYes);
+    CMainFrameWindow& frame = Open({circuit});
+    bool running = false;
+    QTimer::singleShot(400, &frame, [&frame, &running] {
+        running = frame.RunInProgress();
+        QCoreApplication::postEvent(&frame, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    });
+
+    const int status = frame.RunTopAnalysis(0);
+
+    EXPECT_TRUE(running);
+    EXPECT_EQ(status, kStatusStoppedByUser);
+    EXPECT_EQ(frame.StatusText().toStdString(), "The Transient analysis of long_run.cir was stopped.");
+    EXPECT_FALSE(frame.RunInProgress());
+    // Keys reach the windows again once the run is over.
+    EXPECT_TRUE(frame.TopTextFrame()->isEnabled());
+}
+
+TEST_F(MainFrameTest, ClosingAChangedDocumentAsksToSave)
+{
+    const std::string circuit = Fixture("rc_step.cir");
+    const std::string original = ReadFile(circuit);
+    BoxAnswerer answerer(kIdCancel);
+    CMainFrameWindow& frame = Open({circuit});
+    CTxtFrame* child = frame.TopTextFrame();
+    ASSERT_NE(child, nullptr);
+    child->View().appendPlainText("* an edit");
+    ASSERT_TRUE(child->IsChanged());
+
+    // Cancel keeps the window and its edit.
+    EXPECT_FALSE(child->close());
+    ASSERT_EQ(answerer.Texts().size(), 1u);
+    EXPECT_EQ(answerer.Texts()[0], "Save changes in 'rc_step.cir'?");
+    EXPECT_EQ(frame.MdiArea().subWindowList().size(), 1);
+    EXPECT_EQ(ReadFile(circuit), original);
+
+    // Yes writes the edited text and closes the window.
+    answerer.SetAnswer(kIdYes);
+    EXPECT_TRUE(child->close());
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(answerer.Texts().size(), 2u);
+    EXPECT_TRUE(frame.MdiArea().subWindowList().isEmpty());
+    EXPECT_NE(ReadFile(circuit).find("* an edit"), std::string::npos);
+
+    // An unchanged document closes without a question; No closes without saving.
+    CMainFrameWindow& same = *app_.Frame();
+    CTxtFrame* again = same.OpenFile(circuit);
+    ASSERT_NE(again, nullptr);
+    const std::string saved = ReadFile(circuit);
+    again->View().appendPlainText("* not kept");
+    answerer.SetAnswer(kIdNo);
+    EXPECT_TRUE(again->close());
+    EXPECT_EQ(answerer.Texts().size(), 3u);
+    EXPECT_EQ(ReadFile(circuit), saved);
+}
+
+} // namespace
