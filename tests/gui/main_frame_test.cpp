@@ -25,6 +25,7 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -239,17 +240,21 @@ TEST_F(MainFrameTest, TileAndCascadeArrangeThreeWindows)
     }
     EXPECT_EQ(left, client.width());
 
-    // Cascade: each window down and right of the one before it, overlapping it.
+    // Cascade (a maximised window too): the windows step down and right from the area's corner,
+    // each overlapping the one before it.
     windows[1]->showMaximized();
     ASSERT_TRUE(frame.OnCommand(kCmdCascade));
-    const auto stacked = area.subWindowList(QMdiArea::StackingOrder);
-    for (int i = 1; i < stacked.size(); ++i) {
-        const QRect before = stacked[i - 1]->geometry();
-        const QRect place = stacked[i]->geometry();
-        EXPECT_FALSE(stacked[i]->isMaximized());
-        EXPECT_GT(place.left(), before.left());
-        EXPECT_GT(place.top(), before.top());
-        EXPECT_TRUE(place.intersects(before));
+    std::vector<QRect> places;
+    for (QMdiSubWindow* window : windows) {
+        EXPECT_FALSE(window->isMaximized());
+        places.push_back(window->geometry());
+    }
+    std::sort(places.begin(), places.end(), [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
+    EXPECT_EQ(places[0].topLeft(), QPoint(0, 0));
+    for (size_t i = 1; i < places.size(); ++i) {
+        EXPECT_GT(places[i].left(), places[i - 1].left());
+        EXPECT_GT(places[i].top(), places[i - 1].top());
+        EXPECT_TRUE(places[i].intersects(places[i - 1]));
     }
 }
 
@@ -302,7 +307,12 @@ TEST_F(MainFrameTest, ABadLineOfTheCircuitIsListedInTheErrorWindow)
 
     const std::string errors = frame.ErrorText().toStdString();
     EXPECT_EQ(errors.find("left from before"), std::string::npos) << errors;   // cleared when the run starts
-    EXPECT_NE(errors.find("R1 IN OUT"), std::string::npos) << errors;
+    // The message names the part, the file and the line; the user saw it in a box too.
+    EXPECT_NE(errors.find("Error: Expecting '<value>'.\nPart:\tR1\nFile:\t" + circuit + "\nLine:\t3\n"),
+              std::string::npos)
+        << errors;
+    ASSERT_FALSE(answerer.Texts().empty());
+    EXPECT_NE(answerer.Texts()[0].find("Expecting '<value>'."), std::string::npos) << answerer.AllTexts();
     EXPECT_EQ(frame.StatusText().toStdString(), "The Transient analysis of bad_line.cir failed: see the error window.");
     EXPECT_FALSE(frame.ProgressBar().isVisible());
     EXPECT_TRUE(frame.CommandAction(kCmdTransient)->isEnabled());
