@@ -211,6 +211,10 @@ void CMainFrameWindow::BuildErrorWindow()
     errorText_->setFont(font);
     errorDock_->setWidget(errorText_);
     addDockWidget(Qt::BottomDockWidgetArea, errorDock_);
+    const CErrorBarSettings& saved = WindowSettings().errorBar;
+    errorDock_->setVisible(saved.show != 0);
+    if (saved.sizeHorz[1] > 0)
+        resizeDocks({errorDock_}, {saved.sizeHorz[1]}, Qt::Vertical);
 }
 
 QAction* CMainFrameWindow::CommandAction(int id) const
@@ -404,7 +408,8 @@ int CMainFrameWindow::RunTopAnalysis(int kind)
         return kStatusAlreadyReported;
     frame->UpdateDocument();
     CTxtDoc& circuit = frame->Document();
-    ClearErrors();
+    if (WindowSettings().errorBar.clearOnRun)
+        ClearErrors();
     running_ = true;
     frame->setEnabled(false);
     UpdateCommandStates();
@@ -509,9 +514,92 @@ bool CMainFrameWindow::event(QEvent* event)
 
 void CMainFrameWindow::closeEvent(QCloseEvent* event)
 {
-    if (running_ || !CloseAllWindows()) {
+    if (running_) {
         event->ignore();
         return;
     }
+    // The windows open now are the ones the next start opens again: taken before they close.
+    StoreWindowSettings();
+    if (!CloseAllWindows()) {
+        event->ignore();
+        return;
+    }
+    SaveSettingsFile(settingsPath_);
     QMainWindow::closeEvent(event);
+}
+
+namespace {
+
+// Window placements as the settings file keeps them (show commands of the saved record).
+constexpr uint32_t kShowNormal = 1;
+constexpr uint32_t kShowMinimized = 2;
+constexpr uint32_t kShowMaximized = 3;
+
+WinPlacement PlacementOf(const QMdiSubWindow& window)
+{
+    WinPlacement placement;
+    placement.length = kPlacementLength;
+    placement.showCmd = window.isMaximized() ? kShowMaximized : window.isMinimized() ? kShowMinimized : kShowNormal;
+    const QRect normal = window.isMaximized() || window.isMinimized() ? window.normalGeometry() : window.geometry();
+    placement.rcNormalPosition = WinRect{normal.left(), normal.top(), normal.left() + normal.width(),
+                                         normal.top() + normal.height()};
+    return placement;
+}
+
+void RestorePlacement(QMdiSubWindow& window, const WinPlacement& placement)
+{
+    if (placement.length != kPlacementLength)
+        return;
+    const WinRect& r = placement.rcNormalPosition;
+    if (r.right > r.left && r.bottom > r.top)
+        window.setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    if (placement.showCmd == kShowMaximized)
+        window.showMaximized();
+    else if (placement.showCmd == kShowMinimized)
+        window.showMinimized();
+}
+
+} // namespace
+
+void CMainFrameWindow::StoreWindowSettings()
+{
+    CWindowSettings& settings = WindowSettings();
+    CErrorBarSettings& bar = settings.errorBar;
+    bar.show = IsErrorBarVisible() ? 1 : 0;
+    int* size = errorDock_->isFloating() ? bar.sizeFloat
+                : dockWidgetArea(errorDock_) == Qt::LeftDockWidgetArea || dockWidgetArea(errorDock_) == Qt::RightDockWidgetArea
+                    ? bar.sizeVert
+                    : bar.sizeHorz;
+    if (errorDock_->isVisible()) {
+        size[0] = errorDock_->width();
+        size[1] = errorDock_->height();
+    }
+    CCurrentFiles& current = settings.currentFiles;
+    current = CCurrentFiles{};
+    for (QMdiSubWindow* window : mdi_->subWindowList(QMdiArea::CreationOrder)) {
+        auto* frame = dynamic_cast<CTxtFrame*>(window);
+        if (!frame || frame->Document().path.empty() || !window->isVisible())
+            continue;
+        current.files.push_back(CReopenFile{frame->Document().path, PlacementOf(*window)});
+        if (window == mdi_->activeSubWindow())
+            current.front = frame->Document().path;
+    }
+}
+
+void CMainFrameWindow::ReopenLastFiles(const CCurrentFiles& files)
+{
+    CTxtFrame* front = nullptr;
+    for (const CReopenFile& entry : files.files) {
+        if (entry.path.empty())
+            continue;
+        CTxtFrame* frame = OpenFile(entry.path);
+        if (!frame)
+            continue;
+        RestorePlacement(*frame, entry.placement);
+        if (entry.path == files.front)
+            front = frame;
+    }
+    if (front)
+        mdi_->setActiveSubWindow(front);
+    tabs_->Rebuild();
 }

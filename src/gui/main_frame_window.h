@@ -6,6 +6,7 @@
 // While the frame exists it is the program's presenter (message boxes, error window, status text,
 // progress, the key poll) and its main-frame settings are the ones window-free code reads.
 #pragma once
+#include "app/window_settings.h"
 #include "support/main_frame.h"
 
 #include <QMainWindow>
@@ -90,6 +91,15 @@ public:
 
     CQtPresenter& Presenter() const { return *presenter_; }
 
+    // ---- Settings ----
+    // The settings file the frame writes when it closes (empty: none).
+    void SetSettingsPath(const std::string& path) { settingsPath_ = path; }
+    // Opens the windows of the previous run at their places, the front one active; a file that
+    // cannot be opened any more is reported and passed over.
+    void ReopenLastFiles(const CCurrentFiles& files);
+    // What the settings file keeps of the windows now: the error window and the open documents.
+    void StoreWindowSettings();
+
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -116,4 +126,5 @@ private:
     QLabel* statusPane_ = nullptr;
     QLabel* infoPane_ = nullptr;
     bool running_ = false;
+    std::string settingsPath_;
 };

@@ -1,6 +1,7 @@
 #include "gui/ondrix_app.h"
 
 #include "app/startup_switches.h"
+#include "app/window_settings.h"
 #include "gui/main_frame_window.h"
 #include "gui/text_view.h"
 
@@ -27,10 +28,15 @@ COndrixApp::~COndrixApp()
     ExitInstance();
 }
 
-void COndrixApp::InitInstance(const std::vector<std::string>& files, int startupAnalysis)
+void COndrixApp::InitInstance(const std::vector<std::string>& files, int startupAnalysis,
+                              const std::string& settingsPath)
 {
+    LoadSettingsFile(settingsPath);
     frame_ = std::make_unique<CMainFrameWindow>();
+    frame_->SetSettingsPath(settingsPath);
     frame_->show();
+    if (WindowSettings().autoLoadLastFiles)
+        frame_->ReopenLastFiles(WindowSettings().currentFiles);
     for (const std::string& file : files)
         frame_->OpenFile(file);
     if (startupAnalysis >= 0 && startupAnalysis <= 2 && frame_->TopTextFrame()) {
@@ -61,7 +67,7 @@ int RunWindowProgram(int argc, char** argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName("Ondrix");
     COndrixApp ondrix;
-    ondrix.InitInstance(Startup().files, Startup().startupAnalysis);
+    ondrix.InitInstance(Startup().files, Startup().startupAnalysis, Startup().settingsPath);
     // The last window's close ends the loop; the frame closes itself only when its windows agreed.
     const int code = QApplication::exec();
     ondrix.ExitInstance();

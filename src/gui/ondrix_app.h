@@ -14,10 +14,13 @@ public:
     COndrixApp(const COndrixApp&) = delete;
     COndrixApp& operator=(const COndrixApp&) = delete;
 
-    // Creates and shows the main frame and opens the files (a file that cannot be opened is
-    // reported and skipped). An analysis kind 0 (transient), 1 (AC) or 2 (DC) starts on the top
-    // document once the event loop runs; -1 starts none. Needs the QApplication.
-    void InitInstance(const std::vector<std::string>& files, int startupAnalysis);
+    // Reads the settings file (an empty path: none, the defaults), creates and shows the main
+    // frame, opens the windows of the previous run that the file names and then the files (a file
+    // that cannot be opened is reported and skipped). An analysis kind 0 (transient), 1 (AC) or
+    // 2 (DC) starts on the top document once the event loop runs; -1 starts none. The frame writes
+    // the settings file when it closes. Needs the QApplication.
+    void InitInstance(const std::vector<std::string>& files, int startupAnalysis,
+                      const std::string& settingsPath = "");
     CMainFrameWindow* Frame() const { return frame_.get(); }
     // Closes the frame (the presenter and main-frame settings of the core go back to their
     // previous ones).

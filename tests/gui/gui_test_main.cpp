@@ -1,6 +1,8 @@
 // The main of the window tests: the program's wiring (as at start-up), one QApplication on the
-// platform the environment names (ctest sets QT_QPA_PLATFORM=offscreen), then the tests.
+// platform the environment names (ctest sets QT_QPA_PLATFORM=offscreen), then the tests, each
+// from the default settings.
 #include "app/core_install.h"
+#include "app/window_settings.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -13,7 +15,11 @@ namespace {
 
 class ReinstallBeforeEachTest : public ::testing::EmptyTestEventListener {
 public:
-    void OnTestStart(const ::testing::TestInfo&) override { InstallCore(); }
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        InstallCore();
+        SetDefaultSettings();
+    }
 };
 
 } // namespace

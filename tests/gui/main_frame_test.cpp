@@ -379,3 +379,61 @@ TEST_F(MainFrameTest, ClosingAChangedDocumentAsksToSave)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, TheSettingsFileIsWrittenAtExitAndReadAtTheNextStart)
+{
+    const std::string settings = (dir_ / "ondx.dat").string();
+    const std::string first = Fixture("rc_step.cir", "first.cir");
+    const std::string second = Fixture("rc_step.cir", "second.cir");
+    {
+        COndrixApp before;
+        before.InitInstance({first, second}, -1, settings);
+        CMainFrameWindow& frame = *before.Frame();
+        QApplication::processEvents();
+        const auto windows = frame.MdiArea().subWindowList(QMdiArea::CreationOrder);
+        ASSERT_EQ(windows.size(), 2);
+        windows[0]->setGeometry(10, 20, 300, 200);
+        windows[1]->setGeometry(60, 40, 320, 210);
+        frame.MdiArea().setActiveSubWindow(windows[0]);
+        ASSERT_TRUE(frame.OnCommand(kCmdShowErrorWindow));   // hidden now
+        EXPECT_FALSE(fs::exists(settings));
+        ASSERT_TRUE(frame.close());
+    }
+    const std::string text = ReadFile(settings);
+    EXPECT_EQ(text.rfind("[Main]\r\nFileType=ONDX.DAT\r\n", 0), 0u) << text;
+    EXPECT_NE(text.find("[ErrorBar]\r\nShow=No\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("File_0=" + first + "\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("File_1=" + second + "\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Front=" + first + "\r\n"), std::string::npos) << text;
+
+    // The next start: the same windows at their places, the front one active, the error window
+    // hidden.
+    SetDefaultSettings();
+    CMainFrameWindow& frame = *(app_.InitInstance({}, -1, settings), app_.Frame());
+    QApplication::processEvents();
+    const auto windows = frame.MdiArea().subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(windows.size(), 2);
+    EXPECT_EQ(windows[0]->geometry(), QRect(10, 20, 300, 200));
+    EXPECT_EQ(windows[1]->geometry(), QRect(60, 40, 320, 210));
+    EXPECT_EQ(frame.MdiArea().activeSubWindow(), windows[0]);
+    EXPECT_EQ(frame.WindowTabs().count(), 2);
+    EXPECT_FALSE(frame.IsErrorBarVisible());
+}
+
+TEST_F(MainFrameTest, AFileOfThePreviousRunThatIsGoneIsReportedAndTheOthersOpen)
+{
+    const std::string settings = (dir_ / "ondx.dat").string();
+    const std::string kept = Fixture("rc_step.cir", "kept.cir");
+    std::ofstream(settings, std::ios::binary) << "[Main]\r\nFileType=ONDX.DAT\r\n[Current Files]\r\nFile_0="
+                                              << (dir_ / "gone.cir").string() << "\r\nFile_1=" << kept << "\r\n";
+    BoxAnswerer answerer;
+    CMainFrameWindow& frame = *(app_.InitInstance({}, -1, settings), app_.Frame());
+    QApplication::processEvents();
+    EXPECT_NE(answerer.AllTexts().find("gone.cir"), std::string::npos) << answerer.AllTexts();
+    ASSERT_EQ(frame.MdiArea().subWindowList().size(), 1);
+    EXPECT_EQ(frame.TopTextFrame()->DocumentName().toStdString(), "kept.cir");
+}
+
+} // namespace
