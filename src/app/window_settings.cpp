@@ -151,7 +151,7 @@ int ExchangeCurrentFiles(CSettingsFile* file)
 void SetDefaultSettings()
 {
     WindowSettings() = CWindowSettings{};
-    RecentFiles().Clear();
+    RecentFiles().FreeAll();
 }
 
 int SaveSettingsFile(const std::string& path)
