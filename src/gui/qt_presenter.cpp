@@ -13,6 +13,8 @@ namespace {
 // Events are handled at most this often during a run's polls: a poll comes at every Newton
 // iteration, far more often than the windows need.
 constexpr qint64 kPumpIntervalMs = 30;
+constexpr int kEscapeKey = 27;
+constexpr int kPauseKey = 19;
 
 QWidget* BoxOwner(CMainFrameWindow& frame)
 {
@@ -53,9 +55,9 @@ QMessageBox::StandardButton QtButtonOf(int id)
 int VirtualKeyOfQtKey(int qtKey)
 {
     if (qtKey == Qt::Key_Escape)
-        return 27;
+        return kEscapeKey;
     if (qtKey == Qt::Key_Pause)
-        return 19;
+        return kPauseKey;
     if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
         return qtKey;   // Qt's codes of these keys are their upper-case characters
     return 0;
@@ -185,9 +187,11 @@ bool CQtPresenter::eventFilter(QObject* watched, QEvent* event)
 {
     if (keysForRun_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (!key->isAutoRepeat())
-            if (const int code = VirtualKeyOfQtKey(key->key()))
-                keys_.push_back(code);
+        // The windows cannot pause a run yet (the user-break site of the program without windows
+        // would end the run over it): the Pause key is not handed on.
+        const int code = VirtualKeyOfQtKey(key->key());
+        if (!key->isAutoRepeat() && code && code != kPauseKey)
+            keys_.push_back(code);
         return true;
     }
     return QObject::eventFilter(watched, event);

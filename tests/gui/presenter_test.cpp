@@ -131,6 +131,8 @@ TEST_F(QtPresenterTest, KeysReachTheRunPollOnlyWhileARunWantsThem)
 
     presenter.SetKeysForRun(true);
     QCoreApplication::postEvent(&frame_, new QKeyEvent(QEvent::KeyPress, Qt::Key_P, Qt::NoModifier));
+    // No window can pause a run yet: Pause is not handed to the poll.
+    QCoreApplication::postEvent(&frame_, new QKeyEvent(QEvent::KeyPress, Qt::Key_Pause, Qt::NoModifier));
     QCoreApplication::postEvent(&frame_, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
     presenter.PumpMessages();
     EXPECT_EQ(presenter.PeekKey(), 'P');
