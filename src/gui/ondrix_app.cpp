@@ -1,6 +1,7 @@
 #include "gui/ondrix_app.h"
 
 #include "app/startup_switches.h"
+#include "app/window_platform.h"
 #include "app/window_settings.h"
 #include "gui/main_frame_window.h"
 #include "gui/text_view.h"
@@ -9,17 +10,6 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <cstdlib>
-
-namespace {
-
-bool HasEnvironment(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value && *value;
-}
-
-} // namespace
 
 COndrixApp::COndrixApp() = default;
 
@@ -50,18 +40,10 @@ void COndrixApp::ExitInstance()
     frame_.reset();
 }
 
-bool WindowPlatformAvailable()
-{
-    return HasEnvironment("QT_QPA_PLATFORM") || HasEnvironment("DISPLAY") || HasEnvironment("WAYLAND_DISPLAY");
-}
-
 int RunWindowProgram(int argc, char** argv)
 {
     if (!WindowPlatformAvailable()) {
-        std::fprintf(stderr,
-                     "ondrix: the windows need a display (DISPLAY or WAYLAND_DISPLAY), or a Qt platform named by "
-                     "QT_QPA_PLATFORM such as offscreen; circuits run without windows in a batch file: ondrix "
-                     "@batchfile\n");
+        std::fputs(kNoWindowPlatformMessage, stderr);
         return 2;
     }
     QApplication application(argc, argv);

@@ -30,9 +30,6 @@ private:
     std::unique_ptr<CMainFrameWindow> frame_;
 };
 
-// True when the windows can be shown: a display, or a Qt platform named by QT_QPA_PLATFORM.
-bool WindowPlatformAvailable();
-
 // The window program of the start-up state (Startup(): files and analysis switch): the
 // application's event loop until the main frame closes. Returns the exit code: 0, or 2 when there
 // is no display to show windows on (reported on stderr; nothing is opened).

@@ -278,6 +278,8 @@ TEST_F(MainFrameTest, TransientFromTheMenuShowsItsProgressAndWritesTheStepRespon
     EXPECT_GE(progress.back(), 95);
     EXPECT_FALSE(frame.ProgressBar().isVisible());
     EXPECT_TRUE(frame.CommandAction(kCmdTransient)->isEnabled());
+    // A run changes nothing the user would be asked to save.
+    EXPECT_FALSE(frame.TopTextFrame()->IsChanged());
 
     // The run's numeric output: V(OUT) = 1 - exp(-t/1ms) at the last print step, t = 5 ms.
     const std::string output = ReadFile(dir_ / "rc_step.TNO");
