@@ -65,7 +65,7 @@ const CMainCommandRow kMainCommands[] = {
     {kCmdTileVertical, "&Windows", "Tile &Vertical", "Arranges the windows side by side.",
      MainAction::kTileVertical, false},
     {kCmdMaximize, "&Windows", "Maximize", "Maximizes the active window.", MainAction::kMaximize, false},
-    {17306, "&Windows", "-Windows...", "Lets you activate, close, or save any of the loaded files.",
+    {kCmdWindowsDialog, "&Windows", "-Windows...", "Lets you activate, close, or save any of the loaded files.",
      MainAction::kUnavailable, false},
     {12289, "&Windows", "Component Editor...", "Opens the component editor.", MainAction::kUnavailable, false},
     {17309, "&Windows", "&Shape Editor...", "Opens the shape editor.", MainAction::kUnavailable, false},

@@ -59,3 +59,8 @@ constexpr int kCmdCascade = 57650;
 constexpr int kCmdTileHorizontal = 57651;
 constexpr int kCmdTileVertical = 57652;
 constexpr int kCmdMaximize = 17305;
+constexpr int kCmdWindowsDialog = 17306;
+// The File menu's recent files, one id per slot of the list, and the Windows menu's window list.
+constexpr int kCmdRecentFileFirst = 18600;
+constexpr int kRecentFileItems = 49;
+constexpr int kCmdWindowListFirst = 65280;

@@ -6,6 +6,7 @@
 #include "gui/text_view.h"
 #include "plots/g2d_doc.h"
 #include "support/program_info.h"
+#include "support/recent_list.h"
 #include "support/status_codes.h"
 #include "text/txt_doc.h"
 
@@ -19,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -42,6 +44,14 @@ const char* AnalysisName(int kind)
     case kKindAc: return "AC";
     default: return "DC";
     }
+}
+
+// The text window of an MDI child that still has its document (a closed one waits for the events
+// to be destroyed).
+CTxtFrame* LiveTextFrame(QMdiSubWindow* window)
+{
+    auto* frame = dynamic_cast<CTxtFrame*>(window);
+    return frame && frame->HasDocument() ? frame : nullptr;
 }
 
 std::string CanonicalPath(const std::string& path)
@@ -150,8 +160,11 @@ void CMainFrameWindow::BuildMenus()
         QMenu* menu = menus.at(row.menu);
         const char* text = row.text;
         if (*text == '-') {
-            menu->addSeparator();
+            QAction* separator = menu->addSeparator();
             ++text;
+            // The recent files go above Exit, the window list above "Windows...".
+            if (row.id == kCmdExit)
+                recentFilesAnchor_ = separator;
         }
         QAction* action = menu->addAction(text);
         action->setData(row.id);
@@ -160,7 +173,11 @@ void CMainFrameWindow::BuildMenus()
         const int id = row.id;
         connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
         actions_[row.id] = action;
+        if (row.id == kCmdWindowsDialog)
+            windowListAnchor_ = action;
     }
+    connect(menus.at("&File"), &QMenu::aboutToShow, this, &CMainFrameWindow::FillRecentFilesMenu);
+    connect(menus.at("&Windows"), &QMenu::aboutToShow, this, &CMainFrameWindow::FillWindowListMenu);
     actions_.at(kCmdFileOpen)->setShortcut(QKeySequence::Open);
     actions_.at(kCmdFileSave)->setShortcut(QKeySequence::Save);
 }
@@ -291,7 +308,7 @@ bool CMainFrameWindow::OnCommand(int id)
         break;
     case MainAction::kFileCloseAll: CloseAllWindows(); break;
     case MainAction::kFileSave:
-        if (auto* frame = dynamic_cast<CTxtFrame*>(mdi_->activeSubWindow()))
+        if (auto* frame = LiveTextFrame(mdi_->activeSubWindow()))
             frame->Save();
         break;
     case MainAction::kExit: close(); break;
@@ -313,19 +330,98 @@ bool CMainFrameWindow::OnCommand(int id)
     return true;
 }
 
+namespace {
+
+// A path as a menu item shows it: the file name with its extension, "&" doubled, at most 150
+// characters.
+QString MenuItemName(const std::string& path)
+{
+    QString name = QFileInfo(QString::fromStdString(path)).fileName();
+    if (name.isEmpty())
+        name = QString::fromStdString(path);
+    name.replace("&", "&&");
+    if (name.size() > 150)
+        name = name.left(147) + "...";
+    return name;
+}
+
+} // namespace
+
+void CMainFrameWindow::FillRecentFilesMenu()
+{
+    for (QAction* action : recentFileActions_)
+        delete action;
+    recentFileActions_.clear();
+    QMenu* menu = qobject_cast<QMenu*>(recentFilesAnchor_->parent());
+    const CRecentList& recent = RecentFiles();
+    int listed = 0;
+    for (int slot = 0; slot < recent.count && slot < kRecentFileItems; ++slot) {
+        const char* name = recent.names[slot];
+        if (!name || !name[0])
+            continue;
+        if (listed == 0) {
+            recentFileActions_.push_back(new QAction(menu));
+            recentFileActions_.back()->setSeparator(true);
+            menu->insertAction(recentFilesAnchor_, recentFileActions_.back());
+        }
+        ++listed;
+        const std::string path = name;
+        auto* action = new QAction(QString("&%1 %2").arg(listed).arg(MenuItemName(path)), menu);
+        action->setData(kCmdRecentFileFirst + slot);
+        action->setStatusTip("Load " + QString::fromStdString(path));
+        action->setEnabled(!running_);
+        connect(action, &QAction::triggered, this, [this, path] {
+            if (!running_)
+                OpenFile(path);
+        });
+        menu->insertAction(recentFilesAnchor_, action);
+        recentFileActions_.push_back(action);
+    }
+}
+
+void CMainFrameWindow::FillWindowListMenu()
+{
+    for (QAction* action : windowListActions_)
+        delete action;
+    windowListActions_.clear();
+    QMenu* menu = qobject_cast<QMenu*>(windowListAnchor_->parent());
+    int number = 0;
+    for (QMdiSubWindow* window : mdi_->subWindowList(QMdiArea::CreationOrder)) {
+        auto* frame = LiveTextFrame(window);
+        if (!frame || !window->isVisible())
+            continue;
+        if (++number >= 10)
+            break;
+        const std::string path = frame->Document().path.empty() ? "unnamed" : frame->Document().path;
+        auto* action = new QAction(QString("&%1 %2").arg(number).arg(MenuItemName(path)), menu);
+        action->setData(kCmdWindowListFirst + number - 1);
+        action->setCheckable(true);
+        action->setChecked(window == mdi_->activeSubWindow());
+        QPointer<QMdiSubWindow> target(window);
+        connect(action, &QAction::triggered, this, [this, target] {
+            if (target)
+                mdi_->setActiveSubWindow(target);
+        });
+        menu->insertAction(windowListAnchor_, action);
+        windowListActions_.push_back(action);
+    }
+}
+
 CTxtFrame* CMainFrameWindow::OpenFile(const std::string& path)
 {
     const std::string wanted = CanonicalPath(path);
     for (QMdiSubWindow* window : mdi_->subWindowList()) {
-        auto* frame = dynamic_cast<CTxtFrame*>(window);
+        auto* frame = LiveTextFrame(window);
         if (frame && CanonicalPath(frame->Document().path) == wanted) {
             mdi_->setActiveSubWindow(frame);
             return frame;
         }
     }
     CTxtFrame* frame = OpenTextCircuitWindow(path);
-    if (frame)
+    if (frame) {
         AddChild(frame);
+        RecentFiles().Add(frame->Document().path.c_str(), 0, nullptr);
+    }
     UpdateCommandStates();
     return frame;
 }
@@ -340,6 +436,11 @@ void CMainFrameWindow::AddChild(CTxtFrame* frame)
         UpdateCommandStates();
     }, Qt::QueuedConnection);
     connect(frame, &QWidget::windowTitleChanged, this, [this] { tabs_->Rebuild(); });
+    // A change of a circuit clears the error window (its messages were about the text before).
+    connect(frame->View().document(), &QTextDocument::contentsChanged, this, [this] {
+        if (WindowSettings().errorBar.clearOnEdit && !running_)
+            ClearErrors();
+    });
     frame->resize(std::max(mdi_->viewport()->width() * 2 / 3, 300), std::max(mdi_->viewport()->height() * 2 / 3, 200));
     frame->show();
     mdi_->setActiveSubWindow(frame);
@@ -348,11 +449,11 @@ void CMainFrameWindow::AddChild(CTxtFrame* frame)
 
 CTxtFrame* CMainFrameWindow::TopTextFrame() const
 {
-    if (auto* active = dynamic_cast<CTxtFrame*>(mdi_->activeSubWindow()))
+    if (auto* active = LiveTextFrame(mdi_->activeSubWindow()))
         return active;
     const auto windows = mdi_->subWindowList(QMdiArea::StackingOrder);
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-        if (auto* frame = dynamic_cast<CTxtFrame*>(*it))
+        if (auto* frame = LiveTextFrame(*it))
             return frame;
     return nullptr;
 }
@@ -496,7 +597,7 @@ QString CMainFrameWindow::ErrorText() const
 void CMainFrameWindow::UpdateTitle()
 {
     QString title = ProgramNameAndVersion();
-    if (auto* frame = dynamic_cast<CTxtFrame*>(mdi_->activeSubWindow()))
+    if (auto* frame = LiveTextFrame(mdi_->activeSubWindow()))
         title += " - " + frame->DocumentName();
     setWindowTitle(title);
 }
@@ -577,7 +678,7 @@ void CMainFrameWindow::StoreWindowSettings()
     CCurrentFiles& current = settings.currentFiles;
     current = CCurrentFiles{};
     for (QMdiSubWindow* window : mdi_->subWindowList(QMdiArea::CreationOrder)) {
-        auto* frame = dynamic_cast<CTxtFrame*>(window);
+        auto* frame = LiveTextFrame(window);
         if (!frame || frame->Document().path.empty() || !window->isVisible())
             continue;
         current.files.push_back(CReopenFile{frame->Document().path, PlacementOf(*window)});

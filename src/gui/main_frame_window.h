@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CQtPresenter;
 class CTxtFrame;
@@ -110,6 +111,10 @@ private:
     void BuildStatusBar();
     void BuildErrorWindow();
     void AddChild(CTxtFrame* frame);
+    // The File menu's recent files (the settings file's "Last Loaded Files") above Exit, and the
+    // Windows menu's list of the document windows above "Windows...": built when the menu opens.
+    void FillRecentFilesMenu();
+    void FillWindowListMenu();
     void UpdateTitle();
 
     CMainFrame settings_;
@@ -117,6 +122,10 @@ private:
     std::unique_ptr<CQtPresenter> presenter_;
     class CPresenter* previousPresenter_ = nullptr;
     std::map<int, QAction*> actions_;
+    QAction* recentFilesAnchor_ = nullptr;
+    QAction* windowListAnchor_ = nullptr;
+    std::vector<QAction*> recentFileActions_;
+    std::vector<QAction*> windowListActions_;
     QMdiArea* mdi_ = nullptr;
     CWindowTabBar* tabs_ = nullptr;
     QDockWidget* errorDock_ = nullptr;

@@ -90,11 +90,19 @@ bool CTxtFrame::AskSave()
 
 void CTxtFrame::closeEvent(QCloseEvent* event)
 {
+    if (!document_) {
+        QMdiSubWindow::closeEvent(event);
+        return;
+    }
     if (!AskSave()) {
         event->ignore();
         return;
     }
     QMdiSubWindow::closeEvent(event);
+    // The window itself goes later, with the events; its document leaves the open documents now,
+    // so that opening the file again reads it anew instead of finding this one.
+    if (event->isAccepted())
+        document_.reset();
 }
 
 CTxtFrame* OpenTextCircuitWindow(const std::string& path)

@@ -23,7 +23,9 @@ public:
     explicit CTxtFrame(std::unique_ptr<CTxtDoc> document);
     ~CTxtFrame() override;
 
+    // The document; a window that was closed has none any more (it is destroyed with the events).
     CTxtDoc& Document() { return *document_; }
+    bool HasDocument() const { return document_ != nullptr; }
     CTxtView& View() { return *view_; }
     // The document's file name with its extension ("unnamed" without a file).
     QString DocumentName() const;

@@ -1,6 +1,7 @@
 // The main frame on Qt's offscreen platform: its menus, bars and panes, documents opened from the
 // command line, the window arrangements, analyses run from the menu (progress, messages, Esc) and
 // the question before a changed document closes.
+#include "app/window_settings.h"
 #include "gui/command_table.h"
 #include "gui/main_frame_window.h"
 #include "gui/message_box.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -436,6 +438,85 @@ TEST_F(MainFrameTest, AFileOfThePreviousRunThatIsGoneIsReportedAndTheOthersOpen)
     EXPECT_NE(answerer.AllTexts().find("gone.cir"), std::string::npos) << answerer.AllTexts();
     ASSERT_EQ(frame.MdiArea().subWindowList().size(), 1);
     EXPECT_EQ(frame.TopTextFrame()->DocumentName().toStdString(), "kept.cir");
+}
+
+} // namespace
+
+namespace {
+
+// The texts of a menu's items as it shows them once it opens (separators as "-").
+std::vector<std::string> MenuTexts(QMenu& menu)
+{
+    Q_EMIT menu.aboutToShow();
+    std::vector<std::string> texts;
+    for (QAction* action : menu.actions())
+        texts.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+    return texts;
+}
+
+QAction* MenuItem(QMenu& menu, const std::string& text)
+{
+    for (QAction* action : menu.actions())
+        if (action->text().toStdString() == text)
+            return action;
+    return nullptr;
+}
+
+TEST_F(MainFrameTest, RecentFilesAndTheWindowListAreItemsOfTheirMenus)
+{
+    const std::string first = Fixture("rc_step.cir", "a&b.cir");
+    const std::string second = Fixture("rc_step.cir", "second.cir");
+    CMainFrameWindow& frame = Open({first, second});
+    QMenu& file = *frame.findChild<QMenu*>("fileMenu");
+    QMenu& windows = *frame.findChild<QMenu*>("windowsMenu");
+
+    // The most recent first, above Exit; an "&" of a name is doubled so that it shows.
+    std::vector<std::string> texts = MenuTexts(file);
+    ASSERT_GE(texts.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(texts.end() - 4, texts.end()),
+              (std::vector<std::string>{"&1 second.cir", "&2 a&&b.cir", "-", "E&xit"}));
+    EXPECT_EQ(MenuItem(file, "&2 a&&b.cir")->statusTip().toStdString(), "Load " + first);
+    // Opening the menu again lists them once.
+    EXPECT_EQ(MenuTexts(file).size(), texts.size());
+
+    // A recent file opens again from its item.
+    frame.OpenFile(first)->close();
+    QApplication::processEvents();
+    ASSERT_EQ(frame.MdiArea().subWindowList().size(), 1);
+    MenuTexts(file);
+    QAction* item = MenuItem(file, "&2 a&&b.cir");
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    ASSERT_EQ(frame.MdiArea().subWindowList().size(), 2);
+    EXPECT_EQ(frame.TopTextFrame()->DocumentName().toStdString(), "a&b.cir");
+    // Opened again, it is the most recent.
+    MenuTexts(file);
+    EXPECT_NE(MenuItem(file, "&1 a&&b.cir"), nullptr);
+
+    // The window list, in the order the windows opened, the active one checked, above "Windows...".
+    texts = MenuTexts(windows);
+    const auto list = std::find(texts.begin(), texts.end(), "&1 second.cir");
+    ASSERT_NE(list, texts.end());
+    EXPECT_EQ(std::vector<std::string>(list, list + 3), (std::vector<std::string>{"&1 second.cir", "&2 a&&b.cir", "Windows..."}));
+    ASSERT_NE(MenuItem(windows, "&2 a&&b.cir"), nullptr);
+    ASSERT_NE(MenuItem(windows, "&1 second.cir"), nullptr);
+    EXPECT_TRUE(MenuItem(windows, "&2 a&&b.cir")->isChecked());
+    EXPECT_FALSE(MenuItem(windows, "&1 second.cir")->isChecked());
+    MenuItem(windows, "&1 second.cir")->trigger();
+    EXPECT_EQ(frame.TopTextFrame()->DocumentName().toStdString(), "second.cir");
+}
+
+TEST_F(MainFrameTest, AnEditOfACircuitClearsTheErrorWindow)
+{
+    CMainFrameWindow& frame = Open({Fixture("rc_step.cir")});
+    frame.AddError("Error: about the text before\n");
+    frame.TopTextFrame()->View().appendPlainText("* an edit");
+    EXPECT_TRUE(frame.ErrorText().isEmpty());
+
+    WindowSettings().errorBar.clearOnEdit = 0;
+    frame.AddError("Error: kept\n");
+    frame.TopTextFrame()->View().appendPlainText("* another edit");
+    EXPECT_EQ(frame.ErrorText().toStdString(), "Error: kept\n");
 }
 
 } // namespace
