@@ -203,11 +203,16 @@ void CMainFrameWindow::BuildStatusBar()
     progress_->setRange(0, 100);
     progress_->setMaximumWidth(160);
     progress_->setVisible(false);
+    progress_->setTextVisible(false);
+    progressText_ = new QLabel(bar);
+    progressText_->setObjectName("progressText");
+    progressText_->setVisible(false);
     statusPane_ = new QLabel(bar);
     statusPane_->setObjectName("statusPane");
     infoPane_ = new QLabel(bar);
     infoPane_->setObjectName("infoPane");
     bar->addWidget(promptPane_);
+    bar->addWidget(progressText_);
     bar->addWidget(progress_);
     bar->addWidget(statusPane_, 1);
     bar->addPermanentWidget(infoPane_);
@@ -557,17 +562,35 @@ void CMainFrameWindow::SetPromptText(const QString& text)
 
 void CMainFrameWindow::SetProgress(int percent)
 {
-    const int value = std::clamp(percent, 0, 100);
-    if (!progress_->isVisible())
+    // Nothing shows while the status bar is hidden.
+    if (!statusBar()->isVisibleTo(this))
+        return;
+    if (!progress_->isVisible()) {
         progress_->setVisible(true);
-    if (progress_->value() != value)
-        progress_->setValue(value);
+        progressText_->setVisible(true);
+    }
+    // The meter only moves forward: a percentage at or below the highest one shown since the
+    // meter appeared changes nothing (a new run starts over once the meter was put away).
+    const int value = std::clamp(percent, 0, 100);
+    if (value <= shownPercent_)
+        return;
+    shownPercent_ = value;
+    progress_->setValue(value);
+    progressText_->setText(QString("%1%").arg(value));
+}
+
+QString CMainFrameWindow::ProgressText() const
+{
+    return progressText_->text();
 }
 
 void CMainFrameWindow::HideProgress()
 {
     progress_->setVisible(false);
+    progressText_->setVisible(false);
     progress_->reset();
+    progressText_->clear();
+    shownPercent_ = -1;
 }
 
 void CMainFrameWindow::AddError(const std::string& text)

@@ -80,8 +80,11 @@ public:
     void SetStatusText(const QString& text);
     QString StatusText() const;
     void SetPromptText(const QString& text);
+    // The meter (with its percentage beside it) appears with the first position and moves only
+    // forward; HideProgress puts it away, and the next SetProgress starts from 0 again.
     void SetProgress(int percent);
     void HideProgress();
+    QString ProgressText() const;
     QProgressBar& ProgressBar() const { return *progress_; }
 
     // ---- Error window ----
@@ -132,6 +135,8 @@ private:
     QPlainTextEdit* errorText_ = nullptr;
     QLabel* promptPane_ = nullptr;
     QProgressBar* progress_ = nullptr;
+    QLabel* progressText_ = nullptr;   // the percentage beside the meter
+    int shownPercent_ = -1;            // the highest percentage shown since the meter appeared
     QLabel* statusPane_ = nullptr;
     QLabel* infoPane_ = nullptr;
     bool running_ = false;

@@ -59,13 +59,30 @@ TEST_F(QtPresenterTest, TheFrameIsThePresenterWhileItExists)
 
     GetPresenter().SetStatusText("first line\nsecond line");
     EXPECT_EQ(frame_.StatusText().toStdString(), "first line");
-    GetPresenter().SetProgress(40);
-    EXPECT_TRUE(frame_.ProgressBar().isVisible());
-    EXPECT_EQ(frame_.ProgressBar().value(), 40);
-    GetPresenter().SetProgress(140);
-    EXPECT_EQ(frame_.ProgressBar().value(), 100);
+    struct ProgressCase {
+        int percent;
+        int shown;              // the meter's value afterwards
+        const char* text;       // the percentage beside it
+    };
+    // The meter appears with its first position (also 0), moves only forward, stops at 100.
+    const ProgressCase steps[] = {{0, 0, "0%"}, {40, 40, "40%"}, {40, 40, "40%"}, {25, 40, "40%"},
+                                  {41, 41, "41%"}, {140, 100, "100%"}};
+    for (const ProgressCase& step : steps) {
+        GetPresenter().SetProgress(step.percent);
+        EXPECT_TRUE(frame_.ProgressBar().isVisible());
+        EXPECT_EQ(frame_.ProgressBar().value(), step.shown) << step.percent;
+        EXPECT_EQ(frame_.ProgressText().toStdString(), step.text) << step.percent;
+    }
     GetPresenter().SetProgress(-1);
     EXPECT_FALSE(frame_.ProgressBar().isVisible());
+    // Put away, it starts over: a lower position shows again.
+    GetPresenter().SetProgress(10);
+    EXPECT_EQ(frame_.ProgressText().toStdString(), "10%");
+    GetPresenter().SetProgress(-1);
+    // With the status bar hidden nothing shows.
+    frame_.OnCommand(18432);
+    GetPresenter().SetProgress(50);
+    EXPECT_FALSE(frame_.ProgressBar().isVisibleTo(&frame_));
     GetPresenter().AddError(CErrorEntry{"Error: one\n"});
     GetPresenter().AddError(CErrorEntry{"Error: two\n"});
     EXPECT_EQ(frame_.ErrorText().toStdString(), "Error: one\nError: two\n");
