@@ -9,6 +9,7 @@ namespace {
 
 const SettingsSection kSections[] = {
     {"Main", ExchangeMain},
+    {"Tabs", ExchangeTabs},
     {"ErrorBar", ExchangeErrorBar},
     {kLastLoadedFilesSection, SerializeRecentFiles},
     {"Current Files", ExchangeCurrentFiles},

@@ -86,6 +86,41 @@ int ExchangeMain(CSettingsFile* file)
     return typeAccepted ? kStatusOk : kStatusBadFormat;
 }
 
+int ExchangeTabs(CSettingsFile* file)
+{
+    CTabSettings& tabs = WindowSettings().tabs;
+    if (file->mode == kStreamWrite) {
+        file->WriteYesNo("Show", tabs.show);
+        file->WriteYesNo("Show Full Paths", tabs.showFullPaths);
+        file->WriteYesNo("Show Icons", tabs.showIcons);
+        file->WriteKey("Pos", tabs.position == kTabsTop ? "Top" : tabs.position == kTabsBottom ? "Bottom" : "", 0);
+        file->WriteKey("Style", tabs.style == kTabsStyleTabs ? "Tabs" : tabs.style == kTabsStyleButtons ? "Buttons" : "",
+                       0);
+        return file->status;
+    }
+    return ReadKeyLines(file, [&](const char* key, const char* value) {
+        const int yes = strcasecmp(value, "Yes") == 0;
+        if (strcasecmp(key, "SHOW") == 0)
+            tabs.show = yes;
+        else if (strcasecmp(key, "SHOW FULL PATHS") == 0)
+            tabs.showFullPaths = yes;
+        else if (strcasecmp(key, "SHOW ICONS") == 0)
+            tabs.showIcons = yes;
+        else if (strcasecmp(key, "POS") == 0) {
+            // Any other value keeps the setting.
+            if (strcasecmp(value, "Top") == 0)
+                tabs.position = kTabsTop;
+            else if (strcasecmp(value, "Bottom") == 0)
+                tabs.position = kTabsBottom;
+        } else if (strcasecmp(key, "STYLE") == 0) {
+            if (strcasecmp(value, "Tabs") == 0)
+                tabs.style = kTabsStyleTabs;
+            else if (strcasecmp(value, "Buttons") == 0)
+                tabs.style = kTabsStyleButtons;
+        }
+    });
+}
+
 int ExchangeErrorBar(CSettingsFile* file)
 {
     CErrorBarSettings& bar = WindowSettings().errorBar;

@@ -20,6 +20,19 @@ struct CErrorBarSettings {
     int sizeFloat[2] = {-1, -1};  // floating
 };
 
+// Section "Tabs": the window tab bar.
+constexpr int kTabsTop = 1736;
+constexpr int kTabsBottom = 1737;
+constexpr int kTabsStyleTabs = 1738;
+constexpr int kTabsStyleButtons = 1739;
+struct CTabSettings {
+    int show = 1;
+    int showFullPaths = 0;   // tabs show the documents' full paths, else file names
+    int showIcons = 0;
+    int position = kTabsBottom;
+    int style = kTabsStyleTabs;
+};
+
 // One document window of the previous run ("Current Files").
 struct CReopenFile {
     std::string path;
@@ -35,6 +48,7 @@ struct CCurrentFiles {
 
 // The window settings of the program.
 struct CWindowSettings {
+    CTabSettings tabs;
     CErrorBarSettings errorBar;
     CCurrentFiles currentFiles;
     // "Auto Load Last Files": the windows of the previous run open again at start-up.
@@ -47,6 +61,7 @@ CWindowSettings& WindowSettings();
 // The section routines of the registry (app/settings_file.h): each writes its section (its header
 // already written) or reads the section's key lines.
 int ExchangeMain(CSettingsFile* file);
+int ExchangeTabs(CSettingsFile* file);
 int ExchangeErrorBar(CSettingsFile* file);
 int ExchangeCurrentFiles(CSettingsFile* file);
 

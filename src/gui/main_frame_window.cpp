@@ -11,7 +11,12 @@
 #include "text/txt_doc.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -65,20 +70,27 @@ std::string CanonicalPath(const std::string& path)
 
 // ---- Window tab bar ----
 
-CWindowTabBar::CWindowTabBar(QMdiArea& area, QWidget* parent) : QTabBar(parent), area_(area)
+CWindowTabBar::CWindowTabBar(QMdiArea& area, const bool& running, QWidget* parent)
+    : QTabBar(parent), area_(area), running_(running)
 {
     setObjectName("windowTabs");
-    setShape(QTabBar::RoundedSouth);
     setDocumentMode(true);
     setExpanding(false);
     setDrawBase(false);
+    setFocusPolicy(Qt::NoFocus);
     connect(this, &QTabBar::currentChanged, this, [this](int index) {
-        if (rebuilding_ || index < 0)
+        if (rebuilding_)
             return;
-        const auto windows = area_.subWindowList(QMdiArea::CreationOrder);
-        if (index < windows.size())
-            area_.setActiveSubWindow(windows[index]);
+        if (QMdiSubWindow* window = TabWindow(index))
+            area_.setActiveSubWindow(window);
     });
+}
+
+QMdiSubWindow* CWindowTabBar::TabWindow(int index) const
+{
+    if (index < 0 || index >= count())
+        return nullptr;
+    return tabData(index).value<QMdiSubWindow*>();
 }
 
 void CWindowTabBar::Rebuild()
@@ -86,18 +98,83 @@ void CWindowTabBar::Rebuild()
     rebuilding_ = true;
     while (count() > 0)
         removeTab(count() - 1);
-    const auto windows = area_.subWindowList(QMdiArea::CreationOrder);
+    const bool fullPaths = WindowSettings().tabs.showFullPaths != 0;
     int current = -1;
-    for (int i = 0; i < windows.size(); ++i) {
-        QString title = windows[i]->windowTitle();
-        title.remove("[*]");
-        addTab(title);
-        setTabToolTip(i, title);
-        if (windows[i] == area_.activeSubWindow())
-            current = i;
+    for (QMdiSubWindow* window : area_.subWindowList(QMdiArea::CreationOrder)) {
+        if (!window->isVisible())
+            continue;
+        CTxtFrame* frame = LiveTextFrame(window);
+        const QString path = frame ? QString::fromStdString(frame->Document().path) : QString();
+        QString title = fullPaths ? path : QFileInfo(path).fileName();
+        if (title.isEmpty())
+            title = window->windowTitle().remove("[*]");
+        title.replace("&", "&&");
+        const int index = addTab(title);
+        setTabToolTip(index, path.isEmpty() ? window->windowTitle().remove("[*]") : path);
+        setTabData(index, QVariant::fromValue(window));
+        if (window == area_.activeSubWindow())
+            current = index;
     }
     setCurrentIndex(current);
     rebuilding_ = false;
+}
+
+void CWindowTabBar::ApplyStyle(const CTabSettings& settings)
+{
+    const bool top = settings.position == kTabsTop;
+    if (settings.style == kTabsStyleButtons)
+        setShape(top ? QTabBar::TriangularNorth : QTabBar::TriangularSouth);
+    else
+        setShape(top ? QTabBar::RoundedNorth : QTabBar::RoundedSouth);
+}
+
+QMenu* CWindowTabBar::TabMenu(int index, QWidget* parent)
+{
+    QMdiSubWindow* window = TabWindow(index);
+    if (!window)
+        return nullptr;
+    auto* menu = new QMenu(parent);
+    QPointer<QMdiSubWindow> target(window);
+    CTxtFrame* frame = LiveTextFrame(window);
+    if (!running_) {
+        menu->addAction("&Close", window, [target] {
+            if (target)
+                target->close();
+        });
+        if (frame && !frame->Document().path.empty())
+            menu->addAction("&Save", window, [target] {
+                if (CTxtFrame* text = LiveTextFrame(target))
+                    text->Save();
+            });
+    }
+    const QString path = frame ? QString::fromStdString(frame->Document().path) : window->windowTitle();
+    menu->addAction("Copy Name To Clipboard", menu, [path] { QGuiApplication::clipboard()->setText(path); });
+    return menu;
+}
+
+void CWindowTabBar::ToggleMaximized(int index)
+{
+    QMdiSubWindow* window = TabWindow(index);
+    if (!window)
+        return;
+    if (window == area_.activeSubWindow() && window->isMaximized()) {
+        window->showNormal();
+    } else {
+        area_.setActiveSubWindow(window);
+        window->showMaximized();
+    }
+}
+
+void CWindowTabBar::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    ToggleMaximized(tabAt(event->position().toPoint()));
+}
+
+void CWindowTabBar::contextMenuEvent(QContextMenuEvent* event)
+{
+    std::unique_ptr<QMenu> menu(TabMenu(tabAt(event->pos()), this));
+    if (menu)
+        menu->exec(event->globalPos());
 }
 
 // ---- Main frame ----
@@ -118,7 +195,8 @@ CMainFrameWindow::CMainFrameWindow()
     mdi_->setObjectName("mdiArea");
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    tabs_ = new CWindowTabBar(*mdi_, centre);
+    tabs_ = new CWindowTabBar(*mdi_, running_, centre);
+    centreLayout_ = layout;
     layout->addWidget(mdi_, 1);
     layout->addWidget(tabs_);
     setCentralWidget(centre);
@@ -132,6 +210,7 @@ CMainFrameWindow::CMainFrameWindow()
     BuildToolBar();
     BuildStatusBar();
     BuildErrorWindow();
+    ApplyWindowTabs();
     UpdateTitle();
     UpdateCommandStates();
     resize(1000, 700);
@@ -277,9 +356,19 @@ bool CMainFrameWindow::IsCommandChecked(int id) const
     switch (id) {
     case kCmdShowErrorWindow: return IsErrorBarVisible();
     case kCmdStatusBar: return statusBar()->isVisibleTo(this);
-    case kCmdWindowTabs: return tabs_->isVisibleTo(this);
+    case kCmdWindowTabs: return WindowSettings().tabs.show != 0;
     default: return false;
     }
+}
+
+void CMainFrameWindow::ApplyWindowTabs()
+{
+    const CTabSettings& settings = WindowSettings().tabs;
+    tabs_->ApplyStyle(settings);
+    centreLayout_->removeWidget(tabs_);
+    centreLayout_->insertWidget(settings.position == kTabsTop ? 0 : 1, tabs_);
+    tabs_->setVisible(settings.show != 0);
+    tabs_->Rebuild();
 }
 
 void CMainFrameWindow::UpdateCommandStates()
@@ -322,7 +411,10 @@ bool CMainFrameWindow::OnCommand(int id)
     case MainAction::kDc: RunTopAnalysis(kKindDc); break;
     case MainAction::kShowErrorWindow: errorDock_->setVisible(!IsErrorBarVisible()); break;
     case MainAction::kStatusBar: statusBar()->setVisible(!statusBar()->isVisibleTo(this)); break;
-    case MainAction::kWindowTabs: tabs_->setVisible(!tabs_->isVisibleTo(this)); break;
+    case MainAction::kWindowTabs:
+        WindowSettings().tabs.show = !WindowSettings().tabs.show;
+        ApplyWindowTabs();
+        break;
     case MainAction::kCascade: Cascade(); break;
     case MainAction::kTileHorizontal: Tile(true); break;
     case MainAction::kTileVertical: Tile(false); break;
@@ -436,6 +528,11 @@ void CMainFrameWindow::AddChild(CTxtFrame* frame)
     mdi_->addSubWindow(frame);
     // The area forgets a closed window after its destruction signal: the tabs follow once it has.
     connect(frame, &QObject::destroyed, this, [this] {
+        tabs_->Rebuild();
+        UpdateTitle();
+        UpdateCommandStates();
+    }, Qt::QueuedConnection);
+    connect(frame, &CTxtFrame::Closed, this, [this] {
         tabs_->Rebuild();
         UpdateTitle();
         UpdateCommandStates();

@@ -22,21 +22,40 @@ class CTxtFrame;
 class QAction;
 class QDockWidget;
 class QLabel;
+class QMenu;
+class QVBoxLayout;
 class QMdiArea;
 class QMdiSubWindow;
 class QPlainTextEdit;
 class QProgressBar;
 
 // The window tab bar: one tab per document window in the order they were opened, the active
-// window's tab current; choosing a tab brings its window to the front.
+// window's tab current; choosing a tab brings its window to the front, a double click maximises
+// it (or restores the active maximised one), the right button offers Close, Save and "Copy Name To
+// Clipboard". A tab shows the document's file name (its full path with "Show Full Paths") and
+// its full path as the tool tip.
 class CWindowTabBar : public QTabBar {
     Q_OBJECT
 public:
-    explicit CWindowTabBar(QMdiArea& area, QWidget* parent = nullptr);
+    CWindowTabBar(QMdiArea& area, const bool& running, QWidget* parent = nullptr);
     void Rebuild();
+    // The shape of the position and style settings.
+    void ApplyStyle(const CTabSettings& settings);
+    // The window of a tab; null for none.
+    QMdiSubWindow* TabWindow(int index) const;
+    // The right button's menu of a tab (owned by the caller); null on no tab. No Close or Save
+    // while a run is in progress; Save only for a document with a file.
+    QMenu* TabMenu(int index, QWidget* parent);
+    // The tab's window maximised, or restored when it is the active one and maximised.
+    void ToggleMaximized(int index);
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     QMdiArea& area_;
+    const bool& running_;
     bool rebuilding_ = false;
 };
 
@@ -54,6 +73,9 @@ public:
     bool IsCommandChecked(int id) const;
     // Enables, disables and checks every command for the present state.
     void UpdateCommandStates();
+    // The window tab bar as its settings say: shown or not, above or below the windows, tabs or
+    // buttons.
+    void ApplyWindowTabs();
 
     // ---- Documents ----
     // Opens the file in a window (or brings forward the window that has it open); null after the
@@ -131,6 +153,7 @@ private:
     std::vector<QAction*> windowListActions_;
     QMdiArea* mdi_ = nullptr;
     CWindowTabBar* tabs_ = nullptr;
+    QVBoxLayout* centreLayout_ = nullptr;
     QDockWidget* errorDock_ = nullptr;
     QPlainTextEdit* errorText_ = nullptr;
     QLabel* promptPane_ = nullptr;

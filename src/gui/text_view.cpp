@@ -101,8 +101,10 @@ void CTxtFrame::closeEvent(QCloseEvent* event)
     QMdiSubWindow::closeEvent(event);
     // The window itself goes later, with the events; its document leaves the open documents now,
     // so that opening the file again reads it anew instead of finding this one.
-    if (event->isAccepted())
+    if (event->isAccepted()) {
         document_.reset();
+        Q_EMIT Closed();
+    }
 }
 
 CTxtFrame* OpenTextCircuitWindow(const std::string& path)

@@ -38,6 +38,10 @@ public:
     // it, or No), false for Cancel or a failed save.
     bool AskSave();
 
+Q_SIGNALS:
+    // The window agreed to close (it is destroyed later, with the events).
+    void Closed();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

@@ -168,3 +168,31 @@ TEST_F(WindowSettingsTest, AFileThatCannotBeWrittenIsReportedAndLeavesNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WindowSettingsTest, TheTabsSectionKeepsItsChoicesAndPassesOverOthers)
+{
+    CTabSettings& tabs = WindowSettings().tabs;
+    tabs.showFullPaths = 1;
+    tabs.position = kTabsTop;
+    tabs.style = kTabsStyleButtons;
+    ASSERT_EQ(SaveSettingsFile(path_), kStatusOk);
+    EXPECT_NE(ReadFile(path_).find("[Tabs]\r\nShow=Yes\r\nShow Full Paths=Yes\r\nShow Icons=No\r\nPos=Top\r\nStyle=Buttons\r\n"),
+              std::string::npos)
+        << ReadFile(path_);
+    SetDefaultSettings();
+    ASSERT_EQ(LoadSettingsFile(path_), kStatusOk);
+    EXPECT_EQ(WindowSettings().tabs.showFullPaths, 1);
+    EXPECT_EQ(WindowSettings().tabs.position, kTabsTop);
+    EXPECT_EQ(WindowSettings().tabs.style, kTabsStyleButtons);
+
+    // A position or style the bar does not know keeps the setting; keys in any case.
+    WriteSettings("[Main]\r\nFileType=ONDX.DAT\r\n[Tabs]\r\nSHOW=no\r\npos=Left\r\nStyle=Ribbons\r\n");
+    ASSERT_EQ(LoadSettingsFile(path_), kStatusOk);
+    EXPECT_EQ(WindowSettings().tabs.show, 0);
+    EXPECT_EQ(WindowSettings().tabs.position, kTabsBottom);
+    EXPECT_EQ(WindowSettings().tabs.style, kTabsStyleTabs);
+}
+
+} // namespace

@@ -12,6 +12,8 @@
 #include "text/txt_doc.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QLabel>
@@ -32,6 +34,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -517,6 +520,78 @@ TEST_F(MainFrameTest, AnEditOfACircuitClearsTheErrorWindow)
     frame.AddError("Error: kept\n");
     frame.TopTextFrame()->View().appendPlainText("* another edit");
     EXPECT_EQ(frame.ErrorText().toStdString(), "Error: kept\n");
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::string> ActionTexts(QMenu& menu)
+{
+    std::vector<std::string> texts;
+    for (QAction* action : menu.actions())
+        texts.push_back(action->text().toStdString());
+    return texts;
+}
+
+TEST_F(MainFrameTest, WindowTabsShowTheirDocumentsAndTheirMenu)
+{
+    const std::string first = Fixture("rc_step.cir", "a&b.cir");
+    const std::string second = Fixture("rc_step.cir", "second.cir");
+    CMainFrameWindow& frame = Open({first, second});
+    CWindowTabBar& tabs = frame.WindowTabs();
+    ASSERT_EQ(tabs.count(), 2);
+    EXPECT_EQ(tabs.tabText(0).toStdString(), "a&&b.cir");   // the ampersand shows as itself
+    EXPECT_EQ(tabs.tabToolTip(0).toStdString(), first);
+    // The tabs lie below the windows.
+    EXPECT_GE(tabs.geometry().top(), frame.MdiArea().geometry().bottom());
+
+    // A double click maximises the tab's window; on the active maximised one it restores it.
+    tabs.ToggleMaximized(0);
+    EXPECT_TRUE(tabs.TabWindow(0)->isMaximized());
+    EXPECT_EQ(frame.MdiArea().activeSubWindow(), tabs.TabWindow(0));
+    tabs.ToggleMaximized(0);
+    EXPECT_FALSE(tabs.TabWindow(0)->isMaximized());
+
+    // The right button's menu: Close, Save, the name to the clipboard.
+    std::unique_ptr<QMenu> menu(tabs.TabMenu(1, &frame));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(ActionTexts(*menu), (std::vector<std::string>{"&Close", "&Save", "Copy Name To Clipboard"}));
+    menu->actions()[2]->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), second);
+    menu->actions()[0]->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(tabs.count(), 1);
+    EXPECT_EQ(tabs.tabToolTip(0).toStdString(), first);
+    EXPECT_EQ(tabs.TabMenu(5, &frame), nullptr);
+
+    // Full paths, tabs above the windows as buttons; then the Options command hides them.
+    WindowSettings().tabs.showFullPaths = 1;
+    WindowSettings().tabs.position = kTabsTop;
+    WindowSettings().tabs.style = kTabsStyleButtons;
+    frame.ApplyWindowTabs();
+    QApplication::processEvents();
+    EXPECT_EQ(tabs.tabText(0).toStdString(), QString::fromStdString(first).replace("&", "&&").toStdString());
+    EXPECT_LE(tabs.geometry().bottom(), frame.MdiArea().geometry().top());
+    EXPECT_EQ(tabs.shape(), QTabBar::TriangularNorth);
+    ASSERT_TRUE(frame.OnCommand(kCmdWindowTabs));
+    EXPECT_FALSE(tabs.isVisible());
+    EXPECT_EQ(WindowSettings().tabs.show, 0);
+    EXPECT_FALSE(frame.CommandAction(kCmdWindowTabs)->isChecked());
+}
+
+TEST_F(MainFrameTest, ARunningAnalysisLeavesOnlyTheNameInTheTabMenu)
+{
+    CMainFrameWindow& frame = Open({Fixture("long_run.cir")});
+    BoxAnswerer answerer(kIdYes);
+    std::vector<std::string> texts;
+    QTimer::singleShot(300, &frame, [&frame, &texts] {
+        std::unique_ptr<QMenu> menu(frame.WindowTabs().TabMenu(0, &frame));
+        texts = ActionTexts(*menu);
+        QCoreApplication::postEvent(&frame, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    });
+    EXPECT_EQ(frame.RunTopAnalysis(0), kStatusStoppedByUser);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Copy Name To Clipboard"}));
 }
 
 } // namespace

@@ -226,12 +226,13 @@ TEST(RecentList, SectionsOfASettingsFile)
     EXPECT_STREQ(files.keyPrefix, "FILE_");
     int rows = 0;
     const SettingsSection* registry = SettingsSections(&rows);
-    // The registry in the order of the sections of a written file; the recent files are its third.
-    ASSERT_EQ(rows, 4);
+    // The registry in the order of the sections of a written file; the recent files are its fourth.
+    ASSERT_EQ(rows, 5);
     EXPECT_STREQ(registry[0].name, "Main");
-    EXPECT_STREQ(registry[1].name, "ErrorBar");
-    EXPECT_STREQ(registry[3].name, "Current Files");
-    const SettingsSection* recent = &registry[2];
+    EXPECT_STREQ(registry[1].name, "Tabs");
+    EXPECT_STREQ(registry[2].name, "ErrorBar");
+    EXPECT_STREQ(registry[4].name, "Current Files");
+    const SettingsSection* recent = &registry[3];
     EXPECT_STREQ(recent->name, "Last Loaded Files");
 
     CRecentList search(10, "SEARCH_", 50, "TYPE_", 0);
