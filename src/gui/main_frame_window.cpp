@@ -15,6 +15,8 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QDockWidget>
@@ -736,7 +738,10 @@ bool CMainFrameWindow::event(QEvent* event)
 void CMainFrameWindow::closeEvent(QCloseEvent* event)
 {
     if (running_) {
+        // The run stops first (as Esc stops it); the close is tried again once the run has ended.
         event->ignore();
+        QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        QTimer::singleShot(0, this, [this] { close(); });
         return;
     }
     // The windows open now are the ones the next start opens again: taken before they close.

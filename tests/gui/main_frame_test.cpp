@@ -595,3 +595,20 @@ TEST_F(MainFrameTest, ARunningAnalysisLeavesOnlyTheNameInTheTabMenu)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, ClosingTheFrameDuringARunStopsTheRunThenCloses)
+{
+    CMainFrameWindow& frame = Open({Fixture("long_run.cir")});
+    BoxAnswerer answerer(kIdYes);
+    QTimer::singleShot(300, &frame, [&frame] { frame.close(); });
+    EXPECT_EQ(frame.RunTopAnalysis(0), kStatusStoppedByUser);
+    EXPECT_TRUE(frame.isVisible());   // the close comes back once the run is over
+    for (int i = 0; i < 20 && frame.isVisible(); ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_FALSE(frame.isVisible());
+    EXPECT_TRUE(frame.MdiArea().subWindowList().isEmpty());
+}
+
+} // namespace
