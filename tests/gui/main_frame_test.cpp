@@ -612,3 +612,20 @@ TEST_F(MainFrameTest, ClosingTheFrameDuringARunStopsTheRunThenCloses)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, ASchematicCircuitIsRefusedWithAMessageUntilItsWindowsExist)
+{
+    const fs::path schematic = dir_ / "loop_gain.cir";
+    fs::copy_file(fs::path(ONDRIX_EXAMPLES_DIR) / "loop_gain.cir", schematic);
+    BoxAnswerer answerer;
+    CMainFrameWindow& frame = Open({schematic.string()});
+    EXPECT_TRUE(frame.MdiArea().subWindowList().isEmpty());
+    ASSERT_EQ(answerer.Texts().size(), 1u) << answerer.AllTexts();
+    EXPECT_EQ(answerer.Texts()[0], "The windows of schematic circuits are not available yet: '" + schematic.string() +
+                                       "' can be run in a batch file (ondrix @file).");
+    EXPECT_NE(frame.ErrorText().toStdString().find("not available yet"), std::string::npos);
+}
+
+} // namespace
