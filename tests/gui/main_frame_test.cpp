@@ -629,3 +629,35 @@ TEST_F(MainFrameTest, ASchematicCircuitIsRefusedWithAMessageUntilItsWindowsExist
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, AnACAnalysisFromTheMenuWritesTheFilterResponse)
+{
+    const fs::path circuit = dir_ / "rc_filter.cir";
+    fs::copy_file(fs::path(ONDRIX_EXAMPLES_DIR) / "rc_filter.cir", circuit);
+    BoxAnswerer answerer;
+    CMainFrameWindow& frame = Open({circuit.string()});
+    frame.CommandAction(kCmdAc)->trigger();
+    EXPECT_EQ(frame.StatusText().toStdString(), "The AC analysis of rc_filter.cir is complete.");
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+
+    // The corner of R1*C1 = 1 ms is 159.15 Hz: the gain is -10*log10(1 + (f/159.15)^2) dB and the
+    // phase -atan(f/159.15); every printed row is checked against it.
+    std::istringstream lines(ReadFile(dir_ / "rc_filter.ANO"));
+    std::string line;
+    int rows = 0;
+    const double corner = 1.0 / (2.0 * M_PI * 1e-3);
+    while (std::getline(lines, line)) {
+        double f = 0, db = 0, phase = 0;
+        if (std::sscanf(line.c_str(), " %lf %lf %lf", &f, &db, &phase) != 3)
+            continue;
+        const double ratio = f / corner;
+        EXPECT_NEAR(db, -10.0 * std::log10(1.0 + ratio * ratio), 1e-3) << f;
+        EXPECT_NEAR(phase, -std::atan(ratio) * 180.0 / M_PI, 1e-2) << f;
+        ++rows;
+    }
+    EXPECT_EQ(rows, 51);
+}
+
+} // namespace
