@@ -9,6 +9,7 @@ namespace {
 
 const SettingsSection kSections[] = {
     {"Main", ExchangeMain},
+    {"Preferences", ExchangePreferences},
     {"Tabs", ExchangeTabs},
     {"ErrorBar", ExchangeErrorBar},
     {kLastLoadedFilesSection, SerializeRecentFiles},

@@ -86,6 +86,16 @@ int ExchangeMain(CSettingsFile* file)
     return typeAccepted ? kStatusOk : kStatusBadFormat;
 }
 
+int ExchangePreferences(CSettingsFile* file)
+{
+    CWindowSettings& settings = WindowSettings();
+    CFieldDesc rows[] = {
+        {"Main Window Placement", FD_PLACEMENT, &settings.mainPlacement},
+        {"Status Bar", FD_YESNO, &settings.statusBar},
+    };
+    return file->Exchange(nullptr, rows, static_cast<int>(std::size(rows)));
+}
+
 int ExchangeTabs(CSettingsFile* file)
 {
     CTabSettings& tabs = WindowSettings().tabs;

@@ -48,6 +48,10 @@ struct CCurrentFiles {
 
 // The window settings of the program.
 struct CWindowSettings {
+    // Section "Preferences" (the rows the windows have so far): the main frame's placement
+    // ("Main Window Placement"; length 0 none saved) and "Status Bar" (shown).
+    WinPlacement mainPlacement;
+    int statusBar = 1;
     CTabSettings tabs;
     CErrorBarSettings errorBar;
     CCurrentFiles currentFiles;
@@ -61,6 +65,7 @@ CWindowSettings& WindowSettings();
 // The section routines of the registry (app/settings_file.h): each writes its section (its header
 // already written) or reads the section's key lines.
 int ExchangeMain(CSettingsFile* file);
+int ExchangePreferences(CSettingsFile* file);
 int ExchangeTabs(CSettingsFile* file);
 int ExchangeErrorBar(CSettingsFile* file);
 int ExchangeCurrentFiles(CSettingsFile* file);

@@ -297,6 +297,7 @@ void CMainFrameWindow::BuildStatusBar()
     bar->addWidget(progress_);
     bar->addWidget(statusPane_, 1);
     bar->addPermanentWidget(infoPane_);
+    bar->setVisible(WindowSettings().statusBar != 0);
 }
 
 void CMainFrameWindow::BuildErrorWindow()
@@ -412,7 +413,10 @@ bool CMainFrameWindow::OnCommand(int id)
     case MainAction::kAc: RunTopAnalysis(kKindAc); break;
     case MainAction::kDc: RunTopAnalysis(kKindDc); break;
     case MainAction::kShowErrorWindow: errorDock_->setVisible(!IsErrorBarVisible()); break;
-    case MainAction::kStatusBar: statusBar()->setVisible(!statusBar()->isVisibleTo(this)); break;
+    case MainAction::kStatusBar:
+        WindowSettings().statusBar = !statusBar()->isVisibleTo(this);
+        statusBar()->setVisible(WindowSettings().statusBar != 0);
+        break;
     case MainAction::kWindowTabs:
         WindowSettings().tabs.show = !WindowSettings().tabs.show;
         ApplyWindowTabs();
@@ -761,7 +765,7 @@ constexpr uint32_t kShowNormal = 1;
 constexpr uint32_t kShowMinimized = 2;
 constexpr uint32_t kShowMaximized = 3;
 
-WinPlacement PlacementOf(const QMdiSubWindow& window)
+WinPlacement PlacementOf(const QWidget& window)
 {
     WinPlacement placement;
     placement.length = kPlacementLength;
@@ -772,7 +776,7 @@ WinPlacement PlacementOf(const QMdiSubWindow& window)
     return placement;
 }
 
-void RestorePlacement(QMdiSubWindow& window, const WinPlacement& placement)
+void RestorePlacement(QWidget& window, const WinPlacement& placement)
 {
     if (placement.length != kPlacementLength)
         return;
@@ -783,13 +787,31 @@ void RestorePlacement(QMdiSubWindow& window, const WinPlacement& placement)
         window.showMaximized();
     else if (placement.showCmd == kShowMinimized)
         window.showMinimized();
+    else if (window.isWindow())
+        window.showNormal();
 }
 
 } // namespace
 
+void CMainFrameWindow::ShowAtSavedPlacement()
+{
+    // A saved placement is taken as it is, unless it was minimised; without one the frame opens
+    // maximised.
+    const WinPlacement& saved = WindowSettings().mainPlacement;
+    if (saved.length == kPlacementLength && saved.showCmd != kShowMinimized) {
+        RestorePlacement(*this, saved);
+        if (!isVisible())
+            show();
+    } else {
+        showMaximized();
+    }
+}
+
 void CMainFrameWindow::StoreWindowSettings()
 {
     CWindowSettings& settings = WindowSettings();
+    settings.mainPlacement = PlacementOf(*this);
+    settings.statusBar = statusBar()->isVisibleTo(this) ? 1 : 0;
     CErrorBarSettings& bar = settings.errorBar;
     bar.show = IsErrorBarVisible() ? 1 : 0;
     int* size = errorDock_->isFloating() ? bar.sizeFloat

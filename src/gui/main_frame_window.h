@@ -123,8 +123,11 @@ public:
     // Opens the windows of the previous run at their places, the front one active; a file that
     // cannot be opened any more is reported and passed over.
     void ReopenLastFiles(const CCurrentFiles& files);
-    // What the settings file keeps of the windows now: the error window and the open documents.
+    // What the settings file keeps of the windows now: the frame's placement, the status bar, the
+    // error window and the open documents.
     void StoreWindowSettings();
+    // Shows the frame at the placement the settings saved, or maximised.
+    void ShowAtSavedPlacement();
 
 protected:
     bool event(QEvent* event) override;

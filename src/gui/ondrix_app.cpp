@@ -24,7 +24,7 @@ void COndrixApp::InitInstance(const std::vector<std::string>& files, int startup
     LoadSettingsFile(settingsPath);
     frame_ = std::make_unique<CMainFrameWindow>();
     frame_->SetSettingsPath(settingsPath);
-    frame_->show();
+    frame_->ShowAtSavedPlacement();
     if (WindowSettings().autoLoadLastFiles)
         frame_->ReopenLastFiles(WindowSettings().currentFiles);
     for (const std::string& file : files)

@@ -196,3 +196,28 @@ TEST_F(WindowSettingsTest, TheTabsSectionKeepsItsChoicesAndPassesOverOthers)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WindowSettingsTest, ThePreferencesKeepTheMainWindowPlacementAndTheStatusBar)
+{
+    CWindowSettings& settings = WindowSettings();
+    settings.mainPlacement.length = kPlacementLength;
+    settings.mainPlacement.showCmd = 1;
+    settings.mainPlacement.rcNormalPosition = WinRect{40, 30, 940, 670};
+    settings.statusBar = 0;
+    ASSERT_EQ(SaveSettingsFile(path_), kStatusOk);
+    const std::string text = ReadFile(path_);
+    EXPECT_NE(text.find("\r\n\r\n[Preferences]\r\nMain Window Placement="), std::string::npos) << text;
+    EXPECT_LT(text.find("[Preferences]"), text.find("[Tabs]"));
+    SetDefaultSettings();
+    EXPECT_EQ(WindowSettings().mainPlacement.length, 0u);
+    ASSERT_EQ(LoadSettingsFile(path_), kStatusOk);
+    EXPECT_EQ(WindowSettings().mainPlacement.length, kPlacementLength);
+    EXPECT_EQ(WindowSettings().mainPlacement.showCmd, 1u);
+    EXPECT_EQ(WindowSettings().mainPlacement.rcNormalPosition.right, 940);
+    EXPECT_EQ(WindowSettings().mainPlacement.rcNormalPosition.bottom, 670);
+    EXPECT_EQ(WindowSettings().statusBar, 0);
+}
+
+} // namespace

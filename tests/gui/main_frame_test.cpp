@@ -405,6 +405,12 @@ TEST_F(MainFrameTest, TheSettingsFileIsWrittenAtExitAndReadAtTheNextStart)
         windows[1]->setGeometry(60, 40, 320, 210);
         frame.MdiArea().setActiveSubWindow(windows[0]);
         ASSERT_TRUE(frame.OnCommand(kCmdShowErrorWindow));   // hidden now
+        ASSERT_TRUE(frame.OnCommand(kCmdStatusBar));         // hidden now
+        // Without a saved placement the frame opened maximised.
+        EXPECT_TRUE(frame.isMaximized());
+        frame.showNormal();
+        frame.setGeometry(40, 30, 900, 640);
+        QApplication::processEvents();
         EXPECT_FALSE(fs::exists(settings));
         ASSERT_TRUE(frame.close());
     }
@@ -414,6 +420,8 @@ TEST_F(MainFrameTest, TheSettingsFileIsWrittenAtExitAndReadAtTheNextStart)
     EXPECT_NE(text.find("File_0=" + first + "\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("File_1=" + second + "\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("Front=" + first + "\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("[Preferences]\r\nMain Window Placement="), std::string::npos) << text;
+    EXPECT_NE(text.find("Status Bar=No\r\n"), std::string::npos) << text;
 
     // The next start: the same windows at their places, the front one active, the error window
     // hidden.
@@ -427,6 +435,9 @@ TEST_F(MainFrameTest, TheSettingsFileIsWrittenAtExitAndReadAtTheNextStart)
     EXPECT_EQ(frame.MdiArea().activeSubWindow(), windows[0]);
     EXPECT_EQ(frame.WindowTabs().count(), 2);
     EXPECT_FALSE(frame.IsErrorBarVisible());
+    EXPECT_FALSE(frame.statusBar()->isVisible());
+    EXPECT_FALSE(frame.isMaximized());
+    EXPECT_EQ(frame.geometry(), QRect(40, 30, 900, 640));
 }
 
 TEST_F(MainFrameTest, AFileOfThePreviousRunThatIsGoneIsReportedAndTheOthersOpen)

@@ -226,13 +226,14 @@ TEST(RecentList, SectionsOfASettingsFile)
     EXPECT_STREQ(files.keyPrefix, "FILE_");
     int rows = 0;
     const SettingsSection* registry = SettingsSections(&rows);
-    // The registry in the order of the sections of a written file; the recent files are its fourth.
-    ASSERT_EQ(rows, 5);
+    // The registry in the order of the sections of a written file; the recent files are its fifth.
+    ASSERT_EQ(rows, 6);
     EXPECT_STREQ(registry[0].name, "Main");
-    EXPECT_STREQ(registry[1].name, "Tabs");
-    EXPECT_STREQ(registry[2].name, "ErrorBar");
-    EXPECT_STREQ(registry[4].name, "Current Files");
-    const SettingsSection* recent = &registry[3];
+    EXPECT_STREQ(registry[1].name, "Preferences");
+    EXPECT_STREQ(registry[2].name, "Tabs");
+    EXPECT_STREQ(registry[3].name, "ErrorBar");
+    EXPECT_STREQ(registry[5].name, "Current Files");
+    const SettingsSection* recent = &registry[4];
     EXPECT_STREQ(recent->name, "Last Loaded Files");
 
     CRecentList search(10, "SEARCH_", 50, "TYPE_", 0);
