@@ -290,6 +290,7 @@ void CMainFrameWindow::BuildStatusBar()
     progressText_->setVisible(false);
     statusPane_ = new QLabel(bar);
     statusPane_->setObjectName("statusPane");
+    statusPane_->setTextFormat(Qt::PlainText);
     infoPane_ = new QLabel(bar);
     infoPane_->setObjectName("infoPane");
     bar->addWidget(promptPane_);
@@ -416,6 +417,7 @@ bool CMainFrameWindow::OnCommand(int id)
     case MainAction::kStatusBar:
         WindowSettings().statusBar = !statusBar()->isVisibleTo(this);
         statusBar()->setVisible(WindowSettings().statusBar != 0);
+        statusPane_->clear();
         break;
     case MainAction::kWindowTabs:
         WindowSettings().tabs.show = !WindowSettings().tabs.show;
@@ -649,18 +651,19 @@ int CMainFrameWindow::RunTopAnalysis(int kind)
 
 void CMainFrameWindow::SetStatusText(const QString& text)
 {
-    // One line: the status pane shows the text up to its first line break.
+    // A hidden bar takes no text (showing it later shows an empty pane).
+    if (!statusBar()->isVisibleTo(this))
+        return;
+    // One line: the status pane shows the text up to its first line break, at once, also while
+    // a run keeps the event loop busy.
     statusPane_->setText(text.section('\n', 0, 0));
+    if (statusPane_->isVisible())
+        statusPane_->repaint();
 }
 
 QString CMainFrameWindow::StatusText() const
 {
     return statusPane_->text();
-}
-
-void CMainFrameWindow::SetPromptText(const QString& text)
-{
-    promptPane_->setText(text);
 }
 
 void CMainFrameWindow::SetProgress(int percent)

@@ -101,7 +101,6 @@ public:
     // ---- Status bar ----
     void SetStatusText(const QString& text);
     QString StatusText() const;
-    void SetPromptText(const QString& text);
     // The meter (with its percentage beside it) appears with the first position and moves only
     // forward; HideProgress puts it away, and the next SetProgress starts from 0 again.
     void SetProgress(int percent);

@@ -59,6 +59,14 @@ TEST_F(QtPresenterTest, TheFrameIsThePresenterWhileItExists)
 
     GetPresenter().SetStatusText("first line\nsecond line");
     EXPECT_EQ(frame_.StatusText().toStdString(), "first line");
+    GetPresenter().SetStatusText("R&D <b>bold</b>");
+    EXPECT_EQ(frame_.StatusText().toStdString(), "R&D <b>bold</b>");
+    EXPECT_EQ(frame_.findChild<QLabel*>("statusPane")->textFormat(), Qt::PlainText);
+    // A hidden bar takes no text; shown again, its pane is empty.
+    frame_.OnCommand(18432);
+    GetPresenter().SetStatusText("while hidden");
+    frame_.OnCommand(18432);
+    EXPECT_EQ(frame_.StatusText().toStdString(), "");
     struct ProgressCase {
         int percent;
         int shown;              // the meter's value afterwards
