@@ -3,9 +3,11 @@
 #include "circuit/circuit_doc.h"
 #include "gui/command_table.h"
 #include "gui/qt_presenter.h"
+#include "gui/save_changes_dialog.h"
 #include "gui/text_view.h"
 #include "plots/g2d_doc.h"
 #include "support/program_info.h"
+#include "support/message_dialog.h"
 #include "support/recent_list.h"
 #include "support/status_codes.h"
 #include "text/txt_doc.h"
@@ -404,7 +406,7 @@ bool CMainFrameWindow::OnCommand(int id)
         if (QMdiSubWindow* window = mdi_->activeSubWindow())
             window->close();
         break;
-    case MainAction::kFileCloseAll: CloseAllWindows(); break;
+    case MainAction::kFileCloseAll: SaveChangedDocuments(false); break;
     case MainAction::kFileSave:
         if (auto* frame = LiveTextFrame(mdi_->activeSubWindow()))
             frame->Save();
@@ -568,11 +570,38 @@ CTxtFrame* CMainFrameWindow::TopTextFrame() const
     return nullptr;
 }
 
-bool CMainFrameWindow::CloseAllWindows()
+bool CMainFrameWindow::SaveChangedDocuments(bool closingProgram)
 {
-    for (QMdiSubWindow* window : mdi_->subWindowList())
-        if (!window->close())
+    std::vector<CTxtFrame*> changed;
+    std::vector<CSaveChangesEntry> entries;
+    for (QMdiSubWindow* window : mdi_->subWindowList(QMdiArea::CreationOrder)) {
+        CTxtFrame* frame = LiveTextFrame(window);
+        if (frame && frame->IsChanged()) {
+            changed.push_back(frame);
+            entries.push_back({frame->DocumentName().toStdString(), false});
+        }
+    }
+    if (!entries.empty()) {
+        CSaveChangesDlg dialog(this, "File", entries, !closingProgram);
+        const bool keys = presenter_->KeysForRun();
+        presenter_->SetKeysForRun(false);
+        const int answer = dialog.exec();
+        presenter_->SetKeysForRun(keys);
+        if (answer != kIdYes && answer != kIdNo)
             return false;
+        for (size_t i = 0; i < changed.size(); ++i) {
+            if (entries[i].save && changed[i]->Save() != kStatusOk)
+                return false;
+            changed[i]->CloseWithoutAsking();
+        }
+    }
+    // The windows left have nothing to save.
+    for (QMdiSubWindow* window : mdi_->subWindowList()) {
+        if (CTxtFrame* frame = LiveTextFrame(window))
+            frame->CloseWithoutAsking();
+        else
+            window->close();
+    }
     return true;
 }
 
@@ -751,13 +780,14 @@ void CMainFrameWindow::closeEvent(QCloseEvent* event)
         QTimer::singleShot(0, this, [this] { close(); });
         return;
     }
-    // The windows open now are the ones the next start opens again: taken before they close.
+    // The windows open now are the ones the next start opens again: taken, and the settings file
+    // written, before the changed documents are offered for saving (a Cancel keeps the file).
     StoreWindowSettings();
-    if (!CloseAllWindows()) {
+    SaveSettingsFile(settingsPath_);
+    if (!SaveChangedDocuments(true)) {
         event->ignore();
         return;
     }
-    SaveSettingsFile(settingsPath_);
     QMainWindow::closeEvent(event);
 }
 

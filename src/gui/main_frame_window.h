@@ -85,8 +85,10 @@ public:
     CTxtFrame* TopTextFrame() const;
     QMdiArea& MdiArea() const { return *mdi_; }
     CWindowTabBar& WindowTabs() const { return *tabs_; }
-    // Closes every window (each asks to save its changes); false when one stayed open.
-    bool CloseAllWindows();
+    // Closes every window; the changed ones are offered for saving in the Save Changes dialog
+    // first ("Save File changes."). closingProgram: No means exit (else the program goes on).
+    // False when the user cancelled or a save failed (the windows then stay).
+    bool SaveChangedDocuments(bool closingProgram);
     void Cascade();
     // Horizontal: windows one above the other, each as wide as the area; vertical: side by side.
     void Tile(bool horizontal);

@@ -35,6 +35,7 @@ public:
     // While a run is in progress the keys typed anywhere in the program are kept for the run's poll
     // instead of reaching the windows.
     void SetKeysForRun(bool on);
+    bool KeysForRun() const { return keysForRun_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -94,7 +94,7 @@ void CTxtFrame::closeEvent(QCloseEvent* event)
         QMdiSubWindow::closeEvent(event);
         return;
     }
-    if (!AskSave()) {
+    if (!closeWithoutAsking_ && !AskSave()) {
         event->ignore();
         return;
     }
@@ -105,6 +105,14 @@ void CTxtFrame::closeEvent(QCloseEvent* event)
         document_.reset();
         Q_EMIT Closed();
     }
+}
+
+bool CTxtFrame::CloseWithoutAsking()
+{
+    closeWithoutAsking_ = true;
+    const bool closed = close();
+    closeWithoutAsking_ = false;
+    return closed;
 }
 
 CTxtFrame* OpenTextCircuitWindow(const std::string& path)

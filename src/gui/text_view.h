@@ -37,6 +37,8 @@ public:
     // Asks "Save changes in '...'?" when the text changed: true when the window may close (Yes saved
     // it, or No), false for Cancel or a failed save.
     bool AskSave();
+    // Closes the window without the question (its changes were saved or given up already).
+    bool CloseWithoutAsking();
 
 Q_SIGNALS:
     // The window agreed to close (it is destroyed later, with the events).
@@ -48,6 +50,7 @@ protected:
 private:
     std::unique_ptr<CTxtDoc> document_;
     CTxtView* view_;
+    bool closeWithoutAsking_ = false;
 };
 
 // Opens a SPICE text circuit file in a new window; null after the reported failure (a file that

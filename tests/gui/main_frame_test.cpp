@@ -6,6 +6,7 @@
 #include "gui/main_frame_window.h"
 #include "gui/message_box.h"
 #include "gui/ondrix_app.h"
+#include "gui/save_changes_dialog.h"
 #include "gui/text_view.h"
 #include "support/message_dialog.h"
 #include "support/status_codes.h"
@@ -17,6 +18,7 @@
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -669,6 +671,102 @@ TEST_F(MainFrameTest, AnACAnalysisFromTheMenuWritesTheFilterResponse)
         ++rows;
     }
     EXPECT_EQ(rows, 51);
+}
+
+} // namespace
+
+namespace {
+
+// Answers the Save Changes dialog once it opens: unchecks the entries named, then presses the
+// button; keeps the names listed and the texts shown.
+class SaveChangesAnswerer : public QObject {
+public:
+    SaveChangesAnswerer(int answer, std::vector<std::string> uncheck) : answer_(answer), uncheck_(std::move(uncheck))
+    {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] { Answer(); });
+        timer_.start();
+    }
+    std::vector<std::string> listed;
+    std::string title;
+    std::string help;
+    int shown = 0;
+
+private:
+    void Answer()
+    {
+        auto* dialog = qobject_cast<CSaveChangesDlg*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        ++shown;
+        title = dialog->findChild<QLabel*>("saveChangesTitle")->text().toStdString();
+        help = dialog->findChild<QLabel*>("saveChangesHelp")->text().toStdString();
+        listed.clear();
+        for (int i = 0; i < dialog->List().count(); ++i) {
+            QListWidgetItem* item = dialog->List().item(i);
+            listed.push_back(item->text().toStdString());
+            EXPECT_EQ(item->checkState(), Qt::Checked);
+            if (std::find(uncheck_.begin(), uncheck_.end(), listed.back()) != uncheck_.end())
+                item->setCheckState(Qt::Unchecked);
+        }
+        dialog->Press(answer_);
+    }
+    int answer_;
+    std::vector<std::string> uncheck_;
+    QTimer timer_;
+};
+
+TEST_F(MainFrameTest, ClosingTheProgramOffersTheChangedDocumentsForSaving)
+{
+    const std::string kept = Fixture("rc_step.cir", "kept.cir");
+    const std::string dropped = Fixture("rc_step.cir", "dropped.cir");
+    const std::string untouched = Fixture("rc_step.cir", "untouched.cir");
+    const std::string original = ReadFile(kept);
+    CMainFrameWindow& frame = Open({kept, dropped, untouched});
+    for (QMdiSubWindow* window : frame.MdiArea().subWindowList()) {
+        auto* text = static_cast<CTxtFrame*>(window);
+        if (text->DocumentName() != "untouched.cir")
+            text->View().appendPlainText("* edited");
+    }
+
+    {
+        // Cancel: everything stays open and unsaved.
+        SaveChangesAnswerer answerer(kIdCancel, {});
+        EXPECT_FALSE(frame.close());
+        EXPECT_EQ(answerer.shown, 1);
+        EXPECT_EQ(answerer.listed, (std::vector<std::string>{"kept.cir", "dropped.cir"}));
+        EXPECT_EQ(answerer.title, "Save File changes.");
+        EXPECT_EQ(answerer.help, "Yes: to Save changes for checked files.\nNo: Discard all changes and exit.\nCancel: Return to File.");
+        EXPECT_TRUE(frame.isVisible());
+        EXPECT_EQ(frame.MdiArea().subWindowList().size(), 3);
+    }
+    {
+        // Yes with one entry unchecked: the checked one is saved, every window closes, no other question.
+        SaveChangesAnswerer answerer(kIdYes, {"dropped.cir"});
+        BoxAnswerer boxes;
+        EXPECT_TRUE(frame.close());
+        EXPECT_EQ(answerer.shown, 1);
+        EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+    }
+    EXPECT_FALSE(frame.isVisible());
+    EXPECT_NE(ReadFile(kept).find("* edited"), std::string::npos);
+    EXPECT_EQ(ReadFile(dropped), original);
+    EXPECT_EQ(ReadFile(untouched), original);
+}
+
+TEST_F(MainFrameTest, CloseAllGoesOnAfterItsQuestion)
+{
+    const std::string circuit = Fixture("rc_step.cir");
+    CMainFrameWindow& frame = Open({circuit, Fixture("rc_step.cir", "other.cir")});
+    frame.TopTextFrame()->View().appendPlainText("* edited");
+    SaveChangesAnswerer answerer(kIdNo, {});
+    ASSERT_TRUE(frame.OnCommand(kCmdFileCloseAll));
+    QApplication::processEvents();
+    EXPECT_EQ(answerer.shown, 1);
+    EXPECT_EQ(answerer.help, "Yes: to Save changes for check files.\nNo: Discard all changes.\nCancel: Do nothing.");
+    EXPECT_TRUE(frame.MdiArea().subWindowList().isEmpty());
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_EQ(frame.WindowTabs().count(), 0);
 }
 
 } // namespace
