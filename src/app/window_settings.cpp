@@ -92,6 +92,8 @@ int ExchangePreferences(CSettingsFile* file)
     CFieldDesc rows[] = {
         {"Main Window Placement", FD_PLACEMENT, &settings.mainPlacement},
         {"Status Bar", FD_YESNO, &settings.statusBar},
+        {"Quit Warning", FD_YESNO, &settings.quitWarning},
+        {"File Warning", FD_YESNO, &settings.fileWarning},
     };
     return file->Exchange(nullptr, rows, static_cast<int>(std::size(rows)));
 }

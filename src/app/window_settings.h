@@ -49,9 +49,13 @@ struct CCurrentFiles {
 // The window settings of the program.
 struct CWindowSettings {
     // Section "Preferences" (the rows the windows have so far): the main frame's placement
-    // ("Main Window Placement"; length 0 none saved) and "Status Bar" (shown).
+    // ("Main Window Placement"; length 0 none saved), "Status Bar" (shown), the two warnings.
     WinPlacement mainPlacement;
     int statusBar = 1;
+    // "Quit Warning": closing the program asks "Quit Ondrix?" first; "File Warning": the changed
+    // documents are offered for saving (else they close without a question).
+    int quitWarning = 1;
+    int fileWarning = 1;
     CTabSettings tabs;
     CErrorBarSettings errorBar;
     CCurrentFiles currentFiles;

@@ -9,7 +9,9 @@
 #include "support/program_info.h"
 #include "support/message_dialog.h"
 #include "support/recent_list.h"
+#include "support/message_info.h"
 #include "support/status_codes.h"
+#include "support/wait_dialog.h"
 #include "text/txt_doc.h"
 
 #include <QAction>
@@ -45,6 +47,8 @@ namespace {
 constexpr int kKindTransient = 0;
 constexpr int kKindAc = 1;
 constexpr int kKindDc = 2;
+// The button set of Yes and No (a style's low four bits).
+constexpr int kButtonsYesNo = 4;
 
 const char* AnalysisName(int kind)
 {
@@ -581,7 +585,7 @@ bool CMainFrameWindow::SaveChangedDocuments(bool closingProgram)
             entries.push_back({frame->DocumentName().toStdString(), false});
         }
     }
-    if (!entries.empty()) {
+    if (!entries.empty() && WindowSettings().fileWarning) {
         CSaveChangesDlg dialog(this, "File", entries, !closingProgram);
         const bool keys = presenter_->KeysForRun();
         presenter_->SetKeysForRun(false);
@@ -779,6 +783,15 @@ void CMainFrameWindow::closeEvent(QCloseEvent* event)
         QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
         QTimer::singleShot(0, this, [this] { close(); });
         return;
+    }
+    // "Quit Ondrix?" while the user wants the question; its check box turns it off.
+    if (WindowSettings().quitWarning) {
+        const int answer = WaitDialog(nullptr, 0, "SCE", kStyleQuestionIcon | kButtonsYesNo, &WindowSettings().quitWarning,
+                                      kMsgQuitQuestion);
+        if (answer != kIdYes) {
+            event->ignore();
+            return;
+        }
     }
     // The windows open now are the ones the next start opens again: taken, and the settings file
     // written, before the changed documents are offered for saving (a Cancel keeps the file).

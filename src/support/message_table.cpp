@@ -492,6 +492,7 @@ constexpr MessageRow kMessageTable[] = {
     {13996, "Running Stability Analysis"},
     {14000, "%EThe high and low values in the Noise Frequency Range must be non-zero."},
     {14051, "%ECan't read the version of %s."},
+    {14063, "Quit Ondrix?"},
     // Model parameter checks; the arguments are the parameter's name and value.
     {14070, "%E%s=%g Value must be greater than zero."},
     {14071, "%E%s=%g Value must be greater than or equal to zero."},

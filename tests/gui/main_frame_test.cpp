@@ -414,7 +414,9 @@ TEST_F(MainFrameTest, TheSettingsFileIsWrittenAtExitAndReadAtTheNextStart)
         frame.setGeometry(40, 30, 900, 640);
         QApplication::processEvents();
         EXPECT_FALSE(fs::exists(settings));
+        BoxAnswerer quit(kIdYes);
         ASSERT_TRUE(frame.close());
+        EXPECT_EQ(quit.Texts(), std::vector<std::string>{"Quit Ondrix?"});
     }
     const std::string text = ReadFile(settings);
     EXPECT_EQ(text.rfind("[Main]\r\nFileType=ONDX.DAT\r\n", 0), 0u) << text;
@@ -729,6 +731,7 @@ TEST_F(MainFrameTest, ClosingTheProgramOffersTheChangedDocumentsForSaving)
             text->View().appendPlainText("* edited");
     }
 
+    BoxAnswerer quit(kIdYes);
     {
         // Cancel: everything stays open and unsaved.
         SaveChangesAnswerer answerer(kIdCancel, {});
@@ -743,11 +746,11 @@ TEST_F(MainFrameTest, ClosingTheProgramOffersTheChangedDocumentsForSaving)
     {
         // Yes with one entry unchecked: the checked one is saved, every window closes, no other question.
         SaveChangesAnswerer answerer(kIdYes, {"dropped.cir"});
-        BoxAnswerer boxes;
         EXPECT_TRUE(frame.close());
         EXPECT_EQ(answerer.shown, 1);
-        EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
     }
+    // Each close asked "Quit Ondrix?" first, and nothing else.
+    EXPECT_EQ(quit.Texts(), (std::vector<std::string>{"Quit Ondrix?", "Quit Ondrix?"}));
     EXPECT_FALSE(frame.isVisible());
     EXPECT_NE(ReadFile(kept).find("* edited"), std::string::npos);
     EXPECT_EQ(ReadFile(dropped), original);
@@ -767,6 +770,41 @@ TEST_F(MainFrameTest, CloseAllGoesOnAfterItsQuestion)
     EXPECT_TRUE(frame.MdiArea().subWindowList().isEmpty());
     EXPECT_TRUE(frame.isVisible());
     EXPECT_EQ(frame.WindowTabs().count(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, TheQuitQuestionKeepsTheProgramOrTurnsItselfOff)
+{
+    CMainFrameWindow& frame = Open({Fixture("rc_step.cir")});
+    {
+        BoxAnswerer no(kIdNo);
+        EXPECT_FALSE(frame.close());
+        EXPECT_EQ(no.Texts(), std::vector<std::string>{"Quit Ondrix?"});
+        EXPECT_TRUE(frame.isVisible());
+        EXPECT_EQ(frame.MdiArea().subWindowList().size(), 1);
+    }
+    // Off (the box's check box, or the preference): no question.
+    WindowSettings().quitWarning = 0;
+    BoxAnswerer none;
+    EXPECT_TRUE(frame.close());
+    EXPECT_TRUE(none.Texts().empty()) << none.AllTexts();
+}
+
+TEST_F(MainFrameTest, WithoutTheFileWarningChangedDocumentsCloseWithoutAQuestion)
+{
+    const std::string circuit = Fixture("rc_step.cir");
+    const std::string original = ReadFile(circuit);
+    CMainFrameWindow& frame = Open({circuit});
+    frame.TopTextFrame()->View().appendPlainText("* edited");
+    WindowSettings().quitWarning = 0;
+    WindowSettings().fileWarning = 0;
+    SaveChangesAnswerer answerer(kIdYes, {});
+    EXPECT_TRUE(frame.close());
+    EXPECT_EQ(answerer.shown, 0);
+    EXPECT_EQ(ReadFile(circuit), original);
 }
 
 } // namespace
