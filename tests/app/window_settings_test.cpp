@@ -199,16 +199,18 @@ TEST_F(WindowSettingsTest, TheTabsSectionKeepsItsChoicesAndPassesOverOthers)
 
 namespace {
 
-TEST_F(WindowSettingsTest, ThePreferencesKeepTheMainWindowPlacementAndTheStatusBar)
+TEST_F(WindowSettingsTest, ThePreferencesKeepTheMainWindowPlacementTheStatusBarAndTheWarnings)
 {
     CWindowSettings& settings = WindowSettings();
     settings.mainPlacement.length = kPlacementLength;
     settings.mainPlacement.showCmd = 1;
     settings.mainPlacement.rcNormalPosition = WinRect{40, 30, 940, 670};
     settings.statusBar = 0;
+    settings.quitWarning = 0;
     ASSERT_EQ(SaveSettingsFile(path_), kStatusOk);
     const std::string text = ReadFile(path_);
     EXPECT_NE(text.find("\r\n\r\n[Preferences]\r\nMain Window Placement="), std::string::npos) << text;
+    EXPECT_NE(text.find("Status Bar=No\r\nQuit Warning=No\r\nFile Warning=Yes\r\n"), std::string::npos) << text;
     EXPECT_LT(text.find("[Preferences]"), text.find("[Tabs]"));
     SetDefaultSettings();
     EXPECT_EQ(WindowSettings().mainPlacement.length, 0u);
@@ -218,6 +220,8 @@ TEST_F(WindowSettingsTest, ThePreferencesKeepTheMainWindowPlacementAndTheStatusB
     EXPECT_EQ(WindowSettings().mainPlacement.rcNormalPosition.right, 940);
     EXPECT_EQ(WindowSettings().mainPlacement.rcNormalPosition.bottom, 670);
     EXPECT_EQ(WindowSettings().statusBar, 0);
+    EXPECT_EQ(WindowSettings().quitWarning, 0);
+    EXPECT_EQ(WindowSettings().fileWarning, 1);
 }
 
 } // namespace
