@@ -1,5 +1,6 @@
 #include "app/settings_file.h"
 
+#include "app/window_settings.h"
 #include "support/recent_list.h"
 
 #include <iterator>
@@ -7,7 +8,12 @@
 namespace {
 
 const SettingsSection kSections[] = {
+    {"Main", ExchangeMain},
+    {"Preferences", ExchangePreferences},
+    {"Tabs", ExchangeTabs},
+    {"ErrorBar", ExchangeErrorBar},
     {kLastLoadedFilesSection, SerializeRecentFiles},
+    {"Current Files", ExchangeCurrentFiles},
 };
 
 } // namespace

@@ -1,10 +1,15 @@
-// The ondrix program: a batch run ("ondrix @file") needs no display; "--version" prints the version.
+// The ondrix program: a batch run ("ondrix @file") needs no display and creates no window object;
+// without "@" the main frame opens with the files the line names; "--version" prints the version.
+//
+// Built twice: "ondrix" links no window library, so that batch runs load none, and hands a line
+// without "@" to "ondrix-windows" beside it (the same program with the windows, ONDRIX_WINDOWS).
 #include "app/batch_run.h"
 #include "app/command_line.h"
 #include "app/core_install.h"
 #include "app/new_handler.h"
 #include "app/startup_switches.h"
 #include "app/store_limits.h"
+#include "app/window_platform.h"
 #include "models/compact_model_kit.h"
 #include "support/math_error.h"
 #include "support/program_info.h"
@@ -13,8 +18,17 @@
 #include "support/verbose_log.h"
 #include "support/wait_dialog.h"
 
+#ifdef ONDRIX_WINDOWS
+#include "gui/ondrix_app.h"
+#endif
+
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,11 +38,31 @@ void PrintUsage(std::FILE* out)
 {
     std::fprintf(out,
                  "usage: ondrix @batchfile [/QUIET] [/PROBE] [/SAVE] [/S | /SVI | /R] [/P | /PC | /PA]\n"
+                 "       ondrix [circuit files] [/T | /A | /D]   (the windows)\n"
                  "       ondrix --version\n"
                  "       ondrix --help\n"
                  "Each line of the batch file names a circuit file and its analyses (/T /A /D ...);\n"
                  "the report is written beside it with the extension DOC.\n");
 }
+
+#ifndef ONDRIX_WINDOWS
+// Replaces this process by the window program beside it, with the same arguments; returns only
+// after a failure (reported).
+int StartWindowProgram(char** argv)
+{
+    if (!WindowPlatformAvailable()) {
+        std::fputs(kNoWindowPlatformMessage, stderr);
+        return 2;
+    }
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::string windows = (error ? std::filesystem::path(argv[0]) : self).parent_path() / "ondrix-windows";
+    std::fflush(nullptr);
+    execv(windows.c_str(), argv);
+    std::fprintf(stderr, "ondrix: cannot start the window program %s: %s\n", windows.c_str(), std::strerror(errno));
+    return 2;
+}
+#endif
 
 } // namespace
 
@@ -72,8 +106,12 @@ int main(int argc, char** argv)
     } else if (!Startup().batchPath.empty()) {
         exitCode = RunStartupBatch();
     } else {
-        // Opening files needs the window program.
-        PrintUsage(stderr);
+        // Without "@" the program opens its windows (and the files the line names).
+#ifdef ONDRIX_WINDOWS
+        exitCode = RunWindowProgram(argc, argv);
+#else
+        exitCode = StartWindowProgram(argv);
+#endif
     }
     ReleaseCompactModelKit();
     ReleaseCore();

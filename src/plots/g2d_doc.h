@@ -282,6 +282,10 @@ public:
     // Every output point of a transient run, the operating point first: run.time and
     // run.realSolution (indexed by node number, 0 ground) hold the accepted point.
     void StoreAcceptedPoint(CThread& run) override;
+    // The share of the transient run done (its cases together) in the progress meter, whenever the
+    // whole percent changes; nothing in dynamic and optimizer runs.
+    void ShowRunProgress(CThread& run) override;
+    int32_t shownProgress = -1;          // the percent the meter shows now; -1 none yet
     // The case restarts at T=0: the points it stored so far are void.
     void ResetCaseBranch(CThread& run) override;
     // Removes the last count points the run stored in the present case.

@@ -433,6 +433,7 @@ constexpr MessageRow kMessageTable[] = {
     {13545, "%EIllegal time range."},
     {13546, "%WThe time range and maximum time step specified will require more than 10,000,000 time steps.\nDo you wish to continue?"},
     {13550, "%WThe source %s contains duplicate X values within its table data."},
+    {13556, "Save changes in '%s'?"},
     {13561, "%EIllegal node name."},
     {13575, "%ECan't plot noise with other expressions."},
     {13577, "%EThe high limit and low limit must be non-zero when using log stepping."},
@@ -491,6 +492,7 @@ constexpr MessageRow kMessageTable[] = {
     {13996, "Running Stability Analysis"},
     {14000, "%EThe high and low values in the Noise Frequency Range must be non-zero."},
     {14051, "%ECan't read the version of %s."},
+    {14063, "Quit Ondrix?"},
     // Model parameter checks; the arguments are the parameter's name and value.
     {14070, "%E%s=%g Value must be greater than zero."},
     {14071, "%E%s=%g Value must be greater than or equal to zero."},
@@ -763,6 +765,8 @@ constexpr MessageRow kMessageTable[] = {
     {31466, "%EMissing Subckt Name"},
     {31467, "%EThe SUBCKT pin '%s' names no node of the circuit."},
     {31468, "%WThe SUBCKT '%s' was written as SPICE text only: its component definition in \"Subckt.cmp\" is not made yet."},
+    // The desktop program's windows.
+    {31500, "%EThe windows of schematic circuits are not available yet: '%s' can be run in a batch file (ondrix @file)."},
 };
 
 constexpr bool IdsAscendUnique()

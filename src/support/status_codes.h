@@ -244,6 +244,9 @@ constexpr int kStatusTimeStepTooSmall = 13542;  // "%EInternal time step too sma
 constexpr int kMsgCommandLineError = 10150;     // "%EError in command line '%s'."
 constexpr int kMsgCantFindLabel = 29940;        // "%ECan't Find LABEL %s" (the label of a GOTO)
 constexpr int kMsgBatchReportProtected = 29941; // "%EThe batch report '%s' would overwrite ..."
+constexpr int kMsgQuitQuestion = 14063;         // "Quit Ondrix?"
+constexpr int kMsgSaveChangesIn = 13556;        // "Save changes in '%s'?" (the document's file name)
+constexpr int kMsgSchematicWindowsUnavailable = 31500;  // "%EThe windows of schematic circuits are not available yet ..."
 constexpr int kMsgBatchRunnerMissing = 29942;   // "%ECircuit files cannot be simulated ..." ('%s' the file)
 
 // ---- own time sources ----

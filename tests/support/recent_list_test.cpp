@@ -226,8 +226,15 @@ TEST(RecentList, SectionsOfASettingsFile)
     EXPECT_STREQ(files.keyPrefix, "FILE_");
     int rows = 0;
     const SettingsSection* registry = SettingsSections(&rows);
-    ASSERT_EQ(rows, 1);
-    EXPECT_STREQ(registry[0].name, "Last Loaded Files");
+    // The registry in the order of the sections of a written file; the recent files are its fifth.
+    ASSERT_EQ(rows, 6);
+    EXPECT_STREQ(registry[0].name, "Main");
+    EXPECT_STREQ(registry[1].name, "Preferences");
+    EXPECT_STREQ(registry[2].name, "Tabs");
+    EXPECT_STREQ(registry[3].name, "ErrorBar");
+    EXPECT_STREQ(registry[5].name, "Current Files");
+    const SettingsSection* recent = &registry[4];
+    EXPECT_STREQ(recent->name, "Last Loaded Files");
 
     CRecentList search(10, "SEARCH_", 50, "TYPE_", 0);
     CRecentList types(50, "Types_");
@@ -239,7 +246,7 @@ TEST(RecentList, SectionsOfASettingsFile)
     f.IsKeyLine();
     while (f.header[0]) {
         if (strcasecmp(f.header, "[Last Loaded Files]") == 0) {
-            EXPECT_EQ(registry[0].routine(&f), 0);
+            EXPECT_EQ(recent->routine(&f), 0);
         } else if (strcasecmp(f.header, "[Last Used Schematic Search Text]") == 0) {
             EXPECT_EQ(search.Serialize(&f, 0), 0);
         } else if (strcasecmp(f.header, "[FindInFile]") == 0) {

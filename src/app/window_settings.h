@@ -1,0 +1,85 @@
+// The settings of the program's windows that the settings file keeps ("ondx.dat"), held here
+// without any window: the window program applies them when its frame opens and gives them back
+// before the file is written at the frame's close.
+#pragma once
+#include "platform/win_geometry.h"
+
+#include <string>
+#include <vector>
+
+class CSettingsFile;
+
+// Section "ErrorBar": the error window.
+struct CErrorBarSettings {
+    int show = 1;          // shown (the frame applies it when it creates the window)
+    int clearOnRun = 1;    // an analysis's start clears the window
+    int clearOnEdit = 1;   // a change of a circuit clears it
+    int showHelp = 0;      // a message's help text follows it
+    int sizeHorz[2] = {-1, -1};   // width and height docked at the top or bottom; -1 not saved
+    int sizeVert[2] = {-1, -1};   // docked left or right
+    int sizeFloat[2] = {-1, -1};  // floating
+};
+
+// Section "Tabs": the window tab bar.
+constexpr int kTabsTop = 1736;
+constexpr int kTabsBottom = 1737;
+constexpr int kTabsStyleTabs = 1738;
+constexpr int kTabsStyleButtons = 1739;
+struct CTabSettings {
+    int show = 1;
+    int showFullPaths = 0;   // tabs show the documents' full paths, else file names
+    int showIcons = 0;
+    int position = kTabsBottom;
+    int style = kTabsStyleTabs;
+};
+
+// One document window of the previous run ("Current Files").
+struct CReopenFile {
+    std::string path;
+    WinPlacement placement;   // length 0: none saved
+};
+
+// Section "Current Files": the document windows open when the settings were written, in window
+// order, and the one that was active.
+struct CCurrentFiles {
+    std::vector<CReopenFile> files;
+    std::string front;
+};
+
+// The window settings of the program.
+struct CWindowSettings {
+    // Section "Preferences" (the rows the windows have so far): the main frame's placement
+    // ("Main Window Placement"; length 0 none saved), "Status Bar" (shown), the two warnings.
+    WinPlacement mainPlacement;
+    int statusBar = 1;
+    // "Quit Warning": closing the program asks "Quit Ondrix?" first; "File Warning": the changed
+    // documents are offered for saving (else they close without a question).
+    int quitWarning = 1;
+    int fileWarning = 1;
+    CTabSettings tabs;
+    CErrorBarSettings errorBar;
+    CCurrentFiles currentFiles;
+    // "Auto Load Last Files": the windows of the previous run open again at start-up.
+    int autoLoadLastFiles = 1;
+    // "Auto Load Last Files Size": at most this many are written; 0 no limit.
+    int autoLoadLastFilesSize = 0;
+};
+CWindowSettings& WindowSettings();
+
+// The section routines of the registry (app/settings_file.h): each writes its section (its header
+// already written) or reads the section's key lines.
+int ExchangeMain(CSettingsFile* file);
+int ExchangePreferences(CSettingsFile* file);
+int ExchangeTabs(CSettingsFile* file);
+int ExchangeErrorBar(CSettingsFile* file);
+int ExchangeCurrentFiles(CSettingsFile* file);
+
+// The settings file at path: every registered section is written (0, or the status of a file that
+// could not be written, reported with the path), or read. A file that cannot be opened leaves the
+// defaults; a section's failure (a "Main" section of another file type: 15009) puts the defaults
+// back (the window settings, the recent files). Neither reports anything but a failed write.
+// Nothing is written during a batch run or for an empty path.
+int SaveSettingsFile(const std::string& path);
+int LoadSettingsFile(const std::string& path);
+// The defaults of every setting the file keeps.
+void SetDefaultSettings();

@@ -1,0 +1,86 @@
+#include "gui/command_table.h"
+
+#include <iterator>
+
+const char* const kMainMenus[] = {"&File", "&Edit", "&Component", "&Analysis", "&Design", "&Options", "&Windows", "&Help"};
+const size_t kMainMenuCount = std::size(kMainMenus);
+
+const CMainCommandRow kMainCommands[] = {
+    {11400, "&File", "&New...", "Creates a new document.", MainAction::kUnavailable, false},
+    {kCmdFileOpen, "&File", "&Open...", "Opens an existing document.", MainAction::kFileOpen, false},
+    {kCmdFileClose, "&File", "&Close", "Closes the active document.", MainAction::kFileClose, false},
+    {kCmdFileCloseAll, "&File", "Close All...", "Closes every document.", MainAction::kFileCloseAll, false},
+    {kCmdFileSave, "&File", "-&Save", "Saves the active document.", MainAction::kFileSave, false},
+    {57604, "&File", "Save &As...", "Saves the active document under a new name.", MainAction::kUnavailable, false},
+    {57606, "&File", "-Pr&int Setup...", "Changes the printer and printing options.", MainAction::kUnavailable, false},
+    {17051, "&File", "Load &MC File...", "Loads a Monte Carlo file.", MainAction::kUnavailable, false},
+    {11100, "&File", "Paths...", "Sets the folders the program searches.", MainAction::kUnavailable, false},
+    {kCmdExit, "&File", "-E&xit", "Exit Ondrix.", MainAction::kExit, false},
+
+    {12189, "&Edit", "Copy Image to Clipboard List...", "Copies the clipboard's image to the clipboard list.",
+     MainAction::kUnavailable, false},
+    {12174, "&Edit", "Edit Clipboard List...", "Edits the clipboard list.", MainAction::kUnavailable, false},
+    {1800, "&Edit", "Find in Files...", "Finds a text in files.", MainAction::kUnavailable, false},
+
+    {12411, "&Component", "Find Component...", "Finds a component to place.", MainAction::kUnavailable, false},
+
+    {kCmdTransient, "&Analysis", "&Transient...", "Runs the transient analysis of the top circuit.",
+     MainAction::kTransient, false},
+    {kCmdAc, "&Analysis", "&AC...", "Runs the AC analysis of the top circuit.", MainAction::kAc, false},
+    {kCmdDc, "&Analysis", "&DC...", "Runs the DC analysis of the top circuit.", MainAction::kDc, false},
+    {kCmdProbeTransient, "&Analysis", "-Probe Transient...", "Runs a transient analysis in probe mode.",
+     MainAction::kUnavailable, false},
+    {17626, "&Analysis", "Probe AC...", "Runs an AC analysis in probe mode.", MainAction::kUnavailable, false},
+    {17627, "&Analysis", "Probe DC...", "Runs a DC analysis in probe mode.", MainAction::kUnavailable, false},
+    {17630, "&Analysis", "-&Harmonic Distortion...", "Runs a harmonic distortion analysis.", MainAction::kUnavailable,
+     false},
+    {17631, "&Analysis", "&Intermodulation Distortion...", "Runs an intermodulation distortion analysis.",
+     MainAction::kUnavailable, false},
+    {17632, "&Analysis", "Stability...", "Runs a stability analysis.", MainAction::kUnavailable, false},
+    {17628, "&Analysis", "-Dynamic AC...", "Shows AC values on the schematic.", MainAction::kUnavailable, false},
+    {17629, "&Analysis", "D&ynamic DC...", "Shows DC values on the schematic.", MainAction::kUnavailable, false},
+    {17230, "&Analysis", "-Transfer &Function...", "Computes a small-signal transfer function.",
+     MainAction::kUnavailable, false},
+    {16903, "&Analysis", "DC &OP Worst Case...", "Runs a worst-case analysis of the operating point.",
+     MainAction::kUnavailable, false},
+    {17690, "&Analysis", "Run Script...", "Runs the script of the top text window.", MainAction::kUnavailable, false},
+
+    {16100, "&Design", "&Active Filters...", "Designs an active filter.", MainAction::kUnavailable, false},
+    {16470, "&Design", "&Passive Filters...", "Designs a passive filter.", MainAction::kUnavailable, false},
+
+    {18412, "&Options", "&User Definitions", "Opens the global definitions file.", MainAction::kUnavailable, false},
+    {18414, "&Options", "Measure Definitions", "Opens the measurement library.", MainAction::kUnavailable, false},
+    {18410, "&Options", "-&Global Settings...", "Changes the global settings.", MainAction::kUnavailable, false},
+    {18411, "&Options", "&Preferences...", "Changes the preferences.", MainAction::kUnavailable, false},
+    {18419, "&Options", "&Default Properties For New Circuits...", "Changes the defaults of new circuits.",
+     MainAction::kUnavailable, false},
+    {kCmdShowErrorWindow, "&Options", "-Show Error Window", "Shows or hides the error window.",
+     MainAction::kShowErrorWindow, true},
+    {kCmdStatusBar, "&Options", "&Status Bar", "Shows or hides the status bar.", MainAction::kStatusBar, true},
+    {kCmdWindowTabs, "&Options", "Window Tabs", "Shows or hides the window tabs.", MainAction::kWindowTabs, true},
+
+    {kCmdCascade, "&Windows", "&Cascade", "Arranges the windows so that they overlap.", MainAction::kCascade, false},
+    {kCmdTileHorizontal, "&Windows", "Tile &Horizontal", "Arranges the windows as non-overlapping tiles.",
+     MainAction::kTileHorizontal, false},
+    {kCmdTileVertical, "&Windows", "Tile &Vertical", "Arranges the windows side by side.",
+     MainAction::kTileVertical, false},
+    {kCmdMaximize, "&Windows", "Maximize", "Maximizes the active window.", MainAction::kMaximize, false},
+    {kCmdWindowsDialog, "&Windows", "-Windows...", "Lets you activate, close, or save any of the loaded files.",
+     MainAction::kUnavailable, false},
+    {12289, "&Windows", "Component Editor...", "Opens the component editor.", MainAction::kUnavailable, false},
+    {17309, "&Windows", "&Shape Editor...", "Opens the shape editor.", MainAction::kUnavailable, false},
+
+    {17751, "&Help", "&Contents...", "Opens the help contents.", MainAction::kUnavailable, false},
+    {17752, "&Help", "&Search for Help On...", "Searches the help.", MainAction::kUnavailable, false},
+    {17754, "&Help", "-Tip of the Day...", "Shows a tip.", MainAction::kUnavailable, false},
+    {17756, "&Help", "&About Ondrix...", "Shows the program's version.", MainAction::kUnavailable, false},
+};
+const size_t kMainCommandCount = std::size(kMainCommands);
+
+const CMainCommandRow* FindMainCommand(int id)
+{
+    for (const CMainCommandRow& row : kMainCommands)
+        if (row.id == id)
+            return &row;
+    return nullptr;
+}

@@ -1,0 +1,66 @@
+// The commands of the main frame's menus: one row per command with its id, its menu, its text and
+// prompt, and what the frame does with it. A row whose action is kUnavailable is shown disabled:
+// the window or dialog it opens is not part of the program yet.
+#pragma once
+#include <cstddef>
+
+enum class MainAction {
+    kUnavailable,
+    kFileOpen,
+    kFileClose,
+    kFileCloseAll,
+    kFileSave,
+    kExit,
+    kTransient,
+    kAc,
+    kDc,
+    kShowErrorWindow,
+    kStatusBar,
+    kWindowTabs,
+    kCascade,
+    kTileHorizontal,
+    kTileVertical,
+    kMaximize,
+};
+
+struct CMainCommandRow {
+    int id;
+    const char* menu;      // the top-level menu's text
+    const char* text;      // the item's text; "-" for a separator before the item
+    const char* prompt;    // the status-bar prompt
+    MainAction action;
+    bool checkable;
+};
+
+// The top-level menus in their order.
+extern const char* const kMainMenus[];
+extern const size_t kMainMenuCount;
+
+extern const CMainCommandRow kMainCommands[];
+extern const size_t kMainCommandCount;
+
+// The row of a command id, or null.
+const CMainCommandRow* FindMainCommand(int id);
+
+// Command ids the frame and its tests name.
+constexpr int kCmdFileOpen = 57601;
+constexpr int kCmdFileClose = 57602;
+constexpr int kCmdFileSave = 57603;
+constexpr int kCmdFileCloseAll = 18650;
+constexpr int kCmdExit = 12513;
+constexpr int kCmdTransient = 17622;
+constexpr int kCmdAc = 17623;
+constexpr int kCmdDc = 17624;
+constexpr int kCmdProbeTransient = 17625;
+constexpr int kCmdShowErrorWindow = 17183;
+constexpr int kCmdStatusBar = 18432;
+constexpr int kCmdWindowTabs = 17509;
+constexpr int kCmdCascade = 57650;
+constexpr int kCmdTileHorizontal = 57651;
+constexpr int kCmdTileVertical = 57652;
+constexpr int kCmdMaximize = 17305;
+constexpr int kCmdWindowsDialog = 17306;
+// The File menu's recent files, one id per slot of the list, and the Windows menu's window list.
+constexpr int kCmdRecentFileFirst = 18600;
+constexpr int kRecentFileItems = 49;
+constexpr int kCmdWindowListFirst = 65280;

@@ -1,0 +1,899 @@
+#include "gui/main_frame_window.h"
+
+#include "circuit/circuit_doc.h"
+#include "gui/command_table.h"
+#include "gui/qt_presenter.h"
+#include "gui/save_changes_dialog.h"
+#include "gui/text_view.h"
+#include "plots/g2d_doc.h"
+#include "support/program_info.h"
+#include "support/message_dialog.h"
+#include "support/recent_list.h"
+#include "support/message_info.h"
+#include "support/status_codes.h"
+#include "support/wait_dialog.h"
+#include "text/txt_doc.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+// The analysis kinds the Analysis menu starts.
+constexpr int kKindTransient = 0;
+constexpr int kKindAc = 1;
+constexpr int kKindDc = 2;
+// The button set of Yes and No (a style's low four bits).
+constexpr int kButtonsYesNo = 4;
+
+const char* AnalysisName(int kind)
+{
+    switch (kind) {
+    case kKindTransient: return "Transient";
+    case kKindAc: return "AC";
+    default: return "DC";
+    }
+}
+
+// The text window of an MDI child that still has its document (a closed one waits for the events
+// to be destroyed).
+CTxtFrame* LiveTextFrame(QMdiSubWindow* window)
+{
+    auto* frame = dynamic_cast<CTxtFrame*>(window);
+    return frame && frame->HasDocument() ? frame : nullptr;
+}
+
+std::string CanonicalPath(const std::string& path)
+{
+    std::error_code error;
+    const auto canonical = std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
+    return error ? path : canonical.string();
+}
+
+} // namespace
+
+// ---- Window tab bar ----
+
+CWindowTabBar::CWindowTabBar(QMdiArea& area, const bool& running, QWidget* parent)
+    : QTabBar(parent), area_(area), running_(running)
+{
+    setObjectName("windowTabs");
+    setDocumentMode(true);
+    setExpanding(false);
+    setDrawBase(false);
+    setFocusPolicy(Qt::NoFocus);
+    connect(this, &QTabBar::currentChanged, this, [this](int index) {
+        if (rebuilding_)
+            return;
+        if (QMdiSubWindow* window = TabWindow(index))
+            area_.setActiveSubWindow(window);
+    });
+}
+
+QMdiSubWindow* CWindowTabBar::TabWindow(int index) const
+{
+    if (index < 0 || index >= count())
+        return nullptr;
+    return tabData(index).value<QMdiSubWindow*>();
+}
+
+void CWindowTabBar::Rebuild()
+{
+    rebuilding_ = true;
+    while (count() > 0)
+        removeTab(count() - 1);
+    const bool fullPaths = WindowSettings().tabs.showFullPaths != 0;
+    int current = -1;
+    for (QMdiSubWindow* window : area_.subWindowList(QMdiArea::CreationOrder)) {
+        if (!window->isVisible())
+            continue;
+        CTxtFrame* frame = LiveTextFrame(window);
+        const QString path = frame ? QString::fromStdString(frame->Document().path) : QString();
+        QString title = fullPaths ? path : QFileInfo(path).fileName();
+        if (title.isEmpty())
+            title = window->windowTitle().remove("[*]");
+        title.replace("&", "&&");
+        const int index = addTab(title);
+        setTabToolTip(index, path.isEmpty() ? window->windowTitle().remove("[*]") : path);
+        setTabData(index, QVariant::fromValue(window));
+        if (window == area_.activeSubWindow())
+            current = index;
+    }
+    setCurrentIndex(current);
+    rebuilding_ = false;
+}
+
+void CWindowTabBar::ApplyStyle(const CTabSettings& settings)
+{
+    const bool top = settings.position == kTabsTop;
+    if (settings.style == kTabsStyleButtons)
+        setShape(top ? QTabBar::TriangularNorth : QTabBar::TriangularSouth);
+    else
+        setShape(top ? QTabBar::RoundedNorth : QTabBar::RoundedSouth);
+}
+
+QMenu* CWindowTabBar::TabMenu(int index, QWidget* parent)
+{
+    QMdiSubWindow* window = TabWindow(index);
+    if (!window)
+        return nullptr;
+    auto* menu = new QMenu(parent);
+    QPointer<QMdiSubWindow> target(window);
+    CTxtFrame* frame = LiveTextFrame(window);
+    if (!running_) {
+        menu->addAction("&Close", window, [target] {
+            if (target)
+                target->close();
+        });
+        if (frame && !frame->Document().path.empty())
+            menu->addAction("&Save", window, [target] {
+                if (CTxtFrame* text = LiveTextFrame(target))
+                    text->Save();
+            });
+    }
+    const QString path = frame ? QString::fromStdString(frame->Document().path) : window->windowTitle();
+    menu->addAction("Copy Name To Clipboard", menu, [path] { QGuiApplication::clipboard()->setText(path); });
+    return menu;
+}
+
+void CWindowTabBar::ToggleMaximized(int index)
+{
+    QMdiSubWindow* window = TabWindow(index);
+    if (!window)
+        return;
+    if (window == area_.activeSubWindow() && window->isMaximized()) {
+        window->showNormal();
+    } else {
+        area_.setActiveSubWindow(window);
+        window->showMaximized();
+    }
+}
+
+void CWindowTabBar::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    ToggleMaximized(tabAt(event->position().toPoint()));
+}
+
+void CWindowTabBar::contextMenuEvent(QContextMenuEvent* event)
+{
+    std::unique_ptr<QMenu> menu(TabMenu(tabAt(event->pos()), this));
+    if (menu)
+        menu->exec(event->globalPos());
+}
+
+// ---- Main frame ----
+
+CMainFrameWindow::CMainFrameWindow()
+{
+    setObjectName("mainFrame");
+    previousSettings_ = GetMainFrame();
+    SetMainFrame(&settings_);
+    presenter_ = std::make_unique<CQtPresenter>(*this);
+    previousPresenter_ = SetPresenter(presenter_.get());
+
+    auto* centre = new QWidget(this);
+    auto* layout = new QVBoxLayout(centre);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    mdi_ = new QMdiArea(centre);
+    mdi_->setObjectName("mdiArea");
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    tabs_ = new CWindowTabBar(*mdi_, running_, centre);
+    centreLayout_ = layout;
+    layout->addWidget(mdi_, 1);
+    layout->addWidget(tabs_);
+    setCentralWidget(centre);
+    connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) {
+        tabs_->Rebuild();
+        UpdateTitle();
+        UpdateCommandStates();
+    });
+
+    BuildMenus();
+    BuildToolBar();
+    BuildStatusBar();
+    BuildErrorWindow();
+    ApplyWindowTabs();
+    UpdateTitle();
+    UpdateCommandStates();
+    resize(1000, 700);
+}
+
+CMainFrameWindow::~CMainFrameWindow()
+{
+    // The windows (and their documents) go before the presenter they report through.
+    for (QMdiSubWindow* window : mdi_->subWindowList())
+        delete window;
+    SetPresenter(previousPresenter_);
+    SetMainFrame(previousSettings_);
+}
+
+void CMainFrameWindow::BuildMenus()
+{
+    std::map<std::string, QMenu*> menus;
+    for (size_t i = 0; i < kMainMenuCount; ++i) {
+        QMenu* menu = menuBar()->addMenu(kMainMenus[i]);
+        menu->setObjectName(QString(kMainMenus[i]).remove('&').toLower() + "Menu");
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrameWindow::UpdateCommandStates);
+        menus[kMainMenus[i]] = menu;
+    }
+    for (size_t i = 0; i < kMainCommandCount; ++i) {
+        const CMainCommandRow& row = kMainCommands[i];
+        QMenu* menu = menus.at(row.menu);
+        const char* text = row.text;
+        if (*text == '-') {
+            QAction* separator = menu->addSeparator();
+            ++text;
+            // The recent files go above Exit, the window list above "Windows...".
+            if (row.id == kCmdExit)
+                recentFilesAnchor_ = separator;
+        }
+        QAction* action = menu->addAction(text);
+        action->setData(row.id);
+        action->setStatusTip(row.prompt);
+        action->setCheckable(row.checkable);
+        const int id = row.id;
+        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        actions_[row.id] = action;
+        if (row.id == kCmdWindowsDialog)
+            windowListAnchor_ = action;
+    }
+    connect(menus.at("&File"), &QMenu::aboutToShow, this, &CMainFrameWindow::FillRecentFilesMenu);
+    connect(menus.at("&Windows"), &QMenu::aboutToShow, this, &CMainFrameWindow::FillWindowListMenu);
+    actions_.at(kCmdFileOpen)->setShortcut(QKeySequence::Open);
+    actions_.at(kCmdFileSave)->setShortcut(QKeySequence::Save);
+}
+
+void CMainFrameWindow::BuildToolBar()
+{
+    QToolBar* bar = addToolBar("Main");
+    bar->setObjectName("mainToolBar");
+    for (int id : {kCmdFileOpen, kCmdFileSave, kCmdTransient, kCmdAc, kCmdDc, kCmdCascade, kCmdTileHorizontal,
+                   kCmdTileVertical})
+        bar->addAction(actions_.at(id));
+}
+
+void CMainFrameWindow::BuildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName("statusBar");
+    promptPane_ = new QLabel(bar);
+    promptPane_->setObjectName("promptPane");
+    promptPane_->setMinimumWidth(120);
+    progress_ = new QProgressBar(bar);
+    progress_->setObjectName("progressPane");
+    progress_->setRange(0, 100);
+    progress_->setMaximumWidth(160);
+    progress_->setVisible(false);
+    progress_->setTextVisible(false);
+    progressText_ = new QLabel(bar);
+    progressText_->setObjectName("progressText");
+    progressText_->setVisible(false);
+    statusPane_ = new QLabel(bar);
+    statusPane_->setObjectName("statusPane");
+    statusPane_->setTextFormat(Qt::PlainText);
+    infoPane_ = new QLabel(bar);
+    infoPane_->setObjectName("infoPane");
+    bar->addWidget(promptPane_);
+    bar->addWidget(progressText_);
+    bar->addWidget(progress_);
+    bar->addWidget(statusPane_, 1);
+    bar->addPermanentWidget(infoPane_);
+    bar->setVisible(WindowSettings().statusBar != 0);
+}
+
+void CMainFrameWindow::BuildErrorWindow()
+{
+    errorDock_ = new QDockWidget("Error", this);
+    errorDock_->setObjectName("errorWindow");
+    errorText_ = new QPlainTextEdit(errorDock_);
+    errorText_->setObjectName("errorText");
+    errorText_->setReadOnly(true);
+    errorText_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFont font("Courier New");
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    font.setPixelSize(14);
+    errorText_->setFont(font);
+    errorDock_->setWidget(errorText_);
+    addDockWidget(Qt::BottomDockWidgetArea, errorDock_);
+    const CErrorBarSettings& saved = WindowSettings().errorBar;
+    errorDock_->setVisible(saved.show != 0);
+    if (saved.sizeHorz[1] > 0)
+        resizeDocks({errorDock_}, {saved.sizeHorz[1]}, Qt::Vertical);
+}
+
+QAction* CMainFrameWindow::CommandAction(int id) const
+{
+    const auto found = actions_.find(id);
+    return found == actions_.end() ? nullptr : found->second;
+}
+
+bool CMainFrameWindow::IsCommandEnabled(int id) const
+{
+    const CMainCommandRow* row = FindMainCommand(id);
+    if (!row)
+        return false;
+    const bool window = mdi_->activeSubWindow() != nullptr;
+    switch (row->action) {
+    case MainAction::kUnavailable: return false;
+    case MainAction::kFileOpen:
+    case MainAction::kExit: return !running_;
+    case MainAction::kFileClose:
+    case MainAction::kFileCloseAll:
+    case MainAction::kFileSave: return window && !running_;
+    case MainAction::kTransient:
+    case MainAction::kAc:
+    case MainAction::kDc: return !running_ && TopTextFrame() != nullptr;
+    case MainAction::kShowErrorWindow:
+    case MainAction::kStatusBar:
+    case MainAction::kWindowTabs: return true;
+    case MainAction::kCascade:
+    case MainAction::kTileHorizontal:
+    case MainAction::kTileVertical: return !mdi_->subWindowList().isEmpty();
+    case MainAction::kMaximize: return window;
+    }
+    return false;
+}
+
+bool CMainFrameWindow::IsCommandChecked(int id) const
+{
+    switch (id) {
+    case kCmdShowErrorWindow: return IsErrorBarVisible();
+    case kCmdStatusBar: return statusBar()->isVisibleTo(this);
+    case kCmdWindowTabs: return WindowSettings().tabs.show != 0;
+    default: return false;
+    }
+}
+
+void CMainFrameWindow::ApplyWindowTabs()
+{
+    const CTabSettings& settings = WindowSettings().tabs;
+    tabs_->ApplyStyle(settings);
+    centreLayout_->removeWidget(tabs_);
+    centreLayout_->insertWidget(settings.position == kTabsTop ? 0 : 1, tabs_);
+    tabs_->setVisible(settings.show != 0);
+    tabs_->Rebuild();
+}
+
+void CMainFrameWindow::UpdateCommandStates()
+{
+    for (const auto& [id, action] : actions_) {
+        action->setEnabled(IsCommandEnabled(id));
+        if (action->isCheckable())
+            action->setChecked(IsCommandChecked(id));
+    }
+}
+
+bool CMainFrameWindow::OnCommand(int id)
+{
+    if (!IsCommandEnabled(id)) {
+        UpdateCommandStates();
+        return false;
+    }
+    const CMainCommandRow* row = FindMainCommand(id);
+    switch (row->action) {
+    case MainAction::kUnavailable: break;
+    case MainAction::kFileOpen: {
+        const QString path = QFileDialog::getOpenFileName(this, "Open", QString(),
+                                                          "SPICE Circuit (*.CIR *.cir *.CKT *.ckt *.SP *.sp);;All Files (*)");
+        if (!path.isEmpty())
+            OpenFile(path.toStdString());
+        break;
+    }
+    case MainAction::kFileClose:
+        if (QMdiSubWindow* window = mdi_->activeSubWindow())
+            window->close();
+        break;
+    case MainAction::kFileCloseAll: SaveChangedDocuments(false); break;
+    case MainAction::kFileSave:
+        if (auto* frame = LiveTextFrame(mdi_->activeSubWindow()))
+            frame->Save();
+        break;
+    case MainAction::kExit: close(); break;
+    case MainAction::kTransient: RunTopAnalysis(kKindTransient); break;
+    case MainAction::kAc: RunTopAnalysis(kKindAc); break;
+    case MainAction::kDc: RunTopAnalysis(kKindDc); break;
+    case MainAction::kShowErrorWindow: errorDock_->setVisible(!IsErrorBarVisible()); break;
+    case MainAction::kStatusBar:
+        WindowSettings().statusBar = !statusBar()->isVisibleTo(this);
+        statusBar()->setVisible(WindowSettings().statusBar != 0);
+        statusPane_->clear();
+        break;
+    case MainAction::kWindowTabs:
+        WindowSettings().tabs.show = !WindowSettings().tabs.show;
+        ApplyWindowTabs();
+        break;
+    case MainAction::kCascade: Cascade(); break;
+    case MainAction::kTileHorizontal: Tile(true); break;
+    case MainAction::kTileVertical: Tile(false); break;
+    case MainAction::kMaximize:
+        if (QMdiSubWindow* window = mdi_->activeSubWindow())
+            window->showMaximized();
+        break;
+    }
+    UpdateCommandStates();
+    return true;
+}
+
+namespace {
+
+// A path as a menu item shows it: the file name with its extension, "&" doubled, at most 150
+// characters.
+QString MenuItemName(const std::string& path)
+{
+    QString name = QFileInfo(QString::fromStdString(path)).fileName();
+    if (name.isEmpty())
+        name = QString::fromStdString(path);
+    name.replace("&", "&&");
+    if (name.size() > 150)
+        name = name.left(147) + "...";
+    return name;
+}
+
+} // namespace
+
+void CMainFrameWindow::FillRecentFilesMenu()
+{
+    for (QAction* action : recentFileActions_)
+        delete action;
+    recentFileActions_.clear();
+    QMenu* menu = qobject_cast<QMenu*>(recentFilesAnchor_->parent());
+    const CRecentList& recent = RecentFiles();
+    int listed = 0;
+    for (int slot = 0; slot < recent.count && slot < kRecentFileItems; ++slot) {
+        const char* name = recent.names[slot];
+        if (!name || !name[0])
+            continue;
+        if (listed == 0) {
+            recentFileActions_.push_back(new QAction(menu));
+            recentFileActions_.back()->setSeparator(true);
+            menu->insertAction(recentFilesAnchor_, recentFileActions_.back());
+        }
+        ++listed;
+        const std::string path = name;
+        auto* action = new QAction(QString("&%1 %2").arg(listed).arg(MenuItemName(path)), menu);
+        action->setData(kCmdRecentFileFirst + slot);
+        action->setStatusTip("Load " + QString::fromStdString(path));
+        action->setEnabled(!running_);
+        connect(action, &QAction::triggered, this, [this, path] {
+            if (!running_)
+                OpenFile(path);
+        });
+        menu->insertAction(recentFilesAnchor_, action);
+        recentFileActions_.push_back(action);
+    }
+}
+
+void CMainFrameWindow::FillWindowListMenu()
+{
+    for (QAction* action : windowListActions_)
+        delete action;
+    windowListActions_.clear();
+    QMenu* menu = qobject_cast<QMenu*>(windowListAnchor_->parent());
+    int number = 0;
+    for (QMdiSubWindow* window : mdi_->subWindowList(QMdiArea::CreationOrder)) {
+        auto* frame = LiveTextFrame(window);
+        if (!frame || !window->isVisible())
+            continue;
+        if (++number >= 10)
+            break;
+        const std::string path = frame->Document().path.empty() ? "unnamed" : frame->Document().path;
+        auto* action = new QAction(QString("&%1 %2").arg(number).arg(MenuItemName(path)), menu);
+        action->setData(kCmdWindowListFirst + number - 1);
+        action->setCheckable(true);
+        action->setChecked(window == mdi_->activeSubWindow());
+        QPointer<QMdiSubWindow> target(window);
+        connect(action, &QAction::triggered, this, [this, target] {
+            if (target)
+                mdi_->setActiveSubWindow(target);
+        });
+        menu->insertAction(windowListAnchor_, action);
+        windowListActions_.push_back(action);
+    }
+}
+
+CTxtFrame* CMainFrameWindow::OpenFile(const std::string& path)
+{
+    const std::string wanted = CanonicalPath(path);
+    for (QMdiSubWindow* window : mdi_->subWindowList()) {
+        auto* frame = LiveTextFrame(window);
+        if (frame && CanonicalPath(frame->Document().path) == wanted) {
+            mdi_->setActiveSubWindow(frame);
+            return frame;
+        }
+    }
+    CTxtFrame* frame = OpenTextCircuitWindow(path);
+    if (frame) {
+        AddChild(frame);
+        RecentFiles().Add(frame->Document().path.c_str(), 0, nullptr);
+    }
+    UpdateCommandStates();
+    return frame;
+}
+
+void CMainFrameWindow::AddChild(CTxtFrame* frame)
+{
+    mdi_->addSubWindow(frame);
+    // The area forgets a closed window after its destruction signal: the tabs follow once it has.
+    connect(frame, &QObject::destroyed, this, [this] {
+        tabs_->Rebuild();
+        UpdateTitle();
+        UpdateCommandStates();
+    }, Qt::QueuedConnection);
+    connect(frame, &CTxtFrame::Closed, this, [this] {
+        tabs_->Rebuild();
+        UpdateTitle();
+        UpdateCommandStates();
+    }, Qt::QueuedConnection);
+    connect(frame, &QWidget::windowTitleChanged, this, [this] { tabs_->Rebuild(); });
+    // A change of a circuit clears the error window (its messages were about the text before).
+    connect(frame->View().document(), &QTextDocument::contentsChanged, this, [this] {
+        if (WindowSettings().errorBar.clearOnEdit && !running_)
+            ClearErrors();
+    });
+    frame->resize(std::max(mdi_->viewport()->width() * 2 / 3, 300), std::max(mdi_->viewport()->height() * 2 / 3, 200));
+    frame->show();
+    mdi_->setActiveSubWindow(frame);
+    tabs_->Rebuild();
+}
+
+CTxtFrame* CMainFrameWindow::TopTextFrame() const
+{
+    if (auto* active = LiveTextFrame(mdi_->activeSubWindow()))
+        return active;
+    const auto windows = mdi_->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        if (auto* frame = LiveTextFrame(*it))
+            return frame;
+    return nullptr;
+}
+
+bool CMainFrameWindow::SaveChangedDocuments(bool closingProgram)
+{
+    std::vector<CTxtFrame*> changed;
+    std::vector<CSaveChangesEntry> entries;
+    for (QMdiSubWindow* window : mdi_->subWindowList(QMdiArea::CreationOrder)) {
+        CTxtFrame* frame = LiveTextFrame(window);
+        if (frame && frame->IsChanged()) {
+            changed.push_back(frame);
+            entries.push_back({frame->DocumentName().toStdString(), false});
+        }
+    }
+    if (!entries.empty() && WindowSettings().fileWarning) {
+        CSaveChangesDlg dialog(this, "File", entries, !closingProgram);
+        const bool keys = presenter_->KeysForRun();
+        presenter_->SetKeysForRun(false);
+        const int answer = dialog.exec();
+        presenter_->SetKeysForRun(keys);
+        if (answer != kIdYes && answer != kIdNo)
+            return false;
+        for (size_t i = 0; i < changed.size(); ++i) {
+            if (entries[i].save && changed[i]->Save() != kStatusOk)
+                return false;
+            changed[i]->CloseWithoutAsking();
+        }
+    }
+    // The windows left have nothing to save.
+    for (QMdiSubWindow* window : mdi_->subWindowList()) {
+        if (CTxtFrame* frame = LiveTextFrame(window))
+            frame->CloseWithoutAsking();
+        else
+            window->close();
+    }
+    return true;
+}
+
+void CMainFrameWindow::Cascade()
+{
+    for (QMdiSubWindow* window : mdi_->subWindowList())
+        if (window->isMaximized() || window->isMinimized())
+            window->showNormal();
+    mdi_->cascadeSubWindows();
+}
+
+void CMainFrameWindow::Tile(bool horizontal)
+{
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* window : mdi_->subWindowList(QMdiArea::CreationOrder)) {
+        if (window->isMinimized() || window->isMaximized())
+            window->showNormal();
+        if (window->isVisible())
+            windows.append(window);
+    }
+    if (windows.isEmpty())
+        return;
+    const QRect area = mdi_->viewport()->rect();
+    const int n = static_cast<int>(windows.size());
+    for (int i = 0; i < n; ++i) {
+        QRect place;
+        if (horizontal) {
+            const int top = area.height() * i / n;
+            const int bottom = area.height() * (i + 1) / n;
+            place = QRect(0, top, area.width(), bottom - top);
+        } else {
+            const int left = area.width() * i / n;
+            const int right = area.width() * (i + 1) / n;
+            place = QRect(left, 0, right - left, area.height());
+        }
+        windows[i]->setGeometry(place);
+    }
+}
+
+int CMainFrameWindow::RunTopAnalysis(int kind)
+{
+    CTxtFrame* frame = TopTextFrame();
+    if (!frame || running_)
+        return kStatusAlreadyReported;
+    frame->UpdateDocument();
+    CTxtDoc& circuit = frame->Document();
+    if (WindowSettings().errorBar.clearOnRun)
+        ClearErrors();
+    running_ = true;
+    frame->setEnabled(false);
+    UpdateCommandStates();
+    const QString name = AnalysisName(kind);
+    SetStatusText("Running the " + name + " analysis of " + frame->DocumentName() + " (Esc stops it)");
+    presenter_->SetKeysForRun(true);
+
+    int status = circuit.RunAnalysisCommand(kind, 0);
+    if (status == kStatusOk && circuit.currentAnalysisDoc)
+        status = circuit.currentAnalysisDoc->RunAnalysis(static_cast<unsigned>(kind));
+    // The analysis ends; the circuit's text stays as written.
+    if (circuit.currentAnalysisDoc)
+        circuit.closeallanalysisports(1);
+
+    presenter_->SetKeysForRun(false);
+    HideProgress();
+    running_ = false;
+    frame->setEnabled(true);
+    if (status == kStatusOk)
+        SetStatusText("The " + name + " analysis of " + frame->DocumentName() + " is complete.");
+    else if (status == kStatusStoppedByUser)
+        SetStatusText("The " + name + " analysis of " + frame->DocumentName() + " was stopped.");
+    else
+        SetStatusText("The " + name + " analysis of " + frame->DocumentName() + " failed: see the error window.");
+    UpdateCommandStates();
+    return status;
+}
+
+void CMainFrameWindow::SetStatusText(const QString& text)
+{
+    // A hidden bar takes no text (showing it later shows an empty pane).
+    if (!statusBar()->isVisibleTo(this))
+        return;
+    // One line: the status pane shows the text up to its first line break, at once, also while
+    // a run keeps the event loop busy.
+    statusPane_->setText(text.section('\n', 0, 0));
+    if (statusPane_->isVisible())
+        statusPane_->repaint();
+}
+
+QString CMainFrameWindow::StatusText() const
+{
+    return statusPane_->text();
+}
+
+void CMainFrameWindow::SetProgress(int percent)
+{
+    // Nothing shows while the status bar is hidden.
+    if (!statusBar()->isVisibleTo(this))
+        return;
+    if (!progress_->isVisible()) {
+        progress_->setVisible(true);
+        progressText_->setVisible(true);
+    }
+    // The meter only moves forward: a percentage at or below the highest one shown since the
+    // meter appeared changes nothing (a new run starts over once the meter was put away).
+    const int value = std::clamp(percent, 0, 100);
+    if (value <= shownPercent_)
+        return;
+    shownPercent_ = value;
+    progress_->setValue(value);
+    progressText_->setText(QString("%1%").arg(value));
+}
+
+QString CMainFrameWindow::ProgressText() const
+{
+    return progressText_->text();
+}
+
+void CMainFrameWindow::HideProgress()
+{
+    progress_->setVisible(false);
+    progressText_->setVisible(false);
+    progress_->reset();
+    progressText_->clear();
+    shownPercent_ = -1;
+}
+
+void CMainFrameWindow::AddError(const std::string& text)
+{
+    QTextCursor cursor = errorText_->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QString::fromStdString(text));
+    errorText_->setTextCursor(cursor);
+    errorText_->ensureCursorVisible();
+}
+
+void CMainFrameWindow::ClearErrors()
+{
+    errorText_->clear();
+}
+
+bool CMainFrameWindow::IsErrorBarVisible() const
+{
+    return errorDock_->isVisibleTo(this);
+}
+
+QString CMainFrameWindow::ErrorText() const
+{
+    return errorText_->toPlainText();
+}
+
+void CMainFrameWindow::UpdateTitle()
+{
+    QString title = ProgramNameAndVersion();
+    if (auto* frame = LiveTextFrame(mdi_->activeSubWindow()))
+        title += " - " + frame->DocumentName();
+    setWindowTitle(title);
+}
+
+bool CMainFrameWindow::event(QEvent* event)
+{
+    // A command's prompt goes to the status pane; the other panes stay.
+    if (event->type() == QEvent::StatusTip) {
+        if (!running_)
+            SetStatusText(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void CMainFrameWindow::closeEvent(QCloseEvent* event)
+{
+    if (running_) {
+        // The run stops first (as Esc stops it); the close is tried again once the run has ended.
+        event->ignore();
+        QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        QTimer::singleShot(0, this, [this] { close(); });
+        return;
+    }
+    // "Quit Ondrix?" while the user wants the question; its check box turns it off.
+    if (WindowSettings().quitWarning) {
+        const int answer = WaitDialog(nullptr, 0, "SCE", kStyleQuestionIcon | kButtonsYesNo, &WindowSettings().quitWarning,
+                                      kMsgQuitQuestion);
+        if (answer != kIdYes) {
+            event->ignore();
+            return;
+        }
+    }
+    // The windows open now are the ones the next start opens again: taken, and the settings file
+    // written, before the changed documents are offered for saving (a Cancel keeps the file).
+    StoreWindowSettings();
+    SaveSettingsFile(settingsPath_);
+    if (!SaveChangedDocuments(true)) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+namespace {
+
+// Window placements as the settings file keeps them (show commands of the saved record).
+constexpr uint32_t kShowNormal = 1;
+constexpr uint32_t kShowMinimized = 2;
+constexpr uint32_t kShowMaximized = 3;
+
+WinPlacement PlacementOf(const QWidget& window)
+{
+    WinPlacement placement;
+    placement.length = kPlacementLength;
+    placement.showCmd = window.isMaximized() ? kShowMaximized : window.isMinimized() ? kShowMinimized : kShowNormal;
+    const QRect normal = window.isMaximized() || window.isMinimized() ? window.normalGeometry() : window.geometry();
+    placement.rcNormalPosition = WinRect{normal.left(), normal.top(), normal.left() + normal.width(),
+                                         normal.top() + normal.height()};
+    return placement;
+}
+
+void RestorePlacement(QWidget& window, const WinPlacement& placement)
+{
+    if (placement.length != kPlacementLength)
+        return;
+    const WinRect& r = placement.rcNormalPosition;
+    if (r.right > r.left && r.bottom > r.top)
+        window.setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    if (placement.showCmd == kShowMaximized)
+        window.showMaximized();
+    else if (placement.showCmd == kShowMinimized)
+        window.showMinimized();
+    else if (window.isWindow())
+        window.showNormal();
+}
+
+} // namespace
+
+void CMainFrameWindow::ShowAtSavedPlacement()
+{
+    // A saved placement is taken as it is, unless it was minimised; without one the frame opens
+    // maximised.
+    const WinPlacement& saved = WindowSettings().mainPlacement;
+    if (saved.length == kPlacementLength && saved.showCmd != kShowMinimized) {
+        RestorePlacement(*this, saved);
+        if (!isVisible())
+            show();
+    } else {
+        showMaximized();
+    }
+}
+
+void CMainFrameWindow::StoreWindowSettings()
+{
+    CWindowSettings& settings = WindowSettings();
+    settings.mainPlacement = PlacementOf(*this);
+    settings.statusBar = statusBar()->isVisibleTo(this) ? 1 : 0;
+    CErrorBarSettings& bar = settings.errorBar;
+    bar.show = IsErrorBarVisible() ? 1 : 0;
+    int* size = errorDock_->isFloating() ? bar.sizeFloat
+                : dockWidgetArea(errorDock_) == Qt::LeftDockWidgetArea || dockWidgetArea(errorDock_) == Qt::RightDockWidgetArea
+                    ? bar.sizeVert
+                    : bar.sizeHorz;
+    if (errorDock_->isVisible()) {
+        size[0] = errorDock_->width();
+        size[1] = errorDock_->height();
+    }
+    CCurrentFiles& current = settings.currentFiles;
+    current = CCurrentFiles{};
+    for (QMdiSubWindow* window : mdi_->subWindowList(QMdiArea::CreationOrder)) {
+        auto* frame = LiveTextFrame(window);
+        if (!frame || frame->Document().path.empty() || !window->isVisible())
+            continue;
+        current.files.push_back(CReopenFile{frame->Document().path, PlacementOf(*window)});
+        if (window == mdi_->activeSubWindow())
+            current.front = frame->Document().path;
+    }
+}
+
+void CMainFrameWindow::ReopenLastFiles(const CCurrentFiles& files)
+{
+    CTxtFrame* front = nullptr;
+    for (const CReopenFile& entry : files.files) {
+        if (entry.path.empty())
+            continue;
+        CTxtFrame* frame = OpenFile(entry.path);
+        if (!frame)
+            continue;
+        RestorePlacement(*frame, entry.placement);
+        if (entry.path == files.front)
+            front = frame;
+    }
+    if (front)
+        mdi_->setActiveSubWindow(front);
+    tabs_->Rebuild();
+}

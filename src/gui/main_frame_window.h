@@ -1,0 +1,171 @@
+// The main frame of the desktop program: the menus of the command table (support for each command
+// is stated in gui/command_table.h), a tool bar, the MDI area with the document windows and the
+// window tab bar under it, the error window docked at the bottom and the status bar with its
+// prompt, progress and status panes.
+//
+// While the frame exists it is the program's presenter (message boxes, error window, status text,
+// progress, the key poll) and its main-frame settings are the ones window-free code reads.
+#pragma once
+#include "app/window_settings.h"
+#include "support/main_frame.h"
+
+#include <QMainWindow>
+#include <QTabBar>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CQtPresenter;
+class CTxtFrame;
+class QAction;
+class QDockWidget;
+class QLabel;
+class QMenu;
+class QVBoxLayout;
+class QMdiArea;
+class QMdiSubWindow;
+class QPlainTextEdit;
+class QProgressBar;
+
+// The window tab bar: one tab per document window in the order they were opened, the active
+// window's tab current; choosing a tab brings its window to the front, a double click maximises
+// it (or restores the active maximised one), the right button offers Close, Save and "Copy Name To
+// Clipboard". A tab shows the document's file name (its full path with "Show Full Paths") and
+// its full path as the tool tip.
+class CWindowTabBar : public QTabBar {
+    Q_OBJECT
+public:
+    CWindowTabBar(QMdiArea& area, const bool& running, QWidget* parent = nullptr);
+    void Rebuild();
+    // The shape of the position and style settings.
+    void ApplyStyle(const CTabSettings& settings);
+    // The window of a tab; null for none.
+    QMdiSubWindow* TabWindow(int index) const;
+    // The right button's menu of a tab (owned by the caller); null on no tab. No Close or Save
+    // while a run is in progress; Save only for a document with a file.
+    QMenu* TabMenu(int index, QWidget* parent);
+    // The tab's window maximised, or restored when it is the active one and maximised.
+    void ToggleMaximized(int index);
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    QMdiArea& area_;
+    const bool& running_;
+    bool rebuilding_ = false;
+};
+
+class CMainFrameWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    CMainFrameWindow();
+    ~CMainFrameWindow() override;
+
+    // ---- Commands ----
+    QAction* CommandAction(int id) const;
+    // Runs the command when it is enabled now; false when it is not.
+    bool OnCommand(int id);
+    bool IsCommandEnabled(int id) const;
+    bool IsCommandChecked(int id) const;
+    // Enables, disables and checks every command for the present state.
+    void UpdateCommandStates();
+    // The window tab bar as its settings say: shown or not, above or below the windows, tabs or
+    // buttons.
+    void ApplyWindowTabs();
+
+    // ---- Documents ----
+    // Opens the file in a window (or brings forward the window that has it open); null after the
+    // reported failure.
+    CTxtFrame* OpenFile(const std::string& path);
+    // The window of the top document: the active window, else the top one; null when none.
+    CTxtFrame* TopTextFrame() const;
+    QMdiArea& MdiArea() const { return *mdi_; }
+    CWindowTabBar& WindowTabs() const { return *tabs_; }
+    // Closes every window; the changed ones are offered for saving in the Save Changes dialog
+    // first ("Save File changes."). closingProgram: No means exit (else the program goes on).
+    // False when the user cancelled or a save failed (the windows then stay).
+    bool SaveChangedDocuments(bool closingProgram);
+    void Cascade();
+    // Horizontal: windows one above the other, each as wide as the area; vertical: side by side.
+    void Tile(bool horizontal);
+
+    // ---- Runs ----
+    // Runs the analysis (0 transient, 1 AC, 2 DC) of the top document's circuit, as a batch line
+    // would; the error window is cleared first and gets the run's messages, the status bar shows
+    // its progress; Esc stops it. Returns the run's status.
+    int RunTopAnalysis(int kind);
+    bool RunInProgress() const { return running_; }
+
+    // ---- Status bar ----
+    void SetStatusText(const QString& text);
+    QString StatusText() const;
+    // The meter (with its percentage beside it) appears with the first position and moves only
+    // forward; HideProgress puts it away, and the next SetProgress starts from 0 again.
+    void SetProgress(int percent);
+    void HideProgress();
+    QString ProgressText() const;
+    QProgressBar& ProgressBar() const { return *progress_; }
+
+    // ---- Error window ----
+    void AddError(const std::string& text);
+    void ClearErrors();
+    bool IsErrorBarVisible() const;
+    QString ErrorText() const;
+
+    CQtPresenter& Presenter() const { return *presenter_; }
+
+    // ---- Settings ----
+    // The settings file the frame writes when it closes (empty: none).
+    void SetSettingsPath(const std::string& path) { settingsPath_ = path; }
+    // Opens the windows of the previous run at their places, the front one active; a file that
+    // cannot be opened any more is reported and passed over.
+    void ReopenLastFiles(const CCurrentFiles& files);
+    // What the settings file keeps of the windows now: the frame's placement, the status bar, the
+    // error window and the open documents.
+    void StoreWindowSettings();
+    // Shows the frame at the placement the settings saved, or maximised.
+    void ShowAtSavedPlacement();
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildToolBar();
+    void BuildStatusBar();
+    void BuildErrorWindow();
+    void AddChild(CTxtFrame* frame);
+    // The File menu's recent files (the settings file's "Last Loaded Files") above Exit, and the
+    // Windows menu's list of the document windows above "Windows...": built when the menu opens.
+    void FillRecentFilesMenu();
+    void FillWindowListMenu();
+    void UpdateTitle();
+
+    CMainFrame settings_;
+    CMainFrame* previousSettings_ = nullptr;
+    std::unique_ptr<CQtPresenter> presenter_;
+    class CPresenter* previousPresenter_ = nullptr;
+    std::map<int, QAction*> actions_;
+    QAction* recentFilesAnchor_ = nullptr;
+    QAction* windowListAnchor_ = nullptr;
+    std::vector<QAction*> recentFileActions_;
+    std::vector<QAction*> windowListActions_;
+    QMdiArea* mdi_ = nullptr;
+    CWindowTabBar* tabs_ = nullptr;
+    QVBoxLayout* centreLayout_ = nullptr;
+    QDockWidget* errorDock_ = nullptr;
+    QPlainTextEdit* errorText_ = nullptr;
+    QLabel* promptPane_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QLabel* progressText_ = nullptr;   // the percentage beside the meter
+    int shownPercent_ = -1;            // the highest percentage shown since the meter appeared
+    QLabel* statusPane_ = nullptr;
+    QLabel* infoPane_ = nullptr;
+    bool running_ = false;
+    std::string settingsPath_;
+};

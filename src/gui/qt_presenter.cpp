@@ -1,0 +1,198 @@
+#include "gui/qt_presenter.h"
+
+#include "gui/main_frame_window.h"
+#include "gui/message_box.h"
+#include "support/message_dialog.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+
+namespace {
+
+// Events are handled at most this often during a run's polls: a poll comes at every Newton
+// iteration, far more often than the windows need.
+constexpr qint64 kPumpIntervalMs = 30;
+constexpr int kEscapeKey = 27;
+constexpr int kPauseKey = 19;
+
+QWidget* BoxOwner(CMainFrameWindow& frame)
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return &frame;
+}
+
+QMessageBox::Icon QtIconOf(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::kError: return QMessageBox::Critical;
+    case MessageIcon::kQuestion: return QMessageBox::Question;
+    case MessageIcon::kExclamation: return QMessageBox::Warning;
+    case MessageIcon::kInformation:
+    case MessageIcon::kProgram: return QMessageBox::Information;
+    case MessageIcon::kNone: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButton QtButtonOf(int id)
+{
+    switch (id) {
+    case kIdOk: return QMessageBox::Ok;
+    case kIdCancel: return QMessageBox::Cancel;
+    case kIdAbort: return QMessageBox::Abort;
+    case kIdRetry: return QMessageBox::Retry;
+    case kIdIgnore: return QMessageBox::Ignore;
+    case kIdYes: return QMessageBox::Yes;
+    case kIdNo: return QMessageBox::No;
+    default: return QMessageBox::NoButton;
+    }
+}
+
+} // namespace
+
+int VirtualKeyOfQtKey(int qtKey)
+{
+    if (qtKey == Qt::Key_Escape)
+        return kEscapeKey;
+    if (qtKey == Qt::Key_Pause)
+        return kPauseKey;
+    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
+        return qtKey;   // Qt's codes of these keys are their upper-case characters
+    return 0;
+}
+
+CQtPresenter::CQtPresenter(CMainFrameWindow& frame) : frame_(frame)
+{
+    sincePump_.start();
+    qApp->installEventFilter(this);
+}
+
+CQtPresenter::~CQtPresenter()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+int CQtPresenter::RunMessageBox(CMessageDlg& box)
+{
+    box.OnInitDialog();
+    CMessageBoxWindow window(box, BoxOwner(frame_));
+    window.setObjectName("messageBox");
+    // A box shown during a run takes its keys itself.
+    const bool keys = keysForRun_;
+    keysForRun_ = false;
+    window.exec();
+    keysForRun_ = keys;
+    if (!box.Ended())
+        box.OnButton(kIdCancel);
+    return box.Result();
+}
+
+int CQtPresenter::OpenModelessBox(CMessageDlg& box)
+{
+    box.OnInitDialog();
+    // The box record may end before the window does: the window shows a copy of its texts.
+    auto* window = new QMessageBox(QtIconOf(box.Icon()), QString::fromStdString(box.Title()),
+                                   QString::fromStdString(box.Text()), QMessageBox::Ok, &frame_);
+    window->setObjectName("modelessBox");
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setModal(false);
+    window->show();
+    return 1;
+}
+
+int CQtPresenter::PlainMessageBox(const char* text, const char* title, int style)
+{
+    const std::vector<int> ids = ButtonsOfStyle(style);
+    QMessageBox box(QtIconOf(IconOfStyle(style)), QString::fromUtf8(title ? title : ""),
+                    QString::fromUtf8(text ? text : ""), QMessageBox::NoButton, BoxOwner(frame_));
+    box.setObjectName("plainMessageBox");
+    QMessageBox::StandardButtons buttons;
+    for (int id : ids)
+        buttons |= QtButtonOf(id);
+    if (!buttons)
+        buttons = QMessageBox::Ok;
+    box.setStandardButtons(buttons);
+    box.setDefaultButton(QtButtonOf(DefaultAnswer(ids)));
+    const bool keys = keysForRun_;
+    keysForRun_ = false;
+    const int pressed = box.exec();
+    keysForRun_ = keys;
+    for (int id : ids)
+        if (QtButtonOf(id) == pressed)
+            return id;
+    return ids.empty() ? kIdOk : DefaultAnswer(ids);
+}
+
+void CQtPresenter::AddError(const CErrorEntry& entry)
+{
+    frame_.AddError(entry.text);
+}
+
+bool CQtPresenter::IsErrorBarVisible()
+{
+    return frame_.IsErrorBarVisible();
+}
+
+bool CQtPresenter::ErrorBarHasText()
+{
+    return !frame_.ErrorText().isEmpty();
+}
+
+void CQtPresenter::SetStatusText(const char* text)
+{
+    frame_.SetStatusText(QString::fromUtf8(text ? text : ""));
+}
+
+void CQtPresenter::SetProgress(int percent)
+{
+    if (percent < 0)
+        frame_.HideProgress();
+    else
+        frame_.SetProgress(percent);
+}
+
+int CQtPresenter::PeekKey()
+{
+    if (sincePump_.elapsed() >= kPumpIntervalMs)
+        PumpMessages();
+    if (keys_.empty())
+        return 0;
+    const int key = keys_.front();
+    keys_.pop_front();
+    return key;
+}
+
+void CQtPresenter::PumpMessages()
+{
+    sincePump_.restart();
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+int CQtPresenter::Beep(int)
+{
+    QApplication::beep();
+    return 1;
+}
+
+void CQtPresenter::SetKeysForRun(bool on)
+{
+    keysForRun_ = on;
+    keys_.clear();
+}
+
+bool CQtPresenter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (keysForRun_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // The windows cannot pause a run yet (the user-break site of the program without windows
+        // would end the run over it): the Pause key is not handed on.
+        const int code = VirtualKeyOfQtKey(key->key());
+        if (!key->isAutoRepeat() && code && code != kPauseKey)
+            keys_.push_back(code);
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,130 @@
+#include "gui/text_view.h"
+
+#include "circuit/circuit_open.h"
+#include "support/message_dialog.h"
+#include "support/message_info.h"
+#include "support/status_codes.h"
+#include "support/wait_dialog.h"
+#include "text/txt_doc.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+
+namespace {
+
+// The button set of Yes, No and Cancel (a style's low four bits).
+constexpr int kButtonsYesNoCancel = 3;
+
+} // namespace
+
+CTxtView::CTxtView(QWidget* parent) : QPlainTextEdit(parent)
+{
+    QFont font("Courier New", 10);
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    setFont(font);
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+}
+
+CTxtFrame::CTxtFrame(std::unique_ptr<CTxtDoc> document) : document_(std::move(document)), view_(new CTxtView(this))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWidget(view_);
+    view_->setPlainText(QString::fromStdString(document_->GetText()));
+    view_->document()->setModified(false);
+    setWindowTitle(DocumentName() + "[*]");
+    connect(view_->document(), &QTextDocument::modificationChanged, this, &QWidget::setWindowModified);
+}
+
+CTxtFrame::~CTxtFrame() = default;
+
+QString CTxtFrame::DocumentName() const
+{
+    if (document_->path.empty())
+        return "unnamed";
+    return QFileInfo(QString::fromStdString(document_->path)).fileName();
+}
+
+void CTxtFrame::UpdateDocument()
+{
+    if (!view_->document()->isModified() && !document_->changed)
+        return;
+    const std::string text = view_->toPlainText().toStdString();
+    if (text != document_->GetText()) {
+        document_->SetText(text);
+        document_->MarkChanged();
+    }
+}
+
+bool CTxtFrame::IsChanged() const
+{
+    return view_->document()->isModified() || document_->changed;
+}
+
+int CTxtFrame::Save()
+{
+    UpdateDocument();
+    const int status = document_->SaveFile(document_->path);
+    if (status != kStatusOk) {
+        WaitDialog(nullptr, 0, "E", status, document_->path.c_str());
+        return status;
+    }
+    document_->changed = false;
+    view_->document()->setModified(false);
+    return kStatusOk;
+}
+
+bool CTxtFrame::AskSave()
+{
+    if (!IsChanged())
+        return true;
+    const std::string name = DocumentName().toStdString();
+    const int answer = WaitDialog(nullptr, 0, "SE", kStyleQuestionIcon | kButtonsYesNoCancel, kMsgSaveChangesIn,
+                                  name.c_str());
+    if (answer == kIdCancel)
+        return false;
+    if (answer == kIdYes)
+        return Save() == kStatusOk;
+    return true;
+}
+
+void CTxtFrame::closeEvent(QCloseEvent* event)
+{
+    if (!document_) {
+        QMdiSubWindow::closeEvent(event);
+        return;
+    }
+    if (!closeWithoutAsking_ && !AskSave()) {
+        event->ignore();
+        return;
+    }
+    QMdiSubWindow::closeEvent(event);
+    // The window itself goes later, with the events; its document leaves the open documents now,
+    // so that opening the file again reads it anew instead of finding this one.
+    if (event->isAccepted()) {
+        document_.reset();
+        Q_EMIT Closed();
+    }
+}
+
+bool CTxtFrame::CloseWithoutAsking()
+{
+    closeWithoutAsking_ = true;
+    const bool closed = close();
+    closeWithoutAsking_ = false;
+    return closed;
+}
+
+CTxtFrame* OpenTextCircuitWindow(const std::string& path)
+{
+    int status = kStatusOk;
+    std::unique_ptr<CCTDoc> circuit(OpenCircuitFile(path.c_str(), 0, &status));
+    if (!circuit)
+        return nullptr;
+    if (circuit->documentKind != kDocText) {
+        WaitDialog(nullptr, 0, "E", kMsgSchematicWindowsUnavailable, path.c_str());
+        return nullptr;
+    }
+    std::unique_ptr<CTxtDoc> text(static_cast<CTxtDoc*>(circuit.release()));
+    return new CTxtFrame(std::move(text));
+}

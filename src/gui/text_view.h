@@ -1,0 +1,58 @@
+// The window of a SPICE text circuit: an MDI child whose view edits the text of its document
+// (text/txt_doc.h). The document is the core's: the analyses run on it as in a batch run; the view
+// hands its edits to the document before a run and when the document is saved.
+#pragma once
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+
+#include <memory>
+#include <string>
+
+class CTxtDoc;
+
+class CTxtView : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit CTxtView(QWidget* parent = nullptr);
+};
+
+class CTxtFrame : public QMdiSubWindow {
+    Q_OBJECT
+public:
+    // Takes the document (its text is shown, unchanged).
+    explicit CTxtFrame(std::unique_ptr<CTxtDoc> document);
+    ~CTxtFrame() override;
+
+    // The document; a window that was closed has none any more (it is destroyed with the events).
+    CTxtDoc& Document() { return *document_; }
+    bool HasDocument() const { return document_ != nullptr; }
+    CTxtView& View() { return *view_; }
+    // The document's file name with its extension ("unnamed" without a file).
+    QString DocumentName() const;
+    // The text as edited, in the document (a run reads it there).
+    void UpdateDocument();
+    bool IsChanged() const;
+    // Writes the document to its file; 0 or the reported status.
+    int Save();
+    // Asks "Save changes in '...'?" when the text changed: true when the window may close (Yes saved
+    // it, or No), false for Cancel or a failed save.
+    bool AskSave();
+    // Closes the window without the question (its changes were saved or given up already).
+    bool CloseWithoutAsking();
+
+Q_SIGNALS:
+    // The window agreed to close (it is destroyed later, with the events).
+    void Closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    std::unique_ptr<CTxtDoc> document_;
+    CTxtView* view_;
+    bool closeWithoutAsking_ = false;
+};
+
+// Opens a SPICE text circuit file in a new window; null after the reported failure (a file that
+// cannot be read, or a schematic circuit, whose windows are not built yet).
+CTxtFrame* OpenTextCircuitWindow(const std::string& path);

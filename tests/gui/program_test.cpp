@@ -1,0 +1,138 @@
+// The program itself: without "@" it hands the line to the window program, which opens the
+// circuits and runs the analysis a switch names; it needs a place to show its windows and says so
+// when it has none; the batch road loads no window library and runs without any display.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() /
+               ("ondrix_program_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        fs::copy_file(fs::path(ONDRIX_TEST_DATA) / "rc_step.cir", dir_ / "rc_step.cir");
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    // Runs the program with its arguments, with no display and no Qt platform in its environment.
+    int RunWithoutDisplay(const std::string& arguments)
+    {
+        const std::string command = "cd '" + dir_.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" +
+                                    std::string(ONDRIX_EXECUTABLE) + "' " + arguments + " >out.txt 2>err.txt";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    // The output of a shell command.
+    static std::string Output(const std::string& command)
+    {
+        std::string text;
+        if (FILE* pipe = popen(command.c_str(), "r")) {
+            char buffer[4096];
+            size_t n = 0;
+            while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+                text.append(buffer, n);
+            pclose(pipe);
+        }
+        return text;
+    }
+    fs::path dir_;
+};
+
+TEST_F(ProgramTest, WindowsWithoutADisplayEndWithAMessage)
+{
+    EXPECT_EQ(RunWithoutDisplay("rc_step.cir"), 2);
+    EXPECT_NE(ReadFile(dir_ / "err.txt").find("ondrix: the windows need a display"), std::string::npos)
+        << ReadFile(dir_ / "err.txt");
+    EXPECT_FALSE(fs::exists(dir_ / "rc_step.TNO"));
+}
+
+TEST_F(ProgramTest, TheBatchRoadNeedsNoDisplay)
+{
+    std::ofstream(dir_ / "runs.bat") << "rc_step.cir /T\n";
+    EXPECT_EQ(RunWithoutDisplay("@runs.bat"), 0) << ReadFile(dir_ / "err.txt");
+    EXPECT_NE(ReadFile(dir_ / "rc_step.TNO").find("V(OUT)"), std::string::npos);
+    EXPECT_TRUE(ReadFile(dir_ / "err.txt").empty()) << ReadFile(dir_ / "err.txt");
+}
+
+TEST_F(ProgramTest, TheBatchProgramLoadsNoWindowLibrary)
+{
+    EXPECT_EQ(Output("ldd '" + std::string(ONDRIX_EXECUTABLE) + "'").find("libQt6"), std::string::npos);
+    EXPECT_NE(Output("ldd '" + std::string(ONDRIX_WINDOWS_EXECUTABLE) + "'").find("libQt6Widgets"), std::string::npos);
+}
+
+TEST_F(ProgramTest, WithoutAnAtTheWindowsOpenTheCircuitAndRunTheAnalysisOfTheSwitch)
+{
+    // ondrix rc_step.cir /T on the offscreen platform: the transient's output appears while the
+    // window program runs; it is then ended as a user would close it.
+    const std::string program = ONDRIX_EXECUTABLE;
+    const std::string circuit = (dir_ / "rc_step.cir").string();
+    std::vector<std::string> environment = {"QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + dir_.string(),
+                                            "HOME=" + dir_.string(), "ASAN_OPTIONS=detect_leaks=0"};
+    std::vector<char*> envp;
+    for (std::string& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::string a0 = program, a1 = circuit, a2 = "/T";
+    char* argv[] = {a0.data(), a1.data(), a2.data(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+    const fs::path output = dir_ / "rc_step.TNO";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool running = true;
+    int status = 0;
+    while (!fs::exists(output) && std::chrono::steady_clock::now() < deadline) {
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            running = false;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(running) << "the window program ended by itself, status " << status;
+    if (running) {
+        kill(pid, SIGTERM);
+        waitpid(pid, &status, 0);
+    }
+    EXPECT_NE(ReadFile(output).find("V(OUT)"), std::string::npos);
+}
+
+TEST_F(ProgramTest, AWindowProgramThatIsMissingIsReported)
+{
+    fs::copy_file(ONDRIX_EXECUTABLE, dir_ / "ondrix");
+    const std::string command = "cd '" + dir_.string() + "' && QT_QPA_PLATFORM=offscreen ./ondrix rc_step.cir 2>err.txt";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2);
+    EXPECT_NE(ReadFile(dir_ / "err.txt").find("ondrix: cannot start the window program " + (dir_ / "ondrix-windows").string() +
+                                               ": No such file or directory"),
+              std::string::npos)
+        << ReadFile(dir_ / "err.txt");
+}
+
+} // namespace
