@@ -53,6 +53,20 @@ void CopyFixtures(const TempDir& dir)
     WriteBytes(dir / "divide.lib", ReadBytes(Fixture("divide.lib")));
 }
 
+// The fixtures with the mixed circuit's level-1 op-amp model replaced by another model text.
+bool CopyFixturesWithOpamp(const TempDir& dir, const std::string& model)
+{
+    CopyFixtures(dir);
+    std::string circuit = ReadBytes(dir / "mixed.cir");
+    const std::string level1 = "LEVEL=1 A=100K ROUTAC=50 ROUTDC=25";
+    const size_t at = circuit.find(level1);
+    if (at == std::string::npos)
+        return false;
+    circuit.replace(at, level1.size(), model);
+    WriteBytes(dir / "mixed.cir", circuit);
+    return true;
+}
+
 ValueTable OnlyTable(const TempDir& dir, const std::string& name)
 {
     const std::vector<ValueTable> tables = ParseTables(ReadText(dir, name));
@@ -349,13 +363,7 @@ TEST(SpiceTranslationOpamps, EveryLevelReadsBackToTheSchematic)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.model);
         TempDir dir;
-        CopyFixtures(dir);
-        std::string circuit = ReadBytes(dir / "mixed.cir");
-        const std::string level1 = "LEVEL=1 A=100K ROUTAC=50 ROUTDC=25";
-        const size_t at = circuit.find(level1);
-        ASSERT_NE(at, std::string::npos);
-        circuit.replace(at, level1.size(), c.model);
-        WriteBytes(dir / "mixed.cir", circuit);
+        ASSERT_TRUE(CopyFixturesWithOpamp(dir, c.model));
         WriteBytes(dir / "runs.bat", "mixed.cir /TRANSLATE \"PSPICE\" \"amp.ckt\"\n"
                                      "mixed.cir /TRANSLATE \"SPICE2G\" \"amp2g.ckt\"\n"
                                      "mixed.cir /T\namp.ckt /T\n");
@@ -670,13 +678,7 @@ TEST(SpiceTranslationFailures, AnOpampMacromodelRefusesValuesItCannotTake)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.model);
         TempDir dir;
-        CopyFixtures(dir);
-        std::string circuit = ReadBytes(dir / "mixed.cir");
-        const std::string level1 = "LEVEL=1 A=100K ROUTAC=50 ROUTDC=25";
-        const size_t at = circuit.find(level1);
-        ASSERT_NE(at, std::string::npos);
-        circuit.replace(at, level1.size(), c.model);
-        WriteBytes(dir / "mixed.cir", circuit);
+        ASSERT_TRUE(CopyFixturesWithOpamp(dir, c.model));
         EXPECT_EQ(RunLine(dir, "mixed.cir /TRANSLATE \"PSPICE\" \"out.ckt\""), kExitErrors);
         const std::string report = ReadText(dir, "runs.DOC");
         EXPECT_NE(report.find(c.message), std::string::npos) << report;

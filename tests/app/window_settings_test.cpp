@@ -6,6 +6,8 @@
 #include "support/recent_list.h"
 #include "support/status_codes.h"
 
+#include "../common/temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,14 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class WindowSettingsTest : public ::testing::Test {
 protected:
@@ -64,7 +58,7 @@ TEST_F(WindowSettingsTest, WhatIsWrittenIsReadBack)
     RecentFiles().Add("/tmp/recent.cir", 0, nullptr);
 
     ASSERT_EQ(SaveSettingsFile(path_), kStatusOk);
-    const std::string text = ReadFile(path_);
+    const std::string text = ReadBytes(path_);
     EXPECT_EQ(text.rfind("[Main]\r\nFileType=ONDX.DAT\r\nVersion=10.00\r\nProgram=Ondrix\r\n", 0), 0u) << text;
     const size_t main = text.find("[Main]");
     const size_t errorBar = text.find("\r\n\r\n[ErrorBar]\r\n");
@@ -149,13 +143,13 @@ TEST_F(WindowSettingsTest, TheSizeLimitAndTheSwitchOfTheLastFilesAreKept)
     settings.currentFiles.front = "/c.cir";
     settings.autoLoadLastFilesSize = 2;
     ASSERT_EQ(SaveSettingsFile(path_), kStatusOk);
-    std::string text = ReadFile(path_);
+    std::string text = ReadBytes(path_);
     EXPECT_NE(text.find("File_1=/b.cir"), std::string::npos) << text;
     EXPECT_EQ(text.find("/c.cir"), std::string::npos) << text;   // neither File_2 nor a Front beyond the limit
 
     settings.autoLoadLastFiles = 0;
     ASSERT_EQ(SaveSettingsFile(path_), kStatusOk);
-    text = ReadFile(path_);
+    text = ReadBytes(path_);
     EXPECT_NE(text.find("[Current Files]\r\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("File_0"), std::string::npos) << text;
 }
@@ -178,9 +172,9 @@ TEST_F(WindowSettingsTest, TheTabsSectionKeepsItsChoicesAndPassesOverOthers)
     tabs.position = kTabsTop;
     tabs.style = kTabsStyleButtons;
     ASSERT_EQ(SaveSettingsFile(path_), kStatusOk);
-    EXPECT_NE(ReadFile(path_).find("[Tabs]\r\nShow=Yes\r\nShow Full Paths=Yes\r\nShow Icons=No\r\nPos=Top\r\nStyle=Buttons\r\n"),
+    EXPECT_NE(ReadBytes(path_).find("[Tabs]\r\nShow=Yes\r\nShow Full Paths=Yes\r\nShow Icons=No\r\nPos=Top\r\nStyle=Buttons\r\n"),
               std::string::npos)
-        << ReadFile(path_);
+        << ReadBytes(path_);
     SetDefaultSettings();
     ASSERT_EQ(LoadSettingsFile(path_), kStatusOk);
     EXPECT_EQ(WindowSettings().tabs.showFullPaths, 1);
@@ -208,7 +202,7 @@ TEST_F(WindowSettingsTest, ThePreferencesKeepTheMainWindowPlacementTheStatusBarA
     settings.statusBar = 0;
     settings.quitWarning = 0;
     ASSERT_EQ(SaveSettingsFile(path_), kStatusOk);
-    const std::string text = ReadFile(path_);
+    const std::string text = ReadBytes(path_);
     EXPECT_NE(text.find("\r\n\r\n[Preferences]\r\nMain Window Placement="), std::string::npos) << text;
     EXPECT_NE(text.find("Status Bar=No\r\nQuit Warning=No\r\nFile Warning=Yes\r\n"), std::string::npos) << text;
     EXPECT_LT(text.find("[Preferences]"), text.find("[Tabs]"));

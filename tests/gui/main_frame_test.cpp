@@ -29,6 +29,8 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include "../common/temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,14 +46,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Answers the program's modal boxes as they open, as a user would: presses the button of the
 // wanted id (the box's default button when the box has no such button) and keeps every box's text.
@@ -195,7 +189,7 @@ TEST_F(MainFrameTest, CircuitsNamedOnTheCommandLineOpenAsWindowsAndAMissingOneIs
     CTxtFrame* child = frame.TopTextFrame();
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(child->DocumentName().toStdString(), "rc_step.cir");
-    EXPECT_EQ(child->View().toPlainText().toStdString(), ReadFile(circuit));
+    EXPECT_EQ(child->View().toPlainText().toStdString(), ReadBytes(circuit));
     EXPECT_FALSE(child->IsChanged());
     EXPECT_EQ(frame.windowTitle().toStdString(), "Ondrix 11.0.3.3 (64 bit) - rc_step.cir");
     ASSERT_EQ(frame.WindowTabs().count(), 1);
@@ -289,7 +283,7 @@ TEST_F(MainFrameTest, TransientFromTheMenuShowsItsProgressAndWritesTheStepRespon
     EXPECT_FALSE(frame.TopTextFrame()->IsChanged());
 
     // The run's numeric output: V(OUT) = 1 - exp(-t/1ms) at the last print step, t = 5 ms.
-    const std::string output = ReadFile(dir_ / "rc_step.TNO");
+    const std::string output = ReadBytes(dir_ / "rc_step.TNO");
     ASSERT_FALSE(output.empty());
     std::istringstream lines(output);
     std::string line;
@@ -351,7 +345,7 @@ TEST_F(MainFrameTest, EscStopsALongRun)
 TEST_F(MainFrameTest, ClosingAChangedDocumentAsksToSave)
 {
     const std::string circuit = Fixture("rc_step.cir");
-    const std::string original = ReadFile(circuit);
+    const std::string original = ReadBytes(circuit);
     BoxAnswerer answerer(kIdCancel);
     CMainFrameWindow& frame = Open({circuit});
     CTxtFrame* child = frame.TopTextFrame();
@@ -364,7 +358,7 @@ TEST_F(MainFrameTest, ClosingAChangedDocumentAsksToSave)
     ASSERT_EQ(answerer.Texts().size(), 1u);
     EXPECT_EQ(answerer.Texts()[0], "Save changes in 'rc_step.cir'?");
     EXPECT_EQ(frame.MdiArea().subWindowList().size(), 1);
-    EXPECT_EQ(ReadFile(circuit), original);
+    EXPECT_EQ(ReadBytes(circuit), original);
 
     // Yes writes the edited text and closes the window.
     answerer.SetAnswer(kIdYes);
@@ -373,18 +367,18 @@ TEST_F(MainFrameTest, ClosingAChangedDocumentAsksToSave)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(answerer.Texts().size(), 2u);
     EXPECT_TRUE(frame.MdiArea().subWindowList().isEmpty());
-    EXPECT_NE(ReadFile(circuit).find("* an edit"), std::string::npos);
+    EXPECT_NE(ReadBytes(circuit).find("* an edit"), std::string::npos);
 
     // An unchanged document closes without a question; No closes without saving.
     CMainFrameWindow& same = *app_.Frame();
     CTxtFrame* again = same.OpenFile(circuit);
     ASSERT_NE(again, nullptr);
-    const std::string saved = ReadFile(circuit);
+    const std::string saved = ReadBytes(circuit);
     again->View().appendPlainText("* not kept");
     answerer.SetAnswer(kIdNo);
     EXPECT_TRUE(again->close());
     EXPECT_EQ(answerer.Texts().size(), 3u);
-    EXPECT_EQ(ReadFile(circuit), saved);
+    EXPECT_EQ(ReadBytes(circuit), saved);
 }
 
 } // namespace
@@ -418,7 +412,7 @@ TEST_F(MainFrameTest, TheSettingsFileIsWrittenAtExitAndReadAtTheNextStart)
         ASSERT_TRUE(frame.close());
         EXPECT_EQ(quit.Texts(), std::vector<std::string>{"Quit Ondrix?"});
     }
-    const std::string text = ReadFile(settings);
+    const std::string text = ReadBytes(settings);
     EXPECT_EQ(text.rfind("[Main]\r\nFileType=ONDX.DAT\r\n", 0), 0u) << text;
     EXPECT_NE(text.find("[ErrorBar]\r\nShow=No\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("File_0=" + first + "\r\n"), std::string::npos) << text;
@@ -659,7 +653,7 @@ TEST_F(MainFrameTest, AnACAnalysisFromTheMenuWritesTheFilterResponse)
 
     // The corner of R1*C1 = 1 ms is 159.15 Hz: the gain is -10*log10(1 + (f/159.15)^2) dB and the
     // phase -atan(f/159.15); every printed row is checked against it.
-    std::istringstream lines(ReadFile(dir_ / "rc_filter.ANO"));
+    std::istringstream lines(ReadBytes(dir_ / "rc_filter.ANO"));
     std::string line;
     int rows = 0;
     const double corner = 1.0 / (2.0 * M_PI * 1e-3);
@@ -723,7 +717,7 @@ TEST_F(MainFrameTest, ClosingTheProgramOffersTheChangedDocumentsForSaving)
     const std::string kept = Fixture("rc_step.cir", "kept.cir");
     const std::string dropped = Fixture("rc_step.cir", "dropped.cir");
     const std::string untouched = Fixture("rc_step.cir", "untouched.cir");
-    const std::string original = ReadFile(kept);
+    const std::string original = ReadBytes(kept);
     CMainFrameWindow& frame = Open({kept, dropped, untouched});
     for (QMdiSubWindow* window : frame.MdiArea().subWindowList()) {
         auto* text = static_cast<CTxtFrame*>(window);
@@ -752,9 +746,9 @@ TEST_F(MainFrameTest, ClosingTheProgramOffersTheChangedDocumentsForSaving)
     // Each close asked "Quit Ondrix?" first, and nothing else.
     EXPECT_EQ(quit.Texts(), (std::vector<std::string>{"Quit Ondrix?", "Quit Ondrix?"}));
     EXPECT_FALSE(frame.isVisible());
-    EXPECT_NE(ReadFile(kept).find("* edited"), std::string::npos);
-    EXPECT_EQ(ReadFile(dropped), original);
-    EXPECT_EQ(ReadFile(untouched), original);
+    EXPECT_NE(ReadBytes(kept).find("* edited"), std::string::npos);
+    EXPECT_EQ(ReadBytes(dropped), original);
+    EXPECT_EQ(ReadBytes(untouched), original);
 }
 
 TEST_F(MainFrameTest, CloseAllGoesOnAfterItsQuestion)
@@ -796,7 +790,7 @@ TEST_F(MainFrameTest, TheQuitQuestionKeepsTheProgramOrTurnsItselfOff)
 TEST_F(MainFrameTest, WithoutTheFileWarningChangedDocumentsCloseWithoutAQuestion)
 {
     const std::string circuit = Fixture("rc_step.cir");
-    const std::string original = ReadFile(circuit);
+    const std::string original = ReadBytes(circuit);
     CMainFrameWindow& frame = Open({circuit});
     frame.TopTextFrame()->View().appendPlainText("* edited");
     WindowSettings().quitWarning = 0;
@@ -804,7 +798,7 @@ TEST_F(MainFrameTest, WithoutTheFileWarningChangedDocumentsCloseWithoutAQuestion
     SaveChangesAnswerer answerer(kIdYes, {});
     EXPECT_TRUE(frame.close());
     EXPECT_EQ(answerer.shown, 0);
-    EXPECT_EQ(ReadFile(circuit), original);
+    EXPECT_EQ(ReadBytes(circuit), original);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The program itself: without "@" it hands the line to the window program, which opens the
 // circuits and runs the analysis a switch names; it needs a place to show its windows and says so
 // when it has none; the batch road loads no window library and runs without any display.
+#include "../common/temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -22,14 +24,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class ProgramTest : public ::testing::Test {
 protected:
@@ -69,17 +63,17 @@ protected:
 TEST_F(ProgramTest, WindowsWithoutADisplayEndWithAMessage)
 {
     EXPECT_EQ(RunWithoutDisplay("rc_step.cir"), 2);
-    EXPECT_NE(ReadFile(dir_ / "err.txt").find("ondrix: the windows need a display"), std::string::npos)
-        << ReadFile(dir_ / "err.txt");
+    EXPECT_NE(ReadBytes(dir_ / "err.txt").find("ondrix: the windows need a display"), std::string::npos)
+        << ReadBytes(dir_ / "err.txt");
     EXPECT_FALSE(fs::exists(dir_ / "rc_step.TNO"));
 }
 
 TEST_F(ProgramTest, TheBatchRoadNeedsNoDisplay)
 {
     std::ofstream(dir_ / "runs.bat") << "rc_step.cir /T\n";
-    EXPECT_EQ(RunWithoutDisplay("@runs.bat"), 0) << ReadFile(dir_ / "err.txt");
-    EXPECT_NE(ReadFile(dir_ / "rc_step.TNO").find("V(OUT)"), std::string::npos);
-    EXPECT_TRUE(ReadFile(dir_ / "err.txt").empty()) << ReadFile(dir_ / "err.txt");
+    EXPECT_EQ(RunWithoutDisplay("@runs.bat"), 0) << ReadBytes(dir_ / "err.txt");
+    EXPECT_NE(ReadBytes(dir_ / "rc_step.TNO").find("V(OUT)"), std::string::npos);
+    EXPECT_TRUE(ReadBytes(dir_ / "err.txt").empty()) << ReadBytes(dir_ / "err.txt");
 }
 
 TEST_F(ProgramTest, TheBatchProgramLoadsNoWindowLibrary)
@@ -120,7 +114,7 @@ TEST_F(ProgramTest, WithoutAnAtTheWindowsOpenTheCircuitAndRunTheAnalysisOfTheSwi
         kill(pid, SIGTERM);
         waitpid(pid, &status, 0);
     }
-    EXPECT_NE(ReadFile(output).find("V(OUT)"), std::string::npos);
+    EXPECT_NE(ReadBytes(output).find("V(OUT)"), std::string::npos);
 }
 
 TEST_F(ProgramTest, AWindowProgramThatIsMissingIsReported)
@@ -129,10 +123,10 @@ TEST_F(ProgramTest, AWindowProgramThatIsMissingIsReported)
     const std::string command = "cd '" + dir_.string() + "' && QT_QPA_PLATFORM=offscreen ./ondrix rc_step.cir 2>err.txt";
     const int status = std::system(command.c_str());
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2);
-    EXPECT_NE(ReadFile(dir_ / "err.txt").find("ondrix: cannot start the window program " + (dir_ / "ondrix-windows").string() +
+    EXPECT_NE(ReadBytes(dir_ / "err.txt").find("ondrix: cannot start the window program " + (dir_ / "ondrix-windows").string() +
                                                ": No such file or directory"),
               std::string::npos)
-        << ReadFile(dir_ / "err.txt");
+        << ReadBytes(dir_ / "err.txt");
 }
 
 } // namespace
