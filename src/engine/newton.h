@@ -81,9 +81,6 @@ struct COPMethodList {
     int32_t iterations[kOpMethodSlots] = {};
 };
 
-// A step of a run that this program does not have yet (reading state variables from a file,
-// periodic-steady-state charges, the shooting method): it shows which in the run's messages and
-// gives kStatusNotAvailableYet, so that the run stops instead of going on without it.
 // After a Gmin level that failed, the next solve orders the DC matrix anew. The order a Gmin
 // schedule keeps was chosen at its first level, where the added conductance leaves each diagonal
 // the natural pivot; nearer the circuit's own values a diagonal can be much smaller than an element
@@ -92,6 +89,9 @@ struct COPMethodList {
 // the level restarts from lets the pivot thresholds choose again.
 void OrderDcMatrixAnew(CThread& run);
 
+// A step of a run that this program does not have yet (reading state variables from a file,
+// periodic-steady-state charges, the shooting method): it shows which in the run's messages and
+// gives kStatusNotAvailableYet, so that the run stops instead of going on without it.
 int StepNotAvailable(CThread& run, const char* what);
 // The same for the small-signal work of a family that has none yet: "<analysis> with <family>
 // devices is not available yet." as the run's error, shown; kStatusAlreadyReported.
