@@ -72,6 +72,29 @@ TEST(MacroCallBatch, AnOlderMacroCallRunsAsTheCurrentAttributes)
     }
 }
 
+// Two analyses of one line generate the netlist twice: the second expansion of the macro sections
+// starts afresh (the copies of the first stood beside it, and every macro met its .PARAMETERS twice).
+TEST(MacroCallBatch, ASecondAnalysisOfTheLineExpandsTheMacrosAgain)
+{
+    TempDir dir;
+    WriteBytes(dir / "amp_calls.cir", ReadBytes(Fixture("amp_calls.cir")));
+    WriteBytes(dir / "runs.bat", "amp_calls.cir /T /A\n");
+    EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
+    const std::string report = ReadText(dir, "runs.DOC");
+    EXPECT_EQ(report.find("Multiple .Parameters"), std::string::npos) << report;
+    // Both runs have the same three analog nodes: no part of the first expansion is left over.
+    const std::vector<std::string> lines = {"amp_calls.cir   /T      3", "amp_calls.cir   /A      3"};
+    for (const std::string& line : lines)
+        EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
+    const ValueTable table = OnlyTable(dir, "amp_calls.TNO");
+    ASSERT_EQ(table.rows.size(), 51u);
+    const std::vector<double> t = table.Values("T");
+    const std::vector<double> out1 = table.Values("V(OUT1)");
+    ASSERT_EQ(out1.size(), t.size());
+    for (size_t i = 0; i < t.size(); ++i)
+        EXPECT_NEAR(out1[i], 1.0 - std::exp(-t[i] / 2e-3), 1e-3) << "t=" << t[i];
+}
+
 TEST(MacroCallBatch, ACallOfAMacroThatIsNowhereStopsItsLine)
 {
     TempDir dir;
