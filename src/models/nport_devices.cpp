@@ -518,9 +518,10 @@ int ReadPortCount(CThread& run, CNPortDevice& device, CCirRecord& element)
     const std::string name = ElementAttributeExpression(run, element, kAttrFile);
     if (name.empty())
         return ReportElementError(&run, &element, kMsgNPortLine);
-    // A relative name is looked for beside the file the element was read from, then in the data
-    // folders.
-    std::string including = element.origin.file >= 0 ? SourceFileName(element.origin.file) : std::string();
+    // A relative name is looked for beside the file the element was read from (a schematic's part:
+    // its circuit file), then in the data folders.
+    const int from = element.origin.file >= 0 ? element.origin.file : element.originTag;
+    const std::string including = from >= 0 ? SourceFileName(from) : std::string();
     const std::string folder = including.empty() ? std::string() : GetFileFolder(including);
     std::vector<std::string> tried;
     std::string path;

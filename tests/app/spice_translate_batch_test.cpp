@@ -394,13 +394,9 @@ TEST(SpiceTranslationNPort, TheNPortBecomesItsDataLineOrFrequencyTables)
 {
     TempDir dir;
     WriteBytes(dir / "pi.s2p", ReadBytes(std::string(ONDRIX_TEST_DATA) + "/nport/pi.s2p"));
-    // A schematic's N_PORT looks for a relative data file from the working folder, not from the
-    // circuit's: the fixture names it by its full path here.
-    std::string circuit = ReadBytes(Fixture("nport.cir"));
-    const size_t at = circuit.find("V=pi.s2p");
-    ASSERT_NE(at, std::string::npos);
-    circuit.replace(at, 8, "V=" + (dir / "pi.s2p"));
-    WriteBytes(dir / "nport.cir", circuit);
+    // The data file is named relative to the circuit, which is not in the working folder: the
+    // schematic's N-port and the translated texts find it beside their files.
+    WriteBytes(dir / "nport.cir", ReadBytes(Fixture("nport.cir")));
     std::string batch;
     for (const char* dialect : kDialects)
         batch += std::string("nport.cir /TRANSLATE \"") + dialect + "\" \"np_" + dialect + ".ckt\" AC\n";
@@ -411,7 +407,7 @@ TEST(SpiceTranslationNPort, TheNPortBecomesItsDataLineOrFrequencyTables)
     WriteBytes(dir / "runs.bat", batch);
     ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC");
     const std::string own = ReadText(dir, "np_ONDXSPICE.ckt");
-    EXPECT_NE(own.find("\nX1 A 0 B 0 N_PORT FILE=" + (dir / "pi.s2p") + "\n"), std::string::npos) << own;
+    EXPECT_NE(own.find("\nX1 A 0 B 0 N_PORT FILE=pi.s2p\n"), std::string::npos) << own;
     EXPECT_NE(own.find("\n.AC DEC 1 1k 1Meg\n"), std::string::npos) << own;
     EXPECT_EQ(own.find(".TRAN"), std::string::npos) << own;
     EXPECT_EQ(own.find((dir / "nport.cir") + " AC Analysis\n"), 0u) << own;
