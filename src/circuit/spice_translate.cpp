@@ -1664,7 +1664,8 @@ void CSpiceTranslator::WriteInitialConditions()
                                : ' ';
         if (after != ' ' && after != '\t')
             continue;
-        lines.Add(1, (dialect_ == kSpice2G ? NumberedNodes(statement) : statement) + "\n", false);
+        const std::string converted = DialectFunctionNames(statement);
+        lines.Add(1, (dialect_ == kSpice2G ? NumberedNodes(converted) : converted) + "\n", false);
     }
 }
 
