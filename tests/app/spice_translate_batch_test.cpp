@@ -729,6 +729,25 @@ TEST(SpiceTranslationFailures, EachFailureIsReportedAndWritesNothing)
     }
 }
 
+// data/spicetx/gates.cir: two digital states into an inverter and an AND gate. A schematic's
+// digital primitives do not reach the netlist yet, so the generation that every translation runs
+// first refuses each of them, in every dialect, and nothing is written.
+TEST(SpiceTranslationFailures, ASchematicsDigitalPrimitivesAreRefusedByTheGeneration)
+{
+    for (const char* dialect : kDialects) {
+        SCOPED_TRACE(dialect);
+        TempDir dir;
+        WriteBytes(dir / "gates.cir", ReadBytes(Fixture("gates.cir")));
+        EXPECT_EQ(RunLine(dir, std::string("gates.cir /TRANSLATE \"") + dialect + "\" \"gates.ckt\""), kExitErrors);
+        const std::string report = ReadText(dir, "runs.DOC");
+        for (const char* part : {"U1", "U2", "U3", "U4"})
+            EXPECT_NE(report.find(std::string("This kind of part cannot be simulated yet.\n\tPart:\t") + part), std::string::npos)
+                << report;
+        EXPECT_EQ(report.find("Translated to"), std::string::npos) << report;
+        EXPECT_FALSE(Exists(dir, "gates.ckt"));
+    }
+}
+
 TEST(SpiceTranslationFailures, AFailedTranslationLeavesTheOldFileAsItWas)
 {
     // A model the circuit names is missing: the generation stops with its message.

@@ -1,4 +1,4 @@
-"""Writes the schematic fixtures mixed.cir, constructs.cir, functions.cir and nport.cir (and divide.lib) of tests/app/spice_translate_batch_test.cpp.
+"""Writes the schematic fixtures mixed.cir, constructs.cir, functions.cir, gates.cir and nport.cir (and divide.lib) of tests/app/spice_translate_batch_test.cpp.
 
 Every part sits in a cell of its own without wires: each pin gets a node-name grid text (or a Ground
 part), and texts of equal name join their nets. Pin offsets are those of the shipped library
@@ -19,7 +19,7 @@ PINS = {
     "VofI": [(6, 0), (6, 4), (0, 0), (0, 4)], "S": [(6, 0), (6, 4), (0, 0), (0, 4)],
     "GaAsFET": [(3, -3), (0, 0), (3, 3)], "IGBT": [(3, -3), (0, 0), (3, 3)],
     "Pulse source": [(0, 0), (0, 6)], "Sine source": [(0, 0), (0, 6)], "NFV": [(0, 0), (0, 6)],
-    "NFI": [(0, 0), (0, 6)],
+    "NFI": [(0, 0), (0, 6)], "DIGITAL STATE": [(0, 0)], "AND": [(0, 0), (0, 2), (0, 4)], "INV": [(0, 0), (0, 2)],
 }
 
 
@@ -207,6 +207,32 @@ def build_functions():
     return CRLF.join(CRLF.join(s) + CRLF for s in secs)
 
 
+gates = [
+    ("DIGITAL STATE", P("U1") + [("VALUE", "1"), ("I/O MODEL", "IO_STD")], ["A"]),
+    ("DIGITAL STATE", P("U2") + [("VALUE", "0"), ("I/O MODEL", "IO_STD")], ["B"]),
+    ("INV", P("U3") + [("TIMING MODEL", "D0_GATE"), ("I/O MODEL", "IO_STD")], ["B", "BN"]),
+    ("AND", P("U4") + [("TIMING MODEL", "D0_GATE"), ("I/O MODEL", "IO_STD")], ["A", "BN", "Y"]),
+]
+
+
+def build_gates():
+    comps, texts = cells(gates, 0)
+    ncomp = sum(1 for s in comps if s[0] == "[Comp]")
+    head = ["[Main]", "FileType=CIR", "Version=11.01", "Program=Ondrix", "Component Version=11.00",
+            "Shape Version=11.00", "Screen=1920,1080", "ONDXVersion=11.0.3.3", "NLCnt=%d" % ncomp, "TXCnt=%d" % len(texts)]
+    secs = [head] + comps + texts
+    secs += [["[Section]", "Index=0", 'Name="Main"', "Type=Main", "Enable=True"],
+             ["[Page]", "Index=0", "Section=0", "Print=True", "Enable=True", "Name=Main"],
+             ["[Page]", "Index=1", "Section=0", "Type=Text", "Print=True", "Enable=True", "Name=Text"],
+             ["[Text Area]", "Section=0", "Page=1", "Text=.MODEL D0_GATE UGATE (TPLHTY=10NS TPHLTY=10NS)",
+              "Text=.MODEL IO_STD UIO"]]
+    secs += [["[Transient]", "OperPoint=True"],
+             ["[Limits]", "Analysis=Transient", "TRange=100n,0", "TStep=1n", "NPts=11", "Temp=27"]]
+    for e in ["D(A)", "D(B)", "D(BN)", "D(Y)"]:
+        secs.append(["[WaveForm]", "Analysis=Transient", "XExp=T", "YExp=" + e, "Options=OUTPUT"])
+    return CRLF.join(CRLF.join(s) + CRLF for s in secs)
+
+
 def build():
     c1, t1 = cells(main, 0)
     c2, t2 = cells(macro, 1)
@@ -237,6 +263,8 @@ if __name__ == "__main__":
         f.write(build_constructs())
     with open(folder + "/functions.cir", "w", newline="") as f:
         f.write(build_functions())
+    with open(folder + "/gates.cir", "w", newline="") as f:
+        f.write(build_gates())
     with open(folder + "/nport.cir", "w", newline="") as f:
         f.write(build_nport())
     with open(folder + "/divide.lib", "w", newline="") as f:
