@@ -189,6 +189,8 @@ functions = [
     ("Resistor", P("R6") + [("RESISTANCE", "1k")], ["N4", "0"]),
     ("NFI", P("G1") + [("VALUE", "ATN(V(N1))/1k")], ["0", "N5"]),
     ("Resistor", P("R7") + [("RESISTANCE", "1k")], ["N5", "0"]),
+    ("NFV", P("E2") + [("VALUE", "LOG(100)+LN(100)")], ["N6", "0"]),
+    ("Resistor", P("R8") + [("RESISTANCE", "1k")], ["N6", "0"]),
 ]
 
 
@@ -202,7 +204,7 @@ def build_functions():
              ["[Page]", "Index=0", "Section=0", "Print=True", "Enable=True", "Name=Main"]]
     secs += [["[Transient]", "OperPoint=True"],
              ["[Limits]", "Analysis=Transient", "TRange=10u,0", "TStep=0.1u", "NPts=11", "Temp=27"]]
-    for e in ["V(N1)", "V(N2)", "V(N3)", "V(N4)", "V(N5)"]:
+    for e in ["V(N1)", "V(N2)", "V(N3)", "V(N4)", "V(N5)", "V(N6)"]:
         secs.append(["[WaveForm]", "Analysis=Transient", "XExp=T", "YExp=" + e, "Options=OUTPUT"])
     return CRLF.join(CRLF.join(s) + CRLF for s in secs)
 
