@@ -356,11 +356,12 @@ TEST(SpiceTranslationConstructs, EachPartFollowsItsDialectsRules)
 }
 
 // data/spicetx/functions.cir: POW and PI in an expression source (E1 = POW(V(N1),2)*PI), PI and
-// POW in braced resistor values, ATN in a current source and both logarithms in E2, N1 at 1.5 V.
+// POW in braced resistor values, ATN in a current source, both logarithms in E2 and, in E3, the
+// node T and the scale suffix T beside the time T (V(T)*2T/1T+T with T at 2 V), N1 at 1.5 V.
 // Every dialect's text reads back to the schematic's numbers within 1e-9, which are the hand values
 // (within 1e-6): V(N2) = 2.25 pi, V(N3) = 3/(1 + pi), V(N4) = 3000/2024, V(N5) = atan(1.5), V(N6) =
-// log10(100) + ln(100). SPICE 2G has no expression sources (N2, N5 and N6 stay at 0 V there) and
-// writes its values as numbers. Our reader takes LOG as the decimal logarithm in HSPICE text and as
+// log10(100) + ln(100), V(N7) = 4 V + t. SPICE 2G has no expression sources (N2, N5, N6 and N7
+// stay at 0 V there) and writes its values as numbers. Our reader takes LOG as the decimal logarithm in HSPICE text and as
 // the natural one in our own dialect's VALUE sources, so E2 is read back only from PSpice and SPICE3.
 TEST(SpiceTranslationFunctions, PowAndPiReadBackInEveryDialect)
 {
@@ -377,11 +378,11 @@ TEST(SpiceTranslationFunctions, PowAndPiReadBackInEveryDialect)
 
     const double pi = 3.14159265358979323846;
     const ValueTable schematic = OnlyTable(dir, "functions.TNO");
-    ASSERT_EQ(schematic.headers, (std::vector<std::string>{"T", "V(N1)", "V(N2)", "V(N3)", "V(N4)", "V(N5)", "V(N6)"}));
+    ASSERT_EQ(schematic.headers, (std::vector<std::string>{"T", "V(N1)", "V(N2)", "V(N3)", "V(N4)", "V(N5)", "V(N6)", "V(N7)"}));
     ASSERT_EQ(schematic.rows.size(), 11u);
     // (the table prints seven digits)
-    const double hand[] = {1.5, 2.25 * pi, 3.0 / (1.0 + pi), 3000.0 / 2024.0, std::atan(1.5), 2.0 + std::log(100.0)};
-    for (size_t c = 0; c < 6; ++c)
+    const double hand[] = {1.5, 2.25 * pi, 3.0 / (1.0 + pi), 3000.0 / 2024.0, std::atan(1.5), 2.0 + std::log(100.0), 4.0 + 10e-6};
+    for (size_t c = 0; c < 7; ++c)
         EXPECT_NEAR(schematic.rows[10][c + 1], hand[c], 1e-6 * hand[c]) << schematic.headers[c + 1];
 
     for (const char* dialect : kDialects) {
@@ -396,7 +397,7 @@ TEST(SpiceTranslationFunctions, PowAndPiReadBackInEveryDialect)
                 if (schematic.headers[c] == "V(N6)" && !logarithms && !spice2g)
                     continue;
                 const bool missing = spice2g && (schematic.headers[c] == "V(N2)" || schematic.headers[c] == "V(N5)" ||
-                                                 schematic.headers[c] == "V(N6)");
+                                                 schematic.headers[c] == "V(N6)" || schematic.headers[c] == "V(N7)");
                 const double expected = missing ? 0.0 : schematic.rows[r][c];
                 EXPECT_NEAR(text.rows[r][c], expected, 1e-9 * std::fabs(expected) + 1e-12) << "row " << r << " " << schematic.headers[c];
             }
@@ -428,8 +429,10 @@ TEST(SpiceTranslationFunctions, PowAndPiReadBackInEveryDialect)
         EXPECT_NE(text.find(form.source), std::string::npos) << text;
         EXPECT_NE(text.find(form.resistor), std::string::npos) << text;
         const std::string dialect = form.dialect;
-        if (dialect != "SPICE2G")
+        if (dialect != "SPICE2G") {
             EXPECT_NE(text.find(dialect == "ONDXSPICE" ? "ATN(V(N1))/1k" : "ATAN(V(N1))/1k"), std::string::npos) << text;
+            EXPECT_NE(text.find(dialect == "ONDXSPICE" ? "V(T)*2T/1T+T" : "V(T)*2T/1T+TIME"), std::string::npos) << text;
+        }
     }
 }
 

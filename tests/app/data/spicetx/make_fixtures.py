@@ -191,6 +191,9 @@ functions = [
     ("Resistor", P("R7") + [("RESISTANCE", "1k")], ["N5", "0"]),
     ("NFV", P("E2") + [("VALUE", "LOG(100)+LN(100)")], ["N6", "0"]),
     ("Resistor", P("R8") + [("RESISTANCE", "1k")], ["N6", "0"]),
+    ("V", P("VT") + [("VALUE", "2")], ["T", "0"]),
+    ("NFV", P("E3") + [("VALUE", "V(T)*2T/1T+T")], ["N7", "0"]),
+    ("Resistor", P("R9") + [("RESISTANCE", "1k")], ["N7", "0"]),
 ]
 
 
@@ -204,7 +207,7 @@ def build_functions():
              ["[Page]", "Index=0", "Section=0", "Print=True", "Enable=True", "Name=Main"]]
     secs += [["[Transient]", "OperPoint=True"],
              ["[Limits]", "Analysis=Transient", "TRange=10u,0", "TStep=0.1u", "NPts=11", "Temp=27"]]
-    for e in ["V(N1)", "V(N2)", "V(N3)", "V(N4)", "V(N5)", "V(N6)"]:
+    for e in ["V(N1)", "V(N2)", "V(N3)", "V(N4)", "V(N5)", "V(N6)", "V(N7)"]:
         secs.append(["[WaveForm]", "Analysis=Transient", "XExp=T", "YExp=" + e, "Options=OUTPUT"])
     return CRLF.join(CRLF.join(s) + CRLF for s in secs)
 
