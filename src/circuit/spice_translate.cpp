@@ -8,6 +8,7 @@
 #include "components/comp_def.h"
 #include "components/comp_kind_rows.h"
 #include "components/comp_kind_table.h"
+#include "expr/expr_symbols.h"
 #include "models/model_params.h"
 #include "models/model_types.h"
 #include "models/model_record.h"
@@ -17,6 +18,7 @@
 #include "models/pulse_sine_sources.h"
 #include "netlist/component_expand.h"
 #include "netlist/define_table.h"
+#include "netlist/dialect_rewrite.h"
 #include "netlist/level_table.h"
 #include "netlist/option_table.h"
 #include "netlist/run_object.h"
@@ -172,8 +174,7 @@ public:
     int Translate();
     CSpiceLineList lines;
     std::set<int> rawColumns;
-    // Expressions keep this program's function names (POW is never renamed), so no POWER definition
-    // is needed yet.
+    // An expression used POW, written as POWER: the file defines that function after its title.
     bool powerUsed = false;
 
 private:
@@ -200,6 +201,8 @@ private:
     std::string ConvertWords(CCirRecord& record, const std::string& text);
     std::string ConvertText(CCirRecord& record, const std::string& text, bool evaluate);
     std::string PrincipalAttrValue(CPart& part, bool evaluate);
+    std::string DialectFunctionNames(const std::string& expression);
+    bool TextsUsePi() const;
 
     // ---- element lines ----
     int WriteElements(int level, int column);
@@ -478,6 +481,107 @@ std::string CSpiceTranslator::PrincipalAttrValue(CPart& part, bool evaluate)
     const CCompKindRow* row = FindCompKindRow(part.kind);
     const int attribute = row ? row->valueAttribute : kAttrValue;
     return ConvertValue(*part.record, attribute, evaluate);
+}
+
+// An expression with the dialect's names of the built-in functions and constants (ATN as ATAN, LN
+// as LOG, PI as its digits ...; SPICE3 has a table of its own). POW becomes POWER in PSpice and
+// SPICE3, defined by the line after the title; our own dialect keeps every name. Numbers (with
+// their scale suffixes: 2T stays 2T) and the node names inside V(...), I(...) and the other node
+// functions are never renamed.
+std::string CSpiceTranslator::DialectFunctionNames(const std::string& expression)
+{
+    if (dialect_ == kSpiceOndrix)
+        return expression;
+    std::string out;
+    std::vector<bool> nodeLists;
+    std::string lastName;
+    size_t i = 0;
+    auto isNameChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '.'; };
+    while (i < expression.size()) {
+        const char c = expression[i];
+        if (std::isdigit(static_cast<unsigned char>(c)) || (c == '.' && i + 1 < expression.size() &&
+                                                            std::isdigit(static_cast<unsigned char>(expression[i + 1])))) {
+            size_t end = i;
+            while (end < expression.size() && (std::isdigit(static_cast<unsigned char>(expression[end])) || expression[end] == '.'))
+                ++end;
+            if (end < expression.size() && (expression[end] == 'e' || expression[end] == 'E')) {
+                size_t at = end + 1;
+                if (at < expression.size() && (expression[at] == '+' || expression[at] == '-'))
+                    ++at;
+                if (at < expression.size() && std::isdigit(static_cast<unsigned char>(expression[at]))) {
+                    end = at;
+                    while (end < expression.size() && std::isdigit(static_cast<unsigned char>(expression[end])))
+                        ++end;
+                }
+            }
+            while (end < expression.size() && std::isalpha(static_cast<unsigned char>(expression[end])))
+                ++end;
+            out += expression.substr(i, end - i);
+            lastName.clear();
+            i = end;
+            continue;
+        }
+        if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+            size_t end = i;
+            while (end < expression.size() && isNameChar(expression[end]))
+                ++end;
+            std::string name = expression.substr(i, end - i);
+            lastName = name;
+            if (nodeLists.empty() || !nodeLists.back()) {
+                if (strcasecmp(name.c_str(), "POW") == 0 && (dialect_ == kSpicePSpice || dialect_ == kSpice3)) {
+                    name = "POWER";
+                    powerUsed = true;
+                } else {
+                    for (const FunctionRename& rename : FunctionRenames(dialect_))
+                        if (strcasecmp(name.c_str(), rename.from) == 0) {
+                            name = rename.to;
+                            break;
+                        }
+                }
+            }
+            out += name;
+            i = end;
+            continue;
+        }
+        if (c == '(') {
+            nodeLists.push_back(!lastName.empty() && IsExprNodeFunction(lastName.c_str()) != 0);
+        } else if (c == ')') {
+            if (!nodeLists.empty())
+                nodeLists.pop_back();
+        }
+        if (c != ' ' && c != '\t')
+            lastName.clear();
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
+// A text of the circuit names the constant PI (any case, not as part of a longer name): a value of
+// the define table, an attribute of a part or a grid text.
+bool CSpiceTranslator::TextsUsePi() const
+{
+    auto usesPi = [](const std::string& text) {
+        const std::string upper = Upper(text);
+        const size_t at = upper.find("PI");
+        if (at == std::string::npos)
+            return false;
+        auto nameChar = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; };
+        return !(at > 0 && nameChar(upper[at - 1])) && !(at + 2 < upper.size() && nameChar(upper[at + 2]));
+    };
+    if (const CDefineTable* table = run_.RunDefineTable())
+        for (const auto& level : table->levels)
+            for (const CDefineEntry& entry : level)
+                if (usesPi(entry.valueAsWritten.empty() ? entry.value : entry.valueAsWritten))
+                    return true;
+    for (const CPart& part : parts_)
+        for (const CCirAttrValue& attr : part.record->attributes)
+            if (attr.id != kAttrPart && usesPi(attr.value))
+                return true;
+    for (CLinkNode* node = run_.gridTextList.head; node; node = node->next)
+        if (const CCirText* text = GridTextOfNode(node); text && usesPi(text->text))
+            return true;
+    return false;
 }
 
 std::string CSpiceTranslator::NameAndNodes(const CPart& part) const
@@ -801,7 +905,7 @@ int CSpiceTranslator::WriteElement(CPart& part, int column)
             WriteNotSupported(part, column);
             return kStatusOk;
         }
-        std::string expression = Trim(record.GetAttrValue(CirAttr(kAttrValue)));
+        std::string expression = DialectFunctionNames(Trim(record.GetAttrValue(CirAttr(kAttrValue))));
         if (dialect_ == kSpice3 || dialect_ == kSpiceHSpice) {
             if (expression.size() >= 2 && expression.front() == '{' && expression.back() == '}')
                 expression = Trim(expression.substr(1, expression.size() - 2));
@@ -1560,7 +1664,8 @@ void CSpiceTranslator::WriteInitialConditions()
                                : ' ';
         if (after != ' ' && after != '\t')
             continue;
-        lines.Add(1, (dialect_ == kSpice2G ? NumberedNodes(statement) : statement) + "\n", false);
+        const std::string converted = DialectFunctionNames(statement);
+        lines.Add(1, (dialect_ == kSpice2G ? NumberedNodes(converted) : converted) + "\n", false);
     }
 }
 
@@ -1579,6 +1684,10 @@ int CSpiceTranslator::Translate()
     lines.Add(1, std::string("* Converted From Ondrix Source file to ") + SpiceDialectKeyword(dialect_) + "\n", false);
     lines.Add(1, "*\n", false);
     WriteParams(0, 0);
+    // PI among the global parameters where braced values may use it; SPICE 2G computes its values
+    // and our own dialect knows the constant.
+    if ((dialect_ == kSpicePSpice || dialect_ == kSpice3 || dialect_ == kSpiceHSpice) && !run_.FindDefine("PI") && TextsUsePi())
+        lines.Add(0, ".PARAM PI=3.14159265358979323846\n", false);
     WriteParams(1, 1);
     int status = kStatusOk;
     std::string subcktName;

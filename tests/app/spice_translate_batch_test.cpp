@@ -288,8 +288,8 @@ TEST(SpiceTranslationConstructs, EachPartFollowsItsDialectsRules)
         {"SPICE2G", "V2 14 0 DC 0 PULSE 0 5 1E-06 1E-06 1E-06 3E-06 1E-05\n"},
         {"ONDXSPICE", "V3 INTERIOR_NONE1 0 SIN (0.5 2 100000 0 0 28.64788975654116)\nRV3 N14 INTERIOR_NONE1 10 ;added by V3\n"},
         {"HSPICE", "V3 INTERIOR_NONE1 0 SIN 0.5 2 100000 0 0 28.64788975654116\n"},
-        // (the inner node is the next number after the 21 nodes of the run)
-        {"SPICE2G", "V3 22 0 SIN 0.5 2 100000 0 0\nRV3 15 22 10 ;ADDED BY V3\n"},
+        // (the inner node is the next number after the 22 nodes of the run)
+        {"SPICE2G", "V3 23 0 SIN 0.5 2 100000 0 0\nRV3 15 23 10 ;ADDED BY V3\n"},
         // Sources of an expression: VALUE in PSpice and ours, B sources in SPICE3, VOL= and CUR= in
         // HSPICE, nothing in SPICE 2G.
         {"PSPICE", "E2 N15 0 VALUE = {V(N1)*2+1}\n"},
@@ -299,10 +299,27 @@ TEST(SpiceTranslationConstructs, EachPartFollowsItsDialectsRules)
         {"HSPICE", "E2 N15 0 VOL='V(N1)*2+1'\n"},
         {"HSPICE", "G2 0 N16 CUR='V(N1)/1k'\n"},
         {"SPICE2G", "* ERROR: NFV E2 NOT SUPPORTED BY SPICE2G\n"},
+        // The built-in names of an expression: the first table in PSpice and HSPICE (LOG is the
+        // natural logarithm there, LOG10 the decimal one), the second in SPICE3, none in ours; POW
+        // becomes POWER where the file defines it, PWR in HSPICE; T is TIME; V(N1) keeps its node.
+        {"PSPICE", "E3 N17 0 VALUE = {ATAN(V(N1))+LOG(2)+LOG10(100)+LOG10(10)+POWER(V(N1),2)+TIME}\n"},
+        {"SPICE3", "BE3 N17 0 V = ATAN(V(N1))+LN(2)+LOG(100)+LOG(10)+POWER(V(N1),2)+TIME\n"},
+        {"HSPICE", "E3 N17 0 VOL='ATAN(V(N1))+LOG(2)+LOG10(100)+LOG10(10)+PWR(V(N1),2)+TIME'\n"},
+        {"ONDXSPICE", "E3 N17 0 VALUE = {ATN(V(N1))+LN(2)+LOG(100)+LOG10(10)+POW(V(N1),2)+T}\n"},
+        {"SPICE2G", "* ERROR: NFV E3 NOT SUPPORTED BY SPICE2G\n"},
     };
     for (const Expected& e : expected) {
         const std::string text = ReadText(dir, std::string("con_") + e.dialect + ".ckt");
         EXPECT_NE(text.find(e.line), std::string::npos) << e.dialect << ": " << e.line << "\n" << text;
+    }
+    // POWER is defined on the line after the title where POW became POWER, nowhere else.
+    for (const char* dialect : kDialects) {
+        const std::string text = ReadText(dir, std::string("con_") + dialect + ".ckt");
+        const size_t second = text.find('\n') + 1;
+        const bool defines = std::string(dialect) == "PSPICE" || std::string(dialect) == "SPICE3";
+        const std::string power = ".func POWER(x,y) {{x}**{y}}\n";
+        EXPECT_EQ(text.compare(second, power.size(), power) == 0, defines) << dialect << "\n" << text;
+        EXPECT_EQ(text.find("POWER(x,y)") != std::string::npos, defines) << dialect;
     }
     // What a dialect does not write.
     EXPECT_EQ(ReadText(dir, "con_SPICE2G.ckt").find("RMOD 1"), std::string::npos);
@@ -335,6 +352,87 @@ TEST(SpiceTranslationConstructs, EachPartFollowsItsDialectsRules)
                 else
                     EXPECT_NEAR(text.rows[r][c], schematic.rows[r][c], 1e-9 * std::fabs(schematic.rows[r][c]) + 1e-12)
                         << "row " << r << " " << text.headers[c];
+    }
+}
+
+// data/spicetx/functions.cir: POW and PI in an expression source (E1 = POW(V(N1),2)*PI), PI and
+// POW in braced resistor values, ATN in a current source, both logarithms in E2 and, in E3, the
+// node T and the scale suffix T beside the time T (V(T)*2T/1T+T with T at 2 V), N1 at 1.5 V.
+// Every dialect's text reads back to the schematic's numbers within 1e-9, which are the hand values
+// (within 1e-6): V(N2) = 2.25 pi, V(N3) = 3/(1 + pi), V(N4) = 3000/2024, V(N5) = atan(1.5), V(N6) =
+// log10(100) + ln(100), V(N7) = 4 V + t. SPICE 2G has no expression sources (N2, N5, N6 and N7
+// stay at 0 V there) and writes its values as numbers. Our reader takes LOG as the decimal logarithm in HSPICE text and as
+// the natural one in our own dialect's VALUE sources, so E2 is read back only from PSpice and SPICE3.
+TEST(SpiceTranslationFunctions, PowAndPiReadBackInEveryDialect)
+{
+    TempDir dir;
+    WriteBytes(dir / "functions.cir", ReadBytes(Fixture("functions.cir")));
+    std::string batch;
+    for (const char* dialect : kDialects)
+        batch += std::string("functions.cir /TRANSLATE \"") + dialect + "\" \"fn_" + dialect + ".ckt\"\n";
+    batch += "functions.cir /T\n";
+    for (const char* dialect : kDialects)
+        batch += std::string("fn_") + dialect + ".ckt /T\n";
+    WriteBytes(dir / "runs.bat", batch);
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC");
+
+    const double pi = 3.14159265358979323846;
+    const ValueTable schematic = OnlyTable(dir, "functions.TNO");
+    ASSERT_EQ(schematic.headers, (std::vector<std::string>{"T", "V(N1)", "V(N2)", "V(N3)", "V(N4)", "V(N5)", "V(N6)", "V(N7)"}));
+    ASSERT_EQ(schematic.rows.size(), 11u);
+    // (the table prints seven digits)
+    const double hand[] = {1.5, 2.25 * pi, 3.0 / (1.0 + pi), 3000.0 / 2024.0, std::atan(1.5), 2.0 + std::log(100.0), 4.0 + 10e-6};
+    for (size_t c = 0; c < 7; ++c)
+        EXPECT_NEAR(schematic.rows[10][c + 1], hand[c], 1e-6 * hand[c]) << schematic.headers[c + 1];
+
+    for (const char* dialect : kDialects) {
+        SCOPED_TRACE(dialect);
+        const bool spice2g = std::string(dialect) == "SPICE2G";
+        const ValueTable text = OnlyTable(dir, std::string("fn_") + dialect + ".TNO");
+        ASSERT_EQ(text.headers.size(), schematic.headers.size());
+        ASSERT_EQ(text.rows.size(), schematic.rows.size());
+        const bool logarithms = std::string(dialect) == "PSPICE" || std::string(dialect) == "SPICE3";
+        for (size_t r = 0; r < text.rows.size(); ++r)
+            for (size_t c = 1; c < text.headers.size(); ++c) {
+                if (schematic.headers[c] == "V(N6)" && !logarithms && !spice2g)
+                    continue;
+                const bool missing = spice2g && (schematic.headers[c] == "V(N2)" || schematic.headers[c] == "V(N5)" ||
+                                                 schematic.headers[c] == "V(N6)" || schematic.headers[c] == "V(N7)");
+                const double expected = missing ? 0.0 : schematic.rows[r][c];
+                EXPECT_NEAR(text.rows[r][c], expected, 1e-9 * std::fabs(expected) + 1e-12) << "row " << r << " " << schematic.headers[c];
+            }
+    }
+
+    // The forms: PI defined as a parameter where braced values can use it, POWER defined after the
+    // title where POW became POWER; SPICE 2G computes its values, our own dialect keeps the names.
+    const std::string piLine = ".PARAM PI=3.14159265358979323846\n";
+    const std::string powerLine = ".func POWER(x,y) {{x}**{y}}\n";
+    struct Form {
+        const char* dialect;
+        bool pi;
+        bool power;
+        const char* source;
+        const char* resistor;
+    };
+    const Form forms[] = {
+        {"SPICE2G", false, false, "* ERROR: NFV E1 NOT SUPPORTED BY SPICE2G\n", "R3 1 4 3141.592653589793\n"},
+        {"PSPICE", true, true, "E1 N2 0 VALUE = {POWER(V(N1),2)*3.14159265358979323846}\n", "R3 VS N3 {1k*PI}\n"},
+        {"SPICE3", true, true, "BE1 N2 0 V = POWER(V(N1),2)*3.14159265358979323846\n", "R3 VS N3 {1k*PI}\n"},
+        {"HSPICE", true, false, "E1 N2 0 VOL='PWR(V(N1),2)*3.14159265358979323846'\n", "R3 VS N3 {1k*PI}\n"},
+        {"ONDXSPICE", false, false, "E1 N2 0 VALUE = {POW(V(N1),2)*PI}\n", "R3 VS N3 {1k*PI}\n"},
+    };
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.dialect);
+        const std::string text = ReadText(dir, std::string("fn_") + form.dialect + ".ckt");
+        EXPECT_EQ(text.find(piLine) != std::string::npos, form.pi) << text;
+        EXPECT_EQ(text.compare(text.find('\n') + 1, powerLine.size(), powerLine) == 0, form.power) << text;
+        EXPECT_NE(text.find(form.source), std::string::npos) << text;
+        EXPECT_NE(text.find(form.resistor), std::string::npos) << text;
+        const std::string dialect = form.dialect;
+        if (dialect != "SPICE2G") {
+            EXPECT_NE(text.find(dialect == "ONDXSPICE" ? "ATN(V(N1))/1k" : "ATAN(V(N1))/1k"), std::string::npos) << text;
+            EXPECT_NE(text.find(dialect == "ONDXSPICE" ? "V(T)*2T/1T+T" : "V(T)*2T/1T+TIME"), std::string::npos) << text;
+        }
     }
 }
 
@@ -633,6 +731,25 @@ TEST(SpiceTranslationFailures, EachFailureIsReportedAndWritesNothing)
         EXPECT_EQ(ReadBytes(dir / "mixed.cir"), before);
         if (*c.output)
             EXPECT_FALSE(Exists(dir, c.output));
+    }
+}
+
+// data/spicetx/gates.cir: two digital states into an inverter and an AND gate. A schematic's
+// digital primitives do not reach the netlist yet, so the generation that every translation runs
+// first refuses each of them, in every dialect, and nothing is written.
+TEST(SpiceTranslationFailures, ASchematicsDigitalPrimitivesAreRefusedByTheGeneration)
+{
+    for (const char* dialect : kDialects) {
+        SCOPED_TRACE(dialect);
+        TempDir dir;
+        WriteBytes(dir / "gates.cir", ReadBytes(Fixture("gates.cir")));
+        EXPECT_EQ(RunLine(dir, std::string("gates.cir /TRANSLATE \"") + dialect + "\" \"gates.ckt\""), kExitErrors);
+        const std::string report = ReadText(dir, "runs.DOC");
+        for (const char* part : {"U1", "U2", "U3", "U4"})
+            EXPECT_NE(report.find(std::string("This kind of part cannot be simulated yet.\n\tPart:\t") + part), std::string::npos)
+                << report;
+        EXPECT_EQ(report.find("Translated to"), std::string::npos) << report;
+        EXPECT_FALSE(Exists(dir, "gates.ckt"));
     }
 }
 

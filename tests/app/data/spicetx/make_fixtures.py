@@ -1,4 +1,4 @@
-"""Writes the schematic fixtures mixed.cir, constructs.cir and nport.cir (and divide.lib) of tests/app/spice_translate_batch_test.cpp.
+"""Writes the schematic fixtures mixed.cir, constructs.cir, functions.cir, gates.cir and nport.cir (and divide.lib) of tests/app/spice_translate_batch_test.cpp.
 
 Every part sits in a cell of its own without wires: each pin gets a node-name grid text (or a Ground
 part), and texts of equal name join their nets. Pin offsets are those of the shipped library
@@ -19,7 +19,7 @@ PINS = {
     "VofI": [(6, 0), (6, 4), (0, 0), (0, 4)], "S": [(6, 0), (6, 4), (0, 0), (0, 4)],
     "GaAsFET": [(3, -3), (0, 0), (3, 3)], "IGBT": [(3, -3), (0, 0), (3, 3)],
     "Pulse source": [(0, 0), (0, 6)], "Sine source": [(0, 0), (0, 6)], "NFV": [(0, 0), (0, 6)],
-    "NFI": [(0, 0), (0, 6)],
+    "NFI": [(0, 0), (0, 6)], "DIGITAL STATE": [(0, 0)], "AND": [(0, 0), (0, 2), (0, 4)], "INV": [(0, 0), (0, 2)],
 }
 
 
@@ -123,6 +123,8 @@ constructs = [
     ("Resistor", P("R15") + [("RESISTANCE", "1k")], ["N15", "0"]),
     ("NFI", P("G2") + [("VALUE", "V(N1)/1k")], ["0", "N16"]),
     ("Resistor", P("R16") + [("RESISTANCE", "1k")], ["N16", "0"]),
+    ("NFV", P("E3") + [("VALUE", "ATN(V(N1))+LN(2)+LOG(100)+LOG10(10)+POW(V(N1),2)+T")], ["N17", "0"]),
+    ("Resistor", P("R17") + [("RESISTANCE", "1k")], ["N17", "0"]),
 ]
 constructs_text = [
     ".MODEL RMOD RES (R=1)",
@@ -175,6 +177,67 @@ def build_nport():
     return CRLF.join(CRLF.join(s) + CRLF for s in secs)
 
 
+functions = [
+    ("V", P("VS") + [("VALUE", "3")], ["VS", "0"]),
+    ("Resistor", P("RA") + [("RESISTANCE", "1k")], ["VS", "N1"]),
+    ("Resistor", P("RB") + [("RESISTANCE", "1k")], ["N1", "0"]),
+    ("NFV", P("E1") + [("VALUE", "POW(V(N1),2)*PI")], ["N2", "0"]),
+    ("Resistor", P("R2") + [("RESISTANCE", "1k")], ["N2", "0"]),
+    ("Resistor", P("R3") + [("RESISTANCE", "{1k*PI}")], ["VS", "N3"]),
+    ("Resistor", P("R4") + [("RESISTANCE", "1k")], ["N3", "0"]),
+    ("Resistor", P("R5") + [("RESISTANCE", "{POW(2,10)}")], ["VS", "N4"]),
+    ("Resistor", P("R6") + [("RESISTANCE", "1k")], ["N4", "0"]),
+    ("NFI", P("G1") + [("VALUE", "ATN(V(N1))/1k")], ["0", "N5"]),
+    ("Resistor", P("R7") + [("RESISTANCE", "1k")], ["N5", "0"]),
+    ("NFV", P("E2") + [("VALUE", "LOG(100)+LN(100)")], ["N6", "0"]),
+    ("Resistor", P("R8") + [("RESISTANCE", "1k")], ["N6", "0"]),
+    ("V", P("VT") + [("VALUE", "2")], ["T", "0"]),
+    ("NFV", P("E3") + [("VALUE", "V(T)*2T/1T+T")], ["N7", "0"]),
+    ("Resistor", P("R9") + [("RESISTANCE", "1k")], ["N7", "0"]),
+]
+
+
+def build_functions():
+    comps, texts = cells(functions, 0)
+    ncomp = sum(1 for s in comps if s[0] == "[Comp]")
+    head = ["[Main]", "FileType=CIR", "Version=11.01", "Program=Ondrix", "Component Version=11.00",
+            "Shape Version=11.00", "Screen=1920,1080", "ONDXVersion=11.0.3.3", "NLCnt=%d" % ncomp, "TXCnt=%d" % len(texts)]
+    secs = [head] + comps + texts
+    secs += [["[Section]", "Index=0", 'Name="Main"', "Type=Main", "Enable=True"],
+             ["[Page]", "Index=0", "Section=0", "Print=True", "Enable=True", "Name=Main"]]
+    secs += [["[Transient]", "OperPoint=True"],
+             ["[Limits]", "Analysis=Transient", "TRange=10u,0", "TStep=0.1u", "NPts=11", "Temp=27"]]
+    for e in ["V(N1)", "V(N2)", "V(N3)", "V(N4)", "V(N5)", "V(N6)", "V(N7)"]:
+        secs.append(["[WaveForm]", "Analysis=Transient", "XExp=T", "YExp=" + e, "Options=OUTPUT"])
+    return CRLF.join(CRLF.join(s) + CRLF for s in secs)
+
+
+gates = [
+    ("DIGITAL STATE", P("U1") + [("VALUE", "1"), ("I/O MODEL", "IO_STD")], ["A"]),
+    ("DIGITAL STATE", P("U2") + [("VALUE", "0"), ("I/O MODEL", "IO_STD")], ["B"]),
+    ("INV", P("U3") + [("TIMING MODEL", "D0_GATE"), ("I/O MODEL", "IO_STD")], ["B", "BN"]),
+    ("AND", P("U4") + [("TIMING MODEL", "D0_GATE"), ("I/O MODEL", "IO_STD")], ["A", "BN", "Y"]),
+]
+
+
+def build_gates():
+    comps, texts = cells(gates, 0)
+    ncomp = sum(1 for s in comps if s[0] == "[Comp]")
+    head = ["[Main]", "FileType=CIR", "Version=11.01", "Program=Ondrix", "Component Version=11.00",
+            "Shape Version=11.00", "Screen=1920,1080", "ONDXVersion=11.0.3.3", "NLCnt=%d" % ncomp, "TXCnt=%d" % len(texts)]
+    secs = [head] + comps + texts
+    secs += [["[Section]", "Index=0", 'Name="Main"', "Type=Main", "Enable=True"],
+             ["[Page]", "Index=0", "Section=0", "Print=True", "Enable=True", "Name=Main"],
+             ["[Page]", "Index=1", "Section=0", "Type=Text", "Print=True", "Enable=True", "Name=Text"],
+             ["[Text Area]", "Section=0", "Page=1", "Text=.MODEL D0_GATE UGATE (TPLHTY=10NS TPHLTY=10NS)",
+              "Text=.MODEL IO_STD UIO"]]
+    secs += [["[Transient]", "OperPoint=True"],
+             ["[Limits]", "Analysis=Transient", "TRange=100n,0", "TStep=1n", "NPts=11", "Temp=27"]]
+    for e in ["D(A)", "D(B)", "D(BN)", "D(Y)"]:
+        secs.append(["[WaveForm]", "Analysis=Transient", "XExp=T", "YExp=" + e, "Options=OUTPUT"])
+    return CRLF.join(CRLF.join(s) + CRLF for s in secs)
+
+
 def build():
     c1, t1 = cells(main, 0)
     c2, t2 = cells(macro, 1)
@@ -203,6 +266,10 @@ if __name__ == "__main__":
         f.write(build())
     with open(folder + "/constructs.cir", "w", newline="") as f:
         f.write(build_constructs())
+    with open(folder + "/functions.cir", "w", newline="") as f:
+        f.write(build_functions())
+    with open(folder + "/gates.cir", "w", newline="") as f:
+        f.write(build_gates())
     with open(folder + "/nport.cir", "w", newline="") as f:
         f.write(build_nport())
     with open(folder + "/divide.lib", "w", newline="") as f:
