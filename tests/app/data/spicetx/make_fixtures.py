@@ -23,6 +23,13 @@ PINS = {
 }
 
 
+def main_section(components, texts):
+    """The [Main] section of a schematic file with its component and text counts."""
+    return ["[Main]", "FileType=CIR", "Version=11.01", "Program=Ondrix", "Component Version=11.00",
+            "Shape Version=11.00", "Screen=1920,1080", "ONDXVersion=11.0.3.3", "NLCnt=%d" % components,
+            "TXCnt=%d" % texts]
+
+
 def cells(parts, section):
     comps, texts = [], []
     for slot, (name, attrs, nodes) in enumerate(parts):
@@ -141,8 +148,7 @@ constructs_exprs = ["V(N1)", "V(N2)", "V(N3)", "V(N5)", "V(N7)", "V(N10)", "V(N1
 def build_constructs():
     comps, texts = cells(constructs, 0)
     ncomp = sum(1 for s in comps if s[0] == "[Comp]")
-    head = ["[Main]", "FileType=CIR", "Version=11.01", "Program=Ondrix", "Component Version=11.00",
-            "Shape Version=11.00", "Screen=1920,1080", "ONDXVersion=11.0.3.3", "NLCnt=%d" % ncomp, "TXCnt=%d" % len(texts)]
+    head = main_section(ncomp, len(texts))
     secs = [head] + comps + texts
     secs += [["[Section]", "Index=0", 'Name="Main"', "Type=Main", "Enable=True"],
              ["[Page]", "Index=0", "Section=0", "Print=True", "Enable=True", "Name=Main"],
@@ -166,8 +172,7 @@ nport = [
 def build_nport():
     comps, texts = cells(nport, 0)
     ncomp = sum(1 for s in comps if s[0] == "[Comp]")
-    head = ["[Main]", "FileType=CIR", "Version=11.01", "Program=Ondrix", "Component Version=11.00",
-            "Shape Version=11.00", "Screen=1920,1080", "ONDXVersion=11.0.3.3", "NLCnt=%d" % ncomp, "TXCnt=%d" % len(texts)]
+    head = main_section(ncomp, len(texts))
     secs = [head] + comps + texts
     secs += [["[Section]", "Index=0", 'Name="Main"', "Type=Main", "Enable=True"],
              ["[Page]", "Index=0", "Section=0", "Print=True", "Enable=True", "Name=Main"]]
@@ -200,8 +205,7 @@ functions = [
 def build_functions():
     comps, texts = cells(functions, 0)
     ncomp = sum(1 for s in comps if s[0] == "[Comp]")
-    head = ["[Main]", "FileType=CIR", "Version=11.01", "Program=Ondrix", "Component Version=11.00",
-            "Shape Version=11.00", "Screen=1920,1080", "ONDXVersion=11.0.3.3", "NLCnt=%d" % ncomp, "TXCnt=%d" % len(texts)]
+    head = main_section(ncomp, len(texts))
     secs = [head] + comps + texts
     secs += [["[Section]", "Index=0", 'Name="Main"', "Type=Main", "Enable=True"],
              ["[Page]", "Index=0", "Section=0", "Print=True", "Enable=True", "Name=Main"]]
@@ -223,8 +227,7 @@ gates = [
 def build_gates():
     comps, texts = cells(gates, 0)
     ncomp = sum(1 for s in comps if s[0] == "[Comp]")
-    head = ["[Main]", "FileType=CIR", "Version=11.01", "Program=Ondrix", "Component Version=11.00",
-            "Shape Version=11.00", "Screen=1920,1080", "ONDXVersion=11.0.3.3", "NLCnt=%d" % ncomp, "TXCnt=%d" % len(texts)]
+    head = main_section(ncomp, len(texts))
     secs = [head] + comps + texts
     secs += [["[Section]", "Index=0", 'Name="Main"', "Type=Main", "Enable=True"],
              ["[Page]", "Index=0", "Section=0", "Print=True", "Enable=True", "Name=Main"],
@@ -244,8 +247,7 @@ def build():
     t2.append(["[Grid Text]", 'Text=".PARAMETERS(GAIN=1, RIN=1K)"', "Px=40,400", "Section=1", "GridSnap=True"])
     comps, texts = c1 + c2, t1 + t2
     ncomp = sum(1 for s in comps if s[0] == "[Comp]")
-    head = ["[Main]", "FileType=CIR", "Version=11.01", "Program=Ondrix", "Component Version=11.00",
-            "Shape Version=11.00", "Screen=1920,1080", "ONDXVersion=11.0.3.3", "NLCnt=%d" % ncomp, "TXCnt=%d" % len(texts)]
+    head = main_section(ncomp, len(texts))
     secs = [head] + comps + texts
     secs += [["[Section]", "Index=0", 'Name="Main"', "Type=Main", "Enable=True"],
              ["[Section]", "Index=1", 'Name="AMP"', "Type=Macro", "Enable=True"],
