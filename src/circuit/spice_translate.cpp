@@ -28,6 +28,7 @@
 #include "support/owned_string.h"
 #include "support/source_files.h"
 #include "support/status_codes.h"
+#include "support/text_copy.h"
 #include "support/text_file.h"
 #include "support/wait_dialog.h"
 
@@ -61,45 +62,16 @@ constexpr int kHiddenObject = 0x200;
 constexpr double kRadiansToDegrees = 57.29577951308232;
 constexpr double kPi = 3.14159265358979323846;
 
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string Trim(const std::string& text)
-{
-    const size_t a = text.find_first_not_of(" \t\r\n");
-    if (a == std::string::npos)
-        return "";
-    const size_t b = text.find_last_not_of(" \t\r\n");
-    return text.substr(a, b - a + 1);
-}
-
 bool AllDigits(const std::string& text)
 {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
-std::string G16(double value)
+// The value printed with the given significant digits ("%g" takes 6).
+std::string G(double value, int digits = 6)
 {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.16g", value);
-    return buffer;
-}
-
-std::string G15(double value)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.15g", value);
-    return buffer;
-}
-
-std::string G(double value)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%g", value);
+    std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
     return buffer;
 }
 
@@ -107,7 +79,7 @@ std::string G(double value)
 // or '.', or a delimiter follows the number (10k, 1e-3 and 5V are plain; x, 2*x and "1 2" are not).
 bool IsExpressionText(const std::string& input)
 {
-    const std::string text = Trim(input);
+    const std::string text = TrimmedCopy(input);
     if (text.empty() || text.front() == '{')
         return false;
     size_t i = 0;
@@ -144,24 +116,6 @@ std::string ToHspiceQuotes(const std::string& text)
         }
     }
     return text;
-}
-
-std::vector<std::string> SplitWords(const std::string& text, const char* separators)
-{
-    std::vector<std::string> words;
-    std::string word;
-    for (char c : text) {
-        if (std::strchr(separators, c)) {
-            if (!word.empty())
-                words.push_back(word);
-            word.clear();
-        } else {
-            word += c;
-        }
-    }
-    if (!word.empty())
-        words.push_back(word);
-    return words;
 }
 
 // The translator of one generated run.
@@ -301,10 +255,10 @@ void CSpiceTranslator::AssignNames(int level)
         if (part.level == level)
             inLevel.push_back(&part);
     auto partText = [&](const CPart& part) {
-        std::string text = Upper(Trim(part.record->GetAttrValue(CirAttr(kAttrPart))));
+        std::string text = UpperCopy(TrimmedCopy(part.record->GetAttrValue(CirAttr(kAttrPart))));
         // Parts copied into a macro level keep the instance's scope in front of their names.
         if (const CNetLevel* entry = run_.GetNetLevel(level); level >= 2 && entry && !entry->scope.empty()) {
-            const std::string scope = Upper(entry->scope) + ".";
+            const std::string scope = UpperCopy(entry->scope) + ".";
             if (text.compare(0, scope.size(), scope) == 0)
                 text = text.substr(scope.size());
         }
@@ -312,13 +266,13 @@ void CSpiceTranslator::AssignNames(int level)
     };
     for (size_t i = 0; i < inLevel.size(); ++i) {
         CPart& part = *inLevel[i];
-        std::string letter = Upper(CompKindInfo(part.kind).prefix);
+        std::string letter = UpperCopy(CompKindInfo(part.kind).prefix);
         if (dialect_ == kSpice3 && (part.kind == 35 || part.kind == 37))
             letter = "B";
         // Our reader takes Z for a GaAsFET in HSPICE text as in SPICE3.
         if ((dialect_ == kSpice3 || dialect_ == kSpiceHSpice) && part.kind == 48)
             letter = "Z";
-        letter = Trim(letter);
+        letter = TrimmedCopy(letter);
         const std::string text = partText(part);
         std::string candidate = text.compare(0, letter.size(), letter) == 0 ? text : letter + text;
         auto clashes = [&](const std::string& name) {
@@ -339,7 +293,7 @@ void CSpiceTranslator::AssignNames(int level)
 const CSpiceTranslator::CPart* CSpiceTranslator::PartNamed(const std::string& name, int level) const
 {
     for (const CPart& part : parts_)
-        if (part.level == level && strcasecmp(Trim(part.record->GetAttrValue(CirAttr(kAttrPart))).c_str(), name.c_str()) == 0)
+        if (part.level == level && strcasecmp(TrimmedCopy(part.record->GetAttrValue(CirAttr(kAttrPart))).c_str(), name.c_str()) == 0)
             return &part;
     for (const CPart& part : parts_)
         if (part.level == level && strcasecmp(part.spiceName.c_str(), name.c_str()) == 0)
@@ -360,8 +314,8 @@ void CSpiceTranslator::BuildNodeNames()
         int level = entry.level;
         if (level >= 2) {
             const CNetLevel* net = run_.GetNetLevel(level);
-            const std::string scope = net ? Upper(net->scope) + "." : std::string();
-            if (!scope.empty() && Upper(name).compare(0, scope.size(), scope) == 0)
+            const std::string scope = net ? UpperCopy(net->scope) + "." : std::string();
+            if (!scope.empty() && UpperCopy(name).compare(0, scope.size(), scope) == 0)
                 name = name.substr(scope.size());
             else if (name.rfind("$G_", 0) != 0)
                 continue;
@@ -407,7 +361,7 @@ std::string CSpiceTranslator::NodeText(int number, int level) const
     if (level >= 2 && dialect_ != kSpice2G) {
         auto pin = pinNames_.find({level, number});
         if (pin != pinNames_.end())
-            return Upper(pin->second);
+            return UpperCopy(pin->second);
     }
     // A number that the user gave as the name of another net is written with a prefix.
     std::string text = std::to_string(number);
@@ -425,7 +379,7 @@ std::string CSpiceTranslator::PinNode(const CPart& part, int pin) const
 
 std::string CSpiceTranslator::ConvertText(CCirRecord& record, const std::string& input, bool evaluate)
 {
-    const std::string text = Trim(input);
+    const std::string text = TrimmedCopy(input);
     if (text.empty())
         return text;
     if (dialect_ == kSpice2G) {
@@ -443,7 +397,7 @@ std::string CSpiceTranslator::ConvertText(CCirRecord& record, const std::string&
         const double value = EvalValueErr(expanded.c_str(), &message, &run_, false);
         const bool failed = message != nullptr;
         str_free(&message);
-        return failed ? expanded : G16(value);
+        return failed ? expanded : G(value, 16);
     }
     if (IsExpressionText(text))
         return "{" + text + "}";
@@ -456,14 +410,14 @@ std::string CSpiceTranslator::ConvertText(CCirRecord& record, const std::string&
 std::string CSpiceTranslator::ConvertWords(CCirRecord& record, const std::string& text)
 {
     std::string out;
-    for (const std::string& word : SplitWords(text, " \t")) {
+    for (const std::string& word : SplitOnAny(text, " \t")) {
         const size_t eq = word.find('=');
         std::string converted;
         if (eq != std::string::npos && eq > 0)
             converted = word.substr(0, eq + 1) + ConvertText(record, word.substr(eq + 1), true);
         else if (std::isalpha(static_cast<unsigned char>(word[0])) &&
                  std::all_of(word.begin(), word.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }))
-            converted = run_.FindDefine(Upper(word).c_str()) ? ConvertText(record, word, true) : word;
+            converted = run_.FindDefine(UpperCopy(word).c_str()) ? ConvertText(record, word, true) : word;
         else
             converted = ConvertText(record, word, true);
         out += (out.empty() ? "" : " ") + converted;
@@ -562,7 +516,7 @@ std::string CSpiceTranslator::DialectFunctionNames(const std::string& expression
 bool CSpiceTranslator::TextsUsePi() const
 {
     auto usesPi = [](const std::string& text) {
-        const std::string upper = Upper(text);
+        const std::string upper = UpperCopy(text);
         const size_t at = upper.find("PI");
         if (at == std::string::npos)
             return false;
@@ -599,7 +553,7 @@ std::string CSpiceTranslator::NameAndNodes(const CPart& part) const
 
 std::string CSpiceTranslator::ModelName(CCirRecord& record)
 {
-    std::string model = Trim(record.GetAttrValue(CirAttr(kAttrModel)));
+    std::string model = TrimmedCopy(record.GetAttrValue(CirAttr(kAttrModel)));
     if (dialect_ == kSpice2G && !model.empty() && std::isdigit(static_cast<unsigned char>(model[0])))
         model = "_" + model;
     return model;
@@ -623,21 +577,21 @@ void CSpiceTranslator::WriteNotSupported(CPart& part, int column)
 // The area, OFF and IC of a diode or transistor: "<[%g][AREA=%g][OFF][IC=%g[,%g]]>".
 std::string CSpiceTranslator::SemiconductorValue(CPart& part)
 {
-    std::string value = Trim(part.record->GetAttrValue(CirAttr(kAttrValue)));
+    std::string value = TrimmedCopy(part.record->GetAttrValue(CirAttr(kAttrValue)));
     if (dialect_ == kSpiceOndrix)
         return value.empty() ? "" : " " + ConvertWords(*part.record, value);
     if (value.size() >= 2 && value.front() == '(' && value.back() == ')')
-        value = Trim(value.substr(1, value.size() - 2));
+        value = TrimmedCopy(value.substr(1, value.size() - 2));
     double area = 1.0;
     bool off = false;
     double ic1 = 0.0, ic2 = 0.0;
-    for (const std::string& word : SplitWords(Upper(value), " ")) {
+    for (const std::string& word : SplitOnAny(UpperCopy(value), " ")) {
         if (word == "OFF")
             off = true;
         else if (word.rfind("AREA=", 0) == 0)
             area = EvalValue(word.substr(5).c_str(), &run_);
         else if (word.rfind("IC=", 0) == 0) {
-            const std::vector<std::string> ics = SplitWords(word.substr(3), ",");
+            const std::vector<std::string> ics = SplitOnAny(word.substr(3), ",");
             if (!ics.empty())
                 ic1 = EvalValue(ics[0].c_str(), &run_);
             if (ics.size() > 1)
@@ -672,16 +626,16 @@ std::string CSpiceTranslator::SubcktParams(CCirRecord& record)
     for (const CDefineEntry& entry : table->levels[static_cast<size_t>(level)]) {
         if (entry.kind != kDefineKindPassed || entry.HasParameters())
             continue;
-        std::string value = Trim(entry.value);
+        std::string value = TrimmedCopy(entry.value);
         if (value.size() >= 2 && value.front() == '(' && value.back() == ')')
-            value = Trim(value.substr(1, value.size() - 2));
+            value = TrimmedCopy(value.substr(1, value.size() - 2));
         if (IsExpressionText(value))
             value = "{" + value + "}";
-        entries += Upper(entry.name) + "=" + value + " ";
+        entries += UpperCopy(entry.name) + "=" + value + " ";
     }
     if (entries.empty())
         return "";
-    return " PARAMS: " + Trim(entries);
+    return " PARAMS: " + TrimmedCopy(entries);
 }
 
 int CSpiceTranslator::WriteElements(int level, int column)
@@ -713,15 +667,16 @@ int CSpiceTranslator::WriteElement(CPart& part, int column)
     case kKindIsource:
     case kCompISpice:
     case kCompVSpice: {
-        std::string value = Trim(record.GetAttrValue(CirAttr(FindCompKindRow(kind) ? FindCompKindRow(kind)->valueAttribute : kAttrValue)));
+        std::string value = TrimmedCopy(record.GetAttrValue(CirAttr(FindCompKindRow(kind) ? FindCompKindRow(kind)->valueAttribute : kAttrValue)));
         if (value.empty())
             value = "0";
-        // A plain number or an expression is a DC value; a source specification is written as it
-        // was given, its keywords and waveforms being common to the dialects.
+        // A plain number or an expression is a DC value; a value text with keywords (DC, AC,
+        // PULSE ...) is written as it was given, its keywords and waveforms being common to the
+        // dialects.
         if (!std::isalpha(static_cast<unsigned char>(value[0])) || IsExpressionText(value) == false)
             value = ConvertText(record, value, true);
         if (dialect_ == kSpice2G)
-            value = Upper(value);
+            value = UpperCopy(value);
         lines.Add(column, NameAndNodes(part) + " " + value + "\n");
         return kStatusOk;
     }
@@ -761,7 +716,7 @@ int CSpiceTranslator::WriteElement(CPart& part, int column)
     case kCompNmos:
     case kCompNmosT:
     case kCompPmosT: {
-        const std::string value = Trim(record.GetAttrValue(CirAttr(kAttrValue)));
+        const std::string value = TrimmedCopy(record.GetAttrValue(CirAttr(kAttrValue)));
         std::string line = NameAndNodes(part) + " " + ModelName(record);
         if (!value.empty())
             line += " " + ConvertWords(record, value);
@@ -769,7 +724,7 @@ int CSpiceTranslator::WriteElement(CPart& part, int column)
         return kStatusOk;
     }
     case kCompTransformer: {
-        const std::vector<std::string> items = SplitWords(Trim(record.GetAttrValue(CirAttr(kAttrValue))), " ,");
+        const std::vector<std::string> items = SplitOnAny(TrimmedCopy(record.GetAttrValue(CirAttr(kAttrValue))), " ,");
         if (items.size() != 3) {
             WaitDialog(&run_, 0, "NE", &record, 15040);
             lines.Add(column, "* " + name + " Missing parameter.\n");
@@ -782,7 +737,7 @@ int CSpiceTranslator::WriteElement(CPart& part, int column)
         return kStatusOk;
     }
     case kCompOpamp:
-        lines.Add(column, NameAndNodes(part) + " " + Upper(Trim(record.GetAttrValue(CirAttr(kAttrModel)))) + "\n");
+        lines.Add(column, NameAndNodes(part) + " " + UpperCopy(TrimmedCopy(record.GetAttrValue(CirAttr(kAttrModel)))) + "\n");
         return kStatusOk;
     case kKindMacro:
     case kKindSubckt: {
@@ -790,10 +745,10 @@ int CSpiceTranslator::WriteElement(CPart& part, int column)
         const CNetLevel* net = level >= 0 ? run_.GetNetLevel(level) : nullptr;
         std::string definition = definitionNames_.count(level) ? definitionNames_[level]
                                  : net                            ? net->name
-                                                                  : Trim(record.GetAttrValue(CirAttr(kAttrName)));
+                                                                  : TrimmedCopy(record.GetAttrValue(CirAttr(kAttrName)));
         if (definition.empty())
-            definition = Trim(record.GetAttrValue(CirAttr(kAttrFile)));
-        lines.Add(column, NameAndNodes(part) + " " + Upper(definition) + SubcktParams(record) + "\n");
+            definition = TrimmedCopy(record.GetAttrValue(CirAttr(kAttrFile)));
+        lines.Add(column, NameAndNodes(part) + " " + UpperCopy(definition) + SubcktParams(record) + "\n");
         return kStatusOk;
     }
     case kKindIofV:
@@ -815,17 +770,17 @@ int CSpiceTranslator::WriteElement(CPart& part, int column)
     case kCompFIofI:
     case kCompEVofV:
     case kCompHVofI: {
-        const std::string value = Trim(record.GetAttrValue(CirAttr(kAttrValue)));
-        lines.Add(column, NameAndNodes(part) + " " + (dialect_ == kSpice2G ? Upper(value) : value) + "\n");
+        const std::string value = TrimmedCopy(record.GetAttrValue(CirAttr(kAttrValue)));
+        lines.Add(column, NameAndNodes(part) + " " + (dialect_ == kSpice2G ? UpperCopy(value) : value) + "\n");
         return kStatusOk;
     }
     case kCompCoupling: {
         std::vector<std::string> inductors;
-        for (const std::string& word : SplitWords(record.GetAttrValue(CirAttr(21)), " ,")) {
+        for (const std::string& word : SplitOnAny(record.GetAttrValue(CirAttr(21)), " ,")) {
             if (word == "{" || word == "}")
                 continue;
             const CPart* inductor = PartNamed(word, part.level);
-            inductors.push_back(inductor ? inductor->spiceName : Upper(word));
+            inductors.push_back(inductor ? inductor->spiceName : UpperCopy(word));
         }
         const std::string coupling = ConvertValue(record, kAttrCoupling, true);
         if (dialect_ == kSpice2G) {
@@ -849,7 +804,7 @@ int CSpiceTranslator::WriteElement(CPart& part, int column)
         const std::string model = ModelName(record);
         if (!model.empty() && (dialect_ == kSpicePSpice || dialect_ == kSpice3 || dialect_ == kSpiceOndrix))
             line += " " + model;
-        const std::string value = Trim(record.GetAttrValue(CirAttr(kAttrValue)));
+        const std::string value = TrimmedCopy(record.GetAttrValue(CirAttr(kAttrValue)));
         if (!value.empty())
             line += " " + value;
         lines.Add(column, line + "\n");
@@ -863,9 +818,9 @@ int CSpiceTranslator::WriteElement(CPart& part, int column)
         }
         std::string line = NameAndNodes(part);
         if (kind == kCompISwitch) {
-            const std::string ref = Trim(record.GetAttrValue(CirAttr(kAttrRef)));
+            const std::string ref = TrimmedCopy(record.GetAttrValue(CirAttr(kAttrRef)));
             const CPart* source = ref.empty() ? nullptr : PartNamed(ref, part.level);
-            line += " " + (ref.empty() ? std::string("V") : source ? source->spiceName : Upper(ref));
+            line += " " + (ref.empty() ? std::string("V") : source ? source->spiceName : UpperCopy(ref));
         }
         lines.Add(column, line + " " + ModelName(record) + "\n");
         return kStatusOk;
@@ -878,7 +833,7 @@ int CSpiceTranslator::WriteElement(CPart& part, int column)
             return kStatusOk;
         }
         lines.Add(column, NameAndNodes(part) + " " + ModelName(record) +
-                              (Trim(record.GetAttrValue(CirAttr(kAttrValue))).empty() ? "" : " " + ConvertValue(record, kAttrValue, false)) + "\n");
+                              (TrimmedCopy(record.GetAttrValue(CirAttr(kAttrValue))).empty() ? "" : " " + ConvertValue(record, kAttrValue, false)) + "\n");
         return kStatusOk;
     case kCompNPort: {
         // Our own dialect names the data file as the schematic does; PSpice, SPICE3 and HSPICE get a
@@ -889,8 +844,8 @@ int CSpiceTranslator::WriteElement(CPart& part, int column)
         }
         if (dialect_ != kSpiceOndrix)
             return WriteNPortSources(part, column);
-        std::string line = NameAndNodes(part) + " N_PORT FILE=" + Trim(record.GetAttrValue(CirAttr(kAttrFile)));
-        if (const std::string points = Trim(record.GetAttrValue(CirAttr(kAttrDataPoints))); !points.empty())
+        std::string line = NameAndNodes(part) + " N_PORT FILE=" + TrimmedCopy(record.GetAttrValue(CirAttr(kAttrFile)));
+        if (const std::string points = TrimmedCopy(record.GetAttrValue(CirAttr(kAttrDataPoints))); !points.empty())
             line += " NUMBER_OF_DATAPOINTS=" + points;
         lines.Add(column, line + "\n");
         return kStatusOk;
@@ -905,10 +860,10 @@ int CSpiceTranslator::WriteElement(CPart& part, int column)
             WriteNotSupported(part, column);
             return kStatusOk;
         }
-        std::string expression = DialectFunctionNames(Trim(record.GetAttrValue(CirAttr(kAttrValue))));
+        std::string expression = DialectFunctionNames(TrimmedCopy(record.GetAttrValue(CirAttr(kAttrValue))));
         if (dialect_ == kSpice3 || dialect_ == kSpiceHSpice) {
             if (expression.size() >= 2 && expression.front() == '{' && expression.back() == '}')
-                expression = Trim(expression.substr(1, expression.size() - 2));
+                expression = TrimmedCopy(expression.substr(1, expression.size() - 2));
             // HSPICE keeps the E and G letters and names the expression VOL= or CUR= in quotes.
             if (dialect_ == kSpiceHSpice)
                 lines.Add(column, name + " " + node(0) + " " + node(1) + " " + (kind == kCompNFV ? "VOL='" : "CUR='") + expression + "'\n");
@@ -921,7 +876,7 @@ int CSpiceTranslator::WriteElement(CPart& part, int column)
         std::string line = name + " " + node(0) + " " + node(1) + " VALUE = " + expression;
         if (dialect_ == kSpiceOndrix)
             for (const int attribute : {kAttrFreq, kAttrNoiseExpression})
-                if (const std::string extra = Trim(record.GetAttrValue(CirAttr(attribute))); !extra.empty())
+                if (const std::string extra = TrimmedCopy(record.GetAttrValue(CirAttr(attribute))); !extra.empty())
                     line += " " + std::string(attribute == kAttrFreq ? "FREQ" : "NOISE_EXPRESSION") + "=" + extra;
         lines.Add(column, line + "\n");
         return kStatusOk;
@@ -938,9 +893,9 @@ int CSpiceTranslator::WriteElement(CPart& part, int column)
 // SPICE3 and ours, plain for HSPICE, plain and upper-cased for SPICE 2G.
 std::string CSpiceTranslator::WaveformParams(const std::string& values) const
 {
-    const std::string text = Trim(values);
+    const std::string text = TrimmedCopy(values);
     if (dialect_ == kSpice2G)
-        return Upper(text);
+        return UpperCopy(text);
     if (dialect_ == kSpiceHSpice)
         return text;
     return "(" + text + ")";
@@ -969,15 +924,15 @@ int CSpiceTranslator::WriteModelSource(CPart& part, int column)
         std::string text;
         // 15 digits: a corner difference such as 6u - 5u is written 1e-06, not 1.000000000000001e-06.
         for (double v : values)
-            text += G15(v) + " ";
-        lines.Add(column, NameAndNodes(part) + ac + " DC " + G15(values[0]) + " PULSE " + WaveformParams(text) + "\n");
+            text += G(v, 15) + " ";
+        lines.Add(column, NameAndNodes(part) + ac + " DC " + G(values[0], 15) + " PULSE " + WaveformParams(text) + "\n");
         return kStatusOk;
     }
     const double tau = value(kSineTau);
-    std::string text = G16(value(kSineDc)) + " " + G16(value(kSineA)) + " " + G16(value(kSineF)) + " 0 " +
-                       G16(tau != 0.0 ? 1.0 / tau : 0.0);
+    std::string text = G(value(kSineDc), 16) + " " + G(value(kSineA), 16) + " " + G(value(kSineF), 16) + " 0 " +
+                       G(tau != 0.0 ? 1.0 / tau : 0.0, 16);
     if (dialect_ != kSpice2G)
-        text += " " + G16(value(kSinePh) * kRadiansToDegrees);
+        text += " " + G(value(kSinePh) * kRadiansToDegrees, 16);
     const double rs = value(kSineRs);
     const std::string plus = PinNode(part, 0);
     std::string inner = plus;
@@ -998,7 +953,7 @@ int CSpiceTranslator::WriteModelSource(CPart& part, int column)
     }
     std::string line = part.spiceName + " " + inner + " " + PinNode(part, 1) + ac + " SIN " + WaveformParams(text) + "\n";
     if (rs != 0.0)
-        line += "R" + part.spiceName + " " + plus + " " + inner + " " + G16(rs) + " ;added by " + part.spiceName + "\n";
+        line += "R" + part.spiceName + " " + plus + " " + inner + " " + G(rs, 16) + " ;added by " + part.spiceName + "\n";
     lines.Add(column, line);
     return kStatusOk;
 }
@@ -1031,7 +986,7 @@ int CSpiceTranslator::WriteNPortSources(CPart& part, int column)
                 const CComplex y = point.matrix[k];
                 any = any || y.re != 0.0 || y.im != 0.0;
                 const CComplex dbDeg = ComplexToDbDeg(y);
-                table += " (" + G16(point.frequency) + "," + G16(dbDeg.re) + "," + G16(dbDeg.im) + ")";
+                table += " (" + G(point.frequency, 16) + "," + G(dbDeg.re, 16) + "," + G(dbDeg.im, 16) + ")";
             }
             if (!any)
                 continue;
@@ -1040,7 +995,7 @@ int CSpiceTranslator::WriteNPortSources(CPart& part, int column)
                     ")} =" + table + " ;added by " + part.spiceName + "\n";
         }
     lines.Add(column, "*** " + std::string(CompKindInfo(part.kind).name) + " " + part.spiceName + " FILE=" +
-                          Trim(part.record->GetAttrValue(CirAttr(kAttrFile))) + "\n" + text,
+                          TrimmedCopy(part.record->GetAttrValue(CirAttr(kAttrFile))) + "\n" + text,
               false);
     return kStatusOk;
 }
@@ -1068,21 +1023,21 @@ int CSpiceTranslator::WriteModels(int level, int column)
         }
         // The statement's words after the name: the type keyword (AKO:parent first) and the
         // parameters, which get the dialect's form.
-        std::string statement = Trim(model->statement);
+        std::string statement = TrimmedCopy(model->statement);
         std::istringstream words(statement);
         std::string keyword, name, type;
         words >> keyword >> name >> type;
         std::string akoPart;
-        if (Upper(type).rfind("AKO:", 0) == 0) {
+        if (UpperCopy(type).rfind("AKO:", 0) == 0) {
             akoPart = type + " ";
             words >> type;
         }
         std::string params;
         std::getline(words, params);
-        params = Trim(params);
+        params = TrimmedCopy(params);
         if (!params.empty() && params.front() == '(') {
             const size_t close = params.rfind(')');
-            params = Trim(params.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+            params = TrimmedCopy(params.substr(1, close == std::string::npos ? std::string::npos : close - 1));
         }
         if (column == 1 && model->fromInclude && model->origin.sourceIndex >= 0)
             lines.Add(column, "*** From file " + std::string(SourceFileName(model->origin.sourceIndex)) + "\n", false);
@@ -1091,12 +1046,12 @@ int CSpiceTranslator::WriteModels(int level, int column)
             written = "_" + written;
         std::string text = ".MODEL " + written + " " + akoPart + type + " ";
         if (dialect_ == kSpice2G)
-            text += Upper(params);
+            text += UpperCopy(params);
         else if (dialect_ == kSpiceHSpice)
             text += params;
         else if (!params.empty())
             text += "(" + params + ")";
-        lines.Add(column, Trim(text) + "\n", false);
+        lines.Add(column, TrimmedCopy(text) + "\n", false);
         any = true;
     }
     if (any && column == 1)
@@ -1109,7 +1064,7 @@ int CSpiceTranslator::WriteMacroDefinition(int level, int column)
 {
     const CNetLevel* net = run_.GetNetLevel(level);
     const auto* instance = dynamic_cast<const CCirRecord*>(net->instance);
-    const std::string definitionName = definitionNames_.count(level) ? definitionNames_[level] : Upper(net->name);
+    const std::string definitionName = definitionNames_.count(level) ? definitionNames_[level] : UpperCopy(net->name);
     std::string header = ".SUBCKT " + definitionName;
     std::vector<int> pinNodes;
     if (instance) {
@@ -1119,7 +1074,7 @@ int CSpiceTranslator::WriteMacroDefinition(int level, int column)
             std::string pinName = instance->compDef ? instance->compDef->GetPinName(static_cast<int>(pin)) : "";
             if (pinName.empty())
                 pinName = "P" + std::to_string(pin + 1);
-            header += " " + (dialect_ == kSpice2G ? std::to_string(number) : Upper(pinName));
+            header += " " + (dialect_ == kSpice2G ? std::to_string(number) : UpperCopy(pinName));
         }
     }
     // The macro's declared parameters with the values this instance took, as defaults.
@@ -1127,9 +1082,9 @@ int CSpiceTranslator::WriteMacroDefinition(int level, int column)
     if (CDefineTable* table = run_.RunDefineTable(); table && static_cast<size_t>(level) < table->levels.size())
         for (const CDefineEntry& entry : table->levels[static_cast<size_t>(level)])
             if (entry.kind == kDefineKindPassed && !entry.HasParameters())
-                params += Upper(entry.name) + "=1 ";
+                params += UpperCopy(entry.name) + "=1 ";
     if (!params.empty() && dialect_ != kSpice2G)
-        header += " PARAMS: " + Trim(params);
+        header += " PARAMS: " + TrimmedCopy(params);
     lines.Add(column, "*** From file " + std::string(SourceFileName(net->sourceFile)) + "\n", false);
     lines.Add(column, header + "\n", false);
     for (size_t i = 0; i < pinNodes.size(); ++i) {
@@ -1213,7 +1168,7 @@ int CSpiceTranslator::WriteLibrarySubckt(int level, int column)
     if (definition.empty() || definition.back() != '\n')
         definition += '\n';
     lines.Add(column, "*** From file " + std::string(SourceFileName(net->sourceFile)) + "\n", false);
-    lines.Add(column, dialect_ == kSpice2G ? Upper(definition) : definition, false);
+    lines.Add(column, dialect_ == kSpice2G ? UpperCopy(definition) : definition, false);
     lines.Add(column, "*\n", false);
     rawColumns.insert(column);
     return kStatusOk;
@@ -1230,12 +1185,12 @@ void CSpiceTranslator::PlanDefinitions()
         const CNetLevel* net = run_.GetNetLevel(level);
         if (!net || !net->instance)
             continue;
-        const std::string base = Upper(net->name);
+        const std::string base = UpperCopy(net->name);
         std::string key = base;
         if (dialect_ == kSpice2G && net->kind == kLevelKindMacro && table && static_cast<size_t>(level) < table->levels.size())
             for (const CDefineEntry& entry : table->levels[static_cast<size_t>(level)])
                 if (entry.kind == kDefineKindPassed)
-                    key += "|" + Upper(entry.name) + "=" + entry.value;
+                    key += "|" + UpperCopy(entry.name) + "=" + entry.value;
         auto found = byKey.find(key);
         if (found != byKey.end()) {
             definitionNames_[level] = found->second;
@@ -1284,7 +1239,7 @@ int CSpiceTranslator::WriteOpampMacro(CPart& part, int column)
     CModel* model = run_.ResolveModelDefault(&record, kModelTypeOpa, index, &status);
     if (!model)
         return status != kStatusOk ? status : kStatusOutOfMemory;
-    const std::string name = Upper(Trim(record.GetAttrValue(CirAttr(kAttrModel))));
+    const std::string name = UpperCopy(TrimmedCopy(record.GetAttrValue(CirAttr(kAttrModel))));
     if (writtenOpampModels_.count(name))
         return kStatusOk;
     writtenOpampModels_.insert(name);
@@ -1312,8 +1267,8 @@ int CSpiceTranslator::WriteOpampMacro(CPart& part, int column)
     text += ".SUBCKT " + name + " 1 2 3 4 5\n";
     if (modelLevel == 1) {
         text += "RSUPPLUS 5 0 1\nRSUPMIN  3 0 1\n";
-        text += "ROUT 4 0 " + G16(r) + "\n";
-        text += "GOUT 0 4 1 2 " + G16(a / r) + "\n";
+        text += "ROUT 4 0 " + G(r, 16) + "\n";
+        text += "GOUT 0 4 1 2 " + G(a / r, 16) + "\n";
         text += "RIN 1 2 1G\n";
     } else if (modelLevel == 2) {
         const double f1 = gbw / a;
@@ -1324,15 +1279,15 @@ int CSpiceTranslator::WriteOpampMacro(CPart& part, int column)
         const double ip = k * value(kOpaSrp) * c1;
         const double in = k * value(kOpaSrn) * c1;
         text += "RSUPPLUS 5 0 1\nRSUPMIN  3 0 1\n";
-        text += "C1 6 0 " + G16(c1) + "\nR1 6 0 " + G16(r) + "\n";
+        text += "C1 6 0 " + G(c1, 16) + "\nR1 6 0 " + G(r, 16) + "\n";
         if (dialect_ == kSpice2G)
-            text += "G1 0 6 1 2 " + G16(g) + "\n";
+            text += "G1 0 6 1 2 " + G(g, 16) + "\n";
         else
-            text += "G1 0 6 TABLE {V(1,2)} = (-" + G16(in / g) + ",-" + G16(in) + ") (" + G16(ip / g) + "," + G16(ip) + ")\n";
-        text += "C2 7 0 " + G16(1.0 / (2.0 * kPi * f2 * r)) + "\nR2 7 0 " + G16(r) + "\n";
-        text += "G2 0 7 6 0 " + G16(g) + "\n";
-        text += "ROUT 4 0 " + G16(r) + "\n";
-        text += "GOUT 0 4 7 0 " + G16(g) + "\n";
+            text += "G1 0 6 TABLE {V(1,2)} = (-" + G(in / g, 16) + ",-" + G(in, 16) + ") (" + G(ip / g, 16) + "," + G(ip, 16) + ")\n";
+        text += "C2 7 0 " + G(1.0 / (2.0 * kPi * f2 * r), 16) + "\nR2 7 0 " + G(r, 16) + "\n";
+        text += "G2 0 7 6 0 " + G(g, 16) + "\n";
+        text += "ROUT 4 0 " + G(r, 16) + "\n";
+        text += "GOUT 0 4 7 0 " + G(g, 16) + "\n";
         text += "RIN 1 2 1G\n";
     }
     text += ".ENDS " + name + "\n*\n";
@@ -1353,7 +1308,7 @@ bool CSpiceTranslator::OriginalParam(const std::string& name, std::string& writt
         std::istringstream in(page.Text());
         std::string line;
         while (std::getline(in, line)) {
-            const std::string trimmed = Trim(line);
+            const std::string trimmed = TrimmedCopy(line);
             if (strncasecmp(trimmed.c_str(), ".PARAM", 6) != 0 || (trimmed.size() > 6 && trimmed[6] != ' ' && trimmed[6] != '\t'))
                 continue;
             // name=value pairs, a value running to the next blank outside braces.
@@ -1364,7 +1319,7 @@ bool CSpiceTranslator::OriginalParam(const std::string& name, std::string& writt
                 const size_t eq = trimmed.find('=', at);
                 if (eq == std::string::npos)
                     break;
-                const std::string key = Trim(trimmed.substr(at, eq - at));
+                const std::string key = TrimmedCopy(trimmed.substr(at, eq - at));
                 size_t end = eq + 1;
                 while (end < trimmed.size() && trimmed[end] == ' ')
                     ++end;
@@ -1401,7 +1356,7 @@ void CSpiceTranslator::WriteParams(int level, int column)
         if (entry.kind == kDefineKindPassed)
             continue;
         // The value as the user wrote it, with its case.
-        std::string value = Trim(entry.valueAsWritten.empty() ? entry.value : entry.valueAsWritten);
+        std::string value = TrimmedCopy(entry.valueAsWritten.empty() ? entry.value : entry.valueAsWritten);
         std::string name = entry.name;
         if (entry.kind == kDefineKindParam)
             OriginalParam(entry.name, name, value);
@@ -1449,13 +1404,13 @@ void CSpiceTranslator::WriteOptions()
     for (const COptionSet& set : kSets) {
         if (!takes(set))
             continue;
-        for (const std::string& name : SplitWords(set.names, " ")) {
+        for (const std::string& name : SplitOnAny(set.names, " ")) {
             std::string value;
             if (name == "TEMP") {
-                value = G15(run_.options.temp);
+                value = G(run_.options.temp, 15);
             } else if (const OptionRow* row = FindOptionRow(name.c_str())) {
                 if (row->realSlot)
-                    value = G15(options.*(row->realSlot));
+                    value = G(options.*(row->realSlot), 15);
                 else if (row->intSlot)
                     value = std::to_string(options.*(row->intSlot));
             }
@@ -1517,7 +1472,7 @@ void CSpiceTranslator::WritePrintRows(CG2DDoc& document, int kind)
             continue;
         // The dialect's function names and node-function forms (SPICE 2G: node numbers as well).
         const std::string converted = run_.ConvertPlotExpression(row.yExpression, dialect_, 0);
-        rows += " " + Upper(dialect_ == kSpice2G ? NumberedNodes(converted) : converted);
+        rows += " " + UpperCopy(dialect_ == kSpice2G ? NumberedNodes(converted) : converted);
     }
     if (rows.empty())
         return;
@@ -1621,13 +1576,13 @@ std::string CSpiceTranslator::AnalysisTitle() const
 // Every pin must name a node of the circuit (a pin that names none would be left open silently).
 int CSpiceTranslator::WriteSubcktHeader(std::string& name)
 {
-    name = Upper(Trim(settings_.subcktName));
+    name = UpperCopy(TrimmedCopy(settings_.subcktName));
     if (name.empty()) {
         WaitDialog(&run_, 0, "E", kMsgMissingSubcktName);
         return kStatusAlreadyReported;
     }
     std::string line = ".SUBCKT " + name + " ";
-    for (const std::string& pin : SplitWords(settings_.subcktPins, " ,")) {
+    for (const std::string& pin : SplitOnAny(settings_.subcktPins, " ,")) {
         int number = -1;
         for (const auto& [key, text] : nodeNames_)
             if (key.first == 1 && strcasecmp(text.c_str(), pin.c_str()) == 0)
@@ -1642,10 +1597,10 @@ int CSpiceTranslator::WriteSubcktHeader(std::string& name)
     if (CDefineTable* table = run_.RunDefineTable(); table && table->levels.size() > 1)
         for (const CDefineEntry& entry : table->levels[1])
             if (entry.kind == kDefineKindPassed && !entry.HasParameters())
-                params += Upper(entry.name) + "=" + Trim(entry.value) + " ";
+                params += UpperCopy(entry.name) + "=" + TrimmedCopy(entry.value) + " ";
     if (!params.empty())
         line += "PARAMS: " + params;
-    lines.Add(1, Trim(line) + "\n", false);
+    lines.Add(1, TrimmedCopy(line) + "\n", false);
     return kStatusOk;
 }
 
@@ -1656,7 +1611,7 @@ void CSpiceTranslator::WriteInitialConditions()
         const CCirText* text = GridTextOfNode(node);
         if (!text)
             continue;
-        const std::string statement = Trim(text->text);
+        const std::string statement = TrimmedCopy(text->text);
         if (strncasecmp(statement.c_str(), ".IC", 3) != 0 && strncasecmp(statement.c_str(), ".NODESET", 8) != 0)
             continue;
         const char after = statement.size() > (std::toupper(static_cast<unsigned char>(statement[1])) == 'I' ? 3u : 8u)
@@ -1799,6 +1754,6 @@ int TranslateCircuitToSpice(CCTDoc& circuit, const SpiceTranslateSettings& setti
     }
     // The subcircuit's component definition ("Subckt.cmp") is not made yet: say so.
     if (settings.makeSubckt)
-        WaitDialog(run, 0, "E", kMsgSubcktEntryNotMade, Upper(Trim(settings.subcktName)).c_str());
+        WaitDialog(run, 0, "E", kMsgSubcktEntryNotMade, UpperCopy(TrimmedCopy(settings.subcktName)).c_str());
     return kStatusOk;
 }

@@ -1,6 +1,7 @@
 #include "models/usrwav_files.h"
 
 #include "support/number_text.h"
+#include "support/text_copy.h"
 
 #include <algorithm>
 #include <cctype>
@@ -82,24 +83,6 @@ int VariableKind(const std::string& word)
 }
 
 // Splits a data line at blanks, tabs and commas.
-std::vector<std::string> DataWords(const std::string& line)
-{
-    std::vector<std::string> words;
-    std::string word;
-    for (const char c : line) {
-        if (c == ' ' || c == '\t' || c == ',') {
-            if (!word.empty())
-                words.push_back(word);
-            word.clear();
-        } else {
-            word += c;
-        }
-    }
-    if (!word.empty())
-        words.push_back(word);
-    return words;
-}
-
 bool StartsLikeNumber(const std::string& line)
 {
     const char c = line.empty() ? '\0' : line[0];
@@ -231,7 +214,7 @@ bool ParseUserWaveformText(const std::string& text, const std::string& name, CSo
         }
         const size_t equals = line.find('=');
         if (wave && StartsLikeNumber(line) && equals == std::string::npos) {
-            const std::vector<std::string> words = DataWords(line);
+            const std::vector<std::string> words = SplitOnAny(line, " \t,");
             double values[3] = {};
             bool numbers = words.size() == 2 || words.size() == 3;
             for (size_t k = 0; numbers && k < words.size(); ++k)

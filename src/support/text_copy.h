@@ -3,8 +3,10 @@
 #pragma once
 #include "support/char_class.h"
 
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // White space of netlist text: tab, line feed, vertical tab, form feed, carriage return and blank.
 inline constexpr const char* kWhiteSpaceChars = " \t\n\v\f\r";
@@ -45,6 +47,25 @@ inline std::string UpperCopy(const char* text)
 inline std::string UpperCopy(const std::string& text)
 {
     return UpperCopy(std::string_view(text));
+}
+
+// The words of the text between runs of any of the separator characters (empty words dropped).
+inline std::vector<std::string> SplitOnAny(std::string_view text, const char* separators)
+{
+    std::vector<std::string> words;
+    std::string word;
+    for (const char c : text) {
+        if (c != '\0' && std::strchr(separators, c)) {
+            if (!word.empty())
+                words.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty())
+        words.push_back(word);
+    return words;
 }
 
 // Replaces every occurrence of key, compared without regard to ASCII case, by value (text macros

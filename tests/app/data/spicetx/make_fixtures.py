@@ -145,13 +145,17 @@ constructs_text = [
 constructs_exprs = ["V(N1)", "V(N2)", "V(N3)", "V(N5)", "V(N7)", "V(N10)", "V(N11)", "V(N12)", "V(N13)", "V(N14)", "V(N15)", "V(N16)"]
 
 
-def build_constructs():
-    comps, texts = cells(constructs, 0)
+def one_section(parts):
+    """The main section, parts and texts, section and first page of a one-section schematic."""
+    comps, texts = cells(parts, 0)
     ncomp = sum(1 for s in comps if s[0] == "[Comp]")
-    head = main_section(ncomp, len(texts))
-    secs = [head] + comps + texts
-    secs += [["[Section]", "Index=0", 'Name="Main"', "Type=Main", "Enable=True"],
-             ["[Page]", "Index=0", "Section=0", "Print=True", "Enable=True", "Name=Main"],
+    return [main_section(ncomp, len(texts))] + comps + texts + [
+        ["[Section]", "Index=0", 'Name="Main"', "Type=Main", "Enable=True"],
+        ["[Page]", "Index=0", "Section=0", "Print=True", "Enable=True", "Name=Main"]]
+
+
+def build_constructs():
+    secs = one_section(constructs) + [
              ["[Page]", "Index=1", "Section=0", "Type=Text", "Print=True", "Enable=True", "Name=Text"],
              ["[Text Area]", "Section=0", "Page=1"] + ["Text=" + t for t in constructs_text]]
     secs += [["[Transient]", "OperPoint=True"],
@@ -170,12 +174,7 @@ nport = [
 
 
 def build_nport():
-    comps, texts = cells(nport, 0)
-    ncomp = sum(1 for s in comps if s[0] == "[Comp]")
-    head = main_section(ncomp, len(texts))
-    secs = [head] + comps + texts
-    secs += [["[Section]", "Index=0", 'Name="Main"', "Type=Main", "Enable=True"],
-             ["[Page]", "Index=0", "Section=0", "Print=True", "Enable=True", "Name=Main"]]
+    secs = one_section(nport)
     secs += [["[Limits]", "Analysis=AC", "FRange=1Meg,1k", "NPts=4", "Temp=27", "Sweep type=Log"]]
     for e in ["MAG(V(A))", "MAG(V(B))"]:
         secs.append(["[WaveForm]", "Analysis=AC", "XExp=F", "YExp=" + e, "Options=OUTPUT"])
@@ -203,12 +202,7 @@ functions = [
 
 
 def build_functions():
-    comps, texts = cells(functions, 0)
-    ncomp = sum(1 for s in comps if s[0] == "[Comp]")
-    head = main_section(ncomp, len(texts))
-    secs = [head] + comps + texts
-    secs += [["[Section]", "Index=0", 'Name="Main"', "Type=Main", "Enable=True"],
-             ["[Page]", "Index=0", "Section=0", "Print=True", "Enable=True", "Name=Main"]]
+    secs = one_section(functions)
     secs += [["[Transient]", "OperPoint=True"],
              ["[Limits]", "Analysis=Transient", "TRange=10u,0", "TStep=0.1u", "NPts=11", "Temp=27"]]
     for e in ["V(N1)", "V(N2)", "V(N3)", "V(N4)", "V(N5)", "V(N6)", "V(N7)"]:
@@ -225,12 +219,7 @@ gates = [
 
 
 def build_gates():
-    comps, texts = cells(gates, 0)
-    ncomp = sum(1 for s in comps if s[0] == "[Comp]")
-    head = main_section(ncomp, len(texts))
-    secs = [head] + comps + texts
-    secs += [["[Section]", "Index=0", 'Name="Main"', "Type=Main", "Enable=True"],
-             ["[Page]", "Index=0", "Section=0", "Print=True", "Enable=True", "Name=Main"],
+    secs = one_section(gates) + [
              ["[Page]", "Index=1", "Section=0", "Type=Text", "Print=True", "Enable=True", "Name=Text"],
              ["[Text Area]", "Section=0", "Page=1", "Text=.MODEL D0_GATE UGATE (TPLHTY=10NS TPHLTY=10NS)",
               "Text=.MODEL IO_STD UIO"]]
