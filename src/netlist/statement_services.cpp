@@ -199,6 +199,25 @@ char* CThread::TranslateGridText(const CCirText* text)
 
 // ---- Output items of .PLOT and .PRINT ----
 
+namespace {
+
+bool IsProductOperator(char c)
+{
+    return c == '*' || c == '/' || c == '^';
+}
+
+bool StartsWithProductOperator(const std::string& token)
+{
+    return !token.empty() && IsProductOperator(token.front());
+}
+
+bool EndsWithProductOperator(const std::string& token)
+{
+    return !token.empty() && IsProductOperator(token.back());
+}
+
+} // namespace
+
 int ReadPlotItem(CThread* run, CTokenTable& tokens, std::string& converted, std::string* raw, int first)
 {
     converted.clear();
@@ -244,7 +263,11 @@ int ReadPlotItem(CThread* run, CTokenTable& tokens, std::string& converted, std:
         ++i;
         if (import)
             importDepth = depth + 1;
-        if (depth == 0 && tokenAt(i) != "(")
+        // At the top level the item goes on into a parenthesis, and across a multiplying or power
+        // operator on either side of the break ("V(OUT)*2", "F(X) / 2"): no item starts with one.
+        // A sign starts an item of its own ("V(OUT) -V(IN)").
+        if (depth == 0 && tokenAt(i) != "(" && !EndsWithProductOperator(token) &&
+            !StartsWithProductOperator(tokenAt(i)))
             break;
     }
     // A branch selector (@n or @@n) belongs to the item it follows.

@@ -4,7 +4,8 @@
 // same measure in the case's "Measurement Values" section:
 //  - an RC step's half-swing time in a transient row (t50*2 = 2·RC·ln 2), each stepped case its own;
 //  - an AC low-pass's -3 dB frequency, each stepped case its own; a DC divider's crossing;
-//  - measure-block calls in rows (defaults, given values) against RC·ln 9 and RC·ln 4;
+//  - measure-block calls in rows (defaults, given values) against RC·ln 9 and RC·ln 4, also first in
+//    their row and followed by an operator ("risetime(V(OUT))*1k", "V(OUT)*2");
 //  - the measures of a subcircuit, one per instance (X1.TB, X2.TB), in transient and AC rows;
 //  - the failures: a wrong argument count, a block name without its call or its ')', a name that is no
 //    measure, a row that mixes a measure with a value at each point, a measure that finds nothing,
@@ -195,6 +196,30 @@ TEST_F(MeasureReferenceBatch, RowsCallMeasureBlocks)
     EXPECT_EQ(sections[0].count("RISETIME(V(OUT),0.1,0.9)"), 1u) << Text(circuit + ".TNO");
     EXPECT_EQ(sections[0].count("RISETIME(V(OUT),0.2,0.8)"), 1u) << Text(circuit + ".TNO");
     EXPECT_EQ(sections[0].size(), 3u) << Text(circuit + ".TNO");
+}
+
+// A call or a node value followed by a multiplying operator is one item, also as the row's first.
+TEST_F(MeasureReferenceBatch, AnItemGoesOnAcrossAProductOperator)
+{
+    ASSERT_EQ(RunWith(RcStep(std::string(kRiseBlock) + ".PRINT TRAN risetime(V(OUT))*1k V(OUT)*2 V(OUT) /2\n"), "/T"),
+              kExitOk)
+        << Report();
+    const std::vector<double> scaled = CaseValues("TNO", "RISETIME(V(OUT))*1K");
+    ASSERT_EQ(scaled.size(), 1u);
+    EXPECT_NEAR(scaled[0], 1e3 * 1e-3 * std::log(9.0), 1e-6);
+    const std::vector<ValueTable> tables = valuetable::ParseTables(Text(circuit + ".TNO"));
+    ASSERT_EQ(tables.size(), 1u);
+    const std::vector<double> time = tables[0].Values("T");
+    const std::vector<double> twice = tables[0].Values("V(OUT)*2");
+    const std::vector<double> half = tables[0].Values("V(OUT)/2");
+    ASSERT_FALSE(time.empty());
+    ASSERT_EQ(twice.size(), time.size());
+    ASSERT_EQ(half.size(), time.size());
+    for (size_t i = 0; i < time.size(); ++i) {
+        const double v = 1.0 - std::exp(-time[i] / 1e-3);   // the RC step's closed form
+        EXPECT_NEAR(twice[i], 2 * v, 2e-3) << time[i];
+        EXPECT_NEAR(half[i], v / 2, 5e-4) << time[i];
+    }
 }
 
 TEST_F(MeasureReferenceBatch, SubcircuitMeasuresAreScopedByInstance)

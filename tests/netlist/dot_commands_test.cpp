@@ -498,6 +498,24 @@ TEST(StatementTextTest, PlotItemsAreReadOneByOne)
     EXPECT_STREQ(tokens.Token(static_cast<uint32_t>(next)), "");
 }
 
+TEST(StatementTextTest, PlotItemsGoOnAcrossProductOperators)
+{
+    CThread run;
+    run.spiceDialect = kDialectOndxSpice;
+    CTokenTable tokens;
+    ASSERT_EQ(tokens.Tokenize("TRAN V(OUT)*2 V(OUT) *3 RISE(V(A)) / 2 V(A)^2*V(B) V(OUT) -V(IN) V(A)-V(B)", kTokenWords),
+              0);
+    std::vector<std::string> items;
+    for (int next = 1; *tokens.Token(static_cast<uint32_t>(next));) {
+        std::string converted;
+        next = ReadPlotItem(&run, tokens, converted, nullptr, next);
+        items.push_back(converted);
+    }
+    // A sign after a closed parenthesis starts the next item, as it always has.
+    EXPECT_EQ(items, (std::vector<std::string>{"V(OUT)*2", "V(OUT)*3", "RISE(V(A))/2", "V(A)^2*V(B)", "V(OUT)",
+                                               "-V(IN)", "V(A)", "-V(B)"}));
+}
+
 } // namespace
 
 namespace {
