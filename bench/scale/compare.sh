@@ -6,6 +6,8 @@
 #   bench/scale/compare.sh path/to/ondrix [family:size ...]
 # Families: inv, adder, ecl, rcmesh (see gen.py). Needs ngspice (Debian package), python3 and
 # /usr/bin/time. Each run is limited to TIMEOUT seconds (600). UIC=1 adds UIC to every .TRAN line.
+# REPEAT=N runs each case N times, the two programs alternating, and keeps each program's fastest
+# run (the usual way to time on a machine that other work disturbs).
 # Nothing is written outside a temporary folder; KEEP=1 keeps it (its path is printed).
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -17,6 +19,7 @@ command -v ngspice >/dev/null || { echo "ngspice is not installed"; exit 2; }
 command -v python3 >/dev/null || { echo "python3 is not installed"; exit 2; }
 [ -x /usr/bin/time ] || { echo "/usr/bin/time is missing (Debian package time)"; exit 2; }
 timeout_s=${TIMEOUT:-600}
+repeat=${REPEAT:-1}
 uic=()
 [ "${UIC:-0}" = 1 ] && uic=(--uic)
 
@@ -268,6 +271,11 @@ def summary(results):
 command = sys.argv[1]
 if command == 'deck':
     deck(sys.argv[2], sys.argv[3])
+elif command == 'fastest':
+    # The run of least CPU time among the repeated ones stands for the case.
+    runs = [path for path in sys.argv[3:] if run_time(path)[0] is not None]
+    if runs:
+        open(sys.argv[2], 'w').write(read(min(runs, key=lambda path: run_time(path)[0])))
 elif command == 'header':
     emit([name for name, _ in COLUMNS])
 elif command == 'row':
@@ -291,13 +299,18 @@ for case in "${cases[@]}"; do
     fi
     # Ours: a batch of this one circuit, the report case.DOC and the values case.TNO beside it.
     echo "case.cir /T" >"$folder/case.bat"
-    (cd "$folder" && /usr/bin/time -o ours.time -f "%U %S %M" \
-        timeout "$timeout_s" "$ondrix" @case.bat >ours.log 2>&1)
-    ours_rc=$?
     py deck "$folder/case.cir" "$folder/ng.cir"
-    (cd "$folder" && /usr/bin/time -o ng.time -f "%U %S %M" \
-        timeout "$timeout_s" ngspice -b ng.cir >ng.log 2>&1)
-    ng_rc=$?
+    for ((run = 1; run <= repeat; ++run)); do
+        (cd "$folder" && /usr/bin/time -o "ours.time.$run" -f "%U %S %M" \
+            timeout "$timeout_s" "$ondrix" @case.bat >ours.log 2>&1)
+        ours_rc=$?
+        (cd "$folder" && /usr/bin/time -o "ng.time.$run" -f "%U %S %M" \
+            timeout "$timeout_s" ngspice -b ng.cir >ng.log 2>&1)
+        ng_rc=$?
+        [ "$ours_rc" = 0 ] || break
+    done
+    py fastest "$folder/ours.time" "$folder"/ours.time.*
+    py fastest "$folder/ng.time" "$folder"/ng.time.*
     py row "$folder" "$family" "$ours_rc" "$ng_rc" "$results"
 done
 py summary "$results"
