@@ -130,6 +130,26 @@ TEST_F(DcSweepBatch, RangesGiveTheirValuesInOrder)
     }
 }
 
+// DCMIN and DCMAX read the start and the end of variable 1's range at every point, whichever way
+// the range runs.
+TEST_F(DcSweepBatch, RowsReadTheRangeOfVariableOne)
+{
+    const struct {
+        const char* command;
+        double start, end;
+    } cases[] = {{".DC V1 5 0 1", 5, 0}, {".DC DEC V1 1 100 2", 1, 100}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        ASSERT_EQ(RunText(std::string(kDivider) + ".PRINT DC DCMIN DCMAX\n" + c.command + "\n.END\n"), 0) << Report();
+        const std::vector<ValueTable> tables = Tables();
+        ASSERT_EQ(tables.size(), 1u) << Output();
+        const size_t points = tables[0].Values("V1").size();
+        ASSERT_GT(points, 2u) << Output();
+        EXPECT_EQ(tables[0].Values("DCMIN"), std::vector<double>(points, c.start)) << Output();
+        EXPECT_EQ(tables[0].Values("DCMAX"), std::vector<double>(points, c.end)) << Output();
+    }
+}
+
 // A step of 0 takes a fiftieth of the range.
 TEST_F(DcSweepBatch, ZeroStepUsesAFiftiethOfTheRange)
 {
