@@ -15,6 +15,7 @@
 #include "plots/g2d_doc.h"
 #include "plots/g2d_measures.h"
 #include "support/status_codes.h"
+#include "support/text_copy.h"
 #include "support/wait_dialog.h"
 
 #include <algorithm>
@@ -67,10 +68,10 @@ int FindRowMeasure(CMeasureNameQuery& query)
     const std::string name = query.name;
     if (const int record = StatementRecord(set, name); record >= 0)
         return record;
-    const int blockIndex = set.BlockIndex(name);
-    if (blockIndex < 0)
+    // The rows belong to the circuit's own level, where a block's key is its upper-case name.
+    const std::string key = UpperCopy(name);
+    if (set.FindBlock(key, name) < 0)
         return -1;
-    const CMeasureBlockDef& block = set.blocks[static_cast<size_t>(blockIndex)];
     const std::string text = query.text;
     size_t open = static_cast<size_t>(query.end);
     while (open < text.size() && (text[open] == ' ' || text[open] == '\t'))
@@ -86,6 +87,8 @@ int FindRowMeasure(CMeasureNameQuery& query)
     }
     const std::vector<std::string> given = SplitMeasureArguments(text.substr(open + 1, close - open - 1));
     const int count = static_cast<int>(given.size());
+    const int blockIndex = set.FindCalledBlock(key, name, count);
+    const CMeasureBlockDef& block = set.blocks[static_cast<size_t>(blockIndex)];
     if (count < block.required || count > static_cast<int>(block.parameters.size())) {
         query.messageId = kMsgMeasureParameterCount;
         return -1;
@@ -180,7 +183,7 @@ bool CG2DDoc::TextNamesMeasure(const std::string& text) const
             ++end;
         const std::string word = text.substr(i, end - i);
         i = end;
-        if (StatementRecord(set, word) >= 0 || set.BlockIndex(word) >= 0)
+        if (StatementRecord(set, word) >= 0 || set.FindBlock(UpperCopy(word), word) >= 0)
             return true;
     }
     return false;

@@ -4,6 +4,7 @@
 #include "engine/breakpoints.h"
 #include "expr/expr_compile.h"
 #include "netlist/define_messages.h"
+#include "netlist/level_table.h"
 #include "netlist/run_object.h"
 #include "platform/presenter.h"
 #include "platform/tick_count.h"
@@ -12,6 +13,7 @@
 #include "support/num_format.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"
+#include "support/text_copy.h"
 #include "support/text_file.h"
 #include "support/wait_dialog.h"
 
@@ -65,13 +67,6 @@ bool SameText(const std::string& a, const std::string& b)
     return strcasecmp(a.c_str(), b.c_str()) == 0;
 }
 
-std::string UpperText(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // The functions whose arguments are node or device names, never measure names.
 bool TakesNodeNames(const std::string& function)
 {
@@ -110,6 +105,10 @@ private:
     int FindRecord(const std::string& name, int instance) const;
     // The name as the statements of that circuit level are known (subcircuit levels: "X1.name").
     std::string ScopedName(const std::string& name, int level) const;
+    // The key of a block of that name defined on that level, and what a call from a statement of
+    // the level looks up: "'GLOBAL'.NAME" on the global level, "NAME" on the circuit's own,
+    // "X1.NAME" in a subcircuit instance.
+    std::string BlockKey(const std::string& name, int level) const;
     int Order();
     int CompileAll();
     int Compile(const std::string& text, const CMeasureRecord& record, std::unique_ptr<CMeasureSet::CCode>& code);
@@ -153,6 +152,16 @@ int CPreparation::AddStatement(const std::string& text, const CSourceOrigin& ori
     record.name = ScopedName(record.name, origin.level);
     set_.records.push_back(std::move(record));
     return CheckName(set_.records.back());
+}
+
+std::string CPreparation::BlockKey(const std::string& name, int level) const
+{
+    if (level == 1)
+        return UpperCopy(name);
+    char* scoped = run_.MakeScopedName(name.c_str(), level, false);
+    std::string text = scoped ? scoped : UpperCopy(name);
+    str_free(&scoped);
+    return text;
 }
 
 std::string CPreparation::ScopedName(const std::string& name, int level) const
@@ -206,8 +215,9 @@ int CPreparation::Instantiate(int blockIndex, const std::vector<std::string>& gi
                 AddStatement(SubstituteBlockParameters(block, arguments, statement), origin, number, blockIndex))
             return status;
     mainIndex = -1;
+    const std::string mainName = ScopedName(block.name, block.origin.level);
     for (size_t i = first; i < set_.records.size(); ++i)
-        if (SameText(set_.records[i].name, block.name))
+        if (SameText(set_.records[i].name, mainName))
             mainIndex = static_cast<int>(i);
     if (mainIndex < 0)
         return Report(block.origin, block.text, kMsgMeasureBlockNoMain);
@@ -268,15 +278,14 @@ int CPreparation::Canonicalize(int recordIndex, std::string& text)
         const bool afterDot = i > 0 && text[i - 1] == '.';
         const bool nodeArgument = !calls.empty() && TakesNodeNames(calls.back());
         if (call && !afterDot) {
-            const int blockIndex = set_.BlockIndex(word);
-            if (blockIndex >= 0) {
+            const CMeasureRecord caller = set_.records[static_cast<size_t>(recordIndex)];
+            const std::string key = BlockKey(word, caller.origin.level);
+            if (set_.FindBlock(key, word) >= 0) {
                 const size_t close = ClosingParenthesis(text, next);
-                if (close == std::string::npos) {
-                    const CMeasureRecord& record = set_.records[static_cast<size_t>(recordIndex)];
-                    return Report(record.origin, record.statement, kMsgExpecting, ")");
-                }
+                if (close == std::string::npos)
+                    return Report(caller.origin, caller.statement, kMsgExpecting, ")");
                 std::vector<std::string> arguments = SplitMeasureArguments(text.substr(next + 1, close - next - 1));
-                const CMeasureRecord caller = set_.records[static_cast<size_t>(recordIndex)];
+                const int blockIndex = set_.FindCalledBlock(key, word, static_cast<int>(arguments.size()));
                 int mainIndex = -1;
                 if (const int status = Instantiate(blockIndex, arguments, caller, mainIndex))
                     return status;
@@ -336,17 +345,15 @@ int CPreparation::InstantiateRowCalls(const std::string& text)
         i = end;
         if (open >= text.size() || text[open] != '(' || FindRecord(word, 0) >= 0)
             continue;
-        const int blockIndex = set_.BlockIndex(word);
-        if (blockIndex < 0)
-            continue;
         const size_t close = ClosingParenthesis(text, open);
         if (close == std::string::npos)
             continue;   // the row's compile reports the missing ')'
         const std::vector<std::string> arguments = SplitMeasureArguments(text.substr(open + 1, close - open - 1));
-        const CMeasureBlockDef& block = set_.blocks[static_cast<size_t>(blockIndex)];
-        const int count = static_cast<int>(arguments.size());
-        if (count < block.required || count > static_cast<int>(block.parameters.size()))
+        // The rows belong to the circuit's own level.
+        const int blockIndex = set_.FindBlock(BlockKey(word, 1), word, static_cast<int>(arguments.size()));
+        if (blockIndex < 0)
             continue;
+        const CMeasureBlockDef& block = set_.blocks[static_cast<size_t>(blockIndex)];
         CMeasureRecord caller;
         caller.origin = block.origin;
         caller.statement = block.text;
@@ -556,8 +563,11 @@ int CPreparation::Run()
         CMeasureBlockDef block;
         if (const int status = ParseMeasureBlockLine(&run_, lines.front().text, lines.front().origin, block))
             return status;
+        // Blocks of one name in different scopes (subcircuit instances, the circuit, the global
+        // level) are different blocks.
+        block.key = BlockKey(block.name, block.origin.level);
         for (const CMeasureBlockDef& other : set_.blocks)
-            if (SameText(other.name, block.name))
+            if (SameText(other.key, block.key))
                 return Report(block.origin, block.text, kMsgDefineNameInUse, ".BEGIN_MEASURE");
         for (size_t i = 1; i < lines.size(); ++i)
             block.statements.emplace_back(lines[i].text, lines[i].origin);
@@ -587,7 +597,7 @@ int CPreparation::Run()
     // The name table: one name per record (an instance's records carry their instance number).
     for (size_t r = 0; r < set_.records.size(); ++r) {
         const CMeasureRecord& record = set_.records[r];
-        std::string name = UpperText(record.name);
+        std::string name = UpperCopy(record.name);
         if (record.instance)
             name += "__" + std::to_string(record.instance);
         internalNames_.push_back(name);
@@ -955,10 +965,30 @@ int CG2DDoc::AddCaseBreakpoints(CThread& run)
     return kStatusOk;
 }
 
-int CMeasureSet::BlockIndex(const std::string& name) const
+int CMeasureSet::FindBlock(const std::string& key, const std::string& name, int argCount) const
 {
+    auto fits = [&](const CMeasureBlockDef& block) {
+        return argCount < 0 ||
+               (argCount >= block.required && argCount <= static_cast<int>(block.parameters.size()));
+    };
     for (size_t b = 0; b < blocks.size(); ++b)
-        if (SameText(blocks[b].name, name))
-            return static_cast<int>(b);
+        if (SameText(blocks[b].key, key)) {
+            if (fits(blocks[b]))
+                return static_cast<int>(b);
+            break;
+        }
+    const std::string global = std::string(kGlobalScope) + ".";
+    for (size_t b = 0; b < blocks.size(); ++b) {
+        const CMeasureBlockDef& block = blocks[b];
+        if (block.origin.level == 0 && block.key.size() > global.size() &&
+            SameText(block.key.substr(0, global.size()), global) && SameText(block.key.substr(global.size()), name))
+            return fits(block) ? static_cast<int>(b) : -1;
+    }
     return -1;
+}
+
+int CMeasureSet::FindCalledBlock(const std::string& key, const std::string& name, int argCount) const
+{
+    const int fitting = FindBlock(key, name, argCount);
+    return fitting >= 0 ? fitting : FindBlock(key, name);
 }

@@ -66,6 +66,12 @@ public:
     std::vector<double> nameValues;
     int instanceCounter = 0;
 
-    // The index of the block of that name (case ignored), or -1.
-    int BlockIndex(const std::string& name) const;
+    // The block a call of `name` finds from a statement whose level makes `key` of the name (the
+    // key of a block of that level): the first block of that key, else the first global block of
+    // the name; -1 when there is none or the first one found takes no `argCount` arguments (-1
+    // takes any count). Case is ignored.
+    int FindBlock(const std::string& key, const std::string& name, int argCount = -1) const;
+    // As FindBlock, but a block of the name whose argument count does not fit is still found (its
+    // instantiation reports the count).
+    int FindCalledBlock(const std::string& key, const std::string& name, int argCount) const;
 };

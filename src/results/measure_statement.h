@@ -91,6 +91,8 @@ int ParseMeasureStatement(const CMeasureParseInput& input, CMeasureRecord& recor
 // One .BEGIN_MEASURE definition.
 struct CMeasureBlockDef {
     std::string name;                          // upper case
+    std::string key;                           // the name in its level's scope, as calls find it:
+                                               // "'GLOBAL'.NAME", "NAME" or "X1.NAME"
     std::vector<std::string> parameters;       // upper case, trimmed
     std::vector<std::string> defaults;         // "" for a parameter without one
     int required = 0;                          // position (1-based) of the last parameter without a default

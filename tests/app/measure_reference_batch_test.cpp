@@ -6,7 +6,8 @@
 //  - an AC low-pass's -3 dB frequency, each stepped case its own; a DC divider's crossing;
 //  - measure-block calls in rows (defaults, given values) against RC·ln 9 and RC·ln 4, also first in
 //    their row and followed by an operator ("risetime(V(OUT))*1k", "V(OUT)*2");
-//  - the measures of a subcircuit, one per instance (X1.TB, X2.TB), in transient and AC rows;
+//  - the measures of a subcircuit, one per instance (X1.TB, X2.TB), in transient and AC rows; a
+//    block of a subcircuit in each instance's scope beside a circuit block of its name;
 //  - the failures: a wrong argument count, a block name without its call or its ')', a name that is no
 //    measure, a row that mixes a measure with a value at each point, a measure that finds nothing,
 //    a call whose instance a stepped value would change during the run; each with its message, its
@@ -220,6 +221,39 @@ TEST_F(MeasureReferenceBatch, AnItemGoesOnAcrossAProductOperator)
         EXPECT_NEAR(twice[i], 2 * v, 2e-3) << time[i];
         EXPECT_NEAR(half[i], v / 2, 5e-4) << time[i];
     }
+}
+
+// A block defined in a subcircuit belongs to each instance's scope, beside a circuit block of the
+// same name: the subcircuit's statements call its own (the half-swing time), the circuit's statement
+// the circuit's (the quarter-swing time).
+TEST_F(MeasureReferenceBatch, BlocksAreScopedBySubcircuitInstance)
+{
+    const std::string text = "Two instances\nV1 IN 0 PULSE(0 1 0 1P 1P 10M 20M)\n"
+                             "X1 IN OUT1 RC R=1K\nX2 IN OUT2 RC R=2K\n"
+                             ".SUBCKT RC A B PARAMS: R=1K\nR1 A B {R}\nC1 B 0 1U\n"
+                             ".BEGIN_MEASURE cross(sig)\n.MEASURE TRAN cross WHEN sig=0.5\n.END_MEASURE\n"
+                             ".MEASURE TRAN twice PARAM cross(V(B))*2\n.ENDS\n"
+                             ".BEGIN_MEASURE cross(sig)\n.MEASURE TRAN cross WHEN sig=0.25\n.END_MEASURE\n"
+                             ".MEASURE TRAN top PARAM cross(V(OUT1))\n"
+                             ".TRAN 10U 5M 0 1U\n.PRINT TRAN V(OUT1) cross(V(OUT2))\n.END\n";
+    ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
+    const auto sections = MeasureSections(Text(circuit + ".TNO"));
+    ASSERT_EQ(sections.size(), 1u);
+    const std::map<std::string, double>& section = sections[0];
+    const struct {
+        const char* name;
+        double expected;   // RC·ln(1/(1 - level)) for the block's level, times the statement's factor
+    } cases[] = {{"X1.TWICE", 2 * 1e-3 * std::log(2.0)},
+                 {"X2.TWICE", 2 * 2e-3 * std::log(2.0)},
+                 {"TOP", 1e-3 * std::log(4.0 / 3.0)},
+                 {"CROSS(V(OUT2))", 2e-3 * std::log(4.0 / 3.0)}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(section.count(c.name), 1u) << c.name << "\n" << Text(circuit + ".TNO");
+        EXPECT_NEAR(section.at(c.name), c.expected, 1e-5 * c.expected) << c.name;
+    }
+    const std::vector<double> row = CaseValues("TNO", "CROSS(V(OUT2))");
+    ASSERT_EQ(row.size(), 1u);
+    EXPECT_NEAR(row[0], 2e-3 * std::log(4.0 / 3.0), 1e-5 * 2e-3 * std::log(4.0 / 3.0));
 }
 
 TEST_F(MeasureReferenceBatch, SubcircuitMeasuresAreScopedByInstance)
