@@ -242,6 +242,9 @@ int CThread::DotLib(const char* statement)
     CLibraryOrigin origin;
     origin.file = SourceFileName(at.file);
     origin.line = at.line;
+    // A schematic's grid texts are no file of their own: their libraries lie beside the circuit.
+    if (origin.file.empty() && originTag >= 0)
+        origin.file = SourceFileName(originTag);
     return FindLibrary(name.c_str(), &origin, messagesSuppressed);
 }
 

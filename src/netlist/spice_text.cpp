@@ -191,7 +191,10 @@ int CThread::OpenIncludeFile(const char* name, const char* section)
         return PushIncludeFile(name);   // reports 10907 with the including file and line
     std::string path;
     std::vector<std::string> tried;
-    const std::string folder = IncludingFolder(including);
+    std::string folder = IncludingFolder(including);
+    // A schematic's grid texts are no file of their own: what they include lies beside the circuit.
+    if (folder.empty() && originTag >= 0)
+        folder = GetFileFolder(NativePath(SourceFileName(originTag)));
     const int found = FindFileInPaths(path, name, kPathKindLibrary, folder.empty() ? nullptr : folder.c_str(), &tried);
     if (found == kStatusFileNotFound && name && *name) {
         const std::string report = WriteFileSearchReport(tried);

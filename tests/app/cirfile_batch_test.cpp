@@ -5,6 +5,8 @@
 //    same table as the same circuit written as SPICE text: every value equal within 1e-9 relative;
 //    both follow the closed form of a ramp into an RC stage within 5e-5 V (the time step's
 //    integration error, TStep 10 us against RC = 1 ms);
+//  - a grid text's relative .INCLUDE or .LIB is found beside the circuit file (RC = 2 ms from the
+//    included .PARAM);
 //  - a schematic file that cannot be read stops its line with the message naming the file, the
 //    section and the line, exit code 2, and the next line of the batch still runs;
 //  - a file whose first line is not "[Main]" is read as SPICE text (and refused by it);
@@ -121,6 +123,46 @@ TEST(CircuitFileBatch, AnRcFilterSchematicRunsAsItsSpiceText)
     }
     EXPECT_LT(worst, 5e-5);
     EXPECT_NEAR(out.back(), 1.0 - std::exp(-5.0), 5e-5);
+}
+
+// A grid text's .INCLUDE or .LIB with a relative name finds its file beside the circuit file,
+// from any working folder: the included .PARAM gives R1 {RV} = 2K, so the filter charges with
+// RC = 2 ms; the library is found and the circuit runs with its own 1K.
+TEST(CircuitFileBatch, AGridTextFindsItsFilesBesideTheCircuit)
+{
+    const struct {
+        const char* text;
+        const char* file;
+        const char* content;
+        const char* resistance;
+        double rc;
+    } cases[] = {{".INCLUDE rv.inc", "rv.inc", ".PARAM RV=2K\n", "{RV}", 2e-3},
+                 {".LIB parts.lib", "parts.lib", ".MODEL DX D(IS=1E-14)\n", "1K", 1e-3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TempDir dir;
+        std::string rc = ReadBytes(Fixture("rc_filter.cir"));   // CR LF line ends
+        for (const auto& [from, to] :
+             {std::pair<std::string, std::string>{"V=1K\r\n", std::string("V=") + c.resistance + "\r\n"},
+              {"TXCnt=2", "TXCnt=3"},
+              {"[Grid Text]\r\nText=\"IN\"", std::string("[Grid Text]\r\nText=\"") + c.text +
+                                                  "\"\r\nPx=300,300\r\nGridSnap=True\r\n\r\n[Grid Text]\r\nText=\"IN\""}}) {
+            const size_t at = rc.find(from);
+            ASSERT_NE(at, std::string::npos) << from;
+            rc.replace(at, from.size(), to);
+        }
+        std::filesystem::create_directory(dir / "circuits");
+        WriteBytes(dir / "circuits/rc.cir", rc);
+        WriteBytes(dir / ("circuits/" + std::string(c.file)), c.content);
+        WriteBytes(dir / "runs.bat", "circuits/rc.cir /T\n");
+        ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
+        const ValueTable table = OnlyTable(dir, "circuits/rc.TNO");
+        const std::vector<double> times = table.Values("T");
+        const std::vector<double> out = table.Values("V(OUT)");
+        ASSERT_EQ(times.size(), 51u);
+        for (size_t i = 0; i < times.size(); ++i)
+            EXPECT_NEAR(out[i], RampResponse(times[i], 1e-9, c.rc), 5e-5) << times[i];
+    }
 }
 
 TEST(CircuitFileBatch, AFileThatCannotBeReadIsNamedAndTheBatchGoesOn)
