@@ -193,8 +193,8 @@ int CThread::OpenIncludeFile(const char* name, const char* section)
     std::vector<std::string> tried;
     std::string folder = IncludingFolder(including);
     // A schematic's grid texts are no file of their own: what they include lies beside the circuit.
-    if (folder.empty() && originTag >= 0)
-        folder = GetFileFolder(NativePath(SourceFileName(originTag)));
+    if (folder.empty() && circuitDocument && !circuitDocument->path.empty())
+        folder = GetFileFolder(NativePath(circuitDocument->path));
     const int found = FindFileInPaths(path, name, kPathKindLibrary, folder.empty() ? nullptr : folder.c_str(), &tried);
     if (found == kStatusFileNotFound && name && *name) {
         const std::string report = WriteFileSearchReport(tried);
