@@ -203,8 +203,8 @@ void CDrawContext::FillRect(const QRect& given, uint32_t color)
         // the pattern goes in as its background with the runs of foreground pixels over it.
         const FillPatternEntry& entry = *PatternEntryOf(color);
         const uint8_t* rows = FillPatternRows(entry.style);
-        painter->fillRect(rect, ToQColor(entry.color2));
-        const QColor fore = ToQColor(entry.color1);
+        painter->fillRect(rect, ToQColor(entry.color1));
+        const QColor fore = ToQColor(entry.color2);
         const QPoint origin = painter->brushOrigin();
         for (int y = rect.top(); y <= rect.bottom(); ++y) {
             const uint8_t row = rows[((y - origin.y()) % 8 + 8) % 8];
@@ -577,9 +577,8 @@ QImage FillPatternImage(const FillPatternEntry& entry)
     const uint8_t* rows = entry.kind == kFillKindPattern ? FillPatternRows(entry.style) : nullptr;
     if (!rows)
         return QImage();
-    // color1 is the pattern's foreground (its 0 bits), color2 its background (its 1 bits).
-    const QRgb fore = ToQColor(entry.color1).rgb();
-    const QRgb back = ToQColor(entry.color2).rgb();
+    const QRgb back = ToQColor(entry.color1).rgb();
+    const QRgb fore = ToQColor(entry.color2).rgb();
     QImage image(8, 8, QImage::Format_RGB32);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)

@@ -111,8 +111,8 @@ constexpr int kPictureCenter = 3702;
 struct FillPatternEntry {
     int kind = 0;
     int style = 0;
-    uint32_t color1 = 0;
-    uint32_t color2 = 0;
+    uint32_t color1 = 0;   // a pattern's background: its set bits
+    uint32_t color2 = 0;   // a pattern's foreground: its clear bits
     std::string pictureFile;
     int pictureMode = kPictureFitToSize;
     bool operator==(const FillPatternEntry&) const = default;

@@ -245,7 +245,8 @@ TEST(DrawContextFills, APatternValueFillsWithItsBitsInItsTwoColours)
 {
     FillPatternEntry entry;
     entry.kind = kFillKindPattern;
-    entry.style = 47;   // rows EF C7 83 01 83 C7 EF FF: a diamond of 0 bits
+    entry.style = 47;   // rows EF C7 83 01 83 C7 EF FF: a diamond of clear bits
+    // color1 takes the set bits (the background), color2 the clear ones (the foreground).
     entry.color1 = kRed;
     entry.color2 = kGreen;
     const uint32_t value = static_cast<uint32_t>(RegisterFillPattern(entry)) | kFillPatternFlag;
@@ -259,7 +260,7 @@ TEST(DrawContextFills, APatternValueFillsWithItsBitsInItsTwoColours)
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
             const bool back = rows[y % 8] & (0x80 >> (x % 8));
-            EXPECT_EQ(image.pixel(x, y), back ? qRgb(0, 255, 0) : qRgb(255, 0, 0)) << x << "," << y;
+            EXPECT_EQ(image.pixel(x, y), back ? qRgb(255, 0, 0) : qRgb(0, 255, 0)) << x << "," << y;
         }
     // A picture row and a missing row fill white; a pen of a pattern value is white.
     FillPatternEntry picture;
@@ -599,9 +600,10 @@ TEST(OffScreenBuffer, APatternBackgroundIsAlignedToTheOrigin)
         buffer.Begin(target, true, QRect(0, 0, 20, 4), value, 1, 0);
         buffer.Flush();
     }
-    // Origin x 1 moves the pattern one pixel left: column 0 shows the pattern's column 1 (a 0 bit).
-    EXPECT_EQ(window.pixel(0, 0), qRgb(255, 0, 0));
-    EXPECT_EQ(window.pixel(1, 0), qRgb(0, 255, 0));
+    // Origin x 1 moves the pattern one pixel left: column 0 shows the pattern's column 1 (a clear
+    // bit: the foreground, color2).
+    EXPECT_EQ(window.pixel(0, 0), qRgb(0, 255, 0));
+    EXPECT_EQ(window.pixel(1, 0), qRgb(255, 0, 0));
 }
 
 } // namespace

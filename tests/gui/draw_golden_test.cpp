@@ -69,8 +69,8 @@ uint32_t Pattern(int number, uint32_t fore, uint32_t back)
     FillPatternEntry entry;
     entry.kind = kFillKindPattern;
     entry.style = number;
-    entry.color1 = fore;
-    entry.color2 = back;
+    entry.color1 = back;
+    entry.color2 = fore;
     return static_cast<uint32_t>(RegisterFillPattern(entry)) | kFillPatternFlag;
 }
 
