@@ -254,6 +254,60 @@ void CDrawContext::DrawColorRect(const QRect& rect, uint32_t outlineColor, uint3
     painter->restore();
 }
 
+int CDrawContext::FillEffect(const QRect& rect, uint32_t value, uint32_t backColor)
+{
+    const FillPatternEntry* entry = PatternEntryOf(value);
+    const QImage picture = entry ? FillPatternPicture(*entry) : QImage();
+    const int iw = picture.width();
+    const int ih = picture.height();
+    if (backColor != kColorNone)
+        FillRect(rect, backColor);
+    if (!entry || !painter)
+        return 1;
+    const int rw = rect.width();
+    const int rh = rect.height();
+    switch (entry->pictureMode) {
+    case kPictureFitToSize:
+        DrawFillPatternPicture(*this, rect, picture, picture.rect());
+        break;
+    case kPictureCenter: {
+        // Integer halves toward zero; a picture larger than the rectangle is squeezed into it.
+        const int ox = (rw - iw) / 2;
+        const int oy = (rh - ih) / 2;
+        const QRect target(ox >= 0 ? rect.left() + ox : rect.left(), oy >= 0 ? rect.top() + oy : rect.top(),
+                           ox >= 0 ? iw : rw, oy >= 0 ? ih : rh);
+        DrawFillPatternPicture(*this, target, picture, picture.rect());
+        break;
+    }
+    case kPictureTile: {
+        if (iw <= 0 || ih <= 0)
+            break;
+        const auto mod = [](int a, int m) { return (a % m + m) % m; };
+        for (int s = 0; s < rw + iw; s += iw) {
+            const bool firstColumn = s == 0;
+            const int ox = firstColumn ? 0 : s - mod(rect.left() + s, iw);
+            const int sx = firstColumn ? mod(rect.left(), iw) : 0;
+            const int w = std::min(iw - sx, rw - ox);
+            if (w <= 0)
+                continue;
+            for (int t = 0; t < rh + ih; t += ih) {
+                const bool firstRow = t == 0;
+                const int oy = firstRow ? 0 : t - mod(rect.top() + t, ih);
+                const int sy = firstRow ? mod(rect.top(), ih) : 0;
+                const int h = std::min(ih - sy, rh - oy);
+                if (h <= 0)
+                    continue;
+                DrawFillPatternPicture(*this, QRect(rect.left() + ox, rect.top() + oy, w, h), picture, QRect(sx, sy, w, h));
+            }
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return 1;
+}
+
 bool CDrawContext::ClipSegment(int* x1, int* y1, int* x2, int* y2, bool isRect, bool force) const
 {
     int left = 0;
@@ -584,6 +638,19 @@ QImage FillPatternImage(const FillPatternEntry& entry)
         for (int x = 0; x < 8; ++x)
             image.setPixel(x, y, rows[y] & (0x80 >> x) ? back : fore);
     return image;
+}
+
+QImage FillPatternPicture(const FillPatternEntry& entry)
+{
+    if (entry.kind != kFillKindPicture || entry.pictureFile.empty())
+        return QImage();
+    return QImage(QString::fromStdString(entry.pictureFile));
+}
+
+void DrawFillPatternPicture(CDrawContext& context, const QRect& target, const QImage& picture, const QRect& source)
+{
+    if (context.Painter() && !picture.isNull() && !target.isEmpty())
+        context.Painter()->drawImage(target, picture, source);
 }
 
 void prepare_pattern_brush(uint32_t value, CDrawContext& context, int x, int y)

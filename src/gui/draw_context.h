@@ -73,6 +73,11 @@ public:
     void FillRect(const QRect& rect, uint32_t color);
     // Outline one pixel wide (kColorNone: none) around a fill (kColorNone: none).
     void DrawColorRect(const QRect& rect, uint32_t outlineColor, uint32_t fillColor);
+    // The picture of a picture row over the background colour (kColorNone: none): fitted to the
+    // rectangle, centred (squeezed where it is larger), or tiled on a grid of picture-sized cells
+    // aligned to the coordinates' origin, so that neighbouring areas continue one tiling.
+    // Returns 1.
+    int FillEffect(const QRect& rect, uint32_t value, uint32_t backColor);
 
     // ---- Lines ----
     // Clips a segment (or the corners of a rectangle) to what the devices take; false when
@@ -160,5 +165,10 @@ private:
 const uint8_t* FillPatternRows(int pattern);
 // The 8 by 8 image of a pattern row in its colours; null image for a row that is no pattern.
 QImage FillPatternImage(const FillPatternEntry& entry);
+// The picture of a picture row (loaded from its file); a null image when it has none or it cannot
+// be read.
+QImage FillPatternPicture(const FillPatternEntry& entry);
+// Draws part of the row's picture into a rectangle.
+void DrawFillPatternPicture(CDrawContext& context, const QRect& target, const QImage& picture, const QRect& source);
 // Sets the brush origin of a pattern brush (x, y) on the context.
 void prepare_pattern_brush(uint32_t value, CDrawContext& context, int x, int y);

@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QFontDatabase>
 #include <QImage>
+#include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPicture>
@@ -207,6 +208,33 @@ TEST(DrawContextLines, LineWidthsScaleOnlyOnPrintedPages)
     EXPECT_EQ(printer.ScaleLineWidth(0), 7);
 }
 
+TEST(DrawContextLines, APageMeasuredInScreenPixels)
+{
+    // A 1 by 0.5 inch page at 600 dots per inch is 600 by 300 device pixels; at 96 screen pixels
+    // per inch: 96 by 48 at zoom 1, 144 by 72 at 1.5, 67.2 by 33.6 rounded at 0.7.
+    QTemporaryDir dir;
+    QPdfWriter pdf(dir.filePath("page.pdf"));
+    pdf.setResolution(600);
+    pdf.setPageSize(QPageSize(QSizeF(72, 36), QPageSize::Point, "inch", QPageSize::ExactMatch));
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter(&pdf);
+    const CDrawContext page(&painter);
+    EXPECT_EQ(page.GetHorzRes(), 600);
+    EXPECT_EQ(page.GetVertRes(), 300);
+    struct Case {
+        double zoom;
+        int width;
+        int height;
+    };
+    for (const Case& c : {Case{1.0, 96, 48}, Case{1.5, 144, 72}, Case{0.7, 67, 34}}) {
+        int width = 0;
+        int height = 0;
+        page.PageSizeInScreenPixels(c.zoom, &width, &height);
+        EXPECT_EQ(width, c.width) << c.zoom;
+        EXPECT_EQ(height, c.height) << c.zoom;
+    }
+}
+
 // ---- text ----
 
 TEST(DrawContextText, MeasureCountsLinesAndAddsFiveForSeveral)
@@ -285,6 +313,83 @@ TEST(DrawContextFills, AColourRectHasItsOutlineOnTheInsideEdge)
     EXPECT_EQ(image.pixel(4, 3), qRgb(0, 255, 0));
     EXPECT_EQ(image.pixel(7, 3), qRgb(255, 0, 255));   // right edge excluded
     EXPECT_EQ(image.pixel(4, 6), qRgb(255, 0, 255));   // bottom edge excluded
+}
+
+// A picture row of a 4 by 4 picture whose columns are red, green, blue and yellow.
+class PictureFill : public ::testing::Test {
+protected:
+    uint32_t Value(int mode)
+    {
+        QImage picture(4, 4, QImage::Format_RGB32);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                picture.setPixel(x, y, kColumns[x]);
+        const QString path = dir_.filePath("columns.png");
+        EXPECT_TRUE(picture.save(path));
+        FillPatternEntry entry;
+        entry.kind = kFillKindPicture;
+        entry.pictureFile = path.toStdString();
+        entry.pictureMode = mode;
+        return static_cast<uint32_t>(RegisterFillPattern(entry)) | kFillPatternFlag;
+    }
+    QImage Fill(const QRect& rect, uint32_t value, uint32_t back)
+    {
+        QImage image = Blank(20, 10);
+        QPainter painter(&image);
+        CDrawContext dc(&painter);
+        EXPECT_EQ(dc.FillEffect(rect, value, back), 1);
+        return image;
+    }
+    static constexpr QRgb kColumns[4] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 0)};
+    static constexpr QRgb kUntouched = qRgb(255, 0, 255);
+    QTemporaryDir dir_;
+};
+
+TEST_F(PictureFill, TilesLieOnAGridOfPictureSizedCells)
+{
+    // From x = 5 the first tile shows the picture from its column 1; the next starts at x = 8 with
+    // column 0; the last is cut at the rectangle's right edge (x 14).
+    const QImage image = Fill(QRect(5, 0, 10, 4), Value(kPictureTile), kColorNone);
+    const int expected[] = {1, 2, 3, 0, 1, 2, 3, 0, 1, 2};
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(image.pixel(5 + i, 1), kColumns[expected[i]]) << 5 + i;
+    EXPECT_EQ(image.pixel(4, 1), kUntouched);
+    EXPECT_EQ(image.pixel(15, 1), kUntouched);
+    EXPECT_EQ(image.pixel(6, 4), kUntouched);
+    // Starting at y = 2 cuts the first row of tiles too: rows 2 and 3 of the picture, then row 0.
+    const QImage lower = Fill(QRect(0, 2, 4, 6), Value(kPictureTile), kColorNone);
+    EXPECT_EQ(lower.pixel(0, 2), kColumns[0]);
+    EXPECT_EQ(lower.pixel(3, 7), kColumns[3]);
+    EXPECT_EQ(lower.pixel(0, 8), kUntouched);
+}
+
+TEST_F(PictureFill, CentredFittedAndMissingPictures)
+{
+    // 10 by 8 around a 4 by 4 picture: offsets (10 - 4) / 2 = 3 and (8 - 4) / 2 = 2 over white.
+    const QImage centred = Fill(QRect(0, 0, 10, 8), Value(kPictureCenter), kWhite);
+    EXPECT_EQ(centred.pixel(3, 2), kColumns[0]);
+    EXPECT_EQ(centred.pixel(6, 5), kColumns[3]);
+    EXPECT_EQ(centred.pixel(2, 2), qRgb(255, 255, 255));
+    EXPECT_EQ(centred.pixel(7, 2), qRgb(255, 255, 255));
+    EXPECT_EQ(centred.pixel(10, 2), kUntouched);
+    // Larger than the rectangle across: squeezed into its width, centred down.
+    const QImage squeezed = Fill(QRect(0, 0, 2, 8), Value(kPictureCenter), kColorNone);
+    EXPECT_EQ(squeezed.pixel(2, 3), kUntouched);
+    EXPECT_NE(squeezed.pixel(0, 3), kUntouched);
+    EXPECT_EQ(squeezed.pixel(0, 1), kUntouched);
+    // Fitted to 8 by 4: every column twice.
+    const QImage fitted = Fill(QRect(0, 0, 8, 4), Value(kPictureFitToSize), kColorNone);
+    for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(fitted.pixel(x, 1), kColumns[x / 2]) << x;
+    // A picture that cannot be read leaves only the background.
+    FillPatternEntry missing;
+    missing.kind = kFillKindPicture;
+    missing.pictureFile = dir_.filePath("none.png").toStdString();
+    missing.pictureMode = kPictureTile;
+    const uint32_t value = static_cast<uint32_t>(RegisterFillPattern(missing)) | kFillPatternFlag;
+    const QImage empty = Fill(QRect(0, 0, 8, 4), value, kGreen);
+    EXPECT_EQ(empty.pixel(0, 0), qRgb(0, 255, 0));
+    EXPECT_EQ(empty.pixel(7, 3), qRgb(0, 255, 0));
 }
 
 // ---- palette ----
