@@ -472,8 +472,6 @@ int CDrawContext::ScaleLineWidth(int width) const
 void CDrawContext::SetTextColor(uint32_t color)
 {
     textColor = color;
-    if (painter)
-        painter->setPen(ToQColor(color));
 }
 
 void CDrawContext::SetBkColor(uint32_t color)
@@ -493,8 +491,12 @@ void CDrawContext::DrawText(const QString& text, const QRect& rect, unsigned for
         flags |= Qt::TextSingleLine;
     if ((format & kTextNoClip) || cannotClip)
         flags |= Qt::TextDontClip;
+    // Texts take the text colour; the pen of the lines stays as it was.
+    painter->save();
+    painter->setPen(ToQColor(textColor));
     if (textEscapement == 0) {
         painter->drawText(rect, flags, text);
+        painter->restore();
         return;
     }
     // Turned text fills the given box turned: at 90 degrees it reads upward from the box's
@@ -514,6 +516,7 @@ void CDrawContext::DrawText(const QString& text, const QRect& rect, unsigned for
     }
     painter->rotate(-textEscapement / 10.0);
     painter->drawText(QRect(0, 0, quarter ? rect.height() : rect.width(), quarter ? rect.width() : rect.height()), flags, text);
+    painter->restore();
     painter->restore();
 }
 
@@ -539,7 +542,8 @@ int CDrawContext::GetTextWidth(const QString& text, int length) const
         return 0;
     // Measured for the screen on every device, so that a page lays out as the window does.
     const QFontMetrics metrics = painter ? QFontMetrics(painter->font()) : QFontMetrics(QFont());
-    const int width = static_cast<int16_t>(metrics.horizontalAdvance(part));
+    // The full width: a 16-bit width would turn long texts negative.
+    const int width = metrics.horizontalAdvance(part);
     return width + GetOverhang(part.back());
 }
 

@@ -101,6 +101,7 @@ public:
     int ScaleLineWidth(int width) const;
 
     // ---- Text (the caller chooses the font) ----
+    // The colour of the texts drawn afterwards (not of the lines).
     void SetTextColor(uint32_t color);
     void SetBkColor(uint32_t color);
     void DrawText(const QString& text, const QRect& rect, unsigned format);

@@ -264,6 +264,8 @@ TEST(DrawContextText, MeasureCountsLinesAndAddsFiveForSeveral)
     QRect one(0, 0, 0, 0);
     EXPECT_EQ(dc.MeasureText("word", &one, 0), dc.GetLineHeight());
     EXPECT_EQ(dc.GetTextWidth(""), 0);
+    // A text wider than 32767 pixels keeps its width.
+    EXPECT_GT(dc.GetTextWidth(QString(10000, 'W')), 32767);
     EXPECT_EQ(dc.GetTextWidth("wordy", 4), wordWidth);
 }
 
