@@ -5,12 +5,15 @@
 #include "gui/draw_context.h"
 #include "gui/draw_fonts.h"
 #include "gui/memory_bitmap_dc.h"
+#include "gui/standard_objects.h"
 
 #include <QBuffer>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
+#include <QPalette>
 #include <QPdfWriter>
 #include <QPicture>
 #include <QSvgGenerator>
@@ -427,6 +430,32 @@ TEST(Palette, LookupsFindExactColoursFirstThenTheNearest)
     EXPECT_EQ(PaletteColor(5), DefaultPaletteColor(5));
     ResetPaletteColors();
     EXPECT_EQ(PaletteColor(20), DefaultPaletteColor(20));
+}
+
+TEST(StandardObjects, SystemColoursFollowTheApplicationPalette)
+{
+    const QPalette saved = QGuiApplication::palette();
+    QPalette changed = saved;
+    changed.setColor(QPalette::Base, QColor(10, 20, 30));
+    changed.setColor(QPalette::Button, QColor(40, 50, 60));
+    QGuiApplication::setPalette(changed);
+    InitGraphicsObjects();
+    EXPECT_EQ(SystemColors().window, 0x1E140Au);       // red 10 in the low byte
+    EXPECT_EQ(SystemColors().buttonFace, 0x3C3228u);
+    EXPECT_EQ(StandardObjects().windowBrush.color(), QColor(10, 20, 30));
+    EXPECT_EQ(StandardObjects().faceBrush.color(), QColor(40, 50, 60));
+    // The off-screen buffer starts on the window colour.
+    EXPECT_EQ(CMemoryBitmapDC().backColor, 0x1E140Au);
+    QGuiApplication::setPalette(saved);
+    UpdateSysColors();
+    EXPECT_EQ(SystemColors().window, ColorValueOf(saved.color(QPalette::Base)));
+    // The halftone brush is a checkerboard of black and white pixels.
+    const QImage halftone = StandardObjects().halftoneBrush.textureImage();
+    ASSERT_EQ(halftone.size(), QSize(8, 8));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(halftone.pixel(x, y), (x + y) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    EXPECT_EQ(StandardObjects().nullPen.style(), Qt::NoPen);
 }
 
 // ---- fonts ----
