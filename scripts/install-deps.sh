@@ -4,9 +4,10 @@ set -euo pipefail
 # clang-14 and its runtime libraries (libFuzzer, the sanitizers) build the test programs and the fuzz
 # harnesses of scripts/test.sh.
 # Qt 6 Widgets and Svg build the windows of the desktop program (src/gui/); its window tests run on
-# Qt's offscreen platform, whose text needs a font.
+# Qt's offscreen platform, whose text needs a font. poppler-utils (pdftoppm) turns the PDF pages of
+# the drawing tests back into pictures to compare with their golden PNGs.
 packages=(g++ cmake make python3 libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev
-          qt6-base-dev qt6-svg-dev fonts-dejavu-core)
+          qt6-base-dev qt6-svg-dev fonts-dejavu-core poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

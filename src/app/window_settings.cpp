@@ -2,6 +2,7 @@
 
 #include "app/settings_file.h"
 #include "app/startup_switches.h"
+#include "platform/draw_styles.h"
 #include "support/program_info.h"
 #include "support/recent_list.h"
 #include "support/status_codes.h"
@@ -199,6 +200,7 @@ void SetDefaultSettings()
 {
     WindowSettings() = CWindowSettings{};
     RecentFiles().FreeAll();
+    ResetPaletteColors();
 }
 
 int SaveSettingsFile(const std::string& path)

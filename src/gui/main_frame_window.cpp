@@ -2,8 +2,11 @@
 
 #include "circuit/circuit_doc.h"
 #include "gui/command_table.h"
+#include "gui/draw_fonts.h"
 #include "gui/qt_presenter.h"
 #include "gui/save_changes_dialog.h"
+#include "gui/standard_objects.h"
+#include "gui/status_progress.h"
 #include "gui/text_view.h"
 #include "plots/g2d_doc.h"
 #include "support/program_info.h"
@@ -194,6 +197,8 @@ CMainFrameWindow::CMainFrameWindow()
     SetMainFrame(&settings_);
     presenter_ = std::make_unique<CQtPresenter>(*this);
     previousPresenter_ = SetPresenter(presenter_.get());
+    InitGraphicsObjects();
+    InitDefaultFontHeight();
 
     auto* centre = new QWidget(this);
     auto* layout = new QVBoxLayout(centre);
@@ -285,12 +290,10 @@ void CMainFrameWindow::BuildStatusBar()
     promptPane_ = new QLabel(bar);
     promptPane_->setObjectName("promptPane");
     promptPane_->setMinimumWidth(120);
-    progress_ = new QProgressBar(bar);
+    progress_ = new CStatusProgress(bar);
     progress_->setObjectName("progressPane");
-    progress_->setRange(0, 100);
     progress_->setMaximumWidth(160);
     progress_->setVisible(false);
-    progress_->setTextVisible(false);
     progressText_ = new QLabel(bar);
     progressText_->setObjectName("progressText");
     progressText_->setVisible(false);
@@ -705,17 +708,14 @@ void CMainFrameWindow::SetProgress(int percent)
     if (!statusBar()->isVisibleTo(this))
         return;
     if (!progress_->isVisible()) {
+        progress_->SetRange(0, 100);
         progress_->setVisible(true);
         progressText_->setVisible(true);
     }
     // The meter only moves forward: a percentage at or below the highest one shown since the
     // meter appeared changes nothing (a new run starts over once the meter was put away).
-    const int value = std::clamp(percent, 0, 100);
-    if (value <= shownPercent_)
-        return;
-    shownPercent_ = value;
-    progress_->setValue(value);
-    progressText_->setText(QString("%1%").arg(value));
+    if (progress_->SetPos(std::clamp(percent, 0, 100)))
+        progressText_->setText(QString("%1%").arg(progress_->LastPercent()));
 }
 
 QString CMainFrameWindow::ProgressText() const
@@ -727,9 +727,8 @@ void CMainFrameWindow::HideProgress()
 {
     progress_->setVisible(false);
     progressText_->setVisible(false);
-    progress_->reset();
+    progress_->SetRange(0, 100);
     progressText_->clear();
-    shownPercent_ = -1;
 }
 
 void CMainFrameWindow::AddError(const std::string& text)

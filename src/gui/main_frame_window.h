@@ -7,6 +7,7 @@
 // progress, the key poll) and its main-frame settings are the ones window-free code reads.
 #pragma once
 #include "app/window_settings.h"
+#include "gui/status_progress.h"
 #include "support/main_frame.h"
 
 #include <QMainWindow>
@@ -108,7 +109,7 @@ public:
     void SetProgress(int percent);
     void HideProgress();
     QString ProgressText() const;
-    QProgressBar& ProgressBar() const { return *progress_; }
+    CStatusProgress& ProgressBar() const { return *progress_; }
 
     // ---- Error window ----
     void AddError(const std::string& text);
@@ -161,9 +162,8 @@ private:
     QDockWidget* errorDock_ = nullptr;
     QPlainTextEdit* errorText_ = nullptr;
     QLabel* promptPane_ = nullptr;
-    QProgressBar* progress_ = nullptr;
+    CStatusProgress* progress_ = nullptr;
     QLabel* progressText_ = nullptr;   // the percentage beside the meter
-    int shownPercent_ = -1;            // the highest percentage shown since the meter appeared
     QLabel* statusPane_ = nullptr;
     QLabel* infoPane_ = nullptr;
     bool running_ = false;

@@ -14,28 +14,36 @@ constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b)
     return r | (g << 8) | (b << 16);
 }
 
-// The 16 basic colours first, then 48 mixtures: red and green in four steps, blue in three.
-std::array<uint32_t, kPaletteSize> MakePalette()
+// The default colours: 16 fixed ones, then the 48 the user may change (written as 0xRRGGBB).
+constexpr uint32_t kDefaultPaletteHex[kPaletteSize] = {
+    0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+    0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
+    0x5A91AB, 0x145A6B, 0x3E136C, 0xCDC01D, 0xBF9348, 0xAC450D, 0xDE0CBE, 0xB80791,
+    0xFF7D8D, 0xFF396B, 0xD2004F, 0xC40062, 0xDCB4F1, 0xF382F7, 0xCD5CF8, 0x7940BF,
+    0xF5FD62, 0xFDD844, 0xFCAD2A, 0xFE7900, 0xC96C27, 0xF86100, 0x83623D, 0x896156,
+    0xB0FFB0, 0x51F998, 0x20FF58, 0x80D154, 0x36C25C, 0x00AE57, 0x009F00, 0x006200,
+    0xC5C5FF, 0x9B9BFF, 0x7F7FFF, 0x6363FF, 0x8000E0, 0x8000C0, 0x8000A0, 0x800080,
+    0xE4E4E4, 0xC8C8C8, 0xACACAC, 0x909090, 0x747474, 0x585858, 0x3C3C3C, 0x202020,
+};
+
+constexpr uint32_t FromHex(uint32_t hex)
 {
-    std::array<uint32_t, kPaletteSize> p = {
-        Rgb(0, 0, 0),       Rgb(128, 0, 0),   Rgb(0, 128, 0),   Rgb(128, 128, 0),
-        Rgb(0, 0, 128),     Rgb(128, 0, 128), Rgb(0, 128, 128), Rgb(192, 192, 192),
-        Rgb(128, 128, 128), Rgb(255, 0, 0),   Rgb(0, 255, 0),   Rgb(255, 255, 0),
-        Rgb(0, 0, 255),     Rgb(255, 0, 255), Rgb(0, 255, 255), Rgb(255, 255, 255),
-    };
-    const uint32_t rg[] = {0x20, 0x60, 0xA0, 0xE0};
-    const uint32_t bl[] = {0x40, 0x90, 0xE0};
-    int i = kPaletteSmallSize;
-    for (uint32_t r : rg)
-        for (uint32_t g : rg)
-            for (uint32_t b : bl)
-                p[i++] = Rgb(r, g, b);
+    return Rgb(hex >> 16 & 0xFF, hex >> 8 & 0xFF, hex & 0xFF);
+}
+
+std::array<uint32_t, kPaletteSize> DefaultPalette()
+{
+    std::array<uint32_t, kPaletteSize> p{};
+    for (size_t i = 0; i < p.size(); ++i)
+        p[i] = FromHex(kDefaultPaletteHex[i]);
     return p;
 }
 
-const std::array<uint32_t, kPaletteSize>& Palette()
+// The palette every lookup uses: entries 16..63 follow the user's colours (the settings file's
+// "Palettes" section).
+std::array<uint32_t, kPaletteSize>& Palette()
 {
-    static const auto palette = MakePalette();
+    static auto palette = DefaultPalette();
     return palette;
 }
 
@@ -114,7 +122,7 @@ uint32_t NearestPaletteIndex(uint32_t color, bool small)
         if (p[static_cast<size_t>(i)] == color)
             return static_cast<uint32_t>(i);
     int best = 0;
-    int bestDistance = 1 << 30;
+    int bestDistance = 1280;   // above any distance (3 x 255), so every colour finds an index
     for (int i = 0; i < count; ++i) {
         const uint32_t e = p[static_cast<size_t>(i)];
         int d = 0;
@@ -128,10 +136,44 @@ uint32_t NearestPaletteIndex(uint32_t color, bool small)
     return static_cast<uint32_t>(best);
 }
 
+uint32_t DefaultPaletteColor(int index)
+{
+    return index >= 0 && index < kPaletteSize ? FromHex(kDefaultPaletteHex[index]) : 0;
+}
+
+void SetPaletteColor(int index, uint32_t color)
+{
+    if (index >= kPaletteSmallSize && index < kPaletteSize)
+        Palette()[static_cast<size_t>(index)] = color & 0xFFFFFF;
+}
+
+void ResetPaletteColors()
+{
+    Palette() = DefaultPalette();
+}
+
+uint32_t FindPaletteIndex(uint32_t color, int count)
+{
+    if (color == kColorDefault || color == kColorNone)
+        return color;
+    if (color & kFillPatternFlag)
+        return kColorFillPattern;
+    const auto& p = Palette();
+    for (int i = 0; i < count && i < kPaletteSize; ++i)
+        if (p[static_cast<size_t>(i)] == color)
+            return static_cast<uint32_t>(i);
+    return kColorNotInPalette;
+}
+
 bool FontSpecDiffers(const FontSpec& font, const FontSpec& reference)
 {
-    return font.color != reference.color || font.height != reference.height ||
-           font.faceIndex != reference.faceIndex || font.lineHeight != reference.lineHeight ||
+    // The line height is no key of the files, so it does not count.
+    return font.color != reference.color || FontSpecDiffersIgnoringColor(font, reference);
+}
+
+bool FontSpecDiffersIgnoringColor(const FontSpec& font, const FontSpec& reference)
+{
+    return font.height != reference.height || font.faceIndex != reference.faceIndex ||
            font.styleBits != reference.styleBits;
 }
 

@@ -9,6 +9,9 @@ constexpr uint32_t kColorNone = 0x0F000000;         // no colour
 constexpr uint32_t kColorDefault = 0x0D000000;      // the owner's default colour
 constexpr uint32_t kColorFillPattern = 0x0B000000;  // a fill-pattern colour
 constexpr uint32_t kFillPatternFlag = 0x10000000;   // value = fill-pattern table index | this flag
+constexpr uint32_t kColorNotInPalette = 0x0E000000; // no palette entry equals the colour
+constexpr uint32_t kColorUnset = 0xDD000000;        // a font colour taken from the parent description
+constexpr uint32_t kColorPaletteRelative = 0x01000000;  // plus an index: a palette-relative colour
 constexpr uint32_t kColorLightGrey = 0xC0C0C0;
 constexpr int kPaletteSize = 64;
 constexpr int kPaletteSmallSize = 16;
@@ -24,18 +27,59 @@ uint32_t PaletteColor(int index);
 // palette match gives its index; else the nearest entry (sum of absolute channel differences) among
 // the first 16 (small) or all 64.
 uint32_t NearestPaletteIndex(uint32_t color, bool small);
+// The same special codes; else the first of the first count entries equal to the colour, or
+// kColorNotInPalette.
+uint32_t FindPaletteIndex(uint32_t color, int count);
+// The colour an entry has before the user changes it (0 outside 0..63).
+uint32_t DefaultPaletteColor(int index);
+// Sets one of the user's colours (16..63; the fixed entries 0..15 are left as they are).
+void SetPaletteColor(int index, uint32_t color);
+// Every entry back to its default.
+void ResetPaletteColors();
 
-// A compact font description.
+struct CLogFont;
+
+// A compact font description. height: negative the character height in pixels at the screen's
+// resolution, 0 the program's default height, positive points; faceIndex into the face table;
+// lineHeight 0 from the font's metrics; styleBits the kFontStyle bits. In a description that
+// inherits from a parent, kColorUnset, height 0, face 0xFFFF and style 0xFF are taken from it
+// (font_spec.cpp holds the operations).
+constexpr uint8_t kFontUnderline = 1;
+constexpr uint8_t kFontItalic = 2;
+constexpr uint8_t kFontBold = 4;
+constexpr uint8_t kFontStrikeOut = 8;
+constexpr uint8_t kFontRotate90 = 0x10;
+constexpr uint8_t kFontRotate270 = 0x20;
+constexpr uint8_t kFontRotate180 = 0x40;
+constexpr uint16_t kFaceUnset = 0xFFFF;
+constexpr uint8_t kStyleUnset = 0xFF;
 struct FontSpec {
     uint32_t color = 0;
     int16_t height = 0;
     uint16_t faceIndex = 0;
     int16_t lineHeight = 0;
     uint8_t styleBits = 0;
+
+    // Black, the default height, "Arial", no line height, no style.
+    void SetDefault();
+    // Every inheritable field unset (the line height is kept).
+    void SetUnset();
+    // Each unset field taken from the parent.
+    void FillUnset(const FontSpec& parent);
+    // Height, style and face of the other; line height 0; the colour is kept.
+    void CopyFont(const FontSpec& other);
+    bool Equals(const FontSpec& other) const;
+    // ORs the rotation bit of an angle in degrees into the style (45..134 90 degrees, 135..224
+    // 180, 225..314 270; other angles nothing).
+    void SetRotationFromAngle(int degrees);
+    static void ToLogFont(const FontSpec& font, CLogFont* out);
+    static void FromLogFont(FontSpec* font, const CLogFont& in);
 };
 
 // True when the two descriptions differ in any field.
 bool FontSpecDiffers(const FontSpec& font, const FontSpec& reference);
+// True when height, face or style differ.
+bool FontSpecDiffersIgnoringColor(const FontSpec& font, const FontSpec& reference);
 
 // Index of a face name in the program's face table (names compared without case, cut to 31
 // characters), adding it when missing.
@@ -67,8 +111,8 @@ constexpr int kPictureCenter = 3702;
 struct FillPatternEntry {
     int kind = 0;
     int style = 0;
-    uint32_t color1 = 0;
-    uint32_t color2 = 0;
+    uint32_t color1 = 0;   // a pattern's background: its set bits
+    uint32_t color2 = 0;   // a pattern's foreground: its clear bits
     std::string pictureFile;
     int pictureMode = kPictureFitToSize;
     bool operator==(const FillPatternEntry&) const = default;
