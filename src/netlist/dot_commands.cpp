@@ -2,7 +2,6 @@
 // statements that do not read.
 #include "netlist/dot_commands.h"
 
-#include "circuit/circuit_doc.h"
 #include "models/model_record.h"
 #include "netlist/define_messages.h"
 #include "netlist/define_table.h"
@@ -244,8 +243,8 @@ int CThread::DotLib(const char* statement)
     origin.file = SourceFileName(at.file);
     origin.line = at.line;
     // A schematic's grid texts are no file of their own: their libraries lie beside the circuit.
-    if (origin.file.empty() && circuitDocument)
-        origin.file = circuitDocument->path;
+    if (origin.file.empty() && originTag >= 0)
+        origin.file = SourceFileName(originTag);
     return FindLibrary(name.c_str(), &origin, messagesSuppressed);
 }
 
