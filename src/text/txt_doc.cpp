@@ -342,6 +342,8 @@ int CTxtDoc::LoadFile(const std::string& filePath)
         return kStatusOutOfMemory;
     TakeSettingsTrailer(bytes, filePath);
     SetText(bytes);
+    // The steps of the history were steps of the text before.
+    ClearUndo();
     SetTitle(filePath);
     fileTime = FileTimeOf(filePath);
     changed = false;

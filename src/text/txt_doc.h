@@ -56,7 +56,8 @@ public:
     // hasPageSettings, a ";$SpiceType=" line sets the run's dialect. Without a ";$SpiceType=" line
     // a file whose extension IsNonSpiceExtension gets the dialect none, any other keeps the run's
     // dialect. 0, or 15055 after the message naming the file (missing: "File not found",
-    // unreadable: "Cannot access"); the document is then unchanged.
+    // unreadable: "Cannot access"); the document is then unchanged. A text read anew starts an
+    // empty undo history.
     int LoadFile(const std::string& filePath);
     // Writes the text page and the trailer to the path: the page settings when hasPageSettings is
     // set, then the ";$SpiceType=" line unless the run's dialect is none (the text gets CR LF before

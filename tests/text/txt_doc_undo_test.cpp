@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -144,4 +146,17 @@ TEST_F(TextUndo, NothingIsRecordedWithoutAWindow)
     EXPECT_EQ(doc.GetText(), ".TRAN 1u 1m\n");
     EXPECT_EQ(doc.undoList.count, 0);
     EXPECT_FALSE(CanUndo(doc));
+}
+
+TEST_F(TextUndo, ReadingTheFileAgainEmptiesTheHistory)
+{
+    editor.Type(doc, "* edit\n", CTextPageView{});
+    ASSERT_TRUE(CanUndo(doc));
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "ondrix_text_undo_reload.cir";
+    std::ofstream(file, std::ios::binary) << "R2 1 0 2k\n";
+    ASSERT_EQ(doc.LoadFile(file.string()), 0);
+    EXPECT_EQ(doc.GetText(), "R2 1 0 2k\n");
+    EXPECT_EQ(doc.undoList.count, 0);
+    EXPECT_FALSE(CanUndo(doc));
+    std::filesystem::remove(file);
 }
