@@ -29,11 +29,3 @@ int UndoDepthForObjects(int objects)
     const int depth = static_cast<int>(1000.0 / (std::max(objects, 0) + 1) * 100.0);
     return std::clamp(depth, 10, 200);
 }
-
-std::string UndoNameOfMenuText(const std::string& menuText)
-{
-    std::string name = menuText.substr(0, menuText.find('\t'));
-    for (size_t at = name.find("..."); at != std::string::npos; at = name.find("...", at))
-        name.erase(at, 3);
-    return name;
-}

@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 // Value word of every undo record.
 constexpr intptr_t kUndoRecordValue = 41;
@@ -51,6 +50,3 @@ char* CopyUndoText(const char* text, size_t length);
 // How many records a history keeps before a new one of a circuit with that many objects:
 // int(1000 / (objects + 1) * 100) between 10 and 200 (200 up to 499 objects, 10 from 9090 on).
 int UndoDepthForObjects(int objects);
-
-// The undo name of a menu command's text: cut at the first tab, every "..." removed.
-std::string UndoNameOfMenuText(const std::string& menuText);

@@ -254,10 +254,3 @@ TEST(DocumentUndo, ATrimThatDropsTheCurrentRecordStartsTheHistoryAfresh)
     doc.UndoStep();
     EXPECT_EQ(doc.value, 1);
 }
-
-TEST(DocumentUndo, TheUndoNameOfAMenuTextStopsAtTheTabAndLosesItsDots)
-{
-    EXPECT_EQ(UndoNameOfMenuText("Bring to Front\tCtrl+F"), "Bring to Front");
-    EXPECT_EQ(UndoNameOfMenuText("Rename Components..."), "Rename Components");
-    EXPECT_EQ(UndoNameOfMenuText("Align Left"), "Align Left");
-}

@@ -324,6 +324,16 @@ TEST_F(EditCommandsTest, TheWindowsDialogListsSortsActivatesSavesAndClosesWindow
     EXPECT_FALSE(save->isEnabled());
     EXPECT_FALSE(close->isEnabled());
 
+    // The circuit whose analysis runs cannot be closed from here.
+    list.topLevelItem(0)->setSelected(true);   // a.cir
+    CCTDoc* running = RunningCircuitDocument;
+    RunningCircuitDocument = &dialog.RowFrame(0)->Document();
+    dialog.UpdateButtons();
+    EXPECT_FALSE(close->isEnabled());
+    EXPECT_TRUE(save->isEnabled());
+    RunningCircuitDocument = running;
+    list.topLevelItem(0)->setSelected(false);
+
     list.topLevelItem(2)->setSelected(true);   // b10.cir
     EXPECT_TRUE(activate->isEnabled());
     dialog.Activate();
@@ -394,15 +404,25 @@ TEST_F(EditCommandsTest, TheWindowsCommandOpensTheDialogOverTheOpenWindows)
     CMainFrameWindow& frame = Open({Circuit("one.cir"), Circuit("two.cir")});
     EXPECT_TRUE(frame.CommandAction(kCmdWindowsDialog)->isEnabled());
     int rows = -1;
-    QTimer::singleShot(0, &frame, [&rows] {
+    CTxtFrame* chosen = nullptr;
+    QTimer::singleShot(0, &frame, [&rows, &chosen] {
         auto* dialog = qobject_cast<CWindowsDlg*>(QApplication::activeModalWidget());
         if (!dialog)
             return;
-        rows = dialog->List().topLevelItemCount();
-        dialog->reject();
+        QTreeWidget& list = dialog->List();
+        rows = list.topLevelItemCount();
+        // A double click on the lower window brings it to the front and ends the dialog.
+        list.topLevelItem(1)->setSelected(true);
+        chosen = dialog->RowFrame(1);
+        Q_EMIT list.itemDoubleClicked(list.topLevelItem(1), 0);
+        if (dialog->isVisible())
+            dialog->reject();
     });
     ASSERT_TRUE(frame.OnCommand(kCmdWindowsDialog));
     EXPECT_EQ(rows, 2);
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->DocumentName().toStdString(), "one.cir");
+    EXPECT_EQ(frame.MdiArea().activeSubWindow(), chosen);
 }
 
 TEST_F(EditCommandsTest, ModesOfTextWindowsToggleAndEscReturnsToSelect)
