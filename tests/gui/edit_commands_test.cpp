@@ -10,6 +10,7 @@
 #include "gui/text_view.h"
 #include "gui/windows_dialog.h"
 #include "support/message_dialog.h"
+#include "support/status_codes.h"
 #include "text/txt_doc.h"
 #include "../common/temp_dir.h"
 
@@ -200,8 +201,32 @@ TEST_F(EditCommandsTest, ARunOfTypingIsOneStepThatUndoAndRedoTakeBackAndForth)
     MoveCursor(view, QTextCursor::Start);
     Type(&view, "*");
     EXPECT_EQ(child->Document().undoList.count, 2);
-    EXPECT_FALSE(frame.CommandAction(kCmdRedo)->isEnabled() && (ActionText(frame, kCmdRedo) != "Can't Redo"));
     EXPECT_EQ(ActionText(frame, kCmdRedo).toStdString(), "Can't Redo");
+    EXPECT_FALSE(frame.CommandAction(kCmdRedo)->isEnabled());
+}
+
+TEST_F(EditCommandsTest, TheAnalysisRunsTheTextThatUndoAndRedoLeave)
+{
+    const std::string path = (dir_ / "bad_line.cir").string();
+    fs::copy_file(fs::path(ONDRIX_TEST_DATA) / "bad_line.cir", path);
+    BoxAnswerer answerer(kIdOk);
+    CMainFrameWindow& frame = Open({path});
+    CTxtView& view = frame.TopTextFrame()->View();
+    // The resistor gets its value.
+    const int lineEnd = static_cast<int>(view.toPlainText().indexOf("R1 IN OUT")) + 9;
+    Select(view, lineEnd, lineEnd);
+    Type(&view, " 1k");
+    EXPECT_EQ(frame.RunTopAnalysis(0), kStatusOk) << frame.ErrorText().toStdString();
+
+    ASSERT_TRUE(frame.OnCommand(kCmdUndo));
+    EXPECT_NE(frame.RunTopAnalysis(0), kStatusOk);
+    EXPECT_NE(frame.ErrorText().toStdString().find("Expecting '<value>'."), std::string::npos)
+        << frame.ErrorText().toStdString();
+
+    // The error window's messages were about the text before the step.
+    ASSERT_TRUE(frame.OnCommand(kCmdRedo));
+    EXPECT_TRUE(frame.ErrorText().isEmpty()) << frame.ErrorText().toStdString();
+    EXPECT_EQ(frame.RunTopAnalysis(0), kStatusOk) << frame.ErrorText().toStdString();
 }
 
 TEST_F(EditCommandsTest, UndoingAfterASaveMarksTheWindowChanged)
