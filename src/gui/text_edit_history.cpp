@@ -274,7 +274,6 @@ bool CTextEditHistory::eventFilter(QObject* watched, QEvent* event)
         break;
     default: break;
     }
-    (void)watched;
     return QObject::eventFilter(watched, event);
 }
 
