@@ -2,6 +2,7 @@
 // undo history), and the list of open documents.
 #pragma once
 #include "support/link_list.h"
+#include "support/undo_record.h"
 #include "support/virtual_object.h"
 
 #include <cstdint>
@@ -9,12 +10,13 @@
 
 class CWnd;
 
-// Value word of every undo record.
-constexpr intptr_t kUndoRecordValue = 41;
+// What a document's window shows of it (support/document_view.h).
+class CDocView;
 
 class CDoc : public CVirtualObject {
 public:
-    CDoc() = default;
+    // The undo list takes records of CUndoRecord's size with FreeUndoEntry as their destructor.
+    CDoc();
     CDoc(const CDoc&) = delete;
     CDoc& operator=(const CDoc&) = delete;
     // A document destroyed while still open leaves the open-documents list first.
@@ -30,6 +32,54 @@ public:
     // error is reported (15055). Other documents have nothing to reload.
     virtual bool IsTextDocument() const { return false; }
     virtual int ReloadFromFile() { return 0; }
+
+    // ---- undo and redo (app/document_undo.cpp) ----
+    // Every edit saves a record named after its action (SaveUndo for changes of many items,
+    // SaveObjectUndo before one object changes in place), changes the data, NotifyChanged, and
+    // redraws. Undo and Redo move currentUndo back and forth; a record serves both directions,
+    // because both swap the saved state with the live one.
+    //
+    // Called after every edit; the documents mark themselves changed here.
+    virtual void NotifyChanged() {}
+    // Appends a new current record of the kind (kUndo... of support/undo_record.h) and name, after
+    // dropping every record after the current one (the whole list when there is none). Nothing
+    // while the undo lock is set or the document has no window; no record when memory runs out.
+    virtual void NewUndoRecord(int kind, const char* name);
+    // A snapshot record (kind 12) named name: 0, or 15002 when no record could be made. 0 and
+    // nothing saved while the undo lock is set or the document has no window.
+    virtual int SaveUndo(const char* name);
+    // The step of a snapshot record: the document swaps its data with the current record's.
+    virtual void UndoRedoStep();
+    // The steps of the other kinds (14: one text page); nothing in the base.
+    virtual void ApplyUndoRecord(CUndoRecord& record);
+    // Kind 7: one object and its copy; empty in the base (documents with objects fill them).
+    virtual void SaveObjectUndo(void* object, const char* name);
+    virtual void ReplaceObject(void* object);
+    // One step back (undo) or forward; 1 when a record was applied, else 0. An exception during
+    // the step is reported and the history stays as it was.
+    int UndoRedoCommand(bool undo);
+    int UndoStep() { return UndoRedoCommand(true); }
+    // Removes the current record; the one before becomes current (used right after making one).
+    void PopUndoStep();
+    // Gives up an edit that saved its record already: undoes it first when undoFirst, then drops
+    // the record. Nothing while the undo lock is set or without a current record.
+    void CancelUndoStep(bool undoFirst);
+    // The record Undo would apply (the current one) and the one Redo would (the one after it, the
+    // first without a current one); null when none.
+    CUndoRecord* UndoRecord() const;
+    CUndoRecord* RedoRecord() const;
+    // Drops the oldest records while more than limit are kept (before a new record is made). When
+    // the current record is among them, the history starts afresh with the next record.
+    void TrimUndoHistory(int limit);
+    // Whether records can be made now: the document has a window and the undo lock is clear.
+    bool CanRecordUndo() const { return undoLock == 0 && (window || view); }
+
+    int32_t undoLock = 0;      // while nonzero no record is made or dropped
+    CDocView* view = nullptr;  // what its window shows of it; null while it has none
+    CUndoBox selectBox;        // saved and swapped with every snapshot record
+    // The editing mode (a mode command id, app/view_modes.h) and the one before it; 0 until set.
+    int32_t mode = 0;
+    int32_t previousMode = 0;
 
     std::string path;          // the document's file; empty while it has none
     CWnd* window = nullptr;    // its window; null while it has none

@@ -21,6 +21,17 @@ enum class MainAction {
     kTileHorizontal,
     kTileVertical,
     kMaximize,
+    kUndo,
+    kRedo,
+    kCut,
+    kCopy,
+    kPaste,
+    kClear,
+    kSelectAll,
+    kCopyWindowBitmap,
+    kWindowsDialog,
+    kMode,
+    kToggleMode,
 };
 
 struct CMainCommandRow {
@@ -60,6 +71,16 @@ constexpr int kCmdTileHorizontal = 57651;
 constexpr int kCmdTileVertical = 57652;
 constexpr int kCmdMaximize = 17305;
 constexpr int kCmdWindowsDialog = 17306;
+constexpr int kCmdUndo = 57643;
+constexpr int kCmdRedo = 57644;
+constexpr int kCmdCut = 57635;
+constexpr int kCmdCopy = 57634;
+constexpr int kCmdPaste = 57637;
+constexpr int kCmdClear = 57632;
+constexpr int kCmdSelectAll = 57642;
+constexpr int kCmdCopyWindowBitmap = 17206;
+constexpr int kCmdCopySelectBoxBitmap = 17219;
+constexpr int kCmdPasteImage = 12204;
 // The File menu's recent files, one id per slot of the list, and the Windows menu's window list.
 constexpr int kCmdRecentFileFirst = 18600;
 constexpr int kRecentFileItems = 49;

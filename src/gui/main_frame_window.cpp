@@ -7,6 +7,9 @@
 #include "gui/save_changes_dialog.h"
 #include "gui/standard_objects.h"
 #include "gui/status_progress.h"
+#include "gui/text_edit_history.h"
+#include "gui/windows_dialog.h"
+#include "app/view_modes.h"
 #include "gui/text_view.h"
 #include "plots/g2d_doc.h"
 #include "support/program_info.h"
@@ -217,6 +220,7 @@ CMainFrameWindow::CMainFrameWindow()
         tabs_->Rebuild();
         UpdateTitle();
         UpdateCommandStates();
+        ShowModePrompt();
     });
 
     BuildMenus();
@@ -272,6 +276,12 @@ void CMainFrameWindow::BuildMenus()
     connect(menus.at("&Windows"), &QMenu::aboutToShow, this, &CMainFrameWindow::FillWindowListMenu);
     actions_.at(kCmdFileOpen)->setShortcut(QKeySequence::Open);
     actions_.at(kCmdFileSave)->setShortcut(QKeySequence::Save);
+    actions_.at(kCmdUndo)->setShortcut(QKeySequence::Undo);
+    actions_.at(kCmdRedo)->setShortcut(QKeySequence::Redo);
+    actions_.at(kCmdCut)->setShortcut(QKeySequence::Cut);
+    actions_.at(kCmdCopy)->setShortcut(QKeySequence::Copy);
+    actions_.at(kCmdPaste)->setShortcut(QKeySequence::Paste);
+    actions_.at(kCmdSelectAll)->setShortcut(QKeySequence::SelectAll);
 }
 
 void CMainFrameWindow::BuildToolBar()
@@ -360,12 +370,105 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kTileHorizontal:
     case MainAction::kTileVertical: return !mdi_->subWindowList().isEmpty();
     case MainAction::kMaximize: return window;
+    case MainAction::kUndo:
+    case MainAction::kRedo:
+    case MainAction::kCut:
+    case MainAction::kCopy:
+    case MainAction::kPaste:
+    case MainAction::kClear:
+    case MainAction::kSelectAll: return !running_ && IsEditCommandEnabled(row->action);
+    case MainAction::kCopyWindowBitmap: return LiveTextFrame(mdi_->activeSubWindow()) != nullptr;
+    case MainAction::kWindowsDialog: return !running_;
+    case MainAction::kMode:
+    case MainAction::kToggleMode: return !running_ && IsModeCommandEnabled(id);
     }
     return false;
 }
 
+bool CMainFrameWindow::IsEditCommandEnabled(MainAction action) const
+{
+    CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow());
+    if (!frame)
+        return false;
+    CTextEditHistory& history = frame->History();
+    switch (action) {
+    case MainAction::kUndo: return history.CanUndo();
+    case MainAction::kRedo: return history.CanRedo();
+    case MainAction::kCut:
+    case MainAction::kCopy:
+    case MainAction::kClear: return history.HasSelection();
+    case MainAction::kPaste: return history.CanPaste();
+    case MainAction::kSelectAll: return history.CanSelectAll();
+    default: return false;
+    }
+}
+
+void CMainFrameWindow::RunEditCommand(MainAction action)
+{
+    CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow());
+    if (!frame)
+        return;
+    CTextEditHistory& history = frame->History();
+    switch (action) {
+    case MainAction::kUndo:
+    case MainAction::kRedo:
+        // The messages in the error window were about the text before the step.
+        if (!ErrorText().isEmpty())
+            ClearErrors();
+        action == MainAction::kUndo ? history.Undo() : history.Redo();
+        break;
+    case MainAction::kCut: history.Cut(); break;
+    case MainAction::kCopy: history.Copy(); break;
+    case MainAction::kPaste: history.Paste(); break;
+    case MainAction::kClear: history.Clear(); break;
+    case MainAction::kSelectAll: history.SelectAll(); break;
+    case MainAction::kCopyWindowBitmap: history.CopyVisibleBitmap(); break;
+    default: break;
+    }
+}
+
+bool CMainFrameWindow::IsModeCommandEnabled(int id) const
+{
+    CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow());
+    if (!frame)
+        return false;
+    return id == kCmdToggleMode || IsKindModeButton(kDocText, id);
+}
+
+void CMainFrameWindow::RunModeCommand(int id)
+{
+    CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow());
+    if (!frame)
+        return;
+    // A text window shows its circuit itself: no level, no probe run.
+    const CModeContext context;
+    if (id == kCmdToggleMode)
+        ToggleDocMode(frame->Document(), context);
+    else
+        SetDocMode(frame->Document(), id, context);
+    ShowModePrompt();
+}
+
+void CMainFrameWindow::ShowModePrompt()
+{
+    CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow());
+    const CMainCommandRow* row = frame ? FindMainCommand(frame->Document().mode) : nullptr;
+    promptPane_->setText(row ? QString::fromStdString(ModePromptName(row->prompt)) : QString());
+}
+
+void CMainFrameWindow::ShowWindowsDialog()
+{
+    CWindowsDlg dialog(*mdi_, windowsDialog_, this);
+    dialog.exec();
+    tabs_->Rebuild();
+}
+
 bool CMainFrameWindow::IsCommandChecked(int id) const
 {
+    if (id >= kModeFirst && id <= kModeLast) {
+        CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow());
+        return frame && IsModeChecked(frame->Document(), id);
+    }
     switch (id) {
     case kCmdShowErrorWindow: return IsErrorBarVisible();
     case kCmdStatusBar: return statusBar()->isVisibleTo(this);
@@ -391,6 +494,12 @@ void CMainFrameWindow::UpdateCommandStates()
         if (action->isCheckable())
             action->setChecked(IsCommandChecked(id));
     }
+    // Undo and Redo name the step they would take.
+    CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow());
+    QAction* undo = actions_.at(kCmdUndo);
+    QAction* redo = actions_.at(kCmdRedo);
+    undo->setText(undo->isEnabled() && frame ? frame->History().UndoText() : QString("Can't Undo"));
+    redo->setText(redo->isEnabled() && frame ? frame->History().RedoText() : QString("Can't Redo"));
 }
 
 bool CMainFrameWindow::OnCommand(int id)
@@ -439,6 +548,17 @@ bool CMainFrameWindow::OnCommand(int id)
         if (QMdiSubWindow* window = mdi_->activeSubWindow())
             window->showMaximized();
         break;
+    case MainAction::kUndo:
+    case MainAction::kRedo:
+    case MainAction::kCut:
+    case MainAction::kCopy:
+    case MainAction::kPaste:
+    case MainAction::kClear:
+    case MainAction::kSelectAll:
+    case MainAction::kCopyWindowBitmap: RunEditCommand(row->action); break;
+    case MainAction::kWindowsDialog: ShowWindowsDialog(); break;
+    case MainAction::kMode:
+    case MainAction::kToggleMode: RunModeCommand(id); break;
     }
     UpdateCommandStates();
     return true;
@@ -559,6 +679,18 @@ void CMainFrameWindow::AddChild(CTxtFrame* frame)
     connect(frame->View().document(), &QTextDocument::contentsChanged, this, [this] {
         if (WindowSettings().errorBar.clearOnEdit && !running_)
             ClearErrors();
+    });
+    // A new window starts in Select mode; Esc in it goes back there.
+    SetDocMode(frame->Document(), kModeSelect, CModeContext{});
+    connect(&frame->History(), &CTextEditHistory::EscapePressed, this, [this] {
+        if (!running_)
+            RunModeCommand(kModeSelect);
+        UpdateCommandStates();
+    });
+    connect(&frame->History(), &CTextEditHistory::ModeClick, this, [this](int mode) {
+        const CMainCommandRow* row = FindMainCommand(mode);
+        const QString name = row ? QString::fromStdString(ModePromptName(row->prompt)) : QString("This mode");
+        SetStatusText(name + " of text windows is not available yet: Esc goes back to Select Mode.");
     });
     frame->resize(std::max(mdi_->viewport()->width() * 2 / 3, 300), std::max(mdi_->viewport()->height() * 2 / 3, 200));
     frame->show();

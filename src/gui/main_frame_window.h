@@ -8,6 +8,8 @@
 #pragma once
 #include "app/window_settings.h"
 #include "gui/status_progress.h"
+#include "gui/command_table.h"
+#include "gui/windows_dialog.h"
 #include "support/main_frame.h"
 
 #include <QMainWindow>
@@ -86,6 +88,7 @@ public:
     CTxtFrame* TopTextFrame() const;
     QMdiArea& MdiArea() const { return *mdi_; }
     CWindowTabBar& WindowTabs() const { return *tabs_; }
+    CWindowsDialogState& WindowsDialogState() { return windowsDialog_; }
     // Closes every window; the changed ones are offered for saving in the Save Changes dialog
     // first ("Save File changes."). closingProgram: No means exit (else the program goes on).
     // False when the user cancelled or a save failed (the windows then stay).
@@ -146,6 +149,14 @@ private:
     void FillRecentFilesMenu();
     void FillWindowListMenu();
     void UpdateTitle();
+    // The Edit commands of the active text window, the Windows dialog and the editing modes.
+    bool IsEditCommandEnabled(MainAction action) const;
+    void RunEditCommand(MainAction action);
+    void ShowWindowsDialog();
+    bool IsModeCommandEnabled(int id) const;
+    void RunModeCommand(int id);
+    // The prompt pane shows the mode of the active window (its command's short name).
+    void ShowModePrompt();
 
     CMainFrame settings_;
     CMainFrame* previousSettings_ = nullptr;
@@ -168,4 +179,5 @@ private:
     QLabel* infoPane_ = nullptr;
     bool running_ = false;
     std::string settingsPath_;
+    CWindowsDialogState windowsDialog_;   // the Windows dialog's sort column and column share
 };

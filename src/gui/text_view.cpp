@@ -1,6 +1,7 @@
 #include "gui/text_view.h"
 
 #include "circuit/circuit_open.h"
+#include "gui/text_edit_history.h"
 #include "support/message_dialog.h"
 #include "support/message_info.h"
 #include "support/status_codes.h"
@@ -32,11 +33,15 @@ CTxtFrame::CTxtFrame(std::unique_ptr<CTxtDoc> document) : document_(std::move(do
     setWidget(view_);
     view_->setPlainText(QString::fromStdString(document_->GetText()));
     view_->document()->setModified(false);
+    history_ = new CTextEditHistory(*view_, *document_);
     setWindowTitle(DocumentName() + "[*]");
     connect(view_->document(), &QTextDocument::modificationChanged, this, &QWidget::setWindowModified);
 }
 
-CTxtFrame::~CTxtFrame() = default;
+CTxtFrame::~CTxtFrame()
+{
+    history_->Detach();
+}
 
 QString CTxtFrame::DocumentName() const
 {
@@ -102,6 +107,7 @@ void CTxtFrame::closeEvent(QCloseEvent* event)
     // The window itself goes later, with the events; its document leaves the open documents now,
     // so that opening the file again reads it anew instead of finding this one.
     if (event->isAccepted()) {
+        history_->Detach();
         document_.reset();
         Q_EMIT Closed();
     }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+class CTextEditHistory;
 class CTxtDoc;
 
 class CTxtView : public QPlainTextEdit {
@@ -27,6 +28,8 @@ public:
     CTxtDoc& Document() { return *document_; }
     bool HasDocument() const { return document_ != nullptr; }
     CTxtView& View() { return *view_; }
+    // The Edit commands of the window and the undo history of its text.
+    CTextEditHistory& History() { return *history_; }
     // The document's file name with its extension ("unnamed" without a file).
     QString DocumentName() const;
     // The text as edited, in the document (a run reads it there).
@@ -50,6 +53,7 @@ protected:
 private:
     std::unique_ptr<CTxtDoc> document_;
     CTxtView* view_;
+    CTextEditHistory* history_;
     bool closeWithoutAsking_ = false;
 };
 

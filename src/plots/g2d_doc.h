@@ -226,8 +226,8 @@ public:
     // Whether the printed rows read noise quantities, and whether they read others.
     void PrintedRowKinds(bool* noise, bool* others) const;
     bool FixedTimeStep() const override { return fixedTimeStepOption != 0; }
-    // The limits a restart raised go into the circuit's .OPTIONS: the circuit document keeps no
-    // undo states yet, so the status line says that the change cannot be undone; the circuit is then
+    // The limits a restart raised go into the circuit's .OPTIONS: the circuit document saves its
+    // state before the change as one undo step (when it is shown in a window); the circuit is then
     // marked changed.
     void RecordCircuitUndo(CThread& run, const char* title) override;
     void MarkCircuitChanged(CThread& run) override;

@@ -144,8 +144,9 @@ int CG2DDoc::SetTimeStep(CThread* run)
 
 void CG2DDoc::RecordCircuitUndo(CThread& run, const char* title)
 {
-    constexpr int kStatusLine = 2;
-    run.StatusMessage(kStatusLine, "%s: the circuit keeps no undo states yet.\n", title);
+    // A circuit shown in a window keeps the state before the change as one undo step.
+    if (run.circuitDocument)
+        run.circuitDocument->SaveUndo(title);
 }
 
 void CG2DDoc::MarkCircuitChanged(CThread& run)

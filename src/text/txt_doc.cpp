@@ -162,6 +162,7 @@ bool IsNonSpiceExtension(const std::string& filePath)
 
 CTxtDoc::CTxtDoc() : CCTDoc(kDocText)
 {
+    InitTextUndoList();
     CThread* run = GetThread();
     if (!run)
         return;
@@ -214,12 +215,18 @@ void CTxtDoc::SetText(const std::string& text)
     page->text->lineCount = 0;
 }
 
-void CTxtDoc::CTextPageLink::ReplaceText(const std::string& text, const char*)
+void CTxtDoc::CTextPageLink::ReplaceText(const std::string& text, const char* undoLabel)
 {
     if (text == document.GetText())
         return;
+    document.SaveTextUndo(undoLabel);
+    CTextPageView view;
+    if (document.editor)
+        view = document.editor->EditorView();
     document.SetText(text);
-    document.MarkChanged();
+    if (document.editor)
+        document.editor->ShowText(text, view);
+    document.NotifyChanged();
 }
 
 void CTxtDoc::TakeSettingsTrailer(std::string& bytes, const std::string& filePath)
@@ -335,6 +342,8 @@ int CTxtDoc::LoadFile(const std::string& filePath)
         return kStatusOutOfMemory;
     TakeSettingsTrailer(bytes, filePath);
     SetText(bytes);
+    // The steps of the history were steps of the text before.
+    ClearUndo();
     SetTitle(filePath);
     fileTime = FileTimeOf(filePath);
     changed = false;

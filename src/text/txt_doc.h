@@ -11,6 +11,7 @@
 #pragma once
 #include "circuit/circuit_doc.h"
 #include "netlist/analysis_commands.h"
+#include "text/text_page_editor.h"
 
 #include <cstdint>
 #include <string>
@@ -55,7 +56,8 @@ public:
     // hasPageSettings, a ";$SpiceType=" line sets the run's dialect. Without a ";$SpiceType=" line
     // a file whose extension IsNonSpiceExtension gets the dialect none, any other keeps the run's
     // dialect. 0, or 15055 after the message naming the file (missing: "File not found",
-    // unreadable: "Cannot access"); the document is then unchanged.
+    // unreadable: "Cannot access"); the document is then unchanged. A text read anew starts an
+    // empty undo history.
     int LoadFile(const std::string& filePath);
     // Writes the text page and the trailer to the path: the page settings when hasPageSettings is
     // set, then the ";$SpiceType=" line unless the run's dialect is none (the text gets CR LF before
@@ -74,6 +76,25 @@ public:
     const std::string& GetText() const;
     void SetText(const std::string& text);
 
+    // ---- undo and redo of the text (text/txt_doc_undo.cpp) ----
+    // The editor of the window that shows the text page; null while there is none (the records
+    // then save and swap the page's text alone).
+    CTextPageEditor* editor = nullptr;
+    // Every edit marks the document changed (also an undo or redo step: a document saved after an
+    // edit counts as changed again once the edit is undone).
+    void NotifyChanged() override;
+    // Keeps at most UndoDepthForObjects(0) records before a new one (the records hold whole texts).
+    void NewUndoRecord(int kind, const char* name) override;
+    // A snapshot of the text page with the select box; 0 or 15002.
+    int SaveUndo(const char* name) override;
+    void UndoRedoStep() override;
+    void ApplyUndoRecord(CUndoRecord& record) override;
+    // A record of the text page (kind 14) named name: the page's text as stored, with the editor's
+    // selection and first line, or those of before when given (the editor has moved on already
+    // when a run of typing begins). 0, also while nothing can be recorded; 15002 when memory runs
+    // out.
+    int SaveTextUndo(const char* name, const CTextPageView* before = nullptr);
+
 private:
     // The text page as the analysis-command writer sees it.
     class CTextPageLink : public CAnalysisTextPage {
@@ -84,6 +105,10 @@ private:
         CTxtDoc& document;
     };
     CCirPage* TextPage() const;
+    // The undo list takes the records of the text page (text/txt_doc_undo.cpp).
+    void InitTextUndoList();
+    // Exchanges the live text page (the editor's, when there is one) with the record's.
+    void SwapTextPage(CUndoRecord& record);
     // Takes the settings lines off the end of the file's bytes (see LoadFile).
     void TakeSettingsTrailer(std::string& bytes, const std::string& filePath);
     // The file's bytes: the text and its trailer.

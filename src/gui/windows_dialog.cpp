@@ -1,0 +1,248 @@
+#include "gui/windows_dialog.h"
+
+#include "gui/text_view.h"
+#include "support/text_scan.h"
+#include "text/txt_doc.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QEvent>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+CTxtFrame* LiveFrame(QMdiSubWindow* window)
+{
+    auto* frame = dynamic_cast<CTxtFrame*>(window);
+    return frame && frame->HasDocument() ? frame : nullptr;
+}
+
+struct RowTexts {
+    QString name;
+    QString folder;
+};
+
+RowTexts TextsOf(CTxtFrame& frame)
+{
+    const std::string& path = frame.Document().path;
+    if (path.empty())
+        return {frame.DocumentName(), QString()};
+    const QFileInfo info(QString::fromStdString(path));
+    return {info.fileName(), QDir::toNativeSeparators(info.absolutePath()) + QDir::separator()};
+}
+
+int Natural(const QString& a, const QString& b)
+{
+    return str_cmpnatural(a.toStdString().c_str(), b.toStdString().c_str());
+}
+
+// A document whose analysis is open (or runs now) stays.
+bool IsClosable(CTxtFrame& frame)
+{
+    const CTxtDoc& document = frame.Document();
+    return document.currentAnalysisDoc == nullptr && RunningCircuitDocument != &document;
+}
+
+} // namespace
+
+void CWindowsDlg::SetColumnRatio(double ratio)
+{
+    state_.columnRatio = std::clamp(ratio, 0.02, 0.98);
+}
+
+CWindowsDlg::CWindowsDlg(QMdiArea& area, CWindowsDialogState& state, QWidget* parent)
+    : QDialog(parent), area_(area), state_(state)
+{
+    setObjectName("windowsDialog");
+    setWindowTitle("Windows");
+    list_ = new QTreeWidget(this);
+    list_->setObjectName("windowList");
+    list_->setRootIsDecorated(false);
+    list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setHeaderLabels({"Name", "Path"});
+    list_->header()->setStretchLastSection(false);
+    list_->header()->setSectionsClickable(true);
+    activate_ = new QPushButton("&Activate", this);
+    activate_->setObjectName("activateButton");
+    save_ = new QPushButton("&Save", this);
+    save_->setObjectName("saveButton");
+    close_ = new QPushButton("Close &Window(s)", this);
+    close_->setObjectName("closeWindowsButton");
+    auto* closeDialog = new QPushButton("&Close", this);
+    closeDialog->setObjectName("closeButton");
+    auto* help = new QPushButton("&Help...", this);
+    help->setObjectName("helpButton");
+    help->setEnabled(false);   // the help file is not part of the program yet
+
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(activate_);
+    buttons->addWidget(save_);
+    buttons->addWidget(close_);
+    buttons->addStretch(1);
+    buttons->addWidget(closeDialog);
+    buttons->addWidget(help);
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(list_, 1);
+    layout->addLayout(buttons);
+
+    connect(activate_, &QPushButton::clicked, this, &CWindowsDlg::Activate);
+    connect(save_, &QPushButton::clicked, this, &CWindowsDlg::SaveSelected);
+    connect(close_, &QPushButton::clicked, this, &CWindowsDlg::CloseSelected);
+    connect(closeDialog, &QPushButton::clicked, this, &QDialog::reject);
+    connect(list_, &QTreeWidget::itemSelectionChanged, this, &CWindowsDlg::UpdateButtons);
+    connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] {
+        if (SelectedFrames().size() == 1) {
+            Activate();
+            accept();
+        }
+    });
+    connect(list_->header(), &QHeaderView::sectionClicked, this, &CWindowsDlg::SortBy);
+    connect(list_->header(), &QHeaderView::sectionResized, this,
+            [this](int column, int, int width) { OnHeaderResized(column, width); });
+
+    list_->viewport()->installEventFilter(this);
+    if (state_.columnRatio == 0.0)
+        state_.columnRatio = 1.0 / 3.0;
+    resize(560, 300);
+    FillList();
+}
+
+CTxtFrame* CWindowsDlg::RowFrame(int row) const
+{
+    QTreeWidgetItem* item = list_->topLevelItem(row);
+    if (!item)
+        return nullptr;
+    const size_t index = item->data(0, Qt::UserRole).toULongLong();
+    return index < rows_.size() ? LiveFrame(rows_[index]) : nullptr;
+}
+
+void CWindowsDlg::FillList()
+{
+    list_->clear();
+    rows_.clear();
+    // From the top window down: the area lists them from the bottom.
+    const QList<QMdiSubWindow*> windows = area_.subWindowList(QMdiArea::StackingOrder);
+    struct Row {
+        RowTexts texts;
+        size_t index;
+    };
+    std::vector<Row> rows;
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        CTxtFrame* frame = LiveFrame(*it);
+        if (!frame || !frame->isVisible())
+            continue;
+        rows.push_back({TextsOf(*frame), rows_.size()});
+        rows_.emplace_back(*it);
+    }
+    if (state_.sortColumn == 0 || state_.sortColumn == 1) {
+        const bool byName = state_.sortColumn == 0;
+        std::stable_sort(rows.begin(), rows.end(), [byName](const Row& a, const Row& b) {
+            const int first = byName ? Natural(a.texts.name, b.texts.name) : Natural(a.texts.folder, b.texts.folder);
+            if (first != 0)
+                return first < 0;
+            return (byName ? Natural(a.texts.folder, b.texts.folder) : Natural(a.texts.name, b.texts.name)) < 0;
+        });
+    }
+    for (const Row& row : rows) {
+        auto* item = new QTreeWidgetItem(list_, {row.texts.name, row.texts.folder});
+        item->setData(0, Qt::UserRole, static_cast<qulonglong>(row.index));
+    }
+    UpdateButtons();
+}
+
+std::vector<CTxtFrame*> CWindowsDlg::SelectedFrames() const
+{
+    std::vector<CTxtFrame*> frames;
+    for (int row = 0; row < list_->topLevelItemCount(); ++row)
+        if (list_->topLevelItem(row)->isSelected())
+            if (CTxtFrame* frame = RowFrame(row))
+                frames.push_back(frame);
+    return frames;
+}
+
+void CWindowsDlg::UpdateButtons()
+{
+    const std::vector<CTxtFrame*> selected = SelectedFrames();
+    const bool closable = std::any_of(selected.begin(), selected.end(), [](CTxtFrame* f) { return IsClosable(*f); });
+    activate_->setEnabled(selected.size() == 1);
+    save_->setEnabled(!selected.empty());   // every text window is kept in a file of its own
+    close_->setEnabled(closable);
+}
+
+void CWindowsDlg::Activate()
+{
+    for (CTxtFrame* frame : SelectedFrames()) {
+        if (frame->isMinimized())
+            frame->showNormal();
+        area_.setActiveSubWindow(frame);
+        frame->raise();
+    }
+    UpdateButtons();
+}
+
+void CWindowsDlg::SaveSelected()
+{
+    for (int row = 0; row < list_->topLevelItemCount(); ++row) {
+        QTreeWidgetItem* item = list_->topLevelItem(row);
+        CTxtFrame* frame = RowFrame(row);
+        if (!item->isSelected() || !frame)
+            continue;
+        frame->Save();
+        // The document may be kept under another name now.
+        const RowTexts texts = TextsOf(*frame);
+        item->setText(0, texts.name);
+        item->setText(1, texts.folder);
+    }
+    UpdateButtons();
+}
+
+void CWindowsDlg::CloseSelected()
+{
+    for (CTxtFrame* frame : SelectedFrames())
+        if (IsClosable(*frame))
+            frame->close();
+    FillList();
+}
+
+void CWindowsDlg::SortBy(int column)
+{
+    state_.sortColumn = column;
+    FillList();
+}
+
+void CWindowsDlg::SplitColumns()
+{
+    const int width = list_->viewport()->width();
+    const int first = std::min(static_cast<int>(width * state_.columnRatio), width - 10);
+    splitting_ = true;
+    list_->setColumnWidth(0, std::max(first, 0));
+    list_->setColumnWidth(1, std::max(width - first - 2, 0));
+    splitting_ = false;
+}
+
+void CWindowsDlg::OnHeaderResized(int column, int width)
+{
+    if (splitting_ || column != 0)
+        return;
+    const int listWidth = list_->viewport()->width();
+    if (listWidth <= 0)
+        return;
+    SetColumnRatio(static_cast<double>(width) / listWidth);
+    SplitColumns();
+}
+
+bool CWindowsDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == list_->viewport() && event->type() == QEvent::Resize)
+        SplitColumns();
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,66 @@
+// The Windows dialog (Windows > Windows...): the open document windows in a two-column list, name
+// and folder, from the top window down; Activate brings the chosen window to the front (a double
+// click also ends the dialog), Save writes the chosen documents to their files, Close Window(s)
+// closes them (a changed one asks first). A circuit whose analysis is open cannot be closed here.
+// A click on a column header sorts by it (names and folders in natural order: digit runs by value);
+// the first column keeps its share of the width when the dialog is resized, and a drag of the
+// divider sets the share for the rest of the session (2 % to 98 %).
+#pragma once
+#include <QDialog>
+#include <QPointer>
+
+#include <vector>
+
+class CTxtFrame;
+class QMdiArea;
+class QMdiSubWindow;
+class QPushButton;
+class QTreeWidget;
+
+// What the dialog keeps for the session (the main frame holds it): the sort column (-1: the
+// windows' order) and the first column's share of the width (0 until the dialog is first shown).
+struct CWindowsDialogState {
+    int sortColumn = -1;
+    double columnRatio = 0.0;
+};
+
+class CWindowsDlg : public QDialog {
+    Q_OBJECT
+public:
+    CWindowsDlg(QMdiArea& area, CWindowsDialogState& state, QWidget* parent = nullptr);
+
+    QTreeWidget& List() const { return *list_; }
+    // Fills the list again and updates the buttons.
+    void FillList();
+    // Enables the buttons for the rows selected now.
+    void UpdateButtons();
+    void Activate();
+    void SaveSelected();
+    void CloseSelected();
+    // Sorts by the column (0 name, 1 folder), which stays the sort column for the session.
+    void SortBy(int column);
+    // The window of a row; null when it has gone.
+    CTxtFrame* RowFrame(int row) const;
+
+    // The first column's share (1/3 until a drag changes it), kept between 2 % and 98 %.
+    double ColumnRatio() const { return state_.columnRatio; }
+    void SetColumnRatio(double ratio);
+
+protected:
+    // The columns are split again whenever the list changes its width.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::vector<CTxtFrame*> SelectedFrames() const;
+    void SplitColumns();
+    void OnHeaderResized(int column, int width);
+
+    QMdiArea& area_;
+    CWindowsDialogState& state_;
+    QTreeWidget* list_;
+    QPushButton* activate_;
+    QPushButton* save_;
+    QPushButton* close_;
+    std::vector<QPointer<QMdiSubWindow>> rows_;
+    bool splitting_ = false;
+};
