@@ -12,6 +12,7 @@
 #include "support/wait_dialog.h"
 #include "text/txt_doc.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -238,6 +239,15 @@ CKindFileDialog::CKindFileDialog(QWidget* parent, bool open, int windowKind, con
             setDirectory(info.dir());
         SetTypedName(info.fileName());
     }
+    // A pick in the type list: the dialog's own handling (the list of files shown) runs, but the
+    // typed name is the one OnTypeChange gives, from the name as it was before the pick.
+    if (auto* typeList = findChild<QComboBox*>("fileTypeCombo");
+        typeList && QObject::disconnect(typeList, SIGNAL(activated(int)), this, SLOT(_q_useNameFilter(int)))) {
+        connect(typeList, &QComboBox::activated, this, [this](int index) {
+            typedBeforeTypeChange_ = TypedName();
+            QMetaObject::invokeMethod(this, "_q_useNameFilter", Qt::DirectConnection, Q_ARG(int, index));
+        });
+    }
     connect(this, &QFileDialog::filterSelected, this, &CKindFileDialog::OnTypeChange);
 }
 
@@ -336,7 +346,8 @@ void CKindFileDialog::OnTypeChange(const QString& filter)
     if (folderKind < 0)
         return;
     // The name typed so far goes with the dialog into the new type's folder.
-    QString name = TypedName();
+    QString name = typedBeforeTypeChange_.isNull() ? TypedName() : typedBeforeTypeChange_;
+    typedBeforeTypeChange_ = QString();
     setDirectory(QString::fromStdString(DialogStartFolder(folderKind)));
     if (open_ || name.isEmpty()) {
         SetTypedName(name);

@@ -113,6 +113,9 @@ private:
     std::vector<std::string> result_;
     int resultKind_ = -1;
     std::function<bool(const std::string&)> nameInUse_;
+    // The typed name as it was when another type was picked (the dialog's own handling of the
+    // pick may have changed it before OnTypeChange runs).
+    QString typedBeforeTypeChange_;
 };
 
 // The File Open command: the Open dialog for the window kind (-2: every kind), then each chosen

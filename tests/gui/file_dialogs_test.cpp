@@ -18,6 +18,7 @@
 #include "../common/temp_dir.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -288,6 +289,52 @@ TEST_F(FileDialogsTest, SaveAsWritesTheEditedTextUnderTheNewNameAndKeepsTheOldFi
     for (const auto& entry : fs::directory_iterator(dir_.Path()))
         files += entry.is_regular_file() ? 1 : 0;
     EXPECT_EQ(files, 3);
+}
+
+TEST_F(FileDialogsTest, ChoosingAnotherTypeGivesTheTypedNameItsExtension)
+{
+    const std::string original = Fixture("net.lib");
+    CMainFrameWindow& frame = Open({original});
+    FileDialogMemory().lastFolders[0] = dir_.Path();
+    CTxtFrame* window = frame.TopTextFrame();
+    ASSERT_NE(window, nullptr);
+
+    struct Step {
+        const char* typed;
+        int type;             // 0-based, as the user picks it from the list
+        const char* result;
+    };
+    const Step steps[] = {
+        {"net.lib", 1, "net.ckt"},        // LIB is a type's extension: replaced, in the old letter case
+        {"Net.LIB", 3, "Net.BAT"},
+        {"notes.Txt", 3, "notes.Txt.Bat"},   // TXT is no type's: the new one is appended
+        {"net.lib", 4, "net.lib"},        // All Files adds nothing
+        {"plain", 2, "plain.STM"},        // letters beyond the old extension keep the table's case
+    };
+    std::vector<std::string> results;
+    std::string folderAfterCkt;
+    DialogDriver<CKindFileDialog> driver([&](CKindFileDialog& dialog) {
+        auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
+        ASSERT_NE(types, nullptr);
+        for (const Step& step : steps) {
+            dialog.SetTypedName(step.typed);
+            // What the list does when the user picks an entry.
+            types->setCurrentIndex(step.type);
+            Q_EMIT types->activated(step.type);
+            Q_EMIT types->textActivated(types->itemText(step.type));
+            results.push_back(dialog.TypedName().toStdString());
+            if (step.type == 1)
+                folderAfterCkt = dialog.directory().absolutePath().toStdString();
+        }
+        dialog.reject();
+    });
+    EXPECT_EQ(window->SaveAs(), kStatusAlreadyReported);
+    ASSERT_EQ(results.size(), std::size(steps));
+    for (size_t i = 0; i < results.size(); ++i)
+        EXPECT_EQ(results[i], steps[i].result) << steps[i].typed;
+    // The SPICE circuit type belongs to the data folders: the dialog went to the last one.
+    EXPECT_EQ(fs::path(folderAfterCkt), fs::path(dir_.Path()));
+    EXPECT_EQ(window->Document().path, original);
 }
 
 TEST_F(FileDialogsTest, ASaveThatCannotBeWrittenIsReportedAndTheDocumentStaysChanged)
