@@ -446,6 +446,10 @@ TEST_F(FileDialogsTest, FileNewOpensTextWindowsUnderDefaultNamesAndRefusesKindsW
     DialogDriver<CNewFileDlg> cancel([](CNewFileDlg& dialog) { dialog.reject(); });
     EXPECT_TRUE(frame.OnCommand(kCmdFileNew));
     EXPECT_EQ(WindowNames(frame).size(), 3u);
+
+    // New documents have no file yet: the next start has nothing of theirs to open again.
+    frame.StoreWindowSettings();
+    EXPECT_TRUE(WindowSettings().currentFiles.files.empty());
 }
 
 TEST_F(FileDialogsTest, SavingANewDocumentAsksForItsName)
