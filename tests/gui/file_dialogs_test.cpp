@@ -370,6 +370,20 @@ TEST_F(FileDialogsTest, ASaveThatCannotBeWrittenIsReportedAndTheDocumentStaysCha
     EXPECT_EQ(window->DocumentName().toStdString(), "rc_step.cir");
     EXPECT_NE(window->View().toPlainText().toStdString().find("* kept"), std::string::npos);
     EXPECT_EQ(ReadBytes(original), ReadBytes(fs::path(ONDRIX_TEST_DATA) / "rc_step.cir"));
+
+    // Save over the window's own file fails the same way: the file on disk is the old one, whole.
+    fs::create_directories(original + ".saving~");
+    ASSERT_TRUE(frame.OnCommand(kCmdFileSave));
+    ASSERT_EQ(boxes.Texts().size(), 2u) << boxes.AllTexts();
+    EXPECT_EQ(boxes.Texts()[1], "Cannot access '" + original + "'.");
+    EXPECT_EQ(ReadBytes(original), ReadBytes(fs::path(ONDRIX_TEST_DATA) / "rc_step.cir"));
+    EXPECT_TRUE(window->IsChanged());
+    // Once the file can be written, Save keeps the changes.
+    fs::remove_all(original + ".saving~");
+    ASSERT_TRUE(frame.OnCommand(kCmdFileSave));
+    EXPECT_EQ(boxes.Texts().size(), 2u) << boxes.AllTexts();
+    EXPECT_FALSE(window->IsChanged());
+    EXPECT_NE(ReadBytes(original).find("* kept"), std::string::npos);
 }
 
 TEST_F(FileDialogsTest, FileNewOpensTextWindowsUnderDefaultNamesAndRefusesKindsWithoutWindows)
