@@ -1,5 +1,6 @@
 #include "gui/file_dialogs.h"
 
+#include "app/window_settings.h"
 #include "gui/main_frame_window.h"
 #include "gui/text_view.h"
 #include "models/library_path.h"
@@ -71,6 +72,10 @@ constexpr bool TextIdsAscend()
     return true;
 }
 static_assert(TextIdsAscend(), "file dialog text ids must ascend and be unique");
+
+// The file list's views as the settings file names them.
+constexpr int kFileListViewList = 28715;
+constexpr int kFileListViewDetails = 28716;
 
 // The slot of each remembering folder kind in CFileDialogMemory::lastFolders.
 int LastFolderSlot(int folderKind)
@@ -249,6 +254,26 @@ CKindFileDialog::CKindFileDialog(QWidget* parent, bool open, int windowKind, con
         });
     }
     connect(this, &QFileDialog::filterSelected, this, &CKindFileDialog::OnTypeChange);
+    if (WindowSettings().fileDialogView == kFileListViewDetails)
+        setViewMode(QFileDialog::Detail);
+    else if (WindowSettings().fileDialogView == kFileListViewList)
+        setViewMode(QFileDialog::List);
+}
+
+void CKindFileDialog::showEvent(QShowEvent* event)
+{
+    QFileDialog::showEvent(event);
+    const WinRect& saved = WindowSettings().fileDialogPlacement;
+    if (saved.right > saved.left && saved.bottom > saved.top)
+        move(saved.left, saved.top);
+}
+
+void CKindFileDialog::done(int result)
+{
+    const QRect place = frameGeometry();
+    WindowSettings().fileDialogPlacement = WinRect{place.left(), place.top(), place.left() + place.width(),
+                                                   place.top() + place.height()};
+    QFileDialog::done(result);
 }
 
 int CKindFileDialog::TypeIndex() const
@@ -295,6 +320,7 @@ std::vector<std::string> CKindFileDialog::TypedPaths() const
 
 void CKindFileDialog::accept()
 {
+    WindowSettings().fileDialogView = viewMode() == QFileDialog::Detail ? kFileListViewDetails : kFileListViewList;
     const std::vector<std::string> typed = TypedPaths();
     // A folder typed alone is entered, as the dialog does it.
     if (typed.empty() || (typed.size() == 1 && IsFolder(typed[0]))) {

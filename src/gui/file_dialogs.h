@@ -97,8 +97,15 @@ public:
     void SetNameInUseCheck(std::function<bool(const std::string&)> inUse) { nameInUse_ = std::move(inUse); }
 
 public Q_SLOTS:
-    // OK: checks the typed names; a refused one is reported and the dialog stays open.
+    // OK: checks the typed names; a refused one is reported and the dialog stays open. The view of
+    // the file list is kept for the next dialog ("FileDialog View").
     void accept() override;
+    // The dialog's place is kept for the next one ("FileDialog Placement").
+    void done(int result) override;
+
+protected:
+    // Opens at the top-left corner of the place the last dialog had (its size stays).
+    void showEvent(QShowEvent* event) override;
 
 private:
     void OnTypeChange(const QString& filter);

@@ -194,6 +194,49 @@ TEST_F(FileDialogsTest, OpenTakesSeveralFilesCompletesANameFromTheTypeAndRemembe
     EXPECT_EQ(WindowNames(frame).size(), 2u);
 }
 
+TEST_F(FileDialogsTest, TheNextDialogOpensWhereTheLastWasWithItsViewAndTheSettingsFileKeepsBoth)
+{
+    Fixture("a.cir");
+    CMainFrameWindow& frame = Open({});
+    BoxRecorder boxes;
+    WindowSettings().fileDialogPlacement = WinRect{40, 30, 640, 430};
+    WindowSettings().fileDialogView = 28715;   // list
+
+    QPoint openedAt;
+    bool openedAsList = false;
+    DialogDriver<CKindFileDialog> driver([&](CKindFileDialog& dialog) {
+        openedAt = dialog.frameGeometry().topLeft();
+        openedAsList = dialog.viewMode() == QFileDialog::List;
+        dialog.setViewMode(QFileDialog::Detail);
+        dialog.move(120, 80);
+        dialog.setDirectory(QString::fromStdString(dir_.Path()));
+        dialog.SetTypedName("a.cir");
+        dialog.accept();
+    });
+    ASSERT_TRUE(frame.OnCommand(kCmdFileOpen));
+    EXPECT_EQ(openedAt, QPoint(40, 30));
+    EXPECT_TRUE(openedAsList);
+    EXPECT_EQ(WindowNames(frame), (std::vector<std::string>{"a.cir"}));
+    EXPECT_EQ(WindowSettings().fileDialogView, 28716);   // details
+    EXPECT_EQ(WindowSettings().fileDialogPlacement.left, 120);
+    EXPECT_EQ(WindowSettings().fileDialogPlacement.top, 80);
+
+    // Written with the settings and read back at the next start.
+    const WinRect placement = WindowSettings().fileDialogPlacement;
+    const std::string settings = dir_ / "ondx.dat";
+    ASSERT_EQ(SaveSettingsFile(settings), kStatusOk);
+    EXPECT_NE(ReadBytes(settings).find("FileDialog View="), std::string::npos);
+    WindowSettings().fileDialogView = 0;
+    WindowSettings().fileDialogPlacement = WinRect{};
+    ASSERT_EQ(LoadSettingsFile(settings), kStatusOk);
+    EXPECT_EQ(WindowSettings().fileDialogView, 28716);
+    EXPECT_EQ(WindowSettings().fileDialogPlacement.left, placement.left);
+    EXPECT_EQ(WindowSettings().fileDialogPlacement.top, placement.top);
+    EXPECT_EQ(WindowSettings().fileDialogPlacement.right, placement.right);
+    EXPECT_EQ(WindowSettings().fileDialogPlacement.bottom, placement.bottom);
+    EXPECT_EQ(boxes.Texts().size(), 0u) << boxes.AllTexts();
+}
+
 TEST_F(FileDialogsTest, OpenRefusesMissingFilesAndKindsWithoutWindows)
 {
     WriteBytes(dir_ / "models.lbr", "binary");
