@@ -1,5 +1,6 @@
 #include "app/file_kinds.h"
 
+#include "platform/path_resolve.h"
 #include "support/text_copy.h"
 
 #include <cctype>
@@ -69,13 +70,16 @@ bool FileExists(const std::string& path)
     return std::filesystem::is_regular_file(path, error);
 }
 
-// A relative name looked for in the folders; the name as it is when absolute.
+// A relative name looked for in the folders; the name as it is when absolute. A file whose name
+// differs only in letter case is found too (the path of the file on disk comes back).
 std::string FindInFolders(const std::string& name, const std::vector<std::string>& folders)
 {
-    if (std::filesystem::path(name).is_absolute())
-        return FileExists(name) ? name : std::string();
+    if (std::filesystem::path(name).is_absolute()) {
+        const std::string found = ResolvePath(name.c_str());
+        return FileExists(found) ? found : std::string();
+    }
     for (const std::string& folder : folders) {
-        const std::string candidate = (std::filesystem::path(folder) / name).string();
+        const std::string candidate = ResolvePath((std::filesystem::path(folder) / name).string().c_str());
         if (FileExists(candidate))
             return candidate;
     }

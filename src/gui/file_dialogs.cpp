@@ -4,6 +4,7 @@
 #include "gui/main_frame_window.h"
 #include "gui/text_view.h"
 #include "models/library_path.h"
+#include "platform/path_resolve.h"
 #include "platform/presenter.h"
 #include "support/message_info.h"
 #include "support/file_utils.h"
@@ -335,6 +336,8 @@ void CKindFileDialog::accept()
         for (std::string name : typed) {
             if (HasBaseName(name) && FileExtensionOf(name).empty() && !typeExtension.empty())
                 name = WithExtension(name, typeExtension);
+            // The extension the type gave may differ in letter case from the file's.
+            name = ResolvePath(name.c_str());
             if (!FileExists(name)) {
                 ReportRefusedName(name + "\nFile not found.\nPlease verify the correct file name was given.",
                                   FileDialogString(kStrCaptionOpen).c_str(), kStyleExclamationIcon);

@@ -162,6 +162,11 @@ TEST(FileKinds, ANameWithoutExtensionIsLookedForInTheFoldersOfEachKind)
     name = "ABC";
     EXPECT_EQ(ResolveFileKind(name, true, kWindowKindBinaryLibrary, true, folders), kWindowKindText);
     EXPECT_EQ(name, "ABC");
+    // Letter case does not matter.
+    WriteBytes(data / "low.ckt", "* text\n");
+    name = "low";
+    EXPECT_EQ(ResolveFileKind(name, true, kWindowKindAny, false, folders), kWindowKindText);
+    EXPECT_EQ(name, data / "low.ckt");
     // Nothing found: the name stays, a text.
     name = "XYZ";
     EXPECT_EQ(ResolveFileKind(name, true, kWindowKindAny, false, folders), kWindowKindText);

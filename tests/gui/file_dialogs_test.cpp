@@ -149,7 +149,7 @@ protected:
 TEST_F(FileDialogsTest, OpenTakesSeveralFilesCompletesANameFromTheTypeAndRemembersFolderAndType)
 {
     Fixture("a.cir");
-    Fixture("c.STM");
+    Fixture("c.stm");
     CMainFrameWindow& frame = Open({});
     BoxRecorder boxes;
 
@@ -161,7 +161,8 @@ TEST_F(FileDialogsTest, OpenTakesSeveralFilesCompletesANameFromTheTypeAndRemembe
             filters.push_back(filter.toStdString());
         dialog.setDirectory(QString::fromStdString(dir_.Path()));
         dialog.selectNameFilter(dialog.nameFilters().at(2));   // SPICE (*.CKT;*.STM)
-        // "c" has no extension: the SPICE type completes it with its last pattern's, STM.
+        // "c" has no extension: the SPICE type completes it with its last pattern's, STM, which
+        // finds c.stm.
         dialog.SetTypedName("\"a.cir\" \"c\"");
         dialog.accept();
     });
@@ -174,7 +175,7 @@ TEST_F(FileDialogsTest, OpenTakesSeveralFilesCompletesANameFromTheTypeAndRemembe
                            "Standard Passive Values (*.res *.cap *.ind)",
                            "Touchstone File (*.S*P *.Z*P *.Y*P *.G1P *.G2P *.H1P *.H2P *.T1P *.T2P *.A1P *.A2P)",
                            "Script (*.BAT)", "All Files (*)"}));
-    EXPECT_EQ(WindowNames(frame), (std::vector<std::string>{"a.cir", "c.STM"}));
+    EXPECT_EQ(WindowNames(frame), (std::vector<std::string>{"a.cir", "c.stm"}));
     EXPECT_EQ(boxes.Texts().size(), 0u) << boxes.AllTexts();
 
     // The next dialog starts in that folder with the SPICE type.
