@@ -418,6 +418,15 @@ CTxtFrame* OpenFileByKind(CMainFrameWindow& frame, const std::string& path, int 
     }
 }
 
+CTxtFrame* OpenNamedFile(CMainFrameWindow& frame, const std::string& name)
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(name, error);
+    std::string path = error || name.empty() ? name : absolute.lexically_normal().string();
+    const int kind = ResolveFileKind(path, true, kWindowKindAny, false, FoldersOfKind);
+    return OpenFileByKind(frame, path, kind);
+}
+
 void DoFileOpenDialog(CMainFrameWindow& frame, int windowKind)
 {
     CFileDialogMemory& memory = FileDialogMemory();

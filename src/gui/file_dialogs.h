@@ -131,6 +131,10 @@ void DoFileOpenDialog(CMainFrameWindow& frame, int windowKind);
 // Opens a file in the window of its kind; kinds whose windows do not exist yet are refused with
 // their message. Null when nothing opened.
 CTxtFrame* OpenFileByKind(CMainFrameWindow& frame, const std::string& path, int windowKind);
+// A file named on the command line: a relative name is taken in the working folder, a name
+// without extension is completed with the first known extension that names a file (CIR, MAC, ...),
+// and the file opens in the window of its kind.
+CTxtFrame* OpenNamedFile(CMainFrameWindow& frame, const std::string& name);
 // The Save As dialog of a text window, starting with its file's name: the chosen name, "" when
 // cancelled. The name of a file that another window of the frame has open is refused.
 std::string PromptSaveTextAs(CTxtFrame& window);

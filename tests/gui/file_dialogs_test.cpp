@@ -238,6 +238,18 @@ TEST_F(FileDialogsTest, TheNextDialogOpensWhereTheLastWasWithItsViewAndTheSettin
     EXPECT_EQ(boxes.Texts().size(), 0u) << boxes.AllTexts();
 }
 
+TEST_F(FileDialogsTest, ANameOnTheCommandLineIsCompletedAndOpensByItsKind)
+{
+    Fixture("rc.cir");
+    WriteBytes(dir_ / "models.lbr", "binary");
+    BoxRecorder boxes;
+    CMainFrameWindow& frame = Open({dir_ / "rc", dir_ / "models.lbr"});
+    EXPECT_EQ(WindowNames(frame), (std::vector<std::string>{"rc.cir"}));
+    ASSERT_EQ(boxes.Texts().size(), 1u) << boxes.AllTexts();
+    EXPECT_EQ(boxes.Texts()[0], "The windows of binary model libraries are not available yet: '" + (dir_ / "models.lbr") +
+                                    "' cannot be opened.");
+}
+
 TEST_F(FileDialogsTest, OpenRefusesMissingFilesAndKindsWithoutWindows)
 {
     WriteBytes(dir_ / "models.lbr", "binary");
