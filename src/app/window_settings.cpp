@@ -95,6 +95,8 @@ int ExchangePreferences(CSettingsFile* file)
         {"Status Bar", FD_YESNO, &settings.statusBar},
         {"Quit Warning", FD_YESNO, &settings.quitWarning},
         {"File Warning", FD_YESNO, &settings.fileWarning},
+        {"FileDialog Placement", FD_RECT, &settings.fileDialogPlacement},
+        {"FileDialog View", FD_VIEW_MODE, &settings.fileDialogView},
     };
     return file->Exchange(nullptr, rows, static_cast<int>(std::size(rows)));
 }

@@ -63,6 +63,11 @@ struct CWindowSettings {
     int autoLoadLastFiles = 1;
     // "Auto Load Last Files Size": at most this many are written; 0 no limit.
     int autoLoadLastFilesSize = 0;
+    // "FileDialog Placement": where the last file dialog was (the next opens at its top-left
+    // corner; all zero: none saved); "FileDialog View": its file list's view (28715 list, 28716
+    // details; 0 none saved).
+    WinRect fileDialogPlacement;
+    int fileDialogView = 0;
 };
 CWindowSettings& WindowSettings();
 

@@ -6,12 +6,12 @@ const char* const kMainMenus[] = {"&File", "&Edit", "&Component", "&Analysis", "
 const size_t kMainMenuCount = std::size(kMainMenus);
 
 const CMainCommandRow kMainCommands[] = {
-    {11400, "&File", "&New...", "Creates a new document.", MainAction::kUnavailable, false},
+    {kCmdFileNew, "&File", "&New...", "Creates a new document.", MainAction::kFileNew, false},
     {kCmdFileOpen, "&File", "&Open...", "Opens an existing document.", MainAction::kFileOpen, false},
     {kCmdFileClose, "&File", "&Close", "Closes the active document.", MainAction::kFileClose, false},
     {kCmdFileCloseAll, "&File", "Close All...", "Closes every document.", MainAction::kFileCloseAll, false},
     {kCmdFileSave, "&File", "-&Save", "Saves the active document.", MainAction::kFileSave, false},
-    {57604, "&File", "Save &As...", "Saves the active document under a new name.", MainAction::kUnavailable, false},
+    {kCmdFileSaveAs, "&File", "Save &As...", "Saves the active document under a new name.", MainAction::kFileSaveAs, false},
     {57606, "&File", "-Pr&int Setup...", "Changes the printer and printing options.", MainAction::kUnavailable, false},
     {17051, "&File", "Load &MC File...", "Loads a Monte Carlo file.", MainAction::kUnavailable, false},
     {11100, "&File", "Paths...", "Sets the folders the program searches.", MainAction::kUnavailable, false},

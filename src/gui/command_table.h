@@ -6,10 +6,12 @@
 
 enum class MainAction {
     kUnavailable,
+    kFileNew,
     kFileOpen,
     kFileClose,
     kFileCloseAll,
     kFileSave,
+    kFileSaveAs,
     kExit,
     kTransient,
     kAc,
@@ -54,9 +56,11 @@ extern const size_t kMainCommandCount;
 const CMainCommandRow* FindMainCommand(int id);
 
 // Command ids the frame and its tests name.
+constexpr int kCmdFileNew = 11400;
 constexpr int kCmdFileOpen = 57601;
 constexpr int kCmdFileClose = 57602;
 constexpr int kCmdFileSave = 57603;
+constexpr int kCmdFileSaveAs = 57604;
 constexpr int kCmdFileCloseAll = 18650;
 constexpr int kCmdExit = 12513;
 constexpr int kCmdTransient = 17622;

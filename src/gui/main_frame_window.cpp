@@ -3,6 +3,8 @@
 #include "circuit/circuit_doc.h"
 #include "gui/command_table.h"
 #include "gui/draw_fonts.h"
+#include "gui/file_dialogs.h"
+#include "gui/new_file_dialog.h"
 #include "gui/qt_presenter.h"
 #include "gui/save_changes_dialog.h"
 #include "gui/standard_objects.h"
@@ -30,7 +32,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QDockWidget>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
@@ -197,6 +198,7 @@ CMainFrameWindow::CMainFrameWindow()
 {
     setObjectName("mainFrame");
     previousSettings_ = GetMainFrame();
+    ResetFileDialogMemory();
     SetMainFrame(&settings_);
     presenter_ = std::make_unique<CQtPresenter>(*this);
     previousPresenter_ = SetPresenter(presenter_.get());
@@ -355,11 +357,13 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     const bool window = mdi_->activeSubWindow() != nullptr;
     switch (row->action) {
     case MainAction::kUnavailable: return false;
+    case MainAction::kFileNew:
     case MainAction::kFileOpen:
     case MainAction::kExit: return !running_;
     case MainAction::kFileClose:
     case MainAction::kFileCloseAll:
     case MainAction::kFileSave: return window && !running_;
+    case MainAction::kFileSaveAs: return LiveTextFrame(mdi_->activeSubWindow()) && !running_;
     case MainAction::kTransient:
     case MainAction::kAc:
     case MainAction::kDc: return !running_ && TopTextFrame() != nullptr;
@@ -511,13 +515,8 @@ bool CMainFrameWindow::OnCommand(int id)
     const CMainCommandRow* row = FindMainCommand(id);
     switch (row->action) {
     case MainAction::kUnavailable: break;
-    case MainAction::kFileOpen: {
-        const QString path = QFileDialog::getOpenFileName(this, "Open", QString(),
-                                                          "SPICE Circuit (*.CIR *.cir *.CKT *.ckt *.SP *.sp);;All Files (*)");
-        if (!path.isEmpty())
-            OpenFile(path.toStdString());
-        break;
-    }
+    case MainAction::kFileNew: OnFileNewDialog(*this); break;
+    case MainAction::kFileOpen: DoFileOpenDialog(*this, kWindowKindAny); break;
     case MainAction::kFileClose:
         if (QMdiSubWindow* window = mdi_->activeSubWindow())
             window->close();
@@ -526,6 +525,10 @@ bool CMainFrameWindow::OnCommand(int id)
     case MainAction::kFileSave:
         if (auto* frame = LiveTextFrame(mdi_->activeSubWindow()))
             frame->Save();
+        break;
+    case MainAction::kFileSaveAs:
+        if (auto* frame = LiveTextFrame(mdi_->activeSubWindow()))
+            frame->SaveAs();
         break;
     case MainAction::kExit: close(); break;
     case MainAction::kTransient: RunTopAnalysis(kKindTransient); break;
@@ -1003,7 +1006,7 @@ void CMainFrameWindow::StoreWindowSettings()
     current = CCurrentFiles{};
     for (QMdiSubWindow* window : mdi_->subWindowList(QMdiArea::CreationOrder)) {
         auto* frame = LiveTextFrame(window);
-        if (!frame || frame->Document().path.empty() || !window->isVisible())
+        if (!frame || frame->Document().path.empty() || frame->IsUntitled() || !window->isVisible())
             continue;
         current.files.push_back(CReopenFile{frame->Document().path, PlacementOf(*window)});
         if (window == mdi_->activeSubWindow())

@@ -84,6 +84,8 @@ public:
     // Opens the file in a window (or brings forward the window that has it open); null after the
     // reported failure.
     CTxtFrame* OpenFile(const std::string& path);
+    // Shows a new document's window as a child of the frame.
+    void AddDocumentWindow(CTxtFrame* frame) { AddChild(frame); }
     // The window of the top document: the active window, else the top one; null when none.
     CTxtFrame* TopTextFrame() const;
     QMdiArea& MdiArea() const { return *mdi_; }

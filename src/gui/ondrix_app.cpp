@@ -3,6 +3,7 @@
 #include "app/startup_switches.h"
 #include "app/window_platform.h"
 #include "app/window_settings.h"
+#include "gui/file_dialogs.h"
 #include "gui/main_frame_window.h"
 #include "gui/text_view.h"
 
@@ -28,7 +29,7 @@ void COndrixApp::InitInstance(const std::vector<std::string>& files, int startup
     if (WindowSettings().autoLoadLastFiles)
         frame_->ReopenLastFiles(WindowSettings().currentFiles);
     for (const std::string& file : files)
-        frame_->OpenFile(file);
+        OpenNamedFile(*frame_, file);
     if (startupAnalysis >= 0 && startupAnalysis <= 2 && frame_->TopTextFrame()) {
         CMainFrameWindow* frame = frame_.get();
         QTimer::singleShot(0, frame, [frame, startupAnalysis] { frame->RunTopAnalysis(startupAnalysis); });

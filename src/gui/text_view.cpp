@@ -2,8 +2,10 @@
 
 #include "circuit/circuit_open.h"
 #include "gui/text_edit_history.h"
+#include "gui/file_dialogs.h"
 #include "support/message_dialog.h"
 #include "support/message_info.h"
+#include "support/recent_list.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
 #include "text/txt_doc.h"
@@ -68,14 +70,38 @@ bool CTxtFrame::IsChanged() const
 
 int CTxtFrame::Save()
 {
+    if (untitled_ || document_->path.empty())
+        return SaveAs();
+    return SaveTo(document_->path);
+}
+
+int CTxtFrame::SaveAs()
+{
+    const std::string path = PromptSaveTextAs(*this);
+    if (path.empty())
+        return kStatusAlreadyReported;
+    return SaveTo(path);
+}
+
+int CTxtFrame::SaveTo(const std::string& path)
+{
     UpdateDocument();
-    const int status = document_->SaveFile(document_->path);
+    const std::string previous = document_->path;
+    const int status = document_->SaveFile(path);
     if (status != kStatusOk) {
-        WaitDialog(nullptr, 0, "E", status, document_->path.c_str());
+        // The document keeps its name and stays changed: nothing of it was saved.
+        WaitDialog(nullptr, 0, "E", status, path.c_str());
+        if (document_->path != previous)
+            document_->SetTitle(previous);
         return status;
     }
+    untitled_ = false;
     document_->changed = false;
     view_->document()->setModified(false);
+    if (path != previous) {
+        RecentFiles().Add(document_->path.c_str(), 0, nullptr);
+        setWindowTitle(DocumentName() + "[*]");
+    }
     return kStatusOk;
 }
 

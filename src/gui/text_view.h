@@ -35,8 +35,18 @@ public:
     // The text as edited, in the document (a run reads it there).
     void UpdateDocument();
     bool IsChanged() const;
-    // Writes the document to its file; 0 or the reported status.
+    // Writes the document to its file; 0 or the reported status. A document that has no file of its
+    // own yet (a new one) asks for its name first (Save As); a cancelled Save As is 15055.
     int Save();
+    // Asks for a new name (the Save As dialog) and writes the document there; 0, or the reported
+    // status, or 15055 when the dialog was cancelled.
+    int SaveAs();
+    // Writes the document under path and takes the name; a failed write is reported with the path
+    // and leaves the document's name, file and changed state as they were.
+    int SaveTo(const std::string& path);
+    // A new document has a default name but no file of its own until it is saved.
+    bool IsUntitled() const { return untitled_; }
+    void SetUntitled(bool untitled) { untitled_ = untitled; }
     // Asks "Save changes in '...'?" when the text changed: true when the window may close (Yes saved
     // it, or No), false for Cancel or a failed save.
     bool AskSave();
@@ -55,6 +65,7 @@ private:
     CTxtView* view_;
     CTextEditHistory* history_;
     bool closeWithoutAsking_ = false;
+    bool untitled_ = false;
 };
 
 // Opens a SPICE text circuit file in a new window; null after the reported failure (a file that

@@ -35,6 +35,7 @@ constexpr MessageRow kMessageTable[] = {
     {870, "Unable to calculate the derivative of %s."},
     {5262, "%EAt least one pin name must be specified for the bus."},
     {5355, "%EThis File is not a recognizable format."},
+    {5365, "%EFiles with this extension are not loadable '%s'"},
     // Expansion lists; the argument is the expanded text.
     {5500, "%EA list value is missing after a comma in the expansion list. E.g: '[A,]'\n%s"},
     {5501, "%EA comma or colon may be missing in the expansion list. E.g: '[A B]'\n%s"},
@@ -767,6 +768,8 @@ constexpr MessageRow kMessageTable[] = {
     {31468, "%WThe SUBCKT '%s' was written as SPICE text only: its component definition in \"Subckt.cmp\" is not made yet."},
     // The desktop program's windows.
     {31500, "%EThe windows of schematic circuits are not available yet: '%s' can be run in a batch file (ondrix @file)."},
+    {31520, "%EThe windows of binary model libraries are not available yet: '%s' cannot be opened."},
+    {31521, "%EThe windows of model program files are not available yet: '%s' cannot be opened."},
 };
 
 constexpr bool IdsAscendUnique()

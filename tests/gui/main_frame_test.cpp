@@ -158,7 +158,9 @@ TEST_F(MainFrameTest, OpensWithMenusToolBarStatusBarErrorWindowAndWindowTabs)
     EXPECT_FALSE(frame.CommandAction(kCmdFileClose)->isEnabled());
     EXPECT_FALSE(frame.CommandAction(kCmdCascade)->isEnabled());
     EXPECT_TRUE(frame.CommandAction(kCmdFileOpen)->isEnabled());
-    for (int unbuilt : {11400, kCmdProbeTransient, 18411, 17756}) {
+    EXPECT_TRUE(frame.CommandAction(kCmdFileNew)->isEnabled());
+    EXPECT_FALSE(frame.CommandAction(kCmdFileSaveAs)->isEnabled());
+    for (int unbuilt : {kCmdProbeTransient, 18411, 17756}) {
         EXPECT_FALSE(frame.CommandAction(unbuilt)->isEnabled()) << unbuilt;
         EXPECT_FALSE(frame.OnCommand(unbuilt)) << unbuilt;
     }
