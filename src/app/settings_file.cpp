@@ -1,5 +1,6 @@
 #include "app/settings_file.h"
 
+#include "app/path_settings.h"
 #include "app/window_settings.h"
 #include "support/recent_list.h"
 
@@ -14,6 +15,7 @@ const SettingsSection kSections[] = {
     {"ErrorBar", ExchangeErrorBar},
     {kLastLoadedFilesSection, SerializeRecentFiles},
     {"Current Files", ExchangeCurrentFiles},
+    {"Path Groups", ExchangePathGroups},
 };
 
 } // namespace

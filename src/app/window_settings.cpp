@@ -1,7 +1,9 @@
 #include "app/window_settings.h"
 
+#include "app/path_settings.h"
 #include "app/settings_file.h"
 #include "app/startup_switches.h"
+#include "netlist/path_groups.h"
 #include "support/program_info.h"
 #include "support/recent_list.h"
 #include "support/status_codes.h"
@@ -67,7 +69,7 @@ int ExchangeMain(CSettingsFile* file)
         file->WriteHeader(kSettingsFileType, kSettingsVersion);
         file->WriteKey("ONDXVersion", ONDRIX_VERSION_TEXT, 0);
         file->WriteKey("exe", sizeof(void*) == 8 ? "64" : "32", 0);
-        return file->status;
+        return WriteMainPaths(file);
     }
     bool typeAccepted = false;
     const int status = ReadKeyLines(file, [&](const char* key, const char* value) {
@@ -79,6 +81,8 @@ int ExchangeMain(CSettingsFile* file)
             if (std::sscanf(value, "%d.%d", &major, &minor) >= 1)
                 file->version = (static_cast<uint32_t>(major) << 16) | static_cast<uint32_t>(minor);
         }
+        else
+            ReadMainPathKey(key, value);
         // The program's own description keys are read and passed over.
     });
     if (status)
@@ -199,6 +203,7 @@ void SetDefaultSettings()
 {
     WindowSettings() = CWindowSettings{};
     RecentFiles().FreeAll();
+    SetDefaultPaths(true);
 }
 
 int SaveSettingsFile(const std::string& path)
@@ -249,5 +254,7 @@ int LoadSettingsFile(const std::string& path)
     file.Close();
     if (status != kStatusOk)
         SetDefaultSettings();
+    else
+        SetDefaultPaths(false);   // a list the file left empty takes its default
     return status;
 }

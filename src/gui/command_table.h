@@ -21,6 +21,9 @@ enum class MainAction {
     kTileHorizontal,
     kTileVertical,
     kMaximize,
+    kPaths,
+    kUserDefinitions,
+    kMeasureDefinitions,
 };
 
 struct CMainCommandRow {
@@ -60,6 +63,9 @@ constexpr int kCmdTileHorizontal = 57651;
 constexpr int kCmdTileVertical = 57652;
 constexpr int kCmdMaximize = 17305;
 constexpr int kCmdWindowsDialog = 17306;
+constexpr int kCmdPaths = 11100;
+constexpr int kCmdUserDefinitions = 18412;
+constexpr int kCmdMeasureDefinitions = 18414;
 // The File menu's recent files, one id per slot of the list, and the Windows menu's window list.
 constexpr int kCmdRecentFileFirst = 18600;
 constexpr int kRecentFileItems = 49;

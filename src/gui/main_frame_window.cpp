@@ -2,9 +2,15 @@
 
 #include "circuit/circuit_doc.h"
 #include "gui/command_table.h"
+#include "gui/paths_dialog.h"
 #include "gui/qt_presenter.h"
 #include "gui/save_changes_dialog.h"
 #include "gui/text_view.h"
+#include "models/library_path.h"
+#include "netlist/global_texts.h"
+#include "netlist/info_listing.h"
+#include "netlist/path_groups.h"
+#include "platform/path_resolve.h"
 #include "plots/g2d_doc.h"
 #include "support/program_info.h"
 #include "support/message_dialog.h"
@@ -357,6 +363,9 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kTileHorizontal:
     case MainAction::kTileVertical: return !mdi_->subWindowList().isEmpty();
     case MainAction::kMaximize: return window;
+    case MainAction::kPaths:
+    case MainAction::kUserDefinitions:
+    case MainAction::kMeasureDefinitions: return !running_;
     }
     return false;
 }
@@ -436,6 +445,17 @@ bool CMainFrameWindow::OnCommand(int id)
         if (QMdiSubWindow* window = mdi_->activeSubWindow())
             window->showMaximized();
         break;
+    case MainAction::kPaths: {
+        CTxtFrame* top = TopTextFrame();
+        CPathsDialog dialog(top ? &top->View() : nullptr, this);
+        if (dialog.exec() == QDialog::Accepted) {
+            StoreWindowSettings();
+            SaveSettingsFile(settingsPath_);
+        }
+        break;
+    }
+    case MainAction::kUserDefinitions: OpenGlobalDefinitions(false); break;
+    case MainAction::kMeasureDefinitions: OpenGlobalDefinitions(true); break;
     }
     UpdateCommandStates();
     return true;
@@ -896,4 +916,20 @@ void CMainFrameWindow::ReopenLastFiles(const CCurrentFiles& files)
     if (front)
         mdi_->setActiveSubWindow(front);
     tabs_->Rebuild();
+}
+
+void CMainFrameWindow::OpenGlobalDefinitions(bool measure)
+{
+    std::string path;
+    if (measure) {
+        GetLibraryPath(path, kMeasureLibraryName);
+    } else {
+        path = GlobalIncludePath();
+        if (path.empty()) {
+            // No data folder exists: the file of the first one listed is named in the message.
+            const std::vector<std::string> folders = SplitPathList(PathSettings().data);
+            path = (folders.empty() ? std::string(".") : NativePath(folders.front())) + "/" + kGlobalIncludeName;
+        }
+    }
+    OpenFile(path);
 }

@@ -145,6 +145,9 @@ private:
     void FillRecentFilesMenu();
     void FillWindowListMenu();
     void UpdateTitle();
+    // Opens the global include file (ONDX.INC of the data folder) or the measurement library in a
+    // text window; a missing file is reported.
+    void OpenGlobalDefinitions(bool measure);
 
     CMainFrame settings_;
     CMainFrame* previousSettings_ = nullptr;

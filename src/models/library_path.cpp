@@ -72,6 +72,11 @@ void ResetLibraryFolders()
     FolderStorage() = DefaultLibraryFolders();
 }
 
+std::vector<std::string> DefaultLibraryFolderList()
+{
+    return DefaultLibraryFolders();
+}
+
 const std::string& LibraryIndexFolder()
 {
     static std::string folder;
@@ -97,6 +102,11 @@ int GetLibraryPath(std::string& path, const char* name, const char* baseFolder)
     std::string written = TrimmedCopy(name ? name : "");
     if (written.empty())
         written = kDefaultLibraryName;
+    // "<name>file": only the named folder list is searched.
+    if (written.front() == '<') {
+        const int status = FindFileInPaths(path, written.c_str(), kPathKindLibrary, nullptr, nullptr);
+        return status == kStatusOk || status == kStatusPathGroup ? status : kStatusLibraryNotFound;
+    }
     const std::string native = NativePath(written);
 
     std::vector<std::string> candidates;
