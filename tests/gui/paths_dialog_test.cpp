@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -59,7 +60,7 @@ private:
                 return;
             }
         ADD_FAILURE() << "no button " << answer_ << " in " << texts.back();
-        box->reject();
+        box->close();
     }
     int answer_;
     QTimer timer_;
@@ -108,8 +109,7 @@ TEST_F(PathsDialogTest, ThePathsCommandWritesWhatTheDialogShowsToTheSettingsFile
     ASSERT_TRUE(frame.OnCommand(kCmdPaths));
     ASSERT_TRUE(driven);
     const std::string text = ReadBytes(settings);
-    for (const std::string& line :
-         {"ONDXDATA=" + data + "\r\n", "ModelLibPath=" + lib + "\r\n", "LookInSubfolders=False\r\n",
+    for (const std::string& line : std::vector<std::string>{"ONDXDATA=" + data + "\r\n", "ModelLibPath=" + lib + "\r\n", "LookInSubfolders=False\r\n",
           "AllowNonExistingPaths=False\r\n", "[Path Groups]\r\nInitialPath=Current\r\n",
           "Title=\"Mine\"\r\nData=\"" + data + "\"\r\nLibrary=\"" + lib + "\"\r\n", "User=MyLibs,\"" + user + "\"\r\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
