@@ -1,9 +1,12 @@
 #include "app/window_settings.h"
 
 #include "app/path_settings.h"
+#include "app/preferences_section.h"
 #include "app/settings_file.h"
 #include "app/startup_switches.h"
 #include "netlist/path_groups.h"
+#include "plots/curve_style.h"
+#include "plots/plot_default_records.h"
 #include "support/program_info.h"
 #include "support/recent_list.h"
 #include "support/status_codes.h"
@@ -92,14 +95,7 @@ int ExchangeMain(CSettingsFile* file)
 
 int ExchangePreferences(CSettingsFile* file)
 {
-    CWindowSettings& settings = WindowSettings();
-    CFieldDesc rows[] = {
-        {"Main Window Placement", FD_PLACEMENT, &settings.mainPlacement},
-        {"Status Bar", FD_YESNO, &settings.statusBar},
-        {"Quit Warning", FD_YESNO, &settings.quitWarning},
-        {"File Warning", FD_YESNO, &settings.fileWarning},
-    };
-    return file->Exchange(nullptr, rows, static_cast<int>(std::size(rows)));
+    return ExchangePreferenceRows(file, WindowSettings());
 }
 
 int ExchangeTabs(CSettingsFile* file)
@@ -204,6 +200,8 @@ void SetDefaultSettings()
     WindowSettings() = CWindowSettings{};
     RecentFiles().FreeAll();
     SetDefaultPaths(true);
+    SetDefaultPreferences();
+    ResetPlotDefaults();
 }
 
 int SaveSettingsFile(const std::string& path)
