@@ -14,7 +14,8 @@ inline constexpr const char kGlobalIncludeName[] = "ONDX.INC";
 std::string GlobalIncludePath();
 
 // Reads the global include file when it exists: 0, the reader's status, or 15055 after the message
-// (a file that cannot be opened is named in it). Nothing when it does not exist.
+// (a file that cannot be opened is named in it; element lines outside subcircuits are refused).
+// Nothing when it does not exist.
 int ReadGlobalInclude(CThread& run);
 // The same for the measurement library (CThread::MeasureLibName).
 int ReadMeasureLibrary(CThread& run);

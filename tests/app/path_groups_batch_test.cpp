@@ -110,6 +110,16 @@ TEST_F(PathGroupsBatch, TheGlobalIncludeFileOfTheDataFolderDefinesForEveryCircui
     EXPECT_NEAR(RunDivider(""), DividerVolts(3000.0), kPrinted);
     // The circuit's own definition comes after the global one and wins.
     EXPECT_NEAR(RunDivider(".PARAM RLOW=2K\n"), DividerVolts(2000.0), kPrinted);
+    // Lines inside a subcircuit block are not parts of the circuit; a part of its own is refused,
+    // naming the file and the line's text.
+    Write("root/data/ondx.inc", ".PARAM RLOW=3K\n.SUBCKT LOAD A\nR9 A 0 1K\n.ENDS\n");
+    EXPECT_NEAR(RunDivider(""), DividerVolts(3000.0), kPrinted);
+    Write("root/data/ondx.inc", ".PARAM RLOW=3K\nR9 OUT 0 1K\n");
+    RunDivider("", kExitErrors);
+    EXPECT_NE(Report().find("The element lines of the global include file '" + Folder("root/data/ondx.inc") +
+                            "' cannot be run yet: 'R9 OUT 0 1K'."),
+              std::string::npos)
+        << Report();
 }
 
 TEST_F(PathGroupsBatch, TheMeasurementLibraryOfTheLibraryFoldersIsReadForAnAnalysis)
