@@ -1,5 +1,6 @@
 #include "models/library_path.h"
 
+#include "netlist/path_groups.h"
 #include "netlist/search_paths.h"
 #include "platform/path_resolve.h"
 #include "support/status_codes.h"
@@ -135,6 +136,15 @@ int GetLibraryPath(std::string& path, const char* name, const char* baseFolder)
         if (status == kStatusCannotAccess && firstStatus == kStatusLibraryNotFound) {
             firstStatus = status;
             path = resolved;
+        }
+    }
+    // With the look-in-subfolders setting, the sub-folders of the circuit's and the library
+    // folders, level by level.
+    if (firstStatus == kStatusLibraryNotFound && native.front() != '/' && PathSettings().lookInSubfolders) {
+        std::string found;
+        if (FindFileInPaths(found, written.c_str(), kPathKindLibrary, nullptr, nullptr) == kStatusOk) {
+            path = found;
+            return kStatusOk;
         }
     }
     if (path.empty())

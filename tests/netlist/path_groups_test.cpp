@@ -132,6 +132,24 @@ TEST_F(PathGroupsTest, SubFoldersAreSearchedLevelByLevelAfterTheListedFolders)
     EXPECT_EQ(path, dir / "one/a/deep/x.dat");
 }
 
+TEST_F(PathGroupsTest, ALibraryInASubFolderOfALibraryFolderIsFoundWhenTheSettingSaysSo)
+{
+    const std::string library = File("libs/vendor/parts.lib");
+    SetLibraryFolders({dir / "libs"});
+    std::string path;
+    PathSettings().lookInSubfolders = 0;
+    EXPECT_EQ(GetLibraryPath(path, "parts.lib"), kStatusLibraryNotFound);
+    PathSettings().lookInSubfolders = 1;
+    ASSERT_EQ(GetLibraryPath(path, "PARTS.LIB"), kStatusOk);
+    EXPECT_EQ(path, library);
+    // A prefix: the named list alone.
+    PathSettings().userPaths = {{"Vendor", dir / "libs/vendor"}};
+    ASSERT_EQ(GetLibraryPath(path, "<vendor>parts.lib"), kStatusOk);
+    EXPECT_EQ(path, library);
+    EXPECT_EQ(GetLibraryPath(path, "<nobody>parts.lib"), kStatusLibraryNotFound);
+    EXPECT_EQ(GetLibraryPath(path, "<vendor parts.lib"), kStatusPathGroup);
+}
+
 TEST_F(PathGroupsTest, AUserPathNameIsCheckedAndFixed)
 {
     const std::vector<CUserPath> paths = {{"MyLibs", "/a"}, {"MyLibs1", "/b"}};
