@@ -1,5 +1,6 @@
 // Where files that a circuit names are looked for: the folders a circuit's .PATH statements add, by
-// path kind, then the program's own folders of that kind.
+// path kind, then the user's folder list of that kind (netlist/path_groups.h, which also holds the
+// named lists that "<name>" prefixes select).
 #pragma once
 #include <string>
 #include <vector>
