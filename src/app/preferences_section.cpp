@@ -19,6 +19,7 @@
 
 namespace {
 
+constexpr uint32_t kVersion800 = 8u << 16;
 constexpr uint32_t kVersion900 = 9u << 16;
 constexpr const char kCustomColorKey[] = "CUSTOM_COLOR_";
 
@@ -180,6 +181,14 @@ CCurveStyle CurveStyleOf(const PlotLineStyle& line)
     return style;
 }
 
+// The option bits of files before 8.00 that name preferences this program keeps: bit 1 "File
+// Warning", bit 2 "Quit Warning".
+void DecodeOldOptionWord(int word, CWindowSettings& settings)
+{
+    settings.fileWarning = (word >> 1) & 1;
+    settings.quitWarning = (word >> 2) & 1;
+}
+
 } // namespace
 
 int ExchangePreferenceRows(CSettingsFile* file, CWindowSettings& settings)
@@ -194,6 +203,10 @@ int ExchangePreferenceRows(CSettingsFile* file, CWindowSettings& settings)
 
     CRowTable rows;
     rows.Add("Main Window Placement", FD_PLACEMENT, &settings.mainPlacement);
+    // Files before 8.00 keep some preferences as bits of one word (read only).
+    int oldOptions = -1;
+    if (file->mode != kStreamWrite)
+        rows.Add("Operational Options", FD_INT, &oldOptions);
     rows.Heading("General");
     rows.Add("Quit Warning", FD_YESNO, &settings.quitWarning);
     rows.Add("File Warning", FD_YESNO, &settings.fileWarning);
@@ -323,6 +336,8 @@ int ExchangePreferenceRows(CSettingsFile* file, CWindowSettings& settings)
         for (size_t i = 0; i < analysisCurves.size(); ++i)
             plot.curveStyles[i] = CurveStyleOf(analysisCurves[i]);
         plot.slopeCalculation = static_cast<uint32_t>(slope);
+        if (oldOptions != -1 && file->version != 0 && file->version < kVersion800)
+            DecodeOldOptionWord(oldOptions, settings);
     }
     for (PlotLineStyle& style : records.fourier.curves)
         if (style.curveStyle == -1)

@@ -114,6 +114,21 @@ TEST_F(PreferencesSectionTest, ValuesReadAreChecked)
     EXPECT_EQ(PreferenceRecords().customColors[1], 255u);
 }
 
+TEST_F(PreferencesSectionTest, AnOldOptionWordSetsTheWarnings)
+{
+    // Version 7: bit 0 alone turns both warnings off; bits 1 and 2 turn them on.
+    ASSERT_EQ(Load("Operational Options=1\r\n", "7.00"), kStatusOk);
+    EXPECT_EQ(WindowSettings().fileWarning, 0);
+    EXPECT_EQ(WindowSettings().quitWarning, 0);
+    ASSERT_EQ(Load("Operational Options=6\r\n", "7.00"), kStatusOk);
+    EXPECT_EQ(WindowSettings().fileWarning, 1);
+    EXPECT_EQ(WindowSettings().quitWarning, 1);
+    // A newer file's word is passed over.
+    ASSERT_EQ(Load("Operational Options=1\r\n", "9.00"), kStatusOk);
+    EXPECT_EQ(WindowSettings().fileWarning, 1);
+    EXPECT_EQ(WindowSettings().quitWarning, 1);
+}
+
 TEST_F(PreferencesSectionTest, AQuietBatchRunShowsNoStatusBar)
 {
     Startup().quiet = true;
