@@ -10,6 +10,7 @@
 #include "netlist/global_texts.h"
 #include "netlist/info_listing.h"
 #include "netlist/path_groups.h"
+#include "netlist/search_paths.h"
 #include "platform/path_resolve.h"
 #include "plots/g2d_doc.h"
 #include "support/program_info.h"
@@ -409,10 +410,12 @@ bool CMainFrameWindow::OnCommand(int id)
     switch (row->action) {
     case MainAction::kUnavailable: break;
     case MainAction::kFileOpen: {
-        const QString path = QFileDialog::getOpenFileName(this, "Open", QString(),
+        const QString path = QFileDialog::getOpenFileName(this, "Open", QString::fromStdString(InitialFolderOfKind(kPathKindDocument)),
                                                           "SPICE Circuit (*.CIR *.cir *.CKT *.ckt *.SP *.sp);;All Files (*)");
-        if (!path.isEmpty())
+        if (!path.isEmpty()) {
+            NoteLastFolder(kPathKindDocument, path.toStdString());
             OpenFile(path.toStdString());
+        }
         break;
     }
     case MainAction::kFileClose:

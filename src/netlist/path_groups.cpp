@@ -277,6 +277,51 @@ std::string GetFirstExistingPath(int kind, const std::string* list)
     return {};
 }
 
+namespace {
+
+// The slot of the last-folder texts: data, library, picture, document; -1 for other kinds.
+int LastFolderSlot(int kind)
+{
+    switch (kind) {
+    case kPathKindData: return 0;
+    case kPathKindLibrary: return 1;
+    case kPathKindPicture: return 2;
+    case kPathKindDocument: return 3;
+    default: return -1;
+    }
+}
+
+} // namespace
+
+std::string InitialFolderOfKind(int kind)
+{
+    const CPathSettings& settings = PathSettings();
+    const int slot = LastFolderSlot(kind);
+    switch (settings.initialPath) {
+    case kInitialPathDefined:
+        return GetFirstExistingPath(kind);
+    case kInitialPathLast:
+        return slot >= 0 ? settings.lastFolders[slot] : std::string();
+    case kInitialPathCurrent: {
+        std::error_code error;
+        return fs::current_path(error).string();
+    }
+    default:
+        return {};
+    }
+}
+
+void NoteLastFolder(int kind, const std::string& file)
+{
+    const int slot = LastFolderSlot(kind);
+    if (slot < 0 || file.empty())
+        return;
+    std::string folder = fs::path(file).parent_path().string();
+    if (folder.size() > kMaxPathItem)
+        folder.resize(kMaxPathItem);
+    PathSettings().lastFolders[slot] = folder;
+}
+
 bool AllFoldersExist(const std::string& list, std::string* missing)
 {
     for (const std::string& folder : SplitPathList(list)) {

@@ -80,6 +80,13 @@ int PathGroupIndexFromPrefix(const std::string& path);
 // The first folder of the list (of GetPathListOfKind(kind) when list is null) that exists; empty
 // when none does.
 std::string GetFirstExistingPath(int kind, const std::string* list = nullptr);
+// Where a file dialog for a file of the kind (0, 1, 2 or 5) starts, by the initial-path setting:
+// "Use Defined Path" the kind's first existing folder, "Use Last Path" the kind's last folder,
+// "Use Current Path" the working folder; empty (the dialog's own choice) for none chosen.
+std::string InitialFolderOfKind(int kind);
+// Remembers the folder of a file chosen in a file dialog as the kind's last folder.
+void NoteLastFolder(int kind, const std::string& file);
+
 // Whether every folder of the list exists; the first missing one goes to *missing.
 bool AllFoldersExist(const std::string& list, std::string* missing);
 

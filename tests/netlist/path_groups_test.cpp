@@ -150,6 +150,23 @@ TEST_F(PathGroupsTest, ALibraryInASubFolderOfALibraryFolderIsFoundWhenTheSetting
     EXPECT_EQ(GetLibraryPath(path, "<vendor parts.lib"), kStatusPathGroup);
 }
 
+TEST_F(PathGroupsTest, AFileDialogStartsWhereTheInitialPathSettingSays)
+{
+    CPathSettings& settings = PathSettings();
+    settings.document = dir / "absent" + ";" + dir.Path();
+    settings.initialPath = 0;
+    EXPECT_EQ(InitialFolderOfKind(kPathKindDocument), "");
+    settings.initialPath = kInitialPathDefined;
+    EXPECT_EQ(InitialFolderOfKind(kPathKindDocument), dir.Path());
+    settings.initialPath = kInitialPathLast;
+    NoteLastFolder(kPathKindDocument, dir / "runs/amp.cir");
+    EXPECT_EQ(InitialFolderOfKind(kPathKindDocument), dir / "runs");
+    EXPECT_EQ(settings.lastFolders[3], dir / "runs");
+    EXPECT_EQ(InitialFolderOfKind(kPathKindData), "");   // no data file was chosen yet
+    settings.initialPath = kInitialPathCurrent;
+    EXPECT_EQ(InitialFolderOfKind(kPathKindDocument), fs::current_path().string());
+}
+
 TEST_F(PathGroupsTest, AUserPathNameIsCheckedAndFixed)
 {
     const std::vector<CUserPath> paths = {{"MyLibs", "/a"}, {"MyLibs1", "/b"}};
