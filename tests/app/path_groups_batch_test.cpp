@@ -7,9 +7,11 @@
 // so the value of RLOW that the circuit saw reads back from V(OUT) (1k gives 5 V, 2k 6.667 V, 3k
 // 7.5 V).
 #include "ac_run_fixture.h"
+#include "reference_data.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -127,6 +129,36 @@ TEST_F(PathGroupsBatch, TheMeasurementLibraryOfTheLibraryFoldersIsReadForAnAnaly
     Write("libs/mine/MEASURE.LIB", ".PARAM RLOW=2K\n");
     Settings("ModelLibPath=" + Folder("libs/mine") + "\r\n");
     EXPECT_NEAR(RunDivider(""), DividerVolts(2000.0), kPrinted);
+}
+
+// A data file (a user waveform, CORNERS: 0 V to 0.52 ms, then a ramp to 2 V at 1.13 ms) found in the
+// data folder list of the settings file (in a sub-folder of it) and through a user path. At 1 ms
+// the source is on the ramp:
+// 2 V x (1 - 0.52) / (1.13 - 0.52) = 1.5737705 V.
+TEST_F(PathGroupsBatch, ADataFileIsFoundInTheDataFoldersOfTheSettings)
+{
+    Write("waves/deep/corners.usr", referencedata::DataText("usrwav", "corners.usr"));
+    const double ramp = 2.0 * (1.0 - 0.52) / (1.13 - 0.52);
+    const std::string body = "V1 A 0 USER FILE=\"%s\"\nR1 A 0 1K\n.TRAN 0.5M 2M\n.PRINT TRAN V(A)\n.END\n";
+    struct Case {
+        const char* name;
+        std::string settings;
+        const char* file;
+    } cases[] = {
+        {"data list", "ONDXDATA=" + Folder("waves") + "\r\n", "corners.usr"},
+        {"user path", "[Path Groups]\r\nUser=Waves,\"" + Folder("waves/deep") + "\"\r\n", "<WAVES>corners.usr"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings(c.settings);
+        char text[300];
+        std::snprintf(text, sizeof text, body.c_str(), c.file);
+        ASSERT_EQ(RunWith(std::string("Data file\n") + text, "/T"), kExitOk) << Report();
+        const valuetable::ValueTable table = TableOf("TNO");
+        ASSERT_EQ(table.rows.size(), 5u) << Text("circuit.TNO");
+        EXPECT_NEAR(table.rows[2][0], 1e-3, 1e-12);
+        EXPECT_NEAR(table.rows[2][1], ramp, kPrinted * ramp);
+    }
 }
 
 TEST_F(PathGroupsBatch, ANamedListThatFindsNothingStopsTheRunWithTheFoldersSearched)
