@@ -3,6 +3,8 @@
 // dialogs: reading a filter text ("Display|patterns|" pairs), the extension list a dialog checks
 // typed names against, and the rules that complete or refuse a name typed into a dialog.
 #pragma once
+#include "netlist/search_paths.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,11 +18,11 @@ constexpr int kWindowKindModelProgram = 4;
 constexpr int kWindowKindAny = -2;
 
 // Folder kinds (the program's path kinds): data, library, picture, none, document.
-constexpr int kFolderKindData = 0;
-constexpr int kFolderKindLibrary = 1;
-constexpr int kFolderKindPicture = 2;
+constexpr int kFolderKindData = kPathKindData;
+constexpr int kFolderKindLibrary = kPathKindLibrary;
+constexpr int kFolderKindPicture = kPathKindPicture;
 constexpr int kFolderKindNone = 3;
-constexpr int kFolderKindDocument = 5;
+constexpr int kFolderKindDocument = kPathKindDocument;
 
 // Messages of the file commands.
 constexpr int kMsgNotLoadableExtension = 5365;          // "%EFiles with this extension are not loadable '%s'"

@@ -1,6 +1,7 @@
 #include "app/settings_file.h"
 
 #include "app/palette_settings.h"
+#include "app/path_settings.h"
 #include "app/window_settings.h"
 #include "support/recent_list.h"
 
@@ -16,6 +17,7 @@ const SettingsSection kSections[] = {
     {kLastLoadedFilesSection, SerializeRecentFiles},
     {"Current Files", ExchangeCurrentFiles},
     {"Palettes", ExchangePalettes},
+    {"Path Groups", ExchangePathGroups},
 };
 
 } // namespace

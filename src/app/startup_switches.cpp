@@ -155,8 +155,10 @@ bool IsProgramOwnFile(const std::string& path)
             if (strcasecmp(name.c_str(), own) == 0)
                 return true;
     }
-    // The installed and the user's data and library folders hold the program's own files.
-    for (const std::string& folder : LibraryFolders()) {
+    // The installed and the user's data and library folders hold the program's own files; a
+    // library folder the settings name is the user's own and does not make its neighbours the
+    // program's.
+    for (const std::string& folder : DefaultLibraryFolderList()) {
         const std::string base = CanonicalOrSelf(fs::path(folder).parent_path().string());
         if (!base.empty() && base != "/" && target.size() > base.size() &&
             target.compare(0, base.size(), base) == 0 && target[base.size()] == '/')

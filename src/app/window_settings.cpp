@@ -1,8 +1,13 @@
 #include "app/window_settings.h"
 
+#include "app/path_settings.h"
+#include "app/preferences_section.h"
 #include "app/settings_file.h"
 #include "app/startup_switches.h"
 #include "platform/draw_styles.h"
+#include "netlist/path_groups.h"
+#include "plots/curve_style.h"
+#include "plots/plot_default_records.h"
 #include "support/program_info.h"
 #include "support/recent_list.h"
 #include "support/status_codes.h"
@@ -68,7 +73,7 @@ int ExchangeMain(CSettingsFile* file)
         file->WriteHeader(kSettingsFileType, kSettingsVersion);
         file->WriteKey("ONDXVersion", ONDRIX_VERSION_TEXT, 0);
         file->WriteKey("exe", sizeof(void*) == 8 ? "64" : "32", 0);
-        return file->status;
+        return WriteMainPaths(file);
     }
     bool typeAccepted = false;
     const int status = ReadKeyLines(file, [&](const char* key, const char* value) {
@@ -80,6 +85,8 @@ int ExchangeMain(CSettingsFile* file)
             if (std::sscanf(value, "%d.%d", &major, &minor) >= 1)
                 file->version = (static_cast<uint32_t>(major) << 16) | static_cast<uint32_t>(minor);
         }
+        else
+            ReadMainPathKey(key, value);
         // The program's own description keys are read and passed over.
     });
     if (status)
@@ -89,16 +96,7 @@ int ExchangeMain(CSettingsFile* file)
 
 int ExchangePreferences(CSettingsFile* file)
 {
-    CWindowSettings& settings = WindowSettings();
-    CFieldDesc rows[] = {
-        {"Main Window Placement", FD_PLACEMENT, &settings.mainPlacement},
-        {"Status Bar", FD_YESNO, &settings.statusBar},
-        {"Quit Warning", FD_YESNO, &settings.quitWarning},
-        {"File Warning", FD_YESNO, &settings.fileWarning},
-        {"FileDialog Placement", FD_RECT, &settings.fileDialogPlacement},
-        {"FileDialog View", FD_VIEW_MODE, &settings.fileDialogView},
-    };
-    return file->Exchange(nullptr, rows, static_cast<int>(std::size(rows)));
+    return ExchangePreferenceRows(file, WindowSettings());
 }
 
 int ExchangeTabs(CSettingsFile* file)
@@ -203,6 +201,9 @@ void SetDefaultSettings()
     WindowSettings() = CWindowSettings{};
     RecentFiles().FreeAll();
     ResetPaletteColors();
+    SetDefaultPaths(true);
+    SetDefaultPreferences();
+    ResetPlotDefaults();
 }
 
 int SaveSettingsFile(const std::string& path)
@@ -253,5 +254,7 @@ int LoadSettingsFile(const std::string& path)
     file.Close();
     if (status != kStatusOk)
         SetDefaultSettings();
+    else
+        SetDefaultPaths(false);   // a list the file left empty takes its default
     return status;
 }

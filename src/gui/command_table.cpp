@@ -14,7 +14,7 @@ const CMainCommandRow kMainCommands[] = {
     {kCmdFileSaveAs, "&File", "Save &As...", "Saves the active document under a new name.", MainAction::kFileSaveAs, false},
     {57606, "&File", "-Pr&int Setup...", "Changes the printer and printing options.", MainAction::kUnavailable, false},
     {17051, "&File", "Load &MC File...", "Loads a Monte Carlo file.", MainAction::kUnavailable, false},
-    {11100, "&File", "Paths...", "Sets the folders the program searches.", MainAction::kUnavailable, false},
+    {kCmdPaths, "&File", "Paths...", "Sets the folders the program searches.", MainAction::kPaths, false},
     {kCmdExit, "&File", "-E&xit", "Exit Ondrix.", MainAction::kExit, false},
 
     {kCmdUndo, "&Edit", "&Undo", "Undoes the last action.", MainAction::kUndo, false},
@@ -68,8 +68,8 @@ const CMainCommandRow kMainCommands[] = {
     {16100, "&Design", "&Active Filters...", "Designs an active filter.", MainAction::kUnavailable, false},
     {16470, "&Design", "&Passive Filters...", "Designs a passive filter.", MainAction::kUnavailable, false},
 
-    {18412, "&Options", "&User Definitions", "Opens the global definitions file.", MainAction::kUnavailable, false},
-    {18414, "&Options", "Measure Definitions", "Opens the measurement library.", MainAction::kUnavailable, false},
+    {kCmdUserDefinitions, "&Options", "&User Definitions", "Opens the global definitions file.", MainAction::kUserDefinitions, false},
+    {kCmdMeasureDefinitions, "&Options", "Measure Definitions", "Opens the measurement library.", MainAction::kMeasureDefinitions, false},
     {18410, "&Options", "-&Global Settings...", "Changes the global settings.", MainAction::kUnavailable, false},
     {18411, "&Options", "&Preferences...", "Changes the preferences.", MainAction::kUnavailable, false},
     {18419, "&Options", "&Default Properties For New Circuits...", "Changes the defaults of new circuits.",

@@ -34,6 +34,9 @@ enum class MainAction {
     kWindowsDialog,
     kMode,
     kToggleMode,
+    kPaths,
+    kUserDefinitions,
+    kMeasureDefinitions,
 };
 
 struct CMainCommandRow {
@@ -85,6 +88,9 @@ constexpr int kCmdSelectAll = 57642;
 constexpr int kCmdCopyWindowBitmap = 17206;
 constexpr int kCmdCopySelectBoxBitmap = 17219;
 constexpr int kCmdPasteImage = 12204;
+constexpr int kCmdPaths = 11100;
+constexpr int kCmdUserDefinitions = 18412;
+constexpr int kCmdMeasureDefinitions = 18414;
 // The File menu's recent files, one id per slot of the list, and the Windows menu's window list.
 constexpr int kCmdRecentFileFirst = 18600;
 constexpr int kRecentFileItems = 49;

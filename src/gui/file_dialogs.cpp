@@ -4,6 +4,7 @@
 #include "gui/main_frame_window.h"
 #include "gui/text_view.h"
 #include "models/library_path.h"
+#include "netlist/path_groups.h"
 #include "platform/path_resolve.h"
 #include "platform/presenter.h"
 #include "support/message_info.h"
@@ -77,18 +78,6 @@ static_assert(TextIdsAscend(), "file dialog text ids must ascend and be unique")
 // The file list's views as the settings file names them.
 constexpr int kFileListViewList = 28715;
 constexpr int kFileListViewDetails = 28716;
-
-// The slot of each remembering folder kind in CFileDialogMemory::lastFolders.
-int LastFolderSlot(int folderKind)
-{
-    switch (folderKind) {
-    case kFolderKindData: return 0;
-    case kFolderKindLibrary: return 1;
-    case kFolderKindPicture: return 2;
-    case kFolderKindDocument: return 3;
-    default: return -1;
-    }
-}
 
 bool IsFolder(const std::string& path)
 {
@@ -176,8 +165,7 @@ QString QtNameFilter(const CFilterType& type)
 
 std::string* CFileDialogMemory::LastFolder(int folderKind)
 {
-    const int slot = LastFolderSlot(folderKind);
-    return slot < 0 ? nullptr : &lastFolders[slot];
+    return LastFolderOfKind(folderKind);
 }
 
 CFileDialogMemory& FileDialogMemory()
@@ -211,6 +199,9 @@ std::string FirstFolderOfKind(int folderKind)
 
 std::string DialogStartFolder(int folderKind)
 {
+    // The Paths dialog's initial-path choice names the folder first.
+    if (const std::string initial = InitialFolderOfKind(folderKind); !initial.empty() && IsFolder(initial))
+        return initial;
     const std::string* last = FileDialogMemory().LastFolder(folderKind);
     if (last && IsFolder(*last))
         return *last;

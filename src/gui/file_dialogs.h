@@ -53,14 +53,13 @@ QString QtNameFilter(const CFilterType& type);
 
 // What the dialogs keep while the program runs (a new main frame starts it afresh).
 struct CFileDialogMemory {
-    // Data, library, picture and document folders (the kinds that remember one).
-    std::string lastFolders[4];
     int typeIndex = 1;             // the 1-based file type the next dialog selects first
     int newFileChoice = 11401;     // the File/New dialog's choice
     // The next number of each default-name pattern ("text%i.txt" ...); "script%i.bat" counts
     // with "text%i.txt".
     std::map<std::string, int> nameCounters;
-    // The last-folder slot of a folder kind, null for a kind without one.
+    // The last folder of a folder kind (the one the settings file keeps in "Path Groups"), null
+    // for a kind without one.
     std::string* LastFolder(int folderKind);
 };
 CFileDialogMemory& FileDialogMemory();

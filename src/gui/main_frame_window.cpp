@@ -5,6 +5,7 @@
 #include "gui/draw_fonts.h"
 #include "gui/file_dialogs.h"
 #include "gui/new_file_dialog.h"
+#include "gui/paths_dialog.h"
 #include "gui/qt_presenter.h"
 #include "gui/save_changes_dialog.h"
 #include "gui/standard_objects.h"
@@ -13,6 +14,12 @@
 #include "gui/windows_dialog.h"
 #include "app/view_modes.h"
 #include "gui/text_view.h"
+#include "models/library_path.h"
+#include "netlist/global_texts.h"
+#include "netlist/info_listing.h"
+#include "netlist/path_groups.h"
+#include "netlist/search_paths.h"
+#include "platform/path_resolve.h"
 #include "plots/g2d_doc.h"
 #include "support/program_info.h"
 #include "support/message_dialog.h"
@@ -385,6 +392,9 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kWindowsDialog: return !running_;
     case MainAction::kMode:
     case MainAction::kToggleMode: return !running_ && IsModeCommandEnabled(id);
+    case MainAction::kPaths:
+    case MainAction::kUserDefinitions:
+    case MainAction::kMeasureDefinitions: return !running_;
     }
     return false;
 }
@@ -562,6 +572,17 @@ bool CMainFrameWindow::OnCommand(int id)
     case MainAction::kWindowsDialog: ShowWindowsDialog(); break;
     case MainAction::kMode:
     case MainAction::kToggleMode: RunModeCommand(id); break;
+    case MainAction::kPaths: {
+        CTxtFrame* top = TopTextFrame();
+        CPathsDialog dialog(top ? &top->View() : nullptr, this);
+        if (dialog.exec() == QDialog::Accepted) {
+            StoreWindowSettings();
+            SaveSettingsFile(settingsPath_);
+        }
+        break;
+    }
+    case MainAction::kUserDefinitions: OpenGlobalDefinitions(false); break;
+    case MainAction::kMeasureDefinitions: OpenGlobalDefinitions(true); break;
     }
     UpdateCommandStates();
     return true;
@@ -1030,4 +1051,20 @@ void CMainFrameWindow::ReopenLastFiles(const CCurrentFiles& files)
     if (front)
         mdi_->setActiveSubWindow(front);
     tabs_->Rebuild();
+}
+
+void CMainFrameWindow::OpenGlobalDefinitions(bool measure)
+{
+    std::string path;
+    if (measure) {
+        GetLibraryPath(path, kMeasureLibraryName);
+    } else {
+        path = GlobalIncludePath();
+        if (path.empty()) {
+            // No data folder exists: the file of the first one listed is named in the message.
+            const std::vector<std::string> folders = SplitPathList(PathSettings().data);
+            path = (folders.empty() ? std::string(".") : NativePath(folders.front())) + "/" + kGlobalIncludeName;
+        }
+    }
+    OpenFile(path);
 }

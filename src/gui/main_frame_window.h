@@ -159,6 +159,9 @@ private:
     void RunModeCommand(int id);
     // The prompt pane shows the mode of the active window (its command's short name).
     void ShowModePrompt();
+    // Opens the global include file (ONDX.INC of the data folder) or the measurement library in a
+    // text window; a missing file is reported.
+    void OpenGlobalDefinitions(bool measure);
 
     CMainFrame settings_;
     CMainFrame* previousSettings_ = nullptr;

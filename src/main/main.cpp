@@ -10,6 +10,7 @@
 #include "app/startup_switches.h"
 #include "app/store_limits.h"
 #include "app/window_platform.h"
+#include "app/window_settings.h"
 #include "models/compact_model_kit.h"
 #include "support/math_error.h"
 #include "support/program_info.h"
@@ -104,6 +105,8 @@ int main(int argc, char** argv)
         WaitDialog(nullptr, 0, "E", kMsgCommandLineError, errorText.c_str());
         exitCode = 1;
     } else if (!Startup().batchPath.empty()) {
+        // A batch run reads the settings the windows keep (the folder lists); it writes nothing.
+        LoadSettingsFile(Startup().settingsPath);
         exitCode = RunStartupBatch();
     } else {
         // Without "@" the program opens its windows (and the files the line names).

@@ -1,5 +1,6 @@
 #include "models/library_path.h"
 
+#include "netlist/path_groups.h"
 #include "netlist/search_paths.h"
 #include "platform/path_resolve.h"
 #include "support/status_codes.h"
@@ -72,6 +73,11 @@ void ResetLibraryFolders()
     FolderStorage() = DefaultLibraryFolders();
 }
 
+std::vector<std::string> DefaultLibraryFolderList()
+{
+    return DefaultLibraryFolders();
+}
+
 const std::string& LibraryIndexFolder()
 {
     static std::string folder;
@@ -97,6 +103,11 @@ int GetLibraryPath(std::string& path, const char* name, const char* baseFolder)
     std::string written = TrimmedCopy(name ? name : "");
     if (written.empty())
         written = kDefaultLibraryName;
+    // "<name>file": only the named folder list is searched.
+    if (written.front() == '<') {
+        const int status = FindFileInPaths(path, written.c_str(), kPathKindLibrary, nullptr, nullptr);
+        return status == kStatusOk || status == kStatusPathGroup ? status : kStatusLibraryNotFound;
+    }
     const std::string native = NativePath(written);
 
     std::vector<std::string> candidates;
@@ -125,6 +136,15 @@ int GetLibraryPath(std::string& path, const char* name, const char* baseFolder)
         if (status == kStatusCannotAccess && firstStatus == kStatusLibraryNotFound) {
             firstStatus = status;
             path = resolved;
+        }
+    }
+    // With the look-in-subfolders setting, the sub-folders of the circuit's and the library
+    // folders, level by level.
+    if (firstStatus == kStatusLibraryNotFound && native.front() != '/' && PathSettings().lookInSubfolders) {
+        std::string found;
+        if (FindFileInPaths(found, written.c_str(), kPathKindLibrary, nullptr, nullptr) == kStatusOk) {
+            path = found;
+            return kStatusOk;
         }
     }
     if (path.empty())

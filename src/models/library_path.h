@@ -16,12 +16,15 @@ const std::vector<std::string>& LibraryFolders();
 void SetLibraryFolders(std::vector<std::string> folders);
 // Puts the default folders back.
 void ResetLibraryFolders();
+// The default folders (the installed ones and the user's own), whatever the setting is now.
+std::vector<std::string> DefaultLibraryFolderList();
 
 // The folder of the library index files (no trailing '/'), and its override (empty: the default).
 const std::string& LibraryIndexFolder();
 void SetLibraryIndexFolder(const std::string& folder);
 
-// Completes a library file name: an empty name (or blanks) means "NOM.LIB". An absolute name is
+// Completes a library file name: an empty name (or blanks) means "NOM.LIB"; a name "<name>file" is
+// looked for only in the named folder list (netlist/path_groups.h). An absolute name is
 // taken as it is; a relative one is looked for in baseFolder (the including file's folder, when
 // given), then in the library folders, then in the working folder. '\\' separates folders as '/' does, and a name that differs only in case from
 // a file is found. path receives the completed path (the first candidate when none exists). Returns

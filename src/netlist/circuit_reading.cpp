@@ -10,6 +10,7 @@
 #include "netlist/if_stack.h"
 #include "netlist/define_messages.h"
 #include "netlist/dot_commands.h"
+#include "netlist/global_texts.h"
 #include "netlist/element_lines.h"
 #include "netlist/line_dispatch.h"
 #include "netlist/netlist_keywords.h"
@@ -320,6 +321,14 @@ int CThread::ReadCircuitText(int flags)
     // subcircuit lookup name it.
     if (CNetLevel& circuit = levelTable[1]; circuit.sourceFile < 0 && circuitDocument && !circuitDocument->path.empty())
         circuit.sourceFile = SourceFileIndex(circuitDocument->path.c_str());
+
+    // The user's definitions for every circuit, then, for an analysis, the measurement functions,
+    // both at level 0 before the circuit's own.
+    if (const int status = ReadGlobalInclude(*this))
+        return status;
+    if (!(flags & kDefinitionsOnly) && analysisDocument)
+        if (const int status = ReadMeasureLibrary(*this))
+            return status;
 
     // The statement grid texts of the circuit are read around its text pages: the definitions and
     // files first, then the text pages, then the statements that are read against them.

@@ -7,6 +7,7 @@
 #include "netlist/define_table.h"
 #include "netlist/generation_steps.h"
 #include "netlist/line_dispatch.h"
+#include "netlist/path_groups.h"
 #include "netlist/search_paths.h"
 #include "support/message_source.h"
 #include "netlist/options_statement.h"
@@ -259,23 +260,20 @@ int CThread::DotPath(const char* statement)
     int kind = -1;
     int status = ParseFileArgument(list, &kind, statement, &word);
     const char* text = list.c_str();
-    std::string named;
-    if (status == kStatusOk && kind < 0) {
-        // A word that is no kind followed by folders names a folder list for "<name>" prefixes of
-        // file names, which the file search does not read: refused rather than kept unused. A lone
-        // word (a folder without its kind) is the wrong format.
-        const bool lone = list.empty();
-        status = lone ? kMsgIncorrectPathFormat : kMsgStatementNotRunnable;
-        named = ".PATH " + word;
-        text = lone ? nullptr : named.c_str();
-    }
+    if (status == kStatusOk && kind < 0 && (list.empty() || word.empty()))
+        status = kMsgIncorrectPathFormat;   // a folder without its kind or name
     if (status != kStatusOk) {
         if (!messagesSuppressed)
-            ReportStatementError(this, 0, nullptr, at, statement, status, text);
+            ReportStatementError(this, 0, nullptr, at, statement, status, status == kMsgIncorrectPathFormat ? nullptr : text);
         return kStatusAlreadyReported;
     }
     const char* file = SourceFileName(at.file);
-    AddCircuitSearchPaths(kind, list, file ? GetFileFolder(file) : std::string());
+    const std::string folder = file ? GetFileFolder(file) : std::string();
+    // A word that is no kind names a folder list for "<name>" prefixes of file names.
+    if (kind < 0)
+        AddDotPathName(word, list, folder);
+    else
+        AddCircuitSearchPaths(kind, list, folder);
     return kStatusOk;
 }
 

@@ -1,6 +1,7 @@
 #include "netlist/search_paths.h"
 
 #include "models/library_path.h"
+#include "netlist/path_groups.h"
 #include "platform/path_resolve.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
@@ -10,9 +11,16 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
 namespace {
 
 constexpr int kPathKindCount = 6;
+// A walk of sub-folders stops after this many folders (a list naming "/" must not walk the disk).
+constexpr size_t kMaxWalkedFolders = 4000;
 
 std::array<std::vector<std::string>, kPathKindCount>& Paths()
 {
@@ -31,6 +39,41 @@ std::string Joined(const std::string& folder, const std::string& name)
     if (folder.empty())
         return name;
     return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+// Looks for name in each folder in order and, with the look-in-subfolders setting, then in their
+// sub-folders level by level (each level in name order). Every folder looked in goes to tried. The
+// file found, or empty.
+std::string WalkFolders(std::vector<std::string> folders, const std::string& name, std::vector<std::string>* tried)
+{
+    const bool subfolders = PathSettings().lookInSubfolders != 0;
+    for (size_t i = 0; i < folders.size() && i < kMaxWalkedFolders; ++i) {
+        const std::string folder = NativePath(folders[i]);
+        if (tried)
+            tried->push_back(folder);
+        const std::string resolvedFolder = ResolvePath(folder.c_str());
+        const std::string candidate = ResolvePath(Joined(resolvedFolder, name).c_str());
+        if (IsRegularFile(candidate))
+            return candidate;
+        if (!subfolders || folder == ".")
+            continue;
+        std::error_code error;
+        std::vector<std::string> below;
+        for (fs::directory_iterator it(resolvedFolder, error), end; !error && it != end; it.increment(error)) {
+            std::error_code kindError;
+            if (it->is_directory(kindError) && !it->is_symlink(kindError))
+                below.push_back(it->path().string());
+        }
+        std::sort(below.begin(), below.end());
+        for (const std::string& sub : below) {
+            bool repeat = false;
+            for (const std::string& known : folders)
+                repeat = repeat || strcasecmp(known.c_str(), sub.c_str()) == 0;
+            if (!repeat)
+                folders.push_back(sub);
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -71,6 +114,7 @@ void ClearCircuitSearchPaths()
 {
     for (std::vector<std::string>& folders : Paths())
         std::vector<std::string>().swap(folders);
+    ClearDotPathNames();
 }
 
 const std::vector<std::string>& CircuitSearchPaths(int kind)
@@ -82,11 +126,37 @@ const std::vector<std::string>& CircuitSearchPaths(int kind)
 int FindFileInPaths(std::string& path, const char* name, int kind, const char* baseFolder,
                     std::vector<std::string>* tried)
 {
-    const std::string native = NativePath(name ? name : "");
-    path = native;
-    if (native.empty())
+    const std::string given = TrimmedCopy(name ? name : "");
+    path = NativePath(given);
+    if (given.empty())
         return kStatusFileNotFound;
+    // "<name>file": the named list (a kind keyword: that kind's list) in place of the kind's, and
+    // neither the including file's folder nor the working folder.
+    bool hasPrefix = false;
+    std::string prefix;
+    std::string rest;
+    if (SplitGroupPrefix(given, &hasPrefix, prefix, rest) != kStatusOk)
+        return kStatusPathGroup;
+    std::string list;
+    if (hasPrefix) {
+        if (!GetPathListOfKind(kPathKindNamed, prefix, list))
+            return kStatusFileNotFound;   // a name that is neither a user path nor a .PATH name
+        path = NativePath(rest);
+        std::string relative = path;
+        while (!relative.empty() && relative.front() == '/')
+            relative.erase(0, 1);
+        if (relative.empty())
+            return kStatusFileNotFound;
+        const std::string found = WalkFolders(SplitPathList(list), relative, tried);
+        if (found.empty())
+            return kStatusFileNotFound;
+        path = found;
+        return kStatusOk;
+    }
+    const std::string native = path;
     if (native.front() == '/') {
+        if (tried)
+            tried->push_back(native);
         const std::string resolved = ResolvePath(native.c_str());
         if (IsRegularFile(resolved)) {
             path = resolved;
@@ -94,16 +164,10 @@ int FindFileInPaths(std::string& path, const char* name, int kind, const char* b
         }
         return kStatusFileNotFound;
     }
-    std::vector<std::string> folders;
-    if (baseFolder && *baseFolder)
-        folders.push_back(NativePath(baseFolder));
-    for (const std::string& folder : CircuitSearchPaths(kind))
-        folders.push_back(folder);
-    if (kind == kPathKindLibrary)
-        for (const std::string& folder : LibraryFolders())
-            folders.push_back(folder);
-    folders.push_back(".");
-    for (const std::string& folder : folders) {
+    // The including file's folder first, alone; then the kind's list (the circuit's .PATH folders,
+    // then the user's), with their sub-folders when the setting asks; then the working folder.
+    if (baseFolder && *baseFolder) {
+        const std::string folder = NativePath(baseFolder);
         if (tried)
             tried->push_back(folder);
         const std::string candidate = ResolvePath(Joined(folder, native).c_str());
@@ -112,7 +176,14 @@ int FindFileInPaths(std::string& path, const char* name, int kind, const char* b
             return kStatusOk;
         }
     }
-    return kStatusFileNotFound;
+    GetPathListOfKind(kind, std::string(), list);
+    std::vector<std::string> folders = SplitPathList(list);
+    folders.push_back(".");
+    const std::string found = WalkFolders(folders, native, tried);
+    if (found.empty())
+        return kStatusFileNotFound;
+    path = found;
+    return kStatusOk;
 }
 
 std::string WriteFileSearchReport(const std::vector<std::string>& tried)

@@ -1,5 +1,6 @@
 // Where files that a circuit names are looked for: the folders a circuit's .PATH statements add, by
-// path kind, then the program's own folders of that kind.
+// path kind, then the user's folder list of that kind (netlist/path_groups.h, which also holds the
+// named lists that "<name>" prefixes select).
 #pragma once
 #include <string>
 #include <vector>
@@ -20,11 +21,15 @@ void AddCircuitSearchPaths(int kind, const std::string& list, const std::string&
 void ClearCircuitSearchPaths();
 const std::vector<std::string>& CircuitSearchPaths(int kind);
 
-// Looks a file name up: an absolute name as it is; a relative one in baseFolder (when given), the
-// circuit's folders of the kind, for the library kind the library folders, and the working folder.
-// '\\' separates folders as '/' does and a name differing only in case from a file is found. path
-// receives the file found, else the name as written. tried (may be null) receives every folder
-// looked in. 0 when a regular file was found, 15952 when none exists.
+// Looks a file name up: an absolute name as it is; a relative one in baseFolder (when given), then
+// in the folders of GetPathListOfKind (netlist/path_groups.h: the circuit's .PATH folders of the
+// kind, then the user's list of the kind), with their sub-folders when the look-in-subfolders
+// setting is on, then in the working folder. A name "<name>file" is looked for only in the named
+// list (a user path or a .PATH name; a kind keyword names that kind's list). '\\' separates folders
+// as '/' does and a name differing only in case from a file is found. path receives the file found,
+// else the name as written. tried (may be null) receives every folder looked in. 0 when a regular
+// file was found, 15952 when none exists (or the prefix names no list), 10960 for a '<' without
+// its '>'.
 int FindFileInPaths(std::string& path, const char* name, int kind, const char* baseFolder,
                     std::vector<std::string>* tried);
 

@@ -12,6 +12,12 @@ size_t NameStart(std::string_view path)
 
 std::string GetFileBaseName(std::string_view path)
 {
+    // A "<name>" prefix (a named folder list) is no part of the file's name.
+    const size_t first = path.find_first_not_of(" \t");
+    if (first != std::string_view::npos && path[first] == '<') {
+        if (const size_t close = path.find('>', first); close != std::string_view::npos)
+            path = path.substr(close + 1);
+    }
     std::string_view name = path.substr(NameStart(path));
     const size_t dot = name.rfind('.');
     if (dot != std::string_view::npos && dot > 0)

@@ -280,6 +280,9 @@ constexpr MessageRow kMessageTable[] = {
     {10953, "%ECan't ground pin %s."},
     {10956, "%EMissing $ENCRIPTED_END for $ENCRIPTED_START."},
     {10960, "%EThe user path name '%s' does not exist."},
+    {10961, "%EThe user path name is a reserved name. It must be fixed before you can exit the dialog box.\nDo you want the name to be fixed automatically?"},
+    {10962, "%EThe specified user path name already exists. It must be fixed before you can exit the dialog box.\nDo you want the name to be fixed automatically?"},
+    {10963, "%EThe user path name contains an illegal character. It must be fixed before you can exit the dialog box.\nDo you want the name to be fixed automatically?"},
     {10974, "%ECan't have more than one .RELTOL statement."},
     {11010, "%EExpecting '=' to follow the name."},
     // .MEASURE statements and measure blocks.

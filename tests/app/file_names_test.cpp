@@ -19,6 +19,8 @@ TEST(FileNames, NameAndFolderWithEitherSeparator)
         {"dir/", "", "dir/"},
         {"dir\\", "", "dir\\"},
         {"", "", ""},
+        {"<MyLibs>sub/x.lib", "x", "<MyLibs>sub/"},
+        {" <MyLibs>x.lib", "x", ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(GetFileBaseName(c.path), c.baseName) << c.path;

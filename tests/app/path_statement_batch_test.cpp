@@ -1,7 +1,8 @@
 // .PATH statements through the built program: the folders a circuit adds for a path kind are where
-// its .INC and .LIB files are found (before the circuit's folder is given up on); a .PATH without a
-// kind and a named folder list are refused with their line. And a message about a field of the
-// analysis limits (a .DC sweep variable) names the field.
+// its .INC and .LIB files are found (before the circuit's folder is given up on); a named folder
+// list is what a "<name>" prefix of a file name searches; a .PATH without a kind or name is refused
+// with its line. And a message about a field of the analysis limits (a .DC sweep variable) names
+// the field.
 #include "program_batch.h"
 #include "../common/value_table.h"
 
@@ -47,6 +48,19 @@ TEST_F(PathStatementBatch, FoldersOfTheLibraryKindFindIncludesAndLibraries)
     EXPECT_NEAR(tables[0].rows[0][1], 10.0 / 3.0, 1e-6);   // printed to seven digits
 }
 
+TEST_F(PathStatementBatch, NamedListsFindTheFilesTheirPrefixNames)
+{
+    // The same divider, each file through a list of its own; relative folders are the circuit's.
+    ASSERT_EQ(Run(".PATH MYLIBS libs\n.PATH MYPARTS \"more parts\"\n.INC \"<MYPARTS>leg.inc\"\n"
+                  ".LIB \"<mylibs>half.lib\"\nX1 2 HALF\n"),
+              0)
+        << Report();
+    const std::vector<ValueTable> tables = ParseTables(Text("path.DNO"));
+    ASSERT_EQ(tables.size(), 1u) << Report();
+    ASSERT_EQ(tables[0].rows.size(), 1u);
+    EXPECT_NEAR(tables[0].rows[0][1], 10.0 / 3.0, 1e-6);
+}
+
 TEST_F(PathStatementBatch, WithoutTheFolderTheIncludeIsNotFound)
 {
     // The same lines without the .PATH: the search is the circuit's folder only, and it says so.
@@ -54,7 +68,7 @@ TEST_F(PathStatementBatch, WithoutTheFolderTheIncludeIsNotFound)
     EXPECT_NE(Report().find("No such file or directory 'LEG.INC'"), std::string::npos) << Report();
 }
 
-TEST_F(PathStatementBatch, AStatementWithoutKindOrWithANamedListIsRefusedAtItsLine)
+TEST_F(PathStatementBatch, AStatementWithoutKindOrNameIsRefusedAtItsLine)
 {
     struct Case {
         const char* line;
@@ -63,7 +77,6 @@ TEST_F(PathStatementBatch, AStatementWithoutKindOrWithANamedListIsRefusedAtItsLi
     const Case cases[] = {
         {".PATH libs\n", "Incorrect .Path format. The keyword DATA, LIB or DOC should follow .Path."},
         {".PATH /tmp/libs\n", "Incorrect .Path format. The keyword DATA, LIB or DOC should follow .Path."},
-        {".PATH MYLIBS libs\n", "The .PATH MYLIBS statement cannot be run yet."},
         {".PATH LIB \"libs\n", "Missing Quotes in"},
     };
     for (const Case& c : cases) {

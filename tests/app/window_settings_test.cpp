@@ -204,7 +204,14 @@ TEST_F(WindowSettingsTest, ThePreferencesKeepTheMainWindowPlacementTheStatusBarA
     ASSERT_EQ(SaveSettingsFile(path_), kStatusOk);
     const std::string text = ReadBytes(path_);
     EXPECT_NE(text.find("\r\n\r\n[Preferences]\r\nMain Window Placement="), std::string::npos) << text;
-    EXPECT_NE(text.find("Status Bar=No\r\nQuit Warning=No\r\nFile Warning=Yes\r\n"), std::string::npos) << text;
+    // The lines stand in the section's own order: the warnings with the general items, the status
+    // bar with the default attributes after the plot records.
+    const size_t warnings = text.find("\r\nQuit Warning=No\r\nFile Warning=Yes\r\n");
+    const size_t statusBar = text.find("\r\nStatus Bar=No\r\n");
+    EXPECT_NE(warnings, std::string::npos) << text;
+    EXPECT_NE(statusBar, std::string::npos) << text;
+    EXPECT_LT(text.find("Main Window Placement="), warnings);
+    EXPECT_LT(warnings, statusBar);
     EXPECT_LT(text.find("[Preferences]"), text.find("[Tabs]"));
     SetDefaultSettings();
     EXPECT_EQ(WindowSettings().mainPlacement.length, 0u);

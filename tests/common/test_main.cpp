@@ -1,6 +1,7 @@
 // The main of every test program: the program's own wiring (the composition root, as at start-up),
 // then the tests.
 #include "app/core_install.h"
+#include "netlist/path_groups.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,12 @@ namespace {
 // again.
 class ReinstallBeforeEachTest : public ::testing::EmptyTestEventListener {
 public:
-    void OnTestStart(const ::testing::TestInfo&) override { InstallCore(); }
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        InstallCore();
+        // A test that loaded the settings leaves no folder lists to the next one.
+        PathSettings() = CPathSettings{};
+    }
 };
 
 } // namespace

@@ -351,7 +351,7 @@ TEST_F(FileDialogsTest, ChoosingAnotherTypeGivesTheTypedNameItsExtension)
 {
     const std::string original = Fixture("net.lib");
     CMainFrameWindow& frame = Open({original});
-    FileDialogMemory().lastFolders[0] = dir_.Path();
+    *FileDialogMemory().LastFolder(kFolderKindData) = dir_.Path();
     CTxtFrame* window = frame.TopTextFrame();
     ASSERT_NE(window, nullptr);
 

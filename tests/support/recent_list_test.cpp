@@ -227,13 +227,14 @@ TEST(RecentList, SectionsOfASettingsFile)
     int rows = 0;
     const SettingsSection* registry = SettingsSections(&rows);
     // The registry in the order of the sections of a written file; the recent files are its fifth.
-    ASSERT_EQ(rows, 7);
+    ASSERT_EQ(rows, 8);
     EXPECT_STREQ(registry[0].name, "Main");
     EXPECT_STREQ(registry[1].name, "Preferences");
     EXPECT_STREQ(registry[2].name, "Tabs");
     EXPECT_STREQ(registry[3].name, "ErrorBar");
     EXPECT_STREQ(registry[5].name, "Current Files");
     EXPECT_STREQ(registry[6].name, "Palettes");
+    EXPECT_STREQ(registry[7].name, "Path Groups");
     const SettingsSection* recent = &registry[4];
     EXPECT_STREQ(recent->name, "Last Loaded Files");
 
