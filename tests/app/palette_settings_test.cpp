@@ -4,44 +4,23 @@
 #include "platform/draw_styles.h"
 #include "support/status_codes.h"
 
+#include "../common/temp_dir.h"
+
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-
-namespace fs = std::filesystem;
 
 namespace {
 
 class PaletteSettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir_ = fs::temp_directory_path() /
-               ("ondrix_palette_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        path_ = (dir_ / "ondx.dat").string();
-        SetDefaultSettings();
-    }
-    void TearDown() override
-    {
-        SetDefaultSettings();
-        fs::remove_all(dir_);
-    }
-    void WriteSettings(const std::string& text) { std::ofstream(path_, std::ios::binary) << text; }
-    std::string ReadSettings() const
-    {
-        std::ifstream in(path_, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    PaletteSettingsTest() { SetDefaultSettings(); }
+    ~PaletteSettingsTest() override { SetDefaultSettings(); }
+    void WriteSettings(const std::string& text) { WriteBytes(path_, text); }
+    std::string ReadSettings() const { return ReadBytes(path_); }
 
-    fs::path dir_;
-    std::string path_;
+    TempDir dir_;
+    std::string path_ = dir_ / "ondx.dat";
 };
 
 TEST_F(PaletteSettingsTest, TheColoursAreWrittenAndTheUsersOnesReadBack)
