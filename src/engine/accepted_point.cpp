@@ -1,6 +1,7 @@
 // Accepted time points and the step schedules (see accepted_point.h).
 #include "engine/accepted_point.h"
 
+#include "models/device_support.h"
 #include "netlist/analysis_site.h"
 #include "netlist/family_walks.h"
 #include "netlist/run_object.h"
@@ -13,7 +14,6 @@
 namespace {
 
 constexpr double kCaptureFraction = 0.97;
-constexpr int kCaptureMark = 4;
 
 // The value in force at time t: the first entry at or after t; nullptr past the last entry.
 const CScheduleRecord* EntryInForce(const std::vector<CScheduleRecord>& schedule, double t)
@@ -32,12 +32,12 @@ int CThread::AcceptTimePoint()
     const int64_t started = SectionClockTicks(runTimes.cycleClock);
     const double span = grid.span;
 
-    if (!(deviceMarkSummary & kCaptureMark) && site.LiveValuesShown(*this) && span > 0.0) {
+    if (!(deviceMarkSummary & kMarkCapture) && site.LiveValuesShown(*this) && span > 0.0) {
         const double progress = (time - grid.runStart + accepted.caseIndex * span) /
                                 (std::max(accepted.caseCount, 1) * span);
         if (progress > kCaptureFraction) {
             // Near the end the devices capture their values for the schematic display.
-            SetDeviceFlags(kCaptureMark);
+            SetDeviceFlags(kMarkCapture);
             site.LiveValuesReady(*this);
         }
     }

@@ -49,6 +49,12 @@ void NoteNonConvergence(CThread& run, CDeviceInstance* device, int kind, double 
 // The mark of a device whose AC current or power an expression reads: the power pass of an AC
 // point computes the marked devices (every device when the run's totals are read).
 constexpr int kMarkAcValues = 0x40;
+// The mark of a device whose terminal currents an expression reads (ID(M1) ...): a family whose
+// load only forms them for a reader forms them for the marked devices (and at the capture load
+// after an operating point, and for a device that keeps its own power record).
+constexpr int kMarkTerminalCurrents = 0x10;
+// The mark the run sets on every device while live values are captured.
+constexpr int kMarkCapture = 4;
 
 // Evaluates one value token with the symbols of the section and level. false when it does not
 // evaluate (result unchanged).

@@ -598,9 +598,13 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
         *e[15] += -gds - xrev * (gm + gmbs) - gshunt;
     }
 
-    // Terminal currents into the device (node polarity) and the dissipated power; a bypassed
-    // device keeps those of its last evaluation.
+    // Terminal currents into the device (node polarity) and the dissipated power, for what reads
+    // them: an expression (the device's mark), the capture load after an operating point (the
+    // operating-point report) and the device's own power record (the losses of its series
+    // resistances are those currents' I²/g). A bypassed device keeps those of its last evaluation.
     if (bypassed)
+        return 0;
+    if (!(d.markA & (kMarkTerminalCurrents | kMarkCapture)) && iteration != kIterateSmallSignal && !d.ownsPowers)
         return 0;
     const double gateCurrent = type * (iqgs + iqgd + iqgb);
     const double drainCurrent = type * (mode * cdrain - cbdTotal - iqgd + gshunt * vds);

@@ -6,6 +6,7 @@
 #include "components/comp_kind_rows.h"
 #include "components/comp_kinds.h"
 #include "models/device_parts.h"
+#include "models/device_support.h"
 #include "expr/device_kinds.h"
 #include "expr/expr_compile.h"
 #include "models/controlled_sources.h"
@@ -65,6 +66,7 @@ int CThread::GetDeviceCurrent(CDeviceInstance* device, int kind, const char* nam
             return compile->ReportError(10454);
         }
         record = device->TerminalCurrent(name);
+        MarkDevice(device, kMarkTerminalCurrents);
         return kStatusOk;
     }
     if (mask & (kKindJfet | kKindGaAsFet)) {

@@ -9,6 +9,7 @@
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_records.h"
 #include "engine/gmin_stepping.h"
+#include "models/device_support.h"
 #include "engine/matrix_setup.h"
 #include "engine/newton.h"
 #include "engine/transient_grid.h"
@@ -111,11 +112,17 @@ protected:
         return run->iter8(run->options.itl1, 0.0);
     }
 
-    // The text set before, generated and solved at the temperature; the first failing status.
+    // The text set before, generated and solved at the temperature; the first failing status. The
+    // tests read the MOSFETs' terminal currents, so each is marked as an expression naming them
+    // would mark it.
     int GenerateAndSolve(double celsius = 27.0)
     {
         if (const int status = GenerateAt(celsius))
             return status;
+        for (CDeviceHeader* family : run->deviceFamilies)
+            for (CDeviceInstance* device = family->head; device; device = device->next)
+                if (device->family == kFamilyMosfet)
+                    run->MarkDevice(device, kMarkTerminalCurrents);
         if (const int status = PrepareOperatingPoint())
             return status;
         return IterateOperatingPoint();

@@ -3,6 +3,7 @@
 // period of ring oscillators, of 5 and 51 stages with level 1 and of 5 stages with levels 2 and 3.
 // Netlists and references: tests/models/data/mos_inverter_chain.* (ngspice -b, .options interp)
 // and mos_ring.py.
+#include "models/device_support.h"
 #include "plots/g2d_doc.h"
 
 #include "jacobian_probe.h"
@@ -144,6 +145,8 @@ public:
     {
         if (!point.Reached(run.time))
             return;
+        for (CDeviceInstance* item = run.deviceFamilies.mosfet.head; item; item = item->next)
+            run.MarkDevice(item, kMarkTerminalCurrents);   // the test reads them, as an expression would
         jacobian::CJacobianProbe probe(run);
         const int n = probe.Unknowns();
         const std::vector<double> x(run.realSolution, run.realSolution + n + 1);
