@@ -1,6 +1,7 @@
 // Folder lists run by the built program: include files found only through a named list (a .PATH
 // name, a user path of the settings file, its sub-folders), the global include file ONDX.INC of
-// the data folder and MEASURE.LIB of the library folders, and the failures: a named list whose
+// the data folder and MEASURE.LIB of the library folders (its measure blocks global, a circuit's own
+// block of a name before them), and the failures: a named list whose
 // folder is missing, a name that names nothing, a prefix without its '>'.
 //
 // Every circuit is the divider V1 = 10 V, R1 = 1k over R2 = {RLOW}: V(OUT) = 10 RLOW / (1k + RLOW),
@@ -11,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -129,6 +132,34 @@ TEST_F(PathGroupsBatch, TheMeasurementLibraryOfTheLibraryFoldersIsReadForAnAnaly
     Write("libs/mine/MEASURE.LIB", ".PARAM RLOW=2K\n");
     Settings("ModelLibPath=" + Folder("libs/mine") + "\r\n");
     EXPECT_NEAR(RunDivider(""), DividerVolts(2000.0), kPrinted);
+}
+
+// A measure block of the measurement library is global: a circuit calls it by its bare name, and a
+// block of the same name in the circuit itself is the one its calls find. The block measures when
+// the RC step's output crosses a level: RC·ln 2 for the library's 0.5, RC·ln(4/3) for the
+// circuit's 0.25 (RC = 1 ms).
+TEST_F(PathGroupsBatch, AMeasureBlockOfTheMeasurementLibraryIsGlobal)
+{
+    Write("libs/mine/MEASURE.LIB",
+          ".BEGIN_MEASURE cross(sig)\n.MEASURE TRAN cross WHEN sig=0.5\n.END_MEASURE\n");
+    Settings("ModelLibPath=" + Folder("libs/mine") + "\r\n");
+    const std::string rc = "RC step\nV1 IN 0 PULSE(0 1 0 1P 1P 10M 20M)\nR1 IN OUT 1K\nC1 OUT 0 1U\n"
+                           ".TRAN 10U 5M 0 1U\n.MEASURE TRAN t PARAM cross(V(OUT))\n.PRINT TRAN V(OUT)\n";
+    const struct {
+        const char* name;
+        const char* own;   // the circuit's own block, if any
+        double expected;
+    } cases[] = {{"the library's block", "", 1e-3 * std::log(2.0)},
+                 {"the circuit's block first", ".BEGIN_MEASURE cross(sig)\n.MEASURE TRAN cross WHEN sig=0.25\n.END_MEASURE\n",
+                  1e-3 * std::log(4.0 / 3.0)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(RunWith(rc + c.own + ".END\n", "/T"), kExitOk) << Report();
+        const std::string output = Text("circuit.TNO");
+        const size_t at = output.find("\nT ");
+        ASSERT_NE(at, std::string::npos) << output;
+        EXPECT_NEAR(std::atof(output.c_str() + at + 3), c.expected, 1e-5 * c.expected) << output;
+    }
 }
 
 // A data file (a user waveform, CORNERS: 0 V to 0.52 ms, then a ramp to 2 V at 1.13 ms) found in the
