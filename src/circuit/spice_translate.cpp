@@ -439,13 +439,12 @@ std::string CSpiceTranslator::PrincipalAttrValue(CPart& part, bool evaluate)
 
 // An expression with the dialect's names of the built-in functions and constants (ATN as ATAN, LN
 // as LOG, PI as its digits ...; SPICE3 has a table of its own). POW becomes POWER in PSpice and
-// SPICE3, defined by the line after the title; our own dialect keeps every name. Numbers (with
-// their scale suffixes: 2T stays 2T) and the node names inside V(...), I(...) and the other node
-// functions are never renamed.
+// SPICE3, defined by the line after the title. Our own dialect keeps every name but LOG: a text
+// circuit's expressions read LOG as the natural logarithm there, so the schematic's decimal LOG is
+// written LOG10. Numbers (with their scale suffixes: 2T stays 2T) and the node names inside V(...),
+// I(...) and the other node functions are never renamed.
 std::string CSpiceTranslator::DialectFunctionNames(const std::string& expression)
 {
-    if (dialect_ == kSpiceOndrix)
-        return expression;
     std::string out;
     std::vector<bool> nodeLists;
     std::string lastName;
@@ -481,7 +480,10 @@ std::string CSpiceTranslator::DialectFunctionNames(const std::string& expression
                 ++end;
             std::string name = expression.substr(i, end - i);
             lastName = name;
-            if (nodeLists.empty() || !nodeLists.back()) {
+            if (dialect_ == kSpiceOndrix) {
+                if ((nodeLists.empty() || !nodeLists.back()) && strcasecmp(name.c_str(), "LOG") == 0)
+                    name = "LOG10";
+            } else if (nodeLists.empty() || !nodeLists.back()) {
                 if (strcasecmp(name.c_str(), "POW") == 0 && (dialect_ == kSpicePSpice || dialect_ == kSpice3)) {
                     name = "POWER";
                     powerUsed = true;

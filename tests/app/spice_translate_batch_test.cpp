@@ -300,12 +300,13 @@ TEST(SpiceTranslationConstructs, EachPartFollowsItsDialectsRules)
         {"HSPICE", "G2 0 N16 CUR='V(N1)/1k'\n"},
         {"SPICE2G", "* ERROR: NFV E2 NOT SUPPORTED BY SPICE2G\n"},
         // The built-in names of an expression: the first table in PSpice and HSPICE (LOG is the
-        // natural logarithm there, LOG10 the decimal one), the second in SPICE3, none in ours; POW
-        // becomes POWER where the file defines it, PWR in HSPICE; T is TIME; V(N1) keeps its node.
+        // natural logarithm there, LOG10 the decimal one), the second in SPICE3; ours keeps the
+        // names but writes the decimal LOG as LOG10 (its text circuits read LOG as LN); POW becomes
+        // POWER where the file defines it, PWR in HSPICE; T is TIME; V(N1) keeps its node.
         {"PSPICE", "E3 N17 0 VALUE = {ATAN(V(N1))+LOG(2)+LOG10(100)+LOG10(10)+POWER(V(N1),2)+TIME}\n"},
         {"SPICE3", "BE3 N17 0 V = ATAN(V(N1))+LN(2)+LOG(100)+LOG(10)+POWER(V(N1),2)+TIME\n"},
         {"HSPICE", "E3 N17 0 VOL='ATAN(V(N1))+LOG(2)+LOG10(100)+LOG10(10)+PWR(V(N1),2)+TIME'\n"},
-        {"ONDXSPICE", "E3 N17 0 VALUE = {ATN(V(N1))+LN(2)+LOG(100)+LOG10(10)+POW(V(N1),2)+T}\n"},
+        {"ONDXSPICE", "E3 N17 0 VALUE = {ATN(V(N1))+LN(2)+LOG10(100)+LOG10(10)+POW(V(N1),2)+T}\n"},
         {"SPICE2G", "* ERROR: NFV E3 NOT SUPPORTED BY SPICE2G\n"},
     };
     for (const Expected& e : expected) {
@@ -361,8 +362,9 @@ TEST(SpiceTranslationConstructs, EachPartFollowsItsDialectsRules)
 // Every dialect's text reads back to the schematic's numbers within 1e-9, which are the hand values
 // (within 1e-6): V(N2) = 2.25 pi, V(N3) = 3/(1 + pi), V(N4) = 3000/2024, V(N5) = atan(1.5), V(N6) =
 // log10(100) + ln(100), V(N7) = 4 V + t. SPICE 2G has no expression sources (N2, N5, N6 and N7
-// stay at 0 V there) and writes its values as numbers. Our reader takes LOG as the decimal logarithm in HSPICE text and as
-// the natural one in our own dialect's VALUE sources, so E2 is read back only from PSpice and SPICE3.
+// stay at 0 V there) and writes its values as numbers. Our reader takes LOG as the decimal logarithm
+// in HSPICE text, where the HSPICE translation writes it for the natural one, so E2 is not read back
+// from HSPICE.
 TEST(SpiceTranslationFunctions, PowAndPiReadBackInEveryDialect)
 {
     TempDir dir;
@@ -391,7 +393,7 @@ TEST(SpiceTranslationFunctions, PowAndPiReadBackInEveryDialect)
         const ValueTable text = OnlyTable(dir, std::string("fn_") + dialect + ".TNO");
         ASSERT_EQ(text.headers.size(), schematic.headers.size());
         ASSERT_EQ(text.rows.size(), schematic.rows.size());
-        const bool logarithms = std::string(dialect) == "PSPICE" || std::string(dialect) == "SPICE3";
+        const bool logarithms = std::string(dialect) != "HSPICE";
         for (size_t r = 0; r < text.rows.size(); ++r)
             for (size_t c = 1; c < text.headers.size(); ++c) {
                 if (schematic.headers[c] == "V(N6)" && !logarithms && !spice2g)
