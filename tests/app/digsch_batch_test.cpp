@@ -1,0 +1,214 @@
+// Drawn digital primitives of schematic circuits, run by the built program ("ondrix @file"); the
+// fixtures in data/digsch/ are written by data/digsch/make_fixtures.py from the shipped library's
+// pin offsets:
+//  - chain.cir: a drawn 4-bit STIM (FORMAT 1111: CLK and A on its first two pins) into a drawn
+//    inverter (D_INV: 2 ns rise, 3 ns fall) into a drawn D flip-flop (D_FF: clock to Q 4 ns rise,
+//    5 ns fall; PREB and CLRB on node-name texts "$D_HI") prints the same D(node) rows as the same
+//    circuit written as U lines, and both follow the hand-made event list (the stimulus changes at
+//    40, 60, 80, 100 and 120 ns; AB = not A after 3 ns falling and 2 ns rising; Q takes AB at each
+//    rising clock after 4 ns rising or 5 ns falling, QB the other way);
+//  - rc.cir: a drawn clock STIM into a drawn buffer whose node drives a drawn N interface (DINPUT
+//    model: 10 ohm towards its 5 V high level or 0 V low level, 100 MEG the other way) into a 1k /
+//    10p RC: the table equals that of the same circuit as SPICE text within 1e-9 relative, and
+//    V(OUT) follows the RC charging towards each state's Thevenin voltage within 0.5 % of 5 V;
+//  - the SPICE translation of chain.cir into PSpice and the own dialect gives digital-primitive
+//    lines (the STIM with its format, the models on continuation lines) that read back to the
+//    schematic's rows; SPICE 2G, which has no digital primitives, gets the comment blocks and no
+//    digital models;
+//  - a drawn transfer gate (no evaluator yet), a timing model that is not defined and a LOGICEXP
+//    whose LOGIC text names a signal it does not have each stop the run with their messages,
+//    naming the part, exit code 2.
+#include "digital_columns.h"
+#include "shell_command.h"
+#include "../common/temp_dir.h"
+#include "../common/value_table.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using digitalcolumns::Changes;
+using digitalcolumns::Letter;
+using testdoubles::ReadText;
+using testdoubles::RunBatchFile;
+using valuetable::ParseTables;
+using valuetable::ValueTable;
+
+constexpr int kExitOk = 0;
+constexpr int kExitErrors = 2;
+
+std::string Fixture(const char* name) { return std::string(ONDRIX_TEST_DATA) + "/digsch/" + name; }
+
+ValueTable OnlyTable(const TempDir& dir, const std::string& name)
+{
+    const std::vector<ValueTable> tables = ParseTables(ReadText(dir, name));
+    EXPECT_EQ(tables.size(), 1u) << ReadText(dir, name);
+    return tables.empty() ? ValueTable{} : tables[0];
+}
+
+constexpr const char* kChainText =
+    "chain as U lines\n"
+    "U1 STIM(4,1111) $G_DPWR $G_DGND CLK A S2 S3 IO_STD 0NS 0000 40NS 1000 60NS 0100 80NS 1100 100NS 0000 120NS 1000\n"
+    "U2 INV $G_DPWR $G_DGND A AB D_INV IO_STD\n"
+    "U3 DFF(1) $G_DPWR $G_DGND $D_HI $D_HI CLK AB Q QB D_FF IO_STD\n"
+    ".MODEL IO_STD UIO\n"
+    ".MODEL D_INV UGATE (TPLHTY=2NS TPHLTY=3NS)\n"
+    ".MODEL D_FF UEFF (TPCLKQLHTY=4NS TPCLKQHLTY=5NS)\n"
+    ".TRAN 1n 140n 0 1n\n"
+    ".PRINT TRAN D(CLK) D(A) D(AB) D(Q) D(QB)\n"
+    ".END\n";
+
+// Every cell of the two tables printed alike.
+void ExpectSameCells(const ValueTable& a, const ValueTable& b)
+{
+    ASSERT_EQ(a.headers, b.headers);
+    ASSERT_EQ(a.texts.size(), b.texts.size());
+    for (size_t r = 0; r < a.texts.size(); ++r)
+        EXPECT_EQ(a.texts[r], b.texts[r]) << "row " << r;
+}
+
+void ExpectHandEvents(const ValueTable& table)
+{
+    EXPECT_EQ(Changes(table, "D(CLK)"), "00 401 600 801 1000 1201");
+    EXPECT_EQ(Changes(table, "D(A)"), "00 601 1000");
+    EXPECT_EQ(Changes(table, "D(AB)"), "01 630 1021");
+    EXPECT_EQ(Changes(table, "D(Q)"), "00 441 850 1241");
+    EXPECT_EQ(Changes(table, "D(QB)"), "01 450 841 1250");
+}
+
+TEST(DrawnDigitalBatch, AStimInverterAndFlipFlopRunAsTheirULines)
+{
+    TempDir dir;
+    WriteBytes(dir / "chain.cir", ReadBytes(Fixture("chain.cir")));
+    WriteBytes(dir / "chain_text.cir", kChainText);
+    WriteBytes(dir / "runs.bat", "chain.cir /T\nchain_text.cir /T\n");
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
+    const ValueTable drawn = OnlyTable(dir, "chain.TNO");
+    const ValueTable text = OnlyTable(dir, "chain_text.TNO");
+    ASSERT_EQ(drawn.headers, (std::vector<std::string>{"T", "D(CLK)", "D(A)", "D(AB)", "D(Q)", "D(QB)"}));
+    ASSERT_EQ(drawn.rows.size(), 141u);
+    ExpectSameCells(drawn, text);
+    ExpectHandEvents(drawn);
+}
+
+constexpr const char* kRcText =
+    "clock into RC\n"
+    "V1 VH 0 5\n"
+    "U1 STIM(4,1111) $G_DPWR $G_DGND CLK S1 S2 S3 IO_STD 0NS 0000 REPEAT FOREVER +50NS 1000 +50NS 0000 ENDREPEAT\n"
+    "U2 BUF $G_DPWR $G_DGND CLK D D0 IO_STD\n"
+    "N1 DA 0 VH DIN DGTLNET=D IO_STD\n"
+    "R1 DA OUT 1K\n"
+    "C1 OUT 0 10P\n"
+    ".MODEL DIN DINPUT (S0NAME=0 S0TSW=10PS S0RLO=10 S0RHI=100MEG S1NAME=1 S1TSW=10PS S1RLO=100MEG S1RHI=10\n"
+    "+ S2NAME=X S2TSW=10PS S2RLO=200 S2RHI=200 S3NAME=Z S3TSW=10PS S3RLO=100MEG S3RHI=100MEG)\n"
+    ".MODEL IO_STD UIO\n"
+    ".MODEL D0 UGATE\n"
+    ".TRAN 1NS 300NS 0 0.2NS\n"
+    ".PRINT TRAN V(OUT) D(CLK)\n"
+    ".END\n";
+
+TEST(DrawnDigitalBatch, AGateDrivesAnRcThroughADrawnInterfaceAsItsTextDoes)
+{
+    TempDir dir;
+    WriteBytes(dir / "rc.cir", ReadBytes(Fixture("rc.cir")));
+    WriteBytes(dir / "rc_text.cir", kRcText);
+    WriteBytes(dir / "runs.bat", "rc.cir /T\nrc_text.cir /T\n");
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
+    const ValueTable drawn = OnlyTable(dir, "rc.TNO");
+    const ValueTable text = OnlyTable(dir, "rc_text.TNO");
+    ASSERT_EQ(drawn.headers, (std::vector<std::string>{"T", "V(OUT)", "D(CLK)"}));
+    ASSERT_EQ(drawn.headers, text.headers);
+    ASSERT_EQ(drawn.rows.size(), 301u);
+    ASSERT_EQ(drawn.rows.size(), text.rows.size());
+    for (size_t r = 0; r < drawn.rows.size(); ++r) {
+        EXPECT_LE(std::fabs(drawn.rows[r][1] - text.rows[r][1]), 1e-9 * std::max(std::fabs(text.rows[r][1]), 1e-12))
+            << "row " << r;
+        EXPECT_EQ(drawn.texts[r][2], text.texts[r][2]) << "row " << r;
+    }
+    // The interface is the Thevenin source 5 V · RLO / (RLO + RHI) through RLO || RHI of its state.
+    const double rOn = 10.0, rOff = 100e6;
+    const double vHigh = 5.0 * rOff / (rOff + rOn), vLow = 5.0 * rOn / (rOn + rOff);
+    const double tau = (1e3 + rOn * rOff / (rOn + rOff)) * 10e-12;
+    const std::vector<double> times = drawn.Values("T");
+    const std::vector<double> out = drawn.Values("V(OUT)");
+    double v0 = vLow, t0 = 0.0, target = vLow, worst = 0.0;
+    for (size_t i = 0; i < times.size(); ++i) {
+        const double t = times[i];
+        const long phase = static_cast<long>(std::floor(t / 50e-9 + 1e-6));
+        const double phaseTarget = phase % 2 == 1 ? vHigh : vLow;
+        if (phaseTarget != target) {   // a clock edge at a multiple of 50 ns
+            const double edge = std::round(t / 50e-9) * 50e-9;
+            v0 = target + (v0 - target) * std::exp(-(edge - t0) / tau);
+            t0 = edge;
+            target = phaseTarget;
+        }
+        worst = std::max(worst, std::fabs(out[i] - (target + (v0 - target) * std::exp(-(t - t0) / tau))));
+    }
+    EXPECT_LT(worst, 0.005 * 5.0);
+}
+
+TEST(DrawnDigitalBatch, TheTranslationsOfTheDrawnChainReadBackToItsRows)
+{
+    TempDir dir;
+    WriteBytes(dir / "chain.cir", ReadBytes(Fixture("chain.cir")));
+    WriteBytes(dir / "runs.bat",
+               "chain.cir /TRANSLATE \"PSPICE\" \"chain_p.ckt\"\n"
+               "chain.cir /TRANSLATE \"ONDXSPICE\" \"chain_o.ckt\"\n"
+               "chain.cir /TRANSLATE \"SPICE2G\" \"chain_2.ckt\"\n"
+               "chain.cir /T\nchain_p.ckt /T\nchain_o.ckt /T\n");
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
+    for (const char* file : {"chain_p.ckt", "chain_o.ckt"}) {
+        SCOPED_TRACE(file);
+        const std::string text = ReadText(dir, file);
+        EXPECT_NE(text.find("U1 STIM(4,1111) $G_DPWR $G_DGND  CLK A S2 S3\n+ IO_STD\n"
+                            "+ 0NS 0000 40NS 1000 60NS 0100 80NS 1100 100NS 0000 120NS 1000 \n"),
+                  std::string::npos)
+            << text;
+        EXPECT_NE(text.find("U2 INV $G_DPWR $G_DGND  A AB\n+ D_INV IO_STD\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("U3 DFF(1) $G_DPWR $G_DGND  $D_HI $D_HI CLK AB Q QB\n+ D_FF IO_STD\n"), std::string::npos)
+            << text;
+        EXPECT_NE(text.find(".MODEL D_FF UEFF (TPCLKQLHTY=4NS TPCLKQHLTY=5NS)\n"), std::string::npos) << text;
+    }
+    const ValueTable drawn = OnlyTable(dir, "chain.TNO");
+    for (const char* output : {"chain_p.TNO", "chain_o.TNO"}) {
+        SCOPED_TRACE(output);
+        ExpectSameCells(OnlyTable(dir, output), drawn);
+    }
+    ExpectHandEvents(drawn);
+    const std::string old = ReadText(dir, "chain_2.ckt");
+    for (const char* block : {"* ERROR: STIM U1 NOT SUPPORTED BY SPICE2G\n* NODES: CLK A S2 S3\n",
+                              "* ERROR: INV U2 NOT SUPPORTED BY SPICE2G\n* NODES: A AB\n",
+                              "* ERROR: DFF U3 NOT SUPPORTED BY SPICE2G\n"})
+        EXPECT_NE(old.find(block), std::string::npos) << old;
+    EXPECT_EQ(old.find(".MODEL"), std::string::npos) << old;
+}
+
+struct CRefusal {
+    const char* fixture;
+    const char* message;
+};
+
+TEST(DrawnDigitalBatch, PrimitivesThatCannotRunStopWithTheirMessages)
+{
+    const CRefusal cases[] = {
+        {"nbtg.cir", "Error The digital primitive NBTG cannot be simulated yet.\n\tPart:\tU2"},
+        {"nomodel.cir", "Error Missing model statement 'D_MISSING'.\n\tPart:\tU2"},
+        {"badlogic.cir", "Error Unknown identifier 'NOSUCH'.\n\tPart:\tU2"},
+    };
+    for (const CRefusal& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        TempDir dir;
+        WriteBytes(dir / c.fixture, ReadBytes(Fixture(c.fixture)));
+        WriteBytes(dir / "runs.bat", std::string(c.fixture) + " /T\n");
+        EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors);
+        const std::string report = ReadText(dir, "runs.DOC");
+        EXPECT_NE(report.find(c.message), std::string::npos) << report;
+    }
+}
+
+} // namespace
