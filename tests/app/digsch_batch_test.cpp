@@ -11,10 +11,15 @@
 //    model: 10 ohm towards its 5 V high level or 0 V low level, 100 MEG the other way) into a 1k /
 //    10p RC: the table equals that of the same circuit as SPICE text within 1e-9 relative, and
 //    V(OUT) follows the RC charging towards each state's Thevenin voltage within 0.5 % of 5 V;
+//  - adc.cir: a drawn 8-bit ADC (its input, reference and ground analog, the rest digital) of a
+//    1 V/us ramp prints the rows of its U line and the hand-computed code at every convert edge;
 //  - the SPICE translation of chain.cir into PSpice and the own dialect gives digital-primitive
 //    lines (the STIM with its format, the models on continuation lines) that read back to the
 //    schematic's rows; SPICE 2G, which has no digital primitives, gets the comment blocks and no
 //    digital models;
+//  - logic.cir: a drawn LOGICEXP whose LOGIC text (in lower case) names its definition's pins
+//    computes A xor B with the D_INV delays (hand-made event list), and its translation names the
+//    nodes instead of the pins and reads back to the same rows;
 //  - a drawn transfer gate (no evaluator yet), a timing model that is not defined and a LOGICEXP
 //    whose LOGIC text names a signal it does not have each stop the run with their messages,
 //    naming the part, exit code 2.
@@ -186,6 +191,58 @@ TEST(DrawnDigitalBatch, TheTranslationsOfTheDrawnChainReadBackToItsRows)
                               "* ERROR: DFF U3 NOT SUPPORTED BY SPICE2G\n"})
         EXPECT_NE(old.find(block), std::string::npos) << old;
     EXPECT_EQ(old.find(".MODEL"), std::string::npos) << old;
+}
+
+TEST(DrawnDigitalBatch, ALogicExpressionReadsItsDefinitionsPinNamesAndTranslatesToItsNodes)
+{
+    TempDir dir;
+    WriteBytes(dir / "logic.cir", ReadBytes(Fixture("logic.cir")));
+    WriteBytes(dir / "runs.bat", "logic.cir /TRANSLATE \"PSPICE\" \"logic_p.ckt\"\nlogic.cir /T\nlogic_p.ckt /T\n");
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
+    const ValueTable drawn = OnlyTable(dir, "logic.TNO");
+    // Y = A xor B: rising 2 ns, falling 3 ns after the stimulus changes at 10, 20, 30 and 40 ns.
+    EXPECT_EQ(Changes(drawn, "D(A)"), "00 201 400");
+    EXPECT_EQ(Changes(drawn, "D(B)"), "00 101 300");
+    EXPECT_EQ(Changes(drawn, "D(Y)"), "00 121 230 321 430");
+    const std::string text = ReadText(dir, "logic_p.ckt");
+    EXPECT_NE(text.find("U2 LOGICEXP(2,1) $G_DPWR $G_DGND  A B Y\n+ D_INV IO_STD\n+ logic: Y = { A ^ B }\n"),
+              std::string::npos)
+        << text;
+    ExpectSameCells(OnlyTable(dir, "logic_p.TNO"), drawn);
+}
+
+constexpr const char* kAdcText =
+    "ADC of a ramp\n"
+    "VIN IN 0 PWL(0 0 1U 1)\n"
+    "VREF REF 0 1\n"
+    "U0 STIM(4,1111) $G_DPWR $G_DGND CNV S1 S2 S3 IO_STD 0NS 0000 REPEAT FOREVER +50NS 1000 +50NS 0000 ENDREPEAT\n"
+    "U1 ADC(8) $G_DPWR $G_DGND IN REF 0 CNV STAT OVR B7 B6 B5 B4 B3 B2 B1 B0 ADCTIME IO_STD\n"
+    ".MODEL ADCTIME UADC(TPCSTY=5N TPSDTY=10N TPDSTY=5N)\n"
+    ".MODEL IO_STD UIO\n"
+    ".TRAN 1NS 1U 0 1NS\n"
+    ".PRINT TRAN D(STAT) D(OVR) D(B7) D(B6) D(B5) D(B4) D(B3) D(B2) D(B1) D(B0)\n"
+    ".END\n";
+
+TEST(DrawnDigitalBatch, ADrawnAdcReadsItsAnalogPinsAndWritesItsCodes)
+{
+    TempDir dir;
+    WriteBytes(dir / "adc.cir", ReadBytes(Fixture("adc.cir")));
+    WriteBytes(dir / "adc_text.cir", kAdcText);
+    WriteBytes(dir / "runs.bat", "adc.cir /T\nadc_text.cir /T\n");
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
+    const ValueTable drawn = OnlyTable(dir, "adc.TNO");
+    ASSERT_EQ(drawn.rows.size(), 1001u);
+    ExpectSameCells(drawn, OnlyTable(dir, "adc_text.TNO"));
+    // At each rising convert edge (50 ns + k 100 ns) the code floor(V 256 / 1 V + 0.5) of the ramp
+    // V = t / 1 us, valid TPCS + TPSD = 15 ns later: read 20 ns after the edge.
+    for (int k = 0; k < 10; ++k) {
+        SCOPED_TRACE(k);
+        const double edge = 50e-9 + k * 100e-9;
+        const int code = static_cast<int>(std::min(std::floor(edge / 1e-6 * 256.0 + 0.5), 255.0));
+        const size_t row = static_cast<size_t>(std::lround((edge + 20e-9) / 1e-9));
+        for (int bit = 0; bit < 8; ++bit)
+            EXPECT_EQ(Letter(drawn.Texts("D(B" + std::to_string(bit) + ")")[row]), (code >> bit) & 1 ? '1' : '0') << bit;
+    }
 }
 
 struct CRefusal {

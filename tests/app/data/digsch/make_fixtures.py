@@ -9,7 +9,7 @@ CRLF = "\r\n"
 # pin offsets in grid units, as in data/library/ondrix.cmp
 COLUMN = lambda n: [(0, 2 * k) for k in range(n)]
 PINS = {
-    "Resistor": [(0, 0), (6, 0)], "V": [(0, 0), (0, 6)], "N": COLUMN(4), "Capacitor": [(0, 0), (6, 0)], "Ground": [(0, 0)],
+    "Resistor": [(0, 0), (6, 0)], "V": [(0, 0), (0, 6)], "N": COLUMN(4), "ADC": COLUMN(14), "Capacitor": [(0, 0), (6, 0)], "Ground": [(0, 0)],
     "STIM": COLUMN(4), "INV": COLUMN(2), "BUF": COLUMN(2), "DFF": COLUMN(6), "AND": COLUMN(3),
     "LOGICEXP": COLUMN(3), "NBTG": COLUMN(3), "DIGITAL STATE": COLUMN(1),
 }
@@ -66,6 +66,26 @@ chain = [
 folder = sys.argv[1]
 out = lambda name, text: open(folder + "/" + name, "wb").write(text.encode())
 out("chain.cir", build(chain, limits("140n,0", "1n", 141, ["D(CLK)", "D(A)", "D(AB)", "D(Q)", "D(QB)"]), MODELS))
+
+# A LOGICEXP over its definition's pin names (in lower case, as a user may type them).
+logic = [
+    ("STIM", P("U1") + [("FORMAT", "1111"), ("COMMAND", "0ns 0000 10ns 0100 20ns 1100 30ns 1000 40ns 0000")] + IO,
+     ["A", "B", "S2", "S3"]),
+    ("LOGICEXP", P("U2") + [("LOGIC", "logic: out = { in1 ^ in2 }"), ("TIMING MODEL", "D_INV")] + IO, ["A", "B", "Y"]),
+]
+out("logic.cir", build(logic, limits("50n,0", "1n", 51, ["D(A)", "D(B)", "D(Y)"]), MODELS))
+
+# A drawn 8-bit ADC of a ramp: its first three pins are analog, the others digital.
+BITS = ["B%d" % k for k in range(7, -1, -1)]
+adc = [
+    ("V", P("VIN") + [("VALUE", "PWL(0 0 1U 1)")], ["IN", "0"]),
+    ("V", P("VREF") + [("VALUE", "1")], ["REF", "0"]),
+    ("STIM", P("U0") + [("FORMAT", "1111"), ("COMMAND", "0NS 0000 REPEAT FOREVER +50NS 1000 +50NS 0000 ENDREPEAT")] + IO,
+     ["CNV", "S1", "S2", "S3"]),
+    ("ADC", P("U1") + [("TIMING MODEL", "ADCTIME")] + IO, ["IN", "REF", "0", "CNV", "STAT", "OVR"] + BITS),
+]
+out("adc.cir", build(adc, limits("1u,0", "1n", 1001, ["D(STAT)", "D(OVR)"] + ["D(%s)" % b for b in BITS]),
+                     [".MODEL ADCTIME UADC(TPCSTY=5N TPSDTY=10N TPDSTY=5N)", ".MODEL IO_STD UIO"]))
 
 # A buffer into an RC through a drawn D/A interface (an N part between the 5 V supply and ground).
 INTERFACE_MODELS = [
