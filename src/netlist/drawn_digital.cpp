@@ -4,8 +4,6 @@
 // lines along one path.
 #include "netlist/digital_primitives.h"
 
-#include "circuit/cir_object.h"
-#include "circuit/circuit_records.h"
 #include "components/comp_def.h"
 #include "components/comp_kind_table.h"
 #include "netlist/element_lines.h"
