@@ -20,9 +20,10 @@
 //  - logic.cir: a drawn LOGICEXP whose LOGIC text (in lower case) names its definition's pins
 //    computes A xor B with the D_INV delays (hand-made event list), and its translation names the
 //    nodes instead of the pins and reads back to the same rows;
-//  - a drawn transfer gate (no evaluator yet), a timing model that is not defined and a LOGICEXP
-//    whose LOGIC text names a signal it does not have each stop the run with their messages,
-//    naming the part, exit code 2.
+//  - a drawn transfer gate (no evaluator yet), a timing model that is not defined, a LOGICEXP
+//    whose LOGIC text names a signal it does not have, a gate array (whose definition has no pins:
+//    no gate to build) and a LOGICEXP whose carried definition lists its output before its input
+//    each stop the run with their messages, naming the part, exit code 2, and print no table.
 #include "digital_columns.h"
 #include "shell_command.h"
 #include "../common/temp_dir.h"
@@ -32,6 +33,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -256,6 +258,9 @@ TEST(DrawnDigitalBatch, PrimitivesThatCannotRunStopWithTheirMessages)
         {"nbtg.cir", "Error The digital primitive NBTG cannot be simulated yet.\n\tPart:\tU2"},
         {"nomodel.cir", "Error Missing model statement 'D_MISSING'.\n\tPart:\tU2"},
         {"badlogic.cir", "Error Unknown identifier 'NOSUCH'.\n\tPart:\tU2"},
+        {"array.cir", "Error The digital primitive BUFA cannot be simulated yet.\n\tPart:\tU2"},
+        {"pinorder.cir", "Error The pins of the LOGICEXP part must be its inputs (i), then its enables (e) and "
+                         "references (r), then its outputs (o), as many outputs as a PINDLY has inputs.\n\tPart:\tU2"},
     };
     for (const CRefusal& c : cases) {
         SCOPED_TRACE(c.fixture);
@@ -265,6 +270,8 @@ TEST(DrawnDigitalBatch, PrimitivesThatCannotRunStopWithTheirMessages)
         EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors);
         const std::string report = ReadText(dir, "runs.DOC");
         EXPECT_NE(report.find(c.message), std::string::npos) << report;
+        const std::string name = c.fixture;
+        EXPECT_FALSE(std::filesystem::exists(dir / (name.substr(0, name.size() - 4) + ".TNO")));
     }
 }
 

@@ -11,7 +11,7 @@ COLUMN = lambda n: [(0, 2 * k) for k in range(n)]
 PINS = {
     "Resistor": [(0, 0), (6, 0)], "V": [(0, 0), (0, 6)], "N": COLUMN(4), "ADC": COLUMN(14), "Capacitor": [(0, 0), (6, 0)], "Ground": [(0, 0)],
     "STIM": COLUMN(4), "INV": COLUMN(2), "BUF": COLUMN(2), "DFF": COLUMN(6), "AND": COLUMN(3),
-    "LOGICEXP": COLUMN(3), "NBTG": COLUMN(3), "DIGITAL STATE": COLUMN(1),
+    "LOGICEXP": COLUMN(3), "BACKWARD LOGICEXP": COLUMN(2), "BUFA": [], "NBTG": COLUMN(3), "DIGITAL STATE": COLUMN(1),
 }
 
 
@@ -115,5 +115,16 @@ refused = {
                      ("LOGICEXP", P("U2") + [("LOGIC", "LOGIC: OUT = { IN1 & NOSUCH }"), ("TIMING MODEL", "D_INV")] + IO,
                       ["A", "B", "Y"])],
 }
+# A gate array (its definition has no pins) and a LOGICEXP whose carried definition puts its output
+# before its input.
+refused["array.cir"] = [("STIM", P("U1") + [("FORMAT", "1111"), ("COMMAND", "0NS 0000")] + IO, ["A", "S1", "S2", "S3"]),
+                        ("BUFA", P("U2") + [("TIMING MODEL", "D_INV")] + IO, [])]
+refused["pinorder.cir"] = [("STIM", P("U1") + [("FORMAT", "1111"), ("COMMAND", "0NS 0000")] + IO, ["A", "S1", "S2", "S3"]),
+                           ("BACKWARD LOGICEXP", P("U2") + [("LOGIC", "LOGIC: OUT = { ~IN1 }")] + IO, ["Y", "A"])]
+BACKWARD = CRLF.join(["[CompDef]", "Name=BACKWARD LOGICEXP", "Definition=LOGICEXP", "Shape=LOGICEXP", "Mask=6144",
+                      "Data1=1", "Data2=1", "Label Offset=0,0,0,0", "PinCnt=2", 'Pin="OUT",o,0,0', 'Pin="IN1",i,0,2']) + CRLF + CRLF
 for name, parts in refused.items():
-    out(name, build(parts, limits("10n,0", "1n", 11, ["D(A)"]), MODELS))
+    text = build(parts, limits("10n,0", "1n", 11, ["D(A)"]), MODELS)
+    if name == "pinorder.cir":
+        text = text.replace("[Comp]", BACKWARD + "[Comp]", 1)
+    out(name, text)
