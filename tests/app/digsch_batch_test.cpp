@@ -10,7 +10,8 @@
 //  - rc.cir: a drawn clock STIM into a drawn buffer whose node drives a drawn N interface (DINPUT
 //    model: 10 ohm towards its 5 V high level or 0 V low level, 100 MEG the other way) into a 1k /
 //    10p RC: the table equals that of the same circuit as SPICE text within 1e-9 relative, and
-//    V(OUT) follows the RC charging towards each state's Thevenin voltage within 0.5 % of 5 V;
+//    V(OUT) follows the RC charging towards each state's Thevenin voltage within 0.5 % of 5 V; its
+//    PSpice translation (an N line, the buffer's digital line) prints the same rows;
 //  - adc.cir: a drawn 8-bit ADC (its input, reference and ground analog, the rest digital) of a
 //    1 V/us ramp prints the rows of its U line and the hand-computed code at every convert edge;
 //  - the SPICE translation of chain.cir into PSpice and the own dialect gives digital-primitive
@@ -124,10 +125,16 @@ TEST(DrawnDigitalBatch, AGateDrivesAnRcThroughADrawnInterfaceAsItsTextDoes)
     TempDir dir;
     WriteBytes(dir / "rc.cir", ReadBytes(Fixture("rc.cir")));
     WriteBytes(dir / "rc_text.cir", kRcText);
-    WriteBytes(dir / "runs.bat", "rc.cir /T\nrc_text.cir /T\n");
+    WriteBytes(dir / "runs.bat", "rc.cir /TRANSLATE \"PSPICE\" \"rc_p.ckt\"\nrc.cir /T\nrc_text.cir /T\nrc_p.ckt /T\n");
     ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
     const ValueTable drawn = OnlyTable(dir, "rc.TNO");
     const ValueTable text = OnlyTable(dir, "rc_text.TNO");
+    // The translation writes the interface as an N line on the analog nodes and the digital net,
+    // each numbered in its own class, and reads back to the same rows.
+    const std::string translated = ReadText(dir, "rc_p.ckt");
+    EXPECT_NE(translated.find("N1 DA 0 VH DIN DGTLNET=D IO_STD\n"), std::string::npos) << translated;
+    EXPECT_NE(translated.find("U2 BUF $G_DPWR $G_DGND  CLK D\n+ D0 IO_STD\n"), std::string::npos) << translated;
+    ExpectSameCells(OnlyTable(dir, "rc_p.TNO"), drawn);
     ASSERT_EQ(drawn.headers, (std::vector<std::string>{"T", "V(OUT)", "D(CLK)"}));
     ASSERT_EQ(drawn.headers, text.headers);
     ASSERT_EQ(drawn.rows.size(), 301u);
