@@ -21,6 +21,8 @@
 //  - logic.cir: a drawn LOGICEXP whose LOGIC text (in lower case) names its definition's pins
 //    computes A xor B with the D_INV delays (hand-made event list), and its translation names the
 //    nodes instead of the pins and reads back to the same rows;
+//  - switch.cir: a drawn DIGITAL SWITCH drives its STATE, a DIGITAL STATE its VALUE, from the start;
+//    the switch is written as a comment block by the translation, the state as a one-bit STIM;
 //  - a drawn transfer gate (no evaluator yet), a timing model that is not defined, a LOGICEXP
 //    whose LOGIC text names a signal it does not have, a gate array (whose definition has no pins:
 //    no gate to build) and a LOGICEXP whose carried definition lists its output before its input
@@ -252,6 +254,24 @@ TEST(DrawnDigitalBatch, ADrawnAdcReadsItsAnalogPinsAndWritesItsCodes)
         for (int bit = 0; bit < 8; ++bit)
             EXPECT_EQ(Letter(drawn.Texts("D(B" + std::to_string(bit) + ")")[row]), (code >> bit) & 1 ? '1' : '0') << bit;
     }
+}
+
+TEST(DrawnDigitalBatch, ASwitchAndAStateDriveTheirAttributesAndTheSwitchIsNotTranslated)
+{
+    TempDir dir;
+    WriteBytes(dir / "switch.cir", ReadBytes(Fixture("switch.cir")));
+    WriteBytes(dir / "runs.bat", "switch.cir /T\nswitch.cir /TRANSLATE \"PSPICE\" \"switch.ckt\"\n");
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
+    const ValueTable table = OnlyTable(dir, "switch.TNO");
+    ASSERT_EQ(table.rows.size(), 11u);
+    // STATE 1 and VALUE 0 from the operating point on; the inverter of the switch settles there.
+    EXPECT_EQ(Changes(table, "D(A)"), "01");
+    EXPECT_EQ(Changes(table, "D(B)"), "00");
+    EXPECT_EQ(Changes(table, "D(Y)"), "00");
+    // The switch's state belongs to the windows: no dialect has it.
+    const std::string text = ReadText(dir, "switch.ckt");
+    EXPECT_NE(text.find("* Error: DIGITAL SWITCH U1 not supported by PSPICE\n* Nodes: A\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("U3 STIM(1,1) $G_DPWR $G_DGND  B\n+ IO_STD\n+ 0 0 \n"), std::string::npos) << text;
 }
 
 struct CRefusal {

@@ -11,7 +11,7 @@ COLUMN = lambda n: [(0, 2 * k) for k in range(n)]
 PINS = {
     "Resistor": [(0, 0), (6, 0)], "V": [(0, 0), (0, 6)], "N": COLUMN(4), "ADC": COLUMN(14), "Capacitor": [(0, 0), (6, 0)], "Ground": [(0, 0)],
     "STIM": COLUMN(4), "INV": COLUMN(2), "BUF": COLUMN(2), "DFF": COLUMN(6), "AND": COLUMN(3),
-    "LOGICEXP": COLUMN(3), "BACKWARD LOGICEXP": COLUMN(2), "BUFA": [], "NBTG": COLUMN(3), "DIGITAL STATE": COLUMN(1),
+    "LOGICEXP": COLUMN(3), "BACKWARD LOGICEXP": COLUMN(2), "BUFA": [], "NBTG": COLUMN(3), "DIGITAL STATE": COLUMN(1), "DIGITAL SWITCH": COLUMN(1),
 }
 
 
@@ -86,6 +86,14 @@ adc = [
 ]
 out("adc.cir", build(adc, limits("1u,0", "1n", 1001, ["D(STAT)", "D(OVR)"] + ["D(%s)" % b for b in BITS]),
                      [".MODEL ADCTIME UADC(TPCSTY=5N TPSDTY=10N TPDSTY=5N)", ".MODEL IO_STD UIO"]))
+
+# A digital switch drives its STATE and a digital state its VALUE from the start.
+switch = [
+    ("DIGITAL SWITCH", P("U1") + [("STATE", "1")] + IO, ["A"]),
+    ("DIGITAL STATE", P("U3") + [("VALUE", "0")] + IO, ["B"]),
+    ("INV", P("U2") + [("TIMING MODEL", "D_INV")] + IO, ["A", "Y"]),
+]
+out("switch.cir", build(switch, limits("10n,0", "1n", 11, ["D(A)", "D(B)", "D(Y)"]), MODELS))
 
 # A buffer into an RC through a drawn D/A interface (an N part between the 5 V supply and ground).
 INTERFACE_MODELS = [
