@@ -221,6 +221,8 @@ private:
     std::vector<CPart> parts_;
     // (level, node number) -> the node's name at that level.
     std::map<std::pair<int, int>, std::string> nodeNames_;
+    // (level, digital node number) -> its node-name text; level 0 for the global "$G_" names.
+    std::map<std::pair<int, int>, std::string> digitalNames_;
     // (level, node number) -> the pin name of the macro or subcircuit whose content the level holds.
     std::map<std::pair<int, int>, std::string> pinNames_;
     // Per level: the name its definition is written under and whether this level writes it.
@@ -331,10 +333,22 @@ void CSpiceTranslator::BuildNodeNames()
 {
     for (int i = 1; i < run_.nodes.count; ++i) {
         const CNodeEntry& entry = run_.nodes.entries[static_cast<size_t>(i)];
-        // Digital nodes are numbered apart from the analog ones: the digital lines name them
-        // themselves (DigitalPinNode).
-        if (entry.number <= 0 || entry.nodeClass == kNodeDigital)
+        // Digital nodes are numbered apart from the analog ones: their names are kept apart for
+        // the digital lines (DigitalPinNode).
+        if (entry.number <= 0)
             continue;
+        if (entry.nodeClass == kNodeDigital) {
+            std::string name = entry.name;
+            if (entry.level >= 2 && name.rfind("$G_", 0) != 0) {
+                const CNetLevel* net = run_.GetNetLevel(entry.level);
+                const std::string scope = net ? UpperCopy(net->scope) + "." : std::string();
+                if (!scope.empty() && UpperCopy(name).compare(0, scope.size(), scope) == 0)
+                    name = name.substr(scope.size());
+            }
+            if (!name.empty() && !AllDigits(name))
+                digitalNames_.emplace(std::make_pair(name.rfind("$G_", 0) == 0 ? 0 : entry.level, entry.number), name);
+            continue;
+        }
         std::string name = entry.name;
         int level = entry.level;
         if (level >= 2) {
@@ -626,12 +640,10 @@ std::string CSpiceTranslator::DigitalPinNode(const CPart& part, int pin) const
     }
     if (node.nodeClass != kNodeDigital || node.number <= 0)
         return NodeText(node.number, part.level);
-    for (const CNodeEntry& other : run_.nodes.entries) {
-        if (other.nodeClass != kNodeDigital || other.number != node.number)
-            continue;
-        const std::string name = other.name.rfind("$G_", 0) == 0 ? other.name : local(other.name);
-        if (!name.empty() && !AllDigits(name) && (other.level == node.level || name.rfind("$G_", 0) == 0))
-            return name;
+    for (const int level : {node.level, 0}) {
+        const auto found = digitalNames_.find({level, node.number});
+        if (found != digitalNames_.end())
+            return found->second;
     }
     return "DN$" + std::to_string(node.number);
 }
