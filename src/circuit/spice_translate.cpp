@@ -48,6 +48,7 @@
 namespace {
 
 constexpr int kKindBattery = 1;
+constexpr int kOriginInterface = 7;   // an element the analog/digital interface code inserted
 // Attributes of the digital primitives.
 constexpr int kAttrDigitalTimingModel = 6;   // "TIMING MODEL"
 constexpr int kAttrDigitalMntymxdly = 8;     // "MNTYMXDLY"
@@ -240,6 +241,10 @@ bool CSpiceTranslator::TakesPart(const CCirRecord& record) const
     // Elements that the generation made to express another part (the resistors of an op-amp, the
     // call of a level-3 macromodel) are written by that part's own writer.
     if (!record.GetAttrValue(CirAttr(kAttrAddedBy)).empty() || GeneratedDefinitionText(record))
+        return false;
+    // The interface instances of the mixed analog/digital nodes and their supplies: the reader of
+    // the text puts them in again where the digital lines meet analog nodes.
+    if (record.origin.kind == kOriginInterface)
         return false;
     const int kind = KindOf(record);
     if (kind <= 0 || kind == kKindBlank || !IsCompKindRow(kind))

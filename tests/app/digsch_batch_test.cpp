@@ -14,6 +14,9 @@
 //    PSpice translation (an N line, the buffer's digital line) prints the same rows;
 //  - adc.cir: a drawn 8-bit ADC (its input, reference and ground analog, the rest digital) of a
 //    1 V/us ramp prints the rows of its U line and the hand-computed code at every convert edge;
+//  - auto.cir: the same buffer straight on the RC's node gets the D/A interface (DTOA of digif.lib,
+//    which its I/O model names) and the digital supply as its SPICE text does: the same rows, the
+//    same closed form; its translation leaves the interface instances to the reader;
 //  - the SPICE translation of chain.cir into PSpice and the own dialect gives digital-primitive
 //    lines (the STIM with its format, the models on continuation lines) that read back to the
 //    schematic's rows; SPICE 2G, which has no digital primitives, gets the comment blocks and no
@@ -122,6 +125,32 @@ constexpr const char* kRcText =
     ".PRINT TRAN V(OUT) D(CLK)\n"
     ".END\n";
 
+// A 50 ns clock through a D/A interface of the DIN model into 1k and 10p: the interface is the
+// Thevenin source 5 V · RLO / (RLO + RHI) through RLO || RHI of its state, and V(OUT) charges
+// towards it with tau = (1k + RLO || RHI) · 10p, within 0.5 % of the 5 V swing.
+void ExpectRcFollowsTheInterface(const ValueTable& drawn)
+{
+    const double rOn = 10.0, rOff = 100e6;
+    const double vHigh = 5.0 * rOff / (rOff + rOn), vLow = 5.0 * rOn / (rOn + rOff);
+    const double tau = (1e3 + rOn * rOff / (rOn + rOff)) * 10e-12;
+    const std::vector<double> times = drawn.Values("T");
+    const std::vector<double> out = drawn.Values("V(OUT)");
+    double v0 = vLow, t0 = 0.0, target = vLow, worst = 0.0;
+    for (size_t i = 0; i < times.size(); ++i) {
+        const double t = times[i];
+        const long phase = static_cast<long>(std::floor(t / 50e-9 + 1e-6));
+        const double phaseTarget = phase % 2 == 1 ? vHigh : vLow;
+        if (phaseTarget != target) {   // a clock edge at a multiple of 50 ns
+            const double edge = std::round(t / 50e-9) * 50e-9;
+            v0 = target + (v0 - target) * std::exp(-(edge - t0) / tau);
+            t0 = edge;
+            target = phaseTarget;
+        }
+        worst = std::max(worst, std::fabs(out[i] - (target + (v0 - target) * std::exp(-(t - t0) / tau))));
+    }
+    EXPECT_LT(worst, 0.005 * 5.0);
+}
+
 TEST(DrawnDigitalBatch, AGateDrivesAnRcThroughADrawnInterfaceAsItsTextDoes)
 {
     TempDir dir;
@@ -146,26 +175,44 @@ TEST(DrawnDigitalBatch, AGateDrivesAnRcThroughADrawnInterfaceAsItsTextDoes)
             << "row " << r;
         EXPECT_EQ(drawn.texts[r][2], text.texts[r][2]) << "row " << r;
     }
-    // The interface is the Thevenin source 5 V · RLO / (RLO + RHI) through RLO || RHI of its state.
-    const double rOn = 10.0, rOff = 100e6;
-    const double vHigh = 5.0 * rOff / (rOff + rOn), vLow = 5.0 * rOn / (rOn + rOff);
-    const double tau = (1e3 + rOn * rOff / (rOn + rOff)) * 10e-12;
-    const std::vector<double> times = drawn.Values("T");
-    const std::vector<double> out = drawn.Values("V(OUT)");
-    double v0 = vLow, t0 = 0.0, target = vLow, worst = 0.0;
-    for (size_t i = 0; i < times.size(); ++i) {
-        const double t = times[i];
-        const long phase = static_cast<long>(std::floor(t / 50e-9 + 1e-6));
-        const double phaseTarget = phase % 2 == 1 ? vHigh : vLow;
-        if (phaseTarget != target) {   // a clock edge at a multiple of 50 ns
-            const double edge = std::round(t / 50e-9) * 50e-9;
-            v0 = target + (v0 - target) * std::exp(-(edge - t0) / tau);
-            t0 = edge;
-            target = phaseTarget;
-        }
-        worst = std::max(worst, std::fabs(out[i] - (target + (v0 - target) * std::exp(-(t - t0) / tau))));
-    }
-    EXPECT_LT(worst, 0.005 * 5.0);
+    ExpectRcFollowsTheInterface(drawn);
+}
+
+constexpr const char* kAutoText =
+    "clock into RC\n"
+    "U1 STIM(4,1111) $G_DPWR $G_DGND CLK S1 S2 S3 IO_STD 0NS 0000 REPEAT FOREVER +50NS 1000 +50NS 0000 ENDREPEAT\n"
+    "U2 BUF $G_DPWR $G_DGND CLK D D0 IO_STD\n"
+    "R1 D OUT 1K\n"
+    "C1 OUT 0 10P\n"
+    ".LIB \"digif.lib\"\n"
+    ".MODEL DIN DINPUT (S0NAME=0 S0TSW=10PS S0RLO=10 S0RHI=100MEG S1NAME=1 S1TSW=10PS S1RLO=100MEG S1RHI=10\n"
+    "+ S2NAME=X S2TSW=10PS S2RLO=200 S2RHI=200 S3NAME=Z S3TSW=10PS S3RLO=100MEG S3RHI=100MEG)\n"
+    ".MODEL DOUT DOUTPUT (S0NAME=0 S0VLO=-10 S0VHI=1.5 S1NAME=1 S1VLO=1.5 S1VHI=10)\n"
+    ".MODEL IO_STD UIO (ATOD1=ATOD DTOA1=DTOA ATOD2=ATOD DTOA2=DTOA ATOD3=ATOD DTOA3=DTOA ATOD4=ATOD DTOA4=DTOA)\n"
+    ".MODEL D0 UGATE\n"
+    ".TRAN 1NS 300NS 0 0.2NS\n"
+    ".PRINT TRAN V(OUT) D(CLK)\n"
+    ".END\n";
+
+TEST(DrawnDigitalBatch, AGateOnAnAnalogNodeGetsTheInterfaceItsTextGets)
+{
+    TempDir dir;
+    WriteBytes(dir / "auto.cir", ReadBytes(Fixture("auto.cir")));
+    WriteBytes(dir / "digif.lib", ReadBytes(Fixture("digif.lib")));
+    WriteBytes(dir / "auto_text.cir", kAutoText);
+    WriteBytes(dir / "runs.bat",
+               "auto.cir /TRANSLATE \"PSPICE\" \"auto_p.ckt\"\nauto.cir /T\nauto_text.cir /T\nauto_p.ckt /T\n");
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
+    const ValueTable drawn = OnlyTable(dir, "auto.TNO");
+    ASSERT_EQ(drawn.rows.size(), 301u);
+    ExpectSameCells(drawn, OnlyTable(dir, "auto_text.TNO"));
+    ExpectRcFollowsTheInterface(drawn);
+    // The translation leaves the interface instances out (its reader puts them in again) and keeps
+    // the gate on the analog node.
+    const std::string text = ReadText(dir, "auto_p.ckt");
+    EXPECT_NE(text.find("U2 BUF $G_DPWR $G_DGND  CLK D\n+ D0 IO_STD\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find(" DTOA\n"), std::string::npos) << text;
+    ExpectSameCells(OnlyTable(dir, "auto_p.TNO"), drawn);
 }
 
 TEST(DrawnDigitalBatch, TheTranslationsOfTheDrawnChainReadBackToItsRows)

@@ -112,6 +112,20 @@ rc = [
 ]
 out("rc.cir", build(rc, limits("300n,0", "0.2n", 301, ["V(OUT)", "D(CLK)"]), INTERFACE_MODELS))
 
+# A buffer straight into an RC: the generation puts the D/A interface that the UIO model names
+# (DTOA of digif.lib) and the digital supply DIGIFPWR at the mixed node.
+AUTO_MODELS = ['.LIB "digif.lib"'] + INTERFACE_MODELS[:2] + [
+    ".MODEL DOUT DOUTPUT (S0NAME=0 S0VLO=-10 S0VHI=1.5 S1NAME=1 S1VLO=1.5 S1VHI=10)",
+    ".MODEL IO_STD UIO (ATOD1=ATOD DTOA1=DTOA ATOD2=ATOD DTOA2=DTOA ATOD3=ATOD DTOA3=DTOA ATOD4=ATOD DTOA4=DTOA)",
+    ".MODEL D0 UGATE"]
+auto = [
+    ("STIM", P("U1") + [("FORMAT", "1111"), ("COMMAND", clock)] + IO, ["CLK", "S1", "S2", "S3"]),
+    ("BUF", P("U2") + [("TIMING MODEL", "D0")] + IO, ["CLK", "D"]),
+    ("Resistor", P("R1") + [("RESISTANCE", "1K")], ["D", "OUT"]),
+    ("Capacitor", P("C1") + [("CAPACITANCE", "10P")], ["OUT", "0"]),
+]
+out("auto.cir", build(auto, limits("300n,0", "0.2n", 301, ["V(OUT)", "D(CLK)"]), AUTO_MODELS))
+
 # The failure paths: a transfer gate (no evaluator yet), a timing model that is not defined, a
 # LOGICEXP whose LOGIC text names a signal it does not have.
 refused = {
